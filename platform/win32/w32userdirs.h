@@ -1,0 +1,18 @@
+// The per-user folders of the stand-ins on Linux.
+// Tests point them elsewhere through the usual XDG variables.
+#pragma once
+
+#include <string>
+
+// Configuration: the registry's per-user tree and the profile files.
+// $XDG_CONFIG_HOME/vyn, else ~/.config/vyn. Created on first use.
+std::string W32UserConfigDir();
+
+// The application's own files; drive C: maps here.
+// $XDG_DATA_HOME/vyn, else ~/.local/share/vyn. Created on first use.
+std::string W32UserDataDir();
+
+// Named locks and request sockets: $XDG_RUNTIME_DIR/vyn, else /tmp/vyn-<uid>.
+// Created with mode 0700; a folder that is not ours, is a link or is open to others is
+// refused (empty answer), since other users must not reach our locks and sockets.
+std::string W32UserRuntimeDir();
