@@ -1,0 +1,13 @@
+#include "platform/services/svcservice.h"
+
+#include "platform/services/svcframe.h"
+#include "platform/services/svcmemory.h"
+
+SvcService* SvcGetService(uint32_t tag)
+{
+    switch (tag) {
+    case kSvcTagMemory: return &SvcMemoryService();
+    case kSvcTagSubAlloc: return &SvcSubAllocService();
+    default: return nullptr;
+    }
+}
