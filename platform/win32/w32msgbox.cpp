@@ -1,0 +1,99 @@
+#include "platform/win32/w32msgbox.h"
+
+#include "platform/win32/w32msgbox_internal.h"
+
+#include <deque>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+struct QueuedAnswer {
+    int answer;
+    std::string expectText;
+};
+
+struct Prompts {
+    std::mutex mutex;
+    std::deque<QueuedAnswer> answers;
+    std::vector<W32MessageBoxCall> calls;
+    std::vector<std::string> unexpected;
+    std::vector<W32PromptDrain> drains;
+};
+
+Prompts& State() {
+    static Prompts prompts;
+    return prompts;
+}
+
+// The answers each button set can give (closing the box counts as its cancel button).
+bool AnswerFits(UINT type, int answer) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OK: return answer == IDOK;
+    case MB_OKCANCEL: return answer == IDOK || answer == IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
+    case MB_YESNOCANCEL: return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+    case MB_YESNO: return answer == IDYES || answer == IDNO;
+    case MB_RETRYCANCEL: return answer == IDRETRY || answer == IDCANCEL;
+    default: return false;
+    }
+}
+
+std::vector<std::string> DrainBoxes() {
+    std::vector<std::string> lines;
+    for (auto& a : State().answers)
+        lines.push_back("message box answer " + std::to_string(a.answer) + " never asked for");
+    State().answers.clear();
+    return lines;
+}
+
+}  // namespace
+
+void W32RegisterPromptDrain(W32PromptDrain drain) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().drains.push_back(drain);
+}
+
+void W32ReportUnexpectedPrompt(std::string what) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().unexpected.push_back(std::move(what));
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    W32MessageBoxCall call{owner, text ? text : "", caption ? caption : "Error", type, 0};
+    Prompts& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.answers.empty()) {
+        QueuedAnswer next = s.answers.front();
+        s.answers.pop_front();
+        bool textFits = next.expectText.empty() || call.text.find(next.expectText) != std::string::npos;
+        if (textFits && AnswerFits(type, next.answer)) call.answer = next.answer;
+    }
+    if (call.answer == 0) {
+        s.unexpected.push_back("message box \"" + call.caption + "\": \"" + call.text + "\" (style " +
+                               std::to_string(type) + ")");
+        SetLastError(ERROR_INVALID_PARAMETER);
+    }
+    s.calls.push_back(call);
+    return call.answer;
+}
+
+void W32QueueMessageBoxAnswer(int answer, std::string expectText) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().answers.push_back({answer, std::move(expectText)});
+}
+
+std::vector<W32MessageBoxCall> W32TakeMessageBoxCalls() {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return std::exchange(State().calls, {});
+}
+
+std::vector<std::string> W32TakeUnexpectedPrompts() {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    Prompts& s = State();
+    std::vector<std::string> lines = std::exchange(s.unexpected, {});
+    for (auto& line : DrainBoxes()) lines.push_back(line);
+    for (W32PromptDrain drain : s.drains)
+        for (auto& line : drain()) lines.push_back(line);
+    return lines;
+}
