@@ -1,0 +1,213 @@
+#include "platform/win32/w32queue.h"
+
+#include "platform/win32/w32clock.h"
+#include "platform/win32/w32window_internal.h"
+
+#include <atomic>
+#include <unordered_map>
+
+namespace {
+
+std::mutex registryMutex;
+std::unordered_map<DWORD, std::shared_ptr<W32Queue>> registry;
+std::atomic<DWORD> nextThreadId{0x100};
+
+// The thread's queue lives as long as the thread; posts to it fail afterwards.
+struct QueueHolder {
+    std::shared_ptr<W32Queue> queue;
+    QueueHolder() {
+        queue = std::make_shared<W32Queue>();
+        queue->threadId = nextThreadId.fetch_add(1);
+        std::lock_guard<std::mutex> lock(registryMutex);
+        registry.emplace(queue->threadId, queue);
+    }
+    ~QueueHolder() {
+        std::lock_guard<std::mutex> lock(registryMutex);
+        registry.erase(queue->threadId);
+    }
+};
+
+QueueHolder& Holder() {
+    thread_local QueueHolder holder;
+    return holder;
+}
+
+bool InRange(UINT message, UINT first, UINT last) {
+    return (first == 0 && last == 0) || (first <= message && message <= last);
+}
+
+bool Matches(const MSG& m, HWND hwnd, UINT first, UINT last) {
+    if (hwnd == W32_THREAD_MESSAGES) {
+        if (m.hwnd != 0) return false;
+    } else if (hwnd != 0 && m.hwnd != hwnd) {
+        return false;
+    }
+    return InRange(m.message, first, last);
+}
+
+MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = GetTickCount();
+    return m;
+}
+
+// One look at the queue under its lock: posted messages, then WM_QUIT, then due timers.
+bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remove,
+              bool quitAnyFilter, unsigned long long* seen) {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    *seen = q.wakes;
+    q.fresh = false;
+    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+        if (!Matches(*it, hwnd, first, last)) continue;
+        *out = *it;
+        if (remove) q.posted.erase(it);
+        return true;
+    }
+    bool quitMatches = quitAnyFilter || (hwnd == 0 || hwnd == W32_THREAD_MESSAGES);
+    if (q.quit && quitMatches && (quitAnyFilter || InRange(WM_QUIT, first, last))) {
+        *out = MakeMsg(0, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0);
+        if (remove) q.quit = false;
+        return true;
+    }
+    if (!InRange(WM_TIMER, first, last) || hwnd == W32_THREAD_MESSAGES) return false;
+    DWORD now = GetTickCount();
+    W32Timer* t = W32TimerDue(q, hwnd, now);
+    if (!t) return false;
+    *out = MakeMsg(t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc));
+    if (remove) W32TimerTaken(q, *t, now);
+    return true;
+}
+
+bool Take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool quitAnyFilter,
+          unsigned long long* seen) {
+    W32Queue& q = W32CurrentQueue();
+    for (;;) {
+        if (!TakeOnce(q, out, hwnd, first, last, remove, quitAnyFilter, seen)) return false;
+        if (!W32HooksOnTaken(out, remove)) break;  // a keyboard hook discarded it
+    }
+    if (remove) W32KeysTaken(*out);
+    return true;
+}
+
+// Sleeps until a post or a clock step after `seen`, or until the next timer is due.
+void WaitForChange(W32Queue& q, std::unique_lock<std::mutex>& lock, unsigned long long seen) {
+    DWORD wait = W32TimerWait(q, GetTickCount());
+    auto changed = [&] { return q.wakes != seen; };
+    if (wait == INFINITE || W32ClockIsTest()) {
+        q.changed.wait(lock, changed);
+    } else {
+        q.changed.wait_for(lock, std::chrono::milliseconds(wait), changed);
+    }
+}
+
+}  // namespace
+
+W32Queue& W32CurrentQueue() { return *Holder().queue; }
+
+std::shared_ptr<W32Queue> W32QueueOf(DWORD threadId) {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    auto it = registry.find(threadId);
+    return it == registry.end() ? nullptr : it->second;
+}
+
+void W32QueuePost(W32Queue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        q.posted.push_back(MakeMsg(hwnd, message, wParam, lParam));
+        q.fresh = true;
+        ++q.wakes;
+    }
+    q.changed.notify_all();
+    W32KeysPosted(message, wParam);
+}
+
+void W32QueueWakeAll() {
+    std::vector<std::shared_ptr<W32Queue>> queues;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex);
+        for (auto& [id, q] : registry) queues.push_back(q);
+    }
+    for (auto& q : queues) {
+        std::lock_guard<std::mutex> lock(q->mutex);
+        ++q->wakes;
+        q->changed.notify_all();
+    }
+}
+
+DWORD GetCurrentThreadId() { return W32CurrentQueue().threadId; }
+
+BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == 0) return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
+    auto w = W32WindowGet(hwnd);
+    if (!w) return FALSE;
+    auto q = W32QueueOf(w->threadId);
+    if (!q) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    W32QueuePost(*q, hwnd, message, wParam, lParam);
+    return TRUE;
+}
+
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto q = threadId == GetCurrentThreadId() ? Holder().queue : W32QueueOf(threadId);
+    if (!q) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    W32QueuePost(*q, 0, message, wParam, lParam);
+    return TRUE;
+}
+
+void PostQuitMessage(INT exitCode) {
+    W32Queue& q = W32CurrentQueue();
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        q.quit = true;
+        q.quitCode = exitCode;
+        q.fresh = true;
+        ++q.wakes;
+    }
+    q.changed.notify_all();
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+    if (!msg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    unsigned long long seen = 0;
+    return Take(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false, &seen) ? TRUE : FALSE;
+}
+
+BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
+    if (!msg || (hwnd != 0 && hwnd != W32_THREAD_MESSAGES && !W32WindowOwn(hwnd))) {
+        SetLastError(msg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    W32Queue& q = W32CurrentQueue();
+    for (;;) {
+        unsigned long long seen = 0;
+        if (Take(msg, hwnd, first, last, true, true, &seen)) return msg->message == WM_QUIT ? 0 : 1;
+        std::unique_lock<std::mutex> lock(q.mutex);
+        WaitForChange(q, lock, seen);
+    }
+}
+
+BOOL WaitMessage() {
+    W32Queue& q = W32CurrentQueue();
+    std::unique_lock<std::mutex> lock(q.mutex);
+    for (;;) {
+        unsigned long long seen = q.wakes;
+        if (q.fresh) {
+            q.fresh = false;
+            return TRUE;
+        }
+        if (W32TimerAnnounce(q, GetTickCount())) return TRUE;
+        WaitForChange(q, lock, seen);
+    }
+}

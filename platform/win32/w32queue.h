@@ -1,0 +1,62 @@
+// The per-thread message queue behind the message functions (internal to the layer).
+#pragma once
+
+#include "platform/win32/w32message.h"
+#include "platform/win32/w32timer.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct W32Timer {
+    HWND hwnd = 0;
+    UINT_PTR id = 0;
+    DWORD period = 0;
+    DWORD due = 0;  // tick count; compared unsigned across the wrap
+    TIMERPROC proc = nullptr;
+    unsigned long long order = 0;  // ties of equal due times go in setting order
+    bool announced = false;        // a waiter was already woken for this due time
+};
+
+struct W32Queue {
+    DWORD threadId = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<MSG> posted;
+    bool quit = false;
+    INT quitCode = 0;
+    bool fresh = false;  // something arrived since the thread last looked
+    unsigned long long wakes = 0;  // bumped on every post and clock step
+    std::vector<W32Timer> timers;
+    unsigned long long timerOrder = 0;
+};
+
+// The calling thread's queue, made on first use and dropped when the thread ends.
+W32Queue& W32CurrentQueue();
+// The queue of a thread, or null when the thread has none (never made or ended).
+std::shared_ptr<W32Queue> W32QueueOf(DWORD threadId);
+// Appends a message to a queue and wakes its thread.
+void W32QueuePost(W32Queue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Wakes every waiting thread to look at its timers again (the test clock moved).
+void W32QueueWakeAll();
+// Under q.mutex: the timer that is due now and matches the filter, earliest first.
+W32Timer* W32TimerDue(W32Queue& q, HWND hwnd, DWORD now);
+// Under q.mutex: milliseconds until the next timer falls due (0: one is due), or
+// INFINITE without timers.
+DWORD W32TimerWait(W32Queue& q, DWORD now);
+// Under q.mutex: whether a timer is due that no waiter was woken for yet; marks it.
+bool W32TimerAnnounce(W32Queue& q, DWORD now);
+// Under q.mutex: re-arms a timer whose WM_TIMER was taken.
+void W32TimerTaken(W32Queue& q, W32Timer& t, DWORD now);
+// The registered procedure of a timer of the calling thread, or null.
+TIMERPROC W32TimerProcOf(HWND hwnd, UINT_PTR id, LPARAM claimed);
+// Key state kept as key messages are taken (thread) or posted (async).
+void W32KeysTaken(const MSG& msg);
+void W32KeysPosted(UINT message, WPARAM wParam);
+// Hooks run when a message is taken or peeked: WH_GETMESSAGE may change the message,
+// WH_KEYBOARD may discard a key message (answers true).
+bool W32HooksOnTaken(MSG* msg, bool removed);
+// The WH_CALLWNDPROC hooks before a sent message reaches its window.
+void W32HooksOnSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

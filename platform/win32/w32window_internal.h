@@ -1,0 +1,84 @@
+// The layer's own records behind window and class handles.
+#pragma once
+
+#include "platform/win32/w32class.h"
+#include "platform/win32/w32window.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct W32Class {
+    ATOM atom = 0;
+    std::string name;
+    WNDCLASSA info{};  // lpszClassName and lpszMenuName are not kept here
+    std::vector<BYTE> extra;
+    int windows = 0;
+};
+
+struct W32Window {
+    HWND hwnd = 0;
+    DWORD threadId = 0;
+    std::shared_ptr<W32Class> cls;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = 0;  // WS_CHILD windows only
+    HWND owner = 0;   // top-level windows only
+    std::vector<HWND> children;  // top of the stack first
+    UINT id = 0;
+    HINSTANCE instance = 0;
+    LONG userData = 0;
+    std::string text;
+    RECT rect{};        // in the parent's client coordinates, or on the screen
+    RECT normalRect{};  // the place to restore to
+    std::vector<BYTE> extra;
+    std::vector<std::pair<std::string, LPVOID>> props;
+    bool destroying = false;
+    // An MDI client: its active child, the id of its first child, the menus it keeps.
+    bool mdiClient = false;
+    HWND mdiActive = 0;
+    UINT mdiFirstChildId = 0;
+    HMENU mdiFrameMenu = 0;
+    HMENU mdiWindowMenu = 0;
+};
+
+// The window of a handle, or null (last error ERROR_INVALID_WINDOW_HANDLE).
+std::shared_ptr<W32Window> W32WindowGet(HWND hwnd);
+// The window only when it belongs to the calling thread, else null.
+std::shared_ptr<W32Window> W32WindowOwn(HWND hwnd);
+// Top-level windows of the process, top of the stack first.
+std::vector<HWND> W32TopLevelWindows();
+// The class registered under a name, or null.
+std::shared_ptr<W32Class> W32ClassFind(LPCSTR name);
+// Calls the window's procedure directly (the WH_CALLWNDPROC hooks first).
+LRESULT W32CallWindow(const std::shared_ptr<W32Window>& w, UINT message, WPARAM wParam,
+                      LPARAM lParam);
+// Forgets focus, activation and capture that point at a window going away.
+void W32FocusForget(HWND hwnd);
+// The window procedure of the built-in MDI client class.
+LRESULT W32MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Removes the window's timers (it is being destroyed).
+void W32TimerForgetWindow(HWND hwnd);
+// Links a new window into its parent's (or the top-level) stack, on top.
+void W32WindowLink(const std::shared_ptr<W32Window>& w);
+// The top-level window a window belongs to (itself when it is top-level).
+HWND W32TopLevelOf(HWND hwnd);
+// Sends WM_WINDOWPOSCHANGED for a change already made (whose default sends WM_MOVE and
+// WM_SIZE).
+void W32SendPosChanged(const std::shared_ptr<W32Window>& w, HWND insertAfter, UINT flags);
+// The rectangle a maximised window takes: its parent's client area or the screen.
+RECT W32MaximizedRect(const std::shared_ptr<W32Window>& w);
+// Appends a message in front of the queue of the calling thread (a translated key's
+// character is taken next).
+void W32PostFront(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Puts hwnd into a stack (top first): on top, at the bottom (HWND_BOTTOM) or just
+// behind `after` when that is in the stack.
+void W32StackPlace(std::vector<HWND>& stack, HWND hwnd, HWND after);
+// The same for the stack of top-level windows.
+void W32TopLevelRestack(HWND hwnd, HWND after);
+// The screen: (0, 0, width, height).
+RECT W32ScreenRect();
+// Upper-case copy for comparing names without regard to case.
+std::string W32FoldName(LPCSTR name);
