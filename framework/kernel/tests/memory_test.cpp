@@ -1,0 +1,200 @@
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
+#include "platform/services/services.h"
+#include "framework/kernel/tests/report_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class MemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TKMMInit();
+        depth = SvcFrameDepth(nullptr);
+    }
+    void TearDown() override
+    {
+        SvcFailAllocation(0);
+        EXPECT_EQ(SvcFrameDepth(nullptr), depth);
+        TKMMTerm();
+    }
+    static size_t General() { return TKPoolBytesInUse(kTKGeneralPool); }
+    size_t depth = 0;
+};
+
+}  // namespace
+
+TEST_F(MemoryTest, SecondInitCreatesNothing)
+{
+    EXPECT_TRUE(TKMemHasReserve());
+    EXPECT_EQ(General(), 16384u);
+    EXPECT_EQ(TKMMInit(), 1u);
+    EXPECT_EQ(General(), 16384u);
+    const uint32_t* heap = SvcMemoryService().HeapValues();
+    EXPECT_EQ(heap[1], 256u);
+    EXPECT_EQ(heap[3], 0x8000u);
+}
+
+// Kind 0 outlives its frame, kind 1 goes with it either way, kind 2 only with an error.
+TEST_F(MemoryTest, KindsDecideWhenTheFrameReleasesABlock)
+{
+    struct Case {
+        uint16_t kind;
+        bool raise;
+        bool released;
+    } cases[] = {{0, false, false}, {0, true, false}, {1, false, true},
+                 {1, true, true},   {2, false, false}, {2, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.raise ? " raised" : " normal"));
+        size_t before = General();
+        void* block = nullptr;
+        TKCaught caught = TKCatch([&] {
+            TKMarkScope scope;
+            block = TKMemAlloc(kTKGeneralPool, 40, 0, c.kind);
+            if (c.raise) TKThrow(0x803FC122);
+        });
+        EXPECT_EQ(bool(caught), c.raise);
+        EXPECT_EQ(General(), c.released ? before : before + 40);
+        if (!c.released) TKMemFree(block);
+    }
+}
+
+TEST_F(MemoryTest, ReallocOfAFrameBlockStaysTiedToItsFrame)
+{
+    size_t before = General();
+    TKCatch([&] {
+        char* p = static_cast<char*>(TKMemAlloc(kTKGeneralPool, 8, kTKMemZeroFill, 1));
+        std::memcpy(p, "abcdefg", 8);
+        p = static_cast<char*>(TKMemRealloc(p, 100000, kTKMemZeroFill, 1));
+        EXPECT_STREQ(p, "abcdefg");
+        EXPECT_EQ(p[99999], 0);
+        EXPECT_EQ(TKMemSize(p), 100000u);
+    });
+    EXPECT_EQ(General(), before);
+}
+
+TEST_F(MemoryTest, AKindTwoBlockFreedByItsCallerIsNotFreedAgainByAnError)
+{
+    size_t before = General();
+    TKCatch([&] {
+        TKMemFree(TKMemAlloc(kTKGeneralPool, 16, 0, 2));
+        TKThrow(0x803FC122);
+    });
+    EXPECT_EQ(General(), before);
+}
+
+TEST_F(MemoryTest, ExhaustionGivesUpTheReserveWithOneWarningThenRaises)
+{
+    ReportCapture capture;
+    SvcFailAllocation(1);
+    void* block = TKMemAlloc(kTKGeneralPool, 64, 0, 0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(TKMemHasReserve());
+    ASSERT_EQ(capture.shown().size(), 1u);
+    EXPECT_EQ(capture.shown()[0].severity, 1);
+    EXPECT_EQ(capture.shown()[0].code, 0x403FC154u);
+    TKMemFree(block);
+
+    SvcFailAllocation(1);
+    TKCaught caught = TKCatch([] { TKMemAlloc(kTKObjectsPool, 64, 0, 0); });
+    EXPECT_EQ(caught.code, 0x803FC154u);
+    ASSERT_EQ(capture.shown().size(), 2u);
+    EXPECT_EQ(capture.shown()[1].severity, 2);
+}
+
+TEST_F(MemoryTest, UntiedRequestsAnswerNullInsteadOfRaising)
+{
+    ReportCapture capture;
+    SvcFailAllocation(1);
+    TKCaught caught = TKCatch([] { EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 64, 0, 0xFFFF), nullptr); });
+    EXPECT_FALSE(caught);
+    EXPECT_FALSE(TKMemHasReserve());
+    EXPECT_TRUE(capture.shown().empty());
+    EXPECT_EQ(General(), 0u);
+
+    SvcFailAllocation(1);
+    caught = TKCatch([] { TKMemAlloc(kTKGeneralPool, 64, 0, 0); });
+    EXPECT_EQ(caught.code, 0x803FC154u);
+}
+
+TEST_F(MemoryTest, PoolsRaiseWhenTheyCannotBeMadeAndFollowTheirKind)
+{
+    SvcFailAllocation(1);
+    EXPECT_EQ(TKPoolCreate(0, 0, "x", 0xFFFF), 0u);
+    SvcFailAllocation(1);
+    EXPECT_EQ(TKCatch([] { TKPoolCreate(0, 0, "x", 0); }).code, 0x803FC154u);
+
+    TKPoolId pool = 0;
+    TKCatch([&] {
+        pool = TKPoolCreate(0, 0, "Scratch", 1);
+        TKMemAlloc(pool, 10, 0, 0);
+        EXPECT_EQ(TKPoolBytesInUse(pool), 10u);
+    });
+    EXPECT_FALSE(SvcMemoryService().PoolExists(pool));
+}
+
+TEST_F(MemoryTest, StrDupInCopiesTheTerminatorAndGivesThreeBytesForNull)
+{
+    char* none = TKStrDupIn(kTKGeneralPool, 0, 0, nullptr);
+    EXPECT_EQ(TKMemSize(none), 3u);
+    EXPECT_EQ(none[0], '\0');
+    char* abc = TKStrDupIn(kTKGeneralPool, 0, 0, "abc");
+    EXPECT_EQ(TKMemSize(abc), 4u);
+    EXPECT_STREQ(abc, "abc");
+    TKMemFree(none);
+    TKMemFree(abc);
+}
+
+// An operation with clean-ups of every kind, failed at each of its allocations in turn
+// (from that allocation on, so that the reserve cannot save it): whatever point fails, no
+// byte stays allocated and the result is either complete or absent.
+TEST_F(MemoryTest, EveryAllocationPointFailsCleanly)
+{
+    struct Result {
+        char* text = nullptr;
+        void* kept = nullptr;
+    };
+    auto operation = [](Result& out) {
+        TKMarkScope scope;
+        TKPoolId pool = TKPoolCreate(0, 0, "Work", 1);
+        void* scratch = TKMemAlloc(pool, 256, 0, 0);
+        void* onError = TKMemAlloc(kTKGeneralPool, 32, 0, 2);
+        char* grown = static_cast<char*>(TKMemAlloc(kTKObjectsPool, 8, kTKMemZeroFill, 1));
+        grown = static_cast<char*>(TKMemRealloc(grown, 4096, kTKMemZeroFill, 1));
+        char* text = TKStrDupIn(kTKGeneralPool, 0, 2, "result");
+        void* kept = TKMemAlloc(kTKObjectsPool, 24, 0, 0);
+        (void)scratch;
+        TKMemFree(onError);
+        out.text = text;
+        out.kept = kept;
+    };
+    bool completed = false;
+    for (uint32_t n = 1; !completed; ++n) {
+        SCOPED_TRACE(testing::Message() << "failing from allocation " << n);
+        TKMMTerm();
+        TKMMInit();
+        SvcFailAllocation(n, true);
+        Result result;
+        TKCaught caught = TKCatch([&] { operation(result); });
+        completed = SvcFailuresInjected() == 0;
+        SvcFailAllocation(0);
+        if (completed) {
+            ASSERT_FALSE(caught);
+            EXPECT_STREQ(result.text, "result");
+            EXPECT_EQ(TKPoolBytesInUse(kTKObjectsPool), 24u);
+            TKMemFree(result.text);
+            TKMemFree(result.kept);
+        } else {
+            EXPECT_EQ(caught.code, 0x803FC154u);
+            EXPECT_EQ(result.text, nullptr);
+        }
+        EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), TKMemHasReserve() ? 16384u : 0u);
+        EXPECT_EQ(TKPoolBytesInUse(kTKObjectsPool), 0u);
+        ASSERT_LT(n, 50u);
+    }
+}

@@ -1,0 +1,53 @@
+// Error codes of the framework (one list; each subsystem adds its rows) and the rules of
+// the 32-bit code: severity in bits 31-30 (0 silent, 1 warning, 2 error, 3 fatal), the
+// owning tool in bits 29-16, 0xC1 in bits 15-8, the message number in bits 7-0.
+#pragma once
+
+#include <cstdint>
+
+// X(name, code). The message text of each code is the string resource TKErrorTextId(code).
+#define TK_ERROR_CODES(X)                                         \
+    X(kTKErrCondition1, 0x803FC100)       /* condition 1 */      \
+    X(kTKErrCondition2, 0x803FC101)       /* condition 2 */      \
+    X(kTKErrCondition4, 0x803FC102)       /* condition 4 */      \
+    X(kTKErrCondition8, 0x803FC103)       /* condition 8 */      \
+    X(kTKErrCondition16, 0x803FC104)      /* condition 16 */     \
+    X(kTKErrCondition32, 0x803FC105)      /* condition 32 */     \
+    X(kTKErrCondition64, 0x803FC106)      /* condition 64 */     \
+    X(kTKErrCondition128, 0x803FC107)     /* condition 128 */    \
+    X(kTKErrCondition256, 0x803FC108)     /* condition 256 */    \
+    X(kTKWarnCondition512, 0x403FC109)    /* condition 512 */    \
+    X(kTKWarnCondition1024, 0x403FC10A)   /* condition 1024 */   \
+    X(kTKWarnCondition2048, 0x403FC10B)   /* condition 2048 */   \
+    X(kTKWarnCondition4096, 0x403FC10C)   /* condition 4096 */   \
+    X(kTKWarnCondition8192, 0x403FC10D)   /* condition 8192 */   \
+    X(kTKWarnCondition16384, 0x403FC10E)  /* condition 16384 */  \
+    X(kTKErrNotSupported, 0x803FC122)     /* not supported, unknown name, or a text given directly */ \
+    X(kTKErrNoToolEntry, 0x803FC127)      /* a tool's library has no constructor entry */ \
+    X(kTKErrNoToolObject, 0x803FC128)     /* a tool's constructor entry returned no tool */ \
+    X(kTKErrLibraryLoad, 0x803FC129)      /* a library cannot be loaded */ \
+    X(kTKErrOutOfMemory, 0x803FC154)      /* out of memory */ \
+    X(kTKErrAssertion, 0x803FC155)        /* an assertion failed while assertion boxes are off */ \
+    X(kTKErrBadArgument, 0x803FC170)      /* a container or string call given an argument it cannot take */
+
+enum TKErrorCode : uint32_t {
+#define TK_ERROR_ENUM(name, code) name = code,
+    TK_ERROR_CODES(TK_ERROR_ENUM)
+#undef TK_ERROR_ENUM
+};
+
+// The code raised when the current action is abandoned after an ignored assertion.
+inline constexpr uint32_t kTKErrAbandon = 0xFFFFFFFF;
+
+constexpr uint32_t TKErrorSeverity(uint32_t code) { return code >> 30; }
+// The string id of a code's message: bits 31, 30 and 15 cleared when bits 15 and 14 are set.
+constexpr uint32_t TKErrorTextId(uint32_t code)
+{
+    return (code & 0xC000) == 0xC000 ? code & 0x3FFF7FFF : code;
+}
+
+// The name of a listed code, or null.
+const char* TKErrorCodeName(uint32_t code);
+// Single-bit condition codes 1..16384 of the system services become framework codes;
+// every other value is returned unchanged.
+uint32_t TKMapSmallCode(uint32_t code);
