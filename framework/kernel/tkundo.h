@@ -126,7 +126,7 @@ void TKUndoSaveBit(uint32_t* address, unsigned bit, uint16_t mode);      // cust
 bool TKUndoSaveBlock(void* address, size_t length, bool rethrow);  // custom record with the bytes
 TKcObject* TKUndoLogObject(TKcObject* object);   // type 9: deleted when the record is discarded
 void TKUndoFree(void* block, uint16_t mode);     // type 7: freed when the record is discarded
-void TKUndoLogAlloc(void* block);                // type 6: an undoable allocation, freed by undo
+void TKUndoLogAlloc(void* block);                // type 6: freed by undo; freed at once when it cannot be recorded
 void TKStyleSubscribe(uint16_t* id, TKStyleMap* map);  // type 5, before the id changes
 
 // Reserves a custom record (payload zero-filled, owned by the log); TKUndoCommit enters it.
@@ -142,12 +142,10 @@ void TKUndoMarkRepaint();                   // type 10
 // Objects under construction (type 8): TKNew of types 0x2000 and 0x4000 enters the object;
 // construction ends with keep (mode 0x2000: the creation stays in the open step, so undoing
 // the step disposes of the object) or without (the record is blanked). While the object is
-// on this stack, a roll-back frees the unfinished object through the disposer below.
+// on this stack, a roll-back leaves it to its failing constructor; once kept, undoing the
+// step deletes it.
 void TKUndoBeginCreation(TKcObject* object);
 void TKUndoEndCreation(TKcObject* object, bool keep);
-// How the object layer disposes of an object whose creation is undone: constructed says
-// whether its construction had completed. Registered at start-up; null frees the block only.
-void TKUndoSetDisposer(void (*dispose)(TKcObject* object, bool constructed));
 
 // --- Steps ---
 // description: a text (copied) or, with kTKStepDescriptionId, a resource string id.

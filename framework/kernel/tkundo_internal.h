@@ -60,7 +60,6 @@ struct TKUndoLog {
     bool inSavepoint;
     bool created;
     const TKUndoUiHooks* hooks;
-    void (*dispose)(TKcObject* object, bool constructed);
 };
 
 TKUndoLog& TKUndoState();

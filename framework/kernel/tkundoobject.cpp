@@ -1,0 +1,50 @@
+// Where the undo log meets framework objects and the notice hub.
+#include "framework/kernel/tkundo_internal.h"
+
+#include "framework/kernel/tklink.h"
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkobject.h"
+
+TKcObject* TKUndoLogObject(TKcObject* object)
+{
+    if (object && (object->flags & kTKObjMadeByNew)) {
+        auto* r = reinterpret_cast<TKUndoBlockRecord*>(TKUndoAppend(kTKUndoObject, sizeof(TKUndoBlockRecord)));
+        r->block = object;
+    }
+    return object;
+}
+
+void TKUndoDeleteObject(TKcObject* object) { delete object; }
+
+void TKUndoDisposeObject(TKcObject* object, bool constructed)
+{
+    // An unfinished object is destroyed and freed by its failing constructor's unwinding.
+    if (constructed) delete object;
+}
+
+void TKUndoBeginCreation(TKcObject* object)
+{
+    TKUndoLog& log = TKUndoState();
+    auto* r = reinterpret_cast<TKUndoCreationRecord*>(TKUndoAppend(kTKUndoCreation, sizeof(TKUndoCreationRecord)));
+    r->object = object;
+    r->link = reinterpret_cast<TKUndoCreationRecord*>(log.creations);
+    log.creations = &r->head;
+}
+
+void TKUndoEndCreation(TKcObject* object, bool keep)
+{
+    TKUndoLog& log = TKUndoState();
+    auto** p = reinterpret_cast<TKUndoCreationRecord**>(&log.creations);
+    while (*p && (*p)->object != object) p = &(*p)->link;
+    TKUndoCreationRecord* r = *p;
+    if (!r) return;
+    *p = r->link;
+    r->link = nullptr;
+    if (keep) return;
+    // A blanked creation is three empty records, so the log keeps its shape.
+    auto* blank = &r->head;
+    constexpr size_t n = sizeof(TKUndoCreationRecord) / sizeof(TKUndoRecord);
+    for (size_t i = 0; i < n; ++i) blank[i] = TKUndoRecord{TKUndoTag(kTKUndoEmpty, sizeof(TKUndoRecord)), 0};
+}
+
+void TKUndoNotify(uint32_t notice, uintptr_t data) { TKNoticeHub()->PostNotice(notice, data); }

@@ -1,0 +1,212 @@
+// Steps: opening and closing them, discarding records and steps, flushing.
+#include "framework/kernel/tkundo_internal.h"
+
+#include "framework/kernel/tkframe.h"
+
+namespace {
+
+constexpr uint32_t kNoticeStepOpened = 0x6000003;
+
+TKUndoLog& L() { return TKUndoState(); }
+
+uint16_t TypeOf(const TKUndoIter& it) { return TKUndoTagType(it.Record()->tag); }
+
+bool Closed(const TKUndoStep* s) { return s->flags & kTKStepClosed; }
+
+void Chain(TKUndoStep* step)
+{
+    TKUndoLog& log = L();
+    step->prev = log.newest;
+    step->next = nullptr;
+    if (log.newest) log.newest->next = step;
+    else log.oldest = step;
+    log.newest = step;
+}
+
+void Unchain(TKUndoStep* step)
+{
+    TKUndoLog& log = L();
+    if (step->prev) step->prev->next = step->next;
+    else if (log.oldest == step) log.oldest = step->next;
+    if (step->next) step->next->prev = step->prev;
+    else if (log.newest == step) log.newest = step->prev;
+    step->next = step->prev = nullptr;
+}
+
+// Runs release routines from an iterator position; answers the position after them.
+char* Discard(TKUndoIter it, TKUndoDiscardMode mode)
+{
+    TKUndoLog& log = L();
+    bool wasDiscarding = log.discarding;
+    log.discarding = true;
+    int depth = 0;
+    while (it.Valid()) {
+        uint16_t type = TypeOf(it);
+        if (mode == kTKDiscardLoose && type == kTKUndoStep) break;
+        if (type == kTKUndoStep) ++depth;
+        if (type == kTKUndoEndStep) --depth;
+        TKUndoRecord* record = it.Record();
+        it.Next();
+        TKCatch([&] { TKUndoRunRelease(record); });  // a failing release is skipped
+        if (mode == kTKDiscardOne || (mode == kTKDiscardStep && depth <= 0)) break;
+    }
+    log.discarding = wasDiscarding;
+    return it.Valid() ? it.pos : TKUndoEnd();
+}
+
+void DropOldestStep()
+{
+    TKUndoLog& log = L();
+    if (!log.flushEnabled || !log.oldest) return;
+    TKUndoDiscardStep(log.oldest, false);
+    TKUndoRefreshMenu(true);
+}
+
+// Drops oldest closed steps while the test holds and each drop makes progress.
+template <typename Test>
+void DropOldestWhile(Test test)
+{
+    TKUndoLog& log = L();
+    while (log.oldest && Closed(log.oldest) && test()) {
+        TKUndoStep* before = log.oldest;
+        DropOldestStep();
+        if (log.oldest == before) break;
+    }
+}
+
+void RollbackCleanup(void* argument) { TKUndoRollback(argument); }
+
+}  // namespace
+
+char* TKUndoDiscardRecords(char* position, TKUndoDiscardMode mode)
+{
+    return Discard(TKUndoIterAt(position), mode);
+}
+
+void TKUndoDiscardStep(TKUndoStep* step, bool truncate)
+{
+    TKUndoLog& log = L();
+    char* at = reinterpret_cast<char*>(step);
+    if (!truncate && log.flushMark != at) log.flushMark = Discard(TKUndoIterStart(), kTKDiscardLoose);
+    char* after = TKUndoDiscardRecords(at, kTKDiscardStep);
+    if (truncate) TKUndoCutAt(at);
+    else log.flushMark = after;
+    TKUndoTrimBlocks();
+}
+
+void TKUndoStepHandler(TKUndoStep* step)
+{
+    TKUndoLog& log = L();
+    if (TKUndoStepIsUndoable(step)) --log.undoableCount;
+    if (!Closed(step)) {
+        if (log.level) --log.level;
+        for (TKUndoStep* s = step->next; s; s = s->next) {
+            if (s->level) --s->level;
+            if (TKUndoStepIsUndoable(s)) ++log.undoableCount;
+        }
+    }
+    Unchain(step);
+}
+
+TKUndoStep* TKUndoBeginStep(uintptr_t description, uint16_t flags, bool rethrow)
+{
+    TKUndoLog& log = L();
+    if (flags & kTKStepNewCommand) {
+        TKUndoFlush();
+        if (log.detachedBegins && log.hold) {
+            TKUndoResetAndFlush();
+            log.holdPending = true;
+        }
+        for (TKUndoStep* s = log.newest; s; s = s->prev) {
+            if (s->level == 0 && !Closed(s)) {
+                if (s->flags & (kTKStepUndoable | kTKStepTransient)) {
+                    if (TKUndoStepIsUndoable(s)) --log.undoableCount;
+                    s->flags = uint16_t((s->flags & 0xFF00) | kTKStepNewCommand);
+                }
+                break;
+            }
+        }
+    }
+    if (flags & kTKStepDetached) ++log.detachedBegins;
+    if (flags & kTKStepNone) return nullptr;
+
+    TKUndoStep* step = nullptr;
+    TKCaught failed = TKCatch([&] {
+        step = reinterpret_cast<TKUndoStep*>(TKUndoAppend(kTKUndoStep, sizeof(TKUndoStep)));
+        step->flags = flags & 0xFF;
+        step->level = log.level;
+        Chain(step);
+        ++log.level;
+        if (TKUndoStepIsUndoable(step)) {
+            ++log.undoableCount;
+            if (flags & kTKStepDescriptionId) {
+                step->flags |= kTKStepDescriptionId;
+                step->description = description;
+            } else if (description) {
+                step->description = reinterpret_cast<uintptr_t>(TKUndoSaveText(reinterpret_cast<const char*>(description)));
+            }
+            TKUndoNotify(kNoticeStepOpened, 0);
+        }
+    });
+    if (failed) {
+        // Nothing of the half-written step stays in the log.
+        if (step) {
+            TKUndoStepHandler(step);
+            TKUndoCutAt(reinterpret_cast<char*>(step));
+        }
+        if (rethrow) TKThrow(failed.code);
+        return nullptr;
+    }
+    if (!(flags & kTKStepDetached)) TKRegisterCleanup(step, RollbackCleanup, 2);
+    if (!log.discarding) DropOldestWhile([&] { return log.undoableCount > log.maxSteps; });
+    return step;
+}
+
+int TKUndoEndStep()
+{
+    TKUndoLog& log = L();
+    TKUndoStep* step = log.newest;
+    while (step && !(step->level + 1 == log.level && !Closed(step))) step = step->prev;
+    if (!step) return 1;
+    TKUndoAppend(kTKUndoEndStep, sizeof(TKUndoRecord));
+    step->flags |= kTKStepClosed;
+    --log.level;
+    uint16_t kind = step->flags & 0xFF;
+    if (kind == kTKStepScratch) {
+        TKUndoDiscardStep(step, true);
+        TKUndoRefreshMenu(true);
+    }
+    if (!log.inEndStep) {
+        log.inEndStep = true;
+        if (!log.hold) TKUndoFlush();
+        if (!log.discarding) DropOldestWhile([&] { return (log.oldest->flags & kTKStepTransient) != 0; });
+        log.inEndStep = false;
+    }
+    if (kind & kTKStepNewCommand) TKUndoFlush();
+    if (log.level == 0 && !(kind & kTKStepTransient)) TKUndoRefreshMenu(true);
+    return 1;
+}
+
+void TKUndoFlush()
+{
+    TKUndoLog& log = L();
+    if (!log.flushEnabled || log.inFlush || log.discarding || log.suspended) return;
+    log.inFlush = true;
+    for (TKUndoIter it = TKUndoIterStart(); it.Valid(); it = TKUndoIterStart()) {
+        if (TypeOf(it) != kTKUndoStep) {
+            log.flushMark = Discard(it, kTKDiscardLoose);
+            continue;
+        }
+        auto* step = reinterpret_cast<TKUndoStep*>(it.pos);
+        if (Closed(step)) {
+            TKUndoDiscardStep(step, false);
+        } else if (!log.hold && (step->flags & kTKStepDetached)) {
+            log.flushMark = Discard(it, kTKDiscardOne);
+        } else {
+            break;
+        }
+    }
+    TKUndoTrimBlocks();
+    log.inFlush = false;
+    TKUndoRefreshMenu(true);
+}
