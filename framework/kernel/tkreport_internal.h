@@ -5,3 +5,6 @@
 
 // The registered services table, or null.
 const TKReportServices* TKReportServicesTable();
+
+// Ends the process with the status code.
+[[noreturn]] void TKEndProcess(uint32_t code);

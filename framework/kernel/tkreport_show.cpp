@@ -1,15 +1,14 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport_internal.h"
-
-#include <cstdio>
+#include "platform/win32/w32msgbox.h"
 
 namespace {
 
 // Set while a box of the presenter is up: a second report meanwhile shows nothing.
 bool boxUp = false;
 
-void Present(const char* text) { std::fprintf(stderr, "%s\n", text); }
+void Present(const char* text) { MessageBoxA(0, text, nullptr, MB_OK); }
 
 }  // namespace
 
@@ -21,5 +20,6 @@ void TKShowErrorMessage(const char* text, uint32_t code)
     boxUp = false;
     if (caught) TKThrow(caught.code);
     const TKReportServices* services = TKReportServicesTable();
-    if (code == kTKErrOutOfMemory && services && services->clearUpdatePending) services->clearUpdatePending();
+    // The out-of-memory code, also as the warning that the exhaustion path rewrites it to.
+    if ((code & 0x3FFFFFFF) == (kTKErrOutOfMemory & 0x3FFFFFFF) && services && services->clearUpdatePending) services->clearUpdatePending();
 }

@@ -1,0 +1,152 @@
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/kernel/tests/string_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t kMain = 9;
+
+class ResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TKMMInit();
+        TKSetMainModule(kMain);
+    }
+    void TearDown() override
+    {
+        TKResourceTerm();
+        TKResClear();
+        TKSetMainModule(0);
+        TKSetToolResModuleResolver(nullptr);
+        TKMMTerm();
+    }
+    static std::string Load(uint32_t id, uint16_t expectLength = 0xFFFF)
+    {
+        uint16_t length = 0xFFFF;
+        const char* text = TKLoadString(id, &length);
+        if (expectLength != 0xFFFF) {
+            EXPECT_EQ(length, expectLength) << std::hex << id;
+        }
+        std::string s = text ? text : "<none>";
+        if (text) TKResourceRelease(text);
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(ResourceTest, AnErrorTextIsReadFromBlock41OfTheMainModule)
+{
+    InstallBlock(kMain, 0x41, PlainBlock({{0x54, "Out of memory."}}));
+    EXPECT_EQ(Load(0x003F4154, 15), "Out of memory.");
+    EXPECT_EQ(Load(0x003F4153, 0), "<none>");
+}
+
+TEST_F(ResourceTest, StringsOfOneBlockShareARecordUntilTheLastRelease)
+{
+    InstallBlock(kMain, 2, PlainBlock({{1, "one"}, {2, "two"}}));
+    uint16_t length;
+    const char* one = TKLoadString(0x003F0201, &length);
+    const char* two = TKLoadString(0x003F0202, &length);
+    TKResourceRecord* r = TKResourceFind(0, 2);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->lockCount, 2);
+    EXPECT_EQ(r->next, nullptr);
+    TKResourceRelease(one);
+    EXPECT_EQ(r->lockCount, 1);
+    TKResourceRelease(two);
+    EXPECT_EQ(TKResourceFind(0, 2), nullptr);
+    int local = 0;
+    TKResourceRelease(&local);  // in no block: nothing happens
+}
+
+// A block whose header names clean-up kind 1 hands its locks to the calling frame; a caller
+// that releases the text as well takes that lock back, so no lock is released twice.
+TEST_F(ResourceTest, AKindOneBlockReleasesItsLockWhenTheFrameEnds)
+{
+    InstallBlock(kMain, 3, PlainBlock({{1, "a"}, {2, "b"}}, 1));
+    TKCatch([] {
+        uint16_t length;
+        TKLoadString(0x003F0301, &length);
+        const char* b = TKLoadString(0x003F0302, &length);
+        EXPECT_EQ(TKResourceFind(0, 3)->lockCount, 2);
+        TKResourceRelease(b);
+        EXPECT_EQ(TKResourceFind(0, 3)->lockCount, 1);
+    });
+    EXPECT_EQ(TKResourceFind(0, 3), nullptr);
+}
+
+// Offsets must lie inside the block and the text must end inside it; the bound is the
+// smaller of the stated and the real size.
+TEST_F(ResourceTest, OffsetsOutsideTheBlockGiveNoString)
+{
+    Bytes b = PlainBlock({{1, "ok"}, {2, "cut"}});
+    uint16_t size = uint16_t(b.size());
+    PutWord(b, 4 + 2 * 3, size);           // offset equal to the size
+    PutWord(b, 4 + 2 * 4, uint16_t(size + 40));
+    b.back() = 'x';                        // string 2 loses its terminator
+    InstallBlock(kMain, 4, b);
+    EXPECT_EQ(Load(0x003F0401, 3), "ok");
+    EXPECT_EQ(Load(0x003F0402, 0), "<none>");
+    EXPECT_EQ(Load(0x003F0403, 0), "<none>");
+    EXPECT_EQ(Load(0x003F0404, 0), "<none>");
+    EXPECT_EQ(Load(0x003F0405, 0), "<none>");
+
+    Bytes shortBlock = PlainBlock({{0, "zero"}});
+    PutWord(shortBlock, 0, 0xFFF0);        // states more than it holds
+    shortBlock.resize(shortBlock.size() - 1);
+    InstallBlock(kMain, 5, shortBlock);
+    EXPECT_EQ(Load(0x003F0500, 0), "<none>");
+
+    Bytes tiny = {6, 0, 0};                // too short for a header
+    InstallBlock(kMain, 6, tiny);
+    EXPECT_EQ(Load(0x003F0600, 0), "<none>");
+    for (uint16_t block : {4, 5, 6}) EXPECT_EQ(TKResourceFind(0, block), nullptr);
+}
+
+TEST_F(ResourceTest, TheExtendedLayoutIsReadByItsMarker)
+{
+    InstallBlock(kMain, 1, ExtendedBlock({{0x13, "extended"}}, 1));
+    EXPECT_EQ(Load(0x003F0113, 9), "extended");
+    Bytes zeroMarker = ExtendedBlock({{0, "x"}}, 0);  // read as plain: 12 bytes, kind 0
+    InstallBlock(kMain, 7, zeroMarker);
+    EXPECT_EQ(Load(0x003F0700, 0), "<none>");
+}
+
+TEST_F(ResourceTest, AMissingBlockGivesNoStringsAndNoRecord)
+{
+    EXPECT_EQ(Load(0x003F0801, 0), "<none>");
+    EXPECT_EQ(TKResourceFind(0, 8), nullptr);
+}
+
+TEST_F(ResourceTest, PinnedBlocksStayAfterTheirLastLock)
+{
+    InstallBlock(kMain, 0x41, PlainBlock({{0x54, "Out of memory."}}));
+    TKKeepStringBlock(0, 0xC154);
+    TKResourceRecord* r = TKResourceFind(0, 0x41);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Load(0x803FC154 & 0x3FFF7FFF), "Out of memory.");
+    EXPECT_EQ(TKResourceFind(0, 0x41), r);
+    EXPECT_EQ(r->lockCount, 0);
+    EXPECT_EQ(r->data, nullptr);
+}
+
+TEST_F(ResourceTest, OtherToolsTextsComeFromTheirResourceModules)
+{
+    static uint32_t asked;
+    TKSetToolResModuleResolver([](uint32_t toolId) {
+        asked = toolId;
+        return uint32_t(21);
+    });
+    InstallBlock(21, 0x41, PlainBlock({{0x05, "cell engine"}}));
+    EXPECT_EQ(Load(0x800CC105 & 0x3FFF7FFF), "cell engine");
+    EXPECT_EQ(asked, 0x01300000u);
+    TKKeepToolString(0x000C4105);
+    EXPECT_NE(TKResourceFind(21, 0x41), nullptr);
+}

@@ -1,0 +1,36 @@
+#include "framework/kernel/tkassert.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkreport_internal.h"
+#include "platform/win32/w32msgbox.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int TKAssertFailed(int flag, const char* condition, const char* file, int line, uint32_t)
+{
+    std::string text(condition ? condition : "");
+    char where[64];
+    text += "\r\nFile(line): ";
+    text += file ? file : "";
+    std::snprintf(where, sizeof where, "(%d)\r\n", line);
+    text += where;
+    text += "\nAbort=Exit Process\nRetry=Invoke debugger\nIgnore=Skip current action and resume";
+
+    int answer;
+    if (std::getenv("KVASSERT")) {
+        if (flag == 0) TKReportError(kTKErrAssertion, text.c_str(), nullptr, nullptr, 0, 0);
+        answer = IDIGNORE;
+    } else {
+        UINT style = MB_ABORTRETRYIGNORE | MB_DEFBUTTON3 | (flag ? 0 : MB_ICONSTOP);
+        answer = MessageBoxA(0, text.c_str(), flag ? "ALERT *** ALERT *** ALERT" : "ASSERT", style);
+    }
+    if (answer == IDABORT) TKEndProcess(0xFFFF);
+    if (answer == IDRETRY) std::raise(SIGTRAP);
+    if (answer == IDIGNORE && flag == 0) TKThrow(kTKErrAbandon);
+    return answer;
+}
