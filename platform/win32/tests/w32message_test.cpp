@@ -84,3 +84,135 @@ TEST_F(W32Messages, PeekByRangeWithAndWithoutRemoval) {
 }
 
 }  // namespace
+
+namespace {
+
+// Waits for a future no longer than a bound, so a lost wake-up fails instead of hanging.
+template <typename T>
+bool Within(std::future<T>& f) { return f.wait_for(std::chrono::seconds(5)) == std::future_status::ready; }
+
+TEST(W32Queue, WaitMessageIsWokenByAPostFromAnotherThread) {
+    std::promise<DWORD> ready;
+    std::promise<UINT> woke;
+    auto readyF = ready.get_future();
+    auto wokeF = woke.get_future();
+    std::thread waiter([&] {
+        MSG m;
+        PeekMessageA(&m, 0, 0, 0, PM_NOREMOVE);  // nothing is new from here on
+        ready.set_value(GetCurrentThreadId());
+        WaitMessage();
+        woke.set_value(PeekMessageA(&m, 0, 0, 0, PM_REMOVE) ? m.message : 0);
+    });
+    ASSERT_TRUE(Within(readyF));
+    DWORD tid = readyF.get();
+    ASSERT_TRUE(PostThreadMessageA(tid, WM_USER + 7, 1, 2));
+    ASSERT_TRUE(Within(wokeF)) << "WaitMessage was not woken";
+    EXPECT_EQ(wokeF.get(), WM_USER + 7);
+    waiter.join();
+}
+
+TEST(W32Queue, GetMessageBlocksUntilPostedAndEndsWithQuit) {
+    std::promise<DWORD> ready;
+    std::promise<std::vector<UINT>> got;
+    auto readyF = ready.get_future();
+    auto gotF = got.get_future();
+    std::thread loop([&] {
+        ready.set_value(GetCurrentThreadId());
+        std::vector<UINT> seen;
+        MSG m;
+        while (GetMessageA(&m, 0, 0, 0) > 0) {
+            seen.push_back(m.message);
+            if (m.message == WM_USER + 2) PostQuitMessage(3);
+        }
+        seen.push_back(m.message);
+        seen.push_back(static_cast<UINT>(m.wParam));
+        got.set_value(seen);
+    });
+    ASSERT_TRUE(Within(readyF));
+    DWORD tid = readyF.get();
+    PostThreadMessageA(tid, WM_USER + 1, 0, 0);
+    PostThreadMessageA(tid, WM_USER + 2, 0, 0);
+    ASSERT_TRUE(Within(gotF)) << "GetMessage was not woken";
+    EXPECT_EQ(gotF.get(), (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_QUIT, 3}));
+    loop.join();
+}
+
+TEST(W32Queue, QuitIsLeftToPeeksOutsideItsRangeButEndsAFilteredGet) {
+    PostQuitMessage(0);
+    MSG m;
+    EXPECT_FALSE(PeekMessageA(&m, 0, 0x0109, 0x01FF, PM_REMOVE));
+    EXPECT_TRUE(PeekMessageA(&m, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    // A loop waiting only for one private message still sees the end of the loop.
+    EXPECT_EQ(GetMessageA(&m, 0, 0x5FFF, 0x5FFF), 0);
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_FALSE(PeekMessageA(&m, 0, 0, 0, PM_NOREMOVE));
+}
+
+TEST(W32Queue, WaitMessageDoesNotWakeForMessagesAlreadySeen) {
+    PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
+    EXPECT_TRUE(WaitMessage());  // the post is new
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_NOREMOVE));
+    // Seen now: only a further post may end a wait; post it from another thread.
+    DWORD tid = GetCurrentThreadId();
+    std::thread poster([tid] { PostThreadMessageA(tid, WM_USER + 1, 0, 0); });
+    poster.join();
+    EXPECT_TRUE(WaitMessage());
+    ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER);
+    ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER + 1);
+}
+
+TEST(W32Queue, PostsToUnknownTargetsFail) {
+    EXPECT_FALSE(PostMessageA(0x7FFFFFF0u, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    EXPECT_FALSE(PostThreadMessageA(0xFFFFFF00u, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+    EXPECT_EQ(SendMessageA(0x7FFFFFF0u, WM_USER, 0, 0), 0);
+    MSG m;
+    EXPECT_EQ(GetMessageA(&m, 0x7FFFFFF0u, 0, 0), -1);
+}
+
+TEST(W32RegisteredMessages, SameNameSameNumberFromC000) {
+    UINT a = RegisterWindowMessageA("VynRegisteredA");
+    UINT b = RegisterWindowMessageA("VynRegisteredB");
+    EXPECT_GE(a, 0xC000u);
+    EXPECT_LE(a, 0xFFFFu);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(RegisterWindowMessageA("VynRegisteredA"), a);
+    EXPECT_EQ(RegisterWindowMessageA("vynregistereda"), a);
+    UINT fromThread = 0;
+    std::thread([&] { fromThread = RegisterWindowMessageA("VynRegisteredB"); }).join();
+    EXPECT_EQ(fromThread, b);
+    EXPECT_EQ(RegisterWindowMessageA(""), 0u);
+    EXPECT_EQ(RegisterWindowMessageA(nullptr), 0u);
+}
+
+TEST(W32Keys, TranslateGivesTheCharacterNextWithShiftAndControl) {
+    DWORD tid = GetCurrentThreadId();
+    auto key = [tid](UINT message, WPARAM vk) { PostThreadMessageA(tid, message, vk, 0); };
+    key(WM_KEYDOWN, 'A');
+    key(WM_USER, 0);
+    key(WM_KEYDOWN, VK_SHIFT);
+    key(WM_KEYDOWN, '1');
+    key(WM_KEYUP, VK_SHIFT);
+    key(WM_KEYDOWN, VK_CONTROL);
+    key(WM_KEYDOWN, 'C');
+    key(WM_KEYUP, VK_CONTROL);
+    std::vector<std::pair<UINT, WPARAM>> out;
+    MSG m;
+    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+        out.emplace_back(m.message, m.wParam);
+        TranslateMessage(&m);
+    }
+    std::vector<std::pair<UINT, WPARAM>> want{
+        {WM_KEYDOWN, 'A'},       {WM_CHAR, 'a'},          {WM_USER, 0},           {WM_KEYDOWN, VK_SHIFT},
+        {WM_KEYDOWN, '1'},       {WM_CHAR, '!'},          {WM_KEYUP, VK_SHIFT},   {WM_KEYDOWN, VK_CONTROL},
+        {WM_KEYDOWN, 'C'},       {WM_CHAR, 3},            {WM_KEYUP, VK_CONTROL},
+    };
+    EXPECT_EQ(out, want);
+    EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+}
+
+}  // namespace
