@@ -3,6 +3,7 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkundo.h"
 #include "platform/services/svcmemory.h"
 #include "platform/services/svcservice.h"
 
@@ -44,6 +45,7 @@ bool Recover(uint16_t kind)
         if (kind == kTKCleanupNone) return false;
         TKThrow(kTKErrOutOfMemory);
     }
+    TKUndoResetAndFlush();
     void* reserve = state.reserve;
     state.reserve = nullptr;
     if (reserve) Memory().Free(reserve);
@@ -91,6 +93,10 @@ void* TKMemAlloc(TKPoolId pool, uint32_t size, uint16_t flags, uint16_t kind)
     void* block;
     while (!(block = Memory().Allocate(Translate(pool), size, flags))) {
         if (!Recover(kind)) return nullptr;
+    }
+    if (kind == kTKCleanupUndo && !TKUndoIsSuspended()) {
+        TKUndoLogAlloc(block);
+        return block;
     }
     if (kind != kTKCleanupNone) TKRegisterCleanup(block, TKMemFree, kind);
     return block;

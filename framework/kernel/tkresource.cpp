@@ -3,6 +3,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkresource_access.h"
+#include "framework/kernel/tkundo.h"
 
 #include <cstring>
 
@@ -20,6 +21,21 @@ uint16_t Word(const uint8_t* data, uint32_t at) { return uint16_t(data[at] | dat
 uint32_t Resolve(uint32_t module) { return module ? module : mainModule; }
 
 void FreeHandleCleanup(void* handle) { TKFreeResourceData(uint32_t(reinterpret_cast<uintptr_t>(handle)), 0); }
+
+void FreeHandleRecord(void* payload)
+{
+    uint32_t handle;
+    std::memcpy(&handle, payload, sizeof handle);
+    TKFreeResourceData(handle, 0);
+}
+
+// Logs an undo record holding the handle; discarding the record frees the resource.
+void LogHandle(uint32_t handle)
+{
+    void* payload = TKUndoAlloc(nullptr, FreeHandleRecord, sizeof handle, true);
+    std::memcpy(payload, &handle, sizeof handle);
+    TKUndoCommit();
+}
 
 // Reads the block's header on its first lock. The bound of every offset is the smaller of
 // the size the header states and the size of the resource itself.
@@ -142,13 +158,15 @@ uint32_t TKLoadResource(uint32_t module, uint16_t type, uint16_t id, uint16_t zo
     uint32_t resource = TKResFind(module, type, id);
     uint32_t handle = resource ? TKResLoad(module, resource) : 0;
     if (!handle) return 0;
-    if (zone) TKRegisterCleanup(reinterpret_cast<void*>(uintptr_t(handle)), FreeHandleCleanup, zone);
+    if (zone == kTKCleanupUndo) LogHandle(handle);
+    else if (zone) TKRegisterCleanup(reinterpret_cast<void*>(uintptr_t(handle)), FreeHandleCleanup, zone);
     return handle;
 }
 
-void TKFreeResourceData(uint32_t, uint16_t)
+void TKFreeResourceData(uint32_t handle, uint16_t zone)
 {
-    // A loaded resource needs no freeing.
+    // A loaded resource needs no freeing: only an undoable request leaves a record.
+    if (zone == kTKCleanupUndo) LogHandle(handle);
 }
 
 TKResourceRecord* TKResourceFind(uint32_t module, uint16_t block)

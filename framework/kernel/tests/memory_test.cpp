@@ -1,6 +1,7 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkundo.h"
 #include "platform/services/services.h"
 #include "framework/kernel/tests/report_fixture.h"
 
@@ -86,6 +87,26 @@ TEST_F(MemoryTest, AKindTwoBlockFreedByItsCallerIsNotFreedAgainByAnError)
         TKThrow(0x803FC122);
     });
     EXPECT_EQ(General(), before);
+}
+
+// An undoable block belongs to the open undo step, not to the frame: an error leaves it,
+// undoing the step frees it.
+TEST_F(MemoryTest, UndoableBlocksGoWithTheirUndoStep)
+{
+    TKUndoCreate();
+    size_t before = General();
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    TKCaught caught = TKCatch([] {
+        TKMemAlloc(kTKGeneralPool, 48, 0, kTKCleanupUndo);
+        TKThrow(0x803FC122);
+    });
+    EXPECT_TRUE(caught);
+    TKMemAlloc(kTKGeneralPool, 48, 0, kTKCleanupUndo);
+    TKUndoEndStep();
+    EXPECT_EQ(General(), before + 96);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(General(), before);
+    TKUndoTerminate();
 }
 
 TEST_F(MemoryTest, ExhaustionGivesUpTheReserveWithOneWarningThenRaises)
