@@ -49,6 +49,11 @@ LRESULT RunChain(INT kind, INT code, WPARAM wParam, LPARAM lParam) {
     return first ? first->proc(code, wParam, lParam) : 0;
 }
 
+// Caller holds chainMutex: drops removed hooks that no running chain stands on.
+void DropRemovedLocked() {
+    std::erase_if(chain, [](auto& h) { return h->removed && h.use_count() == 1; });
+}
+
 bool IsKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
 }  // namespace
@@ -68,6 +73,7 @@ HHOOK SetWindowsHookExA(INT kind, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     hook->threadId = threadId;
     hook->handle = Table().Add(hook);
     std::lock_guard<std::mutex> lock(chainMutex);
+    DropRemovedLocked();
     chain.insert(chain.begin(), hook);
     return hook->handle;
 }
@@ -83,7 +89,8 @@ BOOL UnhookWindowsHookEx(HHOOK handle) {
     // Kept in the chain, marked, until no walk can stand on it: a running chain may
     // still pass on through it.
     hook->removed = true;
-    std::erase_if(chain, [](auto& h) { return h->removed && h.use_count() == 1; });
+    hook.reset();
+    DropRemovedLocked();
     return TRUE;
 }
 
