@@ -1,0 +1,37 @@
+// The registry's trees and their text files, shared by the registry's sources.
+#pragma once
+
+#include "platform/win32/w32types.h"
+
+#include <string>
+#include <vector>
+
+// One value; data holds the bytes a query answers (texts with their terminators).
+struct W32RegValue {
+    std::string name;
+    DWORD type = 0;
+    std::string data;
+};
+
+struct W32RegKey {
+    std::string name;
+    std::vector<W32RegValue> values;
+    std::vector<W32RegKey> keys;
+};
+
+// The text form of a tree; the first line names the format and the last is "end", so a
+// cut or foreign file is recognised.
+std::string W32RegFormat(const W32RegKey& tree);
+
+// Reads the text form into tree; false when the text is not a whole registry file.
+bool W32RegParse(const std::string& text, W32RegKey& tree);
+
+// Reads a file: 0 with its text, 2 when it does not exist, else the error of the read.
+DWORD W32RegReadFile(const std::string& path, std::string& text);
+
+// Replaces a file by writing a temporary beside it, syncing it and renaming it over the
+// old one, so a failure leaves the old file whole. 0 or the error (5 when refused).
+DWORD W32RegReplaceFile(const std::string& path, const std::string& text, unsigned mode);
+
+// The layer's error for a failed system call on the registry's files.
+DWORD W32RegErrorFromErrno(int err);
