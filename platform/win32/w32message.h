@@ -75,8 +75,8 @@ BOOL TranslateMessage(const MSG* msg);
 // to that procedure) and answers the result; 0 for a message without a window.
 LRESULT DispatchMessageA(const MSG* msg);
 
-// Asks the calling thread's loop to end: GetMessageA answers WM_QUIT with the exit code
-// once the posted messages before it are taken.
+// Asks the calling thread's loop to end: WM_QUIT, with the exit code in wParam, comes
+// once no posted message of the asked range is left (and before timers).
 void PostQuitMessage(INT exitCode);
 
 // The number of a message name shared across the process: 0xC000..0xFFFF, the same

@@ -55,11 +55,18 @@ MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return m;
 }
 
+// What a look at the queue saw: its wake count and the tick count it used.
+struct Look {
+    unsigned long long wakes = 0;
+    DWORD now = 0;
+};
+
 // One look at the queue under its lock: posted messages, then WM_QUIT, then due timers.
 bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remove,
-              bool quitAnyFilter, unsigned long long* seen) {
+              bool quitAnyFilter, Look* seen) {
     std::lock_guard<std::mutex> lock(q.mutex);
-    *seen = q.wakes;
+    DWORD now = GetTickCount();
+    *seen = Look{q.wakes, now};
     q.fresh = false;
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (!Matches(*it, hwnd, first, last)) continue;
@@ -73,8 +80,7 @@ bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remo
         if (remove) q.quit = false;
         return true;
     }
-    if (!InRange(WM_TIMER, first, last) || hwnd == W32_THREAD_MESSAGES) return false;
-    DWORD now = GetTickCount();
+    if (!InRange(WM_TIMER, first, last)) return false;
     W32Timer* t = W32TimerDue(q, hwnd, now);
     if (!t) return false;
     *out = MakeMsg(t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc));
@@ -82,8 +88,7 @@ bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remo
     return true;
 }
 
-bool Take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool quitAnyFilter,
-          unsigned long long* seen) {
+bool Take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool quitAnyFilter, Look* seen) {
     W32Queue& q = W32CurrentQueue();
     for (;;) {
         if (!TakeOnce(q, out, hwnd, first, last, remove, quitAnyFilter, seen)) return false;
@@ -180,7 +185,7 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    unsigned long long seen = 0;
+    Look seen;
     return Take(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false, &seen) ? TRUE : FALSE;
 }
 
@@ -191,10 +196,13 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
     }
     W32Queue& q = W32CurrentQueue();
     for (;;) {
-        unsigned long long seen = 0;
+        Look seen;
         if (Take(msg, hwnd, first, last, true, true, &seen)) return msg->message == WM_QUIT ? 0 : 1;
         std::unique_lock<std::mutex> lock(q.mutex);
-        WaitForChange(q, lock, seen);
+        // Timers that were due at the look but outside the filter must not cut every wait
+        // short; one falling due since then still ends the wait.
+        W32TimerAnnounce(q, seen.now);
+        WaitForChange(q, lock, seen.wakes);
     }
 }
 

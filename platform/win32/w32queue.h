@@ -43,8 +43,8 @@ void W32QueuePost(W32Queue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 void W32QueueWakeAll();
 // Under q.mutex: the timer that is due now and matches the filter, earliest first.
 W32Timer* W32TimerDue(W32Queue& q, HWND hwnd, DWORD now);
-// Under q.mutex: milliseconds until the next timer falls due (0: one is due), or
-// INFINITE without timers.
+// Under q.mutex: milliseconds until the next timer falls due (0: one is due that no
+// waiter was woken for), or INFINITE without such timers.
 DWORD W32TimerWait(W32Queue& q, DWORD now);
 // Under q.mutex: whether a timer is due that no waiter was woken for yet; marks it.
 bool W32TimerAnnounce(W32Queue& q, DWORD now);

@@ -64,13 +64,13 @@ HANDLE CreateThread(LPVOID, size_t, LPTHREAD_START_ROUTINE start, LPVOID param, 
         return 0;
     }
     auto t = std::make_shared<W32Thread>();
-    std::promise<DWORD> started;
-    std::future<DWORD> id = started.get_future();
+    auto started = std::make_shared<std::promise<DWORD>>();
+    std::future<DWORD> id = started->get_future();
     try {
-        std::thread([t, start, param, &started] {
+        std::thread([t, start, param, started] {
             Current() = t;
             t->threadId = GetCurrentThreadId();
-            started.set_value(t->threadId);
+            started->set_value(t->threadId);
             DWORD result = start(param);
             {
                 std::lock_guard<std::mutex> lock(t->mutex);

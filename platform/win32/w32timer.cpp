@@ -19,7 +19,7 @@ constexpr UINT_PTR kFirstThreadTimerId = 0x7FF0;
 W32Timer* W32TimerDue(W32Queue& q, HWND hwnd, DWORD now) {
     W32Timer* best = nullptr;
     for (auto& t : q.timers) {
-        if (hwnd != 0 && t.hwnd != hwnd) continue;
+        if (hwnd == W32_THREAD_MESSAGES ? t.hwnd != 0 : (hwnd != 0 && t.hwnd != hwnd)) continue;
         if (!IsDue(t.due, now)) continue;
         // Earlier due first: compare how long each is overdue.
         if (!best || now - t.due > now - best->due ||
@@ -32,7 +32,13 @@ W32Timer* W32TimerDue(W32Queue& q, HWND hwnd, DWORD now) {
 
 DWORD W32TimerWait(W32Queue& q, DWORD now) {
     DWORD wait = INFINITE;
-    for (auto& t : q.timers) wait = std::min(wait, IsDue(t.due, now) ? 0 : t.due - now);
+    for (auto& t : q.timers) {
+        if (IsDue(t.due, now)) {
+            if (!t.announced) wait = 0;
+        } else {
+            wait = std::min(wait, t.due - now);
+        }
+    }
     return wait;
 }
 

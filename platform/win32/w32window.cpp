@@ -281,7 +281,8 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 HWND GetParent(HWND hwnd) {
     auto w = W32WindowGet(hwnd);
     if (!w) return 0;
-    return w->parent ? w->parent : w->owner;
+    if (w->parent) return w->parent;
+    return (w->style & WS_POPUP) ? w->owner : 0;
 }
 
 HWND SetParent(HWND hwnd, HWND newParent) {
@@ -295,12 +296,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     HWND old = w->parent ? w->parent : kDesktop;
     Unlink(w);
     w->parent = newParent;
-    if (newParent) {
-        w->style = (w->style & ~WS_POPUP) | WS_CHILD;
-        w->owner = 0;
-    } else {
-        w->style &= ~WS_CHILD;
-    }
+    if (newParent) w->owner = 0;
     W32WindowLink(w);
     return old;
 }

@@ -105,7 +105,8 @@ BOOL ShowWindow(HWND hwnd, INT command) {
         W32SendPosChanged(w, 0, flags);
     }
     if (IsWindow(hwnd) && activate) Activate(w);
-    if (IsWindow(hwnd) && command == SW_MINIMIZE && GetActiveWindow() == hwnd) SetActiveWindow(0);
+    // A window minimised out of the way hands activation and focus on.
+    if (IsWindow(hwnd) && command == SW_MINIMIZE) W32FocusForget(hwnd);
     return wasVisible ? TRUE : FALSE;
 }
 
