@@ -26,6 +26,19 @@ TKErrorReportHook TKGetErrorReportHook();
 // Shows nothing: warnings become silent, errors raise without a message.
 void TKQuietReportHook(uint8_t severity, uint32_t code, const char* text, uint16_t length, uint8_t flags);
 
+// A quiet section as a scope: the quiet hook is in force while it lives, and the previous
+// hook comes back on every way out, an error included.
+class TKQuietSection {
+public:
+    TKQuietSection() : previous_(TKSetErrorReportHook(TKQuietReportHook)) {}
+    ~TKQuietSection() { TKSetErrorReportHook(previous_); }
+    TKQuietSection(const TKQuietSection&) = delete;
+    TKQuietSection& operator=(const TKQuietSection&) = delete;
+
+private:
+    TKErrorReportHook previous_;
+};
+
 // The default presenter: one message box at a time; after the out-of-memory code it clears
 // the application's update-pending mark.
 void TKShowErrorMessage(const char* text, uint32_t code);

@@ -128,6 +128,14 @@ TEST_F(ErrorTest, QuietSectionsRaiseWithoutShowingAndRestoreHooksInOrder)
     EXPECT_EQ(TKSetErrorReportHook(inner), TKQuietReportHook);
     EXPECT_EQ(TKSetErrorReportHook(previous), TKQuietReportHook);
     EXPECT_EQ(TKGetErrorReportHook(), outer);
+
+    // The scoped form restores the hook when an error leaves the section.
+    TKCaught caught = TKCatch([] {
+        TKQuietSection quiet;
+        TKReportError(0x803FC122, nullptr, nullptr, nullptr, 0, 0);
+    });
+    EXPECT_EQ(caught.code, 0x803FC122u);
+    EXPECT_EQ(TKGetErrorReportHook(), outer);
     EXPECT_TRUE(Shown().empty());
 }
 
