@@ -150,6 +150,8 @@ void W32TopLevelRestack(HWND hwnd, HWND after) {
     W32StackPlace(topLevels, hwnd, after);
 }
 
+RECT W32MinimizedRect(const RECT& normal) { return RECT{normal.left, normal.top, normal.left + 160, normal.top + 24}; }
+
 RECT W32ScreenRect() { return RECT{0, 0, screenWidth, screenHeight}; }
 
 RECT W32MaximizedRect(const std::shared_ptr<W32Window>& w) {
@@ -203,6 +205,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
     w->normalRect = w->rect;
     if (style & WS_MAXIMIZE) w->rect = W32MaximizedRect(w);
+    if (style & WS_MINIMIZE) w->rect = W32MinimizedRect(w->normalRect);
     w->hwnd = Windows().Add(w);
     ++cls->windows;
     W32WindowLink(w);
@@ -302,6 +305,10 @@ HWND SetParent(HWND hwnd, HWND newParent) {
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
+    if (hwnd == kDesktop && relation == GW_CHILD) {
+        auto tops = W32TopLevelWindows();
+        return tops.empty() ? 0 : tops.front();
+    }
     auto w = W32WindowGet(hwnd);
     if (!w) return 0;
     if (relation == GW_OWNER) return w->owner;

@@ -189,7 +189,8 @@ BOOL IsZoomed(HWND hwnd);                      // maximised
 BOOL IsChild(HWND parent, HWND hwnd);          // hwnd below parent through WS_CHILD links
 HWND GetParent(HWND hwnd);                     // the parent of a child, else the owner
 HWND SetParent(HWND hwnd, HWND newParent);     // 0 makes it top-level; answers the old one
-HWND GetWindow(HWND hwnd, UINT relation);      // GW_*: siblings top to bottom, owner, child
+HWND GetWindow(HWND hwnd, UINT relation);      // GW_*: siblings top to bottom, owner, child;
+                                               // GW_CHILD of the desktop: the top top-level window
 HWND GetDesktopWindow();                       // the root of all top-level windows
 HWND GetDlgItem(HWND parent, INT id);          // the child with that id
 INT GetDlgCtrlID(HWND hwnd);                   // the id of a child

@@ -78,6 +78,8 @@ void W32PostFront(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void W32StackPlace(std::vector<HWND>& stack, HWND hwnd, HWND after);
 // The same for the stack of top-level windows.
 void W32TopLevelRestack(HWND hwnd, HWND after);
+// Where an iconic window sits: a small box at its normal place.
+RECT W32MinimizedRect(const RECT& normal);
 // The screen: (0, 0, width, height).
 RECT W32ScreenRect();
 // Upper-case copy for comparing names without regard to case.

@@ -8,9 +8,6 @@ namespace {
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 
-// Where an iconic window sits: a small box at its normal place.
-RECT MinimizedRect(const RECT& normal) { return RECT{normal.left, normal.top, normal.left + 160, normal.top + 24}; }
-
 // Offset of a window's client origin on the screen.
 POINT ScreenOrigin(const std::shared_ptr<W32Window>& w) {
     POINT o{0, 0};
@@ -47,8 +44,14 @@ void Restack(const std::shared_ptr<W32Window>& w, HWND after) {
     W32TopLevelRestack(w->hwnd, after);
 }
 
+// Top-level windows become the active window; a child is told with WM_CHILDACTIVATE
+// (an MDI child then asks its client to activate it).
 void Activate(const std::shared_ptr<W32Window>& w) {
-    if (!w->parent && !(w->style & WS_DISABLED)) SetActiveWindow(w->hwnd);
+    if (w->parent) {
+        W32CallWindow(w, WM_CHILDACTIVATE, 0, 0);
+    } else if (!(w->style & WS_DISABLED)) {
+        SetActiveWindow(w->hwnd);
+    }
 }
 
 }  // namespace
@@ -95,7 +98,7 @@ BOOL ShowWindow(HWND hwnd, INT command) {
     if (want != state) {
         if (state == 0) w->normalRect = w->rect;
         w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | want;
-        w->rect = want == WS_MAXIMIZE ? W32MaximizedRect(w) : want == WS_MINIMIZE ? MinimizedRect(w->normalRect) : w->normalRect;
+        w->rect = want == WS_MAXIMIZE ? W32MaximizedRect(w) : want == WS_MINIMIZE ? W32MinimizedRect(w->normalRect) : w->normalRect;
     }
     bool moved = before.left != w->rect.left || before.top != w->rect.top;
     bool sized = Width(before) != Width(w->rect) || Height(before) != Height(w->rect);

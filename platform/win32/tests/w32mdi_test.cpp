@@ -124,6 +124,23 @@ TEST_F(W32Mdi, NextWindowKeysCloseAndDestroyGoThroughTheClient) {
     EXPECT_EQ(Active(), 0u);
 }
 
+TEST_F(W32Mdi, RaisingAChildActivatesItAndIconicChildrenHaveNoClientArea) {
+    HWND a = NewChild("a");
+    HWND b = NewChild("b");
+    ASSERT_EQ(Active(), b);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // WM_CHILDACTIVATE
+    EXPECT_EQ(Active(), a);
+    EXPECT_EQ(GetFocus(), a);
+    HWND icon = NewChild("icon", WS_MINIMIZE);
+    EXPECT_TRUE(IsIconic(icon));
+    RECT r{};
+    GetClientRect(icon, &r);
+    EXPECT_EQ(r.right, 0);
+    SendMessageA(client, WM_MDIRESTORE, icon, 0);
+    GetClientRect(icon, &r);
+    EXPECT_EQ(r.right, 600);  // three quarters of the client
+}
+
 TEST_F(W32Mdi, TileAndCascadeShareTheClientArea) {
     HWND a = NewChild("a");
     HWND b = NewChild("b");
