@@ -83,10 +83,10 @@ protected:
     {
         SvcFailAllocation(0);
         TKUndoTerminate();
+        EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), Expected());
         TKAppUnlisten(&recorder, TKNoticeBeforeUndo);
         TKAppUnlisten(&recorder, TKNoticeChanged);
         TKSetErrorReportHook(previousHook);
-        EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), Expected());
     }
     // The bytes in use at the start, less the reserve that an exhaustion gave up.
     size_t Expected() const { return bytesBefore - (reserveBefore && !TKMemHasReserve() ? 16384 : 0); }
@@ -411,7 +411,8 @@ TEST_F(UndoTest, RecordsSpanBlocksAndUndoCrossesThem)
 }
 
 // A writer that cannot get a block raises out of memory; the change is not made and the
-// open step stays whole, so it can be closed and undone.
+// open step stays whole, so it can be closed and undone (exhaustion gave up the hold, so
+// the test holds the log again to keep the step).
 TEST_F(UndoTest, RunningOutOfMemoryRaisesAndLeavesTheStepConsistent)
 {
     std::vector<uint32_t> words(3000, 7);
@@ -428,6 +429,7 @@ TEST_F(UndoTest, RunningOutOfMemoryRaisesAndLeavesTheStepConsistent)
     EXPECT_EQ(caught.code, kTKErrOutOfMemory);
     EXPECT_EQ(words[i], 7u);
     EXPECT_EQ(TKUndoState().level, 1u);
+    TKUndoHold();
     TKUndoEndStep();
     TKUndoPerform(nullptr);
     for (uint32_t w : words) ASSERT_EQ(w, 7u);
