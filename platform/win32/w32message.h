@@ -93,6 +93,13 @@ short GetKeyState(int virtualKey);
 // The same state, as the last key message posted to any queue left it.
 short GetAsyncKeyState(int virtualKey);
 
+// Mouse message key flags (wParam).
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
+inline constexpr WPARAM MK_SHIFT = 0x0004;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
+inline constexpr WPARAM MK_MBUTTON = 0x0010;
+
 // Virtual keys the layer and its callers name.
 inline constexpr int VK_CANCEL = 0x03;
 inline constexpr int VK_BACK = 0x08;

@@ -92,7 +92,8 @@ bool Take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool quitAnyF
     W32Queue& q = W32CurrentQueue();
     for (;;) {
         if (!TakeOnce(q, out, hwnd, first, last, remove, quitAnyFilter, seen)) return false;
-        if (!W32HooksOnTaken(out, remove)) break;  // a keyboard hook discarded it
+        // A key a keyboard hook discarded is gone; look for the next message.
+        if (!W32HooksOnTaken(out, remove)) break;
     }
     if (remove) W32KeysTaken(*out);
     return true;

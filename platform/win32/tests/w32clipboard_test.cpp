@@ -45,6 +45,7 @@ TEST(W32Clipboard, ChangesReachEveryViewerOfTheChain) {
     wc.lpfnWndProc = ViewerProc;
     wc.lpszClassName = "VynClipViewer";
     RegisterClassA(&wc);
+    released.clear();
     W32ClipboardSetReleaser([](HANDLE h) { released.push_back(h); });
     for (Viewer& v : viewers) {
         v.hwnd = CreateWindowExA(0, "VynClipViewer", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr);

@@ -167,6 +167,7 @@ LRESULT SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(W32Windows, SubclassingThroughTheProcedureLong) {
     HWND w = Make(0, 0);
+    subclassCalls = 0;
     previousProc = SetWindowLongA(w, GWL_WNDPROC, W32ProcToLong(SubclassProc));
     ASSERT_NE(previousProc, 0);
     EXPECT_EQ(W32ProcFromLong(previousProc), &JournalProc);
