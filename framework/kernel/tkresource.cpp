@@ -2,8 +2,8 @@
 
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
-#include "framework/kernel/tkresource_access.h"
 #include "framework/kernel/tkundo.h"
+#include "platform/win32/w32resource.h"
 
 #include <cstring>
 
@@ -41,7 +41,7 @@ void LogHandle(uint32_t handle)
 // the size the header states and the size of the resource itself.
 void ReadHeader(TKResourceRecord* r)
 {
-    uint32_t measured = r->data ? TKResSize(r->module, r->resource) : 0;
+    uint32_t measured = r->data ? SizeofResource(r->module, r->resource) : 0;
     r->layout = 0;
     r->cleanupKind = 0;
     r->size = 0;
@@ -114,7 +114,7 @@ const char* TKLoadStringFrom(uint32_t module, uint32_t id, uint16_t* length)
         ++r->lockCount;
     } else {
         r->lockCount = 1;
-        r->data = static_cast<const uint8_t*>(TKResLock(r->handle));
+        r->data = static_cast<const uint8_t*>(LockResource(r->handle));
         ReadHeader(r);
     }
     uint32_t offset = StringOffset(r, id & 0xFF);
@@ -155,8 +155,8 @@ void TKSetToolResModuleResolver(uint32_t (*resolve)(uint32_t)) { toolResolver = 
 
 uint32_t TKLoadResource(uint32_t module, uint16_t type, uint16_t id, uint16_t zone)
 {
-    uint32_t resource = TKResFind(module, type, id);
-    uint32_t handle = resource ? TKResLoad(module, resource) : 0;
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(type));
+    uint32_t handle = resource ? LoadResource(module, resource) : 0;
     if (!handle) return 0;
     if (zone == kTKCleanupUndo) LogHandle(handle);
     else if (zone) TKRegisterCleanup(reinterpret_cast<void*>(uintptr_t(handle)), FreeHandleCleanup, zone);
@@ -185,8 +185,8 @@ TKResourceRecord* TKResourceAddBlock(uint32_t module, uint16_t block)
     r->module = module;
     r->block = block;
     r->handle = TKLoadResource(module, kTKStringBlockType, block, 0);
-    r->resource = TKResFind(module, kTKStringBlockType, block);
-    r->size = TKResSize(module, r->resource);
+    r->resource = FindResourceA(module, MAKEINTRESOURCEA(block), MAKEINTRESOURCEA(kTKStringBlockType));
+    r->size = SizeofResource(module, r->resource);
     r->next = head;
     head = r;
     return r;

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         TKMMInit();
-        InstallBlock(ReportCapture::kModule, 0x41,
+        InstallBlock(ReportCapture::Module(), 0x41,
                      PlainBlock({{0x01, "Condition two."},
                                  {0x02, "Condition four in %1."},
                                  {0x22, "Not supported: %1"},
@@ -34,7 +34,7 @@ protected:
     {
         capture.reset();
         TKResourceTerm();
-        TKResClear();
+        ClearBlocks();
         TKMMTerm();
         EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
     }

@@ -4,6 +4,7 @@
 
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tests/string_blocks.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ public:
     ReportCapture()
     {
         shown().clear();
-        TKSetMainModule(kModule);
+        TKSetMainModule(Module());
         TKSetReportServices(&services_);
         previous_ = TKSetErrorReportHook(Capture);
     }
@@ -35,7 +36,7 @@ public:
         static std::vector<ShownMessage> messages;
         return messages;
     }
-    static constexpr uint32_t kModule = 7;
+    static uint32_t Module() { return TestModule("TKREPORT.DLL"); }
 
 private:
     static void Capture(uint8_t severity, uint32_t code, const char* text, uint16_t length, uint8_t flags)

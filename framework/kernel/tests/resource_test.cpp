@@ -1,15 +1,22 @@
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tests/string_blocks.h"
 
+#include "platform/win32/w32resource.h"
+
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <unistd.h>
 
 #include <string>
 
 namespace {
 
-constexpr uint32_t kMain = 9;
+const uint32_t kMain = TestModule("TKMAIN.DLL");
 
 class ResourceTest : public ::testing::Test {
 protected:
@@ -21,7 +28,7 @@ protected:
     void TearDown() override
     {
         TKResourceTerm();
-        TKResClear();
+        ClearBlocks();
         TKSetMainModule(0);
         TKSetToolResModuleResolver(nullptr);
         TKMMTerm();
@@ -142,11 +149,38 @@ TEST_F(ResourceTest, OtherToolsTextsComeFromTheirResourceModules)
     static uint32_t asked;
     TKSetToolResModuleResolver([](uint32_t toolId) {
         asked = toolId;
-        return uint32_t(21);
+        return TestModule("TKTOOL.DLL");
     });
-    InstallBlock(21, 0x41, PlainBlock({{0x05, "cell engine"}}));
+    InstallBlock(TestModule("TKTOOL.DLL"), 0x41, PlainBlock({{0x05, "cell engine"}}));
     EXPECT_EQ(Load(0x800CC105 & 0x3FFF7FFF), "cell engine");
     EXPECT_EQ(asked, 0x01300000u);
     TKKeepToolString(0x000C4105);
-    EXPECT_NE(TKResourceFind(21, 0x41), nullptr);
+    EXPECT_NE(TKResourceFind(TestModule("TKTOOL.DLL"), 0x41), nullptr);
+}
+
+// The language module that the build compiles from resources/en: a text for every listed
+// code, and block 1 in the extended layout with the module's code-page set.
+TEST_F(ResourceTest, TheEnglishModuleHasATextForEveryListedCode)
+{
+    char exe[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    std::string path = exe;
+    path = path.substr(0, path.rfind('/')) + "/../../resources/en/tken.dll";
+    uint32_t module = TestModule("TKEN.DLL");
+    ASSERT_TRUE(W32AttachModuleResources(module, path)) << path;
+    TKSetMainModule(module);
+#define CHECK_TEXT(name, code) EXPECT_NE(Load(TKErrorTextId(code)), "<none>") << #name;
+    TK_ERROR_CODES(CHECK_TEXT)
+#undef CHECK_TEXT
+    char buffer[200];
+    uint16_t length = sizeof buffer;
+    TKFormatResMessage(kTKErrLibraryLoad, buffer, &length, "SPELL.DLL", nullptr, nullptr, 0);
+    EXPECT_STREQ(buffer, "The library SPELL.DLL cannot be loaded.");
+    HRSRC first = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(kTKStringBlockType));
+    ASSERT_NE(first, 0u);
+    auto* bytes = static_cast<const uint8_t*>(LockResource(LoadResource(module, first)));
+    EXPECT_EQ(bytes[0], 12);
+    EXPECT_EQ(bytes[6], 1);
+    TKResourceTerm();
+    W32AttachModuleResources(module, "/nonexistent");
 }

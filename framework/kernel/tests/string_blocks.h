@@ -1,10 +1,17 @@
-// String blocks built in memory, installed as resources of a module.
+// String blocks built in memory and given to test modules as their resources.
 #pragma once
 
 #include "framework/kernel/tkresource.h"
-#include "framework/kernel/tkresource_access.h"
+#include "platform/win32/w32module.h"
+#include "platform/win32/w32resourcepack.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,7 +52,38 @@ inline Bytes ExtendedBlock(const std::vector<std::pair<int, const char*>>& strin
     return b;
 }
 
+// A built-in module of the tests; the same name gives the same handle.
+inline uint32_t TestModule(const char* name) { return W32RegisterModule(name, nullptr, 0); }
+
+inline std::map<uint32_t, std::vector<W32ResourceBlob>>& InstalledBlocks()
+{
+    static std::map<uint32_t, std::vector<W32ResourceBlob>> blocks;
+    return blocks;
+}
+
+inline void AttachBlocks(uint32_t module)
+{
+    std::string path = testing::TempDir() + "vyn_blocks_" + std::to_string(getpid()) + ".res";
+    ASSERT_TRUE(W32WriteResourceFile(InstalledBlocks()[module], path));
+    ASSERT_TRUE(W32AttachModuleResources(module, path));
+    std::remove(path.c_str());
+}
+
+// Gives the module the block (replacing one of the same number).
 inline void InstallBlock(uint32_t module, uint16_t block, const Bytes& bytes)
 {
-    TKResInstall(module, kTKStringBlockType, block, bytes.data(), bytes.size());
+    auto& blobs = InstalledBlocks()[module];
+    std::erase_if(blobs, [&](const W32ResourceBlob& b) { return b.id == block; });
+    blobs.push_back({kTKStringBlockType, block, bytes});
+    AttachBlocks(module);
+}
+
+// Takes every installed block away again.
+inline void ClearBlocks()
+{
+    for (auto& [module, blobs] : InstalledBlocks()) {
+        blobs.clear();
+        AttachBlocks(module);
+    }
+    InstalledBlocks().clear();
 }
