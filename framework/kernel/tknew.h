@@ -2,7 +2,9 @@
 // A factory writes `new (type, pool) TKcFoo(..., mode)`: TKNew takes the zero-filled block
 // and ties it to the current error frame or to the undo log by the allocation type; the
 // constructor ends with TKConstructed (object, mode). An error that leaves the constructor
-// destroys the constructed parts and frees the block.
+// destroys the constructed parts and frees the block. Constructors initialise every field
+// they read: what the block held before construction does not count. The TKcObject base
+// comes first in every class, so that the block and the object share their address.
 #pragma once
 
 #include "framework/kernel/tkmemory.h"

@@ -83,6 +83,11 @@ TKPtrCell* TKPtrAssign(TKPtrCell* cell, TKcSafeObj* object)
 {
     TKcSafeObj* old = cell->object;
     if (old == object) return cell;
+    if (!old) {
+        TKPtrSet(cell, object);
+        TKPtrAttach(cell);
+        return cell;
+    }
     // The old object must not reach LastRelease before the cell is consistent; an error
     // below still drops this extra reference.
     TKPtrCell keep;

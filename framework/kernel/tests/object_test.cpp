@@ -99,6 +99,31 @@ TEST_F(ObjectTest, AllocationTypesWriteTheirFlagsWord)
     }
 }
 
+namespace {
+
+uint16_t flagsDuringReplay = 0;
+
+// Builds an object while the log replays, when nothing can be recorded.
+void BuildDuringReplay(void*)
+{
+    Life life;
+    TestObj* obj = NewObj(&life, kTKAllocTracked);
+    flagsDuringReplay = obj->flags;
+    delete obj;
+}
+
+}  // namespace
+
+TEST_F(ObjectTest, LoggedTypesAreFrameObjectsWhileTheLogIsSuspended)
+{
+    Step([] {
+        TKUndoAlloc(BuildDuringReplay, nullptr, sizeof(int), true);
+        TKUndoCommit();
+    });
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(flagsDuringReplay, 0x11);
+}
+
 TEST_F(ObjectTest, ObjectMadeOutsideTKNewIsNeverHandedToTheLog)
 {
     Life life;

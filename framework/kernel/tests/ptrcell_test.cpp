@@ -12,7 +12,9 @@ std::vector<TKPtrCell*> CellsOf(TKcSafeObj* object)
 {
     std::vector<TKPtrCell*> cells;
     for (TKPtrCell* c = object->cells; c; c = c->next) {
-        if (c->next) EXPECT_EQ(c->next->prev, c);
+        if (c->next) {
+            EXPECT_EQ(c->next->prev, c);
+        }
         cells.push_back(c);
     }
     return cells;
