@@ -22,6 +22,12 @@
     X(kTKWarnCondition4096, 0x403FC10C)   /* condition 4096 */   \
     X(kTKWarnCondition8192, 0x403FC10D)   /* condition 8192 */   \
     X(kTKWarnCondition16384, 0x403FC10E)  /* condition 16384 */  \
+    X(kTKErrBadFileName, 0x803FC10F)      /* a path with "/", a bad name or one too long */ \
+    X(kTKErrWriteProtected, 0x803FC113)   /* truncating failed: the medium is write-protected */ \
+    X(kTKErrShortWrite, 0x803FC116)       /* a write stored fewer bytes than asked */ \
+    X(kTKErrWriteFailed, 0x803FC11A)      /* a write failed */ \
+    X(kTKErrReadFailed, 0x803FC11B)       /* positioning or reading failed */ \
+    X(kTKErrTruncateFailed, 0x803FC11E)   /* truncating failed */ \
     X(kTKErrNotSupported, 0x803FC122)     /* not supported, unknown name, or a text given directly */ \
     X(kTKErrNoToolEntry, 0x803FC127)      /* a tool's library has no constructor entry */ \
     X(kTKErrNoToolObject, 0x803FC128)     /* a tool's constructor entry returned no tool */ \
