@@ -55,5 +55,6 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, WNDCLASSA* wc);
 // The class name of a window, cut to size - 1 characters; answers the characters copied.
 INT GetClassNameA(HWND hwnd, LPSTR buffer, INT size);
+// A class long (GCL_*) or the 4 class extra bytes at index; 0 with ERROR_INVALID_INDEX.
 DWORD GetClassLongA(HWND hwnd, INT index);
 DWORD SetClassLongA(HWND hwnd, INT index, LONG value);  // answers the old value

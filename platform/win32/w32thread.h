@@ -41,7 +41,7 @@ BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
 // Records the thread's priority (THREAD_PRIORITY_*); the Linux scheduler is not asked,
 // since raising a priority needs rights a user does not have.
 BOOL SetThreadPriority(HANDLE thread, INT priority);
-INT GetThreadPriority(HANDLE thread);
+INT GetThreadPriority(HANDLE thread);  // the recorded priority
 void Sleep(DWORD milliseconds);
 // Closes a handle of any kind that joined through W32RegisterHandleKind, or a thread's.
 BOOL CloseHandle(HANDLE handle);
@@ -67,6 +67,6 @@ struct CRITICAL_SECTION {
 using LPCRITICAL_SECTION = CRITICAL_SECTION*;
 void InitializeCriticalSection(LPCRITICAL_SECTION section);
 void EnterCriticalSection(LPCRITICAL_SECTION section);
-BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section);
+BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section);  // FALSE while another thread holds it
 void LeaveCriticalSection(LPCRITICAL_SECTION section);
 void DeleteCriticalSection(LPCRITICAL_SECTION section);

@@ -207,13 +207,16 @@ BOOL ShowWindow(HWND hwnd, INT command);
 // Moves, sizes and restacks (SWP_*). Positions of children are in the parent's client
 // coordinates, of top-level windows on the screen.
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, INT x, INT y, INT cx, INT cy, UINT flags);
-BOOL MoveWindow(HWND hwnd, INT x, INT y, INT width, INT height, BOOL repaint);
-BOOL BringWindowToTop(HWND hwnd);
+BOOL MoveWindow(HWND hwnd, INT x, INT y, INT width, INT height, BOOL repaint);  // SetWindowPos, no restack
+BOOL BringWindowToTop(HWND hwnd);  // top of its stack; a top-level window is activated
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);   // on the screen
 BOOL GetClientRect(HWND hwnd, LPRECT rect);   // (0, 0, width, height)
+// Between a window's client coordinates and the screen's, in place.
 BOOL ClientToScreen(HWND hwnd, POINT* point);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 HWND WindowFromPoint(POINT point);            // the deepest visible window under a point
+// The show state, the iconic and maximised positions ((-1, -1) when not in that state) and
+// the normal rectangle; setting stores the normal rectangle and applies the show state.
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
 
@@ -222,17 +225,19 @@ BOOL EnableWindow(HWND hwnd, BOOL enable);
 // Gives the keyboard focus: WM_KILLFOCUS to the old window, WM_SETFOCUS to the new one
 // (each with the other in wParam). Answers the old focus window.
 HWND SetFocus(HWND hwnd);
-HWND GetFocus();
+HWND GetFocus();  // the calling thread's focus window, or 0
 // Activates a top-level window: WM_ACTIVATE to the old (WA_INACTIVE) and the new one.
 HWND SetActiveWindow(HWND hwnd);
-HWND GetActiveWindow();
+HWND GetActiveWindow();  // the calling thread's active window, or 0
 // Without a desktop of other programs, the active window is also the foreground one.
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
+// The window that gets the mouse while it is captured; SetCapture answers the old one.
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 
+// A window long (GWL_*) or the 4 extra bytes at index; 0 with ERROR_INVALID_INDEX past them.
 LONG GetWindowLongA(HWND hwnd, INT index);
 // Answers the old value (0 with the last error set on failure). GWL_WNDPROC takes and
 // answers procedure numbers (W32ProcToLong): that is how windows are subclassed.
