@@ -76,7 +76,7 @@ void TKcPtrArrayIter::OnArrayChange(int32_t first, int32_t last, TKArrayChange k
         // Entries behind the range moved down by the count; one on a removed entry now
         // stands on the entry that followed it.
         if (index >= first + int32_t(count)) index -= int32_t(count);
-        else if (index > last && index >= first) index = last;
+        else if (index >= first) index = first > last ? last : first;
         break;
     case kTKArrayMoved:
         // The moved entry goes from first to last; those between close up behind it.

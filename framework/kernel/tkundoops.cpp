@@ -11,6 +11,23 @@ namespace {
 void ReleaseObject(void* object) { static_cast<TKcRefCountObj*>(object)->Release(0); }
 void ReleasePayload(void* payload) { ReleaseObject(*static_cast<TKcRefCountObj**>(payload)); }
 
+// Undo of an owned text's change: the old text comes back and the copy goes; discarding the
+// record frees the old text instead.
+struct TextRecord {
+    TKOwnedText* record;
+    char* old;
+    char* copy;
+};
+
+void UndoText(void* payload)
+{
+    auto* r = static_cast<TextRecord*>(payload);
+    r->record->text = r->old;
+    TKMemFree(r->copy);
+}
+
+void DropOldText(void* payload) { TKMemFree(static_cast<TextRecord*>(payload)->old); }
+
 }  // namespace
 
 void TKLinkUnlinkUndoable(TKListLink* link, uint16_t mode)
@@ -40,16 +57,28 @@ void TKSetWordUndoable(uint32_t* word, uint32_t value, uint16_t mode)
 void TKSetOwnedText(TKOwnedText* record, uint16_t mode, const char* text)
 {
     bool owned = record->flags & kTKTextOwned;
+    if (!owned) {
+        *TKUndoSaveWord(&record->text, mode) = const_cast<char*>(text);
+        return;
+    }
     // The copy comes first: the new text may lie inside the old one.
-    char* copy = owned && text ? TKStrDupIn(kTKGeneralPool, 0, kTKCleanupKeep, text) : const_cast<char*>(text);
+    bool recording = mode == kTKUndoMode && !TKUndoIsSuspended();
+    uint16_t kind = mode == 0 || recording ? kTKCleanupKeep : kTKCleanupOnError;
+    char* copy = text ? TKStrDupIn(kTKGeneralPool, 0, kind, text) : nullptr;
     char* old = record->text;
-    TKCaught failed = TKCatch([&] {
+    if (recording) {
+        // One record for the pointer, the new copy and the old text, so that it is all or nothing.
+        TKCaught failed = TKCatch([&] {
+            *static_cast<TextRecord*>(TKUndoAlloc(UndoText, DropOldText, sizeof(TextRecord), true)) = {record, old, copy};
+            TKUndoCommit();
+        });
+        if (failed) {
+            TKMemFree(copy);
+            TKThrow(failed.code);
+        }
+    } else {
         TKUndoSaveWord(&record->text, mode);
-        if (owned && old) TKUndoFree(old, mode);
-    });
-    if (failed) {
-        if (copy != text) TKMemFree(copy);
-        TKThrow(failed.code);
+        TKUndoFree(old, mode);
     }
     record->text = copy;
 }

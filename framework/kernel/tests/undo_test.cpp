@@ -462,3 +462,58 @@ TEST_F(UndoTest, EveryAllocationFailureOfACommandIsRolledBack)
         EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), Expected()) << n;
     }
 }
+
+namespace {
+
+int alive = 0;
+
+struct Thing : TKcBasicObject {
+    explicit Thing(uint16_t mode, bool fail = false) : TKcBasicObject(kTKModeBase)
+    {
+        ++alive;
+        if (fail) {
+            --alive;
+            TKThrow(kTKErrNotSupported);
+        }
+        TKConstructed(this, mode);
+    }
+    ~Thing() override { --alive; }
+};
+
+}  // namespace
+
+// Objects made undoably in a step are gone after the undo; one deleted undoably is back.
+TEST_F(UndoTest, ObjectsCreatedAndDeletedInAStepAreUndone)
+{
+    alive = 0;
+    Thing* kept = new (kTKAllocTracked, kTKGeneralPool) Thing(0);
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    new (kTKAllocUndoable, kTKGeneralPool) Thing(kTKUndoMode);
+    new (kTKAllocTracked, kTKGeneralPool) Thing(kTKUndoMode);
+    kept->UndoableDelete();
+    TKUndoEndStep();
+    EXPECT_EQ(alive, 3);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(alive, 1);
+
+    // Discarding the step instead deletes what it deleted.
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    kept->UndoableDelete();
+    TKUndoEndStep();
+    TKUndoResetAndFlush();
+    EXPECT_EQ(alive, 0);
+}
+
+TEST_F(UndoTest, ACommandThatRaisesLeavesNoObjectItCreated)
+{
+    alive = 0;
+    TKCaught caught = TKCatch([] {
+        TKUndoBeginStep(0, kTKStepUndoable, true);
+        new (kTKAllocUndoable, kTKGeneralPool) Thing(kTKUndoMode);
+        new (kTKAllocTracked, kTKGeneralPool) Thing(kTKUndoMode);
+        new (kTKAllocTracked, kTKGeneralPool) Thing(0, true);   // its constructor raises
+    });
+    EXPECT_TRUE(caught);
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(TKUndoNewestStep(), nullptr);
+}
