@@ -21,5 +21,6 @@
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkstring.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkundoops.h"
