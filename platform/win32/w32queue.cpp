@@ -22,6 +22,12 @@ struct QueueHolder {
         registry.emplace(queue->threadId, queue);
     }
     ~QueueHolder() {
+        // Windows do not outlive their thread: they are destroyed while it can still
+        // answer their last messages.
+        for (HWND h : W32TopLevelWindows()) {
+            auto w = W32WindowGet(h);
+            if (w && w->threadId == queue->threadId) DestroyWindow(h);
+        }
         std::lock_guard<std::mutex> lock(registryMutex);
         registry.erase(queue->threadId);
     }

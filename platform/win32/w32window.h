@@ -178,7 +178,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
 // Destroys the window, the windows it owns and its children: WM_DESTROY parent first,
 // then WM_NCDESTROY children first; the handle is invalid afterwards. Only on the
-// window's own thread.
+// window's own thread; a thread's windows that are left go when the thread ends.
 BOOL DestroyWindow(HWND hwnd);
 
 BOOL IsWindow(HWND hwnd);                      // a live window

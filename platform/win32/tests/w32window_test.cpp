@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -246,6 +247,30 @@ TEST_F(W32Windows, PositionsAndTheStackOfSiblings) {
     EXPECT_EQ(WindowFromPoint(POINT{25, 45}), b);
     EXPECT_EQ(WindowFromPoint(POINT{5000, 5000}), 0u);
     DestroyWindow(top);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(W32WindowThreads, WindowsGoWithTheirThreadAndRefuseOtherThreads) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "VynThreadWindow";
+    RegisterClassA(&wc);
+    HWND mine = CreateWindowExA(0, "VynThreadWindow", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    HWND theirs = 0;
+    BOOL destroyedThere = TRUE;
+    std::thread([&] {
+        theirs = CreateWindowExA(0, "VynThreadWindow", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr);
+        destroyedThere = DestroyWindow(mine);  // not this thread's window
+    }).join();
+    EXPECT_FALSE(destroyedThere);
+    EXPECT_TRUE(IsWindow(mine));
+    EXPECT_NE(theirs, 0u);
+    EXPECT_FALSE(IsWindow(theirs));
+    EXPECT_FALSE(PostMessageA(theirs, WM_USER, 0, 0));
+    DestroyWindow(mine);
 }
 
 }  // namespace
