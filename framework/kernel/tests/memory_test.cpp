@@ -179,26 +179,32 @@ TEST_F(MemoryTest, EveryAllocationPointFailsCleanly)
     struct Result {
         char* text = nullptr;
         void* kept = nullptr;
+        void* undoable = nullptr;
     };
     auto operation = [](Result& out) {
+        TKUndoBeginStep(0, kTKStepUndoable, true);
         TKMarkScope scope;
         TKPoolId pool = TKPoolCreate(0, 0, "Work", 1);
         void* scratch = TKMemAlloc(pool, 256, 0, 0);
         void* onError = TKMemAlloc(kTKGeneralPool, 32, 0, 2);
         char* grown = static_cast<char*>(TKMemAlloc(kTKObjectsPool, 8, kTKMemZeroFill, 1));
         grown = static_cast<char*>(TKMemRealloc(grown, 4096, kTKMemZeroFill, 1));
+        void* undoable = TKMemAlloc(kTKObjectsPool, 40, 0, kTKCleanupUndo);
         char* text = TKStrDupIn(kTKGeneralPool, 0, 2, "result");
         void* kept = TKMemAlloc(kTKObjectsPool, 24, 0, 0);
         (void)scratch;
         TKMemFree(onError);
-        out.text = text;
-        out.kept = kept;
+        TKUndoEndStep();
+        out = {text, kept, undoable};
     };
     bool completed = false;
     for (uint32_t n = 1; !completed; ++n) {
         SCOPED_TRACE(testing::Message() << "failing from allocation " << n);
         TKMMTerm();
         TKMMInit();
+        TKUndoCreate();
+        size_t general = TKPoolBytesInUse(kTKGeneralPool);
+        size_t objects = TKPoolBytesInUse(kTKObjectsPool);
         SvcFailAllocation(n, true);
         Result result;
         TKCaught caught = TKCatch([&] { operation(result); });
@@ -207,15 +213,17 @@ TEST_F(MemoryTest, EveryAllocationPointFailsCleanly)
         if (completed) {
             ASSERT_FALSE(caught);
             EXPECT_STREQ(result.text, "result");
-            EXPECT_EQ(TKPoolBytesInUse(kTKObjectsPool), 24u);
+            EXPECT_EQ(TKPoolBytesInUse(kTKObjectsPool), objects + 64);
             TKMemFree(result.text);
             TKMemFree(result.kept);
+            TKUndoPerform(nullptr);   // undoing the step frees the undoable block
         } else {
             EXPECT_EQ(caught.code, 0x803FC154u);
             EXPECT_EQ(result.text, nullptr);
         }
-        EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), TKMemHasReserve() ? 16384u : 0u);
-        EXPECT_EQ(TKPoolBytesInUse(kTKObjectsPool), 0u);
+        EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), general - (TKMemHasReserve() ? 0 : 16384));
+        EXPECT_EQ(TKPoolBytesInUse(kTKObjectsPool), objects);
+        TKUndoTerminate();
         ASSERT_LT(n, 50u);
     }
 }
