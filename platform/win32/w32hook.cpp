@@ -44,9 +44,20 @@ std::shared_ptr<Hook> NextHook(INT kind, HHOOK after) {
     return nullptr;
 }
 
+// The hooks running on this thread, innermost last: CallNextHookEx goes on from the
+// innermost, whatever handle it is given.
+thread_local std::vector<std::shared_ptr<Hook>> running;
+
+LRESULT Invoke(const std::shared_ptr<Hook>& h, INT code, WPARAM wParam, LPARAM lParam) {
+    running.push_back(h);
+    LRESULT r = h->proc(code, wParam, lParam);
+    running.pop_back();
+    return r;
+}
+
 LRESULT RunChain(INT kind, INT code, WPARAM wParam, LPARAM lParam) {
     auto first = NextHook(kind, 0);
-    return first ? first->proc(code, wParam, lParam) : 0;
+    return first ? Invoke(first, code, wParam, lParam) : 0;
 }
 
 // Caller holds chainMutex: drops removed hooks that no running chain stands on.
@@ -95,16 +106,16 @@ BOOL UnhookWindowsHookEx(HHOOK handle) {
 }
 
 LRESULT CallNextHookEx(HHOOK hook, INT code, WPARAM wParam, LPARAM lParam) {
-    std::shared_ptr<Hook> self;
-    {
+    std::shared_ptr<Hook> self = running.empty() ? nullptr : running.back();
+    if (!self) {
         std::lock_guard<std::mutex> lock(chainMutex);
         for (auto& h : chain) {
             if (h->handle == hook) self = h;
         }
     }
     if (!self) return 0;
-    auto next = NextHook(self->kind, hook);
-    return next ? next->proc(code, wParam, lParam) : 0;
+    auto next = NextHook(self->kind, self->handle);
+    return next ? Invoke(next, code, wParam, lParam) : 0;
 }
 
 bool W32HooksOnTaken(MSG* msg, bool removed) {

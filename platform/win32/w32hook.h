@@ -35,5 +35,6 @@ struct CWPSTRUCT {
 HHOOK SetWindowsHookExA(INT kind, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 // Removes it; it is not called again, even by a chain already running.
 BOOL UnhookWindowsHookEx(HHOOK hook);
-// Calls the next hook of the chain after `hook` for the calling thread; 0 at the end.
+// Calls the next hook of the chain for the calling thread, after the hook now running
+// (after `hook` when none runs); 0 at the end of the chain.
 LRESULT CallNextHookEx(HHOOK hook, INT code, WPARAM wParam, LPARAM lParam);

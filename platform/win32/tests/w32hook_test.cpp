@@ -30,6 +30,11 @@ LRESULT KeyHook(INT code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(0, code, wParam, lParam);
 }
 
+LRESULT OuterKeyHook(INT code, WPARAM wParam, LPARAM lParam) {
+    calls.emplace_back('o', static_cast<UINT>(wParam));
+    return CallNextHookEx(0, code, wParam, lParam);  // the handle may be left out
+}
+
 LRESULT GetMessageHook(INT code, WPARAM wParam, LPARAM lParam) {
     auto msg = reinterpret_cast<MSG*>(lParam);
     if (wParam == PM_REMOVE && msg->message == WM_USER + 5) msg->wParam = 55;  // hooks may change it
@@ -88,6 +93,7 @@ TEST_F(W32Hooks, ShowWindowIsSeenByTheCallWndProcHook) {
 
 TEST_F(W32Hooks, AKeyboardHookSeesPeeksAndMayDiscardTakenKeys) {
     HHOOK keys = SetWindowsHookExA(WH_KEYBOARD, KeyHook, 0, GetCurrentThreadId());
+    HHOOK outer = SetWindowsHookExA(WH_KEYBOARD, OuterKeyHook, 0, 0);
     PostMessageA(hwnd, WM_KEYDOWN, 'X', 0);
     PostMessageA(hwnd, WM_USER, 0, 0);
     MSG m;
@@ -95,8 +101,9 @@ TEST_F(W32Hooks, AKeyboardHookSeesPeeksAndMayDiscardTakenKeys) {
     eatKeys = true;
     ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.message, WM_USER);  // the key was discarded
-    EXPECT_EQ(calls, (std::vector<std::pair<char, UINT>>{{'p', 'X'}, {'k', 'X'}}));
+    EXPECT_EQ(calls, (std::vector<std::pair<char, UINT>>{{'o', 'X'}, {'p', 'X'}, {'o', 'X'}, {'k', 'X'}}));
     EXPECT_TRUE(UnhookWindowsHookEx(keys));
+    EXPECT_TRUE(UnhookWindowsHookEx(outer));
 }
 
 TEST_F(W32Hooks, GetMessageHooksMayChangeTheTakenMessage) {
