@@ -90,7 +90,10 @@ protected:
 
 // What the log asks of the user interface; registered by the higher layers, null until then.
 struct TKUndoUiHooks {
-    void (*undoItem)(bool available, const char* description);  // the Undo menu item; null text: keep it
+    // The Undo menu item: available or grayed; description is the undoable step's text ("" for
+    // none or one of 32 bytes or more), or null to leave the item's text alone. The menu layer
+    // builds the item's text from strings 0x3F0134 and 0x3F0135.
+    void (*undoItem)(bool available, const char* description);
     void (*repaintAll)();                                       // every window, whole area, erase
     void (*refreshFrame)(void* frame);                          // every window of a frame's ring
     void (*setFocus)(uint32_t window);                          // after a roll-back

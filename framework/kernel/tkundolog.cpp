@@ -2,6 +2,7 @@
 #include "framework/kernel/tkundo_internal.h"
 
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkresource.h"
 
 #include <cstring>
 
@@ -88,13 +89,18 @@ void TKUndoRefreshMenu(bool withText)
     const TKUndoUiHooks* hooks = gLog.hooks;
     if (!hooks || !hooks->undoItem) return;
     TKUndoStep* step = NewestUndoable();
-    const char* description = nullptr;
-    if (withText) {
-        description = "";
-        if (step && !(step->flags & kTKStepDescriptionId) && step->description) {
-            auto* text = reinterpret_cast<const char*>(step->description);
-            if (std::strlen(text) < kMaxDescription) description = text;
-        }
+    if (!withText) {
+        hooks->undoItem(step != nullptr, nullptr);
+        return;
     }
-    hooks->undoItem(step != nullptr, description);
+    const char* text = nullptr;
+    const char* loaded = nullptr;
+    if (step && (step->flags & kTKStepDescriptionId)) {
+        uint16_t length = 0;
+        text = loaded = TKLoadString(uint32_t(step->description), &length);
+    } else if (step) {
+        text = reinterpret_cast<const char*>(step->description);
+    }
+    hooks->undoItem(step != nullptr, text && std::strlen(text) < kMaxDescription ? text : "");
+    if (loaded) TKResourceRelease(loaded);
 }

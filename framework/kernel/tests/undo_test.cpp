@@ -517,3 +517,62 @@ TEST_F(UndoTest, ACommandThatRaisesLeavesNoObjectItCreated)
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(TKUndoNewestStep(), nullptr);
 }
+
+namespace {
+
+struct Item {
+    bool available;
+    std::string text;
+    bool hasText;
+};
+std::vector<Item> undoItems;
+
+void OnUndoItem(bool available, const char* description)
+{
+    undoItems.push_back({available, description ? description : "", description != nullptr});
+}
+
+}  // namespace
+
+TEST_F(UndoTest, TheUndoItemFollowsTheUndoableStep)
+{
+    TKUndoUiHooks hooks{OnUndoItem, nullptr, nullptr, nullptr};
+    TKUndoSetUiHooks(&hooks);
+    undoItems.clear();
+    TKUndoBeginStep(reinterpret_cast<uintptr_t>("Clear cells"), kTKStepUndoable, true);
+    TKUndoEndStep();
+    ASSERT_FALSE(undoItems.empty());
+    EXPECT_TRUE(undoItems.back().available);
+    EXPECT_EQ(undoItems.back().text, "Clear cells");
+    TKUndoBeginStep(reinterpret_cast<uintptr_t>("A description that is far too long to show"), kTKStepUndoable, true);
+    TKUndoEndStep();
+    EXPECT_TRUE(undoItems.back().available);
+    EXPECT_EQ(undoItems.back().text, "");
+    TKUndoPerform(nullptr);
+    EXPECT_FALSE(undoItems.back().available);
+    EXPECT_FALSE(undoItems.back().hasText);
+    TKUndoSetUiHooks(nullptr);
+}
+
+// A detached step loses its record when a flush runs without the hold, and the hold puts a
+// filler step back for it, so that its end still closes a step.
+TEST_F(UndoTest, DetachedStepsSurviveAFlushWithoutTheHold)
+{
+    uint32_t word = 1;
+    ASSERT_TRUE(TKUndoBeginStep(0, kTKStepDetached, true));
+    *TKUndoSaveWord(&word, kTKUndoMode) = 2;
+    TKUndoResetAndFlush();
+    EXPECT_EQ(TKUndoState().level, 0u);
+    EXPECT_EQ(TKUndoNewestStep(), nullptr);
+    TKUndoHold();
+    EXPECT_EQ(TKUndoState().level, 1u);
+    ASSERT_NE(TKUndoNewestStep(), nullptr);
+    EXPECT_TRUE(TKUndoNewestStep()->flags & kTKStepDetached);
+    TKUndoEndStep();
+    EXPECT_EQ(TKUndoEndDetached(), 0);
+    EXPECT_EQ(TKUndoState().level, 0u);
+    EXPECT_EQ(word, 2u);
+    TKUndoResetAndFlush();
+    TKUndoHold();
+    EXPECT_EQ(TKUndoNewestStep(), nullptr);
+}
