@@ -1,0 +1,252 @@
+#include "framework/kernel/tests/text_fixture.h"
+#include "framework/kernel/tktext_internal.h"
+#include "platform/codepage/cptable.h"
+#include "platform/services/svcmemory.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST_F(TextTest, SevenRecordsAfterSetUp)
+{
+    uint16_t id;
+    uint8_t group;
+    const uint16_t ids[7] = {256, 18, 18, 256, 18, 18, 82};
+    for (TKCodePage cp = 1; cp <= 7; ++cp) {
+        TKCharsetGetInfo(cp, &id, &group);
+        EXPECT_EQ(id, ids[cp - 1]) << cp;
+    }
+    TKCharsetGetInfo(1, &id, &group);
+    EXPECT_EQ(group, 1);
+    EXPECT_EQ(TKResolveCodePage(2)->resource, TKResolveCodePage(1)->resource);
+    EXPECT_STREQ(static_cast<const char*>(TKResolveCodePage(1)->resource), "codepages");
+}
+
+TEST_F(TextTest, GetCodePageRefreshesTheCopies)
+{
+    TKCharsetSetInfo(4, 256, 0x11);
+    EXPECT_EQ(TKGetCodePage(3), TKResolveCodePage(4));
+    uint8_t group;
+    TKCharsetGetInfo(4, nullptr, &group);
+    EXPECT_EQ(group, 1);  // record 1 copied over it
+    EXPECT_EQ(TKGetCodePage(0), TKResolveCodePage(1));
+    EXPECT_EQ(TKCharsetRecordSize(), sizeof(TKCharsetRecord));
+}
+
+TEST_F(TextTest, TablesByType)
+{
+    const uint8_t* table;
+    EXPECT_EQ(TKCharsetGetTable(1, 0, &table), kTKTextBadArgument);
+    EXPECT_EQ(table, nullptr);
+    EXPECT_EQ(TKCharsetGetTable(1, 19, &table), kTKTextBadArgument);
+    EXPECT_EQ(TKCharsetGetTable(1, 9, &table), kTKTextDone);
+    EXPECT_NE(table, nullptr);
+    EXPECT_EQ(TKCharsetGetTable(1, 8, &table), kTKTextDone);
+    EXPECT_EQ(table, nullptr);  // full pitch only for the double-byte groups
+}
+
+struct ConvertCase {
+    const char* id;
+    TKCodePage from, to;
+    uint16_t toSet;     // a record by address when not 0
+    std::string source;
+    std::string expected;
+    bool substituted;
+    friend void PrintTo(const ConvertCase& c, std::ostream* os) { *os << c.id; }
+};
+
+class Converting : public TextTest, public ::testing::WithParamInterface<ConvertCase> {};
+
+TEST_P(Converting, BetweenCodePages)
+{
+    const ConvertCase& c = GetParam();
+    TKCharsetRecord target = Record(c.toSet ? c.toSet : 3);
+    const TKCodePage to = c.toSet ? TKCodePageOf(&target) : c.to;
+    char out[32];
+    uint32_t size = sizeof out;
+    uint16_t secondary;
+    ASSERT_EQ(TKCharConvert(c.source.c_str(), -1, c.from, out, &size, kCPLTerminate, to, &secondary), kTKTextDone);
+    EXPECT_EQ(Bytes(out, size), c.expected);  // the terminator is not counted
+    EXPECT_EQ(out[size], 0);
+    EXPECT_EQ(secondary, c.substituted ? kCPLSubstituted : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Converting,
+    ::testing::Values(
+        ConvertCase{"interface_to_system", 1, 2, 0, "a\x10\x88\xA0\x04\xC7", "a\x88\xA0?", true},
+        ConvertCase{"system_to_interface", 2, 1, 0, "\x88\xA0\xB1", "\x10\x88\xA0\x10\xB1", false},
+        ConvertCase{"interface_to_plain_bytes", 1, 7, 0, "\x82\x10\x88\xA0", "\xE9?", true},
+        ConvertCase{"interface_to_utf8", 1, 0, 0xF100, "\x82\x10\x88\xA0", "\xC3\xA9\xE5\x94\x96", false}),
+    [](const ::testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.id); });
+
+TEST_F(TextTest, ConvertingFromUtf8AtTheBoundary)
+{
+    TKCharsetRecord utf8 = Record(0xF100), tis = Record(12);
+    // Four bytes of UTF-8 have no form in the kernel's code pages; Thai keeps its group.
+    const char* source = "\xE0\xB8\x81\xF0\x9F\x98\x80";
+    char out[16];
+    uint32_t size = sizeof out;
+    uint16_t secondary;
+    EXPECT_EQ(TKCharConvert(source, -1, TKCodePageOf(&utf8), out, &size, kCPLTerminate, 1, &secondary), kTKTextDone);
+    EXPECT_EQ(Bytes(out, size), "\x0B\xA1?");
+    EXPECT_EQ(secondary, kCPLSubstituted);
+    size = sizeof out;
+    EXPECT_EQ(TKCharConvert("\xA1", -1, TKCodePageOf(&tis), out, &size, kCPLTerminate, 1, nullptr), kTKTextDone);
+    EXPECT_EQ(Bytes(out, size), "\x0B\xA1");
+    // A buffer for n characters of UTF-8 takes kTKMaxConvertedCharBytes * n + 1 bytes.
+    size = 0;
+    EXPECT_EQ(TKCharConvertCount("\x82\x10\x88\xA0", -1, 1, nullptr, &size, kCPLTerminate, TKCodePageOf(&utf8),
+                                 nullptr),
+              kTKTextDone);
+    EXPECT_EQ(size, 5u);
+    EXPECT_LE(size, kTKMaxConvertedCharBytes * 2 + 1);
+}
+
+TEST_F(TextTest, ConversionCutsAtACharacter)
+{
+    char out[4];
+    uint32_t size = sizeof out;
+    EXPECT_EQ(TKCharConvert("\x88\xA0\x88\xA1", -1, 2, out, &size, kCPLTerminate, 1, nullptr), kTKTextCut);
+    EXPECT_EQ(Bytes(out, size), "\x10\x88\xA0\0"s);
+    char second[3];
+    EXPECT_EQ(TKStrToSecondCodePage("abc", second, sizeof second), kTKTextCut);
+    EXPECT_STREQ(second, "ab");
+    uint32_t recSize = 8;
+    char rec[8];
+    TKConvertRecord r = {"\x10\x88\xA0", -1, 1, rec, &recSize, 2};
+    EXPECT_EQ(TKCharConvertRec(&r), kTKTextDone);
+    EXPECT_EQ(Bytes(rec, recSize), "\x88\xA0\0"s);
+}
+
+// Every allocation of a conversion fails once in turn: the conversion gives up with
+// kTKTextNoMemory, writes nothing and leaves no block behind.
+TEST_F(TextTest, ConversionUnderAllocationFailures)
+{
+    const char* source = "a\x10\x88\xA0\x82xyz";
+    char expected[32];
+    uint32_t expectedSize = sizeof expected;
+    ASSERT_EQ(TKCharConvert(source, -1, 1, expected, &expectedSize, kCPLTerminate, 2, nullptr), kTKTextDone);
+    const size_t baseline = TKPoolBlocksInUse(TKTextScratchPool());
+    const size_t bytes = TKPoolBytesInUse(TKTextScratchPool());
+    for (uint32_t nth = 1;; ++nth) {
+        char out[32];
+        memset(out, '#', sizeof out);
+        uint32_t size = sizeof out;
+        SvcFailAllocation(nth);
+        uint16_t status = TKCharConvert(source, -1, 1, out, &size, kCPLTerminate, 2, nullptr);
+        const bool injected = SvcFailuresInjected() > 0;
+        SvcFailAllocation(0);
+        EXPECT_EQ(TKPoolBlocksInUse(TKTextScratchPool()), baseline) << nth;
+        EXPECT_EQ(TKPoolBytesInUse(TKTextScratchPool()), bytes) << nth;
+        if (!injected) {
+            EXPECT_EQ(status, kTKTextDone);
+            EXPECT_EQ(Bytes(out, size), Bytes(expected, expectedSize));
+            EXPECT_GT(nth, 1u);  // the conversion allocates at least once
+            break;
+        }
+        EXPECT_EQ(status, kTKTextNoMemory) << nth;
+        EXPECT_EQ(size, sizeof out) << nth;
+        EXPECT_EQ(out[0], '#') << nth;
+    }
+}
+
+// A table of every entry kind, written by hand in the tables' byte layout.
+class TableBuilder {
+public:
+    TableBuilder(uint8_t room, uint8_t rule, uint8_t form, uint8_t width)
+        : bytes_{room, rule, form, width, 0, 0, 0, 0} {}
+
+    void Entry(uint8_t kind, uint8_t keyWidth, uint8_t op, uint32_t low, uint32_t high, uint32_t operand,
+               const std::vector<uint8_t>& data = {})
+    {
+        Put32(link_, uint32_t(bytes_.size()));
+        link_ = bytes_.size();
+        for (int i = 0; i < 4; ++i) bytes_.push_back(0);
+        bytes_.insert(bytes_.end(), {kind, keyWidth, op, 0});
+        for (uint32_t v : {low, high, operand})
+            for (int i = 3; i >= 0; --i) bytes_.push_back(uint8_t(v >> (8 * i)));
+        bytes_.insert(bytes_.end(), data.begin(), data.end());
+    }
+    const uint8_t* data() const { return bytes_.data(); }
+
+private:
+    void Put32(size_t at, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i) bytes_[at + i] = uint8_t(v >> (8 * (3 - i)));
+    }
+    std::vector<uint8_t> bytes_;
+    size_t link_ = 4;
+};
+
+struct EntryCase {
+    const char* id;
+    std::string source;
+    uint16_t result;
+    std::string output;
+};
+
+TEST_F(TextTest, ConverterEntryKindsAndDefaultRule)
+{
+    TKCharsetRecord plain = Record(3);
+    TableBuilder t(2, kCPLDefaultMarker, kCPLOutputNonZero, 2);
+    t.Entry(kCPLEntrySkip, 0, 0, 0, 0xFF, 0);
+    t.Entry(kCPLEntryDense, 0, 0, 'a', 'b', 0, {0, 'X', 'Y', 'Z'});
+    t.Entry(kCPLEntrySorted, 1, 0, 0, 2, 0, {'c', 0, 'C', 'e', 'E', 'E'});
+    t.Entry(kCPLEntryFixed, 0, 0, '0', '4', '#');
+    t.Entry(kCPLEntryComputed, 0, kCPLOpAdd, '5', '9', 0x10);
+    t.Entry(kCPLEntryComputed, 0, kCPLOpDiv, 'f', 'f', 0);  // division by 0 matches nothing
+    const EntryCase cases[] = {
+        {"dense", "a", kTKConvOk, "X"},         {"dense_both_bytes", "b", kTKConvOk, "YZ"},
+        {"sorted", "c", kTKConvOk, "C"},        {"sorted_two_bytes", "e", kTKConvOk, "EE"},
+        {"fixed", "3", kTKConvOk, "#"},         {"computed", "6", kTKConvOk, "F"},
+        {"marker", "d", kTKConvRoom, ""},       {"div_by_zero_marker", "f", kTKConvRoom, ""},
+    };
+    for (const EntryCase& c : cases) {
+        const char* cursor = c.source.c_str();
+        char out[8];
+        TKConvResult r;
+        size_t used = TKTableConvertChar(&cursor, -1, t.data(), out, 2, &r, &plain, 0);
+        EXPECT_EQ(r.result, c.result) << c.id;
+        if (c.result == kTKConvOk) {
+            EXPECT_EQ(used, 1u) << c.id;
+            EXPECT_EQ(Bytes(out, r.length), c.output) << c.id;
+        }
+    }
+    // With room for the marker: 'd' * 256 + 0xFF0000FF, high byte first.
+    const char* cursor = "d";
+    char out[8];
+    TKConvResult r;
+    TableBuilder m(4, kCPLDefaultMarker, kCPLOutputNonZero, 2);
+    EXPECT_EQ(TKTableConvertChar(&cursor, -1, m.data(), out, 4, &r, &plain, 0), 1u);
+    EXPECT_EQ(Bytes(out, r.length), "\xFF\x00\x64\xFF"s);
+
+    TableBuilder bad(2, kCPLDefaultCopy, kCPLOutputNonZero, 2);
+    bad.Entry(9, 0, 0, 0, 0, 0);
+    cursor = "a";
+    EXPECT_EQ(TKTableConvertChar(&cursor, -1, bad.data(), out, 2, &r, &plain, 0), 0u);
+    EXPECT_EQ(r.result, kTKConvBadTable);
+
+    TableBuilder fail(2, kCPLDefaultFail, kCPLOutputNonZero, 2);
+    cursor = "a";
+    EXPECT_EQ(TKTableConvertChar(&cursor, -1, fail.data(), out, 2, &r, &plain, 0), 0u);
+    EXPECT_EQ(r.result, kTKConvNoMatch);
+    EXPECT_STREQ(cursor, "a");
+}
+
+TEST_F(TextTest, ConverterJoinsKanaWithTheirSoundMark)
+{
+    TKCharsetRecord jp = Record(256, 0x10);
+    TableBuilder t(3, kCPLDefaultFail, kCPLOutputNonZero, 4);
+    t.Entry(kCPLEntryFixed, 0, 0, 0x10B6DE, 0x10B6DE, 0x4B41);  // ka with its mark: "GA"
+    const char* cursor = "\xB6\xDE";
+    char out[8];
+    TKConvResult r;
+    EXPECT_EQ(TKTableConvertChar(&cursor, -1, t.data(), out, 4, &r, &jp, 0), 2u);
+    EXPECT_EQ(Bytes(out, r.length), "KA");
+}
+
+}  // namespace
