@@ -8,8 +8,8 @@ namespace {
 
 TKLinkRecord* FirstFor(const TKcLinkIface* source, uint32_t code)
 {
-    for (const TKLinkThread* t = source->links.next; t != &source->links; t = t->next)
-        if (t->record->Matches(code)) return t->record;
+    for (const TKListLink* l = source->links.sentinel.next; TKLinkRecord* r = TKLinkRecordOf(l); l = l->next)
+        if (r->Matches(code)) return r;
     return nullptr;
 }
 
@@ -22,8 +22,8 @@ TKLinkRecord* NextFor(const TKLinkRecord* record, uint32_t code)
 
 bool Holds(const TKcLinkIface* source, const TKLinkRecord* record)
 {
-    for (const TKLinkThread* t = source->links.next; t != &source->links; t = t->next)
-        if (t->record == record) return true;
+    for (const TKListLink* l = source->links.sentinel.next; TKLinkRecord* r = TKLinkRecordOf(l); l = l->next)
+        if (r == record) return true;
     return false;
 }
 
@@ -45,9 +45,8 @@ TKLinkRecord* NewRecord(TKcListenIface* listener, uint32_t code, uint16_t mode)
 void TKcLinkIface::Disconnect()
 {
     TKHandlerStackForget(kTKForgetSource, this, kTKCleanupOnError);
-    for (TKLinkThread* t = links.next; t != &links;) {
-        TKLinkRecord* record = t->record;
-        t = t->next;
+    for (TKListLink* l = links.First(); TKLinkRecord* record = TKLinkRecordOf(l);) {
+        l = l->next;
         record->UndoableDelete();
     }
 }
@@ -57,22 +56,22 @@ void* TKcLinkIface::CastTo(TKClassId id) { return id == kTKTraitLinkIface ? this
 TKcLinkIface::~TKcLinkIface()
 {
     TKHandlerStackForget(kTKForgetSource, this, 0);
-    while (links.next != &links) delete links.next->record;
+    links.DetachAll(0);
 }
 
 TKLinkRecord* TKcLinkIface::AddLink(TKcListenIface* listener, uint32_t code, uint16_t mode)
 {
     TKLinkRecord* record = NewRecord(listener, code, mode);
-    TKLinkThreadInsertAfter(&record->sourceLink, &links);
-    TKLinkThreadInsertAfter(&record->listenerLink, &listener->links);
+    links.Prepend(&record->sourceLink, mode);
+    listener->links.Prepend(&record->listenerLink, mode);
     return record;
 }
 
 TKLinkRecord* TKcLinkIface::AppendLink(TKcListenIface* listener, uint32_t code, uint16_t mode)
 {
     TKLinkRecord* record = NewRecord(listener, code, mode);
-    TKLinkThreadInsertAfter(&record->sourceLink, links.prev);
-    TKLinkThreadInsertAfter(&record->listenerLink, listener->links.prev);
+    links.Append(&record->sourceLink, mode);
+    listener->links.Append(&record->listenerLink, mode);
     return record;
 }
 
@@ -86,9 +85,8 @@ void TKcLinkIface::RemoveLink(TKLinkRecord* record, uint16_t mode)
 
 void TKcLinkIface::RemoveLinksTo(TKcListenIface* listener, uint32_t code, uint16_t mode)
 {
-    for (TKLinkThread* t = links.next; t != &links;) {
-        TKLinkRecord* record = t->record;
-        t = t->next;
+    for (TKListLink* l = links.First(); TKLinkRecord* record = TKLinkRecordOf(l);) {
+        l = l->next;
         if (record->listener != listener || (code != kTKAnyCode && record->code != code)) continue;
         TKHandlerStackSkip(record, mode == kTKUndoMode ? kTKCleanupOnError : 0);
         Dispose(record, mode);
@@ -124,8 +122,7 @@ uint32_t TKcLinkIface::DeliverNotice(uint32_t code, uintptr_t data)
 
 int TKHasLink(const TKcLinkIface* source, const TKcListenIface* listener, uint32_t code)
 {
-    for (const TKLinkThread* t = source->links.next; t != &source->links; t = t->next) {
-        const TKLinkRecord* r = t->record;
+    for (const TKListLink* l = source->links.sentinel.next; const TKLinkRecord* r = TKLinkRecordOf(l); l = l->next) {
         if (!r->Suspended() && r->listener == listener && r->code == code) return 1;
     }
     return 0;

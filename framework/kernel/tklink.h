@@ -6,19 +6,13 @@
 // notices, through the global handler stack.
 #pragma once
 
+#include "framework/kernel/tklist.h"
 #include "framework/kernel/tkobject.h"
 
 #include <cstdint>
 
 class TKLinkRecord;
 class TKcListenIface;
-
-// A thread of link records through one side; the side's sentinel has no record.
-struct TKLinkThread {
-    TKLinkThread* next = this;
-    TKLinkThread* prev = this;
-    TKLinkRecord* record = nullptr;
-};
 
 inline constexpr uint32_t kTKAnyCode = 0xFFFFFFFF;  // RemoveLinksTo: every code
 
@@ -48,7 +42,7 @@ public:
     // The delivery loop of the current nesting level.
     virtual uint32_t DeliverNotice(uint32_t code, uintptr_t data);
 
-    TKLinkThread links;             // outgoing records
+    TKcList links;                  // outgoing records, through their source links
 };
 
 class TKcListenIface {
@@ -66,7 +60,7 @@ public:
     // delivery. Default 0.
     virtual uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data);
 
-    TKLinkThread links;             // incoming records
+    TKcList links;                  // incoming records, through their listener links
 };
 
 class TKLinkRecord : public TKcBasicObject {
@@ -78,14 +72,17 @@ public:
 
     bool Suspended() const { return hold[0] || hold[1] || hold[2]; }
     bool Matches(uint32_t posted) const { return code == 0 || code == posted; }
-    TKLinkRecord* NextInSource() const { return sourceLink.next->record; }
+    TKLinkRecord* NextInSource() const;   // the record after it in its source's list, or null
 
-    TKLinkThread sourceLink;
-    TKLinkThread listenerLink;
+    TKListLink sourceLink;          // object: the record itself
+    TKListLink listenerLink;
     uint32_t code;
     TKcListenIface* listener;
     void* hold[3] = {};             // undo payloads that keep it suspended
 };
+
+// The record of a link of either list, or null for the sentinel.
+inline TKLinkRecord* TKLinkRecordOf(const TKListLink* link) { return static_cast<TKLinkRecord*>(link->object); }
 
 // 1 when source has a record, not suspended, to listener for exactly code; else 0.
 int TKHasLink(const TKcLinkIface* source, const TKcListenIface* listener, uint32_t code);

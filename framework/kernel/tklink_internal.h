@@ -1,4 +1,4 @@
-// The handler stack and the threads of link records. Kernel-internal.
+// The handler stack. Kernel-internal.
 #pragma once
 
 #include "framework/kernel/tklink.h"
@@ -13,6 +13,3 @@ TKLinkRecord* TKHandlerStackEntry(uint32_t level);
 void TKHandlerStackStore(uint32_t level, TKLinkRecord* record, uint16_t mode);
 // Moves every entry holding the record on to the record that follows it in its source.
 void TKHandlerStackSkip(const TKLinkRecord* record, uint16_t mode);
-
-void TKLinkThreadInsertAfter(TKLinkThread* link, TKLinkThread* after);
-void TKLinkThreadUnlink(TKLinkThread* link);

@@ -6,9 +6,8 @@
 void TKcListenIface::ReleaseLinks()
 {
     TKHandlerStackForget(kTKForgetListener, this, kTKCleanupOnError);
-    for (TKLinkThread* t = links.next; t != &links;) {
-        TKLinkRecord* record = t->record;
-        t = t->next;
+    for (TKListLink* l = links.First(); TKLinkRecord* record = TKLinkRecordOf(l);) {
+        l = l->next;
         record->UndoableDelete();
     }
 }
@@ -18,7 +17,7 @@ void* TKcListenIface::CastTo(TKClassId id) { return id == kTKTraitListenIface ? 
 TKcListenIface::~TKcListenIface()
 {
     TKHandlerStackForget(kTKForgetListener, this, 0);
-    while (links.next != &links) delete links.next->record;
+    links.DetachAll(0);
 }
 
 uint32_t TKcListenIface::OnNotice(TKcLinkIface*, uint32_t, uintptr_t) { return 0; }

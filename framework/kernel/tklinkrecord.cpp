@@ -3,6 +3,7 @@
 #include "framework/kernel/tklink_internal.h"
 
 #include "framework/kernel/tkobject_internal.h"
+#include "framework/kernel/tkundoops.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ void Destroy(void* payload)
 TKLinkRecord::TKLinkRecord(TKcListenIface* l, uint32_t c, uint16_t mode)
     : TKcBasicObject(kTKModeBase), code(c), listener(l)
 {
-    sourceLink.record = this;
-    listenerLink.record = this;
+    sourceLink.MakeSelfLinked(this);
+    listenerLink.MakeSelfLinked(this);
     TKConstructed(this, mode);
 }
 
@@ -48,8 +49,13 @@ TKLinkRecord::~TKLinkRecord()
     TKHandlerStackSkip(this, 0);
     for (void* payload : hold)
         if (payload) Held(payload) = nullptr;
-    TKLinkThreadUnlink(&sourceLink);
-    TKLinkThreadUnlink(&listenerLink);
+    TKLinkUnlinkUndoable(&sourceLink, 0);
+    TKLinkUnlinkUndoable(&listenerLink, 0);
+}
+
+TKLinkRecord* TKLinkRecord::NextInSource() const
+{
+    return sourceLink.Linked() && sourceLink.next ? TKLinkRecordOf(sourceLink.next) : nullptr;
 }
 
 void TKLinkRecord::UndoableDelete()

@@ -21,8 +21,8 @@ HandlerStack gStack;
 
 bool HoldsRecordOf(const TKcLinkIface* source, const TKLinkRecord* record)
 {
-    for (const TKLinkThread* t = source->links.next; t != &source->links; t = t->next)
-        if (t->record == record) return true;
+    for (const TKListLink* l = source->links.sentinel.next; TKLinkRecord* r = TKLinkRecordOf(l); l = l->next)
+        if (r == record) return true;
     return false;
 }
 
@@ -71,19 +71,4 @@ void TKHandlerStackForget(int form, const void* part, uint16_t mode)
             TKHandlerStackStore(i, record->NextInSource(), mode);
         }
     }
-}
-
-void TKLinkThreadInsertAfter(TKLinkThread* link, TKLinkThread* after)
-{
-    link->prev = after;
-    link->next = after->next;
-    after->next->prev = link;
-    after->next = link;
-}
-
-void TKLinkThreadUnlink(TKLinkThread* link)
-{
-    link->prev->next = link->next;
-    link->next->prev = link->prev;
-    link->next = link->prev = link;
 }

@@ -20,12 +20,7 @@ public:
     TKcObject* GetNamedObject() override { return this; }
 };
 
-size_t Records(const TKcLinkIface& source)
-{
-    size_t n = 0;
-    for (const TKLinkThread* t = source.links.next; t != &source.links; t = t->next) ++n;
-    return n;
-}
+size_t Records(const TKcLinkIface& source) { return TKListCount(&source.links); }
 
 }  // namespace
 
@@ -187,7 +182,7 @@ TEST_F(LinkTest, ALinkAddedInUndoModeGoesWithTheUndoneStep)
     EXPECT_EQ(Records(source), 1u);
     TKUndoPerform(nullptr);
     EXPECT_EQ(Records(source), 0u);
-    EXPECT_EQ(listener.links.next, &listener.links);
+    EXPECT_TRUE(listener.links.Empty());
 }
 
 TEST_F(LinkTest, ASourceDestroyedWithPendingUndoRecordsLeavesThemHarmless)
@@ -199,7 +194,7 @@ TEST_F(LinkTest, ASourceDestroyedWithPendingUndoRecordsLeavesThemHarmless)
         Step([&] { source.RemoveLink(record, kTKUndoMode); });
     }
     TKUndoPerform(nullptr);  // ASan: the record is gone and its undo record knows it
-    EXPECT_EQ(listener.links.next, &listener.links);
+    EXPECT_TRUE(listener.links.Empty());
 }
 
 TEST_F(LinkTest, TheHubDeliversToApplicationListeners)
