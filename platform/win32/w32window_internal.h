@@ -4,6 +4,7 @@
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32window.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,7 +15,7 @@ struct W32Class {
     std::string name;
     WNDCLASSA info{};  // lpszClassName and lpszMenuName are not kept here
     std::vector<BYTE> extra;
-    int windows = 0;
+    std::atomic<int> windows{0};  // windows of the class, from any thread
 };
 
 struct W32Window {
