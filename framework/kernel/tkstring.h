@@ -82,7 +82,8 @@ public:
 inline constexpr uint8_t kTKResStringLoaded = 0x01;
 
 // --- Memory ---
-// Memory for a string object of size bytes (zero-filled); type 8192 makes its mode 8192.
+// Memory for a string object of size bytes (zero-filled), tied to the frame or the undo log
+// by type (16: untied); the mode, 8192 for type 8192, is given to the constructor run on it.
 void* TKStringNew(size_t size, uint16_t type, uint32_t pool);
 void TKStringDtor(TKcString* string, uint32_t flags);   // destroys; flags bit 0 also frees the memory
 void TKStringCompareOption1(TKcString* string, int flag);   // flag 0 sets option 0x01, else clears it

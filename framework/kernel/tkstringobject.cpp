@@ -23,6 +23,22 @@ uint16_t AllocationKind(const TKcString* string)
     return TKStringLogs(string) ? kTKCleanupUndo : uint16_t(kTKCleanupKeep);
 }
 
+// Without a buffer there is no text either.
+void DropBuffer(TKcString* string)
+{
+    TKStringSetBuffer(string, nullptr, 0);
+    TKStringSetLength(string, 0);
+}
+
+void ReleaseOwn(TKcString* string)
+{
+    if (!(string->bufferFlags & kTKStringGrowable)) return;
+    TKStringFreeOwn(string, string->buffer);
+    string->buffer = nullptr;
+    string->capacity = 0;
+    string->length = 0;
+}
+
 void SetFlags(TKcString* string, uint8_t flags)
 {
     if (TKStringLogs(string)) TKUndoSaveByte(&string->bufferFlags, kTKUndoMode);
@@ -104,12 +120,13 @@ TKcDynString::TKcDynString(const TKcString& other, uint16_t mode_) : TKcString(n
 }
 
 // A growable string frees its buffer when it is destroyed, also while an error unwinds past
-// it, so its lifetime need not nest with the frames around it.
-TKcDynString::~TKcDynString() { TKStringFreeBuffer(this); }
+// it, so its lifetime need not nest with the frames around it. The fields of a dying string
+// are not logged (undo must not write into it); the free itself is.
+TKcDynString::~TKcDynString() { ReleaseOwn(this); }
 
 TKcHeapString::TKcHeapString(uint16_t mode_) : TKcString(nullptr, 0, true, mode_) {}
 
-TKcHeapString::~TKcHeapString() { TKStringFreeBuffer(this); }
+TKcHeapString::~TKcHeapString() { ReleaseOwn(this); }
 
 TKcResString::TKcResString(uint32_t id) : TKcString(nullptr, 0, false, 0)
 {
@@ -123,10 +140,7 @@ TKcResString::~TKcResString()
 
 void* TKStringNew(size_t size, uint16_t type, uint32_t pool)
 {
-    auto* block = static_cast<TKcString*>(
-        TKMemAlloc(pool, uint32_t(size), kTKMemZeroFill, type == 16 ? uint16_t(kTKCleanupKeep) : type));
-    block->mode = type == kTKStringUndoable ? kTKStringUndoable : 0;
-    return block;
+    return TKMemAlloc(pool, uint32_t(size), kTKMemZeroFill, type == 16 ? uint16_t(kTKCleanupKeep) : type);
 }
 
 void TKStringDtor(TKcString* string, uint32_t flags)
@@ -154,10 +168,10 @@ void TKStringSetGrowable(TKcString* string, int growable)
 {
     bool own = string->bufferFlags & kTKStringGrowable;
     if (growable && !own) {
-        TKStringSetBuffer(string, nullptr, 0);
+        DropBuffer(string);
     } else if (!growable && own) {
         char* old = string->buffer;
-        TKStringSetBuffer(string, nullptr, 0);
+        DropBuffer(string);
         TKStringFreeOwn(string, old);
     }
     if (growable) SetFlags(string, string->bufferFlags | kTKStringGrowable | kTKStringFlagSet);
@@ -168,7 +182,7 @@ void TKStringFreeBuffer(TKcString* string)
 {
     if (!(string->bufferFlags & kTKStringGrowable) || !string->buffer) return;
     char* old = string->buffer;
-    TKStringSetBuffer(string, nullptr, 0);
+    DropBuffer(string);
     TKStringFreeOwn(string, old);
 }
 
@@ -192,7 +206,7 @@ bool TKStringReserve(TKcString* string, uint32_t n)
     if (!(string->bufferFlags & kTKStringGrowable)) return false;
     // The new buffer is taken first, so running out of memory leaves the string as it was.
     auto* grown = static_cast<char*>(TKMemAlloc(TKStringPool(), n, 0, AllocationKind(string)));
-    if (string->length) memcpy(grown, string->buffer, string->length);
+    if (string->buffer && string->length) memcpy(grown, string->buffer, string->length);
     char* old = string->buffer;
     TKStringSetBuffer(string, grown, n);
     TKStringFreeOwn(string, old);

@@ -130,6 +130,7 @@ TEST_F(HashTest, FoldedTextKeysIgnoreCaseAndExactOnesDoNot)
     Op(&folded, uintptr_t(stored), 1, kTKHashInsert);
     Op(&exact, uintptr_t(stored), 1, kTKHashInsert);
     EXPECT_EQ(Op(&folded, uintptr_t("CAFE total"), 0, kTKHashLookup), 1);
+    EXPECT_EQ(Op(&folded, uintptr_t("caf\x82 TOTAL"), 0, kTKHashLookup), 1);  // accents ignored too (group 1: 0x82 is e acute)
     EXPECT_EQ(Op(&exact, uintptr_t("CAFE total"), 0, kTKHashLookup), -1);
     EXPECT_EQ(Op(&exact, uintptr_t("Cafe Total"), 0, kTKHashLookup), 1);
     TKHashFree(folded);

@@ -1,8 +1,10 @@
+#include "framework/kernel/tests/string_blocks.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkstring.h"
 #include "framework/kernel/tkstring_internal.h"
 #include "framework/kernel/tkundo.h"
@@ -269,4 +271,56 @@ TEST_F(StringTest, AFailedGrowthLeavesTheStringAsItWas)
         EXPECT_EQ(Text(s), std::string("short\0", 6)) << nth;
         EXPECT_EQ(TKPoolBlocksInUse(TKStringPool()), blocks) << nth;
     }
+}
+
+TEST_F(StringTest, ResourceTextsAreCopiedAttachedAndReleased)
+{
+    const uint32_t module = TestModule("TKSTRINGS.DLL");
+    TKSetMainModule(module);
+    InstallBlock(module, 2, PlainBlock({{1, "one"}, {2, "two"}}));
+    {
+        TKcDynString s(0x0201, 0);
+        EXPECT_EQ(Text(s), std::string("one\0", 4));
+        EXPECT_EQ(s.kind, kTKKindInterface);
+        EXPECT_TRUE(TKStringAppendRes(&s, 0x0202));
+        EXPECT_STREQ(s.buffer, "onetwo");
+        EXPECT_NE(TKStringCompareRes(&s, 0x0201), 0);
+        TKStringSetFromRes(&s, 0x0202);
+        EXPECT_EQ(TKStringCompareRes(&s, 0x0202), 0);
+        EXPECT_EQ(TKResourceFind(0, 2), nullptr);  // every loaded copy was released
+
+        TKcResString attached(0x0201);
+        EXPECT_STREQ(attached.buffer, "one");
+        EXPECT_EQ(attached.capacity, 0u);
+        ASSERT_NE(TKResourceFind(0, 2), nullptr);
+        EXPECT_EQ(TKResourceFind(0, 2)->lockCount, 1);
+        TKStringTruncate(&attached, 2);  // the resource text is not written
+        EXPECT_STREQ(attached.buffer, "one");
+        TKcResString missing(0x0299);
+        EXPECT_EQ(missing.length, 0u);
+    }
+    EXPECT_EQ(TKResourceFind(0, 2), nullptr);
+    ClearBlocks();
+    TKSetMainModule(0);
+}
+
+TEST_F(StringTest, StringsMadeInPlaceAndBuffersTakenOrGivenUp)
+{
+    void* memory = TKStringNew(sizeof(TKcDynString), 16, kTKGeneralPool);
+    auto* s = new (memory) TKcDynString(0);
+    TKStringSetText(s, "owned", 5, kTKKindBytes);
+    TKStringDtor(s, 1);  // ASan reports a leak if the buffer or the object stayed
+
+    char own[16];
+    TKcString plain(own, sizeof own, false, 0);
+    TKStringSetText(&plain, "fixed", 5, kTKKindBytes);
+    TKStringSetGrowable(&plain, 1);  // forgets the supplied buffer
+    EXPECT_EQ(plain.buffer, nullptr);
+    EXPECT_EQ(plain.bufferFlags, kTKStringGrowable | kTKStringFlagSet);
+    TKStringSetText(&plain, "grown", 5, kTKKindBytes);
+    EXPECT_NE(plain.buffer, own);
+    TKStringSetGrowable(&plain, 0);  // frees its own buffer
+    EXPECT_EQ(plain.buffer, nullptr);
+    EXPECT_EQ(plain.capacity, 0u);
+    EXPECT_EQ(plain.bufferFlags & kTKStringGrowable, 0);
 }
