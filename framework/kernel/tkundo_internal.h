@@ -116,8 +116,6 @@ void TKUndoFreeBlock(TKUndoBlock* block);
 void TKUndoReleaseBlocks();     // frees every block and the spare
 TKUndoBlock* TKUndoCurrentBlock();
 char* TKUndoEnd();              // the current end of the log
-// The block that holds a record position, or null when the position is no record of the log.
-TKUndoBlock* TKUndoFindRecord(const void* position);
 // Cuts the log so that it ends at a position of the log.
 void TKUndoCutAt(char* position);
 
@@ -129,7 +127,7 @@ struct TKUndoIter {
     TKUndoRecord* Record() const { return reinterpret_cast<TKUndoRecord*>(pos); }
     void Next();
 };
-TKUndoIter TKUndoIterAt(char* position);   // invalid when the position is no record of the log
+TKUndoIter TKUndoIterAt(char* position);   // invalid when the position is no record of the live log
 TKUndoIter TKUndoIterStart();              // the flush mark
 
 // --- Record table (tkundorecord.cpp) ---

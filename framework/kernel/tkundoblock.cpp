@@ -145,12 +145,6 @@ TKUndoIter TKUndoIterStart()
     return {nullptr, nullptr};
 }
 
-TKUndoBlock* TKUndoFindRecord(const void* position)
-{
-    TKUndoIter it = TKUndoIterAt(static_cast<char*>(const_cast<void*>(position)));
-    return it.block;
-}
-
 TKUndoIter TKUndoIterAt(char* position)
 {
     // Walk from the flush mark, so that only record boundaries of the live log qualify.

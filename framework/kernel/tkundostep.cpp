@@ -97,6 +97,8 @@ void TKUndoDiscardStep(TKUndoStep* step, bool truncate)
 void TKUndoStepHandler(TKUndoStep* step)
 {
     TKUndoLog& log = L();
+    // A step that leaves the log can no longer be rolled back; its place may hold another record.
+    TKWithdrawCleanup(step, 0, RollbackCleanup);
     if (TKUndoStepIsUndoable(step)) --log.undoableCount;
     if (!Closed(step)) {
         if (log.level) --log.level;

@@ -576,3 +576,53 @@ TEST_F(UndoTest, DetachedStepsSurviveAFlushWithoutTheHold)
     TKUndoHold();
     EXPECT_EQ(TKUndoNewestStep(), nullptr);
 }
+
+namespace {
+
+void FailingRestore(void*) { TKThrow(kTKErrNotSupported); }
+
+}  // namespace
+
+// A restore routine that raises is passed over: older records are still restored, and the
+// log ends where the roll-back began.
+TEST_F(UndoTest, AFailingRestoreRoutineDoesNotStopTheReplay)
+{
+    uint32_t a = 1, b = 1;
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    *TKUndoSaveWord(&a, kTKUndoMode) = 2;
+    TKUndoAlloc(FailingRestore, nullptr, 4, true);
+    TKUndoCommit();
+    *TKUndoSaveWord(&b, kTKUndoMode) = 2;
+    TKUndoEndStep();
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(a, 1u);
+    EXPECT_EQ(b, 1u);
+    EXPECT_EQ(RecordBytes(), 0u);
+    EXPECT_FALSE(TKUndoIsSuspended());
+}
+
+// A step that left the log is not rolled back when the frame that saw it open unwinds,
+// even when a later step took its place.
+TEST_F(UndoTest, AStepThatLeftTheLogIsNotRolledBack)
+{
+    uint32_t a = 1, b = 1;
+    TKUndoStep* later = nullptr;
+    TKUndoStep* first = nullptr;
+    TKCatch([&] {
+        first = TKUndoBeginStep(0, kTKStepUndoable, true);
+        *TKUndoSaveWord(&a, kTKUndoMode) = 2;
+        TKUndoEndStep();
+        TKUndoResetAndFlush();
+        TKUndoHold();
+        TKCatch([&] {
+            later = TKUndoBeginStep(0, kTKStepUndoable, true);
+            *TKUndoSaveWord(&b, kTKUndoMode) = 2;
+            TKUndoEndStep();
+        });
+        TKThrow(kTKErrNotSupported);
+    });
+    EXPECT_EQ(later, first);   // the same place in the log
+    EXPECT_EQ(a, 2u);
+    EXPECT_EQ(b, 2u);
+    EXPECT_TRUE(TKUndoCanUndo());
+}
