@@ -169,15 +169,18 @@ TEST_F(ObjectTest, ObjectDeletedBeforeItsFrameUnwindsIsNotDeletedAgain)
 
 TEST_F(ObjectTest, AConstructorThatRaisesLeavesNothingBehind)
 {
-    for (uint16_t type : {uint16_t(0), uint16_t(1), uint16_t(2), uint16_t(16), uint16_t(0x2000), uint16_t(0x4000)}) {
-        Life life;
-        TKCaught caught = TKCatch([&] {
-            TKUndoSavepoint();
-            new (TKAllocType(type), kTKGeneralPool) TestObj(&life, 0, true);
-        });
-        EXPECT_EQ(caught.code, kTKErrNotSupported) << "type " << type;
-        EXPECT_EQ(life.destroyed, 0) << "type " << type;  // never built, never destroyed
-        EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytesBefore) << "type " << type;
+    for (bool savepoint : {false, true}) {
+        for (uint16_t type : {0, 1, 2, 16, 0x2000, 0x4000}) {
+            Life life;
+            TKCaught caught = TKCatch([&] {
+                if (savepoint) TKUndoSavepoint();
+                new (TKAllocType(type), kTKGeneralPool) TestObj(&life, 0, true);
+            });
+            EXPECT_EQ(caught.code, kTKErrNotSupported) << "type " << type;
+            EXPECT_EQ(life.destroyed, 0) << "type " << type;  // never built, never destroyed
+            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytesBefore) << "type " << type;
+        }
+        TKUndoResetAndFlush();
     }
 }
 
@@ -275,4 +278,36 @@ TEST_F(ObjectTest, ObjectDeleteByMode)
     TKUndoResetAndFlush();
     EXPECT_EQ(undoable.destroyed, 1);
     delete c;
+}
+
+namespace {
+
+// Deletes itself when its last user lets it go.
+class SelfDeleting final : public TestObj {
+public:
+    using TestObj::TestObj;
+    void LastRelease(uint16_t mode) override
+    {
+        TestObj::LastRelease(mode);
+        delete this;
+    }
+};
+
+}  // namespace
+
+TEST_F(ObjectTest, ObjectDeleteKeepsTheObjectAliveWhileItsWatchersLetGo)
+{
+    Life life;
+    TestObj* obj = new (kTKAllocTracked, kTKGeneralPool) SelfDeleting(&life, 0);
+    TKPtrCell cell;
+    Listener watcher;
+    TKPtrAssign(&cell, obj);
+    TKPtrSetTarget(&cell, &watcher);
+    watcher.on = [&](uint32_t, uintptr_t) {
+        TKPtrAssign(&cell, nullptr);  // its last use, but the deletion still holds it
+        return 0u;
+    };
+    TKObjectDelete(nullptr, obj, 0);
+    EXPECT_EQ(life.destroyed, 1);
+    EXPECT_EQ(life.lastReleases, 0);
 }
