@@ -54,6 +54,10 @@ TEST_F(PtrCellTest, AssignKeepsCountsAndListsRightUnderStoreReplaceAndClear)
     EXPECT_EQ(b->useCount, 1);
     EXPECT_TRUE(Holds(b, &cell));
 
+    lb.onLastRelease = [&] {  // only once the cell is consistent
+        EXPECT_EQ(cell.object, nullptr);
+        EXPECT_EQ(b->cells, nullptr);
+    };
     TKPtrAssign(&cell, nullptr);
     EXPECT_EQ(b->useCount, 0);
     EXPECT_EQ(lb.lastReleases, 1);

@@ -27,6 +27,7 @@ struct Life {
     int destroyed = 0;
     int lastReleases = 0;
     uint16_t lastReleaseMode = 0xFFFF;
+    std::function<void()> onLastRelease;
 };
 
 // A counted object of a tool group 5 that carries the listening trait.
@@ -53,6 +54,7 @@ public:
     {
         ++life_->lastReleases;
         life_->lastReleaseMode = mode;
+        if (life_->onLastRelease) life_->onLastRelease();
     }
     uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
     {
