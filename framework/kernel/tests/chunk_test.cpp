@@ -126,7 +126,9 @@ TEST_F(ChunkTest, IteratorsStepBothWaysAcrossChunksAndStopAtTheEnds)
     for (auto s : seeks) {
         EXPECT_EQ(TKChunkIterSeek(&it, s.n), s.inChunk) << s.n;
         EXPECT_EQ(*static_cast<int*>(TKChunkIterCurrent(&it)), int(s.n));
-        if (s.n < 6) EXPECT_EQ(*static_cast<int*>(DBChunkIterNext(&it)), int(s.n) + 1);
+        if (s.n < 6) {
+            EXPECT_EQ(*static_cast<int*>(DBChunkIterNext(&it)), int(s.n) + 1);
+        }
     }
     EXPECT_EQ(TKChunkIterSeek(&it, 7), -1);
     EXPECT_EQ(TKChunkIterCurrent(&it), nullptr);
