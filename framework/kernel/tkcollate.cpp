@@ -12,12 +12,6 @@ namespace {
 
 uint32_t collationMode = 1;
 
-size_t LengthAt(const char* p, const TKCharsetRecord* record, bool counted)
-{
-    const uint8_t* u = reinterpret_cast<const uint8_t*>(p);
-    return TKIsOneByte(u[0]) ? 1 : TKCharLength(u, record, counted);
-}
-
 // The bytes of a text of a length in characters (-1: terminated).
 size_t Measure(const char* text, int32_t length, const TKCharsetRecord* record)
 {
@@ -78,8 +72,8 @@ uint16_t TKStrCompareByChar(const char* a, int32_t aLimit, const char* b, int32_
 
     int32_t aLeft = aLimit, bLeft = bLimit;
     for (;;) {
-        size_t m = aLeft == 0 ? 0 : LengthAt(a, record, aLimit >= 0);
-        size_t n = bLeft == 0 ? 0 : LengthAt(b, record, bLimit >= 0);
+        size_t m = aLeft == 0 ? 0 : TKCharLengthAt(a, record, aLimit >= 0);
+        size_t n = bLeft == 0 ? 0 : TKCharLengthAt(b, record, bLimit >= 0);
         if (n != 0 && wild && n == 1 && *b == '*') return kTKTextDone;  // the rest matches
         if (m == 0 || n == 0) {
             *sign = m != 0 ? 1 : n != 0 ? -1 : 0;

@@ -68,6 +68,12 @@ constexpr bool TKIsOneByte(uint8_t b) { return b == 9 || b == 10 || b == 13 || (
 // The byte length of the character at p by the rule of the record: 0 for the terminator
 // (counted texts: 1). A character cut short by a terminator gives 0 as well: it is the end.
 size_t TKCharLength(const uint8_t* p, const TKCharsetRecord* record, bool counted);
+// The same with the range test of one-byte characters first, as every stepping loop does.
+inline size_t TKCharLengthAt(const char* p, const TKCharsetRecord* record, bool counted)
+{
+    const uint8_t* u = reinterpret_cast<const uint8_t*>(p);
+    return TKIsOneByte(u[0]) && !TKIsUnit16Id(record->id) ? 1 : TKCharLength(u, record, counted);
+}
 
 // The bytes of the first n characters (-1: all) of a text, without the terminator.
 // *chars gets the characters passed; a character cut by maxBytes is not passed.

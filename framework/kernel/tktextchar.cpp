@@ -6,13 +6,6 @@
 
 namespace {
 
-// The bytes of a character argument (0 for the empty character).
-size_t LengthOf(const char* character, const TKCharsetRecord* record)
-{
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(character);
-    return TKIsOneByte(p[0]) ? 1 : TKCharLength(p, record, false);
-}
-
 uint16_t CopyOut(const char* p, size_t n, char* out)
 {
     if (n > kTKMaxCharBytes) {
@@ -61,7 +54,7 @@ uint16_t TKStrGetPrevChar(const char** cursor, const char* start, char* out, TKC
 
 uint16_t TKStrWriteChar(char** out, size_t room, const char* character, TKCodePage cp)
 {
-    size_t n = LengthOf(character, TKRecordOf(cp));
+    size_t n = TKCharLengthAt(character, TKRecordOf(cp), false);
     if (n > room) return kTKTextCut;
     std::memcpy(*out, character, n);
     *out += n;
@@ -71,7 +64,7 @@ uint16_t TKStrWriteChar(char** out, size_t room, const char* character, TKCodePa
 uint16_t TKStrPutChar(char** out, size_t room, const char* character, TKCodePage cp)
 {
     if (room == 0) return kTKTextCut;
-    size_t n = LengthOf(character, TKRecordOf(cp));
+    size_t n = TKCharLengthAt(character, TKRecordOf(cp), false);
     if (n + 1 > room) {
         **out = 0;
         return kTKTextCut;

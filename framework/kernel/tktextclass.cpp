@@ -43,12 +43,6 @@ uint16_t ClassTest(const char* position, TKCodePage cp, uint16_t bit)
     return cls & bit ? kTKTextDone : kTKTextFalse;
 }
 
-size_t LengthAt(const char* p, const TKCharsetRecord* record)
-{
-    const uint8_t* u = reinterpret_cast<const uint8_t*>(p);
-    return TKIsOneByte(u[0]) ? 1 : TKCharLength(u, record, false);
-}
-
 // A multi-byte character of class 0x04 (ideographs, kana, hangul). One-byte characters
 // count only in a double-byte group, or when the byte is itself such a group byte.
 bool IsWordChar(const char* p, size_t len, const TKCharsetRecord* record)
@@ -66,7 +60,7 @@ template <typename Test>
 void PassWhile(const char** p, int32_t* left, const TKCharsetRecord* record, Test test)
 {
     while (*left != 0) {
-        size_t len = LengthAt(*p, record);
+        size_t len = TKCharLengthAt(*p, record, false);
         if (len == 0 || !test(*p, len)) return;
         *p += len;
         if (*left > 0) --*left;
@@ -81,7 +75,7 @@ uint16_t Run(const char** cursor, int32_t limit, uint32_t* bytes, TKCodePage cp,
     auto word = [&](const char* c, size_t len) { return len > 1 && IsWordChar(c, len, record) && !IsKana(c, record); };
     auto kana = [&](const char* c, size_t) { return IsKana(c, record); };
     if (tailFirst) PassWhile(&p, &left, record, kana);
-    size_t len = left == 0 ? 0 : LengthAt(p, record);
+    size_t len = left == 0 ? 0 : TKCharLengthAt(p, record, false);
     if (len != 0) {
         if (!(len > 1 && IsWordChar(p, len, record))) {
             p += len;
@@ -102,7 +96,7 @@ uint16_t Run(const char** cursor, int32_t limit, uint32_t* bytes, TKCodePage cp,
 uint16_t TKCharClassOf(const char* p, const TKCharsetRecord* record, uint16_t* cls)
 {
     *cls = 0;
-    if (LengthAt(p, record) == 0) {
+    if (TKCharLengthAt(p, record, false) == 0) {
         *cls = kTKTextEmptyChar;
         return kTKTextEmptyChar;
     }
@@ -119,7 +113,7 @@ uint16_t TKCharClassOf(const char* p, const TKCharsetRecord* record, uint16_t* c
 uint32_t TKCharTypeBits(const char* p, const TKCharsetRecord* record)
 {
     const uint8_t b = uint8_t(p[0]);
-    if (b < 128 && LengthAt(p, record) <= 1) return AsciiType(b);
+    if (b < 128 && TKCharLengthAt(p, record, false) <= 1) return AsciiType(b);
     uint16_t cls;
     if (TKCharClassOf(p, record, &cls) != kTKTextDone) return 0;
     uint32_t t = 0;
@@ -145,7 +139,7 @@ uint16_t TKCharIsDouble(const char* position, TKCodePage cp)
     if (!position) return kTKTextFalse;
     const TKCharsetRecord* record = TKRecordOf(cp);
     const uint8_t b = uint8_t(position[0]);
-    if (b < 0x80 || LengthAt(position, record) < 2) return kTKTextFalse;
+    if (b < 0x80 || TKCharLengthAt(position, record, false) < 2) return kTKTextFalse;
     return TKIsLeadByte(record, b, record->id != kTKQmbcs) ? kTKTextDone : kTKTextFalse;
 }
 
@@ -183,7 +177,7 @@ uint16_t TKStrFindTrailingBlanks(const char** cursor, TKCodePage cp)
     const TKCharsetRecord* record = TKRecordOf(cp);
     const char* p = *cursor;
     const char* end = p;
-    for (size_t len; (len = LengthAt(p, record)) != 0; p += len)
+    for (size_t len; (len = TKCharLengthAt(p, record, false)) != 0; p += len)
         if (TKCharIsSpace(p, cp) != kTKTextDone) end = p + len;
     *cursor = end;
     return kTKTextDone;

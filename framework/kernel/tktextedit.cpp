@@ -41,7 +41,7 @@ uint16_t Append(char** cursor, int32_t length, size_t capacity, const char* sour
 uint16_t TKStrAppendChar(char** cursor, int32_t length, size_t capacity, const char* character, TKCodePage cp)
 {
     const TKCharsetRecord* rec = TKRecordOf(cp);
-    size_t n = TKIsOneByte(uint8_t(character[0])) ? 1 : TKCharLength(reinterpret_cast<const uint8_t*>(character), rec, false);
+    size_t n = TKCharLengthAt(character, rec, false);
     char* text = *cursor;
     size_t end = TextBytes(text, length, rec);
     if (end + n + 1 > capacity) {
@@ -55,7 +55,7 @@ uint16_t TKStrAppendCharNoEnd(char** cursor, int32_t length, size_t capacity, co
                               TKCodePage cp)
 {
     const TKCharsetRecord* rec = TKRecordOf(cp);
-    size_t n = TKIsOneByte(uint8_t(character[0])) ? 1 : TKCharLength(reinterpret_cast<const uint8_t*>(character), rec, false);
+    size_t n = TKCharLengthAt(character, rec, false);
     char* text = *cursor;
     size_t end = TextBytes(text, length, rec);
     if (end + n > capacity) {
@@ -130,7 +130,7 @@ uint16_t TKStrReplaceFirstChar(char** cursor, int32_t length, size_t capacity, c
                                TKCodePage cp)
 {
     const TKCharsetRecord* rec = TKRecordOf(cp);
-    size_t n = TKIsOneByte(uint8_t(character[0])) ? 1 : TKCharLength(reinterpret_cast<const uint8_t*>(character), rec, false);
+    size_t n = TKCharLengthAt(character, rec, false);
     TKReplaceRecord r = {*cursor, length, capacity, character, n ? 1 : 0, 0, 0, cp};
     uint16_t status = TKStrReplace(&r);
     if (status == kTKTextDone) *cursor += n;

@@ -9,18 +9,12 @@
 
 namespace {
 
-size_t LengthAt(const char* p, const TKCharsetRecord* record, bool counted)
-{
-    const uint8_t* u = reinterpret_cast<const uint8_t*>(p);
-    return TKIsOneByte(u[0]) ? 1 : TKCharLength(u, record, counted);
-}
-
 // Whether the character c (len bytes) is one of the characters of set.
 bool InSet(const char* c, size_t len, const char* set, uint32_t flags, TKCodePage cp,
            const TKCharsetRecord* record)
 {
     for (const char* s = set; *s;) {
-        size_t slen = LengthAt(s, record, false);
+        size_t slen = TKCharLengthAt(s, record, false);
         if (slen == 0) break;
         if ((flags & kTKFoldExact) == kTKFoldExact) {
             if (slen == len && std::memcmp(s, c, len) == 0) return true;
@@ -48,7 +42,7 @@ uint8_t TKStrScanToChar(const char** cursor, uint8_t byte, TKCodePage cp)
 {
     const TKCharsetRecord* record = TKRecordOf(cp);
     const char* p = *cursor;
-    for (size_t len; uint8_t(*p) != byte && (len = LengthAt(p, record, false)) != 0;) p += len;
+    for (size_t len; uint8_t(*p) != byte && (len = TKCharLengthAt(p, record, false)) != 0;) p += len;
     *cursor = p;
     return uint8_t(*p) == byte ? byte : 0;
 }
@@ -58,7 +52,7 @@ uint16_t TKStrFindChar(const char** cursor, int32_t limit, uint8_t byte, TKCodeP
     const TKCharsetRecord* record = TKRecordOf(cp);
     const char* p = *cursor;
     for (int32_t left = limit; left != 0; left > 0 ? --left : 0) {
-        size_t len = LengthAt(p, record, limit >= 0);
+        size_t len = TKCharLengthAt(p, record, limit >= 0);
         if (len == 0) break;
         if (len == 1 && uint8_t(*p) == byte) {
             *cursor = p;
@@ -74,7 +68,7 @@ uint16_t TKStrScanSet(const char** cursor, int32_t limit, const char* set, uint3
     const TKCharsetRecord* record = TKRecordOf(cp);
     const char* p = *cursor;
     for (int32_t left = limit; left != 0; left > 0 ? --left : 0) {
-        size_t len = LengthAt(p, record, limit >= 0);
+        size_t len = TKCharLengthAt(p, record, limit >= 0);
         if (len == 0) break;
         bool in = InSet(p, len, set, flags, cp, record);
         if ((flags & kTKScanStopInSet && in) || (flags & kTKScanStopNotInSet && !in)) {
@@ -128,7 +122,7 @@ uint16_t TKStrFind(const char** cursor, int32_t limit, const char* pattern, int3
     if (patternLimit == 0 || (patternLimit < 0 && pattern[0] == 0)) return kTKTextDone;
     const char* start = *cursor;
     for (int32_t left = limit; left != 0; left > 0 ? --left : 0) {
-        size_t first = LengthAt(start, record, limit >= 0);
+        size_t first = TKCharLengthAt(start, record, limit >= 0);
         if (first == 0) break;
         // Does the pattern match here?
         const char* t = start;
@@ -136,9 +130,9 @@ uint16_t TKStrFind(const char** cursor, int32_t limit, const char* pattern, int3
         int32_t tLeft = left, qLeft = patternLimit;
         bool match = true;
         while (qLeft != 0) {
-            size_t qlen = LengthAt(q, record, patternLimit >= 0);
+            size_t qlen = TKCharLengthAt(q, record, patternLimit >= 0);
             if (qlen == 0) break;
-            size_t tlen = tLeft == 0 ? 0 : LengthAt(t, record, limit >= 0);
+            size_t tlen = tLeft == 0 ? 0 : TKCharLengthAt(t, record, limit >= 0);
             if (tlen == 0) return kTKTextNotFound;  // the text ends before the pattern could
             char a[16], b[16];
             size_t alen, blen;
@@ -179,12 +173,12 @@ uint16_t TKStrMatchWild(TKMatchWildRecord* record)
     int32_t tLeft = record->limit, qLeft = record->patternLimit;
     record->mismatch = 1;
     while (qLeft != 0) {
-        size_t qlen = LengthAt(q, rec, record->patternLimit >= 0);
+        size_t qlen = TKCharLengthAt(q, rec, record->patternLimit >= 0);
         if (qlen == 0) break;
         if (wild && qlen == 1 && *q == '*') {
             // The rest of the text matches.
             while (tLeft != 0) {
-                size_t tlen = LengthAt(t, rec, record->limit >= 0);
+                size_t tlen = TKCharLengthAt(t, rec, record->limit >= 0);
                 if (tlen == 0) break;
                 t += tlen;
                 if (tLeft > 0) --tLeft;
@@ -193,7 +187,7 @@ uint16_t TKStrMatchWild(TKMatchWildRecord* record)
             *record->cursor = t;
             return kTKTextDone;
         }
-        size_t tlen = tLeft == 0 ? 0 : LengthAt(t, rec, record->limit >= 0);
+        size_t tlen = tLeft == 0 ? 0 : TKCharLengthAt(t, rec, record->limit >= 0);
         if (tlen == 0) return kTKTextNotFound;  // pattern characters left over
         if (!(wild && qlen == 1 && *q == '?')) {
             char a[16], b[16];
@@ -243,7 +237,7 @@ uint16_t TKTextSeekChar(const char** cursor, const char* character)
 {
     const TKCodePage cp = 1;
     const TKCharsetRecord* record = TKRecordOf(cp);
-    const size_t clen = LengthAt(character, record, false);
+    const size_t clen = TKCharLengthAt(character, record, false);
     if (clen == 0) return kTKTextNotFound;
     auto upper = [](const char* p) {
         const char* q = p;
@@ -253,7 +247,7 @@ uint16_t TKTextSeekChar(const char** cursor, const char* character)
     };
     const uint8_t want = upper(character);
     for (const char* p = *cursor;;) {
-        size_t len = LengthAt(p, record, false);
+        size_t len = TKCharLengthAt(p, record, false);
         if (len == 0) return kTKTextNotFound;
         bool same = want != 255 ? upper(p) == want : len == clen && std::memcmp(p, character, len) == 0;
         if (same) {

@@ -90,9 +90,8 @@ size_t TKBytesOfChars(const char* text, int32_t n, const TKCharsetRecord* record
 uint16_t TKStrNextChar(const char** cursor, int32_t limit, uint32_t* length, TKCodePage cp)
 {
     if (length) *length = 0;
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(*cursor);
     if (limit == 0) return kTKTextEnd;
-    size_t n = TKIsOneByte(p[0]) ? 1 : TKCharLength(p, TKRecordOf(cp), limit >= 0);
+    size_t n = TKCharLengthAt(*cursor, TKRecordOf(cp), limit >= 0);
     if (n == 0) return kTKTextEnd;
     *cursor += n;
     if (length) *length = uint32_t(n);
@@ -119,7 +118,7 @@ uint16_t TKStrSkipChars(const char** cursor, int32_t limit, uint32_t n, uint32_t
         chars = 0;
         const uint8_t* p = reinterpret_cast<const uint8_t*>(*cursor);
         while (chars < n) {
-            size_t len = TKIsOneByte(p[moved]) ? 1 : TKCharLength(p + moved, record, false);
+            size_t len = TKCharLength(p + moved, record, false);
             if (len == 0) break;
             moved += len;
             ++chars;
@@ -137,7 +136,7 @@ uint32_t TKStrCharStart(const char* position, const char* start, TKCodePage cp)
     const size_t target = size_t(position - start);
     size_t at = 0;
     while (at < target) {
-        size_t len = TKIsOneByte(p[at]) ? 1 : TKCharLength(p + at, record, true);
+        size_t len = TKCharLength(p + at, record, true);
         if (at + len > target) break;
         at += len;
     }
@@ -156,7 +155,7 @@ uint16_t TKStrPrevChar(const char** cursor, const char* start, uint32_t* length,
     size_t at = 0, last = 0;
     while (at < target) {
         last = at;
-        size_t len = TKIsOneByte(p[at]) ? 1 : TKCharLength(p + at, record, true);
+        size_t len = TKCharLength(p + at, record, true);
         at += len;
     }
     if (length) *length = uint32_t(target - last);
@@ -182,7 +181,7 @@ uint16_t TKStrCharCount(TKCharCountRecord* record)
         const uint8_t* p = reinterpret_cast<const uint8_t*>(record->text);
         size_t at = 0, max = size_t(record->byteLength);
         while (at < max) {
-            size_t len = TKIsOneByte(p[at]) && !TKIsUnit16Id(r->id) ? 1 : TKCharLength(p + at, r, true);
+            size_t len = TKCharLength(p + at, r, true);
             if (at + len > max) break;
             at += len;
             ++chars;

@@ -126,6 +126,13 @@ TEST_F(TextTest, SixteenBitUnits)
     TKCharCountRecord count = {text.data(), 6, 0, cp};
     TKStrCharCount(&count);
     EXPECT_EQ(count.count, 2u);
+    const char* p = text.data();
+    uint32_t n;
+    EXPECT_EQ(TKStrNextChar(&p, -1, &n, cp), kTKTextDone);
+    EXPECT_EQ(n, 4u);
+    EXPECT_EQ(TKStrNextChar(&p, -1, &n, cp), kTKTextDone);
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(TKStrNextChar(&p, -1, &n, cp), kTKTextEnd);
 }
 
 TEST_F(TextTest, ByteLength)
