@@ -105,7 +105,7 @@ void TKUndoTerminate();                     // flushes and frees every block and
 void TKUndoSetUiHooks(const TKUndoUiHooks* hooks);  // the table is the caller's; null clears it
 
 // --- Queries ---
-bool TKUndoIsSuspended();                   // a roll-back is replaying: nothing is recorded
+bool TKUndoIsSuspended();                   // replaying, or no log yet: nothing is recorded
 bool TKUndoIsDiscarding();                  // release routines are running
 bool TKUndoCanUndo();                       // an undoable step exists
 bool TKUndoStepIsUndoable(const TKUndoStep* step);  // outermost and kind bit 0

@@ -72,7 +72,7 @@ void TKUndoTerminate()
 
 void TKUndoSetUiHooks(const TKUndoUiHooks* hooks) { TKUndoState().hooks = hooks; }
 
-bool TKUndoIsSuspended() { return gLog.suspended; }
+bool TKUndoIsSuspended() { return gLog.suspended || !gLog.created; }
 bool TKUndoIsDiscarding() { return gLog.discarding; }
 bool TKUndoCanUndo() { return NewestUndoable() != nullptr; }
 bool TKUndoStepIsUndoable(const TKUndoStep* step) { return step->level == 0 && (step->flags & kTKStepUndoable); }

@@ -7,10 +7,10 @@
 
 TKcObject* TKUndoLogObject(TKcObject* object)
 {
-    if (object && (object->flags & kTKObjMadeByNew)) {
-        auto* r = reinterpret_cast<TKUndoBlockRecord*>(TKUndoAppend(kTKUndoObject, sizeof(TKUndoBlockRecord)));
-        r->block = object;
-    }
+    // Before the log exists nothing can hold the object; it stays as it is.
+    if (!object || !(object->flags & kTKObjMadeByNew) || !TKUndoState().created) return object;
+    auto* r = reinterpret_cast<TKUndoBlockRecord*>(TKUndoAppend(kTKUndoObject, sizeof(TKUndoBlockRecord)));
+    r->block = object;
     return object;
 }
 

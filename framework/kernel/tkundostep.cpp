@@ -113,6 +113,7 @@ void TKUndoStepHandler(TKUndoStep* step)
 TKUndoStep* TKUndoBeginStep(uintptr_t description, uint16_t flags, bool rethrow)
 {
     TKUndoLog& log = L();
+    if (!log.created) return nullptr;
     if (flags & kTKStepNewCommand) {
         TKUndoFlush();
         if (log.detachedBegins && log.hold) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool Recording(uint16_t mode) { return mode == kTKUndoMode && !TKUndoState().suspended; }
+bool Recording(uint16_t mode) { return mode == kTKUndoMode && !TKUndoIsSuspended(); }
 
 template <typename T>
 T* SaveScalar(T* address, uint16_t mode, uint16_t type)
@@ -21,7 +21,7 @@ T* SaveScalar(T* address, uint16_t mode, uint16_t type)
         TKFrameSaveValue(address, sizeof(T));
         return address;
     }
-    if (TKUndoState().suspended) return address;
+    if (TKUndoIsSuspended()) return address;
     auto* r = reinterpret_cast<TKUndoAddressRecord*>(TKUndoAppend(type, sizeof(TKUndoAddressRecord)));
     r->head.word = *address;
     r->address = address;
@@ -87,7 +87,7 @@ void** TKUndoSavePointer(void** address, uint16_t mode)
         TKFrameSaveValue(address, sizeof(void*));
         return address;
     }
-    if (TKUndoState().suspended) return address;
+    if (TKUndoIsSuspended()) return address;
     auto* r = reinterpret_cast<TKUndoPointerRecord*>(TKUndoAppend(kTKUndoWord, sizeof(TKUndoPointerRecord)));
     r->address = address;
     r->old = *address;
@@ -115,7 +115,7 @@ void TKUndoSaveBit(uint32_t* address, unsigned bit, uint16_t mode)
 
 bool TKUndoSaveBlock(void* address, size_t length, bool rethrow)
 {
-    if (TKUndoState().suspended) return true;
+    if (TKUndoIsSuspended()) return true;
     if (length > kTKUndoMaxRecord) TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0);
     auto* p = static_cast<BlockPayload*>(TKUndoAlloc(RestoreBytes, nullptr, sizeof(BlockPayload) + length, rethrow));
     if (!p) return false;
@@ -128,7 +128,7 @@ bool TKUndoSaveBlock(void* address, size_t length, bool rethrow)
 
 void TKUndoFree(void* block, uint16_t mode)
 {
-    if (mode == 0 || (mode == kTKUndoMode && TKUndoState().suspended)) {
+    if (mode == 0 || (mode == kTKUndoMode && TKUndoIsSuspended())) {
         TKMemFree(block);
         return;
     }
@@ -151,7 +151,7 @@ void TKUndoLogAlloc(void* block)
 
 void TKStyleSubscribe(uint16_t* id, TKStyleMap* map)
 {
-    if (TKUndoState().suspended) return;
+    if (TKUndoIsSuspended()) return;
     auto* r = reinterpret_cast<TKUndoStyleRecord*>(TKUndoAppend(kTKUndoStyle, sizeof(TKUndoStyleRecord)));
     r->head.word = *id;
     r->address = id;
