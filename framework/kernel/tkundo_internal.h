@@ -30,6 +30,8 @@ struct TKUndoBlock {
 
 constexpr uint32_t kTKUndoSentinel = 0x1;
 
+struct TKUndoCreationRecord;
+
 struct TKUndoLog {
     TKcObject* owner;
     char* flushMark;            // first record not yet discarded; null until a block exists
@@ -47,7 +49,7 @@ struct TKUndoLog {
     bool hold;
     bool flushEnabled;
     uint16_t maxSteps;
-    TKUndoRecord* creations;    // newest type-8 record, chained through their link field
+    TKUndoCreationRecord* creations;  // newest type-8 record, chained through their link field
     bool suspended;
     bool discarding;
     bool holdPending;

@@ -27,14 +27,14 @@ void TKUndoBeginCreation(TKcObject* object)
     TKUndoLog& log = TKUndoState();
     auto* r = reinterpret_cast<TKUndoCreationRecord*>(TKUndoAppend(kTKUndoCreation, sizeof(TKUndoCreationRecord)));
     r->object = object;
-    r->link = reinterpret_cast<TKUndoCreationRecord*>(log.creations);
-    log.creations = &r->head;
+    r->link = log.creations;
+    log.creations = r;
 }
 
 void TKUndoEndCreation(TKcObject* object, bool keep)
 {
     TKUndoLog& log = TKUndoState();
-    auto** p = reinterpret_cast<TKUndoCreationRecord**>(&log.creations);
+    TKUndoCreationRecord** p = &log.creations;
     while (*p && (*p)->object != object) p = &(*p)->link;
     TKUndoCreationRecord* r = *p;
     if (!r) return;

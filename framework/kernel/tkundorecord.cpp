@@ -53,8 +53,7 @@ void RestoreCreation(TKUndoRecord* r)
     auto* c = As<TKUndoCreationRecord>(r);
     // Unchain it first: deleting the object may run code that looks at the chain.
     bool pending = false;
-    for (TKUndoCreationRecord** p = reinterpret_cast<TKUndoCreationRecord**>(&log.creations); *p;
-         p = &(*p)->link) {
+    for (TKUndoCreationRecord** p = &log.creations; *p; p = &(*p)->link) {
         if (*p == c) {
             *p = c->link;
             pending = true;

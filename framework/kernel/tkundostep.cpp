@@ -13,6 +13,16 @@ uint16_t TypeOf(const TKUndoIter& it) { return TKUndoTagType(it.Record()->tag); 
 
 bool Closed(const TKUndoStep* s) { return s->flags & kTKStepClosed; }
 
+// A creation record of an object whose constructor is still running; the log keeps it.
+bool Pending(const TKUndoIter& it)
+{
+    if (TypeOf(it) != kTKUndoCreation) return false;
+    for (TKUndoCreationRecord* c = L().creations; c; c = c->link) {
+        if (reinterpret_cast<char*>(c) == it.pos) return true;
+    }
+    return false;
+}
+
 void Chain(TKUndoStep* step)
 {
     TKUndoLog& log = L();
@@ -42,7 +52,7 @@ char* Discard(TKUndoIter it, TKUndoDiscardMode mode)
     int depth = 0;
     while (it.Valid()) {
         uint16_t type = TypeOf(it);
-        if (mode == kTKDiscardLoose && type == kTKUndoStep) break;
+        if (mode == kTKDiscardLoose && (type == kTKUndoStep || Pending(it))) break;
         if (type == kTKUndoStep) ++depth;
         if (type == kTKUndoEndStep) --depth;
         TKUndoRecord* record = it.Record();
@@ -195,7 +205,7 @@ void TKUndoFlush()
     TKUndoLog& log = L();
     if (!log.flushEnabled || log.inFlush || log.discarding || log.suspended) return;
     log.inFlush = true;
-    for (TKUndoIter it = TKUndoIterStart(); it.Valid(); it = TKUndoIterStart()) {
+    for (TKUndoIter it = TKUndoIterStart(); it.Valid() && !Pending(it); it = TKUndoIterStart()) {
         if (TypeOf(it) != kTKUndoStep) {
             log.flushMark = Discard(it, kTKDiscardLoose);
             continue;

@@ -626,3 +626,27 @@ TEST_F(UndoTest, AStepThatLeftTheLogIsNotRolledBack)
     EXPECT_EQ(b, 2u);
     EXPECT_TRUE(TKUndoCanUndo());
 }
+
+namespace {
+
+// A constructor that runs out of memory half-way, so that the log is flushed meanwhile.
+struct Hungry : TKcBasicObject {
+    explicit Hungry(uint16_t mode) : TKcBasicObject(kTKModeBase)
+    {
+        TKUndoResetAndFlush();
+        TKUndoHold();
+        TKConstructed(this, mode);
+    }
+};
+
+}  // namespace
+
+TEST_F(UndoTest, AFlushKeepsTheRecordOfAnObjectUnderConstruction)
+{
+    uint32_t loose = 1;
+    *TKUndoSaveWord(&loose, kTKUndoMode) = 2;
+    Hungry* h = new (kTKAllocUndoable, kTKGeneralPool) Hungry(0);
+    EXPECT_EQ(TKUndoState().creations, nullptr);
+    EXPECT_EQ(Types(), std::vector<uint16_t>{kTKUndoCreation});   // the loose word went, the creation stays
+    delete h;
+}
