@@ -54,6 +54,13 @@ constexpr size_t kTKMaxConvertedCharBytes = 4;
 // records loaded before a failure stay.
 uint16_t TKSetUpCodePages(uint8_t group, uint32_t country, const char* language, uint32_t codePage,
                           const char* resource);
+// The start-up entry: country and language from the "intl" profile section, the window
+// system's code page (TKQueryCodePage) and the resource text 0x3F0136, then
+// TKSetUpCodePages with the character-set kind of the language as the group (16 Japanese,
+// 17 Korean, 18 Traditional and 19 Simplified Chinese get their to-full-pitch table).
+uint16_t TKLoadFullPitchTables(uint16_t kind);
+// The code page of the message queue, as the window system reports it.
+uint32_t TKQueryCodePage();
 // Releases the table sets of records 1, 2, 3, 6 and 7; the first non-zero answer stops.
 uint16_t TKReleaseCodePages();
 // The pool of the scratch memory of conversion and collation (made by the set-up).

@@ -3,6 +3,8 @@
 #include "platform/codepage/cptable.h"
 #include "platform/services/svcmemory.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +25,34 @@ TEST_F(TextTest, SevenRecordsAfterSetUp)
     EXPECT_EQ(group, 1);
     EXPECT_EQ(TKResolveCodePage(2)->resource, TKResolveCodePage(1)->resource);
     EXPECT_STREQ(static_cast<const char*>(TKResolveCodePage(1)->resource), "codepages");
+}
+
+TEST_F(TextTest, StartUpFromTheProfileAndTheSystem)
+{
+    const std::string dir = ::testing::TempDir() + "/vyn_codepage_start";
+    std::string ini = dir + "/vyn";
+    ASSERT_EQ(system(("mkdir -p '" + ini + "'").c_str()), 0);
+    FILE* f = fopen((ini + "/win.ini").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("[intl]\niCountry=81\nsLanguage=JPN\n", f);
+    fclose(f);
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(TKQueryCodePage(), 932u);
+    ASSERT_EQ(TKLoadFullPitchTables(16), 0);
+    uint16_t id;
+    uint8_t group;
+    TKCharsetGetInfo(1, &id, &group);
+    EXPECT_EQ(group, 0x10);
+    TKCharsetGetInfo(2, &id, &group);
+    EXPECT_EQ(id, 18);
+    const uint8_t* pitch;
+    TKCharsetGetTable(1, 8, &pitch);
+    EXPECT_EQ(pitch, CPLBuiltinTable("T4To Full Pitch Table alnum only"));
+    TKCharsetGetTable(4, 8, &pitch);
+    EXPECT_EQ(pitch, nullptr);
+    unsetenv("LC_ALL");
+    ASSERT_EQ(TKSetUpCodePages(1, 0, "", 932, "codepages"), 0);
 }
 
 TEST_F(TextTest, GetCodePageRefreshesTheCopies)
