@@ -650,3 +650,56 @@ TEST_F(UndoTest, AFlushKeepsTheRecordOfAnObjectUnderConstruction)
     EXPECT_EQ(Types(), std::vector<uint16_t>{kTKUndoCreation});   // the loose word went, the creation stays
     delete h;
 }
+
+TEST_F(UndoTest, CancelDiscardAndDropWorkOnTheNewestStep)
+{
+    uint32_t a = 1;
+    released = 0;
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    *TKUndoSaveWord(&a, kTKUndoMode) = 2;
+    EXPECT_EQ(TKUndoCancelStep(2), 0);   // open: rolled back and gone
+    EXPECT_EQ(a, 1u);
+    EXPECT_EQ(TKUndoNewestStep(), nullptr);
+    EXPECT_EQ(TKUndoState().level, 0u);
+
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    *TKUndoSaveWord(&a, kTKUndoMode) = 3;
+    *static_cast<int*>(TKUndoAlloc(nullptr, CountRelease, sizeof(int), true)) = 1;
+    TKUndoCommit();
+    TKUndoDropLastRecord();
+    EXPECT_EQ(released, 1);
+    TKUndoEndStep();
+    TKUndoDiscardNewestStep();   // nothing restored, nothing left to undo
+    EXPECT_EQ(a, 3u);
+    EXPECT_FALSE(TKUndoCanUndo());
+    EXPECT_EQ(RecordBytes(), 0u);
+}
+
+TEST_F(UndoTest, TransientAndNewCommandStepsLeaveNothingToUndo)
+{
+    uint32_t a = 1;
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    *TKUndoSaveWord(&a, kTKUndoMode) = 2;
+    TKUndoEndStep();
+    TKUndoBeginStep(0, kTKStepTransient, true);   // dropped once closed and oldest
+    *TKUndoSaveWord(&a, kTKUndoMode) = 3;
+    TKUndoEndStep();
+    EXPECT_TRUE(TKUndoCanUndo());
+    TKUndoBeginStep(0, kTKStepNewCommand, true);   // ends what could be undone before it
+    EXPECT_FALSE(TKUndoCanUndo());
+    TKUndoEndStep();
+    EXPECT_EQ(a, 3u);
+    EXPECT_EQ(RecordBytes(), 0u);
+}
+
+TEST_F(UndoTest, ASpareBlockIsKeptInReserve)
+{
+    EXPECT_TRUE(TKUndoReserveSpare());
+    TKUndoBlock* spare = TKUndoState().spare;
+    ASSERT_NE(spare, nullptr);
+    std::vector<uint32_t> words(2100, 7);
+    for (uint32_t& w : words) TKUndoSaveWord(&w, kTKUndoMode);
+    EXPECT_EQ(TKUndoState().spare, spare);
+    TKUndoResetAndFlush();
+    EXPECT_EQ(TKUndoState().spare, spare);
+}
