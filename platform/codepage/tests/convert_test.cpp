@@ -27,9 +27,9 @@ struct ConvertCase {
     friend void PrintTo(const ConvertCase& c, std::ostream* os) { *os << c.id; }
 };
 
-class Convert : public testing::TestWithParam<ConvertCase> {};
+class CodePageConvert : public testing::TestWithParam<ConvertCase> {};
 
-TEST_P(Convert, Converts) {
+TEST_P(CodePageConvert, Converts) {
     const ConvertCase& c = GetParam();
     CPLRecord from = Loaded(c.from, c.fromGroup), to = Loaded(c.to, c.toGroup);
     char out[64];
@@ -44,7 +44,7 @@ TEST_P(Convert, Converts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pages, Convert,
+    Pages, CodePageConvert,
     testing::Values(
         ConvertCase{"ascii_1252_to_qmbcs", 3, 0, "abc", 256, 1, "abc", false},
         ConvertCase{"e_acute_1252_to_qmbcs_group1", 3, 0, "\xE9", 256, 1, "\x82", false},
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"group_byte_without_its_character", 256, 1, "\x10\x88", 3, 0, "?", true}),
     [](const testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.id); });
 
-TEST(ConvertLimits, CutsAtCharacterAndTerminates) {
+TEST(CodePageConvertLimits, CutsAtCharacterAndTerminates) {
     CPLRecord from = Loaded(18), to = Loaded(18);
     char out[4] = {'x', 'x', 'x', 'x'};
     uint32_t size = sizeof out;
@@ -75,7 +75,7 @@ TEST(ConvertLimits, CutsAtCharacterAndTerminates) {
     EXPECT_EQ(out[3], 'x');
 }
 
-TEST(ConvertLimits, CountOnlyWritesNothing) {
+TEST(CodePageConvertLimits, CountOnlyWritesNothing) {
     CPLRecord from = Loaded(256, 1), to = Loaded(0xF100);
     uint32_t size = 0;
     EXPECT_EQ(CPLConvert("\x10\x88\xA0", -1, &from, nullptr, &size, kCPLCountOnly | kCPLTerminate, &to, nullptr),
@@ -83,7 +83,7 @@ TEST(ConvertLimits, CountOnlyWritesNothing) {
     EXPECT_EQ(size, 4u);
 }
 
-TEST(ConvertLimits, AllocationFailureLeavesTargetAlone) {
+TEST(CodePageConvertLimits, AllocationFailureLeavesTargetAlone) {
     CPLAllocator failing = {[](size_t, void*) -> void* { return nullptr; }, [](void*, void*) {}, nullptr};
     CPLRecord r = Loaded(3);
     char out[8] = "keep";
@@ -95,7 +95,7 @@ TEST(ConvertLimits, AllocationFailureLeavesTargetAlone) {
     EXPECT_STREQ(out, "keep");
 }
 
-TEST(ConvertLimits, UnknownCharacterSet) {
+TEST(CodePageConvertLimits, UnknownCharacterSet) {
     CPLRecord r = Loaded(3), bogus;
     bogus.id = 4242;
     uint32_t size = 8;

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(TableSets, FillRecordsAndRelease)
+TEST(CodePageTableSets, FillRecordsAndRelease)
 {
     CPLRecord r;
     ASSERT_EQ(CPLLoadTableSet(&r, 0, "", kCPLQmbcs), kCPLOk);
@@ -29,7 +29,7 @@ TEST(TableSets, FillRecordsAndRelease)
     EXPECT_EQ(CPLTableSlot(19), -1);
 }
 
-TEST(TableSets, BuiltinTablesByLabel)
+TEST(CodePageTableSets, BuiltinTablesByLabel)
 {
     for (const char* label : {"T4QMBCS Lead Byte Table", "T4To Full Pitch Table alnum only",
                               "T4Korean To Full Pitch Table", "T4Big-5 To Full Pitch Table", "T4PRC To Full Pitch Table",
@@ -38,7 +38,7 @@ TEST(TableSets, BuiltinTablesByLabel)
     EXPECT_EQ(CPLBuiltinTable("T4No Such Table"), nullptr);
 }
 
-TEST(CodePages, CurrentAndLeadBytes)
+TEST(CodePageList, CurrentAndLeadBytes)
 {
     EXPECT_EQ(CPLSetCurrentCodePage(4242), kCPLUnknownSet);
     ASSERT_EQ(CPLSetCurrentCodePage(932), kCPLOk);
@@ -51,7 +51,7 @@ TEST(CodePages, CurrentAndLeadBytes)
     EXPECT_TRUE(CPLIsLeadByteOf(27, 0xB0));
 }
 
-TEST(CodePages, SystemCodePageFollowsTheLocale)
+TEST(CodePageList, SystemCodePageFollowsTheLocale)
 {
     const char* saved = std::getenv("LC_ALL");
     std::string keep = saved ? saved : "";
@@ -63,7 +63,7 @@ TEST(CodePages, SystemCodePageFollowsTheLocale)
     else unsetenv("LC_ALL");
 }
 
-TEST(CodePages, InstalledListByName)
+TEST(CodePageList, InstalledListByName)
 {
     size_t n = 0;
     const CPLCodePageInfo* list = CPLInstalledCodePages(&n);
@@ -76,7 +76,7 @@ TEST(CodePages, InstalledListByName)
     EXPECT_EQ(CPLCodePageOf(18), 932u);
 }
 
-TEST(Collation, OptionsAndTermination)
+TEST(CodePageCollation, OptionsAndTermination)
 {
     CPLRecord r;
     ASSERT_EQ(CPLLoadTableSet(&r, 0, "", 3), kCPLOk);
