@@ -1,6 +1,7 @@
 // Ring lists: linking and unlinking runs of links, with their undo records.
 #include "framework/kernel/tklist.h"
 
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkiter.h"
 #include "framework/kernel/tkundo.h"
@@ -188,6 +189,7 @@ void TKcList::Discard() { TKLinkUnlinkUndoable(&sentinel, kTKUndoMode); }
 
 TKListLink* TKcList::Insert(TKListLink* p, TKListLink* q, uint16_t m)
 {
+    if (p->Linked()) TKThrow(kTKErrBadArgument);   // a link is in one list at a time
     RecordInsert(this, p, 1, m);
     LinkAfter(p, q);
     return q;
@@ -259,6 +261,7 @@ TKcObject* TKcList::Delete(TKListLink* first, uint32_t count, uint16_t m)
 
 TKcObject* TKcList::Replace(TKListLink* newLink, TKListLink* oldLink, uint16_t m)
 {
+    if (newLink->Linked() || !oldLink->Linked() || IsSentinel(oldLink)) TKThrow(kTKErrBadArgument);
     if (m == kTKUndoMode && !TKUndoIsSuspended()) {
         auto* r = static_cast<ReplaceRecord*>(TKUndoAlloc(UndoReplace, nullptr, sizeof(ReplaceRecord), true));
         *r = {newLink, oldLink, newLink->prev, newLink->next, this};

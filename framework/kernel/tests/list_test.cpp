@@ -1,6 +1,8 @@
 #include "framework/kernel/tkiter.h"
 #include "framework/kernel/tklist.h"
 
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
@@ -220,4 +222,15 @@ TEST_F(ListTest, ObjectNodesUnlinkUndoably)
     EXPECT_EQ(nodes.First()->object, target);
     delete node;
     EXPECT_EQ(TKListCount(&nodes), 0u);
+}
+
+TEST_F(ListTest, ALinkStillInAListIsRefused)
+{
+    TKcList other;
+    EXPECT_EQ(TKCatch([&] { other.Append(&items[1].link, 0); }).code, kTKErrBadArgument);
+    Item x('x', kTKModeNotNew);
+    EXPECT_EQ(TKCatch([&] { list.Replace(&items[0].link, &items[1].link, 0); }).code, kTKErrBadArgument);
+    EXPECT_EQ(TKCatch([&] { list.Replace(&x.link, &list.sentinel, 0); }).code, kTKErrBadArgument);
+    EXPECT_EQ(Names(list), "abcde");
+    EXPECT_EQ(TKListCount(&other), 0u);
 }
