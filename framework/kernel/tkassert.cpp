@@ -3,8 +3,8 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
-#include "framework/kernel/tkreport_internal.h"
 #include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32process.h"
 
 #include <csignal>
 #include <cstdio>
@@ -29,7 +29,7 @@ int TKAssertFailed(int flag, const char* condition, const char* file, int line, 
         UINT style = MB_ABORTRETRYIGNORE | MB_DEFBUTTON3 | (flag ? 0 : MB_ICONSTOP);
         answer = MessageBoxA(0, text.c_str(), flag ? "ALERT *** ALERT *** ALERT" : "ASSERT", style);
     }
-    if (answer == IDABORT) TKEndProcess(0xFFFF);
+    if (answer == IDABORT) ExitProcess(0xFFFF);
     if (answer == IDRETRY) std::raise(SIGTRAP);
     if (answer == IDIGNORE && flag == 0) TKThrow(kTKErrAbandon);
     return answer;

@@ -5,8 +5,8 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkresource.h"
+#include "platform/win32/w32process.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -85,7 +85,7 @@ uint32_t TKReportError(uint32_t code, const char* insert1, const char* insert2, 
     if (TKGetMainModule() && Ask(&TKReportServices::appExists))
         Show(severity, code, insert1, insert2, insert3, reserved, flags);
     if ((flags & kTKReportReturn) || severity != 2) {
-        if (severity == 3) TKEndProcess(code);
+        if (severity == 3) ExitProcess(code);
         return flags;
     }
     TKThrow((flags & kTKReportText) ? kTKErrNotSupported : code);
@@ -105,5 +105,3 @@ void TKQuietReportHook(uint8_t, uint32_t, const char*, uint16_t, uint8_t) {}
 void TKSetReportServices(const TKReportServices* table) { services = table; }
 
 const TKReportServices* TKReportServicesTable() { return services; }
-
-void TKEndProcess(uint32_t code) { std::exit(int(code)); }

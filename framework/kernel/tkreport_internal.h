@@ -5,6 +5,3 @@
 
 // The registered services table, or null.
 const TKReportServices* TKReportServicesTable();
-
-// Ends the process with the status code.
-[[noreturn]] void TKEndProcess(uint32_t code);

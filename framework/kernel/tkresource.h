@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class TKcResString;
+
 inline constexpr uint16_t kTKStringBlockType = 303;
 
 // A loaded string block (plain data; owned by the list, pool "Resource").
@@ -48,5 +50,8 @@ TKResourceRecord* TKResourceFind(uint32_t module, uint16_t block);      // or nu
 TKResourceRecord* TKResourceAddBlock(uint32_t module, uint16_t block);  // new record, lock count 0
 void TKKeepStringBlock(uint32_t module, uint32_t id);   // pins the block that holds the id
 void TKKeepToolString(uint32_t id);                     // the same in the id's tool's module
+// Builds a resource string (marked as holding the loaded text) in memory of
+// sizeof(TKcResString) bytes; the string releases the text when destroyed.
+TKcResString* TKStringFromResourceCtor(void* string, uint32_t id);
 // Shutdown: frees every record (pinned ones too) and the "Resource" pool.
 void TKResourceTerm();

@@ -3,6 +3,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkstring.h"
 #include "framework/kernel/tests/string_blocks.h"
 
 #include "platform/win32/w32resource.h"
@@ -124,6 +125,17 @@ TEST_F(ResourceTest, TheExtendedLayoutIsReadByItsMarker)
     Bytes zeroMarker = ExtendedBlock({{0, "x"}}, 0);  // read as plain: 12 bytes, kind 0
     InstallBlock(kMain, 7, zeroMarker);
     EXPECT_EQ(Load(0x003F0700, 0), "<none>");
+}
+
+TEST_F(ResourceTest, AResourceStringHoldsItsLockUntilItIsDestroyed)
+{
+    InstallBlock(kMain, 9, PlainBlock({{1, "held"}}));
+    alignas(TKcResString) unsigned char memory[sizeof(TKcResString)];
+    TKcResString* s = TKStringFromResourceCtor(memory, 0x003F0901);
+    EXPECT_STREQ(s->Text(), "held");
+    EXPECT_EQ(TKResourceFind(0, 9)->lockCount, 1);
+    s->~TKcResString();
+    EXPECT_EQ(TKResourceFind(0, 9), nullptr);
 }
 
 TEST_F(ResourceTest, AMissingBlockGivesNoStringsAndNoRecord)

@@ -1,0 +1,6 @@
+#include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkstring.h"
+
+#include <new>
+
+TKcResString* TKStringFromResourceCtor(void* string, uint32_t id) { return ::new (string) TKcResString(id); }
