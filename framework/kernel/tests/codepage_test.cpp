@@ -1,4 +1,5 @@
 #include "framework/kernel/tests/text_fixture.h"
+#include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tktext_internal.h"
 #include "platform/codepage/cptable.h"
 #include "platform/services/svcmemory.h"
@@ -152,35 +153,58 @@ TEST_F(TextTest, ConversionCutsAtACharacter)
     EXPECT_EQ(Bytes(rec, recSize), "\x88\xA0\0"s);
 }
 
-// Every allocation of a conversion fails once in turn: the conversion gives up with
-// kTKTextNoMemory, writes nothing and leaves no block behind.
-TEST_F(TextTest, ConversionUnderAllocationFailures)
+// Every allocation of an operation fails once in turn: the operation gives up with
+// kTKTextNoMemory, writes nothing and leaves no block behind; then it runs through.
+TEST_F(TextTest, TextOperationsUnderAllocationFailures)
 {
-    const char* source = "a\x10\x88\xA0\x82xyz";
-    char expected[32];
-    uint32_t expectedSize = sizeof expected;
-    ASSERT_EQ(TKCharConvert(source, -1, 1, expected, &expectedSize, kCPLTerminate, 2, nullptr), kTKTextDone);
-    const size_t baseline = TKPoolBlocksInUse(TKTextScratchPool());
-    const size_t bytes = TKPoolBytesInUse(TKTextScratchPool());
-    for (uint32_t nth = 1;; ++nth) {
-        char out[32];
-        memset(out, '#', sizeof out);
-        uint32_t size = sizeof out;
-        SvcFailAllocation(nth);
-        uint16_t status = TKCharConvert(source, -1, 1, out, &size, kCPLTerminate, 2, nullptr);
-        const bool injected = SvcFailuresInjected() > 0;
-        SvcFailAllocation(0);
-        EXPECT_EQ(TKPoolBlocksInUse(TKTextScratchPool()), baseline) << nth;
-        EXPECT_EQ(TKPoolBytesInUse(TKTextScratchPool()), bytes) << nth;
-        if (!injected) {
-            EXPECT_EQ(status, kTKTextDone);
-            EXPECT_EQ(Bytes(out, size), Bytes(expected, expectedSize));
-            EXPECT_GT(nth, 1u);  // the conversion allocates at least once
-            break;
+    struct Operation {
+        const char* name;
+        uint16_t (*run)(char* out, uint32_t* size);
+    };
+    const Operation operations[] = {
+        {"convert", [](char* out, uint32_t* size) {
+             return TKCharConvert("a\x10\x88\xA0\x82xyz", -1, 1, out, size, kCPLTerminate, 2, nullptr);
+         }},
+        {"compare_folding_width", [](char* out, uint32_t* size) {
+             int sign = 7;
+             uint16_t status = TKStrCompare("\x10\x82\x60" "bc", -1, "Abc", -1, &sign, 0x01, 1);
+             if (status == kTKTextDone) *size = uint32_t(snprintf(out, *size, "%d", sign));
+             return status;
+         }},
+        {"compare_by_char", [](char* out, uint32_t* size) {
+             int sign = 7;
+             uint16_t status = TKStrCompareByChar("caf\x82", -1, "CAFE", -1, &sign, 0, 1);
+             if (status == kTKTextDone) *size = uint32_t(snprintf(out, *size, "%d", sign));
+             return status;
+         }},
+    };
+    for (const Operation& op : operations) {
+        char expected[32];
+        uint32_t expectedSize = sizeof expected;
+        ASSERT_EQ(op.run(expected, &expectedSize), kTKTextDone) << op.name;
+        const size_t blocks = TKPoolBlocksInUse(TKTextScratchPool());
+        const size_t bytes = TKPoolBytesInUse(TKTextScratchPool());
+        uint32_t nth = 1;
+        for (;; ++nth) {
+            char out[32];
+            memset(out, '#', sizeof out);
+            uint32_t size = sizeof out;
+            SvcFailAllocation(nth);
+            uint16_t status = op.run(out, &size);
+            const bool injected = SvcFailuresInjected() > 0;
+            SvcFailAllocation(0);
+            EXPECT_EQ(TKPoolBlocksInUse(TKTextScratchPool()), blocks) << op.name << " " << nth;
+            EXPECT_EQ(TKPoolBytesInUse(TKTextScratchPool()), bytes) << op.name << " " << nth;
+            if (!injected) {
+                EXPECT_EQ(status, kTKTextDone) << op.name;
+                EXPECT_EQ(Bytes(out, size), Bytes(expected, expectedSize)) << op.name;
+                break;
+            }
+            EXPECT_EQ(status, kTKTextNoMemory) << op.name << " " << nth;
+            EXPECT_EQ(size, sizeof out) << op.name << " " << nth;
+            EXPECT_EQ(out[0], '#') << op.name << " " << nth;
         }
-        EXPECT_EQ(status, kTKTextNoMemory) << nth;
-        EXPECT_EQ(size, sizeof out) << nth;
-        EXPECT_EQ(out[0], '#') << nth;
+        EXPECT_GT(nth, 1u) << op.name;  // the operation allocates at least once
     }
 }
 
