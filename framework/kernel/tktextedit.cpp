@@ -10,8 +10,15 @@ namespace {
 size_t TextBytes(const char* text, int32_t length, const TKCharsetRecord* record)
 {
     if (length >= 0) return TKBytesOfChars(text, length, record, nullptr);
-    return std::strlen(text);
+    if (!TKIsUnit16Id(record->id)) return std::strlen(text);
+    size_t n = 0;
+    while (text[n] || text[n + 1]) n += 2;
+    return n;
 }
+
+// Terminators take two bytes in code pages of 16-bit units.
+size_t TerminatorOf(const TKCharsetRecord* record) { return TKIsUnit16Id(record->id) ? 2 : 1; }
+void Terminate(char* at, const TKCharsetRecord* record) { std::memset(at, 0, TerminatorOf(record)); }
 
 // Copies n bytes to dest even when src lies inside the text that was moved by shift bytes.
 void CopyIn(char* dest, const char* src, size_t n, const char* movedFrom, size_t movedBytes, size_t shift)
@@ -26,12 +33,13 @@ uint16_t Append(char** cursor, int32_t length, size_t capacity, const char* sour
     const TKCharsetRecord* rec = TKRecordOf(cp);
     char* text = *cursor;
     size_t end = TextBytes(text, length, rec);
-    if (end + (terminate ? 1 : 0) > capacity) return kTKTextBadArgument;
+    const size_t term = terminate ? TerminatorOf(rec) : 0;
+    if (end + term > capacity) return kTKTextBadArgument;
     size_t bytes = TextBytes(source, sourceLength, rec);
-    size_t room = capacity - end - (terminate ? 1 : 0);
+    size_t room = capacity - end - term;
     size_t fit = bytes <= room ? bytes : TKBytesOfChars(source, sourceLength, rec, nullptr, room);
     std::memmove(text + end, source, fit);
-    if (terminate) text[end + fit] = 0;
+    if (terminate) Terminate(text + end + fit, rec);
     *cursor = text + end + fit;
     return fit < bytes ? kTKTextCut : kTKTextDone;
 }
@@ -44,7 +52,7 @@ uint16_t TKStrAppendChar(char** cursor, int32_t length, size_t capacity, const c
     size_t n = TKCharLengthAt(character, rec, false);
     char* text = *cursor;
     size_t end = TextBytes(text, length, rec);
-    if (end + n + 1 > capacity) {
+    if (end + n + TerminatorOf(rec) > capacity) {
         *cursor = text + end;
         return kTKTextCut;
     }
@@ -84,7 +92,7 @@ uint16_t TKStrDeleteChars(char** cursor, int32_t length, uint32_t first, uint32_
     *cursor = text + from;
     if (chars < first) return kTKTextEnd;
     size_t to = from + TKBytesOfChars(text + from, int32_t(last - first + 1), rec, nullptr, total - from);
-    size_t tail = total - to + (length < 0 ? 1 : 0);  // with the terminator of a terminated text
+    size_t tail = total - to + (length < 0 ? TerminatorOf(rec) : 0);  // with the terminator of a terminated text
     std::memmove(text + from, text + to, tail);
     if (bytes) *bytes = uint32_t(to - from);
     return kTKTextDone;
@@ -100,7 +108,7 @@ uint16_t TKStrInsert(char* text, int32_t length, size_t capacity, const char* so
                      TKCodePage cp)
 {
     const TKCharsetRecord* rec = TKRecordOf(cp);
-    size_t total = TextBytes(text, length, rec) + (length < 0 ? 1 : 0);
+    size_t total = TextBytes(text, length, rec) + (length < 0 ? TerminatorOf(rec) : 0);
     if (total > capacity) return kTKTextBadArgument;
     size_t bytes = TextBytes(source, sourceLength, rec);
     size_t room = capacity - total;
@@ -144,22 +152,24 @@ uint16_t TKStrCopyAt(const TKCopyAtRecord* record)
     size_t total = TextBytes(dest, record->destinationLimit, rec);
     size_t at = TKBytesOfChars(dest, int32_t(record->position), rec, nullptr, total);
     const bool terminate = record->destinationLimit < 0;
-    if (at + (terminate ? 1 : 0) > record->capacity) return kTKTextBadArgument;
+    const size_t term = terminate ? TerminatorOf(rec) : 0;
+    if (at + term > record->capacity) return kTKTextBadArgument;
     size_t bytes = TextBytes(record->source, record->sourceLength, rec);
-    size_t room = record->capacity - at - (terminate ? 1 : 0);
+    size_t room = record->capacity - at - term;
     size_t fit = bytes <= room ? bytes : TKBytesOfChars(record->source, record->sourceLength, rec, nullptr, room);
     std::memmove(dest + at, record->source, fit);
-    if (terminate) dest[at + fit] = 0;
+    if (terminate) Terminate(dest + at + fit, rec);
     return fit < bytes ? kTKTextCut : kTKTextDone;
 }
 
 uint16_t TKStrCopyTruncated(const TKCopyTruncatedRecord* record)
 {
-    const size_t bytes = record->sourceBytes < 0 ? std::strlen(record->source) : size_t(record->sourceBytes);
-    const bool terminate = !(record->flags & 1);
+    const TKCharsetRecord* rec = TKRecordOf(record->cp);
+    const size_t bytes = record->sourceBytes < 0 ? TextBytes(record->source, -1, rec) : size_t(record->sourceBytes);
+    const size_t term = record->flags & 1 ? 0 : TerminatorOf(rec);
     char* out = *record->out;
-    if (terminate && record->capacity == 0) return kTKTextCut;
-    const size_t room = record->capacity - (terminate ? 1 : 0);
+    if (record->capacity < term) return kTKTextCut;
+    const size_t room = record->capacity - term;
     size_t n = bytes;
     uint16_t status = kTKTextDone;
     if (bytes > room) {
@@ -168,7 +178,7 @@ uint16_t TKStrCopyTruncated(const TKCopyTruncatedRecord* record)
         status = kTKTextCut;
     }
     std::memmove(out, record->source, n);
-    if (terminate) out[n] = 0;
+    if (term) Terminate(out + n, rec);
     *record->out = out + n;
     return status;
 }

@@ -135,6 +135,13 @@ TEST_F(TextTest, SixteenBitUnits)
     EXPECT_EQ(TKStrNextChar(&p, -1, &n, cp), kTKTextDone);
     EXPECT_EQ(n, 2u);
     EXPECT_EQ(TKStrNextChar(&p, -1, &n, cp), kTKTextEnd);
+
+    // Their terminator is two zero bytes, also when text is appended.
+    char buf[8] = {'a', 0, 0, 0, '#', '#', '#', '#'};
+    char* cursor = buf;
+    EXPECT_EQ(TKStrAppend(&cursor, -1, 6, "b\0\0\0", -1, cp), kTKTextDone);
+    EXPECT_EQ(Bytes(buf, 8), "a\0b\0\0\0##"s);
+    EXPECT_EQ(cursor, buf + 4);
 }
 
 TEST_F(TextTest, ByteLength)
