@@ -3,6 +3,7 @@
 #include "platform/win32/tests/w32file_testdir.h"
 #include "platform/win32/w32drive.h"
 #include "platform/win32/w32filefind.h"
+#include "platform/win32/w32global.h"
 
 #include <gtest/gtest.h>
 
