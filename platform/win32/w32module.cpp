@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
 constexpr size_t kMaxModules = 0x10000;  // handles stay below 0x10000
 
 struct Module {

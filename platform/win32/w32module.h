@@ -13,6 +13,8 @@
 
 using FARPROC = void (*)();
 
+inline constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;  // a file that is neither library nor archive
+
 // One entry of a module's table: found by name (may be null) or by 16-bit ordinal (0: none).
 struct W32ModuleEntry {
     const char* name;
@@ -27,8 +29,8 @@ using W32ModuleEntriesFn = const W32ModuleEntry* (*)(size_t* count);
 
 // Loads a module by file name (DOS form, ".DLL" names find "name.dll" or "name.so" too).
 // A bare name is found among the built-in and loaded modules, then in the search folders;
-// a path must lie in one of them. Counts a reference; 0 with 126 (not found), 0x7B, 206,
-// 5 or 8 as the last error.
+// a path must lie in one of them (else 5). Counts a reference; 0 with 126 (not found),
+// 193 or 11 (not a library, or a corrupt archive), 0x7B, 206 or 8 as the last error.
 HMODULE LoadLibraryA(LPCSTR fileName);
 
 // Drops one reference; the module is closed at the last one (built-in modules stay).

@@ -36,5 +36,3 @@ private:
 
 // The resources of a module (null when it has none); defined with the modules.
 std::shared_ptr<W32ResourceArchive> W32ModuleResources(HMODULE module);
-
-inline constexpr DWORD ERROR_BAD_FORMAT = 11;

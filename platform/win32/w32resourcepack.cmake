@@ -8,7 +8,7 @@ set(VYN_RESPACK_DIR ${CMAKE_CURRENT_LIST_DIR})
 if(NOT TARGET vyn_respack)
   add_executable(vyn_respack
     ${VYN_RESPACK_DIR}/w32resourcepack_tool.cc ${VYN_RESPACK_DIR}/w32resourcepack.cpp)
-  target_include_directories(vyn_respack PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(vyn_respack PRIVATE ${VYN_RESPACK_DIR}/../..)
 endif()
 
 function(vyn_pack_resources target)

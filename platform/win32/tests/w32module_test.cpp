@@ -77,7 +77,7 @@ TEST(W32Module, LoadsLibrariesFromTheSearchFoldersOnly) {
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     W32SetLibraryFolders({d.Root()});
     EXPECT_EQ(LoadLibraryA("D:\\libm.so.6"), 0u);  // allowed now, but no library
-    EXPECT_EQ(GetLastError(), 193u);
+    EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
     W32SetLibraryFolders({});
 }
 

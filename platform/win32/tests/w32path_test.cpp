@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 TEST(W32Path, MapsDosPathsToLinuxPaths) {
@@ -99,4 +100,25 @@ TEST(W32Path, KeepsACurrentDirectoryAndFullNames) {
     EXPECT_EQ(GetFullPathNameA("a.txt", 5, buffer, nullptr), 14u);  // the size it needs
     EXPECT_FALSE(SetCurrentDirectoryA("D:\\missing"));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(W32Path, MapsSystemErrorsToLastErrors) {
+    W32TestDrive d;
+    d.Folder("there");
+    struct Case {
+        int err;
+        std::string path;
+        DWORD error;
+    } cases[] = {
+        {ENOENT, d.Root() + "/there/none", ERROR_FILE_NOT_FOUND},
+        {ENOENT, d.Root() + "/missing/none", ERROR_PATH_NOT_FOUND},
+        {ENOTDIR, d.Root() + "/a/b", ERROR_PATH_NOT_FOUND},
+        {EMFILE, {}, ERROR_TOO_MANY_OPEN_FILES},
+        {EACCES, {}, ERROR_ACCESS_DENIED},
+        {EROFS, {}, ERROR_WRITE_PROTECT},
+        {EWOULDBLOCK, {}, ERROR_SHARING_VIOLATION},
+        {ENAMETOOLONG, {}, ERROR_FILENAME_EXCED_RANGE},
+        {ENOSPC, {}, ERROR_DISK_FULL},
+    };
+    for (auto& c : cases) EXPECT_EQ(W32ErrorFromErrno(c.err, c.path), c.error) << c.err << " " << c.path;
 }

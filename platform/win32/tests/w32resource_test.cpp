@@ -95,7 +95,7 @@ TEST_F(W32ResourceTest, RefusesTruncatedAndCorruptArchives) {
     for (auto& c : cases) {
         std::string path = write(c.bytes);
         EXPECT_FALSE(W32AttachModuleResources(m, path)) << c.what;
-        EXPECT_EQ(GetLastError(), 11u) << c.what;
+        EXPECT_EQ(GetLastError(), ERROR_BAD_FORMAT) << c.what;
         EXPECT_EQ(LoadLibraryA("bad.res"), 0u) << c.what;
     }
     EXPECT_TRUE(W32AttachModuleResources(m, write(sound)));
