@@ -56,10 +56,10 @@ uint16_t TKStrPutCode16(char** out, uint16_t code);                // high byte 
 uint16_t TKStrGetCode16(const char* text, uint16_t* code);         // groups 24 to 31; else 4101 and 0
 uint16_t TKStrGetCode16N(const char* text, int32_t limit, uint16_t* code);  // 4097 at the end or limit 0
 // Moves to the end of the text (its length in characters, or -1) and appends the character
-// and a 0; capacity counts from the text's start.
+// and a 0; capacity counts from the text's start. The cursor ends after what was appended.
 uint16_t TKStrAppendChar(char** cursor, int32_t length, size_t capacity, const char* character, TKCodePage cp);
 uint16_t TKStrAppendCharNoEnd(char** cursor, int32_t length, size_t capacity, const char* character,
-                              TKCodePage cp);
+                              TKCodePage cp);  // the same without the terminator
 // Moves to the end and appends the source (its length in characters, or -1), terminated.
 uint16_t TKStrAppend(char** cursor, int32_t length, size_t capacity, const char* source, int32_t sourceLength,
                      TKCodePage cp);

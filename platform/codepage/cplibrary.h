@@ -2,7 +2,9 @@
 // conversion and collation of texts between code pages, and the list of installed code
 // pages. Conversion and collation run through Unicode (ICU); the system's own multibyte
 // set (QMBCS, id 256) is coded here from the code pages of its groups.
-// Call from the user-interface thread; the library keeps lazily built maps.
+// UTF-8 (id 0xF100) and UTF-16 (id 160) serve conversion at the system's boundary; the
+// kernel's characters stay within 3 bytes. Call from the user-interface thread; the
+// library keeps lazily built maps.
 #pragma once
 
 #include <cstddef>
