@@ -27,20 +27,29 @@ W32HandleTable<Search>& Searches() {
     return table;
 }
 
+int Fold(char c) { return std::tolower(static_cast<unsigned char>(c)); }
+
+// Greedy with one point of return per star, so no pattern takes more than
+// pattern length x name length steps.
 bool Match(const char* p, const char* n) {
-    for (; *p; ++p, ++n) {
+    const char* star = nullptr;
+    const char* retry = nullptr;
+    while (*n) {
         if (*p == '*') {
-            while (p[1] == '*') ++p;
-            for (const char* rest = n;; ++rest) {
-                if (Match(p + 1, rest)) return true;
-                if (!*rest) return false;
-            }
-        }
-        if (!*n) return false;
-        if (*p != '?' && std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*n)))
+            star = ++p;
+            retry = n;
+        } else if (*p && (*p == '?' || Fold(*p) == Fold(*n))) {
+            ++p;
+            ++n;
+        } else if (star) {
+            p = star;
+            n = ++retry;
+        } else {
             return false;
+        }
     }
-    return *n == '\0';
+    while (*p == '*') ++p;
+    return *p == '\0';
 }
 
 void PutTime(FILETIME& out, const timespec& t) {

@@ -228,6 +228,8 @@ TEST(W32File, MakesTemporaryNamesAndFindsEntries) {
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
     EXPECT_TRUE(W32MatchPattern("READ*.*", "readme"));
     EXPECT_FALSE(W32MatchPattern("?.wk3", "ab.wk3"));
+    EXPECT_TRUE(W32MatchPattern("*x*Y?", "aaxbbyc"));
+    EXPECT_FALSE(W32MatchPattern("*a*a*a*a*a*a*a*a*a*a*b", std::string(250, 'a').c_str()));  // no blow-up
 }
 
 TEST(W32Drive, AnswersTypeAndFreeSpaceOfMappedDrives) {
