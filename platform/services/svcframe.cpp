@@ -215,10 +215,3 @@ void* SvcFrameResize(SvcFrameContext* ctx, void* block, size_t size, uint16_t fl
 }
 
 size_t SvcFrameDepth(SvcFrameContext* ctx) { return Resolve(ctx).frames.size(); }
-
-size_t SvcFrameCatchDepth(SvcFrameContext* ctx)
-{
-    size_t n = 0;
-    for (const Frame& f : Resolve(ctx).frames) n += f.catching;
-    return n;
-}

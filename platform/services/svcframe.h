@@ -69,6 +69,5 @@ void SvcFrameSaveValue(SvcFrameContext* ctx, void* address, size_t bytes);
 // Null when the block cannot grow (it stays as it was).
 void* SvcFrameResize(SvcFrameContext* ctx, void* block, size_t size, uint16_t flags);
 
-// Number of open frames, and of catching frames among them (for tests and checks).
+// Number of open frames (for tests and checks).
 size_t SvcFrameDepth(SvcFrameContext* ctx);
-size_t SvcFrameCatchDepth(SvcFrameContext* ctx);

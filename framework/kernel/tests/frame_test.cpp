@@ -134,3 +134,23 @@ TEST_F(FrameTest, TheCatchBranchGetsTheFloatingPointStateOfTheRaise)
     EXPECT_EQ(std::fegetround(), FE_UPWARD);
     std::fesetround(FE_TONEAREST);
 }
+
+// Each task has its own frames: a raise in one context leaves the frames of another alone.
+TEST_F(FrameTest, FrameContextsKeepTheirFramesApart)
+{
+    TKFrameContext* task = SvcSubAllocService().NewContext();
+    TKCatch([&] {
+        TKRegisterCleanup(Tag("a"), Note, 2);
+        TKFrameContext* previous = TKGetFrameContext();
+        TKSetFrameContext(task);
+        EXPECT_EQ(TKCatch([] {
+                      TKRegisterCleanup(Tag("t"), Note, 2);
+                      TKThrow(0x803FC129);
+                  }).code,
+                  0x803FC129u);
+        TKSetFrameContext(previous);
+        EXPECT_EQ(trace, "t");
+    });
+    EXPECT_EQ(trace, "t");
+    SvcSubAllocService().DeleteContext(task);
+}
