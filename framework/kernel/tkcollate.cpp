@@ -36,7 +36,7 @@ uint16_t TKStrCompare(const char* a, int32_t aLength, const char* b, int32_t bLe
     const TKCharsetRecord* record = TKRecordOf(cp);
     uint32_t options = 0;
     if (flags & kTKCompareIgnorePunct) options |= kCPLIgnorePunct;
-    if (flags & kTKCompareIgnoreAll) options |= 0x27;
+    if (flags & kTKCompareIgnoreAll) options |= kCPLIgnoreCase | kCPLIgnoreAccents | kCPLIgnoreWidth | kCPLIgnoreKana;
     // Both texts are collated whole: a text that equals the start of a longer one is not
     // equal to it.
     const size_t aBytes = Measure(a, aLength, record);
@@ -62,6 +62,7 @@ uint16_t TKStrCompareByChar(const char* a, int32_t aLimit, const char* b, int32_
     const bool wild = flags & kTKFoldWildcards;
     uint32_t options = 0;
     if (wild) {
+        // Wildcard matches start from the options that the folding bits do not keep.
         options = (flags & 0x27) ^ 0x27;
         flags &= ~uint32_t(kTKFoldWildcards);
     }
