@@ -14,7 +14,10 @@ TKcObject::TKcObject(uint16_t mode) : flags(TKConstructionCode(this))
 TKcObject::~TKcObject()
 {
     // An object deleted before its frame ends must not be deleted again by that frame.
-    if (flags & kTKObjMadeByNew) TKWithdrawCleanup(this, 0, TKObjectAbandon);
+    if (flags & kTKObjMadeByNew) {
+        TKWithdrawCleanup(this, 0, TKObjectAbandon);
+        TKUndoForgetCreation(this);
+    }
 }
 
 void TKcObject::UndoableDelete()

@@ -149,6 +149,9 @@ void TKUndoMarkRepaint();                   // type 10
 // step deletes it.
 void TKUndoBeginCreation(TKcObject* object);
 void TKUndoEndCreation(TKcObject* object, bool keep);
+// An object deleted outright: a creation record still kept for it in a step is blanked, so
+// that undoing the step does not dispose of the object a second time.
+void TKUndoForgetCreation(TKcObject* object);
 
 // --- Steps ---
 // description: a text (copied) or, with kTKStepDescriptionId, a resource string id.

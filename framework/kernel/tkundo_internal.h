@@ -50,6 +50,7 @@ struct TKUndoLog {
     bool flushEnabled;
     uint16_t maxSteps;
     TKUndoCreationRecord* creations;  // newest type-8 record, chained through their link field
+    TKUndoCreationRecord* kept;       // type-8 records left in steps after construction, likewise
     bool suspended;
     bool discarding;
     bool holdPending;
@@ -149,6 +150,8 @@ void TKUndoDiscardStep(TKUndoStep* step, bool truncate);
 // --- Objects (tkundoobject.cpp) ---
 void TKUndoDisposeObject(TKcObject* object, bool constructed);  // a creation undone
 void TKUndoDeleteObject(TKcObject* object);                     // deleting destructor, flags 3
+// Takes a record out of a chain of type-8 records; false when it is not there.
+bool TKUndoUnchainCreation(TKUndoCreationRecord** chain, TKUndoCreationRecord* record);
 // Sends a notice with its data on the application's notice hub, when there is one.
 void TKUndoNotify(uint32_t notice, uintptr_t data);
 

@@ -31,20 +31,57 @@ void TKUndoBeginCreation(TKcObject* object)
     log.creations = r;
 }
 
-void TKUndoEndCreation(TKcObject* object, bool keep)
+bool TKUndoUnchainCreation(TKUndoCreationRecord** chain, TKUndoCreationRecord* record)
 {
-    TKUndoLog& log = TKUndoState();
-    TKUndoCreationRecord** p = &log.creations;
-    while (*p && (*p)->object != object) p = &(*p)->link;
-    TKUndoCreationRecord* r = *p;
-    if (!r) return;
-    *p = r->link;
-    r->link = nullptr;
-    if (keep) return;
-    // A blanked creation is three empty records, so the log keeps its shape.
+    for (TKUndoCreationRecord** p = chain; *p; p = &(*p)->link) {
+        if (*p == record) {
+            *p = record->link;
+            record->link = nullptr;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+TKUndoCreationRecord* FindCreation(TKUndoCreationRecord* chain, const TKcObject* object)
+{
+    while (chain && chain->object != object) chain = chain->link;
+    return chain;
+}
+
+// A blanked creation is empty records, so the log keeps its shape.
+void Blank(TKUndoCreationRecord* r)
+{
     auto* blank = &r->head;
     constexpr size_t n = sizeof(TKUndoCreationRecord) / sizeof(TKUndoRecord);
     for (size_t i = 0; i < n; ++i) blank[i] = TKUndoRecord{TKUndoTag(kTKUndoEmpty, sizeof(TKUndoRecord)), 0};
+}
+
+}  // namespace
+
+void TKUndoEndCreation(TKcObject* object, bool keep)
+{
+    TKUndoLog& log = TKUndoState();
+    TKUndoCreationRecord* r = FindCreation(log.creations, object);
+    if (!r) return;
+    TKUndoUnchainCreation(&log.creations, r);
+    if (keep) {
+        r->link = log.kept;
+        log.kept = r;
+        return;
+    }
+    Blank(r);
+}
+
+void TKUndoForgetCreation(TKcObject* object)
+{
+    TKUndoLog& log = TKUndoState();
+    TKUndoCreationRecord* r = FindCreation(log.kept, object);
+    if (!r) return;
+    TKUndoUnchainCreation(&log.kept, r);
+    Blank(r);
 }
 
 void TKUndoNotify(uint32_t notice, uintptr_t data) { TKNoticeHub()->PostNotice(notice, data); }

@@ -51,18 +51,20 @@ void RestoreCreation(TKUndoRecord* r)
 {
     TKUndoLog& log = TKUndoState();
     auto* c = As<TKUndoCreationRecord>(r);
-    // Unchain it first: deleting the object may run code that looks at the chain.
-    bool pending = false;
-    for (TKUndoCreationRecord** p = &log.creations; *p; p = &(*p)->link) {
-        if (*p == c) {
-            *p = c->link;
-            pending = true;
-            break;
-        }
-    }
+    // Unchain it first: deleting the object may run code that looks at the chains.
+    bool pending = TKUndoUnchainCreation(&log.creations, c);
+    if (!pending) TKUndoUnchainCreation(&log.kept, c);
     TKcObject* object = c->object;
     c->object = nullptr;
     if (object) TKUndoDisposeObject(object, !pending);
+}
+
+// A kept creation discarded with its step: the object lives on, unwatched.
+void ReleaseCreation(TKUndoRecord* r)
+{
+    auto* c = As<TKUndoCreationRecord>(r);
+    TKUndoUnchainCreation(&TKUndoState().kept, c);
+    c->object = nullptr;
 }
 
 void ReleaseObject(TKUndoRecord* r) { TKUndoDeleteObject(static_cast<TKcObject*>(As<TKUndoBlockRecord>(r)->block)); }
@@ -97,7 +99,7 @@ constexpr Routines kTable[] = {
     {RestoreStyle, ReleaseStyle},    // 5 style subscription
     {FreeBlock, nullptr},            // 6 undoable allocation
     {nullptr, FreeBlock},            // 7 undoable free
-    {RestoreCreation, nullptr},      // 8 object under construction
+    {RestoreCreation, ReleaseCreation},  // 8 object under construction
     {nullptr, ReleaseObject},        // 9 object handed to the log
     {Repaint, nullptr},              // 10 repaint
     {RefreshFrame, nullptr},         // 11 refresh a frame

@@ -249,6 +249,33 @@ TEST_F(ObjectTest, ObjectCreatedUndoablyInAStepIsGoneAfterUndo)
     delete survivor;
 }
 
+TEST_F(ObjectTest, AnUndoableObjectDeletedOutrightIsNotDeletedAgainByUndo)
+{
+    Life undoable, trackedKept, kept;
+    TestObj* survivor = nullptr;
+    Step([&] {
+        delete NewObj(&undoable, kTKAllocUndoable, 0);
+        delete NewObj(&trackedKept, kTKAllocTracked, kTKUndoMode);
+        survivor = NewObj(&kept, kTKAllocUndoable, 0);
+    });
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(undoable.destroyed, 1);
+    EXPECT_EQ(trackedKept.destroyed, 1);
+    EXPECT_EQ(kept.destroyed, 1);  // the one still alive is disposed of by the undo
+    (void)survivor;
+}
+
+TEST_F(ObjectTest, AKeptCreationDiscardedWithItsStepLeavesTheObjectAlive)
+{
+    Life life;
+    TestObj* obj = nullptr;
+    Step([&] { obj = NewObj(&life, kTKAllocUndoable, 0); });
+    TKUndoResetAndFlush();
+    EXPECT_EQ(life.destroyed, 0);
+    delete obj;
+    EXPECT_EQ(life.destroyed, 1);
+}
+
 TEST_F(ObjectTest, ACommandThatRaisesMidwayLeavesNoObjectItCreated)
 {
     Life first, second;
