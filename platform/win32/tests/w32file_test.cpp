@@ -232,6 +232,26 @@ TEST(W32File, MakesTemporaryNamesAndFindsEntries) {
     EXPECT_FALSE(W32MatchPattern("*a*a*a*a*a*a*a*a*a*a*b", std::string(250, 'a').c_str()));  // no blow-up
 }
 
+TEST(W32File, KeepsTheWriteTimeItIsGiven) {
+    W32TestDrive d;
+    HANDLE h = Open("D:\\t.txt", RW, 0, CREATE_NEW);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    // 1 January 2000, 00:00:00 UTC, in 100 ns steps since 1601.
+    const uint64_t y2k = 125911584000000000ull;
+    FILETIME set{static_cast<DWORD>(y2k), static_cast<DWORD>(y2k >> 32)};
+    ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &set));
+    FILETIME got{};
+    ASSERT_TRUE(GetFileTime(h, nullptr, nullptr, &got));
+    EXPECT_EQ(got.dwLowDateTime, set.dwLowDateTime);
+    EXPECT_EQ(got.dwHighDateTime, set.dwHighDateTime);
+    CloseHandle(h);
+    WIN32_FIND_DATAA data{};
+    HANDLE s = FindFirstFileA("D:\\T.TXT", &data);
+    ASSERT_NE(s, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.ftLastWriteTime.dwHighDateTime, set.dwHighDateTime);
+    FindClose(s);
+}
+
 TEST(W32Drive, AnswersTypeAndFreeSpaceOfMappedDrives) {
     W32TestDrive d;
     EXPECT_EQ(GetDriveTypeA("D:\\"), DRIVE_FIXED);
