@@ -18,7 +18,6 @@ enum : unsigned {
     kTKTableLower = 10,
     kTKTableClass = 13,
     kTKTableWidth = 15,
-    kTKTableFree = 18,
 };
 
 // Results of the character converter.

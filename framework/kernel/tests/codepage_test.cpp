@@ -291,6 +291,38 @@ TEST_F(TextTest, ConverterEntryKindsAndDefaultRule)
     EXPECT_STREQ(cursor, "a");
 }
 
+// A set holds one table per record id; flag 0x100 picks the one of the source record.
+TEST_F(TextTest, ConverterChoosesFromASetByRecordId)
+{
+    TableBuilder upper(1, kCPLDefaultFail, kCPLOutputNonZero, 1), lower(1, kCPLDefaultFail, kCPLOutputNonZero, 1);
+    upper.Entry(kCPLEntryComputed, 0, kCPLOpSub, 'a', 'z', 0x20);
+    lower.Entry(kCPLEntryComputed, 0, kCPLOpAdd, 'A', 'Z', 0x20);
+    const size_t upperSize = 8 + 20, lowerSize = 8 + 20;
+    std::vector<uint8_t> set = {kCPLSetMarker, 0, 0, 2};
+    auto item = [&](uint16_t id, uint32_t offset) {
+        set.insert(set.end(), {uint8_t(id >> 8), uint8_t(id), uint8_t(offset >> 24), uint8_t(offset >> 16),
+                               uint8_t(offset >> 8), uint8_t(offset)});
+    };
+    const uint32_t first = 4 + 2 * kCPLSetItemSize;
+    item(3, first);
+    item(82, uint32_t(first + upperSize));
+    set.insert(set.end(), upper.data(), upper.data() + upperSize);
+    set.insert(set.end(), lower.data(), lower.data() + lowerSize);
+
+    TKCharsetRecord western = Record(3), plain = Record(82), other = Record(5);
+    char out[4];
+    TKConvResult r;
+    const char* cursor = "q";
+    EXPECT_EQ(TKTableConvertChar(&cursor, -1, set.data(), out, 2, &r, &western, kTKConvTableSet), 1u);
+    EXPECT_EQ(Bytes(out, r.length), "Q");
+    cursor = "Q";
+    EXPECT_EQ(TKTableConvertChar(&cursor, -1, set.data(), out, 2, &r, &plain, kTKConvTableSet), 1u);
+    EXPECT_EQ(Bytes(out, r.length), "q");
+    cursor = "Q";
+    EXPECT_EQ(TKTableConvertChar(&cursor, -1, set.data(), out, 2, &r, &other, kTKConvTableSet), 0u);
+    EXPECT_EQ(r.result, kTKConvNoMatch);
+}
+
 TEST_F(TextTest, ConverterJoinsKanaWithTheirSoundMark)
 {
     TKCharsetRecord jp = Record(256, 0x10);
