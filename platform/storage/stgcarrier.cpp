@@ -1,0 +1,175 @@
+// The database file of a container: a file system of one file whose bytes go through the
+// carrier's handlers. Journals stay in memory, so nothing but the container file is made.
+#include "platform/storage/storage_internal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr const char* kVfsName = "vyn-container";
+
+struct CarrierFile {
+    sqlite3_file base;
+    StgCarrier* carrier;
+};
+
+std::map<std::string, StgCarrier*>& Bound() {
+    static std::map<std::string, StgCarrier*> bound;
+    return bound;
+}
+
+StgCarrier* Of(sqlite3_file* file) { return reinterpret_cast<CarrierFile*>(file)->carrier; }
+
+int Close(sqlite3_file*) { return SQLITE_OK; }
+
+int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+    StgCarrier* c = Of(file);
+    c->setPos(c->carrier, uint64_t(offset));
+    uint32_t got = c->read(c->carrier, buffer, uint32_t(amount));
+    if (c->context->failed) return SQLITE_IOERR_READ;
+    if (got < uint32_t(amount)) {
+        std::memset(static_cast<char*>(buffer) + got, 0, size_t(amount) - got);
+        return SQLITE_IOERR_SHORT_READ;
+    }
+    return SQLITE_OK;
+}
+
+int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    StgCarrier* c = Of(file);
+    c->setPos(c->carrier, uint64_t(offset));
+    uint32_t put = c->write(c->carrier, data, uint32_t(amount));
+    return put == uint32_t(amount) && !c->context->failed ? SQLITE_OK : SQLITE_IOERR_WRITE;
+}
+
+// The carrier cannot be cut; the database keeps its own size in its header, so bytes
+// beyond it are never read.
+int Truncate(sqlite3_file*, sqlite3_int64) { return SQLITE_OK; }
+int Sync(sqlite3_file*, int) { return SQLITE_OK; }
+
+int FileSize(sqlite3_file* file, sqlite3_int64* size) {
+    StgCarrier* c = Of(file);
+    *size = sqlite3_int64(c->size(c->carrier));
+    return c->context->failed ? SQLITE_IOERR_FSTAT : SQLITE_OK;
+}
+
+// The carrier's owner locks the file; within it one container is open at a time.
+int Lock(sqlite3_file*, int) { return SQLITE_OK; }
+int Unlock(sqlite3_file*, int) { return SQLITE_OK; }
+int CheckReserved(sqlite3_file*, int* reserved) {
+    *reserved = 0;
+    return SQLITE_OK;
+}
+int FileControl(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
+int SectorSize(sqlite3_file*) { return 512; }
+int Characteristics(sqlite3_file*) { return 0; }
+
+const sqlite3_io_methods kMethods = {
+    1, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReserved, FileControl, SectorSize,
+    Characteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+sqlite3_vfs* Default() { return sqlite3_vfs_find(nullptr); }
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto it = name && (flags & SQLITE_OPEN_MAIN_DB) ? Bound().find(name) : Bound().end();
+    if (it == Bound().end()) {
+        file->pMethods = nullptr;
+        return SQLITE_CANTOPEN;   // journals and temporary files stay in memory
+    }
+    auto* f = reinterpret_cast<CarrierFile*>(file);
+    f->carrier = it->second;
+    f->base.pMethods = &kMethods;
+    if (outFlags) *outFlags = flags;
+    return SQLITE_OK;
+}
+
+int Delete(sqlite3_vfs*, const char*, int) { return SQLITE_OK; }
+int Access(sqlite3_vfs*, const char*, int, int* result) {
+    *result = 0;
+    return SQLITE_OK;
+}
+int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+    std::snprintf(out, size_t(size), "%s", name);
+    return SQLITE_OK;
+}
+int Randomness(sqlite3_vfs*, int n, char* out) { return Default()->xRandomness(Default(), n, out); }
+int Sleep(sqlite3_vfs*, int micro) { return Default()->xSleep(Default(), micro); }
+int CurrentTime(sqlite3_vfs*, double* now) { return Default()->xCurrentTime(Default(), now); }
+int LastError(sqlite3_vfs*, int, char*) { return 0; }
+
+sqlite3_vfs* Vfs() {
+    static sqlite3_vfs vfs = [] {
+        sqlite3_vfs v{};
+        v.iVersion = 1;
+        v.szOsFile = int(sizeof(CarrierFile));
+        v.mxPathname = 64;
+        v.zName = kVfsName;
+        v.xOpen = Open;
+        v.xDelete = Delete;
+        v.xAccess = Access;
+        v.xFullPathname = FullPathname;
+        v.xRandomness = Randomness;
+        v.xSleep = Sleep;
+        v.xCurrentTime = CurrentTime;
+        v.xGetLastError = LastError;
+        return v;
+    }();
+    static bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    return registered ? &vfs : nullptr;
+}
+
+}  // namespace
+
+bool StgBindCarrier(StgCarrier* c, StgContext* context, StgHandlerLookup handlers, void* stream) {
+    *c = StgCarrier{};
+    c->context = context;
+    c->carrier = stream;
+    if (!handlers) return false;
+    c->open = reinterpret_cast<StgOpenStreamFn>(handlers("Apple:OpenStream"));
+    c->close = reinterpret_cast<StgCloseStreamFn>(handlers("Apple:CloseStream"));
+    c->setPos = reinterpret_cast<StgSetPosFn>(handlers("Apple:SetPosStream"));
+    c->getPos = reinterpret_cast<StgGetPosFn>(handlers("Apple:GetPosStream"));
+    c->read = reinterpret_cast<StgReadFn>(handlers("Apple:ReadStream"));
+    c->write = reinterpret_cast<StgWriteFn>(handlers("Apple:WriteStream"));
+    c->size = reinterpret_cast<StgSizeFn>(handlers("Apple:SizeStream"));
+    return c->open && c->close && c->setPos && c->getPos && c->read && c->write && c->size;
+}
+
+int StgOpenDatabase(StgCarrier* carrier, sqlite3** db) {
+    *db = nullptr;
+    sqlite3_vfs* vfs = Vfs();
+    if (!vfs) return SQLITE_CANTOPEN;
+    char name[40];
+    std::snprintf(name, sizeof name, "carrier-%p", static_cast<void*>(carrier));
+    Bound()[name] = carrier;
+    int rc = sqlite3_open_v2(name, db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kVfsName);
+    Bound().erase(name);   // the file is open; the name is needed no more
+    if (rc == SQLITE_OK) rc = StgExec(*db, "PRAGMA journal_mode=MEMORY; PRAGMA temp_store=MEMORY;");
+    if (rc != SQLITE_OK) {
+        sqlite3_close(*db);
+        *db = nullptr;
+    }
+    return rc;
+}
+
+int StgExec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+uint32_t StgStatusOf(const StgContainer* container, int rc) {
+    if (container->context->failed) return kStgIoError;
+    switch (rc & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW: return kStgOk;
+        case SQLITE_IOERR:
+        case SQLITE_FULL: return kStgIoError;
+        case SQLITE_READONLY: return kStgReadOnly;
+        case SQLITE_RANGE:
+        case SQLITE_TOOBIG:
+        case SQLITE_MISUSE: return kStgBadArgument;
+        default: return kStgNotContainer;
+    }
+}

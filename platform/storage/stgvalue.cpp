@@ -1,0 +1,145 @@
+// Value types and values. A value's bytes are one blob read and written in place; the
+// blob grows ahead of the value's size so that appending stays cheap.
+#include "platform/storage/storage_internal.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Blobs stay within what one database value may hold.
+constexpr uint64_t kLargestValue = 1u << 30;
+
+struct Statement {
+    sqlite3_stmt* st = nullptr;
+    int rc;
+    Statement(sqlite3* db, const char* sql) : rc(sqlite3_prepare_v2(db, sql, -1, &st, nullptr)) {}
+    ~Statement() { sqlite3_finalize(st); }
+    Statement& Text(int i, const char* text) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, i, text, -1, SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Int(int i, sqlite3_int64 v) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, i, v);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or the failure.
+    int Step() {
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_step(st);
+        return rc;
+    }
+    sqlite3_int64 Column(int i) const { return sqlite3_column_int64(st, i); }
+};
+
+uint32_t Status(StgContainer* c, int rc) { return StgStatusOf(c, rc == SQLITE_DONE ? SQLITE_OK : rc); }
+
+// The value's size and its blob's capacity.
+int Extent(StgContainer* c, StgValue value, uint64_t* size, uint64_t* capacity) {
+    Statement s(c->db, "SELECT size, length(data) FROM vals WHERE id=?");
+    int rc = s.Int(1, value).Step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
+    *size = uint64_t(std::max<sqlite3_int64>(s.Column(0), 0));
+    *capacity = uint64_t(std::max<sqlite3_int64>(s.Column(1), 0));
+    // A size beyond its blob is damage; the blob bounds every read.
+    *size = std::min(*size, *capacity);
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+int32_t StgTypeHandle(StgContainer* c, const char* name, uint32_t options) {
+    if (!c || !name) return -int32_t(kStgBadArgument);
+    StgBeginCall(c->context);
+    Statement find(c->db, "SELECT id FROM types WHERE name=?");
+    int rc = find.Text(1, name).Step();
+    if (rc == SQLITE_ROW && find.Column(0) > 0 && find.Column(0) <= std::numeric_limits<int32_t>::max())
+        return int32_t(find.Column(0));
+    if (rc != SQLITE_DONE || !(options & kStgTypeCreate)) return -int32_t(rc == SQLITE_DONE ? kStgNotFound : Status(c, rc));
+    if (!c->update) return -int32_t(kStgReadOnly);
+    Statement add(c->db, "INSERT INTO types(name) VALUES(?)");
+    rc = add.Text(1, name).Step();
+    if (rc != SQLITE_DONE) return -int32_t(Status(c, rc));
+    return int32_t(sqlite3_last_insert_rowid(c->db));
+}
+
+uint32_t StgValueOpen(StgContainer* c, const char* object, int32_t type, StgValue* out) {
+    if (!c || !object || !out) return kStgBadArgument;
+    StgBeginCall(c->context);
+    *out = 0;
+    Statement s(c->db, "SELECT id FROM vals WHERE object=? AND type=?");
+    int rc = s.Text(1, object).Int(2, type).Step();
+    if (rc == SQLITE_DONE) return kStgNotFound;
+    if (rc != SQLITE_ROW) return Status(c, rc);
+    *out = s.Column(0);
+    return kStgOk;
+}
+
+uint32_t StgValueCreate(StgContainer* c, const char* object, int32_t type, StgValue* out) {
+    uint32_t status = StgValueOpen(c, object, type, out);
+    if (status != kStgNotFound) return status;
+    if (!c->update) return kStgReadOnly;
+    Statement s(c->db, "INSERT INTO vals(object, type, size, data) VALUES(?, ?, 0, zeroblob(0))");
+    int rc = s.Text(1, object).Int(2, type).Step();
+    if (rc != SQLITE_DONE) return Status(c, rc);
+    *out = sqlite3_last_insert_rowid(c->db);
+    return kStgOk;
+}
+
+uint32_t StgValueRead(StgContainer* c, StgValue value, uint64_t position, void* buffer, uint32_t count,
+                      uint32_t* got) {
+    if (!c || !got || (!buffer && count)) return kStgBadArgument;
+    StgBeginCall(c->context);
+    *got = 0;
+    uint64_t size = 0, capacity = 0;
+    int rc = Extent(c, value, &size, &capacity);
+    if (rc == SQLITE_NOTFOUND) return kStgNotFound;
+    if (rc != SQLITE_OK) return Status(c, rc);
+    if (position >= size || count == 0) return kStgOk;
+    uint32_t n = uint32_t(std::min<uint64_t>(count, size - position));
+    sqlite3_blob* blob = nullptr;
+    rc = sqlite3_blob_open(c->db, "main", "vals", "data", value, 0, &blob);
+    if (rc == SQLITE_OK) rc = sqlite3_blob_read(blob, buffer, int(n), int(position));
+    sqlite3_blob_close(blob);
+    if (rc == SQLITE_OK) *got = n;
+    return Status(c, rc);
+}
+
+uint32_t StgValueWrite(StgContainer* c, StgValue value, uint64_t position, const void* data, uint32_t count) {
+    if (!c || (!data && count)) return kStgBadArgument;
+    StgBeginCall(c->context);
+    if (!c->update) return kStgReadOnly;
+    uint64_t size = 0, capacity = 0;
+    int rc = Extent(c, value, &size, &capacity);
+    if (rc == SQLITE_NOTFOUND) return kStgNotFound;
+    if (rc != SQLITE_OK) return Status(c, rc);
+    if (position > kLargestValue || count > kLargestValue - position) return kStgBadArgument;
+    const uint64_t end = position + count;
+    if (end > capacity) {
+        uint64_t grown = std::min(kLargestValue, std::max({end, capacity * 2, uint64_t(1024)}));
+        Statement s(c->db, "UPDATE vals SET data = CAST(data || zeroblob(?) AS BLOB) WHERE id=?");
+        rc = s.Int(1, sqlite3_int64(grown - capacity)).Int(2, value).Step();
+        if (rc != SQLITE_DONE) return Status(c, rc);
+    }
+    if (end > size) {
+        // Values never shrink, so the blob past the size is still zeros: a gap reads as such.
+        Statement s(c->db, "UPDATE vals SET size=? WHERE id=?");
+        rc = s.Int(1, sqlite3_int64(end)).Int(2, value).Step();
+        if (rc != SQLITE_DONE) return Status(c, rc);
+    }
+    if (count == 0) return kStgOk;
+    sqlite3_blob* blob = nullptr;
+    rc = sqlite3_blob_open(c->db, "main", "vals", "data", value, 1, &blob);
+    if (rc == SQLITE_OK) rc = sqlite3_blob_write(blob, data, int(count), int(position));
+    sqlite3_blob_close(blob);
+    return Status(c, rc);
+}
+
+uint32_t StgValueSize(StgContainer* c, StgValue value, uint64_t* size) {
+    if (!c || !size) return kStgBadArgument;
+    StgBeginCall(c->context);
+    uint64_t capacity = 0;
+    *size = 0;
+    int rc = Extent(c, value, size, &capacity);
+    return rc == SQLITE_NOTFOUND ? kStgNotFound : Status(c, rc);
+}

@@ -1,0 +1,47 @@
+// What the parts of the streams library share: the context, the container over its
+// database, and the carrier's handlers bound to the database file.
+#pragma once
+
+#include "platform/storage/storage.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+
+struct StgContext {
+    StgErrorFn onError;
+    void* data;
+    uint32_t containers;   // containers open in the context
+    bool failed;           // a handler reported an error during the current call
+};
+
+// The carrier of one container file as the database file sees it.
+struct StgCarrier {
+    StgContext* context;
+    void* carrier;
+    StgOpenStreamFn open;
+    StgCloseStreamFn close;
+    StgSetPosFn setPos;
+    StgGetPosFn getPos;
+    StgReadFn read;
+    StgWriteFn write;
+    StgSizeFn size;
+};
+
+struct StgContainer {
+    StgContext* context;
+    StgCarrier carrier;
+    sqlite3* db;
+    bool update;
+};
+
+// Resolves every handler; false when one is missing.
+bool StgBindCarrier(StgCarrier* carrier, StgContext* context, StgHandlerLookup handlers, void* stream);
+// Opens the database on the carrier (its name stands for the carrier while it is open).
+int StgOpenDatabase(StgCarrier* carrier, sqlite3** db);
+// Runs a statement without results.
+int StgExec(sqlite3* db, const char* sql);
+// Starts a library call: forgets the failures of the last one.
+inline void StgBeginCall(StgContext* context) { context->failed = false; }
+// The status of a database answer (carrier failures win).
+uint32_t StgStatusOf(const StgContainer* container, int rc);

@@ -1,0 +1,168 @@
+#include "platform/storage/storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A carrier in memory; writes fail once failAfter bytes more have been written.
+struct Carrier {
+    std::string bytes;
+    uint64_t pos = 0;
+    int64_t failAfter = -1;
+    StgContext* context = nullptr;
+};
+StgHandler Lookup(const char* name) {
+    static const struct {
+        const char* name;
+        StgHandler fn;
+    } table[] = {
+        {"Apple:OpenStream", reinterpret_cast<StgHandler>(+[](void*) -> uint32_t { return 0; })},
+        {"Apple:CloseStream", reinterpret_cast<StgHandler>(+[](void*) {})},
+        {"Apple:SetPosStream", reinterpret_cast<StgHandler>(+[](void* c, uint64_t p) { static_cast<Carrier*>(c)->pos = p; })},
+        {"Apple:GetPosStream", reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t { return static_cast<Carrier*>(c)->pos; })},
+        {"Apple:ReadStream", reinterpret_cast<StgHandler>(+[](void* v, void* b, uint32_t n) -> uint32_t {
+             auto* c = static_cast<Carrier*>(v);
+             if (c->pos >= c->bytes.size()) return 0;
+             uint32_t got = uint32_t(std::min<uint64_t>(n, c->bytes.size() - c->pos));
+             std::memcpy(b, c->bytes.data() + c->pos, got);
+             c->pos += got;
+             return got;
+         })},
+        {"Apple:WriteStream", reinterpret_cast<StgHandler>(+[](void* v, const void* d, uint32_t n) -> uint32_t {
+             auto* c = static_cast<Carrier*>(v);
+             if (c->failAfter >= 0 && int64_t(n) > c->failAfter) {
+                 StgContextError(c->context, kStgErrWrite);
+                 return 0;
+             }
+             if (c->failAfter >= 0) c->failAfter -= n;
+             if (c->bytes.size() < c->pos + n) c->bytes.resize(c->pos + n);
+             std::memcpy(c->bytes.data() + c->pos, d, n);
+             c->pos += n;
+             return n;
+         })},
+        {"Apple:SizeStream", reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t { return static_cast<Carrier*>(c)->bytes.size(); })},
+    };
+    for (const auto& e : table)
+        if (std::strcmp(e.name, name) == 0) return e.fn;
+    return nullptr;
+}
+
+class ContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(StgContextOpen([](StgContext*, uint32_t n, void* d) { static_cast<std::vector<uint32_t>*>(d)->push_back(n); },
+                                 &errors, &context), kStgOk);
+        carrier.context = context;
+    }
+    void TearDown() override { EXPECT_EQ(StgContextClose(context), kStgOk); }
+
+    // A container with one value "Doc" of type "T" holding text.
+    void Make(const std::string& text) {
+        StgContainer* c = nullptr;
+        ASSERT_EQ(StgContainerCreate(context, Lookup, &carrier, "WK3", &c), kStgOk);
+        int32_t type = StgTypeHandle(c, "T", kStgTypeCreate);
+        ASSERT_GT(type, 0);
+        StgValue v = 0;
+        ASSERT_EQ(StgValueCreate(c, "Doc", type, &v), kStgOk);
+        ASSERT_EQ(StgValueWrite(c, v, 0, text.data(), uint32_t(text.size())), kStgOk);
+        ASSERT_EQ(StgContainerClose(c), kStgOk);
+    }
+    std::string Read(uint32_t options = 0) {
+        StgContainer* c = nullptr;
+        EXPECT_EQ(StgContainerOpen(context, Lookup, &carrier, options, &c), kStgOk);
+        if (!c) return "<none>";
+        StgValue v = 0;
+        EXPECT_EQ(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
+        uint64_t size = 0;
+        EXPECT_EQ(StgValueSize(c, v, &size), kStgOk);
+        std::string out(size, '\0');
+        uint32_t got = 0;
+        EXPECT_EQ(StgValueRead(c, v, 0, out.data(), uint32_t(size), &got), kStgOk);
+        EXPECT_EQ(StgContainerClose(c), kStgOk);
+        return out.substr(0, got);
+    }
+
+    std::vector<uint32_t> errors;
+    StgContext* context = nullptr;
+    Carrier carrier;
+};
+
+TEST_F(ContainerTest, ValuesComeBackAfterReopening) {
+    std::string big(70000, 'x');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = char('a' + i % 23);
+    Make(big);
+    EXPECT_EQ(Read(), big);
+    StgContainer* c = nullptr;
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, 0, &c), kStgOk);
+    char type[8];
+    EXPECT_EQ(StgContainerType(c, type, sizeof type), kStgOk);
+    EXPECT_STREQ(type, "WK3");
+    StgValue v = 0;
+    EXPECT_EQ(StgValueOpen(c, "Other", StgTypeHandle(c, "T", 0), &v), kStgNotFound);
+    EXPECT_LT(StgTypeHandle(c, "U", 0), 0);
+    EXPECT_EQ(StgValueCreate(c, "Other", StgTypeHandle(c, "T", 0), &v), kStgReadOnly);
+    EXPECT_EQ(StgContainerClose(c), kStgOk);
+}
+
+TEST_F(ContainerTest, WritesPastTheEndLeaveZerosAndReadsStopAtTheSize) {
+    Make("ab");
+    StgContainer* c = nullptr;
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, kStgOpenUpdate, &c), kStgOk);
+    StgValue v = 0;
+    ASSERT_EQ(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
+    ASSERT_EQ(StgValueWrite(c, v, 5, "z", 1), kStgOk);
+    char buf[16];
+    uint32_t got = 0;
+    ASSERT_EQ(StgValueRead(c, v, 0, buf, sizeof buf, &got), kStgOk);
+    EXPECT_EQ(std::string(buf, got), std::string("ab\0\0\0z", 6));
+    ASSERT_EQ(StgValueRead(c, v, 100, buf, sizeof buf, &got), kStgOk);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(StgContainerClose(c), kStgOk);
+}
+
+TEST_F(ContainerTest, AbandonedOrFailedChangesLeaveTheOldFile) {
+    Make("old");
+    const std::string before = carrier.bytes;
+    StgContainer* c = nullptr;
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, kStgOpenUpdate, &c), kStgOk);
+    StgValue v = 0;
+    ASSERT_EQ(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
+    ASSERT_EQ(StgValueWrite(c, v, 0, "new", 3), kStgOk);
+    EXPECT_EQ(StgContainerAbandon(c), kStgOk);
+    EXPECT_EQ(carrier.bytes, before);
+
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, kStgOpenUpdate, &c), kStgOk);
+    ASSERT_EQ(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
+    std::string big(20000, 'n');
+    ASSERT_EQ(StgValueWrite(c, v, 0, big.data(), uint32_t(big.size())), kStgOk);
+    carrier.failAfter = 0;
+    EXPECT_EQ(StgContainerClose(c), kStgIoError);
+    EXPECT_FALSE(errors.empty());
+    carrier.failAfter = -1;
+    EXPECT_EQ(Read(), "old");
+}
+
+TEST_F(ContainerTest, ForeignOrDamagedBytesAreNoContainer) {
+    for (std::string bytes : {std::string(), std::string("not a container at all"), std::string(4096, '\xFF')}) {
+        carrier.bytes = bytes;
+        StgContainer* c = nullptr;
+        EXPECT_EQ(StgContainerOpen(context, Lookup, &carrier, 0, &c), kStgNotContainer) << bytes.size();
+        EXPECT_EQ(c, nullptr);
+    }
+    carrier.bytes.clear();
+    Make("text");
+    carrier.bytes.resize(carrier.bytes.size() / 2);
+    StgContainer* c = nullptr;
+    uint32_t status = StgContainerOpen(context, Lookup, &carrier, 0, &c);
+    if (status == kStgOk) {
+        StgValue v = 0;
+        EXPECT_NE(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
+        StgContainerClose(c);
+    }
+}
+
+}  // namespace
