@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(TextTest, StartUpFromTheProfileAndTheSystem)
 {
     const std::string dir = ::testing::TempDir() + "/vyn_codepage_start";
     std::string ini = dir + "/vyn";
-    ASSERT_EQ(system(("mkdir -p '" + ini + "'").c_str()), 0);
+    std::filesystem::create_directories(ini);
     FILE* f = fopen((ini + "/win.ini").c_str(), "w");
     ASSERT_NE(f, nullptr);
     fputs("[intl]\niCountry=81\nsLanguage=JPN\n", f);
