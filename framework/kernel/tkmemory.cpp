@@ -62,6 +62,14 @@ bool Recover(uint16_t kind)
     TKThrow(kTKErrOutOfMemory);
 }
 
+// A request beyond the 32-bit sizes of the pools cannot be met.
+uint32_t BlockSize(size_t size)
+{
+    if (size <= UINT32_MAX) return uint32_t(size);
+    TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0);
+    TKThrow(kTKErrOutOfMemory);
+}
+
 }  // namespace
 
 uint32_t TKMMInit()
@@ -163,20 +171,13 @@ char* TKStrDupIn(TKPoolId pool, uint16_t flags, uint16_t kind, const char* text)
         return block;
     }
     size_t n = std::strlen(text);
-    auto* block = static_cast<char*>(TKMemAlloc(pool, uint32_t(n + 1), flags, kind));
+    if (n >= UINT32_MAX && kind == kTKCleanupNone) return nullptr;
+    auto* block = static_cast<char*>(TKMemAlloc(pool, BlockSize(n + 1), flags, kind));
     if (block) std::memcpy(block, text, n + 1);
     return block;
 }
 
-void* TKVecAlloc(size_t size)
-{
-    // A request beyond the 32-bit sizes of the pools cannot be met.
-    if (size > UINT32_MAX) {
-        TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0);
-        TKThrow(kTKErrOutOfMemory);
-    }
-    return TKMemAlloc(kTKObjectsPool, uint32_t(size), kTKMemZeroFill, 0);
-}
+void* TKVecAlloc(size_t size) { return TKMemAlloc(kTKObjectsPool, BlockSize(size), kTKMemZeroFill, 0); }
 
 void TKVecFree(void* block)
 {

@@ -159,6 +159,12 @@ TEST_F(MemoryTest, PoolsRaiseWhenTheyCannotBeMadeAndFollowTheirKind)
     EXPECT_FALSE(SvcMemoryService().PoolExists(pool));
 }
 
+TEST_F(MemoryTest, ArraysBeyondThePoolSizesRaiseOutOfMemory)
+{
+    EXPECT_EQ(TKCatch([] { TKVecAlloc(size_t(1) << 33); }).code, 0x803FC154u);
+    EXPECT_EQ(TKPoolBytesInUse(kTKObjectsPool), 0u);
+}
+
 TEST_F(MemoryTest, StrDupInCopiesTheTerminatorAndGivesThreeBytesForNull)
 {
     char* none = TKStrDupIn(kTKGeneralPool, 0, 0, nullptr);
