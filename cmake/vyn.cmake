@@ -17,6 +17,9 @@ endfunction()
 #   The test program vyn_<name>_tests from the folder's tests/ (every .cpp there without
 #   SOURCES), linked with vyn_<name> and GoogleTest, each test registered with CTest.
 function(vyn_add_test name)
+  if(VYN_FUZZ)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -39,4 +42,32 @@ function(vyn_add_test name)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# vyn_add_fuzzer(<name> SOURCES ... DEPENDS ... [SECONDS s])
+#   A libFuzzer program vyn_fuzz_<name>, built only in the fuzz preset (clang), part of the
+#   target vyn_fuzzers, and run by CTest (label fuzz) for a bounded time from the seed
+#   inputs in the folder's fuzz/<name>/ when there are any.
+function(vyn_add_fuzzer name)
+  if(NOT VYN_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 20)
+  endif()
+  set(exe vyn_fuzz_${name})
+  add_executable(${exe} ${ARG_SOURCES})
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPENDS})
+  target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(vyn_fuzzers ${exe})
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${exe}_corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  set(args -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10 ${corpus})
+  if(EXISTS ${seeds})
+    list(APPEND args ${seeds})
+  endif()
+  add_test(NAME fuzz.${name} COMMAND ${exe} ${args})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()
