@@ -1,0 +1,50 @@
+#include "platform/locks/lock_internal.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+std::string LockFileName(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '_' || (c == '.' && i > 0);
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    if (out.size() > 200) {
+        // FNV-1a keeps long names (file paths) apart within the folder's name limit.
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (unsigned char c : name) h = (h ^ c) * 0x100000001b3ull;
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+        out = "%long-" + std::string(hex);
+    }
+    return out + ".lock";
+}
+
+bool LockPeerAllowed(uid_t peerUid) { return peerUid == geteuid(); }
+
+bool LockPayloadValid(uint32_t code, const std::string& data) {
+    switch (code) {
+    case 0x1000001:
+        return true;
+    case 0x1000005:
+        return data.size() >= 1;
+    case 0x1000007:
+    case 0x1000008:
+        return data.size() == LOCK_TWO_TEXTS && data[255] == '\0' && data[511] == '\0';
+    case 0x1000002:
+    case 0x1000003:
+    case 0x1000004:
+    case 0x1000006:
+        return !data.empty() && data.find('\0') != std::string::npos;
+    default:
+        return false;
+    }
+}
