@@ -1,0 +1,20 @@
+// Error codes of the core (family 0x800cc1nn): one list, everything else generated from it.
+#pragma once
+
+#include <cstdint>
+
+// X(name, code)
+#define CM_ERROR_CODES(X)                                                                   \
+    X(kCMErrOutOfMemory, 0x800cc101)   /* core out of memory */                             \
+    X(kCMErrShiftPastEnd, 0x800cc116)  /* rows, columns or sheets would pass the grid */    \
+    X(kCMErrBadRecord, 0x800cc11c)     /* an unknown or malformed file cell record */       \
+    X(kCMErrOutOfBounds, 0x800cc125)   /* an address or sheet outside the store's grid */   \
+    X(kCMErrChangeRefused, 0x000cc136) /* the document does not allow the change */
+
+enum CMErrorCode : uint32_t {
+#define CM_ERROR_ENUM(name, code) name = code,
+    CM_ERROR_CODES(CM_ERROR_ENUM)
+#undef CM_ERROR_ENUM
+};
+
+const char* CMErrorCodeName(uint32_t code);  // the name of a listed code, or null
