@@ -309,6 +309,14 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
     DWORD error = StoredData(type, data, size, stored);
     if (error != ERROR_SUCCESS) return error;
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
+    // Preferences are written back whether they changed or not; an equal value costs no
+    // rewrite of the file.
+    W32RegKey* current = nullptr;
+    OpenKey open;
+    if (Resolve(key, KEY_SET_VALUE, open) == ERROR_SUCCESS &&
+        UseKey(key, KEY_SET_VALUE, current) == ERROR_SUCCESS)
+        if (W32RegValue* v = FindValue(*current, name); v && v->type == type && v->data == stored)
+            return ERROR_SUCCESS;
     return ChangeKey(key, KEY_SET_VALUE, [&](W32RegKey& k) {
         W32RegValue* v = FindValue(k, name);
         if (!v) {
