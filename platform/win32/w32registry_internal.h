@@ -30,7 +30,8 @@ bool W32RegParse(const std::string& text, W32RegKey& tree);
 DWORD W32RegReadFile(const std::string& path, std::string& text);
 
 // Replaces a file by writing a temporary beside it, syncing it and renaming it over the
-// old one, so a failure leaves the old file whole. 0 or the error (5 when refused).
+// old one, so a failure leaves the old file whole (the profile files use it too).
+// 0 or the error (5 when refused).
 DWORD W32RegReplaceFile(const std::string& path, const std::string& text, unsigned mode);
 
 // The layer's error for a failed system call on the registry's files.

@@ -328,7 +328,7 @@ DWORD W32RegReadFile(const std::string& path, std::string& text) {
 DWORD W32RegReplaceFile(const std::string& path, const std::string& text, unsigned mode) {
     std::string folder = path.substr(0, path.rfind('/'));
     std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return W32RegErrorFromErrno(errno);
     DWORD error = ERROR_SUCCESS;
     if (fchmod(fd, mode) != 0) error = W32RegErrorFromErrno(errno);
