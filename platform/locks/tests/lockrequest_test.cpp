@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <fstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -141,6 +145,52 @@ TEST(LockRequests, WithoutAServerNothingIsSent) {
         EXPECT_EQ(RequestReply(0x1000001, nullptr, 0, reply, 0x999, &size, 1000, -1), 0);
     }
     EXPECT_EQ(RequestReply(0x1000001, nullptr, 0, reply, 0, &size, 1000, -1), 0);
+    std::string cmd = std::string("rm -rf '") + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+// Run as the superuser, the test can be another user for real: the child drops to
+// "nobody", connects to the server's socket and must be sent away without an answer.
+TEST(LockRequests, APeerOfAnotherUserIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs a second user; the decision is tested alone";
+    char dir[] = "/tmp/vyn-requests-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    setenv("XDG_RUNTIME_DIR", dir, 1);
+    LockMgr instance;
+    ASSERT_TRUE(instance.BindName("VynPeerTest"));
+    ASSERT_TRUE(instance.MarkAsServer(0x1234));
+    std::string record;
+    std::getline(std::ifstream(std::string(dir) + "/vyn/VynPeerTest.lock"), record);
+    std::string socketPath = record.substr(record.rfind(' ') + 1);
+    // Open the way for the other user; only the credential check stands in it.
+    ASSERT_EQ(chmod(dir, 0711), 0);
+    ASSERT_EQ(chmod((std::string(dir) + "/vyn").c_str(), 0711), 0);
+    ASSERT_EQ(chmod(socketPath.c_str(), 0666), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) _exit(11);
+        uint32_t header[3] = {0x5159594E, 0x1000001, 0};
+        if (send(fd, header, sizeof header, MSG_NOSIGNAL) != sizeof header) _exit(0);
+        char answer[12];
+        _exit(recv(fd, answer, sizeof answer, MSG_WAITALL) > 0 ? 1 : 0);  // closed unanswered
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Our own user is still served.
+    uint32_t size = 4;
+    char reply[4];
+    EXPECT_EQ(RequestReply(0x1000001, nullptr, 0, reply, 0, &size, 5000, -1), 0);  // folder now open to others
+    chmod(dir, 0700);
+    chmod((std::string(dir) + "/vyn").c_str(), 0700);
+    EXPECT_EQ(RequestReply(0x1000001, nullptr, 0, reply, 0, &size, 5000, -1), 1);
     std::string cmd = std::string("rm -rf '") + dir + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     unsetenv("XDG_RUNTIME_DIR");
