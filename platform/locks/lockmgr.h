@@ -85,5 +85,6 @@ using LockRequestHandler = int (*)(uint32_t code, uintptr_t requester, uintptr_t
 // answered with status 1, so that no sender waits in vain.
 int IsRequest(uintptr_t word, LockRequestHandler handler);
 
-// The registered message number the listener posts requests with (0xC000 or above).
+// The registered message number the listener posts requests with (0xC000 or above);
+// both of its parameters carry the word to hand to IsRequest.
 UINT LockRequestMessage();
