@@ -1,0 +1,75 @@
+// Dispatch of commands and properties by id: the id's tool (bits 18-23) selects the member
+// tables, the member is checked against them, the target is asked for the interface of the
+// id's class part (the id with bits 0-8 cleared), arguments are converted to their declared
+// types, the call runs inside an undo step, and a property set notifies the dependants.
+// User-interface thread only.
+#pragma once
+
+#include "framework/kernel/tkmember.h"
+#include "framework/kernel/tkobject.h"
+#include "framework/kernel/tkvalue.h"
+
+#include <cstdint>
+
+// Call flags.
+enum : uint32_t {
+    kTKCallQuiet = 0x1,        // no recording, no notice to listeners before the command
+    kTKCallCheckOnly = 0x2,    // checks only: no step, no handler
+    kTKCallKeepQuiet = 0x1000, // the record's quiet bit does not add kTKCallQuiet
+};
+
+enum TKCallReason : uint8_t { kTKCallCommand, kTKCallGet, kTKCallSet };
+
+// One call of a member handler.
+struct TKMemberCall {
+    TKCallReason reason;
+    uint8_t callKind;      // the member's call-kind byte: which handler runs
+    uint32_t id;
+    TKValue* args;         // command arguments
+    uint32_t count;
+    TKValue* value;        // command result, or the property value read or set
+    uint32_t flags;        // call flags
+    uint16_t undoMode;     // 0x2000 when the change is to be recorded for undo, else 0
+    uintptr_t argument;    // the source or argument of property calls
+};
+
+// The interface that serves a class part. An object answers QueryIface of a trait part with
+// a TKcMemberIface*; for a class id (bit 17) it answers itself, which then derives from it.
+class TKcMemberIface {
+public:
+    // Runs the handler that the call's call-kind byte chooses.
+    virtual void Invoke(TKMemberCall& call) = 0;
+
+protected:
+    ~TKcMemberIface() = default;
+};
+
+// What dispatch asks of the application, its frames and views and of scripting, registered
+// at start-up (every entry may be null: no condition holds, nothing to notify).
+struct TKDispatchServices {
+    uint32_t (*conditions)();               // availability conditions that hold now (bits 21-31)
+    TKcObject* (*activeViewData)();          // told NoteModified after changes
+    void (*idleFrame)();                     // sets the frame idle and ends a pending mode
+    void (*statusText)(bool on);
+    void (*runEventQueue)();                 // queued script calls
+    // The recorder: a call as script text (record id 0x1009280 or 0x1009281). Null: none.
+    void (*record)(uint32_t recordId, TKcObject* object, const char* statement);
+};
+void TKSetDispatchServices(const TKDispatchServices* services);  // the table stays the caller's
+
+// Executes a command: result receives the command's result (may be null). Answers 1 when
+// the command asked for its status text, else 0. Errors: 0x803FC139 busy, 0x803FC145
+// disabled, 0x803FC13C bad id, 0x803FC135 not served, 0x803FC136 no variant, conditions.
+uint32_t TKExecuteCommand(TKcObject* object, TKValue* result, uint32_t id, TKValue* args, uint32_t count,
+                          uint32_t flags, uintptr_t extra);
+// Sets a property: 0x803FC139 busy, 0x803FC144 locked, 0x803FC13B bad id, 0x803FC143 no
+// object, 0x803FC135 not served, 0x803FC13A read-only, conditions. Announces 0x6000006.
+void TKSetById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* value, uint32_t flags);
+// Reads a property (or calls a parameterless method) into value, converted to its type.
+void TKInvokeById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* value, uint32_t flags);
+// Reads a readable property: 0x803FC13F when the object has no part for it or it is not
+// readable (the value then empty, flagged 0x40).
+void TKGetById(TKcObject* object, uintptr_t argument, uint32_t id, TKValue* value);
+// The undo kind of a call (0x004, 0x008, 0x00C, 0x400, 0x404, 0x408, 0x40C) and its step kind.
+uint32_t TKUndoKindFor(uint32_t callFlags, uint32_t recordFlags);
+uint16_t TKStepKindFor(uint32_t undoKind);

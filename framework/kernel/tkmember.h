@@ -1,0 +1,171 @@
+// The member registry: per tool and class, the commands, properties and named members that
+// objects expose to menus, dialogs and scripts, with their names, flags, argument and value
+// types and call kinds; value lists, bounds, locked and disabled ids, the busy count and
+// the recording switches. One registry, user-interface thread only. Tables are plain data
+// that the tools register at start-up and keep alive.
+#pragma once
+
+#include "framework/kernel/tkclass.h"
+#include "framework/kernel/tkvalue.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class TKcObject;
+
+// Member type word: detail in bits 0-15, kind in bits 16-19, and these flags.
+enum : uint32_t {
+    kTKTypeLast = 0x100000,      // the last argument of a recorded list
+    kTKTypeByRef = 0x200000,     // passed by reference
+    kTKTypeOptional = 0x400000,  // may be left out; left out of recorded text when empty
+    kTKTypeNullOk = 0x800000,    // an object argument may be missing
+};
+constexpr uint32_t TKTypeKind(uint32_t typeWord) { return (typeWord >> 16) & 0xF; }
+constexpr uint32_t TKTypeDetail(uint32_t typeWord) { return typeWord & 0xFFFF; }
+constexpr uint32_t TKTypeWord(uint32_t kind, uint32_t detail) { return (kind << 16) | detail; }
+
+// Flag bits of command records and member descriptors.
+enum : uint32_t {
+    kTKMemberQuiet = 0x1,
+    kTKMemberCallFlag4 = 0x4,
+    kTKMemberResultLast = 0x100,   // commands: the result also goes to the last argument, converted again
+    kTKMemberResultLast2 = 0x200,  // commands: the result also goes to the last argument
+    kTKMemberReadable = 0x200,     // properties
+    kTKMemberStatusText = 0x800,
+    kTKMemberReadOnly = 0x2000,
+    kTKMemberKeepPending = 0x8000,
+    kTKMemberNoticeClass = 0x30000,
+    kTKMemberFrameMode = 0x80000,
+    kTKMemberUndoKind = 0x40C,
+    kTKMemberConditions = 0xFFE00000,
+};
+
+// A command variant: one per argument count.
+struct TKCommandRecord {
+    uint32_t flags;
+    uint32_t argCount;
+    const uint32_t* argTypes;   // argCount type words
+};
+struct TKCommandEntry {
+    const char* name;
+    uint32_t descId;            // description of its undo step (a string id, or 0)
+    const TKCommandRecord* variants;
+    uint8_t variantCount;
+    uint8_t resultKind;         // non-zero: the command returns a result
+    uint8_t callKind;           // which handler of the serving interface runs it
+};
+struct TKMemberDesc {
+    uint32_t flags;
+    uint32_t typeWord;
+};
+struct TKPropertyEntry {
+    const char* name;
+    uint32_t descId;
+    TKMemberDesc desc;
+    uint8_t callKind;
+};
+struct TKClassTable {
+    const TKCommandEntry* commands;
+    uint16_t commandCount;
+    const TKPropertyEntry* members;
+    uint16_t memberCount;
+    const char* const* namedMembers;
+    uint16_t namedCount;
+};
+struct TKToolTable {
+    uint16_t classCount;
+    const TKClassTable* classes;   // class index 1 is classes[0]
+};
+
+// Registers (or with null removes) the tables of a tool group 0..63; they stay the caller's.
+void TKRegisterToolTable(uint32_t group, const TKToolTable* table);
+void TKResetMemberRegistry();   // forgets every table, list and setting (start-up and tests)
+
+// --- Lookups: each validates the id and raises the code shown ---
+const TKMemberDesc* TKGetMemberDesc(uint32_t id);                       // 0x803FC136
+const TKCommandRecord* TKLookupCommand(uint32_t id, uint32_t argCount); // 255: the first; 0x803FC136
+const TKCommandEntry* TKCommandEntryOf(uint32_t id);                    // 0x803FC134 / 0x803FC13C
+const TKPropertyEntry* TKPropertyEntryOf(uint32_t id);                  // 0x803FC13B
+const TKClassTable* TKClassRecord(uint32_t classId);                    // 0x803FC134
+const char* TKMemberName(uint32_t id);       // null for class 0 or out of range; 0x803FC13D without table
+uint32_t TKTypeWordToIndex(uint32_t typeWord);                          // 0x803FC12C
+uint8_t TKMemberValueType(uint32_t typeIndex);                          // 0x803FC12C beyond 19
+inline uint8_t TKTypeWordValueType(uint32_t typeWord) { return TKMemberValueType(TKTypeWordToIndex(typeWord)); }
+uint32_t TKCommandArgType(uint32_t id, uint32_t argument);              // 0x803FC134
+uint32_t TKCommandArgCount(uint32_t id);     // less one when the result is the last argument
+uint32_t TKMemberTypeWord(uint32_t id);                                 // 0x803FC13B
+uint32_t TKMemberDescId(uint32_t id);                                   // 0x803FC13B
+uint32_t TKCommandDescId(uint32_t id);                                  // 0x803FC134 / 0x803FC13C
+const char* TKCommandName(uint32_t id);                                 // 0x803FC134 / 0x803FC13C
+// The command id or property id named text (case-insensitive), first in the tool of the
+// object's class, then in every tool; with an object only ids whose class it answers. 0: none.
+uint32_t TKIdByName(const char* text, TKcObject* object, bool* isCommand);
+// The member names of one kind (1 commands, 2 properties, 3 named members) of a class,
+// joined by "\r\n" into a new general-pool text (the caller's to TKMemFree); "" for none.
+char* TKClassMemberNames(uint32_t classId, int what);
+
+// --- Value lists, bounds and conversion texts ---
+inline constexpr uint32_t kTKValueListCount = 64;
+// Stores a list (texts and optional values, both the caller's); 0x803FC133 beyond the count.
+void TKRegisterValueList(uint32_t index, const char* const* texts, const int32_t* values, uint32_t count);
+uint32_t TKValueListLength(uint32_t index);                             // 0x803FC133
+const char* TKValueListText(uint32_t index, uint32_t position);         // null beyond the count
+int32_t TKValueOfText(uint32_t index, const char* text);                // 0 when no entry matches
+const char* TKTextOfValue(uint32_t index, int32_t value);               // null when none
+// Validates value against a value list and converts it (see the source); 0x803FC133,
+// 0x803FC12E, 0x803FC12C, 0x803FC141. Answers the value's new type.
+uint8_t TKValueListCheck(uint32_t index, TKValue* value, uint8_t wantedType);
+
+// Bounds of a type index: kind 1 and 6 16-bit text lengths, 2 unsigned, 3 signed, 4 none.
+struct TKRange {
+    uint8_t kind;
+    uint8_t declaredType;
+    int64_t minimum;
+    int64_t maximum;
+};
+void TKRegisterRange(uint32_t typeIndex, const TKRange& range);
+const TKRange* TKMemberRange(uint32_t typeIndex);   // null when none is registered
+// The texts and default word that conversions use (defaults "True", "False", "", 0).
+void TKSetConversionTexts(const char* trueText, const char* falseText, const char* emptyText, uint32_t defaultWord);
+const char* TKTrueText();
+const char* TKFalseText();
+const char* TKEmptyText();
+uint32_t TKDefaultWord();
+// Kind 3 details map to type indexes through this table (default 1: text).
+void TKSetListTypeIndex(uint32_t detail, uint8_t typeIndex);
+
+// --- Locked and disabled ids, busy count, recording, command nesting ---
+void TKDisableId(uint32_t id);     // properties into the locked list, other ids the disabled
+void TKEnableId(uint32_t id);      // removes every copy from the list
+void TKDisableListIds(const uint32_t* ids, uint32_t count);
+bool TKIsIdLocked(uint32_t id);
+bool TKIsIdDisabled(uint32_t id);
+constexpr bool TKIsPropertyId(uint32_t id)
+{
+    return (id & 0x01000000) && TKClassIndex(id) != 0 && !(id & 0x180);
+}
+void TKRegistryBusy(bool raise);   // raise or lower the busy count (never below 0)
+uint32_t TKRegistryBusyCount();
+inline constexpr uint32_t kTKRecordProperties = 0x1009280;
+inline constexpr uint32_t kTKRecordCommands = 0x1009281;
+void TKSetRecording(uint32_t which, bool on);
+bool TKIsRecording(uint32_t which);
+bool TKCommandRunning();
+uint32_t TKCommandNesting();
+void TKSetPostCommandNotice(bool on);
+void TKSetViewNotification(bool on);
+
+// --- Script text ---
+// Quoting of a kind: 0 never, 1 always, 3 when the detail is 1, or 7 with a text value.
+void TKSetKindQuoting(uint32_t kind, uint8_t mode);
+// The value as it reads in a script statement, cut at a whole token to size - 1 bytes:
+// texts quoted with '"' ('|' when they hold a carriage return), the delimiter in use doubled;
+// objects in brackets, "[" and "]" doubled, "Nothing" for no name. Answers the length.
+size_t TKValueToScriptText(const TKValue* value, char* buffer, size_t size, uint32_t typeWord);
+// One recorded statement "[path].Member = value" (flag 0x20, a property set) or
+// "[path].Member a,b"; "Set " before an object value. Answers the length, 0 when it does
+// not fit (a statement is never cut).
+inline constexpr uint32_t kTKStatementSet = 0x20;
+size_t TKBuildScriptStatement(const char* objectName, const char* member, const char* callerPath,
+                              char* buffer, size_t size, const uint32_t* argTypes, const TKValue* values,
+                              uint32_t count, uint32_t flags);

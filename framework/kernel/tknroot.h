@@ -1,0 +1,92 @@
+// Named roots: the base of named objects. A named root has an owner (null at the top), a
+// name (kept by the classes that have one), a nearest named owner, a qualified name built
+// along its owners, name matching, and the container, context and index host it inherits
+// from its owners. Objects without an owner answer null or the empty name, never ask up.
+#pragma once
+
+#include "framework/kernel/tktrait.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class TKcIndexHost;
+class TKcNRoot;
+
+inline constexpr size_t kTKNameBytes = 283;             // name buffers, terminator included
+inline constexpr uint32_t kTKPropName = 0x1000200;
+inline constexpr uint32_t kTKPropNamedObject = 0x1000201;
+inline constexpr uint32_t kTKNoticeRenamed = 0x1000280;
+
+// What named roots ask of the name index that holds them (the index keeps names unique).
+class TKcNameIndex {
+public:
+    virtual bool ValidateName(const char* name) = 0;
+    virtual bool IsNameFree(const char* name) = 0;
+    // 0: the index's own name; 1: the name of the kind of object it holds.
+    virtual const char* GetEntryName(int which) = 0;
+
+protected:
+    ~TKcNameIndex() = default;
+};
+
+// The named-object part: answers interface 0x0100B000 for the object.
+class TKcNamedIface {
+public:
+    explicit TKcNamedIface(TKcNRoot* object) : object_(object) {}
+    TKcNamedIface(const TKcNamedIface&) = delete;
+    TKcNamedIface& operator=(const TKcNamedIface&) = delete;
+    virtual ~TKcNamedIface() = default;
+    virtual TKcObject* GetNamedObject();
+
+private:
+    TKcNRoot* object_;
+};
+
+class TKcNRoot : public TKcTraitObj {
+public:
+    // 0x01FE1200, the counted and safe classes and 0: the object; the object-interface,
+    // script-interface and named parts.
+    void* CastTo(TKClassId id) override;
+    TKcObject* GetNamedObject() override;           // TKGetNamedObject
+    void NoteModified(uint32_t changed, uint32_t b) override;  // passed to the container
+    uint32_t GetNestMask() override;                // the owner's; 0 at the top
+    int IsPersistent() override;                    // 1
+
+    virtual void SetName(const char* name);         // raises 0x803FC13A
+    // The name into buffer (cut to size); default: the named owner's, "" without one.
+    virtual void GetName(char* buffer, size_t size);
+    virtual uint32_t NameFlags();                   // 0
+    // Whether text names the object; rest gets what follows a data set's separator.
+    virtual bool MatchName(const char* text, const char** rest);
+    virtual bool HasName();                         // 0
+    virtual bool IsDSet();                          // 0
+    virtual char GetSeparator();                    // '.'; data sets keep their own
+    virtual TKcIndexHost* GetIndexHost();           // the owner's; null at the top
+    virtual TKcNRoot* GetContainer();               // the owner's; null at the top
+    virtual TKcNameIndex* GetNameIndex();           // null
+    virtual TKcNRoot* GetNamedOwner();              // the owner's; null at the top
+    virtual int AcceptsArchive(TKcArchive* archive);  // IsPersistent
+    virtual TKcObject* MethodTarget(uint32_t kind); // null at this level
+    virtual void Hook();                            // nothing
+    virtual void CallHook();                        // Hook
+    virtual const char* GetKindName();              // the name index's kind name, or null
+
+    TKcNamedIface namedIface{this};
+    TKcNRoot* owner;
+
+protected:
+    explicit TKcNRoot(TKcNRoot* owner) : owner(owner) {}
+};
+
+// The object itself when it has a name, else its nearest named owner (itself without one).
+TKcObject* TKGetNamedObject(TKcNRoot* object);
+// The common properties of named roots (mode 16 reads, others write): 0x1000200 the name
+// (renames go through the name index: 0x803FC125, 0x803FC124, 0x803FC123 with the name as
+// insert), 0x1000201 the owner's named object, 0x1000202 zero, 0x1000204..0x1000206 the
+// names of the class's properties, commands and named members.
+void TKObjectCommonProperty(TKcNRoot* object, TKValue* value, uint32_t id, uint16_t mode);
+// The object's name qualified along its owners, relative to relativeTo: "<<*>>" for the
+// container itself, the container's file name for the container. Cut to size.
+void TKQualifiedName(TKcNRoot* object, char* buffer, size_t size, TKcNRoot* relativeTo);
+// The text of a container's document file name, registered by the shell (default: its name).
+void TKSetContainerNameText(void (*text)(TKcNRoot* container, char* buffer, size_t size));

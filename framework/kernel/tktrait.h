@@ -1,0 +1,114 @@
+// Trait objects: the level under every object that scripts and the user interface see. It
+// carries the object-interface part (names, captions, properties, method calls), the
+// script-interface part (members of the scripting language) and the companion object.
+#pragma once
+
+#include "framework/kernel/tkobject.h"
+#include "framework/kernel/tkptrcell.h"
+#include "framework/kernel/tkvalue.h"
+
+#include <cstdint>
+
+class TKcTraitObj;
+
+inline constexpr TKClassId kTKTraitObjectIface = 0x01FC2A00;
+inline constexpr TKClassId kTKIfaceObject = 0x01000200;
+inline constexpr TKClassId kTKIfaceScript = 0x01009200;
+inline constexpr TKClassId kTKIfaceNamed = 0x0100B000;
+inline constexpr TKClassId kTKCompanionClass = 0x01A20A00;
+inline constexpr uint16_t kTKModeRead = 16;   // Property and ScriptProperty: read; other modes write
+
+// A caption request: the kind of text wanted and the value that receives it.
+struct TKCaptionRecord {
+    uint32_t kind;
+    TKValue value;
+};
+
+// The object-interface part. Its first five operations forward to the object's own.
+class TKcObjectIface {
+public:
+    explicit TKcObjectIface(TKcTraitObj* object) : object_(object) {}
+    TKcObjectIface(const TKcObjectIface&) = delete;
+    TKcObjectIface& operator=(const TKcObjectIface&) = delete;
+
+    virtual void UndoableDelete();
+    virtual void* CastTo(TKClassId id);
+    virtual TKcObject* GetNamedObject();
+    // Kinds 256, 257: the name; 258, 259: the container's name then the name; 261: empty;
+    // others: the container's name.
+    virtual void GetCaption(TKCaptionRecord* record);
+    // args[0] names the member (a text); the records after it that are present are its
+    // arguments. 0x803FC163 without a link interface on the target, 0x803FC162 unknown member.
+    virtual void InvokeMethod(TKValue* args, uint32_t count);
+    // The document of that name as an object value (empty when none).
+    virtual void FindDocument(const char* name, TKValue* result);
+    // Read (mode 16) the object's properties; the trait level answers 0x1000201 and raises
+    // 0x803FC161 for writes; named roots answer the common properties.
+    virtual void Property(TKValue* value, uint32_t id, uint16_t mode);
+
+    TKcTraitObj* Object() const { return object_; }
+    virtual ~TKcObjectIface() = default;
+
+private:
+    TKcTraitObj* object_;
+};
+
+// The script-interface part.
+class TKcScriptIface {
+public:
+    explicit TKcScriptIface(TKcTraitObj* object) : object_(object) {}
+    TKcScriptIface(const TKcScriptIface&) = delete;
+    TKcScriptIface& operator=(const TKcScriptIface&) = delete;
+
+    virtual void* CastTo(TKClassId id);
+    virtual TKcObject* GetNamedObject();
+    virtual void GetMember(uint32_t member, TKValue* value);              // TKInvokeById
+    // Runs the command with the argument records; the result goes to the last record.
+    virtual void CallMember(uint32_t member, TKValue* args, uint32_t count);
+    virtual bool IsSame(TKcObject* other);                                // the same named object
+    // An unknown member marks the value empty; otherwise TKSetById with undo, then read back.
+    virtual void SetMember(uint32_t member, TKValue* value);
+    // Reads 0x1009200 the application, 0x1009201 the companion, 0x1009202..0x1009205, 0x100B001.
+    virtual void ScriptProperty(TKValue* value, uint32_t id, uint16_t mode);
+    virtual ~TKcScriptIface() = default;
+
+private:
+    TKcTraitObj* object_;
+};
+
+class TKcTraitObj : public TKcSafeObj {
+public:
+    // Also answers the object-interface and script-interface parts.
+    void* CastTo(TKClassId id) override;
+    // The companion gets a reference of its own first, so it outlives the object.
+    ~TKcTraitObj() override;
+
+    virtual int IsPersistent();                                   // 0
+    virtual void Attached(uintptr_t a, uintptr_t b);              // nothing
+    // A new object of the class through the registered object maker; see TKCreateObject.
+    virtual TKcObject* CreateObject(TKClassId classId, uintptr_t c, uintptr_t d, uintptr_t e, uint16_t mode,
+                                    bool attach);
+
+    TKcObjectIface objectIface{this};
+    TKcScriptIface scriptIface{this};
+    TKPtrCell companion;     // watched
+
+protected:
+    TKcTraitObj() = default;
+};
+
+// What trait objects ask of higher subsystems, registered at start-up (entries may be null).
+struct TKTraitServices {
+    TKcObject* (*application)();   // the application object
+    // Makes an object of the class (the tool's class factory) with the caller's arguments;
+    // a counted object comes with one reference that the caller releases.
+    TKcObject* (*makeObject)(TKClassId classId, uintptr_t c, uintptr_t d, uintptr_t e);
+};
+void TKSetTraitServices(const TKTraitServices* services);
+const TKTraitServices* TKGetTraitServices();   // never null
+
+// Makes an object of the class for owner: attached (Attached (c, d)) when asked; in undo mode
+// 0x2000 the creation goes into the open step; other non-zero modes tie its abandonment to
+// the frame. 0x803FC122 when no maker is registered.
+TKcObject* TKCreateObject(TKcTraitObj* owner, TKClassId classId, uintptr_t c, uintptr_t d, uintptr_t e,
+                          uint16_t mode, bool attach);
