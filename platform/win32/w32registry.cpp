@@ -58,10 +58,6 @@ std::string RootFolder(int root) {
 
 std::string RootPath(int root) { return RootFolder(root) + "/" + kRootFiles[root]; }
 
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
-
 // Reads a root's file into tree: 0, or 1015 when it is not a whole registry file.
 DWORD LoadTree(int root, W32RegKey& tree) {
     std::string text;
@@ -72,7 +68,7 @@ DWORD LoadTree(int root, W32RegKey& tree) {
     if (error != ERROR_SUCCESS) return error;
     if (root == 3) {
         bool seeded = false;
-        for (const W32RegKey& k : tree.keys) seeded = seeded || SameName(k.name, ".Default");
+        for (const W32RegKey& k : tree.keys) seeded = seeded || W32RegSameName(k.name, ".Default");
         if (!seeded) tree.keys.push_back(W32RegKey{".Default", {}, {}});
     }
     return ERROR_SUCCESS;
@@ -89,39 +85,10 @@ DWORD UseRoot(int root, Root*& out) {
     return r.corrupt ? ERROR_REGISTRY_CORRUPT : ERROR_SUCCESS;
 }
 
-std::vector<std::string> SplitPath(LPCSTR subKey) {
-    std::vector<std::string> parts;
-    std::string path = subKey ? subKey : "";
-    size_t pos = 0;
-    while (pos <= path.size()) {
-        size_t end = path.find('\\', pos);
-        if (end == std::string::npos) end = path.size();
-        if (end > pos) parts.push_back(path.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return parts;
-}
-
-W32RegKey* FindKey(W32RegKey& tree, const std::vector<std::string>& path, bool make) {
-    W32RegKey* key = &tree;
-    for (const std::string& name : path) {
-        W32RegKey* next = nullptr;
-        for (W32RegKey& sub : key->keys)
-            if (SameName(sub.name, name)) next = &sub;
-        if (!next && !make) return nullptr;
-        if (!next) {
-            key->keys.push_back(W32RegKey{name, {}, {}});
-            next = &key->keys.back();
-        }
-        key = next;
-    }
-    return key;
-}
-
 W32RegValue* FindValue(W32RegKey& key, LPCSTR name) {
     std::string n = name ? name : "";
     for (W32RegValue& v : key.values)
-        if (SameName(v.name, n)) return &v;
+        if (W32RegSameName(v.name, n)) return &v;
     return nullptr;
 }
 
@@ -145,7 +112,7 @@ DWORD UseKey(HKEY key, DWORD need, W32RegKey*& out) {
     Root* root = nullptr;
     if (error == ERROR_SUCCESS) error = UseRoot(open.root, root);
     if (error != ERROR_SUCCESS) return error;
-    out = FindKey(root->tree, open.path, false);
+    out = W32RegFindKey(root->tree, open.path, false);
     return out ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
@@ -187,7 +154,7 @@ DWORD ChangeKey(HKEY key, DWORD need, const std::function<DWORD(W32RegKey&)>& ch
     DWORD error = Resolve(key, need, open);
     if (error != ERROR_SUCCESS) return error;
     return ChangeRoot(open.root, [&](W32RegKey& tree) {
-        W32RegKey* k = FindKey(tree, open.path, false);
+        W32RegKey* k = W32RegFindKey(tree, open.path, false);
         return k ? change(*k) : ERROR_KEY_DELETED;
     });
 }
@@ -260,8 +227,8 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, DWORD access, HKEY* result) {
     DWORD error = Resolve(key, 0, open);
     if (error == ERROR_SUCCESS) error = UseKey(key, 0, k);
     if (error != ERROR_SUCCESS) return error;
-    std::vector<std::string> rest = SplitPath(subKey);
-    if (!FindKey(*k, rest, false)) return ERROR_FILE_NOT_FOUND;
+    std::vector<std::string> rest = W32RegSplitPath(subKey ? subKey : "");
+    if (!W32RegFindKey(*k, rest, false)) return ERROR_FILE_NOT_FOUND;
     open.path.insert(open.path.end(), rest.begin(), rest.end());
     return OpenHandle(open.root, std::move(open.path), access, result);
 }
@@ -276,11 +243,11 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, DWORD access,
     DWORD error = Resolve(key, 0, open);
     if (error == ERROR_SUCCESS) error = UseKey(key, 0, k);
     if (error != ERROR_SUCCESS) return error;
-    std::vector<std::string> rest = SplitPath(subKey);
-    bool exists = FindKey(*k, rest, false) != nullptr;
+    std::vector<std::string> rest = W32RegSplitPath(subKey ? subKey : "");
+    bool exists = W32RegFindKey(*k, rest, false) != nullptr;
     if (!exists) {
         error = ChangeKey(key, KEY_CREATE_SUB_KEY, [&](W32RegKey& at) {
-            FindKey(at, rest, true);
+            W32RegFindKey(at, rest, true);
             return ERROR_SUCCESS;
         });
         if (error != ERROR_SUCCESS) return error;
@@ -344,22 +311,22 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name) {
 }
 
 LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
-    std::vector<std::string> path = SplitPath(subKey);
+    std::vector<std::string> path = W32RegSplitPath(subKey ? subKey : "");
     if (path.empty()) return ERROR_BADKEY;
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
     W32RegKey* k = nullptr;
     DWORD error = UseKey(key, 0, k);
     if (error != ERROR_SUCCESS) return error;
-    W32RegKey* target = FindKey(*k, path, false);
+    W32RegKey* target = W32RegFindKey(*k, path, false);
     if (!target) return ERROR_FILE_NOT_FOUND;
     if (!target->keys.empty()) return ERROR_ACCESS_DENIED;
     std::string last = path.back();
     path.pop_back();
     return ChangeKey(key, 0, [&](W32RegKey& at) {
-        W32RegKey* parent = FindKey(at, path, false);
+        W32RegKey* parent = W32RegFindKey(at, path, false);
         if (!parent) return ERROR_FILE_NOT_FOUND;
         for (size_t i = 0; i < parent->keys.size(); ++i) {
-            if (!SameName(parent->keys[i].name, last)) continue;
+            if (!W32RegSameName(parent->keys[i].name, last)) continue;
             if (!parent->keys[i].keys.empty()) return ERROR_ACCESS_DENIED;
             parent->keys.erase(parent->keys.begin() + static_cast<long>(i));
             return ERROR_SUCCESS;

@@ -19,6 +19,15 @@ struct W32RegKey {
     std::vector<W32RegKey> keys;
 };
 
+// Key and value names match without regard to case.
+bool W32RegSameName(const std::string& a, const std::string& b);
+
+// The names of a "A\\B\\C" path; empty names are left out.
+std::vector<std::string> W32RegSplitPath(const std::string& path);
+
+// The key at a path below key, made with its missing parents when make is set (else null).
+W32RegKey* W32RegFindKey(W32RegKey& key, const std::vector<std::string>& path, bool make);
+
 // The text form of a tree; the first line names the format and the last is "end", so a
 // cut or foreign file is recognised.
 std::string W32RegFormat(const W32RegKey& tree);

@@ -176,39 +176,6 @@ bool ParseHex(const std::string& text, std::string& bytes) {
     return true;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
-        if (x != y) return false;
-    }
-    return true;
-}
-
-// The key of a path in the file, made with its parents when missing.
-W32RegKey* KeyOfPath(W32RegKey& tree, const std::string& path) {
-    W32RegKey* key = &tree;
-    size_t pos = 0;
-    while (pos < path.size()) {
-        size_t end = path.find('\\', pos);
-        if (end == std::string::npos) end = path.size();
-        std::string name = path.substr(pos, end - pos);
-        if (name.empty()) return nullptr;
-        W32RegKey* next = nullptr;
-        for (W32RegKey& sub : key->keys)
-            if (SameName(sub.name, name)) next = &sub;
-        if (!next) {
-            key->keys.push_back(W32RegKey{name, {}, {}});
-            next = &key->keys.back();
-        }
-        key = next;
-        pos = end + 1;
-    }
-    return key;
-}
-
 bool ParseValue(const std::string& kind, LineReader& in, W32RegValue& v) {
     std::string word;
     if (kind == "dword") {
@@ -273,14 +240,18 @@ bool W32RegParse(const std::string& text, W32RegKey& tree) {
         if (kind == "key") {
             std::string path;
             if (!in.Quoted(path) || !in.AtEnd()) return false;
-            key = KeyOfPath(tree, path);
-            if (!key) return false;
+            // A path of the file never has empty names.
+            std::vector<std::string> names = W32RegSplitPath(path);
+            size_t length = names.size();
+            for (const std::string& n : names) length += n.size();
+            if (length != path.size() + (path.empty() ? 0 : 1)) return false;
+            key = W32RegFindKey(tree, names, true);
             continue;
         }
         W32RegValue v;
         if (!key || !in.Quoted(v.name) || !ParseValue(kind, in, v)) return false;
         for (const W32RegValue& old : key->values)
-            if (SameName(old.name, v.name)) return false;
+            if (W32RegSameName(old.name, v.name)) return false;
         key->values.push_back(std::move(v));
     }
     return false;

@@ -110,8 +110,9 @@ TEST_F(W32Registry, CorruptFileIsRefusedAndLeftAsItIs) {
     ASSERT_EQ(W32RegSeed(HKEY_CURRENT_USER, kPrefs, "A", REG_SZ, "x", 2), ERROR_SUCCESS);
     const std::string file = root_ + "/user/vyn/user.reg";
     std::string good = ReadAll(file);
+    const std::string emptyName = "vyn-registry 1\nkey \"A\\\\\\\\B\"\nend\n";  // "A\\B"
     for (const std::string& bad : {good.substr(0, good.size() - 4), std::string("garbage\n"),
-                                   std::string()}) {
+                                   std::string(), emptyName}) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bad;
         W32RegReload();
         HKEY key = 0;
