@@ -1,5 +1,6 @@
 #include "platform/win32/w32clipboard.h"
 
+#include "platform/win32/w32global.h"
 #include "platform/win32/w32message.h"
 
 #include <map>
@@ -17,7 +18,7 @@ struct Clipboard {
     HWND viewer = 0;
     bool changed = false;
     std::map<UINT, HANDLE> data;
-    void (*release)(HANDLE) = nullptr;
+    void (*release)(HANDLE) = [](HANDLE h) { GlobalFree(h); };  // data are global memory
 };
 
 Clipboard& Board() {

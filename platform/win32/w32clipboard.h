@@ -40,5 +40,5 @@ HWND SetClipboardViewer(HWND viewer);
 // head becomes `next` when it is the one removed. Answers the head's result.
 BOOL ChangeClipboardChain(HWND remove, HWND next);
 
-// How clipboard data are let go: the global-memory layer registers its free function.
+// How replaced or emptied clipboard data are let go (GlobalFree unless a test replaces it).
 void W32ClipboardSetReleaser(void (*release)(HANDLE data));

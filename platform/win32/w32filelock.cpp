@@ -1,6 +1,5 @@
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32file_internal.h"
-#include "platform/win32/w32global.h"  // ERROR_NOT_LOCKED
 
 #include <algorithm>
 #include <cerrno>

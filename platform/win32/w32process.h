@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/win32/w32types.h"
+#include "platform/win32/w32window.h"  // SW_ show commands
 
 #include <string>
 #include <vector>
@@ -12,11 +13,6 @@
 inline constexpr DWORD CREATE_NEW_PROCESS_GROUP = 0x00000200;
 inline constexpr DWORD CREATE_DEFAULT_ERROR_MODE = 0x04000000;
 inline constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001;
-inline constexpr DWORD ERROR_BAD_FORMAT = 11;
-
-inline constexpr INT SW_HIDE = 0;
-inline constexpr INT SW_SHOWNORMAL = 1;
-inline constexpr INT SW_SHOW = 5;
 
 struct STARTUPINFOA {
     DWORD cb;

@@ -5,9 +5,6 @@
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32types.h"
 
-// A resource archive that is cut short or not sound.
-inline constexpr DWORD ERROR_BAD_FORMAT = 11;
-
 // Resource types the system uses (its own string blocks, menus and raw data).
 inline constexpr WORD RT_BITMAP = 2;
 inline constexpr WORD RT_MENU = 4;

@@ -88,4 +88,18 @@ TEST(W32Clipboard, ChangesReachEveryViewerOfTheChain) {
     W32ClipboardSetReleaser(nullptr);
 }
 
+TEST(W32Clipboard, ReplacedAndEmptiedDataAreFreedAsGlobalMemory) {
+    HGLOBAL first = GlobalAlloc(GMEM_MOVEABLE, 16);
+    HGLOBAL second = GlobalAlloc(GMEM_MOVEABLE, 16);
+    ASSERT_TRUE(OpenClipboard(0));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, first);
+    SetClipboardData(CF_TEXT, second);
+    EXPECT_EQ(GlobalSize(first), 0u);  // replaced: freed
+    EXPECT_EQ(GlobalSize(second), 16u);
+    EmptyClipboard();
+    EXPECT_EQ(GlobalSize(second), 0u);
+    CloseClipboard();
+}
+
 }  // namespace
