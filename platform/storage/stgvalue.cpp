@@ -105,33 +105,59 @@ uint32_t StgValueRead(StgContainer* c, StgValue value, uint64_t position, void* 
     return Status(c, rc);
 }
 
-uint32_t StgValueWrite(StgContainer* c, StgValue value, uint64_t position, const void* data, uint32_t count) {
-    if (!c || (!data && count)) return kStgBadArgument;
-    StgBeginCall(c->context);
-    if (!c->update) return kStgReadOnly;
-    uint64_t size = 0, capacity = 0;
-    int rc = Extent(c, value, &size, &capacity);
-    if (rc == SQLITE_NOTFOUND) return kStgNotFound;
-    if (rc != SQLITE_OK) return Status(c, rc);
-    if (position > kLargestValue || count > kLargestValue - position) return kStgBadArgument;
-    const uint64_t end = position + count;
+namespace {
+
+// Grows the value to end bytes when it is shorter (the blob first, when too small).
+int Extend(StgContainer* c, StgValue value, uint64_t end, uint64_t size, uint64_t capacity) {
     if (end > capacity) {
         uint64_t grown = std::min(kLargestValue, std::max({end, capacity * 2, uint64_t(1024)}));
         Statement s(c->db, "UPDATE vals SET data = CAST(data || zeroblob(?) AS BLOB) WHERE id=?");
-        rc = s.Int(1, sqlite3_int64(grown - capacity)).Int(2, value).Step();
-        if (rc != SQLITE_DONE) return Status(c, rc);
+        int rc = s.Int(1, sqlite3_int64(grown - capacity)).Int(2, value).Step();
+        if (rc != SQLITE_DONE) return rc;
     }
-    if (end > size) {
-        // Values never shrink, so the blob past the size is still zeros: a gap reads as such.
-        Statement s(c->db, "UPDATE vals SET size=? WHERE id=?");
-        rc = s.Int(1, sqlite3_int64(end)).Int(2, value).Step();
-        if (rc != SQLITE_DONE) return Status(c, rc);
-    }
-    if (count == 0) return kStgOk;
+    if (end <= size) return SQLITE_OK;
+    // Values keep the blob past their size zeroed, so a gap reads as zeros.
+    Statement s(c->db, "UPDATE vals SET size=? WHERE id=?");
+    int rc = s.Int(1, sqlite3_int64(end)).Int(2, value).Step();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Starts a change of a value: its extent, or the status that refuses the change.
+uint32_t BeginChange(StgContainer* c, StgValue value, uint64_t* size, uint64_t* capacity) {
+    if (!c->update) return kStgReadOnly;
+    int rc = Extent(c, value, size, capacity);
+    if (rc == SQLITE_NOTFOUND) return kStgNotFound;
+    return Status(c, rc);
+}
+
+}  // namespace
+
+uint32_t StgValueWrite(StgContainer* c, StgValue value, uint64_t position, const void* data, uint32_t count) {
+    if (!c || (!data && count)) return kStgBadArgument;
+    StgBeginCall(c->context);
+    uint64_t size = 0, capacity = 0;
+    uint32_t status = BeginChange(c, value, &size, &capacity);
+    if (status != kStgOk) return status;
+    if (position > kLargestValue || count > kLargestValue - position) return kStgBadArgument;
+    int rc = Extend(c, value, position + count, size, capacity);
+    if (rc != SQLITE_OK || count == 0) return Status(c, rc);
     sqlite3_blob* blob = nullptr;
     rc = sqlite3_blob_open(c->db, "main", "vals", "data", value, 1, &blob);
     if (rc == SQLITE_OK) rc = sqlite3_blob_write(blob, data, int(count), int(position));
     sqlite3_blob_close(blob);
+    return Status(c, rc);
+}
+
+uint32_t StgValueSetSize(StgContainer* c, StgValue value, uint64_t newSize) {
+    if (!c) return kStgBadArgument;
+    StgBeginCall(c->context);
+    uint64_t size = 0, capacity = 0;
+    uint32_t status = BeginChange(c, value, &size, &capacity);
+    if (status != kStgOk) return status;
+    if (newSize > kLargestValue) return kStgBadArgument;
+    if (newSize >= size) return Status(c, Extend(c, value, newSize, size, capacity));
+    Statement s(c->db, "UPDATE vals SET size=?1, data = CAST(substr(data, 1, ?1) || zeroblob(?2) AS BLOB) WHERE id=?3");
+    int rc = s.Int(1, sqlite3_int64(newSize)).Int(2, sqlite3_int64(capacity - newSize)).Int(3, value).Step();
     return Status(c, rc);
 }
 

@@ -101,4 +101,6 @@ uint32_t StgValueRead(StgContainer* container, StgValue value, uint64_t position
 // Writes count bytes at the position, growing the value (a gap reads as zeros).
 uint32_t StgValueWrite(StgContainer* container, StgValue value, uint64_t position, const void* data,
                        uint32_t count);
+// Cuts the value to size bytes, or grows it with zeros.
+uint32_t StgValueSetSize(StgContainer* container, StgValue value, uint64_t size);
 uint32_t StgValueSize(StgContainer* container, StgValue value, uint64_t* size);

@@ -121,6 +121,11 @@ TEST_F(ContainerTest, WritesPastTheEndLeaveZerosAndReadsStopAtTheSize) {
     EXPECT_EQ(std::string(buf, got), std::string("ab\0\0\0z", 6));
     ASSERT_EQ(StgValueRead(c, v, 100, buf, sizeof buf, &got), kStgOk);
     EXPECT_EQ(got, 0u);
+    // Cut and grown again, the cut bytes read as zeros.
+    ASSERT_EQ(StgValueSetSize(c, v, 1), kStgOk);
+    ASSERT_EQ(StgValueSetSize(c, v, 3), kStgOk);
+    ASSERT_EQ(StgValueRead(c, v, 0, buf, sizeof buf, &got), kStgOk);
+    EXPECT_EQ(std::string(buf, got), std::string("a\0\0", 3));
     EXPECT_EQ(StgContainerClose(c), kStgOk);
 }
 

@@ -1,0 +1,79 @@
+// Persistence headers and the load map.
+#include "framework/kernel/tkpersist.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkstream_internal.h"
+
+#include <cstring>
+
+// The object's persistence fields: saveId and savePass hold its number and the pass that
+// gave it, loadPass the pass it was last marked in, savedPass the pass it was last saved in.
+
+void TKPersistSaveHeader(TKcRefCountObj* object, TKArchiveRecord* record)
+{
+    if (object->useCount > 0) {
+        if (object->savePass != record->pass || object->saveId == 0) {
+            object->saveId = record->numbers->next++;
+            object->savePass = record->pass;
+        }
+        TKcArchive* a = record->saving;
+        a->BeginRecord(kTKTagPersistHeader);
+        TKArchivePutWord(a, object->saveId);
+        a->EndRecord();
+    }
+    object->savedPass = record->pass;
+}
+
+namespace {
+
+void Enter(TKLoadMap* map, uint32_t number, TKcRefCountObj* object)
+{
+    if (number >= kTKLoadMapLimit) TKStreamFail(kTKErrReadFailed);
+    if (number >= map->capacity) {
+        const uint32_t grown = (number + 64) / 64 * 64;
+        auto* entries = static_cast<TKcRefCountObj**>(
+            TKMemRealloc(map->entries, grown * uint32_t(sizeof(TKcRefCountObj*)), 0, kTKCleanupKeep));
+        std::memset(entries + map->capacity, 0, (grown - map->capacity) * sizeof(TKcRefCountObj*));
+        map->entries = entries;
+        map->capacity = grown;
+    }
+    object->AddRef(0);
+    TKcRefCountObj* old = map->entries[number];
+    map->entries[number] = object;
+    if (old) old->Release(0);
+}
+
+}  // namespace
+
+void TKPersistLoadHeader(TKcRefCountObj* object, TKArchiveRecord* record)
+{
+    TKcArchive* a = record->loading;
+    uint16_t tag = 0;
+    if (!a->Peek(&tag, nullptr) || tag != kTKTagPersistHeader) return;
+    a->BeginRecord(kTKTagPersistHeader);
+    if (!(record->flags & kTKPersistNoNumbers)) Enter(record->loadMap, TKArchiveGetWord(a), object);
+    a->EndRecord();
+}
+
+void TKPersistMarkPass(TKcRefCountObj* object, const TKArchiveRecord* record) { object->loadPass = record->pass; }
+
+bool TKPersistInPass(const TKcRefCountObj* object, const TKArchiveRecord* record)
+{
+    return (record->flags & (kTKPersistDeep | kTKPersistNoNumbers)) == kTKPersistDeep ||
+           object->loadPass == record->pass;
+}
+
+TKcRefCountObj* TKLoadMapFind(const TKLoadMap* map, uint32_t number)
+{
+    return number < map->capacity ? map->entries[number] : nullptr;
+}
+
+void TKLoadMapFree(TKLoadMap* map)
+{
+    for (uint32_t i = 0; i < map->capacity; ++i)
+        if (TKcRefCountObj* o = map->entries[i]) o->Release(0);
+    TKMemFree(map->entries);
+    map->entries = nullptr;
+    map->capacity = 0;
+}
