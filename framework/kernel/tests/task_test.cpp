@@ -124,12 +124,24 @@ TEST_F(TaskTest, DestroyInsideTheRunDefersTheDeletion)
 
 TEST_F(TaskTest, DeletedInsideItsRunThePassGoesOn)
 {
-    Add("later", 20);
-    Add("gone", 10, 1, 0, [](FnTask* t) { delete t; });
+    TKFrameContext* goneContext = nullptr;
+    TKFrameContext* laterContext = nullptr;
+    size_t laterDepth = 0;
+    Add("later", 20, 1, 0, [&](FnTask*) {
+        laterContext = TKGetFrameContext();
+        laterDepth = SvcFrameDepth(laterContext);
+    });
+    Add("gone", 10, 1, 0, [&](FnTask* t) {
+        goneContext = TKGetFrameContext();
+        delete t;
+    });
     Add("first", 5);
     TKFrameContext* before = TKGetFrameContext();
     Pass();
     EXPECT_EQ(Log(), "first gone ~gone later");
+    // The dead task's frame was popped before its context went to the next task.
+    EXPECT_EQ(laterContext, goneContext);
+    EXPECT_EQ(laterDepth, 1u);
     EXPECT_EQ(scheduler->flags & kTKSchedRunDeleted, 0);
     EXPECT_EQ(scheduler->current, nullptr);
     EXPECT_EQ(TKGetFrameContext(), before);
