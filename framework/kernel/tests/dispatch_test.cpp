@@ -1,0 +1,247 @@
+// Dispatch by id: a small test tool's command and properties reached by id, the refusals
+// with their codes, undo of a property set and the notice to its dependants, recording.
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkargs.h"
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tknroot.h"
+#include "framework/kernel/tkundoops.h"
+#include "tkobject_fixture.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kGroup = 7;
+constexpr uint32_t kIface = TKMakeTraitId(kGroup, 1);   // 0x011C0200
+constexpr uint32_t kAdd = kIface | 0;
+constexpr uint32_t kGuarded = kIface | 1;
+constexpr uint32_t kFail = kIface | 2;
+constexpr uint32_t kWidth = kIface | 0;
+constexpr uint32_t kSerial = kIface | 1;
+constexpr uint32_t kGuard = kIface | 2;
+constexpr uint32_t kHidden = kIface | 3;
+constexpr uint32_t kProtected = 0x800000;
+
+const uint32_t kTwoLongs[] = {TKTypeWord(1, 2), TKTypeWord(1, 2)};
+const TKCommandRecord kAddRecord[] = {{0, 2, kTwoLongs}};
+const TKCommandRecord kGuardedRecord[] = {{kProtected, 0, nullptr}};
+const TKCommandRecord kPlainRecord[] = {{0, 0, nullptr}};
+const TKCommandEntry kCommands[] = {
+    {"Add", 0, kAddRecord, 1, kTKValLong, 0},
+    {"Guarded", 0, kGuardedRecord, 1, 0, 1},
+    {"Fail", 0, kPlainRecord, 1, 0, 2},
+};
+const TKPropertyEntry kProperties[] = {
+    {"Width", 0, {kTKMemberReadable, TKTypeWord(1, 2)}, 0},
+    {"Serial", 0, {kTKMemberReadable | kTKMemberReadOnly, TKTypeWord(1, 2)}, 0},
+    {"Guard", 0, {kTKMemberReadable | kProtected, TKTypeWord(1, 2)}, 0},
+    {"Hidden", 0, {0, TKTypeWord(1, 2)}, 0},
+};
+const TKClassTable kClasses[] = {{kCommands, 3, kProperties, 4, nullptr, 0}};
+const TKToolTable kTool = {1, kClasses};
+
+// The tool's object: a named root whose member part serves the tool's class.
+class Box : public TKcNRoot {
+public:
+    struct Part final : TKcMemberIface {
+        explicit Part(Box* owner) : box(owner) {}
+        Box* box;
+        void Invoke(TKMemberCall& call) override { box->Handle(call); }
+    };
+
+    Box() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
+    void* QueryIface(TKClassId id) override { return id == kIface ? static_cast<TKcMemberIface*>(&part) : CastTo(id); }
+    bool HasName() override { return true; }
+    void GetName(char* buffer, size_t size) override { std::snprintf(buffer, size, "Box"); }
+    uint32_t GetNestMask() override { return nest; }
+
+    void Handle(TKMemberCall& call)
+    {
+        ++calls;
+        if (call.reason == kTKCallCommand && call.callKind == 0)
+            TKValueSet(call.value, uint32_t(TKValueLong(&call.args[0]) + TKValueLong(&call.args[1])), kTKValLong);
+        if (call.reason == kTKCallCommand && call.callKind == 2) {
+            TKSetWordUndoable(&width, 99, call.undoMode);
+            TKThrow(kTKErrNotSupported);
+        }
+        if (call.reason == kTKCallSet) TKSetWordUndoable(&width, uint32_t(TKValueLong(call.value)), call.undoMode);
+        if (call.reason == kTKCallGet) {
+            TKValueClear(call.value);
+            TKValueSet(call.value, width, kTKValLong);
+        }
+    }
+
+    Part part{this};
+    uint32_t width = 0;
+    uint32_t nest = 0;
+    int calls = 0;
+};
+
+class DispatchTest : public KernelObjectTest {
+protected:
+    void SetUp() override
+    {
+        KernelObjectTest::SetUp();
+        TKResetMemberRegistry();
+        TKRegisterToolTable(kGroup, &kTool);
+        box = new (kTKAllocUnmanaged, kTKGeneralPool) Box;
+        TKValueInitRecord(&v);
+    }
+    void TearDown() override
+    {
+        TKValueClear(&v);
+        delete box;
+        TKSetDispatchServices(nullptr);
+        TKResetMemberRegistry();
+        KernelObjectTest::TearDown();
+    }
+    void Set(uint32_t id, int32_t n, TKcObject* target)
+    {
+        TKValueClear(&v);
+        TKValueSet(&v, uint32_t(n), kTKValLong);
+        TKSetById(target, 0, id, &v, 0);
+    }
+
+    Box* box = nullptr;
+    TKValue v;
+};
+
+TEST_F(DispatchTest, ACommandIsReachedByIdWithItsArgumentsConverted)
+{
+    TKArgList args(2);
+    args.SetText(0, "2");
+    args.SetLong(1, 3);
+    TKValue result;
+    TKValueInitRecord(&result);
+    EXPECT_EQ(TKExecuteCommand(box, &result, kAdd, args.Records(), 2, 0, 0), 0u);
+    EXPECT_EQ(result.type, kTKValLong);
+    EXPECT_EQ(TKValueLong(&result), 5);
+    EXPECT_EQ(args[0].type, kTKValLong);
+    EXPECT_EQ(TKCommandNesting(), 0u);
+
+    int before = box->calls;
+    TKExecuteCommand(box, &result, kAdd, args.Records(), 2, kTKCallCheckOnly, 0);
+    EXPECT_EQ(box->calls, before);
+}
+
+TEST_F(DispatchTest, APropertyIsSetAndReadById)
+{
+    Set(kWidth, 7, box);
+    TKValueClear(&v);
+    TKInvokeById(box, 0, kWidth, &v, 0);
+    EXPECT_EQ(TKValueLong(&v), 7);
+    TKValueClear(&v);
+    TKGetById(box, 0, kWidth, &v);
+    EXPECT_EQ(TKValueLong(&v), 7);
+    TKValueClear(&v);
+    EXPECT_EQ(TKCatch([&] { TKGetById(box, 0, kHidden, &v); }).code, kTKErrNotReadable);
+    EXPECT_TRUE(v.flags & kTKValUnreadable);
+}
+
+TEST_F(DispatchTest, APropertySetIsUndoneAndNotifiesTheDependants)
+{
+    TKSetPropertyNoticeGate([] { return true; });
+    Listener listener;
+    TKAppListen(&listener, TKNoticePropertyChanged);
+    Set(kWidth, 7, box);
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].data, kWidth);
+    EXPECT_TRUE(TKUndoCanUndo());
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(box->width, 0u);
+    TKAppUnlisten(&listener, TKNoticePropertyChanged);
+    TKSetPropertyNoticeGate(nullptr);
+}
+
+TEST_F(DispatchTest, AFailingCommandRollsBackWhatItChanged)
+{
+    box->width = 4;
+    EXPECT_EQ(TKCatch([&] { TKExecuteCommand(box, nullptr, kFail, nullptr, 0, 0, 0); }).code, kTKErrNotSupported);
+    EXPECT_EQ(box->width, 4u);
+    EXPECT_EQ(TKCommandNesting(), 0u);
+}
+
+struct Refusal {
+    const char* id;
+    bool command;
+    uint32_t member;
+    uint32_t count;
+    uint32_t code;
+    void (*arrange)(Box* box);
+    bool otherTarget;
+};
+
+const Refusal kRefusals[] = {
+    {"command of class 0", true, TKToolIdOfGroup(kGroup), 0, kTKErrBadCommand, nullptr, false},
+    {"command of a class beyond the tool", true, TKMakeTraitId(kGroup, 2), 0, kTKErrBadCommand, nullptr, false},
+    {"command beyond the class", true, kIface | 9, 0, kTKErrBadCommand, nullptr, false},
+    {"command of a tool without tables", true, TKMakeTraitId(kGroup + 1, 1), 0, kTKErrBadCommand, nullptr, false},
+    {"no variant for the count", true, kAdd, 3, kTKErrNoMember, nullptr, false},
+    {"target does not serve the class", true, kAdd, 2, kTKErrNoInterface, nullptr, true},
+    {"disabled command", true, kGuarded, 0, kTKErrDisabled, [](Box*) { TKDisableId(kIface | 0x81); TKDisableId(kGuarded); }, false},
+    {"busy registry", true, kAdd, 2, kTKErrRegistryBusy, [](Box*) { TKRegistryBusy(true); }, false},
+    {"protected target", true, kGuarded, 0, 0x8006C103, [](Box* b) { b->nest = kProtected; }, false},
+    {"property beyond the class", false, kIface | 4, 0, kTKErrBadProperty, nullptr, false},
+    {"property of class 0", false, TKToolIdOfGroup(kGroup) | 1, 0, kTKErrBadProperty, nullptr, false},
+    {"locked property", false, kWidth, 0, kTKErrLocked, [](Box*) { TKDisableId(kWidth); }, false},
+    {"read-only property", false, kSerial, 0, kTKErrReadOnly, nullptr, false},
+    {"property of a protected target", false, kGuard, 0, 0x8006C103, [](Box* b) { b->nest = kProtected; }, false},
+    {"property of another class", false, kWidth, 0, kTKErrNoInterface, nullptr, true},
+    {"busy registry for a set", false, kWidth, 0, kTKErrRegistryBusy, [](Box*) { TKRegistryBusy(true); }, false},
+};
+
+class DispatchRefusal : public DispatchTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(DispatchRefusal, GivesItsCodeAndCallsNothing)
+{
+    const Refusal& r = GetParam();
+    if (r.arrange) r.arrange(box);
+    Life life;
+    TestObj* other = NewObj(&life);
+    TKcObject* target = r.otherTarget ? static_cast<TKcObject*>(other) : box;
+    TKArgList args(3);
+    args.SetLong(0, 1);
+    args.SetLong(1, 2);
+    TKCaught caught = TKCatch([&] {
+        if (r.command) TKExecuteCommand(target, nullptr, r.member, args.Records(), r.count, 0, 0);
+        else Set(r.member, 5, target);
+    });
+    EXPECT_EQ(caught.code, r.code);
+    EXPECT_EQ(box->calls, 0);
+    EXPECT_EQ(box->width, 0u);
+    EXPECT_EQ(TKCommandNesting(), 0u);
+    delete other;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, DispatchRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                             std::string name;
+                             for (const char* p = info.param.id; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
+
+TEST_F(DispatchTest, NoObjectIsRefusedForPropertySets)
+{
+    EXPECT_EQ(TKCatch([&] { Set(kWidth, 1, nullptr); }).code, kTKErrNoTarget);
+}
+
+TEST_F(DispatchTest, RecordedSetsReachTheRecorderAsStatements)
+{
+    static std::string statement;
+    static TKDispatchServices services{};
+    services.record = [](uint32_t id, TKcObject*, const char* text) {
+        EXPECT_EQ(id, kTKRecordProperties);
+        statement = text;
+    };
+    TKSetRecording(kTKRecordProperties, true);
+    EXPECT_EQ(TKCatch([&] { Set(kWidth, 3, box); }).code, kTKErrNoRecorder);
+    EXPECT_EQ(box->width, 0u);   // the failed set is rolled back
+    TKSetDispatchServices(&services);
+    Set(kWidth, 7, box);
+    EXPECT_EQ(statement, "[Box].Width = 7");
+    TKSetRecording(kTKRecordProperties, false);
+}
+
+}  // namespace
