@@ -1,0 +1,129 @@
+// Tools: the tool object of every component (its code and resource modules, id and menu
+// bar, and the class factory that makes its objects by class id), loading a tool on first
+// use from its registry entry, and the lookup of the tool that serves an id.
+#pragma once
+
+#include "framework/kernel/tkclass.h"
+#include "framework/kernel/tkobject.h"
+#include "framework/kernel/tkptrcell.h"
+
+#include <cstdint>
+
+// Flags of a tool entry.
+enum : uint16_t {
+    kTKToolIdGiven = 0x02,         // TOOLID was present
+    kTKToolPreload = 0x04,         // loaded at start-up
+    kTKToolNoIntlResource = 0x08,  // the resource library is a plain library
+    kTKToolHasMenuResource = 0x10, // the menu bar is built from the tool's resources
+};
+
+inline constexpr TKClassId kTKFrameworkToolId = 0x01FC0000;
+inline constexpr TKClassId kTKBareToolId = 0x01000000;   // also the framework's tool
+inline constexpr TKClassId kTKOleToolId = 0x015C0000;
+
+class TKcTool : public TKcSafeObj {
+public:
+    // The tool base over a code module; construction completes with zone.
+    TKcTool(uint32_t module, uint16_t zone);
+    // Frees a resource module that is neither the code module nor the framework tool's
+    // modules, and empties the menu-bar cell; the code module stays loaded.
+    ~TKcTool() override;
+
+    TKcObject* GetNamedObject() override;  // null: a tool has no named object
+    TKClassId GetClassId() override;       // 0
+
+    // The class factory: an object of one of the tool's classes, or null for any other id.
+    virtual TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                                    uint16_t mode) = 0;
+    virtual uint32_t CreateObjectEx(TKClassId classId, TKcObject* owner, uint16_t mode);  // 0
+    virtual void Initialise();                                                             // nothing
+    // An inter-process request (code, requester, data): 0 here.
+    virtual uint32_t HandleRequest(uint32_t code, uint32_t requester, const void* data);
+
+    uint32_t module = 0;           // the library of the tool's code
+    uint32_t resourceModule = 0;   // the library of its resources, set by the loader
+    TKClassId toolId = 0;          // set by the loader from the registry entry
+    TKPtrCell menuBar;             // the tool's menu bar, set by the loader
+};
+
+// The framework's tool class, from which the application tool derives: it makes no objects.
+class VRDcTool : public TKcTool {
+public:
+    VRDcTool(uint32_t module, uint16_t mode);
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;  // null
+    virtual uint32_t GetToolCaption(char* buffer, uint32_t size);       // 0
+    virtual uint32_t GetToolShortCaption(char* buffer, uint32_t size);  // 0
+};
+// Builds a VRDcTool in memory of sizeof (VRDcTool) bytes that the caller got from TKNew
+// (for libraries that reach the kernel through the ordinal table).
+TKcTool* VRDToolCtor(void* memory, uint32_t module, uint16_t mode);
+
+// The entry that a tool library exports as <name>ToolCt: makes the tool over its module.
+using TKToolCtFn = TKcTool* (*)(uint32_t module);
+
+// One registered tool (plain data; the registry's owner keeps the texts).
+struct TKToolEntry {
+    TKClassId toolId;
+    uint16_t flags;
+    char* library;          // DLLFILE, without extension
+    char* name;             // the tool's name: its entry is name + "ToolCt"
+    char* resourceLibrary;  // resource library prefix, or null: the code library
+    TKcTool* tool;          // null until loaded
+};
+// An id that a tool serves (the object records of the registry).
+struct TKClassMapRecord {
+    uint16_t toolIndex;
+    TKClassId id;
+    uint32_t extra;
+};
+// The tools and the class map; the application owns it (the shell fills it).
+struct TKToolRegistry {
+    TKToolEntry* tools = nullptr;
+    uint16_t toolCount = 0;
+    uint16_t toolCapacity = 0;
+    TKClassMapRecord* classMap = nullptr;
+    uint16_t classCount = 0;
+    uint16_t classCapacity = 0;
+    TKcTool* frameworkTool = nullptr;  // answers 0x01000000 and 0x01FC0000
+};
+
+// The application's registry (null: none yet); setting it also routes the tools' resource
+// modules (TKGetToolResModule) through it.
+void TKSetAppToolRegistry(TKToolRegistry* registry);
+TKToolRegistry* TKAppToolRegistry();
+
+// What loading asks of the layers above; registered by them at start-up, every entry may
+// be null (and so may the table).
+struct TKToolServices {
+    uint32_t (*setPointerMode)(uint32_t mode);        // the application's; returns the old mode
+    void (*attachMenuBar)(TKcTool* tool, const TKToolEntry* entry);  // fills tool->menuBar
+    // A library by prefix (+ the language code when asked) + ".DLL"; the name tried goes to
+    // nameBuffer (80 bytes). Without it: "EN" and the Win32 layer's module loading.
+    uint32_t (*loadLanguageModule)(const char* prefix, bool withLanguage, char* nameBuffer);
+};
+void TKSetToolServices(const TKToolServices* services);  // the table stays the caller's
+
+// The library of a tool: mode 1 a language resource library, 0 a plain one; raises
+// 0x803FC129 with the name that failed.
+uint32_t TKLoadToolLibrary(TKToolRegistry* registry, const char* library, uint32_t mode);
+// An entry of a loaded library by name, or null.
+void* TKGetToolEntry(TKToolRegistry* registry, uint32_t module, const char* name);
+// The tool of an entry, loaded on first use: library, <name>ToolCt, resource library,
+// Initialise, menu bar. Raises 0x803FC129, 0x803FC127 or 0x803FC128 and then leaves the
+// entry, the library and the registry as they were.
+TKcTool* TKLoadTool(TKToolRegistry* registry, TKToolEntry* entry);
+// The tool of a tool id (loading it); 0x803FC122 for an id the registry does not hold.
+TKcTool* TKToolFromId(TKToolRegistry* registry, TKClassId toolId);
+// The tool serving a class id (by its group), or another id (by the class map; else the
+// framework's tool).
+TKcTool* TKFindToolById(TKToolRegistry* registry, TKClassId id);
+constexpr TKClassId TKToolIdOf(TKClassId id) { return id & 0xFFFC0000u; }
+// An object of the tool's factory, named and hooked as asked; zones other than 0 and
+// 0x2000 delete it when the calling frame ends as that clean-up kind says. Null for an
+// unknown class.
+TKcObject* TKToolCreateObject(TKcTool* tool, TKClassId classId, TKcObject* owner, const char* name,
+                              TKcObject* attachObject, uint16_t zone, bool attachFlag);
+// The same through the tool that serves the class in the application's registry.
+TKcObject* TKCreateObject(TKcObject* owner, TKClassId classId, const char* name, TKcObject* attachObject,
+                          uint16_t zone, bool attachFlag);

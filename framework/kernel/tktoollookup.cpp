@@ -1,0 +1,76 @@
+// Finding the tool of an id in the registry and creating objects through its factory.
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tknroot.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/kernel/tktool.h"
+#include "framework/kernel/tkundo.h"
+
+namespace {
+
+TKToolRegistry* gAppRegistry = nullptr;
+
+uint32_t ResourceModuleOf(uint32_t toolId)
+{
+    TKcTool* tool = TKToolFromId(gAppRegistry, toolId);
+    if (!tool) return TKGetMainModule();
+    return tool->resourceModule ? tool->resourceModule : tool->module;
+}
+
+}  // namespace
+
+void TKSetAppToolRegistry(TKToolRegistry* registry)
+{
+    gAppRegistry = registry;
+    TKSetToolResModuleResolver(registry ? ResourceModuleOf : nullptr);
+}
+
+TKToolRegistry* TKAppToolRegistry() { return gAppRegistry; }
+
+TKcTool* TKToolFromId(TKToolRegistry* registry, TKClassId toolId)
+{
+    if (toolId == kTKBareToolId || toolId == kTKFrameworkToolId) return registry ? registry->frameworkTool : nullptr;
+    if (registry)
+        for (uint16_t i = 0; i < registry->toolCount; ++i)
+            if (registry->tools[i].toolId == toolId) return TKLoadTool(registry, &registry->tools[i]);
+    TKReportError(kTKErrNotSupported, "Requested toolID Not Found", nullptr, nullptr, 0, 0);
+    return nullptr;
+}
+
+TKcTool* TKFindToolById(TKToolRegistry* registry, TKClassId id)
+{
+    if (TKIsClassId(id)) return TKToolFromId(registry, TKToolIdOf(id));
+    if (!registry) return nullptr;
+    for (uint16_t i = 0; i < registry->classCount; ++i) {
+        const TKClassMapRecord& record = registry->classMap[i];
+        if (record.id == id && record.toolIndex < registry->toolCount)
+            return TKLoadTool(registry, &registry->tools[record.toolIndex]);
+    }
+    return registry->frameworkTool;
+}
+
+TKcObject* TKToolCreateObject(TKcTool* tool, TKClassId classId, TKcObject* owner, const char* name,
+                              TKcObject* attachObject, uint16_t zone, bool attachFlag)
+{
+    TKcObject* object = nullptr;
+    {
+        TKMarkScope frame;
+        object = tool->CreateObject(classId, owner, attachObject, zone == kTKUndoMode ? kTKUndoMode : 2);
+        if (object) {
+            TKUndoSavepoint();
+            auto* named = static_cast<TKcNRoot*>(object->CastTo(kTKcNRootId));
+            if (attachFlag && named) named->CallHook();
+            if (name && named) named->SetName(name);
+        }
+    }
+    if (object && zone != 0 && zone != kTKUndoMode) TKRegisterCleanup(object, TKObjectAbandon, zone);
+    return object;
+}
+
+TKcObject* TKCreateObject(TKcObject* owner, TKClassId classId, const char* name, TKcObject* attachObject,
+                          uint16_t zone, bool attachFlag)
+{
+    TKcTool* tool = TKFindToolById(gAppRegistry, classId);
+    return tool ? TKToolCreateObject(tool, classId, owner, name, attachObject, zone, attachFlag) : nullptr;
+}
