@@ -1,0 +1,96 @@
+// Reference records of the cell store as the formula engine uses them: packed addresses, the
+// shared reference table behind compiled code, range names, the file and sheet table and the
+// external-file links. Compiled code holds a reference as a 32-bit handle (CMRefHandle) into
+// this table, so that its elements keep their widths on every platform.
+#pragma once
+
+#include "core/cellmgr/cmaddr.h"
+
+#include <cstdint>
+
+// A 32-bit handle of a reference record; 0 is no record.
+using CMRefHandle = uint32_t;
+
+// Kinds of reference records (low four bits of byte 0).
+enum CMRefKind : uint8_t {
+    kCMRefCell = 2,
+    kCMRefLocalName = 3,
+    kCMRefExternalLoaded = 4,
+    kCMRefName = 5,
+    kCMRefExternalName = 7,
+    kCMRefExternalUnloaded = 8,
+    kCMRefDeleted = 10,
+    kCMRefIndirectName = 12,
+    kCMRefPlainRange = 15,
+};
+
+// Flags byte of a reference record.
+inline constexpr uint8_t kCMRefTwoCorners = 0x40;
+inline constexpr uint8_t kCMRefInOrder = 0x80;
+
+// The 12-byte reference record. For kinds 5 and 12 `first` holds the handle of the record that
+// the name stands for; for kinds 3, 4, 7 and 8 the corners are the range itself.
+struct CMRefRecord {
+    uint8_t kind;      // low four bits: CMRefKind
+    uint8_t flags;     // relative bits 0-5, kCMRefTwoCorners, kCMRefInOrder
+    int16_t fileId;    // -1 global sheets, -2 unspecified file, other negatives external links
+    CMCellAddr first;
+    CMCellAddr last;
+};
+static_assert(sizeof(CMRefRecord) == 12);
+
+// --- Records ---
+void CMRefInit(CMRefRecord* record, int16_t fileId);  // clears a record for a parse
+// Fills a plain range (kind 15, flags 0xff, file id -1) and returns it.
+CMRefRecord* CMRefMakeRange(CMRefRecord* record, CMCellAddr first, CMCellAddr last);
+// Swaps corners that are out of order, with their relative bits; the swapped bits of the second
+// corner, 0 when nothing moved.
+uint8_t CMRefNormalise(CMRefRecord* record);
+// Sets kCMRefInOrder when no first coordinate lies after the last, else clears it.
+CMRefRecord* CMRefNormaliseFlag(CMRefRecord* record);
+
+// --- The shared table ---
+// The shared record with the same content as the range (flag sets or clears 0x40 after the
+// in-order flag is set), one more use counted on it; 0 when no memory is left.
+CMRefHandle CMRefMakeShared(const CMRefRecord* range, uint32_t sheet, int flag);
+// A new counted record of kind 4 or 8 for an external range; 0 when no memory is left.
+CMRefHandle CMRangeRecordMake(uint8_t kind, int16_t fileId, const CMRefRecord* range);
+const CMRefRecord* CMRefGet(CMRefHandle handle);  // the record, or null for a handle not in use
+// Drops a formula's use of a record; the last use frees it. Name records (kinds 5 and 12) are
+// counted through CMRefUse instead.
+void CMRefRelease(uint32_t sheet, CMRefHandle handle, int32_t fileIndex);
+// Flag 1 adds a use of a counted record, flag 0 drops one; plain ranges are left alone.
+void CMRefUse(CMRefHandle handle, int flag);
+uint32_t CMRefUseCount(CMRefHandle handle);  // uses held now, 0 for a free handle
+uint32_t CMRefLiveCount();                   // records in use (leak checks)
+// Resolves any reference into a plain range in global sheets; 0 or 0x800cc107.
+uint32_t CMRefResolve(const CMRefRecord* record, CMRefRecord* out, uint32_t flags);
+
+// --- Files and sheets (on the store's file table) ---
+// The first global sheet of a file and its last in *last; a file the store does not know
+// spans sheets 0 to 255.
+uint32_t CMFileSheetRange(int16_t fileId, uint32_t* last);
+// The global sheet of a file named by the first `length` bytes of name (case ignored), or -1.
+int32_t CMSheetIndexByName(const char* name, uint32_t length, int16_t fileId);
+
+// --- Range names ---
+// Defines (or redefines) a name of a file for a plain range; 0 or 0x800cc101.
+uint32_t CMNameDefine(const char* name, const CMRefRecord* range, int16_t fileId, CMRefHandle* out);
+// The name record (kind 5) whose whole text equals the first `length` bytes of text, or 0.
+CMRefHandle CMNameLookup(const char* text, uint32_t length, int16_t fileId);
+const char* CMRefNameText(CMRefHandle handle);  // the text of a name record, or null
+// Reads a name at *cursor (letters, digits, "_" and "."); when the file has it, moves the cursor,
+// stores its record (no use counted) and answers 0, else 0x800cc107.
+uint32_t CMNameParse(const char** cursor, int16_t fileId, CMRefHandle* out);
+void CMNameDeleteAll();  // every name of every file
+
+// --- External links ---
+// Accepts a file name for an external reference: copies it into out (room bytes); 0x800cc110
+// when the name is empty of sense (control characters) or does not fit.
+uint32_t CMFileNameCheck(char* out, uint32_t room, const char* name);
+// The link id (a negative file id) of a file name, made on first use; 0x800cc110 in *code when
+// the link table is full.
+int16_t CMLinkFind(const char* name, uint32_t* code);
+const char* CMLinkName(int16_t linkId);  // the file name of a link, or null
+bool CMLinkIsLoaded(int16_t linkId);
+void CMLinkForgetAll();

@@ -1,0 +1,68 @@
+#include "core/cellmgr/cmstore_internal.h"
+
+#include "core/system/cmerror.h"
+#include "core/system/cmpool.h"
+#include "core/system/cmundo.h"
+
+namespace {
+
+const CMStoreHooks* gHooks = nullptr;
+
+uint32_t InitTables()
+{
+    CMStoreState& s = CMStore();
+    s = CMStoreState{};
+    s.table = static_cast<CMSheetEntry*>(CMHeapAlloc(CMDataHeap(), kCMSheetStep * sizeof(CMSheetEntry)));
+    s.files = static_cast<CMFileEntry*>(CMHeapAlloc(CMDataHeap(), kCMFileStep * sizeof(CMFileEntry)));
+    if (!s.table || !s.files) return kCMErrOutOfMemory;
+    for (uint32_t i = 0; i < kCMSheetStep; ++i) CMSheetExtentsEmpty(&s.table[i]);
+    s.capacity = kCMSheetStep;
+    s.fileCapacity = kCMFileStep;
+    s.window = s.table;
+    CMRegisterCellReplays();
+    CMRegisterFileReplays();
+    CMRegisterSettingsReplays();
+    CMRecalcStateReset();
+    return 0;
+}
+
+void TermTables()
+{
+    CMStoreState& s = CMStore();
+    if (s.alt) CMAltSheetTableEnd();
+    for (uint32_t f = 0; f < s.fileCapacity; ++f)
+        if (s.files[f].sheetHeap) TKPoolDestroy(s.files[f].sheetHeap);
+    s = CMStoreState{};
+    CMUndoResetHandlers();
+}
+
+const CMCoreHooks kCoreHooks = {nullptr, nullptr, InitTables, nullptr, nullptr, TermTables};
+
+}  // namespace
+
+void CMStoreSetHooks(const CMStoreHooks* hooks) { gHooks = hooks; }
+const CMStoreHooks* CMStoreGetHooks() { return gHooks; }
+
+uint32_t CMStoreStartup()
+{
+    CMCoreSetHooks(&kCoreHooks);
+    return CMCoreInit();
+}
+
+void CMStoreShutdown() { CMCoreTerm(); }
+
+uint32_t CMGlobalSheet(uint32_t sheet)
+{
+    CMStoreState& s = CMStore();
+    return uint32_t(s.window - s.table) + sheet;
+}
+
+CMReplayScope::CMReplayScope() : file_(CMStore().windowFile == 0xFFFF ? -1 : CMStore().windowFile)
+{
+    if (file_ != -1) CMSelectAllSheets();
+}
+
+CMReplayScope::~CMReplayScope()
+{
+    if (file_ != -1) CMSelectFileSheets(file_);
+}

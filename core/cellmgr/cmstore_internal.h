@@ -1,0 +1,159 @@
+// The structure of the cell store: sheet table and window, column tables, blocks of slots,
+// mark groups and the loaded-file table, with the module state the store's files share.
+// User-interface thread only.
+#pragma once
+
+#include "core/cellmgr/cellmgr.h"
+
+#include "framework/kernel/tkmemory.h"
+
+#include <cstdint>
+
+inline constexpr uint32_t kCMSpanShift = 9;
+inline constexpr uint32_t kCMSpanRows = 512;
+inline constexpr uint32_t kCMMaxSheets = 256;
+inline constexpr uint32_t kCMSheetStep = 8;
+inline constexpr uint32_t kCMFileStep = 8;
+
+// A block of slots in one 512-row span. n 8-byte payloads follow the header, then n type
+// bytes: the payload is the double itself for numbers, the packed word for kinds 8 and 9,
+// and the record pointer for labels, formulas and error records.
+struct CMCellBlock {
+    uint32_t firstRow;
+    uint32_t slotCount;
+    uint32_t spanEnd;
+    uint32_t spanSize;
+    uint32_t cachedSlot;
+    int32_t highRow;  // -1: known to be empty
+};
+inline uint64_t* CMBlockPayloads(CMCellBlock* b) { return reinterpret_cast<uint64_t*>(b + 1); }
+inline uint8_t* CMBlockTypes(CMCellBlock* b) { return reinterpret_cast<uint8_t*>(CMBlockPayloads(b) + b->slotCount); }
+inline uint32_t CMBlockBytes(uint32_t slots) { return uint32_t(sizeof(CMCellBlock) + slots * 9); }
+
+// Column flags.
+enum : uint8_t {
+    kCMColHasBlocks = 0x01,
+    kCMColEmptied = 0x02,
+    kCMColChanged = 0x04,
+};
+
+struct CMColumnEntry {
+    CMCellBlock** blocks;  // pointer count entries, in the sheet's pool
+    uint8_t shift;         // always 9
+    uint8_t reserved;
+    uint8_t count;         // block pointers (1..128)
+    uint8_t flags;
+};
+
+// One per 8 columns: bit i of a mark byte marks column 8g+i in that row.
+struct CMMarkGroup {
+    uint32_t firstRow;
+    uint32_t rowCount;
+    uint32_t mask;
+    uint8_t* marks;  // valid while rowCount is not 0
+};
+
+struct CMColumnTable {
+    int32_t lastColumn;
+    TKPoolId pool;
+    CMColumnEntry* columns;  // lastColumn + 1 entries
+    CMMarkGroup* groups;     // (lastColumn + 1) / 8 groups
+};
+
+struct CMSheetEntry {
+    CMColumnTable* columns;
+    char* name;
+    uintptr_t reserved;
+    uint32_t fileIndex;
+    uint16_t changed[4];  // first row, first column, last row, last column; all 0xFFFF empty
+    uint16_t second[4];
+};
+
+struct CMFileEntry {
+    TKPoolId sheetHeap;
+    uint32_t firstSheet;
+    uint32_t sheetCount;  // 0 for a free entry
+    uint16_t largeRowMarks;
+};
+
+struct CMStoreState {
+    // Sheet table and window.
+    CMSheetEntry* table = nullptr;
+    uint32_t capacity = 0;
+    uint32_t sheetsUsed = 0;
+    CMSheetEntry* window = nullptr;
+    int32_t windowLast = -1;
+    uint16_t windowFile = 0xFFFF;
+    // Loaded files.
+    CMFileEntry* files = nullptr;
+    uint32_t fileCapacity = 0;
+    uint32_t filesUsed = 0;
+    // Current-sheet cache.
+    int32_t curSheet = -1;
+    CMColumnTable* curTable = nullptr;
+    // Stored-value cache of the formula cell stored last.
+    bool storedValid = false;
+    bool layoutMoved = false;
+    // Alternative table.
+    bool alt = false;
+    TKPoolId altPool = 0;
+    uint32_t extensions = 0;
+    // Compaction.
+    uint32_t quick = 0;
+    uint32_t full = 0;
+    uint32_t cursorSheet = 0;
+    uint32_t cursorColumn = 0;
+};
+CMStoreState& CMStore();
+
+void CMResetCaches();
+CMSheetEntry* CMSheetAt(uint32_t sheet);  // through the window; null past its last sheet
+CMColumnTable* CMSheetTable(uint32_t sheet);
+TKPoolId CMCurrentPool();                  // the pool of the current sheet's cells
+void CMCompactRaise();                     // raises the quick counter
+void CMSheetExtentsEmpty(CMSheetEntry* entry);
+
+// Block-level operations.
+uint32_t CMBlockResize(uint32_t count, int32_t shift, CMCellBlock** cell);
+uint32_t CMBlockFree(CMColumnEntry* column, uint32_t columnNumber, uint32_t index);
+uint32_t CMBlockFreeAt(CMColumnEntry* column, uint32_t columnNumber, uint32_t index);
+void CMBlockRecomputeHigh(CMColumnEntry* column, CMCellBlock* block, uint32_t slot);
+// Reserves count rows (rounded to 8) from row in the column; the column entry again (it may
+// have moved) or null when memory runs out.
+CMColumnEntry* CMBlockReserve(CMColumnEntry* column, uint32_t columnNumber, uint32_t row, uint32_t count);
+void CMBlockRelease(CMCellBlock* block, TKPoolId pool, uint32_t flags);
+void CMColumnTableRelease(CMSheetEntry* entry, uint32_t flags);
+uint32_t CMCompactSheet(uint32_t sheet);
+
+// Records.
+uint32_t CMRecordSize(uint8_t kind, const void* record);
+void CMRecordFree(uint8_t kind, uint64_t payload);
+bool CMKindOwnsRecord(uint8_t kind);
+
+// Replays of the store's journal operations, registered at start-up by their files.
+void CMRegisterCellReplays();
+void CMRegisterFileReplays();
+void CMRegisterSettingsReplays();
+void CMRecalcStateReset();      // flags and counters of the recalculation state
+uint32_t CMGlobalSheet(uint32_t sheet);  // a window-relative sheet in the whole table
+// Replay handlers work on global sheet numbers: the whole table is selected for their time.
+class CMReplayScope {
+public:
+    CMReplayScope();
+    ~CMReplayScope();
+
+private:
+    int32_t file_;
+};
+
+CMColumnTable* CMCurrentTable();
+bool CMPointerArrayExtend(CMColumnEntry* column, uint32_t count);
+bool CMMarkGroupWiden(CMColumnTable* t, uint32_t column, uint32_t rows, uint32_t count);
+// Journal record of a freed or shrunk block (operation 23).
+struct CMBlockUndo {
+    uint8_t sheet;
+    uint8_t column;
+    uint32_t index;
+    CMCellBlock* block;
+    TKPoolId pool;
+};
