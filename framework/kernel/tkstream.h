@@ -116,9 +116,11 @@ protected:
     void AttachSource(TKPathRecord* source);
 };
 
-// The handle record of file streams: the Win32 handle, INVALID_HANDLE_VALUE when closed.
+// The handle record of file streams: the Win32 handle, INVALID_HANDLE_VALUE when closed,
+// and how many of the streams sharing it hold the file's lock.
 struct TKFileHandleRecord {
     HANDLE handle;
+    uint32_t lockers;
 };
 
 class TKcFileStream : public TKcFileStreamBase, public TKFileHandleStream {
@@ -131,7 +133,9 @@ public:
     ~TKcFileStream() override;
 
     void WriteLine(const char* text, uint32_t length) override;
-    void Lock() override;     // the whole file, unless it has no owner or the owner's storage says not
+    // The whole file, unless it has no owner or the owner's storage says not; streams on one
+    // handle share the lock, which goes when the last of them unlocks.
+    void Lock() override;
     void Unlock() override;
 
     void ForgetHandle() override;

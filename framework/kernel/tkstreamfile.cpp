@@ -76,7 +76,9 @@ HANDLE TKcFileStream::FileHandle() { return Record() ? Record()->handle : INVALI
 
 void TKcFileStream::ForgetHandle()
 {
-    if (Record()) Record()->handle = INVALID_HANDLE_VALUE;
+    if (!Record()) return;
+    Record()->handle = INVALID_HANDLE_VALUE;
+    Record()->lockers = 0;
 }
 
 void TKcFileStream::NewHandleRecord()
@@ -128,8 +130,10 @@ void TKcFileStream::Lock()
     TKcRootStorage* storage = TKGetOwner(this);
     if ((flags & kTKStreamLocked) || !storage) return;
     if (storage->stream && (storage->stream->flags & kTKStreamNoLocking)) return;
-    if (!LockFile(FileHandle(), 0, 0, 0xFFFFFFFF, 0))
+    // The file locked once through the shared handle is locked for every stream on it.
+    if (Record()->lockers == 0 && !LockFile(FileHandle(), 0, 0, 0xFFFFFFFF, 0))
         TKStreamFail(GetLastError() == ERROR_ACCESS_DENIED ? kTKErrAccessDenied : kTKErrLockFailed);
+    ++Record()->lockers;
     flags |= kTKStreamLocked;
 }
 
@@ -138,7 +142,9 @@ void TKcFileStream::Unlock()
 {
     if (!(flags & kTKStreamLocked)) return;
     flags &= ~kTKStreamLocked;
-    if (!UnlockFile(FileHandle(), 0, 0, 0xFFFFFFFF, 0)) TKStreamFail(kTKErrLockFailed);
+    if (Record()->lockers && --Record()->lockers) return;
+    if (FileHandle() != INVALID_HANDLE_VALUE && !UnlockFile(FileHandle(), 0, 0, 0xFFFFFFFF, 0))
+        TKStreamFail(kTKErrLockFailed);
 }
 
 uint32_t TKcFileStream::ReadBytes(void* buffer, uint32_t count)
@@ -176,6 +182,7 @@ void TKcFileStream::ReleaseHandle()
     if (!Record() || Record()->handle == INVALID_HANDLE_VALUE) return;
     HANDLE h = Record()->handle;
     Record()->handle = INVALID_HANDLE_VALUE;
+    Record()->lockers = 0;   // the file's lock goes with its handle
     if (!CloseHandle(h)) TKStreamFail(kTKErrCloseFailed);
 }
 

@@ -1,0 +1,184 @@
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkmemstream.h"
+#include "framework/kernel/tkstorage.h"
+#include "framework/kernel/tests/tkstream_fixture.h"
+#include "platform/win32/w32file.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Deleter {
+    void operator()(TKcObject* o) const { delete o; }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Deleter>;
+
+template <typename T>
+Owned<T> Make()
+{
+    return Owned<T>(new (kTKAllocUnmanaged, kTKGeneralPool) T(0));
+}
+
+std::string ReadAll(TKcStream* s)
+{
+    std::string out(s->Size(), '\0');
+    uint32_t got = 0;
+    s->Read(out.data(), uint32_t(out.size()), &got);
+    out.resize(got);
+    return out;
+}
+
+void Write(TKcStream* s, const std::string& bytes) { s->Write(bytes.data(), uint32_t(bytes.size())); }
+
+class StorageTest : public StreamTest {
+protected:
+    // A container document with the two named values, closed.
+    void SaveDocument(const std::string& file, const std::string& property, const std::string& other)
+    {
+        auto storage = Make<TKcBentoRootStorage>();
+        std::unique_ptr<TKPathRecord> name(Name(file));
+        TKcStorageRoot* root = storage->AttachNew(name.get());
+        storage->Open(true, false);
+        Write(root->CreateStream("Doc", "Vyn Property"), property);
+        Write(root->CreateStream("Doc", "Other"), other);
+        storage->Close();
+    }
+    std::string LoadValue(const std::string& file, const char* object, const char* type)
+    {
+        auto storage = Make<TKcBentoRootStorage>();
+        std::unique_ptr<TKPathRecord> name(Name(file));
+        TKcStorageRoot* root = storage->Attach(name.get(), 1);
+        storage->Open(false, true);
+        return ReadAll(root->OpenStream(object, type));
+    }
+};
+
+TEST_F(StorageTest, ContainerValuesComeBackAfterAReopen)
+{
+    std::string big(100000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 31 + 7);
+    SaveDocument("book.vyn", big, "second");
+    EXPECT_EQ(LoadValue("book.vyn", "Doc", "Vyn Property"), big);
+    EXPECT_EQ(LoadValue("book.vyn", "Doc", "Other"), "second");
+    EXPECT_EQ(Raised([&] { LoadValue("book.vyn", "Missing", "Other"); }), kTKErrCannotOpen);
+    EXPECT_EQ(Raised([&] { LoadValue("none.vyn", "Doc", "Other"); }), kTKErrFileNotFound);
+    Put("plain.txt", "this is no container");
+    EXPECT_EQ(Raised([&] { LoadValue("plain.txt", "Doc", "Other"); }), kTKErrCannotOpen);
+}
+
+TEST_F(StorageTest, AnUpdateReplacesAValueAndKeepsTheOthers)
+{
+    SaveDocument("book.vyn", "a long first property", "kept");
+    {
+        auto storage = Make<TKcBentoRootStorage>();
+        std::unique_ptr<TKPathRecord> name(Name("book.vyn"));
+        TKcStorageRoot* root = storage->Attach(name.get(), 2);
+        storage->Open(false, false);
+        Write(root->CreateStream("Doc", "Vyn Property"), "short");
+        storage->Close();
+    }
+    EXPECT_EQ(LoadValue("book.vyn", "Doc", "Vyn Property"), "short");
+    EXPECT_EQ(LoadValue("book.vyn", "Doc", "Other"), "kept");
+}
+
+TEST_F(StorageTest, AFailedSaveLeavesTheOldFileWhole)
+{
+    SaveDocument("book.vyn", "old property", "old other");
+    const std::string before = Contents("book.vyn");
+    uint32_t code = Raised([&] {
+        auto storage = Make<TKcBentoRootStorage>();
+        std::unique_ptr<TKPathRecord> name(Name("book.vyn"));
+        TKcStorageRoot* root = storage->Attach(name.get(), 2);
+        storage->Open(false, false);
+        Write(root->CreateStream("Doc", "Vyn Property"), std::string(50000, 'n'));
+        Write(root->CreateStream("Doc", "Other"), "new other");
+        TKThrow(kTKErrOutOfMemory);   // the save fails before the storage is closed
+    });
+    EXPECT_EQ(code, kTKErrOutOfMemory);
+    EXPECT_EQ(Contents("book.vyn"), before);
+    EXPECT_EQ(LoadValue("book.vyn", "Doc", "Vyn Property"), "old property");
+}
+
+TEST_F(StorageTest, AContainerOpenForUpdateIsLockedAgainstASecondWriter)
+{
+    SaveDocument("book.vyn", "p", "o");
+    auto first = Make<TKcBentoRootStorage>();
+    std::unique_ptr<TKPathRecord> name(Name("book.vyn"));
+    first->Attach(name.get(), 2);
+    first->Open(false, false);
+    first->root->OpenStream("Doc", "Other");
+    auto second = Make<TKcBentoRootStorage>();
+    second->Attach(name.get(), 2);
+    EXPECT_EQ(Raised([&] { second->Open(false, false); }), kTKErrSharing);
+}
+
+TEST_F(StorageTest, PlainStreamsShareOneHandleAndLockInUpdateMode)
+{
+    Put("data.txt", "plain file");
+    auto storage = Make<TKcStreamRootStorage>();
+    std::unique_ptr<TKPathRecord> name(Name("data.txt"));
+    TKcStorageRoot* root = storage->Attach(name.get(), 2);
+    storage->Open(false, false);
+    TKcStream* a = root->OpenStream("ignored", nullptr);
+    TKcStream* b = root->OpenStream(nullptr, nullptr);
+    EXPECT_EQ(a->handle, b->handle);
+    EXPECT_EQ(a->handle, storage->stream->handle);
+    EXPECT_TRUE(a->flags & kTKStreamLocked);
+    EXPECT_EQ(ReadAll(b), "plain file");
+
+    auto reader = Make<TKcStreamRootStorage>();
+    reader->Attach(name.get(), 1);
+    reader->Open(false, true);
+    TKcStream* r = reader->root->OpenStream(nullptr, nullptr);
+    EXPECT_FALSE(r->flags & kTKStreamLocked);   // read-only streams do not lock
+    EXPECT_EQ(Raised([&] { r->Lock(); }), kTKErrLockFailed);
+    EXPECT_NE(Raised([&] { ReadAll(r); }), 0u);   // the writer's lock holds
+
+    // The storage takes both streams with it and closes the file once.
+    HANDLE h = static_cast<TKFileHandleRecord*>(storage->stream->handle)->handle;
+    storage.reset();
+    EXPECT_FALSE(CloseHandle(h));
+    EXPECT_EQ(ReadAll(r), "plain file");
+}
+
+TEST_F(StorageTest, MemoryStreamsShareThePagesAndCreatingStartsEmpty)
+{
+    auto storage = Make<TKcMemoryRootStorage>();
+    std::unique_ptr<TKPathRecord> name(Name("memory"));
+    TKcStorageRoot* root = storage->Attach(name.get(), 2);
+    EXPECT_EQ(storage->Open(false, true), storage.get());
+    EXPECT_EQ(storage->mode, 0);   // memory storages keep their mode
+    Write(root->OpenStream(nullptr, nullptr), "written");
+    EXPECT_EQ(ReadAll(root->OpenStream(nullptr, nullptr)), "written");
+    EXPECT_EQ(root->CreateStream(nullptr, nullptr)->Size(), 0u);
+    EXPECT_EQ(root->OpenStream(nullptr, nullptr)->Size(), 0u);
+}
+
+TEST_F(StorageTest, OpenModesFollowTheFirstDecision)
+{
+    Put("m.txt", "x");
+    std::unique_ptr<TKPathRecord> name(Name("m.txt"));
+    auto never = Make<TKcStreamRootStorage>();
+    EXPECT_EQ(never->Close(), nullptr);
+    EXPECT_EQ(never->Open(false, true), never.get());
+    EXPECT_EQ(never->mode, 0);
+
+    auto storage = Make<TKcStreamRootStorage>();
+    storage->Attach(name.get(), 2);
+    storage->Open(false, true);
+    EXPECT_EQ(storage->mode, 2);
+    EXPECT_EQ(storage->stream->access, kTKAccessRead);
+    storage->Close();
+    EXPECT_EQ(storage->mode, 0);
+    storage->Open(false, true);
+    EXPECT_EQ(storage->mode, 1);
+    storage->Open(false, false);
+    EXPECT_EQ(storage->mode, 1);
+    EXPECT_EQ(storage->CastTo(kTKClassStreamRootStorage), storage.get());
+    EXPECT_NE(storage->CastTo(kTKTraitLinkIface), nullptr);
+    EXPECT_EQ(Raised([&] { storage->Attach(name.get(), 1); }), kTKErrNotSupported);
+}
+
+}  // namespace
