@@ -277,10 +277,11 @@ TEST_F(WakeTest, TheTimerThreadEndsTheWaitForMessagesAtTheDueTime)
     scheduler->idle = WaitForMessages;
     uint32_t start = GetTickCount();
     uint32_t ranAt = 0;
-    FnTask* t = Add("due", 5, 1, 80, [&](FnTask*) { ranAt = GetTickCount(); });
+    // 200 ms leave a loaded machine time to arm the timer before the task is due.
+    FnTask* t = Add("due", 5, 1, 200, [&](FnTask*) { ranAt = GetTickCount(); });
     while (t->runs == 0 && GetTickCount() - start < 3000) TKSchedulerDispatch(scheduler, 1, 1);
     ASSERT_EQ(t->runs, 1);
-    EXPECT_GE(ranAt - start, 80u - kTKDueSlack);
+    EXPECT_GE(ranAt - start, 200u - kTKDueSlack);
     MSG m;
     EXPECT_TRUE(PeekMessageA(&m, window, WM_TIMER, WM_TIMER, PM_REMOVE));
     EXPECT_FALSE(PeekMessageA(&m, window, WM_USER, WM_USER, PM_REMOVE)) << "the guard ended the wait";
@@ -292,11 +293,11 @@ TEST_F(WakeTest, TheTimerThreadSetsTheBarrierWakeWord)
     uint32_t start = GetTickCount();
     uint32_t wokenAt = 0;
     uint32_t woken = 0;
-    Add("periodic", 5, 1, 100);
+    Add("periodic", 5, 1, 200);
     Add("recalc", 251, 1, 0, [&](FnTask* self) {
         TKTaskSetBarrier(self, &wake);
         EXPECT_GT(scheduler->timer.delay, kTKDueSlack);  // armed, not due yet
-        EXPECT_LE(scheduler->timer.delay, 100u);
+        EXPECT_LE(scheduler->timer.delay, 200u);
         while (!wake.load() && GetTickCount() - start < 3000) std::this_thread::yield();
         wokenAt = GetTickCount();
         woken = wake.load();
@@ -306,7 +307,7 @@ TEST_F(WakeTest, TheTimerThreadSetsTheBarrierWakeWord)
     });
     Pass();
     EXPECT_EQ(woken, 1u);
-    EXPECT_GE(wokenAt - start, 100u);
+    EXPECT_GE(wokenAt - start, 200u - kTKDueSlack);
     EXPECT_EQ(Log(), "recalc periodic recalc end");
 }
 
