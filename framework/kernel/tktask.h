@@ -87,9 +87,10 @@ uint8_t TKTaskSetPriority(TKcTask* task, uint8_t priority);
 // before it is due within 60 ms; otherwise the timer is armed for at most the wait limit.
 int TKTaskSetBarrier(TKcTask* task, std::atomic<uint32_t>* wakeWord);
 
-// Frame contexts of tasks: op 1 stores a spare or new context in *field; op 2 gives
-// context back (kept while fewer than 20 are spare); op 4 makes context current and
-// stores the previous one in *out. Answers the context concerned.
+// Frame contexts of tasks: op 1 stores a spare or new context in *field and answers it;
+// op 2 gives context back (kept while fewer than 20 are spare and it holds no frame,
+// else freed) and answers null; op 4 makes context current, stores the previous one in
+// *out and answers context. The pool owns the contexts it hands out until they return.
 TKFrameContext* TKFrameContextOp(int op, TKFrameContext** field, TKFrameContext* context,
                                  TKFrameContext** out);
 
