@@ -9,7 +9,7 @@
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkreport.h"
-#include "framework/kernel/tkundo.h"
+#include "framework/kernel/tktool.h"
 
 #include <string>
 
@@ -181,9 +181,8 @@ void TKcScriptIface::ScriptProperty(TKValue* value, uint32_t id, uint16_t mode)
             TKcObject* made = object_->CreateObject(kTKCompanionClass, 0, 0, 0, 0, false);
             void* safe = made ? made->CastTo(kTKcSafeObjId) : nullptr;
             if (safe) {
-                auto* companion = static_cast<TKcSafeObj*>(static_cast<TKcObject*>(safe));
-                TKPtrAssign(&object_->companion, companion);
-                companion->Release(0);   // the cell keeps the only reference
+                // Objects come from the factory without a reference: the cell's is the only one.
+                TKPtrAssign(&object_->companion, static_cast<TKcSafeObj*>(static_cast<TKcObject*>(safe)));
             }
         }
         TKValueClear(value);
@@ -231,32 +230,11 @@ TKcTraitObj::~TKcTraitObj()
 int TKcTraitObj::IsPersistent() { return 0; }
 void TKcTraitObj::Attached(uintptr_t, uintptr_t) {}
 
-TKcObject* TKcTraitObj::CreateObject(TKClassId classId, uintptr_t c, uintptr_t d, uintptr_t e, uint16_t mode,
+TKcObject* TKcTraitObj::CreateObject(TKClassId classId, uintptr_t c, uintptr_t d, uintptr_t, uint16_t mode,
                                      bool attach)
 {
-    return TKCreateObject(this, classId, c, d, e, mode, attach);
-}
-
-TKcObject* TKCreateObject(TKcTraitObj*, TKClassId classId, uintptr_t c, uintptr_t d, uintptr_t e, uint16_t mode,
-                          bool attach)
-{
-    if (!gServices->makeObject) {
-        TKReportError(kTKErrNotSupported, nullptr, nullptr, nullptr, 0, 0);
-        TKThrow(kTKErrNotSupported);
-    }
-    TKcObject* made = nullptr;
-    {
-        TKMarkScope scope;
-        made = gServices->makeObject(classId, c, d, e);
-        if (made && attach)
-            if (auto* trait = dynamic_cast<TKcTraitObj*>(made)) trait->Attached(c, d);
-    }
-    if (!made) return nullptr;
-    if (mode == kTKUndoMode) {
-        TKUndoBeginCreation(made);
-        TKUndoEndCreation(made, true);
-    } else if (mode != 0) {
-        TKRegisterCleanup(made, TKObjectAbandon, mode);
-    }
+    TKcObject* made = TKCreateObject(this, classId, nullptr, nullptr, mode, false);
+    if (made && attach)
+        if (auto* trait = dynamic_cast<TKcTraitObj*>(made)) trait->Attached(c, d);
     return made;
 }

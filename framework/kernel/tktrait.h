@@ -85,7 +85,9 @@ public:
 
     virtual int IsPersistent();                                   // 0
     virtual void Attached(uintptr_t a, uintptr_t b);              // nothing
-    // A new object of the class through the registered object maker; see TKCreateObject.
+    // A new object of the class from the factory of the tool that serves it, or null; when
+    // asked, Attached (c, d) on it. Mode 0x2000 leaves its creation in the undo step; other
+    // non-zero modes delete it when the calling frame ends as that clean-up kind says.
     virtual TKcObject* CreateObject(TKClassId classId, uintptr_t c, uintptr_t d, uintptr_t e, uint16_t mode,
                                     bool attach);
 
@@ -100,15 +102,6 @@ protected:
 // What trait objects ask of higher subsystems, registered at start-up (entries may be null).
 struct TKTraitServices {
     TKcObject* (*application)();   // the application object
-    // Makes an object of the class (the tool's class factory) with the caller's arguments;
-    // a counted object comes with one reference that the caller releases.
-    TKcObject* (*makeObject)(TKClassId classId, uintptr_t c, uintptr_t d, uintptr_t e);
 };
 void TKSetTraitServices(const TKTraitServices* services);
 const TKTraitServices* TKGetTraitServices();   // never null
-
-// Makes an object of the class for owner: attached (Attached (c, d)) when asked; in undo mode
-// 0x2000 the creation goes into the open step; other non-zero modes tie its abandonment to
-// the frame. 0x803FC122 when no maker is registered.
-TKcObject* TKCreateObject(TKcTraitObj* owner, TKClassId classId, uintptr_t c, uintptr_t d, uintptr_t e,
-                          uint16_t mode, bool attach);

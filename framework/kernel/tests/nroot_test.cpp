@@ -2,6 +2,7 @@
 // the name index, the common and script properties, and the parts found by cast.
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tknroot.h"
+#include "framework/kernel/tktool.h"
 #include "tkobject_fixture.h"
 
 #include <cstring>
@@ -250,23 +251,39 @@ TEST_F(NRootTest, CommonPropertiesAreReadFromTheObjectAndItsClass)
     TKValueClear(&caption.value);
 }
 
+// A tool whose factory makes the companions.
+class CompanionTool : public TKcTool {
+public:
+    explicit CompanionTool(Life* life) : TKcTool(0, 0), life_(life) {}
+    TKcObject* CreateObject(TKClassId classId, TKcObject*, TKcObject*, uint16_t) override
+    {
+        ++made;
+        return classId == kTKCompanionClass ? NewObj(life_) : nullptr;
+    }
+    int made = 0;
+
+private:
+    Life* life_;
+};
+
 TEST_F(NRootTest, TheCompanionIsMadeOnceAndOutlivesItsObject)
 {
-    static Life life;
-    static TKTraitServices services{};
-    services.makeObject = [](TKClassId classId, uintptr_t, uintptr_t, uintptr_t) -> TKcObject* {
-        EXPECT_EQ(classId, kTKCompanionClass);
-        TestObj* made = NewObj(&life);
-        made->AddRef(0);   // the creator's reference
-        return made;
-    };
-    TKSetTraitServices(&services);
+    Life life;
+    auto* tool = new (kTKAllocUnmanaged, kTKGeneralPool) CompanionTool(&life);
+    TKToolEntry entry{TKToolIdOf(kTKCompanionClass), 0, nullptr, nullptr, nullptr, tool};
+    TKToolRegistry registry;
+    registry.tools = &entry;
+    registry.toolCount = 1;
+    TKSetAppToolRegistry(&registry);
     range->scriptIface.ScriptProperty(&v, 0x1009201, kTKModeRead);
     ASSERT_EQ(v.type, kTKValReference);
-    auto* companion = reinterpret_cast<TestObj*>(static_cast<TKcObject*>(reinterpret_cast<TKcObject*>(v.payload)));
+    auto* companion = static_cast<TestObj*>(reinterpret_cast<TKcObject*>(v.payload));
     EXPECT_EQ(companion->useCount, 2);   // the cell and the value
     range->scriptIface.ScriptProperty(&v, 0x1009201, kTKModeRead);
     EXPECT_EQ(v.payload, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(companion)));
+    EXPECT_EQ(tool->made, 1);
+    TKSetAppToolRegistry(nullptr);
+    delete tool;
     TKValueClear(&v);
     delete range;
     range = nullptr;
