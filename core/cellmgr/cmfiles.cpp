@@ -109,7 +109,7 @@ void CMRegisterFileReplays()
     CMDeferRegister(-15, ReleaseEntryLater);
 }
 
-uint32_t CMFileAddSheets(uint32_t first, uint32_t count, int32_t file, uint32_t mode, int32_t* newFile)
+uint32_t CMFileAddSheets(uint32_t first, uint32_t count, int32_t file, uint32_t, int32_t* newFile)
 {
     CMStoreState& s = CMStore();
     if (count == 0 || first > s.sheetsUsed || (file != -1 && !FileInUse(uint32_t(file)))) return kCMErrOutOfBounds;
@@ -126,8 +126,9 @@ uint32_t CMFileAddSheets(uint32_t first, uint32_t count, int32_t file, uint32_t 
     for (uint32_t f = 0; f < s.fileCapacity; ++f) {
         CMFileEntry& e = s.files[f];
         if (f == index || !e.sheetCount) continue;
-        bool after = (file == -1 || mode == 1) ? e.firstSheet >= first : e.firstSheet > first;
-        if (after) e.firstSheet += count;
+        // The sheet entries from the insertion point on move up, and with them every file
+        // that starts there.
+        if (e.firstSheet >= first) e.firstSheet += count;
     }
     s.files[index].sheetCount += count;
     s.files[index].largeRowMarks = 0;

@@ -37,7 +37,7 @@ int32_t CMSheetIndexByName(const char* name, uint32_t length, int16_t fileId)
     uint32_t last = 0;
     uint32_t first = CMFileSheetRange(fileId, &last);
     for (uint32_t s = first; s <= last; ++s) {
-        const char* n = CMSheetName(s, uint32_t(fileId));
+        const char* n = CMSheetName(s - first, uint32_t(fileId));
         if (!n || std::strlen(n) != length) continue;
         uint32_t i = 0;
         while (i < length && std::toupper(static_cast<unsigned char>(n[i])) ==
