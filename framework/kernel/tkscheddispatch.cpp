@@ -71,14 +71,19 @@ void Enter(TKTaskRun* run, bool start, TKFrameContext* passContext)
     TKSetFrameContext(passContext);
 }
 
-// A run that ended: the task (when it still exists) is idle and leaves the barrier; its
-// context goes back to the pool now that the run's frame is popped.
+// A run that ended: the task (when it still exists) is idle and leaves the barrier, and
+// a wake word registered during the run, which may have lived on the run's stack, is
+// forgotten; the context goes back to the pool now that the run's frame is popped.
 void EndRun(TKcScheduler* s, TKTaskRun* run)
 {
     if (TKcTask* t = run->task) {
         t->run = nullptr;
         t->frameContext = nullptr;
         t->state &= ~(kTKTaskRunning | kTKTaskBarrier);
+        TKSchedulerLock(s, 1);
+        if (s->barrier == t) s->barrier = nullptr;
+        t->wakeWord = nullptr;
+        TKSchedulerLock(s, 0);
     } else {
         s->flags &= ~kTKSchedRunDeleted;
         s->flags |= kTKSchedRestart;

@@ -230,6 +230,18 @@ TEST_F(SchedTest, TheBarrierLimitsANestedPass)
     EXPECT_EQ(TKTaskSetBarrier(low, nullptr), 0);
 }
 
+TEST_F(SchedTest, ARunThatKeepsTheBarrierLeavesNoWakeWordBehind)
+{
+    FnTask* t = Add("recalc", 251, 1, 0, [](FnTask* self) {
+        std::atomic<uint32_t> word{0};  // dies with the run
+        TKTaskSetBarrier(self, &word);
+    });
+    Pass();
+    EXPECT_EQ(scheduler->barrier, nullptr);
+    EXPECT_EQ(t->wakeWord, nullptr);
+    EXPECT_FALSE(t->state & kTKTaskBarrier);
+}
+
 // A window of the user-interface thread, and a guard that ends a wait for messages that
 // nothing else ended, so that a failing test fails instead of hanging.
 class WakeTest : public SchedTest {
