@@ -32,6 +32,7 @@
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tkptrcell.h"
+#include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tksched.h"

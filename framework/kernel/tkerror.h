@@ -65,13 +65,18 @@
     X(kTKErrLocked, 0x803FC144)           /* the property is locked */ \
     X(kTKErrDisabled, 0x803FC145)         /* the command is disabled */ \
     X(kTKErrResultReleased, 0x803FC146)   /* a command's result went while queued script calls ran */ \
+    X(kTKErrRegSetValue, 0x803FC150)      /* a registry value cannot be set */ \
+    X(kTKErrRegCreateKey, 0x803FC151)     /* a registry key cannot be created or opened for writing */ \
+    X(kTKErrRegRead, 0x803FC152)          /* a registry key or value cannot be read */ \
+    X(kTKErrRegType, 0x803FC153)          /* a registry value holds another type than its record's */ \
     X(kTKErrOutOfMemory, 0x803FC154)      /* out of memory */ \
     X(kTKErrAssertion, 0x803FC155)        /* an assertion failed while assertion boxes are off */ \
     X(kTKErrReadOnlyTrait, 0x803FC161)    /* a write to a read-only property of an object part */ \
     X(kTKErrNoMethod, 0x803FC162)         /* a method call names no member */ \
     X(kTKErrNoMethodPart, 0x803FC163)     /* a method call to an object without its method part */ \
     X(kTKErrUnavailable21, 0x803FC166)    /* the command is not available in this state */ \
-    X(kTKErrBadArgument, 0x803FC170)      /* a container or string call given an argument it cannot take */
+    X(kTKErrBadArgument, 0x803FC170)      /* a container or string call given an argument it cannot take */ \
+    X(kTKErrNoToolList, 0xC000C116)       /* the configuration names no tools: the process ends */
 
 enum TKErrorCode : uint32_t {
 #define TK_ERROR_ENUM(name, code) name = code,
