@@ -206,6 +206,7 @@ public:
     TKContainerHandle* Record() const { return static_cast<TKContainerHandle*>(handle); }
 
     TKValuePosition* position = nullptr;   // value streams only
+    bool replacing = false;                // a new container is being made over an existing file
 };
 
 // The container library's handler routines by name, for the carrying file stream.

@@ -2,11 +2,13 @@
 // its own, and the value streams on its values. Closing the container keeps what was
 // written; releasing it without a close (a save that failed) drops it, so the file stays
 // as it was at the last commit.
+#include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkstorage.h"
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstream_internal.h"
+#include "platform/win32/w32file.h"
 
 namespace {
 
@@ -17,6 +19,15 @@ constexpr uint32_t kTypeCreate = 0x11012;
 
 // The plain storage that carries a container, found through its file stream.
 void DeleteCarrier(TKcStream* file) { delete TKGetOwner(file); }
+
+// Whether the file exists, so that a new container can be made in it without cutting it first.
+bool Exists(TKPathRecord* source)
+{
+    char path[kTKPathFullSize];
+    if (TKStrToSecondCodePage(source->GetPath(), path, sizeof path) != kTKTextDone) return false;
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 }  // namespace
 
@@ -76,10 +87,16 @@ void TKcContainerStream::OpenFile()
     if (!Record() || !source) TKStreamFail(kTKErrCannotOpen);
     if (Record()->file) CloseContent();
     if (access == kTKAccessNone || access > kTKAccessCreate) return;
+    // A new container over an existing file is written into it and replaces the old one
+    // only when it is closed, so a save that fails leaves the old file whole.
+    replacing = access == kTKAccessCreate && Exists(source);
     auto* plain = new (TKAllocType(0), kTKGeneralPool) TKcStreamRootStorage(0);
     TKCaught caught = TKCatch([&] {
         TKcStorageRoot* root = nullptr;
-        if (access == kTKAccessCreate) {
+        if (replacing) {
+            root = plain->Attach(source, kTKAccessUpdate);
+            plain->Open(false, false);
+        } else if (access == kTKAccessCreate) {
             root = plain->AttachNew(source);
             plain->Open(true, false);
         } else {
@@ -87,8 +104,8 @@ void TKcContainerStream::OpenFile()
             plain->Open(false, access == kTKAccessRead);
         }
         plain->stream->flags |= kTKStreamNoLocking;
-        Record()->file = access == kTKAccessCreate ? root->CreateStream(nullptr, nullptr)
-                                                   : root->OpenStream(nullptr, nullptr);
+        Record()->file = access == kTKAccessCreate && !replacing ? root->CreateStream(nullptr, nullptr)
+                                                                 : root->OpenStream(nullptr, nullptr);
         plain->stream->flags &= ~kTKStreamNoLocking;
     });
     if (caught) {
@@ -109,6 +126,11 @@ void TKcContainerStream::OpenContent()
                     ? StgContainerCreate(context, TKContainerHandlers, r->file, kContainerType, &r->container)
                     : StgContainerOpen(context, TKContainerHandlers, r->file,
                                        access == kTKAccessUpdate ? uint32_t(kStgOpenUpdate) : 0u, &r->container);
+    // A file that is not a container is overwritten as a fresh file would be.
+    if (r->status == kStgNotContainer && replacing) {
+        TKCaught cut = TKCatch([&] { r->file->Truncate(0); });
+        if (!cut) r->status = StgContainerCreate(context, TKContainerHandlers, r->file, kContainerType, &r->container);
+    }
     if (r->status != kStgOk) {
         TKcStream* file = r->file;
         ForgetHandle();

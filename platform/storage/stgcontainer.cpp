@@ -78,6 +78,8 @@ uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void
     StgContainer* c = *out;
     c->update = true;
     int rc = StgExec(c->db, "BEGIN IMMEDIATE");
+    // A container already on the carrier gives way only when the new one is committed.
+    if (rc == SQLITE_OK && HasSchema(c->db)) rc = StgExec(c->db, "DROP TABLE vals; DROP TABLE types; DROP TABLE container;");
     if (rc == SQLITE_OK) rc = StgExec(c->db, kSchema);
     sqlite3_stmt* st = nullptr;
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(c->db, "INSERT INTO container(type) VALUES(?)", -1, &st, nullptr);

@@ -71,7 +71,8 @@ uint32_t StgContextClose(StgContext* context);
 // Gives an error number to the context's error routine.
 void StgContextError(StgContext* context, uint32_t number);
 
-// Makes a new container of the type on an empty carrier.
+// Makes a new container of the type on the carrier. A container already there is replaced
+// when the new one is committed (until then it stays whole); other bytes: kStgNotContainer.
 uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* type,
                             StgContainer** out);
 // Opens the container on the carrier, for reading or with kStgOpenUpdate.

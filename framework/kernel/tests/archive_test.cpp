@@ -92,6 +92,13 @@ TEST_F(ArchiveTest, RecordsAreWrittenByteExact)
     EXPECT_EQ(EndWrite(), expected);
     EXPECT_EQ(alone->savedPass, 1u);
 
+    // No record holds more than a piece; the limit is kept, not overrun.
+    BeginWrite();
+    archive->BeginRecord(1);
+    const std::string big(2049, 'x');
+    EXPECT_EQ(Raised([&] { TKArchivePutBytes(archive.get(), big.data(), uint32_t(big.size())); }), kTKErrWriteFailed);
+    archive->EndRecord();
+
     // A later pass numbers afresh.
     record.pass = 5;
     TKPersistSaveHeader(b.get(), &record);
@@ -268,6 +275,14 @@ TEST_F(ArchiveTest, TextsAreCutToTheBufferAtACharacter)
     EXPECT_STREQ(buffer, "a longe");
     EXPECT_EQ(archive->cursor, archive->recordEnd);
     archive->EndRecord();
+
+    // Texts stored converted come back in the interface's code page.
+    BeginRead(Record(1, std::string("plain\0", 6)));
+    archive->flags = kTKArchiveConvertTexts;
+    archive->BeginRecord(1);
+    archive->ReadText(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "plain");
+    EXPECT_EQ(archive->cursor, archive->recordEnd);
 }
 
 }  // namespace

@@ -101,6 +101,53 @@ TEST_F(StorageTest, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(LoadValue("book.vyn", "Doc", "Vyn Property"), "old property");
 }
 
+TEST_F(StorageTest, ANewContainerOverAnOldFileReplacesItOnlyWhenClosed)
+{
+    SaveDocument("book.vyn", "old property", "old other");
+    const std::string before = Contents("book.vyn");
+    EXPECT_EQ(Raised([&] {
+                  auto storage = Make<TKcBentoRootStorage>();
+                  std::unique_ptr<TKPathRecord> name(Name("book.vyn"));
+                  TKcStorageRoot* root = storage->AttachNew(name.get());
+                  storage->Open(true, false);
+                  Write(root->CreateStream("Doc", "Vyn Property"), "half");
+                  TKThrow(kTKErrWriteFailed);
+              }),
+              kTKErrWriteFailed);
+    EXPECT_EQ(Contents("book.vyn"), before);
+
+    SaveDocument("book.vyn", "new property", "new other");
+    EXPECT_EQ(LoadValue("book.vyn", "Doc", "Vyn Property"), "new property");
+
+    Put("foreign.txt", "a file of another kind");
+    SaveDocument("foreign.txt", "now a container", "");
+    EXPECT_EQ(LoadValue("foreign.txt", "Doc", "Vyn Property"), "now a container");
+}
+
+TEST_F(StorageTest, ValueStreamsSeekCutAndReadAtPositions)
+{
+    auto storage = Make<TKcBentoRootStorage>();
+    std::unique_ptr<TKPathRecord> name(Name("v.vyn"));
+    TKcStorageRoot* root = storage->AttachNew(name.get());
+    storage->Open(true, false);
+    TKcStream* s = root->CreateStream("Doc", "T");
+    Write(s, "0123456789");
+    EXPECT_EQ(s->Seek(-4, kTKSeekEnd), 6u);
+    Write(s, "ab");
+    s->Truncate(7);
+    EXPECT_EQ(s->Size(), 7u);
+    s->Seek(2, kTKSeekStart);
+    char buffer[16];
+    uint32_t got = 0;
+    s->Read(buffer, sizeof buffer, &got);
+    EXPECT_EQ(std::string(buffer, got), "2345a");
+    EXPECT_EQ(Raised([&] { s->Seek(-8, kTKSeekCurrent); }), kTKErrTruncateFailed);
+    storage->Commit();
+    s->WriteLine("!", 1);
+    storage->Close();
+    EXPECT_EQ(LoadValue("v.vyn", "Doc", "T"), "012345a!\r\n");
+}
+
 TEST_F(StorageTest, AContainerOpenForUpdateIsLockedAgainstASecondWriter)
 {
     SaveDocument("book.vyn", "p", "o");

@@ -170,4 +170,34 @@ TEST_F(StreamTest, DeletingASharerLeavesTheSharedHandleOpen)
     EXPECT_EQ(ReadAll(owner.get(), 16), "shared");
 }
 
+// --- Container handlers ---
+
+TEST_F(StreamTest, ContainerHandlersCatchTheirCarriersErrors)
+{
+    for (const char* name : {"Apple:OpenStream", "Apple:CloseStream", "Apple:SetPosStream", "Apple:GetPosStream",
+                             "Apple:ReadStream", "Apple:WriteStream", "Apple:SizeStream"})
+        EXPECT_NE(TKContainerHandlers(name), nullptr) << name;
+    EXPECT_EQ(TKContainerHandlers("Apple:FlushStream"), nullptr);
+    EXPECT_EQ(TKContainerHandlers(nullptr), nullptr);
+
+    // A write through a read-only carrier fails inside the handler: it answers 0 bytes and
+    // the error reaches the context as a class.
+    Put("ro.bin", "abc");
+    Owned<TKcFileStream> s(new (kTKAllocUnmanaged, kTKGeneralPool) TKcFileStream(Name("ro.bin"), 0));
+    s->Open(false, true);
+    auto write = reinterpret_cast<StgWriteFn>(TKContainerHandlers("Apple:WriteStream"));
+    EXPECT_EQ(write(s.get(), "x", 1), 0u);
+    EXPECT_EQ(TKContainerLastError(), 35u);
+    auto size = reinterpret_cast<StgSizeFn>(TKContainerHandlers("Apple:SizeStream"));
+    EXPECT_EQ(size(s.get()), 3u);
+
+    const struct {
+        uint32_t number, errorClass;
+    } classes[] = {{24, 7}, {116, 7}, {11, 8}, {102, 8}, {1008, 35}, {43, 35}};
+    for (const auto& c : classes) {
+        TKContainerErrorClass(nullptr, c.number, nullptr);
+        EXPECT_EQ(TKContainerLastError(), c.errorClass) << c.number;
+    }
+}
+
 }  // namespace
