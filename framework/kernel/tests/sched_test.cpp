@@ -16,27 +16,34 @@ struct TaskSpec {
     const char* name;
     uint8_t priority;
     uint16_t flags;
+    uint32_t period = 0;
 };
 
 struct OrderCase {
     const char* id;
     std::vector<TaskSpec> tasks;  // in order of creation
+    uint32_t step;                // the test clock moves this far before the pass
     const char* runs;             // the log of one pass
 };
 
 const OrderCase kOrderCases[] = {
-    {"lower priority byte first", {{"a", 10, 1}, {"b", 5, 1}, {"c", 200, 1}}, "b a c"},
-    {"equal priorities newest first", {{"a", 7, 1}, {"b", 7, 1}, {"c", 7, 1}}, "c b a"},
-    {"255 never runs", {{"never", 255, 1}, {"b", 254, 1}}, "b"},
-    {"idle and held wait", {{"idle", 1, 2}, {"held", 2, 0x21}, {"c", 3, 1}}, "c"},
-    {"one-shot deleted after its run", {{"once", 1, 0x2801}, {"b", 2, 1}}, "once ~once b"},
-    {"one-shot among equals", {{"a", 4, 1}, {"once", 4, 0x2801}}, "once ~once a"},
+    {"lower priority byte first", {{"a", 10, 1}, {"b", 5, 1}, {"c", 200, 1}}, 0, "b a c"},
+    {"equal priorities newest first", {{"a", 7, 1}, {"b", 7, 1}, {"c", 7, 1}}, 0, "c b a"},
+    {"255 never runs", {{"never", 255, 1}, {"b", 254, 1}}, 0, "b"},
+    {"idle and held wait", {{"idle", 1, 2}, {"held", 2, 0x21}, {"c", 3, 1}}, 0, "c"},
+    {"one-shot deleted after its run", {{"once", 1, 0x2801}, {"b", 2, 1}}, 0, "once ~once b"},
+    {"one-shot among equals", {{"a", 4, 1}, {"once", 4, 0x2801}}, 0, "once ~once a"},
+    {"a periodic task before its due time", {{"p", 1, 1, 100}, {"b", 2, 1}}, 99, "b"},
+    {"a periodic task at its due time", {{"p", 1, 1, 100}, {"b", 2, 1}}, 100, "p b"},
+    {"due periodic tasks by priority", {{"late", 9, 1, 50}, {"early", 3, 1, 300}, {"b", 5, 1}}, 300, "early b late"},
 };
 
 TEST_F(SchedTest, RunsFollowTheList)
 {
     for (const OrderCase& c : kOrderCases) {
-        for (const TaskSpec& t : c.tasks) Add(t.name, t.priority, t.flags);
+        W32ClockSetTest(1000);
+        for (const TaskSpec& t : c.tasks) Add(t.name, t.priority, t.flags, t.period);
+        W32ClockStep(c.step);
         EXPECT_EQ(Pass(), 1) << c.id;
         EXPECT_EQ(Log(), c.runs) << c.id;
         log.clear();
