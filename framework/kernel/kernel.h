@@ -23,6 +23,7 @@
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkmemstream.h"
+#include "framework/kernel/tknamereg.h"
 #include "framework/kernel/tknest.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknotice.h"

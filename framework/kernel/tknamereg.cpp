@@ -1,0 +1,118 @@
+// Name registry state and the lookups of tool, class and trait names.
+#include "framework/kernel/tknamereg.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkreport.h"
+
+#include <strings.h>
+
+namespace {
+
+// Tool numbers in group order.
+#define TK_TOOL_NAMES(X)                                                                      \
+    X(DESKTOP) X(OSTRTRT1) X(COMCHART) X(SHARED) X(VARDLE) X(BOOK) X(SHEET) X(UDF) X(DRAW)      \
+    X(RIDIDIRI) X(SCRIPT) X(CLASSIC) X(CELLENGINE) X(DATABASE) X(WSL) X(WKVI) X(PRINT)          \
+    X(PUZZLE) X(ANIM) X(SYSTEM) X(CUSTOM) X(CHART) X(TABLE) X(OLE) X(VERSMGR) X(SOLVER) X(MAP) \
+    X(QETOOL) X(HANJA) X(PREFS) X(DATAOTHER) X(FFTEXT) X(FFXL) X(FFWK) X(SPELLFIND) X(FMEM)    \
+    X(QEMM) X(CORVEX) X(KESTRASHARE) X(NETINTER) X(SBOBJ) X(VLMRTOOL) X(TRAITS) X(EXF)         \
+    X(CHTMGR) X(HLIGHTER) X(SPECIAL) X(FFWJ) X(FFHTML) X(EXCELSWKT) X(FFOAS) X(WEB) X(SERVER)  \
+    X(WPS) X(UNIV) X(TESK)
+
+constexpr const char* kToolNames[] = {
+#define TK_TOOL_NAME_ROW(name) #name,
+    TK_TOOL_NAMES(TK_TOOL_NAME_ROW)
+#undef TK_TOOL_NAME_ROW
+};
+static_assert(sizeof kToolNames / sizeof kToolNames[0] == kTKToolNameCount);
+
+constexpr const char* kApplicationClasses[] = {
+#define TK_APPLICATION_CLASS_ROW(name, index) #name,
+    TK_APPLICATION_CLASSES(TK_APPLICATION_CLASS_ROW)
+#undef TK_APPLICATION_CLASS_ROW
+};
+
+struct State {
+    TKPoolId pool;
+    TKNameList classes[kTKClassNameGroups];
+    TKNameList traits[kTKTraitNameGroups];
+    uint16_t nesting;
+};
+
+State* gState = nullptr;
+
+// The 1-based index of name in a list, or 0.
+uint32_t IndexIn(const TKNameList& list, const char* name)
+{
+    for (uint16_t i = 0; i < list.count; ++i)
+        if (list.names[i] && strcasecmp(list.names[i], name) == 0) return i + 1u;
+    return 0;
+}
+
+}  // namespace
+
+void TKNameRegistryInit(const TKNameDescriptor* descriptor)
+{
+    TKNameRegistryTerm();
+    TKPoolId pool = TKPoolCreate(0, 0, "CmdHeap", 0);
+    auto* state = static_cast<State*>(TKMemAlloc(pool, sizeof(State), kTKMemZeroFill, 0));
+    state->pool = pool;
+    if (descriptor) {
+        for (uint32_t g = 0; g < kTKClassNameGroups; ++g) state->classes[g] = descriptor->classes[g];
+        for (uint32_t g = 0; g < kTKTraitNameGroups; ++g) state->traits[g] = descriptor->traits[g];
+    }
+    if (state->classes[0].count == 0)
+        state->classes[0] = {kApplicationClasses, uint16_t(sizeof kApplicationClasses / sizeof kApplicationClasses[0])};
+    gState = state;
+}
+
+void TKNameRegistryTerm()
+{
+    if (!gState) return;
+    TKPoolId pool = gState->pool;
+    TKMemFree(gState);
+    gState = nullptr;
+    TKPoolDestroy(pool);
+}
+
+const char* TKToolNameOf(uint32_t group) { return group < kTKToolNameCount ? kToolNames[group] : nullptr; }
+
+TKClassId VRDToolIdByName(const char* name)
+{
+    if (!name) return 0;
+    for (uint32_t g = 0; g < kTKToolNameCount; ++g)
+        if (strcasecmp(kToolNames[g], name) == 0) return TKToolIdOfGroup(g);
+    return 0;
+}
+
+TKClassId VRDClassIdByName(const char* name)
+{
+    if (!gState || !name) return 0;
+    for (uint32_t g = 0; g < kTKClassNameGroups; ++g)
+        if (uint32_t index = IndexIn(gState->classes[g], name)) return TKMakeClassId(g, index);
+    return 0;
+}
+
+TKClassId VRDTraitIdByName(const char* name)
+{
+    if (!gState || !name) return 0;
+    for (uint32_t g = 0; g < kTKTraitNameGroups; ++g)
+        if (uint32_t index = IndexIn(gState->traits[g], name)) return TKMakeTraitId(g, index);
+    return 0;
+}
+
+void TKRegistryEnter()
+{
+    if (gState) ++gState->nesting;
+}
+
+void TKRegistryLeave()
+{
+    if (!gState || gState->nesting == 0) {
+        TKReportError(kTKErrNoRecorder, nullptr, nullptr, nullptr, 0, 0);
+        return;
+    }
+    --gState->nesting;
+}
+
+uint16_t TKRegistryNesting() { return gState ? gState->nesting : 0; }
