@@ -111,6 +111,7 @@ uint32_t CMBlockResize(uint32_t count, int32_t shift, CMCellBlock** cell)
             return rc;
         }
     }
+    CMHotForget();
     *cell = b;
     return 0;
 }
@@ -139,6 +140,13 @@ CMColumnEntry* CMBlockReserve(CMColumnEntry* column, uint32_t columnNumber, uint
         uint32_t first = rows < cell->firstRow ? rows : cell->firstRow;
         uint32_t end = rows + count > oldEnd ? rows + count : oldEnd;
         if (first == cell->firstRow && end == oldEnd) return column;
+        // A block that grows at an edge at least doubles there, so that filling a span row by
+        // row copies each slot a few times only; compaction trims what stays unused.
+        uint32_t spanStart = index << kCMSpanShift;
+        if (end > oldEnd && end < oldEnd + cell->slotCount) end = oldEnd + cell->slotCount;
+        if (end > spanEnd + 1) end = spanEnd + 1;
+        if (first < cell->firstRow && cell->firstRow - first < cell->slotCount)
+            first = cell->firstRow - spanStart > cell->slotCount ? cell->firstRow - cell->slotCount : spanStart;
         if (CMBlockResize(end - first, int32_t(cell->firstRow - first), &cell)) return nullptr;
         column->flags |= kCMColChanged;
         if (!s.alt) s.layoutMoved = true;
@@ -188,6 +196,7 @@ uint32_t CMBlockFree(CMColumnEntry* column, uint32_t columnNumber, uint32_t inde
         CMPoolFree(pool, b, CMBlockBytes(b->slotCount));
     }
     column->blocks[index] = nullptr;
+    CMHotForget();
     return 0;
 }
 
@@ -212,6 +221,7 @@ void CMColumnTableRelease(CMSheetEntry* entry, uint32_t flags)
 {
     CMColumnTable* t = entry->columns;
     if (!t) return;
+    CMHotForget();
     for (int32_t c = 0; c <= t->lastColumn; ++c) {
         CMColumnEntry& col = t->columns[c];
         if (!col.blocks) continue;

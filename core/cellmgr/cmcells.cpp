@@ -32,8 +32,7 @@ void* NewRecord(CMCellAddr a, const void* bytes, uint32_t size)
 // The slot's payload and whole type byte, zero for a missing slot.
 uint8_t Peek(CMCellAddr a, uint64_t* payload)
 {
-    CMColumnEntry* c = CMColumnFor(a);
-    CMCellBlock* b = c ? CMBlockForRow(c, CMAddrRow(a)) : nullptr;
+    CMCellBlock* b = CMBlockForAddr(a);
     *payload = b ? CMBlockPayloads(b)[b->cachedSlot] : 0;
     return b ? CMBlockTypes(b)[b->cachedSlot] : 0;
 }
@@ -338,7 +337,8 @@ uint32_t CMCellMove(CMCellAddr from, CMCellAddr to)
     // The target slot first, so that a failure leaves the source whole.
     if (!CMSlotReserve(to)) return kCMErrOutOfMemory;
     uint64_t target;
-    CMRecordFree(Peek(to, &target), target);
+    uint8_t targetType = Peek(to, &target);
+    CMRecordFree(targetType, target);
     CMCellTake(from, &payload, 1);
     StoreWhole(to, payload, type);
     return 0;

@@ -116,8 +116,18 @@ bool CMMarkGroupWiden(CMColumnTable* t, uint32_t column, uint32_t rows, uint32_t
     uint32_t first = rows, end = rows + count;
     if (g.rowCount) {
         if (g.firstRow <= first && g.firstRow + g.rowCount >= end) return true;
-        first = first < g.firstRow ? first : g.firstRow;
-        end = end > g.firstRow + g.rowCount ? end : g.firstRow + g.rowCount;
+        uint32_t oldEnd = g.firstRow + g.rowCount;
+        // Widening at least doubles the range at that edge, so that a column filled row by
+        // row does not copy its marks over and over.
+        if (end > oldEnd) end = end > oldEnd + g.rowCount ? end : oldEnd + g.rowCount;
+        if (end > 65536) end = 65536;
+        if (first < g.firstRow) {
+            uint32_t doubled = g.firstRow > g.rowCount ? g.firstRow - g.rowCount : 0;
+            if (doubled < first) first = doubled;
+        } else {
+            first = g.firstRow;
+        }
+        if (end < oldEnd) end = oldEnd;
     }
     auto* marks = static_cast<uint8_t*>(CMHeapAlloc(t->pool, end - first));
     if (!marks) return false;

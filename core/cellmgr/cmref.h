@@ -94,3 +94,7 @@ int16_t CMLinkFind(const char* name, uint32_t* code);
 const char* CMLinkName(int16_t linkId);  // the file name of a link, or null
 bool CMLinkIsLoaded(int16_t linkId);
 void CMLinkForgetAll();
+
+// Frees the reference table with every record in it (the store's termination; records still
+// in use become invalid).
+void CMRefTableTerm();

@@ -190,3 +190,13 @@ uint32_t CMRefResolve(const CMRefRecord* record, CMRefRecord* out, uint32_t flag
     }
     return 0;
 }
+
+void CMRefTableTerm()
+{
+    TKHashFree(g_table.shared);
+    for (uint32_t b = 0; b < g_table.blockCount; ++b) TKMemFree(g_table.blocks[b]);
+    g_table.shared = nullptr;
+    g_table.blockCount = 0;
+    g_table.freeHead = 0;
+    g_table.live = 0;
+}

@@ -85,6 +85,7 @@ void RestoreBlock(const void* data, uint32_t)
         CMPoolFree(u.pool, now, CMBlockBytes(now->slotCount));
     }
     saved->cachedSlot = 0;
+    CMHotForget();
     column->blocks[u.index] = saved;
     column->flags |= kCMColHasBlocks | kCMColEmptied;
     CMStore().storedValid = false;

@@ -6,11 +6,7 @@
 
 #include <cstring>
 
-CMStoreState& CMStore()
-{
-    static CMStoreState state;
-    return state;
-}
+CMStoreState gCMStoreState;
 
 void CMResetCaches()
 {
@@ -18,6 +14,7 @@ void CMResetCaches()
     s.curSheet = -1;
     s.curTable = nullptr;
     s.storedValid = false;
+    CMHotForget();
 }
 
 void CMSheetExtentsEmpty(CMSheetEntry* entry)

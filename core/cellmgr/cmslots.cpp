@@ -4,10 +4,10 @@
 
 namespace {
 
-CMCellBlock* Find(CMCellAddr a, CMColumnEntry** column = nullptr)
+CMCellBlock* Find(CMCellAddr a, CMColumnEntry** column)
 {
     CMColumnEntry* c = CMColumnFor(a);
-    if (column) *column = c;
+    *column = c;
     return c ? CMBlockForRow(c, CMAddrRow(a)) : nullptr;
 }
 
@@ -19,9 +19,30 @@ void AfterClear(CMColumnEntry* column, CMCellBlock* b, uint32_t slot)
 
 }  // namespace
 
+CMCellBlock* CMBlockForAddr(CMCellAddr a)
+{
+    CMStoreState& s = CMStore();
+    uint32_t key = a & ~(kCMSpanRows - 1);
+    if (key == s.hotKey) {
+        CMCellBlock* b = s.hot;
+        uint32_t slot = CMAddrRow(a) - b->firstRow;
+        if (slot < b->slotCount) {
+            b->cachedSlot = slot;
+            return b;
+        }
+    }
+    CMColumnEntry* c = CMColumnFor(a);
+    CMCellBlock* b = c ? CMBlockForRow(c, CMAddrRow(a)) : nullptr;
+    if (b) {
+        s.hotKey = key;
+        s.hot = b;
+    }
+    return b;
+}
+
 void* CMCellLookup(CMCellAddr a, uint8_t* kind)
 {
-    CMCellBlock* b = Find(a);
+    CMCellBlock* b = CMBlockForAddr(a);
     uint8_t k = b ? CMBlockTypes(b)[b->cachedSlot] & kCMKindMask : 0;
     *kind = k;
     if (!k) return nullptr;
@@ -32,7 +53,7 @@ void* CMCellLookup(CMCellAddr a, uint8_t* kind)
 
 uint8_t CMCellTypeByte(CMCellAddr a)
 {
-    CMCellBlock* b = Find(a);
+    CMCellBlock* b = CMBlockForAddr(a);
     return b ? CMBlockTypes(b)[b->cachedSlot] : 0;
 }
 
@@ -45,10 +66,10 @@ void* CMCellRecord(CMCellAddr a)
 CMCellBlock* CMSlotReserve(CMCellAddr a)
 {
     uint32_t column = CMAddrColumn(a), row = CMAddrRow(a);
-    CMColumnEntry* c = CMColumnReserve(column, CMAddrSheet(a));
-    if (!c) return nullptr;
-    CMCellBlock* b = CMBlockForRow(c, row);
+    CMCellBlock* b = CMBlockForAddr(a);
     if (!b) {
+        CMColumnEntry* c = CMColumnReserve(column, CMAddrSheet(a));
+        if (!c) return nullptr;
         if (!CMBlockReserve(c, column, row, 1)) return nullptr;
         b = CMBlockForRow(c, row);
         if (!b) return nullptr;
@@ -118,6 +139,6 @@ uint32_t CMSlotClear(CMCellAddr a, CMCellBlock* block, uint32_t mode)
 
 uint32_t CMCellClear(CMCellAddr a, uint32_t mode)
 {
-    CMCellBlock* b = Find(a);
+    CMCellBlock* b = CMBlockForAddr(a);
     return b ? CMSlotClear(a, b, mode) : 0;
 }

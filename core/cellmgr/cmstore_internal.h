@@ -91,6 +91,10 @@ struct CMStoreState {
     // Current-sheet cache.
     int32_t curSheet = -1;
     CMColumnTable* curTable = nullptr;
+    // The block found last, keyed by its address bits above the row's span offset: reads
+    // of neighbouring cells skip the table walk. Forgotten whenever a block pointer changes.
+    uint32_t hotKey = 0xFFFFFFFF;
+    CMCellBlock* hot = nullptr;
     // Stored-value cache of the formula cell stored last.
     bool storedValid = false;
     bool layoutMoved = false;
@@ -104,9 +108,17 @@ struct CMStoreState {
     uint32_t cursorSheet = 0;
     uint32_t cursorColumn = 0;
 };
-CMStoreState& CMStore();
+extern CMStoreState gCMStoreState;
+inline CMStoreState& CMStore() { return gCMStoreState; }
 
 void CMResetCaches();
+inline void CMHotForget()
+{
+    CMStore().hotKey = 0xFFFFFFFF;
+    CMStore().hot = nullptr;
+}
+// The block holding the cell, its cached slot on the row; null when there is no slot.
+CMCellBlock* CMBlockForAddr(CMCellAddr a);
 CMSheetEntry* CMSheetAt(uint32_t sheet);  // through the window; null past its last sheet
 CMColumnTable* CMSheetTable(uint32_t sheet);
 TKPoolId CMCurrentPool();                  // the pool of the current sheet's cells

@@ -3,10 +3,11 @@
 namespace {
 
 uint32_t loops = 0;
+uint32_t readied = 0;
 std::vector<std::pair<uint32_t, bool>> modes;
 
 const CMStoreHooks kHooks = {
-    nullptr,
+    [](uint32_t task) { readied |= 1u << task; },
     nullptr,
     nullptr,
     [](uint32_t mode, bool on) { modes.emplace_back(mode, on); },
@@ -23,6 +24,7 @@ protected:
     {
         StoreTest::SetUp();
         loops = 0;
+        readied = 0;
         modes.clear();
         CMStoreSetHooks(&kHooks);
     }
@@ -40,9 +42,11 @@ TEST_F(SettingsTest, DefaultsAndAnUnchangedOrderJournalNothing)
     EXPECT_EQ(v.iterations, 1u);
     EXPECT_EQ(v.automatic, 1u);
     Begin();
-    ASSERT_EQ(CMSetOrderNatural(), 0u);
+    SvcFailAllocation(1, true);  // a journal record could not be had
+    EXPECT_EQ(CMSetOrderNatural(), 0u);
+    SvcFailAllocation(0);
+    EXPECT_EQ(readied, 1u << 1);  // the driver is still scheduled
     TKUndoEndStep();
-    EXPECT_FALSE(TKUndoCanUndo() && false);
 }
 
 TEST_F(SettingsTest, ManualWithDirtyCellsRecalculatesFirst)
