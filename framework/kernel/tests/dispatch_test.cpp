@@ -5,6 +5,7 @@
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkundoops.h"
+#include "platform/services/svcmemory.h"
 #include "tkobject_fixture.h"
 
 #include <cstring>
@@ -21,6 +22,7 @@ constexpr uint32_t kWidth = kIface | 0;
 constexpr uint32_t kSerial = kIface | 1;
 constexpr uint32_t kGuard = kIface | 2;
 constexpr uint32_t kHidden = kIface | 3;
+constexpr uint32_t kCaption = kIface | 4;
 constexpr uint32_t kProtected = 0x800000;
 
 const uint32_t kTwoLongs[] = {TKTypeWord(1, 2), TKTypeWord(1, 2)};
@@ -37,8 +39,9 @@ const TKPropertyEntry kProperties[] = {
     {"Serial", 0, {kTKMemberReadable | kTKMemberReadOnly, TKTypeWord(1, 2)}, 0},
     {"Guard", 0, {kTKMemberReadable | kProtected, TKTypeWord(1, 2)}, 0},
     {"Hidden", 0, {0, TKTypeWord(1, 2)}, 0},
+    {"Caption", 0, {kTKMemberReadable, TKTypeWord(1, 1)}, 1},
 };
-const TKClassTable kClasses[] = {{kCommands, 3, kProperties, 4, nullptr, 0}};
+const TKClassTable kClasses[] = {{kCommands, 3, kProperties, 5, nullptr, 0}};
 const TKToolTable kTool = {1, kClasses};
 
 // The tool's object: a named root whose member part serves the tool's class.
@@ -51,6 +54,10 @@ public:
     };
 
     Box() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
+    ~Box() override
+    {
+        if (caption.flags & kTKTextOwned) TKMemFree(caption.text);
+    }
     void* QueryIface(TKClassId id) override { return id == kIface ? static_cast<TKcMemberIface*>(&part) : CastTo(id); }
     bool HasName() override { return true; }
     void GetName(char* buffer, size_t size) override { std::snprintf(buffer, size, "Box"); }
@@ -65,7 +72,9 @@ public:
             TKSetWordUndoable(&width, 99, call.undoMode);
             TKThrow(kTKErrNotSupported);
         }
-        if (call.reason == kTKCallSet) TKSetWordUndoable(&width, uint32_t(TKValueLong(call.value)), call.undoMode);
+        if (call.reason == kTKCallSet && call.callKind == 0)
+            TKSetWordUndoable(&width, uint32_t(TKValueLong(call.value)), call.undoMode);
+        if (call.reason == kTKCallSet && call.callKind == 1) TKSetOwnedText(&caption, call.undoMode, TKValueText(call.value));
         if (call.reason == kTKCallGet) {
             TKValueClear(call.value);
             TKValueSet(call.value, width, kTKValLong);
@@ -74,6 +83,7 @@ public:
 
     Part part{this};
     uint32_t width = 0;
+    TKOwnedText caption{kTKTextOwned, nullptr};
     uint32_t nest = 0;
     int calls = 0;
 };
@@ -182,7 +192,7 @@ const Refusal kRefusals[] = {
     {"disabled command", true, kGuarded, 0, kTKErrDisabled, [](Box*) { TKDisableId(kIface | 0x81); TKDisableId(kGuarded); }, false},
     {"busy registry", true, kAdd, 2, kTKErrRegistryBusy, [](Box*) { TKRegistryBusy(true); }, false},
     {"protected target", true, kGuarded, 0, 0x8006C103, [](Box* b) { b->nest = kProtected; }, false},
-    {"property beyond the class", false, kIface | 4, 0, kTKErrBadProperty, nullptr, false},
+    {"property beyond the class", false, kIface | 5, 0, kTKErrBadProperty, nullptr, false},
     {"property of class 0", false, TKToolIdOfGroup(kGroup) | 1, 0, kTKErrBadProperty, nullptr, false},
     {"locked property", false, kWidth, 0, kTKErrLocked, [](Box*) { TKDisableId(kWidth); }, false},
     {"read-only property", false, kSerial, 0, kTKErrReadOnly, nullptr, false},
@@ -221,6 +231,40 @@ INSTANTIATE_TEST_SUITE_P(Codes, DispatchRefusal, ::testing::ValuesIn(kRefusals),
                                  if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                              return name;
                          });
+
+// Every allocation point of a set fails once in turn: the set is refused whole, or made
+// when the reserve absorbed the exhaustion; nothing leaks, and a made set is undone.
+TEST_F(DispatchTest, EveryAllocationFailureOfASetLeavesThePropertyAlone)
+{
+    size_t heap = TKPoolBytesInUse(TKValueStringPool());
+    bool reserve = TKMemHasReserve();
+    bool completed = false;
+    uint32_t n = 1;
+    for (; n < 64 && !completed; ++n) {
+        TKValueClear(&v);
+        TKValueSetString(&v, "Total", 0);
+        SvcFailAllocation(n);
+        TKCaught caught = TKCatch([&] { TKSetById(box, 0, kCaption, &v, 0); });
+        completed = SvcFailuresInjected() == 0;
+        SvcFailAllocation(0);
+        if (caught) {
+            EXPECT_EQ(caught.code, kTKErrOutOfMemory) << n;
+            EXPECT_EQ(box->caption.text, nullptr) << n;
+        } else {
+            EXPECT_STREQ(box->caption.text, "Total") << n;
+            // An exhaustion that the reserve absorbed flushed the log: the set stays.
+            if (TKUndoCanUndo()) TKUndoPerform(nullptr);
+            else TKSetOwnedText(&box->caption, 0, nullptr);
+            EXPECT_EQ(box->caption.text, nullptr) << n;
+        }
+        TKValueClear(&v);
+        EXPECT_EQ(TKPoolBytesInUse(TKValueStringPool()), heap) << n;
+        EXPECT_EQ(TKCommandNesting(), 0u) << n;
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GT(n, 2u);   // the set has allocation points to fail
+    if (reserve && !TKMemHasReserve()) bytesBefore -= 16384;   // an exhaustion gave up the reserve
+}
 
 TEST_F(DispatchTest, NoObjectIsRefusedForPropertySets)
 {
