@@ -136,12 +136,47 @@ TEST_F(StoreTest, AFreedBlockComesBackEvenWhenAnotherSitsInItsSpan)
     ASSERT_EQ(CMPutPacked(CMAddrMake(0, 600, 0), 1), 0u);
     Begin();
     ASSERT_EQ(CMCellErase(CMAddrMake(0, 600, 0), 0), 0u);  // frees the block of rows 600..607
-    ASSERT_EQ(CMPutPacked(CMAddrMake(0, 1000, 0), 2), 0u);  // a new block elsewhere in the span
-    // Undo of the new cell only (through the journal's own replay) keeps the later block.
     TKUndoEndStep();
+    CMSetUndoEnabled(0);
+    ASSERT_EQ(CMPutPacked(CMAddrMake(0, 1000, 0), 2), 0u);  // a later block in the same span
+    ASSERT_EQ(CMPutPacked(CMAddrMake(0, 1020, 0), 3), 0u);
+    CMSetUndoEnabled(1);
     TKUndoPerform(nullptr);
     EXPECT_EQ(Value(CMAddrMake(0, 600, 0)), "P1");
-    EXPECT_EQ(CMCellTypeByte(CMAddrMake(0, 1000, 0)), 0u);
+    EXPECT_EQ(Value(CMAddrMake(0, 1000, 0)), "P2");
+    EXPECT_EQ(Value(CMAddrMake(0, 1020, 0)), "P3");
+    CMCellBlock* b = CMColumnFor(CMAddrMake(0, 600, 0))->blocks[1];
+    EXPECT_EQ(b->firstRow, 600u);
+    EXPECT_EQ(b->highRow, 1020);
+}
+
+TEST_F(StoreTest, RowsReserveCoversARunAcrossSpans)
+{
+    CMColumnEntry* c = CMColumnReserve(4, 1);
+    ASSERT_NE(c, nullptr);
+    CMCellBlock* last = nullptr;
+    c = CMRowsReserve(c, 4, 500, 1100, &last);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(last, nullptr);
+    for (uint32_t row : {496u, 511u, 512u, 1023u, 1024u, 1100u}) EXPECT_NE(CMBlockForRow(c, row), nullptr) << row;
+    EXPECT_EQ(CMCellTypeByte(CMAddrMake(4, 700, 1)), 0u);
+}
+
+TEST_F(StoreTest, AnAlternativeTableKeepsItsCellsApart)
+{
+    ASSERT_EQ(CMPutPacked(CMAddrMake(0, 0, 0), 1), 0u);
+    TKPoolId pool = CMPoolCreate(0, "alternative");
+    CMSheetEntry alt[2] = {};
+    CMAltSheetTableBegin(alt, 2, pool);
+    EXPECT_EQ(CMUndoEnabled(), 0u);
+    EXPECT_EQ(CMCellTypeByte(CMAddrMake(0, 0, 0)), 0u);
+    ASSERT_EQ(CMPutPacked(CMAddrMake(0, 0, 1), 2), 0u);
+    EXPECT_GT(TKPoolBytesInUse(pool), 0u);
+    CMAltSheetTableEnd();
+    EXPECT_EQ(CMUndoEnabled(), 1u);
+    EXPECT_EQ(Value(CMAddrMake(0, 0, 0)), "P1");
+    EXPECT_EQ(CMCellTypeByte(CMAddrMake(0, 0, 1)), 0u);
+    TKPoolDestroy(pool);
 }
 
 TEST_F(StoreTest, ExhaustedPoolsGiveTheCoreCodeAndLeaveTheCellAsItWas)
