@@ -2,6 +2,7 @@
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkstorage.h"
 #include "framework/kernel/tests/tkstream_fixture.h"
+#include "platform/services/svcmemory.h"
 #include "platform/win32/w32file.h"
 
 #include <memory>
@@ -146,6 +147,38 @@ TEST_F(StorageTest, ValueStreamsSeekCutAndReadAtPositions)
     s->WriteLine("!", 1);
     storage->Close();
     EXPECT_EQ(LoadValue("v.vyn", "Doc", "T"), "012345a!\r\n");
+}
+
+// Every allocation of a save over an existing document fails once in turn: the save raises
+// out of memory, the document is the old one or the new one, never a mix, and nothing leaks.
+TEST_F(StorageTest, EveryFailedAllocationOfASaveLeavesOneWholeDocument)
+{
+    SaveDocument("book.vyn", "old property", "old other");
+    // The messages' string block is loaded before memory runs out, as it is in the application.
+    char text[256];
+    uint16_t length = sizeof text;
+    TKFormatResMessage(kTKErrOutOfMemory, text, &length, nullptr, nullptr, nullptr, 0);
+    const size_t general = TKPoolBytesInUse(kTKGeneralPool) - (TKMemHasReserve() ? 16384 : 0);
+    const size_t objects = TKPoolBytesInUse(kTKObjectsPool);
+    for (uint32_t nth = 1;; nth++) {
+        SvcFailAllocation(nth, true);   // the reserve goes first, then the save meets the failure again
+        TKCaught caught = TKCatch([&] { SaveDocument("book.vyn", "new property", "new other"); });
+        const bool failed = SvcFailuresInjected() > 0;
+        SvcFailAllocation(0);
+        const std::string property = LoadValue("book.vyn", "Doc", "Vyn Property");
+        const std::string other = LoadValue("book.vyn", "Doc", "Other");
+        EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool) - (TKMemHasReserve() ? 16384 : 0), general) << nth;
+        EXPECT_EQ(TKPoolBytesInUse(kTKObjectsPool), objects) << nth;
+        if (!failed) {
+            EXPECT_FALSE(caught);
+            EXPECT_EQ(property, "new property");
+            EXPECT_GT(nth, 5u);
+            break;
+        }
+        EXPECT_EQ(caught.code, kTKErrOutOfMemory) << nth;
+        EXPECT_EQ(property, "old property") << nth;
+        EXPECT_EQ(other, "old other") << nth;
+    }
 }
 
 TEST_F(StorageTest, AContainerOpenForUpdateIsLockedAgainstASecondWriter)
