@@ -62,8 +62,8 @@ uint32_t CMNameDefine(const char* name, const CMRefRecord* range, int16_t fileId
     char* text = TKStrDupIn(kTKGeneralPool, 0, kTKCleanupNone, name);
     if (!handle || !text) {
         TKMemFree(text);
-        CMRefUse(handle, 0);
-        CMRefUse(rangeHandle, 0);
+        CMRefFreeRecord(handle);
+        CMRefFreeRecord(rangeHandle);
         return 0x800cc101;
     }
     g_names[g_count++] = NameEntry{text, fileId, handle};
@@ -99,7 +99,7 @@ uint32_t CMNameParse(const char** cursor, int16_t fileId, CMRefHandle* out)
 void CMNameForgetRecord(CMRefHandle handle)
 {
     // The name's target range goes with its last use.
-    if (const CMRefRecord* r = CMRefGet(handle)) CMRefUse(r->first, 0);
+    if (const CMRefRecord* r = CMRefGet(handle)) CMRefFreeRecord(r->first);
 }
 
 void CMNameDeleteAll()

@@ -122,6 +122,11 @@ CMRefHandle CMRangeRecordMake(uint8_t kind, int16_t fileId, const CMRefRecord* r
 
 CMRefHandle CMRefNewCounted(const CMRefRecord* record) { return NewCounted(*record); }
 
+void CMRefFreeRecord(CMRefHandle handle)
+{
+    if (Entry* e = At(handle)) Give(handle, e);
+}
+
 CMRefRecord* CMRefEdit(CMRefHandle handle)
 {
     Entry* e = At(handle);

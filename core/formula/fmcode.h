@@ -1,0 +1,131 @@
+// Compiled formula code (FMCode): opcode bytes in postfix order ending with opcode 3. Multi-byte
+// fields are little-endian and unaligned; a reference operand is a 32-bit CMRefHandle.
+#pragma once
+
+#include "core/cellmgr/cmref.h"
+
+#include <cstdint>
+
+using FMCode = uint8_t;  // code is a byte sequence; FMCode* points at an element
+
+// Where a formula lives: its file-relative cell address and its file.
+struct FMCellPosition {
+    CMCellAddr address;
+    int16_t fileId;
+};
+CMCellAddr FMGlobalCell(FMCellPosition position);  // the address with the file's first sheet added
+
+// X(name, opcode, payload length of the element)  operands and markers, 0 to 13
+#define FM_OPERAND_OPCODES(X)                                                              \
+    X(kFMOpNumber, 0, 9)          /* 8-byte double */                                      \
+    X(kFMOpCell, 1, 6)            /* flags byte, CMCellAddr */                             \
+    X(kFMOpRef, 2, 5)             /* reference record handle */                            \
+    X(kFMOpEnd, 3, 1)             /* end of code */                                        \
+    X(kFMOpParen, 4, 1)           /* the subexpression was written in parentheses */       \
+    X(kFMOpPacked, 5, 5)          /* FMPacked32 */                                         \
+    X(kFMOpString, 6, 0)          /* text bytes, NUL */                                    \
+    X(kFMOpTextRef7, 7, 5)        /* interchange text references, never compiled */        \
+    X(kFMOpTextRef8, 8, 5)                                                                 \
+    X(kFMOpDeadRef, 9, 5)         /* opcode 2 whose target was destroyed */                \
+    X(kFMOpDeadCell, 10, 6)       /* opcode 1 whose target was destroyed */                \
+    X(kFMOpReserved, 11, 9)                                                                \
+    X(kFMOpHeldCell, 12, 5)       /* inline cell held back while the store relinks */      \
+    X(kFMOpHidden, 13, 5)         /* packed number hidden inside one decompilation */
+
+// X(name, opcode, operands)  operators, 14 to 30
+#define FM_OPERATOR_OPCODES(X)   \
+    X(kFMOpNegate, 14, 1)        \
+    X(kFMOpAdd, 15, 2)           \
+    X(kFMOpSubtract, 16, 2)      \
+    X(kFMOpMultiply, 17, 2)      \
+    X(kFMOpDivide, 18, 2)        \
+    X(kFMOpPower, 19, 2)         \
+    X(kFMOpEqual, 20, 2)         \
+    X(kFMOpNotEqual, 21, 2)      \
+    X(kFMOpLessEqual, 22, 2)     \
+    X(kFMOpGreaterEqual, 23, 2)  \
+    X(kFMOpLess, 24, 2)          \
+    X(kFMOpGreater, 25, 2)       \
+    X(kFMOpAnd, 26, 2)           \
+    X(kFMOpOr, 27, 2)            \
+    X(kFMOpNot, 28, 1)           \
+    X(kFMOpPlus, 29, 1)          \
+    X(kFMOpConcat, 30, 2)
+
+enum FMOpcode : uint8_t {
+#define FM_OPCODE_ENUM(name, op, n) name = op,
+    FM_OPERAND_OPCODES(FM_OPCODE_ENUM) FM_OPERATOR_OPCODES(FM_OPCODE_ENUM)
+#undef FM_OPCODE_ENUM
+    kFMOpAddIn = 122,     // count byte, 16-bit length L, L name bytes
+    kFMOpExtended = 166,  // count byte; the function number is the packed operand before it
+};
+
+inline constexpr uint32_t kFMFirstFunction = 31;
+inline constexpr uint32_t kFMLastFunction = 381;
+inline constexpr uint32_t kFMOpInfoSize = 382;
+
+// Attribute byte of an opcode or extended function number.
+inline constexpr uint8_t kFMOpCountMask = 0x07;
+inline constexpr uint8_t kFMOpUsed = 0x08;
+inline constexpr uint8_t kFMOpRefArg = 0x10;
+inline constexpr uint8_t kFMOpFormulaBits = 0x60;
+inline constexpr uint8_t kFMOpVariable = 0x80;
+
+// FMFormulaFlags: the flags word that comes with every compiled formula.
+using FMFormulaFlags = uint32_t;
+inline constexpr FMFormulaFlags kFMFlagRestored = 0x01;  // set by the interchange importer
+inline constexpr FMFormulaFlags kFMFlagVolatile = 0x04;  // uses a function whose value can change by itself
+inline constexpr FMFormulaFlags kFMFlagAttr5 = 0x20;
+inline constexpr FMFormulaFlags kFMFlagAttr6 = 0x40;
+
+// Flags byte of an inline cell reference.
+inline constexpr uint8_t kFMCellFromName = 0x08;
+
+// Limits of one compiled formula.
+inline constexpr uint32_t kFMCodeBuffer = 1300;
+inline constexpr uint32_t kFMCodeLimit = 1292;     // bytes written
+inline constexpr uint32_t kFMCountedLimit = 1092;  // bytes counted (inline flags bytes left out)
+inline constexpr uint32_t kFMDepthLimit = 50;
+inline constexpr uint32_t kFMWalkLimit = 1299;
+
+// X(name, code)  the formula engine's error codes
+#define FM_ERROR_CODES(X)                                                            \
+    X(kFMErrTooComplex, 0x800cc115)   /* formula too long or too complex */          \
+    X(kFMErrTooDeep, 0x800cc12c)      /* formula too deep to evaluate */             \
+    X(kFMErrBadReference, 0x800cc107) /* a reference or name that cannot be used */  \
+    X(kFMErrBadFileName, 0x800cc110)  /* an external file that cannot be named */    \
+    X(kFMErrNoMemory, 0x800cc101)     /* no memory in the cell store */
+
+enum FMErrorCode : uint32_t {
+#define FM_ERROR_ENUM(name, code) name = code,
+    FM_ERROR_CODES(FM_ERROR_ENUM)
+#undef FM_ERROR_ENUM
+};
+inline constexpr int32_t kFMSyntaxError = -1;
+
+// The attribute table, writable (the used marks are set at run time).
+extern uint8_t FMOpInfo[kFMOpInfoSize];
+
+uint32_t CMCodeElemLength(const FMCode* element);  // bytes of the element
+// The next element at or after code whose opcode is 1, 2, 3 or 12; null after kFMWalkLimit bytes.
+const FMCode* FMFormulaEnd(const FMCode* code);
+// Releases every reference operand of code (names drop a use); the bytes walked. Gives up past
+// kFMWalkLimit bytes without an end opcode.
+uint32_t FMFormulaReleaseRefs(FMCellPosition cell, const FMCode* code);
+// The evaluation-depth walk: 0 or 0x800cc12c; sets kFMFlagVolatile in *flags as it goes.
+uint32_t FMCodeCheckDepth(const FMCode* code, FMFormulaFlags* flags);
+uint8_t FMOpMarkUsed(uint32_t opcode);  // sets the used mark; bits 5 and 6 of the byte (0 below 31)
+int FMOpArgCount(uint32_t opcode);      // the count, negated when it is a minimum
+bool FMOpIsVolatile(uint32_t opcode);   // opcodes 91 to 97, 127, 133, 134
+
+// Little-endian fields of code.
+inline uint32_t FMGet32(const FMCode* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline uint16_t FMGet16(const FMCode* p) { return uint16_t(p[0] | p[1] << 8); }
+inline void FMPut32(FMCode* p, uint32_t v)
+{
+    p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16), p[3] = uint8_t(v >> 24);
+}
+inline void FMPut16(FMCode* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }

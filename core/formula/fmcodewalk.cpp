@@ -1,0 +1,88 @@
+// Walking compiled code element by element: lengths, the depth check and the release of
+// reference operands.
+#include "core/formula/fmcode.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kOperandLength[14] = {
+#define FM_OPERAND_LENGTH(name, op, n) n,
+    FM_OPERAND_OPCODES(FM_OPERAND_LENGTH)
+#undef FM_OPERAND_LENGTH
+};
+constexpr uint8_t kOperatorOperands[17] = {
+#define FM_OPERATOR_OPERANDS(name, op, n) n,
+    FM_OPERATOR_OPCODES(FM_OPERATOR_OPERANDS)
+#undef FM_OPERATOR_OPERANDS
+};
+
+}  // namespace
+
+CMCellAddr FMGlobalCell(FMCellPosition position)
+{
+    uint32_t last = 0;
+    uint32_t first = CMFileSheetRange(position.fileId, &last);
+    return position.address + (first << 16);
+}
+
+uint32_t CMCodeElemLength(const FMCode* element)
+{
+    uint8_t op = element[0];
+    if (op == kFMOpString) return uint32_t(2 + std::strlen(reinterpret_cast<const char*>(element + 1)));
+    if (op < kFMOpNegate) return kOperandLength[op];
+    if (op <= kFMOpConcat) return 1;
+    if (op == kFMOpAddIn) return 4u + FMGet16(element + 2);
+    return FMOpInfo[op] & kFMOpVariable ? 2 : 1;
+}
+
+const FMCode* FMFormulaEnd(const FMCode* code)
+{
+    for (const FMCode* p = code; uint32_t(p - code) <= kFMWalkLimit; p += CMCodeElemLength(p)) {
+        uint8_t op = *p;
+        if (op == kFMOpCell || op == kFMOpRef || op == kFMOpEnd || op == kFMOpHeldCell) return p;
+    }
+    return nullptr;
+}
+
+uint32_t FMFormulaReleaseRefs(FMCellPosition cell, const FMCode* code)
+{
+    uint32_t sheet = CMAddrSheet(FMGlobalCell(cell));
+    const FMCode* p = code;
+    while (uint32_t(p - code) <= kFMWalkLimit && *p != kFMOpEnd) {
+        if (*p == kFMOpRef) {
+            CMRefHandle handle = FMGet32(p + 1);
+            const CMRefRecord* r = CMRefGet(handle);
+            if (r && (r->kind & 0x0F) == kCMRefName) CMRefUse(handle, 0);
+            CMRefRelease(sheet, handle, -1);
+        }
+        p += CMCodeElemLength(p);
+    }
+    return uint32_t(p - code);
+}
+
+uint32_t FMCodeCheckDepth(const FMCode* code, FMFormulaFlags* flags)
+{
+    int32_t count = 0;
+    for (const FMCode* p = code; uint32_t(p - code) <= kFMWalkLimit;) {
+        uint8_t op = *p;
+        if (op == kFMOpEnd) return 0;
+        if (op < kFMOpNegate) {
+            if (op != kFMOpParen) ++count;
+            p += CMCodeElemLength(p);
+            continue;
+        }
+        if (FMOpIsVolatile(op)) *flags |= kFMFlagVolatile;
+        if (count >= int32_t(kFMDepthLimit)) return kFMErrTooDeep;
+        int32_t consumed;
+        if (op <= kFMOpConcat)
+            consumed = kOperatorOperands[op - kFMOpNegate];
+        else if (op == kFMOpAddIn || (FMOpInfo[op] & kFMOpVariable))
+            consumed = p[1];
+        else
+            consumed = FMOpInfo[op] & kFMOpCountMask;
+        count += 1 - consumed;
+        p += CMCodeElemLength(p);
+    }
+    return kFMErrTooComplex;
+}

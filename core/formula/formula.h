@@ -1,0 +1,11 @@
+// The formula engine's compiler side: one include line per public header.
+#pragma once
+
+#include "core/formula/fmaddress.h"   // address text: CMParseRef, FMWriteCellAddress
+#include "core/formula/fmcode.h"      // compiled code: opcodes, FMOpInfo, walks, limits
+#include "core/formula/fmcompile.h"   // FMCompileFormula
+#include "core/formula/fmnumscan.h"   // number text into digit records
+#include "core/formula/fmpacked.h"    // packed numbers and the 15-digit record
+#include "core/formula/fmreftext.h"   // file parts, names, reference operands
+#include "core/formula/fmsyntax.h"    // decimal character, argument separator, delimiters
+#include "core/formula/fmwords.h"     // @function names and keyword texts
