@@ -7,6 +7,7 @@
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkvalue_internal.h"
 
 #include <cfenv>
 #include <climits>
@@ -48,7 +49,6 @@ char Action(uint8_t from, uint8_t to)
     return from < 18 && to < 18 ? kMatrix[from][to] : 'x';
 }
 
-bool IsObjectType(uint8_t type) { return type == kTKValObject || type == kTKValIdentity || type == kTKValReference; }
 TKcObject* ObjectOf(uintptr_t payload) { return reinterpret_cast<TKcObject*>(payload); }
 
 [[noreturn]] void Fail(TKValue* value, uint32_t code = kTKErrCannotConvert)
@@ -56,20 +56,6 @@ TKcObject* ObjectOf(uintptr_t payload) { return reinterpret_cast<TKcObject*>(pay
     value->flags |= kTKValUnsupported;
     TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
     TKThrow(code);
-}
-
-void TakeReference(TKcObject* object)
-{
-    if (void* counted = object->CastTo(kTKcRefCountObjId))
-        static_cast<TKcRefCountObj*>(static_cast<TKcObject*>(counted))->AddRef(0);
-}
-
-void DropReference(TKcObject* object)
-{
-    void* safe = object->CastTo(kTKcSafeObjId);
-    if (!safe) return;
-    auto* counted = static_cast<TKcRefCountObj*>(static_cast<TKcObject*>(safe));
-    if (counted->useCount != 0) counted->Release(0);
 }
 
 bool IsEmptyText(const TKValue* value)
@@ -386,15 +372,15 @@ uintptr_t TKValueConvert(TKValue* value, uint8_t target, uintptr_t option, char*
         value->payload = out.payload;
         if (owned && oldPayload) {
             if (oldType == kTKValText || oldType == kTKValWord11) TKMemFree(reinterpret_cast<void*>(oldPayload));
-        } else if (IsObjectType(oldType) && oldPayload) {
-            DropReference(ObjectOf(oldPayload));
+        } else if (TKValueIsObjectType(oldType) && oldPayload) {
+            TKValueDropReference(ObjectOf(oldPayload));
         }
-        if (IsObjectType(target) && out.payload) TakeReference(ObjectOf(out.payload));
-    } else if (!out.keepType && IsObjectType(value->type) != IsObjectType(target) && value->payload &&
+        if (TKValueIsObjectType(target) && out.payload) TKValueTakeReference(ObjectOf(out.payload));
+    } else if (!out.keepType && TKValueIsObjectType(value->type) != TKValueIsObjectType(target) && value->payload &&
                !(value->flags & kTKValOwned)) {
         // The payload stays but stops (or starts) being a counted object.
-        if (IsObjectType(value->type)) DropReference(ObjectOf(value->payload));
-        else TakeReference(ObjectOf(value->payload));
+        if (TKValueIsObjectType(value->type)) TKValueDropReference(ObjectOf(value->payload));
+        else TKValueTakeReference(ObjectOf(value->payload));
     }
     if (out.isText && !out.staticText && !buffer) value->flags |= kTKValOwned;
     if (out.setSecond) value->second = out.second;

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkvalue_internal.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ inline constexpr uint32_t kTKErrCoreNoObject = 0x800CC107;
     TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
     TKThrow(code);
 }
-
-bool IsObjectType(uint8_t type) { return type == kTKValObject || type == kTKValIdentity || type == kTKValReference; }
 
 // Values that every routine leaves alone: missing arguments and empty optional ones.
 bool LeftAlone(uint32_t typeWord, const TKValue* value)
@@ -89,7 +88,7 @@ uintptr_t TKValueConvertToInterface(uint32_t typeWord, TKValue* value, uint8_t w
             answer = target ? reinterpret_cast<uintptr_t>(target->QueryIface(iid)) : 0;
         }
     }
-    if (!IsObjectType(value->type) || answer) return answer;
+    if (!TKValueIsObjectType(value->type) || answer) return answer;
     if ((typeWord & kTKTypeNullOk) && !(value->flags & kTKValUnsupported)) return 0;
     switch (iid) {
     case 0x01180200:
@@ -119,7 +118,7 @@ uintptr_t TKValueConvertForArg(uint32_t typeWord, TKValue* value, uint8_t wanted
     if (LeftAlone(typeWord, value)) return 0;
     if (wanted && value->type != wanted) Convert(value, wanted, 0);
     uintptr_t answer = 0;
-    if (IsObjectType(value->type)) {
+    if (TKValueIsObjectType(value->type)) {
         TKcObject* object = value->payload ? static_cast<TKcObject*>(ObjectOf(value)->CastTo(0)) : nullptr;
         if (object) {
             uint32_t tag = 0x29130000u + TKTypeDetail(typeWord);

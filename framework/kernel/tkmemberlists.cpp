@@ -2,7 +2,6 @@
 // count and switches.
 #include "framework/kernel/tkmember_internal.h"
 
-#include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"

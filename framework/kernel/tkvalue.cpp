@@ -1,6 +1,8 @@
 // Typed values: setting, clearing, copying and freeing, with the ownership rules of each type.
 #include "framework/kernel/tkvalue.h"
 
+#include "framework/kernel/tkvalue_internal.h"
+
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrarray.h"
@@ -10,25 +12,9 @@
 
 namespace {
 
-bool IsObjectType(uint32_t type) { return type == kTKValObject || type == kTKValIdentity || type == kTKValReference; }
-
 TKcObject* AsObject(uintptr_t payload) { return reinterpret_cast<TKcObject*>(payload); }
 
 TKcObject* Identity(TKcObject* object) { return object ? static_cast<TKcObject*>(object->CastTo(0)) : nullptr; }
-
-void TakeReference(TKcObject* object)
-{
-    if (void* counted = object->CastTo(kTKcRefCountObjId))
-        static_cast<TKcRefCountObj*>(static_cast<TKcObject*>(counted))->AddRef(0);
-}
-
-void DropReference(TKcObject* object)
-{
-    void* safe = object->CastTo(kTKcSafeObjId);
-    if (!safe) return;
-    auto* counted = static_cast<TKcRefCountObj*>(static_cast<TKcObject*>(safe));
-    if (counted->useCount != 0) counted->Release(0);
-}
 
 // Only payloads that are addresses can be owned: an owned bit on a word type holds nothing.
 void ReleaseOwned(uint8_t type, uintptr_t payload)
@@ -53,6 +39,20 @@ void ReleaseOwned(uint8_t type, uintptr_t payload)
 }
 
 }  // namespace
+
+void TKValueTakeReference(TKcObject* object)
+{
+    if (void* counted = object->CastTo(kTKcRefCountObjId))
+        static_cast<TKcRefCountObj*>(static_cast<TKcObject*>(counted))->AddRef(0);
+}
+
+void TKValueDropReference(TKcObject* object)
+{
+    void* safe = object->CastTo(kTKcSafeObjId);
+    if (!safe) return;
+    auto* counted = static_cast<TKcRefCountObj*>(static_cast<TKcObject*>(safe));
+    if (counted->useCount != 0) counted->Release(0);
+}
 
 TKPoolId TKValueStringPool()
 {
@@ -79,10 +79,10 @@ void TKValueClear(TKValue* value)
             value->flags &= uint8_t(~kTKValOwned);
             value->payload = 0;
             ReleaseOwned(type, payload);
-        } else if (IsObjectType(value->type)) {
+        } else if (TKValueIsObjectType(value->type)) {
             TKcObject* object = AsObject(value->payload);
             value->payload = 0;
-            DropReference(value->type == kTKValIdentity ? Identity(object) : object);
+            TKValueDropReference(value->type == kTKValIdentity ? Identity(object) : object);
         }
     }
     value->flags = kTKValEmpty;
@@ -101,7 +101,7 @@ void TKValueSet(TKValue* value, uintptr_t payload, uint16_t typeWord)
 {
     if (value->payload == payload) {
         if (value->type == typeWord) return;
-        if (IsObjectType(value->type) && IsObjectType(typeWord)) return;
+        if (TKValueIsObjectType(value->type) && TKValueIsObjectType(typeWord)) return;
     }
     TKValueClear(value);
     uint8_t type = uint8_t(typeWord);
@@ -129,7 +129,8 @@ void TKValueSet(TKValue* value, uintptr_t payload, uint16_t typeWord)
         value->payload = payload;
         break;
     }
-    if (IsObjectType(type) && value->payload && !(value->flags & kTKValOwned)) TakeReference(AsObject(value->payload));
+    if (TKValueIsObjectType(type) && value->payload && !(value->flags & kTKValOwned))
+        TKValueTakeReference(AsObject(value->payload));
 }
 
 void TKValueSetReal(TKValue* value, double number)
@@ -179,8 +180,8 @@ TKValue* TKValueToArg(const TKValue* source, TKValue* destination, char** cursor
             destination->payload = reinterpret_cast<uintptr_t>(TKStrDupIn(TKValueStringPool(), 0, 0, text));
             destination->flags |= kTKValOwned;
         }
-    } else if (IsObjectType(destination->type) && destination->payload) {
-        TakeReference(AsObject(destination->payload));
+    } else if (TKValueIsObjectType(destination->type) && destination->payload) {
+        TKValueTakeReference(AsObject(destination->payload));
     }
     return destination;
 }

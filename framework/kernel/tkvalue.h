@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Type codes, X(name, code).
 #define TK_VALUE_TYPES(X)                                                               \
@@ -101,6 +102,6 @@ inline double TKValueReal(const TKValue* value)
 {
     uint64_t bits = (uint64_t(value->second) << 32) | uint32_t(value->payload);
     double number;
-    __builtin_memcpy(&number, &bits, sizeof number);
+    std::memcpy(&number, &bits, sizeof number);
     return number;
 }
