@@ -52,7 +52,10 @@ void TKPersistLoadHeader(TKcRefCountObj* object, TKArchiveRecord* record)
     uint16_t tag = 0;
     if (!a->Peek(&tag, nullptr) || tag != kTKTagPersistHeader) return;
     a->BeginRecord(kTKTagPersistHeader);
-    if (!(record->flags & kTKPersistNoNumbers)) Enter(record->loadMap, TKArchiveGetWord(a), object);
+    if (!(record->flags & kTKPersistNoNumbers)) {
+        const uint32_t number = TKArchiveGetWord(a);
+        if (record->loadMap) Enter(record->loadMap, number, object);
+    }
     a->EndRecord();
 }
 

@@ -29,8 +29,8 @@ struct TKArchiveRecord {
     uint32_t pass;                 // of this save or load
     TKcArchive* loading;
     TKcArchive* saving;
-    TKObjectNumbers* numbers;
-    TKLoadMap* loadMap;
+    TKObjectNumbers* numbers;      // needed to save headers
+    TKLoadMap* loadMap;            // null: numbers are read but not kept
 };
 
 // Saves the header of a counted object: a record of tag 256 with its number when it is in
