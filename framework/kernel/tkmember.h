@@ -104,13 +104,34 @@ uint32_t TKIdByName(const char* text, TKcObject* object, bool* isCommand);
 // joined by "\r\n" into a new general-pool text (the caller's to TKMemFree); "" for none.
 char* TKClassMemberNames(uint32_t classId, int what);
 
+// The members of one kind of every class that object answers (what: 1 commands, 2
+// properties, 3 named members, 4 named members by number), as records in one block of the
+// string pool (the caller's to TKMemFree); count gets their number. 0x803FC12F for another
+// kind or beyond 150 classes.
+struct TKMemberRecord {
+    const char* name;
+    uint32_t id;   // the member's id; for named members by number, its number
+};
+TKMemberRecord* TKMembersOf(TKcObject* object, int what, uint32_t* count);
+
+// --- Names: static names by index and names added at run time (ids from 0x3F000000) ---
+inline constexpr uint32_t kTKDynamicNameBase = 0x3F000000;
+void TKRegisterNames(const char* const* texts, uint32_t count);   // the static table, the caller's
+// Adds a copy of text standing for a static index; answers its id (0x3F000001 on).
+uint32_t TKAddDynamicName(const char* text, uint32_t staticIndex);
+const char* TKNameByIndex(uint32_t index);      // static index or dynamic id; 0x803FC133
+uint32_t TKIndexByName(const char* text);       // static index, else dynamic id; 0x803FC133
+uint32_t TKDynamicIdOf(uint32_t staticIndex);   // 0x803FC133 when none stands for it
+uint32_t TKStaticIndexOf(uint32_t dynamicId);   // 0x803FC133 beyond the dynamic names
+
 // --- Value lists, bounds and conversion texts ---
 inline constexpr uint32_t kTKValueListCount = 64;
 // Stores a list (texts and optional values, both the caller's); 0x803FC133 beyond the count.
 void TKRegisterValueList(uint32_t index, const char* const* texts, const int32_t* values, uint32_t count);
 uint32_t TKValueListLength(uint32_t index);                             // 0x803FC133
 const char* TKValueListText(uint32_t index, uint32_t position);         // null beyond the count
-int32_t TKValueOfText(uint32_t index, const char* text);                // 0 when no entry matches
+// The value of the entry whose text matches, else of a dynamic name of that text; 0: none.
+int32_t TKValueOfText(uint32_t index, const char* text);
 const char* TKTextOfValue(uint32_t index, int32_t value);               // null when none
 // Validates value against a value list and converts it (see the source); 0x803FC133,
 // 0x803FC12E, 0x803FC12C, 0x803FC141. Answers the value's new type.

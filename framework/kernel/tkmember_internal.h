@@ -3,7 +3,13 @@
 
 #include "framework/kernel/tkmember.h"
 
+#include <string>
 #include <vector>
+
+struct TKDynamicName {
+    std::string text;
+    uint32_t index;
+};
 
 struct TKValueList {
     const char* const* texts = nullptr;
@@ -26,6 +32,9 @@ struct TKMemberRegistry {
     bool hasRange[20] = {};
     uint8_t listTypeIndex[256];
     uint8_t quoting[16] = {};
+    const char* const* names = nullptr;
+    uint32_t nameCount = 0;
+    std::vector<TKDynamicName> dynamicNames;
     const char* trueText = "True";
     const char* falseText = "False";
     const char* emptyText = "";

@@ -55,6 +55,9 @@ int32_t TKValueOfText(uint32_t index, const char* text)
     const TKValueList& list = ListAt(index);
     for (uint32_t i = 0; text && i < list.count; ++i)
         if (TKSameTextAscii(list.texts[i], text)) return list.values ? list.values[i] : int32_t(i);
+    const auto& names = TKRegistry().dynamicNames;
+    for (size_t i = 0; text && i < names.size(); ++i)
+        if (TKSameTextAscii(names[i].text.c_str(), text)) return int32_t(kTKDynamicNameBase + i + 1);
     return 0;
 }
 

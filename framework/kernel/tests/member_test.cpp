@@ -165,6 +165,47 @@ TEST_F(MemberTest, IdsAreFoundByNameAndClassesListTheirMembers)
     TKMemFree(names);
 }
 
+TEST_F(MemberTest, StaticAndDynamicNamesMapBothWays)
+{
+    static const char* const kNames[] = {"Sum", "Average"};
+    TKRegisterNames(kNames, 2);
+    uint32_t id = TKAddDynamicName("Mean", 1);
+    EXPECT_EQ(id, kTKDynamicNameBase + 1);
+    EXPECT_STREQ(TKNameByIndex(1), "Average");
+    EXPECT_STREQ(TKNameByIndex(id), "Mean");
+    EXPECT_EQ(TKIndexByName("sum"), 0u);
+    EXPECT_EQ(TKIndexByName("MEAN"), id);
+    EXPECT_EQ(TKDynamicIdOf(1), id);
+    EXPECT_EQ(TKStaticIndexOf(id), 1u);
+    EXPECT_EQ(Raised([] { TKNameByIndex(2); }), kTKErrListIndex);
+    EXPECT_EQ(Raised([] { TKNameByIndex(kTKDynamicNameBase + 2); }), kTKErrListIndex);
+    EXPECT_EQ(Raised([] { TKIndexByName("Median"); }), kTKErrListIndex);
+    EXPECT_EQ(Raised([] { TKDynamicIdOf(0); }), kTKErrListIndex);
+}
+
+// An object that answers the test tool's class.
+class Served : public TKcBasicObject {
+public:
+    Served() : TKcBasicObject(kTKModeNotNew) {}
+    void* QueryIface(TKClassId id) override { return id == kClass ? this : nullptr; }
+};
+
+TEST_F(MemberTest, TheMembersOfAnObjectComeFromEveryClassItAnswers)
+{
+    Served object;
+    uint32_t count = 0;
+    TKMemberRecord* records = TKMembersOf(&object, 2, &count);
+    ASSERT_EQ(count, 2u);
+    EXPECT_STREQ(records[1].name, "Caption");
+    EXPECT_EQ(records[1].id, kClass | 1);
+    TKMemFree(records);
+    records = TKMembersOf(&object, 4, &count);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(records[1].id, 1u);
+    TKMemFree(records);
+    EXPECT_EQ(Raised([&] { TKMembersOf(&object, 0, &count); }), kTKErrNoRecorder);
+}
+
 struct ScriptCase {
     const char* id;
     const char* text;
