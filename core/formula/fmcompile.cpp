@@ -359,9 +359,13 @@ bool ReadToken()
     }
     if (c == '"') return StringOperand();
     bool syntax = false;
-    if ((c >= '0' && c <= '9') || c == FMDecimalChar()) {
+    bool digit = c >= '0' && c <= '9';
+    if (digit || c == FMDecimalChar()) {
         if (AddressOperand(&syntax)) return true;
-        return !syntax && NumberOperand();
+        if (syntax) return false;
+        if (NumberOperand()) return true;
+        // A decimal character without digits may still be the argument separator.
+        if (digit || c != FMArgSeparator()) return false;
     }
     if (c == '@') return FunctionName();
     if (!(c == '<' && g.cursor[1] == '<')) {

@@ -118,7 +118,8 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     CMRefHandle name = 0;
     if (uint32_t code = CMNameParse(&p, part.fileId, &name))
         return code;
-    if (CMRefResolve(CMRefGet(name), R, 0) != 0) return kFMErrBadReference;
+    // A name that does not resolve now is still a name: it stays a record, never an inline cell.
+    if (CMRefResolve(CMRefGet(name), R, 0) != 0) CMRefInit(R, part.fileId), R->kind = kCMRefDeleted;
     R->flags = dollar ? 0xC0 : 0xFF;
     CMRefUse(name, 1);
     *P = name;
@@ -133,7 +134,7 @@ int32_t CMParseRefOperand(const char** cursor, int32_t sheet, CMRefHandle* out, 
     if (uint32_t code = CMParseRefText(&R, cursor, sheet, &P, mode | kCMRefTextOperand)) return int32_t(code);
     bool local = R.fileId >= -1 || P;
     bool named = P && (CMRefGet(P)->kind & 0x0F) == kCMRefName;
-    if (local && IsSingleCell(R, named) && (!P || named)) {
+    if (local && R.kind != kCMRefDeleted && IsSingleCell(R, named) && (!P || named)) {
         *cell = R;
         *out = P;
         return -1;
