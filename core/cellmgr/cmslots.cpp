@@ -129,11 +129,9 @@ uint32_t CMSlotClear(CMCellAddr a, CMCellBlock* block, uint32_t mode)
     }
     if (mode & 2) type &= kCMKindMask;
     AfterClear(column, block, slot);
-    if ((mode & 4) && block->highRow == -1) {
-        uint32_t rc = CMBlockFreeAt(column, CMAddrColumn(a), CMAddrRow(a) >> kCMSpanShift);
-        if (rc) return rc;
+    // A block that cannot be freed now stays marked for the next compaction pass.
+    if ((mode & 4) && block->highRow == -1 && !CMBlockFreeAt(column, CMAddrColumn(a), CMAddrRow(a) >> kCMSpanShift))
         CMCompactRaise();
-    }
     return 0;
 }
 

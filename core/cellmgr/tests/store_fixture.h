@@ -41,6 +41,7 @@ protected:
     }
     virtual uint32_t Sheets() const { return 4; }
 
+public:
     static size_t SheetBytes() { return CMSheetHeap(0) ? TKPoolBytesInUse(CMSheetHeap(0)) : 0; }
     static void Begin() { ASSERT_NE(TKUndoBeginStep(0, kTKStepUndoable, true), nullptr); }
     static void EndAndUndo()
@@ -96,6 +97,7 @@ protected:
         }
     }
 
+protected:
     int32_t file_ = -1;
     TKErrorReportHook quiet_ = nullptr;
 };
