@@ -16,6 +16,7 @@
 namespace {
 
 const TKTraitServices kNoServices = {};
+inline constexpr uint32_t kTKCommandCompare = 0x1009302;   // (other object) -> 1 when they are the same
 const TKTraitServices* gServices = &kNoServices;
 
 [[noreturn]] void Raise(uint32_t code)
@@ -149,7 +150,33 @@ void TKcScriptIface::CallMember(uint32_t member, TKValue* args, uint32_t count)
     TKValueClear(&result);
 }
 
-bool TKcScriptIface::IsSame(TKcObject* other) { return other && other->GetNamedObject() == object_->GetNamedObject(); }
+bool TKcScriptIface::IsSame(TKcObject* other)
+{
+    if (!other) return false;
+    if (other->GetNamedObject() == object_->GetNamedObject()) return true;
+    uint32_t tag = object_->GetOleClassTag();
+    if (!tag || tag != other->GetOleClassTag()) return false;
+    // Objects of one class that its own comparison calls equal, under equal names.
+    bool same = false;
+    TKCatch([&] {
+        TKQuietSection quiet;
+        TKValue args[2];
+        TKValueInitRecord(&args[0]);
+        TKValueInitRecord(&args[1]);
+        TKValueSet(&args[0], reinterpret_cast<uintptr_t>(other), kTKValObject);
+        try {
+            TKExecuteCommand(object_, &args[1], kTKCommandCompare, args, 1, kTKCallQuiet, 0);
+            same = TKValueLong(&args[1]) == 1;
+        } catch (...) {
+            TKValueClear(&args[0]);
+            TKValueClear(&args[1]);
+            throw;
+        }
+        TKValueClear(&args[0]);
+        TKValueClear(&args[1]);
+    });
+    return same && NameOf(object_) == NameOf(other);
+}
 
 void TKcScriptIface::SetMember(uint32_t member, TKValue* value)
 {

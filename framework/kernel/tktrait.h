@@ -65,7 +65,9 @@ public:
     virtual void GetMember(uint32_t member, TKValue* value);              // TKInvokeById
     // Runs the command with the argument records; the result goes to the last record.
     virtual void CallMember(uint32_t member, TKValue* args, uint32_t count);
-    virtual bool IsSame(TKcObject* other);                                // the same named object
+    // The same named object, or the same OLE class tag, equal by the class's comparison
+    // command 0x1009302 and equal names.
+    virtual bool IsSame(TKcObject* other);
     // An unknown member marks the value empty; otherwise TKSetById with undo, then read back.
     virtual void SetMember(uint32_t member, TKValue* value);
     // Reads 0x1009200 the application, 0x1009201 the companion, 0x1009202..0x1009205, 0x100B001.

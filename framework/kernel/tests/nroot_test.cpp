@@ -149,6 +149,8 @@ TEST_F(NRootTest, OwnersGiveContainerNestMaskAndNamedOwner)
     EXPECT_EQ(leaf->GetNestMask(), 0x800000u);
     leaf->NoteModified(1, 0);
     EXPECT_EQ(doc->modified, 1u);
+    EXPECT_TRUE(range->scriptIface.IsSame(leaf));   // one named object
+    EXPECT_FALSE(range->scriptIface.IsSame(sheet));
 
     Leaf* orphan = Make<Leaf>(nullptr);
     EXPECT_EQ(Name(orphan), "");
