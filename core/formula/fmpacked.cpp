@@ -166,14 +166,12 @@ int FMDigitsToValue(const FMDigitRecord* record, FMDigitValue* out, bool packAll
         out->packed = Compose(v, negative, e < 0, e < 0 ? -e : e);
         return 1;
     }
-    double x = double(v);
+    double x = 0;
     if (v != 0) {
-        if (e > 308) x *= Powers()[300], e -= 300;
-        if (e < -308) x /= Powers()[300], e += 300;
-        // What is still beyond the table overflows or vanishes.
-        if (e > 308) x = HUGE_VAL;
-        else if (e < -308) x = 0;
-        else x = e >= 0 ? x * Powers()[size_t(e)] : x / Powers()[size_t(-e)];
+        // Read back as decimal text, so that the double is the one nearest to the digits.
+        char text[40];
+        std::snprintf(text, sizeof text, "%lluE%d", static_cast<unsigned long long>(v), e);
+        x = std::strtod(text, nullptr);
     }
     if (negative) x = -x;
     if (std::isinf(x)) {
