@@ -146,7 +146,7 @@ TEST(PackedTest, SixteenBitForms)
 {
     EXPECT_EQ(FMUnpack16(7), 0.0);
     EXPECT_EQ(FMUnpack16(0xFFFE), -1.0);
-    for (double x : {0.0, 1.0, -1.0, 16383.0, -16384.0, 0.5, 0.015625, 2047.0 / 64, 1e6, 1.05, -0.25, 5e6}) {
+    for (double x : {0.0, 1.0, -1.0, 16383.0, -16384.0, 0.5, 0.015625, 2047.0 / 64, 1e6, 1.05, -0.25, 1e7}) {
         SCOPED_TRACE(x);
         FMPacked16 w = 0;
         ASSERT_TRUE(FMPackShort(x, &w));
