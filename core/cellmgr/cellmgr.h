@@ -98,6 +98,8 @@ TKPoolId CMSheetHeap(uint32_t sheet);                    // the file's "CELLSHEE
 uint32_t CMFileReleaseSheets(uint32_t first, uint32_t count, uint32_t flags);
 uint32_t CMFileEntryRemove(uint32_t file, uint32_t flags);
 uint32_t CMStoreClear(uint32_t flags);
+void CMBulkChangeFlagSet();    // single changes are neither checked nor reported until cleared
+void CMBulkChangeFlagClear();
 
 // --- Recalculation settings ---
 uint32_t CMSetRecalcAutomatic();

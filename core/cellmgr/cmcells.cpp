@@ -53,7 +53,7 @@ bool StoreWhole(CMCellAddr a, uint64_t payload, uint8_t type)
 uint32_t CMCellChangeCheck(CMCellAddr a)
 {
     const CMStoreHooks* h = CMStoreGetHooks();
-    if (CMStore().alt || !h || !h->allowChange) return 0;
+    if (CMStore().alt || CMStore().bulk || !h || !h->allowChange) return 0;
     uint16_t file = uint16_t(CMSheetFileIndex(CMGlobalSheet(CMAddrSheet(a))));
     return h->allowChange(a, a, file) ? uint32_t(kCMErrChangeRefused) : 0;
 }
@@ -61,7 +61,7 @@ uint32_t CMCellChangeCheck(CMCellAddr a)
 void CMCellChanged(CMCellAddr a)
 {
     CMStoreState& s = CMStore();
-    if (s.alt) return;
+    if (s.alt || s.bulk) return;
     CMSheetEntry* e = CMSheetAt(CMAddrSheet(a));
     if (!e) return;
     uint16_t row = uint16_t(CMAddrRow(a)), column = uint16_t(CMAddrColumn(a));

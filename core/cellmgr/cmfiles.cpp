@@ -179,15 +179,20 @@ uint32_t CMFileReleaseSheets(uint32_t first, uint32_t count, uint32_t flags)
     for (uint32_t sheet = first; sheet < first + count; ++sheet) {
         CMSheetEntry& e = s.table[sheet];
         if (e.columns) {
+            CMBulkChangeFlagSet();
             if (CMUndoJournalling()) {
                 TableUndo u{e.columns, e.fileIndex, sheet, flags};
                 uint32_t rc = CMSaveUndoBytes(22, &u, sizeof u);
                 if (!rc && (rc = CMDeferOp(&u, -10, sizeof u))) CMUndoDropLast();
-                if (rc) return rc;
+                if (rc) {
+                    CMBulkChangeFlagClear();
+                    return rc;
+                }
             } else {
                 CMColumnTableRelease(&e, 0);
             }
             e.columns = nullptr;
+            CMBulkChangeFlagClear();
         }
         e.name = nullptr;
         e.reserved = 0;
@@ -218,7 +223,7 @@ uint32_t CMStoreClear(uint32_t flags)
     CMStoreState& s = CMStore();
     if (CMUndoJournalling()) {
         // Compaction first, so that the journal holds no block of a table about to go.
-        for (int i = 0; i < 64 && CMCompactPending(); ++i)
+        while (s.quick)
             if (uint32_t rc = CMCompact(1)) return rc;
     }
     ClearUndo u{s.sheetsUsed, s.filesUsed};
@@ -234,6 +239,9 @@ uint32_t CMStoreClear(uint32_t flags)
     CMRecalcStateReset();
     return 0;
 }
+
+void CMBulkChangeFlagSet() { CMStore().bulk = true; }
+void CMBulkChangeFlagClear() { CMStore().bulk = false; }
 
 uint32_t CMNextUsedSheet(uint32_t sheet)
 {

@@ -98,6 +98,7 @@ struct CMStoreState {
     // Stored-value cache of the formula cell stored last.
     bool storedValid = false;
     bool layoutMoved = false;
+    bool bulk = false;  // a range change is open: single changes are not checked or reported
     // Alternative table.
     bool alt = false;
     TKPoolId altPool = 0;

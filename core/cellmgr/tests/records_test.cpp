@@ -112,3 +112,36 @@ TEST_F(StoreTest, BadAddressesAndValuesAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+CMCellAddr reported = 0;
+uint32_t refusals = 0;
+const CMStoreHooks kWatch = {
+    nullptr,
+    [](CMCellAddr first, CMCellAddr, uint16_t) -> uint32_t { return CMAddrColumn(first) == 7 ? ++refusals : 0; },
+    [](CMCellAddr a) { reported = a; },
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+TEST_F(StoreTest, TheDocumentMayRefuseAChangeAndHearsEveryOther)
+{
+    CMStoreSetHooks(&kWatch);
+    EXPECT_EQ(CMPutLabel(CMAddrMake(7, 1, 0), "'no", 0), kCMErrChangeRefused);
+    EXPECT_EQ(CMCellTypeByte(CMAddrMake(7, 1, 0)), 0u);
+    ASSERT_EQ(CMPutPacked(CMAddrMake(6, 1, 0), 5), 0u);
+    EXPECT_EQ(reported, CMAddrMake(6, 1, 0));
+    CMBulkChangeFlagSet();
+    ASSERT_EQ(CMPutPacked(CMAddrMake(7, 2, 0), 5), 0u);  // inside a range change: checked at its end
+    EXPECT_EQ(reported, CMAddrMake(6, 1, 0));
+    CMBulkChangeFlagClear();
+    CMStoreSetHooks(nullptr);
+    EXPECT_EQ(refusals, 1u);
+    const CMSheetEntry* e = CMSheetAt(0);
+    EXPECT_EQ(e->changed[0], 1u);
+    EXPECT_EQ(e->changed[1], 6u);
+}
+
+}  // namespace
