@@ -172,7 +172,6 @@ CMColumnEntry* CMRowsReserve(CMColumnEntry* column, uint32_t columnNumber, uint3
         reached = CMBlockForRow(column, current);
         if (!reached) return nullptr;
         current = reached->firstRow + reached->slotCount;
-        if (current == 0) break;  // past row 65535
     }
     if (lastBlock) *lastBlock = reached;
     return column;

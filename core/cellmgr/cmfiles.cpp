@@ -3,6 +3,7 @@
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
+#include "platform/services/svcmemory.h"
 
 #include <cstring>
 
@@ -11,6 +12,7 @@ namespace {
 // Operation 22 and its deferred twin -10: a released column table.
 struct TableUndo {
     CMColumnTable* table;
+    TKPoolId pool;  // the table's heap: whatever order the releases run in, a gone heap is not touched
     uint32_t fileIndex;
     uint32_t sheet;  // global
     uint32_t flags;
@@ -33,6 +35,7 @@ void ReleaseTableLater(const void* data)
 {
     TableUndo u;
     std::memcpy(&u, data, sizeof u);
+    if (!SvcMemoryService().PoolExists(u.pool)) return;
     CMSheetEntry temp{};
     temp.columns = u.table;
     CMColumnTableRelease(&temp, 0);
@@ -181,7 +184,7 @@ uint32_t CMFileReleaseSheets(uint32_t first, uint32_t count, uint32_t flags)
         if (e.columns) {
             CMBulkChangeFlagSet();
             if (CMUndoJournalling()) {
-                TableUndo u{e.columns, e.fileIndex, sheet, flags};
+                TableUndo u{e.columns, e.columns->pool, e.fileIndex, sheet, flags};
                 uint32_t rc = CMSaveUndoBytes(22, &u, sizeof u);
                 if (!rc && (rc = CMDeferOp(&u, -10, sizeof u))) CMUndoDropLast();
                 if (rc) {
