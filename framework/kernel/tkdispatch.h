@@ -54,6 +54,11 @@ struct TKDispatchServices {
     void (*runEventQueue)();                 // queued script calls
     // The recorder: a call as script text (record id 0x1009280 or 0x1009281). Null: none.
     void (*record)(uint32_t recordId, TKcObject* object, const char* statement);
+    // Where a search for a command's target starts: scope 0 the active selection's owner,
+    // 252 the owner of start's view data, 253 the active document, 254 the active frame's
+    // root, 255 the application. Null (or a null answer): start itself.
+    TKcObject* (*scopeRoot)(uint32_t scope, TKcObject* start);
+    TKcObject* (*application)();
 };
 void TKSetDispatchServices(const TKDispatchServices* services);  // the table stays the caller's
 
@@ -70,6 +75,12 @@ void TKInvokeById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* val
 // Reads a readable property: 0x803FC13F when the object has no part for it or it is not
 // readable (the value then empty, flagged 0x40).
 void TKGetById(TKcObject* object, uintptr_t argument, uint32_t id, TKValue* value);
+// The interface that serves id for a scope: asked are the scope's object, its document, the
+// application's command routing (0x100B800) and then the owners of the scope's object, each
+// document in turn. serving and document receive the object that serves and its document.
+// Null when none serves.
+TKcMemberIface* TKFindCommandTarget(uint32_t scope, uint32_t id, TKcObject** serving, TKcObject** document,
+                                    TKcObject* start);
 // The undo kind of a call (0x004, 0x008, 0x00C, 0x400, 0x404, 0x408, 0x40C) and its step kind.
 uint32_t TKUndoKindFor(uint32_t callFlags, uint32_t recordFlags);
 uint16_t TKStepKindFor(uint32_t undoKind);

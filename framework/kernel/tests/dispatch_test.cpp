@@ -266,6 +266,25 @@ TEST_F(DispatchTest, EveryAllocationFailureOfASetLeavesThePropertyAlone)
     if (reserve && !TKMemHasReserve()) bytesBefore -= 16384;   // an exhaustion gave up the reserve
 }
 
+// A part of the box that serves nothing of its own.
+class Part : public TKcNRoot {
+public:
+    explicit Part(TKcNRoot* owner) : TKcNRoot(owner) { TKConstructed(this, 0); }
+};
+
+TEST_F(DispatchTest, ACommandsTargetIsFoundUpTheOwners)
+{
+    Part part(box);
+    Part orphan(nullptr);
+    TKcObject* serving = nullptr;
+    TKcObject* document = &orphan;
+    EXPECT_EQ(TKFindCommandTarget(0, kAdd, &serving, &document, &part), &box->part);
+    EXPECT_EQ(serving, box);
+    EXPECT_EQ(document, nullptr);
+    EXPECT_EQ(TKFindCommandTarget(255, kAdd, &serving, &document, &orphan), nullptr);
+    EXPECT_EQ(serving, nullptr);
+}
+
 TEST_F(DispatchTest, NoObjectIsRefusedForPropertySets)
 {
     EXPECT_EQ(TKCatch([&] { Set(kWidth, 1, nullptr); }).code, kTKErrNoTarget);
