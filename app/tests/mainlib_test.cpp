@@ -1,0 +1,158 @@
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tktool.h"
+
+#include "platform/services/svcframe.h"
+#include "platform/win32/w32module.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+// The tools whose entries the main library exports by name once they are built.
+const char* const kToolNames[] = {"PREFS", "UDF", "CELLENGINE", "PRINT", "BOOK", "VARDLE", "SHEET",
+                                  "DRAW", "DATABASE", "WSL", "WKVI", "ANIM", "SYSTEM", "DATAOTHER",
+                                  "SPELLFIND", "FMEM", "SBOBJ", "CORVEX", "TRAITS", "RIDIDIRI"};
+// Every other entry exported by name, and the ordinal table.
+const char* const kOtherNamed[] = {"bootstrap", "DQC_CreateMatrix", "DQC_DeleteMatrix", "DQC_GetMatrixInfo",
+                                   "DQC_AddRow", "DQC_AddColumn", "DQC_DeleteRow", "DQC_DeleteColumn",
+                                   "DQC_GetCell", "DQC_SetCell", "DQC_DeleteCell", "DQC_GetCellInfo",
+                                   "DQC_GetDQACell", "DQC_SetDQACell", "DQC_DeleteDQACell",
+                                   "DQC_GetDQACellInfo", "DCLCompile", "CILCoreCallBack", "TKMMInit",
+                                   "SEDefaultClassControl", W32_MODULE_ENTRIES_SYMBOL};
+
+std::set<std::string> DefinedDynamicSymbols()
+{
+    std::set<std::string> names;
+    std::string command = std::string(VYN_NM) + " -D --defined-only " + VYN_MAIN_LIBRARY;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return names;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe)) {
+        char address[64], type[8], name[900];
+        if (std::sscanf(line, "%63s %7s %899s", address, type, name) == 3) names.insert(name);
+    }
+    pclose(pipe);
+    return names;
+}
+
+TEST(MainLibrary, ExportsTheNamedEntriesAndNothingElseOfOurs)
+{
+    std::set<std::string> allowed(std::begin(kOtherNamed), std::end(kOtherNamed));
+    for (const char* tool : kToolNames) allowed.insert(std::string(tool) + "ToolCt");
+    // What the linker itself defines in every shared object.
+    const std::set<std::string> linker = {"_init", "_fini", "_edata", "_end", "__bss_start"};
+    std::set<std::string> symbols = DefinedDynamicSymbols();
+    ASSERT_FALSE(symbols.empty());
+    for (const std::string& name : symbols)
+        EXPECT_TRUE(allowed.count(name) || linker.count(name)) << "exported: " << name;
+    EXPECT_TRUE(symbols.count("TKMMInit"));
+    EXPECT_TRUE(symbols.count(W32_MODULE_ENTRIES_SYMBOL));
+}
+
+class Loaded : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        handle_ = dlopen(VYN_MAIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle_, nullptr) << dlerror();
+        auto list = reinterpret_cast<W32ModuleEntriesFn>(dlsym(handle_, W32_MODULE_ENTRIES_SYMBOL));
+        ASSERT_NE(list, nullptr);
+        entries_ = list(&count_);
+        reinterpret_cast<uint32_t (*)()>(dlsym(handle_, "TKMMInit"))();
+        auto setHook = reinterpret_cast<TKErrorReportHook (*)(TKErrorReportHook)>(Ordinal(162));
+        setHook(reinterpret_cast<TKErrorReportHook>(Ordinal(1043)));  // quiet: raise without a box
+    }
+    // The library stays open: its pools belong to it for the rest of the process.
+    FARPROC Ordinal(uint16_t ordinal) const
+    {
+        for (size_t i = 0; i < count_; ++i)
+            if (entries_[i].ordinal == ordinal) return entries_[i].address;
+        return nullptr;
+    }
+    TKcTool* Load(TKToolEntry& entry)
+    {
+        auto load = reinterpret_cast<TKcTool* (*)(TKToolRegistry*, TKToolEntry*)>(Ordinal(2988));
+        return load(&registry_, &entry);
+    }
+    uint32_t LoadFails(TKToolEntry& entry)
+    {
+        try {
+            Load(entry);
+        } catch (const SvcRaise& raise) {
+            return raise.code;
+        }
+        return 0;
+    }
+
+    void* handle_ = nullptr;
+    const W32ModuleEntry* entries_ = nullptr;
+    size_t count_ = 0;
+    TKToolRegistry registry_;
+};
+
+TEST_F(Loaded, OrdinalTableHasDistinctNumbersAndAddresses)
+{
+    std::set<uint16_t> seen;
+    for (size_t i = 0; i < count_; ++i) {
+        EXPECT_NE(entries_[i].ordinal, 0);
+        EXPECT_NE(entries_[i].address, nullptr) << entries_[i].ordinal;
+        EXPECT_TRUE(seen.insert(entries_[i].ordinal).second) << entries_[i].ordinal;
+    }
+    for (uint16_t ordinal : {135, 294, 2909, 2988, 3011}) EXPECT_NE(Ordinal(ordinal), nullptr) << ordinal;
+}
+
+TEST_F(Loaded, ToolEntriesLoadThroughTheirLibraries)
+{
+    char main[] = "MAINVYNW", test[] = "VYNTESTTOOL";
+    std::string names[std::size(kToolNames)];
+    int built = 0;
+    for (size_t i = 0; i < std::size(kToolNames); ++i) {
+        names[i] = kToolNames[i];
+        if (!dlsym(handle_, (names[i] + "ToolCt").c_str())) continue;
+        TKToolEntry entry{TKToolIdOfGroup(0), 0, main, names[i].data(), nullptr, nullptr};
+        TKcTool* tool = Load(entry);
+        EXPECT_NE(tool, nullptr) << names[i];
+        delete tool;
+        ++built;
+    }
+    char testName[] = "TEST";
+    TKToolEntry entry{0x01300000, 0, test, testName, nullptr, nullptr};
+    TKcTool* tool = Load(entry);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(entry.tool, tool);
+    EXPECT_EQ(tool->toolId, 0x01300000u);
+    EXPECT_EQ(tool->resourceModule, tool->module);
+    delete tool;
+    RecordProperty("tool entries built", built);
+}
+
+TEST_F(Loaded, MissingEntriesAndLibrariesFailAndTheCallerGoesOn)
+{
+    char main[] = "MAINVYNW", test[] = "VYNTESTTOOL", chart[] = "KX9CHART";
+    char table[] = "TABLE", none[] = "NULL", chartName[] = "CHART", testName[] = "TEST";
+    struct {
+        TKToolEntry entry;
+        uint32_t code;
+    } cases[] = {
+        {{0x01580000, 0, main, table, nullptr, nullptr}, kTKErrNoToolEntry},
+        {{0x01300000, 0, test, none, nullptr, nullptr}, kTKErrNoToolObject},
+        {{0x01540000, 0, chart, chartName, chartName, nullptr}, kTKErrLibraryLoad},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(LoadFails(c.entry), c.code) << c.entry.name;
+        EXPECT_EQ(c.entry.tool, nullptr);
+    }
+    TKToolEntry good{0x01300000, 0, test, testName, nullptr, nullptr};
+    TKcTool* tool = Load(good);
+    EXPECT_NE(tool, nullptr);
+    delete tool;
+}
+
+}  // namespace
