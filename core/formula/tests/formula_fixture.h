@@ -9,13 +9,11 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
-#include "framework/kernel/tests/string_blocks.h"
+#include "core/formula/tests/english_texts.h"
 #include "platform/win32/w32module.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -30,8 +28,8 @@ protected:
         int32_t file = -1;
         ASSERT_EQ(CMFileAddSheets(0, 3, -1, 0, &file), 0u);
         ASSERT_EQ(file, 0);
-        module_ = TestModule("TKEN.DLL");
-        InstallEnglishTexts(module_);
+        module_ = W32RegisterModule("TKEN.DLL", nullptr, 0);
+        ASSERT_TRUE(AttachFormulaTexts(module_, std::string(VYN_SOURCE_ROOT) + "/resources/en/formula.strings"));
         TKSetMainModule(module_);
         FMSetArgSeparator(0);
         FMSetDecimalChar(0);
@@ -45,30 +43,11 @@ protected:
         CMRefTableTerm();
         FMWordsReset();
         TKResourceTerm();
-        ClearBlocks();
+        W32AttachModuleResources(module_, "/nonexistent");
         TKSetMainModule(0);
         CMStoreShutdown();
         TKSetErrorReportHook(quiet_);
         TKMMTerm();
-    }
-
-    // The formula engine's rows of the English texts, as string blocks of the module.
-    static void InstallEnglishTexts(uint32_t module)
-    {
-        std::ifstream in(std::string(VYN_SOURCE_ROOT) + "/resources/en/formula.strings");
-        static std::map<uint16_t, std::vector<std::pair<int, std::string>>> blocks;
-        blocks.clear();
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty() || line[0] == '#') continue;
-            size_t blank = line.find(' ');
-            uint32_t id = uint32_t(std::stoul(line.substr(0, blank), nullptr, 0));
-            blocks[uint16_t((id >> 8) & 0x7F)].emplace_back(int(id & 0xFF), line.substr(blank + 1));
-        }
-        for (auto& [block, strings] : blocks) {
-            std::vector<std::pair<int, const char*>> texts;
-            for (auto& [n, text] : strings) texts.emplace_back(n, text.c_str());
-            InstallBlock(module, block, PlainBlock(texts));
-        }
     }
 
     struct Compiled {

@@ -1,0 +1,69 @@
+// Any bytes as formula text: the compiler never crashes, never reads out of bounds, keeps its
+// code within the limits and holds no reference record after a failure.
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmref.h"
+#include "core/formula/formula.h"
+#include "core/formula/tests/english_texts.h"
+#include "framework/kernel/tkcodepage.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkreport.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool AddIn(const char** cursor, int16_t, FMAddInMatch* out)
+{
+    static const char kText[] = "@ADD(";
+    if (std::strncmp(*cursor, "ADD", 3) != 0) return false;
+    *cursor += 3;
+    *out = FMAddInMatch{kText, sizeof kText, 2};
+    return true;
+}
+
+void StartOnce()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    TKMMInit();
+    TKSetUpCodePages(1, 0, "", 1252, "");
+    TKSetErrorReportHook(TKQuietReportHook);
+    int32_t file = -1;
+    if (CMStoreStartup() || CMFileAddSheets(0, 3, -1, 0, &file)) std::abort();
+    std::string source = __FILE__;
+    source = source.substr(0, source.rfind("/core/formula/"));
+    uint32_t module = W32RegisterModule("TKEN.DLL", nullptr, 0);
+    if (AttachFormulaTexts(module, source + "/resources/en/formula.strings")) TKSetMainModule(module);
+    CMRefRecord range;
+    CMRefHandle name = 0;
+    CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name);
+    CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name);
+    FMSetAddInFinder(AddIn);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    StartOnce();
+    if (size > 4096) return 0;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text = text.c_str();  // the compiler reads a NUL-terminated text
+    uint32_t before = CMRefLiveCount();
+    FMCode code[kFMCodeBuffer];
+    uint32_t offset = 0, length = 0;
+    FMFormulaFlags flags = 0;
+    FMCellPosition cell{CMAddrMake(1, 1, 1), 0};
+    uint32_t result = FMCompileFormula(text.c_str(), cell, code, &offset, &length, &flags, size & 1);
+    if (result == 0) {
+        if (length == 0 || length >= kFMCodeLimit) std::abort();
+        FMFormulaReleaseRefs(cell, code);
+    } else if (length != 0 || offset > text.size()) {
+        std::abort();
+    }
+    if (CMRefLiveCount() != before) std::abort();
+    return 0;
+}
