@@ -153,4 +153,9 @@ uint32_t CMCellEraseAll(CMCellAddr a);
 uint32_t CMCellCopy(CMCellAddr from, CMCellAddr to);
 uint32_t CMCellMove(CMCellAddr from, CMCellAddr to);
 double CMCellNumber(CMCellAddr a);  // the value of a number cell (kind 4), 0 otherwise
+// File-relative addresses: the sheet byte counts from the file's first sheet.
+uint32_t CMAddrToGlobal(CMCellAddr a, uint16_t file, CMCellAddr* global);  // 0 or 0x800cc125
+void* CMCellLookupInFile(CMCellAddr a, uint16_t file, uint8_t* kind);     // as CMCellLookup
+uint32_t CMPutPackedRel(CMCellAddr a, uint16_t file, uint32_t packed);
+uint32_t CMCellEraseRel(CMCellAddr a, uint16_t file, uint32_t whole);
 uint32_t CMPackedFromShort(uint16_t packed, uint32_t* out);  // 0, or 0x800cc11c for scaled forms

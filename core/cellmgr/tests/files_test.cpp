@@ -79,3 +79,22 @@ TEST_F(StoreTest, AClearedStoreReleasesEverythingWhenTheStepIsDiscarded)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoreTest, FileRelativeAddressesStayInsideTheirFile)
+{
+    int32_t second = -1;
+    ASSERT_EQ(CMFileAddSheets(4, 2, -1, 0, &second), 0u);
+    ASSERT_EQ(CMPutPackedRel(CMAddrMake(3, 9, 1), uint16_t(second), 44), 0u);
+    EXPECT_EQ(Value(CMAddrMake(3, 9, 5)), "P44");
+    uint8_t kind;
+    EXPECT_NE(CMCellLookupInFile(CMAddrMake(3, 9, 1), uint16_t(second), &kind), nullptr);
+    EXPECT_EQ(kind, kCMKindPacked);
+    EXPECT_EQ(CMPutPackedRel(CMAddrMake(3, 9, 2), uint16_t(second), 1), kCMErrOutOfBounds);
+    EXPECT_EQ(CMPutPackedRel(CMAddrMake(3, 9, 0), 7, 1), kCMErrOutOfBounds);
+    ASSERT_EQ(CMCellEraseRel(CMAddrMake(3, 9, 1), uint16_t(second), 1), 0u);
+    EXPECT_EQ(CMCellTypeByte(CMAddrMake(3, 9, 5)), 0u);
+}
+
+}  // namespace
