@@ -52,8 +52,11 @@ struct TKDispatchServices {
     void (*idleFrame)();                     // sets the frame idle and ends a pending mode
     void (*statusText)(bool on);
     void (*runEventQueue)();                 // queued script calls
-    // The recorder: a call as script text (record id 0x1009280 or 0x1009281). Null: none.
-    void (*record)(uint32_t recordId, TKcObject* object, const char* statement);
+    // The recorder (null: none): a recorded call as argument records, the member's name
+    // first (a text), then its values; texts as they are, other values but objects as text.
+    // Record id 0x1009280 for a property set (one value), 0x1009281 for a command (up to 15,
+    // those beyond the call's count empty). TKBuildScriptStatement makes the statement.
+    void (*record)(uint32_t recordId, TKcObject* object, uint32_t id, const TKValue* args, uint32_t count);
     // Where a search for a command's target starts: scope 0 the active selection's owner,
     // 252 the owner of start's view data, 253 the active document, 254 the active frame's
     // root, 255 the application. Null (or a null answer): start itself.

@@ -1,62 +1,65 @@
 // Recording of dispatched calls: commands and property sets handed to the recorder as
-// script statements.
+// argument records, the member's name first.
 #include "framework/kernel/tkdispatch_internal.h"
 
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
-#include "framework/kernel/tknroot.h"
-#include "framework/kernel/tkreport.h"
-#include "framework/kernel/tkresource.h"
-
-#include <string>
+#include "framework/kernel/tkvalue_internal.h"
 
 namespace {
 
-inline constexpr size_t kStatementBytes = 2870;
-inline constexpr uint32_t kAppPathText = 0x3F0307;   // how scripts name the application
+inline constexpr uint32_t kRecordedArgs = 16;   // the name and up to 15 values
 
-// Sends the statement; a recorder that runs out of memory does not stop the command.
-void Hand(uint32_t recordId, TKcObject* object, const char* statement)
+// Record copies that own what they hold; freed on every way out.
+class Recorded {
+public:
+    Recorded()
+    {
+        for (TKValue& r : records) TKValueInitRecord(&r);
+    }
+    ~Recorded()
+    {
+        for (TKValue& r : records) TKValueClear(&r);
+    }
+    Recorded(const Recorded&) = delete;
+    Recorded& operator=(const Recorded&) = delete;
+
+    void Name(const char* name) { TKValueSetString(&records[0], name ? name : "", 0); }
+    void Value(uint32_t i, const TKValue* value)
+    {
+        TKValueToArg(value, &records[i], nullptr, nullptr);
+        bool empty = (value->flags & (kTKValEmpty | kTKValMissing)) || value->type == kTKValNone;
+        if (!empty && !TKValueIsObjectType(value->type) && value->type != kTKValText)
+            TKValueConvert(&records[i], kTKValText, 0, nullptr, 0);
+    }
+
+    TKValue records[kRecordedArgs];
+};
+
+// A recorder that runs out of memory does not stop the command.
+void Hand(uint32_t recordId, TKcObject* object, uint32_t id, const TKValue* args, uint32_t count)
 {
     const TKDispatchServices& hooks = TKDispatchHooks();
     if (!hooks.record) TKDispatchRaise(kTKErrNoRecorder);
-    TKCaught caught = TKCatch([&] { hooks.record(recordId, object, statement); });
+    TKCaught caught = TKCatch([&] { hooks.record(recordId, object, id, args, count); });
     if (caught && caught.code != kTKErrOutOfMemory) TKThrow(caught.code);
-}
-
-void Record(uint32_t recordId, TKcObject* object, const char* member, const uint32_t* types, const TKValue* values,
-            uint32_t count, uint32_t flags)
-{
-    char name[kTKNameBytes] = "";
-    TKObjectNameText(object, name, sizeof name);
-    std::string path;
-    if (!name[0]) {
-        uint16_t length = 0;
-        const char* app = TKLoadString(kAppPathText, &length);
-        if (app) {
-            path = app;
-            TKResourceRelease(app);
-        }
-    }
-    char statement[kStatementBytes];
-    if (TKBuildScriptStatement(name[0] ? name : nullptr, member ? member : "", path.c_str(), statement,
-                               sizeof statement, types, values, count, flags))
-        Hand(recordId, object, statement);
 }
 
 }  // namespace
 
 void TKRecordCommandCall(TKcObject* object, uint32_t id, const TKValue* args, uint32_t count)
 {
-    const TKCommandRecord* record = TKLookupCommand(id, 255);
-    uint32_t n = count < record->argCount ? count : record->argCount;
-    if (n > 15) n = 15;
-    Record(kTKRecordCommands, object, TKCommandName(id), record->argTypes, args, n, 0);
+    Recorded recorded;
+    recorded.Name(TKCommandName(id));
+    for (uint32_t i = 0; i < count && i + 1 < kRecordedArgs; ++i) recorded.Value(i + 1, &args[i]);
+    Hand(kTKRecordCommands, object, id, recorded.records, kRecordedArgs);
 }
 
 void TKRecordPropertySet(TKcObject* object, uint32_t id, const TKValue* value)
 {
-    uint32_t typeWord = TKMemberTypeWord(id) | kTKTypeLast;
-    Record(kTKRecordProperties, object, TKMemberName(id), &typeWord, value, 1, kTKStatementSet);
+    Recorded recorded;
+    recorded.Name(TKMemberName(id));
+    recorded.Value(1, value);
+    Hand(kTKRecordProperties, object, id, recorded.records, 2);
 }

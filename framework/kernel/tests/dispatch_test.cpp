@@ -2,6 +2,7 @@
 // with their codes, undo of a property set and the notice to its dependants, recording.
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkargs.h"
+#include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkundoops.h"
@@ -290,21 +291,43 @@ TEST_F(DispatchTest, NoObjectIsRefusedForPropertySets)
     EXPECT_EQ(TKCatch([&] { Set(kWidth, 1, nullptr); }).code, kTKErrNoTarget);
 }
 
-TEST_F(DispatchTest, RecordedSetsReachTheRecorderAsStatements)
+TEST_F(DispatchTest, RecordedCallsReachTheRecorderAndMakeStatements)
 {
     static std::string statement;
     static TKDispatchServices services{};
-    services.record = [](uint32_t id, TKcObject*, const char* text) {
-        EXPECT_EQ(id, kTKRecordProperties);
+    services.record = [](uint32_t recordId, TKcObject* object, uint32_t id, const TKValue* args, uint32_t count) {
+        char name[kTKNameBytes];
+        TKObjectNameText(object, name, sizeof name);
+        char text[256];
+        bool set = recordId == kTKRecordProperties;
+        uint32_t n = set ? 1 : TKCommandArgCount(id);
+        EXPECT_EQ(count, set ? 2u : 16u);
+        uint32_t types[15];
+        for (uint32_t i = 0; i < n; ++i) types[i] = set ? TKMemberTypeWord(id) : TKCommandArgType(id, i);
+        types[n - 1] |= kTKTypeLast;
+        TKBuildScriptStatement(name, TKValueText(&args[0]), "", text, sizeof text, types, args + 1, n,
+                               set ? kTKStatementSet : 0);
         statement = text;
     };
     TKSetRecording(kTKRecordProperties, true);
-    EXPECT_EQ(TKCatch([&] { Set(kWidth, 3, box); }).code, kTKErrNoRecorder);
-    EXPECT_EQ(box->width, 0u);   // the failed set is rolled back
+    EXPECT_EQ(TKCatch([&] { Set(kCaption, 3, box); }).code, kTKErrNoRecorder);
+    EXPECT_EQ(box->caption.text, nullptr);   // the failed set is rolled back
     TKSetDispatchServices(&services);
-    Set(kWidth, 7, box);
-    EXPECT_EQ(statement, "[Box].Width = 7");
+    TKValueClear(&v);
+    TKValueSetString(&v, "Say \"hi\"", 0);
+    TKSetById(box, 0, kCaption, &v, 0);
+    EXPECT_EQ(statement, "[Box].Caption = \"Say \"\"hi\"\"\"");
     TKSetRecording(kTKRecordProperties, false);
+
+    TKSetRecording(kTKRecordCommands, true);
+    TKArgList args(2);
+    args.SetLong(0, 2);
+    args.SetText(1, "40");
+    TKValue result;
+    TKValueInitRecord(&result);
+    TKExecuteCommand(box, &result, kAdd, args.Records(), 2, 0, 0);
+    EXPECT_EQ(statement, "[Box].Add 2,40");
+    TKSetRecording(kTKRecordCommands, false);
 }
 
 }  // namespace
