@@ -208,10 +208,10 @@ const char* CMLabelText(CMCellAddr a)
 
 double CMCellNumber(CMCellAddr a)
 {
-    uint8_t kind;
-    void* record = CMCellLookup(a, &kind);
+    CMCellBlock* b = CMBlockForAddr(a);
     double value = 0;
-    if (kind == kCMKindNumber) std::memcpy(&value, record, sizeof value);
+    if (b && (CMBlockTypes(b)[b->cachedSlot] & kCMKindMask) == kCMKindNumber)
+        std::memcpy(&value, CMBlockPayloads(b) + b->cachedSlot, sizeof value);
     return value;
 }
 
