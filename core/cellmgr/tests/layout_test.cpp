@@ -109,6 +109,7 @@ TEST_F(StoreTest, UndoOfPutsAndErasesLeavesTheStoreExactlyAsBefore)
     CMSetUndoEnabled(1);
     std::vector<std::string> before = Cells();
     size_t bytes = SheetBytes();
+    size_t tables = TKPoolBytesInUse(CMDataHeap());
 
     Begin();
     double w = -8;
@@ -129,6 +130,7 @@ TEST_F(StoreTest, UndoOfPutsAndErasesLeavesTheStoreExactlyAsBefore)
     CompactAll();
     EXPECT_EQ(Cells(), before);
     EXPECT_EQ(SheetBytes(), bytes);
+    EXPECT_EQ(TKPoolBytesInUse(CMDataHeap()), tables);
 }
 
 TEST_F(StoreTest, AFreedBlockComesBackEvenWhenAnotherSitsInItsSpan)

@@ -145,3 +145,25 @@ TEST_F(StoreTest, TheDocumentMayRefuseAChangeAndHearsEveryOther)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoreTest, CopyAndMoveCarryEveryKind)
+{
+    CMCellAddr from = CMAddrMake(0, 5, 0), copy = CMAddrMake(1, 900, 2), moved = CMAddrMake(4, 65535, 3);
+    for (const Put& p : kPuts) {
+        SCOPED_TRACE(p.name);
+        ASSERT_EQ(p.put(from), 0u);
+        ASSERT_EQ(CMCellCopy(from, copy), 0u);
+        EXPECT_EQ(Value(copy), p.value);
+        EXPECT_EQ(Value(from), p.value);
+        ASSERT_EQ(CMCellMove(copy, moved), 0u);
+        EXPECT_EQ(Value(moved), p.value);
+        EXPECT_EQ(CMCellTypeByte(copy), 0u);
+    }
+    ASSERT_EQ(CMCellErase(from, 1), 0u);
+    ASSERT_EQ(CMCellCopy(from, moved), 0u);  // an empty source empties the target
+    EXPECT_EQ(CMCellTypeByte(moved), 0u);
+}
+
+}  // namespace
