@@ -4,24 +4,38 @@
 
 namespace {
 
-char g_decimal, g_thousands, g_separator;
+void SetDelimiters(FMSyntax* s)
+{
+    for (int c = 0; c < 256; ++c) s->delimiter[c] = c == 0 || std::strchr(";)+-*/^#<>=&(", c) != nullptr;
+    s->delimiter[static_cast<unsigned char>(s->separator)] = true;
+}
+
+FMSyntax Defaults()
+{
+    FMSyntax s;
+    SetDelimiters(&s);
+    return s;
+}
 
 }  // namespace
 
-char FMSetDecimalChar(char c) { return g_decimal = c; }
-char FMSetThousandsChar(char c) { return g_thousands = c; }
-char FMSetArgSeparator(char c) { return g_separator = c; }
-char FMDecimalChar() { return g_decimal ? g_decimal : '.'; }
-char FMThousandsChar() { return g_thousands ? g_thousands : ','; }
-char FMArgSeparator() { return g_separator ? g_separator : ';'; }
+FMSyntax g_fmSyntax = Defaults();
 
-int FMIsFormulaDelimiter(char c)
+char FMSetDecimalChar(char c)
 {
-    return c == '\0' || c == FMArgSeparator() || std::strchr(";)+-*/^#<>=&(", c) != nullptr;
+    g_fmSyntax.decimal = c ? c : '.';
+    return c;
 }
 
-char CMPeekCharUpper(const char* text)
+char FMSetThousandsChar(char c)
 {
-    char c = *text;
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    g_fmSyntax.thousands = c ? c : ',';
+    return c;
+}
+
+char FMSetArgSeparator(char c)
+{
+    g_fmSyntax.separator = c ? c : ';';
+    SetDelimiters(&g_fmSyntax);
+    return c;
 }
