@@ -22,7 +22,7 @@ namespace {
     X(242, TKRegisterCleanup) X(243, TKThrow) X(244, TKPushFrame) X(245, TKCatchEnd)          \
     X(246, TKMarkFrame) X(247, TKPopFrame) X(294, TKNew) X(310, VKMFreeComponentLibrary)      \
     X(334, TKLoadComponentLibrary) X(337, TKCreateObject) X(367, TKDelete) X(540, TKToolCreateObject) \
-    X(691, TKResourceRelease) X(692, TKStrDupIn) X(852, TKStringDelete)                        \
+    X(691, TKResourceRelease) X(692, TKStrDupIn) X(832, TKFindClassObject) X(852, TKStringDelete) \
     X(1043, TKQuietReportHook) X(1048, TKKeepToolString) X(1151, TKToolFromId)                \
     X(1548, TKGetMainModule) X(1549, TKFindToolById) X(1696, TKMemSize)                       \
     X(1726, TKStringFromResourceCtor) X(1734, VKMComponentLibraryName)                        \

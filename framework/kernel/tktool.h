@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class TKcMemberIface;
+
 // Flags of a tool entry.
 enum : uint16_t {
     kTKToolIdGiven = 0x02,         // TOOLID was present
@@ -127,3 +129,6 @@ TKcObject* TKToolCreateObject(TKcTool* tool, TKClassId classId, TKcObject* owner
 // The same through the tool that serves the class in the application's registry.
 TKcObject* TKCreateObject(TKcObject* owner, TKClassId classId, const char* name, TKcObject* attachObject,
                           uint16_t zone, bool attachFlag);
+// The object that serves a class or command-class id in the active context (the command
+// target search from the active view), with the serving interface in *iface; null for none.
+TKcObject* TKFindClassObject(TKClassId id, TKcMemberIface** iface);

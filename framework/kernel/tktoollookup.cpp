@@ -1,4 +1,5 @@
 // Finding the tool of an id in the registry and creating objects through its factory.
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknroot.h"
@@ -73,4 +74,12 @@ TKcObject* TKCreateObject(TKcObject* owner, TKClassId classId, const char* name,
 {
     TKcTool* tool = TKFindToolById(gAppRegistry, classId);
     return tool ? TKToolCreateObject(tool, classId, owner, name, attachObject, zone, attachFlag) : nullptr;
+}
+
+TKcObject* TKFindClassObject(TKClassId id, TKcMemberIface** iface)
+{
+    TKcObject* serving = nullptr;
+    TKcMemberIface* found = TKFindCommandTarget(0, id, &serving, nullptr, nullptr);
+    if (iface) *iface = found;
+    return found ? serving : nullptr;
 }
