@@ -9,6 +9,9 @@
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstream_internal.h"
 #include "platform/win32/w32file.h"
+#include "platform/win32/w32path.h"
+
+#include <string>
 
 namespace {
 
@@ -19,6 +22,17 @@ constexpr uint32_t kTypeCreate = 0x11012;
 
 // The plain storage that carries a container, found through its file stream.
 void DeleteCarrier(TKcStream* file) { delete TKGetOwner(file); }
+
+// The container's path in the file system, beside which the library keeps its commit
+// journal; empty when the name has none.
+std::string JournalPath(TKPathRecord* source)
+{
+    char path[kTKPathFullSize];
+    std::string linuxPath;
+    if (TKStrToSecondCodePage(source->GetPath(), path, sizeof path) != kTKTextDone || !W32DosToLinux(path, linuxPath))
+        return {};
+    return linuxPath;
+}
 
 // Whether the file exists, so that a new container can be made in it without cutting it first.
 bool Exists(TKPathRecord* source)
@@ -122,14 +136,17 @@ void TKcContainerStream::OpenContent()
     if (!r->file) return;
     r->fileSystemKind = 0;   // one kind of file system here
     StgContext* context = TKContainerContext();
+    const std::string path = JournalPath(source);
     r->status = access == kTKAccessCreate
-                    ? StgContainerCreate(context, TKContainerHandlers, r->file, kContainerType, &r->container)
-                    : StgContainerOpen(context, TKContainerHandlers, r->file,
+                    ? StgContainerCreate(context, TKContainerHandlers, r->file, path.c_str(), kContainerType, &r->container)
+                    : StgContainerOpen(context, TKContainerHandlers, r->file, path.c_str(),
                                        access == kTKAccessUpdate ? uint32_t(kStgOpenUpdate) : 0u, &r->container);
     // A file that is not a container is overwritten as a fresh file would be.
     if (r->status == kStgNotContainer && replacing) {
         TKCaught cut = TKCatch([&] { r->file->Truncate(0); });
-        if (!cut) r->status = StgContainerCreate(context, TKContainerHandlers, r->file, kContainerType, &r->container);
+        if (!cut)
+            r->status = StgContainerCreate(context, TKContainerHandlers, r->file, path.c_str(), kContainerType,
+                                           &r->container);
     }
     if (r->status != kStgOk) {
         TKcStream* file = r->file;

@@ -1,11 +1,12 @@
-// The database file of a container: a file system of one file whose bytes go through the
-// carrier's handlers. Journals stay in memory, so nothing but the container file is made.
+// The database file of a container: its bytes go through the carrier's handlers. The
+// rollback journal is a real file beside the container when its path is known (so that a
+// commit cut short by a full disk or a crash is undone), else it stays in memory.
 #include "platform/storage/storage_internal.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -17,10 +18,12 @@ struct CarrierFile {
     StgCarrier* carrier;
 };
 
-std::map<std::string, StgCarrier*>& Bound() {
-    static std::map<std::string, StgCarrier*> bound;
+// The names of the open databases, and the carrier of the one being opened.
+std::multiset<std::string>& Bound() {
+    static std::multiset<std::string> bound;
     return bound;
 }
+StgCarrier* opening = nullptr;
 
 StgCarrier* Of(sqlite3_file* file) { return reinterpret_cast<CarrierFile*>(file)->carrier; }
 
@@ -74,23 +77,31 @@ const sqlite3_io_methods kMethods = {
 
 sqlite3_vfs* Default() { return sqlite3_vfs_find(nullptr); }
 
+bool IsBound(const char* name) { return name && Bound().count(name); }
+
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    auto it = name && (flags & SQLITE_OPEN_MAIN_DB) ? Bound().find(name) : Bound().end();
-    if (it == Bound().end()) {
+    if (!(flags & SQLITE_OPEN_MAIN_DB) || !opening) {
+        // The journal beside the container is an ordinary file.
+        if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL)) return Default()->xOpen(Default(), name, file, flags, outFlags);
         file->pMethods = nullptr;
-        return SQLITE_CANTOPEN;   // journals and temporary files stay in memory
+        return SQLITE_CANTOPEN;   // temporary files stay in memory
     }
     auto* f = reinterpret_cast<CarrierFile*>(file);
-    f->carrier = it->second;
+    f->carrier = opening;
     f->base.pMethods = &kMethods;
     if (outFlags) *outFlags = flags;
     return SQLITE_OK;
 }
 
-int Delete(sqlite3_vfs*, const char*, int) { return SQLITE_OK; }
-int Access(sqlite3_vfs*, const char*, int, int* result) {
-    *result = 0;
-    return SQLITE_OK;
+int Delete(sqlite3_vfs*, const char* name, int sync) {
+    return IsBound(name) ? SQLITE_OK : Default()->xDelete(Default(), name, sync);
+}
+int Access(sqlite3_vfs*, const char* name, int flags, int* result) {
+    if (IsBound(name)) {
+        *result = 1;
+        return SQLITE_OK;
+    }
+    return Default()->xAccess(Default(), name, flags, result);
 }
 int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
     std::snprintf(out, size_t(size), "%s", name);
@@ -105,8 +116,8 @@ sqlite3_vfs* Vfs() {
     static sqlite3_vfs vfs = [] {
         sqlite3_vfs v{};
         v.iVersion = 1;
-        v.szOsFile = int(sizeof(CarrierFile));
-        v.mxPathname = 64;
+        v.szOsFile = std::max(int(sizeof(CarrierFile)), Default()->szOsFile);
+        v.mxPathname = Default()->mxPathname;
         v.zName = kVfsName;
         v.xOpen = Open;
         v.xDelete = Delete;
@@ -139,21 +150,40 @@ bool StgBindCarrier(StgCarrier* c, StgContext* context, StgHandlerLookup handler
     return c->open && c->close && c->setPos && c->getPos && c->read && c->write && c->size;
 }
 
-int StgOpenDatabase(StgCarrier* carrier, sqlite3** db) {
+int StgOpenDatabase(StgCarrier* carrier, const char* path, sqlite3** db) {
     *db = nullptr;
     sqlite3_vfs* vfs = Vfs();
     if (!vfs) return SQLITE_CANTOPEN;
-    char name[40];
-    std::snprintf(name, sizeof name, "carrier-%p", static_cast<void*>(carrier));
-    Bound()[name] = carrier;
-    int rc = sqlite3_open_v2(name, db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kVfsName);
-    Bound().erase(name);   // the file is open; the name is needed no more
-    if (rc == SQLITE_OK) rc = StgExec(*db, "PRAGMA journal_mode=MEMORY; PRAGMA temp_store=MEMORY;");
+    // The container's own path names the database, so that its journal lies beside it; the
+    // name stands for the carrier while the database is open.
+    std::string name = path && *path == '/' ? path : "";
+    if (name.empty()) {
+        char token[40];
+        std::snprintf(token, sizeof token, "carrier-%p", static_cast<void*>(carrier));
+        name = token;
+    }
+    Bound().insert(name);
+    opening = carrier;
+    int rc = sqlite3_open_v2(name.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kVfsName);
+    opening = nullptr;
+    if (rc == SQLITE_OK)
+        rc = StgExec(*db, path && *path == '/' ? "PRAGMA journal_mode=DELETE; PRAGMA temp_store=MEMORY;"
+                                               : "PRAGMA journal_mode=MEMORY; PRAGMA temp_store=MEMORY;");
     if (rc != SQLITE_OK) {
         sqlite3_close(*db);
         *db = nullptr;
+        Bound().erase(Bound().find(name));
+    } else {
+        carrier->name = name;
     }
     return rc;
+}
+
+void StgCloseDatabase(StgCarrier* carrier, sqlite3* db) {
+    sqlite3_close(db);
+    auto it = Bound().find(carrier->name);
+    if (it != Bound().end()) Bound().erase(it);
+    carrier->name.clear();
 }
 
 int StgExec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }

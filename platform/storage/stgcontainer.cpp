@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -15,14 +16,14 @@ constexpr const char* kSchema =
     " size INTEGER NOT NULL, data BLOB NOT NULL, UNIQUE(object, type));";
 
 void Free(StgContainer* c) {
-    sqlite3_close(c->db);
+    StgCloseDatabase(&c->carrier, c->db);
     c->carrier.close(c->carrier.carrier);
     --c->context->containers;
     delete c;
 }
 
 // A new container on a bound carrier, its database open.
-uint32_t Start(StgContext* context, StgHandlerLookup handlers, void* carrier, StgContainer** out) {
+uint32_t Start(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path, StgContainer** out) {
     if (!context || !out) return kStgBadArgument;
     *out = nullptr;
     StgBeginCall(context);
@@ -38,7 +39,7 @@ uint32_t Start(StgContext* context, StgHandlerLookup handlers, void* carrier, St
         return kStgIoError;
     }
     ++context->containers;
-    int rc = StgOpenDatabase(&c->carrier, &c->db);
+    int rc = StgOpenDatabase(&c->carrier, path, &c->db);
     if (rc != SQLITE_OK) {
         uint32_t status = StgStatusOf(c, rc);
         Free(c);
@@ -68,12 +69,24 @@ bool HasSchema(sqlite3* db) {
     return rows == 3;
 }
 
+// After a commit that failed part way the journal is hot. A fresh database on the carrier
+// plays it back at once (the carrier is writable: it was being changed), so the file is the
+// old one now, not only at its next opening.
+void Recover(StgContainer* c) {
+    std::string path = c->carrier.name;
+    StgCloseDatabase(&c->carrier, c->db);
+    c->db = nullptr;
+    StgBeginCall(c->context);
+    if (StgOpenDatabase(&c->carrier, path.c_str(), &c->db) == SQLITE_OK)
+        StgExec(c->db, "SELECT count(*) FROM sqlite_schema");
+}
+
 }  // namespace
 
-uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* type,
-                            StgContainer** out) {
+uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path,
+                            const char* type, StgContainer** out) {
     if (!type) return kStgBadArgument;
-    uint32_t status = Start(context, handlers, carrier, out);
+    uint32_t status = Start(context, handlers, carrier, path, out);
     if (status != kStgOk) return status;
     StgContainer* c = *out;
     c->update = true;
@@ -93,9 +106,9 @@ uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void
     return kStgOk;
 }
 
-uint32_t StgContainerOpen(StgContext* context, StgHandlerLookup handlers, void* carrier, uint32_t options,
-                          StgContainer** out) {
-    uint32_t status = Start(context, handlers, carrier, out);
+uint32_t StgContainerOpen(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path,
+                          uint32_t options, StgContainer** out) {
+    uint32_t status = Start(context, handlers, carrier, path, out);
     if (status != kStgOk) return status;
     StgContainer* c = *out;
     c->update = (options & kStgOpenUpdate) != 0;
@@ -114,17 +127,17 @@ uint32_t StgContainerCommit(StgContainer* c) {
     if (!c->update) return kStgOk;
     int rc = StgExec(c->db, "COMMIT");
     uint32_t status = StgStatusOf(c, rc);
-    if (rc != SQLITE_OK && sqlite3_get_autocommit(c->db) == 0) StgExec(c->db, "ROLLBACK");
-    StgExec(c->db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) Recover(c);
+    if (c->db) StgExec(c->db, "BEGIN IMMEDIATE");
     return status;
 }
 
 uint32_t StgContainerClose(StgContainer* c) {
-    if (!c) return kStgBadArgument;
+    if (!c || !c->db) return c ? StgContainerAbandon(c) : kStgBadArgument;
     StgBeginCall(c->context);
     int rc = StgExec(c->db, c->update ? "COMMIT" : "ROLLBACK");
     uint32_t status = StgStatusOf(c, rc);
-    if (rc != SQLITE_OK && sqlite3_get_autocommit(c->db) == 0) StgExec(c->db, "ROLLBACK");
+    if (rc != SQLITE_OK && c->update) Recover(c);
     Free(c);
     return status;
 }
@@ -132,7 +145,7 @@ uint32_t StgContainerClose(StgContainer* c) {
 uint32_t StgContainerAbandon(StgContainer* c) {
     if (!c) return kStgBadArgument;
     StgBeginCall(c->context);
-    if (sqlite3_get_autocommit(c->db) == 0) StgExec(c->db, "ROLLBACK");
+    if (c->db && sqlite3_get_autocommit(c->db) == 0) StgExec(c->db, "ROLLBACK");
     uint32_t status = c->context->failed ? kStgIoError : kStgOk;
     Free(c);
     return status;

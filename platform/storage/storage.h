@@ -71,13 +71,18 @@ uint32_t StgContextClose(StgContext* context);
 // Gives an error number to the context's error routine.
 void StgContextError(StgContext* context, uint32_t number);
 
+// The path of a container is the carrier's file system path: the library keeps its commit
+// journal beside it ("<path>-journal"), so that a commit cut short by a full disk or a crash
+// is undone, at once or at the next opening. Null (a carrier without a file): the journal
+// stays in memory and only a failure before the first page is written is undone.
+
 // Makes a new container of the type on the carrier. A container already there is replaced
 // when the new one is committed (until then it stays whole); other bytes: kStgNotContainer.
-uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* type,
-                            StgContainer** out);
+uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path,
+                            const char* type, StgContainer** out);
 // Opens the container on the carrier, for reading or with kStgOpenUpdate.
-uint32_t StgContainerOpen(StgContext* context, StgHandlerLookup handlers, void* carrier, uint32_t options,
-                          StgContainer** out);
+uint32_t StgContainerOpen(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path,
+                          uint32_t options, StgContainer** out);
 // Keeps the pending changes; the container stays open.
 uint32_t StgContainerCommit(StgContainer* container);
 // Keeps the pending changes and frees the container. A failing commit keeps the old file

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <string>
 
 struct StgContext {
     StgErrorFn onError;
@@ -26,6 +27,7 @@ struct StgCarrier {
     StgReadFn read;
     StgWriteFn write;
     StgSizeFn size;
+    std::string name;   // of the database while it is open
 };
 
 struct StgContainer {
@@ -37,8 +39,10 @@ struct StgContainer {
 
 // Resolves every handler; false when one is missing.
 bool StgBindCarrier(StgCarrier* carrier, StgContext* context, StgHandlerLookup handlers, void* stream);
-// Opens the database on the carrier (its name stands for the carrier while it is open).
-int StgOpenDatabase(StgCarrier* carrier, sqlite3** db);
+// Opens the database on the carrier; path, when it is an absolute file system path, is the
+// container's own, beside which the rollback journal is kept (else the journal is in memory).
+int StgOpenDatabase(StgCarrier* carrier, const char* path, sqlite3** db);
+void StgCloseDatabase(StgCarrier* carrier, sqlite3* db);
 // Runs a statement without results.
 int StgExec(sqlite3* db, const char* sql);
 // Starts a library call: forgets the failures of the last one.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct Carrier {
     std::string bytes;
     uint64_t pos = 0;
     int64_t failAfter = -1;
+    int64_t failBeyond = -1;   // writes that would grow the carrier past this size fail (a full disk)
     StgContext* context = nullptr;
 };
 StgHandler Lookup(const char* name) {
@@ -34,7 +36,8 @@ StgHandler Lookup(const char* name) {
          })},
         {"Apple:WriteStream", reinterpret_cast<StgHandler>(+[](void* v, const void* d, uint32_t n) -> uint32_t {
              auto* c = static_cast<Carrier*>(v);
-             if (c->failAfter >= 0 && int64_t(n) > c->failAfter) {
+             if ((c->failAfter >= 0 && int64_t(n) > c->failAfter) ||
+                 (c->failBeyond >= 0 && int64_t(c->pos + n) > c->failBeyond)) {
                  StgContextError(c->context, kStgErrWrite);
                  return 0;
              }
@@ -63,7 +66,7 @@ protected:
     // A container with one value "Doc" of type "T" holding text.
     void Make(const std::string& text) {
         StgContainer* c = nullptr;
-        ASSERT_EQ(StgContainerCreate(context, Lookup, &carrier, "WK3", &c), kStgOk);
+        ASSERT_EQ(StgContainerCreate(context, Lookup, &carrier, journal, "WK3", &c), kStgOk);
         int32_t type = StgTypeHandle(c, "T", kStgTypeCreate);
         ASSERT_GT(type, 0);
         StgValue v = 0;
@@ -73,7 +76,7 @@ protected:
     }
     std::string Read(uint32_t options = 0) {
         StgContainer* c = nullptr;
-        EXPECT_EQ(StgContainerOpen(context, Lookup, &carrier, options, &c), kStgOk);
+        EXPECT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, options, &c), kStgOk);
         if (!c) return "<none>";
         StgValue v = 0;
         EXPECT_EQ(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
@@ -87,6 +90,7 @@ protected:
     }
 
     std::vector<uint32_t> errors;
+    const char* journal = nullptr;   // a memory carrier has no path
     StgContext* context = nullptr;
     Carrier carrier;
 };
@@ -97,7 +101,7 @@ TEST_F(ContainerTest, ValuesComeBackAfterReopening) {
     Make(big);
     EXPECT_EQ(Read(), big);
     StgContainer* c = nullptr;
-    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, 0, &c), kStgOk);
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, 0, &c), kStgOk);
     char type[8];
     EXPECT_EQ(StgContainerType(c, type, sizeof type), kStgOk);
     EXPECT_STREQ(type, "WK3");
@@ -111,7 +115,7 @@ TEST_F(ContainerTest, ValuesComeBackAfterReopening) {
 TEST_F(ContainerTest, WritesPastTheEndLeaveZerosAndReadsStopAtTheSize) {
     Make("ab");
     StgContainer* c = nullptr;
-    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, kStgOpenUpdate, &c), kStgOk);
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, kStgOpenUpdate, &c), kStgOk);
     StgValue v = 0;
     ASSERT_EQ(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
     ASSERT_EQ(StgValueWrite(c, v, 5, "z", 1), kStgOk);
@@ -133,14 +137,14 @@ TEST_F(ContainerTest, AbandonedOrFailedChangesLeaveTheOldFile) {
     Make("old");
     const std::string before = carrier.bytes;
     StgContainer* c = nullptr;
-    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, kStgOpenUpdate, &c), kStgOk);
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, kStgOpenUpdate, &c), kStgOk);
     StgValue v = 0;
     ASSERT_EQ(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
     ASSERT_EQ(StgValueWrite(c, v, 0, "new", 3), kStgOk);
     EXPECT_EQ(StgContainerAbandon(c), kStgOk);
     EXPECT_EQ(carrier.bytes, before);
 
-    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, kStgOpenUpdate, &c), kStgOk);
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, kStgOpenUpdate, &c), kStgOk);
     ASSERT_EQ(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
     std::string big(20000, 'n');
     ASSERT_EQ(StgValueWrite(c, v, 0, big.data(), uint32_t(big.size())), kStgOk);
@@ -151,18 +155,46 @@ TEST_F(ContainerTest, AbandonedOrFailedChangesLeaveTheOldFile) {
     EXPECT_EQ(Read(), "old");
 }
 
+// A container whose path is known keeps its journal beside it while committing.
+TEST_F(ContainerTest, ACommitOnAFullDiskPutsTheOldPagesBack)
+{
+    char folder[] = "/tmp/vyn-stg-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/book";
+    std::fclose(std::fopen(path.c_str(), "w"));   // the journal takes the container file's permissions
+    journal = path.c_str();
+    Make(std::string(3000, 'o'));
+    const std::string before = carrier.bytes;
+    StgContainer* c = nullptr;
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, kStgOpenUpdate, &c), kStgOk);
+    StgValue v = 0;
+    ASSERT_EQ(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
+    ASSERT_EQ(StgValueWrite(c, v, 0, "new", 3), kStgOk);
+    const std::string big(50000, 'g');
+    ASSERT_EQ(StgValueWrite(c, v, 3000, big.data(), uint32_t(big.size())), kStgOk);
+    carrier.failBeyond = int64_t(before.size());
+    EXPECT_EQ(StgContainerClose(c), kStgIoError);
+    EXPECT_EQ(carrier.bytes.substr(0, before.size()), before);   // at once, on the full disk
+    carrier.failBeyond = -1;
+    EXPECT_EQ(carrier.bytes.substr(0, before.size()), before);
+    EXPECT_EQ(Read(), std::string(3000, 'o'));
+    EXPECT_NE(access((path + "-journal").c_str(), F_OK), 0);   // the journal went with the commit
+    unlink(path.c_str());
+    rmdir(folder);
+}
+
 TEST_F(ContainerTest, ForeignOrDamagedBytesAreNoContainer) {
     for (std::string bytes : {std::string(), std::string("not a container at all"), std::string(4096, '\xFF')}) {
         carrier.bytes = bytes;
         StgContainer* c = nullptr;
-        EXPECT_EQ(StgContainerOpen(context, Lookup, &carrier, 0, &c), kStgNotContainer) << bytes.size();
+        EXPECT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, 0, &c), kStgNotContainer) << bytes.size();
         EXPECT_EQ(c, nullptr);
     }
     carrier.bytes.clear();
     Make("text");
     carrier.bytes.resize(carrier.bytes.size() / 2);
     StgContainer* c = nullptr;
-    uint32_t status = StgContainerOpen(context, Lookup, &carrier, 0, &c);
+    uint32_t status = StgContainerOpen(context, Lookup, &carrier, journal, 0, &c);
     if (status == kStgOk) {
         StgValue v = 0;
         EXPECT_NE(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
