@@ -3,7 +3,7 @@
 #include "framework/kernel/tktrait.h"
 
 #include "framework/kernel/tkconvert.h"
-#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkdispatch_internal.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tklink.h"
@@ -15,9 +15,7 @@
 
 namespace {
 
-const TKTraitServices kNoServices = {};
 inline constexpr uint32_t kTKCommandCompare = 0x1009302;   // (other object) -> 1 when they are the same
-const TKTraitServices* gServices = &kNoServices;
 
 [[noreturn]] void Raise(uint32_t code)
 {
@@ -51,9 +49,6 @@ void SetTruth(TKValue* value, bool on)
 }
 
 }  // namespace
-
-void TKSetTraitServices(const TKTraitServices* services) { gServices = services ? services : &kNoServices; }
-const TKTraitServices* TKGetTraitServices() { return gServices; }
 
 // --- The object-interface part ---
 
@@ -198,7 +193,7 @@ void TKcScriptIface::ScriptProperty(TKValue* value, uint32_t id, uint16_t mode)
     if (mode != kTKModeRead) return;
     switch (id) {
     case 0x1009200: {
-        TKcObject* app = gServices->application ? gServices->application() : nullptr;
+        TKcObject* app = TKDispatchHooks().application ? TKDispatchHooks().application() : nullptr;
         TKValueClear(value);
         if (app) TKValueSet(value, reinterpret_cast<uintptr_t>(app), kTKValReference);
         return;

@@ -100,10 +100,3 @@ public:
 protected:
     TKcTraitObj() = default;
 };
-
-// What trait objects ask of higher subsystems, registered at start-up (entries may be null).
-struct TKTraitServices {
-    TKcObject* (*application)();   // the application object
-};
-void TKSetTraitServices(const TKTraitServices* services);
-const TKTraitServices* TKGetTraitServices();   // never null

@@ -119,9 +119,15 @@ TEST_P(ConvertTable, ConvertsOrRefuses)
         return;
     }
     EXPECT_EQ(v.type, c.to);
-    if (c.want == Want::Long) EXPECT_EQ(TKValueLong(&v), int32_t(c.wantNumber));
-    if (c.want == Want::Real) EXPECT_EQ(TKValueReal(&v), c.wantNumber);
-    if (c.want == Want::Text) EXPECT_STREQ(TKValueText(&v), c.wantText);
+    if (c.want == Want::Long) {
+        EXPECT_EQ(TKValueLong(&v), int32_t(c.wantNumber));
+    }
+    if (c.want == Want::Real) {
+        EXPECT_EQ(TKValueReal(&v), c.wantNumber);
+    }
+    if (c.want == Want::Text) {
+        EXPECT_STREQ(TKValueText(&v), c.wantText);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(KindPairs, ConvertTable, ::testing::ValuesIn(kCases),

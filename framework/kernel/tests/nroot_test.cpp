@@ -115,7 +115,6 @@ protected:
         delete sheet;
         delete doc;
         TKSetContainerNameText(nullptr);
-        TKSetTraitServices(nullptr);
         TKResetMemberRegistry();
         KernelObjectTest::TearDown();
     }
@@ -200,8 +199,12 @@ TEST_F(NRootTest, NamesMatchWholeOrUpToTheSeparator)
     for (const auto& row : kRows) {
         const char* rest = "unset";
         EXPECT_EQ(sheet->MatchName(row.text, &rest), row.match) << row.text;
-        if (row.match && row.rest) EXPECT_STREQ(rest, row.rest) << row.text;
-        if (row.match && !row.rest) EXPECT_EQ(rest, nullptr) << row.text;
+        if (row.match && row.rest) {
+            EXPECT_STREQ(rest, row.rest) << row.text;
+        }
+        if (row.match && !row.rest) {
+            EXPECT_EQ(rest, nullptr) << row.text;
+        }
     }
     EXPECT_FALSE(range->MatchName("A1:Range", nullptr));   // no index
 }
