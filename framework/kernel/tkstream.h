@@ -193,6 +193,7 @@ public:
     void OpenContent() override;
     void OpenFile() override;
     void NewHandleRecord() override;
+    // Opens the named value; in access mode 3 makes it, empty, when it is missing or not.
     void Rewind(const char* objectName, const char* typeName) override;
     void ReleaseHandle() override;     // drops uncommitted changes
     uint32_t ReadBytes(void* buffer, uint32_t count) override;
@@ -201,7 +202,7 @@ public:
     void CloseContent() override;      // keeps the changes
     void CommitContent() override;     // keeps the changes, the container stays open
     void FreeHandleRecord() override;
-    void TruncateAt(uint64_t position) override;   // values do not shrink: 0x803FC122
+    void TruncateAt(uint64_t position) override;   // cuts the value, or grows it with zeros
 
     TKContainerHandle* Record() const { return static_cast<TKContainerHandle*>(handle); }
 
