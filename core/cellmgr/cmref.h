@@ -82,7 +82,32 @@ const char* CMRefNameText(CMRefHandle handle);  // the text of a name record, or
 // Reads a name at *cursor (letters, digits, "_" and "."); when the file has it, moves the cursor,
 // stores its record (no use counted) and answers 0, else 0x800cc107.
 uint32_t CMNameParse(const char** cursor, int16_t fileId, CMRefHandle* out);
+// Deletes a name: its reference becomes a deleted reference; 0, or 0x800cc107 for no name.
+uint32_t CMNameDelete(CMRefHandle handle);
 void CMNameDeleteAll();  // every name of every file
+
+// --- The range-name index: which name names a range ---
+// Table 0 holds the names of open documents, table 1 those that refer to external files.
+// The name of a reference record: a name record answers its own; a range (kinds 2 and 15)
+// only when its six relative bits are uniform, unless flag 0x80 forces it. Null for none.
+const char* CMRefFindName(const CMRefRecord* record, uint32_t flag);
+const char* CMRefFindNameAlways(const CMRefRecord* record);
+// The name of exactly one cell; without the flag only when its three relative bits are uniform.
+const char* CMCellFindName(CMCellAddr address, uint8_t flags, uint32_t flag);
+const char* CMCellFindNameAny(CMCellAddr address, uint8_t flags);
+const char* CMRangeNameLookup(const CMRefRecord* range, int table);  // the first name in name order
+// Calls back for every entry of a table in order (-1: the table used last); an answer of 1
+// stops the walk with 0, other non-zero answers stop it and are returned.
+using CMRangeNameFn = int32_t (*)(const CMRefRecord* range, const char* name, void* user);
+int32_t CMRangeNameForEach(CMRangeNameFn callback, void* user, int table);
+void CMRangeNameMarkPurge(uint32_t ignored, int table);
+void CMRangeNameIndexClear();  // forgets both tables
+// Swaps corners so that each first coordinate is not past the last; 0x12 rows, 0x09 columns,
+// 0x24 sheets swapped. The flags byte is not changed.
+uint32_t CMRangeNormalise(CMRefRecord* range);
+// Names a range after normalising it (bit 6 of the flags kept only with flags 0x40); an empty
+// text names nothing. 0 or an error code.
+uint32_t CMNameCreateForRange(const char* text, CMCellAddr first, CMCellAddr last, uint32_t flags, CMRefHandle* out);
 
 // --- External links ---
 // Accepts a file name for an external reference: copies it into out (room bytes); 0x800cc110

@@ -45,7 +45,7 @@ uint32_t CMNameDefine(const char* name, const CMRefRecord* range, int16_t fileId
         CMRefRecord* r = CMRefEdit(CMRefGet(old->record)->first);
         *r = target;
         *out = old->record;
-        return 0;
+        return CMRangeNameIndexPut(old->record, old->text, &target, fileId);
     }
     if (g_count == g_room) {
         uint32_t room = g_room ? g_room * 2 : 16;
@@ -68,7 +68,7 @@ uint32_t CMNameDefine(const char* name, const CMRefRecord* range, int16_t fileId
     }
     g_names[g_count++] = NameEntry{text, fileId, handle};
     *out = handle;
-    return 0;
+    return CMRangeNameIndexPut(handle, text, &target, fileId);
 }
 
 CMRefHandle CMNameLookup(const char* text, uint32_t length, int16_t fileId)
@@ -84,6 +84,13 @@ const char* CMRefNameText(CMRefHandle handle)
     return nullptr;
 }
 
+const char* CMNameTextOfRecord(const CMRefRecord* record)
+{
+    for (uint32_t i = 0; i < g_count; ++i)
+        if (CMRefGet(g_names[i].record) == record) return g_names[i].text;
+    return nullptr;
+}
+
 uint32_t CMNameParse(const char** cursor, int16_t fileId, CMRefHandle* out)
 {
     const char* p = *cursor;
@@ -96,6 +103,21 @@ uint32_t CMNameParse(const char** cursor, int16_t fileId, CMRefHandle* out)
     return 0;
 }
 
+uint32_t CMNameDelete(CMRefHandle handle)
+{
+    for (uint32_t i = 0; i < g_count; ++i) {
+        if (g_names[i].record != handle) continue;
+        // Formulas that still hold the name now meet a deleted reference.
+        if (CMRefRecord* target = CMRefEdit(CMRefGet(handle)->first)) target->kind = kCMRefDeleted;
+        CMRangeNameIndexDrop(handle);
+        TKMemFree(g_names[i].text);
+        g_names[i] = g_names[--g_count];
+        CMRefUse(handle, 0);
+        return 0;
+    }
+    return 0x800cc107;
+}
+
 void CMNameForgetRecord(CMRefHandle handle)
 {
     // The name's target range goes with its last use.
@@ -106,6 +128,7 @@ void CMNameDeleteAll()
 {
     uint32_t count = g_count;
     g_count = 0;
+    CMRangeNameIndexClear();
     for (uint32_t i = 0; i < count; ++i) {
         TKMemFree(g_names[i].text);
         CMRefUse(g_names[i].record, 0);

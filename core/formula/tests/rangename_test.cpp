@@ -1,0 +1,73 @@
+// Range names found by the range they name.
+#include "core/formula/tests/formula_fixture.h"
+
+namespace {
+
+class RangeNameTest : public FormulaTest {
+protected:
+    static CMRefHandle Define(const char* name, CMCellAddr first, CMCellAddr last)
+    {
+        CMRefHandle handle = 0;
+        EXPECT_EQ(CMNameCreateForRange(name, first, last, 0x40, &handle), 0u);
+        return handle;
+    }
+    static CMRefRecord Range(CMCellAddr first, CMCellAddr last, uint8_t flags)
+    {
+        CMRefRecord r;
+        CMRefMakeRange(&r, first, last);
+        r.flags = flags;
+        r.fileId = 0;
+        return r;
+    }
+};
+
+TEST_F(RangeNameTest, TheFirstNameInNameOrderNamesARange)
+{
+    CMCellAddr a1 = CMAddrMake(0, 0, 0), b4 = CMAddrMake(1, 3, 0);
+    Define("Totalsx", a1, b4);
+    Define("Totals", b4, a1);  // normalised to the same range
+    Define("Other", a1, CMAddrMake(1, 2, 0));
+    Define("Cell", b4, b4);
+    CMRefRecord range = Range(a1, b4, 0xFF);
+    EXPECT_STREQ(CMRefFindName(&range, 0), "Totals");
+    CMRefRecord mixed = Range(a1, b4, 0xC7);  // first corner relative, second absolute
+    EXPECT_EQ(CMRefFindName(&mixed, 0), nullptr);
+    EXPECT_STREQ(CMRefFindNameAlways(&mixed), "Totals");
+    EXPECT_STREQ(CMCellFindName(b4, 0x07, 0), "Cell");
+    EXPECT_EQ(CMCellFindName(b4, 0x05, 0), nullptr);
+    EXPECT_STREQ(CMCellFindNameAny(b4, 0x05), "Cell");
+    EXPECT_EQ(CMCellFindName(a1, 0x07, 0), nullptr);
+}
+
+TEST_F(RangeNameTest, ADeletedNameLeavesTheIndexAtTheNextLookup)
+{
+    CMCellAddr a1 = CMAddrMake(0, 0, 0), b4 = CMAddrMake(1, 3, 0);
+    CMRefHandle first = Define("Alpha", a1, b4);
+    Define("Beta", a1, b4);
+    CMRefRecord range = Range(a1, b4, 0xFF);
+    EXPECT_STREQ(CMRefFindName(&range, 0), "Alpha");
+    ASSERT_EQ(CMNameDelete(first), 0u);
+    EXPECT_STREQ(CMRefFindName(&range, 0), "Beta");
+    EXPECT_EQ(Compile("Alpha").result, kFMCompileSyntax);
+
+    int visited = 0;
+    auto count = [](const CMRefRecord*, const char*, void* user) -> int32_t { return ++*static_cast<int*>(user), 0; };
+    EXPECT_EQ(CMRangeNameForEach(count, &visited, 0), 0);
+    EXPECT_EQ(visited, 1);
+    auto stop = [](const CMRefRecord*, const char*, void*) -> int32_t { return 7; };
+    EXPECT_EQ(CMRangeNameForEach(stop, nullptr, 0), 7);
+}
+
+TEST_F(RangeNameTest, NormalisingTellsWhatWasSwapped)
+{
+    CMRefRecord r = Range(CMAddrMake(3, 9, 2), CMAddrMake(1, 4, 2), 0xC7);
+    EXPECT_EQ(CMRangeNormalise(&r), 0x12u | 0x09u);
+    EXPECT_EQ(r.first, CMAddrMake(1, 4, 2));
+    EXPECT_EQ(r.last, CMAddrMake(3, 9, 2));
+    EXPECT_EQ(r.flags, 0xC7);
+    CMRefHandle none = 1;
+    EXPECT_EQ(CMNameCreateForRange("", 0, 0, 0, &none), 0u);
+    EXPECT_EQ(none, 0u);
+}
+
+}  // namespace
