@@ -19,7 +19,7 @@ template <typename Body>
 bool Guarded(uint32_t number, Body&& body)
 {
     if (!TKCatch(body)) return true;
-    StgContextError(context, number);
+    StgContextError(TKContainerContext(), number);
     return false;
 }
 
