@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@ struct Carrier {
     uint64_t pos = 0;
     int64_t failAfter = -1;
     int64_t failBeyond = -1;   // writes that would grow the carrier past this size fail (a full disk)
+    std::string atFailure;     // the carrier's bytes when the first write failed
+    std::function<void()> onFailure;
     StgContext* context = nullptr;
 };
 StgHandler Lookup(const char* name) {
@@ -38,6 +43,10 @@ StgHandler Lookup(const char* name) {
              auto* c = static_cast<Carrier*>(v);
              if ((c->failAfter >= 0 && int64_t(n) > c->failAfter) ||
                  (c->failBeyond >= 0 && int64_t(c->pos + n) > c->failBeyond)) {
+                 if (c->atFailure.empty()) {
+                     c->atFailure = c->bytes;
+                     if (c->onFailure) c->onFailure();
+                 }
                  StgContextError(c->context, kStgErrWrite);
                  return 0;
              }
@@ -179,6 +188,43 @@ TEST_F(ContainerTest, ACommitOnAFullDiskPutsTheOldPagesBack)
     EXPECT_EQ(carrier.bytes.substr(0, before.size()), before);
     EXPECT_EQ(Read(), std::string(3000, 'o'));
     EXPECT_NE(access((path + "-journal").c_str(), F_OK), 0);   // the journal went with the commit
+    unlink(path.c_str());
+    rmdir(folder);
+}
+
+// A crash in the middle of a commit leaves a half-written file and the journal beside it:
+// the next opening puts the old pages back.
+TEST_F(ContainerTest, AFileLeftByACrashDuringACommitOpensAsTheOldOne)
+{
+    char folder[] = "/tmp/vyn-stg-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/book", journalPath = path + "-journal";
+    std::fclose(std::fopen(path.c_str(), "w"));
+    journal = path.c_str();
+    Make(std::string(3000, 'o'));
+    const std::string before = carrier.bytes;
+    StgContainer* c = nullptr;
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, kStgOpenUpdate, &c), kStgOk);
+    StgValue v = 0;
+    ASSERT_EQ(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
+    const std::string big(50000, 'g');
+    ASSERT_EQ(StgValueWrite(c, v, 0, big.data(), uint32_t(big.size())), kStgOk);
+    // The moment of the crash: the carrier as it was at the first failing write, and the
+    // journal as it stood then.
+    carrier.failBeyond = int64_t(before.size());
+    std::string journalAtCrash;
+    carrier.onFailure = [&] {
+        std::ifstream in(journalPath, std::ios::binary);
+        journalAtCrash.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(StgContainerClose(c), kStgIoError);
+    carrier.failBeyond = -1;
+    ASSERT_FALSE(journalAtCrash.empty());
+    ASSERT_NE(carrier.atFailure.substr(0, before.size()), before);   // the file was half written
+    carrier.bytes = carrier.atFailure;
+    std::ofstream(journalPath, std::ios::binary) << journalAtCrash;
+    EXPECT_EQ(Read(), std::string(3000, 'o'));
+    EXPECT_NE(access(journalPath.c_str(), F_OK), 0);
     unlink(path.c_str());
     rmdir(folder);
 }
