@@ -13,7 +13,6 @@ struct FMCellPosition {
     CMCellAddr address;
     int16_t fileId;
 };
-CMCellAddr FMGlobalCell(FMCellPosition position);  // the address with the file's first sheet added
 
 // X(name, opcode, payload length of the element)  operands and markers, 0 to 13
 #define FM_OPERAND_OPCODES(X)                                                              \

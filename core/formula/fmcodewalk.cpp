@@ -2,6 +2,8 @@
 // reference operands.
 #include "core/formula/fmcode.h"
 
+#include "core/formula/fmreftext.h"
+
 #include <cstring>
 
 namespace {
@@ -18,13 +20,6 @@ constexpr uint8_t kOperatorOperands[17] = {
 };
 
 }  // namespace
-
-CMCellAddr FMGlobalCell(FMCellPosition position)
-{
-    uint32_t last = 0;
-    uint32_t first = CMFileSheetRange(position.fileId, &last);
-    return position.address + (first << 16);
-}
 
 uint32_t CMCodeElemLength(const FMCode* element)
 {
@@ -47,7 +42,7 @@ const FMCode* FMFormulaEnd(const FMCode* code)
 
 uint32_t FMFormulaReleaseRefs(FMCellPosition cell, const FMCode* code)
 {
-    uint32_t sheet = CMAddrSheet(FMGlobalCell(cell));
+    uint32_t sheet = CMAddrSheet(CMAddrFromFileRelative(cell));
     const FMCode* p = code;
     while (uint32_t(p - code) <= kFMWalkLimit && *p != kFMOpEnd) {
         if (*p == kFMOpRef) {

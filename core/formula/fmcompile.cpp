@@ -546,7 +546,7 @@ uint32_t FMCompileFormula(const char* text, FMCellPosition cell, FMCode* code, u
     g.text = start;
     g.cursor = text;
     g.cell = cell;
-    g.sheet = int32_t(CMAddrSheet(FMGlobalCell(cell)));
+    g.sheet = int32_t(CMAddrSheet(CMAddrFromFileRelative(cell)));
     g.code = code;
     g.written = g.counted = 0;
     g.flags = 0;

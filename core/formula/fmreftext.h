@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/cellmgr/cmref.h"
+#include "core/formula/fmcode.h"
 
 #include <cstdint>
 
@@ -38,3 +39,13 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
 // it is a single local cell that may be written inline (*cell holds it, *out any name record
 // with one use that the caller drops); 0x800cc107 when it is neither; another error code.
 int32_t CMParseRefOperand(const char** cursor, int32_t sheet, CMRefHandle* out, CMRefRecord* cell, uint32_t mode);
+
+// The global address of a cell position: the file's first global sheet added to its sheet.
+CMCellAddr CMAddrFromFileRelative(FMCellPosition position);
+// Copies a range into file-relative form: global sheets (file -1) become sheets of the file
+// that holds the first one (1); an external range answers whether its sheets lie within the
+// link; a file-relative range answers 1.
+int CMRangeToFileRelative(const CMRefRecord* range, CMRefRecord* out);
+// Resolves a reference into a file-relative range, refusing files that are not loaded; 1 when
+// that succeeded and the range belongs to a loaded file.
+int CMRefToFileRange(const CMRefRecord* reference, CMRefRecord* out);

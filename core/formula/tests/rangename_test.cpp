@@ -71,3 +71,25 @@ TEST_F(RangeNameTest, NormalisingTellsWhatWasSwapped)
 }
 
 }  // namespace
+
+namespace {
+
+class FileRelativeTest : public FormulaTest {};
+
+TEST_F(FileRelativeTest, GlobalSheetsAndTheSheetsOfAFile)
+{
+    int32_t second = -1;
+    ASSERT_EQ(CMFileAddSheets(3, 2, -1, 0, &second), 0u);  // a second file on global sheets 3 and 4
+    FMCellPosition cell{CMAddrMake(2, 7, 1), int16_t(second)};
+    EXPECT_EQ(CMAddrFromFileRelative(cell), CMAddrMake(2, 7, 4));
+    CMRefRecord global, relative;
+    CMRefMakeRange(&global, CMAddrMake(0, 0, 3), CMAddrMake(1, 1, 4));
+    ASSERT_EQ(CMRangeToFileRelative(&global, &relative), 1);
+    EXPECT_EQ(relative.fileId, second);
+    EXPECT_EQ(relative.first, CMAddrMake(0, 0, 0));
+    EXPECT_EQ(relative.last, CMAddrMake(1, 1, 1));
+    EXPECT_EQ(CMRefToFileRange(&global, &relative), 1);
+    EXPECT_EQ(relative.fileId, second);
+}
+
+}  // namespace
