@@ -35,12 +35,28 @@ SvcPool Translate(TKPoolId pool)
 
 void DestroyPoolCleanup(void* pool) { TKPoolDestroy(TKPoolId(reinterpret_cast<uintptr_t>(pool))); }
 
+// Marks the out-of-memory report as running for its lifetime: the report itself may need
+// memory (its text block, the pool of text blocks).
+struct Reporting {
+    Reporting() { state.reporting = true; }
+    ~Reporting() { state.reporting = false; }
+};
+
+// Reports exhaustion and raises; an exhaustion met while that report runs raises at once
+// instead of reporting again.
+[[noreturn]] void RaiseOutOfMemory()
+{
+    if (!state.reporting) {
+        Reporting reporting;
+        TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0);
+    }
+    TKThrow(kTKErrOutOfMemory);
+}
+
 // The recovery steps after the service refused a request. Returns false when the caller
 // answers null (kind 0xFFFF); true to retry once the reserve is gone; raises otherwise.
 bool Recover(uint16_t kind)
 {
-    // The report itself may need memory (its text block); a second exhaustion while it runs
-    // raises at once instead of reporting again.
     if (state.reporting) {
         if (kind == kTKCleanupNone) return false;
         TKThrow(kTKErrOutOfMemory);
@@ -50,24 +66,17 @@ bool Recover(uint16_t kind)
     state.reserve = nullptr;
     if (reserve) Memory().Free(reserve);
     if (kind == kTKCleanupNone) return false;
-    struct Reporting {
-        Reporting() { state.reporting = true; }
-        ~Reporting() { state.reporting = false; }
-    } reporting;
-    if (reserve) {
-        TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0x0B);
-        return true;
-    }
-    TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0);
-    TKThrow(kTKErrOutOfMemory);
+    if (!reserve) RaiseOutOfMemory();
+    Reporting reporting;
+    TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0x0B);
+    return true;
 }
 
 // A request beyond the 32-bit sizes of the pools cannot be met.
 uint32_t BlockSize(size_t size)
 {
     if (size <= UINT32_MAX) return uint32_t(size);
-    TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0);
-    TKThrow(kTKErrOutOfMemory);
+    RaiseOutOfMemory();
 }
 
 }  // namespace
@@ -149,10 +158,7 @@ TKPoolId TKPoolCreate(uint16_t flags, uint32_t, const char* name, uint16_t kind)
     uint32_t attributes = (flags & 1) ? 0x5800 : (0x1800 | flags);
     SvcPool pool = Memory().CreatePool(name, attributes, 0xFFFF, 0xFFFF);
     if (kind == kTKCleanupNone) return pool;
-    if (!pool) {
-        TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0);
-        TKThrow(kTKErrOutOfMemory);
-    }
+    if (!pool) RaiseOutOfMemory();
     TKRegisterCleanup(reinterpret_cast<void*>(uintptr_t(pool)), DestroyPoolCleanup, kind);
     return pool;
 }

@@ -159,6 +159,16 @@ TEST_F(MemoryTest, PoolsRaiseWhenTheyCannotBeMadeAndFollowTheirKind)
     EXPECT_FALSE(SvcMemoryService().PoolExists(pool));
 }
 
+TEST_F(MemoryTest, APoolThatCannotBeMadeWhileMemoryStaysExhaustedRaisesWithoutRecursing)
+{
+    // The report's text block needs the pool of text blocks, which cannot be made either.
+    ReportCapture capture;
+    SvcFailAllocation(1, true);
+    EXPECT_EQ(TKCatch([] { TKPoolCreate(0, 0, "x", 0); }).code, 0x803FC154u);
+    SvcFailAllocation(0);
+    EXPECT_LE(capture.shown().size(), 1u);
+}
+
 TEST_F(MemoryTest, ArraysBeyondThePoolSizesRaiseOutOfMemory)
 {
     EXPECT_EQ(TKCatch([] { TKVecAlloc(size_t(1) << 33); }).code, 0x803FC154u);
