@@ -23,6 +23,20 @@ uint32_t CheckSheet(uint32_t sheet)
     return sheet > 255 ? 255 : sheet;
 }
 
+// The row of a corner whose column is read (p after its letters): 1 or 3.
+int RowPart(const char** cursor, const char* p, uint32_t column, uint8_t f, uint32_t sheet, uint8_t* flags,
+            CMCellAddr* address)
+{
+    uint8_t rowFlags = 0;
+    int32_t row = CMParseRowNumber(&p, &rowFlags);
+    if (row < 0) return kCMParseNotAddress;
+    if (*p != '.' && !FMIsFormulaDelimiter(*p)) return kCMParseNotAddress;
+    *flags = f | rowFlags;
+    *address = CMAddrMake(column, uint32_t(row), sheet);
+    *cursor = p;
+    return kCMParseCell;
+}
+
 // "$"? column letters "$"? row, for a corner whose sheet is known; 1 or 3.
 int CellPart(const char** cursor, uint32_t sheet, uint8_t* flags, CMCellAddr* address)
 {
@@ -32,14 +46,7 @@ int CellPart(const char** cursor, uint32_t sheet, uint8_t* flags, CMCellAddr* ad
     else f |= 0x01;
     uint32_t column = 0;
     if (!CMParseColumnLetters(&p, &column)) return kCMParseNotAddress;
-    uint8_t rowFlags = 0;
-    int32_t row = CMParseRowNumber(&p, &rowFlags);
-    if (row < 0) return kCMParseNotAddress;
-    if (*p != '.' && !FMIsFormulaDelimiter(*p)) return kCMParseNotAddress;
-    *flags = f | rowFlags;
-    *address = CMAddrMake(column, uint32_t(row), sheet);
-    *cursor = p;
-    return kCMParseCell;
+    return RowPart(cursor, p, column, f, sheet, flags, address);
 }
 
 // A sheet named before ":"; the global sheet or -1.
@@ -109,12 +116,12 @@ int CMParseRefCorner(const char** cursor, int32_t defaultSheet, int16_t fileId, 
         p = afterLetters + 1;
     } else {
         // Without a sheet part the corner is a cell on the default sheet.
-        const char* q = start;
         uint8_t f = 0;
         CMCellAddr a = 0;
-        if (CellPart(&q, uint32_t(defaultSheet), &f, &a) == kCMParseCell) {
-            if (f & 0x01) f |= 0x04;
-            else if (f & 0x02) f |= 0x04;
+        const char* q = start;
+        if (afterLetters != p &&
+            RowPart(&q, afterLetters, letters, dollar ? 0 : 0x01, uint32_t(defaultSheet), &f, &a) == kCMParseCell) {
+            if (f & 0x03) f |= 0x04;
             *flags = f;
             *address = a;
             *cursor = q;

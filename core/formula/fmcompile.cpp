@@ -41,14 +41,18 @@ constexpr OperatorInfo kOperators[15] = {
     {1, kFMOpOr, kNone, 0},              {kNone, 0, 2, kFMOpNot},            {1, kFMOpConcat, kNone, 0},
 };
 
-// The single-character operators, first match wins: "-+-*/^=+&();,<>".
-struct CharToken {
-    char c;
-    uint32_t token;
+// The single-character operators "-+*/^=&();,<>" by character; kTokBottom for none.
+struct CharTokens {
+    uint8_t token[256];
+    constexpr CharTokens() : token()
+    {
+        for (uint8_t& t : token) t = kTokBottom;
+        const char* chars = "-+*/^=&();,<>";
+        const uint8_t tokens[] = {1, 0, 2, 3, 4, 5, 14, kTokOpen, kTokClose, kTokSemicolon, kTokSeparator, 9, 10};
+        for (int i = 0; chars[i]; ++i) token[static_cast<unsigned char>(chars[i])] = tokens[i];
+    }
 };
-constexpr CharToken kCharTokens[] = {{'-', 1}, {'+', 0}, {'*', 2}, {'/', 3}, {'^', 4}, {'=', 5}, {'&', 14},
-                                     {'(', kTokOpen}, {')', kTokClose}, {';', kTokSemicolon}, {',', kTokSeparator},
-                                     {'<', 9}, {'>', 10}};
+constexpr CharTokens kCharTokens;
 
 // Functions that may be given more arguments than their fixed count, and their extended forms.
 struct Widening {
@@ -332,20 +336,25 @@ uint32_t OperatorToken()
         }
         return kTokBottom;
     }
-    for (const CharToken& t : kCharTokens) {
-        if (t.c != *p) continue;
-        if (t.c == ',' && FMArgSeparator() != ',') break;
+    uint32_t token = kCharTokens.token[static_cast<unsigned char>(*p)];
+    if (token != kTokBottom && !(*p == ',' && FMArgSeparator() != ',')) {
         g.cursor = p + 1;
-        if (t.c == '<' && p[1] == '=') return ++g.cursor, 7;
-        if (t.c == '<' && p[1] == '>') return ++g.cursor, 6;
-        if (t.c == '>' && p[1] == '=') return ++g.cursor, 8;
-        return t.token;
+        if (*p == '<' && p[1] == '=') return ++g.cursor, 7;
+        if (*p == '<' && p[1] == '>') return ++g.cursor, 6;
+        if (*p == '>' && p[1] == '=') return ++g.cursor, 8;
+        return token;
     }
     if (*p && *p == FMArgSeparator()) {
         g.cursor = p + 1;
         return kTokSeparator;
     }
     return kTokBottom;
+}
+
+bool SheetPartAhead(const char* p)
+{
+    while (!FMIsFormulaDelimiter(*p) && *p != ':') ++p;
+    return *p == ':';
 }
 
 // Reads one token and pushes it; false on a syntax error.
@@ -361,7 +370,8 @@ bool ReadToken()
     bool syntax = false;
     bool digit = c >= '0' && c <= '9';
     if (digit || c == FMDecimalChar()) {
-        if (AddressOperand(&syntax)) return true;
+        // Text that starts with a digit is an address only through a sheet part ("2024:A1").
+        if (SheetPartAhead(g.cursor) && AddressOperand(&syntax)) return true;
         if (syntax) return false;
         if (NumberOperand()) return true;
         // A decimal character without digits may still be the argument separator.
