@@ -40,9 +40,13 @@ TEST_F(AddressTest, ParseResultsAndFlags)
         int result = CMParseRef(&cursor, 0, &r, 0);
         EXPECT_EQ(result, c.result);
         if (result == kCMParseNotAddress) continue;
-        if (result != kCMParseBadSecond) EXPECT_EQ(r.flags, c.flags);
+        if (result != kCMParseBadSecond) {
+            EXPECT_EQ(r.flags, c.flags);
+        }
         EXPECT_EQ(r.first, c.first);
-        if (result <= kCMParseCell || result == kCMParseSheetPast) EXPECT_EQ(r.last, c.last);
+        if (result <= kCMParseCell || result == kCMParseSheetPast) {
+            EXPECT_EQ(r.last, c.last);
+        }
         EXPECT_EQ(size_t(cursor - c.text), c.consumed);
     }
 }

@@ -36,7 +36,9 @@ TEST(PackedTest, PackingPicksTheFirstFittingPower)
         SCOPED_TRACE(c.x);
         FMPacked32 packed = 0;
         EXPECT_EQ(FMPackDouble(c.x, &packed), c.packs);
-        if (c.packs) EXPECT_EQ(packed, c.packed);
+        if (c.packs) {
+            EXPECT_EQ(packed, c.packed);
+        }
     }
     EXPECT_EQ(FMUnpack32(0x14), 0.0);
     EXPECT_EQ(FMUnpack32((3u << 6) | 0x11), 0.3);  // divided, so the nearest double to 0.3
@@ -179,7 +181,9 @@ TEST(PackedTest, DecimalHelpers)
     for (const Case& c : cases) {
         double r = 99;
         EXPECT_EQ(FMRemainder(c.x, c.y, &r), c.ok) << c.x << " " << c.y;
-        if (c.ok) EXPECT_NEAR(r, c.r, 1e-15) << c.x << " " << c.y;
+        if (c.ok) {
+            EXPECT_NEAR(r, c.r, 1e-15) << c.x << " " << c.y;
+        }
     }
     EXPECT_TRUE(FMNumbersEqual(1, 1 + std::ldexp(1, -52)));
     EXPECT_FALSE(FMNumbersEqual(1, 1 + std::ldexp(1, -50)));
