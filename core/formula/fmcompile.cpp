@@ -417,7 +417,8 @@ bool WriteCall(uint32_t token, uint32_t count)
         const Widening* widening = nullptr;
         for (const Widening& w : kWidenings)
             if (w.number == number && count >= 1) widening = &w;
-        if (!widening) return false;
+        // The wider form must still get its least count.
+        if (!widening || count < uint32_t(FMOpInfo[widening->widened] & kFMOpCountMask)) return false;
         if (op == kFMOpExtended) {
             g.extended[g.extendedDepth - 1] = widening->widened;
         } else {
