@@ -73,7 +73,6 @@ struct AddIn {
 enum class Step { kMore, kDone, kSyntax };
 
 struct Compiler {
-    const char* text;
     const char* cursor;
     FMCellPosition cell;
     int32_t sheet;  // the formula's global sheet
@@ -554,7 +553,6 @@ uint32_t FMCompileFormula(const char* text, FMCellPosition cell, FMCode* code, u
     const char* start = text;
     bool skippedLead = *text == '+' || *text == '=';
     if (skippedLead) ++text;
-    g.text = start;
     g.cursor = text;
     g.cell = cell;
     g.sheet = int32_t(CMAddrSheet(CMAddrFromFileRelative(cell)));

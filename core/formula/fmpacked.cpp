@@ -137,10 +137,11 @@ void FMPackedToDigits(char* destination, FMPacked32 packed, int n, int offset, i
             std::memmove(digits + 1, digits, size_t(length));
             digits[0] = '1';
             ++before;
+            if (length == 0) length = 1;
         }
     }
     int copy = n > 0 ? n : 1;
-    for (int i = 0; i < copy; ++i) out[i] = i < length || (n == 0 && i == 0 && length > 0) ? digits[i] : '0';
+    for (int i = 0; i < copy; ++i) out[i] = i < length ? digits[i] : '0';
     out[copy] = '\0';
     *exponent = int16_t(before);
 }

@@ -57,6 +57,9 @@ TEST(PackedTest, PackedNumbersToDigits)
     EXPECT_STREQ(digits, "10");
     EXPECT_EQ(exponent, 4);
     EXPECT_TRUE(negative);
+    FMPackedToDigits(digits, 7u << 6, 0, 0, &exponent, &negative);  // no digits asked: the rounding's one
+    EXPECT_STREQ(digits, "1");
+    EXPECT_EQ(exponent, 2);  // 7 rounds to 10
     FMPackedToDigits(digits, (1234u << 6) | 0x12, 15, 1, &exponent, &negative);  // 12.34
     EXPECT_STREQ(digits + 1, "123400000000000");
     EXPECT_EQ(exponent, 2);
