@@ -1,10 +1,13 @@
-// The shared reference table: records in blocks of 64, addressed by handle (index + 1), with a
-// hash over the content of shared records so that equal references share one record.
+// The shared reference table: records in blocks of 64, addressed by handle (index + 1), with an
+// index over the content of shared records so that equal references share one record. The
+// compiler asks it for every range it reads, so the index is an open-addressed table of
+// handles of its own (linear probing, kept at most half full).
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmref_internal.h"
 
-#include "framework/kernel/tkhash.h"
 #include "framework/kernel/tkmemory.h"
+
+#include <cstring>
 
 namespace {
 
@@ -25,7 +28,8 @@ struct Table {
     uint32_t blockCount;
     uint32_t freeHead;  // index + 1, 0 when none
     uint32_t live;
-    TKHashTable* shared;  // content of shared records -> index
+    CMRefHandle* slots;  // the shared records by content; 0 is a free slot
+    uint32_t slotCount, sharedCount;
 };
 Table g_table;
 
@@ -36,6 +40,60 @@ Entry* At(CMRefHandle handle)
     if (index / kBlockRecords >= g_table.blockCount) return nullptr;
     Entry* e = &g_table.blocks[index / kBlockRecords][index % kBlockRecords];
     return e->state == kFree ? nullptr : e;
+}
+
+uint32_t HashOf(const CMRefRecord& r)
+{
+    uint64_t a = uint64_t(r.kind) | uint64_t(r.flags) << 8 | uint64_t(uint16_t(r.fileId)) << 16 | uint64_t(r.first) << 32;
+    uint64_t h = (a ^ (uint64_t(r.last) * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
+    return uint32_t(h >> 32 ^ h);
+}
+
+bool Same(const CMRefRecord& a, const CMRefRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The slot that holds a shared record equal to r, or the free slot where it would go.
+uint32_t SlotOf(const CMRefRecord& r)
+{
+    uint32_t mask = g_table.slotCount - 1;
+    uint32_t slot = HashOf(r) & mask;
+    while (g_table.slots[slot] && !Same(At(g_table.slots[slot])->record, r)) slot = (slot + 1) & mask;
+    return slot;
+}
+
+// Room for one more shared record; false without memory.
+bool Grow()
+{
+    if (g_table.slotCount && (g_table.sharedCount + 1) * 2 <= g_table.slotCount) return true;
+    uint32_t count = g_table.slotCount ? g_table.slotCount * 2 : 1024;
+    auto* slots = static_cast<CMRefHandle*>(
+        TKMemAlloc(kTKGeneralPool, count * sizeof(CMRefHandle), kTKMemZeroFill, kTKCleanupNone));
+    if (!slots) return false;
+    CMRefHandle* old = g_table.slots;
+    uint32_t oldCount = g_table.slotCount;
+    g_table.slots = slots;
+    g_table.slotCount = count;
+    for (uint32_t i = 0; i < oldCount; ++i)
+        if (old[i]) g_table.slots[SlotOf(At(old[i])->record)] = old[i];
+    TKMemFree(old);
+    return true;
+}
+
+// Takes a shared record out of the index, moving later members of its run back.
+void Unindex(const CMRefRecord& r)
+{
+    uint32_t mask = g_table.slotCount - 1;
+    uint32_t hole = SlotOf(r);
+    g_table.slots[hole] = 0;
+    --g_table.sharedCount;
+    for (uint32_t slot = (hole + 1) & mask; g_table.slots[slot]; slot = (slot + 1) & mask) {
+        uint32_t home = HashOf(At(g_table.slots[slot])->record) & mask;
+        // The member stays when its home lies cyclically after the hole, up to its own slot.
+        bool stays = hole <= slot ? (home > hole && home <= slot) : (home > hole || home <= slot);
+        if (stays) continue;
+        g_table.slots[hole] = g_table.slots[slot];
+        g_table.slots[slot] = 0;
+        hole = slot;
+    }
 }
 
 // A free entry's handle, growing the table by one block when needed; 0 without memory.
@@ -62,7 +120,7 @@ CMRefHandle Take()
 
 void Give(CMRefHandle handle, Entry* e)
 {
-    if (e->state == kShared) TKHashOp(&g_table.shared, uintptr_t(&e->record), 0, kTKHashRemove);
+    if (e->state == kShared) Unindex(e->record);
     e->state = kFree;
     e->uses = 0;
     e->nextFree = g_table.freeHead;
@@ -93,22 +151,17 @@ CMRefHandle CMRefMakeShared(const CMRefRecord* range, uint32_t, int flag)
     CMRefRecord key = *range;
     CMRefNormaliseFlag(&key);
     key.flags = flag ? uint8_t(key.flags | kCMRefTwoCorners) : uint8_t(key.flags & ~kCMRefTwoCorners);
-    if (!g_table.shared) {
-        // Untied, so that exhaustion answers null instead of raising.
-        g_table.shared = TKHashCreate(1024, sizeof(CMRefRecord), kTKHashBytes, 0);
-        if (!g_table.shared) return 0;
-    }
-    int32_t found = TKHashOp(&g_table.shared, uintptr_t(&key), 0, kTKHashLookup);
-    if (found != kTKHashMissing) {
-        Entry* e = At(CMRefHandle(found) + 1);
-        ++e->uses;
-        return CMRefHandle(found) + 1;
+    if (!Grow()) return 0;
+    uint32_t slot = SlotOf(key);
+    if (CMRefHandle found = g_table.slots[slot]) {
+        ++At(found)->uses;
+        return found;
     }
     CMRefHandle handle = NewCounted(key);
     if (!handle) return 0;
-    Entry* e = At(handle);
-    e->state = kShared;
-    TKHashOp(&g_table.shared, uintptr_t(&e->record), int32_t(handle - 1), kTKHashInsert);
+    At(handle)->state = kShared;
+    g_table.slots[slot] = handle;
+    ++g_table.sharedCount;
     return handle;
 }
 
@@ -198,9 +251,10 @@ uint32_t CMRefResolve(const CMRefRecord* record, CMRefRecord* out, uint32_t flag
 
 void CMRefTableTerm()
 {
-    TKHashFree(g_table.shared);
+    TKMemFree(g_table.slots);
     for (uint32_t b = 0; b < g_table.blockCount; ++b) TKMemFree(g_table.blocks[b]);
-    g_table.shared = nullptr;
+    g_table.slots = nullptr;
+    g_table.slotCount = g_table.sharedCount = 0;
     g_table.blockCount = 0;
     g_table.freeHead = 0;
     g_table.live = 0;

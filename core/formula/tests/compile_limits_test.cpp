@@ -154,3 +154,34 @@ TEST_F(CompileLimitsTest, SingleReferenceCheck)
 }
 
 }  // namespace
+
+namespace {
+
+class SharedRecordsTest : public FormulaTest {};
+
+// Thousands of ranges taken and given back in an order unlike the taking: each text finds
+// its own record again while it is held, and nothing is left at the end.
+TEST_F(SharedRecordsTest, ManyRangesShareAndLeave)
+{
+    const uint32_t before = CMRefLiveCount();
+    std::vector<std::vector<uint8_t>> held;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) texts.push_back("A1..B" + std::to_string(i % 1500 + 2));
+    for (const std::string& text : texts) {
+        Compiled c = Compile(text, false);
+        ASSERT_EQ(c.result, 0u);
+        held.push_back(c.code);
+    }
+    EXPECT_EQ(CMRefLiveCount(), before + 1500);
+    for (size_t i = 0; i < held.size(); i += 2) FMFormulaReleaseRefs(kCell, held[i].data());
+    for (size_t i = 1; i < held.size(); i += 2) {
+        Compiled again = Compile(texts[i], false);
+        EXPECT_EQ(FMGet32(&again.code[1]), FMGet32(&held[i][1])) << texts[i];
+        FMFormulaReleaseRefs(kCell, again.code.data());
+    }
+    for (size_t i = held.size(); i-- > 1;)
+        if (i % 2) FMFormulaReleaseRefs(kCell, held[i].data());
+    EXPECT_EQ(CMRefLiveCount(), before);
+}
+
+}  // namespace
