@@ -93,3 +93,42 @@ TEST_F(FileRelativeTest, GlobalSheetsAndTheSheetsOfAFile)
 }
 
 }  // namespace
+
+namespace {
+
+class RefTextTest : public FormulaTest {};
+
+TEST_F(RefTextTest, FlagsOfTheReferenceTextParser)
+{
+    CMRefRecord range, R;
+    CMRefHandle name = 0, P = 0;
+    ASSERT_EQ(CMNameDefine("B2", CMRefMakeRange(&range, CMAddrMake(5, 5, 0), CMAddrMake(6, 6, 0)), 0, &name), 0u);
+    const char* text = "B2";
+    // A whole range name is taken before the address it also spells.
+    ASSERT_EQ(CMParseRefText(&R, &text, 0, &P, kCMRefTextNameFirst), 0u);
+    EXPECT_EQ(P, name);
+    EXPECT_EQ(R.first, CMAddrMake(5, 5, 0));
+    CMRefUse(P, 0);
+    text = "B2";
+    ASSERT_EQ(CMParseRefText(&R, &text, 0, &P, 0), 0u);
+    EXPECT_EQ(P, 0u);  // the address itself
+    EXPECT_EQ(R.first, CMAddrMake(1, 1, 0));
+    text = "A1..B2";
+    ASSERT_EQ(CMParseRefText(&R, &text, 0, &P, kCMRefTextOwnRecord), 0u);
+    ASSERT_NE(P, 0u);
+    EXPECT_EQ(CMRefGet(P)->last, CMAddrMake(1, 1, 0));
+    CMRefRelease(0, P, -1);
+    text = "<<?>>A1";
+    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kFMErrBadReference));
+    text = "D:A1";  // past the file's three sheets
+    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kFMErrBadReference));
+    text = "D:A1";
+    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, kCMRefTextSheetPast), 0u);
+    text = "<<*>>A1";
+    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kFMErrBadFileName));
+    text = "A1+1";
+    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, kCMRefTextDelimited), 0u);
+    EXPECT_STREQ(text, "+1");
+}
+
+}  // namespace
