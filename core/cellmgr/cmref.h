@@ -63,7 +63,8 @@ void CMRefRelease(uint32_t sheet, CMRefHandle handle, int32_t fileIndex);
 void CMRefUse(CMRefHandle handle, int flag);
 uint32_t CMRefUseCount(CMRefHandle handle);  // uses held now, 0 for a free handle
 uint32_t CMRefLiveCount();                   // records in use (leak checks)
-// Resolves any reference into a plain range in global sheets; 0 or 0x800cc107.
+// Resolves any reference into a plain range in global sheets (names followed); flag 2 refuses an
+// unloaded external file with 0x800cc105, flag 4 keeps the corners as they are; 0 or 0x800cc107.
 uint32_t CMRefResolve(const CMRefRecord* record, CMRefRecord* out, uint32_t flags);
 
 // --- Files and sheets (on the store's file table) ---
@@ -111,7 +112,7 @@ uint32_t CMNameCreateForRange(const char* text, CMCellAddr first, CMCellAddr las
 
 // --- External links ---
 // Accepts a file name for an external reference: copies it into out (room bytes); 0x800cc110
-// when the name is empty of sense (control characters) or does not fit.
+// for an empty name, one with control characters, or one that does not fit.
 uint32_t CMFileNameCheck(char* out, uint32_t room, const char* name);
 // The link id (a negative file id) of a file name, made on first use; 0x800cc110 in *code when
 // the link table is full.
