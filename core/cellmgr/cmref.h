@@ -11,6 +11,18 @@
 // A 32-bit handle of a reference record; 0 is no record.
 using CMRefHandle = uint32_t;
 
+// X(name, code)  what the reference operations answer besides kCMErrOutOfMemory (0x800cc101)
+#define CM_REF_ERROR_CODES(X)                                                              \
+    X(kCMRefErrNotLoaded, 0x800cc105)    /* the reference's external file is not loaded */ \
+    X(kCMRefErrUnusable, 0x800cc107)     /* a reference or name that cannot be used */     \
+    X(kCMRefErrFileName, 0x800cc110)     /* a file name refused for an external reference */
+
+enum CMRefErrorCode : uint32_t {
+#define CM_REF_ERROR_ENUM(name, code) name = code,
+    CM_REF_ERROR_CODES(CM_REF_ERROR_ENUM)
+#undef CM_REF_ERROR_ENUM
+};
+
 // Kinds of reference records (low four bits of byte 0).
 enum CMRefKind : uint8_t {
     kCMRefCell = 2,

@@ -51,9 +51,9 @@ int32_t CMSheetIndexByName(const char* name, uint32_t length, int16_t fileId)
 uint32_t CMFileNameCheck(char* out, uint32_t room, const char* name)
 {
     size_t length = std::strlen(name);
-    if (length == 0 || length >= room) return 0x800cc110;
+    if (length == 0 || length >= room) return kCMRefErrFileName;
     for (size_t i = 0; i < length; ++i)
-        if (static_cast<unsigned char>(name[i]) < 32) return 0x800cc110;
+        if (static_cast<unsigned char>(name[i]) < 32) return kCMRefErrFileName;
     std::memcpy(out, name, length + 1);
     return 0;
 }
@@ -65,7 +65,7 @@ int16_t CMLinkFind(const char* name, uint32_t* code)
         if (std::strcmp(g_links[i], name) == 0) return LinkId(i);
     char* copy = g_linkCount < kMaxLinks ? TKStrDupIn(kTKGeneralPool, 0, kTKCleanupNone, name) : nullptr;
     if (!copy) {
-        *code = 0x800cc110;
+        *code = kCMRefErrFileName;
         return 0;
     }
     g_links[g_linkCount] = copy;

@@ -2,6 +2,7 @@
 // that the decompiler finds the name of a range by binary search, purged lazily of names
 // that are gone.
 #include "core/cellmgr/cmref.h"
+#include "core/system/cmerror.h"
 #include "core/cellmgr/cmref_internal.h"
 
 #include "core/cellmgr/cellmgr.h"
@@ -130,7 +131,7 @@ uint32_t CMRangeNameIndexPut(CMRefHandle name, const char* text, const CMRefReco
         if (t.count == t.room) {
             uint32_t room = t.room ? t.room * 2 : 16;
             auto* grown = static_cast<Entry*>(TKMemRealloc(t.entries, room * sizeof(Entry), 0, kTKCleanupNone));
-            if (!grown) return 0x800cc101;
+            if (!grown) return kCMErrOutOfMemory;
             t.entries = grown;
             t.room = room;
         }

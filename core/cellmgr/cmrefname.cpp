@@ -1,5 +1,6 @@
 // Range names of the files: each name owns a kind-5 record that points to a counted plain range.
 #include "core/cellmgr/cmref.h"
+#include "core/system/cmerror.h"
 #include "core/cellmgr/cmref_internal.h"
 
 #include "framework/kernel/tkmemory.h"
@@ -51,12 +52,12 @@ uint32_t CMNameDefine(const char* name, const CMRefRecord* range, int16_t fileId
         uint32_t room = g_room ? g_room * 2 : 16;
         auto* grown = static_cast<NameEntry*>(
             TKMemRealloc(g_names, room * sizeof(NameEntry), 0, kTKCleanupNone));
-        if (!grown) return 0x800cc101;
+        if (!grown) return kCMErrOutOfMemory;
         g_names = grown;
         g_room = room;
     }
     CMRefHandle rangeHandle = CMRefNewCounted(&target);
-    if (!rangeHandle) return 0x800cc101;
+    if (!rangeHandle) return kCMErrOutOfMemory;
     CMRefRecord nameRecord{kCMRefName, uint8_t(range->flags | kCMRefInOrder), fileId, rangeHandle, 0};
     CMRefHandle handle = CMRefNewCounted(&nameRecord);
     char* text = TKStrDupIn(kTKGeneralPool, 0, kTKCleanupNone, name);
@@ -64,7 +65,7 @@ uint32_t CMNameDefine(const char* name, const CMRefRecord* range, int16_t fileId
         TKMemFree(text);
         CMRefFreeRecord(handle);
         CMRefFreeRecord(rangeHandle);
-        return 0x800cc101;
+        return kCMErrOutOfMemory;
     }
     g_names[g_count++] = NameEntry{text, fileId, handle};
     *out = handle;
@@ -95,9 +96,9 @@ uint32_t CMNameParse(const char** cursor, int16_t fileId, CMRefHandle* out)
 {
     const char* p = *cursor;
     while (IsNameChar(*p)) ++p;
-    if (p == *cursor) return 0x800cc107;
+    if (p == *cursor) return kCMRefErrUnusable;
     CMRefHandle h = CMNameLookup(*cursor, uint32_t(p - *cursor), fileId);
-    if (!h) return 0x800cc107;
+    if (!h) return kCMRefErrUnusable;
     *cursor = p;
     *out = h;
     return 0;
@@ -115,7 +116,7 @@ uint32_t CMNameDelete(CMRefHandle handle)
         CMRefUse(handle, 0);
         return 0;
     }
-    return 0x800cc107;
+    return kCMRefErrUnusable;
 }
 
 void CMNameForgetRecord(CMRefHandle handle)

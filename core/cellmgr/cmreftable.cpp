@@ -225,20 +225,20 @@ uint32_t CMRefResolve(const CMRefRecord* record, CMRefRecord* out, uint32_t flag
 {
     const CMRefRecord* r = record;
     for (int hops = 0; r && IsName(*r); ++hops) {
-        if (hops > 8) return 0x800cc107;  // a name chain that loops
+        if (hops > 8) return kCMRefErrUnusable;  // a name chain that loops
         r = CMRefGet(r->first);
     }
-    if (!r) return 0x800cc107;
+    if (!r) return kCMRefErrUnusable;
     switch (r->kind & 0x0F) {
     case kCMRefExternalUnloaded:
-        if (flags & 2) return 0x800cc105;
+        if (flags & 2) return kCMRefErrNotLoaded;
         [[fallthrough]];
     case kCMRefCell:
     case kCMRefExternalLoaded:
     case kCMRefPlainRange:
         break;
     default:
-        return 0x800cc107;
+        return kCMRefErrUnusable;
     }
     CMRefMakeRange(out, r->first, r->last);
     out->flags = r->flags;

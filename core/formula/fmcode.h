@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/cellmgr/cmref.h"
+#include "core/system/cmerror.h"  // kCMErrOutOfMemory: no memory for a record
 
 #include <cstdint>
 
@@ -87,13 +88,11 @@ inline constexpr uint32_t kFMCountedLimit = 1092;  // bytes counted (inline flag
 inline constexpr uint32_t kFMDepthLimit = 50;
 inline constexpr uint32_t kFMWalkLimit = 1299;
 
-// X(name, code)  the formula engine's error codes
-#define FM_ERROR_CODES(X)                                                            \
-    X(kFMErrTooComplex, 0x800cc115)   /* formula too long or too complex */          \
-    X(kFMErrTooDeep, 0x800cc12c)      /* formula too deep to evaluate */             \
-    X(kFMErrBadReference, 0x800cc107) /* a reference or name that cannot be used */  \
-    X(kFMErrBadFileName, 0x800cc110)  /* an external file that cannot be named */    \
-    X(kFMErrNoMemory, 0x800cc101)     /* no memory in the cell store */
+// X(name, code)  the formula engine's own error codes; references answer the store's
+// kCMRefErrUnusable (0x800cc107) and kCMRefErrFileName (0x800cc110)
+#define FM_ERROR_CODES(X)                                                   \
+    X(kFMErrTooComplex, 0x800cc115)   /* formula too long or too complex */ \
+    X(kFMErrTooDeep, 0x800cc12c)      /* formula too deep to evaluate */
 
 enum FMErrorCode : uint32_t {
 #define FM_ERROR_ENUM(name, code) name = code,

@@ -180,7 +180,7 @@ void WriteShared(CMRefRecord* record)
     CMRefNormalise(record);
     if ((record->kind & 0x0F) == 0) record->kind = record->first == record->last ? kCMRefCell : kCMRefPlainRange;
     CMRefHandle handle = CMRefMakeShared(record, uint32_t(g.sheet), record->flags & kCMRefTwoCorners);
-    if (!handle) TKThrow(kFMErrNoMemory);
+    if (!handle) TKThrow(kCMErrOutOfMemory);
     EmitWord(kFMOpRef, handle);
 }
 
@@ -211,7 +211,7 @@ bool NameOperand()
     CMRefRecord cell{};
     bool position = InReferencePosition();
     int32_t r = CMParseRefOperand(&g.cursor, g.sheet, &handle, &cell, 3);
-    if (uint32_t(r) == kFMErrBadReference) return false;
+    if (uint32_t(r) == kCMRefErrUnusable) return false;
     if (r == -1 && !position) {
         if (handle) CMRefUse(handle, 0);
         EmitCell(uint8_t((cell.flags & 0x07) | kFMCellFromName), cell.first);
@@ -540,7 +540,7 @@ uint32_t Run(bool skippedLead, bool singleRefCheck)
     if (singleRefCheck && !skippedLead && g.written == 6 && g.code[0] == kFMOpRef) {
         CMRefRecord resolved;
         const CMRefRecord* r = CMRefGet(FMGet32(g.code + 1));
-        if (!r || CMRefResolve(r, &resolved, 1) == kFMErrBadReference) return kFMCompileSyntax;
+        if (!r || CMRefResolve(r, &resolved, 1) == kCMRefErrUnusable) return kFMCompileSyntax;
     }
     return FMCodeCheckDepth(g.code, &g.flags);
 }

@@ -67,7 +67,7 @@ uint32_t CMParseFileRefPart(const char** cursor, int32_t defaultSheet, CMFilePar
         return 0;
     }
     default:
-        return kFMErrBadFileName;
+        return kCMRefErrFileName;
     }
 }
 
@@ -97,14 +97,14 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     bool asName = r == kCMParseBadSecond || r == kCMParseNotAddress || r == kCMParseOpenRange ||
                   r == kCMParseSheetOnly || (r == kCMParseSheetPast && (flags & kCMRefTextOperand)) || trailing;
     if (!asName) {
-        if (part.kind == 2) return kFMErrBadReference;
-        if (r == kCMParseSheetPast && !(flags & kCMRefTextSheetPast)) return kFMErrBadReference;
+        if (part.kind == 2) return kCMRefErrUnusable;
+        if (r == kCMParseSheetPast && !(flags & kCMRefTextSheetPast)) return kCMRefErrUnusable;
         if (!(flags & kCMRefTextAsWritten)) CMRefNormalise(R);
         R->fileId = part.fileId;
         if ((flags & kCMRefTextOwnRecord) || (explicitFile && !(flags & kCMRefTextOperand))) {
             uint8_t kind = CMLinkIsLoaded(part.fileId) ? kCMRefExternalLoaded : kCMRefExternalUnloaded;
             *P = CMRangeRecordMake(kind, part.fileId, R);
-            if (!*P) return kFMErrNoMemory;
+            if (!*P) return kCMErrOutOfMemory;
         }
         *cursor = p;
         return 0;
@@ -146,5 +146,5 @@ int32_t CMParseRefOperand(const char** cursor, int32_t sheet, CMRefHandle* out, 
     // An address with a file part: one shared record of the external range.
     R.kind = CMLinkIsLoaded(R.fileId) ? kCMRefExternalLoaded : kCMRefExternalUnloaded;
     *out = CMRefMakeShared(&R, uint32_t(sheet < 0 ? 0 : sheet), R.flags & kCMRefTwoCorners);
-    return *out ? 0 : int32_t(kFMErrNoMemory);
+    return *out ? 0 : int32_t(kCMErrOutOfMemory);
 }

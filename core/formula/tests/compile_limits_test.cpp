@@ -81,9 +81,9 @@ TEST_F(CompileLimitsTest, EqualRangesShareOneRecord)
 
 TEST_F(CompileLimitsTest, ErrorCodesOfFileParts)
 {
-    EXPECT_EQ(Compile("<<*>>A1").result, uint32_t(kFMErrBadFileName));
-    EXPECT_EQ(Compile("<<" + std::string(259, 'f') + ">>A1").result, uint32_t(kFMErrBadFileName));
-    EXPECT_EQ(Compile("<<>>A1").result, uint32_t(kFMErrBadFileName));
+    EXPECT_EQ(Compile("<<*>>A1").result, uint32_t(kCMRefErrFileName));
+    EXPECT_EQ(Compile("<<" + std::string(259, 'f') + ">>A1").result, uint32_t(kCMRefErrFileName));
+    EXPECT_EQ(Compile("<<>>A1").result, uint32_t(kCMRefErrFileName));
     // Without its closing pair the text is no file part, and then no name either.
     EXPECT_EQ(Compile("<<name.wk").result, kFMCompileSyntax);
 }

@@ -119,13 +119,13 @@ TEST_F(RefTextTest, FlagsOfTheReferenceTextParser)
     EXPECT_EQ(CMRefGet(P)->last, CMAddrMake(1, 1, 0));
     CMRefRelease(0, P, -1);
     text = "<<?>>A1";
-    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kFMErrBadReference));
+    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kCMRefErrUnusable));
     text = "D:A1";  // past the file's three sheets
-    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kFMErrBadReference));
+    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kCMRefErrUnusable));
     text = "D:A1";
     EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, kCMRefTextSheetPast), 0u);
     text = "<<*>>A1";
-    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kFMErrBadFileName));
+    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kCMRefErrFileName));
     text = "A1+1";
     EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, kCMRefTextDelimited), 0u);
     EXPECT_STREQ(text, "+1");
