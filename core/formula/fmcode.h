@@ -90,8 +90,9 @@ inline constexpr uint32_t kFMWalkLimit = 1299;
 
 // X(name, code)  the formula engine's own error codes; references answer the store's
 // kCMRefErrUnusable (0x800cc107) and kCMRefErrFileName (0x800cc110)
-#define FM_ERROR_CODES(X)                                                   \
-    X(kFMErrTooComplex, 0x800cc115)   /* formula too long or too complex */ \
+#define FM_ERROR_CODES(X)                                                          \
+    X(kFMErrEngine, 0x800cc100)       /* a broken table of the engine (a duplicate word) */ \
+    X(kFMErrTooComplex, 0x800cc115)   /* formula too long or too complex */        \
     X(kFMErrTooDeep, 0x800cc12c)      /* formula too deep to evaluate */
 
 enum FMErrorCode : uint32_t {

@@ -1,5 +1,7 @@
 #include "core/formula/fmwords.h"
 
+#include "core/formula/fmcode.h"
+
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkresource.h"
@@ -9,7 +11,6 @@
 namespace {
 
 constexpr uint32_t kAlternativeSpellings[] = {259, 260, 262};
-constexpr uint32_t kDuplicateWord = 0x800cc100;
 
 // Names are looked up on every "@" the compiler reads: an open-addressed table of the names
 // folded to upper case (ASCII letters), 1024 slots for 351 names.
@@ -71,7 +72,7 @@ void Build()
         const char* text = g_words.texts[i];
         if (!text) continue;
         uint32_t slot = Probe(text, uint32_t(std::strlen(text)));
-        if (g_words.slots[slot]) TKThrow(kDuplicateWord);
+        if (g_words.slots[slot]) TKThrow(kFMErrEngine);
         g_words.slots[slot] = int16_t(i + 1);
     }
 }
