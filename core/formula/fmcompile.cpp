@@ -29,7 +29,7 @@ enum Token : uint32_t {
 };
 constexpr uint8_t kNone = 0;
 
-// Per operator index: text for the reader, binary precedence and opcode, unary precedence and opcode.
+// Per operator index: binary precedence and opcode, unary precedence and opcode (0: no such use).
 struct OperatorInfo {
     uint8_t binaryPrecedence, binaryOpcode, unaryPrecedence, unaryOpcode;
 };
