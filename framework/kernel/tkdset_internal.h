@@ -1,0 +1,28 @@
+// What the data-set, name-index and index-host files share.
+#pragma once
+
+#include "framework/kernel/tklist.h"
+
+#include <cstddef>
+
+// The node whose embedded link this is (lists of nodes: children, entries, indexes).
+inline TKcObjNode* TKNodeOfLink(TKListLink* link)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    return reinterpret_cast<TKcObjNode*>(reinterpret_cast<char*>(link) - offsetof(TKcObjNode, link));
+#pragma GCC diagnostic pop
+}
+
+// The first node of the list whose link holds the object, or null.
+inline TKcObjNode* TKFindNode(TKcList* list, const TKcObject* object)
+{
+    for (TKListLink* l = list->First(); l != &list->sentinel; l = l->next) {
+        if (l->object == object) return TKNodeOfLink(l);
+    }
+    return nullptr;
+}
+
+// Unlinks a node from its list in the mode; 0x2000 hands it to the undo log, 0 destroys it,
+// other modes leave it alone.
+void TKDropNode(TKcList* list, TKcObjNode* node, uint16_t mode, bool undoableInAnyMode);

@@ -1,0 +1,35 @@
+// Objects in archives, as data sets, views and index hosts save them: lists (an empty
+// record 262, the members, an empty record 263) and embedded objects (record 260 with the
+// class id, the object's own records, record 261 with the class id again).
+#pragma once
+
+#include "framework/kernel/tkpersist.h"
+
+#include <cstdint>
+
+enum : uint16_t {
+    kTKTagObjectBegin = 260,
+    kTKTagObjectEnd = 261,
+    kTKTagListBegin = 262,
+    kTKTagListEnd = 263,
+};
+
+void TKArchiveBeginList(TKArchiveRecord* record);     // writing
+void TKArchiveEndList(TKArchiveRecord* record);
+void TKArchiveOpenList(TKArchiveRecord* record);      // reading: 0x803FC11E without a list
+// Whether another member follows before the end of the list; 0x803FC11B when the data ends.
+bool TKArchiveListHasMore(TKArchiveRecord* record);
+void TKArchiveCloseList(TKArchiveRecord* record);
+// Skips one embedded object with everything inside it.
+void TKArchiveSkipObject(TKArchiveRecord* record);
+
+// Writes the object framed by its class id.
+void TKArchiveWriteObject(TKArchiveRecord* record, TKcObject* object);
+// Makes the object of the stored class through its tool (owner given) and loads it; the
+// caller owns it. A class that no tool makes or a mismatching end gives 0x803FC11E and
+// leaves nothing behind.
+TKcObject* TKArchiveReadObject(TKArchiveRecord* record, TKcObject* owner);
+
+// Loads an embedded object of the object's class into the existing object; another class
+// or a mismatching end gives 0x803FC11E.
+void TKArchiveReadInto(TKArchiveRecord* record, TKcObject* object);
