@@ -54,6 +54,7 @@ public:
 
     uint8_t* cursor = nullptr;        // in the open record's payload
     uint8_t* recordEnd = nullptr;     // the payload's end (reading) or its limit (writing)
+    uint16_t tag = 0;                 // of the open record
     uint32_t flags = 0;
     uint8_t mode = 0;
     uint8_t group = 1;                // the QMBCS group of the file's texts
@@ -83,7 +84,6 @@ public:
     uint8_t* buffer;
     uint32_t readPos = 0;    // reading: the next record; writing: unused
     uint32_t writePos = 0;   // reading: the end of the data held; writing: the open record
-    uint16_t tag = 0;        // of the open record
     bool atEnd = false;      // reading: the stream has nothing more
     bool open = false;       // a record is open
 };

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class TKcArchive;
 class TKcIndexHost;
 class TKcNRoot;
 

@@ -25,8 +25,8 @@ void TKcObject::UndoableDelete()
     if (flags & kTKObjMadeByNew) TKUndoLogObject(this);
 }
 
-void TKcObject::Save(TKcArchive*) {}
-void TKcObject::Load(TKcArchive*) {}
+void TKcObject::Save(TKArchiveRecord*) {}
+void TKcObject::Load(TKArchiveRecord*) {}
 void* TKcObject::CastTo(TKClassId id) { return id == 0 ? this : nullptr; }
 TKcObject* TKcObject::GetNamedObject() { return this; }
 void* TKcObject::QueryIface(TKClassId id) { return CastTo(id); }

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class TKcArchive;
+struct TKArchiveRecord;
 struct TKPtrCell;
 
 class TKcObject {
@@ -22,8 +22,8 @@ public:
 
     // The framework's operations, in their order.
     virtual void UndoableDelete();                 // made by TKNew: handed to the undo log
-    virtual void Save(TKcArchive* archive);        // nothing
-    virtual void Load(TKcArchive* archive);        // nothing
+    virtual void Save(TKArchiveRecord* record);    // nothing
+    virtual void Load(TKArchiveRecord* record);    // nothing
     virtual void* CastTo(TKClassId id);            // itself for 0 (a TKcObject*), else null
     virtual TKcObject* GetNamedObject();           // itself
     virtual ~TKcObject();                          // deleting destructor: `delete` frees
@@ -57,15 +57,20 @@ public:
     virtual void Release(uint16_t mode);   // lowers both counts; LastRelease when the use count falls 1 -> 0
     virtual void AddRef(uint16_t mode);    // raises both counts; undone by Release (0)
     virtual void LastRelease(uint16_t mode);  // nothing; self-deleting classes override it
+    // Writes the object's number in this save (numbered once per pass) as a 32-bit word.
+    virtual void SaveReference(TKArchiveRecord* record);
+    virtual void SetLoadNumber(TKArchiveRecord* record);   // marks the object in this load's pass
 
+    void Save(TKArchiveRecord* record) override;   // the persistence header (tag 256)
+    void Load(TKArchiveRecord* record) override;   // reads the header when one follows
     void* CastTo(TKClassId id) override;   // 0x01FE0A00 and 0
 
     int32_t useCount = 0;           // decides LastRelease
     uint32_t pendingUndoReleases = 0;  // Release (0x2000) records still in the log
     uint32_t saveId = 0;            // number in the archive being written
-    uint32_t savePass = 0;
-    uint32_t loadPass = 0;
-    uint32_t savedPass = 0;
+    uint32_t savePass = 0;          // the pass that gave saveId
+    uint32_t loadPass = 0;          // the pass the object was last marked in
+    uint32_t savedPass = 0;         // the pass that last saved it
     uint32_t refCount = 0;          // informational
 
 protected:

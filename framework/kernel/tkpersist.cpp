@@ -10,16 +10,22 @@
 // The object's persistence fields: saveId and savePass hold its number and the pass that
 // gave it, loadPass the pass it was last marked in, savedPass the pass it was last saved in.
 
+uint32_t TKPersistNumber(TKcRefCountObj* object, TKArchiveRecord* record)
+{
+    if (object->savePass != record->pass || object->saveId == 0) {
+        object->saveId = record->numbers->next++;
+        object->savePass = record->pass;
+    }
+    return object->saveId;
+}
+
 void TKPersistSaveHeader(TKcRefCountObj* object, TKArchiveRecord* record)
 {
     if (object->useCount > 0) {
-        if (object->savePass != record->pass || object->saveId == 0) {
-            object->saveId = record->numbers->next++;
-            object->savePass = record->pass;
-        }
+        const uint32_t number = TKPersistNumber(object, record);
         TKcArchive* a = record->saving;
         a->BeginRecord(kTKTagPersistHeader);
-        TKArchivePutWord(a, object->saveId);
+        TKArchivePutWord(a, number);
         a->EndRecord();
     }
     object->savedPass = record->pass;
@@ -74,9 +80,11 @@ TKcRefCountObj* TKLoadMapFind(const TKLoadMap* map, uint32_t number)
 
 void TKLoadMapFree(TKLoadMap* map)
 {
+    TKPtrFixupsDiscard(map);
     for (uint32_t i = 0; i < map->capacity; ++i)
         if (TKcRefCountObj* o = map->entries[i]) o->Release(0);
     TKMemFree(map->entries);
     map->entries = nullptr;
     map->capacity = 0;
+    map->highest = 0;
 }

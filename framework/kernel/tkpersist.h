@@ -16,10 +16,15 @@ struct TKObjectNumbers {
     uint32_t next = 1;
 };
 
-// Numbers to the objects loaded under them; each entry holds a reference (AddRef).
+class TKcPtrFixup;
+
+// Numbers to the objects loaded under them; each entry holds a reference (AddRef). Cells
+// that name an object not loaded yet wait on the map's fix-ups.
 struct TKLoadMap {
     TKcRefCountObj** entries = nullptr;   // general pool
     uint32_t capacity = 0;
+    uint32_t highest = 0;                 // the highest number a cell referred to
+    TKcPtrFixup* fixups = nullptr;        // newest first
 };
 // The most numbers a load map takes; a file that names a higher one is damaged.
 inline constexpr uint32_t kTKLoadMapLimit = 1u << 20;
@@ -40,6 +45,8 @@ void TKPersistSaveHeader(TKcRefCountObj* object, TKArchiveRecord* record);
 // under its number (unless the record asks for no numbers); another tag reads nothing.
 // A number of kTKLoadMapLimit or more is refused with 0x803FC11B.
 void TKPersistLoadHeader(TKcRefCountObj* object, TKArchiveRecord* record);
+// The object's number in this save: taken from the allocator the first time in the pass.
+uint32_t TKPersistNumber(TKcRefCountObj* object, TKArchiveRecord* record);
 // Records the current pass in the object.
 void TKPersistMarkPass(TKcRefCountObj* object, const TKArchiveRecord* record);
 // True for a deep save (0x01 without 0x08) or an object marked in this pass.
@@ -47,5 +54,14 @@ bool TKPersistInPass(const TKcRefCountObj* object, const TKArchiveRecord* record
 
 // The object loaded under a number, or null.
 TKcRefCountObj* TKLoadMapFind(const TKLoadMap* map, uint32_t number);
-// Releases every entry and frees the map's storage.
+// Ends a load that went through: every waiting cell, newest first, gets the object loaded
+// under its number (watched cells linked), the fix-ups are deleted and the map is freed
+// (TKLoadMapFree). A number that no object was loaded under is refused with 0x803FC11B
+// before any cell changes, the map freed all the same.
+void TKResolveLoadFixups(TKLoadMap* map);
+// Drops the fix-ups without touching their cells, releases every entry and frees the map's
+// storage: what a failed load does.
 void TKLoadMapFree(TKLoadMap* map);
+
+// --- Kernel-internal ---
+void TKPtrFixupsDiscard(TKLoadMap* map);   // deletes the waiting fix-ups, cells untouched

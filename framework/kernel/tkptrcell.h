@@ -8,6 +8,7 @@
 
 class TKcSafeObj;
 class TKcListenIface;
+struct TKArchiveRecord;
 struct TKPtrUndoRecord;
 
 struct TKPtrCell {
@@ -49,6 +50,15 @@ TKPtrCell* TKPtrHolderDtor(TKPtrCell* cell, uint32_t flags);
 // Empties a plain cell with an undo record that stores the object back.
 TKPtrCell* TKPtrSetNullUndoable(TKPtrCell* cell);
 TKPtrCell* TKPtrCellInit(TKPtrCell* cell);     // all five words 0
+
+// --- In archives: a cell is saved as the held object's number, 0 when empty ---
+void TKPtrSave(const TKPtrCell* cell, TKArchiveRecord* record);   // SaveReference of the object
+// Reads a number: 0 empties the cell; an object already loaded under it is assigned (linked);
+// any other number leaves the cell as it is and queues a fix-up on the load map, which
+// TKResolveLoadFixups completes. A number the map cannot take is refused with 0x803FC11B.
+TKPtrCell* TKPtrReadWatched(TKPtrCell* cell, TKArchiveRecord* record);
+// The same for a plain cell: 0 stores null without releasing; objects are stored with TKPtrSet.
+TKPtrCell* TKPtrReadPlain(TKPtrCell* cell, TKArchiveRecord* record);
 
 // --- Kernel-internal ---
 void TKPtrUnlink(TKPtrCell* cell, TKcSafeObj* from);  // out of from's list (if in it); prev, next 0

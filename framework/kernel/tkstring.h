@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class TKcArchive;
+
 // Character-set kinds of a string's text.
 enum TKStringKind : uint8_t {
     kTKKindNone = 0,        // never set
@@ -147,3 +149,14 @@ struct TKTextHolder {
     uint32_t words[2];      // cleared on every change
 };
 void TKTextHolderSet(TKTextHolder* holder, const char* text);   // null empties both
+
+// --- In archives, at the cursor of the open record (answer the archive) ---
+// The length and the kind as 16 bits each, then the bytes with their terminator. A text too
+// long for that (64 KB or more, or more than the record holds) is written as length 0xFFFF,
+// the kind and the 32-bit length, ending the record there; its bytes follow as block pieces
+// and the record goes on under its tag in a new record.
+TKcArchive* TKArchiveSaveString(TKcArchive* archive, TKcString* string);
+// Reads what TKArchiveSaveString wrote (kind 1 converted from the file's texts when the
+// archive says so); a fixed buffer keeps what fits. Always terminated. A length that runs
+// past the record or a long form cut short is refused with 0x803FC11B.
+TKcArchive* TKArchiveLoadString(TKcArchive* archive, TKcString* string);
