@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds with ASan and UBSan, runs every test.
+# Installs what the build needs, fuzzes the parsers of outside input for a bounded time,
+# builds the benchmarks, builds with ASan and UBSan and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,6 +11,10 @@ jobs=$(nproc)
 cmake --preset fuzz
 cmake --build --preset fuzz --parallel "$jobs"
 ctest --preset fuzz --parallel "$jobs" --no-tests=ignore
+
+# The benchmarks build with the release preset; they are run by hand.
+cmake --preset release
+cmake --build --preset release --parallel "$jobs"
 
 cmake --preset asan
 cmake --build --preset asan --parallel "$jobs"
