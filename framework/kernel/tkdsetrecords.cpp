@@ -76,6 +76,9 @@ TKcObject* TKArchiveReadObject(TKArchiveRecord* record, TKcObject* owner)
         if (ClassRecord(a, kTKTagObjectEnd) != id) TKStreamFail(kTKErrTruncateFailed);
     });
     if (caught) {
+        // The load is over: the map lets go of what it loaded first, so that the object and
+        // the objects it made can go.
+        if (record->loadMap) TKLoadMapFree(record->loadMap);
         TKObjectDelete(owner, object, 0);
         TKThrow(caught.code);
     }

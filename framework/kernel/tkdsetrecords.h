@@ -26,8 +26,8 @@ void TKArchiveSkipObject(TKArchiveRecord* record);
 // Writes the object framed by its class id.
 void TKArchiveWriteObject(TKArchiveRecord* record, TKcObject* object);
 // Makes the object of the stored class through its tool (owner given) and loads it; the
-// caller owns it. A class that no tool makes or a mismatching end gives 0x803FC11E and
-// leaves nothing behind.
+// caller owns it. A class that no tool makes or a mismatching end gives 0x803FC11E; a load
+// that fails inside the object frees the load map and the object, and raises again.
 TKcObject* TKArchiveReadObject(TKArchiveRecord* record, TKcObject* owner);
 
 // Loads an embedded object of the object's class into the existing object; another class
