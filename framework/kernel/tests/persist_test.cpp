@@ -6,6 +6,7 @@
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkstring.h"
 #include "framework/kernel/tkstring_internal.h"
+#include "platform/services/svcmemory.h"
 
 #include <memory>
 #include <string>
@@ -499,4 +500,51 @@ TEST_F(PersistTest, NumberZeroEmptiesACellAndMakesNoFixup)
     EXPECT_EQ(map.fixups, nullptr);
     EXPECT_EQ(map.highest, 0u);
     delete held;
+}
+
+// Every allocation of a load fails in turn (and all after it): the load raises out of memory
+// and leaves no object, no fix-up and no byte behind.
+TEST_F(PersistTest, EveryFailedAllocationOfALoadLeavesNothingBehind)
+{
+    Sample sample(&alive);
+    const std::string graph = SaveGraph(sample.nodes, sample.RootCells());
+    TKcDynString longText;
+    const std::string filler(9000, 'q');
+    TKStringSetText(&longText, filler.data(), uint32_t(filler.size()), kTKKindBytes);
+    const std::string text = SaveString(&longText);
+    const bool hadReserve = TKMemHasReserve();
+    const size_t general = TKPoolBytesInUse(kTKGeneralPool) - (hadReserve ? 16384 : 0);
+
+    for (uint32_t nth = 1;; nth++) {
+        SCOPED_TRACE(nth);
+        std::vector<Node*> nodes;
+        std::vector<TKPtrCell> roots(3);
+        TKcDynString back;
+        SvcFailAllocation(nth, true);
+        const uint32_t graphCode = LoadGraph(graph, nodes, roots);
+        const uint32_t textCode = LoadString(text, &back);
+        const bool failed = SvcFailuresInjected() > 0;
+        SvcFailAllocation(0);
+        if (!failed) {
+            EXPECT_EQ(graphCode, 0u);
+            EXPECT_EQ(textCode, 0u);
+            EXPECT_EQ(back.length, filler.size() + 1);
+            EXPECT_GT(nth, 8u);   // the map, the fix-ups and the pieces' block were all failed
+            for (TKPtrCell& c : roots) TKPtrHolderDtor(&c, 0);
+            DeleteAll(nodes);
+            break;
+        }
+        EXPECT_TRUE(graphCode == 0 || graphCode == kTKErrOutOfMemory) << graphCode;
+        EXPECT_EQ(textCode, kTKErrOutOfMemory);
+        if (graphCode) {
+            EXPECT_TRUE(nodes.empty());
+        }
+        for (TKPtrCell& c : roots) TKPtrHolderDtor(&c, 0);
+        DeleteAll(nodes);
+        EXPECT_EQ(alive, 3);
+        EXPECT_EQ(map.fixups, nullptr);
+        EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool) - (TKMemHasReserve() ? 16384 : 0), general);
+    }
+    if (hadReserve && !TKMemHasReserve()) bytesBefore -= 16384;   // the reserve went to the first failure
+    sample.Free();
 }
