@@ -90,9 +90,13 @@ void TKResolveLoadFixups(TKLoadMap* map)
         TKThrow(caught.code);
     }
     while (TKcPtrFixup* f = map->fixups) {
+        // Gone from the chain before the store, which may raise; the rest stay for TKLoadMapFree.
         map->fixups = f->next;
-        Store(f->cell, f->watched, Loaded(map, f->number));
+        TKPtrCell* cell = f->cell;
+        const uint32_t watched = f->watched;
+        TKcSafeObj* object = Loaded(map, f->number);
         delete f;
+        Store(cell, watched, object);
     }
     TKLoadMapFree(map);
 }

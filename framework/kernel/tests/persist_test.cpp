@@ -391,6 +391,18 @@ TEST_F(PersistTest, TextsTooLongForARecordSaveAndLoadWhole)
         EXPECT_EQ(back.length, size);
         EXPECT_TRUE(std::string(back.buffer, back.length) == text);
     }
+    // A long text of the interface kind is converted from the file's texts when they are.
+    const std::string text(3000, 'k');
+    TKcDynString s;
+    TKStringSetText(&s, text.data(), uint32_t(text.size()), kTKKindInterface);
+    const std::string bytes = SaveString(&s);
+    archive->flags = kTKArchiveConvertTexts;
+    TKcDynString back;
+    EXPECT_EQ(LoadString(bytes, &back), 0u);
+    archive->flags = 0;
+    EXPECT_EQ(back.kind, kTKKindInterface);
+    EXPECT_TRUE(std::string(back.buffer) == text);
+    EXPECT_EQ(back.length, text.size() + 1);
 }
 
 TEST_F(PersistTest, DamagedStringsAreRefused)
