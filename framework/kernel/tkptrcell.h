@@ -55,7 +55,8 @@ TKPtrCell* TKPtrCellInit(TKPtrCell* cell);     // all five words 0
 void TKPtrSave(const TKPtrCell* cell, TKArchiveRecord* record);   // SaveReference of the object
 // Reads a number: 0 empties the cell; an object already loaded under it is assigned (linked);
 // any other number leaves the cell as it is and queues a fix-up on the load map, which
-// TKResolveLoadFixups completes. A number the map cannot take is refused with 0x803FC11B.
+// TKResolveLoadFixups completes. A number the map cannot take, or one whose object is not a
+// safe object, is refused with 0x803FC11B.
 TKPtrCell* TKPtrReadWatched(TKPtrCell* cell, TKArchiveRecord* record);
 // The same for a plain cell: 0 stores null without releasing; objects are stored with TKPtrSet.
 TKPtrCell* TKPtrReadPlain(TKPtrCell* cell, TKArchiveRecord* record);
