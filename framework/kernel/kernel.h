@@ -26,6 +26,7 @@
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkmemstream.h"
+#include "framework/kernel/tkmvdset.h"
 #include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tknamereg.h"
 #include "framework/kernel/tknest.h"
@@ -54,4 +55,5 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkundoops.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/kernel/tkviewdata.h"
 #include "framework/kernel/tkwait.h"

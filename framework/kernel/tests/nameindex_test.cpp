@@ -299,6 +299,18 @@ TEST_F(NameIndexTest, TheHostMakesEachIndexOnceInOrderNumberOrder)
     delete item;
 }
 
+TEST_F(NameIndexTest, AnUndoneDeletionOfTheHostBringsBackItsIndexes)
+{
+    TKcNameIndexObj* range = scope->host.FindOrCreateIndex(kRange, 9700, 0);
+    TKcNameIndexObj* sheet = scope->host.FindOrCreateIndex(kSheet, 9500, 0);
+    Step([&] { scope->host.UndoableDelete(); });
+    EXPECT_EQ(scope->host.Count(), 0u);
+    EXPECT_EQ(scope->FindChildByName("Range"), nullptr);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Items(&scope->host), (std::vector<TKcObject*>{range, sheet}));
+    EXPECT_EQ(scope->FindChildByName("Range"), range);
+}
+
 class IndexArchiveTest : public NameIndexTest {
 protected:
     void SetUp() override
