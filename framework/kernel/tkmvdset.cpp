@@ -2,6 +2,8 @@
 #include "framework/kernel/tkmvdset.h"
 
 #include "framework/kernel/tkdsetrecords.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkstream_internal.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkundo.h"
 
@@ -60,8 +62,15 @@ void TKcMViewDSet::Load(TKArchiveRecord* record)
     if (!(record->flags & (kTKPersistDeep | kTKPersistViewState))) return;
     TKArchiveOpenList(record);
     if (record->flags & kTKPersistDeep) {
-        // A loaded view links itself into this model's views.
-        while (TKArchiveListHasMore(record)) TKArchiveReadObject(record, this);
+        // A loaded view links itself into this model's views; anything else is damage.
+        while (TKArchiveListHasMore(record)) {
+            TKcObject* object = TKArchiveReadObject(record, this);
+            auto* view = static_cast<TKcViewData*>(static_cast<TKcObject*>(object->CastTo(kTKcViewDataId)));
+            if (!view || !view->viewLink.Linked()) {
+                TKObjectDelete(this, object, 0);
+                TKStreamFail(kTKErrTruncateFailed);
+            }
+        }
     } else {
         LoadViewState(this, record);
     }

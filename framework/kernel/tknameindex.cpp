@@ -113,7 +113,8 @@ TKcNRoot* TKcNameIndexObj::Find(const char* name)
         return nullptr;
     }
     for (TKListLink* l = entries->First(); l != &entries->sentinel; l = l->next) {
-        auto* object = static_cast<TKcNRoot*>(static_cast<TKcObject*>(l->object->CastTo(kTKcNRootId)));
+        TKcObject* entry = l->object;
+        auto* object = entry ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(entry->CastTo(kTKcNRootId))) : nullptr;
         if (!object || !object->HasName() || !object->MatchName(name, &rest)) continue;
         if (!rest) return object;
         if (object->IsDSet()) {

@@ -309,4 +309,22 @@ TEST_F(ViewArchiveTest, ADamagedListLeavesNothingBehind)
     TKLoadMapFree(&map);   // the map's hold on the half-loaded model goes last
 }
 
+TEST_F(ViewArchiveTest, AViewListHoldingAnotherObjectIsRefused)
+{
+    Model* notAView = NewModel();
+    TKArchiveRecord* w = Writing(kTKPersistDeep);
+    archive->BeginRecord(kTKTagObjectBegin);
+    TKArchivePutWord(archive, Model::kId);
+    archive->EndRecord();
+    TKArchiveBeginList(w);
+    TKArchiveWriteObject(w, notAView);
+    TKArchiveEndList(w);
+    archive->BeginRecord(kTKTagObjectEnd);
+    TKArchivePutWord(archive, Model::kId);
+    archive->EndRecord();
+    delete notAView;
+
+    EXPECT_EQ(TKCatch([&] { TKArchiveReadObject(Reading(kTKPersistDeep), nullptr); }).code, kTKErrTruncateFailed);
+}
+
 }  // namespace
