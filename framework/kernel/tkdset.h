@@ -32,7 +32,7 @@ public:
     TKcDSet(uintptr_t context, TKcNRoot* owner, uint16_t mode);
 
     void* CastTo(TKClassId id) override;           // 0x01FE0400, then the named root's ids
-    void Save(TKArchiveRecord* record) override;       // the persistence header
+    void Save(TKArchiveRecord* record) override;   // the persistence header
     void Load(TKArchiveRecord* record) override;
     bool IsDSet() override { return true; }
     TKcNRoot* GetContainer() override { return ownerContext; }
