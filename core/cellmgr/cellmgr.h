@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/cellmgr/cmaddr.h"
+#include "core/cellmgr/cmrecalc.h"
+#include "core/cellmgr/cmspan.h"
 #include "framework/kernel/tkmemory.h"
 
 #include <cstdint>
@@ -121,6 +123,8 @@ struct CMRecalcSettingsView {
 };
 CMRecalcSettingsView CMRecalcSettingsNow();
 void CMRecalcMarkDirty();  // cells wait for recalculation (the driver's entry)
+void CMRecalcFinished();   // the driver brought every formula up to date
+void CMRecalcNoteCircular(bool on, CMCellAddr cell);  // a circle met (or none) and its cell
 
 // --- Searches (cursors are addresses updated in place) ---
 CMCellBlock* CMNextUsedInColumn(CMColumnEntry* column, uint32_t* row);

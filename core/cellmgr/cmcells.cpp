@@ -1,5 +1,7 @@
 #include "core/cellmgr/cmcells_internal.h"
 
+#include "core/cellmgr/cmrecalc_internal.h"
+
 #include "core/string/cmstring.h"
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
@@ -76,13 +78,15 @@ void CMCellChanged(CMCellAddr a)
     }
     const CMStoreHooks* h = CMStoreGetHooks();
     if (h && h->cellChanged) h->cellChanged(a);
+    CMRecalcCellChanged(a);
 }
 
 uint32_t CMCellSaveOld(CMCellAddr a, uint64_t payload, uint8_t type, bool copy)
 {
     uint8_t kind = type & kCMKindMask;
     bool owns = CMKindOwnsRecord(kind);
-    if (kind == kCMKindFormula) return kCMErrBadRecord;
+    if (kind == kCMKindFormula)
+        return copy ? uint32_t(kCMErrBadRecord) : CMFormulaSaveOld(a, static_cast<CMFormulaRecord*>(WordPointer(payload)), type);
     if (owns && copy) {
         void* record = WordPointer(payload);
         void* dup = NewRecord(a, record, CMRecordSize(kind, record));

@@ -167,6 +167,14 @@ CMRecalcSettingsView CMRecalcSettingsNow()
             gRecalc.pending, gRecalc.busy, gRecalc.circular};
 }
 
+void CMRecalcFinished() { gRecalc.dirty = gRecalc.pending = false; }
+
+void CMRecalcNoteCircular(bool on, CMCellAddr cell)
+{
+    gRecalc.circular = on;
+    gRecalc.circularCell = on ? cell : 0;
+}
+
 void CMRecalcMarkDirty()
 {
     gRecalc.dirty = true;

@@ -1,5 +1,7 @@
 #include "core/cellmgr/cmstore_internal.h"
 
+#include "core/cellmgr/cmformula.h"
+
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
@@ -28,7 +30,9 @@ uint32_t CMRecordSize(uint8_t kind, const void* record)
 
 void CMRecordFree(uint8_t kind, uint64_t payload)
 {
-    if (CMKindOwnsRecord(kind) && payload) CMMemFree(reinterpret_cast<void*>(uintptr_t(payload)));
+    if (!CMKindOwnsRecord(kind) || !payload) return;
+    if ((kind & kCMKindMask) == kCMKindFormula) CMFormulaFree(reinterpret_cast<CMFormulaRecord*>(uintptr_t(payload)));
+    else CMMemFree(reinterpret_cast<void*>(uintptr_t(payload)));
 }
 
 uint32_t CMPackedFromShort(uint16_t packed, uint32_t* out)

@@ -1,5 +1,7 @@
 #include "core/cellmgr/cmstore_internal.h"
 
+#include "core/cellmgr/cmrecalc_internal.h"
+
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
@@ -23,6 +25,8 @@ uint32_t InitTables()
     CMRegisterFileReplays();
     CMRegisterSettingsReplays();
     CMRecalcStateReset();
+    CMRegisterFormulaReplays();
+    CMFormulaStateReset();
     return 0;
 }
 
@@ -33,6 +37,7 @@ void TermTables()
     for (uint32_t f = 0; f < s.fileCapacity; ++f)
         if (s.files[f].sheetHeap) TKPoolDestroy(s.files[f].sheetHeap);
     s = CMStoreState{};
+    CMFormulaStateReset();
     CMUndoResetHandlers();
 }
 

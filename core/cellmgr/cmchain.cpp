@@ -1,0 +1,75 @@
+// The one chain of formula cells of the whole store.
+#include "core/cellmgr/cmrecalc_internal.h"
+
+#include "core/cellmgr/cmstore_internal.h"
+
+CMChainState gCMChain;
+
+namespace {
+
+void Unlink(CMFormulaRecord* r)
+{
+    CMChainState& c = gCMChain;
+    if (r->previous) r->previous->next = r->next;
+    else if (c.head == r) c.head = r->next;
+    if (r->next) r->next->previous = r->previous;
+    else if (c.tail == r) c.tail = r->previous;
+    if (c.resume == r) c.resume = r->next;
+    r->previous = r->next = nullptr;
+}
+
+}  // namespace
+
+CMFormulaRecord* CMChainHead() { return gCMChain.head; }
+CMFormulaRecord* CMChainTail() { return gCMChain.tail; }
+uint32_t CMChainCount() { return gCMChain.count; }
+
+void CMRelinkRequest()
+{
+    gCMChain.relinkNeeded = true;
+    if (gCMChain.relinkRequested) return;
+    gCMChain.relinkRequested = true;
+    const CMStoreHooks* h = CMStoreGetHooks();
+    if (h && h->readyTask) h->readyTask(0);
+}
+
+void CMFormulaChainAppend(CMFormulaRecord* r)
+{
+    CMChainState& c = gCMChain;
+    r->next = nullptr;
+    r->previous = c.tail;
+    if (c.tail) c.tail->next = r;
+    else c.head = r;
+    c.tail = r;
+    ++c.count;
+}
+
+void CMFormulaChainRemove(CMFormulaRecord* r)
+{
+    // An open natural-order pass holds records in its own lists: it gives the chain back
+    // whole first and is run again later.
+    if (gCMChain.orderOpen) CMOrderAbort();
+    r->orderLink = nullptr;
+    Unlink(r);
+    --gCMChain.count;
+    gCMChain.resuming = false;
+    CMRelinkRequest();
+}
+
+void CMChainRemoveSheets(uint32_t firstSheet, uint32_t lastSheet)
+{
+    if (gCMChain.orderOpen) CMOrderAbort();
+    bool any = false;
+    for (CMFormulaRecord* r = gCMChain.head; r;) {
+        CMFormulaRecord* next = r->next;
+        uint32_t sheet = CMAddrSheet(r->address);
+        if (sheet >= firstSheet && sheet <= lastSheet) {
+            r->orderLink = nullptr;
+            Unlink(r);
+            --gCMChain.count;
+            any = true;
+        }
+        r = next;
+    }
+    if (any) CMRelinkRequest();
+}

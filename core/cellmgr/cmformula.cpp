@@ -1,0 +1,218 @@
+// Formula records: the store of compiled code into a cell, placing a record in its slot and
+// the chain, reading a cell's formula and the release of a record's references.
+#include "core/cellmgr/cmrecalc_internal.h"
+
+#include "core/cellmgr/cmcells_internal.h"
+#include "core/cellmgr/cmref.h"
+#include "core/system/cmerror.h"
+#include "core/system/cmpool.h"
+
+#include <cstring>
+
+namespace {
+
+const CMFormulaHooks* gHooks = nullptr;
+constexpr uint8_t kOpRef = 2;
+constexpr uint8_t kOpEnd = 3;
+constexpr uint32_t kReleaseFromChain = 0x40;
+constexpr uint32_t kReleaseOwnRecords = 0x80;
+
+void DropValue(const CMEvalValue* value)
+{
+    if (value && value->kind == kCMValueString && value->text) CMStrPoolFreeString(value->text);
+}
+
+// A formula that reads a loaded linked file or a name that may stand for another file's cells
+// is evaluated whatever the compiler said.
+bool ReadsOtherFiles(const CMFormulaRecord* r)
+{
+    const uint8_t* code = CMFormulaCode(r);
+    const uint8_t* end = code + CMFormulaLength(r);
+    for (const uint8_t* p = code; p < end && *p != kOpEnd; p = CMCodeElemNextEx(p)) {
+        if (*p != kOpRef) continue;
+        const CMRefRecord* ref = CMRefGet(uint32_t(p[1] | p[2] << 8 | p[3] << 16 | uint32_t(p[4]) << 24));
+        if (!ref) continue;
+        uint8_t kind = ref->kind & 0x0F;
+        if (kind == 10 || kind == 13) return true;
+        if (kind == kCMRefCell && ref->fileId < -2 && CMLinkIsLoaded(ref->fileId)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CMFormulaSetHooks(const CMFormulaHooks* hooks) { gHooks = hooks; }
+const CMFormulaHooks* CMFormulaGetHooks() { return gHooks; }
+
+uint32_t CMCodeElemLengthEx(const uint8_t* element)
+{
+    switch (*element) {
+    case 215:
+    case 216:
+        return 5;
+    case 217:
+    case 219:
+        return 1;
+    case 218:
+        return 9;
+    default:
+        return gHooks && gHooks->elementLength ? gHooks->elementLength(element) : 1;
+    }
+}
+
+const uint8_t* CMCodeElemNextEx(const uint8_t* element) { return element + CMCodeElemLengthEx(element); }
+
+uint32_t CMValueKind(const CMCellValue& value)
+{
+    if ((value.bits & kCMNonNumber) != kCMNonNumber) return kCMValueNumber;
+    return uint32_t(value.bits >> 40) & 0xFF;
+}
+
+double CMValueNumber(const CMCellValue& value)
+{
+    double d = 0;
+    if (CMValueKind(value) == kCMValueNumber) std::memcpy(&d, &value.bits, sizeof d);
+    return d;
+}
+
+CMFormulaRecord* CMCellFormula(CMCellAddr a)
+{
+    uint8_t kind;
+    void* record = CMCellLookup(a, &kind);
+    return kind == kCMKindFormula ? static_cast<CMFormulaRecord*>(record) : nullptr;
+}
+
+const uint8_t* CMCellFormulaCode(CMCellAddr a)
+{
+    CMFormulaRecord* r = CMCellFormula(a);
+    return r ? CMFormulaCode(r) : nullptr;
+}
+
+void CMFormulaReleaseRefs(CMFormulaRecord* r, uint32_t mode)
+{
+    const uint8_t* code = CMFormulaCode(r);
+    const uint8_t* end = code + CMFormulaLength(r);
+    uint32_t sheet = CMGlobalSheet(CMAddrSheet(r->address));
+    for (const uint8_t* p = code; p < end && *p != kOpEnd; p = CMCodeElemNextEx(p)) {
+        if (*p != kOpRef) continue;
+        CMRefHandle handle = uint32_t(p[1] | p[2] << 8 | p[3] << 16 | uint32_t(p[4]) << 24);
+        const CMRefRecord* ref = CMRefGet(handle);
+        if (!ref) continue;
+        if ((ref->kind & 0x0F) == kCMRefName) CMRefUse(handle, 0);
+        else if (mode & kReleaseOwnRecords) CMRefRelease(sheet, handle, -1);
+    }
+    if (mode & kReleaseFromChain) CMFormulaChainRemove(r);
+}
+
+void CMFormulaRelease(CMFormulaRecord* r, uint32_t mode)
+{
+    if (CMValueKind(r->value) == kCMValueString && r->value.text) CMStrPoolFreeString(r->value.text);
+    r->value = {0, nullptr};
+    if (mode & 0xE0) CMFormulaReleaseRefs(r, mode);
+}
+
+void CMFormulaFree(CMFormulaRecord* r)
+{
+    CMFormulaRelease(r, 0xE0);
+    CMMemFree(r);
+}
+
+uint32_t CMFormulaPlace(CMCellAddr a, CMFormulaRecord* r, uint8_t type, uint32_t chainFlags)
+{
+    if (CMSlotStore(a, uint64_t(reinterpret_cast<uintptr_t>(r)), uint8_t((type & 0xF0) | kCMKindFormula))) {
+        CMFormulaRelease(r, 0xA0);
+        CMMemFree(r);
+        return kCMErrOutOfMemory;
+    }
+    r->address = a;
+    CMRelinkRequest();
+    if (!(chainFlags & 2)) {
+        CMFormulaMarkDirtyQuiet(r);
+        return 0;
+    }
+    CMFormulaChainAppend(r);
+    CMFormulaMarkDirty(r);
+    if ((chainFlags & 1) && !CMRecalcSettingsNow().automatic) CMFormulaEvalNow(r);
+    return 0;
+}
+
+uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32_t length, uint8_t flags,
+                        const CMEvalValue* value, uint32_t mode)
+{
+    CMCellAddr g;
+    uint32_t rc = CMAddrToGlobal(a, file, &g);
+    if (!rc) rc = CMCellChangeCheck(g);
+    if (!rc && (length == 0 || length > kCMCodeLengthMask)) rc = kCMErrFormulaTooLong;
+    TKPoolId pool = rc ? 0 : CMSheetHeap(CMGlobalSheet(CMAddrSheet(g)));
+    auto* r = pool ? static_cast<CMFormulaRecord*>(CMPoolAlloc(pool, uint32_t(kCMFormulaHeader + length))) : nullptr;
+    if (!rc && !r) rc = kCMErrOutOfMemory;
+    if (rc) {
+        DropValue(value);
+        return rc;
+    }
+    r->orderLink = nullptr;
+    r->previous = r->next = nullptr;
+    r->value = {0, nullptr};
+    r->address = g;
+    r->lengthWord = uint16_t(length);
+    r->reserved = 0;
+    r->flags = flags;
+    std::memcpy(CMFormulaCode(r), code, length);
+    if (value) {
+        CMEvalValue v = *value;
+        CMFormulaStoreValue(r, &v);
+    }
+    if (ReadsOtherFiles(r)) r->flags |= kCMFormulaDirty;
+    if ((rc = CMCellReleaseOld(g))) {
+        CMFormulaRelease(r, 0xA0);
+        CMMemFree(r);
+        return rc;
+    }
+    return CMFormulaPlace(g, r, 0, 2 | (mode & 1));
+}
+
+int32_t CMFormulaGet(CMCellAddr a, uint16_t file, CMFormulaBlock* block)
+{
+    CMCellAddr g;
+    CMFormulaRecord* r = CMAddrToGlobal(a, file, &g) ? nullptr : CMCellFormula(g);
+    if (!r) return -1;
+    uint32_t length = CMFormulaLength(r);
+    if (!block->code || block->room < length) return int32_t(kCMErrFormulaTooLong);
+    block->value = r->value;
+    block->kind = CMValueKind(r->value);
+    block->flags = r->flags;
+    std::memcpy(block->code, CMFormulaCode(r), length);
+    block->length = length;
+    return 0;
+}
+
+namespace {
+
+uint32_t EvalBlock(CMCellAddr current, CMFormulaBlock* block)
+{
+    if (!gHooks || !gHooks->evaluate) return kCMErrBadRecord;
+    CMEvalValue v{kCMValueNumber, 0, nullptr};
+    gHooks->evaluate(block->code, current, &v);
+    if (CMValueKind(block->value) == kCMValueString && block->value.text) CMStrPoolFreeString(block->value.text);
+    block->value = {0, nullptr};
+    if (v.kind == kCMValueNumber) {
+        std::memcpy(&block->value.bits, &v.number, sizeof v.number);
+    } else {
+        uint32_t kind = v.kind == kCMValueString && !v.text ? kCMValueErr : v.kind;
+        block->value.bits = kCMNonNumber | uint64_t(kind & 0xFF) << 40;
+        if (kind == kCMValueString) block->value.text = v.text;
+    }
+    block->kind = CMValueKind(block->value);
+    return 0;
+}
+
+}  // namespace
+
+uint32_t CMFormulaEvalInto(CMCellAddr a, uint16_t file, CMFormulaBlock* block)
+{
+    CMCellAddr g;
+    if (uint32_t rc = CMAddrToGlobal(a, file, &g)) return rc;
+    return EvalBlock(g, block);
+}
+
+uint32_t CMFormulaEvalPlain(CMFormulaBlock* block) { return EvalBlock(0, block); }

@@ -1,0 +1,135 @@
+// Formula cells of the store: the formula record with its compiled code and current value, the
+// one chain of formula cells of the whole store, and what the formula engine registers so that
+// the store can evaluate and walk code. User-interface thread only.
+#pragma once
+
+#include "core/cellmgr/cmaddr.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Formula flags (the compiler supplies the first byte; the store and the recalculation change
+// bits 0 and 3).
+enum : uint8_t {
+    kCMFormulaDirty = 0x01,       // evaluated by the next recalculation pass
+    kCMFormulaReport = 0x02,      // reported after every evaluation, changed or not
+    kCMFormulaVolatile = 0x04,    // its precedents through ranges get flag 0x02 too
+    kCMFormulaMarking = 0x08,     // every evaluation sets its cell's recalculation mark
+    kCMFormulaRangeSeen = 0x10,   // met as a formula of a range by the natural order
+    kCMFormulaByName = 0x20,      // kept dirty through a pending range change
+    kCMFormulaKeptDirty = 0x40,   // evaluation leaves it dirty (it closes a circle)
+    kCMFormulaForceNext = 0x80,   // the next formula of the chain is evaluated after it
+};
+
+// Code length word: bits 0-11 the length, bits 12-15 the marks of the natural order.
+enum : uint16_t {
+    kCMCodeLengthMask = 0x0FFF,
+    kCMOrderSeveral = 0x1000,
+    kCMOrderPlaced = 0x2000,
+    kCMOrderVisiting = 0x4000,
+    kCMOrderSeen = 0x8000,
+    kCMOrderMarks = 0xF000,
+};
+
+// Value kinds of a formula (under the non-number mark, and the kinds the evaluator hands over).
+enum : uint32_t {
+    kCMValueNone = 0,
+    kCMValueNumber = 1,
+    kCMValueString = 224,
+};
+inline constexpr uint64_t kCMNonNumber = 0xFFFF000000000000ull;
+
+// A formula's value: a double, or a non-number whose top 16 bits are 0xFFFF with its kind in
+// bits 40-47 (0 none, 192 ERR, 208 NA, 224 string with its length byte in bits 32-39). A
+// string's text (in "Core MM") lies beside the word, since a pointer does not fit in it.
+struct CMCellValue {
+    uint64_t bits;
+    char* text;
+};
+uint32_t CMValueKind(const CMCellValue& value);  // 1 for a number, else the kind byte
+double CMValueNumber(const CMCellValue& value);   // 0 for a non-number
+
+// What an evaluation leaves: kind 1 number (a blank as 0), 192 ERR, 208 NA, 224 string whose
+// text is handed over (a string that could not be made has no text).
+struct CMEvalValue {
+    uint32_t kind;
+    double number;
+    char* text;
+};
+
+// The record of a formula cell, allocated in its sheet's pool with the code right after the
+// flags byte. Pointer fields are pointer-sized, so the header is 29 bytes plus the widening of
+// three links and the string beside the value.
+struct CMFormulaRecord {
+    CMFormulaRecord* orderLink;  // the dependant to mark dirty after evaluation (natural order)
+    union {
+        CMFormulaRecord* previous;  // in the chain
+        uintptr_t number;           // the order number while the natural order runs
+    };
+    CMFormulaRecord* next;
+    CMCellValue value;
+    CMCellAddr address;  // packed global address
+    uint16_t lengthWord;
+    uint16_t reserved;
+    uint8_t flags;
+};
+inline constexpr size_t kCMFormulaHeader = offsetof(CMFormulaRecord, flags) + 1;
+static_assert(kCMFormulaHeader == 29 + 3 * (sizeof(void*) - 4) + sizeof(char*));
+inline uint8_t* CMFormulaCode(CMFormulaRecord* r) { return reinterpret_cast<uint8_t*>(r) + kCMFormulaHeader; }
+inline const uint8_t* CMFormulaCode(const CMFormulaRecord* r)
+{
+    return reinterpret_cast<const uint8_t*>(r) + kCMFormulaHeader;
+}
+inline uint32_t CMFormulaLength(const CMFormulaRecord* r) { return r->lengthWord & kCMCodeLengthMask; }
+
+// What the formula engine and the cell engine register at start-up; every entry may be null
+// except where said.
+struct CMFormulaHooks {
+    // Evaluates code with the cell as the current cell and hands its one value over.
+    void (*evaluate)(const uint8_t* code, CMCellAddr cell, CMEvalValue* out);
+    uint32_t (*elementLength)(const uint8_t* element);  // bytes of one code element (required)
+    int32_t (*argumentCount)(uint32_t opcode);          // fixed count, or -1: the count byte follows
+    void (*valuesChanged)(CMCellAddr first, CMCellAddr last);  // event 5 for a range of global sheets
+    void (*setBarrier)(uint32_t* breakWord);   // the running task becomes the barrier; null ends it
+    void (*checkBreak)(uint32_t* breakWord);   // sets the word to 1 when work ahead of the barrier is due
+    uint32_t (*yield)();                       // runs pending input; nonzero when input is waiting
+    void (*recalcDone)();                      // the application hears that a recalculation finished
+};
+void CMFormulaSetHooks(const CMFormulaHooks* hooks);  // the table stays the caller's
+const CMFormulaHooks* CMFormulaGetHooks();
+
+// The formula block of CMFormulaGet, CMFormulaEvalInto and CMFormulaEvalPlain.
+struct CMFormulaBlock {
+    CMCellValue value;
+    uint32_t kind;      // 1 number, 224 string, 192 ERR, 208 NA, 0 none
+    uint32_t flags;     // the record's flags byte
+    uint8_t* code;      // filled by CMFormulaGet (room bytes), read by the evaluations
+    uint32_t length;
+    uint32_t room;      // bytes of the code buffer for CMFormulaGet
+};
+
+// --- Formula records ---
+// Stores compiled code into a cell (file-relative address); value, when given, becomes the
+// record's value. Mode bit 0: evaluated at once when recalculation is manual. 0 or an error.
+uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32_t length, uint8_t flags,
+                        const CMEvalValue* value, uint32_t mode);
+// Copies the formula of a cell out: 0, -1 when it holds none, 0x800cc114 when the code does
+// not fit the room.
+int32_t CMFormulaGet(CMCellAddr a, uint16_t file, CMFormulaBlock* block);
+CMFormulaRecord* CMCellFormula(CMCellAddr a);     // the record of a formula cell, or null
+const uint8_t* CMCellFormulaCode(CMCellAddr a);   // the code of the cell's formula record, or null
+uint32_t CMFormulaEvalInto(CMCellAddr a, uint16_t file, CMFormulaBlock* block);  // current cell set
+uint32_t CMFormulaEvalPlain(CMFormulaBlock* block);
+// Stores an evaluated value into the record (a string's text is taken over); nonzero when the
+// value changed.
+uint32_t CMFormulaStoreValue(CMFormulaRecord* r, CMEvalValue* value);
+void CMFormulaMarkDirty(CMFormulaRecord* r);
+void CMFormulaFree(CMFormulaRecord* r);  // references released, out of the chain, freed
+
+// --- The chain of formula cells ---
+CMFormulaRecord* CMChainHead();
+CMFormulaRecord* CMChainTail();
+uint32_t CMChainCount();
+void CMFormulaChainAppend(CMFormulaRecord* r);
+void CMFormulaChainRemove(CMFormulaRecord* r);
+void CMChainRemoveSheets(uint32_t firstSheet, uint32_t lastSheet);

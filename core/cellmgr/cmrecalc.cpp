@@ -1,0 +1,229 @@
+// The change report's recalculation side and the recalculation driver: changed addresses are
+// collected and turned into marks in bulk, requests make the "Recalc" task ready, and the task
+// runs the relink pass and the chain walk in 150 ms slices that keep a resume point.
+#include "core/cellmgr/cmrecalc_internal.h"
+
+#include "core/cellmgr/cmstore_internal.h"
+#include "framework/kernel/tkframe.h"
+#include "platform/win32/w32clock.h"
+
+CMRecalcRun gCMRecalc;
+
+namespace {
+
+constexpr uint32_t kTaskRecalc = 1;
+constexpr uint32_t kModeRecalcNeeded = 18;
+
+void ReadyRecalc()
+{
+    const CMStoreHooks* h = CMStoreGetHooks();
+    if (h && h->readyTask) h->readyTask(kTaskRecalc);
+}
+
+void SetIndicator(bool on)
+{
+    const CMStoreHooks* h = CMStoreGetHooks();
+    if (h && h->appSetMode) h->appSetMode(kModeRecalcNeeded, on);
+}
+
+void SetBarrier(uint32_t* word)
+{
+    const CMFormulaHooks* h = CMFormulaGetHooks();
+    if (h && h->setBarrier) h->setBarrier(word);
+}
+
+bool Automatic() { return CMRecalcSettingsNow().automatic != 0; }
+
+// Busy for the length of one recalculation, however it ends, so that the next one can start.
+struct BusyScope {
+    BusyScope() { gCMRecalc.busy = true; }
+    ~BusyScope() { gCMRecalc.busy = false; }
+};
+
+}  // namespace
+
+void CMFormulaStateReset()
+{
+    gCMChain = CMChainState{};
+    gCMRecalc = CMRecalcRun{};
+    CMOrderAbort();
+}
+
+void CMRecalcDeadlineRenew() { gCMRecalc.deadline = GetTickCount() + kCMRecalcSlice; }
+bool CMRecalcDeadlinePassed() { return int32_t(GetTickCount() - gCMRecalc.deadline) >= 0; }
+
+uint32_t CMRecalcYield()
+{
+    const CMFormulaHooks* h = CMFormulaGetHooks();
+    uint32_t waiting = h && h->yield ? h->yield() : 0;
+    CMRecalcDeadlineRenew();
+    return waiting;
+}
+
+uint32_t CMRecalcBreakCheck()
+{
+    gCMRecalc.breakWord = 0;
+    const CMFormulaHooks* h = CMFormulaGetHooks();
+    if (h && h->checkBreak) h->checkBreak(&gCMRecalc.breakWord);
+    return gCMRecalc.breakWord;
+}
+
+bool CMRecalcMustStop() { return CMRecalcBreakCheck() || (CMRecalcDeadlinePassed() && CMRecalcYield()); }
+
+void CMRecalcCellChanged(CMCellAddr a)
+{
+    CMRecalcRun& r = gCMRecalc;
+    bool known = false;
+    for (uint32_t i = 0; i < r.changedCount && !known; ++i) known = r.changed[i] == a;
+    if (!known) {
+        r.changed[r.changedCount++] = a;
+        if (r.changedCount > kCMChangedListMax) CMRecalcDriver(4);
+    }
+    CMRecalcPropagate();
+}
+
+uint32_t CMChangedCount() { return gCMRecalc.changedCount; }
+
+void CMRecalcFlush()
+{
+    CMRecalcRun& r = gCMRecalc;
+    while (r.changedCount) CMCellMarkSet(r.changed[--r.changedCount]);
+    r.state |= kCMStateDirty | kCMStateDependency | kCMStateCellMarks;
+}
+
+void CMRecalcPropagate()
+{
+    CMRecalcSettingsView settings = CMRecalcSettingsNow();
+    if (settings.dirty) {
+        // Manual: the dependency pass still runs in the background.
+        if (!settings.automatic && (gCMRecalc.changedCount || gCMRecalc.fromStore)) ReadyRecalc();
+    } else if (gCMRecalc.suppressed) {
+        gCMRecalc.held = true;
+    } else {
+        CMRecalcMarkDirty();
+        ReadyRecalc();
+        SetIndicator(true);
+    }
+    gCMChain.resume = nullptr;
+    gCMChain.resuming = false;
+    gCMRecalc.iteration = 0;
+}
+
+uint32_t CMPropagationSuppress(uint32_t flag)
+{
+    gCMRecalc.suppressed = flag != 0;
+    return flag;
+}
+
+void CMRecalcHeldRequest()
+{
+    if (!gCMRecalc.held || CMRecalcSettingsNow().dirty) return;
+    gCMRecalc.held = false;
+    CMRecalcMarkDirty();
+    SetIndicator(true);
+}
+
+void CMRecalcAll()
+{
+    for (CMFormulaRecord* r = gCMChain.head; r; r = r->next) r->flags |= kCMFormulaDirty;
+    gCMRecalc.state |= kCMStateDirty;
+}
+
+void CMFormulaEvalNow(CMFormulaRecord* r)
+{
+    CMFormulaEvaluate(r);
+    if (!CMStore().bulk) CMCellValuesChanged(r->address);
+}
+
+uint32_t CMRecalcDriver(uint32_t flags)
+{
+    CMRecalcRun& run = gCMRecalc;
+    if (run.finished) CMRecalcFinish(1);
+    if (run.changedCount) CMRecalcFlush();
+    if (flags & 4) return 0;
+    if (flags & 2) SetBarrier(&run.breakWord);
+    else run.breakWord = 0;
+    uint32_t stopped = (flags & 1) ? CMRecalcDependencyPass() : CMRecalcWalk(flags);
+    // With a circle met, the walk repeats until it has run the iteration count of times.
+    if (!stopped && !(flags & 1) && run.circularMet) {
+        uint32_t count = CMRecalcSettingsNow().iterations;
+        while (!stopped && run.iteration + 1 < count) {
+            ++run.iteration;
+            CMRecalcFinish(0);
+            stopped = CMRecalcWalk(flags);
+        }
+    }
+    if (stopped) {
+        if (flags) SetBarrier(nullptr);
+        return 1;
+    }
+    run.iteration = 0;
+    if (flags & 2) SetBarrier(nullptr);
+    return 0;
+}
+
+uint32_t CMRecalcNow(uint32_t flags)
+{
+    if (gCMRecalc.busy) return 1;
+    BusyScope busy;
+    if (CMRecalcSettingsNow().order != 0) {
+        CMRecalcFlush();
+        if (CMRecalcFixedOrder(flags)) return flags;
+    } else {
+        for (;;) {
+            uint32_t stopped = CMRelinkPass(flags);
+            if (!stopped) stopped = CMRecalcDriver(flags);
+            if (stopped && (flags & 2)) return flags;
+            if (!stopped && !gCMChain.relinkNeeded) break;
+        }
+    }
+    CMRecalcFinished();
+    SetIndicator(false);
+    gCMRecalc.finished = true;
+    TKCatch([] {
+        const CMFormulaHooks* h = CMFormulaGetHooks();
+        if (h && h->recalcDone) h->recalcDone();
+    });
+    return 0;
+}
+
+void CMRecalcFinish(uint32_t flags)
+{
+    CMRecalcRun& run = gCMRecalc;
+    if (!(flags & 1)) return;
+    if (run.state & kCMStateCellMarks) CMCellMarksClear();
+    run.state &= kCMStateDirty;
+    run.finished = false;
+}
+
+void CMRecalcTaskStep()
+{
+    CMRecalcDeadlineRenew();
+    if (gCMRecalc.finished) CMRecalcFinish(3);
+    if (!CMRecalcSettingsNow().dirty) {
+        if (gCMRecalc.state & kCMStateGlobalRefs) CMRecalcFinish(3);
+        return;
+    }
+    uint32_t stopped;
+    if (Automatic()) {
+        stopped = CMRecalcNow(2);
+    } else {
+        // Manual: formulas that read changed cells become dirty; nothing is evaluated.
+        CMRecalcFlush();
+        stopped = CMRelinkPass(2);
+        if (!stopped) stopped = CMRecalcDriver(1);
+    }
+    if (stopped) ReadyRecalc();
+    else CMRecalcFinish(3);
+}
+
+uint32_t CMRecalcOnDemand()
+{
+    if (Automatic()) {
+        CMRecalcPropagate();
+        return 0;
+    }
+    CMRecalcNow(0);
+    ReadyRecalc();
+    return 0;
+}

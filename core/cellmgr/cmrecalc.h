@@ -1,0 +1,59 @@
+// Recalculation of the store: cell and reference marks, the list of changed addresses, change
+// propagation to dependants, the "Recalc" task's driver in 150 ms slices with a resume point,
+// and the relink pass that puts the chain in natural order. User-interface thread only.
+#pragma once
+
+#include "core/cellmgr/cmformula.h"
+
+#include <cstdint>
+
+// Recalculation state word.
+enum : uint32_t {
+    kCMStateDirty = 0x01,        // formulas in the chain are dirty
+    kCMStateDependency = 0x02,   // formulas referring to marked cells must be made dirty
+    kCMStateGlobalRefs = 0x04,   // records of the global reference pool carry marks
+    kCMStateFileRefs = 0x08,     // reference records of loaded files carry marks
+    kCMStateSharedRefs = 0x10,   // shared reference records carry marks
+    kCMStateCellMarks = 0x20,    // cell marks are set
+};
+inline constexpr uint32_t kCMRecalcSlice = 150;    // ms of one slice
+inline constexpr uint32_t kCMChangedListMax = 15;  // addresses collected before the marks are set
+inline constexpr uint32_t kCMEventContents = 0x1181481;
+
+// --- Marks ---
+void CMCellMarkSet(CMCellAddr a);
+uint32_t CMCellMarkTest(CMCellAddr a);  // 1 when the cell's mark is set
+void CMCellMarksClear();
+void CMRangeMark(CMCellAddr first, CMCellAddr last);  // every cell of a range of global sheets
+uint32_t CMRangeHasMarks(CMCellAddr first, CMCellAddr last);
+uint32_t CMFormulaDependsOnMarks(const CMFormulaRecord* r);  // 1 when an operand's cell or range changed
+uint32_t CMRecalcState();
+
+// --- Changes and requests ---
+void CMRecalcCellChanged(CMCellAddr a);  // after every store: the address collected, propagation
+void CMRecalcFlush();                    // the collected addresses become cell marks
+uint32_t CMChangedCount();               // addresses collected now
+void CMRecalcPropagate();                // requests a recalculation
+uint32_t CMPropagationSuppress(uint32_t flag);  // sets or clears the suppression; the flag
+void CMRecalcHeldRequest();             // a request held while suppressed becomes a real one
+void CMRecalcAll();                     // every formula of the chain dirty
+
+// --- Driver ---
+// Flags: 1 the dependency pass only, 2 in slices that stop for waiting work, 4 only flush the
+// list. 1 when it stopped early.
+uint32_t CMRecalcDriver(uint32_t flags);
+uint32_t CMRecalcNow(uint32_t flags);  // a full recalculation; nonzero when it stopped or was busy
+void CMRecalcTaskStep();               // the body of the "Recalc" task
+void CMRecalcFinish(uint32_t flags);   // 1 clears the marks, 2 notifies now
+uint32_t CMRecalcOnDemand();           // manual: recalculate now; automatic: request it
+void CMFormulaEvalNow(CMFormulaRecord* r);  // evaluates, stores and reports one formula
+uint32_t CMRecalcBreakCheck();         // nonzero: work ahead of the recalculation is due
+bool CMRecalcDeadlinePassed();
+uint32_t CMRecalcYield();              // nonzero when input waits; the deadline is renewed
+void CMRecalcDeadlineRenew();
+
+// --- Natural order ---
+uint32_t CMRelinkPass(uint32_t flags);  // 1 when it stopped for waiting input
+void CMRelinkRequest();                 // a formula joined or left the chain
+uint32_t CMRecalcSettle(uint32_t mode);
+void CMRecalcIndicator(uint32_t on, uint32_t flags);  // flag 4: the circular indicator

@@ -1,0 +1,72 @@
+// State that the formula records, the chain, the driver and the natural order share.
+#pragma once
+
+#include "core/cellmgr/cmrecalc.h"
+#include "core/cellmgr/cmstore_internal.h"
+
+#include <cstdint>
+
+struct CMChainState {
+    CMFormulaRecord* head = nullptr;
+    CMFormulaRecord* tail = nullptr;
+    uint32_t count = 0;
+    CMFormulaRecord* resume = nullptr;  // where an interrupted walk goes on
+    bool resuming = false;
+    bool resumeForced = false;  // the formula at the resume point follows a 0x80 formula
+    bool relinkNeeded = false;
+    bool relinkRequested = false;
+    bool namesToCheck = false;
+    bool orderOpen = false;  // a natural-order pass holds the chain as its work list
+};
+extern CMChainState gCMChain;
+
+struct CMRecalcRun {
+    uint32_t state = 0;
+    CMCellAddr changed[kCMChangedListMax + 1] = {};
+    uint32_t changedCount = 0;
+    bool finished = false;
+    bool busy = false;
+    bool suppressed = false;
+    bool held = false;
+    bool fromStore = false;
+    bool rangeWhole = false;  // the first cell of a range marked as a whole answers at once
+    bool circularMet = false;
+    CMCellAddr rangeFirst = 0;
+    uint32_t iteration = 0;
+    uint32_t deadline = 0;
+    uint32_t breakWord = 0;
+};
+extern CMRecalcRun gCMRecalc;
+
+void CMFormulaStateReset();   // chain, driver and order state (start-up and termination)
+void CMRegisterFormulaReplays();
+// Puts a record into its slot; chain flag 2 appends it to the chain dirty, flag 1 then
+// evaluates it at once under manual recalculation. 0 or 0x800cc101 (the record is freed).
+uint32_t CMFormulaPlace(CMCellAddr a, CMFormulaRecord* r, uint8_t type, uint32_t chainFlags);
+// Journals a formula that is replaced (operation 4): it leaves the chain and waits in the
+// journal with its references until undo puts it back or the step goes.
+uint32_t CMFormulaSaveOld(CMCellAddr a, CMFormulaRecord* r, uint8_t type);
+// Frees a string value, then with any of mode 0xE0 releases the code's references (0x40: the
+// record leaves the chain, 0x80: its own reference records go back).
+void CMFormulaRelease(CMFormulaRecord* r, uint32_t mode);
+void CMFormulaReleaseRefs(CMFormulaRecord* r, uint32_t mode);
+
+// The walk of the chain (flags 2: interruption checks) and the dependency pass.
+uint32_t CMRecalcWalk(uint32_t flags);
+uint32_t CMRecalcDependencyPass();
+// Evaluates a record with its address as the current cell; the value stored, changed or not.
+uint32_t CMFormulaEvaluate(CMFormulaRecord* r);
+bool CMRecalcMustStop();  // work ahead is due, or input waits once the slice's time is up
+void CMFormulaMarkDirtyQuiet(CMFormulaRecord* r);
+void CMCellValuesChanged(CMCellAddr a);
+// Orders 1 and 2: every formula sheet by sheet, by columns or by rows; 1 when it stopped.
+uint32_t CMRecalcFixedOrder(uint32_t flags);
+
+// Natural order: a pass over the chain as its work list, numbered in steps of d.
+void CMOrderOpen(uintptr_t step);
+uint32_t CMNaturalOrderStep(uint32_t sliced);  // 0 ordered, 1 stopped for waiting input
+void CMOrderAbort();                           // the chain whole again, marks cleared
+
+// Elements of compiled code through the engine's hooks.
+uint32_t CMCodeElemLengthEx(const uint8_t* element);  // 215-219 of the database engine too
+const uint8_t* CMCodeElemNextEx(const uint8_t* element);

@@ -1,0 +1,135 @@
+// Recalculation marks: one bit per cell in the mark groups of a sheet's column table (eight
+// columns a group, with a column mask that lets range tests skip whole groups), and the test
+// of whether a formula reads a marked cell or range.
+#include "core/cellmgr/cmrecalc_internal.h"
+
+#include "core/cellmgr/cmref.h"
+#include "core/cellmgr/cmstore_internal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kOpCell = 1;
+constexpr uint8_t kOpRef = 2;
+constexpr uint8_t kOpEnd = 3;
+constexpr uint8_t kRefChanged = 0x80;
+
+uint32_t Word(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
+
+// Calls fn(group, mark bits of the covered columns, first covered row byte, covered rows) for
+// every group of the range's sheets that has mark bytes over its rows; fn answers true to stop.
+template <typename Fn>
+bool ForGroups(CMCellAddr first, CMCellAddr last, Fn fn)
+{
+    uint32_t s1 = std::min(CMAddrSheet(first), CMAddrSheet(last)), s2 = std::max(CMAddrSheet(first), CMAddrSheet(last));
+    uint32_t c1 = std::min(CMAddrColumn(first), CMAddrColumn(last)), c2 = std::max(CMAddrColumn(first), CMAddrColumn(last));
+    uint32_t r1 = std::min(CMAddrRow(first), CMAddrRow(last)), r2 = std::max(CMAddrRow(first), CMAddrRow(last));
+    for (uint32_t s = s1; s <= s2; ++s) {
+        CMColumnTable* t = CMSheetAt(s) ? CMSheetTable(s) : nullptr;
+        if (!t || t->lastColumn < 0 || c1 > uint32_t(t->lastColumn)) continue;
+        uint32_t cEnd = std::min(c2, uint32_t(t->lastColumn));
+        for (uint32_t g = c1 / 8; g <= cEnd / 8; ++g) {
+            CMMarkGroup& group = t->groups[g];
+            if (!group.rowCount) continue;
+            uint32_t lo = std::max(c1, g * 8) - g * 8, hi = std::min(cEnd, g * 8 + 7) - g * 8;
+            uint32_t bits = ((2u << hi) - 1) & ~((1u << lo) - 1);
+            uint32_t from = std::max(r1, group.firstRow), to = std::min(r2, group.firstRow + group.rowCount - 1);
+            if (from > to) continue;
+            if (fn(group, bits, group.marks + (from - group.firstRow), to - from + 1)) return true;
+        }
+    }
+    return false;
+}
+
+CMMarkGroup* GroupOf(CMCellAddr a, uint32_t* bit)
+{
+    CMColumnTable* t = CMSheetAt(CMAddrSheet(a)) ? CMSheetTable(CMAddrSheet(a)) : nullptr;
+    uint32_t c = CMAddrColumn(a), row = CMAddrRow(a);
+    if (!t || int32_t(c) > t->lastColumn) return nullptr;
+    CMMarkGroup& g = t->groups[c / 8];
+    if (!g.rowCount || row < g.firstRow || row >= g.firstRow + g.rowCount) return nullptr;
+    *bit = 1u << (c % 8);
+    return &g;
+}
+
+}  // namespace
+
+void CMCellMarkSet(CMCellAddr a)
+{
+    uint32_t bit;
+    if (CMMarkGroup* g = GroupOf(a, &bit)) {
+        g->mask |= bit;
+        g->marks[CMAddrRow(a) - g->firstRow] |= uint8_t(bit);
+    }
+}
+
+uint32_t CMCellMarkTest(CMCellAddr a)
+{
+    if (gCMRecalc.rangeWhole && a == gCMRecalc.rangeFirst) return 1;
+    uint32_t bit;
+    CMMarkGroup* g = GroupOf(a, &bit);
+    return g && (g->mask & bit) && (g->marks[CMAddrRow(a) - g->firstRow] & bit) ? 1 : 0;
+}
+
+void CMCellMarksClear()
+{
+    gCMRecalc.rangeWhole = false;
+    for (uint32_t s = 0; CMSheetAt(s); ++s) {
+        CMColumnTable* t = CMSheetTable(s);
+        if (!t) continue;
+        for (int32_t g = 0; g <= t->lastColumn / 8; ++g) {
+            CMMarkGroup& group = t->groups[g];
+            if (!group.mask) continue;
+            group.mask = 0;
+            std::memset(group.marks, 0, group.rowCount);
+        }
+    }
+}
+
+void CMRangeMark(CMCellAddr first, CMCellAddr last)
+{
+    gCMRecalc.rangeFirst = first;
+    gCMRecalc.rangeWhole = true;
+    ForGroups(first, last, [](CMMarkGroup& g, uint32_t bits, uint8_t* marks, uint32_t rows) {
+        g.mask |= bits;
+        for (uint32_t i = 0; i < rows; ++i) marks[i] |= uint8_t(bits);
+        return false;
+    });
+}
+
+uint32_t CMRangeHasMarks(CMCellAddr first, CMCellAddr last)
+{
+    return ForGroups(first, last, [](CMMarkGroup& g, uint32_t bits, uint8_t* marks, uint32_t rows) {
+        if (!(g.mask & bits)) return false;
+        for (uint32_t i = 0; i < rows; ++i)
+            if (marks[i] & bits) return true;
+        return false;
+    }) ? 1 : 0;
+}
+
+uint32_t CMFormulaDependsOnMarks(const CMFormulaRecord* r)
+{
+    const uint8_t* code = CMFormulaCode(r);
+    const uint8_t* end = code + CMFormulaLength(r);
+    for (const uint8_t* p = code; p < end && *p != kOpEnd; p = CMCodeElemNextEx(p)) {
+        if (*p == kOpCell) {
+            if (CMCellMarkTest(Word(p + 2))) return 1;
+            continue;
+        }
+        if (*p != kOpRef) continue;
+        const CMRefRecord* ref = CMRefGet(Word(p + 1));
+        if (!ref) continue;
+        if (ref->kind & kRefChanged) return 1;
+        if (!(gCMRecalc.state & kCMStateCellMarks)) continue;
+        uint8_t kind = ref->kind & 0x0F;
+        if (kind != kCMRefCell && kind != kCMRefName && kind != kCMRefPlainRange) continue;
+        CMRefRecord range;
+        // A range of a linked file that is not loaded has no cells here to change.
+        if (CMRefResolve(ref, &range, 2) == 0 && CMRangeHasMarks(range.first, range.last)) return 1;
+    }
+    return 0;
+}
+
+uint32_t CMRecalcState() { return gCMRecalc.state; }
