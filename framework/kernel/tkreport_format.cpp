@@ -1,24 +1,9 @@
 #include "framework/kernel/tkerror.h"
-#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-// A text whose tool cannot be found or loaded is missing, not an error of its own: the
-// report goes on and shows the code.
-const char* LoadQuietly(uint32_t id, uint16_t* length)
-{
-    const char* text = nullptr;
-    TKQuietSection quiet;
-    if (TKCatch([&] { text = TKLoadString(id, length); })) return nullptr;
-    return text;
-}
-
-}  // namespace
 
 void TKFormatResMessage(uint32_t id, char* buffer, uint16_t* length, const char* insert1,
                         const char* insert2, const char* insert3, uint32_t)
@@ -26,7 +11,7 @@ void TKFormatResMessage(uint32_t id, char* buffer, uint16_t* length, const char*
     if (*length == 0) return;
     size_t usable = *length - 1u;
     uint16_t textLength = 0;
-    const char* text = LoadQuietly(TKErrorTextId(id), &textLength);
+    const char* text = TKLoadString(TKErrorTextId(id), &textLength);
     size_t n = 0;
     if (text) {
         const char* inserts[3] = {insert1, insert2, insert3};

@@ -63,19 +63,6 @@ TEST_F(ErrorTest, ACodeBecomesItsTextWithInserts)
     EXPECT_EQ(TKResourceFind(0, 0x41), nullptr);  // the formatter released its lock
 }
 
-TEST_F(ErrorTest, ACodeOfAToolThatCannotBeFoundIsShownAsItselfAndRaised)
-{
-    TKSetToolResModuleResolver([](uint32_t) -> uint32_t {
-        TKReportError(kTKErrNotSupported, "Requested toolID Not Found", nullptr, nullptr, 0, 0);
-        return 0;
-    });
-    TKCaught caught = TKCatch([] { TKReportError(0x800CC101, nullptr, nullptr, nullptr, 0, 0); });
-    TKSetToolResModuleResolver(nullptr);
-    EXPECT_EQ(caught.code, 0x800CC101u);
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].text, "0x800cc101");
-}
-
 TEST_F(ErrorTest, SmallCodesMapToFrameworkCodes)
 {
     const std::pair<uint32_t, uint32_t> cases[] = {{1, 0x803FC100}, {4, 0x803FC102},   {256, 0x803FC108},
