@@ -1,0 +1,34 @@
+// What the evaluator reads of a cell: its contents as a plain view (number, packed word, label
+// text, error, a formula's current value), one cell at a time or down a column. The view points
+// into the store and is valid until the cell changes. User-interface thread only.
+#pragma once
+
+#include "core/cellmgr/cmaddr.h"
+
+#include <cstdint>
+
+enum CMCellViewKind : uint8_t {
+    kCMViewAbsent = 0,    // no stored cell
+    kCMViewNumber,        // number
+    kCMViewPacked,        // word: an FMPacked32
+    kCMViewShortPacked,   // word: an FMPacked16
+    kCMViewLabel,         // text after the label prefix
+    kCMViewErr,
+    kCMViewNA,
+    kCMViewString,        // a formula's text result
+    kCMViewBlank,         // a formula without a value, or a stored cell without contents
+};
+
+struct CMCellView {
+    CMCellViewKind kind;
+    bool formula;  // the value is a formula's current value
+    uint32_t word;
+    double number;
+    const char* text;
+};
+
+void CMCellViewAt(CMCellAddr a, CMCellView* out);  // window-relative sheet
+// The next stored cell of the cursor's column from the cursor's row to lastRow: true with the
+// cursor on it, false when there is none (or no such column).
+bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out);
+uint32_t CMSheetLastColumn(uint32_t sheet);  // columns the sheet has, less 1; -1 when it has none

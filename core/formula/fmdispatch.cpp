@@ -1,0 +1,109 @@
+// The run table and extended table of @function bodies, the extended call and the failure exit.
+#include "core/formula/fmdispatch.h"
+
+#include "core/formula/fmcode.h"
+#include "core/formula/fmstack.h"
+
+#include <iterator>
+
+namespace {
+
+FMBody gOpBodies[kFMExtendedFirst - 1 + 1] = {};  // by opcode, 0 to 166
+FMBody gExtendedBodies[kFMExtendedCount] = {};
+uint32_t gExtendedBase = 0;
+
+}  // namespace
+
+uint32_t gFMBodyImbalances = 0;
+
+void AtFiller(int32_t count)
+{
+    NStackDropPushNA(uint32_t(count));
+}
+
+FMBody FMOpBody(uint32_t opcode)
+{
+    if (opcode == kFMOpExtended) return AtExtendedCall;
+    FMBody b = opcode < std::size(gOpBodies) ? gOpBodies[opcode] : nullptr;
+    return b ? b : AtFiller;
+}
+
+FMBody FMExtendedBody(uint32_t number)
+{
+    uint32_t i = number - kFMExtendedFirst;
+    FMBody b = i < kFMExtendedCount ? gExtendedBodies[i] : nullptr;
+    return b ? b : AtFiller;
+}
+
+void FMSetOpBody(uint32_t opcode, FMBody body)
+{
+    if (opcode >= kFMFirstFunction && opcode < std::size(gOpBodies) && opcode != kFMOpExtended) gOpBodies[opcode] = body;
+}
+
+void FMSetExtendedBody(uint32_t number, FMBody body)
+{
+    uint32_t i = number - kFMExtendedFirst;
+    if (i < kFMExtendedCount) gExtendedBodies[i] = body;
+}
+
+void FMCallBody(FMBody body, int32_t count)
+{
+    uint32_t before = FMNStackDepth();
+    body(count);
+#ifndef NDEBUG
+    // Every body pops its arguments and pushes exactly one result; one that does not is counted
+    // and its result made ERR, so that the enclosing operands stay where they were.
+    uint32_t expected = before - uint32_t(count) + 1;
+    if (FMNStackDepth() != expected) {
+        ++gFMBodyImbalances;
+        if (FMNStackDepth() >= expected) FMNStackDropN(FMNStackDepth() - expected + 1);
+        while (FMNStackDepth() < expected) FMNStackPushErr();
+    }
+#endif
+}
+
+uint32_t FMExtendedBase() { return gExtendedBase; }
+
+const uint8_t* FMOpInfoTable(uint16_t* count)
+{
+    *count = uint16_t(kFMLastFunction - kFMFirstFunction + 1);
+    return FMOpInfo + kFMFirstFunction;
+}
+
+void AtExtendedCall(int32_t count)
+{
+    int32_t b = NStackPopInt();
+    uint32_t rest = count > 0 ? uint32_t(count - 1) : 0;
+    if (b - 166 < 1 || uint32_t(b - 166) > kFMExtendedCount) {
+        NStackDropPushNA(rest);
+        return;
+    }
+    bool scan = b != 281 && b != 301 && b != 305 && b != 309;
+    bool na = false;
+    for (uint32_t d = 0; scan && d < rest; ++d) {
+        uint8_t tag = NStackClassifyAt(d);
+        if (tag == kFMTagErr) {
+            NStackDropPushErr(rest);
+            return;
+        }
+        na |= tag == kFMTagNA;
+    }
+    if (na) {
+        NStackDropPushNA(rest);
+        return;
+    }
+    uint32_t saved = gExtendedBase;
+    gExtendedBase = FMNStackDepth() - rest;
+    FMExtendedBody(uint32_t(b))(int32_t(rest));
+    gExtendedBase = saved;
+}
+
+void AtCheckArgCount(int32_t count, int32_t popped)
+{
+    uint32_t m = gExtendedBase ? FMNStackDepth() - gExtendedBase : uint32_t(count > popped ? count - popped : 0);
+    if (m == 1) {
+        uint8_t tag = NStackClassifyAt(0);
+        if (tag == kFMTagErr || tag == kFMTagNA) return;
+    }
+    NStackDropPushErr(m);
+}

@@ -1,0 +1,73 @@
+// @function dispatch: the run table of opcode bodies and the extended table, the argument
+// checks and conversions that bodies apply, the failure exits and the walk of a range argument
+// cell by cell. A body takes the number of its arguments (the last on top) and leaves one result.
+#pragma once
+
+#include <cstdint>
+
+using FMBody = void (*)(int32_t count);
+
+inline constexpr uint32_t kFMExtendedFirst = 167;
+inline constexpr uint32_t kFMExtendedCount = 215;  // valid extended entries, 167 to 381
+
+// Tag masks of the checks.
+enum : uint8_t {
+    kFMMaskNumber = 0x01,
+    kFMMaskString = 0x06,
+    kFMMaskRange = 0x08,
+    kFMMaskStringOrRange = 0x0E,
+    kFMMaskValue = 0x27,
+    kFMMaskNotNA = 0x6F,
+    kFMMaskAnyValue = 0xE7,
+};
+
+// --- Tables ---
+// The body of an opcode (31 to 214) or of an extended function number (167 to 381); the filler
+// (drop the arguments, push NA) where none is registered. Registering null puts the filler back.
+FMBody FMOpBody(uint32_t opcode);
+FMBody FMExtendedBody(uint32_t number);
+void FMSetOpBody(uint32_t opcode, FMBody body);
+void FMSetExtendedBody(uint32_t number, FMBody body);
+void AtFiller(int32_t count);        // drops its arguments and pushes NA
+void AtExtendedCall(int32_t count);  // the body of opcode 166: the last argument is the number
+// Runs an opcode body, checking in debug builds that it left exactly one result in place of
+// its arguments.
+void FMCallBody(FMBody body, int32_t count);
+extern uint32_t gFMBodyImbalances;   // calls that left the stack unbalanced (debug builds)
+uint32_t FMExtendedBase();           // the depth below the running extended body's arguments
+const uint8_t* FMOpInfoTable(uint16_t* count);  // attribute bytes from opcode 31; *count 351
+void AtCheckArgCount(int32_t count, int32_t popped);  // the failure exit of a body
+
+// --- Argument checks (fail: the arguments become one ERR, or NA when every misfit was NA) ---
+uint32_t NStackCheckArgType(uint32_t depth, uint8_t mask);  // 1 fits
+uint32_t NStackTestArgType(uint32_t depth, uint8_t mask);
+uint32_t NStackTestArgsMask(uint32_t count, uint8_t mask);
+uint32_t NStackIsNum2();
+uint32_t NStackIsStr2();
+uint32_t NStackCheckArgsMask(uint32_t count, uint8_t mask);
+uint32_t NStackCheckArgsPattern(uint32_t count, const uint8_t* masks);  // masks[i] for depth i
+void NStackClassifyArgs(uint32_t n);  // the top n + 1 entries
+uint32_t NStackConvertNum(uint32_t n);
+uint32_t NStackCheckNum1();
+uint32_t NStackCheckNum2();
+uint32_t NStackCheckNum3();
+uint32_t NStackCheckNum4();
+uint32_t NStackCheckNum7();
+uint32_t NStackCheckNum2Pop();  // on success the top entry is gone
+uint32_t NStackCheckCompare2();
+uint32_t FMNStackCheckStr2();
+uint32_t NStackArgToString();
+uint32_t NStackCheckRange2();
+uint32_t NStackCheckValue1();
+uint32_t NStackCheckValue2();
+uint32_t NStackCheckNoErr(uint32_t n);
+uint32_t NStackDerefRange();  // the top range becomes its single cell's value; 0 gave ERR
+void NStackFailArgs(uint32_t n);
+
+// --- Range walks ---
+// The callback finds the value on top of the stack and pops it.
+using FMCellCallback = void (*)();
+uint32_t FMArgForEachCell(FMCellCallback callback);  // values delivered
+uint32_t FMArgWalkAll(FMCellCallback callback);      // blanks of absent cells too (mode 0)
+uint32_t FMArgWalkNumeric(FMCellCallback callback);  // numbers only (mode 2048)
+uint32_t FMWalkMode();

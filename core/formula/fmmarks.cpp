@@ -1,0 +1,102 @@
+// Cell marks over the store's mark bytes, and the range walk.
+#include "core/formula/fmmarks.h"
+
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmevalcell.h"
+#include "core/cellmgr/cmrecalc.h"
+#include "core/formula/fmstack.h"
+
+#include <algorithm>
+
+uint32_t CMMarkCell(CMCellAddr a)
+{
+    CMCellMarkSet(a);
+    return CMCellMarkTest(a) ? 1u << (CMAddrColumn(a) % 8) : 0;
+}
+
+uint32_t CMIsCellMarked(CMCellAddr a) { return CMCellMarkTest(a); }
+void CMMarkRange(CMCellAddr first, CMCellAddr last) { CMRangeMark(first, last); }
+void CMClearMarks() { CMCellMarksClear(); }
+
+namespace {
+
+constexpr uint32_t kModeBlanks = 0;
+constexpr uint32_t kModeNumeric = 2048;
+
+bool Deliver(const CMCellView& v, uint32_t mode, CMCellAddr a, FMRangeVisit visit)
+{
+    if (mode == kModeNumeric && (v.kind == kCMViewLabel || v.kind == kCMViewString || (v.formula && v.kind == kCMViewBlank)))
+        return false;
+    switch (v.kind) {
+    case kCMViewNumber:
+        NStackPushReal(v.number);
+        break;
+    case kCMViewPacked:
+        FMNStackPushPacked32(v.word);
+        break;
+    case kCMViewShortPacked:
+        FMNStackPushPackedShort(uint16_t(v.word));
+        break;
+    case kCMViewLabel:
+        FMNStackPushStringRef(v.text);
+        FMNStackAt(0)->tag = kFMTagLabel;
+        break;
+    case kCMViewString:
+        FMNStackPushStringRef(v.text);
+        break;
+    case kCMViewErr:
+        FMNStackPushErr();
+        break;
+    case kCMViewNA:
+        FMNStackPushNA();
+        break;
+    default:
+        FMNStackPushBlank();
+    }
+    if (FMStackValue* top = FMNStackAt(0)) top->tag |= kFMTagFromCell, top->source = a;
+    visit();
+    return true;
+}
+
+// Blanks for the absent rows from..to of a column, delivered only in mode 0.
+uint32_t Gap(uint32_t from, uint32_t to, uint32_t mode, CMCellAddr base, FMRangeVisit visit)
+{
+    if (mode != kModeBlanks || from > to) return 0;
+    for (uint32_t row = from; row <= to; ++row) {
+        FMNStackPushBlank();
+        if (FMStackValue* top = FMNStackAt(0)) top->tag |= kFMTagFromCell, top->source = base | row;
+        visit();
+    }
+    return to - from + 1;
+}
+
+}  // namespace
+
+uint32_t FMRangeWalk(const CMRefRecord* range, uint32_t mode, FMRangeVisit visit)
+{
+    CMRefRecord r = *range;
+    CMRangeNormalise(&r);
+    uint32_t r1 = CMAddrRow(r.first), r2 = CMAddrRow(r.last);
+    uint32_t count = 0;
+    for (uint32_t s = CMAddrSheet(r.first); s <= CMAddrSheet(r.last); ++s) {
+        uint32_t lastColumn = CMSheetSelectCurrent(s) ? CMSheetLastColumn(s) : uint32_t(-1);
+        for (uint32_t c = CMAddrColumn(r.first); c <= CMAddrColumn(r.last); ++c) {
+            CMCellAddr base = CMAddrMake(c, 0, s);
+            uint32_t next = r1;
+            if (lastColumn != uint32_t(-1) && c <= lastColumn) {
+                CMCellAddr cursor = base | r1;
+                CMCellView v;
+                while (next <= r2 && CMColumnNextCell(&cursor, r2, &v)) {
+                    uint32_t row = CMAddrRow(cursor);
+                    if (row > next) count += Gap(next, row - 1, mode, base, visit);
+                    count += Deliver(v, mode, cursor, visit);
+                    next = row + 1;
+                    if (row == 65535) break;
+                    cursor = base | next;
+                }
+            }
+            if (next <= r2) count += Gap(next, r2, mode, base, visit);
+        }
+    }
+    return count;
+}

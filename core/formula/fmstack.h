@@ -1,0 +1,136 @@
+// The evaluator value stack: one process-wide stack of entries with a number slot that always
+// holds the entry's numeric view, a tag byte, a pointer (text or reference handle) and the
+// source cell. ERR and NA are NaN patterns in the slot. User-interface thread only; nested
+// evaluations share the stack.
+#pragma once
+
+#include "core/cellmgr/cmaddr.h"
+#include "core/cellmgr/cmref.h"
+
+#include <cstdint>
+
+// Tag bits.
+enum : uint8_t {
+    kFMTagNumber = 0x01,
+    kFMTagLabel = 0x02,     // text inside a cell's label record, not owned
+    kFMTagBorrowed = 0x04,  // text owned by the code or the caller
+    kFMTagOwned = 0x06,     // a "Core MM" copy freed when the entry is popped
+    kFMTagString = 0x06,    // mask: any string
+    kFMTagRange = 0x08,     // pointer: a CMRefHandle
+    kFMTagFromCell = 0x10,
+    kFMTagBlank = 0x20,
+    kFMTagErr = 0x40,
+    kFMTagNA = 0x80,
+};
+inline constexpr uint64_t kFMErrBits = 0xFFF8010000000002ull;
+inline constexpr uint64_t kFMNABits = 0xFFF8000000000001ull;
+double FMErrValue();
+double FMNAValue();
+// 0 for a finite number, kFMTagNA for the NA pattern, kFMTagErr for any other non-finite value.
+uint8_t FMNumberErrKind(double x);
+
+// Entries beyond the deepest formula the compiler accepts, for nested evaluations. A push on a
+// full stack is refused (the entry is not written) and counted as an overflow.
+inline constexpr uint32_t kFMStackCapacity = 1024;
+
+struct FMStackValue {
+    double number;
+    uint8_t tag;
+    union {
+        const char* text;
+        CMRefHandle ref;
+    };
+    CMCellAddr source;
+};
+
+// --- Start-up and state ---
+void FMNStackInit();              // empty stack, temporaries forgotten
+uint32_t FMNStackDepth();         // entries on the stack
+FMStackValue* FMNStackAt(uint32_t depth);  // the entry at depth (0 the top); the stack's own
+uint32_t FMNStackOverflows();     // pushes refused since start-up
+uint32_t FMNStackRoom();          // entries that may still be pushed
+extern uint32_t gFMCheckResult;   // 0 fit, 1 an argument was NA, 2 ERR or a wrong kind
+
+// --- Pushes ---
+double* FMNStackPushNumber(const double* x);  // the new top slot (null when refused)
+uint32_t FMNStackPushDouble(const double* x);  // 8
+uint32_t FMNStackPushLong(int32_t x);          // 4
+uint32_t FMNStackPushShort(int32_t x);         // 2, the whole argument used
+uint32_t NStackPushUnsigned(uint32_t x);       // 2
+void NStackPushReal(double x);
+void NStackPushRealKeepErr(double x);  // ERR instead when the previous top is ERR
+void FMNStackPushZero();
+void FMNStackPushOne();
+void FMNStackPushPi();
+void FMNStackPushBlank();
+void FMNStackPushErr();
+void FMNStackPushNA();
+void FMNStackPushStringRef(const char* text);  // borrowed
+void FMNStackPushLabel(const char* record);    // a label record: the text after its prefix
+void NStackPushOwnedString(char* block);       // the stack takes the "Core MM" block over
+void FMNStackPushString(const char* text);     // an owned copy, ERR when no copy can be made
+uint8_t FMNStackPushCopy(uint32_t depth);      // the copy's tag; an owned text is duplicated
+void FMNStackDup();
+void FMNStackPushPacked32(uint32_t packed);
+void FMNStackPushPackedShort(uint16_t word);
+void FMNStackPushRange(CMRefHandle ref, double slot);  // a range entry with the given number view
+
+// --- Pops and reads ---
+void FMNStackDrop();
+void FMNStackDrop2();
+void FMNStackDropN(uint32_t n);
+void NStackDropPushErr(uint32_t n);
+void NStackDropPushNA(uint32_t n);
+int32_t FMNStackPopNumber();   // truncated; INT32_MIN for ERR, NA and numbers out of range
+uint32_t FMNStackPopDouble(double* out);  // the slot, unchecked; 1
+uint32_t FMNStackPopValue(double* out);   // 192 ERR, 208 NA, 0 blank, 1 otherwise
+int32_t FMNStackPopInt();      // rounded to nearest even; INT32_MIN when out of range
+int32_t NStackPopInt();        // truncated; -32768 outside -32768..32767
+char* FMNStackPopString();     // a "Core MM" text the caller frees, null when no copy
+CMRefHandle FMNStackPopPointer();  // the reference of a range entry (0 for others)
+const char* FMNStackStringAt(uint32_t depth);
+int FMNStackTopSign();
+uint8_t FMNStackClassifyTop();
+uint8_t NStackClassifyAt(uint32_t depth);  // tag without the from-a-cell bit; non-finite sorted out
+uint8_t NStackClassifySecond();
+uint32_t NStackIsRange();
+
+// --- Rearranging ---
+void NStackExchange(uint32_t depth);
+void NStackSwap();
+void NStackCollapse(uint32_t depth);
+void NStackStoreTopAt(uint32_t depth);
+void NStackOwnTopString();
+
+// --- Arithmetic (second op top; the result replaces both) ---
+void FMNStackAdd();
+void FMNStackSub();
+void FMNStackMul();
+void FMNStackDiv();
+void NStackPower();
+void NStackNegate();
+void NStackIncrement();
+void NStackDecrement();
+void NStackMax2();
+void NStackMin2();
+void FMNStackRemainder();
+uint32_t packNumber();          // the packed top (popped), or 0 with the stack unchanged
+uint16_t FMNStackPackShort();   // the same for the 16-bit form
+
+// --- Comparisons (sign of top - second) ---
+int FMNStackCompare(uint32_t mode);  // modes 0 to 4; does not pop
+int FMCompareNumbers();              // the two top numbers with the equality tolerance
+void FMNStackEqual();
+void NStackNotEqual();
+void FMNStackLess();        // 1 when the top is less than the second
+void FMNStackGreater();
+void NStackLessEqual();
+void NStackGreaterEqual();
+void NStackReplace2Int(int32_t value);
+
+// --- Temporaries of an evaluation ---
+// Each evaluation keeps its own: a nested one releases only what it registered.
+uint32_t NStackRegisterTempRef(CMRefHandle ref);  // 0, or 0x800cc101
+void NStackPushTempRange(const CMRefRecord* range);  // a shared record pushed as a range, ERR on no memory
+uint32_t NStackTempMark();                // where the current evaluation's temporaries start
+void NStackEndCleanup(uint32_t mark);     // releases the temporaries above mark; a label result owned
