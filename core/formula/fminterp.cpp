@@ -312,6 +312,8 @@ void Power()
     }
     double x = FMNStackAt(1)->number, y = FMNStackAt(0)->number;
     double r = x == 0.0 && !(y > 0.0) ? FMErrValue() : std::pow(x, y);
+    // A range of several cells carries ERR in its slot; pow would turn it into 1 for y = 0.
+    if (uint8_t k = FMNumberErrKind(x)) r = k == kFMTagNA ? FMNAValue() : FMErrValue();
     FMNStackDrop2();
     NStackPushReal(r);
 }
