@@ -41,8 +41,9 @@ uint32_t CMRecalcFixedOrder(uint32_t flags)
     for (; run.iteration < count; ++run.iteration, gPass.position = 0) {
         while (gPass.position < gPass.cells.size()) {
             CMFormulaRecord* r = gPass.cells[gPass.position++];
+            uint32_t changed = CMFormulaEvaluate(r);
             if (!(r->flags & kCMFormulaKeptDirty)) r->flags &= uint8_t(~kCMFormulaDirty);
-            if (CMFormulaEvaluate(r) || (r->flags & kCMFormulaReport)) CMCellValuesChanged(r->address);
+            if (changed || (r->flags & kCMFormulaReport)) CMCellValuesChanged(r->address);
             CMCellMarkSet(r->address);
             run.state |= kCMStateCellMarks;
             if (flags && gPass.position < gPass.cells.size() && CMRecalcMustStop()) {

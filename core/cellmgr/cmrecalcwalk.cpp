@@ -33,8 +33,10 @@ uint32_t CMRecalcWalk(uint32_t flags)
                    ((run.state & kCMStateDependency) && CMFormulaDependsOnMarks(r));
         force = false;
         if (due) {
+            // Cleaned only once evaluated, so that a raised evaluation is tried again.
+            uint32_t changed = CMFormulaEvaluate(r);
             if (!(r->flags & kCMFormulaKeptDirty)) r->flags &= uint8_t(~kCMFormulaDirty);
-            if (CMFormulaEvaluate(r) || (r->flags & kCMFormulaReport)) CMCellValuesChanged(r->address);
+            if (changed || (r->flags & kCMFormulaReport)) CMCellValuesChanged(r->address);
             if (r->flags & kCMFormulaMarking) {
                 CMCellMarkSet(r->address);
                 run.state |= kCMStateDependency | kCMStateCellMarks;

@@ -155,6 +155,7 @@ protected:
     {
         CMStoreSetHooks(nullptr);
         CMFormulaSetHooks(nullptr);
+        CMRefTableTerm();
         StoreTest::TearDown();
     }
 

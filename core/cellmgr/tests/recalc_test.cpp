@@ -1,0 +1,175 @@
+// The change report, propagation to dependants, and the "Recalc" task's driver in slices.
+#include "core/cellmgr/tests/formula_fixture.h"
+
+#include "framework/kernel/tkframe.h"
+
+namespace {
+
+TEST_F(FormulaTest, FifteenAddressesAreCollectedAndTheSixteenthFlushesThemIntoMarks)
+{
+    for (uint32_t i = 0; i < 15; ++i) PutNumber(A(i, 0), i);
+    EXPECT_EQ(CMChangedCount(), 15u);
+    EXPECT_EQ(CMCellMarkTest(A(0, 0)), 0u);
+    PutNumber(A(0, 0), 1);  // the same cell again is collected once
+    EXPECT_EQ(CMChangedCount(), 15u);
+    PutNumber(A(15, 0), 1);
+    EXPECT_EQ(CMChangedCount(), 0u);
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(CMCellMarkTest(A(i, 0)), 1u) << i;
+    EXPECT_EQ(CMCellMarkTest(A(16, 0)), 0u);
+    EXPECT_EQ(CMRecalcState() & 0x23, 0x23u);
+    EXPECT_EQ(gEngine.contentReports, 17u);
+    EXPECT_EQ(gEngine.recalcReady, 1u);  // requested once; the dirty flag holds it
+    EXPECT_TRUE(CMRecalcSettingsNow().dirty);
+}
+
+TEST_F(FormulaTest, AutomaticRecalculationLeavesATypedFormulaToTheTask)
+{
+    Put(A(0, 0), Formula({Num(2), Num(3), Op(17)}));
+    EXPECT_EQ(Value(A(0, 0)), 0);
+    EXPECT_EQ(gEngine.evaluations, 0u);
+    EXPECT_GE(gEngine.recalcReady, 1u);
+    RunRecalc();
+    EXPECT_EQ(Value(A(0, 0)), 6);
+    EXPECT_EQ(Flags(A(0, 0)) & kCMFormulaDirty, 0);
+    EXPECT_FALSE(CMRecalcSettingsNow().dirty);
+}
+
+TEST_F(FormulaTest, ManualRecalculationEvaluatesATypedFormulaAtOnceAndNothingElse)
+{
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    PutNumber(A(0, 0), 1);
+    Put(A(1, 0), Formula({Cell(A(0, 0)), Num(1), Op(15)}));
+    EXPECT_EQ(Value(A(1, 0)), 2);
+    EXPECT_EQ(gEngine.evaluations, 1u);
+    PutNumber(A(0, 0), 10);
+    RunRecalc();
+    EXPECT_EQ(Value(A(1, 0)), 2);  // values change only on an explicit recalculation
+    EXPECT_EQ(gEngine.evaluations, 1u);
+    CMRecalcOnDemand();
+    EXPECT_EQ(Value(A(1, 0)), 11);
+}
+
+TEST_F(FormulaTest, ChangingAPrecedentMarksExactlyItsDependantsDirty)
+{
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    PutNumber(A(0, 0), 1);
+    PutNumber(A(0, 1), 1);
+    CMRefHandle range = Range(A(0, 0), A(0, 3));
+    Put(A(1, 0), Formula({Cell(A(0, 0))}));                // reads A1
+    Put(A(1, 1), Formula({Word5(2, range)}));              // reads A1..A4
+    Put(A(1, 2), Formula({Cell(A(0, 1))}));                // reads A2 only
+    Put(A(1, 3), Formula({Num(5)}));                       // reads nothing
+    Put(A(1, 4), Formula({Cell(A(1, 0)), Num(1), Op(15)}));  // reads B1, not A1
+    CMRecalcOnDemand();
+    RunRecalc();
+    for (uint32_t r = 0; r < 5; ++r) ASSERT_EQ(Flags(A(1, r)) & kCMFormulaDirty, 0) << r;
+    PutNumber(A(0, 0), 2);
+    RunRecalc();  // manual: the dependency pass only
+    EXPECT_EQ(Flags(A(1, 0)) & kCMFormulaDirty, kCMFormulaDirty);
+    EXPECT_EQ(Flags(A(1, 1)) & kCMFormulaDirty, kCMFormulaDirty);
+    EXPECT_EQ(Flags(A(1, 2)) & kCMFormulaDirty, 0);
+    EXPECT_EQ(Flags(A(1, 3)) & kCMFormulaDirty, 0);
+    EXPECT_EQ(Flags(A(1, 4)) & kCMFormulaDirty, 0);
+    CMRecalcOnDemand();
+    EXPECT_EQ(Value(A(1, 0)), 2);
+    EXPECT_EQ(Value(A(1, 1)), 3);
+    EXPECT_EQ(Value(A(1, 4)), 3);  // woken through its precedent
+}
+
+TEST_F(FormulaTest, AnUnchangedValueIsNotReportedUnlessTheFormulaAsksForIt)
+{
+    Put(A(0, 0), Formula({Num(1)}));
+    Put(A(0, 1), Formula({Num(1)}));
+    RunRecalc();
+    CMCellFormula(A(0, 1))->flags |= kCMFormulaReport;
+    gEngine.valueReports = 0;
+    CMRecalcAll();
+    CMRecalcPropagate();
+    RunRecalc();
+    EXPECT_EQ(gEngine.evaluations, 4u);
+    EXPECT_EQ(gEngine.valueReports, 1u);
+}
+
+TEST_F(FormulaTest, AKeptDirtyFormulaIsEvaluatedOnEveryPass)
+{
+    Put(A(0, 0), Formula({Num(1)}), kCMFormulaKeptDirty);
+    RunRecalc();
+    CMRecalcPropagate();
+    RunRecalc();
+    EXPECT_EQ(gEngine.evaluations, 2u);
+    EXPECT_EQ(Flags(A(0, 0)) & kCMFormulaDirty, kCMFormulaDirty);
+}
+
+// A chain walk stopped by the deadline resumes where it stopped and ends as an uninterrupted
+// run does.
+TEST_F(FormulaTest, ASliceThatRunsOutOfTimeResumesWhereItStopped)
+{
+    auto build = [] {
+        PutNumber(A(0, 0), 1);
+        for (uint32_t r = 1; r < 1000; ++r) Put(A(0, r), Formula({Cell(A(0, r - 1)), Num(1), Op(15)}));
+        Put(A(1, 0), Formula({Word5(2, Range(A(0, 0), A(0, 999)))}));
+    };
+    build();
+    RunRecalc();
+    std::vector<double> whole;
+    for (uint32_t r = 0; r < 1000; ++r) whole.push_back(Value(A(0, r)));
+    double sum = Value(A(1, 0));
+    EXPECT_EQ(whole[999], 1000);
+    EXPECT_EQ(sum, 500500);
+
+    ASSERT_EQ(CMStoreClear(0), 0u);
+    ASSERT_EQ(CMFileAddSheets(0, 1, -1, 0, &file_), 0u);
+    gEngine = TestEngine{};
+    build();
+    gEngine.stepPerEvaluation = 1;
+    gEngine.inputWaiting = 1;
+    uint32_t steps = RunRecalc();
+    EXPECT_GT(steps, 5u);  // 1000 evaluations of 1 ms in slices of 150 ms
+    EXPECT_EQ(gEngine.evaluations, 1000u);
+    for (uint32_t r = 0; r < 1000; ++r) ASSERT_EQ(Value(A(0, r)), whole[r]) << r;
+    EXPECT_EQ(Value(A(1, 0)), sum);
+    EXPECT_FALSE(CMRecalcSettingsNow().dirty);
+}
+
+TEST_F(FormulaTest, AStoreDuringAnInterruptedWalkStartsItAgainFromTheHead)
+{
+    PutNumber(A(0, 0), 1);
+    for (uint32_t r = 1; r < 400; ++r) Put(A(0, r), Formula({Cell(A(0, r - 1)), Num(1), Op(15)}));
+    gEngine.stepPerEvaluation = 1;
+    gEngine.inputWaiting = 1;
+    gEngine.recalcReady = 0;
+    CMRecalcTaskStep();
+    ASSERT_NE(gEngine.recalcReady, 0u);
+    gEngine.stepPerEvaluation = 0;
+    PutNumber(A(0, 0), 100);
+    RunRecalc();
+    EXPECT_EQ(Value(A(0, 399)), 499);
+}
+
+TEST_F(FormulaTest, AnErrorRaisedByTheEvaluatorLeavesTheNextRecalculationFree)
+{
+    static const CMFormulaHooks raising = [] {
+        CMFormulaHooks h = kTestFormulaHooks;
+        h.evaluate = [](const uint8_t*, CMCellAddr, CMEvalValue*) { TKThrow(kCMErrOutOfMemory); };
+        return h;
+    }();
+    Put(A(0, 0), Formula({Num(3)}));
+    CMFormulaSetHooks(&raising);
+    EXPECT_TRUE(TKCatch([] { CMRecalcNow(0); }));
+    CMFormulaSetHooks(&kTestFormulaHooks);
+    EXPECT_EQ(CMRecalcNow(0), 0u);
+    EXPECT_EQ(Value(A(0, 0)), 3);
+}
+
+TEST_F(FormulaTest, FixedOrderEvaluatesEveryFormulaByRows)
+{
+    ASSERT_EQ(CMSetOrder2(), 0u);
+    gEngine.keepOrder = true;
+    Put(A(1, 1), Formula({Num(1)}));
+    Put(A(0, 1), Formula({Num(1)}));
+    Put(A(1, 0), Formula({Num(1)}));
+    RunRecalc();
+    EXPECT_EQ(gEngine.evaluated, (std::vector<CMCellAddr>{A(1, 0), A(0, 1), A(1, 1)}));
+}
+
+}  // namespace
