@@ -64,7 +64,7 @@ uint16_t TKSetUpCodePages(uint8_t group, uint32_t country, const char* language,
     CPLSetAllocator(&kPoolAllocator);
     CPLSetCurrentCodePage(codePage);
     std::memset(resourceText, 0, sizeof resourceText);
-    if (resource) std::strncpy(resourceText, resource, sizeof resourceText);
+    if (resource) std::strncpy(resourceText, resource, sizeof resourceText - 1);
     char lower[8] = {};
     for (size_t i = 0; language && i + 1 < sizeof lower && language[i]; ++i)
         lower[i] = language[i] >= 'A' && language[i] <= 'Z' ? char(language[i] + 32) : language[i];

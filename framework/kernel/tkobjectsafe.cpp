@@ -15,6 +15,11 @@ constexpr uintptr_t kCursor = kTKCellTold;
 
 bool IsCursor(const TKPtrCell* cell) { return cell->target == kCursor; }
 
+// The cursor lives on the walker's stack; CursorGuard unlinks it on every way out.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 void PlaceBefore(TKPtrCell* cursor, TKPtrCell* cell, TKcSafeObj* object)
 {
     TKPtrUnlink(cursor, object);
@@ -25,6 +30,9 @@ void PlaceBefore(TKPtrCell* cursor, TKPtrCell* cell, TKcSafeObj* object)
     else object->cells = cursor;
     cell->prev = cursor;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Unlinks the cursor however the walk ends, an error from a target included.
 struct CursorGuard {

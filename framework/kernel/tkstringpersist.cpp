@@ -15,7 +15,6 @@ namespace {
 // saved in the short form can carry it.
 constexpr uint16_t kLongForm = 0xFFFF;
 constexpr uint32_t kShortHead = 4;
-constexpr uint32_t kLongHead = 8;
 
 void Put16(TKcArchive* a, uint16_t v)
 {
