@@ -361,7 +361,7 @@ uint32_t NStackTempMark() { return uint32_t(gTemps.size()); }
 void NStackEndCleanup(uint32_t mark)
 {
     if (gTemps.size() <= mark) return;
-    if (gDepth && Top().tag == kFMTagLabel) NStackOwnTopString();
+    if (gDepth && (Top().tag & ~kFMTagFromCell) == kFMTagLabel) NStackOwnTopString();
     while (gTemps.size() > mark) {
         CMRefRelease(0, gTemps.back(), -1);
         gTemps.pop_back();

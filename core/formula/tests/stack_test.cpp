@@ -1,0 +1,168 @@
+// The value stack on its own: conversions, the equality tolerance, string ownership, the
+// temporaries of an evaluation and the refused push of a full stack.
+#include "core/formula/tests/eval_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+TEST_F(EvalTest, PopConversions)
+{
+    struct {
+        double x;
+        int32_t popInt, popNumber, popRounded;
+    } cases[] = {
+        {40000, -32768, 40000, 40000},
+        {-2.7, -2, -2, -3},
+        {2.5, 2, 2, 2},
+        {-32768, -32768, -32768, -32768},
+        {32767.9, 32767, 32767, 32768},
+        {3e9, -32768, INT32_MIN, INT32_MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        NStackPushReal(c.x);
+        EXPECT_EQ(NStackPopInt(), c.popInt);
+        NStackPushReal(c.x);
+        EXPECT_EQ(FMNStackPopNumber(), c.popNumber);
+        NStackPushReal(c.x);
+        EXPECT_EQ(FMNStackPopInt(), c.popRounded);
+    }
+    FMNStackPushNA();
+    EXPECT_EQ(FMNStackPopNumber(), INT32_MIN);
+}
+
+TEST_F(EvalTest, PopValueKinds)
+{
+    double x;
+    FMNStackPushErr();
+    EXPECT_EQ(FMNStackPopValue(&x), 192u);
+    FMNStackPushNA();
+    EXPECT_EQ(FMNStackPopValue(&x), 208u);
+    FMNStackPushBlank();
+    EXPECT_EQ(FMNStackPopValue(&x), 0u);
+    FMNStackPushString("t");
+    EXPECT_EQ(FMNStackPopValue(&x), 1u);
+    EXPECT_EQ(x, 0.0);
+    NStackPushReal(1e308);
+    NStackPushReal(10);
+    FMNStackMul();
+    EXPECT_EQ(FMNStackPopValue(&x), 192u) << "an overflow is ERR once classified";
+}
+
+TEST_F(EvalTest, EqualityTolerance)
+{
+    struct {
+        double second, top;
+        int sign;
+    } cases[] = {
+        {1.0, std::nextafter(1.0, 2.0), 0},
+        {1.0 + std::ldexp(1.0, -50), 1.0, -1},
+        {0.0, 5e-324, 1},
+        {-1.0, -std::nextafter(1.0, 2.0), 0},
+        {1.0, -1.0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
+        NStackPushReal(c.second);
+        NStackPushReal(c.top);
+        EXPECT_EQ(FMCompareNumbers(), c.sign);
+        FMNStackDrop2();
+    }
+}
+
+TEST_F(EvalTest, SortOrderOfKinds)
+{
+    // blank < string < NA < number < ERR
+    auto pushers = {FMNStackPushBlank, +[] { FMNStackPushStringRef("z"); }, FMNStackPushNA,
+                    +[] { NStackPushReal(-1e300); }, FMNStackPushErr};
+    std::vector<void (*)()> order(pushers);
+    for (size_t i = 0; i < order.size(); ++i)
+        for (size_t j = 0; j < order.size(); ++j) {
+            order[i]();
+            order[j]();
+            int expected = j > i ? 1 : j < i ? -1 : 0;
+            if (i == j && i == 0) expected = 0;
+            EXPECT_EQ(FMNStackCompare(1), expected) << i << " below " << j;
+            FMNStackDrop2();
+        }
+}
+
+TEST_F(EvalTest, OwnedCopiesAreSeparate)
+{
+    FMNStackPushString("text");
+    EXPECT_EQ(FMNStackPushCopy(0), kFMTagOwned);
+    EXPECT_NE(FMNStackStringAt(0), FMNStackStringAt(1));
+    char* popped = FMNStackPopString();
+    ASSERT_NE(popped, nullptr);
+    EXPECT_STREQ(popped, "text");
+    CMStrPoolFreeString(popped);
+    FMNStackDrop();
+    // A borrowed text is copied when it is popped.
+    const char literal[] = "lit";
+    FMNStackPushStringRef(literal);
+    popped = FMNStackPopString();
+    EXPECT_NE(popped, literal);
+    EXPECT_STREQ(popped, "lit");
+    CMStrPoolFreeString(popped);
+}
+
+TEST_F(EvalTest, PackedForms)
+{
+    NStackPushReal(1);
+    EXPECT_EQ(packNumber(), 0x40u);
+    NStackPushReal(0.5);
+    EXPECT_EQ(packNumber(), (5u << 6) | 0x11);
+    NStackPushReal(1e30);
+    EXPECT_EQ(packNumber(), 0u);
+    EXPECT_EQ(FMNStackDepth(), 1u) << "a number without a packed form stays";
+    FMNStackDrop();
+    FMNStackPushPackedShort(0xFFFE);
+    EXPECT_EQ(FMNStackAt(0)->number, -1);
+    FMNStackDrop();
+    struct {
+        double x, y;
+        const char* result;
+    } remainders[] = {{10, 3, "1"}, {-10, 3, "-1"}, {1, 0, "ERR"}, {0.3, 0.1, "0"}};
+    for (const auto& c : remainders) {
+        NStackPushReal(c.x);
+        NStackPushReal(c.y);
+        FMNStackRemainder();
+        EXPECT_EQ(Describe(), c.result) << c.x << " mod " << c.y;
+        FMNStackDrop();
+    }
+}
+
+TEST_F(EvalTest, FullStackRefusesPushes)
+{
+    uint32_t overflows = FMNStackOverflows();
+    for (uint32_t i = 0; i < kFMStackCapacity + 3; ++i) FMNStackPushOne();
+    EXPECT_EQ(FMNStackDepth(), kFMStackCapacity);
+    EXPECT_EQ(FMNStackOverflows(), overflows + 3);
+    // A formula evaluated on a full stack cannot run; nothing is written past the end.
+    FMNStackDropN(4);
+    EXPECT_EQ(Eval("1+2+3"), "ERR");
+    FMNStackDropN(FMNStackDepth());
+}
+
+// A label read through a temporary range stays readable after the temporaries go.
+TEST_F(EvalTest, LabelResultOutlivesTemporaries)
+{
+    static const FMEvalHooks hooks = {nullptr,
+                                      [](uint32_t, CMCellAddr* out) {
+                                          *out = kLabel;
+                                          return true;
+                                      },
+                                      nullptr};
+    FMSetEvalHooks(&hooks);
+    const FMCode code[] = {215, 1, 0, 0, 0, kFMOpEnd};
+    uint32_t live = CMRefLiveCount();
+    FMEvalFormula(code);
+    FMSetEvalHooks(nullptr);
+    EXPECT_EQ(CMRefLiveCount(), live) << "the temporary range was released";
+    ASSERT_EQ(FMNStackClassifyTop(), kFMTagOwned);
+    EXPECT_STREQ(FMNStackStringAt(0), "abc");
+    FMNStackDrop();
+}
+
+}  // namespace
