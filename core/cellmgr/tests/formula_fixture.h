@@ -58,6 +58,10 @@ struct TestEngine {
 inline TestEngine gEngine;
 
 inline uint32_t Get32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
+inline void FMPut32(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16), p[3] = uint8_t(v >> 24);
+}
 
 inline double CellNumber(CMCellAddr a, bool* error)
 {
