@@ -49,6 +49,8 @@ void CMFormulaChainRemove(CMFormulaRecord* r)
     // An open natural-order pass holds records in its own lists: it gives the chain back
     // whole first and is run again later.
     if (gCMChain.orderOpen) CMOrderAbort();
+    // A record taken out with its sheets, or kept by the journal, is in no chain any more.
+    if (!r->previous && !r->next && gCMChain.head != r) return;
     r->orderLink = nullptr;
     Unlink(r);
     --gCMChain.count;
