@@ -10,7 +10,8 @@
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmstore_internal.h"
 
-#include <algorithm>
+#include <initializer_list>
+
 
 namespace {
 
@@ -192,32 +193,13 @@ void VisitRange(CMRefHandle handle)
     // A range of a linked file counts only while that file is loaded.
     if (CMRefResolve(ref, &range, 2) != 0) return;
     CMFormulaRecord* highest = nullptr;
-    uint32_t s1 = std::min(CMAddrSheet(range.first), CMAddrSheet(range.last));
-    uint32_t s2 = std::max(CMAddrSheet(range.first), CMAddrSheet(range.last));
-    uint32_t c1 = std::min(CMAddrColumn(range.first), CMAddrColumn(range.last));
-    uint32_t c2 = std::max(CMAddrColumn(range.first), CMAddrColumn(range.last));
-    uint32_t r1 = std::min(CMAddrRow(range.first), CMAddrRow(range.last));
-    uint32_t r2 = std::max(CMAddrRow(range.first), CMAddrRow(range.last));
-    for (uint32_t s = s1; s <= s2 && CMSheetAt(s); ++s) {
-        if (!CMSheetSelectCurrent(s)) continue;
-        for (uint32_t c = c1; c <= c2; ++c) {
-            CMColumnEntry* column = CMColumnEntryAt(c, s);
-            if (!column || !column->blocks) continue;
-            uint32_t row = r1;
-            while (row <= r2) {
-                CMCellBlock* b = CMBlockAtOrAfter(column, &row, r2);
-                if (!b) break;
-                uint32_t end = std::min(r2, b->firstRow + b->slotCount - 1);
-                for (uint32_t k = std::max(row, b->firstRow); k <= end; ++k) {
-                    if ((CMBlockTypes(b)[k - b->firstRow] & kCMKindMask) != kCMKindFormula) continue;
-                    auto* q = reinterpret_cast<CMFormulaRecord*>(uintptr_t(CMBlockPayloads(b)[k - b->firstRow]));
-                    if (Precedent(q)) Higher(q, &highest);
-                    q->flags |= gOrder.rangeFlags;
-                }
-                row = b->firstRow + b->slotCount;
-            }
-        }
-    }
+    CMRangeFormulaWalk(
+        range.first, range.last,
+        [](CMFormulaRecord* q, void* user) {
+            if (Precedent(q)) Higher(q, static_cast<CMFormulaRecord**>(user));
+            q->flags |= gOrder.rangeFlags;
+        },
+        &highest);
     if (highest) Higher(highest, &gOrder.highest);
 }
 

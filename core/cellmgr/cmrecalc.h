@@ -47,6 +47,7 @@ void CMRecalcTaskStep();               // the body of the "Recalc" task
 void CMRecalcFinish(uint32_t flags);   // 1 clears the marks, 2 notifies now
 uint32_t CMRecalcOnDemand();           // manual: recalculate now; automatic: request it
 void CMFormulaEvalNow(CMFormulaRecord* r);  // evaluates, stores and reports one formula
+uint32_t CMRecalcRangeNow(const struct CMRefRecord* reference);  // its formulas at once; 0 or 0x800cc107
 uint32_t CMRecalcBreakCheck();         // nonzero: work ahead of the recalculation is due
 bool CMRecalcDeadlinePassed();
 uint32_t CMRecalcYield();              // nonzero when input waits; the deadline is renewed

@@ -62,6 +62,9 @@ void CMCellValuesChanged(CMCellAddr a);
 // Orders 1 and 2: every formula sheet by sheet, by columns or by rows; 1 when it stopped.
 uint32_t CMRecalcFixedOrder(uint32_t flags);
 
+// Calls fn for every formula cell of a range of global sheets, column by column.
+void CMRangeFormulaWalk(CMCellAddr first, CMCellAddr last, void (*fn)(CMFormulaRecord* r, void* user), void* user);
+
 // Natural order: a pass over the chain as its work list, numbered in steps of d.
 void CMOrderOpen(uintptr_t step);
 uint32_t CMNaturalOrderStep(uint32_t sliced);  // 0 ordered, 1 stopped for waiting input

@@ -173,3 +173,23 @@ TEST_F(FormulaTest, FixedOrderEvaluatesEveryFormulaByRows)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormulaTest, ARangeIsRecalculatedAtOnceOnDemand)
+{
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    PutNumber(A(0, 0), 1);
+    for (uint32_t r = 0; r < 3; ++r) Put(A(1, r), Formula({Cell(A(0, 0)), Num(r), Op(15)}));
+    Put(A(2, 0), Formula({Cell(A(0, 0))}));
+    PutNumber(A(0, 0), 10);
+    gEngine.evaluations = 0;
+    CMRefRecord range;
+    CMRefMakeRange(&range, A(1, 0), A(1, 5));
+    EXPECT_EQ(CMRecalcRangeNow(&range), 0u);
+    EXPECT_EQ(gEngine.evaluations, 3u);
+    EXPECT_EQ(Value(A(1, 2)), 12);
+    EXPECT_EQ(Value(A(2, 0)), 1);  // outside the range
+}
+
+}  // namespace
