@@ -157,3 +157,56 @@ uint32_t NStackDerefRange()
     CMRefHandle ref = FMNStackPopPointer();
     return CMPushRefCellValue(ref);
 }
+
+bool gFMIndexOutOfRange = false;
+
+uint32_t NStackPopRange(CMRefRecord* out)
+{
+    if (!NStackIsRange()) return 0;
+    const CMRefRecord* r = CMRefGet(FMNStackPopPointer());
+    if (!r || CMRefResolve(r, out, 0)) {
+        FMNStackPushErr();
+        return 0;
+    }
+    return 1;
+}
+
+int32_t NStackPopIndexChecked(int32_t n)
+{
+    double x = FMNStackDepth() ? FMNStackAt(0)->number : -1;
+    int32_t i = NStackPopInt();
+    if (!(x > -1) || !(x < double(n) + 1)) gFMIndexOutOfRange = true;
+    return i;
+}
+
+#define FM_ARG_PATTERN_DEF(name, classify, count, m0, m1, m2, m3) \
+    uint32_t name()                                               \
+    {                                                             \
+        static constexpr uint8_t masks[] = {m0, m1, m2, m3};      \
+        if (classify) NStackClassifyArgs(count - 1);              \
+        return NStackCheckArgsPattern(count, masks);              \
+    }
+FM_ARG_PATTERNS(FM_ARG_PATTERN_DEF)
+#undef FM_ARG_PATTERN_DEF
+
+uint32_t NStackCheckPatF(uint32_t count)
+{
+    static constexpr uint8_t masks[] = {0x27, 0x06, 0x06};
+    if (count != 2 && count != 3) {
+        gFMCheckResult = 2;
+        return Fail(count);
+    }
+    NStackClassifyArgs(count - 1);
+    return NStackCheckArgsPattern(count, masks);
+}
+
+uint32_t NStackCheckPatJ(uint32_t count)
+{
+    static constexpr uint8_t three[] = {0x27, 0x27, 0x08}, four[] = {0x27, 0x27, 0x27, 0x08};
+    if (count != 3 && count != 4) {
+        gFMCheckResult = 2;
+        return Fail(count);
+    }
+    NStackClassifyArgs(count - 1);
+    return NStackCheckArgsPattern(count, count == 3 ? three : four);
+}

@@ -3,6 +3,8 @@
 // cell by cell. A body takes the number of its arguments (the last on top) and leaves one result.
 #pragma once
 
+#include "core/cellmgr/cmref.h"
+
 #include <cstdint>
 
 using FMBody = void (*)(int32_t count);
@@ -62,6 +64,28 @@ uint32_t NStackCheckValue1();
 uint32_t NStackCheckValue2();
 uint32_t NStackCheckNoErr(uint32_t n);
 uint32_t NStackDerefRange();  // the top range becomes its single cell's value; 0 gave ERR
+// A top range popped and resolved into *out: 1; 0 when the top is no range, or (ERR pushed)
+// when it cannot be resolved.
+uint32_t NStackPopRange(CMRefRecord* out);
+// Pops an index (as NStackPopInt); sets gFMIndexOutOfRange when it is <= -1 or >= n + 1.
+int32_t NStackPopIndexChecked(int32_t n);
+extern bool gFMIndexOutOfRange;
+
+// The fixed mask patterns (the first mask is for the last argument).
+#define FM_ARG_PATTERNS(X)                                   \
+    X(NStackCheckPatA, false, 4, 0x06, 0x08, 0x08, 0x06)     \
+    X(NStackCheckPatB, false, 3, 0x06, 0x08, 0x06, 0)        \
+    X(NStackCheckPatC, false, 3, 0x08, 0x08, 0x27, 0)        \
+    X(NStackCheckPatD, true, 4, 0x06, 0x27, 0x27, 0x06)      \
+    X(NStackCheckPatE, true, 3, 0x27, 0x27, 0x06, 0)         \
+    X(NStackCheckPatG, true, 3, 0x27, 0x08, 0x27, 0)         \
+    X(NStackCheckPatH, true, 2, 0x08, 0x27, 0, 0)            \
+    X(NStackCheckPatI, true, 2, 0x08, 0x06, 0, 0)
+#define FM_ARG_PATTERN_DECL(name, classify, count, m0, m1, m2, m3) uint32_t name();
+FM_ARG_PATTERNS(FM_ARG_PATTERN_DECL)
+#undef FM_ARG_PATTERN_DECL
+uint32_t NStackCheckPatF(uint32_t count);  // 3 or 2: 0x27, 0x06, 0x06
+uint32_t NStackCheckPatJ(uint32_t count);  // 3: 0x27, 0x27, 0x08; 4: 0x27, 0x27, 0x27, 0x08
 void NStackFailArgs(uint32_t n);
 
 // --- Range walks ---

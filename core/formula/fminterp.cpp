@@ -543,6 +543,7 @@ void Run(const Node* nodes)
 }  // namespace
 
 void FMSetEvalHooks(const FMEvalHooks* hooks) { gHooks = hooks; }
+const FMEvalHooks* FMGetEvalHooks() { return gHooks; }
 uint32_t FMEvalNesting() { return gNesting; }
 
 void FMAnnounceCellValue(CMCellAddr a, const double* value)

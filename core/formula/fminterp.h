@@ -27,5 +27,7 @@ struct FMEvalHooks {
     // The cell of a database field operand (opcode 215) for the record being tested; false: ERR.
     bool (*fieldCell)(uint32_t operand, CMCellAddr* out);
     int16_t (*recordOffset)();  // the database engine's current record offset
+    CMCellAddr (*currentCell)();  // the active document's current cell
 };
+const FMEvalHooks* FMGetEvalHooks();
 void FMSetEvalHooks(const FMEvalHooks* hooks);  // the table stays the caller's

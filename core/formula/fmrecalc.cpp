@@ -91,6 +91,13 @@ void FMEvalAtCell(const FMCode* code, CMCellAddr cell)
     gEvalCell = saved;
 }
 
+void FMEvalAtCurrentCell(const FMCode* code)
+{
+    CMRecalcIfNeeded(0);
+    const FMEvalHooks* h = FMGetEvalHooks();
+    FMEvalAtCell(code, h && h->currentCell ? h->currentCell() : 0);
+}
+
 void FMEngineStartup()
 {
     FMNStackInit();

@@ -42,5 +42,8 @@ uint32_t FMRefsDirty(const CMFormulaRecord* r);  // 1 when the code reads a chan
 void FMRecalcPoll();                          // every 1024th call peeks at the message queue
 CMCellAddr FMEvalCellAddr();                  // the cell whose formula is being evaluated
 void FMEvalAtCell(const FMCode* code, CMCellAddr cell);  // evaluates as if in that cell
+// Brings the store up to date when recalculation is automatic, then evaluates code as if in the
+// active document's current cell; the value is left on the stack.
+void FMEvalAtCurrentCell(const FMCode* code);
 // Registers the interpreter with the store; once at start-up.
 void FMEngineStartup();

@@ -88,6 +88,11 @@ int32_t FMNStackPopInt();      // rounded to nearest even; INT32_MIN when out of
 int32_t NStackPopInt();        // truncated; -32768 outside -32768..32767
 char* FMNStackPopString();     // a "Core MM" text the caller frees, null when no copy
 CMRefHandle FMNStackPopPointer();  // the reference of a range entry (0 for others)
+// Pops a formula's result for its cell: 1 number or blank (*number), 224 string (*text, the
+// caller's), 192 when its copy failed, 0 range (*ref), 192 ERR, 208 NA.
+uint32_t FMNStackPopToCell(double* number, char** text, CMRefHandle* ref);
+void FMNStackPushFixed16(uint32_t value);       // integer part high, fraction/65535 low
+void FMNStackPopFixed16(uint32_t* out);
 const char* FMNStackStringAt(uint32_t depth);
 int FMNStackTopSign();
 uint8_t FMNStackClassifyTop();
@@ -113,6 +118,8 @@ void NStackIncrement();
 void NStackDecrement();
 void NStackMax2();
 void NStackMin2();
+void NStackMulByCopy(uint32_t depth);  // top times a copy of the entry at depth
+void FMFracOperand();                  // top minus top truncated toward zero
 void FMNStackRemainder();
 uint32_t packNumber();          // the packed top (popped), or 0 with the stack unchanged
 uint16_t FMNStackPackShort();   // the same for the 16-bit form
@@ -127,6 +134,8 @@ void FMNStackGreater();
 void NStackLessEqual();
 void NStackGreaterEqual();
 void NStackReplace2Int(int32_t value);
+// The data sort's order of the two top entries, with the same sign convention.
+int FMNStackSortCompare(bool plainOrder, bool blanksLast, bool numbersFirst);
 
 // --- Temporaries of an evaluation ---
 // Each evaluation keeps its own: a nested one releases only what it registered.

@@ -153,7 +153,7 @@ TEST_F(EvalTest, LabelResultOutlivesTemporaries)
                                           *out = kLabel;
                                           return true;
                                       },
-                                      nullptr};
+                                      nullptr, nullptr};
     FMSetEvalHooks(&hooks);
     const FMCode code[] = {215, 1, 0, 0, 0, kFMOpEnd};
     uint32_t live = CMRefLiveCount();
@@ -162,6 +162,68 @@ TEST_F(EvalTest, LabelResultOutlivesTemporaries)
     EXPECT_EQ(CMRefLiveCount(), live) << "the temporary range was released";
     ASSERT_EQ(FMNStackClassifyTop(), kFMTagOwned);
     EXPECT_STREQ(FMNStackStringAt(0), "abc");
+    FMNStackDrop();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EvalTest, FixedPointWords)
+{
+    FMNStackPushFixed16(0x00018000);
+    EXPECT_DOUBLE_EQ(FMNStackAt(0)->number, 1 + 32768 / 65535.0);
+    FMNStackDrop();
+    FMNStackPushFixed16(0xFFFF8000);
+    EXPECT_DOUBLE_EQ(FMNStackAt(0)->number, -32768 / 65535.0);
+    uint32_t word;
+    FMNStackPopFixed16(&word);
+    EXPECT_EQ(word, 0xFFFF8000u) << "the round trip";
+    NStackPushReal(-0.5);
+    FMNStackPopFixed16(&word);
+    EXPECT_EQ(word, 0xFFFF8000u);
+    NStackPushReal(0.29 * 100);
+    FMNStackPopFixed16(&word);
+    EXPECT_EQ(word >> 16, 29u) << "the integer part is truncated after the nudge";
+}
+
+TEST_F(EvalTest, ResultsPoppedForCells)
+{
+    double x;
+    char* text;
+    CMRefHandle ref;
+    NStackPushReal(2);
+    EXPECT_EQ(FMNStackPopToCell(&x, &text, &ref), 1u);
+    EXPECT_EQ(x, 2);
+    FMNStackPushString("s");
+    ASSERT_EQ(FMNStackPopToCell(&x, &text, &ref), 224u);
+    EXPECT_STREQ(text, "s");
+    CMStrPoolFreeString(text);
+    FMNStackPushNA();
+    EXPECT_EQ(FMNStackPopToCell(&x, &text, &ref), 208u);
+    NStackPushReal(INFINITY);
+    EXPECT_EQ(FMNStackPopToCell(&x, &text, &ref), 192u);
+    FMNStackPushRange(7, FMErrValue());
+    EXPECT_EQ(FMNStackPopToCell(&x, &text, &ref), 0u);
+    EXPECT_EQ(ref, 7u);
+}
+
+TEST_F(EvalTest, PatternChecks)
+{
+    // NStackCheckPatJ takes three or four arguments, the first a range.
+    FMNStackPushRange(0, 0.0);
+    FMNStackPushOne();
+    FMNStackPushStringRef("a");
+    EXPECT_EQ(NStackCheckPatJ(3), 1u);
+    EXPECT_EQ(NStackCheckPatJ(2), 0u);
+    EXPECT_EQ(Describe(), "ERR") << "a count it does not take";
+    FMNStackDropN(FMNStackDepth());
+    FMNStackPushNA();
+    FMNStackPushOne();
+    FMNStackPushOne();
+    EXPECT_EQ(NStackCheckPatJ(3), 0u);
+    EXPECT_EQ(FMNStackDepth(), 1u);
+    EXPECT_EQ(Describe(), "NA") << "every misfit was NA";
     FMNStackDrop();
 }
 

@@ -1,0 +1,122 @@
+// Formula cells recalculated per second: a chain of a million cells each adding 1 to the one
+// before it, and ten thousand cells each summing the same 10,000-cell range. The sum body here
+// stands in for the @function library's, with the same walk.
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmformula.h"
+#include "core/formula/fmdispatch.h"
+#include "core/formula/fmrecalc.h"
+#include "core/formula/fmstack.h"
+#include "core/formula/formula.h"
+#include "core/formula/tests/english_texts.h"
+#include "framework/kernel/tkcodepage.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkreport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kSumOpcode = 80;
+double gSum = 0;
+
+void Start()
+{
+    TKMMInit();
+    TKSetUpCodePages(1, 0, "", 1252, "");
+    TKSetErrorReportHook(TKQuietReportHook);
+    int32_t file = -1;
+    if (CMStoreStartup() || CMFileAddSheets(0, 3, -1, 0, &file)) std::abort();
+    std::string source = __FILE__;
+    source = source.substr(0, source.rfind("/bench/"));
+    uint32_t module = W32RegisterModule("TKEN.DLL", nullptr, 0);
+    if (!AttachFormulaTexts(module, source + "/resources/en/formula.strings")) std::abort();
+    TKSetMainModule(module);
+    CMSetRecalcManual();
+    FMEngineStartup();
+}
+
+void Store(CMCellAddr a, const std::string& text)
+{
+    FMCode code[kFMCodeBuffer];
+    uint32_t offset, length;
+    FMFormulaFlags flags;
+    if (FMCompileFormula(text.c_str(), {a, 0}, code, &offset, &length, &flags, false) ||
+        CMFormulaStore(a, 0, code, length, 0, nullptr, 0))
+        std::abort();
+}
+
+void AllDirty()
+{
+    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) r->flags |= kCMFormulaDirty;
+    gFMRecalc.state |= kFMStateDirty;
+}
+
+void Recalculate(benchmark::State& state, CMCellAddr check, double expected)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        AllDirty();
+        state.ResumeTiming();
+        while (FMRecalcPass(0)) {
+        }
+    }
+    if (CMValueNumber(CMCellFormula(check)->value) != expected) state.SkipWithError("wrong result");
+    state.counters["cells_per_second"] =
+        benchmark::Counter(double(CMChainCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// A(n) = A(n-1) + 1 down sixteen columns of 62,500 rows, each column going on from the last.
+void ChainOfAMillion(benchmark::State& state)
+{
+    static bool started = (Start(), true);
+    (void)started;
+    constexpr uint32_t kRows = 62500, kColumns = 16;
+    double one = 1;
+    CMPutNumber(CMAddrMake(0, 0, 1), &one);
+    for (uint32_t c = 0; c < kColumns; ++c)
+        for (uint32_t r = 0; r < kRows; ++r) {
+            if (c == 0 && r == 0) continue;
+            CMCellAddr previous = r ? CMAddrMake(c, r - 1, 1) : CMAddrMake(c - 1, kRows - 1, 1);
+            char text[32];
+            std::snprintf(text, sizeof text, "+B:%c%u+1", 'A' + CMAddrColumn(previous), CMAddrRow(previous) + 1);
+            Store(CMAddrMake(c, r, 1), text);
+        }
+    Recalculate(state, CMAddrMake(kColumns - 1, kRows - 1, 1), double(kRows * kColumns));
+    for (uint32_t c = 0; c < kColumns; ++c)
+        for (uint32_t r = 0; r < kRows; ++r) CMCellErase(CMAddrMake(c, r, 1), 1);
+}
+
+void SumBody(int32_t count)
+{
+    gSum = 0;
+    FMArgForEachCell([] {
+        gSum += FMNStackAt(0)->number;
+        FMNStackDrop();
+    });
+    (void)count;
+    NStackPushReal(gSum);
+}
+
+// Ten thousand cells, each the sum of the same 10,000 numbers.
+void SumsOfLargeRanges(benchmark::State& state)
+{
+    static bool started = (Start(), true);
+    (void)started;
+    FMSetOpBody(kSumOpcode, SumBody);
+    constexpr uint32_t kCells = 10000;
+    for (uint32_t r = 0; r < kCells; ++r) {
+        double x = 1;
+        CMPutNumber(CMAddrMake(0, r, 2), &x);
+    }
+    for (uint32_t r = 0; r < kCells; ++r) Store(CMAddrMake(1, r, 2), "@SUM($C:$A$1..$A$10000)");
+    Recalculate(state, CMAddrMake(1, kCells - 1, 2), double(kCells));
+    for (uint32_t r = 0; r < kCells; ++r) CMCellErase(CMAddrMake(1, r, 2), 1);
+}
+
+BENCHMARK(ChainOfAMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SumsOfLargeRanges)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
