@@ -13,7 +13,6 @@ namespace {
 
 const CMFormulaHooks* gHooks = nullptr;
 constexpr uint8_t kOpRef = 2;
-constexpr uint8_t kOpEnd = 3;
 constexpr uint32_t kReleaseFromChain = 0x40;
 constexpr uint32_t kReleaseOwnRecords = 0x80;
 
@@ -28,7 +27,7 @@ bool ReadsOtherFiles(const CMFormulaRecord* r)
 {
     const uint8_t* code = CMFormulaCode(r);
     const uint8_t* end = code + CMFormulaLength(r);
-    for (const uint8_t* p = code; p < end && *p != kOpEnd; p = CMCodeElemNextEx(p)) {
+    for (const uint8_t* p = code; CMCodeElemWithin(p, end); p = CMCodeElemNextEx(p)) {
         if (*p != kOpRef) continue;
         const CMRefRecord* ref = CMRefGet(uint32_t(p[1] | p[2] << 8 | p[3] << 16 | uint32_t(p[4]) << 24));
         if (!ref) continue;
@@ -93,7 +92,7 @@ void CMFormulaReleaseRefs(CMFormulaRecord* r, uint32_t mode)
     const uint8_t* code = CMFormulaCode(r);
     const uint8_t* end = code + CMFormulaLength(r);
     uint32_t sheet = CMGlobalSheet(CMAddrSheet(r->address));
-    for (const uint8_t* p = code; p < end && *p != kOpEnd; p = CMCodeElemNextEx(p)) {
+    for (const uint8_t* p = code; CMCodeElemWithin(p, end); p = CMCodeElemNextEx(p)) {
         if (*p != kOpRef) continue;
         CMRefHandle handle = uint32_t(p[1] | p[2] << 8 | p[3] << 16 | uint32_t(p[4]) << 24);
         const CMRefRecord* ref = CMRefGet(handle);

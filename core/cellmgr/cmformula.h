@@ -113,8 +113,8 @@ struct CMFormulaBlock {
 // record's value. Mode bit 0: evaluated at once when recalculation is manual. 0 or an error.
 uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32_t length, uint8_t flags,
                         const CMEvalValue* value, uint32_t mode);
-// Copies the formula of a cell out: 0, -1 when it holds none, 0x800cc114 when the code does
-// not fit the room.
+// Copies the formula of a cell out (a string value's text stays the record's): 0, -1 when it
+// holds none, 0x800cc114 when the code does not fit the room.
 int32_t CMFormulaGet(CMCellAddr a, uint16_t file, CMFormulaBlock* block);
 CMFormulaRecord* CMCellFormula(CMCellAddr a);     // the record of a formula cell, or null
 const uint8_t* CMCellFormulaCode(CMCellAddr a);   // the code of the cell's formula record, or null

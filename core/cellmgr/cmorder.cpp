@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint8_t kOpCell = 1;
 constexpr uint8_t kOpRef = 2;
-constexpr uint8_t kOpEnd = 3;
 constexpr uint8_t kOpHeldCell = 12;
 constexpr uint8_t kKeptOnVisit = kCMFormulaDirty | kCMFormulaVolatile | kCMFormulaByName | kCMFormulaKeptDirty;
 
@@ -218,7 +217,7 @@ void Visit(CMFormulaRecord* p)
     o.inHand = p;
     const uint8_t* code = CMFormulaCode(p);
     const uint8_t* end = code + CMFormulaLength(p);
-    for (const uint8_t* e = code; e < end && *e != kOpEnd && *e != kOpHeldCell; e = CMCodeElemNextEx(e)) {
+    for (const uint8_t* e = code; CMCodeElemWithin(e, end) && *e != kOpHeldCell; e = CMCodeElemNextEx(e)) {
         if (*e == kOpCell) VisitCell(Word(e + 2));
         else if (*e == kOpRef) VisitRange(Word(e + 1));
     }

@@ -73,3 +73,9 @@ void CMOrderAbort();                           // the chain whole again, marks c
 // Elements of compiled code through the engine's hooks.
 uint32_t CMCodeElemLengthEx(const uint8_t* element);  // 215-219 of the database engine too
 const uint8_t* CMCodeElemNextEx(const uint8_t* element);
+// Whether the element at p is a whole element before end and not the end opcode: code walks
+// stop at the first that is not, so that damaged code is never read past its record.
+inline bool CMCodeElemWithin(const uint8_t* p, const uint8_t* end)
+{
+    return p < end && *p != 3 && p + CMCodeElemLengthEx(p) <= end;
+}

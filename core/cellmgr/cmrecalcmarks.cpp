@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint8_t kOpCell = 1;
 constexpr uint8_t kOpRef = 2;
-constexpr uint8_t kOpEnd = 3;
 constexpr uint8_t kRefChanged = 0x80;
 
 uint32_t Word(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
@@ -113,7 +112,7 @@ uint32_t CMFormulaDependsOnMarks(const CMFormulaRecord* r)
 {
     const uint8_t* code = CMFormulaCode(r);
     const uint8_t* end = code + CMFormulaLength(r);
-    for (const uint8_t* p = code; p < end && *p != kOpEnd; p = CMCodeElemNextEx(p)) {
+    for (const uint8_t* p = code; CMCodeElemWithin(p, end); p = CMCodeElemNextEx(p)) {
         if (*p == kOpCell) {
             if (CMCellMarkTest(Word(p + 2))) return 1;
             continue;

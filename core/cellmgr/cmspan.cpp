@@ -7,6 +7,7 @@
 namespace {
 
 constexpr uint8_t kOpEnd = 3;
+constexpr uint32_t kWalkLimit = 0x1000;  // no code is longer: a walk past it met damaged code
 
 int32_t ArgumentCount(uint32_t opcode)
 {
@@ -72,7 +73,7 @@ const uint8_t* CMCodeSubexprEnd(const uint8_t* element)
     const uint8_t* p = element;
     do {
         p = CMCodeElemNextEx(p);
-        if (*p == kOpEnd) return p;
+        if (*p == kOpEnd || uint32_t(p - element) >= kWalkLimit) return p;
         depth += CMCodeEffect(p);
     } while (depth > 1);
     return p;

@@ -80,6 +80,20 @@ TEST_F(FormulaTest, OutOfMemoryKeepsTheOldContents)
     EXPECT_EQ(CMChainCount(), 0u);
 }
 
+TEST_F(FormulaTest, CodeCutShortIsNeverReadPastItsRecord)
+{
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    const Code cut[] = {{2, 1, 0}, {1, 0, 0, 0}, {0, 1, 2}};
+    for (const Code& code : cut) {
+        ASSERT_EQ(CMFormulaStore(A(0, 0), 0, code.data(), uint32_t(code.size()), 0, nullptr, 0), 0u);
+        CMFormulaRecord* r = CMCellFormula(A(0, 0));
+        EXPECT_EQ(CMFormulaDependsOnMarks(r), 0u);
+        EXPECT_EQ(CMRelinkPass(0), 0u);
+        EXPECT_EQ(CMCellErase(A(0, 0), 1), 0u);
+    }
+    EXPECT_EQ(CMChainCount(), 0u);
+}
+
 struct ValueCase {
     const char* id;
     CMEvalValue first, second;
