@@ -48,9 +48,11 @@ void FMSetExtendedBody(uint32_t number, FMBody body)
 
 void FMCallBody(FMBody body, int32_t count)
 {
+#ifdef NDEBUG
+    body(count);
+#else
     uint32_t before = FMNStackDepth();
     body(count);
-#ifndef NDEBUG
     // Every body pops its arguments and pushes exactly one result; one that does not is counted
     // and its result made ERR, so that the enclosing operands stay where they were.
     uint32_t expected = before - uint32_t(count) + 1;
