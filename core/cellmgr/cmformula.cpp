@@ -135,11 +135,11 @@ uint32_t CMFormulaPlace(CMCellAddr a, CMFormulaRecord* r, uint8_t type, uint32_t
     return 0;
 }
 
-uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32_t length, uint8_t flags,
-                        const CMEvalValue* value, uint32_t mode)
+namespace {
+
+uint32_t StoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32_t length, uint8_t flags, const CMEvalValue* value,
+                 uint32_t mode)
 {
-    CMCellAddr g;
-    uint32_t rc = CMAddrToGlobal(a, file, &g);
     if (!rc) rc = CMCellChangeCheck(g);
     if (!rc && (length == 0 || length > kCMCodeLengthMask)) rc = kCMErrFormulaTooLong;
     TKPoolId pool = rc ? 0 : CMSheetHeap(CMGlobalSheet(CMAddrSheet(g)));
@@ -168,6 +168,37 @@ uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32
         return rc;
     }
     return CMFormulaPlace(g, r, 0, 2 | (mode & 1));
+}
+
+}  // namespace
+
+uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32_t length, uint8_t flags,
+                        const CMEvalValue* value, uint32_t mode)
+{
+    CMCellAddr g = 0;
+    uint32_t rc = CMAddrToGlobal(a, file, &g);
+    return StoreAt(g, rc, code, length, flags, value, mode);
+}
+
+uint32_t CMFormulaCompileStore(CMCellAddr a, const char* text, uint32_t* errorOffset)
+{
+    *errorOffset = 0;
+    if (!gHooks || !gHooks->compile) return kCMErrBadRecord;
+    // Refusals first: compiled code holds uses of reference records.
+    if (!CMSheetAt(CMAddrSheet(a))) return kCMErrOutOfBounds;
+    if (uint32_t rc = CMCellChangeCheck(a)) return rc;
+    uint8_t code[kCMCompileRoom];
+    uint32_t length = 0, flags = 0;
+    if (uint32_t rc = gHooks->compile(text, a, code, errorOffset, &length, &flags)) return rc;
+    return StoreAt(a, 0, code, length, uint8_t(flags), nullptr, 1);
+}
+
+int32_t CMFormulaDecompile(CMCellAddr a, char* out, uint32_t room)
+{
+    CMFormulaRecord* r = CMCellFormula(a);
+    if (!r) return 0;
+    if (!gHooks || !gHooks->decompile) return int32_t(kCMErrBadRecord);
+    return gHooks->decompile(CMFormulaCode(r), CMFormulaLength(r), a, out, room, 128);
 }
 
 int32_t CMFormulaGet(CMCellAddr a, uint16_t file, CMFormulaBlock* block)

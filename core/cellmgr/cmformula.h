@@ -94,7 +94,15 @@ struct CMFormulaHooks {
     void (*checkBreak)(uint32_t* breakWord);   // sets the word to 1 when work ahead of the barrier is due
     uint32_t (*yield)();                       // runs pending input; nonzero when input is waiting
     void (*recalcDone)();                      // the application hears that a recalculation finished
+    // Compiles text for a cell into code (kCMCompileRoom bytes): 0 or an error, with the
+    // offset where reading stopped, the code length and the compiler's flags.
+    uint32_t (*compile)(const char* text, CMCellAddr cell, uint8_t* code, uint32_t* errorOffset, uint32_t* length,
+                        uint32_t* flags);
+    // Writes code as text for a cell into out (room bytes); the text's length or an error.
+    int32_t (*decompile)(const uint8_t* code, uint32_t length, CMCellAddr cell, char* out, uint32_t room,
+                         uint32_t options);
 };
+inline constexpr uint32_t kCMCompileRoom = 1300;
 void CMFormulaSetHooks(const CMFormulaHooks* hooks);  // the table stays the caller's
 const CMFormulaHooks* CMFormulaGetHooks();
 
@@ -116,6 +124,10 @@ uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32
 // Copies the formula of a cell out (a string value's text stays the record's): 0, -1 when it
 // holds none, 0x800cc114 when the code does not fit the room.
 int32_t CMFormulaGet(CMCellAddr a, uint16_t file, CMFormulaBlock* block);
+// Compiles text for a cell (global address) and stores it as typed (mode 1); 0 or an error.
+uint32_t CMFormulaCompileStore(CMCellAddr a, const char* text, uint32_t* errorOffset);
+// The cell's formula as text (option 128): its length, 0 when the cell holds no formula.
+int32_t CMFormulaDecompile(CMCellAddr a, char* out, uint32_t room);
 CMFormulaRecord* CMCellFormula(CMCellAddr a);     // the record of a formula cell, or null
 const uint8_t* CMCellFormulaCode(CMCellAddr a);   // the code of the cell's formula record, or null
 uint32_t CMFormulaEvalInto(CMCellAddr a, uint16_t file, CMFormulaBlock* block);  // current cell set

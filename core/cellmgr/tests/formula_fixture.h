@@ -10,6 +10,8 @@
 #include "core/cellmgr/cmref.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -131,6 +133,25 @@ inline const CMFormulaHooks kTestFormulaHooks = {
         return gEngine.inputWaiting;
     },
     nullptr,
+    // Compiles "=<number>" only.
+    [](const char* text, CMCellAddr, uint8_t* code, uint32_t* errorOffset, uint32_t* length, uint32_t* flags) -> uint32_t {
+        char* end;
+        double d = text[0] == '=' ? std::strtod(text + 1, &end) : 0;
+        if (text[0] != '=' || *end) {
+            *errorOffset = 1;
+            return 0xFFFFFFFF;
+        }
+        Code c = Formula({Num(d)});
+        std::memcpy(code, c.data(), c.size());
+        *length = uint32_t(c.size());
+        *flags = 0;
+        return 0;
+    },
+    [](const uint8_t* code, uint32_t, CMCellAddr, char* out, uint32_t room, uint32_t) -> int32_t {
+        double d;
+        std::memcpy(&d, code + 1, 8);
+        return std::snprintf(out, room, "=%g", d);
+    },
 };
 
 inline const CMStoreHooks kTestStoreHooks = {

@@ -80,6 +80,21 @@ TEST_F(FormulaTest, OutOfMemoryKeepsTheOldContents)
     EXPECT_EQ(CMChainCount(), 0u);
 }
 
+TEST_F(FormulaTest, TypedTextIsCompiledStoredAndReadBack)
+{
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    uint32_t offset = 9;
+    ASSERT_EQ(CMFormulaCompileStore(A(2, 3), "=42", &offset), 0u);
+    EXPECT_EQ(Value(A(2, 3)), 42);  // typed under manual recalculation: evaluated at once
+    char text[16];
+    EXPECT_EQ(CMFormulaDecompile(A(2, 3), text, sizeof text), 3);
+    EXPECT_STREQ(text, "=42");
+    EXPECT_EQ(CMFormulaCompileStore(A(2, 4), "=4x", &offset), 0xFFFFFFFFu);
+    EXPECT_EQ(offset, 1u);
+    EXPECT_EQ(CMCellFormula(A(2, 4)), nullptr);
+    EXPECT_EQ(CMFormulaDecompile(A(2, 4), text, sizeof text), 0);
+}
+
 TEST_F(FormulaTest, CodeCutShortIsNeverReadPastItsRecord)
 {
     ASSERT_EQ(CMSetRecalcManual(), 0u);
