@@ -44,7 +44,7 @@ void Evaluate(const uint8_t* code, CMCellAddr, CMEvalValue* out)
     *out = {kCMValueNumber, stack[0], nullptr};
 }
 
-const CMFormulaHooks kHooks = {Evaluate, Length, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const CMFormulaHooks kHooks = {Evaluate, Length, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 void Build()
 {

@@ -12,6 +12,7 @@
 namespace {
 
 const CMFormulaHooks* gHooks = nullptr;
+const CMFormulaTextHooks* gText = nullptr;
 constexpr uint8_t kOpRef = 2;
 constexpr uint32_t kReleaseFromChain = 0x40;
 constexpr uint32_t kReleaseOwnRecords = 0x80;
@@ -42,6 +43,7 @@ bool ReadsOtherFiles(const CMFormulaRecord* r)
 
 void CMFormulaSetHooks(const CMFormulaHooks* hooks) { gHooks = hooks; }
 const CMFormulaHooks* CMFormulaGetHooks() { return gHooks; }
+void CMFormulaSetTextHooks(const CMFormulaTextHooks* hooks) { gText = hooks; }
 
 uint32_t CMCodeElemLengthEx(const uint8_t* element)
 {
@@ -183,13 +185,13 @@ uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32
 uint32_t CMFormulaCompileStore(CMCellAddr a, const char* text, uint32_t* errorOffset)
 {
     *errorOffset = 0;
-    if (!gHooks || !gHooks->compile) return kCMErrBadRecord;
+    if (!gText || !gText->compile) return kCMErrBadRecord;
     // Refusals first: compiled code holds uses of reference records.
     if (!CMSheetAt(CMAddrSheet(a))) return kCMErrOutOfBounds;
     if (uint32_t rc = CMCellChangeCheck(a)) return rc;
     uint8_t code[kCMCompileRoom];
     uint32_t length = 0, flags = 0;
-    if (uint32_t rc = gHooks->compile(text, a, code, errorOffset, &length, &flags)) return rc;
+    if (uint32_t rc = gText->compile(text, a, code, errorOffset, &length, &flags)) return rc;
     return StoreAt(a, 0, code, length, uint8_t(flags), nullptr, 1);
 }
 
@@ -197,8 +199,8 @@ int32_t CMFormulaDecompile(CMCellAddr a, char* out, uint32_t room)
 {
     CMFormulaRecord* r = CMCellFormula(a);
     if (!r) return 0;
-    if (!gHooks || !gHooks->decompile) return int32_t(kCMErrBadRecord);
-    return gHooks->decompile(CMFormulaCode(r), CMFormulaLength(r), a, out, room, 128);
+    if (!gText || !gText->decompile) return int32_t(kCMErrBadRecord);
+    return gText->decompile(CMFormulaCode(r), CMFormulaLength(r), a, out, room, 128);
 }
 
 int32_t CMFormulaGet(CMCellAddr a, uint16_t file, CMFormulaBlock* block)

@@ -94,6 +94,12 @@ struct CMFormulaHooks {
     void (*checkBreak)(uint32_t* breakWord);   // sets the word to 1 when work ahead of the barrier is due
     uint32_t (*yield)();                       // runs pending input; nonzero when input is waiting
     void (*recalcDone)();                      // the application hears that a recalculation finished
+};
+void CMFormulaSetHooks(const CMFormulaHooks* hooks);  // the table stays the caller's
+const CMFormulaHooks* CMFormulaGetHooks();
+
+// The formula engine's text side, registered apart.
+struct CMFormulaTextHooks {
     // Compiles text for a cell into code (kCMCompileRoom bytes): 0 or an error, with the
     // offset where reading stopped, the code length and the compiler's flags.
     uint32_t (*compile)(const char* text, CMCellAddr cell, uint8_t* code, uint32_t* errorOffset, uint32_t* length,
@@ -102,9 +108,8 @@ struct CMFormulaHooks {
     int32_t (*decompile)(const uint8_t* code, uint32_t length, CMCellAddr cell, char* out, uint32_t room,
                          uint32_t options);
 };
+void CMFormulaSetTextHooks(const CMFormulaTextHooks* hooks);  // the table stays the caller's
 inline constexpr uint32_t kCMCompileRoom = 1300;
-void CMFormulaSetHooks(const CMFormulaHooks* hooks);  // the table stays the caller's
-const CMFormulaHooks* CMFormulaGetHooks();
 
 // The formula block of CMFormulaGet, CMFormulaEvalInto and CMFormulaEvalPlain.
 struct CMFormulaBlock {

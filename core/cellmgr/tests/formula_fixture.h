@@ -133,7 +133,10 @@ inline const CMFormulaHooks kTestFormulaHooks = {
         return gEngine.inputWaiting;
     },
     nullptr,
-    // Compiles "=<number>" only.
+};
+
+// Compiles "=<number>" only.
+inline const CMFormulaTextHooks kTestTextHooks = {
     [](const char* text, CMCellAddr, uint8_t* code, uint32_t* errorOffset, uint32_t* length, uint32_t* flags) -> uint32_t {
         char* end;
         double d = text[0] == '=' ? std::strtod(text + 1, &end) : 0;
@@ -173,6 +176,7 @@ protected:
         StoreTest::SetUp();
         gEngine = TestEngine{};
         CMFormulaSetHooks(&kTestFormulaHooks);
+        CMFormulaSetTextHooks(&kTestTextHooks);
         CMStoreSetHooks(&kTestStoreHooks);
         CMSetUndoEnabled(0);
     }
@@ -180,6 +184,7 @@ protected:
     {
         CMStoreSetHooks(nullptr);
         CMFormulaSetHooks(nullptr);
+        CMFormulaSetTextHooks(nullptr);
         CMRefTableTerm();
         StoreTest::TearDown();
     }
