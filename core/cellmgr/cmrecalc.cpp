@@ -179,6 +179,7 @@ uint32_t CMRecalcNow(uint32_t flags)
     }
     CMRecalcFinished();
     SetIndicator(false);
+    if (CMRecalcSettingsNow().order == 0) CMReportValueExtents();
     gCMRecalc.finished = true;
     TKCatch([] {
         const CMFormulaHooks* h = CMFormulaGetHooks();

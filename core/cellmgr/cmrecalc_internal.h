@@ -20,8 +20,15 @@ struct CMChainState {
 };
 extern CMChainState gCMChain;
 
+// Cells of one sheet whose values a recalculation changed, reported once at its end.
+struct CMValueExtent {
+    uint16_t firstRow = 0xFFFF, firstColumn = 0xFFFF, lastRow = 0, lastColumn = 0;
+};
+
 struct CMRecalcRun {
     uint32_t state = 0;
+    CMValueExtent extents[256];
+    bool extentsChanged = false;
     CMCellAddr changed[kCMChangedListMax + 1] = {};
     uint32_t changedCount = 0;
     bool finished = false;
@@ -59,6 +66,8 @@ uint32_t CMFormulaEvaluate(CMFormulaRecord* r);
 bool CMRecalcMustStop();  // work ahead is due, or input waits once the slice's time is up
 void CMFormulaMarkDirtyQuiet(CMFormulaRecord* r);
 void CMCellValuesChanged(CMCellAddr a);
+void CMExtendValueExtent(CMCellAddr a);  // a value changed by the chain walk
+void CMReportValueExtents();             // every sheet's extent reported once, then emptied
 // Orders 1 and 2: every formula sheet by sheet, by columns or by rows; 1 when it stopped.
 uint32_t CMRecalcFixedOrder(uint32_t flags);
 

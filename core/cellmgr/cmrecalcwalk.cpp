@@ -5,10 +5,40 @@
 
 #include "core/cellmgr/cmcells_internal.h"
 
+#include <algorithm>
+
 void CMCellValuesChanged(CMCellAddr a)
 {
     const CMFormulaHooks* h = CMFormulaGetHooks();
     if (h && h->valuesChanged) h->valuesChanged(a, a);
+}
+
+void CMExtendValueExtent(CMCellAddr a)
+{
+    CMValueExtent& e = gCMRecalc.extents[CMAddrSheet(a)];
+    uint16_t row = uint16_t(CMAddrRow(a)), column = uint16_t(CMAddrColumn(a));
+    if (e.firstRow == 0xFFFF) {
+        e = {row, column, row, column};
+    } else {
+        e.firstRow = std::min(e.firstRow, row), e.lastRow = std::max(e.lastRow, row);
+        e.firstColumn = std::min(e.firstColumn, column), e.lastColumn = std::max(e.lastColumn, column);
+    }
+    gCMRecalc.extentsChanged = true;
+}
+
+void CMReportValueExtents()
+{
+    if (!gCMRecalc.extentsChanged) return;
+    gCMRecalc.extentsChanged = false;
+    const CMFormulaHooks* h = CMFormulaGetHooks();
+    for (uint32_t s = 0; s < 256; ++s) {
+        CMValueExtent& e = gCMRecalc.extents[s];
+        if (e.firstRow == 0xFFFF) continue;
+        CMValueExtent done = e;
+        e = CMValueExtent{};
+        if (h && h->valuesChanged)
+            h->valuesChanged(CMAddrMake(done.firstColumn, done.firstRow, s), CMAddrMake(done.lastColumn, done.lastRow, s));
+    }
 }
 
 uint32_t CMFormulaEvaluate(CMFormulaRecord* r)
@@ -36,7 +66,7 @@ uint32_t CMRecalcWalk(uint32_t flags)
             // Cleaned only once evaluated, so that a raised evaluation is tried again.
             uint32_t changed = CMFormulaEvaluate(r);
             if (!(r->flags & kCMFormulaKeptDirty)) r->flags &= uint8_t(~kCMFormulaDirty);
-            if (changed || (r->flags & kCMFormulaReport)) CMCellValuesChanged(r->address);
+            if (changed || (r->flags & kCMFormulaReport)) CMExtendValueExtent(r->address);
             if (r->flags & kCMFormulaMarking) {
                 CMCellMarkSet(r->address);
                 run.state |= kCMStateDependency | kCMStateCellMarks;

@@ -129,6 +129,7 @@ TEST_F(FormulaTest, ASliceThatRunsOutOfTimeResumesWhereItStopped)
     for (uint32_t r = 0; r < 1000; ++r) ASSERT_EQ(Value(A(0, r)), whole[r]) << r;
     EXPECT_EQ(Value(A(1, 0)), sum);
     EXPECT_FALSE(CMRecalcSettingsNow().dirty);
+    EXPECT_EQ(gEngine.valueReports, 1u);  // one extent for the sheet, at the end
 }
 
 TEST_F(FormulaTest, AStoreDuringAnInterruptedWalkStartsItAgainFromTheHead)
