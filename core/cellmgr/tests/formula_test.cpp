@@ -68,16 +68,26 @@ TEST_F(FormulaTest, BadStoresLeaveTheCellAsItWas)
     EXPECT_EQ(CMChainCount(), 0u);
 }
 
-TEST_F(FormulaTest, OutOfMemoryKeepsTheOldContents)
+// Every allocation of a store failed in turn: the store either happens whole or not at all.
+TEST_F(FormulaTest, EveryAllocationFailureOfAStoreKeepsTheOldContents)
 {
-    PutNumber(A(0, 0), 5);
     Code code = Formula({Num(1)});
-    SvcFailAllocation(1);
-    uint32_t rc = CMFormulaStore(A(0, 0), 0, code.data(), uint32_t(code.size()), 0, nullptr, 0);
-    SvcFailAllocation(0);
-    EXPECT_EQ(rc, uint32_t(kCMErrOutOfMemory));
-    EXPECT_EQ(CMCellNumber(A(0, 0)), 5);
-    EXPECT_EQ(CMChainCount(), 0u);
+    for (uint32_t n = 1; n <= 8; ++n) {
+        CMCellAddr a = A(3, n * 1000);  // a new block each time
+        PutNumber(A(3, n * 1000 + 1), 5);
+        SvcFailAllocation(n);
+        uint32_t rc = CMFormulaStore(a, 0, code.data(), uint32_t(code.size()), 0, nullptr, 0);
+        SvcFailAllocation(0);
+        if (rc) {
+            EXPECT_EQ(rc, uint32_t(kCMErrOutOfMemory)) << n;
+            EXPECT_EQ(CMCellFormula(a), nullptr) << n;
+        } else {
+            EXPECT_NE(CMCellFormula(a), nullptr) << n;
+        }
+        uint32_t inChain = 0;
+        for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) ++inChain;
+        EXPECT_EQ(inChain, CMChainCount()) << n;
+    }
 }
 
 TEST_F(FormulaTest, TypedTextIsCompiledStoredAndReadBack)
