@@ -13,6 +13,7 @@ public:
     TKcPtrFixup(TKPtrCell* cell, uint32_t watched, uint32_t number, TKcPtrFixup* next)
         : TKcObject(kTKModeBase), cell(cell), watched(watched), number(number), next(next)
     {
+        TKConstructed(this, 0);
     }
 
     TKPtrCell* cell;

@@ -1,0 +1,63 @@
+// Load fix-ups: a reference forward in a file waits for its object and then lets go of
+// everything it held, however many loads a session makes.
+#include "tkobject_fixture.h"
+
+#include "framework/kernel/tkarchive.h"
+#include "framework/kernel/tkmemstream.h"
+#include "framework/kernel/tkpersist.h"
+
+#include <string>
+
+namespace {
+
+constexpr uint16_t kTagCell = 0x4000;
+
+class Target : public TKcSafeObj {
+public:
+    Target() { TKConstructed(this, 0); }
+};
+
+std::string Word(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string Record(uint16_t tag, const std::string& payload)
+{
+    return std::string{char(tag), char(tag >> 8), char(payload.size()), char(payload.size() >> 8)} + payload;
+}
+
+using FixupTest = KernelObjectTest;
+
+// Every fix-up is a finished construction: more forward references than the kernel can
+// hold half-built objects at once still load, and a new object can be made afterwards.
+TEST_F(FixupTest, ManyForwardReferencesLeaveNoConstructionOpen)
+{
+    // A cell naming object 1, then object 1's header.
+    const std::string bytes = Record(kTagCell, Word(1)) + Record(256, Word(1));
+    for (int load = 0; load < 300; ++load) {
+        SCOPED_TRACE(load);
+        auto* stream = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0);
+        auto* archive = new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0);
+        stream->Write(bytes.data(), uint32_t(bytes.size()));
+        stream->Seek(0, kTKSeekStart);
+        archive->Open(stream, kTKArchiveReading);
+        TKObjectNumbers numbers;
+        TKLoadMap map;
+        TKArchiveRecord record{0, 1, archive, nullptr, &numbers, &map};
+        TKPtrCell cell;
+        Target* target = nullptr;
+        const TKCaught caught = TKCatch([&] {
+            archive->BeginRecord(kTagCell);
+            TKPtrReadWatched(&cell, &record);   // number 1 is not loaded yet
+            archive->EndRecord();
+            target = new (kTKAllocUnmanaged, kTKGeneralPool) Target;
+            TKPersistLoadHeader(target, &record);
+            TKResolveLoadFixups(&map);
+        });
+        ASSERT_FALSE(caught) << std::hex << caught.code;
+        EXPECT_EQ(cell.object, target);
+        TKPtrHolderDtor(&cell, 0);
+        delete target;
+        delete archive;
+        delete stream;
+    }
+}
+
+}  // namespace
