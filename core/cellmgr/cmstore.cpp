@@ -1,4 +1,5 @@
 #include "core/cellmgr/cmstore_internal.h"
+#include "core/cellmgr/cmref.h"
 
 #include "core/cellmgr/cmrecalc_internal.h"
 
@@ -54,7 +55,15 @@ uint32_t CMStoreStartup()
     return CMCoreInit();
 }
 
-void CMStoreShutdown() { CMCoreTerm(); }
+void CMStoreShutdown()
+{
+    // Names hold reference records and the records outlive the core's pools: all of them go
+    // first, so that a store started again never reads a record of the one before.
+    CMNameDeleteAll();
+    CMLinkForgetAll();
+    CMRefTableTerm();
+    CMCoreTerm();
+}
 
 uint32_t CMGlobalSheet(uint32_t sheet)
 {

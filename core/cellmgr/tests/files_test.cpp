@@ -1,4 +1,5 @@
 #include "store_fixture.h"
+#include "core/cellmgr/cmref.h"
 
 namespace {
 
@@ -98,3 +99,15 @@ TEST_F(StoreTest, FileRelativeAddressesStayInsideTheirFile)
 }
 
 }  // namespace
+
+TEST_F(StoreTest, AStoreStartedAgainKeepsNoReferenceRecordOfTheOneBefore)
+{
+    CMRefRecord range{};
+    CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(2, 9, 0));
+    CMRefHandle shared = CMRefMakeShared(&range, 0, 0);
+    ASSERT_NE(shared, 0u);
+    CMStoreShutdown();
+    EXPECT_EQ(CMRefLiveCount(), 0u);
+    EXPECT_EQ(CMRefGet(shared), nullptr);
+    ASSERT_EQ(CMStoreStartup(), 0u);
+}

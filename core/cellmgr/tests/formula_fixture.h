@@ -185,7 +185,6 @@ protected:
         CMStoreSetHooks(nullptr);
         CMFormulaSetHooks(nullptr);
         CMFormulaSetTextHooks(nullptr);
-        CMRefTableTerm();
         StoreTest::TearDown();
     }
 
