@@ -15,7 +15,9 @@ using CMRefHandle = uint32_t;
 #define CM_REF_ERROR_CODES(X)                                                              \
     X(kCMRefErrNotLoaded, 0x800cc105)    /* the reference's external file is not loaded */ \
     X(kCMRefErrUnusable, 0x800cc107)     /* a reference or name that cannot be used */     \
-    X(kCMRefErrFileName, 0x800cc110)     /* a file name refused for an external reference */
+    X(kCMRefErrFileName, 0x800cc110)     /* a file name refused for an external reference */ \
+    X(kCMRefErrIterDone, 0x800cc111)     /* a range walk that cannot deliver a cell */     \
+    X(kCMRefErrAnalysis, 0x801ec100)     /* a name that belongs to the data-analysis tool */
 
 enum CMRefErrorCode : uint32_t {
 #define CM_REF_ERROR_ENUM(name, code) name = code,
@@ -29,10 +31,14 @@ enum CMRefKind : uint8_t {
     kCMRefLocalName = 3,
     kCMRefExternalLoaded = 4,
     kCMRefName = 5,
+    kCMRefDefinedName = 6,
     kCMRefExternalName = 7,
     kCMRefExternalUnloaded = 8,
     kCMRefDeleted = 10,
+    kCMRefAnalysisName = 11,
     kCMRefIndirectName = 12,
+    kCMRefAnyFileName = 13,
+    kCMRefFreeSlot = 14,
     kCMRefPlainRange = 15,
 };
 
@@ -40,8 +46,12 @@ enum CMRefKind : uint8_t {
 inline constexpr uint8_t kCMRefTwoCorners = 0x40;
 inline constexpr uint8_t kCMRefInOrder = 0x80;
 
+// Bit 7 of the kind byte: what the reference stands for changed.
+inline constexpr uint8_t kCMRefChanged = 0x80;
+
 // The 12-byte reference record. For kinds 5 and 12 `first` holds the handle of the record that
-// the name stands for; for kinds 3, 4, 7 and 8 the corners are the range itself.
+// the name stands for, for kinds 6 and 13 the handle of its definition (for 13 of kind 3 while
+// exactly one file defines the name); for kinds 2, 3, 4, 7, 8 and 15 the corners are the range.
 struct CMRefRecord {
     uint8_t kind;      // low four bits: CMRefKind
     uint8_t flags;     // relative bits 0-5, kCMRefTwoCorners, kCMRefInOrder
@@ -78,6 +88,37 @@ uint32_t CMRefLiveCount();                   // records in use (leak checks)
 // Resolves any reference into a plain range in global sheets (names followed); flag 2 refuses an
 // unloaded external file with 0x800cc105, flag 4 keeps the corners as they are; 0 or 0x800cc107.
 uint32_t CMRefResolve(const CMRefRecord* record, CMRefRecord* out, uint32_t flags);
+// As CMRefResolve, but a local file's range keeps its file id with file-relative sheets, and a
+// link's range keeps the link id and its own sheets once checked against the link's extent.
+uint32_t CMRefResolveToFile(const CMRefRecord* record, CMRefRecord* out, uint32_t flags);
+// A link's range in its own sheets converted to global sheets: 1, or 0 when a sheet lies past
+// the link's last sheet or a row past its last row.
+uint32_t CMRangeFromExternal(CMRefRecord* range, int16_t linkId);
+// Global sheets made relative to the file's first sheet, and the file id stored.
+void CMRangeMakeFileRelative(CMRefRecord* range, int16_t fileId);
+
+// --- Questions on a record (kinds compared by the whole first byte where said) ---
+const CMRefRecord* CMRefDeref(const CMRefRecord* record);  // kind 5: its record, 12: the target
+const CMRefRecord* CMRefIndirectTarget(const CMRefRecord* record);  // the target of kind 12, or null
+uint8_t CMRefKind(const CMRefRecord* record);  // the low four bits
+// The owning file: kind 15 of file -1 the file of its first sheet, else the record's own id.
+int16_t CMRefFileId(const CMRefRecord* record);
+int16_t CMRefTargetFileId(const CMRefRecord* record);  // CMRefFileId behind an indirect reference
+int16_t CMRefRangeFile(const CMRefRecord* range);      // its id, or for -1 the file of its first sheet
+uint32_t CMRefIsResolvable(const CMRefRecord* record);  // 1 when it resolves now
+uint32_t CMRefIsUnresolved(const CMRefRecord* record);  // 1 when it needs a link whose file is not loaded
+uint32_t CMRefIsNotRange(const CMRefRecord* record);    // 0 for what range operations accept
+CMCellAddr CMRefFirstAddr(const CMRefRecord* record);   // resolved corner, -1 when it fails
+CMCellAddr CMRefLastAddr(const CMRefRecord* record);
+CMCellAddr CMRefFirstAddrChecked(const CMRefRecord* record, uint32_t* ok);  // *ok 1, or 0 with -1
+CMCellAddr CMRefLastAddrChecked(const CMRefRecord* record, uint32_t* ok);
+// Sheets, columns and rows of the resolved range; an unresolvable reference counts 1 of each.
+uint32_t CMRefSheetCount(const CMRefRecord* record);
+uint32_t CMRefColCount(const CMRefRecord* record);
+uint32_t CMRefRowCount(const CMRefRecord* record);
+uint32_t CMRefTestMark(const CMRefRecord* record);  // 64 when unresolvable, else bit 6 of the marks
+// 1 when the reference's range (ordered) meets the box: first row, column, sheet, then last ones.
+uint32_t CMRefOverlaps(const CMRefRecord* record, const uint32_t box[6]);
 
 // --- Files and sheets (on the store's file table) ---
 // The first global sheet of a file and its last in *last; a file the store does not know
@@ -131,6 +172,10 @@ uint32_t CMFileNameCheck(char* out, uint32_t room, const char* name);
 int16_t CMLinkFind(const char* name, uint32_t* code);
 const char* CMLinkName(int16_t linkId);  // the file name of a link, or null
 bool CMLinkIsLoaded(int16_t linkId);
+// The extent a link's file was read with: its last sheet (own numbering) and last row; until it
+// is read, the whole grid. SetExtent records it (an error read gives sheet 0, row 65535).
+void CMLinkExtent(int16_t linkId, uint32_t* lastSheet, uint32_t* lastRow);
+void CMLinkSetExtent(int16_t linkId, uint32_t lastSheet, uint32_t lastRow);
 void CMLinkForgetAll();
 
 // Frees the reference table with every record in it (the store's termination; records still

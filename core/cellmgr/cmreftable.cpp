@@ -221,34 +221,6 @@ uint32_t CMRefUseCount(CMRefHandle handle)
 
 uint32_t CMRefLiveCount() { return g_table.live; }
 
-uint32_t CMRefResolve(const CMRefRecord* record, CMRefRecord* out, uint32_t flags)
-{
-    const CMRefRecord* r = record;
-    for (int hops = 0; r && IsName(*r); ++hops) {
-        if (hops > 8) return kCMRefErrUnusable;  // a name chain that loops
-        r = CMRefGet(r->first);
-    }
-    if (!r) return kCMRefErrUnusable;
-    switch (r->kind & 0x0F) {
-    case kCMRefExternalUnloaded:
-        if (flags & 2) return kCMRefErrNotLoaded;
-        [[fallthrough]];
-    case kCMRefCell:
-    case kCMRefExternalLoaded:
-    case kCMRefPlainRange:
-        break;
-    default:
-        return kCMRefErrUnusable;
-    }
-    CMRefMakeRange(out, r->first, r->last);
-    out->flags = r->flags;
-    if (!(flags & 4) && !(r->flags & kCMRefInOrder)) {
-        CMRefNormalise(out);
-        out->flags |= kCMRefInOrder;
-    }
-    return 0;
-}
-
 void CMRefTableTerm()
 {
     TKMemFree(g_table.slots);
