@@ -1,0 +1,166 @@
+// Reference records of every kind resolved against a store of two files and one external link.
+#include "core/cellmgr/cmref.h"
+#include "core/cellmgr/cmref_internal.h"
+#include "core/cellmgr/tests/store_fixture.h"
+
+namespace {
+
+constexpr CMCellAddr A(uint32_t column, uint32_t row, uint32_t sheet) { return CMAddrMake(column, row, sheet); }
+
+class RefTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        // File 0 holds global sheets 0-3, file 1 sheets 4-8.
+        ASSERT_EQ(CMFileAddSheets(4, 5, -1, 0, &second_), 0u);
+        uint32_t code;
+        link_ = CMLinkFind("other.wk", &code);
+        ASSERT_EQ(code, 0u);
+    }
+    void TearDown() override
+    {
+        CMNameDeleteAll();
+        CMLinkForgetAll();
+        StoreTest::TearDown();
+    }
+    CMRefHandle Counted(CMRefRecord r)
+    {
+        CMRefHandle h = CMRefNewCounted(&r);
+        EXPECT_NE(h, 0u);
+        return h;
+    }
+    int32_t second_ = -1;
+    int16_t link_ = 0;
+};
+
+struct Case {
+    const char* what;
+    CMRefRecord record;
+    uint32_t flags;
+    uint32_t code;
+    CMCellAddr first, last;
+    int16_t fileId;
+};
+
+TEST_F(RefTest, EveryKindResolvesToItsRange)
+{
+    const CMRefRecord def{kCMRefPlainRange, 0x80, -1, A(1, 1, 0), A(2, 3, 0)};
+    const CMRefHandle definition = Counted(def);
+    const CMRefHandle localName = Counted({kCMRefLocalName, 0x80, 0, A(3, 0, 1), A(3, 9, 1)});
+    const CMRefHandle severalFiles = Counted({kCMRefAnyFileName, 0, -2, 0, 0});
+    const CMRefHandle indirectToIndirect = Counted({kCMRefIndirectName, 0, -1, Counted(def), 0});
+    const Case cases[] = {
+        {"kind 2 of a local file", {kCMRefCell, 0x80, 0, A(0, 4, 2), A(0, 4, 2)}, 0, 0, A(0, 4, 2), A(0, 4, 2), -1},
+        {"kind 2 of a link in the link's sheets", {kCMRefCell, 0x80, link_, A(0, 0, 3), A(1, 1, 3)}, 0, 0, A(0, 0, 3), A(1, 1, 3), -1},
+        {"kind 2 of an unloaded link, refused", {kCMRefCell, 0x80, link_, A(0, 0, 0), A(0, 0, 0)}, 2, kCMRefErrNotLoaded, 0, 0, 0},
+        {"kind 15 of file 1 raised by its first sheet", {kCMRefPlainRange, 0xFF, int16_t(second_), A(0, 0, 0), A(2, 2, 1)}, 0, 0, A(0, 0, 4), A(2, 2, 5), -1},
+        {"kind 15 corners out of order", {kCMRefPlainRange, 0x07, -1, A(5, 9, 2), A(1, 2, 0)}, 0, 0, A(1, 2, 0), A(5, 9, 2), -1},
+        {"kind 15 unordered kept with flag 4", {kCMRefPlainRange, 0x07, -1, A(5, 9, 2), A(1, 2, 0)}, 4, 0, A(5, 9, 2), A(1, 2, 0), -1},
+        {"kind 3 range name", {kCMRefLocalName, 0x80, 0, A(3, 0, 1), A(3, 9, 1)}, 0, 0, A(3, 0, 1), A(3, 9, 1), -1},
+        {"kind 4 of a link keeps the link", {kCMRefExternalLoaded, 0x80, link_, A(0, 0, 0), A(0, 5, 0)}, 0, 0, A(0, 0, 0), A(0, 5, 0), link_},
+        {"kind 5 use of a name", {kCMRefName, 0x80, 0, localName, 0}, 0, 0, A(3, 0, 1), A(3, 9, 1), -1},
+        {"kind 6 defined name", {kCMRefDefinedName, 0, 0, definition, 0}, 0, 0, A(1, 1, 0), A(2, 3, 0), -1},
+        {"kind 7 of a link", {kCMRefExternalName, 0x80, link_, A(0, 0, 0), A(0, 0, 0)}, 0, 0, A(0, 0, 0), A(0, 0, 0), link_},
+        {"kind 7 refused with flag 2", {kCMRefExternalName, 0x80, link_, A(0, 0, 0), A(0, 0, 0)}, 2, kCMRefErrNotLoaded, 0, 0, 0},
+        {"kind 8 refused with flag 2", {kCMRefExternalUnloaded, 0x80, link_, A(0, 0, 0), A(0, 0, 0)}, 2, kCMRefErrNotLoaded, 0, 0, 0},
+        {"kind 10 undefined", {kCMRefDeleted, 0, 0, definition, 0}, 0, kCMRefErrUnusable, 0, 0, 0},
+        {"kind 11 analysis name", {kCMRefAnalysisName, 0, 0, definition, 0}, 0, kCMRefErrAnalysis, 0, 0, 0},
+        {"kind 12 indirect", {kCMRefIndirectName, 0, -1, definition, 0}, 0, 0, A(1, 1, 0), A(2, 3, 0), -1},
+        {"kind 12 to kind 12 followed once", {kCMRefIndirectName, 0, -1, indirectToIndirect, 0}, 0, kCMRefErrUnusable, 0, 0, 0},
+        {"kind 13 defined once", {kCMRefAnyFileName, 0, -2, localName, 0}, 0, 0, A(3, 0, 1), A(3, 9, 1), -1},
+        {"kind 13 defined in several files", {kCMRefAnyFileName, 0, -2, severalFiles, 0}, 0, kCMRefErrUnusable, 0, 0, 0},
+        {"kind 14 free slot", {kCMRefFreeSlot, 0, 0, 0, 0}, 0, kCMRefErrUnusable, 0, 0, 0},
+        {"kind 9 unknown", {9, 0, 0, 0, 0}, 0, kCMRefErrUnusable, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMRefRecord out{};
+        ASSERT_EQ(CMRefResolve(&c.record, &out, c.flags), c.code);
+        if (c.code) continue;
+        EXPECT_EQ(out.kind, kCMRefPlainRange);
+        EXPECT_EQ(out.first, c.first);
+        EXPECT_EQ(out.last, c.last);
+        EXPECT_EQ(out.fileId, c.fileId);
+        EXPECT_EQ(bool(out.flags & kCMRefInOrder), !(c.flags & 4));
+    }
+}
+
+TEST_F(RefTest, OrderingLeavesTheMarksInPlace)
+{
+    CMRefRecord r{kCMRefPlainRange, 0x01, -1, A(5, 0, 0), A(1, 0, 0)};
+    CMRefRecord out{};
+    ASSERT_EQ(CMRefResolve(&r, &out, 0), 0u);
+    EXPECT_EQ(out.first, A(1, 0, 0));
+    EXPECT_EQ(out.flags, 0x81);
+}
+
+TEST_F(RefTest, LinkRangesOutsideTheLinkExtentAreRefused)
+{
+    CMLinkSetExtent(link_, 1, 99);
+    CMRefRecord sheet{kCMRefCell, 0x80, link_, A(0, 0, 2), A(0, 0, 2)};
+    CMRefRecord row{kCMRefExternalUnloaded, 0x80, link_, A(0, 100, 0), A(0, 100, 0)};
+    CMRefRecord inside{kCMRefExternalUnloaded, 0x80, link_, A(0, 99, 1), A(0, 99, 1)};
+    CMRefRecord out;
+    EXPECT_EQ(CMRefResolve(&sheet, &out, 0), kCMRefErrUnusable);
+    EXPECT_EQ(CMRefResolve(&row, &out, 0), kCMRefErrUnusable);
+    EXPECT_EQ(CMRefResolveToFile(&row, &out, 0), kCMRefErrUnusable);
+    ASSERT_EQ(CMRefResolveToFile(&inside, &out, 0), 0u);
+    EXPECT_EQ(out.fileId, link_);
+}
+
+TEST_F(RefTest, ResolveToFileKeepsTheOwningFile)
+{
+    CMRefRecord global{kCMRefPlainRange, 0x80, -1, A(0, 0, 5), A(1, 1, 6)};
+    CMRefRecord out;
+    ASSERT_EQ(CMRefResolveToFile(&global, &out, 0), 0u);
+    EXPECT_EQ(out.fileId, second_);
+    EXPECT_EQ(out.first, A(0, 0, 1));
+    EXPECT_EQ(out.last, A(1, 1, 2));
+    EXPECT_EQ(CMRefFileId(&global), second_);
+    EXPECT_EQ(CMRefRangeFile(&global), second_);
+}
+
+TEST_F(RefTest, QuestionsOnRecords)
+{
+    CMRefHandle target = Counted({kCMRefPlainRange, 0x80, -1, A(0, 2, 0), A(3, 6, 1)});
+    CMRefRecord indirect{kCMRefIndirectName, 0, -1, target, 0};
+    CMRefRecord unloaded{kCMRefExternalUnloaded, 0x80, link_, A(0, 0, 0), A(0, 0, 0)};
+    CMRefRecord linkCell{kCMRefCell, 0x80, link_, A(0, 0, 0), A(0, 0, 0)};
+    CMRefRecord anyName{kCMRefName, 0, -2, target, 0};
+    CMRefRecord deleted{kCMRefDeleted, 0, 0, target, 0};
+    CMRefRecord changed{uint8_t(kCMRefPlainRange | kCMRefChanged), 0x80, -1, 0, 0};
+
+    EXPECT_EQ(CMRefDeref(&indirect), CMRefGet(target));
+    EXPECT_EQ(CMRefIndirectTarget(&indirect), CMRefGet(target));
+    EXPECT_EQ(CMRefKind(&changed), kCMRefPlainRange);
+    EXPECT_EQ(CMRefIsNotRange(&changed), 1u);  // the whole kind byte is compared
+    EXPECT_EQ(CMRefIsNotRange(CMRefGet(target)), 0u);
+    EXPECT_EQ(CMRefIsResolvable(&indirect), 1u);
+    EXPECT_EQ(CMRefIsResolvable(&anyName), 0u);
+    EXPECT_EQ(CMRefIsResolvable(&unloaded), 0u);
+    EXPECT_EQ(CMRefIsResolvable(&linkCell), 0u);
+    EXPECT_EQ(CMRefIsUnresolved(&unloaded), 1u);
+    EXPECT_EQ(CMRefIsUnresolved(&linkCell), 1u);
+    EXPECT_EQ(CMRefIsUnresolved(&indirect), 0u);
+
+    EXPECT_EQ(CMRefFirstAddr(&indirect), A(0, 2, 0));
+    EXPECT_EQ(CMRefLastAddr(&indirect), A(3, 6, 1));
+    EXPECT_EQ(CMRefSheetCount(&indirect), 2u);
+    EXPECT_EQ(CMRefColCount(&indirect), 4u);
+    EXPECT_EQ(CMRefRowCount(&indirect), 5u);
+    uint32_t ok = 1;
+    EXPECT_EQ(CMRefFirstAddrChecked(&deleted, &ok), CMCellAddr(-1));
+    EXPECT_EQ(ok, 0u);
+    EXPECT_EQ(CMRefLastAddr(&deleted), CMCellAddr(-1));
+    EXPECT_EQ(CMRefRowCount(&deleted), 1u);
+    EXPECT_EQ(CMRefColCount(&deleted), 1u);
+    EXPECT_EQ(CMRefTestMark(&unloaded), 64u);
+
+    const uint32_t meets[6] = {6, 3, 1, 10, 9, 3};
+    const uint32_t misses[6] = {7, 0, 0, 10, 9, 3};
+    EXPECT_EQ(CMRefOverlaps(&indirect, meets), 1u);
+    EXPECT_EQ(CMRefOverlaps(&indirect, misses), 0u);
+}
+
+}  // namespace
