@@ -3,6 +3,7 @@
 // stands in for the @function library's, with the same walk.
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmformula.h"
+#include "core/cellmgr/cmrecalc.h"
 #include "core/formula/fmdispatch.h"
 #include "core/formula/fmrecalc.h"
 #include "core/formula/fmstack.h"
@@ -48,20 +49,13 @@ void Store(CMCellAddr a, const std::string& text)
         std::abort();
 }
 
-void AllDirty()
-{
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) r->flags |= kCMFormulaDirty;
-    gFMRecalc.state |= kFMStateDirty;
-}
-
 void Recalculate(benchmark::State& state, CMCellAddr check, double expected)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        AllDirty();
+        CMRecalcAll();
         state.ResumeTiming();
-        while (FMRecalcPass(0)) {
-        }
+        FMRecalcLoop(0);
     }
     if (CMValueNumber(CMCellFormula(check)->value) != expected) state.SkipWithError("wrong result");
     state.counters["cells_per_second"] =

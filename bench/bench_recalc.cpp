@@ -3,6 +3,7 @@
 // first) and an incremental one (the first cell changed). Counter: cells recalculated per second.
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmref.h"
+#include "core/formula/fmrecalc.h"
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
@@ -44,7 +45,7 @@ void Evaluate(const uint8_t* code, CMCellAddr, CMEvalValue* out)
     *out = {kCMValueNumber, stack[0], nullptr};
 }
 
-const CMFormulaHooks kHooks = {Evaluate, Length, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const CMFormulaHooks kHooks = {Evaluate, Length, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FMRecalcLoop};
 
 void Build()
 {

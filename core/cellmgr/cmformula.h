@@ -94,6 +94,7 @@ struct CMFormulaHooks {
     void (*checkBreak)(uint32_t* breakWord);   // sets the word to 1 when work ahead of the barrier is due
     uint32_t (*yield)();                       // runs pending input; nonzero when input is waiting
     void (*recalcDone)();                      // the application hears that a recalculation finished
+    uint32_t (*recalcLoop)(uint32_t flags);    // one pass over the chain for the driver; 1 stopped early
 };
 void CMFormulaSetHooks(const CMFormulaHooks* hooks);  // the table stays the caller's
 const CMFormulaHooks* CMFormulaGetHooks();

@@ -1,6 +1,7 @@
 // The change report's recalculation side and the recalculation driver: changed addresses are
 // collected and turned into marks in bulk, requests make the "Recalc" task ready, and the task
-// runs the relink pass and the chain walk in 150 ms slices that keep a resume point.
+// runs the relink pass and the engine's walk of the chain in 150 ms slices that keep a resume
+// point.
 #include "core/cellmgr/cmrecalc_internal.h"
 
 #include "core/cellmgr/cmstore_internal.h"
@@ -30,6 +31,13 @@ void SetBarrier(uint32_t* word)
 {
     const CMFormulaHooks* h = CMFormulaGetHooks();
     if (h && h->setBarrier) h->setBarrier(word);
+}
+
+// The engine's walk of the chain: flag 1 the dependency pass, else the evaluation pass.
+uint32_t RecalcLoop(uint32_t flags)
+{
+    const CMFormulaHooks* h = CMFormulaGetHooks();
+    return h && h->recalcLoop ? h->recalcLoop(flags) : 0;
 }
 
 bool Automatic() { return CMRecalcSettingsNow().automatic != 0; }
@@ -143,14 +151,14 @@ uint32_t CMRecalcDriver(uint32_t flags)
     if (flags & 4) return 0;
     if (flags & 2) SetBarrier(&run.breakWord);
     else run.breakWord = 0;
-    uint32_t stopped = (flags & 1) ? CMRecalcDependencyPass() : CMRecalcWalk(flags);
+    uint32_t stopped = RecalcLoop(flags);
     // With a circle met, the walk repeats until it has run the iteration count of times.
     if (!stopped && !(flags & 1) && run.circularMet) {
         uint32_t count = CMRecalcSettingsNow().iterations;
         while (!stopped && run.iteration + 1 < count) {
             ++run.iteration;
             CMRecalcFinish(0);
-            stopped = CMRecalcWalk(flags);
+            stopped = RecalcLoop(flags);
         }
     }
     if (stopped) {

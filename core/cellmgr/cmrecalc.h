@@ -53,6 +53,17 @@ bool CMRecalcDeadlinePassed();
 uint32_t CMRecalcYield();              // nonzero when input waits; the deadline is renewed
 void CMRecalcDeadlineRenew();
 
+// --- The engine's walk of the chain ---
+// Evaluates a record with its address as the current cell and stores the value; nonzero when
+// the value changed.
+uint32_t CMFormulaEvaluate(CMFormulaRecord* r);
+void CMRecalcStateSet(uint32_t bits);         // ORs bits into the state word
+bool CMRecalcMustStop();                      // work ahead is due, or input waits past the deadline
+CMFormulaRecord* CMRecalcResumeTake(bool* forced);  // where the walk starts (resume point or head)
+void CMRecalcResumeKeep(CMFormulaRecord* r, bool forced);  // a stopped walk goes on at r
+void CMExtendValueExtent(CMCellAddr a);       // a value changed by the walk, reported at the end
+void CMFormulaWakeDependant(CMFormulaRecord* r);  // its order link's formula becomes dirty
+
 // --- Natural order ---
 uint32_t CMRelinkPass(uint32_t flags);  // 1 when it stopped for waiting input
 void CMRelinkRequest();                 // a formula joined or left the chain

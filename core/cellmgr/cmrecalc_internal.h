@@ -58,15 +58,8 @@ uint32_t CMFormulaSaveOld(CMCellAddr a, CMFormulaRecord* r, uint8_t type);
 void CMFormulaRelease(CMFormulaRecord* r, uint32_t mode);
 void CMFormulaReleaseRefs(CMFormulaRecord* r, uint32_t mode);
 
-// The walk of the chain (flags 2: interruption checks) and the dependency pass.
-uint32_t CMRecalcWalk(uint32_t flags);
-uint32_t CMRecalcDependencyPass();
-// Evaluates a record with its address as the current cell; the value stored, changed or not.
-uint32_t CMFormulaEvaluate(CMFormulaRecord* r);
-bool CMRecalcMustStop();  // work ahead is due, or input waits once the slice's time is up
 void CMFormulaMarkDirtyQuiet(CMFormulaRecord* r);
 void CMCellValuesChanged(CMCellAddr a);
-void CMExtendValueExtent(CMCellAddr a);  // a value changed by the chain walk
 void CMReportValueExtents();             // every sheet's extent reported once, then emptied
 // Orders 1 and 2: every formula sheet by sheet, by columns or by rows; 1 when it stopped.
 uint32_t CMRecalcFixedOrder(uint32_t flags);

@@ -1,6 +1,5 @@
-// The walk of the chain of formula cells: dirty formulas are evaluated in chain order, a
-// formula's dependant is woken through its order link, and under the time-slice flag the walk
-// stops with a resume point when other work is due or input waits past the deadline.
+// What the engine's walk of the chain uses of the store: evaluation into a record, the value
+// extents reported at the end, the resume point of a stopped walk and the order links.
 #include "core/cellmgr/cmrecalc_internal.h"
 
 #include "core/cellmgr/cmcells_internal.h"
@@ -49,52 +48,30 @@ uint32_t CMFormulaEvaluate(CMFormulaRecord* r)
     return CMFormulaStoreValue(r, &v);
 }
 
-uint32_t CMRecalcWalk(uint32_t flags)
+void CMRecalcStateSet(uint32_t bits) { gCMRecalc.state |= bits; }
+
+CMFormulaRecord* CMRecalcResumeTake(bool* forced)
 {
     CMChainState& c = gCMChain;
-    CMRecalcRun& run = gCMRecalc;
     CMFormulaRecord* r = c.resuming ? c.resume : c.head;
-    bool force = c.resuming && c.resumeForced;
+    *forced = c.resuming && c.resumeForced;
     c.resuming = false;
     c.resume = nullptr;
-    while (r) {
-        CMFormulaRecord* next = r->next;
-        bool due = force || (r->flags & kCMFormulaDirty) ||
-                   ((run.state & kCMStateDependency) && CMFormulaDependsOnMarks(r));
-        force = false;
-        if (due) {
-            // Cleaned only once evaluated, so that a raised evaluation is tried again.
-            uint32_t changed = CMFormulaEvaluate(r);
-            if (!(r->flags & kCMFormulaKeptDirty)) r->flags &= uint8_t(~kCMFormulaDirty);
-            if (changed || (r->flags & kCMFormulaReport)) CMExtendValueExtent(r->address);
-            if (r->flags & kCMFormulaMarking) {
-                CMCellMarkSet(r->address);
-                run.state |= kCMStateDependency | kCMStateCellMarks;
-            }
-            // Order links are only as fresh as the last relink; a formula that left the chain
-            // since may still be named by one.
-            if (r->orderLink && !c.relinkNeeded) r->orderLink->flags |= kCMFormulaDirty;
-            force = r->flags & kCMFormulaForceNext;
-        }
-        r = next;
-        if (r && (flags & 2) && CMRecalcMustStop()) {
-            c.resume = r;
-            c.resuming = true;
-            c.resumeForced = force;
-            return 1;
-        }
-    }
-    return 0;
+    return r;
 }
 
-uint32_t CMRecalcDependencyPass()
+void CMRecalcResumeKeep(CMFormulaRecord* r, bool forced)
 {
-    for (CMFormulaRecord* r = gCMChain.head; r; r = r->next) {
-        if ((r->flags & kCMFormulaDirty) || !CMFormulaDependsOnMarks(r)) continue;
-        r->flags |= kCMFormulaDirty;
-        gCMRecalc.state |= kCMStateDirty;
-    }
-    return 0;
+    gCMChain.resume = r;
+    gCMChain.resuming = true;
+    gCMChain.resumeForced = forced;
+}
+
+void CMFormulaWakeDependant(CMFormulaRecord* r)
+{
+    // Order links are only as fresh as the last relink; a formula that left the chain since may
+    // still be named by one.
+    if (r->orderLink && !gCMChain.relinkNeeded) r->orderLink->flags |= kCMFormulaDirty;
 }
 
 void CMFormulaMarkDirtyQuiet(CMFormulaRecord* r)

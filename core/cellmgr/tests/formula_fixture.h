@@ -121,6 +121,10 @@ inline void TestEvaluate(const uint8_t* code, CMCellAddr cell, CMEvalValue* out)
     *out = {error || depth != 1 ? kCMValueErr : kCMValueNumber, depth ? stack[depth - 1] : 0, nullptr};
 }
 
+// The engine's walk of the chain runs the store's driver here too, over the test evaluator (its
+// header brings the engine's code helpers, which clash with the ones above).
+uint32_t FMRecalcLoop(uint32_t flags);
+
 inline const CMFormulaHooks kTestFormulaHooks = {
     TestEvaluate,
     TestElementLength,
@@ -133,6 +137,7 @@ inline const CMFormulaHooks kTestFormulaHooks = {
         return gEngine.inputWaiting;
     },
     nullptr,
+    FMRecalcLoop,
 };
 
 // Compiles "=<number>" only.

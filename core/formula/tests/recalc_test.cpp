@@ -1,11 +1,13 @@
-// The recalculation passes over the store's chain: a chain of dependants converges in one pass,
-// an interrupted pass resumes after the last formula it evaluated, and the flags of formulas
-// decide what is evaluated and reported. Also the limits of nesting and of code size.
-#include "core/formula/fmmarks.h"
+// The walk of the store's chain: a chain of dependants converges in one pass, an interrupted
+// pass resumes after the last formula it visited, the flags of formulas decide what is
+// evaluated and reported, and the dependency pass finds formulas that read marked cells. Also
+// the limits of nesting and of code size.
 #include "core/formula/tests/eval_fixture.h"
 
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,17 +18,23 @@ protected:
     void SetUp() override
     {
         EvalTest::SetUp();
-        gFMRecalc = FMRecalcState{};
         hooks_ = *CMFormulaGetHooks();
-        hooks_.valuesChanged = [](CMCellAddr first, CMCellAddr) { reported.push_back(first); };
+        engineEvaluate = hooks_.evaluate;
+        hooks_.evaluate = [](const uint8_t* code, CMCellAddr cell, CMEvalValue* out) {
+            evaluated.push_back(cell);
+            engineEvaluate(code, cell, out);
+        };
+        hooks_.valuesChanged = [](CMCellAddr first, CMCellAddr last) { reported.push_back({first, last}); };
+        hooks_.checkBreak = [](uint32_t* word) { *word = breakEvery && ++breakAsked % breakEvery == 0; };
         CMFormulaSetHooks(&hooks_);
+        evaluated.clear();
         reported.clear();
+        breakEvery = breakAsked = 0;
     }
     void TearDown() override
     {
         for (uint32_t row = 1; row <= 300; ++row) CMCellErase(D(row), 1);
         FMEngineStartup();
-        gFMRecalc = FMRecalcState{};
         EvalTest::TearDown();
     }
 
@@ -51,27 +59,31 @@ protected:
     static double Value(CMCellAddr a) { return CMValueNumber(CMCellFormula(a)->value); }
     static void AllDirty()
     {
-        for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) r->flags |= kCMFormulaDirty;
-        gFMRecalc.state |= kFMStateDirty;
+        CMRecalcAll();
+        evaluated.clear();
     }
 
     CMFormulaHooks hooks_{};
-    static inline std::vector<CMCellAddr> reported;
+    static inline void (*engineEvaluate)(const uint8_t*, CMCellAddr, CMEvalValue*);
+    static inline std::vector<CMCellAddr> evaluated;
+    static inline std::vector<std::pair<CMCellAddr, CMCellAddr>> reported;
+    static inline uint32_t breakEvery, breakAsked;
 };
 
 TEST_F(RecalcTest, EmptyChainIsIdle)
 {
-    EXPECT_EQ(FMRecalcPass(0), 0u);
-    EXPECT_FALSE(gFMRecalc.inProgress);
+    EXPECT_EQ(FMRecalcLoop(kFMPassSliced), 0u);
+    EXPECT_EQ(FMRecalcLoop(kFMPassMark), 0u);
+    EXPECT_TRUE(evaluated.empty());
 }
 
 TEST_F(RecalcTest, ChainConvergesInOnePass)
 {
     Chain(300);
     AllDirty();
-    EXPECT_EQ(FMRecalcPass(0), 0u);
+    EXPECT_EQ(FMRecalcLoop(0), 0u);
     for (uint32_t row = 2; row <= 300; ++row) ASSERT_EQ(Value(D(row)), row) << row;
-    EXPECT_EQ(reported.size(), 299u);
+    EXPECT_EQ(evaluated.size(), 299u);
     for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) EXPECT_FALSE(r->flags & kCMFormulaDirty);
 }
 
@@ -79,82 +91,79 @@ TEST_F(RecalcTest, InterruptedPassResumesAndConverges)
 {
     Chain(100);
     AllDirty();
-    static uint32_t asked;
-    asked = 0;
-    // Input is waiting at every seventh formula.
-    gFMRecalc.mustYield = [] { return ++asked % 7 == 0; };
+    // Work ahead is due at every seventh formula.
+    breakEvery = 7;
     uint32_t stops = 0;
-    while (FMRecalcPass(kFMPassSliced)) {
-        ++stops;
-        EXPECT_TRUE(gFMRecalc.inProgress);
-        ASSERT_LT(stops, 100u);
-    }
+    while (FMRecalcLoop(kFMPassSliced)) ASSERT_LT(++stops, 100u);
     EXPECT_EQ(CMChainCount(), 99u);
     EXPECT_EQ(stops, 98u / 7);
-    EXPECT_EQ(asked, 98u) << "each formula was visited once: the pass resumed, not restarted";
+    EXPECT_EQ(breakAsked, 98u) << "each formula was visited once: the pass resumed, not restarted";
+    EXPECT_EQ(evaluated.size(), 99u);
     for (uint32_t row = 2; row <= 100; ++row) ASSERT_EQ(Value(D(row)), row) << row;
-    EXPECT_FALSE(gFMRecalc.inProgress);
     // A formula made dirty while the pass is stopped is found when the pass resumes if it lies
     // after the stop, else by the next pass.
-    auto dirty = [](uint32_t row) {
-        CMCellFormula(D(row))->flags |= kCMFormulaDirty | kCMFormulaReport;
-        gFMRecalc.state |= kFMStateDirty;
-    };
-    reported.clear();
-    asked = 0;
+    auto dirty = [](uint32_t row) { CMCellFormula(D(row))->flags |= kCMFormulaDirty; };
+    evaluated.clear();
+    breakAsked = 0;
     dirty(3);
     dirty(50);
-    ASSERT_EQ(FMRecalcPass(kFMPassSliced), 1u);
+    ASSERT_EQ(FMRecalcLoop(kFMPassSliced), 1u);
     dirty(5);
     dirty(60);
-    gFMRecalc.mustYield = nullptr;
-    ASSERT_EQ(FMRecalcPass(kFMPassSliced), 0u);
-    ASSERT_EQ(FMRecalcPass(kFMPassSliced), 0u);
-    EXPECT_EQ(reported, (std::vector<CMCellAddr>{D(3), D(50), D(60), D(5)}));
+    breakEvery = 0;
+    ASSERT_EQ(FMRecalcLoop(kFMPassSliced), 0u);
+    auto resumed = evaluated.size();
+    ASSERT_EQ(FMRecalcLoop(kFMPassSliced), 0u);
+    auto from = [&](size_t first, CMCellAddr a) { return std::count(evaluated.begin() + first, evaluated.end(), a); };
+    EXPECT_GE(from(0, D(3)), 1);
+    EXPECT_GE(from(0, D(50)), 1);
+    EXPECT_GE(from(0, D(60)), 1);
+    EXPECT_GE(from(resumed, D(5)), 1) << "dirtied before the stop: found by the next pass";
 }
 
 TEST_F(RecalcTest, FlagsDecideEvaluationAndReports)
 {
     Store(D(1), "+A1", kCMFormulaKeptDirty);
     Store(D(2), "+A1*2");
-    Store(D(3), "+A1*3", kCMFormulaReport);
+    Store(D(3), "+A1*3");
     AllDirty();
-    ASSERT_EQ(FMRecalcPass(0), 0u);
-    EXPECT_EQ(reported.size(), 3u);
+    ASSERT_EQ(CMRecalcNow(0), 0u);
+    EXPECT_EQ(reported, (std::vector<std::pair<CMCellAddr, CMCellAddr>>{{D(1), D(3)}}));
     EXPECT_TRUE(CMCellFormula(D(1))->flags & kCMFormulaDirty) << "kept dirty";
     reported.clear();
+    // Set once the natural order has run, since ordering a formula resets its report flag.
+    CMCellFormula(D(3))->flags |= kCMFormulaReport;
     AllDirty();
     CMCellFormula(D(1))->flags &= uint8_t(~kCMFormulaKeptDirty);
-    ASSERT_EQ(FMRecalcPass(0), 0u);
+    ASSERT_EQ(CMRecalcNow(0), 0u);
     // Nothing changed: only the formula that always reports is reported.
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], D(3));
+    EXPECT_EQ(reported, (std::vector<std::pair<CMCellAddr, CMCellAddr>>{{D(3), D(3)}}));
 }
 
-TEST_F(RecalcTest, DependencyCheckFindsChangedReferences)
+TEST_F(RecalcTest, DependencyPassFindsChangedReferences)
 {
     Store(D(1), "+A1+1");
     Store(D(2), "+!A1..A2");
+    Store(D(3), "+B7");
     AllDirty();
-    ASSERT_EQ(FMRecalcPass(0), 0u);
+    ASSERT_EQ(FMRecalcLoop(0), 0u);
     double five = 5;
     ASSERT_EQ(CMPutNumber(kNumber, &five), 0u);
     for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) r->flags &= uint8_t(~kCMFormulaDirty);
-    CMClearMarks();
-    CMMarkCell(kNumber);
-    EXPECT_TRUE(CMIsCellMarked(kNumber));
-    ASSERT_EQ(FMRecalcPass(0), 0u);
-    EXPECT_EQ(Value(D(1)), 2) << "not dirty and no dependency check: not evaluated";
-    EXPECT_EQ(FMRefsDirty(CMCellFormula(D(1))), 1u);
-    EXPECT_EQ(FMRefsDirty(CMCellFormula(D(2))), 1u) << "a range with a marked cell";
-    gFMRecalc.state |= kFMStateDependency;
-    EXPECT_EQ(FMRecalcMarkPass(0), 0u);
+    CMCellMarksClear();
+    CMCellMarkSet(kNumber);
+    evaluated.clear();
+    ASSERT_EQ(FMRecalcLoop(0), 0u);
+    EXPECT_TRUE(evaluated.empty()) << "not dirty and no dependency state: not evaluated";
+    EXPECT_EQ(Value(D(1)), 2);
+    ASSERT_EQ(FMRecalcLoop(kFMPassMark), 0u);
     EXPECT_TRUE(CMCellFormula(D(1))->flags & kCMFormulaDirty);
-    gFMRecalc.state |= kFMStateDependency;
-    ASSERT_EQ(FMRecalcPass(0), 0u);
+    EXPECT_TRUE(CMCellFormula(D(2))->flags & kCMFormulaDirty) << "a range with a marked cell";
+    EXPECT_FALSE(CMCellFormula(D(3))->flags & kCMFormulaDirty);
+    ASSERT_EQ(FMRecalcLoop(0), 0u);
     EXPECT_EQ(Value(D(1)), 6);
-    CMClearMarks();
-    EXPECT_FALSE(CMIsCellMarked(kNumber));
+    EXPECT_EQ(evaluated, (std::vector<CMCellAddr>{D(1), D(2)}));
+    CMCellMarksClear();
 }
 
 TEST_F(RecalcTest, StoreEvaluatesThroughTheEngine)
