@@ -32,3 +32,13 @@ void CMCellViewAt(CMCellAddr a, CMCellView* out);  // window-relative sheet
 // cursor on it, false when there is none (or no such column).
 bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out);
 uint32_t CMSheetLastColumn(uint32_t sheet);  // columns the sheet has, less 1; -1 when it has none
+
+// Stores an evaluator value into a cell (window-relative address): numbers as 8-byte numbers,
+// packed words as packed numbers (the engine packs first), ERR and NA as error records, labels
+// and strings as labels with the prefix given (0: "'"), and anything else erases the cell. With
+// compare, a cell that already holds the same number, packed word, error or label is left alone.
+// 0, or the store's refusal with the cell unchanged.
+uint32_t CMStoreCellValue(CMCellAddr a, const CMCellView* value, uint8_t prefix, uint32_t compare);
+// Stores text as the label of a file-relative cell unless the cell holds that label with that
+// prefix already (0 then, nothing stored); else the result of the store.
+uint32_t CMPutLabelIfChanged(CMCellAddr a, uint16_t file, const char* text, uint8_t prefix);
