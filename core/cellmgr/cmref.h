@@ -117,6 +117,11 @@ uint32_t CMRefSheetCount(const CMRefRecord* record);
 uint32_t CMRefColCount(const CMRefRecord* record);
 uint32_t CMRefRowCount(const CMRefRecord* record);
 uint32_t CMRefTestMark(const CMRefRecord* record);  // 64 when unresolvable, else bit 6 of the marks
+// The range of a name's record (kinds 5 and 12 followed) made relative to the name's file.
+uint32_t CMRefEntryRange(const CMRefRecord* entry, CMRefRecord* out);
+// The cell at the offsets from the reference's first corner: 0, 1 when it lies in a link whose
+// file is not loaded (its own sheets), -1 when unresolvable or outside the range.
+int32_t CMRangeCellAt(const CMRefRecord* record, uint32_t dc, uint32_t dr, uint32_t ds, CMCellAddr* out);
 // 1 when the reference's range (ordered) meets the box: first row, column, sheet, then last ones.
 uint32_t CMRefOverlaps(const CMRefRecord* record, const uint32_t box[6]);
 

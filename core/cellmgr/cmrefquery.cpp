@@ -164,3 +164,20 @@ uint32_t CMRefOverlaps(const CMRefRecord* record, const uint32_t box[6])
         if (last[i] < box[i] || first[i] > box[i + 3]) return 0;
     return 1;
 }
+
+uint32_t CMRefEntryRange(const CMRefRecord* entry, CMRefRecord* out)
+{
+    if (uint32_t rc = CMRefResolve(entry, out, 0)) return rc;
+    if (entry->fileId >= 0 && out->fileId == -1) CMRangeMakeFileRelative(out, entry->fileId);
+    return 0;
+}
+
+int32_t CMRangeCellAt(const CMRefRecord* record, uint32_t dc, uint32_t dr, uint32_t ds, CMCellAddr* out)
+{
+    CMRefRecord r;
+    if (CMRefResolve(record, &r, 1)) return -1;
+    uint32_t column = CMAddrColumn(r.first) + dc, row = CMAddrRow(r.first) + dr, sheet = CMAddrSheet(r.first) + ds;
+    if (column > CMAddrColumn(r.last) || row > CMAddrRow(r.last) || sheet > CMAddrSheet(r.last)) return -1;
+    *out = CMAddrMake(column, row, sheet);
+    return CMRefIsUnresolved(record) ? 1 : 0;
+}

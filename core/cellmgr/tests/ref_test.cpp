@@ -163,4 +163,25 @@ TEST_F(RefTest, QuestionsOnRecords)
     EXPECT_EQ(CMRefOverlaps(&indirect, misses), 0u);
 }
 
+TEST_F(RefTest, CellsAtOffsetsAndNameRanges)
+{
+    CMRefRecord range{kCMRefPlainRange, 0x80, -1, A(1, 1, 4), A(2, 3, 5)};
+    CMCellAddr cell = 0;
+    EXPECT_EQ(CMRangeCellAt(&range, 1, 2, 1, &cell), 0);
+    EXPECT_EQ(cell, A(2, 3, 5));
+    EXPECT_EQ(CMRangeCellAt(&range, 2, 0, 0, &cell), -1);
+    EXPECT_EQ(CMRangeCellAt(&range, 0, 3, 0, &cell), -1);
+    CMRefRecord linked{kCMRefExternalUnloaded, 0x80, link_, A(0, 0, 0), A(0, 9, 0)};
+    EXPECT_EQ(CMRangeCellAt(&linked, 0, 9, 0, &cell), 1);
+    EXPECT_EQ(cell, A(0, 9, 0));
+
+    CMRefHandle name;
+    ASSERT_EQ(CMNameDefine("Totals", &range, int16_t(second_), &name), 0u);
+    CMRefRecord out;
+    ASSERT_EQ(CMRefEntryRange(CMRefGet(name), &out), 0u);
+    EXPECT_EQ(out.first, A(1, 1, 0));
+    EXPECT_EQ(out.last, A(2, 3, 1));
+    EXPECT_EQ(out.fileId, second_);
+}
+
 }  // namespace
