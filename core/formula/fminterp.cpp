@@ -49,7 +49,9 @@ double gAnnouncedValue = 0;
 struct Linker {
     Node* nodes;
     uint32_t count = 0;
-    std::vector<uint32_t> firsts;  // first node of every pending value
+    uint32_t* firsts;  // first node of every pending value, room for as many as the nodes
+    uint32_t room = 0;
+    uint32_t pending = 0;
     uint32_t maxPending = 0;
     bool ok = true;
 
@@ -63,18 +65,22 @@ struct Linker {
     }
     void PushValue(uint32_t first)
     {
-        firsts.push_back(first);
-        if (firsts.size() > maxPending) maxPending = uint32_t(firsts.size());
+        if (pending == room) {
+            ok = false;
+            return;
+        }
+        firsts[pending++] = first;
+        if (pending > maxPending) maxPending = pending;
     }
     // Consumes n pending values; the result stands where the first of them began.
     void Reduce(uint32_t n, uint32_t self)
     {
-        if (n > firsts.size()) {
+        if (n > pending) {
             ok = false;
             return;
         }
-        uint32_t first = n ? firsts[firsts.size() - n] : self;
-        firsts.resize(firsts.size() - n);
+        uint32_t first = n ? firsts[pending - n] : self;
+        pending -= n;
         PushValue(first);
     }
 };
@@ -82,10 +88,10 @@ struct Linker {
 // The 272 rewrite: an inline first argument becomes a one-cell range of the full address.
 void RewriteDatabaseCall(Linker& l, uint32_t argc)
 {
-    if (argc != 4 || l.firsts.size() < 4) return;
+    if (argc != 4 || l.pending < 4) return;
     Node& last = l.nodes[l.count - 1];
     if (last.kind != kFMOpPacked || last.w1 != 0x4400) return;
-    Node& first = l.nodes[l.firsts[l.firsts.size() - 4]];
+    Node& first = l.nodes[l.firsts[l.pending - 4]];
     if (first.kind != kFMOpCell) return;
     CMRefRecord r;
     CMRefMakeRange(&r, first.w1, first.w1);
@@ -101,12 +107,12 @@ void RewriteDatabaseCall(Linker& l, uint32_t argc)
 
 void LinkIf(Linker& l)
 {
-    if (l.firsts.size() < 3) {
+    if (l.pending < 3) {
         l.ok = false;
         return;
     }
-    uint32_t fc = l.firsts[l.firsts.size() - 3], ft = l.firsts[l.firsts.size() - 2],
-             ff = l.firsts[l.firsts.size() - 1];
+    uint32_t fc = l.firsts[l.pending - 3], ft = l.firsts[l.pending - 2],
+             ff = l.firsts[l.pending - 1];
     uint32_t lastFalse = l.count - 1;
     uint32_t cond = l.Add(kOpIf);
     uint32_t join = l.Add(kFMOpPlus);
@@ -116,7 +122,7 @@ void LinkIf(Linker& l)
     l.nodes[cond].w1 = ft;
     l.nodes[cond].w2 = ff;
     l.nodes[cond].next = join;
-    l.firsts.resize(l.firsts.size() - 3);
+    l.pending -= 3;
     l.PushValue(fc);
 }
 
@@ -136,7 +142,7 @@ bool Link(const FMCode* code, Linker& l)
         uint8_t op = *p;
         if (op == kFMOpEnd) {
             l.Add(kFMOpEnd);
-            return l.ok && l.firsts.size() == 1;
+            return l.ok && l.pending == 1;
         }
         if (!l.ok) return false;
         switch (op) {
@@ -606,11 +612,15 @@ void FMEvalFormula(const FMCode* code)
     uint32_t mark = NStackTempMark();
     uint32_t depth = FMNStackDepth();
     Node local[kLocalNodes];
+    uint32_t localFirsts[kLocalNodes];
     std::vector<Node> heap;
+    std::vector<uint32_t> heapFirsts;
     Linker l;
     // A conditional adds two nodes to its one byte: twice the length always suffices.
-    if (length * 2 > kLocalNodes) heap.resize(length * 2);
+    if (length * 2 > kLocalNodes) heap.resize(length * 2), heapFirsts.resize(length * 2);
     l.nodes = heap.empty() ? local : heap.data();
+    l.firsts = heapFirsts.empty() ? localFirsts : heapFirsts.data();
+    l.room = heap.empty() ? kLocalNodes : length * 2;
     bool ok = length && gNesting < kFMEvalNestMax && Link(code, l) &&
               FMNStackRoom() >= l.maxPending + kStackReserve;
     if (ok) {
