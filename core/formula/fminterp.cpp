@@ -48,15 +48,20 @@ double gAnnouncedValue = 0;
 
 struct Linker {
     Node* nodes;
-    uint32_t count = 0;
     uint32_t* firsts;  // first node of every pending value, room for as many as the nodes
-    uint32_t room = 0;
+    uint32_t room;
+    uint32_t count = 0;
     uint32_t pending = 0;
     uint32_t maxPending = 0;
     bool ok = true;
+    bool full = false;  // the code needs more nodes than the room
 
     uint32_t Add(int32_t kind)
     {
+        if (count == room) {
+            ok = false, full = true;
+            return room - 1;
+        }
         Node& n = nodes[count];
         n.kind = kind;
         n.next = count + 1;
@@ -66,7 +71,7 @@ struct Linker {
     void PushValue(uint32_t first)
     {
         if (pending == room) {
-            ok = false;
+            ok = false, full = true;
             return;
         }
         firsts[pending++] = first;
@@ -139,6 +144,7 @@ uint32_t ElemLength(const FMCode* p)
 bool Link(const FMCode* code, Linker& l)
 {
     for (const FMCode* p = code;; p += ElemLength(p)) {
+        if (uint32_t(p - code) >= kCodeMax) return false;
         uint8_t op = *p;
         if (op == kFMOpEnd) {
             l.Add(kFMOpEnd);
@@ -608,21 +614,22 @@ uint32_t FMNStackPushRef(CMRefHandle ref)
 
 void FMEvalFormula(const FMCode* code)
 {
-    uint32_t length = code ? CodeLength(code) : 0;
     uint32_t mark = NStackTempMark();
     uint32_t depth = FMNStackDepth();
     Node local[kLocalNodes];
     uint32_t localFirsts[kLocalNodes];
     std::vector<Node> heap;
     std::vector<uint32_t> heapFirsts;
-    Linker l;
-    // A conditional adds two nodes to its one byte: twice the length always suffices.
-    if (length * 2 > kLocalNodes) heap.resize(length * 2), heapFirsts.resize(length * 2);
-    l.nodes = heap.empty() ? local : heap.data();
-    l.firsts = heapFirsts.empty() ? localFirsts : heapFirsts.data();
-    l.room = heap.empty() ? kLocalNodes : length * 2;
-    bool ok = length && gNesting < kFMEvalNestMax && Link(code, l) &&
-              FMNStackRoom() >= l.maxPending + kStackReserve;
+    Linker l{local, localFirsts, kLocalNodes};
+    bool linked = code && gNesting < kFMEvalNestMax && Link(code, l);
+    if (!linked && l.full) {
+        // A conditional adds two nodes to its one byte: twice the length always suffices.
+        uint32_t room = CodeLength(code) * 2;
+        heap.resize(room), heapFirsts.resize(room);
+        l = Linker{heap.data(), heapFirsts.data(), room};
+        linked = room && Link(code, l);
+    }
+    bool ok = linked && FMNStackRoom() >= l.maxPending + kStackReserve;
     if (ok) {
         ++gNesting;
         Run(l.nodes);

@@ -11,10 +11,11 @@
 #include <limits>
 #include <vector>
 
+FMStackValue gFMStack[kFMStackCapacity];
+uint32_t gFMDepth = 0;
+
 namespace {
 
-FMStackValue gStack[kFMStackCapacity];
-uint32_t gDepth = 0;
 uint32_t gOverflows = 0;
 std::vector<CMRefHandle> gTemps;  // the temporaries of every evaluation in progress, innermost last
 
@@ -25,15 +26,15 @@ double FromBits(uint64_t bits)
     return d;
 }
 
-FMStackValue& Top() { return gStack[gDepth - 1]; }
+FMStackValue& Top() { return gFMStack[gFMDepth - 1]; }
 
 FMStackValue* Push(uint8_t tag, double number)
 {
-    if (gDepth >= kFMStackCapacity) {
+    if (gFMDepth >= kFMStackCapacity) {
         ++gOverflows;
         return nullptr;
     }
-    FMStackValue& v = gStack[gDepth++];
+    FMStackValue& v = gFMStack[gFMDepth++];
     v.number = number;
     v.tag = tag;
     v.ref = 0;
@@ -71,7 +72,7 @@ uint8_t FMNumberErrKind(double x)
 
 void FMNStackInit()
 {
-    while (gDepth) FMNStackDrop();
+    while (gFMDepth) FMNStackDrop();
     for (CMRefHandle h : gTemps) CMRefRelease(0, h, -1);
     gTemps.clear();
     gFMCheckResult = 0;
@@ -79,10 +80,8 @@ void FMNStackInit()
 
 uint32_t gFMCheckResult = 0;
 
-uint32_t FMNStackDepth() { return gDepth; }
-FMStackValue* FMNStackAt(uint32_t depth) { return depth < gDepth ? &gStack[gDepth - 1 - depth] : nullptr; }
 uint32_t FMNStackOverflows() { return gOverflows; }
-uint32_t FMNStackRoom() { return kFMStackCapacity - gDepth; }
+uint32_t FMNStackRoom() { return kFMStackCapacity - gFMDepth; }
 
 // --- Pushes ---
 
@@ -98,7 +97,7 @@ uint32_t NStackPushUnsigned(uint32_t x) { return Push(kFMTagNumber, double(x)), 
 void NStackPushReal(double x) { Push(kFMTagNumber, x); }
 void NStackPushRealKeepErr(double x)
 {
-    bool err = gDepth && NStackClassifyAt(0) == kFMTagErr;
+    bool err = gFMDepth && NStackClassifyAt(0) == kFMTagErr;
     err ? FMNStackPushErr() : NStackPushReal(x);
 }
 void FMNStackPushZero() { Push(kFMTagNumber, 0.0); }
@@ -132,11 +131,11 @@ void FMNStackPushString(const char* text)
 
 uint8_t FMNStackPushCopy(uint32_t depth)
 {
-    if (depth >= gDepth) {
+    if (depth >= gFMDepth) {
         FMNStackPushErr();
         return kFMTagErr;
     }
-    FMStackValue from = gStack[gDepth - 1 - depth];
+    FMStackValue from = gFMStack[gFMDepth - 1 - depth];
     from.tag &= uint8_t(~kFMTagFromCell);
     if (from.tag == kFMTagOwned) {
         char* copy = CopyText(from.text);
@@ -169,21 +168,21 @@ void FMNStackPushRange(CMRefHandle ref, double slot)
 
 void FMNStackDrop()
 {
-    if (!gDepth) return;
+    if (!gFMDepth) return;
     Release(Top());
-    --gDepth;
+    --gFMDepth;
 }
 void FMNStackDrop2() { FMNStackDropN(2); }
 void FMNStackDropN(uint32_t n)
 {
-    while (n-- && gDepth) FMNStackDrop();
+    while (n-- && gFMDepth) FMNStackDrop();
 }
 void NStackDropPushErr(uint32_t n) { FMNStackDropN(n), FMNStackPushErr(); }
 void NStackDropPushNA(uint32_t n) { FMNStackDropN(n), FMNStackPushNA(); }
 
 int32_t FMNStackPopNumber()
 {
-    double x = gDepth ? Top().number : FMErrValue();
+    double x = gFMDepth ? Top().number : FMErrValue();
     FMNStackDrop();
     double t = std::trunc(x);
     if (!std::isfinite(t) || t < -2147483648.0 || t > 2147483647.0) return std::numeric_limits<int32_t>::min();
@@ -192,14 +191,14 @@ int32_t FMNStackPopNumber()
 
 uint32_t FMNStackPopDouble(double* out)
 {
-    *out = gDepth ? Top().number : FMErrValue();
+    *out = gFMDepth ? Top().number : FMErrValue();
     FMNStackDrop();
     return 1;
 }
 
 uint32_t FMNStackPopValue(double* out)
 {
-    if (!gDepth) {
+    if (!gFMDepth) {
         *out = FMErrValue();
         return 192;
     }
@@ -213,7 +212,7 @@ uint32_t FMNStackPopValue(double* out)
 
 int32_t FMNStackPopInt()
 {
-    double x = gDepth ? Top().number : FMErrValue();
+    double x = gFMDepth ? Top().number : FMErrValue();
     FMNStackDrop();
     double r = std::nearbyint(x);
     if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0) return std::numeric_limits<int32_t>::min();
@@ -222,7 +221,7 @@ int32_t FMNStackPopInt()
 
 int32_t NStackPopInt()
 {
-    double x = gDepth ? Top().number : FMErrValue();
+    double x = gFMDepth ? Top().number : FMErrValue();
     FMNStackDrop();
     double t = std::trunc(x);
     if (!(t >= -32768.0 && t < 32768.0)) return -32768;
@@ -231,7 +230,7 @@ int32_t NStackPopInt()
 
 char* FMNStackPopString()
 {
-    if (!gDepth) return nullptr;
+    if (!gFMDepth) return nullptr;
     FMStackValue& v = Top();
     char* result = nullptr;
     if (v.tag & kFMTagString) {
@@ -248,7 +247,7 @@ char* FMNStackPopString()
 
 CMRefHandle FMNStackPopPointer()
 {
-    CMRefHandle h = gDepth && (Top().tag & ~kFMTagFromCell) == kFMTagRange ? Top().ref : 0;
+    CMRefHandle h = gFMDepth && (Top().tag & ~kFMTagFromCell) == kFMTagRange ? Top().ref : 0;
     FMNStackDrop();
     return h;
 }
@@ -261,7 +260,7 @@ const char* FMNStackStringAt(uint32_t depth)
 
 int FMNStackTopSign()
 {
-    if (!gDepth) return 0;
+    if (!gFMDepth) return 0;
     double x = Top().number;
     return x > 0 ? 1 : x < 0 ? -1 : 0;
 }
@@ -281,15 +280,15 @@ uint8_t NStackClassifyAt(uint32_t depth)
 }
 uint8_t FMNStackClassifyTop() { return NStackClassifyAt(0); }
 uint8_t NStackClassifySecond() { return NStackClassifyAt(1); }
-uint32_t NStackIsRange() { return gDepth && NStackClassifyAt(0) == kFMTagRange ? 1 : 0; }
+uint32_t NStackIsRange() { return gFMDepth && NStackClassifyAt(0) == kFMTagRange ? 1 : 0; }
 
 // --- Rearranging ---
 
 void NStackExchange(uint32_t depth)
 {
-    if (depth >= gDepth || depth == 0) return;
+    if (depth >= gFMDepth || depth == 0) return;
     FMStackValue& a = Top();
-    FMStackValue& b = gStack[gDepth - 1 - depth];
+    FMStackValue& b = gFMStack[gFMDepth - 1 - depth];
     if ((a.tag & ~kFMTagFromCell) == kFMTagNumber && (b.tag & ~kFMTagFromCell) == kFMTagNumber) {
         std::swap(a.number, b.number);
         return;
@@ -307,18 +306,18 @@ void NStackCollapse(uint32_t depth)
 
 void NStackStoreTopAt(uint32_t depth)
 {
-    if (depth >= gDepth || depth == 0) return;
-    FMStackValue& dst = gStack[gDepth - 1 - depth];
+    if (depth >= gFMDepth || depth == 0) return;
+    FMStackValue& dst = gFMStack[gFMDepth - 1 - depth];
     Release(dst);
     dst = Top();
     Top().text = nullptr;  // the text moved along
     Top().tag = kFMTagNumber;
-    --gDepth;
+    --gFMDepth;
 }
 
 void NStackOwnTopString()
 {
-    if (!gDepth || !(Top().tag & kFMTagString)) return;
+    if (!gFMDepth || !(Top().tag & kFMTagString)) return;
     char* copy = CopyText(Top().text);
     if (!copy) {
         NStackDropPushErr(1);
@@ -361,7 +360,7 @@ uint32_t NStackTempMark() { return uint32_t(gTemps.size()); }
 void NStackEndCleanup(uint32_t mark)
 {
     if (gTemps.size() <= mark) return;
-    if (gDepth && (Top().tag & ~kFMTagFromCell) == kFMTagLabel) NStackOwnTopString();
+    if (gFMDepth && (Top().tag & ~kFMTagFromCell) == kFMTagLabel) NStackOwnTopString();
     while (gTemps.size() > mark) {
         CMRefRelease(0, gTemps.back(), -1);
         gTemps.pop_back();

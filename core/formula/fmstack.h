@@ -43,10 +43,19 @@ struct FMStackValue {
     CMCellAddr source;
 };
 
+// The stack itself, read inline by the interpreter's every step; changed only by this file's
+// operations.
+extern FMStackValue gFMStack[kFMStackCapacity];
+extern uint32_t gFMDepth;
+
 // --- Start-up and state ---
-void FMNStackInit();              // empty stack, temporaries forgotten
-uint32_t FMNStackDepth();         // entries on the stack
-FMStackValue* FMNStackAt(uint32_t depth);  // the entry at depth (0 the top); the stack's own
+void FMNStackInit();                                    // empty stack, temporaries forgotten
+inline uint32_t FMNStackDepth() { return gFMDepth; }  // entries on the stack
+// The entry at depth (0 the top), or null; the stack's own.
+inline FMStackValue* FMNStackAt(uint32_t depth)
+{
+    return depth < gFMDepth ? &gFMStack[gFMDepth - 1 - depth] : nullptr;
+}
 uint32_t FMNStackOverflows();     // pushes refused since start-up
 uint32_t FMNStackRoom();          // entries that may still be pushed
 extern uint32_t gFMCheckResult;   // 0 fit, 1 an argument was NA, 2 ERR or a wrong kind
