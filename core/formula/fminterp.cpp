@@ -55,6 +55,7 @@ struct Linker {
     uint32_t maxPending = 0;
     bool ok = true;
     bool full = false;  // the code needs more nodes than the room
+    uint32_t lastPacked = 0;  // the word of the latest packed literal, whose node holds its value
 
     uint32_t Add(int32_t kind)
     {
@@ -95,7 +96,7 @@ void RewriteDatabaseCall(Linker& l, uint32_t argc)
 {
     if (argc != 4 || l.pending < 4) return;
     Node& last = l.nodes[l.count - 1];
-    if (last.kind != kFMOpPacked || last.w1 != 0x4400) return;
+    if (last.kind != kFMOpPacked || l.lastPacked != 0x4400) return;
     Node& first = l.nodes[l.firsts[l.pending - 4]];
     if (first.kind != kFMOpCell) return;
     CMRefRecord r;
@@ -168,13 +169,20 @@ bool Link(const FMCode* code, Linker& l)
             l.PushValue(n);
             break;
         }
-        case kFMOpRef:
         case kFMOpPacked:
+        case kFMOpHidden: {
+            // Unpacked once here rather than at every run of the node.
+            uint32_t n = l.Add(op);
+            l.lastPacked = FMGet32(p + 1);
+            l.nodes[n].number = FMUnpack32(l.lastPacked);
+            l.PushValue(n);
+            break;
+        }
+        case kFMOpRef:
         case kFMOpTextRef7:
         case kFMOpTextRef8:
         case kFMOpDeadRef:
-        case kFMOpHeldCell:
-        case kFMOpHidden: {
+        case kFMOpHeldCell: {
             uint32_t n = l.Add(op);
             l.nodes[n].w1 = FMGet32(p + 1);
             l.PushValue(n);
@@ -422,10 +430,10 @@ void Run(const Node* nodes)
         case kFMOpRef:
             FMNStackPushRef(n.w1);
             break;
-        /* Opcode: Packed  Synopsis: push(unpacked number) */
+        /* Opcode: Packed, Hidden  Synopsis: push(number unpacked by the link) */
         case kFMOpPacked:
         case kFMOpHidden:
-            FMNStackPushPacked32(n.w1);
+            NStackPushReal(n.number);
             break;
         /* Opcode: String  Synopsis: push(borrowed text) */
         case kFMOpString:
