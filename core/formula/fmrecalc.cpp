@@ -25,9 +25,10 @@ void PopResult(CMEvalValue* out)
         out->kind = out->text ? kCMValueString : kCMValueErr;
         return;
     }
-    double x;
-    uint32_t type = FMNStackPopValue(&x);
-    out->kind = type == 192 ? kCMValueErr : type == 208 ? kCMValueNA : kCMValueNumber;
+    // Classified once above: the entry is read and dropped without a second look.
+    double x = FMNStackDepth() ? FMNStackAt(0)->number : 0.0;
+    FMNStackDrop();
+    out->kind = tag == kFMTagErr ? kCMValueErr : tag == kFMTagNA ? kCMValueNA : kCMValueNumber;
     out->number = out->kind == kCMValueNumber && tag != kFMTagBlank ? x : 0.0;
 }
 
