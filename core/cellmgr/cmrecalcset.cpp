@@ -136,7 +136,8 @@ uint32_t CMRecalc(uint32_t force, uint32_t modeSwitch, uint32_t waitSwitch)
     BusyScope busy;
     if (waitSwitch) SetMode(kModeWait, true);
     const CMStoreHooks* h = CMStoreGetHooks();
-    uint32_t rc = h && h->recalcLoop ? h->recalcLoop(modeSwitch ? 3 : 1) : 0;
+    // Without a loop registered nothing was recalculated: the store stays marked as needing it.
+    uint32_t rc = h && h->recalcLoop ? h->recalcLoop(modeSwitch ? 3 : 1) : 1;
     if (waitSwitch) SetMode(kModeWait, false);
     if (rc == 0) {
         gRecalc.dirty = gRecalc.pending = false;

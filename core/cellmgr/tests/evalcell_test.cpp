@@ -61,7 +61,9 @@ TEST_F(EvalCellTest, EveryCellKindGivesItsValue)
         EXPECT_EQ(v.kind, c.kind);
         EXPECT_EQ(v.formula, c.formula);
         EXPECT_EQ(v.number, c.number);
-        if (c.text) EXPECT_STREQ(v.text, c.text);
+        if (c.text) {
+            EXPECT_STREQ(v.text, c.text);
+        }
     }
     EXPECT_EQ(View(At(0, 4)).word, 0x40u);
 }

@@ -64,6 +64,15 @@ TEST_F(SettingsTest, ManualWithDirtyCellsRecalculatesFirst)
     EXPECT_EQ(CMRecalcPending(), 0u);
 }
 
+TEST_F(SettingsTest, WithoutALoopNothingIsRecalculatedAndTheNeedStays)
+{
+    CMStoreSetHooks(nullptr);
+    CMRecalcMarkDirty();
+    ASSERT_EQ(CMRecalcIfNeeded(0), 0u);
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    EXPECT_EQ(CMRecalcPending(), 1u);  // still dirty: nothing ran
+}
+
 TEST_F(SettingsTest, SettersAreUndoneWithoutRecalculating)
 {
     Begin();
