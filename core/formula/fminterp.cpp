@@ -259,40 +259,6 @@ uint32_t CodeLength(const FMCode* code)
 
 // --- Running ---
 
-void PushView(const CMCellView& v, CMCellAddr a)
-{
-    switch (v.kind) {
-    case kCMViewNumber:
-        NStackPushReal(v.number);
-        break;
-    case kCMViewPacked:
-        FMNStackPushPacked32(v.word);
-        break;
-    case kCMViewShortPacked:
-        FMNStackPushPackedShort(uint16_t(v.word));
-        break;
-    case kCMViewLabel:
-        FMNStackPushStringRef(v.text);
-        if (FMStackValue* top = FMNStackAt(0)) top->tag = kFMTagLabel;
-        break;
-    case kCMViewString:
-        FMNStackPushStringRef(v.text);
-        break;
-    case kCMViewErr:
-        FMNStackPushErr();
-        break;
-    case kCMViewNA:
-        FMNStackPushNA();
-        break;
-    default:
-        FMNStackPushBlank();
-    }
-    if (FMStackValue* top = FMNStackAt(0)) {
-        top->tag |= kFMTagFromCell;
-        top->source = a;
-    }
-}
-
 // Logical and, or: both through the two-number check; 1 or 0.
 void Logical(bool isAnd)
 {
@@ -577,7 +543,7 @@ void FMNStackPushCell(CMCellAddr a)
 {
     CMCellView v;
     CMCellViewAt(a, &v);
-    PushView(v, a);
+    FMNStackPushCellView(v, a);
 }
 
 void FMNStackPushCellRef(CMCellAddr a)

@@ -27,33 +27,7 @@ bool Deliver(const CMCellView& v, uint32_t mode, CMCellAddr a, FMRangeVisit visi
 {
     if (mode == kModeNumeric && (v.kind == kCMViewLabel || v.kind == kCMViewString || (v.formula && v.kind == kCMViewBlank)))
         return false;
-    switch (v.kind) {
-    case kCMViewNumber:
-        NStackPushReal(v.number);
-        break;
-    case kCMViewPacked:
-        FMNStackPushPacked32(v.word);
-        break;
-    case kCMViewShortPacked:
-        FMNStackPushPackedShort(uint16_t(v.word));
-        break;
-    case kCMViewLabel:
-        FMNStackPushStringRef(v.text);
-        FMNStackAt(0)->tag = kFMTagLabel;
-        break;
-    case kCMViewString:
-        FMNStackPushStringRef(v.text);
-        break;
-    case kCMViewErr:
-        FMNStackPushErr();
-        break;
-    case kCMViewNA:
-        FMNStackPushNA();
-        break;
-    default:
-        FMNStackPushBlank();
-    }
-    if (FMStackValue* top = FMNStackAt(0)) top->tag |= kFMTagFromCell, top->source = a;
+    FMNStackPushCellView(v, a);
     visit();
     return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/cellmgr/cmaddr.h"
+#include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmref.h"
 
 #include <cstdint>
@@ -100,6 +101,8 @@ CMRefHandle FMNStackPopPointer();  // the reference of a range entry (0 for othe
 // Pops a formula's result for its cell: 1 number or blank (*number), 224 string (*text, the
 // caller's), 192 when its copy failed, 0 range (*ref), 192 ERR, 208 NA.
 uint32_t FMNStackPopToCell(double* number, char** text, CMRefHandle* ref);
+// Pushes what the store shows of a cell, marked as coming from the cell at a.
+void FMNStackPushCellView(const CMCellView& view, CMCellAddr a);
 void FMNStackPushFixed16(uint32_t value);       // integer part high, fraction/65535 low
 void FMNStackPopFixed16(uint32_t* out);
 const char* FMNStackStringAt(uint32_t depth);

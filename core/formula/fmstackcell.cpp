@@ -1,8 +1,42 @@
-// Value-stack entries for cells and fixed-point words: a formula's result popped for its cell,
-// and the 16.16 fixed form with its 65535 divisor.
+// Value-stack entries for cells and fixed-point words: a cell's view pushed, a formula's result
+// popped for its cell, and the 16.16 fixed form with its 65535 divisor.
 #include "core/formula/fmstack.h"
 
 #include <cmath>
+
+void FMNStackPushCellView(const CMCellView& v, CMCellAddr a)
+{
+    switch (v.kind) {
+    case kCMViewNumber:
+        NStackPushReal(v.number);
+        break;
+    case kCMViewPacked:
+        FMNStackPushPacked32(v.word);
+        break;
+    case kCMViewShortPacked:
+        FMNStackPushPackedShort(uint16_t(v.word));
+        break;
+    case kCMViewLabel:
+        FMNStackPushStringRef(v.text);
+        if (FMStackValue* top = FMNStackAt(0)) top->tag = kFMTagLabel;
+        break;
+    case kCMViewString:
+        FMNStackPushStringRef(v.text);
+        break;
+    case kCMViewErr:
+        FMNStackPushErr();
+        break;
+    case kCMViewNA:
+        FMNStackPushNA();
+        break;
+    default:
+        FMNStackPushBlank();
+    }
+    if (FMStackValue* top = FMNStackAt(0)) {
+        top->tag |= kFMTagFromCell;
+        top->source = a;
+    }
+}
 
 uint32_t FMNStackPopToCell(double* number, char** text, CMRefHandle* ref)
 {
