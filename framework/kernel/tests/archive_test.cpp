@@ -3,6 +3,7 @@
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkstreamchunk.h"
+#include "framework/kernel/tests/archive_bytes.h"
 #include "framework/kernel/tests/tkstream_fixture.h"
 
 #include <functional>
@@ -12,23 +13,11 @@
 
 namespace {
 
-struct Deleter {
-    void operator()(TKcObject* o) const { delete o; }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, Deleter>;
-
 // A counted object that saves its header and one text.
 class Shared : public TKcRefCountObj {
 public:
     explicit Shared(uint16_t mode) { TKConstructed(this, mode); }
 };
-
-std::string Word(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-std::string Record(uint16_t tag, const std::string& payload)
-{
-    return std::string{char(tag), char(tag >> 8), char(payload.size()), char(payload.size() >> 8)} + payload;
-}
 
 class ArchiveTest : public StreamTest {
 public:
@@ -50,20 +39,11 @@ public:
     }
     std::string EndWrite()
     {
-        archive->Close();
-        std::string out(stream->Size(), '\0');
-        stream->Seek(0, kTKSeekStart);
-        uint32_t got = 0;
-        stream->Read(out.data(), uint32_t(out.size()), &got);
-        return out;
+        return CloseAndReadBack(archive.get(), stream.get());
     }
     void BeginRead(const std::string& bytes)
     {
-        stream->Rewind();
-        stream->Reset();
-        stream->Write(bytes.data(), uint32_t(bytes.size()));
-        stream->Seek(0, kTKSeekStart);
-        archive->Open(stream.get(), kTKArchiveReading);
+        OpenForReading(archive.get(), stream.get(), bytes);
         record = {0, 2, archive.get(), nullptr, &numbers, &map};
     }
 

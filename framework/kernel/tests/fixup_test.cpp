@@ -1,6 +1,7 @@
 // Load fix-ups: a reference forward in a file waits for its object and then lets go of
 // everything it held, however many loads a session makes.
 #include "tkobject_fixture.h"
+#include "framework/kernel/tests/archive_bytes.h"
 
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkmemstream.h"
@@ -16,12 +17,6 @@ class Target : public TKcSafeObj {
 public:
     Target() { TKConstructed(this, 0); }
 };
-
-std::string Word(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-std::string Record(uint16_t tag, const std::string& payload)
-{
-    return std::string{char(tag), char(tag >> 8), char(payload.size()), char(payload.size() >> 8)} + payload;
-}
 
 using FixupTest = KernelObjectTest;
 

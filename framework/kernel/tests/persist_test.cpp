@@ -1,4 +1,5 @@
 #include "tkobject_fixture.h"
+#include "framework/kernel/tests/archive_bytes.h"
 
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkcodepage.h"
@@ -18,13 +19,6 @@ constexpr uint16_t kTagNode = 0x4000;    // a node's id and its two cells
 constexpr uint16_t kTagCount = 0x4001;   // how many nodes follow
 constexpr uint16_t kTagRoots = 0x4002;   // the cells the graph is held by
 constexpr uint16_t kTagText = 0x4003;    // a string, then a word
-
-std::string Word(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-std::string Half(uint16_t v) { return {char(v), char(v >> 8)}; }
-std::string Record(uint16_t tag, const std::string& payload)
-{
-    return Half(tag) + Half(uint16_t(payload.size())) + payload;
-}
 
 // A node of a graph: a safe object with a watched cell to the next node and a plain one to
 // any other.
@@ -81,10 +75,6 @@ void DeleteAll(std::vector<Node*>& nodes)
     nodes.clear();
 }
 
-struct Deleter {
-    void operator()(TKcObject* o) const { delete o; }
-};
-
 class PersistTest : public KernelObjectTest {
 protected:
     void SetUp() override
@@ -117,20 +107,11 @@ protected:
     }
     std::string EndWrite()
     {
-        archive->Close();
-        std::string out(stream->Size(), '\0');
-        stream->Seek(0, kTKSeekStart);
-        uint32_t got = 0;
-        stream->Read(out.data(), uint32_t(out.size()), &got);
-        return out;
+        return CloseAndReadBack(archive.get(), stream.get());
     }
     void BeginRead(const std::string& bytes)
     {
-        stream->Rewind();
-        stream->Reset();
-        stream->Write(bytes.data(), uint32_t(bytes.size()));
-        stream->Seek(0, kTKSeekStart);
-        archive->Open(stream.get(), kTKArchiveReading);
+        OpenForReading(archive.get(), stream.get(), bytes);
         record = {0, ++pass, archive.get(), nullptr, &numbers, &map};
     }
 
@@ -199,8 +180,8 @@ protected:
         return caught ? caught.code : 0;
     }
 
-    std::unique_ptr<TKcMemoryStream, Deleter> stream;
-    std::unique_ptr<TKcStreamArchive, Deleter> archive;
+    Owned<TKcMemoryStream> stream;
+    Owned<TKcStreamArchive> archive;
     TKObjectNumbers numbers;
     TKLoadMap map;
     TKArchiveRecord record{};

@@ -1,6 +1,7 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkstorage.h"
+#include "framework/kernel/tests/archive_bytes.h"
 #include "framework/kernel/tests/tkstream_fixture.h"
 #include "platform/services/svcmemory.h"
 #include "platform/win32/w32file.h"
@@ -9,12 +10,6 @@
 #include <string>
 
 namespace {
-
-struct Deleter {
-    void operator()(TKcObject* o) const { delete o; }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, Deleter>;
 
 template <typename T>
 Owned<T> Make()

@@ -2,6 +2,7 @@
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstreamchunk.h"
+#include "framework/kernel/tests/archive_bytes.h"
 #include "framework/kernel/tests/tkstream_fixture.h"
 
 #include <memory>
@@ -24,12 +25,6 @@ std::string ReadAll(TKcStream* s, uint32_t count)
     out.resize(got);
     return out;
 }
-
-struct Deleter {
-    void operator()(TKcObject* o) const { delete o; }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, Deleter>;
 
 // --- Memory streams ---
 
