@@ -25,16 +25,7 @@ double gSum = 0;
 
 void Start()
 {
-    TKMMInit();
-    TKSetUpCodePages(1, 0, "", 1252, "");
-    TKSetErrorReportHook(TKQuietReportHook);
-    int32_t file = -1;
-    if (CMStoreStartup() || CMFileAddSheets(0, 3, -1, 0, &file)) std::abort();
-    std::string source = __FILE__;
-    source = source.substr(0, source.rfind("/bench/"));
-    uint32_t module = W32RegisterModule("TKEN.DLL", nullptr, 0);
-    if (!AttachFormulaTexts(module, source + "/resources/en/formula.strings")) std::abort();
-    TKSetMainModule(module);
+    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"))) std::abort();
     CMSetRecalcManual();
     FMEngineStartup();
 }

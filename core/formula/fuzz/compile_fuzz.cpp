@@ -28,15 +28,7 @@ void StartOnce()
     static bool started = false;
     if (started) return;
     started = true;
-    TKMMInit();
-    TKSetUpCodePages(1, 0, "", 1252, "");
-    TKSetErrorReportHook(TKQuietReportHook);
-    int32_t file = -1;
-    if (CMStoreStartup() || CMFileAddSheets(0, 3, -1, 0, &file)) std::abort();
-    std::string source = __FILE__;
-    source = source.substr(0, source.rfind("/core/formula/"));
-    uint32_t module = W32RegisterModule("TKEN.DLL", nullptr, 0);
-    if (AttachFormulaTexts(module, source + "/resources/en/formula.strings")) TKSetMainModule(module);
+    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/core/formula/"))) std::abort();
     CMRefRecord range;
     CMRefHandle name = 0;
     CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name);

@@ -6,6 +6,7 @@
 #include "core/formula/fmaddress.h"
 #include "core/formula/fmnumscan.h"
 #include "core/formula/fmreftext.h"
+#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
@@ -20,11 +21,7 @@ void StartOnce()
     static bool started = false;
     if (started) return;
     started = true;
-    TKMMInit();
-    TKSetUpCodePages(1, 0, "", 1252, "");
-    TKSetErrorReportHook(TKQuietReportHook);
-    int32_t file = -1;
-    if (CMStoreStartup() || CMFileAddSheets(0, 3, -1, 0, &file)) std::abort();
+    if (!StartFormulaEngine("")) std::abort();
     CMRefRecord range;
     CMRefHandle name = 0;
     CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name);

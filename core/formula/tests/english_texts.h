@@ -1,7 +1,11 @@
 // The formula engine's rows of the English texts (resources/en/formula.strings) given to a
-// module as string blocks, for tests, the fuzzer and the benchmark.
+// module as string blocks, and an engine started over them, for tests, fuzzers and benchmarks.
 #pragma once
 
+#include "core/cellmgr/cellmgr.h"
+#include "framework/kernel/tkcodepage.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resourcepack.h"
@@ -44,4 +48,26 @@ inline bool AttachFormulaTexts(uint32_t module, const std::string& stringsFile)
     bool ok = W32WriteResourceFile(blobs, path) && W32AttachModuleResources(module, path);
     std::remove(path.c_str());
     return ok;
+}
+
+// Memory, code pages, a quiet reporter and a store with one file of three sheets; then, when
+// a source root is given, its English formula texts as the main module. False on a failure.
+inline bool StartFormulaEngine(const std::string& sourceRoot)
+{
+    TKMMInit();
+    TKSetUpCodePages(1, 0, "", 1252, "");
+    TKSetErrorReportHook(TKQuietReportHook);
+    int32_t file = -1;
+    if (CMStoreStartup() || CMFileAddSheets(0, 3, -1, 0, &file)) return false;
+    if (sourceRoot.empty()) return true;
+    uint32_t module = W32RegisterModule("TKEN.DLL", nullptr, 0);
+    if (!AttachFormulaTexts(module, sourceRoot + "/resources/en/formula.strings")) return false;
+    TKSetMainModule(module);
+    return true;
+}
+
+// The tree's root from a source file's own path and the folder it sits in ("/bench/").
+inline std::string SourceRootOf(const std::string& file, const char* folder)
+{
+    return file.substr(0, file.rfind(folder));
 }
