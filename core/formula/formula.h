@@ -3,6 +3,7 @@
 
 #include "core/formula/fmaddress.h"   // address text: CMParseRef, FMWriteCellAddress
 #include "core/formula/fmcode.h"      // compiled code: opcodes, FMOpInfo, walks, limits
+#include "core/formula/fmcellvalue.h"  // CECellValue: cell contents across the library boundary
 #include "core/formula/fmcompile.h"   // FMCompileFormula
 #include "core/formula/fmnumscan.h"   // number text into digit records
 #include "core/formula/fmpacked.h"    // packed numbers and the 15-digit record
