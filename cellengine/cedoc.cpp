@@ -1,0 +1,85 @@
+#include "cellengine/cedoc.h"
+
+#include "core/cellmgr/cellmgr.h"
+#include "core/system/cmerror.h"
+#include "framework/kernel/tkmemory.h"
+
+namespace {
+
+CEDocument* g_first;
+CEDocument* g_active;
+
+}  // namespace
+
+CEDocument* CEDocOpen(int16_t fileId)
+{
+    if (CEDocument* known = CEFindFileByNumber(fileId)) return known;
+    if (fileId < 0 || CMFileSheetCount(uint32_t(fileId)) <= 0) return nullptr;
+    auto* doc = static_cast<CEDocument*>(TKMemAlloc(kTKGeneralPool, sizeof(CEDocument), 0, kTKCleanupNone));
+    if (!doc) return nullptr;
+    *doc = CEDocument{g_first, fileId, false, {}};
+    g_first = doc;
+    return doc;
+}
+
+void CEDocClose(CEDocument* doc)
+{
+    for (CEDocument** link = &g_first; *link; link = &(*link)->next) {
+        if (*link != doc) continue;
+        *link = doc->next;
+        if (g_active == doc) g_active = nullptr;
+        TKMemFree(doc);
+        return;
+    }
+}
+
+void CEDocCloseAll()
+{
+    while (g_first) CEDocClose(g_first);
+}
+
+CEDocument* CEFindFileByNumber(int16_t fileId)
+{
+    for (CEDocument* doc = g_first; doc; doc = doc->next)
+        if (doc->fileId == fileId) return doc;
+    return nullptr;
+}
+
+CEDocument* CEGetActiveDoc() { return g_active; }
+void CESetActiveDoc(CEDocument* doc) { g_active = doc; }
+
+int32_t CEDocSheetCount(const CEDocument* doc) { return doc ? CMFileSheetCount(uint32_t(doc->fileId)) : 0; }
+
+void CEAddrFromTriple(const CEDocument* doc, const uint16_t triple[3], CEFileCellAddr* out)
+{
+    *out = {CMAddrMake(triple[0], triple[1], triple[2]), uint16_t(doc ? doc->fileId : 0)};
+}
+
+void CEAddrMakeInFile(const CEDocument* doc, uint16_t row, uint8_t column, uint8_t sheet, CEFileCellAddr* out)
+{
+    const uint16_t triple[3] = {column, row, sheet};
+    CEAddrFromTriple(doc, triple, out);
+}
+
+void CMAddrSplit(CMCellAddr address, uint16_t triple[3])
+{
+    triple[0] = uint16_t(CMAddrColumn(address));
+    triple[1] = uint16_t(CMAddrRow(address));
+    triple[2] = uint16_t(CMAddrSheet(address));
+}
+
+CMRefRecord* CERangeFromExtent(const CEDocument* doc, const uint16_t extent[6], CMRefRecord* out)
+{
+    CEFileCellAddr first, last;
+    CEAddrFromTriple(doc, extent, &first);
+    const uint16_t lastTriple[3] = {extent[3], extent[4], extent[5]};
+    CEAddrFromTriple(doc, lastTriple, &last);
+    *out = CMRefRecord{kCMRefPlainRange, 0xFF, int16_t(first.fileId), first.address, last.address};
+    return CMRefNormaliseFlag(out);
+}
+
+uint32_t CEAddrToGlobal(const CEFileCellAddr& address, CMCellAddr* global)
+{
+    if (int16_t(address.fileId) < 0 || CMFileSheetCount(address.fileId) <= 0) return kCMErrOutOfBounds;
+    return CMAddrToGlobal(address.address, address.fileId, global);
+}

@@ -1,0 +1,45 @@
+// The engine's open-file records: one document for each file of the cell store that the engine
+// serves, the active document, and the file-qualified cell addresses made from them.
+#pragma once
+
+#include "core/cellmgr/cmaddr.h"
+#include "core/cellmgr/cmref.h"
+
+#include <cstdint>
+
+// A cell address with its file: the packed address (sheet counted from the file's first sheet)
+// and the file id of the document.
+struct CEFileCellAddr {
+    CMCellAddr address;
+    uint16_t fileId;
+};
+
+// An open file as the engine sees it. The list owns the record.
+struct CEDocument {
+    CEDocument* next;          // the document opened before this one
+    int16_t fileId;            // the store's file
+    bool hasSelection;         // the extent below was remembered
+    uint16_t selection[6];     // {first column, row, sheet, last column, row, sheet}
+};
+
+// Opens a record for a loaded file of the store and puts it at the head of the list; null when
+// the store has no such file or no memory is left. A file that has a record gets it back.
+CEDocument* CEDocOpen(int16_t fileId);
+void CEDocClose(CEDocument* doc);          // takes it out of the list and frees it
+void CEDocCloseAll();
+CEDocument* CEFindFileByNumber(int16_t fileId);  // the open document of a file, newest first; or null
+CEDocument* CEGetActiveDoc();                    // the application's active document, or null
+void CESetActiveDoc(CEDocument* doc);            // set by the tool that activates documents
+int32_t CEDocSheetCount(const CEDocument* doc);  // sheets of the document's file
+
+// Packs a {column, row, sheet} triple with the document's file id.
+void CEAddrFromTriple(const CEDocument* doc, const uint16_t triple[3], CEFileCellAddr* out);
+void CEAddrMakeInFile(const CEDocument* doc, uint16_t row, uint8_t column, uint8_t sheet, CEFileCellAddr* out);
+// The {column, row, sheet} triple of a packed address.
+void CMAddrSplit(CMCellAddr address, uint16_t triple[3]);
+// A kind-15 record of the document's file over two triples, its in-order flag set as the corners
+// stand (the corners are not moved); returns out.
+CMRefRecord* CERangeFromExtent(const CEDocument* doc, const uint16_t extent[6], CMRefRecord* out);
+// The global packed address of a file-qualified address: 0, or 0x800cc125 for a sheet past the
+// file's last one or a file the store does not know.
+uint32_t CEAddrToGlobal(const CEFileCellAddr& address, CMCellAddr* global);
