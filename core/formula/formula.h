@@ -5,6 +5,7 @@
 #include "core/formula/fmcode.h"      // compiled code: opcodes, FMOpInfo, walks, limits
 #include "core/formula/fmcellvalue.h"  // CECellValue: cell contents across the library boundary
 #include "core/formula/fmcompile.h"   // FMCompileFormula
+#include "core/formula/fmnumeric.h"   // nudged truncation and the numeric helpers of @function bodies
 #include "core/formula/fmnumscan.h"   // number text into digit records
 #include "core/formula/fmpacked.h"    // packed numbers and the 15-digit record
 #include "core/formula/fmreftext.h"   // file parts, names, reference operands
