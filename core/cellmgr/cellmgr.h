@@ -44,7 +44,6 @@ struct CMStoreHooks {
     void (*cellChanged)(CMCellAddr address);          // contents changed (after the sheet is marked)
     void (*appSetMode)(uint32_t mode, bool on);       // application modes 0, 18, 19
     void (*peekQueue)();                              // a look at the message queue
-    uint32_t (*recalcLoop)(uint32_t mode);            // runs the recalculation loop; 0 finished
 };
 void CMStoreSetHooks(const CMStoreHooks* hooks);  // the table stays the caller's
 const CMStoreHooks* CMStoreGetHooks();

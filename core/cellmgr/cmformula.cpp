@@ -156,7 +156,7 @@ uint32_t StoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32_t length
     r->value = {0, nullptr};
     r->address = g;
     r->lengthWord = uint16_t(length);
-    r->reserved = 0;
+    r->givenFlags = flags & kCMFormulaReport;
     r->flags = flags;
     std::memcpy(CMFormulaCode(r), code, length);
     if (value) {

@@ -70,7 +70,7 @@ struct CMFormulaRecord {
     CMCellValue value;
     CMCellAddr address;  // packed global address
     uint16_t lengthWord;
-    uint16_t reserved;
+    uint16_t givenFlags;  // the compiler's flags that ordering keeps (report)
     uint8_t flags;
 };
 inline constexpr size_t kCMFormulaHeader = offsetof(CMFormulaRecord, flags) + 1;

@@ -20,6 +20,10 @@ constexpr uint8_t kOpRef = 2;
 constexpr uint8_t kOpHeldCell = 12;
 constexpr uint8_t kKeptOnVisit = kCMFormulaDirty | kCMFormulaVolatile | kCMFormulaByName | kCMFormulaKeptDirty;
 
+// The flags that ordering derives start again from what the compiler gave: a formula that must
+// always be reported stays so, one that only inherited the report through a range does not.
+void ResetDerivedFlags(CMFormulaRecord* r) { r->flags = uint8_t((r->flags & kKeptOnVisit) | r->givenFlags); }
+
 struct OrderState {
     CMFormulaRecord* workHead = nullptr;
     CMFormulaRecord* workTail = nullptr;
@@ -154,7 +158,7 @@ uint32_t Precedent(CMFormulaRecord* q)
             if (q->orderLink) MarkSeveral(q);
         } else {
             q->lengthWord |= kCMOrderSeen;
-            q->flags &= kKeptOnVisit;
+            ResetDerivedFlags(q);
         }
         q->orderLink = o.inHand;
         PushFront(q);
@@ -208,7 +212,7 @@ void Visit(CMFormulaRecord* p)
     if (!Has(p, kCMOrderSeen)) {
         p->orderLink = nullptr;
         p->lengthWord |= kCMOrderSeen;
-        p->flags &= kKeptOnVisit;
+        ResetDerivedFlags(p);
     }
     p->lengthWord |= kCMOrderVisiting;
     p->previous = nullptr;

@@ -33,12 +33,14 @@ void SetBarrier(uint32_t* word)
     if (h && h->setBarrier) h->setBarrier(word);
 }
 
-// The engine's walk of the chain: flag 1 the dependency pass, else the evaluation pass.
-uint32_t RecalcLoop(uint32_t flags)
+bool LoopRegistered()
 {
     const CMFormulaHooks* h = CMFormulaGetHooks();
-    return h && h->recalcLoop ? h->recalcLoop(flags) : 0;
+    return h && h->recalcLoop;
 }
+
+// The engine's walk of the chain: flag 1 the dependency pass, else the evaluation pass.
+uint32_t RecalcLoop(uint32_t flags) { return LoopRegistered() ? CMFormulaGetHooks()->recalcLoop(flags) : 0; }
 
 bool Automatic() { return CMRecalcSettingsNow().automatic != 0; }
 
@@ -172,7 +174,8 @@ uint32_t CMRecalcDriver(uint32_t flags)
 
 uint32_t CMRecalcNow(uint32_t flags)
 {
-    if (gCMRecalc.busy) return 1;
+    // Without the engine's loop nothing can be recalculated: the store stays marked as needing it.
+    if (gCMRecalc.busy || !LoopRegistered()) return 1;
     BusyScope busy;
     if (CMRecalcSettingsNow().order != 0) {
         CMRecalcFlush();
@@ -181,8 +184,8 @@ uint32_t CMRecalcNow(uint32_t flags)
         for (;;) {
             uint32_t stopped = CMRelinkPass(flags);
             if (!stopped) stopped = CMRecalcDriver(flags);
-            if (stopped && (flags & 2)) return flags;
-            if (!stopped && !gCMChain.relinkNeeded) break;
+            if (stopped) return flags ? flags : 1;
+            if (!gCMChain.relinkNeeded) break;
         }
     }
     CMRecalcFinished();
@@ -222,8 +225,8 @@ void CMRecalcTaskStep()
         stopped = CMRelinkPass(2);
         if (!stopped) stopped = CMRecalcDriver(1);
     }
-    if (stopped) ReadyRecalc();
-    else CMRecalcFinish(3);
+    if (!stopped) CMRecalcFinish(3);
+    else if (LoopRegistered()) ReadyRecalc();
 }
 
 uint32_t CMRecalcOnDemand()

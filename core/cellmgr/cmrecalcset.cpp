@@ -1,4 +1,4 @@
-#include "core/cellmgr/cmstore_internal.h"
+#include "core/cellmgr/cmrecalc_internal.h"
 
 #include "core/system/cmerror.h"
 #include "core/system/cmundo.h"
@@ -25,7 +25,6 @@ struct RecalcState {
     uint32_t iterationsCopy = 1;
     bool dirty = false;
     bool pending = false;
-    bool busy = false;
     bool circular = false;
     CMCellAddr circularCell = 0;
     bool replaying = false;
@@ -68,12 +67,6 @@ void RestoreSettings(const void* data, uint32_t)
     if (gRecalc.circular) SetMode(kModeCircular, block.order == 0);
     SetMode(kModeRecalcNeeded, CMRecalcPending() != 0);
 }
-
-// The busy flag goes down however the loop ends, so that the next recalculation can run.
-struct BusyScope {
-    BusyScope() { gRecalc.busy = true; }
-    ~BusyScope() { gRecalc.busy = false; }
-};
 
 }  // namespace
 
@@ -131,18 +124,12 @@ CMCellAddr CMCircularInfo(uint32_t* flag)
 
 uint32_t CMRecalc(uint32_t force, uint32_t modeSwitch, uint32_t waitSwitch)
 {
-    if (gRecalc.busy) return 0;
+    if (gCMRecalc.busy) return 0;
     if (!force && (!gRecalc.settings.automatic || !(gRecalc.dirty || gRecalc.pending))) return 0;
-    BusyScope busy;
     if (waitSwitch) SetMode(kModeWait, true);
-    const CMStoreHooks* h = CMStoreGetHooks();
-    // Without a loop registered nothing was recalculated: the store stays marked as needing it.
-    uint32_t rc = h && h->recalcLoop ? h->recalcLoop(modeSwitch ? 3 : 1) : 1;
+    // The mode switch lets the recalculation give way to waiting work; the task finishes it.
+    CMRecalcNow(modeSwitch ? 2 : 0);
     if (waitSwitch) SetMode(kModeWait, false);
-    if (rc == 0) {
-        gRecalc.dirty = gRecalc.pending = false;
-        SetMode(kModeRecalcNeeded, false);
-    }
     return 0;
 }
 
@@ -165,7 +152,7 @@ uint32_t CMRecalcSettingsReset()
 CMRecalcSettingsView CMRecalcSettingsNow()
 {
     return {gRecalc.settings.order, gRecalc.iterationsCopy, gRecalc.settings.automatic, gRecalc.dirty,
-            gRecalc.pending, gRecalc.busy, gRecalc.circular};
+            gRecalc.pending, gCMRecalc.busy, gRecalc.circular};
 }
 
 void CMRecalcFinished() { gRecalc.dirty = gRecalc.pending = false; }

@@ -1,22 +1,11 @@
-// Cell marks over the store's mark bytes, and the range walk.
+// The range walk of the @functions that take ranges.
 #include "core/formula/fmmarks.h"
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmevalcell.h"
-#include "core/cellmgr/cmrecalc.h"
 #include "core/formula/fmstack.h"
 
 #include <algorithm>
-
-uint32_t CMMarkCell(CMCellAddr a)
-{
-    CMCellMarkSet(a);
-    return CMCellMarkTest(a) ? 1u << (CMAddrColumn(a) % 8) : 0;
-}
-
-uint32_t CMIsCellMarked(CMCellAddr a) { return CMCellMarkTest(a); }
-void CMMarkRange(CMCellAddr first, CMCellAddr last) { CMRangeMark(first, last); }
-void CMClearMarks() { CMCellMarksClear(); }
 
 namespace {
 

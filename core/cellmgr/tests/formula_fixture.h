@@ -171,7 +171,6 @@ inline const CMStoreHooks kTestStoreHooks = {
     [](CMCellAddr) { gEngine.contentReports++; },
     nullptr,
     nullptr,
-    nullptr,
 };
 
 class FormulaTest : public StoreTest {

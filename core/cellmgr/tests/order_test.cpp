@@ -33,6 +33,23 @@ TEST_F(FormulaTest, APrecedentMovesInFrontAndForcesItsDependant)
     EXPECT_EQ(Value(A(0, 0)), 4);
 }
 
+TEST_F(FormulaTest, OrderingKeepsTheCompilersReportFlagAndDropsAnInheritedOne)
+{
+    CMRefHandle range = Range(A(2, 0), A(2, 1));
+    Put(A(0, 0), Formula({Cell(A(1, 0))}), kCMFormulaReport);            // A1 = B1, always reported
+    Put(A(1, 0), Formula({Num(4)}));                                     // B1 = 4
+    Put(A(3, 0), Formula({Word5(2, range)}), kCMFormulaVolatile);        // D1 reads C1..C2
+    Put(A(2, 0), Formula({Num(1)}));                                     // C1 = 1
+    ASSERT_EQ(CMRelinkPass(0), 0u);
+    EXPECT_EQ(Flags(A(0, 0)) & kCMFormulaReport, kCMFormulaReport);
+    EXPECT_EQ(Flags(A(2, 0)) & kCMFormulaReport, kCMFormulaReport);  // through D1's range
+    // D1 no longer reads the range: C1 loses what it inherited, A1 keeps its own flag.
+    Put(A(3, 0), Formula({Num(2)}), kCMFormulaVolatile);
+    ASSERT_EQ(CMRelinkPass(0), 0u);
+    EXPECT_EQ(Flags(A(0, 0)) & kCMFormulaReport, kCMFormulaReport);
+    EXPECT_EQ(Flags(A(2, 0)) & kCMFormulaReport, 0);
+}
+
 TEST_F(FormulaTest, DiamondsAndRangesAreEvaluatedAfterAllTheirPrecedents)
 {
     gEngine.keepOrder = true;

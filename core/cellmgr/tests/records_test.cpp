@@ -123,7 +123,6 @@ const CMStoreHooks kWatch = {
     [](CMCellAddr a) { reported = a; },
     nullptr,
     nullptr,
-    nullptr,
 };
 
 TEST_F(StoreTest, TheDocumentMayRefuseAChangeAndHearsEveryOther)

@@ -12,6 +12,11 @@ const CMStoreHooks kHooks = {
     nullptr,
     [](uint32_t mode, bool on) { modes.emplace_back(mode, on); },
     nullptr,
+};
+
+// The engine's loop, counted.
+const CMFormulaHooks kLoop = {
+    nullptr, [](const uint8_t*) { return 1u; }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     [](uint32_t) -> uint32_t {
         ++loops;
         return 0;
@@ -27,9 +32,11 @@ protected:
         readied = 0;
         modes.clear();
         CMStoreSetHooks(&kHooks);
+        CMFormulaSetHooks(&kLoop);
     }
     void TearDown() override
     {
+        CMFormulaSetHooks(nullptr);
         CMStoreSetHooks(nullptr);
         StoreTest::TearDown();
     }
@@ -66,7 +73,7 @@ TEST_F(SettingsTest, ManualWithDirtyCellsRecalculatesFirst)
 
 TEST_F(SettingsTest, WithoutALoopNothingIsRecalculatedAndTheNeedStays)
 {
-    CMStoreSetHooks(nullptr);
+    CMFormulaSetHooks(nullptr);
     CMRecalcMarkDirty();
     ASSERT_EQ(CMRecalcIfNeeded(0), 0u);
     ASSERT_EQ(CMSetRecalcManual(), 0u);
