@@ -6,6 +6,7 @@
 
 #include "core/cellmgr/cmaddr.h"
 #include "core/cellmgr/cmrecalc.h"
+#include "core/cellmgr/cmsheetname.h"  // sheet names: CMSheetIndexByName, CMReplaceSheetName
 #include "core/cellmgr/cmspan.h"
 #include "framework/kernel/tkmemory.h"
 
