@@ -1,0 +1,10 @@
+// Argument handling shared by the numeric bodies.
+#pragma once
+
+#include <cstdint>
+
+// Checks that count lies in least..most and converts the arguments to numbers (texts and
+// blanks count as 0). False when the body must return: its arguments are then ERR or NA.
+bool ATTakeNumbers(int32_t count, int32_t least, int32_t most);
+// The top entry replaced by the number r, or by ERR when r is not finite.
+void ATReplaceTop(double r);

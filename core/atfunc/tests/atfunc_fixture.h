@@ -1,0 +1,47 @@
+// A started store and engine with the @function bodies registered, the cells of EvalTest
+// (A1 1, A2 "abc", A3 empty, A4 ERR, A5 NA), and a runner of case files: lines
+// "formula: <text>" then "value: <expected>" (a number as %.15g prints it, ERR, NA, blank or a
+// quoted text), '#' comments and blank lines between them.
+#pragma once
+
+#include "core/atfunc/atfunc.h"
+#include "core/formula/tests/eval_fixture.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+class AtFuncTest : public EvalTest {
+protected:
+    void SetUp() override
+    {
+        EvalTest::SetUp();
+        ATRegisterBodies();
+    }
+
+    struct Case {
+        int line;
+        std::string formula, value;
+    };
+
+    // The cases of a file in this folder's tests/.
+    static std::vector<Case> ReadCases(const std::string& file)
+    {
+        std::ifstream in(std::string(VYN_TEST_DATA) + "/" + file);
+        std::vector<Case> cases;
+        std::string line, formula;
+        for (int n = 1; std::getline(in, line); ++n) {
+            if (line.rfind("formula: ", 0) == 0) formula = line.substr(9);
+            else if (line.rfind("value: ", 0) == 0) cases.push_back({n, formula, line.substr(7)});
+        }
+        return cases;
+    }
+
+    // Evaluates every case of a file and reports each mismatch with its line.
+    static void RunCases(const std::string& file)
+    {
+        std::vector<Case> cases = ReadCases(file);
+        ASSERT_FALSE(cases.empty()) << file;
+        for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), c.value) << file << " line " << c.line << ": " << c.formula;
+    }
+};
