@@ -2,3 +2,7 @@
 #pragma once
 
 #include "cellengine/cedoc.h"  // open-file records, the active document, file-qualified addresses
+#include "cellengine/ceaddin.h"      // add-in @functions through the scripting side's services
+#include "cellengine/cecellvalue.h"  // cells read and set as CECellValue records; conversions
+#include "cellengine/cereport.h"     // CEReportError, the engine's error codes and texts
+#include "cellengine/cewords.h"      // @function names, keywords, units, prefixes, reserved names

@@ -10,42 +10,50 @@
 
 namespace {
 
-constexpr uint32_t kAlternativeSpellings[] = {259, 260, 262};
+struct TableInfo {
+    uint32_t firstId;
+    uint32_t count;
+    bool folded;
+};
+constexpr TableInfo kTables[kFMWordTableCount] = {
+#define FM_WORD_TABLE_INFO(name, first, count, folded) {first, count, folded},
+    FM_WORD_TABLES(FM_WORD_TABLE_INFO)
+#undef FM_WORD_TABLE_INFO
+};
 
-// Names are looked up on every "@" the compiler reads: an open-addressed table of the names
-// folded to upper case (ASCII letters), 1024 slots for 351 names.
+// Words are looked up on every "@" the compiler reads: an open-addressed table per word list,
+// at least twice as many slots as words.
 constexpr uint32_t kSlots = 1024;
 
-struct Words {
-    char* texts[kFMFunctionNameCount];
-    char* keywords[3];
-    int16_t slots[kSlots];  // index + 1, 0 when free
+struct Table {
+    char** texts;    // count entries, general pool
+    int16_t* slots;  // kSlots entries: index + 1, 0 when free
     bool built;
 };
-Words g_words;
+Table g_tables[kFMWordTableCount];
 FMFindAddInFn g_addInFinder;
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char Fold(char c, bool folded) { return folded && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
-uint32_t Hash(const char* name, uint32_t length)
+uint32_t Hash(const char* word, uint32_t length, bool folded)
 {
     uint32_t h = 2166136261u;
-    for (uint32_t i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(Upper(name[i]))) * 16777619u;
+    for (uint32_t i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(Fold(word[i], folded))) * 16777619u;
     return h;
 }
 
-bool SameName(const char* stored, const char* name, uint32_t length)
+bool SameWord(const char* stored, const char* word, uint32_t length, bool folded)
 {
     for (uint32_t i = 0; i < length; ++i)
-        if (Upper(stored[i]) != Upper(name[i])) return false;
+        if (!stored[i] || Fold(stored[i], folded) != Fold(word[i], folded)) return false;
     return stored[length] == '\0';
 }
 
-// The slot that holds the name, or the free slot where it would go.
-uint32_t Probe(const char* name, uint32_t length)
+// The slot that holds the word, or the free slot where it would go.
+uint32_t Probe(const Table& t, const TableInfo& info, const char* word, uint32_t length)
 {
-    uint32_t slot = Hash(name, length) & (kSlots - 1);
-    while (g_words.slots[slot] && !SameName(g_words.texts[g_words.slots[slot] - 1], name, length))
+    uint32_t slot = Hash(word, length, info.folded) & (kSlots - 1);
+    while (t.slots[slot] && !SameWord(t.texts[t.slots[slot] - 1], word, length, info.folded))
         slot = (slot + 1) & (kSlots - 1);
     return slot;
 }
@@ -60,53 +68,87 @@ char* CopyString(uint32_t id)
     return copy;
 }
 
-void Build()
+void Forget(Table& t, uint32_t count)
 {
-    if (g_words.built) return;
-    uint32_t loaded = 0;
-    for (uint32_t i = 0; i < kFMFunctionNameCount; ++i) loaded += (g_words.texts[i] = CopyString(kFMFunctionTextId + 31 + i)) != nullptr;
-    for (uint32_t i = 0; i < 3; ++i) g_words.keywords[i] = CopyString(kFMKeywordTextId + i);
-    if (!loaded) return;  // no language module yet: try again on the next lookup
-    g_words.built = true;
-    for (uint32_t i = 0; i < kFMFunctionNameCount; ++i) {
-        const char* text = g_words.texts[i];
-        if (!text) continue;
-        uint32_t slot = Probe(text, uint32_t(std::strlen(text)));
-        if (g_words.slots[slot]) TKThrow(kFMErrEngine);
-        g_words.slots[slot] = int16_t(i + 1);
+    for (uint32_t i = 0; t.texts && i < count; ++i) TKMemFree(t.texts[i]);
+    TKMemFree(t.texts);
+    TKMemFree(t.slots);
+    t = Table{};
+}
+
+Table* Built(FMWordTable which)
+{
+    if (which >= kFMWordTableCount) return nullptr;
+    Table& t = g_tables[which];
+    if (t.built) return &t;
+    const TableInfo& info = kTables[which];
+    if (!t.texts) {
+        t.texts = static_cast<char**>(TKMemAlloc(kTKGeneralPool, info.count * sizeof(char*), kTKMemZeroFill, kTKCleanupNone));
+        t.slots = static_cast<int16_t*>(TKMemAlloc(kTKGeneralPool, kSlots * sizeof(int16_t), kTKMemZeroFill, kTKCleanupNone));
+        if (!t.texts || !t.slots) {
+            Forget(t, info.count);
+            return nullptr;
+        }
     }
+    uint32_t loaded = 0;
+    for (uint32_t i = 0; i < info.count; ++i) loaded += (t.texts[i] = CopyString(info.firstId + i)) != nullptr;
+    if (!loaded) return nullptr;  // no language module yet: try again on the next use
+    for (uint32_t i = 0; i < info.count; ++i) {
+        const char* text = t.texts[i];
+        if (!text) continue;
+        uint32_t slot = Probe(t, info, text, uint32_t(std::strlen(text)));
+        if (t.slots[slot]) {
+            Forget(t, info.count);
+            TKThrow(kFMErrEngine);
+        }
+        t.slots[slot] = int16_t(i + 1);
+    }
+    t.built = true;
+    return &t;
 }
 
 }  // namespace
 
-int32_t FMFunctionIndex(const char* name, uint32_t length)
+int32_t FMWordIndex(FMWordTable table, const char* word, uint32_t length)
 {
-    if (!g_words.built) Build();
-    if (!g_words.built || length == 0 || length > kFMFunctionNameMax) return -1;
-    int32_t index = int32_t(g_words.slots[Probe(name, length)]) - 1;
-    for (uint32_t alternative : kAlternativeSpellings)
-        if (index == int32_t(alternative)) return -1;
-    return index;
+    const Table* t = Built(table);
+    if (!t || length == 0) return -1;
+    return int32_t(t->slots[Probe(*t, kTables[table], word, length)]) - 1;
 }
 
-const char* FMFunctionName(uint32_t index)
+const char* FMWordText(FMWordTable table, uint32_t index)
 {
-    Build();
-    return index < kFMFunctionNameCount ? g_words.texts[index] : nullptr;
+    const Table* t = Built(table);
+    return t && index < kTables[table].count ? t->texts[index] : nullptr;
+}
+
+uint32_t FMWordCount(FMWordTable table) { return table < kFMWordTableCount ? kTables[table].count : 0; }
+
+int32_t FMFunctionIndex(const char* name, uint32_t length)
+{
+    if (length > kFMFunctionNameMax) return -1;
+    int32_t index = FMWordIndex(kFMWordsFunctions, name, length);
+    return FMMainSpelling(uint32_t(index)) == uint32_t(index) ? index : -1;
+}
+
+const char* FMFunctionName(uint32_t index) { return FMWordText(kFMWordsFunctions, index); }
+
+uint32_t FMMainSpelling(uint32_t index)
+{
+    for (const auto& [alternative, main] : kFMAlternativeSpellings)
+        if (index == alternative) return main;
+    return index;
 }
 
 const char* FMKeywordText(uint32_t i)
 {
-    Build();
-    const char* text = i < 3 ? g_words.keywords[i] : nullptr;
+    const char* text = FMWordText(kFMWordsKeywords, i);
     return text && text[0] == '#' ? text + 1 : text;
 }
 
 void FMWordsReset()
 {
-    for (char*& t : g_words.texts) TKMemFree(t), t = nullptr;
-    for (char*& t : g_words.keywords) TKMemFree(t), t = nullptr;
-    g_words = Words{};
+    for (uint32_t i = 0; i < kFMWordTableCount; ++i) Forget(g_tables[i], kTables[i].count);
 }
 
 void FMSetAddInFinder(FMFindAddInFn finder) { g_addInFinder = finder; }

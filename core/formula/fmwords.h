@@ -1,5 +1,6 @@
-// The words of formula text that live in the language resources: @function names and the
-// keyword operators, and the add-in lookup that a higher layer registers.
+// The words of formula text that live in the language resources: @function names in both
+// spellings, the keyword operators, the information keywords, the conversion units and
+// prefixes and the reserved names; and the add-in lookup that a higher layer registers.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,38 @@ inline constexpr uint32_t kFMFunctionTextId = 787169;   // + function number: th
 inline constexpr uint32_t kFMFunctionNameCount = 351;
 inline constexpr uint32_t kFMFunctionNameMax = 49;
 
+// X(name, first resource id, entries, case ignored in lookups)
+#define FM_WORD_TABLES(X)                                                    \
+    X(kFMWordsFunctions, 0xC0300, kFMFunctionNameCount, true)                \
+    X(kFMWordsInterchange, 0xC1100, kFMFunctionNameCount, true)              \
+    X(kFMWordsKeywords, kFMKeywordTextId, 3, true)                           \
+    X(kFMWordsInfo, 0xC0600, 44, true)                                       \
+    X(kFMWordsUnits, 0xC0800, 48, false)                                     \
+    X(kFMWordsPrefixes, 0xC0830, 16, false)                                  \
+    X(kFMWordsReserved, 0xC0900, 37, false)
+
+enum FMWordTable : uint8_t {
+#define FM_WORD_TABLE_ENUM(name, first, count, folded) name,
+    FM_WORD_TABLES(FM_WORD_TABLE_ENUM)
+#undef FM_WORD_TABLE_ENUM
+    kFMWordTableCount
+};
+
+// Each table is built on its first use from its consecutive resource strings; a word that
+// occurs twice in one table raises 0x800cc100 (a broken language module). Without a language
+// module the tables stay empty and are tried again on the next use.
+// The index of the word of `length` bytes, or -1.
+int32_t FMWordIndex(FMWordTable table, const char* word, uint32_t length);
+const char* FMWordText(FMWordTable table, uint32_t index);  // the word of an index, or null
+uint32_t FMWordCount(FMWordTable table);                    // entries of the table
+
+// @function names: indexes 259, 260 and 262 are alternative spellings of 55, 196 and 31.
+inline constexpr uint32_t kFMAlternativeSpellings[3][2] = {{259, 55}, {260, 196}, {262, 31}};
 // The index (function number - 31) of an @function name of `length` bytes, or -1; the
-// alternative spellings 259, 260 and 262 answer -1 too. The table is built on first use from
-// the resource strings; a duplicate word there raises 0x800cc100.
+// alternative spellings answer -1 too.
 int32_t FMFunctionIndex(const char* name, uint32_t length);
 const char* FMFunctionName(uint32_t index);  // the name of an index, or null
+uint32_t FMMainSpelling(uint32_t index);     // the index whose spelling an alternative stands for
 // The keyword text i (0 and, 1 or, 2 not) without its "#", or null when the text is missing.
 const char* FMKeywordText(uint32_t i);
 void FMWordsReset();  // forgets the tables (the language changed)

@@ -1,0 +1,22 @@
+// How the cell engine reports failures and reaches its texts.
+#pragma once
+
+#include <cstdint>
+
+// X(name, code)  the cell engine's own codes; the others it reports are the store's and the
+// formula engine's
+#define CE_ERROR_CODES(X)                                                                  \
+    X(kCEErrNotAValue, 0x800cc130)   /* a text that is neither a value nor a formula */
+
+enum CEErrorCode : uint32_t {
+#define CE_ERROR_ENUM(name, code) name = code,
+    CE_ERROR_CODES(CE_ERROR_ENUM)
+#undef CE_ERROR_ENUM
+};
+
+// Shows the message of code through the framework's reporter and raises code to the nearest
+// catching frame; the store's out of memory becomes the framework's. 0xcc136 (a change the
+// document refused) is raised without a message.
+[[noreturn]] void CEReportError(uint32_t code);
+// The text of a resource string of the id's tool (release it with TKResourceRelease), or null.
+const char* CELoadString(uint32_t id);
