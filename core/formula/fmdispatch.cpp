@@ -16,7 +16,7 @@ uint32_t gExtendedBase = 0;
 
 uint32_t gFMBodyImbalances = 0;
 
-void AtFiller(int32_t count)
+void AtUnassigned(int32_t count)
 {
     NStackDropPushNA(uint32_t(count));
 }
@@ -25,14 +25,14 @@ FMBody FMOpBody(uint32_t opcode)
 {
     if (opcode == kFMOpExtended) return AtExtendedCall;
     FMBody b = opcode < std::size(gOpBodies) ? gOpBodies[opcode] : nullptr;
-    return b ? b : AtFiller;
+    return b ? b : AtUnassigned;
 }
 
 FMBody FMExtendedBody(uint32_t number)
 {
     uint32_t i = number - kFMExtendedFirst;
     FMBody b = i < kFMExtendedCount ? gExtendedBodies[i] : nullptr;
-    return b ? b : AtFiller;
+    return b ? b : AtUnassigned;
 }
 
 void FMSetOpBody(uint32_t opcode, FMBody body)

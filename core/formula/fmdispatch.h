@@ -30,7 +30,7 @@ FMBody FMOpBody(uint32_t opcode);
 FMBody FMExtendedBody(uint32_t number);
 void FMSetOpBody(uint32_t opcode, FMBody body);
 void FMSetExtendedBody(uint32_t number, FMBody body);
-void AtFiller(int32_t count);        // drops its arguments and pushes NA
+void AtUnassigned(int32_t count);    // every unassigned opcode: drops its arguments, pushes NA
 void AtExtendedCall(int32_t count);  // the body of opcode 166: the last argument is the number
 // Runs an opcode body, checking in debug builds that it left exactly one result in place of
 // its arguments.

@@ -1,0 +1,34 @@
+// What the list statistics bodies share: the numbers-only flag, the running accumulator of
+// sums and the walk of every argument of a body.
+#pragma once
+
+#include "core/formula/fmdispatch.h"
+
+#include <cstdint>
+
+// While set, every argument walk of the list bodies skips texts and label cells.
+extern bool gATNumbersOnly;
+
+// Sums accumulate beside the stack in extended precision; ERR and NA values are remembered
+// instead of travelling as NaN patterns, so that ERR always wins over NA.
+struct ATAccumulator {
+    long double sum;
+    bool err, na;
+};
+extern ATAccumulator gATSum;
+void ATResetSum();
+void ATAddValue();  // callback: the delivered value added to gATSum and popped
+// The accumulator (divided by divisor) as a number, or its ERR or NA; a result that is not
+// finite is ERR.
+double ATSumResult(long double divisor);
+
+// A walk of the argument on top: FMArgForEachCell, FMArgWalkAll or FMArgWalkNumeric.
+using ATArgWalk = uint32_t (*)(FMCellCallback callback);
+ATArgWalk ATListWalk();  // the numbers-only walk while gATNumbersOnly is set, else the default
+// Walks a copy of each of count arguments, from the first to the last, that lie under `above`
+// entries; the entry on top is the one a walk turns into ERR when a range cannot be read.
+// False on such a failure; *values counts what the walks delivered.
+bool ATWalkArgs(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback callback, uint32_t* values);
+// The count arguments and the above entries over them replaced by the number x (ERR and NA
+// patterns give ERR and NA).
+void ATReplaceArgs(uint32_t count, uint32_t above, double x);

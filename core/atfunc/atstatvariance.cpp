@@ -1,0 +1,53 @@
+// Variances and standard deviations of a list, population and sample forms, in two passes:
+// the mean first, then the squared deviations from it.
+#include "core/atfunc/atstat.h"
+
+#include "core/atfunc/atmath.h"
+#include "core/atfunc/atstat_internal.h"
+#include "core/formula/fmnumeric.h"
+#include "core/formula/fmstack.h"
+
+namespace {
+
+constexpr int32_t kMostArguments = 96;
+
+// The walk keeps the mean just below each delivered value.
+void AddSquaredDeviation() { gATSum.sum += AtAddSquaredDiff(0.0); }
+
+// divisorOffset: 1 for the sample forms, 0 for the population forms.
+void AtListVariance(int32_t count, uint32_t divisorOffset)
+{
+    uint32_t n = uint32_t(count), values;
+    if (count > kMostArguments) {
+        NStackDropPushErr(n);
+        return;
+    }
+    ATResetSum();
+    FMNStackPushZero();
+    if (!ATWalkArgs(n, 1, ATListWalk(), ATAddValue, &values) || values < divisorOffset + 1) {
+        ATReplaceArgs(n, 1, FMErrValue());
+        return;
+    }
+    double mean = ATSumResult(values);
+    if (FMNumberErrKind(mean)) {
+        ATReplaceArgs(n, 1, mean);
+        return;
+    }
+    NStackPushReal(mean);
+    gATSum.sum = 0;
+    ATWalkArgs(n, 2, ATListWalk(), AddSquaredDeviation, &values);
+    ATReplaceArgs(n, 2, ATSumResult(values - divisorOffset));
+}
+
+void StdDev(int32_t count, uint32_t divisorOffset)
+{
+    AtListVariance(count, divisorOffset);
+    AtSquareRoot(1);
+}
+
+}  // namespace
+
+void AtListVarPopulation(int32_t count) { AtListVariance(count, 0); }
+void AtListVarSample(int32_t count) { AtListVariance(count, 1); }
+void AtListStdDevPopulation(int32_t count) { StdDev(count, 0); }
+void AtListStdDevSample(int32_t count) { StdDev(count, 1); }
