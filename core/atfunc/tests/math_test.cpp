@@ -1,0 +1,82 @@
+// The mathematical @functions: the case table, the generator's sequence, and bodies called
+// directly (as the sibling libraries do) with counts they do not take.
+#include "core/atfunc/tests/atfunc_fixture.h"
+
+#include <cmath>
+
+namespace {
+
+TEST_F(AtFuncTest, MathCases) { RunCases("math_cases.txt"); }
+
+constexpr uint64_t kModulus = 2147483647;
+
+uint64_t NextState()
+{
+    AtRandom(0);
+    double r = FMNStackAt(0)->number;
+    FMNStackDrop();
+    EXPECT_GT(r, 0.0);
+    EXPECT_LT(r, 1.0);
+    return uint64_t(std::llround(r * double(kModulus)));
+}
+
+TEST_F(AtFuncTest, RandomFollowsTheMinimalStandardGenerator)
+{
+    uint64_t s = NextState();
+    for (int i = 0; i < 50; ++i) {
+        uint64_t next = NextState();
+        EXPECT_EQ(next, 16807 * s % kModulus);
+        s = next;
+    }
+}
+
+TEST_F(AtFuncTest, RandomIntegerTakesOneStepAndStaysInItsBounds)
+{
+    uint64_t s = NextState();
+    NStackPushReal(1);
+    NStackPushReal(6);
+    AtRandomInteger(2);
+    double r = FMNStackAt(0)->number;
+    FMNStackDrop();
+    EXPECT_EQ(r, std::trunc(1 + double(16807 * s % kModulus) / double(kModulus) * 6));
+    EXPECT_EQ(NextState(), 16807 * 16807 % kModulus * s % kModulus);
+    for (int i = 0; i < 200; ++i) {
+        NStackPushReal(-3);
+        NStackPushReal(3);
+        AtRandomInteger(2);
+        double v = FMNStackAt(0)->number;
+        FMNStackDrop();
+        ASSERT_EQ(v, std::trunc(v));
+        ASSERT_GE(v, -3);
+        ASSERT_LE(v, 3);
+    }
+}
+
+TEST_F(AtFuncTest, BodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
+{
+    const struct {
+        FMBody body;
+        int32_t wrong;
+    } cases[] = {
+        {AtAbsolute, 2},   {AtTruncate, 0},     {AtSquareRoot, 2},       {AtLog10, 2},
+        {AtNaturalLog, 0}, {AtPi, 1},           {AtSine, 2},             {AtCosine, 0},
+        {AtTangent, 2},    {AtArcTangent2, 1},  {AtArcTangent, 2},       {AtArcSine, 2},
+        {AtArcCosine, 3},  {AtExponential, 2},  {AtRemainder, 3},        {AtRandom, 1},
+        {AtRoundDigits, 1}, {AtFlooredModulo, 1}, {AtFracPriceToDecimal, 3}, {AtDecimalToFracPrice, 1},
+        {AtRandomInteger, 3}, {AtRoundUp, 4},   {AtRoundDown, 0},        {AtRoundToMultiple, 1},
+        {AtRoundTowardZero, 3}, {AtRoundOdd, 2}, {AtRoundEven, 0},       {AtQuotient, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " with " << c.wrong);
+        NStackPushReal(42);  // an enclosing operand
+        for (int32_t i = 0; i < c.wrong; ++i) NStackPushReal(1.5);
+        c.body(c.wrong);
+        ASSERT_EQ(FMNStackDepth(), 2u);
+        EXPECT_EQ(Describe(), "ERR");
+        FMNStackDrop();
+        EXPECT_EQ(Describe(), "42");
+        FMNStackDrop();
+    }
+}
+
+}  // namespace
