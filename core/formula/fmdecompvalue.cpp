@@ -1,0 +1,41 @@
+// The value side of formula text that the cell engine lends: value parsing, the general number
+// format and the cell pointer, with the engine's own number text until the engine registers.
+#include "core/formula/fmdecomp.h"
+
+#include "core/formula/fmnumscan.h"
+#include "core/formula/fmsyntax.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const FMValueTextHooks* g_hooks;
+
+}  // namespace
+
+void FMSetValueTextHooks(const FMValueTextHooks* hooks) { g_hooks = hooks; }
+
+uint32_t FMParseValueLength(const char* text, uint32_t length)
+{
+    if (g_hooks && g_hooks->parseLength) return g_hooks->parseLength(text, length);
+    const char* p = text;
+    FMDigitRecord digits;
+    return FMScanNumber(&p, FMDecimalChar(), &digits) ? uint32_t(p - text) : 0;
+}
+
+uint32_t FMFormatGeneral(char* out, double x)
+{
+    if (g_hooks && g_hooks->formatGeneral) return g_hooks->formatGeneral(out, x);
+    int n = std::snprintf(out, 513, "%.15G", x);
+    if (n < 0) n = 0;
+    if (char* point = std::strchr(out, '.')) *point = FMDecimalChar();
+    return uint32_t(n);
+}
+
+CMCellAddr FMCurrentCell()
+{
+    if (g_hooks && g_hooks->currentCell) return g_hooks->currentCell();
+    return CMAddrMake(0, 0, 0);
+}
