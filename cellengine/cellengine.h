@@ -6,3 +6,4 @@
 #include "cellengine/cecellvalue.h"  // cells read and set as CECellValue records; conversions
 #include "cellengine/cereport.h"     // CEReportError, the engine's error codes and texts
 #include "cellengine/cewords.h"      // @function names, keywords, units, prefixes, reserved names
+#include "cellengine/cevaluetext.h"  // value parsing and formatting, format words, day serials

@@ -1,0 +1,98 @@
+// The values of format_cases.txt shown by their format words.
+#include "cellengine/tests/format_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct Case {
+    int line;
+    std::string setting;  // a "set" line, else empty
+    uint32_t word = 0, width = 20;
+    std::string value, text;
+};
+
+std::vector<Case> ReadCases()
+{
+    std::ifstream in(std::string(VYN_TEST_DATA) + "/format_cases.txt");
+    std::vector<Case> cases;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (line.empty() || line[0] == '#') continue;
+        Case c;
+        c.line = n;
+        if (line.rfind("set ", 0) == 0) {
+            c.setting = line.substr(4);
+            cases.push_back(c);
+            continue;
+        }
+        size_t quote = line.find('"');
+        std::istringstream fields(line.substr(0, quote));
+        std::string word, extra;
+        fields >> word >> c.value >> extra;
+        c.word = uint32_t(std::stoul(word, nullptr, 0));
+        if (!extra.empty() && extra[0] == 'w') c.width = uint32_t(std::stoul(extra.substr(1)));
+        c.text = line.substr(quote + 1, line.rfind('"') - quote - 1);
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+CECellValue ValueOf(const std::string& s)
+{
+    CECellValue v{};
+    if (s == "blank") v.kind = kCEValueBlank;
+    else if (s == "text") {
+        v.kind = kCEValueString;
+        v.payload.text = "12";
+    } else if (s == "ERR") v.kind = kCEValueErr;
+    else if (s == "NA") v.kind = kCEValueNA;
+    else if (s.rfind("packed:", 0) == 0) {
+        v.kind = kCEValuePacked;
+        v.payload.packed = uint32_t(std::stoul(s.substr(7), nullptr, 16));
+    } else {
+        v.kind = kCEValueNumber;
+        v.payload.number = std::strtod(s.c_str(), nullptr);
+    }
+    return v;
+}
+
+class FormatValuesTest : public FormatTest {
+protected:
+    void Apply(const std::string& setting)
+    {
+        std::istringstream in(setting);
+        std::string key, value;
+        in >> key >> value;
+        if (key == "country") intl_.country = std::stoi(value);
+        else if (key == "negative") intl_.negativeStyle = std::stoi(value);
+        else if (key == "decimal") std::snprintf(intl_.decimal, sizeof intl_.decimal, "%s", value.c_str());
+        else if (key == "thousands") std::snprintf(intl_.thousands, sizeof intl_.thousands, "%s", value.c_str());
+        else if (key == "catalogue") CESetNumberFormatTool(value == "on" ? &catalogue_ : nullptr);
+        else FAIL() << "unknown setting " << setting;
+        intl_.decimalLength = uint32_t(std::strlen(intl_.decimal));
+        intl_.thousandsLength = uint32_t(std::strlen(intl_.thousands));
+    }
+};
+
+TEST_F(FormatValuesTest, TableOfValues)
+{
+    std::vector<Case> cases = ReadCases();
+    ASSERT_FALSE(cases.empty());
+    for (const Case& c : cases) {
+        if (!c.setting.empty()) {
+            Apply(c.setting);
+            continue;
+        }
+        CECellValue v = ValueOf(c.value);
+        char buffer[kCETextRoom];
+        std::memset(buffer, 'x', sizeof buffer);
+        uint32_t n = CEFormatValueText(buffer, c.width, &v, c.word, nullptr);
+        EXPECT_EQ(std::string(buffer), c.text) << "format_cases.txt line " << c.line;
+        EXPECT_EQ(n, c.text.size()) << "format_cases.txt line " << c.line;
+    }
+}
+
+}  // namespace
