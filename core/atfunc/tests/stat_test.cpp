@@ -1,0 +1,123 @@
+// List statistics @functions: the case table over stored cells, argument lists at the
+// variance bodies' limit, references that no longer resolve, and the general pool's figures
+// around every body, also when its temporary array cannot be had.
+#include "core/atfunc/tests/atfunc_fixture.h"
+#include "framework/kernel/tkmemory.h"
+#include "platform/services/svcmemory.h"
+
+namespace {
+
+class StatTest : public AtFuncTest {
+protected:
+    void SetUp() override
+    {
+        AtFuncTest::SetUp();
+        struct {
+            const char* cell;  // column letter and row
+            const char* label;
+            double number;
+        } cells[] = {
+            {"B1", nullptr, 7},  {"B2", nullptr, 5},  {"B3", nullptr, 3},     {"C1", nullptr, 1},
+            {"C2", "x", 0},      {"C4", nullptr, 3},  {"D1", nullptr, 2},     {"D3", nullptr, 4},
+            {"E1", nullptr, 2},  {"F1", nullptr, 1},  {"F2", nullptr, 2},     {"F3", nullptr, 3},
+            {"G1", nullptr, 4},  {"G2", nullptr, 5},  {"G3", nullptr, 6},     {"F5", nullptr, 1},
+            {"G5", nullptr, 2},  {"H5", nullptr, 3},  {"H1", "", 0},          {"H2", "y", 0},
+            {"H4", nullptr, 5},  {"I1", nullptr, 5},  {"I2", nullptr, 5},     {"I3", nullptr, 3},
+            {"J1", nullptr, 1e308}, {"J2", nullptr, 1e308},
+        };
+        for (const auto& c : cells) {
+            CMCellAddr a = CMAddrMake(uint32_t(c.cell[0] - 'A'), uint32_t(c.cell[1] - '1'), 0);
+            ASSERT_EQ(c.label ? CMPutLabel(a, c.label, '\'') : CMPutNumber(a, &c.number), 0u) << c.cell;
+        }
+        ASSERT_EQ(CMPutError(CMAddrMake(3, 1, 0), kCMValueNA), 0u);   // D2
+        ASSERT_EQ(CMPutError(CMAddrMake(4, 1, 0), kCMValueErr), 0u);  // E2
+        ASSERT_EQ(CMPutError(CMAddrMake(4, 2, 0), kCMValueNA), 0u);   // E3
+    }
+};
+
+TEST_F(StatTest, StatCases) { RunCases("stat_cases.txt"); }
+
+// More arguments than the compiler lets a formula have reach the bodies from other callers.
+TEST_F(StatTest, VariancesTakeAtMost96Arguments)
+{
+    for (uint32_t opcode : {87u, 88u, 135u, 136u, 157u, 158u, 159u, 160u}) {
+        for (int32_t count : {96, 97}) {
+            for (int32_t i = 0; i < count; ++i) FMNStackPushOne();
+            FMCallBody(FMOpBody(opcode), count);
+            EXPECT_EQ(FMNStackDepth(), 1u) << opcode;
+            EXPECT_EQ(Describe(), count == 96 ? "0" : "ERR") << opcode << " with " << count;
+            FMNStackDropN(FMNStackDepth());
+        }
+    }
+}
+
+// A name deleted after the formula was compiled leaves a reference that does not resolve: the
+// walks report it and the result is ERR, also inside a larger expression.
+TEST_F(StatTest, ReferencesThatDoNotResolveGiveErr)
+{
+    const char* formulas[] = {
+        "@SUM(GONE)",        "@SUM(1;GONE;2)",   "@AVG(GONE)",       "@COUNT(GONE)",   "@PURECOUNT(GONE)",
+        "@MIN(GONE)",        "@MAX(1;GONE)",     "@VAR(GONE)",       "@STDS(1;GONE)",  "@RANK(1;GONE)",
+        "@SUMPRODUCT(GONE)", "@SUMPRODUCT(F1..F2;GONE)",            "@COUNTBLANK(GONE)", "1+@COUNT(GONE)",
+    };
+    for (const char* formula : formulas) {
+        CMRefRecord range;
+        CMRefMakeRange(&range, CMAddrMake(5, 0, 0), CMAddrMake(5, 1, 0));
+        CMRefHandle name = 0;
+        ASSERT_EQ(CMNameDefine("GONE", &range, 0, &name), 0u);
+        Compiled code = Compile(formula, false);
+        ASSERT_EQ(code.result, 0u) << formula;
+        ASSERT_EQ(CMNameDelete(name), 0u);
+        FMEvalFormula(code.code.data());
+        EXPECT_EQ(Describe(), "ERR") << formula;
+        FMNStackDrop();
+        FMFormulaReleaseRefs(kCell, code.code.data());
+    }
+}
+
+// The array of resolved ranges is the only temporary; without memory for it the result is ERR.
+TEST_F(StatTest, GeneralPoolReturnsToItsStart)
+{
+    struct {
+        const char* formula;
+        bool needsMemory;
+    } cases[] = {
+        {"@SUM(C1..C4;D1..D3)", false},
+        {"@AVG(!C3)", false},
+        {"@COUNT(A1..A5)", false},
+        {"@MIN(D1..D3;A4)", false},
+        {"@VARS(5)", false},
+        {"@STD(1;2;3;4)", false},
+        {"@PURESTDS(C1..C4)", false},
+        {"@RANK(4;B1..B3)", false},
+        {"@RANK(5;B1..B3;2)", false},
+        {"@COUNTBLANK(H1..H4)", false},
+        {"@SUMPRODUCT(F1..F3;G1..G3)", true},
+        {"@SUMPRODUCT(F1..F3;F5..H5)", true},
+        {"@SUMPRODUCT(F1..F3;@NA)", true},
+        {"@SUMPRODUCT(F1..F3;G1..G3;F1..F3;G1..G3;F1..F3)", true},
+    };
+    // The first refused request gives the kernel's reserve back; let that happen before counting.
+    SvcFailAllocation(1);
+    EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);
+    SvcFailAllocation(0);
+    for (const auto& c : cases) {
+        Compiled code = Compile(c.formula, false);
+        ASSERT_EQ(code.result, 0u) << c.formula;
+        for (bool refuse : {false, true}) {
+            size_t bytes = TKPoolBytesInUse(kTKGeneralPool), blocks = TKPoolBlocksInUse(kTKGeneralPool);
+            SvcFailAllocation(refuse ? 1 : 0, true);
+            FMEvalFormula(code.code.data());
+            SvcFailAllocation(0);
+            if (refuse && c.needsMemory) {
+                EXPECT_EQ(Describe(), "ERR") << c.formula;
+            }
+            FMNStackDrop();
+            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes) << c.formula << (refuse ? " without memory" : "");
+            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks) << c.formula << (refuse ? " without memory" : "");
+        }
+        FMFormulaReleaseRefs(kCell, code.code.data());
+    }
+}
+
+}  // namespace
