@@ -7,6 +7,7 @@
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -55,27 +56,32 @@ bool StoreWhole(CMCellAddr a, uint64_t payload, uint8_t type)
 uint32_t CMCellChangeCheck(CMCellAddr a)
 {
     const CMStoreHooks* h = CMStoreGetHooks();
-    if (CMStore().alt || CMStore().bulk || !h || !h->allowChange) return 0;
+    if (CMStore().alt || CMInRangeChange(a) || !h || !h->allowChange) return 0;
     uint16_t file = uint16_t(CMSheetFileIndex(CMGlobalSheet(CMAddrSheet(a))));
     return h->allowChange(a, a, file) ? uint32_t(kCMErrChangeRefused) : 0;
+}
+
+void CMSheetMarkChanged(CMSheetEntry* e, CMCellAddr first, CMCellAddr last)
+{
+    uint16_t r1 = uint16_t(CMAddrRow(first)), c1 = uint16_t(CMAddrColumn(first));
+    uint16_t r2 = uint16_t(CMAddrRow(last)), c2 = uint16_t(CMAddrColumn(last));
+    if (e->changed[0] == 0xFFFF) {
+        e->changed[0] = r1, e->changed[1] = c1, e->changed[2] = r2, e->changed[3] = c2;
+        return;
+    }
+    e->changed[0] = std::min(e->changed[0], r1);
+    e->changed[1] = std::min(e->changed[1], c1);
+    e->changed[2] = std::max(e->changed[2], r2);
+    e->changed[3] = std::max(e->changed[3], c2);
 }
 
 void CMCellChanged(CMCellAddr a)
 {
     CMStoreState& s = CMStore();
-    if (s.alt || s.bulk) return;
+    if (s.alt || CMInRangeChange(a)) return;
     CMSheetEntry* e = CMSheetAt(CMAddrSheet(a));
     if (!e) return;
-    uint16_t row = uint16_t(CMAddrRow(a)), column = uint16_t(CMAddrColumn(a));
-    if (e->changed[0] == 0xFFFF) {
-        e->changed[0] = e->changed[2] = row;
-        e->changed[1] = e->changed[3] = column;
-    } else {
-        if (row < e->changed[0]) e->changed[0] = row;
-        if (column < e->changed[1]) e->changed[1] = column;
-        if (row > e->changed[2]) e->changed[2] = row;
-        if (column > e->changed[3]) e->changed[3] = column;
-    }
+    CMSheetMarkChanged(e, a, a);
     const CMStoreHooks* h = CMStoreGetHooks();
     if (h && h->cellChanged) h->cellChanged(a);
     CMRecalcCellChanged(a);
@@ -86,7 +92,7 @@ uint32_t CMCellSaveOld(CMCellAddr a, uint64_t payload, uint8_t type, bool copy)
     uint8_t kind = type & kCMKindMask;
     bool owns = CMKindOwnsRecord(kind);
     if (kind == kCMKindFormula)
-        return copy ? uint32_t(kCMErrBadRecord) : CMFormulaSaveOld(a, static_cast<CMFormulaRecord*>(WordPointer(payload)), type);
+        return CMFormulaSaveOld(a, static_cast<CMFormulaRecord*>(WordPointer(payload)), type, copy);
     if (owns && copy) {
         void* record = WordPointer(payload);
         void* dup = NewRecord(a, record, CMRecordSize(kind, record));
@@ -104,7 +110,7 @@ uint32_t CMCellReleaseOld(CMCellAddr a)
 {
     uint64_t payload;
     uint8_t type = Peek(a, &payload);
-    if (CMUndoJournalling()) {
+    if (CMJournalCell(a)) {
         if (!type) {
             CMCellAddr global = CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMGlobalSheet(CMAddrSheet(a)));
             return CMSaveUndoBytes(1, &global, sizeof global);
@@ -236,7 +242,7 @@ uint32_t CMPutCell(CMCellAddr a, const CMCellContents* contents, uint32_t whole)
     uint8_t oldType = Peek(a, &old);
     uint8_t type = whole ? uint8_t(contents->type) : uint8_t((oldType & 0xF0) | kind);
     // While journalling the old contents go to the journal, so that undo still has them.
-    if (oldType && CMUndoJournalling()) {
+    if (oldType && CMJournalCell(a)) {
         if (uint32_t rc = CMCellSaveOld(a, old, oldType, false)) return rc;
     } else {
         CMRecordFree(oldType, old);
@@ -287,7 +293,7 @@ uint32_t CMCellErase(CMCellAddr a, uint32_t whole)
     uint64_t payload;
     uint8_t type = Peek(a, &payload);
     if (!type || (!whole && !(type & kCMKindMask))) return 0;
-    if (CMUndoJournalling()) {
+    if (CMJournalCell(a)) {
         if (uint32_t rc = CMCellSaveOld(a, payload, type, false)) return rc;
     } else {
         CMRecordFree(type, payload);

@@ -4,6 +4,7 @@
 
 #include "core/cellmgr/cmcells_internal.h"
 #include "core/cellmgr/cmref.h"
+#include "core/cellmgr/cmref_internal.h"
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
 
@@ -103,6 +104,34 @@ void CMFormulaReleaseRefs(CMFormulaRecord* r, uint32_t mode)
         else if (mode & kReleaseOwnRecords) CMRefRelease(sheet, handle, -1);
     }
     if (mode & kReleaseFromChain) CMFormulaChainRemove(r);
+}
+
+CMFormulaRecord* CMFormulaDuplicate(CMCellAddr a, const CMFormulaRecord* r)
+{
+    TKPoolId pool = CMSheetHeap(CMGlobalSheet(CMAddrSheet(a)));
+    uint32_t size = uint32_t(kCMFormulaHeader + CMFormulaLength(r));
+    auto* copy = pool ? static_cast<CMFormulaRecord*>(CMPoolAlloc(pool, size)) : nullptr;
+    if (!copy) return nullptr;
+    std::memcpy(static_cast<void*>(copy), r, size);
+    copy->orderLink = copy->previous = copy->next = nullptr;
+    copy->lengthWord &= kCMCodeLengthMask;
+    if (CMValueKind(r->value) == kCMValueString && r->value.text &&
+        !(copy->value.text = CMPoolDupString(CMCoreStringPool(), r->value.text))) {
+        CMMemFree(copy);
+        return nullptr;
+    }
+    // The copy holds its own uses of what the code refers to, as its release will drop them.
+    const uint8_t* code = CMFormulaCode(copy);
+    const uint8_t* end = code + CMFormulaLength(copy);
+    for (const uint8_t* p = code; CMCodeElemWithin(p, end); p = CMCodeElemNextEx(p)) {
+        if (*p != kOpRef) continue;
+        CMRefHandle handle = uint32_t(p[1] | p[2] << 8 | p[3] << 16 | uint32_t(p[4]) << 24);
+        const CMRefRecord* ref = CMRefGet(handle);
+        if (!ref) continue;
+        uint8_t kind = ref->kind & 0x0F;
+        if (kind == kCMRefName || (kind != kCMRefIndirectName && !(ref->kind & 0x40))) CMRefHold(handle);
+    }
+    return copy;
 }
 
 void CMFormulaRelease(CMFormulaRecord* r, uint32_t mode)

@@ -4,6 +4,7 @@
 #include "core/cellmgr/cmrecalc_internal.h"
 
 #include "core/cellmgr/cmcells_internal.h"
+#include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
 
@@ -51,14 +52,17 @@ void CMRegisterFormulaReplays()
     CMDeferRegister(kDeferFormula, ReleaseFormula);
 }
 
-uint32_t CMFormulaSaveOld(CMCellAddr a, CMFormulaRecord* r, uint8_t type)
+uint32_t CMFormulaSaveOld(CMCellAddr a, CMFormulaRecord* r, uint8_t type, bool copy)
 {
-    FormulaUndo u{r, CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMGlobalSheet(CMAddrSheet(a))), type};
-    if (uint32_t rc = CMSaveUndoBytes(kOpFormula, &u, sizeof u)) return rc;
-    if (uint32_t rc = CMDeferOp(&r, kDeferFormula, sizeof r)) {
-        CMUndoDropLast();
+    CMFormulaRecord* saved = copy ? CMFormulaDuplicate(a, r) : r;
+    if (!saved) return kCMErrOutOfMemory;
+    FormulaUndo u{saved, CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMGlobalSheet(CMAddrSheet(a))), type};
+    uint32_t rc = CMSaveUndoBytes(kOpFormula, &u, sizeof u);
+    if (!rc && (rc = CMDeferOp(&saved, kDeferFormula, sizeof saved))) CMUndoDropLast();
+    if (rc) {
+        if (copy) ReleaseFormula(&saved);
         return rc;
     }
-    CMFormulaChainRemove(r);
+    if (!copy) CMFormulaChainRemove(r);
     return 0;
 }

@@ -4,6 +4,7 @@
 // point.
 #include "core/cellmgr/cmrecalc_internal.h"
 
+#include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmstore_internal.h"
 #include "framework/kernel/tkframe.h"
 #include "platform/win32/w32clock.h"
@@ -142,7 +143,7 @@ void CMRecalcAll()
 void CMFormulaEvalNow(CMFormulaRecord* r)
 {
     CMFormulaEvaluate(r);
-    if (!CMStore().bulk) CMCellValuesChanged(r->address);
+    if (!CMInRangeChange(r->address)) CMCellValuesChanged(r->address);
 }
 
 uint32_t CMRecalcDriver(uint32_t flags)
@@ -204,6 +205,8 @@ void CMRecalcFinish(uint32_t flags)
     CMRecalcRun& run = gCMRecalc;
     if (!(flags & 1)) return;
     if (run.state & kCMStateCellMarks) CMCellMarksClear();
+    if (run.state & (kCMStateGlobalRefs | kCMStateFileRefs | kCMStateSharedRefs))
+        CMRefMarksClear(run.state & kCMStateSharedRefs, run.state & (kCMStateGlobalRefs | kCMStateFileRefs), kCMRefChanged);
     run.state &= kCMStateDirty;
     run.finished = false;
 }

@@ -27,6 +27,9 @@ void CMCellMarksClear();
 void CMRangeMark(CMCellAddr first, CMCellAddr last);  // every cell of a range of global sheets
 uint32_t CMRangeHasMarks(CMCellAddr first, CMCellAddr last);
 uint32_t CMFormulaDependsOnMarks(const CMFormulaRecord* r);  // 1 when an operand's cell or range changed
+// What a reference stands for changed (a name redefined, a range moved): the record is marked
+// and, for kinds that formulas read, their recalculation requested.
+void CMRefChanged(uint32_t handle);
 uint32_t CMRecalcState();
 
 // --- Changes and requests ---
@@ -37,6 +40,41 @@ void CMRecalcPropagate();                // requests a recalculation
 uint32_t CMPropagationSuppress(uint32_t flag);  // sets or clears the suppression; the flag
 void CMRecalcHeldRequest();             // a request held while suppressed becomes a real one
 void CMRecalcAll();                     // every formula of the chain dirty
+
+// --- Range changes (ranges are reference records; their cells in global sheets) ---
+// The document's consent to changing a range: 0, or the code it refuses with (0x8006c102 a
+// protected sheet, 0x8006c103 a protected cell; 0x000cc136 when it gives none).
+uint32_t CMRangeCheck(const struct CMRefRecord* range);
+// Opens the change of a range: checked, then with flag 1 (while journalling) its old cells
+// journalled as a block, with flag 4 its cells erased first; flags 2 and 8 keep the end from
+// marking the range. Single stores inside it are neither checked nor reported. 0 or an error.
+uint32_t CMRangeChangeBegin(const struct CMRefRecord* range, uint32_t flags);
+void CMRangeChangeEnd();  // the range reported and marked once; the pending change ends
+// Answers nonzero to keep a cell that a range erase would clear.
+using CMEraseVeto = uint32_t (*)(CMCellAddr a, void* user);
+// Erases a range's cells: flag 1 the contents (journalled or freed, reported), flag 2 the cell
+// flags too (slots that carry only flags included). 0, the check's refusal or a journal error.
+uint32_t CMRangeErase(const struct CMRefRecord* range, CMEraseVeto veto, void* user, uint32_t flags);
+
+// --- Flagged-cell walks over a column's blocks ---
+// A walk's request: the column and sheet (window-relative) in cell, the rows, the callback and
+// the mode (4: formulas only; 0x1000: cells that carry only attached data count too). The walk
+// sets the row of cell before each call; a callback that changed the store's layout sets restart.
+struct CMFlaggedWalk {
+    CMCellAddr cell;
+    uint32_t firstRow, lastRow;
+    uint32_t (*callback)(struct CMFlaggedWalk* walk, struct CMCellBlock* block);  // nonzero stops
+    uint32_t mode;
+    void* context;
+    bool restart;
+};
+uint32_t CMSheetForEachFlagged(CMFlaggedWalk* walk);  // 0, or the callback's answer that stopped it
+int32_t CMBlockFirstFlagged(struct CMCellBlock* block);  // first used slot from the cached one, or -1
+// A block of the current sheet freed with the undo step when journalling (and no file is read
+// in), else at once; 0 or 0x800cc101.
+uint32_t CMFreeBlockUndoable(struct CMCellBlock* block);
+// Journals data for operation op with the range's first sheet byte in front, while journalling.
+uint32_t CMSaveRangeChangeUndo(int32_t op, const struct CMRefRecord* range, const void* data, uint32_t length);
 
 // --- Driver ---
 // Flags: 1 the dependency pass only, 2 in slices that stop for waiting work, 4 only flush the

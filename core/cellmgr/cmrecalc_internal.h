@@ -51,8 +51,12 @@ void CMRegisterFormulaReplays();
 // evaluates it at once under manual recalculation. 0 or 0x800cc101 (the record is freed).
 uint32_t CMFormulaPlace(CMCellAddr a, CMFormulaRecord* r, uint8_t type, uint32_t chainFlags);
 // Journals a formula that is replaced (operation 4): it leaves the chain and waits in the
-// journal with its references until undo puts it back or the step goes.
-uint32_t CMFormulaSaveOld(CMCellAddr a, CMFormulaRecord* r, uint8_t type);
+// journal with its references until undo puts it back or the step goes. With copy a copy is
+// journalled instead and the formula stays where it is.
+uint32_t CMFormulaSaveOld(CMCellAddr a, CMFormulaRecord* r, uint8_t type, bool copy);
+// A copy of a record in the cell's sheet pool with its own string and reference uses, in no
+// chain; null when memory runs out.
+CMFormulaRecord* CMFormulaDuplicate(CMCellAddr a, const CMFormulaRecord* r);
 // Frees a string value, then with any of mode 0xE0 releases the code's references (0x40: the
 // record leaves the chain, 0x80: its own reference records go back).
 void CMFormulaRelease(CMFormulaRecord* r, uint32_t mode);

@@ -4,6 +4,7 @@
 #include "core/cellmgr/cmrecalc_internal.h"
 
 #include "core/cellmgr/cmref.h"
+#include "core/cellmgr/cmref_internal.h"
 #include "core/cellmgr/cmstore_internal.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@ namespace {
 
 constexpr uint8_t kOpCell = 1;
 constexpr uint8_t kOpRef = 2;
-constexpr uint8_t kRefChanged = 0x80;
 
 uint32_t Word(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 
@@ -118,17 +118,59 @@ uint32_t CMFormulaDependsOnMarks(const CMFormulaRecord* r)
             continue;
         }
         if (*p != kOpRef) continue;
-        const CMRefRecord* ref = CMRefGet(Word(p + 1));
+        CMRefHandle handle = Word(p + 1);
+        const CMRefRecord* ref = CMRefGet(handle);
         if (!ref) continue;
-        if (ref->kind & kRefChanged) return 1;
+        if (CMRefMarks(handle) & kCMRefChanged) return 1;
         if (!(gCMRecalc.state & kCMStateCellMarks)) continue;
         uint8_t kind = ref->kind & 0x0F;
         if (kind != kCMRefCell && kind != kCMRefName && kind != kCMRefPlainRange) continue;
         CMRefRecord range;
         // A range of a linked file that is not loaded has no cells here to change.
-        if (CMRefResolve(ref, &range, 2) == 0 && CMRangeHasMarks(range.first, range.last)) return 1;
+        if (CMRefResolve(ref, &range, 2) != 0 || !CMRangeHasMarks(range.first, range.last)) continue;
+        // A range written with two corners carries the change for the formulas that share it.
+        if (ref->flags & kCMRefTwoCorners) {
+            CMRefMarksSet(handle, kCMRefChanged);
+            gCMRecalc.state |= kCMStateSharedRefs;
+        }
+        return 1;
     }
     return 0;
+}
+
+void CMRefChanged(CMRefHandle handle)
+{
+    const CMRefRecord* ref = CMRefGet(handle);
+    if (!ref) return;
+    if (gCMRecalc.finished) CMRecalcFinish(1);
+    bool used = CMRefUseCount(handle) != 0;
+    uint32_t bits = 0;
+    switch (ref->kind & 0x0F) {
+    case kCMRefCell:
+    case kCMRefName:
+    case kCMRefFreeSlot:
+        bits = CMRefIsShared(handle) ? 0x13 : 0x0B;
+        break;
+    case kCMRefLocalName:
+    case kCMRefExternalName:
+    case kCMRefDeleted:
+    case kCMRefAnalysisName:
+    case kCMRefAnyFileName:
+        bits = used ? 0x07 : 0;
+        break;
+    case kCMRefExternalLoaded:
+    case kCMRefExternalUnloaded:
+        bits = used ? uint32_t(kCMStateGlobalRefs) : 0u;
+        break;
+    case kCMRefDefinedName:
+        bits = kCMStateGlobalRefs;
+        break;
+    default:
+        return;
+    }
+    CMRefMarksSet(handle, kCMRefChanged);
+    gCMRecalc.state |= bits;
+    if (bits & kCMStateDirty) CMRecalcPropagate();
 }
 
 uint32_t CMRecalcState() { return gCMRecalc.state; }

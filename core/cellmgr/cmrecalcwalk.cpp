@@ -78,7 +78,7 @@ void CMFormulaMarkDirtyQuiet(CMFormulaRecord* r)
 {
     r->flags |= kCMFormulaDirty;
     gCMRecalc.state |= kCMStateDirty;
-    if (CMStore().bulk) return;
+    if (CMInRangeChange(r->address)) return;
     CMCellValuesChanged(r->address);
     CMCellMarkSet(r->address);
     gCMRecalc.state |= kCMStateCellMarks;
@@ -89,7 +89,7 @@ void CMFormulaMarkDirty(CMFormulaRecord* r)
 {
     r->flags |= kCMFormulaDirty;
     gCMRecalc.state |= kCMStateDirty;
-    if (CMStore().bulk) return;
+    if (CMInRangeChange(r->address)) return;
     CMCellMarkSet(r->address);
     gCMRecalc.state |= kCMStateCellMarks;
     gCMRecalc.fromStore = true;

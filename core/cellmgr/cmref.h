@@ -85,6 +85,10 @@ void CMRefRelease(uint32_t sheet, CMRefHandle handle, int32_t fileIndex);
 void CMRefUse(CMRefHandle handle, int flag);
 uint32_t CMRefUseCount(CMRefHandle handle);  // uses held now, 0 for a free handle
 uint32_t CMRefLiveCount();                   // records in use (leak checks)
+// Recalculation marks of a record (kCMRefChanged), kept beside it: 0 for a free handle.
+uint8_t CMRefMarks(CMRefHandle handle);
+void CMRefMarksSet(CMRefHandle handle, uint8_t bits);
+void CMRefMarksClear(bool shared, bool counted, uint8_t bits);  // over the records of those classes
 // Resolves any reference into a plain range in global sheets (names followed); flag 2 refuses an
 // unloaded external file with 0x800cc105, flag 4 keeps the corners as they are; 0 or 0x800cc107.
 uint32_t CMRefResolve(const CMRefRecord* record, CMRefRecord* out, uint32_t flags);

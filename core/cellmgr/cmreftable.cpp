@@ -21,6 +21,7 @@ struct Entry {
     uint32_t uses;
     uint32_t nextFree;  // index + 1 of the next free entry
     uint8_t state;
+    uint8_t marks;  // recalculation marks, kept beside the record so that its content stays its key
 };
 
 struct Table {
@@ -123,6 +124,7 @@ void Give(CMRefHandle handle, Entry* e)
     if (e->state == kShared) Unindex(e->record);
     e->state = kFree;
     e->uses = 0;
+    e->marks = 0;
     e->nextFree = g_table.freeHead;
     g_table.freeHead = handle;
     --g_table.live;
@@ -213,6 +215,48 @@ void CMRefUse(CMRefHandle handle, int flag)
     }
 }
 
+void CMRefEditAll(bool (*fn)(CMRefHandle handle, CMRefRecord* record, void* user), void* user)
+{
+    bool changed = false;
+    for (uint32_t b = 0; b < g_table.blockCount; ++b)
+        for (uint32_t i = 0; i < kBlockRecords; ++i)
+            if (Entry* e = &g_table.blocks[b][i]; e->state != kFree) changed |= fn(b * kBlockRecords + i + 1, &e->record, user);
+    if (!changed || !g_table.slotCount) return;
+    std::memset(g_table.slots, 0, g_table.slotCount * sizeof(CMRefHandle));
+    g_table.sharedCount = 0;
+    for (uint32_t b = 0; b < g_table.blockCount; ++b)
+        for (uint32_t i = 0; i < kBlockRecords; ++i) {
+            Entry* e = &g_table.blocks[b][i];
+            if (e->state != kShared) continue;
+            uint32_t slot = SlotOf(e->record);
+            if (g_table.slots[slot]) {
+                e->state = kCounted;
+                continue;
+            }
+            g_table.slots[slot] = b * kBlockRecords + i + 1;
+            ++g_table.sharedCount;
+        }
+}
+
+void CMRefRewrite(CMRefHandle handle, const CMRefRecord* content)
+{
+    Entry* e = At(handle);
+    if (!e) return;
+    if (e->state != kShared) {
+        e->record = *content;
+        return;
+    }
+    Unindex(e->record);
+    e->record = *content;
+    uint32_t slot = SlotOf(e->record);
+    if (g_table.slots[slot]) {
+        e->state = kCounted;
+        return;
+    }
+    g_table.slots[slot] = handle;
+    ++g_table.sharedCount;
+}
+
 uint32_t CMRefUseCount(CMRefHandle handle)
 {
     Entry* e = At(handle);
@@ -220,6 +264,38 @@ uint32_t CMRefUseCount(CMRefHandle handle)
 }
 
 uint32_t CMRefLiveCount() { return g_table.live; }
+
+void CMRefHold(CMRefHandle handle)
+{
+    if (Entry* e = At(handle)) ++e->uses;
+}
+
+bool CMRefIsShared(CMRefHandle handle)
+{
+    Entry* e = At(handle);
+    return e && e->state == kShared;
+}
+
+uint8_t CMRefMarks(CMRefHandle handle)
+{
+    Entry* e = At(handle);
+    return e ? e->marks : 0;
+}
+
+void CMRefMarksSet(CMRefHandle handle, uint8_t bits)
+{
+    if (Entry* e = At(handle)) e->marks |= bits;
+}
+
+void CMRefMarksClear(bool shared, bool counted, uint8_t bits)
+{
+    for (uint32_t b = 0; b < g_table.blockCount; ++b) {
+        for (uint32_t i = 0; i < kBlockRecords; ++i) {
+            Entry& e = g_table.blocks[b][i];
+            if ((e.state == kShared && shared) || (e.state == kCounted && counted)) e.marks &= uint8_t(~bits);
+        }
+    }
+}
 
 void CMRefTableTerm()
 {

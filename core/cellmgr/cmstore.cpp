@@ -25,6 +25,7 @@ uint32_t InitTables()
     CMRegisterCellReplays();
     CMRegisterFileReplays();
     CMRegisterSettingsReplays();
+    CMRegisterRangeChangeReplays();
     CMRecalcStateReset();
     CMRegisterFormulaReplays();
     CMFormulaStateReset();

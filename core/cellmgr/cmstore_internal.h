@@ -98,7 +98,16 @@ struct CMStoreState {
     // Stored-value cache of the formula cell stored last.
     bool storedValid = false;
     bool layoutMoved = false;
-    bool bulk = false;  // a range change is open: single changes are not checked or reported
+    bool bulk = false;  // a file is read in: single changes are not checked or reported
+    // The pending range change (global sheets): single changes inside it are neither checked nor
+    // reported, and once its old cells went to the journal as a block, not journalled either.
+    bool changeOpen = false;
+    bool changeJournalled = false;
+    uint8_t changeFlags = 0;  // the begin flags kept for the end (0x02, 0x08)
+    CMCellAddr changeFirst = 0;
+    CMCellAddr changeLast = 0;
+    struct CMUndoTokenRecord* changeToken = nullptr;
+    bool eraseReport = true;  // erased cells get the change report (span shifts turn it off)
     // Alternative table.
     bool alt = false;
     TKPoolId altPool = 0;
@@ -113,6 +122,8 @@ extern CMStoreState gCMStoreState;
 inline CMStoreState& CMStore() { return gCMStoreState; }
 
 void CMResetCaches();
+bool CMInRangeChange(CMCellAddr a);  // a file is read in, or the cell lies in the pending range change
+bool CMJournalCell(CMCellAddr a);    // the cell's old contents are journalled one by one
 inline void CMHotForget()
 {
     CMStore().hotKey = 0xFFFFFFFF;
@@ -147,6 +158,7 @@ bool CMKindOwnsRecord(uint8_t kind);
 void CMRegisterCellReplays();
 void CMRegisterFileReplays();
 void CMRegisterSettingsReplays();
+void CMRegisterRangeChangeReplays();
 void CMRecalcStateReset();      // flags and counters of the recalculation state
 uint32_t CMGlobalSheet(uint32_t sheet);  // a window-relative sheet in the whole table
 // Replay handlers work on global sheet numbers: the whole table is selected for their time.

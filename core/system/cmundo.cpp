@@ -232,3 +232,5 @@ void CMUndoDropLast()
 {
     if (CMUndoJournalling()) TKUndoDropLastRecord();
 }
+
+void CMUndoEndReserve() { TKUndoReserveEnd(); }

@@ -55,3 +55,4 @@ uint32_t CMUndoBeginStep();   // a kernel step of kind 2 when journalling
 uint32_t CMUndoEndStep();     // closes the innermost step when journalling
 void CMUndoDiscardStep();     // drops the newest step unrestored; its deferred frees run
 void CMUndoDropLast();        // takes back the newest record, running its release
+void CMUndoEndReserve();      // the undo space reserved for a pending token is given back

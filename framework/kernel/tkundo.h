@@ -138,6 +138,10 @@ void* TKUndoAllocEx(TKUndoRoutine restore, TKUndoRoutine release, size_t bytes, 
 void TKUndoCommit();
 uintptr_t TKUndoRecordExtra(const void* payload);   // the extra word of a TKUndoAllocEx payload
 bool TKUndoReserveSpare();                  // keeps one spare block in reserve; false on no memory
+void TKUndoReserveEnd();                    // ends the reservation: the spare may be used again
+void TKUndoHoldFlush();                     // flushing does nothing until TKUndoAllowFlush
+void TKUndoAllowFlush();                    // flushing works again after a hold
+bool TKUndoFlushHeld();                     // true while flushing is held
 void* TKUndoAllocRaw(size_t bytes);         // type 13: raw bytes with no routines
 const char* TKUndoSaveText(const char* text);  // type 17: a copy of the text, owned by the log
 void TKUndoMarkRepaint();                   // type 10

@@ -68,6 +68,11 @@ void TKUndoHold()
     log.hold = true;
 }
 
+void TKUndoReserveEnd() { TKUndoState().spareReuseDisabled = false; }
+void TKUndoHoldFlush() { TKUndoState().flushEnabled = false; }
+void TKUndoAllowFlush() { TKUndoState().flushEnabled = true; }
+bool TKUndoFlushHeld() { return !TKUndoState().flushEnabled; }
+
 void TKUndoResetAndFlush()
 {
     TKUndoLog& log = TKUndoState();
