@@ -2,7 +2,10 @@
 // directly (as the sibling libraries do) with counts they do not take.
 #include "core/atfunc/tests/atfunc_fixture.h"
 
+#include "platform/win32/w32clock.h"
+
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -28,6 +31,24 @@ TEST_F(AtFuncTest, RandomFollowsTheMinimalStandardGenerator)
         EXPECT_EQ(next, 16807 * s % kModulus);
         s = next;
     }
+}
+
+// The first number after seeding from a test clock at 16:34:56 is the seed's first step.
+bool FirstNumberFollowsTheSeed()
+{
+    SYSTEMTIME start{2026, 12, 1, 21, 16, 34, 56, 789};
+    W32ClockSetTest(1000, &start);
+    uint64_t seed = (56u << 24) + (34u << 16) + (34u << 8) + 56 + 1;
+    bool ok = NextState() == 16807 * seed % kModulus;
+    W32ClockUseSystem();
+    return ok;
+}
+
+// The generator is seeded once per process, so the seed is looked at in a fresh one.
+TEST_F(AtFuncTest, RandomIsSeededFromTheLocalTimeOnFirstUse)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(FirstNumberFollowsTheSeed() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AtFuncTest, RandomIntegerTakesOneStepAndStaysInItsBounds)
