@@ -36,6 +36,11 @@ void ViewOf(uint8_t kind, void* record, CMCellView* out)
     case kCMKindFormula: {
         const auto* r = static_cast<const CMFormulaRecord*>(record);
         out->formula = true;
+        if ((r->value.bits & kCMNonNumber) != kCMNonNumber) {
+            out->kind = kCMViewNumber;
+            std::memcpy(&out->number, &r->value.bits, sizeof out->number);
+            break;
+        }
         switch (CMValueKind(r->value)) {
         case kCMValueNumber:
             out->kind = kCMViewNumber;
@@ -61,26 +66,64 @@ void ViewOf(uint8_t kind, void* record, CMCellView* out)
     }
 }
 
+// The view of a slot, numbers first: they are most of what formulas read.
+void ViewOfSlot(CMCellBlock* b, uint32_t slot, CMCellView* out)
+{
+    uint8_t kind = CMBlockTypes(b)[slot] & kCMKindMask;
+    uint64_t* payload = CMBlockPayloads(b) + slot;
+    if (kind == kCMKindNumber) {
+        *out = {kCMViewNumber, false, 0, 0.0, nullptr};
+        std::memcpy(&out->number, payload, sizeof out->number);
+        return;
+    }
+    ViewOf(kind, CMKindOwnsRecord(kind) ? reinterpret_cast<void*>(uintptr_t(*payload)) : payload, out);
+}
+
 }  // namespace
 
 void CMCellViewAt(CMCellAddr a, CMCellView* out)
 {
-    uint8_t kind;
-    void* record = CMCellLookup(a, &kind);
-    if (!kind) {
+    // The block read last holds the neighbours of what was just read.
+    CMStoreState& s = CMStore();
+    CMCellBlock* b = s.hot;
+    uint32_t slot = CMAddrRow(a) - (b ? b->firstRow : 0);
+    if ((a & ~(kCMSpanRows - 1)) != s.hotKey || slot >= b->slotCount) {
+        b = CMBlockForAddr(a);
+        slot = b ? b->cachedSlot : 0;
+    }
+    if (!b || !(CMBlockTypes(b)[slot] & kCMKindMask)) {
         *out = {kCMViewAbsent, false, 0, 0.0, nullptr};
         return;
     }
-    ViewOf(kind, record, out);
+    ViewOfSlot(b, slot, out);
 }
 
 bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out)
 {
-    void* record;
     CMCellAddr at = *cursor;
+    // Down the block read last, slot by slot: a column of stored cells is walked without a
+    // table walk per cell.
+    CMStoreState& s = CMStore();
+    if ((at & ~(kCMSpanRows - 1)) == s.hotKey && CMAddrRow(at) >= s.hot->firstRow) {
+        CMCellBlock* b = s.hot;
+        const uint8_t* types = CMBlockTypes(b);
+        uint32_t slot = CMAddrRow(at) - b->firstRow;
+        while (slot < b->slotCount && !(types[slot] & kCMKindMask)) ++slot;
+        uint32_t row = b->firstRow + slot;
+        if (row > lastRow) return false;
+        if (slot < b->slotCount) {
+            *cursor = (at & 0xFFFF0000u) | row;
+            ViewOfSlot(b, slot, out);
+            return true;
+        }
+        if (row > 65535) return false;
+        at = (at & 0xFFFF0000u) | row;
+    }
+    void* record;
     uint8_t kind = CMCursorNextUsed(&at, &record, 0);
     if (!kind || CMAddrRow(at) > lastRow || (at & 0xFFFF0000u) != (*cursor & 0xFFFF0000u)) return false;
     *cursor = at;
+    CMBlockForAddr(at);  // the walk goes on down this block
     ViewOf(kind, record, out);
     return true;
 }

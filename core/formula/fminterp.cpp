@@ -1,5 +1,6 @@
-// The interpreter: a link pass turns the code into nodes that know their successors (so that
-// only the chosen branch of a conditional runs), then a run pass executes them on the stack.
+// The interpreter: a scan finds whether the code can run whole and how deep it goes; code with
+// a conditional is linked into nodes that know their successors (so that only the chosen branch
+// runs), and any other code runs element by element in code order, as the nodes would.
 #include "core/formula/fminterp.h"
 
 #include "core/cellmgr/cmevalcell.h"
@@ -8,6 +9,7 @@
 #include "core/formula/fmstack.h"
 #include "core/system/cmpool.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -44,59 +46,181 @@ bool gAnnounced = false;
 CMCellAddr gAnnouncedCell = 0;
 double gAnnouncedValue = 0;
 
-// --- Linking ---
+// --- Shape and linking ---
+
+constexpr int8_t kNoValue = -2;  // consumes nothing and leaves nothing (4, 29)
+constexpr int8_t kInvalid = -1;
+constexpr int8_t kByCountByte = -3;  // the count byte after the opcode
+constexpr int8_t kByAddInByte = -4;  // the low three bits of the count byte
+
+// Per opcode: its element length (0: measured) and the values it consumes from those pending
+// before it; every element that consumes or pushes leaves one value.
+struct ElemShape {
+    uint8_t length;
+    int8_t consumed;
+};
+
+std::array<ElemShape, 256> MakeShapes()
+{
+    std::array<ElemShape, 256> t{};
+    for (uint32_t op = 0; op < 256; ++op) {
+        ElemShape& s = t[op];
+        if (op < kFMOpNegate) {
+            uint8_t element[2] = {uint8_t(op), 0};
+            s = {uint8_t(op == kFMOpString ? 0 : CMCodeElemLength(element)), op == kFMOpParen ? kNoValue : int8_t(0)};
+        } else if (op <= kFMOpConcat) {
+            s = {1, op == kFMOpNegate || op == kFMOpNot ? int8_t(1) : op == kFMOpPlus ? kNoValue : int8_t(2)};
+        } else if (op == kOpIf) {
+            s = {1, 3};
+        } else if (op == kFMOpAddIn) {
+            s = {0, kByAddInByte};
+        } else if (op <= 214) {
+            bool variable = FMOpInfo[op] & kFMOpVariable;
+            s = {uint8_t(variable ? 2 : 1), variable ? kByCountByte : int8_t(FMOpInfo[op] & kFMOpCountMask)};
+        } else if (op == 215 || op == 216) {
+            s = {5, 0};
+        } else if (op == 217 || op == 219) {
+            s = {1, 2};  // each compares the two values on top and leaves one
+        } else if (op == 218) {
+            s = {9, 0};
+        } else {
+            s = {1, kInvalid};
+        }
+    }
+    return t;
+}
+
+// The attribute table's counts are fixed before any code runs.
+const std::array<ElemShape, 256> kShapes = MakeShapes();
+
+inline uint32_t ElemLength(const FMCode* p)
+{
+    uint8_t n = kShapes[*p].length;
+    return n ? n : CMCodeElemLength(p);
+}
+
+inline int32_t Consumed(const FMCode* p)
+{
+    int8_t c = kShapes[*p].consumed;
+    if (c == kByCountByte) return p[1];
+    if (c == kByAddInByte) return p[1] & 7;
+    return c;
+}
+
+// What a run of the code needs, found before anything runs, so that code that cannot run
+// whole runs not at all.
+struct Shape {
+    bool ok = false;
+    bool linked = false;  // a conditional or an extended call: run through linked nodes
+    uint32_t nodes = 0;
+    uint32_t maxPending = 0;
+};
+
+Shape Scan(const FMCode* code)
+{
+    Shape s;
+    uint32_t pending = 0;
+    for (const FMCode* p = code;; p += ElemLength(p)) {
+        if (uint32_t(p - code) >= kCodeMax) return {};
+        uint8_t op = *p;
+        if (op == kFMOpEnd) {
+            s.ok = pending == 1;
+            ++s.nodes;
+            return s;
+        }
+        int32_t consumed = Consumed(p);
+        if (consumed == kNoValue) continue;
+        if (consumed == kInvalid || uint32_t(consumed) > pending) return {};
+        pending = pending + 1 - uint32_t(consumed);
+        if (pending > s.maxPending) s.maxPending = pending;
+        // A conditional adds its test and the join where both branches meet.
+        s.nodes += op == kOpIf ? 2 : 1;
+        if (op == kOpIf || op == kFMOpExtended) s.linked = true;
+    }
+}
+
+// The node of one element (kind kFMOpParen: none); the element's length.
+[[gnu::always_inline]] inline uint32_t Decode(const FMCode* p, Node& n)
+{
+    uint8_t op = *p;
+    n.kind = op;
+    switch (op) {
+    case kFMOpNumber:
+    case kFMOpReserved:
+    case 218:
+        n.kind = kFMOpNumber;
+        std::memcpy(&n.number, p + 1, 8);
+        return 9;
+    case kFMOpCell:
+    case kFMOpDeadCell:
+        n.w1 = FMGet32(p + 2);
+        n.w2 = p[1];
+        return 6;
+    case kFMOpPacked:
+    case kFMOpHidden: {
+        uint32_t word = FMGet32(p + 1);
+        // Whole numbers, the usual literal, need no scale.
+        n.number = word & 0x1F ? FMUnpack32(word) : word & 0x20 ? -double(word >> 6) : double(word >> 6);
+        return 5;
+    }
+    case kFMOpRef:
+    case kFMOpTextRef7:
+    case kFMOpTextRef8:
+    case kFMOpDeadRef:
+    case kFMOpHeldCell:
+        n.w1 = FMGet32(p + 1);
+        return 5;
+    case kFMOpString:
+        n.text = reinterpret_cast<const char*>(p + 1);
+        return uint32_t(2 + std::strlen(n.text));
+    case kFMOpPlus:
+        n.kind = kFMOpParen;
+        return 1;
+    case kFMOpAddIn:
+        n.kind = kNodeAddIn;
+        n.text = reinterpret_cast<const char*>(p + 4);
+        n.count = uint16_t(p[1] & 7);
+        n.length = FMGet16(p + 2);
+        if (n.length && p[4] == '@') ++n.text, --n.length;
+        return 4u + FMGet16(p + 2);
+    case 215:
+    case 216:
+        n.kind = op == 215 ? kNodeField : kNodeDbRange;
+        n.w1 = FMGet32(p + 1);
+        return 5;
+    case 217:
+    case 219:
+        n.kind = op == 217 ? kNodeCompare4 : kNodeTextDiffer;
+        return 1;
+    }
+    if (op < kFMFirstFunction || op == kOpIf) return 1;
+    n.kind = kNodeFunction;
+    n.w1 = uint32_t(Consumed(p));
+    n.w2 = op;
+    return FMOpInfo[op] & kFMOpVariable ? 2 : 1;
+}
 
 struct Linker {
     Node* nodes;
-    uint32_t* firsts;  // first node of every pending value, room for as many as the nodes
-    uint32_t room;
+    uint32_t* firsts;  // first node of every pending value
     uint32_t count = 0;
     uint32_t pending = 0;
-    uint32_t maxPending = 0;
-    bool ok = true;
-    bool full = false;  // the code needs more nodes than the room
-    uint32_t lastPacked = 0;  // the word of the latest packed literal, whose node holds its value
 
-    uint32_t Add(int32_t kind)
-    {
-        if (count == room) {
-            ok = false, full = true;
-            return room - 1;
-        }
-        Node& n = nodes[count];
-        n.kind = kind;
-        n.next = count + 1;
-        n.w1 = n.w2 = 0;
-        return count++;
-    }
-    void PushValue(uint32_t first)
-    {
-        if (pending == room) {
-            ok = false, full = true;
-            return;
-        }
-        firsts[pending++] = first;
-        if (pending > maxPending) maxPending = pending;
-    }
     // Consumes n pending values; the result stands where the first of them began.
     void Reduce(uint32_t n, uint32_t self)
     {
-        if (n > pending) {
-            ok = false;
-            return;
-        }
         uint32_t first = n ? firsts[pending - n] : self;
         pending -= n;
-        PushValue(first);
+        firsts[pending++] = first;
     }
 };
 
 // The 272 rewrite: an inline first argument becomes a one-cell range of the full address.
-void RewriteDatabaseCall(Linker& l, uint32_t argc)
+void RewriteDatabaseCall(Linker& l, uint32_t argc, uint32_t lastPacked)
 {
     if (argc != 4 || l.pending < 4) return;
     Node& last = l.nodes[l.count - 1];
-    if (last.kind != kFMOpPacked || l.lastPacked != 0x4400) return;
+    if (last.kind != kFMOpPacked || lastPacked != 0x4400) return;
     Node& first = l.nodes[l.firsts[l.pending - 4]];
     if (first.kind != kFMOpCell) return;
     CMRefRecord r;
@@ -113,15 +237,12 @@ void RewriteDatabaseCall(Linker& l, uint32_t argc)
 
 void LinkIf(Linker& l)
 {
-    if (l.pending < 3) {
-        l.ok = false;
-        return;
-    }
-    uint32_t fc = l.firsts[l.pending - 3], ft = l.firsts[l.pending - 2],
-             ff = l.firsts[l.pending - 1];
+    uint32_t fc = l.firsts[l.pending - 3], ft = l.firsts[l.pending - 2], ff = l.firsts[l.pending - 1];
     uint32_t lastFalse = l.count - 1;
-    uint32_t cond = l.Add(kOpIf);
-    uint32_t join = l.Add(kFMOpPlus);
+    uint32_t cond = l.count++, join = l.count++;
+    l.nodes[cond].kind = kOpIf;
+    l.nodes[join].kind = kFMOpPlus;
+    l.nodes[join].next = join + 1;
     l.nodes[ft - 1].next = cond;
     l.nodes[ff - 1].next = join;
     l.nodes[lastFalse].next = join;
@@ -129,132 +250,31 @@ void LinkIf(Linker& l)
     l.nodes[cond].w2 = ff;
     l.nodes[cond].next = join;
     l.pending -= 3;
-    l.PushValue(fc);
+    l.firsts[l.pending++] = fc;
 }
 
-// Element lengths with the database engine's opcodes 215 to 219.
-uint32_t ElemLength(const FMCode* p)
+// Links code that Scan found sound into nodes, room for as many as it counted.
+void Link(const FMCode* code, Linker& l)
 {
-    uint8_t op = *p;
-    if (op == 215 || op == 216) return 5;
-    if (op == 217 || op == 219) return 1;
-    if (op == 218) return 9;
-    return CMCodeElemLength(p);
-}
-
-bool Link(const FMCode* code, Linker& l)
-{
-    for (const FMCode* p = code;; p += ElemLength(p)) {
-        if (uint32_t(p - code) >= kCodeMax) return false;
+    uint32_t lastPacked = 0;  // the word of the latest packed literal, whose node holds its value
+    for (const FMCode* p = code;;) {
         uint8_t op = *p;
-        if (op == kFMOpEnd) {
-            l.Add(kFMOpEnd);
-            return l.ok && l.pending == 1;
-        }
-        if (!l.ok) return false;
-        switch (op) {
-        case kFMOpNumber:
-        case kFMOpReserved:
-        case 218: {
-            uint32_t n = l.Add(kFMOpNumber);
-            std::memcpy(&l.nodes[n].number, p + 1, 8);
-            l.PushValue(n);
-            break;
-        }
-        case kFMOpCell:
-        case kFMOpDeadCell: {
-            uint32_t n = l.Add(op);
-            l.nodes[n].w1 = FMGet32(p + 2);
-            l.nodes[n].w2 = p[1];
-            l.PushValue(n);
-            break;
-        }
-        case kFMOpPacked:
-        case kFMOpHidden: {
-            // Unpacked once here rather than at every run of the node.
-            uint32_t n = l.Add(op);
-            l.lastPacked = FMGet32(p + 1);
-            l.nodes[n].number = FMUnpack32(l.lastPacked);
-            l.PushValue(n);
-            break;
-        }
-        case kFMOpRef:
-        case kFMOpTextRef7:
-        case kFMOpTextRef8:
-        case kFMOpDeadRef:
-        case kFMOpHeldCell: {
-            uint32_t n = l.Add(op);
-            l.nodes[n].w1 = FMGet32(p + 1);
-            l.PushValue(n);
-            break;
-        }
-        case kFMOpString: {
-            uint32_t n = l.Add(op);
-            l.nodes[n].text = reinterpret_cast<const char*>(p + 1);
-            l.PushValue(n);
-            break;
-        }
-        case kFMOpParen:
-        case kFMOpPlus:
-            break;
-        case kFMOpNegate:
-        case kFMOpNot:
-            l.Add(op);
-            break;
-        case kOpIf:
+        if (op == kOpIf) {
             LinkIf(l);
-            break;
-        case kFMOpAddIn: {
-            uint32_t n = l.Add(kNodeAddIn);
-            uint32_t argc = p[1] & 7;
-            l.nodes[n].text = reinterpret_cast<const char*>(p + 4);
-            l.nodes[n].count = uint16_t(argc);
-            l.nodes[n].length = FMGet16(p + 2);
-            if (l.nodes[n].length && p[4] == '@') ++l.nodes[n].text, --l.nodes[n].length;
-            l.Reduce(argc, n);
-            break;
+            ++p;
+            continue;
         }
-        case 215:
-        case 216: {
-            uint32_t n = l.Add(op == 215 ? kNodeField : kNodeDbRange);
-            l.nodes[n].w1 = FMGet32(p + 1);
-            l.PushValue(n);
-            break;
-        }
-        case 217:
-        case 219: {
-            // Each compares the two values on top and leaves one: linked as a binary operator.
-            uint32_t n = l.Add(op == 217 ? kNodeCompare4 : kNodeTextDiffer);
-            l.Reduce(2, n);
-            break;
-        }
-        default: {
-            if (op >= kFMOpAdd && op <= kFMOpConcat) {
-                l.Reduce(2, l.Add(op));
-                break;
-            }
-            if (op < kFMFirstFunction || op > 214) return false;
-            uint32_t argc = FMOpInfo[op] & kFMOpVariable ? p[1] : FMOpInfo[op] & kFMOpCountMask;
-            if (op == kFMOpExtended) RewriteDatabaseCall(l, argc);
-            uint32_t n = l.Add(kNodeFunction);
-            l.nodes[n].w1 = argc;
-            l.nodes[n].w2 = op;
-            l.Reduce(argc, n);
-        }
-        }
+        int32_t consumed = Consumed(p);
+        if (op == kFMOpExtended) RewriteDatabaseCall(l, uint32_t(consumed), lastPacked);
+        if (op == kFMOpPacked) lastPacked = FMGet32(p + 1);
+        Node& n = l.nodes[l.count];
+        p += Decode(p, n);
+        if (n.kind == kFMOpParen) continue;
+        n.next = l.count + 1;
+        uint32_t self = l.count++;
+        if (op == kFMOpEnd) return;
+        l.Reduce(uint32_t(consumed), self);
     }
-}
-
-// Bytes of code up to its end opcode, or 0 when there is none within the longest code.
-uint32_t CodeLength(const FMCode* code)
-{
-    uint32_t n = 0;
-    while (n < kCodeMax) {
-        uint8_t op = code[n];
-        if (op == kFMOpEnd) return n + 1;
-        n += ElemLength(code + n);
-    }
-    return 0;
 }
 
 // --- Running ---
@@ -379,10 +399,10 @@ uint32_t AddInNameLength(const Node& n)
     return i;
 }
 
-void Run(const Node* nodes)
+// One node's work; the conditional and the end are the runs' own.
+[[gnu::always_inline]] inline void Exec(const Node& n)
 {
-    for (uint32_t i = 0;;) {
-        const Node& n = nodes[i];
+    {
         switch (n.kind) {
         /* Opcode: Number  Synopsis: push(literal) */
         case kFMOpNumber:
@@ -429,10 +449,12 @@ void Run(const Node* nodes)
         case kFMOpMultiply: {
             double b = FMNStackAt(0)->number, a = FMNStackAt(1)->number;
             double r = n.kind == kFMOpAdd ? a + b : n.kind == kFMOpSubtract ? a - b : a * b;
-            uint8_t ka = FMNumberErrKind(a), kb = FMNumberErrKind(b);
-            if (ka | kb) r = (ka == kFMTagErr || kb == kFMTagErr) ? FMErrValue() : FMNAValue();
-            FMNStackDrop2();
-            NStackPushReal(r);
+            // A non-finite operand always gives a non-finite result: only then look at kinds.
+            if (!std::isfinite(r)) {
+                uint8_t ka = FMNumberErrKind(a), kb = FMNumberErrKind(b);
+                if (ka | kb) r = (ka == kFMTagErr || kb == kFMTagErr) ? FMErrValue() : FMNAValue();
+            }
+            NStackReplace2Real(r);
             break;
         }
         /* Opcode: Divide  Synopsis: push(second / top), ERR when not finite */
@@ -478,11 +500,6 @@ void Run(const Node* nodes)
         case kFMOpConcat:
             Concat();
             break;
-        /* Opcode: If  Synopsis: pop(test); run the true or false branch, or neither on ERR/NA */
-        case kOpIf:
-            i = Choose(n);
-            if (!i) i = n.next;
-            continue;
         /* Opcode: @function  Synopsis: body(count) pops count, pushes 1 */
         case kNodeFunction:
             FMCallBody(FMOpBody(n.w2), int32_t(n.w1));
@@ -517,13 +534,56 @@ void Run(const Node* nodes)
             NStackReplace2Int(strings && FMNStackCompare(3) != 0);
             break;
         }
-        /* Opcode: End  Synopsis: a range result becomes its single cell's value */
-        case kFMOpEnd:
-            while (NStackIsRange()) NStackDerefRange();
-            return;
         }
+    }
+}
+
+/* Opcode: End  Synopsis: a range result becomes its single cell's value */
+void End()
+{
+    while (FMNStackDepth() && (FMNStackAt(0)->tag & ~kFMTagFromCell) == kFMTagRange) NStackDerefRange();
+}
+
+void RunLinked(const Node* nodes)
+{
+    for (uint32_t i = 0;;) {
+        const Node& n = nodes[i];
+        /* Opcode: If  Synopsis: pop(test); run the true or false branch, or neither on ERR/NA */
+        if (n.kind == kOpIf) {
+            i = Choose(n);
+            if (!i) i = n.next;
+            continue;
+        }
+        if (n.kind == kFMOpEnd) return End();
+        Exec(n);
         i = n.next;
     }
+}
+
+// Code without a conditional runs in code order, each element decoded as it is reached.
+void RunDirect(const FMCode* code)
+{
+    Node n;
+    for (const FMCode* p = code; *p != kFMOpEnd;) {
+        p += Decode(p, n);
+        Exec(n);
+    }
+    End();
+}
+
+void LinkAndRun(const FMCode* code, const Shape& s)
+{
+    Node local[kLocalNodes];
+    uint32_t localFirsts[kLocalNodes];
+    std::vector<Node> heap;
+    std::vector<uint32_t> heapFirsts;
+    Linker l{local, localFirsts};
+    if (s.nodes > kLocalNodes) {
+        heap.resize(s.nodes), heapFirsts.resize(s.nodes);
+        l = Linker{heap.data(), heapFirsts.data()};
+    }
+    Link(code, l);
+    RunLinked(l.nodes);
 }
 
 }  // namespace
@@ -590,23 +650,11 @@ void FMEvalFormula(const FMCode* code)
 {
     uint32_t mark = NStackTempMark();
     uint32_t depth = FMNStackDepth();
-    Node local[kLocalNodes];
-    uint32_t localFirsts[kLocalNodes];
-    std::vector<Node> heap;
-    std::vector<uint32_t> heapFirsts;
-    Linker l{local, localFirsts, kLocalNodes};
-    bool linked = code && gNesting < kFMEvalNestMax && Link(code, l);
-    if (!linked && l.full) {
-        // A conditional adds two nodes to its one byte: twice the length always suffices.
-        uint32_t room = CodeLength(code) * 2;
-        heap.resize(room), heapFirsts.resize(room);
-        l = Linker{heap.data(), heapFirsts.data(), room};
-        linked = room && Link(code, l);
-    }
-    bool ok = linked && FMNStackRoom() >= l.maxPending + kStackReserve;
+    Shape s = code && gNesting < kFMEvalNestMax ? Scan(code) : Shape{};
+    bool ok = s.ok && FMNStackRoom() >= s.maxPending + kStackReserve;
     if (ok) {
         ++gNesting;
-        Run(l.nodes);
+        s.linked ? LinkAndRun(code, s) : RunDirect(code);
         --gNesting;
     }
     if (!ok || FMNStackDepth() != depth + 1) {

@@ -8,6 +8,8 @@
 #include "core/formula/fmstack.h"
 #include "platform/win32/w32message.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr uint32_t kPollEvery = 1024;
@@ -17,8 +19,15 @@ uint32_t gPolls = 0;
 // Pops the formula's value into the store's form.
 void PopResult(CMEvalValue* out)
 {
-    uint8_t tag = FMNStackDepth() ? NStackClassifyAt(0) : uint8_t(kFMTagErr);
     out->text = nullptr;
+    FMStackValue* top = FMNStackAt(0);
+    if (top && (top->tag & ~kFMTagFromCell) == kFMTagNumber && std::isfinite(top->number)) {
+        out->kind = kCMValueNumber;
+        out->number = top->number;
+        FMNStackDrop();
+        return;
+    }
+    uint8_t tag = top ? NStackClassifyAt(0) : uint8_t(kFMTagErr);
     out->number = 0;
     if (tag & kFMTagString) {
         out->text = FMNStackPopString();

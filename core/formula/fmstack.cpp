@@ -28,20 +28,7 @@ double FromBits(uint64_t bits)
 
 FMStackValue& Top() { return gFMStack[gFMDepth - 1]; }
 
-FMStackValue* Push(uint8_t tag, double number)
-{
-    if (gFMDepth >= kFMStackCapacity) {
-        ++gOverflows;
-        return nullptr;
-    }
-    FMStackValue& v = gFMStack[gFMDepth++];
-    v.number = number;
-    v.tag = tag;
-    v.ref = 0;
-    v.text = nullptr;
-    v.source = 0;
-    return &v;
-}
+FMStackValue* Push(uint8_t tag, double number) { return FMNStackPushEntry(tag, number); }
 
 void Release(FMStackValue& v)
 {
@@ -81,6 +68,12 @@ void FMNStackInit()
 uint32_t gFMCheckResult = 0;
 
 uint32_t FMNStackOverflows() { return gOverflows; }
+FMStackValue* FMNStackRefusePush()
+{
+    ++gOverflows;
+    return nullptr;
+}
+void FMNStackFreeText(FMStackValue& v) { Release(v); }
 uint32_t FMNStackRoom() { return kFMStackCapacity - gFMDepth; }
 
 // --- Pushes ---
@@ -94,7 +87,6 @@ uint32_t FMNStackPushDouble(const double* x) { return FMNStackPushNumber(x), 8; 
 uint32_t FMNStackPushLong(int32_t x) { return Push(kFMTagNumber, double(x)), 4; }
 uint32_t FMNStackPushShort(int32_t x) { return Push(kFMTagNumber, double(x)), 2; }
 uint32_t NStackPushUnsigned(uint32_t x) { return Push(kFMTagNumber, double(x)), 2; }
-void NStackPushReal(double x) { Push(kFMTagNumber, x); }
 void NStackPushRealKeepErr(double x)
 {
     bool err = gFMDepth && NStackClassifyAt(0) == kFMTagErr;
@@ -166,12 +158,6 @@ void FMNStackPushRange(CMRefHandle ref, double slot)
 
 // --- Pops and reads ---
 
-void FMNStackDrop()
-{
-    if (!gFMDepth) return;
-    Release(Top());
-    --gFMDepth;
-}
 void FMNStackDrop2() { FMNStackDropN(2); }
 void FMNStackDropN(uint32_t n)
 {

@@ -58,6 +58,20 @@ inline FMStackValue* FMNStackAt(uint32_t depth)
     return depth < gFMDepth ? &gFMStack[gFMDepth - 1 - depth] : nullptr;
 }
 uint32_t FMNStackOverflows();     // pushes refused since start-up
+FMStackValue* FMNStackRefusePush();  // counts a push refused on a full stack; null
+void FMNStackFreeText(FMStackValue& v);  // frees an owned text of an entry leaving the stack
+// The new top entry with its tag and slot, pointer and source cleared; null on a full stack.
+// Inline: every operand of every evaluation comes through here.
+inline FMStackValue* FMNStackPushEntry(uint8_t tag, double number)
+{
+    if (gFMDepth >= kFMStackCapacity) return FMNStackRefusePush();
+    FMStackValue& v = gFMStack[gFMDepth++];
+    v.number = number;
+    v.tag = tag;
+    v.text = nullptr;
+    v.source = 0;
+    return &v;
+}
 uint32_t FMNStackRoom();          // entries that may still be pushed
 extern uint32_t gFMCheckResult;   // 0 fit, 1 an argument was NA, 2 ERR or a wrong kind
 
@@ -67,7 +81,7 @@ uint32_t FMNStackPushDouble(const double* x);  // 8
 uint32_t FMNStackPushLong(int32_t x);          // 4
 uint32_t FMNStackPushShort(int32_t x);         // 2, the whole argument used
 uint32_t NStackPushUnsigned(uint32_t x);       // 2
-void NStackPushReal(double x);
+inline void NStackPushReal(double x) { FMNStackPushEntry(kFMTagNumber, x); }
 void NStackPushRealKeepErr(double x);  // ERR instead when the previous top is ERR
 void FMNStackPushZero();
 void FMNStackPushOne();
@@ -86,7 +100,13 @@ void FMNStackPushPackedShort(uint16_t word);
 void FMNStackPushRange(CMRefHandle ref, double slot);  // a range entry with the given number view
 
 // --- Pops and reads ---
-void FMNStackDrop();
+inline void FMNStackDrop()  // an owned text is freed
+{
+    if (!gFMDepth) return;
+    FMStackValue& v = gFMStack[gFMDepth - 1];
+    if (v.tag == kFMTagOwned) FMNStackFreeText(v);
+    --gFMDepth;
+}
 void FMNStackDrop2();
 void FMNStackDropN(uint32_t n);
 void NStackDropPushErr(uint32_t n);
@@ -146,6 +166,24 @@ void FMNStackGreater();
 void NStackLessEqual();
 void NStackGreaterEqual();
 void NStackReplace2Int(int32_t value);
+// Replaces the two top entries by a number, in place.
+inline void NStackReplace2Real(double r)
+{
+    if (gFMDepth < 2) {
+        while (gFMDepth) FMNStackDrop();
+        NStackPushReal(r);
+        return;
+    }
+    FMStackValue& second = gFMStack[gFMDepth - 2];
+    FMStackValue& top = gFMStack[gFMDepth - 1];
+    if (top.tag == kFMTagOwned) FMNStackFreeText(top);
+    if (second.tag == kFMTagOwned) FMNStackFreeText(second);
+    --gFMDepth;
+    second.number = r;
+    second.tag = kFMTagNumber;
+    second.text = nullptr;
+    second.source = 0;
+}
 // The data sort's order of the two top entries, with the same sign convention.
 int FMNStackSortCompare(bool plainOrder, bool blanksLast, bool numbersFirst);
 

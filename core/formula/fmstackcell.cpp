@@ -2,37 +2,38 @@
 // popped for its cell, and the 16.16 fixed form with its 65535 divisor.
 #include "core/formula/fmstack.h"
 
+#include "core/formula/fmpacked.h"
+
 #include <cmath>
 
 void FMNStackPushCellView(const CMCellView& v, CMCellAddr a)
 {
+    FMStackValue* top;
     switch (v.kind) {
     case kCMViewNumber:
-        NStackPushReal(v.number);
+        top = FMNStackPushEntry(kFMTagNumber, v.number);
         break;
     case kCMViewPacked:
-        FMNStackPushPacked32(v.word);
+        top = FMNStackPushEntry(kFMTagNumber, FMUnpack32(v.word));
         break;
     case kCMViewShortPacked:
-        FMNStackPushPackedShort(uint16_t(v.word));
+        top = FMNStackPushEntry(kFMTagNumber, FMUnpack16(uint16_t(v.word)));
         break;
     case kCMViewLabel:
-        FMNStackPushStringRef(v.text);
-        if (FMStackValue* top = FMNStackAt(0)) top->tag = kFMTagLabel;
-        break;
     case kCMViewString:
-        FMNStackPushStringRef(v.text);
+        top = FMNStackPushEntry(v.kind == kCMViewLabel ? kFMTagLabel : kFMTagBorrowed, 0.0);
+        if (top) top->text = v.text;
         break;
     case kCMViewErr:
-        FMNStackPushErr();
+        top = FMNStackPushEntry(kFMTagErr, FMErrValue());
         break;
     case kCMViewNA:
-        FMNStackPushNA();
+        top = FMNStackPushEntry(kFMTagNA, FMNAValue());
         break;
     default:
-        FMNStackPushBlank();
+        top = FMNStackPushEntry(kFMTagBlank, 0.0);
     }
-    if (FMStackValue* top = FMNStackAt(0)) {
+    if (top) {
         top->tag |= kFMTagFromCell;
         top->source = a;
     }
