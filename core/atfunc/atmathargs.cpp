@@ -18,6 +18,11 @@ bool ATTakeNumbers(int32_t count, int32_t least, int32_t most)
     return NStackTestArgsMask(n, kFMMaskNumber) || NStackConvertNum(n);
 }
 
+void ATApplyToTop(int32_t count, double (*f)(double))
+{
+    if (ATTakeNumbers(count, 1, 1)) ATReplaceTop(f(FMNStackAt(0)->number));
+}
+
 void ATReplaceTop(double r)
 {
     FMNStackDrop();

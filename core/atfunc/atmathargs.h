@@ -8,3 +8,5 @@
 bool ATTakeNumbers(int32_t count, int32_t least, int32_t most);
 // The top entry replaced by the number r, or by ERR when r is not finite.
 void ATReplaceTop(double r);
+// A body of one numeric argument: f of it in its place (ERR where f is not finite).
+void ATApplyToTop(int32_t count, double (*f)(double));

@@ -3,7 +3,6 @@
 
 #include "core/atfunc/atmathargs.h"
 #include "core/formula/fmnumeric.h"
-#include "core/formula/fmpacked.h"
 #include "core/formula/fmstack.h"
 
 #include <cmath>

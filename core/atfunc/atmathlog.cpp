@@ -8,18 +8,9 @@
 
 #include <cmath>
 
-namespace {
-
-void Apply(int32_t count, double (*f)(double))
-{
-    if (ATTakeNumbers(count, 1, 1)) ATReplaceTop(f(FMNStackAt(0)->number));
-}
-
-}  // namespace
-
-void AtSquareRoot(int32_t count) { Apply(count, [](double x) { return std::sqrt(x); }); }
-void AtLog10(int32_t count) { Apply(count, [](double x) { return std::log10(x); }); }
-void AtNaturalLog(int32_t count) { Apply(count, [](double x) { return std::log(x); }); }
+void AtSquareRoot(int32_t count) { ATApplyToTop(count, [](double x) { return std::sqrt(x); }); }
+void AtLog10(int32_t count) { ATApplyToTop(count, [](double x) { return std::log10(x); }); }
+void AtNaturalLog(int32_t count) { ATApplyToTop(count, [](double x) { return std::log(x); }); }
 
 void AtExponential(int32_t count)
 {
