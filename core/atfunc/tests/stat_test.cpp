@@ -32,6 +32,18 @@ protected:
         ASSERT_EQ(CMPutError(CMAddrMake(3, 1, 0), kCMValueNA), 0u);   // D2
         ASSERT_EQ(CMPutError(CMAddrMake(4, 1, 0), kCMValueErr), 0u);  // E2
         ASSERT_EQ(CMPutError(CMAddrMake(4, 2, 0), kCMValueNA), 0u);   // E3
+        // Formula cells with a text, a number and an NA result.
+        const char* formulas[] = {"+\"t\"", "+1+1", "+A5"};
+        for (uint32_t row = 0; row < 3; ++row) {
+            FMCode code[kFMCodeBuffer];
+            uint32_t offset, length;
+            FMFormulaFlags flags;
+            CMCellAddr a = CMAddrMake(11, row, 0);
+            ASSERT_EQ(FMCompileFormula(formulas[row], {a, 0}, code, &offset, &length, &flags, false), 0u);
+            ASSERT_EQ(CMFormulaStore(a, 0, code, length, 0, nullptr, 0), 0u);
+        }
+        CMRecalcAll();
+        ASSERT_EQ(FMRecalcLoop(0), 0u);
     }
 };
 
