@@ -7,3 +7,4 @@
 #include "cellengine/cereport.h"     // CEReportError, the engine's error codes and texts
 #include "cellengine/cewords.h"      // @function names, keywords, units, prefixes, reserved names
 #include "cellengine/cevaluetext.h"  // value parsing and formatting, format words, day serials
+#include "cellengine/ceformulactx.h"  // CEFormulaContext: text into formulas and back
