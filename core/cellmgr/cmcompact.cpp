@@ -99,6 +99,8 @@ uint32_t CMCompactPending() { return CMStore().quick + CMStore().full; }
 uint32_t CMCompact(uint32_t synchronous)
 {
     CMStoreState& s = CMStore();
+    // Blocks handed to the journal during the run must outlive it.
+    CMUndoFlushHold hold;
     bool background = !synchronous;
     uint32_t* counter = s.quick ? &s.quick : (background && s.full ? &s.full : nullptr);
     if (!counter) return 0;

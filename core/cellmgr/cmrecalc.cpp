@@ -6,6 +6,7 @@
 
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmstore_internal.h"
+#include "core/system/cmundo.h"
 #include "framework/kernel/tkframe.h"
 #include "platform/win32/w32clock.h"
 
@@ -178,6 +179,7 @@ uint32_t CMRecalcNow(uint32_t flags)
     // Without the engine's loop nothing can be recalculated: the store stays marked as needing it.
     if (gCMRecalc.busy || !LoopRegistered()) return 1;
     BusyScope busy;
+    CMUndoFlushHold hold;
     if (CMRecalcSettingsNow().order != 0) {
         CMRecalcFlush();
         if (CMRecalcFixedOrder(flags)) return flags;
@@ -203,6 +205,7 @@ uint32_t CMRecalcNow(uint32_t flags)
 void CMRecalcFinish(uint32_t flags)
 {
     CMRecalcRun& run = gCMRecalc;
+    CMUndoFlushHold hold;
     if (!(flags & 1)) return;
     if (run.state & kCMStateCellMarks) CMCellMarksClear();
     if (run.state & (kCMStateGlobalRefs | kCMStateFileRefs | kCMStateSharedRefs))

@@ -147,6 +147,7 @@ void CMRefChanged(CMRefHandle handle)
     uint32_t bits = 0;
     switch (ref->kind & 0x0F) {
     case kCMRefCell:
+    case kCMRefPlainRange:  // the ranges compiled code holds
     case kCMRefName:
     case kCMRefFreeSlot:
         bits = CMRefIsShared(handle) ? 0x13 : 0x0B;

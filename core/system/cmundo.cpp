@@ -234,3 +234,10 @@ void CMUndoDropLast()
 }
 
 void CMUndoEndReserve() { TKUndoReserveEnd(); }
+
+CMUndoFlushHold::CMUndoFlushHold() : held_(TKUndoFlushHeld()) { TKUndoHoldFlush(); }
+
+CMUndoFlushHold::~CMUndoFlushHold()
+{
+    if (!held_) TKUndoAllowFlush();
+}

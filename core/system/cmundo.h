@@ -56,3 +56,16 @@ uint32_t CMUndoEndStep();     // closes the innermost step when journalling
 void CMUndoDiscardStep();     // drops the newest step unrestored; its deferred frees run
 void CMUndoDropLast();        // takes back the newest record, running its release
 void CMUndoEndReserve();      // the undo space reserved for a pending token is given back
+
+// Holds the undo log's flushing for its scope, so that records a long run leans on stay; a
+// hold already in force when it began is left in force.
+class CMUndoFlushHold {
+public:
+    CMUndoFlushHold();
+    ~CMUndoFlushHold();
+    CMUndoFlushHold(const CMUndoFlushHold&) = delete;
+    CMUndoFlushHold& operator=(const CMUndoFlushHold&) = delete;
+
+private:
+    bool held_;
+};

@@ -76,6 +76,50 @@ TEST_F(FormulaTest, ChangingAPrecedentMarksExactlyItsDependantsDirty)
     EXPECT_EQ(Value(A(1, 4)), 3);  // woken through its precedent
 }
 
+TEST_F(FormulaTest, AChangedReferenceMarksExactlyTheFormulasThatReadIt)
+{
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    CMRefRecord box;
+    CMRefHandle name = 0;
+    ASSERT_EQ(CMNameDefine("TOTAL", CMRefMakeRange(&box, A(0, 0), A(0, 1)), 0, &name), 0u);
+    CMRefUse(name, 1);  // the formula's use
+    CMRefHandle range = Range(A(0, 2), A(0, 3));
+    CMRefHandle other = Range(A(0, 4), A(0, 5));
+    Put(A(1, 0), Formula({Word5(2, name)}));
+    Put(A(1, 1), Formula({Word5(2, range)}));
+    Put(A(1, 2), Formula({Word5(2, other)}));
+    Put(A(1, 3), Formula({Cell(A(0, 2))}));  // a cell of the range, read directly
+    CMRecalcOnDemand();
+    RunRecalc();
+    struct Case {
+        const char* id;
+        CMRefHandle changed;
+        std::vector<uint32_t> dirtyRows;
+    } cases[] = {
+        {"name", name, {0}},
+        {"range", range, {1}},
+        {"both", 0, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        if (c.changed) {
+            CMRefChanged(c.changed);
+        } else {
+            CMRefChanged(name);
+            CMRefChanged(range);
+        }
+        EXPECT_EQ(CMRefMarks(c.changed ? c.changed : name) & kCMRefChanged, kCMRefChanged) << c.id;
+        RunRecalc();  // manual: the dependency pass only
+        std::vector<uint32_t> dirty;
+        for (uint32_t r = 0; r < 4; ++r)
+            if (Flags(A(1, r)) & kCMFormulaDirty) dirty.push_back(r);
+        EXPECT_EQ(dirty, c.dirtyRows) << c.id;
+        CMRecalcOnDemand();
+        RunRecalc();
+        EXPECT_EQ(CMRefMarks(name) | CMRefMarks(range), 0) << c.id;  // cleared once finished
+        EXPECT_EQ(CMRecalcState() & 0x3E, 0u) << c.id;
+    }
+}
+
 TEST_F(FormulaTest, AnUnchangedValueIsNotReportedUnlessTheFormulaAsksForIt)
 {
     Put(A(0, 0), Formula({Num(1)}));

@@ -3,6 +3,7 @@
 namespace {
 
 uint32_t loops = 0;
+bool flushHeldInLoop = false;
 uint32_t readied = 0;
 std::vector<std::pair<uint32_t, bool>> modes;
 
@@ -19,6 +20,7 @@ const CMFormulaHooks kLoop = {
     nullptr, [](const uint8_t*) { return 1u; }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     [](uint32_t) -> uint32_t {
         ++loops;
+        flushHeldInLoop = TKUndoFlushHeld();
         return 0;
     },
 };
@@ -69,6 +71,20 @@ TEST_F(SettingsTest, ManualWithDirtyCellsRecalculatesFirst)
     ASSERT_EQ(CMRecalcIfNeeded(0), 0u);
     EXPECT_EQ(loops, 2u);
     EXPECT_EQ(CMRecalcPending(), 0u);
+}
+
+TEST_F(SettingsTest, TheUndoLogIsNotFlushedWhileARecalculationRuns)
+{
+    CMRecalcMarkDirty();
+    ASSERT_EQ(CMRecalcIfNeeded(0), 0u);
+    EXPECT_EQ(loops, 1u);
+    EXPECT_TRUE(flushHeldInLoop);
+    EXPECT_FALSE(TKUndoFlushHeld());
+    TKUndoHoldFlush();  // a hold from outside stays in force
+    CMRecalcMarkDirty();
+    ASSERT_EQ(CMRecalcIfNeeded(0), 0u);
+    EXPECT_TRUE(TKUndoFlushHeld());
+    TKUndoAllowFlush();
 }
 
 TEST_F(SettingsTest, WithoutALoopNothingIsRecalculatedAndTheNeedStays)
