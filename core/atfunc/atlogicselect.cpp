@@ -47,7 +47,7 @@ void AtCellText(int32_t)
 
 void AtChooseArgument(int32_t count)
 {
-    if (count < 2) {
+    if (count < 2 || !FMNStackRoom()) {
         AtCheckArgCount(count, 0);
         return;
     }

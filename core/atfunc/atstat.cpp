@@ -20,7 +20,7 @@ void SumOrAverage(int32_t count, bool average)
 {
     uint32_t n = uint32_t(count), values;
     ATResetSum();
-    FMNStackPushZero();
+    if (!ATPushPlaceholder(n)) return;
     if (!ATWalkArgs(n, 1, ATListWalk(), ATAddValue, &values)) {
         ATReplaceArgs(n, 1, FMErrValue());
         return;
@@ -40,7 +40,7 @@ void AtListAverage(int32_t count) { SumOrAverage(count, true); }
 void AtListCount(int32_t count)
 {
     uint32_t n = uint32_t(count), values;
-    FMNStackPushZero();
+    if (!ATPushPlaceholder(n)) return;
     bool read = ATWalkArgs(n, 1, ATListWalk(), FMNStackDrop, &values);
     ATReplaceArgs(n, 1, read ? double(values) : FMErrValue());
 }

@@ -22,6 +22,10 @@ void ATAddValue();  // callback: the delivered value added to gATSum and popped
 // finite is ERR.
 double ATSumResult(long double divisor);
 
+// Pushes the entry that a walk turns into ERR when a range cannot be read (a 0), once the stack
+// has room for it, a mean and the walked argument; else the count arguments become ERR and
+// the body must return (false).
+bool ATPushPlaceholder(uint32_t count);
 // A walk of the argument on top: FMArgForEachCell, FMArgWalkAll or FMArgWalkNumeric.
 using ATArgWalk = uint32_t (*)(FMCellCallback callback);
 ATArgWalk ATListWalk();  // the numbers-only walk while gATNumbersOnly is set, else the default

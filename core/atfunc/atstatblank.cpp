@@ -23,7 +23,7 @@ void AtCountBlankCells(int32_t count)
 {
     uint32_t n = uint32_t(count), values;
     gBlanks = 0;
-    FMNStackPushZero();
+    if (!ATPushPlaceholder(n)) return;
     bool read = ATWalkArgs(n, 1, FMArgWalkAll, CountBlank, &values);
     ATReplaceArgs(n, 1, read ? double(gBlanks) : FMErrValue());
 }

@@ -38,7 +38,7 @@ void AtListExtreme(bool larger, int32_t count)
 {
     uint32_t n = uint32_t(count), values;
     gHeld = {false, kFMTagNumber, 0.0, larger};
-    FMNStackPushZero();
+    if (!ATPushPlaceholder(n)) return;
     if (!ATWalkArgs(n, 1, ATListWalk(), KeepExtreme, &values) || !gHeld.any) {
         ATReplaceArgs(n, 1, FMErrValue());
         return;

@@ -1,6 +1,7 @@
 // The sum of products of ranges of one shape, cell by cell at the same position.
 #include "core/atfunc/atstat.h"
 
+#include "core/atfunc/atstat_internal.h"
 #include "core/cellmgr/cmiter.h"
 #include "core/formula/fmdispatch.h"
 #include "core/formula/fminterp.h"
@@ -58,7 +59,8 @@ void AtListSumOfProducts(int32_t count)
         amiss == kFMTagNA ? NStackDropPushNA(n) : NStackDropPushErr(n);
         return;
     }
-    FMNStackPushZero();
+    // The running sum, then a cell and its partner of the next range.
+    if (!ATPushPlaceholder(n)) return;
     while (CMRangeIterNext(&it)) {
         uint32_t dc = CMAddrColumn(it.current) - CMAddrColumn(it.first);
         uint32_t dr = CMAddrRow(it.current) - CMAddrRow(it.first);

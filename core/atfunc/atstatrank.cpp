@@ -29,7 +29,7 @@ void CountAgainstValue()
 
 void AtListRank(int32_t count)
 {
-    if (count < 2 || count > 3) {
+    if (count < 2 || count > 3 || (count == 2 && !FMNStackRoom())) {
         AtCheckArgCount(count, 0);
         return;
     }

@@ -23,7 +23,7 @@ void AtListVariance(int32_t count, uint32_t divisorOffset)
         return;
     }
     ATResetSum();
-    FMNStackPushZero();
+    if (!ATPushPlaceholder(n)) return;
     if (!ATWalkArgs(n, 1, ATListWalk(), ATAddValue, &values) || values < divisorOffset + 1) {
         ATReplaceArgs(n, 1, FMErrValue());
         return;

@@ -27,16 +27,22 @@ double ATSumResult(long double divisor)
     return std::isfinite(r) ? r : FMErrValue();
 }
 
+bool ATPushPlaceholder(uint32_t count)
+{
+    if (FMNStackRoom() < 3) {
+        NStackDropPushErr(count);
+        return false;
+    }
+    FMNStackPushZero();
+    return true;
+}
+
 ATArgWalk ATListWalk() { return gATNumbersOnly ? FMArgWalkNumeric : FMArgForEachCell; }
 
 bool ATWalkArgs(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback callback, uint32_t* values)
 {
     *values = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        if (!FMNStackRoom()) {
-            NStackDropPushErr(1);
-            return false;
-        }
         FMNStackPushCopy(above + count - 1 - i);
         *values += walk(callback);
         if (NStackClassifyAt(0) == kFMTagErr) return false;

@@ -1,6 +1,6 @@
 // List statistics @functions: the case table over stored cells, argument lists at the
-// variance bodies' limit, references that no longer resolve, and the general pool's figures
-// around every body, also when its temporary array cannot be had.
+// variance bodies' limit, bodies on a full stack, references that no longer resolve, and the
+// general pool's figures around every body, also when its temporary array cannot be had.
 #include "core/atfunc/tests/atfunc_fixture.h"
 #include "framework/kernel/tkmemory.h"
 #include "platform/services/svcmemory.h"
@@ -61,6 +61,33 @@ TEST_F(StatTest, VariancesTakeAtMost96Arguments)
             FMNStackDropN(FMNStackDepth());
         }
     }
+}
+
+// A body needs room above its arguments for its working entries; on a full stack it answers
+// ERR in their place and leaves what lies below alone.
+TEST_F(StatTest, FullStackGivesErr)
+{
+    struct {
+        FMBody body;
+        uint32_t room;      // entries it needs above the arguments 0 and 1
+        const char* value;  // its value with that room
+    } cases[] = {
+        {AtListSum, 3, "1"},       {AtListAverage, 3, "0.5"},        {AtListCount, 3, "2"},
+        {AtListMin, 3, "0"},       {AtListVarSample, 3, "0.5"},      {AtListStdDevPopulation, 3, "0.5"},
+        {AtNumericCount, 3, "2"},  {AtCountBlankCells, 3, "0"},      {AtChooseArgument, 1, "1"},
+    };
+    for (const auto& c : cases) {
+        for (uint32_t room : {c.room - 1, c.room}) {
+            while (FMNStackRoom() > room + 2) FMNStackPushOne();
+            FMNStackPushZero();
+            FMNStackPushOne();
+            FMCallBody(c.body, 2);
+            EXPECT_EQ(Describe(), room < c.room ? "ERR" : c.value) << c.value << " with room " << room;
+            EXPECT_EQ(FMNStackRoom(), room + 1);
+            FMNStackDropN(FMNStackDepth());
+        }
+    }
+    EXPECT_EQ(gFMBodyImbalances, imbalances_);
 }
 
 // A name deleted after the formula was compiled leaves a reference that does not resolve: the
