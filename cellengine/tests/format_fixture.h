@@ -77,6 +77,7 @@ public:
         return true;
     }
 
+    char symbol = '$';
     int formats = 0;
     uint32_t lastFlags = 0;
     uint32_t lastParsedEntry = 0;
@@ -123,9 +124,9 @@ private:
         *r->formatWord = kCEFmtCatalogue | 137u << 16;
         return r->used = i;
     }
-    static uint32_t ParseCurrency(UFParseRequest* r)
+    uint32_t ParseCurrency(UFParseRequest* r)
     {
-        if (r->length < 2 || r->text[0] != '$') return 0;
+        if (r->length < 2 || r->text[0] != symbol) return 0;
         uint32_t word = 0;
         uint32_t n = CEParseSignedNumber(r->text + 1, r->length - 1, r->value, &word, r->flags != 0);
         if (!n) return 0;
