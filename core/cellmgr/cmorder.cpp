@@ -8,6 +8,7 @@
 #include "core/cellmgr/cmrecalc_internal.h"
 
 #include "core/cellmgr/cmref.h"
+#include "core/cellmgr/cmref_internal.h"
 #include "core/cellmgr/cmstore_internal.h"
 
 #include <initializer_list>
@@ -192,18 +193,38 @@ void VisitRange(CMRefHandle handle)
     if (!ref) return;
     uint8_t kind = ref->kind & 0x0F;
     if (kind != kCMRefCell && kind != kCMRefName && kind != kCMRefPlainRange) return;
+    // A shared range whose formulas are all placed answers with the one placed last.
+    if (auto* cached = static_cast<CMFormulaRecord*>(CMRefOrderCache(handle))) {
+        Higher(cached, &gOrder.highest);
+        return;
+    }
     CMRefRecord range;
     // A range of a linked file counts only while that file is loaded.
     if (CMRefResolve(ref, &range, 2) != 0) return;
-    CMFormulaRecord* highest = nullptr;
+    struct RangeVisit {
+        CMFormulaRecord* highest = nullptr;
+        bool cacheable;
+    } visit{nullptr, CMRefIsShared(handle)};
     CMRangeFormulaWalk(
         range.first, range.last,
         [](CMFormulaRecord* q, void* user) {
-            if (Precedent(q)) Higher(q, static_cast<CMFormulaRecord**>(user));
+            auto* v = static_cast<RangeVisit*>(user);
+            if (Precedent(q)) {
+                CMFormulaRecord* before = v->highest;
+                Higher(q, &v->highest);
+                if (v->highest != before && !(q->flags & kCMFormulaMarking)) v->cacheable = false;
+            } else {
+                v->cacheable = false;
+            }
             q->flags |= gOrder.rangeFlags;
         },
-        &highest);
-    if (highest) Higher(highest, &gOrder.highest);
+        &visit);
+    if (!visit.highest) return;
+    if (visit.cacheable) {
+        CMRefOrderCacheSet(handle, visit.highest);
+        CMRecalcStateSet(kCMStateCellMarks);
+    }
+    Higher(visit.highest, &gOrder.highest);
 }
 
 void Visit(CMFormulaRecord* p)
@@ -246,6 +267,8 @@ void Close(CMFormulaRecord* head, CMFormulaRecord* tail)
     if (latecomers) c.relinkNeeded = true;
     c.orderOpen = false;
     gOrder = OrderState{};
+    // Order numbers end with the pass, and with them what the caches hold.
+    CMRefOrderCachesClear();
 }
 
 }  // namespace

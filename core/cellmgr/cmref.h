@@ -48,6 +48,7 @@ inline constexpr uint8_t kCMRefInOrder = 0x80;
 
 // Bit 7 of the kind byte: what the reference stands for changed.
 inline constexpr uint8_t kCMRefChanged = 0x80;
+inline constexpr uint8_t kCMRefOrderCached = 0x20;  // marks: the natural order's cache is set
 
 // The 12-byte reference record. For kinds 5 and 12 `first` holds the handle of the record that
 // the name stands for, for kinds 6 and 13 the handle of its definition (for 13 of kind 3 while

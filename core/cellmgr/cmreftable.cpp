@@ -22,6 +22,7 @@ struct Entry {
     uint32_t nextFree;  // index + 1 of the next free entry
     uint8_t state;
     uint8_t marks;  // recalculation marks, kept beside the record so that its content stays its key
+    void* orderCache;  // the highest-numbered formula of a shared range while ordering
 };
 
 struct Table {
@@ -31,6 +32,7 @@ struct Table {
     uint32_t live;
     CMRefHandle* slots;  // the shared records by content; 0 is a free slot
     uint32_t slotCount, sharedCount;
+    uint32_t orderCaches;  // records whose order cache is set
 };
 Table g_table;
 
@@ -124,7 +126,9 @@ void Give(CMRefHandle handle, Entry* e)
     if (e->state == kShared) Unindex(e->record);
     e->state = kFree;
     e->uses = 0;
+    if (e->marks & kCMRefOrderCached) --g_table.orderCaches;
     e->marks = 0;
+    e->orderCache = nullptr;
     e->nextFree = g_table.freeHead;
     g_table.freeHead = handle;
     --g_table.live;
@@ -287,12 +291,38 @@ void CMRefMarksSet(CMRefHandle handle, uint8_t bits)
     if (Entry* e = At(handle)) e->marks |= bits;
 }
 
+void* CMRefOrderCache(CMRefHandle handle)
+{
+    Entry* e = At(handle);
+    return e && (e->marks & kCMRefOrderCached) ? e->orderCache : nullptr;
+}
+
+void CMRefOrderCacheSet(CMRefHandle handle, void* formula)
+{
+    Entry* e = At(handle);
+    if (!e || e->state != kShared) return;
+    if (!(e->marks & kCMRefOrderCached)) ++g_table.orderCaches;
+    e->marks |= kCMRefOrderCached;
+    e->orderCache = formula;
+}
+
+void CMRefOrderCachesClear()
+{
+    if (!g_table.orderCaches) return;
+    CMRefMarksClear(true, false, kCMRefOrderCached);
+}
+
 void CMRefMarksClear(bool shared, bool counted, uint8_t bits)
 {
     for (uint32_t b = 0; b < g_table.blockCount; ++b) {
         for (uint32_t i = 0; i < kBlockRecords; ++i) {
             Entry& e = g_table.blocks[b][i];
-            if ((e.state == kShared && shared) || (e.state == kCounted && counted)) e.marks &= uint8_t(~bits);
+            if (!((e.state == kShared && shared) || (e.state == kCounted && counted))) continue;
+            if (e.marks & bits & kCMRefOrderCached) {
+                --g_table.orderCaches;
+                e.orderCache = nullptr;
+            }
+            e.marks &= uint8_t(~bits);
         }
     }
 }

@@ -2,6 +2,8 @@
 // had, without recursion; circles are lifted and iterated.
 #include "core/cellmgr/tests/formula_fixture.h"
 
+#include "core/cellmgr/cmref_internal.h"
+
 #include <algorithm>
 
 namespace {
@@ -48,6 +50,38 @@ TEST_F(FormulaTest, OrderingKeepsTheCompilersReportFlagAndDropsAnInheritedOne)
     ASSERT_EQ(CMRelinkPass(0), 0u);
     EXPECT_EQ(Flags(A(0, 0)) & kCMFormulaReport, kCMFormulaReport);
     EXPECT_EQ(Flags(A(2, 0)) & kCMFormulaReport, 0);
+}
+
+TEST_F(FormulaTest, ASharedRangeWhoseFormulasArePlacedIsCachedForTheRestOfThePass)
+{
+    gEngine.keepOrder = true;
+    CMRefHandle range = Range(A(2, 0), A(2, 1));
+    Put(A(2, 0), Formula({Num(1)}));  // C1
+    Put(A(2, 1), Formula({Num(2)}));  // C2
+    for (uint32_t r = 0; r < 6; ++r) {
+        if (r) CMRefUse(range, 1);
+        Put(A(3, r), Formula({Word5(2, range), Cell(A(2, 0)), Op(15)}));  // Dn = SUM(C1..C2) + C1
+    }
+    // Stopped after every visit, the pass shows its cache between steps.
+    gEngine.inputWaiting = 1;
+    bool cached = false;
+    uint32_t steps = 0;
+    for (; steps < 100; ++steps) {
+        W32ClockStep(kCMRecalcSlice);
+        uint32_t stopped = CMRelinkPass(2);
+        cached = cached || CMRefOrderCache(range) != nullptr;
+        if (!stopped) break;
+    }
+    EXPECT_TRUE(cached);
+    EXPECT_EQ(CMRefOrderCache(range), nullptr);  // numbers end with the pass
+    gEngine.inputWaiting = 0;
+    RunRecalc();
+    for (uint32_t r = 0; r < 6; ++r) EXPECT_EQ(Value(A(3, r)), 4) << r;
+    std::vector<CMCellAddr> order = gEngine.evaluated;
+    for (uint32_t r = 0; r < 6; ++r) {
+        EXPECT_LT(Position(order, A(2, 0)), Position(order, A(3, r))) << r;
+        EXPECT_LT(Position(order, A(2, 1)), Position(order, A(3, r))) << r;
+    }
 }
 
 TEST_F(FormulaTest, DiamondsAndRangesAreEvaluatedAfterAllTheirPrecedents)
