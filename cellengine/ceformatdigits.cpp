@@ -136,8 +136,10 @@ uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, i
     // Room: sign, integer positions and separators, the decimal separator, fraction, NUL.
     const CEIntlSettingsRecord* intl = CEIntlSettings();
     int positions = integerDigits > 0 ? integerDigits : 1;
-    size_t need = 1 + size_t(positions) + (grouping ? size_t(positions / 3) * intl->thousandsLength : 0) +
-                  intl->decimalLength + size_t(fraction) + 1;
+    bool point = general || fraction > 0;
+    size_t need = (minus && *sign == '-' ? 1 : 0) + size_t(positions) +
+                  (grouping && positions > 3 ? size_t((positions - 1) / 3) * intl->thousandsLength : 0) +
+                  (point ? intl->decimalLength + size_t(fraction) : 0) + 1;
     if (need > size) return 0;
 
     // CEPlaceDigits: the digits in their positions.
@@ -156,7 +158,7 @@ uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, i
             *out++ = digitAt(i);
         }
     }
-    if (general || fraction > 0) {
+    if (point) {
         std::memcpy(out, intl->decimal, intl->decimalLength);
         out += intl->decimalLength;
         char* fractionStart = out;
