@@ -15,6 +15,7 @@ void Unlink(CMFormulaRecord* r)
     if (r->next) r->next->previous = r->previous;
     else if (c.tail == r) c.tail = r->previous;
     if (c.resume == r) c.resume = r->next;
+    if (c.dependencyResume == r) c.dependencyResume = r->next;
     r->previous = r->next = nullptr;
 }
 

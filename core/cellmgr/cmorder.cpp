@@ -281,6 +281,7 @@ void CMOrderOpen(uintptr_t step)
     gOrder.workHead = c.head;
     gOrder.workTail = c.tail;
     c.head = c.tail = nullptr;
+    c.dependencyResume = nullptr;  // the order changes under it
     c.orderOpen = true;
 }
 

@@ -118,6 +118,7 @@ void CMRecalcPropagate()
     }
     gCMChain.resume = nullptr;
     gCMChain.resuming = false;
+    gCMChain.dependencyResume = nullptr;
     gCMRecalc.iteration = 0;
 }
 
@@ -155,7 +156,7 @@ uint32_t CMRecalcDriver(uint32_t flags)
     if (flags & 4) return 0;
     if (flags & 2) SetBarrier(&run.breakWord);
     else run.breakWord = 0;
-    uint32_t stopped = RecalcLoop(flags);
+    uint32_t stopped = (flags & 1) ? CMRecalcDependencyPass(flags & 2) : RecalcLoop(flags);
     // With a circle met, the walk repeats until it has run the iteration count of times.
     if (!stopped && !(flags & 1) && run.circularMet) {
         uint32_t count = CMRecalcSettingsNow().iterations;
@@ -229,7 +230,7 @@ void CMRecalcTaskStep()
         // Manual: formulas that read changed cells become dirty; nothing is evaluated.
         CMRecalcFlush();
         stopped = CMRelinkPass(2);
-        if (!stopped) stopped = CMRecalcDriver(1);
+        if (!stopped) stopped = CMRecalcDriver(3);
     }
     if (!stopped) CMRecalcFinish(3);
     else if (LoopRegistered()) ReadyRecalc();

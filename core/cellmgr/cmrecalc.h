@@ -18,6 +18,7 @@ enum : uint32_t {
 };
 inline constexpr uint32_t kCMRecalcSlice = 150;    // ms of one slice
 inline constexpr uint32_t kCMChangedListMax = 15;  // addresses collected before the marks are set
+inline constexpr uint32_t kCMDependencySlice = 50;  // formulas tested between interruption checks
 inline constexpr uint32_t kCMEventContents = 0x1181481;
 
 // --- Marks ---
@@ -31,6 +32,10 @@ uint32_t CMFormulaDependsOnMarks(const CMFormulaRecord* r);  // 1 when an operan
 // and, for kinds that formulas read, their recalculation requested.
 void CMRefChanged(uint32_t handle);
 uint32_t CMRecalcState();
+// The dependency pass: formulas of the chain that read marked cells or changed references become
+// dirty. Sliced, it may stop after every 50 formulas when work is due, keeping its resume point;
+// 1 when it stopped.
+uint32_t CMRecalcDependencyPass(uint32_t sliced);
 
 // --- Changes and requests ---
 void CMRecalcCellChanged(CMCellAddr a);  // after every store: the address collected, propagation

@@ -13,6 +13,7 @@ struct CMChainState {
     CMFormulaRecord* resume = nullptr;  // where an interrupted walk goes on
     bool resuming = false;
     bool resumeForced = false;  // the formula at the resume point follows a 0x80 formula
+    CMFormulaRecord* dependencyResume = nullptr;  // where a stopped dependency pass goes on
     bool relinkNeeded = false;
     bool relinkRequested = false;
     bool namesToCheck = false;

@@ -138,6 +138,24 @@ uint32_t CMFormulaDependsOnMarks(const CMFormulaRecord* r)
     return 0;
 }
 
+uint32_t CMRecalcDependencyPass(uint32_t sliced)
+{
+    CMChainState& c = gCMChain;
+    CMFormulaRecord* p = c.dependencyResume ? c.dependencyResume : c.head;
+    c.dependencyResume = nullptr;
+    for (uint32_t n = 1; p; p = p->next, ++n) {
+        if (!(p->flags & kCMFormulaDirty) && CMFormulaDependsOnMarks(p)) {
+            p->flags |= kCMFormulaDirty;
+            gCMRecalc.state |= kCMStateDirty;
+        }
+        if (sliced && n % kCMDependencySlice == 0 && p->next && CMRecalcMustStop()) {
+            c.dependencyResume = p->next;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 void CMRefChanged(CMRefHandle handle)
 {
     const CMRefRecord* ref = CMRefGet(handle);

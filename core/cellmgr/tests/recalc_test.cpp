@@ -120,6 +120,47 @@ TEST_F(FormulaTest, AChangedReferenceMarksExactlyTheFormulasThatReadIt)
     }
 }
 
+TEST_F(FormulaTest, TheDependencyPassSlicedInFiftiesEndsWithTheMarksOfAWholeOne)
+{
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    for (uint32_t r = 0; r < 7; ++r) PutNumber(A(0, r), r);
+    CMRefHandle low = Range(A(0, 0), A(0, 2));
+    CMRefHandle high = Range(A(0, 4), A(0, 6));
+    constexpr uint32_t kFormulas = 400;
+    for (uint32_t r = 0; r < kFormulas; ++r) {
+        if (r % 5 == 3) Put(A(1, r), Formula({Word5(2, r % 2 ? low : high)}));
+        else Put(A(1, r), Formula({Cell(A(0, r % 7))}));
+    }
+    for (uint32_t r = 3; r < kFormulas; r += 5) CMRefUse(r % 2 ? low : high, 1);
+    CMRecalcOnDemand();
+    RunRecalc();
+    PutNumber(A(0, 1), 10);
+    PutNumber(A(0, 5), 10);
+    CMRecalcFlush();
+    auto dirtyRows = [] {
+        std::vector<uint32_t> rows;
+        for (uint32_t r = 0; r < kFormulas; ++r)
+            if (Flags(A(1, r)) & kCMFormulaDirty) rows.push_back(r);
+        return rows;
+    };
+    ASSERT_TRUE(dirtyRows().empty());
+    ASSERT_EQ(CMRecalcDependencyPass(0), 0u);
+    std::vector<uint32_t> whole = dirtyRows();
+    EXPECT_FALSE(whole.empty());
+    for (uint32_t r = 0; r < kFormulas; ++r) CMCellFormula(A(1, r))->flags &= uint8_t(~kCMFormulaDirty);
+
+    gEngine.inputWaiting = 1;
+    uint32_t stops = 0;
+    for (;;) {
+        W32ClockStep(kCMRecalcSlice);  // the slice is over whenever it is asked
+        if (!CMRecalcDependencyPass(1)) break;
+        ++stops;
+        ASSERT_LT(stops, kFormulas);
+    }
+    EXPECT_EQ(stops, kFormulas / kCMDependencySlice - 1);
+    EXPECT_EQ(dirtyRows(), whole);
+}
+
 TEST_F(FormulaTest, AnUnchangedValueIsNotReportedUnlessTheFormulaAsksForIt)
 {
     Put(A(0, 0), Formula({Num(1)}));
