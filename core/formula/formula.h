@@ -9,6 +9,6 @@
 #include "core/formula/fmnumscan.h"   // number text into digit records
 #include "core/formula/fmpacked.h"    // packed numbers and the 15-digit record
 #include "core/formula/fmreftext.h"   // file parts, names, reference operands
-#include "core/formula/fmsheetset.h"  // changed-sheet sets: CMSheetMarkChanged, CMSheetMarksShift
+#include "core/formula/fmsheets.h"    // sheets inserted and deleted, their names and changed marks
 #include "core/formula/fmsyntax.h"    // decimal character, argument separator, delimiters
 #include "core/formula/fmwords.h"     // @function names and keyword texts

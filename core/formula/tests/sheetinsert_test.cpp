@@ -1,0 +1,376 @@
+// Sheets inserted and deleted: cells, formulas that refer across sheets, range names, sheet
+// names and changed-sheet marks follow their sheets; references into deleted sheets die; undo
+// gives the store back byte for byte.
+#include "core/formula/tests/eval_fixture.h"
+
+#include "core/cellmgr/cmformula.h"
+#include "core/cellmgr/cmrecalc.h"
+#include "core/cellmgr/cmstore_internal.h"
+#include "core/formula/fmdecomp.h"
+#include "core/formula/fmsheets.h"
+#include "core/system/cmundo.h"
+#include "framework/kernel/tkundo.h"
+#include "platform/services/svcmemory.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+CMCellAddr At(uint32_t sheet, uint32_t column, uint32_t row) { return CMAddrMake(column, row, sheet); }
+
+class SheetInsertTest : public EvalTest {
+protected:
+    void SetUp() override
+    {
+        EvalTest::SetUp();
+        TKUndoCreate();
+        CMSheetClearMarks(0, 256);
+        CMSheetClearMarks2(0, 256);
+        FMSetSheetEventHook([](uint32_t event, int32_t file) { events.push_back({event, file}); });
+        events.clear();
+        // Sheets A, B and C of file 0: numbers on B and C, formulas reading them from A and C,
+        // a range name on C:A1, and C named "Costs".
+        Number(At(1, 0, 0), 10);
+        Number(At(2, 0, 0), 100);
+        CMRefRecord total;
+        CMRefMakeRange(&total, At(2, 0, 0), At(2, 0, 0));
+        CMRefHandle name = 0;
+        ASSERT_EQ(CMNameDefine("TOTAL", &total, 0, &name), 0u);
+        ASSERT_EQ(CMSetSheetName("Costs", 2, 0, 1), 0u);
+        Store(At(0, 1, 0), "+B:A1+Costs:A1");
+        Store(At(0, 1, 1), "+TOTAL*2");
+        Store(At(0, 1, 2), "+B:A1..C:A1");
+        Store(At(2, 1, 0), "+B:A1+1");
+        Store(At(1, 1, 0), "+C:A1*3");
+        Recalc();
+    }
+    void TearDown() override
+    {
+        FMSetSheetEventHook(nullptr);
+        TKUndoTerminate();
+        ASSERT_EQ(CMStoreClear(0), 0u);
+        CMSheetClearMarks(0, 256);
+        CMSheetClearMarks2(0, 256);
+        EvalTest::TearDown();
+    }
+
+    static void Number(CMCellAddr a, double d) { ASSERT_EQ(CMPutNumber(a, &d), 0u); }
+    static void Store(CMCellAddr a, const std::string& text)
+    {
+        FMCode code[kFMCodeBuffer];
+        uint32_t offset, length;
+        FMFormulaFlags flags;
+        ASSERT_EQ(FMCompileFormula(text.c_str(), {a, 0}, code, &offset, &length, &flags, false), 0u) << text;
+        ASSERT_EQ(CMFormulaStore(a, 0, code, length, 0, nullptr, 0), 0u);
+    }
+    static void Recalc()
+    {
+        CMRecalcAll();
+        for (int i = 0; i < 4 && FMRecalcPass(0); ++i) {
+        }
+    }
+    // A cell's value as text: a number, ERR, NA or empty.
+    static std::string Value(CMCellAddr a)
+    {
+        char buffer[40];
+        if (CMFormulaRecord* r = CMCellFormula(a)) {
+            uint32_t kind = CMValueKind(r->value);
+            if (kind == kCMValueErr) return "ERR";
+            if (kind == kCMValueNA) return "NA";
+            std::snprintf(buffer, sizeof buffer, "%g", CMValueNumber(r->value));
+            return buffer;
+        }
+        uint8_t kind = 0;
+        CMCellLookup(a, &kind);
+        if (kind != kCMKindNumber) return "";
+        std::snprintf(buffer, sizeof buffer, "%g", CMCellNumber(a));
+        return buffer;
+    }
+    static std::string Text(CMCellAddr a)
+    {
+        CMFormulaRecord* r = CMCellFormula(a);
+        if (!r) return "(none)";
+        char out[256];
+        FMDecompileFormulaFor(out, sizeof out - 1, CMFormulaCode(r), CMFormulaLength(r), a, nullptr, nullptr);
+        return out;
+    }
+    static std::string Hex(const void* p, size_t n)
+    {
+        std::string s;
+        char b[4];
+        for (size_t i = 0; i < n; ++i) std::snprintf(b, sizeof b, "%02x", static_cast<const uint8_t*>(p)[i]), s += b;
+        return s;
+    }
+    // Everything a sheet operation touches, as text: sheets with files and names, files, every
+    // cell with its type and contents (a formula's code and the records it refers to), the
+    // chain and the name's range.
+    static std::vector<std::string> State()
+    {
+        std::vector<std::string> out;
+        const CMStoreState& s = CMStore();
+        for (uint32_t f = 0; f < s.fileCapacity; ++f)
+            if (s.files[f].sheetCount)
+                out.push_back("file " + std::to_string(f) + ": " + std::to_string(s.files[f].firstSheet) + "+" +
+                              std::to_string(s.files[f].sheetCount));
+        for (uint32_t sheet = 0; sheet < s.sheetsUsed; ++sheet) {
+            const CMSheetEntry& e = s.table[sheet];
+            out.push_back("sheet " + std::to_string(sheet) + " of " + std::to_string(e.fileIndex) + " " +
+                          (e.name ? e.name : "-"));
+            for (int32_t c = 0; e.columns && c <= e.columns->lastColumn; ++c) {
+                const CMColumnEntry& col = e.columns->columns[c];
+                for (uint32_t i = 0; col.blocks && i < col.count; ++i) {
+                    CMCellBlock* b = col.blocks[i];
+                    for (uint32_t k = 0; b && k < b->slotCount; ++k) {
+                        uint8_t type = CMBlockTypes(b)[k];
+                        if (!type) continue;
+                        CMCellAddr a = At(sheet, uint32_t(c), b->firstRow + k);
+                        std::string cell = std::to_string(a) + "/" + std::to_string(type) + " " + Value(a);
+                        if (CMFormulaRecord* r = CMCellFormula(a)) {
+                            cell += " " + Hex(CMFormulaCode(r), CMFormulaLength(r));
+                            const uint8_t* code = CMFormulaCode(r);
+                            for (uint32_t at = 0; at < CMFormulaLength(r) && code[at] != kFMOpEnd;
+                                 at += CMCodeElemLength(code + at))
+                                if (code[at] == kFMOpRef) cell += " " + Hex(CMRefGet(FMGet32(code + at + 1)), 12);
+                        }
+                        out.push_back(cell);
+                    }
+                }
+            }
+        }
+        std::vector<std::string> chain;
+        for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) chain.push_back(std::to_string(r->address));
+        std::sort(chain.begin(), chain.end());
+        for (const std::string& c : chain) out.push_back("chain " + c);
+        out.push_back("name " + Hex(CMRefGet(CMRefGet(CMNameLookup("TOTAL", 5, 0))->first), 12));
+        return out;
+    }
+    static void Begin() { ASSERT_NE(TKUndoBeginStep(0, kTKStepUndoable, true), nullptr); }
+    static void EndAndUndo()
+    {
+        TKUndoEndStep();
+        TKUndoPerform(nullptr);
+    }
+
+    static inline std::vector<std::pair<uint32_t, int32_t>> events;
+};
+
+TEST_F(SheetInsertTest, CellsFormulasAndNamesFollowInsertedSheets)
+{
+    EXPECT_EQ(Value(At(0, 1, 0)), "110");
+    EXPECT_EQ(Value(At(0, 1, 1)), "200");
+    EXPECT_EQ(Value(At(2, 1, 0)), "11");
+    EXPECT_EQ(Value(At(1, 1, 0)), "300");
+    CMSheetMarkChanged(1);
+    CMSheetMarkChanged(2);
+    std::vector<std::string> before = State();
+
+    Begin();
+    ASSERT_EQ(CMInsertSheets(0, 1, 2, 1), 0u);  // two sheets before B
+    EXPECT_EQ(CMSheetsUsed(), 5u);
+    EXPECT_EQ(CMFileSheetCount(0), 5);
+    EXPECT_EQ(Value(At(3, 0, 0)), "10");
+    EXPECT_EQ(Value(At(4, 0, 0)), "100");
+    EXPECT_EQ(Value(At(1, 0, 0)), "");
+    EXPECT_STREQ(CMSheetName(4, 0), "Costs");
+    EXPECT_EQ(CMSheetName(2, 0), nullptr);
+    EXPECT_EQ(Text(At(0, 1, 0)), "+D:A1+TOTAL");  // the name moved with its range
+    EXPECT_EQ(Text(At(0, 1, 2)), "+D:A1..Costs:A1");
+    EXPECT_EQ(Text(At(4, 1, 0)), "+D:A1+1");
+    EXPECT_EQ(Text(At(3, 1, 0)), "+TOTAL*3");
+    const char* name = CMCellFindNameAny(At(4, 0, 0), 0x07);
+    EXPECT_STREQ(name ? name : "", "TOTAL");
+    EXPECT_EQ(CMCellFindNameAny(At(2, 0, 0), 0x07), nullptr);
+    EXPECT_EQ(CMSheetAnyChanged(1, 2), 0u);
+    EXPECT_EQ(CMSheetAnyChanged(3, 1), 1u);
+    EXPECT_EQ(CMSheetAnyChanged2(4, 1), 1u);
+    EXPECT_EQ(events, (std::vector<std::pair<uint32_t, int32_t>>{{kFMSheetsChanged, 0}}));
+    // A number typed into a moved sheet reaches the formulas that read it.
+    Number(At(3, 0, 0), 20);
+    Recalc();
+    EXPECT_EQ(Value(At(0, 1, 0)), "120");
+    EXPECT_EQ(Value(At(0, 1, 1)), "200");
+    EXPECT_EQ(Value(At(4, 1, 0)), "21");
+    EXPECT_EQ(Value(At(3, 1, 0)), "300");
+    // New text reads the sheets where they are now.
+    Store(At(1, 2, 0), "+Costs:A1+D:A1");
+    Recalc();
+    EXPECT_EQ(Value(At(1, 2, 0)), "120");
+
+    EndAndUndo();
+    Recalc();
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(CMSheetAnyChanged(1, 2), 1u);
+    EXPECT_EQ(CMSheetAnyChanged(3, 2), 0u);
+    EXPECT_EQ(Text(At(0, 1, 0)), "+B:A1+TOTAL");
+}
+
+TEST_F(SheetInsertTest, ReferencesIntoDeletedSheetsDieAndUndoBringsThemBack)
+{
+    CMSheetMarkChanged(1);
+    CMSheetMarkChanged(2);
+    std::vector<std::string> before = State();
+    uint32_t live = CMRefLiveCount();
+
+    Begin();
+    ASSERT_EQ(CMDeleteSheets(0, 1, 1), 0u);  // B goes
+    EXPECT_EQ(CMSheetsUsed(), 2u);
+    EXPECT_EQ(Value(At(1, 0, 0)), "100");
+    EXPECT_STREQ(CMSheetName(1, 0), "Costs");
+    EXPECT_EQ(CMSheetAnyChanged(1, 1), 1u);
+    EXPECT_EQ(CMSheetAnyChanged(2, 1), 0u);
+    // The inline operand into B died; the one into C moved; the range shrank to what is left.
+    EXPECT_EQ(Text(At(1, 1, 0)), "+@ERR+1");
+    EXPECT_EQ(Text(At(0, 1, 2)), "+TOTAL");  // one cell, the name's
+    Recalc();
+    EXPECT_EQ(Value(At(0, 1, 0)), "ERR");
+    EXPECT_EQ(Value(At(0, 1, 1)), "200");
+    EXPECT_EQ(Value(At(1, 1, 0)), "ERR");
+    Number(At(1, 0, 0), 7);
+    Recalc();
+    EXPECT_EQ(Value(At(0, 1, 1)), "14");
+
+    EndAndUndo();
+    Recalc();
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(CMRefLiveCount(), live);
+    EXPECT_EQ(CMSheetAnyChanged(2, 1), 1u);
+    // The formula of the deleted sheet is back in the chain and reads again.
+    Number(At(2, 0, 0), 1000);
+    Recalc();
+    EXPECT_EQ(Value(At(1, 1, 0)), "3000");
+    EXPECT_EQ(Value(At(0, 1, 0)), "1010");
+    EXPECT_EQ(Value(At(2, 1, 0)), "11");
+}
+
+TEST_F(SheetInsertTest, WithoutUndoDeletedSheetsAreFreedAtOnce)
+{
+    CMSetUndoEnabled(0);
+    uint32_t live = CMRefLiveCount();
+    ASSERT_EQ(CMDeleteSheets(0, 0, 2), 0u);  // A and B: their formulas and the records they held go
+    CMSetUndoEnabled(1);
+    EXPECT_LT(CMRefLiveCount(), live);
+    EXPECT_EQ(CMSheetsUsed(), 1u);
+    EXPECT_STREQ(CMSheetName(0, 0), "Costs");
+    EXPECT_EQ(Text(At(0, 1, 0)), "+@ERR+1");
+    EXPECT_EQ(CMChainCount(), 1u);
+}
+
+TEST_F(SheetInsertTest, ARangePushedPastTheLastSheetDiesAndComesBack)
+{
+    CMRefRecord far;
+    CMRefMakeRange(&far, At(254, 0, 0), At(255, 0, 0));
+    CMRefHandle name = 0;
+    ASSERT_EQ(CMNameDefine("FAR", &far, 0, &name), 0u);
+    std::vector<std::string> before = State();
+    std::string farBefore = Hex(CMRefGet(CMRefGet(name)->first), 12);
+    Begin();
+    ASSERT_EQ(CMInsertSheetsAt(3, 1, 0, 0), 0u);  // after C
+    EXPECT_EQ(CMRefKind(CMRefGet(CMRefGet(name)->first)), kCMRefDeleted);
+    EXPECT_EQ(Text(At(0, 1, 1)), "+TOTAL*2");
+    EndAndUndo();
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(Hex(CMRefGet(CMRefGet(name)->first), 12), farBefore);
+}
+
+TEST_F(SheetInsertTest, FilesMoveWithTheSheetsBeforeThem)
+{
+    int32_t second = -1, third = -1;
+    ASSERT_EQ(CMAppendSheets(2, &second), 0u);
+    ASSERT_EQ(CMAppendSheets(1, &third), 0u);
+    EXPECT_EQ(CMFileFirstSheet(uint32_t(second)), 3);
+    EXPECT_EQ(CMFileFirstSheet(uint32_t(third)), 5);
+    ASSERT_EQ(CMSetSheetName("Costs", 1, int16_t(second), 1), 0u);
+    std::vector<std::string> before = State();
+
+    Begin();
+    // Before the first sheet of the second file: the files after it move up.
+    ASSERT_EQ(CMInsertSheets(int16_t(second), 0, 2, 1), 0u);
+    EXPECT_EQ(CMFileFirstSheet(uint32_t(second)), 3);
+    EXPECT_EQ(CMFileSheetCount(uint32_t(second)), 4);
+    EXPECT_EQ(CMFileFirstSheet(uint32_t(third)), 7);
+    EXPECT_EQ(CMSheetIndexByName("Costs", int16_t(second)), 6);
+    // A new file between the first and the second.
+    int32_t fourth = -1;
+    ASSERT_EQ(CMInsertSheetsAt(3, 1, -1, 0), 0u);
+    fourth = CMSheetFileIndex(3);
+    EXPECT_NE(fourth, second);
+    EXPECT_EQ(CMFileFirstSheet(uint32_t(second)), 4);
+    EXPECT_EQ(CMFilesUsed(), 4u);
+    EndAndUndo();
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(CMFilesUsed(), 3u);
+
+    Begin();
+    // Deleting the last file's sheets takes its entry; the file before it stays whole.
+    ASSERT_EQ(CMDeleteSheets(int16_t(third), 0, 1), 0u);
+    EXPECT_EQ(CMFilesUsed(), 2u);
+    EXPECT_EQ(CMFileSheetCount(uint32_t(third)), 0);
+    ASSERT_EQ(CMRemoveFile(int16_t(second)), 0u);
+    EXPECT_EQ(CMSheetsUsed(), 3u);
+    EXPECT_EQ(Value(At(0, 1, 0)), "110");
+    EndAndUndo();
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(CMFileFirstSheet(uint32_t(third)), 5);
+
+    // The only file left: the store is reset.
+    ASSERT_EQ(CMRemoveFile(int16_t(third)), 0u);
+    ASSERT_EQ(CMRemoveFile(int16_t(second)), 0u);
+    ASSERT_EQ(CMRemoveFile(0), 0u);
+    EXPECT_EQ(CMSheetsUsed(), 0u);
+    EXPECT_EQ(CMFilesUsed(), 0u);
+}
+
+TEST_F(SheetInsertTest, RefusedOperationsChangeNothing)
+{
+    std::vector<std::string> before = State();
+    struct Case {
+        const char* id;
+        uint32_t (*run)();
+        uint32_t result;
+    };
+    const Case cases[] = {
+        {"past 256 sheets", [] { return CMInsertSheetsAt(3, 254, 0, 0); }, kFMErrTooManySheets},
+        {"append past 256", [] { int32_t f; return CMAppendSheets(254, &f); }, kFMErrTooManySheets},
+        {"index past the file", [] { return CMInsertSheetsAt(4, 1, 0, 0); }, kCMErrOutOfBounds},
+        {"new file inside a file", [] { return CMInsertSheetsAt(1, 1, -1, 0); }, kCMErrOutOfBounds},
+        {"unknown file", [] { return CMInsertSheets(5, 0, 1, 1); }, kCMErrOutOfBounds},
+        {"position past the file", [] { return CMInsertSheets(0, 3, 1, 1); }, kCMErrOutOfBounds},
+        {"delete past the file", [] { return CMDeleteSheets(0, 2, 2); }, kCMErrOutOfBounds},
+        {"delete part of a file as a file", [] { return CMDeleteSheetsAt(0, 2, -1); }, kCMErrOutOfBounds},
+        {"delete from another file", [] { return CMDeleteSheetsAt(0, 1, 3); }, kCMErrOutOfBounds},
+        {"remove an unknown file", [] { return CMRemoveFile(-1); }, kCMErrOutOfBounds},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.run(), c.result) << c.id;
+        EXPECT_EQ(State(), before) << c.id;
+    }
+    EXPECT_EQ(CMInsertSheetsAt(3, 253, 0, 0), 0u);
+    EXPECT_EQ(CMSheetsUsed(), 256u);
+    int32_t file = -1;
+    EXPECT_EQ(CMAppendSheets(1, &file), kFMErrTooManySheets);
+    EXPECT_EQ(CMSheetsUsed(), 256u);
+    EXPECT_TRUE(events.size() == 1);
+}
+
+TEST_F(SheetInsertTest, NoMemoryPartWayLeavesAStepThatUndoesWhole)
+{
+    std::vector<std::string> before = State();
+    // Every allocation failed in turn, until the deletion goes through.
+    for (uint32_t n = 1;; ++n) {
+        ASSERT_LT(n, 200u);
+        Begin();
+        SvcFailAllocation(n);
+        uint32_t rc = CMDeleteSheets(0, 1, 1);
+        bool failed = SvcFailuresInjected() != 0;
+        SvcFailAllocation(0);
+        EndAndUndo();
+        EXPECT_EQ(State(), before) << n;
+        if (!failed) {
+            EXPECT_EQ(rc, 0u);
+            break;
+        }
+    }
+}
+
+}  // namespace
