@@ -8,3 +8,7 @@
 #include "cellengine/cewords.h"      // @function names, keywords, units, prefixes, reserved names
 #include "cellengine/cevaluetext.h"  // value parsing and formatting, format words, day serials
 #include "cellengine/ceformulactx.h"  // CEFormulaContext: text into formulas and back
+#include "cellengine/ceaddrtext.h"   // cell and range addresses as text, column letters
+#include "cellengine/ceconvert.h"    // typed values and formula text into numbers; engine start-up
+#include "cellengine/celabel.h"      // label prefixes and the alignment they set
+#include "cellengine/cesheet.h"      // the worksheet tool's services, current cell, protection checks

@@ -8,6 +8,9 @@
 #define CE_ERROR_CODES(X)                                                                  \
     X(kCEErrNotAValue, 0x800cc130)   /* a text that is neither a value nor a formula */
 
+// A protected target: the store's code for a place outside its grid, answered by the checks.
+inline constexpr uint32_t kCEErrProtected = 0x800cc125;
+
 enum CEErrorCode : uint32_t {
 #define CE_ERROR_ENUM(name, code) name = code,
     CE_ERROR_CODES(CE_ERROR_ENUM)
