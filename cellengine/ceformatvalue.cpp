@@ -11,6 +11,10 @@
 
 bool CENumberOfValue(const CECellValue* value, double* out)
 {
+    if (value->kind == kCEValueFormula) {  // a formula read raw: its current value
+        *out = value->payload.number;
+        return std::isfinite(*out);
+    }
     switch (value->kind & ~kCEValueFromFormula) {
     case kCEValueBlank: *out = 0; return true;
     case kCEValueNumber: *out = value->payload.number; return std::isfinite(*out);

@@ -52,6 +52,12 @@ CECellValue ValueOf(const std::string& s)
     else if (s.rfind("packed:", 0) == 0) {
         v.kind = kCEValuePacked;
         v.payload.packed = uint32_t(std::stoul(s.substr(7), nullptr, 16));
+    } else if (s.rfind("formula:", 0) == 0) {  // a formula read raw
+        v.kind = kCEValueFormula;
+        v.payload.number = std::strtod(s.c_str() + 8, nullptr);
+    } else if (s.rfind("formula-number:", 0) == 0) {  // a number that a formula produced
+        v.kind = kCEValueNumber | kCEValueFromFormula;
+        v.payload.number = std::strtod(s.c_str() + 15, nullptr);
     } else {
         v.kind = kCEValueNumber;
         v.payload.number = std::strtod(s.c_str(), nullptr);
