@@ -46,20 +46,6 @@ uint32_t ExtendedNumber(const FMCode* packed)
     return n >= kFMFirstFunction && n <= kFMLastFunction && n == std::floor(n) ? uint32_t(n) : 0;
 }
 
-// The length of the element at p when all of it lies before end, else 0.
-uint32_t ElementLength(const FMCode* p, const FMCode* end)
-{
-    size_t room = size_t(end - p);
-    if (*p == kFMOpString) {
-        const void* nul = std::memchr(p + 1, 0, room - 1);
-        return nul ? uint32_t(static_cast<const FMCode*>(nul) - p + 1) : 0;
-    }
-    if ((*p == kFMOpAddIn || *p >= kFMFirstFunction) && room < 2) return 0;
-    if (*p == kFMOpAddIn && room < 4) return 0;
-    uint32_t length = CMCodeElemLength(p);
-    return length <= room ? length : 0;
-}
-
 // Splits the code up to its end opcode into units; *endOp is the end opcode, or null when the
 // code has none within its length.
 std::vector<Unit> ReadUnits(const FMCode* code, uint32_t codeLength, const FMCode** endOp)
@@ -73,7 +59,7 @@ std::vector<Unit> ReadUnits(const FMCode* code, uint32_t codeLength, const FMCod
             *endOp = p;
             break;
         }
-        uint32_t length = ElementLength(p, limit);
+        uint32_t length = FMElementLengthWithin(p, limit);
         if (!length) break;
         Unit u{p, p, UnitKind::kOperand, op, 0};
         if (op == kFMOpParen) {
@@ -202,6 +188,28 @@ size_t CutLength(const std::string& text, uint32_t limit)
 
 }  // namespace
 
+// The length of the element at p when all of it lies before end, else 0.
+uint32_t FMElementLengthWithin(const FMCode* p, const FMCode* end)
+{
+    size_t room = size_t(end - p);
+    if (*p == kFMOpString) {
+        const void* nul = std::memchr(p + 1, 0, room - 1);
+        return nul ? uint32_t(static_cast<const FMCode*>(nul) - p + 1) : 0;
+    }
+    if ((*p == kFMOpAddIn || *p >= kFMFirstFunction) && room < 2) return 0;
+    if (*p == kFMOpAddIn && room < 4) return 0;
+    uint32_t length = CMCodeElemLength(p);
+    return length <= room ? length : 0;
+}
+
+FMCellPosition FMCellPositionOf(CMCellAddr cell)
+{
+    int32_t file = CMSheetFileIndex(CMAddrSheet(cell));
+    uint32_t last = 0;
+    uint32_t first = file < 0 ? 0 : CMFileSheetRange(int16_t(file), &last);
+    return {(cell & 0xFF00FFFFu) | (((CMAddrSheet(cell) - first) & 0xFF) << 16), int16_t(file < 0 ? 0 : file)};
+}
+
 int32_t FMDecompileFormula(FMDecompileRequest* request, FMCellPosition cell, uint32_t flags)
 {
     cell.address &= 0x00FF0000u;
@@ -257,10 +265,6 @@ int32_t FMDecompileFormula(FMDecompileRequest* request, FMCellPosition cell, uin
 int32_t FMDecompileFormulaFor(char* out, uint32_t limit, const FMCode* code, uint32_t codeLength, CMCellAddr cell,
                               FMNameWriterFn nameWriter, const FMCode** end)
 {
-    int32_t file = CMSheetFileIndex(CMAddrSheet(cell));
-    uint32_t last = 0;
-    uint32_t first = file < 0 ? 0 : CMFileSheetRange(int16_t(file), &last);
-    FMCellPosition position{CMAddrMake(0, 0, CMAddrSheet(cell) - first), int16_t(file < 0 ? 0 : file)};
     FMDecompileRequest request{out, limit, code, codeLength, end, nameWriter, 0, 0};
-    return FMDecompileFormula(&request, position, kFMDecompileAllNames);
+    return FMDecompileFormula(&request, FMCellPositionOf(cell), kFMDecompileAllNames);
 }
