@@ -48,7 +48,7 @@ uint32_t CMDeleteSheetsAt(uint32_t index, uint32_t count, int32_t file)
     bool whole = count == e.sheetCount;
     if (file == -1 && !whole) return kCMErrOutOfBounds;
 
-    CMRecalcDriver(4);
+    FMSheetsSettle();
     FMSheetShift shift = FMSheetShift::Of(index, count, false, int32_t(owner));
     shift.wholeFile = whole;
     if (uint32_t rc = FMSheetShiftJournal(shift)) return rc;

@@ -45,8 +45,7 @@ uint32_t InsertAt(uint32_t index, uint32_t count, int32_t file, uint32_t mode, i
         }
         if (target == s.fileCapacity) return kCMErrOutOfMemory;
     }
-    // Changes collected for recalculation become marks of the sheets they belong to first.
-    CMRecalcDriver(4);
+    FMSheetsSettle();
     FMSheetShift shift = FMSheetShift::Of(index, count, true, int32_t(target));
     if (uint32_t rc = FMSheetShiftJournal(shift)) return rc;
     if (uint32_t rc = FMJournalInserted(count, index, file, mode)) return rc;

@@ -1,6 +1,7 @@
 #include "core/formula/fmsheettable.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmrecalc_internal.h"
 #include "core/cellmgr/cmstore_internal.h"
 #include "core/formula/fmsheets.h"
 #include "core/system/cmerror.h"
@@ -126,9 +127,16 @@ void FMSheetsChanged(int32_t file)
     if (g_hook) g_hook(kFMSheetsChanged, file);
 }
 
+void FMSheetsSettle()
+{
+    CMRecalcDriver(4);
+    if (gCMChain.orderOpen) CMOrderAbort();
+}
+
 void FMSheetsOpen(const FMSheetShift& shift, uint32_t file, bool newFile, bool filesTouched)
 {
     CMStoreState& s = CMStore();
+    FMSheetsSettle();
     if (filesTouched) {
         for (uint32_t f = 0; f < s.fileCapacity; ++f)
             if (f != file && s.files[f].sheetCount && s.files[f].firstSheet >= shift.index)
@@ -141,6 +149,8 @@ void FMSheetsOpen(const FMSheetShift& shift, uint32_t file, bool newFile, bool f
         s.files[file].sheetCount += shift.count;
     }
     OpenEntries(shift.index, shift.count, file);
+    // References move in global sheets; a file's window selected before comes back after.
+    CMReplayScope scope;
     CMSelectAllSheets();
     FMSheetShiftApply(shift);
     CMSheetMarksShift(shift.index, int32_t(shift.count));
@@ -149,6 +159,7 @@ void FMSheetsOpen(const FMSheetShift& shift, uint32_t file, bool newFile, bool f
 void FMSheetsClose(const FMSheetShift& shift, uint32_t file)
 {
     CMStoreState& s = CMStore();
+    FMSheetsSettle();
     CloseEntries(shift.index, shift.count);
     for (uint32_t f = 0; f < s.fileCapacity; ++f) {
         CMFileEntry& e = s.files[f];
@@ -156,6 +167,8 @@ void FMSheetsClose(const FMSheetShift& shift, uint32_t file)
         if (f == file) e.sheetCount -= shift.count;
         else if (e.firstSheet >= shift.index + shift.count) e.firstSheet -= shift.count;
     }
+    // References move in global sheets; a file's window selected before comes back after.
+    CMReplayScope scope;
     CMSelectAllSheets();
     FMSheetShiftApply(shift);
     CMSheetMarksShift(shift.index, -int32_t(shift.count));

@@ -18,3 +18,6 @@ uint32_t FMJournalDeleted(uint32_t index, uint32_t count, uint32_t file, int32_t
 // once their cells are back.
 uint32_t FMJournalRechain(uint32_t first, uint32_t count);
 void FMSheetsChanged(int32_t file);  // the sheet-change event
+// Work of the store that holds sheet numbers of its own is finished first: collected changes
+// become marks, and an open natural-order pass gives the chain back whole.
+void FMSheetsSettle();

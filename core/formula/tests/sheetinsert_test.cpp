@@ -284,8 +284,12 @@ TEST_F(SheetInsertTest, FilesMoveWithTheSheetsBeforeThem)
     std::vector<std::string> before = State();
 
     Begin();
-    // Before the first sheet of the second file: the files after it move up.
+    // Before the first sheet of the second file: the files after it move up, and a window
+    // onto one of them with it.
+    CMSelectFileSheets(third);
     ASSERT_EQ(CMInsertSheets(int16_t(second), 0, 2, 1), 0u);
+    EXPECT_EQ(CMGlobalSheet(0), 7u);
+    CMSelectAllSheets();
     EXPECT_EQ(CMFileFirstSheet(uint32_t(second)), 3);
     EXPECT_EQ(CMFileSheetCount(uint32_t(second)), 4);
     EXPECT_EQ(CMFileFirstSheet(uint32_t(third)), 7);
