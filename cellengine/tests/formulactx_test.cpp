@@ -171,6 +171,15 @@ TEST_F(FormulaCtxTest, ReferencesAreGivenBackExactlyOnce)
     ctx_.cell.address = CMAddrMake(0, 0, 7);
     EXPECT_EQ(CEFormulaCtxStore(&ctx_, 0), kCMErrOutOfBounds);
     EXPECT_EQ(CMRefLiveCount(), stored);
+    // And so does a store that the document refuses.
+    CMStoreHooks refuse{};
+    refuse.allowChange = [](CMCellAddr, CMCellAddr, uint16_t) -> uint32_t { return 1; };
+    CMStoreSetHooks(&refuse);
+    CEFormulaCtxReset(&ctx_);
+    ASSERT_EQ(CEFormulaCtxCompile(&ctx_, "@SUM(A1..B5)", doc_, cell, &offset, 0), 0u);
+    EXPECT_EQ(CEFormulaCtxStore(&ctx_, 0), kCMErrChangeRefused);
+    CMStoreSetHooks(nullptr);
+    EXPECT_EQ(CMRefLiveCount(), stored);
     CMCellErase(CMAddrMake(2, 2, 0), 1);
 }
 
