@@ -109,7 +109,7 @@ uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, i
     if (!numeric || !std::isfinite(x) || size == 0) return 0;
     bool general = decimals < 0;
     int d = exponent ? *exponent : CEDecimalExponent(value);
-    if (x == 0 || d == kCEZeroExponent) d = last;
+    if (x == 0) d = last;
     if (d < -400 || d > 400 || last < -400 || last > 400 || decimals > 15) return 0;
 
     int integerDigits = d - last + 1;
@@ -117,7 +117,7 @@ uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, i
     if (n > kSignificant) n = kSignificant;
     char digits[kSignificant + 2];
     if (x == 0) {
-        n = n < 0 ? 0 : (n > kSignificant ? kSignificant : n);
+        n = n < 0 ? 0 : n;
         std::memset(digits, '0', size_t(n));
         digits[n] = '\0';
     } else if (DigitsOfValue(value, x, n, digits, &d)) {
