@@ -5,6 +5,7 @@
 #include "core/formula/fmcompile.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fmstack.h"
+#include "core/formula/fmxchg.h"
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
 #include "framework/kernel/tkmemory.h"
@@ -101,6 +102,29 @@ uint32_t CEFormulaCtxCompile(CEFormulaContext* ctx, const char* text, const CEDo
     ctx->formulaFlags = flags;
     ctx->holdsRefs = 1;
     return 0;
+}
+
+uint32_t CEFormulaCtxConvertForeign(CEFormulaContext* ctx, const FMCode* source, uint32_t sourceLength,
+                                    const CEDocument* doc, const uint16_t triple[3], uint32_t mode, uint32_t format)
+{
+    Clear(ctx);
+    if (!SetCell(ctx, doc, triple)) return kCMErrOutOfBounds;
+    FMXchgResult result{ctx->buffer, 0, 0};
+    if (uint32_t rc = FMImportCode(source, sourceLength, &result, PositionOf(ctx->cell), mode, format, nullptr))
+        return rc;
+    ctx->code = ctx->buffer;
+    ctx->codeLength = result.length;
+    ctx->formulaFlags = result.flags;
+    ctx->holdsRefs = 1;
+    return 0;
+}
+
+uint32_t CEFormulaCtxExport(const CEFormulaContext* ctx, FMCode* destination, uint32_t* length, uint32_t mode,
+                            uint32_t format)
+{
+    if (!ctx->code) return kCMErrBadRecord;
+    const FMXchgSource source{ctx->code, ctx->codeLength, ctx->formulaFlags};
+    return FMExportCode(&source, destination, length, PositionOf(ctx->cell), mode, format);
 }
 
 int32_t CEFormulaCtxLoadCell(CEFormulaContext* ctx, const CEDocument* doc, const uint16_t triple[3])

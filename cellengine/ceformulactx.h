@@ -34,6 +34,14 @@ CEFormulaContext* CEFormulaCtxReset(CEFormulaContext* ctx);
 // reference must resolve.
 uint32_t CEFormulaCtxCompile(CEFormulaContext* ctx, const char* text, const CEDocument* doc, const uint16_t triple[3],
                              uint32_t* errorOffset, uint32_t options);
+// Converts code of the interchange form (a file filter's, in its format word) into the context
+// for the cell triple: 0, or the converter's status with the context left empty.
+uint32_t CEFormulaCtxConvertForeign(CEFormulaContext* ctx, const FMCode* source, uint32_t sourceLength,
+                                    const CEDocument* doc, const uint16_t triple[3], uint32_t mode, uint32_t format);
+// Writes the code in the interchange form into destination (*length: its capacity in, the bytes
+// written out): 0, or 0x800cc126 when it does not fit.
+uint32_t CEFormulaCtxExport(const CEFormulaContext* ctx, FMCode* destination, uint32_t* length, uint32_t mode,
+                            uint32_t format);
 // Loads the formula of a cell (the cell keeps its references): 0, or -1 for a cell without one.
 int32_t CEFormulaCtxLoadCell(CEFormulaContext* ctx, const CEDocument* doc, const uint16_t triple[3]);
 // Copies the whole code buffer (kFMCodeBuffer bytes) out: 1, or 0 when the context holds none.

@@ -3,6 +3,7 @@
 
 #include "core/atfunc/atfunc.h"
 #include "core/formula/fmsyntax.h"
+#include "core/formula/fmxchg.h"
 #include "core/system/cmerror.h"
 
 #include <cmath>
@@ -262,6 +263,35 @@ TEST_F(FormulaCtxTest, TextCutIsReportedWithTheWholeLength)
     char whole[513];
     EXPECT_EQ(CEFormulaCtxText(&ctx_, whole, sizeof whole, 0, &needed), int32_t(text.size() + 1));
     EXPECT_EQ(whole, text);
+}
+
+TEST_F(FormulaCtxTest, CodeLeavesAndEntersThroughTheInterchangeForm)
+{
+    const uint16_t from[3] = {1, 1, 0}, to[3] = {3, 5, 1};
+    uint32_t offset = 0;
+    ASSERT_EQ(CEFormulaCtxCompile(&ctx_, "+A1+@SUM(A1..A3)*2", doc_, from, &offset, 0), 0u);
+    for (uint32_t format : {kFMFormat4098, kFMFormat4099}) {
+        FMCode exported[kFMCodeBuffer];
+        uint32_t length = sizeof exported;
+        ASSERT_EQ(CEFormulaCtxExport(&ctx_, exported, &length, kFMXchgRelativeMarked, format), 0u) << format;
+        uint32_t tiny = 3;
+        EXPECT_EQ(CEFormulaCtxExport(&ctx_, exported, &tiny, kFMXchgRelativeMarked, format), kFMErrXchgRoom);
+
+        CEFormulaContext imported;
+        CEFormulaCtxReset(&imported);
+        ASSERT_EQ(CEFormulaCtxConvertForeign(&imported, exported, length, doc_, to, kFMXchgConvert, format), 0u);
+        EXPECT_EQ(imported.holdsRefs, 1u);
+        char text[513];
+        ASSERT_GT(CEFormulaCtxText(&imported, text, sizeof text, 0, nullptr), 0);
+        EXPECT_STREQ(text, "+C5+@SUM(C5..C7)*2") << format;  // the same offsets from the new cell
+        CEFormulaCtxDestroy(&imported, 2);
+    }
+    CEFormulaContext bad;
+    CEFormulaCtxReset(&bad);
+    const FMCode garbage[] = {200, 1, 2};
+    EXPECT_NE(CEFormulaCtxConvertForeign(&bad, garbage, sizeof garbage, doc_, to, kFMXchgConvert, kFMFormat4099), 0u);
+    EXPECT_EQ(bad.code, nullptr);
+    CEFormulaCtxDestroy(&bad, 2);
 }
 
 }  // namespace
