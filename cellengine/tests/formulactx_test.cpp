@@ -5,6 +5,8 @@
 #include "core/formula/fmsyntax.h"
 #include "core/formula/fmxchg.h"
 #include "core/system/cmerror.h"
+#include "framework/kernel/tkframe.h"
+#include "platform/services/svcmemory.h"
 
 #include <cmath>
 #include <cstring>
@@ -292,6 +294,36 @@ TEST_F(FormulaCtxTest, CodeLeavesAndEntersThroughTheInterchangeForm)
     EXPECT_NE(CEFormulaCtxConvertForeign(&bad, garbage, sizeof garbage, doc_, to, kFMXchgConvert, kFMFormat4099), 0u);
     EXPECT_EQ(bad.code, nullptr);
     CEFormulaCtxDestroy(&bad, 2);
+}
+
+// Every allocation of a typed entry fails once in turn: the entry fails or succeeds whole, nothing
+// is left on the stack or held by the context, and a failure raises nothing.
+TEST_F(FormulaCtxTest, EntryUnderAllocationFailures)
+{
+    const uint16_t cell[3] = {5, 5, 0};
+    Number(doc_, 0, 0, 3);
+    uint32_t live = CMRefLiveCount();
+    for (uint32_t nth = 1;; ++nth) {
+        CEFormulaCtxReset(&ctx_);
+        uint32_t offset = 0, rc = 0;
+        SvcFailAllocation(nth);
+        TKCaught caught = TKCatch([&] {
+            rc = CEFormulaCtxCompile(&ctx_, "@SUM(A1..B3)+A1", doc_, cell, &offset, 0);
+            if (!rc) rc = CEFormulaCtxStore(&ctx_, 0);
+        });
+        uint32_t injected = SvcFailuresInjected();
+        SvcFailAllocation(0);
+        EXPECT_FALSE(caught) << "allocation " << nth << " raised " << std::hex << caught.code;
+        EXPECT_EQ(ctx_.holdsRefs, 0u) << nth;
+        CEFormulaCtxDestroy(&ctx_, 2);
+        if (rc == 0) {
+            EXPECT_EQ(ValueOf(doc_, cell), "6") << nth;
+        }
+        CMCellErase(CMAddrMake(5, 5, 0), 1);
+        EXPECT_EQ(CMRefLiveCount(), live) << nth;
+        if (!injected) break;
+        ASSERT_LT(nth, 200u);
+    }
 }
 
 }  // namespace
