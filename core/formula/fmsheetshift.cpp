@@ -113,13 +113,37 @@ void ForEachCell(CMFormulaRecord* r, Fn fn)
     }
 }
 
-bool HoldsDestroyed(CMFormulaRecord* r, const std::vector<CMRefHandle>& destroyed)
+// Whether a formula refers to one of the records (sorted).
+bool HoldsAny(CMFormulaRecord* r, const std::vector<CMRefHandle>& handles)
 {
     bool found = false;
     ForEachCell(r, [&](uint8_t* e, uint32_t) {
-        if (*e == kFMOpRef && std::binary_search(destroyed.begin(), destroyed.end(), FMGet32(e + 1))) found = true;
+        if (*e == kFMOpRef && std::binary_search(handles.begin(), handles.end(), FMGet32(e + 1))) found = true;
     });
     return found;
+}
+
+// The records, sorted, with the names that stand for any of them: a formula reads a range
+// through its name's record.
+std::vector<CMRefHandle> WithNames(std::vector<CMRefHandle> handles)
+{
+    std::sort(handles.begin(), handles.end());
+    if (handles.empty()) return handles;
+    struct Names {
+        const std::vector<CMRefHandle>* targets;
+        std::vector<CMRefHandle> found;
+    } names{&handles, {}};
+    CMRefEditAll(
+        [](CMRefHandle h, CMRefRecord* r, void* user) {
+            auto* n = static_cast<Names*>(user);
+            if ((r->kind & 0x0F) == kCMRefName && std::binary_search(n->targets->begin(), n->targets->end(), r->first))
+                n->found.push_back(h);
+            return false;
+        },
+        &names);
+    handles.insert(handles.end(), names.found.begin(), names.found.end());
+    std::sort(handles.begin(), handles.end());
+    return handles;
 }
 
 void RestoreOperand(const void* data, uint32_t)
@@ -130,7 +154,9 @@ void RestoreOperand(const void* data, uint32_t)
     CMFormulaRecord* r = CMCellFormula(u.formula);
     if (!r || u.offset >= CMFormulaLength(r)) return;
     uint8_t* op = CMFormulaCode(r) + u.offset;
-    if (*op == kFMOpDeadCell) *op = kFMOpCell;
+    if (*op != kFMOpDeadCell) return;
+    *op = kFMOpCell;
+    CMFormulaMarkDirty(r);
 }
 
 void RestoreRecord(const void* data, uint32_t)
@@ -140,6 +166,10 @@ void RestoreRecord(const void* data, uint32_t)
     if (!CMRefGet(u.handle)) return;
     CMRefRewrite(u.handle, &u.record);
     FollowNames({u.handle});
+    CMReplayScope scope;
+    std::vector<CMRefHandle> restored = WithNames({u.handle});
+    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next)
+        if (HoldsAny(r, restored)) CMFormulaMarkDirty(r);
 }
 
 bool SheetGone(const FMSheetShift& s, CMCellAddr cell)
@@ -234,7 +264,7 @@ void FMSheetShiftApply(const FMSheetShift& shift)
             return true;
         },
         &w);
-    std::sort(w.destroyed.begin(), w.destroyed.end());
+    w.destroyed = WithNames(w.destroyed);
     std::sort(w.changed.begin(), w.changed.end());
     FollowNames(w.changed);
     std::vector<CMFormulaRecord*> dirty;
@@ -244,7 +274,7 @@ void FMSheetShiftApply(const FMSheetShift& shift)
         // A formula on a deleted sheet goes with its sheet.
         if (!shift.Move(CMAddrSheet(r->address), &sheet)) continue;
         if (sheet != CMAddrSheet(r->address)) r->address = WithSheet(r->address, sheet), any = true;
-        bool lost = HoldsDestroyed(r, w.destroyed);
+        bool lost = HoldsAny(r, w.destroyed);
         ForEachCell(r, [&](uint8_t* e, uint32_t) {
             if (*e != kFMOpCell) return;
             CMCellAddr a = FMGet32(e + 2);

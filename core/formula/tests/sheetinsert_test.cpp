@@ -67,6 +67,10 @@ protected:
     static void Recalc()
     {
         CMRecalcAll();
+        RecalcDirty();
+    }
+    static void RecalcDirty()
+    {
         for (int i = 0; i < 4 && FMRecalcPass(0); ++i) {
         }
     }
@@ -222,7 +226,8 @@ TEST_F(SheetInsertTest, ReferencesIntoDeletedSheetsDieAndUndoBringsThemBack)
     // The inline operand into B died; the one into C moved; the range shrank to what is left.
     EXPECT_EQ(Text(At(1, 1, 0)), "+@ERR+1");
     EXPECT_EQ(Text(At(0, 1, 2)), "+TOTAL");  // one cell, the name's
-    Recalc();
+    // Only the formulas that lost an operand are evaluated again.
+    RecalcDirty();
     EXPECT_EQ(Value(At(0, 1, 0)), "ERR");
     EXPECT_EQ(Value(At(0, 1, 1)), "200");
     EXPECT_EQ(Value(At(1, 1, 0)), "ERR");
@@ -231,6 +236,9 @@ TEST_F(SheetInsertTest, ReferencesIntoDeletedSheetsDieAndUndoBringsThemBack)
     EXPECT_EQ(Value(At(0, 1, 1)), "14");
 
     EndAndUndo();
+    // The formulas whose operands came back are due again.
+    RecalcDirty();
+    EXPECT_EQ(Value(At(0, 1, 0)), "110");
     Recalc();
     EXPECT_EQ(State(), before);
     EXPECT_EQ(CMRefLiveCount(), live);
@@ -241,6 +249,25 @@ TEST_F(SheetInsertTest, ReferencesIntoDeletedSheetsDieAndUndoBringsThemBack)
     EXPECT_EQ(Value(At(1, 1, 0)), "3000");
     EXPECT_EQ(Value(At(0, 1, 0)), "1010");
     EXPECT_EQ(Value(At(2, 1, 0)), "11");
+}
+
+TEST_F(SheetInsertTest, ANameWhoseRangeIsDeletedDies)
+{
+    std::vector<std::string> before = State();
+    Begin();
+    ASSERT_EQ(CMDeleteSheets(0, 2, 1), 0u);  // C goes, and TOTAL's range with it
+    EXPECT_EQ(CMRefKind(CMRefGet(CMRefGet(CMNameLookup("TOTAL", 5, 0))->first)), kCMRefDeleted);
+    RecalcDirty();
+    EXPECT_EQ(Value(At(0, 1, 1)), "ERR");
+    EXPECT_EQ(Value(At(1, 1, 0)), "ERR");
+    EXPECT_EQ(Value(At(0, 1, 0)), "ERR");
+    EXPECT_EQ(CMSheetIndexByName("Costs", 0), -1);
+    EndAndUndo();
+    RecalcDirty();
+    EXPECT_EQ(Value(At(0, 1, 1)), "200");
+    EXPECT_EQ(Value(At(0, 1, 0)), "110");
+    EXPECT_EQ(Text(At(0, 1, 0)), "+B:A1+TOTAL");
+    EXPECT_EQ(State(), before);
 }
 
 TEST_F(SheetInsertTest, WithoutUndoDeletedSheetsAreFreedAtOnce)
