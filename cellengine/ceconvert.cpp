@@ -8,6 +8,7 @@
 #include "cellengine/cesheet.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/formula/fmdecomp.h"
+#include "core/formula/fminterp.h"
 #include "core/formula/fmstack.h"
 #include "core/system/cmpool.h"
 #include "framework/kernel/tkresource.h"
@@ -62,6 +63,7 @@ CMCellAddr CurrentCell()
 }
 
 const FMValueTextHooks kValueText{ParseLength, FormatGeneral, CurrentCell};
+const FMEvalHooks kEval{CEAddInCall, nullptr, nullptr, CurrentCell};
 
 }  // namespace
 
@@ -173,4 +175,5 @@ void CEEngineStartup()
 {
     FMSetValueTextHooks(&kValueText);
     FMSetAddInFinder(CEAddInFinder);
+    FMSetEvalHooks(&kEval);
 }

@@ -26,6 +26,7 @@ uint32_t CEFormatNumberGeneral(char* out, double number);
 // compile (*length then the compiler's error offset); 1 when it was replaced (*length the new
 // text's length).
 int32_t CEFormulaTextToValueText(uint32_t width, char* buffer, const CEDocument* doc, uint32_t* length);
-// Registers the engine's value parsing, general format and current cell with the decompiler, and
-// its add-in finder with the compiler; once, after FMEngineStartup.
+// Registers the engine's value parsing, general format and current cell with the decompiler, its
+// add-in finder with the compiler, and its add-in call and current cell with the evaluator (whose
+// table the database engine's entries join); once, after FMEngineStartup.
 void CEEngineStartup();

@@ -5,6 +5,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "platform/win32/w32msgbox.h"
 
 void CEReportError(uint32_t code)
 {
@@ -19,4 +20,12 @@ const char* CELoadString(uint32_t id)
 {
     uint16_t length = 0;
     return TKLoadString(id, &length);
+}
+
+int CEMessageChoice(uint32_t id, uint32_t style)
+{
+    char text[1024];
+    uint16_t length = sizeof text;
+    TKFormatResMessage(id, text, &length, nullptr, nullptr, nullptr, 0);
+    return MessageBoxA(0, text, nullptr, style);
 }

@@ -21,5 +21,7 @@ enum CEErrorCode : uint32_t {
 // catching frame; the store's out of memory becomes the framework's. 0xcc136 (a change the
 // document refused) is raised without a message.
 [[noreturn]] void CEReportError(uint32_t code);
+// Shows the message of a string id in a message box of the style; the button pressed.
+int CEMessageChoice(uint32_t id, uint32_t style);
 // The text of a resource string of the id's tool (release it with TKResourceRelease), or null.
 const char* CELoadString(uint32_t id);

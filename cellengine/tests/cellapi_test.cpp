@@ -3,9 +3,11 @@
 #include "cellengine/tests/engine_fixture.h"
 
 #include "core/formula/fmdecomp.h"
+#include "core/formula/fminterp.h"
 #include "core/system/cmerror.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "platform/win32/w32msgbox.h"
 
 #include <cstring>
 #include <map>
@@ -308,8 +310,19 @@ TEST_F(CellApiTest, EngineStartupLendsTheDecompilerItsValueText)
     EXPECT_STREQ(out, "0.25");
     EXPECT_EQ(FMParseValueLength("12", 2), 2u);
     EXPECT_EQ(FMAddInFinder(), CEAddInFinder);
+    ASSERT_NE(FMGetEvalHooks(), nullptr);
+    EXPECT_EQ(FMGetEvalHooks()->currentCell(), CMAddrMake(0, 0, 3));
     FMSetValueTextHooks(nullptr);
     FMSetAddInFinder(nullptr);
+    FMSetEvalHooks(nullptr);
+}
+
+TEST_F(CellApiTest, MessageChoiceAnswersWithThePressedButton)
+{
+    W32QueueMessageBoxAnswer(IDNO, "neither a value nor a formula");
+    EXPECT_EQ(CEMessageChoice(kCEErrNotAValue, MB_YESNO), IDNO);
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    W32TakeMessageBoxCalls();
 }
 
 }  // namespace
