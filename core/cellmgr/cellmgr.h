@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/cellmgr/cmaddr.h"
+#include "core/cellmgr/cmload.h"  // cells fed by file filters: CMLoadContext, CMFileCellRecord
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmsheetname.h"  // sheet names: CMSheetIndexByName, CMReplaceSheetName
 #include "core/cellmgr/cmspan.h"

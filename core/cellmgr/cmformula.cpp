@@ -166,10 +166,8 @@ uint32_t CMFormulaPlace(CMCellAddr a, CMFormulaRecord* r, uint8_t type, uint32_t
     return 0;
 }
 
-namespace {
-
-uint32_t StoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32_t length, uint8_t flags, const CMEvalValue* value,
-                 uint32_t mode)
+uint32_t CMFormulaStoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32_t length, uint8_t flags,
+                          const CMEvalValue* value, uint32_t mode)
 {
     if (!rc) rc = CMCellChangeCheck(g);
     if (!rc && (length == 0 || length > kCMCodeLengthMask)) rc = kCMErrFormulaTooLong;
@@ -201,14 +199,12 @@ uint32_t StoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32_t length
     return CMFormulaPlace(g, r, 0, 2 | (mode & 1));
 }
 
-}  // namespace
-
 uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32_t length, uint8_t flags,
                         const CMEvalValue* value, uint32_t mode)
 {
     CMCellAddr g = 0;
     uint32_t rc = CMAddrToGlobal(a, file, &g);
-    return StoreAt(g, rc, code, length, flags, value, mode);
+    return CMFormulaStoreAt(g, rc, code, length, flags, value, mode);
 }
 
 uint32_t CMFormulaCompileStore(CMCellAddr a, const char* text, uint32_t* errorOffset)
@@ -221,7 +217,7 @@ uint32_t CMFormulaCompileStore(CMCellAddr a, const char* text, uint32_t* errorOf
     uint8_t code[kCMCompileRoom];
     uint32_t length = 0, flags = 0;
     if (uint32_t rc = gText->compile(text, a, code, errorOffset, &length, &flags)) return rc;
-    return StoreAt(a, 0, code, length, uint8_t(flags), nullptr, 1);
+    return CMFormulaStoreAt(a, 0, code, length, uint8_t(flags), nullptr, 1);
 }
 
 int32_t CMFormulaDecompile(CMCellAddr a, char* out, uint32_t room)
