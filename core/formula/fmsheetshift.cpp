@@ -50,15 +50,15 @@ bool Shifted(const FMSheetShift& s, const CMRefRecord& r, CMRefRecord* out, bool
     uint32_t n1 = 0, n2 = 0;
     bool keep1 = g1 < 256 && s.Move(g1, &n1), keep2 = g2 < 256 && s.Move(g2, &n2);
     *out = r;
-    *destroyed = !keep1 || !keep2;
-    if (!keep1 && !keep2) {
+    *destroyed = !keep1 || !keep2 || (r.fileId >= 0 && after < 0);
+    if ((!keep1 && !keep2) || (r.fileId >= 0 && after < 0)) {
         out->kind = uint8_t((r.kind & 0xF0) | kCMRefDeleted);
         return true;
     }
     if (!keep1 || !keep2) {
         // A corner pushed past the last sheet destroys the reference; one inside deleted sheets
         // moves to the nearest sheet that stays, toward the other corner.
-        if (s.insert || after < 0) {
+        if (s.insert) {
             out->kind = uint8_t((r.kind & 0xF0) | kCMRefDeleted);
             return true;
         }
@@ -99,9 +99,9 @@ void FollowNames(std::vector<CMRefHandle> changed)
         &changed);
 }
 
-// Every inline cell operand of a formula: fn(element, offset).
+// Every element of a formula's code before its end: fn(element, offset).
 template <typename Fn>
-void ForEachCell(CMFormulaRecord* r, Fn fn)
+void ForEachElement(CMFormulaRecord* r, Fn fn)
 {
     uint8_t* code = CMFormulaCode(r);
     uint32_t length = CMFormulaLength(r);
@@ -117,7 +117,7 @@ void ForEachCell(CMFormulaRecord* r, Fn fn)
 bool HoldsAny(CMFormulaRecord* r, const std::vector<CMRefHandle>& handles)
 {
     bool found = false;
-    ForEachCell(r, [&](uint8_t* e, uint32_t) {
+    ForEachElement(r, [&](uint8_t* e, uint32_t) {
         if (*e == kFMOpRef && std::binary_search(handles.begin(), handles.end(), FMGet32(e + 1))) found = true;
     });
     return found;
@@ -239,7 +239,7 @@ uint32_t FMSheetShiftJournal(const FMSheetShift& shift)
     CMUndoRegister(kOpDeadOperand, RestoreOperand);
     for (CMFormulaRecord* r = CMChainHead(); r && !w.rc; r = r->next) {
         if (SheetGone(shift, r->address)) continue;
-        ForEachCell(r, [&](uint8_t* e, uint32_t offset) {
+        ForEachElement(r, [&](uint8_t* e, uint32_t offset) {
             uint32_t moved;
             if (w.rc || *e != kFMOpCell || shift.Move(CMAddrSheet(FMGet32(e + 2)), &moved)) return;
             OperandUndo u{r->address, offset};
@@ -275,7 +275,7 @@ void FMSheetShiftApply(const FMSheetShift& shift)
         if (!shift.Move(CMAddrSheet(r->address), &sheet)) continue;
         if (sheet != CMAddrSheet(r->address)) r->address = WithSheet(r->address, sheet), any = true;
         bool lost = HoldsAny(r, w.destroyed);
-        ForEachCell(r, [&](uint8_t* e, uint32_t) {
+        ForEachElement(r, [&](uint8_t* e, uint32_t) {
             if (*e != kFMOpCell) return;
             CMCellAddr a = FMGet32(e + 2);
             uint32_t moved;

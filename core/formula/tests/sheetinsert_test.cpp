@@ -308,6 +308,17 @@ TEST_F(SheetInsertTest, FilesMoveWithTheSheetsBeforeThem)
     EXPECT_EQ(CMFileFirstSheet(uint32_t(second)), 3);
     EXPECT_EQ(CMFileFirstSheet(uint32_t(third)), 5);
     ASSERT_EQ(CMSetSheetName("Costs", 1, int16_t(second), 1), 0u);
+    // A name of the second file on its second sheet, in the file's own sheet numbers.
+    CMRefRecord own;
+    CMRefMakeRange(&own, At(1, 2, 2), At(1, 2, 2));
+    own.fileId = int16_t(second);
+    CMRefHandle name = 0;
+    ASSERT_EQ(CMNameDefine("OWN", &own, int16_t(second), &name), 0u);
+    auto ownSheet = [name] {
+        CMRefRecord r;
+        return CMRefResolve(CMRefGet(name), &r, 0) == 0 ? int32_t(CMAddrSheet(r.first)) : -1;
+    };
+    EXPECT_EQ(ownSheet(), 4);
     std::vector<std::string> before = State();
 
     Begin();
@@ -321,6 +332,7 @@ TEST_F(SheetInsertTest, FilesMoveWithTheSheetsBeforeThem)
     EXPECT_EQ(CMFileSheetCount(uint32_t(second)), 4);
     EXPECT_EQ(CMFileFirstSheet(uint32_t(third)), 7);
     EXPECT_EQ(CMSheetIndexByName("Costs", int16_t(second)), 6);
+    EXPECT_EQ(ownSheet(), 6);
     // A new file between the first and the second.
     int32_t fourth = -1;
     ASSERT_EQ(CMInsertSheetsAt(3, 1, -1, 0), 0u);
@@ -328,8 +340,10 @@ TEST_F(SheetInsertTest, FilesMoveWithTheSheetsBeforeThem)
     EXPECT_NE(fourth, second);
     EXPECT_EQ(CMFileFirstSheet(uint32_t(second)), 4);
     EXPECT_EQ(CMFilesUsed(), 4u);
+    EXPECT_EQ(ownSheet(), 7);
     EndAndUndo();
     EXPECT_EQ(State(), before);
+    EXPECT_EQ(ownSheet(), 4);
     EXPECT_EQ(CMFilesUsed(), 3u);
 
     Begin();
