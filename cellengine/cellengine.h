@@ -12,3 +12,4 @@
 #include "cellengine/ceconvert.h"    // typed values and formula text into numbers; engine start-up
 #include "cellengine/celabel.h"      // label prefixes and the alignment they set
 #include "cellengine/cesheet.h"      // the worksheet tool's services, current cell, protection checks
+#include "cellengine/cetasks.h"      // the engine's housekeeping tasks made ready

@@ -1,0 +1,38 @@
+#include "cellengine/cetasks.h"
+
+#include "framework/kernel/tktask.h"
+
+namespace {
+
+TKcTask* g_tasks[kCETaskCount];
+void (*g_yield)();
+
+}  // namespace
+
+void CESetEngineTasks(TKcTask* const tasks[kCETaskCount])
+{
+    for (uint32_t i = 0; i < kCETaskCount; ++i) g_tasks[i] = tasks ? tasks[i] : nullptr;
+}
+
+void CEActivateTask(uint32_t task)
+{
+    if (task < kCETaskCount && g_tasks[task]) TKTaskActivate(g_tasks[task]);
+}
+
+void CEActivateRecalcTask() { CEActivateTask(kCETaskRecalc); }
+
+TKcTask* CESetRecalcTaskFlag(uint32_t on)
+{
+    TKcTask* task = g_tasks[kCETaskRecalc];
+    if (!task) return nullptr;
+    if (on) TKTaskActivate(task);
+    else task->state &= uint16_t(~kTKTaskReady);
+    return task;
+}
+
+void CESetCalcYield(void (*yield)()) { g_yield = yield; }
+
+void CECalcYield()
+{
+    if (g_yield) g_yield();
+}
