@@ -43,7 +43,7 @@ struct CMCellContents {
 struct CMStoreHooks {
     void (*readyTask)(uint32_t task);                 // 0 Relink, 1 Recalc, 2 CPA Cleanup, 3 Name Cleanup
     uint32_t (*allowChange)(CMCellAddr first, CMCellAddr last, uint16_t file);  // nonzero refuses
-    void (*cellChanged)(CMCellAddr address);          // contents changed (after the sheet is marked)
+    void (*contentsChanged)(CMCellAddr first, CMCellAddr last);  // a range's contents changed (sheet marked)
     void (*appSetMode)(uint32_t mode, bool on);       // application modes 0, 18, 19
     void (*peekQueue)();                              // a look at the message queue
 };

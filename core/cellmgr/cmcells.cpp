@@ -83,7 +83,7 @@ void CMCellChanged(CMCellAddr a)
     if (!e) return;
     CMSheetMarkChanged(e, a, a);
     const CMStoreHooks* h = CMStoreGetHooks();
-    if (h && h->cellChanged) h->cellChanged(a);
+    if (h && h->contentsChanged) h->contentsChanged(a, a);
     CMRecalcCellChanged(a);
 }
 

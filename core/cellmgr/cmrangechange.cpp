@@ -220,10 +220,8 @@ void CMRangeChangeEnd()
     if (!s.changeOpen) return;
     CMCellAddr first = s.changeFirst, last = s.changeLast;
     s.changeOpen = false;
-    const CMFormulaHooks* fh = CMFormulaGetHooks();
     const CMStoreHooks* h = CMStoreGetHooks();
-    if (fh && fh->valuesChanged) fh->valuesChanged(first, last);
-    if (h && h->cellChanged) h->cellChanged(first);
+    if (h && h->contentsChanged) h->contentsChanged(first, last);
     Box b = BoxOf(first, last);
     {
         CMReplayScope scope;

@@ -168,7 +168,7 @@ inline const CMStoreHooks kTestStoreHooks = {
         if (task == 0) gEngine.relinkReady++;
     },
     nullptr,
-    [](CMCellAddr) { gEngine.contentReports++; },
+    [](CMCellAddr, CMCellAddr) { gEngine.contentReports++; },
     nullptr,
     nullptr,
 };

@@ -24,7 +24,7 @@ const CMStoreHooks kProtecting = {
         bool covers = CMAddrColumn(first) <= 5 && CMAddrColumn(last) >= 5 && CMAddrRow(first) <= 5 && CMAddrRow(last) >= 5;
         return CMAddrSheet(first) == 0 && covers ? kCellProtected : 0;
     },
-    [](CMCellAddr) { gEngine.contentReports++; },
+    [](CMCellAddr, CMCellAddr) { gEngine.contentReports++; },
     nullptr,
     nullptr,
 };
@@ -141,7 +141,7 @@ TEST_F(RangeChangeTest, StoresInsideAChangeAreReportedOnceAtItsEnd)
     Put(A(3, 0), Formula({Cell(A(0, 2)), Num(1), Op(15)}));  // reads a cell of the range
     Put(A(3, 1), Formula({Cell(A(2, 2)), Num(1), Op(15)}));  // reads a cell outside it
     RunRecalc();
-    uint32_t before = gEngine.evaluations, reports = gEngine.contentReports, values = gEngine.valueReports;
+    uint32_t before = gEngine.evaluations, reports = gEngine.contentReports;
     CMRefRecord r = Box(A(0, 0), A(1, 9));
     ASSERT_EQ(CMRangeChangeBegin(&r, 0), 0u);
     EXPECT_EQ(CMRangeChangeBegin(&r, 0), kCMErrChangeRefused);  // one change at a time
@@ -151,7 +151,6 @@ TEST_F(RangeChangeTest, StoresInsideAChangeAreReportedOnceAtItsEnd)
     EXPECT_EQ(CMChangedCount(), 1u);
     CMRangeChangeEnd();
     EXPECT_EQ(gEngine.contentReports - reports, 2u);
-    EXPECT_EQ(gEngine.valueReports - values, 1u);
     EXPECT_EQ(CMCellMarkTest(A(1, 9)), 1u);
     EXPECT_EQ(CMCellMarkTest(A(2, 9)), 0u);
     RunRecalc();

@@ -120,7 +120,7 @@ uint32_t refusals = 0;
 const CMStoreHooks kWatch = {
     nullptr,
     [](CMCellAddr first, CMCellAddr, uint16_t) -> uint32_t { return CMAddrColumn(first) == 7 ? ++refusals : 0; },
-    [](CMCellAddr a) { reported = a; },
+    [](CMCellAddr a, CMCellAddr) { reported = a; },
     nullptr,
     nullptr,
 };
