@@ -74,6 +74,10 @@ uint32_t CMRemoveFile(int16_t file)
 {
     if (!InUse(file)) return kCMErrOutOfBounds;
     const CMFileEntry& e = CMStore().files[file];
-    if (e.sheetCount == CMStore().sheetsUsed) return CMStoreClear(0);
+    if (e.sheetCount == CMStore().sheetsUsed) {
+        // The store's reset: names and cells go the undoable way first, formulas leave the chain.
+        if (uint32_t rc = CMRemoveSheetData(0, e.sheetCount, 256)) return rc;
+        return CMStoreClear(0);
+    }
     return CMDeleteSheetsAt(e.firstSheet, e.sheetCount, -1);
 }

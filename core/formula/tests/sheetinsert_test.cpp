@@ -358,12 +358,19 @@ TEST_F(SheetInsertTest, FilesMoveWithTheSheetsBeforeThem)
     EXPECT_EQ(State(), before);
     EXPECT_EQ(CMFileFirstSheet(uint32_t(third)), 5);
 
-    // The only file left: the store is reset.
+    // The only file left: the store is reset, and undo brings it back.
     ASSERT_EQ(CMRemoveFile(int16_t(third)), 0u);
     ASSERT_EQ(CMRemoveFile(int16_t(second)), 0u);
+    Recalc();
+    std::vector<std::string> one = State();
+    Begin();
     ASSERT_EQ(CMRemoveFile(0), 0u);
     EXPECT_EQ(CMSheetsUsed(), 0u);
     EXPECT_EQ(CMFilesUsed(), 0u);
+    EXPECT_EQ(CMChainCount(), 0u);
+    EndAndUndo();
+    Recalc();
+    EXPECT_EQ(State(), one);
 }
 
 TEST_F(SheetInsertTest, RefusedOperationsChangeNothing)
