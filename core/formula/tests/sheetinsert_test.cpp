@@ -209,6 +209,22 @@ TEST_F(SheetInsertTest, CellsFormulasAndNamesFollowInsertedSheets)
     EXPECT_EQ(Text(At(0, 1, 0)), "+B:A1+TOTAL");
 }
 
+TEST_F(SheetInsertTest, SheetsInsertedThenDeletedLeaveEverythingAsItWas)
+{
+    std::vector<std::string> before = State();
+    ASSERT_EQ(CMInsertSheets(0, 1, 2, 1), 0u);
+    Number(At(1, 0, 0), 5);
+    Store(At(2, 0, 0), "+D:A1*2");
+    ASSERT_EQ(CMSetSheetName("Spare", 1, 0, 1), 0u);
+    Recalc();
+    EXPECT_EQ(Value(At(2, 0, 0)), "20");
+    ASSERT_EQ(CMDeleteSheets(0, 1, 2), 0u);
+    Recalc();
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(CMSheetIndexByName("Spare", 0), -1);
+    EXPECT_EQ(Text(At(0, 1, 0)), "+B:A1+TOTAL");
+}
+
 TEST_F(SheetInsertTest, ReferencesIntoDeletedSheetsDieAndUndoBringsThemBack)
 {
     CMSheetMarkChanged(1);
