@@ -29,6 +29,7 @@ struct Importer {
     FMFormulaFlags flags = 0;
     const FMImportFilterContext* filter;
     bool noted = false;
+    uint32_t previous = kFMCodeBuffer;  // where the element before the current one starts
     const FMCode* p;
     const FMCode* end;
 
@@ -275,18 +276,18 @@ struct Importer {
             break;
         }
         if (op < kFMOpNegate) return kCMErrBadRecord;  // 12 and 13 never travel
+        bool counted = op >= kFMFirstFunction && (FMOpInfo[op] & kFMOpVariable);
+        const FMCode* count = counted ? Take(1) : nullptr;
+        if (counted && !count) return kCMErrBadRecord;
         if (!Room(2)) return kFMErrTooComplex;
+        uint32_t start = at;
         EmitByte(op);
         if (op >= kFMFirstFunction) {
-            if (FMOpInfo[op] & kFMOpVariable) {
-                const FMCode* b = Take(1);
-                if (!b) return kCMErrBadRecord;
-                EmitByte(b[0]);
-            }
+            if (counted) EmitByte(count[0]);
             // An extended call of memory code names its function by the operand before it.
             uint32_t number = op;
-            if (op == kFMOpExtended && at >= 7 && code[at - 7] == kFMOpPacked)
-                number = uint32_t(FMPackedToInt(code + at - 6));
+            if (op == kFMOpExtended && previous + 5 == start && code[previous] == kFMOpPacked)
+                number = uint32_t(FMPackedToInt(code + previous + 1));
             if (number <= kFMLastFunction) flags |= FMOpMarkUsed(number);
         }
         return 0;
@@ -322,7 +323,9 @@ struct Importer {
             const FMCode* b = Take(1);
             if (!b) return kCMErrBadRecord;
             if (*b == kFMOpEnd) break;
+            uint32_t start = at;
             if (uint32_t rc = Element(*b)) return rc;
+            previous = start;
         }
         // The end opcode and the annotation behind it.
         size_t length = 0;
