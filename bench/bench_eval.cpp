@@ -1,6 +1,7 @@
-// Formula cells recalculated per second: a chain of a million cells each adding 1 to the one
-// before it, and ten thousand cells each summing the same 10,000-cell range. The sum body here
-// stands in for the @function library's, with the same walk.
+// Formula cells recalculated per second by the engine's walk of the chain: a chain of a million
+// cells each adding 1 to the one before it, and ten thousand cells each summing the same
+// 10,000-cell range with the @function library's sum (cell visits per second beside it).
+#include "core/atfunc/atfunc.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"
@@ -20,14 +21,12 @@
 
 namespace {
 
-constexpr uint32_t kSumOpcode = 80;
-double gSum = 0;
-
 void Start()
 {
     if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"))) std::abort();
     CMSetRecalcManual();
     FMEngineStartup();
+    ATRegisterBodies();
 }
 
 void Store(CMCellAddr a, const std::string& text)
@@ -40,7 +39,8 @@ void Store(CMCellAddr a, const std::string& text)
         std::abort();
 }
 
-void Recalculate(benchmark::State& state, CMCellAddr check, double expected)
+// visits: cells that one formula reads.
+void Recalculate(benchmark::State& state, CMCellAddr check, double expected, double visits)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -51,6 +51,8 @@ void Recalculate(benchmark::State& state, CMCellAddr check, double expected)
     if (CMValueNumber(CMCellFormula(check)->value) != expected) state.SkipWithError("wrong result");
     state.counters["cells_per_second"] =
         benchmark::Counter(double(CMChainCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["visits_per_second"] =
+        benchmark::Counter(double(CMChainCount()) * visits * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // A(n) = A(n-1) + 1 down sixteen columns of 62,500 rows, each column going on from the last.
@@ -69,20 +71,9 @@ void ChainOfAMillion(benchmark::State& state)
             std::snprintf(text, sizeof text, "+B:%c%u+1", 'A' + CMAddrColumn(previous), CMAddrRow(previous) + 1);
             Store(CMAddrMake(c, r, 1), text);
         }
-    Recalculate(state, CMAddrMake(kColumns - 1, kRows - 1, 1), double(kRows * kColumns));
+    Recalculate(state, CMAddrMake(kColumns - 1, kRows - 1, 1), double(kRows * kColumns), 1);
     for (uint32_t c = 0; c < kColumns; ++c)
         for (uint32_t r = 0; r < kRows; ++r) CMCellErase(CMAddrMake(c, r, 1), 1);
-}
-
-void SumBody(int32_t count)
-{
-    gSum = 0;
-    FMArgForEachCell([] {
-        gSum += FMNStackAt(0)->number;
-        FMNStackDrop();
-    });
-    (void)count;
-    NStackPushReal(gSum);
 }
 
 // Ten thousand cells, each the sum of the same 10,000 numbers.
@@ -90,14 +81,13 @@ void SumsOfLargeRanges(benchmark::State& state)
 {
     static bool started = (Start(), true);
     (void)started;
-    FMSetOpBody(kSumOpcode, SumBody);
     constexpr uint32_t kCells = 10000;
     for (uint32_t r = 0; r < kCells; ++r) {
         double x = 1;
         CMPutNumber(CMAddrMake(0, r, 2), &x);
     }
     for (uint32_t r = 0; r < kCells; ++r) Store(CMAddrMake(1, r, 2), "@SUM($C:$A$1..$A$10000)");
-    Recalculate(state, CMAddrMake(1, kCells - 1, 2), double(kCells));
+    Recalculate(state, CMAddrMake(1, kCells - 1, 2), double(kCells), double(kCells));
     for (uint32_t r = 0; r < kCells; ++r) CMCellErase(CMAddrMake(1, r, 2), 1);
 }
 

@@ -36,11 +36,6 @@ void ViewOf(uint8_t kind, void* record, CMCellView* out)
     case kCMKindFormula: {
         const auto* r = static_cast<const CMFormulaRecord*>(record);
         out->formula = true;
-        if ((r->value.bits & kCMNonNumber) != kCMNonNumber) {
-            out->kind = kCMViewNumber;
-            std::memcpy(&out->number, &r->value.bits, sizeof out->number);
-            break;
-        }
         switch (CMValueKind(r->value)) {
         case kCMValueNumber:
             out->kind = kCMViewNumber;
@@ -76,6 +71,14 @@ void ViewOfSlot(CMCellBlock* b, uint32_t slot, CMCellView* out)
         std::memcpy(&out->number, payload, sizeof out->number);
         return;
     }
+    if (kind == kCMKindFormula) {
+        const auto* r = reinterpret_cast<const CMFormulaRecord*>(uintptr_t(*payload));
+        if ((r->value.bits & kCMNonNumber) != kCMNonNumber) {
+            *out = {kCMViewNumber, true, 0, 0.0, nullptr};
+            std::memcpy(&out->number, &r->value.bits, sizeof out->number);
+            return;
+        }
+    }
     ViewOf(kind, CMKindOwnsRecord(kind) ? reinterpret_cast<void*>(uintptr_t(*payload)) : payload, out);
 }
 
@@ -104,6 +107,7 @@ bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out)
     // Down the block read last, slot by slot: a column of stored cells is walked without a
     // table walk per cell.
     CMStoreState& s = CMStore();
+    if ((at & ~(kCMSpanRows - 1)) != s.hotKey) CMBlockForAddr(at);  // the cursor's block, if it has one
     if ((at & ~(kCMSpanRows - 1)) == s.hotKey && CMAddrRow(at) >= s.hot->firstRow) {
         CMCellBlock* b = s.hot;
         const uint8_t* types = CMBlockTypes(b);
@@ -126,6 +130,28 @@ bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out)
     CMBlockForAddr(at);  // the walk goes on down this block
     ViewOf(kind, record, out);
     return true;
+}
+
+uint32_t CMColumnNumbers(CMCellAddr* cursor, uint32_t lastRow, const uint64_t** bits)
+{
+    CMCellAddr at = *cursor;
+    CMCellView v;
+    while (CMColumnNextCell(&at, lastRow, &v)) {
+        if (v.kind == kCMViewNumber && !v.formula) {
+            CMCellBlock* b = CMBlockForAddr(at);
+            const uint8_t* types = CMBlockTypes(b);
+            uint32_t first = b->cachedSlot, end = first;
+            uint32_t endRow = lastRow - b->firstRow + 1;  // the block's slots up to lastRow
+            uint32_t limit = endRow < b->slotCount ? endRow : b->slotCount;
+            while (end < limit && (types[end] & kCMKindMask) == kCMKindNumber) ++end;
+            *cursor = at;
+            *bits = CMBlockPayloads(b) + first;
+            return end - first;
+        }
+        if (CMAddrRow(at) >= lastRow) break;
+        ++at;
+    }
+    return 0;
 }
 
 uint32_t CMSheetLastColumn(uint32_t sheet)

@@ -31,6 +31,11 @@ void CMCellViewAt(CMCellAddr a, CMCellView* out);  // window-relative sheet
 // The next stored cell of the cursor's column from the cursor's row to lastRow: true with the
 // cursor on it, false when there is none (or no such column).
 bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out);
+// The stretch of plain number cells (no formulas) that starts at the cursor's next stored
+// number cell up to lastRow, within one block: how many (0 when none lies ahead), with the
+// cursor on the first and *bits at their 8-byte doubles. Valid until a cell of the column
+// changes. Cells between the cursor and the stretch are not numbers.
+uint32_t CMColumnNumbers(CMCellAddr* cursor, uint32_t lastRow, const uint64_t** bits);
 uint32_t CMSheetLastColumn(uint32_t sheet);  // columns the sheet has, less 1; -1 when it has none
 
 // Stores an evaluator value into a cell (window-relative address): numbers as 8-byte numbers,

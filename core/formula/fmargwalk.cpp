@@ -3,6 +3,10 @@
 #include "core/formula/fmmarks.h"
 #include "core/formula/fmstack.h"
 
+#include "core/cellmgr/cmevalcell.h"
+
+#include <cstring>
+
 namespace {
 
 constexpr uint32_t kModeDefault = 16;
@@ -26,6 +30,44 @@ uint32_t Unreadable()
     return 0;
 }
 
+// One column's rows first..last: stretches of plain numbers are delivered straight from the
+// store's slots, everything else (labels, formulas, absent cells) by the range walk.
+uint32_t WalkColumn(CMCellAddr first, uint32_t lastRow, FMCellCallback callback)
+{
+    uint32_t count = 0;
+    CMCellAddr cursor = first;
+    for (;;) {
+        const uint64_t* bits;
+        CMCellAddr from = cursor;
+        uint32_t n = CMColumnNumbers(&cursor, lastRow, &bits);
+        uint32_t before = n ? CMAddrRow(cursor) : lastRow + 1;
+        if (before > CMAddrRow(from)) {
+            CMRefRecord stretch;
+            count += FMRangeWalk(CMRefMakeRange(&stretch, from, (from & 0xFFFF0000u) | (before - 1)), gMode, callback);
+        }
+        if (!n) return count;
+        for (uint32_t i = 0; i < n; ++i) {
+            double x;
+            std::memcpy(&x, bits + i, sizeof x);
+            if (FMStackValue* v = FMNStackPushEntry(kFMTagNumber | kFMTagFromCell, x)) v->source = cursor + i;
+            callback();
+        }
+        count += n;
+        if (CMAddrRow(cursor) + n > lastRow) return count;
+        cursor += n;
+    }
+}
+
+uint32_t WalkRange(CMRefRecord r, FMCellCallback callback)
+{
+    CMRangeNormalise(&r);
+    uint32_t count = 0;
+    for (uint32_t s = CMAddrSheet(r.first); s <= CMAddrSheet(r.last); ++s)
+        for (uint32_t c = CMAddrColumn(r.first); c <= CMAddrColumn(r.last); ++c)
+            count += WalkColumn(CMAddrMake(c, CMAddrRow(r.first), s), CMAddrRow(r.last), callback);
+    return count;
+}
+
 }  // namespace
 
 uint32_t FMWalkMode() { return gMode; }
@@ -46,7 +88,7 @@ uint32_t FMArgForEachCell(FMCellCallback callback)
     CMRefRecord range;
     // A linked file that is not loaded has no cells here to read.
     if (!r || CMRefResolve(r, &range, 2)) return Unreadable();
-    return FMRangeWalk(&range, gMode, callback);
+    return WalkRange(range, callback);
 }
 
 uint32_t FMArgWalkAll(FMCellCallback callback) { return WalkIn(0, callback); }

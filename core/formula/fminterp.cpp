@@ -54,10 +54,12 @@ constexpr int8_t kByCountByte = -3;  // the count byte after the opcode
 constexpr int8_t kByAddInByte = -4;  // the low three bits of the count byte
 
 // Per opcode: its element length (0: measured) and the values it consumes from those pending
-// before it; every element that consumes or pushes leaves one value.
+// before it; every element that consumes or pushes leaves one value. plain: a fixed length and
+// count, and nothing for the scan to note.
 struct ElemShape {
     uint8_t length;
     int8_t consumed;
+    bool plain;
 };
 
 std::array<ElemShape, 256> MakeShapes()
@@ -86,6 +88,7 @@ std::array<ElemShape, 256> MakeShapes()
         } else {
             s = {1, kInvalid};
         }
+        s.plain = s.length && s.consumed >= 0 && op != kOpIf && op != kFMOpEnd && op != kFMOpExtended;
     }
     return t;
 }
@@ -120,22 +123,29 @@ Shape Scan(const FMCode* code)
 {
     Shape s;
     uint32_t pending = 0;
-    for (const FMCode* p = code;; p += ElemLength(p)) {
+    for (const FMCode* p = code;;) {
         if (uint32_t(p - code) >= kCodeMax) return {};
         uint8_t op = *p;
-        if (op == kFMOpEnd) {
-            s.ok = pending == 1;
-            ++s.nodes;
-            return s;
+        const ElemShape& e = kShapes[op];
+        int32_t consumed = e.consumed;
+        if (!e.plain) {
+            if (op == kFMOpEnd) {
+                s.ok = pending == 1;
+                ++s.nodes;
+                return s;
+            }
+            consumed = Consumed(p);
+            if (consumed == kInvalid) return {};
+            // A conditional adds its test and the join where both branches meet.
+            if (op == kOpIf) ++s.nodes;
+            if (op == kOpIf || op == kFMOpExtended) s.linked = true;
         }
-        int32_t consumed = Consumed(p);
+        p += e.length ? e.length : CMCodeElemLength(p);
         if (consumed == kNoValue) continue;
-        if (consumed == kInvalid || uint32_t(consumed) > pending) return {};
+        if (uint32_t(consumed) > pending) return {};
         pending = pending + 1 - uint32_t(consumed);
         if (pending > s.maxPending) s.maxPending = pending;
-        // A conditional adds its test and the join where both branches meet.
-        s.nodes += op == kOpIf ? 2 : 1;
-        if (op == kOpIf || op == kFMOpExtended) s.linked = true;
+        ++s.nodes;
     }
 }
 
@@ -662,5 +672,5 @@ void FMEvalFormula(const FMCode* code)
         FMNStackDropN(FMNStackDepth() - depth);
         FMNStackPushErr();
     }
-    NStackEndCleanup(mark);
+    if (NStackTempMark() != mark) NStackEndCleanup(mark);
 }

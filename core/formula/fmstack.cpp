@@ -19,6 +19,8 @@ namespace {
 uint32_t gOverflows = 0;
 std::vector<CMRefHandle> gTemps;  // the temporaries of every evaluation in progress, innermost last
 
+void CountTemps() { gFMTempCount = uint32_t(gTemps.size()); }
+
 double FromBits(uint64_t bits)
 {
     double d;
@@ -62,10 +64,12 @@ void FMNStackInit()
     while (gFMDepth) FMNStackDrop();
     for (CMRefHandle h : gTemps) CMRefRelease(0, h, -1);
     gTemps.clear();
+    CountTemps();
     gFMCheckResult = 0;
 }
 
 uint32_t gFMCheckResult = 0;
+uint32_t gFMTempCount = 0;
 
 uint32_t FMNStackOverflows() { return gOverflows; }
 FMStackValue* FMNStackRefusePush()
@@ -323,6 +327,7 @@ uint32_t NStackRegisterTempRef(CMRefHandle ref)
     } catch (const std::bad_alloc&) {
         return kCMErrOutOfMemory;
     }
+    CountTemps();
     return 0;
 }
 
@@ -341,7 +346,6 @@ void NStackPushTempRange(const CMRefRecord* range)
     FMNStackPushRange(h, 0.0);
 }
 
-uint32_t NStackTempMark() { return uint32_t(gTemps.size()); }
 
 void NStackEndCleanup(uint32_t mark)
 {
@@ -351,4 +355,5 @@ void NStackEndCleanup(uint32_t mark)
         CMRefRelease(0, gTemps.back(), -1);
         gTemps.pop_back();
     }
+    CountTemps();
 }

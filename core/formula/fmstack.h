@@ -191,5 +191,6 @@ int FMNStackSortCompare(bool plainOrder, bool blanksLast, bool numbersFirst);
 // Each evaluation keeps its own: a nested one releases only what it registered.
 uint32_t NStackRegisterTempRef(CMRefHandle ref);  // 0, or 0x800cc101
 void NStackPushTempRange(const CMRefRecord* range);  // a shared record pushed as a range, ERR on no memory
-uint32_t NStackTempMark();                // where the current evaluation's temporaries start
+extern uint32_t gFMTempCount;  // temporaries registered by the evaluations in progress
+inline uint32_t NStackTempMark() { return gFMTempCount; }  // where the current evaluation's start
 void NStackEndCleanup(uint32_t mark);     // releases the temporaries above mark; a label result owned

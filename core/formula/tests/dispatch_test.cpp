@@ -1,5 +1,6 @@
 // @function dispatch: the extended call's number and error rules, failure exits that leave
 // enclosing operands alone, the balance check of bodies, and range walks in their three modes.
+#include "core/formula/fmmarks.h"
 #include "core/formula/tests/eval_fixture.h"
 
 #include <string>
@@ -114,6 +115,7 @@ protected:
         seen.clear();
     }
     static inline std::string seen;
+    double three_ = 3;
     static void Record()
     {
         FMStackValue* v = FMNStackAt(0);
@@ -148,6 +150,51 @@ TEST_F(WalkTest, ModesDeliverWhatTheyShould)
     FMNStackPushStringRef("lone");
     EXPECT_EQ(FMArgForEachCell(Record), 1u);
     EXPECT_EQ(seen, "\"lone\"/4 ");
+}
+
+// Stretches of numbers, read straight from the store's slots, arrive as the plain range walk
+// delivers them: the same values, tags, source cells and order, in every mode, across a block
+// boundary, a label and a formula inside the stretch, and columns past the sheet's last.
+TEST_F(WalkTest, NumberStretchesArriveAsTheRangeWalkDeliversThem)
+{
+    for (uint32_t row = 500; row < 530; ++row) {
+        double x = row;
+        ASSERT_EQ(CMPutNumber(CMAddrMake(1, row, 0), &x), 0u);
+    }
+    ASSERT_EQ(CMPutLabel(CMAddrMake(1, 515, 0), "y", '\''), 0u);
+    ASSERT_EQ(CMPutNumber(CMAddrMake(1, 65535, 0), &three_), 0u);
+    Compiled one = Compile("1");
+    ASSERT_EQ(CMFormulaStore(CMAddrMake(1, 520, 0), 0, one.code.data(), one.length, 0, nullptr, 0), 0u);
+    static std::string cells;
+    auto record = [] {
+        FMStackValue* v = FMNStackAt(0);
+        cells += Describe() + "/" + std::to_string(v->tag) + "@" + std::to_string(v->source) + " ";
+        FMNStackDrop();
+    };
+    struct Mode {
+        uint32_t (*walk)(FMCellCallback);
+        uint32_t mode;
+    };
+    const Mode modes[] = {{FMArgForEachCell, 16}, {FMArgWalkAll, 0}, {FMArgWalkNumeric, 2048}};
+    const CMCellAddr corners[][2] = {
+        {CMAddrMake(1, 0, 0), CMAddrMake(2, 600, 0)},
+        {CMAddrMake(1, 505, 0), CMAddrMake(1, 512, 0)},
+        {CMAddrMake(1, 65500, 0), CMAddrMake(1, 65535, 0)},
+    };
+    for (const Mode& m : modes)
+        for (const auto& c : corners) {
+            CMRefRecord r;
+            CMRefMakeRange(&r, c[0], c[1]);
+            cells.clear();
+            uint32_t expectedCount = FMRangeWalk(&r, m.mode, record);
+            std::string expected = cells;
+            uint32_t mark = NStackTempMark();
+            NStackPushTempRange(&r);
+            cells.clear();
+            EXPECT_EQ(m.walk(record), expectedCount) << m.mode;
+            NStackEndCleanup(mark);
+            EXPECT_EQ(cells, expected) << m.mode;
+        }
 }
 
 }  // namespace
