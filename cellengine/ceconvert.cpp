@@ -97,11 +97,13 @@ void CETypedToCellValue(TKValue* value, const CEDocument* doc, const uint16_t or
         if (origin) {
             std::memcpy(cell, origin, sizeof cell);
         } else {
+            // The current cell when it lies in that document, else its A1.
             CEFileCellAddr current;
             CECurrentCellAddr(&current);
-            CMAddrSplit(current.address, cell);
-            int32_t first = in ? CMFileFirstSheet(uint32_t(in->fileId)) : 0;
-            cell[2] = uint16_t(cell[2] - (first > 0 ? first : 0));
+            if (in && current.fileId == uint16_t(in->fileId)) {
+                CMAddrSplit(current.address, cell);
+                cell[2] = uint16_t(cell[2] - CMFileFirstSheet(current.fileId));
+            }
         }
         uint32_t offset = 0;
         ok = EvaluateText(text, in, cell, &parsed, &offset, nullptr) && IsNumber(parsed);

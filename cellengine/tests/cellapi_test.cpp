@@ -111,6 +111,14 @@ TEST_F(CellApiTest, TheActiveViewsCellAndRange)
     uint16_t extent[6];
     ASSERT_EQ(CECurrentSelection(extent), 1u);
     EXPECT_EQ(extent[0], 3);  // in the order the range was set
+    // Without a view the range that the active document remembers.
+    g_sheet.view = false;
+    second_->hasSelection = true;
+    const uint16_t remembered[6] = {1, 2, 0, 3, 4, 1};
+    std::memcpy(second_->selection, remembered, sizeof remembered);
+    ASSERT_EQ(CECurrentSelection(extent), 1u);
+    EXPECT_EQ(std::memcmp(extent, remembered, sizeof extent), 0);
+    g_sheet.view = true;
     // A view on another document: the active document's A1.
     g_sheet.viewDoc = doc_;
     CECurrentCellAddr(&cell);
@@ -257,6 +265,13 @@ TEST_F(CellApiTest, TypedValuesBecomeNumbers)
         EXPECT_TRUE(v.flags & kTKValOutOfRange) << bad;
         TKValueClear(&v);
     }
+    // In another document than the current cell's, the text is compiled at that document's A1.
+    TKValue other;
+    TKValueInitRecord(&other);
+    TKValueSetString(&other, "+A1+1", 0);
+    uint32_t otherFormat = 0;
+    CETypedToCellValue(&other, second_, nullptr, &otherFormat);
+    EXPECT_EQ(TKValueReal(&other), 1);  // the second file's A1 is blank
     TKValue n;
     TKValueInitRecord(&n);
     TKValueSet(&n, 7, kTKValLong);
