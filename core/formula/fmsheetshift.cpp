@@ -291,4 +291,10 @@ void FMSheetShiftApply(const FMSheetShift& shift)
     }
     if (any || !dirty.empty() || !w.destroyed.empty()) CMRelinkRequest();
     for (CMFormulaRecord* r : dirty) CMFormulaMarkDirty(r);
+    // The cell that closes a circle moves with its sheet; on a deleted sheet there is no circle.
+    uint32_t circular = 0, sheet = 0;
+    CMCellAddr cell = CMCircularInfo(&circular);
+    if (!circular) return;
+    bool kept = shift.Move(CMAddrSheet(cell), &sheet);
+    CMRecalcNoteCircular(kept, WithSheet(cell, sheet));
 }

@@ -225,6 +225,18 @@ TEST_F(SheetInsertTest, SheetsInsertedThenDeletedLeaveEverythingAsItWas)
     EXPECT_EQ(Text(At(0, 1, 0)), "+B:A1+TOTAL");
 }
 
+TEST_F(SheetInsertTest, TheCellThatClosesACircleMovesWithItsSheet)
+{
+    uint32_t flag = 0;
+    CMRecalcNoteCircular(true, At(2, 4, 4));
+    ASSERT_EQ(CMInsertSheets(0, 0, 1, 1), 0u);
+    EXPECT_EQ(CMCircularInfo(&flag), At(3, 4, 4));
+    EXPECT_EQ(flag, 1u);
+    ASSERT_EQ(CMDeleteSheets(0, 3, 1), 0u);
+    CMCircularInfo(&flag);
+    EXPECT_EQ(flag, 0u);
+}
+
 TEST_F(SheetInsertTest, ReferencesIntoDeletedSheetsDieAndUndoBringsThemBack)
 {
     CMSheetMarkChanged(1);
