@@ -194,4 +194,22 @@ TEST_F(CellValueTest, DateTimeNowIsTheTestClocksDay)
     EXPECT_DOUBLE_EQ(v.payload.number, 36586.5);  // 1 March 2000 at noon
 }
 
+TEST_F(CellValueTest, AHoldersFileIsTheOneRead)
+{
+    CECellValue number = Record(kCEValueNumber);
+    number.payload.number = 8;
+    ASSERT_EQ(CESetCellValue(second_, &number, 1, 1, 1), 0u);
+    const CMRefRecord inSecond{kCMRefPlainRange, 0xFF, second_->fileId, CMAddrMake(0, 0, 0), CMAddrMake(3, 3, 1)};
+    CECellValue v;
+    ASSERT_EQ(CEGetCellValueRecord(doc_, 1, 1, 1, &inSecond, &v, 0), 0u);
+    EXPECT_EQ(Describe(v), "1:8.000000");
+    // A link whose file is not loaded has no cells to read.
+    uint32_t code = 0;
+    int16_t link = CMLinkFind("ELSEWHERE.WK4", &code);
+    ASSERT_EQ(code, 0u);
+    const CMRefRecord linked{kCMRefExternalUnloaded, 0xFF, link, CMAddrMake(0, 0, 0), CMAddrMake(3, 3, 0)};
+    ASSERT_EQ(CEGetCellValueRecord(doc_, 1, 1, 0, &linked, &v, 0), 0u);
+    EXPECT_EQ(v.kind, kCEValueErr);
+}
+
 }  // namespace
