@@ -268,3 +268,14 @@ int32_t FMDecompileFormulaFor(char* out, uint32_t limit, const FMCode* code, uin
     FMDecompileRequest request{out, limit, code, codeLength, end, nameWriter, 0, 0};
     return FMDecompileFormula(&request, FMCellPositionOf(cell), kFMDecompileAllNames);
 }
+
+int32_t FMDecompileCellText(const uint8_t* code, uint32_t length, CMCellAddr cell, char* out, uint32_t room,
+                            uint32_t options)
+{
+    if (room == 0) return int32_t(kCMErrFormulaTooLong);
+    FMDecompileRequest request{out, room - 1, code, length, nullptr, nullptr, 0, 0};
+    int32_t n = FMDecompileFormula(&request, FMCellPositionOf(cell), options);
+    if (request.needed > room - 1) return int32_t(kCMErrFormulaTooLong);
+    if (request.result) return int32_t(request.result);
+    return n - 1;
+}

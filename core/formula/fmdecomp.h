@@ -37,6 +37,10 @@ int32_t FMDecompileFormula(FMDecompileRequest* request, FMCellPosition cell, uin
 // The same for a global cell address, with all names and the given name writer.
 int32_t FMDecompileFormulaFor(char* out, uint32_t limit, const FMCode* code, uint32_t codeLength, CMCellAddr cell,
                               FMNameWriterFn nameWriter, const FMCode** end);
+// The store's text hook (CMFormulaTextHooks::decompile): the text of code at a global cell
+// address into room bytes; its length, or 0x800cc114 when it does not fit.
+int32_t FMDecompileCellText(const uint8_t* code, uint32_t length, CMCellAddr cell, char* out, uint32_t room,
+                            uint32_t options);
 
 // What the cell engine lends the formula text side: value parsing and the general number
 // format live above the engine. A missing entry falls back to the engine's own number text.

@@ -59,6 +59,11 @@ uint32_t FMExportCodeFile(const CMFormulaRecord* record, FMCode* destination, ui
 uint32_t FMImportCode(const FMCode* source, uint32_t sourceLength, FMXchgResult* out, FMCellPosition cell,
                       uint32_t mode, uint32_t format, const FMImportFilterContext* filter);
 uint32_t FMImportCodeFor(const FMCode* source, uint32_t sourceLength, FMXchgResult* out, CMCellAddr cell, uint32_t mode);
+// The store's load hook (CMLoadHooks::importCode): a file's formula in the file form of a
+// format into memory code (kFMCodeBuffer bytes) for a global cell address, its length and the
+// low byte of its flags word; 0 or the import's error.
+uint32_t FMImportFileCode(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell, uint8_t* out,
+                          uint32_t* outLength, uint8_t* flags);
 
 // The extended function named by an add-in element ("@<<@Vyn>>" and its interchange name,
 // 288 and 289 exchanged in formats 4096 and 4098), its name copied into name (*nameLength bytes

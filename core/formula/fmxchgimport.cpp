@@ -375,3 +375,13 @@ uint32_t FMImportCodeFor(const FMCode* source, uint32_t sourceLength, FMXchgResu
 {
     return FMImportCode(source, sourceLength, out, FMCellPositionOf(cell), mode, kFMFormat4099, nullptr);
 }
+
+uint32_t FMImportFileCode(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell, uint8_t* out,
+                          uint32_t* outLength, uint8_t* flags)
+{
+    FMXchgResult result{out, 0, 0};
+    uint32_t rc = FMImportCode(code, length, &result, FMCellPositionOf(cell), 0x02, format, nullptr);
+    *outLength = result.length;
+    *flags = uint8_t(result.flags);
+    return rc;
+}

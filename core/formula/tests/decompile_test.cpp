@@ -181,4 +181,13 @@ TEST_F(DecompileTest, RegisteredValueParserDecidesTheLeadingPlus)
     EXPECT_EQ(Decompile(Compile("1/2").code), "1/2");
 }
 
+TEST_F(DecompileTest, StoreHookRefusesTextThatDoesNotFit)
+{
+    std::vector<uint8_t> code = Compile("@ABS(-1)").code;
+    char out[16];
+    EXPECT_EQ(FMDecompileCellText(code.data(), uint32_t(code.size()), 0, out, 9, 0), 8);
+    EXPECT_STREQ(out, "@ABS(-1)");
+    EXPECT_EQ(FMDecompileCellText(code.data(), uint32_t(code.size()), 0, out, 8, 0), int32_t(kCMErrFormulaTooLong));
+}
+
 }  // namespace

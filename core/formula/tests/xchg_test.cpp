@@ -359,4 +359,16 @@ TEST_F(XchgTest, RestoredFunctionMarksTheFlagsWord)
     EXPECT_FALSE(back.flags & kFMFlagRestored);
 }
 
+TEST_F(XchgTest, StoreLoadHookImportsTheFileForm)
+{
+    Compiled c = Compile("B2*2+@SUMNONNEGATIVE(1;2)");
+    Exported e = Export(c.code, kFMXchgRelativeMarked, kFMFormat4099);
+    uint8_t out[kFMCodeBuffer];
+    uint32_t length = 0;
+    uint8_t flags = 0xFF;
+    EXPECT_EQ(FMImportFileCode(e.bytes.data(), uint32_t(e.bytes.size()), kFMFormat4099, 0, out, &length, &flags), 0u);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + length), c.code);
+    EXPECT_EQ(flags, 0);
+}
+
 }  // namespace
