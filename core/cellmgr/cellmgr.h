@@ -46,6 +46,7 @@ struct CMStoreHooks {
     void (*contentsChanged)(CMCellAddr first, CMCellAddr last);  // a range's contents changed (sheet marked)
     void (*appSetMode)(uint32_t mode, bool on);       // application modes 0, 18, 19
     void (*peekQueue)();                              // a look at the message queue
+    int32_t (*fileName)(uint16_t file, char* out, uint32_t room);  // a loaded file's name; its length
 };
 void CMStoreSetHooks(const CMStoreHooks* hooks);  // the table stays the caller's
 const CMStoreHooks* CMStoreGetHooks();

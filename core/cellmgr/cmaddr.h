@@ -27,8 +27,12 @@ uint32_t CMAddrInRange(CMCellAddr a, CMCellAddr first, CMCellAddr last);
 enum : uint32_t {
     kCMTextAllSheets = 0x01,   // the sheet part of every corner
     kCMTextRangeForm = 0x02,   // ".." and the last corner even when the corners are equal
-    kCMTextAbsolute = 0x04,    // every part absolute
+    kCMTextAbsolute = 0x04,    // every part absolute; "$" before a name
+    kCMTextRangeNames = 0x08,  // range names (of this and other files) by their range
+    kCMTextFilePart = 0x20,    // the "<<file>>" part
     kCMTextDistances = 0x40,   // relative parts as distances from the base cell
+    kCMTextSheetNames = 0x100, // a local sheet's name instead of its letters where it has one
+    kCMTextKeepForm = 0x200,   // a range of another file keeps its one-corner form
 };
 
 // The letters of a column or sheet number (0 "A", 25 "Z", 26 "AA", 255 "IV"), advancing
@@ -41,6 +45,7 @@ void CMAppendLetters(char** cursor, uint32_t n);
 // empty text. The range record is not changed.
 bool CMLocalRangeToText(CMCellAddr first, CMCellAddr last, uint8_t marks, CMCellAddr base, char** cursor,
                         size_t capacity, uint32_t flags);
-// Both corners with their marks, context sheet 0.
+// Both corners with their marks, context sheet 0. The writers of reference records and names,
+// with file parts, are in cmref.h.
 bool CMRangeCornersToText(CMCellAddr first, CMCellAddr last, uint8_t marks, char** cursor, size_t capacity,
                           uint32_t flags);

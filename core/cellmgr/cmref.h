@@ -6,6 +6,7 @@
 
 #include "core/cellmgr/cmaddr.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // A 32-bit handle of a reference record; 0 is no record.
@@ -172,6 +173,31 @@ uint32_t CMRangeNormalise(CMRefRecord* range);
 // Names a range after normalising it (bit 6 of the flags kept only with flags 0x40); an empty
 // text names nothing. 0 or an error code.
 uint32_t CMNameCreateForRange(const char* text, CMCellAddr first, CMCellAddr last, uint32_t flags, CMRefHandle* out);
+
+// --- Text of references (written at a cursor with room capacity; a NUL ends the text and the
+// cursor is left on it; false, with an empty text, when it does not fit; flags of cmaddr.h) ---
+// Where text is written for: the base cell (its sheet relative to its file) and the file.
+struct CMTextContext {
+    CMCellAddr base;
+    int16_t fileId;
+};
+// A range of file-relative sheets with its file id; another file's (or a link's) with its file part.
+bool CMRangeToText(const CMRefRecord* range, const CMTextContext* context, char** cursor, size_t capacity,
+                   uint32_t flags);
+// A range of global sheets seen from a cell of a global sheet, as a range of the file given.
+bool CMGlobalRangeToText(const CMRefRecord* range, CMCellAddr base, int16_t fileId, char** cursor, size_t capacity,
+                         uint32_t flags);
+bool CMGlobalRangeToTextAtSheet(const CMRefRecord* range, uint32_t sheet, char** cursor, size_t capacity,
+                                uint32_t flags);  // from cell A1 of that sheet, in its first sheet's file
+// One cell with its marks, seen from the sheet of the context address.
+bool CMAddrToText(uint8_t marks, CMCellAddr a, CMCellAddr context, char** cursor, size_t capacity, uint32_t flags);
+// A name record's text, after the file part when asked or when the file id is a link's.
+bool CMAppendNameText(char** cursor, size_t capacity, const CMRefRecord* entry, int16_t fileId, uint32_t flags);
+// Any reference: ranges by their corners, names by their text (0x08: range names by their range).
+bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* context, char** cursor, size_t capacity,
+                       uint32_t flags);
+bool CMRefToTextAtCell(const CMRefRecord* reference, CMCellAddr cell, char** cursor, size_t capacity,
+                       uint32_t flags);  // seen from a cell of a global sheet
 
 // --- External links ---
 // Accepts a file name for an external reference: copies it into out (room bytes); 0x800cc110

@@ -53,8 +53,11 @@ TEST(AddressText, ASmallBufferIsRefused)
 {
     char buffer[8] = "xxxxxxx";
     char* cursor = buffer;
-    EXPECT_FALSE(CMLocalRangeToText(0, 0, kRel, 0, &cursor, sizeof buffer, 0));
+    EXPECT_FALSE(CMLocalRangeToText(0, CMAddrMake(255, 65535, 0), kRel, 0, &cursor, sizeof buffer, 0));  // A1..IV65536
     EXPECT_EQ(buffer[0], 0);
+    EXPECT_EQ(cursor, buffer);
+    EXPECT_TRUE(CMLocalRangeToText(0, 0, kRel, 0, &cursor, 3, 0));  // A1 and its NUL fit exactly
+    EXPECT_STREQ(buffer, "A1");
 }
 
 TEST(AddressWords, MakeSplitCheckAndOrder)

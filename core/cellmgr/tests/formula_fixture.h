@@ -171,6 +171,7 @@ inline const CMStoreHooks kTestStoreHooks = {
     [](CMCellAddr, CMCellAddr) { gEngine.contentReports++; },
     nullptr,
     nullptr,
+    nullptr,
 };
 
 class FormulaTest : public StoreTest {

@@ -27,6 +27,7 @@ const CMStoreHooks kProtecting = {
     [](CMCellAddr, CMCellAddr) { gEngine.contentReports++; },
     nullptr,
     nullptr,
+    nullptr,
 };
 
 class RangeChangeTest : public FormulaTest {

@@ -123,6 +123,7 @@ const CMStoreHooks kWatch = {
     [](CMCellAddr a, CMCellAddr) { reported = a; },
     nullptr,
     nullptr,
+    nullptr,
 };
 
 TEST_F(StoreTest, TheDocumentMayRefuseAChangeAndHearsEveryOther)

@@ -3,6 +3,8 @@
 #include "core/cellmgr/cmref_internal.h"
 #include "core/cellmgr/tests/store_fixture.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr CMCellAddr A(uint32_t column, uint32_t row, uint32_t sheet) { return CMAddrMake(column, row, sheet); }
@@ -182,6 +184,70 @@ TEST_F(RefTest, CellsAtOffsetsAndNameRanges)
     EXPECT_EQ(out.first, A(1, 1, 0));
     EXPECT_EQ(out.last, A(2, 3, 1));
     EXPECT_EQ(out.fileId, second_);
+}
+
+const CMStoreHooks kNamedFiles = {
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](uint16_t file, char* out, uint32_t room) -> int32_t {
+        return std::snprintf(out, room, "%s", file == 0 ? "budget.wk" : "costs.wk");
+    },
+};
+
+TEST_F(RefTest, ReferencesAreWrittenWithFileParts)
+{
+    CMStoreSetHooks(&kNamedFiles);
+    CMRefRecord box;
+    CMRefHandle total = 0;
+    ASSERT_EQ(CMNameDefine("TOTAL", CMRefMakeRange(&box, A(0, 0, 0), A(1, 1, 0)), 0, &total), 0u);
+    const CMTextContext fromFirst{A(0, 0, 0), 0};
+    struct TextCase {
+        const char* id;
+        CMRefRecord record;
+        uint32_t flags;
+        const char* text;
+    } cases[] = {
+        {"own file", {kCMRefPlainRange, 0x3F, 0, A(0, 0, 0), A(1, 6, 0)}, 0, "A1..B7"},
+        {"other file", {kCMRefPlainRange, 0x3F, 1, A(0, 0, 0), A(0, 0, 0)}, 0, "<<costs.wk>>A:A1"},
+        {"link", {kCMRefPlainRange, 0x3F, link_, A(0, 0, 0), A(0, 0, 0)}, 0, "<<other.wk>>A:A1..A:A1"},
+        {"link, one corner", {kCMRefPlainRange, 0x3F, link_, A(0, 0, 0), A(0, 0, 0)}, kCMTextKeepForm,
+         "<<other.wk>>A:A1"},
+        {"unspecified file", {kCMRefPlainRange, 0, -2, A(0, 0, 0), A(0, 0, 0)}, 0, "<<?>>$A:$A$1..$A:$A$1"},
+    };
+    for (const TextCase& c : cases) {
+        char buffer[64];
+        char* cursor = buffer;
+        ASSERT_TRUE(CMRefToTextInFile(&c.record, &fromFirst, &cursor, sizeof buffer, c.flags)) << c.id;
+        EXPECT_STREQ(buffer, c.text) << c.id;
+        EXPECT_EQ(*cursor, 0) << c.id;
+    }
+    char buffer[64];
+    char* cursor = buffer;
+    ASSERT_TRUE(CMRefToTextInFile(CMRefGet(total), &fromFirst, &cursor, sizeof buffer, kCMTextAbsolute));
+    EXPECT_STREQ(buffer, "$TOTAL");
+    const CMTextContext fromSecond{A(0, 0, 0), int16_t(second_)};
+    cursor = buffer;
+    ASSERT_TRUE(CMRefToTextInFile(CMRefGet(total), &fromSecond, &cursor, sizeof buffer, 0));
+    EXPECT_STREQ(buffer, "<<budget.wk>>TOTAL");
+    // Global sheets: sheet 5 is the second file's B, seen from the first file.
+    cursor = buffer;
+    CMRefRecord global;
+    CMRefMakeRange(&global, A(2, 4, 5), A(2, 4, 5));
+    global.flags = 0x3F;
+    ASSERT_TRUE(CMGlobalRangeToText(&global, A(0, 0, 0), 1, &cursor, sizeof buffer, 0));
+    EXPECT_STREQ(buffer, "<<costs.wk>>B:C5");
+    cursor = buffer;
+    ASSERT_TRUE(CMGlobalRangeToTextAtSheet(&global, 5, &cursor, sizeof buffer, 0));
+    EXPECT_STREQ(buffer, "C5");
+    cursor = buffer;
+    ASSERT_TRUE(CMAddrToText(0, A(2, 4, 1), A(0, 0, 0), &cursor, sizeof buffer, 0));
+    EXPECT_STREQ(buffer, "$B:$C$5");
+    cursor = buffer;
+    EXPECT_FALSE(CMRefToTextInFile(&cases[1].record, &fromFirst, &cursor, 10, 0));  // no room
+    EXPECT_EQ(buffer[0], 0);
+    CMStoreSetHooks(nullptr);
+    cursor = buffer;
+    ASSERT_TRUE(CMRefToTextInFile(&cases[1].record, &fromFirst, &cursor, sizeof buffer, 0));
+    EXPECT_STREQ(buffer, "<<?>>A:A1");  // no document to name the file
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ const CMStoreHooks kHooks = {
     nullptr,
     [](uint32_t mode, bool on) { modes.emplace_back(mode, on); },
     nullptr,
+    nullptr,
 };
 
 // The engine's loop, counted.
