@@ -201,6 +201,10 @@ uint32_t CESetCellValue(const CEDocument* doc, const CECellValue* record, uint16
             rc = CMPutError(g, record->kind == kCEValueErr ? kCMValueErr : kCMValueNA);
             break;
         default: {
+            if (!FMNStackDepth()) {
+                rc = kCMErrBadRecord;  // no value to store
+                break;
+            }
             CMCellView view = ViewOfTop();
             rc = CMStoreCellValue(g, &view, '\'', 0);
             FMNStackDrop();

@@ -31,8 +31,8 @@ void CEValuePush(const CECellValue* record, double* out);
 void CEValuePushOnly(const CECellValue* record);  // the push alone: the value stays on top
 // Sets one cell from a record: 0 erases, 1 a number, 2 formula code (evaluated when
 // recalculation is automatic), 4 a packed number, 16 a label with "'", 64 ERR, 128 NA; any
-// other kind stores the value on top of the evaluator stack (popped). A refusal is reported
-// (CEReportError raises it); 0 otherwise.
+// other kind stores the value on top of the evaluator stack (popped; an empty stack is
+// 0x800cc11c). A refusal is reported (CEReportError raises it); 0 otherwise.
 uint32_t CESetCellValue(const CEDocument* doc, const CECellValue* record, uint16_t column, uint16_t row,
                         uint16_t sheet);
 // A typed value from the parts of a record: kind 1 a number, 4 a packed number as a number,

@@ -212,4 +212,16 @@ TEST_F(CellValueTest, AHoldersFileIsTheOneRead)
     EXPECT_EQ(v.kind, kCEValueErr);
 }
 
+TEST_F(CellValueTest, OtherKindsStoreTheTopOfTheStack)
+{
+    CECellValue other = Record(8);
+    FMNStackPushString("from the stack");
+    ASSERT_EQ(CESetCellValue(doc_, &other, 2, 2, 0), 0u);
+    EXPECT_EQ(FMNStackDepth(), 0u);
+    EXPECT_EQ(Raw(doc_, {2, 2, 0}), "16:from the stack");
+    TKCaught caught = TKCatch([&] { CESetCellValue(doc_, &other, 2, 2, 0); });
+    EXPECT_EQ(caught.code, kCMErrBadRecord);  // nothing on the stack
+    EXPECT_EQ(Raw(doc_, {2, 2, 0}), "16:from the stack");
+}
+
 }  // namespace
