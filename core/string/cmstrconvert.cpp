@@ -24,3 +24,23 @@ uint32_t CMStrConvert(char* destination, uint32_t capacity, const char* source, 
 {
     return Convert(destination, capacity, source, sourceLength, 2, 1, 0x42);
 }
+
+uint32_t CMStrConvertToGroup(uint8_t group, char* destination, uint32_t capacity, const char* source,
+                             int32_t sourceLength)
+{
+    constexpr TKCodePage kGroupSlot = 4;
+    if (!capacity || TKCharsetSetInfo(kGroupSlot, 256, group) != 0) return 0;
+    uint32_t size = capacity - 1;
+    TKConvertRecord r{source, sourceLength, 1, destination, &size, kGroupSlot};
+    uint16_t rc = TKCharConvertRec(&r);
+    destination[size < capacity ? size : capacity - 1] = 0;
+    return rc == 0 ? 1 : 0;
+}
+
+uint8_t CMCodePageByte()
+{
+    uint16_t id = 0;
+    uint8_t group = 0;
+    TKCharsetGetInfo(1, &id, &group);
+    return group;
+}

@@ -75,6 +75,11 @@ void CMStrNormalize(char* text, uint32_t mapping);
 // Code page 1 to code page 2 and back, within capacity; 1 on success.
 uint32_t CMStrToSecond(char* destination, uint32_t capacity, const char* source, int32_t sourceLength);
 uint32_t CMStrConvert(char* destination, uint32_t capacity, const char* source, int32_t sourceLength);
+// Code page 1 into the character group given (code-page slot 4 set to it first), within capacity;
+// 1 on success.
+uint32_t CMStrConvertToGroup(uint8_t group, char* destination, uint32_t capacity, const char* source,
+                             int32_t sourceLength);
+uint8_t CMCodePageByte();  // the group byte of code page 1
 
 // --- Dates ---
 struct CMTimeWords {

@@ -148,6 +148,17 @@ TEST_F(CoreTextTest, BuildsDecimalsAndTexts)
     EXPECT_STREQ(buffer, "65536..");
 }
 
+TEST_F(CoreTextTest, ConvertsIntoACharacterGroupWithinItsRoom)
+{
+    EXPECT_EQ(CMCodePageByte(), 1);
+    char out[8];
+    EXPECT_EQ(CMStrConvertToGroup(1, out, sizeof out, "Sales", -1), 1u);
+    EXPECT_STREQ(out, "Sales");
+    EXPECT_EQ(CMStrConvertToGroup(1, out, 0, "Sales", -1), 0u);
+    EXPECT_EQ(CMStrConvertToGroup(1, out, 3, "Sales", -1), 0u);  // cut, and refused
+    EXPECT_EQ(out[2], 0);
+}
+
 TEST(CoreDates, LeapYearsCountFrom1900)
 {
     EXPECT_EQ(CMIsLeapYear(0), 1u);
