@@ -67,6 +67,11 @@ FMScanToken FMScanFormulaText(const char* text, size_t end, uint32_t mode)
     bool formula = IsValueLead(text[0]) || (g_formulaState & 0x70);
     if (!formula) return ScanLabel(text, end);
 
+    // A place where a reference can be put in.
+    if (mode == kFMScanReplaceByName && end == length && length) {
+        char last = text[length - 1];
+        if (FMIsFormulaDelimiter(last) || last == ',' || last == '(') return {FMScanKind::kOperand, length, length, 0, true};
+    }
     // With "." as the separator a lone dot separates, while the dots of a range stay inside.
     bool dotSeparator = FMArgSeparator() == '.';
     size_t p = 0;
@@ -102,10 +107,6 @@ FMScanToken FMScanFormulaText(const char* text, size_t end, uint32_t mode)
             if (Contains(start, q, end)) return {FMScanKind::kOperand, start, q, filePart, true};
             p = q;
         }
-    }
-    if (mode == kFMScanReplaceByName && end == length && length) {
-        char last = text[length - 1];
-        if (FMIsFormulaDelimiter(last) || last == ',' || last == '(') return {FMScanKind::kOperand, length, length, 0, true};
     }
     return {FMScanKind::kNone, 0, 0, 0, true};
 }

@@ -1,6 +1,7 @@
 // Any bytes as interchange code, read in every mode and format: the importer never crashes,
 // never reads past its input or writes past the code buffer, and holds no reference record after
-// a failure; what it accepts decompiles and exports again.
+// a failure; what it accepts decompiles and exports again. The same bytes taken as memory code
+// decompile within their length.
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmref.h"
 #include "core/formula/fmdecomp.h"
@@ -73,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else if (out.length != 0) {
         std::abort();
     }
+    char raw[300];
+    FMDecompileRequest request{raw, sizeof raw - 1, input.data(), uint32_t(input.size()), nullptr, nullptr, 0, 0};
+    if (FMDecompileFormula(&request, cell, data[0] & 0x80) > int32_t(sizeof raw)) std::abort();
     if (CMRefLiveCount() != before) std::abort();
     return 0;
 }
