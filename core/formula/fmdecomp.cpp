@@ -24,11 +24,14 @@ enum class UnitKind : uint8_t { kOperand, kOperator, kParen, kFunction, kAddIn }
 
 struct Unit {
     const FMCode* element;  // the first element (an extended call's number operand)
-    const FMCode* last;     // the element that ends the unit
     UnitKind kind;
     uint32_t number;        // opcode, or the extended function number (0 when it cannot be read)
     int32_t consumed;       // values taken from the stack
-    bool Value() const { return kind == UnitKind::kOperand || ((kind == UnitKind::kFunction || kind == UnitKind::kAddIn) && consumed == 0); }
+    // Operands and calls without arguments produce a value and open nothing.
+    bool Value() const
+    {
+        return kind == UnitKind::kOperand || ((kind == UnitKind::kFunction || kind == UnitKind::kAddIn) && consumed == 0);
+    }
     bool Closing() const { return !Value() && kind != UnitKind::kOperator; }
 };
 
@@ -61,7 +64,7 @@ std::vector<Unit> ReadUnits(const FMCode* code, uint32_t codeLength, const FMCod
         }
         uint32_t length = FMElementLengthWithin(p, limit);
         if (!length) break;
-        Unit u{p, p, UnitKind::kOperand, op, 0};
+        Unit u{p, UnitKind::kOperand, op, 0};
         if (op == kFMOpParen) {
             u.kind = UnitKind::kParen, u.consumed = 1;
         } else if (op >= kFMOpNegate && op <= kFMOpConcat) {
@@ -85,7 +88,6 @@ std::vector<Unit> ReadUnits(const FMCode* code, uint32_t codeLength, const FMCod
                 u.consumed = p[1] > 0 ? p[1] - (numbered ? 1 : 0) : 0;
             }
         }
-        u.last = p;
         units.push_back(u);
         p += length;
     }

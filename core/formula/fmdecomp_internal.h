@@ -26,6 +26,7 @@ void FMAppendNumber(std::string& out, double x);             // general format; 
 // Writes one operand element (opcode below 14) of code; the "+" before a leading reference or
 // string is written here.
 void FMAppendOperand(FMDecompileText& d, const FMCode* element);
+void FMAppendFilePart(std::string& out, int16_t fileId);  // "<<file>>" of an external link, else nothing
 // A range name with its file part, "$" first when absolute.
 void FMAppendName(FMDecompileText& d, const char* name, int16_t fileId, bool absolute);
 // A reference record as range text seen from the formula's sheet.

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -21,25 +22,20 @@ constexpr Spelling kClassicSpellings[] = {{290, 86}, {291, 227}, {293, 62}};
 
 void AppendCell(std::string& out, uint8_t flags, CMCellAddr address, int16_t fileId, uint32_t formulaSheet)
 {
-    char buffer[64];
-    char* cursor = buffer;
+    // Room for the longest address and the sheet's name, whatever length it was stored with.
+    uint32_t last = 0;
+    uint32_t first = fileId < -2 ? 0 : CMFileSheetRange(fileId, &last);
+    const char* name = fileId >= 0 ? CMSheetName(CMAddrSheet(address) - first, uint32_t(fileId)) : nullptr;
+    std::vector<char> buffer(32 + (name ? std::strlen(name) : 0));
+    char* cursor = buffer.data();
     FMWriteCellAddress(flags, address, fileId, formulaSheet, &cursor, 0x100);
-    out.append(buffer, size_t(cursor - buffer));
-}
-
-void AppendFilePart(std::string& out, int16_t fileId)
-{
-    const char* file = fileId < -2 ? CMLinkName(fileId) : nullptr;
-    if (!file) return;
-    out += "<<";
-    out += file;
-    out += ">>";
+    out.append(buffer.data(), size_t(cursor - buffer.data()));
 }
 
 // The store's text of a name: the file part when it lies in another file, "$" for the absolute form.
 void AppendStoreName(std::string& out, const char* name, int16_t fileId, bool absolute)
 {
-    AppendFilePart(out, fileId);
+    FMAppendFilePart(out, fileId);
     if (absolute) out += '$';
     out += name;
 }
@@ -67,7 +63,7 @@ void AppendReference(FMDecompileText& d, CMRefHandle handle)
     }
     if (range.fileId < -2) {
         // A link's range is written in the link's own sheets.
-        AppendFilePart(d.text, range.fileId);
+        FMAppendFilePart(d.text, range.fileId);
         return FMAppendRangeText(d.text, range, 0);
     }
     FMAppendRangeText(d.text, range, d.formulaSheet);
@@ -162,4 +158,13 @@ void FMAppendOperand(FMDecompileText& d, const FMCode* element)
     default:
         break;  // the interchange text references and markers write nothing
     }
+}
+
+void FMAppendFilePart(std::string& out, int16_t fileId)
+{
+    const char* file = fileId < -2 ? CMLinkName(fileId) : nullptr;
+    if (!file) return;
+    out += "<<";
+    out += file;
+    out += ">>";
 }

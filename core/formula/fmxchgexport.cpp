@@ -104,13 +104,14 @@ struct Exporter {
         if (external || (plain && names)) {
             if (const char* name = CMRefFindNameAlways(r)) {
                 std::string text;
-                if (external) text = std::string("<<") + (CMLinkName(r->fileId) ? CMLinkName(r->fileId) : "") + ">>";
+                FMAppendFilePart(text, r->fileId);
                 TextReference(handle, text + name, !external && (r->flags & 0x3F) == 0);
                 return true;
             }
         }
         if (external) {
-            std::string text = std::string("<<") + (CMLinkName(r->fileId) ? CMLinkName(r->fileId) : "") + ">>";
+            std::string text;
+            FMAppendFilePart(text, r->fileId);
             FMAppendRangeText(text, *r, 0);
             TextReference(handle, text, false);
             return true;

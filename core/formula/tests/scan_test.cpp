@@ -153,11 +153,40 @@ TEST_F(ScanTest, ReplacingByTheRangeName)
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(replaced, c.replaced);
     }
+    // The empty operand lies at the end of the text.
+    char buffer[8];
+    char* out = buffer;
+    uint32_t at = 8, length = 9;
+    EXPECT_EQ(FMRangeTextCommand(kFMScanReplaceByName, "@SUM(A1,", &at, &length, &out, sizeof buffer), kFMPosNoName);
+    EXPECT_EQ(at, 8u);
+    EXPECT_EQ(length, 0u);
     // A second name of the same range makes the choice ambiguous.
     CMRefRecord range;
     CMRefHandle name = 0;
     ASSERT_EQ(CMNameDefine("Again", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name), 0u);
     EXPECT_EQ(Command(kFMScanReplaceByName, "+C3", 2).first, kFMPosNoName);
+}
+
+TEST_F(ScanTest, TextsEndingInsideACharacterStayWithinTheText)
+{
+    // "\x10" leads a three-byte character and "\x05" a two-byte one in the text code page.
+    const char* texts[] = {"+@\x10", "+A\x05", "+\"\x10", "x {\x10", "+<<\x10", "\x10", "+A1..\x05"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        // Exactly its own bytes on the heap, so that a read past the end is caught.
+        std::vector<char> copy(text, text + std::strlen(text) + 1);
+        const char* t = copy.data();
+        for (uint32_t at = 0; at <= copy.size() + 1; ++at) {
+            FMFormulaCodeAt(t, at, 0);
+            for (uint32_t mode : {kFMScanCycleAbsolute, kFMScanReplaceByName}) {
+                char buffer[64];
+                char* out = buffer;
+                uint32_t position = at, length = 0;
+                uint32_t code = FMRangeTextCommand(mode, t, &position, &length, &out, sizeof buffer);
+                if (code == kFMPosReference || code == kFMPosOperand) EXPECT_LT(position + length, copy.size());
+            }
+        }
+    }
 }
 
 TEST_F(ScanTest, OutputThatDoesNotFitIsNotWritten)
