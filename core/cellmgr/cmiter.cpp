@@ -2,6 +2,9 @@
 #include "core/cellmgr/cmiter.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmstore_internal.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -190,5 +193,38 @@ uint32_t CMRangeForEachCell(const CMRefRecord* reference, uint32_t flags, uint32
     if (!CMRangeIterInit(reference, flags, push, &it)) return kCMRefErrIterDone;
     while (CMRangeIterNext(&it))
         if (uint32_t answer = callback(it.current, g_cellRecord, user)) return answer;
+    return 0;
+}
+
+namespace {
+
+struct UsedWalk {
+    CMRangeCellFn callback;
+    void* user;
+};
+
+uint32_t VisitUsed(CMFlaggedWalk* walk, CMCellBlock*)
+{
+    auto* w = static_cast<UsedWalk*>(walk->context);
+    return w->callback(walk->cell, CMCellRecord(walk->cell), w->user);
+}
+
+}  // namespace
+
+uint32_t CMRangeWalkUsed(CMCellAddr first, CMCellAddr last, uint32_t flags, CMRangeCellFn callback, void* user)
+{
+    CMReplayScope scope;
+    UsedWalk w{callback, user};
+    uint32_t s2 = std::max(CMAddrSheet(first), CMAddrSheet(last));
+    uint32_t c1 = std::min(CMAddrColumn(first), CMAddrColumn(last)), c2 = std::max(CMAddrColumn(first), CMAddrColumn(last));
+    uint32_t r1 = std::min(CMAddrRow(first), CMAddrRow(last)), r2 = std::max(CMAddrRow(first), CMAddrRow(last));
+    for (uint32_t s = std::min(CMAddrSheet(first), CMAddrSheet(last)); s <= s2 && CMSheetAt(s); ++s) {
+        CMColumnTable* t = CMSheetTable(s);
+        if (!t) continue;
+        for (uint32_t c = c1; c <= c2 && int32_t(c) <= t->lastColumn; ++c) {
+            CMFlaggedWalk walk{CMAddrMake(c, 0, s), r1, r2, VisitUsed, flags & (4 | 0x1000), &w, false};
+            if (uint32_t rc = CMSheetForEachFlagged(&walk)) return rc;
+        }
+    }
     return 0;
 }

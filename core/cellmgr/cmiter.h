@@ -46,3 +46,7 @@ uint32_t CMRangeIterInitStrip(const CMRefRecord* reference, uint32_t columns, CM
 using CMRangeCellFn = uint32_t (*)(CMCellAddr address, void* record, void* user);
 uint32_t CMRangeForEachCell(const CMRefRecord* reference, uint32_t flags, uint32_t push, CMRangeCellFn callback,
                             void* user);
+// The used cells of a range of global sheets, sheet by sheet and column by column, each sheet
+// clipped to its columns; flag 4 formulas only, 0x1000 slots with only flags too. Calls back
+// with each cell and its record; the first non-zero answer stops the walk and is returned.
+uint32_t CMRangeWalkUsed(CMCellAddr first, CMCellAddr last, uint32_t flags, CMRangeCellFn callback, void* user);

@@ -31,6 +31,9 @@ uint32_t CMFormulaDependsOnMarks(const CMFormulaRecord* r);  // 1 when an operan
 // What a reference stands for changed (a name redefined, a range moved): the record is marked
 // and, for kinds that formulas read, their recalculation requested.
 void CMRefChanged(uint32_t handle);
+// The same after a relink request, for a name whose definition moved (names are checked again
+// unless the definition is of kind 13).
+void CMRefChangedRelink(uint32_t handle);
 uint32_t CMRecalcState();
 // The dependency pass: formulas of the chain that read marked cells or changed references become
 // dirty. Sliced, it may stop after every 50 formulas when work is due, keeping its resume point;
@@ -91,6 +94,7 @@ void CMRecalcFinish(uint32_t flags);   // 1 clears the marks, 2 notifies now
 uint32_t CMRecalcOnDemand();           // manual: recalculate now; automatic: request it
 void CMFormulaEvalNow(CMFormulaRecord* r);  // evaluates, stores and reports one formula
 uint32_t CMRecalcRangeNow(const struct CMRefRecord* reference);  // its formulas at once; 0 or 0x800cc107
+uint32_t CMRecalcRangeNowEx(const struct CMRefRecord* reference);  // the same over the used cells it covers
 uint32_t CMRecalcBreakCheck();         // nonzero: work ahead of the recalculation is due
 bool CMRecalcDeadlinePassed();
 uint32_t CMRecalcYield();              // nonzero when input waits; the deadline is renewed

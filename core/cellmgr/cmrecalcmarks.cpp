@@ -193,3 +193,13 @@ void CMRefChanged(CMRefHandle handle)
 }
 
 uint32_t CMRecalcState() { return gCMRecalc.state; }
+
+void CMRefChangedRelink(CMRefHandle handle)
+{
+    const CMRefRecord* ref = CMRefGet(handle);
+    if (!ref) return;
+    CMRelinkRequest();
+    const CMRefRecord* definition = CMRefDeref(ref);
+    if (!definition || (definition->kind & 0x0F) != kCMRefAnyFileName) gCMChain.namesToCheck = true;
+    CMRefChanged(handle);
+}

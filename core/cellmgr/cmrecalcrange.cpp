@@ -1,6 +1,7 @@
 // The formula cells of a range, walked block by block, and their evaluation on demand.
 #include "core/cellmgr/cmrecalc_internal.h"
 
+#include "core/cellmgr/cmiter.h"
 #include "core/cellmgr/cmref.h"
 
 #include <algorithm>
@@ -33,4 +34,14 @@ uint32_t CMRecalcRangeNow(const CMRefRecord* reference)
     if (uint32_t rc = CMRefResolve(reference, &range, 2)) return rc;
     CMRangeFormulaWalk(range.first, range.last, [](CMFormulaRecord* r, void*) { CMFormulaEvalNow(r); }, nullptr);
     return 0;
+}
+
+uint32_t CMRecalcRangeNowEx(const CMRefRecord* reference)
+{
+    CMRefRecord range;
+    if (uint32_t rc = CMRefResolve(reference, &range, 2)) return rc;
+    return CMRangeWalkUsed(range.first, range.last, 4, [](CMCellAddr, void* record, void*) {
+        CMFormulaEvalNow(static_cast<CMFormulaRecord*>(record));
+        return 0u;
+    }, nullptr);
 }

@@ -1,6 +1,8 @@
 // The change report, propagation to dependants, and the "Recalc" task's driver in slices.
 #include "core/cellmgr/tests/formula_fixture.h"
 
+#include "core/cellmgr/cmiter.h"
+
 #include "framework/kernel/tkframe.h"
 
 namespace {
@@ -264,18 +266,39 @@ namespace {
 
 TEST_F(FormulaTest, ARangeIsRecalculatedAtOnceOnDemand)
 {
-    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    for (auto recalc : {CMRecalcRangeNow, CMRecalcRangeNowEx}) {
+        ASSERT_EQ(CMSetRecalcManual(), 0u);
+        PutNumber(A(0, 0), 1);
+        for (uint32_t r = 0; r < 3; ++r) Put(A(1, r), Formula({Cell(A(0, 0)), Num(r), Op(15)}));
+        PutNumber(A(1, 4), 5);  // a number in the range is left alone
+        Put(A(2, 0), Formula({Cell(A(0, 0))}));
+        PutNumber(A(0, 0), 10);
+        gEngine.evaluations = 0;
+        CMRefRecord range;
+        CMRefMakeRange(&range, A(1, 0), A(1, 5));
+        EXPECT_EQ(recalc(&range), 0u);
+        EXPECT_EQ(gEngine.evaluations, 3u);
+        EXPECT_EQ(Value(A(1, 2)), 12);
+        EXPECT_EQ(Value(A(2, 0)), 1);  // outside the range
+    }
+}
+
+TEST_F(FormulaTest, AUsedCellWalkVisitsTheUsedCellsOfEverySheetOnce)
+{
     PutNumber(A(0, 0), 1);
-    for (uint32_t r = 0; r < 3; ++r) Put(A(1, r), Formula({Cell(A(0, 0)), Num(r), Op(15)}));
-    Put(A(2, 0), Formula({Cell(A(0, 0))}));
-    PutNumber(A(0, 0), 10);
-    gEngine.evaluations = 0;
-    CMRefRecord range;
-    CMRefMakeRange(&range, A(1, 0), A(1, 5));
-    EXPECT_EQ(CMRecalcRangeNow(&range), 0u);
-    EXPECT_EQ(gEngine.evaluations, 3u);
-    EXPECT_EQ(Value(A(1, 2)), 12);
-    EXPECT_EQ(Value(A(2, 0)), 1);  // outside the range
+    Put(A(0, 700), Formula({Num(1)}));
+    PutNumber(CMAddrMake(3, 2, 1), 1);
+    PutNumber(CMAddrMake(9, 2, 1), 1);  // outside the columns
+    std::vector<CMCellAddr> seen;
+    auto collect = [](CMCellAddr a, void*, void* user) {
+        static_cast<std::vector<CMCellAddr>*>(user)->push_back(a);
+        return 0u;
+    };
+    EXPECT_EQ(CMRangeWalkUsed(A(0, 0), CMAddrMake(5, 65535, 3), 0, collect, &seen), 0u);
+    EXPECT_EQ(seen, (std::vector<CMCellAddr>{A(0, 0), A(0, 700), CMAddrMake(3, 2, 1)}));
+    seen.clear();
+    EXPECT_EQ(CMRangeWalkUsed(A(0, 0), CMAddrMake(5, 65535, 3), 4, collect, &seen), 0u);
+    EXPECT_EQ(seen, (std::vector<CMCellAddr>{A(0, 700)}));
 }
 
 }  // namespace
