@@ -237,7 +237,7 @@ uint32_t CMPutCell(CMCellAddr a, const CMCellContents* contents, uint32_t whole)
 {
     if (!CMSheetAt(CMAddrSheet(a))) return kCMErrOutOfBounds;
     uint8_t kind = contents->type & kCMKindMask;
-    if (kind == kCMKindFormula) return kCMErrBadRecord;
+    if (kind == kCMKindFormula && !contents->record) return kCMErrBadRecord;
     uint64_t old;
     uint8_t oldType = Peek(a, &old);
     uint8_t type = whole ? uint8_t(contents->type) : uint8_t((oldType & 0xF0) | kind);
@@ -246,6 +246,10 @@ uint32_t CMPutCell(CMCellAddr a, const CMCellContents* contents, uint32_t whole)
         if (uint32_t rc = CMCellSaveOld(a, old, oldType, false)) return rc;
     } else {
         CMRecordFree(oldType, old);
+    }
+    // A formula joins the chain dirty and reports itself.
+    if (kind == kCMKindFormula) {
+        return CMFormulaPlace(a, static_cast<CMFormulaRecord*>(contents->record), type, 2);
     }
     if (kind == kCMKindEmpty) {
         CMCellClear(a, whole ? 3 : 1);
@@ -273,7 +277,6 @@ uint32_t CMGetCell(CMCellAddr a, CMCellContents* out, uint32_t journal, uint32_t
     uint8_t type = Peek(a, &payload);
     if (!type) return 0;
     uint8_t kind = type & kCMKindMask;
-    if (kind == kCMKindFormula) return kCMErrBadRecord;
     void* record = WordPointer(payload);
     if (kind == kCMKindNumber && !(record = NewRecord(a, &payload, sizeof payload))) return kCMErrOutOfMemory;
     if (journal && CMUndoJournalling()) {
@@ -283,6 +286,8 @@ uint32_t CMGetCell(CMCellAddr a, CMCellContents* out, uint32_t journal, uint32_t
         }
     }
     CMCellTake(a, &payload, mode);
+    // The caller owns the formula now: it is in no chain until it is put somewhere.
+    if (kind == kCMKindFormula) CMFormulaChainRemove(static_cast<CMFormulaRecord*>(record));
     out->record = kind == kCMKindPacked || kind == kCMKindShortPacked ? WordPointer(payload & 0xFFFFFFFFu) : record;
     out->type = (mode & 1) ? type : kind;
     return 0;

@@ -224,4 +224,31 @@ TEST_F(FormulaTest, OperandSpansFollowTheStackEffect)
     EXPECT_EQ(start, call.data() + 9);
 }
 
+TEST_F(FormulaTest, AFormulaTakenOutAndPutElsewhereKeepsItsCodeAndJoinsTheChain)
+{
+    Put(A(0, 0), Formula({Num(3)}));
+    RunRecalc();
+    CMCellContents taken;
+    ASSERT_EQ(CMGetCell(A(0, 0), &taken, 0, 1), 0u);
+    EXPECT_EQ(taken.type & kCMKindMask, kCMKindFormula);
+    EXPECT_EQ(CMChainCount(), 0u);  // the caller holds it
+    EXPECT_EQ(CMCellTypeByte(A(0, 0)), 0);
+    ASSERT_EQ(CMPutCell(A(4, 4), &taken, 1), 0u);
+    EXPECT_EQ(CMChainCount(), 1u);
+    EXPECT_EQ(CMCellFormula(A(4, 4)), taken.record);
+    EXPECT_EQ(CMCellFormula(A(4, 4))->address, A(4, 4));
+    RunRecalc();
+    EXPECT_EQ(Value(A(4, 4)), 3);
+
+    // Taken out while journalling: undo puts the formula back, the taken record stays the caller's.
+    CMSetUndoEnabled(1);
+    Begin();
+    ASSERT_EQ(CMGetCell(A(4, 4), &taken, 1, 1), 0u);
+    EndAndUndo();
+    ASSERT_NE(CMCellFormula(A(4, 4)), nullptr);
+    EXPECT_NE(CMCellFormula(A(4, 4)), taken.record);
+    EXPECT_EQ(CMChainCount(), 1u);
+    CMFormulaFree(static_cast<CMFormulaRecord*>(taken.record));
+}
+
 }  // namespace
