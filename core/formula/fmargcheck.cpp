@@ -155,7 +155,9 @@ uint32_t NStackDerefRange()
         return 0;
     }
     CMRefHandle ref = FMNStackPopPointer();
-    return CMPushRefCellValue(ref);
+    if (CMPushRefCellValue(ref, 1) == 0) return 1;
+    FMNStackPushErr();
+    return 0;
 }
 
 bool gFMIndexOutOfRange = false;

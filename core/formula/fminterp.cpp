@@ -62,32 +62,32 @@ struct ElemShape {
     bool plain;
 };
 
+ElemShape ShapeOf(uint32_t op)
+{
+    if (op < kFMOpNegate) {
+        uint8_t element[2] = {uint8_t(op), 0};
+        return {uint8_t(op == kFMOpString ? 0 : CMCodeElemLength(element)), op == kFMOpParen ? kNoValue : int8_t(0),
+                false};
+    }
+    if (op <= kFMOpConcat)
+        return {1, op == kFMOpNegate || op == kFMOpNot ? int8_t(1) : op == kFMOpPlus ? kNoValue : int8_t(2), false};
+    if (op == kOpIf) return {1, 3, false};
+    if (op == kFMOpAddIn) return {0, kByAddInByte, false};
+    if (op <= 214) {
+        bool variable = FMOpInfo[op] & kFMOpVariable;
+        return {uint8_t(variable ? 2 : 1), variable ? kByCountByte : int8_t(FMOpInfo[op] & kFMOpCountMask), false};
+    }
+    if (op == 215 || op == 216) return {5, 0, false};
+    if (op == 217 || op == 219) return {1, 2, false};  // each compares the two values on top and leaves one
+    if (op == 218) return {9, 0, false};
+    return {1, kInvalid, false};
+}
+
 std::array<ElemShape, 256> MakeShapes()
 {
     std::array<ElemShape, 256> t{};
     for (uint32_t op = 0; op < 256; ++op) {
-        ElemShape& s = t[op];
-        if (op < kFMOpNegate) {
-            uint8_t element[2] = {uint8_t(op), 0};
-            s = {uint8_t(op == kFMOpString ? 0 : CMCodeElemLength(element)), op == kFMOpParen ? kNoValue : int8_t(0)};
-        } else if (op <= kFMOpConcat) {
-            s = {1, op == kFMOpNegate || op == kFMOpNot ? int8_t(1) : op == kFMOpPlus ? kNoValue : int8_t(2)};
-        } else if (op == kOpIf) {
-            s = {1, 3};
-        } else if (op == kFMOpAddIn) {
-            s = {0, kByAddInByte};
-        } else if (op <= 214) {
-            bool variable = FMOpInfo[op] & kFMOpVariable;
-            s = {uint8_t(variable ? 2 : 1), variable ? kByCountByte : int8_t(FMOpInfo[op] & kFMOpCountMask)};
-        } else if (op == 215 || op == 216) {
-            s = {5, 0};
-        } else if (op == 217 || op == 219) {
-            s = {1, 2};  // each compares the two values on top and leaves one
-        } else if (op == 218) {
-            s = {9, 0};
-        } else {
-            s = {1, kInvalid};
-        }
+        ElemShape& s = t[op] = ShapeOf(op);
         s.plain = s.length && s.consumed >= 0 && op != kOpIf && op != kFMOpEnd && op != kFMOpExtended;
     }
     return t;
@@ -626,24 +626,10 @@ void FMNStackPushCellRef(CMCellAddr a)
     FMNStackPushCell(a);
 }
 
-uint32_t CMPushRefCellValue(CMRefHandle ref)
-{
-    const CMRefRecord* r = ref ? CMRefGet(ref) : nullptr;
-    CMRefRecord range;
-    if (!r || CMRefResolve(r, &range, 0) || range.first != range.last) {
-        FMNStackPushErr();
-        return 0;
-    }
-    FMNStackPushCellRef(range.first);
-    return 1;
-}
-
 uint32_t FMNStackPushRef(CMRefHandle ref)
 {
-    const CMRefRecord* r = CMRefGet(ref);
-    CMRefRecord range;
-    if (r && CMRefResolve(r, &range, 0) == 0 && range.first == range.last) {
-        FMNStackPushCellRef(range.first);
+    if (CMPushRefCellValue(ref, 1) == 0) {
+        // The single cell's value, kept as its numeric view under a range tag.
         if (FMStackValue* top = FMNStackAt(0)) {
             if (top->tag & kFMTagString) top->number = 0.0;
             if (top->tag == kFMTagOwned) CMStrPoolFreeString(const_cast<char*>(top->text));

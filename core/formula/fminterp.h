@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cellmgr/cmaddr.h"
+#include "core/cellmgr/cmiter.h"
 #include "core/cellmgr/cmref.h"
 #include "core/formula/fmcode.h"
 
@@ -16,7 +17,23 @@ uint32_t FMEvalNesting();                // evaluations running now
 uint32_t FMNStackPushRef(CMRefHandle ref);           // a reference operand; 4
 void FMNStackPushCellRef(CMCellAddr a);              // an inline cell operand
 void FMNStackPushCell(CMCellAddr a);                 // a cell's contents, from-a-cell tagged
-uint32_t CMPushRefCellValue(CMRefHandle ref);        // the single cell's value: 1; else ERR: 0
+// The value of a reference's first cell (the only one, with singleCell): 0; -1, nothing pushed,
+// when it does not resolve or is not one cell. A linked file that is not loaded is read from
+// the link's cells.
+int32_t CMPushRefCellValue(CMRefHandle ref, uint32_t singleCell);
+// The cell at the offsets from a reference's first corner: 0; -1, nothing pushed, when it does
+// not resolve or the cell lies outside the range.
+int32_t CMPushRangeCellAt(CMRefHandle ref, uint32_t dc, uint32_t dr, uint32_t ds);
+// A cell of a linked file that is not loaded (its own sheets): the store keeps no cells of such
+// files, so its value is ERR.
+void CMPushExternalCellValue(CMRefHandle ref, CMCellAddr a);
+// Pops the top into a cell: numbers packed when they pack, ERR and NA as error records, texts as
+// labels, anything else erases the cell. 0 or the store's refusal (the top is popped either way).
+uint32_t CMStoreTopInCell(CMCellAddr a);
+// Pops one value per column of the iterator's range (the last column on top) into the cells of
+// its next row, then steps to the row after: 0, the first store's refusal (the values left for
+// the row dropped), or 0x800cc111 when the iterator is done (the values dropped).
+uint32_t CMRangeIterStoreRow(CMRangeIter* it);
 // While the store writes a new number into a cell, references to that cell read it; null ends.
 void FMAnnounceCellValue(CMCellAddr a, const double* value);
 

@@ -6,7 +6,9 @@
 
 #include "core/cellmgr/cmaddr.h"
 #include "core/cellmgr/cmevalcell.h"
+#include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmref.h"
+#include "core/formula/fmcellvalue.h"
 
 #include <cstdint>
 
@@ -131,6 +133,23 @@ uint8_t FMNStackClassifyTop();
 uint8_t NStackClassifyAt(uint32_t depth);  // tag without the from-a-cell bit; non-finite sorted out
 uint8_t NStackClassifySecond();
 uint32_t NStackIsRange();
+
+// --- Cell-value records, typed values and stored formula values ---
+// Pushes by the record's kind (the formula bit ignored); a text as a cell-label string; other
+// kinds push nothing.
+void FMNStackPushValue(const CECellValue* value);
+// Pushes the 8-byte field at value by a tag kind: 1 number, 2 and 4 the text it points at, 6 a
+// copy of it owned, 8 the reference handle it holds, 64 ERR, 128 NA, else blank. The bytes it
+// read: 8, a pointer's size, the text's length plus 1, 12, 0 for ERR and NA, 8 for blank.
+uint32_t FMNStackPushTyped(const void* value, uint8_t kind);
+uint32_t FMNStackPushCellNumber(const CMCellValue* stored);  // number, ERR or NA: 1; else nothing, 0
+// Pops the top into a record: number or blank kind 1, a string kind 16 with a "Core MM" copy
+// the caller frees (ERR when no copy can be made), ERR 64, NA 128; a range as its single cell.
+void FMNStackPopToValue(CECellValue* out);
+// A cell's contents as a record: a label or a formula's text kind 16 pointing into the store,
+// numbers (packed ones unpacked) kind 1, errors 64 or 128, an empty cell 0; a formula's value
+// gets kCEValueFromFormula, after a recalculation when one is due and recalculate is set.
+void CMCellToValueRecord(CMCellAddr a, CECellValue* out, uint32_t recalculate);
 
 // --- Rearranging ---
 void NStackExchange(uint32_t depth);

@@ -1,0 +1,78 @@
+// The engine's side of the store's pushes of referenced cells and of the stores of stack values
+// into cells: the store cannot reach the value stack, so these read and write it over the store's
+// view of cells.
+#include "core/formula/fminterp.h"
+
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmevalcell.h"
+#include "core/formula/fmstack.h"
+
+int32_t CMPushRefCellValue(CMRefHandle ref, uint32_t singleCell)
+{
+    const CMRefRecord* r = ref ? CMRefGet(ref) : nullptr;
+    CMRefRecord range;
+    if (!r || CMRefResolve(r, &range, 1) || (singleCell && range.first != range.last)) return -1;
+    // An unloaded link's range resolves in the link's own sheets, which are not the store's.
+    if (CMRefIsUnresolved(r)) CMPushExternalCellValue(ref, range.first);
+    else FMNStackPushCellRef(range.first);
+    return 0;
+}
+
+int32_t CMPushRangeCellAt(CMRefHandle ref, uint32_t dc, uint32_t dr, uint32_t ds)
+{
+    const CMRefRecord* r = ref ? CMRefGet(ref) : nullptr;
+    CMCellAddr a;
+    int32_t where = r ? CMRangeCellAt(r, dc, dr, ds, &a) : -1;
+    if (where < 0) return -1;
+    if (where) CMPushExternalCellValue(ref, a);
+    else FMNStackPushCell(a);
+    return 0;
+}
+
+void CMPushExternalCellValue(CMRefHandle, CMCellAddr) { FMNStackPushErr(); }
+
+uint32_t CMStoreTopInCell(CMCellAddr a)
+{
+    CMCellView view{kCMViewBlank, false, 0, 0.0, nullptr};
+    if (!FMNStackDepth()) return CMStoreCellValue(a, &view, 0, 0);
+    uint8_t tag = NStackClassifyAt(0);
+    if (tag & kFMTagString) {
+        view.kind = kCMViewLabel;
+        view.text = FMNStackStringAt(0);
+        uint32_t rc = CMStoreCellValue(a, &view, 0, 0);  // the label is copied before the text goes
+        FMNStackDrop();
+        return rc;
+    }
+    if (tag == kFMTagErr || tag == kFMTagNA) {
+        view.kind = tag == kFMTagErr ? kCMViewErr : kCMViewNA;
+    } else if (tag == kFMTagNumber) {
+        uint32_t packed = packNumber();
+        if (packed) {
+            view.kind = kCMViewPacked;
+            view.word = packed;
+            return CMStoreCellValue(a, &view, 0, 0);
+        }
+        view.kind = kCMViewNumber;
+        view.number = FMNStackAt(0)->number;
+    }
+    FMNStackDrop();
+    return CMStoreCellValue(a, &view, 0, 0);
+}
+
+uint32_t CMRangeIterStoreRow(CMRangeIter* it)
+{
+    uint32_t columns = CMAddrColumn(it->last) - CMAddrColumn(it->first) + 1;
+    if (it->done) {
+        FMNStackDropN(columns);
+        return kCMRefErrIterDone;
+    }
+    for (uint32_t c = columns; c-- > 0;) {
+        CMCellAddr cell = CMAddrMake(CMAddrColumn(it->first) + c, CMAddrRow(it->next), CMAddrSheet(it->next));
+        if (uint32_t rc = CMStoreTopInCell(cell)) {
+            FMNStackDropN(c);
+            return rc;
+        }
+    }
+    CMRangeIterStepRow(it);
+    return 0;
+}
