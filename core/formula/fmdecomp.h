@@ -9,7 +9,6 @@
 #include <cstdint>
 
 inline constexpr uint32_t kFMParenTextId = 786705;      // written before a parenthesised subexpression
-inline constexpr uint32_t kFMSeparatorTextId = 786708;  // stands for the argument separator character
 inline constexpr uint32_t kFMErrorTextId = 786946;      // written for a destroyed reference
 inline constexpr uint32_t kFMAddInsOpenMax = 24;
 

@@ -1,6 +1,7 @@
 // The interchange form: every compiled case through every format and mode and back, the number
 // forms, the product-prefixed names of extended functions, add-in prefixes, text references,
 // the room and length limits and malformed input.
+#include "core/formula/fmstack.h"
 #include "core/formula/fmxchg.h"
 #include "core/formula/tests/decompile_fixture.h"
 
@@ -234,6 +235,38 @@ TEST_F(XchgTest, ExtendedRealsKeepValuesAndErrorPatterns)
     FMDoubleToExtended(1.0, one);
     const uint8_t expected[10] = {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F};
     EXPECT_EQ(std::memcmp(one, expected, 10), 0);
+}
+
+TEST_F(XchgTest, SmallConversionsOfTheFileForms)
+{
+    uint8_t real[10];
+    FMDoubleToExtended(-2.5, real);
+    FMNStackInit();
+    FMPushExtended(real);
+    double x = 0;
+    FMNStackPopDouble(&x);
+    EXPECT_EQ(x, -2.5);
+
+    // A cell on the second sheet of a file whose first sheet is global sheet 3.
+    int32_t file = -1;
+    ASSERT_EQ(CMFileAddSheets(3, 2, -1, 0, &file), 0u);
+    const FMCode cell[] = {kFMOpCell, 7, 4, 0, 4, 2};
+    CMCellAddr inFile = 0;
+    EXPECT_EQ(FMInlineCellToFile(cell + 1, &inFile, int16_t(file)), 0u);
+    EXPECT_EQ(inFile, CMAddrMake(2, 4, 1));
+
+    struct {
+        double value;
+        int32_t expected;
+    } packed[] = {{7, 7}, {-2.5, -2}, {1e9, 1000000000}, {0.5, 0}};
+    for (auto& c : packed) {
+        SCOPED_TRACE(c.value);
+        FMPacked32 w = 0;
+        ASSERT_TRUE(FMPackDouble(c.value, &w));
+        FMCode bytes[4];
+        FMPut32(bytes, w);
+        EXPECT_EQ(FMPackedToInt(bytes), c.expected);
+    }
 }
 
 TEST_F(XchgTest, AddressesBecomeDistancesFromTheCell)
