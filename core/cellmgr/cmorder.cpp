@@ -11,6 +11,7 @@
 #include "core/cellmgr/cmref_internal.h"
 #include "core/cellmgr/cmstore_internal.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 
@@ -183,6 +184,7 @@ void Higher(CMFormulaRecord* q, CMFormulaRecord** highest)
 
 void VisitCell(CMCellAddr a)
 {
+    CMOrderNoteRow(CMAddrSheet(a), CMAddrRow(a));
     CMFormulaRecord* q = CMCellFormula(a);
     if (q && Precedent(q)) Higher(q, &gOrder.highest);
 }
@@ -201,6 +203,7 @@ void VisitRange(CMRefHandle handle)
     CMRefRecord range;
     // A range of a linked file counts only while that file is loaded.
     if (CMRefResolve(ref, &range, 2) != 0) return;
+    if (ref->fileId < -2) CMOrderNoteRow(CMAddrSheet(range.first), std::max(CMAddrRow(range.first), CMAddrRow(range.last)));
     struct RangeVisit {
         CMFormulaRecord* highest = nullptr;
         bool cacheable;
@@ -272,6 +275,13 @@ void Close(CMFormulaRecord* head, CMFormulaRecord* tail)
 }
 
 }  // namespace
+
+void CMOrderNoteRow(uint32_t sheet, uint32_t row)
+{
+    uint8_t& b = gCMChain.largeRows[sheet & 0xFF];
+    if (row >= 16384) b |= 5;
+    else if (row >= 8192) b |= 1;
+}
 
 void CMOrderOpen(uintptr_t step)
 {

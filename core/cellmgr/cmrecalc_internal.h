@@ -18,7 +18,11 @@ struct CMChainState {
     bool relinkRequested = false;
     bool namesToCheck = false;
     bool orderOpen = false;  // a natural-order pass holds the chain as its work list
+    // Per global sheet, what ordering met: bit 0 an operand reaching row 8192, bits 0 and 2 one
+    // reaching row 16384; passed on to the loaded files' large-row marks by the relink pass.
+    uint8_t largeRows[256] = {};
 };
+void CMOrderNoteRow(uint32_t sheet, uint32_t row);
 extern CMChainState gCMChain;
 
 // Cells of one sheet whose values a recalculation changed, reported once at its end.

@@ -45,6 +45,15 @@ uint32_t CMRelinkPass(uint32_t flags)
     c.namesToCheck = false;
     // Formulas that joined the chain while it was being ordered keep the request alive.
     c.relinkRequested = c.relinkNeeded;
+    CMStoreState& s = CMStore();
+    for (uint32_t f = 0; f < s.fileCapacity; ++f) {
+        CMFileEntry& e = s.files[f];
+        if (!e.sheetCount) continue;
+        uint16_t marks = uint16_t(e.largeRowMarks & ~5u);
+        for (uint32_t sheet = e.firstSheet; sheet < e.firstSheet + e.sheetCount && sheet < 256; ++sheet)
+            marks |= c.largeRows[sheet];
+        e.largeRowMarks = marks;
+    }
     return 0;
 }
 

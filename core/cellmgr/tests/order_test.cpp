@@ -84,6 +84,20 @@ TEST_F(FormulaTest, ASharedRangeWhoseFormulasArePlacedIsCachedForTheRestOfThePas
     }
 }
 
+TEST_F(FormulaTest, OperandsFarDownAreNotedForTheirFile)
+{
+    CMStore().files[0].largeRowMarks = 0x105;  // bits 0 and 2 are the order's, the rest stays
+    Put(A(0, 0), Formula({Cell(A(0, 5))}));
+    ASSERT_EQ(CMRelinkPass(0), 0u);
+    EXPECT_EQ(CMStore().files[0].largeRowMarks, 0x100);
+    Put(A(0, 1), Formula({Cell(A(0, 9000))}));
+    ASSERT_EQ(CMRelinkPass(0), 0u);
+    EXPECT_EQ(CMStore().files[0].largeRowMarks, 0x101);
+    Put(CMAddrMake(0, 1, 2), Formula({Cell(CMAddrMake(0, 20000, 2))}));
+    ASSERT_EQ(CMRelinkPass(0), 0u);
+    EXPECT_EQ(CMStore().files[0].largeRowMarks, 0x105);
+}
+
 TEST_F(FormulaTest, DiamondsAndRangesAreEvaluatedAfterAllTheirPrecedents)
 {
     gEngine.keepOrder = true;
