@@ -5,6 +5,7 @@
 #include "core/formula/fmstack.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -48,6 +49,9 @@ void FMSetExtendedBody(uint32_t number, FMBody body)
 
 void FMCallBody(FMBody body, int32_t count)
 {
+    // A run-table body runs with no extended-call base, also inside an extended body's nested
+    // evaluation, so that its failure exit replaces only its own arguments.
+    uint32_t outerBase = std::exchange(gExtendedBase, 0);
 #ifdef NDEBUG
     body(count);
 #else
@@ -62,6 +66,7 @@ void FMCallBody(FMBody body, int32_t count)
         while (FMNStackDepth() < expected) FMNStackPushErr();
     }
 #endif
+    gExtendedBase = outerBase;
 }
 
 uint32_t FMExtendedBase() { return gExtendedBase; }
