@@ -183,7 +183,9 @@ TEST_F(ScanTest, TextsEndingInsideACharacterStayWithinTheText)
                 char* out = buffer;
                 uint32_t position = at, length = 0;
                 uint32_t code = FMRangeTextCommand(mode, t, &position, &length, &out, sizeof buffer);
-                if (code == kFMPosReference || code == kFMPosOperand) EXPECT_LT(position + length, copy.size());
+                if (code == kFMPosReference || code == kFMPosOperand) {
+                    EXPECT_LT(position + length, copy.size());
+                }
             }
         }
     }
