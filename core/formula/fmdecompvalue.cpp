@@ -20,7 +20,8 @@ void FMSetValueTextHooks(const FMValueTextHooks* hooks) { g_hooks = hooks; }
 uint32_t FMParseValueLength(const char* text, uint32_t length)
 {
     if (g_hooks && g_hooks->parseLength) return g_hooks->parseLength(text, length);
-    const char* p = text;
+    // A signed number is the value that typed text most often is.
+    const char* p = text + (length && text[0] == '-');
     FMDigitRecord digits;
     return FMScanNumber(&p, FMDecimalChar(), &digits) ? uint32_t(p - text) : 0;
 }
