@@ -47,6 +47,9 @@ struct CMStoreHooks {
     void (*appSetMode)(uint32_t mode, bool on);       // application modes 0, 18, 19
     void (*peekQueue)();                              // a look at the message queue
     int32_t (*fileName)(uint16_t file, char* out, uint32_t room);  // a loaded file's name; its length
+    // The sheet (global) and rows the active view shows; false when there is none.
+    bool (*visibleRows)(uint32_t* sheet, uint32_t* firstRow, uint32_t* lastRow);
+    void (*repaintRow)(uint32_t sheet, uint32_t row, uint32_t firstColumn, uint32_t lastColumn);
 };
 void CMStoreSetHooks(const CMStoreHooks* hooks);  // the table stays the caller's
 const CMStoreHooks* CMStoreGetHooks();

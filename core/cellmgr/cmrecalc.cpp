@@ -156,6 +156,8 @@ uint32_t CMRecalcDriver(uint32_t flags)
     if (flags & 4) return 0;
     if (flags & 2) SetBarrier(&run.breakWord);
     else run.breakWord = 0;
+    // A walk that resumes keeps the rows it collected so far.
+    if (!(flags & 1) && !gCMChain.resuming) CMVisibleRowsPrepare();
     uint32_t stopped = (flags & 1) ? CMRecalcDependencyPass(flags & 2) : RecalcLoop(flags);
     // With a circle met, the walk repeats until it has run the iteration count of times.
     if (!stopped && !(flags & 1) && run.circularMet) {

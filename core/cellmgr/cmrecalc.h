@@ -109,6 +109,7 @@ bool CMRecalcMustStop();                      // work ahead is due, or input wai
 CMFormulaRecord* CMRecalcResumeTake(bool* forced);  // where the walk starts (resume point or head)
 void CMRecalcResumeKeep(CMFormulaRecord* r, bool forced);  // a stopped walk goes on at r
 void CMExtendValueExtent(CMCellAddr a);       // a value changed by the walk, reported at the end
+uint32_t CMVisibleRowsActive();               // 1 while the view's rows (at most 101) are followed
 void CMFormulaWakeDependant(CMFormulaRecord* r);  // its order link's formula becomes dirty
 
 // --- Natural order ---

@@ -30,8 +30,18 @@ struct CMValueExtent {
     uint16_t firstRow = 0xFFFF, firstColumn = 0xFFFF, lastRow = 0, lastColumn = 0;
 };
 
+// The rows the active view shows, with the first and last column of each whose values changed.
+inline constexpr uint32_t kCMVisibleRowsMax = 101;
+struct CMVisibleRows {
+    bool active = false;
+    uint32_t sheet = 0, firstRow = 0, rowCount = 0;
+    uint16_t firstColumn[kCMVisibleRowsMax];
+    int16_t lastColumn[kCMVisibleRowsMax];
+};
+
 struct CMRecalcRun {
     uint32_t state = 0;
+    CMVisibleRows visible;
     CMValueExtent extents[256];
     bool extentsChanged = false;
     CMCellAddr changed[kCMChangedListMax + 1] = {};
@@ -72,7 +82,8 @@ void CMFormulaReleaseRefs(CMFormulaRecord* r, uint32_t mode);
 
 void CMFormulaMarkDirtyQuiet(CMFormulaRecord* r);
 void CMCellValuesChanged(CMCellAddr a);
-void CMReportValueExtents();             // every sheet's extent reported once, then emptied
+void CMReportValueExtents();             // every sheet's extent and changed visible row reported once
+void CMVisibleRowsPrepare();             // the view's rows asked for at the start of a chain walk
 // Orders 1 and 2: every formula sheet by sheet, by columns or by rows; 1 when it stopped.
 uint32_t CMRecalcFixedOrder(uint32_t flags);
 

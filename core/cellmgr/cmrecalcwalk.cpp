@@ -12,8 +12,29 @@ void CMCellValuesChanged(CMCellAddr a)
     if (h && h->valuesChanged) h->valuesChanged(a, a);
 }
 
+void CMVisibleRowsPrepare()
+{
+    CMVisibleRows& v = gCMRecalc.visible;
+    const CMStoreHooks* h = CMStoreGetHooks();
+    uint32_t sheet, first, last;
+    v.active = h && h->visibleRows && h->visibleRows(&sheet, &first, &last) && first <= last &&
+               last - first < kCMVisibleRowsMax;
+    if (!v.active) return;
+    v.sheet = sheet, v.firstRow = first, v.rowCount = last - first + 1;
+    std::fill(v.firstColumn, v.firstColumn + v.rowCount, uint16_t(256));
+    std::fill(v.lastColumn, v.lastColumn + v.rowCount, int16_t(-1));
+}
+
+uint32_t CMVisibleRowsActive() { return gCMRecalc.visible.active ? 1 : 0; }
+
 void CMExtendValueExtent(CMCellAddr a)
 {
+    CMVisibleRows& v = gCMRecalc.visible;
+    if (v.active && CMAddrSheet(a) == v.sheet && CMAddrRow(a) >= v.firstRow && CMAddrRow(a) - v.firstRow < v.rowCount) {
+        uint32_t i = CMAddrRow(a) - v.firstRow;
+        v.firstColumn[i] = std::min(v.firstColumn[i], uint16_t(CMAddrColumn(a)));
+        v.lastColumn[i] = std::max(v.lastColumn[i], int16_t(CMAddrColumn(a)));
+    }
     CMValueExtent& e = gCMRecalc.extents[CMAddrSheet(a)];
     uint16_t row = uint16_t(CMAddrRow(a)), column = uint16_t(CMAddrColumn(a));
     if (e.firstRow == 0xFFFF) {
@@ -29,6 +50,14 @@ void CMReportValueExtents()
 {
     if (!gCMRecalc.extentsChanged) return;
     gCMRecalc.extentsChanged = false;
+    CMVisibleRows& v = gCMRecalc.visible;
+    const CMStoreHooks* store = CMStoreGetHooks();
+    for (uint32_t i = 0; v.active && i < v.rowCount; ++i) {
+        if (v.lastColumn[i] < 0) continue;
+        if (store && store->repaintRow) store->repaintRow(v.sheet, v.firstRow + i, v.firstColumn[i], uint32_t(v.lastColumn[i]));
+        v.firstColumn[i] = 256;
+        v.lastColumn[i] = -1;
+    }
     const CMFormulaHooks* h = CMFormulaGetHooks();
     for (uint32_t s = 0; s < 256; ++s) {
         CMValueExtent& e = gCMRecalc.extents[s];

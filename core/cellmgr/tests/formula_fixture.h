@@ -172,6 +172,8 @@ inline const CMStoreHooks kTestStoreHooks = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 class FormulaTest : public StoreTest {

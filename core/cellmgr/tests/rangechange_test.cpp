@@ -28,6 +28,8 @@ const CMStoreHooks kProtecting = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 class RangeChangeTest : public FormulaTest {

@@ -301,4 +301,28 @@ TEST_F(FormulaTest, AUsedCellWalkVisitsTheUsedCellsOfEverySheetOnce)
     EXPECT_EQ(seen, (std::vector<CMCellAddr>{A(0, 700)}));
 }
 
+std::vector<std::vector<uint32_t>> gRepaints;
+
+TEST_F(FormulaTest, ChangedValuesOfTheRowsInViewAreRepaintedRowByRow)
+{
+    CMStoreHooks hooks = kTestStoreHooks;
+    hooks.visibleRows = [](uint32_t* sheet, uint32_t* first, uint32_t* last) {
+        *sheet = 0, *first = 0, *last = 9;
+        return true;
+    };
+    hooks.repaintRow = [](uint32_t sheet, uint32_t row, uint32_t c1, uint32_t c2) {
+        gRepaints.push_back({sheet, row, c1, c2});
+    };
+    CMStoreSetHooks(&hooks);
+    gRepaints.clear();
+    for (uint32_t c : {1u, 4u}) Put(A(c, 2), Formula({Num(c)}));
+    Put(A(0, 20), Formula({Num(1)}));  // below the view: only in the sheet's extent
+    gEngine.valueReports = 0;
+    RunRecalc();
+    EXPECT_EQ(gRepaints, (std::vector<std::vector<uint32_t>>{{0, 2, 1, 4}}));
+    EXPECT_EQ(gEngine.valueReports, 1u);
+    EXPECT_EQ(CMVisibleRowsActive(), 1u);
+    CMStoreSetHooks(&kTestStoreHooks);
+}
+
 }  // namespace

@@ -124,6 +124,8 @@ const CMStoreHooks kWatch = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 TEST_F(StoreTest, TheDocumentMayRefuseAChangeAndHearsEveryOther)

@@ -191,6 +191,8 @@ const CMStoreHooks kNamedFiles = {
     [](uint16_t file, char* out, uint32_t room) -> int32_t {
         return std::snprintf(out, room, "%s", file == 0 ? "budget.wk" : "costs.wk");
     },
+    nullptr,
+    nullptr,
 };
 
 TEST_F(RefTest, ReferencesAreWrittenWithFileParts)

@@ -14,6 +14,8 @@ const CMStoreHooks kHooks = {
     [](uint32_t mode, bool on) { modes.emplace_back(mode, on); },
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 // The engine's loop, counted.
