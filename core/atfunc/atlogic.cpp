@@ -1,6 +1,7 @@
 // The constant and kind-test @functions, and the table that registers every logical body.
 #include "core/atfunc/atlogic.h"
 
+#include "core/atfunc/atbodyrows.h"
 #include "core/formula/fmdispatch.h"
 #include "core/formula/fmstack.h"
 
@@ -79,12 +80,8 @@ namespace {
     X(281, AtKindIsBlank, true)        \
     X(298, AtValueBetween, true)
 
+const ATBodyRow kBodies[] = {AT_LOGIC_BODIES(AT_BODY_ROW)};
+
 }  // namespace
 
-void ATRegisterLogicBodies()
-{
-#define AT_LOGIC_REGISTER(number, body, extended) \
-    extended ? FMSetExtendedBody(number, body) : FMSetOpBody(number, body);
-    AT_LOGIC_BODIES(AT_LOGIC_REGISTER)
-#undef AT_LOGIC_REGISTER
-}
+void ATRegisterLogicBodies() { ATRegisterRows(kBodies); }

@@ -3,6 +3,7 @@
 // remains in the rounding direction.
 #include "core/atfunc/atround.h"
 
+#include "core/atfunc/atbodyrows.h"
 #include "core/atfunc/atmath.h"
 #include "core/atfunc/atmathargs.h"
 #include "core/formula/fmdispatch.h"
@@ -153,27 +154,18 @@ void AtRoundToMultiple(int32_t count)
 
 namespace {
 
-#define AT_ROUNDING_BODIES(X)  \
-    X(172, AtRoundUp)          \
-    X(173, AtRoundDown)        \
-    X(174, AtRoundToMultiple)  \
-    X(252, AtRoundTowardZero)  \
-    X(257, AtRoundOdd)         \
-    X(259, AtRoundEven)        \
-    X(260, AtQuotient)
+// X(extended number, body, extended)
+#define AT_ROUNDING_BODIES(X)        \
+    X(172, AtRoundUp, true)          \
+    X(173, AtRoundDown, true)        \
+    X(174, AtRoundToMultiple, true)  \
+    X(252, AtRoundTowardZero, true)  \
+    X(257, AtRoundOdd, true)         \
+    X(259, AtRoundEven, true)        \
+    X(260, AtQuotient, true)
 
-const struct {
-    uint32_t number;
-    FMBody body;
-} kBodies[] = {
-#define AT_ROUNDING_ROW(number, body) {number, body},
-    AT_ROUNDING_BODIES(AT_ROUNDING_ROW)
-#undef AT_ROUNDING_ROW
-};
+const ATBodyRow kBodies[] = {AT_ROUNDING_BODIES(AT_BODY_ROW)};
 
 }  // namespace
 
-void ATRegisterRoundingBodies()
-{
-    for (const auto& b : kBodies) FMSetExtendedBody(b.number, b.body);
-}
+void ATRegisterRoundingBodies() { ATRegisterRows(kBodies); }

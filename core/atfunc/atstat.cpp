@@ -2,6 +2,7 @@
 // table that registers every list statistics body.
 #include "core/atfunc/atstat.h"
 
+#include "core/atfunc/atbodyrows.h"
 #include "core/atfunc/atstat_internal.h"
 #include "core/formula/fmstack.h"
 
@@ -79,12 +80,8 @@ namespace {
     X(160, AtNumericVarSample, false)          \
     X(336, AtCountBlankCells, true)
 
+const ATBodyRow kBodies[] = {AT_STAT_BODIES(AT_BODY_ROW)};
+
 }  // namespace
 
-void ATRegisterStatBodies()
-{
-#define AT_STAT_REGISTER(number, body, extended) \
-    extended ? FMSetExtendedBody(number, body) : FMSetOpBody(number, body);
-    AT_STAT_BODIES(AT_STAT_REGISTER)
-#undef AT_STAT_REGISTER
-}
+void ATRegisterStatBodies() { ATRegisterRows(kBodies); }

@@ -21,19 +21,7 @@ TEST_F(AtFuncTest, LogicOnReferencesThatDoNotResolve)
         {"@VALUEBETWEEN(GONE;1;2)", "0"},
         {"@IDENTICAL(GONE;@ERR)", "1"},
     };
-    for (const auto& c : cases) {
-        CMRefRecord range;
-        CMRefMakeRange(&range, CMAddrMake(1, 0, 0), CMAddrMake(1, 1, 0));
-        CMRefHandle name = 0;
-        ASSERT_EQ(CMNameDefine("GONE", &range, 0, &name), 0u);
-        Compiled code = Compile(c.formula, false);
-        ASSERT_EQ(code.result, 0u) << c.formula;
-        ASSERT_EQ(CMNameDelete(name), 0u);
-        FMEvalFormula(code.code.data());
-        EXPECT_EQ(Describe(), c.value) << c.formula;
-        FMNStackDrop();
-        FMFormulaReleaseRefs(kCell, code.code.data());
-    }
+    for (const auto& c : cases) EXPECT_EQ(EvalWithNameGone(c.formula), c.value) << c.formula;
 }
 
 TEST_F(AtFuncTest, UnassignedOpcodesAnswerNA)

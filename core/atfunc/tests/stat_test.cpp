@@ -99,19 +99,7 @@ TEST_F(StatTest, ReferencesThatDoNotResolveGiveErr)
         "@MIN(GONE)",        "@MAX(1;GONE)",     "@VAR(GONE)",       "@STDS(1;GONE)",  "@RANK(1;GONE)",
         "@SUMPRODUCT(GONE)", "@SUMPRODUCT(F1..F2;GONE)",            "@COUNTBLANK(GONE)", "1+@COUNT(GONE)",
     };
-    for (const char* formula : formulas) {
-        CMRefRecord range;
-        CMRefMakeRange(&range, CMAddrMake(5, 0, 0), CMAddrMake(5, 1, 0));
-        CMRefHandle name = 0;
-        ASSERT_EQ(CMNameDefine("GONE", &range, 0, &name), 0u);
-        Compiled code = Compile(formula, false);
-        ASSERT_EQ(code.result, 0u) << formula;
-        ASSERT_EQ(CMNameDelete(name), 0u);
-        FMEvalFormula(code.code.data());
-        EXPECT_EQ(Describe(), "ERR") << formula;
-        FMNStackDrop();
-        FMFormulaReleaseRefs(kCell, code.code.data());
-    }
+    for (const char* formula : formulas) EXPECT_EQ(EvalWithNameGone(formula), "ERR") << formula;
 }
 
 // The array of resolved ranges is the only temporary; without memory for it the result is ERR.
