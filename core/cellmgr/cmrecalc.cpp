@@ -8,11 +8,16 @@
 #include "core/cellmgr/cmstore_internal.h"
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkundo.h"
 #include "platform/win32/w32clock.h"
 
 CMRecalcRun gCMRecalc;
 
 namespace {
+
+const CMDbHooks* gDb = nullptr;
+
+bool DbRerequest() { return gDb && gDb->rerequest && *gDb->rerequest; }
 
 constexpr uint32_t kTaskRecalc = 1;
 constexpr uint32_t kModeRecalcNeeded = 18;
@@ -53,6 +58,8 @@ struct BusyScope {
 };
 
 }  // namespace
+
+void CMDbSetHooks(const CMDbHooks* hooks) { gDb = hooks; }
 
 void CMFormulaStateReset()
 {
@@ -106,12 +113,16 @@ void CMRecalcFlush()
 void CMRecalcPropagate()
 {
     CMRecalcSettingsView settings = CMRecalcSettingsNow();
+    bool request = !settings.dirty;
     if (settings.dirty) {
         // Manual: the dependency pass still runs in the background.
         if (!settings.automatic && (gCMRecalc.changedCount || gCMRecalc.fromStore)) ReadyRecalc();
-    } else if (gCMRecalc.suppressed) {
+        request = settings.automatic && DbRerequest();
+    }
+    if (request && gCMRecalc.suppressed) {
         gCMRecalc.held = true;
-    } else {
+    } else if (request) {
+        if (!gCMRecalc.linkRefreshRequested) gCMRecalc.linkRefreshRequested = gCMRecalc.linkRefreshDue = true;
         CMRecalcMarkDirty();
         ReadyRecalc();
         SetIndicator(true);
@@ -183,6 +194,15 @@ uint32_t CMRecalcNow(uint32_t flags)
     if (gCMRecalc.busy || !LoopRegistered()) return 1;
     BusyScope busy;
     CMUndoFlushHold hold;
+    if (gCMRecalc.linkRefreshDue) {
+        // What the database engine's tables read is taken as changed once after each request.
+        gCMRecalc.linkRefreshDue = false;
+        if (gDb && gDb->refsWalk) gDb->refsWalk([](uint32_t handle, void*) {
+            CMRefChanged(handle);
+            return 0u;
+        }, nullptr);
+        if (flags && CMRecalcDeadlinePassed() && CMRecalcYield()) return flags;
+    }
     if (CMRecalcSettingsNow().order != 0) {
         CMRecalcFlush();
         if (CMRecalcFixedOrder(flags)) return flags;
@@ -195,6 +215,7 @@ uint32_t CMRecalcNow(uint32_t flags)
         }
     }
     CMRecalcFinished();
+    gCMRecalc.linkRefreshRequested = false;
     SetIndicator(false);
     if (CMRecalcSettingsNow().order == 0) CMReportValueExtents();
     gCMRecalc.finished = true;
@@ -209,12 +230,21 @@ void CMRecalcFinish(uint32_t flags)
 {
     CMRecalcRun& run = gCMRecalc;
     CMUndoFlushHold hold;
-    if (!(flags & 1)) return;
-    if (run.state & kCMStateCellMarks) CMCellMarksClear();
-    if (run.state & (kCMStateGlobalRefs | kCMStateFileRefs | kCMStateSharedRefs))
-        CMRefMarksClear(run.state & kCMStateSharedRefs, run.state & (kCMStateGlobalRefs | kCMStateFileRefs), kCMRefChanged);
-    run.state &= kCMStateDirty;
-    run.finished = false;
+    if (flags & 1) {
+        if (run.state & kCMStateCellMarks) CMCellMarksClear();
+        if (run.state & (kCMStateGlobalRefs | kCMStateFileRefs | kCMStateSharedRefs))
+            CMRefMarksClear(run.state & kCMStateSharedRefs, run.state & (kCMStateGlobalRefs | kCMStateFileRefs),
+                            kCMRefChanged);
+        run.state &= kCMStateDirty;
+        run.finished = false;
+    }
+    // What the database engine's tables raise stays with them.
+    if (gDb && gDb->tablesRefresh) {
+        TKCatch([] {
+            TKUndoSavepoint();
+            gDb->tablesRefresh();
+        });
+    }
 }
 
 void CMRecalcTaskStep()

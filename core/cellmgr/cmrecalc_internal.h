@@ -53,6 +53,8 @@ struct CMRecalcRun {
     bool fromStore = false;
     bool rangeWhole = false;  // the first cell of a range marked as a whole answers at once
     bool circularMet = false;
+    bool linkRefreshDue = false;        // the first recalculation after a request refreshes links
+    bool linkRefreshRequested = false;
     CMCellAddr rangeFirst = 0;
     uint32_t iteration = 0;
     uint32_t deadline = 0;

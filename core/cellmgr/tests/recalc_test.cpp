@@ -325,4 +325,49 @@ TEST_F(FormulaTest, ChangedValuesOfTheRowsInViewAreRepaintedRowByRow)
     CMStoreSetHooks(&kTestStoreHooks);
 }
 
+struct DbState {
+    bool rerequest = false;
+    CMRefHandle table = 0;
+    uint32_t walks = 0, refreshes = 0;
+} gDb;
+
+const CMDbHooks kDbHooks = {
+    &gDb.rerequest,
+    [](uint32_t (*callback)(uint32_t, void*), void* user) {
+        ++gDb.walks;
+        return gDb.table ? callback(gDb.table, user) : 0u;
+    },
+    [] {
+        ++gDb.refreshes;
+        return 0u;
+    },
+};
+
+TEST_F(FormulaTest, TheDatabaseTablesReferencesAreTakenAsChangedOnceAfterEachRequest)
+{
+    gDb = DbState{};
+    CMDbSetHooks(&kDbHooks);
+    gDb.table = Range(A(0, 0), A(0, 3));
+    Put(A(1, 0), Formula({Word5(2, gDb.table)}));  // reads what the table registers
+    Put(A(1, 1), Formula({Num(2)}));
+    RunRecalc();
+    EXPECT_EQ(gDb.walks, 1u);
+    EXPECT_GE(gDb.refreshes, 1u);
+    gEngine.evaluations = 0;
+    CMRecalcPropagate();  // a request with nothing changed
+    RunRecalc();
+    EXPECT_EQ(gDb.walks, 2u);
+    EXPECT_EQ(gEngine.evaluations, 1u);  // only the formula that reads the table's range
+    // While the engine asks for it, a request is repeated although one is pending.
+    CMRecalcPropagate();
+    uint32_t ready = gEngine.recalcReady;
+    CMRecalcPropagate();
+    EXPECT_EQ(gEngine.recalcReady, ready);
+    gDb.rerequest = true;
+    CMRecalcPropagate();
+    EXPECT_EQ(gEngine.recalcReady, ready + 1);
+    RunRecalc();
+    CMDbSetHooks(nullptr);
+}
+
 }  // namespace
