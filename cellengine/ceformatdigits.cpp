@@ -13,6 +13,13 @@ namespace {
 
 constexpr int kSignificant = 15;
 
+// floor(log10 a) of a positive finite number, denormals included.
+int ExactExponent(double a)
+{
+    int e = FMDecimalExponent(a);
+    return e == -32768 ? int(std::floor(std::log10(a))) : e;
+}
+
 // The digits of a value for n positions: the packed number's own digits, else the generator's.
 bool DigitsOfValue(const CECellValue* value, double x, int n, char* out, int* exponent)
 {
@@ -50,7 +57,6 @@ bool DRDecimalDigits(double x, int n, char* out, int* exponent, char* sign)
     digits[0] = text[0];
     std::memcpy(digits + 1, text + 2, kSignificant - 1);
     int e = std::atoi(text + 17);
-    bool carried = false;
     if (n < kSignificant && digits[n] >= '5') {
         int i = n - 1;
         for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
@@ -59,33 +65,39 @@ bool DRDecimalDigits(double x, int n, char* out, int* exponent, char* sign)
         } else {
             digits[0] = '1';
             ++e;
-            carried = true;
         }
     }
     std::memcpy(out, digits, size_t(n));
     out[n] = '\0';
     *exponent = e;
-    return carried;
+    // The 15-digit form itself may already have carried (0.09999999999999999 is 0.1).
+    return e > ExactExponent(a);
 }
 
 bool CEDigitsOfNumber(double x, int n, char* out, int* exponent)
 {
     if (n > kSignificant) n = kSignificant;
+    char sign;
     if (n <= 0) {
         out[0] = '\0';
         // Nothing is shown of the value, unless it rounds up into the first position shown.
         if (n < 0 || x == 0) return false;
-        char first[kSignificant + 1], sign;
+        char first[kSignificant + 1];
         int e = 0;
         DRDecimalDigits(x, kSignificant, first, &e, &sign);
-        if (first[0] < '5') return false;
+        if (e <= *exponent && first[0] < '5') return false;
         *exponent += 1;
         return true;
     }
-    char sign;
-    int e = *exponent;
-    bool carried = DRDecimalDigits(x, n, out, &e, &sign);
-    if (x == 0) e = *exponent;
+    if (x == 0) {
+        std::memset(out, '0', size_t(n));
+        out[n] = '\0';
+        return false;
+    }
+    int e = 0;
+    DRDecimalDigits(x, n, out, &e, &sign);
+    // A carry is measured against the exponent the caller laid the digits out by.
+    bool carried = e > *exponent;
     *exponent = e;
     return carried;
 }
@@ -94,9 +106,7 @@ int CEDecimalExponent(const CECellValue* value)
 {
     double x = 0;
     if (!CENumberOfValue(value, &x) || x == 0 || !std::isfinite(x)) return kCEZeroExponent;
-    int e = FMDecimalExponent(x);
-    if (e == -32768) e = int(std::floor(std::log10(std::fabs(x))));  // denormals
-    return e;
+    return ExactExponent(std::fabs(x));
 }
 
 uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, int last, int decimals,
