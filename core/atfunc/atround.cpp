@@ -23,21 +23,23 @@ int Sign(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
 
 double RoundDirected(double x, int direction, int32_t places)
 {
-    if (FMIsZeroOrTiny(x)) return x;
+    if (x == 0) return x;
     // Scaling by a division for negative places keeps the power exact.
     double p = FMPowerOfTen(std::abs(places));
     double y = places >= 0 ? x * p : x / p;
-    if (!std::isfinite(y)) return y;
+    // Too large to scale: x has no digits at these places and is its own result.
+    if (!std::isfinite(y)) return x;
     int sg = Sign(x);
+    bool away = (sg == 1 && direction == kATRoundTowardPlus) || (sg == -1 && direction == kATRoundTowardMinus);
+    // A subnormal x, or one scaled below every place: all of it is a fraction.
+    if (FMIsZeroOrTiny(y)) return away ? (places >= 0 ? sg / p : sg * p) : 0.0;
     double R = y;
-    if (!FMIsZeroOrTiny(y)) {
-        int e = int(std::trunc(std::log10(std::fabs(y))));
-        // Past the power table the value is far below any digit that could count; it stays.
-        if (15 - e <= 308) R = sg * ATRoundToDigits(std::fabs(y), 15 - e);
-    }
+    int e = int(std::trunc(std::log10(std::fabs(y))));
+    // Past the power table the value is far below any digit that could count; it stays.
+    if (15 - e <= 308) R = sg * ATRoundToDigits(std::fabs(y), 15 - e);
     double Z = std::fabs((y - R) / y) < kTolerance ? y : R;
     double T = FMTruncNudgedValue(Z);
-    if ((sg == 1 && direction == kATRoundTowardPlus) || (sg == -1 && direction == kATRoundTowardMinus)) {
+    if (away) {
         double f = R - T;
         bool counts = T == 0 ? f != 0 : std::fabs(f / T) >= kTolerance;
         if (counts) T += direction == kATRoundTowardPlus ? 1 : -1;
@@ -146,6 +148,7 @@ void AtRoundToMultiple(int32_t count)
         return;
     }
     double q = std::fabs(x / m);
+    if (!std::isfinite(q)) return;  // m lies far below x's last digit: x is its own multiple
     double whole = FMTruncNudgedValue(q);
     if (k == 0) whole = std::trunc(AtNudgeAwayFromZero(q) + 0.5);
     else if (k == 1 && q > whole && !FMNumbersEqual(q, whole)) whole += 1;
