@@ -170,7 +170,7 @@ uint32_t StoreShortPacked(CMCellAddr a, const CMLoadContext* c, uint16_t packed)
 
 void CMLoadSetHooks(const CMLoadHooks* hooks) { gLoadHooks = hooks; }
 
-CMCellAddr CMLoadMapAddress(CMCellAddr a, const CMLoadContext* c, uint32_t* accepted)
+CMCellAddr CMLoadMapAddress(CMCellAddr a, CMLoadContext* c, uint32_t* accepted)
 {
     *accepted = 0;
     uint32_t sheet = CMAddrSheet(a), column = CMAddrColumn(a), row = CMAddrRow(a);
@@ -178,7 +178,7 @@ CMCellAddr CMLoadMapAddress(CMCellAddr a, const CMLoadContext* c, uint32_t* acce
     case kCMLoadLinkValues:
         // The link's target sheet is the last sheet of the wanted range.
         if (int32_t(c->lastSheet) < 0 || sheet > c->lastSheet) {
-            const_cast<CMLoadContext*>(c)->pastTarget = 1;
+            c->pastTarget = 1;
             return a;
         }
         *accepted = CMAddrInRange(a, c->rangeFirst, c->rangeLast);

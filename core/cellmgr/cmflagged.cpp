@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -67,8 +66,10 @@ uint32_t CMFreeBlockUndoable(CMCellBlock* block)
 uint32_t CMSaveRangeChangeUndo(int32_t op, const CMRefRecord* range, const void* data, uint32_t length)
 {
     if (!CMUndoJournalling()) return 0;
-    std::vector<uint8_t> bytes(length + 1);
+    void* record = nullptr;
+    if (uint32_t rc = CMSaveUndoReserve(op, size_t(length) + 1, &record)) return rc;
+    auto* bytes = static_cast<uint8_t*>(record);
     bytes[0] = uint8_t(CMAddrSheet(range->first));
-    if (length) std::memcpy(bytes.data() + 1, data, length);
-    return CMSaveUndoBytes(op, bytes.data(), bytes.size());
+    if (length) std::memcpy(bytes + 1, data, length);
+    return 0;
 }

@@ -39,8 +39,9 @@ enum : uint8_t {
 };
 
 // The destination of a file's cell address (the file sheet in bits 16-23) under the context;
-// *accepted 0 (and the address back unchanged) when the cell is not wanted.
-CMCellAddr CMLoadMapAddress(CMCellAddr a, const CMLoadContext* context, uint32_t* accepted);
+// *accepted 0 (and the address back unchanged) when the cell is not wanted; a link read past
+// its target sheet sets the context's pastTarget.
+CMCellAddr CMLoadMapAddress(CMCellAddr a, CMLoadContext* context, uint32_t* accepted);
 
 // What the formula engine registers for loading; every entry may be null.
 struct CMLoadHooks {

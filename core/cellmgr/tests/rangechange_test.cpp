@@ -3,6 +3,7 @@
 #include "core/cellmgr/tests/formula_fixture.h"
 
 #include "core/cellmgr/cmref.h"
+#include "core/system/cmundo.h"
 
 namespace {
 
@@ -242,6 +243,27 @@ TEST_F(FormulaTest, AWalkWhoseCallbackErasesGoesOnAtTheNextRow)
     EXPECT_EQ(CMSheetForEachFlagged(&w), 0u);
     EXPECT_EQ(v.rows, (std::vector<uint32_t>{2, 3, 700}));
     EXPECT_TRUE(Cells().empty());
+}
+
+std::vector<uint8_t> gReplayed;
+
+TEST_F(RangeChangeTest, ARangeChangeRecordCarriesTheSheetBeforeItsData)
+{
+    constexpr int kTestOp = 39;  // a slot the store leaves to another module
+    CMUndoRegister(kTestOp, [](const void* data, uint32_t) {
+        auto* p = static_cast<const uint8_t*>(data);
+        gReplayed.assign(p, p + 4);
+    });
+    CMRefRecord r = Box(CMAddrMake(0, 0, 2), CMAddrMake(3, 3, 2));
+    const uint8_t payload[] = {7, 8, 9};
+    Begin();
+    ASSERT_EQ(CMSaveRangeChangeUndo(kTestOp, &r, payload, sizeof payload), 0u);
+    EndAndUndo();
+    EXPECT_EQ(gReplayed, (std::vector<uint8_t>{2, 7, 8, 9}));
+    CMSetUndoEnabled(0);
+    gReplayed.clear();
+    EXPECT_EQ(CMSaveRangeChangeUndo(kTestOp, &r, payload, sizeof payload), 0u);  // nothing written
+    CMUndoRegister(kTestOp, nullptr);
 }
 
 }  // namespace
