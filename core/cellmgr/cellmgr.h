@@ -50,6 +50,7 @@ struct CMStoreHooks {
     // The sheet (global) and rows the active view shows; false when there is none.
     bool (*visibleRows)(uint32_t* sheet, uint32_t* firstRow, uint32_t* lastRow);
     void (*repaintRow)(uint32_t sheet, uint32_t row, uint32_t firstColumn, uint32_t lastColumn);
+    void (*labelAlign)(CMCellAddr a, uint16_t file, uint8_t prefix, uint32_t flag);  // the prefix's alignment
 };
 void CMStoreSetHooks(const CMStoreHooks* hooks);  // the table stays the caller's
 const CMStoreHooks* CMStoreGetHooks();
@@ -151,6 +152,9 @@ uint32_t CMPutPacked(CMCellAddr a, uint32_t packed);
 uint32_t CMPutError(CMCellAddr a, uint32_t value);  // 192 ERR or 208 NA
 uint32_t CMPutNumberFromShort(CMCellAddr a, uint16_t packed);  // plain integer forms
 uint32_t CMSetLabelPrefix(CMCellAddr a, uint8_t prefix);
+// A label typed into a file-relative cell: CMPutLabel, then its prefix's alignment given to the
+// cell's style by the cell engine. As CMPutLabel.
+uint32_t CMSetCellFromText(CMCellAddr a, uint16_t file, const char* text, uint8_t prefix, uint32_t flag);
 const char* CMLabelText(CMCellAddr a);  // the label record (prefix first) or null
 // Stores contents without journalling (file loading and block operations journal above).
 uint32_t CMPutCell(CMCellAddr a, const CMCellContents* contents, uint32_t whole);

@@ -34,3 +34,14 @@ uint32_t CMCellEraseRel(CMCellAddr a, uint16_t file, uint32_t whole)
     if (uint32_t rc = CMAddrToGlobal(a, file, &global)) return rc;
     return CMCellErase(global, whole);
 }
+
+uint32_t CMSetCellFromText(CMCellAddr a, uint16_t file, const char* text, uint8_t prefix, uint32_t flag)
+{
+    CMCellAddr global;
+    if (uint32_t rc = CMAddrToGlobal(a, file, &global)) return rc;
+    if (uint32_t rc = CMPutLabel(global, text, prefix)) return rc;
+    const char* label = CMLabelText(global);
+    const CMStoreHooks* h = CMStoreGetHooks();
+    if (label && h && h->labelAlign) h->labelAlign(a, file, uint8_t(label[0]), flag);
+    return 0;
+}

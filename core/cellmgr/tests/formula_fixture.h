@@ -174,6 +174,7 @@ inline const CMStoreHooks kTestStoreHooks = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
 };
 
 class FormulaTest : public StoreTest {

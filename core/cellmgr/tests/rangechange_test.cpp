@@ -31,6 +31,7 @@ const CMStoreHooks kProtecting = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
 };
 
 class RangeChangeTest : public FormulaTest {

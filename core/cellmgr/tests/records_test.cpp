@@ -126,6 +126,7 @@ const CMStoreHooks kWatch = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
 };
 
 TEST_F(StoreTest, TheDocumentMayRefuseAChangeAndHearsEveryOther)
@@ -166,6 +167,20 @@ TEST_F(StoreTest, CopyAndMoveCarryEveryKind)
     ASSERT_EQ(CMCellErase(from, 1), 0u);
     ASSERT_EQ(CMCellCopy(from, moved), 0u);  // an empty source empties the target
     EXPECT_EQ(CMCellTypeByte(moved), 0u);
+}
+
+uint8_t gAligned = 0;
+
+TEST_F(StoreTest, ATypedLabelHandsItsPrefixToTheCellsStyle)
+{
+    CMStoreHooks hooks{};
+    hooks.labelAlign = [](CMCellAddr, uint16_t, uint8_t prefix, uint32_t) { gAligned = prefix; };
+    CMStoreSetHooks(&hooks);
+    ASSERT_EQ(CMSetCellFromText(CMAddrMake(0, 0, 1), uint16_t(file_), "^centred", 0, 0), 0u);
+    EXPECT_STREQ(CMLabelText(CMAddrMake(0, 0, 1)), "^centred");
+    EXPECT_EQ(gAligned, '^');
+    EXPECT_EQ(CMSetCellFromText(CMAddrMake(0, 0, 9), uint16_t(file_), "x", '\'', 0), kCMErrOutOfBounds);
+    CMStoreSetHooks(nullptr);
 }
 
 }  // namespace

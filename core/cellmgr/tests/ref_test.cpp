@@ -193,6 +193,7 @@ const CMStoreHooks kNamedFiles = {
     },
     nullptr,
     nullptr,
+    nullptr,
 };
 
 TEST_F(RefTest, ReferencesAreWrittenWithFileParts)

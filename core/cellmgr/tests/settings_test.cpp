@@ -16,6 +16,7 @@ const CMStoreHooks kHooks = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
 };
 
 // The engine's loop, counted.
