@@ -76,9 +76,10 @@ struct Importer {
     uint32_t Shared(CMRefRecord* record)
     {
         if (!Room(5)) return kFMErrTooComplex;
-        record->fileId = cell.fileId;
         CMRefNormalise(record);
-        record->kind = record->first == record->last ? kCMRefCell : kCMRefPlainRange;
+        // A range of a file in global sheets, as the compiler makes it (a plain range with a file
+        // id would count its sheets from the file's first sheet).
+        record->kind = kCMRefCell;
         CMRefHandle handle = CMRefMakeShared(record, sheet, record->flags & kCMRefTwoCorners);
         if (!handle) return kCMErrOutOfMemory;
         EmitWord(kFMOpRef, handle);
@@ -89,8 +90,11 @@ struct Importer {
     {
         const FMCode* b = Take(fileForm ? 9 : 15);
         if (!b) return kCMErrBadRecord;
-        if (!fileForm) b += 6;  // the source's record handle and file id: the record is made anew here
-        CMRefRecord r{0, b[0], cell.fileId, FMGet32(b + 1), FMGet32(b + 5)};
+        // The internal form carries the source's record handle (a record is made anew here) and
+        // the file; the file form's ranges are the formula's own file.
+        int16_t fileId = fileForm ? cell.fileId : int16_t(FMGet16(b + 4));
+        if (!fileForm) b += 6;
+        CMRefRecord r{0, b[0], fileId, FMGet32(b + 1), FMGet32(b + 5)};
         if (!fileForm && r.first == 0xFFFFFFFFu) {
             if (!Room(5)) return kFMErrTooComplex;
             EmitWord(kFMOpDeadRef, 0);
@@ -150,7 +154,10 @@ struct Importer {
             at += 6;
             return 0;
         }
-        if (r == -1 && !handle) return Shared(&single);
+        if (r == -1 && !handle) {
+            single.fileId = cell.fileId;
+            return Shared(&single);
+        }
         EmitWord(kFMOpRef, handle);
         return 0;
     }
