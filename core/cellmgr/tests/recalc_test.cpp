@@ -370,4 +370,28 @@ TEST_F(FormulaTest, TheDatabaseTablesReferencesAreTakenAsChangedOnceAfterEachReq
     CMDbSetHooks(nullptr);
 }
 
+TEST_F(FormulaTest, ARangeMarkedWholeCountsItsFirstCellAndClearsToNothing)
+{
+    CMRangeMark(A(1, 1), A(3, 599));
+    EXPECT_EQ(CMCellMarkTest(A(1, 1)), 1u);  // before any block exists
+    EXPECT_EQ(CMCellMarkTest(A(2, 2)), 0u);
+    CMCellMarksClear();
+    for (uint32_t row : {2u, 3u, 599u, 700u}) PutNumber(A(2, row), row);
+    PutNumber(A(4, 3), 1);
+    CMRecalcFinish(1);  // the stores' own marks go
+    CMRangeMark(A(1, 1), A(3, 599));
+    struct Case {
+        const char* id;
+        CMCellAddr cell;
+        uint32_t marked;
+    } cases[] = {{"first", A(1, 1), 1}, {"inside", A(2, 3), 1}, {"far inside", A(2, 599), 1},
+                 {"below", A(2, 700), 0}, {"beside", A(4, 3), 0}};
+    for (const Case& c : cases) EXPECT_EQ(CMCellMarkTest(c.cell), c.marked) << c.id;
+    EXPECT_EQ(CMRangeHasMarks(A(0, 0), A(2, 2)), 1u);
+    EXPECT_EQ(CMRangeHasMarks(A(4, 0), A(6, 9)), 0u);
+    CMCellMarksClear();
+    for (const Case& c : cases) EXPECT_EQ(CMCellMarkTest(c.cell), 0u) << c.id;
+    EXPECT_EQ(CMRangeHasMarks(A(0, 0), A(9, 999)), 0u);
+}
+
 }  // namespace
