@@ -159,6 +159,24 @@ TEST_F(DecompileTest, SheetPartsSeenFromTheFormulasSheet)
     EXPECT_EQ(Compile("Sales:A1", true).code, Compile("B:A1").code);
 }
 
+TEST_F(DecompileTest, FormulasOfASecondFileShowItsOwnSheets)
+{
+    int32_t file = -1;
+    ASSERT_EQ(CMFileAddSheets(3, 2, -1, 0, &file), 0u);
+    FMCellPosition cell{CMAddrMake(0, 0, 0), int16_t(file)};
+    for (const char* text : {"B:A1+A1..B2", "B:$C$3*2", "A1..B:B2", "$C$3"}) {
+        SCOPED_TRACE(text);
+        std::vector<uint8_t> code(kFMCodeBuffer);
+        uint32_t offset = 0, length = 0;
+        FMFormulaFlags flags = 0;
+        ASSERT_EQ(FMCompileFormula(text, cell, code.data(), &offset, &length, &flags, false), 0u);
+        code.resize(length);
+        EXPECT_EQ(Decompile(code, 0, 2000, cell), std::string("+") + text);
+        code.resize(kFMCodeBuffer, kFMOpEnd);
+        FMFormulaReleaseRefs(cell, code.data());
+    }
+}
+
 TEST_F(DecompileTest, SeparatorAndDecimalCharacterFollowTheSettings)
 {
     FMSetArgSeparator(',');
