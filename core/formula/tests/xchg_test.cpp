@@ -286,6 +286,27 @@ TEST_F(XchgTest, AddressesBecomeDistancesFromTheCell)
     EXPECT_EQ(FMGet32(&all.bytes[8]), CMAddrMake(0xFD, 0xFFEC, 0));
 }
 
+TEST_F(XchgTest, AbsoluteSheetsCountFromTheFilesFirstSheet)
+{
+    int32_t file = -1;
+    ASSERT_EQ(CMFileAddSheets(3, 2, -1, 0, &file), 0u);
+    FMCellPosition at{CMAddrMake(0, 0, 1), int16_t(file)};
+    std::vector<uint8_t> code(kFMCodeBuffer);
+    uint32_t offset = 0, length = 0;
+    FMFormulaFlags flags = 0;
+    ASSERT_EQ(FMCompileFormula("$A:$B$2+A1..A:B2", at, code.data(), &offset, &length, &flags, false), 0u);
+    code.resize(length);
+    Exported e = Export(code, kFMXchgRelativeMarked, kFMFormat4101, 0, at);
+    EXPECT_EQ(FMGet32(&e.bytes[2]), CMAddrMake(1, 1, 0));  // the file's first sheet
+    // The range's corners in order: A1 one sheet back from the cell's, B2 on the cell's sheet.
+    EXPECT_EQ(FMGet32(&e.bytes[8]), CMAddrMake(0, 0, 0xFF));
+    EXPECT_EQ(FMGet32(&e.bytes[12]), CMAddrMake(1, 1, 0));
+    Imported back = Import(e.bytes, 0x02, kFMFormat4101, at);
+    EXPECT_EQ(back.code, code);
+    Release(back.code, at);
+    Release(code, at);
+}
+
 TEST_F(XchgTest, RowDistancesPastThirteenBitsAreRefused)
 {
     struct {
