@@ -116,6 +116,9 @@ void CMFormulaMarkDirtyQuiet(CMFormulaRecord* r)
 
 void CMFormulaMarkDirty(CMFormulaRecord* r)
 {
+    // A change that keeps its range's values (a move, a sort) leaves its formulas as they are.
+    const CMStoreState& s = CMStore();
+    if (s.changeOpen && s.changeFlags && !(r->flags & (kCMFormulaDirty | kCMFormulaByName | kCMFormulaKeptDirty))) return;
     r->flags |= kCMFormulaDirty;
     gCMRecalc.state |= kCMStateDirty;
     if (CMInRangeChange(r->address)) return;

@@ -164,6 +164,29 @@ TEST_F(RangeChangeTest, StoresInsideAChangeAreReportedOnceAtItsEnd)
     EXPECT_EQ(gEngine.evaluations - before, 2u);
 }
 
+TEST_F(RangeChangeTest, AProtectingChangeLeavesTheFormulasItMovesClean)
+{
+    ASSERT_EQ(CMSetUndoEnabled(0), 1u);
+    Put(A(0, 0), Formula({Num(1)}));
+    Put(A(0, 1), Formula({Num(2)}), kCMFormulaByName);
+    RunRecalc();
+    CMRefRecord r = Box(A(0, 0), A(1, 9));
+    uint32_t column = 0;  // where both formulas are
+    for (uint32_t flags : {2u, 8u}) {
+        ASSERT_EQ(CMRangeChangeBegin(&r, flags), 0u);
+        for (uint32_t row : {0u, 1u}) {
+            CMCellContents moved;
+            ASSERT_EQ(CMGetCell(A(column, row), &moved, 0, 1), 0u);
+            ASSERT_EQ(CMPutCell(A(1 - column, row), &moved, 1), 0u);
+        }
+        CMRangeChangeEnd();
+        column = 1 - column;
+        EXPECT_EQ(Flags(A(column, 0)) & kCMFormulaDirty, 0) << flags;
+        EXPECT_EQ(Flags(A(column, 1)) & kCMFormulaDirty, kCMFormulaDirty) << flags;  // kept dirty by its name
+        RunRecalc();
+    }
+}
+
 TEST_F(RangeChangeTest, FlagFourErasesTheRangeFirstAndUndoBringsItBack)
 {
     Fill();
