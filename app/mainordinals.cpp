@@ -1,5 +1,51 @@
 // The ordinal table of the main library: the functions that sibling libraries import by
 // number, handed to the Win32 layer's module lookup through VynModuleEntries.
+#include "cellengine/ceaddin.h"
+#include "cellengine/ceaddrtext.h"
+#include "cellengine/cecellvalue.h"
+#include "cellengine/ceconvert.h"
+#include "cellengine/cedoc.h"
+#include "cellengine/cefmtword.h"
+#include "cellengine/ceformat.h"
+#include "cellengine/ceformatdate.h"
+#include "cellengine/ceformattool.h"
+#include "cellengine/ceformulactx.h"
+#include "cellengine/celabel.h"
+#include "cellengine/ceparse.h"
+#include "cellengine/cereport.h"
+#include "cellengine/cesheet.h"
+#include "cellengine/cetasks.h"
+#include "cellengine/cewords.h"
+#include "core/atfunc/atmath.h"
+#include "core/atfunc/atstat.h"
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmaddr.h"
+#include "core/cellmgr/cmformula.h"
+#include "core/cellmgr/cmiter.h"
+#include "core/cellmgr/cmload.h"
+#include "core/cellmgr/cmrecalc.h"
+#include "core/cellmgr/cmref.h"
+#include "core/cellmgr/cmsheetname.h"
+#include "core/formula/fmaddress.h"
+#include "core/formula/fmcode.h"
+#include "core/formula/fmcompile.h"
+#include "core/formula/fmdecomp.h"
+#include "core/formula/fmdispatch.h"
+#include "core/formula/fminterp.h"
+#include "core/formula/fmnumeric.h"
+#include "core/formula/fmpacked.h"
+#include "core/formula/fmrecalc.h"
+#include "core/formula/fmreftext.h"
+#include "core/formula/fmscan.h"
+#include "core/formula/fmsheetname.h"
+#include "core/formula/fmsheets.h"
+#include "core/formula/fmsheetset.h"
+#include "core/formula/fmstack.h"
+#include "core/formula/fmsyntax.h"
+#include "core/formula/fmxchg.h"
+#include "core/string/cmstring.h"
+#include "core/system/cmpool.h"
+#include "core/system/cmundo.h"
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
@@ -15,20 +61,115 @@
 namespace {
 
 // X(ordinal, function)
-#define VYN_ORDINALS(X)                                                                        \
-    X(135, TKGetToolEntry) X(162, TKSetErrorReportHook) X(167, TKReportError)                 \
-    X(178, TKLoadString) X(223, TKMemAlloc) X(224, TKMemFree) X(226, TKMemFreeInPool)         \
-    X(227, TKMemRealloc) X(228, TKPoolCreate) X(229, TKPoolDestroy) X(241, TKCatchRestoreFpu) \
-    X(242, TKRegisterCleanup) X(243, TKThrow) X(244, TKPushFrame) X(245, TKCatchEnd)          \
-    X(246, TKMarkFrame) X(247, TKPopFrame) X(294, TKNew) X(310, VKMFreeComponentLibrary)      \
-    X(334, TKLoadComponentLibrary) X(337, TKCreateObject) X(367, TKDelete) X(540, TKToolCreateObject) \
-    X(691, TKResourceRelease) X(692, TKStrDupIn) X(832, TKFindClassObject) X(852, TKStringDelete) \
-    X(1043, TKQuietReportHook) X(1048, TKKeepToolString) X(1151, TKToolFromId)                \
-    X(1548, TKGetMainModule) X(1549, TKFindToolById) X(1696, TKMemSize)                       \
-    X(1726, TKStringFromResourceCtor) X(1734, VKMComponentLibraryName)                        \
-    X(2181, TKGetErrorReportHook) X(2536, TKWithdrawCleanup) X(2657, TKToolIdOf)              \
-    X(2885, TKFreeResourceData) X(2893, TKLoadResource) X(2909, TKMMInit) X(2988, TKLoadTool) \
-    X(3011, VRDToolCtor)
+#define VYN_ORDINALS(X)                                                                              \
+    X(50, CECheckCellAddr) X(61, CELoadString) X(63, CEInfoKeywordIndex) X(64, CEUnitIndex)          \
+    X(65, CEUnitPrefixIndex) X(66, CEFunctionIndex) X(67, CEFunctionName) X(68, CESetRecalcTaskFlag) \
+    X(70, CECalcYield) X(74, CELabelWithPrefix) X(75, CEGetActiveDoc) X(78, CEIsReservedName)        \
+    X(83, CEScanNumber) X(84, CEActivateTask) X(87, CEFormatNumberGeneral) X(89, CMRangeCheck)       \
+    X(90, CEAddInCall) X(91, CEFindAddIn) X(92, CEIsAddInName) X(93, CERunScriptText)                \
+    X(95, CEInterchangeFunctionName) X(104, UFFormatByCode) X(105, CEFormatValueCounted)             \
+    X(106, CEFormatExponential) X(107, TKDateToSerial) X(109, CEValueToDate) X(110, CEValueToTime)   \
+    X(111, CEFormatCategoryOfCode) X(112, CEFormatValueText) X(113, CEIsValueLead)                   \
+    X(114, CELabelPrefixTest) X(115, CMIsLeapYear) X(116, CEParseValue) X(117, CEParseDateTime)      \
+    X(119, CEParseNumberText) X(120, CEDecimalExponent) X(121, CEFormatDigits)                       \
+    X(122, FMNStackPopToValue) X(123, FMNStackPushValue) X(131, CEFindFileByNumber)                  \
+    X(133, CEGetDecimalSeparator) X(135, TKGetToolEntry) X(147, CECurrentCellAddr)                   \
+    X(162, TKSetErrorReportHook) X(167, TKReportError) X(178, TKLoadString) X(223, TKMemAlloc)       \
+    X(224, TKMemFree) X(226, TKMemFreeInPool) X(227, TKMemRealloc) X(228, TKPoolCreate)              \
+    X(229, TKPoolDestroy) X(231, CEAddrFromTriple) X(235, CECheckRange) X(241, TKCatchRestoreFpu)    \
+    X(242, TKRegisterCleanup) X(243, TKThrow) X(244, TKPushFrame) X(245, TKCatchEnd)                 \
+    X(246, TKMarkFrame) X(247, TKPopFrame) X(250, CESetAlignmentFromPrefix)                          \
+    X(280, CMRecalcIndicator) X(294, TKNew) X(310, VKMFreeComponentLibrary) X(314, CEGetCellValue)   \
+    X(334, TKLoadComponentLibrary) X(337, TKCreateObject) X(367, TKDelete) X(383, CMStrToSecond)     \
+    X(384, CMStrConvert) X(393, FMNStackDrop2) X(396, CEGetCellValueRecord) X(420, CMRefMakeRange)   \
+    X(443, FMNStackPushNumber) X(457, CESetCellValue) X(469, CMStrCompare) X(470, CMStrMatchKeyword) \
+    X(472, FMNStackCompare) X(473, CMRefKind) X(476, CMRefFirstAddr) X(540, TKToolCreateObject)      \
+    X(600, FMPutColumnLetters) X(691, TKResourceRelease) X(692, TKStrDupIn) X(744, CMIsSheetLetters) \
+    X(832, TKFindClassObject) X(852, TKStringDelete) X(886, CETypedToCellValue) X(888, FMNStackDrop) \
+    X(889, CMRecalc) X(893, FMNStackAdd) X(894, FMNStackDiv) X(895, FMNStackMul) X(896, FMNStackSub) \
+    X(897, FMNStackPopValue) X(898, FMNStackPopNumber) X(899, FMNStackPushDouble)                    \
+    X(900, FMNStackPushShort) X(901, FMNStackPushLong) X(902, FMNStackPushOne)                       \
+    X(903, FMNStackPushZero) X(905, FMNStackTopSign) X(906, CMSheetAnyChanged2)                      \
+    X(907, CMSheetAnyChanged) X(909, CMRecalcTaskStep) X(910, CMFormulaEvalInto)                     \
+    X(911, CMFormulaEvalPlain) X(915, FMEvalCellAddr) X(919, FMFormulaReleaseRefs)                   \
+    X(922, CMRangeChangeEnd) X(923, CMSheetClearMarks2) X(924, CMSheetClearMarks)                    \
+    X(930, FMCompileFormula) X(932, CMAddrInRange) X(935, CMFormulaStore) X(943, FMDecompileFormula) \
+    X(947, CMRemoveFile) X(950, CMDeleteSheets) X(955, CMRefToTextInFile) X(956, CMRangeToText)      \
+    X(959, FMColumnLetters) X(960, CMAddrToText) X(961, CMAppendDecimal) X(972, FMInlineCellToFile)  \
+    X(973, CMRefToFileRange) X(974, CMRefResolveToFile) X(978, CMLinkIsLoaded)                       \
+    X(987, CMFileFirstSheet) X(989, CMSheetFileIndex) X(990, CMFileLastSheet)                        \
+    X(991, CMFileSheetCount) X(992, CMSheetsUsed) X(993, CMRecalcWait) X(994, CMRecalcSettle)        \
+    X(995, CMRecalcIfNeeded) X(996, FMExportCode) X(997, FMImportCode) X(1000, CMRefTargetFileId)    \
+    X(1001, CMCellLookupInFile) X(1013, CMRefResolve) X(1014, CMCellPeek) X(1015, FMPackedToInt)     \
+    X(1016, CMSheetName) X(1017, CMVisibleRowsActive) X(1019, CMCircularInfo)                        \
+    X(1020, CMRangeIterNext) X(1021, CMRangeIterNextInRow) X(1022, CMRangeIterNextInCol)             \
+    X(1030, CMRangeIterInit) X(1032, CMAppendSheets) X(1033, CMInsertSheets) X(1041, CMRefTestMark)  \
+    X(1043, TKQuietReportHook) X(1048, TKKeepToolString) X(1053, CMFormulaGet)                       \
+    X(1054, CMRefLastAddr) X(1055, CMCoreTerm) X(1057, CMPutPackedRel) X(1064, CMPutNumberFromShort) \
+    X(1066, CMNameDefine) X(1067, CMFormulaCompileStore) X(1068, CMPutLabel)                         \
+    X(1071, CMRecalcOnDemand) X(1075, FMOpArgCount) X(1076, CMRecalcPending) X(1080, CMRefColCount)  \
+    X(1081, CMRefRowCount) X(1082, CMRefSheetCount) X(1083, CMCodeElemLength) X(1085, CMParseRef)    \
+    X(1087, FMNStackPopDouble) X(1088, FMNStackPopString) X(1090, FMNStackPushPacked32)              \
+    X(1091, FMNStackPushBlank) X(1092, FMNStackPushLabel) X(1093, FMNStackPushNA)                    \
+    X(1094, CMPushExternalCellValue) X(1095, FMNStackPushPackedShort) X(1096, FMNStackPushStringRef) \
+    X(1097, FMNStackPushErr) X(1098, CMRefFileId) X(1101, CMRefIsUnresolved)                         \
+    X(1102, CMRefIsResolvable) X(1104, CMRecalcRangeNow) X(1105, CMRecalcRangeNowEx)                 \
+    X(1107, CMRefUse) X(1109, CMRefEntryRange) X(1114, CMFileCellRecord)                             \
+    X(1116, CMRangeIterRewindCol) X(1117, CMRangeIterRewindRow) X(1118, CMRefDeref)                  \
+    X(1119, CMPutCell) X(1121, CMGetCell) X(1125, FMSetArgSeparator) X(1126, CMSetUndoEnabled)       \
+    X(1127, CMRangeChangeBegin) X(1130, FMSetDecimalChar) X(1131, CMRecalcPropagate)                 \
+    X(1132, CMPropagationSuppress) X(1133, FMSetThousandsChar) X(1134, CMSetRecalcAutomatic)         \
+    X(1135, CMSetOrder1) X(1136, CMSetIterations) X(1137, CMSetRecalcManual)                         \
+    X(1138, CMSetOrderNatural) X(1139, CMRefNormaliseFlag) X(1140, CMSetOrder2)                      \
+    X(1141, CMSheetMarkChanged) X(1142, CMRecalcHeldRequest) X(1143, CMRangeIterStepCol)             \
+    X(1144, CMRangeIterStepRow) X(1145, CMRangeIterStepSheet) X(1146, CMRefIndirectTarget)           \
+    X(1151, TKToolFromId) X(1152, FMNStackClassifyTop) X(1156, CMAddrFromFileRelative)               \
+    X(1158, CMRangeToFileRelative) X(1189, CMAddrMake) X(1292, AtRoundDigits)                        \
+    X(1295, CEFormulaTextToValueText) X(1296, CEFormulaCtxEvaluateAt) X(1300, CEViewCurrentCell)     \
+    X(1301, CECurrentSelection) X(1308, AtCompareToInt) X(1309, CEFormulaCtxCompile)                 \
+    X(1310, FMCompareNumbers) X(1315, FMNStackPushCopy) X(1324, CEParseNumber) X(1327, CEValuePush)  \
+    X(1328, CEIntegerToValue) X(1342, CEFormulaCtxResult) X(1395, FMRangeTextCommand)                \
+    X(1397, FMNStackPopInt) X(1425, UFFormatNumberFromCode) X(1431, CEFormulaCtxReset)               \
+    X(1443, CEFormulaCtxDestroy) X(1452, CMStrPoolAlloc) X(1453, AtAbsolute) X(1454, AtListAverage)  \
+    X(1455, AtSquareRoot) X(1458, CEReportError) X(1459, CMAddrUnpack) X(1462, CMStrPoolFree)        \
+    X(1463, FMNStackDup) X(1466, CMRangeIterInitStrip) X(1467, CMRefIsNotRange)                      \
+    X(1468, CMStoreTopInCell) X(1472, FMNStackLess) X(1473, FMNStackGreater)                         \
+    X(1474, FMNStackPopToCell) X(1476, FMNStackPushRef) X(1477, CMRangeIterStoreRow)                 \
+    X(1481, CMAddrIsValid) X(1548, TKGetMainModule) X(1549, TKFindToolById) X(1646, FMEvalFormula)   \
+    X(1648, CMRangeChangeEnd) X(1654, FMRound15) X(1655, CMFormulaDecompile)                         \
+    X(1656, CEFormulaCtxExport) X(1657, CEFormulaCtxText) X(1659, CEFormulaCtxConvertForeign)        \
+    X(1666, CESpecialValueText) X(1667, FMImportCodeFor) X(1668, CMRefNormalise)                     \
+    X(1677, CEFormulaCtxCopyCode) X(1680, FMAddInFunctionNumber) X(1686, FMOpInfoTable)              \
+    X(1694, CEFormulaCtxLoadCell) X(1695, CEFormulaCtxStore) X(1696, TKMemSize)                      \
+    X(1697, FMNStackEqual) X(1699, CMParseRefText) X(1700, packNumber) X(1702, FMNStackPackShort)    \
+    X(1703, FMPushExtended) X(1719, UFMapFormatCode) X(1724, CMIsValidSheetName)                     \
+    X(1726, TKStringFromResourceCtor) X(1734, VKMComponentLibraryName) X(1749, CEParseSignedNumber)  \
+    X(1762, FMFormulaEnd) X(1763, CMPeekCharUpper) X(1835, CEFormatFixed) X(2113, CMRangeErase)      \
+    X(2181, TKGetErrorReportHook) X(2199, CERangeFromExtent) X(2283, CEDatePartsToValue)             \
+    X(2284, CETimePartsToValue) X(2285, CEValueToDateParts) X(2286, CEValueToTimeParts)              \
+    X(2368, CEViewCurrentSheet) X(2382, CEAppendDecimal16) X(2442, CMStrPoolAllocToSlot)             \
+    X(2444, CEEnterTextAt) X(2445, CMCharSetCase) X(2487, FMNStackDropN)                             \
+    X(2488, CMGlobalRangeToTextAtSheet) X(2497, CMStrFindNextCharAfter) X(2498, CMMbFindChar)        \
+    X(2500, CMStrFindLastChar) X(2502, CMStrPoolRelease) X(2503, CEClassicFormatByte)                \
+    X(2505, CECurrentCellSheet) X(2507, CMMbNextChar) X(2508, CMMbPrevChar)                          \
+    X(2512, CMRefLastAddrChecked) X(2514, CMMemFree) X(2515, CMMemRealloc) X(2518, FMNStackStringAt) \
+    X(2519, FMNStackPushString) X(2527, CMRefFirstAddrChecked) X(2528, AtNaturalLog)                 \
+    X(2529, CMStrFindChar) X(2534, CMCharIsBlank) X(2535, CMMbCharAt) X(2536, TKWithdrawCleanup)     \
+    X(2537, CMMbStepChar) X(2538, CMStrSkipBlanks) X(2545, AtTruncate) X(2546, NStackArgToString)    \
+    X(2547, NStackIsRange) X(2550, FMNStackCheckStr2) X(2551, FMExtendedToDouble)                    \
+    X(2553, CMRangeCornersToText) X(2554, NStackDropPushErr) X(2557, CEFormatNumberFromOldFile)      \
+    X(2558, CEFormatNumberForOldFile) X(2561, FMNStackPopPointer) X(2566, FMNStackDepth)             \
+    X(2567, CMAddrSplit) X(2569, CEDateTimeNow) X(2572, AtArcCosine) X(2573, AtArcSine)              \
+    X(2574, AtCosine) X(2575, AtSine) X(2576, CMBulkChangeFlagClear) X(2579, FMNStackPopFixed16)     \
+    X(2580, FMNStackPushFixed16) X(2594, CMCodePageByte) X(2599, FMNStackPushPi)                     \
+    X(2609, CMBulkChangeFlagSet) X(2657, TKToolIdOf) X(2683, CEFormulaCtxEvaluate)                   \
+    X(2711, CMPushRefCellValue) X(2757, FMPackedToDigits) X(2792, UFFormatValue)                     \
+    X(2793, CEValueSign) X(2794, FMDigitsToValue) X(2795, FMFracOperand) X(2840, FMFormulaCodeAt)    \
+    X(2885, TKFreeResourceData) X(2893, TKLoadResource) X(2903, CMCoreInit) X(2909, TKMMInit)        \
+    X(2923, CEDigitsOfNumber) X(2988, TKLoadTool) X(3011, VRDToolCtor) X(3077, CEColumnText)         \
+    X(3095, CMRemoveSheetName) X(3111, CENegateValue) X(3112, CEParseByFormat)                       \
+    X(3113, CEWriteExponent) X(3114, CETrimTrailingZeros) X(3115, CEParseDateByFormat)               \
+    X(3160, CMSetSheetName) X(3166, CEAddrMakeInFile)
 
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
