@@ -103,7 +103,7 @@ uint16_t CEParseValue(const char* text, uint32_t length, CECellValue* value, uin
     }
     gCEDetectedFormat = detected;
     *word = detected;
-    return uint16_t(blanks + n);
+    return n ? uint16_t(blanks + n) : 0;  // leading blanks alone are no part of a value
 }
 
 int CELabelPrefixTest(const char* text)
