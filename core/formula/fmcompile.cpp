@@ -176,9 +176,11 @@ bool InReferencePosition()
 void WriteShared(CMRefRecord* record)
 {
     Reserve(5, 5);
+    // A range of the formula's own file in global sheets, as the parse gave them (kind 2): a
+    // plain range (kind 15) with a file id would count its sheets from the file's first sheet.
     record->fileId = g.cell.fileId;
     CMRefNormalise(record);
-    if ((record->kind & 0x0F) == 0) record->kind = record->first == record->last ? kCMRefCell : kCMRefPlainRange;
+    record->kind = kCMRefCell;
     CMRefHandle handle = CMRefMakeShared(record, uint32_t(g.sheet), record->flags & kCMRefTwoCorners);
     if (!handle) TKThrow(kCMErrOutOfMemory);
     EmitWord(kFMOpRef, handle);
