@@ -82,18 +82,44 @@ void ViewOfSlot(CMCellBlock* b, uint32_t slot, CMCellView* out)
     ViewOf(kind, CMKindOwnsRecord(kind) ? reinterpret_cast<void*>(uintptr_t(*payload)) : payload, out);
 }
 
+// The block and slot of a cell; null when it has none. The block read last holds the neighbours
+// of what was just read.
+inline CMCellBlock* SlotOf(CMCellAddr a, uint32_t* slot)
+{
+    CMStoreState& s = CMStore();
+    CMCellBlock* b = s.hot;
+    *slot = CMAddrRow(a) - (b ? b->firstRow : 0);
+    if ((a & ~(kCMSpanRows - 1)) != s.hotKey || *slot >= b->slotCount) {
+        b = CMBlockForAddr(a);
+        *slot = b ? b->cachedSlot : 0;
+    }
+    return b;
+}
+
 }  // namespace
+
+bool CMCellNumberAt(CMCellAddr a, double* out)
+{
+    uint32_t slot;
+    CMCellBlock* b = SlotOf(a, &slot);
+    if (!b) return false;
+    uint8_t kind = CMBlockTypes(b)[slot] & kCMKindMask;
+    const uint64_t* payload = CMBlockPayloads(b) + slot;
+    if (kind == kCMKindNumber) {
+        std::memcpy(out, payload, sizeof *out);
+        return true;
+    }
+    if (kind != kCMKindFormula) return false;
+    const auto* r = reinterpret_cast<const CMFormulaRecord*>(uintptr_t(*payload));
+    if ((r->value.bits & kCMNonNumber) == kCMNonNumber) return false;
+    std::memcpy(out, &r->value.bits, sizeof *out);
+    return true;
+}
 
 void CMCellViewAt(CMCellAddr a, CMCellView* out)
 {
-    // The block read last holds the neighbours of what was just read.
-    CMStoreState& s = CMStore();
-    CMCellBlock* b = s.hot;
-    uint32_t slot = CMAddrRow(a) - (b ? b->firstRow : 0);
-    if ((a & ~(kCMSpanRows - 1)) != s.hotKey || slot >= b->slotCount) {
-        b = CMBlockForAddr(a);
-        slot = b ? b->cachedSlot : 0;
-    }
+    uint32_t slot;
+    CMCellBlock* b = SlotOf(a, &slot);
     if (!b || !(CMBlockTypes(b)[slot] & kCMKindMask)) {
         *out = {kCMViewAbsent, false, 0, 0.0, nullptr};
         return;

@@ -28,6 +28,9 @@ struct CMCellView {
 };
 
 void CMCellViewAt(CMCellAddr a, CMCellView* out);  // window-relative sheet
+// The number a cell shows when it holds a number or a formula whose value is a number: true with
+// *out; false for every other cell (read its view then).
+bool CMCellNumberAt(CMCellAddr a, double* out);
 // The next stored cell of the cursor's column from the cursor's row to lastRow: true with the
 // cursor on it, false when there is none (or no such column).
 bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out);

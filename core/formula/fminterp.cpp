@@ -123,30 +123,35 @@ Shape Scan(const FMCode* code)
 {
     Shape s;
     uint32_t pending = 0;
-    for (const FMCode* p = code;;) {
-        if (uint32_t(p - code) >= kCodeMax) return {};
+    for (const FMCode* p = code; uint32_t(p - code) < kCodeMax;) {
         uint8_t op = *p;
-        const ElemShape& e = kShapes[op];
-        int32_t consumed = e.consumed;
+        ElemShape e = kShapes[op];
+        uint32_t consumed = uint32_t(e.consumed), length = e.length;
         if (!e.plain) {
             if (op == kFMOpEnd) {
                 s.ok = pending == 1;
                 ++s.nodes;
                 return s;
             }
-            consumed = Consumed(p);
-            if (consumed == kInvalid) return {};
+            int32_t c = Consumed(p);
+            if (c == kInvalid) return {};
+            if (!length) length = CMCodeElemLength(p);
+            if (c == kNoValue) {
+                p += length;
+                continue;
+            }
+            consumed = uint32_t(c);
             // A conditional adds its test and the join where both branches meet.
             if (op == kOpIf) ++s.nodes;
             if (op == kOpIf || op == kFMOpExtended) s.linked = true;
         }
-        p += e.length ? e.length : CMCodeElemLength(p);
-        if (consumed == kNoValue) continue;
-        if (uint32_t(consumed) > pending) return {};
-        pending = pending + 1 - uint32_t(consumed);
+        if (consumed > pending) return {};
+        pending = pending + 1 - consumed;
         if (pending > s.maxPending) s.maxPending = pending;
         ++s.nodes;
+        p += length;
     }
+    return {};
 }
 
 // The node of one element (kind kFMOpParen: none); the element's length.
@@ -618,12 +623,10 @@ void FMNStackPushCell(CMCellAddr a)
 
 void FMNStackPushCellRef(CMCellAddr a)
 {
-    if (gAnnounced && a == gAnnouncedCell) {
-        NStackPushReal(gAnnouncedValue);
-        if (FMStackValue* top = FMNStackAt(0)) top->tag = kFMTagNumber | kFMTagFromCell, top->source = a;
-        return;
-    }
-    FMNStackPushCell(a);
+    double x;
+    if (gAnnounced && a == gAnnouncedCell) x = gAnnouncedValue;
+    else if (!CMCellNumberAt(a, &x)) return FMNStackPushCell(a);  // numbers, most of what is read, first
+    if (FMStackValue* top = FMNStackPushEntry(kFMTagNumber | kFMTagFromCell, x)) top->source = a;
 }
 
 uint32_t FMNStackPushRef(CMRefHandle ref)

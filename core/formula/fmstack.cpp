@@ -78,7 +78,6 @@ FMStackValue* FMNStackRefusePush()
     return nullptr;
 }
 void FMNStackFreeText(FMStackValue& v) { Release(v); }
-uint32_t FMNStackRoom() { return kFMStackCapacity - gFMDepth; }
 
 // --- Pushes ---
 

@@ -74,7 +74,7 @@ inline FMStackValue* FMNStackPushEntry(uint8_t tag, double number)
     v.source = 0;
     return &v;
 }
-uint32_t FMNStackRoom();          // entries that may still be pushed
+inline uint32_t FMNStackRoom() { return kFMStackCapacity - gFMDepth; }  // entries that may still be pushed
 extern uint32_t gFMCheckResult;   // 0 fit, 1 an argument was NA, 2 ERR or a wrong kind
 
 // --- Pushes ---
