@@ -108,6 +108,53 @@ TEST_F(Loaded, OrdinalTableHasDistinctNumbersAndAddresses)
     for (uint16_t ordinal : {135, 294, 2909, 2988, 3011}) EXPECT_NE(Ordinal(ordinal), nullptr) << ordinal;
 }
 
+TEST_F(Loaded, CoreEntriesResolveByOrdinalAndWork)
+{
+    // Cell engine, compiler, recalculation and string entries resolve too.
+    for (uint16_t ordinal : {84, 930, 1071, 1134, 2113, 2538}) EXPECT_NE(Ordinal(ordinal), nullptr) << ordinal;
+    auto make = reinterpret_cast<uint32_t (*)(uint32_t, uint32_t, uint32_t)>(Ordinal(1189));
+    auto unpack = reinterpret_cast<void (*)(uint32_t, uint16_t*, uint16_t*, uint16_t*)>(Ordinal(1459));
+    auto valid = reinterpret_cast<uint32_t (*)(uint32_t, uint32_t, uint32_t)>(Ordinal(1481));
+    ASSERT_TRUE(make && unpack && valid);
+    struct {
+        uint32_t column, row, sheet, packed, valid;
+    } cases[] = {
+        {0, 0, 0, 0, 1},
+        {2, 9, 1, 0x02010009, 1},
+        {255, 65535, 255, 0xFFFFFFFF, 1},
+        {256, 0, 0, 0, 0},
+        {0, 65536, 0, 0, 0},
+        {0, 0, 256, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(valid(c.column, c.row, c.sheet), c.valid) << c.column << " " << c.row << " " << c.sheet;
+        if (!c.valid) continue;
+        uint32_t packed = make(c.column, c.row, c.sheet);
+        EXPECT_EQ(packed, c.packed);
+        uint16_t column = 0, row = 0, sheet = 0;
+        unpack(packed, &column, &row, &sheet);
+        EXPECT_EQ(column, c.column);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(sheet, c.sheet);
+    }
+
+    auto push = reinterpret_cast<double* (*)(const double*)>(Ordinal(443));
+    auto add = reinterpret_cast<void (*)()>(Ordinal(893));
+    auto pop = reinterpret_cast<uint32_t (*)(double*)>(Ordinal(1087));
+    auto depth = reinterpret_cast<uint32_t (*)()>(Ordinal(2566));
+    ASSERT_TRUE(push && add && pop && depth);
+    uint32_t before = depth();
+    const double two = 2.0, three = 3.0;
+    push(&two);
+    push(&three);
+    EXPECT_EQ(depth(), before + 2);
+    add();
+    double sum = 0;
+    EXPECT_EQ(pop(&sum), 1u);
+    EXPECT_EQ(sum, 5.0);
+    EXPECT_EQ(depth(), before);
+}
+
 TEST_F(Loaded, ToolEntriesLoadThroughTheirLibraries)
 {
     char main[] = "MAINVYNW", test[] = "VYNTESTTOOL";
