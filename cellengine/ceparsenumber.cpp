@@ -202,11 +202,18 @@ uint32_t CEParseSignedNumber(const char* text, uint32_t length, CECellValue* val
     bool closed = mode == 2 && i < length && text[i] == ')';
     if (closed) ++i;
 
-    bool wholeForm = !closed && length - i >= 2 && gCEDetectedFormat == 0;
+    // A number that ends in the decimal separator ("1.") is no whole number either: "1.,234"
+    // is not 1234.
+    const CEIntlSettingsRecord* intl = CEIntlSettings();
+    auto whole = [&] {
+        return gCEDetectedFormat == 0 &&
+               !(i >= intl->decimalLength && Matches(text, length, i - intl->decimalLength, intl->decimal,
+                                                     intl->decimalLength));
+    };
+    bool wholeForm = !closed && length - i >= 2 && whole();
     if (wholeForm) {
-        const CEIntlSettingsRecord* intl = CEIntlSettings();
         bool grouped = false;
-        while (gCEDetectedFormat == 0 && Matches(text, length, i, intl->thousands, intl->thousandsLength)) {
+        while (whole() && Matches(text, length, i, intl->thousands, intl->thousandsLength)) {
             uint32_t at = i + intl->thousandsLength;
             if (length - at < 3 || !IsDigit(text[at]) || !IsDigit(text[at + 1]) || !IsDigit(text[at + 2])) {
                 gCEDetectedFormat = 0;
