@@ -67,6 +67,7 @@ enum : uint16_t {
     kCMFileFormula = 40,
 };
 // Stores one cell record: 16-bit type, 16-bit length of what follows, the packed file address,
-// then the payload; size is the bytes the caller holds. 0, an error (0x800cc11c for an unknown
+// then the payload; size is the bytes the caller holds. Cells of a load are not checked with
+// their document: only the load's own reader calls it. 0, an error (0x800cc11c for an unknown
 // or malformed record), or -1 when a link read has passed its target and should stop.
 int32_t CMFileCellRecord(const uint8_t* record, uint32_t size, CMLoadContext* context);

@@ -6,6 +6,8 @@
 #include "core/cellmgr/cmref.h"
 #include "core/system/cmerror.h"
 #include "core/system/cmundo.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkundo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -170,7 +172,13 @@ uint32_t CMRangeCheck(const CMRefRecord* range)
     if (uint32_t rc = CMRefResolve(range, &r, 2)) return rc;
     CMRefRecord local = r;
     CMRangeMakeFileRelative(&local, int16_t(CMSheetFileIndex(CMAddrSheet(r.first))));
-    uint32_t answer = h->allowChange(local.first, local.last, uint16_t(local.fileId));
+    uint32_t answer = 0;
+    // A refusal the document raises is caught here and answered like one it returns.
+    if (TKCaught caught = TKCatch([&] {
+            TKUndoSavepoint();
+            answer = h->allowChange(local.first, local.last, uint16_t(local.fileId));
+        }))
+        answer = caught.code;
     // The document's own code (a protected sheet or cell) is what the caller reports.
     if (!answer) return 0;
     return answer & 0x80000000u ? answer : uint32_t(kCMErrChangeRefused);

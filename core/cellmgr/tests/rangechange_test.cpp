@@ -4,6 +4,7 @@
 
 #include "core/cellmgr/cmref.h"
 #include "core/system/cmundo.h"
+#include "framework/kernel/tkframe.h"
 
 namespace {
 
@@ -137,6 +138,12 @@ TEST_F(RangeChangeTest, ProtectedTargetsGetTheirCodesAndKeepTheirCells)
         }
         EXPECT_EQ(Take(), before) << c.id;
     }
+    // A document may raise its refusal instead of answering it.
+    CMStoreHooks raising{};
+    raising.allowChange = [](CMCellAddr, CMCellAddr, uint16_t) -> uint32_t { TKThrow(kCellProtected); };
+    CMStoreSetHooks(&raising);
+    EXPECT_EQ(CMRangeErase(&cases[2].range, nullptr, nullptr, 1), kCellProtected);
+    EXPECT_EQ(Take(), before);
     CMStoreSetHooks(&kTestStoreHooks);
 }
 
