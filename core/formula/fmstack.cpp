@@ -254,9 +254,8 @@ int FMNStackTopSign()
     return x > 0 ? 1 : x < 0 ? -1 : 0;
 }
 
-uint8_t NStackClassifyAt(uint32_t depth)
+uint8_t NStackClassifyEntry(FMStackValue* v)
 {
-    FMStackValue* v = FMNStackAt(depth);
     if (!v) return kFMTagErr;
     uint8_t tag = v->tag & uint8_t(~kFMTagFromCell);
     if (std::isfinite(v->number) || tag == kFMTagRange || (tag & kFMTagString)) return tag;

@@ -10,6 +10,7 @@
 #include "core/cellmgr/cmref.h"
 #include "core/formula/fmcellvalue.h"
 
+#include <cmath>
 #include <cstdint>
 
 // Tag bits.
@@ -130,7 +131,15 @@ void FMNStackPopFixed16(uint32_t* out);
 const char* FMNStackStringAt(uint32_t depth);
 int FMNStackTopSign();
 uint8_t FMNStackClassifyTop();
-uint8_t NStackClassifyAt(uint32_t depth);  // tag without the from-a-cell bit; non-finite sorted out
+uint8_t NStackClassifyEntry(FMStackValue* v);  // the classification of an entry of the stack
+// The tag without the from-a-cell bit, a non-finite number sorted out into ERR or NA; ERR
+// below the bottom. Inline: every value of every walk is classified.
+inline uint8_t NStackClassifyAt(uint32_t depth)
+{
+    FMStackValue* v = FMNStackAt(depth);
+    if (v && std::isfinite(v->number)) return v->tag & uint8_t(~kFMTagFromCell);
+    return NStackClassifyEntry(v);
+}
 uint8_t NStackClassifySecond();
 uint32_t NStackIsRange();
 
