@@ -105,16 +105,16 @@ namespace {
     X(1020, CMRangeIterNext) X(1021, CMRangeIterNextInRow) X(1022, CMRangeIterNextInCol)             \
     X(1030, CMRangeIterInit) X(1032, CMAppendSheets) X(1033, CMInsertSheets) X(1041, CMRefTestMark)  \
     X(1043, TKQuietReportHook) X(1048, TKKeepToolString) X(1053, CMFormulaGet)                       \
-    X(1054, CMRefLastAddr) X(1055, CMCoreTerm) X(1057, CMPutPackedRel) X(1064, CMPutNumberFromShort) \
-    X(1066, CMNameDefine) X(1067, CMFormulaCompileStore) X(1068, CMPutLabel)                         \
-    X(1071, CMRecalcOnDemand) X(1075, FMOpArgCount) X(1076, CMRecalcPending) X(1080, CMRefColCount)  \
-    X(1081, CMRefRowCount) X(1082, CMRefSheetCount) X(1083, CMCodeElemLength) X(1085, CMParseRef)    \
-    X(1087, FMNStackPopDouble) X(1088, FMNStackPopString) X(1090, FMNStackPushPacked32)              \
-    X(1091, FMNStackPushBlank) X(1092, FMNStackPushLabel) X(1093, FMNStackPushNA)                    \
-    X(1094, CMPushExternalCellValue) X(1095, FMNStackPushPackedShort) X(1096, FMNStackPushStringRef) \
-    X(1097, FMNStackPushErr) X(1098, CMRefFileId) X(1101, CMRefIsUnresolved)                         \
-    X(1102, CMRefIsResolvable) X(1104, CMRecalcRangeNow) X(1105, CMRecalcRangeNowEx)                 \
-    X(1107, CMRefUse) X(1109, CMRefEntryRange) X(1114, CMFileCellRecord)                             \
+    X(1054, CMRefLastAddr) X(1055, CMCoreTerm) X(1057, CMPutPackedRel) X(1058, CMSetCellFromText)    \
+    X(1064, CMPutNumberFromShort) X(1066, CMNameDefine) X(1067, CMFormulaCompileStore)               \
+    X(1068, CMPutLabel) X(1071, CMRecalcOnDemand) X(1075, FMOpArgCount) X(1076, CMRecalcPending)     \
+    X(1080, CMRefColCount) X(1081, CMRefRowCount) X(1082, CMRefSheetCount) X(1083, CMCodeElemLength) \
+    X(1085, CMParseRef) X(1087, FMNStackPopDouble) X(1088, FMNStackPopString)                        \
+    X(1090, FMNStackPushPacked32) X(1091, FMNStackPushBlank) X(1092, FMNStackPushLabel)              \
+    X(1093, FMNStackPushNA) X(1094, CMPushExternalCellValue) X(1095, FMNStackPushPackedShort)        \
+    X(1096, FMNStackPushStringRef) X(1097, FMNStackPushErr) X(1098, CMRefFileId)                     \
+    X(1101, CMRefIsUnresolved) X(1102, CMRefIsResolvable) X(1104, CMRecalcRangeNow)                  \
+    X(1105, CMRecalcRangeNowEx) X(1107, CMRefUse) X(1109, CMRefEntryRange) X(1114, CMFileCellRecord) \
     X(1116, CMRangeIterRewindCol) X(1117, CMRangeIterRewindRow) X(1118, CMRefDeref)                  \
     X(1119, CMPutCell) X(1121, CMGetCell) X(1125, FMSetArgSeparator) X(1126, CMSetUndoEnabled)       \
     X(1127, CMRangeChangeBegin) X(1130, FMSetDecimalChar) X(1131, CMRecalcPropagate)                 \
