@@ -86,6 +86,29 @@ TEST_F(RangeChangeTest, AnEraseInsideAJournalledChangeIsUndoneCellForCell)
     EXPECT_EQ(Value(A(1, 3)), 2.5);  // the formula is back in the chain and reads its range again
 }
 
+// Every allocation of the journal block failing in turn: the change either opens or reports
+// out of memory, unopened, with every cell as it was.
+TEST_F(RangeChangeTest, AJournalBlockThatRunsOutOfMemoryLeavesTheChangeUnopened)
+{
+    Fill();
+    Snapshot before = Take();
+    CMRefRecord all = Box(A(0, 0), A(1, 1000));
+    for (uint32_t n = 1;; ++n) {
+        Begin();
+        SvcFailAllocation(n, true);
+        uint32_t rc = CMRangeChangeBegin(&all, 1);
+        uint32_t failures = SvcFailuresInjected();
+        SvcFailAllocation(0);
+        ASSERT_TRUE(rc == 0 || rc == kCMErrOutOfMemory) << n;
+        EXPECT_EQ(CMStore().changeOpen, rc == 0) << n;
+        if (!rc) CMRangeChangeEnd();
+        TKUndoEndStep();
+        EXPECT_EQ(Take(), before) << n;
+        if (!failures) break;
+        ASSERT_LT(n, 200u);
+    }
+}
+
 TEST_F(RangeChangeTest, AnEraseOutsideAChangeJournalsEachCellAndReportsIt)
 {
     Fill();
