@@ -76,17 +76,15 @@ uint32_t StoreNumber(CMCellAddr a, const CMLoadContext* c, const Operand& o)
     if (o.view.kind == kCMViewErr) return CMStoreCellValue(a, &o.view, 0, 0);
     const CMFormulaHooks* h = CMFormulaGetHooks();
     if (!h || !h->evaluate) return kCMErrBadRecord;
-    uint8_t cell[] = {kOpCell, 0, uint8_t(a), uint8_t(a >> 8), uint8_t(a >> 16), uint8_t(a >> 24)};
-    uint8_t code[9 + sizeof cell + 2];
-    uint8_t* p = code;
-    const uint8_t* firstPart = c->combine == 2 ? o.bytes : cell;
-    uint32_t firstSize = c->combine == 2 ? o.size : uint32_t(sizeof cell);
-    std::memcpy(p, firstPart, firstSize);
-    p += firstSize;
-    std::memcpy(p, c->combine == 2 ? cell : o.bytes, c->combine == 2 ? sizeof cell : o.size);
-    p += c->combine == 2 ? sizeof cell : o.size;
-    *p++ = c->combine == 2 ? kOpAdd : kOpSubtract;
-    *p = kOpEnd;
+    Operand cell{{kOpCell, 0, uint8_t(a), uint8_t(a >> 8), uint8_t(a >> 16), uint8_t(a >> 24)}, 6, {}};
+    // Add: file value + cell; subtract: cell - file value.
+    const Operand& left = c->combine == 2 ? o : cell;
+    const Operand& right = c->combine == 2 ? cell : o;
+    uint8_t code[2 * sizeof o.bytes + 2];
+    std::memcpy(code, left.bytes, left.size);
+    std::memcpy(code + left.size, right.bytes, right.size);
+    code[left.size + right.size] = c->combine == 2 ? kOpAdd : kOpSubtract;
+    code[left.size + right.size + 1] = kOpEnd;
     CMEvalValue v{};
     h->evaluate(code, a, &v);
     CMCellView result{};
