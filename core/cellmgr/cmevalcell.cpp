@@ -161,23 +161,32 @@ bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out)
 uint32_t CMColumnNumbers(CMCellAddr* cursor, uint32_t lastRow, const uint64_t** bits)
 {
     CMCellAddr at = *cursor;
-    CMCellView v;
-    while (CMColumnNextCell(&at, lastRow, &v)) {
-        if (v.kind == kCMViewNumber && !v.formula) {
-            CMCellBlock* b = CMBlockForAddr(at);
-            const uint8_t* types = CMBlockTypes(b);
-            uint32_t first = b->cachedSlot, end = first;
-            uint32_t endRow = lastRow - b->firstRow + 1;  // the block's slots up to lastRow
-            uint32_t limit = endRow < b->slotCount ? endRow : b->slotCount;
-            while (end < limit && (types[end] & kCMKindMask) == kCMKindNumber) ++end;
-            *cursor = at;
-            *bits = CMBlockPayloads(b) + first;
-            return end - first;
+    for (;;) {
+        uint32_t slot;
+        CMCellBlock* b = SlotOf(at, &slot);
+        if (!b) {
+            // No slot at this row: on to the next stored cell, which has one.
+            CMCellView v;
+            if (!CMColumnNextCell(&at, lastRow, &v)) return 0;
+            continue;
         }
-        if (CMAddrRow(at) >= lastRow) break;
-        ++at;
+        const uint8_t* types = CMBlockTypes(b);
+        uint32_t rows = lastRow - b->firstRow + 1;  // the block's slots up to lastRow
+        uint32_t limit = rows < b->slotCount ? rows : b->slotCount;
+        uint32_t first = slot;
+        while (first < limit && (types[first] & kCMKindMask) != kCMKindNumber) ++first;
+        if (first == limit) {
+            uint32_t next = b->firstRow + limit;
+            if (next > lastRow) return 0;
+            at = (at & 0xFFFF0000u) | next;
+            continue;
+        }
+        uint32_t end = first;
+        while (end < limit && (types[end] & kCMKindMask) == kCMKindNumber) ++end;
+        *cursor = (at & 0xFFFF0000u) | (b->firstRow + first);
+        *bits = CMBlockPayloads(b) + first;
+        return end - first;
     }
-    return 0;
 }
 
 uint32_t CMSheetLastColumn(uint32_t sheet)
