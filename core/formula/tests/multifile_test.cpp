@@ -179,6 +179,17 @@ TEST_F(MultiFileTest, TheSameTextInEachFileReadsThatFilesCells)
     }
 }
 
+TEST_F(MultiFileTest, SheetLettersStopAtTheFilesLastSheet)
+{
+    // D is the second file's first sheet, but sheet letters count within the formula's own file.
+    const FMCellPosition inFirst{At(0, 2, 0), 0}, inSecond{At(0, 2, 0), int16_t(second_)};
+    for (const char* text : {"+D:A1", "@SUM(A1..D:A1)"})
+        for (FMCellPosition cell : {inFirst, inSecond}) {
+            Compiled c = CompileAt(text, cell);
+            EXPECT_EQ(c.result, kFMCompileSyntax) << text << " in file " << cell.fileId;
+        }
+}
+
 TEST_F(MultiFileTest, RangesOfTheSecondFileResolveToItsGlobalSheets)
 {
     const FMCellPosition cell{At(0, 2, 0), int16_t(second_)};
@@ -202,13 +213,22 @@ TEST_F(MultiFileTest, RangesOfTheSecondFileResolveToItsGlobalSheets)
 TEST_F(MultiFileTest, ALinkOfTheSecondFileKeepsTheLinksOwnSheets)
 {
     const FMCellPosition cell{At(0, 2, 0), int16_t(second_)};
-    for (const char* text : {"+<<other.wk>>A1", "@SUM(<<other.wk>>B:A1..B:B3)"}) {
-        Compiled first = CompileAt(text, cell);
-        ASSERT_EQ(first.result, 0u) << text;
+    const struct {
+        const char* text;
+        uint32_t firstSheet;
+    } cases[] = {{"+<<other.wk>>A1", 0}, {"@SUM(<<other.wk>>B:A1..B:B3)", 1}};
+    for (const auto& c : cases) {
+        Compiled first = CompileAt(c.text, cell);
+        ASSERT_EQ(first.result, 0u) << c.text;
+        ASSERT_EQ(first.code[0], kFMOpRef) << c.text;
+        const CMRefRecord* record = CMRefGet(FMGet32(first.code.data() + 1));
+        ASSERT_NE(record, nullptr) << c.text;
+        EXPECT_LT(record->fileId, -2) << c.text;
+        EXPECT_EQ(CMAddrSheet(record->first), c.firstSheet) << c.text;
         std::string decompiled = Decompile(first.code, 0, 2000, cell);
         Compiled again = CompileAt(decompiled, cell);
         ASSERT_EQ(again.result, 0u) << decompiled;
-        EXPECT_EQ(Decompile(again.code, 0, 2000, cell), decompiled) << text;
+        EXPECT_EQ(again.code, first.code) << c.text;
         FMFormulaReleaseRefs(cell, again.code.data());
         FMFormulaReleaseRefs(cell, first.code.data());
     }
