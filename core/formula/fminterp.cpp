@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -594,7 +595,11 @@ void LinkAndRun(const FMCode* code, const Shape& s)
     std::vector<uint32_t> heapFirsts;
     Linker l{local, localFirsts};
     if (s.nodes > kLocalNodes) {
-        heap.resize(s.nodes), heapFirsts.resize(s.nodes);
+        try {
+            heap.resize(s.nodes), heapFirsts.resize(s.nodes);
+        } catch (const std::bad_alloc&) {
+            return;  // not run: the evaluation gives ERR
+        }
         l = Linker{heap.data(), heapFirsts.data()};
     }
     Link(code, l);
