@@ -47,9 +47,3 @@ int CELabelPrefixTest(const char* text);
 int CEIsValueLead(const char* text);
 // The decimal separator of the settings into text (at least 4 bytes, NUL-terminated) and *length.
 void CEGetDecimalSeparator(char* text, uint32_t* length);
-
-// The value stack and value records: a record pushed as its entry, and the top entry popped
-// into a record (number or blank kind 1, text kind 16 with a "Core MM" copy that the caller
-// frees with CMStrPoolFreeString, ERR 64, NA 128; a range is ERR).
-void FMNStackPushValue(const CECellValue* value);
-void FMNStackPopToValue(CECellValue* value);
