@@ -32,8 +32,22 @@ uint32_t Unreadable()
 
 // One column's rows first..last: stretches of plain numbers are delivered straight from the
 // store's slots, everything else (labels, formulas, absent cells) by the range walk.
+// A number of a cell from the store's slot, delivered as the walk delivers it.
+void Deliver(CMCellAddr a, double x, FMCellCallback callback)
+{
+    if (FMStackValue* v = FMNStackPushEntry(kFMTagNumber | kFMTagFromCell, x)) v->source = a;
+    callback();
+}
+
 uint32_t WalkColumn(CMCellAddr first, uint32_t lastRow, FMCellCallback callback)
 {
+    // One cell of a row: read straight, as a cell operand is (a formula's number is delivered
+    // as a number cell's).
+    double x;
+    if (CMAddrRow(first) == lastRow && CMCellNumberAt(first, &x)) {
+        Deliver(first, x, callback);
+        return 1;
+    }
     uint32_t count = 0;
     CMCellAddr cursor = first;
     for (;;) {
@@ -47,10 +61,8 @@ uint32_t WalkColumn(CMCellAddr first, uint32_t lastRow, FMCellCallback callback)
         }
         if (!n) return count;
         for (uint32_t i = 0; i < n; ++i) {
-            double x;
             std::memcpy(&x, bits + i, sizeof x);
-            if (FMStackValue* v = FMNStackPushEntry(kFMTagNumber | kFMTagFromCell, x)) v->source = cursor + i;
-            callback();
+            Deliver(cursor + i, x, callback);
         }
         count += n;
         if (CMAddrRow(cursor) + n > lastRow) return count;

@@ -154,7 +154,7 @@ TEST_F(WalkTest, ModesDeliverWhatTheyShould)
 
 // Stretches of numbers, read straight from the store's slots, arrive as the plain range walk
 // delivers them: the same values, tags, source cells and order, in every mode, across a block
-// boundary, a label and a formula inside the stretch, and columns past the sheet's last.
+// boundary, a label and formulas inside the stretch, columns past the sheet's last, and rows.
 TEST_F(WalkTest, NumberStretchesArriveAsTheRangeWalkDeliversThem)
 {
     for (uint32_t row = 500; row < 530; ++row) {
@@ -163,8 +163,10 @@ TEST_F(WalkTest, NumberStretchesArriveAsTheRangeWalkDeliversThem)
     }
     ASSERT_EQ(CMPutLabel(CMAddrMake(1, 515, 0), "y", '\''), 0u);
     ASSERT_EQ(CMPutNumber(CMAddrMake(1, 65535, 0), &three_), 0u);
-    Compiled one = Compile("1");
-    ASSERT_EQ(CMFormulaStore(CMAddrMake(1, 520, 0), 0, one.code.data(), one.length, 0, nullptr, 0), 0u);
+    Compiled one = Compile("9");
+    CMEvalValue nine{kCMValueNumber, 9, nullptr};
+    ASSERT_EQ(CMFormulaStore(CMAddrMake(1, 520, 0), 0, one.code.data(), one.length, 0, &nine, 0), 0u);
+    ASSERT_EQ(CMFormulaStore(CMAddrMake(2, 520, 0), 0, one.code.data(), one.length, 0, nullptr, 0), 0u);
     static std::string cells;
     auto record = [] {
         FMStackValue* v = FMNStackAt(0);
@@ -180,6 +182,8 @@ TEST_F(WalkTest, NumberStretchesArriveAsTheRangeWalkDeliversThem)
         {CMAddrMake(1, 0, 0), CMAddrMake(2, 600, 0)},
         {CMAddrMake(1, 505, 0), CMAddrMake(1, 512, 0)},
         {CMAddrMake(1, 65500, 0), CMAddrMake(1, 65535, 0)},
+        {CMAddrMake(0, 520, 0), CMAddrMake(3, 520, 0)},  // one row: a formula's number, one without a value
+        {CMAddrMake(0, 0, 0), CMAddrMake(3, 0, 0)},
     };
     for (const Mode& m : modes)
         for (const auto& c : corners) {
