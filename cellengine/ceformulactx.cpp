@@ -166,10 +166,9 @@ uint32_t CEFormulaCtxStore(CEFormulaContext* ctx, uint32_t valueMode)
         if (value.kind == kCMValueString && value.text) CMStrPoolFreeString(value.text);
         ReleaseRefs(ctx);
     } else {
+        // The store takes the code's references over, also when it refuses.
         rc = CMFormulaStore(ctx->cell.address, ctx->cell.fileId, ctx->code, ctx->codeLength,
                             uint8_t(ctx->formulaFlags), valueMode ? &value : nullptr, valueMode ? 0 : 1);
-        // A document that refuses the change refuses before the store takes the code over.
-        if (rc == kCMErrChangeRefused) ReleaseRefs(ctx);
     }
     ctx->code = nullptr;
     ctx->holdsRefs = 0;

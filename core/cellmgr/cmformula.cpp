@@ -90,11 +90,11 @@ const uint8_t* CMCellFormulaCode(CMCellAddr a)
     return r ? CMFormulaCode(r) : nullptr;
 }
 
-void CMFormulaReleaseRefs(CMFormulaRecord* r, uint32_t mode)
+namespace {
+
+void ReleaseCodeRefs(const uint8_t* code, uint32_t length, uint32_t sheet, uint32_t mode)
 {
-    const uint8_t* code = CMFormulaCode(r);
-    const uint8_t* end = code + CMFormulaLength(r);
-    uint32_t sheet = CMGlobalSheet(CMAddrSheet(r->address));
+    const uint8_t* end = code + length;
     for (const uint8_t* p = code; CMCodeElemWithin(p, end); p = CMCodeElemNextEx(p)) {
         if (*p != kOpRef) continue;
         CMRefHandle handle = uint32_t(p[1] | p[2] << 8 | p[3] << 16 | uint32_t(p[4]) << 24);
@@ -103,6 +103,13 @@ void CMFormulaReleaseRefs(CMFormulaRecord* r, uint32_t mode)
         if ((ref->kind & 0x0F) == kCMRefName) CMRefUse(handle, 0);
         else if (mode & kReleaseOwnRecords) CMRefRelease(sheet, handle, -1);
     }
+}
+
+}  // namespace
+
+void CMFormulaReleaseRefs(CMFormulaRecord* r, uint32_t mode)
+{
+    ReleaseCodeRefs(CMFormulaCode(r), CMFormulaLength(r), CMGlobalSheet(CMAddrSheet(r->address)), mode);
     if (mode & kReleaseFromChain) CMFormulaChainRemove(r);
 }
 
@@ -175,6 +182,8 @@ uint32_t CMFormulaStoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32
     auto* r = pool ? static_cast<CMFormulaRecord*>(CMPoolAlloc(pool, uint32_t(kCMFormulaHeader + length))) : nullptr;
     if (!rc && !r) rc = kCMErrOutOfMemory;
     if (rc) {
+        // The code's uses of reference records became the store's with the call.
+        if (length <= kCMCodeLengthMask) ReleaseCodeRefs(code, length, CMAddrSheet(g), 0xA0);
         DropValue(value);
         return rc;
     }

@@ -125,6 +125,7 @@ struct CMFormulaBlock {
 // --- Formula records ---
 // Stores compiled code into a cell (file-relative address); value, when given, becomes the
 // record's value. Mode bit 0: evaluated at once when recalculation is manual. 0 or an error.
+// The code's uses of reference records are the store's from the call on, also when it fails.
 uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32_t length, uint8_t flags,
                         const CMEvalValue* value, uint32_t mode);
 // Copies the formula of a cell out (a string value's text stays the record's): 0, -1 when it

@@ -68,6 +68,17 @@ TEST_F(FormulaTest, BadStoresLeaveTheCellAsItWas)
     EXPECT_EQ(CMChainCount(), 0u);
 }
 
+// A refused store still takes the code's uses of reference records over and gives them back.
+TEST_F(FormulaTest, ARefusedStoreGivesTheCodesReferencesBack)
+{
+    CMRefHandle range = Range(A(0, 0), A(0, 9));
+    Code code = Formula({Word5(2, range)});
+    ASSERT_EQ(CMRefUseCount(range), 1u);
+    EXPECT_EQ(CMFormulaStore(CMAddrMake(0, 0, 9), 0, code.data(), uint32_t(code.size()), 0, nullptr, 0),
+              uint32_t(kCMErrOutOfBounds));
+    EXPECT_EQ(CMRefUseCount(range), 0u);
+}
+
 // Every allocation of a store failed in turn: the store either happens whole or not at all.
 TEST_F(FormulaTest, EveryAllocationFailureOfAStoreKeepsTheOldContents)
 {
