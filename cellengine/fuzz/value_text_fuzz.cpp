@@ -1,8 +1,8 @@
 // Any bytes typed as a value, under several international settings: the parsers stay within
 // the counted text, hand out a well-formed detected word, leave the value stack as they found
-// it, and what they read shows by that word (and by every classic code) in a terminated text
-// that fits its room; the general text of a number reads back as the same number, and a day
-// serial goes to its date and back unchanged.
+// it, and what they read shows by that word, by every classic code and laid out in any room
+// in a terminated text that fits; the general text of a number reads back as the same
+// number, and a day serial goes to its date and back unchanged.
 #include "cellengine/cevaluetext.h"
 #include "core/formula/fmstack.h"
 
@@ -60,6 +60,22 @@ void CheckParsed(uint32_t used, uint32_t length, const CECellValue& v)
     if (used == 0) return;
     Check(IsNumber(v) || v.kind == kCEValueErr);
     if (v.kind == kCEValueNumber) Check(std::isfinite(v.payload.number));
+}
+
+// The positional layout into a room of exactly size bytes, at any last position and decimals.
+void LayOut(const CECellValue& v, uint8_t choice)
+{
+    uint32_t size = 1 + choice % 48;
+    std::vector<char> room(size);
+    int last = int(choice >> 6) - 2;
+    int decimals = int(choice % 17) - 1;
+    char sign;
+    int exponent = CEDecimalExponent(&v);
+    int* passed = exponent == kCEZeroExponent || !(choice & 0x20) ? nullptr : &exponent;
+    uint32_t n = CEFormatDigits(&v, room.data(), size, last, decimals, choice & 0x10, choice & 0x08, passed, &sign,
+                                choice & 0x04);
+    Check(n < size && std::strlen(room.data()) == n);
+    Check(sign == '+' || sign == '-');
 }
 
 // A formatted text: terminated, as long as reported, within the room.
@@ -124,12 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FMNStackInit();
         started = true;
     }
-    if (size < 2 || size > 2048) return 0;
+    if (size < 3 || size > 2048) return 0;
     ApplySettings(data[0]);
     const bool packed = data[1] & 1;
     const uint32_t width = data[1] >> 1;
     // The text in a block of its own size, so that a read past its end is seen.
-    std::vector<char> text(data + 2, data + size);
+    std::vector<char> text(data + 3, data + size);
     const uint32_t length = uint32_t(text.size());
     const char* t = text.data();
 
@@ -155,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (used && IsNumber(v)) {
         ShowEveryWay(v, word, width);
+        LayOut(v, data[2]);
         ReadBack(v);
         Dates(v);
     }
