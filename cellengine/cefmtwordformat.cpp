@@ -79,7 +79,7 @@ uint16_t UFFormatByCode(char* buffer, uint32_t width, const CECellValue* value, 
     uint32_t size = parentheses ? kCETextRoom - 3 : kCETextRoom;
     int decimals = int(word & kCEFmtDecimals);
     uint32_t n = 0;
-    out[0] = '\0';
+    buffer[0] = out[0] = '\0';  // an empty text is terminated where it starts
     switch (kind) {
     case kCEKindFixed: n = CEFormatFixedIn(out, size, value, decimals, 0); break;
     case kCEKindScientific: n = CEFormatExponentialIn(out, size, value, uint32_t(decimals)); break;

@@ -1,8 +1,9 @@
 // Any bytes typed as a value, under several international settings: the parsers stay within
 // the counted text, hand out a well-formed detected word, leave the value stack as they found
 // it, and what they read shows by that word, by every classic code and laid out in any room
-// in a terminated text that fits; the general text of a number reads back as the same
-// number, and a day serial goes to its date and back unchanged.
+// in a terminated text that fits; the general, fixed, percent and exponential texts of a
+// number read back as that number to their last position, and a day serial goes to its date
+// and back unchanged.
 #include "cellengine/cevaluetext.h"
 #include "core/formula/fmstack.h"
 
@@ -102,18 +103,32 @@ void ShowEveryWay(const CECellValue& v, uint32_t word, uint32_t width)
     Check(FMNStackDepth() == 0);
 }
 
-// The general text of a number reads back as that number, to its 15 digits.
+// A text of the layouts reads back as the number, within half a unit of its last position
+// (and the 15 digits that the number carries).
+void ReadBackWithin(const char* text, uint32_t n, double x, double unit)
+{
+    if (n == 0) return;
+    CECellValue back;
+    uint32_t word = 0;
+    uint32_t used = CEParseSignedNumber(text, n, &back, &word, false);
+    Check(used == n && back.kind == kCEValueNumber);
+    Check(std::fabs(back.payload.number - x) <= (unit / 2 + std::fabs(x) * 2e-14) * (1 + 1e-9));
+}
+
 void ReadBack(const CECellValue& v)
 {
     char buffer[kCETextRoom];
-    uint32_t n = UFFormatByCode(buffer, 20, &v, kCEFmtGeneral);
-    if (n == 0) return;  // below the smallest exponent shown
-    CECellValue back;
-    uint32_t word = 0;
-    uint32_t used = CEParseSignedNumber(buffer, n, &back, &word, false);
-    Check(used == n && back.kind == kCEValueNumber);
-    double x = NumberOf(v), y = back.payload.number;
-    Check(std::fabs(x - y) <= std::fabs(x) * 1e-14);
+    double x = NumberOf(v);
+    ReadBackWithin(buffer, UFFormatByCode(buffer, 20, &v, kCEFmtGeneral), x, 0);
+    int e = CEDecimalExponent(&v);
+    for (int decimals = 0; decimals <= 15; decimals += 3) {
+        ReadBackWithin(buffer, CEFormatFixed(buffer, &v, decimals, 0), x, std::pow(10.0, -decimals));
+        ReadBackWithin(buffer, UFFormatByCode(buffer, 20, &v, kCEKindPercent | uint32_t(decimals)), x,
+                       std::pow(10.0, -decimals - 2));
+        if (e != kCEZeroExponent && e > -300)
+            ReadBackWithin(buffer, CEFormatExponential(buffer, &v, uint32_t(decimals)), x,
+                           std::pow(10.0, e + 1 - decimals));
+    }
 }
 
 void Dates(const CECellValue& v)
@@ -174,6 +189,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LayOut(v, data[2]);
         ReadBack(v);
         Dates(v);
+    }
+    // The first eight bytes as a number of any digits, not only what typing can give.
+    if (length >= 8) {
+        CECellValue raw{};
+        raw.kind = kCEValueNumber;
+        std::memcpy(&raw.payload.number, t, sizeof raw.payload.number);
+        if (std::isfinite(raw.payload.number)) {
+            ShowEveryWay(raw, data[2] & 0x7F, width);
+            LayOut(raw, data[2]);
+            if (std::fabs(raw.payload.number) < 1e300) ReadBack(raw);
+            Dates(raw);
+        }
     }
     CESetIntlSettings(nullptr);
     return 0;

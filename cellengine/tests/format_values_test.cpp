@@ -98,6 +98,12 @@ TEST_F(FormatValuesTest, TableOfValues)
         uint32_t n = CEFormatValueText(buffer, c.width, &v, c.word, nullptr);
         EXPECT_EQ(std::string(buffer), c.text) << "format_cases.txt line " << c.line;
         EXPECT_EQ(n, c.text.size()) << "format_cases.txt line " << c.line;
+        if (c.word & kCEFmtCatalogue) continue;
+        // The classic code straight, into a buffer nobody has cleared.
+        std::memset(buffer, 'x', sizeof buffer);
+        n = UFFormatByCode(buffer, c.width, &v, c.word);
+        EXPECT_EQ(std::string(buffer), c.text) << "format_cases.txt line " << c.line << ", by code";
+        EXPECT_EQ(n, c.text.size()) << "format_cases.txt line " << c.line << ", by code";
     }
 }
 
