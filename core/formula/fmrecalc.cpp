@@ -6,6 +6,7 @@
 #include "core/cellmgr/cmrecalc.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmstack.h"
+#include "core/formula/fmstorehooks.h"
 #include "platform/win32/w32message.h"
 
 #include <cmath>
@@ -81,6 +82,7 @@ void FMEngineStartup()
 {
     FMNStackInit();
     CMFormulaSetHooks(&kHooks);
+    FMRegisterStoreHooks();
 }
 
 void FMRecalcPoll()
@@ -122,17 +124,4 @@ uint32_t FMRecalcPass(uint32_t sliced)
     return 0;
 }
 
-uint32_t FMRecalcMarkPass()
-{
-    for (CMFormulaRecord* p = CMChainHead(); p; p = p->next) {
-        if ((p->flags & kCMFormulaDirty) || !CMFormulaDependsOnMarks(p)) continue;
-        p->flags |= kCMFormulaDirty;
-        CMRecalcStateSet(kCMStateDirty);
-    }
-    return 0;
-}
-
-uint32_t FMRecalcLoop(uint32_t flags)
-{
-    return flags & kFMPassMark ? FMRecalcMarkPass() : FMRecalcPass(flags & kFMPassSliced);
-}
+uint32_t FMRecalcLoop(uint32_t flags) { return FMRecalcPass(flags & kFMPassSliced); }

@@ -1,5 +1,5 @@
 // The recalculation loop over the store's chain of formula cells, as the store's driver runs
-// it: the evaluation pass and the dependency pass, the poll that keeps the application
+// it: the evaluation pass (the store runs the dependency pass itself), the poll that keeps the application
 // responsive, and the engine's start-up.
 #pragma once
 
@@ -9,7 +9,6 @@
 #include <cstdint>
 
 enum : uint32_t {
-    kFMPassMark = 0x01,    // the dependency pass instead of the evaluation pass
     kFMPassSliced = 0x02,  // may stop with a resume point when work is due or input waits
 };
 
@@ -17,13 +16,14 @@ enum : uint32_t {
 // and under the store's dependency state those that read marked cells, are evaluated and
 // their effects passed on. 0 reached the end of the chain, 1 stopped (the resume point kept).
 uint32_t FMRecalcPass(uint32_t sliced);
-uint32_t FMRecalcMarkPass();            // formulas that read marked cells become dirty; 0
-uint32_t FMRecalcLoop(uint32_t flags);  // the store's driver hook: one pass as the flags say
+uint32_t FMRecalcLoop(uint32_t flags);  // the store's driver hook: one evaluation pass
+
 void FMRecalcPoll();                          // every 1024th call peeks at the message queue
 CMCellAddr FMEvalCellAddr();                  // the cell whose formula is being evaluated
 void FMEvalAtCell(const FMCode* code, CMCellAddr cell);  // evaluates as if in that cell
 // Brings the store up to date when recalculation is automatic, then evaluates code as if in the
 // active document's current cell; the value is left on the stack.
 void FMEvalAtCurrentCell(const FMCode* code);
-// Registers the interpreter with the store; once at start-up.
+// Registers the interpreter, compiling and decompiling, and the import of files' formulas with
+// the store; once at start-up.
 void FMEngineStartup();

@@ -73,7 +73,7 @@ protected:
 TEST_F(RecalcTest, EmptyChainIsIdle)
 {
     EXPECT_EQ(FMRecalcLoop(kFMPassSliced), 0u);
-    EXPECT_EQ(FMRecalcLoop(kFMPassMark), 0u);
+    EXPECT_EQ(CMRecalcDependencyPass(0), 0u);
     EXPECT_TRUE(evaluated.empty());
 }
 
@@ -156,7 +156,7 @@ TEST_F(RecalcTest, DependencyPassFindsChangedReferences)
     ASSERT_EQ(FMRecalcLoop(0), 0u);
     EXPECT_TRUE(evaluated.empty()) << "not dirty and no dependency state: not evaluated";
     EXPECT_EQ(Value(D(1)), 2);
-    ASSERT_EQ(FMRecalcLoop(kFMPassMark), 0u);
+    ASSERT_EQ(CMRecalcDependencyPass(0), 0u);
     EXPECT_TRUE(CMCellFormula(D(1))->flags & kCMFormulaDirty);
     EXPECT_TRUE(CMCellFormula(D(2))->flags & kCMFormulaDirty) << "a range with a marked cell";
     EXPECT_FALSE(CMCellFormula(D(3))->flags & kCMFormulaDirty);
