@@ -7,9 +7,7 @@
 #include "core/atfunc/atfunc.h"
 #include "core/formula/tests/eval_fixture.h"
 
-#include <fstream>
 #include <string>
-#include <vector>
 
 class AtFuncTest : public EvalTest {
 protected:
@@ -17,24 +15,6 @@ protected:
     {
         EvalTest::SetUp();
         ATRegisterBodies();
-    }
-
-    struct Case {
-        int line;
-        std::string formula, value;
-    };
-
-    // The cases of a file in this folder's tests/.
-    static std::vector<Case> ReadCases(const std::string& file)
-    {
-        std::ifstream in(std::string(VYN_TEST_DATA) + "/" + file);
-        std::vector<Case> cases;
-        std::string line, formula;
-        for (int n = 1; std::getline(in, line); ++n) {
-            if (line.rfind("formula: ", 0) == 0) formula = line.substr(9);
-            else if (line.rfind("value: ", 0) == 0) cases.push_back({n, formula, line.substr(7)});
-        }
-        return cases;
     }
 
     // The value of a formula over the name GONE (A1..A2), deleted after the formula was

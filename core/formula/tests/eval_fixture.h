@@ -1,5 +1,6 @@
-// A started store and engine with a few cells of every kind, and a helper that compiles a
-// formula, evaluates it and reads the one value it left back.
+// A started store and engine with a few cells of every kind, a helper that compiles a formula,
+// evaluates it and reads the one value it left back, and the reader of case files: lines
+// "formula: <text>" then "value: <expected>", anything else passed over.
 #pragma once
 
 #include "core/formula/fmdispatch.h"
@@ -10,7 +11,9 @@
 #include "core/system/cmpool.h"
 
 #include <cmath>
+#include <fstream>
 #include <string>
+#include <vector>
 
 class EvalTest : public FormulaTest {
 protected:
@@ -37,6 +40,24 @@ protected:
         EXPECT_EQ(gFMBodyImbalances, imbalances_) << "a body left the stack unbalanced";
         FMNStackInit();
         FormulaTest::TearDown();
+    }
+
+    struct Case {
+        int line;
+        std::string formula, value;
+    };
+
+    // The cases of a file in the test program's own tests/ folder.
+    static std::vector<Case> ReadCases(const std::string& file)
+    {
+        std::ifstream in(std::string(VYN_TEST_DATA) + "/" + file);
+        std::vector<Case> cases;
+        std::string line, formula;
+        for (int n = 1; std::getline(in, line); ++n) {
+            if (line.rfind("formula: ", 0) == 0) formula = line.substr(9);
+            else if (line.rfind("value: ", 0) == 0) cases.push_back({n, formula, line.substr(7)});
+        }
+        return cases;
     }
 
     // The value of a formula in Z1 as text: a number, "ERR", "NA", "blank" or a quoted text.
