@@ -215,10 +215,11 @@ bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* contex
     }
     CMRefRecord r;
     switch (reference->kind & 0x0F) {
-    case kCMRefCell:  // the ranges compiled code holds
+    case kCMRefCell:  // the ranges compiled code holds: a local file's in global sheets
     case kCMRefPlainRange:
         r = *reference;
         if (r.fileId == -1) CMRangeMakeFileRelative(&r, FileOfSheet(CMAddrSheet(r.first)));
+        else if (r.fileId >= 0 && (reference->kind & 0x0F) == kCMRefCell) CMRangeMakeFileRelative(&r, r.fileId);
         return CMRangeToText(&r, context, cursor, capacity, flags);
     case kCMRefLocalName:
     case kCMRefExternalName:
