@@ -6,6 +6,7 @@
 #include "cellengine/ceformulactx.h"
 #include "cellengine/ceparse.h"
 #include "cellengine/cesheet.h"
+#include "cellengine/cestorehooks.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fminterp.h"
@@ -178,4 +179,13 @@ void CEEngineStartup()
     FMSetValueTextHooks(&kValueText);
     FMSetAddInFinder(CEAddInFinder);
     FMSetEvalHooks(&kEval);
+    CMStoreSetHooks(CEStoreHooks());
+}
+
+void CEEngineShutdown()
+{
+    CMStoreSetHooks(nullptr);
+    FMSetEvalHooks(nullptr);
+    FMSetAddInFinder(nullptr);
+    FMSetValueTextHooks(nullptr);
 }

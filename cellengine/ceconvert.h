@@ -27,6 +27,8 @@ uint32_t CEFormatNumberGeneral(char* out, double number);
 // text's length).
 int32_t CEFormulaTextToValueText(uint32_t width, char* buffer, const CEDocument* doc, uint32_t* length);
 // Registers the engine's value parsing, general format and current cell with the decompiler, its
-// add-in finder with the compiler, and its add-in call and current cell with the evaluator (whose
-// table the database engine's entries join); once, after FMEngineStartup.
+// add-in finder with the compiler, its add-in call and current cell with the evaluator (whose
+// table the database engine's entries join) and its answers to the cell store (cestorehooks.h);
+// once, after FMEngineStartup.
 void CEEngineStartup();
+void CEEngineShutdown();  // takes back what the start-up registered

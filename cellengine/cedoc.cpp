@@ -2,12 +2,41 @@
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/system/cmerror.h"
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmemory.h"
+
+#include <cstring>
+#include <new>
 
 namespace {
 
 CEDocument* g_first;
 CEDocument* g_active;
+
+// The document's link part: the listeners of its range events.
+class DocEvents final : public TKcBasicObject, public TKcLinkIface {
+public:
+    DocEvents() : TKcBasicObject(kTKModeNotNew) {}
+    void* CastTo(TKClassId id) override
+    {
+        if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
+        return TKcBasicObject::CastTo(id);
+    }
+    TKcObject* GetNamedObject() override { return this; }
+};
+
+TKcLinkIface* NewEvents()
+{
+    void* block = TKMemAlloc(kTKGeneralPool, sizeof(DocEvents), 0, kTKCleanupNone);
+    return block ? ::new (block) DocEvents() : nullptr;
+}
+
+void DeleteEvents(TKcLinkIface* events)
+{
+    auto* part = static_cast<DocEvents*>(events);
+    part->~DocEvents();
+    TKMemFree(part);
+}
 
 }  // namespace
 
@@ -17,7 +46,12 @@ CEDocument* CEDocOpen(int16_t fileId)
     if (fileId < 0 || CMFileSheetCount(uint32_t(fileId)) <= 0) return nullptr;
     auto* doc = static_cast<CEDocument*>(TKMemAlloc(kTKGeneralPool, sizeof(CEDocument), 0, kTKCleanupNone));
     if (!doc) return nullptr;
-    *doc = CEDocument{g_first, fileId, false, {}};
+    TKcLinkIface* events = NewEvents();
+    if (!events) {
+        TKMemFree(doc);
+        return nullptr;
+    }
+    *doc = CEDocument{g_first, fileId, false, {}, events, nullptr};
     g_first = doc;
     return doc;
 }
@@ -28,6 +62,8 @@ void CEDocClose(CEDocument* doc)
         if (*link != doc) continue;
         *link = doc->next;
         if (g_active == doc) g_active = nullptr;
+        DeleteEvents(doc->events);
+        TKMemFree(doc->fileName);
         TKMemFree(doc);
         return;
     }
@@ -47,6 +83,22 @@ CEDocument* CEFindFileByNumber(int16_t fileId)
 
 CEDocument* CEGetActiveDoc() { return g_active; }
 void CESetActiveDoc(CEDocument* doc) { g_active = doc; }
+
+uint32_t CEDocSetFileName(CEDocument* doc, const char* name)
+{
+    char* copy = nullptr;
+    if (name) {
+        size_t size = std::strlen(name) + 1;
+        copy = static_cast<char*>(TKMemAlloc(kTKGeneralPool, uint32_t(size), 0, kTKCleanupNone));
+        if (!copy) return kCMErrOutOfMemory;
+        std::memcpy(copy, name, size);
+    }
+    TKMemFree(doc->fileName);
+    doc->fileName = copy;
+    return 0;
+}
+
+const char* CEDocFileName(const CEDocument* doc) { return doc ? doc->fileName : nullptr; }
 
 int32_t CEDocSheetCount(const CEDocument* doc) { return doc ? CMFileSheetCount(uint32_t(doc->fileId)) : 0; }
 

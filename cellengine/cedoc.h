@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class TKcLinkIface;
+
 // A cell address with its file: the packed address (sheet counted from the file's first sheet)
 // and the file id of the document.
 struct CEFileCellAddr {
@@ -14,12 +16,14 @@ struct CEFileCellAddr {
     uint16_t fileId;
 };
 
-// An open file as the engine sees it. The list owns the record.
+// An open file as the engine sees it. The list owns the record and what it points to.
 struct CEDocument {
     CEDocument* next;          // the document opened before this one
     int16_t fileId;            // the store's file
     bool hasSelection;         // the extent below was remembered
     uint16_t selection[6];     // {first column, row, sheet, last column, row, sheet}
+    TKcLinkIface* events;      // the document's listeners: its range events go to them
+    char* fileName;            // the name its file is known by, or null
 };
 
 // Opens a record for a loaded file of the store and puts it at the head of the list; null when
@@ -29,6 +33,10 @@ void CEDocClose(CEDocument* doc);          // takes it out of the list and frees
 void CEDocCloseAll();
 CEDocument* CEFindFileByNumber(int16_t fileId);  // the open document of a file, newest first; or null
 CEDocument* CEGetActiveDoc();                    // the application's active document, or null
+// Names the document's file (a copy is kept; null forgets it): 0, or 0x800cc101 with the old
+// name kept.
+uint32_t CEDocSetFileName(CEDocument* doc, const char* name);
+const char* CEDocFileName(const CEDocument* doc);  // the name, or null when it has none
 void CESetActiveDoc(CEDocument* doc);            // set by the tool that activates documents
 int32_t CEDocSheetCount(const CEDocument* doc);  // sheets of the document's file
 

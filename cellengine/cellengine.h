@@ -13,3 +13,5 @@
 #include "cellengine/celabel.h"      // label prefixes and the alignment they set
 #include "cellengine/cesheet.h"      // the worksheet tool's services, current cell, protection checks
 #include "cellengine/cetasks.h"      // the engine's housekeeping tasks made ready
+#include "cellengine/cenotify.h"     // a document's range events: cells changed, changes allowed
+#include "cellengine/cestorehooks.h" // the engine's answers to the cell store

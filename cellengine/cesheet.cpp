@@ -84,6 +84,26 @@ uint32_t CEEnterTextAt(const char* text, const CEFileCellAddr& cell)
     return caught.code;
 }
 
+bool CEVisibleSheetRows(uint32_t* sheet, uint32_t* firstRow, uint32_t* lastRow)
+{
+    if (!g_services || !g_services->viewVisibleRows) return false;
+    uint16_t local = 0;
+    const CEDocument* doc = g_services->viewVisibleRows(&local, firstRow, lastRow);
+    int32_t first = doc ? CMFileFirstSheet(uint32_t(doc->fileId)) : -1;
+    if (first < 0 || local >= CEDocSheetCount(doc)) return false;
+    *sheet = uint32_t(first) + local;
+    return true;
+}
+
+void CERepaintRow(uint32_t sheet, uint32_t row, uint32_t firstColumn, uint32_t lastColumn)
+{
+    int32_t file = CMSheetFileIndex(sheet);
+    const CEDocument* doc = file >= 0 ? CEFindFileByNumber(int16_t(file)) : nullptr;
+    if (!doc || !g_services || !g_services->repaintRow) return;
+    uint32_t local = sheet - uint32_t(CMFileFirstSheet(uint32_t(file)));
+    g_services->repaintRow(doc, uint16_t(local), row, firstColumn, lastColumn);
+}
+
 uint32_t CECheckRange(const CMRefRecord* reference)
 {
     CMRefRecord range;

@@ -27,6 +27,11 @@ struct CESheetServices {
     bool (*viewSelection)(uint16_t extent[6]);
     // Enters text into a cell as typed (a value, a label or a formula); raises its refusals.
     void (*enterText)(const CEDocument* doc, const CEFileCellAddr& cell, const char* text);
+    // The document the active view shows, the sheet (counted in the document) and the rows it
+    // shows; null when there is no active view.
+    const CEDocument* (*viewVisibleRows)(uint16_t* sheet, uint32_t* firstRow, uint32_t* lastRow);
+    // Repaints columns of a row of a document's sheet in the views that show it.
+    void (*repaintRow)(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t firstColumn, uint32_t lastColumn);
 };
 void CESetSheetServices(const CESheetServices* services);  // the table stays the caller's
 const CESheetServices* CEGetSheetServices();
@@ -45,6 +50,12 @@ uint32_t CECurrentSelection(uint16_t extent[6]);
 // Enters text into a cell as typed, inside a catching frame with an undo savepoint: 0, or the
 // code that ended the entry (0x803fc122 while no worksheet tool serves it).
 uint32_t CEEnterTextAt(const char* text, const CEFileCellAddr& cell);
+
+// The global sheet and the rows that the active view shows: false when no view shows rows.
+bool CEVisibleSheetRows(uint32_t* sheet, uint32_t* firstRow, uint32_t* lastRow);
+// Asks the views to repaint columns of a row of a global sheet; nothing for a sheet without an
+// open document.
+void CERepaintRow(uint32_t sheet, uint32_t row, uint32_t firstColumn, uint32_t lastColumn);
 
 // The resolution error of a reference, 0x800cc125 when a cell of its range is protected on a
 // sheet whose protection is on, else 0.

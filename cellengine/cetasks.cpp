@@ -6,6 +6,7 @@ namespace {
 
 TKcTask* g_tasks[kCETaskCount];
 void (*g_yield)();
+void (*g_setMode)(uint32_t, bool);
 
 }  // namespace
 
@@ -35,4 +36,11 @@ void CESetCalcYield(void (*yield)()) { g_yield = yield; }
 void CECalcYield()
 {
     if (g_yield) g_yield();
+}
+
+void CESetAppModeHandler(void (*setMode)(uint32_t mode, bool on)) { g_setMode = setMode; }
+
+void CESetAppMode(uint32_t mode, uint32_t on)
+{
+    if (g_setMode) g_setMode(mode, on != 0);
 }

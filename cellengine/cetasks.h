@@ -1,5 +1,6 @@
 // The engine's four housekeeping tasks ("Relink", "Recalc", "CPA Cleanup", "Name Cleanup"), made
-// by the calculation object and registered here, and the services that make them ready.
+// by the calculation object and registered here, the services that make them ready, and the
+// application's modes that a calculation switches.
 #pragma once
 
 #include <cstdint>
@@ -17,3 +18,7 @@ TKcTask* CESetRecalcTaskFlag(uint32_t on);
 // What lets the scheduler look at due tasks during a long calculation; null: nothing.
 void CESetCalcYield(void (*yield)());
 void CECalcYield();
+// What sets or clears a mode on every frame of the application, registered by the application;
+// null: no frames, nothing is switched.
+void CESetAppModeHandler(void (*setMode)(uint32_t mode, bool on));
+void CESetAppMode(uint32_t mode, uint32_t on);  // on non-zero sets the mode, 0 clears it

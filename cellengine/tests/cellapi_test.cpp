@@ -51,6 +51,8 @@ const CESheetServices kServices{
         if (std::strcmp(text, "refuse") == 0) TKThrow(0x8006c103);
         g_sheet.entered = text;
     },
+    nullptr,
+    nullptr,
 };
 
 class CellApiTest : public EngineTest {
@@ -327,9 +329,11 @@ TEST_F(CellApiTest, EngineStartupLendsTheDecompilerItsValueText)
     EXPECT_EQ(FMAddInFinder(), CEAddInFinder);
     ASSERT_NE(FMGetEvalHooks(), nullptr);
     EXPECT_EQ(FMGetEvalHooks()->currentCell(), CMAddrMake(0, 0, 3));
-    FMSetValueTextHooks(nullptr);
-    FMSetAddInFinder(nullptr);
-    FMSetEvalHooks(nullptr);
+    EXPECT_EQ(CMStoreGetHooks(), CEStoreHooks());
+    CEEngineShutdown();
+    EXPECT_EQ(CMStoreGetHooks(), nullptr);
+    EXPECT_EQ(FMGetEvalHooks(), nullptr);
+    EXPECT_EQ(FMAddInFinder(), nullptr);
 }
 
 TEST_F(CellApiTest, MessageChoiceAnswersWithThePressedButton)

@@ -1,0 +1,45 @@
+#include "cellengine/cenotify.h"
+
+#include "cellengine/cedoc.h"
+#include "cellengine/cesheet.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tklink.h"
+#include "framework/kernel/tkundo.h"
+
+namespace {
+
+bool g_suspended;
+
+// The answer of the document's listeners; a code raised by one of them is its answer.
+uint32_t Post(const CEDocument* doc, uint32_t event, const CMRefRecord* block)
+{
+    uint32_t answer = 0;
+    if (TKCaught caught = TKCatch([&] {
+            TKUndoSavepoint();
+            answer = doc->events->PostNotice(event, reinterpret_cast<uintptr_t>(block));
+        }))
+        answer = caught.code;
+    return answer;
+}
+
+}  // namespace
+
+void CENotifyCellsChanged(const CMRefRecord* block, int16_t file, uint32_t kind)
+{
+    const CEDocument* doc = CEFindFileByNumber(file);
+    if (!doc || (kind && g_suspended)) return;
+    Post(doc, kind ? kCEEventContentsChanged : kCEEventValuesChanged, block);
+}
+
+uint32_t CESuspendRangeNotices(uint32_t on)
+{
+    g_suspended = on == 0;
+    return g_suspended ? 1 : 0;
+}
+
+uint32_t CEAllowRangeChange(const CMRefRecord* block)
+{
+    if (uint32_t rc = CECheckRange(block)) return rc;
+    const CEDocument* doc = CEFindFileByNumber(block->fileId);
+    return doc ? Post(doc, kCEEventAllowChange, block) : 0;
+}

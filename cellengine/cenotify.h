@@ -1,0 +1,30 @@
+// The range events of a document: what its listeners hear when cells of its file change and
+// when the store asks whether a block may change. Each event's data word is a pointer to the
+// block, a kind-15 reference record of the document's file (file-relative sheets).
+#pragma once
+
+#include "core/cellmgr/cmref.h"
+
+#include <cstdint>
+
+// X(name, code)
+#define CE_RANGE_EVENTS(X)                                                                   \
+    X(kCEEventValuesChanged, 0x5)          /* values recalculated in the block */             \
+    X(kCEEventContentsChanged, 0x1181481)  /* cells of the block were stored or erased */     \
+    X(kCEEventAllowChange, 0x1181482)      /* may the block change: non-zero (or a raise) refuses */
+
+enum CERangeEvent : uint32_t {
+#define CE_RANGE_EVENT_ENUM(name, code) name = code,
+    CE_RANGE_EVENTS(CE_RANGE_EVENT_ENUM)
+#undef CE_RANGE_EVENT_ENUM
+};
+
+// Tells the document of the file that the block changed, inside a catching frame with an undo
+// savepoint (what a listener raises is dropped): kind 0 as values changed, any other kind as
+// contents changed unless range notices are suspended. Nothing without an open document.
+void CENotifyCellsChanged(const CMRefRecord* block, int16_t file, uint32_t kind);
+// Range notices resume (on non-zero) or are suspended (0); the suspension now, 1 when on.
+uint32_t CESuspendRangeNotices(uint32_t on);
+// The consent to a change of the block: the protection check of the worksheet tool (its code),
+// then the document's listeners, whose answer or raised code refuses; 0 allows it.
+uint32_t CEAllowRangeChange(const CMRefRecord* block);
