@@ -11,6 +11,7 @@
 #include "framework/kernel/tktask.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -252,6 +253,59 @@ TEST_F(StoreHooksTest, TheActiveViewsRowsAreInGlobalSheets)
     EXPECT_EQ(first, 4u);
     EXPECT_EQ(last, 9u);
     CEStoreHooks()->repaintRow(4, 5, 0, 3);  // no repaint registered: nothing happens
+}
+
+std::vector<std::pair<uint32_t, bool>> g_modes;
+std::map<CMCellAddr, uint32_t> g_alignments;
+
+const CESheetServices kStyles{
+    nullptr,
+    nullptr,
+    [](const CEDocument*, CMCellAddr a, uint32_t* bits) {
+        *bits = 0;
+        return g_alignments[a];
+    },
+    [](const CEDocument*, CMCellAddr a, uint32_t alignment, uint32_t) { g_alignments[a] = alignment; },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+TEST_F(StoreHooksTest, ATypedLabelsPrefixSetsTheAlignmentOfItsCell)
+{
+    CESetSheetServices(&kStyles);
+    g_alignments.clear();
+    struct Case {
+        const char* id;
+        const char* text;
+        uint8_t prefix;
+        uint32_t alignment;
+    } cases[] = {
+        {"centre", "^middle", 0, kCEAlignCentre},
+        {"right given", "east", '"', kCEAlignRight},
+        {"repeat", "\\-", 0, kCEAlignRepeat},
+        {"left", "'west", 0, kCEAlignLeft},
+    };
+    for (const Case& c : cases) {
+        const CMCellAddr local = CMAddrMake(1, 1, 1);
+        ASSERT_EQ(CMSetCellFromText(local, 1, c.text, c.prefix, 0), 0u) << c.id;
+        EXPECT_EQ(g_alignments[local], c.alignment) << c.id;
+    }
+}
+
+TEST_F(StoreHooksTest, ARequestedRecalculationSwitchesTheApplicationsMode)
+{
+    g_modes.clear();
+    CESetAppModeHandler([](uint32_t mode, bool on) { g_modes.emplace_back(mode, on); });
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    const double x = 1;
+    ASSERT_EQ(CMPutNumber(CMAddrMake(0, 0, 0), &x), 0u);
+    CESetAppModeHandler(nullptr);
+    ASSERT_FALSE(g_modes.empty());
+    EXPECT_EQ(g_modes.back(), std::make_pair(18u, true));
+    CEStoreHooks()->peekQueue();  // an empty queue stays as it is
 }
 
 }  // namespace
