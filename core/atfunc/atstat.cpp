@@ -22,7 +22,7 @@ void SumOrAverage(int32_t count, bool average)
     uint32_t n = uint32_t(count), values;
     ATResetSum();
     if (!ATPushPlaceholder(n)) return;
-    if (!ATWalkArgs(n, 1, ATListWalk(), ATAddValue, &values)) {
+    if (!ATWalkArgs(n, 1, ATListWalk(), ATAddValue, ATAddRun, &values)) {
         ATReplaceArgs(n, 1, FMErrValue());
         return;
     }
@@ -42,7 +42,7 @@ void AtListCount(int32_t count)
 {
     uint32_t n = uint32_t(count), values;
     if (!ATPushPlaceholder(n)) return;
-    bool read = ATWalkArgs(n, 1, ATListWalk(), FMNStackDrop, &values);
+    bool read = ATWalkArgs(n, 1, ATListWalk(), FMNStackDrop, ATSkipRun, &values);
     ATReplaceArgs(n, 1, read ? double(values) : FMErrValue());
 }
 

@@ -24,6 +24,6 @@ void AtCountBlankCells(int32_t count)
     uint32_t n = uint32_t(count), values;
     gBlanks = 0;
     if (!ATPushPlaceholder(n)) return;
-    bool read = ATWalkArgs(n, 1, FMArgWalkAll, CountBlank, &values);
+    bool read = ATWalkArgs(n, 1, FMArgWalkAllRuns, CountBlank, ATSkipRun, &values);
     ATReplaceArgs(n, 1, read ? double(gBlanks) : FMErrValue());
 }

@@ -14,13 +14,9 @@ struct Held {
 };
 Held gHeld;
 
-void KeepExtreme()
+// kind: kFMTagNumber, kFMTagErr or kFMTagNA.
+void Keep(uint8_t kind, double x)
 {
-    uint8_t kind = NStackClassifyAt(0);
-    // Texts and blanks take part as 0.
-    double x = kind == kFMTagNumber ? FMNStackAt(0)->number : 0.0;
-    if (kind != kFMTagErr && kind != kFMTagNA) kind = kFMTagNumber;
-    FMNStackDrop();
     if (!gHeld.any) {
         gHeld = {true, kind, x, gHeld.larger};
         return;
@@ -34,12 +30,32 @@ void KeepExtreme()
     else if (gHeld.larger ? x > gHeld.number : x < gHeld.number) gHeld.number = x;
 }
 
+void KeepExtreme()
+{
+    uint8_t kind = NStackClassifyAt(0);
+    // Texts and blanks take part as 0.
+    double x = kind == kFMTagNumber ? FMNStackAt(0)->number : 0.0;
+    if (kind != kFMTagErr && kind != kFMTagNA) kind = kFMTagNumber;
+    FMNStackDrop();
+    Keep(kind, x);
+}
+
+void KeepExtremeOfRun(const uint64_t* bits, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i) {
+        double x = FMRunNumber(bits, i);
+        uint8_t kind = FMNumberErrKind(x);
+        if (kind) Keep(kind, 0.0);
+        else Keep(kFMTagNumber, x);
+    }
+}
+
 void AtListExtreme(bool larger, int32_t count)
 {
     uint32_t n = uint32_t(count), values;
     gHeld = {false, kFMTagNumber, 0.0, larger};
     if (!ATPushPlaceholder(n)) return;
-    if (!ATWalkArgs(n, 1, ATListWalk(), KeepExtreme, &values) || !gHeld.any) {
+    if (!ATWalkArgs(n, 1, ATListWalk(), KeepExtreme, KeepExtremeOfRun, &values) || !gHeld.any) {
         ATReplaceArgs(n, 1, FMErrValue());
         return;
     }

@@ -2,6 +2,7 @@
 #include "core/atfunc/atstat.h"
 
 #include "core/formula/fmdispatch.h"
+#include "core/formula/fmpacked.h"
 #include "core/formula/fmstack.h"
 
 namespace {
@@ -13,16 +14,32 @@ struct RankCounters {
 };
 RankCounters gRank;
 
+// A cell of the kind and number against the value, with the equality tolerance.
+void Count(uint8_t kind, double cell, double value)
+{
+    if (kind == kFMTagErr) gRank.status = 3;
+    else if (kind == kFMTagNA) gRank.status |= 1;
+    else if (cell == value || FMNumbersEqual(cell, value)) gRank.found = true;
+    else if (cell > value) ++gRank.greater;
+    else ++gRank.smaller;
+}
+
 // The walk keeps the value just below each cell.
 void CountAgainstValue()
 {
     uint8_t kind = NStackClassifyAt(0);
-    if (kind == kFMTagErr) gRank.status = 3;
-    else if (kind == kFMTagNA) gRank.status |= 1;
-    else if (int sign = FMCompareNumbers(); sign > 0) ++gRank.greater;
-    else if (sign < 0) ++gRank.smaller;
-    else gRank.found = true;
+    Count(kind, FMNStackAt(0)->number, FMNStackAt(1)->number);
     FMNStackDrop();
+}
+
+// The value on top.
+void CountRunAgainstValue(const uint64_t* bits, uint32_t n)
+{
+    double value = FMNStackAt(0)->number;
+    for (uint32_t i = 0; i < n; ++i) {
+        double cell = FMRunNumber(bits, i);
+        Count(FMNumberErrKind(cell), cell, value);
+    }
 }
 
 }  // namespace
@@ -41,7 +58,7 @@ void AtListRank(int32_t count)
         return;
     }
     gRank = {0, false, 1, 1};
-    FMArgWalkNumeric(CountAgainstValue);
+    FMArgWalkNumericRuns(CountAgainstValue, CountRunAgainstValue);
     // A range that cannot be read has turned the value into ERR.
     bool read = NStackClassifyAt(0) != kFMTagErr;
     FMNStackDrop();

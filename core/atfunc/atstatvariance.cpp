@@ -14,6 +14,19 @@ constexpr int32_t kMostArguments = 96;
 // The walk keeps the mean just below each delivered value.
 void AddSquaredDeviation() { gATSum.sum += AtAddSquaredDiff(0.0); }
 
+// The mean on top; each square rounded to a double before it is added, as one by one.
+void AddSquaredDeviationsOfRun(const uint64_t* bits, uint32_t n)
+{
+    double mean = FMNStackAt(0)->number;
+    long double sum = gATSum.sum;
+    for (uint32_t i = 0; i < n; ++i) {
+        double diff = FMRunNumber(bits, i) - mean;
+        double square = diff * diff;
+        sum += square;
+    }
+    gATSum.sum = sum;
+}
+
 // divisorOffset: 1 for the sample forms, 0 for the population forms.
 void AtListVariance(int32_t count, uint32_t divisorOffset)
 {
@@ -24,7 +37,7 @@ void AtListVariance(int32_t count, uint32_t divisorOffset)
     }
     ATResetSum();
     if (!ATPushPlaceholder(n)) return;
-    if (!ATWalkArgs(n, 1, ATListWalk(), ATAddValue, &values) || values < divisorOffset + 1) {
+    if (!ATWalkArgs(n, 1, ATListWalk(), ATAddValue, ATAddRun, &values) || values < divisorOffset + 1) {
         ATReplaceArgs(n, 1, FMErrValue());
         return;
     }
@@ -35,7 +48,7 @@ void AtListVariance(int32_t count, uint32_t divisorOffset)
     }
     NStackPushReal(mean);
     gATSum.sum = 0;
-    ATWalkArgs(n, 2, ATListWalk(), AddSquaredDeviation, &values);
+    ATWalkArgs(n, 2, ATListWalk(), AddSquaredDeviation, AddSquaredDeviationsOfRun, &values);
     ATReplaceArgs(n, 2, ATSumResult(values - divisorOffset));
 }
 

@@ -1,26 +1,16 @@
-// The walk of an @function's range argument, cell by cell, in the walk mode in force.
+// The walk of an @function's range argument, cell by cell or a stretch of plain numbers at a
+// time, in the walk mode in force.
 #include "core/formula/fmdispatch.h"
 #include "core/formula/fmmarks.h"
 #include "core/formula/fmstack.h"
 
 #include "core/cellmgr/cmevalcell.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr uint32_t kModeDefault = 16;
 constexpr uint32_t kModeNumeric = 2048;
 uint32_t gMode = kModeDefault;
-
-uint32_t WalkIn(uint32_t mode, FMCellCallback callback)
-{
-    uint32_t saved = gMode;
-    gMode = mode;
-    uint32_t n = FMArgForEachCell(callback);
-    gMode = saved;
-    return n;
-}
 
 // An unreadable range: the result in progress becomes ERR.
 uint32_t Unreadable()
@@ -30,8 +20,6 @@ uint32_t Unreadable()
     return 0;
 }
 
-// One column's rows first..last: stretches of plain numbers are delivered straight from the
-// store's slots, everything else (labels, formulas, absent cells) by the range walk.
 // A number of a cell from the store's slot, delivered as the walk delivers it.
 void Deliver(CMCellAddr a, double x, FMCellCallback callback)
 {
@@ -39,7 +27,10 @@ void Deliver(CMCellAddr a, double x, FMCellCallback callback)
     callback();
 }
 
-uint32_t WalkColumn(CMCellAddr first, uint32_t lastRow, FMCellCallback callback)
+// One column's rows first..last: stretches of plain numbers are delivered straight from the
+// store's slots (to run in one piece when there is one), everything else (labels, formulas,
+// absent cells) by the range walk.
+uint32_t WalkColumn(CMCellAddr first, uint32_t lastRow, FMCellCallback callback, FMNumberRunCallback run)
 {
     // One cell of a row: read straight, as a cell operand is (a formula's number is delivered
     // as a number cell's).
@@ -60,31 +51,26 @@ uint32_t WalkColumn(CMCellAddr first, uint32_t lastRow, FMCellCallback callback)
             count += FMRangeWalk(CMRefMakeRange(&stretch, from, (from & 0xFFFF0000u) | (before - 1)), gMode, callback);
         }
         if (!n) return count;
-        for (uint32_t i = 0; i < n; ++i) {
-            std::memcpy(&x, bits + i, sizeof x);
-            Deliver(cursor + i, x, callback);
-        }
+        if (run) run(bits, n);
+        else
+            for (uint32_t i = 0; i < n; ++i) Deliver(cursor + i, FMRunNumber(bits, i), callback);
         count += n;
         if (CMAddrRow(cursor) + n > lastRow) return count;
         cursor += n;
     }
 }
 
-uint32_t WalkRange(CMRefRecord r, FMCellCallback callback)
+uint32_t WalkRange(CMRefRecord r, FMCellCallback callback, FMNumberRunCallback run)
 {
     CMRangeNormalise(&r);
     uint32_t count = 0;
     for (uint32_t s = CMAddrSheet(r.first); s <= CMAddrSheet(r.last); ++s)
         for (uint32_t c = CMAddrColumn(r.first); c <= CMAddrColumn(r.last); ++c)
-            count += WalkColumn(CMAddrMake(c, CMAddrRow(r.first), s), CMAddrRow(r.last), callback);
+            count += WalkColumn(CMAddrMake(c, CMAddrRow(r.first), s), CMAddrRow(r.last), callback, run);
     return count;
 }
 
-}  // namespace
-
-uint32_t FMWalkMode() { return gMode; }
-
-uint32_t FMArgForEachCell(FMCellCallback callback)
+uint32_t ForEach(FMCellCallback callback, FMNumberRunCallback run)
 {
     if (!NStackIsRange()) {
         uint8_t tag = FMNStackDepth() ? NStackClassifyAt(0) : uint8_t(kFMTagErr);
@@ -100,8 +86,29 @@ uint32_t FMArgForEachCell(FMCellCallback callback)
     CMRefRecord range;
     // A linked file that is not loaded has no cells here to read.
     if (!r || CMRefResolve(r, &range, 2)) return Unreadable();
-    return WalkRange(range, callback);
+    return WalkRange(range, callback, run);
 }
 
-uint32_t FMArgWalkAll(FMCellCallback callback) { return WalkIn(0, callback); }
-uint32_t FMArgWalkNumeric(FMCellCallback callback) { return WalkIn(kModeNumeric, callback); }
+uint32_t WalkIn(uint32_t mode, FMCellCallback callback, FMNumberRunCallback run)
+{
+    uint32_t saved = gMode;
+    gMode = mode;
+    uint32_t n = ForEach(callback, run);
+    gMode = saved;
+    return n;
+}
+
+}  // namespace
+
+uint32_t FMWalkMode() { return gMode; }
+
+uint32_t FMArgForEachCell(FMCellCallback callback) { return ForEach(callback, nullptr); }
+uint32_t FMArgWalkAll(FMCellCallback callback) { return WalkIn(0, callback, nullptr); }
+uint32_t FMArgWalkNumeric(FMCellCallback callback) { return WalkIn(kModeNumeric, callback, nullptr); }
+
+uint32_t FMArgForEachCellRuns(FMCellCallback callback, FMNumberRunCallback run) { return ForEach(callback, run); }
+uint32_t FMArgWalkAllRuns(FMCellCallback callback, FMNumberRunCallback run) { return WalkIn(0, callback, run); }
+uint32_t FMArgWalkNumericRuns(FMCellCallback callback, FMNumberRunCallback run)
+{
+    return WalkIn(kModeNumeric, callback, run);
+}

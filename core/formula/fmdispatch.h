@@ -6,6 +6,7 @@
 #include "core/cellmgr/cmref.h"
 
 #include <cstdint>
+#include <cstring>
 
 using FMBody = void (*)(int32_t count);
 
@@ -95,3 +96,18 @@ uint32_t FMArgForEachCell(FMCellCallback callback);  // values delivered
 uint32_t FMArgWalkAll(FMCellCallback callback);      // blanks of absent cells too (mode 0)
 uint32_t FMArgWalkNumeric(FMCellCallback callback);  // numbers only (mode 2048)
 uint32_t FMWalkMode();
+// A stretch of plain number cells (no formulas) of a range, in walk order: their 8-byte doubles
+// at bits, valid during the call. The callback takes the numbers as they stand in the store.
+using FMNumberRunCallback = void (*)(const uint64_t* bits, uint32_t n);
+// The i-th number of a stretch.
+inline double FMRunNumber(const uint64_t* bits, uint32_t i)
+{
+    double x;
+    std::memcpy(&x, bits + i, sizeof x);
+    return x;
+}
+// The walks above, with each stretch of plain number cells handed to run in one call instead of
+// to callback cell by cell; the counts include them.
+uint32_t FMArgForEachCellRuns(FMCellCallback callback, FMNumberRunCallback run);
+uint32_t FMArgWalkAllRuns(FMCellCallback callback, FMNumberRunCallback run);
+uint32_t FMArgWalkNumericRuns(FMCellCallback callback, FMNumberRunCallback run);
