@@ -9,6 +9,7 @@
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tktask.h"
+#include "platform/services/svcmemory.h"
 
 #include <cstring>
 #include <map>
@@ -241,6 +242,37 @@ TEST_F(StoreHooksTest, TheDocumentsFileNameIsTheFilePartOfItsReferences)
     EXPECT_STREQ(room, "nnnnnnn");
     EXPECT_EQ(std::strlen(CEDocFileName(second_)), 400u);
     EXPECT_EQ(CEStoreHooks()->fileName(7, room, sizeof room), -1);
+}
+
+// Every allocation of a document's opening and naming failing in turn leaves nothing behind:
+// no document, or the name it had.
+TEST_F(StoreHooksTest, WithoutMemoryADocumentIsNotOpenedAndKeepsItsName)
+{
+    int32_t third = -1;
+    ASSERT_EQ(CMFileAddSheets(5, 1, -1, 0, &third), 0u);
+    SvcFailAllocation(1);
+    EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);  // the reserve goes first
+    size_t blocks = TKPoolBlocksInUse(kTKGeneralPool);
+    for (uint32_t nth = 1;; ++nth) {
+        SvcFailAllocation(nth);
+        CEDocument* doc = CEDocOpen(int16_t(third));
+        bool failed = SvcFailuresInjected() > 0;
+        SvcFailAllocation(0);
+        if (!doc) {
+            EXPECT_TRUE(failed) << nth;
+            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks) << nth;
+            continue;
+        }
+        ASSERT_EQ(CEDocSetFileName(doc, "kept.wk4"), 0u);
+        SvcFailAllocation(1);
+        EXPECT_EQ(CEDocSetFileName(doc, "other.wk4"), kCMErrOutOfMemory);
+        SvcFailAllocation(0);
+        EXPECT_STREQ(CEDocFileName(doc), "kept.wk4");
+        CEDocClose(doc);
+        EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks);
+        EXPECT_GE(nth, 3u) << "the record and its link part each failed once";
+        break;
+    }
 }
 
 TEST_F(StoreHooksTest, TheActiveViewsRowsAreInGlobalSheets)
