@@ -40,11 +40,14 @@ bool Shifted(const FMSheetShift& s, const CMRefRecord& r, CMRefRecord* out, bool
 {
     *destroyed = false;
     if (!HasCorners(r)) return false;
+    // Only a plain range of a file counts its sheets from the file's first sheet; the ranges and
+    // names of a file are in global sheets.
+    bool relative = r.fileId >= 0 && (r.kind & 0x0F) == kCMRefPlainRange;
     int32_t base = 0, after = 0;
     if (r.fileId >= 0) {
         if (size_t(r.fileId) >= s.first.size() || s.first[size_t(r.fileId)] < 0) return false;
-        base = s.first[size_t(r.fileId)];
         after = s.FirstAfter(r.fileId);
+        if (relative) base = s.first[size_t(r.fileId)];
     }
     uint32_t g1 = CMAddrSheet(r.first) + uint32_t(base), g2 = CMAddrSheet(r.last) + uint32_t(base);
     uint32_t n1 = 0, n2 = 0;
@@ -66,7 +69,7 @@ bool Shifted(const FMSheetShift& s, const CMRefRecord& r, CMRefRecord* out, bool
         uint32_t moved = other >= s.index ? s.index : s.index - 1;
         (keep1 ? n2 : n1) = moved;
     }
-    if (r.fileId >= 0) n1 -= uint32_t(after), n2 -= uint32_t(after);
+    if (relative) n1 -= uint32_t(after), n2 -= uint32_t(after);
     out->first = WithSheet(r.first, n1);
     out->last = WithSheet(r.last, n2);
     return std::memcmp(out, &r, sizeof r) != 0;

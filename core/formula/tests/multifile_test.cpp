@@ -1,13 +1,17 @@
 // Formulas of a second loaded file, whose sheets start past the first file's: its own cells,
 // ranges, names and other sheets are read where they lie, the first file's cells stay apart,
-// and the code decompiles into text that compiles back to the same bytes.
+// the code decompiles into text that compiles back to the same bytes, and sheets inserted or
+// deleted in either file leave them reading the same cells.
 #include "core/formula/tests/decompile_fixture.h"
 
+#include "core/cellmgr/cmformula.h"
+#include "core/cellmgr/cmrecalc.h"
 #include "core/formula/fmdispatch.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmrecalc.h"
 #include "core/formula/fmsheets.h"
 #include "core/formula/fmstack.h"
+#include "framework/kernel/tkundo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,10 +21,12 @@ namespace {
 CMCellAddr At(uint32_t sheet, uint32_t column, uint32_t row) { return CMAddrMake(column, row, sheet); }
 
 // The test's own bodies of the @functions it calls (the library's live above the engine): every
-// argument's numbers added, each cell of a range read where the range resolves to.
+// argument's numbers added, each cell of a range read where the range resolves to; a range
+// that no longer resolves gives ERR.
 void SumCells(int32_t count)
 {
     double total = 0;
+    bool dead = false;
     for (int32_t i = 0; i < count; ++i) {
         if (!NStackIsRange()) {
             double x = 0;
@@ -29,13 +35,17 @@ void SumCells(int32_t count)
             continue;
         }
         CMRefRecord range;
-        if (CMRefResolve(CMRefGet(FMNStackPopPointer()), &range, 0) != 0) continue;
+        if (CMRefResolve(CMRefGet(FMNStackPopPointer()), &range, 0) != 0) {
+            dead = true;
+            continue;
+        }
         for (uint32_t sheet = CMAddrSheet(range.first); sheet <= CMAddrSheet(range.last); ++sheet)
             for (uint32_t column = CMAddrColumn(range.first); column <= CMAddrColumn(range.last); ++column)
                 for (uint32_t row = CMAddrRow(range.first); row <= CMAddrRow(range.last); ++row)
                     total += CMCellNumber(At(sheet, column, row));
     }
-    NStackPushReal(total);
+    if (dead) FMNStackPushErr();
+    else NStackPushReal(total);
 }
 
 void CountColumns(int32_t)
@@ -231,6 +241,176 @@ TEST_F(MultiFileTest, ALinkOfTheSecondFileKeepsTheLinksOwnSheets)
         EXPECT_EQ(again.code, first.code) << c.text;
         FMFormulaReleaseRefs(cell, again.code.data());
         FMFormulaReleaseRefs(cell, first.code.data());
+    }
+}
+
+TEST_F(MultiFileTest, ASecondFilesRangeIsWrittenInItsOwnSheetLetters)
+{
+    const FMCellPosition cell{At(0, 2, 0), int16_t(second_)};
+    Compiled c = CompileAt("@SUM(A1..B:B2)", cell);
+    ASSERT_EQ(c.result, 0u);
+    const CMRefRecord* record = CMRefGet(FMGet32(c.code.data() + 1));
+    ASSERT_NE(record, nullptr);
+    const struct {
+        const char* id;
+        CMTextContext context;
+        const char* text;
+    } cases[] = {
+        {"own file", {At(0, 2, 0), int16_t(second_)}, "A1..B:B2"},
+        {"own file, another sheet", {At(1, 2, 0), int16_t(second_)}, "A:A1..B2"},
+        {"first file", {At(0, 2, 0), 0}, "<<?>>A:A1..B:B2"},
+    };
+    for (const auto& t : cases) {
+        char buffer[64];
+        char* cursor = buffer;
+        ASSERT_TRUE(CMRefToTextInFile(record, &t.context, &cursor, sizeof buffer, 0)) << t.id;
+        EXPECT_STREQ(buffer, t.text) << t.id;
+    }
+    FMFormulaReleaseRefs(cell, c.code.data());
+}
+
+// Formulas stored on the second file's first sheet (A) and on Costs (B), recalculated after
+// sheets are inserted into or deleted from either file.
+class MultiFileSheetsTest : public MultiFileTest {
+protected:
+    void SetUp() override
+    {
+        MultiFileTest::SetUp();
+        TKUndoCreate();
+        for (const Formula& f : kFormulas) {
+            FMCode code[kFMCodeBuffer];
+            uint32_t offset, length;
+            FMFormulaFlags flags;
+            const CMCellAddr at = At(f.sheet, 2, f.row);
+            ASSERT_EQ(FMCompileFormula(f.text, {at, int16_t(second_)}, code, &offset, &length, &flags, false), 0u)
+                << f.text;
+            ASSERT_EQ(CMFormulaStore(at, uint16_t(second_), code, length, 0, nullptr, 0), 0u) << f.text;
+        }
+        Recalc();
+    }
+    void TearDown() override
+    {
+        TKUndoTerminate();
+        ASSERT_EQ(CMStoreClear(0), 0u);
+        MultiFileTest::TearDown();
+    }
+
+    static void Recalc()
+    {
+        CMRecalcAll();
+        for (int i = 0; i < 4 && FMRecalcPass(0); ++i) {
+        }
+    }
+
+    struct Formula {
+        uint32_t sheet, row;  // of the second file, in column C
+        const char* text;
+    };
+    static constexpr Formula kFormulas[] = {
+        {0, 0, "+A1"},          {0, 1, "@SUM(A1..B1)"}, {0, 2, "@N(B:A1)"},
+        {0, 3, "@SUM(A1..C:A1)"}, {0, 4, "@SUM(PAIR)"},   {1, 2, "+A:A1*2"},
+    };
+
+    // Each formula's text and value, "(none)" for one whose sheet is gone; sheetOf gives where
+    // the second file's sheets A and B are now (-1: deleted).
+    std::vector<std::string> Formulas(const int32_t (&sheetOf)[2]) const
+    {
+        std::vector<std::string> out;
+        int32_t first = CMFileFirstSheet(uint32_t(second_));
+        for (const Formula& f : kFormulas) {
+            CMFormulaRecord* r = sheetOf[f.sheet] < 0
+                                     ? nullptr
+                                     : CMCellFormula(At(uint32_t(first + sheetOf[f.sheet]), 2, f.row));
+            if (!r) {
+                out.push_back("(none)");
+                continue;
+            }
+            char text[256];
+            FMDecompileFormulaFor(text, sizeof text - 1, CMFormulaCode(r), CMFormulaLength(r), r->address, nullptr,
+                                  nullptr);
+            uint32_t kind = CMValueKind(r->value);
+            char value[40];
+            if (kind == kCMValueErr) std::snprintf(value, sizeof value, "ERR");
+            else std::snprintf(value, sizeof value, "%g", CMValueNumber(r->value));
+            out.push_back(std::string(text) + " = " + value);
+        }
+        return out;
+    }
+    static constexpr int32_t kUnmoved[2] = {0, 1};
+    const std::vector<std::string> kBefore = {
+        "+A1 = 10",          "@SUM(A1..B1) = 50", "@N(Costs:A1) = 100", "@SUM(A1..C:A1) = 1110",
+        "@SUM(PAIR) = 120", "+A:A1*2 = 20",
+    };
+};
+
+TEST_F(MultiFileSheetsTest, InsertedSheetsLeaveTheSecondFilesFormulasReadingTheirCells)
+{
+    ASSERT_EQ(Formulas(kUnmoved), kBefore);
+    const struct {
+        const char* id;
+        int16_t file;  // -1: the second file
+        uint32_t position, before;
+        int32_t sheetOf[2];
+        std::vector<std::string> after;  // empty: as before
+    } cases[] = {
+        {"before the first file's first sheet", 0, 0, 1, {0, 1}, {}},
+        {"after the first file's last sheet", 0, 2, 0, {0, 1}, {}},
+        {"after the second file's last sheet", -1, 2, 0, {0, 1}, {}},
+        {"before Costs",
+         -1,
+         1,
+         1,
+         {0, 2},
+         {"+A1 = 10", "@SUM(A1..B1) = 50", "@N(Costs:A1) = 100", "@SUM(A1..D:A1) = 1110", "@SUM(PAIR) = 120",
+          "+A:A1*2 = 20"}},
+        {"before the second file's first sheet",
+         -1,
+         0,
+         1,
+         {1, 2},
+         {"+A1 = 10", "@SUM(A1..B1) = 50", "@N(Costs:A1) = 100", "@SUM(A1..D:A1) = 1110", "@SUM(PAIR) = 120",
+          "+B:A1*2 = 20"}},
+    };
+    for (const auto& c : cases) {
+        int16_t file = c.file < 0 ? int16_t(second_) : c.file;
+        ASSERT_EQ(CMInsertSheets(file, c.position, 1, c.before), 0u) << c.id;
+        Recalc();
+        EXPECT_EQ(Formulas(c.sheetOf), c.after.empty() ? kBefore : c.after) << c.id;
+        // The inserted sheet deleted again gives every formula back as it was.
+        ASSERT_EQ(CMDeleteSheets(file, c.position + (c.before ? 0 : 1), 1), 0u) << c.id;
+        Recalc();
+        EXPECT_EQ(Formulas(kUnmoved), kBefore) << c.id;
+    }
+}
+
+TEST_F(MultiFileSheetsTest, DeletedSheetsLeaveTheSecondFilesFormulasReadingWhatIsLeft)
+{
+    const struct {
+        const char* id;
+        int16_t file;  // -1: the second file
+        uint32_t first;
+        int32_t sheetOf[2];
+        std::vector<std::string> after;  // empty: as before
+    } cases[] = {
+        {"the first file's first sheet", 0, 0, {0, 1}, {}},
+        {"Costs",
+         -1,
+         1,
+         {0, -1},
+         {"+A1 = 10", "@SUM(A1..B1) = 50", "@N(@ERR) = ERR", "@SUM(A1..B:A1) = 1010", "@SUM(PAIR) = 120",
+          "(none)"}},
+        {"the second file's first sheet", -1, 0, {-1, 0}, {"(none)", "(none)", "(none)", "(none)", "(none)",
+                                                           "+@ERR*2 = ERR"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(TKUndoBeginStep(0, kTKStepUndoable, true), nullptr);
+        ASSERT_EQ(CMDeleteSheets(c.file < 0 ? int16_t(second_) : c.file, c.first, 1), 0u) << c.id;
+        Recalc();
+        EXPECT_EQ(Formulas(c.sheetOf), c.after.empty() ? kBefore : c.after) << c.id;
+        TKUndoEndStep();
+        TKUndoPerform(nullptr);
+        Recalc();
+        EXPECT_EQ(Formulas(kUnmoved), kBefore) << c.id;
     }
 }
 

@@ -56,13 +56,14 @@ protected:
     }
 
     static void Number(CMCellAddr a, double d) { ASSERT_EQ(CMPutNumber(a, &d), 0u); }
-    static void Store(CMCellAddr a, const std::string& text)
+    // A formula of a file at a cell of its own sheets.
+    static void Store(CMCellAddr a, const std::string& text, int16_t file = 0)
     {
         FMCode code[kFMCodeBuffer];
         uint32_t offset, length;
         FMFormulaFlags flags;
-        ASSERT_EQ(FMCompileFormula(text.c_str(), {a, 0}, code, &offset, &length, &flags, false), 0u) << text;
-        ASSERT_EQ(CMFormulaStore(a, 0, code, length, 0, nullptr, 0), 0u);
+        ASSERT_EQ(FMCompileFormula(text.c_str(), {a, file}, code, &offset, &length, &flags, false), 0u) << text;
+        ASSERT_EQ(CMFormulaStore(a, uint16_t(file), code, length, 0, nullptr, 0), 0u);
     }
     static void Recalc()
     {
@@ -399,6 +400,56 @@ TEST_F(SheetInsertTest, FilesMoveWithTheSheetsBeforeThem)
     EndAndUndo();
     Recalc();
     EXPECT_EQ(State(), one);
+}
+
+TEST_F(SheetInsertTest, ASecondFilesRangesFollowTheirSheetsAndComeBackWhole)
+{
+    int32_t second = -1;
+    ASSERT_EQ(CMAppendSheets(2, &second), 0u);  // global sheets 3 and 4
+    Number(At(3, 0, 0), 5);
+    Number(At(4, 0, 0), 7);
+    // Ranges of the second file, held as records in global sheets.
+    Store(At(0, 1, 0), "+B:A1..B:A1*2", int16_t(second));
+    Store(At(0, 1, 1), "+A1..B:A1", int16_t(second));
+    Store(At(1, 1, 0), "+A:A1..A:A1+1", int16_t(second));
+    Recalc();
+    // The formulas' texts and values; sheetOf: where the second file's A and B are now (-1: gone).
+    auto formulas = [second](const int32_t (&sheetOf)[2]) {
+        int32_t first = CMFileFirstSheet(uint32_t(second));
+        std::vector<std::string> out;
+        for (CMCellAddr a : {At(0, 1, 0), At(0, 1, 1), At(1, 1, 0)}) {
+            int32_t sheet = sheetOf[CMAddrSheet(a)];
+            CMCellAddr global = At(uint32_t(first + sheet), CMAddrColumn(a), CMAddrRow(a));
+            out.push_back(sheet < 0 ? "(none)" : Text(global) + " = " + Value(global));
+        }
+        return out;
+    };
+    const std::vector<std::string> unchanged{"+B:A1..B:A1*2 = 14", "+A1..B:A1 = ERR", "+A:A1..A:A1+1 = 6"};
+    EXPECT_EQ(formulas({0, 1}), unchanged);
+    std::vector<std::string> before = State();
+    const struct {
+        const char* id;
+        uint32_t (*run)(int16_t second);
+        int32_t sheetOf[2];
+        std::vector<std::string> after;  // empty: unchanged
+    } cases[] = {
+        {"inserted before the first file", [](int16_t) { return CMInsertSheets(0, 0, 1, 1); }, {0, 1}, {}},
+        {"deleted from the first file", [](int16_t) { return CMDeleteSheets(0, 1, 1); }, {0, 1}, {}},
+        {"inserted into the second file", [](int16_t f) { return CMInsertSheets(f, 0, 1, 0); }, {0, 2},
+         {"+C:A1..C:A1*2 = 14", "+A1..C:A1 = ERR", "+A:A1..A:A1+1 = 6"}},
+        {"deleted from the second file", [](int16_t f) { return CMDeleteSheets(f, 1, 1); }, {0, -1},
+         {"+@ERR*2 = ERR", "+A1..A1 = 5", "(none)"}},
+    };
+    for (const auto& c : cases) {
+        Begin();
+        ASSERT_EQ(c.run(int16_t(second)), 0u) << c.id;
+        Recalc();
+        EXPECT_EQ(formulas(c.sheetOf), c.after.empty() ? unchanged : c.after) << c.id;
+        EndAndUndo();
+        Recalc();
+        EXPECT_EQ(State(), before) << c.id;
+        EXPECT_EQ(formulas({0, 1}), unchanged) << c.id;
+    }
 }
 
 TEST_F(SheetInsertTest, RefusedOperationsChangeNothing)
