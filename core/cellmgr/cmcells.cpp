@@ -57,8 +57,12 @@ uint32_t CMCellChangeCheck(CMCellAddr a)
 {
     const CMStoreHooks* h = CMStoreGetHooks();
     if (CMStore().alt || CMInRangeChange(a) || !h || !h->allowChange) return 0;
-    uint16_t file = uint16_t(CMSheetFileIndex(CMGlobalSheet(CMAddrSheet(a))));
-    return h->allowChange(a, a, file) ? uint32_t(kCMErrChangeRefused) : 0;
+    // The document is asked in its own sheet numbers, as for a range.
+    uint32_t sheet = CMGlobalSheet(CMAddrSheet(a));
+    int16_t file = int16_t(CMSheetFileIndex(sheet));
+    uint32_t first = file < 0 ? 0 : uint32_t(CMFileFirstSheet(uint32_t(file)));
+    CMCellAddr local = CMAddrMake(CMAddrColumn(a), CMAddrRow(a), sheet - first);
+    return h->allowChange(local, local, uint16_t(file)) ? uint32_t(kCMErrChangeRefused) : 0;
 }
 
 void CMSheetMarkChanged(CMSheetEntry* e, CMCellAddr first, CMCellAddr last)

@@ -111,3 +111,29 @@ TEST_F(StoreTest, AStoreStartedAgainKeepsNoReferenceRecordOfTheOneBefore)
     EXPECT_EQ(CMRefGet(shared), nullptr);
     ASSERT_EQ(CMStoreStartup(), 0u);
 }
+
+namespace {
+
+CMCellAddr gAsked;
+uint16_t gAskedFile;
+
+// A document is asked about a cell of its file in its own sheet numbers.
+TEST_F(StoreTest, ACellChangeIsCheckedInItsFilesOwnSheets)
+{
+    int32_t second = -1;
+    ASSERT_EQ(CMFileAddSheets(Sheets(), 2, -1, 0, &second), 0u);
+    CMStoreHooks hooks{};
+    hooks.allowChange = [](CMCellAddr first, CMCellAddr, uint16_t file) -> uint32_t {
+        gAsked = first;
+        gAskedFile = file;
+        return 0;
+    };
+    CMStoreSetHooks(&hooks);
+    double n = 7;
+    EXPECT_EQ(CMPutNumber(CMAddrMake(2, 5, Sheets() + 1), &n), 0u);
+    CMStoreSetHooks(nullptr);
+    EXPECT_EQ(gAsked, CMAddrMake(2, 5, 1));
+    EXPECT_EQ(gAskedFile, uint16_t(second));
+}
+
+}  // namespace
