@@ -10,36 +10,79 @@ ATAccumulator gATSum = {};
 
 void ATResetSum() { gATSum = {}; }
 
-namespace {
-
-// An ERR or NA value remembered, any other added (texts and blanks hold 0).
-void Add(uint8_t kind, double x)
+void ATAddValue()
 {
+    uint8_t kind = NStackClassifyAt(0);
     if (kind == kFMTagErr) gATSum.err = true;
     else if (kind == kFMTagNA) gATSum.na = true;
-    else gATSum.sum += x;
+    else gATSum.sum += FMNStackAt(0)->number;  // texts and blanks hold 0
+    FMNStackDrop();
+}
+
+namespace {
+
+constexpr double kExactCell = 0x1p52;  // below it, adding and taking it away rounds to an integer
+constexpr double kExactLane = 0x1p53;  // integers below it add exactly in a double
+constexpr long double kExactBase = 0x1p62L;
+constexpr uint32_t kChunk = 256;       // numbers looked at before giving up on a stretch
+
+// Integers whose magnitudes add up to less than 2^53, onto a running sum that is an integer
+// below 2^62: every partial sum is an integer that extended precision holds exactly, whatever
+// the order, so four lanes of doubles give what one by one would. False, with nothing added,
+// soon after a number that does not fit.
+bool AddIntegers(const uint64_t* bits, uint32_t n)
+{
+    long double base = gATSum.sum;
+    if (!(std::fabs(base) < kExactBase) || base != std::trunc(base)) return false;
+    double sum[4] = {}, magnitude[4] = {};
+    for (uint32_t from = 0; from < n; from += kChunk) {
+        // How far each number lies from the integer it rounds to; not finite ones give NaN.
+        double off[4] = {};
+        uint32_t to = n - from < kChunk ? n : from + kChunk;
+        uint32_t i = from;
+        for (; i + 4 <= to; i += 4)
+            for (uint32_t j = 0; j < 4; ++j) {
+                double x = FMRunNumber(bits, i + j), a = std::fabs(x);
+                sum[j] += x;
+                magnitude[j] += a;
+                off[j] += std::fabs((a + kExactCell) - kExactCell - a);
+            }
+        for (; i < to; ++i) {
+            double x = FMRunNumber(bits, i), a = std::fabs(x);
+            sum[0] += x;
+            magnitude[0] += a;
+            off[0] += std::fabs((a + kExactCell) - kExactCell - a);
+        }
+        // A lane that reached 2^53 keeps the total of the magnitudes at or above it; numbers
+        // from 2^52 up may be reported off although they are integers.
+        if (!((off[0] + off[1]) + (off[2] + off[3]) == 0) ||
+            !((magnitude[0] + magnitude[1]) + (magnitude[2] + magnitude[3]) < kExactLane))
+            return false;
+    }
+    gATSum.sum = base + ((sum[0] + sum[1]) + (sum[2] + sum[3]));
+    return true;
 }
 
 }  // namespace
 
-void ATAddValue()
-{
-    uint8_t kind = NStackClassifyAt(0);
-    Add(kind, FMNStackAt(0)->number);
-    FMNStackDrop();
-}
-
-// In the order the cells come, as one by one, so that the sum does not change; a number that is
-// not finite is sorted out as its classification on the stack would.
+// In the order the cells come, as one by one, so that the sum does not change. The sum of
+// finite numbers stays finite in extended precision, and once a number that is not finite is
+// in it, it stays so: only then is the stretch taken again, each such number sorted out as its
+// classification on the stack would.
 void ATAddRun(const uint64_t* bits, uint32_t n)
 {
+    if (AddIntegers(bits, n)) return;
     long double sum = gATSum.sum;
+    for (uint32_t i = 0; i < n; ++i) sum += FMRunNumber(bits, i);
+    if (std::isfinite(sum)) {
+        gATSum.sum = sum;
+        return;
+    }
     for (uint32_t i = 0; i < n; ++i) {
         double x = FMRunNumber(bits, i);
-        if (std::isfinite(x)) sum += x;
-        else Add(FMNumberErrKind(x), x);
+        if (std::isfinite(x)) gATSum.sum += x;
+        else (FMNumberErrKind(x) == kFMTagNA ? gATSum.na : gATSum.err) = true;
     }
-    gATSum.sum = sum;
 }
 
 void ATSkipRun(const uint64_t*, uint32_t) {}
