@@ -180,10 +180,12 @@ void CEEngineStartup()
     FMSetAddInFinder(CEAddInFinder);
     FMSetEvalHooks(&kEval);
     CMStoreSetHooks(CEStoreHooks());
+    FMSetCellEngineHooks(CERecalcHooks());
 }
 
 void CEEngineShutdown()
 {
+    FMSetCellEngineHooks(nullptr);
     CMStoreSetHooks(nullptr);
     FMSetEvalHooks(nullptr);
     FMSetAddInFinder(nullptr);

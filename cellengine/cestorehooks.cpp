@@ -35,20 +35,28 @@ uint32_t AllowChange(CMCellAddr first, CMCellAddr last, uint16_t file)
 
 // Every sheet of the range is marked in both changed-sheet sets, then each file's part of the
 // range reaches its document as one contents event.
-void ContentsChanged(CMCellAddr first, CMCellAddr last)
+// Each file's part of a range of global sheets goes to its document as one event.
+void NotifyByFile(CMCellAddr first, CMCellAddr last, uint32_t kind)
 {
     uint32_t s1 = CMAddrSheet(first), s2 = CMAddrSheet(last);
-    for (uint32_t s = s1; s <= s2; ++s) CMSheetMarkChanged(s);
     for (uint32_t s = s1; s <= s2;) {
         int32_t file = CMSheetFileIndex(s);
         if (file < 0) break;
         uint32_t end = std::min(s2, uint32_t(CMFileLastSheet(uint32_t(file))));
         CMRefRecord block = FileBlock(CMAddrMake(CMAddrColumn(first), CMAddrRow(first), s),
                                       CMAddrMake(CMAddrColumn(last), CMAddrRow(last), end), int16_t(file));
-        CENotifyCellsChanged(&block, int16_t(file), 1);
+        CENotifyCellsChanged(&block, int16_t(file), kind);
         s = end + 1;
     }
 }
+
+void ContentsChanged(CMCellAddr first, CMCellAddr last)
+{
+    for (uint32_t s = CMAddrSheet(first); s <= CMAddrSheet(last); ++s) CMSheetMarkChanged(s);
+    NotifyByFile(first, last, 1);
+}
+
+void ValuesChanged(CMCellAddr first, CMCellAddr last) { NotifyByFile(first, last, 0); }
 
 void AppSetMode(uint32_t mode, bool on) { CESetAppMode(mode, on); }
 
@@ -88,3 +96,9 @@ const CMStoreHooks kHooks = {ReadyTask, AllowChange,        ContentsChanged, App
 }  // namespace
 
 const CMStoreHooks* CEStoreHooks() { return &kHooks; }
+
+const FMCellEngineHooks* CERecalcHooks()
+{
+    static const FMCellEngineHooks hooks = {ValuesChanged, nullptr, nullptr, nullptr, nullptr};
+    return &hooks;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/formula/fmrecalc.h"
 
 // The engine's table of the store's hooks (static): tasks made ready by number, the document's
 // consent to a change, the change report (sheets marked changed, the document's event), the
@@ -9,3 +10,6 @@
 // the rows the active view shows and their repaints, and a label prefix's alignment.
 // CEEngineStartup registers it.
 const CMStoreHooks* CEStoreHooks();
+// The engine's answers to the recalculation (static): recalculated values reach each file's
+// document as its values event. CEEngineStartup registers them.
+const FMCellEngineHooks* CERecalcHooks();

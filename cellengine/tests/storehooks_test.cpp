@@ -170,6 +170,25 @@ TEST_F(StoreHooksTest, SuspendedNoticesStillMarkTheSheet)
     EXPECT_EQ(first_.Of(kCEEventValuesChanged).size(), 1u);
 }
 
+TEST_F(StoreHooksTest, RecalculatedValuesReachTheDocumentOfTheirFile)
+{
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    CEFormulaContext ctx;
+    CEFormulaCtxReset(&ctx);
+    const uint16_t cell[3] = {2, 4, 1};  // C5 of the second file's sheet B
+    uint32_t offset = 0;
+    ASSERT_EQ(CEFormulaCtxCompile(&ctx, "A1*2", second_, cell, &offset, 0), 0u);
+    ASSERT_EQ(CEFormulaCtxStore(&ctx, 0), 0u);
+    CEFormulaCtxDestroy(&ctx, 2);
+    ASSERT_EQ(CMPutNumber(CMAddrMake(0, 0, 4), &kFour), 0u);  // its A1, in global sheets
+    first_.heard.clear(), other_.heard.clear();
+    ASSERT_EQ(CMRecalcNow(0), 0u);
+    EXPECT_TRUE(first_.Of(kCEEventValuesChanged).empty());
+    std::vector<Heard> values = other_.Of(kCEEventValuesChanged);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_TRUE(Same(values[0].block, Block(1, CMAddrMake(2, 4, 1), CMAddrMake(2, 4, 1))));
+}
+
 TEST_F(StoreHooksTest, AProtectedCellOrARefusingDocumentKeepsTheCell)
 {
     CESetSheetServices(&kSheet);

@@ -57,8 +57,9 @@ int32_t ArgumentCount(uint32_t opcode)
     return FMOpInfo[opcode] & kFMOpVariable ? -1 : FMOpInfo[opcode] & kFMOpCountMask;
 }
 
-const CMFormulaHooks kHooks = {Evaluate, CMCodeElemLength, ArgumentCount, nullptr, nullptr,
-                               nullptr,  nullptr,          nullptr,       FMRecalcLoop};
+// The engine's own entries; the cell engine's are filled in by FMSetCellEngineHooks.
+CMFormulaHooks gHooks = {Evaluate, CMCodeElemLength, ArgumentCount, nullptr, nullptr,
+                         nullptr,  nullptr,          nullptr,       FMRecalcLoop};
 
 }  // namespace
 CMCellAddr FMEvalCellAddr() { return gEvalCell; }
@@ -81,8 +82,19 @@ void FMEvalAtCurrentCell(const FMCode* code)
 void FMEngineStartup()
 {
     FMNStackInit();
-    CMFormulaSetHooks(&kHooks);
+    CMFormulaSetHooks(&gHooks);
     FMRegisterStoreHooks();
+}
+
+void FMSetCellEngineHooks(const FMCellEngineHooks* hooks)
+{
+    FMCellEngineHooks none{};
+    if (!hooks) hooks = &none;
+    gHooks.valuesChanged = hooks->valuesChanged;
+    gHooks.setBarrier = hooks->setBarrier;
+    gHooks.checkBreak = hooks->checkBreak;
+    gHooks.yield = hooks->yield;
+    gHooks.recalcDone = hooks->recalcDone;
 }
 
 void FMRecalcPoll()

@@ -24,6 +24,17 @@ void FMEvalAtCell(const FMCode* code, CMCellAddr cell);  // evaluates as if in t
 // Brings the store up to date when recalculation is automatic, then evaluates code as if in the
 // active document's current cell; the value is left on the stack.
 void FMEvalAtCurrentCell(const FMCode* code);
+// What the cell engine answers the store's recalculation through the engine's table (each may
+// be null): recalculated values of a range of global sheets, the barrier and its break word,
+// pending input, and the end of a recalculation.
+struct FMCellEngineHooks {
+    void (*valuesChanged)(CMCellAddr first, CMCellAddr last);
+    void (*setBarrier)(uint32_t* breakWord);
+    void (*checkBreak)(uint32_t* breakWord);
+    uint32_t (*yield)();
+    void (*recalcDone)();
+};
+void FMSetCellEngineHooks(const FMCellEngineHooks* hooks);  // copied; null takes them back
 // Registers the interpreter, compiling and decompiling, and the import of files' formulas with
 // the store; once at start-up.
 void FMEngineStartup();
