@@ -119,6 +119,7 @@ void ReadBack(const CECellValue& v)
 {
     char buffer[kCETextRoom];
     double x = NumberOf(v);
+    if (std::fabs(x) >= 1e300) return;  // rounded up, the text may lie past the largest number
     ReadBackWithin(buffer, UFFormatByCode(buffer, 20, &v, kCEFmtGeneral), x, 0);
     int e = CEDecimalExponent(&v);
     for (int decimals = 0; decimals <= 15; decimals += 3) {
@@ -198,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (std::isfinite(raw.payload.number)) {
             ShowEveryWay(raw, data[2] & 0x7F, width);
             LayOut(raw, data[2]);
-            if (std::fabs(raw.payload.number) < 1e300) ReadBack(raw);
+            ReadBack(raw);
             Dates(raw);
         }
     }
