@@ -144,32 +144,20 @@ uint32_t CEIntegerToValue(int32_t value, CECellValue* out)
     return 1;
 }
 
-void CEValuePushOnly(const CECellValue* record)
-{
-    switch (record->kind & ~kCEValueFromFormula) {
-    case kCEValuePacked:
-        FMNStackPushPacked32(record->payload.packed);
-        break;
-    case kCEValueString:
-        FMNStackPushString(record->payload.text);
-        break;
-    case kCEValueErr:
-        FMNStackPushErr();
-        break;
-    case kCEValueNA:
-        FMNStackPushNA();
-        break;
-    case kCEValueBlank:
-        FMNStackPushBlank();
-        break;
-    default:
-        NStackPushReal(record->payload.number);
-    }
-}
-
 void CEValuePush(const CECellValue* record, double* out)
 {
-    CEValuePushOnly(record);
+    switch (record->kind & ~kCEValueFromFormula) {
+    case kCEValueBlank:
+    case kCEValueNumber:
+    case kCEValuePacked:
+    case kCEValueString:
+    case kCEValueErr:
+    case kCEValueNA:
+        FMNStackPushValue(record);
+        break;
+    default:
+        NStackPushReal(record->payload.number);  // any other kind by its number
+    }
     *out = PopNumber();
 }
 

@@ -28,7 +28,6 @@ uint32_t CEGetCellValueRecord(const CEDocument* doc, uint16_t column, uint16_t r
 uint32_t CEIntegerToValue(int32_t value, CECellValue* out);  // kind 1; 1
 // Pushes a record on the evaluator stack by its kind (kind 4 as packed) and pops its number.
 void CEValuePush(const CECellValue* record, double* out);
-void CEValuePushOnly(const CECellValue* record);  // the push alone: the value stays on top
 // Sets one cell from a record: 0 erases, 1 a number, 2 formula code (evaluated when
 // recalculation is automatic), 4 a packed number, 16 a label with "'", 64 ERR, 128 NA; any
 // other kind stores the value on top of the evaluator stack (popped; an empty stack is
