@@ -29,17 +29,8 @@ std::vector<std::string> Split(const std::string& s, char c)
     return parts;
 }
 
-class CompileTableTest : public FormulaTest {
+class CompileTableTest : public NamedCasesTest {
 protected:
-    void SetUp() override
-    {
-        FormulaTest::SetUp();
-        CMRefRecord range;
-        CMRefHandle name = 0;
-        ASSERT_EQ(CMNameDefine("Totals", CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(1, 3, 0)), 0, &name), 0u);
-        ASSERT_EQ(CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name), 0u);
-    }
-
     // Checks code against the expected tokens; a failure names the token.
     static void Expect(const std::vector<uint8_t>& code, const std::string& expected)
     {

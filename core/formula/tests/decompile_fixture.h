@@ -1,5 +1,5 @@
-// The formula fixture with the two names of the case tables (Totals A1..B4, Rate C3) and a
-// decompiler call that answers the text.
+// The fixture with the two names of the case tables and a decompiler call that answers the
+// text.
 #pragma once
 
 #include "core/formula/fmdecomp.h"
@@ -9,17 +9,8 @@
 #include <map>
 #include <string>
 
-class DecompileTest : public FormulaTest {
+class DecompileTest : public NamedCasesTest {
 protected:
-    void SetUp() override
-    {
-        FormulaTest::SetUp();
-        CMRefRecord range;
-        CMRefHandle name = 0;
-        ASSERT_EQ(CMNameDefine("Totals", CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(1, 3, 0)), 0, &name), 0u);
-        ASSERT_EQ(CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name), 0u);
-    }
-
     static std::string Decompile(const std::vector<uint8_t>& code, uint32_t flags = 0, uint32_t limit = 2000,
                                  FMCellPosition cell = kCell)
     {

@@ -72,3 +72,16 @@ protected:
     uint32_t live_ = 0;
     TKErrorReportHook quiet_ = nullptr;
 };
+
+// The fixture with the two names of the case tables: Totals (A1..B4) and Rate (C3).
+class NamedCasesTest : public FormulaTest {
+protected:
+    void SetUp() override
+    {
+        FormulaTest::SetUp();
+        CMRefRecord range;
+        CMRefHandle name = 0;
+        ASSERT_EQ(CMNameDefine("Totals", CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(1, 3, 0)), 0, &name), 0u);
+        ASSERT_EQ(CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name), 0u);
+    }
+};
