@@ -1,0 +1,111 @@
+// List statistics over stretches of stored numbers, which the walks hand over in one piece: the
+// results are those of the cells one by one, to the last bit, in the cells' order of adding.
+#include "core/atfunc/tests/atfunc_fixture.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class StatRunsTest : public AtFuncTest {
+protected:
+    // The numbers into column c from row 501 on, across a block boundary.
+    static void Column(uint32_t c, const std::vector<double>& numbers)
+    {
+        for (uint32_t i = 0; i < numbers.size(); ++i)
+            ASSERT_EQ(CMPutNumber(CMAddrMake(c, 500 + i, 0), &numbers[i]), 0u) << c << " " << i;
+    }
+    static std::string Range(uint32_t c, size_t n)
+    {
+        std::string letter(1, char('A' + c));
+        return letter + "501.." + letter + std::to_string(500 + n);
+    }
+    static std::string List(uint32_t c, size_t n)
+    {
+        std::string list;
+        for (size_t i = 0; i < n; ++i) list += (i ? ";" : "") + std::string(1, char('A' + c)) + std::to_string(501 + i);
+        return list;
+    }
+    // A formula's number with every bit shown, or its ERR, NA or text.
+    static std::string Exact(const std::string& formula)
+    {
+        Compiled code = Compile(formula, false);
+        if (code.result) return "compile " + std::to_string(code.result);
+        FMEvalFormula(code.code.data());
+        std::string value = Describe();
+        if (FMNStackClassifyTop() == kFMTagNumber) {
+            char bits[40];
+            std::snprintf(bits, sizeof bits, "%a", FMNStackAt(0)->number);
+            value = bits;
+        }
+        FMNStackDrop();
+        FMFormulaReleaseRefs(kCell, code.code.data());
+        return value;
+    }
+};
+
+std::vector<double> Repeated(std::vector<double> pattern, size_t n)
+{
+    std::vector<double> out;
+    while (out.size() < n) out.push_back(pattern[out.size() % pattern.size()]);
+    return out;
+}
+
+// Columns whose sums come out otherwise when added in another order or in doubles.
+const struct {
+    const char* name;
+    std::vector<double> numbers;
+} kColumns[] = {
+    {"integers", Repeated({3, -7000, 12345, 40, -1, 0, 250001}, 30)},
+    {"fractions", Repeated({0.1, 1.0 / 3, -2.5, 1e-9}, 30)},
+    {"past 2^53", Repeated({9007199254740992.0, 1, -9007199254740992.0, 1}, 30)},
+    {"half of 2^52 each", {2251799813685248.0, -2251799813685248.0}},
+    {"below 2^53", Repeated({4503599627370497.0, 4503599627370497.0, -4503599627370496.0}, 30)},
+    {"lost in extended precision", Repeated({1e20, 1, -1e20}, 30)},
+    {"an integer stretch with a fraction late in it", [] {
+         std::vector<double> v = Repeated({1, 2, 3}, 300);
+         v[290] = 0.5;
+         v[295] = 1e19;
+         return v;
+     }()},
+};
+
+TEST_F(StatRunsTest, SumsAddInTheCellsOrder)
+{
+    for (uint32_t c = 0; c < std::size(kColumns); ++c) {
+        const auto& numbers = kColumns[c].numbers;
+        Column(12 + c, numbers);
+        // From a running sum of 0, ones with bits below the integers' reach, and one too large
+        // for exact lanes; the base is taken away again at the end (L1 and L2).
+        for (long double base : {0.0L, 1.0L / 3, 0.5L + 0x1p-13L, 1e20L}) {
+            double first = double(base), last = -first;
+            ASSERT_EQ(CMPutNumber(CMAddrMake(11, 0, 0), &first), 0u);
+            ASSERT_EQ(CMPutNumber(CMAddrMake(11, 1, 0), &last), 0u);
+            long double sum = first;
+            for (double x : numbers) sum += x;
+            sum += last;
+            char expected[40];
+            std::snprintf(expected, sizeof expected, "%a", double(sum));
+            EXPECT_EQ(Exact("@SUM(L1;" + Range(12 + c, numbers.size()) + ";L2)"), expected)
+                << kColumns[c].name << " from " << first;
+        }
+    }
+}
+
+TEST_F(StatRunsTest, BodiesGiveWhatTheCellsOneByOneGive)
+{
+    const char* bodies[] = {"@SUM",  "@AVG",  "@PUREAVG", "@COUNT", "@PURECOUNT", "@MIN", "@MAX",
+                            "@VAR",  "@VARS", "@STD",     "@STDS",  "@PUREVARS",  "@PUREMAX"};
+    constexpr size_t kListed = 30;
+    for (uint32_t c = 0; c < std::size(kColumns); ++c) {
+        Column(12 + c, kColumns[c].numbers);
+        for (const char* body : bodies) {
+            std::string range = body + ("(" + Range(12 + c, kListed) + ")");
+            std::string list = body + ("(" + List(12 + c, kListed) + ")");
+            EXPECT_EQ(Exact(range), Exact(list)) << kColumns[c].name << ": " << range;
+        }
+    }
+}
+
+}  // namespace
