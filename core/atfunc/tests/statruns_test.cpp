@@ -2,6 +2,7 @@
 // results are those of the cells one by one, to the last bit, in the cells' order of adding.
 #include "core/atfunc/tests/atfunc_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -100,9 +101,10 @@ TEST_F(StatRunsTest, BodiesGiveWhatTheCellsOneByOneGive)
     constexpr size_t kListed = 30;
     for (uint32_t c = 0; c < std::size(kColumns); ++c) {
         Column(12 + c, kColumns[c].numbers);
+        size_t n = std::min(kListed, kColumns[c].numbers.size());
         for (const char* body : bodies) {
-            std::string range = body + ("(" + Range(12 + c, kListed) + ")");
-            std::string list = body + ("(" + List(12 + c, kListed) + ")");
+            std::string range = body + ("(" + Range(12 + c, n) + ")");
+            std::string list = body + ("(" + List(12 + c, n) + ")");
             EXPECT_EQ(Exact(range), Exact(list)) << kColumns[c].name << ": " << range;
         }
     }
