@@ -1,6 +1,7 @@
 // Formula cells recalculated per second by the engine's walk of the chain: a chain of a million
 // cells each adding 1 to the one before it, and ten thousand cells each summing the same
-// 10,000-cell range with the @function library's sum (cell visits per second beside it).
+// 10,000-cell range with the @function library's sum (cell visits per second beside it), of
+// integers and of halves, which add up in the cells' order.
 #include "core/atfunc/atfunc.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmformula.h"
@@ -76,22 +77,20 @@ void ChainOfAMillion(benchmark::State& state)
         for (uint32_t r = 0; r < kRows; ++r) CMCellErase(CMAddrMake(c, r, 1), 1);
 }
 
-// Ten thousand cells, each the sum of the same 10,000 numbers.
+// Ten thousand cells, each the sum of the same 10,000 numbers: 1 divided by the argument.
 void SumsOfLargeRanges(benchmark::State& state)
 {
     static bool started = (Start(), true);
     (void)started;
     constexpr uint32_t kCells = 10000;
-    for (uint32_t r = 0; r < kCells; ++r) {
-        double x = 1;
-        CMPutNumber(CMAddrMake(0, r, 2), &x);
-    }
+    double x = 1.0 / double(state.range(0));
+    for (uint32_t r = 0; r < kCells; ++r) CMPutNumber(CMAddrMake(0, r, 2), &x);
     for (uint32_t r = 0; r < kCells; ++r) Store(CMAddrMake(1, r, 2), "@SUM($C:$A$1..$A$10000)");
-    Recalculate(state, CMAddrMake(1, kCells - 1, 2), double(kCells), double(kCells));
+    Recalculate(state, CMAddrMake(1, kCells - 1, 2), double(kCells) * x, double(kCells));
     for (uint32_t r = 0; r < kCells; ++r) CMCellErase(CMAddrMake(1, r, 2), 1);
 }
 
 BENCHMARK(ChainOfAMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(SumsOfLargeRanges)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SumsOfLargeRanges)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
