@@ -24,7 +24,7 @@ namespace {
 constexpr double kExactCell = 0x1p52;  // below it, adding and taking it away rounds to an integer
 constexpr double kExactLane = 0x1p53;  // integers below it add exactly in a double
 constexpr long double kExactBase = 0x1p62L;
-constexpr uint32_t kChunk = 256;       // numbers looked at before giving up on a stretch
+constexpr uint32_t kChunk = 32;        // numbers looked at before giving up on a stretch
 
 // Integers whose magnitudes add up to less than 2^53, onto a running sum that is an integer
 // below 2^62: every partial sum is an integer that extended precision holds exactly, whatever
