@@ -3,7 +3,9 @@
 
 #include "core/formula/fmstack.h"
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 bool gATNumbersOnly = false;
 ATAccumulator gATSum = {};
@@ -25,6 +27,8 @@ constexpr double kExactCell = 0x1p52;  // below it, adding and taking it away ro
 constexpr double kExactLane = 0x1p53;  // integers below it add exactly in a double
 constexpr long double kExactBase = 0x1p62L;
 constexpr uint32_t kChunk = 32;        // numbers looked at before giving up on a stretch
+// The lanes rely on doubles rounded as doubles and on an extended sum of 64 bits or more.
+static_assert(FLT_EVAL_METHOD == 0 && std::numeric_limits<long double>::digits >= 64);
 
 // Integers whose magnitudes add up to less than 2^53, onto a running sum that is an integer
 // below 2^62: every partial sum is an integer that extended precision holds exactly, whatever
