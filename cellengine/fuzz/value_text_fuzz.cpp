@@ -1,7 +1,7 @@
 // Any bytes typed as a value, under several international settings: the parsers stay within
 // the counted text, hand out a well-formed detected word, leave the value stack as they found
 // it, and what they read shows by that word, by every classic code and laid out in any room
-// in a terminated text that fits; the general, fixed, percent and exponential texts of a
+// in a terminated text that fits; the general, fixed, comma, percent and exponential texts of a
 // number read back as that number to their last position, and a day serial goes to its date
 // and back unchanged.
 #include "cellengine/cevaluetext.h"
@@ -120,10 +120,13 @@ void ReadBack(const CECellValue& v)
     char buffer[kCETextRoom];
     double x = NumberOf(v);
     if (std::fabs(x) >= 1e300) return;  // rounded up, the text may lie past the largest number
+    // Grouped texts read back where the thousands separator is one that typing takes.
+    bool grouped = gIntl.thousandsLength && gIntl.thousands[0] != ' ' && std::strcmp(gIntl.thousands, gIntl.decimal);
     ReadBackWithin(buffer, UFFormatByCode(buffer, 20, &v, kCEFmtGeneral), x, 0);
     int e = CEDecimalExponent(&v);
     for (int decimals = 0; decimals <= 15; decimals += 3) {
         ReadBackWithin(buffer, CEFormatFixed(buffer, &v, decimals, 0), x, std::pow(10.0, -decimals));
+        if (grouped) ReadBackWithin(buffer, CEFormatComma(buffer, &v, decimals), x, std::pow(10.0, -decimals));
         ReadBackWithin(buffer, UFFormatByCode(buffer, 20, &v, kCEKindPercent | uint32_t(decimals)), x,
                        std::pow(10.0, -decimals - 2));
         if (e != kCEZeroExponent && e > -300)
