@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 bool gATNumbersOnly = false;
@@ -30,6 +31,16 @@ constexpr uint32_t kChunk = 32;        // numbers looked at before giving up on 
 // The lanes rely on doubles rounded as doubles and on an extended sum of 64 bits or more.
 static_assert(FLT_EVAL_METHOD == 0 && std::numeric_limits<long double>::digits >= 64);
 
+// Two doubles side by side, added lane by lane; four lanes in two pairs.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = uint64_t __attribute__((vector_size(16)));
+struct Lanes {
+    Pair low, high;
+};
+
+Pair Magnitude(Pair x) { return Pair(PairBits(x) & (~0ull >> 1)); }
+double Total(const Lanes& l) { return (l.low[0] + l.low[1]) + (l.high[0] + l.high[1]); }
+
 // Integers whose magnitudes add up to less than 2^53, onto a running sum that is an integer
 // below 2^62: every partial sum is an integer that extended precision holds exactly, whatever
 // the order, so four lanes of doubles give what one by one would. False, with nothing added,
@@ -38,32 +49,35 @@ bool AddIntegers(const uint64_t* bits, uint32_t n)
 {
     long double base = gATSum.sum;
     if (!(std::fabs(base) < kExactBase) || base != std::trunc(base)) return false;
-    double sum[4] = {}, magnitude[4] = {};
-    for (uint32_t from = 0; from < n; from += kChunk) {
+    Lanes sum = {}, magnitude = {};
+    uint32_t whole = n & ~3u;
+    for (uint32_t from = 0; from < whole; from += kChunk) {
         // How far each number lies from the integer it rounds to; not finite ones give NaN.
-        double off[4] = {};
-        uint32_t to = n - from < kChunk ? n : from + kChunk;
-        uint32_t i = from;
-        for (; i + 4 <= to; i += 4)
-            for (uint32_t j = 0; j < 4; ++j) {
-                double x = FMRunNumber(bits, i + j), a = std::fabs(x);
-                sum[j] += x;
-                magnitude[j] += a;
-                off[j] += std::fabs((a + kExactCell) - kExactCell - a);
-            }
-        for (; i < to; ++i) {
-            double x = FMRunNumber(bits, i), a = std::fabs(x);
-            sum[0] += x;
-            magnitude[0] += a;
-            off[0] += std::fabs((a + kExactCell) - kExactCell - a);
+        Lanes off = {};
+        uint32_t to = whole - from < kChunk ? whole : from + kChunk;
+        for (uint32_t i = from; i < to; i += 4) {
+            Pair x[2];
+            std::memcpy(x, bits + i, sizeof x);
+            Pair a = Magnitude(x[0]), b = Magnitude(x[1]);
+            sum.low += x[0];
+            sum.high += x[1];
+            magnitude.low += a;
+            magnitude.high += b;
+            off.low += Magnitude((a + kExactCell) - kExactCell - a);
+            off.high += Magnitude((b + kExactCell) - kExactCell - b);
         }
         // A lane that reached 2^53 keeps the total of the magnitudes at or above it; numbers
         // from 2^52 up may be reported off although they are integers.
-        if (!((off[0] + off[1]) + (off[2] + off[3]) == 0) ||
-            !((magnitude[0] + magnitude[1]) + (magnitude[2] + magnitude[3]) < kExactLane))
-            return false;
+        if (!(Total(off) == 0) || !(Total(magnitude) < kExactLane)) return false;
     }
-    gATSum.sum = base + ((sum[0] + sum[1]) + (sum[2] + sum[3]));
+    double total = Total(sum), reach = Total(magnitude);
+    for (uint32_t i = whole; i < n; ++i) {
+        double x = FMRunNumber(bits, i), a = std::fabs(x);
+        reach += a;
+        if (!((a + kExactCell) - kExactCell - a == 0) || !(reach < kExactLane)) return false;
+        total += x;
+    }
+    gATSum.sum = base + total;
     return true;
 }
 

@@ -64,10 +64,10 @@ const struct {
     {"half of 2^52 each", {2251799813685248.0, -2251799813685248.0}},
     {"below 2^53", Repeated({4503599627370497.0, 4503599627370497.0, -4503599627370496.0}, 30)},
     {"lost in extended precision", Repeated({1e20, 1, -1e20}, 30)},
-    {"an integer stretch with a fraction late in it", [] {
-         std::vector<double> v = Repeated({1, 2, 3}, 300);
-         v[290] = 0.5;
-         v[295] = 1e19;
+    {"lost in doubles", {1, 0, 0, 0, 0x1p-60, 0, 0, 0, -1}},
+    {"lost in doubles after the last four", [] {
+         std::vector<double> v = Repeated({2, -2}, 28);
+         v.insert(v.end(), {1, 0x1p-60, -1});
          return v;
      }()},
 };
