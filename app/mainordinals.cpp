@@ -11,6 +11,7 @@
 #include "cellengine/ceformattool.h"
 #include "cellengine/ceformulactx.h"
 #include "cellengine/celabel.h"
+#include "cellengine/cenotify.h"
 #include "cellengine/ceparse.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesheet.h"
@@ -65,10 +66,11 @@ namespace {
     X(50, CECheckCellAddr) X(61, CELoadString) X(63, CEInfoKeywordIndex) X(64, CEUnitIndex)          \
     X(65, CEUnitPrefixIndex) X(66, CEFunctionIndex) X(67, CEFunctionName) X(68, CESetRecalcTaskFlag) \
     X(70, CECalcYield) X(74, CELabelWithPrefix) X(75, CEGetActiveDoc) X(78, CEIsReservedName)        \
-    X(83, CEScanNumber) X(84, CEActivateTask) X(87, CEFormatNumberGeneral) X(89, CMRangeCheck)       \
-    X(90, CEAddInCall) X(91, CEFindAddIn) X(92, CEIsAddInName) X(93, CERunScriptText)                \
-    X(95, CEInterchangeFunctionName) X(104, UFFormatByCode) X(105, CEFormatValueCounted)             \
-    X(106, CEFormatExponential) X(107, TKDateToSerial) X(109, CEValueToDate) X(110, CEValueToTime)   \
+    X(83, CEScanNumber) X(84, CEActivateTask) X(85, CESuspendRangeNotices) X(86, CESetAppMode)       \
+    X(87, CEFormatNumberGeneral) X(89, CMRangeCheck) X(90, CEAddInCall) X(91, CEFindAddIn)           \
+    X(92, CEIsAddInName) X(93, CERunScriptText) X(95, CEInterchangeFunctionName)                     \
+    X(104, UFFormatByCode) X(105, CEFormatValueCounted) X(106, CEFormatExponential)                  \
+    X(107, TKDateToSerial) X(109, CEValueToDate) X(110, CEValueToTime)                               \
     X(111, CEFormatCategoryOfCode) X(112, CEFormatValueText) X(113, CEIsValueLead)                   \
     X(114, CELabelPrefixTest) X(115, CMIsLeapYear) X(116, CEParseValue) X(117, CEParseDateTime)      \
     X(119, CEParseNumberText) X(120, CEDecimalExponent) X(121, CEFormatDigits)                       \
@@ -79,9 +81,10 @@ namespace {
     X(229, TKPoolDestroy) X(231, CEAddrFromTriple) X(235, CECheckRange) X(241, TKCatchRestoreFpu)    \
     X(242, TKRegisterCleanup) X(243, TKThrow) X(244, TKPushFrame) X(245, TKCatchEnd)                 \
     X(246, TKMarkFrame) X(247, TKPopFrame) X(250, CESetAlignmentFromPrefix)                          \
-    X(280, CMRecalcIndicator) X(294, TKNew) X(310, VKMFreeComponentLibrary) X(314, CEGetCellValue)   \
-    X(334, TKLoadComponentLibrary) X(337, TKCreateObject) X(367, TKDelete) X(383, CMStrToSecond)     \
-    X(384, CMStrConvert) X(393, FMNStackDrop2) X(396, CEGetCellValueRecord) X(420, CMRefMakeRange)   \
+    X(254, CENotifyCellsChanged) X(280, CMRecalcIndicator) X(294, TKNew)                             \
+    X(310, VKMFreeComponentLibrary) X(314, CEGetCellValue) X(334, TKLoadComponentLibrary)            \
+    X(337, TKCreateObject) X(367, TKDelete) X(383, CMStrToSecond) X(384, CMStrConvert)               \
+    X(393, FMNStackDrop2) X(396, CEGetCellValueRecord) X(420, CMRefMakeRange)                        \
     X(443, FMNStackPushNumber) X(457, CESetCellValue) X(469, CMStrCompare) X(470, CMStrMatchKeyword) \
     X(472, FMNStackCompare) X(473, CMRefKind) X(476, CMRefFirstAddr) X(540, TKToolCreateObject)      \
     X(600, FMPutColumnLetters) X(691, TKResourceRelease) X(692, TKStrDupIn) X(744, CMIsSheetLetters) \
