@@ -97,7 +97,8 @@ uint32_t FMArgWalkAll(FMCellCallback callback);      // blanks of absent cells t
 uint32_t FMArgWalkNumeric(FMCellCallback callback);  // numbers only (mode 2048)
 uint32_t FMWalkMode();
 // A stretch of plain number cells (no formulas) of a range, in walk order: their 8-byte doubles
-// at bits, valid during the call. The callback takes the numbers as they stand in the store.
+// at bits, valid during the call. The callback takes the numbers as they stand in the store; one
+// that is not finite is what the stack's classification makes of it (an infinity is ERR).
 using FMNumberRunCallback = void (*)(const uint64_t* bits, uint32_t n);
 // The i-th number of a stretch.
 inline double FMRunNumber(const uint64_t* bits, uint32_t i)

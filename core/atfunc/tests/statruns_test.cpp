@@ -3,6 +3,7 @@
 #include "core/atfunc/tests/atfunc_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,11 +54,13 @@ std::vector<double> Repeated(std::vector<double> pattern, size_t n)
     return out;
 }
 
-// Columns whose sums come out otherwise when added in another order or in doubles.
-const struct {
+struct NamedColumn {
     const char* name;
     std::vector<double> numbers;
-} kColumns[] = {
+};
+
+// Columns whose sums come out otherwise when added in another order or in doubles.
+const NamedColumn kColumns[] = {
     {"integers", Repeated({3, -7000, 12345, 40, -1, 0, 250001}, 30)},
     {"fractions", Repeated({0.1, 1.0 / 3, -2.5, 1e-9}, 30)},
     {"past 2^53", Repeated({9007199254740992.0, 1, -9007199254740992.0, 1}, 30)},
@@ -70,6 +73,12 @@ const struct {
          v.insert(v.end(), {1, 0x1p-60, -1});
          return v;
      }()},
+};
+
+// Infinities stay numbers in the store (a NaN becomes an ERR cell), and stand for ERR.
+const NamedColumn kNotFinite[] = {
+    {"infinities", {1, HUGE_VAL, 2, -HUGE_VAL, 3}},
+    {"an infinity among integers", Repeated({1, 2, 3, HUGE_VAL, 5}, 10)},
 };
 
 TEST_F(StatRunsTest, SumsAddInTheCellsOrder)
@@ -99,14 +108,19 @@ TEST_F(StatRunsTest, BodiesGiveWhatTheCellsOneByOneGive)
     const char* bodies[] = {"@SUM",  "@AVG",  "@PUREAVG", "@COUNT", "@PURECOUNT", "@MIN", "@MAX",
                             "@VAR",  "@VARS", "@STD",     "@STDS",  "@PUREVARS",  "@PUREMAX"};
     constexpr size_t kListed = 30;
-    for (uint32_t c = 0; c < std::size(kColumns); ++c) {
-        Column(12 + c, kColumns[c].numbers);
-        size_t n = std::min(kListed, kColumns[c].numbers.size());
-        for (const char* body : bodies) {
-            std::string range = body + ("(" + Range(12 + c, n) + ")");
-            std::string list = body + ("(" + List(12 + c, n) + ")");
-            EXPECT_EQ(Exact(range), Exact(list)) << kColumns[c].name << ": " << range;
-        }
+    std::vector<const NamedColumn*> columns;
+    for (const auto& c : kColumns) columns.push_back(&c);
+    for (const auto& c : kNotFinite) columns.push_back(&c);
+    for (uint32_t c = 0; c < columns.size(); ++c) {
+        Column(12 + c, columns[c]->numbers);
+        size_t n = std::min(kListed, columns[c]->numbers.size());
+        // Alone and before the NA of A5, which an infinity (ERR) must outrank.
+        for (const char* body : bodies)
+            for (const char* after : {"", ";A5"}) {
+                std::string range = body + ("(" + Range(12 + c, n) + after + ")");
+                std::string list = body + ("(" + List(12 + c, n) + after + ")");
+                EXPECT_EQ(Exact(range), Exact(list)) << columns[c]->name << ": " << range;
+            }
     }
 }
 
