@@ -222,10 +222,16 @@ const char* CMLabelText(CMCellAddr a)
 
 double CMCellNumber(CMCellAddr a)
 {
-    CMCellBlock* b = CMBlockForAddr(a);
+    uint32_t slot;
+    CMCellBlock* b = CMBlockHot(a, &slot);
+    if (!b) {
+        b = CMBlockForAddr(a);
+        if (!b) return 0;
+        slot = b->cachedSlot;
+    }
     double value = 0;
-    if (b && (CMBlockTypes(b)[b->cachedSlot] & kCMKindMask) == kCMKindNumber)
-        std::memcpy(&value, CMBlockPayloads(b) + b->cachedSlot, sizeof value);
+    if ((CMBlockTypes(b)[slot] & kCMKindMask) == kCMKindNumber)
+        std::memcpy(&value, CMBlockPayloads(b) + slot, sizeof value);
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmstore_internal.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -86,14 +87,47 @@ void ViewOfSlot(CMCellBlock* b, uint32_t slot, CMCellView* out)
 // of what was just read.
 inline CMCellBlock* SlotOf(CMCellAddr a, uint32_t* slot)
 {
-    CMStoreState& s = CMStore();
-    CMCellBlock* b = s.hot;
-    *slot = CMAddrRow(a) - (b ? b->firstRow : 0);
-    if ((a & ~(kCMSpanRows - 1)) != s.hotKey || *slot >= b->slotCount) {
+    CMCellBlock* b = CMBlockHot(a, slot);
+    if (!b) {
         b = CMBlockForAddr(a);
         *slot = b ? b->cachedSlot : 0;
     }
     return b;
+}
+
+// Type bytes are read eight at a time: in a word of them, a number cell's byte becomes zero.
+static_assert(std::endian::native == std::endian::little, "the first type byte is the word's low byte");
+constexpr uint64_t kEachByte = 0x0101010101010101u;
+
+uint64_t NumberBytesZero(const uint8_t* types)
+{
+    uint64_t word;
+    std::memcpy(&word, types, sizeof word);
+    return (word & (kEachByte * kCMKindMask)) ^ (kEachByte * kCMKindNumber);
+}
+
+// The first number slot from slot on, limit when there is none before it.
+uint32_t FirstNumber(const uint8_t* types, uint32_t slot, uint32_t limit)
+{
+    for (; slot + 8 <= limit; slot += 8) {
+        uint64_t y = NumberBytesZero(types + slot);
+        // High bit of each zero byte; the lowest is exact, a borrow only runs upward.
+        uint64_t zeros = (y - kEachByte) & ~y & (kEachByte << 7);
+        if (zeros) return slot + uint32_t(std::countr_zero(zeros)) / 8;
+    }
+    while (slot < limit && (types[slot] & kCMKindMask) != kCMKindNumber) ++slot;
+    return slot;
+}
+
+// The first slot from slot on that is not a number, limit when all are.
+uint32_t NumbersEnd(const uint8_t* types, uint32_t slot, uint32_t limit)
+{
+    for (; slot + 8 <= limit; slot += 8) {
+        uint64_t y = NumberBytesZero(types + slot);
+        if (y) return slot + uint32_t(std::countr_zero(y)) / 8;
+    }
+    while (slot < limit && (types[slot] & kCMKindMask) == kCMKindNumber) ++slot;
+    return slot;
 }
 
 }  // namespace
@@ -173,16 +207,14 @@ uint32_t CMColumnNumbers(CMCellAddr* cursor, uint32_t lastRow, const uint64_t** 
         const uint8_t* types = CMBlockTypes(b);
         uint32_t rows = lastRow - b->firstRow + 1;  // the block's slots up to lastRow
         uint32_t limit = rows < b->slotCount ? rows : b->slotCount;
-        uint32_t first = slot;
-        while (first < limit && (types[first] & kCMKindMask) != kCMKindNumber) ++first;
+        uint32_t first = FirstNumber(types, slot, limit);
         if (first == limit) {
             uint32_t next = b->firstRow + limit;
             if (next > lastRow) return 0;
             at = (at & 0xFFFF0000u) | next;
             continue;
         }
-        uint32_t end = first;
-        while (end < limit && (types[end] & kCMKindMask) == kCMKindNumber) ++end;
+        uint32_t end = NumbersEnd(types, first, limit);
         *cursor = (at & 0xFFFF0000u) | (b->firstRow + first);
         *bits = CMBlockPayloads(b) + first;
         return end - first;

@@ -21,20 +21,16 @@ void AfterClear(CMColumnEntry* column, CMCellBlock* b, uint32_t slot)
 
 CMCellBlock* CMBlockForAddr(CMCellAddr a)
 {
-    CMStoreState& s = CMStore();
-    uint32_t key = a & ~(kCMSpanRows - 1);
-    if (key == s.hotKey) {
-        CMCellBlock* b = s.hot;
-        uint32_t slot = CMAddrRow(a) - b->firstRow;
-        if (slot < b->slotCount) {
-            b->cachedSlot = slot;
-            return b;
-        }
+    uint32_t slot;
+    if (CMCellBlock* b = CMBlockHot(a, &slot)) {
+        b->cachedSlot = slot;
+        return b;
     }
     CMColumnEntry* c = CMColumnFor(a);
     CMCellBlock* b = c ? CMBlockForRow(c, CMAddrRow(a)) : nullptr;
     if (b) {
-        s.hotKey = key;
+        CMStoreState& s = CMStore();
+        s.hotKey = a & ~(kCMSpanRows - 1);
         s.hot = b;
     }
     return b;

@@ -129,6 +129,16 @@ inline void CMHotForget()
     CMStore().hotKey = 0xFFFFFFFF;
     CMStore().hot = nullptr;
 }
+// The block read last when it holds a slot for the cell, with *slot set; else null (the cached
+// slot is left alone). Reads of neighbouring cells stop here, without a call.
+inline CMCellBlock* CMBlockHot(CMCellAddr a, uint32_t* slot)
+{
+    CMStoreState& s = CMStore();
+    if ((a & ~(kCMSpanRows - 1)) != s.hotKey) return nullptr;
+    CMCellBlock* b = s.hot;
+    *slot = CMAddrRow(a) - b->firstRow;
+    return *slot < b->slotCount ? b : nullptr;
+}
 // The block holding the cell, its cached slot on the row; null when there is no slot.
 CMCellBlock* CMBlockForAddr(CMCellAddr a);
 CMSheetEntry* CMSheetAt(uint32_t sheet);  // through the window; null past its last sheet
