@@ -140,6 +140,9 @@ struct Walk {
             const PendingText& t = pending[k];
             switch (t.kind) {
             case Pending::kOperator:
+                // The compiler takes a leading "+" for the formula's mark: a unary plus that
+                // opens the text keeps one before it.
+                if (d.text.empty() && t.number == kFMOpPlus) d.text += '+';
                 FMAppendResourceText(d.text, kFMOperatorTextId + t.number);
                 break;
             case Pending::kParen:

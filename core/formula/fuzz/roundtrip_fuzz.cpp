@@ -1,7 +1,8 @@
 // Any text that compiles comes back from the decompiler as a text that compiles to the same code,
 // and whose code decompiles to that same text again. A reference shown by a name it has is the
 // one difference allowed: the name's record stands where the range's record stood, over the
-// same cells. Every reference record is given back after each input.
+// same cells, and a single cell is marked as taken from a name. Every reference record is given
+// back after each input.
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmref.h"
 #include "core/formula/fmdecomp.h"
@@ -78,10 +79,18 @@ bool SameCode(const Held& a, const Held& b)
     for (uint32_t at = 0; at < a.length;) {
         const FMCode* p = a.code + at;
         uint32_t n = CMCodeElemLength(p);
-        if (n == 0 || at + n > a.length || std::memcmp(p, b.code + at, 1) != 0) return false;
-        if (p[0] == kFMOpRef ? !SameReference(FMGet32(p + 1), FMGet32(b.code + at + 1))
-                             : std::memcmp(p, b.code + at, n) != 0)
+        if (n == 0 || at + n > a.length || p[0] != b.code[at]) return false;
+        const FMCode* q = b.code + at;
+        if (p[0] == kFMOpRef) {
+            if (!SameReference(FMGet32(p + 1), FMGet32(q + 1))) return false;
+        } else if (p[0] == kFMOpCell) {
+            // A cell shown by its name comes back marked as taken from a name.
+            if ((p[1] | kFMCellFromName) != (q[1] | kFMCellFromName) || (p[1] & ~q[1] & kFMCellFromName) ||
+                std::memcmp(p + 2, q + 2, n - 2) != 0)
+                return false;
+        } else if (std::memcmp(p, q, n) != 0) {
             return false;
+        }
         at += n;
         if (p[0] == kFMOpEnd) return std::memcmp(a.code + at, b.code + at, a.length - at) == 0;
     }
