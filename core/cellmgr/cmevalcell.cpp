@@ -122,6 +122,9 @@ uint32_t FirstNumber(const uint8_t* types, uint32_t slot, uint32_t limit)
 // The first slot from slot on that is not a number, limit when all are.
 uint32_t NumbersEnd(const uint8_t* types, uint32_t slot, uint32_t limit)
 {
+    // Long stretches are the common case: sixteen at a time past them, then eight to the end.
+    for (; slot + 16 <= limit; slot += 16)
+        if (NumberBytesZero(types + slot) | NumberBytesZero(types + slot + 8)) break;
     for (; slot + 8 <= limit; slot += 8) {
         uint64_t y = NumberBytesZero(types + slot);
         if (y) return slot + uint32_t(std::countr_zero(y)) / 8;

@@ -21,6 +21,8 @@ const RunCase kRunCases[] = {
     {"one_long_run", 0, "NNNNNNNNNNNNNNNNNNNNNNN", 0, 22},
     {"run_after_nine_labels", 0, "LLLLLLLLLNNNNNNNNNNNL", 0, 20},
     {"each_kind_breaks_a_run", 0, "NNNNNNNPNNNNNNNNENNNNNNN.NNNNNNNNZNNNNNNNNLN", 0, 43},
+    {"break_in_the_second_word_of_sixteen", 0, "NNNNNNNNNNNNNNNNNNNNNNNNNNLNNNNNNNNNNNNNNNNNNNNNNN", 0, 49},
+    {"break_in_the_first_word_of_sixteen", 0, "NNNNNNNNNNNNNNNNNNNLNNNNNNNNNNNNNNNNNNNN", 0, 39},
     {"flagged_numbers_join_a_run", 0, "NNNFFNNNNNNNNFNNNNNNF", 0, 20},
     {"errors_beside_numbers", 0, "EEEEEEEENEEEEEEENEEEEEEEEEEEEEEEN", 0, 32},
     {"single_numbers_between_gaps", 0, "N-------N.......NZZZZZZZN", 0, 24},
