@@ -1,6 +1,6 @@
 // Storing and reading back a million numbers: one column, and 100 columns of 10,000 rows.
 // A column has 65536 rows, so the one-column shape runs down column A of 16 sheets.
-// Counters: nanoseconds per put and per get, pool bytes per cell.
+// Counters: nanoseconds per put and per get (mean of the iterations), pool bytes per cell.
 #include "core/cellmgr/cellmgr.h"
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkmemory.h"
@@ -43,15 +43,16 @@ void StoreNumbers(benchmark::State& state, Shape shape)
         auto t2 = std::chrono::steady_clock::now();
         state.PauseTiming();
         size_t bytes = TKPoolBytesInUse(CMSheetHeap(0));  // one file: one heap for all its sheets
-        putNs = std::chrono::duration<double, std::nano>(t1 - t0).count() / kCells;
-        getNs = std::chrono::duration<double, std::nano>(t2 - t1).count() / kCells;
+        putNs += std::chrono::duration<double, std::nano>(t1 - t0).count() / kCells;
+        getNs += std::chrono::duration<double, std::nano>(t2 - t1).count() / kCells;
         bytesPerCell = double(bytes) / kCells;
         CMStoreShutdown();
         state.ResumeTiming();
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["ns_per_put"] = putNs;
-    state.counters["ns_per_get"] = getNs;
+    // Times are the mean over the iterations, not the last one alone.
+    state.counters["ns_per_put"] = putNs / double(state.iterations());
+    state.counters["ns_per_get"] = getNs / double(state.iterations());
     state.counters["pool_bytes_per_cell"] = bytesPerCell;
     TKSetErrorReportHook(quiet);
     TKMMTerm();
