@@ -63,38 +63,50 @@ std::string Decompile(const Held& h, FMCellPosition cell, uint32_t flags)
     return out;
 }
 
-// Two reference operands stand for the same cells when they are one record, or when one of them
-// is a name whose range is the other's.
-bool SameReference(CMRefHandle a, CMRefHandle b)
+// The cells an operand stands for (its corners), and whether it was taken from a name. The one
+// file starts at the first global sheet, so an inline cell's address is global already.
+struct Operand {
+    bool reference = false, fromName = false;
+    CMCellAddr first = 0, last = 0;
+};
+
+Operand OperandAt(const FMCode* p)
 {
-    if (a == b) return true;
-    const CMRefRecord *ra = CMRefGet(a), *rb = CMRefGet(b);
-    if (!ra || !rb || (CMRefKind(ra) != kCMRefName) == (CMRefKind(rb) != kCMRefName)) return false;
-    return CMRefFirstAddr(ra) == CMRefFirstAddr(rb) && CMRefLastAddr(ra) == CMRefLastAddr(rb);
+    Operand o;
+    if (p[0] == kFMOpCell) {
+        o = {true, (p[1] & kFMCellFromName) != 0, FMGet32(p + 2), FMGet32(p + 2)};
+    } else if (p[0] == kFMOpRef) {
+        const CMRefRecord* r = CMRefGet(FMGet32(p + 1));
+        if (r) o = {true, CMRefKind(r) == kCMRefName, CMRefFirstAddr(r), CMRefLastAddr(r)};
+    }
+    return o;
 }
 
+bool Identical(const Held& a, const Held& b)
+{
+    return a.length == b.length && std::memcmp(a.code, b.code, a.length) == 0;
+}
+
+// The same code, but that a reference of a may come back in b as a name over the same cells
+// (with the name's own marks, and inline where the name is a single cell).
 bool SameCode(const Held& a, const Held& b)
 {
-    if (a.length != b.length) return false;
-    for (uint32_t at = 0; at < a.length;) {
-        const FMCode* p = a.code + at;
-        uint32_t n = CMCodeElemLength(p);
-        if (n == 0 || at + n > a.length || p[0] != b.code[at]) return false;
-        const FMCode* q = b.code + at;
-        if (p[0] == kFMOpRef) {
-            if (!SameReference(FMGet32(p + 1), FMGet32(q + 1))) return false;
-        } else if (p[0] == kFMOpCell) {
-            // A cell shown by its name comes back marked as taken from a name.
-            if ((p[1] | kFMCellFromName) != (q[1] | kFMCellFromName) || (p[1] & ~q[1] & kFMCellFromName) ||
-                std::memcmp(p + 2, q + 2, n - 2) != 0)
-                return false;
-        } else if (std::memcmp(p, q, n) != 0) {
-            return false;
+    uint32_t i = 0, j = 0;
+    while (i < a.length && j < b.length) {
+        const FMCode *p = a.code + i, *q = b.code + j;
+        uint32_t n = CMCodeElemLength(p), m = CMCodeElemLength(q);
+        if (n == 0 || m == 0 || i + n > a.length || j + m > b.length) return false;
+        if (n != m || std::memcmp(p, q, n) != 0) {
+            Operand x = OperandAt(p), y = OperandAt(q);
+            if (!x.reference || !y.reference || !y.fromName || x.first != y.first || x.last != y.last) return false;
         }
-        at += n;
-        if (p[0] == kFMOpEnd) return std::memcmp(a.code + at, b.code + at, a.length - at) == 0;
+        i += n, j += m;
+        if (p[0] == kFMOpEnd || q[0] == kFMOpEnd) {
+            // The annotation after the end.
+            return p[0] == q[0] && a.length - i == b.length - j && std::memcmp(a.code + i, b.code + j, a.length - i) == 0;
+        }
     }
-    return true;
+    return i == a.length && j == b.length;
 }
 
 }  // namespace
@@ -110,14 +122,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FMCellPosition cell = size & 2 ? FMCellPosition{CMAddrMake(1, 1, 1), 0} : FMCellPosition{0, 0};
     bool singleRefCheck = size & 1;
     std::vector<Held> held;
-    held.reserve(8);
+    held.reserve(8);  // no reallocation: references into it stay valid
     if (Compile(text, cell, singleRefCheck, &held)) {
         for (uint32_t flags : {0u, kFMDecompileAllNames}) {
             std::string back = Decompile(held[0], cell, flags);
             if (back.empty()) continue;
-            if (!Compile(back, cell, singleRefCheck, &held)) std::abort();
-            if (!SameCode(held[0], held.back())) std::abort();
-            if (Decompile(held.back(), cell, flags) != back) std::abort();
+            if (!Compile(back, cell, singleRefCheck, &held) || !SameCode(held[0], held.back())) std::abort();
+            std::string again = Decompile(held.back(), cell, flags);
+            if (again == back) continue;
+            // A name came in for a range: the text shows the name's own marks now, and from
+            // there on text and code stay as they are.
+            const Held& named = held.back();
+            if (Identical(held[0], named) || !Compile(again, cell, singleRefCheck, &held) ||
+                !Identical(held[held.size() - 2], held.back()) || Decompile(held.back(), cell, flags) != again)
+                std::abort();
         }
     }
     for (const Held& h : held) FMFormulaReleaseRefs(cell, h.code);
