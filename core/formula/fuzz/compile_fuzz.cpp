@@ -3,25 +3,16 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmref.h"
 #include "core/formula/formula.h"
+#include "core/formula/fuzz/addin_finder.h"
 #include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
-
-bool AddIn(const char** cursor, int16_t, FMAddInMatch* out)
-{
-    static const char kText[] = "@ADD(";
-    if (std::strncmp(*cursor, "ADD", 3) != 0) return false;
-    *cursor += 3;
-    *out = FMAddInMatch{kText, sizeof kText, 2};
-    return true;
-}
 
 void StartOnce()
 {
@@ -33,7 +24,7 @@ void StartOnce()
     CMRefHandle name = 0;
     CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name);
     CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name);
-    FMSetAddInFinder(AddIn);
+    FMSetAddInFinder(FuzzAddInFinder);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/cellmgr/cmref.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/formula.h"
+#include "core/formula/fuzz/addin_finder.h"
 #include "core/formula/tests/english_texts.h"
 #include "core/system/cmpool.h"
 #include "framework/kernel/tkmemory.h"
@@ -30,6 +31,7 @@ void StartOnce()
         CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name) ||
         CMReplaceSheetName(1, 0, TKStrDupIn(CMDataHeap(), 0, kTKCleanupNone, "Sales")))
         std::abort();
+    FMSetAddInFinder(FuzzAddInFinder);
     double x = 2.5;
     if (CMPutNumber(CMAddrMake(0, 0, 0), &x) || CMPutLabel(CMAddrMake(1, 0, 0), "text", '\'') ||
         CMPutNumber(CMAddrMake(2, 2, 1), &x))
