@@ -97,12 +97,6 @@ std::array<ElemShape, 256> MakeShapes()
 // The attribute table's counts are fixed before any code runs.
 const std::array<ElemShape, 256> kShapes = MakeShapes();
 
-inline uint32_t ElemLength(const FMCode* p)
-{
-    uint8_t n = kShapes[*p].length;
-    return n ? n : CMCodeElemLength(p);
-}
-
 inline int32_t Consumed(const FMCode* p)
 {
     int8_t c = kShapes[*p].consumed;
