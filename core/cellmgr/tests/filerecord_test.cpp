@@ -14,7 +14,7 @@ std::vector<uint8_t> Record(uint16_t type, CMCellAddr a, const std::vector<uint8
     uint16_t length = uint16_t(payload.size() + 4);
     std::vector<uint8_t> r = {uint8_t(type), uint8_t(type >> 8), uint8_t(length), uint8_t(length >> 8),
                               uint8_t(a),    uint8_t(a >> 8),    uint8_t(a >> 16), uint8_t(a >> 24)};
-    r.insert(r.end(), payload.begin(), payload.end());
+    for (uint8_t b : payload) r.push_back(b);
     return r;
 }
 

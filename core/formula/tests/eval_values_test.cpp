@@ -204,7 +204,10 @@ protected:
         CMRefHandle h = CMRefMakeShared(&r, 0, 0);
         std::vector<FMCode> code = {kFMOpRef, 0, 0, 0, 0};
         FMPut32(code.data() + 1, h);
-        if (sum) code.insert(code.end(), {80, 1});
+        if (sum) {
+            code.push_back(80);
+            code.push_back(1);
+        }
         code.push_back(kFMOpEnd);
         return code;
     }
