@@ -47,13 +47,28 @@
 #include "core/string/cmstring.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
+#include "framework/kernel/tkcodepage.h"
+#include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkcomponent.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkfile.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkhash.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tknroot.h"
+#include "framework/kernel/tkpersist.h"
+#include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tktask.h"
+#include "framework/kernel/tktext.h"
+#include "framework/kernel/tktextclass.h"
+#include "framework/kernel/tktextsearch.h"
 #include "framework/kernel/tktool.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/kernel/tkvalue.h"
 
 #include "platform/win32/w32module.h"
 
@@ -63,61 +78,77 @@ namespace {
 
 // X(ordinal, function)
 #define VYN_ORDINALS(X)                                                                              \
-    X(50, CECheckCellAddr) X(61, CELoadString) X(63, CEInfoKeywordIndex) X(64, CEUnitIndex)          \
-    X(65, CEUnitPrefixIndex) X(66, CEFunctionIndex) X(67, CEFunctionName) X(68, CESetRecalcTaskFlag) \
-    X(70, CECalcYield) X(74, CELabelWithPrefix) X(75, CEGetActiveDoc) X(78, CEIsReservedName)        \
-    X(83, CEScanNumber) X(84, CEActivateTask) X(85, CESuspendRangeNotices) X(86, CESetAppMode)       \
-    X(87, CEFormatNumberGeneral) X(89, CMRangeCheck) X(90, CEAddInCall) X(91, CEFindAddIn)           \
-    X(92, CEIsAddInName) X(93, CERunScriptText) X(95, CEInterchangeFunctionName)                     \
-    X(104, UFFormatByCode) X(105, CEFormatValueCounted) X(106, CEFormatExponential)                  \
+    X(48, TKPtrSet) X(50, CECheckCellAddr) X(61, CELoadString) X(63, CEInfoKeywordIndex)             \
+    X(64, CEUnitIndex) X(65, CEUnitPrefixIndex) X(66, CEFunctionIndex) X(67, CEFunctionName)         \
+    X(68, CESetRecalcTaskFlag) X(70, CECalcYield) X(74, CELabelWithPrefix) X(75, CEGetActiveDoc)     \
+    X(78, CEIsReservedName) X(83, CEScanNumber) X(84, CEActivateTask) X(85, CESuspendRangeNotices)   \
+    X(86, CESetAppMode) X(87, CEFormatNumberGeneral) X(89, CMRangeCheck) X(90, CEAddInCall)          \
+    X(91, CEFindAddIn) X(92, CEIsAddInName) X(93, CERunScriptText) X(95, CEInterchangeFunctionName)  \
+    X(96, TKAddRef) X(104, UFFormatByCode) X(105, CEFormatValueCounted) X(106, CEFormatExponential)  \
     X(107, TKDateToSerial) X(109, CEValueToDate) X(110, CEValueToTime)                               \
     X(111, CEFormatCategoryOfCode) X(112, CEFormatValueText) X(113, CEIsValueLead)                   \
     X(114, CELabelPrefixTest) X(115, CMIsLeapYear) X(116, CEParseValue) X(117, CEParseDateTime)      \
-    X(119, CEParseNumberText) X(120, CEDecimalExponent) X(121, CEFormatDigits)                       \
+    X(118, TKParseInt) X(119, CEParseNumberText) X(120, CEDecimalExponent) X(121, CEFormatDigits)    \
     X(122, FMNStackPopToValue) X(123, FMNStackPushValue) X(131, CEFindFileByNumber)                  \
     X(133, CEGetDecimalSeparator) X(135, TKGetToolEntry) X(147, CECurrentCellAddr)                   \
-    X(162, TKSetErrorReportHook) X(167, TKReportError) X(178, TKLoadString) X(223, TKMemAlloc)       \
-    X(224, TKMemFree) X(226, TKMemFreeInPool) X(227, TKMemRealloc) X(228, TKPoolCreate)              \
-    X(229, TKPoolDestroy) X(231, CEAddrFromTriple) X(235, CECheckRange) X(241, TKCatchRestoreFpu)    \
+    X(155, TKUndoBeginStep) X(158, TKUndoCommit) X(159, TKUndoAlloc) X(160, TKUndoHoldFlush)         \
+    X(162, TKSetErrorReportHook) X(163, TKUndoAllowFlush) X(165, TKUndoEndStep)                      \
+    X(167, TKReportError) X(169, TKUndoIsSuspended) X(170, TKUndoFlushHeld)                          \
+    X(171, TKUndoDropLastRecord) X(173, TKUndoReserveEnd) X(177, TKUndoSavepoint)                    \
+    X(178, TKLoadString) X(182, TKStrCharStart) X(183, TKStrAppend) X(184, TKStrAppendChar)          \
+    X(185, TKCharConvertRec) X(189, TKStrFind) X(190, TKStrScanSetAfter) X(192, TKStrReadChar)       \
+    X(194, TKStrGetCharAsByte) X(195, TKStrGetUpperChar) X(196, TKCharsetGetInfo)                    \
+    X(197, TKCharsetGetTable) X(198, TKStrNextChar) X(199, TKStrSkipChars) X(200, TKStrPrevChar)     \
+    X(201, TKCharTypeBit100) X(202, TKCharTypeBit02) X(205, TKCharIsDouble) X(207, TKStrGetChar)     \
+    X(208, TKStrWriteChar) X(211, TKStrPutChar) X(213, TKCharsetSetInfo) X(214, TKStrSkipBlanks)     \
+    X(215, TKStrCompare) X(216, TKStrCompareByChar) X(217, TKStrByteLen) X(218, TKStrCharCount)      \
+    X(219, TKStrCopyMapped) X(221, TKCharConvert) X(223, TKMemAlloc) X(224, TKMemFree)               \
+    X(226, TKMemFreeInPool) X(227, TKMemRealloc) X(228, TKPoolCreate) X(229, TKPoolDestroy)          \
+    X(231, CEAddrFromTriple) X(235, CECheckRange) X(241, TKCatchRestoreFpu)                          \
     X(242, TKRegisterCleanup) X(243, TKThrow) X(244, TKPushFrame) X(245, TKCatchEnd)                 \
-    X(246, TKMarkFrame) X(247, TKPopFrame) X(250, CESetAlignmentFromPrefix)                          \
-    X(254, CENotifyCellsChanged) X(280, CMRecalcIndicator) X(294, TKNew)                             \
-    X(310, VKMFreeComponentLibrary) X(314, CEGetCellValue) X(334, TKLoadComponentLibrary)            \
-    X(337, TKCreateObject) X(367, TKDelete) X(383, CMStrToSecond) X(384, CMStrConvert)               \
-    X(393, FMNStackDrop2) X(396, CEGetCellValueRecord) X(420, CMRefMakeRange)                        \
-    X(443, FMNStackPushNumber) X(457, CESetCellValue) X(469, CMStrCompare) X(470, CMStrMatchKeyword) \
-    X(472, FMNStackCompare) X(473, CMRefKind) X(476, CMRefFirstAddr) X(540, TKToolCreateObject)      \
-    X(600, FMPutColumnLetters) X(691, TKResourceRelease) X(692, TKStrDupIn) X(744, CMIsSheetLetters) \
-    X(832, TKFindClassObject) X(852, TKStringDelete) X(886, CETypedToCellValue) X(888, FMNStackDrop) \
-    X(889, CMRecalc) X(893, FMNStackAdd) X(894, FMNStackDiv) X(895, FMNStackMul) X(896, FMNStackSub) \
-    X(897, FMNStackPopValue) X(898, FMNStackPopNumber) X(899, FMNStackPushDouble)                    \
-    X(900, FMNStackPushShort) X(901, FMNStackPushLong) X(902, FMNStackPushOne)                       \
-    X(903, FMNStackPushZero) X(905, FMNStackTopSign) X(906, CMSheetAnyChanged2)                      \
-    X(907, CMSheetAnyChanged) X(909, CMRecalcTaskStep) X(910, CMFormulaEvalInto)                     \
-    X(911, CMFormulaEvalPlain) X(915, FMEvalCellAddr) X(919, FMFormulaReleaseRefs)                   \
-    X(922, CMRangeChangeEnd) X(923, CMSheetClearMarks2) X(924, CMSheetClearMarks)                    \
-    X(930, FMCompileFormula) X(932, CMAddrInRange) X(935, CMFormulaStore) X(943, FMDecompileFormula) \
-    X(947, CMRemoveFile) X(950, CMDeleteSheets) X(955, CMRefToTextInFile) X(956, CMRangeToText)      \
-    X(959, FMColumnLetters) X(960, CMAddrToText) X(961, CMAppendDecimal) X(972, FMInlineCellToFile)  \
-    X(973, CMRefToFileRange) X(974, CMRefResolveToFile) X(978, CMLinkIsLoaded)                       \
-    X(987, CMFileFirstSheet) X(989, CMSheetFileIndex) X(990, CMFileLastSheet)                        \
-    X(991, CMFileSheetCount) X(992, CMSheetsUsed) X(993, CMRecalcWait) X(994, CMRecalcSettle)        \
-    X(995, CMRecalcIfNeeded) X(996, FMExportCode) X(997, FMImportCode) X(1000, CMRefTargetFileId)    \
-    X(1001, CMCellLookupInFile) X(1013, CMRefResolve) X(1014, CMCellPeek) X(1015, FMPackedToInt)     \
-    X(1016, CMSheetName) X(1017, CMVisibleRowsActive) X(1019, CMCircularInfo)                        \
-    X(1020, CMRangeIterNext) X(1021, CMRangeIterNextInRow) X(1022, CMRangeIterNextInCol)             \
-    X(1030, CMRangeIterInit) X(1032, CMAppendSheets) X(1033, CMInsertSheets) X(1041, CMRefTestMark)  \
-    X(1043, TKQuietReportHook) X(1048, TKKeepToolString) X(1053, CMFormulaGet)                       \
-    X(1054, CMRefLastAddr) X(1055, CMCoreTerm) X(1057, CMPutPackedRel) X(1058, CMSetCellFromText)    \
-    X(1064, CMPutNumberFromShort) X(1066, CMNameDefine) X(1067, CMFormulaCompileStore)               \
-    X(1068, CMPutLabel) X(1071, CMRecalcOnDemand) X(1075, FMOpArgCount) X(1076, CMRecalcPending)     \
-    X(1080, CMRefColCount) X(1081, CMRefRowCount) X(1082, CMRefSheetCount) X(1083, CMCodeElemLength) \
-    X(1085, CMParseRef) X(1087, FMNStackPopDouble) X(1088, FMNStackPopString)                        \
-    X(1090, FMNStackPushPacked32) X(1091, FMNStackPushBlank) X(1092, FMNStackPushLabel)              \
-    X(1093, FMNStackPushNA) X(1094, CMPushExternalCellValue) X(1095, FMNStackPushPackedShort)        \
-    X(1096, FMNStackPushStringRef) X(1097, FMNStackPushErr) X(1098, CMRefFileId)                     \
-    X(1101, CMRefIsUnresolved) X(1102, CMRefIsResolvable) X(1104, CMRecalcRangeNow)                  \
-    X(1105, CMRecalcRangeNowEx) X(1107, CMRefUse) X(1109, CMRefEntryRange) X(1114, CMFileCellRecord) \
+    X(246, TKMarkFrame) X(247, TKPopFrame) X(250, CESetAlignmentFromPrefix) X(251, TKValueSet)       \
+    X(254, CENotifyCellsChanged) X(280, CMRecalcIndicator) X(290, TKPtrFree) X(292, TKValueFree)     \
+    X(294, TKNew) X(310, VKMFreeComponentLibrary) X(314, CEGetCellValue) X(315, TKGetNamedObject)    \
+    X(334, TKLoadComponentLibrary) X(335, TKPersistMarkPass) X(337, TKCreateObject)                  \
+    X(344, TKObjectCommonProperty) X(354, TKConstructed) X(367, TKDelete) X(377, TKInvokeById)       \
+    X(378, TKExecuteCommand) X(379, TKSetById) X(383, CMStrToSecond) X(384, CMStrConvert)            \
+    X(393, FMNStackDrop2) X(396, CEGetCellValueRecord) X(420, CMRefMakeRange) X(431, TKStrMatchWild) \
+    X(443, FMNStackPushNumber) X(457, CESetCellValue) X(463, TKValueSetString) X(469, CMStrCompare)  \
+    X(470, CMStrMatchKeyword) X(472, FMNStackCompare) X(473, CMRefKind) X(476, CMRefFirstAddr)       \
+    X(540, TKToolCreateObject) X(600, FMPutColumnLetters) X(691, TKResourceRelease)                  \
+    X(692, TKStrDupIn) X(744, CMIsSheetLetters) X(832, TKFindClassObject)                            \
+    X(833, VRDNotifyPropertyChanged) X(852, TKStringDelete) X(886, CETypedToCellValue)               \
+    X(888, FMNStackDrop) X(889, CMRecalc) X(893, FMNStackAdd) X(894, FMNStackDiv)                    \
+    X(895, FMNStackMul) X(896, FMNStackSub) X(897, FMNStackPopValue) X(898, FMNStackPopNumber)       \
+    X(899, FMNStackPushDouble) X(900, FMNStackPushShort) X(901, FMNStackPushLong)                    \
+    X(902, FMNStackPushOne) X(903, FMNStackPushZero) X(905, FMNStackTopSign)                         \
+    X(906, CMSheetAnyChanged2) X(907, CMSheetAnyChanged) X(909, CMRecalcTaskStep)                    \
+    X(910, CMFormulaEvalInto) X(911, CMFormulaEvalPlain) X(915, FMEvalCellAddr)                      \
+    X(919, FMFormulaReleaseRefs) X(922, CMRangeChangeEnd) X(923, CMSheetClearMarks2)                 \
+    X(924, CMSheetClearMarks) X(926, TKGetCodePage) X(930, FMCompileFormula) X(932, CMAddrInRange)   \
+    X(935, CMFormulaStore) X(943, FMDecompileFormula) X(947, CMRemoveFile) X(950, CMDeleteSheets)    \
+    X(955, CMRefToTextInFile) X(956, CMRangeToText) X(959, FMColumnLetters) X(960, CMAddrToText)     \
+    X(961, CMAppendDecimal) X(972, FMInlineCellToFile) X(973, CMRefToFileRange)                      \
+    X(974, CMRefResolveToFile) X(978, CMLinkIsLoaded) X(987, CMFileFirstSheet)                       \
+    X(989, CMSheetFileIndex) X(990, CMFileLastSheet) X(991, CMFileSheetCount) X(992, CMSheetsUsed)   \
+    X(993, CMRecalcWait) X(994, CMRecalcSettle) X(995, CMRecalcIfNeeded) X(996, FMExportCode)        \
+    X(997, FMImportCode) X(1000, CMRefTargetFileId) X(1001, CMCellLookupInFile)                      \
+    X(1013, CMRefResolve) X(1014, CMCellPeek) X(1015, FMPackedToInt) X(1016, CMSheetName)            \
+    X(1017, CMVisibleRowsActive) X(1019, CMCircularInfo) X(1020, CMRangeIterNext)                    \
+    X(1021, CMRangeIterNextInRow) X(1022, CMRangeIterNextInCol) X(1024, TKHashOp)                    \
+    X(1025, TKHashCreate) X(1030, CMRangeIterInit) X(1032, CMAppendSheets) X(1033, CMInsertSheets)   \
+    X(1041, CMRefTestMark) X(1043, TKQuietReportHook) X(1048, TKKeepToolString)                      \
+    X(1053, CMFormulaGet) X(1054, CMRefLastAddr) X(1055, CMCoreTerm) X(1057, CMPutPackedRel)         \
+    X(1058, CMSetCellFromText) X(1064, CMPutNumberFromShort) X(1066, CMNameDefine)                   \
+    X(1067, CMFormulaCompileStore) X(1068, CMPutLabel) X(1071, CMRecalcOnDemand)                     \
+    X(1075, FMOpArgCount) X(1076, CMRecalcPending) X(1079, TKTaskDestroy) X(1080, CMRefColCount)     \
+    X(1081, CMRefRowCount) X(1082, CMRefSheetCount) X(1083, CMCodeElemLength) X(1085, CMParseRef)    \
+    X(1087, FMNStackPopDouble) X(1088, FMNStackPopString) X(1090, FMNStackPushPacked32)              \
+    X(1091, FMNStackPushBlank) X(1092, FMNStackPushLabel) X(1093, FMNStackPushNA)                    \
+    X(1094, CMPushExternalCellValue) X(1095, FMNStackPushPackedShort) X(1096, FMNStackPushStringRef) \
+    X(1097, FMNStackPushErr) X(1098, CMRefFileId) X(1101, CMRefIsUnresolved)                         \
+    X(1102, CMRefIsResolvable) X(1104, CMRecalcRangeNow) X(1105, CMRecalcRangeNowEx)                 \
+    X(1107, CMRefUse) X(1109, CMRefEntryRange) X(1114, CMFileCellRecord)                             \
     X(1116, CMRangeIterRewindCol) X(1117, CMRangeIterRewindRow) X(1118, CMRefDeref)                  \
     X(1119, CMPutCell) X(1121, CMGetCell) X(1125, FMSetArgSeparator) X(1126, CMSetUndoEnabled)       \
     X(1127, CMRangeChangeBegin) X(1130, FMSetDecimalChar) X(1131, CMRecalcPropagate)                 \
@@ -126,19 +157,21 @@ namespace {
     X(1138, CMSetOrderNatural) X(1139, CMRefNormaliseFlag) X(1140, CMSetOrder2)                      \
     X(1141, CMSheetMarkChanged) X(1142, CMRecalcHeldRequest) X(1143, CMRangeIterStepCol)             \
     X(1144, CMRangeIterStepRow) X(1145, CMRangeIterStepSheet) X(1146, CMRefIndirectTarget)           \
-    X(1151, TKToolFromId) X(1152, FMNStackClassifyTop) X(1156, CMAddrFromFileRelative)               \
-    X(1158, CMRangeToFileRelative) X(1189, CMAddrMake) X(1292, AtRoundDigits)                        \
-    X(1295, CEFormulaTextToValueText) X(1296, CEFormulaCtxEvaluateAt) X(1300, CEViewCurrentCell)     \
-    X(1301, CECurrentSelection) X(1308, AtCompareToInt) X(1309, CEFormulaCtxCompile)                 \
-    X(1310, FMCompareNumbers) X(1315, FMNStackPushCopy) X(1324, CEParseNumber) X(1327, CEValuePush)  \
-    X(1328, CEIntegerToValue) X(1342, CEFormulaCtxResult) X(1395, FMRangeTextCommand)                \
-    X(1397, FMNStackPopInt) X(1425, UFFormatNumberFromCode) X(1431, CEFormulaCtxReset)               \
-    X(1443, CEFormulaCtxDestroy) X(1452, CMStrPoolAlloc) X(1453, AtAbsolute) X(1454, AtListAverage)  \
-    X(1455, AtSquareRoot) X(1458, CEReportError) X(1459, CMAddrUnpack) X(1462, CMStrPoolFree)        \
-    X(1463, FMNStackDup) X(1466, CMRangeIterInitStrip) X(1467, CMRefIsNotRange)                      \
-    X(1468, CMStoreTopInCell) X(1472, FMNStackLess) X(1473, FMNStackGreater)                         \
-    X(1474, FMNStackPopToCell) X(1476, FMNStackPushRef) X(1477, CMRangeIterStoreRow)                 \
-    X(1481, CMAddrIsValid) X(1548, TKGetMainModule) X(1549, TKFindToolById) X(1646, FMEvalFormula)   \
+    X(1147, TKTaskSetBarrier) X(1148, TKTaskActivate) X(1149, TKTaskSetPriority)                     \
+    X(1150, TKTaskSetPeriod) X(1151, TKToolFromId) X(1152, FMNStackClassifyTop)                      \
+    X(1156, CMAddrFromFileRelative) X(1158, CMRangeToFileRelative) X(1189, CMAddrMake)               \
+    X(1245, TKTextSeekChar) X(1292, AtRoundDigits) X(1295, CEFormulaTextToValueText)                 \
+    X(1296, CEFormulaCtxEvaluateAt) X(1300, CEViewCurrentCell) X(1301, CECurrentSelection)           \
+    X(1308, AtCompareToInt) X(1309, CEFormulaCtxCompile) X(1310, FMCompareNumbers)                   \
+    X(1315, FMNStackPushCopy) X(1324, CEParseNumber) X(1327, CEValuePush) X(1328, CEIntegerToValue)  \
+    X(1342, CEFormulaCtxResult) X(1395, FMRangeTextCommand) X(1397, FMNStackPopInt)                  \
+    X(1425, UFFormatNumberFromCode) X(1431, CEFormulaCtxReset) X(1443, CEFormulaCtxDestroy)          \
+    X(1452, CMStrPoolAlloc) X(1453, AtAbsolute) X(1454, AtListAverage) X(1455, AtSquareRoot)         \
+    X(1458, CEReportError) X(1459, CMAddrUnpack) X(1462, CMStrPoolFree) X(1463, FMNStackDup)         \
+    X(1466, CMRangeIterInitStrip) X(1467, CMRefIsNotRange) X(1468, CMStoreTopInCell)                 \
+    X(1472, FMNStackLess) X(1473, FMNStackGreater) X(1474, FMNStackPopToCell)                        \
+    X(1476, FMNStackPushRef) X(1477, CMRangeIterStoreRow) X(1481, CMAddrIsValid)                     \
+    X(1548, TKGetMainModule) X(1549, TKFindToolById) X(1646, FMEvalFormula)                          \
     X(1648, CMRangeChangeEnd) X(1654, FMRound15) X(1655, CMFormulaDecompile)                         \
     X(1656, CEFormulaCtxExport) X(1657, CEFormulaCtxText) X(1659, CEFormulaCtxConvertForeign)        \
     X(1666, CESpecialValueText) X(1667, FMImportCodeFor) X(1668, CMRefNormalise)                     \
@@ -169,8 +202,8 @@ namespace {
     X(2711, CMPushRefCellValue) X(2757, FMPackedToDigits) X(2792, UFFormatValue)                     \
     X(2793, CEValueSign) X(2794, FMDigitsToValue) X(2795, FMFracOperand) X(2840, FMFormulaCodeAt)    \
     X(2885, TKFreeResourceData) X(2893, TKLoadResource) X(2903, CMCoreInit) X(2909, TKMMInit)        \
-    X(2923, CEDigitsOfNumber) X(2988, TKLoadTool) X(3011, VRDToolCtor) X(3077, CEColumnText)         \
-    X(3095, CMRemoveSheetName) X(3111, CENegateValue) X(3112, CEParseByFormat)                       \
+    X(2923, CEDigitsOfNumber) X(2944, TKSetKernelFlag) X(2988, TKLoadTool) X(3011, VRDToolCtor)      \
+    X(3077, CEColumnText) X(3095, CMRemoveSheetName) X(3111, CENegateValue) X(3112, CEParseByFormat) \
     X(3113, CEWriteExponent) X(3114, CETrimTrailingZeros) X(3115, CEParseDateByFormat)               \
     X(3160, CMSetSheetName) X(3166, CEAddrMakeInFile)
 

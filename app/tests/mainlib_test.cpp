@@ -155,6 +155,34 @@ TEST_F(Loaded, CoreEntriesResolveByOrdinalAndWork)
     EXPECT_EQ(depth(), before);
 }
 
+TEST_F(Loaded, KernelTextUndoAndTaskEntriesResolveByOrdinal)
+{
+    // Undo log, text, hash, value and task entries resolve; the integer reader works.
+    for (uint16_t ordinal : {155, 159, 165, 183, 215, 221, 1024, 1025, 1147, 1150, 2944})
+        EXPECT_NE(Ordinal(ordinal), nullptr) << ordinal;
+    auto parse = reinterpret_cast<int (*)(const char**, int32_t*)>(Ordinal(118));
+    ASSERT_NE(parse, nullptr);
+    struct {
+        const char* text;
+        int result;
+        int32_t value;
+        size_t read;
+    } cases[] = {
+        {"42x", 0, 42, 2},
+        {"-7", 0, -7, 2},
+        {"x1", 1, 0, 0},
+        {"2147483648", 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const char* cursor = c.text;
+        int32_t value = 0;
+        EXPECT_EQ(parse(&cursor, &value), c.result) << c.text;
+        EXPECT_EQ(size_t(cursor - c.text), c.read) << c.text;
+        if (c.result != 0) continue;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
 TEST_F(Loaded, ToolEntriesLoadThroughTheirLibraries)
 {
     char main[] = "MAINVYNW", test[] = "VYNTESTTOOL";
