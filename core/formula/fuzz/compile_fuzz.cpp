@@ -3,8 +3,7 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmref.h"
 #include "core/formula/formula.h"
-#include "core/formula/fuzz/addin_finder.h"
-#include "core/formula/tests/english_texts.h"
+#include "core/formula/fuzz/fuzz_engine.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
@@ -12,26 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-void StartOnce()
-{
-    static bool started = false;
-    if (started) return;
-    started = true;
-    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/core/formula/"))) std::abort();
-    CMRefRecord range;
-    CMRefHandle name = 0;
-    CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name);
-    CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name);
-    FMSetAddInFinder(FuzzAddInFinder);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    StartOnce();
+    StartFuzzEngine(__FILE__);
     if (size > 4096) return 0;
     std::string text(reinterpret_cast<const char*>(data), size);
     text = text.c_str();  // the compiler reads a NUL-terminated text

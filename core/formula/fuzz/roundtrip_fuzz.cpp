@@ -7,7 +7,7 @@
 #include "core/cellmgr/cmref.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/formula.h"
-#include "core/formula/fuzz/addin_finder.h"
+#include "core/formula/fuzz/fuzz_engine.h"
 #include "core/formula/tests/english_texts.h"
 #include "core/system/cmpool.h"
 #include "framework/kernel/tkmemory.h"
@@ -24,14 +24,8 @@ void StartOnce()
     static bool started = false;
     if (started) return;
     started = true;
-    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/core/formula/"))) std::abort();
-    CMRefRecord range;
-    CMRefHandle name = 0;
-    if (CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name) ||
-        CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name) ||
-        CMReplaceSheetName(1, 0, TKStrDupIn(CMDataHeap(), 0, kTKCleanupNone, "Sales")))
-        std::abort();
-    FMSetAddInFinder(FuzzAddInFinder);
+    StartFuzzEngine(__FILE__);
+    if (CMReplaceSheetName(1, 0, TKStrDupIn(CMDataHeap(), 0, kTKCleanupNone, "Sales"))) std::abort();
     double x = 2.5;
     if (CMPutNumber(CMAddrMake(0, 0, 0), &x) || CMPutLabel(CMAddrMake(1, 0, 0), "text", '\'') ||
         CMPutNumber(CMAddrMake(2, 2, 1), &x))
