@@ -87,7 +87,9 @@ void CMCellChanged(CMCellAddr a)
     if (!e) return;
     CMSheetMarkChanged(e, a, a);
     const CMStoreHooks* h = CMStoreGetHooks();
-    if (h && h->contentsChanged) h->contentsChanged(a, a);
+    // The report names global sheets, as a range change's does, whichever file's sheets are selected.
+    CMCellAddr g = CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMGlobalSheet(CMAddrSheet(a)));
+    if (h && h->contentsChanged) h->contentsChanged(g, g);
     CMRecalcCellChanged(a);
 }
 

@@ -136,4 +136,22 @@ TEST_F(StoreTest, ACellChangeIsCheckedInItsFilesOwnSheets)
     EXPECT_EQ(gAskedFile, uint16_t(second));
 }
 
+CMCellAddr gReported;
+
+// With one file's sheets selected, a cell's change is still reported in global sheets.
+TEST_F(StoreTest, ACellChangeIsReportedInGlobalSheets)
+{
+    int32_t second = -1;
+    ASSERT_EQ(CMFileAddSheets(Sheets(), 2, -1, 0, &second), 0u);
+    CMStoreHooks hooks{};
+    hooks.contentsChanged = [](CMCellAddr first, CMCellAddr) { gReported = first; };
+    CMStoreSetHooks(&hooks);
+    CMSelectFileSheets(second);
+    double n = 7;
+    EXPECT_EQ(CMPutNumber(CMAddrMake(2, 5, 1), &n), 0u);
+    CMSelectAllSheets();
+    CMStoreSetHooks(nullptr);
+    EXPECT_EQ(gReported, CMAddrMake(2, 5, Sheets() + 1));
+}
+
 }  // namespace
