@@ -67,13 +67,14 @@ uint32_t Evaluate(CEFormulaContext* ctx, uint32_t recalculateFirst, bool atCell)
 {
     if (!ctx->code) return kCMErrBadRecord;
     if (recalculateFirst) CMRecalcIfNeeded(0);
-    FreeOwnedText(ctx);
     CMFormulaBlock block{};
     block.code = ctx->code;
     block.length = ctx->codeLength;
     uint32_t rc = atCell ? CMFormulaEvalInto(ctx->cell.address, ctx->cell.fileId, &block) : CMFormulaEvalPlain(&block);
-    if (!rc) TakeValue(ctx, block.value, true);
-    return rc;
+    if (rc) return rc;  // the last result, and its text, stay valid
+    FreeOwnedText(ctx);
+    TakeValue(ctx, block.value, true);
+    return 0;
 }
 
 }  // namespace

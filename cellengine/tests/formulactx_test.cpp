@@ -229,6 +229,13 @@ TEST_F(FormulaCtxTest, LoadEvaluateAndResult)
             EXPECT_EQ(ctx_.result.text.length, 3u);
         }
     }
+    // An evaluation that fails keeps the last text result readable.
+    const CMFormulaHooks* hooks = CMFormulaGetHooks();
+    CMFormulaSetHooks(nullptr);
+    EXPECT_NE(CEFormulaCtxEvaluateAt(&ctx_, 0), 0u);
+    CMFormulaSetHooks(hooks);
+    EXPECT_EQ(ctx_.resultType, kCMValueString);
+    EXPECT_STREQ(ctx_.result.text.text, "xy");
     // The code copied out is the whole buffer.
     std::memset(destination, 0, sizeof destination);
     EXPECT_EQ(CEFormulaCtxCopyCode(&ctx_, destination), 1u);
