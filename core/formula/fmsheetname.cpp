@@ -1,5 +1,6 @@
 #include "core/formula/fmsheetname.h"
 
+#include "core/cellmgr/cellmgr.h"
 #include "core/formula/fmaddress.h"
 #include "core/formula/fmsyntax.h"
 #include "core/system/cmerror.h"
@@ -22,7 +23,10 @@ uint32_t CMSetSheetName(const char* name, uint32_t sheet, int16_t file, uint32_t
         if (std::strlen(name) > kCMSheetNameMax) return kFMErrSheetNameLong;
         // Sheet letters would be read as the letters, never as this sheet's name.
         if (!CMIsValidSheetName(name) || CMIsSheetLetters(name)) return kFMErrSheetNameBad;
-        if (CMSheetIndexByName(name, file) >= 0) return kFMErrSheetNameUsed;
+        // The sheet's own name is no clash: a sheet may be renamed to a new spelling of it.
+        int32_t found = CMSheetIndexByName(name, file);
+        int32_t own = file < 0 ? int32_t(sheet) : CMFileFirstSheet(uint32_t(uint16_t(file))) + int32_t(sheet);
+        if (found >= 0 && found != own) return kFMErrSheetNameUsed;
     }
     char* copy = CMPoolDupString(CMDataHeap(), name);
     if (!copy) return kCMErrOutOfMemory;

@@ -65,6 +65,12 @@ TEST_F(SheetNameTest, ProposedNamesAreCheckedAsFormulaTextReadsThem)
     EXPECT_EQ(CMSetSheetName(" a:b", 2, 0, 0), 0u);
     EXPECT_EQ(Name(2, 0), " a:b");
     EXPECT_EQ(Name(1, 0), "Sales");
+    // A sheet's own name is no clash: only another sheet of the file counts.
+    EXPECT_EQ(CMSetSheetName("SALES", 1, 0, 1), 0u);
+    EXPECT_EQ(Name(1, 0), "SALES");
+    EXPECT_EQ(CMSetSheetName("Sales", 1, int16_t(other_), 1), 0u);
+    EXPECT_EQ(CMSetSheetName("sales", 1, int16_t(other_), 1), 0u);
+    EXPECT_EQ(Name(1, other_), "sales");
 }
 
 TEST_F(SheetNameTest, ValidityIsTheCharacterRulesAlone)
