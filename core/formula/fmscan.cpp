@@ -86,7 +86,8 @@ FMScanToken FMScanFormulaText(const char* text, size_t end, uint32_t mode)
             p = Next(text, p);
             while (text[p] && text[p] != '"') p = Next(text, p);
             if (text[p]) ++p;
-        } else if (EndsOperand(c) && !(dotSeparator && c == '.' && text[p + 1] == '.')) {
+        } else if (EndsOperand(c) && !(dotSeparator && c == '.' && text[p + 1] == '.') &&
+                   !(c == '<' && text[p + 1] == '<')) {
             ++p;
         } else {
             size_t start = p, q = p, filePart = 0;

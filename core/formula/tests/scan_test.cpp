@@ -74,6 +74,7 @@ TEST_F(ScanTest, PositionCodesAndTokens)
         {"@SUM(A1..|B3)", kFMPosReference, "A1..B3", kCMParseRange},
         {"+Tot|als", kFMPosOperand, "Totals", kCMParseNotAddress},
         {"+A1..|", kFMPosOperand, "A1..", kCMParseOpenRange},
+        {"+<<f.wk>>A|1", kFMPosOperand, "<<f.wk>>A1", kCMParseNotAddress},  // an unknown file
         {"@S|UM(A1)", kFMPosFunctionName, "", 0},
         {"lab|el", kFMPosNothing, "", 0},
         {"x {b|races}", kFMPosBraces, "", 0},
