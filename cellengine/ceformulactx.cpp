@@ -155,6 +155,12 @@ uint32_t CEFormulaCtxStore(CEFormulaContext* ctx, uint32_t valueMode)
 {
     if (!ctx->code) return kCMErrBadRecord;
     CMEvalValue value{kCMValueNumber, 0, nullptr};
+    if (valueMode && !FMNStackDepth()) {
+        // No value to store: refused, and the code is given up as a failed store gives it up.
+        ReleaseRefs(ctx);
+        ctx->code = nullptr;
+        return kCMErrBadRecord;
+    }
     if (valueMode) {
         CMRefHandle ref = 0;
         value.kind = FMNStackPopToCell(&value.number, &value.text, &ref);

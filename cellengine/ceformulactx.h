@@ -48,7 +48,8 @@ int32_t CEFormulaCtxLoadCell(CEFormulaContext* ctx, const CEDocument* doc, const
 uint32_t CEFormulaCtxCopyCode(const CEFormulaContext* ctx, FMCode* destination);
 // Hands the code to the store as the cell's formula; the context gives it up whatever the
 // status. Value mode 0: the cell starts without a value and is evaluated as recalculation says;
-// 1: the value on top of the evaluator stack becomes its value (popped).
+// 1: the value on top of the evaluator stack becomes its value (popped); 0x800cc11c when the
+// stack is empty.
 uint32_t CEFormulaCtxStore(CEFormulaContext* ctx, uint32_t valueMode);
 // Writes the code as text into buffer (size bytes, 513 will do): the decompiler's answer (the
 // text's length plus one), 0 without code. *needed (when given) receives the bytes the whole

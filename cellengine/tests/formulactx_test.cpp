@@ -255,6 +255,14 @@ TEST_F(FormulaCtxTest, StoreWithTheValueOnTheStack)
     ASSERT_EQ(CEGetCellValue(doc_, 4, 4, 0, &v), 0u);
     EXPECT_EQ(v.kind, kCEValueFormula);
     EXPECT_EQ(v.payload.number, 90);  // not evaluated
+
+    // With nothing on the stack there is no value to store: refused, the cell is kept.
+    ASSERT_EQ(CEFormulaCtxCompile(&ctx_, "2+2", doc_, cell, &offset, 0), 0u);
+    EXPECT_EQ(CEFormulaCtxStore(&ctx_, 1), kCMErrBadRecord);
+    EXPECT_EQ(ctx_.code, nullptr);
+    EXPECT_EQ(ctx_.holdsRefs, 0u);
+    ASSERT_EQ(CEGetCellValue(doc_, 4, 4, 0, &v), 0u);
+    EXPECT_EQ(v.payload.number, 90);
 }
 
 TEST_F(FormulaCtxTest, TextCutIsReportedWithTheWholeLength)
