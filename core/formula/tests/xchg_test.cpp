@@ -169,6 +169,32 @@ TEST_F(XchgTest, ExtendedFunctionsTravelAsProductPrefixedNames)
     EXPECT_STREQ(word, "");
 }
 
+TEST_F(XchgTest, EveryNamedExtendedFunctionComesBack)
+{
+    auto packed = [](double x) {
+        FMPacked32 p = 0;
+        EXPECT_TRUE(FMPackDouble(x, &p));
+        std::vector<uint8_t> element(5, kFMOpPacked);
+        FMPut32(&element[1], p);
+        return element;
+    };
+    for (uint32_t number = 167; number <= kFMLastFunction; ++number) {
+        // 214 is compiled as its own opcode, never as an extended call.
+        if (number == 214 || !FMWordText(kFMWordsInterchange, number - kFMFirstFunction)) continue;
+        SCOPED_TRACE(number);
+        std::vector<uint8_t> code = packed(1), call = packed(number);
+        code.insert(code.end(), call.begin(), call.end());
+        code.insert(code.end(), {kFMOpExtended, 2, kFMOpEnd});  // the count takes in the number
+        for (uint32_t format : kFormats) {
+            Exported e = Export(code, kFMXchgRelativeMarked, format);
+            ASSERT_EQ(e.result, 0u);
+            Imported back = Import(e.bytes, 0x02, format);
+            ASSERT_EQ(back.result, 0u);
+            EXPECT_EQ(back.code, code);
+        }
+    }
+}
+
 TEST_F(XchgTest, AddInPrefixFollowsTheFormulaFlags)
 {
     std::vector<uint8_t> code = {5, 0x40, 0, 0, 0, 122, 1, 5, 0, '@', 'F', 'N', '(', 0, 3};
