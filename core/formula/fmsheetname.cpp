@@ -8,12 +8,26 @@
 
 #include <cstring>
 
+namespace {
+
+// Formula text reads a cell address followed by "." as the start of a range or a number, and a
+// leading "." as a number, so such a name could never be written in a reference to its sheet.
+bool ReadsAsRangeStart(const char* text)
+{
+    if (*text == '.') return true;
+    uint32_t column = 0;
+    uint8_t flags = 0;
+    return CMParseColumnLetters(&text, &column) && CMParseRowNumber(&text, &flags) >= 0 && *text == '.';
+}
+
+}  // namespace
+
 uint32_t CMIsValidSheetName(const char* text)
 {
     if (*text == '\0' || *text == '!' || *text == '$' || *text == '@') return 0;
     for (const char* p = text; *p; ++p)
         if (*p == ':' || FMIsFormulaDelimiter(*p)) return 0;
-    return CMIsCellAddressText(text) ? 0 : 1;
+    return CMIsCellAddressText(text) || ReadsAsRangeStart(text) ? 0 : 1;
 }
 
 uint32_t CMSetSheetName(const char* name, uint32_t sheet, int16_t file, uint32_t check)

@@ -45,6 +45,11 @@ TEST_F(SheetNameTest, ProposedNamesAreCheckedAsFormulaTextReadsThem)
         {"x+y", kFMErrSheetNameBad, nullptr},
         {"x;y", kFMErrSheetNameBad, nullptr},
         {"f(x", kFMErrSheetNameBad, nullptr},
+        {"A1.5", kFMErrSheetNameBad, nullptr},
+        {"A1..B", kFMErrSheetNameBad, nullptr},
+        {".x", kFMErrSheetNameBad, nullptr},
+        {"x..y", 0, "x..y"},
+        {"1.5", 0, "1.5"},
         {"", kFMErrSheetNameBad, nullptr},
         {"   ", kFMErrSheetNameBad, nullptr},
         // Sheet letters read as the letters of a sheet, whether that sheet exists or not.
