@@ -376,6 +376,15 @@ TEST_F(SheetInsertTest, FilesMoveWithTheSheetsBeforeThem)
     EXPECT_EQ(CMFilesUsed(), 3u);
 
     Begin();
+    // A file between two others: the one after it moves down, and back up with the undo.
+    ASSERT_EQ(CMRemoveFile(int16_t(second)), 0u);
+    EXPECT_EQ(CMFileFirstSheet(uint32_t(third)), 3);
+    EndAndUndo();
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(CMFileFirstSheet(uint32_t(third)), 5);
+    EXPECT_EQ(ownSheet(), 4);
+
+    Begin();
     // Deleting the last file's sheets takes its entry; the file before it stays whole.
     ASSERT_EQ(CMDeleteSheets(int16_t(third), 0, 1), 0u);
     EXPECT_EQ(CMFilesUsed(), 2u);
