@@ -1,6 +1,7 @@
 // The checks of a proposed sheet name and the exported setter that applies them. A name is 1 to
 // 15 bytes, does not begin with "!", "$" or "@", holds no formula delimiter and no ":", is not
-// a cell address, cannot be read as sheet letters, and no other sheet of its file has it.
+// a cell address nor one followed by "." or a leading ".", cannot be read as sheet letters, and
+// no other sheet of its file has it.
 #pragma once
 
 #include "core/cellmgr/cmsheetname.h"
