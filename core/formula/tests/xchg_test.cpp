@@ -412,6 +412,11 @@ TEST_F(XchgTest, MalformedInputIsRefused)
         {"operator_without_operands", {15, 3}, kCMErrBadRecord},
         {"two_values", {5, 14, 0, 5, 14, 0, 3}, kCMErrBadRecord},
         {"hidden_operand", {13, 0, 0, 0, 0, 3}, kCMErrBadRecord},
+        // Operands the database functions make while they evaluate never travel.
+        {"field_operand", {215, 3}, kCMErrBadRecord},
+        {"database_range", {216, 1, 0, 0, 0, 3}, kCMErrBadRecord},
+        {"criterion_number", {218, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 3}, kCMErrBadRecord},
+        {"criterion_compare", {5, 14, 0, 5, 14, 0, 217, 3}, kCMErrBadRecord},
         {"add_in_longer_than_the_input", {122, 0, 0x40, 0, '@', 0, 3}, kCMErrBadRecord},
         {"text_reference_not_a_name", {7, 'N', 'o', 'p', 'e', 0, 3}, kCMRefErrUnusable},
         {"text_reference_with_more", {7, 'A', '1', '+', '1', 0, 3}, kCMRefErrUnusable},
