@@ -11,6 +11,7 @@
 #include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tktext.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -155,9 +156,11 @@ uint32_t FMRangeTextAtFor(uint32_t mode, const char* text, uint32_t* position, u
         char name[kCMFileNameMax + 1];
         const char* q = cursor;
         if (CMParseFileRef(name, &q) == 0) {
-            for (int16_t link = -3; CMLinkName(link); --link) {
-                if (std::strcmp(CMLinkName(link), name) == 0) {
-                    fileId = link;
+            // Every link id is looked at: the store numbers its links in its own way.
+            for (int32_t link = INT16_MIN; link < -2; ++link) {
+                const char* known = CMLinkName(int16_t(link));
+                if (known && std::strcmp(known, name) == 0) {
+                    fileId = int16_t(link);
                     cursor = q;
                     break;
                 }

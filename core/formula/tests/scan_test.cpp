@@ -134,6 +134,21 @@ TEST_F(ScanTest, CyclingTheAbsoluteMarksRunsThroughAllEight)
     EXPECT_EQ(Command(kFMScanCycleAbsolute, "+<<f.wk>>Nam", 11).second, "+<<f.wk>>$Nam");
 }
 
+TEST_F(ScanTest, AReferenceIntoAKnownFileKeepsItsFilePart)
+{
+    uint32_t error = 0;
+    int16_t link = CMLinkFind("f.wk", &error);
+    ASSERT_LT(link, -2);
+    uint32_t at = 11, length = 0;
+    CMRefRecord range;
+    int parse = 0;
+    EXPECT_EQ(FMRangeTextAt("+<<f.wk>>A1", &at, &length, &range, &parse), kFMPosReference);
+    EXPECT_EQ(at, 1u);
+    EXPECT_EQ(length, 10u);
+    EXPECT_EQ(range.fileId, link);
+    EXPECT_EQ(Command(kFMScanCycleAbsolute, "+<<f.wk>>A1*2", 11).second, "+<<f.wk>>$A$1*2");
+}
+
 TEST_F(ScanTest, ReplacingByTheRangeName)
 {
     struct {
