@@ -318,6 +318,7 @@ TEST_F(FormulaCtxTest, EntryUnderAllocationFailures)
     const uint16_t cell[3] = {5, 5, 0};
     Number(doc_, 0, 0, 3);
     uint32_t live = CMRefLiveCount();
+    ASSERT_EQ(CEFunctionIndex("SUM"), 80 - 31);  // the word table is built before, whole
     for (uint32_t nth = 1;; ++nth) {
         CEFormulaCtxReset(&ctx_);
         uint32_t offset = 0, rc = 0;

@@ -7,8 +7,10 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
+#include "platform/services/svcmemory.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -32,6 +34,29 @@ TEST_F(WordsTest, AlternativeSpellings)
         EXPECT_EQ(CEFunctionIndex(name), -1) << name;
         EXPECT_STREQ(CEFunctionName(alternative, true), CEFunctionName(main, false));
         EXPECT_STREQ(CEInterchangeFunctionName(alternative, true), CEInterchangeFunctionName(main, false));
+    }
+}
+
+TEST_F(WordsTest, ATableBuiltShortOfMemoryIsBuiltWholeLater)
+{
+    const char* first = FMWordText(kFMWordsReserved, 0);
+    ASSERT_NE(first, nullptr);
+    const std::string reserved = first;
+    for (uint32_t nth = 1;; ++nth) {
+        FMWordsReset();
+        SvcFailAllocation(nth);
+        uint32_t during = 0;
+        TKCaught caught = TKCatch([&] { during = CEIsReservedName(reserved.c_str()); });
+        uint32_t injected = SvcFailuresInjected();
+        SvcFailAllocation(0);
+        if (caught) {
+            EXPECT_EQ(caught.code, kTKErrOutOfMemory) << nth;
+        }
+        EXPECT_EQ(CEIsReservedName(reserved.c_str()), 1u) << "allocation " << nth << " answered " << during;
+        for (uint32_t i = 0; i < FMWordCount(kFMWordsReserved); ++i)
+            ASSERT_NE(FMWordText(kFMWordsReserved, i), nullptr) << "allocation " << nth << ", word " << i;
+        if (!injected) break;
+        ASSERT_LT(nth, 200u);
     }
 }
 

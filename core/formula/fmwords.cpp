@@ -58,14 +58,18 @@ uint32_t Probe(const Table& t, const TableInfo& info, const char* word, uint32_t
     return slot;
 }
 
-char* CopyString(uint32_t id)
+// *copy is the word of a resource string, or null when the language module has none; false
+// when the word is there but could not be copied.
+bool CopyString(uint32_t id, char** copy)
 {
+    TKMemFree(*copy);  // left by an attempt that stopped
+    *copy = nullptr;
     uint16_t length = 0;
     const char* text = TKLoadString(id, &length);
-    if (!text) return nullptr;
-    char* copy = TKStrDupIn(kTKGeneralPool, 0, kTKCleanupNone, text);
+    if (!text) return true;
+    *copy = TKStrDupIn(kTKGeneralPool, 0, kTKCleanupNone, text);
     TKResourceRelease(text);
-    return copy;
+    return *copy != nullptr;
 }
 
 void Forget(Table& t, uint32_t count)
@@ -91,7 +95,11 @@ Table* Built(FMWordTable which)
         }
     }
     uint32_t loaded = 0;
-    for (uint32_t i = 0; i < info.count; ++i) loaded += (t.texts[i] = CopyString(info.firstId + i)) != nullptr;
+    for (uint32_t i = 0; i < info.count; ++i) {
+        // Short of memory: a table with a hole would stay so; try again on the next use.
+        if (!CopyString(info.firstId + i, &t.texts[i])) return nullptr;
+        loaded += t.texts[i] != nullptr;
+    }
     if (!loaded) return nullptr;  // no language module yet: try again on the next use
     for (uint32_t i = 0; i < info.count; ++i) {
         const char* text = t.texts[i];
