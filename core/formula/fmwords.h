@@ -30,7 +30,7 @@ enum FMWordTable : uint8_t {
 
 // Each table is built on its first use from its consecutive resource strings; a word that
 // occurs twice in one table raises 0x800cc100 (a broken language module). Without a language
-// module the tables stay empty and are tried again on the next use.
+// module, or short of memory, a table stays empty and is tried again on the next use.
 // The index of the word of `length` bytes, or -1.
 int32_t FMWordIndex(FMWordTable table, const char* word, uint32_t length);
 const char* FMWordText(FMWordTable table, uint32_t index);  // the word of an index, or null
