@@ -183,7 +183,7 @@ uint32_t CMFormulaStoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32
     if (!rc && !r) rc = kCMErrOutOfMemory;
     if (rc) {
         // The code's uses of reference records became the store's with the call.
-        if (length <= kCMCodeLengthMask) ReleaseCodeRefs(code, length, CMAddrSheet(g), 0xA0);
+        ReleaseCodeRefs(code, length, CMAddrSheet(g), 0xA0);
         DropValue(value);
         return rc;
     }

@@ -61,7 +61,9 @@ TEST_F(FormulaTest, BadStoresLeaveTheCellAsItWas)
     PutNumber(A(0, 0), 5);
     Code code = Formula({Num(1)});
     EXPECT_EQ(CMFormulaStore(A(0, 0), 0, code.data(), 0, 0, nullptr, 0), uint32_t(kCMErrFormulaTooLong));
-    EXPECT_EQ(CMFormulaStore(A(0, 0), 0, code.data(), 5000, 0, nullptr, 0), uint32_t(kCMErrFormulaTooLong));
+    Code tooLong = code;
+    tooLong.resize(5000);
+    EXPECT_EQ(CMFormulaStore(A(0, 0), 0, tooLong.data(), 5000, 0, nullptr, 0), uint32_t(kCMErrFormulaTooLong));
     EXPECT_EQ(CMFormulaStore(CMAddrMake(0, 0, 9), 0, code.data(), uint32_t(code.size()), 0, nullptr, 0),
               uint32_t(kCMErrOutOfBounds));
     EXPECT_EQ(CMCellNumber(A(0, 0)), 5);
