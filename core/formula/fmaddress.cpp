@@ -1,6 +1,8 @@
 // Reading address text into reference records.
 #include "core/formula/fmaddress.h"
 
+#include "core/cellmgr/cellmgr.h"
+#include "core/formula/fmcode.h"
 #include "core/formula/fmsyntax.h"
 
 namespace {
@@ -222,4 +224,12 @@ int CMIsWholeAddressText(const char** cursor, CMRefRecord* out)
         return 1;
     }
     return 0;
+}
+
+FMCellPosition FMCellPositionOf(CMCellAddr cell)
+{
+    int32_t file = CMSheetFileIndex(CMAddrSheet(cell));
+    uint32_t last = 0;
+    uint32_t first = file < 0 ? 0 : CMFileSheetRange(int16_t(file), &last);
+    return {(cell & 0xFF00FFFFu) | (((CMAddrSheet(cell) - first) & 0xFF) << 16), int16_t(file < 0 ? 0 : file)};
 }

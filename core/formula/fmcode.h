@@ -14,6 +14,8 @@ struct FMCellPosition {
     CMCellAddr address;
     int16_t fileId;
 };
+// The position of a global cell address in the file that holds its sheet.
+FMCellPosition FMCellPositionOf(CMCellAddr cell);
 
 // X(name, opcode, payload length of the element)  operands and markers, 0 to 13
 #define FM_OPERAND_OPCODES(X)                                                              \

@@ -207,14 +207,6 @@ uint32_t FMElementLengthWithin(const FMCode* p, const FMCode* end)
     return length <= room ? length : 0;
 }
 
-FMCellPosition FMCellPositionOf(CMCellAddr cell)
-{
-    int32_t file = CMSheetFileIndex(CMAddrSheet(cell));
-    uint32_t last = 0;
-    uint32_t first = file < 0 ? 0 : CMFileSheetRange(int16_t(file), &last);
-    return {(cell & 0xFF00FFFFu) | (((CMAddrSheet(cell) - first) & 0xFF) << 16), int16_t(file < 0 ? 0 : file)};
-}
-
 int32_t FMDecompileFormula(FMDecompileRequest* request, FMCellPosition cell, uint32_t flags)
 {
     cell.address &= 0x00FF0000u;

@@ -9,9 +9,6 @@
 // The length of the element at p when all of it lies before end, else 0 (code from outside).
 uint32_t FMElementLengthWithin(const FMCode* p, const FMCode* end);
 
-// The position of a global cell address in the file that holds its sheet.
-FMCellPosition FMCellPositionOf(CMCellAddr cell);
-
 struct FMDecompileText {
     std::string text;           // the whole text; cut to the caller's limit at the end
     uint32_t formulaSheet;      // global sheet of the formula's cell

@@ -6,7 +6,6 @@
 #include "core/cellmgr/cmload.h"
 #include "core/formula/fmcompile.h"
 #include "core/formula/fmdecomp.h"
-#include "core/formula/fmdecomp_internal.h"
 #include "core/formula/fmxchg.h"
 
 namespace {
