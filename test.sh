@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 scripts/install-deps
 jobs=$(nproc)
 
+# One layout for the whole tree.
+git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format-14 --dry-run -Werror
+
 # The parsers of outside input, fuzzed for a bounded time each.
 cmake --preset fuzz
 cmake --build --preset fuzz --parallel "$jobs"

@@ -77,6 +77,7 @@
 namespace {
 
 // X(ordinal, function)
+// clang-format off
 #define VYN_ORDINALS(X)                                                                              \
     X(48, TKPtrSet) X(50, CECheckCellAddr) X(61, CELoadString) X(63, CEInfoKeywordIndex)             \
     X(64, CEUnitIndex) X(65, CEUnitPrefixIndex) X(66, CEFunctionIndex) X(67, CEFunctionName)         \
@@ -206,6 +207,7 @@ namespace {
     X(3077, CEColumnText) X(3095, CMRemoveSheetName) X(3111, CENegateValue) X(3112, CEParseByFormat) \
     X(3113, CEWriteExponent) X(3114, CETrimTrailingZeros) X(3115, CEParseDateByFormat)               \
     X(3160, CMSetSheetName) X(3166, CEAddrMakeInFile)
+// clang-format on
 
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},

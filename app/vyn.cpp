@@ -1,18 +1,19 @@
 // The launcher: opens the main library beside it, finds `bootstrap` and runs the
 // application with the command line.
+#include <dlfcn.h>
+#include <unistd.h>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <dlfcn.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 // bootstrap (instance handle, reserved, command line, start tick): 0 after handing the
 // command line to a running instance, 1 after running the application.
-using BootstrapFn = uint32_t (*)(uint32_t instance, uint32_t reserved, const char* commandLine, uint32_t startTick);
+using BootstrapFn = uint32_t (*)(uint32_t instance, uint32_t reserved, const char* commandLine,
+                                 uint32_t startTick);
 
 std::string OwnFolder()
 {
@@ -40,7 +41,8 @@ std::string CommandLine(int argc, char** argv)
 int main(int argc, char** argv)
 {
     uint32_t startTick = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch()).count());
+                                                   std::chrono::steady_clock::now().time_since_epoch())
+                                                   .count());
     // Only the library installed beside the launcher, never one from the search path.
     std::string library = OwnFolder() + "/libmainvynw.so";
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);

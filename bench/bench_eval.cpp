@@ -52,8 +52,8 @@ void Recalculate(benchmark::State& state, CMCellAddr check, double expected, dou
     if (CMValueNumber(CMCellFormula(check)->value) != expected) state.SkipWithError("wrong result");
     state.counters["cells_per_second"] =
         benchmark::Counter(double(CMChainCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["visits_per_second"] =
-        benchmark::Counter(double(CMChainCount()) * visits * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["visits_per_second"] = benchmark::Counter(
+        double(CMChainCount()) * visits * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // A(n) = A(n-1) + 1 down sixteen columns of 62,500 rows, each column going on from the last.
@@ -69,7 +69,8 @@ void ChainOfAMillion(benchmark::State& state)
             if (c == 0 && r == 0) continue;
             CMCellAddr previous = r ? CMAddrMake(c, r - 1, 1) : CMAddrMake(c - 1, kRows - 1, 1);
             char text[32];
-            std::snprintf(text, sizeof text, "+B:%c%u+1", 'A' + CMAddrColumn(previous), CMAddrRow(previous) + 1);
+            std::snprintf(text, sizeof text, "+B:%c%u+1", 'A' + CMAddrColumn(previous),
+                          CMAddrRow(previous) + 1);
             Store(CMAddrMake(c, r, 1), text);
         }
     Recalculate(state, CMAddrMake(kColumns - 1, kRows - 1, 1), double(kRows * kColumns), 1);

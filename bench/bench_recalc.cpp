@@ -102,7 +102,8 @@ void BM_ChainFull(benchmark::State& state)
     Start();
     BuildChain();
     constexpr uint32_t last = kChainRows * kChainColumns - 1;
-    Measure(state, [] { CMRecalcAll(); }, ChainCell(last), [] { return double(last) + gFirst; });
+    Measure(
+        state, [] { CMRecalcAll(); }, ChainCell(last), [] { return double(last) + gFirst; });
 }
 
 void BM_ChainIncremental(benchmark::State& state)
@@ -110,8 +111,9 @@ void BM_ChainIncremental(benchmark::State& state)
     Start();
     BuildChain();
     constexpr uint32_t last = kChainRows * kChainColumns - 1;
-    Measure(state, [] { gFirst += 1, CMPutNumber(ChainCell(0), &gFirst); }, ChainCell(last),
-            [] { return double(last) + gFirst; });
+    Measure(
+        state, [] { gFirst += 1, CMPutNumber(ChainCell(0), &gFirst); }, ChainCell(last),
+        [] { return double(last) + gFirst; });
 }
 
 // A hundred thousand rows of sheet C, in two bands of 50,000 side by side (A to L, then M to
@@ -151,15 +153,17 @@ void BM_RowSumsFull(benchmark::State& state)
 {
     Start();
     BuildRows();
-    Measure(state, [] { CMRecalcAll(); }, RowCell(11, kRows - 1), [] { return 55.0 * kRows + gInput - 1; });
+    Measure(
+        state, [] { CMRecalcAll(); }, RowCell(11, kRows - 1), [] { return 55.0 * kRows + gInput - 1; });
 }
 
 void BM_RowSumsIncremental(benchmark::State& state)
 {
     Start();
     BuildRows();
-    Measure(state, [] { gInput += 1, CMPutNumber(RowCell(0, 0), &gInput); }, RowCell(11, kRows - 1),
-            [] { return 55.0 * kRows + gInput - 1; });
+    Measure(
+        state, [] { gInput += 1, CMPutNumber(RowCell(0, 0), &gInput); }, RowCell(11, kRows - 1),
+        [] { return 55.0 * kRows + gInput - 1; });
 }
 
 }  // namespace

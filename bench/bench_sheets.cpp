@@ -90,8 +90,10 @@ void Measure(benchmark::State& state, bool timeInsert)
     for (auto _ : state) {
         if (!timeInsert) state.PauseTiming();
         uint32_t inserted = CMInsertSheets(0, 0, 1, 1);
-        if (!timeInsert) state.ResumeTiming();
-        else state.PauseTiming();
+        if (!timeInsert)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
         uint32_t deleted = inserted ? 0 : CMDeleteSheets(0, 0, 1);
         if (timeInsert) state.ResumeTiming();
         if (inserted || deleted) {

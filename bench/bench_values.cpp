@@ -11,8 +11,8 @@
 namespace {
 
 const char* const kTyped[] = {
-    "123",       "-4,567.25", "12.5%",      "1.5E3",   "1 1/2",    "(1,000)",
-    "0.00457",   "  42  ",    "3.14159265", "abc",     "99999999999999999",
+    "123", "-4,567.25",         "12.5%", "1.5E3", "1 1/2", "(1,000)", "0.00457", "  42  ", "3.14159265",
+    "abc", "99999999999999999",
 };
 
 void Start()
@@ -32,12 +32,13 @@ void TypedTextsParsed(benchmark::State& state)
         for (size_t i = 0; i < std::size(kTyped); ++i) {
             CECellValue value;
             uint32_t word = 0;
-            benchmark::DoNotOptimize(CEParseValue(kTyped[i], lengths[i], &value, &word, false, nullptr, nullptr));
+            benchmark::DoNotOptimize(
+                CEParseValue(kTyped[i], lengths[i], &value, &word, false, nullptr, nullptr));
             benchmark::DoNotOptimize(value);
         }
     }
-    state.counters["texts_per_second"] =
-        benchmark::Counter(double(std::size(kTyped)) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["texts_per_second"] = benchmark::Counter(
+        double(std::size(kTyped)) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(TypedTextsParsed);
 
@@ -52,11 +53,13 @@ void ValuesFormatted(benchmark::State& state)
             CECellValue value{};
             value.kind = kCEValueNumber;
             value.payload.number = x;
-            for (uint32_t word : words) benchmark::DoNotOptimize(CEFormatValueText(buffer, 20, &value, word, nullptr));
+            for (uint32_t word : words)
+                benchmark::DoNotOptimize(CEFormatValueText(buffer, 20, &value, word, nullptr));
         }
     }
-    state.counters["values_per_second"] = benchmark::Counter(
-        double(std::size(values) * std::size(words)) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["values_per_second"] =
+        benchmark::Counter(double(std::size(values) * std::size(words)) * double(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(ValuesFormatted);
 

@@ -63,7 +63,8 @@ void ShownAsText(benchmark::State& state)
         CEFormulaContext ctx;
         CEFormulaCtxReset(&ctx);
         uint32_t offset = 0;
-        if (CEFormulaCtxCompile(&ctx, text, doc, cell, &offset, 0) || CEFormulaCtxStore(&ctx, 0)) std::abort();
+        if (CEFormulaCtxCompile(&ctx, text, doc, cell, &offset, 0) || CEFormulaCtxStore(&ctx, 0))
+            std::abort();
         CEFormulaCtxDestroy(&ctx, 2);
     }
     for (auto _ : state) {
@@ -71,7 +72,8 @@ void ShownAsText(benchmark::State& state)
             const uint16_t cell[3] = {2, row, 0};
             CEFormulaContext ctx;
             CEFormulaCtxReset(&ctx);
-            if (CEFormulaCtxLoadCell(&ctx, doc, cell) || CEFormulaCtxText(&ctx, text, sizeof text, 0, nullptr) <= 0)
+            if (CEFormulaCtxLoadCell(&ctx, doc, cell) ||
+                CEFormulaCtxText(&ctx, text, sizeof text, 0, nullptr) <= 0)
                 state.SkipWithError("text failed");
             benchmark::DoNotOptimize(text);
             CEFormulaCtxDestroy(&ctx, 2);

@@ -61,4 +61,6 @@ void StoreNumbers(benchmark::State& state, Shape shape)
 }  // namespace
 
 BENCHMARK_CAPTURE(StoreNumbers, one_column, Shape{1, kCells})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(StoreNumbers, columns_100_by_10000, Shape{100, 10000})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(StoreNumbers, columns_100_by_10000, Shape{100, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -1,7 +1,7 @@
 #include "cellengine/ceaddin.h"
 
-#include "core/cellmgr/cmaddr.h"
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmaddr.h"
 #include "core/formula/fmrecalc.h"
 #include "core/formula/fmsyntax.h"
 #include "framework/kernel/tkframe.h"
@@ -55,7 +55,9 @@ uint32_t CEIsAddInName(const char* name)
     const CEDocument* doc = CEGetActiveDoc();
     if (!name || !doc || !g_services || !g_services->findFunction) return 0;
     uint16_t declared = 0;
-    return Quietly(0u, [&] { return uint32_t(g_services->findFunction(doc, name, uint32_t(std::strlen(name)), &declared)); });
+    return Quietly(0u, [&] {
+        return uint32_t(g_services->findFunction(doc, name, uint32_t(std::strlen(name)), &declared));
+    });
 }
 
 uint32_t CEFindAddIn(char** out, const char** cursor, uint16_t* declared, int16_t fileId)

@@ -32,7 +32,10 @@ void CEColumnText(char** cursor, uint32_t column, bool noDollar, bool withColon)
     *cursor = p;
 }
 
-void CEAppendDecimal16(char** cursor, uint16_t number) { *cursor += std::snprintf(*cursor, 6, "%u", unsigned(number)); }
+void CEAppendDecimal16(char** cursor, uint16_t number)
+{
+    *cursor += std::snprintf(*cursor, 6, "%u", unsigned(number));
+}
 
 bool CECellAddrText(const uint16_t triple[3], char* out, size_t room, uint32_t flags)
 {

@@ -88,16 +88,21 @@ CMCellView ViewOfTop()
 {
     CMCellView view{kCMViewBlank, false, 0, 0.0, nullptr};
     uint8_t tag = FMNStackClassifyTop();
-    if (tag == kFMTagErr) view.kind = kCMViewErr;
-    else if (tag == kFMTagNA) view.kind = kCMViewNA;
-    else if (tag & kFMTagString) view.kind = kCMViewLabel, view.text = FMNStackStringAt(0);
-    else if (tag & kFMTagNumber) view.kind = kCMViewNumber, view.number = FMNStackAt(0)->number;
+    if (tag == kFMTagErr)
+        view.kind = kCMViewErr;
+    else if (tag == kFMTagNA)
+        view.kind = kCMViewNA;
+    else if (tag & kFMTagString)
+        view.kind = kCMViewLabel, view.text = FMNStackStringAt(0);
+    else if (tag & kFMTagNumber)
+        view.kind = kCMViewNumber, view.number = FMNStackAt(0)->number;
     return view;
 }
 
 }  // namespace
 
-uint32_t CEGetCellValue(const CEDocument* doc, uint16_t row, uint16_t column, uint16_t sheet, CECellValue* out)
+uint32_t CEGetCellValue(const CEDocument* doc, uint16_t row, uint16_t column, uint16_t sheet,
+                        CECellValue* out)
 {
     *out = CECellValue{};
     CMCellAddr g;
@@ -242,7 +247,8 @@ void CEDateTimeNow(CECellValue* out)
     int32_t days = 365 * y + y / 4 - y / 100 + y / 400 + (153 * (m - 3) + 2) / 5 + now.wDay;
     constexpr int32_t kMarch1900 = 365 * 1900 + 1900 / 4 - 1900 / 100 + 1900 / 400 + 1;
     double serial = days - kMarch1900 + 61;
-    double fraction = (now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0) / 86400.0;
+    double fraction =
+        (now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0) / 86400.0;
     NStackPushReal(serial);
     NStackPushReal(fraction);
     FMNStackAdd();

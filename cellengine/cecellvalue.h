@@ -11,7 +11,7 @@
 
 // CEGetCellValueRecord flags.
 enum : uint32_t {
-    kCEReadRecalc = 0x01,     // a pending recalculation runs before a formula is read
+    kCEReadRecalc = 0x01,  // a pending recalculation runs before a formula is read
     kCEReadAttribute = 0x10,  // the attribute byte of the cell is filled in
 };
 
@@ -19,7 +19,8 @@ enum : uint32_t {
 // a number 1; a formula 2 with its current value, flags, code and code length; ERR 64, NA 128;
 // a packed number as the number it stands for; anything else 0. 0, or 0x800cc125 for an address
 // outside the grid or the document (the record then blank).
-uint32_t CEGetCellValue(const CEDocument* doc, uint16_t row, uint16_t column, uint16_t sheet, CECellValue* out);
+uint32_t CEGetCellValue(const CEDocument* doc, uint16_t row, uint16_t column, uint16_t sheet,
+                        CECellValue* out);
 // The value of a cell: a formula gives its value with kCEValueFromFormula added. With a holder
 // whose reference is in an external file, the cell is read from that file (ERR while it is not
 // loaded). 0 or 0x800cc125 as above.

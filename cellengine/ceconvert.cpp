@@ -1,10 +1,10 @@
 #include "cellengine/ceconvert.h"
 
 #include "cellengine/ceaddin.h"
-#include "cellengine/cereport.h"
 #include "cellengine/cefmtword.h"
 #include "cellengine/ceformulactx.h"
 #include "cellengine/ceparse.h"
+#include "cellengine/cereport.h"
 #include "cellengine/cesheet.h"
 #include "cellengine/cestorehooks.h"
 #include "core/cellmgr/cellmgr.h"
@@ -32,7 +32,8 @@ bool EvaluateText(const char* text, const CEDocument* doc, const uint16_t cell[3
 {
     CEFormulaContext ctx;
     CEFormulaCtxReset(&ctx);
-    bool ok = CEFormulaCtxCompile(&ctx, text, doc, cell, errorOffset, 0) == 0 && CEFormulaCtxEvaluateAt(&ctx, 1) == 0;
+    bool ok = CEFormulaCtxCompile(&ctx, text, doc, cell, errorOffset, 0) == 0 &&
+              CEFormulaCtxEvaluateAt(&ctx, 1) == 0;
     if (ok) {
         *out = CECellValue{};
         out->kind = kCEValueBlank;
@@ -88,7 +89,8 @@ void CETypedToCellValue(TKValue* value, const CEDocument* doc, const uint16_t or
         uint32_t length = uint32_t(std::strlen(text));
         CECellValue parsed;
         uint32_t word = 0;
-        if (length && CEParseValue(text, length, &parsed, &word, false, nullptr, nullptr) == length && IsNumber(parsed)) {
+        if (length && CEParseValue(text, length, &parsed, &word, false, nullptr, nullptr) == length &&
+            IsNumber(parsed)) {
             number = parsed.payload.number;
             *format = word;
             break;

@@ -18,31 +18,32 @@ struct CEFileCellAddr {
 
 // An open file as the engine sees it. The list owns the record and what it points to.
 struct CEDocument {
-    CEDocument* next;          // the document opened before this one
-    int16_t fileId;            // the store's file
-    bool hasSelection;         // the extent below was remembered
-    uint16_t selection[6];     // {first column, row, sheet, last column, row, sheet}
-    TKcLinkIface* events;      // the document's listeners: its range events go to them
-    char* fileName;            // the name its file is known by, or null
+    CEDocument* next;  // the document opened before this one
+    int16_t fileId;  // the store's file
+    bool hasSelection;  // the extent below was remembered
+    uint16_t selection[6];  // {first column, row, sheet, last column, row, sheet}
+    TKcLinkIface* events;  // the document's listeners: its range events go to them
+    char* fileName;  // the name its file is known by, or null
 };
 
 // Opens a record for a loaded file of the store and puts it at the head of the list; null when
 // the store has no such file or no memory is left. A file that has a record gets it back.
 CEDocument* CEDocOpen(int16_t fileId);
-void CEDocClose(CEDocument* doc);          // takes it out of the list and frees it
+void CEDocClose(CEDocument* doc);  // takes it out of the list and frees it
 void CEDocCloseAll();
 CEDocument* CEFindFileByNumber(int16_t fileId);  // the open document of a file, newest first; or null
-CEDocument* CEGetActiveDoc();                    // the application's active document, or null
+CEDocument* CEGetActiveDoc();  // the application's active document, or null
 // Names the document's file (a copy is kept; null forgets it): 0, or 0x800cc101 with the old
 // name kept.
 uint32_t CEDocSetFileName(CEDocument* doc, const char* name);
 const char* CEDocFileName(const CEDocument* doc);  // the name, or null when it has none
-void CESetActiveDoc(CEDocument* doc);            // set by the tool that activates documents
+void CESetActiveDoc(CEDocument* doc);  // set by the tool that activates documents
 int32_t CEDocSheetCount(const CEDocument* doc);  // sheets of the document's file
 
 // Packs a {column, row, sheet} triple with the document's file id.
 void CEAddrFromTriple(const CEDocument* doc, const uint16_t triple[3], CEFileCellAddr* out);
-void CEAddrMakeInFile(const CEDocument* doc, uint16_t row, uint8_t column, uint8_t sheet, CEFileCellAddr* out);
+void CEAddrMakeInFile(const CEDocument* doc, uint16_t row, uint8_t column, uint8_t sheet,
+                      CEFileCellAddr* out);
 // The {column, row, sheet} triple of a packed address.
 void CMAddrSplit(CMCellAddr address, uint16_t triple[3]);
 // A kind-15 record of the document's file over two triples, its in-order flag set as the corners

@@ -20,13 +20,14 @@ struct DateRow {
     uint32_t number, code;
 };
 // Date entries back to classic codes; the last row of each table is the code for any other.
-constexpr DateRow kDatesOther[] = {{111, 0x79}, {112, 0x7A}, {113, 0x72}, {114, 0x73}, {115, 0x74}, {0, 0x79}};
+constexpr DateRow kDatesOther[] = {{111, 0x79}, {112, 0x7A}, {113, 0x72},
+                                   {114, 0x73}, {115, 0x74}, {0, 0x79}};
 constexpr DateRow kDatesJapan[] = {{112, 0x74}, {122, 0x72}, {123, 0x73}, {125, 0x7A}, {133, 0x79},
                                    {134, 0x79}, {130, 0x79}, {131, 0x79}, {0, 0x72}};
-constexpr DateRow kDatesAsian[] = {{112, 0x74}, {122, 0x72}, {123, 0x73}, {125, 0x7A}, {130, 0x79},
-                                   {131, 0x79}, {0, 0x72}};
-constexpr DateRow kTimes[] = {{136, 0x7C}, {143, 0x7C}, {144, 0x7C}, {137, 0x77}, {138, 0x77},
-                              {139, 0x78}, {140, 0x78}, {0, 0x7B}};
+constexpr DateRow kDatesAsian[] = {{112, 0x74}, {122, 0x72}, {123, 0x73}, {125, 0x7A},
+                                   {130, 0x79}, {131, 0x79}, {0, 0x72}};
+constexpr DateRow kTimes[] = {{136, 0x7C}, {143, 0x7C}, {144, 0x7C}, {137, 0x77},
+                              {138, 0x77}, {139, 0x78}, {140, 0x78}, {0, 0x7B}};
 
 template <std::size_t N>
 uint32_t Lookup(const DateRow (&rows)[N], uint32_t number)
@@ -42,13 +43,20 @@ uint32_t UFFormatNumberFromCode(CENumberFormatTool* tool, uint32_t word)
 {
     if (word & kCEFmtCatalogue) return CatalogueNumberOf(word);
     switch (word & kCEFmtKind) {
-    case kCEKindFixed: return 2;
-    case kCEKindScientific: return 4;
-    case kCEKindCurrency: return tool ? tool->FormatCode(kUFCategoryCurrencies) : 0;
-    case kCEKindPercent: return 5;
-    case kCEKindComma: return 3;
-    case kCEKindSpecial: break;
-    default: return 1;
+    case kCEKindFixed:
+        return 2;
+    case kCEKindScientific:
+        return 4;
+    case kCEKindCurrency:
+        return tool ? tool->FormatCode(kUFCategoryCurrencies) : 0;
+    case kCEKindPercent:
+        return 5;
+    case kCEKindComma:
+        return 3;
+    case kCEKindSpecial:
+        break;
+    default:
+        return 1;
     }
     const SpecialRow& row = kSpecialRows[word & 0x0F];
     if (CEIsAsianCountry(8)) return row.japan;
@@ -67,21 +75,30 @@ uint32_t CEFormatCategoryOfCode(uint32_t word)
 int CEClassicFormatByte(uint32_t word, uint32_t* out)
 {
     uint32_t code;
-    if (word & kCEFmtHidden) code = kCEFmtHiddenCode;
-    else if ((word & 0xFF) == kCEFmtDefault) code = kCEFmtDefault;
-    else if (!(word & kCEFmtCatalogue)) code = word & 0x7F;
+    if (word & kCEFmtHidden)
+        code = kCEFmtHiddenCode;
+    else if ((word & 0xFF) == kCEFmtDefault)
+        code = kCEFmtDefault;
+    else if (!(word & kCEFmtCatalogue))
+        code = word & 0x7F;
     else {
         uint32_t number = CatalogueNumberOf(word);
         switch (CEFormatCategoryOfCode(word)) {
         case kUFCategoryCurrencies:
-        case kUFCategoryIsoCurrencies: code = kCEKindCurrency | (word & kCEFmtDecimals); break;
+        case kUFCategoryIsoCurrencies:
+            code = kCEKindCurrency | (word & kCEFmtDecimals);
+            break;
         case kUFCategoryDates:
             code = CEIsAsianCountry(8)   ? Lookup(kDatesJapan, number)
                    : CEIsAsianCountry(7) ? Lookup(kDatesAsian, number)
                                          : Lookup(kDatesOther, number);
             break;
-        case kUFCategoryTimes: code = Lookup(kTimes, number); break;
-        default: code = kCEFmtDefault; break;  // numbers, special, and entries no tool knows
+        case kUFCategoryTimes:
+            code = Lookup(kTimes, number);
+            break;
+        default:
+            code = kCEFmtDefault;
+            break;  // numbers, special, and entries no tool knows
         }
     }
     *out = code | (word & kCEFmtCarried);
@@ -96,18 +113,36 @@ bool UFMapFormatCode(CENumberFormatTool* tool, int type, uint32_t index, uint32_
     }
     uint32_t number = index + 1, category = 0, flags = 0;
     if (!tool || !tool->EntryAt(number, &category, &flags)) return false;
-    if ((flags & kUFEntryNoInputMatch) && (category == kUFCategoryNumbers || category == kUFCategorySpecial)) {
+    if ((flags & kUFEntryNoInputMatch) &&
+        (category == kUFCategoryNumbers || category == kUFCategorySpecial)) {
         uint32_t m = type == kUFMapKeepDecimals ? 0xFFFF0070u : 0xFFFF007Fu;
         switch (flags & kUFEntrySubkind) {
-        case 1: *out = {0xFFFF007Fu, kCEFmtGeneral}; break;
-        case 2: *out = {m, d}; break;
-        case 3: *out = {m, d | kCEKindComma}; break;
-        case 4: *out = {m, d | kCEKindScientific}; break;
-        case 5: *out = {m, d | kCEKindPercent}; break;
-        case 6: *out = {m, d | kCEKindCurrency}; break;
-        case 7: *out = {0xFFFF007Fu, kCEFmtAutomatic}; break;
-        case 8: *out = {0xFFFF007Fu, kCEFmtText}; break;
-        default: break;  // subkind 0 leaves the pair as it was
+        case 1:
+            *out = {0xFFFF007Fu, kCEFmtGeneral};
+            break;
+        case 2:
+            *out = {m, d};
+            break;
+        case 3:
+            *out = {m, d | kCEKindComma};
+            break;
+        case 4:
+            *out = {m, d | kCEKindScientific};
+            break;
+        case 5:
+            *out = {m, d | kCEKindPercent};
+            break;
+        case 6:
+            *out = {m, d | kCEKindCurrency};
+            break;
+        case 7:
+            *out = {0xFFFF007Fu, kCEFmtAutomatic};
+            break;
+        case 8:
+            *out = {0xFFFF007Fu, kCEFmtText};
+            break;
+        default:
+            break;  // subkind 0 leaves the pair as it was
         }
         return true;
     }

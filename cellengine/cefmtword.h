@@ -14,18 +14,18 @@ inline constexpr uint32_t kCEFmtDecimals = 0x0F;
 inline constexpr uint32_t kCEFmtKind = 0x70;
 inline constexpr uint32_t kCEFmtParentheses = 0x200;
 inline constexpr uint32_t kCEFmtHidden = 0x2000;
-inline constexpr uint32_t kCEFmtCarried = 0x780;   // bits 7..10 kept by the classic byte
-inline constexpr uint32_t kCEFmtDefault = 0xFF;    // low byte: the sheet's default
+inline constexpr uint32_t kCEFmtCarried = 0x780;  // bits 7..10 kept by the classic byte
+inline constexpr uint32_t kCEFmtDefault = 0xFF;  // low byte: the sheet's default
 
 // X(name, value, meaning)  kinds of a classic code
-#define CE_FORMAT_KINDS(X)                                       \
-    X(kCEKindFixed, 0x00, "the value with the given decimals")   \
+#define CE_FORMAT_KINDS(X) \
+    X(kCEKindFixed, 0x00, "the value with the given decimals") \
     X(kCEKindScientific, 0x10, "mantissa and three-digit exponent") \
-    X(kCEKindCurrency, 0x20, "the country's currency format")    \
-    X(kCEKindPercent, 0x30, "the value times 100 and '%'")       \
-    X(kCEKindComma, 0x40, "grouped thousands")                   \
-    X(kCEKindNone5, 0x50, "no text")                             \
-    X(kCEKindNone6, 0x60, "no text")                             \
+    X(kCEKindCurrency, 0x20, "the country's currency format") \
+    X(kCEKindPercent, 0x30, "the value times 100 and '%'") \
+    X(kCEKindComma, 0x40, "grouped thousands") \
+    X(kCEKindNone5, 0x50, "no text") \
+    X(kCEKindNone6, 0x60, "no text") \
     X(kCEKindSpecial, 0x70, "special: the low bits choose")
 
 enum CEFormatKind : uint32_t {
@@ -35,22 +35,22 @@ enum CEFormatKind : uint32_t {
 };
 
 // X(name, code, catalogue number: other countries, Japan, Korea China Taiwan)  special codes
-#define CE_SPECIAL_CODES(X)                          \
-    X(kCEFmtBar, 0x70, 1, 1, 1)                      \
-    X(kCEFmtGeneral, 0x71, 1, 1, 1)                  \
-    X(kCEFmtDate1, 0x72, 113, 122, 122)              \
-    X(kCEFmtDate2, 0x73, 114, 123, 123)              \
-    X(kCEFmtDate3, 0x74, 115, 112, 112)              \
-    X(kCEFmtText, 0x75, 152, 152, 152)               \
-    X(kCEFmtHiddenCode, 0x76, 1, 1, 1)               \
-    X(kCEFmtTime1, 0x77, 137, 137, 137)              \
-    X(kCEFmtTime2, 0x78, 139, 139, 139)              \
-    X(kCEFmtDateIntl, 0x79, 111, 134, 130)           \
-    X(kCEFmtDateIntlShort, 0x7A, 112, 125, 125)      \
-    X(kCEFmtTime3, 0x7B, 141, 141, 141)              \
-    X(kCEFmtTime4, 0x7C, 143, 143, 143)              \
-    X(kCEFmtAutomatic, 0x7D, 151, 151, 151)          \
-    X(kCEFmtGeneral2, 0x7E, 1, 1, 1)                 \
+#define CE_SPECIAL_CODES(X) \
+    X(kCEFmtBar, 0x70, 1, 1, 1) \
+    X(kCEFmtGeneral, 0x71, 1, 1, 1) \
+    X(kCEFmtDate1, 0x72, 113, 122, 122) \
+    X(kCEFmtDate2, 0x73, 114, 123, 123) \
+    X(kCEFmtDate3, 0x74, 115, 112, 112) \
+    X(kCEFmtText, 0x75, 152, 152, 152) \
+    X(kCEFmtHiddenCode, 0x76, 1, 1, 1) \
+    X(kCEFmtTime1, 0x77, 137, 137, 137) \
+    X(kCEFmtTime2, 0x78, 139, 139, 139) \
+    X(kCEFmtDateIntl, 0x79, 111, 134, 130) \
+    X(kCEFmtDateIntlShort, 0x7A, 112, 125, 125) \
+    X(kCEFmtTime3, 0x7B, 141, 141, 141) \
+    X(kCEFmtTime4, 0x7C, 143, 143, 143) \
+    X(kCEFmtAutomatic, 0x7D, 151, 151, 151) \
+    X(kCEFmtGeneral2, 0x7E, 1, 1, 1) \
     X(kCEFmtDefaultCode, 0x7F, 1, 1, 1)
 
 enum CESpecialCode : uint32_t {
@@ -82,7 +82,7 @@ uint32_t CEFormatCategoryOfCode(uint32_t word);
 int CEClassicFormatByte(uint32_t word, uint32_t* out);
 
 struct UFFormatPair {
-    uint32_t mask;   // the bits of a format word to replace
+    uint32_t mask;  // the bits of a format word to replace
     uint32_t value;  // what they become
 };
 // Types of UFMapFormatCode.

@@ -27,7 +27,8 @@ uint32_t FormatBar(char* buffer, uint32_t size, uint32_t width, const CECellValu
 uint32_t FormatSpecial(char* buffer, uint32_t size, uint32_t width, const CECellValue* value, uint32_t word)
 {
     switch (word & 0x7F) {
-    case kCEFmtBar: return FormatBar(buffer, size, width, value);
+    case kCEFmtBar:
+        return FormatBar(buffer, size, width, value);
     case kCEFmtGeneral:
     case kCEFmtText:
     case kCEFmtAutomatic:
@@ -36,7 +37,9 @@ uint32_t FormatSpecial(char* buffer, uint32_t size, uint32_t width, const CECell
         return n ? n : CEFormatExponentialIn(buffer, size, value, kCEGeneralDecimals);
     }
     case kCEFmtHiddenCode:
-    case kCEFmtDefaultCode: buffer[0] = '\0'; return 0;
+    case kCEFmtDefaultCode:
+        buffer[0] = '\0';
+        return 0;
     default: {  // dates and times
         uint32_t number = UFFormatNumberFromCode(CENumberFormatToolGet(), word);
         return CEFormatByCatalogue(buffer, size, value, number,
@@ -69,21 +72,31 @@ uint32_t UFFormatGeneralIn(char* buffer, uint32_t size, const CECellValue* value
     return n;
 }
 
-uint32_t UFFormatGeneral(char* buffer, const CECellValue* value) { return UFFormatGeneralIn(buffer, kCETextRoom, value); }
+uint32_t UFFormatGeneral(char* buffer, const CECellValue* value)
+{
+    return UFFormatGeneralIn(buffer, kCETextRoom, value);
+}
 
 uint16_t UFFormatByCode(char* buffer, uint32_t width, const CECellValue* value, uint32_t word)
 {
     uint32_t kind = word & kCEFmtKind;
-    bool parentheses = (word & kCEFmtParentheses) && (kind != kCEKindSpecial || (word & 0x7F) == kCEFmtGeneral);
+    bool parentheses =
+        (word & kCEFmtParentheses) && (kind != kCEKindSpecial || (word & 0x7F) == kCEFmtGeneral);
     char* out = parentheses ? buffer + 1 : buffer;
     uint32_t size = parentheses ? kCETextRoom - 3 : kCETextRoom;
     int decimals = int(word & kCEFmtDecimals);
     uint32_t n = 0;
     buffer[0] = out[0] = '\0';  // an empty text is terminated where it starts
     switch (kind) {
-    case kCEKindFixed: n = CEFormatFixedIn(out, size, value, decimals, 0); break;
-    case kCEKindScientific: n = CEFormatExponentialIn(out, size, value, uint32_t(decimals)); break;
-    case kCEKindCurrency: n = CEFormatCurrencyIn(out, size, value, decimals); break;
+    case kCEKindFixed:
+        n = CEFormatFixedIn(out, size, value, decimals, 0);
+        break;
+    case kCEKindScientific:
+        n = CEFormatExponentialIn(out, size, value, uint32_t(decimals));
+        break;
+    case kCEKindCurrency:
+        n = CEFormatCurrencyIn(out, size, value, decimals);
+        break;
     case kCEKindPercent:
         n = CEFormatFixedIn(out, size - 1, value, decimals, 2);
         if (n) {
@@ -91,9 +104,14 @@ uint16_t UFFormatByCode(char* buffer, uint32_t width, const CECellValue* value, 
             out[n] = '\0';
         }
         break;
-    case kCEKindComma: n = CEFormatCommaIn(out, size, value, decimals); break;
-    case kCEKindSpecial: n = FormatSpecial(out, size, width, value, word); break;
-    default: break;  // kinds 0x50 and 0x60 show nothing
+    case kCEKindComma:
+        n = CEFormatCommaIn(out, size, value, decimals);
+        break;
+    case kCEKindSpecial:
+        n = FormatSpecial(out, size, width, value, word);
+        break;
+    default:
+        break;  // kinds 0x50 and 0x60 show nothing
     }
     if (!parentheses || n == 0) return uint16_t(n);  // no text, no parentheses
     buffer[0] = '(';

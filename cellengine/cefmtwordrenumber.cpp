@@ -20,10 +20,14 @@ void CEFormatNumberForOldFile(uint32_t* word, bool newest)
         }
         n = n == 22 ? 55 : 105;
     }
-    if (n <= 55) n -= 1;
-    else if (n <= 71) n -= 6;
-    else if (n <= 105) n -= 7;
-    else n -= 12;
+    if (n <= 55)
+        n -= 1;
+    else if (n <= 71)
+        n -= 6;
+    else if (n <= 105)
+        n -= 7;
+    else
+        n -= 12;
     SetNumber(word, n);
 }
 
@@ -32,11 +36,17 @@ void CEFormatNumberFromOldFile(uint32_t* word, bool newest)
     if (!(*word & kCEFmtCatalogue)) return;
     uint32_t n = (*word >> 16) & 0x7FFF;
     if (n <= 21) return;
-    if (n <= 54) n += 1;
-    else if (n <= 65) n += 6;
-    else if (n <= 98) n += 7;
-    else n += 12;
-    if (newest && n == 55) n = 22;
-    else if (newest && n == 105) n = 72;
+    if (n <= 54)
+        n += 1;
+    else if (n <= 65)
+        n += 6;
+    else if (n <= 98)
+        n += 7;
+    else
+        n += 12;
+    if (newest && n == 55)
+        n = 22;
+    else if (newest && n == 105)
+        n = 72;
     SetNumber(word, n);
 }

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-inline constexpr uint32_t kCETextRoom = 512;       // bytes of every formatting buffer
-inline constexpr int kCEZeroExponent = -32768;     // CEDecimalExponent of zero (0x8000)
+inline constexpr uint32_t kCETextRoom = 512;  // bytes of every formatting buffer
+inline constexpr int kCEZeroExponent = -32768;  // CEDecimalExponent of zero (0x8000)
 inline constexpr uint32_t kCEGeneralDecimals = 0xFFFF;
 
 // value by word (zeroText, when given, stands for a zero value): the length written. The
@@ -43,7 +43,7 @@ uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, i
 // floor(log10 |value|); kCEZeroExponent for zero and for values that are not numbers.
 int CEDecimalExponent(const CECellValue* value);
 int CEValueSign(const CECellValue* value);  // -1, 0 or 1
-void CENegateValue(CECellValue* value);     // numbers and packed numbers, in place
+void CENegateValue(CECellValue* value);  // numbers and packed numbers, in place
 // 'E', the sign and the absolute exponent as three digits at buffer; the end (at the NUL).
 char* CEWriteExponent(char* buffer, int exponent);
 // Moves end back over '0' characters, not before start, and terminates there; the new end.

@@ -14,5 +14,5 @@ uint32_t CEFormatCurrencyIn(char* buffer, uint32_t size, const CECellValue* valu
 uint32_t CEFormatExponentialIn(char* buffer, uint32_t size, const CECellValue* value, uint32_t decimals);
 uint32_t UFFormatGeneralIn(char* buffer, uint32_t size, const CECellValue* value);
 // A catalogue entry through UFFormatValue: the length, or 0 with an empty text on failure.
-uint32_t CEFormatByCatalogue(char* buffer, uint32_t size, const CECellValue* value, uint32_t number, uint32_t flags,
-                             uint32_t decimals);
+uint32_t CEFormatByCatalogue(char* buffer, uint32_t size, const CECellValue* value, uint32_t number,
+                             uint32_t flags, uint32_t decimals);

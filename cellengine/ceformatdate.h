@@ -10,7 +10,7 @@
 inline constexpr int32_t kCELastSerial = 2958465;
 
 struct CEDateRecord {
-    int16_t year;   // since 1900, 0..8099
+    int16_t year;  // since 1900, 0..8099
     int16_t month;  // 1..12
     int16_t day;
 };
@@ -21,7 +21,7 @@ struct CETimeRecord {
 
 // The formats' working record; -1 marks a part not given.
 struct CEDateTimeParts {
-    int32_t year;     // full year from CEValueToDateParts; since 1900 into CEDatePartsToValue
+    int32_t year;  // full year from CEValueToDateParts; since 1900 into CEDatePartsToValue
     int32_t month, day;
     int32_t weekday;  // 0 Sunday .. 6 Saturday
     int32_t hour, minute, second;

@@ -155,7 +155,9 @@ uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, i
     // CEPlaceDigits: the digits in their positions.
     char* out = buffer;
     if (minus && *sign == '-') *out++ = '-';
-    auto digitAt = [&](int position) { return position >= 0 && position < produced ? digits[position] : '0'; };
+    auto digitAt = [&](int position) {
+        return position >= 0 && position < produced ? digits[position] : '0';
+    };
     if (integerDigits <= 0) {
         *out++ = '0';
     } else {

@@ -15,11 +15,16 @@ void CESetIntlSettings(const CEIntlSettingsRecord* record) { gSettings = record;
 int CEIsAsianCountry(uint32_t flags)
 {
     switch (CEIntlSettings()->country) {
-    case 81: return (flags & 8) != 0;
-    case 86: return (flags & 1) != 0;
-    case 82: return (flags & 2) != 0;
-    case 886: return (flags & 4) != 0;
-    default: return 0;
+    case 81:
+        return (flags & 8) != 0;
+    case 86:
+        return (flags & 1) != 0;
+    case 82:
+        return (flags & 2) != 0;
+    case 886:
+        return (flags & 4) != 0;
+    default:
+        return 0;
     }
 }
 

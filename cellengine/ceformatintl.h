@@ -9,18 +9,18 @@
 inline constexpr int32_t kCENegativeParentheses = 257;
 
 struct CEIntlSettingsRecord {
-    int32_t country = 1;              // the international dialling code: 81 Japan, 82 Korea, ...
-    char decimal[4] = ".";            // decimal separator, NUL-terminated
+    int32_t country = 1;  // the international dialling code: 81 Japan, 82 Korea, ...
+    char decimal[4] = ".";  // decimal separator, NUL-terminated
     uint32_t decimalLength = 1;
-    char thousands[4] = ",";          // thousands separator, NUL-terminated
+    char thousands[4] = ",";  // thousands separator, NUL-terminated
     uint32_t thousandsLength = 1;
     int32_t defaultDecimals = 2;
-    int32_t negativeStyle = 0;        // kCENegativeParentheses, or a leading minus
+    int32_t negativeStyle = 0;  // kCENegativeParentheses, or a leading minus
     char dateSeparator[4] = "/";
     char timeSeparator[4] = ":";
     char morning[8] = "AM";
     char evening[8] = "PM";
-    bool fourDigitYears = false;      // the display flag of the settings
+    bool fourDigitYears = false;  // the display flag of the settings
 };
 
 // The settings in force; the application's record or the built-in one. Never null.

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 // Status codes of the format manager.
-inline constexpr int kUFStatusOutOfRange = -9;    // a serial out of range, or no match
-inline constexpr int kUFStatusInvalid = -10;      // an invalid date or time
+inline constexpr int kUFStatusOutOfRange = -9;  // a serial out of range, or no match
+inline constexpr int kUFStatusInvalid = -10;  // an invalid date or time
 inline constexpr int kUFStatusUnknownCode = -13;  // an unknown format code (or no catalogue)
 
 // Modes of a parse request.
@@ -23,14 +23,14 @@ enum UFParseMode : int32_t {
 };
 
 struct UFParseRequest {
-    int32_t mode;               // UFParseMode
+    int32_t mode;  // UFParseMode
     const char* text;
-    uint32_t length;            // bytes
-    uint32_t flags;             // non-zero: packed numbers allowed in the result
-    const CECellValue* base;    // a date that supplies a missing year, month or day
-    CECellValue* value;         // out
-    uint32_t* formatWord;       // out
-    uint32_t used;              // out: characters used
+    uint32_t length;  // bytes
+    uint32_t flags;  // non-zero: packed numbers allowed in the result
+    const CECellValue* base;  // a date that supplies a missing year, month or day
+    CECellValue* value;  // out
+    uint32_t* formatWord;  // out
+    uint32_t used;  // out: characters used
 };
 
 // Flags of a format request.
@@ -38,15 +38,15 @@ inline constexpr uint32_t kUFFormatParentheses = 0x1;
 inline constexpr uint32_t kUFFormatFourDigitYears = 0x2;
 
 struct UFFormatRequest {
-    int32_t state;              // 1 = valid
+    int32_t state;  // 1 = valid
     const CECellValue* value;
-    uint32_t number;            // catalogue number
+    uint32_t number;  // catalogue number
     uint32_t flags;
     uint32_t decimals;
-    const uint8_t* cursor;      // set by the formatter
+    const uint8_t* cursor;  // set by the formatter
     char* buffer;
-    uint32_t size;              // 512 at every call of the cell engine
-    uint32_t length;            // out
+    uint32_t size;  // 512 at every call of the cell engine
+    uint32_t length;  // out
 };
 
 // The number-format part of the UDF tool's data set.

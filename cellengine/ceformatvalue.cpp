@@ -1,9 +1,9 @@
 // Values by format word, and the fixed, grouped, currency and exponential layouts.
+#include "cellengine/cefmtword.h"
 #include "cellengine/ceformat.h"
 #include "cellengine/ceformat_internal.h"
 #include "cellengine/ceformatintl.h"
 #include "cellengine/ceformattool.h"
-#include "cellengine/cefmtword.h"
 #include "core/formula/fmpacked.h"
 
 #include <cmath>
@@ -16,10 +16,17 @@ bool CENumberOfValue(const CECellValue* value, double* out)
         return std::isfinite(*out);
     }
     switch (value->kind & ~kCEValueFromFormula) {
-    case kCEValueBlank: *out = 0; return true;
-    case kCEValueNumber: *out = value->payload.number; return std::isfinite(*out);
-    case kCEValuePacked: *out = FMUnpack32(value->payload.packed); return true;
-    default: return false;
+    case kCEValueBlank:
+        *out = 0;
+        return true;
+    case kCEValueNumber:
+        *out = value->payload.number;
+        return std::isfinite(*out);
+    case kCEValuePacked:
+        *out = FMUnpack32(value->payload.packed);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -33,11 +40,14 @@ int CEValueSign(const CECellValue* value)
 void CENegateValue(CECellValue* value)
 {
     switch (value->kind & ~kCEValueFromFormula) {
-    case kCEValueNumber: value->payload.number = -value->payload.number; break;
+    case kCEValueNumber:
+        value->payload.number = -value->payload.number;
+        break;
     case kCEValuePacked:
         if (value->payload.packed >> 6) value->payload.packed ^= 0x20;  // zero keeps its one form
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -103,7 +113,8 @@ uint32_t CEFormatCurrencyIn(char* buffer, uint32_t size, const CECellValue* valu
     CENumberFormatTool* tool = CENumberFormatToolGet();
     buffer[0] = '\0';
     if (!tool) return 0;
-    return CEFormatByCatalogue(buffer, size, value, tool->FormatCode(kUFCategoryCurrencies), 0, uint32_t(decimals));
+    return CEFormatByCatalogue(buffer, size, value, tool->FormatCode(kUFCategoryCurrencies), 0,
+                               uint32_t(decimals));
 }
 
 uint32_t CEFormatCurrency(char* buffer, const CECellValue* value, int decimals)
@@ -117,15 +128,17 @@ uint32_t CEFormatExponentialIn(char* buffer, uint32_t size, const CECellValue* v
     double x = 0;
     if (!CENumberOfValue(value, &x) || size < 8) return 0;
     int d = CEDecimalExponent(value);
-    if (d == kCEZeroExponent) d = 0;
-    else if (d < -308 || d > 308) return 0;
+    if (d == kCEZeroExponent)
+        d = 0;
+    else if (d < -308 || d > 308)
+        return 0;
     char sign;
     int places = decimals == kCEGeneralDecimals ? -1 : int(decimals);
     uint32_t n = CEFormatDigits(value, buffer, size - 5, d, places, false, true, &d, &sign, true);
     if (n == 0) return 0;
     const CEIntlSettingsRecord* intl = CEIntlSettings();
-    if (n >= intl->decimalLength && std::memcmp(buffer + n - intl->decimalLength, intl->decimal,
-                                                intl->decimalLength) == 0)
+    if (n >= intl->decimalLength &&
+        std::memcmp(buffer + n - intl->decimalLength, intl->decimal, intl->decimalLength) == 0)
         n -= intl->decimalLength;
     return uint32_t(CEWriteExponent(buffer + n, d) - buffer);
 }
@@ -137,14 +150,15 @@ uint32_t CEFormatExponential(char* buffer, const CECellValue* value, uint32_t de
 
 namespace {
 
-uint32_t FormatValue(char* buffer, uint32_t width, const CECellValue* value, uint32_t word, const char* zeroText,
-                     bool terminate)
+uint32_t FormatValue(char* buffer, uint32_t width, const CECellValue* value, uint32_t word,
+                     const char* zeroText, bool terminate)
 {
     buffer[0] = '\0';
     if (word & kCEFmtCatalogue) {
         uint32_t flags = word & kCEFmtParentheses ? kUFFormatParentheses : 0;
         if (terminate && CESheetFourDigitYears()) flags |= kUFFormatFourDigitYears;
-        return CEFormatByCatalogue(buffer, kCETextRoom, value, (word >> 16) & 0x7FFF, flags, word & kCEFmtDecimals);
+        return CEFormatByCatalogue(buffer, kCETextRoom, value, (word >> 16) & 0x7FFF, flags,
+                                   word & kCEFmtDecimals);
     }
     double x = 0;
     if (!zeroText || !CENumberOfValue(value, &x) || x != 0) return UFFormatByCode(buffer, width, value, word);

@@ -59,7 +59,9 @@ void TakeValue(CEFormulaContext* ctx, const CMCellValue& value, bool owned)
         ctx->result.text.length = length > 255 ? 0 : uint32_t(length);
         if (owned) ctx->ownedText = value.text;
     } else {
-        ctx->result.number = kind == kCMValueErr ? FMErrValue() : kind == kCMValueNA ? FMNAValue() : CMValueNumber(value);
+        ctx->result.number = kind == kCMValueErr  ? FMErrValue()
+                             : kind == kCMValueNA ? FMNAValue()
+                                                  : CMValueNumber(value);
     }
 }
 
@@ -70,7 +72,8 @@ uint32_t Evaluate(CEFormulaContext* ctx, uint32_t recalculateFirst, bool atCell)
     CMFormulaBlock block{};
     block.code = ctx->code;
     block.length = ctx->codeLength;
-    uint32_t rc = atCell ? CMFormulaEvalInto(ctx->cell.address, ctx->cell.fileId, &block) : CMFormulaEvalPlain(&block);
+    uint32_t rc =
+        atCell ? CMFormulaEvalInto(ctx->cell.address, ctx->cell.fileId, &block) : CMFormulaEvalPlain(&block);
     if (rc) return rc;  // the last result, and its text, stay valid
     FreeOwnedText(ctx);
     TakeValue(ctx, block.value, true);
@@ -87,8 +90,8 @@ CEFormulaContext* CEFormulaCtxReset(CEFormulaContext* ctx)
     return ctx;
 }
 
-uint32_t CEFormulaCtxCompile(CEFormulaContext* ctx, const char* text, const CEDocument* doc, const uint16_t triple[3],
-                             uint32_t* errorOffset, uint32_t options)
+uint32_t CEFormulaCtxCompile(CEFormulaContext* ctx, const char* text, const CEDocument* doc,
+                             const uint16_t triple[3], uint32_t* errorOffset, uint32_t options)
 {
     Clear(ctx);
     *errorOffset = 0;
@@ -106,12 +109,14 @@ uint32_t CEFormulaCtxCompile(CEFormulaContext* ctx, const char* text, const CEDo
 }
 
 uint32_t CEFormulaCtxConvertForeign(CEFormulaContext* ctx, const FMCode* source, uint32_t sourceLength,
-                                    const CEDocument* doc, const uint16_t triple[3], uint32_t mode, uint32_t format)
+                                    const CEDocument* doc, const uint16_t triple[3], uint32_t mode,
+                                    uint32_t format)
 {
     Clear(ctx);
     if (!SetCell(ctx, doc, triple)) return kCMErrOutOfBounds;
     FMXchgResult result{ctx->buffer, 0, 0};
-    if (uint32_t rc = FMImportCode(source, sourceLength, &result, PositionOf(ctx->cell), mode, format, nullptr))
+    if (uint32_t rc =
+            FMImportCode(source, sourceLength, &result, PositionOf(ctx->cell), mode, format, nullptr))
         return rc;
     ctx->code = ctx->buffer;
     ctx->codeLength = result.length;

@@ -14,17 +14,17 @@ struct CEFormulaContext {
         double number;
         struct {
             const char* text;  // NUL-terminated; valid until the next evaluation or the destroy
-            uint32_t length;   // text length plus one, 0 when that exceeds 255
+            uint32_t length;  // text length plus one, 0 when that exceeds 255
         } text;
     } result;
-    uint32_t resultType;    // the store's cell types: 0 blank, 1 number, 192 ERR, 208 NA, 224 text
+    uint32_t resultType;  // the store's cell types: 0 blank, 1 number, 192 ERR, 208 NA, 224 text
     uint32_t formulaFlags;  // the compiler's flags word, or a loaded record's flags byte
-    FMCode* code;           // the buffer while the context holds code, else null
+    FMCode* code;  // the buffer while the context holds code, else null
     uint32_t codeLength;
     FMCode buffer[kFMCodeBuffer];
-    CEFileCellAddr cell;    // the cell the code belongs to; relative references start there
-    uint32_t holdsRefs;     // 1: the code was compiled here and its references are the context's
-    char* ownedText;        // an evaluated text result, freed by the next evaluation or the destroy
+    CEFileCellAddr cell;  // the cell the code belongs to; relative references start there
+    uint32_t holdsRefs;  // 1: the code was compiled here and its references are the context's
+    char* ownedText;  // an evaluated text result, freed by the next evaluation or the destroy
 };
 
 // Empties a fresh record without releasing anything; returns it.
@@ -32,12 +32,13 @@ CEFormulaContext* CEFormulaCtxReset(CEFormulaContext* ctx);
 // Compiles text for the cell triple of the document: 0, or the compiler's status with the
 // context left empty and *errorOffset where reading stopped. Options bit 0: a text that is one
 // reference must resolve.
-uint32_t CEFormulaCtxCompile(CEFormulaContext* ctx, const char* text, const CEDocument* doc, const uint16_t triple[3],
-                             uint32_t* errorOffset, uint32_t options);
+uint32_t CEFormulaCtxCompile(CEFormulaContext* ctx, const char* text, const CEDocument* doc,
+                             const uint16_t triple[3], uint32_t* errorOffset, uint32_t options);
 // Converts code of the interchange form (a file filter's, in its format word) into the context
 // for the cell triple: 0, or the converter's status with the context left empty.
 uint32_t CEFormulaCtxConvertForeign(CEFormulaContext* ctx, const FMCode* source, uint32_t sourceLength,
-                                    const CEDocument* doc, const uint16_t triple[3], uint32_t mode, uint32_t format);
+                                    const CEDocument* doc, const uint16_t triple[3], uint32_t mode,
+                                    uint32_t format);
 // Writes the code in the interchange form into destination (*length: its capacity in, the bytes
 // written out): 0, or 0x800cc126 when it does not fit.
 uint32_t CEFormulaCtxExport(const CEFormulaContext* ctx, FMCode* destination, uint32_t* length, uint32_t mode,

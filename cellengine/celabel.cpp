@@ -19,8 +19,12 @@ bool CELabelWithPrefix(const CEFileCellAddr& cell, char* text, uint32_t room)
     const CESheetServices* s = CEGetSheetServices();
     const CEDocument* doc = DocOf(cell);
     uint32_t bits = 0;
-    uint32_t alignment = s && s->cellAlignment && doc ? s->cellAlignment(doc, cell.address, &bits) : kCEAlignGeneral;
-    char prefix = alignment == kCEAlignRight ? '"' : alignment == kCEAlignCentre ? '^' : alignment == kCEAlignRepeat ? '\\' : '\'';
+    uint32_t alignment =
+        s && s->cellAlignment && doc ? s->cellAlignment(doc, cell.address, &bits) : kCEAlignGeneral;
+    char prefix = alignment == kCEAlignRight    ? '"'
+                  : alignment == kCEAlignCentre ? '^'
+                  : alignment == kCEAlignRepeat ? '\\'
+                                                : '\'';
     size_t length = std::strlen(text);
     if (length + 2 > room) return false;
     std::memmove(text + 1, text, length + 1);
@@ -47,9 +51,10 @@ uint32_t CESetAlignmentFromPrefix(const CEFileCellAddr& cell, char* text, bool p
         alignment = kCEAlignRight;
         break;
     case '\'':
-        alignment = present == 1 || present == kCEAlignRight || present == kCEAlignCentre || present == kCEAlignBarred
-                        ? present
-                        : kCEAlignLeft;
+        alignment =
+            present == 1 || present == kCEAlignRight || present == kCEAlignCentre || present == kCEAlignBarred
+                ? present
+                : kCEAlignLeft;
         break;
     case '\\':
         alignment = kCEAlignRepeat;

@@ -1,17 +1,17 @@
 // The cell engine: what other tools use to reach cells. One include line per public header.
 #pragma once
 
-#include "cellengine/cedoc.h"  // open-file records, the active document, file-qualified addresses
-#include "cellengine/ceaddin.h"      // add-in @functions through the scripting side's services
+#include "cellengine/ceaddin.h"  // add-in @functions through the scripting side's services
+#include "cellengine/ceaddrtext.h"  // cell and range addresses as text, column letters
 #include "cellengine/cecellvalue.h"  // cells read and set as CECellValue records; conversions
-#include "cellengine/cereport.h"     // CEReportError, the engine's error codes and texts
-#include "cellengine/cewords.h"      // @function names, keywords, units, prefixes, reserved names
-#include "cellengine/cevaluetext.h"  // value parsing and formatting, format words, day serials
+#include "cellengine/ceconvert.h"  // typed values and formula text into numbers; engine start-up
+#include "cellengine/cedoc.h"  // open-file records, the active document, file-qualified addresses
 #include "cellengine/ceformulactx.h"  // CEFormulaContext: text into formulas and back
-#include "cellengine/ceaddrtext.h"   // cell and range addresses as text, column letters
-#include "cellengine/ceconvert.h"    // typed values and formula text into numbers; engine start-up
-#include "cellengine/celabel.h"      // label prefixes and the alignment they set
-#include "cellengine/cesheet.h"      // the worksheet tool's services, current cell, protection checks
-#include "cellengine/cetasks.h"      // the engine's housekeeping tasks made ready
-#include "cellengine/cenotify.h"     // a document's range events: cells changed, changes allowed
-#include "cellengine/cestorehooks.h" // the engine's answers to the cell store
+#include "cellengine/celabel.h"  // label prefixes and the alignment they set
+#include "cellengine/cenotify.h"  // a document's range events: cells changed, changes allowed
+#include "cellengine/cereport.h"  // CEReportError, the engine's error codes and texts
+#include "cellengine/cesheet.h"  // the worksheet tool's services, current cell, protection checks
+#include "cellengine/cestorehooks.h"  // the engine's answers to the cell store
+#include "cellengine/cetasks.h"  // the engine's housekeeping tasks made ready
+#include "cellengine/cevaluetext.h"  // value parsing and formatting, format words, day serials
+#include "cellengine/cewords.h"  // @function names, keywords, units, prefixes, reserved names

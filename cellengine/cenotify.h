@@ -8,10 +8,10 @@
 #include <cstdint>
 
 // X(name, code)
-#define CE_RANGE_EVENTS(X)                                                                   \
-    X(kCEEventValuesChanged, 0x5)          /* values recalculated in the block */             \
-    X(kCEEventContentsChanged, 0x1181481)  /* cells of the block were stored or erased */     \
-    X(kCEEventAllowChange, 0x1181482)      /* may the block change: non-zero (or a raise) refuses */
+#define CE_RANGE_EVENTS(X) \
+    X(kCEEventValuesChanged, 0x5) /* values recalculated in the block */ \
+    X(kCEEventContentsChanged, 0x1181481) /* cells of the block were stored or erased */ \
+    X(kCEEventAllowChange, 0x1181482) /* may the block change: non-zero (or a raise) refuses */
 
 enum CERangeEvent : uint32_t {
 #define CE_RANGE_EVENT_ENUM(name, code) name = code,

@@ -18,7 +18,8 @@ uint16_t CEParseValue(const char* text, uint32_t length, CECellValue* value, uin
 // A signed number with blanks after it, else a currency form; the word stays in the module.
 uint32_t CEParseNumber(const char* text, uint32_t length, CECellValue* value, bool packed);
 // '-' or '(' signs, grouped thousands and a fraction (1 1/2).
-uint32_t CEParseSignedNumber(const char* text, uint32_t length, CECellValue* value, uint32_t* word, bool packed);
+uint32_t CEParseSignedNumber(const char* text, uint32_t length, CECellValue* value, uint32_t* word,
+                             bool packed);
 // Digits with the given decimal separator (null: the settings'); no signs, groups or fractions.
 uint32_t CEParseNumberText(const char* text, uint32_t length, CECellValue* value, bool packed,
                            const char* decimal);
@@ -31,8 +32,8 @@ uint32_t CEParseCurrency(const char* text, uint32_t length, CECellValue* value, 
 // scanner, or its date-and-time scanner.
 uint32_t CEParseByFormat(const char* text, uint32_t length, CECellValue* value, uint32_t* word, bool packed,
                          const CECellValue* baseDate, const uint32_t* format);
-uint32_t CEParseDateByFormat(const char* text, uint32_t length, CECellValue* value, uint32_t* word, bool packed,
-                             const CECellValue* baseDate, const uint32_t* format);
+uint32_t CEParseDateByFormat(const char* text, uint32_t length, CECellValue* value, uint32_t* word,
+                             bool packed, const CECellValue* baseDate, const uint32_t* format);
 // Scans decimal digits into record from *stored on (0: a fresh record, which takes a sign and
 // skips leading zeros), with the decimal separator (null: the settings'), an exponent and '%';
 // sets the detected word. The characters used, 0 for no number.

@@ -73,8 +73,10 @@ bool ToValue(const FMDigitRecord& r, CECellValue* value, bool packed)
     *value = CECellValue{};
     if (v.kind == kFMValueErr) return false;
     value->kind = v.kind == kFMValuePacked ? kCEValuePacked : kCEValueNumber;
-    if (v.kind == kFMValuePacked) value->payload.packed = v.packed;
-    else value->payload.number = v.number;
+    if (v.kind == kFMValuePacked)
+        value->payload.packed = v.packed;
+    else
+        value->payload.number = v.number;
     return true;
 }
 
@@ -161,15 +163,19 @@ uint32_t CEScanDecimal(const char* text, uint32_t length, FMDigitRecord* record,
         exponent -= int32_t(fractionFirst - fractionStart);
     }
     exponent += int32_t(integerDigits);
-    for (uint32_t p = integerStart; p < integerStart + integerDigits; ++p) StoreDigit(record, stored, &exponent, text[p]);
-    for (uint32_t p = fractionFirst; p < fractionStart + fractionDigits; ++p) StoreDigit(record, stored, &exponent, text[p]);
+    for (uint32_t p = integerStart; p < integerStart + integerDigits; ++p)
+        StoreDigit(record, stored, &exponent, text[p]);
+    for (uint32_t p = fractionFirst; p < fractionStart + fractionDigits; ++p)
+        StoreDigit(record, stored, &exponent, text[p]);
 
     int32_t typed = 0;
     if (uint32_t n = ScanExponent(text + i, length - i, &typed)) {
         i += n;
         exponent += typed;
         uint32_t places = decimals;
-        if (fractionDigits == 0) places = intl->defaultDecimals > 15 || intl->defaultDecimals < 0 ? 2 : uint32_t(intl->defaultDecimals);
+        if (fractionDigits == 0)
+            places =
+                intl->defaultDecimals > 15 || intl->defaultDecimals < 0 ? 2 : uint32_t(intl->defaultDecimals);
         gCEDetectedFormat = 0x10 | places;
     }
     if (i < length && text[i] == '%') {
@@ -182,7 +188,8 @@ uint32_t CEScanDecimal(const char* text, uint32_t length, FMDigitRecord* record,
     return i;
 }
 
-uint32_t CEParseSignedNumber(const char* text, uint32_t length, CECellValue* value, uint32_t* word, bool packed)
+uint32_t CEParseSignedNumber(const char* text, uint32_t length, CECellValue* value, uint32_t* word,
+                             bool packed)
 {
     *value = CECellValue{};
     gCEDetectedFormat = 0;
@@ -207,8 +214,8 @@ uint32_t CEParseSignedNumber(const char* text, uint32_t length, CECellValue* val
     const CEIntlSettingsRecord* intl = CEIntlSettings();
     auto whole = [&] {
         return gCEDetectedFormat == 0 &&
-               !(i >= intl->decimalLength && Matches(text, length, i - intl->decimalLength, intl->decimal,
-                                                     intl->decimalLength));
+               !(i >= intl->decimalLength &&
+                 Matches(text, length, i - intl->decimalLength, intl->decimal, intl->decimalLength));
     };
     bool wholeForm = !closed && length - i >= 2 && whole();
     if (wholeForm) {

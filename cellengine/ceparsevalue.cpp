@@ -21,7 +21,8 @@ uint32_t AskTool(int mode, const char* text, uint32_t length, CECellValue* value
     uint32_t used = 0;
     if (tool && length > 0 && length <= kLongestText) {
         UFParseRequest request{mode, text, length, packed ? 1u : 0u, baseDate, value, word, 0};
-        used = scanner < 0 ? tool->ParseByCategory(&request) : tool->ParseByFormat(&request, number, scanner == 1);
+        used = scanner < 0 ? tool->ParseByCategory(&request)
+                           : tool->ParseByFormat(&request, number, scanner == 1);
         if (used > length) used = 0;  // a tool that claims more than the text is not believed
     }
     if (!used) *value = CECellValue{};
@@ -60,8 +61,8 @@ uint32_t CEParseByFormat(const char* text, uint32_t length, CECellValue* value, 
     return ByFormat(text, length, value, word, packed, baseDate, format, false);
 }
 
-uint32_t CEParseDateByFormat(const char* text, uint32_t length, CECellValue* value, uint32_t* word, bool packed,
-                             const CECellValue* baseDate, const uint32_t* format)
+uint32_t CEParseDateByFormat(const char* text, uint32_t length, CECellValue* value, uint32_t* word,
+                             bool packed, const CECellValue* baseDate, const uint32_t* format)
 {
     return ByFormat(text, length, value, word, packed, baseDate, format, true);
 }
@@ -94,7 +95,8 @@ uint16_t CEParseValue(const char* text, uint32_t length, CECellValue* value, uin
         CECellValue scratch;
         uint32_t scratchWord = 0;
         uint32_t d = CEParseDateTime(kUFParseDates, rest, restLength, &scratch, &scratchWord, baseDate);
-        if (d != restLength) d = CEParseDateTime(kUFParseTimes, rest, restLength, &scratch, &scratchWord, baseDate);
+        if (d != restLength)
+            d = CEParseDateTime(kUFParseTimes, rest, restLength, &scratch, &scratchWord, baseDate);
         if (d > n) {
             *value = scratch;
             detected = scratchWord;
@@ -112,18 +114,21 @@ int CELabelPrefixTest(const char* text)
     case '\'':
     case '"':
     case '^':
-    case '|': return 1;
+    case '|':
+        return 1;
     case '\\': {
         if (!CEIsAsianCountry(15)) return 1;
         // There '\' is the yen sign: a currency text is a value.
         uint32_t saved = gCEDetectedFormat, word = 0;
         size_t length = strnlen(text, kLongestText + 1);
         CECellValue value;
-        bool currency = length <= kLongestText && CEParseCurrency(text, uint32_t(length), &value, &word, false) == length;
+        bool currency =
+            length <= kLongestText && CEParseCurrency(text, uint32_t(length), &value, &word, false) == length;
         gCEDetectedFormat = saved;
         return currency ? 0 : 1;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -139,7 +144,8 @@ int CEIsValueLead(const char* text)
 void CEGetDecimalSeparator(char* text, uint32_t* length)
 {
     const CEIntlSettingsRecord* intl = CEIntlSettings();
-    uint32_t n = intl->decimalLength < sizeof intl->decimal ? intl->decimalLength : uint32_t(sizeof intl->decimal - 1);
+    uint32_t n =
+        intl->decimalLength < sizeof intl->decimal ? intl->decimalLength : uint32_t(sizeof intl->decimal - 1);
     std::memcpy(text, intl->decimal, n);
     text[n] = '\0';
     *length = n;

@@ -5,8 +5,7 @@
 
 // X(name, code)  the cell engine's own codes; the others it reports are the store's and the
 // formula engine's
-#define CE_ERROR_CODES(X)                                                                  \
-    X(kCEErrNotAValue, 0x800cc130)   /* a text that is neither a value nor a formula */
+#define CE_ERROR_CODES(X) X(kCEErrNotAValue, 0x800cc130) /* a text that is neither a value nor a formula */
 
 // A protected target: the store's code for a place outside its grid, answered by the checks.
 inline constexpr uint32_t kCEErrProtected = 0x800cc125;

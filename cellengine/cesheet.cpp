@@ -111,8 +111,8 @@ uint32_t CECheckRange(const CMRefRecord* reference)
     const CEDocument* doc = CEFindFileByNumber(range.fileId);
     if (!doc || !g_services || !g_services->rangeProtected) return 0;
     const uint16_t extent[6] = {uint16_t(CMAddrColumn(range.first)), uint16_t(CMAddrRow(range.first)),
-                                uint16_t(CMAddrSheet(range.first)), uint16_t(CMAddrColumn(range.last)),
-                                uint16_t(CMAddrRow(range.last)), uint16_t(CMAddrSheet(range.last))};
+                                uint16_t(CMAddrSheet(range.first)),  uint16_t(CMAddrColumn(range.last)),
+                                uint16_t(CMAddrRow(range.last)),     uint16_t(CMAddrSheet(range.last))};
     return g_services->rangeProtected(doc, extent) ? kCEErrProtected : 0;
 }
 

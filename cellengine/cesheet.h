@@ -19,7 +19,8 @@ struct CESheetServices {
     uint32_t (*cellFormatCode)(const CEDocument* doc, CMCellAddr address);
     // The alignment of a cell's style (element 12) and its style bits (0x4000, 0x8000).
     uint32_t (*cellAlignment)(const CEDocument* doc, CMCellAddr address, uint32_t* styleBits);
-    void (*setCellAlignment)(const CEDocument* doc, CMCellAddr address, uint32_t alignment, uint32_t styleBits);
+    void (*setCellAlignment)(const CEDocument* doc, CMCellAddr address, uint32_t alignment,
+                             uint32_t styleBits);
     // The document the active view shows and the first corner of its cell-pointer range in the
     // order it was set; null when there is no active view.
     const CEDocument* (*viewCurrentCell)(uint16_t triple[3]);
@@ -31,7 +32,8 @@ struct CESheetServices {
     // shows; null when there is no active view.
     const CEDocument* (*viewVisibleRows)(uint16_t* sheet, uint32_t* firstRow, uint32_t* lastRow);
     // Repaints columns of a row of a document's sheet in the views that show it.
-    void (*repaintRow)(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t firstColumn, uint32_t lastColumn);
+    void (*repaintRow)(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t firstColumn,
+                       uint32_t lastColumn);
 };
 void CESetSheetServices(const CESheetServices* services);  // the table stays the caller's
 const CESheetServices* CEGetSheetServices();

@@ -26,8 +26,10 @@ TKcTask* CESetRecalcTaskFlag(uint32_t on)
 {
     TKcTask* task = g_tasks[kCETaskRecalc];
     if (!task) return nullptr;
-    if (on) TKTaskActivate(task);
-    else task->state &= uint16_t(~kTKTaskReady);
+    if (on)
+        TKTaskActivate(task);
+    else
+        task->state &= uint16_t(~kTKTaskReady);
     return task;
 }
 

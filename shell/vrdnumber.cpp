@@ -18,9 +18,12 @@ int VRDParseNumber(const char* text, uint32_t* value)
     for (;; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         uint32_t digit;
-        if (std::isdigit(c)) digit = c - '0';
-        else if (base == 16 && std::isxdigit(c)) digit = (std::tolower(c) - 'a') + 10;
-        else break;
+        if (std::isdigit(c))
+            digit = c - '0';
+        else if (base == 16 && std::isxdigit(c))
+            digit = (std::tolower(c) - 'a') + 10;
+        else
+            break;
         result = result * base + digit;
     }
     if (value) *value = result;

@@ -13,8 +13,18 @@ namespace {
 
 // Value records of the cache key.
 enum : uint16_t {
-    kToolCount = 0, kToolTable, kObjectCount, kObjectTable, kViewCount, kViewTable,
-    kTraitCount, kTraitTable, kScopeCount, kScopeTable, kPath, kDate,
+    kToolCount = 0,
+    kToolTable,
+    kObjectCount,
+    kObjectTable,
+    kViewCount,
+    kViewTable,
+    kTraitCount,
+    kTraitTable,
+    kScopeCount,
+    kScopeTable,
+    kPath,
+    kDate,
 };
 
 constexpr uint64_t kFileTimeTo1970 = 116444736000000000ull;  // 100 ns units from 1601 to 1970

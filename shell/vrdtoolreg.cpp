@@ -37,9 +37,12 @@ struct ToolKeyRow {
     uint16_t flag;
 };
 constexpr ToolKeyRow kToolKeys[] = {
-    {"DLLFILE", ToolKey::Library, 0},     {"TOOLID", ToolKey::Id, 0},
-    {"RESFILE", ToolKey::Resources, 0},   {"OBJECTS", ToolKey::Objects, 0},
-    {"PRELOAD", ToolKey::Flag, kTKToolPreload}, {"NOINTLRESOURCE", ToolKey::Flag, kTKToolNoIntlResource},
+    {"DLLFILE", ToolKey::Library, 0},
+    {"TOOLID", ToolKey::Id, 0},
+    {"RESFILE", ToolKey::Resources, 0},
+    {"OBJECTS", ToolKey::Objects, 0},
+    {"PRELOAD", ToolKey::Flag, kTKToolPreload},
+    {"NOINTLRESOURCE", ToolKey::Flag, kTKToolNoIntlResource},
     {"HASMENURESOURCE", ToolKey::Flag, kTKToolHasMenuResource},
 };
 
@@ -50,11 +53,16 @@ struct ObjectKeyRow {
     uint32_t viewBits;
 };
 constexpr ObjectKeyRow kObjectKeys[] = {
-    {"CTORVERB", ObjectKey::Class, 0},           {"ICONRESID", ObjectKey::Icon, 0},
-    {"SHEET", ObjectKey::View, kVRDViewSheet},   {"FRAME", ObjectKey::View, kVRDViewFrame},
-    {"SCOPE", ObjectKey::Scope, 0},              {"TRAITS", ObjectKey::Traits, 0},
-    {"CUSTOMIZE", ObjectKey::View, kVRDViewCustomize}, {"TOOL", ObjectKey::View, kVRDViewTool},
-    {"WINDOW", ObjectKey::View, kVRDViewWindow}, {"FILE", ObjectKey::View, kVRDViewFile},
+    {"CTORVERB", ObjectKey::Class, 0},
+    {"ICONRESID", ObjectKey::Icon, 0},
+    {"SHEET", ObjectKey::View, kVRDViewSheet},
+    {"FRAME", ObjectKey::View, kVRDViewFrame},
+    {"SCOPE", ObjectKey::Scope, 0},
+    {"TRAITS", ObjectKey::Traits, 0},
+    {"CUSTOMIZE", ObjectKey::View, kVRDViewCustomize},
+    {"TOOL", ObjectKey::View, kVRDViewTool},
+    {"WINDOW", ObjectKey::View, kVRDViewWindow},
+    {"FILE", ObjectKey::View, kVRDViewFile},
     {"DEFFILE", ObjectKey::View, kVRDViewDefFile},
 };
 
@@ -93,7 +101,8 @@ TKClassId MemberId(const char* name)
 }
 
 // A number, else the first lookup's id, else the second's (when there is one); 0 for none.
-TKClassId NumberOr(const char* text, TKClassId (*first)(const char*), TKClassId (*second)(const char*) = nullptr)
+TKClassId NumberOr(const char* text, TKClassId (*first)(const char*),
+                   TKClassId (*second)(const char*) = nullptr)
 {
     uint32_t value = 0;
     if (VRDParseNumber(text, &value)) return value;
@@ -135,11 +144,15 @@ public:
                 entry->toolId = NumberOr(value, VRDToolIdByName);
                 entry->flags |= kTKToolIdGiven;
                 break;
-            case ToolKey::Resources: entry->resourceLibrary = Copy(value); break;
+            case ToolKey::Resources:
+                entry->resourceLibrary = Copy(value);
+                break;
             case ToolKey::Objects:
                 for (const std::string& object : Split(value)) ReadObject(entry, toolName, object);
                 break;
-            case ToolKey::Flag: entry->flags |= row.flag; break;
+            case ToolKey::Flag:
+                entry->flags |= row.flag;
+                break;
             }
         }
         ++tools.toolCount;
@@ -165,10 +178,13 @@ private:
                 object->id = NumberOr(value, VRDClassIdByName, MemberId);
                 break;
             }
-            case ObjectKey::Icon: VRDParseNumber(value, &iconResId); break;
+            case ObjectKey::Icon:
+                VRDParseNumber(value, &iconResId);
+                break;
             case ObjectKey::View: {
                 VRDViewKindRecord* view = Slot(r_->viewKinds, r_->viewKindCount, r_->viewKindCapacity);
-                *view = {row.viewBits, Copy(value), row.viewBits == kVRDViewFrame ? iconResId : 0, objectIndex};
+                *view = {row.viewBits, Copy(value), row.viewBits == kVRDViewFrame ? iconResId : 0,
+                         objectIndex};
                 ++r_->viewKindCount;
                 tool->flags &= uint16_t(~kTKToolIdGiven);
                 break;

@@ -9,18 +9,23 @@
 
 // Kind bits of the view kinds.
 enum : uint32_t {
-    kVRDViewSheet = 1, kVRDViewFrame = 2, kVRDViewCustomize = 4, kVRDViewTool = 8,
-    kVRDViewWindow = 16, kVRDViewFile = 32, kVRDViewDefFile = 160,
+    kVRDViewSheet = 1,
+    kVRDViewFrame = 2,
+    kVRDViewCustomize = 4,
+    kVRDViewTool = 8,
+    kVRDViewWindow = 16,
+    kVRDViewFile = 32,
+    kVRDViewDefFile = 160,
 };
 
 struct VRDViewKindRecord {
     uint32_t kind;
-    char* name;            // display name, own copy
-    uint32_t extra;        // ICONRESID for FRAME, else 0
+    char* name;  // display name, own copy
+    uint32_t extra;  // ICONRESID for FRAME, else 0
     uint16_t objectIndex;
 };
 struct VRDTraitRecord {
-    TKClassId id;          // trait or class id
+    TKClassId id;  // trait or class id
     uint16_t objectIndex;
 };
 struct VRDScopeRecord {
@@ -41,8 +46,9 @@ struct VRDToolRegistry {
 };
 
 // The profile lookup that the reader asks (TKGetBuiltinProfileString by default).
-using VRDProfileFn = uint32_t (*)(uint32_t mode, const char* directory, const char* fileName, const char* section,
-                                  const char* key, const char* defaultText, char* buffer, uint32_t size);
+using VRDProfileFn = uint32_t (*)(uint32_t mode, const char* directory, const char* fileName,
+                                  const char* section, const char* key, const char* defaultText, char* buffer,
+                                  uint32_t size);
 
 // Reads the whole registry, writes the cache and loads the PRELOAD tools. No source that
 // lists the tools: 0xC000C116, which ends the process. Loading errors pass on.

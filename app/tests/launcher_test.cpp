@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <dlfcn.h>
-#include <string>
 #include <sys/wait.h>
+#include <cstdio>
+#include <string>
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <dlfcn.h>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -16,16 +16,32 @@
 namespace {
 
 // The tools whose entries the main library exports by name once they are built.
-const char* const kToolNames[] = {"PREFS", "UDF", "CELLENGINE", "PRINT", "BOOK", "VARDLE", "SHEET",
-                                  "DRAW", "DATABASE", "WSL", "WKVI", "ANIM", "SYSTEM", "DATAOTHER",
-                                  "SPELLFIND", "FMEM", "SBOBJ", "CORVEX", "TRAITS", "RIDIDIRI"};
+const char* const kToolNames[] = {"PREFS",  "UDF",   "CELLENGINE", "PRINT",     "BOOK",
+                                  "VARDLE", "SHEET", "DRAW",       "DATABASE",  "WSL",
+                                  "WKVI",   "ANIM",  "SYSTEM",     "DATAOTHER", "SPELLFIND",
+                                  "FMEM",   "SBOBJ", "CORVEX",     "TRAITS",    "RIDIDIRI"};
 // Every other entry exported by name, and the ordinal table.
-const char* const kOtherNamed[] = {"bootstrap", "DQC_CreateMatrix", "DQC_DeleteMatrix", "DQC_GetMatrixInfo",
-                                   "DQC_AddRow", "DQC_AddColumn", "DQC_DeleteRow", "DQC_DeleteColumn",
-                                   "DQC_GetCell", "DQC_SetCell", "DQC_DeleteCell", "DQC_GetCellInfo",
-                                   "DQC_GetDQACell", "DQC_SetDQACell", "DQC_DeleteDQACell",
-                                   "DQC_GetDQACellInfo", "DCLCompile", "CILCoreCallBack", "TKMMInit",
-                                   "SEDefaultClassControl", W32_MODULE_ENTRIES_SYMBOL};
+const char* const kOtherNamed[] = {"bootstrap",
+                                   "DQC_CreateMatrix",
+                                   "DQC_DeleteMatrix",
+                                   "DQC_GetMatrixInfo",
+                                   "DQC_AddRow",
+                                   "DQC_AddColumn",
+                                   "DQC_DeleteRow",
+                                   "DQC_DeleteColumn",
+                                   "DQC_GetCell",
+                                   "DQC_SetCell",
+                                   "DQC_DeleteCell",
+                                   "DQC_GetCellInfo",
+                                   "DQC_GetDQACell",
+                                   "DQC_SetDQACell",
+                                   "DQC_DeleteDQACell",
+                                   "DQC_GetDQACellInfo",
+                                   "DCLCompile",
+                                   "CILCoreCallBack",
+                                   "TKMMInit",
+                                   "SEDefaultClassControl",
+                                   W32_MODULE_ENTRIES_SYMBOL};
 
 std::set<std::string> DefinedDynamicSymbols()
 {
@@ -111,7 +127,8 @@ TEST_F(Loaded, OrdinalTableHasDistinctNumbersAndAddresses)
 TEST_F(Loaded, CoreEntriesResolveByOrdinalAndWork)
 {
     // Cell engine, compiler, recalculation and string entries resolve too.
-    for (uint16_t ordinal : {84, 930, 1071, 1134, 2113, 2538}) EXPECT_NE(Ordinal(ordinal), nullptr) << ordinal;
+    for (uint16_t ordinal : {84, 930, 1071, 1134, 2113, 2538})
+        EXPECT_NE(Ordinal(ordinal), nullptr) << ordinal;
     auto make = reinterpret_cast<uint32_t (*)(uint32_t, uint32_t, uint32_t)>(Ordinal(1189));
     auto unpack = reinterpret_cast<void (*)(uint32_t, uint16_t*, uint16_t*, uint16_t*)>(Ordinal(1459));
     auto valid = reinterpret_cast<uint32_t (*)(uint32_t, uint32_t, uint32_t)>(Ordinal(1481));
@@ -119,12 +136,8 @@ TEST_F(Loaded, CoreEntriesResolveByOrdinalAndWork)
     struct {
         uint32_t column, row, sheet, packed, valid;
     } cases[] = {
-        {0, 0, 0, 0, 1},
-        {2, 9, 1, 0x02010009, 1},
-        {255, 65535, 255, 0xFFFFFFFF, 1},
-        {256, 0, 0, 0, 0},
-        {0, 65536, 0, 0, 0},
-        {0, 0, 256, 0, 0},
+        {0, 0, 0, 0, 1},   {2, 9, 1, 0x02010009, 1}, {255, 65535, 255, 0xFFFFFFFF, 1},
+        {256, 0, 0, 0, 0}, {0, 65536, 0, 0, 0},      {0, 0, 256, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(valid(c.column, c.row, c.sheet), c.valid) << c.column << " " << c.row << " " << c.sheet;

@@ -50,7 +50,8 @@ void CheckWord(uint32_t word)
     Check(!(word & kCEFmtCatalogue));  // no catalogue is registered
     uint32_t kind = word & kCEFmtKind;
     Check(word == (word & 0x7F));
-    Check(kind == kCEKindFixed || kind == kCEKindScientific || kind == kCEKindPercent || kind == kCEKindComma);
+    Check(kind == kCEKindFixed || kind == kCEKindScientific || kind == kCEKindPercent ||
+          kind == kCEKindComma);
 }
 
 // A parse result: within the text, a value of the parser's kinds, the stack untouched.
@@ -73,8 +74,8 @@ void LayOut(const CECellValue& v, uint8_t choice)
     char sign;
     int exponent = CEDecimalExponent(&v);
     int* passed = exponent == kCEZeroExponent || !(choice & 0x20) ? nullptr : &exponent;
-    uint32_t n = CEFormatDigits(&v, room.data(), size, last, decimals, choice & 0x10, choice & 0x08, passed, &sign,
-                                choice & 0x04);
+    uint32_t n = CEFormatDigits(&v, room.data(), size, last, decimals, choice & 0x10, choice & 0x08, passed,
+                                &sign, choice & 0x04);
     Check(n < size && std::strlen(room.data()) == n);
     Check(sign == '+' || sign == '-');
 }
@@ -121,12 +122,14 @@ void ReadBack(const CECellValue& v)
     double x = NumberOf(v);
     if (std::fabs(x) >= 1e300) return;  // rounded up, the text may lie past the largest number
     // Grouped texts read back where the thousands separator is one that typing takes.
-    bool grouped = gIntl.thousandsLength && gIntl.thousands[0] != ' ' && std::strcmp(gIntl.thousands, gIntl.decimal);
+    bool grouped =
+        gIntl.thousandsLength && gIntl.thousands[0] != ' ' && std::strcmp(gIntl.thousands, gIntl.decimal);
     ReadBackWithin(buffer, UFFormatByCode(buffer, 20, &v, kCEFmtGeneral), x, 0);
     int e = CEDecimalExponent(&v);
     for (int decimals = 0; decimals <= 15; decimals += 3) {
         ReadBackWithin(buffer, CEFormatFixed(buffer, &v, decimals, 0), x, std::pow(10.0, -decimals));
-        if (grouped) ReadBackWithin(buffer, CEFormatComma(buffer, &v, decimals), x, std::pow(10.0, -decimals));
+        if (grouped)
+            ReadBackWithin(buffer, CEFormatComma(buffer, &v, decimals), x, std::pow(10.0, -decimals));
         ReadBackWithin(buffer, UFFormatByCode(buffer, 20, &v, kCEKindPercent | uint32_t(decimals)), x,
                        std::pow(10.0, -decimals - 2));
         if (e != kCEZeroExponent && e > -300)

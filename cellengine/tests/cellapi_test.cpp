@@ -35,7 +35,9 @@ const CESheetServices kServices{
         *bits = s.second;
         return s.first;
     },
-    [](const CEDocument*, CMCellAddr a, uint32_t alignment, uint32_t bits) { g_sheet.styles[a] = {alignment, bits}; },
+    [](const CEDocument*, CMCellAddr a, uint32_t alignment, uint32_t bits) {
+        g_sheet.styles[a] = {alignment, bits};
+    },
     [](uint16_t t[3]) -> const CEDocument* {
         if (!g_sheet.view) return nullptr;
         t[0] = 1, t[1] = 3, t[2] = 1;
@@ -184,7 +186,7 @@ TEST_F(CellApiTest, LabelPrefixes)
         const char* expected;
     };
     const Case shown[] = {
-        {kCEAlignRight, "abc", "\"abc"}, {kCEAlignCentre, "abc", "^abc"}, {kCEAlignRepeat, "-", "\\-"},
+        {kCEAlignRight, "abc", "\"abc"}, {kCEAlignCentre, "abc", "^abc"},  {kCEAlignRepeat, "-", "\\-"},
         {kCEAlignLeft, "abc", "'abc"},   {kCEAlignGeneral, "abc", "'abc"}, {kCEAlignRight, "|x", "|x"},
     };
     for (const Case& c : shown) {
@@ -292,8 +294,8 @@ TEST_F(CellApiTest, FormulaTextBecomesValueText)
         const char* after;
     };
     const Case cases[] = {
-        {"+1+2", 1, "3"}, {"42", 1, "42"}, {"1/0", 1, "ERR"}, {"+\"x\"&\"y\"", 1, "xy"}, {"\"x\"", -1, "\"x\""},
-        {"", 0, ""},      {"abc", -1, "abc"}, {"+1>>2", -1, "+1>>2"},
+        {"+1+2", 1, "3"},       {"42", 1, "42"}, {"1/0", 1, "ERR"},  {"+\"x\"&\"y\"", 1, "xy"},
+        {"\"x\"", -1, "\"x\""}, {"", 0, ""},     {"abc", -1, "abc"}, {"+1>>2", -1, "+1>>2"},
     };
     for (const Case& c : cases) {
         char buffer[513];

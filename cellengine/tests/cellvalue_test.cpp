@@ -54,9 +54,9 @@ protected:
         case kCEValueString:
             return kind + ":" + v.payload.text;
         case kCEValueFormula:
-            return v.kind == kCEValueFormula ? "2:" + std::to_string(v.payload.number) + " code " +
-                                                   std::to_string(v.codeLength)
-                                             : kind;
+            return v.kind == kCEValueFormula
+                       ? "2:" + std::to_string(v.payload.number) + " code " + std::to_string(v.codeLength)
+                       : kind;
         default:
             return kind;
         }
@@ -71,7 +71,8 @@ TEST_F(CellValueTest, EveryKindAtTheCornersOfBothFiles)
         const char* raw;
         const char* value;
     };
-    CECellValue number = Record(kCEValueNumber), label = Record(kCEValueString), packed = Record(kCEValuePacked);
+    CECellValue number = Record(kCEValueNumber), label = Record(kCEValueString),
+                packed = Record(kCEValuePacked);
     number.payload.number = 2.5;
     label.payload.text = "abc";
     packed.payload.packed = Pack(1e9);
@@ -86,8 +87,9 @@ TEST_F(CellValueTest, EveryKindAtTheCornersOfBothFiles)
     for (CEDocument* doc : {doc_, second_})
         for (const Corner& c : kCorners)
             for (const Case& k : cases) {
-                SCOPED_TRACE(std::string(k.id) + " at " + std::to_string(c.column) + "," + std::to_string(c.row) +
-                             "," + std::to_string(c.sheet) + " of file " + std::to_string(doc->fileId));
+                SCOPED_TRACE(std::string(k.id) + " at " + std::to_string(c.column) + "," +
+                             std::to_string(c.row) + "," + std::to_string(c.sheet) + " of file " +
+                             std::to_string(doc->fileId));
                 EXPECT_EQ(CESetCellValue(doc, &k.record, c.column, c.row, c.sheet), 0u);
                 EXPECT_EQ(Raw(doc, c), k.raw);
                 EXPECT_EQ(Value(doc, c), k.value);
@@ -122,7 +124,8 @@ TEST_F(CellValueTest, FormulaRawAndComputed)
     EXPECT_EQ(Value(second_, {255, 65535, 1}), "3:3.000000");
 
     // A text result and an ERR result keep the formula bit.
-    for (auto [text, expected] : {std::pair{"\"a\"&\"b\"", "18:ab"}, std::pair{"1/0", "66"}, std::pair{"@NA", "130"}}) {
+    for (auto [text, expected] :
+         {std::pair{"\"a\"&\"b\"", "18:ab"}, std::pair{"1/0", "66"}, std::pair{"@NA", "130"}}) {
         Compiled t = Compile(text, false);
         ASSERT_EQ(t.result, 0u) << text;
         formula.code = t.code.data();
@@ -142,7 +145,8 @@ TEST_F(CellValueTest, BadAddressesGiveTheCodeAndNoCell)
         CECellValue v;
         EXPECT_EQ(CEGetCellValue(docs[i], c.row, c.column, c.sheet, &v), kCMErrOutOfBounds) << i;
         EXPECT_EQ(v.kind, kCEValueBlank);
-        EXPECT_EQ(CEGetCellValueRecord(docs[i], c.column, c.row, c.sheet, nullptr, &v, 0), kCMErrOutOfBounds) << i;
+        EXPECT_EQ(CEGetCellValueRecord(docs[i], c.column, c.row, c.sheet, nullptr, &v, 0), kCMErrOutOfBounds)
+            << i;
         TKCaught caught = TKCatch([&] { CESetCellValue(docs[i], &number, c.column, c.row, c.sheet); });
         EXPECT_TRUE(caught) << i;
         EXPECT_EQ(caught.code, kCMErrOutOfBounds) << i;
@@ -199,7 +203,8 @@ TEST_F(CellValueTest, AHoldersFileIsTheOneRead)
     CECellValue number = Record(kCEValueNumber);
     number.payload.number = 8;
     ASSERT_EQ(CESetCellValue(second_, &number, 1, 1, 1), 0u);
-    const CMRefRecord inSecond{kCMRefPlainRange, 0xFF, second_->fileId, CMAddrMake(0, 0, 0), CMAddrMake(3, 3, 1)};
+    const CMRefRecord inSecond{kCMRefPlainRange, 0xFF, second_->fileId, CMAddrMake(0, 0, 0),
+                               CMAddrMake(3, 3, 1)};
     CECellValue v;
     ASSERT_EQ(CEGetCellValueRecord(doc_, 1, 1, 1, &inSecond, &v, 0), 0u);
     EXPECT_EQ(Describe(v), "1:8.000000");

@@ -8,10 +8,10 @@
 #include "core/formula/fmstack.h"
 #include "core/formula/tests/formula_fixture.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 class EngineTest : public FormulaTest {
 protected:

@@ -47,10 +47,14 @@ public:
     uint32_t ParseByCategory(UFParseRequest* r) override
     {
         switch (r->mode) {
-        case kUFParseDates: return ParseDate(r);
-        case kUFParseTimes: return ParseTime(r);
-        case kUFParseCurrency: return ParseCurrency(r);
-        default: return 0;
+        case kUFParseDates:
+            return ParseDate(r);
+        case kUFParseTimes:
+            return ParseTime(r);
+        case kUFParseCurrency:
+            return ParseCurrency(r);
+        default:
+            return 0;
         }
     }
 
@@ -59,7 +63,8 @@ public:
         lastParsedEntry = number;
         uint32_t category = 0, flags = 0;
         if (!EntryAt(number, &category, &flags)) return 0;
-        return category == kUFCategoryDates ? ParseDate(r) : (category == kUFCategoryTimes ? ParseTime(r) : 0);
+        return category == kUFCategoryDates ? ParseDate(r)
+                                            : (category == kUFCategoryTimes ? ParseTime(r) : 0);
     }
 
     uint32_t FormatCode(uint32_t category) override
@@ -72,7 +77,11 @@ public:
         if (n < 1 || n > 152) return false;
         *category = n <= 10 ? 1 : n <= 60 ? 2 : n <= 110 ? 3 : n <= 134 ? 4 : n <= 150 ? 5 : 6;
         static constexpr uint32_t kNumberFlags[6] = {0, 0x101, 0x302, 0x303, 0x304, 0x305};
-        *flags = n <= 5 ? kNumberFlags[n] : n == 151 ? 0x107 : n == 152 ? 0x108 : n > 10 && n <= 110 ? 0x200 : 0;
+        *flags = n <= 5               ? kNumberFlags[n]
+                 : n == 151           ? 0x107
+                 : n == 152           ? 0x108
+                 : n > 10 && n <= 110 ? 0x200
+                                      : 0;
         if (n >= 111 && n <= 115) *flags = 0x100;
         return true;
     }

@@ -43,12 +43,15 @@ std::vector<Case> ReadCases()
 CECellValue ValueOf(const std::string& s)
 {
     CECellValue v{};
-    if (s == "blank") v.kind = kCEValueBlank;
+    if (s == "blank")
+        v.kind = kCEValueBlank;
     else if (s == "text") {
         v.kind = kCEValueString;
         v.payload.text = "12";
-    } else if (s == "ERR") v.kind = kCEValueErr;
-    else if (s == "NA") v.kind = kCEValueNA;
+    } else if (s == "ERR")
+        v.kind = kCEValueErr;
+    else if (s == "NA")
+        v.kind = kCEValueNA;
     else if (s.rfind("packed:", 0) == 0) {
         v.kind = kCEValuePacked;
         v.payload.packed = uint32_t(std::stoul(s.substr(7), nullptr, 16));
@@ -72,12 +75,18 @@ protected:
         std::istringstream in(setting);
         std::string key, value;
         in >> key >> value;
-        if (key == "country") intl_.country = std::stoi(value);
-        else if (key == "negative") intl_.negativeStyle = std::stoi(value);
-        else if (key == "decimal") std::snprintf(intl_.decimal, sizeof intl_.decimal, "%s", value.c_str());
-        else if (key == "thousands") std::snprintf(intl_.thousands, sizeof intl_.thousands, "%s", value.c_str());
-        else if (key == "catalogue") CESetNumberFormatTool(value == "on" ? &catalogue_ : nullptr);
-        else FAIL() << "unknown setting " << setting;
+        if (key == "country")
+            intl_.country = std::stoi(value);
+        else if (key == "negative")
+            intl_.negativeStyle = std::stoi(value);
+        else if (key == "decimal")
+            std::snprintf(intl_.decimal, sizeof intl_.decimal, "%s", value.c_str());
+        else if (key == "thousands")
+            std::snprintf(intl_.thousands, sizeof intl_.thousands, "%s", value.c_str());
+        else if (key == "catalogue")
+            CESetNumberFormatTool(value == "on" ? &catalogue_ : nullptr);
+        else
+            FAIL() << "unknown setting " << setting;
         intl_.decimalLength = uint32_t(std::strlen(intl_.decimal));
         intl_.thousandsLength = uint32_t(std::strlen(intl_.thousands));
     }

@@ -14,16 +14,20 @@ TEST_F(FormatWordsTest, CatalogueNumbersOfClassicCodes)
         uint32_t word, other, japan, asian;
     };
     const Case cases[] = {
-        {0x02, 2, 2, 2},       {0x1F, 4, 4, 4},       {0x32, 5, 5, 5},       {0x40, 3, 3, 3},
-        {0x55, 1, 1, 1},       {0x60, 1, 1, 1},       {0x70, 1, 1, 1},       {0x71, 1, 1, 1},
-        {0x72, 113, 122, 122}, {0x73, 114, 123, 123}, {0x74, 115, 112, 112}, {0x75, 152, 152, 152},
-        {0x77, 137, 137, 137}, {0x79, 111, 134, 130}, {0x7A, 112, 125, 125}, {0x7C, 143, 143, 143},
+        {0x02, 2, 2, 2},       {0x1F, 4, 4, 4},       {0x32, 5, 5, 5},        {0x40, 3, 3, 3},
+        {0x55, 1, 1, 1},       {0x60, 1, 1, 1},       {0x70, 1, 1, 1},        {0x71, 1, 1, 1},
+        {0x72, 113, 122, 122}, {0x73, 114, 123, 123}, {0x74, 115, 112, 112},  {0x75, 152, 152, 152},
+        {0x77, 137, 137, 137}, {0x79, 111, 134, 130}, {0x7A, 112, 125, 125},  {0x7C, 143, 143, 143},
         {0x7D, 151, 151, 151}, {0xFF, 1, 1, 1},       {0x2F2, 113, 122, 122}, {Ref(99, 3), 99, 99, 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        for (auto [country, expected] : {std::pair{1, c.other}, {81, c.japan}, {82, c.asian}, {86, c.asian},
-                                         {886, c.asian}, {49, c.other}}) {
+        for (auto [country, expected] : {std::pair{1, c.other},
+                                         {81, c.japan},
+                                         {82, c.asian},
+                                         {86, c.asian},
+                                         {886, c.asian},
+                                         {49, c.other}}) {
             intl_.country = country;
             EXPECT_EQ(UFFormatNumberFromCode(nullptr, c.word), expected) << "country " << country;
         }
@@ -40,17 +44,17 @@ TEST_F(FormatWordsTest, ClassicCodesOfWords)
     };
     const Case cases[] = {
         {1, 0x32, 0x32},
-        {1, 0x2B2, 0x2B2},              // bits 0x780 ride along
-        {1, 0x2032, 0x76},              // hidden
-        {1, 0x4FF, 0x4FF},              // default
-        {1, Ref(137, 0x780), 0x7F7},    // a time entry, with the word's bits 0x780
+        {1, 0x2B2, 0x2B2},  // bits 0x780 ride along
+        {1, 0x2032, 0x76},  // hidden
+        {1, 0x4FF, 0x4FF},  // default
+        {1, Ref(137, 0x780), 0x7F7},  // a time entry, with the word's bits 0x780
         {1, Ref(136), 0x7C},
         {1, Ref(138), 0x77},
         {1, Ref(140), 0x78},
         {1, Ref(145), 0x7B},
-        {1, Ref(54, 2), 0x22},          // currencies keep their decimals
+        {1, Ref(54, 2), 0x22},  // currencies keep their decimals
         {1, Ref(75, 0x203), 0x223},
-        {1, Ref(2, 2), 0xFF},           // numbers and special entries: the default
+        {1, Ref(2, 2), 0xFF},  // numbers and special entries: the default
         {1, Ref(152), 0xFF},
         {1, Ref(111), 0x79},
         {1, Ref(112), 0x7A},
@@ -76,7 +80,8 @@ TEST_F(FormatWordsTest, ClassicCodesOfWords)
         intl_.country = c.country;
         uint32_t out = 0;
         EXPECT_EQ(CEClassicFormatByte(c.word, &out), 1);
-        EXPECT_EQ(out, c.code) << std::hex << "country " << std::dec << c.country << " word 0x" << std::hex << c.word;
+        EXPECT_EQ(out, c.code) << std::hex << "country " << std::dec << c.country << " word 0x" << std::hex
+                               << c.word;
     }
     intl_.country = 1;
     EXPECT_EQ(CEFormatCategoryOfCode(0x72), kUFCategoryDates);
@@ -96,17 +101,17 @@ TEST_F(FormatWordsTest, PairsThatApplyACatalogueChoice)
     };
     const Case cases[] = {
         {kUFMapDecimalsOnly, 113, 4, 0xF, 4},
-        {0, 0, 3, 0xFFFF007F, 0x71},             // general
+        {0, 0, 3, 0xFFFF007F, 0x71},  // general
         {kUFMapKeepDecimals, 1, 3, 0xFFFF0070, 3},  // fixed, keeping the cell's decimals
         {0, 1, 3, 0xFFFF007F, 3},
         {0, 2, 2, 0xFFFF007F, 0x42},
         {0, 3, 2, 0xFFFF007F, 0x12},
         {0, 4, 1, 0xFFFF007F, 0x31},
-        {0, 150, 2, 0xFFFF007F, 0x7D},           // automatic
-        {0, 151, 2, 0xFFFF007F, 0x75},           // text
-        {0, 53, 2, 0xFFFF007F, Ref(54, 2)},      // decimals vary
+        {0, 150, 2, 0xFFFF007F, 0x7D},  // automatic
+        {0, 151, 2, 0xFFFF007F, 0x75},  // text
+        {0, 53, 2, 0xFFFF007F, Ref(54, 2)},  // decimals vary
         {kUFMapKeepDecimals, 53, 2, 0xFFFF007F, Ref(54)},
-        {0, 112, 2, 0xFFFF007F, Ref(113)},       // a date entry stays a catalogue reference
+        {0, 112, 2, 0xFFFF007F, Ref(113)},  // a date entry stays a catalogue reference
     };
     UseCatalogue();
     for (const Case& c : cases) {

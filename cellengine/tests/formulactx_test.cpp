@@ -296,7 +296,8 @@ TEST_F(FormulaCtxTest, CodeLeavesAndEntersThroughTheInterchangeForm)
 
         CEFormulaContext imported;
         CEFormulaCtxReset(&imported);
-        ASSERT_EQ(CEFormulaCtxConvertForeign(&imported, exported, length, doc_, to, kFMXchgConvert, format), 0u);
+        ASSERT_EQ(CEFormulaCtxConvertForeign(&imported, exported, length, doc_, to, kFMXchgConvert, format),
+                  0u);
         EXPECT_EQ(imported.holdsRefs, 1u);
         char text[513];
         ASSERT_GT(CEFormulaCtxText(&imported, text, sizeof text, 0, nullptr), 0);
@@ -306,7 +307,9 @@ TEST_F(FormulaCtxTest, CodeLeavesAndEntersThroughTheInterchangeForm)
     CEFormulaContext bad;
     CEFormulaCtxReset(&bad);
     const FMCode garbage[] = {200, 1, 2};
-    EXPECT_NE(CEFormulaCtxConvertForeign(&bad, garbage, sizeof garbage, doc_, to, kFMXchgConvert, kFMFormat4099), 0u);
+    EXPECT_NE(
+        CEFormulaCtxConvertForeign(&bad, garbage, sizeof garbage, doc_, to, kFMXchgConvert, kFMFormat4099),
+        0u);
     EXPECT_EQ(bad.code, nullptr);
     CEFormulaCtxDestroy(&bad, 2);
 }

@@ -44,7 +44,8 @@ TEST_F(ParseNumberTest, DigitRecords)
     for (const Case& c : cases) {
         FMDigitRecord r = Fresh();
         uint32_t stored = 0;
-        EXPECT_EQ(CEScanDecimal(c.text, uint32_t(std::strlen(c.text)), &r, &stored, nullptr), c.used) << c.text;
+        EXPECT_EQ(CEScanDecimal(c.text, uint32_t(std::strlen(c.text)), &r, &stored, nullptr), c.used)
+            << c.text;
         if (!c.used) continue;
         EXPECT_EQ(std::string(r.digits, 15), c.digits) << c.text;
         EXPECT_EQ(r.exponent, c.exponent) << c.text;
@@ -153,11 +154,11 @@ TEST_F(ParseNumberTest, LabelPrefixesAndValueLeads)
         int prefix, lead;
     };
     const Case cases[] = {
-        {1, "'abc", 1, 0},  {1, "\"abc", 1, 0}, {1, "^abc", 1, 0},  {1, "|abc", 1, 0}, {1, "\\-", 1, 0},
-        {1, "\\5", 1, 0},   {81, "\\5", 0, 0},  {81, "\\x", 1, 0},  {886, "\\1,000", 0, 0}, {1, "abc", 0, 0},
-        {1, "", 0, 0},      {1, "#NOT#1", 0, 1}, {1, "$5", 0, 1},   {1, "(1)", 0, 1},  {1, "+A1", 0, 1},
-        {1, "-1", 0, 1},    {1, "=1", 0, 1},    {1, "@SUM", 0, 1},  {1, "7", 0, 1},    {1, ".5", 0, 1},
-        {1, " 5", 0, 0},    {1, "\xA1\xA1", 0, 0},
+        {1, "'abc", 1, 0}, {1, "\"abc", 1, 0},    {1, "^abc", 1, 0}, {1, "|abc", 1, 0},      {1, "\\-", 1, 0},
+        {1, "\\5", 1, 0},  {81, "\\5", 0, 0},     {81, "\\x", 1, 0}, {886, "\\1,000", 0, 0}, {1, "abc", 0, 0},
+        {1, "", 0, 0},     {1, "#NOT#1", 0, 1},   {1, "$5", 0, 1},   {1, "(1)", 0, 1},       {1, "+A1", 0, 1},
+        {1, "-1", 0, 1},   {1, "=1", 0, 1},       {1, "@SUM", 0, 1}, {1, "7", 0, 1},         {1, ".5", 0, 1},
+        {1, " 5", 0, 0},   {1, "\xA1\xA1", 0, 0},
     };
     CECellValue v;
     for (const Case& c : cases) {
@@ -201,8 +202,11 @@ TEST_F(ParseStackTest, ValueStackRecords)
     err.kind = kCEValueErr;
     text.kind = kCEValueString;
     text.payload.text = "abc";
-    for (auto [in, kind] : {std::pair{number, kCEValueNumber}, {blank, kCEValueNumber}, {na, kCEValueNA},
-                            {err, kCEValueErr}, {text, kCEValueString}}) {
+    for (auto [in, kind] : {std::pair{number, kCEValueNumber},
+                            {blank, kCEValueNumber},
+                            {na, kCEValueNA},
+                            {err, kCEValueErr},
+                            {text, kCEValueString}}) {
         FMNStackPushValue(&in);
         CECellValue out;
         FMNStackPopToValue(&out);

@@ -52,7 +52,8 @@ TEST_F(ParseValuesTest, TableOfTypedTexts)
         SCOPED_TRACE("parse_cases.txt line " + std::to_string(c.line) + ": \"" + c.text + "\"");
         CECellValue v;
         uint32_t word = 0xDEAD;
-        uint16_t used = CEParseValue(c.text.data(), uint32_t(c.text.size()), &v, &word, false, nullptr, nullptr);
+        uint16_t used =
+            CEParseValue(c.text.data(), uint32_t(c.text.size()), &v, &word, false, nullptr, nullptr);
         uint32_t expected = c.used == "all" ? uint32_t(c.text.size()) : uint32_t(std::stoul(c.used));
         EXPECT_EQ(used, expected);
         if (c.value.empty()) continue;

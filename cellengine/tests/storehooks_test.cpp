@@ -101,7 +101,10 @@ protected:
         r.fileId = file;
         return r;
     }
-    static bool Same(const CMRefRecord& a, const CMRefRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+    static bool Same(const CMRefRecord& a, const CMRefRecord& b)
+    {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
 
     DocListener first_, other_;
     TKcTask* tasks_[kCETaskCount] = {};
@@ -197,7 +200,7 @@ TEST_F(StoreHooksTest, AProtectedCellOrARefusingDocumentKeepsTheCell)
         const char* id;
         CMCellAddr global;
         uint32_t answer, raise;  // what the document's listener says
-        uint32_t put;            // what the put gives
+        uint32_t put;  // what the put gives
     } cases[] = {
         {"protected", CMAddrMake(2, 2, 1), 0, 0, kCMErrChangeRefused},
         {"beside it", CMAddrMake(2, 3, 1), 0, 0, 0},

@@ -23,7 +23,8 @@ protected:
     void SetUp() override
     {
         TKMMInit();
-        for (uint32_t i = 0; i < kCETaskCount; ++i) tasks_[i] = new (kTKAllocUnmanaged, kTKGeneralPool) IdleTask("t");
+        for (uint32_t i = 0; i < kCETaskCount; ++i)
+            tasks_[i] = new (kTKAllocUnmanaged, kTKGeneralPool) IdleTask("t");
         CESetEngineTasks(tasks_);
     }
     void TearDown() override

@@ -107,8 +107,8 @@ TEST_F(WordsTest, ReservedNames)
         uint32_t expected;
     };
     const Case cases[] = {
-        {reserved, 1}, {lower, 0},     {"abXS", 1},  {"abXSwhatever", 1}, {"zzQ2", 1}, {"__P3x", 1},
-        {"aXS", 0},    {"abxs", 0},    {"XSab", 0},  {"", 0},             {"SALES", 0},
+        {reserved, 1}, {lower, 0},  {"abXS", 1}, {"abXSwhatever", 1}, {"zzQ2", 1}, {"__P3x", 1}, {"aXS", 0},
+        {"abxs", 0},   {"XSab", 0}, {"", 0},     {"SALES", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(CEIsReservedName(c.name.c_str()), c.expected) << c.name;
 }

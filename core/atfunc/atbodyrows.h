@@ -9,7 +9,7 @@
 struct ATBodyRow {
     uint32_t number;  // the opcode, or the extended function number
     FMBody body;
-    bool extended;    // reached through the extended call (opcode 166)
+    bool extended;  // reached through the extended call (opcode 166)
 };
 // A row of a family's X(number, body, extended) list.
 #define AT_BODY_ROW(number, body, extended) {number, body, extended},

@@ -26,7 +26,7 @@ void KindTest(uint8_t mask)
     NStackCheckValue1();
     uint8_t kind = NStackClassifyAt(0);
     FMNStackDrop();
-    kind & mask ? FMNStackPushOne() : FMNStackPushZero();
+    kind& mask ? FMNStackPushOne() : FMNStackPushZero();
 }
 
 }  // namespace
@@ -61,23 +61,23 @@ void AtKindIsBlank(int32_t) { KindTest(kFMTagBlank); }
 namespace {
 
 // X(number, body, extended)
-#define AT_LOGIC_BODIES(X)             \
-    X(31, AtConstNA, false)            \
-    X(32, AtConstErr, false)           \
-    X(48, AtChooseArgument, false)     \
-    X(49, AtKindIsNA, false)           \
-    X(50, AtKindIsErr, false)          \
-    X(51, AtConstFalse, false)         \
-    X(52, AtConstTrue, false)          \
-    X(68, AtKindIsNumeric, false)      \
-    X(69, AtKindIsText, false)         \
-    X(111, AtCellText, false)          \
-    X(112, AtCellNumber, false)        \
-    X(113, AtTextIdentical, false)     \
-    X(128, AtFirstArgument, false)     \
-    X(130, AtValuesIdentical, false)   \
-    X(138, AtConstBlank, false)        \
-    X(281, AtKindIsBlank, true)        \
+#define AT_LOGIC_BODIES(X) \
+    X(31, AtConstNA, false) \
+    X(32, AtConstErr, false) \
+    X(48, AtChooseArgument, false) \
+    X(49, AtKindIsNA, false) \
+    X(50, AtKindIsErr, false) \
+    X(51, AtConstFalse, false) \
+    X(52, AtConstTrue, false) \
+    X(68, AtKindIsNumeric, false) \
+    X(69, AtKindIsText, false) \
+    X(111, AtCellText, false) \
+    X(112, AtCellNumber, false) \
+    X(113, AtTextIdentical, false) \
+    X(128, AtFirstArgument, false) \
+    X(130, AtValuesIdentical, false) \
+    X(138, AtConstBlank, false) \
+    X(281, AtKindIsBlank, true) \
     X(298, AtValueBetween, true)
 
 const ATBodyRow kBodies[] = {AT_LOGIC_BODIES(AT_BODY_ROW)};

@@ -86,7 +86,8 @@ void AtValuesIdentical(int32_t)
     int sign = 1;
     if (texts) {
         // Case and accents count: identity, not collation.
-        if (TKStrCompareByChar(FMNStackStringAt(1), -1, FMNStackStringAt(0), -1, &sign, kTKFoldExact, 1)) sign = 1;
+        if (TKStrCompareByChar(FMNStackStringAt(1), -1, FMNStackStringAt(0), -1, &sign, kTKFoldExact, 1))
+            sign = 1;
     } else {
         sign = FMNStackCompare(3);
     }

@@ -13,8 +13,8 @@ double ATRoundToDigits(double value, int32_t digits);
 // Arithmetic (opcodes 33, 34, 47, extended 292).
 void AtAbsolute(int32_t count);
 void AtTruncate(int32_t count);
-void AtRemainder(int32_t count);       // the sign of the dividend
-void AtFlooredModulo(int32_t count);   // the sign of the divisor
+void AtRemainder(int32_t count);  // the sign of the dividend
+void AtFlooredModulo(int32_t count);  // the sign of the divisor
 // Rounding (opcode 63, extended 375, 376).
 void AtRoundDigits(int32_t count);
 void AtFracPriceToDecimal(int32_t count);  // price, denominator
@@ -34,7 +34,7 @@ void AtArcTangent(int32_t count);
 void AtArcSine(int32_t count);
 void AtArcCosine(int32_t count);
 // The process-wide generator, seeded from the local time on first use (opcode 53, extended 377).
-void AtRandom(int32_t count);         // 0 < r < 1
+void AtRandom(int32_t count);  // 0 < r < 1
 void AtRandomInteger(int32_t count);  // low, high: an integer between them
 
 void ATRegisterMathBodies();

@@ -8,9 +8,18 @@
 
 #include <cmath>
 
-void AtSquareRoot(int32_t count) { ATApplyToTop(count, [](double x) { return std::sqrt(x); }); }
-void AtLog10(int32_t count) { ATApplyToTop(count, [](double x) { return std::log10(x); }); }
-void AtNaturalLog(int32_t count) { ATApplyToTop(count, [](double x) { return std::log(x); }); }
+void AtSquareRoot(int32_t count)
+{
+    ATApplyToTop(count, [](double x) { return std::sqrt(x); });
+}
+void AtLog10(int32_t count)
+{
+    ATApplyToTop(count, [](double x) { return std::log10(x); });
+}
+void AtNaturalLog(int32_t count)
+{
+    ATApplyToTop(count, [](double x) { return std::log(x); });
+}
 
 void AtExponential(int32_t count)
 {

@@ -11,12 +11,30 @@ void AtPi(int32_t count)
     if (ATTakeNumbers(count, 0, 0)) FMNStackPushPi();
 }
 
-void AtSine(int32_t count) { ATApplyToTop(count, [](double x) { return std::sin(x); }); }
-void AtCosine(int32_t count) { ATApplyToTop(count, [](double x) { return std::cos(x); }); }
-void AtTangent(int32_t count) { ATApplyToTop(count, [](double x) { return std::tan(x); }); }
-void AtArcSine(int32_t count) { ATApplyToTop(count, [](double x) { return std::asin(x); }); }
-void AtArcCosine(int32_t count) { ATApplyToTop(count, [](double x) { return std::acos(x); }); }
-void AtArcTangent(int32_t count) { ATApplyToTop(count, [](double x) { return std::atan2(x, 1.0); }); }
+void AtSine(int32_t count)
+{
+    ATApplyToTop(count, [](double x) { return std::sin(x); });
+}
+void AtCosine(int32_t count)
+{
+    ATApplyToTop(count, [](double x) { return std::cos(x); });
+}
+void AtTangent(int32_t count)
+{
+    ATApplyToTop(count, [](double x) { return std::tan(x); });
+}
+void AtArcSine(int32_t count)
+{
+    ATApplyToTop(count, [](double x) { return std::asin(x); });
+}
+void AtArcCosine(int32_t count)
+{
+    ATApplyToTop(count, [](double x) { return std::acos(x); });
+}
+void AtArcTangent(int32_t count)
+{
+    ATApplyToTop(count, [](double x) { return std::atan2(x, 1.0); });
+}
 
 void AtArcTangent2(int32_t count)
 {

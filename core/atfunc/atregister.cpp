@@ -5,7 +5,8 @@
 
 void ATRegisterRows(std::span<const ATBodyRow> rows)
 {
-    for (const ATBodyRow& r : rows) r.extended ? FMSetExtendedBody(r.number, r.body) : FMSetOpBody(r.number, r.body);
+    for (const ATBodyRow& r : rows)
+        r.extended ? FMSetExtendedBody(r.number, r.body) : FMSetOpBody(r.number, r.body);
 }
 
 void ATRegisterBodies()

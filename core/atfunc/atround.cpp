@@ -30,7 +30,8 @@ double RoundDirected(double x, int direction, int32_t places)
     // Too large to scale: x has no digits at these places and is its own result.
     if (!std::isfinite(y)) return x;
     int sg = Sign(x);
-    bool away = (sg == 1 && direction == kATRoundTowardPlus) || (sg == -1 && direction == kATRoundTowardMinus);
+    bool away =
+        (sg == 1 && direction == kATRoundTowardPlus) || (sg == -1 && direction == kATRoundTowardMinus);
     // A subnormal x, or one scaled below every place: all of it is a fraction.
     if (FMIsZeroOrTiny(y)) return away ? (places >= 0 ? sg / p : sg * p) : 0.0;
     double R = y;
@@ -76,8 +77,10 @@ void RoundParity(int32_t count, bool odd)
     double n = Top(), r = 0;
     FMRemainder(n, 2, &r);
     double step = x >= 0 ? 1 : -1;
-    if (odd && n == 0) ATReplaceTop(2 * Sign(x));
-    else if ((r == 0) == odd) ATReplaceTop(n + step);
+    if (odd && n == 0)
+        ATReplaceTop(2 * Sign(x));
+    else if ((r == 0) == odd)
+        ATReplaceTop(n + step);
 }
 
 }  // namespace
@@ -150,21 +153,23 @@ void AtRoundToMultiple(int32_t count)
     double q = std::fabs(x / m);
     if (!std::isfinite(q)) return;  // m lies far below x's last digit: x is its own multiple
     double whole = FMTruncNudgedValue(q);
-    if (k == 0) whole = std::trunc(AtNudgeAwayFromZero(q) + 0.5);
-    else if (k == 1 && q > whole && !FMNumbersEqual(q, whole)) whole += 1;
+    if (k == 0)
+        whole = std::trunc(AtNudgeAwayFromZero(q) + 0.5);
+    else if (k == 1 && q > whole && !FMNumbersEqual(q, whole))
+        whole += 1;
     ATReplaceTop(sg * whole * m);
 }
 
 namespace {
 
 // X(extended number, body, extended)
-#define AT_ROUNDING_BODIES(X)        \
-    X(172, AtRoundUp, true)          \
-    X(173, AtRoundDown, true)        \
-    X(174, AtRoundToMultiple, true)  \
-    X(252, AtRoundTowardZero, true)  \
-    X(257, AtRoundOdd, true)         \
-    X(259, AtRoundEven, true)        \
+#define AT_ROUNDING_BODIES(X) \
+    X(172, AtRoundUp, true) \
+    X(173, AtRoundDown, true) \
+    X(174, AtRoundToMultiple, true) \
+    X(252, AtRoundTowardZero, true) \
+    X(257, AtRoundOdd, true) \
+    X(259, AtRoundEven, true) \
     X(260, AtQuotient, true)
 
 const ATBodyRow kBodies[] = {AT_ROUNDING_BODIES(AT_BODY_ROW)};

@@ -58,26 +58,26 @@ void AtNumericVarSample(int32_t count) { NumbersOnly(AtListVarSample, count); }
 namespace {
 
 // X(number, body, extended)
-#define AT_STAT_BODIES(X)                      \
-    X(80, AtListSum, false)                    \
-    X(81, AtListAverage, false)                \
-    X(82, AtListCount, false)                  \
-    X(83, AtListMin, false)                    \
-    X(84, AtListMax, false)                    \
-    X(87, AtListVarPopulation, false)          \
-    X(88, AtListStdDevPopulation, false)       \
-    X(125, AtListSumOfProducts, false)         \
-    X(135, AtListVarSample, false)             \
-    X(136, AtListStdDevSample, false)          \
-    X(143, AtListRank, false)                  \
-    X(153, AtNumericAverage, false)            \
-    X(154, AtNumericCount, false)              \
-    X(155, AtNumericMax, false)                \
-    X(156, AtNumericMin, false)                \
-    X(157, AtNumericStdDevPopulation, false)   \
-    X(158, AtNumericVarPopulation, false)      \
-    X(159, AtNumericStdDevSample, false)       \
-    X(160, AtNumericVarSample, false)          \
+#define AT_STAT_BODIES(X) \
+    X(80, AtListSum, false) \
+    X(81, AtListAverage, false) \
+    X(82, AtListCount, false) \
+    X(83, AtListMin, false) \
+    X(84, AtListMax, false) \
+    X(87, AtListVarPopulation, false) \
+    X(88, AtListStdDevPopulation, false) \
+    X(125, AtListSumOfProducts, false) \
+    X(135, AtListVarSample, false) \
+    X(136, AtListStdDevSample, false) \
+    X(143, AtListRank, false) \
+    X(153, AtNumericAverage, false) \
+    X(154, AtNumericCount, false) \
+    X(155, AtNumericMax, false) \
+    X(156, AtNumericMin, false) \
+    X(157, AtNumericStdDevPopulation, false) \
+    X(158, AtNumericVarPopulation, false) \
+    X(159, AtNumericStdDevSample, false) \
+    X(160, AtNumericVarSample, false) \
     X(336, AtCountBlankCells, true)
 
 const ATBodyRow kBodies[] = {AT_STAT_BODIES(AT_BODY_ROW)};

@@ -18,7 +18,7 @@ struct ATAccumulator {
 extern ATAccumulator gATSum;
 void ATResetSum();
 void ATAddValue();  // callback: the delivered value added to gATSum and popped
-void ATAddRun(const uint64_t* bits, uint32_t n);   // run callback: the numbers added to gATSum
+void ATAddRun(const uint64_t* bits, uint32_t n);  // run callback: the numbers added to gATSum
 void ATSkipRun(const uint64_t* bits, uint32_t n);  // run callback: the numbers only counted
 // The accumulator (divided by divisor) as a number, or its ERR or NA; a result that is not
 // finite is ERR.
@@ -35,8 +35,8 @@ ATArgWalk ATListWalk();  // the numbers-only walk while gATNumbersOnly is set, e
 // entries, stretches of plain numbers to run and every other value to callback; the entry on top
 // is the one a walk turns into ERR when a range cannot be read. False on such a failure;
 // *values counts what the walks delivered.
-bool ATWalkArgs(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback callback, FMNumberRunCallback run,
-                uint32_t* values);
+bool ATWalkArgs(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback callback,
+                FMNumberRunCallback run, uint32_t* values);
 // The count arguments and the above entries over them replaced by the number x (ERR and NA
 // patterns give ERR and NA).
 void ATReplaceArgs(uint32_t count, uint32_t above, double x);

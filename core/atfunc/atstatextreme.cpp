@@ -7,10 +7,10 @@
 namespace {
 
 struct Held {
-    bool any;      // a value has been seen
+    bool any;  // a value has been seen
     uint8_t kind;  // kFMTagNumber, kFMTagErr or kFMTagNA
     double number;
-    bool larger;   // keep the larger value (max) rather than the smaller
+    bool larger;  // keep the larger value (max) rather than the smaller
 };
 Held gHeld;
 
@@ -26,8 +26,10 @@ void Keep(uint8_t kind, double x)
         if (kind == kFMTagErr) gHeld.kind = kind;
         return;
     }
-    if (kind != kFMTagNumber) gHeld.kind = kind;
-    else if (gHeld.larger ? x > gHeld.number : x < gHeld.number) gHeld.number = x;
+    if (kind != kFMTagNumber)
+        gHeld.kind = kind;
+    else if (gHeld.larger ? x > gHeld.number : x < gHeld.number)
+        gHeld.number = x;
 }
 
 void KeepExtreme()
@@ -45,8 +47,10 @@ void KeepExtremeOfRun(const uint64_t* bits, uint32_t n)
     for (uint32_t i = 0; i < n; ++i) {
         double x = FMRunNumber(bits, i);
         uint8_t kind = FMNumberErrKind(x);
-        if (kind) Keep(kind, 0.0);
-        else Keep(kFMTagNumber, x);
+        if (kind)
+            Keep(kind, 0.0);
+        else
+            Keep(kFMTagNumber, x);
     }
 }
 
@@ -59,7 +63,9 @@ void AtListExtreme(bool larger, int32_t count)
         ATReplaceArgs(n, 1, FMErrValue());
         return;
     }
-    double result = gHeld.kind == kFMTagErr ? FMErrValue() : gHeld.kind == kFMTagNA ? FMNAValue() : gHeld.number;
+    double result = gHeld.kind == kFMTagErr  ? FMErrValue()
+                    : gHeld.kind == kFMTagNA ? FMNAValue()
+                                             : gHeld.number;
     ATReplaceArgs(n, 1, result);
 }
 

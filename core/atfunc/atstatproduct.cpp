@@ -14,7 +14,8 @@ namespace {
 struct ResolvedRanges {
     CMRefRecord* at;
     explicit ResolvedRanges(uint32_t n)
-        : at(static_cast<CMRefRecord*>(TKMemAlloc(kTKGeneralPool, n * uint32_t(sizeof(CMRefRecord)), 0, kTKCleanupNone)))
+        : at(static_cast<CMRefRecord*>(
+              TKMemAlloc(kTKGeneralPool, n * uint32_t(sizeof(CMRefRecord)), 0, kTKCleanupNone)))
     {
     }
     ~ResolvedRanges() { TKMemFree(at); }
@@ -35,9 +36,12 @@ uint8_t ResolveAll(uint32_t n, CMRefRecord* ranges)
         uint32_t depth = n - 1 - i;
         uint8_t kind = NStackClassifyAt(depth);
         const CMRefRecord* r = kind == kFMTagRange ? CMRefGet(FMNStackAt(depth)->ref) : nullptr;
-        if (!r) (kind == kFMTagNA ? na : err) = true;
-        else if (CMRefResolve(r, &ranges[i], 0)) err = true;
-        else if (i && !SameShape(ranges[0], ranges[i])) err = true;
+        if (!r)
+            (kind == kFMTagNA ? na : err) = true;
+        else if (CMRefResolve(r, &ranges[i], 0))
+            err = true;
+        else if (i && !SameShape(ranges[0], ranges[i]))
+            err = true;
     }
     return err ? kFMTagErr : na ? kFMTagNA : 0;
 }
@@ -68,8 +72,10 @@ void AtListSumOfProducts(int32_t count)
         FMNStackPushCellView(it.view, it.current);
         for (uint32_t j = 0; j + 1 < n; ++j) {
             CMCellAddr a;
-            if (CMRangeCellAt(&ranges.at[j], dc, dr, ds, &a) == 0) FMNStackPushCellRef(a);
-            else FMNStackPushErr();
+            if (CMRangeCellAt(&ranges.at[j], dc, dr, ds, &a) == 0)
+                FMNStackPushCellRef(a);
+            else
+                FMNStackPushErr();
             FMNStackMul();
         }
         FMNStackAdd();

@@ -17,11 +17,16 @@ RankCounters gRank;
 // A cell of the kind and number against the value, with the equality tolerance.
 void Count(uint8_t kind, double cell, double value)
 {
-    if (kind == kFMTagErr) gRank.status = 3;
-    else if (kind == kFMTagNA) gRank.status |= 1;
-    else if (cell == value || FMNumbersEqual(cell, value)) gRank.found = true;
-    else if (cell > value) ++gRank.greater;
-    else ++gRank.smaller;
+    if (kind == kFMTagErr)
+        gRank.status = 3;
+    else if (kind == kFMTagNA)
+        gRank.status |= 1;
+    else if (cell == value || FMNumbersEqual(cell, value))
+        gRank.found = true;
+    else if (cell > value)
+        ++gRank.greater;
+    else
+        ++gRank.smaller;
 }
 
 // The walk keeps the value just below each cell.
@@ -62,7 +67,10 @@ void AtListRank(int32_t count)
     // A range that cannot be read has turned the value into ERR.
     bool read = NStackClassifyAt(0) != kFMTagErr;
     FMNStackDrop();
-    if (!read || gRank.status == 3 || !(gRank.status & 1 || gRank.found)) FMNStackPushErr();
-    else if (gRank.status & 1) FMNStackPushNA();
-    else NStackPushUnsigned(order ? gRank.smaller : gRank.greater);
+    if (!read || gRank.status == 3 || !(gRank.status & 1 || gRank.found))
+        FMNStackPushErr();
+    else if (gRank.status & 1)
+        FMNStackPushNA();
+    else
+        NStackPushUnsigned(order ? gRank.smaller : gRank.greater);
 }

@@ -16,9 +16,12 @@ void ATResetSum() { gATSum = {}; }
 void ATAddValue()
 {
     uint8_t kind = NStackClassifyAt(0);
-    if (kind == kFMTagErr) gATSum.err = true;
-    else if (kind == kFMTagNA) gATSum.na = true;
-    else gATSum.sum += FMNStackAt(0)->number;  // texts and blanks hold 0
+    if (kind == kFMTagErr)
+        gATSum.err = true;
+    else if (kind == kFMTagNA)
+        gATSum.na = true;
+    else
+        gATSum.sum += FMNStackAt(0)->number;  // texts and blanks hold 0
     FMNStackDrop();
 }
 
@@ -27,7 +30,7 @@ namespace {
 constexpr double kExactCell = 0x1p52;  // below it, adding and taking it away rounds to an integer
 constexpr double kExactLane = 0x1p53;  // integers below it add exactly in a double
 constexpr long double kExactBase = 0x1p62L;
-constexpr uint32_t kChunk = 32;        // numbers looked at before giving up on a stretch
+constexpr uint32_t kChunk = 32;  // numbers looked at before giving up on a stretch
 // The lanes rely on doubles rounded as doubles and on an extended sum of 64 bits or more.
 static_assert(FLT_EVAL_METHOD == 0 && std::numeric_limits<long double>::digits >= 64);
 
@@ -98,8 +101,10 @@ void ATAddRun(const uint64_t* bits, uint32_t n)
     }
     for (uint32_t i = 0; i < n; ++i) {
         double x = FMRunNumber(bits, i);
-        if (std::isfinite(x)) gATSum.sum += x;
-        else (FMNumberErrKind(x) == kFMTagNA ? gATSum.na : gATSum.err) = true;
+        if (std::isfinite(x))
+            gATSum.sum += x;
+        else
+            (FMNumberErrKind(x) == kFMTagNA ? gATSum.na : gATSum.err) = true;
     }
 }
 
@@ -125,8 +130,8 @@ bool ATPushPlaceholder(uint32_t count)
 
 ATArgWalk ATListWalk() { return gATNumbersOnly ? FMArgWalkNumericRuns : FMArgForEachCellRuns; }
 
-bool ATWalkArgs(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback callback, FMNumberRunCallback run,
-                uint32_t* values)
+bool ATWalkArgs(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback callback,
+                FMNumberRunCallback run, uint32_t* values)
 {
     *values = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -141,8 +146,13 @@ void ATReplaceArgs(uint32_t count, uint32_t above, double x)
 {
     FMNStackDropN(count + above);
     switch (FMNumberErrKind(x)) {
-    case kFMTagErr: FMNStackPushErr(); break;
-    case kFMTagNA: FMNStackPushNA(); break;
-    default: NStackPushReal(x);
+    case kFMTagErr:
+        FMNStackPushErr();
+        break;
+    case kFMTagNA:
+        FMNStackPushNA();
+        break;
+    default:
+        NStackPushReal(x);
     }
 }

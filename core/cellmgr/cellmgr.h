@@ -41,11 +41,11 @@ struct CMCellContents {
 
 // What the engine above the store registers; every entry may be null.
 struct CMStoreHooks {
-    void (*readyTask)(uint32_t task);                 // 0 Relink, 1 Recalc, 2 CPA Cleanup, 3 Name Cleanup
+    void (*readyTask)(uint32_t task);  // 0 Relink, 1 Recalc, 2 CPA Cleanup, 3 Name Cleanup
     uint32_t (*allowChange)(CMCellAddr first, CMCellAddr last, uint16_t file);  // nonzero refuses
     void (*contentsChanged)(CMCellAddr first, CMCellAddr last);  // a range's contents changed (sheet marked)
-    void (*appSetMode)(uint32_t mode, bool on);       // application modes 0, 18, 19
-    void (*peekQueue)();                              // a look at the message queue
+    void (*appSetMode)(uint32_t mode, bool on);  // application modes 0, 18, 19
+    void (*peekQueue)();  // a look at the message queue
     int32_t (*fileName)(uint16_t file, char* out, uint32_t room);  // a loaded file's name; its length
     // The sheet (global) and rows the active view shows; false when there is none.
     bool (*visibleRows)(uint32_t* sheet, uint32_t* firstRow, uint32_t* lastRow);
@@ -56,25 +56,25 @@ void CMStoreSetHooks(const CMStoreHooks* hooks);  // the table stays the caller'
 const CMStoreHooks* CMStoreGetHooks();
 
 // --- Life ---
-uint32_t CMStoreStartup();   // the core's start-up with the store's tables; 0 or 0x800cc101
-void CMStoreShutdown();      // termination: every file, table and pool goes
+uint32_t CMStoreStartup();  // the core's start-up with the store's tables; 0 or 0x800cc101
+void CMStoreShutdown();  // termination: every file, table and pool goes
 
 // --- Sheets, column tables and blocks (window-relative sheet numbers) ---
 uint32_t CMSheetSelectCurrent(uint32_t sheet);  // 1, or 0 when the sheet has no column table
-CMColumnEntry* CMColumnFor(CMCellAddr a);       // null: no table or past its last column
+CMColumnEntry* CMColumnFor(CMCellAddr a);  // null: no table or past its last column
 CMColumnEntry* CMColumnEntryAt(uint32_t column, uint32_t sheet);  // the current sheet is kept
 CMColumnEntry* CMColumnReserve(uint32_t column, uint32_t sheet);  // made or widened; null on no memory
 CMCellBlock* CMBlockForRow(CMColumnEntry* column, uint32_t row);  // cached slot on the row
 CMCellBlock* CMBlockAtOrAfter(CMColumnEntry* column, uint32_t* row, uint32_t lastRow);
 CMCellBlock* CMBlockAtOrBefore(CMColumnEntry* column, uint32_t* row, uint32_t firstRow);
 void* CMCellLookup(CMCellAddr a, uint8_t* kind);  // record (payload address for inline kinds), kind
-uint8_t CMCellTypeByte(CMCellAddr a);             // 0 when there is no slot
-void* CMCellRecord(CMCellAddr a);                 // valid until the slot changes
-CMCellBlock* CMSlotReserve(CMCellAddr a);         // null when memory runs out or the sheet is unknown
-CMColumnEntry* CMRowsReserve(CMColumnEntry* column, uint32_t columnNumber, uint32_t firstRow, uint32_t lastRow,
-                             CMCellBlock** lastBlock);
+uint8_t CMCellTypeByte(CMCellAddr a);  // 0 when there is no slot
+void* CMCellRecord(CMCellAddr a);  // valid until the slot changes
+CMCellBlock* CMSlotReserve(CMCellAddr a);  // null when memory runs out or the sheet is unknown
+CMColumnEntry* CMRowsReserve(CMColumnEntry* column, uint32_t columnNumber, uint32_t firstRow,
+                             uint32_t lastRow, CMCellBlock** lastBlock);
 uint32_t CMSlotStore(CMCellAddr a, uint64_t payload, uint8_t kind);  // 0, or 1 when no slot
-uint32_t CMSlotSetBits(CMCellAddr a, uint8_t bits);                  // 0 or 0x800cc101
+uint32_t CMSlotSetBits(CMCellAddr a, uint8_t bits);  // 0 or 0x800cc101
 // Takes the payload out and empties the slot; mode bit 0 clears the flags too. The old type
 // byte (kind only without bit 0), 0 when empty.
 uint8_t CMCellTake(CMCellAddr a, uint64_t* payload, uint32_t mode);
@@ -88,32 +88,32 @@ uint32_t CMEnsureSheetCapacity(uint32_t sheetsToAdd, int32_t file);  // 0x800cc1
 void CMAltSheetTableBegin(void* table, uint32_t count, TKPoolId pool);
 void CMAltSheetTableEnd();
 uint32_t CMCompact(uint32_t synchronous);  // one compaction run; 0 or the error that stopped it
-void CMCompactRequest();                   // a full request, after erasing
-uint32_t CMCompactPending();               // quick and full counters, for the task and tests
+void CMCompactRequest();  // a full request, after erasing
+uint32_t CMCompactPending();  // quick and full counters, for the task and tests
 
 // --- Loaded files and their sheets (global sheet numbers) ---
 // Adds count sheets at the global sheet first, for a new file (file -1, its id returned in
 // *newFile) or an existing one. 0, 0x800cc101 or 0x800cc125.
 uint32_t CMFileAddSheets(uint32_t first, uint32_t count, int32_t file, uint32_t mode, int32_t* newFile);
-int32_t CMSheetFileIndex(uint32_t sheet);     // -1 past the used sheets
+int32_t CMSheetFileIndex(uint32_t sheet);  // -1 past the used sheets
 int32_t CMFileFirstSheet(uint32_t file);
 int32_t CMFileSheetCount(uint32_t file);
 int32_t CMFileLastSheet(uint32_t file);
 uint32_t CMFilesUsed();
 uint32_t CMSheetsUsed();
 const char* CMSheetName(uint32_t sheet, uint32_t file);  // null past the file's last sheet or unnamed
-TKPoolId CMSheetHeap(uint32_t sheet);                    // the file's "CELLSHEETHEAP", made on first use
+TKPoolId CMSheetHeap(uint32_t sheet);  // the file's "CELLSHEETHEAP", made on first use
 uint32_t CMFileReleaseSheets(uint32_t first, uint32_t count, uint32_t flags);
 uint32_t CMFileEntryRemove(uint32_t file, uint32_t flags);
 uint32_t CMStoreClear(uint32_t flags);
-void CMBulkChangeFlagSet();    // single changes are neither checked nor reported until cleared
+void CMBulkChangeFlagSet();  // single changes are neither checked nor reported until cleared
 void CMBulkChangeFlagClear();
 
 // --- Recalculation settings ---
 uint32_t CMSetRecalcAutomatic();
 uint32_t CMSetRecalcManual();
 uint32_t CMSetIterations(uint32_t count);
-uint32_t CMSetOrderNatural();   // 0, or 0x800cc101 when it could not be journalled
+uint32_t CMSetOrderNatural();  // 0, or 0x800cc101 when it could not be journalled
 uint32_t CMSetOrder1();
 uint32_t CMSetOrder2();
 uint32_t CMSetRecalcMode(uint32_t code, uint32_t fallback);
@@ -129,13 +129,14 @@ struct CMRecalcSettingsView {
 };
 CMRecalcSettingsView CMRecalcSettingsNow();
 void CMRecalcMarkDirty();  // cells wait for recalculation (the driver's entry)
-void CMRecalcFinished();   // the driver brought every formula up to date
+void CMRecalcFinished();  // the driver brought every formula up to date
 void CMRecalcNoteCircular(bool on, CMCellAddr cell);  // a circle met (or none) and its cell
 
 // --- Searches (cursors are addresses updated in place) ---
 CMCellBlock* CMNextUsedInColumn(CMColumnEntry* column, uint32_t* row);
 uint8_t CMCursorNextUsed(CMCellAddr* cursor, void** record, uint32_t whole);
-uint32_t CMCursorSeek(CMCellAddr* cursor, uint32_t flags);  // flags 1 empty, 0x40 kind, 0x800 not label, 4 formulas
+uint32_t CMCursorSeek(CMCellAddr* cursor,
+                      uint32_t flags);  // flags 1 empty, 0x40 kind, 0x800 not label, 4 formulas
 uint8_t CMNextUsedInRow(CMCellAddr* cursor, uint32_t lastColumn, void** record);
 uint8_t CMPrevUsedInRow(CMCellAddr* cursor, void** record);
 CMColumnEntry* CMNextUsedColumn(uint32_t* column, uint32_t bound, uint32_t sheet);
@@ -143,7 +144,7 @@ CMColumnEntry* CMPrevUsedColumn(uint32_t* column, uint32_t bound, uint32_t sheet
 int32_t CMLastUsedSheet();
 int32_t CMRowBoundary(CMCellAddr a, uint32_t mode);  // upwards: 0 nearest used, 1 nearest empty
 CMCellAddr CMNavigateEdge(CMCellAddr a, uint32_t direction);  // 1 left 2 down 3 right 4 up 6/8 sheets
-uint32_t CMNextUsedSheet(uint32_t sheet);                     // 256 when none
+uint32_t CMNextUsedSheet(uint32_t sheet);  // 256 when none
 
 // --- Cell records ---
 uint32_t CMPutLabel(CMCellAddr a, const char* text, uint8_t prefix);
@@ -168,7 +169,7 @@ uint32_t CMCellMove(CMCellAddr from, CMCellAddr to);
 double CMCellNumber(CMCellAddr a);  // the value of a number cell (kind 4), 0 otherwise
 // File-relative addresses: the sheet byte counts from the file's first sheet.
 uint32_t CMAddrToGlobal(CMCellAddr a, uint16_t file, CMCellAddr* global);  // 0 or 0x800cc125
-void* CMCellLookupInFile(CMCellAddr a, uint16_t file, uint8_t* kind);     // as CMCellLookup
+void* CMCellLookupInFile(CMCellAddr a, uint16_t file, uint8_t* kind);  // as CMCellLookup
 uint32_t CMPutPackedRel(CMCellAddr a, uint16_t file, uint32_t packed);
 uint32_t CMCellEraseRel(CMCellAddr a, uint16_t file, uint32_t whole);
 uint32_t CMPackedFromShort(uint16_t packed, uint32_t* out);  // 0, or 0x800cc11c for scaled forms

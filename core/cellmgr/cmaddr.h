@@ -25,14 +25,14 @@ uint32_t CMAddrInRange(CMCellAddr a, CMCellAddr first, CMCellAddr last);
 // 3-5 the same of the last corner; a clear bit is absolute and written with "$".
 // Writer flags.
 enum : uint32_t {
-    kCMTextAllSheets = 0x01,   // the sheet part of every corner
-    kCMTextRangeForm = 0x02,   // ".." and the last corner even when the corners are equal
-    kCMTextAbsolute = 0x04,    // every part absolute; "$" before a name
+    kCMTextAllSheets = 0x01,  // the sheet part of every corner
+    kCMTextRangeForm = 0x02,  // ".." and the last corner even when the corners are equal
+    kCMTextAbsolute = 0x04,  // every part absolute; "$" before a name
     kCMTextRangeNames = 0x08,  // range names (of this and other files) by their range
-    kCMTextFilePart = 0x20,    // the "<<file>>" part
-    kCMTextDistances = 0x40,   // relative parts as distances from the base cell
-    kCMTextSheetNames = 0x100, // a local sheet's name instead of its letters where it has one
-    kCMTextKeepForm = 0x200,   // a range of another file keeps its one-corner form
+    kCMTextFilePart = 0x20,  // the "<<file>>" part
+    kCMTextDistances = 0x40,  // relative parts as distances from the base cell
+    kCMTextSheetNames = 0x100,  // a local sheet's name instead of its letters where it has one
+    kCMTextKeepForm = 0x200,  // a range of another file keeps its one-corner form
 };
 
 // The letters of a column or sheet number (0 "A", 25 "Z", 26 "AA", 255 "IV"), advancing

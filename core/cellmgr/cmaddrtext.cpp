@@ -37,7 +37,10 @@ void ToDistance(Corner& c, CMCellAddr base)
     if (c.columnRel) c.column = (c.column - CMAddrColumn(base)) & 0xFF;
 }
 
-bool Same(const Corner& a, const Corner& b) { return a.column == b.column && a.row == b.row && a.sheet == b.sheet; }
+bool Same(const Corner& a, const Corner& b)
+{
+    return a.column == b.column && a.row == b.row && a.sheet == b.sheet;
+}
 
 void Letters(std::string& out, uint32_t n)
 {
@@ -54,9 +57,12 @@ void WriteCorner(std::string& out, const Corner& c, uint32_t contextSheet, uint3
                      (!c.sheetRel && (c.columnRel || c.rowRel)) || (c.sheetRel && !c.columnRel && !c.rowRel);
     if (sheetPart) {
         if (!c.sheetRel) out += '$';
-        const char* name = (flags & kCMTextSheetNames) && fileId >= 0 ? CMSheetName(c.sheet, uint32_t(fileId)) : nullptr;
-        if (name) out += name;
-        else Letters(out, c.sheet);
+        const char* name =
+            (flags & kCMTextSheetNames) && fileId >= 0 ? CMSheetName(c.sheet, uint32_t(fileId)) : nullptr;
+        if (name)
+            out += name;
+        else
+            Letters(out, c.sheet);
         out += ':';
     }
     if (!c.columnRel) out += '$';
@@ -65,7 +71,8 @@ void WriteCorner(std::string& out, const Corner& c, uint32_t contextSheet, uint3
     out += std::to_string(c.row + 1);
 }
 
-std::string RangeText(CMCellAddr first, CMCellAddr last, uint8_t marks, CMCellAddr base, int16_t fileId, uint32_t flags)
+std::string RangeText(CMCellAddr first, CMCellAddr last, uint8_t marks, CMCellAddr base, int16_t fileId,
+                      uint32_t flags)
 {
     bool absolute = flags & kCMTextAbsolute;
     Corner a = MakeCorner(first, marks, absolute);
@@ -163,11 +170,12 @@ bool CMRangeToText(const CMRefRecord* range, const CMTextContext* context, char*
     return Emit(text, cursor, capacity);
 }
 
-bool CMGlobalRangeToText(const CMRefRecord* range, CMCellAddr base, int16_t fileId, char** cursor, size_t capacity,
-                         uint32_t flags)
+bool CMGlobalRangeToText(const CMRefRecord* range, CMCellAddr base, int16_t fileId, char** cursor,
+                         size_t capacity, uint32_t flags)
 {
     CMRefRecord r = *range;
-    if ((flags & kCMTextFilePart) || fileId < 0) flags |= kCMTextFilePart | kCMTextAllSheets | kCMTextRangeForm;
+    if ((flags & kCMTextFilePart) || fileId < 0)
+        flags |= kCMTextFilePart | kCMTextAllSheets | kCMTextRangeForm;
     CMCellAddr local = CMAddrMake(CMAddrColumn(base), CMAddrRow(base), 0);
     if (fileId >= 0) {
         CMRangeMakeFileRelative(&r, fileId);
@@ -178,7 +186,8 @@ bool CMGlobalRangeToText(const CMRefRecord* range, CMCellAddr base, int16_t file
         if (baseFile != fileId) flags |= kCMTextFilePart | kCMTextAllSheets;
     }
     std::string text;
-    if (flags & kCMTextFilePart) text = FilePart(fileId == -2 ? FileOfSheet(CMAddrSheet(range->first)) : fileId);
+    if (flags & kCMTextFilePart)
+        text = FilePart(fileId == -2 ? FileOfSheet(CMAddrSheet(range->first)) : fileId);
     text += RangeText(r.first, r.last, r.flags, local, fileId, flags);
     return Emit(text, cursor, capacity);
 }
@@ -190,7 +199,8 @@ bool CMGlobalRangeToTextAtSheet(const CMRefRecord* range, uint32_t sheet, char**
                                capacity, flags);
 }
 
-bool CMAddrToText(uint8_t marks, CMCellAddr a, CMCellAddr context, char** cursor, size_t capacity, uint32_t flags)
+bool CMAddrToText(uint8_t marks, CMCellAddr a, CMCellAddr context, char** cursor, size_t capacity,
+                  uint32_t flags)
 {
     CMRefRecord r;
     CMRefMakeRange(&r, a, a);
@@ -198,7 +208,8 @@ bool CMAddrToText(uint8_t marks, CMCellAddr a, CMCellAddr context, char** cursor
     return CMGlobalRangeToTextAtSheet(&r, CMAddrSheet(context), cursor, capacity, flags);
 }
 
-bool CMAppendNameText(char** cursor, size_t capacity, const CMRefRecord* entry, int16_t fileId, uint32_t flags)
+bool CMAppendNameText(char** cursor, size_t capacity, const CMRefRecord* entry, int16_t fileId,
+                      uint32_t flags)
 {
     bool ok;
     std::string text = NameText(entry, fileId, flags, &ok);
@@ -206,8 +217,8 @@ bool CMAppendNameText(char** cursor, size_t capacity, const CMRefRecord* entry, 
     return Emit(text, cursor, capacity);
 }
 
-bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* context, char** cursor, size_t capacity,
-                       uint32_t flags)
+bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* context, char** cursor,
+                       size_t capacity, uint32_t flags)
 {
     if ((reference->kind & 0x0F) == kCMRefIndirectName) {
         reference = CMRefIndirectTarget(reference);
@@ -218,8 +229,10 @@ bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* contex
     case kCMRefCell:  // the ranges compiled code holds: a local file's in global sheets
     case kCMRefPlainRange:
         r = *reference;
-        if (r.fileId == -1) CMRangeMakeFileRelative(&r, FileOfSheet(CMAddrSheet(r.first)));
-        else if (r.fileId >= 0 && (reference->kind & 0x0F) == kCMRefCell) CMRangeMakeFileRelative(&r, r.fileId);
+        if (r.fileId == -1)
+            CMRangeMakeFileRelative(&r, FileOfSheet(CMAddrSheet(r.first)));
+        else if (r.fileId >= 0 && (reference->kind & 0x0F) == kCMRefCell)
+            CMRangeMakeFileRelative(&r, r.fileId);
         return CMRangeToText(&r, context, cursor, capacity, flags);
     case kCMRefLocalName:
     case kCMRefExternalName:
@@ -238,7 +251,8 @@ bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* contex
     return CMAppendNameText(cursor, capacity, reference, file, flags);
 }
 
-bool CMRefToTextAtCell(const CMRefRecord* reference, CMCellAddr cell, char** cursor, size_t capacity, uint32_t flags)
+bool CMRefToTextAtCell(const CMRefRecord* reference, CMCellAddr cell, char** cursor, size_t capacity,
+                       uint32_t flags)
 {
     int16_t file = FileOfSheet(CMAddrSheet(cell));
     uint32_t last;

@@ -146,7 +146,8 @@ CMColumnEntry* CMBlockReserve(CMColumnEntry* column, uint32_t columnNumber, uint
         if (end > oldEnd && end < oldEnd + cell->slotCount) end = oldEnd + cell->slotCount;
         if (end > spanEnd + 1) end = spanEnd + 1;
         if (first < cell->firstRow && cell->firstRow - first < cell->slotCount)
-            first = cell->firstRow - spanStart > cell->slotCount ? cell->firstRow - cell->slotCount : spanStart;
+            first =
+                cell->firstRow - spanStart > cell->slotCount ? cell->firstRow - cell->slotCount : spanStart;
         if (CMBlockResize(end - first, int32_t(cell->firstRow - first), &cell)) return nullptr;
         column->flags |= kCMColChanged;
         if (!s.alt) s.layoutMoved = true;
@@ -155,8 +156,8 @@ CMColumnEntry* CMBlockReserve(CMColumnEntry* column, uint32_t columnNumber, uint
     return column;
 }
 
-CMColumnEntry* CMRowsReserve(CMColumnEntry* column, uint32_t columnNumber, uint32_t firstRow, uint32_t lastRow,
-                             CMCellBlock** lastBlock)
+CMColumnEntry* CMRowsReserve(CMColumnEntry* column, uint32_t columnNumber, uint32_t firstRow,
+                             uint32_t lastRow, CMCellBlock** lastBlock)
 {
     uint32_t current = firstRow & ~7u;
     CMCellBlock* reached = nullptr;
@@ -211,7 +212,8 @@ void CMBlockRelease(CMCellBlock* block, TKPoolId pool, uint32_t flags)
     block->cachedSlot = 0;
     const uint8_t* types = CMBlockTypes(block);
     if (!(flags & 0x100)) {
-        for (uint32_t i = 0; i < block->slotCount; ++i) CMRecordFree(types[i] & kCMKindMask, CMBlockPayloads(block)[i]);
+        for (uint32_t i = 0; i < block->slotCount; ++i)
+            CMRecordFree(types[i] & kCMKindMask, CMBlockPayloads(block)[i]);
         CMPoolFree(pool, block, CMBlockBytes(block->slotCount));
     }
 }

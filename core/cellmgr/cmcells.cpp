@@ -208,7 +208,8 @@ uint32_t CMSetLabelPrefix(CMCellAddr a, uint8_t prefix)
     auto* label = static_cast<char*>(CMCellLookup(a, &kind));
     if (kind != kCMKindLabel || uint8_t(label[0]) == prefix) return 0;
     // Only the prefix byte is saved: a label record may be two bytes long.
-    CMPrefixUndo u{CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMGlobalSheet(CMAddrSheet(a))), uint8_t(label[0])};
+    CMPrefixUndo u{CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMGlobalSheet(CMAddrSheet(a))),
+                   uint8_t(label[0])};
     if (uint32_t rc = CMSaveUndoBytes(5, &u, sizeof u)) return rc;
     label[0] = char(prefix);
     CMCellChanged(a);
@@ -300,7 +301,8 @@ uint32_t CMGetCell(CMCellAddr a, CMCellContents* out, uint32_t journal, uint32_t
     CMCellTake(a, &payload, mode);
     // The caller owns the formula now: it is in no chain until it is put somewhere.
     if (kind == kCMKindFormula) CMFormulaChainRemove(static_cast<CMFormulaRecord*>(record));
-    out->record = kind == kCMKindPacked || kind == kCMKindShortPacked ? WordPointer(payload & 0xFFFFFFFFu) : record;
+    out->record =
+        kind == kCMKindPacked || kind == kCMKindShortPacked ? WordPointer(payload & 0xFFFFFFFFu) : record;
     out->type = (mode & 1) ? type : kind;
     return 0;
 }

@@ -16,8 +16,8 @@ struct CMPrefixUndo {
 };
 
 uint32_t CMCellChangeCheck(CMCellAddr a);  // 0, or 0x000cc136 when the document refuses
-void CMCellChanged(CMCellAddr a);          // the change report of one cell
+void CMCellChanged(CMCellAddr a);  // the change report of one cell
 void CMSheetMarkChanged(CMSheetEntry* e, CMCellAddr first, CMCellAddr last);  // its changed extent widened
-uint32_t CMCellReleaseOld(CMCellAddr a);   // journals or frees the old contents
+uint32_t CMCellReleaseOld(CMCellAddr a);  // journals or frees the old contents
 uint32_t CMCellSaveOld(CMCellAddr a, uint64_t payload, uint8_t type, bool copy);
 uint32_t CMPutRecord(CMCellAddr a, uint64_t payload, uint8_t kind);

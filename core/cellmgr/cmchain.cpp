@@ -10,10 +10,14 @@ namespace {
 void Unlink(CMFormulaRecord* r)
 {
     CMChainState& c = gCMChain;
-    if (r->previous) r->previous->next = r->next;
-    else if (c.head == r) c.head = r->next;
-    if (r->next) r->next->previous = r->previous;
-    else if (c.tail == r) c.tail = r->previous;
+    if (r->previous)
+        r->previous->next = r->next;
+    else if (c.head == r)
+        c.head = r->next;
+    if (r->next)
+        r->next->previous = r->previous;
+    else if (c.tail == r)
+        c.tail = r->previous;
     if (c.resume == r) c.resume = r->next;
     if (c.dependencyResume == r) c.dependencyResume = r->next;
     r->previous = r->next = nullptr;
@@ -39,8 +43,10 @@ void CMFormulaChainAppend(CMFormulaRecord* r)
     CMChainState& c = gCMChain;
     r->next = nullptr;
     r->previous = c.tail;
-    if (c.tail) c.tail->next = r;
-    else c.head = r;
+    if (c.tail)
+        c.tail->next = r;
+    else
+        c.head = r;
     c.tail = r;
     ++c.count;
 }

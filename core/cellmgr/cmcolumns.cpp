@@ -33,15 +33,15 @@ bool Widen(CMSheetEntry* entry, uint32_t sheet, int32_t newLast)
         t->pool = pool;
     }
     uint32_t oldColumns = uint32_t(t->lastColumn + 1), newColumns = uint32_t(newLast + 1);
-    auto* columns = static_cast<CMColumnEntry*>(CMPoolReallocZero(pool, t->columns, oldColumns * sizeof(CMColumnEntry),
-                                                                  newColumns * sizeof(CMColumnEntry)));
+    auto* columns = static_cast<CMColumnEntry*>(CMPoolReallocZero(
+        pool, t->columns, oldColumns * sizeof(CMColumnEntry), newColumns * sizeof(CMColumnEntry)));
     if (!columns) {
         if (fresh) CMPoolFree(pool, t, sizeof(CMColumnTable));
         return false;
     }
     t->columns = columns;
-    auto* groups = static_cast<CMMarkGroup*>(CMPoolReallocZero(pool, t->groups, oldColumns / 8 * sizeof(CMMarkGroup),
-                                                               newColumns / 8 * sizeof(CMMarkGroup)));
+    auto* groups = static_cast<CMMarkGroup*>(CMPoolReallocZero(
+        pool, t->groups, oldColumns / 8 * sizeof(CMMarkGroup), newColumns / 8 * sizeof(CMMarkGroup)));
     if (!groups) {
         // The wider column array stays allocated; its new entries lie past the last column.
         if (fresh) {
@@ -106,7 +106,8 @@ bool CMPointerArrayExtend(CMColumnEntry* column, uint32_t count)
     column->blocks = blocks;
     column->count = uint8_t(count);
     // Long loads stay responsive: now and then the message queue is looked at.
-    if (++s.extensions % 128 == 0 && CMStoreGetHooks() && CMStoreGetHooks()->peekQueue) CMStoreGetHooks()->peekQueue();
+    if (++s.extensions % 128 == 0 && CMStoreGetHooks() && CMStoreGetHooks()->peekQueue)
+        CMStoreGetHooks()->peekQueue();
     return true;
 }
 

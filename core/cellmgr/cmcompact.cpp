@@ -36,7 +36,8 @@ uint32_t Trim(CMColumnEntry* column, uint32_t columnNumber, uint32_t index)
     }
     if (CMUndoJournalling()) {
         CMStoreState& s = CMStore();
-        CMBlockUndo u{uint8_t(CMGlobalSheet(uint32_t(s.curSheet))), uint8_t(columnNumber), index, b, CMCurrentPool()};
+        CMBlockUndo u{uint8_t(CMGlobalSheet(uint32_t(s.curSheet))), uint8_t(columnNumber), index, b,
+                      CMCurrentPool()};
         if (uint32_t rc = CMSaveUndoBytes(23, &u, sizeof u)) return rc;
         if (uint32_t rc = CMBlockResize(count, shift, &column->blocks[index])) {
             CMUndoDropLast();
@@ -76,7 +77,8 @@ uint32_t Examine(CMColumnEntry* column, uint32_t columnNumber, bool background)
 
 bool Wanted(const CMColumnEntry& c, bool background)
 {
-    return (c.flags & kCMColHasBlocks) && ((c.flags & kCMColEmptied) || (background && (c.flags & kCMColChanged)));
+    return (c.flags & kCMColHasBlocks) &&
+           ((c.flags & kCMColEmptied) || (background && (c.flags & kCMColChanged)));
 }
 
 }  // namespace

@@ -8,15 +8,15 @@
 #include <cstdint>
 
 enum CMCellViewKind : uint8_t {
-    kCMViewAbsent = 0,    // no stored cell
-    kCMViewNumber,        // number
-    kCMViewPacked,        // word: an FMPacked32
-    kCMViewShortPacked,   // word: an FMPacked16
-    kCMViewLabel,         // text after the label prefix
+    kCMViewAbsent = 0,  // no stored cell
+    kCMViewNumber,  // number
+    kCMViewPacked,  // word: an FMPacked32
+    kCMViewShortPacked,  // word: an FMPacked16
+    kCMViewLabel,  // text after the label prefix
     kCMViewErr,
     kCMViewNA,
-    kCMViewString,        // a formula's text result
-    kCMViewBlank,         // a formula without a value, or a stored cell without contents
+    kCMViewString,  // a formula's text result
+    kCMViewBlank,  // a formula without a value, or a stored cell without contents
 };
 
 struct CMCellView {

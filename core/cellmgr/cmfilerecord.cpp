@@ -24,8 +24,14 @@ const CMLoadHooks* gLoadHooks = nullptr;
 uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t Read32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 
-bool Combining(const CMLoadContext* c) { return c->mode == kCMLoadCombine && (c->combine == 2 || c->combine == 3); }
-bool ValuesOnly(const CMLoadContext* c) { return c->mode == kCMLoadCombine && c->combine == 1 && c->valuesOnly; }
+bool Combining(const CMLoadContext* c)
+{
+    return c->mode == kCMLoadCombine && (c->combine == 2 || c->combine == 3);
+}
+bool ValuesOnly(const CMLoadContext* c)
+{
+    return c->mode == kCMLoadCombine && c->combine == 1 && c->valuesOnly;
+}
 
 // A file's number as an operand of compiled code: a double (opcode 0) or a packed word (5).
 struct Operand {
@@ -38,14 +44,17 @@ Operand DoubleOperand(double x)
 {
     Operand o{{kOpNumber}, 9, {}};
     std::memcpy(o.bytes + 1, &x, sizeof x);
-    if (std::isnan(x)) o.view.kind = kCMViewErr;
-    else o.view.kind = kCMViewNumber, o.view.number = x;
+    if (std::isnan(x))
+        o.view.kind = kCMViewErr;
+    else
+        o.view.kind = kCMViewNumber, o.view.number = x;
     return o;
 }
 
 Operand PackedOperand(uint32_t word)
 {
-    Operand o{{kOpPacked, uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)}, 5, {}};
+    Operand o{
+        {kOpPacked, uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)}, 5, {}};
     o.view.kind = kCMViewPacked;
     o.view.word = word;
     return o;
@@ -55,7 +64,8 @@ Operand PackedOperand(uint32_t word)
 bool Combinable(CMCellAddr a)
 {
     uint8_t kind = CMCellTypeByte(a) & kCMKindMask;
-    return kind == kCMKindEmpty || kind == kCMKindNumber || kind == kCMKindPacked || kind == kCMKindShortPacked;
+    return kind == kCMKindEmpty || kind == kCMKindNumber || kind == kCMKindPacked ||
+           kind == kCMKindShortPacked;
 }
 
 // ERR and NA from the file; a combining load leaves a cell alone that it could not add to.
@@ -124,12 +134,13 @@ bool CachedValue(const uint8_t* p, CMEvalValue* out)
     return true;
 }
 
-uint32_t StoreFormula(CMCellAddr a, const CMLoadContext* c, const uint8_t* code, uint32_t length, uint32_t format,
-                      const CMEvalValue* cached)
+uint32_t StoreFormula(CMCellAddr a, const CMLoadContext* c, const uint8_t* code, uint32_t length,
+                      uint32_t format, const CMEvalValue* cached)
 {
     if (c->mode == kCMLoadLinkValues || ValuesOnly(c)) {
         if (!cached) return 0;
-        if (cached->kind != kCMValueNumber) return StoreError(a, c, cached->kind == kCMValueNA ? kCMViewNA : kCMViewErr);
+        if (cached->kind != kCMValueNumber)
+            return StoreError(a, c, cached->kind == kCMValueNA ? kCMViewNA : kCMViewErr);
         return StoreNumber(a, c, DoubleOperand(cached->number));
     }
     const CMLoadHooks* h = gLoadHooks;
@@ -207,8 +218,9 @@ int32_t CMFileCellRecord(const uint8_t* record, uint32_t size, CMLoadContext* c)
     const uint8_t* payload = record + kHeader;
     uint32_t bytes = length - 4;
     static constexpr uint8_t kMinimum[] = {0, 0, 1, 10, 2, 10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 8, 8};
-    bool known = type >= kCMFileErr && type <= kCMFileFormula && (type <= kCMFileString || type == kCMFilePacked ||
-                                                                   type == kCMFileNumber || type == kCMFileFormula);
+    bool known =
+        type >= kCMFileErr && type <= kCMFileFormula &&
+        (type <= kCMFileString || type == kCMFilePacked || type == kCMFileNumber || type == kCMFileFormula);
     if (!known || bytes < kMinimum[type - kCMFileErr]) return int32_t(kCMErrBadRecord);
     uint32_t accepted;
     CMCellAddr a = CMLoadMapAddress(Read32(record + 4), c, &accepted);

@@ -115,12 +115,12 @@ void CMRegisterFileReplays()
 uint32_t CMFileAddSheets(uint32_t first, uint32_t count, int32_t file, uint32_t, int32_t* newFile)
 {
     CMStoreState& s = CMStore();
-    if (count == 0 || first > s.sheetsUsed || (file != -1 && !FileInUse(uint32_t(file)))) return kCMErrOutOfBounds;
+    if (count == 0 || first > s.sheetsUsed || (file != -1 && !FileInUse(uint32_t(file))))
+        return kCMErrOutOfBounds;
     if (uint32_t rc = CMEnsureSheetCapacity(count, file)) return rc;
     uint32_t index = uint32_t(file);
     if (file == -1) {
-        for (index = 0; index < s.fileCapacity && s.files[index].sheetCount; ++index) {
-        }
+        for (index = 0; index < s.fileCapacity && s.files[index].sheetCount; ++index) {}
         if (index == s.fileCapacity) return kCMErrOutOfBounds;
         s.files[index] = CMFileEntry{};
         s.files[index].firstSheet = first;
@@ -146,12 +146,19 @@ int32_t CMSheetFileIndex(uint32_t sheet)
     return sheet < s.sheetsUsed ? int32_t(s.table[sheet].fileIndex) : -1;
 }
 
-int32_t CMFileFirstSheet(uint32_t file) { return FileInUse(file) ? int32_t(CMStore().files[file].firstSheet) : -1; }
-int32_t CMFileSheetCount(uint32_t file) { return FileInUse(file) ? int32_t(CMStore().files[file].sheetCount) : 0; }
+int32_t CMFileFirstSheet(uint32_t file)
+{
+    return FileInUse(file) ? int32_t(CMStore().files[file].firstSheet) : -1;
+}
+int32_t CMFileSheetCount(uint32_t file)
+{
+    return FileInUse(file) ? int32_t(CMStore().files[file].sheetCount) : 0;
+}
 
 int32_t CMFileLastSheet(uint32_t file)
 {
-    return FileInUse(file) ? int32_t(CMStore().files[file].firstSheet + CMStore().files[file].sheetCount) - 1 : -1;
+    return FileInUse(file) ? int32_t(CMStore().files[file].firstSheet + CMStore().files[file].sheetCount) - 1
+                           : -1;
 }
 
 uint32_t CMFilesUsed() { return CMStore().filesUsed; }
@@ -232,7 +239,8 @@ uint32_t CMStoreClear(uint32_t flags)
     ClearUndo u{s.sheetsUsed, s.filesUsed};
     for (uint32_t f = s.fileCapacity; f-- > 0;) {
         if (!s.files[f].sheetCount) continue;
-        if (uint32_t rc = CMFileReleaseSheets(s.files[f].firstSheet, s.files[f].sheetCount, flags | 0x300)) return rc;
+        if (uint32_t rc = CMFileReleaseSheets(s.files[f].firstSheet, s.files[f].sheetCount, flags | 0x300))
+            return rc;
         if (uint32_t rc = CMFileEntryRemove(f, 0x200)) return rc;
     }
     if (uint32_t rc = CMSaveUndoBytes(28, &u, sizeof u)) return rc;

@@ -100,8 +100,10 @@ void ReleaseCodeRefs(const uint8_t* code, uint32_t length, uint32_t sheet, uint3
         CMRefHandle handle = uint32_t(p[1] | p[2] << 8 | p[3] << 16 | uint32_t(p[4]) << 24);
         const CMRefRecord* ref = CMRefGet(handle);
         if (!ref) continue;
-        if ((ref->kind & 0x0F) == kCMRefName) CMRefUse(handle, 0);
-        else if (mode & kReleaseOwnRecords) CMRefRelease(sheet, handle, -1);
+        if ((ref->kind & 0x0F) == kCMRefName)
+            CMRefUse(handle, 0);
+        else if (mode & kReleaseOwnRecords)
+            CMRefRelease(sheet, handle, -1);
     }
 }
 
@@ -179,7 +181,8 @@ uint32_t CMFormulaStoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32
     if (!rc) rc = CMCellChangeCheck(g);
     if (!rc && (length == 0 || length > kCMCodeLengthMask)) rc = kCMErrFormulaTooLong;
     TKPoolId pool = rc ? 0 : CMSheetHeap(CMGlobalSheet(CMAddrSheet(g)));
-    auto* r = pool ? static_cast<CMFormulaRecord*>(CMPoolAlloc(pool, uint32_t(kCMFormulaHeader + length))) : nullptr;
+    auto* r = pool ? static_cast<CMFormulaRecord*>(CMPoolAlloc(pool, uint32_t(kCMFormulaHeader + length)))
+                   : nullptr;
     if (!rc && !r) rc = kCMErrOutOfMemory;
     if (rc) {
         // The code's uses of reference records became the store's with the call.
@@ -259,7 +262,8 @@ uint32_t EvalBlock(CMCellAddr current, CMFormulaBlock* block)
     if (!gHooks || !gHooks->evaluate) return kCMErrBadRecord;
     CMEvalValue v{kCMValueNumber, 0, nullptr};
     gHooks->evaluate(block->code, current, &v);
-    if (CMValueKind(block->value) == kCMValueString && block->value.text) CMStrPoolFreeString(block->value.text);
+    if (CMValueKind(block->value) == kCMValueString && block->value.text)
+        CMStrPoolFreeString(block->value.text);
     block->value = {0, nullptr};
     if (v.kind == kCMValueNumber) {
         std::memcpy(&block->value.bits, &v.number, sizeof v.number);

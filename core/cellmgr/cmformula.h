@@ -11,14 +11,14 @@
 // Formula flags (the compiler supplies the first byte; the store and the recalculation change
 // bits 0 and 3).
 enum : uint8_t {
-    kCMFormulaDirty = 0x01,       // evaluated by the next recalculation pass
-    kCMFormulaReport = 0x02,      // reported after every evaluation, changed or not
-    kCMFormulaVolatile = 0x04,    // its precedents through ranges get flag 0x02 too
-    kCMFormulaMarking = 0x08,     // every evaluation sets its cell's recalculation mark
-    kCMFormulaRangeSeen = 0x10,   // met as a formula of a range by the natural order
-    kCMFormulaByName = 0x20,      // kept dirty through a pending range change
-    kCMFormulaKeptDirty = 0x40,   // evaluation leaves it dirty (it closes a circle)
-    kCMFormulaForceNext = 0x80,   // the next formula of the chain is evaluated after it
+    kCMFormulaDirty = 0x01,  // evaluated by the next recalculation pass
+    kCMFormulaReport = 0x02,  // reported after every evaluation, changed or not
+    kCMFormulaVolatile = 0x04,  // its precedents through ranges get flag 0x02 too
+    kCMFormulaMarking = 0x08,  // every evaluation sets its cell's recalculation mark
+    kCMFormulaRangeSeen = 0x10,  // met as a formula of a range by the natural order
+    kCMFormulaByName = 0x20,  // kept dirty through a pending range change
+    kCMFormulaKeptDirty = 0x40,  // evaluation leaves it dirty (it closes a circle)
+    kCMFormulaForceNext = 0x80,  // the next formula of the chain is evaluated after it
 };
 
 // Code length word: bits 0-11 the length, bits 12-15 the marks of the natural order.
@@ -47,7 +47,7 @@ struct CMCellValue {
     char* text;
 };
 uint32_t CMValueKind(const CMCellValue& value);  // 1 for a number, else the kind byte
-double CMValueNumber(const CMCellValue& value);   // 0 for a non-number
+double CMValueNumber(const CMCellValue& value);  // 0 for a non-number
 
 // What an evaluation leaves: kind 1 number (a blank as 0), 192 ERR, 208 NA, 224 string whose
 // text is handed over (a string that could not be made has no text).
@@ -64,7 +64,7 @@ struct CMFormulaRecord {
     CMFormulaRecord* orderLink;  // the dependant to mark dirty after evaluation (natural order)
     union {
         CMFormulaRecord* previous;  // in the chain
-        uintptr_t number;           // the order number while the natural order runs
+        uintptr_t number;  // the order number while the natural order runs
     };
     CMFormulaRecord* next;
     CMCellValue value;
@@ -88,13 +88,13 @@ struct CMFormulaHooks {
     // Evaluates code with the cell as the current cell and hands its one value over.
     void (*evaluate)(const uint8_t* code, CMCellAddr cell, CMEvalValue* out);
     uint32_t (*elementLength)(const uint8_t* element);  // bytes of one code element (required)
-    int32_t (*argumentCount)(uint32_t opcode);          // fixed count, or -1: the count byte follows
+    int32_t (*argumentCount)(uint32_t opcode);  // fixed count, or -1: the count byte follows
     void (*valuesChanged)(CMCellAddr first, CMCellAddr last);  // event 5 for a range of global sheets
-    void (*setBarrier)(uint32_t* breakWord);   // the running task becomes the barrier; null ends it
-    void (*checkBreak)(uint32_t* breakWord);   // sets the word to 1 when work ahead of the barrier is due
-    uint32_t (*yield)();                       // runs pending input; nonzero when input is waiting
-    void (*recalcDone)();                      // the application hears that a recalculation finished
-    uint32_t (*recalcLoop)(uint32_t flags);    // one pass over the chain for the driver; 1 stopped early
+    void (*setBarrier)(uint32_t* breakWord);  // the running task becomes the barrier; null ends it
+    void (*checkBreak)(uint32_t* breakWord);  // sets the word to 1 when work ahead of the barrier is due
+    uint32_t (*yield)();  // runs pending input; nonzero when input is waiting
+    void (*recalcDone)();  // the application hears that a recalculation finished
+    uint32_t (*recalcLoop)(uint32_t flags);  // one pass over the chain for the driver; 1 stopped early
 };
 void CMFormulaSetHooks(const CMFormulaHooks* hooks);  // the table stays the caller's
 const CMFormulaHooks* CMFormulaGetHooks();
@@ -103,8 +103,8 @@ const CMFormulaHooks* CMFormulaGetHooks();
 struct CMFormulaTextHooks {
     // Compiles text for a cell into code (kCMCompileRoom bytes): 0 or an error, with the
     // offset where reading stopped, the code length and the compiler's flags.
-    uint32_t (*compile)(const char* text, CMCellAddr cell, uint8_t* code, uint32_t* errorOffset, uint32_t* length,
-                        uint32_t* flags);
+    uint32_t (*compile)(const char* text, CMCellAddr cell, uint8_t* code, uint32_t* errorOffset,
+                        uint32_t* length, uint32_t* flags);
     // Writes code as text for a cell into out (room bytes); the text's length or an error.
     int32_t (*decompile)(const uint8_t* code, uint32_t length, CMCellAddr cell, char* out, uint32_t room,
                          uint32_t options);
@@ -115,11 +115,11 @@ inline constexpr uint32_t kCMCompileRoom = 1300;
 // The formula block of CMFormulaGet, CMFormulaEvalInto and CMFormulaEvalPlain.
 struct CMFormulaBlock {
     CMCellValue value;
-    uint32_t kind;      // 1 number, 224 string, 192 ERR, 208 NA, 0 none
-    uint32_t flags;     // the record's flags byte
-    uint8_t* code;      // filled by CMFormulaGet (room bytes), read by the evaluations
+    uint32_t kind;  // 1 number, 224 string, 192 ERR, 208 NA, 0 none
+    uint32_t flags;  // the record's flags byte
+    uint8_t* code;  // filled by CMFormulaGet (room bytes), read by the evaluations
     uint32_t length;
-    uint32_t room;      // bytes of the code buffer for CMFormulaGet
+    uint32_t room;  // bytes of the code buffer for CMFormulaGet
 };
 
 // --- Formula records ---
@@ -135,8 +135,8 @@ int32_t CMFormulaGet(CMCellAddr a, uint16_t file, CMFormulaBlock* block);
 uint32_t CMFormulaCompileStore(CMCellAddr a, const char* text, uint32_t* errorOffset);
 // The cell's formula as text (option 128): its length, 0 when the cell holds no formula.
 int32_t CMFormulaDecompile(CMCellAddr a, char* out, uint32_t room);
-CMFormulaRecord* CMCellFormula(CMCellAddr a);     // the record of a formula cell, or null
-const uint8_t* CMCellFormulaCode(CMCellAddr a);   // the code of the cell's formula record, or null
+CMFormulaRecord* CMCellFormula(CMCellAddr a);  // the record of a formula cell, or null
+const uint8_t* CMCellFormulaCode(CMCellAddr a);  // the code of the cell's formula record, or null
 uint32_t CMFormulaEvalInto(CMCellAddr a, uint16_t file, CMFormulaBlock* block);  // current cell set
 uint32_t CMFormulaEvalPlain(CMFormulaBlock* block);
 // Stores an evaluated value into the record (a string's text is taken over); nonzero when the

@@ -29,7 +29,8 @@ uint8_t Fetch(CMRangeIter* it, bool skip)
         CMCellAddr at = it->current;
         void* record;
         bool found = CMCursorNextUsed(&at, &record, it->attributeCells) != 0 &&
-                     CMAddrRow(at) <= CMAddrRow(it->last) && (at & 0xFFFF0000u) == (it->current & 0xFFFF0000u);
+                     CMAddrRow(at) <= CMAddrRow(it->last) &&
+                     (at & 0xFFFF0000u) == (it->current & 0xFFFF0000u);
         if (found) {
             it->current = at;
             g_cellRecord = record;
@@ -51,7 +52,8 @@ void Advance(CMRangeIter* it, bool skip)
     }
     uint32_t column = CMAddrColumn(it->next) + 1, sheet = CMAddrSheet(it->next);
     const uint32_t lastColumn = CMAddrColumn(it->last), lastSheet = CMAddrSheet(it->last);
-    if (skip && column <= lastColumn && !CMNextUsedColumn(&column, lastColumn, sheet)) column = lastColumn + 1;
+    if (skip && column <= lastColumn && !CMNextUsedColumn(&column, lastColumn, sheet))
+        column = lastColumn + 1;
     if (column > lastColumn) {
         column = CMAddrColumn(it->first);
         ++sheet;
@@ -186,8 +188,8 @@ uint32_t CMRangeIterInitStrip(const CMRefRecord* reference, uint32_t columns, CM
     return CMRangeIterInit(&whole, 0, 0, it);
 }
 
-uint32_t CMRangeForEachCell(const CMRefRecord* reference, uint32_t flags, uint32_t push, CMRangeCellFn callback,
-                            void* user)
+uint32_t CMRangeForEachCell(const CMRefRecord* reference, uint32_t flags, uint32_t push,
+                            CMRangeCellFn callback, void* user)
 {
     CMRangeIter it;
     if (!CMRangeIterInit(reference, flags, push, &it)) return kCMRefErrIterDone;
@@ -211,13 +213,16 @@ uint32_t VisitUsed(CMFlaggedWalk* walk, CMCellBlock*)
 
 }  // namespace
 
-uint32_t CMRangeWalkUsed(CMCellAddr first, CMCellAddr last, uint32_t flags, CMRangeCellFn callback, void* user)
+uint32_t CMRangeWalkUsed(CMCellAddr first, CMCellAddr last, uint32_t flags, CMRangeCellFn callback,
+                         void* user)
 {
     CMReplayScope scope;
     UsedWalk w{callback, user};
     uint32_t s2 = std::max(CMAddrSheet(first), CMAddrSheet(last));
-    uint32_t c1 = std::min(CMAddrColumn(first), CMAddrColumn(last)), c2 = std::max(CMAddrColumn(first), CMAddrColumn(last));
-    uint32_t r1 = std::min(CMAddrRow(first), CMAddrRow(last)), r2 = std::max(CMAddrRow(first), CMAddrRow(last));
+    uint32_t c1 = std::min(CMAddrColumn(first), CMAddrColumn(last)),
+             c2 = std::max(CMAddrColumn(first), CMAddrColumn(last));
+    uint32_t r1 = std::min(CMAddrRow(first), CMAddrRow(last)),
+             r2 = std::max(CMAddrRow(first), CMAddrRow(last));
     for (uint32_t s = std::min(CMAddrSheet(first), CMAddrSheet(last)); s <= s2 && CMSheetAt(s); ++s) {
         CMColumnTable* t = CMSheetTable(s);
         if (!t) continue;

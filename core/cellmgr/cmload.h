@@ -10,25 +10,25 @@
 
 // One per load, made by whoever starts it; the fields follow the order of the filters' record.
 struct CMLoadContext {
-    uint32_t sheetBase;        // added to a file sheet in modes 0 and 2
-    uint32_t sheetCount;       // file sheets below it are accepted in modes 0 and 2
-    uint32_t lastSheet;        // highest destination sheet in mode 1
-    CMCellAddr rangeFirst;     // mode 3: the cells wanted
+    uint32_t sheetBase;  // added to a file sheet in modes 0 and 2
+    uint32_t sheetCount;  // file sheets below it are accepted in modes 0 and 2
+    uint32_t lastSheet;  // highest destination sheet in mode 1
+    CMCellAddr rangeFirst;  // mode 3: the cells wanted
     CMCellAddr rangeLast;
-    uint16_t fileNumber;       // the loaded file that receives the records
-    uint8_t combine;           // mode 1: 1 replace, 2 add, 3 subtract
-    uint32_t pastTarget;       // set when mode 3 meets a cell beyond the target sheet
-    uint8_t mode;              // 0 open, 1 combine into the current file, 2 name search, 3 link values
-    uint64_t translation;      // handed to the formula translation
+    uint16_t fileNumber;  // the loaded file that receives the records
+    uint8_t combine;  // mode 1: 1 replace, 2 add, 3 subtract
+    uint32_t pastTarget;  // set when mode 3 meets a cell beyond the target sheet
+    uint8_t mode;  // 0 open, 1 combine into the current file, 2 name search, 3 link values
+    uint64_t translation;  // handed to the formula translation
     uint32_t originRow, originColumn, originSheet;  // mode 1: the source's origin
-    uint32_t destRow, destColumn, destSheet;        // mode 1: where the origin goes
+    uint32_t destRow, destColumn, destSheet;  // mode 1: where the origin goes
     uint32_t reserved1;
-    uint32_t wholeFile;        // mode 1: every cell of the file, else only the source range
-    CMCellAddr destRelative;   // the current destination, relative to its file
+    uint32_t wholeFile;  // mode 1: every cell of the file, else only the source range
+    CMCellAddr destRelative;  // the current destination, relative to its file
     uint16_t destFile;
-    uint32_t valuesOnly;       // mode 1 with operation 1: formulas store their values only
+    uint32_t valuesOnly;  // mode 1 with operation 1: formulas store their values only
     uint32_t reserved2;
-    CMCellAddr sourceFirst;    // mode 1 without the whole file: the cells taken
+    CMCellAddr sourceFirst;  // mode 1 without the whole file: the cells taken
     CMCellAddr sourceLast;
 };
 enum : uint8_t {
@@ -47,8 +47,8 @@ CMCellAddr CMLoadMapAddress(CMCellAddr a, CMLoadContext* context, uint32_t* acce
 struct CMLoadHooks {
     // Builds compiled code (kCMCompileRoom bytes) for the cell from a file's formula in the
     // format given (4098 foreign, 4099 the library's own): 0 or an error.
-    uint32_t (*importCode)(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell, uint8_t* out,
-                           uint32_t* outLength, uint8_t* flags);
+    uint32_t (*importCode)(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell,
+                           uint8_t* out, uint32_t* outLength, uint8_t* flags);
     double (*extendedValue)(const uint8_t* real);  // a file's 10-byte extended real as a double
 };
 void CMLoadSetHooks(const CMLoadHooks* hooks);  // the table stays the caller's

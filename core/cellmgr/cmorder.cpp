@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <initializer_list>
 
-
 namespace {
 
 constexpr uint8_t kOpCell = 1;
 constexpr uint8_t kOpRef = 2;
 constexpr uint8_t kOpHeldCell = 12;
-constexpr uint8_t kKeptOnVisit = kCMFormulaDirty | kCMFormulaVolatile | kCMFormulaByName | kCMFormulaKeptDirty;
+constexpr uint8_t kKeptOnVisit =
+    kCMFormulaDirty | kCMFormulaVolatile | kCMFormulaByName | kCMFormulaKeptDirty;
 
 // The flags that ordering derives start again from what the compiler gave: a formula that must
 // always be reported stays so, one that only inherited the report through a range does not.
@@ -56,10 +56,14 @@ void SetBack(CMFormulaRecord* x, CMFormulaRecord* back)
 void WorkUnlinkAfter(CMFormulaRecord* back, CMFormulaRecord* q)
 {
     OrderState& o = gOrder;
-    if (back) back->next = q->next;
-    else o.workHead = q->next;
-    if (q->next) SetBack(q->next, back);
-    else o.workTail = back;
+    if (back)
+        back->next = q->next;
+    else
+        o.workHead = q->next;
+    if (q->next)
+        SetBack(q->next, back);
+    else
+        o.workTail = back;
     q->next = nullptr;
 }
 
@@ -92,8 +96,10 @@ void Append(CMFormulaRecord* p, CMFormulaRecord* q)
     o.running += o.step;
     p->number = o.running;
     p->next = nullptr;
-    if (o.orderedTail) o.orderedTail->next = p;
-    else o.orderedHead = p;
+    if (o.orderedTail)
+        o.orderedTail->next = p;
+    else
+        o.orderedHead = p;
     o.orderedTail = p;
     if (q && Has(q, kCMOrderVisiting) && !Has(q, kCMOrderPlaced)) q->previous = p;
 }
@@ -172,8 +178,10 @@ uint32_t Precedent(CMFormulaRecord* q)
         return 0;
     }
     if (!o.inHand) return 0;
-    if (!q->orderLink) q->orderLink = o.inHand;
-    else if (q->orderLink != o.inHand) MarkSeveral(q);
+    if (!q->orderLink)
+        q->orderLink = o.inHand;
+    else if (q->orderLink != o.inHand)
+        MarkSeveral(q);
     return 1;
 }
 
@@ -203,7 +211,8 @@ void VisitRange(CMRefHandle handle)
     CMRefRecord range;
     // A range of a linked file counts only while that file is loaded.
     if (CMRefResolve(ref, &range, 2) != 0) return;
-    if (ref->fileId < -2) CMOrderNoteRow(CMAddrSheet(range.first), std::max(CMAddrRow(range.first), CMAddrRow(range.last)));
+    if (ref->fileId < -2)
+        CMOrderNoteRow(CMAddrSheet(range.first), std::max(CMAddrRow(range.first), CMAddrRow(range.last)));
     struct RangeVisit {
         CMFormulaRecord* highest = nullptr;
         bool cacheable;
@@ -246,8 +255,10 @@ void Visit(CMFormulaRecord* p)
     const uint8_t* code = CMFormulaCode(p);
     const uint8_t* end = code + CMFormulaLength(p);
     for (const uint8_t* e = code; CMCodeElemWithin(e, end) && *e != kOpHeldCell; e = CMCodeElemNextEx(e)) {
-        if (*e == kOpCell) VisitCell(Word(e + 2));
-        else if (*e == kOpRef) VisitRange(Word(e + 1));
+        if (*e == kOpCell)
+            VisitCell(Word(e + 2));
+        else if (*e == kOpRef)
+            VisitRange(Word(e + 1));
     }
     if (o.highest && !Has(p, kCMOrderPlaced)) p->previous = o.highest;
 }
@@ -279,8 +290,10 @@ void Close(CMFormulaRecord* head, CMFormulaRecord* tail)
 void CMOrderNoteRow(uint32_t sheet, uint32_t row)
 {
     uint8_t& b = gCMChain.largeRows[sheet & 0xFF];
-    if (row >= 16384) b |= 5;
-    else if (row >= 8192) b |= 1;
+    if (row >= 16384)
+        b |= 5;
+    else if (row >= 8192)
+        b |= 1;
 }
 
 void CMOrderOpen(uintptr_t step)

@@ -24,9 +24,10 @@ struct Box {
 
 Box BoxOf(CMCellAddr first, CMCellAddr last)
 {
-    return {std::min(CMAddrSheet(first), CMAddrSheet(last)),   std::max(CMAddrSheet(first), CMAddrSheet(last)),
-            std::min(CMAddrColumn(first), CMAddrColumn(last)), std::max(CMAddrColumn(first), CMAddrColumn(last)),
-            std::min(CMAddrRow(first), CMAddrRow(last)),       std::max(CMAddrRow(first), CMAddrRow(last))};
+    return {
+        std::min(CMAddrSheet(first), CMAddrSheet(last)),   std::max(CMAddrSheet(first), CMAddrSheet(last)),
+        std::min(CMAddrColumn(first), CMAddrColumn(last)), std::max(CMAddrColumn(first), CMAddrColumn(last)),
+        std::min(CMAddrRow(first), CMAddrRow(last)),       std::max(CMAddrRow(first), CMAddrRow(last))};
 }
 
 bool Inside(const Box& b, CMCellAddr a)

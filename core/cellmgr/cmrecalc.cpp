@@ -165,8 +165,10 @@ uint32_t CMRecalcDriver(uint32_t flags)
     if (run.finished) CMRecalcFinish(1);
     if (run.changedCount) CMRecalcFlush();
     if (flags & 4) return 0;
-    if (flags & 2) SetBarrier(&run.breakWord);
-    else run.breakWord = 0;
+    if (flags & 2)
+        SetBarrier(&run.breakWord);
+    else
+        run.breakWord = 0;
     // A walk that resumes keeps the rows it collected so far.
     if (!(flags & 1) && !gCMChain.resuming) CMVisibleRowsPrepare();
     uint32_t stopped = (flags & 1) ? CMRecalcDependencyPass(flags & 2) : RecalcLoop(flags);
@@ -197,10 +199,13 @@ uint32_t CMRecalcNow(uint32_t flags)
     if (gCMRecalc.linkRefreshDue) {
         // What the database engine's tables read is taken as changed once after each request.
         gCMRecalc.linkRefreshDue = false;
-        if (gDb && gDb->refsWalk) gDb->refsWalk([](uint32_t handle, void*) {
-            CMRefChanged(handle);
-            return 0u;
-        }, nullptr);
+        if (gDb && gDb->refsWalk)
+            gDb->refsWalk(
+                [](uint32_t handle, void*) {
+                    CMRefChanged(handle);
+                    return 0u;
+                },
+                nullptr);
         if (flags && CMRecalcDeadlinePassed() && CMRecalcYield()) return flags;
     }
     if (CMRecalcSettingsNow().order != 0) {
@@ -233,8 +238,8 @@ void CMRecalcFinish(uint32_t flags)
     if (flags & 1) {
         if (run.state & kCMStateCellMarks) CMCellMarksClear();
         if (run.state & (kCMStateGlobalRefs | kCMStateFileRefs | kCMStateSharedRefs))
-            CMRefMarksClear(run.state & kCMStateSharedRefs, run.state & (kCMStateGlobalRefs | kCMStateFileRefs),
-                            kCMRefChanged);
+            CMRefMarksClear(run.state & kCMStateSharedRefs,
+                            run.state & (kCMStateGlobalRefs | kCMStateFileRefs), kCMRefChanged);
         run.state &= kCMStateDirty;
         run.finished = false;
     }
@@ -264,8 +269,10 @@ void CMRecalcTaskStep()
         stopped = CMRelinkPass(2);
         if (!stopped) stopped = CMRecalcDriver(3);
     }
-    if (!stopped) CMRecalcFinish(3);
-    else if (LoopRegistered()) ReadyRecalc();
+    if (!stopped)
+        CMRecalcFinish(3);
+    else if (LoopRegistered())
+        ReadyRecalc();
 }
 
 uint32_t CMRecalcOnDemand()

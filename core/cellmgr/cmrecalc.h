@@ -9,14 +9,14 @@
 
 // Recalculation state word.
 enum : uint32_t {
-    kCMStateDirty = 0x01,        // formulas in the chain are dirty
-    kCMStateDependency = 0x02,   // formulas referring to marked cells must be made dirty
-    kCMStateGlobalRefs = 0x04,   // records of the global reference pool carry marks
-    kCMStateFileRefs = 0x08,     // reference records of loaded files carry marks
-    kCMStateSharedRefs = 0x10,   // shared reference records carry marks
-    kCMStateCellMarks = 0x20,    // cell marks are set
+    kCMStateDirty = 0x01,  // formulas in the chain are dirty
+    kCMStateDependency = 0x02,  // formulas referring to marked cells must be made dirty
+    kCMStateGlobalRefs = 0x04,  // records of the global reference pool carry marks
+    kCMStateFileRefs = 0x08,  // reference records of loaded files carry marks
+    kCMStateSharedRefs = 0x10,  // shared reference records carry marks
+    kCMStateCellMarks = 0x20,  // cell marks are set
 };
-inline constexpr uint32_t kCMRecalcSlice = 150;    // ms of one slice
+inline constexpr uint32_t kCMRecalcSlice = 150;  // ms of one slice
 inline constexpr uint32_t kCMChangedListMax = 15;  // addresses collected before the marks are set
 inline constexpr uint32_t kCMDependencySlice = 50;  // formulas tested between interruption checks
 inline constexpr uint32_t kCMEventContents = 0x1181481;
@@ -51,12 +51,12 @@ uint32_t CMRecalcDependencyPass(uint32_t sliced);
 
 // --- Changes and requests ---
 void CMRecalcCellChanged(CMCellAddr a);  // after every store: the address collected, propagation
-void CMRecalcFlush();                    // the collected addresses become cell marks
-uint32_t CMChangedCount();               // addresses collected now
-void CMRecalcPropagate();                // requests a recalculation
+void CMRecalcFlush();  // the collected addresses become cell marks
+uint32_t CMChangedCount();  // addresses collected now
+void CMRecalcPropagate();  // requests a recalculation
 uint32_t CMPropagationSuppress(uint32_t flag);  // sets or clears the suppression; the flag
-void CMRecalcHeldRequest();             // a request held while suppressed becomes a real one
-void CMRecalcAll();                     // every formula of the chain dirty
+void CMRecalcHeldRequest();  // a request held while suppressed becomes a real one
+void CMRecalcAll();  // every formula of the chain dirty
 
 // --- Range changes (ranges are reference records; their cells in global sheets) ---
 // The document's consent to changing a range: 0, or the code it refuses with (0x8006c102 a
@@ -91,38 +91,39 @@ int32_t CMBlockFirstFlagged(struct CMCellBlock* block);  // first used slot from
 // in), else at once; 0 or 0x800cc101.
 uint32_t CMFreeBlockUndoable(struct CMCellBlock* block);
 // Journals data for operation op with the range's first sheet byte in front, while journalling.
-uint32_t CMSaveRangeChangeUndo(int32_t op, const struct CMRefRecord* range, const void* data, uint32_t length);
+uint32_t CMSaveRangeChangeUndo(int32_t op, const struct CMRefRecord* range, const void* data,
+                               uint32_t length);
 
 // --- Driver ---
 // Flags: 1 the dependency pass only, 2 in slices that stop for waiting work, 4 only flush the
 // list. 1 when it stopped early.
 uint32_t CMRecalcDriver(uint32_t flags);
 uint32_t CMRecalcNow(uint32_t flags);  // a full recalculation; nonzero when it stopped or was busy
-void CMRecalcTaskStep();               // the body of the "Recalc" task
-void CMRecalcFinish(uint32_t flags);   // 1 clears the marks, 2 notifies now
-uint32_t CMRecalcOnDemand();           // manual: recalculate now; automatic: request it
+void CMRecalcTaskStep();  // the body of the "Recalc" task
+void CMRecalcFinish(uint32_t flags);  // 1 clears the marks, 2 notifies now
+uint32_t CMRecalcOnDemand();  // manual: recalculate now; automatic: request it
 void CMFormulaEvalNow(CMFormulaRecord* r);  // evaluates, stores and reports one formula
 uint32_t CMRecalcRangeNow(const struct CMRefRecord* reference);  // its formulas at once; 0 or 0x800cc107
 uint32_t CMRecalcRangeNowEx(const struct CMRefRecord* reference);  // the same over the used cells it covers
-uint32_t CMRecalcBreakCheck();         // nonzero: work ahead of the recalculation is due
+uint32_t CMRecalcBreakCheck();  // nonzero: work ahead of the recalculation is due
 bool CMRecalcDeadlinePassed();
-uint32_t CMRecalcYield();              // nonzero when input waits; the deadline is renewed
+uint32_t CMRecalcYield();  // nonzero when input waits; the deadline is renewed
 void CMRecalcDeadlineRenew();
 
 // --- The engine's walk of the chain ---
 // Evaluates a record with its address as the current cell and stores the value; nonzero when
 // the value changed.
 uint32_t CMFormulaEvaluate(CMFormulaRecord* r);
-void CMRecalcStateSet(uint32_t bits);         // ORs bits into the state word
-bool CMRecalcMustStop();                      // work ahead is due, or input waits past the deadline
+void CMRecalcStateSet(uint32_t bits);  // ORs bits into the state word
+bool CMRecalcMustStop();  // work ahead is due, or input waits past the deadline
 CMFormulaRecord* CMRecalcResumeTake(bool* forced);  // where the walk starts (resume point or head)
 void CMRecalcResumeKeep(CMFormulaRecord* r, bool forced);  // a stopped walk goes on at r
-void CMExtendValueExtent(CMCellAddr a);       // a value changed by the walk, reported at the end
-uint32_t CMVisibleRowsActive();               // 1 while the view's rows (at most 101) are followed
+void CMExtendValueExtent(CMCellAddr a);  // a value changed by the walk, reported at the end
+uint32_t CMVisibleRowsActive();  // 1 while the view's rows (at most 101) are followed
 void CMFormulaWakeDependant(CMFormulaRecord* r);  // its order link's formula becomes dirty
 
 // --- Natural order ---
 uint32_t CMRelinkPass(uint32_t flags);  // 1 when it stopped for waiting input
-void CMRelinkRequest();                 // a formula joined or left the chain
+void CMRelinkRequest();  // a formula joined or left the chain
 uint32_t CMRecalcSettle(uint32_t mode);
 void CMRecalcIndicator(uint32_t on, uint32_t flags);  // flag 4: the circular indicator

@@ -53,7 +53,7 @@ struct CMRecalcRun {
     bool fromStore = false;
     bool rangeWhole = false;  // the first cell of a range marked as a whole answers at once
     bool circularMet = false;
-    bool linkRefreshDue = false;        // the first recalculation after a request refreshes links
+    bool linkRefreshDue = false;  // the first recalculation after a request refreshes links
     bool linkRefreshRequested = false;
     CMCellAddr rangeFirst = 0;
     uint32_t iteration = 0;
@@ -62,7 +62,7 @@ struct CMRecalcRun {
 };
 extern CMRecalcRun gCMRecalc;
 
-void CMFormulaStateReset();   // chain, driver and order state (start-up and termination)
+void CMFormulaStateReset();  // chain, driver and order state (start-up and termination)
 void CMRegisterFormulaReplays();
 // Puts a record into its slot; chain flag 2 appends it to the chain dirty, flag 1 then
 // evaluates it at once under manual recalculation. 0 or 0x800cc101 (the record is freed).
@@ -84,18 +84,19 @@ void CMFormulaReleaseRefs(CMFormulaRecord* r, uint32_t mode);
 
 void CMFormulaMarkDirtyQuiet(CMFormulaRecord* r);
 void CMCellValuesChanged(CMCellAddr a);
-void CMReportValueExtents();             // every sheet's extent and changed visible row reported once
-void CMVisibleRowsPrepare();             // the view's rows asked for at the start of a chain walk
+void CMReportValueExtents();  // every sheet's extent and changed visible row reported once
+void CMVisibleRowsPrepare();  // the view's rows asked for at the start of a chain walk
 // Orders 1 and 2: every formula sheet by sheet, by columns or by rows; 1 when it stopped.
 uint32_t CMRecalcFixedOrder(uint32_t flags);
 
 // Calls fn for every formula cell of a range of global sheets, column by column.
-void CMRangeFormulaWalk(CMCellAddr first, CMCellAddr last, void (*fn)(CMFormulaRecord* r, void* user), void* user);
+void CMRangeFormulaWalk(CMCellAddr first, CMCellAddr last, void (*fn)(CMFormulaRecord* r, void* user),
+                        void* user);
 
 // Natural order: a pass over the chain as its work list, numbered in steps of d.
 void CMOrderOpen(uintptr_t step);
 uint32_t CMNaturalOrderStep(uint32_t sliced);  // 0 ordered, 1 stopped for waiting input
-void CMOrderAbort();                           // the chain whole again, marks cleared
+void CMOrderAbort();  // the chain whole again, marks cleared
 
 // Elements of compiled code through the engine's hooks.
 uint32_t CMCodeElemLengthEx(const uint8_t* element);  // 215-219 of the database engine too

@@ -22,9 +22,12 @@ uint32_t Word(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 
 template <typename Fn>
 bool ForGroups(CMCellAddr first, CMCellAddr last, Fn fn)
 {
-    uint32_t s1 = std::min(CMAddrSheet(first), CMAddrSheet(last)), s2 = std::max(CMAddrSheet(first), CMAddrSheet(last));
-    uint32_t c1 = std::min(CMAddrColumn(first), CMAddrColumn(last)), c2 = std::max(CMAddrColumn(first), CMAddrColumn(last));
-    uint32_t r1 = std::min(CMAddrRow(first), CMAddrRow(last)), r2 = std::max(CMAddrRow(first), CMAddrRow(last));
+    uint32_t s1 = std::min(CMAddrSheet(first), CMAddrSheet(last)),
+             s2 = std::max(CMAddrSheet(first), CMAddrSheet(last));
+    uint32_t c1 = std::min(CMAddrColumn(first), CMAddrColumn(last)),
+             c2 = std::max(CMAddrColumn(first), CMAddrColumn(last));
+    uint32_t r1 = std::min(CMAddrRow(first), CMAddrRow(last)),
+             r2 = std::max(CMAddrRow(first), CMAddrRow(last));
     for (uint32_t s = s1; s <= s2; ++s) {
         CMColumnTable* t = CMSheetAt(s) ? CMSheetTable(s) : nullptr;
         if (!t || t->lastColumn < 0 || c1 > uint32_t(t->lastColumn)) continue;
@@ -34,7 +37,8 @@ bool ForGroups(CMCellAddr first, CMCellAddr last, Fn fn)
             if (!group.rowCount) continue;
             uint32_t lo = std::max(c1, g * 8) - g * 8, hi = std::min(cEnd, g * 8 + 7) - g * 8;
             uint32_t bits = ((2u << hi) - 1) & ~((1u << lo) - 1);
-            uint32_t from = std::max(r1, group.firstRow), to = std::min(r2, group.firstRow + group.rowCount - 1);
+            uint32_t from = std::max(r1, group.firstRow),
+                     to = std::min(r2, group.firstRow + group.rowCount - 1);
             if (from > to) continue;
             if (fn(group, bits, group.marks + (from - group.firstRow), to - from + 1)) return true;
         }
@@ -100,12 +104,15 @@ void CMRangeMark(CMCellAddr first, CMCellAddr last)
 
 uint32_t CMRangeHasMarks(CMCellAddr first, CMCellAddr last)
 {
-    return ForGroups(first, last, [](CMMarkGroup& g, uint32_t bits, uint8_t* marks, uint32_t rows) {
-        if (!(g.mask & bits)) return false;
-        for (uint32_t i = 0; i < rows; ++i)
-            if (marks[i] & bits) return true;
-        return false;
-    }) ? 1 : 0;
+    return ForGroups(first, last,
+                     [](CMMarkGroup& g, uint32_t bits, uint8_t* marks, uint32_t rows) {
+                         if (!(g.mask & bits)) return false;
+                         for (uint32_t i = 0; i < rows; ++i)
+                             if (marks[i] & bits) return true;
+                         return false;
+                     })
+               ? 1
+               : 0;
 }
 
 uint32_t CMFormulaDependsOnMarks(const CMFormulaRecord* r)

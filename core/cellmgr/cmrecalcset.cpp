@@ -72,10 +72,7 @@ void RestoreSettings(const void* data, uint32_t)
 
 void CMRegisterSettingsReplays() { CMUndoRegister(13, RestoreSettings); }
 
-void CMRecalcStateReset()
-{
-    gRecalc = RecalcState{};
-}
+void CMRecalcStateReset() { gRecalc = RecalcState{}; }
 
 uint32_t CMSetRecalcAutomatic()
 {
@@ -114,7 +111,10 @@ uint32_t CMSetRecalcMode(uint32_t code, uint32_t fallback)
     return fallback;
 }
 
-uint32_t CMRecalcPending() { return gRecalc.pending || (!gRecalc.settings.automatic && gRecalc.dirty) ? 1 : 0; }
+uint32_t CMRecalcPending()
+{
+    return gRecalc.pending || (!gRecalc.settings.automatic && gRecalc.dirty) ? 1 : 0;
+}
 
 CMCellAddr CMCircularInfo(uint32_t* flag)
 {
@@ -151,8 +151,9 @@ uint32_t CMRecalcSettingsReset()
 
 CMRecalcSettingsView CMRecalcSettingsNow()
 {
-    return {gRecalc.settings.order, gRecalc.iterationsCopy, gRecalc.settings.automatic, gRecalc.dirty,
-            gRecalc.pending, gCMRecalc.busy, gRecalc.circular};
+    return {gRecalc.settings.order, gRecalc.iterationsCopy, gRecalc.settings.automatic,
+            gRecalc.dirty,          gRecalc.pending,        gCMRecalc.busy,
+            gRecalc.circular};
 }
 
 void CMRecalcFinished() { gRecalc.dirty = gRecalc.pending = false; }

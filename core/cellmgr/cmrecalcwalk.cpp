@@ -30,7 +30,8 @@ uint32_t CMVisibleRowsActive() { return gCMRecalc.visible.active ? 1 : 0; }
 void CMExtendValueExtent(CMCellAddr a)
 {
     CMVisibleRows& v = gCMRecalc.visible;
-    if (v.active && CMAddrSheet(a) == v.sheet && CMAddrRow(a) >= v.firstRow && CMAddrRow(a) - v.firstRow < v.rowCount) {
+    if (v.active && CMAddrSheet(a) == v.sheet && CMAddrRow(a) >= v.firstRow &&
+        CMAddrRow(a) - v.firstRow < v.rowCount) {
         uint32_t i = CMAddrRow(a) - v.firstRow;
         v.firstColumn[i] = std::min(v.firstColumn[i], uint16_t(CMAddrColumn(a)));
         v.lastColumn[i] = std::max(v.lastColumn[i], int16_t(CMAddrColumn(a)));
@@ -54,7 +55,8 @@ void CMReportValueExtents()
     const CMStoreHooks* store = CMStoreGetHooks();
     for (uint32_t i = 0; v.active && i < v.rowCount; ++i) {
         if (v.lastColumn[i] < 0) continue;
-        if (store && store->repaintRow) store->repaintRow(v.sheet, v.firstRow + i, v.firstColumn[i], uint32_t(v.lastColumn[i]));
+        if (store && store->repaintRow)
+            store->repaintRow(v.sheet, v.firstRow + i, v.firstColumn[i], uint32_t(v.lastColumn[i]));
         v.firstColumn[i] = 256;
         v.lastColumn[i] = -1;
     }
@@ -65,7 +67,8 @@ void CMReportValueExtents()
         CMValueExtent done = e;
         e = CMValueExtent{};
         if (h && h->valuesChanged)
-            h->valuesChanged(CMAddrMake(done.firstColumn, done.firstRow, s), CMAddrMake(done.lastColumn, done.lastRow, s));
+            h->valuesChanged(CMAddrMake(done.firstColumn, done.firstRow, s),
+                             CMAddrMake(done.lastColumn, done.lastRow, s));
     }
 }
 
@@ -118,7 +121,9 @@ void CMFormulaMarkDirty(CMFormulaRecord* r)
 {
     // A change that keeps its range's values (a move, a sort) leaves its formulas as they are.
     const CMStoreState& s = CMStore();
-    if (s.changeOpen && s.changeFlags && !(r->flags & (kCMFormulaDirty | kCMFormulaByName | kCMFormulaKeptDirty))) return;
+    if (s.changeOpen && s.changeFlags &&
+        !(r->flags & (kCMFormulaDirty | kCMFormulaByName | kCMFormulaKeptDirty)))
+        return;
     r->flags |= kCMFormulaDirty;
     gCMRecalc.state |= kCMStateDirty;
     if (CMInRangeChange(r->address)) return;

@@ -31,8 +31,10 @@ uint32_t CMRecordSize(uint8_t kind, const void* record)
 void CMRecordFree(uint8_t kind, uint64_t payload)
 {
     if (!CMKindOwnsRecord(kind) || !payload) return;
-    if ((kind & kCMKindMask) == kCMKindFormula) CMFormulaFree(reinterpret_cast<CMFormulaRecord*>(uintptr_t(payload)));
-    else CMMemFree(reinterpret_cast<void*>(uintptr_t(payload)));
+    if ((kind & kCMKindMask) == kCMKindFormula)
+        CMFormulaFree(reinterpret_cast<CMFormulaRecord*>(uintptr_t(payload)));
+    else
+        CMMemFree(reinterpret_cast<void*>(uintptr_t(payload)));
 }
 
 uint32_t CMPackedFromShort(uint16_t packed, uint32_t* out)

@@ -13,12 +13,12 @@
 using CMRefHandle = uint32_t;
 
 // X(name, code)  what the reference operations answer besides kCMErrOutOfMemory (0x800cc101)
-#define CM_REF_ERROR_CODES(X)                                                              \
-    X(kCMRefErrNotLoaded, 0x800cc105)    /* the reference's external file is not loaded */ \
-    X(kCMRefErrUnusable, 0x800cc107)     /* a reference or name that cannot be used */     \
-    X(kCMRefErrFileName, 0x800cc110)     /* a file name refused for an external reference */ \
-    X(kCMRefErrIterDone, 0x800cc111)     /* a range walk that cannot deliver a cell */     \
-    X(kCMRefErrAnalysis, 0x801ec100)     /* a name that belongs to the data-analysis tool */
+#define CM_REF_ERROR_CODES(X) \
+    X(kCMRefErrNotLoaded, 0x800cc105) /* the reference's external file is not loaded */ \
+    X(kCMRefErrUnusable, 0x800cc107) /* a reference or name that cannot be used */ \
+    X(kCMRefErrFileName, 0x800cc110) /* a file name refused for an external reference */ \
+    X(kCMRefErrIterDone, 0x800cc111) /* a range walk that cannot deliver a cell */ \
+    X(kCMRefErrAnalysis, 0x801ec100) /* a name that belongs to the data-analysis tool */
 
 enum CMRefErrorCode : uint32_t {
 #define CM_REF_ERROR_ENUM(name, code) name = code,
@@ -55,9 +55,9 @@ inline constexpr uint8_t kCMRefOrderCached = 0x20;  // marks: the natural order'
 // the name stands for, for kinds 6 and 13 the handle of its definition (for 13 of kind 3 while
 // exactly one file defines the name); for kinds 2, 3, 4, 7, 8 and 15 the corners are the range.
 struct CMRefRecord {
-    uint8_t kind;      // low four bits: CMRefKind
-    uint8_t flags;     // relative bits 0-5, kCMRefTwoCorners, kCMRefInOrder
-    int16_t fileId;    // -1 global sheets, -2 unspecified file, other negatives external links
+    uint8_t kind;  // low four bits: CMRefKind
+    uint8_t flags;  // relative bits 0-5, kCMRefTwoCorners, kCMRefInOrder
+    int16_t fileId;  // -1 global sheets, -2 unspecified file, other negatives external links
     CMCellAddr first;
     CMCellAddr last;
 };
@@ -86,7 +86,7 @@ void CMRefRelease(uint32_t sheet, CMRefHandle handle, int32_t fileIndex);
 // Flag 1 adds a use of a counted record, flag 0 drops one; plain ranges are left alone.
 void CMRefUse(CMRefHandle handle, int flag);
 uint32_t CMRefUseCount(CMRefHandle handle);  // uses held now, 0 for a free handle
-uint32_t CMRefLiveCount();                   // records in use (leak checks)
+uint32_t CMRefLiveCount();  // records in use (leak checks)
 // Recalculation marks of a record (kCMRefChanged), kept beside it: 0 for a free handle.
 uint8_t CMRefMarks(CMRefHandle handle);
 void CMRefMarksSet(CMRefHandle handle, uint8_t bits);
@@ -110,11 +110,11 @@ uint8_t CMRefKind(const CMRefRecord* record);  // the low four bits
 // The owning file: kind 15 of file -1 the file of its first sheet, else the record's own id.
 int16_t CMRefFileId(const CMRefRecord* record);
 int16_t CMRefTargetFileId(const CMRefRecord* record);  // CMRefFileId behind an indirect reference
-int16_t CMRefRangeFile(const CMRefRecord* range);      // its id, or for -1 the file of its first sheet
+int16_t CMRefRangeFile(const CMRefRecord* range);  // its id, or for -1 the file of its first sheet
 uint32_t CMRefIsResolvable(const CMRefRecord* record);  // 1 when it resolves now
 uint32_t CMRefIsUnresolved(const CMRefRecord* record);  // 1 when it needs a link whose file is not loaded
-uint32_t CMRefIsNotRange(const CMRefRecord* record);    // 0 for what range operations accept
-CMCellAddr CMRefFirstAddr(const CMRefRecord* record);   // resolved corner, -1 when it fails
+uint32_t CMRefIsNotRange(const CMRefRecord* record);  // 0 for what range operations accept
+CMCellAddr CMRefFirstAddr(const CMRefRecord* record);  // resolved corner, -1 when it fails
 CMCellAddr CMRefLastAddr(const CMRefRecord* record);
 CMCellAddr CMRefFirstAddrChecked(const CMRefRecord* record, uint32_t* ok);  // *ok 1, or 0 with -1
 CMCellAddr CMRefLastAddrChecked(const CMRefRecord* record, uint32_t* ok);
@@ -172,7 +172,8 @@ void CMRangeNameIndexClear();  // forgets both tables
 uint32_t CMRangeNormalise(CMRefRecord* range);
 // Names a range after normalising it (bit 6 of the flags kept only with flags 0x40); an empty
 // text names nothing. 0 or an error code.
-uint32_t CMNameCreateForRange(const char* text, CMCellAddr first, CMCellAddr last, uint32_t flags, CMRefHandle* out);
+uint32_t CMNameCreateForRange(const char* text, CMCellAddr first, CMCellAddr last, uint32_t flags,
+                              CMRefHandle* out);
 
 // --- Text of references (written at a cursor with room capacity; a NUL ends the text and the
 // cursor is left on it; false, with an empty text, when it does not fit; flags of cmaddr.h) ---
@@ -185,17 +186,19 @@ struct CMTextContext {
 bool CMRangeToText(const CMRefRecord* range, const CMTextContext* context, char** cursor, size_t capacity,
                    uint32_t flags);
 // A range of global sheets seen from a cell of a global sheet, as a range of the file given.
-bool CMGlobalRangeToText(const CMRefRecord* range, CMCellAddr base, int16_t fileId, char** cursor, size_t capacity,
-                         uint32_t flags);
+bool CMGlobalRangeToText(const CMRefRecord* range, CMCellAddr base, int16_t fileId, char** cursor,
+                         size_t capacity, uint32_t flags);
 bool CMGlobalRangeToTextAtSheet(const CMRefRecord* range, uint32_t sheet, char** cursor, size_t capacity,
                                 uint32_t flags);  // from cell A1 of that sheet, in its first sheet's file
 // One cell with its marks, seen from the sheet of the context address.
-bool CMAddrToText(uint8_t marks, CMCellAddr a, CMCellAddr context, char** cursor, size_t capacity, uint32_t flags);
+bool CMAddrToText(uint8_t marks, CMCellAddr a, CMCellAddr context, char** cursor, size_t capacity,
+                  uint32_t flags);
 // A name record's text, after the file part when asked or when the file id is a link's.
-bool CMAppendNameText(char** cursor, size_t capacity, const CMRefRecord* entry, int16_t fileId, uint32_t flags);
+bool CMAppendNameText(char** cursor, size_t capacity, const CMRefRecord* entry, int16_t fileId,
+                      uint32_t flags);
 // Any reference: ranges by their corners, names by their text (0x08: range names by their range).
-bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* context, char** cursor, size_t capacity,
-                       uint32_t flags);
+bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* context, char** cursor,
+                       size_t capacity, uint32_t flags);
 bool CMRefToTextAtCell(const CMRefRecord* reference, CMCellAddr cell, char** cursor, size_t capacity,
                        uint32_t flags);  // seen from a cell of a global sheet
 

@@ -2,8 +2,8 @@
 // that the decompiler finds the name of a range by binary search, purged lazily of names
 // that are gone.
 #include "core/cellmgr/cmref.h"
-#include "core/system/cmerror.h"
 #include "core/cellmgr/cmref_internal.h"
+#include "core/system/cmerror.h"
 
 #include "core/cellmgr/cellmgr.h"
 
@@ -34,7 +34,8 @@ bool Single(const CMRefRecord& r) { return r.first == r.last; }
 int NameOrder(const char* a, const char* b)
 {
     for (;; ++a, ++b) {
-        int x = std::toupper(static_cast<unsigned char>(*a)), y = std::toupper(static_cast<unsigned char>(*b));
+        int x = std::toupper(static_cast<unsigned char>(*a)),
+            y = std::toupper(static_cast<unsigned char>(*b));
         if (x != y || !x) return x - y;  // a name that begins a longer one comes first
     }
 }
@@ -79,8 +80,10 @@ void Sort(Table& t)
     uint32_t lo = 0, hi = t.count;
     while (lo < hi) {
         uint32_t mid = (lo + hi) / 2;
-        if (Single(t.entries[mid].range)) lo = mid + 1;
-        else hi = mid;
+        if (Single(t.entries[mid].range))
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     t.split = lo;
     t.needsSort = false;
@@ -130,7 +133,8 @@ uint32_t CMRangeNameIndexPut(CMRefHandle name, const char* text, const CMRefReco
     if (!e) {
         if (t.count == t.room) {
             uint32_t room = t.room ? t.room * 2 : 16;
-            auto* grown = static_cast<Entry*>(TKMemRealloc(t.entries, room * sizeof(Entry), 0, kTKCleanupNone));
+            auto* grown =
+                static_cast<Entry*>(TKMemRealloc(t.entries, room * sizeof(Entry), 0, kTKCleanupNone));
             if (!grown) return kCMErrOutOfMemory;
             t.entries = grown;
             t.room = room;
@@ -239,7 +243,8 @@ uint32_t CMRangeNormalise(CMRefRecord* range)
     return swapped;
 }
 
-uint32_t CMNameCreateForRange(const char* text, CMCellAddr first, CMCellAddr last, uint32_t flags, CMRefHandle* out)
+uint32_t CMNameCreateForRange(const char* text, CMCellAddr first, CMCellAddr last, uint32_t flags,
+                              CMRefHandle* out)
 {
     *out = 0;
     if (!text || !*text) return 0;

@@ -1,7 +1,7 @@
 // Range names of the files: each name owns a kind-5 record that points to a counted plain range.
 #include "core/cellmgr/cmref.h"
-#include "core/system/cmerror.h"
 #include "core/cellmgr/cmref_internal.h"
+#include "core/system/cmerror.h"
 
 #include "framework/kernel/tkmemory.h"
 
@@ -50,8 +50,8 @@ uint32_t CMNameDefine(const char* name, const CMRefRecord* range, int16_t fileId
     }
     if (g_count == g_room) {
         uint32_t room = g_room ? g_room * 2 : 16;
-        auto* grown = static_cast<NameEntry*>(
-            TKMemRealloc(g_names, room * sizeof(NameEntry), 0, kTKCleanupNone));
+        auto* grown =
+            static_cast<NameEntry*>(TKMemRealloc(g_names, room * sizeof(NameEntry), 0, kTKCleanupNone));
         if (!grown) return kCMErrOutOfMemory;
         g_names = grown;
         g_room = room;

@@ -123,7 +123,10 @@ uint32_t CMRefIsNotRange(const CMRefRecord* record)
 
 CMCellAddr CMRefFirstAddr(const CMRefRecord* record) { return Corner(record, false, nullptr); }
 CMCellAddr CMRefLastAddr(const CMRefRecord* record) { return Corner(record, true, nullptr); }
-CMCellAddr CMRefFirstAddrChecked(const CMRefRecord* record, uint32_t* ok) { return Corner(record, false, ok); }
+CMCellAddr CMRefFirstAddrChecked(const CMRefRecord* record, uint32_t* ok)
+{
+    return Corner(record, false, ok);
+}
 CMCellAddr CMRefLastAddrChecked(const CMRefRecord* record, uint32_t* ok) { return Corner(record, true, ok); }
 
 uint32_t CMRefSheetCount(const CMRefRecord* record)
@@ -176,7 +179,8 @@ int32_t CMRangeCellAt(const CMRefRecord* record, uint32_t dc, uint32_t dr, uint3
 {
     CMRefRecord r;
     if (CMRefResolve(record, &r, 1)) return -1;
-    uint32_t column = CMAddrColumn(r.first) + dc, row = CMAddrRow(r.first) + dr, sheet = CMAddrSheet(r.first) + ds;
+    uint32_t column = CMAddrColumn(r.first) + dc, row = CMAddrRow(r.first) + dr,
+             sheet = CMAddrSheet(r.first) + ds;
     if (column > CMAddrColumn(r.last) || row > CMAddrRow(r.last) || sheet > CMAddrSheet(r.last)) return -1;
     *out = CMAddrMake(column, row, sheet);
     return CMRefIsUnresolved(record) ? 1 : 0;

@@ -56,6 +56,7 @@ CMRefRecord* CMRefNormaliseFlag(CMRefRecord* record)
     bool inOrder = true;
     for (const Dimension& d : kDimensions)
         if (Part(record->first, d) > Part(record->last, d)) inOrder = false;
-    record->flags = inOrder ? uint8_t(record->flags | kCMRefInOrder) : uint8_t(record->flags & ~kCMRefInOrder);
+    record->flags =
+        inOrder ? uint8_t(record->flags | kCMRefInOrder) : uint8_t(record->flags & ~kCMRefInOrder);
     return record;
 }

@@ -47,7 +47,8 @@ Entry* At(CMRefHandle handle)
 
 uint32_t HashOf(const CMRefRecord& r)
 {
-    uint64_t a = uint64_t(r.kind) | uint64_t(r.flags) << 8 | uint64_t(uint16_t(r.fileId)) << 16 | uint64_t(r.first) << 32;
+    uint64_t a = uint64_t(r.kind) | uint64_t(r.flags) << 8 | uint64_t(uint16_t(r.fileId)) << 16 |
+                 uint64_t(r.first) << 32;
     uint64_t h = (a ^ (uint64_t(r.last) * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
     return uint32_t(h >> 32 ^ h);
 }
@@ -224,7 +225,8 @@ void CMRefEditAll(bool (*fn)(CMRefHandle handle, CMRefRecord* record, void* user
     bool changed = false;
     for (uint32_t b = 0; b < g_table.blockCount; ++b)
         for (uint32_t i = 0; i < kBlockRecords; ++i)
-            if (Entry* e = &g_table.blocks[b][i]; e->state != kFree) changed |= fn(b * kBlockRecords + i + 1, &e->record, user);
+            if (Entry* e = &g_table.blocks[b][i]; e->state != kFree)
+                changed |= fn(b * kBlockRecords + i + 1, &e->record, user);
     if (!changed || !g_table.slotCount) return;
     std::memset(g_table.slots, 0, g_table.slotCount * sizeof(CMRefHandle));
     g_table.sharedCount = 0;

@@ -70,7 +70,8 @@ void RestoreBlock(const void* data, uint32_t)
             wide->firstRow = first;
             wide->slotCount = end - first;
             uint32_t at = saved->firstRow - first;
-            std::memcpy(CMBlockPayloads(wide) + at, CMBlockPayloads(saved), saved->slotCount * sizeof(uint64_t));
+            std::memcpy(CMBlockPayloads(wide) + at, CMBlockPayloads(saved),
+                        saved->slotCount * sizeof(uint64_t));
             std::memcpy(CMBlockTypes(wide) + at, CMBlockTypes(saved), saved->slotCount);
             CMPoolFree(u.pool, saved, CMBlockBytes(saved->slotCount));
             saved = wide;

@@ -234,7 +234,8 @@ CMCellAddr CMNavigateEdge(CMCellAddr a, uint32_t direction)
     // Left, right and the sheet directions go cell by cell.
     uint32_t c = Component(start, direction);
     if (neighbourUsed) {
-        while (c != limit && Used(WithComponent(a, direction, forward ? c + 1 : c - 1))) c = forward ? c + 1 : c - 1;
+        while (c != limit && Used(WithComponent(a, direction, forward ? c + 1 : c - 1)))
+            c = forward ? c + 1 : c - 1;
         return WithComponent(a, direction, c);
     }
     if (start == a) c = forward ? c + 1 : c - 1;

@@ -14,7 +14,7 @@ inline constexpr uint32_t kCMSheetNameMax = 15;  // bytes of a name before its N
 // The sheets of a file as the name routines see them: entries first .. first + last.
 struct CMSheetNameList {
     CMSheetEntry* first;  // null when the file has no sheets here
-    int32_t last;         // index of its last sheet, -1 for none
+    int32_t last;  // index of its last sheet, -1 for none
     int16_t file;
 };
 void CMFileSheetNames(int16_t file, CMSheetNameList* out);  // fills the list of a file

@@ -84,9 +84,8 @@ uint32_t CMEnsureSheetCapacity(uint32_t sheetsToAdd, int32_t file)
     if (s.sheetsUsed + sheetsToAdd > s.capacity) {
         uint32_t want = (s.sheetsUsed + sheetsToAdd + kCMSheetStep) / kCMSheetStep * kCMSheetStep;
         if (want > kCMMaxSheets) want = kCMMaxSheets;
-        auto* grown = static_cast<CMSheetEntry*>(CMPoolReallocZero(CMDataHeap(), s.table,
-                                                                    s.capacity * sizeof(CMSheetEntry),
-                                                                    want * sizeof(CMSheetEntry)));
+        auto* grown = static_cast<CMSheetEntry*>(CMPoolReallocZero(
+            CMDataHeap(), s.table, s.capacity * sizeof(CMSheetEntry), want * sizeof(CMSheetEntry)));
         if (!grown) return kCMErrOutOfMemory;
         for (uint32_t i = s.capacity; i < want; ++i) CMSheetExtentsEmpty(&grown[i]);
         bool whole = s.windowFile == 0xFFFF;
@@ -98,9 +97,8 @@ uint32_t CMEnsureSheetCapacity(uint32_t sheetsToAdd, int32_t file)
     }
     if (file == -1 && s.filesUsed >= s.fileCapacity) {
         uint32_t want = s.fileCapacity + kCMFileStep;
-        auto* grown = static_cast<CMFileEntry*>(CMPoolReallocZero(CMDataHeap(), s.files,
-                                                                   s.fileCapacity * sizeof(CMFileEntry),
-                                                                   want * sizeof(CMFileEntry)));
+        auto* grown = static_cast<CMFileEntry*>(CMPoolReallocZero(
+            CMDataHeap(), s.files, s.fileCapacity * sizeof(CMFileEntry), want * sizeof(CMFileEntry)));
         if (!grown) return kCMErrOutOfMemory;
         s.files = grown;
         s.fileCapacity = want;

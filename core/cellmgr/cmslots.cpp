@@ -14,7 +14,8 @@ CMCellBlock* Find(CMCellAddr a, CMColumnEntry** column)
 void AfterClear(CMColumnEntry* column, CMCellBlock* b, uint32_t slot)
 {
     column->flags |= kCMColChanged;
-    if (int32_t(b->firstRow + slot) == b->highRow && CMBlockTypes(b)[slot] == 0) CMBlockRecomputeHigh(column, b, slot);
+    if (int32_t(b->firstRow + slot) == b->highRow && CMBlockTypes(b)[slot] == 0)
+        CMBlockRecomputeHigh(column, b, slot);
 }
 
 }  // namespace
@@ -43,8 +44,9 @@ void* CMCellLookup(CMCellAddr a, uint8_t* kind)
     *kind = k;
     if (!k) return nullptr;
     uint64_t* p = CMBlockPayloads(b) + b->cachedSlot;
-    return k == kCMKindLabel || k == kCMKindFormula || k == kCMKindError ? reinterpret_cast<void*>(uintptr_t(*p))
-                                                                           : static_cast<void*>(p);
+    return k == kCMKindLabel || k == kCMKindFormula || k == kCMKindError
+               ? reinterpret_cast<void*>(uintptr_t(*p))
+               : static_cast<void*>(p);
 }
 
 uint8_t CMCellTypeByte(CMCellAddr a)
@@ -126,7 +128,8 @@ uint32_t CMSlotClear(CMCellAddr a, CMCellBlock* block, uint32_t mode)
     if (mode & 2) type &= kCMKindMask;
     AfterClear(column, block, slot);
     // A block that cannot be freed now stays marked for the next compaction pass.
-    if ((mode & 4) && block->highRow == -1 && !CMBlockFreeAt(column, CMAddrColumn(a), CMAddrRow(a) >> kCMSpanShift))
+    if ((mode & 4) && block->highRow == -1 &&
+        !CMBlockFreeAt(column, CMAddrColumn(a), CMAddrRow(a) >> kCMSpanShift))
         CMCompactRaise();
     return 0;
 }

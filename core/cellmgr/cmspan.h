@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-uint32_t CMCodeArity(const uint8_t* element);   // values an operator pops; 0 for an operand
-int32_t CMCodeEffect(const uint8_t* element);   // +1 an operand, 1 - arity an operator
+uint32_t CMCodeArity(const uint8_t* element);  // values an operator pops; 0 for an operand
+int32_t CMCodeEffect(const uint8_t* element);  // +1 an operand, 1 - arity an operator
 // The earliest element from which the elements up to position leave at most n values.
 const uint8_t* CMCodeOperandsStart(const uint8_t* start, const uint8_t* position, uint32_t n);
 const uint8_t* CMCodeArgsStart(const uint8_t* start, const uint8_t* op);  // where op's operands begin

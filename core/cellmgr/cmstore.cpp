@@ -1,5 +1,5 @@
-#include "core/cellmgr/cmstore_internal.h"
 #include "core/cellmgr/cmref.h"
+#include "core/cellmgr/cmstore_internal.h"
 
 #include "core/cellmgr/cmrecalc_internal.h"
 

@@ -27,7 +27,10 @@ struct CMCellBlock {
     int32_t highRow;  // -1: known to be empty
 };
 inline uint64_t* CMBlockPayloads(CMCellBlock* b) { return reinterpret_cast<uint64_t*>(b + 1); }
-inline uint8_t* CMBlockTypes(CMCellBlock* b) { return reinterpret_cast<uint8_t*>(CMBlockPayloads(b) + b->slotCount); }
+inline uint8_t* CMBlockTypes(CMCellBlock* b)
+{
+    return reinterpret_cast<uint8_t*>(CMBlockPayloads(b) + b->slotCount);
+}
 inline uint32_t CMBlockBytes(uint32_t slots) { return uint32_t(sizeof(CMCellBlock) + slots * 9); }
 
 // Column flags.
@@ -39,9 +42,9 @@ enum : uint8_t {
 
 struct CMColumnEntry {
     CMCellBlock** blocks;  // pointer count entries, in the sheet's pool
-    uint8_t shift;         // always 9
+    uint8_t shift;  // always 9
     uint8_t reserved;
-    uint8_t count;         // block pointers (1..128)
+    uint8_t count;  // block pointers (1..128)
     uint8_t flags;
 };
 
@@ -57,7 +60,7 @@ struct CMColumnTable {
     int32_t lastColumn;
     TKPoolId pool;
     CMColumnEntry* columns;  // lastColumn + 1 entries
-    CMMarkGroup* groups;     // (lastColumn + 1) / 8 groups
+    CMMarkGroup* groups;  // (lastColumn + 1) / 8 groups
 };
 
 struct CMSheetEntry {
@@ -123,7 +126,7 @@ inline CMStoreState& CMStore() { return gCMStoreState; }
 
 void CMResetCaches();
 bool CMInRangeChange(CMCellAddr a);  // a file is read in, or the cell lies in the pending range change
-bool CMJournalCell(CMCellAddr a);    // the cell's old contents are journalled one by one
+bool CMJournalCell(CMCellAddr a);  // the cell's old contents are journalled one by one
 inline void CMHotForget()
 {
     CMStore().hotKey = 0xFFFFFFFF;
@@ -143,8 +146,8 @@ inline CMCellBlock* CMBlockHot(CMCellAddr a, uint32_t* slot)
 CMCellBlock* CMBlockForAddr(CMCellAddr a);
 CMSheetEntry* CMSheetAt(uint32_t sheet);  // through the window; null past its last sheet
 CMColumnTable* CMSheetTable(uint32_t sheet);
-TKPoolId CMCurrentPool();                  // the pool of the current sheet's cells
-void CMCompactRaise();                     // raises the quick counter
+TKPoolId CMCurrentPool();  // the pool of the current sheet's cells
+void CMCompactRaise();  // raises the quick counter
 void CMSheetExtentsEmpty(CMSheetEntry* entry);
 
 // Block-level operations.
@@ -169,7 +172,7 @@ void CMRegisterCellReplays();
 void CMRegisterFileReplays();
 void CMRegisterSettingsReplays();
 void CMRegisterRangeChangeReplays();
-void CMRecalcStateReset();      // flags and counters of the recalculation state
+void CMRecalcStateReset();  // flags and counters of the recalculation state
 uint32_t CMGlobalSheet(uint32_t sheet);  // a window-relative sheet in the whole table
 // Replay handlers work on global sheet numbers: the whole table is selected for their time.
 class CMReplayScope {

@@ -44,8 +44,10 @@ int CellPart(const char** cursor, uint32_t sheet, uint8_t* flags, CMCellAddr* ad
 {
     const char* p = *cursor;
     uint8_t f = *flags & 0x04;
-    if (*p == '$') ++p;
-    else f |= 0x01;
+    if (*p == '$')
+        ++p;
+    else
+        f |= 0x01;
     uint32_t column = 0;
     if (!CMParseColumnLetters(&p, &column)) return kCMParseNotAddress;
     return RowPart(cursor, p, column, f, sheet, flags, address);
@@ -102,7 +104,8 @@ int32_t CMParseRowNumber(const char** cursor, uint8_t* flags)
     return int32_t(row - 1);
 }
 
-int CMParseRefCorner(const char** cursor, int32_t defaultSheet, int16_t fileId, uint8_t* flags, CMCellAddr* address)
+int CMParseRefCorner(const char** cursor, int32_t defaultSheet, int16_t fileId, uint8_t* flags,
+                     CMCellAddr* address)
 {
     const char* start = *cursor;
     const char* p = start;
@@ -121,8 +124,8 @@ int CMParseRefCorner(const char** cursor, int32_t defaultSheet, int16_t fileId, 
         uint8_t f = 0;
         CMCellAddr a = 0;
         const char* q = start;
-        if (afterLetters != p &&
-            RowPart(&q, afterLetters, letters, dollar ? 0 : 0x01, uint32_t(defaultSheet), &f, &a) == kCMParseCell) {
+        if (afterLetters != p && RowPart(&q, afterLetters, letters, dollar ? 0 : 0x01, uint32_t(defaultSheet),
+                                         &f, &a) == kCMParseCell) {
             if (f & 0x03) f |= 0x04;
             *flags = f;
             *address = a;
@@ -231,5 +234,6 @@ FMCellPosition FMCellPositionOf(CMCellAddr cell)
     int32_t file = CMSheetFileIndex(CMAddrSheet(cell));
     uint32_t last = 0;
     uint32_t first = file < 0 ? 0 : CMFileSheetRange(int16_t(file), &last);
-    return {(cell & 0xFF00FFFFu) | (((CMAddrSheet(cell) - first) & 0xFF) << 16), int16_t(file < 0 ? 0 : file)};
+    return {(cell & 0xFF00FFFFu) | (((CMAddrSheet(cell) - first) & 0xFF) << 16),
+            int16_t(file < 0 ? 0 : file)};
 }

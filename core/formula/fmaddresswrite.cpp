@@ -40,7 +40,8 @@ void FMWriteCellAddress(uint8_t flags, CMCellAddr address, int16_t fileId, uint3
         uint32_t last = 0;
         uint32_t first = fileId < -2 ? 0 : CMFileSheetRange(fileId, &last);
         uint32_t inFile = sheet >= first ? sheet - first : sheet;
-        const char* name = writeFlags & 0x100 && fileId >= 0 ? CMSheetName(inFile, uint32_t(fileId)) : nullptr;
+        const char* name =
+            writeFlags & 0x100 && fileId >= 0 ? CMSheetName(inFile, uint32_t(fileId)) : nullptr;
         if (name) {
             size_t length = std::strlen(name);
             std::memcpy(p, name, length);

@@ -34,10 +34,7 @@ uint32_t CheckClassified(uint32_t n, uint8_t mask)
 
 }  // namespace
 
-void NStackFailArgs(uint32_t n)
-{
-    gFMCheckResult == 1 ? NStackDropPushNA(n) : NStackDropPushErr(n);
-}
+void NStackFailArgs(uint32_t n) { gFMCheckResult == 1 ? NStackDropPushNA(n) : NStackDropPushErr(n); }
 
 uint32_t NStackCheckArgType(uint32_t depth, uint8_t mask)
 {
@@ -142,8 +139,10 @@ uint32_t NStackCheckNoErr(uint32_t n)
     gFMCheckResult = 0;
     for (uint32_t d = 0; d < n; ++d) {
         uint8_t tag = NStackClassifyAt(d);
-        if (tag == kFMTagErr) gFMCheckResult = 2;
-        else if (tag == kFMTagNA && gFMCheckResult == 0) gFMCheckResult = 1;
+        if (tag == kFMTagErr)
+            gFMCheckResult = 2;
+        else if (tag == kFMTagNA && gFMCheckResult == 0)
+            gFMCheckResult = 1;
     }
     return gFMCheckResult ? Fail(n) : 1;
 }
@@ -182,11 +181,11 @@ int32_t NStackPopIndexChecked(int32_t n)
 }
 
 #define FM_ARG_PATTERN_DEF(name, classify, count, m0, m1, m2, m3) \
-    uint32_t name()                                               \
-    {                                                             \
-        static constexpr uint8_t masks[] = {m0, m1, m2, m3};      \
-        if (classify) NStackClassifyArgs(count - 1);              \
-        return NStackCheckArgsPattern(count, masks);              \
+    uint32_t name() \
+    { \
+        static constexpr uint8_t masks[] = {m0, m1, m2, m3}; \
+        if (classify) NStackClassifyArgs(count - 1); \
+        return NStackCheckArgsPattern(count, masks); \
     }
 FM_ARG_PATTERNS(FM_ARG_PATTERN_DEF)
 #undef FM_ARG_PATTERN_DEF

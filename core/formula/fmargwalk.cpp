@@ -15,8 +15,10 @@ uint32_t gMode = kModeDefault;
 // An unreadable range: the result in progress becomes ERR.
 uint32_t Unreadable()
 {
-    if (FMNStackDepth()) NStackDropPushErr(1);
-    else FMNStackPushErr();
+    if (FMNStackDepth())
+        NStackDropPushErr(1);
+    else
+        FMNStackPushErr();
     return 0;
 }
 
@@ -48,10 +50,12 @@ uint32_t WalkColumn(CMCellAddr first, uint32_t lastRow, FMCellCallback callback,
         uint32_t before = n ? CMAddrRow(cursor) : lastRow + 1;
         if (before > CMAddrRow(from)) {
             CMRefRecord stretch;
-            count += FMRangeWalk(CMRefMakeRange(&stretch, from, (from & 0xFFFF0000u) | (before - 1)), gMode, callback);
+            count += FMRangeWalk(CMRefMakeRange(&stretch, from, (from & 0xFFFF0000u) | (before - 1)), gMode,
+                                 callback);
         }
         if (!n) return count;
-        if (run) run(bits, n);
+        if (run)
+            run(bits, n);
         else
             for (uint32_t i = 0; i < n; ++i) Deliver(cursor + i, FMRunNumber(bits, i), callback);
         count += n;
@@ -106,8 +110,14 @@ uint32_t FMArgForEachCell(FMCellCallback callback) { return ForEach(callback, nu
 uint32_t FMArgWalkAll(FMCellCallback callback) { return WalkIn(0, callback, nullptr); }
 uint32_t FMArgWalkNumeric(FMCellCallback callback) { return WalkIn(kModeNumeric, callback, nullptr); }
 
-uint32_t FMArgForEachCellRuns(FMCellCallback callback, FMNumberRunCallback run) { return ForEach(callback, run); }
-uint32_t FMArgWalkAllRuns(FMCellCallback callback, FMNumberRunCallback run) { return WalkIn(0, callback, run); }
+uint32_t FMArgForEachCellRuns(FMCellCallback callback, FMNumberRunCallback run)
+{
+    return ForEach(callback, run);
+}
+uint32_t FMArgWalkAllRuns(FMCellCallback callback, FMNumberRunCallback run)
+{
+    return WalkIn(0, callback, run);
+}
 uint32_t FMArgWalkNumericRuns(FMCellCallback callback, FMNumberRunCallback run)
 {
     return WalkIn(kModeNumeric, callback, run);

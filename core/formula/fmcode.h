@@ -18,47 +18,47 @@ struct FMCellPosition {
 FMCellPosition FMCellPositionOf(CMCellAddr cell);
 
 // X(name, opcode, payload length of the element)  operands and markers, 0 to 13
-#define FM_OPERAND_OPCODES(X)                                                              \
-    X(kFMOpNumber, 0, 9)          /* 8-byte double */                                      \
-    X(kFMOpCell, 1, 6)            /* flags byte, CMCellAddr */                             \
-    X(kFMOpRef, 2, 5)             /* reference record handle */                            \
-    X(kFMOpEnd, 3, 1)             /* end of code */                                        \
-    X(kFMOpParen, 4, 1)           /* the subexpression was written in parentheses */       \
-    X(kFMOpPacked, 5, 5)          /* FMPacked32 */                                         \
-    X(kFMOpString, 6, 0)          /* text bytes, NUL */                                    \
-    X(kFMOpTextRef7, 7, 5)        /* interchange text references, never compiled */        \
-    X(kFMOpTextRef8, 8, 5)                                                                 \
-    X(kFMOpDeadRef, 9, 5)         /* opcode 2 whose target was destroyed */                \
-    X(kFMOpDeadCell, 10, 6)       /* opcode 1 whose target was destroyed */                \
-    X(kFMOpReserved, 11, 9)                                                                \
-    X(kFMOpHeldCell, 12, 5)       /* inline cell held back while the store relinks */      \
-    X(kFMOpHidden, 13, 5)         /* packed number hidden inside one decompilation */
+#define FM_OPERAND_OPCODES(X) \
+    X(kFMOpNumber, 0, 9) /* 8-byte double */ \
+    X(kFMOpCell, 1, 6) /* flags byte, CMCellAddr */ \
+    X(kFMOpRef, 2, 5) /* reference record handle */ \
+    X(kFMOpEnd, 3, 1) /* end of code */ \
+    X(kFMOpParen, 4, 1) /* the subexpression was written in parentheses */ \
+    X(kFMOpPacked, 5, 5) /* FMPacked32 */ \
+    X(kFMOpString, 6, 0) /* text bytes, NUL */ \
+    X(kFMOpTextRef7, 7, 5) /* interchange text references, never compiled */ \
+    X(kFMOpTextRef8, 8, 5) \
+    X(kFMOpDeadRef, 9, 5) /* opcode 2 whose target was destroyed */ \
+    X(kFMOpDeadCell, 10, 6) /* opcode 1 whose target was destroyed */ \
+    X(kFMOpReserved, 11, 9) \
+    X(kFMOpHeldCell, 12, 5) /* inline cell held back while the store relinks */ \
+    X(kFMOpHidden, 13, 5) /* packed number hidden inside one decompilation */
 
 // X(name, opcode, operands)  operators, 14 to 30
-#define FM_OPERATOR_OPCODES(X)   \
-    X(kFMOpNegate, 14, 1)        \
-    X(kFMOpAdd, 15, 2)           \
-    X(kFMOpSubtract, 16, 2)      \
-    X(kFMOpMultiply, 17, 2)      \
-    X(kFMOpDivide, 18, 2)        \
-    X(kFMOpPower, 19, 2)         \
-    X(kFMOpEqual, 20, 2)         \
-    X(kFMOpNotEqual, 21, 2)      \
-    X(kFMOpLessEqual, 22, 2)     \
-    X(kFMOpGreaterEqual, 23, 2)  \
-    X(kFMOpLess, 24, 2)          \
-    X(kFMOpGreater, 25, 2)       \
-    X(kFMOpAnd, 26, 2)           \
-    X(kFMOpOr, 27, 2)            \
-    X(kFMOpNot, 28, 1)           \
-    X(kFMOpPlus, 29, 1)          \
+#define FM_OPERATOR_OPCODES(X) \
+    X(kFMOpNegate, 14, 1) \
+    X(kFMOpAdd, 15, 2) \
+    X(kFMOpSubtract, 16, 2) \
+    X(kFMOpMultiply, 17, 2) \
+    X(kFMOpDivide, 18, 2) \
+    X(kFMOpPower, 19, 2) \
+    X(kFMOpEqual, 20, 2) \
+    X(kFMOpNotEqual, 21, 2) \
+    X(kFMOpLessEqual, 22, 2) \
+    X(kFMOpGreaterEqual, 23, 2) \
+    X(kFMOpLess, 24, 2) \
+    X(kFMOpGreater, 25, 2) \
+    X(kFMOpAnd, 26, 2) \
+    X(kFMOpOr, 27, 2) \
+    X(kFMOpNot, 28, 1) \
+    X(kFMOpPlus, 29, 1) \
     X(kFMOpConcat, 30, 2)
 
 enum FMOpcode : uint8_t {
 #define FM_OPCODE_ENUM(name, op, n) name = op,
     FM_OPERAND_OPCODES(FM_OPCODE_ENUM) FM_OPERATOR_OPCODES(FM_OPCODE_ENUM)
 #undef FM_OPCODE_ENUM
-    kFMOpAddIn = 122,     // count byte, 16-bit length L, L name bytes
+        kFMOpAddIn = 122,  // count byte, 16-bit length L, L name bytes
     kFMOpExtended = 166,  // count byte; the function number is the packed operand before it
 };
 
@@ -85,17 +85,17 @@ inline constexpr uint8_t kFMCellFromName = 0x08;
 
 // Limits of one compiled formula.
 inline constexpr uint32_t kFMCodeBuffer = 1300;
-inline constexpr uint32_t kFMCodeLimit = 1292;     // bytes written
+inline constexpr uint32_t kFMCodeLimit = 1292;  // bytes written
 inline constexpr uint32_t kFMCountedLimit = 1092;  // bytes counted (inline flags bytes left out)
 inline constexpr uint32_t kFMDepthLimit = 50;
 inline constexpr uint32_t kFMWalkLimit = 1299;
 
 // X(name, code)  the formula engine's own error codes; references answer the store's
 // kCMRefErrUnusable (0x800cc107) and kCMRefErrFileName (0x800cc110)
-#define FM_ERROR_CODES(X)                                                          \
-    X(kFMErrEngine, 0x800cc100)       /* a broken table of the engine (a duplicate word) */ \
-    X(kFMErrTooComplex, 0x800cc115)   /* formula too long or too complex */        \
-    X(kFMErrTooDeep, 0x800cc12c)      /* formula too deep to evaluate */
+#define FM_ERROR_CODES(X) \
+    X(kFMErrEngine, 0x800cc100) /* a broken table of the engine (a duplicate word) */ \
+    X(kFMErrTooComplex, 0x800cc115) /* formula too long or too complex */ \
+    X(kFMErrTooDeep, 0x800cc12c) /* formula too deep to evaluate */
 
 enum FMErrorCode : uint32_t {
 #define FM_ERROR_ENUM(name, code) name = code,
@@ -116,8 +116,8 @@ uint32_t FMFormulaReleaseRefs(FMCellPosition cell, const FMCode* code);
 // The evaluation-depth walk: 0 or 0x800cc12c; sets kFMFlagVolatile in *flags as it goes.
 uint32_t FMCodeCheckDepth(const FMCode* code, FMFormulaFlags* flags);
 uint8_t FMOpMarkUsed(uint32_t opcode);  // sets the used mark; bits 5 and 6 of the byte (0 below 31)
-int FMOpArgCount(uint32_t opcode);      // the count, negated when it is a minimum
-bool FMOpIsVolatile(uint32_t opcode);   // opcodes 91 to 97, 127, 133, 134
+int FMOpArgCount(uint32_t opcode);  // the count, negated when it is a minimum
+bool FMOpIsVolatile(uint32_t opcode);  // opcodes 91 to 97, 127, 133, 134
 
 // Little-endian fields of code.
 inline uint32_t FMGet32(const FMCode* p)

@@ -34,11 +34,14 @@ struct OperatorInfo {
     uint8_t binaryPrecedence, binaryOpcode, unaryPrecedence, unaryOpcode;
 };
 constexpr OperatorInfo kOperators[15] = {
-    {4, kFMOpAdd, 6, kFMOpPlus},         {4, kFMOpSubtract, 6, kFMOpNegate}, {5, kFMOpMultiply, kNone, 0},
-    {5, kFMOpDivide, kNone, 0},          {7, kFMOpPower, kNone, 0},          {3, kFMOpEqual, kNone, 0},
-    {3, kFMOpNotEqual, kNone, 0},        {3, kFMOpLessEqual, kNone, 0},      {3, kFMOpGreaterEqual, kNone, 0},
-    {3, kFMOpLess, kNone, 0},            {3, kFMOpGreater, kNone, 0},        {1, kFMOpAnd, kNone, 0},
-    {1, kFMOpOr, kNone, 0},              {kNone, 0, 2, kFMOpNot},            {1, kFMOpConcat, kNone, 0},
+    {4, kFMOpAdd, 6, kFMOpPlus},      {4, kFMOpSubtract, 6, kFMOpNegate},
+    {5, kFMOpMultiply, kNone, 0},     {5, kFMOpDivide, kNone, 0},
+    {7, kFMOpPower, kNone, 0},        {3, kFMOpEqual, kNone, 0},
+    {3, kFMOpNotEqual, kNone, 0},     {3, kFMOpLessEqual, kNone, 0},
+    {3, kFMOpGreaterEqual, kNone, 0}, {3, kFMOpLess, kNone, 0},
+    {3, kFMOpGreater, kNone, 0},      {1, kFMOpAnd, kNone, 0},
+    {1, kFMOpOr, kNone, 0},           {kNone, 0, 2, kFMOpNot},
+    {1, kFMOpConcat, kNone, 0},
 };
 
 // The single-character operators "-+*/^=&();,<>" by character; kTokBottom for none.
@@ -48,7 +51,8 @@ struct CharTokens {
     {
         for (uint8_t& t : token) t = kTokBottom;
         const char* chars = "-+*/^=&();,<>";
-        const uint8_t tokens[] = {1, 0, 2, 3, 4, 5, 14, kTokOpen, kTokClose, kTokSemicolon, kTokSeparator, 9, 10};
+        const uint8_t tokens[] = {1, 0, 2, 3, 4, 5, 14, kTokOpen, kTokClose, kTokSemicolon, kTokSeparator,
+                                  9, 10};
         for (int i = 0; chars[i]; ++i) token[static_cast<unsigned char>(chars[i])] = tokens[i];
     }
 };
@@ -165,11 +169,16 @@ bool InReferencePosition()
     if ((token & 0xFF) != kFMOpExtended) return k == n - 1;
     switch (number) {
     case 271:
-    case 372: return k == n - 2;
-    case 272: return k == n - 2 || k == n - 3;
-    case 373: return k == n - 2 || k == n;
-    case 381: return k >= 1;
-    default: return k == n - 1;
+    case 372:
+        return k == n - 2;
+    case 272:
+        return k == n - 2 || k == n - 3;
+    case 373:
+        return k == n - 2 || k == n;
+    case 381:
+        return k >= 1;
+    default:
+        return k == n - 1;
     }
 }
 
@@ -301,7 +310,8 @@ bool FunctionName()
         FMFindAddInFn find = FMAddInFinder();
         FMAddInMatch match{};
         const char* q = name;
-        if (!find || !find(&q, g.cell.fileId, &match) || match.length == 0 || match.length > kAddInTextMax) return false;
+        if (!find || !find(&q, g.cell.fileId, &match) || match.length == 0 || match.length > kAddInTextMax)
+            return false;
         if (g.addInDepth == kFMAddInStackMax) TKThrow(kFMErrTooComplex);
         AddIn& a = g.addIns[g.addInDepth++];
         std::memcpy(a.text, match.text, match.length);
@@ -410,10 +420,14 @@ bool WriteCall(uint32_t token, uint32_t count)
     uint32_t number = FunctionNumber(token);
     uint8_t info = FMOpInfo[number];
     bool ok;
-    if (op == kFMOpAddIn) ok = count == g.addIns[g.addInDepth - 1].declared;
-    else if (info & kFMOpVariable) ok = count >= uint32_t(info & kFMOpCountMask);
-    else ok = count == uint32_t(info & kFMOpCountMask);
-    if (g.extendedDepth && g.extended[g.extendedDepth - 1] == kManyArgumentsCall && count > kManyArgumentsMax) ok = false;
+    if (op == kFMOpAddIn)
+        ok = count == g.addIns[g.addInDepth - 1].declared;
+    else if (info & kFMOpVariable)
+        ok = count >= uint32_t(info & kFMOpCountMask);
+    else
+        ok = count == uint32_t(info & kFMOpCountMask);
+    if (g.extendedDepth && g.extended[g.extendedDepth - 1] == kManyArgumentsCall && count > kManyArgumentsMax)
+        ok = false;
     if (!ok) {
         const Widening* widening = nullptr;
         for (const Widening& w : kWidenings)
@@ -445,8 +459,10 @@ bool WriteCall(uint32_t token, uint32_t count)
         Put(a.text, a.length, a.length);
         return true;
     }
-    if (info & kFMOpVariable) Emit2(uint8_t(op), uint8_t(count));
-    else Emit(uint8_t(op));
+    if (info & kFMOpVariable)
+        Emit2(uint8_t(op), uint8_t(count));
+    else
+        Emit(uint8_t(op));
     return true;
 }
 

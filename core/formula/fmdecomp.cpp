@@ -25,12 +25,13 @@ enum class UnitKind : uint8_t { kOperand, kOperator, kParen, kFunction, kAddIn }
 struct Unit {
     const FMCode* element;  // the first element (an extended call's number operand)
     UnitKind kind;
-    uint32_t number;        // opcode, or the extended function number (0 when it cannot be read)
-    int32_t consumed;       // values taken from the stack
+    uint32_t number;  // opcode, or the extended function number (0 when it cannot be read)
+    int32_t consumed;  // values taken from the stack
     // Operands and calls without arguments produce a value and open nothing.
     bool Value() const
     {
-        return kind == UnitKind::kOperand || ((kind == UnitKind::kFunction || kind == UnitKind::kAddIn) && consumed == 0);
+        return kind == UnitKind::kOperand ||
+               ((kind == UnitKind::kFunction || kind == UnitKind::kAddIn) && consumed == 0);
     }
     bool Closing() const { return !Value() && kind != UnitKind::kOperator; }
 };
@@ -39,7 +40,7 @@ struct Unit {
 enum class Pending : uint8_t { kOperator, kParen, kFunction, kSeparator, kAddIn };
 struct PendingText {
     Pending kind;
-    uint32_t number;      // the opcode or function number
+    uint32_t number;  // the opcode or function number
     const FMCode* addIn;  // the add-in element
 };
 
@@ -111,13 +112,15 @@ struct Walk {
             int32_t position = 1 - f;
             switch (u.kind) {
             case UnitKind::kOperator:
-                if (position > 1 || u.consumed == 1) pending.push_back({Pending::kOperator, u.number, nullptr});
+                if (position > 1 || u.consumed == 1)
+                    pending.push_back({Pending::kOperator, u.number, nullptr});
                 break;
             case UnitKind::kParen:
                 pending.push_back({Pending::kParen, 0, nullptr});
                 break;
             case UnitKind::kFunction:
-                pending.push_back({position == 1 ? Pending::kFunction : Pending::kSeparator, u.number, nullptr});
+                pending.push_back(
+                    {position == 1 ? Pending::kFunction : Pending::kSeparator, u.number, nullptr});
                 break;
             case UnitKind::kAddIn:
                 if (position == 1) {
@@ -259,8 +262,8 @@ int32_t FMDecompileFormula(FMDecompileRequest* request, FMCellPosition cell, uin
     return int32_t(length + 1);
 }
 
-int32_t FMDecompileFormulaFor(char* out, uint32_t limit, const FMCode* code, uint32_t codeLength, CMCellAddr cell,
-                              FMNameWriterFn nameWriter, const FMCode** end)
+int32_t FMDecompileFormulaFor(char* out, uint32_t limit, const FMCode* code, uint32_t codeLength,
+                              CMCellAddr cell, FMNameWriterFn nameWriter, const FMCode** end)
 {
     FMDecompileRequest request{out, limit, code, codeLength, end, nameWriter, 0, 0};
     return FMDecompileFormula(&request, FMCellPositionOf(cell), kFMDecompileAllNames);

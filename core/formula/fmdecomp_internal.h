@@ -10,16 +10,17 @@
 uint32_t FMElementLengthWithin(const FMCode* p, const FMCode* end);
 
 struct FMDecompileText {
-    std::string text;           // the whole text; cut to the caller's limit at the end
-    uint32_t formulaSheet;      // global sheet of the formula's cell
-    int16_t fileId;             // the formula's file
-    uint32_t flags;             // kFMDecompileAllNames
+    std::string text;  // the whole text; cut to the caller's limit at the end
+    uint32_t formulaSheet;  // global sheet of the formula's cell
+    int16_t fileId;  // the formula's file
+    uint32_t flags;  // kFMDecompileAllNames
     FMNameWriterFn nameWriter;  // null: the store's name text
 };
 
 void FMAppendResourceText(std::string& out, uint32_t id);  // nothing when the text is missing
-void FMAppendFunctionName(std::string& out, uint32_t number);  // the name of 290, 291, 293 as their classic form
-void FMAppendNumber(std::string& out, double x);             // general format; the error text when not finite
+void FMAppendFunctionName(std::string& out,
+                          uint32_t number);  // the name of 290, 291, 293 as their classic form
+void FMAppendNumber(std::string& out, double x);  // general format; the error text when not finite
 // Writes one operand element (opcode below 14) of code; the "+" before a leading reference or
 // string is written here.
 void FMAppendOperand(FMDecompileText& d, const FMCode* element);

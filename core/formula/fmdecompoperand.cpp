@@ -85,8 +85,10 @@ void FMAppendFunctionName(std::string& out, uint32_t number)
     for (const Spelling& s : kClassicSpellings)
         if (number == s.number) number = s.shown;
     const char* name = number >= kFMFirstFunction ? FMFunctionName(number - kFMFirstFunction) : nullptr;
-    if (name) out += name;
-    else FMAppendResourceText(out, kFMErrorTextId);
+    if (name)
+        out += name;
+    else
+        FMAppendResourceText(out, kFMErrorTextId);
 }
 
 void FMAppendNumber(std::string& out, double x)
@@ -103,7 +105,8 @@ void FMAppendName(FMDecompileText& d, const char* name, int16_t fileId, bool abs
         char buffer[600];
         char* cursor = buffer;
         d.nameWriter(&cursor, sizeof buffer, name, fileId, 258 | (absolute ? 4 : 0));
-        if (cursor > buffer && cursor <= buffer + sizeof buffer) d.text.append(buffer, size_t(cursor - buffer));
+        if (cursor > buffer && cursor <= buffer + sizeof buffer)
+            d.text.append(buffer, size_t(cursor - buffer));
         return;
     }
     AppendStoreName(d.text, name, fileId, absolute);

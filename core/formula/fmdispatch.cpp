@@ -17,10 +17,7 @@ uint32_t gExtendedBase = 0;
 
 uint32_t gFMBodyImbalances = 0;
 
-void AtUnassigned(int32_t count)
-{
-    NStackDropPushNA(uint32_t(count));
-}
+void AtUnassigned(int32_t count) { NStackDropPushNA(uint32_t(count)); }
 
 FMBody FMOpBody(uint32_t opcode)
 {
@@ -38,7 +35,8 @@ FMBody FMExtendedBody(uint32_t number)
 
 void FMSetOpBody(uint32_t opcode, FMBody body)
 {
-    if (opcode >= kFMFirstFunction && opcode < std::size(gOpBodies) && opcode != kFMOpExtended) gOpBodies[opcode] = body;
+    if (opcode >= kFMFirstFunction && opcode < std::size(gOpBodies) && opcode != kFMOpExtended)
+        gOpBodies[opcode] = body;
 }
 
 void FMSetExtendedBody(uint32_t number, FMBody body)
@@ -107,7 +105,8 @@ void AtExtendedCall(int32_t count)
 
 void AtCheckArgCount(int32_t count, int32_t popped)
 {
-    uint32_t m = gExtendedBase ? FMNStackDepth() - gExtendedBase : uint32_t(count > popped ? count - popped : 0);
+    uint32_t m =
+        gExtendedBase ? FMNStackDepth() - gExtendedBase : uint32_t(count > popped ? count - popped : 0);
     if (m == 1) {
         uint8_t tag = NStackClassifyAt(0);
         if (tag == kFMTagErr || tag == kFMTagNA) return;

@@ -31,13 +31,13 @@ FMBody FMOpBody(uint32_t opcode);
 FMBody FMExtendedBody(uint32_t number);
 void FMSetOpBody(uint32_t opcode, FMBody body);
 void FMSetExtendedBody(uint32_t number, FMBody body);
-void AtUnassigned(int32_t count);    // every unassigned opcode: drops its arguments, pushes NA
+void AtUnassigned(int32_t count);  // every unassigned opcode: drops its arguments, pushes NA
 void AtExtendedCall(int32_t count);  // the body of opcode 166: the last argument is the number
 // Runs an opcode body, checking in debug builds that it left exactly one result in place of
 // its arguments.
 void FMCallBody(FMBody body, int32_t count);
-extern uint32_t gFMBodyImbalances;   // calls that left the stack unbalanced (debug builds)
-uint32_t FMExtendedBase();           // the depth below the running extended body's arguments
+extern uint32_t gFMBodyImbalances;  // calls that left the stack unbalanced (debug builds)
+uint32_t FMExtendedBase();  // the depth below the running extended body's arguments
 const uint8_t* FMOpInfoTable(uint16_t* count);  // attribute bytes from opcode 31; *count 351
 void AtCheckArgCount(int32_t count, int32_t popped);  // the failure exit of a body
 
@@ -73,14 +73,14 @@ int32_t NStackPopIndexChecked(int32_t n);
 extern bool gFMIndexOutOfRange;
 
 // The fixed mask patterns (the first mask is for the last argument).
-#define FM_ARG_PATTERNS(X)                                   \
-    X(NStackCheckPatA, false, 4, 0x06, 0x08, 0x08, 0x06)     \
-    X(NStackCheckPatB, false, 3, 0x06, 0x08, 0x06, 0)        \
-    X(NStackCheckPatC, false, 3, 0x08, 0x08, 0x27, 0)        \
-    X(NStackCheckPatD, true, 4, 0x06, 0x27, 0x27, 0x06)      \
-    X(NStackCheckPatE, true, 3, 0x27, 0x27, 0x06, 0)         \
-    X(NStackCheckPatG, true, 3, 0x27, 0x08, 0x27, 0)         \
-    X(NStackCheckPatH, true, 2, 0x08, 0x27, 0, 0)            \
+#define FM_ARG_PATTERNS(X) \
+    X(NStackCheckPatA, false, 4, 0x06, 0x08, 0x08, 0x06) \
+    X(NStackCheckPatB, false, 3, 0x06, 0x08, 0x06, 0) \
+    X(NStackCheckPatC, false, 3, 0x08, 0x08, 0x27, 0) \
+    X(NStackCheckPatD, true, 4, 0x06, 0x27, 0x27, 0x06) \
+    X(NStackCheckPatE, true, 3, 0x27, 0x27, 0x06, 0) \
+    X(NStackCheckPatG, true, 3, 0x27, 0x08, 0x27, 0) \
+    X(NStackCheckPatH, true, 2, 0x08, 0x27, 0, 0) \
     X(NStackCheckPatI, true, 2, 0x08, 0x06, 0, 0)
 #define FM_ARG_PATTERN_DECL(name, classify, count, m0, m1, m2, m3) uint32_t name();
 FM_ARG_PATTERNS(FM_ARG_PATTERN_DECL)
@@ -93,7 +93,7 @@ void NStackFailArgs(uint32_t n);
 // The callback finds the value on top of the stack and pops it.
 using FMCellCallback = void (*)();
 uint32_t FMArgForEachCell(FMCellCallback callback);  // values delivered
-uint32_t FMArgWalkAll(FMCellCallback callback);      // blanks of absent cells too (mode 0)
+uint32_t FMArgWalkAll(FMCellCallback callback);  // blanks of absent cells too (mode 0)
 uint32_t FMArgWalkNumeric(FMCellCallback callback);  // numbers only (mode 2048)
 uint32_t FMWalkMode();
 // A stretch of plain number cells (no formulas) of a range, in walk order: their 8-byte doubles

@@ -67,16 +67,21 @@ ElemShape ShapeOf(uint32_t op)
 {
     if (op < kFMOpNegate) {
         uint8_t element[2] = {uint8_t(op), 0};
-        return {uint8_t(op == kFMOpString ? 0 : CMCodeElemLength(element)), op == kFMOpParen ? kNoValue : int8_t(0),
-                false};
+        return {uint8_t(op == kFMOpString ? 0 : CMCodeElemLength(element)),
+                op == kFMOpParen ? kNoValue : int8_t(0), false};
     }
     if (op <= kFMOpConcat)
-        return {1, op == kFMOpNegate || op == kFMOpNot ? int8_t(1) : op == kFMOpPlus ? kNoValue : int8_t(2), false};
+        return {1,
+                op == kFMOpNegate || op == kFMOpNot ? int8_t(1)
+                : op == kFMOpPlus                   ? kNoValue
+                                                    : int8_t(2),
+                false};
     if (op == kOpIf) return {1, 3, false};
     if (op == kFMOpAddIn) return {0, kByAddInByte, false};
     if (op <= 214) {
         bool variable = FMOpInfo[op] & kFMOpVariable;
-        return {uint8_t(variable ? 2 : 1), variable ? kByCountByte : int8_t(FMOpInfo[op] & kFMOpCountMask), false};
+        return {uint8_t(variable ? 2 : 1), variable ? kByCountByte : int8_t(FMOpInfo[op] & kFMOpCountMask),
+                false};
     }
     if (op == 215 || op == 216) return {5, 0, false};
     if (op == 217 || op == 219) return {1, 2, false};  // each compares the two values on top and leaves one
@@ -623,8 +628,10 @@ void FMNStackPushCell(CMCellAddr a)
 void FMNStackPushCellRef(CMCellAddr a)
 {
     double x;
-    if (gAnnounced && a == gAnnouncedCell) x = gAnnouncedValue;
-    else if (!CMCellNumberAt(a, &x)) return FMNStackPushCell(a);  // numbers, most of what is read, first
+    if (gAnnounced && a == gAnnouncedCell)
+        x = gAnnouncedValue;
+    else if (!CMCellNumberAt(a, &x))
+        return FMNStackPushCell(a);  // numbers, most of what is read, first
     if (FMStackValue* top = FMNStackPushEntry(kFMTagNumber | kFMTagFromCell, x)) top->source = a;
 }
 

@@ -13,10 +13,10 @@
 inline constexpr uint32_t kFMEvalNestMax = 32;  // nested evaluations; deeper ones give ERR
 
 void FMEvalFormula(const FMCode* code);  // one more entry on the stack: the formula's value
-uint32_t FMEvalNesting();                // evaluations running now
-uint32_t FMNStackPushRef(CMRefHandle ref);           // a reference operand; 4
-void FMNStackPushCellRef(CMCellAddr a);              // an inline cell operand
-void FMNStackPushCell(CMCellAddr a);                 // a cell's contents, from-a-cell tagged
+uint32_t FMEvalNesting();  // evaluations running now
+uint32_t FMNStackPushRef(CMRefHandle ref);  // a reference operand; 4
+void FMNStackPushCellRef(CMCellAddr a);  // an inline cell operand
+void FMNStackPushCell(CMCellAddr a);  // a cell's contents, from-a-cell tagged
 // The value of a reference's first cell (the only one, with singleCell): 0; -1, nothing pushed,
 // when it does not resolve or is not one cell. A linked file that is not loaded is read from
 // the link's cells.

@@ -14,7 +14,8 @@ constexpr uint32_t kModeNumeric = 2048;
 
 bool Deliver(const CMCellView& v, uint32_t mode, CMCellAddr a, FMRangeVisit visit)
 {
-    if (mode == kModeNumeric && (v.kind == kCMViewLabel || v.kind == kCMViewString || (v.formula && v.kind == kCMViewBlank)))
+    if (mode == kModeNumeric &&
+        (v.kind == kCMViewLabel || v.kind == kCMViewString || (v.formula && v.kind == kCMViewBlank)))
         return false;
     FMNStackPushCellView(v, a);
     visit();

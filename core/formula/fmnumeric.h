@@ -13,7 +13,7 @@ inline constexpr int kFMNudgeLimitExponent = 46;
 // zero, larger magnitudes and non-finite values unchanged.
 double AtNudgeAwayFromZero(double x);
 double FMTruncNudgedValue(double x);  // the truncation toward zero of the nudged x
-void AtTruncNudged();                 // the top number replaced by its nudged truncation
+void AtTruncNudged();  // the top number replaced by its nudged truncation
 
 // The top number x replaced by e^x (ERR and NA stay); a zero or subnormal result is +0.0.
 // An overflow is left infinite, and becomes ERR when classified.

@@ -26,8 +26,8 @@ bool FMScanNumber(const char** cursor, char decimalChar, FMDigitRecord* out)
 {
     const char* p = *cursor;
     char kept[15];
-    int count = 0;           // significant digits kept
-    int pointShift = 0;      // places the kept digits stand left of the point
+    int count = 0;  // significant digits kept
+    int pointShift = 0;  // places the kept digits stand left of the point
     bool seenDigit = false, seenPoint = false, roundUp = false, dropping = false;
     for (;; ++p) {
         if (IsDigit(*p)) {

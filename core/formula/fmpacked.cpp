@@ -16,7 +16,8 @@ const std::array<double, kPowers>& Powers()
 {
     static const std::array<double, kPowers> table = [] {
         std::array<double, kPowers> t{};
-        for (int k = 0; k < kPowers; ++k) t[size_t(k)] = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+        for (int k = 0; k < kPowers; ++k)
+            t[size_t(k)] = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
         return t;
     }();
     return table;
@@ -99,7 +100,8 @@ double FMUnpack32(FMPacked32 packed)
     return packed & 0x20 ? -v : v;
 }
 
-void FMPackedToDigits(char* destination, FMPacked32 packed, int n, int offset, int16_t* exponent, bool* negative)
+void FMPackedToDigits(char* destination, FMPacked32 packed, int n, int offset, int16_t* exponent,
+                      bool* negative)
 {
     *negative = (packed & 0x20) != 0;
     std::memset(destination, '0', 16);
@@ -224,8 +226,10 @@ bool FMPackShort(double x, FMPacked16* out)
         int index = 7 - e;
         if (index < 0) index = 0;
         if (index > 7) index = 5;
-        if (index == 6) index = 1;
-        else if (index == 7) index = 2;
+        if (index == 6)
+            index = 1;
+        else if (index == 7)
+            index = 2;
         // The mantissa undoes the factor: indexes 0 and 1 multiply when unpacked, so they divide here.
         double m = std::nearbyint(index < 2 ? x / kShortFactors[index] : x * kShortFactors[index]);
         if (!(m >= -2048 && m <= 2047)) return false;
@@ -244,8 +248,10 @@ int FMDecimalExponent(double x)
     if (!std::isfinite(a)) return 32767;
     int e = int(std::floor(std::log10(a)));
     // Mend the logarithm's rounding so that 10^k gives k.
-    if (e > -308 && e <= 308 && FMPowerOfTen(e) > a) --e;
-    else if (e >= -308 && e < 308 && FMPowerOfTen(e + 1) <= a) ++e;
+    if (e > -308 && e <= 308 && FMPowerOfTen(e) > a)
+        --e;
+    else if (e >= -308 && e < 308 && FMPowerOfTen(e + 1) <= a)
+        ++e;
     return e;
 }
 
@@ -264,7 +270,8 @@ void FMRound15(double* x)
         *x = std::trunc(scaled + half) / Powers()[308] / Powers()[size_t(p - 308)];
     } else {
         double s = FMPowerOfTen(p);
-        *x = p >= 0 ? std::trunc(v * s + half) / s : std::trunc(v / Powers()[size_t(-p)] + half) * Powers()[size_t(-p)];
+        *x = p >= 0 ? std::trunc(v * s + half) / s
+                    : std::trunc(v / Powers()[size_t(-p)] + half) * Powers()[size_t(-p)];
     }
 }
 
@@ -294,7 +301,8 @@ bool FMRemainder(double x, double y, double* out)
 bool FMNumbersEqual(double a, double b)
 {
     if (a == b) return true;
-    if (ExponentField(a) == 0 || ExponentField(b) == 0 || !std::isfinite(a) || !std::isfinite(b)) return false;
+    if (ExponentField(a) == 0 || ExponentField(b) == 0 || !std::isfinite(a) || !std::isfinite(b))
+        return false;
     double diff = std::fabs(a - b);
     double larger = std::fmax(std::fabs(a), std::fabs(b));
     return std::ilogb(larger) - std::ilogb(diff) >= 52;

@@ -17,9 +17,9 @@ inline constexpr uint32_t kFMPackedMantissaMax = 67108863;
 // The 15-digit decimal record between the value formatter and parser and this module.
 struct FMDigitRecord {
     int16_t exponent;  // the value is the 15-digit integer times 10 to this
-    char digits[15];   // '0' to '9'
-    char nul;          // written 0 by conversions, so that the digits form a text
-    char sign;         // '-' for a negative value
+    char digits[15];  // '0' to '9'
+    char nul;  // written 0 by conversions, so that the digits form a text
+    char sign;  // '-' for a negative value
 };
 
 // A cell value made from a digit record.
@@ -27,27 +27,28 @@ enum FMDigitValueKind : uint8_t { kFMValueNumber = 1, kFMValuePacked = 4, kFMVal
 struct FMDigitValue {
     uint8_t kind;
     FMPacked32 packed;  // kFMValuePacked
-    double number;      // kFMValueNumber
+    double number;  // kFMValueNumber
 };
 
 bool FMPackDouble(double x, FMPacked32* out);  // false when x has no packed form
-double FMUnpack32(FMPacked32 packed);          // the value of a packed number
+double FMUnpack32(FMPacked32 packed);  // the value of a packed number
 // Writes the first n significant digits of a packed number at destination + offset (after
 // filling the first 16 characters with '0'), then a NUL; the decimal exponent (digits before
 // the point) and the sign. The destination holds at least max(16, offset + max(n, 1) + 1).
-void FMPackedToDigits(char* destination, FMPacked32 packed, int n, int offset, int16_t* exponent, bool* negative);
+void FMPackedToDigits(char* destination, FMPacked32 packed, int n, int offset, int16_t* exponent,
+                      bool* negative);
 // A digit record as a cell value: packed when allowed and possible, else a number, or ERR on
 // overflow. Always 1.
 int FMDigitsToValue(const FMDigitRecord* record, FMDigitValue* out, bool packAllowed);
 
-double FMUnpack16(FMPacked16 word);             // the value of a 16-bit packed number
+double FMUnpack16(FMPacked16 word);  // the value of a 16-bit packed number
 FMPacked32 FMPackedShortTo32(FMPacked16 word);  // the same value as an FMPacked32
-bool FMPackShort(double x, FMPacked16* out);    // false when no 16-bit form reproduces x
+bool FMPackShort(double x, FMPacked16* out);  // false when no 16-bit form reproduces x
 
 // floor(log10 |x|), exact at powers of ten; -32768 for zero and denormals.
 int FMDecimalExponent(double x);
 bool FMIsZeroOrTiny(double x);  // the exponent field is 0
-void FMRound15(double* x);      // to 15 significant digits, half away from zero
+void FMRound15(double* x);  // to 15 significant digits, half away from zero
 // The decimal-aware remainder of x by y with the sign of x; false (ERR) for a zero divisor.
 bool FMRemainder(double x, double y, double* out);
 // Numbers are equal when their difference lies 52 or more binary places below the larger.

@@ -58,7 +58,7 @@ int32_t ArgumentCount(uint32_t opcode)
 }
 
 // The engine's own entries; the cell engine's are filled in by FMSetCellEngineHooks.
-CMFormulaHooks gHooks = {Evaluate, CMCodeElemLength, ArgumentCount, nullptr, nullptr,
+CMFormulaHooks gHooks = {Evaluate, CMCodeElemLength, ArgumentCount, nullptr,     nullptr,
                          nullptr,  nullptr,          nullptr,       FMRecalcLoop};
 
 }  // namespace

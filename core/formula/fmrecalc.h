@@ -18,8 +18,8 @@ enum : uint32_t {
 uint32_t FMRecalcPass(uint32_t sliced);
 uint32_t FMRecalcLoop(uint32_t flags);  // the store's driver hook: one evaluation pass
 
-void FMRecalcPoll();                          // every 1024th call peeks at the message queue
-CMCellAddr FMEvalCellAddr();                  // the cell whose formula is being evaluated
+void FMRecalcPoll();  // every 1024th call peeks at the message queue
+CMCellAddr FMEvalCellAddr();  // the cell whose formula is being evaluated
 void FMEvalAtCell(const FMCode* code, CMCellAddr cell);  // evaluates as if in that cell
 // Brings the store up to date when recalculation is automatic, then evaluates code as if in the
 // active document's current cell; the value is left on the stack.

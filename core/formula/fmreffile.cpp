@@ -7,7 +7,10 @@ namespace {
 
 constexpr uint32_t kLinkSheets = 256;  // a link's file is not loaded: its whole sheet space
 
-CMCellAddr ShiftSheet(CMCellAddr a, int32_t delta) { return CMAddrMake(CMAddrColumn(a), CMAddrRow(a), uint32_t(int32_t(CMAddrSheet(a)) + delta)); }
+CMCellAddr ShiftSheet(CMCellAddr a, int32_t delta)
+{
+    return CMAddrMake(CMAddrColumn(a), CMAddrRow(a), uint32_t(int32_t(CMAddrSheet(a)) + delta));
+}
 
 }  // namespace
 
@@ -32,7 +35,8 @@ int CMRangeToFileRelative(const CMRefRecord* range, CMRefRecord* out)
         out->last = ShiftSheet(range->last, -first);
         return 1;
     }
-    if (range->fileId < -2) return CMAddrSheet(range->first) < kLinkSheets && CMAddrSheet(range->last) < kLinkSheets;
+    if (range->fileId < -2)
+        return CMAddrSheet(range->first) < kLinkSheets && CMAddrSheet(range->last) < kLinkSheets;
     return 1;
 }
 

@@ -71,7 +71,8 @@ uint32_t CMParseFileRefPart(const char** cursor, int32_t defaultSheet, CMFilePar
     }
 }
 
-uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultSheet, CMRefHandle* P, uint32_t flags)
+uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultSheet, CMRefHandle* P,
+                        uint32_t flags)
 {
     const char* p = *cursor;
     CMFilePart part{};
@@ -95,7 +96,8 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     int r = CMParseRef(&p, sheet, R, part.fileId);
     bool trailing = *p != '\0' && !((flags & kCMRefTextDelimited) && FMIsFormulaDelimiter(*p));
     bool asName = r == kCMParseBadSecond || r == kCMParseNotAddress || r == kCMParseOpenRange ||
-                  r == kCMParseSheetOnly || (r == kCMParseSheetPast && (flags & kCMRefTextOperand)) || trailing;
+                  r == kCMParseSheetOnly || (r == kCMParseSheetPast && (flags & kCMRefTextOperand)) ||
+                  trailing;
     if (!asName) {
         if (part.kind == 2) return kCMRefErrUnusable;
         if (r == kCMParseSheetPast && !(flags & kCMRefTextSheetPast)) return kCMRefErrUnusable;
@@ -116,8 +118,7 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     bool dollar = *p == '$';
     if (dollar) ++p;
     CMRefHandle name = 0;
-    if (uint32_t code = CMNameParse(&p, part.fileId, &name))
-        return code;
+    if (uint32_t code = CMNameParse(&p, part.fileId, &name)) return code;
     // A name that does not resolve now is still a name: it stays a record, never an inline cell.
     if (CMRefResolve(CMRefGet(name), R, 0) != 0) CMRefInit(R, part.fileId), R->kind = kCMRefDeleted;
     R->flags = dollar ? 0xC0 : 0xFF;
@@ -127,7 +128,8 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     return 0;
 }
 
-int32_t CMParseRefOperand(const char** cursor, int32_t sheet, CMRefHandle* out, CMRefRecord* cell, uint32_t mode)
+int32_t CMParseRefOperand(const char** cursor, int32_t sheet, CMRefHandle* out, CMRefRecord* cell,
+                          uint32_t mode)
 {
     CMRefRecord R{};
     CMRefHandle P = 0;

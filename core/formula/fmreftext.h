@@ -16,7 +16,7 @@ inline constexpr uint32_t kCMRefTextOwnRecord = 0x08;  // always make a separate
 inline constexpr uint32_t kCMRefTextNoDefault = 0x10;  // parse without a default sheet
 inline constexpr uint32_t kCMRefTextAsWritten = 0x20;  // no normalising
 inline constexpr uint32_t kCMRefTextNameFirst = 0x40;  // try a whole range name first
-inline constexpr uint32_t kCMRefTextOperand = 0x80;    // a formula operand (see CMParseRefText)
+inline constexpr uint32_t kCMRefTextOperand = 0x80;  // a formula operand (see CMParseRefText)
 
 // "<<name>>" at *cursor: 1 when there is none (cursor unmoved); else past ">>" with 2 for "?",
 // 3 for "*", a name over 258 bytes or a refused name, 0 with the name in out (259 bytes).
@@ -26,19 +26,21 @@ int CMMatchText(const char* pattern, const char** cursor);
 
 // What a file part names.
 struct CMFilePart {
-    int kind;        // 0 a named file, 1 none (the file of the default sheet), 2 the unspecified file
+    int kind;  // 0 a named file, 1 none (the file of the default sheet), 2 the unspecified file
     int16_t fileId;  // its link id, the default sheet's file, or -2
 };
 uint32_t CMParseFileRefPart(const char** cursor, int32_t defaultSheet, CMFilePart* out);
 
 // Parses reference text into R; *P is the counted record that stands for it (0 when R itself
 // is the reference, an address without a record of its own). 0 or an error code.
-uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultSheet, CMRefHandle* P, uint32_t flags);
+uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultSheet, CMRefHandle* P,
+                        uint32_t flags);
 
 // A formula operand that is a name or reference text: 0 with a shared record in *out; -1 when
 // it is a single local cell that may be written inline (*cell holds it, *out any name record
 // with one use that the caller drops); 0x800cc107 when it is neither; another error code.
-int32_t CMParseRefOperand(const char** cursor, int32_t sheet, CMRefHandle* out, CMRefRecord* cell, uint32_t mode);
+int32_t CMParseRefOperand(const char** cursor, int32_t sheet, CMRefHandle* out, CMRefRecord* cell,
+                          uint32_t mode);
 
 // The global address of a cell position: the file's first global sheet added to its sheet.
 CMCellAddr CMAddrFromFileRelative(FMCellPosition position);

@@ -63,15 +63,18 @@ void FMSetFormulaState(uint8_t state) { g_formulaState = state; }
 FMScanToken FMScanFormulaText(const char* text, size_t end, uint32_t mode)
 {
     size_t length = std::strlen(text);
-    if (end >= length) end = length;
-    else end = TKStrCharStart(text + end, text, 1);
+    if (end >= length)
+        end = length;
+    else
+        end = TKStrCharStart(text + end, text, 1);
     bool formula = IsValueLead(text[0]) || (g_formulaState & 0x70);
     if (!formula) return ScanLabel(text, end);
 
     // A place where a reference can be put in.
     if (mode == kFMScanReplaceByName && end == length && length) {
         char last = text[length - 1];
-        if (FMIsFormulaDelimiter(last) || last == ',' || last == '(') return {FMScanKind::kOperand, length, length, 0, true};
+        if (FMIsFormulaDelimiter(last) || last == ',' || last == '(')
+            return {FMScanKind::kOperand, length, length, 0, true};
     }
     // With "." as the separator a lone dot separates, while the dots of a range stay inside.
     bool dotSeparator = FMArgSeparator() == '.';
@@ -125,8 +128,8 @@ uint32_t FMFormulaCodeAt(const char* text, uint32_t position, uint32_t mode)
     return t.formula ? kFMTopicFormula : kFMTopicLabel;
 }
 
-uint32_t FMRangeTextAtFor(uint32_t mode, const char* text, uint32_t* position, uint32_t* length, CMRefRecord* range,
-                          int* parse, size_t* filePart)
+uint32_t FMRangeTextAtFor(uint32_t mode, const char* text, uint32_t* position, uint32_t* length,
+                          CMRefRecord* range, int* parse, size_t* filePart)
 {
     size_t end = *position;
     size_t textLength = std::strlen(text);

@@ -13,9 +13,9 @@ enum FMPositionCode : uint32_t {
     kFMPosNothing = 0,
     kFMPosFunctionName = 1,
     kFMPosBraces = 2,
-    kFMPosNoName = 3,     // the replacement by a name is not possible
+    kFMPosNoName = 3,  // the replacement by a name is not possible
     kFMPosReference = 4,  // a complete reference
-    kFMPosOperand = 5,    // a name, a number or an incomplete address
+    kFMPosOperand = 5,  // a name, a number or an incomplete address
 };
 
 // Modes of the edit line's reference commands, and the help mode.
@@ -40,7 +40,8 @@ void FMSetFormulaState(uint8_t state);
 uint32_t FMFormulaCodeAt(const char* text, uint32_t position, uint32_t mode);
 // The construct at *position: a position code; for 4 and 5 *position and *length are the token's
 // start and length (bytes), *range its reference and *parse the address parser's result.
-uint32_t FMRangeTextAt(const char* text, uint32_t* position, uint32_t* length, CMRefRecord* range, int* parse);
+uint32_t FMRangeTextAt(const char* text, uint32_t* position, uint32_t* length, CMRefRecord* range,
+                       int* parse);
 // Runs a reference command on the construct at *position: writes its replacement at *out (room
 // bytes there, NUL-terminated) for the token *position, *length; the position code, or 3.
 uint32_t FMRangeTextCommand(uint32_t mode, const char* text, uint32_t* position, uint32_t* length, char** out,

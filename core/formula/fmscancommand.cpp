@@ -55,8 +55,10 @@ bool Put(const std::string& text, char** out, size_t room)
 std::string ToggleDollar(const std::string& operand, size_t filePart)
 {
     std::string text = operand;
-    if (filePart < text.size() && text[filePart] == '$') text.erase(filePart, 1);
-    else text.insert(filePart, 1, '$');
+    if (filePart < text.size() && text[filePart] == '$')
+        text.erase(filePart, 1);
+    else
+        text.insert(filePart, 1, '$');
     return text;
 }
 
@@ -94,7 +96,8 @@ uint32_t FMRangeTextCommand(uint32_t mode, const char* text, uint32_t* position,
     NameSearch names = FindNames(&range, empty);
     bool allRelative = (range.flags & 0x3F) == 0x3F;
     if (mode == kFMScanCycleAbsolute) {
-        if (names.matches == 1) return Put((allRelative ? "$" : "") + std::string(names.first), out, room) ? code : kFMPosNoName;
+        if (names.matches == 1)
+            return Put((allRelative ? "$" : "") + std::string(names.first), out, room) ? code : kFMPosNoName;
         CMRefRecord cycled = range;
         cycled.flags = CycleMarks(range.flags);
         std::string written = operand.substr(0, filePart);
@@ -104,7 +107,8 @@ uint32_t FMRangeTextCommand(uint32_t mode, const char* text, uint32_t* position,
         return Put(written, out, room) ? code : kFMPosNoName;
     }
     if (mode != kFMScanReplaceByName) return code;
-    if (names.matches == 1) return Put((allRelative ? "" : "$") + std::string(names.first), out, room) ? code : kFMPosNoName;
+    if (names.matches == 1)
+        return Put((allRelative ? "" : "$") + std::string(names.first), out, room) ? code : kFMPosNoName;
     if (names.matches > 1 || names.analysisNames || SeveralSheets()) return kFMPosNoName;
     return kFMPosNothing;
 }

@@ -6,7 +6,7 @@ namespace {
 
 // X(entry, topic)
 #define FM_HELP_TOPICS(X) \
-    X(1, 2216)            \
+    X(1, 2216) \
     X(3, 2048)
 
 struct Topics {
@@ -23,4 +23,7 @@ constexpr Topics kTopics;
 
 }  // namespace
 
-uint32_t FMFunctionHelpTopic(uint32_t entry) { return entry < 352 ? kTopics.entry[entry] : kFMTopicNoFunction; }
+uint32_t FMFunctionHelpTopic(uint32_t entry)
+{
+    return entry < 352 ? kTopics.entry[entry] : kFMTopicNoFunction;
+}

@@ -41,8 +41,7 @@ uint32_t InsertAt(uint32_t index, uint32_t count, int32_t file, uint32_t mode, i
     if (uint32_t rc = CMEnsureSheetCapacity(count, file)) return rc;
     uint32_t target = uint32_t(file);
     if (file == -1) {
-        for (target = 0; target < s.fileCapacity && s.files[target].sheetCount; ++target) {
-        }
+        for (target = 0; target < s.fileCapacity && s.files[target].sheetCount; ++target) {}
         if (target == s.fileCapacity) return kCMErrOutOfMemory;
     }
     FMSheetsSettle();

@@ -9,11 +9,11 @@
 #include <cstdint>
 
 // X(name, code)  what the sheet operations answer besides the store's codes
-#define FM_SHEET_ERROR_CODES(X)                                                 \
-    X(kFMErrSheetNameLong, 0x800cc104)   /* sheet name too long */              \
-    X(kFMErrSheetNameBad, 0x800cc112)    /* sheet name not valid */             \
-    X(kFMErrSheetNameUsed, 0x800cc113)   /* sheet name already used */          \
-    X(kFMErrTooManySheets, 0x800cc12e)   /* more than 256 sheets */
+#define FM_SHEET_ERROR_CODES(X) \
+    X(kFMErrSheetNameLong, 0x800cc104) /* sheet name too long */ \
+    X(kFMErrSheetNameBad, 0x800cc112) /* sheet name not valid */ \
+    X(kFMErrSheetNameUsed, 0x800cc113) /* sheet name already used */ \
+    X(kFMErrTooManySheets, 0x800cc12e) /* more than 256 sheets */
 
 enum FMSheetErrorCode : uint32_t {
 #define FM_SHEET_ERROR_ENUM(name, code) name = code,

@@ -58,7 +58,8 @@ void CMSheetMarksShift(uint32_t sheet, int32_t count)
     if (count > 0) {
         uint32_t n = uint32_t(count) < kSheets ? uint32_t(count) : kSheets;
         for (uint32_t s = kSheets - n; s < kSheets; ++s) Clear(0, s), Clear(1, s);
-        for (int64_t t = int64_t(kSheets) - 1 - n; t >= int64_t(sheet); --t) Move(uint32_t(t), uint32_t(t) + n);
+        for (int64_t t = int64_t(kSheets) - 1 - n; t >= int64_t(sheet); --t)
+            Move(uint32_t(t), uint32_t(t) + n);
         return;
     }
     uint32_t n = uint32_t(-int64_t(count));

@@ -8,10 +8,10 @@
 void CMSheetMarkChanged(uint32_t sheet);  // sets the sheet's bit in both sets (past 255: nothing)
 // Clear the bits of sheets first .. first + count - 1, never past 255: 1 when part of the count
 // lay beyond sheet 255 (first past 255 with a count: 1, nothing cleared), else 0.
-uint32_t CMSheetClearMarks(uint32_t first, uint32_t count);   // the first set
+uint32_t CMSheetClearMarks(uint32_t first, uint32_t count);  // the first set
 uint32_t CMSheetClearMarks2(uint32_t first, uint32_t count);  // the second set
 // 1 when one of the sheets first .. first + count - 1 (not past 255) is marked, else 0.
-uint32_t CMSheetAnyChanged(uint32_t first, uint32_t count);   // the first set
+uint32_t CMSheetAnyChanged(uint32_t first, uint32_t count);  // the first set
 uint32_t CMSheetAnyChanged2(uint32_t first, uint32_t count);  // the second set
 // The marks follow their sheets after the sheet table moved: count > 0 sheets inserted at
 // sheet, count < 0 sheets deleted there. Marks pushed past 255 are dropped.

@@ -17,7 +17,7 @@ constexpr int32_t kOpReference = 12;
 // Operation 0: an inline cell operand that the shift marks dead.
 struct OperandUndo {
     CMCellAddr formula;  // the formula's cell before the shift
-    uint32_t offset;     // of the operand's opcode in the code
+    uint32_t offset;  // of the operand's opcode in the code
 };
 
 // Operation 12: a reference record as it was before the shift destroyed or shrank it.
@@ -79,7 +79,7 @@ struct Walk {
     const FMSheetShift* shift;
     uint32_t rc = 0;
     std::vector<CMRefHandle> destroyed;  // records whose shift was more than a move, sorted
-    std::vector<CMRefHandle> changed;    // every record that moved, sorted
+    std::vector<CMRefHandle> changed;  // every record that moved, sorted
 };
 
 // The range-name index knows names by their ranges: names whose ranges changed are entered
@@ -90,13 +90,16 @@ void FollowNames(std::vector<CMRefHandle> changed)
     CMRefEditAll(
         [](CMRefHandle h, CMRefRecord* r, void* user) {
             auto& changed = *static_cast<std::vector<CMRefHandle>*>(user);
-            if ((r->kind & 0x0F) != kCMRefName || !std::binary_search(changed.begin(), changed.end(), r->first))
+            if ((r->kind & 0x0F) != kCMRefName ||
+                !std::binary_search(changed.begin(), changed.end(), r->first))
                 return false;
             const CMRefRecord* target = CMRefGet(r->first);
             const char* text = CMRefNameText(h);
             if (!target || !text) return false;
-            if ((target->kind & 0x0F) == kCMRefDeleted) CMRangeNameIndexDrop(h);
-            else CMRangeNameIndexPut(h, text, target, r->fileId);
+            if ((target->kind & 0x0F) == kCMRefDeleted)
+                CMRangeNameIndexDrop(h);
+            else
+                CMRangeNameIndexPut(h, text, target, r->fileId);
             return false;
         },
         &changed);
@@ -121,7 +124,8 @@ bool HoldsAny(CMFormulaRecord* r, const std::vector<CMRefHandle>& handles)
 {
     bool found = false;
     ForEachElement(r, [&](uint8_t* e, uint32_t) {
-        if (*e == kFMOpRef && std::binary_search(handles.begin(), handles.end(), FMGet32(e + 1))) found = true;
+        if (*e == kFMOpRef && std::binary_search(handles.begin(), handles.end(), FMGet32(e + 1)))
+            found = true;
     });
     return found;
 }
@@ -139,7 +143,8 @@ std::vector<CMRefHandle> WithNames(std::vector<CMRefHandle> handles)
     CMRefEditAll(
         [](CMRefHandle h, CMRefRecord* r, void* user) {
             auto* n = static_cast<Names*>(user);
-            if ((r->kind & 0x0F) == kCMRefName && std::binary_search(n->targets->begin(), n->targets->end(), r->first))
+            if ((r->kind & 0x0F) == kCMRefName &&
+                std::binary_search(n->targets->begin(), n->targets->end(), r->first))
                 n->found.push_back(h);
             return false;
         },

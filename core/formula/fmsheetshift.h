@@ -13,7 +13,7 @@ struct FMSheetShift {
     uint32_t count = 0;
     bool insert = false;
     int32_t target = -1;  // the file that gains or loses the sheets (-1: a new file or a whole file)
-    bool wholeFile = false;    // the target file goes with its sheets
+    bool wholeFile = false;  // the target file goes with its sheets
     std::vector<int32_t> first;  // each file's first sheet before the change, -1 when unused
 
     // The store's file table as it stands now.

@@ -51,7 +51,8 @@ void CloseEntries(uint32_t index, uint32_t count)
     CMStoreState& s = CMStore();
     for (uint32_t i = index; i < index + count; ++i)
         if (s.table[i].columns) CMColumnTableRelease(&s.table[i], 0);
-    std::memmove(&s.table[index], &s.table[index + count], (s.sheetsUsed - index - count) * sizeof(CMSheetEntry));
+    std::memmove(&s.table[index], &s.table[index + count],
+                 (s.sheetsUsed - index - count) * sizeof(CMSheetEntry));
     for (uint32_t i = s.sheetsUsed - count; i < s.sheetsUsed; ++i) {
         s.table[i] = CMSheetEntry{};
         CMSheetExtentsEmpty(&s.table[i]);
@@ -164,8 +165,10 @@ void FMSheetsClose(const FMSheetShift& shift, uint32_t file)
     for (uint32_t f = 0; f < s.fileCapacity; ++f) {
         CMFileEntry& e = s.files[f];
         if (!e.sheetCount) continue;
-        if (f == file) e.sheetCount -= shift.count;
-        else if (e.firstSheet >= shift.index + shift.count) e.firstSheet -= shift.count;
+        if (f == file)
+            e.sheetCount -= shift.count;
+        else if (e.firstSheet >= shift.index + shift.count)
+            e.firstSheet -= shift.count;
     }
     // References move in global sheets; a file's window selected before comes back after.
     CMReplayScope scope;

@@ -114,8 +114,10 @@ void FMNStackPushLabel(const char* record)
 
 void NStackPushOwnedString(char* block)
 {
-    if (FMStackValue* v = Push(kFMTagOwned, 0.0)) v->text = block;
-    else CMStrPoolFreeString(block);
+    if (FMStackValue* v = Push(kFMTagOwned, 0.0))
+        v->text = block;
+    else
+        CMStrPoolFreeString(block);
 }
 
 void FMNStackPushString(const char* text)
@@ -174,7 +176,8 @@ int32_t FMNStackPopNumber()
     double x = gFMDepth ? Top().number : FMErrValue();
     FMNStackDrop();
     double t = std::trunc(x);
-    if (!std::isfinite(t) || t < -2147483648.0 || t > 2147483647.0) return std::numeric_limits<int32_t>::min();
+    if (!std::isfinite(t) || t < -2147483648.0 || t > 2147483647.0)
+        return std::numeric_limits<int32_t>::min();
     return int32_t(t);
 }
 
@@ -204,7 +207,8 @@ int32_t FMNStackPopInt()
     double x = gFMDepth ? Top().number : FMErrValue();
     FMNStackDrop();
     double r = std::nearbyint(x);
-    if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0) return std::numeric_limits<int32_t>::min();
+    if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0)
+        return std::numeric_limits<int32_t>::min();
     return int32_t(r);
 }
 
@@ -343,7 +347,6 @@ void NStackPushTempRange(const CMRefRecord* range)
     }
     FMNStackPushRange(h, 0.0);
 }
-
 
 void NStackEndCleanup(uint32_t mark)
 {

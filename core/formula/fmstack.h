@@ -16,11 +16,11 @@
 // Tag bits.
 enum : uint8_t {
     kFMTagNumber = 0x01,
-    kFMTagLabel = 0x02,     // text inside a cell's label record, not owned
+    kFMTagLabel = 0x02,  // text inside a cell's label record, not owned
     kFMTagBorrowed = 0x04,  // text owned by the code or the caller
-    kFMTagOwned = 0x06,     // a "Core MM" copy freed when the entry is popped
-    kFMTagString = 0x06,    // mask: any string
-    kFMTagRange = 0x08,     // pointer: a CMRefHandle
+    kFMTagOwned = 0x06,  // a "Core MM" copy freed when the entry is popped
+    kFMTagString = 0x06,  // mask: any string
+    kFMTagRange = 0x08,  // pointer: a CMRefHandle
     kFMTagFromCell = 0x10,
     kFMTagBlank = 0x20,
     kFMTagErr = 0x40,
@@ -53,14 +53,14 @@ extern FMStackValue gFMStack[kFMStackCapacity];
 extern uint32_t gFMDepth;
 
 // --- Start-up and state ---
-void FMNStackInit();                                    // empty stack, temporaries forgotten
+void FMNStackInit();  // empty stack, temporaries forgotten
 inline uint32_t FMNStackDepth() { return gFMDepth; }  // entries on the stack
 // The entry at depth (0 the top), or null; the stack's own.
 inline FMStackValue* FMNStackAt(uint32_t depth)
 {
     return depth < gFMDepth ? &gFMStack[gFMDepth - 1 - depth] : nullptr;
 }
-uint32_t FMNStackOverflows();     // pushes refused since start-up
+uint32_t FMNStackOverflows();  // pushes refused since start-up
 FMStackValue* FMNStackRefusePush();  // counts a push refused on a full stack; null
 void FMNStackFreeText(FMStackValue& v);  // frees an owned text of an entry leaving the stack
 // The new top entry with its tag and slot, pointer and source cleared; null on a full stack.
@@ -76,14 +76,14 @@ inline FMStackValue* FMNStackPushEntry(uint8_t tag, double number)
     return &v;
 }
 inline uint32_t FMNStackRoom() { return kFMStackCapacity - gFMDepth; }  // entries that may still be pushed
-extern uint32_t gFMCheckResult;   // 0 fit, 1 an argument was NA, 2 ERR or a wrong kind
+extern uint32_t gFMCheckResult;  // 0 fit, 1 an argument was NA, 2 ERR or a wrong kind
 
 // --- Pushes ---
 double* FMNStackPushNumber(const double* x);  // the new top slot (null when refused)
 uint32_t FMNStackPushDouble(const double* x);  // 8
-uint32_t FMNStackPushLong(int32_t x);          // 4
-uint32_t FMNStackPushShort(int32_t x);         // 2, the whole argument used
-uint32_t NStackPushUnsigned(uint32_t x);       // 2
+uint32_t FMNStackPushLong(int32_t x);  // 4
+uint32_t FMNStackPushShort(int32_t x);  // 2, the whole argument used
+uint32_t NStackPushUnsigned(uint32_t x);  // 2
 inline void NStackPushReal(double x) { FMNStackPushEntry(kFMTagNumber, x); }
 void NStackPushRealKeepErr(double x);  // ERR instead when the previous top is ERR
 void FMNStackPushZero();
@@ -93,10 +93,10 @@ void FMNStackPushBlank();
 void FMNStackPushErr();
 void FMNStackPushNA();
 void FMNStackPushStringRef(const char* text);  // borrowed
-void FMNStackPushLabel(const char* record);    // a label record: the text after its prefix
-void NStackPushOwnedString(char* block);       // the stack takes the "Core MM" block over
-void FMNStackPushString(const char* text);     // an owned copy, ERR when no copy can be made
-uint8_t FMNStackPushCopy(uint32_t depth);      // the copy's tag; an owned text is duplicated
+void FMNStackPushLabel(const char* record);  // a label record: the text after its prefix
+void NStackPushOwnedString(char* block);  // the stack takes the "Core MM" block over
+void FMNStackPushString(const char* text);  // an owned copy, ERR when no copy can be made
+uint8_t FMNStackPushCopy(uint32_t depth);  // the copy's tag; an owned text is duplicated
 void FMNStackDup();
 void FMNStackPushPacked32(uint32_t packed);
 void FMNStackPushPackedShort(uint16_t word);
@@ -114,19 +114,19 @@ void FMNStackDrop2();
 void FMNStackDropN(uint32_t n);
 void NStackDropPushErr(uint32_t n);
 void NStackDropPushNA(uint32_t n);
-int32_t FMNStackPopNumber();   // truncated; INT32_MIN for ERR, NA and numbers out of range
+int32_t FMNStackPopNumber();  // truncated; INT32_MIN for ERR, NA and numbers out of range
 uint32_t FMNStackPopDouble(double* out);  // the slot, unchecked; 1
-uint32_t FMNStackPopValue(double* out);   // 192 ERR, 208 NA, 0 blank, 1 otherwise
-int32_t FMNStackPopInt();      // rounded to nearest even; INT32_MIN when out of range
-int32_t NStackPopInt();        // truncated; -32768 outside -32768..32767
-char* FMNStackPopString();     // a "Core MM" text the caller frees, null when no copy
+uint32_t FMNStackPopValue(double* out);  // 192 ERR, 208 NA, 0 blank, 1 otherwise
+int32_t FMNStackPopInt();  // rounded to nearest even; INT32_MIN when out of range
+int32_t NStackPopInt();  // truncated; -32768 outside -32768..32767
+char* FMNStackPopString();  // a "Core MM" text the caller frees, null when no copy
 CMRefHandle FMNStackPopPointer();  // the reference of a range entry (0 for others)
 // Pops a formula's result for its cell: 1 number or blank (*number), 224 string (*text, the
 // caller's), 192 when its copy failed, 0 range (*ref), 192 ERR, 208 NA.
 uint32_t FMNStackPopToCell(double* number, char** text, CMRefHandle* ref);
 // Pushes what the store shows of a cell, marked as coming from the cell at a.
 void FMNStackPushCellView(const CMCellView& view, CMCellAddr a);
-void FMNStackPushFixed16(uint32_t value);       // integer part high, fraction/65535 low
+void FMNStackPushFixed16(uint32_t value);  // integer part high, fraction/65535 low
 void FMNStackPopFixed16(uint32_t* out);
 const char* FMNStackStringAt(uint32_t depth);
 int FMNStackTopSign();
@@ -179,17 +179,17 @@ void NStackDecrement();
 void NStackMax2();
 void NStackMin2();
 void NStackMulByCopy(uint32_t depth);  // top times a copy of the entry at depth
-void FMFracOperand();                  // top minus top truncated toward zero
+void FMFracOperand();  // top minus top truncated toward zero
 void FMNStackRemainder();
-uint32_t packNumber();          // the packed top (popped), or 0 with the stack unchanged
-uint16_t FMNStackPackShort();   // the same for the 16-bit form
+uint32_t packNumber();  // the packed top (popped), or 0 with the stack unchanged
+uint16_t FMNStackPackShort();  // the same for the 16-bit form
 
 // --- Comparisons (sign of top - second) ---
 int FMNStackCompare(uint32_t mode);  // modes 0 to 4; does not pop
-int FMCompareNumbers();              // the two top numbers with the equality tolerance
+int FMCompareNumbers();  // the two top numbers with the equality tolerance
 void FMNStackEqual();
 void NStackNotEqual();
-void FMNStackLess();        // 1 when the top is less than the second
+void FMNStackLess();  // 1 when the top is less than the second
 void FMNStackGreater();
 void NStackLessEqual();
 void NStackGreaterEqual();
@@ -221,4 +221,4 @@ uint32_t NStackRegisterTempRef(CMRefHandle ref);  // 0, or 0x800cc101
 void NStackPushTempRange(const CMRefRecord* range);  // a shared record pushed as a range, ERR on no memory
 extern uint32_t gFMTempCount;  // temporaries registered by the evaluations in progress
 inline uint32_t NStackTempMark() { return gFMTempCount; }  // where the current evaluation's start
-void NStackEndCleanup(uint32_t mark);     // releases the temporaries above mark; a label result owned
+void NStackEndCleanup(uint32_t mark);  // releases the temporaries above mark; a label result owned

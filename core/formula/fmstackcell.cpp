@@ -66,9 +66,12 @@ void FMNStackPushFixed16(uint32_t value)
 {
     int32_t i = int16_t(value >> 16);
     uint32_t l = value & 0xFFFF;
-    if (i >= 0) NStackPushReal(i + l / 65535.0);
-    else if (l == 0) NStackPushReal(i);
-    else NStackPushReal(-((-i) - 1 + (65536.0 - l) / 65535.0));
+    if (i >= 0)
+        NStackPushReal(i + l / 65535.0);
+    else if (l == 0)
+        NStackPushReal(i);
+    else
+        NStackPushReal(-((-i) - 1 + (65536.0 - l) / 65535.0));
 }
 
 namespace {

@@ -84,9 +84,18 @@ void CompareOp(bool (*pick)(int sign))
 
 }  // namespace
 
-void FMNStackAdd() { Guarded([](double a, double b) { return a + b; }); }
-void FMNStackSub() { Guarded([](double a, double b) { return a - b; }); }
-void FMNStackMul() { Guarded([](double a, double b) { return a * b; }); }
+void FMNStackAdd()
+{
+    Guarded([](double a, double b) { return a + b; });
+}
+void FMNStackSub()
+{
+    Guarded([](double a, double b) { return a - b; });
+}
+void FMNStackMul()
+{
+    Guarded([](double a, double b) { return a * b; });
+}
 void NStackPower() { Guarded(Power); }
 
 void FMNStackDiv()
@@ -120,15 +129,20 @@ void Extreme(bool larger)
     if (FMNStackDepth() < 2) return;
     uint8_t top = NStackClassifyAt(0), second = NStackClassifyAt(1);
     bool replace;
-    if (second == kFMTagErr) replace = false;
-    else if (second == kFMTagNA) replace = top == kFMTagErr;
-    else if (IsErrTag(top)) replace = true;
+    if (second == kFMTagErr)
+        replace = false;
+    else if (second == kFMTagNA)
+        replace = top == kFMTagErr;
+    else if (IsErrTag(top))
+        replace = true;
     else {
         double a = FMNStackAt(1)->number, b = FMNStackAt(0)->number;
         replace = larger ? b > a : b < a;
     }
-    if (replace) NStackStoreTopAt(1);
-    else FMNStackDrop();
+    if (replace)
+        NStackStoreTopAt(1);
+    else
+        FMNStackDrop();
 }
 
 }  // namespace
@@ -177,7 +191,8 @@ int FMNStackCompare(uint32_t mode)
     FMStackValue* second = FMNStackAt(1);
     uint8_t t = top->tag & uint8_t(~kFMTagFromCell), s = second->tag & uint8_t(~kFMTagFromCell);
     bool strings = (t & kFMTagString) && (s & kFMTagString);
-    if (mode == 0 || mode == 2) return strings ? CompareTexts(top->text, second->text, mode) : FMCompareNumbers();
+    if (mode == 0 || mode == 2)
+        return strings ? CompareTexts(top->text, second->text, mode) : FMCompareNumbers();
     if (!strings && t != s) return KindRank(t) > KindRank(s) ? 1 : -1;
     if (t == kFMTagErr || t == kFMTagNA || t == kFMTagBlank) {
         if (mode == 4) return 1;
@@ -194,12 +209,30 @@ void NStackReplace2Int(int32_t value)
 }
 
 // The sign is top - second: the left operand is the second.
-void FMNStackEqual() { CompareOp([](int s) { return s == 0; }); }
-void NStackNotEqual() { CompareOp([](int s) { return s != 0; }); }
-void FMNStackLess() { CompareOp([](int s) { return s < 0; }); }
-void FMNStackGreater() { CompareOp([](int s) { return s > 0; }); }
-void NStackLessEqual() { CompareOp([](int s) { return s <= 0; }); }
-void NStackGreaterEqual() { CompareOp([](int s) { return s >= 0; }); }
+void FMNStackEqual()
+{
+    CompareOp([](int s) { return s == 0; });
+}
+void NStackNotEqual()
+{
+    CompareOp([](int s) { return s != 0; });
+}
+void FMNStackLess()
+{
+    CompareOp([](int s) { return s < 0; });
+}
+void FMNStackGreater()
+{
+    CompareOp([](int s) { return s > 0; });
+}
+void NStackLessEqual()
+{
+    CompareOp([](int s) { return s <= 0; });
+}
+void NStackGreaterEqual()
+{
+    CompareOp([](int s) { return s >= 0; });
+}
 
 void NStackMulByCopy(uint32_t depth)
 {

@@ -13,8 +13,10 @@ int32_t CMPushRefCellValue(CMRefHandle ref, uint32_t singleCell)
     CMRefRecord range;
     if (!r || CMRefResolve(r, &range, 1) || (singleCell && range.first != range.last)) return -1;
     // An unloaded link's range resolves in the link's own sheets, which are not the store's.
-    if (CMRefIsUnresolved(r)) CMPushExternalCellValue(ref, range.first);
-    else FMNStackPushCellRef(range.first);
+    if (CMRefIsUnresolved(r))
+        CMPushExternalCellValue(ref, range.first);
+    else
+        FMNStackPushCellRef(range.first);
     return 0;
 }
 
@@ -24,8 +26,10 @@ int32_t CMPushRangeCellAt(CMRefHandle ref, uint32_t dc, uint32_t dr, uint32_t ds
     CMCellAddr a;
     int32_t where = r ? CMRangeCellAt(r, dc, dr, ds, &a) : -1;
     if (where < 0) return -1;
-    if (where) CMPushExternalCellValue(ref, a);
-    else FMNStackPushCell(a);
+    if (where)
+        CMPushExternalCellValue(ref, a);
+    else
+        FMNStackPushCell(a);
     return 0;
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 static_assert(kFMCodeBuffer == kCMCompileRoom, "the store's code buffers hold the engine's longest code");
 
-uint32_t CompileForCell(const char* text, CMCellAddr cell, uint8_t* code, uint32_t* errorOffset, uint32_t* length,
-                        uint32_t* flags)
+uint32_t CompileForCell(const char* text, CMCellAddr cell, uint8_t* code, uint32_t* errorOffset,
+                        uint32_t* length, uint32_t* flags)
 {
     FMFormulaFlags compiled = 0;
     uint32_t rc = FMCompileFormula(text, FMCellPositionOf(cell), code, errorOffset, length, &compiled, false);

@@ -2,7 +2,7 @@
 // characters that end an operand. The readers ask for every byte, so the lookups are inline.
 #pragma once
 
-char FMSetDecimalChar(char c);    // stores and returns the setting
+char FMSetDecimalChar(char c);  // stores and returns the setting
 char FMSetThousandsChar(char c);
 char FMSetArgSeparator(char c);
 
@@ -15,9 +15,9 @@ struct FMSyntax {
 };
 extern FMSyntax g_fmSyntax;
 
-inline char FMDecimalChar() { return g_fmSyntax.decimal; }      // "." until a setting is made
+inline char FMDecimalChar() { return g_fmSyntax.decimal; }  // "." until a setting is made
 inline char FMThousandsChar() { return g_fmSyntax.thousands; }  // ","
-inline char FMArgSeparator() { return g_fmSyntax.separator; }   // ";"
+inline char FMArgSeparator() { return g_fmSyntax.separator; }  // ";"
 // 1 when c ends an operand: the argument separator, ; ) + - * / ^ # < > = & ( or NUL.
 inline int FMIsFormulaDelimiter(char c) { return g_fmSyntax.delimiter[static_cast<unsigned char>(c)]; }
 // The character at text, ASCII letters upper-cased; the cursor does not move.

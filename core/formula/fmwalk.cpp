@@ -8,9 +8,12 @@ const FMCode* FMCodeElemNext(const FMCode* element) { return element + CMCodeEle
 void FMFormulaVisitRefs(const FMCode* code, void (*cell)(CMCellAddr a, void* user),
                         void (*range)(CMRefHandle ref, void* user), void* user)
 {
-    for (const FMCode* p = FMFormulaEnd(code); p && (*p == kFMOpCell || *p == kFMOpRef); p = FMFormulaEnd(FMCodeElemNext(p))) {
-        if (*p == kFMOpCell) cell(FMGet32(p + 2), user);
-        else range(FMGet32(p + 1), user);
+    for (const FMCode* p = FMFormulaEnd(code); p && (*p == kFMOpCell || *p == kFMOpRef);
+         p = FMFormulaEnd(FMCodeElemNext(p))) {
+        if (*p == kFMOpCell)
+            cell(FMGet32(p + 2), user);
+        else
+            range(FMGet32(p + 1), user);
     }
 }
 

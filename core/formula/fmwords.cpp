@@ -26,7 +26,7 @@ constexpr TableInfo kTables[kFMWordTableCount] = {
 constexpr uint32_t kSlots = 1024;
 
 struct Table {
-    char** texts;    // count entries, general pool
+    char** texts;  // count entries, general pool
     int16_t* slots;  // kSlots entries: index + 1, 0 when free
     bool built;
 };
@@ -38,7 +38,8 @@ char Fold(char c, bool folded) { return folded && c >= 'a' && c <= 'z' ? char(c 
 uint32_t Hash(const char* word, uint32_t length, bool folded)
 {
     uint32_t h = 2166136261u;
-    for (uint32_t i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(Fold(word[i], folded))) * 16777619u;
+    for (uint32_t i = 0; i < length; ++i)
+        h = (h ^ static_cast<unsigned char>(Fold(word[i], folded))) * 16777619u;
     return h;
 }
 
@@ -87,8 +88,10 @@ Table* Built(FMWordTable which)
     if (t.built) return &t;
     const TableInfo& info = kTables[which];
     if (!t.texts) {
-        t.texts = static_cast<char**>(TKMemAlloc(kTKGeneralPool, info.count * sizeof(char*), kTKMemZeroFill, kTKCleanupNone));
-        t.slots = static_cast<int16_t*>(TKMemAlloc(kTKGeneralPool, kSlots * sizeof(int16_t), kTKMemZeroFill, kTKCleanupNone));
+        t.texts = static_cast<char**>(
+            TKMemAlloc(kTKGeneralPool, info.count * sizeof(char*), kTKMemZeroFill, kTKCleanupNone));
+        t.slots = static_cast<int16_t*>(
+            TKMemAlloc(kTKGeneralPool, kSlots * sizeof(int16_t), kTKMemZeroFill, kTKCleanupNone));
         if (!t.texts || !t.slots) {
             Forget(t, info.count);
             return nullptr;

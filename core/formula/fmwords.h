@@ -5,27 +5,27 @@
 
 #include <cstdint>
 
-inline constexpr uint32_t kFMOperatorTextId = 786674;   // + opcode: the written operator
-inline constexpr uint32_t kFMKeywordTextId = 786700;    // + 0, 1, 2: and, or, not ("#" first)
-inline constexpr uint32_t kFMFunctionTextId = 787169;   // + function number: the @function name
+inline constexpr uint32_t kFMOperatorTextId = 786674;  // + opcode: the written operator
+inline constexpr uint32_t kFMKeywordTextId = 786700;  // + 0, 1, 2: and, or, not ("#" first)
+inline constexpr uint32_t kFMFunctionTextId = 787169;  // + function number: the @function name
 inline constexpr uint32_t kFMFunctionNameCount = 351;
 inline constexpr uint32_t kFMFunctionNameMax = 49;
 
 // X(name, first resource id, entries, case ignored in lookups)
-#define FM_WORD_TABLES(X)                                                    \
-    X(kFMWordsFunctions, 0xC0300, kFMFunctionNameCount, true)                \
-    X(kFMWordsInterchange, 0xC1100, kFMFunctionNameCount, true)              \
-    X(kFMWordsKeywords, kFMKeywordTextId, 3, true)                           \
-    X(kFMWordsInfo, 0xC0600, 44, true)                                       \
-    X(kFMWordsUnits, 0xC0800, 48, false)                                     \
-    X(kFMWordsPrefixes, 0xC0830, 16, false)                                  \
+#define FM_WORD_TABLES(X) \
+    X(kFMWordsFunctions, 0xC0300, kFMFunctionNameCount, true) \
+    X(kFMWordsInterchange, 0xC1100, kFMFunctionNameCount, true) \
+    X(kFMWordsKeywords, kFMKeywordTextId, 3, true) \
+    X(kFMWordsInfo, 0xC0600, 44, true) \
+    X(kFMWordsUnits, 0xC0800, 48, false) \
+    X(kFMWordsPrefixes, 0xC0830, 16, false) \
     X(kFMWordsReserved, 0xC0900, 37, false)
 
 enum FMWordTable : uint8_t {
 #define FM_WORD_TABLE_ENUM(name, first, count, folded) name,
     FM_WORD_TABLES(FM_WORD_TABLE_ENUM)
 #undef FM_WORD_TABLE_ENUM
-    kFMWordTableCount
+        kFMWordTableCount
 };
 
 // Each table is built on its first use from its consecutive resource strings; a word that
@@ -34,7 +34,7 @@ enum FMWordTable : uint8_t {
 // The index of the word of `length` bytes, or -1.
 int32_t FMWordIndex(FMWordTable table, const char* word, uint32_t length);
 const char* FMWordText(FMWordTable table, uint32_t index);  // the word of an index, or null
-uint32_t FMWordCount(FMWordTable table);                    // entries of the table
+uint32_t FMWordCount(FMWordTable table);  // entries of the table
 
 // @function names: indexes 259, 260 and 262 are alternative spellings of 55, 196 and 31.
 inline constexpr uint32_t kFMAlternativeSpellings[3][2] = {{259, 55}, {260, 196}, {262, 31}};
@@ -42,15 +42,15 @@ inline constexpr uint32_t kFMAlternativeSpellings[3][2] = {{259, 55}, {260, 196}
 // alternative spellings answer -1 too.
 int32_t FMFunctionIndex(const char* name, uint32_t length);
 const char* FMFunctionName(uint32_t index);  // the name of an index, or null
-uint32_t FMMainSpelling(uint32_t index);     // the index whose spelling an alternative stands for
+uint32_t FMMainSpelling(uint32_t index);  // the index whose spelling an alternative stands for
 // The keyword text i (0 and, 1 or, 2 not) without its "#", or null when the text is missing.
 const char* FMKeywordText(uint32_t i);
 void FMWordsReset();  // forgets the tables (the language changed)
 
 // What the scripting side answers for a name that is not built in.
 struct FMAddInMatch {
-    const char* text;   // "@", the name, "(" when one follows, NUL; valid until the next lookup
-    uint16_t length;    // bytes of text with its NUL
+    const char* text;  // "@", the name, "(" when one follows, NUL; valid until the next lookup
+    uint16_t length;  // bytes of text with its NUL
     uint16_t declared;  // the declared argument count
 };
 // Offers the name at *cursor to the add-in registry of a file; true (and the cursor past the

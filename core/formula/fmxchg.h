@@ -17,13 +17,13 @@ inline constexpr uint32_t kFMFormat4101 = 4101;
 
 // Mode bits. 0 is the internal form (copies inside the engine: records travel as they are).
 inline constexpr uint32_t kFMXchgRelativeMarked = 0x01;  // export: the parts marked relative as distances
-inline constexpr uint32_t kFMXchgAllRelative = 0x04;     // every part as a distance
-inline constexpr uint32_t kFMXchgConvert = 0x1E;         // import: addresses turned back from distances
-inline constexpr uint32_t kFMXchgRelink = 0x10;          // import: relinking across documents
-inline constexpr uint32_t kFMXchgNames = 0x20;           // export: named references as their names
+inline constexpr uint32_t kFMXchgAllRelative = 0x04;  // every part as a distance
+inline constexpr uint32_t kFMXchgConvert = 0x1E;  // import: addresses turned back from distances
+inline constexpr uint32_t kFMXchgRelink = 0x10;  // import: relinking across documents
+inline constexpr uint32_t kFMXchgNames = 0x20;  // export: named references as their names
 
-inline constexpr uint32_t kFMErrXchgRoom = 0x800cc126;   // destination too small
-inline constexpr uint32_t kFMImportLimit = 1291;         // imported code stays below this length
+inline constexpr uint32_t kFMErrXchgRoom = 0x800cc126;  // destination too small
+inline constexpr uint32_t kFMImportLimit = 1291;  // imported code stays below this length
 inline constexpr char kFMProductPrefix[] = "@<<@Vyn>>";  // extended functions as add-in names
 
 struct FMXchgSource {
@@ -51,19 +51,20 @@ uint32_t FMExportCode(const FMXchgSource* source, FMCode* destination, uint32_t*
 // The same for a stored formula at a global address; ...File in format 4099.
 uint32_t FMExportCodeAt(const CMFormulaRecord* record, FMCode* destination, uint32_t* length, CMCellAddr cell,
                         uint32_t mode, uint32_t format);
-uint32_t FMExportCodeFile(const CMFormulaRecord* record, FMCode* destination, uint32_t* length, CMCellAddr cell,
-                          uint32_t mode);
+uint32_t FMExportCodeFile(const CMFormulaRecord* record, FMCode* destination, uint32_t* length,
+                          CMCellAddr cell, uint32_t mode);
 // Builds memory code from the interchange form. 0, or 0x800cc115 (the code would reach 1291
 // bytes), 0x800cc101 (no reference record), 0x800cc11c (malformed input), the reference-text
 // parser's errors or 0x800cc12c. On failure the code is closed and holds no reference.
 uint32_t FMImportCode(const FMCode* source, uint32_t sourceLength, FMXchgResult* out, FMCellPosition cell,
                       uint32_t mode, uint32_t format, const FMImportFilterContext* filter);
-uint32_t FMImportCodeFor(const FMCode* source, uint32_t sourceLength, FMXchgResult* out, CMCellAddr cell, uint32_t mode);
+uint32_t FMImportCodeFor(const FMCode* source, uint32_t sourceLength, FMXchgResult* out, CMCellAddr cell,
+                         uint32_t mode);
 // The store's load hook (CMLoadHooks::importCode): a file's formula in the file form of a
 // format into memory code (kFMCodeBuffer bytes) for a global cell address, its length and the
 // low byte of its flags word; 0 or the import's error.
-uint32_t FMImportFileCode(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell, uint8_t* out,
-                          uint32_t* outLength, uint8_t* flags);
+uint32_t FMImportFileCode(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell,
+                          uint8_t* out, uint32_t* outLength, uint8_t* flags);
 
 // The extended function named by an add-in element ("@<<@Vyn>>" and its interchange name,
 // 288 and 289 exchanged in formats 4096 and 4098), its name copied into name (*nameLength bytes
@@ -74,7 +75,7 @@ uint32_t FMAddInFunctionNumber(const FMCode* element, char* name, uint32_t* name
 void FMDoubleToExtended(double x, uint8_t out[10]);
 double FMExtendedValue(const uint8_t real[10]);
 void FMPushExtended(const uint8_t* real);  // pushed as a number on the value stack
-void FMExtendedToDouble(uint8_t* real);    // in place: the first 8 bytes become the double
+void FMExtendedToDouble(uint8_t* real);  // in place: the first 8 bytes become the double
 // The address of an inline cell operand (flags byte, address) with the file's first sheet
 // taken from its sheet; 0.
 uint32_t FMInlineCellToFile(const FMCode* payload, CMCellAddr* out, int16_t fileId);

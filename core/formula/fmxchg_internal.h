@@ -7,11 +7,11 @@
 
 // How one side of the interchange treats the corners of a formula's references.
 struct FMXchgAddressRule {
-    bool convert;       // distances from the cell (otherwise addresses travel as they are)
-    bool allRelative;   // every part as a distance, whatever its marks
-    bool shortRows;     // row distances in 13 bits (formats other than 4101)
-    CMCellAddr cell;    // the formula's global address
-    uint32_t fileFirst; // the first global sheet of the cell's file
+    bool convert;  // distances from the cell (otherwise addresses travel as they are)
+    bool allRelative;  // every part as a distance, whatever its marks
+    bool shortRows;  // row distances in 13 bits (formats other than 4101)
+    CMCellAddr cell;  // the formula's global address
+    uint32_t fileFirst;  // the first global sheet of the cell's file
 };
 FMXchgAddressRule FMXchgExportRule(FMCellPosition cell, uint32_t mode, uint32_t format);
 FMXchgAddressRule FMXchgImportRule(FMCellPosition cell, uint32_t mode, uint32_t format);

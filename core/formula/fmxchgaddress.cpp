@@ -105,7 +105,8 @@ uint32_t FMAddInFunctionNumber(const FMCode* element, char* name, uint32_t* name
         return element[0];
     }
     const char* text = reinterpret_cast<const char*>(element + 4);
-    uint32_t number = FMXchgExtendedNumber(text, strnlen(text, FMGet16(element + 2)), format, name, room, nameLength);
+    uint32_t number =
+        FMXchgExtendedNumber(text, strnlen(text, FMGet16(element + 2)), format, name, room, nameLength);
     return number ? number : uint32_t(kFMOpAddIn);
 }
 

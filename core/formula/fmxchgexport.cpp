@@ -96,7 +96,8 @@ struct Exporter {
         const CMRefRecord* r = CMRefGet(handle);
         uint8_t kind = r ? uint8_t(r->kind & 0x0F) : uint8_t(kCMRefFreeSlot);
         bool plain = kind == kCMRefCell || kind == kCMRefPlainRange;
-        bool external = r && r->fileId < -2 && (plain || kind == kCMRefExternalLoaded || kind == kCMRefExternalUnloaded);
+        bool external =
+            r && r->fileId < -2 && (plain || kind == kCMRefExternalLoaded || kind == kCMRefExternalUnloaded);
         if (kind == kCMRefName) {
             TextReference(handle, CMRefNameText(handle) ? CMRefNameText(handle) : "", (r->flags & 0x3F) == 0);
             return true;
@@ -252,8 +253,8 @@ uint32_t FMExportCodeAt(const CMFormulaRecord* record, FMCode* destination, uint
     return FMExportCode(&source, destination, length, FMCellPositionOf(cell), mode, format);
 }
 
-uint32_t FMExportCodeFile(const CMFormulaRecord* record, FMCode* destination, uint32_t* length, CMCellAddr cell,
-                          uint32_t mode)
+uint32_t FMExportCodeFile(const CMFormulaRecord* record, FMCode* destination, uint32_t* length,
+                          CMCellAddr cell, uint32_t mode)
 {
     return FMExportCodeAt(record, destination, length, cell, mode, kFMFormat4099);
 }

@@ -126,7 +126,8 @@ struct Importer {
         if (uint32_t rc = NoteCell()) return rc;
         if (!Room(6)) return kFMErrTooComplex;
         // An absolute text reference is a name read in its "$" form.
-        std::string t = absolute && text[0] != '$' && text[0] != '!' && text[0] != '<' ? "$" + std::string(text) : text;
+        std::string t =
+            absolute && text[0] != '$' && text[0] != '!' && text[0] != '<' ? "$" + std::string(text) : text;
         const char* cursor = t.c_str();
         CMRefHandle handle = 0;
         CMRefRecord single{};
@@ -205,14 +206,16 @@ struct Importer {
 
         char name[64];
         uint32_t nameLength = sizeof name;
-        if (uint32_t number = FMXchgExtendedNumber(text, textLength, format, name, sizeof name, &nameLength)) {
+        if (uint32_t number =
+                FMXchgExtendedNumber(text, textLength, format, name, sizeof name, &nameLength)) {
             FMPacked32 packed = 0;
             if (!Room(7) || count == 255) return kFMErrTooComplex;
             FMPackDouble(double(number), &packed);
             EmitWord(kFMOpPacked, packed);
             EmitByte(kFMOpExtended), EmitByte(uint8_t(count + 1));
             flags |= FMOpMarkUsed(number);
-            if (number == 267 && (filter ? filter->format : format) == kFMFormat4099) flags |= kFMFlagRestored;
+            if (number == 267 && (filter ? filter->format : format) == kFMFormat4099)
+                flags |= kFMFlagRestored;
             return 0;
         }
         if (!Room(4 + textLength + 1)) return kFMErrTooComplex;
@@ -232,8 +235,10 @@ struct Importer {
             const FMCode* b = Take(wide ? 8 : 10);
             if (!b) return kCMErrBadRecord;
             double x;
-            if (wide) std::memcpy(&x, b, sizeof x);
-            else x = FMExtendedValue(b);
+            if (wide)
+                std::memcpy(&x, b, sizeof x);
+            else
+                x = FMExtendedValue(b);
             return Number(x);
         }
         case kFMOpCell: {
@@ -312,7 +317,8 @@ struct Importer {
             } else if (op <= kFMOpConcat) {
                 consumed = op == kFMOpNegate || op == kFMOpNot || op == kFMOpPlus ? 1 : 2;
             } else {
-                consumed = op == kFMOpAddIn || (FMOpInfo[op] & kFMOpVariable) ? q[1] : FMOpInfo[op] & kFMOpCountMask;
+                consumed =
+                    op == kFMOpAddIn || (FMOpInfo[op] & kFMOpVariable) ? q[1] : FMOpInfo[op] & kFMOpCountMask;
             }
             if (consumed < 0) {
                 ++count;
@@ -378,13 +384,14 @@ uint32_t FMImportCode(const FMCode* source, uint32_t sourceLength, FMXchgResult*
     return 0;
 }
 
-uint32_t FMImportCodeFor(const FMCode* source, uint32_t sourceLength, FMXchgResult* out, CMCellAddr cell, uint32_t mode)
+uint32_t FMImportCodeFor(const FMCode* source, uint32_t sourceLength, FMXchgResult* out, CMCellAddr cell,
+                         uint32_t mode)
 {
     return FMImportCode(source, sourceLength, out, FMCellPositionOf(cell), mode, kFMFormat4099, nullptr);
 }
 
-uint32_t FMImportFileCode(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell, uint8_t* out,
-                          uint32_t* outLength, uint8_t* flags)
+uint32_t FMImportFileCode(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell,
+                          uint8_t* out, uint32_t* outLength, uint8_t* flags)
 {
     FMXchgResult result{out, 0, 0};
     uint32_t rc = FMImportCode(code, length, &result, FMCellPositionOf(cell), 0x02, format, nullptr);

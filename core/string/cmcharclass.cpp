@@ -50,8 +50,8 @@ uint32_t CMCharSetCase(uint32_t code, uint32_t mode)
     if (mode != 1 && mode != 2) return code;
     Bytes in(code);
     char out[8] = {};
-    TKCopyMappedRecord r{in.b, 1, out, sizeof out - 1, mode == 1 ? uint32_t(kTKMapUpper) : uint32_t(kTKMapLower),
-                         kCoreCp};
+    TKCopyMappedRecord r{
+        in.b, 1, out, sizeof out - 1, mode == 1 ? uint32_t(kTKMapUpper) : uint32_t(kTKMapLower), kCoreCp};
     if (TKStrCopyMapped(&r) != 0 || r.targetSize == 0) {
         if (code < 128 && mode == 1 && code >= 'a' && code <= 'z') return code - 32;
         if (code < 128 && mode == 2 && code >= 'A' && code <= 'Z') return code + 32;

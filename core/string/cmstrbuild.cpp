@@ -82,8 +82,9 @@ uint32_t CMStrToken(CMTokenRecord* r)
 
 void CMStrNormalize(char* text, uint32_t mapping)
 {
-    uint32_t flags = ((mapping & 1) ? uint32_t(kTKMapUpper) : 0) | ((mapping & 2) ? uint32_t(kTKMapLower) : 0) |
-                     ((mapping & 4) ? uint32_t(kTKMapFullPitch) : 0) | ((mapping & 8) ? uint32_t(kTKMapBaseLetters) : 0);
+    uint32_t flags =
+        ((mapping & 1) ? uint32_t(kTKMapUpper) : 0) | ((mapping & 2) ? uint32_t(kTKMapLower) : 0) |
+        ((mapping & 4) ? uint32_t(kTKMapFullPitch) : 0) | ((mapping & 8) ? uint32_t(kTKMapBaseLetters) : 0);
     if (!flags) return;
     char out[kNormalizeRoom];
     TKCopyMappedRecord r{text, -1, out, kNormalizeRoom - 1, flags, kCoreCp};

@@ -2,8 +2,8 @@
 
 namespace {
 
-uint32_t Convert(char* destination, uint32_t capacity, const char* source, int32_t sourceLength, TKCodePage from,
-                 TKCodePage to, uint32_t flags)
+uint32_t Convert(char* destination, uint32_t capacity, const char* source, int32_t sourceLength,
+                 TKCodePage from, TKCodePage to, uint32_t flags)
 {
     if (!capacity) return 0;
     uint32_t size = capacity - 1;

@@ -21,7 +21,8 @@ int CMStrCompare(const char* a, const char* b, uint32_t tieBreak)
 {
     int sign = 0;
     if (TKStrCompare(a, -1, b, -1, &sign, kTKCompareIgnoreAll, kCoreCp) != 0) sign = std::strcmp(a, b);
-    if (sign == 0 && tieBreak && TKStrCompare(a, -1, b, -1, &sign, kTKCompareTieBreak, kCoreCp) != 0) sign = 0;
+    if (sign == 0 && tieBreak && TKStrCompare(a, -1, b, -1, &sign, kTKCompareTieBreak, kCoreCp) != 0)
+        sign = 0;
     return sign < 0 ? -1 : sign > 0 ? 1 : 0;
 }
 

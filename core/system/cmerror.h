@@ -4,12 +4,12 @@
 #include <cstdint>
 
 // X(name, code)
-#define CM_ERROR_CODES(X)                                                                   \
-    X(kCMErrOutOfMemory, 0x800cc101)   /* core out of memory */                             \
-    X(kCMErrShiftPastEnd, 0x800cc116)  /* rows, columns or sheets would pass the grid */    \
-    X(kCMErrFormulaTooLong, 0x800cc114) /* a formula does not fit where it must go */   \
-    X(kCMErrBadRecord, 0x800cc11c)     /* an unknown or malformed file cell record */       \
-    X(kCMErrOutOfBounds, 0x800cc125)   /* an address or sheet outside the store's grid */   \
+#define CM_ERROR_CODES(X) \
+    X(kCMErrOutOfMemory, 0x800cc101) /* core out of memory */ \
+    X(kCMErrShiftPastEnd, 0x800cc116) /* rows, columns or sheets would pass the grid */ \
+    X(kCMErrFormulaTooLong, 0x800cc114) /* a formula does not fit where it must go */ \
+    X(kCMErrBadRecord, 0x800cc11c) /* an unknown or malformed file cell record */ \
+    X(kCMErrOutOfBounds, 0x800cc125) /* an address or sheet outside the store's grid */ \
     X(kCMErrChangeRefused, 0x000cc136) /* the document does not allow the change */
 
 enum CMErrorCode : uint32_t {

@@ -24,9 +24,15 @@ void CMSortHeapDestroy()
     gSortHeap = 0;
 }
 
-TKPoolId CMPoolCreate(uint16_t flags, const char* name) { return TKPoolCreate(flags, 0, name, kTKCleanupNone); }
+TKPoolId CMPoolCreate(uint16_t flags, const char* name)
+{
+    return TKPoolCreate(flags, 0, name, kTKCleanupNone);
+}
 
-void* CMHeapAlloc(TKPoolId pool, uint32_t size) { return TKMemAlloc(pool, size, kTKMemZeroFill, kTKCleanupNone); }
+void* CMHeapAlloc(TKPoolId pool, uint32_t size)
+{
+    return TKMemAlloc(pool, size, kTKMemZeroFill, kTKCleanupNone);
+}
 
 void* CMPoolAllocBlock(TKPoolId pool, uint32_t size) { return CMHeapAlloc(pool, size); }
 
@@ -74,7 +80,10 @@ char* CMPoolDupString(TKPoolId pool, const char* text)
     return copy;
 }
 
-void* CMMemRealloc(void* block, uint32_t newSize) { return TKMemRealloc(block, newSize, kTKMemZeroFill, kTKCleanupNone); }
+void* CMMemRealloc(void* block, uint32_t newSize)
+{
+    return TKMemRealloc(block, newSize, kTKMemZeroFill, kTKCleanupNone);
+}
 
 void CMMemFree(void* block) { TKMemFree(block); }
 

@@ -189,7 +189,10 @@ uint32_t CMFreeUndoable(void* block, TKPoolId pool, uint16_t size)
 
 uint32_t CMFreeLater(void* block) { return CMDeferOp(&block, -19, sizeof block); }
 
-uint32_t CMStrPoolFreeUndoable(void* block, uint16_t size) { return CMFreeUndoable(block, CMCoreStringPool(), size); }
+uint32_t CMStrPoolFreeUndoable(void* block, uint16_t size)
+{
+    return CMFreeUndoable(block, CMCoreStringPool(), size);
+}
 
 uint32_t CMUndoToken(uint8_t op, uint16_t size, CMUndoTokenRecord** out)
 {

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int kCMUndoOpCount = 40;   // replay operations 0..39
+inline constexpr int kCMUndoOpCount = 40;  // replay operations 0..39
 inline constexpr int kCMDeferOpCount = 20;  // deferred operations -1..-19
 
 // A replay handler: the operation's data (8-byte aligned) and a second argument, 0.
@@ -18,14 +18,14 @@ using CMUndoHandler = void (*)(const void* data, uint32_t argument);
 using CMDeferHandler = void (*)(const void* data);
 
 uint32_t CMSetUndoEnabled(uint32_t value);  // sets the recording switch; the old value
-uint32_t CMUndoEnabled();                   // the switch
-bool CMUndoSuspended();                     // the kernel's log replays, rolls back or is absent
-bool CMUndoJournalling();                   // switch on and log not suspended
-bool CMUndoInRelease();                     // a deferred operation is being carried out
+uint32_t CMUndoEnabled();  // the switch
+bool CMUndoSuspended();  // the kernel's log replays, rolls back or is absent
+bool CMUndoJournalling();  // switch on and log not suspended
+bool CMUndoInRelease();  // a deferred operation is being carried out
 
-void CMUndoRegister(int op, CMUndoHandler handler);     // replay slot of op 0..39
-void CMDeferRegister(int op, CMDeferHandler handler);   // deferred op -1..-19 owned by other modules
-void CMUndoResetHandlers();                             // empties both tables (termination)
+void CMUndoRegister(int op, CMUndoHandler handler);  // replay slot of op 0..39
+void CMDeferRegister(int op, CMDeferHandler handler);  // deferred op -1..-19 owned by other modules
+void CMUndoResetHandlers();  // empties both tables (termination)
 
 uint32_t CMSaveUndoBytes(int32_t op, const void* data, size_t length);
 uint32_t CMSaveUndoWords(uint32_t first, uint32_t second, const uint32_t* third, int32_t op);
@@ -40,8 +40,8 @@ uint32_t CMSaveUndoNameEntry(const char* text, uint16_t value);  // operation 8
 // journalling is off or a release is running.
 uint32_t CMDeferOp(const void* data, int32_t op, size_t length);
 uint32_t CMFreeUndoable(void* block, TKPoolId pool, uint16_t size);  // -18: freed with the step
-uint32_t CMFreeLater(void* block);                                   // -19: TKMemFree with the step
-uint32_t CMStrPoolFreeUndoable(void* block, uint16_t size);          // -18 in "Core MM"
+uint32_t CMFreeLater(void* block);  // -19: TKMemFree with the step
+uint32_t CMStrPoolFreeUndoable(void* block, uint16_t size);  // -18 in "Core MM"
 
 // The pending-change token: a block of "CELLDATAHEAP" freed with the step.
 struct CMUndoTokenRecord {
@@ -51,11 +51,11 @@ struct CMUndoTokenRecord {
 };
 uint32_t CMUndoToken(uint8_t op, uint16_t size, CMUndoTokenRecord** out);
 
-uint32_t CMUndoBeginStep();   // a kernel step of kind 2 when journalling
-uint32_t CMUndoEndStep();     // closes the innermost step when journalling
-void CMUndoDiscardStep();     // drops the newest step unrestored; its deferred frees run
-void CMUndoDropLast();        // takes back the newest record, running its release
-void CMUndoEndReserve();      // the undo space reserved for a pending token is given back
+uint32_t CMUndoBeginStep();  // a kernel step of kind 2 when journalling
+uint32_t CMUndoEndStep();  // closes the innermost step when journalling
+void CMUndoDiscardStep();  // drops the newest step unrestored; its deferred frees run
+void CMUndoDropLast();  // takes back the newest record, running its release
+void CMUndoEndReserve();  // the undo space reserved for a pending token is given back
 
 // Holds the undo log's flushing for its scope, so that records a long run leans on stay; a
 // hold already in force when it began is left in force.

@@ -73,12 +73,13 @@ bool TKcStreamArchive::Peek(uint16_t* nextTag, uint16_t* nextLength)
     if (mode != kTKArchiveReading) TKStreamFail(kTKErrReadFailed);
     if (!Fill(this, kTKArchiveRecordHead)) {
         if (writePos == readPos) return false;
-        TKStreamFail(kTKErrReadFailed);   // a record cut inside its head
+        TKStreamFail(kTKErrReadFailed);  // a record cut inside its head
     }
     const uint8_t* head = buffer + readPos;
     const uint16_t length = Get16(head + 2);
     // No writer makes a longer record; one that claims more is damaged.
-    if (length > kTKArchivePieceSize || !Fill(this, kTKArchiveRecordHead + length)) TKStreamFail(kTKErrReadFailed);
+    if (length > kTKArchivePieceSize || !Fill(this, kTKArchiveRecordHead + length))
+        TKStreamFail(kTKErrReadFailed);
     head = buffer + readPos;
     if (nextTag) *nextTag = Get16(head);
     if (nextLength) *nextLength = length;
@@ -87,7 +88,7 @@ bool TKcStreamArchive::Peek(uint16_t* nextTag, uint16_t* nextLength)
 
 void TKcStreamArchive::BeginRecord(uint16_t wanted)
 {
-    if (open) TKStreamFail(kTKErrNotSupported);   // records do not nest
+    if (open) TKStreamFail(kTKErrNotSupported);  // records do not nest
     if (mode == kTKArchiveWriting) {
         cursor = buffer + writePos + kTKArchiveRecordHead;
         recordEnd = cursor + kTKArchivePieceSize;
@@ -218,7 +219,7 @@ void TKArchiveGetText(TKcArchive* a, char* buffer, uint32_t size)
         return;
     }
     const auto* nul = static_cast<const uint8_t*>(std::memchr(at, 0, size_t(a->recordEnd - at)));
-    if (!nul) TKStreamFail(kTKErrReadFailed);   // a text without its end would run past the record
+    if (!nul) TKStreamFail(kTKErrReadFailed);  // a text without its end would run past the record
     char* out = buffer;
     const TKCopyTruncatedRecord cut{reinterpret_cast<const char*>(at), int32_t(nul - at), &out, size, 0, 1};
     TKStrCopyTruncated(&cut);
@@ -238,7 +239,8 @@ void TKcStreamArchive::ReadText(char* out, uint32_t size)
     if (!nul) TKStreamFail(kTKErrReadFailed);
     TKCharsetSetInfo(4, kTKQmbcs, group);
     uint32_t room = size - 1;
-    const TKConvertRecord convert{reinterpret_cast<const char*>(cursor), int32_t(nul - cursor), 4, out, &room, 1};
+    const TKConvertRecord convert{
+        reinterpret_cast<const char*>(cursor), int32_t(nul - cursor), 4, out, &room, 1};
     TKCharConvertRec(&convert);
     out[room < size ? room : size - 1] = '\0';
     cursor = const_cast<uint8_t*>(nul) + 1;

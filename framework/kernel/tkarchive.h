@@ -13,25 +13,26 @@
 
 // Tags the kernel writes.
 enum : uint16_t {
-    kTKTagPersistHeader = 256,   // the object's number (32 bits)
-    kTKTagBlockPiece = 269,      // one piece of a block
-    kTKTagChunkLengths = 773,    // chunk lengths of a chunked memory stream (32 bits each)
+    kTKTagPersistHeader = 256,  // the object's number (32 bits)
+    kTKTagBlockPiece = 269,  // one piece of a block
+    kTKTagChunkLengths = 773,  // chunk lengths of a chunked memory stream (32 bits each)
 };
 
 inline constexpr uint32_t kTKArchiveBlockSize = 4096;
-inline constexpr uint32_t kTKArchivePieceSize = 2048;     // the largest payload of any record
+inline constexpr uint32_t kTKArchivePieceSize = 2048;  // the largest payload of any record
 inline constexpr uint32_t kTKArchiveRecordHead = 4;
-inline constexpr uint32_t kTKArchiveBufferSize = kTKArchiveBlockSize + kTKArchiveRecordHead + kTKArchivePieceSize;
+inline constexpr uint32_t kTKArchiveBufferSize =
+    kTKArchiveBlockSize + kTKArchiveRecordHead + kTKArchivePieceSize;
 
 enum : uint8_t { kTKArchiveReading = 1, kTKArchiveWriting = 2 };
-enum : uint32_t { kTKArchiveConvertTexts = 0x01 };   // texts are stored in QMBCS of the file's group
+enum : uint32_t { kTKArchiveConvertTexts = 0x01 };  // texts are stored in QMBCS of the file's group
 
 // The payload cipher of protected files: transforms a payload in place.
 class TKArchiveCipher {
 public:
     virtual ~TKArchiveCipher() = default;
-    virtual void Encipher(uint8_t* payload, uint16_t length) = 0;   // before a record is appended
-    virtual void Decipher(uint8_t* payload, uint16_t length) = 0;   // after a record is read
+    virtual void Encipher(uint8_t* payload, uint16_t length) = 0;  // before a record is appended
+    virtual void Decipher(uint8_t* payload, uint16_t length) = 0;  // after a record is read
 };
 
 class TKcArchive : public TKcObject {
@@ -40,7 +41,7 @@ public:
 
     // Opens on a stream for reading or writing; the positions start again.
     virtual void Open(TKcStream* on, uint8_t mode) = 0;
-    virtual void Close() = 0;   // a writing archive writes what its buffer still holds
+    virtual void Close() = 0;  // a writing archive writes what its buffer still holds
     // Whether a next record follows, with its tag and length (either may be null).
     virtual bool Peek(uint16_t* tag, uint16_t* length) = 0;
     // Writing: starts a record of the tag. Reading: takes the next record, which must have
@@ -52,15 +53,15 @@ public:
     // the cursor moves past it. The base copies it as it stands (TKArchiveGetText).
     virtual void ReadText(char* buffer, uint32_t size);
 
-    uint8_t* cursor = nullptr;        // in the open record's payload
-    uint8_t* recordEnd = nullptr;     // the payload's end (reading) or its limit (writing)
-    uint16_t tag = 0;                 // of the open record
+    uint8_t* cursor = nullptr;  // in the open record's payload
+    uint8_t* recordEnd = nullptr;  // the payload's end (reading) or its limit (writing)
+    uint16_t tag = 0;  // of the open record
     uint32_t flags = 0;
     uint8_t mode = 0;
-    uint8_t group = 1;                // the QMBCS group of the file's texts
+    uint8_t group = 1;  // the QMBCS group of the file's texts
     TKcStream* stream = nullptr;
-    TKArchiveCipher* cipher = nullptr;   // not owned
-    uint64_t progress = 0;            // bytes moved through the stream in whole blocks and at the end
+    TKArchiveCipher* cipher = nullptr;  // not owned
+    uint64_t progress = 0;  // bytes moved through the stream in whole blocks and at the end
 
 protected:
     TKcArchive() : TKcObject(kTKModeBase) {}
@@ -71,7 +72,7 @@ protected:
 class TKcStreamArchive : public TKcArchive {
 public:
     explicit TKcStreamArchive(uint16_t mode);
-    ~TKcStreamArchive() override;   // frees the buffer (a writer must Close first)
+    ~TKcStreamArchive() override;  // frees the buffer (a writer must Close first)
 
     void Open(TKcStream* on, uint8_t mode) override;
     void Close() override;
@@ -79,13 +80,13 @@ public:
     void BeginRecord(uint16_t tag) override;
     void EndRecord() override;
     uint32_t PieceSize() override { return kTKArchivePieceSize; }
-    void ReadText(char* buffer, uint32_t size) override;   // converts when texts are stored converted
+    void ReadText(char* buffer, uint32_t size) override;  // converts when texts are stored converted
 
     uint8_t* buffer;
-    uint32_t readPos = 0;    // reading: the next record; writing: unused
-    uint32_t writePos = 0;   // reading: the end of the data held; writing: the open record
-    bool atEnd = false;      // reading: the stream has nothing more
-    bool open = false;       // a record is open
+    uint32_t readPos = 0;  // reading: the next record; writing: unused
+    uint32_t writePos = 0;  // reading: the end of the data held; writing: the open record
+    bool atEnd = false;  // reading: the stream has nothing more
+    bool open = false;  // a record is open
 };
 
 // Writes tag and length in front of the payload at the write position and moves past the

@@ -12,7 +12,7 @@ inline constexpr uint32_t kTKMaxArgs = 7;
 
 class TKArgList {
 public:
-    explicit TKArgList(uint32_t count);   // count fresh records; more than 7 raises 0x803FC170
+    explicit TKArgList(uint32_t count);  // count fresh records; more than 7 raises 0x803FC170
     ~TKArgList();
     TKArgList(const TKArgList&) = delete;
     TKArgList& operator=(const TKArgList&) = delete;
@@ -25,7 +25,10 @@ public:
     void SetLong(uint32_t i, int32_t n) { TKValueSet(&records_[i], uint32_t(n), kTKValLong); }
     void SetBool(uint32_t i, bool on) { TKValueSet(&records_[i], on ? 1 : 0, kTKValBool); }
     void SetText(uint32_t i, const char* text) { TKValueSetString(&records_[i], text, 0); }
-    void SetObject(uint32_t i, TKcObject* object) { TKValueSet(&records_[i], reinterpret_cast<uintptr_t>(object), kTKValObject); }
+    void SetObject(uint32_t i, TKcObject* object)
+    {
+        TKValueSet(&records_[i], reinterpret_cast<uintptr_t>(object), kTKValObject);
+    }
     void SetMissing(uint32_t i) { records_[i].flags |= kTKValMissing; }
 
 private:

@@ -37,16 +37,16 @@ void* TKChunkListAppendNew(TKChunkIter* iter);
 // Removes the last element and returns its address, valid until the list next changes; 0 for
 // an empty list. The iterator is left at the end of the list.
 void* TKChunkListRemoveLast(TKChunkIter* iter);
-void* TKChunkListFirst(const TKChunkList* list);        // the first element, 0 when empty
-uint32_t TKChunkListCount(const TKChunkList* list);     // elements in the list
+void* TKChunkListFirst(const TKChunkList* list);  // the first element, 0 when empty
+uint32_t TKChunkListCount(const TKChunkList* list);  // elements in the list
 uint16_t TKChunkListElemSize(const TKChunkList* list);  // bytes of one element
-uint32_t TKChunkListChunkSize(const TKChunkList* list); // bytes of a chunk, head included
+uint32_t TKChunkListChunkSize(const TKChunkList* list);  // bytes of a chunk, head included
 
 // Iterators. Each answers the element it lands on, or 0 when there is none.
 void DBChunkIterBegin(TKChunkList* list, TKChunkIter* iter);  // before the first element
-void TKChunkIterRewind(TKChunkIter* iter);                    // back before the first element
-void* DBChunkIterNext(TKChunkIter* iter);      // the next element, 0 after the last
-void* TKChunkIterPrev(TKChunkIter* iter);      // the previous element, 0 before the first
+void TKChunkIterRewind(TKChunkIter* iter);  // back before the first element
+void* DBChunkIterNext(TKChunkIter* iter);  // the next element, 0 after the last
+void* TKChunkIterPrev(TKChunkIter* iter);  // the previous element, 0 before the first
 void* TKChunkIterCurrent(const TKChunkIter* iter);
 uint32_t TKChunkIterToEnd(TKChunkIter* iter);  // after the last element; answers the element size
 // Puts the iterator on element n and answers n's index within its chunk; for n at or past

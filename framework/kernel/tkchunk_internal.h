@@ -8,21 +8,21 @@
 struct TKChunk {
     TKChunk* prev;
     TKChunk* next;
-    uint32_t start;     // offset of the first element, just past the head
-    uint32_t usedEnd;   // offset after the last element; the start when empty
-    uint32_t limit;     // chunk size - element size: the last offset an element may start at
+    uint32_t start;  // offset of the first element, just past the head
+    uint32_t usedEnd;  // offset after the last element; the start when empty
+    uint32_t limit;  // chunk size - element size: the last offset an element may start at
     uint32_t pad;
 };
 
 struct TKChunkList {
     TKChunk* first;
-    TKChunk* last;      // appends go here
+    TKChunk* last;  // appends go here
     uint16_t elementSize;
-    uint32_t chunkSize; // element size x elements per chunk + head
+    uint32_t chunkSize;  // element size x elements per chunk + head
     uint32_t count;
-    uint32_t chunkCount;    // chunks after the first
-    TKPoolId pool;      // the caller's pool, or 0 for "ST"
-    TKChunk* spare;     // the chunk emptied by the last removal, kept until the list next changes
+    uint32_t chunkCount;  // chunks after the first
+    TKPoolId pool;  // the caller's pool, or 0 for "ST"
+    TKChunk* spare;  // the chunk emptied by the last removal, kept until the list next changes
 };
 
 constexpr uint32_t kTKChunkHead = sizeof(TKChunk);

@@ -9,7 +9,7 @@ struct TKChainNode {
     TKChainNode** prevLink;
 };
 
-inline constexpr uint32_t kTKNodeFree = 0x1;   // TKNodeUnlink: free the node afterwards
+inline constexpr uint32_t kTKNodeFree = 0x1;  // TKNodeUnlink: free the node afterwards
 
 // Takes the node out of its chain and clears both fields; with kTKNodeFree the node's block
 // is freed (TKMemFree). A node that is in no chain is left as it is (and freed if asked).

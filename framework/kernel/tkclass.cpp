@@ -10,8 +10,7 @@ struct ClassName {
 
 constexpr ClassName kNames[] = {
 #define TK_CLASS_NAME_ROW(name, index) {#name, k##name##Id},
-    TK_FRAMEWORK_CLASSES(TK_CLASS_NAME_ROW)
-    TK_APPLICATION_CLASSES(TK_CLASS_NAME_ROW)
+    TK_FRAMEWORK_CLASSES(TK_CLASS_NAME_ROW) TK_APPLICATION_CLASSES(TK_CLASS_NAME_ROW)
 #undef TK_CLASS_NAME_ROW
 };
 

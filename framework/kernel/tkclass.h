@@ -11,8 +11,14 @@ using TKClassId = uint32_t;
 inline constexpr uint32_t kTKFrameworkGroup = 63;
 
 constexpr TKClassId TKToolIdOfGroup(uint32_t group) { return 0x01000000u + (group << 18); }
-constexpr TKClassId TKMakeClassId(uint32_t group, uint32_t index) { return TKToolIdOfGroup(group) | 0x20000u | (index << 9); }
-constexpr TKClassId TKMakeTraitId(uint32_t group, uint32_t index) { return TKToolIdOfGroup(group) | (index << 9); }
+constexpr TKClassId TKMakeClassId(uint32_t group, uint32_t index)
+{
+    return TKToolIdOfGroup(group) | 0x20000u | (index << 9);
+}
+constexpr TKClassId TKMakeTraitId(uint32_t group, uint32_t index)
+{
+    return TKToolIdOfGroup(group) | (index << 9);
+}
 constexpr uint32_t TKClassGroup(TKClassId id) { return (id >> 18) & 0x3F; }
 constexpr uint32_t TKClassIndex(TKClassId id) { return (id >> 9) & 0xFF; }
 // The id of the tool that owns a class, trait, command or property id.
@@ -24,6 +30,7 @@ constexpr bool TKIsClassId(TKClassId id)
 }
 
 // Framework classes (group 63), X(name, index).
+// clang-format off
 #define TK_FRAMEWORK_CLASSES(X)                                                         \
     X(TKcFrame, 1) X(TKcDSet, 2) X(TKcSimpleDSet, 3) X(TKcMViewDSet, 4)                  \
     X(TKcRefCountObj, 5) X(TKcPersistentObj, 6) X(TKcSafeObj, 7) X(TKcToolObj, 8)        \
@@ -36,25 +43,27 @@ constexpr bool TKIsClassId(TKClassId id)
     X(TKcInfo, 32) X(UIMScDialog, 33) X(UIMScPanel, 34) X(UIMScPopup, 35)                \
     X(TKcRgEditProxy, 36) X(TKcInfoProxy, 37) X(TKcStatusBar, 38) X(TKcSMIL, 39)         \
     X(TKcView, 40) X(TDcMVDS, 41)
+// clang-format on
 
 // Application-level classes (group 0), X(name, index).
+// clang-format off
 #define TK_APPLICATION_CLASSES(X)                                                       \
     X(TKcAppMDIViewData, 1) X(TKcAppSDIViewData, 2) X(TKcNullAppViewData, 3)             \
     X(VRDcFileIDX, 4) X(TKcFluffNullAppViewData, 5) X(VRDcHasRangeSelector, 6)           \
     X(VRDcRangeSelector, 7) X(TKcAppViewDataIDX, 8) X(VRDcHasRun, 9) X(VRDcRun, 10)
+// clang-format on
 
 // k<name>Id: the class id of each listed class.
 enum : TKClassId {
 #define TK_CLASS_ID_FRAMEWORK(name, index) k##name##Id = TKMakeClassId(kTKFrameworkGroup, index),
 #define TK_CLASS_ID_APPLICATION(name, index) k##name##Id = TKMakeClassId(0, index),
-    TK_FRAMEWORK_CLASSES(TK_CLASS_ID_FRAMEWORK)
-    TK_APPLICATION_CLASSES(TK_CLASS_ID_APPLICATION)
+    TK_FRAMEWORK_CLASSES(TK_CLASS_ID_FRAMEWORK) TK_APPLICATION_CLASSES(TK_CLASS_ID_APPLICATION)
 #undef TK_CLASS_ID_FRAMEWORK
 #undef TK_CLASS_ID_APPLICATION
 };
 
 // Traits of the kernel's object model.
-inline constexpr TKClassId kTKTraitLinkIface = 0x01FC0600;    // source side of notices
+inline constexpr TKClassId kTKTraitLinkIface = 0x01FC0600;  // source side of notices
 inline constexpr TKClassId kTKTraitListenIface = 0x01FC2400;  // listening side of notices
 
 // The name of a class id of the class-name table, or null (a static text).

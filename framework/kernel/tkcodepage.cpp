@@ -22,9 +22,9 @@ void ReadLeadFlags()
         for (unsigned b = 0x80; b < 256; ++b) {
             char out[8];
             TKConvResult r;
-            leadFlags[g][b] = table && TKTableLookup(table, (0x10 + g) << 8 | b, &records[0], 0, out,
-                                                     sizeof out, &r) &&
-                              r.length > 0 && out[0] != 0;
+            leadFlags[g][b] =
+                table && TKTableLookup(table, (0x10 + g) << 8 | b, &records[0], 0, out, sizeof out, &r) &&
+                r.length > 0 && out[0] != 0;
         }
     }
     leadFlagsRead = true;
@@ -77,7 +77,8 @@ uint16_t TKSetUpCodePages(uint8_t group, uint32_t country, const char* language,
         if (sets[i] == kTKQmbcs) records[i].group = group;
     }
     const int pitch = CPLTableSlot(kTKTableFullPitch);
-    records[0].tables[pitch] = group >= 16 && group <= 19 ? CPLBuiltinTable(kFullPitchTables[group - 16]) : nullptr;
+    records[0].tables[pitch] =
+        group >= 16 && group <= 19 ? CPLBuiltinTable(kFullPitchTables[group - 16]) : nullptr;
     for (int i : {0, 1, 2, 4}) records[i].resource = resourceText;
     ReadLeadFlags();
     return 0;

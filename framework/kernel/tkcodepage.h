@@ -15,14 +15,14 @@ using TKCodePage = uintptr_t;  // 1 to 7, or the address of a record
 inline TKCodePage TKCodePageOf(const TKCharsetRecord* record) { return reinterpret_cast<TKCodePage>(record); }
 
 // Text status values: X(name, value).
-#define TK_TEXT_STATUSES(X)  \
-    X(kTKTextDone, 0)        \
-    X(kTKTextEnd, 4097)      \
-    X(kTKTextFalse, 4099)    \
-    X(kTKTextStart, 4100)    \
+#define TK_TEXT_STATUSES(X) \
+    X(kTKTextDone, 0) \
+    X(kTKTextEnd, 4097) \
+    X(kTKTextFalse, 4099) \
+    X(kTKTextStart, 4100) \
     X(kTKTextNotFound, 4101) \
     X(kTKTextEmptyChar, 4102) \
-    X(kTKTextCut, 40960)     \
+    X(kTKTextCut, 40960) \
     X(kTKTextNoTable, 40966) \
     X(kTKTextBadArgument, 43949) \
     X(kTKTextNoMemory, 43950)

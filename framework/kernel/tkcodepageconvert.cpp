@@ -8,13 +8,14 @@ namespace {
 constexpr uint32_t kConvertOption = 0x2000;
 constexpr uint32_t kCountOption = 0x4000;
 
-uint16_t Convert(const char* source, int32_t sourceLength, TKCodePage sourceCp, char* target, uint32_t* targetSize,
-                 uint32_t flags, uint32_t options, TKCodePage targetCp, uint16_t* secondary)
+uint16_t Convert(const char* source, int32_t sourceLength, TKCodePage sourceCp, char* target,
+                 uint32_t* targetSize, uint32_t flags, uint32_t options, TKCodePage targetCp,
+                 uint16_t* secondary)
 {
     if (!source || !targetSize) return kTKTextBadArgument;
     const TKCharsetRecord* to = TKRecordOf(targetCp);
-    uint16_t status = CPLConvert(source, sourceLength, TKRecordOf(sourceCp), target, targetSize, flags | options, to,
-                                 secondary);
+    uint16_t status = CPLConvert(source, sourceLength, TKRecordOf(sourceCp), target, targetSize,
+                                 flags | options, to, secondary);
     // The terminator is not counted when one was asked for.
     if (status == kTKTextDone && flags & kCPLTerminate) {
         uint32_t terminator = TKIsUnit16Id(to->id) ? 2 : 1;
@@ -28,13 +29,15 @@ uint16_t Convert(const char* source, int32_t sourceLength, TKCodePage sourceCp, 
 uint16_t TKCharConvert(const char* source, int32_t sourceLength, TKCodePage sourceCp, char* target,
                        uint32_t* targetSize, uint32_t flags, TKCodePage targetCp, uint16_t* secondary)
 {
-    return Convert(source, sourceLength, sourceCp, target, targetSize, flags, kConvertOption, targetCp, secondary);
+    return Convert(source, sourceLength, sourceCp, target, targetSize, flags, kConvertOption, targetCp,
+                   secondary);
 }
 
 uint16_t TKCharConvertCount(const char* source, int32_t sourceLength, TKCodePage sourceCp, char* target,
                             uint32_t* targetSize, uint32_t flags, TKCodePage targetCp, uint16_t* secondary)
 {
-    return Convert(source, sourceLength, sourceCp, target, targetSize, flags, kCountOption, targetCp, secondary);
+    return Convert(source, sourceLength, sourceCp, target, targetSize, flags, kCountOption, targetCp,
+                   secondary);
 }
 
 uint16_t TKCharConvertRec(const TKConvertRecord* record)

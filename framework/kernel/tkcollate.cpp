@@ -29,14 +29,15 @@ uint16_t Collate(const char* a, size_t aBytes, const char* b, size_t bBytes, uin
 void TKSetCollationMode(uint32_t mode) { collationMode = mode; }
 uint32_t TKGetCollationMode() { return collationMode; }
 
-uint16_t TKStrCompare(const char* a, int32_t aLength, const char* b, int32_t bLength, int* sign, uint32_t flags,
-                      TKCodePage cp)
+uint16_t TKStrCompare(const char* a, int32_t aLength, const char* b, int32_t bLength, int* sign,
+                      uint32_t flags, TKCodePage cp)
 {
     *sign = 0;
     const TKCharsetRecord* record = TKRecordOf(cp);
     uint32_t options = 0;
     if (flags & kTKCompareIgnorePunct) options |= kCPLIgnorePunct;
-    if (flags & kTKCompareIgnoreAll) options |= kCPLIgnoreCase | kCPLIgnoreAccents | kCPLIgnoreWidth | kCPLIgnoreKana;
+    if (flags & kTKCompareIgnoreAll)
+        options |= kCPLIgnoreCase | kCPLIgnoreAccents | kCPLIgnoreWidth | kCPLIgnoreKana;
     // Both texts are collated whole: a text that equals the start of a longer one is not
     // equal to it.
     const size_t aBytes = Measure(a, aLength, record);

@@ -10,13 +10,13 @@
 
 // Flags of TKStrCompare.
 enum : uint32_t {
-    kTKCompareIgnoreAll = 0x01,   // case, accents, width and kana
-    kTKCompareTieBreak = 0x02,    // in collation mode 1: differences of case alone reverse the order
+    kTKCompareIgnoreAll = 0x01,  // case, accents, width and kana
+    kTKCompareTieBreak = 0x02,  // in collation mode 1: differences of case alone reverse the order
     kTKCompareIgnorePunct = 0x04,
 };
 
-uint16_t TKStrCompare(const char* a, int32_t aLength, const char* b, int32_t bLength, int* sign, uint32_t flags,
-                      TKCodePage cp);
+uint16_t TKStrCompare(const char* a, int32_t aLength, const char* b, int32_t bLength, int* sign,
+                      uint32_t flags, TKCodePage cp);
 // Folding bits as in tktextsearch.h; 0x08 makes "*" and "?" in b wildcards.
 uint16_t TKStrCompareByChar(const char* a, int32_t aLimit, const char* b, int32_t bLimit, int* sign,
                             uint32_t flags, TKCodePage cp);

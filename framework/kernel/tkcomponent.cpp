@@ -13,6 +13,7 @@
 namespace {
 
 // X(number, file)
+// clang-format off
 #define TK_COMPONENT_LIBRARIES(X)                                                        \
     X(0, "DEKRA84.DLL") X(1, "FIMVORA5.DLL") X(2, "GUNSEK97.DLL") X(3, "HARPODI2.DLL")   \
     X(4, "JOVEKU63.DLL") X(5, "KEMBRA48.DLL") X(6, "MIRQUD71.DLL") X(7, "NOSKEV29.DLL")  \
@@ -24,6 +25,7 @@ namespace {
     X(900, "MOKRES65.DLL") X(1000, "VIRKAD9.DLL") X(1001, "SAVKOR2.DLL")                 \
     X(1002, "RUDMIK6.DLL") X(1003, "WOMSEV3.DLL") X(1004, "ZEPKUR6.DLL")                 \
     X(1100, "DIVROK7.DLL") X(1101, "HANJA\\CIRBOM46.DLL") X(1102, "SPECIAL\\DUGVEK83.DLL")
+// clang-format on
 
 struct Component {
     uint16_t number;
@@ -77,9 +79,12 @@ std::string ProgramFolder()
 const char* InstallPathName()
 {
     switch (MachineNumber(kProductKey, "InstallType")) {
-    case 2: return "CDPath";
-    case 1: return "NetworkPath";
-    default: return "LocalPath";
+    case 2:
+        return "CDPath";
+    case 1:
+        return "NetworkPath";
+    default:
+        return "LocalPath";
     }
 }
 

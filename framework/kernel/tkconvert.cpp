@@ -44,10 +44,7 @@ const TKConvertServices* gServices = nullptr;
 const char* const* gEnumNames = nullptr;
 uint32_t gEnumCount = 0;
 
-char Action(uint8_t from, uint8_t to)
-{
-    return from < 18 && to < 18 ? kMatrix[from][to] : 'x';
-}
+char Action(uint8_t from, uint8_t to) { return from < 18 && to < 18 ? kMatrix[from][to] : 'x'; }
 
 TKcObject* ObjectOf(uintptr_t payload) { return reinterpret_cast<TKcObject*>(payload); }
 
@@ -97,10 +94,10 @@ struct Outcome {
     uint32_t second = 0;
     bool setSecond = false;
     uint8_t addFlags = 0;
-    bool keepType = false;        // '=': the type stays
-    std::string text;             // text results
+    bool keepType = false;  // '=': the type stays
+    std::string text;  // text results
     bool isText = false;
-    bool staticText = false;      // payload is a text that the value does not own
+    bool staticText = false;  // payload is a text that the value does not own
 };
 
 void Number(Outcome& out, double number)
@@ -146,7 +143,8 @@ TKcObject* FindByName(const char* name)
 
 void RunAction(char action, TKValue* value, uint8_t target, uintptr_t option, Outcome& out)
 {
-    const char* text = value->type == kTKValText || value->type == kTKValWord11 ? TKValueText(value) : nullptr;
+    const char* text =
+        value->type == kTKValText || value->type == kTKValWord11 ? TKValueText(value) : nullptr;
     switch (action) {
     case '=':
         out.keepType = true;
@@ -170,8 +168,10 @@ void RunAction(char action, TKValue* value, uint8_t target, uintptr_t option, Ou
     case 'D': {
         char buffer[kTKValueTextBytes];
         double number = TKValueReal(value);
-        if (gServices && gServices->formatNumber) gServices->formatNumber(number, buffer, sizeof buffer);
-        else std::snprintf(buffer, sizeof buffer, "%.15G", number);
+        if (gServices && gServices->formatNumber)
+            gServices->formatNumber(number, buffer, sizeof buffer);
+        else
+            std::snprintf(buffer, sizeof buffer, "%.15G", number);
         Text(out, buffer);
         return;
     }
@@ -208,9 +208,12 @@ void RunAction(char action, TKValue* value, uint8_t target, uintptr_t option, Ou
         Number(out, double(TKValueLong(value)));
         return;
     case 'L':
-        if (IsEmptyText(value)) Word(out, TKDefaultWord());
-        else if (TKSameTextAscii(text, TKFalseText())) Word(out, 0);
-        else if (TKSameTextAscii(text, TKTrueText())) Word(out, 1);
+        if (IsEmptyText(value))
+            Word(out, TKDefaultWord());
+        else if (TKSameTextAscii(text, TKFalseText()))
+            Word(out, 0);
+        else if (TKSameTextAscii(text, TKTrueText()))
+            Word(out, 1);
         else {
             value->flags |= kTKValOutOfRange;
             Fail(value);
@@ -338,7 +341,10 @@ void TKObjectNameText(TKcObject* object, char* buffer, size_t size)
     if (root) static_cast<TKcNRoot*>(static_cast<TKcObject*>(root))->GetName(buffer, size);
 }
 
-char* TKValueStrDup(const TKValue* record) { return TKStrDupIn(TKValueStringPool(), 0, 0, TKValueText(record)); }
+char* TKValueStrDup(const TKValue* record)
+{
+    return TKStrDupIn(TKValueStringPool(), 0, 0, TKValueText(record));
+}
 
 uintptr_t TKValueConvert(TKValue* value, uint8_t target, uintptr_t option, char* buffer, size_t size)
 {
@@ -357,7 +363,8 @@ uintptr_t TKValueConvert(TKValue* value, uint8_t target, uintptr_t option, char*
             out.payload = reinterpret_cast<uintptr_t>(buffer);
         } else {
             size_t bytes = out.text.size() + 1 < kTKValueTextBytes ? kTKValueTextBytes : out.text.size() + 1;
-            auto* block = static_cast<char*>(TKMemAlloc(TKValueStringPool(), uint32_t(bytes), kTKMemZeroFill, 0));
+            auto* block =
+                static_cast<char*>(TKMemAlloc(TKValueStringPool(), uint32_t(bytes), kTKMemZeroFill, 0));
             std::memcpy(block, out.text.c_str(), out.text.size() + 1);
             out.payload = reinterpret_cast<uintptr_t>(block);
             answer = out.payload;
@@ -371,16 +378,19 @@ uintptr_t TKValueConvert(TKValue* value, uint8_t target, uintptr_t option, char*
         value->flags &= uint8_t(~kTKValOwned);
         value->payload = out.payload;
         if (owned && oldPayload) {
-            if (oldType == kTKValText || oldType == kTKValWord11) TKMemFree(reinterpret_cast<void*>(oldPayload));
+            if (oldType == kTKValText || oldType == kTKValWord11)
+                TKMemFree(reinterpret_cast<void*>(oldPayload));
         } else if (TKValueIsObjectType(oldType) && oldPayload) {
             TKValueDropReference(ObjectOf(oldPayload));
         }
         if (TKValueIsObjectType(target) && out.payload) TKValueTakeReference(ObjectOf(out.payload));
-    } else if (!out.keepType && TKValueIsObjectType(value->type) != TKValueIsObjectType(target) && value->payload &&
-               !(value->flags & kTKValOwned)) {
+    } else if (!out.keepType && TKValueIsObjectType(value->type) != TKValueIsObjectType(target) &&
+               value->payload && !(value->flags & kTKValOwned)) {
         // The payload stays but stops (or starts) being a counted object.
-        if (TKValueIsObjectType(value->type)) TKValueDropReference(ObjectOf(value->payload));
-        else TKValueTakeReference(ObjectOf(value->payload));
+        if (TKValueIsObjectType(value->type))
+            TKValueDropReference(ObjectOf(value->payload));
+        else
+            TKValueTakeReference(ObjectOf(value->payload));
     }
     if (out.isText && !out.staticText && !buffer) value->flags |= kTKValOwned;
     if (out.setSecond) value->second = out.second;

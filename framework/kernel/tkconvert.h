@@ -12,8 +12,8 @@
 class TKcObject;
 class TKcPtrArrayBase;
 
-inline constexpr size_t kTKValueTextBytes = 283;   // the longest text result with its terminator
-inline constexpr size_t kTKValueBufferMax = 282;   // larger caller buffers are refused
+inline constexpr size_t kTKValueTextBytes = 283;  // the longest text result with its terminator
+inline constexpr size_t kTKValueBufferMax = 282;  // larger caller buffers are refused
 
 // What conversions ask of higher subsystems, registered at start-up (every entry may be null;
 // the conversions that need a missing entry fail as not convertible, W with 0x803FC122).
@@ -31,7 +31,7 @@ struct TKConvertServices {
     // The object that a converted object value leads scripts to (default: the object).
     TKcObject* (*handleTarget)(TKcObject* object);
 };
-void TKSetConvertServices(const TKConvertServices* services);   // the table stays the caller's
+void TKSetConvertServices(const TKConvertServices* services);  // the table stays the caller's
 
 // Converts value in place to the target type code. Text results go into buffer (at most 282
 // bytes; cut to fit) or, without one, into a new block of the string pool that the value
@@ -58,4 +58,4 @@ uintptr_t TKPrepareValue(uint32_t typeWord, TKValue* value, uint8_t wanted);
 
 // The name of an object for texts: the nearest named root's name (empty for none).
 void TKObjectNameText(TKcObject* object, char* buffer, size_t size);
-const TKConvertServices* TKGetConvertServices();   // null until registered
+const TKConvertServices* TKGetConvertServices();  // null until registered

@@ -123,8 +123,10 @@ uintptr_t TKValueConvertForArg(uint32_t typeWord, TKValue* value, uint8_t wanted
         if (object) {
             uint32_t tag = 0x29130000u + TKTypeDetail(typeWord);
             TKcObject* named = object->GetNamedObject();
-            if (named && named->GetOleClassTag() == tag) answer = tag;
-            else value->flags |= kTKValUnsupported;
+            if (named && named->GetOleClassTag() == tag)
+                answer = tag;
+            else
+                value->flags |= kTKValUnsupported;
         } else if (!(typeWord & kTKTypeNullOk)) {
             value->flags |= kTKValUnsupported;
         }

@@ -35,7 +35,10 @@ void ConvertCallArgs(const TKCommandRecord* record, TKValue* args, uint32_t coun
 }  // namespace
 
 const TKDispatchServices& TKDispatchHooks() { return *gServices; }
-void TKSetDispatchServices(const TKDispatchServices* services) { gServices = services ? services : &kNoServices; }
+void TKSetDispatchServices(const TKDispatchServices* services)
+{
+    gServices = services ? services : &kNoServices;
+}
 
 [[noreturn]] void TKDispatchRaise(uint32_t code)
 {
@@ -54,14 +57,22 @@ uint32_t TKUndoKindFor(uint32_t callFlags, uint32_t recordFlags)
 uint16_t TKStepKindFor(uint32_t undoKind)
 {
     switch (undoKind) {
-    case 0x004: return kTKStepScratch;
-    case 0x008: return kTKStepUndoable;
-    case 0x00C: return kTKStepNewCommand;
-    case 0x400: return kTKStepNone;
-    case 0x404: return kTKStepTransient;
-    case 0x408: return kTKStepUndoable | kTKStepDetached;
-    case 0x40C: return kTKStepNone | kTKStepNewCommand;
-    default: return 0;
+    case 0x004:
+        return kTKStepScratch;
+    case 0x008:
+        return kTKStepUndoable;
+    case 0x00C:
+        return kTKStepNewCommand;
+    case 0x400:
+        return kTKStepNone;
+    case 0x404:
+        return kTKStepTransient;
+    case 0x408:
+        return kTKStepUndoable | kTKStepDetached;
+    case 0x40C:
+        return kTKStepNone | kTKStepNewCommand;
+    default:
+        return 0;
     }
 }
 
@@ -84,8 +95,11 @@ void TKCheckConditions(TKcObject* object, uint32_t required)
         uint32_t bits;
         uint32_t code;
     } kConditions[] = {
-        {0x400000, 0x8000C13D}, {0x800000, 0x8006C103}, {0x200000, kTKErrUnavailable21},
-        {0x1000000, 0x8026C105}, {0xC000000, kTKErrUnavailableNow},
+        {0x400000, 0x8000C13D},
+        {0x800000, 0x8006C103},
+        {0x200000, kTKErrUnavailable21},
+        {0x1000000, 0x8026C105},
+        {0xC000000, kTKErrUnavailableNow},
     };
     for (const auto& c : kConditions)
         if (required & present & c.bits) TKDispatchRaise(c.code);
@@ -96,8 +110,10 @@ TKDispatchStep::TKDispatchStep(uint32_t undoKind, uint32_t description) : kind_(
     TKUndoSavepoint();
     if (kind_ & kTKStepNone) return;
     uint16_t flags = kind_;
-    if (description && (kind_ & kTKStepUndoable)) flags |= kTKStepDescriptionId;
-    else description = 0;
+    if (description && (kind_ & kTKStepUndoable))
+        flags |= kTKStepDescriptionId;
+    else
+        description = 0;
     TKUndoBeginStep(description, flags, true);
     open_ = true;
 }
@@ -115,12 +131,16 @@ void TKDispatchStep::Close()
     if (kind_ & kTKStepDetached) TKUndoEndDetached();
 }
 
-uint16_t TKDispatchStep::UndoMode() const { return (kind_ & kTKStepNone) || kind_ == kTKStepScratch ? 0 : kTKUndoMode; }
+uint16_t TKDispatchStep::UndoMode() const
+{
+    return (kind_ & kTKStepNone) || kind_ == kTKStepScratch ? 0 : kTKUndoMode;
+}
 
 void TKNoteActiveView(uint32_t noticeClass)
 {
     if (!TKRegistry().viewNotification || noticeClass == 2 || !gServices->activeViewData) return;
-    if (TKcObject* view = gServices->activeViewData()) view->NoteModified(noticeClass == 1 || noticeClass == 3 ? 1 : 0, 0);
+    if (TKcObject* view = gServices->activeViewData())
+        view->NoteModified(noticeClass == 1 || noticeClass == 3 ? 1 : 0, 0);
 }
 
 uint32_t TKExecuteCommand(TKcObject* object, TKValue* result, uint32_t id, TKValue* args, uint32_t count,
@@ -164,10 +184,13 @@ uint32_t TKExecuteCommand(TKcObject* object, TKValue* result, uint32_t id, TKVal
                 result->type = kTKValReal;
                 result->second = 0;
             }
-            TKMemberCall call{kTKCallCommand, entry->callKind, id, args, count, result, flags, step.UndoMode(), extra};
+            TKMemberCall call{kTKCallCommand, entry->callKind, id,   args, count, result,
+                              flags,          step.UndoMode(), extra};
             iface->Invoke(call);
-            if (TKIsRecording(kTKRecordCommands) && !(flags & kTKCallQuiet)) TKRecordCommandCall(object, id, args, count);
-            if (result && entry->resultKind && !(result->flags & kTKValEmpty) && result->type != entry->resultKind)
+            if (TKIsRecording(kTKRecordCommands) && !(flags & kTKCallQuiet))
+                TKRecordCommandCall(object, id, args, count);
+            if (result && entry->resultKind && !(result->flags & kTKValEmpty) &&
+                result->type != entry->resultKind)
                 TKValueConvert(result, entry->resultKind, 0, nullptr, 0);
             if (result && count && (flags & (kTKMemberResultLast | kTKMemberResultLast2))) {
                 TKValueClear(&args[count - 1]);
@@ -184,7 +207,8 @@ uint32_t TKExecuteCommand(TKcObject* object, TKValue* result, uint32_t id, TKVal
     if (registry.postCommandNotice) {
         TKDispatchStep step(0x404, 0);
         if (void* link = object->CastTo(kTKTraitLinkIface))
-            static_cast<TKcLinkIface*>(link)->PostNotice(kTKNoticeAfterCommand, reinterpret_cast<uintptr_t>(result));
+            static_cast<TKcLinkIface*>(link)->PostNotice(kTKNoticeAfterCommand,
+                                                         reinterpret_cast<uintptr_t>(result));
         registry.postCommandNotice = false;
         step.Close();
     }

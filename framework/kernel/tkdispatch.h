@@ -13,9 +13,9 @@
 
 // Call flags.
 enum : uint32_t {
-    kTKCallQuiet = 0x1,        // no recording, no notice to listeners before the command
-    kTKCallCheckOnly = 0x2,    // checks only: no step, no handler
-    kTKCallKeepQuiet = 0x1000, // the record's quiet bit does not add kTKCallQuiet
+    kTKCallQuiet = 0x1,  // no recording, no notice to listeners before the command
+    kTKCallCheckOnly = 0x2,  // checks only: no step, no handler
+    kTKCallKeepQuiet = 0x1000,  // the record's quiet bit does not add kTKCallQuiet
 };
 
 enum TKCallReason : uint8_t { kTKCallCommand, kTKCallGet, kTKCallSet };
@@ -23,14 +23,14 @@ enum TKCallReason : uint8_t { kTKCallCommand, kTKCallGet, kTKCallSet };
 // One call of a member handler.
 struct TKMemberCall {
     TKCallReason reason;
-    uint8_t callKind;      // the member's call-kind byte: which handler runs
+    uint8_t callKind;  // the member's call-kind byte: which handler runs
     uint32_t id;
-    TKValue* args;         // command arguments
+    TKValue* args;  // command arguments
     uint32_t count;
-    TKValue* value;        // command result, or the property value read or set
-    uint32_t flags;        // call flags
-    uint16_t undoMode;     // 0x2000 when the change is to be recorded for undo, else 0
-    uintptr_t argument;    // the source or argument of property calls
+    TKValue* value;  // command result, or the property value read or set
+    uint32_t flags;  // call flags
+    uint16_t undoMode;  // 0x2000 when the change is to be recorded for undo, else 0
+    uintptr_t argument;  // the source or argument of property calls
 };
 
 // The interface that serves a class part. An object answers QueryIface of a trait part with
@@ -47,11 +47,11 @@ protected:
 // What dispatch asks of the application, its frames and views and of scripting, registered
 // at start-up (every entry may be null: no condition holds, nothing to notify).
 struct TKDispatchServices {
-    uint32_t (*conditions)();               // availability conditions that hold now (bits 21-31)
-    TKcObject* (*activeViewData)();          // told NoteModified after changes
-    void (*idleFrame)();                     // sets the frame idle and ends a pending mode
+    uint32_t (*conditions)();  // availability conditions that hold now (bits 21-31)
+    TKcObject* (*activeViewData)();  // told NoteModified after changes
+    void (*idleFrame)();  // sets the frame idle and ends a pending mode
     void (*statusText)(bool on);
-    void (*runEventQueue)();                 // queued script calls
+    void (*runEventQueue)();  // queued script calls
     // The recorder (null: none): a recorded call as argument records, the member's name
     // first (a text), then its values; texts as they are, other values but objects as text.
     // Record id 0x1009280 for a property set (one value), 0x1009281 for a command (up to 15,

@@ -39,11 +39,11 @@ private:
 class TKDispatchStep {
 public:
     TKDispatchStep(uint32_t undoKind, uint32_t description);
-    ~TKDispatchStep();   // a detached step that did not close ends its detached begin
+    ~TKDispatchStep();  // a detached step that did not close ends its detached begin
     TKDispatchStep(const TKDispatchStep&) = delete;
     TKDispatchStep& operator=(const TKDispatchStep&) = delete;
     void Close();
-    uint16_t UndoMode() const;   // what handlers pass to the undoable operations
+    uint16_t UndoMode() const;  // what handlers pass to the undoable operations
 
 private:
     uint16_t kind_;

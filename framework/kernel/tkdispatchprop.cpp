@@ -23,14 +23,16 @@ void TKSetById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* value,
     if (!(entry->desc.flags & kTKMemberKeepPending) && hooks.idleFrame) hooks.idleFrame();
     if (entry->desc.flags & kTKMemberQuiet) flags |= kTKCallQuiet;
     if (entry->desc.flags & kTKMemberCallFlag4) flags |= 0x4;
-    uint32_t noticeClass = (((flags & kTKMemberNoticeClass) ? flags : entry->desc.flags) & kTKMemberNoticeClass) >> 16;
+    uint32_t noticeClass =
+        (((flags & kTKMemberNoticeClass) ? flags : entry->desc.flags) & kTKMemberNoticeClass) >> 16;
     {
         TKMarkScope frame;
         TKDispatchStep step(TKUndoKindFor(flags, entry->desc.flags), entry->descId);
         TKPrepareValue(entry->desc.typeWord, value, 0);
         TKMemberCall call{kTKCallSet, entry->callKind, id, nullptr, 0, value, flags, step.UndoMode(), source};
         iface->Invoke(call);
-        if (TKIsRecording(kTKRecordProperties) && !(flags & kTKCallQuiet)) TKRecordPropertySet(object, id, value);
+        if (TKIsRecording(kTKRecordProperties) && !(flags & kTKCallQuiet))
+            TKRecordPropertySet(object, id, value);
         TKNoteActiveView(noticeClass);
         step.Close();
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-inline constexpr uint32_t kRecordedArgs = 16;   // the name and up to 15 values
+inline constexpr uint32_t kRecordedArgs = 16;  // the name and up to 15 values
 
 // Record copies that own what they hold; freed on every way out.
 class Recorded {

@@ -45,8 +45,8 @@ const char* TKcDSet::FindLastSeparator(const char* text)
     return found;
 }
 
-TKcObject* TKcDSet::NewChild(TKClassId classId, const char* name, TKcObject* attachObject, uint16_t cleanupMode,
-                             bool attachFlag)
+TKcObject* TKcDSet::NewChild(TKClassId classId, const char* name, TKcObject* attachObject,
+                             uint16_t cleanupMode, bool attachFlag)
 {
     return TKCreateObject(this, classId, name, attachObject, cleanupMode, attachFlag);
 }
@@ -58,6 +58,8 @@ TKcObjNode* TKcDSet::AddChild(TKcObject*, uint16_t) { return nullptr; }
 void TKDropNode(TKcList* list, TKcObjNode* node, uint16_t mode, bool undoableInAnyMode)
 {
     list->Remove(&node->link, 1, mode);
-    if (mode == 0) delete node;
-    else if (mode == kTKUndoMode || undoableInAnyMode) node->UndoableDelete();
+    if (mode == 0)
+        delete node;
+    else if (mode == kTKUndoMode || undoableInAnyMode)
+        node->UndoableDelete();
 }

@@ -19,10 +19,10 @@ class TKcViewData;
 
 // Filter bits of NewChildIterator.
 enum : uint16_t {
-    kTKIterNamedOnly = 0x01,     // only children that have a name
-    kTKIterLeaves = 0x02,        // children that are not data sets
-    kTKIterDSets = 0x04,         // children that are data sets
-    kTKIterDescend = 0x08,       // walk into every child data set
+    kTKIterNamedOnly = 0x01,  // only children that have a name
+    kTKIterLeaves = 0x02,  // children that are not data sets
+    kTKIterDSets = 0x04,  // children that are data sets
+    kTKIterDescend = 0x08,  // walk into every child data set
     kTKIterDescendUnnamed = 0x10,  // walk into child data sets without a name
 };
 
@@ -31,28 +31,28 @@ public:
     // Caches the owner's container and index host; context is the object that makes views.
     TKcDSet(uintptr_t context, TKcNRoot* owner, uint16_t mode);
 
-    void* CastTo(TKClassId id) override;           // 0x01FE0400, then the named root's ids
-    void Save(TKArchiveRecord* record) override;   // the persistence header
+    void* CastTo(TKClassId id) override;  // 0x01FE0400, then the named root's ids
+    void Save(TKArchiveRecord* record) override;  // the persistence header
     void Load(TKArchiveRecord* record) override;
     bool IsDSet() override { return true; }
     TKcNRoot* GetContainer() override { return ownerContext; }
     TKcIndexHost* GetIndexHost() override { return ownerIndexHost; }
-    TKcNRoot* GetNamedOwner() override;            // itself when named, else the owner's, else itself
+    TKcNRoot* GetNamedOwner() override;  // itself when named, else the owner's, else itself
 
-    virtual TKcViewData* ViewOf(TKcObject* object);           // null
-    virtual TKcNRoot* FindChildByName(const char* path);      // null
+    virtual TKcViewData* ViewOf(TKcObject* object);  // null
+    virtual TKcNRoot* FindChildByName(const char* path);  // null
     // A new iterator over the children (the caller deletes it), or null.
     virtual TKcDSetChildIter* NewChildIterator(uint16_t filter);  // null
-    virtual void GetTypeName(char* buffer, size_t size);      // nothing
+    virtual void GetTypeName(char* buffer, size_t size);  // nothing
     // Just behind the last separator in text, or null.
     virtual const char* FindLastSeparator(const char* text);
     // A new object of the class made by its tool with this data set as owner (the undo
     // modes of TKToolCreateObject), or null for a class no tool makes.
-    virtual TKcObject* NewChild(TKClassId classId, const char* name, TKcObject* attachObject, uint16_t cleanupMode,
-                                bool attachFlag);
-    virtual void DeleteChild(TKcObject* child, uint16_t mode);     // TKObjectDelete
+    virtual TKcObject* NewChild(TKClassId classId, const char* name, TKcObject* attachObject,
+                                uint16_t cleanupMode, bool attachFlag);
+    virtual void DeleteChild(TKcObject* child, uint16_t mode);  // TKObjectDelete
     virtual TKcObject* DetachChild(TKcObject* child, uint16_t mode);  // null: keeps no children
-    virtual TKcObjNode* AddChild(TKcObject* child, uint16_t mode);    // null: keeps no children
+    virtual TKcObjNode* AddChild(TKcObject* child, uint16_t mode);  // null: keeps no children
 
     uintptr_t context;
     TKcNRoot* ownerContext = nullptr;
@@ -62,24 +62,24 @@ public:
 // The member set of list data sets: the name and the child links (TKcObjNode).
 class TKcMemberSet {
 public:
-    explicit TKcMemberSet(TKcDSet* set);   // makes the child list (tracked, pool 65280)
-    virtual ~TKcMemberSet();               // what TKDSetRemoveAllMembers left: the name
+    explicit TKcMemberSet(TKcDSet* set);  // makes the child list (tracked, pool 65280)
+    virtual ~TKcMemberSet();  // what TKDSetRemoveAllMembers left: the name
     TKcMemberSet(const TKcMemberSet&) = delete;
     TKcMemberSet& operator=(const TKcMemberSet&) = delete;
 
-    virtual void DisposeChild(TKcObject* child, uint16_t mode);   // TKObjectDelete
+    virtual void DisposeChild(TKcObject* child, uint16_t mode);  // TKObjectDelete
 
-    void SetName(const char* text);                 // a copy; null or "" unnames
+    void SetName(const char* text);  // a copy; null or "" unnames
     void GetName(char* buffer, size_t size) const;  // cut at a character; "" when unnamed
     bool HasName() const { return name && *name; }
     TKcNRoot* FindChild(const char* path);
     TKcDSetChildIter* NewIterator(uint16_t filter);
-    TKcObjNode* Add(TKcObject* child, uint16_t mode);   // appends a child link
-    TKcObject* Detach(TKcObject* child, uint16_t mode); // the child, or null when it is none
+    TKcObjNode* Add(TKcObject* child, uint16_t mode);  // appends a child link
+    TKcObject* Detach(TKcObject* child, uint16_t mode);  // the child, or null when it is none
 
     TKcDSet* set;
-    TKcObjList* children = nullptr;   // null after TKDSetRemoveAllMembers
-    char* name = nullptr;             // general pool
+    TKcObjList* children = nullptr;  // null after TKDSetRemoveAllMembers
+    char* name = nullptr;  // general pool
 };
 
 // A data set class with a member set: the name and the children are the member set's.
@@ -104,7 +104,7 @@ public:
         if (child) AddChild(child, cleanupMode);
         return child;
     }
-    void DeleteChild(TKcObject* child, uint16_t mode) override   // detach, then TKObjectDelete
+    void DeleteChild(TKcObject* child, uint16_t mode) override  // detach, then TKObjectDelete
     {
         DetachChild(child, mode);
         TKObjectDelete(this, child, mode);
@@ -118,18 +118,18 @@ public:
 class TKcListDSet : public TKcMemberSetOwner<TKcDSet> {
 public:
     TKcListDSet(uintptr_t context, TKcNRoot* owner, uint16_t mode);
-    ~TKcListDSet() override;               // every child goes outright
-    void UndoableDelete() override;        // the named root's, then every child undoably
+    ~TKcListDSet() override;  // every child goes outright
+    void UndoableDelete() override;  // the named root's, then every child undoably
 };
 
 // The pre-order walk over a data set's children that NewChildIterator makes.
 class TKcDSetChildIter : public TKcBasicObject, public TKcIterIface {
 public:
     TKcDSetChildIter(TKcList* children, uint16_t filter, uint16_t mode);
-    ~TKcDSetChildIter() override;          // the list iterator and a pending nested one
+    ~TKcDSetChildIter() override;  // the list iterator and a pending nested one
 
     TKcObject* GetNamedObject() override { return this; }
-    TKcObject* First() override;           // starts the walk again
+    TKcObject* First() override;  // starts the walk again
     TKcObject* Next() override;
 
     uint16_t filter;

@@ -9,7 +9,7 @@ TKcDSetChildIter::TKcDSetChildIter(TKcList* children, uint16_t filter, uint16_t 
 {
     links = children->NewIterator();
     if (!links) TKThrow(kTKErrOutOfMemory);
-    links->iterFlags |= kTKIterMoved;   // the first Next takes the first link itself
+    links->iterFlags |= kTKIterMoved;  // the first Next takes the first link itself
     TKConstructed(this, mode);
 }
 

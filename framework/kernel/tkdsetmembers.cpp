@@ -1,8 +1,8 @@
 // The member set of list data sets: name, child links, lookup by path, removal of all.
 #include "framework/kernel/tkdset.h"
 
-#include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkdset_internal.h"
+#include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknameindex.h"
@@ -71,7 +71,7 @@ TKcDSetChildIter* TKcMemberSet::NewIterator(uint16_t filter)
 
 TKcObjNode* TKcMemberSet::Add(TKcObject* child, uint16_t mode)
 {
-    if (!children) TKThrow(kTKErrBadArgument);   // the set has let all its members go
+    if (!children) TKThrow(kTKErrBadArgument);  // the set has let all its members go
     auto* node = new (TKAllocType(mode), kTKGeneralPool) TKcObjNode(child, 0);
     children->Insert(&node->link, children->Last(), mode);
     return node;
@@ -91,8 +91,10 @@ void TKDSetRemoveAllMembers(TKcMemberSet* members, uint16_t mode)
     if (!list) return;
     while (!list->Empty()) {
         TKcObject* child = list->First()->object;
-        if (mode == kTKUndoMode) TKNodeOfLink(list->First())->UndoableDelete();
-        else members->Detach(child, mode);
+        if (mode == kTKUndoMode)
+            TKNodeOfLink(list->First())->UndoableDelete();
+        else
+            members->Detach(child, mode);
         members->DisposeChild(child, mode);
     }
     if (mode == kTKUndoMode) {
@@ -120,7 +122,8 @@ TKcNRoot* TKListCallUntil(TKcMemberSet* members, const char* name)
 {
     if (!members->children) return nullptr;
     for (TKListLink* l = members->children->First(); l != &members->children->sentinel; l = l->next) {
-        auto* index = static_cast<TKcNameIndexObj*>(static_cast<TKcObject*>(l->object->CastTo(kTKcNameIndexId)));
+        auto* index =
+            static_cast<TKcNameIndexObj*>(static_cast<TKcObject*>(l->object->CastTo(kTKcNameIndexId)));
         if (TKcNRoot* found = index ? index->Find(name) : nullptr) return found;
     }
     return nullptr;

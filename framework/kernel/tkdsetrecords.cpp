@@ -44,9 +44,12 @@ void TKArchiveSkipObject(TKArchiveRecord* record)
     uint32_t depth = 0;
     do {
         uint16_t tag = NextTag(a);
-        if (tag == kTKTagObjectBegin) ++depth;
-        else if (tag == kTKTagObjectEnd) --depth;
-        else if (depth == 0) TKStreamFail(kTKErrTruncateFailed);
+        if (tag == kTKTagObjectBegin)
+            ++depth;
+        else if (tag == kTKTagObjectEnd)
+            --depth;
+        else if (depth == 0)
+            TKStreamFail(kTKErrTruncateFailed);
         a->BeginRecord(tag);
         a->EndRecord();
     } while (depth);

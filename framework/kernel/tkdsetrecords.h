@@ -14,9 +14,9 @@ enum : uint16_t {
     kTKTagListEnd = 263,
 };
 
-void TKArchiveBeginList(TKArchiveRecord* record);     // writing
+void TKArchiveBeginList(TKArchiveRecord* record);  // writing
 void TKArchiveEndList(TKArchiveRecord* record);
-void TKArchiveOpenList(TKArchiveRecord* record);      // reading: 0x803FC11E without a list
+void TKArchiveOpenList(TKArchiveRecord* record);  // reading: 0x803FC11E without a list
 // Whether another member follows before the end of the list; 0x803FC11B when the data ends.
 bool TKArchiveListHasMore(TKArchiveRecord* record);
 void TKArchiveCloseList(TKArchiveRecord* record);

@@ -23,15 +23,15 @@ static constexpr size_t kStackBytes = 8u << 20;
 static constexpr int kSpares = 4;
 
 struct TKFiber {
-    ucontext_t context;       // the fiber's place while it is not running
-    ucontext_t back;          // the place of whoever entered it
-    char* map = nullptr;      // guard page and stack
+    ucontext_t context;  // the fiber's place while it is not running
+    ucontext_t back;  // the place of whoever entered it
+    char* map = nullptr;  // guard page and stack
     size_t mapBytes = 0;
     TKFiberJob job = nullptr;
     void* argument = nullptr;
     bool done = false;
-    bool inJob = false;       // started and not yet done: its stack holds live frames
-    TKFiber* outer = nullptr; // the fiber that was current when this one was entered
+    bool inJob = false;  // started and not yet done: its stack holds live frames
+    TKFiber* outer = nullptr;  // the fiber that was current when this one was entered
     const void* backBottom = nullptr;  // the stack of whoever entered it (sanitizer)
     size_t backSize = 0;
     void* fakeStack = nullptr;
@@ -58,8 +58,8 @@ void Unpoison([[maybe_unused]] TKFiber* f)
 // the running fiber's job has ended and its stack will not be used again as it is.
 // getcontext and setcontext rather than swapcontext, which the sanitizer would clear
 // the target stack for on every switch while it follows the announced switches anyway.
-void Switch(ucontext_t* from, ucontext_t* to, const void* toBottom, size_t toSize,
-            void** fakeSave, [[maybe_unused]] bool fromDying)
+void Switch(ucontext_t* from, ucontext_t* to, const void* toBottom, size_t toSize, void** fakeSave,
+            [[maybe_unused]] bool fromDying)
 {
 #ifdef TK_FIBER_ASAN
     __sanitizer_start_switch_fiber(fromDying ? nullptr : fakeSave, toBottom, toSize);
@@ -139,8 +139,10 @@ void TKFiberFree(TKFiber* fiber)
     if (!fiber) return;
     if (fiber->inJob) Unpoison(fiber);  // frames of a dropped job leave their marks
     fiber->inJob = fiber->done = false;
-    if (spareCount < kSpares) spares[spareCount++] = fiber;
-    else Unmap(fiber);
+    if (spareCount < kSpares)
+        spares[spareCount++] = fiber;
+    else
+        Unmap(fiber);
 }
 
 void TKFiberStart(TKFiber* fiber, TKFiberJob job, void* argument)

@@ -14,7 +14,8 @@ uint32_t kernelFlag = 0;
 
 void Fail(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0); }
 
-uint64_t Position(HANDLE file) {
+uint64_t Position(HANDLE file)
+{
     LONG high = 0;
     SetLastError(ERROR_SUCCESS);
     DWORD low = SetFilePointer(file, 0, &high, FILE_CURRENT);
@@ -22,7 +23,8 @@ uint64_t Position(HANDLE file) {
     return (uint64_t(uint32_t(high)) << 32) | low;
 }
 
-void MoveTo(HANDLE file, uint64_t position) {
+void MoveTo(HANDLE file, uint64_t position)
+{
     LONG high = LONG(position >> 32);
     SetLastError(ERROR_SUCCESS);
     DWORD low = SetFilePointer(file, LONG(uint32_t(position)), &high, FILE_BEGIN);
@@ -31,7 +33,8 @@ void MoveTo(HANDLE file, uint64_t position) {
 
 }  // namespace
 
-uint32_t TKFileReadLine(TKFileHandleStream* stream, char* buffer, uint32_t size) {
+uint32_t TKFileReadLine(TKFileHandleStream* stream, char* buffer, uint32_t size)
+{
     if (size == 0) return 0;
     HANDLE file = stream->FileHandle();
     TKMarkScope scope;
@@ -76,7 +79,8 @@ uint32_t TKFileReadLine(TKFileHandleStream* stream, char* buffer, uint32_t size)
     return stored;
 }
 
-uint32_t TKFileWriteBytes(TKFileHandleStream* stream, const void* data, uint32_t count) {
+uint32_t TKFileWriteBytes(TKFileHandleStream* stream, const void* data, uint32_t count)
+{
     if (count == 0) return 0;
     DWORD written = 0;
     if (!WriteFile(stream->FileHandle(), data, count, &written, nullptr)) Fail(kTKErrWriteFailed);
@@ -84,12 +88,14 @@ uint32_t TKFileWriteBytes(TKFileHandleStream* stream, const void* data, uint32_t
     return count;
 }
 
-void TKFileWriteLineEnd(TKFileHandleStream* stream) {
+void TKFileWriteLineEnd(TKFileHandleStream* stream)
+{
     stream->CompleteOutput();
     TKFileWriteBytes(stream, "\r\n", 2);
 }
 
-void TKFileSetEnd(TKFileHandleStream* stream) {
+void TKFileSetEnd(TKFileHandleStream* stream)
+{
     stream->CompleteOutput();
     if (!SetEndOfFile(stream->FileHandle()))
         Fail(GetLastError() == ERROR_WRITE_PROTECT ? kTKErrWriteProtected : kTKErrTruncateFailed);

@@ -11,8 +11,8 @@
 class TKFileHandleStream {
 public:
     virtual ~TKFileHandleStream() = default;
-    virtual HANDLE FileHandle() = 0;   // the open Win32 file
-    virtual void CompleteOutput() {}   // writes out what the stream still holds back
+    virtual HANDLE FileHandle() = 0;  // the open Win32 file
+    virtual void CompleteOutput() {}  // writes out what the stream still holds back
 };
 
 // Reads one line at the file's position into buffer (size bytes with the terminator: at

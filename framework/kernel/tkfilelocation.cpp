@@ -15,7 +15,8 @@ constexpr uint32_t kInsufficientBuffer = 0x20000002;
 constexpr uint32_t kProfilePathBytes = 512;
 
 // The location errors are shown with their fixed texts and do not raise.
-uint32_t NoPath(uint32_t code, const char* text) {
+uint32_t NoPath(uint32_t code, const char* text)
+{
     TKReportError(code, text, nullptr, nullptr, 0, kTKReportText | kTKReportReturn);
     return 0;
 }
@@ -27,7 +28,8 @@ HMODULE KernelModule() { return GetModuleHandleA("MAINVYNW.DLL"); }
 }  // namespace
 
 uint32_t TKBuildLocationPath(uint32_t location, char* directory, const char* fileName, char* output,
-                             uint32_t outputSize) {
+                             uint32_t outputSize)
+{
     std::string dir;
     const char* name = fileName ? fileName : "";
     if (directory && *directory) {
@@ -36,7 +38,8 @@ uint32_t TKBuildLocationPath(uint32_t location, char* directory, const char* fil
         char answer[kTKPathFullSize];
         DWORD n = GetProfileStringA("TARVO", "VYNNETPATH", "", answer, sizeof answer);
         if (n == 0) return 0;
-        if (n >= sizeof answer - 1 || n >= outputSize - 1) return NoPath(kInsufficientBuffer, "TKINIT: Insufficient buffer");
+        if (n >= sizeof answer - 1 || n >= outputSize - 1)
+            return NoPath(kInsufficientBuffer, "TKINIT: Insufficient buffer");
         dir.assign(answer, n);
     } else if (location == kTKLocationLibrary) {
         char module[kTKPathFullSize];
@@ -50,7 +53,8 @@ uint32_t TKBuildLocationPath(uint32_t location, char* directory, const char* fil
     if (!dir.empty() && dir.back() != '\\') dir += '\\';
     size_t length = dir.size() + std::strlen(name);
     bool fillsDirectory = directory && !*directory && dir.size() >= kTKPathDirectorySize;
-    if (!output || length >= outputSize || fillsDirectory) return NoPath(kInsufficientBuffer, "TKINIT: Insufficient buffer");
+    if (!output || length >= outputSize || fillsDirectory)
+        return NoPath(kInsufficientBuffer, "TKINIT: Insufficient buffer");
     if (directory && !*directory) std::memcpy(directory, dir.c_str(), dir.size() + 1);
     std::memcpy(output, dir.data(), dir.size());
     std::strcpy(output + dir.size(), name);
@@ -58,7 +62,8 @@ uint32_t TKBuildLocationPath(uint32_t location, char* directory, const char* fil
 }
 
 int32_t TKReadProfileIntAt(uint32_t location, char* directory, const char* fileName, const char* section,
-                           const char* key, int32_t defaultValue) {
+                           const char* key, int32_t defaultValue)
+{
     char path[kProfilePathBytes];
     if (TKBuildLocationPath(location, directory, fileName, path, sizeof path) == 0) return defaultValue;
     return int32_t(GetPrivateProfileIntA(section, key, defaultValue, path));

@@ -4,7 +4,7 @@
 
 #include "framework/kernel/tkmemory.h"
 
-void* TKPoolAlloc(TKPoolId pool, uint32_t size, uint16_t step, uint16_t type);   // TKMemAlloc
-void* TKPoolRealloc(void* block, uint32_t size, uint16_t step, uint16_t type);   // TKMemRealloc
-void TKPoolFree(void* block);                                                    // TKMemFree
-uintptr_t TKPoolIdentity(uintptr_t value);                                       // answers value
+void* TKPoolAlloc(TKPoolId pool, uint32_t size, uint16_t step, uint16_t type);  // TKMemAlloc
+void* TKPoolRealloc(void* block, uint32_t size, uint16_t step, uint16_t type);  // TKMemRealloc
+void TKPoolFree(void* block);  // TKMemFree
+uintptr_t TKPoolIdentity(uintptr_t value);  // answers value

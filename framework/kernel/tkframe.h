@@ -13,22 +13,22 @@
 #include <cstdint>
 #include <exception>
 
-using TKFrame = SvcFrameRecord;       // frame record: .code holds the raised code in a catch branch
-using TKException = SvcRaise;         // the exception of every raise; .code is the code
-using TKCleanupFn = SvcCleanup;       // void (*)(void* resource)
+using TKFrame = SvcFrameRecord;  // frame record: .code holds the raised code in a catch branch
+using TKException = SvcRaise;  // the exception of every raise; .code is the code
+using TKCleanupFn = SvcCleanup;  // void (*)(void* resource)
 using TKFrameContext = SvcFrameContext;
 
 // Clean-up kinds: 0 outlives the frame, 1 released when the frame ends either way,
 // 2 released only when an error unwinds it; any other kind behaves as 2.
 enum : uint16_t { kTKCleanupKeep = 0, kTKCleanupFrame = 1, kTKCleanupOnError = 2 };
 
-void TKPushFrame(TKFrame* frame);            // links a catching frame as the innermost
-void TKPopFrame(TKFrame* frame);             // ends a frame normally; null closes a TKMarkFrame(null)
-void TKMarkFrame(TKFrame* frame);            // opens a clean-up-only frame; frame may be null
+void TKPushFrame(TKFrame* frame);  // links a catching frame as the innermost
+void TKPopFrame(TKFrame* frame);  // ends a frame normally; null closes a TKMarkFrame(null)
+void TKMarkFrame(TKFrame* frame);  // opens a clean-up-only frame; frame may be null
 int TKRegisterCleanup(void* resource, TKCleanupFn callback, uint16_t kind);  // on the innermost frame; 0
-[[noreturn]] void TKThrow(uint32_t code);    // saves the floating-point state and raises
-void TKCatchRestoreFpu();                    // first call of every catch branch
-void TKCatchEnd();                           // ends the frame that caught, from its catch branch
+[[noreturn]] void TKThrow(uint32_t code);  // saves the floating-point state and raises
+void TKCatchRestoreFpu();  // first call of every catch branch
+void TKCatchEnd();  // ends the frame that caught, from its catch branch
 // Withdraws the newest registration of resource with callback; returns resource, or null
 // when none was registered.
 void* TKWithdrawCleanup(void* resource, uint32_t reserved, TKCleanupFn callback);
@@ -79,8 +79,10 @@ public:
     TKMarkScope() : exceptions_(std::uncaught_exceptions()) { TKMarkFrame(&frame_); }
     ~TKMarkScope() noexcept(false)
     {
-        if (std::uncaught_exceptions() > exceptions_) TKAbandonFrame(&frame_);
-        else TKPopFrame(&frame_);
+        if (std::uncaught_exceptions() > exceptions_)
+            TKAbandonFrame(&frame_);
+        else
+            TKPopFrame(&frame_);
     }
     TKMarkScope(const TKMarkScope&) = delete;
     TKMarkScope& operator=(const TKMarkScope&) = delete;

@@ -10,19 +10,19 @@ struct TKHashTable;
 
 // Key kinds.
 enum TKHashKeyKind : uint8_t {
-    kTKHashText = 1,        // text of up to key-length characters (-1: all of it), exact
+    kTKHashText = 1,  // text of up to key-length characters (-1: all of it), exact
     kTKHashTextFolded = 2,  // text, case and accents ignored
-    kTKHashBytes = 3,       // key-length bytes
-    kTKHashCounted = 4,     // a 16-bit length, then that many bytes
-    kTKHashWord = 5,        // the 32-bit value itself
+    kTKHashBytes = 3,  // key-length bytes
+    kTKHashCounted = 4,  // a 16-bit length, then that many bytes
+    kTKHashWord = 5,  // the 32-bit value itself
 };
 
 // Operations of TKHashOp; any other value looks the key up.
 enum TKHashOperation : int {
-    kTKHashInsert = 1,      // an existing key keeps its value, which is answered; a new key answers -1
+    kTKHashInsert = 1,  // an existing key keeps its value, which is answered; a new key answers -1
     kTKHashLookup = 2,
-    kTKHashRemove = 3,      // answers the removed value
-    kTKHashReplace = 4,     // answers the old value
+    kTKHashRemove = 3,  // answers the removed value
+    kTKHashReplace = 4,  // answers the old value
 };
 
 inline constexpr int32_t kTKHashMissing = -1;

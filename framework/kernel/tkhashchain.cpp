@@ -24,8 +24,8 @@ TKHashNode* FreeNode(TKHashTable* table)
         }
     }
     table->freeMark = 0;
-    auto* node = static_cast<TKHashNode*>(
-        TKMemAlloc(table->pool, sizeof(TKHashNode), kTKMemZeroFill, kTKCleanupNone));
+    auto* node =
+        static_cast<TKHashNode*>(TKMemAlloc(table->pool, sizeof(TKHashNode), kTKMemZeroFill, kTKCleanupNone));
     if (!node) TKThrow(kTKErrOutOfMemory);
     return node;
 }
@@ -36,8 +36,8 @@ void TKHashChainInit(TKHashTable* table)
 {
     TKPoolId pool = TKPoolCreate(0, 0, "HASH", kTKCleanupNone);
     if (pool == 0) TKThrow(kTKErrOutOfMemory);
-    auto* nodes = static_cast<TKHashNode*>(TKMemAlloc(
-        pool, uint32_t(kTKHashChainNodes) * sizeof(TKHashNode), kTKMemZeroFill, kTKCleanupNone));
+    auto* nodes = static_cast<TKHashNode*>(
+        TKMemAlloc(pool, uint32_t(kTKHashChainNodes) * sizeof(TKHashNode), kTKMemZeroFill, kTKCleanupNone));
     if (!nodes) {
         TKPoolDestroy(pool);
         TKThrow(kTKErrOutOfMemory);
@@ -83,7 +83,8 @@ void TKHashChainInsert(TKHashTable* table, uintptr_t key, int32_t value, uint16_
 int32_t TKHashChainRemove(TKHashTable* table, uintptr_t key, uint16_t hash)
 {
     TKHashNode* prev = nullptr;
-    for (TKHashNode* node = &table->nodes[TKHashBucketOf(table, hash)]; node; prev = node, node = node->next) {
+    for (TKHashNode* node = &table->nodes[TKHashBucketOf(table, hash)]; node;
+         prev = node, node = node->next) {
         if (node->state != kTKSlotUsed || !TKHashKeyEqual(table, node->key, key)) continue;
         int32_t value = node->value;
         table->used--;

@@ -37,10 +37,14 @@ uint16_t TKHashBucketOf(const TKHashTable* table, uint16_t value)
 uint16_t TKHashKeyValue(const TKHashTable* table, uintptr_t key)
 {
     switch (table->keyKind) {
-    case kTKHashText: return TKHashTextValue(table, key, false);
-    case kTKHashTextFolded: return TKHashTextValue(table, key, true);
-    case kTKHashBytes: return TKHashFold(Bytes(key), size_t(table->keyLength));
-    case kTKHashCounted: return TKHashFold(Bytes(key) + 2, CountedLength(key));
+    case kTKHashText:
+        return TKHashTextValue(table, key, false);
+    case kTKHashTextFolded:
+        return TKHashTextValue(table, key, true);
+    case kTKHashBytes:
+        return TKHashFold(Bytes(key), size_t(table->keyLength));
+    case kTKHashCounted:
+        return TKHashFold(Bytes(key) + 2, CountedLength(key));
     default: {
         uint32_t word = uint32_t(key);
         uint8_t bytes[4] = {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
@@ -52,11 +56,16 @@ uint16_t TKHashKeyValue(const TKHashTable* table, uintptr_t key)
 bool TKHashKeyEqual(const TKHashTable* table, uintptr_t a, uintptr_t b)
 {
     switch (table->keyKind) {
-    case kTKHashText: return TKHashTextEqual(table, a, b, false);
-    case kTKHashTextFolded: return TKHashTextEqual(table, a, b, true);
-    case kTKHashBytes: return memcmp(Bytes(a), Bytes(b), size_t(table->keyLength)) == 0;
+    case kTKHashText:
+        return TKHashTextEqual(table, a, b, false);
+    case kTKHashTextFolded:
+        return TKHashTextEqual(table, a, b, true);
+    case kTKHashBytes:
+        return memcmp(Bytes(a), Bytes(b), size_t(table->keyLength)) == 0;
     case kTKHashCounted:
-        return CountedLength(a) == CountedLength(b) && memcmp(Bytes(a) + 2, Bytes(b) + 2, CountedLength(a)) == 0;
-    default: return uint32_t(a) == uint32_t(b);
+        return CountedLength(a) == CountedLength(b) &&
+               memcmp(Bytes(a) + 2, Bytes(b) + 2, CountedLength(a)) == 0;
+    default:
+        return uint32_t(a) == uint32_t(b);
     }
 }

@@ -82,11 +82,14 @@ void Grow(TKHashTable* table)
     grown.pool = 0;
     grown.used = grown.removed = 0;
     TKCaught caught = TKCatch([&] {
-        if (table->buckets >= kTKHashOpenLimit) TKHashChainInit(&grown);
-        else OpenBody(&grown, BucketsFor(int64_t(table->used) * 2));
+        if (table->buckets >= kTKHashOpenLimit)
+            TKHashChainInit(&grown);
+        else
+            OpenBody(&grown, BucketsFor(int64_t(table->used) * 2));
         for (uint32_t i = 0; i < table->buckets; i++) {
             const TKHashSlot& slot = table->slots[i];
-            if (slot.state == kTKSlotUsed) Enter(&grown, slot.key, slot.value, TKHashKeyValue(table, slot.key));
+            if (slot.state == kTKSlotUsed)
+                Enter(&grown, slot.key, slot.value, TKHashKeyValue(table, slot.key));
         }
     });
     if (caught) {
@@ -148,8 +151,10 @@ TKHashTable* TKHashCreate(int32_t expected, int32_t keyLength, uint8_t keyKind, 
     table->keyLength = keyLength;
     table->keyKind = keyKind;
     TKCaught caught = TKCatch([&] {
-        if (expected == kTKHashChainedCount) TKHashChainInit(table);
-        else OpenBody(table, BucketsFor(expected));
+        if (expected == kTKHashChainedCount)
+            TKHashChainInit(table);
+        else
+            OpenBody(table, BucketsFor(expected));
     });
     if (caught) {
         TKMemFree(table);

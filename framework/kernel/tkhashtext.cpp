@@ -24,8 +24,8 @@ uint16_t TKHashTextValue(const TKHashTable* table, uintptr_t key, bool folded)
         return TKHashFold(reinterpret_cast<const uint8_t*>(text), bytes);
     }
     char mapped[kTKFoldedKeyBytes];
-    TKCopyMappedRecord record{text, table->keyLength, mapped, sizeof mapped, kTKMapUpper | kTKMapBaseLetters,
-                              table->codePage};
+    TKCopyMappedRecord record{
+        text, table->keyLength, mapped, sizeof mapped, kTKMapUpper | kTKMapBaseLetters, table->codePage};
     TKStrCopyMapped(&record);
     return TKHashFold(reinterpret_cast<const uint8_t*>(mapped), record.targetSize);
 }

@@ -2,8 +2,8 @@
 // saved and loaded with their scope.
 #include "framework/kernel/tkindexhost.h"
 
-#include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkdset_internal.h"
+#include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkstream_internal.h"
 #include "framework/kernel/tkundo.h"
@@ -26,16 +26,16 @@ public:
 };
 
 // The indexes that kinds of named object ask for, X(kind id, class id, order number).
-#define TK_INDEX_KINDS(X)                  \
-    X(0x01006003, 0x01020800, 10100)       \
-    X(0x01007C23, 0x01220C00, 9700)        \
-    X(0x01007C24, 0x01220800, 9800)        \
-    X(0x01007C25, 0x01220E00, 9500)        \
-    X(0x01007C26, 0x01220A00, 9600)        \
-    X(0x01007C29, 0x01221000, 8900)        \
-    X(0x01007C2B, 0x01223400, 9300)        \
-    X(0x01007C2C, 0x01620C00, 10000)       \
-    X(0x01007C2E, 0x015E1A00, 8600)        \
+#define TK_INDEX_KINDS(X) \
+    X(0x01006003, 0x01020800, 10100) \
+    X(0x01007C23, 0x01220C00, 9700) \
+    X(0x01007C24, 0x01220800, 9800) \
+    X(0x01007C25, 0x01220E00, 9500) \
+    X(0x01007C26, 0x01220A00, 9600) \
+    X(0x01007C29, 0x01221000, 8900) \
+    X(0x01007C2B, 0x01223400, 9300) \
+    X(0x01007C2C, 0x01620C00, 10000) \
+    X(0x01007C2E, 0x015E1A00, 8600) \
     X(0x01007C2F, 0x01223200, 8700)
 
 struct IndexKind {
@@ -54,7 +54,8 @@ TKcIndexHostEntry* EntryOf(TKListLink* link) { return static_cast<TKcIndexHostEn
 
 TKcNameIndexObj* IndexOf(TKcObject* object)
 {
-    return object ? static_cast<TKcNameIndexObj*>(static_cast<TKcObject*>(object->CastTo(kTKcNameIndexId))) : nullptr;
+    return object ? static_cast<TKcNameIndexObj*>(static_cast<TKcObject*>(object->CastTo(kTKcNameIndexId)))
+                  : nullptr;
 }
 
 void Append(TKcObjList* entries, TKcNameIndexObj* index, uint32_t order, TKClassId classId, TKListLink* after,
@@ -131,7 +132,8 @@ TKcIterIface* TKcIndexHost::NewIterator()
 TKcNameIndexObj* TKcIndexHost::FindOrCreateIndex(TKClassId classId, uint32_t order, uint16_t mode)
 {
     TKListLink* after = &entries->sentinel;
-    for (TKListLink* l = entries->First(); l != &entries->sentinel && EntryOf(l)->order >= order; l = l->next) {
+    for (TKListLink* l = entries->First(); l != &entries->sentinel && EntryOf(l)->order >= order;
+         l = l->next) {
         if (EntryOf(l)->classId == classId) return IndexOf(l->object);
         after = l;
     }

@@ -13,24 +13,24 @@ inline constexpr uint16_t kTKTagIndexHost = 268;
 // The index part of a scope: its indexes in descending order number, each the scope's child.
 class TKcIndexHost : public TKcEnumIface {
 public:
-    explicit TKcIndexHost(TKcDSet* scope);   // the scope makes and deletes the indexes
-    virtual ~TKcIndexHost();                 // the entries (the indexes are the scope's children)
+    explicit TKcIndexHost(TKcDSet* scope);  // the scope makes and deletes the indexes
+    virtual ~TKcIndexHost();  // the entries (the indexes are the scope's children)
 
-    virtual void UndoableDelete();           // every index and entry goes undoably
+    virtual void UndoableDelete();  // every index and entry goes undoably
     virtual void Save(TKArchiveRecord* record);
     // Reads the record of order numbers, then the indexes; a load that fails leaves no
     // entry without its index.
     virtual void Load(TKArchiveRecord* record);
-    TKcIterIface* NewIterator() override;    // over the indexes
+    TKcIterIface* NewIterator() override;  // over the indexes
 
     // The index of the class at or above the order number, made as the scope's child when
     // it has none; indexes of equal order stay in the order they were made.
     virtual TKcNameIndexObj* FindOrCreateIndex(TKClassId classId, uint32_t order, uint16_t mode);
-    virtual TKcNRoot* FindInIndexes(const char* name);    // the first index's find
+    virtual TKcNRoot* FindInIndexes(const char* name);  // the first index's find
     virtual TKcNameIndexObj* FindIndex(TKClassId classId);
     // The index that accepts the kind, else the one the kind table names (made on demand).
     virtual TKcNameIndexObj* IndexForKind(uint32_t kindId);
-    virtual TKcNameIndexObj* FindIndexByName(const char* name);   // byte for byte
+    virtual TKcNameIndexObj* FindIndexByName(const char* name);  // byte for byte
 
     TKcDSet* scope;
     TKcObjList* entries;

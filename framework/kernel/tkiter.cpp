@@ -17,8 +17,10 @@ TKcListIter::TKcListIter(TKcList* l, uint16_t mode) : TKcBasicObject(kTKModeBase
 
 TKcListIter::~TKcListIter()
 {
-    if (prevIter) prevIter->nextIter = nextIter;
-    else if (list && list->firstIter == this) list->firstIter = nextIter;
+    if (prevIter)
+        prevIter->nextIter = nextIter;
+    else if (list && list->firstIter == this)
+        list->firstIter = nextIter;
     if (nextIter) nextIter->prevIter = prevIter;
 }
 
@@ -95,8 +97,10 @@ TKcObject* TKcListIter::Current()
 void TKcListIter::Forget()
 {
     if (list) {
-        if (prevIter) prevIter->nextIter = nextIter;
-        else if (list->firstIter == this) list->firstIter = nextIter;
+        if (prevIter)
+            prevIter->nextIter = nextIter;
+        else if (list->firstIter == this)
+            list->firstIter = nextIter;
         if (nextIter) nextIter->prevIter = prevIter;
     }
     nextIter = prevIter = nullptr;

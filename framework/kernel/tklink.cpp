@@ -29,8 +29,10 @@ bool Holds(const TKcLinkIface* source, const TKLinkRecord* record)
 
 void Dispose(TKLinkRecord* record, uint16_t mode)
 {
-    if (mode != kTKUndoMode) delete record;
-    else if (!record->Suspended()) record->UndoableDelete();
+    if (mode != kTKUndoMode)
+        delete record;
+    else if (!record->Suspended())
+        record->UndoableDelete();
 }
 
 void EndLevel(void* level) { TKHandlerStackPop(uint32_t(reinterpret_cast<uintptr_t>(level))); }
@@ -115,14 +117,16 @@ uint32_t TKcLinkIface::DeliverNotice(uint32_t code, uintptr_t data)
         if (!record) break;
         // Set the next one first: the call may remove links.
         TKHandlerStackStore(level, NextFor(record, code), 0);
-        if (!record->Suspended() && record->Matches(code)) answer = record->listener->OnNotice(this, code, data);
+        if (!record->Suspended() && record->Matches(code))
+            answer = record->listener->OnNotice(this, code, data);
     }
     return answer;
 }
 
 int TKHasLink(const TKcLinkIface* source, const TKcListenIface* listener, uint32_t code)
 {
-    for (const TKListLink* l = source->links.sentinel.next; const TKLinkRecord* r = TKLinkRecordOf(l); l = l->next) {
+    for (const TKListLink* l = source->links.sentinel.next; const TKLinkRecord* r = TKLinkRecordOf(l);
+         l = l->next) {
         if (!r->Suspended() && r->listener == listener && r->code == code) return 1;
     }
     return 0;

@@ -24,8 +24,8 @@ public:
 
     // Forgets its records on the handler stack, then deletes each undoably.
     virtual void Disconnect();
-    virtual void* CastTo(TKClassId id);            // this part for 0x01FC0600
-    virtual TKcObject* GetNamedObject() = 0;       // the embedding object
+    virtual void* CastTo(TKClassId id);  // this part for 0x01FC0600
+    virtual TKcObject* GetNamedObject() = 0;  // the embedding object
     // Forgets its records on the handler stack and destroys them.
     virtual ~TKcLinkIface();
     // A new record, first (AddLink) or last (AppendLink) in both lists; mode is the
@@ -42,7 +42,7 @@ public:
     // The delivery loop of the current nesting level.
     virtual uint32_t DeliverNotice(uint32_t code, uintptr_t data);
 
-    TKcList links;                  // outgoing records, through their source links
+    TKcList links;  // outgoing records, through their source links
 };
 
 class TKcListenIface {
@@ -53,14 +53,14 @@ public:
 
     // Moves the handler stack past its records, then deletes each undoably.
     virtual void ReleaseLinks();
-    virtual void* CastTo(TKClassId id);            // this part for 0x01FC2400
-    virtual TKcObject* GetNamedObject() = 0;       // the embedding object
-    virtual ~TKcListenIface();                     // moves the stack past its records, destroys them
+    virtual void* CastTo(TKClassId id);  // this part for 0x01FC2400
+    virtual TKcObject* GetNamedObject() = 0;  // the embedding object
+    virtual ~TKcListenIface();  // moves the stack past its records, destroys them
     // A notice from source (null for the deletion notices of pointer cells); non-zero ends
     // delivery. Default 0.
     virtual uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data);
 
-    TKcList links;                  // incoming records, through their listener links
+    TKcList links;  // incoming records, through their listener links
 };
 
 class TKLinkRecord : public TKcBasicObject {
@@ -68,21 +68,24 @@ public:
     TKLinkRecord(TKcListenIface* listener, uint32_t code, uint16_t mode);
     // Suspends the record until the undo log lets it go; undoing the step resumes it.
     void UndoableDelete() override;
-    ~TKLinkRecord() override;       // moves the stack past it, disarms its undo records, unlinks
+    ~TKLinkRecord() override;  // moves the stack past it, disarms its undo records, unlinks
 
     bool Suspended() const { return hold[0] || hold[1] || hold[2]; }
     bool Matches(uint32_t posted) const { return code == 0 || code == posted; }
-    TKLinkRecord* NextInSource() const;   // the record after it in its source's list, or null
+    TKLinkRecord* NextInSource() const;  // the record after it in its source's list, or null
 
-    TKListLink sourceLink;          // object: the record itself
+    TKListLink sourceLink;  // object: the record itself
     TKListLink listenerLink;
     uint32_t code;
     TKcListenIface* listener;
-    void* hold[3] = {};             // undo payloads that keep it suspended
+    void* hold[3] = {};  // undo payloads that keep it suspended
 };
 
 // The record of a link of either list, or null for the sentinel.
-inline TKLinkRecord* TKLinkRecordOf(const TKListLink* link) { return static_cast<TKLinkRecord*>(link->object); }
+inline TKLinkRecord* TKLinkRecordOf(const TKListLink* link)
+{
+    return static_cast<TKLinkRecord*>(link->object);
+}
 
 // 1 when source has a record, not suspended, to listener for exactly code; else 0.
 int TKHasLink(const TKcLinkIface* source, const TKcListenIface* listener, uint32_t code);
@@ -93,4 +96,4 @@ enum : int { kTKForgetListener = 0, kTKForgetSource = 1 };
 // the entries whose record leads to the part on to the following record. Mode 0x2000 is
 // handled as 2: the old entries come back if an error unwinds the current frame.
 void TKHandlerStackForget(int form, const void* part, uint16_t mode);
-uint32_t TKHandlerStackDepth();                 // notices being delivered
+uint32_t TKHandlerStackDepth();  // notices being delivered

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // Levels of notice delivery, each with the next record it will call.
-uint32_t TKHandlerStackPush(TKLinkRecord* first);    // a new level; answers its index
-void TKHandlerStackPop(uint32_t level);              // the level and those above it end
+uint32_t TKHandlerStackPush(TKLinkRecord* first);  // a new level; answers its index
+void TKHandlerStackPop(uint32_t level);  // the level and those above it end
 TKLinkRecord* TKHandlerStackEntry(uint32_t level);
 // Stores an entry; mode other than 0 keeps the old entry for an error unwinding the frame.
 void TKHandlerStackStore(uint32_t level, TKLinkRecord* record, uint16_t mode);

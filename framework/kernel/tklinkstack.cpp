@@ -44,7 +44,10 @@ void TKHandlerStackPop(uint32_t level)
     if (level < gStack.depth) gStack.depth = level;
 }
 
-TKLinkRecord* TKHandlerStackEntry(uint32_t level) { return level < gStack.depth ? gStack.entries[level] : nullptr; }
+TKLinkRecord* TKHandlerStackEntry(uint32_t level)
+{
+    return level < gStack.depth ? gStack.entries[level] : nullptr;
+}
 
 void TKHandlerStackStore(uint32_t level, TKLinkRecord* record, uint16_t mode)
 {
@@ -66,7 +69,8 @@ void TKHandlerStackForget(int form, const void* part, uint16_t mode)
         TKLinkRecord* record = gStack.entries[i];
         if (!record) continue;
         if (form == kTKForgetSource) {
-            if (HoldsRecordOf(static_cast<const TKcLinkIface*>(part), record)) TKHandlerStackStore(i, nullptr, mode);
+            if (HoldsRecordOf(static_cast<const TKcLinkIface*>(part), record))
+                TKHandlerStackStore(i, nullptr, mode);
         } else if (record->listener == part) {
             TKHandlerStackStore(i, record->NextInSource(), mode);
         }

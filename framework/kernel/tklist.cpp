@@ -13,8 +13,10 @@ namespace {
 void Dispose(TKcObject* object, uint16_t mode)
 {
     if (!object) return;
-    if (mode == kTKUndoMode) object->UndoableDelete();
-    else if (mode == 0) delete object;
+    if (mode == kTKUndoMode)
+        object->UndoableDelete();
+    else if (mode == 0)
+        delete object;
 }
 
 void LinkAfter(TKListLink* p, TKListLink* q)
@@ -189,7 +191,7 @@ void TKcList::Discard() { TKLinkUnlinkUndoable(&sentinel, kTKUndoMode); }
 
 TKListLink* TKcList::Insert(TKListLink* p, TKListLink* q, uint16_t m)
 {
-    if (p->Linked()) TKThrow(kTKErrBadArgument);   // a link is in one list at a time
+    if (p->Linked()) TKThrow(kTKErrBadArgument);  // a link is in one list at a time
     RecordInsert(this, p, 1, m);
     LinkAfter(p, q);
     return q;
@@ -288,7 +290,10 @@ void TKcList::MoveAfter(TKListLink* link, TKListLink* after, uint16_t m)
     LinkAfter(link, after);
 }
 
-void TKcList::MoveBefore(TKListLink* link, TKListLink* before, uint16_t m) { MoveAfter(link, before->prev, m); }
+void TKcList::MoveBefore(TKListLink* link, TKListLink* before, uint16_t m)
+{
+    MoveAfter(link, before->prev, m);
+}
 
 bool TKcList::Contains(const TKListLink* link) const
 {

@@ -13,10 +13,10 @@ class TKcListIter;
 
 // Bits of a link's flags word.
 enum : uint32_t {
-    kTKLinkSentinel = 0x01,       // the list's own link
-    kTKLinkInsertedUndo = 0x04,   // linked in undo mode
-    kTKLinkRemovedUndo = 0x08,    // unlinked in undo mode
-    kTKLinkIterated = 0x10,       // (sentinel) an iterator has been made on the list
+    kTKLinkSentinel = 0x01,  // the list's own link
+    kTKLinkInsertedUndo = 0x04,  // linked in undo mode
+    kTKLinkRemovedUndo = 0x08,  // unlinked in undo mode
+    kTKLinkIterated = 0x10,  // (sentinel) an iterator has been made on the list
 };
 
 // A list's link, usually embedded in the object it stands for. A link in no list has null
@@ -27,7 +27,12 @@ struct TKListLink {
     uint32_t flags = 0;
     TKcObject* object = nullptr;  // null in the sentinel: the end of a walk
 
-    void MakeSelfLinked(TKcObject* of) { next = prev = this; flags = 0; object = of; }
+    void MakeSelfLinked(TKcObject* of)
+    {
+        next = prev = this;
+        flags = 0;
+        object = of;
+    }
     bool Linked() const { return next && next != this; }
 };
 
@@ -43,17 +48,17 @@ struct TKListChange {
 class TKcList {
 public:
     TKcList();
-    virtual ~TKcList();   // lets its iterators forget it, then unlinks the sentinel
+    virtual ~TKcList();  // lets its iterators forget it, then unlinks the sentinel
 
     // Empties the list (undo mode keeps the links' pointers for the restore).
     virtual void Clear(uint16_t mode);
     // Unlinks every link and disposes of its object (0x2000 undoably, 0 deleting it).
     virtual void DetachAll(uint16_t mode);
     virtual TKcObject* RemoveFirst(uint32_t count, uint16_t mode);  // Remove from the first link
-    virtual TKcObject* RemoveLast(uint32_t count, uint16_t mode);   // the last link only
+    virtual TKcObject* RemoveLast(uint32_t count, uint16_t mode);  // the last link only
     virtual TKcObject* DeleteFirst(uint32_t count, uint16_t mode);
     virtual TKcObject* DeleteLast(uint32_t count, uint16_t mode);
-    virtual void Discard();   // unlinks the sentinel undoably
+    virtual void Discard();  // unlinks the sentinel undoably
     // Links p right after q (q may be the sentinel); returns q. A link still in a list raises
     // 0x803FC170 (bad argument) here and in Replace.
     virtual TKListLink* Insert(TKListLink* p, TKListLink* q, uint16_t mode);
@@ -72,7 +77,7 @@ public:
     virtual void MoveAfter(TKListLink* link, TKListLink* after, uint16_t mode);
     virtual void MoveBefore(TKListLink* link, TKListLink* before, uint16_t mode);
     virtual bool Contains(const TKListLink* link) const;
-    virtual TKcListIter* NewIterator();   // owned by the caller (delete); null when out of memory
+    virtual TKcListIter* NewIterator();  // owned by the caller (delete); null when out of memory
 
     TKListLink* First() { return sentinel.next; }
     TKListLink* Last() { return sentinel.prev; }
@@ -81,26 +86,26 @@ public:
     // Tells every registered iterator of a change.
     void TellIterators(const TKListChange& change);
 
-    uint16_t mode = 0;                    // 0 for an embedded list, the creation mode of an object list
-    TKcListIter* firstIter = nullptr;     // registered iterators
+    uint16_t mode = 0;  // 0 for an embedded list, the creation mode of an object list
+    TKcListIter* firstIter = nullptr;  // registered iterators
     TKListLink sentinel;
 };
 
-uint32_t TKListCount(const TKcList* list);   // links in the list, 0 when empty
+uint32_t TKListCount(const TKcList* list);  // links in the list, 0 when empty
 
 // A framework object whose only content is a list (the children of data sets).
 class TKcObjList : public TKcBasicObject, public TKcList {
 public:
     explicit TKcObjList(uint16_t mode);
-    void Discard() override;   // also hands the object to the undo log
+    void Discard() override;  // also hands the object to the undo log
 };
 
 // A framework object holding one link that stands for another object.
 class TKcObjNode : public TKcBasicObject {
 public:
     TKcObjNode(TKcObject* object, uint16_t mode);
-    void UndoableDelete() override;   // unlinks undoably, then hands itself to the undo log
-    ~TKcObjNode() override;           // unlinks
+    void UndoableDelete() override;  // unlinks undoably, then hands itself to the undo log
+    ~TKcObjNode() override;  // unlinks
 
     TKListLink link;
 };

@@ -71,7 +71,10 @@ bool TKSameTextAscii(const char* a, const char* b)
     }
 }
 
-void TKRegisterToolTable(uint32_t group, const TKToolTable* table) { TKRegistry().tools[group & 0x3F] = table; }
+void TKRegisterToolTable(uint32_t group, const TKToolTable* table)
+{
+    TKRegistry().tools[group & 0x3F] = table;
+}
 
 void TKResetMemberRegistry()
 {
@@ -132,15 +135,24 @@ uint32_t TKTypeWordToIndex(uint32_t typeWord)
     uint32_t kind = TKTypeKind(typeWord);
     if ((typeWord & kTKTypeByRef) && kind != 0) return 8;
     switch (kind) {
-    case 0: return 9;
-    case 1: return TKTypeDetail(typeWord);
-    case 2: return 10;
-    case 3: return TKRegistry().listTypeIndex[TKTypeDetail(typeWord) & 0xFF];
-    case 4: return 11;
-    case 6: return 14;
-    case 7: return 12;
-    case 8: return 16;
-    default: Raise(kTKErrCannotConvert);
+    case 0:
+        return 9;
+    case 1:
+        return TKTypeDetail(typeWord);
+    case 2:
+        return 10;
+    case 3:
+        return TKRegistry().listTypeIndex[TKTypeDetail(typeWord) & 0xFF];
+    case 4:
+        return 11;
+    case 6:
+        return 14;
+    case 7:
+        return 12;
+    case 8:
+        return 16;
+    default:
+        Raise(kTKErrCannotConvert);
     }
 }
 
@@ -230,9 +242,13 @@ char* TKClassMemberNames(uint32_t classId, int what)
         if (!joined.empty()) joined += "\r\n";
         joined += name;
     };
-    if (what == 1) for (uint32_t i = 0; i < cls->commandCount; ++i) add(cls->commands[i].name);
-    else if (what == 2) for (uint32_t i = 0; i < cls->memberCount; ++i) add(cls->members[i].name);
-    else if (what == 3) for (uint32_t i = 0; i < cls->namedCount; ++i) add(cls->namedMembers[i]);
-    else Raise(kTKErrNoRecorder);
+    if (what == 1)
+        for (uint32_t i = 0; i < cls->commandCount; ++i) add(cls->commands[i].name);
+    else if (what == 2)
+        for (uint32_t i = 0; i < cls->memberCount; ++i) add(cls->members[i].name);
+    else if (what == 3)
+        for (uint32_t i = 0; i < cls->namedCount; ++i) add(cls->namedMembers[i]);
+    else
+        Raise(kTKErrNoRecorder);
     return TKStrDupIn(kTKGeneralPool, 0, 0, joined.c_str());
 }

@@ -15,10 +15,10 @@ class TKcObject;
 
 // Member type word: detail in bits 0-15, kind in bits 16-19, and these flags.
 enum : uint32_t {
-    kTKTypeLast = 0x100000,      // the last argument of a recorded list
-    kTKTypeByRef = 0x200000,     // passed by reference
+    kTKTypeLast = 0x100000,  // the last argument of a recorded list
+    kTKTypeByRef = 0x200000,  // passed by reference
     kTKTypeOptional = 0x400000,  // may be left out; left out of recorded text when empty
-    kTKTypeNullOk = 0x800000,    // an object argument may be missing
+    kTKTypeNullOk = 0x800000,  // an object argument may be missing
 };
 constexpr uint32_t TKTypeKind(uint32_t typeWord) { return (typeWord >> 16) & 0xF; }
 constexpr uint32_t TKTypeDetail(uint32_t typeWord) { return typeWord & 0xFFFF; }
@@ -28,9 +28,9 @@ constexpr uint32_t TKTypeWord(uint32_t kind, uint32_t detail) { return (kind << 
 enum : uint32_t {
     kTKMemberQuiet = 0x1,
     kTKMemberCallFlag4 = 0x4,
-    kTKMemberResultLast = 0x100,   // commands: the result also goes to the last argument, converted again
+    kTKMemberResultLast = 0x100,  // commands: the result also goes to the last argument, converted again
     kTKMemberResultLast2 = 0x200,  // commands: the result also goes to the last argument
-    kTKMemberReadable = 0x200,     // properties
+    kTKMemberReadable = 0x200,  // properties
     kTKMemberStatusText = 0x800,
     kTKMemberReadOnly = 0x2000,
     kTKMemberKeepPending = 0x8000,
@@ -44,15 +44,15 @@ enum : uint32_t {
 struct TKCommandRecord {
     uint32_t flags;
     uint32_t argCount;
-    const uint32_t* argTypes;   // argCount type words
+    const uint32_t* argTypes;  // argCount type words
 };
 struct TKCommandEntry {
     const char* name;
-    uint32_t descId;            // description of its undo step (a string id, or 0)
+    uint32_t descId;  // description of its undo step (a string id, or 0)
     const TKCommandRecord* variants;
     uint8_t variantCount;
-    uint8_t resultKind;         // non-zero: the command returns a result
-    uint8_t callKind;           // which handler of the serving interface runs it
+    uint8_t resultKind;  // non-zero: the command returns a result
+    uint8_t callKind;  // which handler of the serving interface runs it
 };
 struct TKMemberDesc {
     uint32_t flags;
@@ -74,29 +74,32 @@ struct TKClassTable {
 };
 struct TKToolTable {
     uint16_t classCount;
-    const TKClassTable* classes;   // class index 1 is classes[0]
+    const TKClassTable* classes;  // class index 1 is classes[0]
 };
 
 // Registers (or with null removes) the tables of a tool group 0..63; they stay the caller's.
 void TKRegisterToolTable(uint32_t group, const TKToolTable* table);
-void TKResetMemberRegistry();   // forgets every table, list and setting (start-up and tests)
+void TKResetMemberRegistry();  // forgets every table, list and setting (start-up and tests)
 
 // --- Lookups: each validates the id and raises the code shown ---
-const TKMemberDesc* TKGetMemberDesc(uint32_t id);                       // 0x803FC136
-const TKCommandRecord* TKLookupCommand(uint32_t id, uint32_t argCount); // 255: the first; 0x803FC136
-const TKCommandEntry* TKCommandEntryOf(uint32_t id);                    // 0x803FC134 / 0x803FC13C
-const TKPropertyEntry* TKPropertyEntryOf(uint32_t id);                  // 0x803FC13B
-const TKClassTable* TKClassRecord(uint32_t classId);                    // 0x803FC134
-const char* TKMemberName(uint32_t id);       // null for class 0 or out of range; 0x803FC13D without table
-uint32_t TKTypeWordToIndex(uint32_t typeWord);                          // 0x803FC12C
-uint8_t TKMemberValueType(uint32_t typeIndex);                          // 0x803FC12C beyond 19
-inline uint8_t TKTypeWordValueType(uint32_t typeWord) { return TKMemberValueType(TKTypeWordToIndex(typeWord)); }
-uint32_t TKCommandArgType(uint32_t id, uint32_t argument);              // 0x803FC134
-uint32_t TKCommandArgCount(uint32_t id);     // less one when the result is the last argument
-uint32_t TKMemberTypeWord(uint32_t id);                                 // 0x803FC13B
-uint32_t TKMemberDescId(uint32_t id);                                   // 0x803FC13B
-uint32_t TKCommandDescId(uint32_t id);                                  // 0x803FC134 / 0x803FC13C
-const char* TKCommandName(uint32_t id);                                 // 0x803FC134 / 0x803FC13C
+const TKMemberDesc* TKGetMemberDesc(uint32_t id);  // 0x803FC136
+const TKCommandRecord* TKLookupCommand(uint32_t id, uint32_t argCount);  // 255: the first; 0x803FC136
+const TKCommandEntry* TKCommandEntryOf(uint32_t id);  // 0x803FC134 / 0x803FC13C
+const TKPropertyEntry* TKPropertyEntryOf(uint32_t id);  // 0x803FC13B
+const TKClassTable* TKClassRecord(uint32_t classId);  // 0x803FC134
+const char* TKMemberName(uint32_t id);  // null for class 0 or out of range; 0x803FC13D without table
+uint32_t TKTypeWordToIndex(uint32_t typeWord);  // 0x803FC12C
+uint8_t TKMemberValueType(uint32_t typeIndex);  // 0x803FC12C beyond 19
+inline uint8_t TKTypeWordValueType(uint32_t typeWord)
+{
+    return TKMemberValueType(TKTypeWordToIndex(typeWord));
+}
+uint32_t TKCommandArgType(uint32_t id, uint32_t argument);  // 0x803FC134
+uint32_t TKCommandArgCount(uint32_t id);  // less one when the result is the last argument
+uint32_t TKMemberTypeWord(uint32_t id);  // 0x803FC13B
+uint32_t TKMemberDescId(uint32_t id);  // 0x803FC13B
+uint32_t TKCommandDescId(uint32_t id);  // 0x803FC134 / 0x803FC13C
+const char* TKCommandName(uint32_t id);  // 0x803FC134 / 0x803FC13C
 // The command id or property id named text (case-insensitive), first in the tool of the
 // object's class, then in every tool; with an object only ids whose class it answers. 0: none.
 uint32_t TKIdByName(const char* text, TKcObject* object, bool* isCommand);
@@ -110,29 +113,29 @@ char* TKClassMemberNames(uint32_t classId, int what);
 // kind or beyond 150 classes.
 struct TKMemberRecord {
     const char* name;
-    uint32_t id;   // the member's id; for named members by number, its number
+    uint32_t id;  // the member's id; for named members by number, its number
 };
 TKMemberRecord* TKMembersOf(TKcObject* object, int what, uint32_t* count);
 
 // --- Names: static names by index and names added at run time (ids from 0x3F000000) ---
 inline constexpr uint32_t kTKDynamicNameBase = 0x3F000000;
-void TKRegisterNames(const char* const* texts, uint32_t count);   // the static table, the caller's
+void TKRegisterNames(const char* const* texts, uint32_t count);  // the static table, the caller's
 // Adds a copy of text standing for a static index; answers its id (0x3F000001 on).
 uint32_t TKAddDynamicName(const char* text, uint32_t staticIndex);
-const char* TKNameByIndex(uint32_t index);      // static index or dynamic id; 0x803FC133
-uint32_t TKIndexByName(const char* text);       // static index, else dynamic id; 0x803FC133
-uint32_t TKDynamicIdOf(uint32_t staticIndex);   // 0x803FC133 when none stands for it
-uint32_t TKStaticIndexOf(uint32_t dynamicId);   // 0x803FC133 beyond the dynamic names
+const char* TKNameByIndex(uint32_t index);  // static index or dynamic id; 0x803FC133
+uint32_t TKIndexByName(const char* text);  // static index, else dynamic id; 0x803FC133
+uint32_t TKDynamicIdOf(uint32_t staticIndex);  // 0x803FC133 when none stands for it
+uint32_t TKStaticIndexOf(uint32_t dynamicId);  // 0x803FC133 beyond the dynamic names
 
 // --- Value lists, bounds and conversion texts ---
 inline constexpr uint32_t kTKValueListCount = 64;
 // Stores a list (texts and optional values, both the caller's); 0x803FC133 beyond the count.
 void TKRegisterValueList(uint32_t index, const char* const* texts, const int32_t* values, uint32_t count);
-uint32_t TKValueListLength(uint32_t index);                             // 0x803FC133
-const char* TKValueListText(uint32_t index, uint32_t position);         // null beyond the count
+uint32_t TKValueListLength(uint32_t index);  // 0x803FC133
+const char* TKValueListText(uint32_t index, uint32_t position);  // null beyond the count
 // The value of the entry whose text matches, else of a dynamic name of that text; 0: none.
 int32_t TKValueOfText(uint32_t index, const char* text);
-const char* TKTextOfValue(uint32_t index, int32_t value);               // null when none
+const char* TKTextOfValue(uint32_t index, int32_t value);  // null when none
 // Validates value against a value list and converts it (see the source); 0x803FC133,
 // 0x803FC12E, 0x803FC12C, 0x803FC141. Answers the value's new type.
 uint8_t TKValueListCheck(uint32_t index, TKValue* value, uint8_t wantedType);
@@ -145,9 +148,10 @@ struct TKRange {
     int64_t maximum;
 };
 void TKRegisterRange(uint32_t typeIndex, const TKRange& range);
-const TKRange* TKMemberRange(uint32_t typeIndex);   // null when none is registered
+const TKRange* TKMemberRange(uint32_t typeIndex);  // null when none is registered
 // The texts and default word that conversions use (defaults "True", "False", "", 0).
-void TKSetConversionTexts(const char* trueText, const char* falseText, const char* emptyText, uint32_t defaultWord);
+void TKSetConversionTexts(const char* trueText, const char* falseText, const char* emptyText,
+                          uint32_t defaultWord);
 const char* TKTrueText();
 const char* TKFalseText();
 const char* TKEmptyText();
@@ -156,8 +160,8 @@ uint32_t TKDefaultWord();
 void TKSetListTypeIndex(uint32_t detail, uint8_t typeIndex);
 
 // --- Locked and disabled ids, busy count, recording, command nesting ---
-void TKDisableId(uint32_t id);     // properties into the locked list, other ids the disabled
-void TKEnableId(uint32_t id);      // removes every copy from the list
+void TKDisableId(uint32_t id);  // properties into the locked list, other ids the disabled
+void TKEnableId(uint32_t id);  // removes every copy from the list
 void TKDisableListIds(const uint32_t* ids, uint32_t count);
 bool TKIsIdLocked(uint32_t id);
 bool TKIsIdDisabled(uint32_t id);
@@ -165,7 +169,7 @@ constexpr bool TKIsPropertyId(uint32_t id)
 {
     return (id & 0x01000000) && TKClassIndex(id) != 0 && !(id & 0x180);
 }
-void TKRegistryBusy(bool raise);   // raise or lower the busy count (never below 0)
+void TKRegistryBusy(bool raise);  // raise or lower the busy count (never below 0)
 uint32_t TKRegistryBusyCount();
 inline constexpr uint32_t kTKRecordProperties = 0x1009280;
 inline constexpr uint32_t kTKRecordCommands = 0x1009281;

@@ -25,8 +25,8 @@ struct TKMemberRegistry {
     uint32_t nesting = 0;
     bool postCommandNotice = false;
     bool viewNotification = false;
-    uint8_t recordProperties = 0;   // bit 4
-    uint8_t recordCommands = 0;     // bit 4
+    uint8_t recordProperties = 0;  // bit 4
+    uint8_t recordCommands = 0;  // bit 4
     TKValueList lists[kTKValueListCount];
     TKRange ranges[20] = {};
     bool hasRange[20] = {};

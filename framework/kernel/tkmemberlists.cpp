@@ -30,7 +30,10 @@ void AddOnce(std::vector<uint32_t>& ids, uint32_t id)
     ids.push_back(id);
 }
 
-void RemoveAll(std::vector<uint32_t>& ids, uint32_t id) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); }
+void RemoveAll(std::vector<uint32_t>& ids, uint32_t id)
+{
+    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+}
 
 }  // namespace
 
@@ -131,7 +134,8 @@ const TKRange* TKMemberRange(uint32_t typeIndex)
     return typeIndex < 20 && r.hasRange[typeIndex] ? &r.ranges[typeIndex] : nullptr;
 }
 
-void TKSetConversionTexts(const char* trueText, const char* falseText, const char* emptyText, uint32_t defaultWord)
+void TKSetConversionTexts(const char* trueText, const char* falseText, const char* emptyText,
+                          uint32_t defaultWord)
 {
     TKMemberRegistry& r = TKRegistry();
     r.trueText = trueText;
@@ -144,7 +148,10 @@ const char* TKTrueText() { return TKRegistry().trueText; }
 const char* TKFalseText() { return TKRegistry().falseText; }
 const char* TKEmptyText() { return TKRegistry().emptyText; }
 uint32_t TKDefaultWord() { return TKRegistry().defaultWord; }
-void TKSetListTypeIndex(uint32_t detail, uint8_t typeIndex) { TKRegistry().listTypeIndex[detail & 0xFF] = typeIndex; }
+void TKSetListTypeIndex(uint32_t detail, uint8_t typeIndex)
+{
+    TKRegistry().listTypeIndex[detail & 0xFF] = typeIndex;
+}
 
 void TKDisableId(uint32_t id)
 {
@@ -178,8 +185,10 @@ bool TKIsIdDisabled(uint32_t id)
 void TKRegistryBusy(bool raise)
 {
     uint32_t& busy = TKRegistry().busy;
-    if (raise) ++busy;
-    else if (busy) --busy;
+    if (raise)
+        ++busy;
+    else if (busy)
+        --busy;
 }
 
 uint32_t TKRegistryBusyCount() { return TKRegistry().busy; }
@@ -187,7 +196,9 @@ uint32_t TKRegistryBusyCount() { return TKRegistry().busy; }
 void TKSetRecording(uint32_t which, bool on)
 {
     TKMemberRegistry& r = TKRegistry();
-    uint8_t* sw = which == kTKRecordProperties ? &r.recordProperties : which == kTKRecordCommands ? &r.recordCommands : nullptr;
+    uint8_t* sw = which == kTKRecordProperties ? &r.recordProperties
+                  : which == kTKRecordCommands ? &r.recordCommands
+                                               : nullptr;
     if (!sw) return;
     *sw = on ? uint8_t(*sw | 0x10) : uint8_t(*sw & ~0x10);
 }

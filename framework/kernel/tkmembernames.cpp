@@ -59,7 +59,8 @@ uint32_t TKIndexByName(const char* text)
     for (uint32_t i = 0; text && i < r.nameCount; ++i)
         if (r.names[i] && TKSameTextAscii(r.names[i], text)) return i;
     for (size_t i = 0; text && i < r.dynamicNames.size(); ++i)
-        if (TKSameTextAscii(r.dynamicNames[i].text.c_str(), text)) return kTKDynamicNameBase + uint32_t(i + 1);
+        if (TKSameTextAscii(r.dynamicNames[i].text.c_str(), text))
+            return kTKDynamicNameBase + uint32_t(i + 1);
     Raise(kTKErrListIndex);
 }
 
@@ -87,17 +88,19 @@ TKMemberRecord* TKMembersOf(TKcObject* object, int what, uint32_t* count)
             if (++classes > kMaxClasses) Raise(kTKErrNoRecorder);
             const TKClassTable& cls = tool->classes[c - 1];
             if (what == 1)
-                for (uint32_t m = 0; m < cls.commandCount; ++m) found.push_back({cls.commands[m].name, part | m});
+                for (uint32_t m = 0; m < cls.commandCount; ++m)
+                    found.push_back({cls.commands[m].name, part | m});
             if (what == 2)
-                for (uint32_t m = 0; m < cls.memberCount; ++m) found.push_back({cls.members[m].name, part | m});
+                for (uint32_t m = 0; m < cls.memberCount; ++m)
+                    found.push_back({cls.members[m].name, part | m});
             if (what >= 3)
                 for (uint32_t m = 0; m < cls.namedCount; ++m)
                     found.push_back({cls.namedMembers[m], what == 4 ? m : part | m});
         }
     }
     *count = uint32_t(found.size());
-    auto* records = static_cast<TKMemberRecord*>(
-        TKMemAlloc(TKValueStringPool(), uint32_t((found.size() + 1) * sizeof(TKMemberRecord)), kTKMemZeroFill, 0));
+    auto* records = static_cast<TKMemberRecord*>(TKMemAlloc(
+        TKValueStringPool(), uint32_t((found.size() + 1) * sizeof(TKMemberRecord)), kTKMemZeroFill, 0));
     for (size_t i = 0; i < found.size(); ++i) records[i] = found[i];
     return records;
 }

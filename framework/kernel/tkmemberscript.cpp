@@ -36,7 +36,8 @@ bool IsPlainWord(const std::string& text)
 {
     if (text.empty()) return false;
     for (unsigned char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || std::strchr("._-+", c)))
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+              std::strchr("._-+", c)))
             return false;
     return true;
 }
@@ -99,9 +100,9 @@ size_t TKValueToScriptText(const TKValue* value, char* buffer, size_t size, uint
     return Put(ScriptText(value, typeWord), buffer, size);
 }
 
-size_t TKBuildScriptStatement(const char* objectName, const char* member, const char* callerPath, char* buffer,
-                              size_t size, const uint32_t* argTypes, const TKValue* values, uint32_t count,
-                              uint32_t flags)
+size_t TKBuildScriptStatement(const char* objectName, const char* member, const char* callerPath,
+                              char* buffer, size_t size, const uint32_t* argTypes, const TKValue* values,
+                              uint32_t count, uint32_t flags)
 {
     bool set = flags & kTKStatementSet;
     std::string statement;

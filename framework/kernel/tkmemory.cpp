@@ -20,7 +20,7 @@ struct MemoryState {
     SvcPool general = 0;
     SvcPool objects = 0;
     void* reserve = nullptr;
-    bool reporting = false;   // the out-of-memory report is running
+    bool reporting = false;  // the out-of-memory report is running
 };
 MemoryState state;
 

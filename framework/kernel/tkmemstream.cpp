@@ -18,7 +18,8 @@ TKPoolId NewPool() { return TKPoolCreate(0, 0, "MemoryStream", kTKCleanupKeep); 
 
 TKcMemoryStream::TKcMemoryStream(uint16_t mode) : TKcPageStream(nullptr, kTKAccessNone)
 {
-    auto* pages = static_cast<TKPageList*>(TKMemAlloc(kTKObjectsPool, sizeof(TKPageList), kTKMemZeroFill, kTKCleanupKeep));
+    auto* pages = static_cast<TKPageList*>(
+        TKMemAlloc(kTKObjectsPool, sizeof(TKPageList), kTKMemZeroFill, kTKCleanupKeep));
     handle = pages;
     flags |= kTKStreamOwnsSource;
     pages->pool = NewPool();
@@ -66,13 +67,15 @@ uint8_t* TKcMemoryStream::PageAt(uint64_t at, bool create)
         page = pages->first;
         if (!page) {
             if (!create) return nullptr;
-            page = static_cast<TKMemPage*>(TKMemAlloc(pages->pool, sizeof(TKMemPage), kTKMemZeroFill, kTKCleanupKeep));
+            page = static_cast<TKMemPage*>(
+                TKMemAlloc(pages->pool, sizeof(TKMemPage), kTKMemZeroFill, kTKCleanupKeep));
             pages->first = page;
         }
         while (page->next && page->next->offset <= at) page = page->next;
         while (at >= uint64_t(page->offset) + kTKMemPageSize) {
             if (!create) return nullptr;
-            auto* added = static_cast<TKMemPage*>(TKMemAlloc(pages->pool, sizeof(TKMemPage), kTKMemZeroFill, kTKCleanupKeep));
+            auto* added = static_cast<TKMemPage*>(
+                TKMemAlloc(pages->pool, sizeof(TKMemPage), kTKMemZeroFill, kTKCleanupKeep));
             added->offset = page->offset + kTKMemPageSize;
             added->next = page->next;
             page->next = added;
@@ -112,7 +115,8 @@ uint32_t TKcMemoryStream::Read(void* buffer, uint32_t count, uint32_t* got)
     while (done < count && position < Pages()->size) {
         uint8_t* from = PageAt(position, false);
         if (!from) break;
-        uint64_t left = std::min<uint64_t>(Pages()->size - position, kTKMemPageSize - position % kTKMemPageSize);
+        uint64_t left =
+            std::min<uint64_t>(Pages()->size - position, kTKMemPageSize - position % kTKMemPageSize);
         uint32_t run = uint32_t(std::min<uint64_t>(count - done, left));
         std::memcpy(to + done, from, run);
         done += run;
@@ -125,7 +129,8 @@ uint32_t TKcMemoryStream::Read(void* buffer, uint32_t count, uint32_t* got)
 uint64_t TKcMemoryStream::Seek(int64_t distance, uint32_t method)
 {
     uint64_t base = method == kTKSeekCurrent ? position : method == kTKSeekEnd ? Pages()->size : 0;
-    if (method > kTKSeekEnd || (distance < 0 && uint64_t(-distance) > base)) TKStreamFail(kTKErrTruncateFailed);
+    if (method > kTKSeekEnd || (distance < 0 && uint64_t(-distance) > base))
+        TKStreamFail(kTKErrTruncateFailed);
     position = base + uint64_t(distance);
     return position;
 }

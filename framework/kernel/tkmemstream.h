@@ -12,7 +12,7 @@ inline constexpr uint32_t kTKMemPageSize = 1024;
 
 struct TKMemPage {
     TKMemPage* next;
-    uint32_t offset;               // of its first byte
+    uint32_t offset;  // of its first byte
     uint8_t data[kTKMemPageSize];
 };
 
@@ -21,7 +21,7 @@ struct TKPageList {
     TKMemPage* first;
     TKMemPage* current;
     TKPoolId pool;
-    uint64_t size;                 // high-water mark of the bytes written
+    uint64_t size;  // high-water mark of the bytes written
 };
 
 class TKcPageStream : public TKcStream {
@@ -35,10 +35,10 @@ public:
     explicit TKcMemoryStream(uint16_t mode);
     // On a shared page list; access mode 3 empties it (TKSharedMemoryStreamCtor).
     TKcMemoryStream(TKPageList* pages, TKcStorageRoot* owner, uint8_t access, uint16_t mode);
-    ~TKcMemoryStream() override;   // an owner frees its pages, pool and page list
+    ~TKcMemoryStream() override;  // an owner frees its pages, pool and page list
 
     uint32_t Read(void* buffer, uint32_t count, uint32_t* got) override;  // stops where the bytes end
-    void Write(const void* data, uint32_t count) override;   // makes the pages it needs
+    void Write(const void* data, uint32_t count) override;  // makes the pages it needs
     void WriteLine(const char*, uint32_t) override {}
     uint64_t Seek(int64_t distance, uint32_t method) override;
     uint64_t Tell() override { return position; }
@@ -52,12 +52,12 @@ public:
     void Open(bool, bool) override {}
     void Close() override {}
 
-    virtual void Rewind();   // position 0; access mode 3 empties the pages first
+    virtual void Rewind();  // position 0; access mode 3 empties the pages first
     // The byte at the position, or null; with create the missing pages are made.
     virtual uint8_t* PageAt(uint64_t at, bool create);
     // 1024 - (position mod 1024) while the position lies in the pages, else 0.
     virtual uint32_t BytesLeftInPage(uint64_t at);
-    virtual void Reset();    // drops every page (a new pool)
+    virtual void Reset();  // drops every page (a new pool)
 
     TKPageList* Pages() const { return static_cast<TKPageList*>(handle); }
 

@@ -28,7 +28,8 @@ void LoadViewState(TKcMViewDSet* model, TKArchiveRecord* record)
 
 }  // namespace
 
-TKcMViewDSet::TKcMViewDSet(uintptr_t context, TKcNRoot* owner, uint16_t mode) : TKcDSet(context, owner, kTKModeBase)
+TKcMViewDSet::TKcMViewDSet(uintptr_t context, TKcNRoot* owner, uint16_t mode)
+    : TKcDSet(context, owner, kTKModeBase)
 {
     classTag = "MVDS";
     TKConstructed(this, mode);
@@ -85,7 +86,8 @@ void* TKcMViewDSet::CastTo(TKClassId id)
 
 TKcViewData* TKcMViewDSet::ViewOf(TKcObject*)
 {
-    auto* ownerSet = owner ? static_cast<TKcDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcDSetId))) : nullptr;
+    auto* ownerSet =
+        owner ? static_cast<TKcDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcDSetId))) : nullptr;
     TKcViewData* shown = ownerSet ? ownerSet->ViewOf(this) : nullptr;
     if (!shown) return nullptr;
     for (TKListLink* l = views.First(); l != &views.sentinel; l = l->next) {
@@ -114,7 +116,8 @@ TKcViewData* TKDSetNewView(TKcMViewDSet* model, TKcSafeObj* object, uint16_t mod
     auto* maker = reinterpret_cast<TKcTool*>(model->GetContextWord());
     TKcObject* made = maker ? TKToolCreateObject(maker, classId, model, nullptr, nullptr, mode, flag)
                             : TKCreateObject(model, classId, nullptr, nullptr, mode, flag);
-    auto* view = made ? static_cast<TKcViewData*>(static_cast<TKcObject*>(made->CastTo(kTKcViewDataId))) : nullptr;
+    auto* view =
+        made ? static_cast<TKcViewData*>(static_cast<TKcObject*>(made->CastTo(kTKcViewDataId))) : nullptr;
     if (!view) return nullptr;
     model->views.Insert(&view->viewLink, model->views.Last(), mode);
     TKPtrAssign(&view->viewed, object);
@@ -126,6 +129,6 @@ void TKObjRemoveChildren(TKcMViewDSet* model, uint16_t mode)
     while (!model->views.Empty()) {
         TKListLink* first = model->views.First();
         model->DeleteChild(first->object, mode);
-        if (model->views.First() == first) break;   // a mode that deletes nothing
+        if (model->views.First() == first) break;  // a mode that deletes nothing
     }
 }

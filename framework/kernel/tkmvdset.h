@@ -15,12 +15,12 @@ class TKcMViewDSet : public TKcDSet {
 public:
     // context: the tool (a TKcTool*) that makes the model's view data.
     TKcMViewDSet(uintptr_t context, TKcNRoot* owner, uint16_t mode);
-    ~TKcMViewDSet() override;              // every view is deleted first
+    ~TKcMViewDSet() override;  // every view is deleted first
 
-    void UndoableDelete() override;        // every view undoably, then the named root's
+    void UndoableDelete() override;  // every view undoably, then the named root's
     void Save(TKArchiveRecord* record) override;
     void Load(TKArchiveRecord* record) override;
-    void* CastTo(TKClassId id) override;   // 0x01FE0800, then the data set's ids
+    void* CastTo(TKClassId id) override;  // 0x01FE0800, then the data set's ids
     // The view data of this model that shows what the owner's view of this model is; null
     // when the owner has none (and at the top).
     TKcViewData* ViewOf(TKcObject* object) override;
@@ -29,15 +29,15 @@ public:
     virtual uintptr_t GetContextWord() { return context; }
     virtual TKcObject* GetEventSource() { return nullptr; }
 
-    TKcList views;   // of view data, through their view links
+    TKcList views;  // of view data, through their view links
 };
 
 // The model with the named child list of list data sets.
 class TKcListMViewDSet : public TKcMemberSetOwner<TKcMViewDSet> {
 public:
     TKcListMViewDSet(uintptr_t context, TKcNRoot* owner, uint16_t mode);
-    ~TKcListMViewDSet() override;          // the children outright, then the views
-    void UndoableDelete() override;        // the children undoably, then the model's
+    ~TKcListMViewDSet() override;  // the children outright, then the views
+    void UndoableDelete() override;  // the children undoably, then the model's
 };
 
 // A new view of the object: view data of the model's class for it made by the context's

@@ -90,7 +90,9 @@ bool TKcNameIndexObj::ParseName(const char* text, const char** rest, const char*
     const uint32_t ownChars = CharCount(own);
     int sign = 1;
     if (CharCount(text) <= ownChars || CharCount(colon + 1) < ownChars ||
-        TKStrCompareByChar(colon + 1, int32_t(ownChars), own, int32_t(ownChars), &sign, 0, 1) != kTKTextDone || sign)
+        TKStrCompareByChar(colon + 1, int32_t(ownChars), own, int32_t(ownChars), &sign, 0, 1) !=
+            kTKTextDone ||
+        sign)
         return false;
     *rest = colon + 1;
     *qualifier = text;
@@ -114,7 +116,8 @@ TKcNRoot* TKcNameIndexObj::Find(const char* name)
     }
     for (TKListLink* l = entries->First(); l != &entries->sentinel; l = l->next) {
         TKcObject* entry = l->object;
-        auto* object = entry ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(entry->CastTo(kTKcNRootId))) : nullptr;
+        auto* object =
+            entry ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(entry->CastTo(kTKcNRootId))) : nullptr;
         if (!object || !object->HasName() || !object->MatchName(name, &rest)) continue;
         if (!rest) return object;
         if (object->IsDSet()) {

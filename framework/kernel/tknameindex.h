@@ -12,8 +12,8 @@
 #include <cstdint>
 
 inline constexpr TKClassId kTKTraitEnumIface = 0x01FC5000;
-inline constexpr size_t kTKNameMaxChars = 283;   // characters of a valid name
-inline constexpr size_t kTKNameMaxBytes = 849;   // bytes of a name that is searched
+inline constexpr size_t kTKNameMaxChars = 283;  // characters of a valid name
+inline constexpr size_t kTKNameMaxBytes = 849;  // bytes of a name that is searched
 
 // What iterators may answer instead of null at the end of a walk.
 extern TKcObject* const TKEnumEnd;
@@ -31,11 +31,11 @@ public:
     TKcEnumIface(const TKcEnumIface&) = delete;
     TKcEnumIface& operator=(const TKcEnumIface&) = delete;
 
-    virtual void* CastTo(TKClassId id);                 // this part for 0x01FC5000
-    virtual TKcIterIface* NewIterator();                // null: nothing to enumerate; the caller deletes it
-    virtual void DeleteObject(TKcObject* object);       // delete
+    virtual void* CastTo(TKClassId id);  // this part for 0x01FC5000
+    virtual TKcIterIface* NewIterator();  // null: nothing to enumerate; the caller deletes it
+    virtual void DeleteObject(TKcObject* object);  // delete
     virtual TKcObject* FindItem(const TKEnumKey* key);  // by name or position, or null
-    virtual uint32_t Count();                           // the items a fresh walk meets
+    virtual uint32_t Count();  // the items a fresh walk meets
 
 protected:
     ~TKcEnumIface() = default;
@@ -49,10 +49,10 @@ enum : uint16_t { kTKEntryFirst = 1, kTKEntryRemove = 2, kTKEntryAdd = 3 };
 class TKcNameIndexObj : public TKcNRoot, public TKcNameIndex {
 public:
     TKcNameIndexObj(TKcNRoot* owner, uint16_t mode);
-    ~TKcNameIndexObj() override;           // the entries and their list; the objects stay
+    ~TKcNameIndexObj() override;  // the entries and their list; the objects stay
 
-    void* CastTo(TKClassId id) override;   // 0x01FE1600, 0x01FC5000, the named root's ids
-    void Save(TKArchiveRecord* record) override;   // the persistence header
+    void* CastTo(TKClassId id) override;  // 0x01FE1600, 0x01FC5000, the named root's ids
+    void Save(TKArchiveRecord* record) override;  // the persistence header
     void Load(TKArchiveRecord* record) override;
     int IsPersistent() override { return 0; }
     bool HasName() override { return true; }
@@ -60,13 +60,13 @@ public:
     void GetName(char* buffer, size_t size) override;
     TKcNRoot* GetNamedOwner() override { return this; }
 
-    bool IsNameFree(const char* name) override;        // Find finds nothing
-    bool ValidateName(const char* name) override;      // 1 to 283 characters
+    bool IsNameFree(const char* name) override;  // Find finds nothing
+    bool ValidateName(const char* name) override;  // 1 to 283 characters
     // First: the first entry; Add: a new entry for the object (allocated in the mode);
     // Remove: the object's entry leaves (0x2000 undoably, 0 destroyed, else only unlinked).
     virtual TKcObjNode* GetEntry(TKcObject* object, uint16_t kind, uint16_t mode);
-    virtual TKcNRoot* Find(const char* name);          // null when nothing matches
-    virtual bool AcceptsId(uint32_t kindId);           // 0
+    virtual TKcNRoot* Find(const char* name);  // null when nothing matches
+    virtual bool AcceptsId(uint32_t kindId);  // 0
     // A qualified "name:index" (this index's name after the last ':'): rest is the part
     // after the ':', qualifier the whole text, length the bytes before the ':'.
     virtual bool ParseName(const char* text, const char** rest, const char** qualifier, size_t* length);
@@ -85,4 +85,4 @@ public:
     TKcObjList* entries;
 };
 
-uint32_t TKNameIndexCount(TKcNameIndexObj* index);   // the entries
+uint32_t TKNameIndexCount(TKcNameIndexObj* index);  // the entries

@@ -10,6 +10,7 @@
 namespace {
 
 // Tool numbers in group order.
+// clang-format off
 #define TK_TOOL_NAMES(X)                                                                      \
     X(DESKTOP) X(OSTRTRT1) X(COMCHART) X(SHARED) X(VARDLE) X(BOOK) X(SHEET) X(UDF) X(DRAW)      \
     X(RIDIDIRI) X(SCRIPT) X(CLASSIC) X(CELLENGINE) X(DATABASE) X(WSL) X(WKVI) X(PRINT)          \
@@ -18,6 +19,7 @@ namespace {
     X(QEMM) X(CORVEX) X(KESTRASHARE) X(NETINTER) X(SBOBJ) X(VLMRTOOL) X(TRAITS) X(EXF)         \
     X(CHTMGR) X(HLIGHTER) X(SPECIAL) X(FFWJ) X(FFHTML) X(EXCELSWKT) X(FFOAS) X(WEB) X(SERVER)  \
     X(WPS) X(UNIV) X(TESK)
+// clang-format on
 
 constexpr const char* kToolNames[] = {
 #define TK_TOOL_NAME_ROW(name) #name,
@@ -62,7 +64,8 @@ void TKNameRegistryInit(const TKNameDescriptor* descriptor)
         for (uint32_t g = 0; g < kTKTraitNameGroups; ++g) state->traits[g] = descriptor->traits[g];
     }
     if (state->classes[0].count == 0)
-        state->classes[0] = {kApplicationClasses, uint16_t(sizeof kApplicationClasses / sizeof kApplicationClasses[0])};
+        state->classes[0] = {kApplicationClasses,
+                             uint16_t(sizeof kApplicationClasses / sizeof kApplicationClasses[0])};
     gState = state;
 }
 

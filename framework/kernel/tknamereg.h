@@ -26,7 +26,7 @@ struct TKNameDescriptor {
 void TKNameRegistryInit(const TKNameDescriptor* descriptor);
 void TKNameRegistryTerm();  // destroys the state and its pool
 
-const char* TKToolNameOf(uint32_t group);   // the tool-name table (0..55), or null
+const char* TKToolNameOf(uint32_t group);  // the tool-name table (0..55), or null
 // 0x01000000 | (group << 18) for one of the 56 tool names (case ignored), else 0.
 TKClassId VRDToolIdByName(const char* name);
 // The first class of groups 0..55 (in order, from index 1) with that name, else 0.

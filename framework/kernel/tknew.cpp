@@ -48,7 +48,7 @@ uint16_t TKAllocCode(uint16_t type)
 {
     switch (type) {
 #define TK_ALLOC_CODE_CASE(name, value, code) \
-    case value:                               \
+    case value: \
         return code;
         TK_ALLOC_TYPES(TK_ALLOC_CODE_CASE)
 #undef TK_ALLOC_CODE_CASE

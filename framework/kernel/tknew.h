@@ -15,10 +15,10 @@ class TKcObject;
 
 // Allocation types, X(name, type, flags-word code). Any other type (0 included) is an
 // object of the current frame: code 0x11, a clean-up-only frame open while it is built.
-#define TK_ALLOC_TYPES(X)                                                            \
-    X(kTKAllocFrameTemp, 1, 0x0021)    /* deleted when the current frame ends */      \
-    X(kTKAllocOnError, 2, 0x0041)      /* deleted only if an error unwinds the frame */ \
-    X(kTKAllocUnmanaged, 16, 0x0081)   /* tied to nothing */                          \
+#define TK_ALLOC_TYPES(X) \
+    X(kTKAllocFrameTemp, 1, 0x0021) /* deleted when the current frame ends */ \
+    X(kTKAllocOnError, 2, 0x0041) /* deleted only if an error unwinds the frame */ \
+    X(kTKAllocUnmanaged, 16, 0x0081) /* tied to nothing */ \
     X(kTKAllocUndoable, 0x2000, 0x0009) /* its creation stays in the open undo step */ \
     X(kTKAllocTracked, 0x4000, 0x0101) /* guarded by the undo log while it is built */
 
@@ -31,9 +31,9 @@ inline constexpr uint16_t kTKAllocCodeFrame = 0x0011;
 
 // Bits of an object's flags word.
 enum : uint16_t {
-    kTKObjMadeByNew = 0x001,   // TKNew made it, so deletions can go to the undo log
+    kTKObjMadeByNew = 0x001,  // TKNew made it, so deletions can go to the undo log
     kTKObjUndoable = 0x008,
-    kTKObjMarkOpen = 0x010,    // a clean-up-only frame is open for its construction
+    kTKObjMarkOpen = 0x010,  // a clean-up-only frame is open for its construction
     kTKObjTracked = 0x100,
 };
 

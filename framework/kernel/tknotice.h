@@ -4,13 +4,13 @@
 #include <cstdint>
 
 // X(name, code)
-#define TK_NOTICES(X)                                                                  \
-    X(TKNoticeDeleted, 0x6000001)         /* the object; to the watchers of its cells */  \
-    X(TKNoticeDeletedUndoable, 0x6000002) /* the object; deleted in undo mode */          \
-    X(TKNoticeBeforeUndo, 0x6000004)      /* 1 user undo, 0 roll-back; on the hub */      \
-    X(TKNoticeChanged, 0x6000005)         /* the same word, after the replay; on the hub */ \
-    X(TKNoticePropertyChanged, 0x6000006) /* the property id; on the hub */               \
-    X(TKNoticeRefresh, 0x600000B)         /* a flag word; listeners redraw */
+#define TK_NOTICES(X) \
+    X(TKNoticeDeleted, 0x6000001) /* the object; to the watchers of its cells */ \
+    X(TKNoticeDeletedUndoable, 0x6000002) /* the object; deleted in undo mode */ \
+    X(TKNoticeBeforeUndo, 0x6000004) /* 1 user undo, 0 roll-back; on the hub */ \
+    X(TKNoticeChanged, 0x6000005) /* the same word, after the replay; on the hub */ \
+    X(TKNoticePropertyChanged, 0x6000006) /* the property id; on the hub */ \
+    X(TKNoticeRefresh, 0x600000B) /* a flag word; listeners redraw */
 
 enum TKNotice : uint32_t {
 #define TK_NOTICE_ENUM(name, code) name = code,
@@ -25,7 +25,7 @@ class TKLinkRecord;
 // The application-wide notice hub: the registered one (the application object's link
 // part), else the kernel's own. Never null.
 TKcLinkIface* TKNoticeHub();
-void TKSetNoticeHub(TKcLinkIface* hub);        // null returns to the kernel's own hub
+void TKSetNoticeHub(TKcLinkIface* hub);  // null returns to the kernel's own hub
 // Registers the listener with the hub for the code (allocation mode 0); owned by the hub.
 TKLinkRecord* TKAppListen(TKcListenIface* listener, uint32_t code);
 void TKAppUnlisten(TKcListenIface* listener, uint32_t code);

@@ -36,9 +36,15 @@ TKcLinkIface* TKNoticeHub() { return gRegistered ? gRegistered : OwnHub(); }
 
 void TKSetNoticeHub(TKcLinkIface* hub) { gRegistered = hub; }
 
-TKLinkRecord* TKAppListen(TKcListenIface* listener, uint32_t code) { return TKNoticeHub()->AddLink(listener, code, 0); }
+TKLinkRecord* TKAppListen(TKcListenIface* listener, uint32_t code)
+{
+    return TKNoticeHub()->AddLink(listener, code, 0);
+}
 
-void TKAppUnlisten(TKcListenIface* listener, uint32_t code) { TKNoticeHub()->RemoveLinksTo(listener, code, 0); }
+void TKAppUnlisten(TKcListenIface* listener, uint32_t code)
+{
+    TKNoticeHub()->RemoveLinksTo(listener, code, 0);
+}
 
 void VRDNotifyPropertyChanged(uint32_t propertyId)
 {

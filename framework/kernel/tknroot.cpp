@@ -46,8 +46,10 @@ std::string Qualified(TKcNRoot* object, TKcNRoot* relativeTo)
     }
     if (object == context) {
         char text[kTKNameBytes] = "";
-        if (gContainerNameText) gContainerNameText(object, text, sizeof text);
-        else object->GetName(text, sizeof text);
+        if (gContainerNameText)
+            gContainerNameText(object, text, sizeof text);
+        else
+            object->GetName(text, sizeof text);
         return text;
     }
     std::string path = object->owner ? Qualified(object->owner, relativeTo) : std::string();
@@ -100,8 +102,10 @@ void TKcNRoot::SetName(const char*) { Raise(kTKErrReadOnly); }
 void TKcNRoot::GetName(char* buffer, size_t size)
 {
     TKcNRoot* named = GetNamedOwner();
-    if (named && named != this) named->GetName(buffer, size);
-    else CopyCut(buffer, size, "");
+    if (named && named != this)
+        named->GetName(buffer, size);
+    else
+        CopyCut(buffer, size, "");
 }
 
 uint32_t TKcNRoot::NameFlags() { return 0; }
@@ -175,14 +179,16 @@ void TKObjectCommonProperty(TKcNRoot* object, TKValue* value, uint32_t id, uint1
         if (!index->ValidateName(name)) Raise(kTKErrNameInvalid, name);
         if (!index->IsNameFree(name)) Raise(kTKErrNameTaken, name);
         object->SetName(name);
-        if (void* link = object->CastTo(kTKTraitLinkIface)) static_cast<TKcLinkIface*>(link)->PostNotice(kTKNoticeRenamed, 0);
+        if (void* link = object->CastTo(kTKTraitLinkIface))
+            static_cast<TKcLinkIface*>(link)->PostNotice(kTKNoticeRenamed, 0);
         return;
     }
     case kTKPropNamedObject:
         if (!read) return;
         TKValueClear(value);
         TKValueSet(value,
-                   reinterpret_cast<uintptr_t>(object->owner ? object->owner->GetNamedObject() : object->GetNamedObject()),
+                   reinterpret_cast<uintptr_t>(object->owner ? object->owner->GetNamedObject()
+                                                             : object->GetNamedObject()),
                    kTKValObject);
         return;
     case 0x1000202:

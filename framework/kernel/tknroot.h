@@ -13,7 +13,7 @@ class TKcArchive;
 class TKcIndexHost;
 class TKcNRoot;
 
-inline constexpr size_t kTKNameBytes = 283;             // name buffers, terminator included
+inline constexpr size_t kTKNameBytes = 283;  // name buffers, terminator included
 inline constexpr uint32_t kTKPropName = 0x1000200;
 inline constexpr uint32_t kTKPropNamedObject = 0x1000201;
 inline constexpr uint32_t kTKNoticeRenamed = 0x1000280;
@@ -48,29 +48,29 @@ public:
     // 0x01FE1200, the counted and safe classes and 0: the object; the object-interface,
     // script-interface and named parts.
     void* CastTo(TKClassId id) override;
-    TKcObject* GetNamedObject() override;           // TKGetNamedObject
+    TKcObject* GetNamedObject() override;  // TKGetNamedObject
     void NoteModified(uint32_t changed, uint32_t b) override;  // passed to the container
-    uint32_t GetNestMask() override;                // the owner's; 0 at the top
-    int IsPersistent() override;                    // 1
+    uint32_t GetNestMask() override;  // the owner's; 0 at the top
+    int IsPersistent() override;  // 1
 
-    virtual void SetName(const char* name);         // raises 0x803FC13A
+    virtual void SetName(const char* name);  // raises 0x803FC13A
     // The name into buffer (cut to size); default: the named owner's, "" without one.
     virtual void GetName(char* buffer, size_t size);
-    virtual uint32_t NameFlags();                   // 0
+    virtual uint32_t NameFlags();  // 0
     // Whether text names the object; rest gets what follows a data set's separator.
     virtual bool MatchName(const char* text, const char** rest);
-    virtual bool HasName();                         // 0
-    virtual bool IsDSet();                          // 0
-    virtual char GetSeparator();                    // '.'; data sets keep their own
-    virtual TKcIndexHost* GetIndexHost();           // the owner's; null at the top
-    virtual TKcNRoot* GetContainer();               // the owner's; null at the top
-    virtual TKcNameIndex* GetNameIndex();           // null
-    virtual TKcNRoot* GetNamedOwner();              // the owner's; null at the top
+    virtual bool HasName();  // 0
+    virtual bool IsDSet();  // 0
+    virtual char GetSeparator();  // '.'; data sets keep their own
+    virtual TKcIndexHost* GetIndexHost();  // the owner's; null at the top
+    virtual TKcNRoot* GetContainer();  // the owner's; null at the top
+    virtual TKcNameIndex* GetNameIndex();  // null
+    virtual TKcNRoot* GetNamedOwner();  // the owner's; null at the top
     virtual int AcceptsArchive(TKcArchive* archive);  // IsPersistent
-    virtual TKcObject* MethodTarget(uint32_t kind); // null at this level
-    virtual void Hook();                            // nothing
-    virtual void CallHook();                        // Hook
-    virtual const char* GetKindName();              // the name index's kind name, or null
+    virtual TKcObject* MethodTarget(uint32_t kind);  // null at this level
+    virtual void Hook();  // nothing
+    virtual void CallHook();  // Hook
+    virtual const char* GetKindName();  // the name index's kind name, or null
 
     TKcNamedIface namedIface{this};
     TKcNRoot* owner;

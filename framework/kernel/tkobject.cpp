@@ -7,8 +7,10 @@
 
 TKcObject::TKcObject(uint16_t mode) : flags(TKConstructionCode(this))
 {
-    if (mode & kTKModeNotNew) flags = 0;
-    else TKConstructed(this, mode);
+    if (mode & kTKModeNotNew)
+        flags = 0;
+    else
+        TKConstructed(this, mode);
 }
 
 TKcObject::~TKcObject()

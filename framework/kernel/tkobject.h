@@ -21,18 +21,18 @@ public:
     explicit TKcObject(uint16_t mode);
 
     // The framework's operations, in their order.
-    virtual void UndoableDelete();                 // made by TKNew: handed to the undo log
-    virtual void Save(TKArchiveRecord* record);    // nothing
-    virtual void Load(TKArchiveRecord* record);    // nothing
-    virtual void* CastTo(TKClassId id);            // itself for 0 (a TKcObject*), else null
-    virtual TKcObject* GetNamedObject();           // itself
-    virtual ~TKcObject();                          // deleting destructor: `delete` frees
-    virtual void* QueryIface(TKClassId id);        // CastTo (id)
-    virtual void Reserved();                       // nothing
-    virtual TKClassId GetClassId();                // 0
-    virtual uint32_t GetOleClassTag();             // 0
+    virtual void UndoableDelete();  // made by TKNew: handed to the undo log
+    virtual void Save(TKArchiveRecord* record);  // nothing
+    virtual void Load(TKArchiveRecord* record);  // nothing
+    virtual void* CastTo(TKClassId id);  // itself for 0 (a TKcObject*), else null
+    virtual TKcObject* GetNamedObject();  // itself
+    virtual ~TKcObject();  // deleting destructor: `delete` frees
+    virtual void* QueryIface(TKClassId id);  // CastTo (id)
+    virtual void Reserved();  // nothing
+    virtual TKClassId GetClassId();  // 0
+    virtual uint32_t GetOleClassTag();  // 0
     virtual void NoteModified(uint32_t changed, uint32_t b);  // nothing
-    virtual uint32_t GetNestMask();                // 0
+    virtual uint32_t GetNestMask();  // 0
 
     TKcObject(const TKcObject&) = delete;
     TKcObject& operator=(const TKcObject&) = delete;
@@ -40,9 +40,9 @@ public:
     // Allocation goes through TKNew; a constructor that raises gets its block freed.
     static void* operator new(std::size_t size, TKAllocType type, TKPoolId pool);
     static void operator delete(void* block, TKAllocType type, TKPoolId pool);
-    static void operator delete(void* block);      // TKDelete
+    static void operator delete(void* block);  // TKDelete
 
-    uint16_t flags = 0;             // allocation code written by TKNew (tknew.h bits)
+    uint16_t flags = 0;  // allocation code written by TKNew (tknew.h bits)
     const char* classTag = "Root";  // four characters; informational
 };
 
@@ -54,24 +54,24 @@ public:
 class TKcRefCountObj : public TKcBasicObject {
 public:
     // Counted operations, after the object's.
-    virtual void Release(uint16_t mode);   // lowers both counts; LastRelease when the use count falls 1 -> 0
-    virtual void AddRef(uint16_t mode);    // raises both counts; undone by Release (0)
+    virtual void Release(uint16_t mode);  // lowers both counts; LastRelease when the use count falls 1 -> 0
+    virtual void AddRef(uint16_t mode);  // raises both counts; undone by Release (0)
     virtual void LastRelease(uint16_t mode);  // nothing; self-deleting classes override it
     // Writes the object's number in this save (numbered once per pass) as a 32-bit word.
     virtual void SaveReference(TKArchiveRecord* record);
-    virtual void SetLoadNumber(TKArchiveRecord* record);   // marks the object in this load's pass
+    virtual void SetLoadNumber(TKArchiveRecord* record);  // marks the object in this load's pass
 
-    void Save(TKArchiveRecord* record) override;   // the persistence header (tag 256)
-    void Load(TKArchiveRecord* record) override;   // reads the header when one follows
-    void* CastTo(TKClassId id) override;   // 0x01FE0A00 and 0
+    void Save(TKArchiveRecord* record) override;  // the persistence header (tag 256)
+    void Load(TKArchiveRecord* record) override;  // reads the header when one follows
+    void* CastTo(TKClassId id) override;  // 0x01FE0A00 and 0
 
-    int32_t useCount = 0;           // decides LastRelease
+    int32_t useCount = 0;  // decides LastRelease
     uint32_t pendingUndoReleases = 0;  // Release (0x2000) records still in the log
-    uint32_t saveId = 0;            // number in the archive being written
-    uint32_t savePass = 0;          // the pass that gave saveId
-    uint32_t loadPass = 0;          // the pass the object was last marked in
-    uint32_t savedPass = 0;         // the pass that last saved it
-    uint32_t refCount = 0;          // informational
+    uint32_t saveId = 0;  // number in the archive being written
+    uint32_t savePass = 0;  // the pass that gave saveId
+    uint32_t loadPass = 0;  // the pass the object was last marked in
+    uint32_t savedPass = 0;  // the pass that last saved it
+    uint32_t refCount = 0;  // informational
 
 protected:
     TKcRefCountObj() : TKcBasicObject(kTKModeBase) {}
@@ -79,11 +79,11 @@ protected:
 
 class TKcSafeObj : public TKcRefCountObj {
 public:
-    void UndoableDelete() override;        // tells, detaches its cells undoably, hands itself to the log
-    void* CastTo(TKClassId id) override;   // 0x01FE0E00, 0x01FE0A00 and 0
-    ~TKcSafeObj() override;                // tells the cells' targets, empties the cells
+    void UndoableDelete() override;  // tells, detaches its cells undoably, hands itself to the log
+    void* CastTo(TKClassId id) override;  // 0x01FE0E00, 0x01FE0A00 and 0
+    ~TKcSafeObj() override;  // tells the cells' targets, empties the cells
 
-    TKPtrCell* cells = nullptr;     // head of the watched cells that hold it
+    TKPtrCell* cells = nullptr;  // head of the watched cells that hold it
 
 protected:
     TKcSafeObj() = default;

@@ -43,12 +43,16 @@ void TKObjectDelete(TKcObject*, TKcObject* object, uint16_t mode)
     bool window = gWindowCloser && object->CastTo(kTKcWindowId);
     if (mode == 0) {
         if (safe) TKSafeObjNotify(safe, TKNoticeDeleted);
-        if (window) gWindowCloser(object, 0);
-        else delete object;
+        if (window)
+            gWindowCloser(object, 0);
+        else
+            delete object;
     } else {
         if (safe) TKSafeObjNotify(safe, TKNoticeDeletedUndoable);
-        if (window) gWindowCloser(object, kTKUndoMode);
-        else object->UndoableDelete();
+        if (window)
+            gWindowCloser(object, kTKUndoMode);
+        else
+            object->UndoableDelete();
     }
 }
 

@@ -26,8 +26,10 @@ void PlaceBefore(TKPtrCell* cursor, TKPtrCell* cell, TKcSafeObj* object)
     cursor->object = object;
     cursor->next = cell;
     cursor->prev = cell->prev;
-    if (cell->prev) cell->prev->next = cursor;
-    else object->cells = cursor;
+    if (cell->prev)
+        cell->prev->next = cursor;
+    else
+        object->cells = cursor;
     cell->prev = cursor;
 }
 #if defined(__GNUC__) && !defined(__clang__)

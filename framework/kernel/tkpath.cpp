@@ -10,7 +10,8 @@
 namespace {
 
 // Copies text into a field and clears the rest; refuses what does not fit whole.
-void SetField(char* field, uint32_t size, const char* text, bool isName) {
+void SetField(char* field, uint32_t size, const char* text, bool isName)
+{
     const char* source = text ? text : "";
     size_t n = std::strlen(source);
     if (n >= size || (isName && std::strchr(source, '/')))
@@ -19,7 +20,8 @@ void SetField(char* field, uint32_t size, const char* text, bool isName) {
     std::memset(field + n, 0, size - n);
 }
 
-bool SameField(const char* a, const char* b) {
+bool SameField(const char* a, const char* b)
+{
     int sign = 0;
     return TKStrCompareByChar(a, -1, b, -1, &sign, 0, 1) == kTKTextDone && sign == 0;
 }
@@ -47,7 +49,8 @@ uint32_t TKPathRecord::NameLength() { return counts[2]; }
 uint32_t TKPathRecord::PathLength() { return counts[0] + counts[1] + counts[2] + counts[3]; }
 uint32_t TKPathRecord::ShortNameLength() { return PathLength(); }
 
-uint32_t TKPathBuildFull(const TKPathRecord* record, char* buffer, uint32_t size) {
+uint32_t TKPathBuildFull(const TKPathRecord* record, char* buffer, uint32_t size)
+{
     size_t dir = strnlen(record->directory, sizeof record->directory);
     size_t name = strnlen(record->name, sizeof record->name);
     bool slash = dir != 0 && record->directory[dir - 1] != '\\';
@@ -63,13 +66,16 @@ uint32_t TKPathBuildFull(const TKPathRecord* record, char* buffer, uint32_t size
     return uint32_t(total);
 }
 
-int TKPathCompare(const TKPathRecord* record, const TKPathRecord* other) {
+int TKPathCompare(const TKPathRecord* record, const TKPathRecord* other)
+{
     return SameField(record->directory, other->directory) && SameField(record->name, other->name) ? 1 : 0;
 }
 
-void TKPathSetAltName(TKPathRecord* record, const char* text) {
+void TKPathSetAltName(TKPathRecord* record, const char* text)
+{
     if (!record->altName)
-        record->altName = static_cast<char*>(TKMemAlloc(kTKGeneralPool, kTKPathAltNameSize, kTKMemZeroFill, 0));
+        record->altName =
+            static_cast<char*>(TKMemAlloc(kTKGeneralPool, kTKPathAltNameSize, kTKMemZeroFill, 0));
     size_t n = text ? strnlen(text, kTKPathAltNameSize - 1) : 0;
     if (n) std::memcpy(record->altName, text, n);
     record->altName[n] = '\0';

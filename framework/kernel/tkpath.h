@@ -20,29 +20,29 @@ public:
 
     // The operations of the file-name class, in its table order, as this level does them.
     virtual int CompleteFromTemplate(const TKPathRecord* pattern);  // answers 1
-    virtual char* GetBuffer();                        // the directory field
+    virtual char* GetBuffer();  // the directory field
     virtual void SetDirectoryFrom(const char* text);
-    virtual char* GetName();                          // the name field
+    virtual char* GetName();  // the name field
     virtual void SetNameFrom(const char* text);
-    virtual char* GetPath();                          // the full-path field
+    virtual char* GetPath();  // the full-path field
     virtual void SetPath(const char* text);
     virtual uint8_t GetKind();
     virtual void SetKind(uint8_t kind);
     virtual uint32_t CopyPath(char* buffer, uint32_t size);  // TKPathBuildFull
-    virtual int SameText(const TKPathRecord* other);         // TKPathCompare
-    virtual uint32_t DriveLength();               // first count
-    virtual uint32_t ExtensionLength();           // fourth count
-    virtual uint32_t DirectoryLength();           // second count
-    virtual uint32_t NameAndExtensionLength();    // third plus fourth
-    virtual uint32_t NameLength();                // third count
-    virtual uint32_t PathLength();                // all four counts
-    virtual uint32_t ShortNameLength();           // all four counts
+    virtual int SameText(const TKPathRecord* other);  // TKPathCompare
+    virtual uint32_t DriveLength();  // first count
+    virtual uint32_t ExtensionLength();  // fourth count
+    virtual uint32_t DirectoryLength();  // second count
+    virtual uint32_t NameAndExtensionLength();  // third plus fourth
+    virtual uint32_t NameLength();  // third count
+    virtual uint32_t PathLength();  // all four counts
+    virtual uint32_t ShortNameLength();  // all four counts
 
     char directory[kTKPathDirectorySize] = {};
     char name[kTKPathNameSize] = {};
     char fullPath[kTKPathFullSize] = {};
-    char* altName = nullptr;   // kTKPathAltNameSize bytes of the general pool, or null
-    uint32_t counts[4] = {};   // drive, directory, name, extension (kept by the derived class)
+    char* altName = nullptr;  // kTKPathAltNameSize bytes of the general pool, or null
+    uint32_t counts[4] = {};  // drive, directory, name, extension (kept by the derived class)
     uint8_t kind = 0;
 };
 

@@ -65,7 +65,10 @@ void TKPersistLoadHeader(TKcRefCountObj* object, TKArchiveRecord* record)
     a->EndRecord();
 }
 
-void TKPersistMarkPass(TKcRefCountObj* object, const TKArchiveRecord* record) { object->loadPass = record->pass; }
+void TKPersistMarkPass(TKcRefCountObj* object, const TKArchiveRecord* record)
+{
+    object->loadPass = record->pass;
+}
 
 bool TKPersistInPass(const TKcRefCountObj* object, const TKArchiveRecord* record)
 {

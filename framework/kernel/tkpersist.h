@@ -21,21 +21,21 @@ class TKcPtrFixup;
 // Numbers to the objects loaded under them; each entry holds a reference (AddRef). Cells
 // that name an object not loaded yet wait on the map's fix-ups.
 struct TKLoadMap {
-    TKcRefCountObj** entries = nullptr;   // general pool
+    TKcRefCountObj** entries = nullptr;  // general pool
     uint32_t capacity = 0;
-    uint32_t highest = 0;                 // the highest number a cell referred to
-    TKcPtrFixup* fixups = nullptr;        // newest first
+    uint32_t highest = 0;  // the highest number a cell referred to
+    TKcPtrFixup* fixups = nullptr;  // newest first
 };
 // The most numbers a load map takes; a file that names a higher one is damaged.
 inline constexpr uint32_t kTKLoadMapLimit = 1u << 20;
 
 struct TKArchiveRecord {
     uint32_t flags;
-    uint32_t pass;                 // of this save or load
+    uint32_t pass;  // of this save or load
     TKcArchive* loading;
     TKcArchive* saving;
-    TKObjectNumbers* numbers;      // needed to save headers
-    TKLoadMap* loadMap;            // null: numbers are read but not kept
+    TKObjectNumbers* numbers;  // needed to save headers
+    TKLoadMap* loadMap;  // null: numbers are read but not kept
 };
 
 // Saves the header of a counted object: a record of tag 256 with its number when it is in
@@ -64,4 +64,4 @@ void TKResolveLoadFixups(TKLoadMap* map);
 void TKLoadMapFree(TKLoadMap* map);
 
 // --- Kernel-internal ---
-void TKPtrFixupsDiscard(TKLoadMap* map);   // deletes the waiting fix-ups, cells untouched
+void TKPtrFixupsDiscard(TKLoadMap* map);  // deletes the waiting fix-ups, cells untouched

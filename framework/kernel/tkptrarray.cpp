@@ -76,11 +76,15 @@ struct Taken {
 }  // namespace
 
 TKcPtrArrayBase::TKcPtrArrayBase(uint32_t cap, uint32_t max, uint32_t step, uint32_t, uint32_t f, uint16_t m)
-    : mode(m), maximum(max), capacity(cap), growStep(step), flags((f & ~kTKArrayForeignStorage) | kTKArrayEmpty)
+    : mode(m),
+      maximum(max),
+      capacity(cap),
+      growStep(step),
+      flags((f & ~kTKArrayForeignStorage) | kTKArrayEmpty)
 {
     if (capacity) {
-        storage = static_cast<TKcObject**>(
-            TKMemAlloc(kTKGeneralPool, capacity * uint32_t(sizeof(TKcObject*)), kTKMemZeroFill, kTKCleanupKeep));
+        storage = static_cast<TKcObject**>(TKMemAlloc(kTKGeneralPool, capacity * uint32_t(sizeof(TKcObject*)),
+                                                      kTKMemZeroFill, kTKCleanupKeep));
     }
 }
 
@@ -112,8 +116,10 @@ void TKcPtrArrayBase::TellIterators(int32_t first, int32_t lastIndex, TKArrayCha
 void TKcPtrArrayBase::MoveEntry(int32_t from, int32_t to)
 {
     TKcObject* entry = storage[from];
-    if (from < to) std::memmove(storage + from, storage + from + 1, size_t(to - from) * sizeof(TKcObject*));
-    else std::memmove(storage + to + 1, storage + to, size_t(from - to) * sizeof(TKcObject*));
+    if (from < to)
+        std::memmove(storage + from, storage + from + 1, size_t(to - from) * sizeof(TKcObject*));
+    else
+        std::memmove(storage + to + 1, storage + to, size_t(from - to) * sizeof(TKcObject*));
     storage[to] = entry;
 }
 
@@ -144,12 +150,14 @@ void TKcPtrArrayBase::Insert(TKcObject* pointer, int32_t after, uint16_t m)
         if (grown <= capacity) TKThrow(kTKErrOutOfMemory);
         size_t bytes = size_t(grown) * sizeof(TKcObject*);
         if (flags & kTKArrayForeignStorage) {
-            auto* own = static_cast<TKcObject**>(TKMemAlloc(kTKGeneralPool, uint32_t(bytes), kTKMemZeroFill, kTKCleanupKeep));
+            auto* own = static_cast<TKcObject**>(
+                TKMemAlloc(kTKGeneralPool, uint32_t(bytes), kTKMemZeroFill, kTKCleanupKeep));
             std::memcpy(own, storage, capacity * sizeof(TKcObject*));
             storage = own;
             flags &= ~kTKArrayForeignStorage;
         } else {
-            storage = static_cast<TKcObject**>(TKMemRealloc(storage, uint32_t(bytes), kTKMemZeroFill, kTKCleanupKeep));
+            storage = static_cast<TKcObject**>(
+                TKMemRealloc(storage, uint32_t(bytes), kTKMemZeroFill, kTKCleanupKeep));
         }
         capacity = grown;
     }
@@ -159,7 +167,8 @@ void TKcPtrArrayBase::Insert(TKcObject* pointer, int32_t after, uint16_t m)
         *r = {position, this};
         TKUndoCommit();
     }
-    std::memmove(storage + position + 1, storage + position, size_t(lastIndex + 1 - position) * sizeof(TKcObject*));
+    std::memmove(storage + position + 1, storage + position,
+                 size_t(lastIndex + 1 - position) * sizeof(TKcObject*));
     storage[position] = pointer;
     last = lastIndex + 1;
     flags &= ~kTKArrayEmpty;
@@ -191,7 +200,7 @@ TKcObject* TKcPtrArrayBase::RemoveRange(int32_t start, uint32_t count, uint16_t 
         }
         return result;
     }
-    int32_t end = start + int32_t(count);   // first entry behind the range
+    int32_t end = start + int32_t(count);  // first entry behind the range
     if (record) {
         size_t bytes = offsetof(RemoveRecord, entries) + count * sizeof(TKcObject*);
         auto* r = static_cast<RemoveRecord*>(TKUndoAlloc(UndoRemove, nullptr, bytes, true));
@@ -224,8 +233,10 @@ void TKcPtrArrayBase::DeleteRange(int32_t start, uint32_t count, uint16_t m)
     for (uint32_t i = 0; i < count; ++i) {
         TKcObject* entry = taken.entries[i];
         if (!entry) continue;
-        if (m == kTKUndoMode) entry->UndoableDelete();
-        else delete entry;
+        if (m == kTKUndoMode)
+            entry->UndoableDelete();
+        else
+            delete entry;
     }
 }
 
@@ -245,8 +256,12 @@ TKcObject* TKcPtrArrayBase::Set(int32_t index, TKcObject* pointer, uint16_t m)
 void TKcPtrArrayBase::Move(int32_t index, int32_t target, uint16_t m)
 {
     if (index == target) return;
-    if (index < 0 || index > last || Count() == 0 || target < kTKIndexEnd || target > last) TKThrow(kTKErrBadArgument);
-    int32_t to = target == kTKIndexFront ? 0 : target == kTKIndexEnd ? last : target < index ? target + 1 : target;
+    if (index < 0 || index > last || Count() == 0 || target < kTKIndexEnd || target > last)
+        TKThrow(kTKErrBadArgument);
+    int32_t to = target == kTKIndexFront ? 0
+                 : target == kTKIndexEnd ? last
+                 : target < index        ? target + 1
+                                         : target;
     if (to == index) return;
     if (Recording(m)) {
         auto* r = static_cast<MoveRecord*>(TKUndoAlloc(UndoMove, nullptr, sizeof(MoveRecord), true));
@@ -259,7 +274,9 @@ void TKcPtrArrayBase::Move(int32_t index, int32_t target, uint16_t m)
 
 void TKcPtrArrayBase::MoveTo(int32_t index, int32_t targetIndex, uint16_t m)
 {
-    int32_t target = targetIndex < 0 || targetIndex > last ? kTKIndexNone : targetIndex == 0 ? kTKIndexFront : targetIndex - 1;
+    int32_t target = targetIndex < 0 || targetIndex > last ? kTKIndexNone
+                     : targetIndex == 0                    ? kTKIndexFront
+                                                           : targetIndex - 1;
     Move(index, target, m);
 }
 
@@ -276,7 +293,8 @@ void TKcPtrArray::DeleteUndoable()
         delete this;
         return;
     }
-    *static_cast<TKcPtrArrayBase**>(TKUndoAlloc(nullptr, ReleaseArray, sizeof(TKcPtrArrayBase*), true)) = this;
+    *static_cast<TKcPtrArrayBase**>(TKUndoAlloc(nullptr, ReleaseArray, sizeof(TKcPtrArrayBase*), true)) =
+        this;
     TKUndoCommit();
 }
 

@@ -16,8 +16,8 @@ inline constexpr int32_t kTKIndexFront = -1;
 
 // Bits of an array's flags word.
 enum : uint32_t {
-    kTKArrayOwnsEntries = 0x08,    // destroys its entries with itself
-    kTKArrayForeignStorage = 0x10, // the storage is not the array's
+    kTKArrayOwnsEntries = 0x08,  // destroys its entries with itself
+    kTKArrayForeignStorage = 0x10,  // the storage is not the array's
     kTKArrayEmpty = 0x8000,
 };
 
@@ -45,13 +45,13 @@ public:
     virtual TKcObject* RemoveAll(uint16_t mode);
     virtual void DeleteAll(uint16_t mode);
     virtual TKcObject* RemoveFirst(uint32_t count, uint16_t mode);
-    virtual TKcObject* RemoveLast(uint32_t count, uint16_t mode);   // at most every entry
+    virtual TKcObject* RemoveLast(uint32_t count, uint16_t mode);  // at most every entry
     virtual void DeleteFirst(uint32_t count, uint16_t mode);
     virtual void DeleteLast(uint32_t count, uint16_t mode);
     // Puts the pointer after the index (-1 first, -2 last). A full array at its maximum,
     // or an index outside -2..last, raises and changes nothing.
     virtual void Insert(TKcObject* pointer, int32_t after, uint16_t mode);
-    virtual void InsertAt(TKcObject* pointer, int32_t index, uint16_t mode);   // index 0..last+1
+    virtual void InsertAt(TKcObject* pointer, int32_t index, uint16_t mode);  // index 0..last+1
     virtual void Prepend(TKcObject* pointer, uint16_t mode);
     virtual void Append(TKcObject* pointer, uint16_t mode);
     // Takes out up to count entries from start; returns the last one removed, or null.
@@ -62,8 +62,8 @@ public:
     virtual TKcObject* Set(int32_t index, TKcObject* pointer, uint16_t mode);
     // Moves the entry at index right after target (-1 the front, -2 the end).
     virtual void Move(int32_t index, int32_t target, uint16_t mode);
-    virtual void MoveTo(int32_t index, int32_t targetIndex, uint16_t mode);   // Move after targetIndex - 1
-    virtual TKcPtrArrayIter* NewIterator();   // owned by the caller (delete); null when out of memory
+    virtual void MoveTo(int32_t index, int32_t targetIndex, uint16_t mode);  // Move after targetIndex - 1
+    virtual TKcPtrArrayIter* NewIterator();  // owned by the caller (delete); null when out of memory
 
     uint32_t Count() const { return (flags & kTKArrayEmpty) ? 0 : uint32_t(last + 1); }
     TKcObject* At(int32_t index) const
@@ -71,12 +71,12 @@ public:
         return index >= 0 && index <= last && !(flags & kTKArrayEmpty) ? storage[index] : nullptr;
     }
     void TellIterators(int32_t first, int32_t last, TKArrayChange kind, uint32_t count);
-    void MoveEntry(int32_t from, int32_t to);   // no records, no notices
+    void MoveEntry(int32_t from, int32_t to);  // no records, no notices
 
     uint16_t mode;
     TKcPtrArrayIter* firstIter = nullptr;
     uint32_t maximum;
-    int32_t last = -1;        // meaningful while the empty flag is clear
+    int32_t last = -1;  // meaningful while the empty flag is clear
     uint32_t capacity;
     uint32_t growStep;
     uint32_t reserved = 0;
@@ -95,7 +95,7 @@ int32_t TKPtrArrayIndexOf(const TKcPtrArrayBase* array, const TKcObject* pointer
 
 class TKcPtrArrayIter : public TKcBasicObject, public TKcIterIface {
 public:
-    TKcPtrArrayIter(TKcPtrArrayBase* array, uint16_t mode);   // registers, index 0
+    TKcPtrArrayIter(TKcPtrArrayBase* array, uint16_t mode);  // registers, index 0
     ~TKcPtrArrayIter() override;
 
     void* CastTo(TKClassId id) override;
@@ -104,12 +104,12 @@ public:
     virtual TKcObject* RemoveCurrent(uint16_t mode);
     virtual void DeleteCurrent(uint16_t mode);
     TKcObject* Next() override { return Next(1); }
-    virtual TKcObject* Next(int32_t step);    // null past the last entry
-    virtual TKcObject* Prev(int32_t step);    // null below 0
-    TKcObject* First() override;              // index 0
+    virtual TKcObject* Next(int32_t step);  // null past the last entry
+    virtual TKcObject* Prev(int32_t step);  // null below 0
+    TKcObject* First() override;  // index 0
     virtual TKcObject* Last();
     virtual TKcObject* Current();
-    virtual void Forget();                    // the array is gone: index -3
+    virtual void Forget();  // the array is gone: index -3
     virtual void OnArrayChange(int32_t first, int32_t last, TKArrayChange kind, uint32_t count);
 
     TKcPtrArrayIter* nextIter = nullptr;

@@ -17,7 +17,10 @@ void* TKcPtrArrayIter::CastTo(TKClassId id)
     return TKcObject::CastTo(id);
 }
 
-TKcObject* TKcPtrArrayIter::RemoveCurrent(uint16_t mode) { return array ? array->RemoveRange(index, 1, mode) : nullptr; }
+TKcObject* TKcPtrArrayIter::RemoveCurrent(uint16_t mode)
+{
+    return array ? array->RemoveRange(index, 1, mode) : nullptr;
+}
 
 void TKcPtrArrayIter::DeleteCurrent(uint16_t mode)
 {
@@ -57,8 +60,10 @@ TKcObject* TKcPtrArrayIter::Current() { return array ? array->At(index) : nullpt
 void TKcPtrArrayIter::Forget()
 {
     if (array) {
-        if (prevIter) prevIter->nextIter = nextIter;
-        else if (array->firstIter == this) array->firstIter = nextIter;
+        if (prevIter)
+            prevIter->nextIter = nextIter;
+        else if (array->firstIter == this)
+            array->firstIter = nextIter;
         if (nextIter) nextIter->prevIter = prevIter;
     }
     nextIter = prevIter = nullptr;
@@ -75,14 +80,19 @@ void TKcPtrArrayIter::OnArrayChange(int32_t first, int32_t last, TKArrayChange k
     case kTKArrayRemoved:
         // Entries behind the range moved down by the count; one on a removed entry now
         // stands on the entry that followed it.
-        if (index >= first + int32_t(count)) index -= int32_t(count);
-        else if (index >= first) index = first > last ? last : first;
+        if (index >= first + int32_t(count))
+            index -= int32_t(count);
+        else if (index >= first)
+            index = first > last ? last : first;
         break;
     case kTKArrayMoved:
         // The moved entry goes from first to last; those between close up behind it.
-        if (index == first) index = last;
-        else if (first < last && index > first && index <= last) --index;
-        else if (last < first && index >= last && index < first) ++index;
+        if (index == first)
+            index = last;
+        else if (first < last && index > first && index <= last)
+            --index;
+        else if (last < first && index >= last && index < first)
+            ++index;
         break;
     }
 }

@@ -28,7 +28,10 @@ TKcListenIface* TKPtrTarget(const TKPtrCell* cell)
     return reinterpret_cast<TKcListenIface*>(cell->target & ~kTKCellTold);
 }
 
-void TKPtrSetTarget(TKPtrCell* cell, TKcListenIface* target) { cell->target = reinterpret_cast<uintptr_t>(target); }
+void TKPtrSetTarget(TKPtrCell* cell, TKcListenIface* target)
+{
+    cell->target = reinterpret_cast<uintptr_t>(target);
+}
 
 TKcSafeObj* TKAddRef(TKPtrCell* cell)
 {
@@ -61,8 +64,10 @@ TKPtrCell* TKPtrFree(TKPtrCell* cell, uint32_t flags)
 void TKPtrUnlink(TKPtrCell* cell, TKcSafeObj* from)
 {
     if (!from || (!cell->prev && from->cells != cell)) return;
-    if (cell->prev) cell->prev->next = cell->next;
-    else from->cells = cell->next;
+    if (cell->prev)
+        cell->prev->next = cell->next;
+    else
+        from->cells = cell->next;
     if (cell->next) cell->next->prev = cell->prev;
     cell->prev = nullptr;
     cell->next = nullptr;
@@ -104,7 +109,10 @@ TKPtrCell* TKPtrAssign(TKPtrCell* cell, TKcSafeObj* object)
     return cell;
 }
 
-TKPtrCell* TKPtrAssignFrom(TKPtrCell* cell, const TKPtrCell* source) { return TKPtrAssign(cell, source->object); }
+TKPtrCell* TKPtrAssignFrom(TKPtrCell* cell, const TKPtrCell* source)
+{
+    return TKPtrAssign(cell, source->object);
+}
 
 TKPtrCell* TKPtrHolderDtor(TKPtrCell* cell, uint32_t flags)
 {

@@ -12,36 +12,36 @@ struct TKArchiveRecord;
 struct TKPtrUndoRecord;
 
 struct TKPtrCell {
-    TKcSafeObj* object = nullptr;       // the held object, or null
-    TKPtrUndoRecord* undo = nullptr;    // undo records of this cell still in the log
-    TKPtrCell* prev = nullptr;          // neighbours in the held object's list
+    TKcSafeObj* object = nullptr;  // the held object, or null
+    TKPtrUndoRecord* undo = nullptr;  // undo records of this cell still in the log
+    TKPtrCell* prev = nullptr;  // neighbours in the held object's list
     TKPtrCell* next = nullptr;
-    uintptr_t target = 0;               // TKcListenIface told of the deletion; bit 0: told
+    uintptr_t target = 0;  // TKcListenIface told of the deletion; bit 0: told
 };
 
 // Payload of the undo records that refer to a cell; disarmed (cell 0) when the cell dies.
 struct TKPtrUndoRecord {
     TKPtrCell* cell;
-    TKcSafeObj* object;                 // held before the change
-    TKPtrUndoRecord* next;              // older record of the same cell
-    TKPtrUndoRecord* prev;              // newer record
+    TKcSafeObj* object;  // held before the change
+    TKPtrUndoRecord* next;  // older record of the same cell
+    TKPtrUndoRecord* prev;  // newer record
 };
 
 inline constexpr uintptr_t kTKCellTold = 1;
 
-TKcListenIface* TKPtrTarget(const TKPtrCell* cell);            // the notice target, or null
+TKcListenIface* TKPtrTarget(const TKPtrCell* cell);  // the notice target, or null
 void TKPtrSetTarget(TKPtrCell* cell, TKcListenIface* target);  // not yet told
 
-TKcSafeObj* TKAddRef(TKPtrCell* cell);         // AddRef (0) on the held object; returns it
-TKPtrCell* TKPtrSet(TKPtrCell* cell, TKcSafeObj* object);   // plain store: ref new, release old
-TKPtrCell* TKPtrClear(TKPtrCell* cell);        // TKPtrSet (cell, null)
+TKcSafeObj* TKAddRef(TKPtrCell* cell);  // AddRef (0) on the held object; returns it
+TKPtrCell* TKPtrSet(TKPtrCell* cell, TKcSafeObj* object);  // plain store: ref new, release old
+TKPtrCell* TKPtrClear(TKPtrCell* cell);  // TKPtrSet (cell, null)
 // Releases the held object and empties the cell; flags bit 0 frees the cell (TKMemFree).
 // Undo records of the cell are disarmed first, so a later undo never touches it.
 TKPtrCell* TKPtrFree(TKPtrCell* cell, uint32_t flags);
 // Watched store: ref new, link into its list, unlink from the old one, release old last.
 TKPtrCell* TKPtrAssign(TKPtrCell* cell, TKcSafeObj* object);
 TKPtrCell* TKPtrAssignFrom(TKPtrCell* cell, const TKPtrCell* source);
-TKcSafeObj* TKPtrAttach(TKPtrCell* cell);      // links the cell at the head of its object's list
+TKcSafeObj* TKPtrAttach(TKPtrCell* cell);  // links the cell at the head of its object's list
 // Empties a watched cell with an undo record that puts the object back.
 void TKPtrDetachUndoable(TKPtrCell* cell);
 TKPtrCell* TKPtrClearUndoable(TKPtrCell* cell);  // detach when it holds an object; answers null
@@ -49,10 +49,10 @@ TKPtrCell* TKPtrClearUndoable(TKPtrCell* cell);  // detach when it holds an obje
 TKPtrCell* TKPtrHolderDtor(TKPtrCell* cell, uint32_t flags);
 // Empties a plain cell with an undo record that stores the object back.
 TKPtrCell* TKPtrSetNullUndoable(TKPtrCell* cell);
-TKPtrCell* TKPtrCellInit(TKPtrCell* cell);     // all five words 0
+TKPtrCell* TKPtrCellInit(TKPtrCell* cell);  // all five words 0
 
 // --- In archives: a cell is saved as the held object's number, 0 when empty ---
-void TKPtrSave(const TKPtrCell* cell, TKArchiveRecord* record);   // SaveReference of the object
+void TKPtrSave(const TKPtrCell* cell, TKArchiveRecord* record);  // SaveReference of the object
 // Reads a number: 0 empties the cell; an object already loaded under it is assigned (linked);
 // any other number leaves the cell as it is and queues a fix-up on the load map, which
 // TKResolveLoadFixups completes. A number the map cannot take, or one whose object is not a

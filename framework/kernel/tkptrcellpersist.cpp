@@ -17,7 +17,7 @@ public:
     }
 
     TKPtrCell* cell;
-    uint32_t watched;   // 1: a watched cell, 0: a plain one
+    uint32_t watched;  // 1: a watched cell, 0: a plain one
     uint32_t number;
     TKcPtrFixup* next;
 };
@@ -37,24 +37,30 @@ TKcSafeObj* Loaded(const TKLoadMap* map, uint32_t number)
 
 void Store(TKPtrCell* cell, uint32_t watched, TKcSafeObj* object)
 {
-    if (watched) TKPtrAssign(cell, object);
-    else TKPtrSet(cell, object);
+    if (watched)
+        TKPtrAssign(cell, object);
+    else
+        TKPtrSet(cell, object);
 }
 
 TKPtrCell* Read(TKPtrCell* cell, TKArchiveRecord* record, uint32_t watched)
 {
     const uint32_t number = TKArchiveGetWord(record->loading);
     if (number == 0) {
-        if (watched) TKPtrAssign(cell, nullptr);
-        else cell->object = nullptr;   // a plain cell read into holds nothing to release
+        if (watched)
+            TKPtrAssign(cell, nullptr);
+        else
+            cell->object = nullptr;  // a plain cell read into holds nothing to release
         return cell;
     }
     TKLoadMap* map = record->loadMap;
-    if (!map) return cell;   // a load that keeps no numbers rebuilds no references
+    if (!map) return cell;  // a load that keeps no numbers rebuilds no references
     if (number >= kTKLoadMapLimit) TKStreamFail(kTKErrReadFailed);
     if (number > map->highest) map->highest = number;
-    if (TKcSafeObj* object = Loaded(map, number)) Store(cell, watched, object);
-    else map->fixups = new (kTKAllocTracked, kTKGeneralPool) TKcPtrFixup(cell, watched, number, map->fixups);
+    if (TKcSafeObj* object = Loaded(map, number))
+        Store(cell, watched, object);
+    else
+        map->fixups = new (kTKAllocTracked, kTKGeneralPool) TKcPtrFixup(cell, watched, number, map->fixups);
     return cell;
 }
 
@@ -62,8 +68,10 @@ TKPtrCell* Read(TKPtrCell* cell, TKArchiveRecord* record, uint32_t watched)
 
 void TKPtrSave(const TKPtrCell* cell, TKArchiveRecord* record)
 {
-    if (cell->object) cell->object->SaveReference(record);
-    else TKArchivePutWord(record->saving, 0);
+    if (cell->object)
+        cell->object->SaveReference(record);
+    else
+        TKArchivePutWord(record->saving, 0);
 }
 
 TKPtrCell* TKPtrReadWatched(TKPtrCell* cell, TKArchiveRecord* record) { return Read(cell, record, 1); }

@@ -11,8 +11,10 @@ TKPtrUndoRecord* Record(void* payload) { return static_cast<TKPtrUndoRecord*>(pa
 
 void Unchain(TKPtrUndoRecord* r)
 {
-    if (r->prev) r->prev->next = r->next;
-    else r->cell->undo = r->next;
+    if (r->prev)
+        r->prev->next = r->next;
+    else
+        r->cell->undo = r->next;
     if (r->next) r->next->prev = r->prev;
     r->next = r->prev = nullptr;
 }
@@ -20,9 +22,12 @@ void Unchain(TKPtrUndoRecord* r)
 // Writes a record of the cell's present object, newest first in the cell's chain.
 void WriteRecord(TKPtrCell* cell, TKUndoRoutine restore)
 {
-    void* payload = TKObjUndoRecord(restore, [](void* p) {
-        if (Record(p)->cell) Unchain(Record(p));
-    }, sizeof(TKPtrUndoRecord));
+    void* payload = TKObjUndoRecord(
+        restore,
+        [](void* p) {
+            if (Record(p)->cell) Unchain(Record(p));
+        },
+        sizeof(TKPtrUndoRecord));
     if (!payload) return;
     TKPtrUndoRecord* r = Record(payload);
     *r = {cell, cell->object, cell->undo, nullptr};

@@ -54,7 +54,7 @@ inline constexpr uint32_t C = HKEY_CLASSES_ROOT;
     X(39, "Software\\Tarvo\\Vyn\\98.0\\URLS") \
     X(40, "Software\\Tarvo\\Y2K") \
     X(41, "http\\shell\\open\\command") \
-    X(42, "CLSID\\{6B1E4D2A-93C7-4F05-A8D2-7E3B1C9F4A62}\\LocalServer32") \
+    X(42, "CLSID\\{6B1E4D2A-93C7-4F05-A8D2-7E3B1C9F4A62}\\LocalServer32")
 
 // X(record, key, name, type, root); the tool cache (key 0) is kept per user.
 #define TK_REG_RECORDS(X) \
@@ -295,7 +295,7 @@ inline constexpr uint32_t C = HKEY_CLASSES_ROOT;
     X(234, 39, "WebTableURLs", kTKRegMulti, U) \
     X(235, 40, "Range", kTKRegNumber, U) \
     X(236, 41, "", kTKRegString, C) \
-    X(237, 42, "", kTKRegString, C) \
+    X(237, 42, "", kTKRegString, C)
 
 constexpr const char* kKeys[] = {
 #define TK_REG_KEY_ROW(index, path) path,

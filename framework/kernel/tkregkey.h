@@ -26,13 +26,13 @@ struct TKRegData {
 
 // A value record (plain data of the table).
 struct TKRegRecord {
-    uint8_t key;          // index into the key table, 0xFF: an unused record number
-    const char* name;     // "" for the key's default value
+    uint8_t key;  // index into the key table, 0xFF: an unused record number
+    const char* name;  // "" for the key's default value
     uint8_t type;
-    uint32_t root;        // HKEY of the Win32 layer's registry
+    uint32_t root;  // HKEY of the Win32 layer's registry
 };
 
-const char* TKRegKeyPath(uint16_t keyIndex);        // the key path, or null beyond the table
+const char* TKRegKeyPath(uint16_t keyIndex);  // the key path, or null beyond the table
 const TKRegRecord* TKRegRecordOf(uint16_t record);  // or null for an unused or unknown number
 
 // Reads a record's value (size: capacity in, bytes read out); the record's type. Raises
@@ -53,7 +53,7 @@ int TKRegCopyDefault(uint16_t record);
 int TKRegDelete(uint16_t record);
 
 // The language-named string value of a key under HKEY_CURRENT_USER.
-void TKRegSetLanguageCode(const char* code);        // the user-interface language ("EN" until set)
+void TKRegSetLanguageCode(const char* code);  // the user-interface language ("EN" until set)
 void TKRegReadLangString(uint16_t keyIndex, TKRegData* data, uint32_t* size);  // as TKRegRead
 int TKRegWriteLangString(uint16_t keyIndex, const TKRegData* data, uint32_t size, bool quiet);
 int TKRegHasLangString(uint16_t keyIndex, uint32_t* size);

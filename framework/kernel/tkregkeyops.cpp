@@ -135,7 +135,8 @@ int CopyDefault(const Target& t, DWORD limit)
     if (!Query(t, HKEY_USERS, defaults, size, type) || type != t.type) return 0;
     char local[kCopyBuffer];
     bool pooled = size > limit;
-    BYTE* buffer = reinterpret_cast<BYTE*>(pooled ? TKMemAlloc(kTKGeneralPool, size, 0, kTKCleanupNone) : local);
+    BYTE* buffer =
+        reinterpret_cast<BYTE*>(pooled ? TKMemAlloc(kTKGeneralPool, size, 0, kTKCleanupNone) : local);
     if (!buffer) return 0;
     HKEY key = 0;
     LONG result = RegOpenKeyExA(HKEY_USERS, defaults.c_str(), 0, KEY_READ, &key);
@@ -242,7 +243,8 @@ int TKRegHasLangString(uint16_t keyIndex, uint32_t* size)
     Target t{};
     DWORD stored = 0;
     int type = -1;
-    if (!LangTargetOf(keyIndex, t) || !Query(t, t.root, t.path, stored, type) || type != kTKRegString) return 0;
+    if (!LangTargetOf(keyIndex, t) || !Query(t, t.root, t.path, stored, type) || type != kTKRegString)
+        return 0;
     if (size) *size = stored;
     return 1;
 }
@@ -262,9 +264,10 @@ void VRDReadConfigPath(char* buffer, size_t size)
     data.kind = 1;
     uint32_t length = sizeof path - 1;
     bool found = TKCatch([&] {
-        TKQuietSection quiet;
-        TKRegReadIfPresent(208, &data, &length);
-    }).raised == false && path[0];
+                     TKQuietSection quiet;
+                     TKRegReadIfPresent(208, &data, &length);
+                 }).raised == false &&
+                 path[0];
     if (!found) {
         DWORD n = GetModuleFileNameA(0, path, sizeof path);
         std::string text(path, n < sizeof path ? n : 0);

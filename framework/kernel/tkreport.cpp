@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint16_t kBufferBytes = 1802;   // 1801 usable
+constexpr uint16_t kBufferBytes = 1802;  // 1801 usable
 constexpr uint16_t kTextLimit = 1800;
 
 TKErrorReportHook hook = nullptr;
@@ -55,8 +55,10 @@ void Show(uint8_t severity, uint32_t code, const char* insert1, const char* inse
     }
     length = uint16_t(std::strlen(buffer));
     PaintingPaused paused;
-    if (hook) hook(severity, code, buffer, length, flags);
-    else TKShowErrorMessage(buffer, code);
+    if (hook)
+        hook(severity, code, buffer, length, flags);
+    else
+        TKShowErrorMessage(buffer, code);
 }
 
 }  // namespace

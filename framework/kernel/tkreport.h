@@ -6,10 +6,10 @@
 
 // Reporting flags.
 enum : uint8_t {
-    kTKReportReturn = 0x01,       // return instead of raising (severities 0 and 2)
-    kTKReportSeverityBits = 0x06, // a severity (flags >> 1 & 3) that replaces the code's own...
+    kTKReportReturn = 0x01,  // return instead of raising (severities 0 and 2)
+    kTKReportSeverityBits = 0x06,  // a severity (flags >> 1 & 3) that replaces the code's own...
     kTKReportSetSeverity = 0x08,  // ...when this bit is set
-    kTKReportText = 0x10,         // insert1 is the finished text; severity 2; raises 0x803FC122
+    kTKReportText = 0x10,  // insert1 is the finished text; severity 2; raises 0x803FC122
 };
 
 // The presenter: (severity, code, formatted text, its byte length, flags).
@@ -45,16 +45,16 @@ void TKShowErrorMessage(const char* text, uint32_t code);
 
 // Formats the message of a string id into buffer; length holds the capacity on entry and
 // the bytes written with the terminator on return. An id without text gives "0x%lx".
-void TKFormatResMessage(uint32_t id, char* buffer, uint16_t* length, const char* insert1,
-                        const char* insert2, const char* insert3, uint32_t reserved);
+void TKFormatResMessage(uint32_t id, char* buffer, uint16_t* length, const char* insert1, const char* insert2,
+                        const char* insert3, uint32_t reserved);
 
 // What the reporter asks of the application and the scheduler; registered by them at
 // start-up. Every entry may be null, and so may the table (nothing is there yet).
 struct TKReportServices {
-    bool (*appExists)();              // an application object exists
-    bool (*periodicPaint)();          // the application's periodic painting is on
+    bool (*appExists)();  // an application object exists
+    bool (*periodicPaint)();  // the application's periodic painting is on
     void (*setPeriodicPaint)(bool on);
-    void (*noteErrorReported)();      // sets the scheduler's error-seen flag (0x40), if any
-    void (*clearUpdatePending)();     // clears the application's update-pending mark (0x40)
+    void (*noteErrorReported)();  // sets the scheduler's error-seen flag (0x40), if any
+    void (*clearUpdatePending)();  // clears the application's update-pending mark (0x40)
 };
 void TKSetReportServices(const TKReportServices* services);  // the table stays the caller's

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-void TKFormatResMessage(uint32_t id, char* buffer, uint16_t* length, const char* insert1,
-                        const char* insert2, const char* insert3, uint32_t)
+void TKFormatResMessage(uint32_t id, char* buffer, uint16_t* length, const char* insert1, const char* insert2,
+                        const char* insert3, uint32_t)
 {
     if (*length == 0) return;
     size_t usable = *length - 1u;

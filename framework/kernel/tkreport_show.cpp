@@ -21,5 +21,6 @@ void TKShowErrorMessage(const char* text, uint32_t code)
     if (caught) TKThrow(caught.code);
     const TKReportServices* services = TKReportServicesTable();
     // The out-of-memory code, also as the warning that the exhaustion path rewrites it to.
-    if ((code & 0x3FFFFFFF) == (kTKErrOutOfMemory & 0x3FFFFFFF) && services && services->clearUpdatePending) services->clearUpdatePending();
+    if ((code & 0x3FFFFFFF) == (kTKErrOutOfMemory & 0x3FFFFFFF) && services && services->clearUpdatePending)
+        services->clearUpdatePending();
 }

@@ -158,8 +158,10 @@ uint32_t TKLoadResource(uint32_t module, uint16_t type, uint16_t id, uint16_t zo
     HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(type));
     uint32_t handle = resource ? LoadResource(module, resource) : 0;
     if (!handle) return 0;
-    if (zone == kTKCleanupUndo) LogHandle(handle);
-    else if (zone) TKRegisterCleanup(reinterpret_cast<void*>(uintptr_t(handle)), FreeHandleCleanup, zone);
+    if (zone == kTKCleanupUndo)
+        LogHandle(handle);
+    else if (zone)
+        TKRegisterCleanup(reinterpret_cast<void*>(uintptr_t(handle)), FreeHandleCleanup, zone);
     return handle;
 }
 

@@ -59,12 +59,17 @@ TKcScheduler* TKGetScheduler() { return appScheduler; }
 
 void TKSetScheduler(TKcScheduler* scheduler) { appScheduler = scheduler; }
 
-void TKSchedulerSetServerWindow(TKcScheduler* scheduler, HWND window) { scheduler->serverWindow.store(window); }
+void TKSchedulerSetServerWindow(TKcScheduler* scheduler, HWND window)
+{
+    scheduler->serverWindow.store(window);
+}
 
 void TKSchedulerLock(TKcScheduler* scheduler, int enter)
 {
-    if (enter) EnterCriticalSection(&scheduler->section);
-    else LeaveCriticalSection(&scheduler->section);
+    if (enter)
+        EnterCriticalSection(&scheduler->section);
+    else
+        LeaveCriticalSection(&scheduler->section);
 }
 
 uint32_t TKSchedulerNow(TKcScheduler* scheduler) { return scheduler->lastTick = GetTickCount(); }
@@ -72,8 +77,10 @@ uint32_t TKSchedulerNow(TKcScheduler* scheduler) { return scheduler->lastTick = 
 void TKSchedulerUnlink(TKcScheduler* s, TKcTask* task)
 {
     Locked lock(s);
-    if (task->previous) task->previous->next = task->next;
-    else if (s->head == task) s->head = task->next;
+    if (task->previous)
+        task->previous->next = task->next;
+    else if (s->head == task)
+        s->head = task->next;
     if (task->next) task->next->previous = task->previous;
     task->next = task->previous = nullptr;
 }
@@ -91,8 +98,10 @@ void TKSchedulerAddTask(TKcScheduler* s, TKcTask* task)
     }
     task->previous = before;
     task->next = at;
-    if (before) before->next = task;
-    else s->head = task;
+    if (before)
+        before->next = task;
+    else
+        s->head = task;
     if (at) at->previous = task;
     if (task->period && TKTaskReadyToRun(task)) s->flags |= kTKSchedRearm;
     TKcTask* running = s->current;

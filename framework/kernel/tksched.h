@@ -18,20 +18,20 @@ using TKIdleCallback = void (*)(uint32_t reserved);
 
 // Bits of the scheduler's flags word.
 enum : uint16_t {
-    kTKSchedRestart = 0x01,       // walk again from the head
-    kTKSchedRearm = 0x02,         // the timer's delay is to be computed again
-    kTKSchedRunDeleted = 0x10,    // the running task was deleted during its run
+    kTKSchedRestart = 0x01,  // walk again from the head
+    kTKSchedRearm = 0x02,  // the timer's delay is to be computed again
+    kTKSchedRunDeleted = 0x10,  // the running task was deleted during its run
     kTKSchedInIdleWait = 0x20,
-    kTKSchedErrorShown = 0x40,    // an error was reported during the current run
+    kTKSchedErrorShown = 0x40,  // an error was reported during the current run
 };
 
-inline constexpr uint32_t kTKNoDelay = 0xFFFFFFFF;   // -1: no timer
-inline constexpr uint32_t kTKDueSlack = 60;          // due within this many ms: run now
+inline constexpr uint32_t kTKNoDelay = 0xFFFFFFFF;  // -1: no timer
+inline constexpr uint32_t kTKDueSlack = 60;  // due within this many ms: run now
 
 // What the timer thread shares with the user-interface thread (under the critical section).
 struct TKTimerBlock {
     TKcScheduler* scheduler = nullptr;
-    LockMgr lock;                 // anonymous: taken by this thread, released to wake the timer
+    LockMgr lock;  // anonymous: taken by this thread, released to wake the timer
     HANDLE thread = 0;
     bool stop = false;
     bool rearm = true;
@@ -48,13 +48,13 @@ public:
     ~TKcScheduler() override;
 
     TKcTask* head = nullptr;
-    TKcTask* current = nullptr;       // the task examined or run by the pass
-    TKcList watchList;                // TKcTaskWatch nodes of waits from outside any task
-    TKIdleCallback idle = nullptr;    // called by a pass that found nothing to do
-    uint32_t waitLimit = 200;         // the longest delay armed for a barrier task
+    TKcTask* current = nullptr;  // the task examined or run by the pass
+    TKcList watchList;  // TKcTaskWatch nodes of waits from outside any task
+    TKIdleCallback idle = nullptr;  // called by a pass that found nothing to do
+    uint32_t waitLimit = 200;  // the longest delay armed for a barrier task
     uint32_t lastTick = 0;
     TKcTask* barrier = nullptr;
-    CRITICAL_SECTION section;         // the list, the barrier and the timer fields
+    CRITICAL_SECTION section;  // the list, the barrier and the timer fields
     uint16_t flags = 0;
     std::atomic<HWND> serverWindow{0};  // WM_TIMER goes there when no barrier is set
     TKTimerBlock timer;
@@ -66,8 +66,8 @@ void TKSetScheduler(TKcScheduler* scheduler);
 // The hidden server window that the timer thread wakes the user-interface thread through.
 void TKSchedulerSetServerWindow(TKcScheduler* scheduler, HWND window);
 
-void TKSchedulerLock(TKcScheduler* scheduler, int enter);   // enters (non-zero) or leaves
-uint32_t TKSchedulerNow(TKcScheduler* scheduler);           // GetTickCount, kept as last tick
+void TKSchedulerLock(TKcScheduler* scheduler, int enter);  // enters (non-zero) or leaves
+uint32_t TKSchedulerNow(TKcScheduler* scheduler);  // GetTickCount, kept as last tick
 // Links the task in front of the first task of equal or greater priority byte.
 void TKSchedulerAddTask(TKcScheduler* scheduler, TKcTask* task);
 // Unlinks the task; tasks waiting for it stop waiting.
@@ -84,6 +84,6 @@ int TKSchedulerArmTimer(TKcScheduler* scheduler, uint32_t now, uint32_t delay);
 // For the barrier task's work loop: polls the tasks before it and sets its wake word
 // when one has work or is due; otherwise arms the timer.
 void TKSchedulerPollWaiting(TKcScheduler* scheduler);
-void TKPollWaitingTasks();   // TKSchedulerPollWaiting on the application's scheduler
+void TKPollWaitingTasks();  // TKSchedulerPollWaiting on the application's scheduler
 // For the error reporter: an error was shown during the current run.
 void TKSchedulerNoteErrorReported();

@@ -16,10 +16,10 @@ struct TKTaskRun {
     TKcScheduler* scheduler = nullptr;
     TKcTask* task = nullptr;
     TKFiber* fiber = nullptr;
-    TKFrameContext* context = nullptr;   // the task's frame context for this run
+    TKFrameContext* context = nullptr;  // the task's frame context for this run
     TKRunOutcome outcome = TKRunOutcome::kRunning;
-    uint32_t code = 0;                   // the raised code
-    std::exception_ptr foreign;          // an exception that is not a raise, passed on
+    uint32_t code = 0;  // the raised code
+    std::exception_ptr foreign;  // an exception that is not a raise, passed on
 };
 
 // Stores 1 in the barrier task's wake word, if a barrier is set.

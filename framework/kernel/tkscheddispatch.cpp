@@ -66,8 +66,10 @@ void Enter(TKTaskRun* run, bool start, TKFrameContext* passContext)
 {
     run->outcome = TKRunOutcome::kRunning;
     TKFrameContextOp(4, nullptr, run->context, nullptr);
-    if (start) TKFiberStart(run->fiber, RunJob, run);
-    else TKFiberResume(run->fiber);
+    if (start)
+        TKFiberStart(run->fiber, RunJob, run);
+    else
+        TKFiberResume(run->fiber);
     TKSetFrameContext(passContext);
 }
 

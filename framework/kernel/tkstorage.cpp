@@ -93,13 +93,17 @@ void RefuseSecondAttach(const TKcRootStorage* storage)
 
 TKcBentoRootStorage::TKcBentoRootStorage(uint16_t m) { TKConstructed(this, m); }
 
-void* TKcBentoRootStorage::CastTo(TKClassId id) { return id == kTKClassBentoRootStorage ? this : TKcRootStorage::CastTo(id); }
+void* TKcBentoRootStorage::CastTo(TKClassId id)
+{
+    return id == kTKClassBentoRootStorage ? this : TKcRootStorage::CastTo(id);
+}
 
 TKcStorageRoot* TKcBentoRootStorage::Attach(TKPathRecord* name, uint8_t m)
 {
     RefuseSecondAttach(this);
     TKPathRecord* copy = CopyName(name);
-    stream = StreamOnCopy(copy, [&] { return new (TKAllocType(0), kTKGeneralPool) TKcContainerStream(copy, 0); });
+    stream =
+        StreamOnCopy(copy, [&] { return new (TKAllocType(0), kTKGeneralPool) TKcContainerStream(copy, 0); });
     fileName = copy;
     root = new (TKAllocType(0), kTKGeneralPool) TKcBentoRoot(this, 0, 0);
     mode = m;
@@ -108,7 +112,10 @@ TKcStorageRoot* TKcBentoRootStorage::Attach(TKPathRecord* name, uint8_t m)
 
 TKcStreamRootStorage::TKcStreamRootStorage(uint16_t m) { TKConstructed(this, m); }
 
-void* TKcStreamRootStorage::CastTo(TKClassId id) { return id == kTKClassStreamRootStorage ? this : TKcRootStorage::CastTo(id); }
+void* TKcStreamRootStorage::CastTo(TKClassId id)
+{
+    return id == kTKClassStreamRootStorage ? this : TKcRootStorage::CastTo(id);
+}
 
 TKcStorageRoot* TKcStreamRootStorage::Attach(TKPathRecord* name, uint8_t m)
 {
@@ -129,7 +136,10 @@ TKcMemoryRootStorage::~TKcMemoryRootStorage()
     fileName = nullptr;
 }
 
-void* TKcMemoryRootStorage::CastTo(TKClassId id) { return id == kTKClassMemoryRootStorage ? this : TKcRootStorage::CastTo(id); }
+void* TKcMemoryRootStorage::CastTo(TKClassId id)
+{
+    return id == kTKClassMemoryRootStorage ? this : TKcRootStorage::CastTo(id);
+}
 
 TKcRootStorage* TKcMemoryRootStorage::Open(bool, bool) { return this; }
 TKcRootStorage* TKcMemoryRootStorage::Close() { return this; }

@@ -18,9 +18,9 @@ inline constexpr TKClassId kTKClassMemoryRootStorage = 0x01FE1C00;
 
 class TKcRootStorage : public TKcSafeObj, public TKcLinkIface {
 public:
-    ~TKcRootStorage() override;   // deletes the root object, then the stream
+    ~TKcRootStorage() override;  // deletes the root object, then the stream
 
-    void* CastTo(TKClassId id) override;       // the link trait, 0x01FE0E00, 0x01FE0A00 and 0
+    void* CastTo(TKClassId id) override;  // the link trait, 0x01FE0E00, 0x01FE0A00 and 0
     TKcObject* GetNamedObject() override { return this; }
     TKClassId GetClassId() override { return 0; }
 
@@ -29,16 +29,16 @@ public:
     // Closes the stream (a container keeps what was written) and sets the mode to 0; null
     // without a stream.
     virtual TKcRootStorage* Close();
-    virtual TKcStorageRoot* AttachNew(TKPathRecord* fileName);   // Attach in mode 3
+    virtual TKcStorageRoot* AttachNew(TKPathRecord* fileName);  // Attach in mode 3
     // Copies the file name, makes the stream on the copy and the root object; the root object.
     virtual TKcStorageRoot* Attach(TKPathRecord* fileName, uint8_t mode) = 0;
-    virtual TKcRootStorage* Reopen();   // null without a stream
-    virtual TKcRootStorage* Commit();   // null without a stream
+    virtual TKcRootStorage* Reopen();  // null without a stream
+    virtual TKcRootStorage* Commit();  // null without a stream
 
-    TKPathRecord* fileName = nullptr;   // the storage's own copy
-    TKcStream* stream = nullptr;        // carries the whole file (owned)
-    TKcStorageRoot* root = nullptr;     // owned
-    uint8_t mode = 0;                   // 0 closed, 1 read-only, 2 update, 3 create
+    TKPathRecord* fileName = nullptr;  // the storage's own copy
+    TKcStream* stream = nullptr;  // carries the whole file (owned)
+    TKcStorageRoot* root = nullptr;  // owned
+    uint8_t mode = 0;  // 0 closed, 1 read-only, 2 update, 3 create
 
 protected:
     TKcRootStorage() = default;
@@ -66,19 +66,19 @@ public:
 class TKcMemoryRootStorage : public TKcRootStorage {
 public:
     explicit TKcMemoryRootStorage(uint16_t mode);
-    ~TKcMemoryRootStorage() override;   // also deletes its copy of the file name
+    ~TKcMemoryRootStorage() override;  // also deletes its copy of the file name
     void* CastTo(TKClassId id) override;
     TKcRootStorage* Open(bool create, bool readOnly) override;
     TKcRootStorage* Close() override;
-    TKcStorageRoot* AttachNew(TKPathRecord* fileName) override;   // Attach in mode 2
-    TKcStorageRoot* Attach(TKPathRecord* fileName, uint8_t mode) override;   // the mode stays
+    TKcStorageRoot* AttachNew(TKPathRecord* fileName) override;  // Attach in mode 2
+    TKcStorageRoot* Attach(TKPathRecord* fileName, uint8_t mode) override;  // the mode stays
 };
 
 // The root object: makes and opens the named streams of its storage and keeps them in its
 // list; they are the storage's, and go with it.
 class TKcStorageRoot : public TKcObject {
 public:
-    ~TKcStorageRoot() override;   // forgets itself in the storage, deletes every stream it made
+    ~TKcStorageRoot() override;  // forgets itself in the storage, deletes every stream it made
 
     // A new stream for the named value (created, or emptied where the kind cannot keep it).
     virtual TKcStream* CreateStream(const char* objectName, const char* typeName) = 0;

@@ -4,11 +4,16 @@
 
 namespace {
 
-uint8_t OpenAccess(const TKcRootStorage* storage) { return storage->mode == 1 ? kTKAccessRead : kTKAccessUpdate; }
+uint8_t OpenAccess(const TKcRootStorage* storage)
+{
+    return storage->mode == 1 ? kTKAccessRead : kTKAccessUpdate;
+}
 
 }  // namespace
 
-TKcStorageRoot::TKcStorageRoot(TKcRootStorage* of, uint32_t v) : TKcObject(kTKModeBase), storage(of), value(v) {}
+TKcStorageRoot::TKcStorageRoot(TKcRootStorage* of, uint32_t v) : TKcObject(kTKModeBase), storage(of), value(v)
+{
+}
 
 TKcStorageRoot::~TKcStorageRoot()
 {
@@ -21,7 +26,10 @@ void TKStorageRootAddStream(TKcStorageRoot* root, TKcStream* stream)
     root->streams.Insert(&stream->link, &root->streams.sentinel, 0);
 }
 
-TKcBentoRoot::TKcBentoRoot(TKcRootStorage* of, uint32_t v, uint16_t m) : TKcStorageRoot(of, v) { TKConstructed(this, m); }
+TKcBentoRoot::TKcBentoRoot(TKcRootStorage* of, uint32_t v, uint16_t m) : TKcStorageRoot(of, v)
+{
+    TKConstructed(this, m);
+}
 
 namespace {
 
@@ -63,12 +71,24 @@ TKcStream* TKcBentoRoot::OpenStream(const char* objectName, const char* typeName
     return ValueStream(this, OpenAccess(storage), objectName, typeName);
 }
 
-TKcStreamRoot::TKcStreamRoot(TKcRootStorage* of, uint32_t v, uint16_t m) : TKcStorageRoot(of, v) { TKConstructed(this, m); }
+TKcStreamRoot::TKcStreamRoot(TKcRootStorage* of, uint32_t v, uint16_t m) : TKcStorageRoot(of, v)
+{
+    TKConstructed(this, m);
+}
 
 TKcStream* TKcStreamRoot::CreateStream(const char*, const char*) { return SharedFile(this, kTKAccessCreate); }
-TKcStream* TKcStreamRoot::OpenStream(const char*, const char*) { return SharedFile(this, OpenAccess(storage)); }
+TKcStream* TKcStreamRoot::OpenStream(const char*, const char*)
+{
+    return SharedFile(this, OpenAccess(storage));
+}
 
-TKcMemoryRoot::TKcMemoryRoot(TKcRootStorage* of, uint32_t v, uint16_t m) : TKcStorageRoot(of, v) { TKConstructed(this, m); }
+TKcMemoryRoot::TKcMemoryRoot(TKcRootStorage* of, uint32_t v, uint16_t m) : TKcStorageRoot(of, v)
+{
+    TKConstructed(this, m);
+}
 
-TKcStream* TKcMemoryRoot::CreateStream(const char*, const char*) { return SharedPages(this, kTKAccessCreate); }
+TKcStream* TKcMemoryRoot::CreateStream(const char*, const char*)
+{
+    return SharedPages(this, kTKAccessCreate);
+}
 TKcStream* TKcMemoryRoot::OpenStream(const char*, const char*) { return SharedPages(this, kTKAccessUpdate); }

@@ -4,7 +4,8 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkstorage.h"
 
-TKcStream::TKcStream(TKcStorageRoot* owner, uint8_t access) : TKcBasicObject(kTKModeBase), owner(owner), access(access)
+TKcStream::TKcStream(TKcStorageRoot* owner, uint8_t access)
+    : TKcBasicObject(kTKModeBase), owner(owner), access(access)
 {
     link.MakeSelfLinked(this);
 }
@@ -14,7 +15,10 @@ TKcStream::~TKcStream()
     if (owner && link.Linked()) owner->streams.Remove(&link, 1, 0);
 }
 
-TKcRootStorage* TKGetOwner(TKcStream* stream) { return stream && stream->owner ? stream->owner->storage : nullptr; }
+TKcRootStorage* TKGetOwner(TKcStream* stream)
+{
+    return stream && stream->owner ? stream->owner->storage : nullptr;
+}
 
 uint32_t TKcFileStreamBase::Read(void* buffer, uint32_t count, uint32_t* got)
 {

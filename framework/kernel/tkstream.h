@@ -22,37 +22,38 @@ enum : uint8_t { kTKAccessNone = 0, kTKAccessRead = 1, kTKAccessUpdate = 2, kTKA
 enum : uint8_t {
     kTKStreamOwnsSource = 0x01,  // deletes its source and closes the file with itself
     kTKStreamLocked = 0x02,
-    kTKStreamNoLocking = 0x04,   // a plain storage's stream while a container opens through it
+    kTKStreamNoLocking = 0x04,  // a plain storage's stream while a container opens through it
 };
 // Seek methods.
 enum : uint32_t { kTKSeekStart = 0, kTKSeekCurrent = 1, kTKSeekEnd = 2 };
 
 class TKcStream : public TKcBasicObject {
 public:
-    ~TKcStream() override;   // takes the stream out of its owner's list
+    ~TKcStream() override;  // takes the stream out of its owner's list
 
     // The public operations.
-    virtual uint32_t Read(void* buffer, uint32_t count, uint32_t* got) = 0;  // answers 0; null buffer: nothing
+    virtual uint32_t Read(void* buffer, uint32_t count,
+                          uint32_t* got) = 0;  // answers 0; null buffer: nothing
     virtual void Write(const void* data, uint32_t count) = 0;
     virtual void WriteLine(const char* text, uint32_t length) = 0;  // the bytes, then CR LF
-    virtual uint64_t Seek(int64_t distance, uint32_t method) = 0;   // the new position
+    virtual uint64_t Seek(int64_t distance, uint32_t method) = 0;  // the new position
     virtual uint64_t Tell() = 0;
     virtual uint64_t Size() = 0;
     virtual void Truncate(uint64_t position) = 0;
     virtual void Lock() = 0;
     virtual void Unlock() = 0;
-    virtual void Reopen() = 0;     // closes and opens again in the stream's own access mode
+    virtual void Reopen() = 0;  // closes and opens again in the stream's own access mode
     virtual void Commit() = 0;
     // Read-only gives access mode 1, else create gives 3, else 2; then opens.
     virtual void Open(bool create, bool readOnly) = 0;
     virtual void Close() = 0;
 
-    TKPathRecord* source = nullptr;   // the file it opened, or null for a shared stream
-    TKcStorageRoot* owner;            // the root object that made it, or null
-    TKListLink link;                  // in the owner's list of streams
+    TKPathRecord* source = nullptr;  // the file it opened, or null for a shared stream
+    TKcStorageRoot* owner;  // the root object that made it, or null
+    TKListLink link;  // in the owner's list of streams
     uint8_t access;
     uint8_t flags = 0;
-    void* handle = nullptr;           // the handle record, shared by the streams of one storage
+    void* handle = nullptr;  // the handle record, shared by the streams of one storage
 
 protected:
     TKcStream(TKcStorageRoot* owner, uint8_t access);
@@ -62,10 +63,16 @@ protected:
 TKcRootStorage* TKGetOwner(TKcStream* stream);
 
 // The operations by their framework names.
-inline uint32_t TKStreamRead(TKcStream* s, void* buffer, uint32_t count, uint32_t* got) { return s->Read(buffer, count, got); }
+inline uint32_t TKStreamRead(TKcStream* s, void* buffer, uint32_t count, uint32_t* got)
+{
+    return s->Read(buffer, count, got);
+}
 inline void TKStreamWrite(TKcStream* s, const void* data, uint32_t count) { s->Write(data, count); }
 inline void TKStreamWriteLine(TKcStream* s, const char* text, uint32_t length) { s->WriteLine(text, length); }
-inline uint64_t TKStreamSeek(TKcStream* s, int64_t distance, uint32_t method) { return s->Seek(distance, method); }
+inline uint64_t TKStreamSeek(TKcStream* s, int64_t distance, uint32_t method)
+{
+    return s->Seek(distance, method);
+}
 inline uint64_t TKStreamTell(TKcStream* s) { return s->Tell(); }
 inline uint64_t TKStreamSize(TKcStream* s) { return s->Size(); }
 inline void TKStreamTruncate(TKcStream* s, uint64_t position) { s->Truncate(position); }
@@ -94,7 +101,7 @@ public:
     virtual void ForgetHandle() = 0;
     virtual void OpenContent() = 0;
     virtual void OpenFile() = 0;
-    virtual void NewHandleRecord() = 0;   // makes the handle record, then ForgetHandle
+    virtual void NewHandleRecord() = 0;  // makes the handle record, then ForgetHandle
     // Positions at the start, opening what is closed; a container stream opens or creates
     // the named value.
     virtual void Rewind(const char* objectName, const char* typeName) = 0;
@@ -147,7 +154,7 @@ public:
     uint32_t ReadBytes(void* buffer, uint32_t count) override;
     void WriteBytes(const void* data, uint32_t count) override;
     uint64_t SeekTo(int64_t distance, uint32_t method) override;
-    void CloseContent() override;   // unlocks, then releases the handle
+    void CloseContent() override;  // unlocks, then releases the handle
     void CommitContent() override;
     void FreeHandleRecord() override;
     void TruncateAt(uint64_t position) override;
@@ -162,9 +169,9 @@ class TKContainerHandle : public TKcObject {
 public:
     explicit TKContainerHandle(uint16_t mode);
 
-    TKcStream* file = nullptr;         // the file stream carrying the container, null while closed
+    TKcStream* file = nullptr;  // the file stream carrying the container, null while closed
     StgContainer* container = nullptr;
-    uint32_t status = kStgOk;          // of the last library call
+    uint32_t status = kStgOk;  // of the last library call
     uint32_t fileSystemKind = 0;
 };
 
@@ -185,8 +192,8 @@ public:
     // only unlocks.
     ~TKcContainerStream() override;
 
-    void WriteLine(const char* text, uint32_t length) override;   // the bytes, then CR LF
-    void Lock() override;     // locks the carrying file stream
+    void WriteLine(const char* text, uint32_t length) override;  // the bytes, then CR LF
+    void Lock() override;  // locks the carrying file stream
     void Unlock() override;
 
     void ForgetHandle() override;
@@ -195,19 +202,19 @@ public:
     void NewHandleRecord() override;
     // Opens the named value; in access mode 3 makes it, empty, when it is missing or not.
     void Rewind(const char* objectName, const char* typeName) override;
-    void ReleaseHandle() override;     // drops uncommitted changes
+    void ReleaseHandle() override;  // drops uncommitted changes
     uint32_t ReadBytes(void* buffer, uint32_t count) override;
     void WriteBytes(const void* data, uint32_t count) override;
     uint64_t SeekTo(int64_t distance, uint32_t method) override;
-    void CloseContent() override;      // keeps the changes
-    void CommitContent() override;     // keeps the changes, the container stays open
+    void CloseContent() override;  // keeps the changes
+    void CommitContent() override;  // keeps the changes, the container stays open
     void FreeHandleRecord() override;
-    void TruncateAt(uint64_t position) override;   // cuts the value, or grows it with zeros
+    void TruncateAt(uint64_t position) override;  // cuts the value, or grows it with zeros
 
     TKContainerHandle* Record() const { return static_cast<TKContainerHandle*>(handle); }
 
-    TKValuePosition* position = nullptr;   // value streams only
-    bool replacing = false;                // a new container is being made over an existing file
+    TKValuePosition* position = nullptr;  // value streams only
+    bool replacing = false;  // a new container is being made over an existing file
 };
 
 // The container library's handler routines by name, for the carrying file stream.

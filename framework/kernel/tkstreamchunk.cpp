@@ -23,8 +23,7 @@ void TKStreamChunk::Grow(uint32_t size)
     capacity = size;
 }
 
-TKcChunkStream::TKcChunkStream(uint16_t m)
-    : TKcObject(kTKModeBase), chunks(0, 0xFFFFFFFF, 10, 0, 0, 0)
+TKcChunkStream::TKcChunkStream(uint16_t m) : TKcObject(kTKModeBase), chunks(0, 0xFFFFFFFF, 10, 0, 0, 0)
 {
     TKConstructed(this, m);
 }
@@ -124,7 +123,8 @@ void TKChunkStreamSaveHeader(TKcChunkStream* s, TKArchiveRecord* record)
 {
     TKcArchive* a = record->saving;
     a->BeginRecord(kTKTagChunkLengths);
-    for (uint32_t i = 0; i < std::min(s->count, kTKChunkLengthsInHeader); ++i) TKArchivePutWord(a, s->Chunk(i)->used);
+    for (uint32_t i = 0; i < std::min(s->count, kTKChunkLengthsInHeader); ++i)
+        TKArchivePutWord(a, s->Chunk(i)->used);
     a->EndRecord();
 }
 
@@ -153,7 +153,8 @@ void TKChunkStreamLoadHeader(TKcChunkStream*, TKArchiveRecord* record, uint32_t*
     a->EndRecord();
 }
 
-void TKChunkStreamLoadBody(TKcChunkStream* s, TKArchiveRecord* record, const uint32_t* lengths, uint32_t count)
+void TKChunkStreamLoadBody(TKcChunkStream* s, TKArchiveRecord* record, const uint32_t* lengths,
+                           uint32_t count)
 {
     TKcArchive* a = record->loading;
     TKChunkStreamBegin(s, 1, s->value);
@@ -174,7 +175,8 @@ void TKChunkStreamLoadBody(TKcChunkStream* s, TKArchiveRecord* record, const uin
         TKStreamChunk* c = s->Chunk(s->index - 1);
         for (uint32_t p = 0, n = length / piece; p <= n; ++p) {
             const uint32_t run = p < n ? piece : length % piece;
-            if (c->used + run > c->capacity) c->Grow(std::max(c->used + run, std::min(length, c->capacity * 2)));
+            if (c->used + run > c->capacity)
+                c->Grow(std::max(c->used + run, std::min(length, c->capacity * 2)));
             TKArchiveReadPiece(a, c->data + c->used, run);
             c->used += run;
         }

@@ -13,9 +13,9 @@ inline constexpr uint32_t kTKChunkLengthsInHeader = 12;
 
 class TKStreamChunk : public TKcObject {
 public:
-    TKStreamChunk(uint32_t capacity, uint16_t mode);   // data from the general pool
+    TKStreamChunk(uint32_t capacity, uint16_t mode);  // data from the general pool
     ~TKStreamChunk() override;
-    void Grow(uint32_t capacity);                      // keeps the bytes used
+    void Grow(uint32_t capacity);  // keeps the bytes used
 
     uint8_t* data = nullptr;
     uint32_t capacity = 0;
@@ -24,19 +24,22 @@ public:
 
 class TKcChunkStream : public TKcObject {
 public:
-    explicit TKcChunkStream(uint16_t mode);   // TKChunkStreamCtor: empty
-    ~TKcChunkStream() override;               // deletes the chunks from the last to the first
+    explicit TKcChunkStream(uint16_t mode);  // TKChunkStreamCtor: empty
+    ~TKcChunkStream() override;  // deletes the chunks from the last to the first
 
-    TKStreamChunk* Chunk(uint32_t index) const { return static_cast<TKStreamChunk*>(chunks.At(int32_t(index))); }
+    TKStreamChunk* Chunk(uint32_t index) const
+    {
+        return static_cast<TKStreamChunk*>(chunks.At(int32_t(index)));
+    }
 
     TKcPtrArray chunks;
     uint8_t flag = 1;
-    uint32_t readPos = 0;    // bytes consumed
+    uint32_t readPos = 0;  // bytes consumed
     uint32_t total = 0;
-    uint32_t index = 0;      // the current chunk
-    uint32_t offset = 0;     // in the current chunk
-    uint32_t count = 0;      // chunks in use
-    uint8_t mode = 0;        // 1 writing
+    uint32_t index = 0;  // the current chunk
+    uint32_t offset = 0;  // in the current chunk
+    uint32_t count = 0;  // chunks in use
+    uint8_t mode = 0;  // 1 writing
     uint32_t value = 0;
 };
 
@@ -58,7 +61,8 @@ void TKChunkStreamSaveHeader(TKcChunkStream* stream, TKArchiveRecord* record);
 void TKChunkStreamSaveBody(TKcChunkStream* stream, TKArchiveRecord* record);
 // Reads the tag-773 record into lengths (room for 12); a record of more than count or 12
 // lengths, or not whole words, is refused with 0x803FC11B.
-void TKChunkStreamLoadHeader(TKcChunkStream* stream, TKArchiveRecord* record, uint32_t* lengths, uint32_t count);
+void TKChunkStreamLoadHeader(TKcChunkStream* stream, TKArchiveRecord* record, uint32_t* lengths,
+                             uint32_t count);
 // Reads count chunks; a chunk takes memory only as its pieces arrive.
 void TKChunkStreamLoadBody(TKcChunkStream* stream, TKArchiveRecord* record, const uint32_t* lengths,
                            uint32_t count);

@@ -29,7 +29,8 @@ std::string JournalPath(TKPathRecord* source)
 {
     char path[kTKPathFullSize];
     std::string linuxPath;
-    if (TKStrToSecondCodePage(source->GetPath(), path, sizeof path) != kTKTextDone || !W32DosToLinux(path, linuxPath))
+    if (TKStrToSecondCodePage(source->GetPath(), path, sizeof path) != kTKTextDone ||
+        !W32DosToLinux(path, linuxPath))
         return {};
     return linuxPath;
 }
@@ -47,7 +48,8 @@ bool Exists(TKPathRecord* source)
 
 TKContainerHandle::TKContainerHandle(uint16_t mode) : TKcObject(kTKModeBase) { TKConstructed(this, mode); }
 
-TKcContainerStream::TKcContainerStream(TKPathRecord* from, uint16_t mode) : TKcFileStreamBase(nullptr, kTKAccessNone)
+TKcContainerStream::TKcContainerStream(TKPathRecord* from, uint16_t mode)
+    : TKcFileStreamBase(nullptr, kTKAccessNone)
 {
     AttachSource(from);
     TKConstructed(this, mode);
@@ -134,19 +136,21 @@ void TKcContainerStream::OpenContent()
     OpenFile();
     TKContainerHandle* r = Record();
     if (!r->file) return;
-    r->fileSystemKind = 0;   // one kind of file system here
+    r->fileSystemKind = 0;  // one kind of file system here
     StgContext* context = TKContainerContext();
     const std::string path = JournalPath(source);
-    r->status = access == kTKAccessCreate
-                    ? StgContainerCreate(context, TKContainerHandlers, r->file, path.c_str(), kContainerType, &r->container)
-                    : StgContainerOpen(context, TKContainerHandlers, r->file, path.c_str(),
-                                       access == kTKAccessUpdate ? uint32_t(kStgOpenUpdate) : 0u, &r->container);
+    r->status =
+        access == kTKAccessCreate
+            ? StgContainerCreate(context, TKContainerHandlers, r->file, path.c_str(), kContainerType,
+                                 &r->container)
+            : StgContainerOpen(context, TKContainerHandlers, r->file, path.c_str(),
+                               access == kTKAccessUpdate ? uint32_t(kStgOpenUpdate) : 0u, &r->container);
     // A file that is not a container is overwritten as a fresh file would be.
     if (r->status == kStgNotContainer && replacing) {
         TKCaught cut = TKCatch([&] { r->file->Truncate(0); });
         if (!cut)
-            r->status = StgContainerCreate(context, TKContainerHandlers, r->file, path.c_str(), kContainerType,
-                                           &r->container);
+            r->status = StgContainerCreate(context, TKContainerHandlers, r->file, path.c_str(),
+                                           kContainerType, &r->container);
     }
     if (r->status != kStgOk) {
         TKcStream* file = r->file;
@@ -168,10 +172,12 @@ void TKcContainerStream::Rewind(const char* objectName, const char* typeName)
         int32_t type = StgTypeHandle(r->container, typeName, kTypeOpen);
         if (type < 0 && access == kTKAccessCreate) type = StgTypeHandle(r->container, typeName, kTypeCreate);
         r->status = type < 0 ? uint32_t(-type)
-                    : access == kTKAccessCreate ? uint32_t(StgValueCreate(r->container, objectName, type, &value))
-                                                : uint32_t(StgValueOpen(r->container, objectName, type, &value));
+                    : access == kTKAccessCreate
+                        ? uint32_t(StgValueCreate(r->container, objectName, type, &value))
+                        : uint32_t(StgValueOpen(r->container, objectName, type, &value));
         // A value made anew holds only what is written now, not what an earlier save left.
-        if (r->status == kStgOk && access == kTKAccessCreate) r->status = StgValueSetSize(r->container, value, 0);
+        if (r->status == kStgOk && access == kTKAccessCreate)
+            r->status = StgValueSetSize(r->container, value, 0);
     }
     if (r->status != kStgOk) {
         if (changes) TKStreamQuietly([&] { Unlock(); });

@@ -19,9 +19,9 @@ constexpr struct {
     DWORD error;
     uint32_t code;
 } kOpenErrors[] = {
-    {ERROR_FILE_NOT_FOUND, kTKErrFileNotFound},   {ERROR_PATH_NOT_FOUND, kTKErrPathNotFound},
+    {ERROR_FILE_NOT_FOUND, kTKErrFileNotFound},      {ERROR_PATH_NOT_FOUND, kTKErrPathNotFound},
     {ERROR_TOO_MANY_OPEN_FILES, kTKErrTooManyFiles}, {ERROR_ACCESS_DENIED, kTKErrAccessDenied},
-    {ERROR_SHARING_VIOLATION, kTKErrSharing},     {ERROR_INVALID_NAME, kTKErrBadFileName},
+    {ERROR_SHARING_VIOLATION, kTKErrSharing},        {ERROR_INVALID_NAME, kTKErrBadFileName},
     {ERROR_FILENAME_EXCED_RANGE, kTKErrBadFileName},
 };
 
@@ -95,11 +95,13 @@ void TKcFileStream::FreeHandleRecord()
 
 void TKcFileStream::OpenFile()
 {
-    if (!Record() || !source || access > kTKAccessCreate || access == kTKAccessNone) TKStreamFail(kTKErrCannotOpen);
+    if (!Record() || !source || access > kTKAccessCreate || access == kTKAccessNone)
+        TKStreamFail(kTKErrCannotOpen);
     // Opening an open stream again must not leave the first handle behind.
     if (Record()->handle != INVALID_HANDLE_VALUE) CloseContent();
     char path[kTKPathFullSize];
-    if (TKStrToSecondCodePage(source->GetPath(), path, sizeof path) != kTKTextDone) TKStreamFail(kTKErrCannotOpen);
+    if (TKStrToSecondCodePage(source->GetPath(), path, sizeof path) != kTKTextDone)
+        TKStreamFail(kTKErrCannotOpen);
     if (std::strchr(path, '/')) TKStreamFail(kTKErrBadFileName);
     const auto& m = kOpenModes[access];
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -167,7 +169,8 @@ uint64_t TKcFileStream::SeekTo(int64_t distance, uint32_t method)
     LONG high = LONG(uint64_t(distance) >> 32);
     SetLastError(ERROR_SUCCESS);
     DWORD low = SetFilePointer(FileHandle(), LONG(uint32_t(uint64_t(distance))), &high, method);
-    if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS) TKStreamFail(kTKErrTruncateFailed);
+    if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS)
+        TKStreamFail(kTKErrTruncateFailed);
     return (uint64_t(uint32_t(high)) << 32) | low;
 }
 
@@ -182,7 +185,7 @@ void TKcFileStream::ReleaseHandle()
     if (!Record() || Record()->handle == INVALID_HANDLE_VALUE) return;
     HANDLE h = Record()->handle;
     Record()->handle = INVALID_HANDLE_VALUE;
-    Record()->lockers = 0;   // the file's lock goes with its handle
+    Record()->lockers = 0;  // the file's lock goes with its handle
     if (!CloseHandle(h)) TKStreamFail(kTKErrCloseFailed);
 }
 

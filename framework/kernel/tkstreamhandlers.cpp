@@ -23,7 +23,7 @@ bool Guarded(uint32_t number, Body&& body)
     return false;
 }
 
-uint32_t OpenStream(void*) { return 0; }   // the carrier is open already
+uint32_t OpenStream(void*) { return 0; }  // the carrier is open already
 void CloseStream(void*) {}
 
 void SetPos(void* carrier, uint64_t position)
@@ -72,8 +72,8 @@ constexpr struct {
     uint32_t number;
     uint32_t errorClass;
 } kErrorClasses[] = {
-    {4, 7},   {24, 7},  {26, 7},  {50, 7},  {51, 7},  {52, 7}, {61, 7}, {62, 7},
-    {103, 7}, {115, 7}, {116, 7}, {11, 8},  {14, 8},  {63, 8}, {71, 8}, {102, 8},
+    {4, 7},   {24, 7},  {26, 7},  {50, 7}, {51, 7}, {52, 7}, {61, 7}, {62, 7},
+    {103, 7}, {115, 7}, {116, 7}, {11, 8}, {14, 8}, {63, 8}, {71, 8}, {102, 8},
 };
 
 }  // namespace
@@ -94,7 +94,7 @@ StgContext* TKContainerContext()
 void TKContainerContextTerm()
 {
     if (!context) return;
-    StgContextClose(context);   // a refusal only forgets the context
+    StgContextClose(context);  // a refusal only forgets the context
     context = nullptr;
 }
 

@@ -8,12 +8,12 @@
 
 // X(kind, code page index of its text (0: none), code of the character-set service,
 //   terminator bytes)
-#define TK_STRING_KINDS(X)        \
-    X(kTKKindNone, 0, 0, 1)       \
-    X(kTKKindInterface, 1, 5, 1)  \
-    X(kTKKindWestern, 4, 2, 1)    \
-    X(kTKKindSystem, 2, 0, 1)     \
-    X(kTKKindUnits, 0, 1, 2)      \
+#define TK_STRING_KINDS(X) \
+    X(kTKKindNone, 0, 0, 1) \
+    X(kTKKindInterface, 1, 5, 1) \
+    X(kTKKindWestern, 4, 2, 1) \
+    X(kTKKindSystem, 2, 0, 1) \
+    X(kTKKindUnits, 0, 1, 2) \
     X(kTKKindBytes, 0, 5, 1)
 
 struct TKStringKindInfo {
@@ -26,15 +26,15 @@ const TKStringKindInfo& TKStringKindOf(uint8_t kind);
 inline uint32_t TKStringTerm(uint8_t kind) { return TKStringKindOf(kind).terminator; }
 
 // --- The pool "TKcString" (tkstringpool.cpp) ---
-TKPoolId TKStringPool();        // made on first use; 0 after TKStringServicesTerm
-bool TKStringPoolGone();        // the services were ended: own buffers are no longer freed
+TKPoolId TKStringPool();  // made on first use; 0 after TKStringServicesTerm
+bool TKStringPoolGone();  // the services were ended: own buffers are no longer freed
 
 // --- Changes, logged first in mode 8192 (tkstringobject.cpp) ---
 bool TKStringLogs(const TKcString* string);
 void TKStringSetLength(TKcString* string, uint32_t length);
 void TKStringSetKind(TKcString* string, uint8_t kind);
 void TKStringSetBuffer(TKcString* string, char* buffer, uint32_t capacity);
-void TKStringLogText(TKcString* string, uint32_t from, uint32_t bytes);   // the bytes about to change
+void TKStringLogText(TKcString* string, uint32_t from, uint32_t bytes);  // the bytes about to change
 void TKStringFreeOwn(TKcString* string, char* block);
 // Writes the terminator at the end of the length (logged in mode 8192).
 void TKStringTerminate(TKcString* string);
@@ -42,7 +42,7 @@ void TKStringTerminate(TKcString* string);
 uint32_t TKStringCharFloor(const char* text, uint32_t n, uint8_t kind);
 
 // --- The conversion buffer (tkstringconvert.cpp) ---
-void TKStringForgetConvBuffer();    // the pool that held it is gone
+void TKStringForgetConvBuffer();  // the pool that held it is gone
 
 // --- Character sets (tkstringcharset.cpp): the character-set service's part ---
 // The record of a kind's text, null for kinds whose bytes are not characters (0, 4 and 5).

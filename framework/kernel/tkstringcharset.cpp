@@ -31,11 +31,16 @@ const TKCharsetRecord* ConversionRecord(uint8_t kind)
 {
     switch (kind) {
     case kTKKindInterface:
-    case kTKKindBytes: return TKGetCodePage(0);
-    case kTKKindWestern: return WesternRecord();
-    case kTKKindSystem: return TKGetCodePage(1);
-    case kTKKindUnits: return UnitsRecord();
-    default: return nullptr;
+    case kTKKindBytes:
+        return TKGetCodePage(0);
+    case kTKKindWestern:
+        return WesternRecord();
+    case kTKKindSystem:
+        return TKGetCodePage(1);
+    case kTKKindUnits:
+        return UnitsRecord();
+    default:
+        return nullptr;
     }
 }
 
@@ -59,8 +64,9 @@ uint8_t AsciiCase(uint8_t c, bool upper)
 
 const TKCharsetRecord* TKStringRecordOf(uint8_t kind)
 {
-    return kind == kTKKindInterface || kind == kTKKindWestern || kind == kTKKindSystem ? ConversionRecord(kind)
-                                                                                      : nullptr;
+    return kind == kTKKindInterface || kind == kTKKindWestern || kind == kTKKindSystem
+               ? ConversionRecord(kind)
+               : nullptr;
 }
 
 bool TKStringSameCharSet(uint8_t a, uint8_t b)
@@ -97,8 +103,8 @@ int TKStringCollate(const char* a, uint32_t aLength, const char* b, uint32_t bLe
 {
     int sign = 0;
     const TKCharsetRecord* record = ConversionRecord(kind);
-    if (record && CPLCollate(a, int32_t(aLength), b, int32_t(bLength), ToCplOptions(options), record, &sign) ==
-                      kCPLOk)
+    if (record &&
+        CPLCollate(a, int32_t(aLength), b, int32_t(bLength), ToCplOptions(options), record, &sign) == kCPLOk)
         return sign;
     int bytes = memcmp(a, b, aLength < bLength ? aLength : bLength);
     if (bytes) return bytes;

@@ -22,7 +22,8 @@ int TKStringCompareBytes(const TKcString* string, const char* bytes, uint32_t le
     uint32_t term = TKStringTerm(string->kind);
     uint32_t a = WithoutTerminator(string->buffer, string->length, term);
     uint32_t b = bytes ? WithoutTerminator(bytes, length, term) : 0;
-    if (string->kind != kTKKindBytes) return TKStringCollate(string->buffer, a, bytes, b, string->kind, options);
+    if (string->kind != kTKKindBytes)
+        return TKStringCollate(string->buffer, a, bytes, b, string->kind, options);
     int sign = memcmp(string->buffer, bytes, a < b ? a : b);
     // Equal up to the shorter text: the longer one is the greater.
     if (sign == 0) sign = a < b ? -1 : a > b;
@@ -38,7 +39,8 @@ int TKStringCompare(const TKcString* a, const TKcString* b)
 int TKStringCompareText(const TKcString* string, const char* text)
 {
     if (!text) return 1;
-    return TKStringCompareBytes(string, text, TKStrSizeInCharSet(nullptr, text, string->kind), string->options);
+    return TKStringCompareBytes(string, text, TKStrSizeInCharSet(nullptr, text, string->kind),
+                                string->options);
 }
 
 int TKStringCompareRes(const TKcString* string, uint32_t id)

@@ -23,7 +23,8 @@ void TKTextHolderSet(TKTextHolder* holder, const char* text)
     char* first = static_cast<char*>(TKMemAlloc(kTKGeneralPool, bytes, 0, kTKCleanupKeep));
     memcpy(first, text, bytes);
     char* second = nullptr;
-    TKCaught caught = TKCatch([&] { second = static_cast<char*>(TKMemAlloc(kTKGeneralPool, size + 1, 0, kTKCleanupKeep)); });
+    TKCaught caught = TKCatch(
+        [&] { second = static_cast<char*>(TKMemAlloc(kTKGeneralPool, size + 1, 0, kTKCleanupKeep)); });
     if (caught) {
         TKMemFree(first);
         TKThrow(caught.code);

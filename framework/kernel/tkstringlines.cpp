@@ -18,8 +18,10 @@ void TKStringSplitLines(TKcString* string)
     ToWestern(string);
     TKStringLogText(string, 0, string->length);
     for (uint32_t i = 0; i < string->length; i++) {
-        if (string->buffer[i] == '\r') string->buffer[i] = ' ';
-        else if (string->buffer[i] == '\n') string->buffer[i] = 0;
+        if (string->buffer[i] == '\r')
+            string->buffer[i] = ' ';
+        else if (string->buffer[i] == '\n')
+            string->buffer[i] = 0;
     }
 }
 

@@ -95,7 +95,11 @@ void TKStringTerminate(TKcString* string)
 }
 
 TKcString::TKcString(char* buffer_, uint32_t capacity_, bool growable, uint16_t mode_)
-    : mode(mode_), capacity(capacity_), buffer(buffer_), kind(kTKKindNone), length(0),
+    : mode(mode_),
+      capacity(capacity_),
+      buffer(buffer_),
+      kind(kTKKindNone),
+      length(0),
       options(kTKCompareCase | kTKCompareAccents | kTKCompareWidth),
       bufferFlags(growable ? kTKStringGrowable | kTKStringFlagSet : 0)
 {
@@ -128,10 +132,7 @@ TKcHeapString::TKcHeapString(uint16_t mode_) : TKcString(nullptr, 0, true, mode_
 
 TKcHeapString::~TKcHeapString() { ReleaseOwn(this); }
 
-TKcResString::TKcResString(uint32_t id) : TKcString(nullptr, 0, false, 0)
-{
-    TKStringAttachRes(this, id);
-}
+TKcResString::TKcResString(uint32_t id) : TKcString(nullptr, 0, false, 0) { TKStringAttachRes(this, id); }
 
 TKcResString::~TKcResString()
 {
@@ -174,8 +175,10 @@ void TKStringSetGrowable(TKcString* string, int growable)
         DropBuffer(string);
         TKStringFreeOwn(string, old);
     }
-    if (growable) SetFlags(string, string->bufferFlags | kTKStringGrowable | kTKStringFlagSet);
-    else SetFlags(string, string->bufferFlags & ~kTKStringGrowable);
+    if (growable)
+        SetFlags(string, string->bufferFlags | kTKStringGrowable | kTKStringFlagSet);
+    else
+        SetFlags(string, string->bufferFlags & ~kTKStringGrowable);
 }
 
 void TKStringFreeBuffer(TKcString* string)

@@ -92,8 +92,10 @@ void LoadLong(TKcArchive* a, TKcString* string, uint8_t kind)
     char* block = ReadPieces(a, length);
     const TKCaught caught = TKCatch([&] {
         a->BeginRecord(tag);
-        if (Converts(a, kind)) SetConverted(a, string, block, length);
-        else TKStringSetText(string, block, length, kind);
+        if (Converts(a, kind))
+            SetConverted(a, string, block, length);
+        else
+            TKStringSetText(string, block, length, kind);
     });
     TKMemFree(block);
     if (caught) TKThrow(caught.code);
@@ -129,7 +131,7 @@ TKcArchive* TKArchiveLoadString(TKcArchive* a, TKcString* string)
         LoadLong(a, string, kind);
         return a;
     }
-    if (length > Room(a)) TKStreamFail(kTKErrReadFailed);   // a text longer than its record
+    if (length > Room(a)) TKStreamFail(kTKErrReadFailed);  // a text longer than its record
     const char* stored = reinterpret_cast<const char*>(a->cursor);
     if (Converts(a, kind)) {
         // The archive reads the text itself; it must end inside the stored bytes.

@@ -18,9 +18,14 @@ TKcTask::TKcTask(const char* taskName, TKTaskPoll pollCallback, uint8_t taskPrio
     state = flags & kTKTaskCopiedFlags;
     if (TKcScheduler* s = TKGetScheduler()) TKSchedulerAddTask(s, this);
     switch (flags & 0x23) {
-    case kTKTaskIdle: state |= kTKTaskIdle; break;
-    case kTKTaskHeld: break;
-    default: TKTaskActivate(this); break;
+    case kTKTaskIdle:
+        state |= kTKTaskIdle;
+        break;
+    case kTKTaskHeld:
+        break;
+    default:
+        TKTaskActivate(this);
+        break;
     }
     if (taskPeriod) TKTaskSetPeriod(this, taskPeriod);
     TKConstructed(this, mode);
@@ -55,8 +60,10 @@ void TKcTask::OnSwitch(uint32_t) {}
 void TKTaskDestroy(TKcTask* task)
 {
     if (!task) return;
-    if (task->state & kTKTaskRunning) task->state |= kTKTaskOneShot;
-    else delete task;
+    if (task->state & kTKTaskRunning)
+        task->state |= kTKTaskOneShot;
+    else
+        delete task;
 }
 
 void TKTaskRunFree(TKTaskRun* run)

@@ -20,23 +20,23 @@ enum : uint16_t {
     kTKTaskReady = 0x0001,
     kTKTaskIdle = 0x0002,
     kTKTaskReadyBits = 0x0003,
-    kTKTaskRunning = 0x0004,       // inside its Run
-    kTKTaskSuspended = 0x0010,     // waits on its own stack
-    kTKTaskHeld = 0x0020,          // never run, even when ready
-    kTKTaskBarrier = 0x0040,       // the scheduler's barrier task
-    kTKTaskWaiting = 0x0080,       // waits for its awaited task to end
-    kTKTaskPump = 0x0100,          // the current event task
-    kTKTaskTakesErrors = 0x0200,   // takes over the errors of its awaited task
+    kTKTaskRunning = 0x0004,  // inside its Run
+    kTKTaskSuspended = 0x0010,  // waits on its own stack
+    kTKTaskHeld = 0x0020,  // never run, even when ready
+    kTKTaskBarrier = 0x0040,  // the scheduler's barrier task
+    kTKTaskWaiting = 0x0080,  // waits for its awaited task to end
+    kTKTaskPump = 0x0100,  // the current event task
+    kTKTaskTakesErrors = 0x0200,  // takes over the errors of its awaited task
     kTKTaskErrorPending = 0x0400,
     kTKTaskDeleteOnError = 0x0800,
-    kTKTaskNoRetry = 0x1000,       // after an error, stays idle
+    kTKTaskNoRetry = 0x1000,  // after an error, stays idle
     kTKTaskDeleteAfterRun = 0x2000,  // with 0x0800: a one-shot task
-    kTKTaskErrorShown = 0x4000,    // the pending error was already reported
-    kTKTaskCopiedFlags = 0x3920,   // construction flags kept in the state word
+    kTKTaskErrorShown = 0x4000,  // the pending error was already reported
+    kTKTaskCopiedFlags = 0x3920,  // construction flags kept in the state word
     kTKTaskOneShot = 0x2800,
 };
 
-using TKTaskPoll = uint32_t (*)(TKcTask* task);   // non-zero: the task has work
+using TKTaskPoll = uint32_t (*)(TKcTask* task);  // non-zero: the task has work
 
 class TKcTask : public TKcObject {
 public:
@@ -47,30 +47,27 @@ public:
     // Leaves the scheduler; a task deleted inside its own Run is noticed by the pass.
     ~TKcTask() override;
 
-    virtual void Run() = 0;                     // one step of the task's work
-    virtual void OnSwitch(uint32_t entering);   // 0 before a wait suspends it, 1 after it resumes
+    virtual void Run() = 0;  // one step of the task's work
+    virtual void OnSwitch(uint32_t entering);  // 0 before a wait suspends it, 1 after it resumes
 
-    TKcScheduler* scheduler = nullptr;   // whose list holds it; null while not queued
+    TKcScheduler* scheduler = nullptr;  // whose list holds it; null while not queued
     char name[19] = {};
     uint8_t priority = 0;
     TKcTask* next = nullptr;
     TKcTask* previous = nullptr;
-    TKcTask* awaited = nullptr;          // the task this one waits for
+    TKcTask* awaited = nullptr;  // the task this one waits for
     TKTaskPoll poll = nullptr;
     std::atomic<uint32_t>* wakeWord = nullptr;  // while it is the barrier: 1 asks it to yield
-    uint32_t dueTime = 0;                // tick count; 0 = at once
-    uint32_t period = 0;                 // ms; 0 = not periodic
-    TKTaskRun* run = nullptr;            // its run while it runs or waits (the run's own stack)
+    uint32_t dueTime = 0;  // tick count; 0 = at once
+    uint32_t period = 0;  // ms; 0 = not periodic
+    TKTaskRun* run = nullptr;  // its run while it runs or waits (the run's own stack)
     TKFrameContext* frameContext = nullptr;  // its error-frame context while it runs or waits
-    uint32_t pendingError = 0;           // handed over from the awaited task
+    uint32_t pendingError = 0;  // handed over from the awaited task
     uint16_t state = 0;
 };
 
 // (state & 0xa5) == 1: ready, and not running, held or waiting.
-inline bool TKTaskReadyToRun(const TKcTask* task)
-{
-    return (task->state & 0xa5) == kTKTaskReady;
-}
+inline bool TKTaskReadyToRun(const TKcTask* task) { return (task->state & 0xa5) == kTKTaskReady; }
 
 // Deletes the task; a running one is marked one-shot and deleted after its run.
 void TKTaskDestroy(TKcTask* task);
@@ -101,7 +98,7 @@ class TKcDeleteObjectTask : public TKcTask {
 public:
     TKcDeleteObjectTask(TKcObject* object, uint16_t flag, uint16_t mode);
     void Run() override;
-    TKcObject* GetNamedObject() override;      // none
+    TKcObject* GetNamedObject() override;  // none
 
     TKcObject* object = nullptr;
     uint16_t flag = 0;

@@ -11,7 +11,8 @@ int spareCount = 0;
 
 }  // namespace
 
-TKFrameContext* TKFrameContextOp(int op, TKFrameContext** field, TKFrameContext* context, TKFrameContext** out)
+TKFrameContext* TKFrameContextOp(int op, TKFrameContext** field, TKFrameContext* context,
+                                 TKFrameContext** out)
 {
     switch (op) {
     case 1:
@@ -21,8 +22,10 @@ TKFrameContext* TKFrameContextOp(int op, TKFrameContext** field, TKFrameContext*
     case 2:
         // A context that still holds frames is never handed to another task.
         if (!context) return nullptr;
-        if (spareCount < kSpareContexts && SvcFrameDepth(context) == 0) spares[spareCount++] = context;
-        else SvcSubAllocService().DeleteContext(context);
+        if (spareCount < kSpareContexts && SvcFrameDepth(context) == 0)
+            spares[spareCount++] = context;
+        else
+            SvcSubAllocService().DeleteContext(context);
         return nullptr;
     case 4:
         if (out) *out = TKGetFrameContext();

@@ -12,8 +12,10 @@ void TKcDeleteObjectTask::Run()
     TKcObject* target = object;
     object = nullptr;
     if (!target) return;
-    if (flag == 0) delete target;
-    else target->UndoableDelete();
+    if (flag == 0)
+        delete target;
+    else
+        target->UndoableDelete();
 }
 
 TKcObject* TKcDeleteObjectTask::GetNamedObject() { return nullptr; }

@@ -23,20 +23,20 @@ enum : unsigned {
 // Results of the character converter.
 enum : uint16_t {
     kTKConvOk = 0,
-    kTKConvRoom = 6,       // the output room is too small (or the lead-byte answer alone)
-    kTKConvBadTable = 7,   // an entry of unknown kind
+    kTKConvRoom = 6,  // the output room is too small (or the lead-byte answer alone)
+    kTKConvBadTable = 7,  // an entry of unknown kind
     kTKConvNoMatch = 0xFFFF,
 };
 
 // Converter flags.
 enum : uint32_t {
-    kTKConvTableSet = 0x100,   // the table is a set; the entry list is chosen by the record id
-    kTKConvLowHalf = 0x200,    // 16-bit code pages: a second unit becomes the code's low half
+    kTKConvTableSet = 0x100,  // the table is a set; the entry list is chosen by the record id
+    kTKConvLowHalf = 0x200,  // 16-bit code pages: a second unit becomes the code's low half
 };
 
 struct TKConvResult {
     uint16_t result = kTKConvOk;
-    uint16_t length = 0;       // bytes written; with kTKConvRoom the room needed or the lead answer
+    uint16_t length = 0;  // bytes written; with kTKConvRoom the room needed or the lead answer
 };
 
 // Converts the character at *cursor through table: moves the cursor past it and writes

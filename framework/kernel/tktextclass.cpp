@@ -1,17 +1,30 @@
 // Character tests, classes, and the operations that step by them (runs, trailing blanks).
+#include "framework/kernel/tktextclass.h"
 #include "framework/kernel/tktext.h"
 #include "framework/kernel/tktext_internal.h"
-#include "framework/kernel/tktextclass.h"
 
 namespace {
 
 enum : uint32_t {
-    kTypeUpper = 0x01, kTypeDigit = 0x02, kTypeLower = 0x04, kTypeSpace = 0x08, kTypePunct = 0x10,
-    kTypeControl = 0x20, kTypeHex = 0x40, kTypeLetter = 0x100, kTypeKana = 0x800,
+    kTypeUpper = 0x01,
+    kTypeDigit = 0x02,
+    kTypeLower = 0x04,
+    kTypeSpace = 0x08,
+    kTypePunct = 0x10,
+    kTypeControl = 0x20,
+    kTypeHex = 0x40,
+    kTypeLetter = 0x100,
+    kTypeKana = 0x800,
 };
 enum : uint16_t {
-    kClassLetter = 0x01, kClassDigit = 0x02, kClassWord = 0x04, kClassSpace = 0x08, kClassPunct = 0x10,
-    kClassUpper = 0x40, kClassLower = 0x80, kClassKana = 0x100,
+    kClassLetter = 0x01,
+    kClassDigit = 0x02,
+    kClassWord = 0x04,
+    kClassSpace = 0x08,
+    kClassPunct = 0x10,
+    kClassUpper = 0x40,
+    kClassLower = 0x80,
+    kClassKana = 0x100,
 };
 
 uint32_t AsciiType(uint8_t b)
@@ -48,7 +61,8 @@ uint16_t ClassTest(const char* position, TKCodePage cp, uint16_t bit)
 bool IsWordChar(const char* p, size_t len, const TKCharsetRecord* record)
 {
     const uint8_t b = uint8_t(p[0]);
-    if (len == 1 && !(record->group >= 0x10 && record->group <= 0x17) && !(b >= 0x10 && b <= 0x17)) return false;
+    if (len == 1 && !(record->group >= 0x10 && record->group <= 0x17) && !(b >= 0x10 && b <= 0x17))
+        return false;
     uint16_t cls;
     return TKCharClassOf(p, record, &cls) == kTKTextDone && (cls & kClassWord);
 }
@@ -72,7 +86,9 @@ uint16_t Run(const char** cursor, int32_t limit, uint32_t* bytes, TKCodePage cp,
     const TKCharsetRecord* record = TKRecordOf(cp);
     const char* p = *cursor;
     int32_t left = limit;
-    auto word = [&](const char* c, size_t len) { return len > 1 && IsWordChar(c, len, record) && !IsKana(c, record); };
+    auto word = [&](const char* c, size_t len) {
+        return len > 1 && IsWordChar(c, len, record) && !IsKana(c, record);
+    };
     auto kana = [&](const char* c, size_t) { return IsKana(c, record); };
     if (tailFirst) PassWhile(&p, &left, record, kana);
     size_t len = left == 0 ? 0 : TKCharLengthAt(p, record, false);

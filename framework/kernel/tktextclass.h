@@ -11,8 +11,8 @@
 #include <cstdint>
 
 uint16_t TKCharTypeBit01(const char* position, TKCodePage cp);
-uint16_t TKCharTypeBit02(const char* position, TKCodePage cp);    // digits
-uint16_t TKCharIsSpace(const char* position, TKCodePage cp);      // white space (bit 0x08)
+uint16_t TKCharTypeBit02(const char* position, TKCodePage cp);  // digits
+uint16_t TKCharIsSpace(const char* position, TKCodePage cp);  // white space (bit 0x08)
 uint16_t TKCharTypeBit40(const char* position, TKCodePage cp);
 uint16_t TKCharTypeBit100(const char* position, TKCodePage cp);
 uint16_t TKCharTypeBit800(const char* position, TKCodePage cp);

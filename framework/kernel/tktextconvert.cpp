@@ -23,18 +23,34 @@ void FromValue(uint32_t v, Element* e)
 bool Compute(uint8_t op, uint32_t code, uint32_t operand, uint32_t* out)
 {
     switch (op) {
-    case kCPLOpIntoHigh: *out = code << 16 | (operand & 0xFFFF); return true;
-    case kCPLOpAdd: *out = code + operand; return true;
-    case kCPLOpSub: *out = code - operand; return true;
-    case kCPLOpMul: *out = code * operand; return true;
+    case kCPLOpIntoHigh:
+        *out = code << 16 | (operand & 0xFFFF);
+        return true;
+    case kCPLOpAdd:
+        *out = code + operand;
+        return true;
+    case kCPLOpSub:
+        *out = code - operand;
+        return true;
+    case kCPLOpMul:
+        *out = code * operand;
+        return true;
     case kCPLOpDiv:
         if (operand == 0) return false;
         *out = code / operand;
         return true;
-    case kCPLOpShl: *out = code << (operand & 31); return true;
-    case kCPLOpShr: *out = code >> (operand & 31); return true;
-    case kCPLOpAnd: *out = code & operand; return true;
-    case kCPLOpOr: *out = code | operand; return true;
+    case kCPLOpShl:
+        *out = code << (operand & 31);
+        return true;
+    case kCPLOpShr:
+        *out = code >> (operand & 31);
+        return true;
+    case kCPLOpAnd:
+        *out = code & operand;
+        return true;
+    case kCPLOpOr:
+        *out = code | operand;
+        return true;
     case kCPLOpFillEmpty: {
         uint32_t v = 0;
         for (int i = 3; i >= 0; --i) {
@@ -51,10 +67,17 @@ bool Compute(uint8_t op, uint32_t code, uint32_t operand, uint32_t* out)
         *out = operand >> (8 * (3 - high)) & 0xFF;
         return true;
     }
-    case kCPLOpOperandTop: *out = operand << 24 | (code & 0xFFFFFF); return true;
-    case kCPLOpHighPlus: *out = (code << 16) + operand; return true;
-    case kCPLOpHighMinus: *out = (code << 16) - operand; return true;
-    default: return false;
+    case kCPLOpOperandTop:
+        *out = operand << 24 | (code & 0xFFFFFF);
+        return true;
+    case kCPLOpHighPlus:
+        *out = (code << 16) + operand;
+        return true;
+    case kCPLOpHighMinus:
+        *out = (code << 16) - operand;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -65,7 +88,8 @@ int Find(const uint8_t* table, uint32_t code, Element* e)
     for (uint32_t at = CPLRead32(table + 4); at != 0;) {
         const uint8_t* entry = table + at;
         const uint8_t kind = entry[4];
-        const uint32_t low = CPLRead32(entry + 8), high = CPLRead32(entry + 12), operand = CPLRead32(entry + 16);
+        const uint32_t low = CPLRead32(entry + 8), high = CPLRead32(entry + 12),
+                       operand = CPLRead32(entry + 16);
         const uint8_t* data = entry + kCPLEntryHeaderSize;
         switch (kind) {
         case kCPLEntryDense:
@@ -87,8 +111,10 @@ int Find(const uint8_t* table, uint32_t code, Element* e)
                     std::memcpy(e->bytes, data + mid * pair + keyWidth, width);
                     return 1;
                 }
-                if (key < code) lo = mid + 1;
-                else hi = mid;
+                if (key < code)
+                    lo = mid + 1;
+                else
+                    hi = mid;
             }
             break;
         }
@@ -272,9 +298,12 @@ size_t Decode(const uint8_t* p, int32_t limit, const TKCharsetRecord* record, co
     if (!Available(p, n, limit)) return 0;
     uint8_t first = p[n];
     bool dbl;
-    if (n == 1) dbl = group >= 16 && group <= 23;
-    else if (group == 0) dbl = CPLIsLeadByte(first);
-    else dbl = TKQmbcsLeadByte(group, first);
+    if (n == 1)
+        dbl = group >= 16 && group <= 23;
+    else if (group == 0)
+        dbl = CPLIsLeadByte(first);
+    else
+        dbl = TKQmbcsLeadByte(group, first);
     if (dbl) {
         if (!Available(p, n + 1, limit)) return 0;
         *code = uint32_t(group) << 16 | uint32_t(first) << 8 | p[n + 1];
@@ -369,12 +398,24 @@ size_t TKTableConvertChar(const char** cursor, int32_t limit, const uint8_t* tab
             *cursor += n;
             return n;
         case kCPLDefaultZero16:
-        case kCPLDefaultTwoZero: buf[m++] = 0; buf[m++] = 0; break;
-        case kCPLDefaultOne16: buf[m++] = 0; buf[m++] = 1; break;
-        case kCPLDefaultZero8: buf[m++] = 0; break;
-        case kCPLDefaultFourZero: for (int i = 0; i < 4; ++i) buf[m++] = 0; break;
+        case kCPLDefaultTwoZero:
+            buf[m++] = 0;
+            buf[m++] = 0;
+            break;
+        case kCPLDefaultOne16:
+            buf[m++] = 0;
+            buf[m++] = 1;
+            break;
+        case kCPLDefaultZero8:
+            buf[m++] = 0;
+            break;
+        case kCPLDefaultFourZero:
+            for (int i = 0; i < 4; ++i) buf[m++] = 0;
+            break;
         case kCPLDefaultMarker: {
-            uint32_t marker = code >= 65536 ? 0xFF000000 + code : code > 31 ? code * 256 + 0xFF0000FF : code * 256 + 255;
+            uint32_t marker = code >= 65536 ? 0xFF000000 + code
+                              : code > 31   ? code * 256 + 0xFF0000FF
+                                            : code * 256 + 255;
             for (int i = 3; i >= 0; --i) buf[m++] = uint8_t(marker >> (8 * i));
             break;
         }

@@ -92,7 +92,8 @@ uint16_t TKStrDeleteChars(char** cursor, int32_t length, uint32_t first, uint32_
     *cursor = text + from;
     if (chars < first) return kTKTextEnd;
     size_t to = from + TKBytesOfChars(text + from, int32_t(last - first + 1), rec, nullptr, total - from);
-    size_t tail = total - to + (length < 0 ? TerminatorOf(rec) : 0);  // with the terminator of a terminated text
+    size_t tail =
+        total - to + (length < 0 ? TerminatorOf(rec) : 0);  // with the terminator of a terminated text
     std::memmove(text + from, text + to, tail);
     if (bytes) *bytes = uint32_t(to - from);
     return kTKTextDone;
@@ -156,7 +157,8 @@ uint16_t TKStrCopyAt(const TKCopyAtRecord* record)
     if (at + term > record->capacity) return kTKTextBadArgument;
     size_t bytes = TextBytes(record->source, record->sourceLength, rec);
     size_t room = record->capacity - at - term;
-    size_t fit = bytes <= room ? bytes : TKBytesOfChars(record->source, record->sourceLength, rec, nullptr, room);
+    size_t fit =
+        bytes <= room ? bytes : TKBytesOfChars(record->source, record->sourceLength, rec, nullptr, room);
     std::memmove(dest + at, record->source, fit);
     if (terminate) Terminate(dest + at + fit, rec);
     return fit < bytes ? kTKTextCut : kTKTextDone;
@@ -165,7 +167,8 @@ uint16_t TKStrCopyAt(const TKCopyAtRecord* record)
 uint16_t TKStrCopyTruncated(const TKCopyTruncatedRecord* record)
 {
     const TKCharsetRecord* rec = TKRecordOf(record->cp);
-    const size_t bytes = record->sourceBytes < 0 ? TextBytes(record->source, -1, rec) : size_t(record->sourceBytes);
+    const size_t bytes =
+        record->sourceBytes < 0 ? TextBytes(record->source, -1, rec) : size_t(record->sourceBytes);
     const size_t term = record->flags & 1 ? 0 : TerminatorOf(rec);
     char* out = *record->out;
     if (record->capacity < term) return kTKTextCut;

@@ -30,7 +30,8 @@ uint16_t TKMapThrough(char* buf, size_t* len, size_t cap, unsigned type, const T
     for (size_t at = 0; at < *len;) {
         const char* cursor = buf + at;
         TKConvResult r;
-        size_t used = TKTableConvertChar(&cursor, int32_t(*len - at), table, out + n, sizeof out - n, &r, record, 0);
+        size_t used =
+            TKTableConvertChar(&cursor, int32_t(*len - at), table, out + n, sizeof out - n, &r, record, 0);
         if (used == 0 || r.result != kTKConvOk) {
             // Not mapped: the character stays as it is.
             size_t c = TKCharLength(reinterpret_cast<const uint8_t*>(buf + at), record, true);
@@ -78,8 +79,10 @@ uint16_t TKStrCopyMapped(TKCopyMappedRecord* record)
                 uint32_t flag;
                 unsigned table;
             };
-            static const Step steps[] = {{kTKMapWidth, kTKTableWidth},  {kTKMapBaseLetters, kTKTableBaseLetters},
-                                         {kTKMapUpper, kTKTableUpper},  {kTKMapLower, kTKTableLower},
+            static const Step steps[] = {{kTKMapWidth, kTKTableWidth},
+                                         {kTKMapBaseLetters, kTKTableBaseLetters},
+                                         {kTKMapUpper, kTKTableUpper},
+                                         {kTKMapLower, kTKTableLower},
                                          {kTKMapFullPitch, kTKTableFullPitch}};
             for (const Step& s : steps) {
                 if (!(record->flags & s.flag) || status != kTKTextDone) continue;

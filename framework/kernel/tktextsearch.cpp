@@ -114,8 +114,8 @@ uint16_t TKStrFindLast(const char** cursor, const char* start, const char* set, 
     return kTKTextDone;
 }
 
-uint16_t TKStrFind(const char** cursor, int32_t limit, const char* pattern, int32_t patternLimit, uint32_t flags,
-                   TKCodePage cp)
+uint16_t TKStrFind(const char** cursor, int32_t limit, const char* pattern, int32_t patternLimit,
+                   uint32_t flags, TKCodePage cp)
 {
     const TKCharsetRecord* record = TKRecordOf(cp);
     const uint32_t fold = flags & 0x33;
@@ -137,7 +137,8 @@ uint16_t TKStrFind(const char** cursor, int32_t limit, const char* pattern, int3
             char a[16], b[16];
             size_t alen, blen;
             uint16_t status;
-            if (!Fold(t, tlen, record, fold, a, &alen, &status) || !Fold(q, qlen, record, fold, b, &blen, &status))
+            if (!Fold(t, tlen, record, fold, a, &alen, &status) ||
+                !Fold(q, qlen, record, fold, b, &blen, &status))
                 return status;
             if (alen != blen || std::memcmp(a, b, alen) != 0) {
                 match = false;

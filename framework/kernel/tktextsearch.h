@@ -24,12 +24,14 @@ enum : uint32_t { kTKScanStopInSet = 0x10, kTKScanStopNotInSet = 0x20, kTKScanTo
 uint8_t TKStrScanToChar(const char** cursor, uint8_t byte, TKCodePage cp);
 uint16_t TKStrFindChar(const char** cursor, int32_t limit, uint8_t byte, TKCodePage cp);  // 4101: none
 uint16_t TKStrScanSet(const char** cursor, int32_t limit, const char* set, uint32_t flags, TKCodePage cp);
-uint16_t TKStrScanSetAfter(const char** cursor, int32_t limit, const char* set, uint32_t flags, TKCodePage cp);
+uint16_t TKStrScanSetAfter(const char** cursor, int32_t limit, const char* set, uint32_t flags,
+                           TKCodePage cp);
 // The last character between start and the cursor where TKStrScanSet stops.
-uint16_t TKStrFindLast(const char** cursor, const char* start, const char* set, uint32_t flags, TKCodePage cp);
+uint16_t TKStrFindLast(const char** cursor, const char* start, const char* set, uint32_t flags,
+                       TKCodePage cp);
 // The first position at or after the cursor where the pattern matches after folding.
-uint16_t TKStrFind(const char** cursor, int32_t limit, const char* pattern, int32_t patternLimit, uint32_t flags,
-                   TKCodePage cp);
+uint16_t TKStrFind(const char** cursor, int32_t limit, const char* pattern, int32_t patternLimit,
+                   uint32_t flags, TKCodePage cp);
 uint16_t TKStrFindExact(const char** cursor, int32_t limit, const char* pattern, int32_t patternLimit,
                         TKCodePage cp);
 struct TKMatchWildRecord {
@@ -38,7 +40,7 @@ struct TKMatchWildRecord {
     const char* pattern;
     int32_t patternLimit;
     uint32_t mismatch;  // out: 0 matched, 1 not
-    uint32_t flags;     // 0x08: "*" matches the rest and "?" one character
+    uint32_t flags;  // 0x08: "*" matches the rest and "?" one character
     TKCodePage cp;
 };
 // Whether the text at the cursor begins with the pattern; a match moves past it.

@@ -6,8 +6,7 @@ namespace {
 
 // Lengths of the characters that begin with a QMBCS group byte 1 to 31.
 constexpr uint8_t kGroupLength[32] = {
-    0, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 2, 2, 1, 2, 2,
-    3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2,
+    0, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 2, 2, 1, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2,
 };
 
 bool Continues(const uint8_t* table, const uint8_t* p, const TKCharsetRecord* record)
@@ -23,11 +22,17 @@ bool Continues(const uint8_t* table, const uint8_t* p, const TKCharsetRecord* re
 uint8_t TKGroupOfId(uint16_t id)
 {
     switch (id) {
-    case 18: case 97: return 0x10;
-    case 24: return 0x11;
-    case 26: return 0x12;
-    case 27: return 0x13;
-    default: return 0;
+    case 18:
+    case 97:
+        return 0x10;
+    case 24:
+        return 0x11;
+    case 26:
+        return 0x12;
+    case 27:
+        return 0x13;
+    default:
+        return 0;
     }
 }
 
@@ -65,7 +70,8 @@ size_t TKCharLength(const uint8_t* p, const TKCharsetRecord* record, bool counte
     return n;
 }
 
-size_t TKBytesOfChars(const char* text, int32_t n, const TKCharsetRecord* record, size_t* chars, size_t maxBytes)
+size_t TKBytesOfChars(const char* text, int32_t n, const TKCharsetRecord* record, size_t* chars,
+                      size_t maxBytes)
 {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     const bool counted = n >= 0;

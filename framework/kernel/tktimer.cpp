@@ -24,11 +24,14 @@ DWORD TKSchedulerTimerThread(void* argument)
         } else if (!released) {
             // The delay ran out. A release without a new delay (one that crossed a time-out)
             // only starts the same wait again.
-            if (s->barrier && s->barrier->wakeWord) s->barrier->wakeWord->store(1);
-            else if (HWND w = s->serverWindow.load()) PostMessageA(w, WM_TIMER, 0, 0);
+            if (s->barrier && s->barrier->wakeWord)
+                s->barrier->wakeWord->store(1);
+            else if (HWND w = s->serverWindow.load())
+                PostMessageA(w, WM_TIMER, 0, 0);
             b->delay = kTKNoDelay;
         }
-        int32_t wait = b->delay == kTKNoDelay ? -1 : static_cast<int32_t>(std::min<uint32_t>(b->delay, INT32_MAX));
+        int32_t wait =
+            b->delay == kTKNoDelay ? -1 : static_cast<int32_t>(std::min<uint32_t>(b->delay, INT32_MAX));
         TKSchedulerLock(s, 0);
         released = b->lock.Lock(wait);
     }

@@ -13,14 +13,14 @@ class TKcMemberIface;
 
 // Flags of a tool entry.
 enum : uint16_t {
-    kTKToolIdGiven = 0x02,         // TOOLID was present
-    kTKToolPreload = 0x04,         // loaded at start-up
+    kTKToolIdGiven = 0x02,  // TOOLID was present
+    kTKToolPreload = 0x04,  // loaded at start-up
     kTKToolNoIntlResource = 0x08,  // the resource library is a plain library
-    kTKToolHasMenuResource = 0x10, // the menu bar is built from the tool's resources
+    kTKToolHasMenuResource = 0x10,  // the menu bar is built from the tool's resources
 };
 
 inline constexpr TKClassId kTKFrameworkToolId = 0x01FC0000;
-inline constexpr TKClassId kTKBareToolId = 0x01000000;   // also the framework's tool
+inline constexpr TKClassId kTKBareToolId = 0x01000000;  // also the framework's tool
 inline constexpr TKClassId kTKOleToolId = 0x015C0000;
 
 class TKcTool : public TKcSafeObj {
@@ -32,20 +32,20 @@ public:
     ~TKcTool() override;
 
     TKcObject* GetNamedObject() override;  // null: a tool has no named object
-    TKClassId GetClassId() override;       // 0
+    TKClassId GetClassId() override;  // 0
 
     // The class factory: an object of one of the tool's classes, or null for any other id.
     virtual TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                                     uint16_t mode) = 0;
     virtual uint32_t CreateObjectEx(TKClassId classId, TKcObject* owner, uint16_t mode);  // 0
-    virtual void Initialise();                                                             // nothing
+    virtual void Initialise();  // nothing
     // An inter-process request (code, requester, data): 0 here.
     virtual uint32_t HandleRequest(uint32_t code, uint32_t requester, const void* data);
 
-    uint32_t module = 0;           // the library of the tool's code
-    uint32_t resourceModule = 0;   // the library of its resources, set by the loader
-    TKClassId toolId = 0;          // set by the loader from the registry entry
-    TKPtrCell menuBar;             // the tool's menu bar, set by the loader
+    uint32_t module = 0;  // the library of the tool's code
+    uint32_t resourceModule = 0;  // the library of its resources, set by the loader
+    TKClassId toolId = 0;  // set by the loader from the registry entry
+    TKPtrCell menuBar;  // the tool's menu bar, set by the loader
 };
 
 // The framework's tool class, from which the application tool derives: it makes no objects.
@@ -54,7 +54,7 @@ public:
     VRDcTool(uint32_t module, uint16_t mode);
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;  // null
-    virtual uint32_t GetToolCaption(char* buffer, uint32_t size);       // 0
+    virtual uint32_t GetToolCaption(char* buffer, uint32_t size);  // 0
     virtual uint32_t GetToolShortCaption(char* buffer, uint32_t size);  // 0
 };
 // Builds a VRDcTool in memory of sizeof (VRDcTool) bytes that the caller got from TKNew
@@ -68,10 +68,10 @@ using TKToolCtFn = TKcTool* (*)(uint32_t module);
 struct TKToolEntry {
     TKClassId toolId;
     uint16_t flags;
-    char* library;          // DLLFILE, without extension
-    char* name;             // the tool's name: its entry is name + "ToolCt"
+    char* library;  // DLLFILE, without extension
+    char* name;  // the tool's name: its entry is name + "ToolCt"
     char* resourceLibrary;  // resource library prefix, or null: the code library
-    TKcTool* tool;          // null until loaded
+    TKcTool* tool;  // null until loaded
 };
 // An id that a tool serves (the object records of the registry).
 struct TKClassMapRecord {
@@ -98,7 +98,7 @@ TKToolRegistry* TKAppToolRegistry();
 // What loading asks of the layers above; registered by them at start-up, every entry may
 // be null (and so may the table).
 struct TKToolServices {
-    uint32_t (*setPointerMode)(uint32_t mode);        // the application's; returns the old mode
+    uint32_t (*setPointerMode)(uint32_t mode);  // the application's; returns the old mode
     void (*attachMenuBar)(TKcTool* tool, const TKToolEntry* entry);  // fills tool->menuBar
     // A library by prefix (+ the language code when asked) + ".DLL"; the name tried goes to
     // nameBuffer (80 bytes). Without it: "EN" and the Win32 layer's module loading.

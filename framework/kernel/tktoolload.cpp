@@ -27,7 +27,10 @@ uint32_t DefaultLanguageModule(const char* prefix, bool withLanguage, char* name
     return LoadLibraryA(nameBuffer);
 }
 
-void FreeLibraryCleanup(void* module) { FreeLibrary(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(module))); }
+void FreeLibraryCleanup(void* module)
+{
+    FreeLibrary(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(module)));
+}
 void* AsResource(uint32_t module) { return reinterpret_cast<void*>(static_cast<uintptr_t>(module)); }
 
 // The application's pointer mode while a tool loads, restored however the load ends.
@@ -59,7 +62,8 @@ void TKSetToolServices(const TKToolServices* services) { gServices = services; }
 uint32_t TKLoadToolLibrary(TKToolRegistry*, const char* library, uint32_t mode)
 {
     char failed[kModuleNameBytes] = "";
-    auto load = gServices && gServices->loadLanguageModule ? gServices->loadLanguageModule : DefaultLanguageModule;
+    auto load =
+        gServices && gServices->loadLanguageModule ? gServices->loadLanguageModule : DefaultLanguageModule;
     uint32_t module = library ? load(library, mode == 1, failed) : 0;
     if (!module) TKReportError(kTKErrLibraryLoad, failed[0] ? failed : library, nullptr, nullptr, 0, 0);
     return module;
@@ -88,8 +92,10 @@ TKcTool* TKLoadTool(TKToolRegistry* registry, TKToolEntry* entry)
         {
             TKMarkScope frameC;
             TKRegisterCleanup(AsResource(library), FreeLibraryCleanup, kTKCleanupOnError);
-            auto construct = reinterpret_cast<TKToolCtFn>(TKGetToolEntry(registry, library, entryName.c_str()));
-            if (!construct) TKReportError(kTKErrNoToolEntry, entry->library, entryName.c_str(), nullptr, 0, 0);
+            auto construct =
+                reinterpret_cast<TKToolCtFn>(TKGetToolEntry(registry, library, entryName.c_str()));
+            if (!construct)
+                TKReportError(kTKErrNoToolEntry, entry->library, entryName.c_str(), nullptr, 0, 0);
             tool = construct(library);
             // Reported while the library's release is still armed, so a null tool frees it.
             if (!tool) TKReportError(kTKErrNoToolObject, entry->library, entryName.c_str(), nullptr, 0, 0);
@@ -107,7 +113,8 @@ TKcTool* TKLoadTool(TKToolRegistry* registry, TKToolEntry* entry)
             tool->resourceModule = library;
         tool->toolId = entry->toolId;
         tool->Initialise();
-        if (!tool->menuBar.object && gServices && gServices->attachMenuBar) gServices->attachMenuBar(tool, entry);
+        if (!tool->menuBar.object && gServices && gServices->attachMenuBar)
+            gServices->attachMenuBar(tool, entry);
     }
     return tool;
 }

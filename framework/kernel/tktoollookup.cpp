@@ -31,7 +31,8 @@ TKToolRegistry* TKAppToolRegistry() { return gAppRegistry; }
 
 TKcTool* TKToolFromId(TKToolRegistry* registry, TKClassId toolId)
 {
-    if (toolId == kTKBareToolId || toolId == kTKFrameworkToolId) return registry ? registry->frameworkTool : nullptr;
+    if (toolId == kTKBareToolId || toolId == kTKFrameworkToolId)
+        return registry ? registry->frameworkTool : nullptr;
     if (registry)
         for (uint16_t i = 0; i < registry->toolCount; ++i)
             if (registry->tools[i].toolId == toolId) return TKLoadTool(registry, &registry->tools[i]);

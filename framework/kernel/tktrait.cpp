@@ -15,7 +15,7 @@
 
 namespace {
 
-inline constexpr uint32_t kTKCommandCompare = 0x1009302;   // (other object) -> 1 when they are the same
+inline constexpr uint32_t kTKCommandCompare = 0x1009302;  // (other object) -> 1 when they are the same
 
 [[noreturn]] void Raise(uint32_t code)
 {
@@ -117,7 +117,8 @@ void TKcObjectIface::Property(TKValue* value, uint32_t id, uint16_t mode)
     if (mode != kTKModeRead) Raise(kTKErrReadOnlyTrait);
     TKValueClear(value);
     // Without sub-objects above it the enclosing named object is the object's own.
-    if (id == kTKPropNamedObject) TKValueSet(value, reinterpret_cast<uintptr_t>(object_->GetNamedObject()), kTKValObject);
+    if (id == kTKPropNamedObject)
+        TKValueSet(value, reinterpret_cast<uintptr_t>(object_->GetNamedObject()), kTKValObject);
 }
 
 // --- The script-interface part ---
@@ -125,7 +126,10 @@ void TKcObjectIface::Property(TKValue* value, uint32_t id, uint16_t mode)
 void* TKcScriptIface::CastTo(TKClassId id) { return object_->CastTo(id); }
 TKcObject* TKcScriptIface::GetNamedObject() { return object_->GetNamedObject(); }
 
-void TKcScriptIface::GetMember(uint32_t member, TKValue* value) { TKInvokeById(object_, 0, member, value, 0); }
+void TKcScriptIface::GetMember(uint32_t member, TKValue* value)
+{
+    TKInvokeById(object_, 0, member, value, 0);
+}
 
 void TKcScriptIface::CallMember(uint32_t member, TKValue* args, uint32_t count)
 {
@@ -176,9 +180,9 @@ bool TKcScriptIface::IsSame(TKcObject* other)
 void TKcScriptIface::SetMember(uint32_t member, TKValue* value)
 {
     bool unknown = TKCatch([&] {
-        TKQuietSection quiet;
-        TKPropertyEntryOf(member);
-    }).raised;
+                       TKQuietSection quiet;
+                       TKPropertyEntryOf(member);
+                   }).raised;
     if (unknown) {
         TKValueClear(value);
         return;

@@ -16,7 +16,7 @@ inline constexpr TKClassId kTKIfaceObject = 0x01000200;
 inline constexpr TKClassId kTKIfaceScript = 0x01009200;
 inline constexpr TKClassId kTKIfaceNamed = 0x0100B000;
 inline constexpr TKClassId kTKCompanionClass = 0x01A20A00;
-inline constexpr uint16_t kTKModeRead = 16;   // Property and ScriptProperty: read; other modes write
+inline constexpr uint16_t kTKModeRead = 16;  // Property and ScriptProperty: read; other modes write
 
 // A caption request: the kind of text wanted and the value that receives it.
 struct TKCaptionRecord {
@@ -62,7 +62,7 @@ public:
 
     virtual void* CastTo(TKClassId id);
     virtual TKcObject* GetNamedObject();
-    virtual void GetMember(uint32_t member, TKValue* value);              // TKInvokeById
+    virtual void GetMember(uint32_t member, TKValue* value);  // TKInvokeById
     // Runs the command with the argument records; the result goes to the last record.
     virtual void CallMember(uint32_t member, TKValue* args, uint32_t count);
     // The same named object, or the same OLE class tag, equal by the class's comparison
@@ -85,8 +85,8 @@ public:
     // The companion gets a reference of its own first, so it outlives the object.
     ~TKcTraitObj() override;
 
-    virtual int IsPersistent();                                   // 0
-    virtual void Attached(uintptr_t a, uintptr_t b);              // nothing
+    virtual int IsPersistent();  // 0
+    virtual void Attached(uintptr_t a, uintptr_t b);  // nothing
     // A new object of the class from the factory of the tool that serves it, or null; when
     // asked, Attached (c, d) on it. Mode 0x2000 leaves its creation in the undo step; other
     // non-zero modes delete it when the calling frame ends as that clean-up kind says.
@@ -95,7 +95,7 @@ public:
 
     TKcObjectIface objectIface{this};
     TKcScriptIface scriptIface{this};
-    TKPtrCell companion;     // watched
+    TKPtrCell companion;  // watched
 
 protected:
     TKcTraitObj() = default;

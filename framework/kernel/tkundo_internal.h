@@ -20,12 +20,12 @@ constexpr size_t TKUndoRound(size_t bytes) { return (bytes + kTKUndoAlign - 1) &
 struct TKUndoBlock {
     TKUndoBlock* prev;
     TKUndoBlock* next;
-    uint32_t flags;             // bit 0: the ring's sentinel
+    uint32_t flags;  // bit 0: the ring's sentinel
     uint32_t word;
     char* dataStart;
     char* dataEnd;
-    char* first;                // first record
-    char* end;                  // where the next record goes
+    char* first;  // first record
+    char* end;  // where the next record goes
 };
 
 constexpr uint32_t kTKUndoSentinel = 0x1;
@@ -34,23 +34,23 @@ struct TKUndoCreationRecord;
 
 struct TKUndoLog {
     TKcObject* owner;
-    char* flushMark;            // first record not yet discarded; null until a block exists
-    TKUndoBlock ring;           // sentinel; its prev is the current block
+    char* flushMark;  // first record not yet discarded; null until a block exists
+    TKUndoBlock ring;  // sentinel; its prev is the current block
     TKUndoStep* oldest;
     TKUndoStep* newest;
     bool spareReuseDisabled;
-    TKUndoBlock* spare;         // one emptied block kept in reserve
+    TKUndoBlock* spare;  // one emptied block kept in reserve
     uint32_t focusWindow;
-    TKPoolId pool;              // the pool "Undo"
-    uint16_t level;             // open nesting level
+    TKPoolId pool;  // the pool "Undo"
+    uint16_t level;  // open nesting level
     uint16_t undoableCount;
     uint16_t detachedBegins;
-    uint16_t reservedSize;      // record reserved by TKUndoAlloc, not yet committed
+    uint16_t reservedSize;  // record reserved by TKUndoAlloc, not yet committed
     bool hold;
     bool flushEnabled;
     uint16_t maxSteps;
     TKUndoCreationRecord* creations;  // newest type-8 record, chained through their link field
-    TKUndoCreationRecord* kept;       // type-8 records left in steps after construction, likewise
+    TKUndoCreationRecord* kept;  // type-8 records left in steps after construction, likewise
     bool suspended;
     bool discarding;
     bool holdPending;
@@ -68,40 +68,40 @@ struct TKUndoLog {
 TKUndoLog& TKUndoState();
 
 // Record layouts after the head. Addresses and pointers are pointer-sized.
-struct TKUndoAddressRecord {    // types 0 (32-bit), 1, 2, 3; word: the old value
+struct TKUndoAddressRecord {  // types 0 (32-bit), 1, 2, 3; word: the old value
     TKUndoRecord head;
     void* address;
 };
-struct TKUndoPointerRecord {    // type 0 for a pointer-sized word
+struct TKUndoPointerRecord {  // type 0 for a pointer-sized word
     TKUndoRecord head;
     void** address;
     void* old;
 };
-struct TKUndoMaskedRecord {     // type 4; word: old value & mask
+struct TKUndoMaskedRecord {  // type 4; word: old value & mask
     TKUndoRecord head;
     uint32_t* address;
     uint32_t mask;
 };
-struct TKUndoStyleRecord {      // type 5; word: the old id
+struct TKUndoStyleRecord {  // type 5; word: the old id
     TKUndoRecord head;
     uint16_t* address;
     TKStyleMap* map;
 };
-struct TKUndoBlockRecord {      // types 6, 7, 9 (the object), 11 (the frame)
+struct TKUndoBlockRecord {  // types 6, 7, 9 (the object), 11 (the frame)
     TKUndoRecord head;
     void* block;
 };
-struct TKUndoCreationRecord {   // type 8
+struct TKUndoCreationRecord {  // type 8
     TKUndoRecord head;
     TKcObject* object;
-    TKUndoCreationRecord* link; // the previous type-8 record
+    TKUndoCreationRecord* link;  // the previous type-8 record
 };
-struct TKUndoCustomRecord {     // type 0xFFFF; payload follows
+struct TKUndoCustomRecord {  // type 0xFFFF; payload follows
     TKUndoRecord head;
     TKUndoRoutine restore;
     TKUndoRoutine release;
 };
-struct TKUndoCustomExRecord {   // type 0xFFFE; payload follows
+struct TKUndoCustomExRecord {  // type 0xFFFE; payload follows
     TKUndoRecord head;
     TKUndoRoutine restore;
     TKUndoRoutine release;
@@ -116,9 +116,9 @@ TKUndoRecord* TKUndoAppend(uint16_t type, size_t bytes);
 bool TKUndoAddBlock(size_t bytes, bool rethrow);
 void TKUndoTrimBlocks();
 void TKUndoFreeBlock(TKUndoBlock* block);
-void TKUndoReleaseBlocks();     // frees every block and the spare
+void TKUndoReleaseBlocks();  // frees every block and the spare
 TKUndoBlock* TKUndoCurrentBlock();
-char* TKUndoEnd();              // the current end of the log
+char* TKUndoEnd();  // the current end of the log
 // Cuts the log so that it ends at a position of the log.
 void TKUndoCutAt(char* position);
 
@@ -130,8 +130,8 @@ struct TKUndoIter {
     TKUndoRecord* Record() const { return reinterpret_cast<TKUndoRecord*>(pos); }
     void Next();
 };
-TKUndoIter TKUndoIterAt(char* position);   // invalid when the position is no record of the live log
-TKUndoIter TKUndoIterStart();              // the flush mark
+TKUndoIter TKUndoIterAt(char* position);  // invalid when the position is no record of the live log
+TKUndoIter TKUndoIterStart();  // the flush mark
 
 // --- Record table (tkundorecord.cpp) ---
 bool TKUndoHasRestore(const TKUndoRecord* record);
@@ -149,7 +149,7 @@ void TKUndoDiscardStep(TKUndoStep* step, bool truncate);
 
 // --- Objects (tkundoobject.cpp) ---
 void TKUndoDisposeObject(TKcObject* object, bool constructed);  // a creation undone
-void TKUndoDeleteObject(TKcObject* object);                     // deleting destructor, flags 3
+void TKUndoDeleteObject(TKcObject* object);  // deleting destructor, flags 3
 // Takes a record out of a chain of type-8 records; false when it is not there.
 bool TKUndoUnchainCreation(TKUndoCreationRecord** chain, TKUndoCreationRecord* record);
 // Sends a notice with its data on the application's notice hub, when there is one.

@@ -43,8 +43,10 @@ void RestoreDetachedSteps()
     }
     TKUndoStep* last = &fillers[n - 1];
     last->next = log.oldest;
-    if (log.oldest) log.oldest->prev = last;
-    else log.newest = last;
+    if (log.oldest)
+        log.oldest->prev = last;
+    else
+        log.newest = last;
     log.oldest = &fillers[0];
     log.level = uint16_t(log.level + n);
     ++log.undoableCount;

@@ -75,7 +75,10 @@ void TKUndoSetUiHooks(const TKUndoUiHooks* hooks) { TKUndoState().hooks = hooks;
 bool TKUndoIsSuspended() { return gLog.suspended || !gLog.created; }
 bool TKUndoIsDiscarding() { return gLog.discarding; }
 bool TKUndoCanUndo() { return NewestUndoable() != nullptr; }
-bool TKUndoStepIsUndoable(const TKUndoStep* step) { return step->level == 0 && (step->flags & kTKStepUndoable); }
+bool TKUndoStepIsUndoable(const TKUndoStep* step)
+{
+    return step->level == 0 && (step->flags & kTKStepUndoable);
+}
 TKUndoStep* TKUndoNewestStep() { return gLog.newest; }
 
 void TKUndoSetOwner(TKcObject* owner)

@@ -25,7 +25,8 @@ void TKUndoDisposeObject(TKcObject* object, bool constructed)
 void TKUndoBeginCreation(TKcObject* object)
 {
     TKUndoLog& log = TKUndoState();
-    auto* r = reinterpret_cast<TKUndoCreationRecord*>(TKUndoAppend(kTKUndoCreation, sizeof(TKUndoCreationRecord)));
+    auto* r =
+        reinterpret_cast<TKUndoCreationRecord*>(TKUndoAppend(kTKUndoCreation, sizeof(TKUndoCreationRecord)));
     r->object = object;
     r->link = log.creations;
     log.creations = r;

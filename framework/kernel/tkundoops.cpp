@@ -69,7 +69,8 @@ void TKSetOwnedText(TKOwnedText* record, uint16_t mode, const char* text)
     if (recording) {
         // One record for the pointer, the new copy and the old text, so that it is all or nothing.
         TKCaught failed = TKCatch([&] {
-            *static_cast<TextRecord*>(TKUndoAlloc(UndoText, DropOldText, sizeof(TextRecord), true)) = {record, old, copy};
+            *static_cast<TextRecord*>(TKUndoAlloc(UndoText, DropOldText, sizeof(TextRecord), true)) = {
+                record, old, copy};
             TKUndoCommit();
         });
         if (failed) {
@@ -91,6 +92,7 @@ void TKRegisterReleaseUndoable(TKcRefCountObj* object, uint16_t mode)
         return;
     }
     if (TKUndoIsSuspended()) return;
-    *static_cast<TKcRefCountObj**>(TKUndoAlloc(ReleasePayload, nullptr, sizeof(TKcRefCountObj*), true)) = object;
+    *static_cast<TKcRefCountObj**>(TKUndoAlloc(ReleasePayload, nullptr, sizeof(TKcRefCountObj*), true)) =
+        object;
     TKUndoCommit();
 }

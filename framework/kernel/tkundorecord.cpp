@@ -23,8 +23,14 @@ void RestoreWord(TKUndoRecord* r)
     }
 }
 
-void RestoreShort(TKUndoRecord* r) { *static_cast<uint16_t*>(As<TKUndoAddressRecord>(r)->address) = uint16_t(r->word); }
-void RestoreByte(TKUndoRecord* r) { *static_cast<uint8_t*>(As<TKUndoAddressRecord>(r)->address) = uint8_t(r->word); }
+void RestoreShort(TKUndoRecord* r)
+{
+    *static_cast<uint16_t*>(As<TKUndoAddressRecord>(r)->address) = uint16_t(r->word);
+}
+void RestoreByte(TKUndoRecord* r)
+{
+    *static_cast<uint8_t*>(As<TKUndoAddressRecord>(r)->address) = uint8_t(r->word);
+}
 
 void RestoreMasked(TKUndoRecord* r)
 {
@@ -67,7 +73,10 @@ void ReleaseCreation(TKUndoRecord* r)
     c->object = nullptr;
 }
 
-void ReleaseObject(TKUndoRecord* r) { TKUndoDeleteObject(static_cast<TKcObject*>(As<TKUndoBlockRecord>(r)->block)); }
+void ReleaseObject(TKUndoRecord* r)
+{
+    TKUndoDeleteObject(static_cast<TKcObject*>(As<TKUndoBlockRecord>(r)->block));
+}
 
 void Repaint(TKUndoRecord*)
 {
@@ -91,25 +100,25 @@ struct Routines {
 
 // Types 0 to 19 in order.
 constexpr Routines kTable[] = {
-    {RestoreWord, nullptr},          // 0 word
-    {RestoreShort, nullptr},         // 1 short
-    {RestoreWord, nullptr},          // 2 long
-    {RestoreByte, nullptr},          // 3 byte
-    {RestoreMasked, nullptr},        // 4 masked bits
-    {RestoreStyle, ReleaseStyle},    // 5 style subscription
-    {FreeBlock, nullptr},            // 6 undoable allocation
-    {nullptr, FreeBlock},            // 7 undoable free
+    {RestoreWord, nullptr},  // 0 word
+    {RestoreShort, nullptr},  // 1 short
+    {RestoreWord, nullptr},  // 2 long
+    {RestoreByte, nullptr},  // 3 byte
+    {RestoreMasked, nullptr},  // 4 masked bits
+    {RestoreStyle, ReleaseStyle},  // 5 style subscription
+    {FreeBlock, nullptr},  // 6 undoable allocation
+    {nullptr, FreeBlock},  // 7 undoable free
     {RestoreCreation, ReleaseCreation},  // 8 object under construction
-    {nullptr, ReleaseObject},        // 9 object handed to the log
-    {Repaint, nullptr},              // 10 repaint
-    {RefreshFrame, nullptr},         // 11 refresh a frame
-    {nullptr, nullptr},              // 12 empty
-    {nullptr, nullptr},              // 13 raw bytes
-    {nullptr, nullptr},              // 14
-    {StepRoutine, StepRoutine},      // 15 step
-    {nullptr, nullptr},              // 16 end of a step
-    {nullptr, nullptr},              // 17 text
-    {nullptr, nullptr},              // 18
+    {nullptr, ReleaseObject},  // 9 object handed to the log
+    {Repaint, nullptr},  // 10 repaint
+    {RefreshFrame, nullptr},  // 11 refresh a frame
+    {nullptr, nullptr},  // 12 empty
+    {nullptr, nullptr},  // 13 raw bytes
+    {nullptr, nullptr},  // 14
+    {StepRoutine, StepRoutine},  // 15 step
+    {nullptr, nullptr},  // 16 end of a step
+    {nullptr, nullptr},  // 17 text
+    {nullptr, nullptr},  // 18
     {SavepointRoutine, SavepointRoutine},  // 19 savepoint
 };
 static_assert(sizeof(kTable) / sizeof(kTable[0]) == 20);

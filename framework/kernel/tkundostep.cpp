@@ -28,18 +28,24 @@ void Chain(TKUndoStep* step)
     TKUndoLog& log = L();
     step->prev = log.newest;
     step->next = nullptr;
-    if (log.newest) log.newest->next = step;
-    else log.oldest = step;
+    if (log.newest)
+        log.newest->next = step;
+    else
+        log.oldest = step;
     log.newest = step;
 }
 
 void Unchain(TKUndoStep* step)
 {
     TKUndoLog& log = L();
-    if (step->prev) step->prev->next = step->next;
-    else if (log.oldest == step) log.oldest = step->next;
-    if (step->next) step->next->prev = step->prev;
-    else if (log.newest == step) log.newest = step->prev;
+    if (step->prev)
+        step->prev->next = step->next;
+    else if (log.oldest == step)
+        log.oldest = step->next;
+    if (step->next)
+        step->next->prev = step->prev;
+    else if (log.newest == step)
+        log.newest = step->prev;
     step->next = step->prev = nullptr;
 }
 
@@ -99,8 +105,10 @@ void TKUndoDiscardStep(TKUndoStep* step, bool truncate)
     char* at = reinterpret_cast<char*>(step);
     if (!truncate && log.flushMark != at) log.flushMark = Discard(TKUndoIterStart(), kTKDiscardLoose);
     char* after = TKUndoDiscardRecords(at, kTKDiscardStep);
-    if (truncate) TKUndoCutAt(at);
-    else log.flushMark = after;
+    if (truncate)
+        TKUndoCutAt(at);
+    else
+        log.flushMark = after;
     TKUndoTrimBlocks();
 }
 
@@ -156,7 +164,8 @@ TKUndoStep* TKUndoBeginStep(uintptr_t description, uint16_t flags, bool rethrow)
                 step->flags |= kTKStepDescriptionId;
                 step->description = description;
             } else if (description) {
-                step->description = reinterpret_cast<uintptr_t>(TKUndoSaveText(reinterpret_cast<const char*>(description)));
+                step->description =
+                    reinterpret_cast<uintptr_t>(TKUndoSaveText(reinterpret_cast<const char*>(description)));
             }
             TKUndoNotify(kNoticeStepOpened, 0);
         }

@@ -37,8 +37,10 @@ struct BitPayload {
 void RestoreBit(void* payload)
 {
     auto* p = static_cast<BitPayload*>(payload);
-    if (p->wasSet) *p->address |= 1u << p->bit;
-    else *p->address &= ~(1u << p->bit);
+    if (p->wasSet)
+        *p->address |= 1u << p->bit;
+    else
+        *p->address &= ~(1u << p->bit);
 }
 
 struct BlockPayload {
@@ -72,12 +74,16 @@ void* Reserve(uint16_t type, size_t head, TKUndoRoutine restore, TKUndoRoutine r
 
 void TKUndoCheckSize(size_t headBytes, size_t payloadBytes)
 {
-    if (payloadBytes > kTKUndoMaxRecord - headBytes) TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0);
+    if (payloadBytes > kTKUndoMaxRecord - headBytes)
+        TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0);
 }
 
 uint32_t* TKUndoSaveWord(uint32_t* address, uint16_t mode) { return SaveScalar(address, mode, kTKUndoWord); }
 uint32_t* TKUndoSaveLong(uint32_t* address, uint16_t mode) { return SaveScalar(address, mode, kTKUndoLong); }
-uint16_t* TKUndoSaveShort(uint16_t* address, uint16_t mode) { return SaveScalar(address, mode, kTKUndoShort); }
+uint16_t* TKUndoSaveShort(uint16_t* address, uint16_t mode)
+{
+    return SaveScalar(address, mode, kTKUndoShort);
+}
 uint8_t* TKUndoSaveByte(uint8_t* address, uint16_t mode) { return SaveScalar(address, mode, kTKUndoByte); }
 
 void** TKUndoSavePointer(void** address, uint16_t mode)
@@ -117,7 +123,8 @@ bool TKUndoSaveBlock(void* address, size_t length, bool rethrow)
 {
     if (TKUndoIsSuspended()) return true;
     if (length > kTKUndoMaxRecord) TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0);
-    auto* p = static_cast<BlockPayload*>(TKUndoAlloc(RestoreBytes, nullptr, sizeof(BlockPayload) + length, rethrow));
+    auto* p = static_cast<BlockPayload*>(
+        TKUndoAlloc(RestoreBytes, nullptr, sizeof(BlockPayload) + length, rethrow));
     if (!p) return false;
     p->address = address;
     p->length = length;
@@ -189,7 +196,8 @@ const char* TKUndoSaveText(const char* text)
 {
     size_t n = std::strlen(text) + 1;
     TKUndoCheckSize(sizeof(TKUndoRecord), n);
-    auto* copy = reinterpret_cast<char*>(TKUndoAppend(kTKUndoText, TKUndoRound(sizeof(TKUndoRecord) + n)) + 1);
+    auto* copy =
+        reinterpret_cast<char*>(TKUndoAppend(kTKUndoText, TKUndoRound(sizeof(TKUndoRecord) + n)) + 1);
     std::memcpy(copy, text, n);
     return copy;
 }

@@ -14,14 +14,17 @@ namespace {
 
 TKcObject* AsObject(uintptr_t payload) { return reinterpret_cast<TKcObject*>(payload); }
 
-TKcObject* Identity(TKcObject* object) { return object ? static_cast<TKcObject*>(object->CastTo(0)) : nullptr; }
+TKcObject* Identity(TKcObject* object)
+{
+    return object ? static_cast<TKcObject*>(object->CastTo(0)) : nullptr;
+}
 
 // Only payloads that are addresses can be owned: an owned bit on a word type holds nothing.
 void ReleaseOwned(uint8_t type, uintptr_t payload)
 {
     switch (type) {
     case kTKValText:
-    case kTKValWord11:   // a text kept through a conversion to type 11
+    case kTKValWord11:  // a text kept through a conversion to type 11
     case kTKValRecord:
         TKMemFree(reinterpret_cast<void*>(payload));
         break;

@@ -11,22 +11,22 @@
 #include <cstring>
 
 // Type codes, X(name, code).
-#define TK_VALUE_TYPES(X)                                                               \
-    X(kTKValNone, 0)       /* nothing held */                                           \
-    X(kTKValText, 1)       /* 8-bit zero-terminated text; owned copies in "CmdHeap" */  \
-    X(kTKValLong, 2)       /* 32-bit integer */                                         \
-    X(kTKValShort, 3)      /* 32-bit integer; a missing argument is 0 of this type */   \
-    X(kTKValReal, 4)       /* 8-byte number: payload (low half) and second word */      \
-    X(kTKValBool, 5)       /* truth value 0 or 1 */                                     \
-    X(kTKValObject, 6)     /* an object (TKcObject*) */                                 \
-    X(kTKValIdentity, 7)   /* an object stored as its identity (CastTo 0) */            \
-    X(kTKValRecord, 8)     /* the address of a record the caller keeps */               \
-    X(kTKValCollection, 9) /* an object-pointer array (TKcPtrArrayBase*) */             \
-    X(kTKValWord10, 10)                                                                 \
-    X(kTKValWord11, 11)                                                                 \
-    X(kTKValId, 12)        /* a 32-bit id */                                            \
-    X(kTKValAny, 13)       /* not storable; "any type" of the conversion matrix */      \
-    X(kTKValWord14, 14)                                                                 \
+#define TK_VALUE_TYPES(X) \
+    X(kTKValNone, 0) /* nothing held */ \
+    X(kTKValText, 1) /* 8-bit zero-terminated text; owned copies in "CmdHeap" */ \
+    X(kTKValLong, 2) /* 32-bit integer */ \
+    X(kTKValShort, 3) /* 32-bit integer; a missing argument is 0 of this type */ \
+    X(kTKValReal, 4) /* 8-byte number: payload (low half) and second word */ \
+    X(kTKValBool, 5) /* truth value 0 or 1 */ \
+    X(kTKValObject, 6) /* an object (TKcObject*) */ \
+    X(kTKValIdentity, 7) /* an object stored as its identity (CastTo 0) */ \
+    X(kTKValRecord, 8) /* the address of a record the caller keeps */ \
+    X(kTKValCollection, 9) /* an object-pointer array (TKcPtrArrayBase*) */ \
+    X(kTKValWord10, 10) \
+    X(kTKValWord11, 11) \
+    X(kTKValId, 12) /* a 32-bit id */ \
+    X(kTKValAny, 13) /* not storable; "any type" of the conversion matrix */ \
+    X(kTKValWord14, 14) \
     X(kTKValReference, 15) /* an object reference */
 
 enum TKValueType : uint8_t {
@@ -37,13 +37,13 @@ enum TKValueType : uint8_t {
 
 // Bits of the flags byte.
 enum : uint8_t {
-    kTKValOwned = 0x01,       // the record owns what the payload points to
-    kTKValEmpty = 0x04,       // no value (fresh or cleared records)
-    kTKValMixed = 0x08,       // a read over several children that disagreed
+    kTKValOwned = 0x01,  // the record owns what the payload points to
+    kTKValEmpty = 0x04,  // no value (fresh or cleared records)
+    kTKValMixed = 0x08,  // a read over several children that disagreed
     kTKValOutOfRange = 0x10,  // outside the bounds of its argument (or not a truth text)
-    kTKValUnsupported = 0x20, // a type or conversion that cannot be had
+    kTKValUnsupported = 0x20,  // a type or conversion that cannot be had
     kTKValUnreadable = 0x40,  // the property is not readable
-    kTKValMissing = 0x80,     // the argument was left out
+    kTKValMissing = 0x80,  // the argument was left out
 };
 
 // In memory the payload is pointer-sized; the 14-byte byte form is TKValueToBytes.
@@ -81,7 +81,7 @@ TKValue* TKValueToArg(const TKValue* source, TKValue* destination, char** cursor
 
 // Payload helpers.
 inline double TKValueReal(const TKValue* value);
-void TKValueSetReal(TKValue* value, double number);   // type 4, after clearing
+void TKValueSetReal(TKValue* value, double number);  // type 4, after clearing
 inline const char* TKValueText(const TKValue* value) { return reinterpret_cast<const char*>(value->payload); }
 inline int32_t TKValueLong(const TKValue* value) { return int32_t(uint32_t(value->payload)); }
 

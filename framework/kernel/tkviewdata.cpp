@@ -53,8 +53,10 @@ TKcViewData::~TKcViewData()
     for (TKcViewPart*& part : parts) {
         if (!part) continue;
         TKcViewPart* p = part;
-        if (TKcObject* window = WindowOf(p)) TKObjectDelete(this, window, 0);
-        else delete p;
+        if (TKcObject* window = WindowOf(p))
+            TKObjectDelete(this, window, 0);
+        else
+            delete p;
         part = nullptr;
     }
     if (viewLink.Linked()) {
@@ -76,8 +78,10 @@ void* TKcViewData::CastTo(TKClassId id)
 
 void TKcViewData::GetName(char* buffer, size_t size)
 {
-    if (TKcNRoot* named = ViewedNamed(this)) named->GetName(buffer, size);
-    else if (size) *buffer = 0;
+    if (TKcNRoot* named = ViewedNamed(this))
+        named->GetName(buffer, size);
+    else if (size)
+        *buffer = 0;
 }
 
 int TKcViewData::AcceptsArchive(TKcArchive* archive)
@@ -92,7 +96,8 @@ TKcObject* TKcViewData::CreateView(TKcObject*) { return nullptr; }
 void TKcViewData::ShowObject(TKcObject* object)
 {
     auto* shown = Viewed() ? dynamic_cast<TKcViewedObject*>(static_cast<TKcObject*>(Viewed())) : nullptr;
-    auto* named = object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
+    auto* named =
+        object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
     if (shown) shown->ShowInView(this, object, named ? named->owner : nullptr);
 }
 
@@ -116,8 +121,10 @@ void TKObjectDeleteWithUndo(TKcViewData* view)
     for (TKcViewPart*& part : view->parts) {
         if (!part) continue;
         TKcViewPart* p = part;
-        if (TKcObject* window = WindowOf(p)) TKObjectDelete(view, window, kTKUndoMode);
-        else p->UndoableDelete();
+        if (TKcObject* window = WindowOf(p))
+            TKObjectDelete(view, window, kTKUndoMode);
+        else
+            p->UndoableDelete();
         *TKUndoSaveWord(&part, kTKUndoMode) = nullptr;
     }
     if (view->viewLink.Linked()) {
@@ -147,6 +154,7 @@ void TKcViewDataLoad(TKcViewData* view, TKArchiveRecord* record)
 
 TKcList* TKViewListOf(TKcNRoot* owner)
 {
-    auto* model = owner ? static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcMViewDSetId))) : nullptr;
+    auto* model =
+        owner ? static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcMViewDSetId))) : nullptr;
     return model ? &model->views : nullptr;
 }

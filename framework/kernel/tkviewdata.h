@@ -15,7 +15,7 @@ class TKcViewData;
 
 inline constexpr TKClassId kTKTraitViewPart = 0x01FC0200;
 inline constexpr uint16_t kTKTagViewData = 259;
-inline constexpr uint32_t kTKViewNotSaved = 0x1;   // view flags: not saved with its model
+inline constexpr uint32_t kTKViewNotSaved = 0x1;  // view flags: not saved with its model
 
 // A window part registered in a view data (part number 1 or 2, 0 while not registered).
 // A part that is a window answers 0x01FE3C00 with the window; the view data closes it
@@ -23,9 +23,9 @@ inline constexpr uint32_t kTKViewNotSaved = 0x1;   // view flags: not saved with
 class TKcViewPart : public TKcBasicObject {
 public:
     TKcViewPart(TKcViewData* owner, uint16_t mode);
-    ~TKcViewPart() override;                  // a registered part leaves its slot
-    void UndoableDelete() override;           // leaves its slot undoably, then to the undo log
-    void* CastTo(TKClassId id) override;      // this part for 0x01FC0200 only (not even 0)
+    ~TKcViewPart() override;  // a registered part leaves its slot
+    void UndoableDelete() override;  // leaves its slot undoably, then to the undo log
+    void* CastTo(TKClassId id) override;  // this part for 0x01FC0200 only (not even 0)
     void* QueryIface(TKClassId id) override;  // the served object's answer
 
     TKcViewData* owner;
@@ -46,27 +46,27 @@ protected:
 
 class TKcViewData : public TKcNRoot {
 public:
-    TKcViewData(TKcNRoot* owner, uint16_t mode);   // self-linked view link, empty cell and parts
-    ~TKcViewData() override;   // closes its windows, leaves the owner's list, empties the cell
+    TKcViewData(TKcNRoot* owner, uint16_t mode);  // self-linked view link, empty cell and parts
+    ~TKcViewData() override;  // closes its windows, leaves the owner's list, empties the cell
 
-    void UndoableDelete() override;             // TKObjectDeleteWithUndo
-    void Save(TKArchiveRecord* record) override;    // TKcViewDataSave
-    void Load(TKArchiveRecord* record) override;    // TKcViewDataLoad
-    void* CastTo(TKClassId id) override;        // 0x01FE1400, then the named root's ids
-    void GetName(char* buffer, size_t size) override;   // the viewed object's; "" without one
-    int AcceptsArchive(TKcArchive* archive) override;   // 0 when not saved or showing nothing
+    void UndoableDelete() override;  // TKObjectDeleteWithUndo
+    void Save(TKArchiveRecord* record) override;  // TKcViewDataSave
+    void Load(TKArchiveRecord* record) override;  // TKcViewDataLoad
+    void* CastTo(TKClassId id) override;  // 0x01FE1400, then the named root's ids
+    void GetName(char* buffer, size_t size) override;  // the viewed object's; "" without one
+    int AcceptsArchive(TKcArchive* archive) override;  // 0 when not saved or showing nothing
 
-    virtual TKcObject* CreateView(TKcObject* parent);   // null: derived view data make windows
-    virtual void ShowObject(TKcObject* object);         // the viewed object's ShowInView
+    virtual TKcObject* CreateView(TKcObject* parent);  // null: derived view data make windows
+    virtual void ShowObject(TKcObject* object);  // the viewed object's ShowInView
     virtual void Show(TKcObject* object) { ShowObject(object); }
     // The viewed object's caption of the kind (0 to 2), or null.
     virtual void* GetCaption(uint32_t kind, uintptr_t a, uintptr_t b);
-    virtual void GetInitialRect(int32_t rect[4]);      // four zeros
+    virtual void GetInitialRect(int32_t rect[4]);  // four zeros
 
     TKcSafeObj* Viewed() const { return viewed.object; }
 
-    TKListLink viewLink;     // in the owner's list of view data; object: this view data
-    TKPtrCell viewed;        // watched
+    TKListLink viewLink;  // in the owner's list of view data; object: this view data
+    TKPtrCell viewed;  // watched
     TKcViewPart* parts[2] = {nullptr, nullptr};
     uint32_t viewFlags = 0;
 };

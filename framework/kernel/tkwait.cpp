@@ -57,8 +57,10 @@ int TKTaskWaitFor(TKcTask* task, TKcTask* awaited, int takeErrors)
     }
     t->state |= kTKTaskSuspended;
     s->flags |= kTKSchedRestart;
-    if (takeErrors) t->state |= kTKTaskTakesErrors;
-    else t->state &= ~kTKTaskTakesErrors;
+    if (takeErrors)
+        t->state |= kTKTaskTakesErrors;
+    else
+        t->state &= ~kTKTaskTakesErrors;
     TKSchedulerClearBarrier(s);
     t->OnSwitch(0);
     TKTaskRun* run = t->run;
@@ -73,8 +75,10 @@ int TKTaskWaitFor(TKcTask* task, TKcTask* awaited, int takeErrors)
         if (s) {
             if (!polled) TKSchedulerPollWaiting(s);
             t->OnSwitch(1);
-            if (t->wakeWord) TKSchedulerRestoreBarrier(s, t);
-            else TKSchedulerClearBarrier(s);
+            if (t->wakeWord)
+                TKSchedulerRestoreBarrier(s, t);
+            else
+                TKSchedulerClearBarrier(s);
         }
     }
     if (t->state & kTKTaskErrorPending) {

@@ -14,7 +14,7 @@ struct CPLCharset {
     uint32_t codePage;
     const char* name;
     const char* converter;  // ICU converter name, null where the library codes it itself
-    uint8_t group;          // the QMBCS group its records get
+    uint8_t group;  // the QMBCS group its records get
     CPLKind kind;
 };
 
@@ -54,8 +54,8 @@ void CPLFreeCollators();
 // Decodes the character at p (avail bytes, at least 1) of a record's character set.
 // Returns the bytes it takes; *c becomes the character, or kCPLNoChar when the bytes are
 // invalid or have no mapping.
-size_t CPLDecodeChar(const uint8_t* p, size_t avail, const CPLRecord& record,
-                     const CPLCharset& charset, char32_t* c);
+size_t CPLDecodeChar(const uint8_t* p, size_t avail, const CPLRecord& record, const CPLCharset& charset,
+                     char32_t* c);
 // Encodes one character into out (room for 4 bytes). Returns the bytes written, 0 when
 // the character set has no form for it.
 size_t CPLEncodeChar(char32_t c, const CPLRecord& record, const CPLCharset& charset, uint8_t* out);
@@ -70,13 +70,13 @@ void CPLScratchFree(void* block);
 
 // Decodes a whole text into scratch memory. Returns kCPLOk, kCPLNoMemory or
 // kCPLUnknownSet; *out is null-terminated and must go to CPLScratchFree.
-uint16_t CPLDecodeText(const char* text, int32_t length, const CPLRecord& record,
-                       char32_t** out, size_t* count, bool* substituted);
+uint16_t CPLDecodeText(const char* text, int32_t length, const CPLRecord& record, char32_t** out,
+                       size_t* count, bool* substituted);
 
 // The tables that the build generates from the table files.
 struct CPLBuiltinTableInfo {
     const char* label;
-    uint8_t type;          // table type 1 to 18
+    uint8_t type;  // table type 1 to 18
     const uint16_t* sets;  // the table sets that hold it
     size_t setCount;
     const uint8_t* data;

@@ -13,7 +13,8 @@ namespace {
 
 class IcuByteMap final : public CPLByteMap {
 public:
-    explicit IcuByteMap(UConverter* conv, bool isDouble) {
+    explicit IcuByteMap(UConverter* conv, bool isDouble)
+    {
         decode_.assign(isDouble ? 65536 : 256, kCPLNoChar);
         for (uint32_t b = 0; b < 128; ++b) decode_[b] = b;
         UBool starters[256] = {};
@@ -32,10 +33,12 @@ public:
     }
 
     bool IsLead(uint8_t byte) const override { return lead_[byte]; }
-    char32_t Decode(uint32_t code) const override {
+    char32_t Decode(uint32_t code) const override
+    {
         return code < decode_.size() ? decode_[code] : kCPLNoChar;
     }
-    uint32_t Encode(char32_t c) const override {
+    uint32_t Encode(char32_t c) const override
+    {
         if (c < 128) return c;
         auto it = encode_.find(c);
         return it == encode_.end() ? kCPLNoCode : it->second;
@@ -43,7 +46,8 @@ public:
 
 private:
     // Takes a code only when it is one character that comes back to the same bytes.
-    void Learn(UConverter* conv, uint32_t code, int n) {
+    void Learn(UConverter* conv, uint32_t code, int n)
+    {
         char bytes[2] = {char(n == 2 ? code >> 8 : code), char(code)};
         UChar u[4];
         UErrorCode status = U_ZERO_ERROR;
@@ -71,7 +75,8 @@ private:
     bool lead_[256] = {};
 };
 
-std::unordered_map<uint16_t, std::unique_ptr<CPLByteMap>>& Maps() {
+std::unordered_map<uint16_t, std::unique_ptr<CPLByteMap>>& Maps()
+{
     static std::unordered_map<uint16_t, std::unique_ptr<CPLByteMap>> maps;
     return maps;
 }
@@ -86,16 +91,17 @@ constexpr uint8_t kControlGroup = 15;
 
 bool IsOneByte(uint8_t b) { return b == 9 || b == 10 || b == 13 || (b >= 32 && b < 128); }
 
-char32_t DecodeInGroup(uint8_t group, uint32_t code) {
+char32_t DecodeInGroup(uint8_t group, uint32_t code)
+{
     if (group == kControlGroup) {
-        return code >= 33 && code < 64 && !IsOneByte(uint8_t(code - 32)) ? char32_t(code - 32)
-                                                                         : kCPLNoChar;
+        return code >= 33 && code < 64 && !IsOneByte(uint8_t(code - 32)) ? char32_t(code - 32) : kCPLNoChar;
     }
     const CPLByteMap* map = CPLMapOf(CPLGroupCharset(group));
     return map ? map->Decode(code) : kCPLNoChar;
 }
 
-size_t DecodeQmbcs(const uint8_t* p, size_t avail, uint8_t ownGroup, char32_t* c) {
+size_t DecodeQmbcs(const uint8_t* p, size_t avail, uint8_t ownGroup, char32_t* c)
+{
     uint8_t b = p[0];
     *c = kCPLNoChar;
     if (b < 128 && (IsOneByte(b) || b == 0)) {
@@ -121,7 +127,8 @@ size_t DecodeQmbcs(const uint8_t* p, size_t avail, uint8_t ownGroup, char32_t* c
     return n;
 }
 
-size_t EncodeQmbcs(char32_t c, uint8_t ownGroup, uint8_t* out) {
+size_t EncodeQmbcs(char32_t c, uint8_t ownGroup, uint8_t* out)
+{
     if (c < 128 && (IsOneByte(uint8_t(c)) || c == 0)) {
         out[0] = uint8_t(c);
         return 1;
@@ -160,7 +167,8 @@ size_t EncodeQmbcs(char32_t c, uint8_t ownGroup, uint8_t* out) {
     return 0;
 }
 
-size_t DecodeUtf8(const uint8_t* p, size_t avail, char32_t* c) {
+size_t DecodeUtf8(const uint8_t* p, size_t avail, char32_t* c)
+{
     uint8_t b = p[0];
     *c = kCPLNoChar;
     if (b < 0x80) {
@@ -180,7 +188,8 @@ size_t DecodeUtf8(const uint8_t* p, size_t avail, char32_t* c) {
     return n;
 }
 
-size_t EncodeUtf8(char32_t c, uint8_t* out) {
+size_t EncodeUtf8(char32_t c, uint8_t* out)
+{
     if (c < 0x80) {
         out[0] = uint8_t(c);
         return 1;
@@ -205,7 +214,8 @@ size_t EncodeUtf8(char32_t c, uint8_t* out) {
     return 4;
 }
 
-size_t DecodeUnit16(const uint8_t* p, size_t avail, char32_t* c) {
+size_t DecodeUnit16(const uint8_t* p, size_t avail, char32_t* c)
+{
     *c = kCPLNoChar;
     if (avail < 2) return avail;
     char32_t u = p[0] | char32_t(p[1]) << 8;
@@ -220,7 +230,8 @@ size_t DecodeUnit16(const uint8_t* p, size_t avail, char32_t* c) {
     return 4;
 }
 
-size_t EncodeUnit16(char32_t c, uint8_t* out) {
+size_t EncodeUnit16(char32_t c, uint8_t* out)
+{
     if (c >= 0xD800 && c < 0xE000) return 0;
     if (c < 0x10000) {
         out[0] = uint8_t(c);
@@ -239,7 +250,8 @@ size_t EncodeUnit16(char32_t c, uint8_t* out) {
 
 }  // namespace
 
-const CPLByteMap* CPLMapOf(const CPLCharset* charset) {
+const CPLByteMap* CPLMapOf(const CPLCharset* charset)
+{
     if (!charset || !charset->converter) return nullptr;
     auto& maps = Maps();
     auto it = maps.find(charset->id);
@@ -260,8 +272,9 @@ const CPLByteMap* CPLMapOf(const CPLCharset* charset) {
 
 void CPLFreeMaps() { Maps().clear(); }
 
-size_t CPLDecodeChar(const uint8_t* p, size_t avail, const CPLRecord& record,
-                     const CPLCharset& charset, char32_t* c) {
+size_t CPLDecodeChar(const uint8_t* p, size_t avail, const CPLRecord& record, const CPLCharset& charset,
+                     char32_t* c)
+{
     switch (charset.kind) {
     case CPLKind::Qmbcs:
         return DecodeQmbcs(p, avail, record.group, c);
@@ -289,7 +302,8 @@ size_t CPLDecodeChar(const uint8_t* p, size_t avail, const CPLRecord& record,
     return 1;
 }
 
-size_t CPLEncodeChar(char32_t c, const CPLRecord& record, const CPLCharset& charset, uint8_t* out) {
+size_t CPLEncodeChar(char32_t c, const CPLRecord& record, const CPLCharset& charset, uint8_t* out)
+{
     switch (charset.kind) {
     case CPLKind::Qmbcs:
         return EncodeQmbcs(c, record.group, out);
@@ -319,21 +333,25 @@ size_t CPLEncodeChar(char32_t c, const CPLRecord& record, const CPLCharset& char
 
 size_t CPLTerminatorSize(const CPLCharset& charset) { return charset.kind == CPLKind::Unit16 ? 2 : 1; }
 
-char32_t CPLSubstitute(const CPLCharset& charset) {
+char32_t CPLSubstitute(const CPLCharset& charset)
+{
     return charset.kind == CPLKind::Unit16 || charset.kind == CPLKind::Utf8 ? 0xFFFD : '?';
 }
 
-void CPLSetAllocator(const CPLAllocator* allocator) {
+void CPLSetAllocator(const CPLAllocator* allocator)
+{
     gAllocator = allocator ? allocator : &kDefaultAllocator;
 }
 
 void* CPLScratchAlloc(size_t bytes) { return gAllocator->alloc(bytes, gAllocator->context); }
-void CPLScratchFree(void* block) {
+void CPLScratchFree(void* block)
+{
     if (block) gAllocator->free(block, gAllocator->context);
 }
 
-uint16_t CPLDecodeText(const char* text, int32_t length, const CPLRecord& record,
-                       char32_t** out, size_t* count, bool* substituted) {
+uint16_t CPLDecodeText(const char* text, int32_t length, const CPLRecord& record, char32_t** out,
+                       size_t* count, bool* substituted)
+{
     *out = nullptr;
     *count = 0;
     const CPLCharset* charset = CPLCharsetById(record.id);

@@ -9,7 +9,8 @@ namespace {
 // One collator per combination of case, accent and punctuation options.
 UCollator* gCollators[8] = {};
 
-UCollator* CollatorFor(uint32_t options) {
+UCollator* CollatorFor(uint32_t options)
+{
     unsigned key = (options & kCPLIgnoreCase ? 1 : 0) | (options & kCPLIgnoreAccents ? 2 : 0) |
                    (options & kCPLIgnorePunct ? 4 : 0);
     if (gCollators[key]) return gCollators[key];
@@ -27,8 +28,9 @@ UCollator* CollatorFor(uint32_t options) {
 }
 
 // The text as UTF-16 in scratch memory, folded as the options ask.
-uint16_t Prepare(const char* text, int32_t length, const CPLRecord& record, uint32_t options,
-                 UChar** out, int32_t* outLength) {
+uint16_t Prepare(const char* text, int32_t length, const CPLRecord& record, uint32_t options, UChar** out,
+                 int32_t* outLength)
+{
     char32_t* chars;
     size_t count;
     bool substituted = false;
@@ -51,7 +53,8 @@ uint16_t Prepare(const char* text, int32_t length, const CPLRecord& record, uint
         const UNormalizer2* nfkc = unorm2_getNFKCInstance(&err);
         int32_t need = U_SUCCESS(err) ? unorm2_normalize(nfkc, units, n, nullptr, 0, &err) : -1;
         if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) need = -1;
-        UChar* folded = need >= 0 ? static_cast<UChar*>(CPLScratchAlloc((need + 1) * sizeof(UChar))) : nullptr;
+        UChar* folded =
+            need >= 0 ? static_cast<UChar*>(CPLScratchAlloc((need + 1) * sizeof(UChar))) : nullptr;
         if (!folded) {
             CPLScratchFree(units);
             return need < 0 ? kCPLBadArgument : kCPLNoMemory;
@@ -68,8 +71,9 @@ uint16_t Prepare(const char* text, int32_t length, const CPLRecord& record, uint
 
 }  // namespace
 
-uint16_t CPLCollate(const char* a, int32_t aLength, const char* b, int32_t bLength,
-                    uint32_t options, const CPLRecord* record, int* sign) {
+uint16_t CPLCollate(const char* a, int32_t aLength, const char* b, int32_t bLength, uint32_t options,
+                    const CPLRecord* record, int* sign)
+{
     if (!a || !b || !record || !sign) return kCPLBadArgument;
     *sign = 0;
     UCollator* collator = CollatorFor(options);
@@ -90,7 +94,8 @@ uint16_t CPLCollate(const char* a, int32_t aLength, const char* b, int32_t bLeng
     return kCPLOk;
 }
 
-void CPLFreeCollators() {
+void CPLFreeCollators()
+{
     for (UCollator*& c : gCollators) {
         if (c) ucol_close(c);
         c = nullptr;

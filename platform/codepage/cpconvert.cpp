@@ -3,9 +3,10 @@
 
 #include <cstring>
 
-uint16_t CPLConvert(const char* source, int32_t sourceLength, const CPLRecord* sourceRecord,
-                    char* target, uint32_t* targetSize, uint32_t options,
-                    const CPLRecord* targetRecord, uint16_t* secondary) {
+uint16_t CPLConvert(const char* source, int32_t sourceLength, const CPLRecord* sourceRecord, char* target,
+                    uint32_t* targetSize, uint32_t options, const CPLRecord* targetRecord,
+                    uint16_t* secondary)
+{
     if (secondary) *secondary = kCPLOk;
     if (!source || !sourceRecord || !targetRecord || !targetSize) return kCPLBadArgument;
     bool countOnly = (options & kCPLCountOnly) != 0;

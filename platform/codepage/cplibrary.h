@@ -12,9 +12,9 @@
 
 // A code-page record. The kernel owns the records; the library fills them.
 struct CPLRecord {
-    uint16_t id = 0;            // character-set id (CPLCharsetId)
-    uint8_t group = 0;          // QMBCS group of the bytes 128 to 255; 0: the system's lead-byte test
-    uintptr_t handle = 0;       // the library's handle of the loaded table set (0: none)
+    uint16_t id = 0;  // character-set id (CPLCharsetId)
+    uint8_t group = 0;  // QMBCS group of the bytes 128 to 255; 0: the system's lead-byte test
+    uintptr_t handle = 0;  // the library's handle of the loaded table set (0: none)
     const void* resource = nullptr;  // the framework's code-page resource, set by the kernel
     const uint8_t* tables[18] = {};  // by slot; CPLTableSlot gives the slot of a table type
 };
@@ -26,23 +26,23 @@ constexpr uint16_t kCPLPseudoUnit = 0xFFFD;
 
 // Statuses of the library (0 = done).
 constexpr uint16_t kCPLOk = 0;
-constexpr uint16_t kCPLCut = 40960;          // the target was too small; cut at a character
-constexpr uint16_t kCPLUnknownSet = 40966;   // no such code page or table set
+constexpr uint16_t kCPLCut = 40960;  // the target was too small; cut at a character
+constexpr uint16_t kCPLUnknownSet = 40966;  // no such code page or table set
 constexpr uint16_t kCPLBadArgument = 43949;
-constexpr uint16_t kCPLNoMemory = 43950;     // the scratch allocator failed; nothing was written
+constexpr uint16_t kCPLNoMemory = 43950;  // the scratch allocator failed; nothing was written
 // Secondary status of a conversion: characters without a mapping were replaced.
 constexpr uint16_t kCPLSubstituted = 1;
 
 // Conversion options (the kernel adds its own bits; the others are ignored).
-constexpr uint32_t kCPLTerminate = 0x0002;   // write a terminator and count it in the size
-constexpr uint32_t kCPLCountOnly = 0x4000;   // give the size the output needs, write nothing
+constexpr uint32_t kCPLTerminate = 0x0002;  // write a terminator and count it in the size
+constexpr uint32_t kCPLCountOnly = 0x4000;  // give the size the output needs, write nothing
 
 // Collation options.
 constexpr uint32_t kCPLIgnoreCase = 0x01;
 constexpr uint32_t kCPLIgnoreAccents = 0x02;
-constexpr uint32_t kCPLIgnoreWidth = 0x04;   // full- and half-width forms are equal
-constexpr uint32_t kCPLIgnorePunct = 0x08;   // spaces and punctuation are skipped
-constexpr uint32_t kCPLIgnoreKana = 0x20;    // hiragana and katakana are equal
+constexpr uint32_t kCPLIgnoreWidth = 0x04;  // full- and half-width forms are equal
+constexpr uint32_t kCPLIgnorePunct = 0x08;  // spaces and punctuation are skipped
+constexpr uint32_t kCPLIgnoreKana = 0x20;  // hiragana and katakana are equal
 
 // The slot of a table type 1 to 18 in CPLRecord::tables, or -1.
 int CPLTableSlot(unsigned type);
@@ -83,13 +83,13 @@ const uint8_t* CPLBuiltinTable(const char* label);
 // room on entry and the bytes written (or needed, kCPLCountOnly) on return. A source byte
 // sequence that is invalid or has no mapping in the target becomes the target's
 // substitution character and sets *secondary (when given) to kCPLSubstituted.
-uint16_t CPLConvert(const char* source, int32_t sourceLength, const CPLRecord* sourceRecord,
-                    char* target, uint32_t* targetSize, uint32_t options,
-                    const CPLRecord* targetRecord, uint16_t* secondary);
+uint16_t CPLConvert(const char* source, int32_t sourceLength, const CPLRecord* sourceRecord, char* target,
+                    uint32_t* targetSize, uint32_t options, const CPLRecord* targetRecord,
+                    uint16_t* secondary);
 
 // Collates two texts of one code page: *sign becomes negative, 0 or positive.
-uint16_t CPLCollate(const char* a, int32_t aLength, const char* b, int32_t bLength,
-                    uint32_t options, const CPLRecord* record, int* sign);
+uint16_t CPLCollate(const char* a, int32_t aLength, const char* b, int32_t bLength, uint32_t options,
+                    const CPLRecord* record, int* sign);
 
 // One installed code page.
 struct CPLCodePageInfo {

@@ -21,10 +21,10 @@ constexpr uint8_t kCPLRoomMask = 0x1F;
 
 // Entry kinds: X(name, value).
 #define CPL_ENTRY_KINDS(X) \
-    X(Dense, 0)            \
-    X(Sorted, 1)           \
-    X(Fixed, 2)            \
-    X(Computed, 3)         \
+    X(Dense, 0) \
+    X(Sorted, 1) \
+    X(Fixed, 2) \
+    X(Computed, 3) \
     X(Skip, 4)
 
 enum CPLEntryKind : uint8_t {
@@ -35,19 +35,19 @@ enum CPLEntryKind : uint8_t {
 
 // Operators of computed entries (kind 3): output = f(code, operand).
 #define CPL_OPERATORS(X) \
-    X(IntoHigh, 1)       \
-    X(Add, 2)            \
-    X(Sub, 3)            \
-    X(Mul, 4)            \
-    X(Div, 5)            \
-    X(Shl, 6)            \
-    X(Shr, 7)            \
-    X(And, 8)            \
-    X(Or, 9)             \
-    X(FillEmpty, 10)     \
-    X(ByHighByte, 11)    \
-    X(OperandTop, 13)    \
-    X(HighPlus, 14)      \
+    X(IntoHigh, 1) \
+    X(Add, 2) \
+    X(Sub, 3) \
+    X(Mul, 4) \
+    X(Div, 5) \
+    X(Shl, 6) \
+    X(Shr, 7) \
+    X(And, 8) \
+    X(Or, 9) \
+    X(FillEmpty, 10) \
+    X(ByHighByte, 11) \
+    X(OperandTop, 13) \
+    X(HighPlus, 14) \
     X(HighMinus, 15)
 
 enum CPLOperator : uint8_t {
@@ -58,11 +58,11 @@ enum CPLOperator : uint8_t {
 
 // What happens when no entry holds the code.
 #define CPL_DEFAULT_RULES(X) \
-    X(Fail, 0, "fail")       \
-    X(Copy, 1, "copy")       \
-    X(Zero16, 2, "zero16")   \
-    X(One16, 3, "one16")     \
-    X(Zero8, 4, "zero8")     \
+    X(Fail, 0, "fail") \
+    X(Copy, 1, "copy") \
+    X(Zero16, 2, "zero16") \
+    X(One16, 3, "one16") \
+    X(Zero8, 4, "zero8") \
     X(TwoZero, 5, "zero8x2") \
     X(FourZero, 6, "zero8x4") \
     X(Marker, 7, "marker")
@@ -74,14 +74,14 @@ enum CPLDefaultRule : uint8_t {
 };
 
 // How a found element is written.
-#define CPL_OUTPUT_FORMS(X)             \
-    X(NonZero, 0, "bytes")              \
-    X(Two, 1, "two")                    \
-    X(Four, 2, "four")                  \
-    X(Terminated, 3, "terminated")      \
-    X(Qmbcs, 4, "qmbcs")                \
-    X(Counted, 5, "counted")            \
-    X(Unit16, 6, "unit16")              \
+#define CPL_OUTPUT_FORMS(X) \
+    X(NonZero, 0, "bytes") \
+    X(Two, 1, "two") \
+    X(Four, 2, "four") \
+    X(Terminated, 3, "terminated") \
+    X(Qmbcs, 4, "qmbcs") \
+    X(Counted, 5, "counted") \
+    X(Unit16, 6, "unit16") \
     X(Unit32, 7, "unit32")
 
 enum CPLOutputForm : uint8_t {
@@ -91,11 +91,13 @@ enum CPLOutputForm : uint8_t {
 };
 
 inline uint32_t CPLRead16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
-inline uint32_t CPLRead32(const uint8_t* p) {
+inline uint32_t CPLRead32(const uint8_t* p)
+{
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 // Reads n bytes (1 to 4) high byte first.
-inline uint32_t CPLReadN(const uint8_t* p, unsigned n) {
+inline uint32_t CPLReadN(const uint8_t* p, unsigned n)
+{
     uint32_t v = 0;
     for (unsigned i = 0; i < n; ++i) v = v << 8 | p[i];
     return v;

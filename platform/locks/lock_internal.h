@@ -3,11 +3,11 @@
 
 #include "platform/locks/lockmgr.h"
 
+#include <sys/types.h>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <sys/types.h>
 #include <thread>
 
 // The listener of a published lock and its socket.
@@ -51,7 +51,7 @@ void LockServerStop(std::unique_ptr<LockServer>& server);
 
 // The wire: a header, then size bytes.
 inline constexpr uint32_t kLockRequestMagic = 0x5159594E;  // "NYYQ"
-inline constexpr uint32_t kLockReplyMagic = 0x4159594E;    // "NYYA"
+inline constexpr uint32_t kLockReplyMagic = 0x4159594E;  // "NYYA"
 inline constexpr uint32_t kLockMaxPayload = 65536;
 struct LockWireHeader {
     uint32_t magic;

@@ -1,13 +1,13 @@
 #include "platform/locks/lock_internal.h"
 #include "platform/win32/w32userdirs.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -16,7 +16,8 @@ std::atomic<uint32_t> nextLockId{1};
 bool TryTake(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 // Withdraws a published server from the lock file before the lock is let go.
-void Withdraw(LockState& s) {
+void Withdraw(LockState& s)
+{
     if (!s.server) return;
     LockServerStop(s.server);
     if (ftruncate(s.fd, 0) != 0) std::perror("vyn: lock file");
@@ -26,13 +27,15 @@ void Withdraw(LockState& s) {
 
 LockMgr::LockMgr() = default;
 
-LockMgr::~LockMgr() {
+LockMgr::~LockMgr()
+{
     if (!state_) return;
     Withdraw(*state_);
     if (state_->fd >= 0) close(state_->fd);  // closing lets the flock go
 }
 
-BOOL LockMgr::BindName(LPCSTR name) {
+BOOL LockMgr::BindName(LPCSTR name)
+{
     if (state_) {
         Withdraw(*state_);
         if (state_->fd >= 0) close(state_->fd);
@@ -56,13 +59,15 @@ BOOL LockMgr::BindName(LPCSTR name) {
     return held ? TRUE : FALSE;
 }
 
-BOOL LockMgr::Lock(int32_t timeoutMs) {
+BOOL LockMgr::Lock(int32_t timeoutMs)
+{
     if (!state_ || id == 0) return FALSE;
     LockState& s = *state_;
     if (s.anonymous) {
         std::unique_lock<std::mutex> lock(s.mutex);
         auto isFree = [&] { return s.available; };
-        if (timeoutMs < 0) s.freed.wait(lock, isFree);
+        if (timeoutMs < 0)
+            s.freed.wait(lock, isFree);
         else if (!s.freed.wait_for(lock, std::chrono::milliseconds(timeoutMs), isFree))
             return FALSE;
         s.available = false;
@@ -88,7 +93,8 @@ BOOL LockMgr::Lock(int32_t timeoutMs) {
     }
 }
 
-BOOL LockMgr::Release() {
+BOOL LockMgr::Release()
+{
     if (!state_ || id == 0) return FALSE;
     LockState& s = *state_;
     if (s.anonymous) {
@@ -104,14 +110,14 @@ BOOL LockMgr::Release() {
     return TRUE;
 }
 
-BOOL LockMgr::MarkAsServer(HWND serverWindow) {
+BOOL LockMgr::MarkAsServer(HWND serverWindow)
+{
     if (!state_ || state_->anonymous || !held || state_->server) return FALSE;
     std::string socketPath;
     std::unique_ptr<LockServer> server = LockServerStart(serverWindow, id, &socketPath);
     if (!server) return FALSE;
     char record[512];
-    int n = std::snprintf(record, sizeof record, "vyn-server %u %s\n", serverWindow,
-                          socketPath.c_str());
+    int n = std::snprintf(record, sizeof record, "vyn-server %u %s\n", serverWindow, socketPath.c_str());
     if (n <= 0 || n >= static_cast<int>(sizeof record) || ftruncate(state_->fd, 0) != 0 ||
         pwrite(state_->fd, record, static_cast<size_t>(n), 0) != n) {
         LockServerStop(server);

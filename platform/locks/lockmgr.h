@@ -54,7 +54,7 @@ private:
 
 // Request codes the listener takes; others are refused with status 1.
 inline constexpr uint32_t LOCK_REQ_FIRST = 0x1000001;
-inline constexpr uint32_t LOCK_REQ_PING = 0x1000001;   // answered by the listener itself
+inline constexpr uint32_t LOCK_REQ_PING = 0x1000001;  // answered by the listener itself
 inline constexpr uint32_t LOCK_REQ_ACTIVATE = 0x1000005;
 inline constexpr uint32_t LOCK_REQ_LAST = 0x1000008;
 // Codes 0x1000007 and 0x1000008 carry two texts of 256 bytes each.
@@ -72,13 +72,11 @@ int RequestReply(uint32_t code, const void* data, uint32_t size, void* reply, HW
 // Answers a request handed to a handler by IsRequest (requester is the handler's first
 // data word): the status and optional data (null, 0: none). The send waits at most
 // timeoutMs. 1 when sent, 0 for an unknown or answered request.
-int ReplyReq(uint32_t status, const void* data, uint32_t size, uintptr_t requester,
-             uint32_t timeoutMs);
+int ReplyReq(uint32_t status, const void* data, uint32_t size, uintptr_t requester, uint32_t timeoutMs);
 
 // The handler of a request: code, requester (for ReplyReq), data, its size. The data
 // stays valid during the call and is followed by a zero byte.
-using LockRequestHandler = int (*)(uint32_t code, uintptr_t requester, uintptr_t data,
-                                   uintptr_t size);
+using LockRequestHandler = int (*)(uint32_t code, uintptr_t requester, uintptr_t data, uintptr_t size);
 
 // Given a message's data word: when it names a request waiting for this process, calls
 // the handler with it and answers 1; else 0. A request the handler left unanswered is

@@ -1,14 +1,15 @@
 #include "platform/locks/lock_internal.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
-std::string LockFileName(const std::string& name) {
+std::string LockFileName(const std::string& name)
+{
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(name[i]);
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '-' || c == '_' || (c == '.' && i > 0);
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_' || (c == '.' && i > 0);
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -30,7 +31,8 @@ std::string LockFileName(const std::string& name) {
 
 bool LockPeerAllowed(uid_t peerUid) { return peerUid == geteuid(); }
 
-bool LockPayloadValid(uint32_t code, const std::string& data) {
+bool LockPayloadValid(uint32_t code, const std::string& data)
+{
     switch (code) {
     case 0x1000001:
         return true;

@@ -19,7 +19,8 @@ struct PendingTable {
     uint32_t next = 0;
 };
 
-PendingTable& Table() {
+PendingTable& Table()
+{
     static PendingTable table;
     return table;
 }
@@ -28,7 +29,8 @@ PendingTable& Table() {
 // (a timer's 0, small ids) are not taken for requests.
 constexpr uint32_t kTag = 0x5A000000;
 
-std::shared_ptr<Pending> Take(uint32_t id) {
+std::shared_ptr<Pending> Take(uint32_t id)
+{
     PendingTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     auto it = t.requests.find(id);
@@ -38,7 +40,8 @@ std::shared_ptr<Pending> Take(uint32_t id) {
     return p;
 }
 
-std::shared_ptr<Pending> Find(uint32_t id) {
+std::shared_ptr<Pending> Find(uint32_t id)
+{
     PendingTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     auto it = t.requests.find(id);
@@ -47,7 +50,8 @@ std::shared_ptr<Pending> Find(uint32_t id) {
 
 }  // namespace
 
-uint32_t LockPendingAdd(int fd, uint32_t code, std::string data, const LockServer* server) {
+uint32_t LockPendingAdd(int fd, uint32_t code, std::string data, const LockServer* server)
+{
     PendingTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     uint32_t id = 0;
@@ -59,11 +63,13 @@ uint32_t LockPendingAdd(int fd, uint32_t code, std::string data, const LockServe
     return id;
 }
 
-void LockPendingDrop(uint32_t id) {
+void LockPendingDrop(uint32_t id)
+{
     if (auto p = Take(id)) LockSendReply(p->fd, 1, nullptr, 0, LOCK_TIMEOUT);
 }
 
-void LockPendingDropServer(const LockServer* server) {
+void LockPendingDropServer(const LockServer* server)
+{
     std::vector<uint32_t> ids;
     {
         PendingTable& t = Table();
@@ -74,7 +80,8 @@ void LockPendingDropServer(const LockServer* server) {
     for (uint32_t id : ids) LockPendingDrop(id);
 }
 
-int IsRequest(uintptr_t word, LockRequestHandler handler) {
+int IsRequest(uintptr_t word, LockRequestHandler handler)
+{
     if ((word & 0xFF000000u) != kTag || word > 0xFFFFFFFFu || !handler) return 0;
     uint32_t id = static_cast<uint32_t>(word);
     std::shared_ptr<Pending> p = Find(id);
@@ -84,8 +91,8 @@ int IsRequest(uintptr_t word, LockRequestHandler handler) {
     return 1;
 }
 
-int ReplyReq(uint32_t status, const void* data, uint32_t size, uintptr_t requester,
-             uint32_t timeoutMs) {
+int ReplyReq(uint32_t status, const void* data, uint32_t size, uintptr_t requester, uint32_t timeoutMs)
+{
     if (requester > 0xFFFFFFFFu) return 0;
     std::shared_ptr<Pending> p = Take(static_cast<uint32_t>(requester));
     if (!p) return 0;

@@ -1,18 +1,19 @@
 #include "platform/locks/lock_internal.h"
 #include "platform/win32/w32userdirs.h"
 
-#include <cstdio>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
 // The server published in one lock file: "vyn-server <window> <socket path>".
-bool ReadRecord(const std::string& path, HWND& window, std::string& socketPath) {
+bool ReadRecord(const std::string& path, HWND& window, std::string& socketPath)
+{
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
     char buf[512] = {};
@@ -28,7 +29,8 @@ bool ReadRecord(const std::string& path, HWND& window, std::string& socketPath) 
 }
 
 // A connection to a live server of our own user, or -1.
-int Connect(const std::string& socketPath) {
+int Connect(const std::string& socketPath)
+{
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (socketPath.size() >= sizeof addr.sun_path) return -1;
@@ -46,7 +48,8 @@ int Connect(const std::string& socketPath) {
 }
 
 // The first published server that accepts a connection (of that window, unless 0).
-int FindServer(HWND wanted) {
+int FindServer(HWND wanted)
+{
     std::string dir = W32UserRuntimeDir();
     DIR* d = dir.empty() ? nullptr : opendir(dir.c_str());
     if (!d) return -1;
@@ -70,7 +73,8 @@ int FindServer(HWND wanted) {
 }  // namespace
 
 int RequestReply(uint32_t code, const void* data, uint32_t size, void* reply, HWND server,
-                 uint32_t* replySize, uint32_t timeoutMs, int32_t) {
+                 uint32_t* replySize, uint32_t timeoutMs, int32_t)
+{
     uint32_t room = replySize ? *replySize : 0;
     if (replySize) *replySize = 0;
     if (size > kLockMaxPayload || (size && !data)) return 0;
@@ -81,8 +85,8 @@ int RequestReply(uint32_t code, const void* data, uint32_t size, void* reply, HW
     LockWireHeader answer{};
     bool ok = LockSendAll(fd, &h, sizeof h, deadline) &&
               (size == 0 || LockSendAll(fd, data, size, deadline)) &&
-              LockReadAll(fd, &answer, sizeof answer, deadline) &&
-              answer.magic == kLockReplyMagic && answer.size <= kLockMaxPayload;
+              LockReadAll(fd, &answer, sizeof answer, deadline) && answer.magic == kLockReplyMagic &&
+              answer.size <= kLockMaxPayload;
     std::string body(ok ? answer.size : 0, '\0');
     ok = ok && (answer.size == 0 || LockReadAll(fd, body.data(), answer.size, deadline));
     close(fd);

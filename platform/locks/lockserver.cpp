@@ -2,21 +2,22 @@
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32userdirs.h"
 
-#include <cerrno>
-#include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
 // A sender has this long to deliver its request once connected.
 constexpr int kReadTimeoutMs = 5000;
 
-void Serve(LockServer* server, int fd) {
+void Serve(LockServer* server, int fd)
+{
     ucred cred{};
     socklen_t len = sizeof cred;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || !LockPeerAllowed(cred.uid)) {
@@ -45,11 +46,11 @@ void Serve(LockServer* server, int fd) {
         return;
     }
     uint32_t id = LockPendingAdd(fd, h.code, std::move(data), server);
-    if (!PostMessageA(server->window, LockRequestMessage(), id, static_cast<LPARAM>(id)))
-        LockPendingDrop(id);
+    if (!PostMessageA(server->window, LockRequestMessage(), id, static_cast<LPARAM>(id))) LockPendingDrop(id);
 }
 
-void Listen(LockServer* server) {
+void Listen(LockServer* server)
+{
     for (;;) {
         pollfd p[2] = {{server->listenFd, POLLIN, 0}, {server->stopFd, POLLIN, 0}};
         if (poll(p, 2, -1) < 0) {
@@ -65,18 +66,19 @@ void Listen(LockServer* server) {
 
 }  // namespace
 
-UINT LockRequestMessage() {
+UINT LockRequestMessage()
+{
     static const UINT message = RegisterWindowMessageA("VynLockRequest");
     return message;
 }
 
-std::unique_ptr<LockServer> LockServerStart(HWND window, uint32_t lockId, std::string* socketPath) {
+std::unique_ptr<LockServer> LockServerStart(HWND window, uint32_t lockId, std::string* socketPath)
+{
     std::string dir = W32UserRuntimeDir();
     if (dir.empty() || LockRequestMessage() == 0) return nullptr;
     auto server = std::make_unique<LockServer>();
     server->window = window;
-    server->socketPath =
-        dir + "/srv-" + std::to_string(getpid()) + "-" + std::to_string(lockId) + ".sock";
+    server->socketPath = dir + "/srv-" + std::to_string(getpid()) + "-" + std::to_string(lockId) + ".sock";
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (server->socketPath.size() >= sizeof addr.sun_path) return nullptr;
@@ -97,7 +99,8 @@ std::unique_ptr<LockServer> LockServerStart(HWND window, uint32_t lockId, std::s
     return server;
 }
 
-void LockServerStop(std::unique_ptr<LockServer>& server) {
+void LockServerStop(std::unique_ptr<LockServer>& server)
+{
     if (!server) return;
     uint64_t one = 1;
     if (write(server->stopFd, &one, sizeof one) != sizeof one) std::perror("vyn: lock server");

@@ -1,7 +1,7 @@
 #include "platform/os2/os2.h"
 
-#include <atomic>
 #include <sys/resource.h>
+#include <atomic>
 
 namespace {
 
@@ -9,7 +9,8 @@ std::atomic<ULONG> errorMode{FERR_ENABLEHARDERR | FERR_ENABLEEXCEPTION};
 
 }  // namespace
 
-APIRET DosError(ULONG mode) {
+APIRET DosError(ULONG mode)
+{
     if (mode & ~(FERR_ENABLEHARDERR | FERR_DISABLEEXCEPTION)) return ERROR_INVALID_PARAMETER;
     errorMode = mode;
     return NO_ERROR;
@@ -17,7 +18,8 @@ APIRET DosError(ULONG mode) {
 
 ULONG Os2ErrorMode() { return errorMode; }
 
-APIRET DosSetRelMaxFH(LONG* change, ULONG* current) {
+APIRET DosSetRelMaxFH(LONG* change, ULONG* current)
+{
     if (!change) return ERROR_INVALID_PARAMETER;
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return ERROR_INVALID_PARAMETER;

@@ -12,13 +12,15 @@ struct LibPath {
     std::vector<std::string> base;
 };
 
-LibPath& State() {
+LibPath& State()
+{
     static LibPath state;
     return state;
 }
 
 // The Linux folders of a ';'-separated list of DOS folders; unmapped ones are left out.
-void AddFolders(const std::string& list, std::vector<std::string>& out) {
+void AddFolders(const std::string& list, std::vector<std::string>& out)
+{
     size_t pos = 0;
     while (pos <= list.size()) {
         size_t end = list.find(';', pos);
@@ -30,7 +32,8 @@ void AddFolders(const std::string& list, std::vector<std::string>& out) {
     }
 }
 
-void Apply(LibPath& s) {
+void Apply(LibPath& s)
+{
     std::vector<std::string> folders;
     AddFolders(s.begin, folders);
     folders.insert(folders.end(), s.base.begin(), s.base.end());
@@ -40,7 +43,8 @@ void Apply(LibPath& s) {
 
 }  // namespace
 
-APIRET DosQueryExtLIBPATH(LPSTR buffer, ULONG flags) {
+APIRET DosQueryExtLIBPATH(LPSTR buffer, ULONG flags)
+{
     if (!buffer || (flags != BEGIN_LIBPATH && flags != END_LIBPATH)) return ERROR_INVALID_PARAMETER;
     LibPath& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -49,7 +53,8 @@ APIRET DosQueryExtLIBPATH(LPSTR buffer, ULONG flags) {
     return NO_ERROR;
 }
 
-APIRET DosSetExtLIBPATH(LPCSTR path, ULONG flags) {
+APIRET DosSetExtLIBPATH(LPCSTR path, ULONG flags)
+{
     if (flags != BEGIN_LIBPATH && flags != END_LIBPATH) return ERROR_INVALID_PARAMETER;
     std::string value = path ? path : "";
     if (value.size() >= OS2_LIBPATH_SIZE) return ERROR_INVALID_PARAMETER;
@@ -60,7 +65,8 @@ APIRET DosSetExtLIBPATH(LPCSTR path, ULONG flags) {
     return NO_ERROR;
 }
 
-void Os2SetBaseLibraryFolders(std::vector<std::string> folders) {
+void Os2SetBaseLibraryFolders(std::vector<std::string> folders)
+{
     LibPath& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.base = std::move(folders);

@@ -11,7 +11,8 @@ std::set<void*> objects;
 
 }  // namespace
 
-APIRET DosAllocMem(LPVOID* base, ULONG size, ULONG flags) {
+APIRET DosAllocMem(LPVOID* base, ULONG size, ULONG flags)
+{
     if (!base || size == 0 || !(flags & PAG_COMMIT) || (flags & ~(PAG_READ | PAG_WRITE | PAG_COMMIT)))
         return ERROR_INVALID_PARAMETER;
     void* p = std::calloc(size, 1);
@@ -22,7 +23,8 @@ APIRET DosAllocMem(LPVOID* base, ULONG size, ULONG flags) {
     return NO_ERROR;
 }
 
-APIRET DosFreeMem(LPVOID base) {
+APIRET DosFreeMem(LPVOID base)
+{
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (!objects.erase(base)) return ERROR_INVALID_ADDRESS;

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-APIRET DosLoadModule(LPSTR failName, ULONG failSize, LPCSTR moduleName, HMODULE* module) {
+APIRET DosLoadModule(LPSTR failName, ULONG failSize, LPCSTR moduleName, HMODULE* module)
+{
     if (!module || !moduleName) return ERROR_INVALID_PARAMETER;
     *module = LoadLibraryA(moduleName);
     if (*module) return NO_ERROR;
@@ -14,7 +15,8 @@ APIRET DosLoadModule(LPSTR failName, ULONG failSize, LPCSTR moduleName, HMODULE*
     return error == ERROR_MOD_NOT_FOUND || error == 0 ? ERROR_FILE_NOT_FOUND : error;
 }
 
-APIRET DosQueryProcAddr(HMODULE module, ULONG ordinal, LPCSTR name, FARPROC* entry) {
+APIRET DosQueryProcAddr(HMODULE module, ULONG ordinal, LPCSTR name, FARPROC* entry)
+{
     if (!entry) return ERROR_INVALID_PARAMETER;
     if (!name && (ordinal == 0 || ordinal > 0xFFFF)) return ERROR_INVALID_PARAMETER;
     *entry = GetProcAddress(module, name ? name : MAKEINTRESOURCEA(ordinal));
@@ -22,7 +24,8 @@ APIRET DosQueryProcAddr(HMODULE module, ULONG ordinal, LPCSTR name, FARPROC* ent
     return GetLastError() == ERROR_INVALID_HANDLE ? ERROR_INVALID_HANDLE : ERROR_PROC_NOT_FOUND;
 }
 
-APIRET DosQueryModuleHandle(LPCSTR moduleName, HMODULE* module) {
+APIRET DosQueryModuleHandle(LPCSTR moduleName, HMODULE* module)
+{
     if (!module || !moduleName) return ERROR_INVALID_PARAMETER;
     *module = GetModuleHandleA(moduleName);
     return *module ? NO_ERROR : ERROR_MOD_NOT_FOUND;

@@ -9,7 +9,8 @@ constexpr ULONG kVersion[] = {20, 45, 0};
 
 }  // namespace
 
-APIRET DosQuerySysInfo(ULONG first, ULONG last, LPVOID buffer, ULONG size) {
+APIRET DosQuerySysInfo(ULONG first, ULONG last, LPVOID buffer, ULONG size)
+{
     if (first < QSV_VERSION_MAJOR || last > QSV_VERSION_REVISION || first > last || !buffer)
         return ERROR_INVALID_PARAMETER;
     ULONG count = last - first + 1;

@@ -10,7 +10,7 @@ namespace {
 
 struct Entry {
     void* resource;
-    SvcCleanup callback;     // null for a saved value
+    SvcCleanup callback;  // null for a saved value
     uint16_t kind;
     uint8_t savedBytes;
     unsigned char saved[8];

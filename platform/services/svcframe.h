@@ -12,9 +12,9 @@
 
 // A frame record on the caller's stack: three words that belong to the service.
 struct SvcFrameRecord {
-    uint32_t depth = 0;   // position in its context + 1 while linked, 0 once ended
-    uint32_t code = 0;    // the raised code, when a catch branch runs
-    uint32_t flags = 0;   // service use
+    uint32_t depth = 0;  // position in its context + 1 while linked, 0 once ended
+    uint32_t code = 0;  // the raised code, when a catch branch runs
+    uint32_t flags = 0;  // service use
 };
 
 // The one exception type of a raise.
@@ -37,13 +37,13 @@ class SvcFrameContext;
 class SvcSubAlloc final : public SvcService {
 public:
     uint32_t Tag() const override { return kSvcTagSubAlloc; }
-    SvcFrameContext* NewContext();              // an empty context; owned by the caller
-    void DeleteContext(SvcFrameContext* ctx);   // drops its frames without running anything
+    SvcFrameContext* NewContext();  // an empty context; owned by the caller
+    void DeleteContext(SvcFrameContext* ctx);  // drops its frames without running anything
 };
 SvcSubAlloc& SvcSubAllocService();
 
 // Every operation takes the context first; null is the default context.
-void SvcFramePrepare(SvcFrameContext* ctx, uint32_t options);     // empties the context
+void SvcFramePrepare(SvcFrameContext* ctx, uint32_t options);  // empties the context
 void SvcFramePush(SvcFrameContext* ctx, SvcFrameRecord* record);  // a catching frame
 void SvcFrameMark(SvcFrameContext* ctx, SvcFrameRecord* record);  // a clean-up-only frame; record may be null
 // Ends the frame of the record (and frames left open inside it) normally: kind-1 clean-ups

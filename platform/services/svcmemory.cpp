@@ -76,8 +76,10 @@ void Link(Pool* pool, Header* h)
 void Unlink(Header* h)
 {
     Pool* pool = h->pool;
-    if (h->prev) h->prev->next = h->next;
-    else pool->head = h->next;
+    if (h->prev)
+        h->prev->next = h->next;
+    else
+        pool->head = h->next;
     if (h->next) h->next->prev = h->prev;
     pool->bytes -= h->size;
     --pool->blocks;

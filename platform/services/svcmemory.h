@@ -30,8 +30,8 @@ public:
     void* Allocate(SvcPool pool, size_t size, uint16_t flags);
     // The block grown or shrunk in its pool (possibly moved), or null with the old block intact.
     void* Reallocate(void* block, size_t size, uint16_t flags);
-    size_t Size(const void* block) const;       // usable size of a block; 0 for null
-    void Free(void* block);                     // null is ignored
+    size_t Size(const void* block) const;  // usable size of a block; 0 for null
+    void Free(void* block);  // null is ignored
     // Frees a block only when it belongs to that pool (a mismatch is ignored).
     void FreeInPool(SvcPool pool, void* block, size_t size);
 
@@ -39,7 +39,7 @@ public:
     size_t BytesInUse(SvcPool pool) const;
     size_t BlocksInUse(SvcPool pool) const;
     bool PoolExists(SvcPool pool) const;
-    const char* PoolName(SvcPool pool) const;   // null for an unknown pool; owned by the service
+    const char* PoolName(SvcPool pool) const;  // null for an unknown pool; owned by the service
 
 private:
     uint32_t heap_[5] = {};

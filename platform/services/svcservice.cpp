@@ -6,8 +6,11 @@
 SvcService* SvcGetService(uint32_t tag)
 {
     switch (tag) {
-    case kSvcTagMemory: return &SvcMemoryService();
-    case kSvcTagSubAlloc: return &SvcSubAllocService();
-    default: return nullptr;
+    case kSvcTagMemory:
+        return &SvcMemoryService();
+    case kSvcTagSubAlloc:
+        return &SvcSubAllocService();
+    default:
+        return nullptr;
     }
 }

@@ -19,7 +19,8 @@ struct CarrierFile {
 };
 
 // The names of the open databases, and the carrier of the one being opened.
-std::multiset<std::string>& Bound() {
+std::multiset<std::string>& Bound()
+{
     static std::multiset<std::string> bound;
     return bound;
 }
@@ -29,7 +30,8 @@ StgCarrier* Of(sqlite3_file* file) { return reinterpret_cast<CarrierFile*>(file)
 
 int Close(sqlite3_file*) { return SQLITE_OK; }
 
-int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
+{
     StgCarrier* c = Of(file);
     c->setPos(c->carrier, uint64_t(offset));
     uint32_t got = c->read(c->carrier, buffer, uint32_t(amount));
@@ -41,7 +43,8 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     return SQLITE_OK;
 }
 
-int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
+{
     StgCarrier* c = Of(file);
     c->setPos(c->carrier, uint64_t(offset));
     uint32_t put = c->write(c->carrier, data, uint32_t(amount));
@@ -53,7 +56,8 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
 int Truncate(sqlite3_file*, sqlite3_int64) { return SQLITE_OK; }
 int Sync(sqlite3_file*, int) { return SQLITE_OK; }
 
-int FileSize(sqlite3_file* file, sqlite3_int64* size) {
+int FileSize(sqlite3_file* file, sqlite3_int64* size)
+{
     StgCarrier* c = Of(file);
     *size = sqlite3_int64(c->size(c->carrier));
     return c->context->failed ? SQLITE_IOERR_FSTAT : SQLITE_OK;
@@ -62,7 +66,8 @@ int FileSize(sqlite3_file* file, sqlite3_int64* size) {
 // The carrier's owner locks the file; within it one container is open at a time.
 int Lock(sqlite3_file*, int) { return SQLITE_OK; }
 int Unlock(sqlite3_file*, int) { return SQLITE_OK; }
-int CheckReserved(sqlite3_file*, int* reserved) {
+int CheckReserved(sqlite3_file*, int* reserved)
+{
     *reserved = 0;
     return SQLITE_OK;
 }
@@ -71,20 +76,23 @@ int SectorSize(sqlite3_file*) { return 512; }
 int Characteristics(sqlite3_file*) { return 0; }
 
 const sqlite3_io_methods kMethods = {
-    1, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReserved, FileControl, SectorSize,
-    Characteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    1,       Close,         Read,        Write,      Truncate,        Sync,    FileSize, Lock,
+    Unlock,  CheckReserved, FileControl, SectorSize, Characteristics, nullptr, nullptr,  nullptr,
+    nullptr, nullptr,       nullptr,
 };
 
 sqlite3_vfs* Default() { return sqlite3_vfs_find(nullptr); }
 
 bool IsBound(const char* name) { return name && Bound().count(name); }
 
-int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
     if (!(flags & SQLITE_OPEN_MAIN_DB) || !opening) {
         // The journal beside the container is an ordinary file.
-        if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL)) return Default()->xOpen(Default(), name, file, flags, outFlags);
+        if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL))
+            return Default()->xOpen(Default(), name, file, flags, outFlags);
         file->pMethods = nullptr;
-        return SQLITE_CANTOPEN;   // temporary files stay in memory
+        return SQLITE_CANTOPEN;  // temporary files stay in memory
     }
     auto* f = reinterpret_cast<CarrierFile*>(file);
     f->carrier = opening;
@@ -93,17 +101,20 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     return SQLITE_OK;
 }
 
-int Delete(sqlite3_vfs*, const char* name, int sync) {
+int Delete(sqlite3_vfs*, const char* name, int sync)
+{
     return IsBound(name) ? SQLITE_OK : Default()->xDelete(Default(), name, sync);
 }
-int Access(sqlite3_vfs*, const char* name, int flags, int* result) {
+int Access(sqlite3_vfs*, const char* name, int flags, int* result)
+{
     if (IsBound(name)) {
         *result = 1;
         return SQLITE_OK;
     }
     return Default()->xAccess(Default(), name, flags, result);
 }
-int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+int FullPathname(sqlite3_vfs*, const char* name, int size, char* out)
+{
     std::snprintf(out, size_t(size), "%s", name);
     return SQLITE_OK;
 }
@@ -112,7 +123,8 @@ int Sleep(sqlite3_vfs*, int micro) { return Default()->xSleep(Default(), micro);
 int CurrentTime(sqlite3_vfs*, double* now) { return Default()->xCurrentTime(Default(), now); }
 int LastError(sqlite3_vfs*, int, char*) { return 0; }
 
-sqlite3_vfs* Vfs() {
+sqlite3_vfs* Vfs()
+{
     static sqlite3_vfs vfs = [] {
         sqlite3_vfs v{};
         v.iVersion = 1;
@@ -135,7 +147,8 @@ sqlite3_vfs* Vfs() {
 
 }  // namespace
 
-bool StgBindCarrier(StgCarrier* c, StgContext* context, StgHandlerLookup handlers, void* stream) {
+bool StgBindCarrier(StgCarrier* c, StgContext* context, StgHandlerLookup handlers, void* stream)
+{
     *c = StgCarrier{};
     c->context = context;
     c->carrier = stream;
@@ -150,7 +163,8 @@ bool StgBindCarrier(StgCarrier* c, StgContext* context, StgHandlerLookup handler
     return c->open && c->close && c->setPos && c->getPos && c->read && c->write && c->size;
 }
 
-int StgOpenDatabase(StgCarrier* carrier, const char* path, sqlite3** db) {
+int StgOpenDatabase(StgCarrier* carrier, const char* path, sqlite3** db)
+{
     *db = nullptr;
     sqlite3_vfs* vfs = Vfs();
     if (!vfs) return SQLITE_CANTOPEN;
@@ -179,7 +193,8 @@ int StgOpenDatabase(StgCarrier* carrier, const char* path, sqlite3** db) {
     return rc;
 }
 
-void StgCloseDatabase(StgCarrier* carrier, sqlite3* db) {
+void StgCloseDatabase(StgCarrier* carrier, sqlite3* db)
+{
     sqlite3_close(db);
     auto it = Bound().find(carrier->name);
     if (it != Bound().end()) Bound().erase(it);
@@ -188,18 +203,24 @@ void StgCloseDatabase(StgCarrier* carrier, sqlite3* db) {
 
 int StgExec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-uint32_t StgStatusOf(const StgContainer* container, int rc) {
+uint32_t StgStatusOf(const StgContainer* container, int rc)
+{
     if (container->context->failed) return kStgIoError;
     switch (rc & 0xFF) {
-        case SQLITE_OK:
-        case SQLITE_DONE:
-        case SQLITE_ROW: return kStgOk;
-        case SQLITE_IOERR:
-        case SQLITE_FULL: return kStgIoError;
-        case SQLITE_READONLY: return kStgReadOnly;
-        case SQLITE_RANGE:
-        case SQLITE_TOOBIG:
-        case SQLITE_MISUSE: return kStgBadArgument;
-        default: return kStgNotContainer;
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+        return kStgOk;
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return kStgIoError;
+    case SQLITE_READONLY:
+        return kStgReadOnly;
+    case SQLITE_RANGE:
+    case SQLITE_TOOBIG:
+    case SQLITE_MISUSE:
+        return kStgBadArgument;
+    default:
+        return kStgNotContainer;
     }
 }

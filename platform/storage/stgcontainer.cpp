@@ -15,7 +15,8 @@ constexpr const char* kSchema =
     "CREATE TABLE vals(id INTEGER PRIMARY KEY, object TEXT NOT NULL, type INTEGER NOT NULL,"
     " size INTEGER NOT NULL, data BLOB NOT NULL, UNIQUE(object, type));";
 
-void Free(StgContainer* c) {
+void Free(StgContainer* c)
+{
     StgCloseDatabase(&c->carrier, c->db);
     c->carrier.close(c->carrier.carrier);
     --c->context->containers;
@@ -23,7 +24,9 @@ void Free(StgContainer* c) {
 }
 
 // A new container on a bound carrier, its database open.
-uint32_t Start(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path, StgContainer** out) {
+uint32_t Start(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path,
+               StgContainer** out)
+{
     if (!context || !out) return kStgBadArgument;
     *out = nullptr;
     StgBeginCall(context);
@@ -49,14 +52,16 @@ uint32_t Start(StgContext* context, StgHandlerLookup handlers, void* carrier, co
     return kStgOk;
 }
 
-uint32_t Fail(StgContainer* c, int rc) {
+uint32_t Fail(StgContainer* c, int rc)
+{
     uint32_t status = StgStatusOf(c, rc);
     Free(c);
     return status;
 }
 
 // Whether the database holds the three tables of a container.
-bool HasSchema(sqlite3* db) {
+bool HasSchema(sqlite3* db)
+{
     sqlite3_stmt* st = nullptr;
     int rows = 0;
     if (sqlite3_prepare_v2(db,
@@ -72,7 +77,8 @@ bool HasSchema(sqlite3* db) {
 // After a commit that failed part way the journal is hot. A fresh database on the carrier
 // plays it back at once (the carrier is writable: it was being changed), so the file is the
 // old one now, not only at its next opening.
-void Recover(StgContainer* c) {
+void Recover(StgContainer* c)
+{
     std::string path = c->carrier.name;
     StgCloseDatabase(&c->carrier, c->db);
     c->db = nullptr;
@@ -84,7 +90,8 @@ void Recover(StgContainer* c) {
 }  // namespace
 
 uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path,
-                            const char* type, StgContainer** out) {
+                            const char* type, StgContainer** out)
+{
     if (!type) return kStgBadArgument;
     uint32_t status = Start(context, handlers, carrier, path, out);
     if (status != kStgOk) return status;
@@ -92,10 +99,12 @@ uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void
     c->update = true;
     int rc = StgExec(c->db, "BEGIN IMMEDIATE");
     // A container already on the carrier gives way only when the new one is committed.
-    if (rc == SQLITE_OK && HasSchema(c->db)) rc = StgExec(c->db, "DROP TABLE vals; DROP TABLE types; DROP TABLE container;");
+    if (rc == SQLITE_OK && HasSchema(c->db))
+        rc = StgExec(c->db, "DROP TABLE vals; DROP TABLE types; DROP TABLE container;");
     if (rc == SQLITE_OK) rc = StgExec(c->db, kSchema);
     sqlite3_stmt* st = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(c->db, "INSERT INTO container(type) VALUES(?)", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(c->db, "INSERT INTO container(type) VALUES(?)", -1, &st, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, 1, type, -1, SQLITE_TRANSIENT);
     if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c->db);
     sqlite3_finalize(st);
@@ -107,7 +116,8 @@ uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void
 }
 
 uint32_t StgContainerOpen(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path,
-                          uint32_t options, StgContainer** out) {
+                          uint32_t options, StgContainer** out)
+{
     uint32_t status = Start(context, handlers, carrier, path, out);
     if (status != kStgOk) return status;
     StgContainer* c = *out;
@@ -121,7 +131,8 @@ uint32_t StgContainerOpen(StgContext* context, StgHandlerLookup handlers, void* 
     return kStgOk;
 }
 
-uint32_t StgContainerCommit(StgContainer* c) {
+uint32_t StgContainerCommit(StgContainer* c)
+{
     if (!c) return kStgBadArgument;
     StgBeginCall(c->context);
     if (!c->update) return kStgOk;
@@ -132,7 +143,8 @@ uint32_t StgContainerCommit(StgContainer* c) {
     return status;
 }
 
-uint32_t StgContainerClose(StgContainer* c) {
+uint32_t StgContainerClose(StgContainer* c)
+{
     if (!c || !c->db) return c ? StgContainerAbandon(c) : kStgBadArgument;
     StgBeginCall(c->context);
     int rc = StgExec(c->db, c->update ? "COMMIT" : "ROLLBACK");
@@ -142,7 +154,8 @@ uint32_t StgContainerClose(StgContainer* c) {
     return status;
 }
 
-uint32_t StgContainerAbandon(StgContainer* c) {
+uint32_t StgContainerAbandon(StgContainer* c)
+{
     if (!c) return kStgBadArgument;
     StgBeginCall(c->context);
     if (c->db && sqlite3_get_autocommit(c->db) == 0) StgExec(c->db, "ROLLBACK");
@@ -151,7 +164,8 @@ uint32_t StgContainerAbandon(StgContainer* c) {
     return status;
 }
 
-uint32_t StgContainerType(StgContainer* c, char* buffer, uint32_t size) {
+uint32_t StgContainerType(StgContainer* c, char* buffer, uint32_t size)
+{
     if (!c || !buffer || size == 0) return kStgBadArgument;
     StgBeginCall(c->context);
     sqlite3_stmt* st = nullptr;

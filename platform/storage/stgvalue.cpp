@@ -15,16 +15,19 @@ struct Statement {
     int rc;
     Statement(sqlite3* db, const char* sql) : rc(sqlite3_prepare_v2(db, sql, -1, &st, nullptr)) {}
     ~Statement() { sqlite3_finalize(st); }
-    Statement& Text(int i, const char* text) {
+    Statement& Text(int i, const char* text)
+    {
         if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, i, text, -1, SQLITE_TRANSIENT);
         return *this;
     }
-    Statement& Int(int i, sqlite3_int64 v) {
+    Statement& Int(int i, sqlite3_int64 v)
+    {
         if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, i, v);
         return *this;
     }
     // SQLITE_ROW, SQLITE_DONE or the failure.
-    int Step() {
+    int Step()
+    {
         if (rc != SQLITE_OK) return rc;
         rc = sqlite3_step(st);
         return rc;
@@ -35,7 +38,8 @@ struct Statement {
 uint32_t Status(StgContainer* c, int rc) { return StgStatusOf(c, rc == SQLITE_DONE ? SQLITE_OK : rc); }
 
 // The value's size and its blob's capacity.
-int Extent(StgContainer* c, StgValue value, uint64_t* size, uint64_t* capacity) {
+int Extent(StgContainer* c, StgValue value, uint64_t* size, uint64_t* capacity)
+{
     Statement s(c->db, "SELECT size, length(data) FROM vals WHERE id=?");
     int rc = s.Int(1, value).Step();
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
@@ -48,14 +52,16 @@ int Extent(StgContainer* c, StgValue value, uint64_t* size, uint64_t* capacity) 
 
 }  // namespace
 
-int32_t StgTypeHandle(StgContainer* c, const char* name, uint32_t options) {
+int32_t StgTypeHandle(StgContainer* c, const char* name, uint32_t options)
+{
     if (!c || !name) return -int32_t(kStgBadArgument);
     StgBeginCall(c->context);
     Statement find(c->db, "SELECT id FROM types WHERE name=?");
     int rc = find.Text(1, name).Step();
     if (rc == SQLITE_ROW && find.Column(0) > 0 && find.Column(0) <= std::numeric_limits<int32_t>::max())
         return int32_t(find.Column(0));
-    if (rc != SQLITE_DONE || !(options & kStgTypeCreate)) return -int32_t(rc == SQLITE_DONE ? kStgNotFound : Status(c, rc));
+    if (rc != SQLITE_DONE || !(options & kStgTypeCreate))
+        return -int32_t(rc == SQLITE_DONE ? kStgNotFound : Status(c, rc));
     if (!c->update) return -int32_t(kStgReadOnly);
     Statement add(c->db, "INSERT INTO types(name) VALUES(?)");
     rc = add.Text(1, name).Step();
@@ -63,7 +69,8 @@ int32_t StgTypeHandle(StgContainer* c, const char* name, uint32_t options) {
     return int32_t(sqlite3_last_insert_rowid(c->db));
 }
 
-uint32_t StgValueOpen(StgContainer* c, const char* object, int32_t type, StgValue* out) {
+uint32_t StgValueOpen(StgContainer* c, const char* object, int32_t type, StgValue* out)
+{
     if (!c || !object || !out) return kStgBadArgument;
     StgBeginCall(c->context);
     *out = 0;
@@ -75,7 +82,8 @@ uint32_t StgValueOpen(StgContainer* c, const char* object, int32_t type, StgValu
     return kStgOk;
 }
 
-uint32_t StgValueCreate(StgContainer* c, const char* object, int32_t type, StgValue* out) {
+uint32_t StgValueCreate(StgContainer* c, const char* object, int32_t type, StgValue* out)
+{
     uint32_t status = StgValueOpen(c, object, type, out);
     if (status != kStgNotFound) return status;
     if (!c->update) return kStgReadOnly;
@@ -87,7 +95,8 @@ uint32_t StgValueCreate(StgContainer* c, const char* object, int32_t type, StgVa
 }
 
 uint32_t StgValueRead(StgContainer* c, StgValue value, uint64_t position, void* buffer, uint32_t count,
-                      uint32_t* got) {
+                      uint32_t* got)
+{
     if (!c || !got || (!buffer && count)) return kStgBadArgument;
     StgBeginCall(c->context);
     *got = 0;
@@ -108,7 +117,8 @@ uint32_t StgValueRead(StgContainer* c, StgValue value, uint64_t position, void* 
 namespace {
 
 // Grows the value to end bytes when it is shorter (the blob first, when too small).
-int Extend(StgContainer* c, StgValue value, uint64_t end, uint64_t size, uint64_t capacity) {
+int Extend(StgContainer* c, StgValue value, uint64_t end, uint64_t size, uint64_t capacity)
+{
     if (end > capacity) {
         uint64_t grown = std::min(kLargestValue, std::max({end, capacity * 2, uint64_t(1024)}));
         Statement s(c->db, "UPDATE vals SET data = CAST(data || zeroblob(?) AS BLOB) WHERE id=?");
@@ -123,7 +133,8 @@ int Extend(StgContainer* c, StgValue value, uint64_t end, uint64_t size, uint64_
 }
 
 // Starts a change of a value: its extent, or the status that refuses the change.
-uint32_t BeginChange(StgContainer* c, StgValue value, uint64_t* size, uint64_t* capacity) {
+uint32_t BeginChange(StgContainer* c, StgValue value, uint64_t* size, uint64_t* capacity)
+{
     if (!c->update) return kStgReadOnly;
     int rc = Extent(c, value, size, capacity);
     if (rc == SQLITE_NOTFOUND) return kStgNotFound;
@@ -132,7 +143,8 @@ uint32_t BeginChange(StgContainer* c, StgValue value, uint64_t* size, uint64_t* 
 
 }  // namespace
 
-uint32_t StgValueWrite(StgContainer* c, StgValue value, uint64_t position, const void* data, uint32_t count) {
+uint32_t StgValueWrite(StgContainer* c, StgValue value, uint64_t position, const void* data, uint32_t count)
+{
     if (!c || (!data && count)) return kStgBadArgument;
     StgBeginCall(c->context);
     uint64_t size = 0, capacity = 0;
@@ -148,7 +160,8 @@ uint32_t StgValueWrite(StgContainer* c, StgValue value, uint64_t position, const
     return Status(c, rc);
 }
 
-uint32_t StgValueSetSize(StgContainer* c, StgValue value, uint64_t newSize) {
+uint32_t StgValueSetSize(StgContainer* c, StgValue value, uint64_t newSize)
+{
     if (!c) return kStgBadArgument;
     StgBeginCall(c->context);
     uint64_t size = 0, capacity = 0;
@@ -156,12 +169,15 @@ uint32_t StgValueSetSize(StgContainer* c, StgValue value, uint64_t newSize) {
     if (status != kStgOk) return status;
     if (newSize > kLargestValue) return kStgBadArgument;
     if (newSize >= size) return Status(c, Extend(c, value, newSize, size, capacity));
-    Statement s(c->db, "UPDATE vals SET size=?1, data = CAST(substr(data, 1, ?1) || zeroblob(?2) AS BLOB) WHERE id=?3");
+    Statement s(
+        c->db,
+        "UPDATE vals SET size=?1, data = CAST(substr(data, 1, ?1) || zeroblob(?2) AS BLOB) WHERE id=?3");
     int rc = s.Int(1, sqlite3_int64(newSize)).Int(2, sqlite3_int64(capacity - newSize)).Int(3, value).Step();
     return Status(c, rc);
 }
 
-uint32_t StgValueSize(StgContainer* c, StgValue value, uint64_t* size) {
+uint32_t StgValueSize(StgContainer* c, StgValue value, uint64_t* size)
+{
     if (!c || !size) return kStgBadArgument;
     StgBeginCall(c->context);
     uint64_t capacity = 0;

@@ -10,13 +10,13 @@
 #include <cstdint>
 
 // Status values, X(name, value).
-#define STG_STATUSES(X)                                                   \
-    X(kStgOk, 1000)           /* success */                               \
-    X(kStgNotFound, 1001)     /* no value or type of that name */         \
-    X(kStgIoError, 1002)      /* a handler failed: the carrier's error */ \
+#define STG_STATUSES(X) \
+    X(kStgOk, 1000) /* success */ \
+    X(kStgNotFound, 1001) /* no value or type of that name */ \
+    X(kStgIoError, 1002) /* a handler failed: the carrier's error */ \
     X(kStgNotContainer, 1003) /* the file is not a container, or damaged */ \
-    X(kStgBadArgument, 1004)  /* a null handle, name or buffer, a position out of range */ \
-    X(kStgReadOnly, 1005)     /* a change to a container opened for reading */
+    X(kStgBadArgument, 1004) /* a null handle, name or buffer, a position out of range */ \
+    X(kStgReadOnly, 1005) /* a change to a container opened for reading */
 
 enum StgStatus : uint32_t {
 #define STG_STATUS_ENUM(name, value) name = value,
@@ -34,8 +34,8 @@ enum : uint32_t {
 
 // Options of StgContainerOpen and StgTypeHandle.
 enum : uint32_t {
-    kStgOpenUpdate = 4,        // the container may be changed
-    kStgTypeCreate = 0x1000,   // StgTypeHandle creates a missing type
+    kStgOpenUpdate = 4,  // the container may be changed
+    kStgTypeCreate = 0x1000,  // StgTypeHandle creates a missing type
 };
 
 // The handler routines of a carrier, asked for by these names:
@@ -59,7 +59,7 @@ using StgSizeFn = uint64_t (*)(void* carrier);
 
 struct StgContext;
 struct StgContainer;
-using StgValue = int64_t;   // a value of a container; 0 is none
+using StgValue = int64_t;  // a value of a container; 0 is none
 
 // The context's error routine: every error number a handler or the library meets.
 using StgErrorFn = void (*)(StgContext* context, uint32_t number, void* data);
@@ -102,8 +102,8 @@ uint32_t StgValueOpen(StgContainer* container, const char* object, int32_t type,
 // The value, made empty when missing.
 uint32_t StgValueCreate(StgContainer* container, const char* object, int32_t type, StgValue* out);
 // Reads up to count bytes at the position; *got the bytes read (0 at or past the end).
-uint32_t StgValueRead(StgContainer* container, StgValue value, uint64_t position, void* buffer, uint32_t count,
-                      uint32_t* got);
+uint32_t StgValueRead(StgContainer* container, StgValue value, uint64_t position, void* buffer,
+                      uint32_t count, uint32_t* got);
 // Writes count bytes at the position, growing the value (a gap reads as zeros).
 uint32_t StgValueWrite(StgContainer* container, StgValue value, uint64_t position, const void* data,
                        uint32_t count);

@@ -12,8 +12,8 @@
 struct StgContext {
     StgErrorFn onError;
     void* data;
-    uint32_t containers;   // containers open in the context
-    bool failed;           // a handler reported an error during the current call
+    uint32_t containers;  // containers open in the context
+    bool failed;  // a handler reported an error during the current call
 };
 
 // The carrier of one container file as the database file sees it.
@@ -27,7 +27,7 @@ struct StgCarrier {
     StgReadFn read;
     StgWriteFn write;
     StgSizeFn size;
-    std::string name;   // of the database while it is open
+    std::string name;  // of the database while it is open
 };
 
 struct StgContainer {

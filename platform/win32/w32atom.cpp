@@ -19,7 +19,8 @@ std::map<ATOM, Entry> atoms;  // string atoms only
 ATOM nextAtom = W32_FIRST_STRING_ATOM;
 
 // "#123" names the integer atom 123; answers 0 when the text is not such a name.
-ATOM IntegerName(LPCSTR name) {
+ATOM IntegerName(LPCSTR name)
+{
     if (IS_INTRESOURCE(name)) return static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
     if (name[0] != '#' || name[1] == 0) return 0;
     char* end = nullptr;
@@ -27,14 +28,16 @@ ATOM IntegerName(LPCSTR name) {
     return *end == 0 && v > 0 && v < W32_FIRST_STRING_ATOM ? static_cast<ATOM>(v) : 0;
 }
 
-ATOM FindLocked(const std::string& folded) {
+ATOM FindLocked(const std::string& folded)
+{
     for (auto& [atom, e] : atoms) {
         if (W32FoldName(e.name.c_str()) == folded) return atom;
     }
     return 0;
 }
 
-bool Valid(LPCSTR name) {
+bool Valid(LPCSTR name)
+{
     if (!name) return false;
     if (IS_INTRESOURCE(name)) return reinterpret_cast<uintptr_t>(name) != 0;
     size_t n = std::strlen(name);
@@ -43,7 +46,8 @@ bool Valid(LPCSTR name) {
 
 }  // namespace
 
-ATOM GlobalAddAtomA(LPCSTR name) {
+ATOM GlobalAddAtomA(LPCSTR name)
+{
     if (!Valid(name)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -66,14 +70,16 @@ ATOM GlobalAddAtomA(LPCSTR name) {
     return 0;
 }
 
-ATOM GlobalFindAtomA(LPCSTR name) {
+ATOM GlobalFindAtomA(LPCSTR name)
+{
     if (!Valid(name)) return 0;
     if (ATOM integer = IntegerName(name)) return integer < W32_FIRST_STRING_ATOM ? integer : 0;
     std::lock_guard<std::mutex> lock(atomMutex);
     return FindLocked(W32FoldName(name));
 }
 
-ATOM GlobalDeleteAtom(ATOM atom) {
+ATOM GlobalDeleteAtom(ATOM atom)
+{
     if (atom < W32_FIRST_STRING_ATOM) return 0;
     std::lock_guard<std::mutex> lock(atomMutex);
     auto it = atoms.find(atom);
@@ -85,7 +91,8 @@ ATOM GlobalDeleteAtom(ATOM atom) {
     return 0;
 }
 
-UINT GlobalGetAtomNameA(ATOM atom, LPSTR buffer, INT size) {
+UINT GlobalGetAtomNameA(ATOM atom, LPSTR buffer, INT size)
+{
     if (!buffer || size <= 0) return 0;
     std::string name;
     if (atom > 0 && atom < W32_FIRST_STRING_ATOM) {

@@ -13,7 +13,8 @@ std::map<std::string, std::shared_ptr<W32Class>> classes;  // by folded name
 ATOM nextClassAtom = 0xC000;
 bool builtInsAdded = false;
 
-ATOM AddLocked(const WNDCLASSA& wc) {
+ATOM AddLocked(const WNDCLASSA& wc)
+{
     auto cls = std::make_shared<W32Class>();
     cls->name = wc.lpszClassName;
     cls->info = wc;
@@ -26,7 +27,8 @@ ATOM AddLocked(const WNDCLASSA& wc) {
 }
 
 // Classes the layer brings along; they are there before anyone registers.
-void AddBuiltInsLocked() {
+void AddBuiltInsLocked()
+{
     if (builtInsAdded) return;
     builtInsAdded = true;
     WNDCLASSA mdi{};
@@ -37,7 +39,8 @@ void AddBuiltInsLocked() {
     AddLocked(mdi);
 }
 
-std::shared_ptr<W32Class> FindLocked(LPCSTR name) {
+std::shared_ptr<W32Class> FindLocked(LPCSTR name)
+{
     AddBuiltInsLocked();
     if (!name) return nullptr;
     if (IS_INTRESOURCE(name)) {
@@ -51,19 +54,22 @@ std::shared_ptr<W32Class> FindLocked(LPCSTR name) {
     return it == classes.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<W32Class> ClassOf(HWND hwnd) {
+std::shared_ptr<W32Class> ClassOf(HWND hwnd)
+{
     auto w = W32WindowGet(hwnd);
     return w ? w->cls : nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<W32Class> W32ClassFind(LPCSTR name) {
+std::shared_ptr<W32Class> W32ClassFind(LPCSTR name)
+{
     std::lock_guard<std::mutex> lock(classMutex);
     return FindLocked(name);
 }
 
-ATOM RegisterClassA(const WNDCLASSA* wc) {
+ATOM RegisterClassA(const WNDCLASSA* wc)
+{
     if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) ||
         !*wc->lpszClassName || wc->cbClsExtra < 0 || wc->cbWndExtra < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -77,7 +83,8 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
     return AddLocked(*wc);
 }
 
-BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE)
+{
     std::lock_guard<std::mutex> lock(classMutex);
     auto cls = FindLocked(className);
     if (!cls) {
@@ -92,7 +99,8 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
     return TRUE;
 }
 
-BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* wc) {
+BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* wc)
+{
     std::lock_guard<std::mutex> lock(classMutex);
     auto cls = FindLocked(className);
     if (!cls || !wc) {
@@ -104,7 +112,8 @@ BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* wc) {
     return TRUE;
 }
 
-INT GetClassNameA(HWND hwnd, LPSTR buffer, INT size) {
+INT GetClassNameA(HWND hwnd, LPSTR buffer, INT size)
+{
     auto cls = ClassOf(hwnd);
     if (!cls || !buffer || size <= 0) return 0;
     size_t n = std::min<size_t>(cls->name.size(), static_cast<size_t>(size - 1));
@@ -113,21 +122,32 @@ INT GetClassNameA(HWND hwnd, LPSTR buffer, INT size) {
     return static_cast<INT>(n);
 }
 
-DWORD GetClassLongA(HWND hwnd, INT index) {
+DWORD GetClassLongA(HWND hwnd, INT index)
+{
     auto cls = ClassOf(hwnd);
     if (!cls) return 0;
     const WNDCLASSA& i = cls->info;
     switch (index) {
-    case GCL_HBRBACKGROUND: return i.hbrBackground;
-    case GCL_HCURSOR: return i.hCursor;
-    case GCL_HICON: return i.hIcon;
-    case GCL_HMODULE: return i.hInstance;
-    case GCL_CBWNDEXTRA: return static_cast<DWORD>(i.cbWndExtra);
-    case GCL_CBCLSEXTRA: return static_cast<DWORD>(i.cbClsExtra);
-    case GCL_WNDPROC: return static_cast<DWORD>(W32ProcToLong(i.lpfnWndProc));
-    case GCL_STYLE: return i.style;
-    case GCW_ATOM: return cls->atom;
-    default: break;
+    case GCL_HBRBACKGROUND:
+        return i.hbrBackground;
+    case GCL_HCURSOR:
+        return i.hCursor;
+    case GCL_HICON:
+        return i.hIcon;
+    case GCL_HMODULE:
+        return i.hInstance;
+    case GCL_CBWNDEXTRA:
+        return static_cast<DWORD>(i.cbWndExtra);
+    case GCL_CBCLSEXTRA:
+        return static_cast<DWORD>(i.cbClsExtra);
+    case GCL_WNDPROC:
+        return static_cast<DWORD>(W32ProcToLong(i.lpfnWndProc));
+    case GCL_STYLE:
+        return i.style;
+    case GCW_ATOM:
+        return cls->atom;
+    default:
+        break;
     }
     if (index < 0 || static_cast<size_t>(index) + sizeof(DWORD) > cls->extra.size()) {
         SetLastError(ERROR_INVALID_INDEX);
@@ -138,17 +158,26 @@ DWORD GetClassLongA(HWND hwnd, INT index) {
     return v;
 }
 
-DWORD SetClassLongA(HWND hwnd, INT index, LONG value) {
+DWORD SetClassLongA(HWND hwnd, INT index, LONG value)
+{
     auto cls = ClassOf(hwnd);
     if (!cls) return 0;
     DWORD old = GetClassLongA(hwnd, index);
     WNDCLASSA& i = cls->info;
     DWORD v = static_cast<DWORD>(value);
     switch (index) {
-    case GCL_HBRBACKGROUND: i.hbrBackground = v; return old;
-    case GCL_HCURSOR: i.hCursor = v; return old;
-    case GCL_HICON: i.hIcon = v; return old;
-    case GCL_STYLE: i.style = v; return old;
+    case GCL_HBRBACKGROUND:
+        i.hbrBackground = v;
+        return old;
+    case GCL_HCURSOR:
+        i.hCursor = v;
+        return old;
+    case GCL_HICON:
+        i.hIcon = v;
+        return old;
+    case GCL_STYLE:
+        i.style = v;
+        return old;
     case GCL_WNDPROC: {
         WNDPROC proc = W32ProcFromLong(value);
         if (!proc) break;
@@ -159,7 +188,8 @@ DWORD SetClassLongA(HWND hwnd, INT index, LONG value) {
     case GCL_CBWNDEXTRA:
     case GCL_CBCLSEXTRA:
     case GCW_ATOM:
-    case GCL_MENUNAME: break;
+    case GCL_MENUNAME:
+        break;
     default:
         if (index >= 0 && static_cast<size_t>(index) + sizeof(DWORD) <= cls->extra.size()) {
             std::memcpy(cls->extra.data() + index, &v, sizeof v);

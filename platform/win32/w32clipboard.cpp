@@ -21,7 +21,8 @@ struct Clipboard {
     void (*release)(HANDLE) = [](HANDLE h) { GlobalFree(h); };  // data are global memory
 };
 
-Clipboard& Board() {
+Clipboard& Board()
+{
     static Clipboard board;
     return board;
 }
@@ -29,12 +30,14 @@ Clipboard& Board() {
 // Caller holds the lock: true when the calling thread has the clipboard open.
 bool OpenHere(Clipboard& c) { return c.open && c.openThread == GetCurrentThreadId(); }
 
-void Release(Clipboard& c, std::vector<HANDLE>& out) {
+void Release(Clipboard& c, std::vector<HANDLE>& out)
+{
     for (auto& [format, h] : c.data) out.push_back(h);
     c.data.clear();
 }
 
-void LetGo(void (*release)(HANDLE), const std::vector<HANDLE>& handles) {
+void LetGo(void (*release)(HANDLE), const std::vector<HANDLE>& handles)
+{
     if (!release) return;
     for (HANDLE h : handles) {
         if (h) release(h);
@@ -43,7 +46,8 @@ void LetGo(void (*release)(HANDLE), const std::vector<HANDLE>& handles) {
 
 }  // namespace
 
-BOOL OpenClipboard(HWND owner) {
+BOOL OpenClipboard(HWND owner)
+{
     Clipboard& c = Board();
     std::lock_guard<std::mutex> lock(c.mutex);
     if (c.open && !OpenHere(c)) return FALSE;
@@ -53,7 +57,8 @@ BOOL OpenClipboard(HWND owner) {
     return TRUE;
 }
 
-BOOL CloseClipboard() {
+BOOL CloseClipboard()
+{
     Clipboard& c = Board();
     HWND viewer = 0;
     {
@@ -70,7 +75,8 @@ BOOL CloseClipboard() {
     return TRUE;
 }
 
-BOOL EmptyClipboard() {
+BOOL EmptyClipboard()
+{
     Clipboard& c = Board();
     std::vector<HANDLE> old;
     HWND oldOwner = 0;
@@ -92,7 +98,8 @@ BOOL EmptyClipboard() {
     return TRUE;
 }
 
-HANDLE SetClipboardData(UINT format, HANDLE data) {
+HANDLE SetClipboardData(UINT format, HANDLE data)
+{
     Clipboard& c = Board();
     HANDLE old = 0;
     void (*release)(HANDLE) = nullptr;
@@ -112,7 +119,8 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     return data;
 }
 
-HANDLE GetClipboardData(UINT format) {
+HANDLE GetClipboardData(UINT format)
+{
     Clipboard& c = Board();
     std::lock_guard<std::mutex> lock(c.mutex);
     if (!OpenHere(c)) {
@@ -123,7 +131,8 @@ HANDLE GetClipboardData(UINT format) {
     return it == c.data.end() ? 0 : it->second;
 }
 
-BOOL IsClipboardFormatAvailable(UINT format) {
+BOOL IsClipboardFormatAvailable(UINT format)
+{
     Clipboard& c = Board();
     std::lock_guard<std::mutex> lock(c.mutex);
     return c.data.count(format) ? TRUE : FALSE;
@@ -131,19 +140,22 @@ BOOL IsClipboardFormatAvailable(UINT format) {
 
 UINT RegisterClipboardFormatA(LPCSTR name) { return RegisterWindowMessageA(name); }
 
-HWND GetClipboardOwner() {
+HWND GetClipboardOwner()
+{
     Clipboard& c = Board();
     std::lock_guard<std::mutex> lock(c.mutex);
     return c.owner;
 }
 
-HWND GetClipboardViewer() {
+HWND GetClipboardViewer()
+{
     Clipboard& c = Board();
     std::lock_guard<std::mutex> lock(c.mutex);
     return c.viewer;
 }
 
-HWND SetClipboardViewer(HWND viewer) {
+HWND SetClipboardViewer(HWND viewer)
+{
     Clipboard& c = Board();
     HWND old = 0;
     {
@@ -155,7 +167,8 @@ HWND SetClipboardViewer(HWND viewer) {
     return old;
 }
 
-BOOL ChangeClipboardChain(HWND remove, HWND next) {
+BOOL ChangeClipboardChain(HWND remove, HWND next)
+{
     Clipboard& c = Board();
     HWND head = 0;
     {
@@ -166,10 +179,12 @@ BOOL ChangeClipboardChain(HWND remove, HWND next) {
         }
         head = c.viewer;
     }
-    return head ? static_cast<BOOL>(SendMessageA(head, WM_CHANGECBCHAIN, remove, static_cast<LPARAM>(next))) : FALSE;
+    return head ? static_cast<BOOL>(SendMessageA(head, WM_CHANGECBCHAIN, remove, static_cast<LPARAM>(next)))
+                : FALSE;
 }
 
-void W32ClipboardSetReleaser(void (*release)(HANDLE data)) {
+void W32ClipboardSetReleaser(void (*release)(HANDLE data))
+{
     Clipboard& c = Board();
     std::lock_guard<std::mutex> lock(c.mutex);
     c.release = release;

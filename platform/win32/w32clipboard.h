@@ -31,7 +31,7 @@ HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);  // also while closed
 // Named formats share the numbers of registered messages (0xC000..0xFFFF).
 UINT RegisterClipboardFormatA(LPCSTR name);
-HWND GetClipboardOwner();   // the window that last emptied it
+HWND GetClipboardOwner();  // the window that last emptied it
 HWND GetClipboardViewer();  // the head of the viewer chain
 // Puts a window at the head of the viewer chain and sends it WM_DRAWCLIPBOARD; answers
 // the old head, which the window keeps as its next viewer.

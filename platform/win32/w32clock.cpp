@@ -20,9 +20,9 @@ constexpr unsigned long long kUnitsPerDay = 86400ull * 1000 * kUnitsPerMs;
 // Days from 1601-01-01 to 1970-01-01.
 constexpr long long kDays1601To1970 = 134774;
 
-
 // Days since 1601-01-01 of a civil date, and back (proleptic Gregorian calendar).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+long long DaysFromCivil(long long y, unsigned m, unsigned d)
+{
     y -= m <= 2;
     long long era = (y >= 0 ? y : y - 399) / 400;
     unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -31,7 +31,8 @@ long long DaysFromCivil(long long y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<long long>(doe) - 719468 + kDays1601To1970;
 }
 
-void CivilFromDays(long long days, SYSTEMTIME* t) {
+void CivilFromDays(long long days, SYSTEMTIME* t)
+{
     long long z = days - kDays1601To1970 + 719468;
     long long era = (z >= 0 ? z : z - 146096) / 146097;
     unsigned doe = static_cast<unsigned>(z - era * 146097);
@@ -47,7 +48,8 @@ void CivilFromDays(long long days, SYSTEMTIME* t) {
     t->wDayOfWeek = static_cast<WORD>((days + 1) % 7);  // 1601-01-01 was a Monday
 }
 
-void SplitUnits(unsigned long long units, SYSTEMTIME* t) {
+void SplitUnits(unsigned long long units, SYSTEMTIME* t)
+{
     CivilFromDays(static_cast<long long>(units / kUnitsPerDay), t);
     unsigned long long ms = (units % kUnitsPerDay) / kUnitsPerMs;
     t->wHour = static_cast<WORD>(ms / 3600000);
@@ -56,7 +58,8 @@ void SplitUnits(unsigned long long units, SYSTEMTIME* t) {
     t->wMilliseconds = static_cast<WORD>(ms % 1000);
 }
 
-unsigned long long UnitsOf(const SYSTEMTIME& t) {
+unsigned long long UnitsOf(const SYSTEMTIME& t)
+{
     long long days = DaysFromCivil(t.wYear, t.wMonth, t.wDay);
     unsigned long long ms = ((t.wHour * 60ull + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds;
     return static_cast<unsigned long long>(days) * kUnitsPerDay + ms * kUnitsPerMs;
@@ -64,7 +67,8 @@ unsigned long long UnitsOf(const SYSTEMTIME& t) {
 
 }  // namespace
 
-DWORD GetTickCount() {
+DWORD GetTickCount()
+{
     if (testMode.load()) return testTick.load();
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -73,7 +77,8 @@ DWORD GetTickCount() {
     return static_cast<DWORD>(ms);
 }
 
-void GetLocalTime(SYSTEMTIME* time) {
+void GetLocalTime(SYSTEMTIME* time)
+{
     if (!time) return;
     if (testMode.load()) {
         std::lock_guard<std::mutex> lock(testMutex);
@@ -95,7 +100,8 @@ void GetLocalTime(SYSTEMTIME* time) {
     time->wMilliseconds = static_cast<WORD>(ts.tv_nsec / 1000000);
 }
 
-BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime) {
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime)
+{
     if (!fileTime || !systemTime || (fileTime->dwHighDateTime & 0x80000000u)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -106,7 +112,8 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime) {
     return TRUE;
 }
 
-void W32ClockSetTest(DWORD tick, const SYSTEMTIME* localStart) {
+void W32ClockSetTest(DWORD tick, const SYSTEMTIME* localStart)
+{
     {
         std::lock_guard<std::mutex> lock(testMutex);
         static const SYSTEMTIME kDefaultStart{2000, 1, 6, 1, 0, 0, 0, 0};
@@ -118,12 +125,14 @@ void W32ClockSetTest(DWORD tick, const SYSTEMTIME* localStart) {
     W32QueueWakeAll();
 }
 
-void W32ClockStep(DWORD milliseconds) {
+void W32ClockStep(DWORD milliseconds)
+{
     testTick.fetch_add(milliseconds);
     W32QueueWakeAll();
 }
 
-void W32ClockUseSystem() {
+void W32ClockUseSystem()
+{
     testMode.store(false);
     W32QueueWakeAll();
 }

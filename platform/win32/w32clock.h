@@ -33,5 +33,5 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime);
 // timers again on every step. Local time runs with it from the given start.
 void W32ClockSetTest(DWORD tick, const SYSTEMTIME* localStart = nullptr);
 void W32ClockStep(DWORD milliseconds);  // wraps like the real tick count
-void W32ClockUseSystem();               // back to the real clocks
+void W32ClockUseSystem();  // back to the real clocks
 bool W32ClockIsTest();

@@ -9,9 +9,9 @@
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32window.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -28,7 +28,8 @@ struct Dialogs {
     std::vector<W32DialogCall> calls;
 };
 
-Dialogs& State() {
+Dialogs& State()
+{
     static Dialogs dialogs;
     return dialogs;
 }
@@ -37,25 +38,32 @@ thread_local DWORD extendedError = 0;
 // The hook of the dialog window being run on this thread; dialogs do not nest here.
 thread_local LPOFNHOOKPROC currentHook = nullptr;
 
-const char* KindName(W32DialogKind kind) {
+const char* KindName(W32DialogKind kind)
+{
     switch (kind) {
-    case W32DialogKind::Open: return "open";
-    case W32DialogKind::Save: return "save";
-    default: return "print";
+    case W32DialogKind::Open:
+        return "open";
+    case W32DialogKind::Save:
+        return "save";
+    default:
+        return "print";
     }
 }
 
-std::vector<std::string> DrainDialogs() {
+std::vector<std::string> DrainDialogs()
+{
     std::lock_guard<std::mutex> lock(State().mutex);
     std::vector<std::string> lines;
-    for (auto& a : State().answers) lines.push_back(std::string(KindName(a.kind)) + " dialog answer never asked for");
+    for (auto& a : State().answers)
+        lines.push_back(std::string(KindName(a.kind)) + " dialog answer never asked for");
     State().answers.clear();
     return lines;
 }
 
 // The next answer for a dialog of this kind; none (recorded as unexpected) when the queue
 // is empty or its next answer is for another kind.
-std::optional<W32DialogAnswer> NextAnswer(W32DialogKind kind, const std::string& what) {
+std::optional<W32DialogAnswer> NextAnswer(W32DialogKind kind, const std::string& what)
+{
     {
         std::lock_guard<std::mutex> lock(State().mutex);
         auto& q = State().answers;
@@ -69,12 +77,14 @@ std::optional<W32DialogAnswer> NextAnswer(W32DialogKind kind, const std::string&
     return std::nullopt;
 }
 
-void Record(W32DialogCall call) {
+void Record(W32DialogCall call)
+{
     std::lock_guard<std::mutex> lock(State().mutex);
     State().calls.push_back(std::move(call));
 }
 
-LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (currentHook) {
         if (UINT_PTR answer = currentHook(hwnd, message, wParam, lParam); answer || message == WM_INITDIALOG)
             return static_cast<LRESULT>(answer);
@@ -82,7 +92,8 @@ LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-void RegisterPromptsOnce() {
+void RegisterPromptsOnce()
+{
     static std::once_flag once;
     std::call_once(once, [] {
         W32RegisterPromptDrain(DrainDialogs);
@@ -96,19 +107,22 @@ void RegisterPromptsOnce() {
 // The hidden dialog window that carries the hook's messages, for as long as it lives.
 class DialogWindow {
 public:
-    DialogWindow(LPOFNHOOKPROC hook, HWND owner, const std::string& title, LPARAM initParam) {
+    DialogWindow(LPOFNHOOKPROC hook, HWND owner, const std::string& title, LPARAM initParam)
+    {
         if (!hook) return;
         currentHook = hook;
         hwnd_ = CreateWindowExA(0, kDialogClass, title.c_str(), WS_POPUP, 0, 0, 0, 0, owner, 0, 0, nullptr);
         if (hwnd_) SendMessageA(hwnd_, WM_INITDIALOG, 0, initParam);
     }
-    ~DialogWindow() {
+    ~DialogWindow()
+    {
         if (hwnd_) DestroyWindow(hwnd_);
         currentHook = nullptr;
     }
     bool Failed(LPOFNHOOKPROC hook) const { return hook && !hwnd_; }
     // What the hook answers to a registered message; 0 without a hook.
-    LRESULT Send(const char* name, LPARAM lParam) const {
+    LRESULT Send(const char* name, LPARAM lParam) const
+    {
         return hwnd_ ? SendMessageA(hwnd_, RegisterWindowMessageA(name), 0, lParam) : 0;
     }
 
@@ -116,7 +130,8 @@ private:
     HWND hwnd_ = 0;
 };
 
-std::vector<std::string> SplitFilter(LPCSTR filter) {
+std::vector<std::string> SplitFilter(LPCSTR filter)
+{
     std::vector<std::string> parts;
     for (const char* p = filter; p && *p; p += std::strlen(p) + 1) parts.emplace_back(p);
     return parts;
@@ -125,11 +140,13 @@ std::vector<std::string> SplitFilter(LPCSTR filter) {
 std::string Text(LPCSTR s) { return s ? s : ""; }
 
 // The full DOS name of an answer's file: with the default extension when it has none.
-bool ResolveName(const std::string& file, const OPENFILENAMEA* r, std::string& full) {
+bool ResolveName(const std::string& file, const OPENFILENAMEA* r, std::string& full)
+{
     std::string name = file;
     bool hasFolder = name.find_first_of("\\/:") != std::string::npos;
     if (!hasFolder && r->lpstrInitialDir && *r->lpstrInitialDir) {
-        name = std::string(r->lpstrInitialDir) + (std::string(r->lpstrInitialDir).back() == '\\' ? "" : "\\") + name;
+        name = std::string(r->lpstrInitialDir) +
+               (std::string(r->lpstrInitialDir).back() == '\\' ? "" : "\\") + name;
     }
     size_t base = name.find_last_of("\\/:");
     base = base == std::string::npos ? 0 : base + 1;
@@ -138,13 +155,16 @@ bool ResolveName(const std::string& file, const OPENFILENAMEA* r, std::string& f
     return W32FullDosPath(name.c_str(), full);
 }
 
-bool Exists(const std::string& dos, bool folder) {
+bool Exists(const std::string& dos, bool folder)
+{
     DWORD attributes = GetFileAttributesA(dos.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == folder;
 }
 
-bool InShareViolation(const std::string& dos) {
-    HANDLE h = CreateFileA(dos.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, 0);
+bool InShareViolation(const std::string& dos)
+{
+    HANDLE h = CreateFileA(dos.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, 0);
     if (h != INVALID_HANDLE_VALUE) {
         CloseHandle(h);
         return false;
@@ -153,7 +173,8 @@ bool InShareViolation(const std::string& dos) {
 }
 
 // Fills the caller's buffers with the chosen names; false with FNERR_BUFFERTOOSMALL.
-bool FillNames(OPENFILENAMEA* r, const std::vector<std::string>& names) {
+bool FillNames(OPENFILENAMEA* r, const std::vector<std::string>& names)
+{
     std::string out;
     size_t offset = 0;
     const std::string& first = names.front();
@@ -181,7 +202,8 @@ bool FillNames(OPENFILENAMEA* r, const std::vector<std::string>& names) {
     r->lpstrFile[out.size()] = '\0';
     r->nFileOffset = static_cast<WORD>(offset);
     size_t dot = names.size() == 1 ? first.find('.', offset) : std::string::npos;
-    r->nFileExtension = static_cast<WORD>(dot == std::string::npos ? (names.size() == 1 ? out.size() : 0) : dot + 1);
+    r->nFileExtension =
+        static_cast<WORD>(dot == std::string::npos ? (names.size() == 1 ? out.size() : 0) : dot + 1);
     if (r->lpstrFileTitle && r->nMaxFileTitle > 0) {
         size_t n = std::min<size_t>(title.size(), r->nMaxFileTitle - 1);
         std::memcpy(r->lpstrFileTitle, title.data(), n);
@@ -197,7 +219,8 @@ bool FillNames(OPENFILENAMEA* r, const std::vector<std::string>& names) {
 
 // Whether the answer's names are taken: they must exist as the flags ask, pass the share
 // check and the hook's check.
-bool Accepts(OPENFILENAMEA* r, const DialogWindow& window, bool save, const std::vector<std::string>& names) {
+bool Accepts(OPENFILENAMEA* r, const DialogWindow& window, bool save, const std::vector<std::string>& names)
+{
     for (auto& full : names) {
         std::string folder = full.substr(0, full.rfind('\\') == 2 ? 3 : full.rfind('\\'));
         if (!(r->Flags & OFN_NOVALIDATE)) {
@@ -208,7 +231,8 @@ bool Accepts(OPENFILENAMEA* r, const DialogWindow& window, bool save, const std:
             LRESULT answer = window.Send(SHAREVISTRINGA, reinterpret_cast<LPARAM>(full.c_str()));
             if (answer != static_cast<LRESULT>(OFN_SHAREFALLTHROUGH)) {
                 if (answer == static_cast<LRESULT>(OFN_SHAREWARN))
-                    MessageBoxA(0, (full + "\nThis file is in use.").c_str(), r->lpstrTitle, MB_OK | MB_ICONEXCLAMATION);
+                    MessageBoxA(0, (full + "\nThis file is in use.").c_str(), r->lpstrTitle,
+                                MB_OK | MB_ICONEXCLAMATION);
                 return false;
             }
         }
@@ -216,7 +240,8 @@ bool Accepts(OPENFILENAMEA* r, const DialogWindow& window, bool save, const std:
     return true;
 }
 
-BOOL RunFileDialog(OPENFILENAMEA* r, bool save) {
+BOOL RunFileDialog(OPENFILENAMEA* r, bool save)
+{
     RegisterPromptsOnce();
     extendedError = 0;
     const W32DialogKind kind = save ? W32DialogKind::Save : W32DialogKind::Open;
@@ -228,9 +253,17 @@ BOOL RunFileDialog(OPENFILENAMEA* r, bool save) {
         extendedError = CDERR_NOHOOK;
         return FALSE;
     }
-    W32DialogCall call{kind, r->hwndOwner, r->Flags, SplitFilter(r->lpstrFilter), r->nFilterIndex,
-                       Text(r->lpstrInitialDir), r->lpstrFile ? std::string(r->lpstrFile) : std::string(),
-                       Text(r->lpstrTitle), Text(r->lpstrDefExt), reinterpret_cast<uintptr_t>(r->lpTemplateName), FALSE};
+    W32DialogCall call{kind,
+                       r->hwndOwner,
+                       r->Flags,
+                       SplitFilter(r->lpstrFilter),
+                       r->nFilterIndex,
+                       Text(r->lpstrInitialDir),
+                       r->lpstrFile ? std::string(r->lpstrFile) : std::string(),
+                       Text(r->lpstrTitle),
+                       Text(r->lpstrDefExt),
+                       reinterpret_cast<uintptr_t>(r->lpTemplateName),
+                       FALSE};
     LPOFNHOOKPROC hook = (r->Flags & OFN_ENABLEHOOK) ? r->lpfnHook : nullptr;
     BOOL result = FALSE;
     {
@@ -273,7 +306,8 @@ BOOL RunFileDialog(OPENFILENAMEA* r, bool save) {
 }
 
 // Replaces the device-names block with one that names the printer.
-HGLOBAL MakeDevNames(const std::string& printer) {
+HGLOBAL MakeDevNames(const std::string& printer)
+{
     HGLOBAL block = GlobalAlloc(GHND, sizeof(DEVNAMES) + printer.size() + 2);
     auto* names = static_cast<DEVNAMES*>(GlobalLock(block));
     if (!names) return 0;
@@ -285,7 +319,8 @@ HGLOBAL MakeDevNames(const std::string& printer) {
     return block;
 }
 
-std::string PrinterOf(HGLOBAL devNames) {
+std::string PrinterOf(HGLOBAL devNames)
+{
     auto* names = static_cast<const DEVNAMES*>(GlobalLock(devNames));
     if (!names) return {};
     size_t size = GlobalSize(devNames);
@@ -304,7 +339,8 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) { return RunFileDialog(request, fa
 
 BOOL GetSaveFileNameA(OPENFILENAMEA* request) { return RunFileDialog(request, true); }
 
-BOOL PrintDlgA(PRINTDLGA* r) {
+BOOL PrintDlgA(PRINTDLGA* r)
+{
     RegisterPromptsOnce();
     extendedError = 0;
     if (!r || (r->lStructSize != sizeof(PRINTDLGA) && r->lStructSize != W32_PRINTDLG_SIZE_32)) {
@@ -319,14 +355,25 @@ BOOL PrintDlgA(PRINTDLGA* r) {
         return FALSE;
     }
     LPCSTR templateName = setup ? r->lpSetupTemplateName : r->lpPrintTemplateName;
-    W32DialogCall call{W32DialogKind::Print, r->hwndOwner, r->Flags, {}, 0, {}, {}, {}, {},
-                       reinterpret_cast<uintptr_t>(templateName), FALSE};
+    W32DialogCall call{W32DialogKind::Print,
+                       r->hwndOwner,
+                       r->Flags,
+                       {},
+                       0,
+                       {},
+                       {},
+                       {},
+                       {},
+                       reinterpret_cast<uintptr_t>(templateName),
+                       FALSE};
     BOOL result = FALSE;
     {
         DialogWindow window(hook, r->hwndOwner, setup ? "Print Setup" : "Print", reinterpret_cast<LPARAM>(r));
         std::optional<W32DialogAnswer> answer;
-        if (window.Failed(hook)) extendedError = CDERR_INITIALIZATION;
-        else answer = NextAnswer(W32DialogKind::Print, setup ? "Print Setup" : "Print");
+        if (window.Failed(hook))
+            extendedError = CDERR_INITIALIZATION;
+        else
+            answer = NextAnswer(W32DialogKind::Print, setup ? "Print Setup" : "Print");
         if (answer && answer->pressHelp) window.Send(HELPMSGSTRINGA, reinterpret_cast<LPARAM>(r));
         if (answer && answer->error) extendedError = answer->error;
         if (answer && !answer->error && answer->accept) {
@@ -368,13 +415,15 @@ BOOL PrintDlgA(PRINTDLGA* r) {
 
 DWORD CommDlgExtendedError() { return extendedError; }
 
-void W32QueueDialogAnswer(W32DialogAnswer answer) {
+void W32QueueDialogAnswer(W32DialogAnswer answer)
+{
     RegisterPromptsOnce();
     std::lock_guard<std::mutex> lock(State().mutex);
     State().answers.push_back(std::move(answer));
 }
 
-std::vector<W32DialogCall> W32TakeDialogCalls() {
+std::vector<W32DialogCall> W32TakeDialogCalls()
+{
     std::lock_guard<std::mutex> lock(State().mutex);
     return std::exchange(State().calls, {});
 }

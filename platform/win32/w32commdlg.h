@@ -18,19 +18,19 @@ struct OPENFILENAMEA {
     DWORD lStructSize;
     HWND hwndOwner;
     HINSTANCE hInstance;
-    LPCSTR lpstrFilter;      // pairs of description and pattern, each ended by 0, then 0
+    LPCSTR lpstrFilter;  // pairs of description and pattern, each ended by 0, then 0
     LPSTR lpstrCustomFilter;
     DWORD nMaxCustFilter;
-    DWORD nFilterIndex;      // 1-based
-    LPSTR lpstrFile;         // in: the initial name; out: the chosen name(s)
+    DWORD nFilterIndex;  // 1-based
+    LPSTR lpstrFile;  // in: the initial name; out: the chosen name(s)
     DWORD nMaxFile;
-    LPSTR lpstrFileTitle;    // out: the name without its folder
+    LPSTR lpstrFileTitle;  // out: the name without its folder
     DWORD nMaxFileTitle;
     LPCSTR lpstrInitialDir;
     LPCSTR lpstrTitle;
     DWORD Flags;
-    WORD nFileOffset;        // out: where the name starts in lpstrFile
-    WORD nFileExtension;     // out: where the extension starts (the terminator without one)
+    WORD nFileOffset;  // out: where the name starts in lpstrFile
+    WORD nFileExtension;  // out: where the extension starts (the terminator without one)
     LPCSTR lpstrDefExt;
     LPARAM lCustData;
     LPOFNHOOKPROC lpfnHook;
@@ -101,8 +101,8 @@ struct DEVNAMES {
 struct PRINTDLGA {
     DWORD lStructSize;
     HWND hwndOwner;
-    HGLOBAL hDevMode;        // DEVMODEA; made by the dialog when 0
-    HGLOBAL hDevNames;       // DEVNAMES; replaced by the dialog (the old block is freed)
+    HGLOBAL hDevMode;  // DEVMODEA; made by the dialog when 0
+    HGLOBAL hDevNames;  // DEVNAMES; replaced by the dialog (the old block is freed)
     HDC hDC;
     DWORD Flags;
     WORD nFromPage;
@@ -185,15 +185,15 @@ enum class W32DialogKind { Open, Save, Print };
 struct W32DialogAnswer {
     W32DialogKind kind = W32DialogKind::Open;
     std::vector<std::string> files;
-    bool pressHelp = false;   // Help is pressed first
-    DWORD error = 0;          // the dialog fails with this extended error instead
+    bool pressHelp = false;  // Help is pressed first
+    DWORD error = 0;  // the dialog fails with this extended error instead
     // Print dialog: OK or Cancel, and what is set in it.
     bool accept = false;
     WORD copies = 1;
     WORD fromPage = 0;
     WORD toPage = 0;
-    DWORD choiceFlags = 0;    // PD_SELECTION, PD_PAGENUMS, PD_PRINTTOFILE, PD_COLLATE
-    std::string printer;      // the printer chosen; empty: the one given, else "PDF"
+    DWORD choiceFlags = 0;  // PD_SELECTION, PD_PAGENUMS, PD_PRINTTOFILE, PD_COLLATE
+    std::string printer;  // the printer chosen; empty: the one given, else "PDF"
 };
 void W32QueueDialogAnswer(W32DialogAnswer answer);
 
@@ -208,7 +208,7 @@ struct W32DialogCall {
     std::string initialFile;
     std::string title;
     std::string defaultExtension;
-    uintptr_t templateId;             // the template name or id given
+    uintptr_t templateId;  // the template name or id given
     BOOL result;
 };
 // Every dialog since the last call, oldest first (and forgets them).

@@ -2,20 +2,22 @@
 
 #include "platform/win32/w32path.h"
 
+#include <sys/statvfs.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <string>
-#include <sys/statvfs.h>
 
 namespace {
 
-char CurrentDrive() {
+char CurrentDrive()
+{
     char current[MAX_PATH];
     return GetCurrentDirectoryA(MAX_PATH, current) ? current[0] : 'C';
 }
 
-bool Statvfs(LPCSTR path, struct statvfs& vfs) {
+bool Statvfs(LPCSTR path, struct statvfs& vfs)
+{
     std::string dos = path ? path : std::string(1, CurrentDrive()) + ":\\";
     std::string linux;
     if (!W32DosToLinux(dos.c_str(), linux)) return false;
@@ -30,7 +32,8 @@ DWORD Clamp(uint64_t v) { return static_cast<DWORD>(std::min<uint64_t>(v, 0xFFFF
 
 }  // namespace
 
-UINT GetDriveTypeA(LPCSTR rootPath) {
+UINT GetDriveTypeA(LPCSTR rootPath)
+{
     std::string root = rootPath ? rootPath : std::string(1, CurrentDrive());
     if (root.empty() || !std::isalpha(static_cast<unsigned char>(root[0]))) return DRIVE_NO_ROOT_DIR;
     if (root.size() > 1 && root.substr(1) != ":" && root.substr(1) != ":\\" && root.substr(1) != ":/")
@@ -38,8 +41,9 @@ UINT GetDriveTypeA(LPCSTR rootPath) {
     return W32DriveFolder(root[0]).empty() ? DRIVE_NO_ROOT_DIR : W32DriveType(root[0]);
 }
 
-BOOL GetDiskFreeSpaceA(LPCSTR rootPath, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
-                       DWORD* freeClusters, DWORD* totalClusters) {
+BOOL GetDiskFreeSpaceA(LPCSTR rootPath, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                       DWORD* totalClusters)
+{
     struct statvfs vfs {};
     if (!Statvfs(rootPath, vfs)) return FALSE;
     // One 512-byte sector per cluster of the file system's fragment size.
@@ -51,8 +55,8 @@ BOOL GetDiskFreeSpaceA(LPCSTR rootPath, DWORD* sectorsPerCluster, DWORD* bytesPe
     return TRUE;
 }
 
-BOOL GetDiskFreeSpaceExA(LPCSTR directory, uint64_t* freeToCaller, uint64_t* totalBytes,
-                         uint64_t* totalFree) {
+BOOL GetDiskFreeSpaceExA(LPCSTR directory, uint64_t* freeToCaller, uint64_t* totalBytes, uint64_t* totalFree)
+{
     struct statvfs vfs {};
     if (!Statvfs(directory, vfs)) return FALSE;
     uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;

@@ -12,9 +12,8 @@ UINT GetDriveTypeA(LPCSTR rootPath);
 
 // Free and total space of the file system under a DOS path (null: the current drive),
 // as clusters of sectors; the counts stop at 0xFFFFFFFF. FALSE with the last error.
-BOOL GetDiskFreeSpaceA(LPCSTR rootPath, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
-                       DWORD* freeClusters, DWORD* totalClusters);
+BOOL GetDiskFreeSpaceA(LPCSTR rootPath, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                       DWORD* totalClusters);
 
 // The same in bytes: free to the caller, total, and free in all (any pointer may be null).
-BOOL GetDiskFreeSpaceExA(LPCSTR directory, uint64_t* freeToCaller, uint64_t* totalBytes,
-                         uint64_t* totalFree);
+BOOL GetDiskFreeSpaceExA(LPCSTR directory, uint64_t* freeToCaller, uint64_t* totalBytes, uint64_t* totalFree);

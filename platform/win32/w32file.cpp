@@ -5,23 +5,25 @@
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32thread.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <mutex>
 
 namespace {
 
 constexpr HANDLE kFirstFile = 0x00100000;
 constexpr HANDLE kLastFile = 0x001FFFFF;
 
-W32HandleTable<W32File>& Files() {
+W32HandleTable<W32File>& Files()
+{
     static W32HandleTable<W32File> table(kFirstFile);
     return table;
 }
 
-BOOL CloseFile(HANDLE h) {
+BOOL CloseFile(HANDLE h)
+{
     if (!Files().Remove(h)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -29,7 +31,8 @@ BOOL CloseFile(HANDLE h) {
     return TRUE;
 }
 
-HANDLE DuplicateFile(HANDLE h) {
+HANDLE DuplicateFile(HANDLE h)
+{
     auto file = W32FileOf(h);
     if (!file) return 0;
     auto copy = std::make_shared<W32File>();
@@ -42,21 +45,24 @@ HANDLE DuplicateFile(HANDLE h) {
     return Files().Add(copy);
 }
 
-const W32HandleKind kFileKind = {
-    [](HANDLE h) { return h >= kFirstFile && h <= kLastFile; }, CloseFile, nullptr, DuplicateFile};
+const W32HandleKind kFileKind = {[](HANDLE h) { return h >= kFirstFile && h <= kLastFile; }, CloseFile,
+                                 nullptr, DuplicateFile};
 
-void JoinHandleKinds() {
+void JoinHandleKinds()
+{
     static std::once_flag once;
     std::call_once(once, [] { W32RegisterHandleKind(&kFileKind); });
 }
 
-BOOL Fail(DWORD error) {
+BOOL Fail(DWORD error)
+{
     SetLastError(error);
     return FALSE;
 }
 
 // True when a lock of another handle covers part of [offset, offset + count).
-bool LockedByOther(int fd, uint64_t offset, uint64_t count, bool forWrite) {
+bool LockedByOther(int fd, uint64_t offset, uint64_t count, bool forWrite)
+{
     if (count == 0 || offset >= static_cast<uint64_t>(W32_MARK_BASE)) return false;
     struct flock lk {};
     lk.l_type = forWrite ? F_WRLCK : F_RDLCK;
@@ -68,19 +74,22 @@ bool LockedByOther(int fd, uint64_t offset, uint64_t count, bool forWrite) {
 
 int64_t Tell(int fd) { return lseek(fd, 0, SEEK_CUR); }
 
-uint64_t ToFileTime(const timespec& t) {
+uint64_t ToFileTime(const timespec& t)
+{
     return (static_cast<uint64_t>(t.tv_sec) + 11644473600ull) * 10000000ull +
            static_cast<uint64_t>(t.tv_nsec) / 100;
 }
 
-void PutFileTime(FILETIME* out, const timespec& t) {
+void PutFileTime(FILETIME* out, const timespec& t)
+{
     if (!out) return;
     uint64_t v = ToFileTime(t);
     out->dwLowDateTime = static_cast<DWORD>(v);
     out->dwHighDateTime = static_cast<DWORD>(v >> 32);
 }
 
-timespec FromFileTime(const FILETIME* in) {
+timespec FromFileTime(const FILETIME* in)
+{
     timespec t{};
     if (!in) {
         t.tv_nsec = UTIME_OMIT;
@@ -95,31 +104,40 @@ timespec FromFileTime(const FILETIME* in) {
 
 }  // namespace
 
-W32File::~W32File() {
+W32File::~W32File()
+{
     if (fd >= 0) close(fd);
 }
 
-std::shared_ptr<W32File> W32FileOf(HANDLE file) {
+std::shared_ptr<W32File> W32FileOf(HANDLE file)
+{
     auto f = Files().Get(file);
     if (!f) SetLastError(ERROR_INVALID_HANDLE);
     return f;
 }
 
-HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES*,
-                   DWORD disposition, DWORD flagsAndAttributes, HANDLE) {
+HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES*, DWORD disposition,
+                   DWORD flagsAndAttributes, HANDLE)
+{
     JoinHandleKinds();
     std::string path;
     if (!W32DosToLinux(fileName, path)) return INVALID_HANDLE_VALUE;
     int flags = O_CLOEXEC;
     switch (disposition) {
-    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
+    case CREATE_NEW:
+        flags |= O_CREAT | O_EXCL;
+        break;
     case CREATE_ALWAYS:
-    case OPEN_ALWAYS: flags |= O_CREAT; break;
-    case OPEN_EXISTING: break;
+    case OPEN_ALWAYS:
+        flags |= O_CREAT;
+        break;
+    case OPEN_EXISTING:
+        break;
     case TRUNCATE_EXISTING:
         if (!(access & GENERIC_WRITE)) return SetLastError(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
         break;
-    default: return SetLastError(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
+    default:
+        return SetLastError(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
     }
     struct stat before {};
     bool existed = stat(path.c_str(), &before) == 0;
@@ -136,10 +154,12 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, SECURITY_ATTR
     auto file = std::make_shared<W32File>();
     file->fd = fd;
     file->access = access;
-    if (W32ShareConflict(fd, access, shareMode)) return SetLastError(ERROR_SHARING_VIOLATION), INVALID_HANDLE_VALUE;
+    if (W32ShareConflict(fd, access, shareMode))
+        return SetLastError(ERROR_SHARING_VIOLATION), INVALID_HANDLE_VALUE;
     // Truncate only once the sharing is known to allow it.
     if (existed && (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING)) {
-        if (W32MarkHeld(fd, W32_MARK_DENY_WRITE)) return SetLastError(ERROR_SHARING_VIOLATION), INVALID_HANDLE_VALUE;
+        if (W32MarkHeld(fd, W32_MARK_DENY_WRITE))
+            return SetLastError(ERROR_SHARING_VIOLATION), INVALID_HANDLE_VALUE;
         if ((access & GENERIC_WRITE) ? ftruncate(fd, 0) != 0 : truncate(path.c_str(), 0) != 0) {
             SetLastError(W32ErrorFromErrno(errno, path));
             return INVALID_HANDLE_VALUE;
@@ -152,7 +172,8 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, SECURITY_ATTR
     return h;
 }
 
-BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD count, DWORD* read, LPVOID overlapped) {
+BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD count, DWORD* read, LPVOID overlapped)
+{
     if (read) *read = 0;
     auto file = W32FileOf(h);
     if (!file) return FALSE;
@@ -176,7 +197,8 @@ BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD count, DWORD* read, LPVOID overlapp
     return TRUE;
 }
 
-BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD count, DWORD* written, LPVOID overlapped) {
+BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD count, DWORD* written, LPVOID overlapped)
+{
     if (written) *written = 0;
     auto file = W32FileOf(h);
     if (!file) return FALSE;
@@ -199,13 +221,15 @@ BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD count, DWORD* written, LPVOID ove
     return TRUE;
 }
 
-DWORD SetFilePointer(HANDLE h, LONG distance, LONG* distanceHigh, DWORD method) {
+DWORD SetFilePointer(HANDLE h, LONG distance, LONG* distanceHigh, DWORD method)
+{
     auto file = W32FileOf(h);
     if (!file) return INVALID_SET_FILE_POINTER;
-    int64_t move = distanceHigh
-        ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
-                               static_cast<uint32_t>(distance))
-        : distance;
+    int64_t move =
+        distanceHigh
+            ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
+                                   static_cast<uint32_t>(distance))
+            : distance;
     int64_t base = 0;
     if (method == FILE_CURRENT) {
         base = Tell(file->fd);
@@ -238,7 +262,8 @@ DWORD SetFilePointer(HANDLE h, LONG distance, LONG* distanceHigh, DWORD method) 
     return static_cast<DWORD>(target);
 }
 
-BOOL SetEndOfFile(HANDLE h) {
+BOOL SetEndOfFile(HANDLE h)
+{
     auto file = W32FileOf(h);
     if (!file) return FALSE;
     if (!(file->access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
@@ -247,7 +272,8 @@ BOOL SetEndOfFile(HANDLE h) {
     return TRUE;
 }
 
-DWORD GetFileSize(HANDLE h, DWORD* sizeHigh) {
+DWORD GetFileSize(HANDLE h, DWORD* sizeHigh)
+{
     auto file = W32FileOf(h);
     struct stat st {};
     if (!file) return INVALID_FILE_SIZE;
@@ -261,14 +287,16 @@ DWORD GetFileSize(HANDLE h, DWORD* sizeHigh) {
     return static_cast<DWORD>(size);
 }
 
-BOOL FlushFileBuffers(HANDLE h) {
+BOOL FlushFileBuffers(HANDLE h)
+{
     auto file = W32FileOf(h);
     if (!file) return FALSE;
     if (fsync(file->fd) != 0 && errno != EINVAL) return Fail(W32ErrorFromErrno(errno, {}));
     return TRUE;
 }
 
-BOOL GetFileTime(HANDLE h, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite) {
+BOOL GetFileTime(HANDLE h, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite)
+{
     auto file = W32FileOf(h);
     struct stat st {};
     if (!file) return FALSE;
@@ -279,7 +307,8 @@ BOOL GetFileTime(HANDLE h, FILETIME* creation, FILETIME* lastAccess, FILETIME* l
     return TRUE;
 }
 
-BOOL SetFileTime(HANDLE h, const FILETIME*, const FILETIME* lastAccess, const FILETIME* lastWrite) {
+BOOL SetFileTime(HANDLE h, const FILETIME*, const FILETIME* lastAccess, const FILETIME* lastWrite)
+{
     auto file = W32FileOf(h);
     if (!file) return FALSE;
     if (!(file->access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);

@@ -30,8 +30,14 @@ inline constexpr int64_t W32_MARK_BASE = 0x7FFFFFFF00000000LL;
 
 // The share-mode marks: bytes far past any data, locked shared by every open that has
 // the access (or denies the sharing) that the mark stands for.
-enum W32ShareMark { W32_MARK_READ, W32_MARK_WRITE, W32_MARK_DENY_READ, W32_MARK_DENY_WRITE,
-                    W32_MARK_DENY_DELETE, W32_MARK_COUNT };
+enum W32ShareMark {
+    W32_MARK_READ,
+    W32_MARK_WRITE,
+    W32_MARK_DENY_READ,
+    W32_MARK_DENY_WRITE,
+    W32_MARK_DENY_DELETE,
+    W32_MARK_COUNT
+};
 
 // True when an open other than fd's holds the mark on fd's file.
 bool W32MarkHeld(int fd, W32ShareMark mark);

@@ -4,14 +4,14 @@
 #include "platform/win32/w32handles.h"
 #include "platform/win32/w32path.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <mutex>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -22,7 +22,8 @@ struct Search {
     size_t next = 0;
 };
 
-W32HandleTable<Search>& Searches() {
+W32HandleTable<Search>& Searches()
+{
     static W32HandleTable<Search> table(0x00200000);
     return table;
 }
@@ -31,7 +32,8 @@ int Fold(char c) { return std::tolower(static_cast<unsigned char>(c)); }
 
 // Greedy with one point of return per star, so no pattern takes more than
 // pattern length x name length steps.
-bool Match(const char* p, const char* n) {
+bool Match(const char* p, const char* n)
+{
     const char* star = nullptr;
     const char* retry = nullptr;
     while (*n) {
@@ -52,7 +54,8 @@ bool Match(const char* p, const char* n) {
     return *p == '\0';
 }
 
-void PutTime(FILETIME& out, const timespec& t) {
+void PutTime(FILETIME& out, const timespec& t)
+{
     uint64_t v = (static_cast<uint64_t>(t.tv_sec) + 11644473600ull) * 10000000ull +
                  static_cast<uint64_t>(t.tv_nsec) / 100;
     out.dwLowDateTime = static_cast<DWORD>(v);
@@ -61,7 +64,8 @@ void PutTime(FILETIME& out, const timespec& t) {
 
 }  // namespace
 
-bool W32MatchPattern(const char* pattern, const char* name) {
+bool W32MatchPattern(const char* pattern, const char* name)
+{
     std::string p = pattern;
     if (p == "*.*") return true;
     if (Match(p.c_str(), name)) return true;
@@ -70,7 +74,8 @@ bool W32MatchPattern(const char* pattern, const char* name) {
            Match(p.substr(0, p.size() - 2).c_str(), name);
 }
 
-HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found) {
+HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found)
+{
     if (!found || !pattern) return SetLastError(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
     // The last name is the pattern; the folder before it is an ordinary path.
     std::string given = pattern;
@@ -89,7 +94,8 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found) {
     if (!W32DosToLinux(folderDos.c_str(), folder)) return INVALID_HANDLE_VALUE;
     DIR* dir = opendir(folder.c_str());
     if (!dir) {
-        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : W32ErrorFromErrno(errno, folder));
+        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                         : W32ErrorFromErrno(errno, folder));
         return INVALID_HANDLE_VALUE;
     }
     bool atRoot = folderDos.size() == 3;  // the drive itself: no "." or ".."
@@ -117,13 +123,16 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found) {
     closedir(dir);
     if (search->entries.empty()) return SetLastError(ERROR_FILE_NOT_FOUND), INVALID_HANDLE_VALUE;
     std::sort(search->entries.begin(), search->entries.end(),
-              [](const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) { return std::strcmp(a.cFileName, b.cFileName) < 0; });
+              [](const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) {
+                  return std::strcmp(a.cFileName, b.cFileName) < 0;
+              });
     *found = search->entries[0];
     search->next = 1;
     return Searches().Add(search);
 }
 
-BOOL FindNextFileA(HANDLE h, WIN32_FIND_DATAA* found) {
+BOOL FindNextFileA(HANDLE h, WIN32_FIND_DATAA* found)
+{
     auto search = Searches().Get(h);
     if (!search || !found) {
         SetLastError(search ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
@@ -138,7 +147,8 @@ BOOL FindNextFileA(HANDLE h, WIN32_FIND_DATAA* found) {
     return TRUE;
 }
 
-BOOL FindClose(HANDLE h) {
+BOOL FindClose(HANDLE h)
+{
     if (Searches().Remove(h)) return TRUE;
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;

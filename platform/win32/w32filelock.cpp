@@ -1,16 +1,17 @@
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32file_internal.h"
 
+#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 
 namespace {
 
 uint64_t Join(DWORD low, DWORD high) { return (static_cast<uint64_t>(high) << 32) | low; }
 
 // The range as the system takes it: it stops short of the share marks.
-bool ToFlock(uint64_t offset, uint64_t length, short type, struct flock& lk) {
+bool ToFlock(uint64_t offset, uint64_t length, short type, struct flock& lk)
+{
     const uint64_t limit = static_cast<uint64_t>(W32_MARK_BASE);
     if (offset >= limit) return false;
     lk = {};
@@ -21,13 +22,15 @@ bool ToFlock(uint64_t offset, uint64_t length, short type, struct flock& lk) {
     return true;
 }
 
-bool Overlaps(const W32LockedRange& r, uint64_t offset, uint64_t length) {
+bool Overlaps(const W32LockedRange& r, uint64_t offset, uint64_t length)
+{
     return offset < r.offset + r.length && r.offset < offset + length;
 }
 
 }  // namespace
 
-BOOL LockFile(HANDLE h, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh) {
+BOOL LockFile(HANDLE h, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh)
+{
     auto file = W32FileOf(h);
     if (!file) return FALSE;
     uint64_t offset = Join(offsetLow, offsetHigh), length = Join(lengthLow, lengthHigh);
@@ -53,14 +56,14 @@ BOOL LockFile(HANDLE h, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWOR
     return TRUE;
 }
 
-BOOL UnlockFile(HANDLE h, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh) {
+BOOL UnlockFile(HANDLE h, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh)
+{
     auto file = W32FileOf(h);
     if (!file) return FALSE;
     uint64_t offset = Join(offsetLow, offsetHigh), length = Join(lengthLow, lengthHigh);
     std::lock_guard<std::mutex> guard(file->mutex);
-    auto it = std::find_if(file->locked.begin(), file->locked.end(), [&](const W32LockedRange& r) {
-        return r.offset == offset && r.length == length;
-    });
+    auto it = std::find_if(file->locked.begin(), file->locked.end(),
+                           [&](const W32LockedRange& r) { return r.offset == offset && r.length == length; });
     struct flock lk {};
     if (it == file->locked.end() || !ToFlock(offset, length, F_UNLCK, lk)) {
         SetLastError(ERROR_NOT_LOCKED);

@@ -4,18 +4,19 @@
 #include "platform/win32/w32file_internal.h"
 #include "platform/win32/w32path.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
-BOOL Fail(DWORD error) {
+BOOL Fail(DWORD error)
+{
     SetLastError(error);
     return FALSE;
 }
@@ -25,19 +26,22 @@ BOOL FailErrno(const std::string& path) { return Fail(W32ErrorFromErrno(errno, p
 // Closes a descriptor when it goes out of scope.
 struct Fd {
     int fd;
-    ~Fd() {
+    ~Fd()
+    {
         if (fd >= 0) close(fd);
     }
 };
 
 // FALSE (32) when an open of the layer keeps the file from being deleted or renamed.
-BOOL CheckDeletable(const std::string& path) {
+BOOL CheckDeletable(const std::string& path)
+{
     Fd probe{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (probe.fd >= 0 && W32MarkHeld(probe.fd, W32_MARK_DENY_DELETE)) return Fail(ERROR_SHARING_VIOLATION);
     return TRUE;
 }
 
-bool CopyBytes(int from, int to) {
+bool CopyBytes(int from, int to)
+{
     char buffer[65536];
     for (;;) {
         ssize_t n = read(from, buffer, sizeof buffer);
@@ -56,7 +60,8 @@ bool CopyBytes(int from, int to) {
     }
 }
 
-BOOL CopyLinux(const std::string& from, const std::string& to, bool failIfExists) {
+BOOL CopyLinux(const std::string& from, const std::string& to, bool failIfExists)
+{
     Fd in{open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     if (in.fd < 0) return FailErrno(from);
     struct stat st {};
@@ -81,36 +86,42 @@ BOOL CopyLinux(const std::string& from, const std::string& to, bool failIfExists
     return TRUE;
 }
 
-std::string TempFolder() {
+std::string TempFolder()
+{
     const char* dir = std::getenv("TMPDIR");
     return dir && *dir == '/' ? dir : "/tmp";
 }
 
 }  // namespace
 
-BOOL DeleteFileA(LPCSTR fileName) {
+BOOL DeleteFileA(LPCSTR fileName)
+{
     std::string path;
     if (!W32DosToLinux(fileName, path)) return FALSE;
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return FailErrno(path);
-    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))) return Fail(ERROR_ACCESS_DENIED);
+    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)))
+        return Fail(ERROR_ACCESS_DENIED);
     if (!CheckDeletable(path)) return FALSE;
     if (unlink(path.c_str()) != 0) return FailErrno(path);
     return TRUE;
 }
 
-BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
+BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists)
+{
     std::string from, to;
     if (!W32DosToLinux(existing, from) || !W32DosToLinux(target, to)) return FALSE;
     return CopyLinux(from, to, failIfExists != FALSE);
 }
 
-BOOL MoveFileA(LPCSTR existing, LPCSTR target) {
+BOOL MoveFileA(LPCSTR existing, LPCSTR target)
+{
     std::string from, to;
     if (!W32DosToLinux(existing, from) || !W32DosToLinux(target, to)) return FALSE;
     struct stat st {};
     if (lstat(from.c_str(), &st) != 0) return FailErrno(from);
-    if (lstat(to.c_str(), &st) == 0 && strcasecmp(from.c_str(), to.c_str()) != 0) return Fail(ERROR_ALREADY_EXISTS);
+    if (lstat(to.c_str(), &st) == 0 && strcasecmp(from.c_str(), to.c_str()) != 0)
+        return Fail(ERROR_ALREADY_EXISTS);
     if (!CheckDeletable(from)) return FALSE;
     if (rename(from.c_str(), to.c_str()) == 0) return TRUE;
     if (errno != EXDEV || S_ISDIR(st.st_mode)) return FailErrno(errno == EXDEV ? to : from);
@@ -119,21 +130,24 @@ BOOL MoveFileA(LPCSTR existing, LPCSTR target) {
     return TRUE;
 }
 
-BOOL CreateDirectoryA(LPCSTR path, SECURITY_ATTRIBUTES*) {
+BOOL CreateDirectoryA(LPCSTR path, SECURITY_ATTRIBUTES*)
+{
     std::string dir;
     if (!W32DosToLinux(path, dir)) return FALSE;
     if (mkdir(dir.c_str(), 0777) == 0) return TRUE;
     return Fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : W32ErrorFromErrno(errno, dir));
 }
 
-BOOL RemoveDirectoryA(LPCSTR path) {
+BOOL RemoveDirectoryA(LPCSTR path)
+{
     std::string dir;
     if (!W32DosToLinux(path, dir)) return FALSE;
     if (rmdir(dir.c_str()) == 0) return TRUE;
     return Fail(errno == ENOTDIR ? ERROR_DIRECTORY : W32ErrorFromErrno(errno, dir));
 }
 
-DWORD GetFileAttributesA(LPCSTR fileName) {
+DWORD GetFileAttributesA(LPCSTR fileName)
+{
     std::string path;
     if (!W32DosToLinux(fileName, path)) return INVALID_FILE_ATTRIBUTES;
     struct stat st {};
@@ -148,7 +162,8 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
     return attributes;
 }
 
-BOOL SetFileAttributesA(LPCSTR fileName, DWORD attributes) {
+BOOL SetFileAttributesA(LPCSTR fileName, DWORD attributes)
+{
     std::string path;
     if (!W32DosToLinux(fileName, path)) return FALSE;
     struct stat st {};
@@ -159,7 +174,8 @@ BOOL SetFileAttributesA(LPCSTR fileName, DWORD attributes) {
     return TRUE;
 }
 
-DWORD GetTempPathA(DWORD size, LPSTR buffer) {
+DWORD GetTempPathA(DWORD size, LPSTR buffer)
+{
     std::string dos = W32LinuxToDos(TempFolder());
     if (dos.empty()) return Fail(ERROR_PATH_NOT_FOUND);
     if (dos.back() != '\\') dos += '\\';
@@ -168,7 +184,8 @@ DWORD GetTempPathA(DWORD size, LPSTR buffer) {
     return static_cast<DWORD>(dos.size());
 }
 
-UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
+UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFileName)
+{
     if (!pathName || !tempFileName) return Fail(ERROR_INVALID_PARAMETER);
     std::string folder = pathName;
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
@@ -193,7 +210,9 @@ UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFil
             std::memcpy(tempFileName, name.c_str(), name.size() + 1);
             return number;
         }
-        if (errno != EEXIST) return Fail(errno == ENOENT || errno == ENOTDIR ? ERROR_DIRECTORY : W32ErrorFromErrno(errno, path));
+        if (errno != EEXIST)
+            return Fail(errno == ENOENT || errno == ENOTDIR ? ERROR_DIRECTORY
+                                                            : W32ErrorFromErrno(errno, path));
     }
     return Fail(ERROR_FILE_EXISTS);
 }

@@ -25,28 +25,30 @@ struct GlobalMemory {
     std::atomic<int> failIn{0};
 };
 
-GlobalMemory& Mem() {
+GlobalMemory& Mem()
+{
     static GlobalMemory mem;
     return mem;
 }
 
 // True when this allocation is to fail: too large, or the one the test asked for.
-bool Refused(size_t size) {
+bool Refused(size_t size)
+{
     int n = Mem().failIn.load();
-    while (n > 0 && !Mem().failIn.compare_exchange_weak(n, n - 1)) {
-    }
+    while (n > 0 && !Mem().failIn.compare_exchange_weak(n, n - 1)) {}
     return size > kLargestBlock || n == 1;
 }
 
 }  // namespace
 
-HGLOBAL GlobalAlloc(UINT flags, size_t size) {
+HGLOBAL GlobalAlloc(UINT flags, size_t size)
+{
     if (flags & ~GHND) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     // Every block has room for at least one byte, so its address is never null.
-    char* data = Refused(size) ? nullptr
+    char* data = Refused(size)             ? nullptr
                  : (flags & GMEM_ZEROINIT) ? static_cast<char*>(std::calloc(size ? size : 1, 1))
                                            : static_cast<char*>(std::malloc(size ? size : 1));
     if (!data) {
@@ -60,7 +62,8 @@ HGLOBAL GlobalAlloc(UINT flags, size_t size) {
     return Mem().blocks.Add(std::move(block));
 }
 
-HGLOBAL GlobalReAlloc(HGLOBAL handle, size_t size, UINT flags) {
+HGLOBAL GlobalReAlloc(HGLOBAL handle, size_t size, UINT flags)
+{
     auto block = Mem().blocks.Get(handle);
     if (!block) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -90,7 +93,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, size_t size, UINT flags) {
     return handle;
 }
 
-LPVOID GlobalLock(HGLOBAL handle) {
+LPVOID GlobalLock(HGLOBAL handle)
+{
     auto block = Mem().blocks.Get(handle);
     if (!block) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -101,7 +105,8 @@ LPVOID GlobalLock(HGLOBAL handle) {
     return block->data;
 }
 
-BOOL GlobalUnlock(HGLOBAL handle) {
+BOOL GlobalUnlock(HGLOBAL handle)
+{
     auto block = Mem().blocks.Get(handle);
     if (!block) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -118,7 +123,8 @@ BOOL GlobalUnlock(HGLOBAL handle) {
     return FALSE;
 }
 
-size_t GlobalSize(HGLOBAL handle) {
+size_t GlobalSize(HGLOBAL handle)
+{
     auto block = Mem().blocks.Get(handle);
     if (!block) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -128,7 +134,8 @@ size_t GlobalSize(HGLOBAL handle) {
     return block->size;
 }
 
-HGLOBAL GlobalFree(HGLOBAL handle) {
+HGLOBAL GlobalFree(HGLOBAL handle)
+{
     if (!Mem().blocks.Remove(handle)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return handle;

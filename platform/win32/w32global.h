@@ -13,7 +13,6 @@ inline constexpr UINT GMEM_ZEROINIT = 0x0040;
 inline constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 inline constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 
-
 // A new block of size bytes (zero-filled with GMEM_ZEROINIT); 0 with 8 when memory runs
 // out, 87 for other flags. The caller frees it with GlobalFree.
 HGLOBAL GlobalAlloc(UINT flags, size_t size);

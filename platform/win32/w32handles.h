@@ -17,7 +17,8 @@ public:
     explicit W32HandleTable(HANDLE first = 1, HANDLE step = 1) : next_(first), step_(step) {}
 
     // Takes ownership of the object; returns its new handle.
-    HANDLE Add(std::shared_ptr<T> object) {
+    HANDLE Add(std::shared_ptr<T> object)
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         HANDLE h = next_;
         next_ += step_;
@@ -26,21 +27,24 @@ public:
     }
 
     // The object of a handle, or null for an unknown or closed handle.
-    std::shared_ptr<T> Get(HANDLE h) const {
+    std::shared_ptr<T> Get(HANDLE h) const
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = objects_.find(h);
         return it == objects_.end() ? nullptr : it->second;
     }
 
     // Forgets a handle; the object lives on while others still hold it. False if unknown.
-    bool Remove(HANDLE h) {
+    bool Remove(HANDLE h)
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         return objects_.erase(h) != 0;
     }
 
     // Calls f(handle, object) for every live handle, in no particular order, on a copy.
     template <typename F>
-    void ForEach(F f) const {
+    void ForEach(F f) const
+    {
         std::unordered_map<HANDLE, std::shared_ptr<T>> copy;
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -19,17 +19,20 @@ struct Hook {
 
 std::mutex chainMutex;
 std::vector<std::shared_ptr<Hook>> chain;  // newest first
-W32HandleTable<Hook>& Table() {
+W32HandleTable<Hook>& Table()
+{
     static W32HandleTable<Hook> table(0x00400000, 1);
     return table;
 }
 
-bool AppliesHere(const Hook& h, INT kind, DWORD thread) {
+bool AppliesHere(const Hook& h, INT kind, DWORD thread)
+{
     return !h.removed && h.kind == kind && (h.threadId == 0 || h.threadId == thread);
 }
 
 // The first live hook of the kind for this thread after `after` (0: from the start).
-std::shared_ptr<Hook> NextHook(INT kind, HHOOK after) {
+std::shared_ptr<Hook> NextHook(INT kind, HHOOK after)
+{
     DWORD thread = GetCurrentThreadId();
     std::lock_guard<std::mutex> lock(chainMutex);
     auto it = chain.begin();
@@ -48,20 +51,23 @@ std::shared_ptr<Hook> NextHook(INT kind, HHOOK after) {
 // innermost, whatever handle it is given.
 thread_local std::vector<std::shared_ptr<Hook>> running;
 
-LRESULT Invoke(const std::shared_ptr<Hook>& h, INT code, WPARAM wParam, LPARAM lParam) {
+LRESULT Invoke(const std::shared_ptr<Hook>& h, INT code, WPARAM wParam, LPARAM lParam)
+{
     running.push_back(h);
     LRESULT r = h->proc(code, wParam, lParam);
     running.pop_back();
     return r;
 }
 
-LRESULT RunChain(INT kind, INT code, WPARAM wParam, LPARAM lParam) {
+LRESULT RunChain(INT kind, INT code, WPARAM wParam, LPARAM lParam)
+{
     auto first = NextHook(kind, 0);
     return first ? Invoke(first, code, wParam, lParam) : 0;
 }
 
 // Caller holds chainMutex: drops removed hooks that no running chain stands on.
-void DropRemovedLocked() {
+void DropRemovedLocked()
+{
     std::erase_if(chain, [](auto& h) { return h->removed && h.use_count() == 1; });
 }
 
@@ -69,7 +75,8 @@ bool IsKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM
 
 }  // namespace
 
-HHOOK SetWindowsHookExA(INT kind, HOOKPROC proc, HINSTANCE, DWORD threadId) {
+HHOOK SetWindowsHookExA(INT kind, HOOKPROC proc, HINSTANCE, DWORD threadId)
+{
     if (kind != WH_KEYBOARD && kind != WH_GETMESSAGE && kind != WH_CALLWNDPROC) {
         SetLastError(ERROR_INVALID_HOOK_FILTER);
         return 0;
@@ -89,7 +96,8 @@ HHOOK SetWindowsHookExA(INT kind, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     return hook->handle;
 }
 
-BOOL UnhookWindowsHookEx(HHOOK handle) {
+BOOL UnhookWindowsHookEx(HHOOK handle)
+{
     auto hook = Table().Get(handle);
     if (!hook) {
         SetLastError(ERROR_INVALID_HOOK_HANDLE);
@@ -105,7 +113,8 @@ BOOL UnhookWindowsHookEx(HHOOK handle) {
     return TRUE;
 }
 
-LRESULT CallNextHookEx(HHOOK hook, INT code, WPARAM wParam, LPARAM lParam) {
+LRESULT CallNextHookEx(HHOOK hook, INT code, WPARAM wParam, LPARAM lParam)
+{
     std::shared_ptr<Hook> self = running.empty() ? nullptr : running.back();
     if (!self) {
         std::lock_guard<std::mutex> lock(chainMutex);
@@ -118,14 +127,16 @@ LRESULT CallNextHookEx(HHOOK hook, INT code, WPARAM wParam, LPARAM lParam) {
     return next ? Invoke(next, code, wParam, lParam) : 0;
 }
 
-bool W32HooksOnTaken(MSG* msg, bool removed) {
+bool W32HooksOnTaken(MSG* msg, bool removed)
+{
     RunChain(WH_GETMESSAGE, HC_ACTION, removed ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(msg));
     if (!IsKeyMessage(msg->message)) return false;
     LRESULT eaten = RunChain(WH_KEYBOARD, removed ? HC_ACTION : HC_NOREMOVE, msg->wParam, msg->lParam);
     return removed && eaten != 0;
 }
 
-void W32HooksOnSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+void W32HooksOnSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     CWPSTRUCT cwp{lParam, wParam, message, hwnd};
     RunChain(WH_CALLWNDPROC, HC_ACTION, 1, reinterpret_cast<LPARAM>(&cwp));
 }

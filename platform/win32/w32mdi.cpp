@@ -11,7 +11,8 @@ constexpr DWORD kChildStyles = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS
 constexpr INT kCascadeStep = 24;
 
 // The client's document windows, top of the stack first.
-std::vector<HWND> Children(const std::shared_ptr<W32Window>& client) {
+std::vector<HWND> Children(const std::shared_ptr<W32Window>& client)
+{
     std::vector<HWND> out;
     for (HWND c : client->children) {
         auto w = W32WindowGet(c);
@@ -20,7 +21,8 @@ std::vector<HWND> Children(const std::shared_ptr<W32Window>& client) {
     return out;
 }
 
-void Activate(const std::shared_ptr<W32Window>& client, HWND child) {
+void Activate(const std::shared_ptr<W32Window>& client, HWND child)
+{
     HWND old = client->mdiActive;
     if (old == child) {
         if (child) SetFocus(child);
@@ -40,7 +42,8 @@ void Activate(const std::shared_ptr<W32Window>& client, HWND child) {
 }
 
 // The child after (or before) `from` in the stack that can be activated.
-HWND Next(const std::shared_ptr<W32Window>& client, HWND from, bool previous) {
+HWND Next(const std::shared_ptr<W32Window>& client, HWND from, bool previous)
+{
     std::vector<HWND> kids = Children(client);
     std::erase_if(kids, [from](HWND h) { return h != from && (!IsWindowVisible(h) || !IsWindowEnabled(h)); });
     if (kids.size() < 2) return from;
@@ -51,7 +54,8 @@ HWND Next(const std::shared_ptr<W32Window>& client, HWND from, bool previous) {
     return it == kids.begin() ? kids.back() : *(it - 1);
 }
 
-HWND Create(const std::shared_ptr<W32Window>& client, const MDICREATESTRUCTA* mc) {
+HWND Create(const std::shared_ptr<W32Window>& client, const MDICREATESTRUCTA* mc)
+{
     if (!mc) return 0;
     DWORD style = (client->style & MDIS_ALLCHILDSTYLES) ? (mc->style | WS_CHILD) : (mc->style | kChildStyles);
     style |= WS_VISIBLE;
@@ -68,12 +72,15 @@ HWND Create(const std::shared_ptr<W32Window>& client, const MDICREATESTRUCTA* mc
     HWND child = CreateWindowExA(WS_EX_MDICHILD, mc->szClass, mc->szTitle, style & ~WS_VISIBLE, x, y, cx, cy,
                                  client->hwnd, id, mc->hOwner, const_cast<MDICREATESTRUCTA*>(mc));
     if (!child) return 0;
-    ShowWindow(child, (style & WS_MINIMIZE) ? SW_SHOWMINNOACTIVE : (style & WS_MAXIMIZE) ? SW_MAXIMIZE : SW_SHOWNA);
+    ShowWindow(child, (style & WS_MINIMIZE)   ? SW_SHOWMINNOACTIVE
+                      : (style & WS_MAXIMIZE) ? SW_MAXIMIZE
+                                              : SW_SHOWNA);
     if (IsWindow(child)) Activate(client, child);
     return IsWindow(child) ? child : 0;
 }
 
-void Destroy(const std::shared_ptr<W32Window>& client, HWND child) {
+void Destroy(const std::shared_ptr<W32Window>& client, HWND child)
+{
     if (!IsChild(client->hwnd, child)) return;
     if (client->mdiActive == child) {
         HWND next = Next(client, child, false);
@@ -83,7 +90,8 @@ void Destroy(const std::shared_ptr<W32Window>& client, HWND child) {
     if (client->mdiActive == child) client->mdiActive = 0;
 }
 
-void Tile(const std::shared_ptr<W32Window>& client, WPARAM how) {
+void Tile(const std::shared_ptr<W32Window>& client, WPARAM how)
+{
     std::vector<HWND> kids;
     for (HWND c : Children(client)) {
         if (IsIconic(c) || !IsWindowVisible(c)) continue;
@@ -106,7 +114,8 @@ void Tile(const std::shared_ptr<W32Window>& client, WPARAM how) {
     }
 }
 
-void Cascade(const std::shared_ptr<W32Window>& client) {
+void Cascade(const std::shared_ptr<W32Window>& client)
+{
     std::vector<HWND> kids = Children(client);
     LONG cw = client->rect.right - client->rect.left;
     LONG ch = client->rect.bottom - client->rect.top;
@@ -120,7 +129,8 @@ void Cascade(const std::shared_ptr<W32Window>& client) {
     }
 }
 
-void ArrangeIcons(const std::shared_ptr<W32Window>& client) {
+void ArrangeIcons(const std::shared_ptr<W32Window>& client)
+{
     LONG ch = client->rect.bottom - client->rect.top;
     INT i = 0;
     for (HWND c : Children(client)) {
@@ -131,7 +141,8 @@ void ArrangeIcons(const std::shared_ptr<W32Window>& client) {
 
 }  // namespace
 
-LRESULT W32MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT W32MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     auto client = W32WindowGet(hwnd);
     if (!client) return 0;
     switch (message) {
@@ -143,8 +154,11 @@ LRESULT W32MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         client->mdiWindowMenu = ccs ? ccs->hWindowMenu : 0;
         return 0;
     }
-    case WM_MDICREATE: return static_cast<LRESULT>(Create(client, reinterpret_cast<const MDICREATESTRUCTA*>(lParam)));
-    case WM_MDIDESTROY: Destroy(client, static_cast<HWND>(wParam)); return 0;
+    case WM_MDICREATE:
+        return static_cast<LRESULT>(Create(client, reinterpret_cast<const MDICREATESTRUCTA*>(lParam)));
+    case WM_MDIDESTROY:
+        Destroy(client, static_cast<HWND>(wParam));
+        return 0;
     case WM_MDIACTIVATE:
         if (IsChild(hwnd, static_cast<HWND>(wParam))) Activate(client, static_cast<HWND>(wParam));
         return 0;
@@ -163,16 +177,23 @@ LRESULT W32MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_MDIRESTORE:
         if (IsChild(hwnd, static_cast<HWND>(wParam))) ShowWindow(static_cast<HWND>(wParam), SW_RESTORE);
         return 0;
-    case WM_MDITILE: Tile(client, wParam); return TRUE;
-    case WM_MDICASCADE: Cascade(client); return TRUE;
-    case WM_MDIICONARRANGE: ArrangeIcons(client); return 0;
+    case WM_MDITILE:
+        Tile(client, wParam);
+        return TRUE;
+    case WM_MDICASCADE:
+        Cascade(client);
+        return TRUE;
+    case WM_MDIICONARRANGE:
+        ArrangeIcons(client);
+        return 0;
     case WM_MDISETMENU: {
         HMENU old = client->mdiFrameMenu;
         if (wParam) client->mdiFrameMenu = static_cast<HMENU>(wParam);
         if (lParam) client->mdiWindowMenu = static_cast<HMENU>(lParam);
         return static_cast<LRESULT>(old);
     }
-    case WM_MDIREFRESHMENU: return static_cast<LRESULT>(client->mdiFrameMenu);
+    case WM_MDIREFRESHMENU:
+        return static_cast<LRESULT>(client->mdiFrameMenu);
     case WM_SETFOCUS:
         if (client->mdiActive && IsWindow(client->mdiActive)) SetFocus(client->mdiActive);
         return 0;
@@ -182,11 +203,13 @@ LRESULT W32MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
                        HIWORD(static_cast<uintptr_t>(lParam)), TRUE);
         }
         return 0;
-    default: return DefWindowProcA(hwnd, message, wParam, lParam);
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
 
-LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam)
+{
     auto c = client ? W32WindowGet(client) : nullptr;
     if (c && c->mdiClient) {
         switch (message) {
@@ -201,21 +224,27 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
             }
             break;
         }
-        case WM_SETFOCUS: SetFocus(client); return 0;
-        case WM_SIZE:
-            MoveWindow(client, 0, 0, LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam)),
-                       TRUE);
+        case WM_SETFOCUS:
+            SetFocus(client);
             return 0;
-        default: break;
+        case WM_SIZE:
+            MoveWindow(client, 0, 0, LOWORD(static_cast<uintptr_t>(lParam)),
+                       HIWORD(static_cast<uintptr_t>(lParam)), TRUE);
+            return 0;
+        default:
+            break;
         }
     }
     return DefWindowProcA(frame, message, wParam, lParam);
 }
 
-LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
+{
     HWND client = GetParent(child);
     switch (message) {
-    case WM_CLOSE: SendMessageA(client, WM_MDIDESTROY, child, 0); return 0;
+    case WM_CLOSE:
+        SendMessageA(client, WM_MDIDESTROY, child, 0);
+        return 0;
     case WM_SETFOCUS:
     case WM_CHILDACTIVATE:
         if (SendMessageA(client, WM_MDIGETACTIVE, 0, 0) != static_cast<LRESULT>(child)) {
@@ -224,17 +253,24 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case SC_NEXTWINDOW: SendMessageA(client, WM_MDINEXT, child, 0); return 0;
-        case SC_PREVWINDOW: SendMessageA(client, WM_MDINEXT, child, 1); return 0;
-        default: break;
+        case SC_NEXTWINDOW:
+            SendMessageA(client, WM_MDINEXT, child, 0);
+            return 0;
+        case SC_PREVWINDOW:
+            SendMessageA(client, WM_MDINEXT, child, 1);
+            return 0;
+        default:
+            break;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return DefWindowProcA(child, message, wParam, lParam);
 }
 
-BOOL TranslateMDISysAccel(HWND client, LPMSG msg) {
+BOOL TranslateMDISysAccel(HWND client, LPMSG msg)
+{
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     if (!(GetKeyState(VK_CONTROL) & 0x8000)) return FALSE;
     auto c = W32WindowGet(client);

@@ -17,7 +17,8 @@ UINT nextRegistered = W32_FIRST_REGISTERED_MESSAGE;
 
 }  // namespace
 
-LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     auto w = W32WindowGet(hwnd);
     if (!w) return 0;
     if (w->threadId != GetCurrentThreadId()) {
@@ -27,7 +28,8 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return W32CallWindow(w, message, wParam, lParam);
 }
 
-LRESULT DispatchMessageA(const MSG* msg) {
+LRESULT DispatchMessageA(const MSG* msg)
+{
     if (!msg) return 0;
     if (msg->message == WM_TIMER && msg->lParam != 0) {
         // Only a procedure this thread set for the timer is ever called.
@@ -41,7 +43,8 @@ LRESULT DispatchMessageA(const MSG* msg) {
     return w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-UINT RegisterWindowMessageA(LPCSTR name) {
+UINT RegisterWindowMessageA(LPCSTR name)
+{
     if (!name || IS_INTRESOURCE(name) || !*name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -58,7 +61,8 @@ UINT RegisterWindowMessageA(LPCSTR name) {
     return nextRegistered++;
 }
 
-void W32PostFront(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+void W32PostFront(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     W32Queue& q = W32CurrentQueue();
     {
         std::lock_guard<std::mutex> lock(q.mutex);

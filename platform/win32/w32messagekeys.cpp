@@ -13,13 +13,15 @@ namespace {
 thread_local std::array<BYTE, 256> takenKeys{};
 std::array<std::atomic<BYTE>, 256> postedKeys{};
 
-BYTE NextState(BYTE state, UINT message) {
+BYTE NextState(BYTE state, UINT message)
+{
     bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
     if (down) return static_cast<BYTE>(0x80 | ((state & 0x80) ? (state & 1) : ((state & 1) ^ 1)));
     return static_cast<BYTE>(state & 1);
 }
 
-bool IsKeyChange(UINT message) {
+bool IsKeyChange(UINT message)
+{
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
 
@@ -33,20 +35,21 @@ struct CharKey {
 };
 constexpr CharKey kCharKeys[] = {
     {VK_BACK, '\b', '\b'}, {VK_TAB, '\t', '\t'}, {VK_RETURN, '\r', '\r'}, {VK_ESCAPE, 0x1B, 0x1B},
-    {VK_SPACE, ' ', ' '},  {'0', '0', ')'},      {'1', '1', '!'},        {'2', '2', '@'},
-    {'3', '3', '#'},       {'4', '4', '$'},      {'5', '5', '%'},        {'6', '6', '^'},
-    {'7', '7', '&'},       {'8', '8', '*'},      {'9', '9', '('},        {0x60, '0', '0'},
-    {0x61, '1', '1'},      {0x62, '2', '2'},     {0x63, '3', '3'},       {0x64, '4', '4'},
-    {0x65, '5', '5'},      {0x66, '6', '6'},     {0x67, '7', '7'},       {0x68, '8', '8'},
-    {0x69, '9', '9'},      {0x6A, '*', '*'},     {0x6B, '+', '+'},       {0x6D, '-', '-'},
-    {0x6E, '.', '.'},      {0x6F, '/', '/'},     {0xBA, ';', ':'},       {0xBB, '=', '+'},
-    {0xBC, ',', '<'},      {0xBD, '-', '_'},     {0xBE, '.', '>'},       {0xBF, '/', '?'},
-    {0xC0, '`', '~'},      {0xDB, '[', '{'},     {0xDC, '\\', '|'},      {0xDD, ']', '}'},
+    {VK_SPACE, ' ', ' '},  {'0', '0', ')'},      {'1', '1', '!'},         {'2', '2', '@'},
+    {'3', '3', '#'},       {'4', '4', '$'},      {'5', '5', '%'},         {'6', '6', '^'},
+    {'7', '7', '&'},       {'8', '8', '*'},      {'9', '9', '('},         {0x60, '0', '0'},
+    {0x61, '1', '1'},      {0x62, '2', '2'},     {0x63, '3', '3'},        {0x64, '4', '4'},
+    {0x65, '5', '5'},      {0x66, '6', '6'},     {0x67, '7', '7'},        {0x68, '8', '8'},
+    {0x69, '9', '9'},      {0x6A, '*', '*'},     {0x6B, '+', '+'},        {0x6D, '-', '-'},
+    {0x6E, '.', '.'},      {0x6F, '/', '/'},     {0xBA, ';', ':'},        {0xBB, '=', '+'},
+    {0xBC, ',', '<'},      {0xBD, '-', '_'},     {0xBE, '.', '>'},        {0xBF, '/', '?'},
+    {0xC0, '`', '~'},      {0xDB, '[', '{'},     {0xDC, '\\', '|'},       {0xDD, ']', '}'},
     {0xDE, '\'', '"'},
 };
 
 // The character of a key press, or 0.
-int CharOf(WPARAM key) {
+int CharOf(WPARAM key)
+{
     bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     if (key >= 'A' && key <= 'Z') {
@@ -62,25 +65,31 @@ int CharOf(WPARAM key) {
 
 }  // namespace
 
-void W32KeysTaken(const MSG& msg) {
+void W32KeysTaken(const MSG& msg)
+{
     if (!IsKeyChange(msg.message) || msg.wParam > 0xFF) return;
     takenKeys[msg.wParam] = NextState(takenKeys[msg.wParam], msg.message);
 }
 
-void W32KeysPosted(UINT message, WPARAM wParam) {
+void W32KeysPosted(UINT message, WPARAM wParam)
+{
     if (!IsKeyChange(message) || wParam > 0xFF) return;
     postedKeys[wParam].store(NextState(postedKeys[wParam].load(), message));
 }
 
-short GetKeyState(int virtualKey) {
+short GetKeyState(int virtualKey)
+{
     return virtualKey < 0 || virtualKey > 0xFF ? 0 : Report(takenKeys[static_cast<size_t>(virtualKey)]);
 }
 
-short GetAsyncKeyState(int virtualKey) {
-    return virtualKey < 0 || virtualKey > 0xFF ? 0 : Report(postedKeys[static_cast<size_t>(virtualKey)].load());
+short GetAsyncKeyState(int virtualKey)
+{
+    return virtualKey < 0 || virtualKey > 0xFF ? 0
+                                               : Report(postedKeys[static_cast<size_t>(virtualKey)].load());
 }
 
-BOOL TranslateMessage(const MSG* msg) {
+BOOL TranslateMessage(const MSG* msg)
+{
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     int ch = CharOf(msg->wParam);
     if (ch == 0) return FALSE;

@@ -3,24 +3,24 @@
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32resource_internal.h"
 
+#include <dirent.h>
+#include <dlfcn.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <dlfcn.h>
 #include <memory>
 #include <mutex>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr size_t kMaxModules = 0x10000;  // handles stay below 0x10000
 
 struct Module {
-    std::string fileName;   // upper case, with its extension: "DEKRA84.DLL"
+    std::string fileName;  // upper case, with its extension: "DEKRA84.DLL"
     std::string linuxPath;  // the file; empty for a built-in that reports the program
     void* dl = nullptr;
     const W32ModuleEntry* entries = nullptr;
@@ -37,43 +37,51 @@ struct Modules {
     HMODULE program = 0;
 };
 
-Modules& State() {
+Modules& State()
+{
     static Modules* modules = new Modules;
     return *modules;
 }
 
-std::string Upper(std::string s) {
+std::string Upper(std::string s)
+{
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-std::string BaseName(const std::string& path) {
+std::string BaseName(const std::string& path)
+{
     size_t cut = path.find_last_of("\\/:");
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-std::string FolderOf(const std::string& linuxPath) {
+std::string FolderOf(const std::string& linuxPath)
+{
     size_t cut = linuxPath.rfind('/');
     return cut == 0 ? "/" : linuxPath.substr(0, cut);
 }
 
 // A name given without extension stands for ".DLL", as the system names its libraries.
-bool SameModuleName(const std::string& a, const std::string& b) {
+bool SameModuleName(const std::string& a, const std::string& b)
+{
     return a == b || a + ".DLL" == b || a == b + ".DLL";
 }
 
-std::string ProgramPath() {
+std::string ProgramPath()
+{
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string("/");
 }
 
-std::string RealPath(const std::string& path) {
+std::string RealPath(const std::string& path)
+{
     char buffer[PATH_MAX];
     return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
 }
 
-HMODULE AddLocked(Modules& s, std::unique_ptr<Module> m) {
+HMODULE AddLocked(Modules& s, std::unique_ptr<Module> m)
+{
     for (size_t h = 1; h < s.slots.size(); ++h)
         if (!s.slots[h]) {
             s.slots[h] = std::move(m);
@@ -84,7 +92,8 @@ HMODULE AddLocked(Modules& s, std::unique_ptr<Module> m) {
     return static_cast<HMODULE>(s.slots.size() - 1);
 }
 
-Module* GetLocked(Modules& s, HMODULE h) {
+Module* GetLocked(Modules& s, HMODULE h)
+{
     if (h == 0) {
         if (!s.program) {
             auto m = std::make_unique<Module>();
@@ -98,7 +107,8 @@ Module* GetLocked(Modules& s, HMODULE h) {
     return h < s.slots.size() ? s.slots[h].get() : nullptr;
 }
 
-HMODULE FindByName(Modules& s, const std::string& upperName, bool builtinOnly) {
+HMODULE FindByName(Modules& s, const std::string& upperName, bool builtinOnly)
+{
     GetLocked(s, 0);
     for (size_t h = 1; h < s.slots.size(); ++h) {
         Module* m = s.slots[h].get();
@@ -109,7 +119,8 @@ HMODULE FindByName(Modules& s, const std::string& upperName, bool builtinOnly) {
 }
 
 // The file of folder whose name is one of the names without regard to case, or "".
-std::string FindInFolder(const std::string& folder, const std::vector<std::string>& names) {
+std::string FindInFolder(const std::string& folder, const std::vector<std::string>& names)
+{
     DIR* dir = opendir(folder.c_str());
     if (!dir) return {};
     std::string found;
@@ -127,7 +138,8 @@ std::string FindInFolder(const std::string& folder, const std::vector<std::strin
 }
 
 // The names a library file may have here: as given, and as a shared object.
-std::vector<std::string> FileNames(const std::string& name) {
+std::vector<std::string> FileNames(const std::string& name)
+{
     std::vector<std::string> names{name};
     std::string upper = Upper(name);
     std::string stem = upper.size() > 4 && upper.ends_with(".DLL") ? name.substr(0, name.size() - 4) : name;
@@ -136,13 +148,15 @@ std::vector<std::string> FileNames(const std::string& name) {
     return names;
 }
 
-std::vector<std::string> SearchFolders(Modules& s) {
+std::vector<std::string> SearchFolders(Modules& s)
+{
     std::vector<std::string> folders{FolderOf(ProgramPath())};
     folders.insert(folders.end(), s.folders.begin(), s.folders.end());
     return folders;
 }
 
-HMODULE OpenLocked(Modules& s, const std::string& file, const std::string& fileName) {
+HMODULE OpenLocked(Modules& s, const std::string& file, const std::string& fileName)
+{
     std::string real = RealPath(file);
     struct stat st {};
     if (real.empty() || stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -173,7 +187,8 @@ HMODULE OpenLocked(Modules& s, const std::string& file, const std::string& fileN
 
 }  // namespace
 
-HMODULE LoadLibraryA(LPCSTR fileName) {
+HMODULE LoadLibraryA(LPCSTR fileName)
+{
     if (!fileName || !*fileName) return SetLastError(ERROR_INVALID_PARAMETER), 0;
     if (std::strlen(fileName) >= MAX_PATH) return SetLastError(ERROR_FILENAME_EXCED_RANGE), 0;
     std::string given = fileName;
@@ -199,8 +214,8 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     // A path is taken only when it is absolute and names one of the search folders:
     // a library from anywhere else, or relative to the working directory, would run
     // code that the installation did not put there.
-    bool absolute = given.size() > 2 && std::isalpha(static_cast<unsigned char>(given[0])) && given[1] == ':' &&
-                    (given[2] == '\\' || given[2] == '/');
+    bool absolute = given.size() > 2 && std::isalpha(static_cast<unsigned char>(given[0])) &&
+                    given[1] == ':' && (given[2] == '\\' || given[2] == '/');
     std::string linux;
     if (!absolute) return SetLastError(ERROR_ACCESS_DENIED), 0;
     if (!W32DosToLinux(fileName, linux)) return 0;
@@ -213,7 +228,8 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     return OpenLocked(s, file, Upper(base));
 }
 
-BOOL FreeLibrary(HMODULE module) {
+BOOL FreeLibrary(HMODULE module)
+{
     Modules& s = State();
     std::unique_ptr<Module> gone;
     {
@@ -227,7 +243,8 @@ BOOL FreeLibrary(HMODULE module) {
     return TRUE;
 }
 
-FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
+{
     Modules& s = State();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     Module* m = GetLocked(s, module);
@@ -237,7 +254,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     WORD ordinal = byOrdinal ? static_cast<WORD>(reinterpret_cast<uintptr_t>(procName)) : 0;
     for (size_t i = 0; i < m->count; ++i) {
         const W32ModuleEntry& e = m->entries[i];
-        if (byOrdinal ? (ordinal != 0 && e.ordinal == ordinal) : (e.name && std::strcmp(e.name, procName) == 0))
+        if (byOrdinal ? (ordinal != 0 && e.ordinal == ordinal)
+                      : (e.name && std::strcmp(e.name, procName) == 0))
             return e.address;
     }
     if (!byOrdinal && m->dl)
@@ -245,7 +263,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     return SetLastError(ERROR_PROC_NOT_FOUND), nullptr;
 }
 
-HMODULE GetModuleHandleA(LPCSTR moduleName) {
+HMODULE GetModuleHandleA(LPCSTR moduleName)
+{
     Modules& s = State();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (!moduleName) {
@@ -256,7 +275,8 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
     return SetLastError(ERROR_MOD_NOT_FOUND), 0;
 }
 
-DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
+{
     std::string path;
     {
         Modules& s = State();
@@ -278,7 +298,8 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
 }
 
 HMODULE W32RegisterModule(const std::string& fileName, const W32ModuleEntry* entries, size_t count,
-                          const std::string& linuxPath) {
+                          const std::string& linuxPath)
+{
     Modules& s = State();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     std::string name = Upper(BaseName(fileName));
@@ -297,7 +318,8 @@ HMODULE W32RegisterModule(const std::string& fileName, const W32ModuleEntry* ent
     return AddLocked(s, std::move(m));
 }
 
-bool W32AttachModuleResources(HMODULE module, const std::string& linuxPath) {
+bool W32AttachModuleResources(HMODULE module, const std::string& linuxPath)
+{
     auto archive = W32ResourceArchive::Load(linuxPath);
     if (!archive) return false;
     Modules& s = State();
@@ -308,13 +330,15 @@ bool W32AttachModuleResources(HMODULE module, const std::string& linuxPath) {
     return true;
 }
 
-void W32SetLibraryFolders(std::vector<std::string> folders) {
+void W32SetLibraryFolders(std::vector<std::string> folders)
+{
     Modules& s = State();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     s.folders = std::move(folders);
 }
 
-std::shared_ptr<W32ResourceArchive> W32ModuleResources(HMODULE module) {
+std::shared_ptr<W32ResourceArchive> W32ModuleResources(HMODULE module)
+{
     Modules& s = State();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     Module* m = GetLocked(s, module);

@@ -50,8 +50,8 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 // Registers a built-in module under a file name ("MAINVYNW.DLL") with its entry table
 // (kept by reference, must outlive the module) and the Linux path that its file name
 // reports (empty: the running program). The same name again returns the same handle.
-HMODULE W32RegisterModule(const std::string& fileName, const W32ModuleEntry* entries,
-                          size_t count, const std::string& linuxPath = {});
+HMODULE W32RegisterModule(const std::string& fileName, const W32ModuleEntry* entries, size_t count,
+                          const std::string& linuxPath = {});
 
 // Gives a module its resources from an archive file (Linux path); false with the last
 // error when the file is missing or not a sound archive.

@@ -21,25 +21,35 @@ struct Prompts {
     std::vector<W32PromptDrain> drains;
 };
 
-Prompts& State() {
+Prompts& State()
+{
     static Prompts prompts;
     return prompts;
 }
 
 // The answers each button set can give (closing the box counts as its cancel button).
-bool AnswerFits(UINT type, int answer) {
+bool AnswerFits(UINT type, int answer)
+{
     switch (type & MB_TYPEMASK) {
-    case MB_OK: return answer == IDOK;
-    case MB_OKCANCEL: return answer == IDOK || answer == IDCANCEL;
-    case MB_ABORTRETRYIGNORE: return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
-    case MB_YESNOCANCEL: return answer == IDYES || answer == IDNO || answer == IDCANCEL;
-    case MB_YESNO: return answer == IDYES || answer == IDNO;
-    case MB_RETRYCANCEL: return answer == IDRETRY || answer == IDCANCEL;
-    default: return false;
+    case MB_OK:
+        return answer == IDOK;
+    case MB_OKCANCEL:
+        return answer == IDOK || answer == IDCANCEL;
+    case MB_ABORTRETRYIGNORE:
+        return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
+    case MB_YESNOCANCEL:
+        return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+    case MB_YESNO:
+        return answer == IDYES || answer == IDNO;
+    case MB_RETRYCANCEL:
+        return answer == IDRETRY || answer == IDCANCEL;
+    default:
+        return false;
     }
 }
 
-std::vector<std::string> DrainBoxes() {
+std::vector<std::string> DrainBoxes()
+{
     std::vector<std::string> lines;
     for (auto& a : State().answers)
         lines.push_back("message box answer " + std::to_string(a.answer) + " never asked for");
@@ -49,17 +59,20 @@ std::vector<std::string> DrainBoxes() {
 
 }  // namespace
 
-void W32RegisterPromptDrain(W32PromptDrain drain) {
+void W32RegisterPromptDrain(W32PromptDrain drain)
+{
     std::lock_guard<std::mutex> lock(State().mutex);
     State().drains.push_back(drain);
 }
 
-void W32ReportUnexpectedPrompt(std::string what) {
+void W32ReportUnexpectedPrompt(std::string what)
+{
     std::lock_guard<std::mutex> lock(State().mutex);
     State().unexpected.push_back(std::move(what));
 }
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
     W32MessageBoxCall call{owner, text ? text : "", caption ? caption : "Error", type, 0};
     Prompts& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -78,17 +91,20 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return call.answer;
 }
 
-void W32QueueMessageBoxAnswer(int answer, std::string expectText) {
+void W32QueueMessageBoxAnswer(int answer, std::string expectText)
+{
     std::lock_guard<std::mutex> lock(State().mutex);
     State().answers.push_back({answer, std::move(expectText)});
 }
 
-std::vector<W32MessageBoxCall> W32TakeMessageBoxCalls() {
+std::vector<W32MessageBoxCall> W32TakeMessageBoxCalls()
+{
     std::lock_guard<std::mutex> lock(State().mutex);
     return std::exchange(State().calls, {});
 }
 
-std::vector<std::string> W32TakeUnexpectedPrompts() {
+std::vector<std::string> W32TakeUnexpectedPrompts()
+{
     std::lock_guard<std::mutex> lock(State().mutex);
     Prompts& s = State();
     std::vector<std::string> lines = std::exchange(s.unexpected, {});

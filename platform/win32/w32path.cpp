@@ -3,15 +3,15 @@
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32userdirs.h"
 
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <mutex>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,7 +27,8 @@ struct Drives {
     std::string current;  // the current directory, absolute DOS form; empty until first use
 };
 
-Drives& State() {
+Drives& State()
+{
     static Drives* state = [] {
         auto* s = new Drives;
         s->drives['C' - 'A'] = {W32UserDataDir(), DRIVE_FIXED};
@@ -39,18 +40,21 @@ Drives& State() {
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
-int DriveIndex(char letter) {
+int DriveIndex(char letter)
+{
     int c = std::toupper(static_cast<unsigned char>(letter));
     return (c >= 'A' && c <= 'Z') ? c - 'A' : -1;
 }
 
-bool ValidName(const std::string& name) {
+bool ValidName(const std::string& name)
+{
     for (unsigned char c : name)
         if (c < 32 || std::strchr("<>:\"|?*", c)) return false;
     return true;
 }
 
-void SplitNames(const char* p, std::vector<std::string>& names) {
+void SplitNames(const char* p, std::vector<std::string>& names)
+{
     while (*p) {
         while (IsSep(*p)) ++p;
         const char* start = p;
@@ -68,7 +72,8 @@ void SplitNames(const char* p, std::vector<std::string>& names) {
 std::string CurrentLocked(Drives& s);
 
 // Folds a path into its drive letter and names; false with the last error set.
-bool ParseDos(const char* path, char& drive, std::vector<std::string>& names) {
+bool ParseDos(const char* path, char& drive, std::vector<std::string>& names)
+{
     if (!path || !*path) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return false;
@@ -105,7 +110,8 @@ bool ParseDos(const char* path, char& drive, std::vector<std::string>& names) {
     return true;
 }
 
-std::string JoinDos(char drive, const std::vector<std::string>& names) {
+std::string JoinDos(char drive, const std::vector<std::string>& names)
+{
     std::string full{drive, ':', '\\'};
     for (size_t i = 0; i < names.size(); ++i) {
         if (i) full += '\\';
@@ -115,7 +121,8 @@ std::string JoinDos(char drive, const std::vector<std::string>& names) {
 }
 
 // The entry of folder whose name equals name without regard to case, or name itself.
-std::string FindName(const std::string& folder, const std::string& name) {
+std::string FindName(const std::string& folder, const std::string& name)
+{
     struct stat st {};
     std::string exact = (folder == "/" ? "" : folder) + "/" + name;
     if (lstat(exact.c_str(), &st) == 0) return name;
@@ -131,7 +138,8 @@ std::string FindName(const std::string& folder, const std::string& name) {
     return found.empty() ? name : found;
 }
 
-std::string LinuxToDosLocked(Drives& s, const std::string& linuxPath) {
+std::string LinuxToDosLocked(Drives& s, const std::string& linuxPath)
+{
     std::string path = linuxPath;
     if (path.empty() || path[0] != '/') {
         char cwd[4096];
@@ -168,7 +176,8 @@ std::string LinuxToDosLocked(Drives& s, const std::string& linuxPath) {
     return JoinDos(static_cast<char>('A' + best), names);
 }
 
-std::string CurrentLocked(Drives& s) {
+std::string CurrentLocked(Drives& s)
+{
     if (s.current.empty()) {
         char cwd[4096];
         s.current = LinuxToDosLocked(s, getcwd(cwd, sizeof cwd) ? cwd : "/");
@@ -177,7 +186,8 @@ std::string CurrentLocked(Drives& s) {
     return s.current;
 }
 
-DWORD CopyOut(const std::string& text, DWORD size, LPSTR buffer) {
+DWORD CopyOut(const std::string& text, DWORD size, LPSTR buffer)
+{
     if (!buffer || size <= text.size()) return static_cast<DWORD>(text.size() + 1);
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return static_cast<DWORD>(text.size());
@@ -185,7 +195,8 @@ DWORD CopyOut(const std::string& text, DWORD size, LPSTR buffer) {
 
 }  // namespace
 
-void W32SetDrive(char letter, const std::string& linuxFolder, UINT type) {
+void W32SetDrive(char letter, const std::string& linuxFolder, UINT type)
+{
     int i = DriveIndex(letter);
     if (i < 0) return;
     std::string folder = linuxFolder;
@@ -195,7 +206,8 @@ void W32SetDrive(char letter, const std::string& linuxFolder, UINT type) {
     s.drives[i] = folder.empty() ? Drive{} : Drive{folder, type};
 }
 
-std::string W32DriveFolder(char letter) {
+std::string W32DriveFolder(char letter)
+{
     int i = DriveIndex(letter);
     if (i < 0) return {};
     Drives& s = State();
@@ -203,7 +215,8 @@ std::string W32DriveFolder(char letter) {
     return s.drives[i].folder;
 }
 
-UINT W32DriveType(char letter) {
+UINT W32DriveType(char letter)
+{
     int i = DriveIndex(letter);
     if (i < 0) return DRIVE_NO_ROOT_DIR;
     Drives& s = State();
@@ -211,7 +224,8 @@ UINT W32DriveType(char letter) {
     return s.drives[i].type;
 }
 
-bool W32FullDosPath(LPCSTR path, std::string& full) {
+bool W32FullDosPath(LPCSTR path, std::string& full)
+{
     char drive = 0;
     std::vector<std::string> names;
     if (!ParseDos(path, drive, names)) return false;
@@ -223,7 +237,8 @@ bool W32FullDosPath(LPCSTR path, std::string& full) {
     return true;
 }
 
-bool W32DosToLinux(LPCSTR path, std::string& linuxPath) {
+bool W32DosToLinux(LPCSTR path, std::string& linuxPath)
+{
     std::string full;
     if (!W32FullDosPath(path, full)) return false;
     std::string folder = W32DriveFolder(full[0]);
@@ -241,13 +256,15 @@ bool W32DosToLinux(LPCSTR path, std::string& linuxPath) {
     return true;
 }
 
-std::string W32LinuxToDos(const std::string& linuxPath) {
+std::string W32LinuxToDos(const std::string& linuxPath)
+{
     Drives& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     return LinuxToDosLocked(s, linuxPath);
 }
 
-DWORD W32ErrorFromErrno(int err, const std::string& linuxPath) {
+DWORD W32ErrorFromErrno(int err, const std::string& linuxPath)
+{
     switch (err) {
     case ENOENT: {
         std::string parent = linuxPath.substr(0, linuxPath.rfind('/'));
@@ -255,30 +272,46 @@ DWORD W32ErrorFromErrno(int err, const std::string& linuxPath) {
         bool parentIsFolder = parent.empty() || (stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
         return parentIsFolder ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
     }
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EISDIR: return ERROR_ACCESS_DENIED;
-    case EROFS: return ERROR_WRITE_PROTECT;
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
     case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case EILSEQ: return ERROR_INVALID_NAME;
-    case EEXIST: return ERROR_FILE_EXISTS;
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EILSEQ:
+        return ERROR_INVALID_NAME;
+    case EEXIST:
+        return ERROR_FILE_EXISTS;
     case EAGAIN:
-    case EBUSY: return ERROR_SHARING_VIOLATION;
+    case EBUSY:
+        return ERROR_SHARING_VIOLATION;
     case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    case EXDEV: return ERROR_NOT_SAME_DEVICE;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case EBADF: return ERROR_INVALID_HANDLE;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    default: return ERROR_GEN_FAILURE;
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case ENOTEMPTY:
+        return ERROR_DIR_NOT_EMPTY;
+    case EXDEV:
+        return ERROR_NOT_SAME_DEVICE;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case EBADF:
+        return ERROR_INVALID_HANDLE;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    default:
+        return ERROR_GEN_FAILURE;
     }
 }
 
-DWORD GetFullPathNameA(LPCSTR fileName, DWORD size, LPSTR buffer, LPSTR* filePart) {
+DWORD GetFullPathNameA(LPCSTR fileName, DWORD size, LPSTR buffer, LPSTR* filePart)
+{
     std::string full;
     if (!W32FullDosPath(fileName, full)) return 0;
     DWORD n = CopyOut(full, size, buffer);
@@ -289,13 +322,15 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD size, LPSTR buffer, LPSTR* filePar
     return n;
 }
 
-DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
+{
     Drives& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     return CopyOut(CurrentLocked(s), size, buffer);
 }
 
-BOOL SetCurrentDirectoryA(LPCSTR path) {
+BOOL SetCurrentDirectoryA(LPCSTR path)
+{
     std::string full, linux;
     if (!W32FullDosPath(path, full) || !W32DosToLinux(full.c_str(), linux)) return FALSE;
     struct stat st {};

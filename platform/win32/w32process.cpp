@@ -4,6 +4,11 @@
 #include "platform/win32/w32process_internal.h"
 #include "platform/win32/w32thread.h"
 
+#include <spawn.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -11,13 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <spawn.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <utility>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -41,7 +41,8 @@ struct Programs {
     W32HandleTable<Process> handles{kFirstProcess, 1};
 };
 
-Programs& Progs() {
+Programs& Progs()
+{
     static Programs p;
     return p;
 }
@@ -50,29 +51,35 @@ bool OwnsHandle(HANDLE h) { return h >= kFirstProcess && h < kFirstProcess + 0x0
 
 BOOL CloseProcess(HANDLE h) { return Progs().handles.Remove(h) ? TRUE : FALSE; }
 
-DWORD WaitProcess(HANDLE h, DWORD ms) {
+DWORD WaitProcess(HANDLE h, DWORD ms)
+{
     auto p = Progs().handles.Get(h);
     if (!p) return WAIT_FAILED;
     std::unique_lock<std::mutex> lock(p->mutex);
     auto done = [&] { return !p->running; };
-    if (ms == INFINITE) p->ended.wait(lock, done);
-    else if (!p->ended.wait_for(lock, std::chrono::milliseconds(ms), done)) return WAIT_TIMEOUT;
+    if (ms == INFINITE)
+        p->ended.wait(lock, done);
+    else if (!p->ended.wait_for(lock, std::chrono::milliseconds(ms), done))
+        return WAIT_TIMEOUT;
     return WAIT_OBJECT_0;
 }
 
-HANDLE DuplicateProcess(HANDLE h) {
+HANDLE DuplicateProcess(HANDLE h)
+{
     auto p = Progs().handles.Get(h);
     return p ? Progs().handles.Add(p) : 0;
 }
 
 const W32HandleKind kProcessKind{OwnsHandle, CloseProcess, WaitProcess, DuplicateProcess};
 
-void RegisterKind() {
+void RegisterKind()
+{
     static std::once_flag once;
     std::call_once(once, [] { W32RegisterHandleKind(&kProcessKind); });
 }
 
-DWORD ErrorOfErrno(int err) {
+DWORD ErrorOfErrno(int err)
+{
     switch (err) {
     case ENOENT:
         return ERROR_FILE_NOT_FOUND;
@@ -91,7 +98,8 @@ DWORD ErrorOfErrno(int err) {
 // Splits a command line as the system's programs do: blanks separate arguments, quotes
 // group, 2n backslashes before a quote give n and the quote acts, 2n+1 give n and a
 // literal quote; other backslashes are kept. The program's name takes no escapes.
-std::vector<std::string> SplitCommandLine(const char* line) {
+std::vector<std::string> SplitCommandLine(const char* line)
+{
     std::vector<std::string> args;
     const char* p = line;
     while (*p == ' ' || *p == '\t') ++p;
@@ -115,9 +123,12 @@ std::vector<std::string> SplitCommandLine(const char* line) {
             if (p[slashes] == '"') {
                 arg.append(slashes / 2, '\\');
                 p += slashes;
-                if (slashes % 2) arg += '"';
-                else if (quoted && p[1] == '"') arg += '"', ++p;
-                else quoted = !quoted;
+                if (slashes % 2)
+                    arg += '"';
+                else if (quoted && p[1] == '"')
+                    arg += '"', ++p;
+                else
+                    quoted = !quoted;
             } else if (slashes) {
                 arg.append(slashes, '\\');
                 p += slashes - 1;
@@ -130,20 +141,25 @@ std::vector<std::string> SplitCommandLine(const char* line) {
     return args;
 }
 
-bool EndsWithExe(const std::string& name) {
+bool EndsWithExe(const std::string& name)
+{
     return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".exe") == 0;
 }
 
 // The Linux file of a DOS or absolute Linux path, when it exists.
-bool ExistingFile(const std::string& name, std::string& path) {
-    if (name[0] == '/') path = name;
-    else if (!W32DosToLinux(name.c_str(), path)) return false;
+bool ExistingFile(const std::string& name, std::string& path)
+{
+    if (name[0] == '/')
+        path = name;
+    else if (!W32DosToLinux(name.c_str(), path))
+        return false;
     return access(path.c_str(), F_OK) == 0;
 }
 
 // The Linux file of a program named by a DOS path or an absolute Linux path; "X.EXE"
 // names the program "X" as well.
-DWORD ProgramPath(const std::string& name, std::string& path) {
+DWORD ProgramPath(const std::string& name, std::string& path)
+{
     // Bare names would depend on a search path; programs are started by full path.
     if (name.empty() || (name[0] != '/' && name.find_first_of("\\:") == std::string::npos))
         return ERROR_FILE_NOT_FOUND;
@@ -158,7 +174,8 @@ DWORD ProgramPath(const std::string& name, std::string& path) {
     return error ? error : ERROR_FILE_NOT_FOUND;
 }
 
-std::vector<std::string> EnvironmentBlock(const char* block) {
+std::vector<std::string> EnvironmentBlock(const char* block)
+{
     std::vector<std::string> env;
     for (const char* p = block; *p; p += std::strlen(p) + 1) env.emplace_back(p);
     return env;
@@ -166,17 +183,16 @@ std::vector<std::string> EnvironmentBlock(const char* block) {
 
 }  // namespace
 
-DWORD W32StartProgram(const W32ProgramStart& start, const std::vector<std::string>* env,
-                      bool newGroup, bool checkProgram, HANDLE* handle, DWORD* pid) {
+DWORD W32StartProgram(const W32ProgramStart& start, const std::vector<std::string>* env, bool newGroup,
+                      bool checkProgram, HANDLE* handle, DWORD* pid)
+{
     RegisterKind();
     struct stat st {};
     if (checkProgram || Progs().run) {
         if (stat(start.program.c_str(), &st) != 0) return ErrorOfErrno(errno);
-        if (!S_ISREG(st.st_mode) || access(start.program.c_str(), X_OK) != 0)
-            return ERROR_ACCESS_DENIED;
+        if (!S_ISREG(st.st_mode) || access(start.program.c_str(), X_OK) != 0) return ERROR_ACCESS_DENIED;
     }
-    if (!start.directory.empty() && access(start.directory.c_str(), X_OK) != 0)
-        return ERROR_PATH_NOT_FOUND;
+    if (!start.directory.empty() && access(start.directory.c_str(), X_OK) != 0) return ERROR_PATH_NOT_FOUND;
     auto process = std::make_shared<Process>();
     pid_t child = 0;
     if (Progs().run) {
@@ -191,8 +207,7 @@ DWORD W32StartProgram(const W32ProgramStart& start, const std::vector<std::strin
         posix_spawnattr_t attr;
         posix_spawn_file_actions_init(&actions);
         posix_spawnattr_init(&attr);
-        if (!start.directory.empty())
-            posix_spawn_file_actions_addchdir_np(&actions, start.directory.c_str());
+        if (!start.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, start.directory.c_str());
         if (newGroup) {
             posix_spawnattr_setpgroup(&attr, 0);
             posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
@@ -205,8 +220,7 @@ DWORD W32StartProgram(const W32ProgramStart& start, const std::vector<std::strin
         process->running = true;
         std::thread([process, child] {
             int status = 0;
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
             std::lock_guard<std::mutex> lock(process->mutex);
             process->exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 1;
             process->running = false;
@@ -221,9 +235,10 @@ DWORD W32StartProgram(const W32ProgramStart& start, const std::vector<std::strin
     return ERROR_SUCCESS;
 }
 
-BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPVOID, LPVOID, BOOL,
-                    DWORD flags, LPVOID environment, LPCSTR currentDirectory,
-                    STARTUPINFOA* startup, PROCESS_INFORMATION* info) {
+BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPVOID, LPVOID, BOOL, DWORD flags,
+                    LPVOID environment, LPCSTR currentDirectory, STARTUPINFOA* startup,
+                    PROCESS_INFORMATION* info)
+{
     W32ProgramStart start;
     start.verb = "create";
     start.argv = SplitCommandLine(commandLine ? commandLine : "");
@@ -233,15 +248,14 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPVOID, LPVOID, B
     if (error == ERROR_SUCCESS && currentDirectory && *currentDirectory &&
         !W32DosToLinux(currentDirectory, start.directory))
         error = ERROR_PATH_NOT_FOUND;
-    start.show = startup && (startup->dwFlags & STARTF_USESHOWWINDOW) ? startup->wShowWindow
-                                                                       : SW_SHOWNORMAL;
+    start.show = startup && (startup->dwFlags & STARTF_USESHOWWINDOW) ? startup->wShowWindow : SW_SHOWNORMAL;
     std::vector<std::string> env;
     if (environment) env = EnvironmentBlock(static_cast<const char*>(environment));
     HANDLE process = 0;
     DWORD pid = 0;
     if (error == ERROR_SUCCESS)
-        error = W32StartProgram(start, environment ? &env : nullptr,
-                                (flags & CREATE_NEW_PROCESS_GROUP) != 0, true, &process, &pid);
+        error = W32StartProgram(start, environment ? &env : nullptr, (flags & CREATE_NEW_PROCESS_GROUP) != 0,
+                                true, &process, &pid);
     if (error != ERROR_SUCCESS) {
         SetLastError(error);
         return FALSE;
@@ -257,7 +271,8 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPVOID, LPVOID, B
     return TRUE;
 }
 
-BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
+BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode)
+{
     auto p = Progs().handles.Get(handle);
     if (!p || !exitCode) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -268,12 +283,14 @@ BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
     return TRUE;
 }
 
-void ExitProcess(UINT exitCode) {
+void ExitProcess(UINT exitCode)
+{
     std::fflush(nullptr);
     _exit(static_cast<int>(exitCode));
 }
 
-BOOL MessageBeep(UINT type) {
+BOOL MessageBeep(UINT type)
+{
     {
         std::lock_guard<std::mutex> lock(Progs().mutex);
         Progs().beeps.push_back(type);
@@ -289,12 +306,14 @@ void W32SetRunPrograms(bool run) { Progs().run = run; }
 
 bool W32RunPrograms() { return Progs().run; }
 
-std::vector<W32ProgramStart> W32TakeProgramStarts() {
+std::vector<W32ProgramStart> W32TakeProgramStarts()
+{
     std::lock_guard<std::mutex> lock(Progs().mutex);
     return std::exchange(Progs().starts, {});
 }
 
-std::vector<UINT> W32TakeBeeps() {
+std::vector<UINT> W32TakeBeeps()
+{
     std::lock_guard<std::mutex> lock(Progs().mutex);
     return std::exchange(Progs().beeps, {});
 }

@@ -40,9 +40,9 @@ struct PROCESS_INFORMATION {
 // folder is a DOS path; environment is a block of "NAME=value" texts ended by an empty one
 // (null: this process's). Only CREATE_NEW_PROCESS_GROUP of the flags acts. FALSE with 2,
 // 3, 5 or 11 when the program cannot be started. Headless handles end at once with code 0.
-BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPVOID processSecurity,
-                    LPVOID threadSecurity, BOOL inheritHandles, DWORD flags, LPVOID environment,
-                    LPCSTR currentDirectory, STARTUPINFOA* startup, PROCESS_INFORMATION* info);
+BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPVOID processSecurity, LPVOID threadSecurity,
+                    BOOL inheritHandles, DWORD flags, LPVOID environment, LPCSTR currentDirectory,
+                    STARTUPINFOA* startup, PROCESS_INFORMATION* info);
 
 // The exit code of a started program, or STILL_ACTIVE (259) while it runs.
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
@@ -60,10 +60,10 @@ bool W32RunPrograms();
 
 // One program start, as it was run or recorded.
 struct W32ProgramStart {
-    std::string verb;                // "create" for CreateProcessA, else ShellExecuteA's verb
-    std::string program;             // the Linux path run (xdg-open for ShellExecuteA)
-    std::vector<std::string> argv;   // arguments, argv[0] first
-    std::string directory;           // the Linux folder it starts in, or ""
+    std::string verb;  // "create" for CreateProcessA, else ShellExecuteA's verb
+    std::string program;  // the Linux path run (xdg-open for ShellExecuteA)
+    std::vector<std::string> argv;  // arguments, argv[0] first
+    std::string directory;  // the Linux folder it starts in, or ""
     INT show;
 };
 

@@ -3,27 +3,29 @@
 #include "platform/win32/w32registry_internal.h"
 #include "platform/win32/w32userdirs.h"
 
-#include <cstdlib>
 #include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <strings.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
 constexpr const char kUserProfile[] = "win.ini";
 
-std::mutex& ProfileMutex() {
+std::mutex& ProfileMutex()
+{
     static std::mutex m;
     return m;
 }
 
 // The Linux path of a profile file; false with the last error set when it has none.
-bool ProfilePath(LPCSTR fileName, std::string& path) {
+bool ProfilePath(LPCSTR fileName, std::string& path)
+{
     if (!fileName || !*fileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -49,7 +51,8 @@ bool ProfilePath(LPCSTR fileName, std::string& path) {
     return true;
 }
 
-std::string Trim(const std::string& s) {
+std::string Trim(const std::string& s)
+{
     size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(" \t\r");
@@ -62,7 +65,8 @@ bool Same(const std::string& a, LPCSTR b) { return strcasecmp(a.c_str(), b) == 0
 struct IniFile {
     std::vector<std::string> lines;
 
-    static bool IsSection(const std::string& line, std::string* name = nullptr) {
+    static bool IsSection(const std::string& line, std::string* name = nullptr)
+    {
         std::string t = Trim(line);
         if (t.size() < 2 || t[0] != '[') return false;
         size_t close = t.find(']');
@@ -71,7 +75,8 @@ struct IniFile {
         return true;
     }
 
-    static bool IsKey(const std::string& line, std::string& key, std::string& value) {
+    static bool IsKey(const std::string& line, std::string& key, std::string& value)
+    {
         std::string t = Trim(line);
         if (t.empty() || t[0] == ';' || t[0] == '[') return false;
         size_t eq = t.find('=');
@@ -82,7 +87,8 @@ struct IniFile {
     }
 
     // Index of the section's heading line, or lines.size().
-    size_t FindSection(LPCSTR section) const {
+    size_t FindSection(LPCSTR section) const
+    {
         std::string name;
         for (size_t i = 0; i < lines.size(); ++i)
             if (IsSection(lines[i], &name) && Same(name, section)) return i;
@@ -90,13 +96,15 @@ struct IniFile {
     }
 
     // End (exclusive) of the section starting at its heading.
-    size_t SectionEnd(size_t heading) const {
+    size_t SectionEnd(size_t heading) const
+    {
         size_t i = heading + 1;
         while (i < lines.size() && !IsSection(lines[i])) ++i;
         return i;
     }
 
-    size_t FindKey(size_t heading, LPCSTR key, std::string* value) const {
+    size_t FindKey(size_t heading, LPCSTR key, std::string* value) const
+    {
         std::string k, v;
         size_t end = SectionEnd(heading);
         for (size_t i = heading + 1; i < end; ++i)
@@ -108,7 +116,8 @@ struct IniFile {
     }
 };
 
-void LoadIni(const std::string& path, IniFile& ini) {
+void LoadIni(const std::string& path, IniFile& ini)
+{
     std::string text;
     ini.lines.clear();
     if (W32RegReadFile(path, text) != ERROR_SUCCESS) return;
@@ -124,21 +133,22 @@ void LoadIni(const std::string& path, IniFile& ini) {
 }
 
 // A value without the quotes that surround it.
-std::string Unquote(const std::string& v) {
-    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
-        return v.substr(1, v.size() - 2);
+std::string Unquote(const std::string& v)
+{
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.substr(1, v.size() - 2);
     return v;
 }
 
-DWORD CopyText(const std::string& text, LPSTR buffer, DWORD size) {
-    DWORD n = static_cast<DWORD>(text.size()) < size - 1 ? static_cast<DWORD>(text.size())
-                                                        : size - 1;
+DWORD CopyText(const std::string& text, LPSTR buffer, DWORD size)
+{
+    DWORD n = static_cast<DWORD>(text.size()) < size - 1 ? static_cast<DWORD>(text.size()) : size - 1;
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return n;
 }
 
-DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) {
+DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size)
+{
     std::string all;
     for (const std::string& n : names) {
         all += n;
@@ -158,7 +168,8 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) 
     return size - 2;
 }
 
-bool ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName, std::string& value) {
+bool ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName, std::string& value)
+{
     std::string path;
     if (!ProfilePath(fileName, path)) return false;
     std::lock_guard<std::mutex> lock(ProfileMutex());
@@ -171,8 +182,9 @@ bool ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName, std::string& value) 
 
 }  // namespace
 
-DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                               DWORD size, LPCSTR fileName) {
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName)
+{
     if (!buffer || size == 0) return 0;
     std::string path;
     if ((!section || !key) && ProfilePath(fileName, path)) {
@@ -200,10 +212,10 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     return CopyText(def, buffer, size);
 }
 
-UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName)
+{
     std::string value;
-    if (!section || !key || !ReadValue(section, key, fileName, value))
-        return static_cast<UINT>(defaultValue);
+    if (!section || !key || !ReadValue(section, key, fileName, value)) return static_cast<UINT>(defaultValue);
     value = Unquote(value);
     const char* p = value.c_str();
     bool negative = *p == '-';
@@ -214,7 +226,8 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
     return negative ? 0u - result : result;
 }
 
-BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
+{
     // A line break or separator inside a name or value would make other lines of it.
     std::string path;
     if (!section || !*section || std::strpbrk(section, "]\r\n") ||
@@ -266,15 +279,17 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     return TRUE;
 }
 
-DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                        DWORD size) {
+DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size)
+{
     return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, kUserProfile);
 }
 
-UINT GetProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue) {
+UINT GetProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue)
+{
     return GetPrivateProfileIntA(section, key, defaultValue, kUserProfile);
 }
 
-BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value) {
+BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value)
+{
     return WritePrivateProfileStringA(section, key, value, kUserProfile);
 }

@@ -11,10 +11,9 @@
 // default (null: "") into buffer, cut to size - 1 characters; answers the characters
 // copied. A null key gives the section's keys, a null section the section names, each
 // ended by a zero and the list by one more (cut lists answer size - 2).
-DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                        DWORD size);
-DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                               DWORD size, LPCSTR fileName);
+DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size);
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName);
 
 // The value as a decimal integer (a sign allowed; a value that is no number gives 0), or
 // the default when the key is missing.

@@ -8,7 +8,8 @@
 namespace {
 
 // A property's key: the folded name, with atoms turned into their names.
-bool KeyOf(LPCSTR name, std::string* key) {
+bool KeyOf(LPCSTR name, std::string* key)
+{
     if (!name) return false;
     if (!IS_INTRESOURCE(name)) {
         *key = W32FoldName(name);
@@ -21,13 +22,15 @@ bool KeyOf(LPCSTR name, std::string* key) {
     return true;
 }
 
-auto FindProp(W32Window& w, const std::string& key) {
+auto FindProp(W32Window& w, const std::string& key)
+{
     return std::find_if(w.props.begin(), w.props.end(), [&](auto& p) { return p.first == key; });
 }
 
 }  // namespace
 
-BOOL SetPropA(HWND hwnd, LPCSTR name, LPVOID data) {
+BOOL SetPropA(HWND hwnd, LPCSTR name, LPVOID data)
+{
     auto w = W32WindowGet(hwnd);
     std::string key;
     if (!w || !KeyOf(name, &key)) {
@@ -43,7 +46,8 @@ BOOL SetPropA(HWND hwnd, LPCSTR name, LPVOID data) {
     return TRUE;
 }
 
-LPVOID GetPropA(HWND hwnd, LPCSTR name) {
+LPVOID GetPropA(HWND hwnd, LPCSTR name)
+{
     auto w = W32WindowGet(hwnd);
     std::string key;
     if (!w || !KeyOf(name, &key)) return nullptr;
@@ -51,7 +55,8 @@ LPVOID GetPropA(HWND hwnd, LPCSTR name) {
     return it == w->props.end() ? nullptr : it->second;
 }
 
-LPVOID RemovePropA(HWND hwnd, LPCSTR name) {
+LPVOID RemovePropA(HWND hwnd, LPCSTR name)
+{
     auto w = W32WindowGet(hwnd);
     std::string key;
     if (!w || !KeyOf(name, &key)) return nullptr;

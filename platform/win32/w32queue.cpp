@@ -15,13 +15,15 @@ std::atomic<DWORD> nextThreadId{0x100};
 // The thread's queue lives as long as the thread; posts to it fail afterwards.
 struct QueueHolder {
     std::shared_ptr<W32Queue> queue;
-    QueueHolder() {
+    QueueHolder()
+    {
         queue = std::make_shared<W32Queue>();
         queue->threadId = nextThreadId.fetch_add(1);
         std::lock_guard<std::mutex> lock(registryMutex);
         registry.emplace(queue->threadId, queue);
     }
-    ~QueueHolder() {
+    ~QueueHolder()
+    {
         // Windows do not outlive their thread: they are destroyed while it can still
         // answer their last messages.
         for (HWND h : W32TopLevelWindows()) {
@@ -33,16 +35,19 @@ struct QueueHolder {
     }
 };
 
-QueueHolder& Holder() {
+QueueHolder& Holder()
+{
     thread_local QueueHolder holder;
     return holder;
 }
 
-bool InRange(UINT message, UINT first, UINT last) {
+bool InRange(UINT message, UINT first, UINT last)
+{
     return (first == 0 && last == 0) || (first <= message && message <= last);
 }
 
-bool Matches(const MSG& m, HWND hwnd, UINT first, UINT last) {
+bool Matches(const MSG& m, HWND hwnd, UINT first, UINT last)
+{
     if (hwnd == W32_THREAD_MESSAGES) {
         if (m.hwnd != 0) return false;
     } else if (hwnd != 0 && m.hwnd != hwnd) {
@@ -51,7 +56,8 @@ bool Matches(const MSG& m, HWND hwnd, UINT first, UINT last) {
     return InRange(m.message, first, last);
 }
 
-MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     MSG m{};
     m.hwnd = hwnd;
     m.message = message;
@@ -68,8 +74,9 @@ struct Look {
 };
 
 // One look at the queue under its lock: posted messages, then WM_QUIT, then due timers.
-bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remove,
-              bool quitAnyFilter, Look* seen) {
+bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool quitAnyFilter,
+              Look* seen)
+{
     std::lock_guard<std::mutex> lock(q.mutex);
     DWORD now = GetTickCount();
     *seen = Look{q.wakes, now};
@@ -94,7 +101,8 @@ bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remo
     return true;
 }
 
-bool Take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool quitAnyFilter, Look* seen) {
+bool Take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool quitAnyFilter, Look* seen)
+{
     W32Queue& q = W32CurrentQueue();
     for (;;) {
         if (!TakeOnce(q, out, hwnd, first, last, remove, quitAnyFilter, seen)) return false;
@@ -106,7 +114,8 @@ bool Take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool quitAnyF
 }
 
 // Sleeps until a post or a clock step after `seen`, or until the next timer is due.
-void WaitForChange(W32Queue& q, std::unique_lock<std::mutex>& lock, unsigned long long seen) {
+void WaitForChange(W32Queue& q, std::unique_lock<std::mutex>& lock, unsigned long long seen)
+{
     DWORD wait = W32TimerWait(q, GetTickCount());
     auto changed = [&] { return q.wakes != seen; };
     if (wait == INFINITE || W32ClockIsTest()) {
@@ -120,13 +129,15 @@ void WaitForChange(W32Queue& q, std::unique_lock<std::mutex>& lock, unsigned lon
 
 W32Queue& W32CurrentQueue() { return *Holder().queue; }
 
-std::shared_ptr<W32Queue> W32QueueOf(DWORD threadId) {
+std::shared_ptr<W32Queue> W32QueueOf(DWORD threadId)
+{
     std::lock_guard<std::mutex> lock(registryMutex);
     auto it = registry.find(threadId);
     return it == registry.end() ? nullptr : it->second;
 }
 
-void W32QueuePost(W32Queue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+void W32QueuePost(W32Queue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         q.posted.push_back(MakeMsg(hwnd, message, wParam, lParam));
@@ -137,7 +148,8 @@ void W32QueuePost(W32Queue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     W32KeysPosted(message, wParam);
 }
 
-void W32QueueWakeAll() {
+void W32QueueWakeAll()
+{
     std::vector<std::shared_ptr<W32Queue>> queues;
     {
         std::lock_guard<std::mutex> lock(registryMutex);
@@ -152,7 +164,8 @@ void W32QueueWakeAll() {
 
 DWORD GetCurrentThreadId() { return W32CurrentQueue().threadId; }
 
-BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (hwnd == 0) return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
     auto w = W32WindowGet(hwnd);
     if (!w) return FALSE;
@@ -165,7 +178,8 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
     auto q = threadId == GetCurrentThreadId() ? Holder().queue : W32QueueOf(threadId);
     if (!q) {
         SetLastError(ERROR_INVALID_THREAD_ID);
@@ -175,7 +189,8 @@ BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
     return TRUE;
 }
 
-void PostQuitMessage(INT exitCode) {
+void PostQuitMessage(INT exitCode)
+{
     W32Queue& q = W32CurrentQueue();
     {
         std::lock_guard<std::mutex> lock(q.mutex);
@@ -187,7 +202,8 @@ void PostQuitMessage(INT exitCode) {
     q.changed.notify_all();
 }
 
-BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove)
+{
     if (!msg) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -196,7 +212,8 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     return Take(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false, &seen) ? TRUE : FALSE;
 }
 
-BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
+BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
+{
     if (!msg || (hwnd != 0 && hwnd != W32_THREAD_MESSAGES && !W32WindowOwn(hwnd))) {
         SetLastError(msg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
         return -1;
@@ -213,7 +230,8 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
     }
 }
 
-BOOL WaitMessage() {
+BOOL WaitMessage()
+{
     W32Queue& q = W32CurrentQueue();
     std::unique_lock<std::mutex> lock(q.mutex);
     for (;;) {

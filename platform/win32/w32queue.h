@@ -17,7 +17,7 @@ struct W32Timer {
     DWORD due = 0;  // tick count; compared unsigned across the wrap
     TIMERPROC proc = nullptr;
     unsigned long long order = 0;  // ties of equal due times go in setting order
-    bool announced = false;        // a waiter was already woken for this due time
+    bool announced = false;  // a waiter was already woken for this due time
 };
 
 struct W32Queue {

@@ -3,21 +3,20 @@
 #include "platform/win32/w32registry_internal.h"
 #include "platform/win32/w32userdirs.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <functional>
-#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
 
 namespace {
 
 constexpr int kRoots = 4;  // indexed by the root handle's low bits
-constexpr const char* kRootFiles[kRoots] = {"classes.reg", "user.reg", "machine.reg",
-                                            "users.reg"};
+constexpr const char* kRootFiles[kRoots] = {"classes.reg", "user.reg", "machine.reg", "users.reg"};
 
 struct Root {
     bool loaded = false;
@@ -38,18 +37,21 @@ struct Registry {
     W32HandleTable<OpenKey> handles;
 };
 
-Registry& Reg() {
+Registry& Reg()
+{
     static Registry reg;
     return reg;
 }
 
-std::string DefaultMachineDir() {
+std::string DefaultMachineDir()
+{
     const char* dirs = std::getenv("XDG_CONFIG_DIRS");
     std::string first = dirs ? std::string(dirs).substr(0, std::string(dirs).find(':')) : "";
     return (first.empty() || first[0] != '/' ? std::string("/etc/xdg") : first) + "/vyn";
 }
 
-std::string RootFolder(int root) {
+std::string RootFolder(int root)
+{
     if (root == 1) return W32UserConfigDir();
     Registry& reg = Reg();
     if (reg.machineDir.empty()) reg.machineDir = DefaultMachineDir();
@@ -59,12 +61,15 @@ std::string RootFolder(int root) {
 std::string RootPath(int root) { return RootFolder(root) + "/" + kRootFiles[root]; }
 
 // Reads a root's file into tree: 0, or 1015 when it is not a whole registry file.
-DWORD LoadTree(int root, W32RegKey& tree) {
+DWORD LoadTree(int root, W32RegKey& tree)
+{
     std::string text;
     DWORD error = W32RegReadFile(RootPath(root), text);
     tree = W32RegKey{};
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) error = ERROR_SUCCESS;
-    else if (error == ERROR_SUCCESS && !W32RegParse(text, tree)) error = ERROR_REGISTRY_CORRUPT;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        error = ERROR_SUCCESS;
+    else if (error == ERROR_SUCCESS && !W32RegParse(text, tree))
+        error = ERROR_REGISTRY_CORRUPT;
     if (error != ERROR_SUCCESS) return error;
     if (root == 3) {
         bool seeded = false;
@@ -75,7 +80,8 @@ DWORD LoadTree(int root, W32RegKey& tree) {
 }
 
 // The root's tree as last read or written; 1015 while its file is refused.
-DWORD UseRoot(int root, Root*& out) {
+DWORD UseRoot(int root, Root*& out)
+{
     Root& r = Reg().roots[root];
     if (!r.loaded) {
         r.corrupt = LoadTree(root, r.tree) != ERROR_SUCCESS;
@@ -85,7 +91,8 @@ DWORD UseRoot(int root, Root*& out) {
     return r.corrupt ? ERROR_REGISTRY_CORRUPT : ERROR_SUCCESS;
 }
 
-W32RegValue* FindValue(W32RegKey& key, LPCSTR name) {
+W32RegValue* FindValue(W32RegKey& key, LPCSTR name)
+{
     std::string n = name ? name : "";
     for (W32RegValue& v : key.values)
         if (W32RegSameName(v.name, n)) return &v;
@@ -93,7 +100,8 @@ W32RegValue* FindValue(W32RegKey& key, LPCSTR name) {
 }
 
 // Resolves a handle (a root or an open key) to its root and path.
-DWORD Resolve(HKEY key, DWORD need, OpenKey& out) {
+DWORD Resolve(HKEY key, DWORD need, OpenKey& out)
+{
     if (key >= HKEY_CLASSES_ROOT && key <= HKEY_USERS) {
         out = OpenKey{static_cast<int>(key - HKEY_CLASSES_ROOT), {}, KEY_ALL_ACCESS};
         return ERROR_SUCCESS;
@@ -106,7 +114,8 @@ DWORD Resolve(HKEY key, DWORD need, OpenKey& out) {
 }
 
 // The key a handle names now: 1018 when it was deleted after the handle was opened.
-DWORD UseKey(HKEY key, DWORD need, W32RegKey*& out) {
+DWORD UseKey(HKEY key, DWORD need, W32RegKey*& out)
+{
     OpenKey open;
     DWORD error = Resolve(key, need, open);
     Root* root = nullptr;
@@ -119,7 +128,8 @@ DWORD UseKey(HKEY key, DWORD need, W32RegKey*& out) {
 // Changes a root: under a lock on its file the file is read again (another process may
 // have written it), the change is made on that tree and the file replaced. The tree in
 // memory changes only when the file was written, so both always agree.
-DWORD ChangeRoot(int root, const std::function<DWORD(W32RegKey&)>& change) {
+DWORD ChangeRoot(int root, const std::function<DWORD(W32RegKey&)>& change)
+{
     std::string folder = RootFolder(root);
     if (folder.empty()) return ERROR_ACCESS_DENIED;
     Root& r = Reg().roots[root];
@@ -131,13 +141,11 @@ DWORD ChangeRoot(int root, const std::function<DWORD(W32RegKey&)>& change) {
     std::string path = RootPath(root);
     int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lock < 0) return W32RegErrorFromErrno(errno);
-    while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {}
     W32RegKey tree;
     DWORD error = LoadTree(root, tree);
     if (error == ERROR_SUCCESS) error = change(tree);
-    if (error == ERROR_SUCCESS)
-        error = W32RegReplaceFile(path, W32RegFormat(tree), root == 1 ? 0600 : 0644);
+    if (error == ERROR_SUCCESS) error = W32RegReplaceFile(path, W32RegFormat(tree), root == 1 ? 0600 : 0644);
     if (error == ERROR_SUCCESS) {
         r.tree = std::move(tree);
         r.corrupt = false;
@@ -149,7 +157,8 @@ DWORD ChangeRoot(int root, const std::function<DWORD(W32RegKey&)>& change) {
     return error;
 }
 
-DWORD ChangeKey(HKEY key, DWORD need, const std::function<DWORD(W32RegKey&)>& change) {
+DWORD ChangeKey(HKEY key, DWORD need, const std::function<DWORD(W32RegKey&)>& change)
+{
     OpenKey open;
     DWORD error = Resolve(key, need, open);
     if (error != ERROR_SUCCESS) return error;
@@ -160,7 +169,8 @@ DWORD ChangeKey(HKEY key, DWORD need, const std::function<DWORD(W32RegKey&)>& ch
 }
 
 // The stored form of a value: texts end with their zero, a multi-string with one more.
-DWORD StoredData(DWORD type, const BYTE* data, DWORD size, std::string& out) {
+DWORD StoredData(DWORD type, const BYTE* data, DWORD size, std::string& out)
+{
     const char* bytes = reinterpret_cast<const char*>(data);
     if (size && !data) return ERROR_INVALID_PARAMETER;
     switch (type) {
@@ -191,7 +201,8 @@ DWORD StoredData(DWORD type, const BYTE* data, DWORD size, std::string& out) {
     }
 }
 
-DWORD CopyName(const std::string& name, LPSTR buffer, DWORD* size) {
+DWORD CopyName(const std::string& name, LPSTR buffer, DWORD* size)
+{
     if (!buffer || !size) return ERROR_INVALID_PARAMETER;
     if (*size <= name.size()) return ERROR_MORE_DATA;
     std::memcpy(buffer, name.c_str(), name.size() + 1);
@@ -199,7 +210,8 @@ DWORD CopyName(const std::string& name, LPSTR buffer, DWORD* size) {
     return ERROR_SUCCESS;
 }
 
-DWORD CopyData(const W32RegValue& v, DWORD* type, BYTE* data, DWORD* size) {
+DWORD CopyData(const W32RegValue& v, DWORD* type, BYTE* data, DWORD* size)
+{
     if (type) *type = v.type;
     if (!size) return data ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
     DWORD need = static_cast<DWORD>(v.data.size());
@@ -211,14 +223,16 @@ DWORD CopyData(const W32RegValue& v, DWORD* type, BYTE* data, DWORD* size) {
     return ERROR_SUCCESS;
 }
 
-LONG OpenHandle(int root, std::vector<std::string> path, DWORD access, HKEY* result) {
+LONG OpenHandle(int root, std::vector<std::string> path, DWORD access, HKEY* result)
+{
     *result = Reg().handles.Add(std::make_shared<OpenKey>(OpenKey{root, std::move(path), access}));
     return ERROR_SUCCESS;
 }
 
 }  // namespace
 
-LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, DWORD access, HKEY* result) {
+LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, DWORD access, HKEY* result)
+{
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = 0;
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
@@ -233,8 +247,9 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, DWORD access, HKEY* result) {
     return OpenHandle(open.root, std::move(open.path), access, result);
 }
 
-LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, DWORD access, LPVOID,
-                     HKEY* result, DWORD* disposition) {
+LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, DWORD access, LPVOID, HKEY* result,
+                     DWORD* disposition)
+{
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = 0;
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
@@ -257,12 +272,14 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, DWORD access,
     return OpenHandle(open.root, std::move(open.path), access, result);
 }
 
-LONG RegCloseKey(HKEY key) {
+LONG RegCloseKey(HKEY key)
+{
     if (key >= HKEY_CLASSES_ROOT && key <= HKEY_USERS) return ERROR_SUCCESS;
     return Reg().handles.Remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-LONG RegQueryValueExA(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
+LONG RegQueryValueExA(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* data, DWORD* size)
+{
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
     W32RegKey* k = nullptr;
     DWORD error = UseKey(key, KEY_QUERY_VALUE, k);
@@ -271,7 +288,8 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* data, DW
     return v ? CopyData(*v, type, data, size) : ERROR_FILE_NOT_FOUND;
 }
 
-LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
+LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size)
+{
     std::string stored;
     DWORD error = StoredData(type, data, size, stored);
     if (error != ERROR_SUCCESS) return error;
@@ -296,7 +314,8 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
     });
 }
 
-LONG RegDeleteValueA(HKEY key, LPCSTR name) {
+LONG RegDeleteValueA(HKEY key, LPCSTR name)
+{
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
     W32RegKey* k = nullptr;
     DWORD error = UseKey(key, KEY_SET_VALUE, k);
@@ -310,7 +329,8 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name) {
     });
 }
 
-LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
+LONG RegDeleteKeyA(HKEY key, LPCSTR subKey)
+{
     std::vector<std::string> path = W32RegSplitPath(subKey ? subKey : "");
     if (path.empty()) return ERROR_BADKEY;
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
@@ -335,8 +355,8 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     });
 }
 
-LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD*, LPSTR, DWORD*,
-                   LPVOID) {
+LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD*, LPSTR, DWORD*, LPVOID)
+{
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
     W32RegKey* k = nullptr;
     DWORD error = UseKey(key, KEY_ENUMERATE_SUB_KEYS, k);
@@ -345,8 +365,9 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD*, L
     return CopyName(k->keys[index].name, name, nameSize);
 }
 
-LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD*, DWORD* type,
-                   BYTE* data, DWORD* dataSize) {
+LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD*, DWORD* type, BYTE* data,
+                   DWORD* dataSize)
+{
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
     W32RegKey* k = nullptr;
     DWORD error = UseKey(key, KEY_QUERY_VALUE, k);
@@ -356,20 +377,23 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD*, D
     return error != ERROR_SUCCESS ? error : CopyData(k->values[index], type, data, dataSize);
 }
 
-void W32RegSetMachineDir(const std::string& folder) {
+void W32RegSetMachineDir(const std::string& folder)
+{
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
     Reg().machineDir = folder;
     W32RegReload();
 }
 
-void W32RegReload() {
+void W32RegReload()
+{
     Registry& reg = Reg();
     std::lock_guard<std::recursive_mutex> lock(reg.mutex);
     for (Root& r : reg.roots) r = Root{};
     reg.handles.ForEach([&](HANDLE h, const std::shared_ptr<OpenKey>&) { reg.handles.Remove(h); });
 }
 
-LONG W32RegSeed(HKEY root, LPCSTR path, LPCSTR name, DWORD type, const void* data, DWORD size) {
+LONG W32RegSeed(HKEY root, LPCSTR path, LPCSTR name, DWORD type, const void* data, DWORD size)
+{
     HKEY key = 0;
     LONG error = RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     if (error != ERROR_SUCCESS) return error;

@@ -44,8 +44,8 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, DWORD access, HKEY* r
 
 // Opens a key, making it and its missing parents first; *disposition (may be null) says
 // which. 5 when the root's file cannot be written, 1015 for a refused file.
-LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
-                     DWORD access, LPVOID security, HKEY* result, DWORD* disposition);
+LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, DWORD access,
+                     LPVOID security, HKEY* result, DWORD* disposition);
 
 // Closes a handle of RegOpenKeyExA or RegCreateKeyExA (roots stay open).
 LONG RegCloseKey(HKEY key);
@@ -53,14 +53,12 @@ LONG RegCloseKey(HKEY key);
 // Reads a value (name null or "": the key's default value). With data null only *size
 // and *type are filled; a buffer too small gives 234 and the size needed in *size.
 // Texts are answered with their terminating zero. 2 when the value is missing.
-LONG RegQueryValueExA(HKEY key, LPCSTR name, DWORD* reserved, DWORD* type, BYTE* data,
-                      DWORD* size);
+LONG RegQueryValueExA(HKEY key, LPCSTR name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);
 
 // Stores a value of type REG_DWORD (4 bytes), REG_BINARY, REG_SZ or REG_MULTI_SZ and
 // writes the root's file; other types or sizes give 87, a file that cannot be written 5
 // (the value is then not kept).
-LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
-                    DWORD size);
+LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 
 // Deletes one value of a key. 2 when it is missing.
 LONG RegDeleteValueA(HKEY key, LPCSTR name);
@@ -70,12 +68,12 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey);
 
 // The name of the index-th sub-key; 259 past the last, 234 when the buffer is too small.
 // *nameSize is in characters without the terminator on success.
-LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved,
-                   LPSTR keyClass, DWORD* classSize, LPVOID lastWriteTime);
+LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved, LPSTR keyClass,
+                   DWORD* classSize, LPVOID lastWriteTime);
 
 // The index-th value of a key: name as RegEnumKeyExA, type and data as RegQueryValueExA.
-LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved,
-                   DWORD* type, BYTE* data, DWORD* dataSize);
+LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved, DWORD* type,
+                   BYTE* data, DWORD* dataSize);
 
 // Test API.
 // Points the machine-wide roots at another folder (default: the first folder of

@@ -1,13 +1,13 @@
 #include "platform/win32/w32registry.h"
 #include "platform/win32/w32registry_internal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -15,7 +15,8 @@ constexpr const char kHeader[] = "vyn-registry 1";
 constexpr DWORD ERROR_WRITE_FAULT = 29;
 constexpr DWORD ERROR_READ_FAULT = 30;
 
-void AppendQuoted(std::string& out, const std::string& text) {
+void AppendQuoted(std::string& out, const std::string& text)
+{
     out += '"';
     for (unsigned char c : text) {
         if (c == '\\' || c == '"') {
@@ -32,7 +33,8 @@ void AppendQuoted(std::string& out, const std::string& text) {
     out += '"';
 }
 
-void AppendHex(std::string& out, const std::string& bytes) {
+void AppendHex(std::string& out, const std::string& bytes)
+{
     static const char digits[] = "0123456789abcdef";
     for (unsigned char c : bytes) {
         out += digits[c >> 4];
@@ -41,7 +43,8 @@ void AppendHex(std::string& out, const std::string& bytes) {
 }
 
 // The texts of a multi-string: each ended by a zero, the list by one more.
-std::vector<std::string> SplitMulti(const std::string& data) {
+std::vector<std::string> SplitMulti(const std::string& data)
+{
     std::vector<std::string> parts;
     size_t pos = 0;
     while (pos < data.size() && data[pos] != '\0') {
@@ -53,7 +56,8 @@ std::vector<std::string> SplitMulti(const std::string& data) {
     return parts;
 }
 
-void FormatKey(std::string& out, const W32RegKey& key, const std::string& path) {
+void FormatKey(std::string& out, const W32RegKey& key, const std::string& path)
+{
     out += "key ";
     AppendQuoted(out, path);
     out += '\n';
@@ -102,12 +106,14 @@ class LineReader {
 public:
     explicit LineReader(const std::string& line) : line_(line) {}
 
-    bool AtEnd() {
+    bool AtEnd()
+    {
         SkipSpaces();
         return pos_ == line_.size();
     }
 
-    bool Word(std::string& word) {
+    bool Word(std::string& word)
+    {
         SkipSpaces();
         size_t start = pos_;
         while (pos_ < line_.size() && line_[pos_] != ' ') ++pos_;
@@ -115,7 +121,8 @@ public:
         return !word.empty();
     }
 
-    bool Quoted(std::string& text) {
+    bool Quoted(std::string& text)
+    {
         SkipSpaces();
         text.clear();
         if (pos_ >= line_.size() || line_[pos_] != '"') return false;
@@ -147,16 +154,22 @@ public:
         return false;
     }
 
-    static bool HexDigit(char c, int& v) {
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else return false;
+    static bool HexDigit(char c, int& v)
+    {
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else
+            return false;
         return true;
     }
 
 private:
-    void SkipSpaces() {
+    void SkipSpaces()
+    {
         while (pos_ < line_.size() && line_[pos_] == ' ') ++pos_;
     }
 
@@ -164,19 +177,20 @@ private:
     size_t pos_ = 0;
 };
 
-bool ParseHex(const std::string& text, std::string& bytes) {
+bool ParseHex(const std::string& text, std::string& bytes)
+{
     if (text.size() % 2) return false;
     bytes.clear();
     for (size_t i = 0; i < text.size(); i += 2) {
         int hi = 0, lo = 0;
-        if (!LineReader::HexDigit(text[i], hi) || !LineReader::HexDigit(text[i + 1], lo))
-            return false;
+        if (!LineReader::HexDigit(text[i], hi) || !LineReader::HexDigit(text[i + 1], lo)) return false;
         bytes += static_cast<char>(hi * 16 + lo);
     }
     return true;
 }
 
-bool ParseValue(const std::string& kind, LineReader& in, W32RegValue& v) {
+bool ParseValue(const std::string& kind, LineReader& in, W32RegValue& v)
+{
     std::string word;
     if (kind == "dword") {
         std::string bytes;
@@ -196,8 +210,7 @@ bool ParseValue(const std::string& kind, LineReader& in, W32RegValue& v) {
         v.type = REG_MULTI_SZ;
         std::string part;
         while (!in.AtEnd()) {
-            if (!in.Quoted(part) || part.empty() || part.find('\0') != std::string::npos)
-                return false;
+            if (!in.Quoted(part) || part.empty() || part.find('\0') != std::string::npos) return false;
             v.data += part;
             v.data += '\0';
         }
@@ -210,7 +223,8 @@ bool ParseValue(const std::string& kind, LineReader& in, W32RegValue& v) {
 
 }  // namespace
 
-std::string W32RegFormat(const W32RegKey& tree) {
+std::string W32RegFormat(const W32RegKey& tree)
+{
     std::string out = kHeader;
     out += '\n';
     FormatKey(out, tree, "");
@@ -218,7 +232,8 @@ std::string W32RegFormat(const W32RegKey& tree) {
     return out;
 }
 
-bool W32RegParse(const std::string& text, W32RegKey& tree) {
+bool W32RegParse(const std::string& text, W32RegKey& tree)
+{
     tree = W32RegKey{};
     W32RegKey* key = nullptr;
     size_t pos = 0;
@@ -257,7 +272,8 @@ bool W32RegParse(const std::string& text, W32RegKey& tree) {
     return false;
 }
 
-DWORD W32RegErrorFromErrno(int err) {
+DWORD W32RegErrorFromErrno(int err)
+{
     switch (err) {
     case EACCES:
     case EPERM:
@@ -277,7 +293,8 @@ DWORD W32RegErrorFromErrno(int err) {
     }
 }
 
-DWORD W32RegReadFile(const std::string& path, std::string& text) {
+DWORD W32RegReadFile(const std::string& path, std::string& text)
+{
     text.clear();
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ERROR_FILE_NOT_FOUND : W32RegErrorFromErrno(errno);
@@ -296,7 +313,8 @@ DWORD W32RegReadFile(const std::string& path, std::string& text) {
     return ERROR_SUCCESS;
 }
 
-DWORD W32RegReplaceFile(const std::string& path, const std::string& text, unsigned mode) {
+DWORD W32RegReplaceFile(const std::string& path, const std::string& text, unsigned mode)
+{
     std::string folder = path.substr(0, path.rfind('/'));
     std::string temp = path + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
@@ -306,8 +324,10 @@ DWORD W32RegReplaceFile(const std::string& path, const std::string& text, unsign
     for (size_t done = 0; error == ERROR_SUCCESS && done < text.size();) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = W32RegErrorFromErrno(errno);
-        else done += static_cast<size_t>(n);
+        if (n < 0)
+            error = W32RegErrorFromErrno(errno);
+        else
+            done += static_cast<size_t>(n);
     }
     if (error == ERROR_SUCCESS && fsync(fd) != 0) error = W32RegErrorFromErrno(errno);
     if (close(fd) != 0 && error == ERROR_SUCCESS) error = W32RegErrorFromErrno(errno);

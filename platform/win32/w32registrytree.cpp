@@ -2,11 +2,13 @@
 
 #include <strings.h>
 
-bool W32RegSameName(const std::string& a, const std::string& b) {
+bool W32RegSameName(const std::string& a, const std::string& b)
+{
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
-std::vector<std::string> W32RegSplitPath(const std::string& path) {
+std::vector<std::string> W32RegSplitPath(const std::string& path)
+{
     std::vector<std::string> parts;
     size_t pos = 0;
     while (pos <= path.size()) {
@@ -18,7 +20,8 @@ std::vector<std::string> W32RegSplitPath(const std::string& path) {
     return parts;
 }
 
-W32RegKey* W32RegFindKey(W32RegKey& key, const std::vector<std::string>& path, bool make) {
+W32RegKey* W32RegFindKey(W32RegKey& key, const std::vector<std::string>& path, bool make)
+{
     W32RegKey* at = &key;
     for (const std::string& name : path) {
         W32RegKey* next = nullptr;

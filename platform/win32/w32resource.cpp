@@ -21,17 +21,20 @@ struct Resource {
     DWORD size;
 };
 
-W32HandleTable<Resource>& Resources() {
+W32HandleTable<Resource>& Resources()
+{
     static W32HandleTable<Resource> table(0x00300000);
     return table;
 }
 
-uint32_t Word(const std::vector<uint8_t>& b, size_t at) {
+uint32_t Word(const std::vector<uint8_t>& b, size_t at)
+{
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
 // An integer name (MAKEINTRESOURCEA(n) or "#n"); false for a text name.
-bool IntName(LPCSTR name, uint32_t& value) {
+bool IntName(LPCSTR name, uint32_t& value)
+{
     if (!name) return false;
     if (IS_INTRESOURCE(name)) {
         value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(name));
@@ -47,7 +50,8 @@ bool IntName(LPCSTR name, uint32_t& value) {
 
 }  // namespace
 
-std::shared_ptr<W32ResourceArchive> W32ResourceArchive::FromBytes(std::vector<uint8_t> bytes) {
+std::shared_ptr<W32ResourceArchive> W32ResourceArchive::FromBytes(std::vector<uint8_t> bytes)
+{
     auto archive = std::shared_ptr<W32ResourceArchive>(new W32ResourceArchive);
     archive->self_ = archive;
     const uint64_t total = bytes.size();
@@ -76,7 +80,8 @@ std::shared_ptr<W32ResourceArchive> W32ResourceArchive::FromBytes(std::vector<ui
     return archive;
 }
 
-std::shared_ptr<W32ResourceArchive> W32ResourceArchive::Load(const std::string& linuxPath) {
+std::shared_ptr<W32ResourceArchive> W32ResourceArchive::Load(const std::string& linuxPath)
+{
     std::ifstream in(linuxPath, std::ios::binary);
     if (!in) {
         SetLastError(W32ErrorFromErrno(errno, linuxPath));
@@ -86,18 +91,21 @@ std::shared_ptr<W32ResourceArchive> W32ResourceArchive::Load(const std::string& 
     return FromBytes(std::move(bytes));
 }
 
-bool W32ResourceArchive::IsArchiveFile(const std::string& linuxPath) {
+bool W32ResourceArchive::IsArchiveFile(const std::string& linuxPath)
+{
     std::ifstream in(linuxPath, std::ios::binary);
     char magic[8] = {};
     return in.read(magic, sizeof magic) && std::memcmp(magic, W32_RESOURCE_MAGIC, 8) == 0;
 }
 
-W32ResourceArchive::~W32ResourceArchive() {
+W32ResourceArchive::~W32ResourceArchive()
+{
     for (auto& e : entries_)
         if (e.handle) Resources().Remove(e.handle);
 }
 
-HRSRC W32ResourceArchive::Find(uint32_t type, uint32_t id) {
+HRSRC W32ResourceArchive::Find(uint32_t type, uint32_t id)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(type, id),
                                [](const Entry& e, const std::pair<uint32_t, uint32_t>& key) {
@@ -110,11 +118,13 @@ HRSRC W32ResourceArchive::Find(uint32_t type, uint32_t id) {
         return 0;
     }
     if (!it->handle)
-        it->handle = Resources().Add(std::make_shared<Resource>(Resource{self_, bytes_.data() + it->offset, it->size}));
+        it->handle = Resources().Add(
+            std::make_shared<Resource>(Resource{self_, bytes_.data() + it->offset, it->size}));
     return it->handle;
 }
 
-HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type)
+{
     uint32_t typeId = 0, id = 0;
     if (!IntName(type, typeId)) {
         SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
@@ -133,7 +143,8 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     return archive->Find(typeId, id);
 }
 
-HGLOBAL LoadResource(HMODULE, HRSRC resource) {
+HGLOBAL LoadResource(HMODULE, HRSRC resource)
+{
     auto r = Resources().Get(resource);
     if (!r || r->archive.expired()) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -142,13 +153,15 @@ HGLOBAL LoadResource(HMODULE, HRSRC resource) {
     return resource;
 }
 
-LPVOID LockResource(HGLOBAL resourceData) {
+LPVOID LockResource(HGLOBAL resourceData)
+{
     auto r = Resources().Get(resourceData);
     if (!r || r->archive.expired()) return nullptr;
     return const_cast<uint8_t*>(r->data);
 }
 
-DWORD SizeofResource(HMODULE, HRSRC resource) {
+DWORD SizeofResource(HMODULE, HRSRC resource)
+{
     auto r = Resources().Get(resource);
     if (!r || r->archive.expired()) {
         SetLastError(ERROR_INVALID_HANDLE);

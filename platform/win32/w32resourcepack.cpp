@@ -7,13 +7,15 @@
 
 namespace {
 
-void PutWord(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+void PutWord(std::vector<uint8_t>& out, size_t at, uint32_t v)
+{
     for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 }  // namespace
 
-bool W32PackResources(std::vector<W32ResourceBlob> blobs, std::vector<uint8_t>& archive) {
+bool W32PackResources(std::vector<W32ResourceBlob> blobs, std::vector<uint8_t>& archive)
+{
     std::sort(blobs.begin(), blobs.end(), [](const W32ResourceBlob& a, const W32ResourceBlob& b) {
         return a.type != b.type ? a.type < b.type : a.id < b.id;
     });
@@ -34,7 +36,8 @@ bool W32PackResources(std::vector<W32ResourceBlob> blobs, std::vector<uint8_t>& 
     return true;
 }
 
-bool W32WriteResourceFile(const std::vector<W32ResourceBlob>& blobs, const std::string& path) {
+bool W32WriteResourceFile(const std::vector<W32ResourceBlob>& blobs, const std::string& path)
+{
     std::vector<uint8_t> archive;
     if (!W32PackResources(blobs, archive)) {
         errno = EINVAL;

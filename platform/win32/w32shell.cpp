@@ -2,11 +2,11 @@
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32process_internal.h"
 
-#include <cctype>
-#include <unistd.h>
-#include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cctype>
+#include <string>
 
 namespace {
 
@@ -16,7 +16,8 @@ constexpr HINSTANCE kOpened = 42;
 constexpr const char* kSchemes[] = {"http:", "https:", "mailto:", "file:"};
 
 // The address's scheme, with its colon, when file is an address ("C:\x" is a path).
-std::string SchemeOf(const std::string& file) {
+std::string SchemeOf(const std::string& file)
+{
     size_t colon = file.find(':');
     if (colon == std::string::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(file[0])))
         return "";
@@ -27,7 +28,8 @@ std::string SchemeOf(const std::string& file) {
     return file.substr(0, colon + 1);
 }
 
-std::string XdgOpen() {
+std::string XdgOpen()
+{
     for (const char* path : {"/usr/bin/xdg-open", "/usr/local/bin/xdg-open", "/bin/xdg-open"})
         if (access(path, X_OK) == 0) return path;
     return "/usr/bin/xdg-open";
@@ -35,7 +37,8 @@ std::string XdgOpen() {
 
 }  // namespace
 
-HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT show) {
+HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT show)
+{
     if (verb && *verb && strcasecmp(verb, "open") != 0) return SE_ERR_NOASSOC;
     if (!file || !*file) return SE_ERR_FNF;
     std::string target = file;
@@ -46,7 +49,8 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT show
         if (!allowed) return SE_ERR_NOASSOC;
     } else {
         std::string linux;
-        if (!W32DosToLinux(file, linux)) return GetLastError() == ERROR_PATH_NOT_FOUND ? SE_ERR_PNF : SE_ERR_FNF;
+        if (!W32DosToLinux(file, linux))
+            return GetLastError() == ERROR_PATH_NOT_FOUND ? SE_ERR_PNF : SE_ERR_FNF;
         struct stat st {};
         if (stat(linux.c_str(), &st) != 0) return SE_ERR_FNF;
         target = linux;

@@ -15,5 +15,4 @@ inline constexpr UINT SE_ERR_NOASSOC = 31;
 // documents. Answers a value above 32 on success, else 2, 3 or 5 for the file, 31 for
 // another verb or kind of address, 0 or 8 when xdg-open cannot be started. The target is
 // handed to xdg-open as one argument, never to a shell. Headless, it is recorded.
-HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                        LPCSTR directory, INT show);
+HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show);

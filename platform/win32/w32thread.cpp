@@ -24,7 +24,8 @@ struct W32Thread {
 constexpr HANDLE kCurrentThread = 0xFFFFFFFEu;
 constexpr HANDLE kCurrentProcess = 0xFFFFFFFFu;
 
-W32HandleTable<W32Thread>& Threads() {
+W32HandleTable<W32Thread>& Threads()
+{
     static W32HandleTable<W32Thread> table(0x00600000, 1);
     return table;
 }
@@ -32,7 +33,8 @@ W32HandleTable<W32Thread>& Threads() {
 std::mutex kindsMutex;
 std::vector<const W32HandleKind*> kinds;
 
-const W32HandleKind* KindOf(HANDLE h) {
+const W32HandleKind* KindOf(HANDLE h)
+{
     std::lock_guard<std::mutex> lock(kindsMutex);
     for (const W32HandleKind* k : kinds) {
         if (k->owns && k->owns(h)) return k;
@@ -41,7 +43,8 @@ const W32HandleKind* KindOf(HANDLE h) {
 }
 
 // The record of the calling thread, made on first use for threads the layer did not start.
-std::shared_ptr<W32Thread>& Current() {
+std::shared_ptr<W32Thread>& Current()
+{
     thread_local std::shared_ptr<W32Thread> self;
     if (!self) {
         self = std::make_shared<W32Thread>();
@@ -52,13 +55,15 @@ std::shared_ptr<W32Thread>& Current() {
 
 std::shared_ptr<W32Thread> ThreadOf(HANDLE h) { return h == kCurrentThread ? Current() : Threads().Get(h); }
 
-std::recursive_mutex& MutexOf(LPCRITICAL_SECTION s) {
+std::recursive_mutex& MutexOf(LPCRITICAL_SECTION s)
+{
     return *std::launder(reinterpret_cast<std::recursive_mutex*>(s->storage));
 }
 
 }  // namespace
 
-HANDLE CreateThread(LPVOID, size_t, LPTHREAD_START_ROUTINE start, LPVOID param, DWORD flags, DWORD* threadId) {
+HANDLE CreateThread(LPVOID, size_t, LPTHREAD_START_ROUTINE start, LPVOID param, DWORD flags, DWORD* threadId)
+{
     if (!start || (flags & CREATE_SUSPENDED)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -91,7 +96,8 @@ HANDLE CreateThread(LPVOID, size_t, LPTHREAD_START_ROUTINE start, LPVOID param, 
 HANDLE GetCurrentThread() { return kCurrentThread; }
 HANDLE GetCurrentProcess() { return kCurrentProcess; }
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
+{
     auto t = ThreadOf(handle);
     if (!t) {
         if (const W32HandleKind* k = KindOf(handle); k && k->wait) return k->wait(handle, milliseconds);
@@ -104,10 +110,12 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
         t->ended.wait(lock, done);
         return WAIT_OBJECT_0;
     }
-    return t->ended.wait_for(lock, std::chrono::milliseconds(milliseconds), done) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    return t->ended.wait_for(lock, std::chrono::milliseconds(milliseconds), done) ? WAIT_OBJECT_0
+                                                                                  : WAIT_TIMEOUT;
 }
 
-BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode) {
+BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode)
+{
     auto t = ThreadOf(thread);
     if (!t || !exitCode) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -118,7 +126,8 @@ BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode) {
     return TRUE;
 }
 
-BOOL SetThreadPriority(HANDLE thread, INT priority) {
+BOOL SetThreadPriority(HANDLE thread, INT priority)
+{
     auto t = ThreadOf(thread);
     bool known = (priority >= THREAD_PRIORITY_LOWEST && priority <= THREAD_PRIORITY_HIGHEST) ||
                  priority == THREAD_PRIORITY_IDLE || priority == THREAD_PRIORITY_TIME_CRITICAL;
@@ -131,7 +140,8 @@ BOOL SetThreadPriority(HANDLE thread, INT priority) {
     return TRUE;
 }
 
-INT GetThreadPriority(HANDLE thread) {
+INT GetThreadPriority(HANDLE thread)
+{
     auto t = ThreadOf(thread);
     if (!t) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -141,7 +151,8 @@ INT GetThreadPriority(HANDLE thread) {
     return t->priority;
 }
 
-void Sleep(DWORD milliseconds) {
+void Sleep(DWORD milliseconds)
+{
     if (milliseconds == 0) {
         std::this_thread::yield();
         return;
@@ -149,15 +160,17 @@ void Sleep(DWORD milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-BOOL CloseHandle(HANDLE handle) {
+BOOL CloseHandle(HANDLE handle)
+{
     if (Threads().Remove(handle)) return TRUE;
     if (const W32HandleKind* k = KindOf(handle); k && k->close) return k->close(handle);
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
 }
 
-BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, HANDLE* target, DWORD,
-                     BOOL, DWORD options) {
+BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, HANDLE* target, DWORD, BOOL,
+                     DWORD options)
+{
     if (sourceProcess != kCurrentProcess || targetProcess != kCurrentProcess || !target) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -177,7 +190,8 @@ BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, 
     return TRUE;
 }
 
-void W32RegisterHandleKind(const W32HandleKind* kind) {
+void W32RegisterHandleKind(const W32HandleKind* kind)
+{
     if (!kind) return;
     std::lock_guard<std::mutex> lock(kindsMutex);
     kinds.push_back(kind);
@@ -185,6 +199,9 @@ void W32RegisterHandleKind(const W32HandleKind* kind) {
 
 void InitializeCriticalSection(LPCRITICAL_SECTION section) { new (section->storage) std::recursive_mutex(); }
 void EnterCriticalSection(LPCRITICAL_SECTION section) { MutexOf(section).lock(); }
-BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) { return MutexOf(section).try_lock() ? TRUE : FALSE; }
+BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section)
+{
+    return MutexOf(section).try_lock() ? TRUE : FALSE;
+}
 void LeaveCriticalSection(LPCRITICAL_SECTION section) { MutexOf(section).unlock(); }
 void DeleteCriticalSection(LPCRITICAL_SECTION section) { MutexOf(section).~recursive_mutex(); }

@@ -46,8 +46,8 @@ void Sleep(DWORD milliseconds);
 // Closes a handle of any kind that joined through W32RegisterHandleKind, or a thread's.
 BOOL CloseHandle(HANDLE handle);
 // A second handle to the same object, from and into this process only.
-BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, HANDLE* target,
-                     DWORD access, BOOL inherit, DWORD options);
+BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, HANDLE* target, DWORD access,
+                     BOOL inherit, DWORD options);
 
 // Other kinds of handles (files, processes) take part in CloseHandle, WaitForSingleObject
 // and DuplicateHandle by registering once. Kinds keep disjoint handle ranges; threads

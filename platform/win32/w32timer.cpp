@@ -16,7 +16,8 @@ constexpr UINT_PTR kFirstThreadTimerId = 0x7FF0;
 
 }  // namespace
 
-W32Timer* W32TimerDue(W32Queue& q, HWND hwnd, DWORD now) {
+W32Timer* W32TimerDue(W32Queue& q, HWND hwnd, DWORD now)
+{
     W32Timer* best = nullptr;
     for (auto& t : q.timers) {
         if (hwnd == W32_THREAD_MESSAGES ? t.hwnd != 0 : (hwnd != 0 && t.hwnd != hwnd)) continue;
@@ -30,7 +31,8 @@ W32Timer* W32TimerDue(W32Queue& q, HWND hwnd, DWORD now) {
     return best;
 }
 
-DWORD W32TimerWait(W32Queue& q, DWORD now) {
+DWORD W32TimerWait(W32Queue& q, DWORD now)
+{
     DWORD wait = INFINITE;
     for (auto& t : q.timers) {
         if (IsDue(t.due, now)) {
@@ -42,7 +44,8 @@ DWORD W32TimerWait(W32Queue& q, DWORD now) {
     return wait;
 }
 
-bool W32TimerAnnounce(W32Queue& q, DWORD now) {
+bool W32TimerAnnounce(W32Queue& q, DWORD now)
+{
     bool any = false;
     for (auto& t : q.timers) {
         if (t.announced || !IsDue(t.due, now)) continue;
@@ -52,13 +55,15 @@ bool W32TimerAnnounce(W32Queue& q, DWORD now) {
     return any;
 }
 
-void W32TimerTaken(W32Queue& q, W32Timer& t, DWORD now) {
+void W32TimerTaken(W32Queue& q, W32Timer& t, DWORD now)
+{
     t.due = now + t.period;
     t.announced = false;
     t.order = ++q.timerOrder;
 }
 
-TIMERPROC W32TimerProcOf(HWND hwnd, UINT_PTR id, LPARAM claimed) {
+TIMERPROC W32TimerProcOf(HWND hwnd, UINT_PTR id, LPARAM claimed)
+{
     W32Queue& q = W32CurrentQueue();
     std::lock_guard<std::mutex> lock(q.mutex);
     for (auto& t : q.timers) {
@@ -67,13 +72,15 @@ TIMERPROC W32TimerProcOf(HWND hwnd, UINT_PTR id, LPARAM claimed) {
     return nullptr;
 }
 
-void W32TimerForgetWindow(HWND hwnd) {
+void W32TimerForgetWindow(HWND hwnd)
+{
     W32Queue& q = W32CurrentQueue();
     std::lock_guard<std::mutex> lock(q.mutex);
     std::erase_if(q.timers, [hwnd](const W32Timer& t) { return t.hwnd == hwnd; });
 }
 
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
     if (hwnd != 0 && !W32WindowOwn(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
@@ -106,7 +113,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     return id;
 }
 
-BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+BOOL KillTimer(HWND hwnd, UINT_PTR id)
+{
     W32Queue& q = W32CurrentQueue();
     std::lock_guard<std::mutex> lock(q.mutex);
     auto n = std::erase_if(q.timers, [&](const W32Timer& t) { return t.hwnd == hwnd && t.id == id; });

@@ -1,20 +1,22 @@
 #include "platform/win32/w32userdirs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-std::string HomeDir() {
+std::string HomeDir()
+{
     const char* home = std::getenv("HOME");
     return home && *home ? home : "/tmp";
 }
 
 // Makes every missing folder of an absolute path with the given mode.
-bool MakeFolders(const std::string& path, mode_t mode) {
+bool MakeFolders(const std::string& path, mode_t mode)
+{
     for (size_t pos = 1; pos <= path.size(); ++pos) {
         if (pos != path.size() && path[pos] != '/') continue;
         std::string part = path.substr(0, pos);
@@ -23,7 +25,8 @@ bool MakeFolders(const std::string& path, mode_t mode) {
     return true;
 }
 
-std::string UnderXdg(const char* var, const char* fallback) {
+std::string UnderXdg(const char* var, const char* fallback)
+{
     const char* base = std::getenv(var);
     std::string dir = (base && *base == '/') ? std::string(base) : HomeDir() + fallback;
     dir += "/vyn";
@@ -36,10 +39,11 @@ std::string W32UserConfigDir() { return UnderXdg("XDG_CONFIG_HOME", "/.config");
 
 std::string W32UserDataDir() { return UnderXdg("XDG_DATA_HOME", "/.local/share"); }
 
-std::string W32UserRuntimeDir() {
+std::string W32UserRuntimeDir()
+{
     const char* base = std::getenv("XDG_RUNTIME_DIR");
-    std::string dir = (base && *base == '/') ? std::string(base) + "/vyn"
-                                             : "/tmp/vyn-" + std::to_string(getuid());
+    std::string dir =
+        (base && *base == '/') ? std::string(base) + "/vyn" : "/tmp/vyn-" + std::to_string(getuid());
     std::string parent = dir.substr(0, dir.rfind('/'));
     if (!parent.empty() && !MakeFolders(parent, 0700)) return {};
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};

@@ -14,7 +14,8 @@
 namespace {
 
 // Even handles from 0x20002 on, clear of module handles and of the desktop.
-W32HandleTable<W32Window>& Windows() {
+W32HandleTable<W32Window>& Windows()
+{
     static W32HandleTable<W32Window> table(0x00020002, 2);
     return table;
 }
@@ -28,7 +29,8 @@ INT screenWidth = 1024;
 INT screenHeight = 768;
 INT cascadeStep = 0;
 
-void Unlink(const std::shared_ptr<W32Window>& w) {
+void Unlink(const std::shared_ptr<W32Window>& w)
+{
     if (w->parent) {
         if (auto p = W32WindowGet(w->parent)) std::erase(p->children, w->hwnd);
         return;
@@ -38,7 +40,8 @@ void Unlink(const std::shared_ptr<W32Window>& w) {
 }
 
 // Default place and size for CW_USEDEFAULT: cascading top-level windows on the screen.
-void PlaceDefault(const std::shared_ptr<W32Window>& w, INT& x, INT& y, INT& cx, INT& cy) {
+void PlaceDefault(const std::shared_ptr<W32Window>& w, INT& x, INT& y, INT& cx, INT& cy)
+{
     bool child = (w->style & WS_CHILD) != 0;
     if (x == CW_USEDEFAULT) {
         if (child) {
@@ -57,12 +60,14 @@ void PlaceDefault(const std::shared_ptr<W32Window>& w, INT& x, INT& y, INT& cx, 
     }
 }
 
-LRESULT SendOwn(const std::shared_ptr<W32Window>& w, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SendOwn(const std::shared_ptr<W32Window>& w, UINT message, WPARAM wParam, LPARAM lParam)
+{
     return W32CallWindow(w, message, wParam, lParam);
 }
 
 // WM_NCDESTROY children first, then the window itself; then the record goes.
-void FinalDestroy(const std::shared_ptr<W32Window>& w) {
+void FinalDestroy(const std::shared_ptr<W32Window>& w)
+{
     std::vector<HWND> children = w->children;
     for (HWND c : children) {
         if (auto cw = W32WindowGet(c)) FinalDestroy(cw);
@@ -77,7 +82,8 @@ void FinalDestroy(const std::shared_ptr<W32Window>& w) {
 }
 
 // WM_DESTROY the window first, then its children.
-void SendDestroy(const std::shared_ptr<W32Window>& w) {
+void SendDestroy(const std::shared_ptr<W32Window>& w)
+{
     w->destroying = true;
     SendOwn(w, WM_DESTROY, 0, 0);
     std::vector<HWND> children = w->children;
@@ -88,19 +94,22 @@ void SendDestroy(const std::shared_ptr<W32Window>& w) {
 
 }  // namespace
 
-std::string W32FoldName(LPCSTR name) {
+std::string W32FoldName(LPCSTR name)
+{
     std::string s = name ? name : "";
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-std::shared_ptr<W32Window> W32WindowGet(HWND hwnd) {
+std::shared_ptr<W32Window> W32WindowGet(HWND hwnd)
+{
     auto w = Windows().Get(hwnd);
     if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return w;
 }
 
-std::shared_ptr<W32Window> W32WindowOwn(HWND hwnd) {
+std::shared_ptr<W32Window> W32WindowOwn(HWND hwnd)
+{
     auto w = W32WindowGet(hwnd);
     if (w && w->threadId != GetCurrentThreadId()) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -109,12 +118,14 @@ std::shared_ptr<W32Window> W32WindowOwn(HWND hwnd) {
     return w;
 }
 
-std::vector<HWND> W32TopLevelWindows() {
+std::vector<HWND> W32TopLevelWindows()
+{
     std::lock_guard<std::mutex> lock(topMutex);
     return topLevels;
 }
 
-void W32WindowLink(const std::shared_ptr<W32Window>& w) {
+void W32WindowLink(const std::shared_ptr<W32Window>& w)
+{
     if (w->parent) {
         if (auto p = W32WindowGet(w->parent)) p->children.insert(p->children.begin(), w->hwnd);
         return;
@@ -123,7 +134,8 @@ void W32WindowLink(const std::shared_ptr<W32Window>& w) {
     topLevels.insert(topLevels.begin(), w->hwnd);
 }
 
-HWND W32TopLevelOf(HWND hwnd) {
+HWND W32TopLevelOf(HWND hwnd)
+{
     auto w = W32WindowGet(hwnd);
     while (w && w->parent) {
         auto p = W32WindowGet(w->parent);
@@ -133,7 +145,8 @@ HWND W32TopLevelOf(HWND hwnd) {
     return w ? w->hwnd : 0;
 }
 
-void W32StackPlace(std::vector<HWND>& stack, HWND hwnd, HWND after) {
+void W32StackPlace(std::vector<HWND>& stack, HWND hwnd, HWND after)
+{
     std::erase(stack, hwnd);
     auto at = std::find(stack.begin(), stack.end(), after);
     if (after == HWND_BOTTOM) {
@@ -145,32 +158,38 @@ void W32StackPlace(std::vector<HWND>& stack, HWND hwnd, HWND after) {
     }
 }
 
-void W32TopLevelRestack(HWND hwnd, HWND after) {
+void W32TopLevelRestack(HWND hwnd, HWND after)
+{
     std::lock_guard<std::mutex> lock(topMutex);
     W32StackPlace(topLevels, hwnd, after);
 }
 
-RECT W32MinimizedRect(const RECT& normal) { return RECT{normal.left, normal.top, normal.left + 160, normal.top + 24}; }
+RECT W32MinimizedRect(const RECT& normal)
+{
+    return RECT{normal.left, normal.top, normal.left + 160, normal.top + 24};
+}
 
 RECT W32ScreenRect() { return RECT{0, 0, screenWidth, screenHeight}; }
 
-RECT W32MaximizedRect(const std::shared_ptr<W32Window>& w) {
+RECT W32MaximizedRect(const std::shared_ptr<W32Window>& w)
+{
     if (auto p = w->parent ? W32WindowGet(w->parent) : nullptr) {
         return RECT{0, 0, p->rect.right - p->rect.left, p->rect.bottom - p->rect.top};
     }
     return W32ScreenRect();
 }
 
-void W32SetScreenSize(INT width, INT height) {
+void W32SetScreenSize(INT width, INT height)
+{
     screenWidth = std::max(width, 1);
     screenHeight = std::max(height, 1);
 }
 
 HWND GetDesktopWindow() { return kDesktop; }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, INT x,
-                     INT y, INT width, INT height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID param) {
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, INT x, INT y, INT width,
+                     INT height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+{
     auto cls = W32ClassFind(className);
     if (!cls) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
@@ -210,8 +229,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     ++cls->windows;
     W32WindowLink(w);
 
-    CREATESTRUCTA cs{param, instance, menu, parent, height, width, y, x,
-                     static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCTA cs{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                     windowName, className, exStyle};
     LPARAM csArg = reinterpret_cast<LPARAM>(&cs);
     if (SendOwn(w, WM_NCCREATE, 0, csArg) == 0) {
         FinalDestroy(w);
@@ -232,7 +251,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     return IsWindow(w->hwnd) ? w->hwnd : 0;
 }
 
-BOOL DestroyWindow(HWND hwnd) {
+BOOL DestroyWindow(HWND hwnd)
+{
     auto w = W32WindowOwn(hwnd);
     if (!w) return FALSE;
     if (w->destroying) return TRUE;
@@ -249,7 +269,8 @@ BOOL DestroyWindow(HWND hwnd) {
 
 BOOL IsWindow(HWND hwnd) { return Windows().Get(hwnd) ? TRUE : FALSE; }
 
-BOOL IsWindowVisible(HWND hwnd) {
+BOOL IsWindowVisible(HWND hwnd)
+{
     auto w = W32WindowGet(hwnd);
     for (; w; w = w->parent ? W32WindowGet(w->parent) : nullptr) {
         if (!(w->style & WS_VISIBLE)) return FALSE;
@@ -257,22 +278,26 @@ BOOL IsWindowVisible(HWND hwnd) {
     return IsWindow(hwnd);
 }
 
-BOOL IsWindowEnabled(HWND hwnd) {
+BOOL IsWindowEnabled(HWND hwnd)
+{
     auto w = W32WindowGet(hwnd);
     return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
-BOOL IsIconic(HWND hwnd) {
+BOOL IsIconic(HWND hwnd)
+{
     auto w = W32WindowGet(hwnd);
     return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
-BOOL IsZoomed(HWND hwnd) {
+BOOL IsZoomed(HWND hwnd)
+{
     auto w = W32WindowGet(hwnd);
     return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
-BOOL IsChild(HWND parent, HWND hwnd) {
+BOOL IsChild(HWND parent, HWND hwnd)
+{
     auto w = W32WindowGet(hwnd);
     while (w && w->parent) {
         if (w->parent == parent) return TRUE;
@@ -281,14 +306,16 @@ BOOL IsChild(HWND parent, HWND hwnd) {
     return FALSE;
 }
 
-HWND GetParent(HWND hwnd) {
+HWND GetParent(HWND hwnd)
+{
     auto w = W32WindowGet(hwnd);
     if (!w) return 0;
     if (w->parent) return w->parent;
     return (w->style & WS_POPUP) ? w->owner : 0;
 }
 
-HWND SetParent(HWND hwnd, HWND newParent) {
+HWND SetParent(HWND hwnd, HWND newParent)
+{
     auto w = W32WindowOwn(hwnd);
     if (!w) return 0;
     if (newParent == kDesktop) newParent = 0;
@@ -304,7 +331,8 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     return old;
 }
 
-HWND GetWindow(HWND hwnd, UINT relation) {
+HWND GetWindow(HWND hwnd, UINT relation)
+{
     if (hwnd == kDesktop && relation == GW_CHILD) {
         auto tops = W32TopLevelWindows();
         return tops.empty() ? 0 : tops.front();
@@ -322,15 +350,22 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     auto it = std::find(siblings.begin(), siblings.end(), hwnd);
     if (siblings.empty() || it == siblings.end()) return 0;
     switch (relation) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return it + 1 == siblings.end() ? 0 : *(it + 1);
-    case GW_HWNDPREV: return it == siblings.begin() ? 0 : *(it - 1);
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+    case GW_HWNDFIRST:
+        return siblings.front();
+    case GW_HWNDLAST:
+        return siblings.back();
+    case GW_HWNDNEXT:
+        return it + 1 == siblings.end() ? 0 : *(it + 1);
+    case GW_HWNDPREV:
+        return it == siblings.begin() ? 0 : *(it - 1);
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
     }
 }
 
-HWND GetDlgItem(HWND parent, INT id) {
+HWND GetDlgItem(HWND parent, INT id)
+{
     auto p = W32WindowGet(parent);
     if (!p) return 0;
     for (HWND c : p->children) {
@@ -340,12 +375,14 @@ HWND GetDlgItem(HWND parent, INT id) {
     return 0;
 }
 
-INT GetDlgCtrlID(HWND hwnd) {
+INT GetDlgCtrlID(HWND hwnd)
+{
     auto w = W32WindowGet(hwnd);
     return w && w->parent ? static_cast<INT>(w->id) : 0;
 }
 
-DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
+{
     auto w = W32WindowGet(hwnd);
     if (processId) *processId = w ? static_cast<DWORD>(getpid()) : 0;
     return w ? w->threadId : 0;
@@ -354,7 +391,8 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
 namespace {
 
 // False once f asked to stop.
-bool EnumBelow(const std::shared_ptr<W32Window>& p, WNDENUMPROC f, LPARAM param) {
+bool EnumBelow(const std::shared_ptr<W32Window>& p, WNDENUMPROC f, LPARAM param)
+{
     std::vector<HWND> children = p->children;
     for (HWND c : children) {
         if (!IsWindow(c)) continue;
@@ -367,24 +405,34 @@ bool EnumBelow(const std::shared_ptr<W32Window>& p, WNDENUMPROC f, LPARAM param)
 
 }  // namespace
 
-BOOL EnumChildWindows(HWND parent, WNDENUMPROC f, LPARAM param) {
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC f, LPARAM param)
+{
     auto p = W32WindowGet(parent);
     if (!p || !f) return FALSE;
     return EnumBelow(p, f, param) ? TRUE : FALSE;
 }
 
-LONG GetWindowLongA(HWND hwnd, INT index) {
+LONG GetWindowLongA(HWND hwnd, INT index)
+{
     auto w = W32WindowGet(hwnd);
     if (!w) return 0;
     switch (index) {
-    case GWL_WNDPROC: return W32ProcToLong(w->proc);
-    case GWL_HINSTANCE: return static_cast<LONG>(w->instance);
-    case GWL_HWNDPARENT: return static_cast<LONG>(w->parent ? w->parent : w->owner);
-    case GWL_ID: return static_cast<LONG>(w->id);
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
-    case GWL_USERDATA: return w->userData;
-    default: break;
+    case GWL_WNDPROC:
+        return W32ProcToLong(w->proc);
+    case GWL_HINSTANCE:
+        return static_cast<LONG>(w->instance);
+    case GWL_HWNDPARENT:
+        return static_cast<LONG>(w->parent ? w->parent : w->owner);
+    case GWL_ID:
+        return static_cast<LONG>(w->id);
+    case GWL_STYLE:
+        return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(w->exStyle);
+    case GWL_USERDATA:
+        return w->userData;
+    default:
+        break;
     }
     if (index < 0 || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
         SetLastError(ERROR_INVALID_INDEX);
@@ -395,7 +443,8 @@ LONG GetWindowLongA(HWND hwnd, INT index) {
     return v;
 }
 
-LONG SetWindowLongA(HWND hwnd, INT index, LONG value) {
+LONG SetWindowLongA(HWND hwnd, INT index, LONG value)
+{
     auto w = W32WindowOwn(hwnd);
     if (!w) return 0;
     LONG old = GetWindowLongA(hwnd, index);
@@ -409,7 +458,9 @@ LONG SetWindowLongA(HWND hwnd, INT index, LONG value) {
         w->proc = proc;
         return old;
     }
-    case GWL_HINSTANCE: w->instance = static_cast<HINSTANCE>(value); return old;
+    case GWL_HINSTANCE:
+        w->instance = static_cast<HINSTANCE>(value);
+        return old;
     case GWL_HWNDPARENT:
         if (w->parent) {
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -417,11 +468,20 @@ LONG SetWindowLongA(HWND hwnd, INT index, LONG value) {
         }
         w->owner = static_cast<HWND>(value);
         return old;
-    case GWL_ID: w->id = static_cast<UINT>(value); return old;
-    case GWL_STYLE: w->style = static_cast<DWORD>(value); return old;
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return old;
-    case GWL_USERDATA: w->userData = value; return old;
-    default: break;
+    case GWL_ID:
+        w->id = static_cast<UINT>(value);
+        return old;
+    case GWL_STYLE:
+        w->style = static_cast<DWORD>(value);
+        return old;
+    case GWL_EXSTYLE:
+        w->exStyle = static_cast<DWORD>(value);
+        return old;
+    case GWL_USERDATA:
+        w->userData = value;
+        return old;
+    default:
+        break;
     }
     if (index < 0 || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
         SetLastError(ERROR_INVALID_INDEX);
@@ -431,7 +491,8 @@ LONG SetWindowLongA(HWND hwnd, INT index, LONG value) {
     return old;
 }
 
-BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
+BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
+{
     if (!IsWindow(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -439,11 +500,12 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
     return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
-INT GetWindowTextA(HWND hwnd, LPSTR buffer, INT size) {
+INT GetWindowTextA(HWND hwnd, LPSTR buffer, INT size)
+{
     if (!buffer || size <= 0) return 0;
     buffer[0] = 0;
-    return static_cast<INT>(SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size),
-                                         reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<INT>(
+        SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 INT GetWindowTextLengthA(HWND hwnd) { return static_cast<INT>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0)); }

@@ -172,28 +172,27 @@ WNDPROC W32ProcFromLong(LONG value);
 // destroys the window and fails), WM_SIZE and WM_MOVE, then shows it when WS_VISIBLE is
 // given. hMenu is the child id for WS_CHILD. CW_USEDEFAULT in x or cx picks a default
 // place or size. 0 on failure, with the last error set.
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, INT x,
-                     INT y, INT width, INT height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID param);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, INT x, INT y, INT width,
+                     INT height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 
 // Destroys the window, the windows it owns and its children: WM_DESTROY parent first,
 // then WM_NCDESTROY children first; the handle is invalid afterwards. Only on the
 // window's own thread; a thread's windows that are left go when the thread ends.
 BOOL DestroyWindow(HWND hwnd);
 
-BOOL IsWindow(HWND hwnd);                      // a live window
-BOOL IsWindowVisible(HWND hwnd);               // it and all its parents visible
-BOOL IsWindowEnabled(HWND hwnd);               // WS_DISABLED clear
-BOOL IsIconic(HWND hwnd);                      // minimised
-BOOL IsZoomed(HWND hwnd);                      // maximised
-BOOL IsChild(HWND parent, HWND hwnd);          // hwnd below parent through WS_CHILD links
-HWND GetParent(HWND hwnd);                     // the parent of a child, else the owner
-HWND SetParent(HWND hwnd, HWND newParent);     // 0 makes it top-level; answers the old one
-HWND GetWindow(HWND hwnd, UINT relation);      // GW_*: siblings top to bottom, owner, child;
-                                               // GW_CHILD of the desktop: the top top-level window
-HWND GetDesktopWindow();                       // the root of all top-level windows
-HWND GetDlgItem(HWND parent, INT id);          // the child with that id
-INT GetDlgCtrlID(HWND hwnd);                   // the id of a child
+BOOL IsWindow(HWND hwnd);  // a live window
+BOOL IsWindowVisible(HWND hwnd);  // it and all its parents visible
+BOOL IsWindowEnabled(HWND hwnd);  // WS_DISABLED clear
+BOOL IsIconic(HWND hwnd);  // minimised
+BOOL IsZoomed(HWND hwnd);  // maximised
+BOOL IsChild(HWND parent, HWND hwnd);  // hwnd below parent through WS_CHILD links
+HWND GetParent(HWND hwnd);  // the parent of a child, else the owner
+HWND SetParent(HWND hwnd, HWND newParent);  // 0 makes it top-level; answers the old one
+HWND GetWindow(HWND hwnd, UINT relation);  // GW_*: siblings top to bottom, owner, child;
+    // GW_CHILD of the desktop: the top top-level window
+HWND GetDesktopWindow();  // the root of all top-level windows
+HWND GetDlgItem(HWND parent, INT id);  // the child with that id
+INT GetDlgCtrlID(HWND hwnd);  // the id of a child
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);  // the window's thread
 
 // Calls f(child, param) for every descendant, depth first, until it answers FALSE.
@@ -209,12 +208,12 @@ BOOL ShowWindow(HWND hwnd, INT command);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, INT x, INT y, INT cx, INT cy, UINT flags);
 BOOL MoveWindow(HWND hwnd, INT x, INT y, INT width, INT height, BOOL repaint);  // SetWindowPos, no restack
 BOOL BringWindowToTop(HWND hwnd);  // top of its stack; a top-level window is activated
-BOOL GetWindowRect(HWND hwnd, LPRECT rect);   // on the screen
-BOOL GetClientRect(HWND hwnd, LPRECT rect);   // (0, 0, width, height)
+BOOL GetWindowRect(HWND hwnd, LPRECT rect);  // on the screen
+BOOL GetClientRect(HWND hwnd, LPRECT rect);  // (0, 0, width, height)
 // Between a window's client coordinates and the screen's, in place.
 BOOL ClientToScreen(HWND hwnd, POINT* point);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
-HWND WindowFromPoint(POINT point);            // the deepest visible window under a point
+HWND WindowFromPoint(POINT point);  // the deepest visible window under a point
 // The show state, the iconic and maximised positions ((-1, -1) when not in that state) and
 // the normal rectangle; setting stores the normal rectangle and applies the show state.
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
@@ -243,9 +242,9 @@ LONG GetWindowLongA(HWND hwnd, INT index);
 // answers procedure numbers (W32ProcToLong): that is how windows are subclassed.
 LONG SetWindowLongA(HWND hwnd, INT index, LONG value);
 
-BOOL SetWindowTextA(HWND hwnd, LPCSTR text);              // through WM_SETTEXT
-INT GetWindowTextA(HWND hwnd, LPSTR buffer, INT size);    // through WM_GETTEXT
-INT GetWindowTextLengthA(HWND hwnd);                      // through WM_GETTEXTLENGTH
+BOOL SetWindowTextA(HWND hwnd, LPCSTR text);  // through WM_SETTEXT
+INT GetWindowTextA(HWND hwnd, LPSTR buffer, INT size);  // through WM_GETTEXT
+INT GetWindowTextLengthA(HWND hwnd);  // through WM_GETTEXTLENGTH
 
 // Calls a window procedure (the previous one of a subclassed window).
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -26,13 +26,13 @@ struct W32Window {
     DWORD style = 0;
     DWORD exStyle = 0;
     HWND parent = 0;  // WS_CHILD windows only
-    HWND owner = 0;   // top-level windows only
+    HWND owner = 0;  // top-level windows only
     std::vector<HWND> children;  // top of the stack first
     UINT id = 0;
     HINSTANCE instance = 0;
     LONG userData = 0;
     std::string text;
-    RECT rect{};        // in the parent's client coordinates, or on the screen
+    RECT rect{};  // in the parent's client coordinates, or on the screen
     RECT normalRect{};  // the place to restore to
     std::vector<BYTE> extra;
     std::vector<std::pair<std::string, LPVOID>> props;
@@ -54,8 +54,7 @@ std::vector<HWND> W32TopLevelWindows();
 // The class registered under a name, or null.
 std::shared_ptr<W32Class> W32ClassFind(LPCSTR name);
 // Calls the window's procedure directly (the WH_CALLWNDPROC hooks first).
-LRESULT W32CallWindow(const std::shared_ptr<W32Window>& w, UINT message, WPARAM wParam,
-                      LPARAM lParam);
+LRESULT W32CallWindow(const std::shared_ptr<W32Window>& w, UINT message, WPARAM wParam, LPARAM lParam);
 // Forgets focus, activation and capture that point at a window going away.
 void W32FocusForget(HWND hwnd);
 // The window procedure of the built-in MDI client class.

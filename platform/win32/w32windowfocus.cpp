@@ -15,7 +15,8 @@ bool Within(HWND hwnd, HWND top) { return hwnd && (hwnd == top || IsChild(top, h
 
 // The window that becomes active when `leaving` stops being usable: its owner, else the
 // topmost other visible, enabled top-level window of the thread.
-HWND NextActive(HWND leaving) {
+HWND NextActive(HWND leaving)
+{
     auto w = W32WindowGet(leaving);
     auto usable = [leaving](HWND h) {
         auto c = W32WindowOwn(h);
@@ -33,13 +34,15 @@ WPARAM ActivateWord(WORD state, HWND hwnd) { return MAKELONG(state, IsIconic(hwn
 
 }  // namespace
 
-void W32FocusForget(HWND hwnd) {
+void W32FocusForget(HWND hwnd)
+{
     if (captureWindow && Within(captureWindow, hwnd)) captureWindow = 0;
     if (activeWindow == hwnd) SetActiveWindow(NextActive(hwnd));
     if (focusWindow && Within(focusWindow, hwnd)) SetFocus(0);
 }
 
-HWND SetFocus(HWND hwnd) {
+HWND SetFocus(HWND hwnd)
+{
     HWND old = focusWindow;
     if (hwnd != 0) {
         auto w = W32WindowOwn(hwnd);
@@ -52,13 +55,15 @@ HWND SetFocus(HWND hwnd) {
     if (old == hwnd) return old;
     focusWindow = hwnd;
     if (auto ow = old ? W32WindowGet(old) : nullptr) W32CallWindow(ow, WM_KILLFOCUS, hwnd, 0);
-    if (auto nw = hwnd && focusWindow == hwnd ? W32WindowGet(hwnd) : nullptr) W32CallWindow(nw, WM_SETFOCUS, old, 0);
+    if (auto nw = hwnd && focusWindow == hwnd ? W32WindowGet(hwnd) : nullptr)
+        W32CallWindow(nw, WM_SETFOCUS, old, 0);
     return old;
 }
 
 HWND GetFocus() { return focusWindow; }
 
-HWND SetActiveWindow(HWND hwnd) {
+HWND SetActiveWindow(HWND hwnd)
+{
     HWND old = activeWindow;
     if (hwnd != 0) {
         auto w = W32WindowOwn(hwnd);
@@ -84,31 +89,36 @@ HWND SetActiveWindow(HWND hwnd) {
 
 HWND GetActiveWindow() { return activeWindow; }
 
-HWND GetForegroundWindow() {
+HWND GetForegroundWindow()
+{
     HWND h = foregroundWindow.load();
     return IsWindow(h) ? h : 0;
 }
 
-BOOL SetForegroundWindow(HWND hwnd) {
+BOOL SetForegroundWindow(HWND hwnd)
+{
     if (!W32WindowOwn(hwnd)) return FALSE;
     SetActiveWindow(W32TopLevelOf(hwnd));
     return GetActiveWindow() == W32TopLevelOf(hwnd) ? TRUE : FALSE;
 }
 
-HWND SetCapture(HWND hwnd) {
+HWND SetCapture(HWND hwnd)
+{
     HWND old = captureWindow;
     if (W32WindowOwn(hwnd)) captureWindow = hwnd;
     return old;
 }
 
-BOOL ReleaseCapture() {
+BOOL ReleaseCapture()
+{
     captureWindow = 0;
     return TRUE;
 }
 
 HWND GetCapture() { return captureWindow; }
 
-BOOL EnableWindow(HWND hwnd, BOOL enable) {
+BOOL EnableWindow(HWND hwnd, BOOL enable)
+{
     auto w = W32WindowOwn(hwnd);
     if (!w) return FALSE;
     bool wasDisabled = (w->style & WS_DISABLED) != 0;

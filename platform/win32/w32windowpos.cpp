@@ -9,7 +9,8 @@ LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 
 // Offset of a window's client origin on the screen.
-POINT ScreenOrigin(const std::shared_ptr<W32Window>& w) {
+POINT ScreenOrigin(const std::shared_ptr<W32Window>& w)
+{
     POINT o{0, 0};
     for (auto cur = w; cur; cur = cur->parent ? W32WindowGet(cur->parent) : nullptr) {
         o.x += cur->rect.left;
@@ -19,9 +20,13 @@ POINT ScreenOrigin(const std::shared_ptr<W32Window>& w) {
     return o;
 }
 
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool Contains(const RECT& r, POINT p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
-HWND DeepestAt(HWND hwnd, POINT inParent) {
+HWND DeepestAt(HWND hwnd, POINT inParent)
+{
     auto w = W32WindowGet(hwnd);
     if (!w || !(w->style & WS_VISIBLE) || !Contains(w->rect, inParent)) return 0;
     POINT inClient{inParent.x - w->rect.left, inParent.y - w->rect.top};
@@ -34,7 +39,8 @@ HWND DeepestAt(HWND hwnd, POINT inParent) {
 }
 
 // Moves the window within its stack: to the top, the bottom or just behind `after`.
-void Restack(const std::shared_ptr<W32Window>& w, HWND after) {
+void Restack(const std::shared_ptr<W32Window>& w, HWND after)
+{
     if (w->parent) {
         auto p = W32WindowGet(w->parent);
         if (!p) return;
@@ -46,7 +52,8 @@ void Restack(const std::shared_ptr<W32Window>& w, HWND after) {
 
 // Top-level windows become the active window; a child is told with WM_CHILDACTIVATE
 // (an MDI child then asks its client to activate it).
-void Activate(const std::shared_ptr<W32Window>& w) {
+void Activate(const std::shared_ptr<W32Window>& w)
+{
     if (w->parent) {
         W32CallWindow(w, WM_CHILDACTIVATE, 0, 0);
     } else if (!(w->style & WS_DISABLED)) {
@@ -56,12 +63,14 @@ void Activate(const std::shared_ptr<W32Window>& w) {
 
 }  // namespace
 
-void W32SendPosChanged(const std::shared_ptr<W32Window>& w, HWND insertAfter, UINT flags) {
+void W32SendPosChanged(const std::shared_ptr<W32Window>& w, HWND insertAfter, UINT flags)
+{
     WINDOWPOS pos{w->hwnd, insertAfter, w->rect.left, w->rect.top, Width(w->rect), Height(w->rect), flags};
     W32CallWindow(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 }
 
-BOOL ShowWindow(HWND hwnd, INT command) {
+BOOL ShowWindow(HWND hwnd, INT command)
+{
     auto w = W32WindowOwn(hwnd);
     if (!w) return FALSE;
     bool wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -79,15 +88,32 @@ BOOL ShowWindow(HWND hwnd, INT command) {
     switch (command) {
     case SW_SHOWNORMAL:
     case SW_RESTORE:
-    case SW_SHOWDEFAULT: want = 0; break;
-    case SW_SHOWNOACTIVATE: want = 0; activate = false; break;
-    case SW_SHOWMINIMIZED: want = WS_MINIMIZE; break;
+    case SW_SHOWDEFAULT:
+        want = 0;
+        break;
+    case SW_SHOWNOACTIVATE:
+        want = 0;
+        activate = false;
+        break;
+    case SW_SHOWMINIMIZED:
+        want = WS_MINIMIZE;
+        break;
     case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE: want = WS_MINIMIZE; activate = false; break;
-    case SW_MAXIMIZE: want = WS_MAXIMIZE; break;
-    case SW_SHOW: break;
-    case SW_SHOWNA: activate = false; break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+    case SW_SHOWMINNOACTIVE:
+        want = WS_MINIMIZE;
+        activate = false;
+        break;
+    case SW_MAXIMIZE:
+        want = WS_MAXIMIZE;
+        break;
+    case SW_SHOW:
+        break;
+    case SW_SHOWNA:
+        activate = false;
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
     }
     if (!wasVisible) {
         W32CallWindow(w, WM_SHOWWINDOW, TRUE, 0);
@@ -98,7 +124,9 @@ BOOL ShowWindow(HWND hwnd, INT command) {
     if (want != state) {
         if (state == 0) w->normalRect = w->rect;
         w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | want;
-        w->rect = want == WS_MAXIMIZE ? W32MaximizedRect(w) : want == WS_MINIMIZE ? W32MinimizedRect(w->normalRect) : w->normalRect;
+        w->rect = want == WS_MAXIMIZE   ? W32MaximizedRect(w)
+                  : want == WS_MINIMIZE ? W32MinimizedRect(w->normalRect)
+                                        : w->normalRect;
     }
     bool moved = before.left != w->rect.left || before.top != w->rect.top;
     bool sized = Width(before) != Width(w->rect) || Height(before) != Height(w->rect);
@@ -113,7 +141,8 @@ BOOL ShowWindow(HWND hwnd, INT command) {
     return wasVisible ? TRUE : FALSE;
 }
 
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, INT x, INT y, INT cx, INT cy, UINT flags) {
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, INT x, INT y, INT cx, INT cy, UINT flags)
+{
     auto w = W32WindowOwn(hwnd);
     if (!w) return FALSE;
     RECT r = w->rect;
@@ -133,13 +162,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, INT x, INT y, INT cx, INT cy, UIN
     return TRUE;
 }
 
-BOOL MoveWindow(HWND hwnd, INT x, INT y, INT width, INT height, BOOL) {
+BOOL MoveWindow(HWND hwnd, INT x, INT y, INT width, INT height, BOOL)
+{
     return SetWindowPos(hwnd, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
-BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+BOOL GetWindowRect(HWND hwnd, LPRECT rect)
+{
     if (!rect) return FALSE;
     if (hwnd == GetDesktopWindow()) {
         *rect = W32ScreenRect();
@@ -152,7 +183,8 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
     return TRUE;
 }
 
-BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+BOOL GetClientRect(HWND hwnd, LPRECT rect)
+{
     if (!rect) return FALSE;
     if (hwnd == GetDesktopWindow()) return GetWindowRect(hwnd, rect);
     auto w = W32WindowGet(hwnd);
@@ -163,7 +195,8 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, POINT* point) {
+BOOL ClientToScreen(HWND hwnd, POINT* point)
+{
     auto w = W32WindowGet(hwnd);
     if (!w || !point) return FALSE;
     POINT o = ScreenOrigin(w);
@@ -172,7 +205,8 @@ BOOL ClientToScreen(HWND hwnd, POINT* point) {
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND hwnd, POINT* point) {
+BOOL ScreenToClient(HWND hwnd, POINT* point)
+{
     auto w = W32WindowGet(hwnd);
     if (!w || !point) return FALSE;
     POINT o = ScreenOrigin(w);
@@ -181,14 +215,16 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
     return TRUE;
 }
 
-HWND WindowFromPoint(POINT point) {
+HWND WindowFromPoint(POINT point)
+{
     for (HWND top : W32TopLevelWindows()) {
         if (HWND hit = DeepestAt(top, point)) return hit;
     }
     return 0;
 }
 
-BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement)
+{
     if (!placement) return FALSE;
     auto w = W32WindowGet(hwnd);
     if (!w) return FALSE;
@@ -203,7 +239,8 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
     return TRUE;
 }
 
-BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement)
+{
     if (!placement) return FALSE;
     auto w = W32WindowOwn(hwnd);
     if (!w) return FALSE;

@@ -13,35 +13,49 @@ std::mutex procMutex;
 std::vector<WNDPROC> procs;  // number = kFirstProcNumber + index
 constexpr LONG kFirstProcNumber = 0x00500000;
 
-LPARAM PackPoint(LONG x, LONG y) {
+LPARAM PackPoint(LONG x, LONG y)
+{
     return static_cast<LPARAM>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
 }
 
-LRESULT OnPosChanged(HWND hwnd, const WINDOWPOS* pos) {
+LRESULT OnPosChanged(HWND hwnd, const WINDOWPOS* pos)
+{
     auto w = W32WindowGet(hwnd);
     if (!w || !pos) return 0;
     if (!(pos->flags & SWP_NOMOVE)) SendMessageA(hwnd, WM_MOVE, 0, PackPoint(w->rect.left, w->rect.top));
     if (!(pos->flags & SWP_NOSIZE) && IsWindow(hwnd)) {
         RECT client{};
         GetClientRect(hwnd, &client);
-        WPARAM kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        WPARAM kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                      : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                 : SIZE_RESTORED;
         SendMessageA(hwnd, WM_SIZE, kind, PackPoint(client.right, client.bottom));
     }
     return 0;
 }
 
-LRESULT OnSysCommand(HWND hwnd, WPARAM command) {
+LRESULT OnSysCommand(HWND hwnd, WPARAM command)
+{
     switch (command & 0xFFF0) {
-    case SC_CLOSE: return SendMessageA(hwnd, WM_CLOSE, 0, 0);
-    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
-    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-    default: return 0;
+    case SC_CLOSE:
+        return SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    case SC_MINIMIZE:
+        ShowWindow(hwnd, SW_MINIMIZE);
+        return 0;
+    case SC_MAXIMIZE:
+        ShowWindow(hwnd, SW_MAXIMIZE);
+        return 0;
+    case SC_RESTORE:
+        ShowWindow(hwnd, SW_RESTORE);
+        return 0;
+    default:
+        return 0;
     }
 }
 
 // Asks the parent first, as a child's mouse activation and cursor are its parent's call.
-LRESULT AskParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT AskParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     auto w = W32WindowGet(hwnd);
     if (!w || !w->parent) return 0;
     return SendMessageA(w->parent, message, wParam, lParam);
@@ -49,7 +63,8 @@ LRESULT AskParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-LONG W32ProcToLong(WNDPROC proc) {
+LONG W32ProcToLong(WNDPROC proc)
+{
     if (!proc) return 0;
     std::lock_guard<std::mutex> lock(procMutex);
     auto it = std::find(procs.begin(), procs.end(), proc);
@@ -57,27 +72,33 @@ LONG W32ProcToLong(WNDPROC proc) {
     return kFirstProcNumber + static_cast<LONG>(it - procs.begin());
 }
 
-WNDPROC W32ProcFromLong(LONG value) {
+WNDPROC W32ProcFromLong(LONG value)
+{
     std::lock_guard<std::mutex> lock(procMutex);
-    if (value < kFirstProcNumber || static_cast<size_t>(value - kFirstProcNumber) >= procs.size()) return nullptr;
+    if (value < kFirstProcNumber || static_cast<size_t>(value - kFirstProcNumber) >= procs.size())
+        return nullptr;
     return procs[static_cast<size_t>(value - kFirstProcNumber)];
 }
 
-LRESULT W32CallWindow(const std::shared_ptr<W32Window>& w, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT W32CallWindow(const std::shared_ptr<W32Window>& w, UINT message, WPARAM wParam, LPARAM lParam)
+{
     W32HooksOnSend(w->hwnd, message, wParam, lParam);
     if (!IsWindow(w->hwnd) || !w->proc) return 0;
     return w->proc(w->hwnd, message, wParam, lParam);
 }
 
-LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     return proc ? proc(hwnd, message, wParam, lParam) : 0;
 }
 
-LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     auto w = W32WindowGet(hwnd);
     if (!w) return 0;
     switch (message) {
-    case WM_NCCREATE: return TRUE;
+    case WM_NCCREATE:
+        return TRUE;
     case WM_SETTEXT: {
         LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
         w->text = text ? text : "";
@@ -91,11 +112,16 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         buffer[n] = 0;
         return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN: return TRUE;
-    case WM_WINDOWPOSCHANGED: return OnPosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
+    case WM_QUERYOPEN:
+        return TRUE;
+    case WM_WINDOWPOSCHANGED:
+        return OnPosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hwnd) && !IsChild(hwnd, GetFocus())) SetFocus(hwnd);
         return 0;
@@ -103,7 +129,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         LRESULT r = AskParent(hwnd, message, wParam, lParam);
         return r ? r : MA_ACTIVATE;
     }
-    case WM_SETCURSOR: return AskParent(hwnd, message, wParam, lParam) ? TRUE : FALSE;
+    case WM_SETCURSOR:
+        return AskParent(hwnd, message, wParam, lParam) ? TRUE : FALSE;
     case WM_NCHITTEST: {
         POINT p{static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))),
                 static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)))};
@@ -111,7 +138,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         GetWindowRect(hwnd, &r);
         return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom ? HTCLIENT : HTNOWHERE;
     }
-    case WM_SYSCOMMAND: return OnSysCommand(hwnd, wParam);
-    default: return 0;
+    case WM_SYSCOMMAND:
+        return OnSysCommand(hwnd, wParam);
+    default:
+        return 0;
     }
 }

@@ -50,11 +50,20 @@ bool Unescape(const std::string& in, std::string& out)
         }
         if (++i == in.size()) return false;
         switch (in[i]) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case '\\': out += '\\'; break;
-        default: return false;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -81,14 +90,16 @@ bool ReadFile(const char* path, Module& module)
             continue;
         }
         if (!Number(line, pos, value)) return Fail(where, "a line starts with a string id");
-        if (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') return Fail(where, "blank expected after the id");
+        if (pos < line.size() && line[pos] != ' ' && line[pos] != '\t')
+            return Fail(where, "blank expected after the id");
         while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
         std::string text;
         if (!Unescape(line.substr(pos), text)) return Fail(where, "unknown escape");
         if (text.find('\0') != std::string::npos) return Fail(where, "zero byte in text");
         if ((value & 0xC000) == 0xC000) value &= 0x3FFF7FFF;
         auto& block = module.blocks[uint16_t((value >> 8) & 0x7F)];
-        if (!block.emplace(uint8_t(value & 0xFF), text).second) return Fail(where, "a string of this number is already there");
+        if (!block.emplace(uint8_t(value & 0xFF), text).second)
+            return Fail(where, "a string of this number is already there");
     }
     return true;
 }

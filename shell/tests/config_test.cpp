@@ -67,8 +67,10 @@ TEST(BuiltinConfig, EveryListedToolButFourHasALibrary)
     std::string missing;
     for (size_t at = 0, end; (end = tools.find(',', at)) != std::string::npos; at = end + 1) {
         std::string section = "TVYNR6_" + tools.substr(at, end - at);
-        if (Ask(section.c_str(), "DLLFILE") == "<none>") missing += tools.substr(at, end - at) + " ";
-        else ++registered;
+        if (Ask(section.c_str(), "DLLFILE") == "<none>")
+            missing += tools.substr(at, end - at) + " ";
+        else
+            ++registered;
     }
     EXPECT_EQ(registered, 48);
     EXPECT_EQ(missing, "FRMMGMT SCRIPT SOLVER FFWJ ");

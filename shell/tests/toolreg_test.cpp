@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -35,7 +35,8 @@ const W32ModuleEntry kMainEntries[] = {{"CORVEXToolCt", 0, reinterpret_cast<FARP
 const uint32_t kMain = W32RegisterModule("MAINVYNW.DLL", kMainEntries, std::size(kMainEntries));
 const uint32_t kCorvexTexts = W32RegisterModule("CXEN.DLL", nullptr, 0);
 
-uint32_t AnswerNothing(uint32_t, const char*, const char*, const char*, const char*, const char*, char*, uint32_t)
+uint32_t AnswerNothing(uint32_t, const char*, const char*, const char*, const char*, const char*, char*,
+                       uint32_t)
 {
     return 0;
 }
@@ -95,9 +96,11 @@ TEST_F(ToolRegistryTest, BuiltinTableGivesFortyEightToolsAndPreloadsCorvexOnly)
     EXPECT_EQ(registry_.viewKindCount, 10);
     EXPECT_EQ(registry_.traitCount, 110);
     EXPECT_EQ(registry_.scopeCount, 62);
-    for (const char* skipped : {"FRMMGMT", "SCRIPT", "SOLVER", "FFWJ"}) EXPECT_EQ(Tool(skipped), nullptr) << skipped;
+    for (const char* skipped : {"FRMMGMT", "SCRIPT", "SOLVER", "FFWJ"})
+        EXPECT_EQ(Tool(skipped), nullptr) << skipped;
     for (uint16_t i = 0; i < tools.toolCount; ++i)
-        EXPECT_EQ(tools.tools[i].tool != nullptr, std::strcmp(tools.tools[i].name, "CORVEX") == 0) << tools.tools[i].name;
+        EXPECT_EQ(tools.tools[i].tool != nullptr, std::strcmp(tools.tools[i].name, "CORVEX") == 0)
+            << tools.tools[i].name;
     const TKToolEntry* corvex = Tool("CORVEX");
     EXPECT_EQ(corvex->tool->module, kMain);
     EXPECT_EQ(corvex->tool->resourceModule, kCorvexTexts);
@@ -111,7 +114,7 @@ TEST_F(ToolRegistryTest, IdsFlagsAndRecords)
     EXPECT_STREQ(Tool("DESKTOP")->library, "NONE");
     EXPECT_EQ(Tool("HI")->toolId, 0x01B40000u);  // HLIGHTER, tool 45
     EXPECT_EQ(Tool("PREFS")->toolId, 0x01740000u);
-    EXPECT_EQ(Tool("DATAFORM")->toolId, 0u);     // not one of the tool names
+    EXPECT_EQ(Tool("DATAFORM")->toolId, 0u);  // not one of the tool names
     EXPECT_EQ(Tool("PREFS")->resourceLibrary, nullptr);
     EXPECT_STREQ(Tool("SHEET")->resourceLibrary, "SHEET");
     EXPECT_EQ(Tool("SHEET")->flags, kTKToolHasMenuResource);  // a view kind cleared "id given"
@@ -120,11 +123,13 @@ TEST_F(ToolRegistryTest, IdsFlagsAndRecords)
     std::vector<TKClassId> desktop;
     uint16_t desktopIndex = uint16_t(Tool("DESKTOP") - registry_.tools.tools);
     for (uint16_t i = 0; i < registry_.tools.classCount; ++i)
-        if (registry_.tools.classMap[i].toolIndex == desktopIndex) desktop.push_back(registry_.tools.classMap[i].id);
+        if (registry_.tools.classMap[i].toolIndex == desktopIndex)
+            desktop.push_back(registry_.tools.classMap[i].id);
     EXPECT_EQ(desktop, (std::vector<TKClassId>{TKMakeClassId(0, 6), TKMakeClassId(0, 9)}));
     EXPECT_EQ(registry_.tools.classMap[0].toolIndex, 0);
     bool styleTrait = false;
-    for (uint16_t i = 0; i < registry_.traitCount; ++i) styleTrait = styleTrait || registry_.traits[i].id == 0x01FCC800;
+    for (uint16_t i = 0; i < registry_.traitCount; ++i)
+        styleTrait = styleTrait || registry_.traits[i].id == 0x01FCC800;
     EXPECT_TRUE(styleTrait);
     const VRDViewKindRecord* book = nullptr;
     for (uint16_t i = 0; i < registry_.viewKindCount; ++i)
@@ -143,7 +148,11 @@ TEST_F(ToolRegistryTest, CacheHoldsThePackedTables)
     EXPECT_EQ(count.number, 48u);
     std::vector<uint8_t> table = Cached(1);
     ASSERT_GE(table.size(), 48u * 22);
-    auto u32 = [&](size_t at) { uint32_t v; std::memcpy(&v, &table[at], 4); return v; };
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, &table[at], 4);
+        return v;
+    };
     EXPECT_EQ(u32(0), 0x01740000u);  // PREFS, the first of TOOLS
     EXPECT_STREQ(reinterpret_cast<const char*>(&table[u32(6)]), "MAINVYNW");
     EXPECT_STREQ(reinterpret_cast<const char*>(&table[u32(10)]), "PREFS");
@@ -162,8 +171,13 @@ TEST_F(ToolRegistryTest, NumbersInConfigurationValues)
         const char* text;
         int ok;
         uint32_t value;
-    } cases[] = {{"0x1fcc800", 1, 0x01FCC800}, {"0X1FCC800", 1, 0x01FCC800}, {"42abc", 1, 42},
-                 {"0", 1, 0}, {"0x", 1, 0}, {"HLIGHTER", 0, 0}, {"", 0, 0}};
+    } cases[] = {{"0x1fcc800", 1, 0x01FCC800},
+                 {"0X1FCC800", 1, 0x01FCC800},
+                 {"42abc", 1, 42},
+                 {"0", 1, 0},
+                 {"0x", 1, 0},
+                 {"HLIGHTER", 0, 0},
+                 {"", 0, 0}};
     for (auto& c : cases) {
         uint32_t value = 0;
         EXPECT_EQ(VRDParseNumber(c.text, &value), c.ok) << c.text;

@@ -40,6 +40,7 @@ protected:
     {
         std::vector<Case> cases = ReadCases(file);
         ASSERT_FALSE(cases.empty()) << file;
-        for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), c.value) << file << " line " << c.line << ": " << c.formula;
+        for (const Case& c : cases)
+            EXPECT_EQ(Eval(c.formula), c.value) << file << " line " << c.line << ": " << c.formula;
     }
 };

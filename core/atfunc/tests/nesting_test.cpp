@@ -21,9 +21,9 @@ TEST_F(AtFuncTest, FailingBodiesInANestedEvaluationKeepTheOuterEntries)
         const char* formula;
         const char* value;
     } cases[] = {
-        {"1+@RANK(1;A1..A3;2)", "ERR"},   // a run-table body taking the failure exit
+        {"1+@RANK(1;A1..A3;2)", "ERR"},  // a run-table body taking the failure exit
         {"@RANK(1;A1..A3;-1)", "ERR"},
-        {"2+@ROUNDUP(2.5;0;2)", "ERR"},   // an extended body inside the nested one
+        {"2+@ROUNDUP(2.5;0;2)", "ERR"},  // an extended body inside the nested one
         {"@RANK(1;A1..A3;1)", "1"},
     };
     FMSetExtendedBody(kTestNumber, EvaluateNested);
@@ -32,7 +32,7 @@ TEST_F(AtFuncTest, FailingBodiesInANestedEvaluationKeepTheOuterEntries)
         ASSERT_EQ(code.result, 0u) << c.formula;
         gNested = code.code.data();
         NStackPushReal(42);  // an operand of an enclosing expression
-        NStackPushReal(7);   // the extended body's arguments
+        NStackPushReal(7);  // the extended body's arguments
         NStackPushReal(8);
         NStackPushReal(kTestNumber);
         FMCallBody(AtExtendedCall, 3);

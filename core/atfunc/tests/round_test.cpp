@@ -31,11 +31,11 @@ TEST_F(AtFuncTest, DirectedRoundingNearIntegersAndHalves)
         {0.285, 2, 0.29, 0.28},
         {1456, -2, 1500, 1400},
         {-1456, -2, -1400, -1500},
-        {1e-310, 0, 1, 0},            // subnormal: all of it a fraction
+        {1e-310, 0, 1, 0},  // subnormal: all of it a fraction
         {-1e-310, 0, 0, -1},
         {1e-310, 2, 0.01, 0},
-        {1e-300, -100, 1e100, 0},     // scaled below every place
-        {1e300, 100, 1e300, 1e300},   // too large to scale: no digits at these places
+        {1e-300, -100, 1e100, 0},  // scaled below every place
+        {1e300, 100, 1e300, 1e300},  // too large to scale: no digits at these places
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " at " << c.places);
@@ -43,7 +43,8 @@ TEST_F(AtFuncTest, DirectedRoundingNearIntegersAndHalves)
             NStackPushReal(c.x);
             AtRoundDirectedEval(direction, c.places);
             ASSERT_EQ(FMNStackClassifyTop(), kFMTagNumber);
-            EXPECT_DOUBLE_EQ(FMNStackAt(0)->number, direction == kATRoundTowardPlus ? c.up : c.down) << direction;
+            EXPECT_DOUBLE_EQ(FMNStackAt(0)->number, direction == kATRoundTowardPlus ? c.up : c.down)
+                << direction;
             FMNStackDrop();
         }
     }

@@ -17,21 +17,21 @@ protected:
             const char* label;
             double number;
         } cells[] = {
-            {"B1", nullptr, 7},  {"B2", nullptr, 5},  {"B3", nullptr, 3},     {"C1", nullptr, 1},
-            {"C2", "x", 0},      {"C4", nullptr, 3},  {"D1", nullptr, 2},     {"D3", nullptr, 4},
-            {"E1", nullptr, 2},  {"F1", nullptr, 1},  {"F2", nullptr, 2},     {"F3", nullptr, 3},
-            {"G1", nullptr, 4},  {"G2", nullptr, 5},  {"G3", nullptr, 6},     {"F5", nullptr, 1},
-            {"G5", nullptr, 2},  {"H5", nullptr, 3},  {"H1", "", 0},          {"H2", "y", 0},
-            {"H4", nullptr, 5},  {"I1", nullptr, 5},  {"I2", nullptr, 5},     {"I3", nullptr, 3},
+            {"B1", nullptr, 7},     {"B2", nullptr, 5},     {"B3", nullptr, 3}, {"C1", nullptr, 1},
+            {"C2", "x", 0},         {"C4", nullptr, 3},     {"D1", nullptr, 2}, {"D3", nullptr, 4},
+            {"E1", nullptr, 2},     {"F1", nullptr, 1},     {"F2", nullptr, 2}, {"F3", nullptr, 3},
+            {"G1", nullptr, 4},     {"G2", nullptr, 5},     {"G3", nullptr, 6}, {"F5", nullptr, 1},
+            {"G5", nullptr, 2},     {"H5", nullptr, 3},     {"H1", "", 0},      {"H2", "y", 0},
+            {"H4", nullptr, 5},     {"I1", nullptr, 5},     {"I2", nullptr, 5}, {"I3", nullptr, 3},
             {"J1", nullptr, 1e308}, {"J2", nullptr, 1e308},
         };
         for (const auto& c : cells) {
             CMCellAddr a = CMAddrMake(uint32_t(c.cell[0] - 'A'), uint32_t(c.cell[1] - '1'), 0);
             ASSERT_EQ(c.label ? CMPutLabel(a, c.label, '\'') : CMPutNumber(a, &c.number), 0u) << c.cell;
         }
-        ASSERT_EQ(CMPutError(CMAddrMake(3, 1, 0), kCMValueNA), 0u);   // D2
+        ASSERT_EQ(CMPutError(CMAddrMake(3, 1, 0), kCMValueNA), 0u);  // D2
         ASSERT_EQ(CMPutError(CMAddrMake(4, 1, 0), kCMValueErr), 0u);  // E2
-        ASSERT_EQ(CMPutError(CMAddrMake(4, 2, 0), kCMValueNA), 0u);   // E3
+        ASSERT_EQ(CMPutError(CMAddrMake(4, 2, 0), kCMValueNA), 0u);  // E3
         // Formula cells with a text, a number and an NA result.
         const char* formulas[] = {"+\"t\"", "+1+1", "+A5"};
         for (uint32_t row = 0; row < 3; ++row) {
@@ -69,12 +69,12 @@ TEST_F(StatTest, FullStackGivesErr)
 {
     struct {
         FMBody body;
-        uint32_t room;      // entries it needs above the arguments 0 and 1
+        uint32_t room;  // entries it needs above the arguments 0 and 1
         const char* value;  // its value with that room
     } cases[] = {
-        {AtListSum, 3, "1"},       {AtListAverage, 3, "0.5"},        {AtListCount, 3, "2"},
-        {AtListMin, 3, "0"},       {AtListVarSample, 3, "0.5"},      {AtListStdDevPopulation, 3, "0.5"},
-        {AtNumericCount, 3, "2"},  {AtCountBlankCells, 3, "0"},      {AtChooseArgument, 1, "1"},
+        {AtListSum, 3, "1"},      {AtListAverage, 3, "0.5"},   {AtListCount, 3, "2"},
+        {AtListMin, 3, "0"},      {AtListVarSample, 3, "0.5"}, {AtListStdDevPopulation, 3, "0.5"},
+        {AtNumericCount, 3, "2"}, {AtCountBlankCells, 3, "0"}, {AtChooseArgument, 1, "1"},
     };
     for (const auto& c : cases) {
         for (uint32_t room : {c.room - 1, c.room}) {
@@ -95,9 +95,10 @@ TEST_F(StatTest, FullStackGivesErr)
 TEST_F(StatTest, ReferencesThatDoNotResolveGiveErr)
 {
     const char* formulas[] = {
-        "@SUM(GONE)",        "@SUM(1;GONE;2)",   "@AVG(GONE)",       "@COUNT(GONE)",   "@PURECOUNT(GONE)",
-        "@MIN(GONE)",        "@MAX(1;GONE)",     "@VAR(GONE)",       "@STDS(1;GONE)",  "@RANK(1;GONE)",
-        "@SUMPRODUCT(GONE)", "@SUMPRODUCT(F1..F2;GONE)",            "@COUNTBLANK(GONE)", "1+@COUNT(GONE)",
+        "@SUM(GONE)",        "@SUM(1;GONE;2)", "@AVG(GONE)",        "@COUNT(GONE)",
+        "@PURECOUNT(GONE)",  "@MIN(GONE)",     "@MAX(1;GONE)",      "@VAR(GONE)",
+        "@STDS(1;GONE)",     "@RANK(1;GONE)",  "@SUMPRODUCT(GONE)", "@SUMPRODUCT(F1..F2;GONE)",
+        "@COUNTBLANK(GONE)", "1+@COUNT(GONE)",
     };
     for (const char* formula : formulas) EXPECT_EQ(EvalWithNameGone(formula), "ERR") << formula;
 }
@@ -140,8 +141,10 @@ TEST_F(StatTest, GeneralPoolReturnsToItsStart)
                 EXPECT_EQ(Describe(), "ERR") << c.formula;
             }
             FMNStackDrop();
-            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes) << c.formula << (refuse ? " without memory" : "");
-            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks) << c.formula << (refuse ? " without memory" : "");
+            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes)
+                << c.formula << (refuse ? " without memory" : "");
+            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks)
+                << c.formula << (refuse ? " without memory" : "");
         }
         FMFormulaReleaseRefs(kCell, code.code.data());
     }

@@ -26,7 +26,8 @@ protected:
     static std::string List(uint32_t c, size_t n)
     {
         std::string list;
-        for (size_t i = 0; i < n; ++i) list += (i ? ";" : "") + std::string(1, char('A' + c)) + std::to_string(501 + i);
+        for (size_t i = 0; i < n; ++i)
+            list += (i ? ";" : "") + std::string(1, char('A' + c)) + std::to_string(501 + i);
         return list;
     }
     // A formula's number with every bit shown, or its ERR, NA or text.
@@ -68,7 +69,8 @@ const NamedColumn kColumns[] = {
     {"below 2^53", Repeated({4503599627370497.0, 4503599627370497.0, -4503599627370496.0}, 30)},
     {"lost in extended precision", Repeated({1e20, 1, -1e20}, 30)},
     {"lost in doubles", {1, 0, 0, 0, 0x1p-60, 0, 0, 0, -1}},
-    {"lost in doubles after the last four", [] {
+    {"lost in doubles after the last four",
+     [] {
          std::vector<double> v = Repeated({2, -2}, 28);
          v.insert(v.end(), {1, 0x1p-60, -1});
          return v;
@@ -105,8 +107,8 @@ TEST_F(StatRunsTest, SumsAddInTheCellsOrder)
 
 TEST_F(StatRunsTest, BodiesGiveWhatTheCellsOneByOneGive)
 {
-    const char* bodies[] = {"@SUM",  "@AVG",  "@PUREAVG", "@COUNT", "@PURECOUNT", "@MIN", "@MAX",
-                            "@VAR",  "@VARS", "@STD",     "@STDS",  "@PUREVARS",  "@PUREMAX"};
+    const char* bodies[] = {"@SUM", "@AVG",  "@PUREAVG", "@COUNT", "@PURECOUNT", "@MIN",    "@MAX",
+                            "@VAR", "@VARS", "@STD",     "@STDS",  "@PUREVARS",  "@PUREMAX"};
     constexpr size_t kListed = 30;
     std::vector<const NamedColumn*> columns;
     for (const auto& c : kColumns) columns.push_back(&c);

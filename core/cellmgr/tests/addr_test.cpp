@@ -24,7 +24,8 @@ const TextCase kTexts[] = {
     {"all absolute elsewhere", CMAddrMake(2, 4, 1), CMAddrMake(2, 4, 1), 0, 0, 0, "$B:$C$5"},
     {"range", CMAddrMake(0, 0, 0), CMAddrMake(1, 6, 0), kRel, 0, 0, "A1..B7"},
     {"range over sheets", CMAddrMake(0, 0, 0), CMAddrMake(1, 6, 2), kRel, 0, 0, "A1..C:B7"},
-    {"range over sheets from B", CMAddrMake(0, 0, 0), CMAddrMake(1, 6, 2), kRel, CMAddrMake(0, 0, 1), 0, "A:A1..C:B7"},
+    {"range over sheets from B", CMAddrMake(0, 0, 0), CMAddrMake(1, 6, 2), kRel, CMAddrMake(0, 0, 1), 0,
+     "A:A1..C:B7"},
     {"column absolute", CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 0), 0x06 | 0x30, 0, 0, "$A1"},
     {"sheet relative, rest absolute", CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 0), 0x04, 0, 0, "A:$A$1"},
     {"sheet mark disagrees", CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 0), 0x03 | 0x18, 0, 0, "$A:A1"},
@@ -42,7 +43,8 @@ TEST(AddressText, WritersFollowTheMarks)
     for (const TextCase& c : kTexts) {
         char buffer[64];
         char* cursor = buffer;
-        ASSERT_TRUE(CMLocalRangeToText(c.first, c.last, c.marks, c.base, &cursor, sizeof buffer, c.flags)) << c.id;
+        ASSERT_TRUE(CMLocalRangeToText(c.first, c.last, c.marks, c.base, &cursor, sizeof buffer, c.flags))
+            << c.id;
         EXPECT_STREQ(buffer, c.text) << c.id;
         EXPECT_EQ(*cursor, 0) << c.id;
         EXPECT_EQ(size_t(cursor - buffer), std::string(c.text).size()) << c.id;
@@ -53,7 +55,8 @@ TEST(AddressText, ASmallBufferIsRefused)
 {
     char buffer[8] = "xxxxxxx";
     char* cursor = buffer;
-    EXPECT_FALSE(CMLocalRangeToText(0, CMAddrMake(255, 65535, 0), kRel, 0, &cursor, sizeof buffer, 0));  // A1..IV65536
+    EXPECT_FALSE(
+        CMLocalRangeToText(0, CMAddrMake(255, 65535, 0), kRel, 0, &cursor, sizeof buffer, 0));  // A1..IV65536
     EXPECT_EQ(buffer[0], 0);
     EXPECT_EQ(cursor, buffer);
     EXPECT_TRUE(CMLocalRangeToText(0, 0, kRel, 0, &cursor, 3, 0));  // A1 and its NUL fit exactly

@@ -22,7 +22,8 @@ TEST_F(FormulaTest, FormulasOfEverySheetJoinTheOneChainAtItsTail)
     Put(CMAddrMake(0, 0, 2), Formula({Num(1)}));
     Put(CMAddrMake(0, 0, 0), Formula({Num(1)}));
     Put(CMAddrMake(5, 9, 1), Formula({Num(1)}));
-    EXPECT_EQ(Chain(), (std::vector<CMCellAddr>{CMAddrMake(0, 0, 2), CMAddrMake(0, 0, 0), CMAddrMake(5, 9, 1)}));
+    EXPECT_EQ(Chain(),
+              (std::vector<CMCellAddr>{CMAddrMake(0, 0, 2), CMAddrMake(0, 0, 0), CMAddrMake(5, 9, 1)}));
     EXPECT_EQ(gEngine.relinkReady, 1u);  // requested once until a relink ran
 }
 

@@ -84,8 +84,10 @@ protected:
             uint32_t row = c.base + i;
             bool number = c.pattern[i] == 'N' || c.pattern[i] == 'F';
             bool joins = !out.empty() && out.back().first + out.back().second == row && row % kCMSpanRows;
-            if (number && joins) ++out.back().second;
-            else if (number) out.push_back({row, 1});
+            if (number && joins)
+                ++out.back().second;
+            else if (number)
+                out.push_back({row, 1});
         }
         return out;
     }
@@ -116,6 +118,8 @@ TEST_P(ColumnNumbersTest, StretchesAreTheRunsOfNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, ColumnNumbersTest, ::testing::ValuesIn(kRunCases),
-                         [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RunCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

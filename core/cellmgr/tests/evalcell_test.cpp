@@ -21,7 +21,8 @@ protected:
         CMCellViewAt(a, &v);
         return v;
     }
-    static CMCellView Value(CMCellViewKind kind, double number = 0, uint32_t word = 0, const char* text = nullptr)
+    static CMCellView Value(CMCellViewKind kind, double number = 0, uint32_t word = 0,
+                            const char* text = nullptr)
     {
         return CMCellView{kind, false, word, number, text};
     }
@@ -48,11 +49,11 @@ TEST_F(EvalCellTest, EveryCellKindGivesItsValue)
         double number;
         const char* text;
     } const cases[] = {
-        {At(0, 0), kCMViewAbsent, false, 0, nullptr},  {At(0, 1), kCMViewNumber, false, 3.25, nullptr},
-        {At(0, 2), kCMViewLabel, false, 0, "abc"},     {At(0, 3), kCMViewLabel, false, 0, "plain"},
-        {At(0, 4), kCMViewPacked, false, 0, nullptr},  {At(0, 5), kCMViewErr, false, 0, nullptr},
-        {At(0, 6), kCMViewNA, false, 0, nullptr},      {At(0, 7), kCMViewNumber, true, 7.5, nullptr},
-        {At(0, 8), kCMViewErr, true, 0, nullptr},      {At(0, 9), kCMViewNA, true, 0, nullptr},
+        {At(0, 0), kCMViewAbsent, false, 0, nullptr}, {At(0, 1), kCMViewNumber, false, 3.25, nullptr},
+        {At(0, 2), kCMViewLabel, false, 0, "abc"},    {At(0, 3), kCMViewLabel, false, 0, "plain"},
+        {At(0, 4), kCMViewPacked, false, 0, nullptr}, {At(0, 5), kCMViewErr, false, 0, nullptr},
+        {At(0, 6), kCMViewNA, false, 0, nullptr},     {At(0, 7), kCMViewNumber, true, 7.5, nullptr},
+        {At(0, 8), kCMViewErr, true, 0, nullptr},     {At(0, 9), kCMViewNA, true, 0, nullptr},
         {At(0, 10), kCMViewString, true, 0, "text"},
     };
     for (const Case& c : cases) {
@@ -118,7 +119,7 @@ TEST_F(EvalCellTest, CompareLeavesACellThatHoldsTheValue)
         ASSERT_EQ(CMPutNumber(At(2, 1), &tenth), 0u);
         ASSERT_EQ(CMPutError(At(2, 2), kCMValueErr), 0u);
         ASSERT_EQ(CMPutLabel(At(2, 3), "abc", '\''), 0u);
-        CMCellAddr target = c.value.kind == kCMViewPacked ? At(2, 0)
+        CMCellAddr target = c.value.kind == kCMViewPacked   ? At(2, 0)
                             : c.value.kind == kCMViewNumber ? At(2, 1)
                             : c.value.kind == kCMViewString ? At(2, 3)
                                                             : At(2, 2);

@@ -12,7 +12,7 @@ namespace {
 std::vector<uint8_t> Record(uint16_t type, CMCellAddr a, const std::vector<uint8_t>& payload)
 {
     uint16_t length = uint16_t(payload.size() + 4);
-    std::vector<uint8_t> r = {uint8_t(type), uint8_t(type >> 8), uint8_t(length), uint8_t(length >> 8),
+    std::vector<uint8_t> r = {uint8_t(type), uint8_t(type >> 8), uint8_t(length),  uint8_t(length >> 8),
                               uint8_t(a),    uint8_t(a >> 8),    uint8_t(a >> 16), uint8_t(a >> 24)};
     for (uint8_t b : payload) r.push_back(b);
     return r;
@@ -59,7 +59,10 @@ protected:
         TKReleaseCodePages();
         FormulaTest::TearDown();
     }
-    int32_t Feed(const std::vector<uint8_t>& r) { return CMFileCellRecord(r.data(), uint32_t(r.size()), &load_); }
+    int32_t Feed(const std::vector<uint8_t>& r)
+    {
+        return CMFileCellRecord(r.data(), uint32_t(r.size()), &load_);
+    }
     CMLoadContext load_{};
 };
 
@@ -86,7 +89,8 @@ TEST_F(FileRecordTest, EveryKindOfCellIsStoredAndReadBack)
         {"err", Record(20, A(0, 2), {}), at(0, 2), kCMKindError, "E192"},
         {"na", Record(21, A(0, 3), {}), at(0, 3), kCMKindError, "E208"},
         {"real", Record(23, A(0, 4), real10), at(0, 4), kCMKindNumber, "2.500000"},
-        {"short plain", Record(24, A(0, 5), {10, 0}), at(0, 5), kCMKindPacked, "P" + std::to_string(5 << 6 | 20)},
+        {"short plain", Record(24, A(0, 5), {10, 0}), at(0, 5), kCMKindPacked,
+         "P" + std::to_string(5 << 6 | 20)},
         {"short sixteenths", Record(24, A(0, 6), {0x0D, 0x02}), at(0, 6), kCMKindPacked,
          "P" + std::to_string(2 << 6 | 20)},
         {"short fraction", Record(24, A(0, 7), {0x8D, 0x01}), at(0, 7), kCMKindNumber, "1.500000"},

@@ -1,5 +1,5 @@
-#include "store_fixture.h"
 #include "core/cellmgr/cmref.h"
+#include "store_fixture.h"
 
 namespace {
 

@@ -28,7 +28,10 @@ inline Code Num(double d)
     std::memcpy(&c[1], &d, 8);
     return c;
 }
-inline Code Word5(uint8_t op, uint32_t w) { return {op, uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)}; }
+inline Code Word5(uint8_t op, uint32_t w)
+{
+    return {op, uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)};
+}
 inline Code Cell(CMCellAddr a)
 {
     Code c = Word5(1, a);
@@ -48,7 +51,7 @@ inline Code Formula(std::initializer_list<Code> parts)
 struct TestEngine {
     uint32_t evaluations = 0;
     uint32_t stepPerEvaluation = 0;  // ms the test clock moves per evaluation
-    uint32_t inputWaiting = 0;       // what the yield answers
+    uint32_t inputWaiting = 0;  // what the yield answers
     uint32_t yields = 0;
     uint32_t valueReports = 0;
     uint32_t contentReports = 0;
@@ -59,7 +62,10 @@ struct TestEngine {
 };
 inline TestEngine gEngine;
 
-inline uint32_t Get32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
+inline uint32_t Get32(const uint8_t* p)
+{
+    return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
+}
 inline void FMPut32(uint8_t* p, uint32_t v)
 {
     p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16), p[3] = uint8_t(v >> 24);
@@ -81,11 +87,16 @@ inline double CellNumber(CMCellAddr a, bool* error)
 inline uint32_t TestElementLength(const uint8_t* e)
 {
     switch (*e) {
-    case 0: return 9;
-    case 1: return 6;
-    case 2: return 5;
-    case 40: return 1;
-    default: return 1;
+    case 0:
+        return 9;
+    case 1:
+        return 6;
+    case 2:
+        return 5;
+    case 40:
+        return 1;
+    default:
+        return 1;
     }
 }
 
@@ -99,8 +110,12 @@ inline void TestEvaluate(const uint8_t* code, CMCellAddr cell, CMEvalValue* out)
     bool error = false;
     for (const uint8_t* p = code; *p != 3 && depth < 30; p += TestElementLength(p)) {
         switch (*p) {
-        case 0: std::memcpy(&stack[depth++], p + 1, 8); break;
-        case 1: stack[depth++] = CellNumber(Get32(p + 2), &error); break;
+        case 0:
+            std::memcpy(&stack[depth++], p + 1, 8);
+            break;
+        case 1:
+            stack[depth++] = CellNumber(Get32(p + 2), &error);
+            break;
         case 2: {
             CMRefRecord range;
             double sum = 0;
@@ -111,11 +126,21 @@ inline void TestEvaluate(const uint8_t* code, CMCellAddr cell, CMEvalValue* out)
             stack[depth++] = sum;
             break;
         }
-        case 15: --depth, stack[depth - 1] += stack[depth]; break;
-        case 16: --depth, stack[depth - 1] -= stack[depth]; break;
-        case 17: --depth, stack[depth - 1] *= stack[depth]; break;
-        case 40: --depth, stack[depth - 1] = std::max(stack[depth - 1], stack[depth]); break;
-        default: error = true; break;
+        case 15:
+            --depth, stack[depth - 1] += stack[depth];
+            break;
+        case 16:
+            --depth, stack[depth - 1] -= stack[depth];
+            break;
+        case 17:
+            --depth, stack[depth - 1] *= stack[depth];
+            break;
+        case 40:
+            --depth, stack[depth - 1] = std::max(stack[depth - 1], stack[depth]);
+            break;
+        default:
+            error = true;
+            break;
         }
     }
     *out = {error || depth != 1 ? kCMValueErr : kCMValueNumber, depth ? stack[depth - 1] : 0, nullptr};
@@ -128,7 +153,9 @@ uint32_t FMRecalcLoop(uint32_t flags);
 inline const CMFormulaHooks kTestFormulaHooks = {
     TestEvaluate,
     TestElementLength,
-    [](uint32_t op) -> int32_t { return op == 40 ? 2 : op == 41 ? -1 : 0; },
+    [](uint32_t op) -> int32_t { return op == 40   ? 2
+                                        : op == 41 ? -1
+                                                   : 0; },
     [](CMCellAddr, CMCellAddr) { gEngine.valueReports++; },
     nullptr,
     nullptr,
@@ -142,7 +169,8 @@ inline const CMFormulaHooks kTestFormulaHooks = {
 
 // Compiles "=<number>" only.
 inline const CMFormulaTextHooks kTestTextHooks = {
-    [](const char* text, CMCellAddr, uint8_t* code, uint32_t* errorOffset, uint32_t* length, uint32_t* flags) -> uint32_t {
+    [](const char* text, CMCellAddr, uint8_t* code, uint32_t* errorOffset, uint32_t* length,
+       uint32_t* flags) -> uint32_t {
         char* end;
         double d = text[0] == '=' ? std::strtod(text + 1, &end) : 0;
         if (text[0] != '=' || *end) {

@@ -63,7 +63,8 @@ TEST_F(FormulaTest, BadStoresLeaveTheCellAsItWas)
     EXPECT_EQ(CMFormulaStore(A(0, 0), 0, code.data(), 0, 0, nullptr, 0), uint32_t(kCMErrFormulaTooLong));
     Code tooLong = code;
     tooLong.resize(5000);
-    EXPECT_EQ(CMFormulaStore(A(0, 0), 0, tooLong.data(), 5000, 0, nullptr, 0), uint32_t(kCMErrFormulaTooLong));
+    EXPECT_EQ(CMFormulaStore(A(0, 0), 0, tooLong.data(), 5000, 0, nullptr, 0),
+              uint32_t(kCMErrFormulaTooLong));
     EXPECT_EQ(CMFormulaStore(CMAddrMake(0, 0, 9), 0, code.data(), uint32_t(code.size()), 0, nullptr, 0),
               uint32_t(kCMErrOutOfBounds));
     EXPECT_EQ(CMCellNumber(A(0, 0)), 5);
@@ -162,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
     Values, StoreValueTest,
     ::testing::Values(ValueCase{"same number", {1, 2.5, nullptr}, {1, 2.5, nullptr}, 0, kCMValueNumber},
                       ValueCase{"other number", {1, 2.5, nullptr}, {1, 3, nullptr}, 1, kCMValueNumber},
-                      ValueCase{"zero and minus zero", {1, 0.0, nullptr}, {1, -0.0, nullptr}, 1, kCMValueNumber},
+                      ValueCase{
+                          "zero and minus zero", {1, 0.0, nullptr}, {1, -0.0, nullptr}, 1, kCMValueNumber},
                       ValueCase{"ERR stays", {192, 0, nullptr}, {192, 0, nullptr}, 0, kCMValueErr},
                       ValueCase{"number to NA", {1, 1, nullptr}, {208, 0, nullptr}, 1, kCMValueNA},
                       ValueCase{"blank is zero", {1, 0, nullptr}, {0, 0, nullptr}, 0, kCMValueNumber},

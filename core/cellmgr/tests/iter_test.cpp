@@ -4,7 +4,10 @@
 
 namespace {
 
-constexpr CMCellAddr A(uint32_t column, uint32_t row, uint32_t sheet) { return CMAddrMake(column, row, sheet); }
+constexpr CMCellAddr A(uint32_t column, uint32_t row, uint32_t sheet)
+{
+    return CMAddrMake(column, row, sheet);
+}
 
 class IterTest : public StoreTest {
 protected:
@@ -44,7 +47,7 @@ TEST_F(IterTest, OneCellRangeDeliversOnce)
 
 TEST_F(IterTest, SkippingBlanksVisitsUsedCellsAcrossBlocksColumnsAndSheets)
 {
-    const std::vector<CMCellAddr> used = {A(0, 0, 0), A(0, 5, 0), A(0, 1000, 0), A(0, 40000, 0),
+    const std::vector<CMCellAddr> used = {A(0, 0, 0), A(0, 5, 0),     A(0, 1000, 0), A(0, 40000, 0),
                                           A(7, 3, 0), A(2, 65535, 2), A(3, 9, 3)};
     for (CMCellAddr a : used) Put(a, 1.0);
     Put(A(0, 40001, 0), 9.0);  // past the range's last row
@@ -58,8 +61,8 @@ TEST_F(IterTest, SkippingBlanksVisitsUsedCellsAcrossBlocksColumnsAndSheets)
         EXPECT_EQ(it.view.kind, kCMViewNumber);
         EXPECT_NE(CMRangeIterCellRecord(), nullptr);
     }
-    EXPECT_EQ(seen, (std::vector<CMCellAddr>{A(0, 0, 0), A(0, 5, 0), A(0, 1000, 0), A(0, 40000, 0), A(7, 3, 0),
-                                             A(3, 9, 3)}));
+    EXPECT_EQ(seen, (std::vector<CMCellAddr>{A(0, 0, 0), A(0, 5, 0), A(0, 1000, 0), A(0, 40000, 0),
+                                             A(7, 3, 0), A(3, 9, 3)}));
 }
 
 TEST_F(IterTest, SkippingOverNothingAndOverAnOnlyLastCell)
@@ -151,7 +154,8 @@ TEST_F(IterTest, StripsAndUnresolvableReferences)
     CMRefRecord deleted{kCMRefDeleted, 0, 0, 0, 0};
     EXPECT_EQ(CMRangeIterInit(&deleted, 0, 0, &it), 0u);
     EXPECT_EQ(CMRangeIterLastError(), uint32_t(kCMRefErrUnusable));
-    EXPECT_EQ(CMRangeForEachCell(&deleted, 0, 0, [](CMCellAddr, void*, void*) { return 0u; }, nullptr),
+    EXPECT_EQ(CMRangeForEachCell(
+                  &deleted, 0, 0, [](CMCellAddr, void*, void*) { return 0u; }, nullptr),
               uint32_t(kCMRefErrIterDone));
 }
 

@@ -76,7 +76,9 @@ TEST_P(EraseTest, ErasingThenCompactingReturnsThePoolToItsStart)
     for (uint32_t c = 0; c < 8; ++c)
         for (uint32_t row = 0; row < 65536; row += 97) {
             double v = row;
-            ASSERT_EQ(c % 2 ? CMPutLabel(CMAddrMake(c, row, 0), "'abc", 0) : CMPutNumber(CMAddrMake(c, row, 0), &v), 0u);
+            ASSERT_EQ(
+                c % 2 ? CMPutLabel(CMAddrMake(c, row, 0), "'abc", 0) : CMPutNumber(CMAddrMake(c, row, 0), &v),
+                0u);
         }
     EXPECT_GT(SheetBytes(), start);
     for (uint32_t c = 0; c < 8; ++c)
@@ -160,7 +162,8 @@ TEST_F(StoreTest, RowsReserveCoversARunAcrossSpans)
     c = CMRowsReserve(c, 4, 500, 1100, &last);
     ASSERT_NE(c, nullptr);
     ASSERT_NE(last, nullptr);
-    for (uint32_t row : {496u, 511u, 512u, 1023u, 1024u, 1100u}) EXPECT_NE(CMBlockForRow(c, row), nullptr) << row;
+    for (uint32_t row : {496u, 511u, 512u, 1023u, 1024u, 1100u})
+        EXPECT_NE(CMBlockForRow(c, row), nullptr) << row;
     EXPECT_EQ(CMCellTypeByte(CMAddrMake(4, 700, 1)), 0u);
 }
 

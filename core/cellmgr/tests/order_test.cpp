@@ -23,7 +23,7 @@ size_t Position(const std::vector<CMCellAddr>& order, CMCellAddr a)
 TEST_F(FormulaTest, APrecedentMovesInFrontAndForcesItsDependant)
 {
     Put(A(0, 0), Formula({Cell(A(1, 0))}));  // A1 = B1
-    Put(A(1, 0), Formula({Num(4)}));         // B1 = 4
+    Put(A(1, 0), Formula({Num(4)}));  // B1 = 4
     ASSERT_EQ(CMRelinkPass(0), 0u);
     EXPECT_EQ(ChainOrder(), (std::vector<CMCellAddr>{A(1, 0), A(0, 0)}));
     CMFormulaRecord* b1 = CMCellFormula(A(1, 0));
@@ -38,10 +38,10 @@ TEST_F(FormulaTest, APrecedentMovesInFrontAndForcesItsDependant)
 TEST_F(FormulaTest, OrderingKeepsTheCompilersReportFlagAndDropsAnInheritedOne)
 {
     CMRefHandle range = Range(A(2, 0), A(2, 1));
-    Put(A(0, 0), Formula({Cell(A(1, 0))}), kCMFormulaReport);            // A1 = B1, always reported
-    Put(A(1, 0), Formula({Num(4)}));                                     // B1 = 4
-    Put(A(3, 0), Formula({Word5(2, range)}), kCMFormulaVolatile);        // D1 reads C1..C2
-    Put(A(2, 0), Formula({Num(1)}));                                     // C1 = 1
+    Put(A(0, 0), Formula({Cell(A(1, 0))}), kCMFormulaReport);  // A1 = B1, always reported
+    Put(A(1, 0), Formula({Num(4)}));  // B1 = 4
+    Put(A(3, 0), Formula({Word5(2, range)}), kCMFormulaVolatile);  // D1 reads C1..C2
+    Put(A(2, 0), Formula({Num(1)}));  // C1 = 1
     ASSERT_EQ(CMRelinkPass(0), 0u);
     EXPECT_EQ(Flags(A(0, 0)) & kCMFormulaReport, kCMFormulaReport);
     EXPECT_EQ(Flags(A(2, 0)) & kCMFormulaReport, kCMFormulaReport);  // through D1's range
@@ -104,9 +104,9 @@ TEST_F(FormulaTest, DiamondsAndRangesAreEvaluatedAfterAllTheirPrecedents)
     PutNumber(A(0, 0), 1);
     CMRefHandle range = Range(A(2, 0), A(2, 4));
     Put(A(5, 0), Formula({Word5(2, range), Cell(A(3, 0)), Op(15)}));  // F1 = SUM(C1..C5) + D1
-    Put(A(3, 0), Formula({Cell(A(1, 0)), Cell(A(1, 1)), Op(15)}));    // D1 = B1 + B2
-    Put(A(1, 1), Formula({Cell(A(0, 0)), Num(1), Op(15)}));           // B2 = A1 + 1
-    Put(A(1, 0), Formula({Cell(A(0, 0)), Num(2), Op(17)}));           // B1 = A1 * 2
+    Put(A(3, 0), Formula({Cell(A(1, 0)), Cell(A(1, 1)), Op(15)}));  // D1 = B1 + B2
+    Put(A(1, 1), Formula({Cell(A(0, 0)), Num(1), Op(15)}));  // B2 = A1 + 1
+    Put(A(1, 0), Formula({Cell(A(0, 0)), Num(2), Op(17)}));  // B1 = A1 * 2
     for (uint32_t r = 0; r < 5; ++r) Put(A(2, r), Formula({Cell(A(3, 0)), Num(r), Op(15)}));  // Cn = D1 + n
     RunRecalc();
     EXPECT_EQ(Value(A(3, 0)), 4);
@@ -160,7 +160,7 @@ TEST_F(FormulaTest, ACircleThroughTwoFormulasEnds)
 {
     Put(A(0, 0), Formula({Cell(A(0, 1)), Num(1), Op(15)}));  // A1 = A2 + 1
     Put(A(0, 1), Formula({Cell(A(0, 0)), Num(1), Op(15)}));  // A2 = A1 + 1
-    Put(A(0, 2), Formula({Cell(A(0, 1))}));                  // A3 = A2
+    Put(A(0, 2), Formula({Cell(A(0, 1))}));  // A3 = A2
     RunRecalc();
     uint32_t circular;
     CMCircularInfo(&circular);

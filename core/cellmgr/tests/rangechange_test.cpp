@@ -23,7 +23,8 @@ const CMStoreHooks kProtecting = {
     nullptr,
     [](CMCellAddr first, CMCellAddr last, uint16_t) -> uint32_t {
         if (CMAddrSheet(first) <= 1 && CMAddrSheet(last) >= 1) return kSheetProtected;
-        bool covers = CMAddrColumn(first) <= 5 && CMAddrColumn(last) >= 5 && CMAddrRow(first) <= 5 && CMAddrRow(last) >= 5;
+        bool covers = CMAddrColumn(first) <= 5 && CMAddrColumn(last) >= 5 && CMAddrRow(first) <= 5 &&
+                      CMAddrRow(last) >= 5;
         return CMAddrSheet(first) == 0 && covers ? kCellProtected : 0;
     },
     [](CMCellAddr, CMCellAddr) { gEngine.contentReports++; },
@@ -63,8 +64,8 @@ protected:
     };
     Snapshot Take() const
     {
-        return {Cells(), Value(A(1, 3)), uint8_t(Flags(A(1, 3)) & ~kCMFormulaDirty), CMChainCount(), CMRefLiveCount(),
-                CMRefUseCount(range_)};
+        return {Cells(),        Value(A(1, 3)),   uint8_t(Flags(A(1, 3)) & ~kCMFormulaDirty),
+                CMChainCount(), CMRefLiveCount(), CMRefUseCount(range_)};
     }
     CMRefHandle range_ = 0;
 };
@@ -128,7 +129,9 @@ TEST_F(RangeChangeTest, TheVetoKeepsCellsAndFlagTwoClearsFlagsOnlySlots)
     Fill();
     ASSERT_EQ(CMSlotSetBits(A(2, 4), kCMTypeAttached), 0u);
     CMRefRecord all = Box(A(0, 0), A(2, 1000));
-    CMEraseVeto keepLabels = [](CMCellAddr a, void*) -> uint32_t { return CMCellTypeByte(a) == kCMKindLabel; };
+    CMEraseVeto keepLabels = [](CMCellAddr a, void*) -> uint32_t {
+        return CMCellTypeByte(a) == kCMKindLabel;
+    };
     ASSERT_EQ(CMRangeErase(&all, keepLabels, nullptr, 1), 0u);
     EXPECT_EQ(CMCellTypeByte(A(0, 1)), kCMKindLabel);
     EXPECT_EQ(CMCellTypeByte(A(2, 4)), kCMTypeAttached);  // flag 1 leaves flags alone
@@ -286,14 +289,18 @@ TEST_F(FormulaTest, AWalkWhoseCallbackErasesGoesOnAtTheNextRow)
 {
     for (uint32_t row : {2u, 3u, 700u}) PutNumber(A(0, row), row);
     Visits v;
-    CMFlaggedWalk w{A(0, 0), 0, 65535,
+    CMFlaggedWalk w{A(0, 0),
+                    0,
+                    65535,
                     [](CMFlaggedWalk* walk, CMCellBlock* block) {
                         Record(walk, block);
                         CMCellErase(walk->cell, 1);  // frees the emptied block
                         walk->restart = true;
                         return 0u;
                     },
-                    0, &v, false};
+                    0,
+                    &v,
+                    false};
     EXPECT_EQ(CMSheetForEachFlagged(&w), 0u);
     EXPECT_EQ(v.rows, (std::vector<uint32_t>{2, 3, 700}));
     EXPECT_TRUE(Cells().empty());

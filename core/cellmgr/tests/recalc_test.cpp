@@ -57,10 +57,10 @@ TEST_F(FormulaTest, ChangingAPrecedentMarksExactlyItsDependantsDirty)
     PutNumber(A(0, 0), 1);
     PutNumber(A(0, 1), 1);
     CMRefHandle range = Range(A(0, 0), A(0, 3));
-    Put(A(1, 0), Formula({Cell(A(0, 0))}));                // reads A1
-    Put(A(1, 1), Formula({Word5(2, range)}));              // reads A1..A4
-    Put(A(1, 2), Formula({Cell(A(0, 1))}));                // reads A2 only
-    Put(A(1, 3), Formula({Num(5)}));                       // reads nothing
+    Put(A(1, 0), Formula({Cell(A(0, 0))}));  // reads A1
+    Put(A(1, 1), Formula({Word5(2, range)}));  // reads A1..A4
+    Put(A(1, 2), Formula({Cell(A(0, 1))}));  // reads A2 only
+    Put(A(1, 3), Formula({Num(5)}));  // reads nothing
     Put(A(1, 4), Formula({Cell(A(1, 0)), Num(1), Op(15)}));  // reads B1, not A1
     CMRecalcOnDemand();
     RunRecalc();
@@ -130,8 +130,10 @@ TEST_F(FormulaTest, TheDependencyPassSlicedInFiftiesEndsWithTheMarksOfAWholeOne)
     CMRefHandle high = Range(A(0, 4), A(0, 6));
     constexpr uint32_t kFormulas = 400;
     for (uint32_t r = 0; r < kFormulas; ++r) {
-        if (r % 5 == 3) Put(A(1, r), Formula({Word5(2, r % 2 ? low : high)}));
-        else Put(A(1, r), Formula({Cell(A(0, r % 7))}));
+        if (r % 5 == 3)
+            Put(A(1, r), Formula({Word5(2, r % 2 ? low : high)}));
+        else
+            Put(A(1, r), Formula({Cell(A(0, r % 7))}));
     }
     for (uint32_t r = 3; r < kFormulas; r += 5) CMRefUse(r % 2 ? low : high, 1);
     CMRecalcOnDemand();
@@ -384,8 +386,11 @@ TEST_F(FormulaTest, ARangeMarkedWholeCountsItsFirstCellAndClearsToNothing)
         const char* id;
         CMCellAddr cell;
         uint32_t marked;
-    } cases[] = {{"first", A(1, 1), 1}, {"inside", A(2, 3), 1}, {"far inside", A(2, 599), 1},
-                 {"below", A(2, 700), 0}, {"beside", A(4, 3), 0}};
+    } cases[] = {{"first", A(1, 1), 1},
+                 {"inside", A(2, 3), 1},
+                 {"far inside", A(2, 599), 1},
+                 {"below", A(2, 700), 0},
+                 {"beside", A(4, 3), 0}};
     for (const Case& c : cases) EXPECT_EQ(CMCellMarkTest(c.cell), c.marked) << c.id;
     EXPECT_EQ(CMRangeHasMarks(A(0, 0), A(2, 2)), 1u);
     EXPECT_EQ(CMRangeHasMarks(A(4, 0), A(6, 9)), 0u);

@@ -16,7 +16,12 @@ struct Put {
 
 const Put kPuts[] = {
     {"label", [](CMCellAddr a) { return CMPutLabel(a, "'north", 0); }, kCMKindLabel, "'north"},
-    {"number", [](CMCellAddr a) { double v = -2.5; return CMPutNumber(a, &v); }, kCMKindNumber, "-2.500000"},
+    {"number",
+     [](CMCellAddr a) {
+         double v = -2.5;
+         return CMPutNumber(a, &v);
+     },
+     kCMKindNumber, "-2.500000"},
     {"packed", [](CMCellAddr a) { return CMPutPacked(a, 0x1234); }, kCMKindPacked, "P4660"},
     {"short", [](CMCellAddr a) { return CMPutNumberFromShort(a, 6); }, kCMKindPacked, "P212"},
     {"err", [](CMCellAddr a) { return CMPutError(a, kCMValueErr); }, kCMKindError, "E192"},
@@ -24,8 +29,8 @@ const Put kPuts[] = {
 };
 
 const CMCellAddr kCorners[] = {
-    CMAddrMake(0, 0, 0),     CMAddrMake(255, 65535, 255), CMAddrMake(3, 511, 7),  CMAddrMake(3, 512, 7),
-    CMAddrMake(9, 7, 1),     CMAddrMake(9, 8, 1),         CMAddrMake(8, 65535, 0), CMAddrMake(255, 0, 128),
+    CMAddrMake(0, 0, 0), CMAddrMake(255, 65535, 255), CMAddrMake(3, 511, 7),   CMAddrMake(3, 512, 7),
+    CMAddrMake(9, 7, 1), CMAddrMake(9, 8, 1),         CMAddrMake(8, 65535, 0), CMAddrMake(255, 0, 128),
 };
 
 TEST_F(FullStoreTest, EveryKindRoundTripsAtCornersAndBoundaries)
@@ -119,7 +124,9 @@ CMCellAddr reported = 0;
 uint32_t refusals = 0;
 const CMStoreHooks kWatch = {
     nullptr,
-    [](CMCellAddr first, CMCellAddr, uint16_t) -> uint32_t { return CMAddrColumn(first) == 7 ? ++refusals : 0; },
+    [](CMCellAddr first, CMCellAddr, uint16_t) -> uint32_t {
+        return CMAddrColumn(first) == 7 ? ++refusals : 0;
+    },
     [](CMCellAddr a, CMCellAddr) { reported = a; },
     nullptr,
     nullptr,

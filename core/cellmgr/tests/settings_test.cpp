@@ -21,7 +21,14 @@ const CMStoreHooks kHooks = {
 
 // The engine's loop, counted.
 const CMFormulaHooks kLoop = {
-    nullptr, [](const uint8_t*) { return 1u; }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    [](const uint8_t*) { return 1u; },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     [](uint32_t) -> uint32_t {
         ++loops;
         flushHeldInLoop = TKUndoFlushHeld();

@@ -125,8 +125,8 @@ TEST_F(SheetNameTest, TheListOfAFileAndItsLookups)
         const char* text;
         uint32_t letters;
     };
-    const Case cases[] = {{"A", 1}, {"z", 1}, {"AA", 1}, {"iv", 1}, {"IW", 0}, {"ZZ", 0},
-                          {"A1", 0}, {"ABC", 0}, {"", 0}, {"1", 0}};
+    const Case cases[] = {{"A", 1},  {"z", 1},  {"AA", 1},  {"iv", 1}, {"IW", 0},
+                          {"ZZ", 0}, {"A1", 0}, {"ABC", 0}, {"", 0},   {"1", 0}};
     for (const Case& c : cases) EXPECT_EQ(CMIsSheetLetters(c.text), c.letters) << c.text;
 }
 

@@ -59,12 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FMXchgResult out{code, 0, 0};
     std::vector<CMCellAddr> cells;
     FMImportFilterContext filter{format, &cells};
-    uint32_t rc = FMImportCode(input.data(), uint32_t(input.size()), &out, cell, mode, format, data[0] & 0x40 ? &filter : nullptr);
+    uint32_t rc = FMImportCode(input.data(), uint32_t(input.size()), &out, cell, mode, format,
+                               data[0] & 0x40 ? &filter : nullptr);
     if (rc == 0) {
         if (out.length == 0 || out.length >= kFMImportLimit) std::abort();
         std::vector<uint8_t> exact(code, code + out.length);
         char text[600];
-        FMDecompileRequest request{text, sizeof text - 1, exact.data(), uint32_t(exact.size()), nullptr, nullptr, 0, 0};
+        FMDecompileRequest request{
+            text, sizeof text - 1, exact.data(), uint32_t(exact.size()), nullptr, nullptr, 0, 0};
         FMDecompileFormula(&request, cell, 0);
         std::vector<uint8_t> again(4 * kFMCodeBuffer);
         uint32_t length = uint32_t(again.size());
@@ -75,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     char raw[300];
-    FMDecompileRequest request{raw, sizeof raw - 1, input.data(), uint32_t(input.size()), nullptr, nullptr, 0, 0};
+    FMDecompileRequest request{raw, sizeof raw - 1, input.data(), uint32_t(input.size()), nullptr, nullptr, 0,
+                               0};
     if (FMDecompileFormula(&request, cell, data[0] & 0x80) > int32_t(sizeof raw)) std::abort();
     if (CMRefLiveCount() != before) std::abort();
     return 0;

@@ -66,8 +66,10 @@ void ParseReference(const std::string& text, int32_t sheet, uint32_t flags)
         const CMRefRecord* held = CMRefGet(record);
         if (!held) std::abort();
         const uint8_t kind = held->kind & 0x0F;
-        if (kind == kCMRefName || kind == kCMRefIndirectName) CMRefUse(record, 0);
-        else CMRefRelease(0, record, -1);
+        if (kind == kCMRefName || kind == kCMRefIndirectName)
+            CMRefUse(record, 0);
+        else
+            CMRefRelease(0, record, -1);
     }
     Within(text, cursor);
     if (CMRefLiveCount() != before) std::abort();
@@ -80,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StartOnce();
     if (size < 1 || size > 1024) return 0;
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    text = text.c_str();   // the scanners read NUL-terminated text
+    text = text.c_str();  // the scanners read NUL-terminated text
     const uint8_t choice = data[0];
     ScanNumber(text, (choice & 1) ? ',' : '.');
     const int32_t sheet = (choice & 2) ? -1 : 0;

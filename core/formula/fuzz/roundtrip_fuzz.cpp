@@ -43,7 +43,8 @@ bool Compile(const std::string& text, FMCellPosition cell, bool singleRefCheck, 
     Held& h = held->emplace_back();
     uint32_t offset = 0;
     FMFormulaFlags flags = 0;
-    if (FMCompileFormula(text.c_str(), cell, h.code, &offset, &h.length, &flags, singleRefCheck) == 0) return true;
+    if (FMCompileFormula(text.c_str(), cell, h.code, &offset, &h.length, &flags, singleRefCheck) == 0)
+        return true;
     held->pop_back();
     return false;
 }
@@ -52,7 +53,8 @@ bool Compile(const std::string& text, FMCellPosition cell, bool singleRefCheck, 
 std::string Decompile(const Held& h, FMCellPosition cell, uint32_t flags)
 {
     std::string out(20000, '\0');
-    FMDecompileRequest request{out.data(), uint32_t(out.size() - 1), h.code, h.length, nullptr, nullptr, 0, 0};
+    FMDecompileRequest request{out.data(), uint32_t(out.size() - 1), h.code, h.length, nullptr, nullptr, 0,
+                               0};
     int32_t n = FMDecompileFormula(&request, cell, flags);
     if (n < 1 || request.needed > request.limit || request.result) return "";
     out.resize(size_t(n - 1));
@@ -94,12 +96,14 @@ bool SameCode(const Held& a, const Held& b)
         if (n == 0 || m == 0 || i + n > a.length || j + m > b.length) return false;
         if (n != m || std::memcmp(p, q, n) != 0) {
             Operand x = OperandAt(p), y = OperandAt(q);
-            if (!x.reference || !y.reference || !y.fromName || x.first != y.first || x.last != y.last) return false;
+            if (!x.reference || !y.reference || !y.fromName || x.first != y.first || x.last != y.last)
+                return false;
         }
         i += n, j += m;
         if (p[0] == kFMOpEnd || q[0] == kFMOpEnd) {
             // The annotation after the end.
-            return p[0] == q[0] && a.length - i == b.length - j && std::memcmp(a.code + i, b.code + j, a.length - i) == 0;
+            return p[0] == q[0] && a.length - i == b.length - j &&
+                   std::memcmp(a.code + i, b.code + j, a.length - i) == 0;
         }
     }
     return i == a.length && j == b.length;
@@ -130,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // there on text and code stay as they are.
             const Held& named = held.back();
             if (Identical(held[0], named) || !Compile(again, cell, singleRefCheck, &held) ||
-                !Identical(held[held.size() - 2], held.back()) || Decompile(held.back(), cell, flags) != again)
+                !Identical(held[held.size() - 2], held.back()) ||
+                Decompile(held.back(), cell, flags) != again)
                 std::abort();
         }
     }

@@ -79,12 +79,10 @@ TEST_F(AddressTest, WritingKeepsWhatReadingBackNeeds)
         const char* text;
     };
     const Case cases[] = {
-        {0x07, CMAddrMake(1, 1, 0), "B2"},
-        {0x00, CMAddrMake(1, 1, 0), "$B$2"},
-        {0x04, CMAddrMake(1, 1, 0), "A:$B$2"},   // sheet relative, cell absolute
-        {0x03, CMAddrMake(1, 1, 0), "$A:B2"},    // sheet absolute, cell relative
-        {0x07, CMAddrMake(26, 9, 2), "C:AA10"},
-        {0x02, CMAddrMake(0, 0, 0), "$A:$A1"},
+        {0x07, CMAddrMake(1, 1, 0), "B2"},      {0x00, CMAddrMake(1, 1, 0), "$B$2"},
+        {0x04, CMAddrMake(1, 1, 0), "A:$B$2"},  // sheet relative, cell absolute
+        {0x03, CMAddrMake(1, 1, 0), "$A:B2"},  // sheet absolute, cell relative
+        {0x07, CMAddrMake(26, 9, 2), "C:AA10"}, {0x02, CMAddrMake(0, 0, 0), "$A:$A1"},
     };
     for (const Case& c : cases) {
         char buffer[32];

@@ -69,12 +69,13 @@ TEST_F(ArgWalkRunsTest, StretchesArriveAsTheCellsOneByOne)
         {CMAddrMake(0, 490, 0), CMAddrMake(2, 540, 0)},
         {CMAddrMake(1, 505, 0), CMAddrMake(1, 512, 0)},
         {CMAddrMake(1, 520, 0), CMAddrMake(1, 520, 0)},  // the formula alone
-        {CMAddrMake(0, 0, 0), CMAddrMake(0, 4, 0)},      // every kind of cell
+        {CMAddrMake(0, 0, 0), CMAddrMake(0, 4, 0)},  // every kind of cell
     };
     for (size_t m = 0; m < std::size(modes); ++m)
         for (const auto& c : corners) {
             std::string expected = Walked([&] { return modes[m].plain(Record); }, c[0], c[1]);
-            EXPECT_EQ(Walked([&] { return modes[m].runs(Record, RecordRun); }, c[0], c[1]), expected) << "mode " << m;
+            EXPECT_EQ(Walked([&] { return modes[m].runs(Record, RecordRun); }, c[0], c[1]), expected)
+                << "mode " << m;
         }
     EXPECT_GT(runs, 0u);
     // A lone value is no stretch.

@@ -14,11 +14,24 @@ TEST_F(CodeTest, ElementLengths)
         uint32_t length;
     };
     const Case cases[] = {
-        {{kFMOpNumber}, 9}, {{kFMOpReserved}, 9}, {{kFMOpCell}, 6}, {{kFMOpDeadCell}, 6},
-        {{kFMOpString, 'a', 'b', 0}, 4}, {{kFMOpEnd}, 1}, {{kFMOpParen}, 1}, {{kFMOpAdd}, 1},
-        {{kFMOpConcat}, 1}, {{kFMOpRef}, 5}, {{kFMOpPacked}, 5}, {{kFMOpDeadRef}, 5},
-        {{kFMOpHeldCell}, 5}, {{kFMOpHidden}, 5}, {{kFMOpAddIn, 1, 7, 0}, 11},
-        {{80, 2}, 2}, {{38}, 1}, {{kFMOpExtended, 3}, 2},
+        {{kFMOpNumber}, 9},
+        {{kFMOpReserved}, 9},
+        {{kFMOpCell}, 6},
+        {{kFMOpDeadCell}, 6},
+        {{kFMOpString, 'a', 'b', 0}, 4},
+        {{kFMOpEnd}, 1},
+        {{kFMOpParen}, 1},
+        {{kFMOpAdd}, 1},
+        {{kFMOpConcat}, 1},
+        {{kFMOpRef}, 5},
+        {{kFMOpPacked}, 5},
+        {{kFMOpDeadRef}, 5},
+        {{kFMOpHeldCell}, 5},
+        {{kFMOpHidden}, 5},
+        {{kFMOpAddIn, 1, 7, 0}, 11},
+        {{80, 2}, 2},
+        {{38}, 1},
+        {{kFMOpExtended, 3}, 2},
     };
     for (const Case& c : cases) EXPECT_EQ(CMCodeElemLength(c.element.data()), c.length) << int(c.element[0]);
     EXPECT_EQ(FMOpArgCount(80), -1);
@@ -41,7 +54,8 @@ TEST_F(CodeTest, DepthCheckCountsPendingValues)
     EXPECT_EQ(flags, 0u);
     std::vector<uint8_t> number = {kFMOpPacked, 0x40, 0, 0, 0, kFMOpEnd};
     EXPECT_EQ(FMCodeCheckDepth(number.data(), &flags), 0u);
-    std::vector<uint8_t> dsum = {kFMOpPacked, 0x40, 0, 0, 0, kFMOpPacked, 0, 0, 0, 0, kFMOpPacked, 0, 0, 0, 0, 91, 3, kFMOpEnd};
+    std::vector<uint8_t> dsum = {kFMOpPacked, 0x40,        0, 0, 0, kFMOpPacked, 0,  0, 0,
+                                 0,           kFMOpPacked, 0, 0, 0, 0,           91, 3, kFMOpEnd};
     EXPECT_EQ(FMCodeCheckDepth(dsum.data(), &flags), 0u);
     EXPECT_EQ(flags, kFMFlagVolatile);
 }

@@ -7,14 +7,17 @@
 
 namespace {
 
-std::vector<std::pair<std::string, std::string>> ReadPairs(const char* file, const char* first, const char* second)
+std::vector<std::pair<std::string, std::string>> ReadPairs(const char* file, const char* first,
+                                                           const char* second)
 {
     std::ifstream in(std::string(VYN_TEST_DATA) + "/" + file);
     std::vector<std::pair<std::string, std::string>> cases;
     std::string line, pending;
     while (std::getline(in, line)) {
-        if (line.rfind(first, 0) == 0) pending = line.substr(std::strlen(first));
-        else if (line.rfind(second, 0) == 0) cases.emplace_back(pending, line.substr(std::strlen(second)));
+        if (line.rfind(first, 0) == 0)
+            pending = line.substr(std::strlen(first));
+        else if (line.rfind(second, 0) == 0)
+            cases.emplace_back(pending, line.substr(std::strlen(second)));
     }
     return cases;
 }

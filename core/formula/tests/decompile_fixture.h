@@ -15,7 +15,8 @@ protected:
                                  FMCellPosition cell = kCell)
     {
         std::string out(limit + 1, '\0');
-        FMDecompileRequest request{out.data(), limit, code.data(), uint32_t(code.size()), nullptr, nullptr, 0, 0};
+        FMDecompileRequest request{out.data(), limit,   code.data(), uint32_t(code.size()),
+                                   nullptr,    nullptr, 0,           0};
         int32_t n = FMDecompileFormula(&request, cell, flags);
         out.resize(size_t(n - 1));
         return out;
@@ -30,8 +31,10 @@ inline std::vector<std::pair<std::string, std::string>> ReadCasePairs(const char
     std::string line, pending;
     size_t secondLength = std::string(second).size();
     while (std::getline(in, line)) {
-        if (line.rfind("text: ", 0) == 0) pending = line.substr(6);
-        else if (line.rfind(second, 0) == 0) cases.emplace_back(pending, line.substr(secondLength));
+        if (line.rfind("text: ", 0) == 0)
+            pending = line.substr(6);
+        else if (line.rfind(second, 0) == 0)
+            cases.emplace_back(pending, line.substr(secondLength));
     }
     return cases;
 }

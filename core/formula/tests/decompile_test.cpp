@@ -80,7 +80,8 @@ TEST_F(DecompileTest, MoreThanTwentyFourAddInsOpenAtOnceAreRefused)
         }
         code.push_back(kFMOpEnd);
         std::string out(4000, '\0');
-        FMDecompileRequest request{out.data(), 3999, code.data(), uint32_t(code.size()), nullptr, nullptr, 0, 0};
+        FMDecompileRequest request{out.data(), 3999,    code.data(), uint32_t(code.size()),
+                                   nullptr,    nullptr, 0,           0};
         int32_t n = FMDecompileFormula(&request, kCell, 0);
         out.resize(size_t(n - 1));
         if (open == 24) {
@@ -113,11 +114,17 @@ TEST_F(DecompileTest, LongTextIsCutOnACharacterBoundaryAndItsLengthReported)
     struct {
         uint32_t limit;
         const char* text;
-    } cuts[] = {{8, "+\"ab\x10\x88\xA0\""}, {7, "+\"ab\x10\x88\xA0"}, {6, "+\"ab"}, {5, "+\"ab"}, {4, "+\"ab"}, {0, ""}};
+    } cuts[] = {{8, "+\"ab\x10\x88\xA0\""},
+                {7, "+\"ab\x10\x88\xA0"},
+                {6, "+\"ab"},
+                {5, "+\"ab"},
+                {4, "+\"ab"},
+                {0, ""}};
     for (auto& cut : cuts) {
         SCOPED_TRACE(cut.limit);
         std::string out(cut.limit + 1, 'x');
-        FMDecompileRequest request{out.data(), cut.limit, code.data(), uint32_t(code.size()), nullptr, nullptr, 0, 0};
+        FMDecompileRequest request{out.data(), cut.limit, code.data(), uint32_t(code.size()),
+                                   nullptr,    nullptr,   0,           0};
         int32_t n = FMDecompileFormula(&request, kCell, 0);
         EXPECT_EQ(n, int32_t(std::strlen(cut.text) + 1));
         EXPECT_STREQ(out.c_str(), cut.text);
@@ -140,7 +147,8 @@ TEST_F(DecompileTest, NamesForNonUniformReferencesOnlyWhenAskedFor)
         *cursor += n;
     };
     char out[64];
-    FMDecompileFormulaFor(out, 63, range.code.data(), uint32_t(range.code.size()), CMAddrMake(0, 0, 0), writer, nullptr);
+    FMDecompileFormulaFor(out, 63, range.code.data(), uint32_t(range.code.size()), CMAddrMake(0, 0, 0),
+                          writer, nullptr);
     EXPECT_STREQ(out, "+[Totals 258]");
     FMCode copy[kFMCodeBuffer] = {};
     std::memcpy(copy, range.code.data(), range.code.size());
@@ -205,7 +213,8 @@ TEST_F(DecompileTest, StoreHookRefusesTextThatDoesNotFit)
     char out[16];
     EXPECT_EQ(FMDecompileCellText(code.data(), uint32_t(code.size()), 0, out, 9, 0), 8);
     EXPECT_STREQ(out, "@ABS(-1)");
-    EXPECT_EQ(FMDecompileCellText(code.data(), uint32_t(code.size()), 0, out, 8, 0), int32_t(kCMErrFormulaTooLong));
+    EXPECT_EQ(FMDecompileCellText(code.data(), uint32_t(code.size()), 0, out, 8, 0),
+              int32_t(kCMErrFormulaTooLong));
 }
 
 }  // namespace

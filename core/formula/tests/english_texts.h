@@ -10,12 +10,12 @@
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resourcepack.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // Attaches the texts to module; false when the file cannot be read or the blocks attached.

@@ -18,10 +18,10 @@
 class EvalTest : public FormulaTest {
 protected:
     static constexpr CMCellAddr kNumber = CMAddrMake(0, 0, 0);  // A1: 1
-    static constexpr CMCellAddr kLabel = CMAddrMake(0, 1, 0);   // A2: "abc"
-    static constexpr CMCellAddr kBlank = CMAddrMake(0, 2, 0);   // A3: nothing
-    static constexpr CMCellAddr kErr = CMAddrMake(0, 3, 0);     // A4: ERR
-    static constexpr CMCellAddr kNA = CMAddrMake(0, 4, 0);      // A5: NA
+    static constexpr CMCellAddr kLabel = CMAddrMake(0, 1, 0);  // A2: "abc"
+    static constexpr CMCellAddr kBlank = CMAddrMake(0, 2, 0);  // A3: nothing
+    static constexpr CMCellAddr kErr = CMAddrMake(0, 3, 0);  // A4: ERR
+    static constexpr CMCellAddr kNA = CMAddrMake(0, 4, 0);  // A5: NA
 
     void SetUp() override
     {
@@ -54,8 +54,10 @@ protected:
         std::vector<Case> cases;
         std::string line, formula;
         for (int n = 1; std::getline(in, line); ++n) {
-            if (line.rfind("formula: ", 0) == 0) formula = line.substr(9);
-            else if (line.rfind("value: ", 0) == 0) cases.push_back({n, formula, line.substr(7)});
+            if (line.rfind("formula: ", 0) == 0)
+                formula = line.substr(9);
+            else if (line.rfind("value: ", 0) == 0)
+                cases.push_back({n, formula, line.substr(7)});
         }
         return cases;
     }

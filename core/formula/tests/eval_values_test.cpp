@@ -13,8 +13,10 @@ CECellValue Record(uint8_t kind, double number = 0, const char* text = nullptr)
 {
     CECellValue v{};
     v.kind = kind;
-    if (text) v.payload.text = text;
-    else v.payload.number = number;
+    if (text)
+        v.payload.text = text;
+    else
+        v.payload.number = number;
     return v;
 }
 
@@ -251,7 +253,7 @@ TEST_F(FileCellsTest, CellsAtOffsetsInARange)
         const char* value;
     };
     const Case cases[] = {
-        {local, 0, 0, 0, "1"}, {local, 1, 2, 0, "100"}, {local, 0, 1, 0, "\"abc\""},
+        {local, 0, 0, 0, "1"},      {local, 1, 2, 0, "100"},    {local, 0, 1, 0, "\"abc\""},
         {local, 2, 0, -1, nullptr}, {local, 0, 3, -1, nullptr}, {linked, 1, 2, 0, "ERR"},
     };
     for (const Case& c : cases) {
@@ -289,8 +291,10 @@ TEST_F(EvalTest, RowsStoredThroughAnIterator)
     EXPECT_EQ(CMRangeIterStoreRow(&it), uint32_t(kCMRefErrIterDone));
     EXPECT_EQ(FMNStackDepth(), 0u) << "the values of a row past the range are dropped";
     const std::pair<CMCellAddr, const char*> cells[] = {
-        {CMAddrMake(3, 0, 1), "\"x\""}, {CMAddrMake(4, 0, 1), "2.5"},
-        {CMAddrMake(3, 1, 1), "ERR"},   {CMAddrMake(4, 1, 1), "blank"},
+        {CMAddrMake(3, 0, 1), "\"x\""},
+        {CMAddrMake(4, 0, 1), "2.5"},
+        {CMAddrMake(3, 1, 1), "ERR"},
+        {CMAddrMake(4, 1, 1), "blank"},
     };
     for (const auto& [cell, value] : cells) {
         FMNStackPushCell(cell);

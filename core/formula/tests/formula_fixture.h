@@ -5,11 +5,11 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmref.h"
 #include "core/formula/formula.h"
+#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
-#include "core/formula/tests/english_texts.h"
 #include "platform/win32/w32module.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,8 @@ protected:
         ASSERT_EQ(CMFileAddSheets(0, 3, -1, 0, &file), 0u);
         ASSERT_EQ(file, 0);
         module_ = W32RegisterModule("TKEN.DLL", nullptr, 0);
-        ASSERT_TRUE(AttachFormulaTexts(module_, std::string(VYN_SOURCE_ROOT) + "/resources/en/formula.strings"));
+        ASSERT_TRUE(
+            AttachFormulaTexts(module_, std::string(VYN_SOURCE_ROOT) + "/resources/en/formula.strings"));
         TKSetMainModule(module_);
         FMSetArgSeparator(0);
         FMSetDecimalChar(0);
@@ -62,7 +63,8 @@ protected:
     {
         Compiled c;
         FMCode buffer[kFMCodeBuffer] = {};
-        c.result = FMCompileFormula(text.c_str(), kCell, buffer, &c.offset, &c.length, &c.flags, singleRefCheck);
+        c.result =
+            FMCompileFormula(text.c_str(), kCell, buffer, &c.offset, &c.length, &c.flags, singleRefCheck);
         c.code.assign(buffer, buffer + c.length);
         if (c.result == 0 && release) FMFormulaReleaseRefs(kCell, buffer);
         return c;
@@ -81,7 +83,11 @@ protected:
         FormulaTest::SetUp();
         CMRefRecord range;
         CMRefHandle name = 0;
-        ASSERT_EQ(CMNameDefine("Totals", CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(1, 3, 0)), 0, &name), 0u);
-        ASSERT_EQ(CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name), 0u);
+        ASSERT_EQ(CMNameDefine("Totals", CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(1, 3, 0)), 0,
+                               &name),
+                  0u);
+        ASSERT_EQ(
+            CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name),
+            0u);
     }
 };

@@ -29,8 +29,10 @@ TEST_F(FunctionsTest, EveryNameResolvesAndItsCountIsEnforced)
         const char* name = FMFunctionName(number - kFMFirstFunction);
         ASSERT_NE(name, nullptr) << number;
         SCOPED_TRACE(name);
-        bool alternative = std::find(std::begin(alternatives), std::end(alternatives), number) != std::end(alternatives);
-        EXPECT_EQ(FMFunctionIndex(name, uint32_t(std::strlen(name))), alternative ? -1 : int32_t(number - kFMFirstFunction));
+        bool alternative =
+            std::find(std::begin(alternatives), std::end(alternatives), number) != std::end(alternatives);
+        EXPECT_EQ(FMFunctionIndex(name, uint32_t(std::strlen(name))),
+                  alternative ? -1 : int32_t(number - kFMFirstFunction));
         if (alternative || number == kFMOpAddIn || number == kFMOpExtended) {
             EXPECT_EQ(Compile(Call(name, 1)).result, kFMCompileSyntax);
             continue;
@@ -73,8 +75,9 @@ TEST_F(FunctionsTest, AddInCalls)
     FMSetAddInFinder(FindAddIn);
     Compiled two = Compile("@TWO(1;2)");
     ASSERT_EQ(two.result, 0u);
-    const uint8_t expected[] = {kFMOpPacked, 0x40, 0, 0, 0, kFMOpPacked, 0x80, 0, 0, 0,
-                                kFMOpAddIn, 2, 6, 0, '@', 'T', 'W', 'O', '(', 0, kFMOpEnd};
+    const uint8_t expected[] = {kFMOpPacked, 0x40, 0,   0,          0,   kFMOpPacked, 0x80,
+                                0,           0,    0,   kFMOpAddIn, 2,   6,           0,
+                                '@',         'T',  'W', 'O',        '(', 0,           kFMOpEnd};
     ASSERT_EQ(two.code.size(), sizeof expected);
     EXPECT_EQ(std::memcmp(two.code.data(), expected, sizeof expected), 0);
     EXPECT_EQ(two.flags, kFMFlagAttr5);

@@ -44,8 +44,10 @@ void SumCells(int32_t count)
                 for (uint32_t row = CMAddrRow(range.first); row <= CMAddrRow(range.last); ++row)
                     total += CMCellNumber(At(sheet, column, row));
     }
-    if (dead) FMNStackPushErr();
-    else NStackPushReal(total);
+    if (dead)
+        FMNStackPushErr();
+    else
+        NStackPushReal(total);
 }
 
 void CountColumns(int32_t)
@@ -54,7 +56,10 @@ void CountColumns(int32_t)
     NStackPushReal(double(CMRefColCount(CMRefGet(ref))));
 }
 
-uint32_t FunctionNumber(const char* name) { return uint32_t(FMFunctionIndex(name, uint32_t(std::strlen(name)))) + kFMFirstFunction; }
+uint32_t FunctionNumber(const char* name)
+{
+    return uint32_t(FMFunctionIndex(name, uint32_t(std::strlen(name)))) + kFMFirstFunction;
+}
 
 class MultiFileTest : public DecompileTest {
 protected:
@@ -74,15 +79,19 @@ protected:
         const struct {
             CMCellAddr at;
             double value;
-        } numbers[] = {{At(0, 0, 0), 1},  {At(0, 1, 0), 2},   {At(1, 0, 0), 4},   {At(3, 0, 0), 10},
-                       {At(3, 0, 1), 20}, {At(3, 1, 0), 40},  {At(3, 1, 1), 80},  {At(4, 0, 0), 100},
+        } numbers[] = {{At(0, 0, 0), 1},   {At(0, 1, 0), 2},   {At(1, 0, 0), 4},  {At(3, 0, 0), 10},
+                       {At(3, 0, 1), 20},  {At(3, 1, 0), 40},  {At(3, 1, 1), 80}, {At(4, 0, 0), 100},
                        {At(4, 1, 0), 300}, {At(5, 0, 0), 1000}};
         for (const auto& n : numbers) ASSERT_EQ(CMPutNumber(n.at, &n.value), 0u);
         // Names of the second file, in global sheets: B1..B2 and the single cell B:B1.
         CMRefRecord range;
         CMRefHandle name = 0;
-        ASSERT_EQ(CMNameDefine("PAIR", CMRefMakeRange(&range, At(3, 1, 0), At(3, 1, 1)), int16_t(second_), &name), 0u);
-        ASSERT_EQ(CMNameDefine("FAR", CMRefMakeRange(&range, At(4, 1, 0), At(4, 1, 0)), int16_t(second_), &name), 0u);
+        ASSERT_EQ(
+            CMNameDefine("PAIR", CMRefMakeRange(&range, At(3, 1, 0), At(3, 1, 1)), int16_t(second_), &name),
+            0u);
+        ASSERT_EQ(
+            CMNameDefine("FAR", CMRefMakeRange(&range, At(4, 1, 0), At(4, 1, 0)), int16_t(second_), &name),
+            0u);
     }
     void TearDown() override
     {
@@ -282,7 +291,8 @@ protected:
             uint32_t offset, length;
             FMFormulaFlags flags;
             const CMCellAddr at = At(f.sheet, 2, f.row);
-            ASSERT_EQ(FMCompileFormula(f.text, {at, int16_t(second_)}, code, &offset, &length, &flags, false), 0u)
+            ASSERT_EQ(FMCompileFormula(f.text, {at, int16_t(second_)}, code, &offset, &length, &flags, false),
+                      0u)
                 << f.text;
             ASSERT_EQ(CMFormulaStore(at, uint16_t(second_), code, length, 0, nullptr, 0), 0u) << f.text;
         }
@@ -298,8 +308,7 @@ protected:
     static void Recalc()
     {
         CMRecalcAll();
-        for (int i = 0; i < 4 && FMRecalcPass(0); ++i) {
-        }
+        for (int i = 0; i < 4 && FMRecalcPass(0); ++i) {}
     }
 
     struct Formula {
@@ -307,8 +316,8 @@ protected:
         const char* text;
     };
     static constexpr Formula kFormulas[] = {
-        {0, 0, "+A1"},          {0, 1, "@SUM(A1..B1)"}, {0, 2, "@N(B:A1)"},
-        {0, 3, "@SUM(A1..C:A1)"}, {0, 4, "@SUM(PAIR)"},   {1, 2, "+A:A1*2"},
+        {0, 0, "+A1"},        {0, 1, "@SUM(A1..B1)"}, {0, 2, "@N(B:A1)"}, {0, 3, "@SUM(A1..C:A1)"},
+        {0, 4, "@SUM(PAIR)"}, {1, 2, "+A:A1*2"},
     };
 
     // Each formula's text and value, "(none)" for one whose sheet is gone; sheetOf gives where
@@ -326,19 +335,21 @@ protected:
                 continue;
             }
             char text[256];
-            FMDecompileFormulaFor(text, sizeof text - 1, CMFormulaCode(r), CMFormulaLength(r), r->address, nullptr,
-                                  nullptr);
+            FMDecompileFormulaFor(text, sizeof text - 1, CMFormulaCode(r), CMFormulaLength(r), r->address,
+                                  nullptr, nullptr);
             uint32_t kind = CMValueKind(r->value);
             char value[40];
-            if (kind == kCMValueErr) std::snprintf(value, sizeof value, "ERR");
-            else std::snprintf(value, sizeof value, "%g", CMValueNumber(r->value));
+            if (kind == kCMValueErr)
+                std::snprintf(value, sizeof value, "ERR");
+            else
+                std::snprintf(value, sizeof value, "%g", CMValueNumber(r->value));
             out.push_back(std::string(text) + " = " + value);
         }
         return out;
     }
     static constexpr int32_t kUnmoved[2] = {0, 1};
     const std::vector<std::string> kBefore = {
-        "+A1 = 10",          "@SUM(A1..B1) = 50", "@N(Costs:A1) = 100", "@SUM(A1..C:A1) = 1110",
+        "+A1 = 10",         "@SUM(A1..B1) = 50", "@N(Costs:A1) = 100", "@SUM(A1..C:A1) = 1110",
         "@SUM(PAIR) = 120", "+A:A1*2 = 20",
     };
 };
@@ -399,8 +410,11 @@ TEST_F(MultiFileSheetsTest, DeletedSheetsLeaveTheSecondFilesFormulasReadingWhatI
          {0, -1},
          {"+A1 = 10", "@SUM(A1..B1) = 50", "@N(@ERR) = ERR", "@SUM(A1..B:A1) = 1010", "@SUM(PAIR) = 120",
           "(none)"}},
-        {"the second file's first sheet", -1, 0, {-1, 0}, {"(none)", "(none)", "(none)", "(none)", "(none)",
-                                                           "+@ERR*2 = ERR"}},
+        {"the second file's first sheet",
+         -1,
+         0,
+         {-1, 0},
+         {"(none)", "(none)", "(none)", "(none)", "(none)", "+@ERR*2 = ERR"}},
     };
     for (const auto& c : cases) {
         ASSERT_NE(TKUndoBeginStep(0, kTKStepUndoable, true), nullptr);

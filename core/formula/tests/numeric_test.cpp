@@ -25,7 +25,7 @@ TEST(NumericNudge, TruncationJustBelowAndAboveIntegersAndHalves)
         {0.5, 0},
         {0, 0},
         {std::ldexp(1, 47) - 0.5, 140737488355327},  // past the nudge limit
-        {std::ldexp(1, 46) - 0.5, 70368744177663},   // the largest nudged magnitudes stay honest
+        {std::ldexp(1, 46) - 0.5, 70368744177663},  // the largest nudged magnitudes stay honest
         {1e300, 1e300},
         {5e-324, 0},
     };
@@ -68,7 +68,8 @@ TEST_F(EvalTest, ExpFlushedGivesExactZeroOnUnderflow)
     struct {
         double x;
         const char* expected;
-    } cases[] = {{0, "1"}, {1, "2.71828182845905"}, {-800, "0"}, {-745, "0"}, {-2, "0.135335283236613"}, {800, "ERR"}};
+    } cases[] = {{0, "1"},    {1, "2.71828182845905"},   {-800, "0"},
+                 {-745, "0"}, {-2, "0.135335283236613"}, {800, "ERR"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         NStackPushReal(c.x);

@@ -103,8 +103,17 @@ TEST(PackedTest, DigitRecordsToValues)
 // A literal read, made a value, and written back as 15 digits keeps every digit.
 TEST(PackedTest, LiteralsRoundTripWithoutLosingADigit)
 {
-    const char* literals[] = {"0.3", "1", "12.34", "67108863", "67108864", "123456789012345",
-                              "0.000123456789012345", "9.99999999999999E+300", "1.5E-300", "2.5%", "0.1"};
+    const char* literals[] = {"0.3",
+                              "1",
+                              "12.34",
+                              "67108863",
+                              "67108864",
+                              "123456789012345",
+                              "0.000123456789012345",
+                              "9.99999999999999E+300",
+                              "1.5E-300",
+                              "2.5%",
+                              "0.1"};
     for (const char* text : literals) {
         SCOPED_TRACE(text);
         const char* cursor = text;
@@ -180,7 +189,8 @@ TEST(PackedTest, DecimalHelpers)
     struct Case {
         double x, y, r;
         bool ok;
-    } cases[] = {{10, 3, 1, true}, {-10, 3, -1, true}, {1, 0, 0, false}, {0.3, 0.1, 0, true}, {5.3, 1.1, 0.9, true}};
+    } cases[] = {
+        {10, 3, 1, true}, {-10, 3, -1, true}, {1, 0, 0, false}, {0.3, 0.1, 0, true}, {5.3, 1.1, 0.9, true}};
     for (const Case& c : cases) {
         double r = 99;
         EXPECT_EQ(FMRemainder(c.x, c.y, &r), c.ok) << c.x << " " << c.y;

@@ -51,7 +51,9 @@ TEST_F(RangeNameTest, ADeletedNameLeavesTheIndexAtTheNextLookup)
     EXPECT_EQ(Compile("Alpha").result, kFMCompileSyntax);
 
     int visited = 0;
-    auto count = [](const CMRefRecord*, const char*, void* user) -> int32_t { return ++*static_cast<int*>(user), 0; };
+    auto count = [](const CMRefRecord*, const char*, void* user) -> int32_t {
+        return ++*static_cast<int*>(user), 0;
+    };
     EXPECT_EQ(CMRangeNameForEach(count, &visited, 0), 0);
     EXPECT_EQ(visited, 1);
     auto stop = [](const CMRefRecord*, const char*, void*) -> int32_t { return 7; };
@@ -102,7 +104,8 @@ TEST_F(RefTextTest, FlagsOfTheReferenceTextParser)
 {
     CMRefRecord range, R;
     CMRefHandle name = 0, P = 0;
-    ASSERT_EQ(CMNameDefine("B2", CMRefMakeRange(&range, CMAddrMake(5, 5, 0), CMAddrMake(6, 6, 0)), 0, &name), 0u);
+    ASSERT_EQ(CMNameDefine("B2", CMRefMakeRange(&range, CMAddrMake(5, 5, 0), CMAddrMake(6, 6, 0)), 0, &name),
+              0u);
     const char* text = "B2";
     // A whole range name is taken before the address it also spells.
     ASSERT_EQ(CMParseRefText(&R, &text, 0, &P, kCMRefTextNameFirst), 0u);

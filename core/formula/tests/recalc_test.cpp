@@ -114,7 +114,9 @@ TEST_F(RecalcTest, InterruptedPassResumesAndConverges)
     ASSERT_EQ(FMRecalcLoop(kFMPassSliced), 0u);
     auto resumed = evaluated.size();
     ASSERT_EQ(FMRecalcLoop(kFMPassSliced), 0u);
-    auto from = [&](size_t first, CMCellAddr a) { return std::count(evaluated.begin() + first, evaluated.end(), a); };
+    auto from = [&](size_t first, CMCellAddr a) {
+        return std::count(evaluated.begin() + first, evaluated.end(), a);
+    };
     EXPECT_GE(from(0, D(3)), 1);
     EXPECT_GE(from(0, D(50)), 1);
     EXPECT_GE(from(0, D(60)), 1);

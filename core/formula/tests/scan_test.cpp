@@ -40,9 +40,9 @@ TEST_F(ScanTest, HelpTopicAtTheCursor)
         const char* text;
         uint32_t mode, topic;
     } cases[] = {
-        {"+@N|A", 0, 2216},                // the entry of the first function
+        {"+@N|A", 0, 2216},  // the entry of the first function
         {"@A|BS(-1)", 0, 2048},
-        {"@ABS|", 0, 2048},                // just after the name
+        {"@ABS|", 0, 2048},  // just after the name
         {"+1+@SQ|RT(4)", 0, kFMTopicNoFunction},  // a function without a topic of its own
         {"@SUMX|(", 0, kFMTopicNoFunction},  // not a function
         {"@ABS(\"a|b\")", 0, kFMTopicFormula},  // inside a string
@@ -115,8 +115,8 @@ TEST_F(ScanTest, CyclingTheAbsoluteMarksRunsThroughAllEight)
 {
     // From all relative to all absolute, then the column, the row, the sheet counted on; a sheet
     // part once written stays.
-    const char* cycle[] = {"+$A$1*2", "+$A:A$1*2", "+$A:$A1*2", "+$A:A1*2", "+A:$A$1*2",
-                           "+A:A$1*2", "+A:$A1*2", "+A:A1*2", "+$A:$A$1*2"};
+    const char* cycle[] = {"+$A$1*2",  "+$A:A$1*2", "+$A:$A1*2", "+$A:A1*2",  "+A:$A$1*2",
+                           "+A:A$1*2", "+A:$A1*2",  "+A:A1*2",   "+$A:$A$1*2"};
     std::string text = "+A1*2";
     for (const char* expected : cycle) {
         SCOPED_TRACE(text);
@@ -129,7 +129,8 @@ TEST_F(ScanTest, CyclingTheAbsoluteMarksRunsThroughAllEight)
     EXPECT_EQ(Command(kFMScanCycleAbsolute, "+B2+", 4).second, "+$B$2+");
     EXPECT_EQ(Command(kFMScanCycleAbsolute, "+B2..C3", 7).second, "+$B$2..$C$3");
     // Not an address: a "$" put in front, after the file part, or taken away.
-    EXPECT_EQ(Command(kFMScanCycleAbsolute, "+Totalz", 3), std::make_pair(uint32_t(kFMPosOperand), std::string("+$Totalz")));
+    EXPECT_EQ(Command(kFMScanCycleAbsolute, "+Totalz", 3),
+              std::make_pair(uint32_t(kFMPosOperand), std::string("+$Totalz")));
     EXPECT_EQ(Command(kFMScanCycleAbsolute, "+$Totalz", 3).second, "+Totalz");
     EXPECT_EQ(Command(kFMScanCycleAbsolute, "+<<f.wk>>Nam", 11).second, "+<<f.wk>>$Nam");
 }
@@ -156,11 +157,11 @@ TEST_F(ScanTest, ReplacingByTheRangeName)
         uint32_t code;
         const char* replaced;
     } cases[] = {
-        {"+A1..|B4", kFMPosReference, "+Totals"},   // all relative: the plain name
+        {"+A1..|B4", kFMPosReference, "+Totals"},  // all relative: the plain name
         {"+$A$1..$B$4|", kFMPosReference, "+$Totals"},
         {"+C|3*2", kFMPosReference, "+Rate*2"},
-        {"+D|9", kFMPosNoName, ""},                  // no name, and the file has three sheets
-        {"@SUM(A1,|", kFMPosNoName, ""},             // an empty operand at the end
+        {"+D|9", kFMPosNoName, ""},  // no name, and the file has three sheets
+        {"@SUM(A1,|", kFMPosNoName, ""},  // an empty operand at the end
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -173,13 +174,16 @@ TEST_F(ScanTest, ReplacingByTheRangeName)
     char buffer[8];
     char* out = buffer;
     uint32_t at = 8, length = 9;
-    EXPECT_EQ(FMRangeTextCommand(kFMScanReplaceByName, "@SUM(A1,", &at, &length, &out, sizeof buffer), kFMPosNoName);
+    EXPECT_EQ(FMRangeTextCommand(kFMScanReplaceByName, "@SUM(A1,", &at, &length, &out, sizeof buffer),
+              kFMPosNoName);
     EXPECT_EQ(at, 8u);
     EXPECT_EQ(length, 0u);
     // A second name of the same range makes the choice ambiguous.
     CMRefRecord range;
     CMRefHandle name = 0;
-    ASSERT_EQ(CMNameDefine("Again", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name), 0u);
+    ASSERT_EQ(
+        CMNameDefine("Again", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name),
+        0u);
     EXPECT_EQ(Command(kFMScanReplaceByName, "+C3", 2).first, kFMPosNoName);
 }
 
@@ -212,7 +216,8 @@ TEST_F(ScanTest, OutputThatDoesNotFitIsNotWritten)
     char buffer[4] = "xyz";
     char* out = buffer;
     uint32_t at = 2, length = 0;
-    EXPECT_EQ(FMRangeTextCommand(kFMScanCycleAbsolute, "+A1..B2", &at, &length, &out, sizeof buffer), kFMPosNoName);
+    EXPECT_EQ(FMRangeTextCommand(kFMScanCycleAbsolute, "+A1..B2", &at, &length, &out, sizeof buffer),
+              kFMPosNoName);
     EXPECT_STREQ(buffer, "");
     EXPECT_EQ(out, buffer);
 }

@@ -62,7 +62,8 @@ protected:
         FMCode code[kFMCodeBuffer];
         uint32_t offset, length;
         FMFormulaFlags flags;
-        ASSERT_EQ(FMCompileFormula(text.c_str(), {a, file}, code, &offset, &length, &flags, false), 0u) << text;
+        ASSERT_EQ(FMCompileFormula(text.c_str(), {a, file}, code, &offset, &length, &flags, false), 0u)
+            << text;
         ASSERT_EQ(CMFormulaStore(a, uint16_t(file), code, length, 0, nullptr, 0), 0u);
     }
     static void Recalc()
@@ -72,8 +73,7 @@ protected:
     }
     static void RecalcDirty()
     {
-        for (int i = 0; i < 4 && FMRecalcPass(0); ++i) {
-        }
+        for (int i = 0; i < 4 && FMRecalcPass(0); ++i) {}
     }
     // A cell's value as text: a number, ERR, NA or empty.
     static std::string Value(CMCellAddr a)
@@ -104,7 +104,8 @@ protected:
     {
         std::string s;
         char b[4];
-        for (size_t i = 0; i < n; ++i) std::snprintf(b, sizeof b, "%02x", static_cast<const uint8_t*>(p)[i]), s += b;
+        for (size_t i = 0; i < n; ++i)
+            std::snprintf(b, sizeof b, "%02x", static_cast<const uint8_t*>(p)[i]), s += b;
         return s;
     }
     // Everything a sheet operation touches, as text: sheets with files and names, files, every
@@ -116,8 +117,8 @@ protected:
         const CMStoreState& s = CMStore();
         for (uint32_t f = 0; f < s.fileCapacity; ++f)
             if (s.files[f].sheetCount)
-                out.push_back("file " + std::to_string(f) + ": " + std::to_string(s.files[f].firstSheet) + "+" +
-                              std::to_string(s.files[f].sheetCount));
+                out.push_back("file " + std::to_string(f) + ": " + std::to_string(s.files[f].firstSheet) +
+                              "+" + std::to_string(s.files[f].sheetCount));
         for (uint32_t sheet = 0; sheet < s.sheetsUsed; ++sheet) {
             const CMSheetEntry& e = s.table[sheet];
             out.push_back("sheet " + std::to_string(sheet) + " of " + std::to_string(e.fileIndex) + " " +
@@ -136,7 +137,8 @@ protected:
                             const uint8_t* code = CMFormulaCode(r);
                             for (uint32_t at = 0; at < CMFormulaLength(r) && code[at] != kFMOpEnd;
                                  at += CMCodeElemLength(code + at))
-                                if (code[at] == kFMOpRef) cell += " " + Hex(CMRefGet(FMGet32(code + at + 1)), 12);
+                                if (code[at] == kFMOpRef)
+                                    cell += " " + Hex(CMRefGet(FMGet32(code + at + 1)), 12);
                         }
                         out.push_back(cell);
                     }
@@ -423,7 +425,7 @@ TEST_F(SheetInsertTest, ASecondFilesRangesFollowTheirSheetsAndComeBackWhole)
     Store(At(1, 1, 0), "+A:A1..A:A1+1", int16_t(second));
     Recalc();
     // The formulas' texts and values; sheetOf: where the second file's A and B are now (-1: gone).
-    auto formulas = [second](const int32_t (&sheetOf)[2]) {
+    auto formulas = [second](const int32_t(&sheetOf)[2]) {
         int32_t first = CMFileFirstSheet(uint32_t(second));
         std::vector<std::string> out;
         for (CMCellAddr a : {At(0, 1, 0), At(0, 1, 1), At(1, 1, 0)}) {
@@ -444,9 +446,13 @@ TEST_F(SheetInsertTest, ASecondFilesRangesFollowTheirSheetsAndComeBackWhole)
     } cases[] = {
         {"inserted before the first file", [](int16_t) { return CMInsertSheets(0, 0, 1, 1); }, {0, 1}, {}},
         {"deleted from the first file", [](int16_t) { return CMDeleteSheets(0, 1, 1); }, {0, 1}, {}},
-        {"inserted into the second file", [](int16_t f) { return CMInsertSheets(f, 0, 1, 0); }, {0, 2},
+        {"inserted into the second file",
+         [](int16_t f) { return CMInsertSheets(f, 0, 1, 0); },
+         {0, 2},
          {"+C:A1..C:A1*2 = 14", "+A1..C:A1 = ERR", "+A:A1..A:A1+1 = 6"}},
-        {"deleted from the second file", [](int16_t f) { return CMDeleteSheets(f, 1, 1); }, {0, -1},
+        {"deleted from the second file",
+         [](int16_t f) { return CMDeleteSheets(f, 1, 1); },
+         {0, -1},
          {"+@ERR*2 = ERR", "+A1..A1 = 5", "(none)"}},
     };
     for (const auto& c : cases) {
@@ -471,7 +477,12 @@ TEST_F(SheetInsertTest, RefusedOperationsChangeNothing)
     };
     const Case cases[] = {
         {"past 256 sheets", [] { return CMInsertSheetsAt(3, 254, 0, 0); }, kFMErrTooManySheets},
-        {"append past 256", [] { int32_t f; return CMAppendSheets(254, &f); }, kFMErrTooManySheets},
+        {"append past 256",
+         [] {
+             int32_t f;
+             return CMAppendSheets(254, &f);
+         },
+         kFMErrTooManySheets},
         {"index past the file", [] { return CMInsertSheetsAt(4, 1, 0, 0); }, kCMErrOutOfBounds},
         {"new file inside a file", [] { return CMInsertSheetsAt(1, 1, -1, 0); }, kCMErrOutOfBounds},
         {"unknown file", [] { return CMInsertSheets(5, 0, 1, 1); }, kCMErrOutOfBounds},

@@ -52,7 +52,7 @@ TEST_F(SheetSetTest, ClearingReportsWhatLayPastTheLastSheet)
         bool cleared250;  // whether sheet 250's mark went
     };
     const Case cases[] = {
-        {250, 6, 0, true}, {250, 7, 1, true}, {250, 0, 0, false}, {256, 3, 1, false},
+        {250, 6, 0, true},  {250, 7, 1, true},  {250, 0, 0, false},          {256, 3, 1, false},
         {300, 0, 0, false}, {0, 250, 0, false}, {251, 0xFFFFFFFF, 1, false},
     };
     for (const Case& c : cases) {

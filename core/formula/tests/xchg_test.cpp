@@ -49,8 +49,8 @@ protected:
         std::vector<uint8_t> code;
         FMFormulaFlags flags;
     };
-    static Imported Import(const std::vector<uint8_t>& bytes, uint32_t mode, uint32_t format, FMCellPosition cell = kCell,
-                           const FMImportFilterContext* filter = nullptr)
+    static Imported Import(const std::vector<uint8_t>& bytes, uint32_t mode, uint32_t format,
+                           FMCellPosition cell = kCell, const FMImportFilterContext* filter = nullptr)
     {
         FMCode buffer[kFMCodeBuffer];
         FMXchgResult out{buffer, 0, 0};
@@ -68,7 +68,8 @@ protected:
 struct ModePair {
     uint32_t exportMode, importMode;
 };
-constexpr ModePair kModes[] = {{0, 0}, {kFMXchgRelativeMarked, 0x02}, {kFMXchgAllRelative, kFMXchgAllRelative}};
+constexpr ModePair kModes[] = {
+    {0, 0}, {kFMXchgRelativeMarked, 0x02}, {kFMXchgAllRelative, kFMXchgAllRelative}};
 constexpr uint32_t kFormats[] = {kFMFormat4096, kFMFormat4098, kFMFormat4099, kFMFormat4101};
 
 TEST_F(XchgTest, EveryCompiledCaseTravelsThroughEveryFormatAndMode)
@@ -79,12 +80,14 @@ TEST_F(XchgTest, EveryCompiledCaseTravelsThroughEveryFormatAndMode)
         std::vector<uint8_t> code(kFMCodeBuffer);
         uint32_t offset = 0, length = 0;
         FMFormulaFlags flags = 0;
-        ASSERT_EQ(FMCompileFormula(text.c_str(), at, code.data(), &offset, &length, &flags, false), 0u) << text;
+        ASSERT_EQ(FMCompileFormula(text.c_str(), at, code.data(), &offset, &length, &flags, false), 0u)
+            << text;
         code.resize(length);
         std::string shown = Decompile(code, 0, 2000, at);
         for (const ModePair& m : kModes) {
             for (uint32_t format : kFormats) {
-                SCOPED_TRACE(text + " mode " + std::to_string(m.exportMode) + " format " + std::to_string(format));
+                SCOPED_TRACE(text + " mode " + std::to_string(m.exportMode) + " format " +
+                             std::to_string(format));
                 Exported e = Export(code, m.exportMode, format, flags, at);
                 // The last row lies too far from the cell for the 13-bit row distances.
                 bool far = text == "IV65536" && m.exportMode && format != kFMFormat4101;
@@ -114,13 +117,15 @@ TEST_F(XchgTest, ElementsTheCompilerDoesNotWriteTravelToo)
         {"destroyed_cell", {10, 7, 1, 2, 3, 4, 3}, {10, 7, 1, 2, 3, 4, 3}},
         {"reserved_operand", {11, 1, 2, 3, 4, 5, 6, 7, 8, 3}, {11, 1, 2, 3, 4, 5, 6, 7, 8, 3}},
         {"held_cell_as_a_cell", {12, 7, 0, 0, 0, 0, 3}, {1, 7, 0, 0, 0, 0, 3}},
-        {"add_in_call", {5, 0x40, 0, 0, 0, 122, 1, 5, 0, '@', 'F', 'N', '(', 0, 3},
+        {"add_in_call",
+         {5, 0x40, 0, 0, 0, 122, 1, 5, 0, '@', 'F', 'N', '(', 0, 3},
          {5, 0x40, 0, 0, 0, 122, 1, 5, 0, '@', 'F', 'N', '(', 0, 3}},
     };
     for (auto& c : cases) {
         for (const ModePair& m : kModes) {
             for (uint32_t format : kFormats) {
-                SCOPED_TRACE(std::string(c.id) + " mode " + std::to_string(m.exportMode) + " format " + std::to_string(format));
+                SCOPED_TRACE(std::string(c.id) + " mode " + std::to_string(m.exportMode) + " format " +
+                             std::to_string(format));
                 Exported e = Export(c.code, m.exportMode, format, kFMFlagAttr5);
                 ASSERT_EQ(e.result, 0u);
                 Imported back = Import(e.bytes, m.importMode, format);
@@ -224,9 +229,11 @@ TEST_F(XchgTest, NumbersTakeTheFormsOfTheFormat)
         uint32_t format;
         std::vector<uint8_t> exported;
     } cases[] = {
-        {"7", kFMFormat4096, {5, 14, 0, 3}},                       // a 16-bit packed number
-        {"7", kFMFormat4099, {5, 0xC0, 1, 0, 0, 3}},               // the 32-bit one
-        {"0.123456", kFMFormat4098, {0, 0, 0xF8, 0xB5, 0xF5, 0xD3, 0x7F, 0xD6, 0xFC, 0xFB, 0x3F, 3}},  // no 16-bit form
+        {"7", kFMFormat4096, {5, 14, 0, 3}},  // a 16-bit packed number
+        {"7", kFMFormat4099, {5, 0xC0, 1, 0, 0, 3}},  // the 32-bit one
+        {"0.123456",
+         kFMFormat4098,
+         {0, 0, 0xF8, 0xB5, 0xF5, 0xD3, 0x7F, 0xD6, 0xFC, 0xFB, 0x3F, 3}},  // no 16-bit form
         {"123456789", kFMFormat4101, {0, 0, 0, 0, 0x54, 0x34, 0x6F, 0x9D, 0x41, 3}},
     };
     for (auto& c : cases) {
@@ -241,9 +248,9 @@ TEST_F(XchgTest, NumbersTakeTheFormsOfTheFormat)
 
 TEST_F(XchgTest, ExtendedRealsKeepValuesAndErrorPatterns)
 {
-    const uint64_t patterns[] = {0, 0x8000000000000000ull, 0x3FF0000000000000ull, 0xC004000000000000ull,
-                                 0x7FEFFFFFFFFFFFFFull, 1, 0x000FFFFFFFFFFFFFull, 0x7FF0000000000000ull,
-                                 0xFFF8010000000002ull, 0xFFF8000000000001ull};
+    const uint64_t patterns[] = {
+        0, 0x8000000000000000ull, 0x3FF0000000000000ull, 0xC004000000000000ull, 0x7FEFFFFFFFFFFFFFull,
+        1, 0x000FFFFFFFFFFFFFull, 0x7FF0000000000000ull, 0xFFF8010000000002ull, 0xFFF8000000000001ull};
     for (uint64_t bits : patterns) {
         SCOPED_TRACE(bits);
         double x;
@@ -337,8 +344,10 @@ TEST_F(XchgTest, RowDistancesPastThirteenBitsAreRefused)
 {
     struct {
         uint32_t row, format, result;
-    } cases[] = {{9000, kFMFormat4096, kCMRefErrUnusable}, {9000, kFMFormat4101, 0},
-                 {4097, kFMFormat4099, kCMRefErrUnusable}, {4096, kFMFormat4099, 0}};
+    } cases[] = {{9000, kFMFormat4096, kCMRefErrUnusable},
+                 {9000, kFMFormat4101, 0},
+                 {4097, kFMFormat4099, kCMRefErrUnusable},
+                 {4096, kFMFormat4099, 0}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.row);
         FMCellPosition at{CMAddrMake(0, c.row, 0), 0};
@@ -451,7 +460,9 @@ TEST_F(XchgTest, StoreLoadHookImportsTheFileForm)
     uint8_t out[kFMCodeBuffer];
     uint32_t length = 0;
     uint8_t flags = 0xFF;
-    EXPECT_EQ(FMImportFileCode(e.bytes.data(), uint32_t(e.bytes.size()), kFMFormat4099, 0, out, &length, &flags), 0u);
+    EXPECT_EQ(
+        FMImportFileCode(e.bytes.data(), uint32_t(e.bytes.size()), kFMFormat4099, 0, out, &length, &flags),
+        0u);
     EXPECT_EQ(std::vector<uint8_t>(out, out + length), c.code);
     EXPECT_EQ(flags, 0);
 }

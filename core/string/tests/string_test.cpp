@@ -70,7 +70,10 @@ struct IntCase {
 TEST_F(CoreTextTest, ParsesIntegersUpTo65539)
 {
     const IntCase cases[] = {
-        {"-456x", 0, -456, 4}, {"x", 1, 0, 0}, {"65539", 0, 65539, 5}, {"+7", 0, 7, 2},
+        {"-456x", 0, -456, 4},
+        {"x", 1, 0, 0},
+        {"65539", 0, 65539, 5},
+        {"+7", 0, 7, 2},
     };
     for (const IntCase& c : cases) {
         const char* p = c.text;

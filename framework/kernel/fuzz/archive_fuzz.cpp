@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint16_t kTagNode = 0x4000;   // a node's id, its watched and its plain cell
+constexpr uint16_t kTagNode = 0x4000;  // a node's id, its watched and its plain cell
 
 // A node of a graph: a watched cell to one node and a plain one to another.
 class Node : public TKcSafeObj {
@@ -67,8 +67,8 @@ void StartOnce()
     TKSetErrorReportHook(TKQuietReportHook);
     TKStringServicesInit();
     TKStringReserveConvBuffer(nullptr, 64);
-    static TKToolEntry entry{TKToolIdOf(Node::kId), 0, nullptr, nullptr, nullptr,
-                             new (kTKAllocUnmanaged, kTKGeneralPool) Tool};
+    static TKToolEntry entry{
+        TKToolIdOf(Node::kId), 0, nullptr, nullptr, nullptr, new (kTKAllocUnmanaged, kTKGeneralPool) Tool};
     static TKToolRegistry registry;
     registry.tools = &entry;
     registry.toolCount = 1;
@@ -88,9 +88,15 @@ void Walk(TKcArchive* a)
         a->BeginRecord(tag);
         char text[24];
         switch (tag & 3) {
-        case 0: a->ReadText(text, sizeof text); break;
-        case 1: TKArchiveGetText(a, text, sizeof text); break;
-        case 2: while (a->cursor + 4 <= a->recordEnd) TKArchiveGetWord(a); break;
+        case 0:
+            a->ReadText(text, sizeof text);
+            break;
+        case 1:
+            TKArchiveGetText(a, text, sizeof text);
+            break;
+        case 2:
+            while (a->cursor + 4 <= a->recordEnd) TKArchiveGetWord(a);
+            break;
         default: {
             uint8_t bytes[8];
             TKMemStreamRead(a, bytes, length & 7);
@@ -105,7 +111,8 @@ void LoadGraph(TKArchiveRecord* record, std::vector<TKcObject*>& nodes, TKPtrCel
 {
     TKcArchive* a = record->loading;
     uint16_t tag = 0;
-    while (a->Peek(&tag, nullptr) && tag == kTKTagObjectBegin) nodes.push_back(TKArchiveReadObject(record, nullptr));
+    while (a->Peek(&tag, nullptr) && tag == kTKTagObjectBegin)
+        nodes.push_back(TKArchiveReadObject(record, nullptr));
     if (a->Peek(&tag, nullptr)) {
         a->BeginRecord(tag);
         TKPtrReadWatched(root, record);

@@ -25,7 +25,7 @@ void StartOnce()
     TKSetUpCodePages(1, 0, "", 1252, "");
     TKSetErrorReportHook(TKQuietReportHook);
     TKStringServicesInit();
-    TKStringReserveConvBuffer(nullptr, 64);   // the shared buffer stays for the process
+    TKStringReserveConvBuffer(nullptr, 64);  // the shared buffer stays for the process
 }
 
 void CheckTerminated(const TKcString& s)
@@ -42,7 +42,7 @@ struct Held {
     uint8_t kind;
 };
 constexpr Held kHeld[] = {
-    {"Abc", 4, kTKKindInterface}, {"Ab\xE9", 4, kTKKindWestern}, {"xyz", 4, kTKKindSystem},
+    {"Abc", 4, kTKKindInterface},  {"Ab\xE9", 4, kTKKindWestern}, {"xyz", 4, kTKKindSystem},
     {"A\0B\0\0", 6, kTKKindUnits}, {"\x01\xFF", 3, kTKKindBytes},
 };
 

@@ -55,7 +55,8 @@ std::string Convert(const std::string& source, const CPLRecord* from, const CPLR
 
     std::vector<char> little(7);
     uint32_t room = uint32_t(little.size());
-    const uint16_t cut = CPLConvert(source.data(), int32_t(source.size()), from, little.data(), &room, options, to, nullptr);
+    const uint16_t cut =
+        CPLConvert(source.data(), int32_t(source.size()), from, little.data(), &room, options, to, nullptr);
     if ((cut != kCPLOk && cut != kCPLCut) || room > little.size()) std::abort();
     return std::string(out.data(), size);
 }

@@ -42,7 +42,8 @@ StgHandler Lookup(const char* name)
         {"Apple:OpenStream", reinterpret_cast<StgHandler>(+[](void*) -> uint32_t { return 0; })},
         {"Apple:CloseStream", reinterpret_cast<StgHandler>(+[](void*) {})},
         {"Apple:SetPosStream", reinterpret_cast<StgHandler>(+[](void* c, uint64_t p) { From(c)->pos = p; })},
-        {"Apple:GetPosStream", reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t { return From(c)->pos; })},
+        {"Apple:GetPosStream",
+         reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t { return From(c)->pos; })},
         {"Apple:ReadStream", reinterpret_cast<StgHandler>(+[](void* v, void* b, uint32_t n) -> uint32_t {
              Carrier* c = From(v);
              if (c->pos >= c->size) return 0;
@@ -51,8 +52,10 @@ StgHandler Lookup(const char* name)
              c->pos += got;
              return got;
          })},
-        {"Apple:WriteStream", reinterpret_cast<StgHandler>(+[](void*, const void*, uint32_t) -> uint32_t { return 0; })},
-        {"Apple:SizeStream", reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t { return From(c)->size; })},
+        {"Apple:WriteStream",
+         reinterpret_cast<StgHandler>(+[](void*, const void*, uint32_t) -> uint32_t { return 0; })},
+        {"Apple:SizeStream",
+         reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t { return From(c)->size; })},
     };
     for (const auto& e : table)
         if (std::strcmp(e.name, name) == 0) return e.fn;
@@ -82,7 +85,8 @@ void ReadContainer(const uint8_t* data, size_t size)
     StgContainer* c = nullptr;
     if (StgContainerOpen(context, Lookup, &carrier, nullptr, 0, &c) == kStgOk) {
         char type[16];
-        if (StgContainerType(c, type, sizeof type) == kStgOk && !std::memchr(type, 0, sizeof type)) std::abort();
+        if (StgContainerType(c, type, sizeof type) == kStgOk && !std::memchr(type, 0, sizeof type))
+            std::abort();
         for (const char* typeName : kTypes) {
             const int32_t t = StgTypeHandle(c, typeName, 0);
             for (const char* object : kObjects) {
@@ -109,10 +113,12 @@ struct Deleter {
 
 void ReadDocument(const uint8_t* data, size_t size)
 {
-    std::ofstream(gFolder + "/book.vyn", std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(gFolder + "/book.vyn", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     for (const char* typeName : kTypes) {
         (void)TKCatch([&] {
-            std::unique_ptr<TKcBentoRootStorage, Deleter> storage(new (kTKAllocUnmanaged, kTKGeneralPool) TKcBentoRootStorage(0));
+            std::unique_ptr<TKcBentoRootStorage, Deleter> storage(new (kTKAllocUnmanaged, kTKGeneralPool)
+                                                                      TKcBentoRootStorage(0));
             std::unique_ptr<TKPathRecord> name(new TKPathRecord);
             name->SetPath("D:\\book.vyn");
             TKcStorageRoot* root = storage->Attach(name.get(), 1);
@@ -120,8 +126,7 @@ void ReadDocument(const uint8_t* data, size_t size)
             TKcStream* stream = root->OpenStream("Doc", typeName);
             uint8_t buffer[512];
             uint32_t got = 0;
-            while (stream->Read(buffer, sizeof buffer, &got) == 0 && got == sizeof buffer) {
-            }
+            while (stream->Read(buffer, sizeof buffer, &got) == 0 && got == sizeof buffer) {}
             storage->Close();
         });
     }

@@ -1,10 +1,10 @@
+#include "framework/kernel/tests/archive_bytes.h"
+#include "framework/kernel/tests/tkstream_fixture.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkstreamchunk.h"
-#include "framework/kernel/tests/archive_bytes.h"
-#include "framework/kernel/tests/tkstream_fixture.h"
 
 #include <functional>
 #include <memory>
@@ -37,10 +37,7 @@ public:
         archive->Open(stream.get(), kTKArchiveWriting);
         record = {0, 1, nullptr, archive.get(), &numbers, &map};
     }
-    std::string EndWrite()
-    {
-        return CloseAndReadBack(archive.get(), stream.get());
-    }
+    std::string EndWrite() { return CloseAndReadBack(archive.get(), stream.get()); }
     void BeginRead(const std::string& bytes)
     {
         OpenForReading(archive.get(), stream.get(), bytes);
@@ -63,8 +60,8 @@ TEST_F(ArchiveTest, RecordsAreWrittenByteExact)
     BeginWrite();
     TKPersistSaveHeader(a.get(), &record);
     TKPersistSaveHeader(b.get(), &record);
-    TKPersistSaveHeader(a.get(), &record);       // the same number again in this pass
-    TKPersistSaveHeader(alone.get(), &record);   // not shared: no header
+    TKPersistSaveHeader(a.get(), &record);  // the same number again in this pass
+    TKPersistSaveHeader(alone.get(), &record);  // not shared: no header
     EXPECT_EQ(TKArchiveWriteBlock(archive.get(), "hello", 5), 1u);
     EXPECT_EQ(TKArchiveWriteBlock(archive.get(), "", 0), 1u);
     const std::string expected = Record(256, Word(1)) + Record(256, Word(2)) + Record(256, Word(1)) +
@@ -76,7 +73,8 @@ TEST_F(ArchiveTest, RecordsAreWrittenByteExact)
     BeginWrite();
     archive->BeginRecord(1);
     const std::string big(2049, 'x');
-    EXPECT_EQ(Raised([&] { TKArchivePutBytes(archive.get(), big.data(), uint32_t(big.size())); }), kTKErrWriteFailed);
+    EXPECT_EQ(Raised([&] { TKArchivePutBytes(archive.get(), big.data(), uint32_t(big.size())); }),
+              kTKErrWriteFailed);
     archive->EndRecord();
 
     // A later pass numbers afresh.
@@ -101,7 +99,8 @@ TEST_F(ArchiveTest, BlocksArePiecesOfAtMost2048Bytes)
         EXPECT_EQ(TKArchiveWriteBlock(archive.get(), block.data(), c.length), c.pieces.size());
         std::string bytes = EndWrite();
         std::string expected;
-        for (size_t i = 0, at = 0; i < c.pieces.size(); at += c.pieces[i++]) expected += Record(269, block.substr(at, c.pieces[i]));
+        for (size_t i = 0, at = 0; i < c.pieces.size(); at += c.pieces[i++])
+            expected += Record(269, block.substr(at, c.pieces[i]));
         EXPECT_EQ(bytes, expected);
 
         BeginRead(bytes);
@@ -116,8 +115,8 @@ TEST_F(ArchiveTest, ALargestRecordAcrossABlockBoundaryIsReadWhole)
 {
     // 2052 + 2034 bytes put the third record 10 bytes before the first block boundary.
     const std::string third(2048, 'z');
-    const std::string bytes = Record(269, std::string(2048, 'a')) + Record(269, std::string(2030, 'b')) + Record(269, third) +
-                              Record(7, "tail");
+    const std::string bytes = Record(269, std::string(2048, 'a')) + Record(269, std::string(2030, 'b')) +
+                              Record(269, third) + Record(7, "tail");
     ASSERT_EQ(bytes.find(third), 4086u + 4);
     BeginRead(bytes);
     std::string buffer(2048, '\0');
@@ -155,7 +154,7 @@ TEST_F(ArchiveTest, HeadersLoadIntoTheMapAndObjectsWithoutOneReadNothing)
     EXPECT_EQ(TKLoadMapFind(&map, 70), a.get());
     EXPECT_EQ(map.capacity, 128u);
     EXPECT_EQ(a->useCount, 1);
-    TKPersistLoadHeader(b.get(), &record);   // the next record is the object's own
+    TKPersistLoadHeader(b.get(), &record);  // the next record is the object's own
     uint16_t tag = 0;
     ASSERT_TRUE(archive->Peek(&tag, nullptr));
     EXPECT_EQ(tag, 300);
@@ -218,22 +217,59 @@ TEST_F(ArchiveTest, DamagedArchivesAreRefused)
         std::function<void(ArchiveTest*)> load;
         uint32_t code;
     } cases[] = {
-        {"cut inside the head", std::string("\x0D\x01\x05", 3), [](ArchiveTest* t) { t->archive->Peek(nullptr, nullptr); }, kTKErrReadFailed},
-        {"length beyond the data", Record(269, "abc").substr(0, 5), [](ArchiveTest* t) { t->archive->BeginRecord(269); }, kTKErrReadFailed},
-        {"longer than any record", Record(269, std::string(2049, 'x')), [](ArchiveTest* t) { t->archive->BeginRecord(269); }, kTKErrReadFailed},
-        {"65535 claimed", std::string("\x0D\x01\xFF\xFF", 4) + std::string(100, 'x'), [](ArchiveTest* t) { t->archive->BeginRecord(269); }, kTKErrReadFailed},
+        {"cut inside the head", std::string("\x0D\x01\x05", 3),
+         [](ArchiveTest* t) { t->archive->Peek(nullptr, nullptr); }, kTKErrReadFailed},
+        {"length beyond the data", Record(269, "abc").substr(0, 5),
+         [](ArchiveTest* t) { t->archive->BeginRecord(269); }, kTKErrReadFailed},
+        {"longer than any record", Record(269, std::string(2049, 'x')),
+         [](ArchiveTest* t) { t->archive->BeginRecord(269); }, kTKErrReadFailed},
+        {"65535 claimed", std::string("\x0D\x01\xFF\xFF", 4) + std::string(100, 'x'),
+         [](ArchiveTest* t) { t->archive->BeginRecord(269); }, kTKErrReadFailed},
         {"no record left", "", [](ArchiveTest* t) { t->archive->BeginRecord(269); }, kTKErrReadFailed},
-        {"unexpected tag", Record(270, "abc"), [](ArchiveTest* t) { t->archive->BeginRecord(269); }, kTKErrTruncateFailed},
-        {"piece shorter than the block", Record(269, "abc"), [](ArchiveTest* t) { char b[10]; TKArchiveReadBlock(t->archive.get(), b, 10); }, kTKErrReadFailed},
-        {"a piece of another tag", Record(270, "abc"), [](ArchiveTest* t) { char b[3]; TKArchiveReadBlock(t->archive.get(), b, 3); }, kTKErrTruncateFailed},
-        {"huge object number", Record(256, Word(0xFFFFFFF0)), [&](ArchiveTest* t) { TKPersistLoadHeader(object.get(), &t->record); }, kTKErrReadFailed},
-        {"object number just too high", Record(256, Word(kTKLoadMapLimit)), [&](ArchiveTest* t) { TKPersistLoadHeader(object.get(), &t->record); }, kTKErrReadFailed},
-        {"header without its number", Record(256, "\x01\x00"), [&](ArchiveTest* t) { TKPersistLoadHeader(object.get(), &t->record); }, kTKErrReadFailed},
-        {"text without its end", Record(1, "abc"), [&](ArchiveTest* t) { t->archive->BeginRecord(1); t->archive->ReadText(text, sizeof text); }, kTKErrReadFailed},
-        {"thirteen lengths in the header", Record(773, std::string(52, '\0')), [&](ArchiveTest* t) { TKChunkStreamLoadHeader(chunks.get(), &t->record, lengths, 13); }, kTKErrReadFailed},
-        {"lengths not whole words", Record(773, std::string(6, '\0')), [&](ArchiveTest* t) { TKChunkStreamLoadHeader(chunks.get(), &t->record, lengths, 2); }, kTKErrReadFailed},
-        {"a chunk of 4 GB in one piece", Record(269, "abc"), [&](ArchiveTest* t) { lengths[0] = 0xFFFFFFFF; TKChunkStreamLoadBody(chunks.get(), &t->record, lengths, 1); }, kTKErrReadFailed},
-        {"more chunks than records", Record(269, ""), [&](ArchiveTest* t) { lengths[0] = 0; TKChunkStreamLoadBody(chunks.get(), &t->record, lengths, 0xFFFFFFFF); }, kTKErrReadFailed},
+        {"unexpected tag", Record(270, "abc"), [](ArchiveTest* t) { t->archive->BeginRecord(269); },
+         kTKErrTruncateFailed},
+        {"piece shorter than the block", Record(269, "abc"),
+         [](ArchiveTest* t) {
+             char b[10];
+             TKArchiveReadBlock(t->archive.get(), b, 10);
+         },
+         kTKErrReadFailed},
+        {"a piece of another tag", Record(270, "abc"),
+         [](ArchiveTest* t) {
+             char b[3];
+             TKArchiveReadBlock(t->archive.get(), b, 3);
+         },
+         kTKErrTruncateFailed},
+        {"huge object number", Record(256, Word(0xFFFFFFF0)),
+         [&](ArchiveTest* t) { TKPersistLoadHeader(object.get(), &t->record); }, kTKErrReadFailed},
+        {"object number just too high", Record(256, Word(kTKLoadMapLimit)),
+         [&](ArchiveTest* t) { TKPersistLoadHeader(object.get(), &t->record); }, kTKErrReadFailed},
+        {"header without its number", Record(256, "\x01\x00"),
+         [&](ArchiveTest* t) { TKPersistLoadHeader(object.get(), &t->record); }, kTKErrReadFailed},
+        {"text without its end", Record(1, "abc"),
+         [&](ArchiveTest* t) {
+             t->archive->BeginRecord(1);
+             t->archive->ReadText(text, sizeof text);
+         },
+         kTKErrReadFailed},
+        {"thirteen lengths in the header", Record(773, std::string(52, '\0')),
+         [&](ArchiveTest* t) { TKChunkStreamLoadHeader(chunks.get(), &t->record, lengths, 13); },
+         kTKErrReadFailed},
+        {"lengths not whole words", Record(773, std::string(6, '\0')),
+         [&](ArchiveTest* t) { TKChunkStreamLoadHeader(chunks.get(), &t->record, lengths, 2); },
+         kTKErrReadFailed},
+        {"a chunk of 4 GB in one piece", Record(269, "abc"),
+         [&](ArchiveTest* t) {
+             lengths[0] = 0xFFFFFFFF;
+             TKChunkStreamLoadBody(chunks.get(), &t->record, lengths, 1);
+         },
+         kTKErrReadFailed},
+        {"more chunks than records", Record(269, ""),
+         [&](ArchiveTest* t) {
+             lengths[0] = 0;
+             TKChunkStreamLoadBody(chunks.get(), &t->record, lengths, 0xFFFFFFFF);
+         },
+         kTKErrReadFailed},
     };
     for (const auto& c : cases) {
         BeginRead(c.bytes);

@@ -122,7 +122,10 @@ TEST_F(ChunkTest, IteratorsStepBothWaysAcrossChunksAndStopAtTheEnds)
     EXPECT_EQ(DBChunkIterNext(&it), nullptr);
     EXPECT_EQ(*static_cast<int*>(TKChunkIterPrev(&it)), 6);
 
-    struct { uint32_t n; int32_t inChunk; } seeks[] = {{0, 0}, {2, 2}, {3, 0}, {5, 2}, {6, 0}};
+    struct {
+        uint32_t n;
+        int32_t inChunk;
+    } seeks[] = {{0, 0}, {2, 2}, {3, 0}, {5, 2}, {6, 0}};
     for (auto s : seeks) {
         EXPECT_EQ(TKChunkIterSeek(&it, s.n), s.inChunk) << s.n;
         EXPECT_EQ(*static_cast<int*>(TKChunkIterCurrent(&it)), int(s.n));
@@ -256,7 +259,8 @@ TEST(ChainNodeTest, UnlinkingJoinsTheNeighboursAndClearsTheNode)
     TKNodeUnlink(&b, 0);  // in no chain: nothing happens
 
     TKMMInit();
-    auto* owned = static_cast<TKChainNode*>(TKMemAlloc(kTKGeneralPool, sizeof(TKChainNode), kTKMemZeroFill, 0));
+    auto* owned =
+        static_cast<TKChainNode*>(TKMemAlloc(kTKGeneralPool, sizeof(TKChainNode), kTKMemZeroFill, 0));
     owned->prevLink = &c.next;
     c.next = owned;
     TKNodeUnlink(owned, kTKNodeFree);  // ASan reports a leak if it stayed

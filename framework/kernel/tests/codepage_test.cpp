@@ -83,7 +83,7 @@ TEST_F(TextTest, TablesByType)
 struct ConvertCase {
     const char* id;
     TKCodePage from, to;
-    uint16_t toSet;     // a record by address when not 0
+    uint16_t toSet;  // a record by address when not 0
     std::string source;
     std::string expected;
     bool substituted;
@@ -100,7 +100,8 @@ TEST_P(Converting, BetweenCodePages)
     char out[32];
     uint32_t size = sizeof out;
     uint16_t secondary;
-    ASSERT_EQ(TKCharConvert(c.source.c_str(), -1, c.from, out, &size, kCPLTerminate, to, &secondary), kTKTextDone);
+    ASSERT_EQ(TKCharConvert(c.source.c_str(), -1, c.from, out, &size, kCPLTerminate, to, &secondary),
+              kTKTextDone);
     EXPECT_EQ(Bytes(out, size), c.expected);  // the terminator is not counted
     EXPECT_EQ(out[size], 0);
     EXPECT_EQ(secondary, c.substituted ? kCPLSubstituted : 0);
@@ -123,16 +124,18 @@ TEST_F(TextTest, ConvertingFromUtf8AtTheBoundary)
     char out[16];
     uint32_t size = sizeof out;
     uint16_t secondary;
-    EXPECT_EQ(TKCharConvert(source, -1, TKCodePageOf(&utf8), out, &size, kCPLTerminate, 1, &secondary), kTKTextDone);
+    EXPECT_EQ(TKCharConvert(source, -1, TKCodePageOf(&utf8), out, &size, kCPLTerminate, 1, &secondary),
+              kTKTextDone);
     EXPECT_EQ(Bytes(out, size), "\x0B\xA1?");
     EXPECT_EQ(secondary, kCPLSubstituted);
     size = sizeof out;
-    EXPECT_EQ(TKCharConvert("\xA1", -1, TKCodePageOf(&tis), out, &size, kCPLTerminate, 1, nullptr), kTKTextDone);
+    EXPECT_EQ(TKCharConvert("\xA1", -1, TKCodePageOf(&tis), out, &size, kCPLTerminate, 1, nullptr),
+              kTKTextDone);
     EXPECT_EQ(Bytes(out, size), "\x0B\xA1");
     // A buffer for n characters of UTF-8 takes kTKMaxConvertedCharBytes * n + 1 bytes.
     size = 0;
-    EXPECT_EQ(TKCharConvertCount("\x82\x10\x88\xA0", -1, 1, nullptr, &size, kCPLTerminate, TKCodePageOf(&utf8),
-                                 nullptr),
+    EXPECT_EQ(TKCharConvertCount("\x82\x10\x88\xA0", -1, 1, nullptr, &size, kCPLTerminate,
+                                 TKCodePageOf(&utf8), nullptr),
               kTKTextDone);
     EXPECT_EQ(size, 5u);
     EXPECT_LE(size, kTKMaxConvertedCharBytes * 2 + 1);
@@ -163,16 +166,22 @@ TEST_F(TextTest, TextOperationsUnderAllocationFailures)
         uint16_t (*run)(char* out, uint32_t* size);
     };
     const Operation operations[] = {
-        {"convert", [](char* out, uint32_t* size) {
+        {"convert",
+         [](char* out, uint32_t* size) {
              return TKCharConvert("a\x10\x88\xA0\x82xyz", -1, 1, out, size, kCPLTerminate, 2, nullptr);
          }},
-        {"compare_folding_width", [](char* out, uint32_t* size) {
+        {"compare_folding_width",
+         [](char* out, uint32_t* size) {
              int sign = 7;
-             uint16_t status = TKStrCompare("\x10\x82\x60" "bc", -1, "Abc", -1, &sign, 0x01, 1);
+             uint16_t status = TKStrCompare(
+                 "\x10\x82\x60"
+                 "bc",
+                 -1, "Abc", -1, &sign, 0x01, 1);
              if (status == kTKTextDone) *size = uint32_t(snprintf(out, *size, "%d", sign));
              return status;
          }},
-        {"compare_by_char", [](char* out, uint32_t* size) {
+        {"compare_by_char",
+         [](char* out, uint32_t* size) {
              int sign = 7;
              uint16_t status = TKStrCompareByChar("caf\x82", -1, "CAFE", -1, &sign, 0, 1);
              if (status == kTKTextDone) *size = uint32_t(snprintf(out, *size, "%d", sign));
@@ -213,7 +222,9 @@ TEST_F(TextTest, TextOperationsUnderAllocationFailures)
 class TableBuilder {
 public:
     TableBuilder(uint8_t room, uint8_t rule, uint8_t form, uint8_t width)
-        : bytes_{room, rule, form, width, 0, 0, 0, 0} {}
+        : bytes_{room, rule, form, width, 0, 0, 0, 0}
+    {
+    }
 
     void Entry(uint8_t kind, uint8_t keyWidth, uint8_t op, uint32_t low, uint32_t high, uint32_t operand,
                const std::vector<uint8_t>& data = {})
@@ -255,10 +266,10 @@ TEST_F(TextTest, ConverterEntryKindsAndDefaultRule)
     t.Entry(kCPLEntryComputed, 0, kCPLOpAdd, '5', '9', 0x10);
     t.Entry(kCPLEntryComputed, 0, kCPLOpDiv, 'f', 'f', 0);  // division by 0 matches nothing
     const EntryCase cases[] = {
-        {"dense", "a", kTKConvOk, "X"},         {"dense_both_bytes", "b", kTKConvOk, "YZ"},
-        {"sorted", "c", kTKConvOk, "C"},        {"sorted_two_bytes", "e", kTKConvOk, "EE"},
-        {"fixed", "3", kTKConvOk, "#"},         {"computed", "6", kTKConvOk, "F"},
-        {"marker", "d", kTKConvRoom, ""},       {"div_by_zero_marker", "f", kTKConvRoom, ""},
+        {"dense", "a", kTKConvOk, "X"},   {"dense_both_bytes", "b", kTKConvOk, "YZ"},
+        {"sorted", "c", kTKConvOk, "C"},  {"sorted_two_bytes", "e", kTKConvOk, "EE"},
+        {"fixed", "3", kTKConvOk, "#"},   {"computed", "6", kTKConvOk, "F"},
+        {"marker", "d", kTKConvRoom, ""}, {"div_by_zero_marker", "f", kTKConvRoom, ""},
     };
     for (const EntryCase& c : cases) {
         const char* cursor = c.source.c_str();
@@ -295,7 +306,8 @@ TEST_F(TextTest, ConverterEntryKindsAndDefaultRule)
 // A set holds one table per record id; flag 0x100 picks the one of the source record.
 TEST_F(TextTest, ConverterChoosesFromASetByRecordId)
 {
-    TableBuilder upper(1, kCPLDefaultFail, kCPLOutputNonZero, 1), lower(1, kCPLDefaultFail, kCPLOutputNonZero, 1);
+    TableBuilder upper(1, kCPLDefaultFail, kCPLOutputNonZero, 1),
+        lower(1, kCPLDefaultFail, kCPLOutputNonZero, 1);
     upper.Entry(kCPLEntryComputed, 0, kCPLOpSub, 'a', 'z', 0x20);
     lower.Entry(kCPLEntryComputed, 0, kCPLOpAdd, 'A', 'Z', 0x20);
     const size_t upperSize = 8 + 20, lowerSize = 8 + 20;

@@ -32,21 +32,20 @@ TEST_P(Comparing, Collates)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Comparing,
-    ::testing::Values(
-        CompareCase{"prefix_is_not_equal", "abc", -1, "abcd", -1, 0, 1, -1},
-        CompareCase{"counted_prefix_is_not_equal", "abc", 3, "abcd", -1, 0, 1, -1},
-        CompareCase{"counted_equal", "abcx", 3, "abcd", 3, 0, 1, 0},
-        CompareCase{"order", "abc", -1, "abd", -1, 0, 1, -1},
-        CompareCase{"lower_first", "abc", -1, "ABC", -1, 0, 1, -1},
-        CompareCase{"ignoring_case", "abc", -1, "ABC", -1, 0x01, 1, 0},
-        CompareCase{"tie_break_reverses", "abc", -1, "ABC", -1, 0x02, 1, 1},
-        CompareCase{"tie_break_only_for_case_alone", "abcz", -1, "ABCa", -1, 0x02, 1, 1},
-        CompareCase{"no_tie_break_in_mode_0", "abc", -1, "ABC", -1, 0x02, 0, -1},
-        CompareCase{"tie_break_keeps_real_order", "abc", -1, "ABD", -1, 0x02, 1, -1},
-        CompareCase{"accents_ignored", "r\x82sum\x82", -1, "resume", -1, 0x01, 1, 0},
-        CompareCase{"accent_after_base", "cote", -1, "c\x93te", -1, 0, 1, -1},
-        CompareCase{"full_width_ignored", "\x10\x82\x60", -1, "A", -1, 0x01, 1, 0},
-        CompareCase{"punctuation_ignored", "a-b", -1, "ab", -1, 0x04, 1, 0}),
+    ::testing::Values(CompareCase{"prefix_is_not_equal", "abc", -1, "abcd", -1, 0, 1, -1},
+                      CompareCase{"counted_prefix_is_not_equal", "abc", 3, "abcd", -1, 0, 1, -1},
+                      CompareCase{"counted_equal", "abcx", 3, "abcd", 3, 0, 1, 0},
+                      CompareCase{"order", "abc", -1, "abd", -1, 0, 1, -1},
+                      CompareCase{"lower_first", "abc", -1, "ABC", -1, 0, 1, -1},
+                      CompareCase{"ignoring_case", "abc", -1, "ABC", -1, 0x01, 1, 0},
+                      CompareCase{"tie_break_reverses", "abc", -1, "ABC", -1, 0x02, 1, 1},
+                      CompareCase{"tie_break_only_for_case_alone", "abcz", -1, "ABCa", -1, 0x02, 1, 1},
+                      CompareCase{"no_tie_break_in_mode_0", "abc", -1, "ABC", -1, 0x02, 0, -1},
+                      CompareCase{"tie_break_keeps_real_order", "abc", -1, "ABD", -1, 0x02, 1, -1},
+                      CompareCase{"accents_ignored", "r\x82sum\x82", -1, "resume", -1, 0x01, 1, 0},
+                      CompareCase{"accent_after_base", "cote", -1, "c\x93te", -1, 0, 1, -1},
+                      CompareCase{"full_width_ignored", "\x10\x82\x60", -1, "A", -1, 0x01, 1, 0},
+                      CompareCase{"punctuation_ignored", "a-b", -1, "ab", -1, 0x04, 1, 0}),
     [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.id); });
 
 struct ByCharCase {
@@ -70,8 +69,7 @@ TEST_P(ComparingByChar, ComparesPairs)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComparingByChar,
-    ::testing::Values(ByCharCase{"case_folded", "ABC", "abc", 0, 0},
-                      ByCharCase{"exact", "ABC", "abc", 3, 1},
+    ::testing::Values(ByCharCase{"case_folded", "ABC", "abc", 0, 0}, ByCharCase{"exact", "ABC", "abc", 3, 1},
                       ByCharCase{"accents_folded", "caf\x82", "cafe", 0, 0},
                       ByCharCase{"accents_kept", "caf\x82", "cafe", 2, 1},
                       ByCharCase{"longer_a", "abcd", "abc", 0, 1},
@@ -172,8 +170,12 @@ TEST_F(TextTest, ParseInt)
         int32_t value;
         size_t consumed;
     } cases[] = {
-        {"2147483647", 0, 2147483647, 10}, {"2147483648", 1, 0, 0}, {"12345678901", 1, 0, 0},
-        {"-42x", 0, -42, 3},               {"+7", 0, 7, 2},         {"x", 1, 0, 0},
+        {"2147483647", 0, 2147483647, 10},
+        {"2147483648", 1, 0, 0},
+        {"12345678901", 1, 0, 0},
+        {"-42x", 0, -42, 3},
+        {"+7", 0, 7, 2},
+        {"x", 1, 0, 0},
         {"+", 1, 0, 0},
     };
     for (const Case& c : cases) {

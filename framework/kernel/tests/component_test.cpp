@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -45,7 +45,9 @@ protected:
     void TearDown() override
     {
         W32SetLibraryFolders({});
-        W32RegSetMachineDir(std::string(std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "/etc/xdg") + "/vyn");
+        W32RegSetMachineDir(
+            std::string(std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "/etc/xdg") +
+            "/vyn");
         fs::remove_all(root_);
         TKMMTerm();
     }

@@ -14,7 +14,10 @@ namespace {
 
 class Named : public TKcNRoot {
 public:
-    Named(const char* name, TKcNRoot* owner = nullptr) : TKcNRoot(owner), name_(name) { TKConstructed(this, 0); }
+    Named(const char* name, TKcNRoot* owner = nullptr) : TKcNRoot(owner), name_(name)
+    {
+        TKConstructed(this, 0);
+    }
     bool HasName() override { return true; }
     void GetName(char* buffer, size_t size) override
     {
@@ -55,14 +58,14 @@ enum class Want { Long, Real, Text, Same };
 struct Case {
     const char* id;
     uint8_t from;
-    const char* text;     // for texts
-    double number;        // for the other types
+    const char* text;  // for texts
+    double number;  // for the other types
     uint8_t to;
-    uint32_t raised;      // 0: none
+    uint32_t raised;  // 0: none
     Want want;
     double wantNumber;
     const char* wantText;
-    uint8_t wantFlags;    // bits that must be set
+    uint8_t wantFlags;  // bits that must be set
 };
 
 const Case kCases[] = {
@@ -75,7 +78,8 @@ const Case kCases[] = {
     {"not a number", 1, "abc", 0, 4, kTKErrCannotConvert, Want::Same, 0, nullptr, kTKValUnsupported},
     {"real to long rounds", 4, nullptr, 3.7, 2, 0, Want::Long, 4, nullptr, 0},
     {"real to long, half to even", 4, nullptr, 2.5, 3, 0, Want::Long, 2, nullptr, 0},
-    {"real beyond 32 bits", 4, nullptr, 1e12, 2, kTKErrCannotConvert, Want::Same, 0, nullptr, kTKValUnsupported},
+    {"real beyond 32 bits", 4, nullptr, 1e12, 2, kTKErrCannotConvert, Want::Same, 0, nullptr,
+     kTKValUnsupported},
     {"real to text", 4, nullptr, 0.1, 1, 0, Want::Text, 0, "0.1", 0},
     {"real to truth", 4, nullptr, 1, 5, kTKErrCannotConvert, Want::Same, 0, nullptr, kTKValUnsupported},
     {"truth to text", 5, nullptr, 1, 1, 0, Want::Text, 0, "True", 0},
@@ -92,12 +96,16 @@ const Case kCases[] = {
     {"empty to real", 0, nullptr, 0, 4, 0, Want::Real, 0, nullptr, 0},
     {"long to identity", 2, nullptr, 1, 7, 0, Want::Long, 0, nullptr, kTKValEmpty | kTKValUnsupported},
     {"long to object", 2, nullptr, 1, 6, kTKErrCannotConvert, Want::Same, 0, nullptr, kTKValUnsupported},
-    {"text to collection without items", 1, "a;b", 0, 9, kTKErrCannotConvert, Want::Same, 0, nullptr, kTKValUnsupported},
-    {"text to tool id without a tool table", 1, "SHEET", 0, 12, kTKErrNotSupported, Want::Same, 0, nullptr, 0},
-    {"word 10 to anything", 10, nullptr, 1, 2, kTKErrCannotConvert, Want::Same, 0, nullptr, kTKValUnsupported},
+    {"text to collection without items", 1, "a;b", 0, 9, kTKErrCannotConvert, Want::Same, 0, nullptr,
+     kTKValUnsupported},
+    {"text to tool id without a tool table", 1, "SHEET", 0, 12, kTKErrNotSupported, Want::Same, 0, nullptr,
+     0},
+    {"word 10 to anything", 10, nullptr, 1, 2, kTKErrCannotConvert, Want::Same, 0, nullptr,
+     kTKValUnsupported},
     {"id to long", 12, nullptr, 0x1000200, 2, 0, Want::Long, 0x1000200, nullptr, 0},
     {"enumeration value to name", 12, nullptr, 1, 1, 0, Want::Text, 0, "Right", 0},
-    {"enumeration value without name", 12, nullptr, 5, 1, kTKErrCannotConvert, Want::Same, 0, nullptr, kTKValUnsupported},
+    {"enumeration value without name", 12, nullptr, 5, 1, kTKErrCannotConvert, Want::Same, 0, nullptr,
+     kTKValUnsupported},
 };
 
 class ConvertTable : public ConvertTest, public ::testing::WithParamInterface<Case> {};
@@ -107,9 +115,12 @@ TEST_P(ConvertTable, ConvertsOrRefuses)
     const Case& c = GetParam();
     static const char* const kNames[] = {"Left", "Right"};
     TKRegisterEnumNames(kNames, 2);
-    if (c.from == kTKValText) TKValueSetString(&v, c.text, 0);
-    else if (c.from == kTKValReal) TKValueSetReal(&v, c.number);
-    else if (c.from != 0) TKValueSet(&v, uint32_t(int32_t(c.number)), c.from);
+    if (c.from == kTKValText)
+        TKValueSetString(&v, c.text, 0);
+    else if (c.from == kTKValReal)
+        TKValueSetReal(&v, c.number);
+    else if (c.from != 0)
+        TKValueSet(&v, uint32_t(int32_t(c.number)), c.from);
     uint8_t typeBefore = v.type;
     TKCaught caught = TKCatch([&] { TKValueConvert(&v, c.to, 0, nullptr, 0); });
     EXPECT_EQ(caught.code, c.raised);
@@ -147,7 +158,7 @@ TEST_F(ConvertTest, AnyTypeAndKeptPayloadsLeaveTheOwnedTextAlive)
     EXPECT_EQ(v.type, kTKValWord11);
     EXPECT_STREQ(TKValueText(&v), "kept");
     TKValueConvert(&v, kTKValLong, 0, nullptr, 0);
-    EXPECT_EQ(TKValueLong(&v), 0);   // the text is freed only now (the pool check shows it)
+    EXPECT_EQ(TKValueLong(&v), 0);  // the text is freed only now (the pool check shows it)
 }
 
 TEST_F(ConvertTest, TextResultsWithoutABufferBelongToTheValue)
@@ -181,7 +192,7 @@ TEST_F(ConvertTest, ObjectsConvertToTheirNames)
     EXPECT_EQ(sheet->useCount, 1);
     TKValueConvert(&v, kTKValText, 0, nullptr, 0);
     EXPECT_STREQ(TKValueText(&v), "Sheet A");
-    EXPECT_EQ(sheet->useCount, 0);   // the text holds no reference
+    EXPECT_EQ(sheet->useCount, 0);  // the text holds no reference
     delete sheet;
 }
 
@@ -248,8 +259,9 @@ TEST_F(ConvertTest, AnObjectArgumentMustServeItsInterface)
     // Detail 0x3F04: group 63, index 4 -> 0x01FC0800, which a named root does not serve.
     uint32_t missing = TKTypeWord(0, 0x3F04);
     EXPECT_EQ(TKCatch([&] { TKValueConvertToInterface(missing, &v, kTKValObject); }).code, kTKErrNoInterface);
-    uint32_t script = TKTypeWord(0, 0x0049);   // 0x01009200
-    EXPECT_EQ(TKValueConvertToInterface(script, &v, kTKValObject), reinterpret_cast<uintptr_t>(&sheet->scriptIface));
+    uint32_t script = TKTypeWord(0, 0x0049);  // 0x01009200
+    EXPECT_EQ(TKValueConvertToInterface(script, &v, kTKValObject),
+              reinterpret_cast<uintptr_t>(&sheet->scriptIface));
     TKValueClear(&v);
     EXPECT_EQ(TKValueConvertToInterface(script | kTKTypeNullOk, &v, kTKValObject), 0u);
     delete sheet;

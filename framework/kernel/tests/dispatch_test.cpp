@@ -1,8 +1,8 @@
 // Dispatch by id: a small test tool's command and properties reached by id, the refusals
 // with their codes, undo of a property set and the notice to its dependants, recording.
-#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkconvert.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkundoops.h"
@@ -15,7 +15,7 @@
 namespace {
 
 constexpr uint32_t kGroup = 7;
-constexpr uint32_t kIface = TKMakeTraitId(kGroup, 1);   // 0x011C0200
+constexpr uint32_t kIface = TKMakeTraitId(kGroup, 1);  // 0x011C0200
 constexpr uint32_t kAdd = kIface | 0;
 constexpr uint32_t kGuarded = kIface | 1;
 constexpr uint32_t kFail = kIface | 2;
@@ -59,7 +59,10 @@ public:
     {
         if (caption.flags & kTKTextOwned) TKMemFree(caption.text);
     }
-    void* QueryIface(TKClassId id) override { return id == kIface ? static_cast<TKcMemberIface*>(&part) : CastTo(id); }
+    void* QueryIface(TKClassId id) override
+    {
+        return id == kIface ? static_cast<TKcMemberIface*>(&part) : CastTo(id);
+    }
     bool HasName() override { return true; }
     void GetName(char* buffer, size_t size) override { std::snprintf(buffer, size, "Box"); }
     uint32_t GetNestMask() override { return nest; }
@@ -68,14 +71,16 @@ public:
     {
         ++calls;
         if (call.reason == kTKCallCommand && call.callKind == 0)
-            TKValueSet(call.value, uint32_t(TKValueLong(&call.args[0]) + TKValueLong(&call.args[1])), kTKValLong);
+            TKValueSet(call.value, uint32_t(TKValueLong(&call.args[0]) + TKValueLong(&call.args[1])),
+                       kTKValLong);
         if (call.reason == kTKCallCommand && call.callKind == 2) {
             TKSetWordUndoable(&width, 99, call.undoMode);
             TKThrow(kTKErrNotSupported);
         }
         if (call.reason == kTKCallSet && call.callKind == 0)
             TKSetWordUndoable(&width, uint32_t(TKValueLong(call.value)), call.undoMode);
-        if (call.reason == kTKCallSet && call.callKind == 1) TKSetOwnedText(&caption, call.undoMode, TKValueText(call.value));
+        if (call.reason == kTKCallSet && call.callKind == 1)
+            TKSetOwnedText(&caption, call.undoMode, TKValueText(call.value));
         if (call.reason == kTKCallGet) {
             TKValueClear(call.value);
             TKValueSet(call.value, width, kTKValLong);
@@ -168,7 +173,8 @@ TEST_F(DispatchTest, APropertySetIsUndoneAndNotifiesTheDependants)
 TEST_F(DispatchTest, AFailingCommandRollsBackWhatItChanged)
 {
     box->width = 4;
-    EXPECT_EQ(TKCatch([&] { TKExecuteCommand(box, nullptr, kFail, nullptr, 0, 0, 0); }).code, kTKErrNotSupported);
+    EXPECT_EQ(TKCatch([&] { TKExecuteCommand(box, nullptr, kFail, nullptr, 0, 0, 0); }).code,
+              kTKErrNotSupported);
     EXPECT_EQ(box->width, 4u);
     EXPECT_EQ(TKCommandNesting(), 0u);
 }
@@ -185,21 +191,30 @@ struct Refusal {
 
 const Refusal kRefusals[] = {
     {"command of class 0", true, TKToolIdOfGroup(kGroup), 0, kTKErrBadCommand, nullptr, false},
-    {"command of a class beyond the tool", true, TKMakeTraitId(kGroup, 2), 0, kTKErrBadCommand, nullptr, false},
+    {"command of a class beyond the tool", true, TKMakeTraitId(kGroup, 2), 0, kTKErrBadCommand, nullptr,
+     false},
     {"command beyond the class", true, kIface | 9, 0, kTKErrBadCommand, nullptr, false},
-    {"command of a tool without tables", true, TKMakeTraitId(kGroup + 1, 1), 0, kTKErrBadCommand, nullptr, false},
+    {"command of a tool without tables", true, TKMakeTraitId(kGroup + 1, 1), 0, kTKErrBadCommand, nullptr,
+     false},
     {"no variant for the count", true, kAdd, 3, kTKErrNoMember, nullptr, false},
     {"target does not serve the class", true, kAdd, 2, kTKErrNoInterface, nullptr, true},
-    {"disabled command", true, kGuarded, 0, kTKErrDisabled, [](Box*) { TKDisableId(kIface | 0x81); TKDisableId(kGuarded); }, false},
+    {"disabled command", true, kGuarded, 0, kTKErrDisabled,
+     [](Box*) {
+         TKDisableId(kIface | 0x81);
+         TKDisableId(kGuarded);
+     },
+     false},
     {"busy registry", true, kAdd, 2, kTKErrRegistryBusy, [](Box*) { TKRegistryBusy(true); }, false},
     {"protected target", true, kGuarded, 0, 0x8006C103, [](Box* b) { b->nest = kProtected; }, false},
     {"property beyond the class", false, kIface | 5, 0, kTKErrBadProperty, nullptr, false},
     {"property of class 0", false, TKToolIdOfGroup(kGroup) | 1, 0, kTKErrBadProperty, nullptr, false},
     {"locked property", false, kWidth, 0, kTKErrLocked, [](Box*) { TKDisableId(kWidth); }, false},
     {"read-only property", false, kSerial, 0, kTKErrReadOnly, nullptr, false},
-    {"property of a protected target", false, kGuard, 0, 0x8006C103, [](Box* b) { b->nest = kProtected; }, false},
+    {"property of a protected target", false, kGuard, 0, 0x8006C103, [](Box* b) { b->nest = kProtected; },
+     false},
     {"property of another class", false, kWidth, 0, kTKErrNoInterface, nullptr, true},
-    {"busy registry for a set", false, kWidth, 0, kTKErrRegistryBusy, [](Box*) { TKRegistryBusy(true); }, false},
+    {"busy registry for a set", false, kWidth, 0, kTKErrRegistryBusy, [](Box*) { TKRegistryBusy(true); },
+     false},
 };
 
 class DispatchRefusal : public DispatchTest, public ::testing::WithParamInterface<Refusal> {};
@@ -215,8 +230,10 @@ TEST_P(DispatchRefusal, GivesItsCodeAndCallsNothing)
     args.SetLong(0, 1);
     args.SetLong(1, 2);
     TKCaught caught = TKCatch([&] {
-        if (r.command) TKExecuteCommand(target, nullptr, r.member, args.Records(), r.count, 0, 0);
-        else Set(r.member, 5, target);
+        if (r.command)
+            TKExecuteCommand(target, nullptr, r.member, args.Records(), r.count, 0, 0);
+        else
+            Set(r.member, 5, target);
     });
     EXPECT_EQ(caught.code, r.code);
     EXPECT_EQ(box->calls, 0);
@@ -254,8 +271,10 @@ TEST_F(DispatchTest, EveryAllocationFailureOfASetLeavesThePropertyAlone)
         } else {
             EXPECT_STREQ(box->caption.text, "Total") << n;
             // An exhaustion that the reserve absorbed flushed the log: the set stays.
-            if (TKUndoCanUndo()) TKUndoPerform(nullptr);
-            else TKSetOwnedText(&box->caption, 0, nullptr);
+            if (TKUndoCanUndo())
+                TKUndoPerform(nullptr);
+            else
+                TKSetOwnedText(&box->caption, 0, nullptr);
             EXPECT_EQ(box->caption.text, nullptr) << n;
         }
         TKValueClear(&v);
@@ -263,8 +282,8 @@ TEST_F(DispatchTest, EveryAllocationFailureOfASetLeavesThePropertyAlone)
         EXPECT_EQ(TKCommandNesting(), 0u) << n;
     }
     EXPECT_TRUE(completed);
-    EXPECT_GT(n, 2u);   // the set has allocation points to fail
-    if (reserve && !TKMemHasReserve()) bytesBefore -= 16384;   // an exhaustion gave up the reserve
+    EXPECT_GT(n, 2u);  // the set has allocation points to fail
+    if (reserve && !TKMemHasReserve()) bytesBefore -= 16384;  // an exhaustion gave up the reserve
 }
 
 // A part of the box that serves nothing of its own.
@@ -295,7 +314,8 @@ TEST_F(DispatchTest, RecordedCallsReachTheRecorderAndMakeStatements)
 {
     static std::string statement;
     static TKDispatchServices services{};
-    services.record = [](uint32_t recordId, TKcObject* object, uint32_t id, const TKValue* args, uint32_t count) {
+    services.record = [](uint32_t recordId, TKcObject* object, uint32_t id, const TKValue* args,
+                         uint32_t count) {
         char name[kTKNameBytes];
         TKObjectNameText(object, name, sizeof name);
         char text[256];
@@ -311,7 +331,7 @@ TEST_F(DispatchTest, RecordedCallsReachTheRecorderAndMakeStatements)
     };
     TKSetRecording(kTKRecordProperties, true);
     EXPECT_EQ(TKCatch([&] { Set(kCaption, 3, box); }).code, kTKErrNoRecorder);
-    EXPECT_EQ(box->caption.text, nullptr);   // the failed set is rolled back
+    EXPECT_EQ(box->caption.text, nullptr);  // the failed set is rolled back
     TKSetDispatchServices(&services);
     TKValueClear(&v);
     TKValueSetString(&v, "Say \"hi\"", 0);

@@ -99,7 +99,8 @@ protected:
         std::vector<std::string> names;
         for (TKcObject* o : Walk(set, kTKIterLeaves | kTKIterDSets)) {
             char name[kTKNameBytes];
-            static_cast<TKcNRoot*>(static_cast<TKcObject*>(o->CastTo(kTKcNRootId)))->GetName(name, sizeof name);
+            static_cast<TKcNRoot*>(static_cast<TKcObject*>(o->CastTo(kTKcNRootId)))
+                ->GetName(name, sizeof name);
             names.push_back(name);
         }
         return names;
@@ -176,7 +177,7 @@ TEST_F(DSetTest, WalksFollowTheFilterBitsInPreOrder)
     TKcDSetChildIter* it = root->NewChildIterator(0x02 | 0x08);
     EXPECT_EQ(it->First(), l1);
     EXPECT_EQ(it->Next(), l2);
-    EXPECT_EQ(it->First(), l1);   // starts again, the pending nested walk dropped
+    EXPECT_EQ(it->First(), l1);  // starts again, the pending nested walk dropped
     delete it;
 }
 
@@ -221,7 +222,7 @@ TEST_F(DSetTest, DetachingWhatIsNoChildChangesNothing)
     Leaf* stranger = Make<Leaf>(nullptr, "Z");
     EXPECT_EQ(root->DetachChild(stranger, 0), nullptr);
     EXPECT_EQ(Names(root), (std::vector<std::string>{"A"}));
-    EXPECT_EQ(root->DetachChild(a, 0), a);   // the child lives on
+    EXPECT_EQ(root->DetachChild(a, 0), a);  // the child lives on
     EXPECT_TRUE(Names(root).empty());
     delete a;
     delete stranger;
@@ -239,7 +240,7 @@ TEST_F(DSetTest, ASetThatLetItsMembersGoRefusesNewOnes)
 
 TEST_F(DSetTest, NamesAreCutAtACharacter)
 {
-    root->SetName("ab\x10\x88\xA0z");   // a three-byte character after two letters
+    root->SetName("ab\x10\x88\xA0z");  // a three-byte character after two letters
     const struct {
         size_t size;
         const char* expected;

@@ -1,11 +1,11 @@
+#include "framework/kernel/tests/report_fixture.h"
+#include "framework/kernel/tests/string_blocks.h"
 #include "framework/kernel/tkassert.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
-#include "framework/kernel/tests/report_fixture.h"
-#include "framework/kernel/tests/string_blocks.h"
 #include "platform/win32/w32msgbox.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +65,9 @@ TEST_F(ErrorTest, ACodeBecomesItsTextWithInserts)
 
 TEST_F(ErrorTest, SmallCodesMapToFrameworkCodes)
 {
-    const std::pair<uint32_t, uint32_t> cases[] = {{1, 0x803FC100}, {4, 0x803FC102},   {256, 0x803FC108},
-                                                   {512, 0x403FC109}, {16384, 0x403FC10E}, {3, 3},
-                                                   {5, 5},           {0, 0},             {32768, 32768}};
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {1, 0x803FC100}, {4, 0x803FC102}, {256, 0x803FC108}, {512, 0x403FC109}, {16384, 0x403FC10E}, {3, 3},
+        {5, 5},          {0, 0},          {32768, 32768}};
     for (auto [code, mapped] : cases) EXPECT_EQ(TKMapSmallCode(code), mapped) << code;
 }
 
@@ -177,7 +177,8 @@ TEST_F(ErrorTest, TheDefaultPresenterShowsABoxWithPaintingPaused)
     EXPECT_TRUE(schedulerNoted);
 
     // The hook sees painting off.
-    TKSetErrorReportHook([](uint8_t, uint32_t, const char*, uint16_t, uint8_t) { paintingDuringBox = painting; });
+    TKSetErrorReportHook(
+        [](uint8_t, uint32_t, const char*, uint16_t, uint8_t) { paintingDuringBox = painting; });
     paintingDuringBox = true;
     TKReportError(0x403FC101, nullptr, nullptr, nullptr, 0, 0);
     EXPECT_FALSE(paintingDuringBox);
@@ -224,8 +225,8 @@ TEST_F(ErrorTest, AbortEndsTheProcess)
 
 TEST_F(ErrorTest, EveryListedCodeHasANameAndTheFrameworkFamily)
 {
-#define CHECK_ROW(name, code)                                  \
-    EXPECT_STREQ(TKErrorCodeName(code), #name);                \
+#define CHECK_ROW(name, code) \
+    EXPECT_STREQ(TKErrorCodeName(code), #name); \
     EXPECT_EQ((uint32_t(code) >> 8) & 0xFF, 0xC1u) << #name;
     TK_ERROR_CODES(CHECK_ROW)
 #undef CHECK_ROW

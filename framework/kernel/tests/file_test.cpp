@@ -1,9 +1,9 @@
 #include "framework/kernel/tkfile.h"
 
+#include "framework/kernel/tests/report_fixture.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
-#include "framework/kernel/tests/report_fixture.h"
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32profile.h"
@@ -28,39 +28,46 @@ public:
     int completions = 0;
 };
 
-uint32_t Raised(auto&& body) {
+uint32_t Raised(auto&& body)
+{
     TKCaught caught = TKCatch(body);
     return caught ? caught.code : 0;
 }
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TKMMInit();
         char pattern[] = "/tmp/vyn-tkfile-XXXXXX";
         root = mkdtemp(pattern);
         W32SetDrive('D', root);
         setenv("XDG_CONFIG_HOME", root.c_str(), 1);  // the user profile lives here
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         W32SetDrive('D', {});
         unsetenv("XDG_CONFIG_HOME");
         std::system(("rm -rf '" + root + "'").c_str());
     }
-    TestStream* Open(const std::string& bytes, DWORD access = GENERIC_READ | GENERIC_WRITE) {
+    TestStream* Open(const std::string& bytes, DWORD access = GENERIC_READ | GENERIC_WRITE)
+    {
         std::ofstream(root + "/f.txt", std::ios::binary) << bytes;
-        HANDLE h = CreateFileA("D:\\f.txt", access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, 0);
+        HANDLE h = CreateFileA("D:\\f.txt", access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, 0);
         EXPECT_NE(h, INVALID_HANDLE_VALUE);
         streams.emplace_back(new TestStream(h));
         return streams.back().get();
     }
-    std::string Contents() {
+    std::string Contents()
+    {
         std::ifstream in(root + "/f.txt", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // Reads lines up to the end of the file with buffers of exactly size bytes, so that
     // any overrun shows; every read must make progress.
-    std::vector<std::string> Lines(TestStream* s, uint32_t size) {
+    std::vector<std::string> Lines(TestStream* s, uint32_t size)
+    {
         std::vector<std::string> lines;
         DWORD high = 0;
         const DWORD end = GetFileSize(s->handle, &high);
@@ -79,7 +86,8 @@ protected:
 
 }  // namespace
 
-TEST_F(FileTest, ReadsLinesAsTheFileServicesShapeThem) {
+TEST_F(FileTest, ReadsLinesAsTheFileServicesShapeThem)
+{
     struct Case {
         const char* what;
         std::string bytes;
@@ -103,7 +111,8 @@ TEST_F(FileTest, ReadsLinesAsTheFileServicesShapeThem) {
     }
 }
 
-TEST_F(FileTest, WritesBytesLineEndsAndCutsTheFile) {
+TEST_F(FileTest, WritesBytesLineEndsAndCutsTheFile)
+{
     TestStream* s = Open("old contents");
     EXPECT_EQ(TKFileWriteBytes(s, "new", 3), 3u);
     TKFileWriteLineEnd(s);
@@ -122,7 +131,8 @@ TEST_F(FileTest, WritesBytesLineEndsAndCutsTheFile) {
     closed.handle = 0;
 }
 
-TEST_F(FileTest, BuildsLocationPathsWithoutCutting) {
+TEST_F(FileTest, BuildsLocationPathsWithoutCutting)
+{
     char out[64];
     EXPECT_EQ(TKBuildLocationPath(kTKLocationNone, nullptr, "Rida4.ini", out, sizeof out), 9u);
     EXPECT_STREQ(out, "Rida4.ini");
@@ -154,7 +164,8 @@ TEST_F(FileTest, BuildsLocationPathsWithoutCutting) {
     EXPECT_EQ(capture.shown()[1].text, "TKINIT: Bad location code");
 }
 
-TEST_F(FileTest, ReadsProfileNumbersAtALocation) {
+TEST_F(FileTest, ReadsProfileNumbersAtALocation)
+{
     char dir[260] = "D:\\";
     ASSERT_TRUE(WritePrivateProfileStringA("Options", "Width", "42", "D:\\p.ini"));
     EXPECT_EQ(TKReadProfileIntAt(kTKLocationNone, dir, "p.ini", "Options", "Width", 7), 42);

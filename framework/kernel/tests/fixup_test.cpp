@@ -1,7 +1,7 @@
 // Load fix-ups: a reference forward in a file waits for its object and then lets go of
 // everything it held, however many loads a session makes.
-#include "tkobject_fixture.h"
 #include "framework/kernel/tests/archive_bytes.h"
+#include "tkobject_fixture.h"
 
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkmemstream.h"
@@ -40,7 +40,7 @@ TEST_F(FixupTest, ManyForwardReferencesLeaveNoConstructionOpen)
         Target* target = nullptr;
         const TKCaught caught = TKCatch([&] {
             archive->BeginRecord(kTagCell);
-            TKPtrReadWatched(&cell, &record);   // number 1 is not loaded yet
+            TKPtrReadWatched(&cell, &record);  // number 1 is not loaded yet
             archive->EndRecord();
             target = new (kTKAllocUnmanaged, kTKGeneralPool) Target;
             TKPersistLoadHeader(target, &record);

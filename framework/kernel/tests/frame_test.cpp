@@ -126,11 +126,12 @@ TEST_F(FrameTest, TheCatchBranchGetsTheFloatingPointStateOfTheRaise)
 {
     int seen = -1;
     TKCatch([&] {
-        TKRegisterCleanup(&seen, [](void* p) { *static_cast<int*>(p) = std::fegetround(); }, 2);
+        TKRegisterCleanup(
+            &seen, [](void* p) { *static_cast<int*>(p) = std::fegetround(); }, 2);
         std::fesetround(FE_UPWARD);
         TKThrow(1);
     });
-    EXPECT_EQ(seen, FE_TONEAREST);   // clean-ups run on a reset unit
+    EXPECT_EQ(seen, FE_TONEAREST);  // clean-ups run on a reset unit
     EXPECT_EQ(std::fegetround(), FE_UPWARD);
     std::fesetround(FE_TONEAREST);
 }

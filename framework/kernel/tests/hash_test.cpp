@@ -50,9 +50,16 @@ std::string Counted(const std::string& s)
 
 const KeyMaker kMakers[] = {
     {"text", kTKHashText, -1, [](int i) { return "key " + std::to_string(i) + std::string(1, '\0'); }},
-    {"folded", kTKHashTextFolded, -1, [](int i) { return "Key " + std::to_string(i) + std::string(1, '\0'); }},
-    {"bytes", kTKHashBytes, 6, [](int i) { char b[7]; snprintf(b, 7, "%06d", i); return std::string(b, 6); }},
-    {"counted", kTKHashCounted, 0, [](int i) { return Counted(std::string(size_t(i % 7), 'x') + std::to_string(i)); }},
+    {"folded", kTKHashTextFolded, -1,
+     [](int i) { return "Key " + std::to_string(i) + std::string(1, '\0'); }},
+    {"bytes", kTKHashBytes, 6,
+     [](int i) {
+         char b[7];
+         snprintf(b, 7, "%06d", i);
+         return std::string(b, 6);
+     }},
+    {"counted", kTKHashCounted, 0,
+     [](int i) { return Counted(std::string(size_t(i % 7), 'x') + std::to_string(i)); }},
     {"word", kTKHashWord, 4, nullptr},
 };
 
@@ -76,8 +83,10 @@ int32_t Op(TKHashTable** t, uintptr_t key, int32_t value, int op) { return TKHas
 
 TEST_F(HashTest, BucketsFollowTheExpectedCount)
 {
-    struct { int32_t expected; uint16_t buckets; } cases[] = {
-        {0, 32}, {24, 32}, {25, 64}, {3073, 8192}, {6138, 8192}, {6139, 4096}, {1000000, 4096}};
+    struct {
+        int32_t expected;
+        uint16_t buckets;
+    } cases[] = {{0, 32}, {24, 32}, {25, 64}, {3073, 8192}, {6138, 8192}, {6139, 4096}, {1000000, 4096}};
     for (auto c : cases) {
         TKHashTable* t = TKHashCreate(c.expected, 4, kTKHashWord, 0);
         EXPECT_EQ(t->buckets, c.buckets) << c.expected;
@@ -130,7 +139,8 @@ TEST_F(HashTest, FoldedTextKeysIgnoreCaseAndExactOnesDoNot)
     Op(&folded, uintptr_t(stored), 1, kTKHashInsert);
     Op(&exact, uintptr_t(stored), 1, kTKHashInsert);
     EXPECT_EQ(Op(&folded, uintptr_t("CAFE total"), 0, kTKHashLookup), 1);
-    EXPECT_EQ(Op(&folded, uintptr_t("caf\x82 TOTAL"), 0, kTKHashLookup), 1);  // accents ignored too (group 1: 0x82 is e acute)
+    EXPECT_EQ(Op(&folded, uintptr_t("caf\x82 TOTAL"), 0, kTKHashLookup),
+              1);  // accents ignored too (group 1: 0x82 is e acute)
     EXPECT_EQ(Op(&exact, uintptr_t("CAFE total"), 0, kTKHashLookup), -1);
     EXPECT_EQ(Op(&exact, uintptr_t("Cafe Total"), 0, kTKHashLookup), 1);
     TKHashFree(folded);

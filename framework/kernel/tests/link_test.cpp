@@ -54,9 +54,18 @@ TEST_F(LinkTest, OrderOfAddAndAppendAndTheFirstNonZeroAnswerEndsDelivery)
     Source source;
     Listener first, second, third;
     std::string order;
-    first.on = [&](uint32_t, uintptr_t) { order += '1'; return 0u; };
-    second.on = [&](uint32_t, uintptr_t) { order += '2'; return 42u; };
-    third.on = [&](uint32_t, uintptr_t) { order += '3'; return 0u; };
+    first.on = [&](uint32_t, uintptr_t) {
+        order += '1';
+        return 0u;
+    };
+    second.on = [&](uint32_t, uintptr_t) {
+        order += '2';
+        return 42u;
+    };
+    third.on = [&](uint32_t, uintptr_t) {
+        order += '3';
+        return 0u;
+    };
     source.AppendLink(&second, 0, 0);
     source.AppendLink(&third, 0, 0);
     source.AddLink(&first, 0, 0);
@@ -68,7 +77,7 @@ TEST_F(LinkTest, ListenersRemovingLinksDuringDeliveryAreNotCalled)
 {
     struct Case {
         const char* name;
-        int removes;       // which record the first listener removes
+        int removes;  // which record the first listener removes
         const char* heard;
     } cases[] = {{"own link", 0, "123"}, {"next link", 1, "13"}, {"both", -1, "1"}};
     for (const Case& c : cases) {
@@ -85,8 +94,14 @@ TEST_F(LinkTest, ListenersRemovingLinksDuringDeliveryAreNotCalled)
             if (c.removes == -1) source.RemoveLinksTo(&l2, kTKAnyCode, 0), source.RemoveLink(r3, 0);
             return 0u;
         };
-        l2.on = [&](uint32_t, uintptr_t) { order += '2'; return 0u; };
-        l3.on = [&](uint32_t, uintptr_t) { order += '3'; return 0u; };
+        l2.on = [&](uint32_t, uintptr_t) {
+            order += '2';
+            return 0u;
+        };
+        l3.on = [&](uint32_t, uintptr_t) {
+            order += '3';
+            return 0u;
+        };
         source.PostNotice(TKNoticeRefresh, 0);
         EXPECT_EQ(order, c.heard) << c.name;
     }

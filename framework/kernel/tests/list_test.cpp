@@ -29,14 +29,16 @@ Item* NewItem(char n) { return new (kTKAllocUnmanaged, kTKGeneralPool) Item(n, 0
 std::string Names(TKcList& list)
 {
     std::string s;
-    for (TKListLink* l = list.First(); l != &list.sentinel; l = l->next) s += static_cast<Item*>(l->object)->name;
+    for (TKListLink* l = list.First(); l != &list.sentinel; l = l->next)
+        s += static_cast<Item*>(l->object)->name;
     return s;
 }
 
 std::string Back(TKcList& list)
 {
     std::string s;
-    for (TKListLink* l = list.Last(); l != &list.sentinel; l = l->prev) s += static_cast<Item*>(l->object)->name;
+    for (TKListLink* l = list.Last(); l != &list.sentinel; l = l->prev)
+        s += static_cast<Item*>(l->object)->name;
     return s;
 }
 
@@ -52,7 +54,10 @@ protected:
         for (Item& i : items) list.Append(&i.link, 0);
     }
     void TearDown() override { TKUndoTerminate(); }
-    Item items[5] = {{'a', kTKModeNotNew}, {'b', kTKModeNotNew}, {'c', kTKModeNotNew}, {'d', kTKModeNotNew},
+    Item items[5] = {{'a', kTKModeNotNew},
+                     {'b', kTKModeNotNew},
+                     {'c', kTKModeNotNew},
+                     {'d', kTKModeNotNew},
                      {'e', kTKModeNotNew}};
     TKcList list;
 };
@@ -156,11 +161,13 @@ TEST_F(ListTest, UndoOfEachChangeRestoresTheOrder)
         {"insert", [&] { list.Insert(&x.link, &items[1].link, kTKUndoMode); }, "abxcde"},
         {"prepend", [&] { list.Prepend(&x.link, kTKUndoMode); }, "xabcde"},
         {"insertbefore", [&] { list.InsertBefore(&x.link, &items[0].link, kTKUndoMode); }, "xabcde"},
-        {"chain", [&] {
+        {"chain",
+         [&] {
              x.link.next = &y.link;
              y.link.next = nullptr;
              list.InsertChain(&x.link, &items[4].link, true, kTKUndoMode);
-         }, "abcdexy"},
+         },
+         "abcdexy"},
         {"remove", [&] { list.Remove(&items[1].link, 2, kTKUndoMode); }, "ade"},
         {"replace", [&] { list.Replace(&x.link, &items[2].link, kTKUndoMode); }, "abxde"},
         {"moveafter", [&] { list.MoveAfter(&items[0].link, &items[3].link, kTKUndoMode); }, "bcdae"},

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr uint32_t kGroup = 9;
-constexpr uint32_t kClass = TKMakeTraitId(kGroup, 1);   // 0x01240200
+constexpr uint32_t kClass = TKMakeTraitId(kGroup, 1);  // 0x01240200
 
 const uint32_t kTwoLongs[] = {TKTypeWord(1, 2), TKTypeWord(1, 2)};
 const uint32_t kOneText[] = {TKTypeWord(1, 1)};
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(MemberTest, LookupsValidateClassAndMember)
 {
-    EXPECT_EQ(TKMemberName(TKToolIdOfGroup(kGroup)), nullptr);   // member 0 of class 0
+    EXPECT_EQ(TKMemberName(TKToolIdOfGroup(kGroup)), nullptr);  // member 0 of class 0
     EXPECT_EQ(TKMemberName(kClass | 5), nullptr);
     EXPECT_STREQ(TKMemberName(kClass | 1), "Caption");
     EXPECT_EQ(Raised([] { TKMemberName(TKMakeTraitId(10, 1)); }), kTKErrNoMemberTable);
@@ -68,7 +68,7 @@ TEST_F(MemberTest, LookupsValidateClassAndMember)
 TEST_F(MemberTest, CommandVariantsAreChosenByArgumentCount)
 {
     EXPECT_EQ(TKLookupCommand(kClass, 2), &kMoveVariants[0]);
-    EXPECT_EQ(TKLookupCommand(kClass, 0), &kMoveVariants[1]);   // its result is the last argument
+    EXPECT_EQ(TKLookupCommand(kClass, 0), &kMoveVariants[1]);  // its result is the last argument
     EXPECT_EQ(TKLookupCommand(kClass, 255), &kMoveVariants[0]);
     EXPECT_EQ(Raised([] { TKLookupCommand(kClass, 3); }), kTKErrNoMember);
     EXPECT_EQ(TKCommandArgCount(kClass), 2u);
@@ -270,7 +270,9 @@ TEST_F(MemberTest, ObjectsAreBracketedAndStatementsAreNeverCut)
     EXPECT_STREQ(buffer, "[Q[[1]]]");
 
     uint32_t types[] = {TKTypeWord(0, 0) | kTKTypeLast};
-    EXPECT_GT(TKBuildScriptStatement("Sheet]1", "Target", "", buffer, sizeof buffer, types, &v, 1, kTKStatementSet), 0u);
+    EXPECT_GT(
+        TKBuildScriptStatement("Sheet]1", "Target", "", buffer, sizeof buffer, types, &v, 1, kTKStatementSet),
+        0u);
     EXPECT_STREQ(buffer, "Set [Sheet]]1].Target = [Q[[1]]]");
     TKValueClear(&v);
 
@@ -278,11 +280,13 @@ TEST_F(MemberTest, ObjectsAreBracketedAndStatementsAreNeverCut)
     for (TKValue& a : args) TKValueInitRecord(&a);
     TKValueSet(&args[0], 3, kTKValLong);
     TKValueSetString(&args[2], "x", 0);
-    uint32_t commandTypes[] = {TKTypeWord(1, 2), TKTypeWord(1, 1) | kTKTypeOptional, TKTypeWord(1, 1) | kTKTypeLast};
+    uint32_t commandTypes[] = {TKTypeWord(1, 2), TKTypeWord(1, 1) | kTKTypeOptional,
+                               TKTypeWord(1, 1) | kTKTypeLast};
     TKBuildScriptStatement(nullptr, "Move", "App", buffer, sizeof buffer, commandTypes, args, 3, 0);
     EXPECT_STREQ(buffer, "App.Move 3,\"x\"");
     char tiny[8];
-    EXPECT_EQ(TKBuildScriptStatement(nullptr, "Move", "App", tiny, sizeof tiny, commandTypes, args, 3, 0), 0u);
+    EXPECT_EQ(TKBuildScriptStatement(nullptr, "Move", "App", tiny, sizeof tiny, commandTypes, args, 3, 0),
+              0u);
     EXPECT_STREQ(tiny, "");
     for (TKValue& a : args) TKValueClear(&a);
 

@@ -1,9 +1,9 @@
+#include "framework/kernel/tests/report_fixture.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/services/services.h"
-#include "framework/kernel/tests/report_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST_F(MemoryTest, KindsDecideWhenTheFrameReleasesABlock)
         uint16_t kind;
         bool raise;
         bool released;
-    } cases[] = {{0, false, false}, {0, true, false}, {1, false, true},
+    } cases[] = {{0, false, false}, {0, true, false},  {1, false, true},
                  {1, true, true},   {2, false, false}, {2, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.raise ? " raised" : " normal"));
@@ -232,7 +232,7 @@ TEST_F(MemoryTest, EveryAllocationPointFailsCleanly)
             EXPECT_EQ(TKPoolBytesInUse(kTKObjectsPool), objects + 64);
             TKMemFree(result.text);
             TKMemFree(result.kept);
-            TKUndoPerform(nullptr);   // undoing the step frees the undoable block
+            TKUndoPerform(nullptr);  // undoing the step frees the undoable block
         } else {
             EXPECT_EQ(caught.code, 0x803FC154u);
             EXPECT_EQ(result.text, nullptr);

@@ -17,8 +17,8 @@ namespace {
 constexpr uint32_t kGroup = 8;
 constexpr TKClassId kRange = TKMakeClassId(kGroup, 20);
 constexpr TKClassId kSheet = TKMakeClassId(kGroup, 21);
-constexpr TKClassId kScratch = TKMakeClassId(kGroup, 22);   // not saved with its scope
-constexpr TKClassId kKindTable = 0x01220C00;                // what kind 0x01007C23 asks for
+constexpr TKClassId kScratch = TKMakeClassId(kGroup, 22);  // not saved with its scope
+constexpr TKClassId kKindTable = 0x01220C00;  // what kind 0x01007C23 asks for
 
 class Index final : public TKcNameIndexObj {
 public:
@@ -51,7 +51,7 @@ public:
 // A named data set that answers any rest with its probe and remembers the rest.
 class Probe : public TKcListDSet {
 public:
-    explicit Probe(const char* name) : TKcListDSet(0, nullptr, kTKModeBase) 
+    explicit Probe(const char* name) : TKcListDSet(0, nullptr, kTKModeBase)
     {
         SetName(name);
         TKConstructed(this, 0);
@@ -77,7 +77,8 @@ public:
     Tool() : TKcTool(0, 0) {}
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode) override
     {
-        if (classId != kRange && classId != kSheet && classId != kScratch && classId != kKindTable) return nullptr;
+        if (classId != kRange && classId != kSheet && classId != kScratch && classId != kKindTable)
+            return nullptr;
         ++made;
         auto* named = static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId)));
         return new (kTKAllocUnmanaged, kTKGeneralPool) Index(classId, named, mode);
@@ -128,7 +129,10 @@ protected:
         delete tool;
         KernelObjectTest::TearDown();
     }
-    TKcObjNode* Add(TKcObject* object, uint16_t mode = 0) { return index->GetEntry(object, kTKEntryAdd, mode); }
+    TKcObjNode* Add(TKcObject* object, uint16_t mode = 0)
+    {
+        return index->GetEntry(object, kTKEntryAdd, mode);
+    }
 
     Tool* tool = nullptr;
     TKToolEntry entry{};
@@ -140,7 +144,7 @@ protected:
 TEST_F(NameIndexTest, ValidNamesHaveOneTo283Characters)
 {
     std::string wide;
-    for (int i = 0; i < 283; ++i) wide += "\x10\x88\xA0";   // 849 bytes, 283 characters
+    for (int i = 0; i < 283; ++i) wide += "\x10\x88\xA0";  // 849 bytes, 283 characters
     const struct {
         const char* id;
         std::string name;
@@ -168,7 +172,7 @@ TEST_F(NameIndexTest, NamesOfUpTo849BytesAreSearched)
     EXPECT_EQ(index->Find(nullptr), nullptr);
     const std::string qualified = std::string(849, 'q') + ":Range";
     const std::string tooLong = std::string(850, 'q') + ":Range";
-    EXPECT_EQ(index->Find(qualified.c_str()), nullptr);   // searched, not found
+    EXPECT_EQ(index->Find(qualified.c_str()), nullptr);  // searched, not found
     EXPECT_EQ(index->Find(tooLong.c_str()), nullptr);
     delete probe;
 }
@@ -222,8 +226,8 @@ TEST_F(NameIndexTest, QualifiedNamesAndDottedRests)
         const char* name;
         TKcNRoot* found;
     } cases[] = {
-        {"Book1", book},        {"Book1:Range", book}, {"Book1:Sheet", nullptr}, {"Book1.S1", sheet},
-        {"Book1.S2", nullptr},  {"book1", nullptr},    {"Book", nullptr},        {"a:b:Range", nullptr},
+        {"Book1", book},       {"Book1:Range", book}, {"Book1:Sheet", nullptr}, {"Book1.S1", sheet},
+        {"Book1.S2", nullptr}, {"book1", nullptr},    {"Book", nullptr},        {"a:b:Range", nullptr},
     };
     for (const auto& c : cases) EXPECT_EQ(index->Find(c.name), c.found) << c.name;
     delete book;
@@ -272,11 +276,11 @@ TEST_F(NameIndexTest, TheHostMakesEachIndexOnceInOrderNumberOrder)
     EXPECT_EQ(host.FindOrCreateIndex(kRange, 9000, 0), range);
     EXPECT_EQ(host.FindOrCreateIndex(kRange, 8000, 0), range);
     EXPECT_EQ(tool->made, 1);
-    TKcNameIndexObj* sheet = host.FindOrCreateIndex(kSheet, 9000, 0);   // equal order: after range
+    TKcNameIndexObj* sheet = host.FindOrCreateIndex(kSheet, 9000, 0);  // equal order: after range
     TKcNameIndexObj* scratch = host.FindOrCreateIndex(kScratch, 9500, 0);
     EXPECT_EQ(Items(&host), (std::vector<TKcObject*>{scratch, range, sheet}));
     EXPECT_EQ(host.Count(), 3u);
-    EXPECT_EQ(scope->FindChildByName("Sheet"), sheet);   // indexes are the scope's children
+    EXPECT_EQ(scope->FindChildByName("Sheet"), sheet);  // indexes are the scope's children
 
     EXPECT_EQ(host.FindIndex(kSheet), sheet);
     EXPECT_EQ(host.FindIndex(kKindTable), nullptr);
@@ -293,7 +297,7 @@ TEST_F(NameIndexTest, TheHostMakesEachIndexOnceInOrderNumberOrder)
     TKcNameIndexObj* table = host.IndexForKind(0x01007C23);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetClassId(), kKindTable);
-    EXPECT_EQ(Items(&host), (std::vector<TKcObject*>{table, scratch, range, sheet}));   // order 9700
+    EXPECT_EQ(Items(&host), (std::vector<TKcObject*>{table, scratch, range, sheet}));  // order 9700
     static_cast<Index*>(sheet)->accepted = 0x01007C24;
     EXPECT_EQ(host.IndexForKind(0x01007C24), sheet);
     delete item;

@@ -37,8 +37,13 @@ TEST_F(NameRegTest, ToolNamesIgnoreCase)
     struct {
         const char* name;
         TKClassId id;
-    } cases[] = {{"SHEET", 0x01180000}, {"sheet", 0x01180000}, {"DESKTOP", 0x01000000},
-                 {"HLIGHTER", 0x01B40000}, {"TESK", 0x01DC0000}, {"FRMMGMT", 0}, {"", 0}};
+    } cases[] = {{"SHEET", 0x01180000},
+                 {"sheet", 0x01180000},
+                 {"DESKTOP", 0x01000000},
+                 {"HLIGHTER", 0x01B40000},
+                 {"TESK", 0x01DC0000},
+                 {"FRMMGMT", 0},
+                 {"", 0}};
     for (auto& c : cases) EXPECT_EQ(VRDToolIdByName(c.name), c.id) << c.name;
     EXPECT_STREQ(TKToolNameOf(12), "CELLENGINE");
     EXPECT_EQ(TKToolNameOf(56), nullptr);

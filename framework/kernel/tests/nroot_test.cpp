@@ -100,7 +100,8 @@ protected:
         KernelObjectTest::SetUp();
         TKResetMemberRegistry();
         TKRegisterToolTable(kGroup, &kTool);
-        TKSetContainerNameText([](TKcNRoot*, char* buffer, size_t size) { std::snprintf(buffer, size, "<<BOOK1.VYN>>"); });
+        TKSetContainerNameText(
+            [](TKcNRoot*, char* buffer, size_t size) { std::snprintf(buffer, size, "<<BOOK1.VYN>>"); });
         doc = Make<Doc>();
         sheet = Make<Set>("Sheet1", doc, &index);
         range = Make<Set>("A1", sheet);
@@ -148,7 +149,7 @@ TEST_F(NRootTest, OwnersGiveContainerNestMaskAndNamedOwner)
     EXPECT_EQ(leaf->GetNestMask(), 0x800000u);
     leaf->NoteModified(1, 0);
     EXPECT_EQ(doc->modified, 1u);
-    EXPECT_TRUE(range->scriptIface.IsSame(leaf));   // one named object
+    EXPECT_TRUE(range->scriptIface.IsSame(leaf));  // one named object
     EXPECT_FALSE(range->scriptIface.IsSame(sheet));
 
     Leaf* orphan = Make<Leaf>(nullptr);
@@ -192,8 +193,8 @@ TEST_F(NRootTest, NamesMatchWholeOrUpToTheSeparator)
         bool match;
         const char* rest;
     } const kRows[] = {
-        {"Sheet1", true, nullptr},   {"Sheet1.A1", true, "A1"},   {"Sheet1x", false, nullptr},
-        {"Sheet", false, nullptr},   {"Sheet1:Range", true, nullptr}, {"Sheet1:Range.B2", true, "B2"},
+        {"Sheet1", true, nullptr},        {"Sheet1.A1", true, "A1"},       {"Sheet1x", false, nullptr},
+        {"Sheet", false, nullptr},        {"Sheet1:Range", true, nullptr}, {"Sheet1:Range.B2", true, "B2"},
         {"Sheet1:Other", false, nullptr},
     };
     for (const auto& row : kRows) {
@@ -206,7 +207,7 @@ TEST_F(NRootTest, NamesMatchWholeOrUpToTheSeparator)
             EXPECT_EQ(rest, nullptr) << row.text;
         }
     }
-    EXPECT_FALSE(range->MatchName("A1:Range", nullptr));   // no index
+    EXPECT_FALSE(range->MatchName("A1:Range", nullptr));  // no index
 }
 
 TEST_F(NRootTest, RenamesGoThroughTheNameIndex)
@@ -216,7 +217,7 @@ TEST_F(NRootTest, RenamesGoThroughTheNameIndex)
     index.taken = {"Sheet2"};
     TKValueSetString(&v, "Sheet1", 0);
     TKObjectCommonProperty(sheet, &v, kTKPropName, 0);
-    EXPECT_TRUE(listener.heard.empty());   // the current name changes nothing
+    EXPECT_TRUE(listener.heard.empty());  // the current name changes nothing
 
     struct {
         const char* name;
@@ -283,7 +284,7 @@ TEST_F(NRootTest, TheCompanionIsMadeOnceAndOutlivesItsObject)
     range->scriptIface.ScriptProperty(&v, 0x1009201, kTKModeRead);
     ASSERT_EQ(v.type, kTKValReference);
     auto* companion = static_cast<TestObj*>(reinterpret_cast<TKcObject*>(v.payload));
-    EXPECT_EQ(companion->useCount, 2);   // the cell and the value
+    EXPECT_EQ(companion->useCount, 2);  // the cell and the value
     range->scriptIface.ScriptProperty(&v, 0x1009201, kTKModeRead);
     EXPECT_EQ(v.payload, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(companion)));
     EXPECT_EQ(tool->made, 1);
@@ -301,7 +302,7 @@ TEST_F(NRootTest, TheCompanionIsMadeOnceAndOutlivesItsObject)
     range = Make<Set>("A1", sheet);
     range->scriptIface.ScriptProperty(&v, 0x1009205, kTKModeRead);
     EXPECT_EQ(TKValueLong(&v), 65537);
-    range->scriptIface.ScriptProperty(&v, 0x1009204, 0);   // writes change nothing
+    range->scriptIface.ScriptProperty(&v, 0x1009204, 0);  // writes change nothing
     EXPECT_EQ(TKValueLong(&v), 65537);
 }
 

@@ -90,8 +90,10 @@ TEST_F(ObjectTest, AllocationTypesWriteTheirFlagsWord)
             TestObj* obj = NewObj(&life, c.type);
             EXPECT_EQ(obj->flags, c.flags) << "type " << c.type;
             // A frame-temporary object goes with its frame; an undoably created one through the log.
-            if (c.type == kTKAllocUndoable) obj->UndoableDelete();
-            else if (c.type != kTKAllocFrameTemp) delete obj;
+            if (c.type == kTKAllocUndoable)
+                obj->UndoableDelete();
+            else if (c.type != kTKAllocFrameTemp)
+                delete obj;
         });
         EXPECT_FALSE(caught);
         TKUndoResetAndFlush();
@@ -144,7 +146,7 @@ TEST_F(ObjectTest, FrameTypesDecideWhenTheFrameDeletesTheObject)
         NewObj(&temp, kTKAllocFrameTemp);
         kept = NewObj(&keptByCaller, kTKAllocOnError);
     });
-    EXPECT_EQ(temp.destroyed, 1);          // the frame ended normally
+    EXPECT_EQ(temp.destroyed, 1);  // the frame ended normally
     EXPECT_EQ(keptByCaller.destroyed, 0);  // no error unwound it
     TKCaught caught = TKCatch([&] {
         NewObj(&onError, kTKAllocOnError);

@@ -1,10 +1,10 @@
 #include "framework/kernel/tkpath.h"
 
+#include "framework/kernel/tests/report_fixture.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
-#include "framework/kernel/tests/report_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,16 @@ protected:
     ReportCapture capture;
 };
 
-uint32_t Raised(auto&& body) {
+uint32_t Raised(auto&& body)
+{
     TKCaught caught = TKCatch(body);
     return caught ? caught.code : 0;
 }
 
 }  // namespace
 
-TEST_F(PathTest, RefusesASlashInANameAndTextsTooLongForTheirField) {
+TEST_F(PathTest, RefusesASlashInANameAndTextsTooLongForTheirField)
+{
     TKPathRecord record;
     record.SetNameFrom("BOOK.WK3");
     EXPECT_EQ(Raised([&] { record.SetNameFrom("dir/book.wk3"); }), kTKErrBadFileName);
@@ -55,7 +57,8 @@ TEST_F(PathTest, RefusesASlashInANameAndTextsTooLongForTheirField) {
     }
 }
 
-TEST_F(PathTest, BuildsTheFullPathUpperCased) {
+TEST_F(PathTest, BuildsTheFullPathUpperCased)
+{
     TKPathRecord record;
     char buffer[kTKPathFullSize];
     struct Case {
@@ -78,7 +81,8 @@ TEST_F(PathTest, BuildsTheFullPathUpperCased) {
     EXPECT_EQ(Raised([&] { TKPathBuildFull(&record, buffer, sizeof buffer); }), kTKErrBadFileName);
 }
 
-TEST_F(PathTest, ComparesDirectoryAndNameWithoutCase) {
+TEST_F(PathTest, ComparesDirectoryAndNameWithoutCase)
+{
     TKPathRecord a, b;
     a.SetDirectoryFrom("C:\\Data");
     a.SetNameFrom("Book.wk3");
@@ -92,7 +96,8 @@ TEST_F(PathTest, ComparesDirectoryAndNameWithoutCase) {
     EXPECT_EQ(TKPathCompare(&a, &b), 0);
 }
 
-TEST_F(PathTest, KeepsAnAlternateNameAndTheLengthCounts) {
+TEST_F(PathTest, KeepsAnAlternateNameAndTheLengthCounts)
+{
     size_t blocks = TKPoolBlocksInUse(kTKGeneralPool);
     {
         TKPathRecord record;

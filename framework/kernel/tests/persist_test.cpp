@@ -1,5 +1,5 @@
-#include "tkobject_fixture.h"
 #include "framework/kernel/tests/archive_bytes.h"
+#include "tkobject_fixture.h"
 
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkcodepage.h"
@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr uint16_t kTagNode = 0x4000;    // a node's id and its two cells
-constexpr uint16_t kTagCount = 0x4001;   // how many nodes follow
-constexpr uint16_t kTagRoots = 0x4002;   // the cells the graph is held by
-constexpr uint16_t kTagText = 0x4003;    // a string, then a word
+constexpr uint16_t kTagNode = 0x4000;  // a node's id and its two cells
+constexpr uint16_t kTagCount = 0x4001;  // how many nodes follow
+constexpr uint16_t kTagRoots = 0x4002;  // the cells the graph is held by
+constexpr uint16_t kTagText = 0x4003;  // a string, then a word
 
 // A node of a graph: a safe object with a watched cell to the next node and a plain one to
 // any other.
@@ -57,8 +57,8 @@ public:
     }
 
     uint32_t id;
-    TKPtrCell next;    // watched
-    TKPtrCell other;   // plain
+    TKPtrCell next;  // watched
+    TKPtrCell other;  // plain
 
 private:
     int* alive_;
@@ -82,7 +82,7 @@ protected:
         KernelObjectTest::SetUp();
         TKSetUpCodePages(1, 0, "", 1252, "");
         TKStringServicesInit();
-        TKStringReserveConvBuffer(nullptr, 64);   // the shared buffer is not a leak
+        TKStringReserveConvBuffer(nullptr, 64);  // the shared buffer is not a leak
         stringBlocks = TKPoolBlocksInUse(TKStringPool());
         stream.reset(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
         archive.reset(new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0));
@@ -102,13 +102,10 @@ protected:
         stream->Rewind();
         stream->Reset();
         archive->Open(stream.get(), kTKArchiveWriting);
-        numbers = {};   // every save numbers from 1
+        numbers = {};  // every save numbers from 1
         record = {0, ++pass, nullptr, archive.get(), &numbers, &map};
     }
-    std::string EndWrite()
-    {
-        return CloseAndReadBack(archive.get(), stream.get());
-    }
+    std::string EndWrite() { return CloseAndReadBack(archive.get(), stream.get()); }
     void BeginRead(const std::string& bytes)
     {
         OpenForReading(archive.get(), stream.get(), bytes);
@@ -241,7 +238,7 @@ TEST_F(PersistTest, AGraphComesBackWithItsShapeCountsAndLinkedCells)
     EXPECT_EQ(a->id, 1u);
     EXPECT_EQ(b->id, 2u);
     EXPECT_EQ(c->id, 3u);
-    EXPECT_EQ(a->next.object, c);   // resolved after the load
+    EXPECT_EQ(a->next.object, c);  // resolved after the load
     EXPECT_EQ(b->next.object, c);
     EXPECT_EQ(c->next.object, nullptr);
     EXPECT_EQ(c->other.object, a);
@@ -249,12 +246,12 @@ TEST_F(PersistTest, AGraphComesBackWithItsShapeCountsAndLinkedCells)
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(roots[i].object, nodes[i]);
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(nodes[i]->useCount, sample.nodes[i]->useCount);   // the map gave back its references
+        EXPECT_EQ(nodes[i]->useCount, sample.nodes[i]->useCount);  // the map gave back its references
         EXPECT_EQ(WatchedCells(nodes[i]), WatchedCells(sample.nodes[i]));
     }
     EXPECT_EQ(map.entries, nullptr);
     EXPECT_EQ(map.fixups, nullptr);
-    EXPECT_EQ(alive, 6);   // each object once
+    EXPECT_EQ(alive, 6);  // each object once
 
     // The watched cells are really linked: deleting C empties both cells that led to it.
     TKPtrClear(&c->other);
@@ -273,9 +270,9 @@ TEST_F(PersistTest, ObjectAndReferenceRecordsAreByteExact)
     Sample sample(&alive);
     Node* c = sample.nodes[2];
     BeginWrite();
-    c->Save(&record);               // numbered 1 in this pass
+    c->Save(&record);  // numbered 1 in this pass
     archive->BeginRecord(kTagRoots);
-    c->SaveReference(&record);      // the same number
+    c->SaveReference(&record);  // the same number
     sample.nodes[0]->SaveReference(&record);
     archive->EndRecord();
     const std::string expected = Record(256, Word(1)) + Record(kTagNode, Word(3) + Word(0) + Word(2)) +
@@ -302,7 +299,7 @@ TEST_F(PersistTest, AStringOfEachKindIsByteExactAndComesBack)
 {
     struct Case {
         const char* name;
-        std::string bytes;   // as set, terminator included
+        std::string bytes;  // as set, terminator included
         uint8_t kind;
     } cases[] = {
         {"interface", std::string("Abc", 4), kTKKindInterface},
@@ -316,7 +313,8 @@ TEST_F(PersistTest, AStringOfEachKindIsByteExactAndComesBack)
         TKcDynString s;
         TKStringSetText(&s, k.bytes.data(), uint32_t(k.bytes.size()), k.kind);
         const std::string bytes = SaveString(&s);
-        const std::string payload = Half(uint16_t(k.bytes.size())) + Half(k.kind) + k.bytes + Word(0xA5A5A5A5);
+        const std::string payload =
+            Half(uint16_t(k.bytes.size())) + Half(k.kind) + k.bytes + Word(0xA5A5A5A5);
         EXPECT_EQ(bytes, Record(kTagText, payload) + Record(kTagCount, ""));
 
         TKcDynString back;
@@ -324,7 +322,7 @@ TEST_F(PersistTest, AStringOfEachKindIsByteExactAndComesBack)
         EXPECT_EQ(back.kind, k.kind);
         EXPECT_EQ(std::string(back.buffer, back.length), k.bytes);
     }
-    TKcDynString never;   // never set: length and kind 0
+    TKcDynString never;  // never set: length and kind 0
     EXPECT_EQ(SaveString(&never), Record(kTagText, Word(0) + Word(0xA5A5A5A5)) + Record(kTagCount, ""));
 }
 
@@ -334,7 +332,7 @@ TEST_F(PersistTest, LoadingIntoAFixedBufferKeepsWhatFits)
     TKStringSetText(&s, "abcdefghij", 10, kTKKindInterface);
     const std::string bytes = SaveString(&s);
     TKcFixedString<6> small;
-    EXPECT_EQ(LoadString(bytes, &small), 0u);   // the rest of the text is passed over
+    EXPECT_EQ(LoadString(bytes, &small), 0u);  // the rest of the text is passed over
     EXPECT_EQ(std::string(small.buffer, small.length), std::string("abcde", 6));
 }
 
@@ -402,8 +400,8 @@ TEST_F(PersistTest, DamagedStringsAreRefused)
         {"long form with bytes after it", Record(kTagText, Half(0xFFFF) + Half(5) + Word(10) + "zz")},
         {"long form without its pieces", Record(kTagText, Half(0xFFFF) + Half(5) + Word(10))},
         {"long form cut in a piece", whole.substr(0, 2000)},
-        {"long form claiming more than the file", Record(kTagText, Half(0xFFFF) + Half(5) + Word(0xFFFFFFF0)) +
-                                                      Record(269, std::string(2048, 'y'))},
+        {"long form claiming more than the file",
+         Record(kTagText, Half(0xFFFF) + Half(5) + Word(0xFFFFFFF0)) + Record(269, std::string(2048, 'y'))},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -522,7 +520,7 @@ TEST_F(PersistTest, EveryFailedAllocationOfALoadLeavesNothingBehind)
             EXPECT_EQ(graphCode, 0u);
             EXPECT_EQ(textCode, 0u);
             EXPECT_EQ(back.length, filler.size() + 1);
-            EXPECT_GT(nth, 8u);   // the map, the fix-ups and the pieces' block were all failed
+            EXPECT_GT(nth, 8u);  // the map, the fix-ups and the pieces' block were all failed
             for (TKPtrCell& c : roots) TKPtrHolderDtor(&c, 0);
             DeleteAll(nodes);
             break;
@@ -538,6 +536,6 @@ TEST_F(PersistTest, EveryFailedAllocationOfALoadLeavesNothingBehind)
         EXPECT_EQ(map.fixups, nullptr);
         EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool) - (TKMemHasReserve() ? 16384 : 0), general);
     }
-    if (hadReserve && !TKMemHasReserve()) bytesBefore -= 16384;   // the reserve went to the first failure
+    if (hadReserve && !TKMemHasReserve()) bytesBefore -= 16384;  // the reserve went to the first failure
     sample.Free();
 }

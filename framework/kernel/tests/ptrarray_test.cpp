@@ -109,7 +109,7 @@ TEST_F(PtrArrayTest, RemoveRangeIsCutToTheEntriesThere)
     Fill(a, "abc");
     EXPECT_EQ(TKPtrArrayIndexOf(&a, &items[1]), 1);
     EXPECT_EQ(TKPtrArrayIndexOf(&a, &items[4]), kTKIndexNone);
-    EXPECT_EQ(NameOf(a.RemoveLast(7, 0)), 'c');   // more than there are: all of them
+    EXPECT_EQ(NameOf(a.RemoveLast(7, 0)), 'c');  // more than there are: all of them
     EXPECT_EQ(a.Count(), 0u);
 }
 
@@ -119,8 +119,8 @@ TEST_F(PtrArrayTest, IteratorsFollowARemovedRange)
     Fill(a, "abcdef");
     TKcPtrArrayIter* behind = a.NewIterator();
     TKcPtrArrayIter* inside = a.NewIterator();
-    behind->Next(4);   // e
-    inside->Next(2);   // c
+    behind->Next(4);  // e
+    inside->Next(2);  // c
     a.RemoveRange(1, 2, 0);
     EXPECT_EQ(Names(a), "adef");
     EXPECT_EQ(NameOf(behind->Current()), 'e');
@@ -139,8 +139,12 @@ TEST_F(PtrArrayTest, MovesAndTheirUndo)
         const char* after;
     };
     const Case cases[] = {
-        {3, kTKIndexFront, "dabce"}, {1, kTKIndexEnd, "acdeb"}, {1, 3, "acdbe"}, {3, 0, "adbce"},
-        {2, 2, "abcde"},           {2, 1, "abcde"},
+        {3, kTKIndexFront, "dabce"},
+        {1, kTKIndexEnd, "acdeb"},
+        {1, 3, "acdbe"},
+        {3, 0, "adbce"},
+        {2, 2, "abcde"},
+        {2, 1, "abcde"},
     };
     for (const Case& c : cases) {
         TKcPtrArray a(5, 5, 0, 0, 0, 0);
@@ -202,6 +206,6 @@ TEST_F(PtrArrayTest, DeleteRangeDisposesOfItsEntries)
     EXPECT_EQ(Names(*a), "rst");
     Undoably([&] { a->DeleteUndoable(); });
     EXPECT_EQ(destroyed, 2);
-    TKUndoResetAndFlush();   // the log lets the array go, and it its entries
+    TKUndoResetAndFlush();  // the log lets the array go, and it its entries
     EXPECT_EQ(destroyed, 5);
 }

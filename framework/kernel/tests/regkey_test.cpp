@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -53,9 +53,13 @@ protected:
     {
         TKSetErrorReportHook(previous_);
         TKRegSetLanguageCode("EN");
-        if (hadHome_) setenv("XDG_CONFIG_HOME", oldHome_.c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
-        W32RegSetMachineDir(std::string(std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "/etc/xdg") + "/vyn");
+        if (hadHome_)
+            setenv("XDG_CONFIG_HOME", oldHome_.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        W32RegSetMachineDir(
+            std::string(std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "/etc/xdg") +
+            "/vyn");
         W32RegReload();
         fs::remove_all(root_);
         TKMMTerm();
@@ -149,8 +153,8 @@ TEST_F(RegKeyTest, DefaultUsersValueIsCopiedWhenMissing)
     W32RegSeed(HKEY_USERS, ".Default\\Software\\Tarvo\\Vyn\\98.0\\User Preferences", "ShowWelcomeScreen",
                REG_DWORD, &value, 4);
     std::string big(900, 'x');  // beyond the local buffer
-    W32RegSeed(HKEY_USERS, ".Default\\Software\\Tarvo\\Vyn\\98.0\\User Preferences", "DefaultFontName", REG_SZ,
-               big.c_str(), DWORD(big.size() + 1));
+    W32RegSeed(HKEY_USERS, ".Default\\Software\\Tarvo\\Vyn\\98.0\\User Preferences", "DefaultFontName",
+               REG_SZ, big.c_str(), DWORD(big.size() + 1));
     EXPECT_EQ(TKRegCopyDefault(21), 1);
     EXPECT_EQ(TKRegCopyDefault(40), 1);
     EXPECT_EQ(TKRegCopyDefault(13), 0);  // nothing to copy from
@@ -165,13 +169,27 @@ TEST_F(RegKeyTest, DefaultUsersValueIsCopiedWhenMissing)
 
 TEST_F(RegKeyTest, MissingValuesAndOtherTypesAreRefused)
 {
-    EXPECT_EQ(Code([] { TKRegData d{}; uint32_t s = 0; TKRegRead(204, &d, &s); }), kTKErrRegRead);
+    EXPECT_EQ(Code([] {
+                  TKRegData d{};
+                  uint32_t s = 0;
+                  TKRegRead(204, &d, &s);
+              }),
+              kTKErrRegRead);
     DWORD number = 5;
     W32RegSeed(HKEY_LOCAL_MACHINE, "Software\\Tarvo\\Vyn\\98.0\\Languages", "Default", REG_DWORD, &number, 4);
     char buffer[16];
-    EXPECT_EQ(Code([&] { TKRegData d = Pointing(buffer); uint32_t s = sizeof buffer; TKRegRead(204, &d, &s); }),
+    EXPECT_EQ(Code([&] {
+                  TKRegData d = Pointing(buffer);
+                  uint32_t s = sizeof buffer;
+                  TKRegRead(204, &d, &s);
+              }),
               kTKErrRegType);
-    EXPECT_EQ(Code([] { TKRegData d{}; uint32_t s = 0; TKRegRead(213, &d, &s); }), kTKErrRegRead);
+    EXPECT_EQ(Code([] {
+                  TKRegData d{};
+                  uint32_t s = 0;
+                  TKRegRead(213, &d, &s);
+              }),
+              kTKErrRegRead);
 }
 
 TEST_F(RegKeyTest, CorruptFileIsRefusedAndKept)
@@ -186,7 +204,12 @@ TEST_F(RegKeyTest, CorruptFileIsRefusedAndKept)
     std::ofstream(file, std::ios::binary) << "not a registry \x01\x02 file";
     std::string before = FileText(file);
     W32RegReload();
-    EXPECT_EQ(Code([] { TKRegData d{}; uint32_t s = 0; TKRegRead(21, &d, &s); }), kTKErrRegRead);
+    EXPECT_EQ(Code([] {
+                  TKRegData d{};
+                  uint32_t s = 0;
+                  TKRegRead(21, &d, &s);
+              }),
+              kTKErrRegRead);
     EXPECT_EQ(Code([&] { TKRegWrite(21, &in, 4, false); }), kTKErrRegCreateKey);
     EXPECT_EQ(TKRegWrite(21, &in, 4, true), 0);
     EXPECT_EQ(TKRegCopyDefault(21), 0);

@@ -2,9 +2,9 @@
 // is captured instead of shown.
 #pragma once
 
+#include "framework/kernel/tests/string_blocks.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
-#include "framework/kernel/tests/string_blocks.h"
 
 #include <string>
 #include <vector>

@@ -1,17 +1,17 @@
+#include "framework/kernel/tests/string_blocks.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkstring.h"
-#include "framework/kernel/tests/string_blocks.h"
 
 #include "platform/win32/w32resource.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <unistd.h>
+#include <climits>
 
 #include <string>
 
@@ -96,9 +96,9 @@ TEST_F(ResourceTest, OffsetsOutsideTheBlockGiveNoString)
 {
     Bytes b = PlainBlock({{1, "ok"}, {2, "cut"}});
     uint16_t size = uint16_t(b.size());
-    PutWord(b, 4 + 2 * 3, size);           // offset equal to the size
+    PutWord(b, 4 + 2 * 3, size);  // offset equal to the size
     PutWord(b, 4 + 2 * 4, uint16_t(size + 40));
-    b.back() = 'x';                        // string 2 loses its terminator
+    b.back() = 'x';  // string 2 loses its terminator
     InstallBlock(kMain, 4, b);
     EXPECT_EQ(Load(0x003F0401, 3), "ok");
     EXPECT_EQ(Load(0x003F0402, 0), "<none>");
@@ -107,12 +107,12 @@ TEST_F(ResourceTest, OffsetsOutsideTheBlockGiveNoString)
     EXPECT_EQ(Load(0x003F0405, 0), "<none>");
 
     Bytes shortBlock = PlainBlock({{0, "zero"}});
-    PutWord(shortBlock, 0, 0xFFF0);        // states more than it holds
+    PutWord(shortBlock, 0, 0xFFF0);  // states more than it holds
     shortBlock.resize(shortBlock.size() - 1);
     InstallBlock(kMain, 5, shortBlock);
     EXPECT_EQ(Load(0x003F0500, 0), "<none>");
 
-    Bytes tiny = {6, 0, 0};                // too short for a header
+    Bytes tiny = {6, 0, 0};  // too short for a header
     InstallBlock(kMain, 6, tiny);
     EXPECT_EQ(Load(0x003F0600, 0), "<none>");
     for (uint16_t block : {4, 5, 6}) EXPECT_EQ(TKResourceFind(0, block), nullptr);

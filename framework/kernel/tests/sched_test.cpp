@@ -22,8 +22,8 @@ struct TaskSpec {
 struct OrderCase {
     const char* id;
     std::vector<TaskSpec> tasks;  // in order of creation
-    uint32_t step;                // the test clock moves this far before the pass
-    const char* runs;             // the log of one pass
+    uint32_t step;  // the test clock moves this far before the pass
+    const char* runs;  // the log of one pass
 };
 
 const OrderCase kOrderCases[] = {
@@ -35,7 +35,10 @@ const OrderCase kOrderCases[] = {
     {"one-shot among equals", {{"a", 4, 1}, {"once", 4, 0x2801}}, 0, "once ~once a"},
     {"a periodic task before its due time", {{"p", 1, 1, 100}, {"b", 2, 1}}, 99, "b"},
     {"a periodic task at its due time", {{"p", 1, 1, 100}, {"b", 2, 1}}, 100, "p b"},
-    {"due periodic tasks by priority", {{"late", 9, 1, 50}, {"early", 3, 1, 300}, {"b", 5, 1}}, 300, "early b late"},
+    {"due periodic tasks by priority",
+     {{"late", 9, 1, 50}, {"early", 3, 1, 300}, {"b", 5, 1}},
+     300,
+     "early b late"},
 };
 
 TEST_F(SchedTest, RunsFollowTheList)
@@ -141,9 +144,9 @@ TEST_F(SchedTest, AnErrorEndsThePass)
 
 struct DueCase {
     const char* id;
-    uint32_t period;      // due this far from now
+    uint32_t period;  // due this far from now
     uint32_t limit;
-    int answer;           // of TKSchedulerCheckDue
+    int answer;  // of TKSchedulerCheckDue
     uint32_t armedDelay;  // the timer's delay afterwards
     bool madeDueNow;
 };
@@ -336,8 +339,8 @@ TEST_F(WakeTest, DeletingTheSchedulerStopsItsThread)
     TKSchedulerSetServerWindow(other, window);
     TKSchedulerArmTimer(other, GetTickCount(), 100000);
     HANDLE thread = 0;
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), other->timer.thread, GetCurrentProcess(), &thread, 0, FALSE,
-                                DUPLICATE_SAME_ACCESS));
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), other->timer.thread, GetCurrentProcess(), &thread, 0,
+                                FALSE, DUPLICATE_SAME_ACCESS));
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeThread(thread, &code));
     EXPECT_EQ(code, STILL_ACTIVE);

@@ -1,8 +1,8 @@
+#include "framework/kernel/tests/archive_bytes.h"
+#include "framework/kernel/tests/tkstream_fixture.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkstorage.h"
-#include "framework/kernel/tests/archive_bytes.h"
-#include "framework/kernel/tests/tkstream_fixture.h"
 #include "platform/services/svcmemory.h"
 #include "platform/win32/w32file.h"
 
@@ -90,7 +90,7 @@ TEST_F(StorageTest, AFailedSaveLeavesTheOldFileWhole)
         storage->Open(false, false);
         Write(root->CreateStream("Doc", "Vyn Property"), std::string(50000, 'n'));
         Write(root->CreateStream("Doc", "Other"), "new other");
-        TKThrow(kTKErrOutOfMemory);   // the save fails before the storage is closed
+        TKThrow(kTKErrOutOfMemory);  // the save fails before the storage is closed
     });
     EXPECT_EQ(code, kTKErrOutOfMemory);
     EXPECT_EQ(Contents("book.vyn"), before);
@@ -156,7 +156,7 @@ TEST_F(StorageTest, EveryFailedAllocationOfASaveLeavesOneWholeDocument)
     const size_t general = TKPoolBytesInUse(kTKGeneralPool) - (TKMemHasReserve() ? 16384 : 0);
     const size_t objects = TKPoolBytesInUse(kTKObjectsPool);
     for (uint32_t nth = 1;; nth++) {
-        SvcFailAllocation(nth, true);   // the reserve goes first, then the save meets the failure again
+        SvcFailAllocation(nth, true);  // the reserve goes first, then the save meets the failure again
         TKCaught caught = TKCatch([&] { SaveDocument("book.vyn", "new property", "new other"); });
         const bool failed = SvcFailuresInjected() > 0;
         SvcFailAllocation(0);
@@ -207,9 +207,9 @@ TEST_F(StorageTest, PlainStreamsShareOneHandleAndLockInUpdateMode)
     reader->Attach(name.get(), 1);
     reader->Open(false, true);
     TKcStream* r = reader->root->OpenStream(nullptr, nullptr);
-    EXPECT_FALSE(r->flags & kTKStreamLocked);   // read-only streams do not lock
+    EXPECT_FALSE(r->flags & kTKStreamLocked);  // read-only streams do not lock
     EXPECT_EQ(Raised([&] { r->Lock(); }), kTKErrLockFailed);
-    EXPECT_NE(Raised([&] { ReadAll(r); }), 0u);   // the writer's lock holds
+    EXPECT_NE(Raised([&] { ReadAll(r); }), 0u);  // the writer's lock holds
 
     // The storage takes both streams with it and closes the file once.
     HANDLE h = static_cast<TKFileHandleRecord*>(storage->stream->handle)->handle;
@@ -224,7 +224,7 @@ TEST_F(StorageTest, MemoryStreamsShareThePagesAndCreatingStartsEmpty)
     std::unique_ptr<TKPathRecord> name(Name("memory"));
     TKcStorageRoot* root = storage->Attach(name.get(), 2);
     EXPECT_EQ(storage->Open(false, true), storage.get());
-    EXPECT_EQ(storage->mode, 0);   // memory storages keep their mode
+    EXPECT_EQ(storage->mode, 0);  // memory storages keep their mode
     Write(root->OpenStream(nullptr, nullptr), "written");
     EXPECT_EQ(ReadAll(root->OpenStream(nullptr, nullptr)), "written");
     EXPECT_EQ(root->CreateStream(nullptr, nullptr)->Size(), 0u);

@@ -1,9 +1,9 @@
+#include "framework/kernel/tests/archive_bytes.h"
+#include "framework/kernel/tests/tkstream_fixture.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstreamchunk.h"
-#include "framework/kernel/tests/archive_bytes.h"
-#include "framework/kernel/tests/tkstream_fixture.h"
 
 #include <memory>
 #include <string>
@@ -33,13 +33,13 @@ TEST_F(StreamTest, MemoryStreamKeepsItsBytesInPagesAndReportsTheHighWaterMark)
     Owned<TKcMemoryStream> s(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
     const std::string bytes = Pattern(3000);
     s->Write(bytes.data(), uint32_t(bytes.size()));
-    EXPECT_EQ(s->Size(), 3000u);   // not three whole pages
+    EXPECT_EQ(s->Size(), 3000u);  // not three whole pages
     EXPECT_EQ(TKPoolBlocksInUse(s->Pages()->pool), 3u);
     EXPECT_EQ(s->BytesLeftInPage(1500), 1024u - 1500 % 1024);
     EXPECT_EQ(s->BytesLeftInPage(5000), 0u);
 
     s->Seek(0, kTKSeekStart);
-    EXPECT_EQ(ReadAll(s.get(), 4000), bytes);   // stops where the bytes end
+    EXPECT_EQ(ReadAll(s.get(), 4000), bytes);  // stops where the bytes end
     EXPECT_EQ(s->Tell(), 3000u);
 
     // Writing inside leaves the size alone; seeking back and forth round-trips.
@@ -55,11 +55,11 @@ TEST_F(StreamTest, SharedMemoryStreamsSeeOnePageListAndCreatingEmptiesIt)
 {
     Owned<TKcMemoryStream> owner(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
     owner->Write("hello", 5);
-    Owned<TKcMemoryStream> reader(
-        new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(owner->Pages(), nullptr, kTKAccessUpdate, 0));
+    Owned<TKcMemoryStream> reader(new (kTKAllocUnmanaged, kTKGeneralPool)
+                                      TKcMemoryStream(owner->Pages(), nullptr, kTKAccessUpdate, 0));
     EXPECT_EQ(ReadAll(reader.get(), 16), "hello");
-    Owned<TKcMemoryStream> creator(
-        new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(owner->Pages(), nullptr, kTKAccessCreate, 0));
+    Owned<TKcMemoryStream> creator(new (kTKAllocUnmanaged, kTKGeneralPool)
+                                       TKcMemoryStream(owner->Pages(), nullptr, kTKAccessCreate, 0));
     EXPECT_EQ(owner->Size(), 0u);
     EXPECT_EQ(owner->PageAt(0, false), nullptr);
 }
@@ -70,14 +70,15 @@ TEST_F(StreamTest, ChunkStreamAppendsReusesSkipsAndReadsAcrossChunks)
 {
     Owned<TKcChunkStream> s(new (kTKAllocUnmanaged, kTKGeneralPool) TKcChunkStream(0));
     TKChunkStreamBegin(s.get(), 1, 0);
-    for (const char* piece : {"abc", "", "defg", "h"}) TKChunkStreamAppend(s.get(), piece, uint32_t(strlen(piece)));
+    for (const char* piece : {"abc", "", "defg", "h"})
+        TKChunkStreamAppend(s.get(), piece, uint32_t(strlen(piece)));
     TKChunkStreamEnd(s.get());
     EXPECT_EQ(TKChunkStreamCount(s.get()), 4u);
     EXPECT_EQ(s->total, 8u);
 
     char buffer[16] = {};
     uint32_t got = 0;
-    EXPECT_EQ(TKChunkStreamSkip(s.get(), 9), 1u);   // more than there is: nothing moves
+    EXPECT_EQ(TKChunkStreamSkip(s.get(), 9), 1u);  // more than there is: nothing moves
     EXPECT_EQ(s->readPos, 0u);
     EXPECT_EQ(TKChunkStreamSkip(s.get(), 2), 0u);
     TKChunkStreamRead(s.get(), buffer, sizeof buffer, &got);
@@ -106,7 +107,7 @@ TEST_F(StreamTest, FileStreamWritesSeeksReadsAndTruncates)
     s->Write(bytes.data(), uint32_t(bytes.size()));
     s->WriteLine("end", 3);
     EXPECT_EQ(s->Size(), 10005u);
-    EXPECT_EQ(s->Tell(), 10005u);   // the size leaves the position where it was
+    EXPECT_EQ(s->Tell(), 10005u);  // the size leaves the position where it was
     s->Seek(-5, kTKSeekEnd);
     EXPECT_EQ(ReadAll(s.get(), 16), "end\r\n");
     s->Seek(0, kTKSeekStart);
@@ -169,8 +170,9 @@ TEST_F(StreamTest, DeletingASharerLeavesTheSharedHandleOpen)
 
 TEST_F(StreamTest, ContainerHandlersCatchTheirCarriersErrors)
 {
-    for (const char* name : {"Apple:OpenStream", "Apple:CloseStream", "Apple:SetPosStream", "Apple:GetPosStream",
-                             "Apple:ReadStream", "Apple:WriteStream", "Apple:SizeStream"})
+    for (const char* name :
+         {"Apple:OpenStream", "Apple:CloseStream", "Apple:SetPosStream", "Apple:GetPosStream",
+          "Apple:ReadStream", "Apple:WriteStream", "Apple:SizeStream"})
         EXPECT_NE(TKContainerHandlers(name), nullptr) << name;
     EXPECT_EQ(TKContainerHandlers("Apple:FlushStream"), nullptr);
     EXPECT_EQ(TKContainerHandlers(nullptr), nullptr);

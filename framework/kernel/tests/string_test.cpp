@@ -44,7 +44,13 @@ std::string Text(const TKcString& s) { return std::string(s.buffer, s.length); }
 
 TEST_F(StringTest, SetTextTerminatesAndCountsTheTerminator)
 {
-    struct { const char* id; const char* source; uint32_t length; uint8_t kind; uint32_t expected; } cases[] = {
+    struct {
+        const char* id;
+        const char* source;
+        uint32_t length;
+        uint8_t kind;
+        uint32_t expected;
+    } cases[] = {
         {"unterminated", "abc", 3, kTKKindInterface, 4},
         {"terminated", "abc", 4, kTKKindInterface, 4},
         {"empty", "", 0, kTKKindBytes, 1},
@@ -70,7 +76,10 @@ TEST_F(StringTest, AFixedBufferKeepsWhatFitsAndIsAlwaysTerminated)
     }
     // A cut never splits a character: bytes 16 to 23 begin three-byte characters.
     TKcFixedString<5> s;
-    TKStringSetText(&s, "ab\x10\x82\xA0" "c", 6, kTKKindInterface);
+    TKStringSetText(&s,
+                    "ab\x10\x82\xA0"
+                    "c",
+                    6, kTKKindInterface);
     EXPECT_EQ(Text(s), std::string("ab\0", 3));
 
     TKcFixedString<2> units;
@@ -112,7 +121,10 @@ TEST_F(StringTest, GrowableStringsGrowAndAppend)
 TEST_F(StringTest, TruncateAndClearKeepCharactersWhole)
 {
     TKcDynString s;
-    TKStringSetText(&s, "ab\x10\x82\xA0" "cd", 7, kTKKindInterface);
+    TKStringSetText(&s,
+                    "ab\x10\x82\xA0"
+                    "cd",
+                    7, kTKKindInterface);
     TKStringTruncate(&s, 5);  // byte 4 is inside the three-byte character
     EXPECT_EQ(Text(s), std::string("ab\0", 3));
     TKStringTruncate(&s, 10);  // already shorter
@@ -257,9 +269,8 @@ TEST_F(StringTest, AFailedGrowthLeavesTheStringAsItWas)
     std::string longer(5000, 'x');
     for (uint32_t nth = 1;; nth++) {
         SvcFailAllocation(nth);
-        TKCaught caught = TKCatch([&] {
-            TKStringAppend(&s, longer.c_str(), uint32_t(longer.size()), kTKKindSystem);
-        });
+        TKCaught caught =
+            TKCatch([&] { TKStringAppend(&s, longer.c_str(), uint32_t(longer.size()), kTKKindSystem); });
         bool failed = SvcFailuresInjected() > 0;
         SvcFailAllocation(0);
         if (!failed) {

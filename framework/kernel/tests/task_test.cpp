@@ -10,7 +10,7 @@ using TaskTest = SchedTest;
 struct FlagCase {
     const char* id;
     uint16_t flags;
-    uint16_t state;   // the state word right after construction
+    uint16_t state;  // the state word right after construction
     bool readyToRun;
 };
 

@@ -61,19 +61,20 @@ TEST_P(Stepping, ForwardAndBackLandOnCharacterStarts)
 
 INSTANTIATE_TEST_SUITE_P(
     CodePages, Stepping,
-    ::testing::Values(
-        StepCase{"qmbcs_group_bytes", {1, 0, 0}, "a\x10\x88\xA0\x82\x05\xE0\x18\x41\t\x0F\x21z",
-                 {1, 3, 1, 2, 2, 1, 2, 1}},
-        StepCase{"qmbcs_second_index", {4, 0, 0}, "\x01\x82\x13\xB0\xA1", {2, 3}},
-        StepCase{"sjis_system_page", {2, 0, 0}, "A\x88\xA0\xB1\xDF\x81\x40", {1, 2, 1, 1, 2}},
-        StepCase{"sjis_third_index", {3, 0, 0}, "\x81\x40 ", {2, 1}},
-        StepCase{"sjis_fifth_index", {5, 0, 0}, "\xE0\x40x", {2, 1}},
-        StepCase{"sjis_sixth_index", {6, 0, 0}, "\xFC\x4B\xA0", {2, 1}},
-        StepCase{"plain_bytes", {7, 0, 0}, "\xE9\xFF\x81", {1, 1, 1}},
-        StepCase{"qmbcs_japanese_group", {0, 256, 0x10}, "\x88\xA0\xB6\xDE\xDF", {2, 1, 1, 1}},
-        StepCase{"qmbcs_korean_group", {0, 256, 0x11}, "\xB0\xA1\x01\x82", {2, 2}},
-        StepCase{"korean_page_by_address", {0, 24, 0}, "\xB0\xA1\xFE\xA1!", {2, 2, 1}},
-        StepCase{"single_byte_group", {0, 6, 0}, "\xE0\xE1", {1, 1}}),
+    ::testing::Values(StepCase{"qmbcs_group_bytes",
+                               {1, 0, 0},
+                               "a\x10\x88\xA0\x82\x05\xE0\x18\x41\t\x0F\x21z",
+                               {1, 3, 1, 2, 2, 1, 2, 1}},
+                      StepCase{"qmbcs_second_index", {4, 0, 0}, "\x01\x82\x13\xB0\xA1", {2, 3}},
+                      StepCase{"sjis_system_page", {2, 0, 0}, "A\x88\xA0\xB1\xDF\x81\x40", {1, 2, 1, 1, 2}},
+                      StepCase{"sjis_third_index", {3, 0, 0}, "\x81\x40 ", {2, 1}},
+                      StepCase{"sjis_fifth_index", {5, 0, 0}, "\xE0\x40x", {2, 1}},
+                      StepCase{"sjis_sixth_index", {6, 0, 0}, "\xFC\x4B\xA0", {2, 1}},
+                      StepCase{"plain_bytes", {7, 0, 0}, "\xE9\xFF\x81", {1, 1, 1}},
+                      StepCase{"qmbcs_japanese_group", {0, 256, 0x10}, "\x88\xA0\xB6\xDE\xDF", {2, 1, 1, 1}},
+                      StepCase{"qmbcs_korean_group", {0, 256, 0x11}, "\xB0\xA1\x01\x82", {2, 2}},
+                      StepCase{"korean_page_by_address", {0, 24, 0}, "\xB0\xA1\xFE\xA1!", {2, 2, 1}},
+                      StepCase{"single_byte_group", {0, 6, 0}, "\xE0\xE1", {1, 1}}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.id); });
 
 TEST_F(TextTest, CutCharacterAtTheTerminatorEndsTheText)
@@ -121,7 +122,9 @@ TEST_F(TextTest, SixteenBitUnits)
 {
     TKCharsetRecord utf16 = Record(160);
     const TKCodePage cp = TKCodePageOf(&utf16);
-    const std::string text = "a\0\x01\x03" "b\0\0\0"s;  // a with a combining accent, b
+    const std::string text =
+        "a\0\x01\x03"
+        "b\0\0\0"s;  // a with a combining accent, b
     uint32_t bytes;
     EXPECT_EQ(TKStrByteLen(text.data(), -1, &bytes, cp), kTKTextDone);
     EXPECT_EQ(bytes, 8u);
@@ -247,7 +250,9 @@ TEST_F(TextTest, CopyTruncatedDropsACutCharacter)
 
 TEST_F(TextTest, EditingInPlace)
 {
-    char text[16] = "a\x10\x88\xA0" "bc";
+    char text[16] =
+        "a\x10\x88\xA0"
+        "bc";
     char* cursor = text;
     uint32_t bytes;
     EXPECT_EQ(TKStrDeleteChars(&cursor, -1, 1, 2, &bytes, 1), kTKTextDone);
@@ -259,13 +264,19 @@ TEST_F(TextTest, EditingInPlace)
 
     TKReplaceRecord r = {text, -1, sizeof text, "\x82\x82", -1, 0, 0, 1};
     EXPECT_EQ(TKStrReplace(&r), kTKTextDone);
-    EXPECT_STREQ(text, "\x82\x82" "c");
+    EXPECT_STREQ(text,
+                 "\x82\x82"
+                 "c");
     cursor = text;
     EXPECT_EQ(TKStrReplaceFirstChar(&cursor, -1, sizeof text, "\x10\x88\xA0", 1), kTKTextDone);
-    EXPECT_STREQ(text, "\x10\x88\xA0\x82" "c");
+    EXPECT_STREQ(text,
+                 "\x10\x88\xA0\x82"
+                 "c");
     EXPECT_EQ(cursor, text + 3);
     EXPECT_EQ(TKStrDeleteFirstChar(text, -1, &bytes, 1), kTKTextDone);
-    EXPECT_STREQ(text, "\x82" "c");
+    EXPECT_STREQ(text,
+                 "\x82"
+                 "c");
 
     // Inserting a piece of the text itself.
     char self[16] = "hello";
@@ -300,17 +311,16 @@ TEST_P(Mapping, CopiesMapped)
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, Mapping,
-    ::testing::Values(
-        MapCase{"ascii_upper_without_tables", {7, 0, 0}, 0x20, "ab1", 0, "AB1"},
-        MapCase{"ascii_lower", {1, 0, 0}, 0x10, "AbC", 0, "abc"},
-        MapCase{"group1_e_acute_upper", {1, 0, 0}, 0x20, "\x82", 0, "\x90"},
-        MapCase{"group1_y_diaeresis_to_Y", {1, 0, 0}, 0x20, "\x98", 0, "Y"},
-        MapCase{"base_letters", {1, 0, 0}, 0x08, "\x82\x05\xE9", 0, "e\x05\xE8"},
-        MapCase{"cyrillic_upper_in_group5", {1, 0, 0}, 0x20, "\x05\xE0", 0, "\x05\xC0"},
-        MapCase{"full_pitch", {0, 256, 0x10}, 0x04, "A1", 0, "\x82\x60\x82\x50"},
-        MapCase{"width_normalising_kana", {0, 256, 0x10}, 0x40, "\xB1", 0, "\x83\x41"},
-        MapCase{"no_full_pitch_table", {7, 0, 0}, 0x04, "A", 40966, ""},
-        MapCase{"cut_at_a_character", {1, 0, 0}, 0x20, "abcde\x10\x88\xA0", 40960, "ABCDE"}),
+    ::testing::Values(MapCase{"ascii_upper_without_tables", {7, 0, 0}, 0x20, "ab1", 0, "AB1"},
+                      MapCase{"ascii_lower", {1, 0, 0}, 0x10, "AbC", 0, "abc"},
+                      MapCase{"group1_e_acute_upper", {1, 0, 0}, 0x20, "\x82", 0, "\x90"},
+                      MapCase{"group1_y_diaeresis_to_Y", {1, 0, 0}, 0x20, "\x98", 0, "Y"},
+                      MapCase{"base_letters", {1, 0, 0}, 0x08, "\x82\x05\xE9", 0, "e\x05\xE8"},
+                      MapCase{"cyrillic_upper_in_group5", {1, 0, 0}, 0x20, "\x05\xE0", 0, "\x05\xC0"},
+                      MapCase{"full_pitch", {0, 256, 0x10}, 0x04, "A1", 0, "\x82\x60\x82\x50"},
+                      MapCase{"width_normalising_kana", {0, 256, 0x10}, 0x40, "\xB1", 0, "\x83\x41"},
+                      MapCase{"no_full_pitch_table", {7, 0, 0}, 0x04, "A", 40966, ""},
+                      MapCase{"cut_at_a_character", {1, 0, 0}, 0x20, "abcde\x10\x88\xA0", 40960, "ABCDE"}),
     [](const ::testing::TestParamInfo<MapCase>& info) { return std::string(info.param.id); });
 
 TEST_F(TextTest, MappedBytes)

@@ -24,8 +24,8 @@
 class FnTask : public TKcTask {
 public:
     using Body = std::function<void(FnTask*)>;
-    FnTask(std::vector<std::string>* log, const char* name, uint8_t priority, uint32_t period,
-           uint16_t flags, Body body = {})
+    FnTask(std::vector<std::string>* log, const char* name, uint8_t priority, uint32_t period, uint16_t flags,
+           Body body = {})
         : TKcTask(name, nullptr, priority, period, flags, kTKModeBase), log_(log), body_(std::move(body))
     {
         TKConstructed(this, 0);
@@ -79,7 +79,8 @@ protected:
     FnTask* Add(const char* name, uint8_t priority, uint16_t flags = 1, uint32_t period = 0,
                 FnTask::Body body = {})
     {
-        return new (kTKAllocUnmanaged, kTKGeneralPool) FnTask(&log, name, priority, period, flags, std::move(body));
+        return new (kTKAllocUnmanaged, kTKGeneralPool)
+            FnTask(&log, name, priority, period, flags, std::move(body));
     }
     bool Queued(const TKcTask* task) const
     {

@@ -2,11 +2,11 @@
 // on a fresh folder, captured reports, and files named there.
 #pragma once
 
+#include "framework/kernel/tests/report_fixture.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkpath.h"
-#include "framework/kernel/tests/report_fixture.h"
 #include "platform/win32/w32path.h"
 
 #include <gtest/gtest.h>

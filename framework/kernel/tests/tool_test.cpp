@@ -18,12 +18,16 @@ int gObjectsAlive = 0;
 uint32_t gPointerMode = 0;
 std::vector<uint32_t> gPointerModes;
 
-constexpr TKClassId kTestToolId = 0x01300000;      // group 12
-constexpr TKClassId kTestClassId = 0x01320200;      // its class 1
+constexpr TKClassId kTestToolId = 0x01300000;  // group 12
+constexpr TKClassId kTestClassId = 0x01320200;  // its class 1
 
 class TestObject : public TKcSafeObj {
 public:
-    explicit TestObject(uint16_t mode) { ++gObjectsAlive; TKConstructed(this, mode); }
+    explicit TestObject(uint16_t mode)
+    {
+        ++gObjectsAlive;
+        TKConstructed(this, mode);
+    }
     ~TestObject() override { --gObjectsAlive; }
 };
 
@@ -129,10 +133,10 @@ TEST_F(ToolTest, FailuresRaiseThePartsCodeAndLeaveTheEntryUnloaded)
         size_t entry;
         uint32_t code;
     } cases[] = {
-        {1, kTKErrNoToolEntry},   // the library has no SHEETToolCt
+        {1, kTKErrNoToolEntry},  // the library has no SHEETToolCt
         {2, kTKErrNoToolObject},  // the entry made nothing
-        {3, kTKErrLibraryLoad},   // a sibling library that is not installed
-        {4, kTKErrLibraryLoad},   // the tool loads, its resource library does not
+        {3, kTKErrLibraryLoad},  // a sibling library that is not installed
+        {4, kTKErrLibraryLoad},  // the tool loads, its resource library does not
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LoadFails(entries_[c.entry]), c.code) << c.entry;
@@ -160,7 +164,7 @@ TEST_F(ToolTest, LookupByIdAndClassMap)
     EXPECT_EQ(test, entries_[0].tool);
     EXPECT_NE(test, nullptr);
     EXPECT_EQ(TKFindToolById(&registry_, kTestClassId | 1), framework_);  // member bits: not a class
-    EXPECT_EQ(TKFindToolById(&registry_, 0x01FCC800), test);             // through the class map
+    EXPECT_EQ(TKFindToolById(&registry_, 0x01FCC800), test);  // through the class map
     EXPECT_EQ(TKToolIdOf(0x01320201), 0x01300000u);
 }
 

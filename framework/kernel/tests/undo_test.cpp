@@ -99,7 +99,8 @@ protected:
     static std::vector<uint16_t> Types()
     {
         std::vector<uint16_t> types;
-        for (TKUndoIter it = TKUndoIterStart(); it.Valid(); it.Next()) types.push_back(TKUndoTagType(it.Record()->tag));
+        for (TKUndoIter it = TKUndoIterStart(); it.Valid(); it.Next())
+            types.push_back(TKUndoTagType(it.Record()->tag));
         return types;
     }
     Recorder recorder;
@@ -262,7 +263,7 @@ TEST_F(UndoTest, ACommandThatRaisesMidwayIsRolledBack)
         TKUndoBeginStep(reinterpret_cast<uintptr_t>("Fill"), kTKStepUndoable, true);
         ChangeAll(f, kTKUndoMode);
         TKUndoLogAlloc(TKMemAlloc(kTKGeneralPool, 100, 0, 0));  // undone: freed again
-        TKUndoFree(kept, kTKUndoMode);                       // undone: stays
+        TKUndoFree(kept, kTKUndoMode);  // undone: stays
         TKThrow(kTKErrNotSupported);
     });
     EXPECT_TRUE(caught);
@@ -344,13 +345,13 @@ TEST_F(UndoTest, RecordsOfEveryTypeRoundTrip)
     }
 
     const Case cases[] = {
-        {"step", kTKUndoStep, 32},         {"text", kTKUndoText, 16},     {"word", kTKUndoWord, 16},
-        {"short", kTKUndoShort, 16},       {"long", kTKUndoLong, 16},     {"byte", kTKUndoByte, 16},
-        {"masked", kTKUndoMasked, 24},     {"style", kTKUndoStyle, 24},   {"alloc", kTKUndoAlloc, 16},
-        {"free", kTKUndoFree, 16},         {"repaint", kTKUndoRepaint, 8}, {"frame", kTKUndoFrameRefresh, 16},
-        {"raw", kTKUndoRaw, 16},           {"14", kTKUndoInert14, 8},     {"18", kTKUndoInert18, 8},
-        {"custom", kTKUndoCustom, 32},     {"customex", kTKUndoCustomEx, 40}, {"pointer", kTKUndoWord, 24},
-        {"end", kTKUndoEndStep, 8},        {"savepoint", kTKUndoSavepoint, 8},
+        {"step", kTKUndoStep, 32},     {"text", kTKUndoText, 16},          {"word", kTKUndoWord, 16},
+        {"short", kTKUndoShort, 16},   {"long", kTKUndoLong, 16},          {"byte", kTKUndoByte, 16},
+        {"masked", kTKUndoMasked, 24}, {"style", kTKUndoStyle, 24},        {"alloc", kTKUndoAlloc, 16},
+        {"free", kTKUndoFree, 16},     {"repaint", kTKUndoRepaint, 8},     {"frame", kTKUndoFrameRefresh, 16},
+        {"raw", kTKUndoRaw, 16},       {"14", kTKUndoInert14, 8},          {"18", kTKUndoInert18, 8},
+        {"custom", kTKUndoCustom, 32}, {"customex", kTKUndoCustomEx, 40},  {"pointer", kTKUndoWord, 24},
+        {"end", kTKUndoEndStep, 8},    {"savepoint", kTKUndoSavepoint, 8},
     };
     TKUndoIter it = TKUndoIterStart();
     for (const Case& c : cases) {
@@ -511,7 +512,7 @@ TEST_F(UndoTest, ACommandThatRaisesLeavesNoObjectItCreated)
         TKUndoBeginStep(0, kTKStepUndoable, true);
         new (kTKAllocUndoable, kTKGeneralPool) Thing(kTKUndoMode);
         new (kTKAllocTracked, kTKGeneralPool) Thing(kTKUndoMode);
-        new (kTKAllocTracked, kTKGeneralPool) Thing(0, true);   // its constructor raises
+        new (kTKAllocTracked, kTKGeneralPool) Thing(0, true);  // its constructor raises
     });
     EXPECT_TRUE(caught);
     EXPECT_EQ(alive, 0);
@@ -544,7 +545,8 @@ TEST_F(UndoTest, TheUndoItemFollowsTheUndoableStep)
     ASSERT_FALSE(undoItems.empty());
     EXPECT_TRUE(undoItems.back().available);
     EXPECT_EQ(undoItems.back().text, "Clear cells");
-    TKUndoBeginStep(reinterpret_cast<uintptr_t>("A description that is far too long to show"), kTKStepUndoable, true);
+    TKUndoBeginStep(reinterpret_cast<uintptr_t>("A description that is far too long to show"),
+                    kTKStepUndoable, true);
     TKUndoEndStep();
     EXPECT_TRUE(undoItems.back().available);
     EXPECT_EQ(undoItems.back().text, "");
@@ -621,7 +623,7 @@ TEST_F(UndoTest, AStepThatLeftTheLogIsNotRolledBack)
         });
         TKThrow(kTKErrNotSupported);
     });
-    EXPECT_EQ(later, first);   // the same place in the log
+    EXPECT_EQ(later, first);  // the same place in the log
     EXPECT_EQ(a, 2u);
     EXPECT_EQ(b, 2u);
     EXPECT_TRUE(TKUndoCanUndo());
@@ -647,7 +649,7 @@ TEST_F(UndoTest, AFlushKeepsTheRecordOfAnObjectUnderConstruction)
     *TKUndoSaveWord(&loose, kTKUndoMode) = 2;
     Hungry* h = new (kTKAllocUndoable, kTKGeneralPool) Hungry(0);
     EXPECT_EQ(TKUndoState().creations, nullptr);
-    EXPECT_EQ(Types(), std::vector<uint16_t>{kTKUndoCreation});   // the loose word went, the creation stays
+    EXPECT_EQ(Types(), std::vector<uint16_t>{kTKUndoCreation});  // the loose word went, the creation stays
     delete h;
 }
 
@@ -657,7 +659,7 @@ TEST_F(UndoTest, CancelDiscardAndDropWorkOnTheNewestStep)
     released = 0;
     TKUndoBeginStep(0, kTKStepUndoable, true);
     *TKUndoSaveWord(&a, kTKUndoMode) = 2;
-    EXPECT_EQ(TKUndoCancelStep(2), 0);   // open: rolled back and gone
+    EXPECT_EQ(TKUndoCancelStep(2), 0);  // open: rolled back and gone
     EXPECT_EQ(a, 1u);
     EXPECT_EQ(TKUndoNewestStep(), nullptr);
     EXPECT_EQ(TKUndoState().level, 0u);
@@ -669,7 +671,7 @@ TEST_F(UndoTest, CancelDiscardAndDropWorkOnTheNewestStep)
     TKUndoDropLastRecord();
     EXPECT_EQ(released, 1);
     TKUndoEndStep();
-    TKUndoDiscardNewestStep();   // nothing restored, nothing left to undo
+    TKUndoDiscardNewestStep();  // nothing restored, nothing left to undo
     EXPECT_EQ(a, 3u);
     EXPECT_FALSE(TKUndoCanUndo());
     EXPECT_EQ(RecordBytes(), 0u);
@@ -681,11 +683,11 @@ TEST_F(UndoTest, TransientAndNewCommandStepsLeaveNothingToUndo)
     TKUndoBeginStep(0, kTKStepUndoable, true);
     *TKUndoSaveWord(&a, kTKUndoMode) = 2;
     TKUndoEndStep();
-    TKUndoBeginStep(0, kTKStepTransient, true);   // dropped once closed and oldest
+    TKUndoBeginStep(0, kTKStepTransient, true);  // dropped once closed and oldest
     *TKUndoSaveWord(&a, kTKUndoMode) = 3;
     TKUndoEndStep();
     EXPECT_TRUE(TKUndoCanUndo());
-    TKUndoBeginStep(0, kTKStepNewCommand, true);   // ends what could be undone before it
+    TKUndoBeginStep(0, kTKStepNewCommand, true);  // ends what could be undone before it
     EXPECT_FALSE(TKUndoCanUndo());
     TKUndoEndStep();
     EXPECT_EQ(a, 3u);

@@ -72,7 +72,7 @@ TEST_F(UndoOpsTest, WordsPointerTablesAndLinksComeBackOnUndo)
     EXPECT_EQ(word, 7u);
     EXPECT_EQ(y.next, &y);
     EXPECT_FALSE(TKUndoCanUndo());
-    TKLinkUnlinkUndoable(&x, kTKUndoMode);   // an unlinked link stays as it is
+    TKLinkUnlinkUndoable(&x, kTKUndoMode);  // an unlinked link stays as it is
     EXPECT_EQ(x.next, nullptr);
 }
 
@@ -87,7 +87,7 @@ TEST_F(UndoOpsTest, OwnedTextsAreCopiedAndFreedWhenTheStepGoes)
     EXPECT_STREQ(r.text, "first");
     EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), withFirst);
 
-    Undoably([&] { TKSetOwnedText(&r, kTKUndoMode, r.text + 1); });   // a text inside the old one
+    Undoably([&] { TKSetOwnedText(&r, kTKUndoMode, r.text + 1); });  // a text inside the old one
     EXPECT_STREQ(r.text, "irst");
     TKUndoResetAndFlush();
     TKUndoHold();

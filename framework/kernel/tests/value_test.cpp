@@ -110,7 +110,7 @@ TEST_F(ValueTest, CopiesBorrowAndNeverFreeTheSourcesPayload)
     EXPECT_EQ(copy.payload, v.payload);
     EXPECT_FALSE(copy.flags & kTKValOwned);
     TKValueClear(&copy);
-    TKValueClear(&v);   // frees the block once
+    TKValueClear(&v);  // frees the block once
 
     TKValueSetString(&v, "abc", 0);
     TKValue* made = TKValueToArg(&v, nullptr, nullptr, nullptr);

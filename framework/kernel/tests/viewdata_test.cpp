@@ -46,10 +46,12 @@ public:
     Tool() : TKcTool(0, 0) {}
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode) override
     {
-        auto* named = owner ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId))) : nullptr;
+        auto* named =
+            owner ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId))) : nullptr;
         if (classId == View::kId) return new (kTKAllocUnmanaged, kTKGeneralPool) View(named, mode);
         if (classId == Model::kId)
-            return new (kTKAllocUnmanaged, kTKGeneralPool) Model(reinterpret_cast<uintptr_t>(this), named, mode);
+            return new (kTKAllocUnmanaged, kTKGeneralPool)
+                Model(reinterpret_cast<uintptr_t>(this), named, mode);
         return nullptr;
     }
 };
@@ -69,8 +71,10 @@ std::vector<std::pair<TKcObject*, uint16_t>> gClosed;
 void Close(TKcObject* window, uint16_t mode)
 {
     gClosed.push_back({window, mode});
-    if (mode == 0) delete window;
-    else window->UndoableDelete();
+    if (mode == 0)
+        delete window;
+    else
+        window->UndoableDelete();
 }
 
 class ViewDataTest : public KernelObjectTest {
@@ -125,14 +129,14 @@ TEST_F(ViewDataTest, NewViewsShowTheirObjectAndAreFoundThroughTheOwner)
     EXPECT_EQ(Views(model), (std::vector<TKcViewData*>{v1, v2}));
     EXPECT_EQ(v1->Viewed(), model);
     EXPECT_EQ(v1->owner, model);
-    EXPECT_EQ(model->ViewOf(model), nullptr);   // no owner to ask
+    EXPECT_EQ(model->ViewOf(model), nullptr);  // no owner to ask
 
     Desk desk;
     Model* inner = NewModel(&desk);
     TKcViewData* ofOwnerView = TKDSetNewView(inner, v2, 0, false);
-    EXPECT_EQ(inner->ViewOf(inner), nullptr);   // the owner answers nothing
+    EXPECT_EQ(inner->ViewOf(inner), nullptr);  // the owner answers nothing
     desk.shown = v1;
-    EXPECT_EQ(inner->ViewOf(inner), nullptr);   // no view of inner shows v1
+    EXPECT_EQ(inner->ViewOf(inner), nullptr);  // no view of inner shows v1
     desk.shown = v2;
     EXPECT_EQ(inner->ViewOf(inner), ofOwnerView);
     delete inner;
@@ -144,9 +148,9 @@ TEST_F(ViewDataTest, ADeletedViewLeavesItsModel)
     TKcViewData* v2 = TKDSetNewView(model, model, 0, false);
     delete v1;
     EXPECT_EQ(Views(model), (std::vector<TKcViewData*>{v2}));
-    EXPECT_EQ(model->useCount, 1);   // the remaining view's cell
+    EXPECT_EQ(model->useCount, 1);  // the remaining view's cell
 
-    View* loose = new (kTKAllocUnmanaged, kTKGeneralPool) View(model, 0);   // in no list
+    View* loose = new (kTKAllocUnmanaged, kTKGeneralPool) View(model, 0);  // in no list
     delete loose;
     EXPECT_EQ(Views(model), (std::vector<TKcViewData*>{v2}));
 }
@@ -185,7 +189,7 @@ TEST_F(ViewDataTest, WindowsCloseWithTheirViewAndComeBackWithUndo)
     EXPECT_EQ(plain->partNumber, 2);
     EXPECT_EQ(Views(model), (std::vector<TKcViewData*>{view}));
 
-    delete view;   // outright: the window is closed, the plain part destroyed
+    delete view;  // outright: the window is closed, the plain part destroyed
     ASSERT_EQ(gClosed.size(), 2u);
     EXPECT_EQ(gClosed[1], std::make_pair(static_cast<TKcObject*>(window), uint16_t(0)));
     EXPECT_TRUE(model->views.Empty());
@@ -210,7 +214,7 @@ TEST_F(ViewDataTest, BoundsPartsAndNames)
     View blank(model, kTKModeNotNew);
     blank.GetName(name, sizeof name);
     EXPECT_STREQ(name, "");
-    EXPECT_EQ(blank.AcceptsArchive(nullptr), 0);   // shows nothing
+    EXPECT_EQ(blank.AcceptsArchive(nullptr), 0);  // shows nothing
 }
 
 class ViewArchiveTest : public ViewDataTest {
@@ -271,7 +275,7 @@ TEST_F(ViewArchiveTest, ADeepSaveKeepsTheViewsThatAcceptTheArchive)
 
 TEST_F(ViewArchiveTest, ViewStateFillsTheExistingViewsAndSkipsTheRest)
 {
-    record.pass = 1;   // the pass of the save: only the views marked in it are written
+    record.pass = 1;  // the pass of the save: only the views marked in it are written
     for (int i = 0; i < 3; ++i) TKPersistMarkPass(TKDSetNewView(model, model, 0, false), &record);
     TKDSetNewView(model, model, 0, false);
     model->Save(Writing(kTKPersistViewState));
@@ -283,7 +287,7 @@ TEST_F(ViewArchiveTest, ViewStateFillsTheExistingViewsAndSkipsTheRest)
     other->Load(Reading(kTKPersistViewState));
     TKResolveLoadFixups(&map);
     EXPECT_EQ(Views(other), (std::vector<TKcViewData*>{a, b}));
-    EXPECT_EQ(a->Viewed(), other);   // the model's number now names the model loaded under it
+    EXPECT_EQ(a->Viewed(), other);  // the model's number now names the model loaded under it
     EXPECT_EQ(b->Viewed(), other);
     EXPECT_FALSE(archive->Peek(nullptr, nullptr));
     delete other;
@@ -299,14 +303,14 @@ TEST_F(ViewArchiveTest, ADamagedListLeavesNothingBehind)
     stream->Seek(0, kTKSeekStart);
     uint32_t got = 0;
     stream->Read(bytes.data(), uint32_t(bytes.size()), &got);
-    bytes.resize(bytes.size() - 12);   // the end of the list and of the model are gone
+    bytes.resize(bytes.size() - 12);  // the end of the list and of the model are gone
     delete stream;
     stream = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0);
     stream->Write(bytes.data(), uint32_t(bytes.size()));
 
     const TKCaught caught = TKCatch([&] { TKArchiveReadObject(Reading(kTKPersistDeep), nullptr); });
     EXPECT_EQ(caught.code, kTKErrReadFailed);
-    TKLoadMapFree(&map);   // the map's hold on the half-loaded model goes last
+    TKLoadMapFree(&map);  // the map's hold on the half-loaded model goes last
 }
 
 TEST_F(ViewArchiveTest, AViewListHoldingAnotherObjectIsRefused)
@@ -324,7 +328,8 @@ TEST_F(ViewArchiveTest, AViewListHoldingAnotherObjectIsRefused)
     archive->EndRecord();
     delete notAView;
 
-    EXPECT_EQ(TKCatch([&] { TKArchiveReadObject(Reading(kTKPersistDeep), nullptr); }).code, kTKErrTruncateFailed);
+    EXPECT_EQ(TKCatch([&] { TKArchiveReadObject(Reading(kTKPersistDeep), nullptr); }).code,
+              kTKErrTruncateFailed);
 }
 
 }  // namespace

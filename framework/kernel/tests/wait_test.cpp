@@ -187,8 +187,10 @@ TEST_F(WaitTest, AWaitFromOutsideAnyTaskRunsPasses)
     scheduler->idle = CountIdle;
     idleCalls = 0;
     FnTask* b = Add("B", 20, 1, 0, [](FnTask* self) {
-        if (self->runs == 3) TKTaskDestroy(self);
-        else TKTaskActivate(self);
+        if (self->runs == 3)
+            TKTaskDestroy(self);
+        else
+            TKTaskActivate(self);
     });
     EXPECT_EQ(TKTaskWaitFor(b, b, 0), 1);
     EXPECT_EQ(Log(), "B B B ~B");

@@ -40,12 +40,14 @@ struct Table {
     std::map<uint32_t, uint32_t> pairs;
 };
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+[[noreturn]] void Fail(const std::string& where, const std::string& what)
+{
     std::fprintf(stderr, "cptablegen: %s: %s\n", where.c_str(), what.c_str());
     std::exit(1);
 }
 
-uint32_t Number(const std::string& text, const std::string& where) {
+uint32_t Number(const std::string& text, const std::string& where)
+{
     char* end = nullptr;
     unsigned long v = std::strtoul(text.c_str(), &end, 0);
     if (text.empty() || *end) Fail(where, "not a number: " + text);
@@ -53,20 +55,24 @@ uint32_t Number(const std::string& text, const std::string& where) {
 }
 
 uint8_t Named(const std::string& text, const char* const* names, const uint8_t* values, size_t n,
-              const std::string& where) {
+              const std::string& where)
+{
     for (size_t i = 0; i < n; ++i)
         if (text == names[i]) return values[i];
     Fail(where, "unknown word: " + text);
 }
 
-void Put(std::vector<uint8_t>& out, uint32_t v, unsigned n) {
+void Put(std::vector<uint8_t>& out, uint32_t v, unsigned n)
+{
     for (unsigned i = n; i-- > 0;) out.push_back(uint8_t(v >> (8 * i)));
 }
-void Set32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+void Set32(std::vector<uint8_t>& out, size_t at, uint32_t v)
+{
     for (unsigned i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * (3 - i)));
 }
 
-std::vector<uint8_t> Build(Table& t) {
+std::vector<uint8_t> Build(Table& t)
+{
     std::vector<uint8_t> out;
     out.push_back(uint8_t(t.room & kCPLRoomMask));
     out.push_back(t.rule);
@@ -74,7 +80,8 @@ std::vector<uint8_t> Build(Table& t) {
     out.push_back(uint8_t(t.width));
     Put(out, 0, 4);
     size_t link = 4;  // where the offset of the next entry goes
-    auto begin = [&](uint8_t kind, uint8_t keyWidth, uint8_t op, uint32_t low, uint32_t high, uint32_t operand) {
+    auto begin = [&](uint8_t kind, uint8_t keyWidth, uint8_t op, uint32_t low, uint32_t high,
+                     uint32_t operand) {
         Set32(out, link, uint32_t(out.size()));
         link = out.size();
         Put(out, 0, 4);
@@ -99,7 +106,8 @@ std::vector<uint8_t> Build(Table& t) {
 
 std::string Identifier(size_t i) { return "kTable" + std::to_string(i); }
 
-std::string Quoted(const std::string& s) {
+std::string Quoted(const std::string& s)
+{
     std::string q = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\') q += '\\';
@@ -110,7 +118,8 @@ std::string Quoted(const std::string& s) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3) Fail("usage", "cptablegen <output.cpp> <table file>...");
     static const char* const kRuleNames[] = {
 #define GEN_NAME(name, value, text) text,
@@ -163,9 +172,11 @@ int main(int argc, char** argv) {
             } else if (w == "keys") {
                 t->keys = arg(0);
             } else if (w == "default") {
-                t->rule = Named(args.empty() ? "" : args[0], kRuleNames, kRuleValues, sizeof kRuleValues, where);
+                t->rule =
+                    Named(args.empty() ? "" : args[0], kRuleNames, kRuleValues, sizeof kRuleValues, where);
             } else if (w == "output") {
-                t->output = Named(args.empty() ? "" : args[0], kOutputNames, kOutputValues, sizeof kOutputValues, where);
+                t->output = Named(args.empty() ? "" : args[0], kOutputNames, kOutputValues,
+                                  sizeof kOutputValues, where);
             } else if (w == "add") {
                 t->ranges.push_back({arg(0), arg(1), arg(2), kCPLEntryComputed, kCPLOpAdd});
             } else if (w == "range") {
@@ -184,7 +195,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < tables.size(); ++i) {
         std::vector<uint8_t> bytes = Build(tables[i]);
         src << "const uint8_t " << Identifier(i) << "[] = {";
-        for (size_t b = 0; b < bytes.size(); ++b) src << (b % 16 ? " " : "\n    ") << unsigned(bytes[b]) << ",";
+        for (size_t b = 0; b < bytes.size(); ++b)
+            src << (b % 16 ? " " : "\n    ") << unsigned(bytes[b]) << ",";
         src << "\n};\n";
         src << "const uint16_t " << Identifier(i) << "Sets[] = {";
         for (unsigned s : tables[i].sets) src << s << ", ";
@@ -192,8 +204,8 @@ int main(int argc, char** argv) {
     }
     src << "}  // namespace\n\nconst CPLBuiltinTableInfo kCPLBuiltinTables[] = {\n";
     for (size_t i = 0; i < tables.size(); ++i)
-        src << "    {" << Quoted(tables[i].label) << ", " << tables[i].type << ", " << Identifier(i) << "Sets, "
-            << tables[i].sets.size() << ", " << Identifier(i) << "},\n";
+        src << "    {" << Quoted(tables[i].label) << ", " << tables[i].type << ", " << Identifier(i)
+            << "Sets, " << tables[i].sets.size() << ", " << Identifier(i) << "},\n";
     src << "};\nconst size_t kCPLBuiltinTableCount = " << tables.size() << ";\n";
 
     std::string text = src.str();

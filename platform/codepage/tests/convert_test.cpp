@@ -8,7 +8,8 @@ namespace {
 
 using namespace std::string_literals;
 
-CPLRecord Loaded(uint16_t set, uint8_t group = 0) {
+CPLRecord Loaded(uint16_t set, uint8_t group = 0)
+{
     CPLRecord r;
     EXPECT_EQ(CPLLoadTableSet(&r, 0, "", set), kCPLOk) << set;
     if (group) r.group = group;
@@ -29,7 +30,8 @@ struct ConvertCase {
 
 class CodePageConvert : public testing::TestWithParam<ConvertCase> {};
 
-TEST_P(CodePageConvert, Converts) {
+TEST_P(CodePageConvert, Converts)
+{
     const ConvertCase& c = GetParam();
     CPLRecord from = Loaded(c.from, c.fromGroup), to = Loaded(c.to, c.toGroup);
     char out[64];
@@ -64,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"group_byte_without_its_character", 256, 1, "\x10\x88", 3, 0, "?", true}),
     [](const testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.id); });
 
-TEST(CodePageConvertLimits, CutsAtCharacterAndTerminates) {
+TEST(CodePageConvertLimits, CutsAtCharacterAndTerminates)
+{
     CPLRecord from = Loaded(18), to = Loaded(18);
     char out[4] = {'x', 'x', 'x', 'x'};
     uint32_t size = sizeof out;
@@ -75,15 +78,18 @@ TEST(CodePageConvertLimits, CutsAtCharacterAndTerminates) {
     EXPECT_EQ(out[3], 'x');
 }
 
-TEST(CodePageConvertLimits, CountOnlyWritesNothing) {
+TEST(CodePageConvertLimits, CountOnlyWritesNothing)
+{
     CPLRecord from = Loaded(256, 1), to = Loaded(0xF100);
     uint32_t size = 0;
-    EXPECT_EQ(CPLConvert("\x10\x88\xA0", -1, &from, nullptr, &size, kCPLCountOnly | kCPLTerminate, &to, nullptr),
-              kCPLOk);
+    EXPECT_EQ(
+        CPLConvert("\x10\x88\xA0", -1, &from, nullptr, &size, kCPLCountOnly | kCPLTerminate, &to, nullptr),
+        kCPLOk);
     EXPECT_EQ(size, 4u);
 }
 
-TEST(CodePageConvertLimits, AllocationFailureLeavesTargetAlone) {
+TEST(CodePageConvertLimits, AllocationFailureLeavesTargetAlone)
+{
     CPLAllocator failing = {[](size_t, void*) -> void* { return nullptr; }, [](void*, void*) {}, nullptr};
     CPLRecord r = Loaded(3);
     char out[8] = "keep";
@@ -95,7 +101,8 @@ TEST(CodePageConvertLimits, AllocationFailureLeavesTargetAlone) {
     EXPECT_STREQ(out, "keep");
 }
 
-TEST(CodePageConvertLimits, UnknownCharacterSet) {
+TEST(CodePageConvertLimits, UnknownCharacterSet)
+{
     CPLRecord r = Loaded(3), bogus;
     bogus.id = 4242;
     uint32_t size = 8;

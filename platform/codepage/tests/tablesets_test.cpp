@@ -12,9 +12,9 @@ TEST(CodePageTableSets, FillRecordsAndRelease)
     ASSERT_EQ(CPLLoadTableSet(&r, 0, "", kCPLQmbcs), kCPLOk);
     EXPECT_EQ(r.id, kCPLQmbcs);
     EXPECT_NE(r.handle, 0u);
-    EXPECT_NE(r.tables[CPLTableSlot(9)], nullptr);   // upper case
+    EXPECT_NE(r.tables[CPLTableSlot(9)], nullptr);  // upper case
     EXPECT_NE(r.tables[CPLTableSlot(13)], nullptr);  // classes
-    EXPECT_EQ(r.tables[CPLTableSlot(8)], nullptr);   // full pitch comes from the kernel's set-up
+    EXPECT_EQ(r.tables[CPLTableSlot(8)], nullptr);  // full pitch comes from the kernel's set-up
     EXPECT_EQ(CPLReleaseTableSet(&r), kCPLOk);
     EXPECT_EQ(r.handle, 0u);
     EXPECT_EQ(r.tables[CPLTableSlot(9)], nullptr);
@@ -22,7 +22,7 @@ TEST(CodePageTableSets, FillRecordsAndRelease)
     ASSERT_EQ(CPLLoadTableSet(&r, 0, "", CPLCharsetId(949)), kCPLOk);
     EXPECT_EQ(r.id, 24);
     EXPECT_EQ(r.group, 0x11);
-    EXPECT_NE(r.tables[CPLTableSlot(2)], nullptr);   // its own lead bytes
+    EXPECT_NE(r.tables[CPLTableSlot(2)], nullptr);  // its own lead bytes
     EXPECT_EQ(CPLLoadTableSet(nullptr, 0, "", 3), kCPLBadArgument);
     EXPECT_EQ(CPLTableSlot(2), 0);
     EXPECT_EQ(CPLTableSlot(18), 17);
@@ -31,9 +31,9 @@ TEST(CodePageTableSets, FillRecordsAndRelease)
 
 TEST(CodePageTableSets, BuiltinTablesByLabel)
 {
-    for (const char* label : {"T4QMBCS Lead Byte Table", "T4To Full Pitch Table alnum only",
-                              "T4Korean To Full Pitch Table", "T4Big-5 To Full Pitch Table", "T4PRC To Full Pitch Table",
-                              "T4To Half Pitch Table alnum only"})
+    for (const char* label :
+         {"T4QMBCS Lead Byte Table", "T4To Full Pitch Table alnum only", "T4Korean To Full Pitch Table",
+          "T4Big-5 To Full Pitch Table", "T4PRC To Full Pitch Table", "T4To Half Pitch Table alnum only"})
         EXPECT_NE(CPLBuiltinTable(label), nullptr) << label;
     EXPECT_EQ(CPLBuiltinTable("T4No Such Table"), nullptr);
 }
@@ -59,8 +59,10 @@ TEST(CodePageList, SystemCodePageFollowsTheLocale)
     EXPECT_EQ(CPLSystemCodePage(), 949u);
     setenv("LC_ALL", "C", 1);
     EXPECT_EQ(CPLSystemCodePage(), 1252u);
-    if (saved) setenv("LC_ALL", keep.c_str(), 1);
-    else unsetenv("LC_ALL");
+    if (saved)
+        setenv("LC_ALL", keep.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST(CodePageList, InstalledListByName)

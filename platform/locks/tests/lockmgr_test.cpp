@@ -1,34 +1,37 @@
-#include "platform/locks/lock_internal.h"
 #include "platform/locks/lockmgr.h"
+#include "platform/locks/lock_internal.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 class Locks : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char dir[] = "/tmp/vyn-locks-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         root_ = dir;
         setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::string cmd = "rm -rf '" + root_ + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         unsetenv("XDG_RUNTIME_DIR");
     }
     // Runs body in a child process; answers its exit code.
     template <typename F>
-    static int InChild(F body) {
+    static int InChild(F body)
+    {
         pid_t pid = fork();
         if (pid == 0) _exit(body());
         int status = 0;
@@ -38,7 +41,8 @@ protected:
     std::string root_;
 };
 
-TEST_F(Locks, AnonymousLockIsTakenOnOneThreadAndReleasedOnAnother) {
+TEST_F(Locks, AnonymousLockIsTakenOnOneThreadAndReleasedOnAnother)
+{
     LockMgr timer;
     ASSERT_TRUE(timer.BindName(nullptr));
     EXPECT_NE(timer.id, 0u);
@@ -58,7 +62,8 @@ TEST_F(Locks, AnonymousLockIsTakenOnOneThreadAndReleasedOnAnother) {
     EXPECT_FALSE(timer.Lock(0));
 }
 
-TEST_F(Locks, AnotherProcessFindsTheNameHeld) {
+TEST_F(Locks, AnotherProcessFindsTheNameHeld)
+{
     LockMgr first;
     ASSERT_TRUE(first.BindName("Vyn"));
     EXPECT_EQ(first.held, 1u);
@@ -82,7 +87,8 @@ TEST_F(Locks, AnotherProcessFindsTheNameHeld) {
               0);
 }
 
-TEST_F(Locks, ALockOfADeadHolderIsFreeAgain) {
+TEST_F(Locks, ALockOfADeadHolderIsFreeAgain)
+{
     int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(go), 0);
@@ -108,7 +114,8 @@ TEST_F(Locks, ALockOfADeadHolderIsFreeAgain) {
     for (int fd : {ready[0], ready[1], go[0]}) close(fd);
 }
 
-TEST_F(Locks, NamesStayInsideTheRuntimeFolder) {
+TEST_F(Locks, NamesStayInsideTheRuntimeFolder)
+{
     struct {
         const char* name;
         const char* file;
@@ -127,13 +134,15 @@ TEST_F(Locks, NamesStayInsideTheRuntimeFolder) {
     EXPECT_EQ(stat((root_ + "/vyn/%2Ftmp%2F..%2Fx%2FBOOK.WK4.lock").c_str(), &st), 0);
 }
 
-TEST_F(Locks, PeersOfAnotherUserAreRefused) {
+TEST_F(Locks, PeersOfAnotherUserAreRefused)
+{
     EXPECT_TRUE(LockPeerAllowed(geteuid()));
     EXPECT_FALSE(LockPeerAllowed(geteuid() + 1));
     EXPECT_FALSE(LockPeerAllowed(geteuid() == 0 ? 65534 : 0));
 }
 
-TEST_F(Locks, PayloadsMustHaveTheirCodesForm) {
+TEST_F(Locks, PayloadsMustHaveTheirCodesForm)
+{
     std::string block(512, 'a');
     block[255] = block[511] = '\0';
     struct {

@@ -6,15 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <fstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,22 +26,24 @@ struct Handled {
 std::vector<Handled> handled;
 
 // The receiving instance's handler: answers what it knows and leaves 0x1000003 alone.
-int Handle(uint32_t code, uintptr_t requester, uintptr_t data, uintptr_t size) {
+int Handle(uint32_t code, uintptr_t requester, uintptr_t data, uintptr_t size)
+{
     handled.push_back({code, std::string(reinterpret_cast<const char*>(data), size)});
     if (code == 0x1000003) return 0;
     const char extra[] = "ok";
-    ReplyReq(0, code == 0x1000002 ? extra : nullptr, code == 0x1000002 ? 3 : 0, requester,
-             LOCK_TIMEOUT);
+    ReplyReq(0, code == 0x1000002 ? extra : nullptr, code == 0x1000002 ? 3 : 0, requester, LOCK_TIMEOUT);
     return 1;
 }
 
-LRESULT ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == LockRequestMessage() && IsRequest(wParam, Handle)) return 0;
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 // What the sending instance sees of one request: 1 and the status, or -1 without reply.
-int Send(uint32_t code, const void* data, uint32_t size, std::string* extra = nullptr) {
+int Send(uint32_t code, const void* data, uint32_t size, std::string* extra = nullptr)
+{
     char reply[64] = {};
     uint32_t replySize = sizeof reply;
     if (!RequestReply(code, data, size, reply, 0, &replySize, 10000, -1)) return -1;
@@ -54,7 +56,8 @@ int Send(uint32_t code, const void* data, uint32_t size, std::string* extra = nu
 
 // The second instance: finds the name held and sends its requests; the exit code counts
 // the answers that were not as expected.
-int SecondInstance() {
+int SecondInstance()
+{
     LockMgr instance;
     int wrong = instance.BindName("VynReqTest") || instance.held != 0;
     std::string extra;
@@ -63,14 +66,15 @@ int SecondInstance() {
     std::strncpy(block, std::string(300, 'n').c_str(), 255);
     std::strncpy(block + 256, "PRINTER1", 255);
     wrong += Send(0x1000007, block, sizeof block) != 0;
-    wrong += Send(0x1000007, block, 300) != 1;            // not a two-text block
-    wrong += Send(0x1000009, "x", 2) != 1;                // not a request of ours
-    wrong += Send(0x1000003, "TEMPLATE.WK4", 13) != 1;    // left unanswered by the handler
-    wrong += Send(0x1000001, nullptr, 0) != 0;            // the ping
+    wrong += Send(0x1000007, block, 300) != 1;  // not a two-text block
+    wrong += Send(0x1000009, "x", 2) != 1;  // not a request of ours
+    wrong += Send(0x1000003, "TEMPLATE.WK4", 13) != 1;  // left unanswered by the handler
+    wrong += Send(0x1000001, nullptr, 0) != 0;  // the ping
     return wrong;
 }
 
-TEST(LockRequests, ASecondInstanceSendsRequestsAndGetsReplies) {
+TEST(LockRequests, ASecondInstanceSendsRequestsAndGetsReplies)
+{
     char dir[] = "/tmp/vyn-requests-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     setenv("XDG_RUNTIME_DIR", dir, 1);
@@ -126,7 +130,8 @@ TEST(LockRequests, ASecondInstanceSendsRequestsAndGetsReplies) {
     unsetenv("XDG_RUNTIME_DIR");
 }
 
-TEST(LockRequests, WithoutAServerNothingIsSent) {
+TEST(LockRequests, WithoutAServerNothingIsSent)
+{
     char dir[] = "/tmp/vyn-requests-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     setenv("XDG_RUNTIME_DIR", dir, 1);
@@ -152,7 +157,8 @@ TEST(LockRequests, WithoutAServerNothingIsSent) {
 
 // Run as the superuser, the test can be another user for real: the child drops to
 // "nobody", connects to the server's socket and must be sent away without an answer.
-TEST(LockRequests, APeerOfAnotherUserIsRefused) {
+TEST(LockRequests, APeerOfAnotherUserIsRefused)
+{
     if (geteuid() != 0) GTEST_SKIP() << "needs a second user; the decision is tested alone";
     char dir[] = "/tmp/vyn-requests-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -187,7 +193,8 @@ TEST(LockRequests, APeerOfAnotherUserIsRefused) {
     // Our own user is still served.
     uint32_t size = 4;
     char reply[4];
-    EXPECT_EQ(RequestReply(0x1000001, nullptr, 0, reply, 0, &size, 5000, -1), 0);  // folder now open to others
+    EXPECT_EQ(RequestReply(0x1000001, nullptr, 0, reply, 0, &size, 5000, -1),
+              0);  // folder now open to others
     chmod(dir, 0700);
     chmod((std::string(dir) + "/vyn").c_str(), 0700);
     EXPECT_EQ(RequestReply(0x1000001, nullptr, 0, reply, 0, &size, 5000, -1), 1);

@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
-TEST(Os2, ErrorModesAndVersion) {
+TEST(Os2, ErrorModesAndVersion)
+{
     EXPECT_EQ(Os2ErrorMode(), FERR_ENABLEHARDERR);
     EXPECT_EQ(DosError(FERR_DISABLEHARDERR | FERR_DISABLEEXCEPTION), NO_ERROR);
     EXPECT_EQ(Os2ErrorMode(), 2u);
@@ -29,7 +30,8 @@ TEST(Os2, ErrorModesAndVersion) {
     EXPECT_EQ(DosQuerySysInfo(1, 1, v, sizeof v), ERROR_INVALID_PARAMETER);
 }
 
-TEST(Os2, ExtendedLibraryPathIsSearchedForModules) {
+TEST(Os2, ExtendedLibraryPathIsSearchedForModules)
+{
     char dir[] = "/tmp/vyn-os2-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string root = dir;
@@ -67,7 +69,8 @@ TEST(Os2, ExtendedLibraryPathIsSearchedForModules) {
 
 int Answer() { return 729; }
 
-TEST(Os2, EntriesByOrdinalAndName) {
+TEST(Os2, EntriesByOrdinalAndName)
+{
     static const W32ModuleEntry entries[] = {
         {"Answer", 729, reinterpret_cast<FARPROC>(&Answer)},
     };
@@ -82,7 +85,8 @@ TEST(Os2, EntriesByOrdinalAndName) {
     EXPECT_EQ(DosQueryProcAddr(0xFFFF, 729, nullptr, &entry), ERROR_INVALID_HANDLE);
 }
 
-TEST(Os2, MemoryObjectsAndFileHandles) {
+TEST(Os2, MemoryObjectsAndFileHandles)
+{
     LPVOID block = nullptr;
     ASSERT_EQ(DosAllocMem(&block, 2800, PAG_COMMIT | PAG_READ | PAG_WRITE), NO_ERROR);
     EXPECT_EQ(static_cast<unsigned char*>(block)[2799], 0);

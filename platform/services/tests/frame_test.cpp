@@ -95,7 +95,8 @@ TEST_F(SvcFrameTest, WithdrawAndResizeFollowTheRegistration)
     SvcFrameRecord f;
     SvcFramePush(ctx, &f);
     EXPECT_EQ(SvcFrameWithdraw(ctx, block, [](void*) {}), nullptr);
-    SvcFrameRegister(ctx, block, [](void* b) { SvcMemoryService().Free(b); }, 2);
+    SvcFrameRegister(
+        ctx, block, [](void* b) { SvcMemoryService().Free(b); }, 2);
     block = SvcFrameResize(ctx, block, 1 << 20, 0);
     ASSERT_NE(block, nullptr);
     EXPECT_THROW(SvcFrameRaise(ctx, 1), SvcRaise);

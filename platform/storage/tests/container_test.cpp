@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -17,20 +17,23 @@ struct Carrier {
     std::string bytes;
     uint64_t pos = 0;
     int64_t failAfter = -1;
-    int64_t failBeyond = -1;   // writes that would grow the carrier past this size fail (a full disk)
-    std::string atFailure;     // the carrier's bytes when the first write failed
+    int64_t failBeyond = -1;  // writes that would grow the carrier past this size fail (a full disk)
+    std::string atFailure;  // the carrier's bytes when the first write failed
     std::function<void()> onFailure;
     StgContext* context = nullptr;
 };
-StgHandler Lookup(const char* name) {
+StgHandler Lookup(const char* name)
+{
     static const struct {
         const char* name;
         StgHandler fn;
     } table[] = {
         {"Apple:OpenStream", reinterpret_cast<StgHandler>(+[](void*) -> uint32_t { return 0; })},
         {"Apple:CloseStream", reinterpret_cast<StgHandler>(+[](void*) {})},
-        {"Apple:SetPosStream", reinterpret_cast<StgHandler>(+[](void* c, uint64_t p) { static_cast<Carrier*>(c)->pos = p; })},
-        {"Apple:GetPosStream", reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t { return static_cast<Carrier*>(c)->pos; })},
+        {"Apple:SetPosStream",
+         reinterpret_cast<StgHandler>(+[](void* c, uint64_t p) { static_cast<Carrier*>(c)->pos = p; })},
+        {"Apple:GetPosStream",
+         reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t { return static_cast<Carrier*>(c)->pos; })},
         {"Apple:ReadStream", reinterpret_cast<StgHandler>(+[](void* v, void* b, uint32_t n) -> uint32_t {
              auto* c = static_cast<Carrier*>(v);
              if (c->pos >= c->bytes.size()) return 0;
@@ -39,7 +42,8 @@ StgHandler Lookup(const char* name) {
              c->pos += got;
              return got;
          })},
-        {"Apple:WriteStream", reinterpret_cast<StgHandler>(+[](void* v, const void* d, uint32_t n) -> uint32_t {
+        {"Apple:WriteStream",
+         reinterpret_cast<StgHandler>(+[](void* v, const void* d, uint32_t n) -> uint32_t {
              auto* c = static_cast<Carrier*>(v);
              if ((c->failAfter >= 0 && int64_t(n) > c->failAfter) ||
                  (c->failBeyond >= 0 && int64_t(c->pos + n) > c->failBeyond)) {
@@ -56,7 +60,9 @@ StgHandler Lookup(const char* name) {
              c->pos += n;
              return n;
          })},
-        {"Apple:SizeStream", reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t { return static_cast<Carrier*>(c)->bytes.size(); })},
+        {"Apple:SizeStream", reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t {
+             return static_cast<Carrier*>(c)->bytes.size();
+         })},
     };
     for (const auto& e : table)
         if (std::strcmp(e.name, name) == 0) return e.fn;
@@ -65,15 +71,19 @@ StgHandler Lookup(const char* name) {
 
 class ContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(StgContextOpen([](StgContext*, uint32_t n, void* d) { static_cast<std::vector<uint32_t>*>(d)->push_back(n); },
-                                 &errors, &context), kStgOk);
+    void SetUp() override
+    {
+        ASSERT_EQ(StgContextOpen([](StgContext*, uint32_t n,
+                                    void* d) { static_cast<std::vector<uint32_t>*>(d)->push_back(n); },
+                                 &errors, &context),
+                  kStgOk);
         carrier.context = context;
     }
     void TearDown() override { EXPECT_EQ(StgContextClose(context), kStgOk); }
 
     // A container with one value "Doc" of type "T" holding text.
-    void Make(const std::string& text) {
+    void Make(const std::string& text)
+    {
         StgContainer* c = nullptr;
         ASSERT_EQ(StgContainerCreate(context, Lookup, &carrier, journal, "WK3", &c), kStgOk);
         int32_t type = StgTypeHandle(c, "T", kStgTypeCreate);
@@ -83,7 +93,8 @@ protected:
         ASSERT_EQ(StgValueWrite(c, v, 0, text.data(), uint32_t(text.size())), kStgOk);
         ASSERT_EQ(StgContainerClose(c), kStgOk);
     }
-    std::string Read(uint32_t options = 0) {
+    std::string Read(uint32_t options = 0)
+    {
         StgContainer* c = nullptr;
         EXPECT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, options, &c), kStgOk);
         if (!c) return "<none>";
@@ -99,12 +110,13 @@ protected:
     }
 
     std::vector<uint32_t> errors;
-    const char* journal = nullptr;   // a memory carrier has no path
+    const char* journal = nullptr;  // a memory carrier has no path
     StgContext* context = nullptr;
     Carrier carrier;
 };
 
-TEST_F(ContainerTest, ValuesComeBackAfterReopening) {
+TEST_F(ContainerTest, ValuesComeBackAfterReopening)
+{
     std::string big(70000, 'x');
     for (size_t i = 0; i < big.size(); ++i) big[i] = char('a' + i % 23);
     Make(big);
@@ -121,7 +133,8 @@ TEST_F(ContainerTest, ValuesComeBackAfterReopening) {
     EXPECT_EQ(StgContainerClose(c), kStgOk);
 }
 
-TEST_F(ContainerTest, WritesPastTheEndLeaveZerosAndReadsStopAtTheSize) {
+TEST_F(ContainerTest, WritesPastTheEndLeaveZerosAndReadsStopAtTheSize)
+{
     Make("ab");
     StgContainer* c = nullptr;
     ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, kStgOpenUpdate, &c), kStgOk);
@@ -142,7 +155,8 @@ TEST_F(ContainerTest, WritesPastTheEndLeaveZerosAndReadsStopAtTheSize) {
     EXPECT_EQ(StgContainerClose(c), kStgOk);
 }
 
-TEST_F(ContainerTest, AbandonedOrFailedChangesLeaveTheOldFile) {
+TEST_F(ContainerTest, AbandonedOrFailedChangesLeaveTheOldFile)
+{
     Make("old");
     const std::string before = carrier.bytes;
     StgContainer* c = nullptr;
@@ -170,7 +184,7 @@ TEST_F(ContainerTest, ACommitOnAFullDiskPutsTheOldPagesBack)
     char folder[] = "/tmp/vyn-stg-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string path = std::string(folder) + "/book";
-    std::fclose(std::fopen(path.c_str(), "w"));   // the journal takes the container file's permissions
+    std::fclose(std::fopen(path.c_str(), "w"));  // the journal takes the container file's permissions
     journal = path.c_str();
     Make(std::string(3000, 'o'));
     const std::string before = carrier.bytes;
@@ -183,11 +197,11 @@ TEST_F(ContainerTest, ACommitOnAFullDiskPutsTheOldPagesBack)
     ASSERT_EQ(StgValueWrite(c, v, 3000, big.data(), uint32_t(big.size())), kStgOk);
     carrier.failBeyond = int64_t(before.size());
     EXPECT_EQ(StgContainerClose(c), kStgIoError);
-    EXPECT_EQ(carrier.bytes.substr(0, before.size()), before);   // at once, on the full disk
+    EXPECT_EQ(carrier.bytes.substr(0, before.size()), before);  // at once, on the full disk
     carrier.failBeyond = -1;
     EXPECT_EQ(carrier.bytes.substr(0, before.size()), before);
     EXPECT_EQ(Read(), std::string(3000, 'o'));
-    EXPECT_NE(access((path + "-journal").c_str(), F_OK), 0);   // the journal went with the commit
+    EXPECT_NE(access((path + "-journal").c_str(), F_OK), 0);  // the journal went with the commit
     unlink(path.c_str());
     rmdir(folder);
 }
@@ -220,7 +234,7 @@ TEST_F(ContainerTest, AFileLeftByACrashDuringACommitOpensAsTheOldOne)
     EXPECT_EQ(StgContainerClose(c), kStgIoError);
     carrier.failBeyond = -1;
     ASSERT_FALSE(journalAtCrash.empty());
-    ASSERT_NE(carrier.atFailure.substr(0, before.size()), before);   // the file was half written
+    ASSERT_NE(carrier.atFailure.substr(0, before.size()), before);  // the file was half written
     carrier.bytes = carrier.atFailure;
     std::ofstream(journalPath, std::ios::binary) << journalAtCrash;
     EXPECT_EQ(Read(), std::string(3000, 'o'));
@@ -229,11 +243,14 @@ TEST_F(ContainerTest, AFileLeftByACrashDuringACommitOpensAsTheOldOne)
     rmdir(folder);
 }
 
-TEST_F(ContainerTest, ForeignOrDamagedBytesAreNoContainer) {
-    for (std::string bytes : {std::string(), std::string("not a container at all"), std::string(4096, '\xFF')}) {
+TEST_F(ContainerTest, ForeignOrDamagedBytesAreNoContainer)
+{
+    for (std::string bytes :
+         {std::string(), std::string("not a container at all"), std::string(4096, '\xFF')}) {
         carrier.bytes = bytes;
         StgContainer* c = nullptr;
-        EXPECT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, 0, &c), kStgNotContainer) << bytes.size();
+        EXPECT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, 0, &c), kStgNotContainer)
+            << bytes.size();
         EXPECT_EQ(c, nullptr);
     }
     carrier.bytes.clear();

@@ -25,11 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string path = FuzzConfigFolder() + "/" + kFile;
     if (size > (1u << 16)) return 0;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
 
     static char sections[1 << 12], keys[1 << 12];
     char value[64];
-    const DWORD sectionsLength = GetPrivateProfileStringA(nullptr, nullptr, "", sections, sizeof sections, kFile);
+    const DWORD sectionsLength =
+        GetPrivateProfileStringA(nullptr, nullptr, "", sections, sizeof sections, kFile);
     if (sectionsLength >= sizeof sections) std::abort();
     EachName(sections, sectionsLength, [&](const char* section) {
         const DWORD keysLength = GetPrivateProfileStringA(section, nullptr, "", keys, sizeof keys, kFile);

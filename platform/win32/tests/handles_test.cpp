@@ -4,7 +4,8 @@
 
 #include <thread>
 
-TEST(W32Handles, HandsOutDistinctHandlesAndForgetsClosedOnes) {
+TEST(W32Handles, HandsOutDistinctHandlesAndForgetsClosedOnes)
+{
     W32HandleTable<int> table(2, 2);
     HANDLE a = table.Add(std::make_shared<int>(1));
     HANDLE b = table.Add(std::make_shared<int>(2));
@@ -17,7 +18,8 @@ TEST(W32Handles, HandsOutDistinctHandlesAndForgetsClosedOnes) {
     EXPECT_EQ(table.Get(0), nullptr);
 }
 
-TEST(W32LastError, IsKeptPerThread) {
+TEST(W32LastError, IsKeptPerThread)
+{
     SetLastError(ERROR_ACCESS_DENIED);
     std::thread other([] {
         EXPECT_EQ(GetLastError(), ERROR_SUCCESS);

@@ -2,20 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
-std::string TempRoot() {
+std::string TempRoot()
+{
     char tmpl[] = "/tmp/vyn-userdirs-XXXXXX";
     return mkdtemp(tmpl);
 }
 
 }  // namespace
 
-TEST(W32UserDirs, FollowTheXdgVariables) {
+TEST(W32UserDirs, FollowTheXdgVariables)
+{
     std::string root = TempRoot();
     setenv("XDG_CONFIG_HOME", (root + "/cfg").c_str(), 1);
     setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
@@ -28,7 +30,8 @@ TEST(W32UserDirs, FollowTheXdgVariables) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
-TEST(W32UserDirs, RefusesARuntimeFolderOpenToOthers) {
+TEST(W32UserDirs, RefusesARuntimeFolderOpenToOthers)
+{
     std::string root = TempRoot();
     mkdir((root + "/vyn").c_str(), 0777);
     chmod((root + "/vyn").c_str(), 0777);

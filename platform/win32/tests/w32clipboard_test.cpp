@@ -15,14 +15,16 @@ struct Viewer {
 Viewer viewers[2];
 std::vector<HANDLE> released;
 
-Viewer* ViewerOf(HWND hwnd) {
+Viewer* ViewerOf(HWND hwnd)
+{
     for (Viewer& v : viewers) {
         if (v.hwnd == hwnd) return &v;
     }
     return nullptr;
 }
 
-LRESULT ViewerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ViewerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     Viewer* v = ViewerOf(hwnd);
     if (v && message == WM_DRAWCLIPBOARD) {
         ++v->draws;
@@ -40,7 +42,8 @@ LRESULT ViewerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-TEST(W32Clipboard, ChangesReachEveryViewerOfTheChain) {
+TEST(W32Clipboard, ChangesReachEveryViewerOfTheChain)
+{
     WNDCLASSA wc{};
     wc.lpfnWndProc = ViewerProc;
     wc.lpszClassName = "VynClipViewer";
@@ -88,7 +91,8 @@ TEST(W32Clipboard, ChangesReachEveryViewerOfTheChain) {
     W32ClipboardSetReleaser(nullptr);
 }
 
-TEST(W32Clipboard, ReplacedAndEmptiedDataAreFreedAsGlobalMemory) {
+TEST(W32Clipboard, ReplacedAndEmptiedDataAreFreedAsGlobalMemory)
+{
     HGLOBAL first = GlobalAlloc(GMEM_MOVEABLE, 16);
     HGLOBAL second = GlobalAlloc(GMEM_MOVEABLE, 16);
     ASSERT_TRUE(OpenClipboard(0));

@@ -6,14 +6,16 @@
 
 namespace {
 
-std::string Show(const SYSTEMTIME& t) {
+std::string Show(const SYSTEMTIME& t)
+{
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04u-%02u-%02u %02u:%02u:%02u.%03u w%u", t.wYear, t.wMonth, t.wDay, t.wHour,
-                  t.wMinute, t.wSecond, t.wMilliseconds, t.wDayOfWeek);
+    std::snprintf(buf, sizeof buf, "%04u-%02u-%02u %02u:%02u:%02u.%03u w%u", t.wYear, t.wMonth, t.wDay,
+                  t.wHour, t.wMinute, t.wSecond, t.wMilliseconds, t.wDayOfWeek);
     return buf;
 }
 
-TEST(W32Clock, FileTimesSplitIntoDates) {
+TEST(W32Clock, FileTimesSplitIntoDates)
+{
     struct Case {
         unsigned long long units;
         const char* want;
@@ -35,7 +37,8 @@ TEST(W32Clock, FileTimesSplitIntoDates) {
     EXPECT_FALSE(FileTimeToSystemTime(nullptr, &st));
 }
 
-TEST(W32Clock, TheTestClockStepsTickAndLocalTimeTogether) {
+TEST(W32Clock, TheTestClockStepsTickAndLocalTimeTogether)
+{
     SYSTEMTIME start{1999, 3, 2, 2, 23, 59, 59, 900};
     W32ClockSetTest(0xFFFFFF00u, &start);
     EXPECT_EQ(GetTickCount(), 0xFFFFFF00u);

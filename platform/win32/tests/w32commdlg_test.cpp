@@ -23,7 +23,8 @@ struct HookLog {
 };
 HookLog hookLog;
 
-UINT_PTR Hook(HWND, UINT message, WPARAM, LPARAM lParam) {
+UINT_PTR Hook(HWND, UINT message, WPARAM, LPARAM lParam)
+{
     if (message == WM_INITDIALOG) {
         hookLog.seen.push_back("init");
         hookLog.initParam = lParam;
@@ -44,7 +45,8 @@ UINT_PTR Hook(HWND, UINT message, WPARAM, LPARAM lParam) {
 
 class CommonDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         hookLog = {};
         drive.Folder("docs");
         drive.File("docs/Book.wk3", "x");
@@ -60,11 +62,13 @@ protected:
         ofn.lpfnHook = Hook;
         ofn.lpTemplateName = MAKEINTRESOURCEA(1536);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
         W32TakeDialogCalls();
     }
-    static W32DialogAnswer Choose(W32DialogKind kind, std::vector<std::string> files) {
+    static W32DialogAnswer Choose(W32DialogKind kind, std::vector<std::string> files)
+    {
         W32DialogAnswer a;
         a.kind = kind;
         a.files = std::move(files);
@@ -78,7 +82,8 @@ protected:
 
 }  // namespace
 
-TEST_F(CommonDialogTest, OpenTakesTheQueuedNameAndTellsTheHook) {
+TEST_F(CommonDialogTest, OpenTakesTheQueuedNameAndTellsTheHook)
+{
     W32DialogAnswer a = Choose(W32DialogKind::Open, {"Book.wk3"});
     a.pressHelp = true;
     W32QueueDialogAnswer(a);
@@ -100,17 +105,19 @@ TEST_F(CommonDialogTest, OpenTakesTheQueuedNameAndTellsTheHook) {
     EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
-TEST_F(CommonDialogTest, ARefusedNameKeepsTheDialogOpenForTheNextAnswer) {
+TEST_F(CommonDialogTest, ARefusedNameKeepsTheDialogOpenForTheNextAnswer)
+{
     hookLog.refuseNames = 1;
     W32QueueDialogAnswer(Choose(W32DialogKind::Open, {"D:\\docs\\missing.wk3"}));  // must exist
-    W32QueueDialogAnswer(Choose(W32DialogKind::Open, {"D:\\DOCS\\book.wk3"}));     // the hook refuses
+    W32QueueDialogAnswer(Choose(W32DialogKind::Open, {"D:\\DOCS\\book.wk3"}));  // the hook refuses
     W32QueueDialogAnswer(Choose(W32DialogKind::Open, {"D:\\docs\\Book.wk3"}));
     ASSERT_TRUE(GetOpenFileNameA(&ofn));
     EXPECT_STREQ(file, "D:\\docs\\Book.wk3");
     EXPECT_EQ(hookLog.seen.size(), 4u);  // init, two name checks, destroy
 }
 
-TEST_F(CommonDialogTest, CancelFailuresAndSmallBuffers) {
+TEST_F(CommonDialogTest, CancelFailuresAndSmallBuffers)
+{
     W32QueueDialogAnswer(Choose(W32DialogKind::Open, {}));
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
     EXPECT_EQ(CommDlgExtendedError(), 0u);
@@ -139,7 +146,8 @@ TEST_F(CommonDialogTest, CancelFailuresAndSmallBuffers) {
     EXPECT_EQ(CommDlgExtendedError(), CDERR_NOHOOK);
 }
 
-TEST_F(CommonDialogTest, ADialogWithoutAFittingAnswerIsReported) {
+TEST_F(CommonDialogTest, ADialogWithoutAFittingAnswerIsReported)
+{
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
     W32QueueDialogAnswer(Choose(W32DialogKind::Save, {"x.wk3"}));  // not for an open dialog
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
@@ -149,7 +157,8 @@ TEST_F(CommonDialogTest, ADialogWithoutAFittingAnswerIsReported) {
     EXPECT_NE(unexpected[2].find("save dialog answer never asked for"), std::string::npos);
 }
 
-TEST_F(CommonDialogTest, SaveAddsTheDefaultExtensionAndAskedAboutAFileInUse) {
+TEST_F(CommonDialogTest, SaveAddsTheDefaultExtensionAndAskedAboutAFileInUse)
+{
     ofn.Flags = 0x878;
     ofn.lpstrDefExt = "WK3";
     W32QueueDialogAnswer(Choose(W32DialogKind::Save, {"D:\\docs\\New"}));
@@ -170,7 +179,8 @@ TEST_F(CommonDialogTest, SaveAddsTheDefaultExtensionAndAskedAboutAFileInUse) {
     CloseHandle(busy);
 }
 
-TEST_F(CommonDialogTest, PrintHandsBackPrinterCopiesAndPages) {
+TEST_F(CommonDialogTest, PrintHandsBackPrinterCopiesAndPages)
+{
     PRINTDLGA pd{};
     pd.lStructSize = sizeof pd;
     pd.Flags = 0x804 | 0x5000 | PD_PAGENUMS;

@@ -12,7 +12,8 @@
 
 namespace {
 
-HANDLE Open(const char* name, DWORD access, DWORD share, DWORD disposition = OPEN_EXISTING) {
+HANDLE Open(const char* name, DWORD access, DWORD share, DWORD disposition = OPEN_EXISTING)
+{
     return CreateFileA(name, access, share, nullptr, disposition, 0, 0);
 }
 
@@ -20,7 +21,8 @@ constexpr DWORD RW = GENERIC_READ | GENERIC_WRITE;
 
 }  // namespace
 
-TEST(W32File, SharesAsTheModesAllow) {
+TEST(W32File, SharesAsTheModesAllow)
+{
     W32TestDrive d;
     d.File("a.wk3", "data");
     struct Case {
@@ -29,11 +31,12 @@ TEST(W32File, SharesAsTheModesAllow) {
     } cases[] = {
         {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, RW, FILE_SHARE_READ, true},  // stream modes 1, 2
         {RW, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
-        {RW, FILE_SHARE_READ, RW, FILE_SHARE_READ, false},        // a second writer is refused
+        {RW, FILE_SHARE_READ, RW, FILE_SHARE_READ, false},  // a second writer is refused
         {GENERIC_READ, FILE_SHARE_READ, RW, FILE_SHARE_READ, false},  // the reader does not share writing
         {RW, 0, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, false},
         {GENERIC_READ, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, true},
-        {RW, FILE_SHARE_READ | FILE_SHARE_WRITE, GENERIC_READ, FILE_SHARE_READ, false},  // 2nd denies the writer
+        {RW, FILE_SHARE_READ | FILE_SHARE_WRITE, GENERIC_READ, FILE_SHARE_READ,
+         false},  // 2nd denies the writer
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -41,8 +44,10 @@ TEST(W32File, SharesAsTheModesAllow) {
         ASSERT_NE(first, INVALID_HANDLE_VALUE) << i;
         HANDLE second = Open("D:\\a.wk3", c.access2, c.share2);
         EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.second) << "case " << i;
-        if (second == INVALID_HANDLE_VALUE) EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION) << i;
-        else CloseHandle(second);
+        if (second == INVALID_HANDLE_VALUE)
+            EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION) << i;
+        else
+            CloseHandle(second);
         CloseHandle(first);
     }
     // CREATE_ALWAYS does not cut a file that another handle keeps from writers.
@@ -55,7 +60,8 @@ TEST(W32File, SharesAsTheModesAllow) {
     EXPECT_TRUE(DeleteFileA("D:\\a.wk3"));
 }
 
-TEST(W32File, LocksRangesAgainstOtherHandles) {
+TEST(W32File, LocksRangesAgainstOtherHandles)
+{
     W32TestDrive d;
     d.File("l.wk3", "0123456789");
     HANDLE a = Open("D:\\l.wk3", RW, FILE_SHARE_READ | FILE_SHARE_WRITE);
@@ -83,7 +89,8 @@ TEST(W32File, LocksRangesAgainstOtherHandles) {
     CloseHandle(a);
 }
 
-TEST(W32File, SeeksReadsAndWritesPastFourGigabytes) {
+TEST(W32File, SeeksReadsAndWritesPastFourGigabytes)
+{
     W32TestDrive d;
     HANDLE h = Open("D:\\big.dat", RW, 0, CREATE_NEW);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -115,7 +122,8 @@ TEST(W32File, SeeksReadsAndWritesPastFourGigabytes) {
     CloseHandle(h);
 }
 
-TEST(W32File, FailingCallsLeaveTheExpectedLastError) {
+TEST(W32File, FailingCallsLeaveTheExpectedLastError)
+{
     W32TestDrive d;
     d.Folder("dir");
     d.File("ro.txt", "r");
@@ -138,7 +146,8 @@ TEST(W32File, FailingCallsLeaveTheExpectedLastError) {
     for (auto& c : cases) {
         SetLastError(0);
         EXPECT_EQ(Open(c.name.c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE, c.disposition),
-                  INVALID_HANDLE_VALUE) << c.what;
+                  INVALID_HANDLE_VALUE)
+            << c.what;
         EXPECT_EQ(GetLastError(), c.error) << c.what;
     }
     DWORD n = 0;
@@ -152,7 +161,8 @@ TEST(W32File, FailingCallsLeaveTheExpectedLastError) {
     EXPECT_EQ(d.Read("ro.txt"), "r");
 }
 
-TEST(W32File, CopiesMovesAndDeletesByName) {
+TEST(W32File, CopiesMovesAndDeletesByName)
+{
     W32TestDrive d;
     d.File("a.txt", "alpha");
     EXPECT_TRUE(CopyFileA("D:\\A.TXT", "D:\\b.txt", TRUE));
@@ -184,7 +194,8 @@ TEST(W32File, CopiesMovesAndDeletesByName) {
     EXPECT_TRUE(RemoveDirectoryA("D:\\New"));
 }
 
-TEST(W32File, MakesTemporaryNamesAndFindsEntries) {
+TEST(W32File, MakesTemporaryNamesAndFindsEntries)
+{
     W32TestDrive d;
     char name[MAX_PATH];
     UINT unique = GetTempFileNameA("D:\\", "Tmp", 0, name);
@@ -232,7 +243,8 @@ TEST(W32File, MakesTemporaryNamesAndFindsEntries) {
     EXPECT_FALSE(W32MatchPattern("*a*a*a*a*a*a*a*a*a*a*b", std::string(250, 'a').c_str()));  // no blow-up
 }
 
-TEST(W32File, KeepsTheWriteTimeItIsGiven) {
+TEST(W32File, KeepsTheWriteTimeItIsGiven)
+{
     W32TestDrive d;
     HANDLE h = Open("D:\\t.txt", RW, 0, CREATE_NEW);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -252,7 +264,8 @@ TEST(W32File, KeepsTheWriteTimeItIsGiven) {
     FindClose(s);
 }
 
-TEST(W32Drive, AnswersTypeAndFreeSpaceOfMappedDrives) {
+TEST(W32Drive, AnswersTypeAndFreeSpaceOfMappedDrives)
+{
     W32TestDrive d;
     EXPECT_EQ(GetDriveTypeA("D:\\"), DRIVE_FIXED);
     EXPECT_EQ(GetDriveTypeA("Z:"), DRIVE_FIXED);

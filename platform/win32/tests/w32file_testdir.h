@@ -3,30 +3,34 @@
 
 #include "platform/win32/w32path.h"
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 class W32TestDrive {
 public:
-    W32TestDrive() {
+    W32TestDrive()
+    {
         char pattern[] = "/tmp/vyn-w32-XXXXXX";
         root_ = mkdtemp(pattern);
         W32SetDrive('D', root_);
         SetCurrentDirectoryA("D:\\");
     }
-    ~W32TestDrive() {
+    ~W32TestDrive()
+    {
         W32SetDrive('D', {});
         std::system(("rm -rf '" + root_ + "'").c_str());
     }
     const std::string& Root() const { return root_; }
     // Makes a folder or a file with the given bytes under the root (Linux names).
     void Folder(const std::string& rel) const { mkdir((root_ + "/" + rel).c_str(), 0755); }
-    void File(const std::string& rel, const std::string& bytes = {}) const {
+    void File(const std::string& rel, const std::string& bytes = {}) const
+    {
         std::ofstream(root_ + "/" + rel, std::ios::binary) << bytes;
     }
-    std::string Read(const std::string& rel) const {
+    std::string Read(const std::string& rel) const
+    {
         std::ifstream in(root_ + "/" + rel, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(W32Global, MovableZeroFilledBlocksLockAndGrow) {
+TEST(W32Global, MovableZeroFilledBlocksLockAndGrow)
+{
     HGLOBAL h = GlobalAlloc(GHND, 16);
     ASSERT_NE(h, 0u);
     EXPECT_EQ(GlobalSize(h), 16u);
@@ -38,7 +39,8 @@ TEST(W32Global, MovableZeroFilledBlocksLockAndGrow) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
-TEST(W32Global, FixedBlocksAndFailures) {
+TEST(W32Global, FixedBlocksAndFailures)
+{
     HGLOBAL h = GlobalAlloc(GMEM_FIXED, 0);
     ASSERT_NE(h, 0u);
     EXPECT_NE(GlobalLock(h), nullptr);

@@ -16,19 +16,23 @@ std::vector<Activation> activations;
 std::vector<WPARAM> sysCommands;
 HWND clientOfFrame = 0;
 
-LRESULT ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_MDIACTIVATE) activations.push_back({hwnd, static_cast<HWND>(wParam), static_cast<HWND>(lParam)});
+LRESULT ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MDIACTIVATE)
+        activations.push_back({hwnd, static_cast<HWND>(wParam), static_cast<HWND>(lParam)});
     if (message == WM_SYSCOMMAND) sysCommands.push_back(wParam);
     return DefMDIChildProcA(hwnd, message, wParam, lParam);
 }
 
-LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     return DefFrameProcA(hwnd, clientOfFrame, message, wParam, lParam);
 }
 
 class W32Mdi : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         static bool registered = [] {
             WNDCLASSA wc{};
             wc.lpfnWndProc = FrameProc;
@@ -42,30 +46,36 @@ protected:
         ASSERT_TRUE(registered);
         activations.clear();
         sysCommands.clear();
-        frame = CreateWindowExA(0, "VynMdiFrame", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0,
-                                nullptr);
+        frame = CreateWindowExA(0, "VynMdiFrame", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
+                                0, 0, 0, nullptr);
         CLIENTCREATESTRUCT ccs{0, 0xFF00};
-        client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 800, 600,
-                                 frame, 1, 0, &ccs);
+        client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 800,
+                                 600, frame, 1, 0, &ccs);
         clientOfFrame = client;
         ASSERT_NE(client, 0u);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         DestroyWindow(frame);
         clientOfFrame = 0;
     }
-    HWND NewChild(LPCSTR title, DWORD style = 0) {
-        MDICREATESTRUCTA mc{"VynMdiChild", title, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, style, 0};
+    HWND NewChild(LPCSTR title, DWORD style = 0)
+    {
+        MDICREATESTRUCTA mc{"VynMdiChild", title, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, style, 0};
         return static_cast<HWND>(SendMessageA(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
     }
-    HWND Active(BOOL* maximized = nullptr) {
-        return static_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(maximized)));
+    HWND Active(BOOL* maximized = nullptr)
+    {
+        return static_cast<HWND>(
+            SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(maximized)));
     }
     HWND frame = 0;
     HWND client = 0;
 };
 
-TEST_F(W32Mdi, AChildMadeThroughTheClientIsShownActiveAndNumbered) {
+TEST_F(W32Mdi, AChildMadeThroughTheClientIsShownActiveAndNumbered)
+{
     HWND a = NewChild("a");
     ASSERT_NE(a, 0u);
     EXPECT_EQ(GetParent(a), client);
@@ -83,7 +93,8 @@ TEST_F(W32Mdi, AChildMadeThroughTheClientIsShownActiveAndNumbered) {
     EXPECT_STREQ(title, "b");
 }
 
-TEST_F(W32Mdi, MaximisedStateFollowsTheActiveChild) {
+TEST_F(W32Mdi, MaximisedStateFollowsTheActiveChild)
+{
     HWND a = NewChild("a", WS_MAXIMIZE);
     BOOL maximized = FALSE;
     EXPECT_EQ(Active(&maximized), a);
@@ -96,7 +107,8 @@ TEST_F(W32Mdi, MaximisedStateFollowsTheActiveChild) {
     EXPECT_FALSE(IsZoomed(a));
 }
 
-TEST_F(W32Mdi, NextWindowKeysCloseAndDestroyGoThroughTheClient) {
+TEST_F(W32Mdi, NextWindowKeysCloseAndDestroyGoThroughTheClient)
+{
     HWND a = NewChild("a");
     HWND b = NewChild("b");
     HWND c = NewChild("c");
@@ -124,7 +136,8 @@ TEST_F(W32Mdi, NextWindowKeysCloseAndDestroyGoThroughTheClient) {
     EXPECT_EQ(Active(), 0u);
 }
 
-TEST_F(W32Mdi, RaisingAChildActivatesItAndIconicChildrenHaveNoClientArea) {
+TEST_F(W32Mdi, RaisingAChildActivatesItAndIconicChildrenHaveNoClientArea)
+{
     HWND a = NewChild("a");
     HWND b = NewChild("b");
     ASSERT_EQ(Active(), b);
@@ -141,7 +154,8 @@ TEST_F(W32Mdi, RaisingAChildActivatesItAndIconicChildrenHaveNoClientArea) {
     EXPECT_EQ(r.right, 600);  // three quarters of the client
 }
 
-TEST_F(W32Mdi, TileAndCascadeShareTheClientArea) {
+TEST_F(W32Mdi, TileAndCascadeShareTheClientArea)
+{
     HWND a = NewChild("a");
     HWND b = NewChild("b");
     SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
@@ -157,7 +171,8 @@ TEST_F(W32Mdi, TileAndCascadeShareTheClientArea) {
     EXPECT_EQ(ra.right - ra.left, 600);
 }
 
-TEST_F(W32Mdi, TheFrameSizesItsClientAndActivatesByWindowMenuId) {
+TEST_F(W32Mdi, TheFrameSizesItsClientAndActivatesByWindowMenuId)
+{
     HWND a = NewChild("a");
     NewChild("b");
     SendMessageA(frame, WM_COMMAND, 0xFF00, 0);

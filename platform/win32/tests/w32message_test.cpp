@@ -11,14 +11,16 @@ namespace {
 
 std::vector<UINT>* seen = nullptr;
 
-LRESULT RecordProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT RecordProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (seen && message >= WM_USER) seen->push_back(message);
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 class W32Messages : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         static ATOM cls = [] {
             WNDCLASSA wc{};
             wc.lpfnWndProc = RecordProc;
@@ -30,14 +32,15 @@ protected:
         ASSERT_NE(hwnd, 0u);
         seen = &log;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         seen = nullptr;
         DestroyWindow(hwnd);
         MSG m;
-        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {}
     }
-    void PumpAll() {
+    void PumpAll()
+    {
         MSG m;
         while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
     }
@@ -45,7 +48,8 @@ protected:
     std::vector<UINT> log;
 };
 
-TEST_F(W32Messages, SentMessagesRunAtOncePostedOnesInOrder) {
+TEST_F(W32Messages, SentMessagesRunAtOncePostedOnesInOrder)
+{
     PostMessageA(hwnd, WM_USER + 1, 0, 0);
     SendMessageA(hwnd, WM_USER + 2, 0, 0);
     PostMessageA(hwnd, WM_USER + 3, 0, 0);
@@ -55,7 +59,8 @@ TEST_F(W32Messages, SentMessagesRunAtOncePostedOnesInOrder) {
 }
 
 // The ranges the event pump asks for, on a queue holding one message of each kind.
-TEST_F(W32Messages, PeekByRangeWithAndWithoutRemoval) {
+TEST_F(W32Messages, PeekByRangeWithAndWithoutRemoval)
+{
     const UINT registered = RegisterWindowMessageA("VynPeekRange");
     const UINT posted[] = {WM_KEYDOWN, WM_MOUSEMOVE, registered, WM_COMMAND, WM_CLOSE, 0x0400, 0x00A1};
     for (UINT m : posted) PostMessageA(hwnd, m, 0, 0);
@@ -63,9 +68,15 @@ TEST_F(W32Messages, PeekByRangeWithAndWithoutRemoval) {
         UINT first, last;
         UINT expect;  // 0: nothing
     } cases[] = {
-        {0x0012, 0x0012, 0},         {0x0000, 0x00FF, WM_CLOSE},   {0x0109, 0x01FF, WM_COMMAND},
-        {0xC000, 0xFFFF, registered}, {0x020A, 0xFFFF, 0x0400},    {0x0100, 0x0108, WM_KEYDOWN},
-        {0x0200, 0x0209, WM_MOUSEMOVE}, {0x00A0, 0x00A9, 0x00A1},  {0x03E0, 0x03E8, 0},
+        {0x0012, 0x0012, 0},
+        {0x0000, 0x00FF, WM_CLOSE},
+        {0x0109, 0x01FF, WM_COMMAND},
+        {0xC000, 0xFFFF, registered},
+        {0x020A, 0xFFFF, 0x0400},
+        {0x0100, 0x0108, WM_KEYDOWN},
+        {0x0200, 0x0209, WM_MOUSEMOVE},
+        {0x00A0, 0x00A9, 0x00A1},
+        {0x03E0, 0x03E8, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
@@ -89,9 +100,13 @@ namespace {
 
 // Waits for a future no longer than a bound, so a lost wake-up fails instead of hanging.
 template <typename T>
-bool Within(std::future<T>& f) { return f.wait_for(std::chrono::seconds(5)) == std::future_status::ready; }
+bool Within(std::future<T>& f)
+{
+    return f.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+}
 
-TEST(W32Queue, WaitMessageIsWokenByAPostFromAnotherThread) {
+TEST(W32Queue, WaitMessageIsWokenByAPostFromAnotherThread)
+{
     std::promise<DWORD> ready;
     std::promise<UINT> woke;
     auto readyF = ready.get_future();
@@ -111,7 +126,8 @@ TEST(W32Queue, WaitMessageIsWokenByAPostFromAnotherThread) {
     waiter.join();
 }
 
-TEST(W32Queue, GetMessageBlocksUntilPostedAndEndsWithQuit) {
+TEST(W32Queue, GetMessageBlocksUntilPostedAndEndsWithQuit)
+{
     std::promise<DWORD> ready;
     std::promise<std::vector<UINT>> got;
     auto readyF = ready.get_future();
@@ -137,7 +153,8 @@ TEST(W32Queue, GetMessageBlocksUntilPostedAndEndsWithQuit) {
     loop.join();
 }
 
-TEST(W32Queue, QuitIsLeftToPeeksOutsideItsRangeButEndsAFilteredGet) {
+TEST(W32Queue, QuitIsLeftToPeeksOutsideItsRangeButEndsAFilteredGet)
+{
     PostQuitMessage(0);
     MSG m;
     EXPECT_FALSE(PeekMessageA(&m, 0, 0x0109, 0x01FF, PM_REMOVE));
@@ -148,7 +165,8 @@ TEST(W32Queue, QuitIsLeftToPeeksOutsideItsRangeButEndsAFilteredGet) {
     EXPECT_FALSE(PeekMessageA(&m, 0, 0, 0, PM_NOREMOVE));
 }
 
-TEST(W32Queue, WaitMessageDoesNotWakeForMessagesAlreadySeen) {
+TEST(W32Queue, WaitMessageDoesNotWakeForMessagesAlreadySeen)
+{
     PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
     EXPECT_TRUE(WaitMessage());  // the post is new
     MSG m;
@@ -164,7 +182,8 @@ TEST(W32Queue, WaitMessageDoesNotWakeForMessagesAlreadySeen) {
     EXPECT_EQ(m.message, WM_USER + 1);
 }
 
-TEST(W32Queue, PostsToUnknownTargetsFail) {
+TEST(W32Queue, PostsToUnknownTargetsFail)
+{
     EXPECT_FALSE(PostMessageA(0x7FFFFFF0u, WM_USER, 0, 0));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
     EXPECT_FALSE(PostThreadMessageA(0xFFFFFF00u, WM_USER, 0, 0));
@@ -174,7 +193,8 @@ TEST(W32Queue, PostsToUnknownTargetsFail) {
     EXPECT_EQ(GetMessageA(&m, 0x7FFFFFF0u, 0, 0), -1);
 }
 
-TEST(W32RegisteredMessages, SameNameSameNumberFromC000) {
+TEST(W32RegisteredMessages, SameNameSameNumberFromC000)
+{
     UINT a = RegisterWindowMessageA("VynRegisteredA");
     UINT b = RegisterWindowMessageA("VynRegisteredB");
     EXPECT_GE(a, 0xC000u);
@@ -189,7 +209,8 @@ TEST(W32RegisteredMessages, SameNameSameNumberFromC000) {
     EXPECT_EQ(RegisterWindowMessageA(nullptr), 0u);
 }
 
-TEST(W32Keys, TranslateGivesTheCharacterNextWithShiftAndControl) {
+TEST(W32Keys, TranslateGivesTheCharacterNextWithShiftAndControl)
+{
     DWORD tid = GetCurrentThreadId();
     auto key = [tid](UINT message, WPARAM vk) { PostThreadMessageA(tid, message, vk, 0); };
     key(WM_KEYDOWN, 'A');
@@ -207,9 +228,9 @@ TEST(W32Keys, TranslateGivesTheCharacterNextWithShiftAndControl) {
         TranslateMessage(&m);
     }
     std::vector<std::pair<UINT, WPARAM>> want{
-        {WM_KEYDOWN, 'A'},       {WM_CHAR, 'a'},          {WM_USER, 0},           {WM_KEYDOWN, VK_SHIFT},
-        {WM_KEYDOWN, '1'},       {WM_CHAR, '!'},          {WM_KEYUP, VK_SHIFT},   {WM_KEYDOWN, VK_CONTROL},
-        {WM_KEYDOWN, 'C'},       {WM_CHAR, 3},            {WM_KEYUP, VK_CONTROL},
+        {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_USER, 0},           {WM_KEYDOWN, VK_SHIFT},
+        {WM_KEYDOWN, '1'}, {WM_CHAR, '!'}, {WM_KEYUP, VK_SHIFT},   {WM_KEYDOWN, VK_CONTROL},
+        {WM_KEYDOWN, 'C'}, {WM_CHAR, 3},   {WM_KEYUP, VK_CONTROL},
     };
     EXPECT_EQ(out, want);
     EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);

@@ -19,7 +19,8 @@ const W32ModuleEntry kEntries[] = {
 
 }  // namespace
 
-TEST(W32Module, RegisteredModulesGiveEntriesByNameAndOrdinal) {
+TEST(W32Module, RegisteredModulesGiveEntriesByNameAndOrdinal)
+{
     HMODULE m = W32RegisterModule("TESTMOD.DLL", kEntries, std::size(kEntries));
     ASSERT_NE(m, 0u);
     EXPECT_LT(m, 0x10000u);
@@ -43,7 +44,8 @@ TEST(W32Module, RegisteredModulesGiveEntriesByNameAndOrdinal) {
     EXPECT_EQ(GetModuleHandleA("TESTMOD.DLL"), m);  // built-ins stay
 }
 
-TEST(W32Module, LoadsLibrariesFromTheSearchFoldersOnly) {
+TEST(W32Module, LoadsLibrariesFromTheSearchFoldersOnly)
+{
     W32TestDrive d;
     W32SetLibraryFolders({"/lib/x86_64-linux-gnu"});
     HMODULE m = LoadLibraryA("LIBM.SO.6");
@@ -81,7 +83,8 @@ TEST(W32Module, LoadsLibrariesFromTheSearchFoldersOnly) {
     W32SetLibraryFolders({});
 }
 
-TEST(W32Module, NamesTheRunningProgram) {
+TEST(W32Module, NamesTheRunningProgram)
+{
     HMODULE program = GetModuleHandleA(nullptr);
     ASSERT_NE(program, 0u);
     char a[MAX_PATH], b[MAX_PATH];

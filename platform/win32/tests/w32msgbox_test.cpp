@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(W32MessageBox, TakesQueuedAnswersInOrder) {
+TEST(W32MessageBox, TakesQueuedAnswersInOrder)
+{
     W32QueueMessageBoxAnswer(IDNO);
     W32QueueMessageBoxAnswer(IDOK, "Exit");
     EXPECT_EQ(MessageBoxA(5, "Save changes?", "Vyn", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
@@ -16,7 +17,8 @@ TEST(W32MessageBox, TakesQueuedAnswersInOrder) {
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
 }
 
-TEST(W32MessageBox, ReportsBoxesThatFindNoFittingAnswer) {
+TEST(W32MessageBox, ReportsBoxesThatFindNoFittingAnswer)
+{
     EXPECT_EQ(MessageBoxA(0, "Nobody expects this", nullptr, MB_OK), 0);
     W32QueueMessageBoxAnswer(IDYES);  // an OK box cannot answer Yes
     EXPECT_EQ(MessageBoxA(0, "Only OK", "Vyn", MB_OK), 0);

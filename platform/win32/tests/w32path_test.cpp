@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <string>
 
-TEST(W32Path, MapsDosPathsToLinuxPaths) {
+TEST(W32Path, MapsDosPathsToLinuxPaths)
+{
     W32TestDrive d;
     d.Folder("Sub");
     const std::string r = d.Root();
@@ -33,7 +34,8 @@ TEST(W32Path, MapsDosPathsToLinuxPaths) {
     }
 }
 
-TEST(W32Path, TurnsLinuxPathsIntoDosForm) {
+TEST(W32Path, TurnsLinuxPathsIntoDosForm)
+{
     W32TestDrive d;
     EXPECT_EQ(W32LinuxToDos(d.Root() + "/Sub/a.wk3"), "D:\\Sub\\a.wk3");
     EXPECT_EQ(W32LinuxToDos("/etc/../etc/hosts"), "Z:\\etc\\hosts");
@@ -42,14 +44,16 @@ TEST(W32Path, TurnsLinuxPathsIntoDosForm) {
     EXPECT_EQ(W32LinuxToDos("/var/lib/vyn-database"), "Z:\\var\\lib\\vyn-database");
 }
 
-TEST(W32Path, FindsANameWhateverItsCase) {
+TEST(W32Path, FindsANameWhateverItsCase)
+{
     W32TestDrive d;
     d.Folder("Sheets");
     d.File("Sheets/Report.WK3", "abc");
     std::string linux;
     ASSERT_TRUE(W32DosToLinux("D:\\SHEETS\\report.wk3", linux));
     EXPECT_EQ(linux, d.Root() + "/Sheets/Report.WK3");
-    HANDLE h = CreateFileA("d:\\sheets\\REPORT.wk3", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    HANDLE h =
+        CreateFileA("d:\\sheets\\REPORT.wk3", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     char buffer[4] = {};
     DWORD read = 0;
@@ -61,7 +65,8 @@ TEST(W32Path, FindsANameWhateverItsCase) {
     EXPECT_EQ(linux, d.Root() + "/Sheets/New.WK3");
 }
 
-TEST(W32Path, RefusesOverLongAndBadNames) {
+TEST(W32Path, RefusesOverLongAndBadNames)
+{
     W32TestDrive d;
     std::string longPath = "D:\\" + std::string(300, 'a');
     std::string full;
@@ -86,7 +91,8 @@ TEST(W32Path, RefusesOverLongAndBadNames) {
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
-TEST(W32Path, KeepsACurrentDirectoryAndFullNames) {
+TEST(W32Path, KeepsACurrentDirectoryAndFullNames)
+{
     W32TestDrive d;
     d.Folder("Work");
     ASSERT_TRUE(SetCurrentDirectoryA("d:\\work"));
@@ -102,7 +108,8 @@ TEST(W32Path, KeepsACurrentDirectoryAndFullNames) {
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
-TEST(W32Path, MapsSystemErrorsToLastErrors) {
+TEST(W32Path, MapsSystemErrorsToLastErrors)
+{
     W32TestDrive d;
     d.Folder("there");
     struct Case {

@@ -1,21 +1,22 @@
-#include "platform/win32/w32path.h"
 #include "platform/win32/w32process.h"
+#include "platform/win32/w32path.h"
 #include "platform/win32/w32shell.h"
 #include "platform/win32/w32thread.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 class W32Process : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char dir[] = "/tmp/vyn-process-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         root_ = dir;
@@ -25,7 +26,8 @@ protected:
         std::ofstream(root_ + "/notes.txt") << "x";
         W32TakeProgramStarts();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         W32SetRunPrograms(false);
         W32SetDrive('P', "");
         std::string cmd = "rm -rf '" + root_ + "'";
@@ -34,21 +36,21 @@ protected:
     std::string root_;
 };
 
-TEST_F(W32Process, CreateProcessIsRecordedWithItsArguments) {
+TEST_F(W32Process, CreateProcessIsRecordedWithItsArguments)
+{
     char line[] = "P:\\TOUR.EXE /s \"two words\" a\\\\\"b c\" \\x";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOW;
     PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0x4000200, nullptr,
-                               "P:\\", &startup, &info));
+    ASSERT_TRUE(
+        CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0x4000200, nullptr, "P:\\", &startup, &info));
     auto starts = W32TakeProgramStarts();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].verb, "create");
     EXPECT_EQ(starts[0].program, root_ + "/tour");
-    EXPECT_EQ(starts[0].argv, (std::vector<std::string>{"P:\\TOUR.EXE", "/s", "two words",
-                                                         "a\\b c", "\\x"}));
+    EXPECT_EQ(starts[0].argv, (std::vector<std::string>{"P:\\TOUR.EXE", "/s", "two words", "a\\b c", "\\x"}));
     EXPECT_EQ(starts[0].directory, root_);
     EXPECT_EQ(starts[0].show, SW_SHOW);
     // A recorded program counts as ended at once.
@@ -57,33 +59,35 @@ TEST_F(W32Process, CreateProcessIsRecordedWithItsArguments) {
     EXPECT_TRUE(CloseHandle(info.hThread));
 }
 
-TEST_F(W32Process, MissingProgramsFailAsTheCallersExpect) {
+TEST_F(W32Process, MissingProgramsFailAsTheCallersExpect)
+{
     struct {
         const char* line;
         DWORD error;
     } cases[] = {
         {"P:\\MISSING.EXE", ERROR_FILE_NOT_FOUND},
         {"P:\\NOTES.TXT", ERROR_ACCESS_DENIED},  // not executable
-        {"tour", ERROR_FILE_NOT_FOUND},          // bare names are not searched for
+        {"tour", ERROR_FILE_NOT_FOUND},  // bare names are not searched for
         {"", ERROR_FILE_NOT_FOUND},
     };
     for (const auto& c : cases) {
         std::string line = c.line;
         PROCESS_INFORMATION info{};
-        EXPECT_FALSE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                    nullptr, nullptr, &info))
+        EXPECT_FALSE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                    nullptr, &info))
             << c.line;
         EXPECT_EQ(GetLastError(), c.error) << c.line;
     }
     EXPECT_TRUE(W32TakeProgramStarts().empty());
 }
 
-TEST_F(W32Process, RunsAProgramWhenNotHeadless) {
+TEST_F(W32Process, RunsAProgramWhenNotHeadless)
+{
     W32SetRunPrograms(true);
     char line[] = "P:\\tour";
     PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP,
-                               nullptr, nullptr, nullptr, &info));
+    ASSERT_TRUE(CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP, nullptr,
+                               nullptr, nullptr, &info));
     EXPECT_NE(info.dwProcessId, 0u);
     ASSERT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
     DWORD code = 0;
@@ -94,7 +98,8 @@ TEST_F(W32Process, RunsAProgramWhenNotHeadless) {
     EXPECT_TRUE(W32TakeProgramStarts().empty());
 }
 
-TEST_F(W32Process, ShellOpensFilesAndAllowedAddressesOnly) {
+TEST_F(W32Process, ShellOpensFilesAndAllowedAddressesOnly)
+{
     struct {
         const char* verb;
         const char* file;
@@ -125,7 +130,8 @@ TEST_F(W32Process, ShellOpensFilesAndAllowedAddressesOnly) {
     }
 }
 
-TEST(W32ProcessEnd, ExitProcessEndsWithTheCodeAndBeepsAreRecorded) {
+TEST(W32ProcessEnd, ExitProcessEndsWithTheCodeAndBeepsAreRecorded)
+{
     W32TakeBeeps();
     EXPECT_TRUE(MessageBeep(48));
     EXPECT_EQ(W32TakeBeeps(), std::vector<UINT>{48});

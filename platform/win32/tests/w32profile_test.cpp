@@ -1,34 +1,38 @@
-#include "platform/win32/w32path.h"
 #include "platform/win32/w32profile.h"
+#include "platform/win32/w32path.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
 class W32Profile : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char dir[] = "/tmp/vyn-profile-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         root_ = dir;
         setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
         ASSERT_EQ(mkdir((root_ + "/vyn").c_str(), 0700), 0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::string cmd = "rm -rf '" + root_ + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         unsetenv("XDG_CONFIG_HOME");
     }
-    void WriteFile(const std::string& name, const std::string& text) {
+    void WriteFile(const std::string& name, const std::string& text)
+    {
         std::ofstream(root_ + "/vyn/" + name) << text;
     }
-    std::string ReadFile(const std::string& name) {
+    std::string ReadFile(const std::string& name)
+    {
         std::ifstream in(root_ + "/vyn/" + name);
         std::stringstream s;
         s << in.rdbuf();
@@ -37,7 +41,8 @@ protected:
     std::string root_;
 };
 
-TEST_F(W32Profile, MissingValuesGiveTheDefaults) {
+TEST_F(W32Profile, MissingValuesGiveTheDefaults)
+{
     char buf[16];
     EXPECT_EQ(GetProfileStringA("windows", "device", ",,,", buf, sizeof buf), 3u);
     EXPECT_STREQ(buf, ",,,");
@@ -51,9 +56,11 @@ TEST_F(W32Profile, MissingValuesGiveTheDefaults) {
     EXPECT_STREQ(buf, "0123456789abcde");
 }
 
-TEST_F(W32Profile, ReadsUserAndPrivateFiles) {
-    WriteFile("win.ini", "; user profile\r\n[intl]\r\niCountry=49\r\nsLanguage = deu \r\n"
-                         "[windows]\r\ndevice=\"PDF,pdf,FILE:\"\r\n");
+TEST_F(W32Profile, ReadsUserAndPrivateFiles)
+{
+    WriteFile("win.ini",
+              "; user profile\r\n[intl]\r\niCountry=49\r\nsLanguage = deu \r\n"
+              "[windows]\r\ndevice=\"PDF,pdf,FILE:\"\r\n");
     WriteFile("Rida4.ini", "[Database Options]\nQbbAnimation=1\nLimit=-5\nText=abc\n");
     char buf[64];
     EXPECT_EQ(GetProfileIntA("INTL", "icountry", 0), 49u);
@@ -69,9 +76,7 @@ TEST_F(W32Profile, ReadsUserAndPrivateFiles) {
 
     // Key and section lists.
     char list[64];
-    EXPECT_EQ(GetPrivateProfileStringA("Database Options", nullptr, "", list, sizeof list,
-                                       "Rida4.ini"),
-              24u);
+    EXPECT_EQ(GetPrivateProfileStringA("Database Options", nullptr, "", list, sizeof list, "Rida4.ini"), 24u);
     EXPECT_EQ(std::string(list, 25), std::string("QbbAnimation\0Limit\0Text\0\0", 25));
     EXPECT_EQ(GetProfileStringA(nullptr, nullptr, "", list, sizeof list), 13u);
     EXPECT_EQ(std::string(list, 14), std::string("intl\0windows\0\0", 14));
@@ -80,14 +85,16 @@ TEST_F(W32Profile, ReadsUserAndPrivateFiles) {
     EXPECT_EQ(std::string(list, 8), std::string("intl\0w\0\0", 8));
 }
 
-TEST_F(W32Profile, WritesKeepOtherLines) {
+TEST_F(W32Profile, WritesKeepOtherLines)
+{
     WriteFile("win.ini", "; keep me\n[intl]\niCountry=1\n\n[windows]\nload=\n");
     EXPECT_TRUE(WriteProfileStringA("intl", "sLanguage", "enu"));
     EXPECT_TRUE(WriteProfileStringA("INTL", "ICOUNTRY", "44"));
     EXPECT_TRUE(WriteProfileStringA("TARVO", "VYNNETPATH", "Z:\\net"));
     EXPECT_TRUE(WriteProfileStringA("windows", "load", nullptr));
-    EXPECT_EQ(ReadFile("win.ini"), "; keep me\n[intl]\nICOUNTRY=44\nsLanguage=enu\n\n"
-                                   "[windows]\n[TARVO]\nVYNNETPATH=Z:\\net\n");
+    EXPECT_EQ(ReadFile("win.ini"),
+              "; keep me\n[intl]\nICOUNTRY=44\nsLanguage=enu\n\n"
+              "[windows]\n[TARVO]\nVYNNETPATH=Z:\\net\n");
     EXPECT_TRUE(WriteProfileStringA("windows", nullptr, nullptr));
     EXPECT_EQ(GetProfileIntA("intl", "iCountry", 0), 44u);
     char buf[32];

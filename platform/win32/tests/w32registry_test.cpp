@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
+std::string ReadAll(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -21,28 +22,30 @@ std::string ReadAll(const std::string& path) {
 
 class W32Registry : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char dir[] = "/tmp/vyn-registry-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         root_ = dir;
         setenv("XDG_CONFIG_HOME", (root_ + "/user").c_str(), 1);
         W32RegSetMachineDir(root_ + "/machine");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::string cmd = "rm -rf '" + root_ + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         unsetenv("XDG_CONFIG_HOME");
     }
 
-    std::string Query(HKEY root, LPCSTR path, LPCSTR name, DWORD* type = nullptr) {
+    std::string Query(HKEY root, LPCSTR path, LPCSTR name, DWORD* type = nullptr)
+    {
         HKEY key = 0;
         if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
         DWORD size = 0;
         std::string data;
         if (RegQueryValueExA(key, name, nullptr, type, nullptr, &size) == ERROR_SUCCESS) {
             data.resize(size);
-            EXPECT_EQ(RegQueryValueExA(key, name, nullptr, type,
-                                       reinterpret_cast<BYTE*>(data.data()), &size),
+            EXPECT_EQ(RegQueryValueExA(key, name, nullptr, type, reinterpret_cast<BYTE*>(data.data()), &size),
                       ERROR_SUCCESS);
         } else {
             data = "<no value>";
@@ -56,7 +59,8 @@ protected:
 
 const char kPrefs[] = "Software\\Tarvo\\Vyn\\98.0\\User Preferences";
 
-TEST_F(W32Registry, ValuesOfEveryTypeSurviveARestart) {
+TEST_F(W32Registry, ValuesOfEveryTypeSurviveARestart)
+{
     const DWORD number = 0x12345678;
     const std::string binary("\0\x01\"\\\n\xff", 6);
     const std::string text = "Arial \"bold\" \\ \t\xe9";
@@ -78,9 +82,9 @@ TEST_F(W32Registry, ValuesOfEveryTypeSurviveARestart) {
         {HKEY_CLASSES_ROOT, "Empty", REG_BINARY, "", ""},
     };
     for (const Case& c : cases)
-        ASSERT_EQ(W32RegSeed(c.root, kPrefs, c.name, c.type, c.data.data(),
-                             static_cast<DWORD>(c.data.size())),
-                  ERROR_SUCCESS)
+        ASSERT_EQ(
+            W32RegSeed(c.root, kPrefs, c.name, c.type, c.data.data(), static_cast<DWORD>(c.data.size())),
+            ERROR_SUCCESS)
             << c.name;
     W32RegReload();
     for (const Case& c : cases) {
@@ -90,65 +94,60 @@ TEST_F(W32Registry, ValuesOfEveryTypeSurviveARestart) {
     }
     // Names keep the order they were made in, and match without regard to case.
     HKEY key = 0;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\TARVO\\vyn\\98.0\\user preferences", 0,
-                            KEY_READ, &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_CURRENT_USER, "software\\TARVO\\vyn\\98.0\\user preferences", 0, KEY_READ, &key),
+        ERROR_SUCCESS);
     char name[64];
     for (DWORD i = 0; i < 4; ++i) {
         DWORD size = sizeof name;
-        ASSERT_EQ(RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
         EXPECT_STREQ(name, cases[i].name);
     }
     DWORD size = sizeof name;
-    EXPECT_EQ(RegEnumValueA(key, 4, name, &size, nullptr, nullptr, nullptr, nullptr),
-              ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(RegEnumValueA(key, 4, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
     RegCloseKey(key);
 }
 
-TEST_F(W32Registry, CorruptFileIsRefusedAndLeftAsItIs) {
+TEST_F(W32Registry, CorruptFileIsRefusedAndLeftAsItIs)
+{
     ASSERT_EQ(W32RegSeed(HKEY_CURRENT_USER, kPrefs, "A", REG_SZ, "x", 2), ERROR_SUCCESS);
     const std::string file = root_ + "/user/vyn/user.reg";
     std::string good = ReadAll(file);
     const std::string emptyName = "vyn-registry 1\nkey \"A\\\\\\\\B\"\nend\n";  // "A\\B"
-    for (const std::string& bad : {good.substr(0, good.size() - 4), std::string("garbage\n"),
-                                   std::string(), emptyName}) {
+    for (const std::string& bad :
+         {good.substr(0, good.size() - 4), std::string("garbage\n"), std::string(), emptyName}) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bad;
         W32RegReload();
         HKEY key = 0;
-        EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kPrefs, 0, KEY_READ, &key),
-                  LONG(ERROR_REGISTRY_CORRUPT));
-        EXPECT_EQ(W32RegSeed(HKEY_CURRENT_USER, kPrefs, "B", REG_SZ, "y", 2),
-                  LONG(ERROR_REGISTRY_CORRUPT));
+        EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kPrefs, 0, KEY_READ, &key), LONG(ERROR_REGISTRY_CORRUPT));
+        EXPECT_EQ(W32RegSeed(HKEY_CURRENT_USER, kPrefs, "B", REG_SZ, "y", 2), LONG(ERROR_REGISTRY_CORRUPT));
         EXPECT_EQ(ReadAll(file), bad);
         // The other roots are not affected.
         EXPECT_EQ(W32RegSeed(HKEY_LOCAL_MACHINE, kPrefs, "B", REG_SZ, "y", 2), ERROR_SUCCESS);
     }
 }
 
-TEST_F(W32Registry, DefaultUserIsThere) {
+TEST_F(W32Registry, DefaultUserIsThere)
+{
     HKEY key = 0;
     ASSERT_EQ(RegOpenKeyExA(HKEY_USERS, ".Default", 0, KEY_READ, &key), ERROR_SUCCESS);
     RegCloseKey(key);
-    ASSERT_EQ(W32RegSeed(HKEY_USERS, (std::string(".DEFAULT\\") + kPrefs).c_str(), "X",
-                         REG_SZ, "1", 2),
+    ASSERT_EQ(W32RegSeed(HKEY_USERS, (std::string(".DEFAULT\\") + kPrefs).c_str(), "X", REG_SZ, "1", 2),
               ERROR_SUCCESS);
     W32RegReload();
-    EXPECT_EQ(Query(HKEY_USERS, (std::string(".Default\\") + kPrefs).c_str(), "X"),
-              std::string("1\0", 2));
+    EXPECT_EQ(Query(HKEY_USERS, (std::string(".Default\\") + kPrefs).c_str(), "X"), std::string("1\0", 2));
     ASSERT_EQ(RegOpenKeyExA(HKEY_USERS, nullptr, 0, KEY_READ, &key), ERROR_SUCCESS);
     char name[16];
     DWORD size = sizeof name;
-    ASSERT_EQ(RegEnumKeyExA(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegEnumKeyExA(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_STREQ(name, ".Default");
     size = sizeof name;
-    EXPECT_EQ(RegEnumKeyExA(key, 1, name, &size, nullptr, nullptr, nullptr, nullptr),
-              ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(RegEnumKeyExA(key, 1, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
     RegCloseKey(key);
 }
 
-TEST_F(W32Registry, UnwritableFolderAnswersAccessDeniedAndKeepsNothing) {
+TEST_F(W32Registry, UnwritableFolderAnswersAccessDeniedAndKeepsNothing)
+{
     std::string folder = root_ + "/locked";
     ASSERT_EQ(mkdir(folder.c_str(), 0500), 0);
     if (access(folder.c_str(), W_OK) == 0) {
@@ -159,20 +158,21 @@ TEST_F(W32Registry, UnwritableFolderAnswersAccessDeniedAndKeepsNothing) {
     }
     W32RegSetMachineDir(folder);
     HKEY key = 0;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrefs, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
-              LONG(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrefs, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        LONG(ERROR_ACCESS_DENIED));
     EXPECT_EQ(key, 0u);
     EXPECT_EQ(W32RegSeed(HKEY_CLASSES_ROOT, "", "A", REG_SZ, "x", 2), LONG(ERROR_ACCESS_DENIED));
     EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "", "A"), "<no value>");
 }
 
-TEST_F(W32Registry, QueriesHandlesAndDeletion) {
+TEST_F(W32Registry, QueriesHandlesAndDeletion)
+{
     HKEY key = 0;
     DWORD disposition = 0;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kPrefs, 0, nullptr, 0, 0x1F003F, nullptr, &key,
-                              &disposition),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, kPrefs, 0, nullptr, 0, 0x1F003F, nullptr, &key, &disposition),
+        ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     ASSERT_EQ(RegSetValueExA(key, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>("abcdef"), 7),
               ERROR_SUCCESS);
@@ -182,8 +182,7 @@ TEST_F(W32Registry, QueriesHandlesAndDeletion) {
     DWORD size = sizeof small, type = 0;
     EXPECT_EQ(RegQueryValueExA(key, "name", nullptr, &type, small, &size), LONG(ERROR_MORE_DATA));
     EXPECT_EQ(size, 7u);
-    EXPECT_EQ(RegQueryValueExA(key, "Missing", nullptr, &type, small, &size),
-              LONG(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(RegQueryValueExA(key, "Missing", nullptr, &type, small, &size), LONG(ERROR_FILE_NOT_FOUND));
 
     HKEY reader = 0;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kPrefs, 0, KEY_READ, &reader), ERROR_SUCCESS);
@@ -195,10 +194,8 @@ TEST_F(W32Registry, QueriesHandlesAndDeletion) {
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tarvo"), LONG(ERROR_ACCESS_DENIED));
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, kPrefs), ERROR_SUCCESS);
     size = sizeof small;
-    EXPECT_EQ(RegQueryValueExA(reader, "Name", nullptr, &type, small, &size),
-              LONG(ERROR_KEY_DELETED));
-    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kPrefs, 0, KEY_READ, &key),
-              LONG(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(RegQueryValueExA(reader, "Name", nullptr, &type, small, &size), LONG(ERROR_KEY_DELETED));
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kPrefs, 0, KEY_READ, &key), LONG(ERROR_FILE_NOT_FOUND));
     RegCloseKey(reader);
     EXPECT_EQ(RegCloseKey(reader), LONG(ERROR_INVALID_HANDLE));
 }

@@ -16,7 +16,8 @@ class W32ResourceTest : public ::testing::Test {
 protected:
     void SetUp() override { W32SetLibraryFolders({drive.Root()}); }
     void TearDown() override { W32SetLibraryFolders({}); }
-    std::string Pack(const std::string& name, const std::vector<W32ResourceBlob>& blobs) {
+    std::string Pack(const std::string& name, const std::vector<W32ResourceBlob>& blobs)
+    {
         EXPECT_TRUE(W32WriteResourceFile(blobs, drive.Root() + "/" + name));
         return drive.Root() + "/" + name;
     }
@@ -25,9 +26,10 @@ protected:
 
 }  // namespace
 
-TEST_F(W32ResourceTest, FindsBlobsByTypeAndIdInALoadedArchive) {
-    Pack("vynen.dll", {{303, 1, Bytes("block one")}, {303, 0x41, Bytes("oom")}, {10, 10003, Bytes("raw")},
-                       {305, 7, {}}});
+TEST_F(W32ResourceTest, FindsBlobsByTypeAndIdInALoadedArchive)
+{
+    Pack("vynen.dll",
+         {{303, 1, Bytes("block one")}, {303, 0x41, Bytes("oom")}, {10, 10003, Bytes("raw")}, {305, 7, {}}});
     HMODULE m = LoadLibraryA("VYNEN.DLL");
     ASSERT_NE(m, 0u) << GetLastError();
     HRSRC r = FindResourceA(m, MAKEINTRESOURCEA(0x41), MAKEINTRESOURCEA(W32_RT_STRINGBLOCK));
@@ -54,7 +56,8 @@ TEST_F(W32ResourceTest, FindsBlobsByTypeAndIdInALoadedArchive) {
     EXPECT_EQ(SizeofResource(m, r), 0u);
 }
 
-TEST_F(W32ResourceTest, AttachesAnArchiveToABuiltInModule) {
+TEST_F(W32ResourceTest, AttachesAnArchiveToABuiltInModule)
+{
     std::string path = Pack("res.bin", {{303, 3, Bytes("xyz")}});
     HMODULE m = W32RegisterModule("RESHOLDER.DLL", nullptr, 0);
     EXPECT_EQ(FindResourceA(m, MAKEINTRESOURCEA(3), MAKEINTRESOURCEA(303)), 0u);
@@ -63,7 +66,8 @@ TEST_F(W32ResourceTest, AttachesAnArchiveToABuiltInModule) {
     EXPECT_EQ(std::memcmp(LockResource(LoadResource(m, r)), "xyz", 3), 0);
 }
 
-TEST_F(W32ResourceTest, RefusesTruncatedAndCorruptArchives) {
+TEST_F(W32ResourceTest, RefusesTruncatedAndCorruptArchives)
+{
     std::vector<uint8_t> sound;
     ASSERT_TRUE(W32PackResources({{303, 1, Bytes("hello")}, {303, 2, Bytes("world")}}, sound));
     EXPECT_FALSE(W32PackResources({{303, 1, {}}, {303, 1, {}}}, sound = {}));  // a pair twice

@@ -8,7 +8,8 @@ namespace {
 
 DWORD Twice(LPVOID p) { return 2 * *static_cast<DWORD*>(p); }
 
-TEST(W32Threads, RunWaitAndReportTheirResult) {
+TEST(W32Threads, RunWaitAndReportTheirResult)
+{
     DWORD arg = 21;
     DWORD tid = 0;
     HANDLE t = CreateThread(nullptr, 0, Twice, &arg, 0, &tid);
@@ -29,12 +30,14 @@ TEST(W32Threads, RunWaitAndReportTheirResult) {
 
 std::atomic<bool> release{false};
 
-DWORD UntilReleased(LPVOID) {
+DWORD UntilReleased(LPVOID)
+{
     while (!release.load()) Sleep(1);
     return 0;
 }
 
-TEST(W32Threads, ATimedWaitOnARunningThreadTimesOut) {
+TEST(W32Threads, ATimedWaitOnARunningThreadTimesOut)
+{
     release = false;
     HANDLE t = CreateThread(nullptr, 0, UntilReleased, nullptr, 0, nullptr);
     EXPECT_EQ(WaitForSingleObject(t, 0), WAIT_TIMEOUT);
@@ -46,18 +49,21 @@ TEST(W32Threads, ATimedWaitOnARunningThreadTimesOut) {
     CloseHandle(t);
 }
 
-TEST(W32Threads, ADuplicatedHandleOutlivesTheOriginal) {
+TEST(W32Threads, ADuplicatedHandleOutlivesTheOriginal)
+{
     DWORD arg = 1;
     HANDLE t = CreateThread(nullptr, 0, Twice, &arg, 0, nullptr);
     HANDLE copy = 0;
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), t, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS));
+    ASSERT_TRUE(
+        DuplicateHandle(GetCurrentProcess(), t, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS));
     EXPECT_NE(copy, t);
     CloseHandle(t);
     EXPECT_EQ(WaitForSingleObject(copy, INFINITE), WAIT_OBJECT_0);
     CloseHandle(copy);
     // The calling thread's stand-in handle becomes a real one.
     HANDLE self = 0;
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, 0, FALSE, 0));
+    ASSERT_TRUE(
+        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, 0, FALSE, 0));
     EXPECT_EQ(WaitForSingleObject(self, 0), WAIT_TIMEOUT);
     CloseHandle(self);
     EXPECT_FALSE(DuplicateHandle(GetCurrentProcess(), 0x12345678u, GetCurrentProcess(), &self, 0, FALSE, 0));
@@ -66,13 +72,15 @@ TEST(W32Threads, ADuplicatedHandleOutlivesTheOriginal) {
 
 CRITICAL_SECTION section;
 
-DWORD TryFromOtherThread(LPVOID) {
+DWORD TryFromOtherThread(LPVOID)
+{
     if (!TryEnterCriticalSection(&section)) return 0;
     LeaveCriticalSection(&section);
     return 1;
 }
 
-TEST(W32CriticalSection, IsRecursiveForItsOwnerAndExcludesOthers) {
+TEST(W32CriticalSection, IsRecursiveForItsOwnerAndExcludesOthers)
+{
     InitializeCriticalSection(&section);
     EnterCriticalSection(&section);
     EnterCriticalSection(&section);

@@ -13,7 +13,8 @@ std::vector<std::pair<HWND, UINT_PTR>> fired;
 void RecordTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) { fired.emplace_back(hwnd, id); }
 
 // Takes every WM_TIMER due now, in the order the queue gives them.
-std::vector<UINT_PTR> TakeTimers() {
+std::vector<UINT_PTR> TakeTimers()
+{
     std::vector<UINT_PTR> ids;
     MSG m;
     while (PeekMessageA(&m, 0, WM_TIMER, WM_TIMER, PM_REMOVE)) ids.push_back(m.wParam);
@@ -22,11 +23,13 @@ std::vector<UINT_PTR> TakeTimers() {
 
 class W32Timers : public ::testing::TestWithParam<DWORD> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         W32ClockSetTest(GetParam());
         fired.clear();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (UINT_PTR id : {1, 2, 3}) KillTimer(0, id);
         TakeTimers();
         W32ClockUseSystem();
@@ -34,7 +37,8 @@ protected:
 };
 
 // From an ordinary start and from just before the 32-bit wrap: the same answers.
-TEST_P(W32Timers, FireInDueOrderOnTheTestClock) {
+TEST_P(W32Timers, FireInDueOrderOnTheTestClock)
+{
     UINT_PTR a = SetTimer(0, 0, 125, nullptr);
     UINT_PTR b = SetTimer(0, 0, 75, nullptr);
     UINT_PTR c = SetTimer(0, 0, 75, nullptr);
@@ -58,7 +62,8 @@ TEST_P(W32Timers, FireInDueOrderOnTheTestClock) {
 
 INSTANTIATE_TEST_SUITE_P(Start, W32Timers, ::testing::Values(1000u, 0xFFFFFFFFu - 100u));
 
-TEST(W32TimerWrap, DueTimesAcrossTheWrapCompareUnsigned) {
+TEST(W32TimerWrap, DueTimesAcrossTheWrapCompareUnsigned)
+{
     W32ClockSetTest(0xFFFFFFF0u);
     UINT_PTR id = SetTimer(0, 0, 0x20, nullptr);  // due at 0x10, after the wrap
     W32ClockStep(0x1F);
@@ -70,7 +75,8 @@ TEST(W32TimerWrap, DueTimesAcrossTheWrapCompareUnsigned) {
     W32ClockUseSystem();
 }
 
-TEST(W32TimerProc, DispatchCallsOnlyTheProcedureOfTheTimer) {
+TEST(W32TimerProc, DispatchCallsOnlyTheProcedureOfTheTimer)
+{
     W32ClockSetTest(5000);
     fired.clear();
     UINT_PTR id = SetTimer(0, 0, 10, RecordTimer);
@@ -90,7 +96,8 @@ TEST(W32TimerProc, DispatchCallsOnlyTheProcedureOfTheTimer) {
 }
 
 // Posted messages come before timers, and a stepped clock wakes a waiting thread.
-TEST(W32TimerWake, ASteppedClockEndsAWaitForATimer) {
+TEST(W32TimerWake, ASteppedClockEndsAWaitForATimer)
+{
     W32ClockSetTest(100);
     std::promise<void> armed;
     std::promise<UINT> got;

@@ -18,39 +18,56 @@ std::vector<Seen> journal;
 LRESULT createAnswer = 0;
 
 // Messages of the window's life that the tests follow.
-bool Followed(UINT m) {
+bool Followed(UINT m)
+{
     switch (m) {
-    case WM_NCCREATE: case WM_CREATE: case WM_DESTROY: case WM_NCDESTROY: case WM_SHOWWINDOW:
-    case WM_SIZE: case WM_MOVE: case WM_ACTIVATE: case WM_SETFOCUS: case WM_KILLFOCUS: case WM_ENABLE:
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+    case WM_SHOWWINDOW:
+    case WM_SIZE:
+    case WM_MOVE:
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
-LRESULT JournalProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (Followed(message)) journal.push_back({hwnd, message, message == WM_ACTIVATE ? LOWORD(wParam) : wParam});
+LRESULT JournalProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (Followed(message))
+        journal.push_back({hwnd, message, message == WM_ACTIVATE ? LOWORD(wParam) : wParam});
     if (message == WM_CREATE && createAnswer) return createAnswer;
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 class W32Windows : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         WNDCLASSA wc{};
         wc.lpfnWndProc = JournalProc;
         wc.cbWndExtra = 8;
         wc.lpszClassName = "VynWindowTest";
         RegisterClassA(&wc);
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         journal.clear();
         createAnswer = 0;
     }
-    HWND Make(DWORD style, HWND parent, INT id = 0) {
-        return CreateWindowExA(0, "VynWindowTest", "title", style, 10, 20, 100, 50, parent, static_cast<HMENU>(id), 0,
-                               nullptr);
+    HWND Make(DWORD style, HWND parent, INT id = 0)
+    {
+        return CreateWindowExA(0, "VynWindowTest", "title", style, 10, 20, 100, 50, parent,
+                               static_cast<HMENU>(id), 0, nullptr);
     }
-    std::vector<UINT> MessagesOf(HWND h) {
+    std::vector<UINT> MessagesOf(HWND h)
+    {
         std::vector<UINT> out;
         for (auto& s : journal) {
             if (s.hwnd == h) out.push_back(s.message);
@@ -59,7 +76,8 @@ protected:
     }
 };
 
-TEST_F(W32Windows, CreationAndDestructionSendTheirMessagesInOrder) {
+TEST_F(W32Windows, CreationAndDestructionSendTheirMessagesInOrder)
+{
     HWND top = Make(0, 0);
     ASSERT_NE(top, 0u);
     HWND child = Make(WS_CHILD, top, 7);
@@ -72,14 +90,16 @@ TEST_F(W32Windows, CreationAndDestructionSendTheirMessagesInOrder) {
     journal.clear();
     ASSERT_TRUE(DestroyWindow(top));
     // WM_DESTROY from the top down, WM_NCDESTROY from the bottom up.
-    std::vector<Seen> want{{top, WM_DESTROY, 0},        {child, WM_DESTROY, 0},     {grandchild, WM_DESTROY, 0},
-                           {grandchild, WM_NCDESTROY, 0}, {child, WM_NCDESTROY, 0}, {top, WM_NCDESTROY, 0}};
+    std::vector<Seen> want{{top, WM_DESTROY, 0},        {child, WM_DESTROY, 0},
+                           {grandchild, WM_DESTROY, 0}, {grandchild, WM_NCDESTROY, 0},
+                           {child, WM_NCDESTROY, 0},    {top, WM_NCDESTROY, 0}};
     EXPECT_EQ(journal, want);
     for (HWND h : {top, child, grandchild}) EXPECT_FALSE(IsWindow(h));
     EXPECT_FALSE(DestroyWindow(top));
 }
 
-TEST_F(W32Windows, OwnedWindowsGoBeforeTheirOwner) {
+TEST_F(W32Windows, OwnedWindowsGoBeforeTheirOwner)
+{
     HWND owner = Make(0, 0);
     HWND owned = Make(WS_POPUP, owner);
     EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
@@ -90,7 +110,8 @@ TEST_F(W32Windows, OwnedWindowsGoBeforeTheirOwner) {
     EXPECT_FALSE(IsWindow(owned));
 }
 
-TEST_F(W32Windows, ACreateAnswerOfMinusOneFailsTheCreation) {
+TEST_F(W32Windows, ACreateAnswerOfMinusOneFailsTheCreation)
+{
     createAnswer = -1;
     EXPECT_EQ(Make(0, 0), 0u);
     EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr), 0u);
@@ -98,7 +119,8 @@ TEST_F(W32Windows, ACreateAnswerOfMinusOneFailsTheCreation) {
     EXPECT_EQ(CreateWindowExA(0, "VynWindowTest", "", WS_CHILD, 0, 0, 1, 1, 0, 0, 0, nullptr), 0u);
 }
 
-TEST_F(W32Windows, ShowMinimiseMaximiseRestoreSendStateAndSize) {
+TEST_F(W32Windows, ShowMinimiseMaximiseRestoreSendStateAndSize)
+{
     HWND w = Make(0, 0);
     journal.clear();
     EXPECT_FALSE(ShowWindow(w, SW_SHOW));
@@ -133,7 +155,8 @@ TEST_F(W32Windows, ShowMinimiseMaximiseRestoreSendStateAndSize) {
     EXPECT_EQ(GetFocus(), 0u);
 }
 
-TEST_F(W32Windows, FocusMovesWithKillAndSetFocusNamingTheOtherWindow) {
+TEST_F(W32Windows, FocusMovesWithKillAndSetFocusNamingTheOtherWindow)
+{
     HWND top = Make(WS_VISIBLE, 0);
     HWND a = Make(WS_CHILD | WS_VISIBLE, top, 1);
     HWND b = Make(WS_CHILD | WS_VISIBLE, top, 2);
@@ -161,12 +184,14 @@ TEST_F(W32Windows, FocusMovesWithKillAndSetFocusNamingTheOtherWindow) {
 LRESULT subclassCalls = 0;
 LONG previousProc = 0;
 
-LRESULT SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_USER) return ++subclassCalls;
     return CallWindowProcA(W32ProcFromLong(previousProc), hwnd, message, wParam, lParam);
 }
 
-TEST_F(W32Windows, SubclassingThroughTheProcedureLong) {
+TEST_F(W32Windows, SubclassingThroughTheProcedureLong)
+{
     HWND w = Make(0, 0);
     subclassCalls = 0;
     previousProc = SetWindowLongA(w, GWL_WNDPROC, W32ProcToLong(SubclassProc));
@@ -183,7 +208,8 @@ TEST_F(W32Windows, SubclassingThroughTheProcedureLong) {
     DestroyWindow(w);
 }
 
-TEST_F(W32Windows, WindowLongsAndExtraBytes) {
+TEST_F(W32Windows, WindowLongsAndExtraBytes)
+{
     HWND w = Make(WS_BORDER, 0);
     EXPECT_EQ(SetWindowLongA(w, 4, 0x12345678), 0);
     EXPECT_EQ(GetWindowLongA(w, 4), 0x12345678);
@@ -197,7 +223,8 @@ TEST_F(W32Windows, WindowLongsAndExtraBytes) {
     DestroyWindow(w);
 }
 
-TEST_F(W32Windows, TextsGoThroughTheirMessagesAndAreCut) {
+TEST_F(W32Windows, TextsGoThroughTheirMessagesAndAreCut)
+{
     HWND w = Make(0, 0);
     char buf[4];
     EXPECT_EQ(GetWindowTextLengthA(w), 5);
@@ -209,7 +236,8 @@ TEST_F(W32Windows, TextsGoThroughTheirMessagesAndAreCut) {
     DestroyWindow(w);
 }
 
-TEST_F(W32Windows, PropertiesByNameAndAtomAreOne) {
+TEST_F(W32Windows, PropertiesByNameAndAtomAreOne)
+{
     ATOM tesk = GlobalAddAtomA("TESK");
     ASSERT_GE(tesk, W32_FIRST_STRING_ATOM);
     EXPECT_EQ(GlobalAddAtomA("tesk"), tesk);
@@ -230,7 +258,8 @@ TEST_F(W32Windows, PropertiesByNameAndAtomAreOne) {
     EXPECT_EQ(GlobalAddAtomA("#42"), 42);
 }
 
-TEST_F(W32Windows, PositionsAndTheStackOfSiblings) {
+TEST_F(W32Windows, PositionsAndTheStackOfSiblings)
+{
     HWND top = Make(WS_VISIBLE, 0);
     HWND a = Make(WS_CHILD | WS_VISIBLE, top, 1);
     HWND b = Make(WS_CHILD | WS_VISIBLE, top, 2);
@@ -253,7 +282,8 @@ TEST_F(W32Windows, PositionsAndTheStackOfSiblings) {
 
 namespace {
 
-TEST(W32WindowThreads, WindowsGoWithTheirThreadAndRefuseOtherThreads) {
+TEST(W32WindowThreads, WindowsGoWithTheirThreadAndRefuseOtherThreads)
+{
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "VynThreadWindow";
