@@ -1,3 +1,4 @@
+// Add-in @functions: the finder the formula engine asks and the quiet calls into the script services.
 #include "cellengine/ceaddin.h"
 
 #include "core/cellmgr/cellmgr.h"

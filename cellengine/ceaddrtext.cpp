@@ -1,3 +1,4 @@
+// Cell addresses, columns and ranges written as text for the cell API.
 #include "cellengine/ceaddrtext.h"
 
 #include "core/cellmgr/cmaddr.h"

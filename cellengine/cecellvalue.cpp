@@ -1,3 +1,4 @@
+// Cells read and set through the engine as CECellValue records, and their stack and typed forms.
 #include "cellengine/cecellvalue.h"
 
 #include "cellengine/cereport.h"

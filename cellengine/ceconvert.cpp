@@ -1,3 +1,4 @@
+// Typed values and number or formula text turned into values and value text; the engine's start-up.
 #include "cellengine/ceconvert.h"
 
 #include "cellengine/ceaddin.h"

@@ -1,3 +1,4 @@
+// The engine's documents, one per open file of the store, the active one and file-qualified addresses.
 #include "cellengine/cedoc.h"
 
 #include "core/cellmgr/cellmgr.h"

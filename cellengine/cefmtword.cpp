@@ -1,3 +1,4 @@
+// Format words: the classic format byte, the category of a code and the catalogue's numbers.
 #include "cellengine/cefmtword.h"
 #include "cellengine/ceformatintl.h"
 

@@ -1,3 +1,4 @@
+// Day serial numbers to and from calendar dates and times of day.
 #include "cellengine/ceformatdate.h"
 #include "cellengine/ceformat_internal.h"
 #include "platform/win32/w32clock.h"

@@ -1,3 +1,4 @@
+// The international settings that parsing and formatting read, and the four-digit-year setting.
 #include "cellengine/ceformatintl.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The registered number-format tool and the formatting calls made through it.
 #include "cellengine/ceformattool.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The formula context: compiling, storing, evaluating and writing back one formula.
 #include "cellengine/ceformulactx.h"
 
 #include "core/cellmgr/cellmgr.h"

@@ -1,3 +1,4 @@
+// Label prefixes: the prefix a label is shown with and the alignment a typed prefix sets.
 #include "cellengine/celabel.h"
 
 #include "cellengine/ceparse.h"

@@ -1,3 +1,4 @@
+// A document's range events: cells changed, notices suspended, and whether a block may change.
 #include "cellengine/cenotify.h"
 
 #include "cellengine/cedoc.h"

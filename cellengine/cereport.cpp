@@ -1,3 +1,4 @@
+// The engine's error reports, message choices and resource texts.
 #include "cellengine/cereport.h"
 
 #include "core/system/cmerror.h"

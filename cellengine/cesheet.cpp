@@ -1,3 +1,4 @@
+// The worksheet services the engine calls, and the current cell, selection and typed entry built on them.
 #include "cellengine/cesheet.h"
 
 #include "cellengine/cereport.h"

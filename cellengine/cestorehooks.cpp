@@ -1,3 +1,4 @@
+// The engine's answers to the cell store's and the recalculation's hooks.
 #include "cellengine/cestorehooks.h"
 
 #include "cellengine/cedoc.h"

@@ -1,3 +1,4 @@
+// The engine's housekeeping tasks, making them ready, the application mode and the calculation yield.
 #include "cellengine/cetasks.h"
 
 #include "framework/kernel/tktask.h"

@@ -1,3 +1,4 @@
+// Lookups in the engine's word tables: @function names, information keywords, units and reserved names.
 #include "cellengine/cewords.h"
 
 #include "core/formula/fmwords.h"

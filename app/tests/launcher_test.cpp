@@ -1,3 +1,4 @@
+// The launcher against a main library without bootstrap.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>

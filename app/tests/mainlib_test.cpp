@@ -1,3 +1,4 @@
+// The main library loaded as a shared object: its named exports and the ordinal table.
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"

@@ -1,3 +1,4 @@
+// Packed cell addresses: validity, range tests, unpacking and column letters.
 #include "core/cellmgr/cmaddr.h"
 
 void CMAddrUnpack(CMCellAddr a, uint16_t* column, uint16_t* row, uint16_t* sheet)

@@ -1,3 +1,4 @@
+// Blocks of slots in a column: finding, reserving, resizing and freeing them.
 #include "core/cellmgr/cmstore_internal.h"
 
 #include "core/system/cmerror.h"

@@ -1,3 +1,4 @@
+// Putting, getting, erasing, copying and moving cells, with their undo and change checks.
 #include "core/cellmgr/cmcells_internal.h"
 
 #include "core/cellmgr/cmrecalc_internal.h"

@@ -1,3 +1,4 @@
+// Column tables of a sheet: the entry of a column, widening the table and its pointer arrays.
 #include "core/cellmgr/cmstore_internal.h"
 
 #include "core/system/cmpool.h"

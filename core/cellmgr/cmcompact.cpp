@@ -1,3 +1,4 @@
+// Background compaction of the store: trimming blocks and freeing empty ones.
 #include "core/cellmgr/cmstore_internal.h"
 
 #include "core/system/cmerror.h"

@@ -1,3 +1,4 @@
+// Cells addressed within one file: file-relative addresses turned global, looked up, put and erased.
 #include "core/cellmgr/cmstore_internal.h"
 
 #include "core/system/cmerror.h"

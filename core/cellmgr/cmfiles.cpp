@@ -1,3 +1,4 @@
+// The loaded-file table: files, their runs of sheets, sheet heaps and clearing the store.
 #include "core/cellmgr/cmstore_internal.h"
 
 #include "core/system/cmerror.h"

@@ -1,3 +1,4 @@
+// Recalculation settings and state: order, automatic or manual, iterations, dirty cells and circularity.
 #include "core/cellmgr/cmrecalc_internal.h"
 
 #include "core/system/cmerror.h"

@@ -1,3 +1,4 @@
+// Cell records by kind: their sizes, which kinds own a record, and freeing them.
 #include "core/cellmgr/cmstore_internal.h"
 
 #include "core/cellmgr/cmformula.h"

@@ -1,3 +1,4 @@
+// Reference records: making, ranging and normalising them.
 #include "core/cellmgr/cmref.h"
 
 #include <utility>

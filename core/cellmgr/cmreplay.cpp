@@ -1,3 +1,4 @@
+// Undo replays of cell changes: contents, empty slots, prefixes and whole blocks.
 #include "core/cellmgr/cmcells_internal.h"
 
 #include "core/system/cmpool.h"

@@ -1,3 +1,4 @@
+// Searching the store: next and previous used cells, edges and the last used sheet.
 #include "core/cellmgr/cmstore_internal.h"
 
 namespace {

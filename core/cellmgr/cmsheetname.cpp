@@ -1,3 +1,4 @@
+// Sheet names: setting and removing them with undo, and finding sheets by letters or name.
 #include "core/cellmgr/cmsheetname.h"
 
 #include "core/cellmgr/cmref.h"

@@ -1,3 +1,4 @@
+// The sheet table and its window: sheet entries, capacity, selection and the alternative table.
 #include "core/cellmgr/cmstore_internal.h"
 
 #include "core/system/cmerror.h"

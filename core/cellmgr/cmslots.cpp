@@ -1,3 +1,4 @@
+// Slots of a block: looking up, reserving, storing and clearing a cell's payload and type byte.
 #include "core/cellmgr/cmstore_internal.h"
 
 #include "core/system/cmerror.h"

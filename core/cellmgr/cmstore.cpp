@@ -1,3 +1,4 @@
+// The cell store's start-up and shutdown, its hooks and the replay scope.
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmstore_internal.h"
 

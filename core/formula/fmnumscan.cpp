@@ -1,3 +1,4 @@
+// Scanning the number text of formulas.
 #include "core/formula/fmnumscan.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Packed numbers, the 15-digit decimal record and the decimal helpers of the @functions.
 #include "core/formula/fmpacked.h"
 
 #include <array>

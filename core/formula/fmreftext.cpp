@@ -1,3 +1,4 @@
+// Reference text: external file parts, range names and reference operands.
 #include "core/formula/fmreftext.h"
 
 #include "core/cellmgr/cellmgr.h"

@@ -1,3 +1,4 @@
+// Deleting sheets and files from the store, with the references that point at them.
 #include "core/formula/fmsheets.h"
 
 #include "core/cellmgr/cellmgr.h"

@@ -1,3 +1,4 @@
+// Inserting and appending sheets in the store.
 #include "core/formula/fmsheets.h"
 
 #include "core/cellmgr/cellmgr.h"

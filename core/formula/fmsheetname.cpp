@@ -1,3 +1,4 @@
+// The checks of a proposed sheet name and the setter that applies them.
 #include "core/formula/fmsheetname.h"
 
 #include "core/cellmgr/cellmgr.h"

@@ -1,3 +1,4 @@
+// The two changed-sheet sets: marking, testing, clearing and shifting their bits.
 #include "core/formula/fmsheetset.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Sheet numbers of references shifted when sheets are inserted or deleted, and their undo.
 #include "core/formula/fmsheetshift.h"
 
 #include "core/cellmgr/cellmgr.h"

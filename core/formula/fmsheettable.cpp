@@ -1,3 +1,4 @@
+// The table surgery of sheet insertion and deletion, its journal records and their replays.
 #include "core/formula/fmsheettable.h"
 
 #include "core/cellmgr/cellmgr.h"

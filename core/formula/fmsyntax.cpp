@@ -1,3 +1,4 @@
+// The syntax settings of formula text: separators, decimal character and delimiters.
 #include "core/formula/fmsyntax.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The words of formula text from the language resources, hashed for lookup, and the add-in finder.
 #include "core/formula/fmwords.h"
 
 #include "core/formula/fmcode.h"

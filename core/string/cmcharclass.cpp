@@ -1,3 +1,4 @@
+// Character classes and case of core texts, and skipping blanks and words.
 #include "core/string/cmstring.h"
 
 #include "framework/kernel/tktext.h"

@@ -1,3 +1,4 @@
+// The local date and time as core date and time words, and leap years.
 #include "core/string/cmstring.h"
 
 #include "platform/win32/w32clock.h"

@@ -1,3 +1,4 @@
+// Multibyte characters of core texts: their lengths, widths, stepping, reading and writing.
 #include "core/string/cmstring.h"
 
 #include "framework/kernel/tktextclass.h"

@@ -1,3 +1,4 @@
+// Building and cutting core texts: appending, decimals, integers, tokens and the argument separator.
 #include "core/string/cmstring.h"
 
 #include "framework/kernel/tkassert.h"

@@ -1,3 +1,4 @@
+// Core texts converted between code pages.
 #include "core/string/cmstring.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Searching and comparing core texts: characters, substrings, keywords and wildcards.
 #include "core/string/cmstring.h"
 
 #include "framework/kernel/tkcollate.h"

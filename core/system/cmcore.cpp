@@ -1,3 +1,4 @@
+// The core's start-up and termination, its string pool, data heap and hooks.
 #include "core/system/cmcore_internal.h"
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"

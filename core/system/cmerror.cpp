@@ -1,3 +1,4 @@
+// Names of the core's error codes.
 #include "core/system/cmerror.h"
 
 const char* CMErrorCodeName(uint32_t code)

@@ -1,3 +1,4 @@
+// The core's pools and allocation wrappers, the sort heap and the string slots.
 #include "core/system/cmpool.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The core's journal on the kernel's undo log: records, replays and deferred releases.
 #include "core/system/cmundo.h"
 
 #include "core/system/cmerror.h"

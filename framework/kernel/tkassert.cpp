@@ -1,3 +1,4 @@
+// The framework's assertion handler.
 #include "framework/kernel/tkassert.h"
 
 #include "framework/kernel/tkerror.h"

@@ -1,3 +1,4 @@
+// Iterators of chunked lists: stepping, seeking and rewinding across chunks.
 #include "framework/kernel/tkchunk_internal.h"
 
 namespace {

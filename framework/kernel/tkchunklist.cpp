@@ -1,3 +1,4 @@
+// Chunked lists: adding, copying, removing and freeing elements and their chunks.
 #include "framework/kernel/tkchunk_internal.h"
 
 #include "framework/kernel/tkerror.h"

@@ -1,3 +1,4 @@
+// Unlinking a chain node.
 #include "framework/kernel/tkchunknode.h"
 
 #include "framework/kernel/tkmemory.h"

@@ -1,3 +1,4 @@
+// The kernel's code pages: their records and tables, set-up and release.
 #include "framework/kernel/tkcodepage.h"
 
 #include "framework/kernel/tktext_internal.h"

@@ -1,3 +1,4 @@
+// Names of the framework's error codes.
 #include "framework/kernel/tkerror.h"
 
 const char* TKErrorCodeName(uint32_t code)

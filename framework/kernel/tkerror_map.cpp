@@ -1,3 +1,4 @@
+// Small condition codes mapped to the framework's error codes.
 #include "framework/kernel/tkerror.h"
 
 uint32_t TKMapSmallCode(uint32_t code)

@@ -1,3 +1,4 @@
+// The kernel's file services: lines, bytes, truncation and the kernel flag.
 #include "framework/kernel/tkfile.h"
 
 #include "framework/kernel/tkerror.h"

@@ -1,3 +1,4 @@
+// Location paths of private profile files and the numbers read at a location.
 #include "framework/kernel/tkfile.h"
 
 #include "framework/kernel/tkpath.h"

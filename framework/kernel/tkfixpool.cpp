@@ -1,3 +1,4 @@
+// The kernel's pool allocation as the sibling libraries call it.
 #include "framework/kernel/tkfixpool.h"
 
 void* TKPoolAlloc(TKPoolId pool, uint32_t size, uint16_t step, uint16_t type)

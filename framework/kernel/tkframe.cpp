@@ -1,3 +1,4 @@
+// Error frames: pushing, popping, clean-ups, saved values and raising.
 #include "framework/kernel/tkframe.h"
 
 #include <cfenv>

@@ -1,3 +1,4 @@
+// The chained form of hash tables: finding, inserting and removing nodes.
 #include "framework/kernel/tkhash_internal.h"
 
 #include "framework/kernel/tkerror.h"

@@ -1,3 +1,4 @@
+// Hash keys: their values, equality, folding and buckets.
 #include "framework/kernel/tkhash_internal.h"
 
 #include <cstring>

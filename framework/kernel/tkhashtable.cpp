@@ -1,3 +1,4 @@
+// Hash tables: creating, probing, growing and freeing them.
 #include "framework/kernel/tkhash_internal.h"
 
 #include "framework/kernel/tkerror.h"

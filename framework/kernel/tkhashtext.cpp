@@ -1,3 +1,4 @@
+// Text keys of hash tables: their values and equality in a code page.
 #include "framework/kernel/tkhash_internal.h"
 
 #include "framework/kernel/tkcodepage.h"

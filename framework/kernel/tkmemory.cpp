@@ -1,3 +1,4 @@
+// Kernel memory: the standing pools, frame-tied allocation, pools and the emergency reserve.
 #include "framework/kernel/tkmemory.h"
 
 #include "framework/kernel/tkerror.h"

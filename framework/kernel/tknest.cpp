@@ -1,3 +1,4 @@
+// Nesting counters and their mask.
 #include "framework/kernel/tknest.h"
 
 namespace {

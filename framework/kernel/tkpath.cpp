@@ -1,3 +1,4 @@
+// The path record: setting and reading its fields, lengths and kind.
 #include "framework/kernel/tkpath.h"
 
 #include "framework/kernel/tkcollate.h"

@@ -1,3 +1,4 @@
+// The error reporter and its presenter and quiet hooks.
 #include "framework/kernel/tkreport.h"
 
 #include "framework/kernel/tkreport_internal.h"

@@ -1,3 +1,4 @@
+// An error's message text with its inserts, from the resources.
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"

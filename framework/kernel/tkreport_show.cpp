@@ -1,3 +1,4 @@
+// Showing an error's message in a box.
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport_internal.h"

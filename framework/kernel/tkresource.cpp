@@ -1,3 +1,4 @@
+// Resource strings and modules: loaded string blocks, their locks and resource data.
 #include "framework/kernel/tkresource.h"
 
 #include "framework/kernel/tkframe.h"

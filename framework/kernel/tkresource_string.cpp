@@ -1,3 +1,4 @@
+// Making a string object from a resource string.
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkstring.h"
 

@@ -1,3 +1,4 @@
+// Comparing string objects with each other, with texts and with resource strings.
 #include "framework/kernel/tkstring_internal.h"
 
 #include "framework/kernel/tkresource.h"

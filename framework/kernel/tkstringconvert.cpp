@@ -1,3 +1,4 @@
+// String objects converted between kinds and character sets, and their conversion buffer.
 #include "framework/kernel/tkstring_internal.h"
 
 #include "framework/kernel/tkerror.h"

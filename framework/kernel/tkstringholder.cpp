@@ -1,3 +1,4 @@
+// The text holder: a text kept with its converted copy.
 #include "framework/kernel/tkstring.h"
 
 #include "framework/kernel/tkcodepage.h"

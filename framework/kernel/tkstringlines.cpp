@@ -1,3 +1,4 @@
+// Splitting a string object into lines and joining them.
 #include "framework/kernel/tkstring_internal.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// String objects: kinds, flags, buffers, copying out and logging.
 #include "framework/kernel/tkstring_internal.h"
 
 #include "framework/kernel/tkerror.h"

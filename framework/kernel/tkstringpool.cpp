@@ -1,3 +1,4 @@
+// The string objects' pool and the start-up and end of the string services.
 #include "framework/kernel/tkstring_internal.h"
 
 #include "framework/kernel/tkframe.h"

@@ -1,3 +1,4 @@
+// The text of string objects: setting, appending, truncating and clearing it.
 #include "framework/kernel/tkstring_internal.h"
 
 #include "framework/kernel/tkresource.h"

@@ -1,3 +1,4 @@
+// The lock manager: binding names, taking, releasing and withdrawing locks.
 #include "platform/locks/lock_internal.h"
 #include "platform/win32/w32userdirs.h"
 

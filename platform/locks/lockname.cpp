@@ -1,3 +1,4 @@
+// Lock names as file names in the runtime folder, and the checks of payloads and peers.
 #include "platform/locks/lock_internal.h"
 
 #include <unistd.h>

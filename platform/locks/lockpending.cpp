@@ -1,3 +1,4 @@
+// Requests waiting for their replies.
 #include "platform/locks/lock_internal.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// Sending a request to the server process and reading its reply.
 #include "platform/locks/lock_internal.h"
 #include "platform/win32/w32userdirs.h"
 

@@ -1,3 +1,4 @@
+// The request server: listening for requests and posting them to the server window.
 #include "platform/locks/lock_internal.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32userdirs.h"

@@ -1,3 +1,4 @@
+// Reading and writing whole records on a socket within a deadline.
 #include "platform/locks/lock_internal.h"
 
 #include <poll.h>

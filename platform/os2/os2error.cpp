@@ -1,3 +1,4 @@
+// Error modes and the open-file limit.
 #include "platform/os2/os2.h"
 
 #include <sys/resource.h>

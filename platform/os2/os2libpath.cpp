@@ -1,3 +1,4 @@
+// The extended library path and the base library folders.
 #include "platform/os2/os2.h"
 #include "platform/win32/w32path.h"
 

@@ -1,3 +1,4 @@
+// Memory objects.
 #include "platform/os2/os2.h"
 
 #include <cstdlib>

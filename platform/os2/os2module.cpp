@@ -1,3 +1,4 @@
+// Module and entry lookup over the Win32 layer's modules.
 #include "platform/os2/os2.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// System information.
 #include "platform/os2/os2.h"
 
 #include <cstring>

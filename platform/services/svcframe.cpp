@@ -1,3 +1,4 @@
+// The frame service: frame stacks per context, clean-ups, saved values and raising.
 #include "platform/services/svcframe.h"
 
 #include "platform/services/svcmemory.h"

@@ -1,3 +1,4 @@
+// The memory service: named pools with their counts, and failure injection.
 #include "platform/services/svcmemory.h"
 
 #include <cstdlib>

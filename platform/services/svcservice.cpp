@@ -1,3 +1,4 @@
+// Looking services up by their tag.
 #include "platform/services/svcservice.h"
 
 #include "platform/services/svcframe.h"

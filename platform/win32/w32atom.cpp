@@ -1,3 +1,4 @@
+// Global atoms: adding, finding, naming and deleting them.
 #include "platform/win32/w32atom.h"
 
 #include "platform/win32/w32window_internal.h"

@@ -1,3 +1,4 @@
+// Window classes: registering, finding and their class longs, with the built-in classes.
 #include "platform/win32/w32class.h"
 
 #include "platform/win32/w32window_internal.h"

@@ -1,3 +1,4 @@
+// The clipboard: opening, data by format, owners and the viewer chain.
 #include "platform/win32/w32clipboard.h"
 
 #include "platform/win32/w32global.h"

@@ -1,3 +1,4 @@
+// The tick count, local time, file times and the test clock.
 #include "platform/win32/w32clock.h"
 
 #include "platform/win32/w32queue.h"

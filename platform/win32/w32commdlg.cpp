@@ -1,3 +1,4 @@
+// The open, save and print dialogs, answered from the queue when headless.
 #include "platform/win32/w32commdlg.h"
 
 #include "platform/win32/w32class.h"

@@ -1,3 +1,4 @@
+// Drive types and free space.
 #include "platform/win32/w32drive.h"
 
 #include "platform/win32/w32path.h"

@@ -1,3 +1,4 @@
+// File handles over Linux descriptors: opening, reading, writing, positions and times.
 #include "platform/win32/w32file.h"
 
 #include "platform/win32/w32file_internal.h"

@@ -1,3 +1,4 @@
+// Searching a folder for names that match a pattern.
 #include "platform/win32/w32filefind.h"
 
 #include "platform/win32/w32file.h"

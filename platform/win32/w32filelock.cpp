@@ -1,3 +1,4 @@
+// Range locks of files.
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32file_internal.h"
 

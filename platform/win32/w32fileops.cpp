@@ -1,3 +1,4 @@
+// Operations on files and folders by name: copy, move, delete, attributes and temporary names.
 #include "platform/win32/w32file.h"
 
 #include "platform/win32/w32clock.h"

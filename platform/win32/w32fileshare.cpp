@@ -1,3 +1,4 @@
+// Share modes kept as marks locked on the open file.
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32file_internal.h"
 

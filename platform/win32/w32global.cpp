@@ -1,3 +1,4 @@
+// Global memory blocks behind their handles.
 #include "platform/win32/w32global.h"
 #include "platform/win32/w32handles.h"
 

@@ -1,3 +1,4 @@
+// Window hooks: setting, removing and running their chains.
 #include "platform/win32/w32hook.h"
 
 #include "platform/win32/w32handles.h"

@@ -1,3 +1,4 @@
+// The per-thread last error.
 #include "platform/win32/w32types.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The MDI client's procedure and the default frame and child procedures.
 #include "platform/win32/w32mdi.h"
 
 #include "platform/win32/w32window_internal.h"

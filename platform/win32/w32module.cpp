@@ -1,3 +1,4 @@
+// Modules: loading libraries, built-in modules, names and entries.
 #include "platform/win32/w32module.h"
 
 #include "platform/win32/w32path.h"

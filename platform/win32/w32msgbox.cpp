@@ -1,3 +1,4 @@
+// Message boxes, answered from the queue when headless.
 #include "platform/win32/w32msgbox.h"
 
 #include "platform/win32/w32msgbox_internal.h"

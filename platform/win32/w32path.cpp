@@ -1,3 +1,4 @@
+// DOS paths mapped to Linux paths and back, full names and the current directory.
 #include "platform/win32/w32path.h"
 
 #include "platform/win32/w32file.h"

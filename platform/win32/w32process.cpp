@@ -1,3 +1,4 @@
+// Starting programs, their exit codes, ending the process and beeps.
 #include "platform/win32/w32process.h"
 #include "platform/win32/w32handles.h"
 #include "platform/win32/w32path.h"

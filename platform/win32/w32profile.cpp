@@ -1,3 +1,4 @@
+// Profile strings read from and written to INI files.
 #include "platform/win32/w32profile.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32registry_internal.h"

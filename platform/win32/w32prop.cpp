@@ -1,3 +1,4 @@
+// Window properties: setting, getting and removing them.
 #include "platform/win32/w32prop.h"
 
 #include "platform/win32/w32atom.h"

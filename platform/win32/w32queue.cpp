@@ -1,3 +1,4 @@
+// The per-thread message queue: posting, peeking, getting and waiting.
 #include "platform/win32/w32queue.h"
 
 #include "platform/win32/w32clock.h"

@@ -1,3 +1,4 @@
+// The registry's calls: keys opened, created, enumerated and deleted, and their values.
 #include "platform/win32/w32registry.h"
 #include "platform/win32/w32handles.h"
 #include "platform/win32/w32registry_internal.h"

@@ -1,3 +1,4 @@
+// The registry's text files: parsing, formatting and replacing them.
 #include "platform/win32/w32registry.h"
 #include "platform/win32/w32registry_internal.h"
 

@@ -1,3 +1,4 @@
+// The registry's key tree: names compared without case and paths followed.
 #include "platform/win32/w32registry_internal.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+// Resources of a module: finding, loading and locking blobs in its archive.
 #include "platform/win32/w32resource.h"
 
 #include "platform/win32/w32handles.h"

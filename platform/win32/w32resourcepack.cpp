@@ -1,3 +1,4 @@
+// Writing resource archives.
 #include "platform/win32/w32resourcepack.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Opening documents and addresses with the desktop's programs.
 #include "platform/win32/w32shell.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32process_internal.h"

@@ -1,3 +1,4 @@
+// Threads, waits, handles and critical sections.
 #include "platform/win32/w32thread.h"
 
 #include "platform/win32/w32handles.h"

@@ -1,3 +1,4 @@
+// Window timers: setting, killing, falling due and waiting.
 #include "platform/win32/w32timer.h"
 
 #include "platform/win32/w32clock.h"

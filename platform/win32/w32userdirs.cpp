@@ -1,3 +1,4 @@
+// The per-user folders.
 #include "platform/win32/w32userdirs.h"
 
 #include <sys/stat.h>

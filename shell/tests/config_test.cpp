@@ -1,3 +1,4 @@
+// The built-in configuration table.
 #include "shell/vrdconfig.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The tool registry: the built-in table, ids, flags, the cache and missing lists.
 #include "shell/vrdconfig.h"
 #include "shell/vrdtoolreg.h"
 

@@ -1,3 +1,4 @@
+// Cell addresses: the text writers and the packed address words.
 #include "core/cellmgr/cmaddr.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Every allocation of a command failed in turn: the store stays consistent and leaks nothing.
 #include "store_fixture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Files of the store: their sheets, heaps, clearing and file-relative addresses.
 #include "core/cellmgr/cmref.h"
 #include "store_fixture.h"
 

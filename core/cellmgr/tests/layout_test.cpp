@@ -1,3 +1,4 @@
+// The store's layout: spans, pointer arrays, blocks, compaction and exhausted pools.
 #include "store_fixture.h"
 
 namespace {

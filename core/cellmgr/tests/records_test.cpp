@@ -1,3 +1,4 @@
+// Cell records of every kind: putting, getting, copying, moving and refusals.
 #include "store_fixture.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Searching the store: edges, columns, rows and sheets.
 #include "store_fixture.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Recalculation settings: defaults, manual and automatic, and their undo.
 #include "store_fixture.h"
 
 namespace {

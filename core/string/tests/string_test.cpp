@@ -1,3 +1,4 @@
+// The core's multibyte text library.
 #include "core/string/cmstring.h"
 
 #include "framework/kernel/tkcodepage.h"

@@ -1,3 +1,4 @@
+// The core's pools, strings, slots, start-up and error names.
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
 #include "framework/kernel/tkreport.h"

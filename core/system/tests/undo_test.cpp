@@ -1,3 +1,4 @@
+// The core's journal: recording, replay, deferred frees and exhaustion.
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"

@@ -1,3 +1,4 @@
+// Archives: byte-exact records, blocks, headers, chunks and damaged input.
 #include "framework/kernel/tests/archive_bytes.h"
 #include "framework/kernel/tests/tkstream_fixture.h"
 #include "framework/kernel/tkarchive.h"

@@ -1,3 +1,4 @@
+// Chunked lists: growth, removal, iteration, limits and copies.
 #include "framework/kernel/tkchunk.h"
 #include "framework/kernel/tkchunk_internal.h"
 #include "framework/kernel/tkchunknode.h"

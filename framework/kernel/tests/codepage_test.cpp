@@ -1,3 +1,4 @@
+// The kernel's code pages: set-up, tables and conversion between them.
 #include "framework/kernel/tests/text_fixture.h"
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tktext_internal.h"

@@ -1,3 +1,4 @@
+// Collation, wildcard and folded searches, scanning and integer parsing of texts.
 #include "framework/kernel/tests/text_fixture.h"
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tktextsearch.h"

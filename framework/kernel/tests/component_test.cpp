@@ -1,3 +1,4 @@
+// Components: the table by number and loading their libraries.
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"

@@ -1,3 +1,4 @@
+// Error texts, small-code mapping, the reporter and assertions.
 #include "framework/kernel/tests/report_fixture.h"
 #include "framework/kernel/tests/string_blocks.h"
 #include "framework/kernel/tkassert.h"

@@ -1,3 +1,4 @@
+// The kernel's file services: lines, bytes, truncation and profile locations.
 #include "framework/kernel/tkfile.h"
 
 #include "framework/kernel/tests/report_fixture.h"

@@ -1,3 +1,4 @@
+// Error frames: unwinding, re-raising, saved values and frame contexts.
 #include "framework/kernel/tkframe.h"
 #include "platform/services/svcframe.h"
 

@@ -1,3 +1,4 @@
+// Hash tables: buckets, key kinds, growth, removal and bad arguments.
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"

@@ -1,3 +1,4 @@
+// Notice links: delivery order, listeners that change the list, nesting and undo.
 #include "tkobject_fixture.h"
 
 #include "framework/kernel/tknotice.h"

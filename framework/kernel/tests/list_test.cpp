@@ -1,3 +1,4 @@
+// Lists of links: iteration, removal, clearing and their undo.
 #include "framework/kernel/tkiter.h"
 #include "framework/kernel/tklist.h"
 

@@ -1,3 +1,4 @@
+// Kernel memory: clean-up kinds, frames, undo, the reserve and pools.
 #include "framework/kernel/tests/report_fixture.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"

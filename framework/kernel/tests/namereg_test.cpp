@@ -1,3 +1,4 @@
+// The name registry: tool, class and trait names.
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"

@@ -1,3 +1,4 @@
+// Objects: class ids, casts, allocation types and their frames.
 #include "tkobject_fixture.h"
 
 #include "framework/kernel/tkclass.h"

@@ -1,3 +1,4 @@
+// The path record: fields, full paths, comparisons and length counts.
 #include "framework/kernel/tkpath.h"
 
 #include "framework/kernel/tests/report_fixture.h"

@@ -1,3 +1,4 @@
+// Persistent objects: graphs, records and strings saved and loaded, and damaged input.
 #include "framework/kernel/tests/archive_bytes.h"
 #include "tkobject_fixture.h"
 

@@ -1,3 +1,4 @@
+// Pointer arrays: growth, insertion, removal, moves and their undo.
 #include "framework/kernel/tkptrarray.h"
 
 #include "framework/kernel/tkerror.h"

@@ -1,3 +1,4 @@
+// Pointer cells: counts, lists, deleting their targets and undo.
 #include "tkobject_fixture.h"
 
 #include "framework/kernel/tknotice.h"

@@ -1,3 +1,4 @@
+// Registry keys of the kernel: the key table and typed values.
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"

@@ -1,3 +1,4 @@
+// Resource strings: blocks, locks, layouts and missing blocks.
 #include "framework/kernel/tests/string_blocks.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"

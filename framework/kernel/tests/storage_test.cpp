@@ -1,3 +1,4 @@
+// Storage containers: values, updates, failed saves, streams and locking.
 #include "framework/kernel/tests/archive_bytes.h"
 #include "framework/kernel/tests/tkstream_fixture.h"
 #include "framework/kernel/tkerror.h"

@@ -1,3 +1,4 @@
+// Streams: memory, shared, chunk and file streams, and container handlers.
 #include "framework/kernel/tests/archive_bytes.h"
 #include "framework/kernel/tests/tkstream_fixture.h"
 #include "framework/kernel/tkerror.h"

@@ -1,3 +1,4 @@
+// String objects: setting, fixed and growable buffers, kinds, comparison and case.
 #include "framework/kernel/tests/string_blocks.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"

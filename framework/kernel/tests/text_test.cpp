@@ -1,3 +1,4 @@
+// Text operations: stepping, counting, lengths, codes and capacities.
 #include "framework/kernel/tests/text_fixture.h"
 #include "framework/kernel/tktext.h"
 #include "framework/kernel/tktextclass.h"

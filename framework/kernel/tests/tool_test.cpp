@@ -1,3 +1,4 @@
+// Tools: loading through their libraries, resources, lookup and zones.
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"

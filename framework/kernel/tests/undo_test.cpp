@@ -1,3 +1,4 @@
+// The undo log: steps, modes, nesting, savepoints and memory restored exactly.
 #include "framework/kernel/tkundo_internal.h"
 
 #include "framework/kernel/tkerror.h"

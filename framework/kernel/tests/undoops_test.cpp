@@ -1,3 +1,4 @@
+// Undo operations: words, pointer tables, links, owned texts and deferred releases.
 #include "framework/kernel/tkundoops.h"
 
 #include "framework/kernel/tkframe.h"

@@ -1,3 +1,4 @@
+// Conversion between code pages and its limits.
 #include "platform/codepage/cplibrary.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Code-page table sets, the code-page list and collation options.
 #include "platform/codepage/cplibrary.h"
 
 #include <gtest/gtest.h>

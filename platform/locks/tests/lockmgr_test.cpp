@@ -1,3 +1,4 @@
+// Named and anonymous locks, across threads and processes.
 #include "platform/locks/lockmgr.h"
 #include "platform/locks/lock_internal.h"
 

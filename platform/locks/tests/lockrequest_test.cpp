@@ -1,3 +1,4 @@
+// Requests and replies between processes.
 #include "platform/locks/lockmgr.h"
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32message.h"

@@ -1,3 +1,4 @@
+// The OS/2 calls: error modes, the library path, entries and memory.
 #include "platform/os2/os2.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32resourcepack.h"

@@ -1,3 +1,4 @@
+// The frame service: raising, normal ends, popping and withdrawing clean-ups.
 #include "platform/services/services.h"
 
 #include <gtest/gtest.h>

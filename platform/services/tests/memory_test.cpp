@@ -1,3 +1,4 @@
+// The memory service: lookup by tag, pool counts, zero fill and injected failures.
 #include "platform/services/services.h"
 
 #include <gtest/gtest.h>

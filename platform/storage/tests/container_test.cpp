@@ -1,3 +1,4 @@
+// Containers: values, sizes, abandoned and failed commits, crashes and damaged files.
 #include "platform/storage/storage.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Handle tables and the per-thread last error.
 #include "platform/win32/w32handles.h"
 
 #include <gtest/gtest.h>

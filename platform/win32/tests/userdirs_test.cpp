@@ -1,3 +1,4 @@
+// The per-user folders and the XDG variables.
 #include "platform/win32/w32userdirs.h"
 
 #include <gtest/gtest.h>

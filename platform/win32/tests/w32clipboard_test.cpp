@@ -1,3 +1,4 @@
+// The clipboard: its viewer chain and the global memory of its data.
 #include "platform/win32/w32shim.h"
 
 #include <gtest/gtest.h>

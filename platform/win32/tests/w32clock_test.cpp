@@ -1,3 +1,4 @@
+// The tick count, file times and the test clock.
 #include "platform/win32/w32shim.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The open, save and print dialogs with queued answers.
 #include "platform/win32/w32commdlg.h"
 
 #include "platform/win32/tests/w32file_testdir.h"

@@ -1,3 +1,4 @@
+// Files and drives: sharing, locks, large positions, errors, names and times.
 #include "platform/win32/w32file.h"
 
 #include "platform/win32/tests/w32file_testdir.h"

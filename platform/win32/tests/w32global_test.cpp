@@ -1,3 +1,4 @@
+// Global memory blocks: movable, fixed, growing and failing.
 #include "platform/win32/w32global.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Window hooks: sent messages, keys and taken messages.
 #include "platform/win32/w32shim.h"
 
 #include <gtest/gtest.h>

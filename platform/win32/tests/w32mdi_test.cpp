@@ -1,3 +1,4 @@
+// The MDI client and its children.
 #include "platform/win32/w32shim.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Sent and posted messages, the queue's waits and registered messages.
 #include "platform/win32/w32shim.h"
 
 #include <gtest/gtest.h>

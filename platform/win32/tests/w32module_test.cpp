@@ -1,3 +1,4 @@
+// Modules: registered ones, libraries from the search folders and the running program.
 #include "platform/win32/w32module.h"
 
 #include "platform/win32/tests/w32file_testdir.h"

@@ -1,3 +1,4 @@
+// Message boxes with queued answers.
 #include "platform/win32/w32msgbox.h"
 
 #include <gtest/gtest.h>

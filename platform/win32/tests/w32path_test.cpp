@@ -1,3 +1,4 @@
+// DOS paths: drive mapping, names in any case, refusals and the current directory.
 #include "platform/win32/w32path.h"
 
 #include "platform/win32/tests/w32file_testdir.h"

@@ -1,3 +1,4 @@
+// Starting programs, opening documents and ending the process.
 #include "platform/win32/w32process.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32shell.h"

@@ -1,3 +1,4 @@
+// Profile strings in user and private files.
 #include "platform/win32/w32profile.h"
 #include "platform/win32/w32path.h"
 

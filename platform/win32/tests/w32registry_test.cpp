@@ -1,3 +1,4 @@
+// The registry: typed values, restarts, corrupt files and access.
 #include "platform/win32/w32registry.h"
 
 #include <gtest/gtest.h>

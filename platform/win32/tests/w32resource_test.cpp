@@ -1,3 +1,4 @@
+// Resource archives: finding blobs, attaching archives and refusing damaged ones.
 #include "platform/win32/w32resource.h"
 
 #include "platform/win32/tests/w32file_testdir.h"

@@ -1,3 +1,4 @@
+// Threads, waits, duplicated handles and critical sections.
 #include "platform/win32/w32shim.h"
 
 #include <gtest/gtest.h>

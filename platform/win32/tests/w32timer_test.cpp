@@ -1,3 +1,4 @@
+// Window timers on the test clock and across the tick count's wrap.
 #include "platform/win32/w32shim.h"
 
 #include <gtest/gtest.h>

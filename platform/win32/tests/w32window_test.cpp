@@ -1,3 +1,4 @@
+// Windows: creation, destruction, state, focus, subclassing, longs and texts.
 #include "platform/win32/w32shim.h"
 
 #include <gtest/gtest.h>
