@@ -9,14 +9,11 @@
 #include "core/system/cmerror.h"
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32clock.h"
+#include "resources/stringids.h"
 
 #include <cstring>
 
 namespace {
-
-// The text ids of the NA and ERR values.
-constexpr uint32_t kNATextId = 0xC0201;
-constexpr uint32_t kErrTextId = 0xC0202;
 
 // The global address of a document cell; the triple is checked before it is packed, since
 // packing keeps only the low bits of each part.
@@ -228,7 +225,7 @@ void CEValueToTyped(TKValue* value, const CECellValue* record)
     case kCEValueErr:
     case kCEValueNA: {
         uint16_t length = 0;
-        const char* text = TKLoadString(record->kind & kCEValueErr ? kErrTextId : kNATextId, &length);
+        const char* text = TKLoadString(record->kind & kCEValueErr ? kStrErrText : kStrNAText, &length);
         TKValueSetString(value, text ? text : "", 0);
         TKResourceRelease(text);
         break;

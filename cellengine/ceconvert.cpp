@@ -14,14 +14,13 @@
 #include "core/formula/fmstack.h"
 #include "core/system/cmpool.h"
 #include "framework/kernel/tkresource.h"
+#include "resources/stringids.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr uint32_t kNATextId = 786945;
-constexpr uint32_t kErrTextId = 786946;
 constexpr uint32_t kTextRoom = 513;
 
 bool IsNumber(const CECellValue& v) { return (v.kind & ~kCEValueFromFormula) == kCEValueNumber; }
@@ -165,7 +164,7 @@ int32_t CEFormulaTextToValueText(uint32_t width, char* buffer, const CEDocument*
     case kCEValueErr:
     case kCEValueNA: {
         uint16_t size = 0;
-        const char* text = TKLoadString(value.kind & kCEValueErr ? kErrTextId : kNATextId, &size);
+        const char* text = TKLoadString(value.kind & kCEValueErr ? kStrErrText : kStrNAText, &size);
         std::snprintf(buffer, kTextRoom, "%s", text ? text : "");
         TKResourceRelease(text);
         break;

@@ -1,4 +1,5 @@
-// The tables through which each @function family puts its bodies into the dispatch tables.
+// The body column of the @function descriptor rows, bound to the bodies of this library: one row
+// for every function number, the filler AtUnassigned where no body is built yet.
 #pragma once
 
 #include "core/formula/fmdispatch.h"
@@ -9,10 +10,8 @@
 struct ATBodyRow {
     uint32_t number;  // the opcode, or the extended function number
     FMBody body;
-    bool extended;  // reached through the extended call (opcode 166)
+    const char* name;  // the body's name
 };
-// A row of a family's X(number, body, extended) list.
-#define AT_BODY_ROW(number, body, extended) {number, body, extended},
 
-// Every row's body in the run table or the extended table.
-void ATRegisterRows(std::span<const ATBodyRow> rows);
+// Every descriptor row's body, in the order of the rows.
+std::span<const ATBodyRow> ATBodyRows();

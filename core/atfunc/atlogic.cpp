@@ -1,7 +1,6 @@
-// The constant and kind-test @functions, and the table that registers every logical body.
+// The constant and kind-test @functions.
 #include "core/atfunc/atlogic.h"
 
-#include "core/atfunc/atbodyrows.h"
 #include "core/formula/fmdispatch.h"
 #include "core/formula/fmstack.h"
 
@@ -57,31 +56,3 @@ void AtKindIsErr(int32_t) { KindTest(kFMTagErr); }
 void AtKindIsNumeric(int32_t) { KindTest(kKindNumericMask); }
 void AtKindIsText(int32_t) { KindTest(kFMTagString); }
 void AtKindIsBlank(int32_t) { KindTest(kFMTagBlank); }
-
-namespace {
-
-// X(number, body, extended)
-#define AT_LOGIC_BODIES(X) \
-    X(31, AtConstNA, false) \
-    X(32, AtConstErr, false) \
-    X(48, AtChooseArgument, false) \
-    X(49, AtKindIsNA, false) \
-    X(50, AtKindIsErr, false) \
-    X(51, AtConstFalse, false) \
-    X(52, AtConstTrue, false) \
-    X(68, AtKindIsNumeric, false) \
-    X(69, AtKindIsText, false) \
-    X(111, AtCellText, false) \
-    X(112, AtCellNumber, false) \
-    X(113, AtTextIdentical, false) \
-    X(128, AtFirstArgument, false) \
-    X(130, AtValuesIdentical, false) \
-    X(138, AtConstBlank, false) \
-    X(281, AtKindIsBlank, true) \
-    X(298, AtValueBetween, true)
-
-const ATBodyRow kBodies[] = {AT_LOGIC_BODIES(AT_BODY_ROW)};
-
-}  // namespace
-
-void ATRegisterLogicBodies() { ATRegisterRows(kBodies); }

@@ -22,6 +22,3 @@ void AtCellNumber(int32_t count);  // the first cell of a reference, a text as 0
 void AtCellText(int32_t count);  // the first cell of a reference, a number or blank as ""
 void AtChooseArgument(int32_t count);  // index, choices: the choice at the 0-based index
 void AtFirstArgument(int32_t count);  // the first argument
-
-// Puts the bodies above into the dispatch tables.
-void ATRegisterLogicBodies();

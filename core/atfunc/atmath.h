@@ -36,5 +36,3 @@ void AtArcCosine(int32_t count);
 // The process-wide generator, seeded from the local time on first use (opcode 53, extended 377).
 void AtRandom(int32_t count);  // 0 < r < 1
 void AtRandomInteger(int32_t count);  // low, high: an integer between them
-
-void ATRegisterMathBodies();

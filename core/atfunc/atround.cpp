@@ -3,7 +3,6 @@
 // remains in the rounding direction.
 #include "core/atfunc/atround.h"
 
-#include "core/atfunc/atbodyrows.h"
 #include "core/atfunc/atmath.h"
 #include "core/atfunc/atmathargs.h"
 #include "core/formula/fmdispatch.h"
@@ -159,21 +158,3 @@ void AtRoundToMultiple(int32_t count)
         whole += 1;
     ATReplaceTop(sg * whole * m);
 }
-
-namespace {
-
-// X(extended number, body, extended)
-#define AT_ROUNDING_BODIES(X) \
-    X(172, AtRoundUp, true) \
-    X(173, AtRoundDown, true) \
-    X(174, AtRoundToMultiple, true) \
-    X(252, AtRoundTowardZero, true) \
-    X(257, AtRoundOdd, true) \
-    X(259, AtRoundEven, true) \
-    X(260, AtQuotient, true)
-
-const ATBodyRow kBodies[] = {AT_ROUNDING_BODIES(AT_BODY_ROW)};
-
-}  // namespace
-
-void ATRegisterRoundingBodies() { ATRegisterRows(kBodies); }

@@ -22,5 +22,3 @@ void AtRoundTowardZero(int32_t count);  // 252: x, [places]
 void AtRoundOdd(int32_t count);  // 257: the next odd integer away from zero
 void AtRoundEven(int32_t count);  // 259: the next even integer away from zero
 void AtQuotient(int32_t count);  // 260: x / m truncated toward zero
-
-void ATRegisterRoundingBodies();

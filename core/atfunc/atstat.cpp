@@ -1,8 +1,6 @@
-// The sum, average and count @functions, the numbers-only forms of the list bodies, and the
-// table that registers every list statistics body.
+// The sum, average and count @functions and the numbers-only forms of the list bodies.
 #include "core/atfunc/atstat.h"
 
-#include "core/atfunc/atbodyrows.h"
 #include "core/atfunc/atstat_internal.h"
 #include "core/formula/fmstack.h"
 
@@ -54,34 +52,3 @@ void AtNumericStdDevPopulation(int32_t count) { NumbersOnly(AtListStdDevPopulati
 void AtNumericVarPopulation(int32_t count) { NumbersOnly(AtListVarPopulation, count); }
 void AtNumericStdDevSample(int32_t count) { NumbersOnly(AtListStdDevSample, count); }
 void AtNumericVarSample(int32_t count) { NumbersOnly(AtListVarSample, count); }
-
-namespace {
-
-// X(number, body, extended)
-#define AT_STAT_BODIES(X) \
-    X(80, AtListSum, false) \
-    X(81, AtListAverage, false) \
-    X(82, AtListCount, false) \
-    X(83, AtListMin, false) \
-    X(84, AtListMax, false) \
-    X(87, AtListVarPopulation, false) \
-    X(88, AtListStdDevPopulation, false) \
-    X(125, AtListSumOfProducts, false) \
-    X(135, AtListVarSample, false) \
-    X(136, AtListStdDevSample, false) \
-    X(143, AtListRank, false) \
-    X(153, AtNumericAverage, false) \
-    X(154, AtNumericCount, false) \
-    X(155, AtNumericMax, false) \
-    X(156, AtNumericMin, false) \
-    X(157, AtNumericStdDevPopulation, false) \
-    X(158, AtNumericVarPopulation, false) \
-    X(159, AtNumericStdDevSample, false) \
-    X(160, AtNumericVarSample, false) \
-    X(336, AtCountBlankCells, true)
-
-const ATBodyRow kBodies[] = {AT_STAT_BODIES(AT_BODY_ROW)};
-
-}  // namespace
-
-void ATRegisterStatBodies() { ATRegisterRows(kBodies); }

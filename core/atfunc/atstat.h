@@ -26,6 +26,3 @@ void AtNumericVarPopulation(int32_t count);
 void AtNumericStdDevSample(int32_t count);
 void AtNumericVarSample(int32_t count);
 void AtCountBlankCells(int32_t count);  // a range: its blank cells and empty texts
-
-// Puts the bodies above into the dispatch tables.
-void ATRegisterStatBodies();

@@ -4,6 +4,7 @@
 #include "core/formula/fmcompile.h"
 
 #include "core/formula/fmaddress.h"
+#include "core/formula/fmfunctions.h"
 #include "core/formula/fmnumscan.h"
 #include "core/formula/fmpacked.h"
 #include "core/formula/fmreftext.h"
@@ -57,12 +58,6 @@ struct CharTokens {
     }
 };
 constexpr CharTokens kCharTokens;
-
-// Functions that may be given more arguments than their fixed count, and their extended forms.
-struct Widening {
-    uint32_t number, widened;
-};
-constexpr Widening kWidenings[] = {{62, 293}, {86, 290}, {227, 291}};
 
 constexpr uint32_t kAddInTextMax = 64;
 constexpr uint32_t kMaxCallArguments = 255;  // the count byte
@@ -409,9 +404,7 @@ bool ArgumentCheck(uint32_t token)
     uint32_t number = FunctionNumber(token);
     if ((token & 0xFF) == kFMOpAddIn || (FMOpInfo[number] & kFMOpVariable)) return true;
     if (ArgCount(token) < uint32_t(FMOpInfo[number] & kFMOpCountMask)) return true;
-    for (const Widening& w : kWidenings)
-        if (w.number == number) return true;
-    return false;
+    return FMWidenedForm(number) != 0;  // may be given more arguments than its fixed count
 }
 
 bool WriteCall(uint32_t token, uint32_t count)
@@ -429,16 +422,14 @@ bool WriteCall(uint32_t token, uint32_t count)
     if (g.extendedDepth && g.extended[g.extendedDepth - 1] == kManyArgumentsCall && count > kManyArgumentsMax)
         ok = false;
     if (!ok) {
-        const Widening* widening = nullptr;
-        for (const Widening& w : kWidenings)
-            if (w.number == number && count >= 1) widening = &w;
+        uint32_t widened = count >= 1 ? FMWidenedForm(number) : 0;
         // The wider form must still get its least count.
-        if (!widening || count < uint32_t(FMOpInfo[widening->widened] & kFMOpCountMask)) return false;
+        if (!widened || count < uint32_t(FMOpInfo[widened] & kFMOpCountMask)) return false;
         if (op == kFMOpExtended) {
-            g.extended[g.extendedDepth - 1] = widening->widened;
+            g.extended[g.extendedDepth - 1] = widened;
         } else {
             if (g.extendedDepth == kFMExtendedStackMax) TKThrow(kFMErrTooComplex);
-            g.extended[g.extendedDepth++] = widening->widened;
+            g.extended[g.extendedDepth++] = widened;
         }
         op = kFMOpExtended;
     }

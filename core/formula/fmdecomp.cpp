@@ -13,6 +13,7 @@
 
 #include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tktext.h"
+#include "resources/stringids.h"
 
 #include <cmath>
 #include <cstring>
@@ -149,7 +150,7 @@ struct Walk {
                 FMAppendResourceText(d.text, kFMOperatorTextId + t.number);
                 break;
             case Pending::kParen:
-                FMAppendResourceText(d.text, kFMParenTextId);
+                FMAppendResourceText(d.text, kStrParenText);
                 break;
             case Pending::kSeparator:
                 d.text += FMArgSeparator();

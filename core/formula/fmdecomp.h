@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr uint32_t kFMParenTextId = 786705;  // written before a parenthesised subexpression
-inline constexpr uint32_t kFMErrorTextId = 786946;  // written for a destroyed reference
 inline constexpr uint32_t kFMAddInsOpenMax = 24;
 
 // Decompile flags.

@@ -7,6 +7,7 @@
 
 #include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tkresource.h"
+#include "resources/stringids.h"
 
 #include <cmath>
 #include <cstring>
@@ -49,7 +50,7 @@ bool Destroyed(const CMRefRecord* r)
 void AppendReference(FMDecompileText& d, CMRefHandle handle)
 {
     const CMRefRecord* r = CMRefGet(handle);
-    if (Destroyed(r)) return FMAppendResourceText(d.text, kFMErrorTextId);
+    if (Destroyed(r)) return FMAppendResourceText(d.text, kStrErrText);
     uint8_t kind = r->kind & 0x0F;
     const char* name = CMRefFindName(r, d.flags & kFMDecompileAllNames);
     if (!name && (kind == kCMRefDefinedName || kind == kCMRefIndirectName || kind == kCMRefAnyFileName))
@@ -58,7 +59,7 @@ void AppendReference(FMDecompileText& d, CMRefHandle handle)
     CMRefRecord range = *r;
     if (kind != kCMRefCell && kind != kCMRefPlainRange && kind != kCMRefExternalLoaded &&
         kind != kCMRefExternalUnloaded) {
-        if (CMRefResolve(r, &range, 0)) return FMAppendResourceText(d.text, kFMErrorTextId);
+        if (CMRefResolve(r, &range, 0)) return FMAppendResourceText(d.text, kStrErrText);
         range.flags = r->flags;
     }
     if (range.fileId < -2) {
@@ -88,12 +89,12 @@ void FMAppendFunctionName(std::string& out, uint32_t number)
     if (name)
         out += name;
     else
-        FMAppendResourceText(out, kFMErrorTextId);
+        FMAppendResourceText(out, kStrErrText);
 }
 
 void FMAppendNumber(std::string& out, double x)
 {
-    if (!std::isfinite(x)) return FMAppendResourceText(out, kFMErrorTextId);
+    if (!std::isfinite(x)) return FMAppendResourceText(out, kStrErrText);
     char buffer[520];
     uint32_t length = FMFormatGeneral(buffer, x);
     out.append(buffer, length < sizeof buffer ? length : sizeof buffer - 1);
@@ -148,7 +149,7 @@ void FMAppendOperand(FMDecompileText& d, const FMCode* element)
     case kFMOpDeadRef:
     case kFMOpDeadCell:
     case kFMOpReserved:
-        FMAppendResourceText(d.text, kFMErrorTextId);
+        FMAppendResourceText(d.text, kStrErrText);
         break;
     case kFMOpString:
         d.text += '"';

@@ -3,23 +3,27 @@
 // prefixes and the reserved names; and the add-in lookup that a higher layer registers.
 #pragma once
 
+#include "core/formula/fmcode.h"
+#include "core/formula/fmfunctions.h"
+#include "resources/stringids.h"
+
 #include <cstdint>
 
-inline constexpr uint32_t kFMOperatorTextId = 786674;  // + opcode: the written operator
-inline constexpr uint32_t kFMKeywordTextId = 786700;  // + 0, 1, 2: and, or, not ("#" first)
-inline constexpr uint32_t kFMFunctionTextId = 787169;  // + function number: the @function name
-inline constexpr uint32_t kFMFunctionNameCount = 351;
+inline constexpr uint32_t kFMOperatorTextId = kStrOperatorTexts - kFMOpNegate;  // + opcode: the written operator
+inline constexpr uint32_t kFMKeywordTextId = kStrKeywordTexts;  // + 0, 1, 2: and, or, not ("#" first)
+inline constexpr uint32_t kFMFunctionTextId = kStrFunctionNames - kFMFirstFunction;  // + function number
+inline constexpr uint32_t kFMFunctionNameCount = kFMLastFunction - kFMFirstFunction + 1;
 inline constexpr uint32_t kFMFunctionNameMax = 49;
 
 // X(name, first resource id, entries, case ignored in lookups)
 #define FM_WORD_TABLES(X) \
-    X(kFMWordsFunctions, 0xC0300, kFMFunctionNameCount, true) \
-    X(kFMWordsInterchange, 0xC1100, kFMFunctionNameCount, true) \
+    X(kFMWordsFunctions, kStrFunctionNames, kFMFunctionNameCount, true) \
+    X(kFMWordsInterchange, kStrInterchangeNames, kFMFunctionNameCount, true) \
     X(kFMWordsKeywords, kFMKeywordTextId, 3, true) \
-    X(kFMWordsInfo, 0xC0600, 44, true) \
-    X(kFMWordsUnits, 0xC0800, 48, false) \
-    X(kFMWordsPrefixes, 0xC0830, 16, false) \
-    X(kFMWordsReserved, 0xC0900, 37, false)
+    X(kFMWordsInfo, kStrInfoKeywords, 44, true) \
+    X(kFMWordsUnits, kStrUnitWords, 48, false) \
+    X(kFMWordsPrefixes, kStrUnitPrefixes, 16, false) \
+    X(kFMWordsReserved, kStrReservedNames, 37, false)
 
 enum FMWordTable : uint8_t {
 #define FM_WORD_TABLE_ENUM(name, first, count, folded) name,
@@ -36,8 +40,14 @@ int32_t FMWordIndex(FMWordTable table, const char* word, uint32_t length);
 const char* FMWordText(FMWordTable table, uint32_t index);  // the word of an index, or null
 uint32_t FMWordCount(FMWordTable table);  // entries of the table
 
-// @function names: indexes 259, 260 and 262 are alternative spellings of 55, 196 and 31.
-inline constexpr uint32_t kFMAlternativeSpellings[3][2] = {{259, 55}, {260, 196}, {262, 31}};
+// @function names: the index of a widened form (259, 260 and 262) is an alternative spelling of
+// the index of the function it widens (55, 196 and 31).
+inline constexpr auto kFMAlternativeSpellings = [] {
+    std::array<std::array<uint32_t, 2>, kFMWidenings.size()> indexes{};
+    for (size_t i = 0; i < kFMWidenings.size(); ++i)
+        indexes[i] = {kFMWidenings[i][0] - kFMFirstFunction, kFMWidenings[i][1] - kFMFirstFunction};
+    return indexes;
+}();
 // The index (function number - 31) of an @function name of `length` bytes, or -1; the
 // alternative spellings answer -1 too.
 int32_t FMFunctionIndex(const char* name, uint32_t length);

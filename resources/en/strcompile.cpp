@@ -1,24 +1,35 @@
-// vyn_strc OUTPUT STRINGS...
+// vyn_strc MODULE IDS STRINGS...
 // Compiles text files of strings into the string blocks (resource type 303) of a language
 // module and writes the module's resource archive. One string a line: its id (decimal or
 // 0x hexadecimal; an error code stands for its text's id), blanks, then the text with the
-// escapes \n \r \t \\. Lines starting with # are comments. "@codepages N" writes block 1 in
-// the extended layout, which carries the module's code-page set.
+// escapes \n \r \t \\. A line may start with a name (letters, digits and "_", not a digit
+// first) and blanks before the id: the header IDS then defines that name as the id, so that code
+// names the string instead of writing its number. Lines starting with # are comments.
+// "@codepages N" writes block 1 in the extended layout, which carries the module's code-page set.
 #include "platform/win32/w32resourcepack.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace {
 
 constexpr uint32_t kStringBlockType = 303;
 
+struct NamedId {
+    uint32_t id;  // as written: a string id or an error code
+    std::string text;
+};
+
 struct Module {
     std::map<uint16_t, std::map<uint8_t, std::string>> blocks;  // block -> string number -> text
+    std::map<std::string, NamedId> names;
     bool extended = false;
     uint16_t codePages = 0;
 };
@@ -39,6 +50,19 @@ bool Number(const std::string& text, size_t& pos, uint32_t& value)
     pos += size_t(end - start);
     value = uint32_t(v);
     return true;
+}
+
+bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The name at the start of the line and the blanks after it; an empty name when there is none.
+std::string Name(const std::string& line, size_t& pos)
+{
+    if (line.empty() || !IsNameStart(line[0])) return {};
+    while (pos < line.size() && (IsNameStart(line[pos]) || std::isdigit(static_cast<unsigned char>(line[pos]))))
+        ++pos;
+    std::string name = line.substr(0, pos);
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    return name;
 }
 
 bool Unescape(const std::string& in, std::string& out)
@@ -89,13 +113,16 @@ bool ReadFile(const char* path, Module& module)
             module.codePages = uint16_t(value);
             continue;
         }
-        if (!Number(line, pos, value)) return Fail(where, "a line starts with a string id");
+        std::string name = Name(line, pos);
+        if (!Number(line, pos, value)) return Fail(where, "a line starts with a name or a string id");
         if (pos < line.size() && line[pos] != ' ' && line[pos] != '\t')
             return Fail(where, "blank expected after the id");
         while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
         std::string text;
         if (!Unescape(line.substr(pos), text)) return Fail(where, "unknown escape");
         if (text.find('\0') != std::string::npos) return Fail(where, "zero byte in text");
+        if (!name.empty() && !module.names.emplace(name, NamedId{value, text}).second)
+            return Fail(where, "the name is already given to another string");
         if ((value & 0xC000) == 0xC000) value &= 0x3FFF7FFF;
         auto& block = module.blocks[uint16_t((value >> 8) & 0x7F)];
         if (!block.emplace(uint8_t(value & 0xFF), text).second)
@@ -136,16 +163,43 @@ bool Build(uint16_t number, const std::map<uint8_t, std::string>& strings, const
     return true;
 }
 
+// The header of the named ids; written only when it changes, so that the code that includes it is
+// rebuilt only then.
+bool WriteIds(const Module& module, const char* path)
+{
+    std::ostringstream out;
+    out << "// The ids of the named language texts, written by vyn_strc from the .strings files.\n"
+           "#pragma once\n\n#include <cstdint>\n\n";
+    for (auto& [name, named] : module.names) {
+        // The text's first line as the comment, without a backslash that would join the next line.
+        std::string comment = named.text.substr(0, named.text.find_first_of("\r\n"));
+        while (!comment.empty() && (comment.back() == '\\' || comment.back() == ' ')) comment.pop_back();
+        out << "inline constexpr uint32_t " << name << " = " << named.id << "u;  // " << comment << "\n";
+    }
+    std::ifstream old(path, std::ios::binary);
+    std::string before((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    if (old && before == out.str()) return true;
+    std::ofstream header(path, std::ios::binary | std::ios::trunc);
+    header << out.str();
+    return bool(header.flush());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT STRINGS...\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s MODULE IDS STRINGS...\n", argv[0]);
+        return 2;
+    }
+    // The header is overwritten: it must be one, never a text file given in the wrong place.
+    std::string ids = argv[2];
+    if (ids.size() < 2 || ids.compare(ids.size() - 2, 2, ".h") != 0) {
+        std::fprintf(stderr, "vyn_strc: %s: the ids go to a header (.h)\n", argv[2]);
         return 2;
     }
     Module module;
-    for (int i = 2; i < argc; ++i)
+    for (int i = 3; i < argc; ++i)
         if (!ReadFile(argv[i], module)) return 1;
     if (module.extended) module.blocks[1];
     std::vector<W32ResourceBlob> blobs;
@@ -156,6 +210,10 @@ int main(int argc, char** argv)
     }
     if (!W32WriteResourceFile(blobs, argv[1])) {
         std::perror(argv[1]);
+        return 1;
+    }
+    if (!WriteIds(module, argv[2])) {
+        std::perror(argv[2]);
         return 1;
     }
     return 0;

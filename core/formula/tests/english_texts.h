@@ -11,6 +11,7 @@
 #include "platform/win32/w32resourcepack.h"
 
 #include <unistd.h>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,6 +27,7 @@ inline bool AttachFormulaTexts(uint32_t module, const std::string& stringsFile)
     std::map<uint16_t, std::map<uint8_t, std::string>> blocks;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
+        if (!std::isdigit(static_cast<unsigned char>(line[0]))) line.erase(0, line.find(' ') + 1);  // a name
         size_t blank = line.find(' ');
         uint32_t id = uint32_t(std::stoul(line.substr(0, blank), nullptr, 0));
         blocks[uint16_t((id >> 8) & 0x7F)][uint8_t(id & 0xFF)] = line.substr(blank + 1);
