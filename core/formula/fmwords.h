@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-inline constexpr uint32_t kFMOperatorTextId = kStrOperatorTexts - kFMOpNegate;  // + opcode: the written operator
+// + opcode: the written operator (the first text is that of opcode 14)
+inline constexpr uint32_t kFMOperatorTextId = kStrOperatorTexts - kFMOpNegate;
 inline constexpr uint32_t kFMKeywordTextId = kStrKeywordTexts;  // + 0, 1, 2: and, or, not ("#" first)
 inline constexpr uint32_t kFMFunctionTextId = kStrFunctionNames - kFMFirstFunction;  // + function number
 inline constexpr uint32_t kFMFunctionNameCount = kFMLastFunction - kFMFirstFunction + 1;

@@ -58,7 +58,8 @@ bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) ||
 std::string Name(const std::string& line, size_t& pos)
 {
     if (line.empty() || !IsNameStart(line[0])) return {};
-    while (pos < line.size() && (IsNameStart(line[pos]) || std::isdigit(static_cast<unsigned char>(line[pos]))))
+    while (pos < line.size() &&
+           (IsNameStart(line[pos]) || std::isdigit(static_cast<unsigned char>(line[pos]))))
         ++pos;
     std::string name = line.substr(0, pos);
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
