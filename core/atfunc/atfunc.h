@@ -2,11 +2,12 @@
 // function number. One include line per public header.
 #pragma once
 
+#include "core/atfunc/atbodyrows.h"  // the body of every descriptor row
 #include "core/atfunc/atlogic.h"  // logical, kind-test and selection @functions
 #include "core/atfunc/atmath.h"  // mathematical @functions and decimal rounding
 #include "core/atfunc/atmathargs.h"  // argument count and numeric checks of the numeric bodies
 #include "core/atfunc/atround.h"  // directed rounding and the rounding @functions
 #include "core/atfunc/atstat.h"  // list statistics @functions
 
-// Registers every built body in the dispatch tables; once, after FMEngineStartup.
+// Registers the body of every descriptor row in the dispatch tables; once, after FMEngineStartup.
 void ATRegisterBodies();

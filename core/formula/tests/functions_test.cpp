@@ -1,7 +1,9 @@
 // Every @function name of the English texts, the argument counts the compiler enforces, and
 // add-in calls.
+#include "core/formula/fmfunctions.h"
 #include "core/formula/tests/formula_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,14 +25,14 @@ protected:
 
 TEST_F(FunctionsTest, EveryNameResolvesAndItsCountIsEnforced)
 {
-    const uint32_t alternatives[] = {290, 291, 293};
-    const uint32_t widened[] = {62, 86, 227};
     for (uint32_t number = kFMFirstFunction; number <= kFMLastFunction; ++number) {
         const char* name = FMFunctionName(number - kFMFirstFunction);
         ASSERT_NE(name, nullptr) << number;
         SCOPED_TRACE(name);
-        bool alternative =
-            std::find(std::begin(alternatives), std::end(alternatives), number) != std::end(alternatives);
+        // The widened forms' names are alternative spellings; the functions they widen take more.
+        bool alternative = std::any_of(kFMWidenings.begin(), kFMWidenings.end(),
+                                       [&](const auto& pair) { return pair[0] == number; });
+        bool widens = FMWidenedForm(number) != 0;
         EXPECT_EQ(FMFunctionIndex(name, uint32_t(std::strlen(name))),
                   alternative ? -1 : int32_t(number - kFMFirstFunction));
         if (alternative || number == kFMOpAddIn || number == kFMOpExtended) {
@@ -43,7 +45,6 @@ TEST_F(FunctionsTest, EveryNameResolvesAndItsCountIsEnforced)
         if (least > 0) {
             EXPECT_EQ(Compile(Call(name, least - 1)).result, kFMCompileSyntax);
         }
-        bool widens = std::find(std::begin(widened), std::end(widened), number) != std::end(widened);
         if (count >= 0) {
             EXPECT_EQ(Compile(Call(name, least + 1)).result, widens ? 0u : kFMCompileSyntax);
         } else {
