@@ -1,4 +1,5 @@
-// Window classes: registering, finding and their class longs, with the built-in classes.
+// Window classes: registering, finding, their class longs and extra bytes, with the built-in
+// classes.
 #include "platform/win32/w32class.h"
 
 #include "platform/win32/w32window_internal.h"
@@ -61,7 +62,29 @@ std::shared_ptr<W32Class> ClassOf(HWND hwnd)
     return w ? w->cls : nullptr;
 }
 
+// Whether the word at index lies wholly inside the extra bytes; else ERROR_INVALID_INDEX.
+bool InExtra(const std::vector<BYTE>& extra, INT index)
+{
+    if (index >= 0 && static_cast<size_t>(index) + sizeof(DWORD) <= extra.size()) return true;
+    SetLastError(ERROR_INVALID_INDEX);
+    return false;
+}
+
 }  // namespace
+
+bool W32ExtraRead(const std::vector<BYTE>& extra, INT index, DWORD& value)
+{
+    if (!InExtra(extra, index)) return false;
+    std::memcpy(&value, extra.data() + index, sizeof value);
+    return true;
+}
+
+bool W32ExtraWrite(std::vector<BYTE>& extra, INT index, DWORD value)
+{
+    if (!InExtra(extra, index)) return false;
+    std::memcpy(extra.data() + index, &value, sizeof value);
+    return true;
+}
 
 std::shared_ptr<W32Class> W32ClassFind(LPCSTR name)
 {
@@ -150,13 +173,8 @@ DWORD GetClassLongA(HWND hwnd, INT index)
     default:
         break;
     }
-    if (index < 0 || static_cast<size_t>(index) + sizeof(DWORD) > cls->extra.size()) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
     DWORD v = 0;
-    std::memcpy(&v, cls->extra.data() + index, sizeof v);
-    return v;
+    return W32ExtraRead(cls->extra, index, v) ? v : 0;
 }
 
 DWORD SetClassLongA(HWND hwnd, INT index, LONG value)
@@ -192,11 +210,8 @@ DWORD SetClassLongA(HWND hwnd, INT index, LONG value)
     case GCL_MENUNAME:
         break;
     default:
-        if (index >= 0 && static_cast<size_t>(index) + sizeof(DWORD) <= cls->extra.size()) {
-            std::memcpy(cls->extra.data() + index, &v, sizeof v);
-            return old;
-        }
+        if (index >= 0) return W32ExtraWrite(cls->extra, index, v) ? old : 0;
     }
-    SetLastError(index < 0 ? ERROR_INVALID_PARAMETER : ERROR_INVALID_INDEX);
+    SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
 }

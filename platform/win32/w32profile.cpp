@@ -10,19 +10,12 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr const char kUserProfile[] = "win.ini";
-
-std::mutex& ProfileMutex()
-{
-    static std::mutex m;
-    return m;
-}
 
 // The Linux path of a profile file; false with the last error set when it has none.
 bool ProfilePath(LPCSTR fileName, std::string& path)
@@ -173,7 +166,6 @@ bool ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName, std::string& value)
 {
     std::string path;
     if (!ProfilePath(fileName, path)) return false;
-    std::lock_guard<std::mutex> lock(ProfileMutex());
     IniFile ini;
     LoadIni(path, ini);
     size_t heading = ini.FindSection(section);
@@ -189,7 +181,6 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     if (!buffer || size == 0) return 0;
     std::string path;
     if ((!section || !key) && ProfilePath(fileName, path)) {
-        std::lock_guard<std::mutex> lock(ProfileMutex());
         IniFile ini;
         LoadIni(path, ini);
         std::vector<std::string> names;
@@ -238,7 +229,14 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         return FALSE;
     }
     if (!ProfilePath(fileName, path)) return FALSE;
-    std::lock_guard<std::mutex> lock(ProfileMutex());
+    // Read, changed and replaced under the file's lock, so that a write of another process
+    // or thread between the read and the replace is not lost; readers need no lock, since
+    // a file is only ever replaced whole.
+    W32RegFileLock lock(path);
+    if (lock.Error() != ERROR_SUCCESS) {
+        SetLastError(lock.Error());
+        return FALSE;
+    }
     IniFile ini;
     LoadIni(path, ini);
     size_t heading = ini.FindSection(section);

@@ -21,7 +21,8 @@ UINT GetProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue);
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
 
 // Sets key=value in the section, adding the section and key when missing; a null value
-// deletes the key, a null key the whole section. The file is replaced atomically.
-// FALSE with the last error when it cannot be written.
+// deletes the key, a null key the whole section. The file is replaced atomically, under
+// a lock on "<file>.lock" beside it, so the writes of several processes to one file all
+// stay. FALSE with the last error when it cannot be written.
 BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value);
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);

@@ -1,13 +1,11 @@
-// The registry's calls: keys opened, created, enumerated and deleted, and their values.
+// The registry's calls: roots and their trees, open keys, values, and changes written
+// through to the roots' files.
 #include "platform/win32/w32registry.h"
 #include "platform/win32/w32handles.h"
 #include "platform/win32/w32registry_internal.h"
 #include "platform/win32/w32userdirs.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -140,9 +138,8 @@ DWORD ChangeRoot(int root, const std::function<DWORD(W32RegKey&)>& change)
             return W32RegErrorFromErrno(errno);
     }
     std::string path = RootPath(root);
-    int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0) return W32RegErrorFromErrno(errno);
-    while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {}
+    W32RegFileLock lock(path);
+    if (lock.Error() != ERROR_SUCCESS) return lock.Error();
     W32RegKey tree;
     DWORD error = LoadTree(root, tree);
     if (error == ERROR_SUCCESS) error = change(tree);
@@ -154,7 +151,6 @@ DWORD ChangeRoot(int root, const std::function<DWORD(W32RegKey&)>& change)
     } else if (error == ERROR_REGISTRY_CORRUPT) {
         r.corrupt = r.loaded = true;
     }
-    close(lock);
     return error;
 }
 
@@ -224,9 +220,27 @@ DWORD CopyData(const W32RegValue& v, DWORD* type, BYTE* data, DWORD* size)
     return ERROR_SUCCESS;
 }
 
-LONG OpenHandle(int root, std::vector<std::string> path, DWORD access, HKEY* result)
+// What opening and creating a key share: the handle's key, the names of subKey below it
+// and the key they name (null when it does not exist). 1010 when that key would lie
+// deeper than a key may.
+DWORD FindBelow(HKEY key, LPCSTR subKey, OpenKey& open, std::vector<std::string>& rest, W32RegKey*& found)
 {
-    *result = Reg().handles.Add(std::make_shared<OpenKey>(OpenKey{root, std::move(path), access}));
+    W32RegKey* k = nullptr;
+    DWORD error = Resolve(key, 0, open);
+    if (error == ERROR_SUCCESS) error = UseKey(key, 0, k);
+    if (error != ERROR_SUCCESS) return error;
+    rest = W32RegSplitPath(subKey ? subKey : "");
+    if (open.path.size() + rest.size() > W32_REG_MAX_DEPTH) return ERROR_BADKEY;
+    found = W32RegFindKey(*k, rest, false);
+    return ERROR_SUCCESS;
+}
+
+// A new handle on the key named by rest below an open key.
+LONG OpenHandle(OpenKey open, const std::vector<std::string>& rest, DWORD access, HKEY* result)
+{
+    open.path.insert(open.path.end(), rest.begin(), rest.end());
+    open.access = access;
+    *result = Reg().handles.Add(std::make_shared<OpenKey>(std::move(open)));
     return ERROR_SUCCESS;
 }
 
@@ -238,14 +252,12 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, DWORD access, HKEY* result)
     *result = 0;
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
     OpenKey open;
-    W32RegKey* k = nullptr;
-    DWORD error = Resolve(key, 0, open);
-    if (error == ERROR_SUCCESS) error = UseKey(key, 0, k);
+    std::vector<std::string> rest;
+    W32RegKey* found = nullptr;
+    DWORD error = FindBelow(key, subKey, open, rest, found);
     if (error != ERROR_SUCCESS) return error;
-    std::vector<std::string> rest = W32RegSplitPath(subKey ? subKey : "");
-    if (!W32RegFindKey(*k, rest, false)) return ERROR_FILE_NOT_FOUND;
-    open.path.insert(open.path.end(), rest.begin(), rest.end());
-    return OpenHandle(open.root, std::move(open.path), access, result);
+    if (!found) return ERROR_FILE_NOT_FOUND;
+    return OpenHandle(std::move(open), rest, access, result);
 }
 
 LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, DWORD access, LPVOID, HKEY* result,
@@ -255,12 +267,11 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, DWORD access,
     *result = 0;
     std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
     OpenKey open;
-    W32RegKey* k = nullptr;
-    DWORD error = Resolve(key, 0, open);
-    if (error == ERROR_SUCCESS) error = UseKey(key, 0, k);
+    std::vector<std::string> rest;
+    W32RegKey* found = nullptr;
+    DWORD error = FindBelow(key, subKey, open, rest, found);
     if (error != ERROR_SUCCESS) return error;
-    std::vector<std::string> rest = W32RegSplitPath(subKey ? subKey : "");
-    bool exists = W32RegFindKey(*k, rest, false) != nullptr;
+    bool exists = found != nullptr;
     if (!exists) {
         error = ChangeKey(key, KEY_CREATE_SUB_KEY, [&](W32RegKey& at) {
             W32RegFindKey(at, rest, true);
@@ -269,8 +280,7 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, DWORD access,
         if (error != ERROR_SUCCESS) return error;
     }
     if (disposition) *disposition = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
-    open.path.insert(open.path.end(), rest.begin(), rest.end());
-    return OpenHandle(open.root, std::move(open.path), access, result);
+    return OpenHandle(std::move(open), rest, access, result);
 }
 
 LONG RegCloseKey(HKEY key)

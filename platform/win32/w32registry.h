@@ -38,12 +38,18 @@ inline constexpr DWORD ERROR_BADKEY = 1010;
 inline constexpr DWORD ERROR_REGISTRY_CORRUPT = 1015;
 inline constexpr DWORD ERROR_KEY_DELETED = 1018;
 
+// The deepest a key may lie below its root. Deeper keys are refused, in a call as in a
+// file, so that no walk of a tree runs out of stack.
+inline constexpr DWORD W32_REG_MAX_DEPTH = 512;
+
 // Opens an existing key below an open key or a root; *result gets a new handle.
-// 2 when it is missing, 1015 when the root's file was refused as corrupt.
+// 2 when it is missing, 1015 when the root's file was refused as corrupt, 1010 for a key
+// deeper than W32_REG_MAX_DEPTH.
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, DWORD access, HKEY* result);
 
 // Opens a key, making it and its missing parents first; *disposition (may be null) says
-// which. 5 when the root's file cannot be written, 1015 for a refused file.
+// which. 5 when the root's file cannot be written, 1015 for a refused file, 1010 for a
+// key deeper than W32_REG_MAX_DEPTH (nothing is made).
 LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, DWORD access,
                      LPVOID security, HKEY* result, DWORD* disposition);
 

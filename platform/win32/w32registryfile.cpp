@@ -1,20 +1,17 @@
-// The registry's text files: parsing, formatting and replacing them.
+// The text form of the registry's trees: written key by key with its depth, read in that
+// form and in the older one that names each key by its whole path.
 #include "platform/win32/w32registry.h"
 #include "platform/win32/w32registry_internal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
-constexpr const char kHeader[] = "vyn-registry 1";
-constexpr DWORD ERROR_WRITE_FAULT = 29;
-constexpr DWORD ERROR_READ_FAULT = 30;
+constexpr const char kHeader[] = "vyn-registry 2";
+// Files written before keys carried their depth: every key line holds the whole path.
+constexpr const char kPathHeader[] = "vyn-registry 1";
 
 void AppendQuoted(std::string& out, const std::string& text)
 {
@@ -57,11 +54,8 @@ std::vector<std::string> SplitMulti(const std::string& data)
     return parts;
 }
 
-void FormatKey(std::string& out, const W32RegKey& key, const std::string& path)
+void FormatValues(std::string& out, const W32RegKey& key)
 {
-    out += "key ";
-    AppendQuoted(out, path);
-    out += '\n';
     for (const W32RegValue& v : key.values) {
         switch (v.type) {
         case REG_DWORD: {
@@ -98,8 +92,6 @@ void FormatKey(std::string& out, const W32RegKey& key, const std::string& path)
         }
         out += '\n';
     }
-    for (const W32RegKey& sub : key.keys)
-        FormatKey(out, sub, path.empty() ? sub.name : path + "\\" + sub.name);
 }
 
 // Reads one line's words and quoted texts.
@@ -222,13 +214,63 @@ bool ParseValue(const std::string& kind, LineReader& in, W32RegValue& v)
     return in.AtEnd();
 }
 
+// The keys from the root down to the one whose values follow; a form's key line moves it.
+using OpenKeys = std::vector<W32RegKey*>;
+
+// A key line of the older form: "key" and the whole path, whose names are never empty.
+bool PathKeyLine(LineReader& in, W32RegKey& tree, OpenKeys& open)
+{
+    std::string path;
+    if (!in.Quoted(path) || !in.AtEnd()) return false;
+    std::vector<std::string> names = W32RegSplitPath(path);
+    size_t length = names.size();
+    for (const std::string& n : names) length += n.size();
+    if (length != path.size() + (path.empty() ? 0 : 1) || names.size() > W32_REG_MAX_DEPTH) return false;
+    open.assign(1, W32RegFindKey(tree, names, true));
+    return true;
+}
+
+// A key line: "key", its depth (1 for a key of the root, at most one deeper than the
+// key before it) and its name, which is not empty and holds no path separator.
+bool DepthKeyLine(LineReader& in, OpenKeys& open)
+{
+    std::string word, name;
+    if (!in.Word(word) || word.size() > 4 || word.find_first_not_of("0123456789") != std::string::npos ||
+        word[0] == '0')
+        return false;
+    size_t depth = std::stoul(word);
+    if (depth > open.size() || depth > W32_REG_MAX_DEPTH || !in.Quoted(name) || !in.AtEnd() || name.empty() ||
+        name.find('\\') != std::string::npos)
+        return false;
+    open.resize(depth);
+    open.push_back(W32RegFindKey(*open.back(), {name}, true));
+    return true;
+}
+
 }  // namespace
 
 std::string W32RegFormat(const W32RegKey& tree)
 {
     std::string out = kHeader;
     out += '\n';
-    FormatKey(out, tree, "");
+    FormatValues(out, tree);
+    // Depth first without recursion: each entry is a key and the next of its keys to write.
+    std::vector<std::pair<const W32RegKey*, size_t>> path{{&tree, 0}};
+    while (!path.empty()) {
+        auto& [key, next] = path.back();
+        if (next == key->keys.size()) {
+            path.pop_back();
+            continue;
+        }
+        const W32RegKey& sub = key->keys[next++];
+        out += "key ";
+        out += std::to_string(path.size());
+        out += ' ';
+        AppendQuoted(out, sub.name);
+        out += '\n';
+        FormatValues(out, sub);
+        path.emplace_back(&sub, 0);
+    }
     out += "end\n";
     return out;
 }
@@ -236,16 +278,21 @@ std::string W32RegFormat(const W32RegKey& tree)
 bool W32RegParse(const std::string& text, W32RegKey& tree)
 {
     tree = W32RegKey{};
-    W32RegKey* key = nullptr;
+    OpenKeys open;
+    bool byPath = false;
     size_t pos = 0;
     bool first = true;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) return false;  // the last line is always ended
-        std::string line = text.substr(pos, end - pos);
+        // A file saved by an editor that ends lines with CR LF reads the same.
+        size_t cut = end > pos && text[end - 1] == '\r' ? end - 1 : end;
+        std::string line = text.substr(pos, cut - pos);
         pos = end + 1;
         if (first) {
-            if (line != kHeader) return false;
+            byPath = line == kPathHeader;
+            if (!byPath && line != kHeader) return false;
+            if (!byPath) open.push_back(&tree);
             first = false;
             continue;
         }
@@ -254,95 +301,15 @@ bool W32RegParse(const std::string& text, W32RegKey& tree)
         std::string kind;
         if (!in.Word(kind)) return false;
         if (kind == "key") {
-            std::string path;
-            if (!in.Quoted(path) || !in.AtEnd()) return false;
-            // A path of the file never has empty names.
-            std::vector<std::string> names = W32RegSplitPath(path);
-            size_t length = names.size();
-            for (const std::string& n : names) length += n.size();
-            if (length != path.size() + (path.empty() ? 0 : 1)) return false;
-            key = W32RegFindKey(tree, names, true);
+            if (!(byPath ? PathKeyLine(in, tree, open) : DepthKeyLine(in, open))) return false;
             continue;
         }
         W32RegValue v;
-        if (!key || !in.Quoted(v.name) || !ParseValue(kind, in, v)) return false;
+        if (open.empty() || !in.Quoted(v.name) || !ParseValue(kind, in, v)) return false;
+        W32RegKey* key = open.back();
         for (const W32RegValue& old : key->values)
             if (W32RegSameName(old.name, v.name)) return false;
         key->values.push_back(std::move(v));
     }
     return false;
-}
-
-DWORD W32RegErrorFromErrno(int err)
-{
-    switch (err) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return ERROR_ACCESS_DENIED;
-    case ENOENT:
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    case ENOSPC:
-    case EDQUOT:
-        return ERROR_DISK_FULL;
-    case EMFILE:
-    case ENFILE:
-        return ERROR_TOO_MANY_OPEN_FILES;
-    default:
-        return ERROR_WRITE_FAULT;
-    }
-}
-
-DWORD W32RegReadFile(const std::string& path, std::string& text)
-{
-    text.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ERROR_FILE_NOT_FOUND : W32RegErrorFromErrno(errno);
-    char buf[8192];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return ERROR_READ_FAULT;
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    close(fd);
-    return ERROR_SUCCESS;
-}
-
-DWORD W32RegReplaceFile(const std::string& path, const std::string& text, unsigned mode)
-{
-    std::string folder = path.substr(0, path.rfind('/'));
-    std::string temp = path + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return W32RegErrorFromErrno(errno);
-    DWORD error = ERROR_SUCCESS;
-    if (fchmod(fd, mode) != 0) error = W32RegErrorFromErrno(errno);
-    for (size_t done = 0; error == ERROR_SUCCESS && done < text.size();) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            error = W32RegErrorFromErrno(errno);
-        else
-            done += static_cast<size_t>(n);
-    }
-    if (error == ERROR_SUCCESS && fsync(fd) != 0) error = W32RegErrorFromErrno(errno);
-    if (close(fd) != 0 && error == ERROR_SUCCESS) error = W32RegErrorFromErrno(errno);
-    if (error == ERROR_SUCCESS && rename(temp.c_str(), path.c_str()) != 0)
-        error = W32RegErrorFromErrno(errno);
-    if (error != ERROR_SUCCESS) {
-        unlink(temp.c_str());
-        return error;
-    }
-    // The rename itself must reach the disk, or a crash could bring back the old file.
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return ERROR_SUCCESS;
 }

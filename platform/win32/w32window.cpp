@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <mutex>
 
 #include <unistd.h>
@@ -434,13 +433,8 @@ LONG GetWindowLongA(HWND hwnd, INT index)
     default:
         break;
     }
-    if (index < 0 || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
-    LONG v = 0;
-    std::memcpy(&v, w->extra.data() + index, sizeof v);
-    return v;
+    DWORD v = 0;
+    return W32ExtraRead(w->extra, index, v) ? static_cast<LONG>(v) : 0;
 }
 
 LONG SetWindowLongA(HWND hwnd, INT index, LONG value)
@@ -483,12 +477,7 @@ LONG SetWindowLongA(HWND hwnd, INT index, LONG value)
     default:
         break;
     }
-    if (index < 0 || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
-    std::memcpy(w->extra.data() + index, &value, sizeof value);
-    return old;
+    return W32ExtraWrite(w->extra, index, static_cast<DWORD>(value)) ? old : 0;
 }
 
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text)

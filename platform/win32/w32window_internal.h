@@ -51,6 +51,10 @@ std::shared_ptr<W32Window> W32WindowGet(HWND hwnd);
 std::shared_ptr<W32Window> W32WindowOwn(HWND hwnd);
 // Top-level windows of the process, top of the stack first.
 std::vector<HWND> W32TopLevelWindows();
+// The 32-bit word at index of a class's or a window's extra bytes; false with
+// ERROR_INVALID_INDEX when the word does not lie wholly inside them.
+bool W32ExtraRead(const std::vector<BYTE>& extra, INT index, DWORD& value);
+bool W32ExtraWrite(std::vector<BYTE>& extra, INT index, DWORD value);
 // The class registered under a name, or null.
 std::shared_ptr<W32Class> W32ClassFind(LPCSTR name);
 // Calls the window's procedure directly (the WH_CALLWNDPROC hooks first).

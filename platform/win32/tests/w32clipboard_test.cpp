@@ -16,6 +16,21 @@ struct Viewer {
 Viewer viewers[2];
 std::vector<HANDLE> released;
 
+// Records the data the clipboard lets go instead of freeing them, for one test; the
+// clipboard frees them as global memory again afterwards.
+class RecordReleases {
+public:
+    RecordReleases()
+    {
+        released.clear();
+        W32ClipboardSetReleaser([](HANDLE h) { released.push_back(h); });
+    }
+    ~RecordReleases()
+    {
+        W32ClipboardSetReleaser([](HANDLE h) { GlobalFree(h); });
+    }
+};
+
 Viewer* ViewerOf(HWND hwnd)
 {
     for (Viewer& v : viewers) {
@@ -49,8 +64,7 @@ TEST(W32Clipboard, ChangesReachEveryViewerOfTheChain)
     wc.lpfnWndProc = ViewerProc;
     wc.lpszClassName = "VynClipViewer";
     RegisterClassA(&wc);
-    released.clear();
-    W32ClipboardSetReleaser([](HANDLE h) { released.push_back(h); });
+    RecordReleases recording;
     for (Viewer& v : viewers) {
         v.hwnd = CreateWindowExA(0, "VynClipViewer", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr);
         v.draws = 0;
@@ -89,7 +103,6 @@ TEST(W32Clipboard, ChangesReachEveryViewerOfTheChain)
     EXPECT_EQ(GetLastError(), ERROR_CLIPBOARD_NOT_OPEN);
     EXPECT_EQ(RegisterClipboardFormatA("Vyn Cells"), RegisterClipboardFormatA("vyn cells"));
     for (Viewer& v : viewers) DestroyWindow(v.hwnd);
-    W32ClipboardSetReleaser(nullptr);
 }
 
 TEST(W32Clipboard, ReplacedAndEmptiedDataAreFreedAsGlobalMemory)

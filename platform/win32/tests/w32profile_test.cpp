@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -110,6 +112,45 @@ TEST_F(W32Profile, WritesKeepOtherLines)
     EXPECT_EQ(GetPrivateProfileStringA("S", "K", "", buf, sizeof buf, "q:\\PRIVATE.INI"), 1u);
     EXPECT_STREQ(buf, "v");
     W32SetDrive('Q', "");
+}
+
+// Two processes writing one file: each write reads the file again under the lock, so no
+// process's keys are lost to another's rewrite.
+TEST_F(W32Profile, TwoProcessesWritingOneFileKeepEveryKey)
+{
+    constexpr int kKeys = 200;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t writers[2];
+    for (int p = 0; p < 2; ++p) {
+        writers[p] = fork();
+        ASSERT_GE(writers[p], 0);
+        if (writers[p] == 0) {
+            close(go[1]);
+            char c = 0;
+            if (read(go[0], &c, 1) != 0) _exit(99);  // both start when the pipe closes
+            for (int i = 0; i < kKeys; ++i) {
+                std::string key = "P" + std::to_string(p) + "K" + std::to_string(i);
+                if (!WritePrivateProfileStringA("Shared", key.c_str(), std::to_string(i).c_str(), "Race.ini"))
+                    _exit(1);
+            }
+            _exit(0);
+        }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int missing = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kKeys; ++i) {
+            std::string key = "P" + std::to_string(p) + "K" + std::to_string(i);
+            missing += GetPrivateProfileIntA("Shared", key.c_str(), -1, "Race.ini") != UINT(i);
+        }
+    EXPECT_EQ(missing, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
@@ -60,6 +61,22 @@ protected:
 
 const char kPrefs[] = "Software\\Tarvo\\Vyn\\98.0\\User Preferences";
 
+// count names "Level" joined by backslashes.
+std::string LevelsDeep(int count)
+{
+    std::string path;
+    for (int i = 0; i < count; ++i) path += i ? "\\Level" : "Level";
+    return path;
+}
+
+// A registry file of the current form with one chain of keys count levels deep.
+std::string ChainFile(int count)
+{
+    std::string text = "vyn-registry 2\n";
+    for (int depth = 1; depth <= count; ++depth) text += "key " + std::to_string(depth) + " \"Level\"\n";
+    return text + "end\n";
+}
+
 TEST_F(W32Registry, ValuesOfEveryTypeSurviveARestart)
 {
     const DWORD number = 0x12345678;
@@ -115,8 +132,11 @@ TEST_F(W32Registry, CorruptFileIsRefusedAndLeftAsItIs)
     const std::string file = root_ + "/user/vyn/user.reg";
     std::string good = ReadAll(file);
     const std::string emptyName = "vyn-registry 1\nkey \"A\\\\\\\\B\"\nend\n";  // "A\\B"
+    const std::string tooDeepPath = "vyn-registry 1\nkey \"" + LevelsDeep(21000) + "\"\nend\n";
+    const std::string skipsALevel = "vyn-registry 2\nkey 1 \"A\"\nkey 3 \"C\"\nend\n";
     for (const std::string& bad :
-         {good.substr(0, good.size() - 4), std::string("garbage\n"), std::string(), emptyName}) {
+         {good.substr(0, good.size() - 4), std::string("garbage\n"), std::string(), emptyName, tooDeepPath,
+          ChainFile(21000), ChainFile(W32_REG_MAX_DEPTH + 1), skipsALevel}) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bad;
         W32RegReload();
         HKEY key = 0;
@@ -147,24 +167,97 @@ TEST_F(W32Registry, DefaultUserIsThere)
     RegCloseKey(key);
 }
 
+TEST_F(W32Registry, FilesWithCrLfLineEndsAreRead)
+{
+    ASSERT_EQ(W32RegSeed(HKEY_CURRENT_USER, kPrefs, "Name", REG_SZ, "Vyn", 4), ERROR_SUCCESS);
+    const std::string file = root_ + "/user/vyn/user.reg";
+    std::string crlf;
+    for (char c : ReadAll(file)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string older =
+        "vyn-registry 1\r\nkey \"Software\\\\Tarvo\\\\Vyn\\\\98.0\\\\User Preferences\"\r\n"
+        "sz \"Name\" \"Vyn\"\r\nend\r\n";
+    for (const std::string& text : {crlf, older}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        W32RegReload();
+        EXPECT_EQ(Query(HKEY_CURRENT_USER, kPrefs, "Name"), std::string("Vyn\0", 4)) << text;
+        // The next change writes the file in the current form.
+        ASSERT_EQ(W32RegSeed(HKEY_CURRENT_USER, kPrefs, "Other", REG_DWORD, "\1\0\0\0", 4), ERROR_SUCCESS);
+        W32RegReload();
+        EXPECT_EQ(Query(HKEY_CURRENT_USER, kPrefs, "Name"), std::string("Vyn\0", 4));
+        EXPECT_EQ(ReadAll(file).find('\r'), std::string::npos);
+    }
+}
+
+TEST_F(W32Registry, KeysDeeperThanTheLimitAreRefusedAndTheFileIsKept)
+{
+    ASSERT_EQ(W32RegSeed(HKEY_CURRENT_USER, kPrefs, "A", REG_SZ, "x", 2), ERROR_SUCCESS);
+    const std::string file = root_ + "/user/vyn/user.reg";
+    const std::string before = ReadAll(file);
+    HKEY key = 0;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, LevelsDeep(21000).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              LONG(ERROR_BADKEY));
+    EXPECT_EQ(key, 0u);
+    EXPECT_EQ(ReadAll(file), before);
+
+    // The deepest key there may be: made, written a line a key, read back; a key below it
+    // is refused, whether the path is counted from the root or from the key.
+    const std::string deepest = LevelsDeep(W32_REG_MAX_DEPTH);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, deepest.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    HKEY below = 0;
+    EXPECT_EQ(RegCreateKeyExA(key, "Below", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr),
+              LONG(ERROR_BADKEY));
+    EXPECT_EQ(RegOpenKeyExA(key, "Below", 0, KEY_READ, &below), LONG(ERROR_BADKEY));
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (deepest + "\\Below").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &below, nullptr),
+              LONG(ERROR_BADKEY));
+    RegCloseKey(key);
+    const size_t written = ReadAll(file).size() - before.size();
+    EXPECT_LT(written, W32_REG_MAX_DEPTH * 24);  // a short line a key, not its whole path
+    W32RegReload();
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, deepest.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+// The checks of a folder that refuses writes, as a count of those that failed, so that a
+// child process of another user can run them.
+int DeniedWritesKeepNothing(const std::string& folder)
+{
+    W32RegSetMachineDir(folder);
+    int wrong = 0;
+    HKEY key = 0;
+    wrong += RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrefs, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr) != LONG(ERROR_ACCESS_DENIED);
+    wrong += key != 0;
+    wrong += W32RegSeed(HKEY_CLASSES_ROOT, "", "A", REG_SZ, "x", 2) != LONG(ERROR_ACCESS_DENIED);
+    DWORD size = 0;
+    wrong += RegQueryValueExA(HKEY_CLASSES_ROOT, "A", nullptr, nullptr, nullptr, &size) !=
+             LONG(ERROR_FILE_NOT_FOUND);
+    return wrong;
+}
+
+// The superuser writes anywhere, so run as root the checks are made by "nobody".
 TEST_F(W32Registry, UnwritableFolderAnswersAccessDeniedAndKeepsNothing)
 {
-    std::string folder = root_ + "/locked";
-    ASSERT_EQ(mkdir(folder.c_str(), 0500), 0);
-    if (access(folder.c_str(), W_OK) == 0) {
-        // A superuser writes anywhere; use a folder the system itself refuses.
-        folder = "/sys/vyn-registry-test";
-        if (mkdir(folder.c_str(), 0700) == 0 || (errno != EACCES && errno != EPERM && errno != EROFS))
-            GTEST_SKIP() << "no folder refuses writes here";
+    const std::string folder = root_ + "/locked";
+    ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);  // to be read, not written
+    if (geteuid() != 0) {
+        EXPECT_EQ(DeniedWritesKeepNothing(folder), 0);
+        return;
     }
-    W32RegSetMachineDir(folder);
-    HKEY key = 0;
-    EXPECT_EQ(
-        RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPrefs, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-        LONG(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(key, 0u);
-    EXPECT_EQ(W32RegSeed(HKEY_CLASSES_ROOT, "", "A", REG_SZ, "x", 2), LONG(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "", "A"), "<no value>");
+    ASSERT_EQ(chmod(root_.c_str(), 0711), 0);  // the other user may pass through, no more
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+        _exit(DeniedWritesKeepNothing(folder));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(W32Registry, QueriesHandlesAndDeletion)
