@@ -82,8 +82,8 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* re
                    BYTE* data, DWORD* dataSize);
 
 // Test API.
-// Points the machine-wide roots at another folder (default: the first folder of
-// $XDG_CONFIG_DIRS, else /etc/xdg, followed by "/vyn") and reloads every root.
+// Points the machine-wide roots at another folder ("" for the default: the first folder
+// of $XDG_CONFIG_DIRS, else /etc/xdg, followed by "/vyn") and reloads every root.
 void W32RegSetMachineDir(const std::string& folder);
 // Forgets every tree and open handle and reads the files again, as a new process would.
 void W32RegReload();

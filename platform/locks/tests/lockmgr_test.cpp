@@ -1,6 +1,7 @@
 // Named and anonymous locks, across threads and processes.
 #include "platform/locks/lockmgr.h"
 #include "platform/locks/lock_internal.h"
+#include "platform/win32/tests/w32test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <atomic>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -18,16 +18,9 @@ class Locks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/vyn-locks-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        root_ = dir;
-        setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + root_ + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        unsetenv("XDG_RUNTIME_DIR");
+        ASSERT_FALSE(folder_.Path().empty());
+        root_ = folder_.Path();
+        folder_.SetEnv("XDG_RUNTIME_DIR", root_);
     }
     // Runs body in a child process; answers its exit code.
     template <typename F>
@@ -39,6 +32,7 @@ protected:
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
     }
+    W32TestFolder folder_{"vyn-locks"};
     std::string root_;
 };
 

@@ -1,5 +1,6 @@
 // Requests and replies between processes.
 #include "platform/locks/lockmgr.h"
+#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32timer.h"
@@ -12,7 +13,6 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -74,11 +74,21 @@ int SecondInstance()
     return wrong;
 }
 
-TEST(LockRequests, ASecondInstanceSendsRequestsAndGetsReplies)
+// Each test has a runtime folder of its own, gone when it ends.
+class LockRequests : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder_.Path().empty());
+        dir_ = folder_.Path();
+        folder_.SetEnv("XDG_RUNTIME_DIR", dir_);
+    }
+    W32TestFolder folder_{"vyn-requests"};
+    std::string dir_;
+};
+
+TEST_F(LockRequests, ASecondInstanceSendsRequestsAndGetsReplies)
 {
-    char dir[] = "/tmp/vyn-requests-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    setenv("XDG_RUNTIME_DIR", dir, 1);
     WNDCLASSA wc{};
     wc.lpfnWndProc = ServerProc;
     wc.lpszClassName = "LockTestServer";
@@ -126,16 +136,10 @@ TEST(LockRequests, ASecondInstanceSendsRequestsAndGetsReplies)
     EXPECT_EQ(IsRequest(0, Handle), 0);
     EXPECT_EQ(IsRequest(0x5A000001, Handle), 0);
     DestroyWindow(server);
-    std::string cmd = std::string("rm -rf '") + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    unsetenv("XDG_RUNTIME_DIR");
 }
 
-TEST(LockRequests, WithoutAServerNothingIsSent)
+TEST_F(LockRequests, WithoutAServerNothingIsSent)
 {
-    char dir[] = "/tmp/vyn-requests-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    setenv("XDG_RUNTIME_DIR", dir, 1);
     uint32_t size = 4;
     char reply[4];
     EXPECT_EQ(RequestReply(0x1000005, "\1", 1, reply, 0, &size, 1000, -1), 0);
@@ -151,28 +155,22 @@ TEST(LockRequests, WithoutAServerNothingIsSent)
         EXPECT_EQ(RequestReply(0x1000001, nullptr, 0, reply, 0x999, &size, 1000, -1), 0);
     }
     EXPECT_EQ(RequestReply(0x1000001, nullptr, 0, reply, 0, &size, 1000, -1), 0);
-    std::string cmd = std::string("rm -rf '") + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    unsetenv("XDG_RUNTIME_DIR");
 }
 
 // Run as the superuser, the test can be another user for real: the child drops to
 // "nobody", connects to the server's socket and must be sent away without an answer.
-TEST(LockRequests, APeerOfAnotherUserIsRefused)
+TEST_F(LockRequests, APeerOfAnotherUserIsRefused)
 {
     if (geteuid() != 0) GTEST_SKIP() << "needs a second user; the decision is tested alone";
-    char dir[] = "/tmp/vyn-requests-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    setenv("XDG_RUNTIME_DIR", dir, 1);
     LockMgr instance;
     ASSERT_TRUE(instance.BindName("VynPeerTest"));
     ASSERT_TRUE(instance.MarkAsServer(0x1234));
     std::string record;
-    std::getline(std::ifstream(std::string(dir) + "/vyn/VynPeerTest.lock"), record);
+    std::getline(std::ifstream(dir_ + "/vyn/VynPeerTest.lock"), record);
     std::string socketPath = record.substr(record.rfind(' ') + 1);
     // Open the way for the other user; only the credential check stands in it.
-    ASSERT_EQ(chmod(dir, 0711), 0);
-    ASSERT_EQ(chmod((std::string(dir) + "/vyn").c_str(), 0711), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 0711), 0);
+    ASSERT_EQ(chmod((dir_ + "/vyn").c_str(), 0711), 0);
     ASSERT_EQ(chmod(socketPath.c_str(), 0666), 0);
     pid_t pid = fork();
     if (pid == 0) {
@@ -196,12 +194,9 @@ TEST(LockRequests, APeerOfAnotherUserIsRefused)
     char reply[4];
     EXPECT_EQ(RequestReply(0x1000001, nullptr, 0, reply, 0, &size, 5000, -1),
               0);  // folder now open to others
-    chmod(dir, 0700);
-    chmod((std::string(dir) + "/vyn").c_str(), 0700);
+    chmod(dir_.c_str(), 0700);
+    chmod((dir_ + "/vyn").c_str(), 0700);
     EXPECT_EQ(RequestReply(0x1000001, nullptr, 0, reply, 0, &size, 5000, -1), 1);
-    std::string cmd = std::string("rm -rf '") + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

@@ -1,28 +1,22 @@
 // The per-user folders and the XDG variables.
 #include "platform/win32/w32userdirs.h"
+#include "platform/win32/tests/w32test_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-std::string TempRoot()
-{
-    char tmpl[] = "/tmp/vyn-userdirs-XXXXXX";
-    return mkdtemp(tmpl);
-}
-
-}  // namespace
-
 TEST(W32UserDirs, FollowTheXdgVariables)
 {
-    std::string root = TempRoot();
-    setenv("XDG_CONFIG_HOME", (root + "/cfg").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+    W32TestFolder folder("vyn-userdirs");
+    const std::string& root = folder.Path();
+    ASSERT_FALSE(root.empty());
+    folder.SetEnv("XDG_CONFIG_HOME", root + "/cfg");
+    folder.SetEnv("XDG_DATA_HOME", root + "/data");
+    folder.SetEnv("XDG_RUNTIME_DIR", root + "/run");
     EXPECT_EQ(W32UserConfigDir(), root + "/cfg/vyn");
     EXPECT_EQ(W32UserDataDir(), root + "/data/vyn");
     EXPECT_EQ(W32UserRuntimeDir(), root + "/run/vyn");
@@ -33,9 +27,13 @@ TEST(W32UserDirs, FollowTheXdgVariables)
 
 TEST(W32UserDirs, RefusesARuntimeFolderOpenToOthers)
 {
-    std::string root = TempRoot();
-    mkdir((root + "/vyn").c_str(), 0777);
-    chmod((root + "/vyn").c_str(), 0777);
-    setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+    W32TestFolder folder("vyn-userdirs");
+    const std::string& root = folder.Path();
+    ASSERT_FALSE(root.empty());
+    ASSERT_EQ(mkdir((root + "/vyn").c_str(), 0700), 0);
+    ASSERT_EQ(chmod((root + "/vyn").c_str(), 0777), 0);
+    folder.SetEnv("XDG_RUNTIME_DIR", root);
     EXPECT_EQ(W32UserRuntimeDir(), "");
 }
+
+}  // namespace

@@ -1,5 +1,6 @@
 // Profile strings in user and private files.
 #include "platform/win32/w32profile.h"
+#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32path.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,17 +18,10 @@ class W32Profile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/vyn-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        root_ = dir;
-        setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+        ASSERT_FALSE(folder_.Path().empty());
+        root_ = folder_.Path();
+        folder_.SetEnv("XDG_CONFIG_HOME", root_);
         ASSERT_EQ(mkdir((root_ + "/vyn").c_str(), 0700), 0);
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + root_ + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        unsetenv("XDG_CONFIG_HOME");
     }
     void WriteFile(const std::string& name, const std::string& text)
     {
@@ -41,6 +34,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    W32TestFolder folder_{"vyn-profile"};
     std::string root_;
 };
 

@@ -1,13 +1,12 @@
 // The registry: typed values, restarts, corrupt files and access.
 #include "platform/win32/w32registry.h"
+#include "platform/win32/tests/w32test_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,18 +25,13 @@ class W32Registry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/vyn-registry-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        root_ = dir;
-        setenv("XDG_CONFIG_HOME", (root_ + "/user").c_str(), 1);
+        ASSERT_FALSE(folder_.Path().empty());
+        root_ = folder_.Path();
+        folder_.SetEnv("XDG_CONFIG_HOME", root_ + "/user");
         W32RegSetMachineDir(root_ + "/machine");
     }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + root_ + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        unsetenv("XDG_CONFIG_HOME");
-    }
+    // The default folder again, and the test's trees and handles forgotten.
+    void TearDown() override { W32RegSetMachineDir(""); }
 
     std::string Query(HKEY root, LPCSTR path, LPCSTR name, DWORD* type = nullptr)
     {
@@ -56,6 +50,7 @@ protected:
         return data;
     }
 
+    W32TestFolder folder_{"vyn-registry"};
     std::string root_;
 };
 
