@@ -89,6 +89,7 @@ protected:
 
 TEST_F(LockRequests, ASecondInstanceSendsRequestsAndGetsReplies)
 {
+    handled.clear();
     WNDCLASSA wc{};
     wc.lpfnWndProc = ServerProc;
     wc.lpszClassName = "LockTestServer";
@@ -136,6 +137,7 @@ TEST_F(LockRequests, ASecondInstanceSendsRequestsAndGetsReplies)
     EXPECT_EQ(IsRequest(0, Handle), 0);
     EXPECT_EQ(IsRequest(0x5A000001, Handle), 0);
     DestroyWindow(server);
+    UnregisterClassA("LockTestServer", 0);
 }
 
 TEST_F(LockRequests, WithoutAServerNothingIsSent)
