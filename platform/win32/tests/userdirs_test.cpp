@@ -1,6 +1,6 @@
 // The per-user folders and the XDG variables.
-#include "platform/win32/w32userdirs.h"
 #include "platform/win32/tests/w32test_folder.h"
+#include "platform/win32/w32userdirs.h"
 
 #include <gtest/gtest.h>
 

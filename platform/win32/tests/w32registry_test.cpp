@@ -1,4 +1,4 @@
-// The registry: typed values, restarts, corrupt files and access.
+// The registry: typed values, restarts, corrupt, deep and CR LF files, and access.
 #include "platform/win32/w32registry.h"
 #include "platform/win32/tests/w32test_folder.h"
 
