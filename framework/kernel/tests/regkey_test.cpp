@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
@@ -217,16 +218,35 @@ TEST_F(RegKeyTest, CorruptFileIsRefusedAndKept)
     EXPECT_EQ(FileText(file), before);
 }
 
+// The superuser writes into read-only folders, so run as root the write is made by "nobody".
 TEST_F(RegKeyTest, AccessDeniedWritesAnswerZeroWithoutReport)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    fs::permissions(root_ + "/machine", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(root_ + "/machine", readOnly);
     W32RegReload();
-    TKRegData in = Pointing(const_cast<char*>("EN"));
-    int answer = -1;
-    EXPECT_FALSE(TKCatch([&] { answer = TKRegWrite(204, &in, 3, false); }).raised);
-    EXPECT_EQ(answer, 0);
-    EXPECT_EQ(gReports, 0);
+    // The checks that fail, counted, so that a child process can make them.
+    auto deniedWrite = [] {
+        TKRegData in = Pointing(const_cast<char*>("EN"));
+        int answer = -1;
+        bool raised = TKCatch([&] { answer = TKRegWrite(204, &in, 3, false); }).raised;
+        return int(raised) + int(answer != 0) + int(gReports != 0);
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(deniedWrite(), 0);
+    } else {
+        fs::permissions(root_, fs::perms::others_exec, fs::perm_options::add);  // to pass through, no more
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+            _exit(deniedWrite());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
     fs::permissions(root_ + "/machine", fs::perms::owner_all);
 }
 
