@@ -47,7 +47,9 @@ endfunction()
 # vyn_add_fuzzer(<name> SOURCES ... DEPENDS ... [SECONDS s])
 #   A libFuzzer program vyn_fuzz_<name>, built only in the fuzz preset (clang), part of the
 #   target vyn_fuzzers, and run by CTest (label fuzz) for a bounded time from the seed
-#   inputs in the folder's fuzz/<name>/ when there are any.
+#   inputs in the folder's fuzz/<name>/ when there are any. It runs in the build folder,
+#   where the compiler ran, so a source's own path leads back to the tree whether it is
+#   absolute or relative (as ccache's base folder makes it); failing inputs land there.
 function(vyn_add_fuzzer name)
   if(NOT VYN_FUZZ)
     return()
@@ -68,6 +70,6 @@ function(vyn_add_fuzzer name)
   if(EXISTS ${seeds})
     list(APPEND args ${seeds})
   endif()
-  add_test(NAME fuzz.${name} COMMAND ${exe} ${args})
+  add_test(NAME fuzz.${name} COMMAND ${exe} ${args} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()
