@@ -2,7 +2,7 @@
 // cells each adding 1 to the one before it, and ten thousand cells each summing the same
 // 10,000-cell range with the @function library's sum (cell visits per second beside it), of
 // integers and of halves, which add up in the cells' order.
-#include "core/atfunc/atfunc.h"
+#include "cellengine/cestartup.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"
@@ -24,10 +24,8 @@ namespace {
 
 void Start()
 {
-    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"))) std::abort();
+    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"), CEEngineStartup)) std::abort();
     CMSetRecalcManual();
-    FMEngineStartup();
-    ATRegisterBodies();
 }
 
 void Store(CMCellAddr a, const std::string& text)

@@ -2,7 +2,7 @@
 // (every formula dirty, the chain put in natural order first) and incremental (one input cell
 // changed): a million-cell chain A(n) = A(n-1) + 1, and a hundred thousand rows of ten numbers
 // with a row sum and a running total. Counter: formula cells evaluated per second.
-#include "core/atfunc/atfunc.h"
+#include "cellengine/cestartup.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"
@@ -35,11 +35,9 @@ void Start()
     static bool started = false;
     if (started) return;
     started = true;
-    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"))) std::abort();
+    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"), CEEngineStartup)) std::abort();
     CMSetUndoEnabled(0);
     CMSetRecalcManual();
-    FMEngineStartup();
-    ATRegisterBodies();
     gCounting = *CMFormulaGetHooks();
     gEvaluate = gCounting.evaluate;
     gCounting.evaluate = CountedEvaluate;

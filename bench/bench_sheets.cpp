@@ -1,11 +1,11 @@
 // Inserting a sheet at the front of a workbook of 50 sheets that holds 100,000 formula cells,
 // and deleting it again: every formula cell, inline operand and reference record moves with its
 // sheet. Counter: formula cells moved per second.
+#include "cellengine/cestartup.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/formula/fmdecomp.h"
-#include "core/formula/fmrecalc.h"
 #include "core/formula/fmsheets.h"
 #include "core/formula/formula.h"
 #include "core/formula/tests/english_texts.h"
@@ -59,10 +59,9 @@ void Build()
     static bool built = false;
     if (built) return;
     built = true;
-    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"))) std::abort();
+    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"), CEEngineStartup)) std::abort();
     CMSetUndoEnabled(0);
     CMSetRecalcManual();
-    FMEngineStartup();
     if (CMInsertSheets(0, 2, kSheets - 3, 0) || CMFileSheetCount(0) != int32_t(kSheets)) std::abort();
     for (uint32_t sheet = 0; sheet < kSheets; ++sheet) {
         std::string previous = SheetLetters(sheet ? sheet - 1 : kSheets - 1) + ":";

@@ -2,7 +2,6 @@
 // the cell, stored, its references linked), and stored formulas shown as text per second.
 #include "cellengine/cellengine.h"
 #include "core/cellmgr/cellmgr.h"
-#include "core/formula/fmrecalc.h"
 #include "core/formula/tests/english_texts.h"
 
 #include <benchmark/benchmark.h>
@@ -16,9 +15,8 @@ constexpr uint32_t kCells = 10000;
 
 CEDocument* Start()
 {
-    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"))) std::abort();
+    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"), CEEngineStartup)) std::abort();
     CMSetRecalcManual();
-    FMEngineStartup();
     CEDocument* doc = CEDocOpen(0);
     if (!doc) std::abort();
     return doc;

@@ -1,4 +1,5 @@
-// Typed values and number or formula text turned into values and value text; the engine's start-up.
+// Typed values and number or formula text turned into values and value text, and the value-text
+// and evaluator tables the engine lends the formula engine.
 #include "cellengine/ceconvert.h"
 
 #include "cellengine/ceaddin.h"
@@ -7,7 +8,6 @@
 #include "cellengine/ceparse.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesheet.h"
-#include "cellengine/cestorehooks.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fminterp.h"
@@ -176,20 +176,5 @@ int32_t CEFormulaTextToValueText(uint32_t width, char* buffer, const CEDocument*
     return 1;
 }
 
-void CEEngineStartup()
-{
-    FMSetValueTextHooks(&kValueText);
-    FMSetAddInFinder(CEAddInFinder);
-    FMSetEvalHooks(&kEval);
-    CMStoreSetHooks(CEStoreHooks());
-    FMSetCellEngineHooks(CERecalcHooks());
-}
-
-void CEEngineShutdown()
-{
-    FMSetCellEngineHooks(nullptr);
-    CMStoreSetHooks(nullptr);
-    FMSetEvalHooks(nullptr);
-    FMSetAddInFinder(nullptr);
-    FMSetValueTextHooks(nullptr);
-}
+const FMValueTextHooks* CEValueTextHooks() { return &kValueText; }
+const FMEvalHooks* CEEvalHooks() { return &kEval; }

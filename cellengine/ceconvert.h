@@ -1,9 +1,11 @@
 // Typed values, number text and formula text turned into numbers and value text by the cell
-// API, and the value-text services that the engine lends the formula decompiler.
+// API, and the value-text services that the engine lends the formula decompiler and evaluator.
 #pragma once
 
 #include "cellengine/cedoc.h"
 #include "core/formula/fmcellvalue.h"
+#include "core/formula/fmdecomp.h"
+#include "core/formula/fminterp.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
@@ -26,9 +28,8 @@ uint32_t CEFormatNumberGeneral(char* out, double number);
 // compile (*length then the compiler's error offset); 1 when it was replaced (*length the new
 // text's length).
 int32_t CEFormulaTextToValueText(uint32_t width, char* buffer, const CEDocument* doc, uint32_t* length);
-// Registers the engine's value parsing, general format and current cell with the decompiler, its
-// add-in finder with the compiler, its add-in call and current cell with the evaluator (whose
-// table the database engine's entries join) and its answers to the cell store (cestorehooks.h);
-// once, after FMEngineStartup.
-void CEEngineStartup();
-void CEEngineShutdown();  // takes back what the start-up registered
+// The engine's value parsing, general format and current cell, lent to the decompiler (static).
+const FMValueTextHooks* CEValueTextHooks();
+// The engine's add-in call and current cell, lent to the evaluator (static); the database
+// engine's entries join this table.
+const FMEvalHooks* CEEvalHooks();

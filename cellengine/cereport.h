@@ -5,7 +5,11 @@
 
 // X(name, code)  the cell engine's own codes; the others it reports are the store's and the
 // formula engine's
-#define CE_ERROR_CODES(X) X(kCEErrNotAValue, 0x800cc130) /* a text that is neither a value nor a formula */
+// clang-format off
+#define CE_ERROR_CODES(X) \
+    X(kCEErrNotAValue, 0x800cc130) /* a text that is neither a value nor a formula */ \
+    X(kCEErrLayerMissing, 0x800cc1f0) /* a layer the engine needs is not up or has not registered its hooks */
+// clang-format on
 
 // A protected target: the store's code for a place outside its grid, answered by the checks.
 inline constexpr uint32_t kCEErrProtected = 0x800cc125;

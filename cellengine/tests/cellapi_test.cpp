@@ -2,8 +2,6 @@
 // address text, label prefixes, typed values and formula text turned into numbers.
 #include "cellengine/tests/engine_fixture.h"
 
-#include "core/formula/fmdecomp.h"
-#include "core/formula/fminterp.h"
 #include "core/system/cmerror.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -317,25 +315,6 @@ TEST_F(CellApiTest, FormulaTextBecomesValueText)
     uint32_t written = CEFormatNumberGeneral(general, 0.5);
     EXPECT_EQ(written, std::strlen(general));
     EXPECT_STREQ(general, "0.5");
-}
-
-TEST_F(CellApiTest, EngineStartupLendsTheDecompilerItsValueText)
-{
-    CEEngineStartup();
-    CESetActiveDoc(second_);
-    EXPECT_EQ(FMCurrentCell(), CMAddrMake(0, 0, 3));
-    char out[513];
-    FMFormatGeneral(out, 0.25);
-    EXPECT_STREQ(out, "0.25");
-    EXPECT_EQ(FMParseValueLength("12", 2), 2u);
-    EXPECT_EQ(FMAddInFinder(), CEAddInFinder);
-    ASSERT_NE(FMGetEvalHooks(), nullptr);
-    EXPECT_EQ(FMGetEvalHooks()->currentCell(), CMAddrMake(0, 0, 3));
-    EXPECT_EQ(CMStoreGetHooks(), CEStoreHooks());
-    CEEngineShutdown();
-    EXPECT_EQ(CMStoreGetHooks(), nullptr);
-    EXPECT_EQ(FMGetEvalHooks(), nullptr);
-    EXPECT_EQ(FMAddInFinder(), nullptr);
 }
 
 TEST_F(CellApiTest, MessageChoiceAnswersWithThePressedButton)

@@ -1,10 +1,8 @@
-// A started store and formula engine for the cell engine's tests: the formula fixture's file of
-// three sheets opened as a document, a second loaded file of two sheets, the engine's English
-// texts and the formula engine's hooks in the store.
+// A started engine for the cell engine's tests: the formula fixture's file of three sheets
+// opened as a document, a second loaded file of two sheets and the engine's English texts.
 #pragma once
 
 #include "cellengine/cellengine.h"
-#include "core/formula/fmrecalc.h"
 #include "core/formula/fmstack.h"
 #include "core/formula/tests/formula_fixture.h"
 
@@ -19,7 +17,6 @@ protected:
     {
         FormulaTest::SetUp();
         ASSERT_TRUE(AttachTexts(module_));
-        FMEngineStartup();
         int32_t second = -1;
         ASSERT_EQ(CMFileAddSheets(3, 2, -1, 0, &second), 0u);
         doc_ = CEDocOpen(0);
@@ -33,6 +30,9 @@ protected:
         CEDocCloseAll();
         FormulaTest::TearDown();
     }
+
+    uint32_t StartLayers() override { return CEEngineStartup(); }
+    void StopLayers() override { CEEngineShutdown(); }
 
     // The formula engine's texts and the cell engine's, as one module.
     static bool AttachTexts(uint32_t module)

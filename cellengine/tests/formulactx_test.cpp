@@ -1,7 +1,6 @@
 // Formulas typed into cells through the formula context, read back as values and as text.
 #include "cellengine/tests/engine_fixture.h"
 
-#include "core/atfunc/atfunc.h"
 #include "core/formula/fmsyntax.h"
 #include "core/formula/fmxchg.h"
 #include "core/system/cmerror.h"
@@ -18,7 +17,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        ATRegisterBodies();
         CEFormulaCtxReset(&ctx_);
     }
     void TearDown() override

@@ -75,7 +75,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        CEEngineStartup();
         for (TKcTask*& t : tasks_) t = new (kTKAllocUnmanaged, kTKGeneralPool) IdleTask();
         CESetEngineTasks(tasks_);
         CMSetUndoEnabled(0);
@@ -88,7 +87,6 @@ protected:
     {
         CESetSheetServices(nullptr);
         CESuspendRangeNotices(1);
-        CEEngineShutdown();
         CEDocCloseAll();  // the documents' links go before their listeners
         CESetEngineTasks(nullptr);
         for (TKcTask* t : tasks_) delete t;

@@ -178,6 +178,7 @@ uint32_t StoreShortPacked(CMCellAddr a, const CMLoadContext* c, uint16_t packed)
 }  // namespace
 
 void CMLoadSetHooks(const CMLoadHooks* hooks) { gLoadHooks = hooks; }
+const CMLoadHooks* CMLoadGetHooks() { return gLoadHooks; }
 
 CMCellAddr CMLoadMapAddress(CMCellAddr a, CMLoadContext* c, uint32_t* accepted)
 {

@@ -45,6 +45,7 @@ bool ReadsOtherFiles(const CMFormulaRecord* r)
 void CMFormulaSetHooks(const CMFormulaHooks* hooks) { gHooks = hooks; }
 const CMFormulaHooks* CMFormulaGetHooks() { return gHooks; }
 void CMFormulaSetTextHooks(const CMFormulaTextHooks* hooks) { gText = hooks; }
+const CMFormulaTextHooks* CMFormulaGetTextHooks() { return gText; }
 
 uint32_t CMCodeElemLengthEx(const uint8_t* element)
 {

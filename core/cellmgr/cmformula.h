@@ -110,6 +110,7 @@ struct CMFormulaTextHooks {
                          uint32_t options);
 };
 void CMFormulaSetTextHooks(const CMFormulaTextHooks* hooks);  // the table stays the caller's
+const CMFormulaTextHooks* CMFormulaGetTextHooks();
 inline constexpr uint32_t kCMCompileRoom = 1300;
 
 // The formula block of CMFormulaGet, CMFormulaEvalInto and CMFormulaEvalPlain.

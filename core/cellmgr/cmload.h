@@ -52,6 +52,7 @@ struct CMLoadHooks {
     double (*extendedValue)(const uint8_t* real);  // a file's 10-byte extended real as a double
 };
 void CMLoadSetHooks(const CMLoadHooks* hooks);  // the table stays the caller's
+const CMLoadHooks* CMLoadGetHooks();
 
 // Record types fed by the file filters.
 enum : uint16_t {

@@ -47,6 +47,7 @@ struct FMValueTextHooks {
     CMCellAddr (*currentCell)();  // the cell pointer, global
 };
 void FMSetValueTextHooks(const FMValueTextHooks* hooks);  // the table stays the caller's
+const FMValueTextHooks* FMGetValueTextHooks();
 uint32_t FMParseValueLength(const char* text, uint32_t length);  // without a parser: a (signed) number
 uint32_t FMFormatGeneral(char* out, double x);  // without a formatter: 15 digits
 CMCellAddr FMCurrentCell();  // without one: A1 of the first sheet

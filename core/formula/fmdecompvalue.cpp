@@ -16,6 +16,7 @@ const FMValueTextHooks* g_hooks;
 }  // namespace
 
 void FMSetValueTextHooks(const FMValueTextHooks* hooks) { g_hooks = hooks; }
+const FMValueTextHooks* FMGetValueTextHooks() { return g_hooks; }
 
 uint32_t FMParseValueLength(const char* text, uint32_t length)
 {

@@ -3,6 +3,7 @@
 #include "core/formula/fmrecalc.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmload.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmstack.h"
@@ -57,9 +58,31 @@ int32_t ArgumentCount(uint32_t opcode)
     return FMOpInfo[opcode] & kFMOpVariable ? -1 : FMOpInfo[opcode] & kFMOpCountMask;
 }
 
-// The engine's own entries; the cell engine's are filled in by FMSetCellEngineHooks.
-CMFormulaHooks gHooks = {Evaluate, CMCodeElemLength, ArgumentCount, nullptr,     nullptr,
-                         nullptr,  nullptr,          nullptr,       FMRecalcLoop};
+// The cell engine's answers reach the store through the engine's own table, so that the cell
+// engine's table stays its own.
+const FMCellEngineHooks* gCellEngine = nullptr;
+
+void ValuesChanged(CMCellAddr first, CMCellAddr last)
+{
+    if (gCellEngine && gCellEngine->valuesChanged) gCellEngine->valuesChanged(first, last);
+}
+void SetBarrier(uint32_t* breakWord)
+{
+    if (gCellEngine && gCellEngine->setBarrier) gCellEngine->setBarrier(breakWord);
+}
+void CheckBreak(uint32_t* breakWord)
+{
+    if (gCellEngine && gCellEngine->checkBreak) gCellEngine->checkBreak(breakWord);
+}
+uint32_t Yield() { return gCellEngine && gCellEngine->yield ? gCellEngine->yield() : 0; }
+void RecalcDone()
+{
+    if (gCellEngine && gCellEngine->recalcDone) gCellEngine->recalcDone();
+}
+
+const CMFormulaHooks kHooks = {Evaluate,      CMCodeElemLength, ArgumentCount,
+                               ValuesChanged, SetBarrier,       CheckBreak,
+                               Yield,         RecalcDone,       FMRecalcLoop};
 
 }  // namespace
 CMCellAddr FMEvalCellAddr() { return gEvalCell; }
@@ -82,20 +105,19 @@ void FMEvalAtCurrentCell(const FMCode* code)
 void FMEngineStartup()
 {
     FMNStackInit();
-    CMFormulaSetHooks(&gHooks);
+    CMFormulaSetHooks(&kHooks);
     FMRegisterStoreHooks();
 }
 
-void FMSetCellEngineHooks(const FMCellEngineHooks* hooks)
+void FMEngineShutdown()
 {
-    FMCellEngineHooks none{};
-    if (!hooks) hooks = &none;
-    gHooks.valuesChanged = hooks->valuesChanged;
-    gHooks.setBarrier = hooks->setBarrier;
-    gHooks.checkBreak = hooks->checkBreak;
-    gHooks.yield = hooks->yield;
-    gHooks.recalcDone = hooks->recalcDone;
+    CMLoadSetHooks(nullptr);
+    CMFormulaSetTextHooks(nullptr);
+    CMFormulaSetHooks(nullptr);
 }
+
+void FMSetCellEngineHooks(const FMCellEngineHooks* hooks) { gCellEngine = hooks; }
+const FMCellEngineHooks* FMGetCellEngineHooks() { return gCellEngine; }
 
 void FMRecalcPoll()
 {

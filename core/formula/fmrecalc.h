@@ -34,7 +34,9 @@ struct FMCellEngineHooks {
     uint32_t (*yield)();
     void (*recalcDone)();
 };
-void FMSetCellEngineHooks(const FMCellEngineHooks* hooks);  // copied; null takes them back
+void FMSetCellEngineHooks(const FMCellEngineHooks* hooks);  // the table stays the caller's
+const FMCellEngineHooks* FMGetCellEngineHooks();
 // Registers the interpreter, compiling and decompiling, and the import of files' formulas with
 // the store; once at start-up.
 void FMEngineStartup();
+void FMEngineShutdown();  // takes back what the start-up registered with the store

@@ -52,15 +52,16 @@ inline bool AttachFormulaTexts(uint32_t module, const std::string& stringsFile)
     return ok;
 }
 
-// Memory, code pages, a quiet reporter and a store with one file of three sheets; then, when
-// a source root is given, its English formula texts as the main module. False on a failure.
-inline bool StartFormulaEngine(const std::string& sourceRoot)
+// Memory, code pages, a quiet reporter, the layers above the kernel (the store alone unless a
+// start-up further up is given) and one file of three sheets; then, when a source root is
+// given, its English formula texts as the main module. False on a failure.
+inline bool StartFormulaEngine(const std::string& sourceRoot, uint32_t (*startLayers)() = CMStoreStartup)
 {
     TKMMInit();
     TKSetUpCodePages(1, 0, "", 1252, "");
     TKSetErrorReportHook(TKQuietReportHook);
     int32_t file = -1;
-    if (CMStoreStartup() || CMFileAddSheets(0, 3, -1, 0, &file)) return false;
+    if (startLayers() || CMFileAddSheets(0, 3, -1, 0, &file)) return false;
     if (sourceRoot.empty()) return true;
     uint32_t module = W32RegisterModule("TKEN.DLL", nullptr, 0);
     if (!AttachFormulaTexts(module, sourceRoot + "/resources/en/formula.strings")) return false;

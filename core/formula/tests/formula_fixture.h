@@ -24,7 +24,7 @@ protected:
         TKMMInit();
         TKSetUpCodePages(1, 0, "", 1252, "");
         quiet_ = TKSetErrorReportHook(TKQuietReportHook);
-        ASSERT_EQ(CMStoreStartup(), 0u);
+        ASSERT_EQ(StartLayers(), 0u);
         int32_t file = -1;
         ASSERT_EQ(CMFileAddSheets(0, 3, -1, 0, &file), 0u);
         ASSERT_EQ(file, 0);
@@ -46,10 +46,14 @@ protected:
         TKResourceTerm();
         W32AttachModuleResources(module_, "/nonexistent");
         TKSetMainModule(0);
-        CMStoreShutdown();
+        StopLayers();
         TKSetErrorReportHook(quiet_);
         TKMMTerm();
     }
+
+    // The layers above the kernel; the store alone here, a fixture further up starts its own.
+    virtual uint32_t StartLayers() { return CMStoreStartup(); }
+    virtual void StopLayers() { CMStoreShutdown(); }
 
     struct Compiled {
         uint32_t result = 0, offset = 0, length = 0;

@@ -1,0 +1,95 @@
+// The engine's start-up and shutdown, and the check of the hook tables its layers register.
+#include "cellengine/cestartup.h"
+
+#include "cellengine/ceaddin.h"
+#include "cellengine/ceconvert.h"
+#include "cellengine/cereport.h"
+#include "cellengine/cestorehooks.h"
+#include "core/atfunc/atfunc.h"
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmformula.h"
+#include "core/cellmgr/cmload.h"
+#include "core/formula/fmdecomp.h"
+#include "core/formula/fminterp.h"
+#include "core/formula/fmrecalc.h"
+#include "core/formula/fmwords.h"
+#include "framework/kernel/tkcodepage.h"
+#include "framework/kernel/tkmemory.h"
+
+namespace {
+
+bool gUp = false;
+
+// One row per hook table; true when it is registered with what the engine relies on.
+using HookCheck = bool (*)();
+const HookCheck kHookChecks[] = {
+    [] {
+        const CMFormulaHooks* h = CMFormulaGetHooks();
+        return h && h->evaluate && h->elementLength && h->recalcLoop;
+    },
+    [] {
+        const CMFormulaTextHooks* h = CMFormulaGetTextHooks();
+        return h && h->compile && h->decompile;
+    },
+    [] { return CMLoadGetHooks() != nullptr; },
+    [] { return CMStoreGetHooks() != nullptr; },
+    [] { return FMGetCellEngineHooks() != nullptr; },
+    [] { return FMGetValueTextHooks() != nullptr; },
+    [] { return FMGetEvalHooks() != nullptr; },
+    [] { return FMAddInFinder() != nullptr; },
+};
+
+bool CodePagesUp() { return TKGetCodePage(0)->handle != 0; }
+
+void Register()
+{
+    FMSetValueTextHooks(CEValueTextHooks());
+    FMSetAddInFinder(CEAddInFinder);
+    FMSetEvalHooks(CEEvalHooks());
+    CMStoreSetHooks(CEStoreHooks());
+    FMSetCellEngineHooks(CERecalcHooks());
+}
+
+void TakeBack()
+{
+    FMSetCellEngineHooks(nullptr);
+    CMStoreSetHooks(nullptr);
+    FMSetEvalHooks(nullptr);
+    FMSetAddInFinder(nullptr);
+    FMSetValueTextHooks(nullptr);
+    FMEngineShutdown();
+    CMStoreShutdown();
+}
+
+}  // namespace
+
+uint32_t CEEngineStartup()
+{
+    if (gUp) return 0;
+    TKMMInit();
+    if (!CodePagesUp() && TKLoadFullPitchTables(0) != 0) return kCEErrLayerMissing;
+    if (uint32_t rc = CMStoreStartup()) return rc;
+    FMEngineStartup();
+    ATRegisterBodies();
+    Register();
+    if (uint32_t rc = CEEngineCheckHooks()) {
+        TakeBack();
+        return rc;
+    }
+    gUp = true;
+    return 0;
+}
+
+void CEEngineShutdown()
+{
+    if (!gUp) return;
+    gUp = false;
+    TakeBack();
+}
+
+uint32_t CEEngineCheckHooks()
+{
+    for (HookCheck isSet : kHookChecks)
+        if (!isSet()) return kCEErrLayerMissing;
+    return 0;
+}

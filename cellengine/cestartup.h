@@ -1,0 +1,28 @@
+// The engine's one start-up and shutdown: the layers below it brought up in order and wired to
+// one another, and the check that every hook table they need is registered.
+#pragma once
+
+#include <cstdint>
+
+// Brings the engine up, in order: the kernel's memory and code pages when they are not up yet
+// (the code pages from the profile), the cell store, the formula engine, the @function bodies,
+// then the cell engine's registrations below it (value text for the decompiler, the add-in
+// finder for the compiler, the add-in call and current cell for the evaluator, its answers to
+// the store and to the recalculation); last the hook check. 0, the store's error or
+// kCEErrLayerMissing, with what it started taken back. The files and their documents are the
+// caller's to open. While the engine is up a second call answers 0 and changes nothing.
+//
+// Later layers join here: the database engine (its start-up routines already run inside the
+// store's, its hooks through CMDbSetHooks and the evaluator's table), the worksheet tool
+// (CESetSheetServices), the scripting side (CESetScriptServices), the UDF tool's number
+// formats (CESetNumberFormatTool), the PREFS tool's international settings
+// (CESetIntlSettings), the calculation object's tasks (CESetEngineTasks) and the window
+// framework's undo hooks (TKUndoSetUiHooks). A layer whose table is registered at start-up
+// adds its row to the hook check.
+uint32_t CEEngineStartup();
+// Takes back what the start-up made, newest first: the registrations, the formula engine's
+// hooks and the store. The kernel stays up: it is the application's. Nothing while not up.
+void CEEngineShutdown();
+// 0 when every hook table that the engine's layers register is in place, else
+// kCEErrLayerMissing.
+uint32_t CEEngineCheckHooks();
