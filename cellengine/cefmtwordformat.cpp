@@ -62,7 +62,7 @@ uint32_t UFFormatGeneralIn(char* buffer, uint32_t size, const CECellValue* value
     }
     if (d < -4 || d > 19) return 0;
     char sign;
-    uint32_t n = CEFormatDigits(value, buffer, size, 0, -1, false, true, nullptr, &sign, false);
+    uint32_t n = CELayOutDigits(value, buffer, size, {}, &sign);
     const CEIntlSettingsRecord* intl = CEIntlSettings();
     if (n >= intl->decimalLength &&
         std::memcmp(buffer + n - intl->decimalLength, intl->decimal, intl->decimalLength) == 0) {

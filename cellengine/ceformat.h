@@ -32,12 +32,22 @@ uint32_t CEFormatComma(char* buffer, const CECellValue* value, int decimals);
 // By the country's currency entry of the catalogue; 0 while no number-format tool is there.
 uint32_t CEFormatCurrency(char* buffer, const CECellValue* value, int decimals);
 
-// Positional layout into buffer (size bytes): last is the exponent of the last position shown
-// (0, or -2 for a percentage), decimals -1 general (significant digits up to 15, trailing
-// zeros trimmed, the decimal separator kept), grouping puts thousands separators in, minus
-// writes a leading '-'. exponent: the decimal exponent to use (null: the value's); with
-// updateExponent a rounding carry raises it (and last with it). *sign gets '+' or '-'. The
-// length, or 0 and an empty text when the layout does not fit.
+// How a number is laid out in positions; the defaults are the general layout with a minus.
+struct CEDigitLayout {
+    int last = 0;  // the exponent of the last position shown: 0, or -2 for a percentage
+    // -1 general: significant digits up to 15, trailing zeros trimmed, the separator kept
+    int decimals = -1;
+    bool grouping = false;  // thousands separators between the integer positions
+    bool minus = true;  // a leading '-' for a negative value
+    int* exponent = nullptr;  // the decimal exponent to use; null: the value's
+    bool updateExponent = false;  // a rounding carry raises *exponent, and last with it
+};
+// Positional layout into buffer (size bytes); *sign gets '+' or '-'. The length, or 0 and an
+// empty text when the layout does not fit.
+uint32_t CELayOutDigits(const CECellValue* value, char* buffer, uint32_t size, const CEDigitLayout& layout,
+                        char* sign);
+// CELayOutDigits with the layout's fields as arguments, in their order: the entry that sibling
+// libraries call.
 uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, int last, int decimals,
                         bool grouping, bool minus, int* exponent, char* sign, bool updateExponent);
 // floor(log10 |value|); kCEZeroExponent for zero and for values that are not numbers.

@@ -109,9 +109,13 @@ int CEDecimalExponent(const CECellValue* value)
     return ExactExponent(std::fabs(x));
 }
 
-uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, int last, int decimals,
-                        bool grouping, bool minus, int* exponent, char* sign, bool updateExponent)
+uint32_t CELayOutDigits(const CECellValue* value, char* buffer, uint32_t size, const CEDigitLayout& layout,
+                        char* sign)
 {
+    int last = layout.last;
+    const int decimals = layout.decimals;
+    const bool grouping = layout.grouping, minus = layout.minus;
+    int* exponent = layout.exponent;
     double x = 0;
     if (size) buffer[0] = '\0';
     bool numeric = CENumberOfValue(value, &x);
@@ -132,7 +136,7 @@ uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, i
         digits[n] = '\0';
     } else if (DigitsOfValue(value, x, n, digits, &d)) {
         // A new leading digit: one more integer position, or in exponential use a larger exponent.
-        if (updateExponent) ++last;
+        if (layout.updateExponent) ++last;
         integerDigits = d - last + 1;
         if (!general) n = integerDigits + decimals;
         n = n > kSignificant ? kSignificant : n;
@@ -140,7 +144,7 @@ uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, i
         if (n > 0) digits[0] = '1';
         digits[n > 0 ? n : 0] = '\0';
     }
-    if (exponent && updateExponent) *exponent = d;
+    if (exponent && layout.updateExponent) *exponent = d;
     int produced = int(std::strlen(digits));
     int fraction = general ? (produced - integerDigits > 0 ? produced - integerDigits : 0) : decimals;
     // Room: sign, integer positions and separators, the decimal separator, fraction, NUL.
@@ -152,7 +156,6 @@ uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, i
                   (point ? intl->decimalLength + size_t(fraction) : 0) + 1;
     if (need > size) return 0;
 
-    // CEPlaceDigits: the digits in their positions.
     char* out = buffer;
     if (minus && *sign == '-') *out++ = '-';
     auto digitAt = [&](int position) {
@@ -180,6 +183,13 @@ uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, i
     }
     *out = '\0';
     return uint32_t(out - buffer);
+}
+
+uint32_t CEFormatDigits(const CECellValue* value, char* buffer, uint32_t size, int last, int decimals,
+                        bool grouping, bool minus, int* exponent, char* sign, bool updateExponent)
+{
+    return CELayOutDigits(value, buffer, size, {last, decimals, grouping, minus, exponent, updateExponent},
+                          sign);
 }
 
 char* CETrimTrailingZeros(char* start, char* end)

@@ -62,7 +62,7 @@ uint32_t CESpecialValueText(char* buffer, uint32_t kind)
 uint32_t CEFormatFixedIn(char* buffer, uint32_t size, const CECellValue* value, int decimals, int power)
 {
     char sign;
-    return CEFormatDigits(value, buffer, size, -power, decimals, false, true, nullptr, &sign, false);
+    return CELayOutDigits(value, buffer, size, {.last = -power, .decimals = decimals}, &sign);
 }
 
 uint32_t CEFormatFixed(char* buffer, const CECellValue* value, int decimals, int power)
@@ -79,7 +79,8 @@ uint32_t CEFormatCommaIn(char* buffer, uint32_t size, const CECellValue* value, 
     char* out = buffer;
     if (negative) *out++ = parentheses ? '(' : '-';
     char sign;
-    uint32_t n = CEFormatDigits(value, out, size - 2, 0, decimals, true, false, nullptr, &sign, false);
+    uint32_t n =
+        CELayOutDigits(value, out, size - 2, {.decimals = decimals, .grouping = true, .minus = false}, &sign);
     if (n == 0) {
         buffer[0] = '\0';
         return 0;
@@ -134,7 +135,9 @@ uint32_t CEFormatExponentialIn(char* buffer, uint32_t size, const CECellValue* v
         return 0;
     char sign;
     int places = decimals == kCEGeneralDecimals ? -1 : int(decimals);
-    uint32_t n = CEFormatDigits(value, buffer, size - 5, d, places, false, true, &d, &sign, true);
+    uint32_t n =
+        CELayOutDigits(value, buffer, size - 5,
+                       {.last = d, .decimals = places, .exponent = &d, .updateExponent = true}, &sign);
     if (n == 0) return 0;
     const CEIntlSettingsRecord* intl = CEIntlSettings();
     if (n >= intl->decimalLength &&
