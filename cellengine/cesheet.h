@@ -14,26 +14,26 @@
 struct CESheetServices {
     // 1 when a cell of the block lies on a sheet whose protection is on and its format has the
     // protection bit, or the block is not uniform in that bit; else 0.
-    uint32_t (*rangeProtected)(const CEDocument* doc, const uint16_t extent[6]);
+    uint32_t (*rangeProtected)(const CEDocument* doc, const uint16_t extent[6]) = nullptr;
     // The effective 32-bit format code of a cell (file-relative address).
-    uint32_t (*cellFormatCode)(const CEDocument* doc, CMCellAddr address);
+    uint32_t (*cellFormatCode)(const CEDocument* doc, CMCellAddr address) = nullptr;
     // The alignment of a cell's style (element 12) and its style bits (0x4000, 0x8000).
-    uint32_t (*cellAlignment)(const CEDocument* doc, CMCellAddr address, uint32_t* styleBits);
+    uint32_t (*cellAlignment)(const CEDocument* doc, CMCellAddr address, uint32_t* styleBits) = nullptr;
     void (*setCellAlignment)(const CEDocument* doc, CMCellAddr address, uint32_t alignment,
-                             uint32_t styleBits);
+                             uint32_t styleBits) = nullptr;
     // The document the active view shows and the first corner of its cell-pointer range in the
     // order it was set; null when there is no active view.
-    const CEDocument* (*viewCurrentCell)(uint16_t triple[3]);
+    const CEDocument* (*viewCurrentCell)(uint16_t triple[3]) = nullptr;
     // The current range of the active view in the order it was set; false when it has none.
-    bool (*viewSelection)(uint16_t extent[6]);
+    bool (*viewSelection)(uint16_t extent[6]) = nullptr;
     // Enters text into a cell as typed (a value, a label or a formula); raises its refusals.
-    void (*enterText)(const CEDocument* doc, const CEFileCellAddr& cell, const char* text);
+    void (*enterText)(const CEDocument* doc, const CEFileCellAddr& cell, const char* text) = nullptr;
     // The document the active view shows, the sheet (counted in the document) and the rows it
     // shows; null when there is no active view.
-    const CEDocument* (*viewVisibleRows)(uint16_t* sheet, uint32_t* firstRow, uint32_t* lastRow);
+    const CEDocument* (*viewVisibleRows)(uint16_t* sheet, uint32_t* firstRow, uint32_t* lastRow) = nullptr;
     // Repaints columns of a row of a document's sheet in the views that show it.
     void (*repaintRow)(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t firstColumn,
-                       uint32_t lastColumn);
+                       uint32_t lastColumn) = nullptr;
 };
 void CESetSheetServices(const CESheetServices* services);  // the table stays the caller's
 const CESheetServices* CEGetSheetServices();

@@ -15,7 +15,8 @@ endfunction()
 
 # vyn_add_test(<name> [SOURCES ...] [DEPENDS ...] [LABELS ...] [TIMEOUT s])
 #   The test program vyn_<name>_tests from the folder's tests/ (every .cpp there without
-#   SOURCES), linked with vyn_<name> and GoogleTest, each test registered with CTest.
+#   SOURCES), linked with vyn_<name>, the shared test support and GoogleTest, each test
+#   registered with CTest.
 function(vyn_add_test name)
   if(VYN_FUZZ)
     return()
@@ -35,7 +36,7 @@ function(vyn_add_test name)
   endif()
   set(exe vyn_${name}_tests)
   add_executable(${exe} ${ARG_SOURCES})
-  target_link_libraries(${exe} PRIVATE vyn_${name} ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE vyn_${name} ${ARG_DEPENDS} vyn_testsupport GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
     VYN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests"
     VYN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")

@@ -24,35 +24,37 @@ struct Sheet {
 Sheet g_sheet;
 
 const CESheetServices kServices{
-    [](const CEDocument* doc, const uint16_t e[6]) -> uint32_t {
+    .rangeProtected = [](const CEDocument* doc, const uint16_t e[6]) -> uint32_t {
         return doc->fileId == 1 && e[0] <= 2 && 2 <= e[3] && e[1] <= 2 && 2 <= e[4] && e[2] <= 1 && 1 <= e[5];
     },
-    [](const CEDocument*, CMCellAddr) { return g_sheet.formatCode; },
-    [](const CEDocument*, CMCellAddr a, uint32_t* bits) {
-        auto& s = g_sheet.styles[a];
-        *bits = s.second;
-        return s.first;
-    },
-    [](const CEDocument*, CMCellAddr a, uint32_t alignment, uint32_t bits) {
-        g_sheet.styles[a] = {alignment, bits};
-    },
-    [](uint16_t t[3]) -> const CEDocument* {
+    .cellFormatCode = [](const CEDocument*, CMCellAddr) { return g_sheet.formatCode; },
+    .cellAlignment =
+        [](const CEDocument*, CMCellAddr a, uint32_t* bits) {
+            auto& s = g_sheet.styles[a];
+            *bits = s.second;
+            return s.first;
+        },
+    .setCellAlignment =
+        [](const CEDocument*, CMCellAddr a, uint32_t alignment, uint32_t bits) {
+            g_sheet.styles[a] = {alignment, bits};
+        },
+    .viewCurrentCell = [](uint16_t t[3]) -> const CEDocument* {
         if (!g_sheet.view) return nullptr;
         t[0] = 1, t[1] = 3, t[2] = 1;
         return g_sheet.viewDoc;
     },
-    [](uint16_t e[6]) {
-        if (!g_sheet.view) return false;
-        const uint16_t range[6] = {3, 4, 1, 1, 2, 1};  // set from D5 back to B3
-        std::memcpy(e, range, sizeof range);
-        return true;
-    },
-    [](const CEDocument*, const CEFileCellAddr&, const char* text) {
-        if (std::strcmp(text, "refuse") == 0) TKThrow(0x8006c103);
-        g_sheet.entered = text;
-    },
-    nullptr,
-    nullptr,
+    .viewSelection =
+        [](uint16_t e[6]) {
+            if (!g_sheet.view) return false;
+            const uint16_t range[6] = {3, 4, 1, 1, 2, 1};  // set from D5 back to B3
+            std::memcpy(e, range, sizeof range);
+            return true;
+        },
+    .enterText =
+        [](const CEDocument*, const CEFileCellAddr&, const char* text) {
+            if (std::strcmp(text, "refuse") == 0) TKThrow(0x8006c103);
+            g_sheet.entered = text;
+        },
 };
 
 class CellApiTest : public EngineTest {

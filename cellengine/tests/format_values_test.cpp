@@ -1,8 +1,8 @@
 // The values of format_cases.txt shown by their format words.
 #include "cellengine/tests/format_fixture.h"
+#include "testsupport/casefile.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -14,27 +14,33 @@ struct Case {
     std::string value, text;
 };
 
+constexpr const char* kFile = "format_cases.txt";
+
 std::vector<Case> ReadCases()
 {
-    std::ifstream in(std::string(VYN_TEST_DATA) + "/format_cases.txt");
     std::vector<Case> cases;
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const CaseLine& line : ReadCaseLines(kFile)) {
         Case c;
-        c.line = n;
-        if (line.rfind("set ", 0) == 0) {
-            c.setting = line.substr(4);
+        c.line = line.number;
+        if (line.text.rfind("set ", 0) == 0) {
+            c.setting = line.text.substr(4);
             cases.push_back(c);
             continue;
         }
-        size_t quote = line.find('"');
-        std::istringstream fields(line.substr(0, quote));
-        std::string word, extra;
-        fields >> word >> c.value >> extra;
-        c.word = uint32_t(std::stoul(word, nullptr, 0));
-        if (!extra.empty() && extra[0] == 'w') c.width = uint32_t(std::stoul(extra.substr(1)));
-        c.text = line.substr(quote + 1, line.rfind('"') - quote - 1);
+        size_t quote = line.text.find('"'), close = line.text.rfind('"');
+        std::istringstream fields(line.text.substr(0, quote));
+        std::string word, extra, more;
+        fields >> word >> c.value >> extra >> more;
+        char* end = nullptr;
+        c.word = uint32_t(std::strtoul(word.c_str(), &end, 0));
+        bool width = extra.size() > 1 && extra[0] == 'w';
+        if (quote == std::string::npos || close == quote || word.empty() || *end || c.value.empty() ||
+            !(extra.empty() || width) || !more.empty() || close + 1 != line.text.size()) {
+            RefuseCaseLine(kFile, line, "not a case");
+            continue;
+        }
+        if (width) c.width = uint32_t(std::stoul(extra.substr(1)));
+        c.text = line.text.substr(quote + 1, close - quote - 1);
         cases.push_back(c);
     }
     return cases;
@@ -105,14 +111,14 @@ TEST_F(FormatValuesTest, TableOfValues)
         char buffer[kCETextRoom];
         std::memset(buffer, 'x', sizeof buffer);
         uint32_t n = CEFormatValueText(buffer, c.width, &v, c.word, nullptr);
-        EXPECT_EQ(std::string(buffer), c.text) << "format_cases.txt line " << c.line;
-        EXPECT_EQ(n, c.text.size()) << "format_cases.txt line " << c.line;
+        EXPECT_EQ(std::string(buffer), c.text) << kFile << " line " << c.line;
+        EXPECT_EQ(n, c.text.size()) << kFile << " line " << c.line;
         if (c.word & kCEFmtCatalogue) continue;
         // The classic code straight, into a buffer nobody has cleared.
         std::memset(buffer, 'x', sizeof buffer);
         n = UFFormatByCode(buffer, c.width, &v, c.word);
-        EXPECT_EQ(std::string(buffer), c.text) << "format_cases.txt line " << c.line << ", by code";
-        EXPECT_EQ(n, c.text.size()) << "format_cases.txt line " << c.line << ", by code";
+        EXPECT_EQ(std::string(buffer), c.text) << kFile << " line " << c.line << ", by code";
+        EXPECT_EQ(n, c.text.size()) << kFile << " line " << c.line << ", by code";
     }
 }
 

@@ -1,9 +1,9 @@
 // The typed texts of parse_cases.txt parsed as values.
 #include "cellengine/tests/format_fixture.h"
+#include "testsupport/casefile.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -14,24 +14,38 @@ struct Case {
     uint32_t word = 0;
 };
 
+constexpr const char* kFile = "parse_cases.txt";
+
 std::vector<Case> ReadCases()
 {
-    std::ifstream in(std::string(VYN_TEST_DATA) + "/parse_cases.txt");
     std::vector<Case> cases;
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const CaseLine& line : ReadCaseLines(kFile)) {
         Case c;
-        c.line = n;
-        if (line.rfind("set ", 0) == 0) {
-            c.setting = line.substr(4);
-        } else {
-            size_t close = line.find('"', 1);
-            c.text = line.substr(1, close - 1);
-            std::istringstream fields(line.substr(close + 1));
-            std::string word;
-            fields >> c.used >> c.value >> word;
-            if (!word.empty()) c.word = uint32_t(std::stoul(word, nullptr, 0));
+        c.line = line.number;
+        if (line.text.rfind("set ", 0) == 0) {
+            c.setting = line.text.substr(4);
+            if (c.setting != "catalogue on" && c.setting != "catalogue off")
+                RefuseCaseLine(kFile, line, "unknown setting");
+            else
+                cases.push_back(c);
+            continue;
+        }
+        size_t close = line.text.find('"', 1);
+        if (line.text[0] != '"' || close == std::string::npos) {
+            RefuseCaseLine(kFile, line, "not a case");
+            continue;
+        }
+        c.text = line.text.substr(1, close - 1);
+        std::istringstream fields(line.text.substr(close + 1));
+        std::string word, more;
+        fields >> c.used >> c.value >> word >> more;
+        char* end = nullptr;
+        if (!word.empty()) c.word = uint32_t(std::strtoul(word.c_str(), &end, 0));
+        bool used = c.used == "all" ||
+                    (!c.used.empty() && c.used.find_first_not_of("0123456789") == std::string::npos);
+        if (!used || (end && *end) || !more.empty()) {
+            RefuseCaseLine(kFile, line, "not a case");
+            continue;
         }
         cases.push_back(c);
     }

@@ -54,20 +54,13 @@ public:
 // The worksheet tool of the test protects C3 of sheet B of the first file and shows rows 4 to 9
 // of the second file's sheet B in its view.
 const CESheetServices kSheet{
-    [](const CEDocument* doc, const uint16_t e[6]) -> uint32_t {
+    .rangeProtected = [](const CEDocument* doc, const uint16_t e[6]) -> uint32_t {
         return doc->fileId == 0 && e[0] <= 2 && 2 <= e[3] && e[1] <= 2 && 2 <= e[4] && e[2] <= 1 && 1 <= e[5];
     },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    [](uint16_t* sheet, uint32_t* first, uint32_t* last) -> const CEDocument* {
+    .viewVisibleRows = [](uint16_t* sheet, uint32_t* first, uint32_t* last) -> const CEDocument* {
         *sheet = 1, *first = 4, *last = 9;
         return CEFindFileByNumber(1);
     },
-    nullptr,
 };
 
 class StoreHooksTest : public EngineTest {
@@ -311,18 +304,13 @@ std::vector<std::pair<uint32_t, bool>> g_modes;
 std::map<CMCellAddr, uint32_t> g_alignments;
 
 const CESheetServices kStyles{
-    nullptr,
-    nullptr,
-    [](const CEDocument*, CMCellAddr a, uint32_t* bits) {
-        *bits = 0;
-        return g_alignments[a];
-    },
-    [](const CEDocument*, CMCellAddr a, uint32_t alignment, uint32_t) { g_alignments[a] = alignment; },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    .cellAlignment =
+        [](const CEDocument*, CMCellAddr a, uint32_t* bits) {
+            *bits = 0;
+            return g_alignments[a];
+        },
+    .setCellAlignment = [](const CEDocument*, CMCellAddr a, uint32_t alignment,
+                           uint32_t) { g_alignments[a] = alignment; },
 };
 
 TEST_F(StoreHooksTest, ATypedLabelsPrefixSetsTheAlignmentOfItsCell)

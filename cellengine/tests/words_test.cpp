@@ -157,7 +157,7 @@ TEST_F(WordsTest, AddInFoundThroughTheHookAndRun)
     EXPECT_EQ(CEIsAddInName("OTHER"), 0u);
 
     // Typed through the compiler, run through the evaluator's hook.
-    static const FMEvalHooks kEval{CEAddInCall, nullptr, nullptr, nullptr};
+    static const FMEvalHooks kEval{.addInCall = CEAddInCall};
     FMSetEvalHooks(&kEval);
     Compiled c = Compile("@DOUBLE(21)", false);
     ASSERT_EQ(c.result, 0u);
@@ -211,7 +211,7 @@ void Record(uint8_t, uint32_t code, const char*, uint16_t, uint8_t) { g_shown.pu
 
 TEST_F(WordsTest, ReportShowsTheFrameworksOutOfMemoryAndNothingForARefusal)
 {
-    static const TKReportServices kApp{[] { return true; }, nullptr, nullptr, nullptr, nullptr};
+    static const TKReportServices kApp{.appExists = [] { return true; }};
     TKSetReportServices(&kApp);
     TKErrorReportHook old = TKSetErrorReportHook(Record);
     g_shown.clear();

@@ -42,9 +42,10 @@ int32_t FMDecompileCellText(const uint8_t* code, uint32_t length, CMCellAddr cel
 // What the cell engine lends the formula text side: value parsing and the general number
 // format live above the engine. A missing entry falls back to the engine's own number text.
 struct FMValueTextHooks {
-    uint32_t (*parseLength)(const char* text, uint32_t length);  // bytes a value parse uses, 0 for none
-    uint32_t (*formatGeneral)(char* out, double x);  // format 113 into 513 bytes; its length
-    CMCellAddr (*currentCell)();  // the cell pointer, global
+    uint32_t (*parseLength)(const char* text,
+                            uint32_t length) = nullptr;  // bytes a value parse uses, 0 for none
+    uint32_t (*formatGeneral)(char* out, double x) = nullptr;  // format 113 into 513 bytes; its length
+    CMCellAddr (*currentCell)() = nullptr;  // the cell pointer, global
 };
 void FMSetValueTextHooks(const FMValueTextHooks* hooks);  // the table stays the caller's
 const FMValueTextHooks* FMGetValueTextHooks();

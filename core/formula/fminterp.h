@@ -40,11 +40,11 @@ void FMAnnounceCellValue(CMCellAddr a, const double* value);
 // What the cell engine and the database engine register; every entry may be null.
 struct FMEvalHooks {
     // Runs the add-in named by name (length bytes) on the count arguments on top; 0 failed.
-    uint32_t (*addInCall)(const char* name, uint32_t length, uint32_t count);
+    uint32_t (*addInCall)(const char* name, uint32_t length, uint32_t count) = nullptr;
     // The cell of a database field operand (opcode 215) for the record being tested; false: ERR.
-    bool (*fieldCell)(uint32_t operand, CMCellAddr* out);
-    int16_t (*recordOffset)();  // the database engine's current record offset
-    CMCellAddr (*currentCell)();  // the active document's current cell
+    bool (*fieldCell)(uint32_t operand, CMCellAddr* out) = nullptr;
+    int16_t (*recordOffset)() = nullptr;  // the database engine's current record offset
+    CMCellAddr (*currentCell)() = nullptr;  // the active document's current cell
 };
 const FMEvalHooks* FMGetEvalHooks();
 void FMSetEvalHooks(const FMEvalHooks* hooks);  // the table stays the caller's

@@ -51,10 +51,10 @@ void TKFormatResMessage(uint32_t id, char* buffer, uint16_t* length, const char*
 // What the reporter asks of the application and the scheduler; registered by them at
 // start-up. Every entry may be null, and so may the table (nothing is there yet).
 struct TKReportServices {
-    bool (*appExists)();  // an application object exists
-    bool (*periodicPaint)();  // the application's periodic painting is on
-    void (*setPeriodicPaint)(bool on);
-    void (*noteErrorReported)();  // sets the scheduler's error-seen flag (0x40), if any
-    void (*clearUpdatePending)();  // clears the application's update-pending mark (0x40)
+    bool (*appExists)() = nullptr;  // an application object exists
+    bool (*periodicPaint)() = nullptr;  // the application's periodic painting is on
+    void (*setPeriodicPaint)(bool on) = nullptr;
+    void (*noteErrorReported)() = nullptr;  // sets the scheduler's error-seen flag (0x40), if any
+    void (*clearUpdatePending)() = nullptr;  // clears the application's update-pending mark (0x40)
 };
 void TKSetReportServices(const TKReportServices* services);  // the table stays the caller's

@@ -1,26 +1,11 @@
 // The compiler against the hand-built tables of compile_cases.txt and malformed_cases.txt.
 #include "core/formula/tests/formula_fixture.h"
+#include "testsupport/casefile.h"
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace {
-
-std::vector<std::pair<std::string, std::string>> ReadPairs(const char* file, const char* first,
-                                                           const char* second)
-{
-    std::ifstream in(std::string(VYN_TEST_DATA) + "/" + file);
-    std::vector<std::pair<std::string, std::string>> cases;
-    std::string line, pending;
-    while (std::getline(in, line)) {
-        if (line.rfind(first, 0) == 0)
-            pending = line.substr(std::strlen(first));
-        else if (line.rfind(second, 0) == 0)
-            cases.emplace_back(pending, line.substr(std::strlen(second)));
-    }
-    return cases;
-}
 
 uint32_t Hex(const std::string& s) { return uint32_t(std::stoul(s, nullptr, 16)); }
 
@@ -86,14 +71,14 @@ protected:
 
 TEST_F(CompileTableTest, TextsCompileToTheirCode)
 {
-    auto cases = ReadPairs("compile_cases.txt", "text: ", "code: ");
+    auto cases = ReadCasePairs("compile_cases.txt", "text", {"code"});
     ASSERT_GT(cases.size(), 50u);
-    for (auto& [text, code] : cases) {
-        SCOPED_TRACE("formula " + text);
-        Compiled c = Compile(text, false);
+    for (const CasePair& t : cases) {
+        SCOPED_TRACE("formula " + t.first);
+        Compiled c = Compile(t.first, false);
         ASSERT_EQ(c.result, 0u) << "offset " << c.offset;
         EXPECT_EQ(c.length, c.code.size());
-        Expect(c.code, code);
+        Expect(c.code, t.second);
         FMCode copy[kFMCodeBuffer] = {};
         std::memcpy(copy, c.code.data(), c.code.size());
         FMFormulaReleaseRefs(kCell, copy);
@@ -102,16 +87,18 @@ TEST_F(CompileTableTest, TextsCompileToTheirCode)
 
 TEST_F(CompileTableTest, MalformedTextsStopWhereReadingStopped)
 {
-    std::ifstream in(std::string(VYN_TEST_DATA) + "/malformed_cases.txt");
     int count = 0;
-    for (std::string line; std::getline(in, line);) {
-        size_t bar = line.find(" | ");
-        if (line.empty() || line[0] == '#' || bar == std::string::npos) continue;
-        std::string text = line.substr(bar + 3);
+    for (const CaseLine& line : ReadCaseLines("malformed_cases.txt")) {
+        size_t bar = line.text.find(" | ");
+        if (bar == std::string::npos) {
+            RefuseCaseLine("malformed_cases.txt", line, "no \" | \"");
+            continue;
+        }
+        std::string text = line.text.substr(bar + 3);
         SCOPED_TRACE("formula " + text);
         Compiled c = Compile(text);
         EXPECT_EQ(c.result, kFMCompileSyntax);
-        EXPECT_EQ(c.offset, uint32_t(std::stoul(line.substr(0, bar))));
+        EXPECT_EQ(c.offset, uint32_t(std::stoul(line.text.substr(0, bar))));
         EXPECT_EQ(c.length, 0u);
         ++count;
     }

@@ -1,12 +1,11 @@
-// The fixture with the two names of the case tables and a decompiler call that answers the
-// text.
+// The fixture with the two names of the case tables, a decompiler call that answers the text
+// and the case-file reader.
 #pragma once
 
 #include "core/formula/fmdecomp.h"
 #include "core/formula/tests/formula_fixture.h"
+#include "testsupport/casefile.h"
 
-#include <fstream>
-#include <map>
 #include <string>
 
 class DecompileTest : public NamedCasesTest {
@@ -22,19 +21,3 @@ protected:
         return out;
     }
 };
-
-// The "text:" lines of a case file, each with the line that follows it under `second`.
-inline std::vector<std::pair<std::string, std::string>> ReadCasePairs(const char* file, const char* second)
-{
-    std::ifstream in(std::string(VYN_TEST_DATA) + "/" + file);
-    std::vector<std::pair<std::string, std::string>> cases;
-    std::string line, pending;
-    size_t secondLength = std::string(second).size();
-    while (std::getline(in, line)) {
-        if (line.rfind("text: ", 0) == 0)
-            pending = line.substr(6);
-        else if (line.rfind(second, 0) == 0)
-            cases.emplace_back(pending, line.substr(secondLength));
-    }
-    return cases;
-}

@@ -5,21 +5,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
 TEST_F(DecompileTest, EveryCompiledCaseComesBackAsItsText)
 {
     std::vector<std::string> texts;
-    for (auto& [text, code] : ReadCasePairs("compile_cases.txt", "code: ")) texts.push_back(text);
+    for (const CasePair& c : ReadCasePairs("compile_cases.txt", "text", {"code"})) texts.push_back(c.first);
     std::map<std::string, std::string> expected;
     std::map<std::string, bool> named;
-    for (const char* kind : {"back: ", "named: "}) {
-        for (auto& [text, back] : ReadCasePairs("decompile_cases.txt", kind)) {
-            if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
-            expected[text] = back;
-            named[text] = kind[0] == 'n';
-        }
+    for (const CasePair& c : ReadCasePairs("decompile_cases.txt", "text", {"back", "named"})) {
+        if (std::find(texts.begin(), texts.end(), c.first) == texts.end()) texts.push_back(c.first);
+        expected[c.first] = c.second;
+        named[c.first] = c.key == "named";
     }
     ASSERT_FALSE(texts.empty());
     for (const std::string& text : texts) {

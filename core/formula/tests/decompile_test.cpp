@@ -198,8 +198,9 @@ TEST_F(DecompileTest, SeparatorAndDecimalCharacterFollowTheSettings)
 TEST_F(DecompileTest, RegisteredValueParserDecidesTheLeadingPlus)
 {
     static const FMValueTextHooks hooks{
-        [](const char* text, uint32_t length) { return std::strcmp(text, "<1>/<2>") == 0 ? length : 0u; },
-        [](char* out, double x) { return uint32_t(std::snprintf(out, 513, "<%g>", x)); }, nullptr};
+        .parseLength = [](const char* text,
+                          uint32_t length) { return std::strcmp(text, "<1>/<2>") == 0 ? length : 0u; },
+        .formatGeneral = [](char* out, double x) { return uint32_t(std::snprintf(out, 513, "<%g>", x)); }};
     FMSetValueTextHooks(&hooks);
     EXPECT_EQ(Decompile(Compile("1/2").code), "+<1>/<2>");
     EXPECT_EQ(Decompile(Compile("5").code), "<5>");

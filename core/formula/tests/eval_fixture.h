@@ -1,6 +1,6 @@
 // A started store and engine with a few cells of every kind, a helper that compiles a formula,
 // evaluates it and reads the one value it left back, and the reader of case files: lines
-// "formula: <text>" then "value: <expected>", anything else passed over.
+// "formula: <text>" then "value: <expected>".
 #pragma once
 
 #include "core/formula/fmdispatch.h"
@@ -9,9 +9,9 @@
 #include "core/formula/fmstack.h"
 #include "core/formula/tests/formula_fixture.h"
 #include "core/system/cmpool.h"
+#include "testsupport/casefile.h"
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,15 +50,9 @@ protected:
     // The cases of a file in the test program's own tests/ folder.
     static std::vector<Case> ReadCases(const std::string& file)
     {
-        std::ifstream in(std::string(VYN_TEST_DATA) + "/" + file);
         std::vector<Case> cases;
-        std::string line, formula;
-        for (int n = 1; std::getline(in, line); ++n) {
-            if (line.rfind("formula: ", 0) == 0)
-                formula = line.substr(9);
-            else if (line.rfind("value: ", 0) == 0)
-                cases.push_back({n, formula, line.substr(7)});
-        }
+        for (const CasePair& p : ReadCasePairs(file, "formula", {"value"}))
+            cases.push_back({p.line, p.first, p.second});
         return cases;
     }
 

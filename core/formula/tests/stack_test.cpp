@@ -148,12 +148,10 @@ TEST_F(EvalTest, FullStackRefusesPushes)
 // A label read through a temporary range stays readable after the temporaries go.
 TEST_F(EvalTest, LabelResultOutlivesTemporaries)
 {
-    static const FMEvalHooks hooks = {nullptr,
-                                      [](uint32_t, CMCellAddr* out) {
-                                          *out = kLabel;
-                                          return true;
-                                      },
-                                      nullptr, nullptr};
+    static const FMEvalHooks hooks = {.fieldCell = [](uint32_t, CMCellAddr* out) {
+        *out = kLabel;
+        return true;
+    }};
     FMSetEvalHooks(&hooks);
     const FMCode code[] = {215, 1, 0, 0, 0, kFMOpEnd};
     uint32_t live = CMRefLiveCount();

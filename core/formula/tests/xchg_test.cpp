@@ -76,7 +76,8 @@ TEST_F(XchgTest, EveryCompiledCaseTravelsThroughEveryFormatAndMode)
 {
     // From a cell away from the grid's edges, so that distances are neither zero nor wrapping.
     FMCellPosition at{CMAddrMake(3, 20, 1), 0};
-    for (auto& [text, expected] : ReadCasePairs("compile_cases.txt", "code: ")) {
+    for (const CasePair& c : ReadCasePairs("compile_cases.txt", "text", {"code"})) {
+        const std::string& text = c.first;
         std::vector<uint8_t> code(kFMCodeBuffer);
         uint32_t offset = 0, length = 0;
         FMFormulaFlags flags = 0;
