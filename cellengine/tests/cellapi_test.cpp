@@ -5,6 +5,7 @@
 #include "core/system/cmerror.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkresource.h"
 #include "platform/win32/w32msgbox.h"
 
 #include <cstring>
@@ -146,6 +147,24 @@ TEST_F(CellApiTest, ProtectionChecks)
     EXPECT_EQ(CECheckRange(CERangeFromExtent(second_, beside, &range)), 0u);
     const CMRefRecord deleted{kCMRefDeleted, 0, 0, 0, 0};
     EXPECT_NE(CECheckRange(&deleted), 0u);  // the resolution error
+}
+
+TEST_F(CellApiTest, AddressesMadeInADocumentsFile)
+{
+    CEFileCellAddr made;
+    CEAddrMakeInFile(second_, 4, 2, 1, &made);
+    const CEFileCellAddr expected = At(second_, 2, 4, 1);
+    EXPECT_EQ(made.address, expected.address);
+    EXPECT_EQ(made.fileId, second_->fileId);
+}
+
+TEST_F(CellApiTest, ResourceTextsOfTheEngine)
+{
+    const char* text = CELoadString(0xC4130);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "The text is neither a value nor a formula.");
+    TKResourceRelease(text);
+    EXPECT_EQ(CELoadString(0xC41FF), nullptr);
 }
 
 TEST_F(CellApiTest, AddressText)

@@ -240,6 +240,19 @@ TEST_F(FormulaCtxTest, LoadEvaluateAndResult)
     EXPECT_EQ(std::memcmp(destination, ctx_.buffer, kFMCodeBuffer), 0);
 }
 
+TEST_F(FormulaCtxTest, EvaluateReadsTheCellsTheCodeNames)
+{
+    Number(doc_, 0, 0, 21);
+    const uint16_t cell[3] = {3, 3, 0};
+    uint32_t offset = 0;
+    ASSERT_EQ(CEFormulaCtxCompile(&ctx_, "A1*2", doc_, cell, &offset, 0), 0u);
+    ASSERT_EQ(CEFormulaCtxEvaluate(&ctx_, 1), 0u);
+    CECellValue v{};
+    CEFormulaCtxResult(&ctx_, &v);
+    EXPECT_EQ(v.kind, kCEValueNumber);
+    EXPECT_EQ(v.payload.number, 42);
+}
+
 TEST_F(FormulaCtxTest, StoreWithTheValueOnTheStack)
 {
     const uint16_t cell[3] = {4, 4, 0};

@@ -1,6 +1,8 @@
 // The syntax settings of formula text: separators, decimal character and delimiters.
 #include "core/formula/fmsyntax.h"
 
+#include "core/string/cmstring.h"
+
 #include <cstring>
 
 namespace {
@@ -38,5 +40,6 @@ char FMSetArgSeparator(char c)
 {
     g_fmSyntax.separator = c ? c : ';';
     SetDelimiters(&g_fmSyntax);
+    CMSetArgSeparator(g_fmSyntax.separator);
     return c;
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr TKCodePage kCoreCp = 1;
 constexpr uint32_t kNormalizeRoom = 513;
-char gArgSeparator = ',';
+char gArgSeparator = ';';  // the formula language's until its settings say otherwise
 
 }  // namespace
 

@@ -61,8 +61,8 @@ void CMStrAppend(char** cursor, const char* text);  // with its NUL, cursor left
 void CMStrAppendCopy(char** cursor, const char* text);  // the same; a null text copies nothing
 void CMAppendDecimal(uint32_t number, char** cursor);  // digits only, no NUL
 uint32_t CMParseInt(const char** cursor, int32_t* value);  // 0 when a digit was read, 1 otherwise
-char CMArgSeparator();  // the formula language's argument separator
-void CMSetArgSeparator(char separator);
+char CMArgSeparator();  // the formula language's argument separator, ';' at first
+void CMSetArgSeparator(char separator);  // by the formula settings
 struct CMTokenRecord {
     char* out;
     uint32_t pmax;  // capacity, not 0

@@ -1,6 +1,8 @@
 // Limits, separators, flags and the release of records on every failure.
 #include "core/formula/tests/formula_fixture.h"
 
+#include "core/string/cmstring.h"
+
 namespace {
 
 std::string Repeat(const std::string& s, int n)
@@ -118,6 +120,15 @@ TEST_F(CompileLimitsTest, SeparatorSettings)
     EXPECT_EQ(dot.code[6], kFMOpCell);
     EXPECT_EQ(Compile("@SUM(A1..B2)").code[0], kFMOpRef);
     FMSetArgSeparator(0);
+}
+
+TEST_F(CompileLimitsTest, TheCoreHoldsTheLanguagesSeparator)
+{
+    EXPECT_EQ(CMArgSeparator(), ';');
+    FMSetArgSeparator(',');
+    EXPECT_EQ(CMArgSeparator(), ',');
+    FMSetArgSeparator(0);
+    EXPECT_EQ(CMArgSeparator(), ';');
 }
 
 TEST_F(CompileLimitsTest, FlagsWordAndUsedMarks)

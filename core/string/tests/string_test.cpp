@@ -3,6 +3,7 @@
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
+#include "platform/win32/w32clock.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,55 @@ struct IntCase {
     size_t consumed;
 };
 
+TEST_F(CoreTextTest, WritesAndAlignsCharacters)
+{
+    char out[8] = "xxxxxxx";
+    char* cursor = out;
+    CMMbPutCharAndEnd(&cursor, 0x4105);
+    EXPECT_EQ(cursor, out + 2);
+    EXPECT_STREQ(out, "\x05\x41");
+    const char text[] = "a\x12\x34\x56z";
+    const char* p = text + 3;  // inside the three-byte character
+    CMMbAlignChar(&p, text);
+    EXPECT_EQ(p, text + 1);
+    EXPECT_EQ(CMMbNextChar(&p), 0x563412u);
+    EXPECT_EQ(p, text + 4);
+    CMMbAlignChar(&p, text);  // already on a character
+    EXPECT_EQ(p, text + 4);
+}
+
+TEST_F(CoreTextTest, LettersBlanksAndWords)
+{
+    EXPECT_TRUE(CMCharIsLetter('a'));
+    EXPECT_TRUE(CMCharIsLetter('Z'));
+    EXPECT_FALSE(CMCharIsLetter('5'));
+    EXPECT_FALSE(CMCharIsLetter(' '));
+    const char text[] = "  two\x05\x41 words";
+    const char* p = text;
+    EXPECT_EQ(CMStrSkipBlanks(&p), 2u);
+    EXPECT_EQ(CMStrSkipWord(&p), 4u);  // t, w, o and one two-byte character
+    EXPECT_EQ(p, text + 7);
+    EXPECT_EQ(CMStrSkipBlanks(&p), 1u);
+    EXPECT_EQ(CMStrSkipWord(&p), 5u);
+    EXPECT_EQ(*p, 0);
+    EXPECT_EQ(CMStrSkipWord(&p), 0u);
+}
+
+TEST_F(CoreTextTest, TokensEndAtTheLanguagesSeparator)
+{
+    char out[16];
+    const char* text = "one;two,three";
+    CMTokenRecord r{out, sizeof out, &text, "", 0, 0};
+    EXPECT_EQ(CMArgSeparator(), ';');
+    EXPECT_EQ(CMStrToken(&r), 3u);
+    EXPECT_STREQ(out, "one");
+    CMSetArgSeparator(',');
+    text = "one;two,three";
+    EXPECT_EQ(CMStrToken(&r), 7u);
+    EXPECT_STREQ(out, "one;two");
+    CMSetArgSeparator(';');
+}
+
 TEST_F(CoreTextTest, ParsesIntegersUpTo65539)
 {
     const IntCase cases[] = {
@@ -129,6 +179,11 @@ TEST_F(CoreTextTest, SearchesAndComparisons)
     p = text;
     EXPECT_EQ(CMStrFindCharAfter(&p, 'A'), 1u);
     EXPECT_EQ(p, text + 4);
+    p = text + 4;
+    EXPECT_EQ(CMStrFindNextCharAfter(&p, 'a'), 1u);  // the one under the cursor is passed over
+    EXPECT_EQ(p, text + 9);
+    EXPECT_EQ(CMStrFindNextCharAfter(&p, 'a'), 0u);
+    EXPECT_EQ(p, text + 9);
     p = text + 10;
     EXPECT_EQ(CMStrFindLastChar(&p, text, 'a'), 1u);
     EXPECT_EQ(p, text + 9);
@@ -161,6 +216,35 @@ TEST_F(CoreTextTest, ConvertsIntoACharacterGroupWithinItsRoom)
     EXPECT_EQ(CMStrConvertToGroup(1, out, 0, "Sales", -1), 0u);
     EXPECT_EQ(CMStrConvertToGroup(1, out, 3, "Sales", -1), 0u);  // cut, and refused
     EXPECT_EQ(out[2], 0);
+}
+
+TEST_F(CoreTextTest, ConvertsToTheSecondCodePageAndBack)
+{
+    char second[8], back[8];
+    EXPECT_EQ(CMStrToSecond(second, sizeof second, "Sales", -1), 1u);
+    EXPECT_STREQ(second, "Sales");
+    EXPECT_EQ(CMStrConvert(back, sizeof back, second, -1), 1u);
+    EXPECT_STREQ(back, "Sales");
+    EXPECT_EQ(CMStrToSecond(second, 0, "Sales", -1), 0u);
+}
+
+TEST(CoreDates, LocalDateAndTimeComeFromTheClock)
+{
+    SYSTEMTIME start{};
+    start.wYear = 2024, start.wMonth = 2, start.wDay = 29, start.wHour = 23, start.wMinute = 59;
+    start.wSecond = 58;
+    W32ClockSetTest(1000, &start);
+    CMTimeWords time{};
+    CMDateWords date{};
+    CMDateWords answered = CMLocalDateTime(&time, &date);
+    W32ClockUseSystem();
+    EXPECT_EQ(date.year, 124);
+    EXPECT_EQ(date.month, 2);
+    EXPECT_EQ(date.day, 29);
+    EXPECT_EQ(answered.day, 29);
+    EXPECT_EQ(time.hour, 23);
+    EXPECT_EQ(time.minute, 59);
+    EXPECT_EQ(time.second, 58);
 }
 
 TEST(CoreDates, LeapYearsCountFrom1900)

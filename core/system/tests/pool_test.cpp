@@ -72,6 +72,45 @@ TEST_F(PoolTest, StringsAndSlots)
     EXPECT_EQ(CMPoolDupString(CMDataHeap(), "x"), nullptr);
 }
 
+TEST_F(PoolTest, BlocksOfEveryWrapperComeZeroedAndGoBack)
+{
+    auto* block = static_cast<char*>(CMPoolAllocBlock(CMDataHeap(), 12));
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(block[i], 0) << i;
+    CMHeapFree(CMDataHeap(), block, 12);
+    EXPECT_EQ(TKPoolBytesInUse(CMDataHeap()), 0u);
+
+    size_t general = TKPoolBytesInUse(kTKGeneralPool);
+    auto* grown = static_cast<char*>(CMMemRealloc(nullptr, 8));
+    ASSERT_NE(grown, nullptr);
+    std::memset(grown, 0x33, 8);
+    grown = static_cast<char*>(CMMemRealloc(grown, 32));
+    ASSERT_NE(grown, nullptr);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(grown[i], 0x33) << i;
+    for (int i = 8; i < 32; ++i) EXPECT_EQ(grown[i], 0) << i;
+    CMMemFreeBlock(grown);
+    EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), general);
+
+    void* text = CMStrPoolAlloc(20);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(CMStrPoolFree(text, 20), 1u);
+    text = CMStrPoolAlloc(20);
+    EXPECT_EQ(CMStrPoolRelease(text, 20), 0u);
+    EXPECT_EQ(TKPoolBytesInUse(CMCoreStringPool()), 0u);
+}
+
+TEST_F(PoolTest, TheSortHeapIsMadeOnFirstUseAndGoesWithTheCore)
+{
+    EXPECT_EQ(CMSortHeap(), 0u);
+    TKPoolId heap = CMSortHeapEnsure();
+    ASSERT_NE(heap, 0u);
+    EXPECT_EQ(CMSortHeapEnsure(), heap);
+    EXPECT_EQ(CMSortHeap(), heap);
+    CMCoreTerm();
+    EXPECT_FALSE(SvcMemoryService().PoolExists(heap));
+    EXPECT_EQ(CMSortHeap(), 0u);
+}
+
 TEST_F(PoolTest, TerminationRunsOnceAndAFailedStartUpStops)
 {
     TKPoolId pool = CMCoreStringPool();

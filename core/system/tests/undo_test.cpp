@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,6 +124,57 @@ TEST_F(JournalTest, ReservedAndCombinedRecordsCarryTheirData)
     TKUndoEndStep();
     TKUndoPerform(nullptr);
     EXPECT_EQ(std::string(seen.data(), 6), std::string("ab\0\0\0\0", 6));
+}
+
+TEST_F(JournalTest, WordsAndNameEntriesReplayTheirRecords)
+{
+    static std::vector<uint32_t> words;
+    static std::string name;
+    static uint16_t value = 0;
+    CMUndoRegister(2, [](const void* data, uint32_t) {
+        words.resize(3);
+        std::memcpy(words.data(), data, 12);
+    });
+    CMUndoRegister(8, [](const void* data, uint32_t) {
+        std::memcpy(&value, data, sizeof value);
+        name = static_cast<const char*>(data) + sizeof value;
+    });
+    BeginStep();
+    const uint32_t third = 0xC0FFEE;
+    ASSERT_EQ(CMSaveUndoWords(0x10203, 0x40506, &third, 2), 0u);
+    ASSERT_EQ(CMSaveUndoNameEntry("Totals", 7), 0u);
+    TKUndoEndStep();
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(words, (std::vector<uint32_t>{0x10203, 0x40506, 0xC0FFEE}));
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(name, "Totals");
+}
+
+TEST_F(JournalTest, AStringPoolBlockFreedUndoablyGoesWithItsStep)
+{
+    BeginStep();
+    void* block = CMStrPoolAlloc(24);
+    ASSERT_EQ(CMStrPoolFreeUndoable(block, 24), 0u);
+    EXPECT_EQ(TKPoolBytesInUse(CMCoreStringPool()), 24u);
+    CMUndoDiscardStep();
+    EXPECT_EQ(TKPoolBytesInUse(CMCoreStringPool()), 0u);
+}
+
+TEST_F(JournalTest, StepsOfALongOperationOpenOnlyWhileJournalling)
+{
+    ASSERT_EQ(CMUndoBeginStep(), 0u);
+    TKUndoStep* step = TKUndoNewestStep();
+    ASSERT_NE(step, nullptr);
+    void* block = CMHeapAlloc(CMDataHeap(), 16);
+    ASSERT_EQ(CMFreeUndoable(block, CMDataHeap(), 16), 0u);
+    EXPECT_EQ(TKPoolBytesInUse(CMDataHeap()), 16u);
+    EXPECT_EQ(CMUndoEndStep(), 0u);
+    CMUndoDiscardStep();
+    EXPECT_EQ(TKPoolBytesInUse(CMDataHeap()), 0u);
+    CMSetUndoEnabled(0);
+    EXPECT_EQ(CMUndoBeginStep(), 0u);
+    EXPECT_EQ(TKUndoNewestStep(), nullptr);
+    EXPECT_EQ(CMUndoEndStep(), 0u);
 }
 
 TEST_F(JournalTest, ExhaustionGivesTheCoreCodeAndTheTokenIsFreedAgain)
