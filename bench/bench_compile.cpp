@@ -28,7 +28,7 @@ const char* const kFormulas[] = {
 
 void Start()
 {
-    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"))) std::abort();
+    if (!StartFormulaEngine(VYN_SOURCE_ROOT)) std::abort();
 }
 
 void CompileFormulas(benchmark::State& state)

@@ -22,9 +22,13 @@
 
 namespace {
 
+// Once for the program: both benchmarks share the engine.
 void Start()
 {
-    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"), CEEngineStartup)) std::abort();
+    static bool started = false;
+    if (started) return;
+    started = true;
+    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
     CMSetRecalcManual();
 }
 
@@ -57,8 +61,7 @@ void Recalculate(benchmark::State& state, CMCellAddr check, double expected, dou
 // A(n) = A(n-1) + 1 down sixteen columns of 62,500 rows, each column going on from the last.
 void ChainOfAMillion(benchmark::State& state)
 {
-    static bool started = (Start(), true);
-    (void)started;
+    Start();
     constexpr uint32_t kRows = 62500, kColumns = 16;
     double one = 1;
     CMPutNumber(CMAddrMake(0, 0, 1), &one);
@@ -79,8 +82,7 @@ void ChainOfAMillion(benchmark::State& state)
 // Ten thousand cells, each the sum of the same 10,000 numbers: 1 divided by the argument.
 void SumsOfLargeRanges(benchmark::State& state)
 {
-    static bool started = (Start(), true);
-    (void)started;
+    Start();
     constexpr uint32_t kCells = 10000;
     double x = 1.0 / double(state.range(0));
     for (uint32_t r = 0; r < kCells; ++r) CMPutNumber(CMAddrMake(0, r, 2), &x);

@@ -35,7 +35,7 @@ void Start()
     static bool started = false;
     if (started) return;
     started = true;
-    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"), CEEngineStartup)) std::abort();
+    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
     CMSetUndoEnabled(0);
     CMSetRecalcManual();
     gCounting = *CMFormulaGetHooks();

@@ -59,7 +59,7 @@ void Build()
     static bool built = false;
     if (built) return;
     built = true;
-    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"), CEEngineStartup)) std::abort();
+    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
     CMSetUndoEnabled(0);
     CMSetRecalcManual();
     if (CMInsertSheets(0, 2, kSheets - 3, 0) || CMFileSheetCount(0) != int32_t(kSheets)) std::abort();

@@ -15,7 +15,7 @@ constexpr uint32_t kCells = 10000;
 
 CEDocument* Start()
 {
-    if (!StartFormulaEngine(SourceRootOf(__FILE__, "/bench/"), CEEngineStartup)) std::abort();
+    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
     CMSetRecalcManual();
     CEDocument* doc = CEDocOpen(0);
     if (!doc) std::abort();
