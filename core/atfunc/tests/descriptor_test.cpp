@@ -159,8 +159,12 @@ TEST_F(DescriptorBodyTest, EveryNumberCompilesFromItsNameAndReachesItsBody)
                 << "bound to " << bound.name << ", the library's body is " << expected;
         }
         if (number != 59 && number != kFMOpAddIn) {
-            if (number < kFMExtendedFirst || number == 214) EXPECT_EQ(FMOpBody(number), bound.body);
-            if (number >= kFMExtendedFirst) EXPECT_EQ(FMExtendedBody(number), bound.body);
+            if (number < kFMExtendedFirst || number == 214) {
+                EXPECT_EQ(FMOpBody(number), bound.body);
+            }
+            if (number >= kFMExtendedFirst) {
+                EXPECT_EQ(FMExtendedBody(number), bound.body);
+            }
         }
 
         // The name: it compiles to the number, or (an alternative spelling) the name it stands for
