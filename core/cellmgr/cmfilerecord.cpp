@@ -2,6 +2,7 @@
 // value stored or combined with the cell there, and formulas built from the file's code.
 #include "core/cellmgr/cmload.h"
 
+#include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmrecalc_internal.h"
 #include "core/string/cmstring.h"
@@ -17,7 +18,6 @@ constexpr uint32_t kHeader = 8;  // type, length, file address
 constexpr uint32_t kLabelRoom = kCMLabelMax + 1;
 constexpr uint32_t kFormatForeign = 4098;
 constexpr uint32_t kFormatOwn = 4099;
-constexpr uint8_t kOpNumber = 0, kOpCell = 1, kOpEnd = 3, kOpPacked = 5, kOpAdd = 15, kOpSubtract = 16;
 
 const CMLoadHooks* gLoadHooks = nullptr;
 
@@ -42,7 +42,7 @@ struct Operand {
 
 Operand DoubleOperand(double x)
 {
-    Operand o{{kOpNumber}, 9, {}};
+    Operand o{{kCMOpNumber}, 9, {}};
     std::memcpy(o.bytes + 1, &x, sizeof x);
     if (std::isnan(x))
         o.view.kind = kCMViewErr;
@@ -54,7 +54,7 @@ Operand DoubleOperand(double x)
 Operand PackedOperand(uint32_t word)
 {
     Operand o{
-        {kOpPacked, uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)}, 5, {}};
+        {kCMOpPacked, uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)}, 5, {}};
     o.view.kind = kCMViewPacked;
     o.view.word = word;
     return o;
@@ -86,15 +86,15 @@ uint32_t StoreNumber(CMCellAddr a, const CMLoadContext* c, const Operand& o)
     if (o.view.kind == kCMViewErr) return CMStoreCellValue(a, &o.view, 0, 0);
     const CMFormulaHooks* h = CMFormulaGetHooks();
     if (!h || !h->evaluate) return kCMErrBadRecord;
-    Operand cell{{kOpCell, 0, uint8_t(a), uint8_t(a >> 8), uint8_t(a >> 16), uint8_t(a >> 24)}, 6, {}};
+    Operand cell{{kCMOpCell, 0, uint8_t(a), uint8_t(a >> 8), uint8_t(a >> 16), uint8_t(a >> 24)}, 6, {}};
     // Add: file value + cell; subtract: cell - file value.
     const Operand& left = c->combine == 2 ? o : cell;
     const Operand& right = c->combine == 2 ? cell : o;
     uint8_t code[2 * sizeof o.bytes + 2];
     std::memcpy(code, left.bytes, left.size);
     std::memcpy(code + left.size, right.bytes, right.size);
-    code[left.size + right.size] = c->combine == 2 ? kOpAdd : kOpSubtract;
-    code[left.size + right.size + 1] = kOpEnd;
+    code[left.size + right.size] = c->combine == 2 ? kCMOpAdd : kCMOpSubtract;
+    code[left.size + right.size + 1] = kCMOpEnd;
     CMEvalValue v{};
     h->evaluate(code, a, &v);
     CMCellView result{};

@@ -3,6 +3,7 @@
 #include "core/cellmgr/cmrecalc_internal.h"
 
 #include "core/cellmgr/cmcells_internal.h"
+#include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmref_internal.h"
 #include "core/system/cmerror.h"
@@ -14,7 +15,6 @@ namespace {
 
 const CMFormulaHooks* gHooks = nullptr;
 const CMFormulaTextHooks* gText = nullptr;
-constexpr uint8_t kOpRef = 2;
 constexpr uint32_t kReleaseFromChain = 0x40;
 constexpr uint32_t kReleaseOwnRecords = 0x80;
 
@@ -30,7 +30,7 @@ bool ReadsOtherFiles(const CMFormulaRecord* r)
     const uint8_t* code = CMFormulaCode(r);
     const uint8_t* end = code + CMFormulaLength(r);
     for (const uint8_t* p = code; CMCodeElemWithin(p, end); p = CMCodeElemNextEx(p)) {
-        if (*p != kOpRef) continue;
+        if (*p != kCMOpRef) continue;
         const CMRefRecord* ref = CMRefGet(uint32_t(p[1] | p[2] << 8 | p[3] << 16 | uint32_t(p[4]) << 24));
         if (!ref) continue;
         uint8_t kind = ref->kind & 0x0F;
@@ -49,18 +49,9 @@ const CMFormulaTextHooks* CMFormulaGetTextHooks() { return gText; }
 
 uint32_t CMCodeElemLengthEx(const uint8_t* element)
 {
-    switch (*element) {
-    case 215:
-    case 216:
-        return 5;
-    case 217:
-    case 219:
-        return 1;
-    case 218:
-        return 9;
-    default:
-        return gHooks && gHooks->elementLength ? gHooks->elementLength(element) : 1;
-    }
+    const CMOpShape& s = kCMOpShapes[*element];
+    if (s.what & kCMOpDatabase) return uint32_t(s.length);
+    return gHooks && gHooks->elementLength ? gHooks->elementLength(element) : 1;
 }
 
 const uint8_t* CMCodeElemNextEx(const uint8_t* element) { return element + CMCodeElemLengthEx(element); }
@@ -97,7 +88,7 @@ void ReleaseCodeRefs(const uint8_t* code, uint32_t length, uint32_t sheet, uint3
 {
     const uint8_t* end = code + length;
     for (const uint8_t* p = code; CMCodeElemWithin(p, end); p = CMCodeElemNextEx(p)) {
-        if (*p != kOpRef) continue;
+        if (*p != kCMOpRef) continue;
         CMRefHandle handle = uint32_t(p[1] | p[2] << 8 | p[3] << 16 | uint32_t(p[4]) << 24);
         const CMRefRecord* ref = CMRefGet(handle);
         if (!ref) continue;
@@ -134,7 +125,7 @@ CMFormulaRecord* CMFormulaDuplicate(CMCellAddr a, const CMFormulaRecord* r)
     const uint8_t* code = CMFormulaCode(copy);
     const uint8_t* end = code + CMFormulaLength(copy);
     for (const uint8_t* p = code; CMCodeElemWithin(p, end); p = CMCodeElemNextEx(p)) {
-        if (*p != kOpRef) continue;
+        if (*p != kCMOpRef) continue;
         CMRefHandle handle = uint32_t(p[1] | p[2] << 8 | p[3] << 16 | uint32_t(p[4]) << 24);
         const CMRefRecord* ref = CMRefGet(handle);
         if (!ref) continue;

@@ -7,6 +7,7 @@
 // precedent of a formula being visited, and the order number of a placed one.
 #include "core/cellmgr/cmrecalc_internal.h"
 
+#include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmref_internal.h"
 #include "core/cellmgr/cmstore_internal.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr uint8_t kOpCell = 1;
-constexpr uint8_t kOpRef = 2;
-constexpr uint8_t kOpHeldCell = 12;
 constexpr uint8_t kKeptOnVisit =
     kCMFormulaDirty | kCMFormulaVolatile | kCMFormulaByName | kCMFormulaKeptDirty;
 
@@ -254,10 +252,10 @@ void Visit(CMFormulaRecord* p)
     o.inHand = p;
     const uint8_t* code = CMFormulaCode(p);
     const uint8_t* end = code + CMFormulaLength(p);
-    for (const uint8_t* e = code; CMCodeElemWithin(e, end) && *e != kOpHeldCell; e = CMCodeElemNextEx(e)) {
-        if (*e == kOpCell)
+    for (const uint8_t* e = code; CMCodeElemWithin(e, end) && *e != kCMOpHeldCell; e = CMCodeElemNextEx(e)) {
+        if (*e == kCMOpCell)
             VisitCell(Word(e + 2));
-        else if (*e == kOpRef)
+        else if (*e == kCMOpRef)
             VisitRange(Word(e + 1));
     }
     if (o.highest && !Has(p, kCMOrderPlaced)) p->previous = o.highest;

@@ -1,6 +1,7 @@
 // State that the formula records, the chain, the driver and the natural order share.
 #pragma once
 
+#include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmstore_internal.h"
 
@@ -105,5 +106,5 @@ const uint8_t* CMCodeElemNextEx(const uint8_t* element);
 // stop at the first that is not, so that damaged code is never read past its record.
 inline bool CMCodeElemWithin(const uint8_t* p, const uint8_t* end)
 {
-    return p < end && *p != 3 && p + CMCodeElemLengthEx(p) <= end;
+    return p < end && *p != kCMOpEnd && p + CMCodeElemLengthEx(p) <= end;
 }

@@ -3,6 +3,7 @@
 // of whether a formula reads a marked cell or range.
 #include "core/cellmgr/cmrecalc_internal.h"
 
+#include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmref_internal.h"
 #include "core/cellmgr/cmstore_internal.h"
@@ -11,9 +12,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint8_t kOpCell = 1;
-constexpr uint8_t kOpRef = 2;
 
 uint32_t Word(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 
@@ -120,11 +118,11 @@ uint32_t CMFormulaDependsOnMarks(const CMFormulaRecord* r)
     const uint8_t* code = CMFormulaCode(r);
     const uint8_t* end = code + CMFormulaLength(r);
     for (const uint8_t* p = code; CMCodeElemWithin(p, end); p = CMCodeElemNextEx(p)) {
-        if (*p == kOpCell) {
+        if (*p == kCMOpCell) {
             if (CMCellMarkTest(Word(p + 2))) return 1;
             continue;
         }
-        if (*p != kOpRef) continue;
+        if (*p != kCMOpRef) continue;
         CMRefHandle handle = Word(p + 1);
         const CMRefRecord* ref = CMRefGet(handle);
         if (!ref) continue;

@@ -2,12 +2,10 @@
 // subexpression ends, from the stack effect of each element (postfix code).
 #include "core/cellmgr/cmspan.h"
 
+#include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmrecalc_internal.h"
 
 namespace {
-
-constexpr uint8_t kOpEnd = 3;
-constexpr uint32_t kWalkLimit = 0x1000;  // no code is longer: a walk past it met damaged code
 
 int32_t ArgumentCount(uint32_t opcode)
 {
@@ -18,11 +16,13 @@ int32_t ArgumentCount(uint32_t opcode)
 bool IsOperand(const uint8_t* e)
 {
     uint8_t op = *e;
-    if (op < 14) return op != 4;
-    if (op == 215 || op == 216 || op == 218) return true;
-    if (op == 122) return e[1] == 0;
-    if (op == 166) return e[1] == 1;
-    return op >= 31 && op != 217 && op != 219 && ArgumentCount(op) == 0;
+    const CMOpShape& s = kCMOpShapes[op];
+    if (s.what & (kCMOpOperand | kCMOpDatabase)) return s.taken == 0;
+    if (s.what & kCMOpOperator) return false;
+    if (s.taken == kCMTakesCountByte) return e[1] == 0;
+    // An extended call with no argument besides its function number counts as an operand.
+    if (op == kCMOpExtended) return e[1] == 1;
+    return ArgumentCount(op) == 0;
 }
 
 }  // namespace
@@ -31,9 +31,9 @@ uint32_t CMCodeArity(const uint8_t* e)
 {
     uint8_t op = *e;
     if (IsOperand(e)) return 0;
-    if (op == 4 || op == 14 || op == 28 || op == 29) return 1;
-    if ((op >= 14 && op <= 30) || op == 217 || op == 219) return 2;
-    if (op == 122) return e[1];
+    const CMOpShape& s = kCMOpShapes[op];
+    if (s.taken >= 0) return uint32_t(s.taken);
+    if (s.taken == kCMTakesCountByte) return e[1];
     int32_t count = ArgumentCount(op);
     return count < 0 ? e[1] : uint32_t(count);
 }
@@ -73,7 +73,7 @@ const uint8_t* CMCodeSubexprEnd(const uint8_t* element)
     const uint8_t* p = element;
     do {
         p = CMCodeElemNextEx(p);
-        if (*p == kOpEnd || uint32_t(p - element) >= kWalkLimit) return p;
+        if (*p == kCMOpEnd || uint32_t(p - element) >= kCMCodeMax) return p;
         depth += CMCodeEffect(p);
     } while (depth > 1);
     return p;

@@ -1,7 +1,9 @@
-// Compiled formula code (FMCode): opcode bytes in postfix order ending with opcode 3. Multi-byte
-// fields are little-endian and unaligned; a reference operand is a 32-bit CMRefHandle.
+// Compiled formula code (FMCode): the opcodes of core/cellmgr/cmcode.h in postfix order ending with
+// kFMOpEnd. Multi-byte fields are little-endian and unaligned; a reference operand is a 32-bit
+// CMRefHandle.
 #pragma once
 
+#include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmref.h"
 #include "core/system/cmerror.h"  // kCMErrOutOfMemory: no memory for a record
 
@@ -17,52 +19,16 @@ struct FMCellPosition {
 // The position of a global cell address in the file that holds its sheet.
 FMCellPosition FMCellPositionOf(CMCellAddr cell);
 
-// X(name, opcode, payload length of the element)  operands and markers, 0 to 13
-#define FM_OPERAND_OPCODES(X) \
-    X(kFMOpNumber, 0, 9) /* 8-byte double */ \
-    X(kFMOpCell, 1, 6) /* flags byte, CMCellAddr */ \
-    X(kFMOpRef, 2, 5) /* reference record handle */ \
-    X(kFMOpEnd, 3, 1) /* end of code */ \
-    X(kFMOpParen, 4, 1) /* the subexpression was written in parentheses */ \
-    X(kFMOpPacked, 5, 5) /* FMPacked32 */ \
-    X(kFMOpString, 6, 0) /* text bytes, NUL */ \
-    X(kFMOpTextRef7, 7, 5) /* interchange text references, never compiled */ \
-    X(kFMOpTextRef8, 8, 5) \
-    X(kFMOpDeadRef, 9, 5) /* opcode 2 whose target was destroyed */ \
-    X(kFMOpDeadCell, 10, 6) /* opcode 1 whose target was destroyed */ \
-    X(kFMOpReserved, 11, 9) \
-    X(kFMOpHeldCell, 12, 5) /* inline cell held back while the store relinks */ \
-    X(kFMOpHidden, 13, 5) /* packed number hidden inside one decompilation */
-
-// X(name, opcode, operands)  operators, 14 to 30
-#define FM_OPERATOR_OPCODES(X) \
-    X(kFMOpNegate, 14, 1) \
-    X(kFMOpAdd, 15, 2) \
-    X(kFMOpSubtract, 16, 2) \
-    X(kFMOpMultiply, 17, 2) \
-    X(kFMOpDivide, 18, 2) \
-    X(kFMOpPower, 19, 2) \
-    X(kFMOpEqual, 20, 2) \
-    X(kFMOpNotEqual, 21, 2) \
-    X(kFMOpLessEqual, 22, 2) \
-    X(kFMOpGreaterEqual, 23, 2) \
-    X(kFMOpLess, 24, 2) \
-    X(kFMOpGreater, 25, 2) \
-    X(kFMOpAnd, 26, 2) \
-    X(kFMOpOr, 27, 2) \
-    X(kFMOpNot, 28, 1) \
-    X(kFMOpPlus, 29, 1) \
-    X(kFMOpConcat, 30, 2)
-
+// The opcodes by the engine's names: kFMOpNumber .. kFMOpConcat, kFMOpIf, kFMOpAddIn (count
+// byte, 16-bit length L, L name bytes), kFMOpExtended (count byte; the function number is the
+// packed operand before it), kFMOpDays360 and the database codes kFMOpDbField .. kFMOpDbNotMatch.
 enum FMOpcode : uint8_t {
-#define FM_OPCODE_ENUM(name, op, n) name = op,
-    FM_OPERAND_OPCODES(FM_OPCODE_ENUM) FM_OPERATOR_OPCODES(FM_OPCODE_ENUM)
+#define FM_OPCODE_ENUM(name, op, length, taken, left, what) kFMOp##name = op,
+    CM_OPCODES(FM_OPCODE_ENUM)
 #undef FM_OPCODE_ENUM
-        kFMOpAddIn = 122,  // count byte, 16-bit length L, L name bytes
-    kFMOpExtended = 166,  // count byte; the function number is the packed operand before it
 };
 
-inline constexpr uint32_t kFMFirstFunction = 31;
+inline constexpr uint32_t kFMFirstFunction = kCMFirstFunction;
 inline constexpr uint32_t kFMLastFunction = 381;
 inline constexpr uint32_t kFMOpInfoSize = 382;
 
@@ -91,7 +57,7 @@ inline constexpr uint32_t kFMDepthLimit = 50;
 inline constexpr uint32_t kFMWalkLimit = 1299;
 
 // X(name, code)  the formula engine's own error codes; references answer the store's
-// kCMRefErrUnusable (0x800cc107) and kCMRefErrFileName (0x800cc110)
+// kCMRefErrUnusable and kCMRefErrFileName
 #define FM_ERROR_CODES(X) \
     X(kFMErrEngine, 0x800cc100) /* a broken table of the engine (a duplicate word) */ \
     X(kFMErrTooComplex, 0x800cc115) /* formula too long or too complex */ \
@@ -108,12 +74,13 @@ inline constexpr int32_t kFMSyntaxError = -1;
 extern uint8_t FMOpInfo[kFMOpInfoSize];
 
 uint32_t CMCodeElemLength(const FMCode* element);  // bytes of the element
-// The next element at or after code whose opcode is 1, 2, 3 or 12; null after kFMWalkLimit bytes.
+// The next element at or after code that is kFMOpCell, kFMOpRef, kFMOpEnd or kFMOpHeldCell; null
+// after kFMWalkLimit bytes.
 const FMCode* FMFormulaEnd(const FMCode* code);
 // Releases every reference operand of code (names drop a use); the bytes walked. Gives up past
 // kFMWalkLimit bytes without an end opcode.
 uint32_t FMFormulaReleaseRefs(FMCellPosition cell, const FMCode* code);
-// The evaluation-depth walk: 0 or 0x800cc12c; sets kFMFlagVolatile in *flags as it goes.
+// The evaluation-depth walk: 0 or kFMErrTooDeep; sets kFMFlagVolatile in *flags as it goes.
 uint32_t FMCodeCheckDepth(const FMCode* code, FMFormulaFlags* flags);
 uint8_t FMOpMarkUsed(uint32_t opcode);  // sets the used mark; bits 5 and 6 of the byte (0 below 31)
 int FMOpArgCount(uint32_t opcode);  // the count, negated when it is a minimum

@@ -6,28 +6,15 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr uint8_t kOperandLength[14] = {
-#define FM_OPERAND_LENGTH(name, op, n) n,
-    FM_OPERAND_OPCODES(FM_OPERAND_LENGTH)
-#undef FM_OPERAND_LENGTH
-};
-constexpr uint8_t kOperatorOperands[17] = {
-#define FM_OPERATOR_OPERANDS(name, op, n) n,
-    FM_OPERATOR_OPCODES(FM_OPERATOR_OPERANDS)
-#undef FM_OPERATOR_OPERANDS
-};
-
-}  // namespace
-
 uint32_t CMCodeElemLength(const FMCode* element)
 {
     uint8_t op = element[0];
-    if (op == kFMOpString) return uint32_t(2 + std::strlen(reinterpret_cast<const char*>(element + 1)));
-    if (op < kFMOpNegate) return kOperandLength[op];
-    if (op <= kFMOpConcat) return 1;
-    if (op == kFMOpAddIn) return 4u + FMGet16(element + 2);
+    const CMOpShape& s = kCMOpShapes[op];
+    // The database engine's codes share their numbers with @functions: read as those here.
+    if (s.length > 0 && !(s.what & kCMOpDatabase)) return uint32_t(s.length);
+    if (s.length == kCMLengthText)
+        return uint32_t(2 + std::strlen(reinterpret_cast<const char*>(element + 1)));
+    if (s.length == kCMLengthAddIn) return 4u + FMGet16(element + 2);
     return FMOpInfo[op] & kFMOpVariable ? 2 : 1;
 }
 
@@ -61,18 +48,19 @@ uint32_t FMCodeCheckDepth(const FMCode* code, FMFormulaFlags* flags)
     int32_t count = 0;
     for (const FMCode* p = code; uint32_t(p - code) <= kFMWalkLimit;) {
         uint8_t op = *p;
+        const CMOpShape& s = kCMOpShapes[op];
         if (op == kFMOpEnd) return 0;
-        if (op < kFMOpNegate) {
-            if (op != kFMOpParen) ++count;
+        if (s.what & kCMOpOperand) {
+            count += s.left - s.taken;
             p += CMCodeElemLength(p);
             continue;
         }
         if (FMOpIsVolatile(op)) *flags |= kFMFlagVolatile;
         if (count >= int32_t(kFMDepthLimit)) return kFMErrTooDeep;
         int32_t consumed;
-        if (op <= kFMOpConcat)
-            consumed = kOperatorOperands[op - kFMOpNegate];
-        else if (op == kFMOpAddIn || (FMOpInfo[op] & kFMOpVariable))
+        if (s.what & kCMOpOperator)
+            consumed = s.taken;
+        else if (s.taken == kCMTakesCountByte || (FMOpInfo[op] & kFMOpVariable))
             consumed = p[1];
         else
             consumed = FMOpInfo[op] & kFMOpCountMask;

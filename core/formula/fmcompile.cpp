@@ -71,6 +71,7 @@ struct AddIn {
 
 enum class Step { kMore, kDone, kSyntax };
 
+// The working state of the formula being compiled; each compilation sets it up.
 struct Compiler {
     const char* cursor;
     FMCellPosition cell;
@@ -85,7 +86,7 @@ struct Compiler {
     AddIn addIns[kFMAddInStackMax];
     uint32_t addInDepth;
 };
-Compiler g;
+Compiler gCompiler;
 
 bool IsOperand(uint32_t t) { return t == kTokValue || t == kTokReference; }
 bool IsOperator(uint32_t t) { return t <= 14; }
@@ -100,7 +101,7 @@ uint32_t ArgCount(uint32_t t) { return t >> 8; }
 
 bool Fits(uint32_t bytes, uint32_t countedBytes)
 {
-    return g.written + bytes < kFMCodeLimit && g.counted + countedBytes < kFMCountedLimit;
+    return gCompiler.written + bytes < kFMCodeLimit && gCompiler.counted + countedBytes < kFMCountedLimit;
 }
 void Reserve(uint32_t bytes, uint32_t countedBytes)
 {
@@ -108,9 +109,9 @@ void Reserve(uint32_t bytes, uint32_t countedBytes)
 }
 void Put(const void* bytes, uint32_t n, uint32_t countedBytes)
 {
-    std::memcpy(g.code + g.written, bytes, n);
-    g.written += n;
-    g.counted += countedBytes;
+    std::memcpy(gCompiler.code + gCompiler.written, bytes, n);
+    gCompiler.written += n;
+    gCompiler.counted += countedBytes;
 }
 void Emit(uint8_t op)
 {
@@ -140,14 +141,14 @@ void EmitCell(uint8_t flags, CMCellAddr address)
 
 void Push(uint32_t token)
 {
-    if (g.depth == kFMParseStackMax) TKThrow(kFMErrTooComplex);
-    g.stack[g.depth++] = token;
+    if (gCompiler.depth == kFMParseStackMax) TKThrow(kFMErrTooComplex);
+    gCompiler.stack[gCompiler.depth++] = token;
 }
 
 uint32_t FunctionNumber(uint32_t token)
 {
     uint32_t op = token & 0xFF;
-    return op == kFMOpExtended ? g.extended[g.extendedDepth - 1] : op;
+    return op == kFMOpExtended ? gCompiler.extended[gCompiler.extendedDepth - 1] : op;
 }
 
 // --- Operands ---
@@ -155,8 +156,10 @@ uint32_t FunctionNumber(uint32_t token)
 // A single cell becomes a reference record where the function takes a reference there.
 bool InReferencePosition()
 {
-    if (g.depth < 2 || g.stack[g.depth - 1] != kTokOpen || !IsFunction(g.stack[g.depth - 2])) return false;
-    uint32_t token = g.stack[g.depth - 2];
+    if (gCompiler.depth < 2 || gCompiler.stack[gCompiler.depth - 1] != kTokOpen ||
+        !IsFunction(gCompiler.stack[gCompiler.depth - 2]))
+        return false;
+    uint32_t token = gCompiler.stack[gCompiler.depth - 2];
     uint32_t number = FunctionNumber(token);
     uint8_t info = FMOpInfo[number];
     if (!(info & kFMOpRefArg)) return false;
@@ -182,10 +185,10 @@ void WriteShared(CMRefRecord* record)
     Reserve(5, 5);
     // A range of the formula's own file in global sheets, as the parse gave them (kind 2): a
     // plain range (kind 15) with a file id would count its sheets from the file's first sheet.
-    record->fileId = g.cell.fileId;
+    record->fileId = gCompiler.cell.fileId;
     CMRefNormalise(record);
     record->kind = kCMRefCell;
-    CMRefHandle handle = CMRefMakeShared(record, uint32_t(g.sheet), record->flags & kCMRefTwoCorners);
+    CMRefHandle handle = CMRefMakeShared(record, uint32_t(gCompiler.sheet), record->flags & kCMRefTwoCorners);
     if (!handle) TKThrow(kCMErrOutOfMemory);
     EmitWord(kFMOpRef, handle);
 }
@@ -193,11 +196,11 @@ void WriteShared(CMRefRecord* record)
 // An address at the cursor: true when one was written; false with *syntax for result 4.
 bool AddressOperand(bool* syntax)
 {
-    const char* start = g.cursor;
+    const char* start = gCompiler.cursor;
     CMRefRecord record;
-    int r = CMParseRef(&g.cursor, g.sheet, &record, g.cell.fileId);
-    if (r >= kCMParseBadSecond || !FMIsFormulaDelimiter(*g.cursor)) {
-        g.cursor = start;
+    int r = CMParseRef(&gCompiler.cursor, gCompiler.sheet, &record, gCompiler.cell.fileId);
+    if (r >= kCMParseBadSecond || !FMIsFormulaDelimiter(*gCompiler.cursor)) {
+        gCompiler.cursor = start;
         *syntax = r == kCMParseSheetPast;
         return false;
     }
@@ -216,7 +219,7 @@ bool NameOperand()
     CMRefHandle handle = 0;
     CMRefRecord cell{};
     bool position = InReferencePosition();
-    int32_t r = CMParseRefOperand(&g.cursor, g.sheet, &handle, &cell, 3);
+    int32_t r = CMParseRefOperand(&gCompiler.cursor, gCompiler.sheet, &handle, &cell, 3);
     if (uint32_t(r) == kCMRefErrUnusable) return false;
     if (r == -1 && !position) {
         if (handle) CMRefUse(handle, 0);
@@ -234,7 +237,7 @@ bool NameOperand()
         FMCode element[6] = {kFMOpRef};
         FMPut32(element + 1, handle);
         element[5] = kFMOpEnd;
-        FMFormulaReleaseRefs(g.cell, element);
+        FMFormulaReleaseRefs(gCompiler.cell, element);
         TKThrow(kFMErrTooComplex);
     }
     EmitWord(kFMOpRef, handle);
@@ -244,7 +247,7 @@ bool NameOperand()
 
 bool StringOperand()
 {
-    const char* p = g.cursor + 1;
+    const char* p = gCompiler.cursor + 1;
     uint32_t length = 0;
     for (;; ++p, ++length) {
         if (*p == '\0') return false;
@@ -254,16 +257,16 @@ bool StringOperand()
         }
     }
     Reserve(length + 2, length + 2);
-    g.code[g.written] = kFMOpString;
-    FMCode* out = g.code + g.written + 1;
-    for (const char* q = g.cursor + 1; q < p; ++q) {
+    gCompiler.code[gCompiler.written] = kFMOpString;
+    FMCode* out = gCompiler.code + gCompiler.written + 1;
+    for (const char* q = gCompiler.cursor + 1; q < p; ++q) {
         *out++ = FMCode(*q);
         if (*q == '"') ++q;
     }
     *out = 0;
-    g.written += length + 2;
-    g.counted += length + 2;
-    g.cursor = p + 1;
+    gCompiler.written += length + 2;
+    gCompiler.counted += length + 2;
+    gCompiler.cursor = p + 1;
     Push(kTokValue);
     return true;
 }
@@ -271,7 +274,7 @@ bool StringOperand()
 bool NumberOperand()
 {
     FMDigitRecord digits;
-    if (!FMScanNumber(&g.cursor, FMDecimalChar(), &digits)) return false;
+    if (!FMScanNumber(&gCompiler.cursor, FMDecimalChar(), &digits)) return false;
     FMDigitValue value;
     FMDigitsToValue(&digits, &value, true);
     if (value.kind == kFMValuePacked) {
@@ -290,7 +293,7 @@ bool NumberOperand()
 
 bool FunctionName()
 {
-    const char* name = ++g.cursor;
+    const char* name = ++gCompiler.cursor;
     const char* p = name;
     while (!FMIsFormulaDelimiter(*p)) ++p;
     uint32_t length = uint32_t(p - name);
@@ -299,30 +302,31 @@ bool FunctionName()
     uint32_t number = index < 0 ? 0 : uint32_t(index) + kFMFirstFunction;
     if (number == kFMOpAddIn || number == kFMOpExtended) number = 0;  // call forms, not functions
     if (number) {
-        g.flags |= FMOpMarkUsed(number);
-        g.cursor = p;
+        gCompiler.flags |= FMOpMarkUsed(number);
+        gCompiler.cursor = p;
     } else {
         FMFindAddInFn find = FMAddInFinder();
         FMAddInMatch match{};
         const char* q = name;
-        if (!find || !find(&q, g.cell.fileId, &match) || match.length == 0 || match.length > kAddInTextMax)
+        if (!find || !find(&q, gCompiler.cell.fileId, &match) || match.length == 0 ||
+            match.length > kAddInTextMax)
             return false;
-        if (g.addInDepth == kFMAddInStackMax) TKThrow(kFMErrTooComplex);
-        AddIn& a = g.addIns[g.addInDepth++];
+        if (gCompiler.addInDepth == kFMAddInStackMax) TKThrow(kFMErrTooComplex);
+        AddIn& a = gCompiler.addIns[gCompiler.addInDepth++];
         std::memcpy(a.text, match.text, match.length);
         a.text[match.length - 1] = '\0';
         a.length = match.length;
         a.declared = match.declared;
-        g.flags |= match.declared ? kFMFlagAttr5 : kFMFlagAttr6;
-        g.cursor = q;
+        gCompiler.flags |= match.declared ? kFMFlagAttr5 : kFMFlagAttr6;
+        gCompiler.cursor = q;
         number = kFMOpAddIn;
     }
-    if (number < kFMOpExtended || number == 214 || number == kFMOpAddIn) {
+    if (number < kFMOpExtended || number == kFMOpDays360 || number == kFMOpAddIn) {
         Push(number);
         return true;
     }
-    if (g.extendedDepth == kFMExtendedStackMax) TKThrow(kFMErrTooComplex);
-    g.extended[g.extendedDepth++] = number;
+    if (gCompiler.extendedDepth == kFMExtendedStackMax) TKThrow(kFMErrTooComplex);
+    gCompiler.extended[gCompiler.extendedDepth++] = number;
     Push(kFMOpExtended);
     return true;
 }
@@ -330,13 +334,13 @@ bool FunctionName()
 // Operators; kTokBottom when the text there is none.
 uint32_t OperatorToken()
 {
-    const char* p = g.cursor;
+    const char* p = gCompiler.cursor;
     if (*p == '#') {
         const char* q = p + 1;
         for (uint32_t i = 0; i < 3; ++i) {
             const char* keyword = FMKeywordText(i);
             if (keyword && *keyword && CMMatchText(keyword, &q) == 0) {
-                g.cursor = q;
+                gCompiler.cursor = q;
                 return 11 + i;
             }
         }
@@ -344,14 +348,14 @@ uint32_t OperatorToken()
     }
     uint32_t token = kCharTokens.token[static_cast<unsigned char>(*p)];
     if (token != kTokBottom && !(*p == ',' && FMArgSeparator() != ',')) {
-        g.cursor = p + 1;
-        if (*p == '<' && p[1] == '=') return ++g.cursor, 7;
-        if (*p == '<' && p[1] == '>') return ++g.cursor, 6;
-        if (*p == '>' && p[1] == '=') return ++g.cursor, 8;
+        gCompiler.cursor = p + 1;
+        if (*p == '<' && p[1] == '=') return ++gCompiler.cursor, 7;
+        if (*p == '<' && p[1] == '>') return ++gCompiler.cursor, 6;
+        if (*p == '>' && p[1] == '=') return ++gCompiler.cursor, 8;
         return token;
     }
     if (*p && *p == FMArgSeparator()) {
-        g.cursor = p + 1;
+        gCompiler.cursor = p + 1;
         return kTokSeparator;
     }
     return kTokBottom;
@@ -366,8 +370,8 @@ bool SheetPartAhead(const char* p)
 // Reads one token and pushes it; false on a syntax error.
 bool ReadToken()
 {
-    while (*g.cursor == ' ') ++g.cursor;
-    char c = *g.cursor;
+    while (*gCompiler.cursor == ' ') ++gCompiler.cursor;
+    char c = *gCompiler.cursor;
     if (c == '\0') {
         Push(kTokEnd);
         return true;
@@ -377,14 +381,14 @@ bool ReadToken()
     bool digit = c >= '0' && c <= '9';
     if (digit || c == FMDecimalChar()) {
         // Text that starts with a digit is an address only through a sheet part ("2024:A1").
-        if (SheetPartAhead(g.cursor) && AddressOperand(&syntax)) return true;
+        if (SheetPartAhead(gCompiler.cursor) && AddressOperand(&syntax)) return true;
         if (syntax) return false;
         if (NumberOperand()) return true;
         // A decimal character without digits may still be the argument separator.
         if (digit || c != FMArgSeparator()) return false;
     }
     if (c == '@') return FunctionName();
-    if (!(c == '<' && g.cursor[1] == '<')) {
+    if (!(c == '<' && gCompiler.cursor[1] == '<')) {
         uint32_t op = OperatorToken();
         if (op != kTokBottom) {
             Push(op);
@@ -414,35 +418,36 @@ bool WriteCall(uint32_t token, uint32_t count)
     uint8_t info = FMOpInfo[number];
     bool ok;
     if (op == kFMOpAddIn)
-        ok = count == g.addIns[g.addInDepth - 1].declared;
+        ok = count == gCompiler.addIns[gCompiler.addInDepth - 1].declared;
     else if (info & kFMOpVariable)
         ok = count >= uint32_t(info & kFMOpCountMask);
     else
         ok = count == uint32_t(info & kFMOpCountMask);
-    if (g.extendedDepth && g.extended[g.extendedDepth - 1] == kManyArgumentsCall && count > kManyArgumentsMax)
+    if (gCompiler.extendedDepth && gCompiler.extended[gCompiler.extendedDepth - 1] == kManyArgumentsCall &&
+        count > kManyArgumentsMax)
         ok = false;
     if (!ok) {
         uint32_t widened = count >= 1 ? FMWidenedForm(number) : 0;
         // The wider form must still get its least count.
         if (!widened || count < uint32_t(FMOpInfo[widened] & kFMOpCountMask)) return false;
         if (op == kFMOpExtended) {
-            g.extended[g.extendedDepth - 1] = widened;
+            gCompiler.extended[gCompiler.extendedDepth - 1] = widened;
         } else {
-            if (g.extendedDepth == kFMExtendedStackMax) TKThrow(kFMErrTooComplex);
-            g.extended[g.extendedDepth++] = widened;
+            if (gCompiler.extendedDepth == kFMExtendedStackMax) TKThrow(kFMErrTooComplex);
+            gCompiler.extended[gCompiler.extendedDepth++] = widened;
         }
         op = kFMOpExtended;
     }
     if (count + 1 > kMaxCallArguments) TKThrow(kFMErrTooComplex);
     if (op == kFMOpExtended) {
         FMPacked32 packed = 0;
-        FMPackDouble(double(g.extended[--g.extendedDepth]), &packed);
+        FMPackDouble(double(gCompiler.extended[--gCompiler.extendedDepth]), &packed);
         EmitWord(kFMOpPacked, packed);
         Emit2(kFMOpExtended, uint8_t(count + 1));
         return true;
     }
     if (op == kFMOpAddIn) {
-        AddIn& a = g.addIns[--g.addInDepth];
+        AddIn& a = gCompiler.addIns[--gCompiler.addInDepth];
         Reserve(4u + a.length, 4u + a.length);
         uint8_t head[4] = {kFMOpAddIn, uint8_t(count)};
         FMPut16(head + 2, a.length);
@@ -459,10 +464,10 @@ bool WriteCall(uint32_t token, uint32_t count)
 
 void WriteAnnotation()
 {
-    uint32_t length = uint32_t(std::strlen(g.cursor));
+    uint32_t length = uint32_t(std::strlen(gCompiler.cursor));
     Reserve(length + 1, length + 1);
-    Put(g.cursor, length + 1, length + 1);
-    g.cursor += length;
+    Put(gCompiler.cursor, length + 1, length + 1);
+    gCompiler.cursor += length;
 }
 
 // --- The reducer ---
@@ -470,8 +475,8 @@ void WriteAnnotation()
 Step Reduce()
 {
     for (;;) {
-        uint32_t d = g.depth;
-        uint32_t* s = g.stack;
+        uint32_t d = gCompiler.depth;
+        uint32_t* s = gCompiler.stack;
         if (d < 3) return s[d - 1] == kTokEnd ? Step::kSyntax : Step::kMore;
         uint32_t top = s[d - 1], m1 = s[d - 2], m2 = s[d - 3];
         if (top == kTokOpen) return Step::kMore;
@@ -482,13 +487,13 @@ Step Reduce()
                 if (IsOperand(m3)) return Step::kSyntax;
                 if (!IsFunction(m3)) {
                     s[d - 3] = m1;
-                    g.depth -= 2;
+                    gCompiler.depth -= 2;
                     Emit(kFMOpParen);
                     continue;
                 }
                 if (!ArgumentCheck(m3) || !WriteCall(m3, ArgCount(m3) + 1)) return Step::kSyntax;
                 s[d - 4] = kTokValue;
-                g.depth -= 3;
+                gCompiler.depth -= 3;
                 continue;
             }
         } else if (top == kTokSeparator || (top == kTokSemicolon && d > 3)) {
@@ -496,7 +501,7 @@ Step Reduce()
             if (IsOperand(m1) && m2 == kTokOpen) {
                 if (!ArgumentCheck(s[d - 4])) return Step::kSyntax;
                 s[d - 4] += 0x100;
-                g.depth -= 2;
+                gCompiler.depth -= 2;
                 return Step::kMore;
             }
         } else if (top == kTokEnd && d == 3 && IsOperand(m1)) {
@@ -528,12 +533,12 @@ Step Reduce()
             Emit(pending.binaryOpcode);
             s[d - 4] = kTokValue;
             s[d - 3] = top;
-            g.depth -= 2;
+            gCompiler.depth -= 2;
         } else {
             Emit(pending.unaryOpcode);
             s[d - 3] = kTokValue;
             s[d - 2] = top;
-            g.depth -= 1;
+            gCompiler.depth -= 1;
         }
     }
 }
@@ -546,12 +551,12 @@ uint32_t Run(bool skippedLead, bool singleRefCheck)
         if (step == Step::kSyntax) return kFMCompileSyntax;
         if (step == Step::kDone) break;
     }
-    if (singleRefCheck && !skippedLead && g.written == 6 && g.code[0] == kFMOpRef) {
+    if (singleRefCheck && !skippedLead && gCompiler.written == 6 && gCompiler.code[0] == kFMOpRef) {
         CMRefRecord resolved;
-        const CMRefRecord* r = CMRefGet(FMGet32(g.code + 1));
+        const CMRefRecord* r = CMRefGet(FMGet32(gCompiler.code + 1));
         if (!r || CMRefResolve(r, &resolved, 1) == kCMRefErrUnusable) return kFMCompileSyntax;
     }
-    return FMCodeCheckDepth(g.code, &g.flags);
+    return FMCodeCheckDepth(gCompiler.code, &gCompiler.flags);
 }
 
 }  // namespace
@@ -562,30 +567,30 @@ uint32_t FMCompileFormula(const char* text, FMCellPosition cell, FMCode* code, u
     const char* start = text;
     bool skippedLead = *text == '+' || *text == '=';
     if (skippedLead) ++text;
-    g.cursor = text;
-    g.cell = cell;
-    g.sheet = int32_t(CMAddrSheet(CMAddrFromFileRelative(cell)));
-    g.code = code;
-    g.written = g.counted = 0;
-    g.flags = 0;
-    g.depth = 0;
-    g.stack[g.depth++] = kTokBottom;
-    g.extendedDepth = g.addInDepth = 0;
+    gCompiler.cursor = text;
+    gCompiler.cell = cell;
+    gCompiler.sheet = int32_t(CMAddrSheet(CMAddrFromFileRelative(cell)));
+    gCompiler.code = code;
+    gCompiler.written = gCompiler.counted = 0;
+    gCompiler.flags = 0;
+    gCompiler.depth = 0;
+    gCompiler.stack[gCompiler.depth++] = kTokBottom;
+    gCompiler.extendedDepth = gCompiler.addInDepth = 0;
 
     uint32_t result = 0;
     TKCaught caught = TKCatch([&] { result = Run(skippedLead, singleRefCheck); });
     if (caught) result = caught.code;
     *errorOffset = 0;
     if (result == 0) {
-        *codeLength = g.written;
-        *flags = g.flags;
+        *codeLength = gCompiler.written;
+        *flags = gCompiler.flags;
         return 0;
     }
     // Close the partial code and give back every record it holds.
-    code[g.written] = kFMOpEnd;
+    code[gCompiler.written] = kFMOpEnd;
     FMFormulaReleaseRefs(cell, code);
     code[0] = kFMOpEnd;
-    *errorOffset = uint32_t(g.cursor - start);
+    *errorOffset = uint32_t(gCompiler.cursor - start);
     *codeLength = 0;
     *flags = 0;
     return result;

@@ -17,19 +17,25 @@
 
 namespace {
 
-constexpr int32_t kNodeAddIn = -1;
-constexpr int32_t kNodeFunction = -2;
-constexpr int32_t kNodeField = -3;
-constexpr int32_t kNodeDbRange = -4;
-constexpr int32_t kNodeCompare4 = -5;
-constexpr int32_t kNodeTextDiffer = -6;
-constexpr uint8_t kOpIf = 59;
-constexpr uint32_t kCodeMax = 4096;  // no stored code is longer
+// What a node does: an opcode of the list, or one of the kinds below 0 that stand for a call
+// or a database code.
+enum class NodeKind : int32_t {
+    DbNotMatch = -6,
+    DbJoin = -5,
+    DbRange = -4,
+    DbField = -3,
+    Function = -2,
+    AddIn = -1,
+#define FM_NODE_KIND(name, op, length, taken, left, what) name = op,
+    CM_OPERAND_OPCODES(FM_NODE_KIND) CM_OPERATOR_OPCODES(FM_NODE_KIND)
+#undef FM_NODE_KIND
+        If = kFMOpIf,
+};
 constexpr uint32_t kLocalNodes = 512;
 constexpr uint32_t kStackReserve = 8;  // entries a body may push beyond its arguments
 
 struct Node {
-    int32_t kind;
+    NodeKind kind;
     uint32_t next;  // successor
     uint16_t count, length;  // an add-in's arguments and name bytes
     union {
@@ -49,7 +55,7 @@ double gAnnouncedValue = 0;
 
 // --- Shape and linking ---
 
-constexpr int8_t kNoValue = -2;  // consumes nothing and leaves nothing (4, 29)
+constexpr int8_t kNoValue = -2;  // leaves the value before it as it is: no node
 constexpr int8_t kInvalid = -1;
 constexpr int8_t kByCountByte = -3;  // the count byte after the opcode
 constexpr int8_t kByAddInByte = -4;  // the low three bits of the count byte
@@ -65,28 +71,20 @@ struct ElemShape {
 
 ElemShape ShapeOf(uint32_t op)
 {
-    if (op < kFMOpNegate) {
-        uint8_t element[2] = {uint8_t(op), 0};
-        return {uint8_t(op == kFMOpString ? 0 : CMCodeElemLength(element)),
-                op == kFMOpParen ? kNoValue : int8_t(0), false};
-    }
-    if (op <= kFMOpConcat)
-        return {1,
-                op == kFMOpNegate || op == kFMOpNot ? int8_t(1)
-                : op == kFMOpPlus                   ? kNoValue
-                                                    : int8_t(2),
-                false};
-    if (op == kOpIf) return {1, 3, false};
-    if (op == kFMOpAddIn) return {0, kByAddInByte, false};
-    if (op <= 214) {
-        bool variable = FMOpInfo[op] & kFMOpVariable;
-        return {uint8_t(variable ? 2 : 1), variable ? kByCountByte : int8_t(FMOpInfo[op] & kFMOpCountMask),
-                false};
-    }
-    if (op == 215 || op == 216) return {5, 0, false};
-    if (op == 217 || op == 219) return {1, 2, false};  // each compares the two values on top and leaves one
-    if (op == 218) return {9, 0, false};
-    return {1, kInvalid, false};
+    const CMOpShape& c = kCMOpShapes[op];
+    if (!c.what) return {1, kInvalid, false};
+    if (c.what & kCMOpPassThrough) return {uint8_t(c.length), kNoValue, false};
+    bool variable = FMOpInfo[op] & kFMOpVariable;
+    // Texts and add-in names are measured as they are met.
+    uint8_t length = c.length > 0                    ? uint8_t(c.length)
+                     : c.length == kCMLengthFunction ? (variable ? 2 : 1)
+                                                     : 0;
+    int8_t consumed = c.taken;
+    // An add-in call counts its arguments in the low three bits of its count byte.
+    if (c.taken == kCMTakesCountByte) consumed = kByAddInByte;
+    if (c.taken == kCMTakesFunction)
+        consumed = variable ? kByCountByte : int8_t(FMOpInfo[op] & kFMOpCountMask);
+    return {length, consumed, false};
 }
 
 std::array<ElemShape, 256> MakeShapes()
@@ -94,7 +92,7 @@ std::array<ElemShape, 256> MakeShapes()
     std::array<ElemShape, 256> t{};
     for (uint32_t op = 0; op < 256; ++op) {
         ElemShape& s = t[op] = ShapeOf(op);
-        s.plain = s.length && s.consumed >= 0 && op != kOpIf && op != kFMOpEnd && op != kFMOpExtended;
+        s.plain = s.length && s.consumed >= 0 && op != kFMOpIf && op != kFMOpEnd && op != kFMOpExtended;
     }
     return t;
 }
@@ -123,7 +121,7 @@ Shape Scan(const FMCode* code)
 {
     Shape s;
     uint32_t pending = 0;
-    for (const FMCode* p = code; uint32_t(p - code) < kCodeMax;) {
+    for (const FMCode* p = code; uint32_t(p - code) < kCMCodeMax;) {
         uint8_t op = *p;
         ElemShape e = kShapes[op];
         uint32_t consumed = uint32_t(e.consumed), length = e.length;
@@ -142,8 +140,8 @@ Shape Scan(const FMCode* code)
             }
             consumed = uint32_t(c);
             // A conditional adds its test and the join where both branches meet.
-            if (op == kOpIf) ++s.nodes;
-            if (op == kOpIf || op == kFMOpExtended) s.linked = true;
+            if (op == kFMOpIf) ++s.nodes;
+            if (op == kFMOpIf || op == kFMOpExtended) s.linked = true;
         }
         if (consumed > pending) return {};
         pending = pending + 1 - consumed;
@@ -154,25 +152,26 @@ Shape Scan(const FMCode* code)
     return {};
 }
 
-// The node of one element (kind kFMOpParen: none); the element's length.
+// The node of one element (kind Paren: none); the element's length.
 [[gnu::always_inline]] inline uint32_t Decode(const FMCode* p, Node& n)
 {
     uint8_t op = *p;
-    n.kind = op;
     switch (op) {
     case kFMOpNumber:
     case kFMOpReserved:
-    case 218:
-        n.kind = kFMOpNumber;
+    case kFMOpDbDate:
+        n.kind = NodeKind::Number;
         std::memcpy(&n.number, p + 1, 8);
         return 9;
     case kFMOpCell:
     case kFMOpDeadCell:
+        n.kind = NodeKind(op);
         n.w1 = FMGet32(p + 2);
         n.w2 = p[1];
         return 6;
     case kFMOpPacked:
     case kFMOpHidden: {
+        n.kind = NodeKind(op);
         uint32_t word = FMGet32(p + 1);
         // Whole numbers, the usual literal, need no scale.
         n.number = word & 0x1F ? FMUnpack32(word) : word & 0x20 ? -double(word >> 6) : double(word >> 6);
@@ -183,33 +182,38 @@ Shape Scan(const FMCode* code)
     case kFMOpTextRef8:
     case kFMOpDeadRef:
     case kFMOpHeldCell:
+        n.kind = NodeKind(op);
         n.w1 = FMGet32(p + 1);
         return 5;
     case kFMOpString:
+        n.kind = NodeKind::String;
         n.text = reinterpret_cast<const char*>(p + 1);
         return uint32_t(2 + std::strlen(n.text));
     case kFMOpPlus:
-        n.kind = kFMOpParen;
+        n.kind = NodeKind::Paren;
         return 1;
     case kFMOpAddIn:
-        n.kind = kNodeAddIn;
+        n.kind = NodeKind::AddIn;
         n.text = reinterpret_cast<const char*>(p + 4);
         n.count = uint16_t(p[1] & 7);
         n.length = FMGet16(p + 2);
         if (n.length && p[4] == '@') ++n.text, --n.length;
         return 4u + FMGet16(p + 2);
-    case 215:
-    case 216:
-        n.kind = op == 215 ? kNodeField : kNodeDbRange;
+    case kFMOpDbField:
+    case kFMOpDbRange:
+        n.kind = op == kFMOpDbField ? NodeKind::DbField : NodeKind::DbRange;
         n.w1 = FMGet32(p + 1);
         return 5;
-    case 217:
-    case 219:
-        n.kind = op == 217 ? kNodeCompare4 : kNodeTextDiffer;
+    case kFMOpDbJoin:
+    case kFMOpDbNotMatch:
+        n.kind = op == kFMOpDbJoin ? NodeKind::DbJoin : NodeKind::DbNotMatch;
         return 1;
     }
-    if (op < kFMFirstFunction || op == kOpIf) return 1;
-    n.kind = kNodeFunction;
+    if (op < kFMFirstFunction || op == kFMOpIf) {
+        n.kind = NodeKind(op);
+        return 1;
+    }
+    n.kind = NodeKind::Function;
     n.w1 = uint32_t(Consumed(p));
     n.w2 = op;
     return FMOpInfo[op] & kFMOpVariable ? 2 : 1;
@@ -235,18 +239,18 @@ void RewriteDatabaseCall(Linker& l, uint32_t argc, uint32_t lastPacked)
 {
     if (argc != 4 || l.pending < 4) return;
     Node& last = l.nodes[l.count - 1];
-    if (last.kind != kFMOpPacked || lastPacked != 0x4400) return;
+    if (last.kind != NodeKind::Packed || lastPacked != 0x4400) return;
     Node& first = l.nodes[l.firsts[l.pending - 4]];
-    if (first.kind != kFMOpCell) return;
+    if (first.kind != NodeKind::Cell) return;
     CMRefRecord r;
     CMRefMakeRange(&r, first.w1, first.w1);
     CMRefHandle h = CMRefMakeShared(&r, 0, 0);
     if (!h || NStackRegisterTempRef(h)) {
         if (h) CMRefRelease(0, h, -1);
-        first.kind = kFMOpDeadRef;
+        first.kind = NodeKind::DeadRef;
         return;
     }
-    first.kind = kFMOpRef;
+    first.kind = NodeKind::Ref;
     first.w1 = h;
 }
 
@@ -255,8 +259,8 @@ void LinkIf(Linker& l)
     uint32_t fc = l.firsts[l.pending - 3], ft = l.firsts[l.pending - 2], ff = l.firsts[l.pending - 1];
     uint32_t lastFalse = l.count - 1;
     uint32_t cond = l.count++, join = l.count++;
-    l.nodes[cond].kind = kOpIf;
-    l.nodes[join].kind = kFMOpPlus;
+    l.nodes[cond].kind = NodeKind::If;
+    l.nodes[join].kind = NodeKind::Plus;
     l.nodes[join].next = join + 1;
     l.nodes[ft - 1].next = cond;
     l.nodes[ff - 1].next = join;
@@ -274,7 +278,7 @@ void Link(const FMCode* code, Linker& l)
     uint32_t lastPacked = 0;  // the word of the latest packed literal, whose node holds its value
     for (const FMCode* p = code;;) {
         uint8_t op = *p;
-        if (op == kOpIf) {
+        if (op == kFMOpIf) {
             LinkIf(l);
             ++p;
             continue;
@@ -284,7 +288,7 @@ void Link(const FMCode* code, Linker& l)
         if (op == kFMOpPacked) lastPacked = FMGet32(p + 1);
         Node& n = l.nodes[l.count];
         p += Decode(p, n);
-        if (n.kind == kFMOpParen) continue;
+        if (n.kind == NodeKind::Paren) continue;
         n.next = l.count + 1;
         uint32_t self = l.count++;
         if (op == kFMOpEnd) return;
@@ -418,52 +422,53 @@ uint32_t AddInNameLength(const Node& n)
 [[gnu::always_inline]] inline void Exec(const Node& n)
 {
     {
+        // No default: a node kind left out here is reported by the compiler.
         switch (n.kind) {
         /* Opcode: Number  Synopsis: push(literal) */
-        case kFMOpNumber:
+        case NodeKind::Number:
             NStackPushReal(n.number);
             break;
         /* Opcode: Cell  Synopsis: push(cell value) */
-        case kFMOpCell:
+        case NodeKind::Cell:
             FMNStackPushCellRef(n.w1);
             break;
         /* Opcode: Ref  Synopsis: push(range; slot = single cell's view or ERR) */
-        case kFMOpRef:
+        case NodeKind::Ref:
             FMNStackPushRef(n.w1);
             break;
         /* Opcode: Packed, Hidden  Synopsis: push(number unpacked by the link) */
-        case kFMOpPacked:
-        case kFMOpHidden:
+        case NodeKind::Packed:
+        case NodeKind::Hidden:
             NStackPushReal(n.number);
             break;
         /* Opcode: String  Synopsis: push(borrowed text) */
-        case kFMOpString:
+        case NodeKind::String:
             FMNStackPushStringRef(n.text);
             break;
         /* Opcode: TextRef  Synopsis: push(range, slot 0) */
-        case kFMOpTextRef7:
-        case kFMOpTextRef8:
+        case NodeKind::TextRef7:
+        case NodeKind::TextRef8:
             FMNStackPushRange(n.w1, 0.0);
             break;
         /* Opcode: DeadRef  Synopsis: push(range of nothing, slot ERR) */
-        case kFMOpDeadRef:
+        case NodeKind::DeadRef:
             FMNStackPushRange(0, FMErrValue());
             break;
         /* Opcode: DeadCell, HeldCell  Synopsis: push(ERR) */
-        case kFMOpDeadCell:
-        case kFMOpHeldCell:
+        case NodeKind::DeadCell:
+        case NodeKind::HeldCell:
             FMNStackPushErr();
             break;
         /* Opcode: Negate  Synopsis: top = -top */
-        case kFMOpNegate:
+        case NodeKind::Negate:
             UnaryMinus();
             break;
         /* Opcode: Add, Subtract, Multiply  Synopsis: push(second op top), untyped slots */
-        case kFMOpAdd:
-        case kFMOpSubtract:
-        case kFMOpMultiply: {
+        case NodeKind::Add:
+        case NodeKind::Subtract:
+        case NodeKind::Multiply: {
             double b = FMNStackAt(0)->number, a = FMNStackAt(1)->number;
-            double r = n.kind == kFMOpAdd ? a + b : n.kind == kFMOpSubtract ? a - b : a * b;
+            double r = n.kind == NodeKind::Add ? a + b : n.kind == NodeKind::Subtract ? a - b : a * b;
             // A non-finite operand always gives a non-finite result: only then look at kinds.
             if (!std::isfinite(r)) {
                 uint8_t ka = FMNumberErrKind(a), kb = FMNumberErrKind(b);
@@ -473,59 +478,70 @@ uint32_t AddInNameLength(const Node& n)
             break;
         }
         /* Opcode: Divide  Synopsis: push(second / top), ERR when not finite */
-        case kFMOpDivide:
+        case NodeKind::Divide:
             Divide();
             break;
         /* Opcode: Power  Synopsis: push(second ^ top); 0^0 and 0^-n ERR */
-        case kFMOpPower:
+        case NodeKind::Power:
             Power();
             break;
         /* Opcode: Equal .. Greater  Synopsis: push(left rel right ? 1 : 0) */
-        case kFMOpEqual:
+        case NodeKind::Equal:
             FMNStackEqual();
             break;
-        case kFMOpNotEqual:
+        case NodeKind::NotEqual:
             NStackNotEqual();
             break;
-        case kFMOpLessEqual:
+        // The stack helpers are named from the top's point of view: left <= top is top >= left,
+        // and so on for the three below.
+        case NodeKind::LessEqual:
             NStackGreaterEqual();
             break;
-        case kFMOpGreaterEqual:
+        case NodeKind::GreaterEqual:
             NStackLessEqual();
             break;
-        case kFMOpLess:
+        case NodeKind::Less:
             FMNStackGreater();
             break;
-        case kFMOpGreater:
+        case NodeKind::Greater:
             FMNStackLess();
             break;
         /* Opcode: And, Or  Synopsis: push(second && top), push(second || top) */
-        case kFMOpAnd:
-        case kFMOpOr:
-            Logical(n.kind == kFMOpAnd);
+        case NodeKind::And:
+        case NodeKind::Or:
+            Logical(n.kind == NodeKind::And);
             break;
         /* Opcode: Not  Synopsis: top = (top == 0) */
-        case kFMOpNot:
+        case NodeKind::Not:
             LogicalNot();
             break;
         /* Opcode: Join  Synopsis: nothing; where both branches of a conditional meet */
-        case kFMOpPlus:
+        case NodeKind::Plus:
+            break;
+        /* Opcode: Paren  Synopsis: nothing; the value before it stays as it is */
+        case NodeKind::Paren:
+            break;
+        // Never a node that runs here: the runs end at End and choose at If, and Reserved is
+        // read as a number literal.
+        case NodeKind::End:
+        case NodeKind::If:
+        case NodeKind::Reserved:
             break;
         /* Opcode: Concat  Synopsis: push(second & top), owned, at most 511 bytes */
-        case kFMOpConcat:
+        case NodeKind::Concat:
             Concat();
             break;
         /* Opcode: @function  Synopsis: body(count) pops count, pushes 1 */
-        case kNodeFunction:
+        case NodeKind::Function:
             FMCallBody(FMOpBody(n.w2), int32_t(n.w1));
             break;
         /* Opcode: AddIn  Synopsis: the add-in pops count, pushes 1; ERR when it fails */
-        case kNodeAddIn:
+        case NodeKind::AddIn:
             if (!gHooks || !gHooks->addInCall || !gHooks->addInCall(n.text, AddInNameLength(n), n.count))
                 NStackDropPushErr(n.count);
             break;
-        /* Opcode: Field  Synopsis: push(temporary range of the field's cell) */
-        case kNodeField: {
+        /* Opcode: DbField  Synopsis: push(temporary range of the field's cell) */
+        case NodeKind::DbField: {
             CMCellAddr cell;
             if (gHooks && gHooks->fieldCell && gHooks->fieldCell(n.w1, &cell)) {
                 CMRefRecord r;
@@ -536,15 +552,15 @@ uint32_t AddInNameLength(const Node& n)
             break;
         }
         /* Opcode: DbRange  Synopsis: push(temporary range moved to the current record) */
-        case kNodeDbRange:
+        case NodeKind::DbRange:
             DbRange(n.w1);
             break;
-        /* Opcode: Compare4  Synopsis: push(compare mode 4 == 0) */
-        case kNodeCompare4:
+        /* Opcode: DbJoin  Synopsis: push(compare mode 4 == 0) */
+        case NodeKind::DbJoin:
             NStackReplace2Int(FMNStackCompare(4) == 0);
             break;
-        /* Opcode: TextDiffer  Synopsis: push(both strings and compare mode 3 != 0) */
-        case kNodeTextDiffer: {
+        /* Opcode: DbNotMatch  Synopsis: push(both strings and compare mode 3 != 0) */
+        case NodeKind::DbNotMatch: {
             bool strings = (FMNStackAt(0)->tag & kFMTagString) && (FMNStackAt(1)->tag & kFMTagString);
             NStackReplace2Int(strings && FMNStackCompare(3) != 0);
             break;
@@ -564,12 +580,12 @@ void RunLinked(const Node* nodes)
     for (uint32_t i = 0;;) {
         const Node& n = nodes[i];
         /* Opcode: If  Synopsis: pop(test); run the true or false branch, or neither on ERR/NA */
-        if (n.kind == kOpIf) {
+        if (n.kind == NodeKind::If) {
             i = Choose(n);
             if (!i) i = n.next;
             continue;
         }
-        if (n.kind == kFMOpEnd) return End();
+        if (n.kind == NodeKind::End) return End();
         Exec(n);
         i = n.next;
     }

@@ -87,7 +87,7 @@ uint32_t FMXchgExtendedNumber(const char* text, size_t length, uint32_t format, 
     if (word[wordLength - 1] == '(') --wordLength;
     int32_t index = FMWordIndex(kFMWordsInterchange, word, uint32_t(wordLength));
     uint32_t number = index < 0 ? 0 : FMXchgSwapNumber(uint32_t(index) + kFMFirstFunction, format);
-    if (number < 167 || number > kFMLastFunction || number == 214) return 0;
+    if (number < 167 || number > kFMLastFunction || number == kFMOpDays360) return 0;
     if (wordLength < room) {
         std::memcpy(name, word, wordLength);
         name[wordLength] = '\0';
