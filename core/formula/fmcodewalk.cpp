@@ -9,12 +9,13 @@
 uint32_t CMCodeElemLength(const FMCode* element)
 {
     uint8_t op = element[0];
-    const CMOpShape& s = kCMOpShapes[op];
-    // The database engine's codes share their numbers with @functions: read as those here.
-    if (s.length > 0 && !(s.what & kCMOpDatabase)) return uint32_t(s.length);
-    if (s.length == kCMLengthText)
-        return uint32_t(2 + std::strlen(reinterpret_cast<const char*>(element + 1)));
-    if (s.length == kCMLengthAddIn) return 4u + FMGet16(element + 2);
+    if (op < kCMFirstFunction) {
+        int8_t length = kCMOpShapes[op].length;
+        return length > 0 ? uint32_t(length)
+                          : uint32_t(2 + std::strlen(reinterpret_cast<const char*>(element + 1)));
+    }
+    if (op == kFMOpAddIn) return 4u + FMGet16(element + 2);
+    // Every other number, the database engine's codes among them, by its attribute byte.
     return FMOpInfo[op] & kFMOpVariable ? 2 : 1;
 }
 
