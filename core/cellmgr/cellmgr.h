@@ -8,6 +8,7 @@
 #include "core/cellmgr/cmload.h"  // cells fed by file filters: CMLoadContext, CMFileCellRecord
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmsheetname.h"  // sheet names: CMSheetIndexByName, CMReplaceSheetName
+#include "core/cellmgr/cmsheettable.h"  // the sheet and file tables as sheets are inserted and deleted
 #include "core/cellmgr/cmspan.h"
 #include "framework/kernel/tkmemory.h"
 
@@ -83,6 +84,7 @@ uint32_t CMSlotClear(CMCellAddr a, CMCellBlock* block, uint32_t mode);
 uint32_t CMCellClear(CMCellAddr a, uint32_t mode);
 void CMSelectFileSheets(int32_t file);  // -1 selects the whole table
 void CMSelectAllSheets();
+uint32_t CMGlobalSheet(uint32_t sheet);  // a window-relative sheet in the whole table
 uint32_t CMEnsureSheetCapacity(uint32_t sheetsToAdd, int32_t file);  // 0x800cc125 past 256 sheets
 // An alternative table of count sheet entries (the caller's) in force with its own pool.
 void CMAltSheetTableBegin(void* table, uint32_t count, TKPoolId pool);

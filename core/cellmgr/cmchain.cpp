@@ -23,6 +23,9 @@ void Unlink(CMFormulaRecord* r)
     r->previous = r->next = nullptr;
 }
 
+// A record taken out with its sheets, or kept by the journal, is in no chain any more.
+bool InChain(const CMFormulaRecord* r) { return r->previous || r->next || gCMChain.head == r; }
+
 }  // namespace
 
 CMFormulaRecord* CMChainHead() { return gCMChain.head; }
@@ -55,9 +58,8 @@ void CMFormulaChainRemove(CMFormulaRecord* r)
 {
     // An open natural-order pass holds records in its own lists: it gives the chain back
     // whole first and is run again later.
-    if (gCMChain.orderOpen) CMOrderAbort();
-    // A record taken out with its sheets, or kept by the journal, is in no chain any more.
-    if (!r->previous && !r->next && gCMChain.head != r) return;
+    CMOrderSettle();
+    if (!InChain(r)) return;
     r->orderLink = nullptr;
     Unlink(r);
     --gCMChain.count;
@@ -67,7 +69,7 @@ void CMFormulaChainRemove(CMFormulaRecord* r)
 
 void CMChainRemoveSheets(uint32_t firstSheet, uint32_t lastSheet)
 {
-    if (gCMChain.orderOpen) CMOrderAbort();
+    CMOrderSettle();
     bool any = false;
     for (CMFormulaRecord* r = gCMChain.head; r;) {
         CMFormulaRecord* next = r->next;
@@ -81,4 +83,26 @@ void CMChainRemoveSheets(uint32_t firstSheet, uint32_t lastSheet)
         r = next;
     }
     if (any) CMRelinkRequest();
+}
+
+void CMSheetsRelinkFormulas(uint32_t first, uint32_t count)
+{
+    CMStoreState& s = CMStore();
+    for (uint32_t sheet = first; sheet < first + count && sheet < s.sheetsUsed; ++sheet) {
+        CMColumnTable* t = s.table[sheet].columns;
+        for (int32_t c = 0; t && c <= t->lastColumn; ++c) {
+            const CMColumnEntry& col = t->columns[c];
+            for (uint32_t i = 0; col.blocks && i < col.count; ++i) {
+                CMCellBlock* b = col.blocks[i];
+                for (uint32_t k = 0; b && k < b->slotCount; ++k) {
+                    if ((CMBlockTypes(b)[k] & kCMKindMask) != kCMKindFormula) continue;
+                    auto* r = reinterpret_cast<CMFormulaRecord*>(uintptr_t(CMBlockPayloads(b)[k]));
+                    if (InChain(r)) continue;
+                    CMFormulaChainAppend(r);
+                    CMFormulaMarkDirty(r);
+                }
+            }
+        }
+    }
+    CMRelinkRequest();
 }

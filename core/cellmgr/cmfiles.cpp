@@ -87,19 +87,6 @@ void RestoreCleared(const void* data, uint32_t)
     CMSelectAllSheets();
 }
 
-void InsertEntries(uint32_t first, uint32_t count, uint32_t file)
-{
-    CMStoreState& s = CMStore();
-    std::memmove(&s.table[first + count], &s.table[first], (s.sheetsUsed - first) * sizeof(CMSheetEntry));
-    for (uint32_t i = first; i < first + count; ++i) {
-        s.table[i] = CMSheetEntry{};
-        s.table[i].fileIndex = file;
-        CMSheetExtentsEmpty(&s.table[i]);
-    }
-    s.sheetsUsed += count;
-    CMSelectAllSheets();
-}
-
 bool FileInUse(uint32_t file) { return file < CMStore().fileCapacity && CMStore().files[file].sheetCount; }
 
 }  // namespace
@@ -123,20 +110,13 @@ uint32_t CMFileAddSheets(uint32_t first, uint32_t count, int32_t file, uint32_t,
     if (file == -1) {
         for (index = 0; index < s.fileCapacity && s.files[index].sheetCount; ++index) {}
         if (index == s.fileCapacity) return kCMErrOutOfBounds;
-        s.files[index] = CMFileEntry{};
-        s.files[index].firstSheet = first;
-        ++s.filesUsed;
     }
-    for (uint32_t f = 0; f < s.fileCapacity; ++f) {
-        CMFileEntry& e = s.files[f];
-        if (f == index || !e.sheetCount) continue;
-        // The sheet entries from the insertion point on move up, and with them every file
-        // that starts there.
-        if (e.firstSheet >= first) e.firstSheet += count;
-    }
-    s.files[index].sheetCount += count;
+    // The sheet entries from the insertion point on move up, and with them every file that
+    // starts there.
+    CMFileSheetsOpen(first, count, index, file == -1);
     s.files[index].largeRowMarks = 0;
-    InsertEntries(first, count, index);
+    CMSheetEntriesOpen(first, count, index);
+    CMSelectAllSheets();
     if (newFile) *newFile = int32_t(index);
     return 0;
 }

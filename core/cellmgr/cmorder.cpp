@@ -323,6 +323,11 @@ uint32_t CMNaturalOrderStep(uint32_t sliced)
     return 0;
 }
 
+void CMOrderSettle()
+{
+    if (gCMChain.orderOpen) CMOrderAbort();
+}
+
 void CMOrderAbort()
 {
     if (!gCMChain.orderOpen) {

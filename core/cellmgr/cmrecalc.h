@@ -125,5 +125,7 @@ void CMFormulaWakeDependant(CMFormulaRecord* r);  // its order link's formula be
 // --- Natural order ---
 uint32_t CMRelinkPass(uint32_t flags);  // 1 when it stopped for waiting input
 void CMRelinkRequest();  // a formula joined or left the chain
+// An open natural-order pass gives the chain back whole, to be ordered again by the next relink.
+void CMOrderSettle();
 uint32_t CMRecalcSettle(uint32_t mode);
 void CMRecalcIndicator(uint32_t on, uint32_t flags);  // flag 4: the circular indicator

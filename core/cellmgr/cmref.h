@@ -91,6 +91,11 @@ uint32_t CMRefLiveCount();  // records in use (leak checks)
 uint8_t CMRefMarks(CMRefHandle handle);
 void CMRefMarksSet(CMRefHandle handle, uint8_t bits);
 void CMRefMarksClear(bool shared, bool counted, uint8_t bits);  // over the records of those classes
+// Calls fn for every record in use, which may change it in place and answers whether it did;
+// the shared records are then indexed by their new content (one equal to another stops being
+// shared). Used when sheets move.
+void CMRefEditAll(bool (*fn)(CMRefHandle handle, CMRefRecord* record, void* user), void* user);
+void CMRefRewrite(CMRefHandle handle, const CMRefRecord* content);  // one record, indexed again
 // Resolves any reference into a plain range in global sheets (names followed); flag 2 refuses an
 // unloaded external file with 0x800cc105, flag 4 keeps the corners as they are; 0 or 0x800cc107.
 uint32_t CMRefResolve(const CMRefRecord* record, CMRefRecord* out, uint32_t flags);
@@ -167,6 +172,10 @@ using CMRangeNameFn = int32_t (*)(const CMRefRecord* range, const char* name, vo
 int32_t CMRangeNameForEach(CMRangeNameFn callback, void* user, int table);
 void CMRangeNameMarkPurge(uint32_t ignored, int table);
 void CMRangeNameIndexClear();  // forgets both tables
+// The index follows the name table: a name's entry made or moved to its range (0 or
+// kCMErrOutOfMemory), and dropped.
+uint32_t CMRangeNameIndexPut(CMRefHandle name, const char* text, const CMRefRecord* range, int16_t fileId);
+void CMRangeNameIndexDrop(CMRefHandle name);
 // Swaps corners so that each first coordinate is not past the last; 0x12 rows, 0x09 columns,
 // 0x24 sheets swapped. The flags byte is not changed.
 uint32_t CMRangeNormalise(CMRefRecord* range);

@@ -14,12 +14,4 @@ void* CMRefOrderCache(CMRefHandle handle);
 void CMRefOrderCacheSet(CMRefHandle handle, void* formula);
 void CMRefOrderCachesClear();
 void CMNameForgetRecord(CMRefHandle handle);  // a name's last use went: drop its entry
-// The range-name index follows the name table: an entry made or moved, and dropped.
-uint32_t CMRangeNameIndexPut(CMRefHandle name, const char* text, const CMRefRecord* range, int16_t fileId);
-void CMRangeNameIndexDrop(CMRefHandle name);
 const char* CMNameTextOfRecord(const CMRefRecord* record);  // the text of a name record, or null
-// Calls fn for every record in use, which may change it in place and answers whether it did;
-// the shared records are then indexed by their new content (one equal to another stops being
-// shared). Used when sheets move.
-void CMRefEditAll(bool (*fn)(CMRefHandle handle, CMRefRecord* record, void* user), void* user);
-void CMRefRewrite(CMRefHandle handle, const CMRefRecord* content);  // one record, indexed again

@@ -72,13 +72,3 @@ uint32_t CMGlobalSheet(uint32_t sheet)
     CMStoreState& s = CMStore();
     return uint32_t(s.window - s.table) + sheet;
 }
-
-CMReplayScope::CMReplayScope() : file_(CMStore().windowFile == 0xFFFF ? -1 : CMStore().windowFile)
-{
-    if (file_ != -1) CMSelectAllSheets();
-}
-
-CMReplayScope::~CMReplayScope()
-{
-    if (file_ != -1) CMSelectFileSheets(file_);
-}

@@ -11,7 +11,6 @@
 
 inline constexpr uint32_t kCMSpanShift = 9;
 inline constexpr uint32_t kCMSpanRows = 512;
-inline constexpr uint32_t kCMMaxSheets = 256;
 inline constexpr uint32_t kCMSheetStep = 8;
 inline constexpr uint32_t kCMFileStep = 8;
 
@@ -173,16 +172,6 @@ void CMRegisterFileReplays();
 void CMRegisterSettingsReplays();
 void CMRegisterRangeChangeReplays();
 void CMRecalcStateReset();  // flags and counters of the recalculation state
-uint32_t CMGlobalSheet(uint32_t sheet);  // a window-relative sheet in the whole table
-// Replay handlers work on global sheet numbers: the whole table is selected for their time.
-class CMReplayScope {
-public:
-    CMReplayScope();
-    ~CMReplayScope();
-
-private:
-    int32_t file_;
-};
 
 CMColumnTable* CMCurrentTable();
 bool CMPointerArrayExtend(CMColumnEntry* column, uint32_t count);

@@ -2,48 +2,42 @@
 #include "core/formula/fmsheets.h"
 
 #include "core/cellmgr/cellmgr.h"
-#include "core/cellmgr/cmstore_internal.h"
 #include "core/formula/fmsheettable.h"
 #include "core/system/cmerror.h"
 
 namespace {
 
-bool InUse(int32_t file)
-{
-    const CMStoreState& s = CMStore();
-    return file >= 0 && uint32_t(file) < s.fileCapacity && s.files[file].sheetCount;
-}
+bool InUse(int32_t file) { return file >= 0 && CMFileSheetCount(uint32_t(file)) != 0; }
 
 // Whether index may take count new sheets of file: inside the file or just after its last
 // sheet, or for a new file at a boundary between files.
 bool Reaches(uint32_t index, int32_t file)
 {
-    const CMStoreState& s = CMStore();
-    if (index > s.sheetsUsed) return false;
+    if (index > CMSheetsUsed()) return false;
     if (file >= 0) {
         if (!InUse(file)) return false;
-        const CMFileEntry& e = s.files[file];
-        return index >= e.firstSheet && index <= e.firstSheet + e.sheetCount;
+        uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(file)));
+        return index >= first && index <= first + uint32_t(CMFileSheetCount(uint32_t(file)));
     }
     if (file != -1) return false;
-    for (uint32_t f = 0; f < s.fileCapacity; ++f) {
-        const CMFileEntry& e = s.files[f];
-        if (e.sheetCount && index > e.firstSheet && index < e.firstSheet + e.sheetCount) return false;
+    for (uint32_t f = 0; f < CMFileSlots(); ++f) {
+        if (!CMFileSheetCount(f)) continue;
+        uint32_t first = uint32_t(CMFileFirstSheet(f));
+        if (index > first && index < first + uint32_t(CMFileSheetCount(f))) return false;
     }
     return true;
 }
 
 uint32_t InsertAt(uint32_t index, uint32_t count, int32_t file, uint32_t mode, int32_t* made)
 {
-    CMStoreState& s = CMStore();
     if (count == 0) return 0;
-    if (count > kCMMaxSheets - s.sheetsUsed) return kFMErrTooManySheets;
+    if (count > kCMMaxSheets - CMSheetsUsed()) return kFMErrTooManySheets;
     if (!Reaches(index, file)) return kCMErrOutOfBounds;
     if (uint32_t rc = CMEnsureSheetCapacity(count, file)) return rc;
     uint32_t target = uint32_t(file);
     if (file == -1) {
-        for (target = 0; target < s.fileCapacity && s.files[target].sheetCount; ++target) {}
-        if (target == s.fileCapacity) return kCMErrOutOfMemory;
+        for (target = 0; target < CMFileSlots() && CMFileSheetCount(target); ++target) {}
+        if (target == CMFileSlots()) return kCMErrOutOfMemory;
     }
     FMSheetsSettle();
     FMSheetShift shift = FMSheetShift::Of(index, count, true, int32_t(target));
@@ -64,12 +58,12 @@ uint32_t CMInsertSheetsAt(uint32_t index, uint32_t count, int32_t file, uint32_t
 
 uint32_t CMAppendSheets(uint32_t count, int32_t* file)
 {
-    return InsertAt(CMStore().sheetsUsed, count, -1, 0, file);
+    return InsertAt(CMSheetsUsed(), count, -1, 0, file);
 }
 
 uint32_t CMInsertSheets(int16_t file, uint32_t position, uint32_t count, uint32_t before)
 {
-    if (!InUse(file) || position >= CMStore().files[file].sheetCount) return kCMErrOutOfBounds;
-    uint32_t index = CMStore().files[file].firstSheet + position + (before ? 0 : 1);
+    if (!InUse(file) || position >= uint32_t(CMFileSheetCount(uint32_t(file)))) return kCMErrOutOfBounds;
+    uint32_t index = uint32_t(CMFileFirstSheet(uint32_t(file))) + position + (before ? 0 : 1);
     return InsertAt(index, count, file, 0, nullptr);
 }

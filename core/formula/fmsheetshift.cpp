@@ -2,8 +2,7 @@
 #include "core/formula/fmsheetshift.h"
 
 #include "core/cellmgr/cellmgr.h"
-#include "core/cellmgr/cmref_internal.h"
-#include "core/cellmgr/cmstore_internal.h"
+#include "core/cellmgr/cmref.h"
 #include "core/formula/fmcode.h"
 #include "core/system/cmundo.h"
 
@@ -196,10 +195,9 @@ FMSheetShift FMSheetShift::Of(uint32_t index, uint32_t count, bool insert, int32
     s.count = count;
     s.insert = insert;
     s.target = target;
-    const CMStoreState& st = CMStore();
-    s.first.resize(st.fileCapacity, -1);
-    for (uint32_t f = 0; f < st.fileCapacity; ++f)
-        if (st.files[f].sheetCount) s.first[f] = int32_t(st.files[f].firstSheet);
+    s.first.resize(CMFileSlots(), -1);
+    for (uint32_t f = 0; f < CMFileSlots(); ++f)
+        if (CMFileSheetCount(f)) s.first[f] = CMFileFirstSheet(f);
     return s;
 }
 

@@ -4,8 +4,8 @@
 #include "core/formula/tests/eval_fixture.h"
 
 #include "core/cellmgr/cmformula.h"
+#include "core/cellmgr/cmiter.h"
 #include "core/cellmgr/cmrecalc.h"
-#include "core/cellmgr/cmstore_internal.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fmsheets.h"
 #include "core/system/cmundo.h"
@@ -114,36 +114,32 @@ protected:
     static std::vector<std::string> State()
     {
         std::vector<std::string> out;
-        const CMStoreState& s = CMStore();
-        for (uint32_t f = 0; f < s.fileCapacity; ++f)
-            if (s.files[f].sheetCount)
-                out.push_back("file " + std::to_string(f) + ": " + std::to_string(s.files[f].firstSheet) +
-                              "+" + std::to_string(s.files[f].sheetCount));
-        for (uint32_t sheet = 0; sheet < s.sheetsUsed; ++sheet) {
-            const CMSheetEntry& e = s.table[sheet];
-            out.push_back("sheet " + std::to_string(sheet) + " of " + std::to_string(e.fileIndex) + " " +
-                          (e.name ? e.name : "-"));
-            for (int32_t c = 0; e.columns && c <= e.columns->lastColumn; ++c) {
-                const CMColumnEntry& col = e.columns->columns[c];
-                for (uint32_t i = 0; col.blocks && i < col.count; ++i) {
-                    CMCellBlock* b = col.blocks[i];
-                    for (uint32_t k = 0; b && k < b->slotCount; ++k) {
-                        uint8_t type = CMBlockTypes(b)[k];
-                        if (!type) continue;
-                        CMCellAddr a = At(sheet, uint32_t(c), b->firstRow + k);
-                        std::string cell = std::to_string(a) + "/" + std::to_string(type) + " " + Value(a);
-                        if (CMFormulaRecord* r = CMCellFormula(a)) {
-                            cell += " " + Hex(CMFormulaCode(r), CMFormulaLength(r));
-                            const uint8_t* code = CMFormulaCode(r);
-                            for (uint32_t at = 0; at < CMFormulaLength(r) && code[at] != kFMOpEnd;
-                                 at += CMCodeElemLength(code + at))
-                                if (code[at] == kFMOpRef)
-                                    cell += " " + Hex(CMRefGet(FMGet32(code + at + 1)), 12);
-                        }
-                        out.push_back(cell);
+        for (uint32_t f = 0; f < CMFileSlots(); ++f)
+            if (CMFileSheetCount(f))
+                out.push_back("file " + std::to_string(f) + ": " + std::to_string(CMFileFirstSheet(f)) + "+" +
+                              std::to_string(CMFileSheetCount(f)));
+        for (uint32_t sheet = 0; sheet < CMSheetsUsed(); ++sheet) {
+            int32_t file = CMSheetFileIndex(sheet);
+            const char* name =
+                CMSheetName(sheet - uint32_t(CMFileFirstSheet(uint32_t(file))), uint32_t(file));
+            out.push_back("sheet " + std::to_string(sheet) + " of " + std::to_string(file) + " " +
+                          (name ? name : "-"));
+            CMRangeWalkUsed(
+                At(sheet, 0, 0), At(sheet, 255, 65535), kCMIterAttributeCells,
+                [](CMCellAddr a, void*, void* user) -> uint32_t {
+                    std::string cell =
+                        std::to_string(a) + "/" + std::to_string(CMCellTypeByte(a)) + " " + Value(a);
+                    if (CMFormulaRecord* r = CMCellFormula(a)) {
+                        cell += " " + Hex(CMFormulaCode(r), CMFormulaLength(r));
+                        const uint8_t* code = CMFormulaCode(r);
+                        for (uint32_t at = 0; at < CMFormulaLength(r) && code[at] != kFMOpEnd;
+                             at += CMCodeElemLength(code + at))
+                            if (code[at] == kFMOpRef) cell += " " + Hex(CMRefGet(FMGet32(code + at + 1)), 12);
                     }
-                }
-            }
+                    static_cast<std::vector<std::string>*>(user)->push_back(cell);
+                    return 0;
+                },
+                &out);
         }
         std::vector<std::string> chain;
         for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) chain.push_back(std::to_string(r->address));

@@ -1,7 +1,7 @@
-// Sheets named in addresses. The store keeps the names its sheet-name routines give it; the
-// test puts one in the sheet table directly.
-#include "core/cellmgr/cmstore_internal.h"
+// Sheets named in addresses: the store keeps the names that the sheet-name routines give it.
 #include "core/formula/tests/formula_fixture.h"
+
+#include "core/formula/fmsheetname.h"
 
 namespace {
 
@@ -10,14 +10,8 @@ protected:
     void SetUp() override
     {
         FormulaTest::SetUp();
-        CMStore().table[1].name = name_;
+        ASSERT_EQ(CMSetSheetName("Sales", 1, 0, 0), 0u);
     }
-    void TearDown() override
-    {
-        CMStore().table[1].name = nullptr;
-        FormulaTest::TearDown();
-    }
-    char name_[8] = "Sales";
 };
 
 TEST_F(SheetNameTest, ANamedSheetStandsForItsLetters)
