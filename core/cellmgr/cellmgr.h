@@ -57,7 +57,7 @@ void CMStoreSetHooks(const CMStoreHooks* hooks);  // the table stays the caller'
 const CMStoreHooks* CMStoreGetHooks();
 
 // --- Life ---
-uint32_t CMStoreStartup();  // the core's start-up with the store's tables; 0 or 0x800cc101
+uint32_t CMStoreStartup();  // the core's start-up with the store's tables; 0 or kCMErrOutOfMemory
 void CMStoreShutdown();  // termination: every file, table and pool goes
 
 // --- Sheets, column tables and blocks (window-relative sheet numbers) ---
@@ -75,7 +75,7 @@ CMCellBlock* CMSlotReserve(CMCellAddr a);  // null when memory runs out or the s
 CMColumnEntry* CMRowsReserve(CMColumnEntry* column, uint32_t columnNumber, uint32_t firstRow,
                              uint32_t lastRow, CMCellBlock** lastBlock);
 uint32_t CMSlotStore(CMCellAddr a, uint64_t payload, uint8_t kind);  // 0, or 1 when no slot
-uint32_t CMSlotSetBits(CMCellAddr a, uint8_t bits);  // 0 or 0x800cc101
+uint32_t CMSlotSetBits(CMCellAddr a, uint8_t bits);  // 0 or kCMErrOutOfMemory
 // Takes the payload out and empties the slot; mode bit 0 clears the flags too. The old type
 // byte (kind only without bit 0), 0 when empty.
 uint8_t CMCellTake(CMCellAddr a, uint64_t* payload, uint32_t mode);
@@ -85,7 +85,7 @@ uint32_t CMCellClear(CMCellAddr a, uint32_t mode);
 void CMSelectFileSheets(int32_t file);  // -1 selects the whole table
 void CMSelectAllSheets();
 uint32_t CMGlobalSheet(uint32_t sheet);  // a window-relative sheet in the whole table
-uint32_t CMEnsureSheetCapacity(uint32_t sheetsToAdd, int32_t file);  // 0x800cc125 past 256 sheets
+uint32_t CMEnsureSheetCapacity(uint32_t sheetsToAdd, int32_t file);  // kCMErrOutOfBounds past 256 sheets
 // An alternative table of count sheet entries (the caller's) in force with its own pool.
 void CMAltSheetTableBegin(void* table, uint32_t count, TKPoolId pool);
 void CMAltSheetTableEnd();
@@ -95,7 +95,7 @@ uint32_t CMCompactPending();  // quick and full counters, for the task and tests
 
 // --- Loaded files and their sheets (global sheet numbers) ---
 // Adds count sheets at the global sheet first, for a new file (file -1, its id returned in
-// *newFile) or an existing one. 0, 0x800cc101 or 0x800cc125.
+// *newFile) or an existing one. 0, kCMErrOutOfMemory or kCMErrOutOfBounds.
 uint32_t CMFileAddSheets(uint32_t first, uint32_t count, int32_t file, uint32_t mode, int32_t* newFile);
 int32_t CMSheetFileIndex(uint32_t sheet);  // -1 past the used sheets
 int32_t CMFileFirstSheet(uint32_t file);
@@ -115,7 +115,7 @@ void CMBulkChangeFlagClear();
 uint32_t CMSetRecalcAutomatic();
 uint32_t CMSetRecalcManual();
 uint32_t CMSetIterations(uint32_t count);
-uint32_t CMSetOrderNatural();  // 0, or 0x800cc101 when it could not be journalled
+uint32_t CMSetOrderNatural();  // 0, or kCMErrOutOfMemory when it could not be journalled
 uint32_t CMSetOrder1();
 uint32_t CMSetOrder2();
 uint32_t CMSetRecalcMode(uint32_t code, uint32_t fallback);
@@ -170,8 +170,8 @@ uint32_t CMCellCopy(CMCellAddr from, CMCellAddr to);
 uint32_t CMCellMove(CMCellAddr from, CMCellAddr to);
 double CMCellNumber(CMCellAddr a);  // the value of a number cell (kind 4), 0 otherwise
 // File-relative addresses: the sheet byte counts from the file's first sheet.
-uint32_t CMAddrToGlobal(CMCellAddr a, uint16_t file, CMCellAddr* global);  // 0 or 0x800cc125
+uint32_t CMAddrToGlobal(CMCellAddr a, uint16_t file, CMCellAddr* global);  // 0 or kCMErrOutOfBounds
 void* CMCellLookupInFile(CMCellAddr a, uint16_t file, uint8_t* kind);  // as CMCellLookup
 uint32_t CMPutPackedRel(CMCellAddr a, uint16_t file, uint32_t packed);
 uint32_t CMCellEraseRel(CMCellAddr a, uint16_t file, uint32_t whole);
-uint32_t CMPackedFromShort(uint16_t packed, uint32_t* out);  // 0, or 0x800cc11c for scaled forms
+uint32_t CMPackedFromShort(uint16_t packed, uint32_t* out);  // 0, or kCMErrBadRecord for scaled forms

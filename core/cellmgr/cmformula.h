@@ -130,7 +130,7 @@ struct CMFormulaBlock {
 uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32_t length, uint8_t flags,
                         const CMEvalValue* value, uint32_t mode);
 // Copies the formula of a cell out (a string value's text stays the record's): 0, -1 when it
-// holds none, 0x800cc114 when the code does not fit the room.
+// holds none, kCMErrFormulaTooLong when the code does not fit the room.
 int32_t CMFormulaGet(CMCellAddr a, uint16_t file, CMFormulaBlock* block);
 // Compiles text for a cell (global address) and stores it as typed (mode 1); 0 or an error.
 uint32_t CMFormulaCompileStore(CMCellAddr a, const char* text, uint32_t* errorOffset);

@@ -60,7 +60,7 @@ void CMRecalcAll();  // every formula of the chain dirty
 
 // --- Range changes (ranges are reference records; their cells in global sheets) ---
 // The document's consent to changing a range: 0, or the code it refuses with (0x8006c102 a
-// protected sheet, 0x8006c103 a protected cell; 0x000cc136 when it gives none).
+// protected sheet, 0x8006c103 a protected cell; kCMErrChangeRefused when it gives none).
 uint32_t CMRangeCheck(const struct CMRefRecord* range);
 // Opens the change of a range: checked, then with flag 1 (while journalling) its old cells
 // journalled as a block, with flag 4 its cells erased first; flags 2 and 8 keep the end from
@@ -88,7 +88,7 @@ struct CMFlaggedWalk {
 uint32_t CMSheetForEachFlagged(CMFlaggedWalk* walk);  // 0, or the callback's answer that stopped it
 int32_t CMBlockFirstFlagged(struct CMCellBlock* block);  // first used slot from the cached one, or -1
 // A block of the current sheet freed with the undo step when journalling (and no file is read
-// in), else at once; 0 or 0x800cc101.
+// in), else at once; 0 or kCMErrOutOfMemory.
 uint32_t CMFreeBlockUndoable(struct CMCellBlock* block);
 // Journals data for operation op with the range's first sheet byte in front, while journalling.
 uint32_t CMSaveRangeChangeUndo(int32_t op, const struct CMRefRecord* range, const void* data,
@@ -103,7 +103,8 @@ void CMRecalcTaskStep();  // the body of the "Recalc" task
 void CMRecalcFinish(uint32_t flags);  // 1 clears the marks, 2 notifies now
 uint32_t CMRecalcOnDemand();  // manual: recalculate now; automatic: request it
 void CMFormulaEvalNow(CMFormulaRecord* r);  // evaluates, stores and reports one formula
-uint32_t CMRecalcRangeNow(const struct CMRefRecord* reference);  // its formulas at once; 0 or 0x800cc107
+uint32_t CMRecalcRangeNow(
+    const struct CMRefRecord* reference);  // its formulas at once; 0 or kCMRefErrUnusable
 uint32_t CMRecalcRangeNowEx(const struct CMRefRecord* reference);  // the same over the used cells it covers
 uint32_t CMRecalcBreakCheck();  // nonzero: work ahead of the recalculation is due
 bool CMRecalcDeadlinePassed();

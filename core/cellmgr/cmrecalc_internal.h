@@ -66,7 +66,7 @@ extern CMRecalcRun gCMRecalc;
 void CMFormulaStateReset();  // chain, driver and order state (start-up and termination)
 void CMRegisterFormulaReplays();
 // Puts a record into its slot; chain flag 2 appends it to the chain dirty, flag 1 then
-// evaluates it at once under manual recalculation. 0 or 0x800cc101 (the record is freed).
+// evaluates it at once under manual recalculation. 0 or kCMErrOutOfMemory (the record is freed).
 uint32_t CMFormulaPlace(CMCellAddr a, CMFormulaRecord* r, uint8_t type, uint32_t chainFlags);
 // CMFormulaStore for a global address; a nonzero rc is returned at once (the value dropped).
 uint32_t CMFormulaStoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32_t length, uint8_t flags,

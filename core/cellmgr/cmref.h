@@ -12,7 +12,7 @@
 // A 32-bit handle of a reference record; 0 is no record.
 using CMRefHandle = uint32_t;
 
-// X(name, code)  what the reference operations answer besides kCMErrOutOfMemory (0x800cc101)
+// X(name, code)  what the reference operations answer besides kCMErrOutOfMemory
 #define CM_REF_ERROR_CODES(X) \
     X(kCMRefErrNotLoaded, 0x800cc105) /* the reference's external file is not loaded */ \
     X(kCMRefErrUnusable, 0x800cc107) /* a reference or name that cannot be used */ \
@@ -97,7 +97,8 @@ void CMRefMarksClear(bool shared, bool counted, uint8_t bits);  // over the reco
 void CMRefEditAll(bool (*fn)(CMRefHandle handle, CMRefRecord* record, void* user), void* user);
 void CMRefRewrite(CMRefHandle handle, const CMRefRecord* content);  // one record, indexed again
 // Resolves any reference into a plain range in global sheets (names followed); flag 2 refuses an
-// unloaded external file with 0x800cc105, flag 4 keeps the corners as they are; 0 or 0x800cc107.
+// unloaded external file with kCMRefErrNotLoaded, flag 4 keeps the corners as they are; 0 or
+// kCMRefErrUnusable.
 uint32_t CMRefResolve(const CMRefRecord* record, CMRefRecord* out, uint32_t flags);
 // As CMRefResolve, but a local file's range keeps its file id with file-relative sheets, and a
 // link's range keeps the link id and its own sheets once checked against the link's extent.
@@ -144,15 +145,15 @@ uint32_t CMFileSheetRange(int16_t fileId, uint32_t* last);
 int32_t CMSheetIndexByName(const char* name, uint32_t length, int16_t fileId);
 
 // --- Range names ---
-// Defines (or redefines) a name of a file for a plain range; 0 or 0x800cc101.
+// Defines (or redefines) a name of a file for a plain range; 0 or kCMErrOutOfMemory.
 uint32_t CMNameDefine(const char* name, const CMRefRecord* range, int16_t fileId, CMRefHandle* out);
 // The name record (kind 5) whose whole text equals the first `length` bytes of text, or 0.
 CMRefHandle CMNameLookup(const char* text, uint32_t length, int16_t fileId);
 const char* CMRefNameText(CMRefHandle handle);  // the text of a name record, or null
 // Reads a name at *cursor (letters, digits, "_" and "."); when the file has it, moves the cursor,
-// stores its record (no use counted) and answers 0, else 0x800cc107.
+// stores its record (no use counted) and answers 0, else kCMRefErrUnusable.
 uint32_t CMNameParse(const char** cursor, int16_t fileId, CMRefHandle* out);
-// Deletes a name: its reference becomes a deleted reference; 0, or 0x800cc107 for no name.
+// Deletes a name: its reference becomes a deleted reference; 0, or kCMRefErrUnusable for no name.
 uint32_t CMNameDelete(CMRefHandle handle);
 void CMNameDeleteAll();  // every name of every file
 
@@ -212,10 +213,10 @@ bool CMRefToTextAtCell(const CMRefRecord* reference, CMCellAddr cell, char** cur
                        uint32_t flags);  // seen from a cell of a global sheet
 
 // --- External links ---
-// Accepts a file name for an external reference: copies it into out (room bytes); 0x800cc110
+// Accepts a file name for an external reference: copies it into out (room bytes); kCMRefErrFileName
 // for an empty name, one with control characters, or one that does not fit.
 uint32_t CMFileNameCheck(char* out, uint32_t room, const char* name);
-// The link id (a negative file id) of a file name, made on first use; 0x800cc110 in *code when
+// The link id (a negative file id) of a file name, made on first use; kCMRefErrFileName in *code when
 // the link table is full.
 int16_t CMLinkFind(const char* name, uint32_t* code);
 const char* CMLinkName(int16_t linkId);  // the file name of a link, or null

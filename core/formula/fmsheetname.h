@@ -25,7 +25,7 @@ enum FMSheetErrorCode : uint32_t {
 // else 0; its length and whether it is used already are the caller's to test.
 uint32_t CMIsValidSheetName(const char* text);
 // Names sheet (counted within the file) of the file. With check set, leading blanks are skipped
-// and the name is tested first (0x800cc104, 0x800cc112, 0x800cc113, nothing changed); without
-// it the text is stored as passed. The sheet owns a copy. 0, or 0x800cc101 without memory,
-// 0x800cc125 for a sheet outside the file.
+// and the name is tested first (kFMErrSheetNameLong, kFMErrSheetNameBad, kFMErrSheetNameUsed,
+// nothing changed); without it the text is stored as passed. The sheet owns a copy. 0, or
+// kCMErrOutOfMemory without memory, kCMErrOutOfBounds for a sheet outside the file.
 uint32_t CMSetSheetName(const char* name, uint32_t sheet, int16_t file, uint32_t check);

@@ -15,15 +15,15 @@ inline constexpr uint32_t kFMSheetsChanged = 1796;  // the sheet-change event of
 using FMSheetEventHook = void (*)(uint32_t event, int32_t file);
 void FMSetSheetEventHook(FMSheetEventHook hook);
 
-// Appends count sheets after the last sheet as a new file; its index in *file. 0x800cc12e
-// when the store would pass 256 sheets (nothing changed).
+// Appends count sheets after the last sheet as a new file; its index in *file.
+// kFMErrTooManySheets when the store would pass 256 sheets (nothing changed).
 uint32_t CMAppendSheets(uint32_t count, int32_t* file);
 // Inserts count sheets into a file, before its sheet position when before is set, else after it.
 uint32_t CMInsertSheets(int16_t file, uint32_t position, uint32_t count, uint32_t before);
 // The common insertion at a global index: into file (the index lies inside the file or just
 // after its last sheet) or, for file -1, as a new file starting at index. Mode is journalled
-// with it. 0x800cc12e past 256 sheets, 0x800cc125 for an index the file does not reach,
-// 0x800cc101 without memory.
+// with it. kFMErrTooManySheets past 256 sheets, kCMErrOutOfBounds for an index the file does not
+// reach, kCMErrOutOfMemory without memory.
 uint32_t CMInsertSheetsAt(uint32_t index, uint32_t count, int32_t file, uint32_t mode);
 // Deletes count sheets of a file from its sheet first (all of them: the file goes too).
 uint32_t CMDeleteSheets(int16_t file, uint32_t first, uint32_t count);

@@ -23,7 +23,7 @@ struct FMSheetShift {
     int32_t FirstAfter(int32_t file) const;  // a file's first sheet after the change, -1 when gone
 };
 
-// Journals what the shift destroys; nothing changes. 0, or 0x800cc101.
+// Journals what the shift destroys; nothing changes. 0, or kCMErrOutOfMemory.
 uint32_t FMSheetShiftJournal(const FMSheetShift& shift);
 // Applies the shift to every reference record and formula of the store; formulas that lost an
 // operand become dirty and the chain is relinked.
