@@ -49,10 +49,10 @@ uint32_t FMCodeCheckDepth(const FMCode* code, FMFormulaFlags* flags)
     int32_t count = 0;
     for (const FMCode* p = code; uint32_t(p - code) <= kFMWalkLimit;) {
         uint8_t op = *p;
-        const CMOpShape& s = kCMOpShapes[op];
         if (op == kFMOpEnd) return 0;
+        const CMOpShape& s = kCMOpShapes[op];
         if (s.what & kCMOpOperand) {
-            count += s.left - s.taken;
+            if (!(s.what & kCMOpPassThrough)) ++count;
             p += CMCodeElemLength(p);
             continue;
         }
