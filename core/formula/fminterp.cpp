@@ -26,10 +26,10 @@ enum class NodeKind : int32_t {
     DbField = -3,
     Function = -2,
     AddIn = -1,
+    If = kFMOpIf,
 #define FM_NODE_KIND(name, op, length, taken, left, what) name = op,
     CM_OPERAND_OPCODES(FM_NODE_KIND) CM_OPERATOR_OPCODES(FM_NODE_KIND)
 #undef FM_NODE_KIND
-        If = kFMOpIf,
 };
 constexpr uint32_t kLocalNodes = 512;
 constexpr uint32_t kStackReserve = 8;  // entries a body may push beyond its arguments
