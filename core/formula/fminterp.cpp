@@ -492,8 +492,7 @@ uint32_t AddInNameLength(const Node& n)
         case NodeKind::NotEqual:
             NStackNotEqual();
             break;
-        // The stack helpers are named from the top's point of view: left <= top is top >= left,
-        // and so on for the three below.
+        // The stack helpers are named from the top's point of view: left <= top is top >= left.
         case NodeKind::LessEqual:
             NStackGreaterEqual();
             break;
