@@ -8,6 +8,7 @@
 #include "core/atfunc/atmathargs.h"  // argument count and numeric checks of the numeric bodies
 #include "core/atfunc/atround.h"  // directed rounding and the rounding @functions
 #include "core/atfunc/atstat.h"  // list statistics @functions
+#include "core/atfunc/atstatacc.h"  // statistics accumulators and the bisection root finder
 
 // Registers the body of every descriptor row in the dispatch tables; once, after FMEngineStartup.
 void ATRegisterBodies();

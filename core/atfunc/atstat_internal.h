@@ -20,6 +20,10 @@ void ATResetSum();
 void ATAddValue();  // callback: the delivered value added to gATSum and popped
 void ATAddRun(const uint64_t* bits, uint32_t n);  // run callback: the numbers added to gATSum
 void ATSkipRun(const uint64_t* bits, uint32_t n);  // run callback: the numbers only counted
+// The squared deviation of the delivered value (or of each number of a stretch) from the mean
+// just below it, added to gATSum.
+void ATAddSquaredDeviation();
+void ATAddSquaredDeviationsOfRun(const uint64_t* bits, uint32_t n);
 // The accumulator (divided by divisor) as a number, or its ERR or NA; a result that is not
 // finite is ERR.
 double ATSumResult(long double divisor);

@@ -7,15 +7,10 @@
 #include "core/formula/fmnumeric.h"
 #include "core/formula/fmstack.h"
 
-namespace {
+void ATAddSquaredDeviation() { gATSum.sum += AtAddSquaredDiff(0.0); }
 
-constexpr int32_t kMostArguments = 96;
-
-// The walk keeps the mean just below each delivered value.
-void AddSquaredDeviation() { gATSum.sum += AtAddSquaredDiff(0.0); }
-
-// The mean on top; each square rounded to a double before it is added, as one by one.
-void AddSquaredDeviationsOfRun(const uint64_t* bits, uint32_t n)
+// Each square rounded to a double before it is added, as one by one.
+void ATAddSquaredDeviationsOfRun(const uint64_t* bits, uint32_t n)
 {
     double mean = FMNStackAt(0)->number;
     long double sum = gATSum.sum;
@@ -26,6 +21,10 @@ void AddSquaredDeviationsOfRun(const uint64_t* bits, uint32_t n)
     }
     gATSum.sum = sum;
 }
+
+namespace {
+
+constexpr int32_t kMostArguments = 96;
 
 // divisorOffset: 1 for the sample forms, 0 for the population forms.
 void AtListVariance(int32_t count, uint32_t divisorOffset)
@@ -48,7 +47,7 @@ void AtListVariance(int32_t count, uint32_t divisorOffset)
     }
     NStackPushReal(mean);
     gATSum.sum = 0;
-    ATWalkArgs(n, 2, ATListWalk(), AddSquaredDeviation, AddSquaredDeviationsOfRun, &values);
+    ATWalkArgs(n, 2, ATListWalk(), ATAddSquaredDeviation, ATAddSquaredDeviationsOfRun, &values);
     ATReplaceArgs(n, 2, ATSumResult(values - divisorOffset));
 }
 
