@@ -1,11 +1,13 @@
 // Typed values, number text and formula text turned into numbers and value text by the cell
-// API, and the value-text services that the engine lends the formula decompiler and evaluator.
+// API, and the value-text services that the engine lends the formula decompiler, the evaluator and
+// the conversion @functions.
 #pragma once
 
 #include "cellengine/cedoc.h"
 #include "core/formula/fmcellvalue.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fminterp.h"
+#include "core/formula/fmvalueconv.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
@@ -33,3 +35,6 @@ const FMValueTextHooks* CEValueTextHooks();
 // The engine's add-in call and current cell, lent to the evaluator (static); the database
 // engine's entries join this table.
 const FMEvalHooks* CEEvalHooks();
+// The engine's value parsing, number layouts and settings country, lent to the conversion
+// @functions (static).
+const FMValueConvHooks* CEValueConvHooks();

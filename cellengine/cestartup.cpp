@@ -12,6 +12,7 @@
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmrecalc.h"
+#include "core/formula/fmvalueconv.h"
 #include "core/formula/fmwords.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
@@ -35,6 +36,7 @@ const HookCheck kHookChecks[] = {
     [] { return CMStoreGetHooks() != nullptr; },
     [] { return FMGetCellEngineHooks() != nullptr; },
     [] { return FMGetValueTextHooks() != nullptr; },
+    [] { return FMGetValueConvHooks() != nullptr; },
     [] { return FMGetEvalHooks() != nullptr; },
     [] { return FMAddInFinder() != nullptr; },
 };
@@ -44,6 +46,7 @@ bool CodePagesUp() { return TKGetCodePage(0)->handle != 0; }
 void Register()
 {
     FMSetValueTextHooks(CEValueTextHooks());
+    FMSetValueConvHooks(CEValueConvHooks());
     FMSetAddInFinder(CEAddInFinder);
     FMSetEvalHooks(CEEvalHooks());
     CMStoreSetHooks(CEStoreHooks());
@@ -56,6 +59,7 @@ void TakeBack()
     CMStoreSetHooks(nullptr);
     FMSetEvalHooks(nullptr);
     FMSetAddInFinder(nullptr);
+    FMSetValueConvHooks(nullptr);
     FMSetValueTextHooks(nullptr);
     FMEngineShutdown();
     CMStoreShutdown();

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "core/atfunc/atbodyrows.h"  // the body of every descriptor row
+#include "core/atfunc/atconvert.h"  // number and text conversion @functions
 #include "core/atfunc/atlogic.h"  // logical, kind-test and selection @functions
 #include "core/atfunc/atmath.h"  // mathematical @functions and decimal rounding
 #include "core/atfunc/atmathargs.h"  // argument count and numeric checks of the numeric bodies
 #include "core/atfunc/atround.h"  // directed rounding and the rounding @functions
 #include "core/atfunc/atstat.h"  // list statistics @functions
 #include "core/atfunc/atstatacc.h"  // statistics accumulators and the bisection root finder
+#include "core/atfunc/attext.h"  // text @functions, by character and by byte
 
 // Registers the body of every descriptor row in the dispatch tables; once, after FMEngineStartup.
 void ATRegisterBodies();

@@ -14,5 +14,6 @@
 #include "core/formula/fmscan.h"  // the edit line's help topics and reference commands
 #include "core/formula/fmsheets.h"  // sheets inserted and deleted, their names and changed marks
 #include "core/formula/fmsyntax.h"  // decimal character, argument separator, delimiters
+#include "core/formula/fmvalueconv.h"  // value text that the cell engine lends the conversion @functions
 #include "core/formula/fmwords.h"  // @function names and keyword texts
 #include "core/formula/fmxchg.h"  // the interchange form: FMExportCode, FMImportCode

@@ -18,7 +18,8 @@ uint32_t CMMbCharWidth(uint8_t first, TKCodePage cp)
     if (SingleByte(first)) return 1;
     if (first == 0) return 0;
     if (first >= 128) {
-        char probe[2] = {char(first), 0};
+        // Only the lead byte decides; a trail byte stands in so that the probe is no cut character.
+        const char probe[3] = {char(first), '@', 0};
         return TKCharIsDouble(probe, cp) == 0 ? 2 : 1;
     }
     return (first & 0x18) == 0x10 ? 3 : 2;

@@ -51,6 +51,20 @@ TEST_F(CoreTextTest, ALeadOrControlByteNeverSwallowsTheEnd)
     EXPECT_EQ(CMMbCutLength("ab\x05\x41", 3), 2u);
 }
 
+// In a double-byte group the group's own characters are a lead and a trail byte.
+TEST_F(CoreTextTest, LeadBytesOfTheInterfaceGroupStartTwoByteCharacters)
+{
+    ASSERT_EQ(TKSetUpCodePages(0x10, 81, "", 932, "codepages"), 0);
+    const char text[] =
+        "\x88\x9F"
+        "a\xB1";  // a kanji, a letter and a half-width kana
+    uint32_t length = CMMbCharLength(text), count = CMMbCharCount(text);
+    ASSERT_EQ(TKSetUpCodePages(1, 0, "", 932, "codepages"), 0);
+    EXPECT_EQ(length, 2u);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(CMMbCharLength(text), 1u);  // group 1 has no double-byte characters of its own
+}
+
 TEST_F(CoreTextTest, StepsBackToThePreviousCharacter)
 {
     const char text[] = "a\x05\x41z";
