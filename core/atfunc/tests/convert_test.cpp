@@ -4,9 +4,36 @@
 
 #include "cellengine/ceformatintl.h"
 
+#include <cstring>
+
 namespace {
 
 TEST_F(TextTest, ConvertCases) { RunTextCases("convert_cases.txt"); }
+
+// Texts are read and written with the separators of the international settings.
+TEST_F(TextTest, ConversionsFollowTheInternationalSettings)
+{
+    CEIntlSettingsRecord settings;
+    std::strcpy(settings.decimal, ",");
+    std::strcpy(settings.thousands, ".");
+    CESetIntlSettings(&settings);
+    const struct {
+        const char* formula;
+        const char* value;
+    } cases[] = {
+        {"@VALUE(\"1.234,5\")", "1234.5"},
+        {"@VALUE(\"2,5\")", "2.5"},
+        {"@VALUE(\"2.5\")", "ERR"},
+        {"@VALUE(\"3/4\")", "0.75"},
+        {"@STRING(2.5;2)", "\"2,50\""},
+        {"@STRING(4567.5;1002)", "\"4.567,50\""},
+        {"@STRING(4567.5;-3)", "\"4,57E+003\""},
+        {"@STRING(0.5;10010)", "\"0,5\""},
+        {"@VALUE(@STRING(-1234.25;1002))", "-1234.25"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.formula), c.value) << c.formula;
+    CESetIntlSettings(nullptr);
+}
 
 // The numerals follow the country of the international settings; others use Japan's.
 TEST_F(TextTest, NumeralsOfEachCountry)
