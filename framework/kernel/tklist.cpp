@@ -6,6 +6,7 @@
 #include "framework/kernel/tkiter.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkundoops.h"
+#include "platform/services/svclinks.h"
 
 namespace {
 
@@ -17,21 +18,6 @@ void Dispose(TKcObject* object, uint16_t mode)
         object->UndoableDelete();
     else if (mode == 0)
         delete object;
-}
-
-void LinkAfter(TKListLink* p, TKListLink* q)
-{
-    p->prev = q;
-    p->next = q->next;
-    q->next->prev = p;
-    q->next = p;
-}
-
-void Unlink(TKListLink* link)
-{
-    link->prev->next = link->next;
-    link->next->prev = link->prev;
-    link->next = link->prev = nullptr;
 }
 
 // Undo of Insert and InsertChain: the links come out again and get their old pointers.
@@ -141,7 +127,7 @@ TKcList::TKcList()
 TKcList::~TKcList()
 {
     while (firstIter) firstIter->Forget();
-    if (sentinel.Linked()) Unlink(&sentinel);
+    if (sentinel.Linked()) SvcRingUnlink(&sentinel);
 }
 
 void TKcList::TellIterators(const TKListChange& change)
@@ -193,7 +179,7 @@ TKListLink* TKcList::Insert(TKListLink* p, TKListLink* q, uint16_t m)
 {
     if (p->Linked()) TKThrow(kTKErrBadArgument);  // a link is in one list at a time
     RecordInsert(this, p, 1, m);
-    LinkAfter(p, q);
+    SvcRingLinkAfter(p, q);
     return q;
 }
 
@@ -286,8 +272,8 @@ void TKcList::MoveAfter(TKListLink* link, TKListLink* after, uint16_t m)
         *r = {link, link->prev, this};
         TKUndoCommit();
     }
-    Unlink(link);
-    LinkAfter(link, after);
+    SvcRingUnlink(link);
+    SvcRingLinkAfter(link, after);
 }
 
 void TKcList::MoveBefore(TKListLink* link, TKListLink* before, uint16_t m)
@@ -343,5 +329,5 @@ void TKcObjNode::UndoableDelete()
 
 TKcObjNode::~TKcObjNode()
 {
-    if (link.Linked()) Unlink(&link);
+    if (link.Linked()) SvcRingUnlink(&link);
 }

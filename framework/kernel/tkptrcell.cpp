@@ -5,6 +5,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkobject.h"
+#include "platform/services/svclinks.h"
 
 namespace {
 
@@ -63,24 +64,13 @@ TKPtrCell* TKPtrFree(TKPtrCell* cell, uint32_t flags)
 
 void TKPtrUnlink(TKPtrCell* cell, TKcSafeObj* from)
 {
-    if (!from || (!cell->prev && from->cells != cell)) return;
-    if (cell->prev)
-        cell->prev->next = cell->next;
-    else
-        from->cells = cell->next;
-    if (cell->next) cell->next->prev = cell->prev;
-    cell->prev = nullptr;
-    cell->next = nullptr;
+    if (from) SvcListUnlink(from->cells, cell);
 }
 
 TKcSafeObj* TKPtrAttach(TKPtrCell* cell)
 {
     TKcSafeObj* object = cell->object;
-    if (!object) return nullptr;
-    cell->prev = nullptr;
-    cell->next = object->cells;
-    if (object->cells) object->cells->prev = cell;
-    object->cells = cell;
+    if (object) SvcListPushFront(object->cells, cell);
     return object;
 }
 

@@ -4,35 +4,21 @@
 
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkobject_internal.h"
+#include "platform/services/svclinks.h"
 
 namespace {
 
 TKPtrUndoRecord* Record(void* payload) { return static_cast<TKPtrUndoRecord*>(payload); }
 
-void Unchain(TKPtrUndoRecord* r)
-{
-    if (r->prev)
-        r->prev->next = r->next;
-    else
-        r->cell->undo = r->next;
-    if (r->next) r->next->prev = r->prev;
-    r->next = r->prev = nullptr;
-}
-
 // Writes a record of the cell's present object, newest first in the cell's chain.
 void WriteRecord(TKPtrCell* cell, TKUndoRoutine restore)
 {
     void* payload = TKObjUndoRecord(
-        restore,
-        [](void* p) {
-            if (Record(p)->cell) Unchain(Record(p));
-        },
-        sizeof(TKPtrUndoRecord));
+        restore, [](void* p) { TKPtrUnchainRecord(Record(p)); }, sizeof(TKPtrUndoRecord));
     if (!payload) return;
     TKPtrUndoRecord* r = Record(payload);
-    *r = {cell, cell->object, cell->undo, nullptr};
-    if (cell->undo) cell->undo->prev = r;
-    cell->undo = r;
+    r->object = cell->object;
+    TKPtrChainRecord(cell, r);
     TKUndoCommit();
 }
 
@@ -44,7 +30,7 @@ void RestoreDetach(void* payload)
     if (!r->cell) return;
     TKPtrCell* cell = r->cell;
     TKcSafeObj* object = r->object;
-    Unchain(r);
+    TKPtrUnchainRecord(r);
     TKPtrAssign(cell, object);
     if (object) object->Release(0);
 }
@@ -55,12 +41,24 @@ void RestoreSetNull(void* payload)
     if (!r->cell) return;
     TKPtrCell* cell = r->cell;
     TKcSafeObj* object = r->object;
-    Unchain(r);
+    TKPtrUnchainRecord(r);
     TKPtrSet(cell, object);
     if (object) object->Release(0);
 }
 
 }  // namespace
+
+void TKPtrChainRecord(TKPtrCell* cell, TKPtrUndoRecord* record)
+{
+    record->cell = cell;
+    SvcListPushFront(cell->undo, record);
+}
+
+void TKPtrUnchainRecord(TKPtrUndoRecord* record)
+{
+    if (record->cell) SvcListUnlink(record->cell->undo, record);
+    record->cell = nullptr;
+}
 
 void TKPtrDetachUndoable(TKPtrCell* cell)
 {

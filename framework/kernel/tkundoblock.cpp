@@ -3,27 +3,9 @@
 
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
+#include "platform/services/svclinks.h"
 
 #include <cstring>
-
-namespace {
-
-void Link(TKUndoBlock* block, TKUndoBlock* after)
-{
-    block->prev = after;
-    block->next = after->next;
-    after->next->prev = block;
-    after->next = block;
-}
-
-void Unlink(TKUndoBlock* block)
-{
-    block->prev->next = block->next;
-    block->next->prev = block->prev;
-    block->prev = block->next = nullptr;
-}
-
-}  // namespace
 
 TKUndoBlock* TKUndoNewBlock(size_t bytes)
 {
@@ -95,7 +77,7 @@ bool TKUndoAddBlock(size_t bytes, bool rethrow)
     block->flags = 0;
     block->first = block->end = block->dataStart;
     if (!log.flushMark) log.flushMark = block->first;
-    Link(block, log.ring.prev);
+    SvcRingLinkAfter(block, log.ring.prev);
     return true;
 }
 
@@ -164,7 +146,7 @@ void TKUndoCutAt(char* position)
             // Blocks behind the cut hold nothing of the log any more.
             while (b->next != &log.ring) {
                 TKUndoBlock* extra = b->next;
-                Unlink(extra);
+                SvcRingUnlink(extra);
                 KeepSpareBlock(extra);
             }
             break;
@@ -180,14 +162,14 @@ void TKUndoTrimBlocks()
     if (!current) return;
     while (current->next != &log.ring) {
         TKUndoBlock* extra = current->next;
-        Unlink(extra);
+        SvcRingUnlink(extra);
         KeepSpareBlock(extra);
     }
     // Blocks wholly before the flush mark are gone from the log.
     while (log.ring.next != current && log.flushMark &&
            !(log.flushMark >= log.ring.next->first && log.flushMark <= log.ring.next->end)) {
         TKUndoBlock* old = log.ring.next;
-        Unlink(old);
+        SvcRingUnlink(old);
         KeepSpareBlock(old);
     }
     TKUndoBlock* first = log.ring.next;
@@ -206,7 +188,7 @@ void TKUndoReleaseBlocks()
     TKUndoLog& log = TKUndoState();
     while (log.ring.next != &log.ring) {
         TKUndoBlock* block = log.ring.next;
-        Unlink(block);
+        SvcRingUnlink(block);
         TKUndoFreeBlock(block);
     }
     if (log.spare) TKUndoFreeBlock(log.spare);

@@ -2,12 +2,11 @@
 #include "framework/kernel/tkundo_internal.h"
 
 #include "framework/kernel/tkframe.h"
+#include "platform/services/svclinks.h"
 
 namespace {
 
 constexpr uint32_t kNoticeStepOpened = 0x6000003;
-
-TKUndoLog& L() { return TKUndoState(); }
 
 uint16_t TypeOf(const TKUndoIter& it) { return TKUndoTagType(it.Record()->tag); }
 
@@ -17,42 +16,29 @@ bool Closed(const TKUndoStep* s) { return s->flags & kTKStepClosed; }
 bool Pending(const TKUndoIter& it)
 {
     if (TypeOf(it) != kTKUndoCreation) return false;
-    for (TKUndoCreationRecord* c = L().creations; c; c = c->link) {
+    for (TKUndoCreationRecord* c = TKUndoState().creations; c; c = c->link) {
         if (reinterpret_cast<char*>(c) == it.pos) return true;
     }
     return false;
 }
 
+// Steps are chained oldest to newest.
 void Chain(TKUndoStep* step)
 {
-    TKUndoLog& log = L();
-    step->prev = log.newest;
-    step->next = nullptr;
-    if (log.newest)
-        log.newest->next = step;
-    else
-        log.oldest = step;
-    log.newest = step;
+    TKUndoLog& log = TKUndoState();
+    SvcListPushBack(log.oldest, log.newest, step);
 }
 
 void Unchain(TKUndoStep* step)
 {
-    TKUndoLog& log = L();
-    if (step->prev)
-        step->prev->next = step->next;
-    else if (log.oldest == step)
-        log.oldest = step->next;
-    if (step->next)
-        step->next->prev = step->prev;
-    else if (log.newest == step)
-        log.newest = step->prev;
-    step->next = step->prev = nullptr;
+    TKUndoLog& log = TKUndoState();
+    SvcListUnlink(log.oldest, log.newest, step);
 }
 
 // Runs release routines from an iterator position; answers the position after them.
 char* Discard(TKUndoIter it, TKUndoDiscardMode mode)
 {
-    TKUndoLog& log = L();
+    TKUndoLog& log = TKUndoState();
     bool wasDiscarding = log.discarding;
     log.discarding = true;
     int depth = 0;
@@ -72,7 +58,7 @@ char* Discard(TKUndoIter it, TKUndoDiscardMode mode)
 
 void DropOldestStep()
 {
-    TKUndoLog& log = L();
+    TKUndoLog& log = TKUndoState();
     if (!log.flushEnabled || !log.oldest) return;
     TKUndoDiscardStep(log.oldest, false);
     TKUndoRefreshMenu(true);
@@ -82,7 +68,7 @@ void DropOldestStep()
 template <typename Test>
 void DropOldestWhile(Test test)
 {
-    TKUndoLog& log = L();
+    TKUndoLog& log = TKUndoState();
     while (log.oldest && Closed(log.oldest) && test()) {
         TKUndoStep* before = log.oldest;
         DropOldestStep();
@@ -101,7 +87,7 @@ char* TKUndoDiscardRecords(char* position, TKUndoDiscardMode mode)
 
 void TKUndoDiscardStep(TKUndoStep* step, bool truncate)
 {
-    TKUndoLog& log = L();
+    TKUndoLog& log = TKUndoState();
     char* at = reinterpret_cast<char*>(step);
     if (!truncate && log.flushMark != at) log.flushMark = Discard(TKUndoIterStart(), kTKDiscardLoose);
     char* after = TKUndoDiscardRecords(at, kTKDiscardStep);
@@ -114,7 +100,7 @@ void TKUndoDiscardStep(TKUndoStep* step, bool truncate)
 
 void TKUndoStepHandler(TKUndoStep* step)
 {
-    TKUndoLog& log = L();
+    TKUndoLog& log = TKUndoState();
     // A step that leaves the log can no longer be rolled back; its place may hold another record.
     TKWithdrawCleanup(step, 0, RollbackCleanup);
     if (TKUndoStepIsUndoable(step)) --log.undoableCount;
@@ -130,7 +116,7 @@ void TKUndoStepHandler(TKUndoStep* step)
 
 TKUndoStep* TKUndoBeginStep(uintptr_t description, uint16_t flags, bool rethrow)
 {
-    TKUndoLog& log = L();
+    TKUndoLog& log = TKUndoState();
     if (!log.created) return nullptr;
     if (flags & kTKStepNewCommand) {
         TKUndoFlush();
@@ -186,7 +172,7 @@ TKUndoStep* TKUndoBeginStep(uintptr_t description, uint16_t flags, bool rethrow)
 
 int TKUndoEndStep()
 {
-    TKUndoLog& log = L();
+    TKUndoLog& log = TKUndoState();
     TKUndoStep* step = log.newest;
     while (step && !(step->level + 1 == log.level && !Closed(step))) step = step->prev;
     if (!step) return 1;
@@ -211,7 +197,7 @@ int TKUndoEndStep()
 
 void TKUndoFlush()
 {
-    TKUndoLog& log = L();
+    TKUndoLog& log = TKUndoState();
     if (!log.flushEnabled || log.inFlush || log.discarding || log.suspended) return;
     log.inFlush = true;
     for (TKUndoIter it = TKUndoIterStart(); it.Valid() && !Pending(it); it = TKUndoIterStart()) {

@@ -1,6 +1,8 @@
 // The memory service: named pools with their counts, and failure injection.
 #include "platform/services/svcmemory.h"
 
+#include "platform/services/svclinks.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -66,10 +68,7 @@ Header* HeaderOf(const void* block) { return static_cast<Header*>(const_cast<voi
 void Link(Pool* pool, Header* h)
 {
     h->pool = pool;
-    h->prev = nullptr;
-    h->next = pool->head;
-    if (pool->head) pool->head->prev = h;
-    pool->head = h;
+    SvcListPushFront(pool->head, h);
     pool->bytes += h->size;
     ++pool->blocks;
 }
@@ -77,11 +76,7 @@ void Link(Pool* pool, Header* h)
 void Unlink(Header* h)
 {
     Pool* pool = h->pool;
-    if (h->prev)
-        h->prev->next = h->next;
-    else
-        pool->head = h->next;
-    if (h->next) h->next->prev = h->prev;
+    SvcListUnlink(pool->head, h);
     pool->bytes -= h->size;
     --pool->blocks;
 }
