@@ -55,11 +55,16 @@ TKPtrCell* TKPtrCellInit(TKPtrCell* cell);  // all five words 0
 void TKPtrSave(const TKPtrCell* cell, TKArchiveRecord* record);  // SaveReference of the object
 // Reads a number: 0 empties the cell; an object already loaded under it is assigned (linked);
 // any other number leaves the cell as it is and queues a fix-up on the load map, which
-// TKResolveLoadFixups completes. A number the map cannot take, or one whose object is not a
-// safe object, is refused with 0x803FC11B.
+// TKResolveLoadFixups completes unless the cell has died (TKPtrFree, TKPtrHolderDtor) by
+// then. A number the map cannot take, or one whose object is not a safe object, is refused
+// with kTKErrReadFailed.
 TKPtrCell* TKPtrReadWatched(TKPtrCell* cell, TKArchiveRecord* record);
 // The same for a plain cell: 0 stores null without releasing; objects are stored with TKPtrSet.
 TKPtrCell* TKPtrReadPlain(TKPtrCell* cell, TKArchiveRecord* record);
 
 // --- Kernel-internal ---
 void TKPtrUnlink(TKPtrCell* cell, TKcSafeObj* from);  // out of from's list (if in it); prev, next 0
+// A record that refers to the cell joins the cell's chain (newest first), so that the
+// cell's end disarms it (cell 0); unchaining an armed record leaves the chain and disarms it.
+void TKPtrChainRecord(TKPtrCell* cell, TKPtrUndoRecord* record);
+void TKPtrUnchainRecord(TKPtrUndoRecord* record);

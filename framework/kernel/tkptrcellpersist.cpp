@@ -7,16 +7,22 @@
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkstream_internal.h"
 
-// A cell waiting for the object of a number that the file has not defined yet.
+// A cell waiting for the object of a number that the file has not defined yet. The fix-up
+// is chained to the cell like an undo record, so that a cell that dies before the load
+// ends disarms it and the fix-up never writes into it.
 class TKcPtrFixup : public TKcObject {
 public:
     TKcPtrFixup(TKPtrCell* cell, uint32_t watched, uint32_t number, TKcPtrFixup* next)
-        : TKcObject(kTKModeBase), cell(cell), watched(watched), number(number), next(next)
+        : TKcObject(kTKModeBase), watched(watched), number(number), next(next)
     {
+        TKPtrChainRecord(cell, &guard);
         TKConstructed(this, 0);
     }
+    ~TKcPtrFixup() override { TKPtrUnchainRecord(&guard); }
 
-    TKPtrCell* cell;
+    TKPtrCell* Cell() const { return guard.cell; }  // null once the cell has died
+
+    TKPtrUndoRecord guard{};
     uint32_t watched;  // 1: a watched cell, 0: a plain one
     uint32_t number;
     TKcPtrFixup* next;
@@ -101,11 +107,11 @@ void TKResolveLoadFixups(TKLoadMap* map)
     while (TKcPtrFixup* f = map->fixups) {
         // Gone from the chain before the store, which may raise; the rest stay for TKLoadMapFree.
         map->fixups = f->next;
-        TKPtrCell* cell = f->cell;
+        TKPtrCell* cell = f->Cell();
         const uint32_t watched = f->watched;
         TKcSafeObj* object = Loaded(map, f->number);
         delete f;
-        Store(cell, watched, object);
+        if (cell) Store(cell, watched, object);
     }
     TKLoadMapFree(map);
 }
