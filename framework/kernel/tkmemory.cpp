@@ -137,13 +137,17 @@ void* TKMemRealloc(void* block, uint32_t newSize, uint16_t flags, uint16_t kind)
     if (!block) return TKMemAlloc(kTKGeneralPool, newSize, flags, kind);
     void* moved;
     for (;;) {
-        if (kind == kTKCleanupFrame || kind == kTKCleanupOnError)
+        // An undoable block is tied to the undo log, or to the frame while the log is
+        // suspended: either way what holds it must follow it.
+        if (kind == kTKCleanupFrame || kind == kTKCleanupOnError || kind == kTKCleanupUndo)
             moved = SvcFrameResize(TKGetFrameContext(), block, newSize, flags);
         else
             moved = Memory().Reallocate(block, newSize, flags);
-        if (moved) return moved;
+        if (moved) break;
         if (!Recover(kind)) return nullptr;
     }
+    if (kind == kTKCleanupUndo) TKUndoMoveAlloc(block, moved);
+    return moved;
 }
 
 uint32_t TKMemSize(const void* block) { return uint32_t(Memory().Size(block)); }

@@ -26,7 +26,8 @@ void* TKMemAlloc(TKPoolId pool, uint32_t size, uint16_t flags, uint16_t kind);
 void TKMemFree(void* block);  // null is ignored; drops any frame registration of it
 void TKDelete(void* block);  // operator delete of framework objects
 void TKStringDelete(void* block);  // operator delete of string objects
-// The block resized (possibly moved); kinds 1 and 2 move the frame registration with it.
+// The block resized (possibly moved); kinds 1 and 2 move the frame registration with it,
+// kind 0x2000 its undo record (or its registration while the log is suspended).
 // A null block is allocated from the general pool. Exhaustion as in TKMemAlloc.
 void* TKMemRealloc(void* block, uint32_t newSize, uint16_t flags, uint16_t kind);
 uint32_t TKMemSize(const void* block);  // usable size

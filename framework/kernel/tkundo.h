@@ -130,6 +130,7 @@ bool TKUndoSaveBlock(void* address, size_t length, bool rethrow);  // custom rec
 TKcObject* TKUndoLogObject(TKcObject* object);  // type 9: deleted when the record is discarded
 void TKUndoFree(void* block, uint16_t mode);  // type 7: freed when the record is discarded
 void TKUndoLogAlloc(void* block);  // type 6: freed by undo; freed at once when it cannot be recorded
+void TKUndoMoveAlloc(void* old, void* moved);  // a type-6 block that moved: its record follows it
 void TKStyleSubscribe(uint16_t* id, TKStyleMap* map);  // type 5, before the id changes
 
 // Reserves a custom record (payload zero-filled, owned by the log); TKUndoCommit enters it.

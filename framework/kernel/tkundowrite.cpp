@@ -156,6 +156,16 @@ void TKUndoLogAlloc(void* block)
     r->block = block;
 }
 
+void TKUndoMoveAlloc(void* old, void* moved)
+{
+    if (old == moved || !TKUndoState().flushMark) return;
+    for (TKUndoIter it = TKUndoIterStart(); it.Valid(); it.Next()) {
+        if (TKUndoTagType(it.Record()->tag) != kTKUndoAlloc) continue;
+        auto* r = reinterpret_cast<TKUndoBlockRecord*>(it.Record());
+        if (r->block == old) r->block = moved;
+    }
+}
+
 void TKStyleSubscribe(uint16_t* id, TKStyleMap* map)
 {
     if (TKUndoIsSuspended()) return;

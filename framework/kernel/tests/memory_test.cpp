@@ -110,6 +110,23 @@ TEST_F(MemoryTest, UndoableBlocksGoWithTheirUndoStep)
     TKUndoTerminate();
 }
 
+// A block that moves when it grows is still the one that undoing its step frees.
+TEST_F(MemoryTest, ReallocOfAnUndoableBlockKeepsItsUndoRecord)
+{
+    TKUndoCreate();
+    size_t before = General();
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    auto* p = static_cast<char*>(TKMemAlloc(kTKGeneralPool, 16, kTKMemZeroFill, kTKCleanupUndo));
+    std::memcpy(p, "kept", 5);
+    p = static_cast<char*>(TKMemRealloc(p, 200000, kTKMemZeroFill, kTKCleanupUndo));
+    EXPECT_STREQ(p, "kept");
+    TKUndoEndStep();
+    EXPECT_EQ(General(), before + 200000);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(General(), before);
+    TKUndoTerminate();
+}
+
 TEST_F(MemoryTest, ExhaustionGivesUpTheReserveWithOneWarningThenRaises)
 {
     ReportCapture capture;
