@@ -14,8 +14,11 @@ namespace {
 
 class MemoryTest : public ::testing::Test {
 protected:
+    // Other tests leave the kernel's memory set up, some without the reserve that their
+    // exhaustion gave up: every memory test starts from memory never set up.
     void SetUp() override
     {
+        TKMMTerm();
         TKMMInit();
         depth = SvcFrameDepth(nullptr);
     }
