@@ -12,8 +12,6 @@
 #include <cstdint>
 
 inline constexpr TKClassId kTKTraitEnumIface = 0x01FC5000;
-inline constexpr size_t kTKNameMaxChars = 283;  // characters of a valid name
-inline constexpr size_t kTKNameMaxBytes = 849;  // bytes of a name that is searched
 
 // What iterators may answer instead of null at the end of a walk.
 extern TKcObject* const TKEnumEnd;

@@ -129,7 +129,8 @@ const char* TKcNRoot::GetKindName()
 
 bool TKcNRoot::MatchName(const char* text, const char** rest)
 {
-    char name[kTKNameBytes] = "";
+    // Room for a valid name of multibyte characters, which a name buffer would cut.
+    char name[kTKNameMaxBytes + 1] = "";
     GetName(name, sizeof name);
     if (rest) *rest = nullptr;
     size_t n = std::strlen(name);

@@ -14,6 +14,8 @@ class TKcIndexHost;
 class TKcNRoot;
 
 inline constexpr size_t kTKNameBytes = 283;  // name buffers, terminator included
+inline constexpr size_t kTKNameMaxChars = 283;  // characters of a valid name
+inline constexpr size_t kTKNameMaxBytes = 849;  // bytes of such a name, three to a character
 inline constexpr uint32_t kTKPropName = 0x1000200;
 inline constexpr uint32_t kTKPropNamedObject = 0x1000201;
 inline constexpr uint32_t kTKNoticeRenamed = 0x1000280;

@@ -210,6 +210,21 @@ TEST_F(NRootTest, NamesMatchWholeOrUpToTheSeparator)
     EXPECT_FALSE(range->MatchName("A1:Range", nullptr));  // no index
 }
 
+// A valid name of 283 two-byte characters is longer than a name buffer and still matches.
+TEST_F(NRootTest, ALongMultibyteNameMatchesWhole)
+{
+    std::string name;
+    for (size_t i = 0; i < kTKNameMaxChars; ++i) name += "\xC3\xA9";
+    sheet->name = name;
+    const char* rest = "unset";
+    EXPECT_TRUE(sheet->MatchName(name.c_str(), &rest));
+    EXPECT_EQ(rest, nullptr);
+    const std::string dotted = name + ".A1";
+    EXPECT_TRUE(sheet->MatchName(dotted.c_str(), &rest));
+    EXPECT_STREQ(rest, "A1");
+    EXPECT_FALSE(sheet->MatchName(name.substr(0, name.size() - 2).c_str(), &rest));
+}
+
 TEST_F(NRootTest, RenamesGoThroughTheNameIndex)
 {
     Listener listener;
