@@ -40,8 +40,9 @@ using TKTaskPoll = uint32_t (*)(TKcTask* task);  // non-zero: the task has work
 
 class TKcTask : public TKcObject {
 public:
-    // Joins the application's scheduler, if any. flags & 0x23: 2 idle, 0x20 held, else
-    // ready; a period then sets the first due time. A name is cut to 18 characters.
+    // Joins the application's scheduler, if any. flags & 0x23: 2 idle, 0x20 held (ready
+    // once released), else ready; a period then sets the first due time. A name is cut to
+    // 18 characters.
     TKcTask(const char* name, TKTaskPoll poll, uint8_t priority, uint32_t period, uint16_t flags,
             uint16_t mode);
     // Leaves the scheduler; a task deleted inside its own Run is noticed by the pass.
@@ -73,7 +74,8 @@ inline bool TKTaskReadyToRun(const TKcTask* task) { return (task->state & 0xa5) 
 void TKTaskDestroy(TKcTask* task);
 // Makes the task ready; a periodic task that was not ready gets due = now + period.
 TKcTask* TKTaskActivate(TKcTask* task);
-// Clears the held bit (with the walk's restart); a ready periodic task gets its due time.
+// Clears the held bit (with the walk's restart); a task made held alone becomes ready; a
+// ready periodic task gets its due time.
 void TKTaskRelease(TKcTask* task);
 // Sets the period and answers the old one; 0 clears the due time.
 uint32_t TKTaskSetPeriod(TKcTask* task, uint32_t ms);

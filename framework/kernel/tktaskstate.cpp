@@ -35,6 +35,8 @@ void TKTaskRelease(TKcTask* task)
 {
     if (task->scheduler) TKSchedulerRequestRestart(task->scheduler, task);
     task->state &= ~kTKTaskHeld;
+    // A task made held alone was neither ready nor idle: its release is what readies it.
+    if (!(task->state & kTKTaskReadyBits)) task->state |= kTKTaskReady;
     if (task->scheduler && TKTaskReadyToRun(task) && task->period) StartPeriod(task);
 }
 

@@ -85,6 +85,19 @@ TEST_F(SchedTest, IdleWaitsForActivationAndHeldForRelease)
     EXPECT_EQ(Log(), "idle held held");
 }
 
+// Held alone (0x20) and held with ready (0x21) both wait for the release, then run.
+TEST_F(SchedTest, AHeldTaskRunsOnceReleased)
+{
+    FnTask* held = Add("held", 1, 0x20);
+    FnTask* readyHeld = Add("readyHeld", 2, 0x21);
+    Pass();
+    EXPECT_EQ(Log(), "");
+    TKTaskRelease(held);
+    TKTaskRelease(readyHeld);
+    Pass();
+    EXPECT_EQ(Log(), "held readyHeld");
+}
+
 TEST_F(SchedTest, ATaskMadeReadyByARunRunsInTheSamePass)
 {
     FnTask* early = Add("early", 1, 2);
