@@ -3,17 +3,6 @@
 
 #include "framework/kernel/tklist.h"
 
-#include <cstddef>
-
-// The node whose embedded link this is (lists of nodes: children, entries, indexes).
-inline TKcObjNode* TKNodeOfLink(TKListLink* link)
-{
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    return reinterpret_cast<TKcObjNode*>(reinterpret_cast<char*>(link) - offsetof(TKcObjNode, link));
-#pragma GCC diagnostic pop
-}
-
 // The first node of the list whose link holds the object, or null.
 inline TKcObjNode* TKFindNode(TKcList* list, const TKcObject* object)
 {

@@ -74,7 +74,14 @@ TKcIndexHost::TKcIndexHost(TKcDSet* scope) : scope(scope)
 
 TKcIndexHost::~TKcIndexHost()
 {
-    while (!entries->Empty()) TKDropNode(entries, TKNodeOfLink(entries->First()), 0, false);
+    // The indexes go with their host, through the scope that made them: a scope that keeps
+    // no children would leave them to nobody.
+    while (!entries->Empty()) {
+        TKcIndexHostEntry* entry = EntryOf(entries->First());
+        TKcObject* index = entry->link.object;
+        TKDropNode(entries, entry, 0, false);
+        scope->DeleteChild(index, 0);
+    }
     delete entries;
 }
 

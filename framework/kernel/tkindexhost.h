@@ -14,7 +14,7 @@ inline constexpr uint16_t kTKTagIndexHost = 268;
 class TKcIndexHost : public TKcEnumIface {
 public:
     explicit TKcIndexHost(TKcDSet* scope);  // the scope makes and deletes the indexes
-    virtual ~TKcIndexHost();  // the entries (the indexes are the scope's children)
+    virtual ~TKcIndexHost();  // the entries, and the indexes through the scope's DeleteChild
 
     virtual void UndoableDelete();  // every index and entry goes undoably
     virtual void Save(TKArchiveRecord* record);

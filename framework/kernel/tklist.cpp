@@ -309,6 +309,11 @@ TKcObjList::TKcObjList(uint16_t m) : TKcBasicObject(kTKModeBase)
     TKConstructed(this, m);
 }
 
+TKcObjList::~TKcObjList()
+{
+    while (!Empty()) delete TKNodeOfLink(First());
+}
+
 void TKcObjList::Discard()
 {
     TKcList::Discard();

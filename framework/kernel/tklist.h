@@ -7,6 +7,7 @@
 
 #include "framework/kernel/tkobject.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class TKcListIter;
@@ -93,10 +94,12 @@ public:
 
 uint32_t TKListCount(const TKcList* list);  // links in the list, 0 when empty
 
-// A framework object whose only content is a list (the children of data sets).
+// A framework object whose only content is a list of nodes (TKcObjNode: the children of
+// data sets, the entries of indexes); the nodes still in it are its own.
 class TKcObjList : public TKcBasicObject, public TKcList {
 public:
     explicit TKcObjList(uint16_t mode);
+    ~TKcObjList() override;  // destroys the nodes still linked in it
     void Discard() override;  // also hands the object to the undo log
 };
 
@@ -109,3 +112,12 @@ public:
 
     TKListLink link;
 };
+
+// The node whose embedded link this is.
+inline TKcObjNode* TKNodeOfLink(TKListLink* link)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    return reinterpret_cast<TKcObjNode*>(reinterpret_cast<char*>(link) - offsetof(TKcObjNode, link));
+#pragma GCC diagnostic pop
+}

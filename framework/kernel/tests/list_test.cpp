@@ -232,6 +232,21 @@ TEST_F(ListTest, ObjectNodesUnlinkUndoably)
     EXPECT_EQ(TKListCount(&nodes), 0u);
 }
 
+// The nodes still in an object list go with it; the objects they stand for stay.
+TEST_F(ListTest, AnObjectListDestroysTheNodesItHolds)
+{
+    size_t before = TKPoolBytesInUse(kTKGeneralPool);
+    auto* nodes = new (kTKAllocUnmanaged, kTKGeneralPool) TKcObjList(0);
+    for (Item& i : items) {
+        auto* node = new (kTKAllocUnmanaged, kTKGeneralPool) TKcObjNode(&i, 0);
+        nodes->Append(&node->link, 0);
+    }
+    delete nodes;
+    EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), before);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(Names(list), "abcde");
+}
+
 TEST_F(ListTest, ALinkStillInAListIsRefused)
 {
     TKcList other;

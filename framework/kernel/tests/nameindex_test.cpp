@@ -303,6 +303,25 @@ TEST_F(NameIndexTest, TheHostMakesEachIndexOnceInOrderNumberOrder)
     delete item;
 }
 
+// A scope that keeps no children: its host is all that holds the indexes it made.
+class BareScope : public TKcDSet {
+public:
+    BareScope() : TKcDSet(0, nullptr, kTKModeBase) { TKConstructed(this, 0); }
+    TKcIndexHost* GetIndexHost() override { return &host; }
+    TKcIndexHost host{this};
+};
+
+TEST_F(NameIndexTest, TheHostDeletesTheIndexesItHolds)
+{
+    size_t before = TKPoolBytesInUse(kTKGeneralPool);
+    auto* bare = Make<BareScope>();
+    ASSERT_NE(bare->host.FindOrCreateIndex(kRange, 9000, 0), nullptr);
+    ASSERT_NE(bare->host.FindOrCreateIndex(kSheet, 8000, 0), nullptr);
+    EXPECT_EQ(tool->made, 2);
+    delete bare;
+    EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), before);
+}
+
 TEST_F(NameIndexTest, AnUndoneDeletionOfTheHostBringsBackItsIndexes)
 {
     TKcNameIndexObj* range = scope->host.FindOrCreateIndex(kRange, 9700, 0);
