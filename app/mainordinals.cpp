@@ -51,6 +51,7 @@
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkfile.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkhash.h"
@@ -108,7 +109,7 @@ namespace {
     X(231, CEAddrFromTriple) X(235, CECheckRange) X(241, TKCatchRestoreFpu)                          \
     X(242, TKRegisterCleanup) X(243, TKThrow) X(244, TKPushFrame) X(245, TKCatchEnd)                 \
     X(246, TKMarkFrame) X(247, TKPopFrame) X(250, CESetAlignmentFromPrefix) X(251, TKValueSet)       \
-    X(254, CENotifyCellsChanged) X(280, CMRecalcIndicator) X(290, TKPtrFree) X(292, TKValueFree)     \
+    X(254, CENotifyCellsChanged) X(280, CMRecalcIndicator) X(284, TKCreateByClassId) X(290, TKPtrFree) X(292, TKValueFree)     \
     X(294, TKNew) X(310, VKMFreeComponentLibrary) X(314, CEGetCellValue) X(315, TKGetNamedObject)    \
     X(334, TKLoadComponentLibrary) X(335, TKPersistMarkPass) X(337, TKCreateObject)                  \
     X(344, TKObjectCommonProperty) X(354, TKConstructed) X(367, TKDelete) X(377, TKInvokeById)       \

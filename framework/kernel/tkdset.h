@@ -15,6 +15,7 @@
 
 class TKcDSet;
 class TKcDSetChildIter;
+class TKcPtrArray;
 class TKcViewData;
 
 // Filter bits of NewChildIterator.
@@ -144,3 +145,14 @@ void TKDSetRemoveAllMembers(TKcMemberSet* members, uint16_t mode);
 void TKDSetSaveMembers(TKcMemberSet* members, TKArchiveRecord* record);
 // The first object that a child name index finds for the name, in list order, or null.
 TKcNRoot* TKListCallUntil(TKcMemberSet* members, const char* name);
+
+// A new child of the owner of that class, through the owner's NewChild (no name), or null
+// for a class that no tool makes or a null owner.
+TKcObject* TKCreateByClassId(TKClassId classId, TKcDSet* owner, uint16_t zone, TKcObject* attachObject,
+                             bool attachFlag);
+// Every member of an object's member list (nodes) or member set (a pointer array) leaves
+// the owner through its DeleteChild in the mode and leaves the list or set; then the list
+// or set goes, and its pointer is cleared: in mode 0x2000 undoably (the pointer saved
+// first, the members unlinked with undo records), in mode 0 destroyed.
+void TKDetachMemberList(TKcDSet* owner, TKcObjList** list, uint16_t mode);
+void TKDetachMemberSet(TKcDSet* owner, TKcPtrArray** set, uint16_t mode);

@@ -6,6 +6,7 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknameindex.h"
+#include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tktext.h"
 #include "framework/kernel/tkundo.h"
 
@@ -104,6 +105,48 @@ void TKDSetRemoveAllMembers(TKcMemberSet* members, uint16_t mode)
         delete list;
     }
     members->children = nullptr;
+}
+
+TKcObject* TKCreateByClassId(TKClassId classId, TKcDSet* owner, uint16_t zone, TKcObject* attachObject,
+                             bool attachFlag)
+{
+    return owner ? owner->NewChild(classId, nullptr, attachObject, zone, attachFlag) : nullptr;
+}
+
+void TKDetachMemberList(TKcDSet* owner, TKcObjList** list, uint16_t mode)
+{
+    TKcObjList* members = *list;
+    if (!members) return;
+    while (!members->Empty()) {
+        TKcObjNode* node = TKNodeOfLink(members->First());
+        TKcObject* member = node->link.object;
+        TKDropNode(members, node, mode == kTKUndoMode ? mode : 0, false);
+        owner->DeleteChild(member, mode);
+    }
+    if (mode == kTKUndoMode) {
+        TKUndoSaveWord(list, kTKUndoMode);
+        members->Discard();
+    } else {
+        delete members;
+    }
+    *list = nullptr;
+}
+
+void TKDetachMemberSet(TKcDSet* owner, TKcPtrArray** set, uint16_t mode)
+{
+    TKcPtrArray* members = *set;
+    if (!members) return;
+    for (int32_t i = int32_t(members->Count()) - 1; i >= 0; --i) {
+        TKcObject* member = members->RemoveRange(i, 1, mode);
+        if (member) owner->DeleteChild(member, mode);
+    }
+    if (mode == kTKUndoMode) {
+        TKUndoSaveWord(set, kTKUndoMode);
+        members->DeleteUndoable();
+    } else {
+        delete members;
+    }
+    *set = nullptr;
 }
 
 void TKDSetSaveMembers(TKcMemberSet* members, TKArchiveRecord* record)

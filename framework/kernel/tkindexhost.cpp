@@ -72,32 +72,16 @@ TKcIndexHost::TKcIndexHost(TKcDSet* scope) : scope(scope)
     entries = new (kTKAllocTracked, kTKGeneralPool) TKcObjList(0);
 }
 
-TKcIndexHost::~TKcIndexHost()
-{
-    // The indexes go with their host, through the scope that made them: a scope that keeps
-    // no children would leave them to nobody.
-    while (!entries->Empty()) {
-        TKcIndexHostEntry* entry = EntryOf(entries->First());
-        TKcObject* index = entry->link.object;
-        TKDropNode(entries, entry, 0, false);
-        scope->DeleteChild(index, 0);
-    }
-    delete entries;
-}
+// The indexes go with their host, through the scope that made them: a scope that keeps no
+// children would leave them to nobody.
+TKcIndexHost::~TKcIndexHost() { TKDetachMemberList(scope, &entries, 0); }
 
-void TKcIndexHost::UndoableDelete()
-{
-    while (!entries->Empty()) {
-        TKcIndexHostEntry* entry = EntryOf(entries->First());
-        scope->DeleteChild(entry->link.object, kTKUndoMode);
-        TKDropNode(entries, entry, kTKUndoMode, false);
-    }
-}
+void TKcIndexHost::UndoableDelete() { TKDetachMemberList(scope, &entries, kTKUndoMode); }
 
 void TKcIndexHost::Save(TKArchiveRecord* record)
 {
     std::vector<TKcIndexHostEntry*> saved;
-    for (TKListLink* l = entries->First(); l != &entries->sentinel; l = l->next) {
+    for (TKListLink* l = First(); l != End(); l = l->next) {
         if (IndexOf(l->object)->IsPersistent()) saved.push_back(EntryOf(l));
     }
     TKcArchive* a = record->saving;
@@ -112,6 +96,7 @@ void TKcIndexHost::Load(TKArchiveRecord* record)
 {
     // The orders come first and the indexes after them; an entry is made only once its
     // index is there, so a damaged file leaves the host with whole entries only.
+    if (!entries) TKThrow(kTKErrBadArgument);  // a host deleted undoably loads nothing
     TKcArchive* a = record->loading;
     a->BeginRecord(kTKTagIndexHost);
     const uint32_t count = TKArchiveGetWord(a);
@@ -130,14 +115,18 @@ void TKcIndexHost::Load(TKArchiveRecord* record)
     }
 }
 
+TKListLink* TKcIndexHost::First() { return entries ? entries->First() : nullptr; }
+TKListLink* TKcIndexHost::End() { return entries ? &entries->sentinel : nullptr; }
+
 TKcIterIface* TKcIndexHost::NewIterator()
 {
-    TKcListIter* it = entries->NewIterator();
+    TKcListIter* it = entries ? entries->NewIterator() : nullptr;
     return it ? static_cast<TKcIterIface*>(it) : nullptr;
 }
 
 TKcNameIndexObj* TKcIndexHost::FindOrCreateIndex(TKClassId classId, uint32_t order, uint16_t mode)
 {
+    if (!entries) return nullptr;
     TKListLink* after = &entries->sentinel;
     for (TKListLink* l = entries->First(); l != &entries->sentinel && EntryOf(l)->order >= order;
          l = l->next) {
@@ -156,7 +145,7 @@ TKcNameIndexObj* TKcIndexHost::FindOrCreateIndex(TKClassId classId, uint32_t ord
 
 TKcNRoot* TKcIndexHost::FindInIndexes(const char* name)
 {
-    for (TKListLink* l = entries->First(); l != &entries->sentinel; l = l->next) {
+    for (TKListLink* l = First(); l != End(); l = l->next) {
         if (TKcNRoot* found = IndexOf(l->object)->Find(name)) return found;
     }
     return nullptr;
@@ -164,7 +153,7 @@ TKcNRoot* TKcIndexHost::FindInIndexes(const char* name)
 
 TKcNameIndexObj* TKcIndexHost::FindIndex(TKClassId classId)
 {
-    for (TKListLink* l = entries->First(); l != &entries->sentinel; l = l->next) {
+    for (TKListLink* l = First(); l != End(); l = l->next) {
         if (EntryOf(l)->classId == classId) return IndexOf(l->object);
     }
     return nullptr;
@@ -172,7 +161,7 @@ TKcNameIndexObj* TKcIndexHost::FindIndex(TKClassId classId)
 
 TKcNameIndexObj* TKcIndexHost::IndexForKind(uint32_t kindId)
 {
-    for (TKListLink* l = entries->First(); l != &entries->sentinel; l = l->next) {
+    for (TKListLink* l = First(); l != End(); l = l->next) {
         if (IndexOf(l->object)->AcceptsId(kindId)) return IndexOf(l->object);
     }
     for (const IndexKind& k : kIndexKinds) {

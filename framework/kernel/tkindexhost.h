@@ -16,7 +16,9 @@ public:
     explicit TKcIndexHost(TKcDSet* scope);  // the scope makes and deletes the indexes
     virtual ~TKcIndexHost();  // the entries, and the indexes through the scope's DeleteChild
 
-    virtual void UndoableDelete();  // every index and entry goes undoably
+    // Every index and entry goes undoably, and the list of entries too (TKDetachMemberList);
+    // until an undo brings them back the host finds, makes and loads nothing.
+    virtual void UndoableDelete();
     virtual void Save(TKArchiveRecord* record);
     // Reads the record of order numbers, then the indexes; a load that fails leaves no
     // entry without its index.
@@ -33,5 +35,9 @@ public:
     virtual TKcNameIndexObj* FindIndexByName(const char* name);  // byte for byte
 
     TKcDSet* scope;
-    TKcObjList* entries;
+    TKcObjList* entries;  // null once deleted undoably
+
+private:
+    TKListLink* First();  // the first entry's link; null (as End) without a list
+    TKListLink* End();
 };

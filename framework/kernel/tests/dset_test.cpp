@@ -3,6 +3,8 @@
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tknameindex.h"
+#include "framework/kernel/tkptrarray.h"
+#include "framework/kernel/tktool.h"
 #include "tkobject_fixture.h"
 
 #include <cstdio>
@@ -226,6 +228,78 @@ TEST_F(DSetTest, DetachingWhatIsNoChildChangesNothing)
     EXPECT_TRUE(Names(root).empty());
     delete a;
     delete stranger;
+}
+
+// The tool of group 9 makes leaves of its class 1 for the owner it is given.
+constexpr TKClassId kLeafClass = TKMakeClassId(9, 1);
+
+class LeafTool final : public TKcTool {
+public:
+    LeafTool() : TKcTool(0, 0) {}
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode) override
+    {
+        if (classId != kLeafClass) return nullptr;
+        auto* named = static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId)));
+        return new (TKAllocType(mode), kTKGeneralPool) Leaf(named, "Made");
+    }
+};
+
+TEST_F(DSetTest, AnObjectIsMadeByClassIdAsTheOwnersChild)
+{
+    LeafTool tool;
+    TKToolEntry entry{TKToolIdOf(kLeafClass), 0, nullptr, nullptr, nullptr, &tool};
+    TKToolRegistry registry;
+    registry.tools = &entry;
+    registry.toolCount = 1;
+    TKSetAppToolRegistry(&registry);
+    TKcObject* made = nullptr;
+    Step([&] { made = TKCreateByClassId(kLeafClass, root, kTKUndoMode, nullptr, false); });
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(root->FindChildByName("Made"), made);
+    TKUndoPerform(nullptr);  // undoing the step disposes of the child
+    EXPECT_TRUE(Names(root).empty());
+    EXPECT_EQ(TKCreateByClassId(TKMakeClassId(9, 2), root, 0, nullptr, false), nullptr);
+    EXPECT_EQ(TKCreateByClassId(kLeafClass, nullptr, 0, nullptr, false), nullptr);
+    TKSetAppToolRegistry(nullptr);
+}
+
+// The members of a list and of a set are children of the root; detaching them deletes
+// them from the root and lets the list or set go, undoably or outright.
+TEST_F(DSetTest, DetachedMembersLeaveTheOwnerWithTheirListOrSet)
+{
+    for (bool asSet : {false, true}) {
+        SCOPED_TRACE(asSet ? "member set" : "member list");
+        Leaf* a = Child<Leaf>(root, "A");
+        Leaf* b = Child<Leaf>(root, "B");
+        auto* list = new (kTKAllocUnmanaged, kTKGeneralPool) TKcObjList(0);
+        auto* set = new TKcPtrArray(4, 10, 4, 0, 0, 0);
+        for (Leaf* leaf : {a, b}) {
+            auto* node = new (kTKAllocUnmanaged, kTKGeneralPool) TKcObjNode(leaf, 0);
+            list->Append(&node->link, 0);
+            set->Append(leaf, 0);
+        }
+        TKcObjList* listBefore = list;
+        TKcPtrArray* setBefore = set;
+        auto detach = [&](uint16_t mode) {
+            if (asSet)
+                TKDetachMemberSet(root, &set, mode);
+            else
+                TKDetachMemberList(root, &list, mode);
+        };
+        Step([&] { detach(kTKUndoMode); });
+        EXPECT_EQ(asSet ? static_cast<void*>(set) : static_cast<void*>(list), nullptr);
+        EXPECT_TRUE(Names(root).empty());
+        TKUndoPerform(nullptr);
+        EXPECT_EQ(Names(root), (std::vector<std::string>{"A", "B"}));
+        ASSERT_EQ(list, listBefore);
+        ASSERT_EQ(set, setBefore);
+        EXPECT_EQ(TKListCount(list), 2u);
+        EXPECT_EQ(set->Count(), 2u);
+        detach(0);
+        EXPECT_TRUE(Names(root).empty());
+        delete list;
+        delete set;
+    }
 }
 
 TEST_F(DSetTest, ASetThatLetItsMembersGoRefusesNewOnes)
