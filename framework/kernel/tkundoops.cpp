@@ -28,6 +28,19 @@ void UndoText(void* payload)
 
 void DropOldText(void* payload) { TKMemFree(static_cast<TextRecord*>(payload)->old); }
 
+// The slot that still holds the record, or null.
+TKSlotRecord** SlotOf(TKSlotRecord* record)
+{
+    TKUndoSlots* object = record->object;
+    return object && object->slots[record->slot] == record ? &object->slots[record->slot] : nullptr;
+}
+
+// A record that the log restores or releases leaves its slot; the log records nothing then.
+void LeaveSlot(void* payload)
+{
+    if (TKSlotRecord** slot = SlotOf(static_cast<TKSlotRecord*>(payload))) *slot = nullptr;
+}
+
 }  // namespace
 
 void TKLinkUnlinkUndoable(TKListLink* link, uint16_t mode)
@@ -95,4 +108,31 @@ void TKRegisterReleaseUndoable(TKcRefCountObj* object, uint16_t mode)
     *static_cast<TKcRefCountObj**>(TKUndoAlloc(ReleasePayload, nullptr, sizeof(TKcRefCountObj*), true)) =
         object;
     TKUndoCommit();
+}
+
+TKUndoSlots::~TKUndoSlots()
+{
+    for (TKSlotRecord* record : slots)
+        if (record) record->object = nullptr;
+}
+
+TKSlotRecord* TKSetSlotRecord(TKUndoSlots* object)
+{
+    if (TKUndoIsSuspended()) return nullptr;
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (object->slots[i]) continue;
+        TKUndoSaveWord(&object->slots[i], kTKUndoMode);
+        auto* record =
+            static_cast<TKSlotRecord*>(TKUndoAlloc(LeaveSlot, LeaveSlot, sizeof(TKSlotRecord), true));
+        *record = {object, i};
+        TKUndoCommit();
+        object->slots[i] = record;
+        return record;
+    }
+    return nullptr;
+}
+
+void TKClearSlotUndoable(TKSlotRecord* record)
+{
+    if (TKSlotRecord** slot = SlotOf(record)) *TKUndoSaveWord(slot, kTKUndoMode) = nullptr;
 }

@@ -29,3 +29,26 @@ void TKSetOwnedText(TKOwnedText* record, uint16_t mode, const char* text);
 // Arranges that the object is released later: mode 0x2000 when the step is undone, other
 // modes by a clean-up of that kind on the current frame, mode 0 never.
 void TKRegisterReleaseUndoable(TKcRefCountObj* object, uint16_t mode);
+
+struct TKSlotRecord;
+// The three slots of an object for the undo records that name it: a slot holds its record
+// while the record is in the log. The log's restore or release of a record frees its slot;
+// an object that goes first disarms the records still in its slots.
+struct TKUndoSlots {
+    TKUndoSlots() = default;
+    ~TKUndoSlots();
+    TKUndoSlots(const TKUndoSlots&) = delete;
+    TKUndoSlots& operator=(const TKUndoSlots&) = delete;
+
+    TKSlotRecord* slots[3] = {};
+};
+// The payload of a slot's record: the object (null once disarmed) and the slot it holds.
+struct TKSlotRecord {
+    TKUndoSlots* object;
+    uint32_t slot;
+};
+// Takes the first free slot and stores there a new custom record naming the object (the
+// slot saved first); null when all three are taken or the log records nothing.
+TKSlotRecord* TKSetSlotRecord(TKUndoSlots* object);
+// Clears the record's slot when it still holds the record (the slot saved first).
+void TKClearSlotUndoable(TKSlotRecord* record);

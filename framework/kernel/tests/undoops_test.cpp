@@ -106,6 +106,48 @@ TEST_F(UndoOpsTest, OwnedTextsAreCopiedAndFreedWhenTheStepGoes)
     EXPECT_EQ(plain.text, fixed);
 }
 
+// Three slots hold records while the log has them: a fourth finds none free; undo and the
+// end of the step free them; an object gone before its records is never written.
+TEST_F(UndoOpsTest, SlotRecordsHoldTheirSlotsWhileTheLogHasThem)
+{
+    TKUndoSlots slots;
+    TKSlotRecord* first = nullptr;
+    Undoably([&] {
+        first = TKSetSlotRecord(&slots);
+        TKSetSlotRecord(&slots);
+        TKSetSlotRecord(&slots);
+        EXPECT_EQ(TKSetSlotRecord(&slots), nullptr);
+    });
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(slots.slots[0], first);
+    EXPECT_EQ(first->slot, 0u);
+    EXPECT_EQ(slots.slots[2]->object, &slots);
+    TKUndoPerform(nullptr);
+    for (TKSlotRecord* slot : slots.slots) EXPECT_EQ(slot, nullptr);
+
+    // A cleared slot is taken again; the older record, undone last, leaves the newer alone.
+    Undoably([&] {
+        TKSlotRecord* older = TKSetSlotRecord(&slots);
+        TKClearSlotUndoable(older);
+        EXPECT_EQ(slots.slots[0], nullptr);
+        EXPECT_NE(TKSetSlotRecord(&slots), older);
+        EXPECT_NE(slots.slots[0], nullptr);
+        EXPECT_EQ(slots.slots[1], nullptr);
+    });
+    TKUndoPerform(nullptr);
+    for (TKSlotRecord* slot : slots.slots) EXPECT_EQ(slot, nullptr);
+
+    Undoably([&] { TKSetSlotRecord(&slots); });
+    TKUndoResetAndFlush();  // the record is released: its slot is free
+    EXPECT_EQ(slots.slots[0], nullptr);
+
+    auto* gone = new TKUndoSlots;
+    Undoably([&] { TKSetSlotRecord(gone); });
+    delete gone;
+    TKUndoPerform(nullptr);
+    TKUndoResetAndFlush();
+}
+
 TEST_F(UndoOpsTest, ADeferredReleaseHappensOnUndoOrWhenTheFrameEnds)
 {
     Counted c;
