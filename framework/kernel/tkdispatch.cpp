@@ -1,36 +1,21 @@
-// Dispatch of commands by id: checks, availability, undo steps, argument conversion, the
-// handler call, the result and the notices after it.
+// What commands and properties share on their way to a handler: the services, the serving
+// interface or the collection that stands for it, availability, the undo kind and step, the
+// notices after a change and the queued script calls.
 #include "framework/kernel/tkdispatch.h"
 
 #include "framework/kernel/tkdispatch_internal.h"
 
-#include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
-#include "framework/kernel/tklink.h"
-#include "framework/kernel/tkmember_internal.h"
+#include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/kernel/tkviewset.h"
 
 namespace {
 
 const TKDispatchServices kNoServices = {};
 const TKDispatchServices* gServices = &kNoServices;
-
-inline constexpr uint32_t kTKNoticeAfterCommand = 0x1006086;
-
-// The conversion of each argument to its declared type; type index 13 (any) ends the checks.
-void ConvertCallArgs(const TKCommandRecord* record, TKValue* args, uint32_t count)
-{
-    for (uint32_t i = 0; i < record->argCount && i < count; ++i) {
-        if (args[i].flags & 0x02) continue;
-        uint32_t typeWord = record->argTypes[i];
-        uint32_t index = TKTypeWordToIndex(typeWord);
-        if (index == 13) return;
-        TKPrepareValue(typeWord, &args[i], TKMemberValueType(index));
-        if (TKMemberRange(index)) TKValueCheckArg(index | (typeWord & kTKTypeOptional), &args[i], 0);
-    }
-}
 
 }  // namespace
 
@@ -48,10 +33,19 @@ void TKSetDispatchServices(const TKDispatchServices* services)
 
 uint32_t TKUndoKindFor(uint32_t callFlags, uint32_t recordFlags)
 {
-    if (callFlags & 0x2) return 0x400;
+    if (callFlags & kTKCallCheckOnly) return 0x400;
     if (callFlags & kTKMemberUndoKind) return callFlags & kTKMemberUndoKind;
     if (recordFlags & kTKMemberUndoKind) return recordFlags & kTKMemberUndoKind;
     return 8;
+}
+
+uint32_t TKUndoKindBehindSavepoint(uint32_t callFlags, uint32_t recordFlags)
+{
+    const uint32_t kind = TKUndoKindFor(callFlags, recordFlags);
+    TKCaught caught = TKCatch([] { TKUndoSavepoint(); });
+    if (!caught) return kind;
+    if (caught.code != kTKErrOutOfMemory) TKThrow(caught.code);
+    return 0x00C;
 }
 
 uint16_t TKStepKindFor(uint32_t undoKind)
@@ -85,12 +79,31 @@ TKcMemberIface* TKServingIface(TKcObject* object, uint32_t id)
     return static_cast<TKcMemberIface*>(answer);
 }
 
+TKcViewSetMembers* TKCollectionOf(TKcObject* object, uint32_t id)
+{
+    if (object->CastTo(id & ~0x1FFu) || !object->CastTo(kTKcNRootId)) return nullptr;
+    return static_cast<TKcViewSetMembers*>(object->CastTo(kTKTraitViewSetMembers));
+}
+
+bool TKServes(TKcObject* object, uint32_t id)
+{
+    return TKCollectionOf(object, id) || TKServingIface(object, id);
+}
+
+TKCollectionHold::TKCollectionHold(TKcObject* collection)
+{
+    TKPtrSet(&cell_, static_cast<TKcSafeObj*>(static_cast<TKcObject*>(collection->CastTo(kTKcSafeObjId))));
+}
+
+TKCollectionHold::~TKCollectionHold() { TKPtrFree(&cell_, 0); }
+
+uint32_t TKDispatchConditions() { return gServices->conditions ? gServices->conditions() : 0; }
+
 void TKCheckConditions(TKcObject* object, uint32_t required)
 {
     required &= kTKMemberConditions;
     if (!required) return;
-    uint32_t present = gServices->conditions ? gServices->conditions() : 0;
-    present |= object->GetNestMask() & 0xA00000;
+    uint32_t present = TKDispatchConditions() | (object->GetNestMask() & 0xA00000);
     static const struct {
         uint32_t bits;
         uint32_t code;
@@ -143,82 +156,23 @@ void TKNoteActiveView(uint32_t noticeClass)
         view->NoteModified(noticeClass == 1 || noticeClass == 3 ? 1 : 0, 0);
 }
 
-uint32_t TKExecuteCommand(TKcObject* object, TKValue* result, uint32_t id, TKValue* args, uint32_t count,
-                          uint32_t flags, uintptr_t extra)
+void TKRunQueuedScriptCalls(const TKValue* result)
 {
-    TKMemberRegistry& registry = TKRegistry();
-    if (registry.busy) TKDispatchRaise(kTKErrRegistryBusy);
-    // A command id that has the form of a property id lands in the locked list when disabled.
-    if (TKIsIdDisabled(id) || TKIsIdLocked(id)) TKDispatchRaise(kTKErrDisabled);
-    if (!registry.tools[TKClassGroup(id)]) TKDispatchRaise(kTKErrBadCommand);
-    const TKCommandEntry* entry = nullptr;
-    {
-        TKCaught caught = TKCatch([&] {
-            TKQuietSection quiet;
-            entry = TKCommandEntryOf(id);
-        });
-        if (caught) TKDispatchRaise(kTKErrBadCommand);
+    if (!gServices->runEventQueue) return;
+    TKcObject* returned =
+        result && result->type == kTKValObject ? reinterpret_cast<TKcObject*>(result->payload) : nullptr;
+    auto* safe = returned ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(returned->CastTo(kTKcSafeObjId)))
+                          : nullptr;
+    if (!safe) {
+        gServices->runEventQueue();
+        return;
     }
-    if (!object) TKDispatchRaise(kTKErrNoTarget);
-    TKcMemberIface* iface = TKServingIface(object, id);
-    if (!iface) TKDispatchRaise(kTKErrNoInterface);
-    const TKCommandRecord* record = TKLookupCommand(id, count);
-    TKCheckConditions(object, record->flags | flags);
-
-    if (!(record->flags & kTKMemberKeepPending) && gServices->idleFrame) gServices->idleFrame();
-    if ((record->flags & kTKMemberQuiet) && !(flags & kTKCallKeepQuiet)) flags |= kTKCallQuiet;
-    flags |= record->flags & (kTKMemberResultLast | kTKMemberResultLast2);
-    uint32_t noticeClass = ((flags & kTKMemberNoticeClass) ? flags : record->flags) & kTKMemberNoticeClass;
-    noticeClass >>= 16;
-    uint32_t undoKind = TKUndoKindFor(flags, record->flags);
-    TKNestingScope nesting;
-
-    uint32_t answer = 0;
-    {
-        TKMarkScope frame;
-        TKDispatchStep step((flags & kTKCallCheckOnly) ? 0x400 : undoKind, entry->descId);
-        ConvertCallArgs(record, args, count);
-        if (!(flags & kTKCallCheckOnly)) {
-            if (result && entry->resultKind) {
-                TKValueClear(result);
-                result->type = kTKValReal;
-                result->second = 0;
-            }
-            TKMemberCall call{kTKCallCommand, entry->callKind, id,   args, count, result,
-                              flags,          step.UndoMode(), extra};
-            iface->Invoke(call);
-            if (TKIsRecording(kTKRecordCommands) && !(flags & kTKCallQuiet))
-                TKRecordCommandCall(object, id, args, count);
-            if (result && entry->resultKind && !(result->flags & kTKValEmpty) &&
-                result->type != entry->resultKind)
-                TKValueConvert(result, entry->resultKind, 0, nullptr, 0);
-            if (result && count && (flags & (kTKMemberResultLast | kTKMemberResultLast2))) {
-                TKValueClear(&args[count - 1]);
-                TKValueToArg(result, &args[count - 1], nullptr, nullptr);
-            }
-            TKNoteActiveView(noticeClass);
-            if ((flags & kTKMemberResultLast) && count) {
-                uint32_t typeWord = record->argTypes[record->argCount - 1];
-                TKPrepareValue(typeWord, &args[count - 1], 0);
-            }
-        }
-        step.Close();
-    }
-    if (registry.postCommandNotice) {
-        TKDispatchStep step(0x404, 0);
-        if (void* link = object->CastTo(kTKTraitLinkIface))
-            static_cast<TKcLinkIface*>(link)->PostNotice(kTKNoticeAfterCommand,
-                                                         reinterpret_cast<uintptr_t>(result));
-        registry.postCommandNotice = false;
-        step.Close();
-    }
-    nesting.End();
-    if (gServices->runEventQueue) gServices->runEventQueue();
-    if (record->flags & kTKMemberStatusText) {
-        if (gServices->statusText) gServices->statusText(true);
-        answer = 1;
-    } else if (!(record->flags & kTKMemberKeepPending) && gServices->statusText) {
-        gServices->statusText(false);
-    }
-    return answer;
+    // A watched cell holds the returned object: the queued calls cannot free it unseen.
+    struct Held {
+        TKPtrCell cell;
+        ~Held() { TKPtrHolderDtor(&cell, 0); }
+    } held;
+    TKPtrAssign(&held.cell, safe);
+    gServices->runEventQueue();
+    if (!held.cell.object) TKDispatchRaise(kTKErrResultReleased);
 }

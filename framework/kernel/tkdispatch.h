@@ -1,7 +1,10 @@
 // Dispatch of commands and properties by id: the id's tool (bits 18-23) selects the member
 // tables, the member is checked against them, the target is asked for the interface of the
 // id's class part (the id with bits 0-8 cleared), arguments are converted to their declared
-// types, the call runs inside an undo step, and a property set notifies the dependants.
+// types, the call runs inside an undo step, and a property set notifies the dependants. A
+// collection (a named root with the view-set member part, tkviewset.h) that does not serve
+// the class part itself passes the call to each member that does, in one undo step; its
+// reads give the first member's value, marked kTKValMixed when another member differs.
 // User-interface thread only.
 #pragma once
 
@@ -13,7 +16,7 @@
 
 // Call flags.
 enum : uint32_t {
-    kTKCallQuiet = 0x1,  // no recording, no notice to listeners before the command
+    kTKCallQuiet = 0x1,  // no recording, no notice to the object's listeners before the command
     kTKCallCheckOnly = 0x2,  // checks only: no step, no handler
     kTKCallKeepQuiet = 0x1000,  // the record's quiet bit does not add kTKCallQuiet
 };
@@ -47,7 +50,9 @@ protected:
 // What dispatch asks of the application, its frames and views and of scripting, registered
 // at start-up (every entry may be null: no condition holds, nothing to notify).
 struct TKDispatchServices {
-    uint32_t (*conditions)();  // availability conditions that hold now (bits 21-31)
+    // Availability conditions that hold now (bits 21-31); bit 28 also keeps the notice
+    // before a command from the object's listeners.
+    uint32_t (*conditions)();
     TKcObject* (*activeViewData)();  // told NoteModified after changes
     void (*idleFrame)();  // sets the frame idle and ends a pending mode
     void (*statusText)(bool on);
@@ -66,17 +71,21 @@ struct TKDispatchServices {
 void TKSetDispatchServices(const TKDispatchServices* services);  // the table stays the caller's
 
 // Executes a command: result receives the command's result (may be null). Answers 1 when
-// the command asked for its status text, else 0. Errors: 0x803FC139 busy, 0x803FC145
-// disabled, 0x803FC13C bad id, 0x803FC135 not served, 0x803FC136 no variant, conditions.
+// the command asked for its status text, else 0. Before the handler the object's listeners
+// (its link part) hear the command id with the argument records, unless the call is quiet
+// (the record's quiet bit, the registry's quiet word, or the caller's flag); a record with
+// kTKMemberFrameMode runs under kTKFrameMode. Errors: kTKErrRegistryBusy, kTKErrDisabled,
+// kTKErrBadCommand, kTKErrNoInterface, kTKErrNoMember, the conditions, and
+// kTKErrResultReleased when a returned object is deleted by the queued script calls.
 uint32_t TKExecuteCommand(TKcObject* object, TKValue* result, uint32_t id, TKValue* args, uint32_t count,
                           uint32_t flags, uintptr_t extra);
-// Sets a property: 0x803FC139 busy, 0x803FC144 locked, 0x803FC13B bad id, 0x803FC143 no
-// object, 0x803FC135 not served, 0x803FC13A read-only, conditions. Announces 0x6000006.
+// Sets a property: kTKErrRegistryBusy, kTKErrLocked, kTKErrBadProperty, kTKErrNoTarget,
+// kTKErrNoInterface, kTKErrReadOnly, the conditions. Announces TKNoticePropertyChanged.
 void TKSetById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* value, uint32_t flags);
 // Reads a property (or calls a parameterless method) into value, converted to its type.
 void TKInvokeById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* value, uint32_t flags);
-// Reads a readable property: 0x803FC13F when the object has no part for it or it is not
-// readable (the value then empty, flagged 0x40).
+// Reads a readable property: kTKErrNotReadable when the object has no part for it or it is
+// not readable (the value then empty, flagged kTKValUnreadable).
 void TKGetById(TKcObject* object, uintptr_t argument, uint32_t id, TKValue* value);
 // The interface that serves id for a scope: asked are the scope's object, its document, the
 // application's command routing (0x100B800) and then the owners of the scope's object, each

@@ -1,10 +1,38 @@
-// Dispatch of properties by id: setting with undo and notices, reading with conversion.
+// Dispatch of properties by id: setting with undo and notices, reading with conversion; a
+// collection's members are set one by one, and their reads must agree.
 #include "framework/kernel/tkdispatch_internal.h"
 
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkviewset.h"
+
+#include <cstring>
+
+namespace {
+
+bool SameValue(const TKValue& a, const TKValue& b)
+{
+    if (a.type != b.type || ((a.flags ^ b.flags) & kTKValEmpty)) return false;
+    if (a.type == kTKValText) {
+        const char* x = TKValueText(&a);
+        const char* y = TKValueText(&b);
+        return x == y || (x && y && std::strcmp(x, y) == 0);
+    }
+    return a.payload == b.payload && (a.type != kTKValReal || a.second == b.second);
+}
+
+// A value that lets go of what it holds however its scope ends.
+struct ScopedValue {
+    ScopedValue() { TKValueInitRecord(&value); }
+    ~ScopedValue() { TKValueClear(&value); }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+    TKValue value;
+};
+
+}  // namespace
 
 void TKSetById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* value, uint32_t flags)
 {
@@ -13,8 +41,9 @@ void TKSetById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* value,
     if (TKIsIdLocked(id)) TKDispatchRaise(kTKErrLocked);
     const TKPropertyEntry* entry = TKPropertyEntryOf(id);
     if (!object) TKDispatchRaise(kTKErrNoTarget);
-    TKcMemberIface* iface = TKServingIface(object, id);
-    if (!iface) TKDispatchRaise(kTKErrNoInterface);
+    TKcViewSetMembers* members = TKCollectionOf(object, id);
+    TKcMemberIface* iface = members ? nullptr : TKServingIface(object, id);
+    if (!members && !iface) TKDispatchRaise(kTKErrNoInterface);
 
     const TKDispatchServices& hooks = TKDispatchHooks();
     TKCheckConditions(object, entry->desc.flags | flags);
@@ -25,25 +54,54 @@ void TKSetById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* value,
     if (entry->desc.flags & kTKMemberCallFlag4) flags |= 0x4;
     uint32_t noticeClass =
         (((flags & kTKMemberNoticeClass) ? flags : entry->desc.flags) & kTKMemberNoticeClass) >> 16;
+    const uint32_t undoKind = TKUndoKindBehindSavepoint(flags, entry->desc.flags);
     {
         TKMarkScope frame;
-        TKDispatchStep step(TKUndoKindFor(flags, entry->desc.flags), entry->descId);
-        TKPrepareValue(entry->desc.typeWord, value, 0);
-        TKMemberCall call{kTKCallSet, entry->callKind, id, nullptr, 0, value, flags, step.UndoMode(), source};
-        iface->Invoke(call);
-        if (TKIsRecording(kTKRecordProperties) && !(flags & kTKCallQuiet))
-            TKRecordPropertySet(object, id, value);
-        TKNoteActiveView(noticeClass);
+        TKDispatchStep step(undoKind, entry->descId);
+        if (members) {
+            TKCollectionHold hold(object);
+            for (int32_t i = 0; i < members->Count(); ++i) {
+                TKcObject* member = members->At(i);
+                if (member && TKServes(member, id))
+                    TKSetById(member, source, id, value, flags | kTKCallQuiet);
+            }
+        } else {
+            TKPrepareValue(entry->desc.typeWord, value, 0);
+            TKMemberCall call{kTKCallSet, entry->callKind, id,    nullptr, 0, value,
+                              flags,      step.UndoMode(), source};
+            iface->Invoke(call);
+            if (TKIsRecording(kTKRecordProperties) && !(flags & kTKCallQuiet))
+                TKRecordPropertySet(object, id, value);
+            TKNoteActiveView(noticeClass);
+        }
         step.Close();
     }
     VRDNotifyPropertyChanged(id);
-    if (hooks.runEventQueue) hooks.runEventQueue();
+    TKRunQueuedScriptCalls(nullptr);
 }
 
 void TKInvokeById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* value, uint32_t flags)
 {
     const TKPropertyEntry* entry = TKPropertyEntryOf(id);
     if (!object) TKDispatchRaise(kTKErrNoTarget);
+    if (TKcViewSetMembers* members = TKCollectionOf(object, id)) {
+        // The first member that serves gives the value; one that reads otherwise marks it mixed.
+        TKCollectionHold hold(object);
+        bool read = false;
+        for (int32_t i = 0; i < members->Count(); ++i) {
+            TKcObject* member = members->At(i);
+            if (!member || !TKServes(member, id)) continue;
+            if (!read) {
+                TKInvokeById(member, source, id, value, flags);
+                read = true;
+                continue;
+            }
+            ScopedValue other;
+            TKInvokeById(member, source, id, &other.value, flags);
+            if (!SameValue(*value, other.value)) value->flags |= kTKValMixed;
+        }
+        return;
+    }
     TKcMemberIface* iface = TKServingIface(object, id);
     if (!iface) TKDispatchRaise(kTKErrNoInterface);
     TKMemberCall call{kTKCallGet, entry->callKind, id, nullptr, 0, value, flags, 0, source};

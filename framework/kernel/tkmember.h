@@ -171,6 +171,9 @@ constexpr bool TKIsPropertyId(uint32_t id)
 }
 void TKRegistryBusy(bool raise);  // raise or lower the busy count (never below 0)
 uint32_t TKRegistryBusyCount();
+// Raise or lower the quiet word (never below 0): while it is non-zero commands run quiet
+// (no notice before them, no recording) unless their caller keeps its own quiet setting.
+void TKRegistryQuiet(bool raise);
 inline constexpr uint32_t kTKRecordProperties = 0x1009280;
 inline constexpr uint32_t kTKRecordCommands = 0x1009281;
 void TKSetRecording(uint32_t which, bool on);

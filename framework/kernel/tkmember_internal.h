@@ -22,6 +22,7 @@ struct TKMemberRegistry {
     std::vector<uint32_t> locked;
     std::vector<uint32_t> disabled;
     uint32_t busy = 0;
+    uint32_t quiet = 0;  // non-zero: every command runs quiet
     uint32_t nesting = 0;
     bool postCommandNotice = false;
     bool viewNotification = false;

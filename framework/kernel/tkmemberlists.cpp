@@ -193,6 +193,15 @@ void TKRegistryBusy(bool raise)
 
 uint32_t TKRegistryBusyCount() { return TKRegistry().busy; }
 
+void TKRegistryQuiet(bool raise)
+{
+    uint32_t& quiet = TKRegistry().quiet;
+    if (raise)
+        ++quiet;
+    else if (quiet)
+        --quiet;
+}
+
 void TKSetRecording(uint32_t which, bool on)
 {
     TKMemberRegistry& r = TKRegistry();

@@ -5,6 +5,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmember.h"
+#include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
 
 #include <cstring>
@@ -181,7 +182,7 @@ void TKObjectCommonProperty(TKcNRoot* object, TKValue* value, uint32_t id, uint1
         if (!index->IsNameFree(name)) Raise(kTKErrNameTaken, name);
         object->SetName(name);
         if (void* link = object->CastTo(kTKTraitLinkIface))
-            static_cast<TKcLinkIface*>(link)->PostNotice(kTKNoticeRenamed, 0);
+            static_cast<TKcLinkIface*>(link)->PostNotice(TKNoticeRenamed, 0);
         return;
     }
     case kTKPropNamedObject:

@@ -18,7 +18,6 @@ inline constexpr size_t kTKNameMaxChars = 283;  // characters of a valid name
 inline constexpr size_t kTKNameMaxBytes = 849;  // bytes of such a name, three to a character
 inline constexpr uint32_t kTKPropName = 0x1000200;
 inline constexpr uint32_t kTKPropNamedObject = 0x1000201;
-inline constexpr uint32_t kTKNoticeRenamed = 0x1000280;
 
 // What named roots ask of the name index that holds them (the index keeps names unique).
 class TKcNameIndex {

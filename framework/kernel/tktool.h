@@ -106,6 +106,22 @@ struct TKToolServices {
 };
 void TKSetToolServices(const TKToolServices* services);  // the table stays the caller's
 
+// The application's pointer mode set for a scope (setPointerMode of the tool services) and
+// restored however the scope ends; nothing without the service. 25 is the frame mode that
+// the OLE tool's loading and some commands run under.
+inline constexpr uint32_t kTKFrameMode = 25;
+class TKModeScope {
+public:
+    explicit TKModeScope(uint32_t mode);
+    ~TKModeScope();
+    TKModeScope(const TKModeScope&) = delete;
+    TKModeScope& operator=(const TKModeScope&) = delete;
+
+private:
+    uint32_t previous_ = 0;
+    bool set_ = false;
+};
+
 // The library of a tool: mode 1 a language resource library, 0 a plain one; raises
 // 0x803FC129 with the name that failed.
 uint32_t TKLoadToolLibrary(TKToolRegistry* registry, const char* library, uint32_t mode);

@@ -17,7 +17,6 @@ namespace {
 const TKToolServices* gServices = nullptr;
 
 constexpr size_t kModuleNameBytes = 80;
-constexpr uint32_t kOlePointerMode = 25;
 constexpr uint16_t kOleSupportLibrary = 700;
 
 uint32_t DefaultLanguageModule(const char* prefix, bool withLanguage, char* nameBuffer)
@@ -33,31 +32,22 @@ void FreeLibraryCleanup(void* module)
 }
 void* AsResource(uint32_t module) { return reinterpret_cast<void*>(static_cast<uintptr_t>(module)); }
 
-// The application's pointer mode while a tool loads, restored however the load ends.
-class PointerModeScope {
-public:
-    explicit PointerModeScope(uint32_t mode)
-    {
-        if (gServices && gServices->setPointerMode) {
-            previous_ = gServices->setPointerMode(mode);
-            set_ = true;
-        }
-    }
-    ~PointerModeScope()
-    {
-        if (set_) gServices->setPointerMode(previous_);
-    }
-    PointerModeScope(const PointerModeScope&) = delete;
-    PointerModeScope& operator=(const PointerModeScope&) = delete;
-
-private:
-    uint32_t previous_ = 0;
-    bool set_ = false;
-};
-
 }  // namespace
 
 void TKSetToolServices(const TKToolServices* services) { gServices = services; }
+
+TKModeScope::TKModeScope(uint32_t mode)
+{
+    if (gServices && gServices->setPointerMode) {
+        previous_ = gServices->setPointerMode(mode);
+        set_ = true;
+    }
+}
+
+TKModeScope::~TKModeScope()
+{
+    if (set_ && gServices && gServices->setPointerMode) gServices->setPointerMode(previous_);
+}
 
 uint32_t TKLoadToolLibrary(TKToolRegistry*, const char* library, uint32_t mode)
 {
@@ -81,12 +71,12 @@ TKcTool* TKLoadTool(TKToolRegistry* registry, TKToolEntry* entry)
     uint32_t pointerMode = 0;
     if (entry->toolId == kTKOleToolId) {
         TKLoadComponentLibrary(nullptr, kOleSupportLibrary, 0);
-        pointerMode = kOlePointerMode;
+        pointerMode = kTKFrameMode;
     }
     TKcTool* tool = nullptr;
     {
         TKMarkScope frameB;
-        PointerModeScope mode(pointerMode);
+        TKModeScope mode(pointerMode);
         uint32_t library = TKLoadToolLibrary(registry, entry->library, 0);
         std::string entryName = std::string(entry->name ? entry->name : "") + "ToolCt";
         {

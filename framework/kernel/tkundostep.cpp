@@ -2,11 +2,10 @@
 #include "framework/kernel/tkundo_internal.h"
 
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tknotice.h"
 #include "platform/services/svclinks.h"
 
 namespace {
-
-constexpr uint32_t kNoticeStepOpened = 0x6000003;
 
 uint16_t TypeOf(const TKUndoIter& it) { return TKUndoTagType(it.Record()->tag); }
 
@@ -153,7 +152,7 @@ TKUndoStep* TKUndoBeginStep(uintptr_t description, uint16_t flags, bool rethrow)
                 step->description =
                     reinterpret_cast<uintptr_t>(TKUndoSaveText(reinterpret_cast<const char*>(description)));
             }
-            TKUndoNotify(kNoticeStepOpened, 0);
+            TKUndoNotify(TKNoticeStepOpened, 0);
         }
     });
     if (failed) {

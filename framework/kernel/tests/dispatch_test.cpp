@@ -1,16 +1,21 @@
 // Dispatch by id: a small test tool's command and properties reached by id, the refusals
-// with their codes, undo of a property set and the notice to its dependants, recording.
+// with their codes, undo of a property set and the notice to its dependants, recording,
+// collections, the notice before a command, the frame mode and the queued script calls.
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tknroot.h"
+#include "framework/kernel/tktool.h"
+#include "framework/kernel/tkundo_internal.h"
 #include "framework/kernel/tkundoops.h"
+#include "framework/kernel/tkviewset.h"
 #include "platform/services/svcmemory.h"
 #include "tkobject_fixture.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +24,8 @@ constexpr uint32_t kIface = TKMakeTraitId(kGroup, 1);  // 0x011C0200
 constexpr uint32_t kAdd = kIface | 0;
 constexpr uint32_t kGuarded = kIface | 1;
 constexpr uint32_t kFail = kIface | 2;
+constexpr uint32_t kMake = kIface | 3;
+constexpr uint32_t kFramed = kIface | 4;
 constexpr uint32_t kWidth = kIface | 0;
 constexpr uint32_t kSerial = kIface | 1;
 constexpr uint32_t kGuard = kIface | 2;
@@ -30,10 +37,11 @@ const uint32_t kTwoLongs[] = {TKTypeWord(1, 2), TKTypeWord(1, 2)};
 const TKCommandRecord kAddRecord[] = {{0, 2, kTwoLongs}};
 const TKCommandRecord kGuardedRecord[] = {{kProtected, 0, nullptr}};
 const TKCommandRecord kPlainRecord[] = {{0, 0, nullptr}};
+const TKCommandRecord kFramedRecord[] = {{kTKMemberFrameMode, 0, nullptr}};
 const TKCommandEntry kCommands[] = {
-    {"Add", 0, kAddRecord, 1, kTKValLong, 0},
-    {"Guarded", 0, kGuardedRecord, 1, 0, 1},
-    {"Fail", 0, kPlainRecord, 1, 0, 2},
+    {"Add", 0, kAddRecord, 1, kTKValLong, 0}, {"Guarded", 0, kGuardedRecord, 1, 0, 1},
+    {"Fail", 0, kPlainRecord, 1, 0, 2},       {"Make", 0, kPlainRecord, 1, kTKValObject, 3},
+    {"Framed", 0, kFramedRecord, 1, 0, 4},
 };
 const TKPropertyEntry kProperties[] = {
     {"Width", 0, {kTKMemberReadable, TKTypeWord(1, 2)}, 0},
@@ -42,11 +50,21 @@ const TKPropertyEntry kProperties[] = {
     {"Hidden", 0, {0, TKTypeWord(1, 2)}, 0},
     {"Caption", 0, {kTKMemberReadable, TKTypeWord(1, 1)}, 1},
 };
-const TKClassTable kClasses[] = {{kCommands, 3, kProperties, 5, nullptr, 0}};
+const TKClassTable kClasses[] = {{kCommands, 5, kProperties, 5, nullptr, 0}};
+
+// The application's pointer mode as the tool services keep it.
+uint32_t gPointerMode = 0;
+uint32_t SetPointerMode(uint32_t mode)
+{
+    uint32_t old = gPointerMode;
+    gPointerMode = mode;
+    return old;
+}
 const TKToolTable kTool = {1, kClasses};
 
-// The tool's object: a named root whose member part serves the tool's class.
-class Box : public TKcNRoot {
+// The tool's object: a named root whose member part serves the tool's class, with a link
+// part for its listeners.
+class Box : public TKcNRoot, public TKcLinkIface {
 public:
     struct Part final : TKcMemberIface {
         explicit Part(Box* owner) : box(owner) {}
@@ -59,6 +77,12 @@ public:
     {
         if (caption.flags & kTKTextOwned) TKMemFree(caption.text);
     }
+    void* CastTo(TKClassId id) override
+    {
+        if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
+        return TKcNRoot::CastTo(id);
+    }
+    TKcObject* GetNamedObject() override { return TKcNRoot::GetNamedObject(); }
     void* QueryIface(TKClassId id) override
     {
         return id == kIface ? static_cast<TKcMemberIface*>(&part) : CastTo(id);
@@ -75,8 +99,11 @@ public:
                        kTKValLong);
         if (call.reason == kTKCallCommand && call.callKind == 2) {
             TKSetWordUndoable(&width, 99, call.undoMode);
-            TKThrow(kTKErrNotSupported);
+            if (fails) TKThrow(kTKErrNotSupported);
         }
+        if (call.reason == kTKCallCommand && call.callKind == 3)
+            TKValueSet(call.value, reinterpret_cast<uintptr_t>(made), kTKValObject);
+        if (call.reason == kTKCallCommand && call.callKind == 4) modeSeen = gPointerMode;
         if (call.reason == kTKCallSet && call.callKind == 0)
             TKSetWordUndoable(&width, uint32_t(TKValueLong(call.value)), call.undoMode);
         if (call.reason == kTKCallSet && call.callKind == 1)
@@ -92,6 +119,23 @@ public:
     TKOwnedText caption{kTKTextOwned, nullptr};
     uint32_t nest = 0;
     int calls = 0;
+    bool fails = true;  // Fail raises after its change
+    TKcSafeObj* made = nullptr;  // what Make returns
+    uint32_t modeSeen = 0;  // the pointer mode Framed ran under
+};
+
+// A multiple selection of boxes: it serves nothing itself, its members do.
+class BoxSet : public TKcNRoot, public TKcViewSetMembers {
+public:
+    BoxSet() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
+    void* CastTo(TKClassId id) override
+    {
+        if (id == kTKTraitViewSetMembers) return static_cast<TKcViewSetMembers*>(this);
+        return TKcNRoot::CastTo(id);
+    }
+    int32_t Count() override { return int32_t(members.size()); }
+    TKcObject* At(int32_t index) override { return index >= 0 && index < Count() ? members[index] : nullptr; }
+    std::vector<TKcObject*> members;
 };
 
 class DispatchTest : public KernelObjectTest {
@@ -348,6 +392,221 @@ TEST_F(DispatchTest, RecordedCallsReachTheRecorderAndMakeStatements)
     TKExecuteCommand(box, &result, kAdd, args.Records(), 2, 0, 0);
     EXPECT_EQ(statement, "[Box].Add 2,40");
     TKSetRecording(kTKRecordCommands, false);
+}
+
+// Collections of three boxes: what reaches the members and what one undo gives back.
+enum CollectionAct { kSetAll, kReadAll, kCommandAll };
+
+struct CollectionCase {
+    const char* id;
+    uint32_t widths[3];
+    bool fails[3];
+    CollectionAct act;
+    uint32_t after[3];
+    uint32_t code;  // raised, or 0
+    int calls[3];
+    int32_t read;  // kReadAll: the value read
+    bool mixed;
+};
+
+const CollectionCase kCollectionCases[] = {
+    {"a property set reaches every member", {1, 2, 3}, {}, kSetAll, {7, 7, 7}, 0, {1, 1, 1}, 0, false},
+    {"a read on which the members agree", {5, 5, 5}, {}, kReadAll, {5, 5, 5}, 0, {1, 1, 1}, 5, false},
+    {"a read on which one member differs", {5, 6, 5}, {}, kReadAll, {5, 6, 5}, 0, {1, 1, 1}, 5, true},
+    {"a command runs once on every member", {1, 2, 3}, {}, kCommandAll, {99, 99, 99}, 0, {1, 1, 1}, 0, false},
+    {"a command that fails on the second member undoes the first",
+     {1, 2, 3},
+     {false, true, false},
+     kCommandAll,
+     {1, 2, 3},
+     kTKErrNotSupported,
+     {1, 1, 0},
+     0,
+     false},
+};
+
+class DispatchCollection : public DispatchTest, public ::testing::WithParamInterface<CollectionCase> {};
+
+TEST_P(DispatchCollection, ReachesTheMembersInOneUndoStep)
+{
+    const CollectionCase& c = GetParam();
+    Box* boxes[3];
+    BoxSet set;
+    for (int i = 0; i < 3; ++i) {
+        boxes[i] = new (kTKAllocUnmanaged, kTKGeneralPool) Box;
+        boxes[i]->width = c.widths[i];
+        boxes[i]->fails = c.fails[i];
+        set.members.push_back(boxes[i]);
+    }
+    TKCaught caught = TKCatch([&] {
+        if (c.act == kSetAll) Set(kWidth, 7, &set);
+        if (c.act == kReadAll) {
+            TKValueClear(&v);
+            TKInvokeById(&set, 0, kWidth, &v, 0);
+        }
+        if (c.act == kCommandAll) TKExecuteCommand(&set, nullptr, kFail, nullptr, 0, 0, 0);
+    });
+    EXPECT_EQ(caught.code, c.code);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(boxes[i]->width, c.after[i]) << i;
+        EXPECT_EQ(boxes[i]->calls, c.calls[i]) << i;
+    }
+    if (c.act == kReadAll) {
+        EXPECT_EQ(TKValueLong(&v), c.read);
+        EXPECT_EQ(bool(v.flags & kTKValMixed), c.mixed);
+    }
+    if (c.act != kReadAll && !c.code) {
+        TKUndoPerform(nullptr);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(boxes[i]->width, c.widths[i]) << "after one undo " << i;
+    }
+    EXPECT_EQ(TKCommandNesting(), 0u);
+    for (Box* b : boxes) delete b;
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeBoxes, DispatchCollection, ::testing::ValuesIn(kCollectionCases),
+                         [](const ::testing::TestParamInfo<CollectionCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.id; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
+
+// The object's listeners hear the command before it runs, unless the call is quiet by the
+// caller, by the registry's quiet word or by application state bit 28, or only checks.
+TEST_F(DispatchTest, TheListenersHearACommandBeforeItRuns)
+{
+    static uint32_t state = 0;
+    static TKDispatchServices services{};
+    services.conditions = [] { return state; };
+    TKSetDispatchServices(&services);
+    Listener listener;
+    listener.on = [&](uint32_t, uintptr_t) {
+        EXPECT_EQ(box->calls, 0);  // before the handler
+        return 0u;
+    };
+    box->AddLink(&listener, 0, 0);
+    TKArgList args(2);
+    args.SetLong(0, 1);
+    args.SetLong(1, 2);
+    TKValue result;
+    TKValueInitRecord(&result);
+    auto run = [&](uint32_t flags) {
+        listener.heard.clear();
+        TKExecuteCommand(box, &result, kAdd, args.Records(), 2, flags, 0);
+        box->calls = 0;
+        return listener.heard.size();
+    };
+    ASSERT_EQ(run(0), 1u);
+    EXPECT_EQ(listener.heard[0].code, kAdd);
+    EXPECT_EQ(listener.heard[0].data, reinterpret_cast<uintptr_t>(args.Records()));
+    EXPECT_EQ(run(kTKCallQuiet), 0u);
+    EXPECT_EQ(run(kTKCallCheckOnly), 0u);
+    TKRegistryQuiet(true);
+    EXPECT_EQ(run(0), 0u);
+    EXPECT_EQ(run(kTKCallKeepQuiet), 1u);
+    TKRegistryQuiet(false);
+    state = 0x10000000;
+    EXPECT_EQ(run(0), 0u);
+    state = 0;
+    EXPECT_EQ(run(0), 1u);
+    box->RemoveLinksTo(&listener, kTKAnyCode, 0);
+}
+
+TEST_F(DispatchTest, AFrameModeCommandRunsUnderTheFrameMode)
+{
+    static const TKToolServices services{SetPointerMode, nullptr, nullptr};
+    TKSetToolServices(&services);
+    gPointerMode = 3;
+    TKExecuteCommand(box, nullptr, kFramed, nullptr, 0, 0, 0);
+    EXPECT_EQ(box->modeSeen, kTKFrameMode);
+    EXPECT_EQ(gPointerMode, 3u);
+    box->fails = false;
+    TKExecuteCommand(box, nullptr, kFail, nullptr, 0, 0, 0);  // not a frame-mode command
+    EXPECT_EQ(gPointerMode, 3u);
+    TKSetToolServices(nullptr);
+    gPointerMode = 0;
+}
+
+// A command's returned object is held while queued script calls run: deleting it there is
+// refused with kTKErrResultReleased; leaving it alone is not.
+TEST_F(DispatchTest, AReturnedObjectThatTheQueuedCallsDeleteIsReported)
+{
+    static TestObj* returned = nullptr;
+    static bool deleteIt = false;
+    static TKDispatchServices services{};
+    services.runEventQueue = [] {
+        if (deleteIt) delete returned;
+    };
+    TKSetDispatchServices(&services);
+    for (bool del : {false, true}) {
+        Life life;
+        returned = NewObj(&life);
+        box->made = returned;
+        deleteIt = del;
+        TKValue result;
+        TKValueInitRecord(&result);
+        TKCaught caught = TKCatch([&] { TKExecuteCommand(box, &result, kMake, nullptr, 0, 0, 0); });
+        EXPECT_EQ(caught.code, del ? kTKErrResultReleased : 0u);
+        EXPECT_EQ(life.destroyed, del ? 1 : 0);
+        if (!del) {
+            EXPECT_EQ(result.payload, reinterpret_cast<uintptr_t>(returned));
+            TKValueClear(&result);
+            delete returned;
+        }
+    }
+}
+
+// An object without a link part (or without a script part) is never recorded.
+TEST_F(DispatchTest, OnlyObjectsWithScriptAndLinkPartsAreRecorded)
+{
+    static int recorded = 0;
+    static TKDispatchServices services{};
+    services.record = [](uint32_t, TKcObject*, uint32_t, const TKValue*, uint32_t) { ++recorded; };
+    TKSetDispatchServices(&services);
+    class Unlinked : public TKcNRoot {
+    public:
+        Unlinked() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
+        void* QueryIface(TKClassId id) override { return id == kIface ? &part : CastTo(id); }
+        Box::Part part{nullptr};
+    } unlinked;
+    Box* handler = box;
+    unlinked.part.box = handler;
+    TKSetRecording(kTKRecordCommands, true);
+    TKArgList args(2);
+    args.SetLong(0, 1);
+    args.SetLong(1, 2);
+    TKValue result;
+    TKValueInitRecord(&result);
+    TKExecuteCommand(&unlinked, &result, kAdd, args.Records(), 2, 0, 0);
+    EXPECT_EQ(recorded, 0);
+    TKExecuteCommand(box, &result, kAdd, args.Records(), 2, 0, 0);
+    EXPECT_EQ(recorded, 1);
+    TKSetRecording(kTKRecordCommands, false);
+}
+
+// A savepoint that runs out of memory leaves the command a new command of its own: it runs,
+// and nothing of it can be undone.
+TEST_F(DispatchTest, ASavepointOutOfMemoryRunsTheCommandAsANewCommand)
+{
+    if (TKMemHasReserve()) {
+        SvcFailAllocation(1);
+        TKMemFree(TKMemAlloc(kTKGeneralPool, 8, 0, 0));  // gives up the reserve
+        bytesBefore -= 16384;
+    }
+    box->fails = false;
+    TKUndoBlock* block = TKUndoCurrentBlock();
+    ASSERT_NE(block, nullptr);
+    const size_t room = size_t(block->dataEnd - block->end);
+    ASSERT_GE(room, 16u);
+    TKUndoAllocRaw(room - sizeof(TKUndoRecord) - 4);  // the block is full: a savepoint needs a new one
+    ASSERT_EQ(block->end, block->dataEnd);
+    SvcFailAllocation(1);
+    TKCaught caught = TKCatch([&] { TKExecuteCommand(box, nullptr, kFail, nullptr, 0, 0, 0); });
+    EXPECT_EQ(SvcFailuresInjected(), 1u);
+    SvcFailAllocation(0);
+    EXPECT_FALSE(caught) << std::hex << caught.code;
+    EXPECT_EQ(box->width, 99u);
+    EXPECT_FALSE(TKUndoCanUndo());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Named roots and traits: owners, names and qualified names, name matching, renames through
 // the name index, the common and script properties, and the parts found by cast.
 #include "framework/kernel/tkmember.h"
+#include "framework/kernel/tknotice.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tktool.h"
 #include "tkobject_fixture.h"
@@ -228,7 +229,7 @@ TEST_F(NRootTest, ALongMultibyteNameMatchesWhole)
 TEST_F(NRootTest, RenamesGoThroughTheNameIndex)
 {
     Listener listener;
-    sheet->AddLink(&listener, kTKNoticeRenamed, 0);
+    sheet->AddLink(&listener, TKNoticeRenamed, 0);
     index.taken = {"Sheet2"};
     TKValueSetString(&v, "Sheet1", 0);
     TKObjectCommonProperty(sheet, &v, kTKPropName, 0);
@@ -249,7 +250,7 @@ TEST_F(NRootTest, RenamesGoThroughTheNameIndex)
     TKObjectCommonProperty(sheet, &v, kTKPropName, 0);
     EXPECT_EQ(sheet->name, "Totals");
     ASSERT_EQ(listener.heard.size(), 1u);
-    EXPECT_EQ(listener.heard[0].code, kTKNoticeRenamed);
+    EXPECT_EQ(listener.heard[0].code, TKNoticeRenamed);
     EXPECT_EQ(TKCatch([&] { TKObjectCommonProperty(range, &v, kTKPropName, 0); }).code, kTKErrNoNameIndex);
     sheet->RemoveLinksTo(&listener, kTKAnyCode, 0);
 }
