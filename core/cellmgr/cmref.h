@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/cellmgr/cmaddr.h"
+#include "framework/kernel/tkerror.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,7 @@ using CMRefHandle = uint32_t;
 // X(name, code)  what the reference operations answer besides kCMErrOutOfMemory
 #define CM_REF_ERROR_CODES(X) \
     X(kCMRefErrNotLoaded, 0x800cc105) /* the reference's external file is not loaded */ \
-    X(kCMRefErrUnusable, 0x800cc107) /* a reference or name that cannot be used */ \
+    X(kCMRefErrUnusable, kTKErrCoreUnusable) /* a reference or name that cannot be used */ \
     X(kCMRefErrFileName, 0x800cc110) /* a file name refused for an external reference */ \
     X(kCMRefErrIterDone, 0x800cc111) /* a range walk that cannot deliver a cell */ \
     X(kCMRefErrAnalysis, 0x801ec100) /* a name that belongs to the data-analysis tool */

@@ -2,8 +2,8 @@
 // payload}, little-endian, one after another through a stream. Records are begun and
 // ended one at a time; the record's owner writes and reads its payload at the cursor.
 // Input is checked: a record that runs past the data, a payload longer than a record can
-// be, or reading past the record's end is refused with 0x803FC11B; an unexpected tag with
-// 0x803FC11E. User-interface thread only.
+// be, or reading past the record's end is refused with kTKErrReadFailed; an unexpected tag with
+// kTKErrTruncateFailed. User-interface thread only.
 #pragma once
 
 #include "framework/kernel/tkobject.h"
@@ -94,9 +94,9 @@ public:
 void TKArchiveAppendRecord(TKcStreamArchive* archive, uint16_t tag, uint16_t length);
 inline uint32_t TKArchivePieceSize(TKcArchive* archive) { return archive->PieceSize(); }
 
-// Copies count bytes at the cursor and advances it; past the record's limit: 0x803FC11A.
+// Copies count bytes at the cursor and advances it; past the record's limit: kTKErrWriteFailed.
 void TKArchivePutBytes(TKcArchive* archive, const void* data, uint32_t count);
-// Copies count bytes from the cursor and advances it; past the record's end: 0x803FC11B.
+// Copies count bytes from the cursor and advances it; past the record's end: kTKErrReadFailed.
 void TKMemStreamRead(TKcArchive* archive, void* buffer, uint32_t count);
 // 32-bit little-endian words at the cursor.
 void TKArchivePutWord(TKcArchive* archive, uint32_t word);

@@ -12,7 +12,7 @@ inline constexpr uint32_t kTKMaxArgs = 7;
 
 class TKArgList {
 public:
-    explicit TKArgList(uint32_t count);  // count fresh records; more than 7 raises 0x803FC170
+    explicit TKArgList(uint32_t count);  // count fresh records; more than 7 raises kTKErrBadArgument
     ~TKArgList();
     TKArgList(const TKArgList&) = delete;
     TKArgList& operator=(const TKArgList&) = delete;

@@ -1,7 +1,7 @@
 // The framework's assertion handler: an Abort/Retry/Ignore box, or with the environment
 // variable KVASSERT set, no box and Ignore (an assertion, flag 0, is then reported as
-// 0x803FC155 and raised). Ignore of an assertion abandons the current action (raises
-// 0xFFFFFFFF); an alert (flag set) returns the answer. Abort ends the process (0xFFFF).
+// kTKErrAssertion and raised). Ignore of an assertion abandons the current action (raises
+// kTKErrAbandon); an alert (flag set) returns the answer. Abort ends the process (0xFFFF).
 #pragma once
 
 #include <cstdint>

@@ -22,8 +22,8 @@ struct TKChunkIter {
 };
 
 // A new empty list of elements of elementSize bytes, perChunk to a chunk, in pool (0: "ST").
-// Owned by the caller (TKChunkListFree). Out of memory raises 0x803FC154; a zero size or count
-// raises 0x803FC10B.
+// Owned by the caller (TKChunkListFree). Out of memory raises kTKErrOutOfMemory; a zero size
+// or count raises kTKErrBadArgument.
 TKChunkList* TKFixedPoolCreate(uint16_t elementSize, uint16_t perChunk, TKPoolId pool);
 // Frees every chunk and the header, unless the list lives in a caller's pool. Null is ignored.
 void TKChunkListFree(TKChunkList* list);

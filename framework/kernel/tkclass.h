@@ -63,8 +63,8 @@ enum : TKClassId {
 };
 
 // Traits of the kernel's object model.
-inline constexpr TKClassId kTKTraitLinkIface = 0x01FC0600;  // source side of notices
-inline constexpr TKClassId kTKTraitListenIface = 0x01FC2400;  // listening side of notices
+inline constexpr TKClassId kTKTraitLinkIface = TKMakeTraitId(kTKFrameworkGroup, 3);  // source side of notices
+inline constexpr TKClassId kTKTraitListenIface = TKMakeTraitId(kTKFrameworkGroup, 18);  // listening side
 
 // The name of a class id of the class-name table, or null (a static text).
 const char* TKClassName(TKClassId id);

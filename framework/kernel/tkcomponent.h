@@ -12,7 +12,7 @@ const char* VKMGetComponentLibraryName(uint16_t number);
 const char* VKMComponentLibraryName(void* context, uint16_t number);
 // Loads a component library: "AltComponents" (else the program's folder), the folder that
 // "InstallType" selects under the components key, then the program's folder. Failure
-// reports 0x803FC129 with the file name: flags 0 raise, flags 1 show and answer 0.
+// reports kTKErrLibraryLoad with the file name: flags 0 raise, flags 1 show and answer 0.
 uint32_t TKLoadComponentLibrary(TKcObject* application, uint16_t number, uint32_t flags);
 // Frees a component library: 1, or on failure the address of the static text
 // "VKMFreeComponentLibrary(): Free Library failed.".

@@ -1,7 +1,7 @@
 // Typed value conversion: one routine converts a value in place to another type code by an
 // 18 x 18 matrix of actions, and the argument preparation routines bring a value into the
 // form a member's type word asks for. Failures set flag 0x20 and, where the matrix says so,
-// report 0x803FC12C (cannot convert) or 0x803FC132 (text too long), which raise.
+// report kTKErrCannotConvert or kTKErrTextTooLong, which raise.
 #pragma once
 
 #include "framework/kernel/tkvalue.h"
@@ -16,7 +16,7 @@ inline constexpr size_t kTKValueTextBytes = 283;  // the longest text result wit
 inline constexpr size_t kTKValueBufferMax = 282;  // larger caller buffers are refused
 
 // What conversions ask of higher subsystems, registered at start-up (every entry may be null;
-// the conversions that need a missing entry fail as not convertible, W with 0x803FC122).
+// the conversions that need a missing entry fail as not convertible, W with kTKErrNotSupported).
 struct TKConvertServices {
     // An 8-byte real in the general number format into buffer (always terminated).
     void (*formatNumber)(double number, char* buffer, size_t size);
@@ -24,7 +24,7 @@ struct TKConvertServices {
     bool (*parseNumber)(const char* text, double* number);
     // The document or object of that name relative to context, or null.
     TKcObject* (*findDocument)(TKcObject* context, const char* name);
-    // The id of the tool of that name among entries sharing a kind bit; reports 0x803FC122.
+    // The id of the tool of that name among entries sharing a kind bit; reports kTKErrNotSupported.
     uint32_t (*toolIdForName)(const char* name, uint32_t kindBits);
     // A new named item for a collection made from text (owned by the collection).
     TKcObject* (*newNamedItem)(const char* name);

@@ -17,8 +17,7 @@ struct OwnRoutine {
 };
 OwnRoutine gOwn[256];
 
-inline constexpr TKClassId kTKTraitMemberPart = 0x01FC3600;
-inline constexpr uint32_t kTKErrCoreNoObject = 0x800CC107;
+inline constexpr TKClassId kTKTraitMemberPart = TKMakeTraitId(kTKFrameworkGroup, 27);
 
 [[noreturn]] void Raise(uint32_t code)
 {
@@ -96,7 +95,7 @@ uintptr_t TKValueConvertToInterface(uint32_t typeWord, TKValue* value, uint8_t w
     case 0x01300800:
     case 0x01301600:
     case 0x01301800:
-        Raise(kTKErrCoreNoObject);
+        Raise(kTKErrCoreUnusable);
     default:
         Raise(kTKErrNoInterface);
     }

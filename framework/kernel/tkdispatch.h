@@ -59,8 +59,8 @@ struct TKDispatchServices {
     void (*runEventQueue)();  // queued script calls
     // The recorder (null: none): a recorded call as argument records, the member's name
     // first (a text), then its values; texts as they are, other values but objects as text.
-    // Record id 0x1009280 for a property set (one value), 0x1009281 for a command (up to 15,
-    // those beyond the call's count empty). TKBuildScriptStatement makes the statement.
+    // Record id kTKRecordProperties for a property set (one value), kTKRecordCommands for a
+    // command (up to 15, those beyond the call's count empty). TKBuildScriptStatement makes the statement.
     void (*record)(uint32_t recordId, TKcObject* object, uint32_t id, const TKValue* args, uint32_t count);
     // Where a search for a command's target starts: scope 0 the active selection's owner,
     // 252 the owner of start's view data, 253 the active document, 254 the active frame's
@@ -88,7 +88,7 @@ void TKInvokeById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* val
 // not readable (the value then empty, flagged kTKValUnreadable).
 void TKGetById(TKcObject* object, uintptr_t argument, uint32_t id, TKValue* value);
 // The interface that serves id for a scope: asked are the scope's object, its document, the
-// application's command routing (0x100B800) and then the owners of the scope's object, each
+// application's command routing (kTKIfaceCommandRouting) and then the owners of the scope's object, each
 // document in turn. serving and document receive the object that serves and its document.
 // Null when none serves.
 TKcMemberIface* TKFindCommandTarget(uint32_t scope, uint32_t id, TKcObject** serving, TKcObject** document,

@@ -6,7 +6,7 @@
 
 namespace {
 
-inline constexpr TKClassId kTKIfaceCommandRouting = 0x100B800;
+inline constexpr TKClassId kTKIfaceCommandRouting = TKMakeTraitId(0, 92);
 
 TKcNRoot* RootOf(TKcObject* object)
 {

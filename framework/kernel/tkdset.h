@@ -32,7 +32,7 @@ public:
     // Caches the owner's container and index host; context is the object that makes views.
     TKcDSet(uintptr_t context, TKcNRoot* owner, uint16_t mode);
 
-    void* CastTo(TKClassId id) override;  // 0x01FE0400, then the named root's ids
+    void* CastTo(TKClassId id) override;  // kTKcDSetId, then the named root's ids
     void Save(TKArchiveRecord* record) override;  // the persistence header
     void Load(TKArchiveRecord* record) override;
     bool IsDSet() override { return true; }

@@ -16,8 +16,8 @@ enum : uint16_t {
 
 void TKArchiveBeginList(TKArchiveRecord* record);  // writing
 void TKArchiveEndList(TKArchiveRecord* record);
-void TKArchiveOpenList(TKArchiveRecord* record);  // reading: 0x803FC11E without a list
-// Whether another member follows before the end of the list; 0x803FC11B when the data ends.
+void TKArchiveOpenList(TKArchiveRecord* record);  // reading: kTKErrTruncateFailed without a list
+// Whether another member follows before the end of the list; kTKErrReadFailed when the data ends.
 bool TKArchiveListHasMore(TKArchiveRecord* record);
 void TKArchiveCloseList(TKArchiveRecord* record);
 // Skips one embedded object with everything inside it.
@@ -26,10 +26,10 @@ void TKArchiveSkipObject(TKArchiveRecord* record);
 // Writes the object framed by its class id.
 void TKArchiveWriteObject(TKArchiveRecord* record, TKcObject* object);
 // Makes the object of the stored class through its tool (owner given) and loads it; the
-// caller owns it. A class that no tool makes or a mismatching end gives 0x803FC11E; a load
+// caller owns it. A class that no tool makes or a mismatching end gives kTKErrTruncateFailed; a load
 // that fails inside the object frees the load map and the object, and raises again.
 TKcObject* TKArchiveReadObject(TKArchiveRecord* record, TKcObject* owner);
 
 // Loads an embedded object of the object's class into the existing object; another class
-// or a mismatching end gives 0x803FC11E.
+// or a mismatching end gives kTKErrTruncateFailed.
 void TKArchiveReadInto(TKArchiveRecord* record, TKcObject* object);

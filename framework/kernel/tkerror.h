@@ -84,6 +84,17 @@ enum TKErrorCode : uint32_t {
 #undef TK_ERROR_ENUM
 };
 
+// Codes of other tools that the kernel raises itself; their texts are those tools'.
+// X(name, code)
+#define TK_FOREIGN_ERROR_CODES(X) \
+    X(kTKErrCoreUnusable, 0x800CC107) /* the cell store's: a reference, name or object it cannot use */
+
+enum TKForeignErrorCode : uint32_t {
+#define TK_ERROR_ENUM(name, code) name = code,
+    TK_FOREIGN_ERROR_CODES(TK_ERROR_ENUM)
+#undef TK_ERROR_ENUM
+};
+
 // The code raised when the current action is abandoned after an ignored assertion.
 inline constexpr uint32_t kTKErrAbandon = 0xFFFFFFFF;
 

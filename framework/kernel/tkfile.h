@@ -19,18 +19,18 @@ public:
 // most size - 1 characters): 0 bytes are skipped, a tab becomes spaces to the next
 // multiple of 8 (the line stops before a tab that does not fit, unless nothing is stored
 // yet), CR or CR LF ends the line, a lone LF is kept. Leaves the file after what was taken; returns the characters
-// stored (0 at the end of the file). Raises 0x803FC11B when reading or positioning fails.
+// stored (0 at the end of the file). Raises kTKErrReadFailed when reading or positioning fails.
 uint32_t TKFileReadLine(TKFileHandleStream* stream, char* buffer, uint32_t size);
 
-// Writes count bytes at the file's position; returns count. Raises 0x803FC11A when the
-// write fails, 0x803FC116 when fewer bytes were stored.
+// Writes count bytes at the file's position; returns count. Raises kTKErrWriteFailed when the
+// write fails, kTKErrShortWrite when fewer bytes were stored.
 uint32_t TKFileWriteBytes(TKFileHandleStream* stream, const void* data, uint32_t count);
 
 // Completes the stream's output, then writes CR LF.
 void TKFileWriteLineEnd(TKFileHandleStream* stream);
 
-// Completes the stream's output and cuts the file at its position; raises 0x803FC113 when
-// the medium is write-protected, else 0x803FC11E on failure.
+// Completes the stream's output and cuts the file at its position; raises
+// kTKErrWriteProtected when the medium is write-protected, else kTKErrTruncateFailed.
 void TKFileSetEnd(TKFileHandleStream* stream);
 
 // Where a private profile file lies: 0 the network directory ("TARVO" "VYNNETPATH" of the

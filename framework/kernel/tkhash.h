@@ -30,11 +30,12 @@ inline constexpr int32_t kTKHashChainedCount = -1;  // TKHashCreate: the chained
 
 // A new table for about `expected` keys; owned by the caller (TKHashFree). Its release is
 // registered with the current error frame under `cleanup` (0: none). Out of memory raises
-// 0x803FC154; a kind outside 1..5, or kind 3 without a positive key length, 0x803FC170.
+// kTKErrOutOfMemory; a kind outside 1..5, or kind 3 without a positive key length, kTKErrBadArgument.
 TKHashTable* TKHashCreate(int32_t expected, int32_t keyLength, uint8_t keyKind, uint16_t cleanup);
 // Runs an operation on the table at *table (which stays the same table as it grows). A missing
 // key answers -1 for every operation but insert. Only insert allocates: out of memory raises
-// 0x803FC154 with the table as it was before the call. A null text or byte key raises 0x803FC170.
+// kTKErrOutOfMemory with the table as it was before the call. A null text or byte key
+// raises kTKErrBadArgument.
 int32_t TKHashOp(TKHashTable** table, uintptr_t key, int32_t value, int operation);
 // Frees the table, its nodes and its pool, withdrawing its frame registration. Null is ignored.
 void TKHashFree(TKHashTable* table);

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-inline constexpr TKClassId kTKIterIfaceId = 0x01FC5200;
+inline constexpr TKClassId kTKIterIfaceId = TKMakeTraitId(kTKFrameworkGroup, 41);
 
-// The iterator-interface part (trait 0x01FC5200).
+// The iterator-interface part (trait kTKIterIfaceId).
 class TKcIterIface {
 public:
-    virtual void* CastTo(TKClassId id);  // this part for 0x01FC5200, else null
+    virtual void* CastTo(TKClassId id);  // this part for kTKIterIfaceId, else null
     virtual TKcObject* GetNamedObject() = 0;  // the iterator
     virtual TKcObject* Next() = 0;  // the next entry, null at the end
     virtual TKcObject* First() = 0;  // the first entry, null when empty

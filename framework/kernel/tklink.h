@@ -1,5 +1,5 @@
-// Link interfaces: the source side of notices (TKcLinkIface, trait 0x01FC0600), the
-// listening side (TKcListenIface, trait 0x01FC2400) and the link record that joins one
+// Link interfaces: the source side of notices (TKcLinkIface, trait kTKTraitLinkIface), the
+// listening side (TKcListenIface, trait kTKTraitListenIface) and the link record that joins one
 // source to one listener for one code (0: every code), kept in the lists of both. Classes
 // embed the parts as bases and answer for the whole object in CastTo and GetNamedObject.
 // Delivery survives links and listeners that go while a notice is delivered, and nested
@@ -24,7 +24,7 @@ public:
 
     // Forgets its records on the handler stack, then deletes each undoably.
     virtual void Disconnect();
-    virtual void* CastTo(TKClassId id);  // this part for 0x01FC0600
+    virtual void* CastTo(TKClassId id);  // this part for kTKTraitLinkIface
     virtual TKcObject* GetNamedObject() = 0;  // the embedding object
     // Forgets its records on the handler stack and destroys them.
     virtual ~TKcLinkIface();
@@ -53,7 +53,7 @@ public:
 
     // Moves the handler stack past its records, then deletes each undoably.
     virtual void ReleaseLinks();
-    virtual void* CastTo(TKClassId id);  // this part for 0x01FC2400
+    virtual void* CastTo(TKClassId id);  // this part for kTKTraitListenIface
     virtual TKcObject* GetNamedObject() = 0;  // the embedding object
     virtual ~TKcListenIface();  // moves the stack past its records, destroys them
     // A notice from source (null for the deletion notices of pointer cells); non-zero ends

@@ -61,7 +61,7 @@ public:
     virtual TKcObject* DeleteLast(uint32_t count, uint16_t mode);
     virtual void Discard();  // unlinks the sentinel undoably
     // Links p right after q (q may be the sentinel); returns q. A link still in a list raises
-    // 0x803FC170 (bad argument) here and in Replace.
+    // kTKErrBadArgument here and in Replace.
     virtual TKListLink* Insert(TKListLink* p, TKListLink* q, uint16_t mode);
     virtual TKListLink* InsertBefore(TKListLink* p, TKListLink* q, uint16_t mode);
     virtual TKListLink* Prepend(TKListLink* link, uint16_t mode);

@@ -82,24 +82,24 @@ void TKRegisterToolTable(uint32_t group, const TKToolTable* table);
 void TKResetMemberRegistry();  // forgets every table, list and setting (start-up and tests)
 
 // --- Lookups: each validates the id and raises the code shown ---
-const TKMemberDesc* TKGetMemberDesc(uint32_t id);  // 0x803FC136
-const TKCommandRecord* TKLookupCommand(uint32_t id, uint32_t argCount);  // 255: the first; 0x803FC136
-const TKCommandEntry* TKCommandEntryOf(uint32_t id);  // 0x803FC134 / 0x803FC13C
-const TKPropertyEntry* TKPropertyEntryOf(uint32_t id);  // 0x803FC13B
-const TKClassTable* TKClassRecord(uint32_t classId);  // 0x803FC134
-const char* TKMemberName(uint32_t id);  // null for class 0 or out of range; 0x803FC13D without table
-uint32_t TKTypeWordToIndex(uint32_t typeWord);  // 0x803FC12C
-uint8_t TKMemberValueType(uint32_t typeIndex);  // 0x803FC12C beyond 19
+const TKMemberDesc* TKGetMemberDesc(uint32_t id);  // kTKErrNoMember
+const TKCommandRecord* TKLookupCommand(uint32_t id, uint32_t argCount);  // 255: the first; kTKErrNoMember
+const TKCommandEntry* TKCommandEntryOf(uint32_t id);  // kTKErrBadClass / kTKErrBadCommand
+const TKPropertyEntry* TKPropertyEntryOf(uint32_t id);  // kTKErrBadProperty
+const TKClassTable* TKClassRecord(uint32_t classId);  // kTKErrBadClass
+const char* TKMemberName(uint32_t id);  // null for class 0 or out of range; kTKErrNoMemberTable without table
+uint32_t TKTypeWordToIndex(uint32_t typeWord);  // kTKErrCannotConvert
+uint8_t TKMemberValueType(uint32_t typeIndex);  // kTKErrCannotConvert beyond 19
 inline uint8_t TKTypeWordValueType(uint32_t typeWord)
 {
     return TKMemberValueType(TKTypeWordToIndex(typeWord));
 }
-uint32_t TKCommandArgType(uint32_t id, uint32_t argument);  // 0x803FC134
+uint32_t TKCommandArgType(uint32_t id, uint32_t argument);  // kTKErrBadClass
 uint32_t TKCommandArgCount(uint32_t id);  // less one when the result is the last argument
-uint32_t TKMemberTypeWord(uint32_t id);  // 0x803FC13B
-uint32_t TKMemberDescId(uint32_t id);  // 0x803FC13B
-uint32_t TKCommandDescId(uint32_t id);  // 0x803FC134 / 0x803FC13C
-const char* TKCommandName(uint32_t id);  // 0x803FC134 / 0x803FC13C
+uint32_t TKMemberTypeWord(uint32_t id);  // kTKErrBadProperty
+uint32_t TKMemberDescId(uint32_t id);  // kTKErrBadProperty
+uint32_t TKCommandDescId(uint32_t id);  // kTKErrBadClass / kTKErrBadCommand
+const char* TKCommandName(uint32_t id);  // kTKErrBadClass / kTKErrBadCommand
 // The command id or property id named text (case-insensitive), first in the tool of the
 // object's class, then in every tool; with an object only ids whose class it answers. 0: none.
 uint32_t TKIdByName(const char* text, TKcObject* object, bool* isCommand);
@@ -109,7 +109,7 @@ char* TKClassMemberNames(uint32_t classId, int what);
 
 // The members of one kind of every class that object answers (what: 1 commands, 2
 // properties, 3 named members, 4 named members by number), as records in one block of the
-// string pool (the caller's to TKMemFree); count gets their number. 0x803FC12F for another
+// string pool (the caller's to TKMemFree); count gets their number. kTKErrNoRecorder for another
 // kind or beyond 150 classes.
 struct TKMemberRecord {
     const char* name;
@@ -122,22 +122,22 @@ inline constexpr uint32_t kTKDynamicNameBase = 0x3F000000;
 void TKRegisterNames(const char* const* texts, uint32_t count);  // the static table, the caller's
 // Adds a copy of text standing for a static index; answers its id (0x3F000001 on).
 uint32_t TKAddDynamicName(const char* text, uint32_t staticIndex);
-const char* TKNameByIndex(uint32_t index);  // static index or dynamic id; 0x803FC133
-uint32_t TKIndexByName(const char* text);  // static index, else dynamic id; 0x803FC133
-uint32_t TKDynamicIdOf(uint32_t staticIndex);  // 0x803FC133 when none stands for it
-uint32_t TKStaticIndexOf(uint32_t dynamicId);  // 0x803FC133 beyond the dynamic names
+const char* TKNameByIndex(uint32_t index);  // static index or dynamic id; kTKErrListIndex
+uint32_t TKIndexByName(const char* text);  // static index, else dynamic id; kTKErrListIndex
+uint32_t TKDynamicIdOf(uint32_t staticIndex);  // kTKErrListIndex when none stands for it
+uint32_t TKStaticIndexOf(uint32_t dynamicId);  // kTKErrListIndex beyond the dynamic names
 
 // --- Value lists, bounds and conversion texts ---
 inline constexpr uint32_t kTKValueListCount = 64;
-// Stores a list (texts and optional values, both the caller's); 0x803FC133 beyond the count.
+// Stores a list (texts and optional values, both the caller's); kTKErrListIndex beyond the count.
 void TKRegisterValueList(uint32_t index, const char* const* texts, const int32_t* values, uint32_t count);
-uint32_t TKValueListLength(uint32_t index);  // 0x803FC133
+uint32_t TKValueListLength(uint32_t index);  // kTKErrListIndex
 const char* TKValueListText(uint32_t index, uint32_t position);  // null beyond the count
 // The value of the entry whose text matches, else of a dynamic name of that text; 0: none.
 int32_t TKValueOfText(uint32_t index, const char* text);
 const char* TKTextOfValue(uint32_t index, int32_t value);  // null when none
-// Validates value against a value list and converts it (see the source); 0x803FC133,
-// 0x803FC12E, 0x803FC12C, 0x803FC141. Answers the value's new type.
+// Validates value against a value list and converts it (see the source); kTKErrListIndex,
+// kTKErrListPosition, kTKErrCannotConvert, kTKErrNotInList. Answers the value's new type.
 uint8_t TKValueListCheck(uint32_t index, TKValue* value, uint8_t wantedType);
 
 // Bounds of a type index: kind 1 and 6 16-bit text lengths, 2 unsigned, 3 signed, 4 none.

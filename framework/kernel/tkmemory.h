@@ -20,7 +20,7 @@ inline constexpr uint16_t kTKCleanupNone = 0xFFFF;
 
 uint32_t TKMMInit();  // once: service, pools, reserve; always 1
 void TKMMTerm();  // frees the reserve and destroys both standing pools
-// A block of size bytes; raises 0x803FC154 when memory is exhausted, except with kind 0xFFFF,
+// A block of size bytes; raises kTKErrOutOfMemory when memory is exhausted, except with kind 0xFFFF,
 // which answers null.
 void* TKMemAlloc(TKPoolId pool, uint32_t size, uint16_t flags, uint16_t kind);
 void TKMemFree(void* block);  // null is ignored; drops any frame registration of it
@@ -32,7 +32,7 @@ void TKStringDelete(void* block);  // operator delete of string objects
 void* TKMemRealloc(void* block, uint32_t newSize, uint16_t flags, uint16_t kind);
 uint32_t TKMemSize(const void* block);  // usable size
 void TKMemFreeInPool(TKPoolId pool, void* block, uint32_t size);  // pool is a handle, not 65280 or 1
-// A new pool (flags: 0, 0x400, or bit 0); raises 0x803FC154 when it cannot be made, except
+// A new pool (flags: 0, 0x400, or bit 0); raises kTKErrOutOfMemory when it cannot be made, except
 // with kind 0xFFFF, which answers 0. The pool's destruction is tied to the frame by kind.
 TKPoolId TKPoolCreate(uint16_t flags, uint32_t reserved, const char* name, uint16_t kind);
 void TKPoolDestroy(TKPoolId pool);  // 65280 stands for the general pool

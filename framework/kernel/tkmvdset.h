@@ -20,7 +20,7 @@ public:
     void UndoableDelete() override;  // every view undoably, then the named root's
     void Save(TKArchiveRecord* record) override;
     void Load(TKArchiveRecord* record) override;
-    void* CastTo(TKClassId id) override;  // 0x01FE0800, then the data set's ids
+    void* CastTo(TKClassId id) override;  // kTKcMViewDSetId, then the data set's ids
     // The view data of this model that shows what the owner's view of this model is; null
     // when the owner has none (and at the top).
     TKcViewData* ViewOf(TKcObject* object) override;

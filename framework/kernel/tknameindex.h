@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr TKClassId kTKTraitEnumIface = 0x01FC5000;
+inline constexpr TKClassId kTKTraitEnumIface = TKMakeTraitId(kTKFrameworkGroup, 40);
 
 // What iterators may answer instead of null at the end of a walk.
 extern TKcObject* const TKEnumEnd;
@@ -22,14 +22,14 @@ struct TKEnumKey {
     uint8_t kind;
 };
 
-// The enumeration interface (trait 0x01FC5000) over the items of a collection.
+// The enumeration interface (trait kTKTraitEnumIface) over the items of a collection.
 class TKcEnumIface {
 public:
     TKcEnumIface() = default;
     TKcEnumIface(const TKcEnumIface&) = delete;
     TKcEnumIface& operator=(const TKcEnumIface&) = delete;
 
-    virtual void* CastTo(TKClassId id);  // this part for 0x01FC5000
+    virtual void* CastTo(TKClassId id);  // this part for kTKTraitEnumIface
     virtual TKcIterIface* NewIterator();  // null: nothing to enumerate; the caller deletes it
     virtual void DeleteObject(TKcObject* object);  // delete
     virtual TKcObject* FindItem(const TKEnumKey* key);  // by name or position, or null
@@ -42,14 +42,14 @@ protected:
 // Kinds of GetEntry.
 enum : uint16_t { kTKEntryFirst = 1, kTKEntryRemove = 2, kTKEntryAdd = 3 };
 
-// A name index (class 0x01FE1600): a named root whose entries (TKcObjNode) link the objects
+// A name index (class kTKcNameIndexId): a named root whose entries (TKcObjNode) link the objects
 // it indexes. Concrete indexes answer their class id and their entry names.
 class TKcNameIndexObj : public TKcNRoot, public TKcNameIndex {
 public:
     TKcNameIndexObj(TKcNRoot* owner, uint16_t mode);
     ~TKcNameIndexObj() override;  // the entries and their list; the objects stay
 
-    void* CastTo(TKClassId id) override;  // 0x01FE1600, 0x01FC5000, the named root's ids
+    void* CastTo(TKClassId id) override;  // kTKcNameIndexId, kTKTraitEnumIface, the named root's ids
     void Save(TKArchiveRecord* record) override;  // the persistence header
     void Load(TKArchiveRecord* record) override;
     int IsPersistent() override { return 0; }

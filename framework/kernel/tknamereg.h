@@ -34,7 +34,7 @@ TKClassId VRDClassIdByName(const char* name);
 // The first trait of groups 0..63 with that name, else 0.
 TKClassId VRDTraitIdByName(const char* name);
 
-// The nesting counter of the registry's users; leaving at 0 raises 0x803FC12F.
+// The nesting counter of the registry's users; leaving at 0 raises kTKErrNoRecorder.
 void TKRegistryEnter();
 void TKRegistryLeave();
 uint16_t TKRegistryNesting();

@@ -33,7 +33,7 @@ void TKSetNoticeHub(TKcLinkIface* hub);  // null returns to the kernel's own hub
 // Registers the listener with the hub for the code (allocation mode 0); owned by the hub.
 TKLinkRecord* TKAppListen(TKcListenIface* listener, uint32_t code);
 void TKAppUnlisten(TKcListenIface* listener, uint32_t code);
-// Posts 0x6000006 through the hub while property notices are open (see the gate).
+// Posts TKNoticePropertyChanged through the hub while property notices are open (see the gate).
 void VRDNotifyPropertyChanged(uint32_t propertyId);
 // Whether property notices are open: the window framework registers the test of its
 // first view's counter; without it they are closed.

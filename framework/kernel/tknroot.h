@@ -31,7 +31,7 @@ protected:
     ~TKcNameIndex() = default;
 };
 
-// The named-object part: answers interface 0x0100B000 for the object.
+// The named-object part: answers interface kTKIfaceNamed for the object.
 class TKcNamedIface {
 public:
     explicit TKcNamedIface(TKcNRoot* object) : object_(object) {}
@@ -46,7 +46,7 @@ private:
 
 class TKcNRoot : public TKcTraitObj {
 public:
-    // 0x01FE1200, the counted and safe classes and 0: the object; the object-interface,
+    // kTKcNRootId, the counted and safe classes and 0: the object; the object-interface,
     // script-interface and named parts.
     void* CastTo(TKClassId id) override;
     TKcObject* GetNamedObject() override;  // TKGetNamedObject
@@ -54,7 +54,7 @@ public:
     uint32_t GetNestMask() override;  // the owner's; 0 at the top
     int IsPersistent() override;  // 1
 
-    virtual void SetName(const char* name);  // raises 0x803FC13A
+    virtual void SetName(const char* name);  // raises kTKErrReadOnly
     // The name into buffer (cut to size); default: the named owner's, "" without one.
     virtual void GetName(char* buffer, size_t size);
     virtual uint32_t NameFlags();  // 0
@@ -82,10 +82,10 @@ protected:
 
 // The object itself when it has a name, else its nearest named owner (itself without one).
 TKcObject* TKGetNamedObject(TKcNRoot* object);
-// The common properties of named roots (mode 16 reads, others write): 0x1000200 the name
-// (renames go through the name index: 0x803FC125, 0x803FC124, 0x803FC123 with the name as
-// insert), 0x1000201 the owner's named object, 0x1000202 zero, 0x1000204..0x1000206 the
-// names of the class's properties, commands and named members.
+// The common properties of named roots (mode 16 reads, others write): kTKPropName (renames
+// go through the name index: kTKErrNoNameIndex, kTKErrNameInvalid, kTKErrNameTaken with the
+// name as insert), kTKPropNamedObject the owner's named object, 0x1000202 zero,
+// 0x1000204..0x1000206 the names of the class's properties, commands and named members.
 void TKObjectCommonProperty(TKcNRoot* object, TKValue* value, uint32_t id, uint16_t mode);
 // The object's name qualified along its owners, relative to relativeTo: "<<*>>" for the
 // container itself, the container's file name for the container. Cut to size.

@@ -63,7 +63,7 @@ public:
 
     void Save(TKArchiveRecord* record) override;  // the persistence header (tag 256)
     void Load(TKArchiveRecord* record) override;  // reads the header when one follows
-    void* CastTo(TKClassId id) override;  // 0x01FE0A00 and 0
+    void* CastTo(TKClassId id) override;  // kTKcRefCountObjId and 0
 
     int32_t useCount = 0;  // decides LastRelease
     uint32_t pendingUndoReleases = 0;  // Release (0x2000) records still in the log
@@ -80,7 +80,7 @@ protected:
 class TKcSafeObj : public TKcRefCountObj {
 public:
     void UndoableDelete() override;  // tells, detaches its cells undoably, hands itself to the log
-    void* CastTo(TKClassId id) override;  // 0x01FE0E00, 0x01FE0A00 and 0
+    void* CastTo(TKClassId id) override;  // kTKcSafeObjId, kTKcRefCountObjId and 0
     ~TKcSafeObj() override;  // tells the cells' targets, empties the cells
 
     TKPtrCell* cells = nullptr;  // head of the watched cells that hold it
@@ -90,7 +90,7 @@ protected:
 };
 
 // Tells the notice target of every watched cell holding the object, once per deletion:
-// notice 0x6000001 (deleted) or 0x6000002 (deleted with undo, which undo clears again).
+// TKNoticeDeleted, or TKNoticeDeletedUndoable (deleted with undo, which undo clears again).
 void TKSafeObjNotify(TKcSafeObj* object, uint32_t notice);
 // Empties every watched cell that holds the object (detached undoably in mode 0x2000).
 void TKSafeObjClearCells(TKcSafeObj* object, uint16_t mode);
@@ -101,6 +101,6 @@ void TKObjectDelete(TKcObject* owner, TKcObject* object, uint16_t mode);
 // safe object and deletes it. An object still being built is left to its failing constructor.
 void TKObjectAbandon(void* object);
 
-// How windows (objects answering 0x01FE3C00) are closed by TKObjectDelete; the window
+// How windows (objects answering kTKcWindowId) are closed by TKObjectDelete; the window
 // framework registers it at start-up. Without it windows are deleted as other objects.
 void TKSetWindowCloser(void (*close)(TKcObject* window, uint16_t mode));

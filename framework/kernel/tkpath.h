@@ -1,6 +1,6 @@
 // The path record that file-name objects build on: directory, name and full path in
 // fixed fields, an alternate name made on first use, four length counts and a kind byte.
-// A text that does not fit its field, or a name with "/", is refused with 0x803FC10F
+// A text that does not fit its field, or a name with "/", is refused with kTKErrBadFileName
 // (raised) instead of being cut, so a cut name can never stand for another file.
 #pragma once
 
@@ -47,7 +47,7 @@ public:
 };
 
 // Directory (followed by "\" unless empty or already ending with one) and name, upper-
-// cased, into buffer; returns the length. Raises 0x803FC10F when it does not fit in size.
+// cased, into buffer; returns the length. Raises kTKErrBadFileName when it does not fit in size.
 uint32_t TKPathBuildFull(const TKPathRecord* record, char* buffer, uint32_t size);
 
 // 1 when directory and name are equal without regard to case and accents (code page 1).

@@ -43,7 +43,7 @@ struct TKArchiveRecord {
 void TKPersistSaveHeader(TKcRefCountObj* object, TKArchiveRecord* record);
 // Reads the header when the next record has tag 256 and enters the object in the load map
 // under its number (unless the record asks for no numbers); another tag reads nothing.
-// A number of kTKLoadMapLimit or more is refused with 0x803FC11B.
+// A number of kTKLoadMapLimit or more is refused with kTKErrReadFailed.
 void TKPersistLoadHeader(TKcRefCountObj* object, TKArchiveRecord* record);
 // The object's number in this save: taken from the allocator the first time in the pass.
 uint32_t TKPersistNumber(TKcRefCountObj* object, TKArchiveRecord* record);
@@ -56,7 +56,7 @@ bool TKPersistInPass(const TKcRefCountObj* object, const TKArchiveRecord* record
 TKcRefCountObj* TKLoadMapFind(const TKLoadMap* map, uint32_t number);
 // Ends a load that went through: every waiting cell, newest first, gets the object loaded
 // under its number (watched cells linked), the fix-ups are deleted and the map is freed
-// (TKLoadMapFree). A number that no object was loaded under is refused with 0x803FC11B
+// (TKLoadMapFree). A number that no object was loaded under is refused with kTKErrReadFailed
 // before any cell changes, the map freed all the same.
 void TKResolveLoadFixups(TKLoadMap* map);
 // Drops the fix-ups without touching their cells, releases every entry and frees the map's

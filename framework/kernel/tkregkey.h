@@ -36,12 +36,12 @@ const char* TKRegKeyPath(uint16_t keyIndex);  // the key path, or null beyond th
 const TKRegRecord* TKRegRecordOf(uint16_t record);  // or null for an unused or unknown number
 
 // Reads a record's value (size: capacity in, bytes read out); the record's type. Raises
-// 0x803FC152 when the key or value cannot be read, 0x803FC153 when it holds another type.
+// kTKErrRegRead when the key or value cannot be read, kTKErrRegType when it holds another type.
 uint8_t TKRegRead(uint16_t record, TKRegData* data, uint32_t* size);
 // 1 when the value exists and was read (as TKRegRead), else 0.
 int TKRegReadIfPresent(uint16_t record, TKRegData* data, uint32_t* size);
-// Writes a record's value, making its key; 1 on success. Raises 0x803FC151 (key) or
-// 0x803FC150 (value), except that with quiet set or when the system denies access it
+// Writes a record's value, making its key; 1 on success. Raises kTKErrRegCreateKey (key) or
+// kTKErrRegSetValue (value), except that with quiet set or when the system denies access it
 // answers 0 without a report.
 int TKRegWrite(uint16_t record, const TKRegData* data, uint32_t size, bool quiet);
 // 1 with the value's size and record type when it exists, else 0; never reports.

@@ -9,7 +9,7 @@ enum : uint8_t {
     kTKReportReturn = 0x01,  // return instead of raising (severities 0 and 2)
     kTKReportSeverityBits = 0x06,  // a severity (flags >> 1 & 3) that replaces the code's own...
     kTKReportSetSeverity = 0x08,  // ...when this bit is set
-    kTKReportText = 0x10,  // insert1 is the finished text; severity 2; raises 0x803FC122
+    kTKReportText = 0x10,  // insert1 is the finished text; severity 2; raises kTKErrNotSupported
 };
 
 // The presenter: (severity, code, formatted text, its byte length, flags).

@@ -3,14 +3,13 @@
 
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tktool.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/win32/w32resource.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t kFrameworkTool = 0x01FC0000;
 
 TKResourceRecord* head = nullptr;
 TKPoolId pool = 0;
@@ -148,7 +147,7 @@ void TKSetMainModule(uint32_t module) { mainModule = module; }
 
 uint32_t TKGetToolResModule(uint32_t toolId)
 {
-    if (toolId == kFrameworkTool || !toolResolver) return mainModule;
+    if (toolId == kTKFrameworkToolId || !toolResolver) return mainModule;
     return toolResolver(toolId);
 }
 

@@ -36,7 +36,7 @@ void TKResourceRelease(const void* pointer);
 
 uint32_t TKGetMainModule();  // the main resource module, 0 before the language is chosen
 void TKSetMainModule(uint32_t module);  // set when the language is chosen
-// The resource module of a tool (0x01FC0000: the main module); resolved through the tool
+// The resource module of a tool (kTKFrameworkToolId: the main module); resolved through the tool
 // registry once it registers a resolver, the main module until then.
 uint32_t TKGetToolResModule(uint32_t toolId);
 void TKSetToolResModuleResolver(uint32_t (*resolve)(uint32_t toolId));

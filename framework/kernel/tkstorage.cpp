@@ -95,7 +95,7 @@ TKcBentoRootStorage::TKcBentoRootStorage(uint16_t m) { TKConstructed(this, m); }
 
 void* TKcBentoRootStorage::CastTo(TKClassId id)
 {
-    return id == kTKClassBentoRootStorage ? this : TKcRootStorage::CastTo(id);
+    return id == kTKcBentoRootStorageId ? this : TKcRootStorage::CastTo(id);
 }
 
 TKcStorageRoot* TKcBentoRootStorage::Attach(TKPathRecord* name, uint8_t m)
@@ -114,7 +114,7 @@ TKcStreamRootStorage::TKcStreamRootStorage(uint16_t m) { TKConstructed(this, m);
 
 void* TKcStreamRootStorage::CastTo(TKClassId id)
 {
-    return id == kTKClassStreamRootStorage ? this : TKcRootStorage::CastTo(id);
+    return id == kTKcStreamRootStorageId ? this : TKcRootStorage::CastTo(id);
 }
 
 TKcStorageRoot* TKcStreamRootStorage::Attach(TKPathRecord* name, uint8_t m)
@@ -138,7 +138,7 @@ TKcMemoryRootStorage::~TKcMemoryRootStorage()
 
 void* TKcMemoryRootStorage::CastTo(TKClassId id)
 {
-    return id == kTKClassMemoryRootStorage ? this : TKcRootStorage::CastTo(id);
+    return id == kTKcMemoryRootStorageId ? this : TKcRootStorage::CastTo(id);
 }
 
 TKcRootStorage* TKcMemoryRootStorage::Open(bool, bool) { return this; }

@@ -12,15 +12,11 @@
 
 #include <cstdint>
 
-inline constexpr TKClassId kTKClassBentoRootStorage = 0x01FE1800;
-inline constexpr TKClassId kTKClassStreamRootStorage = 0x01FE1A00;
-inline constexpr TKClassId kTKClassMemoryRootStorage = 0x01FE1C00;
-
 class TKcRootStorage : public TKcSafeObj, public TKcLinkIface {
 public:
     ~TKcRootStorage() override;  // deletes the root object, then the stream
 
-    void* CastTo(TKClassId id) override;  // the link trait, 0x01FE0E00, 0x01FE0A00 and 0
+    void* CastTo(TKClassId id) override;  // the link trait, kTKcSafeObjId, kTKcRefCountObjId and 0
     TKcObject* GetNamedObject() override { return this; }
     TKClassId GetClassId() override { return 0; }
 

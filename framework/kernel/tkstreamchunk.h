@@ -60,7 +60,7 @@ void TKChunkStreamSaveHeader(TKcChunkStream* stream, TKArchiveRecord* record);
 // Each chunk's bytes in block pieces; from the 13th on preceded by its tag-773 length.
 void TKChunkStreamSaveBody(TKcChunkStream* stream, TKArchiveRecord* record);
 // Reads the tag-773 record into lengths (room for 12); a record of more than count or 12
-// lengths, or not whole words, is refused with 0x803FC11B.
+// lengths, or not whole words, is refused with kTKErrReadFailed.
 void TKChunkStreamLoadHeader(TKcChunkStream* stream, TKArchiveRecord* record, uint32_t* lengths,
                              uint32_t count);
 // Reads count chunks; a chunk takes memory only as its pieces arrive.

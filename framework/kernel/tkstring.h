@@ -158,5 +158,5 @@ void TKTextHolderSet(TKTextHolder* holder, const char* text);  // null empties b
 TKcArchive* TKArchiveSaveString(TKcArchive* archive, TKcString* string);
 // Reads what TKArchiveSaveString wrote (kind 1 converted from the file's texts when the
 // archive says so); a fixed buffer keeps what fits. Always terminated. A length that runs
-// past the record, an unknown kind or a long form cut short is refused with 0x803FC11B.
+// past the record, an unknown kind or a long form cut short is refused with kTKErrReadFailed.
 TKcArchive* TKArchiveLoadString(TKcArchive* archive, TKcString* string);

@@ -19,9 +19,9 @@ enum : uint16_t {
     kTKToolHasMenuResource = 0x10,  // the menu bar is built from the tool's resources
 };
 
-inline constexpr TKClassId kTKFrameworkToolId = 0x01FC0000;
-inline constexpr TKClassId kTKBareToolId = 0x01000000;  // also the framework's tool
-inline constexpr TKClassId kTKOleToolId = 0x015C0000;
+inline constexpr TKClassId kTKFrameworkToolId = TKToolIdOfGroup(kTKFrameworkGroup);
+inline constexpr TKClassId kTKBareToolId = TKToolIdOfGroup(0);  // also the framework's tool
+inline constexpr TKClassId kTKOleToolId = TKToolIdOfGroup(23);
 
 class TKcTool : public TKcSafeObj {
 public:
@@ -87,7 +87,7 @@ struct TKToolRegistry {
     TKClassMapRecord* classMap = nullptr;
     uint16_t classCount = 0;
     uint16_t classCapacity = 0;
-    TKcTool* frameworkTool = nullptr;  // answers 0x01000000 and 0x01FC0000
+    TKcTool* frameworkTool = nullptr;  // answers kTKBareToolId and kTKFrameworkToolId
 };
 
 // The application's registry (null: none yet); setting it also routes the tools' resource
@@ -123,15 +123,15 @@ private:
 };
 
 // The library of a tool: mode 1 a language resource library, 0 a plain one; raises
-// 0x803FC129 with the name that failed.
+// kTKErrLibraryLoad with the name that failed.
 uint32_t TKLoadToolLibrary(TKToolRegistry* registry, const char* library, uint32_t mode);
 // An entry of a loaded library by name, or null.
 void* TKGetToolEntry(TKToolRegistry* registry, uint32_t module, const char* name);
 // The tool of an entry, loaded on first use: library, <name>ToolCt, resource library,
-// Initialise, menu bar. Raises 0x803FC129, 0x803FC127 or 0x803FC128 and then leaves the
+// Initialise, menu bar. Raises kTKErrLibraryLoad, kTKErrNoToolEntry or kTKErrNoToolObject and then leaves the
 // entry, the library and the registry as they were.
 TKcTool* TKLoadTool(TKToolRegistry* registry, TKToolEntry* entry);
-// The tool of a tool id (loading it); 0x803FC122 for an id the registry does not hold.
+// The tool of a tool id (loading it); kTKErrNotSupported for an id the registry does not hold.
 TKcTool* TKToolFromId(TKToolRegistry* registry, TKClassId toolId);
 // The tool serving a class id (by its group), or another id (by the class map; else the
 // framework's tool).

@@ -10,6 +10,7 @@
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
+#include "framework/kernel/tkviewset.h"
 
 #include <string>
 
@@ -218,10 +219,10 @@ void TKcScriptIface::ScriptProperty(TKValue* value, uint32_t id, uint16_t mode)
         return;
     }
     case 0x1009202:
-        SetTruth(value, object_->CastTo(0x01000400) != nullptr);
+        SetTruth(value, object_->CastTo(TKMakeTraitId(0, 2)) != nullptr);
         return;
     case 0x1009203:
-        SetTruth(value, object_->CastTo(0x01FC0A00) != nullptr);
+        SetTruth(value, object_->CastTo(kTKTraitViewIface) != nullptr);
         return;
     case 0x1009204:
         SetTruth(value, true);

@@ -11,11 +11,11 @@
 
 class TKcTraitObj;
 
-inline constexpr TKClassId kTKTraitObjectIface = 0x01FC2A00;
-inline constexpr TKClassId kTKIfaceObject = 0x01000200;
-inline constexpr TKClassId kTKIfaceScript = 0x01009200;
-inline constexpr TKClassId kTKIfaceNamed = 0x0100B000;
-inline constexpr TKClassId kTKCompanionClass = 0x01A20A00;
+inline constexpr TKClassId kTKTraitObjectIface = TKMakeTraitId(kTKFrameworkGroup, 21);
+inline constexpr TKClassId kTKIfaceObject = TKMakeTraitId(0, 1);
+inline constexpr TKClassId kTKIfaceScript = TKMakeTraitId(0, 73);
+inline constexpr TKClassId kTKIfaceNamed = TKMakeTraitId(0, 88);
+inline constexpr TKClassId kTKCompanionClass = TKMakeClassId(40, 5);
 inline constexpr uint16_t kTKModeRead = 16;  // Property and ScriptProperty: read; other modes write
 
 // A caption request: the kind of text wanted and the value that receives it.
@@ -38,12 +38,12 @@ public:
     // others: the container's name.
     virtual void GetCaption(TKCaptionRecord* record);
     // args[0] names the member (a text); the records after it that are present are its
-    // arguments. 0x803FC163 without a link interface on the target, 0x803FC162 unknown member.
+    // arguments. kTKErrNoMethodPart without a link interface on the target, kTKErrNoMethod unknown member.
     virtual void InvokeMethod(TKValue* args, uint32_t count);
     // The document of that name as an object value (empty when none).
     virtual void FindDocument(const char* name, TKValue* result);
     // Read (mode 16) the object's properties; the trait level answers 0x1000201 and raises
-    // 0x803FC161 for writes; named roots answer the common properties.
+    // kTKErrReadOnlyTrait for writes; named roots answer the common properties.
     virtual void Property(TKValue* value, uint32_t id, uint16_t mode);
 
     TKcTraitObj* Object() const { return object_; }

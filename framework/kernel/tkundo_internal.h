@@ -156,6 +156,6 @@ bool TKUndoUnchainCreation(TKUndoCreationRecord** chain, TKUndoCreationRecord* r
 void TKUndoNotify(uint32_t notice, uintptr_t data);
 
 // The largest payload of a record with a head of this many bytes; larger ones report
-// out of memory (0x803FC154).
+// out of memory (kTKErrOutOfMemory).
 void TKUndoCheckSize(size_t headBytes, size_t payloadBytes);
 TKUndoBlock* TKUndoNewBlock(size_t bytes);

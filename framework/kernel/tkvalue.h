@@ -63,7 +63,7 @@ void TKValueInitRecord(TKValue* value);
 // Stores payload with the type in the low byte of typeWord and the new flags in its high
 // byte; clears the old value first unless it already holds this payload (see the source).
 // Type 4 copies the 8 bytes payload points to; types 6, 7 and 15 take a counted reference.
-// Types 13 and above 15 report 0x803FC12C and leave the value cleared with flag 0x20.
+// Types 13 and above 15 report kTKErrCannotConvert and leave the value cleared with flag 0x20.
 void TKValueSet(TKValue* value, uintptr_t payload, uint16_t typeWord);
 // Releases what the value holds (owned payloads by type, borrowed objects by Release) and
 // resets flags 4, payload 0, type 0, extra 0; the second word stays.
@@ -89,13 +89,13 @@ inline int32_t TKValueLong(const TKValue* value) { return int32_t(uint32_t(value
 TKPoolId TKValueStringPool();
 
 // The 14-byte byte form (payload, second word, flags, type, extra; little-endian) of values
-// whose payload is a word; values that hold an address cannot travel and report 0x803FC12C.
+// whose payload is a word; values that hold an address cannot travel and report kTKErrCannotConvert.
 void TKValueToBytes(const TKValue* value, uint8_t bytes[kTKValueBytes]);
 void TKValueFromBytes(TKValue* value, const uint8_t bytes[kTKValueBytes]);  // into a fresh record
 
 // Checks a command argument against the registry's bounds for the type index in the low 16
 // bits of indexWord (bit 22: optional), converting it to the declared type first (0: the
-// registry's). Out of bounds: flag 0x10 and 0x803FC12B; unsupported check kind: 0x803FC12C.
+// registry's). Out of bounds: flag 0x10 and kTKErrOutOfBounds; unsupported check kind: kTKErrCannotConvert.
 void TKValueCheckArg(uint32_t indexWord, TKValue* value, uint8_t declaredType);
 
 inline double TKValueReal(const TKValue* value)

@@ -13,19 +13,19 @@
 
 class TKcViewData;
 
-inline constexpr TKClassId kTKTraitViewPart = 0x01FC0200;
+inline constexpr TKClassId kTKTraitViewPart = TKMakeTraitId(kTKFrameworkGroup, 1);
 inline constexpr uint16_t kTKTagViewData = 259;
 inline constexpr uint32_t kTKViewNotSaved = 0x1;  // view flags: not saved with its model
 
 // A window part registered in a view data (part number 1 or 2, 0 while not registered).
-// A part that is a window answers 0x01FE3C00 with the window; the view data closes it
+// A part that is a window answers kTKcWindowId with the window; the view data closes it
 // through TKObjectDelete. Any other part belongs to its view data once registered.
 class TKcViewPart : public TKcBasicObject {
 public:
     TKcViewPart(TKcViewData* owner, uint16_t mode);
     ~TKcViewPart() override;  // a registered part leaves its slot
     void UndoableDelete() override;  // leaves its slot undoably, then to the undo log
-    void* CastTo(TKClassId id) override;  // this part for 0x01FC0200 only (not even 0)
+    void* CastTo(TKClassId id) override;  // this part for kTKTraitViewPart only (not even 0)
     void* QueryIface(TKClassId id) override;  // the served object's answer
 
     TKcViewData* owner;
@@ -52,7 +52,7 @@ public:
     void UndoableDelete() override;  // TKObjectDeleteWithUndo
     void Save(TKArchiveRecord* record) override;  // TKcViewDataSave
     void Load(TKArchiveRecord* record) override;  // TKcViewDataLoad
-    void* CastTo(TKClassId id) override;  // 0x01FE1400, then the named root's ids
+    void* CastTo(TKClassId id) override;  // kTKcViewDataId, then the named root's ids
     void GetName(char* buffer, size_t size) override;  // the viewed object's; "" without one
     int AcceptsArchive(TKcArchive* archive) override;  // 0 when not saved or showing nothing
 

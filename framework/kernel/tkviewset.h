@@ -9,6 +9,8 @@
 
 class TKcObject;
 
+inline constexpr TKClassId kTKTraitViewIface =
+    TKMakeTraitId(kTKFrameworkGroup, 5);  // what can be the active view
 inline constexpr TKClassId kTKTraitViewSetMembers = TKMakeTraitId(kTKFrameworkGroup, 25);
 
 class TKcViewSetMembers {

@@ -252,7 +252,7 @@ TEST_F(StorageTest, OpenModesFollowTheFirstDecision)
     EXPECT_EQ(storage->mode, 1);
     storage->Open(false, false);
     EXPECT_EQ(storage->mode, 1);
-    EXPECT_EQ(storage->CastTo(kTKClassStreamRootStorage), storage.get());
+    EXPECT_EQ(storage->CastTo(kTKcStreamRootStorageId), storage.get());
     EXPECT_NE(storage->CastTo(kTKTraitLinkIface), nullptr);
     EXPECT_EQ(Raised([&] { storage->Attach(name.get(), 1); }), kTKErrNotSupported);
 }
