@@ -1,4 +1,5 @@
-// Typed value conversion: the matrix of actions by (value type, target type) and the actions.
+// Typed value conversion: the named actions, the matrix of actions by (value type, target
+// type) written as rules, and the body of each action.
 #include "framework/kernel/tkconvert.h"
 
 #include "framework/kernel/tkerror.h"
@@ -19,32 +20,145 @@
 
 namespace {
 
-// Rows: the value's type code; columns: the target type code 0..17.
-const char* const kMatrix[18] = {
-    "=RTTSTUVUUxRx=xxxx",  // 0
-    "A=GGJLZYx<x!W=xxxf",  // 1
-    "BC=!KMxxxxxC!=xxx!",  // 2
-    "BC!=KMxxxxxCx=xxx!",  // 3
-    "BDII=PxxxxxDx=xx!x",  // 4
-    "BE!!K=xxxxxEx=xxxx",  // 5
-    "BFxxxx=OxxxFx=xexe",  // 6
-    "BQxxxxN=xxxQx=xdxd",  // 7
-    "Bxxxxxxx=xxxx=xxxx",  // 8
-    "B>xxxxxxx=xxx=xxxx",  // 9
-    "xxxxxxxxxxxxx=xxxx",  // 10
-    "A!GGJLxxxxx=x=xxxx",  // 11
-    "xX!xxxxxxxxx==xxxx",  // 12
-    "==================",  // 13
-    "xxxxxxxxxxxxx==x=x",  // 14
-    "xaxxxxcbxxxxx=x=xx",  // 15
-    "xDxx!xxxxxxxx=xx=x",  // 16
-    "xg!!xxxxxxxxx=xxx=",  // 17
-};
 const TKConvertServices* gServices = nullptr;
 const char* const* gEnumNames = nullptr;
 uint32_t gEnumCount = 0;
 
-char Action(uint8_t from, uint8_t to) { return from < 18 && to < 18 ? kMatrix[from][to] : 'x'; }
+// The conversion actions, X(name) with what each does; each has a body of its name below.
+// clang-format off
+#define TK_CONVERT_ACTIONS(X) \
+    X(None)             /* not convertible: flag 0x20, kTKErrCannotConvert; to type 7 empty instead */ \
+    X(Keep)             /* the value stays as it is, type and all */ \
+    X(Retype)           /* the payload stays, the type changes (an interface is its object here) */ \
+    X(Empty)            /* the value becomes empty: payload 0, flag 0x04 */ \
+    X(EmptyText)        /* empty to the registry's empty text, flag 0x04 */ \
+    X(DefaultWord)      /* empty to the registry's default word, flag 0x04 */ \
+    X(ZeroReal)         /* empty to the real 0 */ \
+    X(LongToText)       /* a 32-bit integer to its decimal text */ \
+    X(RealToText)       /* a real to its text through the number formatter */ \
+    X(BoolToText)       /* a truth value to the registry's true or false text */ \
+    X(ObjectToName)     /* an object to its name; no object gives the empty text */ \
+    X(EnumToName)       /* an enumeration value to its name; one without a name is refused */ \
+    X(TextToLong)       /* decimal text to a 32-bit integer; an empty text gives the default word */ \
+    X(TextToReal)       /* text to a real through the number parser; an empty text gives 0 */ \
+    X(TextToBool)       /* the false text to 0, the true text to 1; other texts flag 0x10 and are refused */ \
+    X(RealToLong)       /* a real to the nearest 32-bit integer; one beyond 32 bits is refused */ \
+    X(LongToReal)       /* a 32-bit integer or truth value to a real */ \
+    X(LongToBool)       /* non-zero gives 1 */ \
+    X(ObjectToIface)    /* the object must answer the interface of the option, else flag 0x20 */ \
+    X(Refuse)           /* not convertible: flag 0x20 and kTKErrCannotConvert */ \
+    X(ToolNameToId)     /* a tool's name to its tool id; an unknown name raises kTKErrNotSupported */ \
+    X(NameToReference)  /* a name to that document's interface of the option; not found: empty, flag 0x20 */ \
+    X(NameToObject)     /* a name to that document; not found is refused */ \
+    X(TextToCollection) /* a text split at each ";" into a collection of named items */ \
+    X(CollectionToText) /* a collection's item names, each followed by ";" */
+// clang-format on
+
+enum class Act : uint8_t {
+#define TK_CONVERT_ACTION_ENUM(name) name,
+    TK_CONVERT_ACTIONS(TK_CONVERT_ACTION_ENUM)
+#undef TK_CONVERT_ACTION_ENUM
+};
+
+// Kinds that only conversions know: a second real, and an enumerated integer.
+constexpr uint8_t kTKValReal16 = 16;
+constexpr uint8_t kTKValEnumerated = 17;
+constexpr uint8_t kTypes = 18;
+
+struct Rule {
+    uint8_t from;
+    uint8_t to;
+    Act action;
+};
+
+struct Matrix {
+    Act action[kTypes][kTypes];
+};
+
+// The matrix of actions by (value type, target type): every type stays itself, the any type
+// (13) is kept either way, the pairs below have their action, and every other pair is None.
+constexpr Matrix BuildMatrix()
+{
+    using enum Act;
+    // clang-format off
+    const Rule rules[] = {
+        {kTKValNone, kTKValText, EmptyText}, {kTKValNone, kTKValLong, DefaultWord},
+        {kTKValNone, kTKValShort, DefaultWord}, {kTKValNone, kTKValReal, ZeroReal},
+        {kTKValNone, kTKValBool, DefaultWord}, {kTKValNone, kTKValObject, Empty},
+        {kTKValNone, kTKValIdentity, Empty}, {kTKValNone, kTKValRecord, Empty},
+        {kTKValNone, kTKValCollection, Empty}, {kTKValNone, kTKValWord11, EmptyText},
+
+        {kTKValText, kTKValNone, Empty}, {kTKValText, kTKValLong, TextToLong},
+        {kTKValText, kTKValShort, TextToLong}, {kTKValText, kTKValReal, TextToReal},
+        {kTKValText, kTKValBool, TextToBool}, {kTKValText, kTKValObject, NameToObject},
+        {kTKValText, kTKValIdentity, NameToReference}, {kTKValText, kTKValCollection, TextToCollection},
+        {kTKValText, kTKValWord11, Retype}, {kTKValText, kTKValId, ToolNameToId},
+        {kTKValText, kTKValEnumerated, TextToLong},
+
+        {kTKValLong, kTKValNone, Empty}, {kTKValLong, kTKValText, LongToText},
+        {kTKValLong, kTKValShort, Retype}, {kTKValLong, kTKValReal, LongToReal},
+        {kTKValLong, kTKValBool, LongToBool}, {kTKValLong, kTKValWord11, LongToText},
+        {kTKValLong, kTKValId, Retype}, {kTKValLong, kTKValEnumerated, Retype},
+
+        {kTKValShort, kTKValNone, Empty}, {kTKValShort, kTKValText, LongToText},
+        {kTKValShort, kTKValLong, Retype}, {kTKValShort, kTKValReal, LongToReal},
+        {kTKValShort, kTKValBool, LongToBool}, {kTKValShort, kTKValWord11, LongToText},
+        {kTKValShort, kTKValEnumerated, Retype},
+
+        {kTKValReal, kTKValNone, Empty}, {kTKValReal, kTKValText, RealToText},
+        {kTKValReal, kTKValLong, RealToLong}, {kTKValReal, kTKValShort, RealToLong},
+        {kTKValReal, kTKValBool, Refuse}, {kTKValReal, kTKValWord11, RealToText},
+        {kTKValReal, kTKValReal16, Retype},
+
+        {kTKValBool, kTKValNone, Empty}, {kTKValBool, kTKValText, BoolToText},
+        {kTKValBool, kTKValLong, Retype}, {kTKValBool, kTKValShort, Retype},
+        {kTKValBool, kTKValReal, LongToReal}, {kTKValBool, kTKValWord11, BoolToText},
+
+        {kTKValObject, kTKValNone, Empty}, {kTKValObject, kTKValText, ObjectToName},
+        {kTKValObject, kTKValIdentity, ObjectToIface}, {kTKValObject, kTKValWord11, ObjectToName},
+        {kTKValObject, kTKValReference, Retype}, {kTKValObject, kTKValEnumerated, Retype},
+
+        {kTKValIdentity, kTKValNone, Empty}, {kTKValIdentity, kTKValText, ObjectToName},
+        {kTKValIdentity, kTKValObject, Retype}, {kTKValIdentity, kTKValWord11, ObjectToName},
+        {kTKValIdentity, kTKValReference, Retype}, {kTKValIdentity, kTKValEnumerated, Retype},
+
+        {kTKValRecord, kTKValNone, Empty},
+
+        {kTKValCollection, kTKValNone, Empty}, {kTKValCollection, kTKValText, CollectionToText},
+
+        {kTKValWord11, kTKValNone, Empty}, {kTKValWord11, kTKValText, Retype},
+        {kTKValWord11, kTKValLong, TextToLong}, {kTKValWord11, kTKValShort, TextToLong},
+        {kTKValWord11, kTKValReal, TextToReal}, {kTKValWord11, kTKValBool, TextToBool},
+
+        {kTKValWord10, kTKValWord10, None},  // type 10 does not even stay itself
+
+        {kTKValId, kTKValText, EnumToName}, {kTKValId, kTKValLong, Retype},
+
+        {kTKValWord14, kTKValReal16, Keep},
+
+        {kTKValReference, kTKValText, ObjectToName}, {kTKValReference, kTKValObject, Retype},
+        {kTKValReference, kTKValIdentity, ObjectToIface},
+
+        {kTKValReal16, kTKValText, RealToText}, {kTKValReal16, kTKValReal, Retype},
+
+        {kTKValEnumerated, kTKValText, LongToText}, {kTKValEnumerated, kTKValLong, Retype},
+        {kTKValEnumerated, kTKValShort, Retype},
+    };
+    // clang-format on
+    Matrix m{};
+    for (uint8_t from = 0; from < kTypes; ++from)
+        for (uint8_t to = 0; to < kTypes; ++to)
+            m.action[from][to] = from == to || from == kTKValAny || to == kTKValAny ? Keep : None;
+    for (const Rule& r : rules) m.action[r.from][r.to] = r.action;
+    return m;
+}
+
+constexpr Matrix kMatrix = BuildMatrix();
+
+Act ActionFor(uint8_t from, uint8_t to)
+{
+    return from < kTypes && to < kTypes ? kMatrix.action[from][to] : Act::None;
+}
 
 TKcObject* ObjectOf(uintptr_t payload) { return reinterpret_cast<TKcObject*>(payload); }
 
@@ -141,185 +255,198 @@ TKcObject* FindByName(const char* name)
     return gServices && gServices->findDocument && name ? gServices->findDocument(nullptr, name) : nullptr;
 }
 
-void RunAction(char action, TKValue* value, uint8_t target, uintptr_t option, Outcome& out)
+// One conversion as the bodies see it.
+struct Step {
+    TKValue* value;
+    uint8_t target;
+    uintptr_t option;
+    const char* text;  // the value's text, for the text types
+    Outcome& out;
+};
+
+void DoNone(Step& s)
+{
+    if (s.target == kTKValIdentity) {
+        Empty(s.out);
+        s.out.addFlags |= kTKValUnsupported;
+        return;
+    }
+    Fail(s.value);
+}
+
+void DoKeep(Step& s) { s.out.keepType = true; }
+void DoRetype(Step&) {}
+void DoEmpty(Step& s) { Empty(s.out); }
+
+void DoEmptyText(Step& s)
+{
+    s.out.isText = true;
+    s.out.staticText = true;
+    s.out.replace = true;
+    s.out.payload = reinterpret_cast<uintptr_t>(TKEmptyText());
+    s.out.addFlags |= kTKValEmpty;
+}
+
+void DoDefaultWord(Step& s)
+{
+    Word(s.out, TKDefaultWord());
+    s.out.addFlags |= kTKValEmpty;
+}
+
+void DoZeroReal(Step& s) { Number(s.out, 0.0); }
+void DoLongToText(Step& s) { Text(s.out, std::to_string(TKValueLong(s.value))); }
+
+void DoRealToText(Step& s)
+{
+    char buffer[kTKValueTextBytes];
+    double number = TKValueReal(s.value);
+    if (gServices && gServices->formatNumber)
+        gServices->formatNumber(number, buffer, sizeof buffer);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.15G", number);
+    Text(s.out, buffer);
+}
+
+void DoBoolToText(Step& s) { Text(s.out, TKValueLong(s.value) ? TKTrueText() : TKFalseText()); }
+void DoObjectToName(Step& s) { Text(s.out, NameOf(ObjectOf(s.value->payload))); }
+
+void DoEnumToName(Step& s)
+{
+    uint32_t n = uint32_t(s.value->payload);
+    if (n >= gEnumCount || !gEnumNames[n]) Fail(s.value);
+    Text(s.out, gEnumNames[n]);
+}
+
+void DoTextToLong(Step& s)
+{
+    Word(s.out, IsEmptyText(s.value) ? TKDefaultWord() : uint32_t(ReadLong(s.text)));
+}
+
+void DoTextToReal(Step& s)
+{
+    double number = 0;
+    if (!IsEmptyText(s.value)) {
+        bool ok = gServices && gServices->parseNumber ? gServices->parseNumber(s.text, &number)
+                                                      : DefaultParse(s.text, &number);
+        if (!ok) Fail(s.value);
+    }
+    Number(s.out, number);
+}
+
+void DoTextToBool(Step& s)
+{
+    if (IsEmptyText(s.value))
+        Word(s.out, TKDefaultWord());
+    else if (TKSameTextAscii(s.text, TKFalseText()))
+        Word(s.out, 0);
+    else if (TKSameTextAscii(s.text, TKTrueText()))
+        Word(s.out, 1);
+    else {
+        s.value->flags |= kTKValOutOfRange;
+        Fail(s.value);
+    }
+}
+
+void DoRealToLong(Step& s)
+{
+    double number = std::nearbyint(TKValueReal(s.value));
+    // Out of range has no integer: refused rather than left undefined.
+    if (!(number >= double(INT32_MIN) && number <= double(INT32_MAX))) Fail(s.value);
+    Word(s.out, uint32_t(int32_t(number)));
+}
+
+void DoLongToReal(Step& s) { Number(s.out, double(TKValueLong(s.value))); }
+void DoLongToBool(Step& s) { Word(s.out, TKValueLong(s.value) ? 1 : 0); }
+
+void DoObjectToIface(Step& s)
+{
+    TKcObject* object = ObjectOf(s.value->payload);
+    if (!object || !object->QueryIface(TKClassId(s.option))) s.out.addFlags |= kTKValUnsupported;
+}
+
+void DoRefuse(Step& s) { Fail(s.value); }
+
+void DoToolNameToId(Step& s)
+{
+    if (!gServices || !gServices->toolIdForName) {
+        TKReportError(kTKErrNotSupported, "VRDObjectCtForToolName: Unknown ToolName", nullptr, nullptr, 0,
+                      kTKReportText);
+        TKThrow(kTKErrNotSupported);
+    }
+    Word(s.out, gServices->toolIdForName(s.text ? s.text : "", 63));
+}
+
+void DoNameToReference(Step& s)
+{
+    if (IsEmptyText(s.value)) {
+        Empty(s.out);
+        return;
+    }
+    if (s.option == 0) Fail(s.value);
+    TKcObject* found = FindByName(s.text);
+    if (!found || !found->QueryIface(TKClassId(s.option))) {
+        s.out.addFlags |= kTKValUnsupported;
+        Empty(s.out);
+        return;
+    }
+    s.out.replace = true;
+    s.out.payload = reinterpret_cast<uintptr_t>(found);
+}
+
+void DoNameToObject(Step& s)
+{
+    TKcObject* found = FindByName(s.text);
+    if (!found) Fail(s.value);
+    s.out.replace = true;
+    s.out.payload = reinterpret_cast<uintptr_t>(found);
+}
+
+void DoTextToCollection(Step& s)
+{
+    if (!gServices || !gServices->newNamedItem) Fail(s.value);
+    auto* items = new TKcPtrArray(4, 0x7FFFFFFF, 8, 0, kTKArrayOwnsEntries, 0);
+    const char* piece = s.text ? s.text : "";
+    try {
+        while (*piece) {
+            const char* end = std::strchr(piece, ';');
+            std::string name = end ? std::string(piece, end) : std::string(piece);
+            items->Append(gServices->newNamedItem(name.c_str()), 0);
+            if (!end) break;
+            piece = end + 1;
+        }
+    } catch (...) {
+        delete items;
+        throw;
+    }
+    s.out.replace = true;
+    s.out.payload = reinterpret_cast<uintptr_t>(items);
+}
+
+void DoCollectionToText(Step& s)
+{
+    auto* items = reinterpret_cast<TKcPtrArrayBase*>(s.value->payload);
+    std::string joined;
+    for (uint32_t i = 0; items && i < items->Count(); ++i) {
+        joined += NameOf(items->At(int32_t(i)));
+        joined += ';';
+        if (joined.size() >= 0x7FFF) Fail(s.value, kTKErrTextTooLong);
+    }
+    Text(s.out, std::move(joined));
+}
+
+using Body = void (*)(Step&);
+constexpr Body kBodies[] = {
+#define TK_CONVERT_ACTION_BODY(name) Do##name,
+    TK_CONVERT_ACTIONS(TK_CONVERT_ACTION_BODY)
+#undef TK_CONVERT_ACTION_BODY
+};
+
+void RunAction(Act action, TKValue* value, uint8_t target, uintptr_t option, Outcome& out)
 {
     const char* text =
         value->type == kTKValText || value->type == kTKValWord11 ? TKValueText(value) : nullptr;
-    switch (action) {
-    case '=':
-        out.keepType = true;
-        return;
-    case '!':
-    case 'c':
-    case 'e':
-    case 'N':
-    case 'd':
-        return;
-    case 'A':
-    case 'B':
-    case 'U':
-    case 'V':
-        Empty(out);
-        return;
-    case 'C':
-    case 'g':
-        Text(out, std::to_string(TKValueLong(value)));
-        return;
-    case 'D': {
-        char buffer[kTKValueTextBytes];
-        double number = TKValueReal(value);
-        if (gServices && gServices->formatNumber)
-            gServices->formatNumber(number, buffer, sizeof buffer);
-        else
-            std::snprintf(buffer, sizeof buffer, "%.15G", number);
-        Text(out, buffer);
-        return;
-    }
-    case 'E':
-        Text(out, TKValueLong(value) ? TKTrueText() : TKFalseText());
-        return;
-    case 'F':
-    case 'a':
-    case 'Q':
-        Text(out, NameOf(ObjectOf(value->payload)));
-        return;
-    case 'G':
-    case 'f':
-        Word(out, IsEmptyText(value) ? TKDefaultWord() : uint32_t(ReadLong(text)));
-        return;
-    case 'I': {
-        double number = std::nearbyint(TKValueReal(value));
-        // Out of range has no integer: refused rather than left undefined.
-        if (!(number >= double(INT32_MIN) && number <= double(INT32_MAX))) Fail(value);
-        Word(out, uint32_t(int32_t(number)));
-        return;
-    }
-    case 'J': {
-        double number = 0;
-        if (!IsEmptyText(value)) {
-            bool ok = gServices && gServices->parseNumber ? gServices->parseNumber(text, &number)
-                                                          : DefaultParse(text, &number);
-            if (!ok) Fail(value);
-        }
-        Number(out, number);
-        return;
-    }
-    case 'K':
-        Number(out, double(TKValueLong(value)));
-        return;
-    case 'L':
-        if (IsEmptyText(value))
-            Word(out, TKDefaultWord());
-        else if (TKSameTextAscii(text, TKFalseText()))
-            Word(out, 0);
-        else if (TKSameTextAscii(text, TKTrueText()))
-            Word(out, 1);
-        else {
-            value->flags |= kTKValOutOfRange;
-            Fail(value);
-        }
-        return;
-    case 'M':
-        Word(out, TKValueLong(value) ? 1 : 0);
-        return;
-    case 'O':
-    case 'b': {
-        TKcObject* object = ObjectOf(value->payload);
-        if (!object || !object->QueryIface(TKClassId(option))) out.addFlags |= kTKValUnsupported;
-        return;
-    }
-    case 'P':
-        Fail(value);
-    case 'R':
-        out.isText = true;
-        out.staticText = true;
-        out.replace = true;
-        out.payload = reinterpret_cast<uintptr_t>(TKEmptyText());
-        out.addFlags |= kTKValEmpty;
-        return;
-    case 'S':
-        Number(out, 0.0);
-        return;
-    case 'T':
-        Word(out, TKDefaultWord());
-        out.addFlags |= kTKValEmpty;
-        return;
-    case 'W':
-        if (!gServices || !gServices->toolIdForName) {
-            TKReportError(kTKErrNotSupported, "VRDObjectCtForToolName: Unknown ToolName", nullptr, nullptr, 0,
-                          kTKReportText);
-            TKThrow(kTKErrNotSupported);
-        }
-        Word(out, gServices->toolIdForName(text ? text : "", 63));
-        return;
-    case 'X': {
-        uint32_t n = uint32_t(value->payload);
-        if (n >= gEnumCount || !gEnumNames[n]) Fail(value);
-        Text(out, gEnumNames[n]);
-        return;
-    }
-    case 'Y': {
-        if (IsEmptyText(value)) {
-            Empty(out);
-            return;
-        }
-        if (option == 0) Fail(value);
-        TKcObject* found = FindByName(text);
-        if (!found || !found->QueryIface(TKClassId(option))) {
-            out.addFlags |= kTKValUnsupported;
-            Empty(out);
-            return;
-        }
-        out.replace = true;
-        out.payload = reinterpret_cast<uintptr_t>(found);
-        return;
-    }
-    case 'Z': {
-        TKcObject* found = FindByName(text);
-        if (!found) Fail(value);
-        out.replace = true;
-        out.payload = reinterpret_cast<uintptr_t>(found);
-        return;
-    }
-    case '<': {
-        if (!gServices || !gServices->newNamedItem) Fail(value);
-        auto* items = new TKcPtrArray(4, 0x7FFFFFFF, 8, 0, kTKArrayOwnsEntries, 0);
-        const char* piece = text ? text : "";
-        try {
-            while (*piece) {
-                const char* end = std::strchr(piece, ';');
-                std::string name = end ? std::string(piece, end) : std::string(piece);
-                items->Append(gServices->newNamedItem(name.c_str()), 0);
-                if (!end) break;
-                piece = end + 1;
-            }
-        } catch (...) {
-            delete items;
-            throw;
-        }
-        out.replace = true;
-        out.payload = reinterpret_cast<uintptr_t>(items);
-        return;
-    }
-    case '>': {
-        auto* items = reinterpret_cast<TKcPtrArrayBase*>(value->payload);
-        std::string joined;
-        for (uint32_t i = 0; items && i < items->Count(); ++i) {
-            joined += NameOf(items->At(int32_t(i)));
-            joined += ';';
-            if (joined.size() >= 0x7FFF) Fail(value, kTKErrTextTooLong);
-        }
-        Text(out, std::move(joined));
-        return;
-    }
-    default:  // 'x'
-        if (target == kTKValIdentity) {
-            Empty(out);
-            out.addFlags |= kTKValUnsupported;
-            return;
-        }
-        Fail(value);
-    }
+    Step step{value, target, option, text, out};
+    kBodies[uint8_t(action)](step);
 }
 
 }  // namespace
@@ -349,7 +476,7 @@ char* TKValueStrDup(const TKValue* record)
 uintptr_t TKValueConvert(TKValue* value, uint8_t target, uintptr_t option, char* buffer, size_t size)
 {
     Outcome out;
-    RunAction(Action(value->type, target), value, target, option, out);
+    RunAction(ActionFor(value->type, target), value, target, option, out);
     bool bufferText = out.isText && !out.staticText && buffer;
     if (bufferText && (size > kTKValueBufferMax || size == 0)) Fail(value, kTKErrTextTooLong);
 
