@@ -47,12 +47,14 @@
 #include "core/string/cmstring.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
+#include "framework/kernel/tkchunk.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkfile.h"
+#include "framework/kernel/tkfixpool.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkhash.h"
 #include "framework/kernel/tkmemory.h"
@@ -63,6 +65,8 @@
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkstream.h"
+#include "framework/kernel/tkstring.h"
 #include "framework/kernel/tktask.h"
 #include "framework/kernel/tktext.h"
 #include "framework/kernel/tktextclass.h"
@@ -99,22 +103,24 @@ namespace {
     X(171, TKUndoDropLastRecord) X(173, TKUndoReserveEnd) X(177, TKUndoSavepoint)                    \
     X(178, TKLoadString) X(182, TKStrCharStart) X(183, TKStrAppend) X(184, TKStrAppendChar)          \
     X(185, TKCharConvertRec) X(189, TKStrFind) X(190, TKStrScanSetAfter) X(192, TKStrReadChar)       \
-    X(194, TKStrGetCharAsByte) X(195, TKStrGetUpperChar) X(196, TKCharsetGetInfo)                    \
-    X(197, TKCharsetGetTable) X(198, TKStrNextChar) X(199, TKStrSkipChars) X(200, TKStrPrevChar)     \
-    X(201, TKCharTypeBit100) X(202, TKCharTypeBit02) X(205, TKCharIsDouble) X(207, TKStrGetChar)     \
-    X(208, TKStrWriteChar) X(211, TKStrPutChar) X(213, TKCharsetSetInfo) X(214, TKStrSkipBlanks)     \
-    X(215, TKStrCompare) X(216, TKStrCompareByChar) X(217, TKStrByteLen) X(218, TKStrCharCount)      \
-    X(219, TKStrCopyMapped) X(221, TKCharConvert) X(223, TKMemAlloc) X(224, TKMemFree)               \
-    X(226, TKMemFreeInPool) X(227, TKMemRealloc) X(228, TKPoolCreate) X(229, TKPoolDestroy)          \
-    X(231, CEAddrFromTriple) X(235, CECheckRange) X(241, TKCatchRestoreFpu)                          \
-    X(242, TKRegisterCleanup) X(243, TKThrow) X(244, TKPushFrame) X(245, TKCatchEnd)                 \
-    X(246, TKMarkFrame) X(247, TKPopFrame) X(250, CESetAlignmentFromPrefix) X(251, TKValueSet)       \
-    X(254, CENotifyCellsChanged) X(280, CMRecalcIndicator) X(284, TKCreateByClassId) X(290, TKPtrFree) X(292, TKValueFree)     \
-    X(294, TKNew) X(310, VKMFreeComponentLibrary) X(314, CEGetCellValue) X(315, TKGetNamedObject)    \
-    X(334, TKLoadComponentLibrary) X(335, TKPersistMarkPass) X(337, TKCreateObject)                  \
-    X(344, TKObjectCommonProperty) X(354, TKConstructed) X(367, TKDelete) X(377, TKInvokeById)       \
-    X(378, TKExecuteCommand) X(379, TKSetById) X(383, CMStrToSecond) X(384, CMStrConvert)            \
-    X(393, FMNStackDrop2) X(396, CEGetCellValueRecord) X(420, CMRefMakeRange) X(431, TKStrMatchWild) \
+    X(193, TKStrGetFoldedChar) X(194, TKStrGetCharAsByte) X(195, TKStrGetUpperChar)                  \
+    X(196, TKCharsetGetInfo) X(197, TKCharsetGetTable) X(198, TKStrNextChar) X(199, TKStrSkipChars)  \
+    X(200, TKStrPrevChar) X(201, TKCharTypeBit100) X(202, TKCharTypeBit02) X(205, TKCharIsDouble)    \
+    X(207, TKStrGetChar) X(208, TKStrWriteChar) X(209, TKStrPutByte) X(211, TKStrPutChar)            \
+    X(213, TKCharsetSetInfo) X(214, TKStrSkipBlanks) X(215, TKStrCompare) X(216, TKStrCompareByChar) \
+    X(217, TKStrByteLen) X(218, TKStrCharCount) X(219, TKStrCopyMapped) X(220, TKCharHasClass)       \
+    X(221, TKCharConvert) X(223, TKMemAlloc) X(224, TKMemFree) X(226, TKMemFreeInPool)               \
+    X(227, TKMemRealloc) X(228, TKPoolCreate) X(229, TKPoolDestroy) X(231, CEAddrFromTriple)         \
+    X(235, CECheckRange) X(241, TKCatchRestoreFpu) X(242, TKRegisterCleanup) X(243, TKThrow)         \
+    X(244, TKPushFrame) X(245, TKCatchEnd) X(246, TKMarkFrame) X(247, TKPopFrame)                    \
+    X(250, CESetAlignmentFromPrefix) X(251, TKValueSet) X(254, CENotifyCellsChanged)                 \
+    X(275, TKChunkListElemSize) X(280, CMRecalcIndicator) X(284, TKCreateByClassId)                  \
+    X(290, TKPtrFree) X(292, TKValueFree) X(294, TKNew) X(310, VKMFreeComponentLibrary)              \
+    X(314, CEGetCellValue) X(315, TKGetNamedObject) X(334, TKLoadComponentLibrary)                   \
+    X(335, TKPersistMarkPass) X(337, TKCreateObject) X(344, TKObjectCommonProperty)                  \
+    X(354, TKConstructed) X(367, TKDelete) X(377, TKInvokeById) X(378, TKExecuteCommand)             \
+    X(379, TKSetById) X(383, CMStrToSecond) X(384, CMStrConvert) X(393, FMNStackDrop2)               \
+    X(396, CEGetCellValueRecord) X(420, CMRefMakeRange) X(431, TKStrMatchWild)                       \
     X(443, FMNStackPushNumber) X(457, CESetCellValue) X(463, TKValueSetString) X(469, CMStrCompare)  \
     X(470, CMStrMatchKeyword) X(472, FMNStackCompare) X(473, CMRefKind) X(476, CMRefFirstAddr)       \
     X(540, TKToolCreateObject) X(600, FMPutColumnLetters) X(691, TKResourceRelease)                  \
@@ -140,17 +146,17 @@ namespace {
     X(1021, CMRangeIterNextInRow) X(1022, CMRangeIterNextInCol) X(1024, TKHashOp)                    \
     X(1025, TKHashCreate) X(1030, CMRangeIterInit) X(1032, CMAppendSheets) X(1033, CMInsertSheets)   \
     X(1041, CMRefTestMark) X(1043, TKQuietReportHook) X(1048, TKKeepToolString)                      \
-    X(1053, CMFormulaGet) X(1054, CMRefLastAddr) X(1055, CMCoreTerm) X(1057, CMPutPackedRel)         \
-    X(1058, CMSetCellFromText) X(1064, CMPutNumberFromShort) X(1066, CMNameDefine)                   \
-    X(1067, CMFormulaCompileStore) X(1068, CMPutLabel) X(1071, CMRecalcOnDemand)                     \
-    X(1075, FMOpArgCount) X(1076, CMRecalcPending) X(1079, TKTaskDestroy) X(1080, CMRefColCount)     \
-    X(1081, CMRefRowCount) X(1082, CMRefSheetCount) X(1083, CMCodeElemLength) X(1085, CMParseRef)    \
-    X(1087, FMNStackPopDouble) X(1088, FMNStackPopString) X(1090, FMNStackPushPacked32)              \
-    X(1091, FMNStackPushBlank) X(1092, FMNStackPushLabel) X(1093, FMNStackPushNA)                    \
-    X(1094, CMPushExternalCellValue) X(1095, FMNStackPushPackedShort) X(1096, FMNStackPushStringRef) \
-    X(1097, FMNStackPushErr) X(1098, CMRefFileId) X(1101, CMRefIsUnresolved)                         \
-    X(1102, CMRefIsResolvable) X(1104, CMRecalcRangeNow) X(1105, CMRecalcRangeNowEx)                 \
-    X(1107, CMRefUse) X(1109, CMRefEntryRange) X(1114, CMFileCellRecord)                             \
+    X(1052, TKStrGetPrevChar) X(1053, CMFormulaGet) X(1054, CMRefLastAddr) X(1055, CMCoreTerm)       \
+    X(1057, CMPutPackedRel) X(1058, CMSetCellFromText) X(1064, CMPutNumberFromShort)                 \
+    X(1066, CMNameDefine) X(1067, CMFormulaCompileStore) X(1068, CMPutLabel)                         \
+    X(1071, CMRecalcOnDemand) X(1075, FMOpArgCount) X(1076, CMRecalcPending) X(1079, TKTaskDestroy)  \
+    X(1080, CMRefColCount) X(1081, CMRefRowCount) X(1082, CMRefSheetCount) X(1083, CMCodeElemLength) \
+    X(1085, CMParseRef) X(1087, FMNStackPopDouble) X(1088, FMNStackPopString)                        \
+    X(1090, FMNStackPushPacked32) X(1091, FMNStackPushBlank) X(1092, FMNStackPushLabel)              \
+    X(1093, FMNStackPushNA) X(1094, CMPushExternalCellValue) X(1095, FMNStackPushPackedShort)        \
+    X(1096, FMNStackPushStringRef) X(1097, FMNStackPushErr) X(1098, CMRefFileId)                     \
+    X(1101, CMRefIsUnresolved) X(1102, CMRefIsResolvable) X(1104, CMRecalcRangeNow)                  \
+    X(1105, CMRecalcRangeNowEx) X(1107, CMRefUse) X(1109, CMRefEntryRange) X(1114, CMFileCellRecord) \
     X(1116, CMRangeIterRewindCol) X(1117, CMRangeIterRewindRow) X(1118, CMRefDeref)                  \
     X(1119, CMPutCell) X(1121, CMGetCell) X(1125, FMSetArgSeparator) X(1126, CMSetUndoEnabled)       \
     X(1127, CMRangeChangeBegin) X(1130, FMSetDecimalChar) X(1131, CMRecalcPropagate)                 \
@@ -166,7 +172,8 @@ namespace {
     X(1296, CEFormulaCtxEvaluateAt) X(1300, CEViewCurrentCell) X(1301, CECurrentSelection)           \
     X(1308, AtCompareToInt) X(1309, CEFormulaCtxCompile) X(1310, FMCompareNumbers)                   \
     X(1315, FMNStackPushCopy) X(1324, CEParseNumber) X(1327, CEValuePush) X(1328, CEIntegerToValue)  \
-    X(1342, CEFormulaCtxResult) X(1395, FMRangeTextCommand) X(1397, FMNStackPopInt)                  \
+    X(1342, CEFormulaCtxResult) X(1385, TKStrAppendCharNoEnd) X(1388, TKStrBackChar)                 \
+    X(1390, TKCharTypeBit800) X(1395, FMRangeTextCommand) X(1397, FMNStackPopInt)                    \
     X(1425, UFFormatNumberFromCode) X(1431, CEFormulaCtxReset) X(1443, CEFormulaCtxDestroy)          \
     X(1452, CMStrPoolAlloc) X(1453, AtAbsolute) X(1454, AtListAverage) X(1455, AtSquareRoot)         \
     X(1458, CEReportError) X(1459, CMAddrUnpack) X(1462, CMStrPoolFree) X(1463, FMNStackDup)         \
@@ -177,35 +184,39 @@ namespace {
     X(1648, CMRangeChangeEnd) X(1654, FMRound15) X(1655, CMFormulaDecompile)                         \
     X(1656, CEFormulaCtxExport) X(1657, CEFormulaCtxText) X(1659, CEFormulaCtxConvertForeign)        \
     X(1666, CESpecialValueText) X(1667, FMImportCodeFor) X(1668, CMRefNormalise)                     \
-    X(1677, CEFormulaCtxCopyCode) X(1680, FMAddInFunctionNumber) X(1686, FMOpInfoTable)              \
-    X(1694, CEFormulaCtxLoadCell) X(1695, CEFormulaCtxStore) X(1696, TKMemSize)                      \
-    X(1697, FMNStackEqual) X(1699, CMParseRefText) X(1700, packNumber) X(1702, FMNStackPackShort)    \
-    X(1703, FMPushExtended) X(1719, UFMapFormatCode) X(1724, CMIsValidSheetName)                     \
-    X(1726, TKStringFromResourceCtor) X(1734, VKMComponentLibraryName) X(1749, CEParseSignedNumber)  \
+    X(1677, CEFormulaCtxCopyCode) X(1680, FMAddInFunctionNumber) X(1685, TKStringConvBufferSize)     \
+    X(1686, FMOpInfoTable) X(1694, CEFormulaCtxLoadCell) X(1695, CEFormulaCtxStore)                  \
+    X(1696, TKMemSize) X(1697, FMNStackEqual) X(1699, CMParseRefText) X(1700, packNumber)            \
+    X(1702, FMNStackPackShort) X(1703, FMPushExtended) X(1708, TKStringCompareOption4)               \
+    X(1719, UFMapFormatCode) X(1724, CMIsValidSheetName) X(1726, TKStringFromResourceCtor)           \
+    X(1731, TKMemZero) X(1734, VKMComponentLibraryName) X(1749, CEParseSignedNumber)                 \
     X(1762, FMFormulaEnd) X(1763, CMPeekCharUpper) X(1835, CEFormatFixed) X(2113, CMRangeErase)      \
-    X(2181, TKGetErrorReportHook) X(2199, CERangeFromExtent) X(2283, CEDatePartsToValue)             \
-    X(2284, CETimePartsToValue) X(2285, CEValueToDateParts) X(2286, CEValueToTimeParts)              \
-    X(2368, CEViewCurrentSheet) X(2382, CEAppendDecimal16) X(2442, CMStrPoolAllocToSlot)             \
-    X(2444, CEEnterTextAt) X(2445, CMCharSetCase) X(2487, FMNStackDropN)                             \
-    X(2488, CMGlobalRangeToTextAtSheet) X(2497, CMStrFindNextCharAfter) X(2498, CMMbFindChar)        \
-    X(2500, CMStrFindLastChar) X(2502, CMStrPoolRelease) X(2503, CEClassicFormatByte)                \
-    X(2505, CECurrentCellSheet) X(2507, CMMbNextChar) X(2508, CMMbPrevChar)                          \
-    X(2512, CMRefLastAddrChecked) X(2514, CMMemFree) X(2515, CMMemRealloc) X(2518, FMNStackStringAt) \
-    X(2519, FMNStackPushString) X(2527, CMRefFirstAddrChecked) X(2528, AtNaturalLog)                 \
-    X(2529, CMStrFindChar) X(2534, CMCharIsBlank) X(2535, CMMbCharAt) X(2536, TKWithdrawCleanup)     \
-    X(2537, CMMbStepChar) X(2538, CMStrSkipBlanks) X(2545, AtTruncate) X(2546, NStackArgToString)    \
-    X(2547, NStackIsRange) X(2550, FMNStackCheckStr2) X(2551, FMExtendedToDouble)                    \
-    X(2553, CMRangeCornersToText) X(2554, NStackDropPushErr) X(2557, CEFormatNumberFromOldFile)      \
-    X(2558, CEFormatNumberForOldFile) X(2561, FMNStackPopPointer) X(2566, FMNStackDepth)             \
-    X(2567, CMAddrSplit) X(2569, CEDateTimeNow) X(2572, AtArcCosine) X(2573, AtArcSine)              \
-    X(2574, AtCosine) X(2575, AtSine) X(2576, CMBulkChangeFlagClear) X(2579, FMNStackPopFixed16)     \
-    X(2580, FMNStackPushFixed16) X(2594, CMCodePageByte) X(2599, FMNStackPushPi)                     \
-    X(2609, CMBulkChangeFlagSet) X(2657, TKToolIdOf) X(2683, CEFormulaCtxEvaluate)                   \
-    X(2711, CMPushRefCellValue) X(2757, FMPackedToDigits) X(2792, UFFormatValue)                     \
-    X(2793, CEValueSign) X(2794, FMDigitsToValue) X(2795, FMFracOperand) X(2840, FMFormulaCodeAt)    \
-    X(2885, TKFreeResourceData) X(2893, TKLoadResource) X(2903, CMCoreInit) X(2909, TKMMInit)        \
-    X(2923, CEDigitsOfNumber) X(2944, TKSetKernelFlag) X(2988, TKLoadTool) X(3011, VRDToolCtor)      \
-    X(3077, CEColumnText) X(3095, CMRemoveSheetName) X(3111, CENegateValue) X(3112, CEParseByFormat) \
+    X(2181, TKGetErrorReportHook) X(2199, CERangeFromExtent) X(2231, TKStringCompareOption2)         \
+    X(2283, CEDatePartsToValue) X(2284, CETimePartsToValue) X(2285, CEValueToDateParts)              \
+    X(2286, CEValueToTimeParts) X(2368, CEViewCurrentSheet) X(2382, CEAppendDecimal16)               \
+    X(2442, CMStrPoolAllocToSlot) X(2444, CEEnterTextAt) X(2445, CMCharSetCase)                      \
+    X(2487, FMNStackDropN) X(2488, CMGlobalRangeToTextAtSheet) X(2497, CMStrFindNextCharAfter)       \
+    X(2498, CMMbFindChar) X(2500, CMStrFindLastChar) X(2502, CMStrPoolRelease)                       \
+    X(2503, CEClassicFormatByte) X(2505, CECurrentCellSheet) X(2507, CMMbNextChar)                   \
+    X(2508, CMMbPrevChar) X(2512, CMRefLastAddrChecked) X(2514, CMMemFree) X(2515, CMMemRealloc)     \
+    X(2518, FMNStackStringAt) X(2519, FMNStackPushString) X(2527, CMRefFirstAddrChecked)             \
+    X(2528, AtNaturalLog) X(2529, CMStrFindChar) X(2534, CMCharIsBlank) X(2535, CMMbCharAt)          \
+    X(2536, TKWithdrawCleanup) X(2537, CMMbStepChar) X(2538, CMStrSkipBlanks) X(2545, AtTruncate)    \
+    X(2546, NStackArgToString) X(2547, NStackIsRange) X(2550, FMNStackCheckStr2)                     \
+    X(2551, FMExtendedToDouble) X(2553, CMRangeCornersToText) X(2554, NStackDropPushErr)             \
+    X(2557, CEFormatNumberFromOldFile) X(2558, CEFormatNumberForOldFile) X(2561, FMNStackPopPointer) \
+    X(2566, FMNStackDepth) X(2567, CMAddrSplit) X(2569, CEDateTimeNow) X(2572, AtArcCosine)          \
+    X(2573, AtArcSine) X(2574, AtCosine) X(2575, AtSine) X(2576, CMBulkChangeFlagClear)              \
+    X(2579, FMNStackPopFixed16) X(2580, FMNStackPushFixed16) X(2594, CMCodePageByte)                 \
+    X(2599, FMNStackPushPi) X(2609, CMBulkChangeFlagSet) X(2657, TKToolIdOf)                         \
+    X(2683, CEFormulaCtxEvaluate) X(2711, CMPushRefCellValue) X(2757, FMPackedToDigits)              \
+    X(2792, UFFormatValue) X(2793, CEValueSign) X(2794, FMDigitsToValue) X(2795, FMFracOperand)      \
+    X(2840, FMFormulaCodeAt) X(2884, TKContainerContextTerm) X(2885, TKFreeResourceData)             \
+    X(2893, TKLoadResource) X(2900, TKCharTypeBit40) X(2903, CMCoreInit) X(2905, TKPoolIdentity)     \
+    X(2906, TKPoolAlloc) X(2907, TKPoolFree) X(2908, TKPoolRealloc) X(2909, TKMMInit)                \
+    X(2923, CEDigitsOfNumber) X(2944, TKSetKernelFlag) X(2988, TKLoadTool)                           \
+    X(2993, TKStringFreeBuffer) X(3011, VRDToolCtor) X(3077, CEColumnText)                           \
+    X(3095, CMRemoveSheetName) X(3111, CENegateValue) X(3112, CEParseByFormat)                       \
     X(3113, CEWriteExponent) X(3114, CETrimTrailingZeros) X(3115, CEParseDateByFormat)               \
     X(3160, CMSetSheetName) X(3166, CEAddrMakeInFile)
 // clang-format on

@@ -27,7 +27,6 @@ uint16_t Collate(const char* a, size_t aBytes, const char* b, size_t bBytes, uin
 }  // namespace
 
 void TKSetCollationMode(uint32_t mode) { collationMode = mode; }
-uint32_t TKGetCollationMode() { return collationMode; }
 
 uint16_t TKStrCompare(const char* a, int32_t aLength, const char* b, int32_t bLength, int* sign,
                       uint32_t flags, TKCodePage cp)

@@ -21,4 +21,3 @@ uint16_t TKStrCompare(const char* a, int32_t aLength, const char* b, int32_t bLe
 uint16_t TKStrCompareByChar(const char* a, int32_t aLimit, const char* b, int32_t bLimit, int* sign,
                             uint32_t flags, TKCodePage cp);
 void TKSetCollationMode(uint32_t mode);  // the preferences set it at start; 1 by default
-uint32_t TKGetCollationMode();

@@ -29,7 +29,6 @@ struct TKFiber {
     size_t mapBytes = 0;
     TKFiberJob job = nullptr;
     void* argument = nullptr;
-    bool done = false;
     bool inJob = false;  // started and not yet done: its stack holds live frames
     TKFiber* outer = nullptr;  // the fiber that was current when this one was entered
     const void* backBottom = nullptr;  // the stack of whoever entered it (sanitizer)
@@ -89,7 +88,6 @@ void Trampoline()
     starting = nullptr;
     Arrived(nullptr, &f->backBottom, &f->backSize);
     f->job(f->argument);
-    f->done = true;
     f->inJob = false;
     Switch(&f->context, &f->back, f->backBottom, f->backSize, &f->fakeStack, true);
     std::abort();  // a finished fiber is never resumed
@@ -138,7 +136,7 @@ void TKFiberFree(TKFiber* fiber)
 {
     if (!fiber) return;
     if (fiber->inJob) Unpoison(fiber);  // frames of a dropped job leave their marks
-    fiber->inJob = fiber->done = false;
+    fiber->inJob = false;
     if (spareCount < kSpares)
         spares[spareCount++] = fiber;
     else
@@ -154,7 +152,6 @@ void TKFiberStart(TKFiber* fiber, TKFiberJob job, void* argument)
     makecontext(&fiber->context, Trampoline, 0);
     fiber->job = job;
     fiber->argument = argument;
-    fiber->done = false;
     fiber->inJob = true;
     starting = fiber;
     Enter(fiber);
@@ -167,7 +164,5 @@ void TKFiberYield(TKFiber* fiber)
     Switch(&fiber->context, &fiber->back, fiber->backBottom, fiber->backSize, &fiber->fakeStack, false);
     Arrived(fiber->fakeStack, &fiber->backBottom, &fiber->backSize);
 }
-
-bool TKFiberDone(const TKFiber* fiber) { return fiber->done; }
 
 TKFiber* TKFiberCurrent() { return current; }

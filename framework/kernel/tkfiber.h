@@ -19,7 +19,5 @@ void TKFiberResume(TKFiber* fiber);
 // From inside the fiber's job: back to the caller of the TKFiberStart or TKFiberResume
 // that entered it; returns when the fiber is resumed.
 void TKFiberYield(TKFiber* fiber);
-// Whether the fiber's job has returned.
-bool TKFiberDone(const TKFiber* fiber);
 // The fiber whose job is running now, or null on the thread's own stack.
 TKFiber* TKFiberCurrent();

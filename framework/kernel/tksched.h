@@ -84,6 +84,5 @@ int TKSchedulerArmTimer(TKcScheduler* scheduler, uint32_t now, uint32_t delay);
 // For the barrier task's work loop: polls the tasks before it and sets its wake word
 // when one has work or is due; otherwise arms the timer.
 void TKSchedulerPollWaiting(TKcScheduler* scheduler);
-void TKPollWaitingTasks();  // TKSchedulerPollWaiting on the application's scheduler
 // For the error reporter: an error was shown during the current run.
 void TKSchedulerNoteErrorReported();

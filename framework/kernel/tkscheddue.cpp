@@ -71,8 +71,3 @@ void TKSchedulerPollWaiting(TKcScheduler* s)
         TKSchedulerArmTimer(s, now, d);
     }
 }
-
-void TKPollWaitingTasks()
-{
-    if (TKcScheduler* s = TKGetScheduler()) TKSchedulerPollWaiting(s);
-}

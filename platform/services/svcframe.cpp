@@ -120,8 +120,6 @@ SvcFrameContext* SvcSubAlloc::NewContext() { return new SvcFrameContext; }
 
 void SvcSubAlloc::DeleteContext(SvcFrameContext* ctx) { delete ctx; }
 
-void SvcFramePrepare(SvcFrameContext* ctx, uint32_t) { Resolve(ctx).frames.clear(); }
-
 void SvcFramePush(SvcFrameContext* ctx, SvcFrameRecord* record) { Open(ctx, record, true); }
 
 void SvcFrameMark(SvcFrameContext* ctx, SvcFrameRecord* record) { Open(ctx, record, false); }

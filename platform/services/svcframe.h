@@ -43,7 +43,6 @@ public:
 SvcSubAlloc& SvcSubAllocService();
 
 // Every operation takes the context first; null is the default context.
-void SvcFramePrepare(SvcFrameContext* ctx, uint32_t options);  // empties the context
 void SvcFramePush(SvcFrameContext* ctx, SvcFrameRecord* record);  // a catching frame
 void SvcFrameMark(SvcFrameContext* ctx, SvcFrameRecord* record);  // a clean-up-only frame; record may be null
 // Ends the frame of the record (and frames left open inside it) normally: kind-1 clean-ups

@@ -144,6 +144,7 @@ TEST_F(ChunkTest, ChunksOver64KAndCountsOver65535AreSound)
     // 4000 x 20 bytes does not fit a 16-bit chunk size.
     TKChunkList* big = TKFixedPoolCreate(4000, 20, 0);
     EXPECT_EQ(TKChunkListChunkSize(big), 4000u * 20 + kTKChunkHead);
+    EXPECT_EQ(TKChunkListElemSize(big), 4000u);
     std::vector<char> element(4000);
     std::vector<void*> addresses;
     for (int i = 0; i < 45; i++) {

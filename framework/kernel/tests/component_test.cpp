@@ -111,3 +111,19 @@ TEST_F(ComponentTest, MissingLibraryRaisesOrAnswersNullByFlags)
 }
 
 }  // namespace
+
+// An entry that a library exports by number only is found by its number.
+TEST(ComponentEntries, AnEntryIsFoundByItsOrdinal)
+{
+    static int called = 0;
+    static const W32ModuleEntry kEntries[] = {
+        {nullptr, 212, reinterpret_cast<FARPROC>(+[] { ++called; })},
+        {"Named", 0, reinterpret_cast<FARPROC>(+[] {})},
+    };
+    uint32_t module = W32RegisterModule("ORDINALS.DLL", kEntries, std::size(kEntries));
+    auto entry = reinterpret_cast<void (*)()>(TKGetProcByOrdinal(nullptr, module, 212));
+    ASSERT_NE(entry, nullptr);
+    entry();
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(TKGetProcByOrdinal(nullptr, module, 211), nullptr);
+}

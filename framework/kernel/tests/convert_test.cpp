@@ -268,3 +268,52 @@ TEST_F(ConvertTest, AnObjectArgumentMustServeItsInterface)
 }
 
 }  // namespace
+
+// The registry's settings that conversions read: the texts and the default word, the type
+// index of list details, a value routine of its own, and a copy of a value's text.
+TEST_F(ConvertTest, TheRegistrysSettingsShapeConversions)
+{
+    TKSetConversionTexts("Yes", "No", "-", 77);
+    TKValueSet(&v, 1, kTKValBool);
+    TKValueConvert(&v, kTKValText, 0, nullptr, 0);
+    EXPECT_STREQ(TKValueText(&v), "Yes");
+    TKValueClear(&v);
+    TKValueSetString(&v, "no", 0);
+    TKValueConvert(&v, kTKValBool, 0, nullptr, 0);
+    EXPECT_EQ(TKValueLong(&v), 0);
+    TKValueClear(&v);
+    v.type = kTKValNone;
+    TKValueConvert(&v, kTKValLong, 0, nullptr, 0);
+    EXPECT_EQ(TKValueLong(&v), 77);
+    TKValueClear(&v);
+    v.type = kTKValNone;
+    TKValueConvert(&v, kTKValText, 0, nullptr, 0);
+    EXPECT_STREQ(TKValueText(&v), "-");
+    TKValueClear(&v);
+
+    EXPECT_EQ(TKTypeWordToIndex(TKTypeWord(3, 5)), 1u);  // a list detail is a text by default
+    TKSetListTypeIndex(5, 2);
+    EXPECT_EQ(TKTypeWordToIndex(TKTypeWord(3, 5)), 2u);
+
+    static int calls = 0;
+    TKRegisterValueRoutine(
+        9,
+        [](uint32_t, TKValue* value, uint8_t wanted) -> uintptr_t {
+            ++calls;
+            value->extra = wanted;
+            return wanted;
+        },
+        kTKValReal);
+    EXPECT_EQ(TKPrepareValue(TKTypeWord(4, 9), &v, 0), uintptr_t(kTKValReal));  // its default type
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(v.extra, uint32_t(kTKValReal));
+    TKRegisterValueRoutine(9, nullptr, 0);
+    EXPECT_EQ(TKCatch([&] { TKPrepareValue(TKTypeWord(4, 9), &v, 0); }).code, kTKErrCannotConvert);
+
+    TKValueSetString(&v, "copied", 0);
+    char* copy = TKValueStrDup(&v);
+    EXPECT_STREQ(copy, "copied");
+    EXPECT_NE(copy, TKValueText(&v));
+    TKMemFree(copy);
+    TKResetMemberRegistry();
+}

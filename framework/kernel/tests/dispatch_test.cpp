@@ -94,6 +94,7 @@ public:
     void Handle(TKMemberCall& call)
     {
         ++calls;
+        runningSeen = TKCommandRunning();
         if (call.reason == kTKCallCommand && call.callKind == 0)
             TKValueSet(call.value, uint32_t(TKValueLong(&call.args[0]) + TKValueLong(&call.args[1])),
                        kTKValLong);
@@ -122,6 +123,7 @@ public:
     bool fails = true;  // Fail raises after its change
     TKcSafeObj* made = nullptr;  // what Make returns
     uint32_t modeSeen = 0;  // the pointer mode Framed ran under
+    bool runningSeen = false;  // the handler saw a command running
 };
 
 // A multiple selection of boxes: it serves nothing itself, its members do.
@@ -607,6 +609,47 @@ TEST_F(DispatchTest, ASavepointOutOfMemoryRunsTheCommandAsANewCommand)
     EXPECT_FALSE(caught) << std::hex << caught.code;
     EXPECT_EQ(box->width, 99u);
     EXPECT_FALSE(TKUndoCanUndo());
+}
+
+// The view told of a change: NoteModified with the notification class's first argument.
+class ActiveView : public TKcObject {
+public:
+    ActiveView() : TKcObject(kTKModeNotNew) {}
+    void NoteModified(uint32_t changed, uint32_t) override { notes.push_back(changed); }
+    std::vector<uint32_t> notes;
+};
+
+// A handler sees a command running; when the registry asks, the object's listeners hear
+// the after-command notice once, and the active view is told of the change.
+TEST_F(DispatchTest, TheNoticesAfterACommand)
+{
+    static ActiveView view;
+    view.notes.clear();
+    static TKDispatchServices services{};
+    services.activeViewData = []() -> TKcObject* { return &view; };
+    TKSetDispatchServices(&services);
+    Listener listener;
+    box->AddLink(&listener, TKNoticeAfterCommand, 0);
+    TKArgList args(2);
+    args.SetLong(0, 1);
+    args.SetLong(1, 2);
+    TKValue result;
+    TKValueInitRecord(&result);
+    EXPECT_FALSE(TKCommandRunning());
+    TKSetPostCommandNotice(true);
+    TKExecuteCommand(box, &result, kAdd, args.Records(), 2, 0, 0);
+    EXPECT_TRUE(box->runningSeen);
+    EXPECT_FALSE(TKCommandRunning());
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].data, reinterpret_cast<uintptr_t>(&result));
+    TKExecuteCommand(box, &result, kAdd, args.Records(), 2, 0, 0);
+    EXPECT_EQ(listener.heard.size(), 1u);  // the flag was cleared
+    EXPECT_TRUE(view.notes.empty());
+    TKSetViewNotification(true);
+    TKExecuteCommand(box, &result, kAdd, args.Records(), 2, 0x10000, 0);  // notification class 1
+    TKExecuteCommand(box, &result, kAdd, args.Records(), 2, 0x20000, 0);  // class 2: the view is not told
+    EXPECT_EQ(view.notes, (std::vector<uint32_t>{1}));
+    box->RemoveLinksTo(&listener, kTKAnyCode, 0);
 }
 
 }  // namespace

@@ -228,3 +228,18 @@ TEST_F(LinkTest, TheHubDeliversToApplicationListeners)
     TKAppUnlisten(&listener, TKNoticePropertyChanged);
     EXPECT_EQ(TKHasLink(TKNoticeHub(), &listener, TKNoticePropertyChanged), 0);
 }
+
+// The application registers its own link part as the hub; null gives the kernel's back.
+TEST_F(LinkTest, TheHubIsTheRegisteredOneElseTheKernelsOwn)
+{
+    TKcLinkIface* own = TKNoticeHub();
+    Source application;
+    TKSetNoticeHub(&application);
+    EXPECT_EQ(TKNoticeHub(), &application);
+    Listener listener;
+    TKAppListen(&listener, TKNoticeRefresh);
+    EXPECT_EQ(Records(application), 1u);
+    TKAppUnlisten(&listener, TKNoticeRefresh);
+    TKSetNoticeHub(nullptr);
+    EXPECT_EQ(TKNoticeHub(), own);
+}

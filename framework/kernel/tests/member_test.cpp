@@ -245,6 +245,31 @@ INSTANTIATE_TEST_SUITE_P(Values, ScriptText, ::testing::ValuesIn(kScriptCases),
                              return name;
                          });
 
+// A kind quoted always puts its plain words in quotes; one quoted never leaves them bare.
+TEST_F(MemberTest, KindQuotingDecidesWhetherPlainWordsAreQuoted)
+{
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKValueSetString(&v, "xlRight", 0);
+    char buffer[32];
+    TKSetKindQuoting(2, 1);
+    TKValueToScriptText(&v, buffer, sizeof buffer, TKTypeWord(2, 0));
+    EXPECT_STREQ(buffer, "\"xlRight\"");
+    TKSetKindQuoting(1, 0);
+    TKValueToScriptText(&v, buffer, sizeof buffer, TKTypeWord(1, 1));
+    EXPECT_STREQ(buffer, "xlRight");
+    TKValueClear(&v);
+}
+
+TEST_F(MemberTest, AValueListGivesItsTextsByPosition)
+{
+    static const char* const kAlign[] = {"Left", "Center", "Right"};
+    TKRegisterValueList(3, kAlign, nullptr, 3);
+    EXPECT_STREQ(TKValueListText(3, 0), "Left");
+    EXPECT_STREQ(TKValueListText(3, 2), "Right");
+    EXPECT_EQ(TKValueListText(3, 3), nullptr);
+}
+
 class Named : public TKcNRoot {
 public:
     explicit Named(const char* name) : TKcNRoot(nullptr), name_(name) { TKConstructed(this, 0); }

@@ -1,6 +1,7 @@
 // Kernel memory: clean-up kinds, frames, undo, the reserve and pools.
 #include "framework/kernel/tests/report_fixture.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkfixpool.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkundo.h"
@@ -263,4 +264,29 @@ TEST_F(MemoryTest, EveryAllocationPointFailsCleanly)
         TKUndoTerminate();
         ASSERT_LT(n, 50u);
     }
+}
+
+// The pool operations as the sibling libraries call them: the step is the allocation flags
+// word, the type the clean-up kind.
+TEST_F(MemoryTest, PoolCallsOfTheSiblingLibrariesAreTheKernelsAllocation)
+{
+    size_t before = General();
+    auto* p = static_cast<char*>(TKPoolAlloc(kTKGeneralPool, 8, kTKMemZeroFill, 0));
+    EXPECT_EQ(p[7], 0);
+    p = static_cast<char*>(TKPoolRealloc(p, 64, kTKMemZeroFill, 0));
+    EXPECT_EQ(p[63], 0);
+    EXPECT_EQ(General(), before + 64);
+    TKPoolFree(p);
+    EXPECT_EQ(General(), before);
+    TKCatch([] {
+        TKMarkScope frame;
+        TKPoolAlloc(kTKGeneralPool, 32, 0, kTKCleanupFrame);  // goes with the frame
+    });
+    EXPECT_EQ(General(), before);
+    EXPECT_EQ(TKPoolIdentity(0x1234), 0x1234u);
+    void* block = TKVecAlloc(24);
+    EXPECT_EQ(TKPoolBytesInUse(kTKObjectsPool), 24u);
+    TKVecFree(block);
+    TKVecFree(nullptr);
+    EXPECT_EQ(TKPoolBytesInUse(kTKObjectsPool), 0u);
 }

@@ -418,4 +418,38 @@ TEST_F(IndexArchiveTest, ADamagedLoadLeavesOnlyWholeEntries)
     delete copy;
 }
 
+// A list data set's members are searched through its child indexes in list order, and saved
+// as the list of the children that accept the archive.
+TEST_F(IndexArchiveTest, TheMembersOfAScopeAreSearchedAndSavedInListOrder)
+{
+    scope->host.FindOrCreateIndex(kRange, 9700, 0);
+    scope->host.FindOrCreateIndex(kScratch, 9600, 0);  // not saved
+    TKcNameIndexObj* sheet = scope->host.FindOrCreateIndex(kSheet, 9500, 0);
+    Leaf* a = Make<Leaf>(nullptr, "A");
+    sheet->GetEntry(a, kTKEntryAdd, 0);
+    EXPECT_EQ(TKListCallUntil(&scope->members, "A"), a);
+    EXPECT_EQ(TKListCallUntil(&scope->members, "B"), nullptr);
+    sheet->GetEntry(a, kTKEntryRemove, 0);
+    delete a;
+
+    archive->Open(stream, kTKArchiveWriting);
+    record = {0, 1, nullptr, archive, &numbers, &map};
+    TKDSetSaveMembers(&scope->members, &record);
+    archive->Close();
+    std::string bytes(stream->Size(), '\0');
+    stream->Seek(0, kTKSeekStart);
+    uint32_t got = 0;
+    stream->Read(bytes.data(), uint32_t(bytes.size()), &got);
+    TKArchiveRecord* reading = Reading(bytes);
+    std::vector<TKcObject*> loaded;
+    TKArchiveOpenList(reading);
+    while (TKArchiveListHasMore(reading)) loaded.push_back(TKArchiveReadObject(reading, scope));
+    TKArchiveCloseList(reading);
+    TKLoadMapFree(&map);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0]->GetClassId(), kRange);
+    EXPECT_EQ(loaded[1]->GetClassId(), kSheet);
+    for (TKcObject* o : loaded) delete o;
+}
+
 }  // namespace

@@ -222,3 +222,20 @@ TEST_F(PtrCellTest, UndoNeverTouchesACellThatDiedAfterItsRecordWasWritten)
     EXPECT_EQ(obj->cells, nullptr);
     delete obj;
 }
+
+// A cell assigned from another holds the other's object, counted and listed once more.
+TEST_F(PtrCellTest, AssignFromCopiesTheOtherCellsObject)
+{
+    Life life;
+    TestObj* a = NewObj(&life);
+    TKPtrCell first, second;
+    TKPtrAssign(&first, a);
+    TKPtrAssignFrom(&second, &first);
+    EXPECT_EQ(second.object, a);
+    EXPECT_EQ(a->useCount, 2);
+    EXPECT_EQ(CellsOf(a).size(), 2u);
+    TKPtrHolderDtor(&first, 0);
+    TKPtrHolderDtor(&second, 0);
+    EXPECT_EQ(a->useCount, 0);
+    delete a;
+}

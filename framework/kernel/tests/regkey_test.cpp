@@ -276,4 +276,35 @@ TEST_F(RegKeyTest, LanguageNamedStrings)
     EXPECT_EQ(TKRegHasLangString(26, &size), 0);
 }
 
+TEST_F(RegKeyTest, ALanguageNamedDefaultIsCopiedWhenMissing)
+{
+    TKRegSetLanguageCode("DE");
+    const std::string defaults = std::string(".Default\\") + TKRegKeyPath(26);
+    W32RegSeed(HKEY_USERS, defaults.c_str(), "DE", REG_SZ, "Symbole", 8);
+    EXPECT_EQ(TKRegCopyDefaultLangString(26), 1);
+    char buffer[16] = {};
+    TKRegData out = Pointing(buffer);
+    uint32_t size = sizeof buffer;
+    TKRegReadLangString(26, &out, &size);
+    EXPECT_STREQ(buffer, "Symbole");
+    TKRegSetLanguageCode("FR");
+    EXPECT_EQ(TKRegCopyDefaultLangString(26), 0);  // no default in that language
+    TKRegSetLanguageCode("EN");
+}
+
+// The alternative components folder when the machine names one, else the program's folder.
+TEST_F(RegKeyTest, TheConfigPathIsTheAlternativeComponentsFolder)
+{
+    char path[64];
+    VRDReadConfigPath(path, sizeof path);
+    ASSERT_NE(path[0], 0);
+    EXPECT_EQ(path[std::strlen(path) - 1], '\\');
+    const TKRegRecord* alt = TKRegRecordOf(208);
+    W32RegSeed(HKEY_LOCAL_MACHINE, TKRegKeyPath(alt->key), "AltComponents", REG_SZ, "Z:\\opt\\vyn\\", 14);
+    VRDReadConfigPath(path, sizeof path);
+    EXPECT_STREQ(path, "Z:\\opt\\vyn\\");
+    VRDReadConfigPath(path, 4);
+    EXPECT_STREQ(path, "Z:\\");
+}
+
 }  // namespace

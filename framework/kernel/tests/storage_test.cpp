@@ -65,6 +65,16 @@ TEST_F(StorageTest, ContainerValuesComeBackAfterAReopen)
     EXPECT_EQ(Raised([&] { LoadValue("plain.txt", "Doc", "Other"); }), kTKErrCannotOpen);
 }
 
+// The library context closed at shutdown is opened again by the next container use.
+TEST_F(StorageTest, TheContainerContextClosesAndReopensOnUse)
+{
+    ASSERT_NE(TKContainerContext(), nullptr);
+    TKContainerContextTerm();
+    TKContainerContextTerm();  // a second close has nothing left to close
+    SaveDocument("again.vyn", "first", "second");
+    EXPECT_EQ(LoadValue("again.vyn", "Doc", "Other"), "second");
+}
+
 TEST_F(StorageTest, AnUpdateReplacesAValueAndKeepsTheOthers)
 {
     SaveDocument("book.vyn", "a long first property", "kept");

@@ -336,3 +336,41 @@ TEST_F(StringTest, StringsMadeInPlaceAndBuffersTakenOrGivenUp)
     EXPECT_EQ(plain.capacity, 0u);
     EXPECT_EQ(plain.bufferFlags & kTKStringGrowable, 0);
 }
+
+// The string operations that sibling libraries reach by ordinal.
+TEST_F(StringTest, OptionsBuffersAndZeroingOfTheOrdinalTable)
+{
+    TKcDynString s;
+    TKStringCompareOption2(&s, 0);
+    TKStringCompareOption4(&s, 0);
+    EXPECT_EQ(s.options & (kTKCompareAccents | kTKCompareWidth), kTKCompareAccents | kTKCompareWidth);
+    TKStringCompareOption2(&s, 1);
+    EXPECT_EQ(s.options & (kTKCompareAccents | kTKCompareWidth), kTKCompareWidth);
+
+    TKStringSetText(&s, "grown", 5, kTKKindBytes);
+    ASSERT_NE(s.buffer, nullptr);
+    TKStringFreeBuffer(&s);  // an own buffer goes
+    EXPECT_EQ(s.buffer, nullptr);
+    char own[8];
+    TKcString fixed(own, sizeof own, false, 0);
+    TKStringSetText(&fixed, "kept", 4, kTKKindBytes);
+    TKStringFreeBuffer(&fixed);  // a supplied buffer stays
+    EXPECT_EQ(fixed.buffer, own);
+
+    TKStringReserveConvBuffer(nullptr, 100);
+    EXPECT_GE(TKStringConvBufferSize(), 301u);
+
+    char bytes[4] = {1, 2, 3, 4};
+    EXPECT_EQ(TKMemZero(3, bytes), bytes);
+    EXPECT_EQ(std::string(bytes, 4), std::string("\0\0\0\4", 4));
+}
+
+// Ended services make no pool; started again they make a new one.
+TEST_F(StringTest, TheServicesEndWithTheirPool)
+{
+    TKStringServicesTerm();
+    EXPECT_EQ(TKStringPool(), 0u);
+    TKStringServicesInit();
+    EXPECT_NE(TKStringPool(), 0u);
+    TKStringReserveConvBuffer(nullptr, 64);
+}

@@ -397,6 +397,56 @@ TEST_F(TextTest, RunsOfJapaneseWords)
     EXPECT_EQ(bytes, 5u);  // the kana, then the letter alone
 }
 
+// The character operations that sibling libraries reach by ordinal.
+TEST_F(TextTest, StepsByteStoresAndTestsOfTheOrdinalTable)
+{
+    const char* text =
+        "a\x10\x88\xA0"
+        "b";
+    const char* p = text + 5;
+    EXPECT_EQ(TKStrBackChar(&p, text, 1), 1u);
+    EXPECT_EQ(TKStrBackChar(&p, text, 1), 3u);  // over the three-byte character
+    EXPECT_EQ(p, text + 1);
+    char out[4];
+    EXPECT_EQ(TKStrGetPrevChar(&p, text, out, 1), kTKTextDone);
+    EXPECT_STREQ(out, "a");
+    EXPECT_EQ(TKStrGetPrevChar(&p, text, out, 1), kTKTextStart);
+    EXPECT_EQ(TKStrBackChar(&p, text, 1), 0u);
+
+    const char* folded = "\x82z";
+    uint8_t b = 0;
+    EXPECT_EQ(TKStrGetFoldedChar(&folded, &b), kTKTextDone);
+    EXPECT_EQ(b, 'E');  // upper case of the base letter
+    EXPECT_EQ(TKStrGetFoldedChar(&folded, &b), kTKTextDone);
+    EXPECT_EQ(b, 'Z');
+
+    char buffer[4] = "xyz";
+    char* cursor = buffer;
+    EXPECT_EQ(TKStrPutByte(&cursor, 'q'), kTKTextDone);
+    EXPECT_EQ(cursor, buffer + 1);
+    EXPECT_EQ(TKStrPutByte(&cursor, 0), kTKTextDone);  // the terminator is stored, not passed
+    EXPECT_EQ(cursor, buffer + 1);
+    EXPECT_STREQ(buffer, "q");
+
+    char word[8] = "ab";
+    word[3] = '#';
+    cursor = word;
+    EXPECT_EQ(TKStrAppendCharNoEnd(&cursor, -1, 3, "c", 1), kTKTextDone);
+    EXPECT_EQ(Bytes(word, 4), "abc#");  // no terminator written
+    cursor = word;
+    EXPECT_EQ(TKStrAppendCharNoEnd(&cursor, 3, 3, "d", 1), kTKTextCut);
+
+    bool flag = true;
+    EXPECT_EQ(TKCharHasClass("\x10\x88\xA0", 0x04, &flag, 1), kTKTextDone);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(TKCharHasClass("", 0x04, &flag, 1), kTKTextEmptyChar);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(TKCharTypeBit40("f", 1), kTKTextDone);  // a hexadecimal digit
+    EXPECT_EQ(TKCharTypeBit40("g", 1), kTKTextFalse);
+    EXPECT_EQ(TKCharTypeBit800("\xB1", 2), kTKTextDone);  // a kana of code page 932
+    EXPECT_EQ(TKCharTypeBit800("a", 2), kTKTextFalse);
+}
+
 TEST_F(TextTest, CharacterTests)
 {
     EXPECT_EQ(TKCharIsDouble("\x88\xA0", 2), kTKTextDone);

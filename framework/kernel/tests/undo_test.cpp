@@ -706,3 +706,52 @@ TEST_F(UndoTest, ASpareBlockIsKeptInReserve)
     TKUndoResetAndFlush();
     EXPECT_EQ(TKUndoState().spare, spare);
 }
+
+// A restore routine names the window that gets the focus once the roll-back has ended; a
+// release routine runs while the log says it is discarding.
+TEST_F(UndoTest, FocusAfterARollBackAndTheDiscardingState)
+{
+    static uint32_t focused = 0;
+    static bool discardingSeen = false;
+    static const TKUndoUiHooks hooks{nullptr, nullptr, nullptr, [](uint32_t window) { focused = window; }};
+    TKUndoSetUiHooks(&hooks);
+    focused = 0;
+    discardingSeen = false;
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    TKUndoAlloc([](void*) { TKUndoSetFocusAfter(42); }, [](void*) { discardingSeen = TKUndoIsDiscarding(); },
+                8, true);
+    TKUndoCommit();
+    TKUndoEndStep();
+    EXPECT_FALSE(TKUndoIsDiscarding());
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(focused, 42u);
+
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    TKUndoAlloc(
+        nullptr, [](void*) { discardingSeen = TKUndoIsDiscarding(); }, 8, true);
+    TKUndoCommit();
+    TKUndoEndStep();
+    TKUndoResetAndFlush();
+    EXPECT_TRUE(discardingSeen);
+    TKUndoSetUiHooks(nullptr);
+}
+
+// The log belongs to one owner: another owner flushes it first, the same one keeps it.
+TEST_F(UndoTest, ADifferentOwnerFlushesTheLog)
+{
+    Fields f;
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    ChangeAll(f, kTKUndoMode);
+    TKUndoEndStep();
+    int owners[2];
+    TKUndoSetOwner(reinterpret_cast<TKcObject*>(&owners[0]));
+    EXPECT_FALSE(TKUndoCanUndo());
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    ChangeAll(f, kTKUndoMode);
+    TKUndoEndStep();
+    TKUndoSetOwner(reinterpret_cast<TKcObject*>(&owners[0]));
+    EXPECT_TRUE(TKUndoCanUndo());
+    TKUndoSetOwner(reinterpret_cast<TKcObject*>(&owners[1]));
+    EXPECT_FALSE(TKUndoCanUndo());
+    TKUndoSetOwner(nullptr);
+}
