@@ -56,4 +56,5 @@
 #include "framework/kernel/tkundoops.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/kernel/tkviewdata.h"
+#include "framework/kernel/tkviewset.h"
 #include "framework/kernel/tkwait.h"
