@@ -270,8 +270,8 @@ HBITMAP CreateBitmap(INT width, INT height, UINT planes, UINT bitsPerPixel, LPCV
 // A bitmap in the format of the DC's surface: colour, or monochrome for a memory DC that has
 // only its first 1x1 monochrome bitmap.
 HBITMAP CreateCompatibleBitmap(HDC dc, INT width, INT height);
-// A 32-bit bitmap whose pixels the caller reaches at *bits (BGRX rows, top-down or bottom-up
-// as biHeight says); 1, 4, 8 and 24 bits are turned into 32. Only with DIB_RGB_COLORS.
+// A 32-bit top-down bitmap (negative biHeight, DIB_RGB_COLORS) whose BGRX rows the caller
+// reaches at *bits (rows of 4-byte pixels, stride 4 * width); DCs draw straight from it.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, LPVOID* bits, HANDLE section,
                          DWORD offset);
 // A bitmap resource (RT_BITMAP: a DIB without its file header) of a module.

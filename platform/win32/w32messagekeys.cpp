@@ -25,6 +25,48 @@ bool IsKeyChange(UINT message)
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
 
+// The virtual key of a mouse button message (VK_LBUTTON, VK_RBUTTON, VK_MBUTTON), or 0;
+// *down tells a press (double clicks are presses) from a release.
+int ButtonKey(UINT message, bool* down)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        *down = true;
+        return 0x01;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP:
+        *down = false;
+        return 0x01;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK:
+        *down = true;
+        return 0x02;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP:
+        *down = false;
+        return 0x02;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK:
+        *down = true;
+        return 0x04;
+    case WM_MBUTTONUP:
+    case WM_NCMBUTTONUP:
+        *down = false;
+        return 0x04;
+    default:
+        return 0;
+    }
+}
+
+BYTE ButtonState(BYTE state, bool down) { return NextState(state, down ? WM_KEYDOWN : WM_KEYUP); }
+
 short Report(BYTE state) { return static_cast<short>(((state & 0x80) ? 0x8000 : 0) | (state & 1)); }
 
 // One row per key that gives a character: plain and shifted.
@@ -63,16 +105,56 @@ int CharOf(WPARAM key)
     return 0;
 }
 
+thread_local DWORD lastMessagePos = 0;
+
 }  // namespace
+
+bool W32KeyForChar(char c, int* virtualKey, bool* shift)
+{
+    if (c >= 'a' && c <= 'z') {
+        *virtualKey = c - 'a' + 'A';
+        *shift = false;
+        return true;
+    }
+    if (c >= 'A' && c <= 'Z') {
+        *virtualKey = c;
+        *shift = true;
+        return true;
+    }
+    // The main keyboard's keys, before the keypad's that give the same characters.
+    for (const CharKey& k : kCharKeys) {
+        if (k.key >= 0x60 && k.key <= 0x6F) continue;
+        if (k.plain == c || k.shifted == c) {
+            *virtualKey = k.key;
+            *shift = k.plain != c;
+            return true;
+        }
+    }
+    return false;
+}
+
+DWORD GetMessagePos() { return lastMessagePos; }
 
 void W32KeysTaken(const MSG& msg)
 {
+    lastMessagePos = MAKELONG(static_cast<WORD>(msg.pt.x), static_cast<WORD>(msg.pt.y));
+    bool down = false;
+    if (int vk = ButtonKey(msg.message, &down)) {
+        takenKeys[static_cast<size_t>(vk)] = ButtonState(takenKeys[static_cast<size_t>(vk)], down);
+        return;
+    }
     if (!IsKeyChange(msg.message) || msg.wParam > 0xFF) return;
     takenKeys[msg.wParam] = NextState(takenKeys[msg.wParam], msg.message);
 }
 
 void W32KeysPosted(UINT message, WPARAM wParam)
 {
+    bool down = false;
+    if (int vk = ButtonKey(message, &down)) {
+        auto& key = postedKeys[static_cast<size_t>(vk)];
+        key.store(ButtonState(key.load(), down));
+        return;
+    }
     if (!IsKeyChange(message) || wParam > 0xFF) return;
     postedKeys[wParam].store(NextState(postedKeys[wParam].load(), message));
 }

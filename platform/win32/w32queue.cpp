@@ -1,7 +1,10 @@
-// The per-thread message queue: posting, peeking, getting and waiting.
+// The per-thread message queues: posting, looking, waiting, and the paint and timer
+// messages that come out of them when nothing is posted.
 #include "platform/win32/w32queue.h"
 
 #include "platform/win32/w32clock.h"
+#include "platform/win32/w32cursor.h"
+#include "platform/win32/w32paint_internal.h"
 #include "platform/win32/w32window_internal.h"
 
 #include <atomic>
@@ -65,8 +68,12 @@ MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = GetTickCount();
+    GetCursorPos(&m.pt);
     return m;
 }
+
+// How long the display backend lets the thread sleep before it polls it again.
+thread_local DWORD pollWait = INFINITE;
 
 // What a look at the queue saw: its wake count and the tick count it used.
 struct Look {
@@ -74,7 +81,8 @@ struct Look {
     DWORD now = 0;
 };
 
-// One look at the queue under its lock: posted messages, then WM_QUIT, then due timers.
+// One look at the queue under its lock: posted messages, then WM_QUIT, then paint requests,
+// then due timers.
 bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool quitAnyFilter,
               Look* seen)
 {
@@ -94,6 +102,13 @@ bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remo
         if (remove) q.quit = false;
         return true;
     }
+    if (InRange(WM_PAINT, first, last) && hwnd != W32_THREAD_MESSAGES) {
+        if (HWND target = W32PaintFind(q.threadId, hwnd)) {
+            *out = MakeMsg(target, WM_PAINT, 0, 0);
+            if (remove) W32PaintTaken(target);
+            return true;
+        }
+    }
     if (!InRange(WM_TIMER, first, last)) return false;
     W32Timer* t = W32TimerDue(q, hwnd, now);
     if (!t) return false;
@@ -105,6 +120,7 @@ bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remo
 bool Take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool quitAnyFilter, Look* seen)
 {
     W32Queue& q = W32CurrentQueue();
+    pollWait = W32DisplayPoll();
     for (;;) {
         if (!TakeOnce(q, out, hwnd, first, last, remove, quitAnyFilter, seen)) return false;
         // A key a keyboard hook discarded is gone; look for the next message.
@@ -117,9 +133,10 @@ bool Take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool quitAnyF
 // Sleeps until a post or a clock step after `seen`, or until the next timer is due.
 void WaitForChange(W32Queue& q, std::unique_lock<std::mutex>& lock, unsigned long long seen)
 {
-    DWORD wait = W32TimerWait(q, GetTickCount());
+    DWORD wait = W32ClockIsTest() ? INFINITE : W32TimerWait(q, GetTickCount());
+    if (pollWait < wait) wait = pollWait;
     auto changed = [&] { return q.wakes != seen; };
-    if (wait == INFINITE || W32ClockIsTest()) {
+    if (wait == INFINITE) {
         q.changed.wait(lock, changed);
     } else {
         q.changed.wait_for(lock, std::chrono::milliseconds(wait), changed);
@@ -210,7 +227,9 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove)
         return FALSE;
     }
     Look seen;
-    return Take(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false, &seen) ? TRUE : FALSE;
+    if (Take(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false, &seen)) return TRUE;
+    W32PresentPending();
+    return FALSE;
 }
 
 BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
@@ -223,6 +242,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
     for (;;) {
         Look seen;
         if (Take(msg, hwnd, first, last, true, true, &seen)) return msg->message == WM_QUIT ? 0 : 1;
+        W32PresentPending();
         std::unique_lock<std::mutex> lock(q.mutex);
         // Timers that were due at the look but outside the filter must not cut every wait
         // short; one falling due since then still ends the wait.
@@ -234,8 +254,10 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 BOOL WaitMessage()
 {
     W32Queue& q = W32CurrentQueue();
-    std::unique_lock<std::mutex> lock(q.mutex);
     for (;;) {
+        pollWait = W32DisplayPoll();
+        W32PresentPending();
+        std::unique_lock<std::mutex> lock(q.mutex);
         unsigned long long seen = q.wakes;
         if (q.fresh) {
             q.fresh = false;

@@ -2,6 +2,7 @@
 #include "platform/win32/w32window_internal.h"
 
 #include "platform/win32/w32handles.h"
+#include "platform/win32/w32paint_internal.h"
 #include "platform/win32/w32queue.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ void FinalDestroy(const std::shared_ptr<W32Window>& w)
     Unlink(w);
     w->props.clear();
     w->children.clear();
+    w->paint.reset();
     if (w->cls) --w->cls->windows;
     Windows().Remove(w->hwnd);
 }
@@ -261,6 +263,7 @@ BOOL DestroyWindow(HWND hwnd)
         if (ow && ow->owner == hwnd && ow->threadId == w->threadId) DestroyWindow(owned);
     }
     W32FocusForget(hwnd);
+    W32PaintWindowDestroying(*w);
     SendDestroy(w);
     FinalDestroy(w);
     return TRUE;
@@ -327,6 +330,7 @@ HWND SetParent(HWND hwnd, HWND newParent)
     w->parent = newParent;
     if (newParent) w->owner = 0;
     W32WindowLink(w);
+    W32PaintPlacementChanged(*w, SWP_NOSIZE | SWP_NOMOVE);
     return old;
 }
 
@@ -467,6 +471,7 @@ LONG SetWindowLongA(HWND hwnd, INT index, LONG value)
         return old;
     case GWL_STYLE:
         w->style = static_cast<DWORD>(value);
+        W32WindowLayoutChanged();
         return old;
     case GWL_EXSTYLE:
         w->exStyle = static_cast<DWORD>(value);

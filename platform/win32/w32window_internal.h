@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+struct W32PaintState;
+
 struct W32Class {
     ATOM atom = 0;
     std::string name;
@@ -43,6 +45,7 @@ struct W32Window {
     UINT mdiFirstChildId = 0;
     HMENU mdiFrameMenu = 0;
     HMENU mdiWindowMenu = 0;
+    std::shared_ptr<W32PaintState> paint;  // update region and backing store (w32paint_internal.h)
 };
 
 // The window of a handle, or null (last error ERROR_INVALID_WINDOW_HANDLE).

@@ -1,6 +1,8 @@
 // Showing, placing and stacking windows.
 #include "platform/win32/w32window_internal.h"
 
+#include "platform/win32/w32paint_internal.h"
+
 #include <algorithm>
 
 namespace {
@@ -66,6 +68,7 @@ void Activate(const std::shared_ptr<W32Window>& w)
 void W32SendPosChanged(const std::shared_ptr<W32Window>& w, HWND insertAfter, UINT flags)
 {
     WINDOWPOS pos{w->hwnd, insertAfter, w->rect.left, w->rect.top, Width(w->rect), Height(w->rect), flags};
+    W32PaintPlacementChanged(*w, flags);
     W32CallWindow(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 }
 

@@ -1,6 +1,8 @@
 // Window procedures: their 32-bit numbers, calling them and the default procedure.
 #include "platform/win32/w32window_internal.h"
 
+#include "platform/win32/w32cursor.h"
+#include "platform/win32/w32paint_internal.h"
 #include "platform/win32/w32queue.h"
 
 #include <algorithm>
@@ -53,6 +55,31 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM command)
     }
 }
 
+// Fills what is to be painted with the class background brush: 1 when it did.
+LRESULT EraseBackground(const std::shared_ptr<W32Window>& w, HDC dc)
+{
+    HBRUSH brush = w->cls ? w->cls->info.hbrBackground : 0;
+    if (!brush) return 0;
+    RECT client{};
+    GetClientRect(w->hwnd, &client);
+    return FillRect(dc, &client, brush) ? 1 : 0;
+}
+
+// The cursor a window shows without a choice of its own: the class cursor in the client
+// area, the arrow elsewhere.
+LRESULT DefaultCursor(const std::shared_ptr<W32Window>& w, LPARAM lParam)
+{
+    short hit = static_cast<short>(LOWORD(static_cast<uintptr_t>(lParam)));
+    HCURSOR cursor = w->cls ? w->cls->info.hCursor : 0;
+    if (hit == HTCLIENT) {
+        if (!cursor) return FALSE;
+        SetCursor(cursor);
+        return TRUE;
+    }
+    SetCursor(LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW)));
+    return FALSE;
+}
+
 // Asks the parent first, as a child's mouse activation and cursor are its parent's call.
 LRESULT AskParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -102,8 +129,19 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
         LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
         w->text = text ? text : "";
+        W32PaintTitleChanged(*w);
         return TRUE;
     }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return EraseBackground(w, static_cast<HDC>(wParam));
+    case WM_NCPAINT:
+        return 0;
     case WM_GETTEXT: {
         LPSTR buffer = reinterpret_cast<LPSTR>(lParam);
         if (!buffer || wParam == 0) return 0;
@@ -130,7 +168,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return r ? r : MA_ACTIVATE;
     }
     case WM_SETCURSOR:
-        return AskParent(hwnd, message, wParam, lParam) ? TRUE : FALSE;
+        if (AskParent(hwnd, message, wParam, lParam)) return TRUE;
+        return DefaultCursor(w, lParam);
     case WM_NCHITTEST: {
         POINT p{static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))),
                 static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)))};

@@ -1,0 +1,252 @@
+// Routing of device input to windows: key messages to the focus window, mouse messages to the
+// capture window or the window under the pointer, with hit tests, cursor and activation
+// messages and double clicks.
+#include "platform/win32/w32input.h"
+
+#include "platform/win32/w32clock.h"
+#include "platform/win32/w32cursor.h"
+#include "platform/win32/w32metrics.h"
+#include "platform/win32/w32queue.h"
+#include "platform/win32/w32window_internal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Scan codes of the US keyboard: set 1, with the extended bit for the separate keys.
+struct ScanCode {
+    BYTE key;
+    BYTE scan;
+    bool extended;
+};
+constexpr ScanCode kScanCodes[] = {
+    {0x1B, 0x01, false}, {0x08, 0x0E, false}, {0x09, 0x0F, false}, {0x0D, 0x1C, false}, {0x11, 0x1D, false},
+    {0x10, 0x2A, false}, {0x12, 0x38, false}, {0x20, 0x39, false}, {0x14, 0x3A, false}, {0x90, 0x45, false},
+    {0x91, 0x46, false}, {0x7A, 0x57, false}, {0x7B, 0x58, false}, {0x67, 0x47, false}, {0x68, 0x48, false},
+    {0x69, 0x49, false}, {0x6D, 0x4A, false}, {0x64, 0x4B, false}, {0x65, 0x4C, false}, {0x66, 0x4D, false},
+    {0x6B, 0x4E, false}, {0x61, 0x4F, false}, {0x62, 0x50, false}, {0x63, 0x51, false}, {0x60, 0x52, false},
+    {0x6E, 0x53, false}, {0x6A, 0x37, false}, {0x6F, 0x35, true},  {0x24, 0x47, true},  {0x26, 0x48, true},
+    {0x21, 0x49, true},  {0x25, 0x4B, true},  {0x27, 0x4D, true},  {0x23, 0x4F, true},  {0x28, 0x50, true},
+    {0x22, 0x51, true},  {0x2D, 0x52, true},  {0x2E, 0x53, true},  {0xBA, 0x27, false}, {0xBB, 0x0D, false},
+    {0xBC, 0x33, false}, {0xBD, 0x0C, false}, {0xBE, 0x34, false}, {0xBF, 0x35, false}, {0xC0, 0x29, false},
+    {0xDB, 0x1A, false}, {0xDC, 0x2B, false}, {0xDD, 0x1B, false}, {0xDE, 0x28, false},
+};
+constexpr BYTE kLetterScans[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                   0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                   0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+DWORD ScanBits(int vk)
+{
+    BYTE scan = 0;
+    bool extended = false;
+    if (vk >= 'A' && vk <= 'Z') {
+        scan = kLetterScans[vk - 'A'];
+    } else if (vk >= '1' && vk <= '9') {
+        scan = static_cast<BYTE>(0x02 + (vk - '1'));
+    } else if (vk == '0') {
+        scan = 0x0B;
+    } else if (vk >= VK_F1 && vk <= VK_F1 + 9) {
+        scan = static_cast<BYTE>(0x3B + (vk - VK_F1));
+    } else {
+        for (const ScanCode& s : kScanCodes) {
+            if (s.key == vk) {
+                scan = s.scan;
+                extended = s.extended;
+                break;
+            }
+        }
+    }
+    return (static_cast<DWORD>(scan) << 16) | (extended ? 0x01000000u : 0);
+}
+
+bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+
+WPARAM MouseKeys()
+{
+    WPARAM keys = 0;
+    if (Down(0x01)) keys |= MK_LBUTTON;
+    if (Down(0x02)) keys |= MK_RBUTTON;
+    if (Down(0x04)) keys |= MK_MBUTTON;
+    if (Down(VK_SHIFT)) keys |= MK_SHIFT;
+    if (Down(VK_CONTROL)) keys |= MK_CONTROL;
+    return keys;
+}
+
+LPARAM Pack(LONG x, LONG y)
+{
+    return static_cast<LPARAM>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
+bool Contains(const RECT& r, POINT p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// The deepest visible window under a point (in the parent's client coordinates), skipping
+// windows that let the mouse through; disabled children leave the point to their parent.
+HWND Below(HWND hwnd, POINT inParent, const std::vector<HWND>& through)
+{
+    auto w = W32WindowGet(hwnd);
+    if (!w || !(w->style & WS_VISIBLE) || !Contains(w->rect, inParent)) return 0;
+    POINT inClient{inParent.x - w->rect.left, inParent.y - w->rect.top};
+    for (HWND c : w->children) {
+        auto cw = W32WindowGet(c);
+        if (!cw || (cw->style & WS_DISABLED)) continue;
+        if (HWND hit = Below(c, inClient, through)) return hit;
+    }
+    return std::find(through.begin(), through.end(), hwnd) == through.end() ? hwnd : 0;
+}
+
+// The window that takes the mouse at a screen point, and its hit code.
+HWND Target(POINT screen, LRESULT* hit)
+{
+    std::vector<HWND> through;
+    for (;;) {
+        HWND found = 0;
+        for (HWND top : W32TopLevelWindows()) {
+            auto w = W32WindowGet(top);
+            if (!w || w->threadId != GetCurrentThreadId()) continue;
+            if ((found = Below(top, screen, through))) break;
+        }
+        if (!found) return 0;
+        *hit = SendMessageA(found, WM_NCHITTEST, 0, Pack(screen.x, screen.y));
+        if (*hit != HTTRANSPARENT) return found;
+        through.push_back(found);
+    }
+}
+
+// The last press, to tell a double click.
+struct Press {
+    HWND hwnd = 0;
+    UINT button = 0;
+    DWORD time = 0;
+    POINT at{0, 0};
+    bool valid = false;
+};
+thread_local Press lastPress;
+
+bool DoubleClick(HWND hwnd, UINT button, POINT at)
+{
+    DWORD now = GetTickCount();
+    bool twice = lastPress.valid && lastPress.hwnd == hwnd && lastPress.button == button &&
+                 now - lastPress.time <= GetDoubleClickTime() &&
+                 std::abs(at.x - lastPress.at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                 std::abs(at.y - lastPress.at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    lastPress = twice ? Press{} : Press{hwnd, button, now, at, true};
+    return twice;
+}
+
+UINT ButtonMessage(UINT button, bool down)
+{
+    static const UINT downs[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+    static const UINT ups[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+    return down ? downs[button] : ups[button];
+}
+
+// Sends the cursor and activation messages and posts a mouse message to its window.
+BOOL Route(UINT message, POINT screen, UINT button)
+{
+    LRESULT hit = HTCLIENT;
+    HWND target = GetCapture();
+    if (!target) {
+        target = Target(screen, &hit);
+        if (!target) return FALSE;
+        if (!IsWindowEnabled(W32TopLevelOf(target))) return FALSE;
+        SendMessageA(target, WM_SETCURSOR, target, Pack(static_cast<LONG>(hit), static_cast<LONG>(message)));
+        if (!IsWindow(target)) return FALSE;
+    }
+    bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+    if (press) {
+        HWND top = W32TopLevelOf(target);
+        if (top != GetActiveWindow()) {
+            LRESULT answer = SendMessageA(target, WM_MOUSEACTIVATE, top,
+                                          Pack(static_cast<LONG>(hit), static_cast<LONG>(message)));
+            if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) SetActiveWindow(top);
+            if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT || !IsWindow(target))
+                return TRUE;
+        }
+        auto w = W32WindowGet(target);
+        bool dblclks = hit != HTCLIENT || (w && w->cls && (w->cls->info.style & CS_DBLCLKS));
+        if (dblclks && DoubleClick(target, button, screen)) message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+    }
+    if (hit == HTCLIENT) {
+        POINT client = screen;
+        ScreenToClient(target, &client);
+        return PostMessageA(target, message, MouseKeys(), Pack(client.x, client.y));
+    }
+    return PostMessageA(target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit),
+                        Pack(screen.x, screen.y));
+}
+
+}  // namespace
+
+BOOL W32InputKey(int vk, bool down)
+{
+    if (vk <= 0 || vk > 0xFF) return FALSE;
+    bool wasDown = Down(vk);
+    bool alt = vk == VK_MENU ? down : Down(VK_MENU);
+    HWND target = GetFocus();
+    bool system = alt || vk == VK_MENU || vk == 0x79;  // F10
+    if (!target) {
+        target = GetActiveWindow();
+        system = true;
+    }
+    if (!target) return FALSE;
+    LPARAM lParam = static_cast<LPARAM>(1 | ScanBits(vk) | (alt ? 0x20000000u : 0) |
+                                        (wasDown || !down ? 0x40000000u : 0) | (down ? 0 : 0x80000000u));
+    UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    return PostMessageA(target, message, static_cast<WPARAM>(vk), lParam);
+}
+
+BOOL W32InputText(LPCSTR text)
+{
+    if (!text) return FALSE;
+    BOOL all = TRUE;
+    for (const char* p = text; *p; ++p) {
+        int vk = 0;
+        bool shift = false;
+        if (*p == '\n') {
+            vk = VK_RETURN;
+        } else if (!W32KeyForChar(*p, &vk, &shift)) {
+            all = FALSE;
+            continue;
+        }
+        if (shift) W32InputKey(VK_SHIFT, true);
+        W32InputKey(vk, true);
+        W32InputKey(vk, false);
+        if (shift) W32InputKey(VK_SHIFT, false);
+    }
+    return all;
+}
+
+BOOL W32InputMouseMove(INT x, INT y)
+{
+    SetCursorPos(x, y);
+    POINT at{};
+    GetCursorPos(&at);
+    return Route(WM_MOUSEMOVE, at, 0);
+}
+
+BOOL W32InputMouseButton(UINT button, bool down, INT x, INT y)
+{
+    if (button > W32_BUTTON_MIDDLE) return FALSE;
+    POINT at{};
+    GetCursorPos(&at);
+    if (at.x != x || at.y != y) W32InputMouseMove(x, y);
+    GetCursorPos(&at);
+    // The button is down (or up) from now on, so the message's key flags include it.
+    UINT message = ButtonMessage(button, down);
+    W32KeysPosted(message, 0);
+    return Route(message, at, button);
+}
+
+BOOL W32InputMouseWheel(INT delta, INT x, INT y)
+{
+    HWND target = GetFocus();
+    if (!target) target = GetActiveWindow();
+    if (!target) return FALSE;
+    WPARAM w = MAKELONG(static_cast<WORD>(MouseKeys()), static_cast<WORD>(static_cast<int16_t>(delta)));
+    return PostMessageA(target, WM_MOUSEWHEEL, w, Pack(x, y));
+}
