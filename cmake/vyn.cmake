@@ -74,3 +74,16 @@ function(vyn_add_fuzzer name)
   add_test(NAME fuzz.${name} COMMAND ${exe} ${args} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()
+
+# vyn_system_leak_suppressions(<target>)
+#   Builds the suppressions of cmake/lsan-system-libraries.supp into a test program whose
+#   code calls the font, toolkit or display libraries (their own leaks are not ours).
+function(vyn_system_leak_suppressions target)
+  set(supp ${PROJECT_SOURCE_DIR}/cmake/lsan-system-libraries.supp)
+  set(source ${PROJECT_BINARY_DIR}/lsan_suppressions.cpp)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${supp})
+  file(STRINGS ${supp} lines REGEX "^leak:")
+  list(JOIN lines "\\n" VYN_LSAN_SUPPRESSIONS)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/lsan_suppressions.cpp.in ${source} @ONLY)
+  target_sources(${target} PRIVATE ${source})
+endfunction()
