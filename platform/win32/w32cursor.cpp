@@ -79,6 +79,8 @@ INT ShowCursor(BOOL show)
     return count;
 }
 
+BOOL W32CursorShown() { return showCount.load() >= 0 ? TRUE : FALSE; }
+
 BOOL GetCursorPos(POINT* point)
 {
     if (!point) return FALSE;

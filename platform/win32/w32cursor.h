@@ -36,6 +36,7 @@ HCURSOR GetCursor();
 WORD W32CursorId(HCURSOR cursor);
 // Shows (+1) or hides (-1) the cursor: answers the new count; it shows while the count >= 0.
 INT ShowCursor(BOOL show);
+BOOL W32CursorShown();  // whether the count is >= 0 (for the display backends)
 // The cursor position on the screen, as the last mouse input or SetCursorPos left it.
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(INT x, INT y);  // clamped to the screen; moves the pointer of the display

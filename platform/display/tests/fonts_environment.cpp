@@ -1,0 +1,16 @@
+// Every display test draws with the private font configuration, set before anything asks
+// fontconfig for a font.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class PrivateFonts : public ::testing::Environment {
+public:
+    void SetUp() override { setenv("FONTCONFIG_FILE", VYN_TEST_DATA "/fonts.conf", 1); }
+};
+
+const auto* const registered = ::testing::AddGlobalTestEnvironment(new PrivateFonts);
+
+}  // namespace

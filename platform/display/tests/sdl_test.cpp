@@ -1,0 +1,173 @@
+// The SDL2 backend under an Xvfb server that the test starts: the window shows what the
+// headless backend paints, and a key injected through XTest reaches the window as WM_KEYDOWN.
+#include "displaytest.h"
+
+#include "platform/display/display.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kStartMilliseconds = 10000;
+constexpr int kWaitMilliseconds = 5000;
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// An Xvfb server on a free display, for the life of the fixture.
+class XvfbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* path = "/usr/bin/Xvfb";
+        if (access(path, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+        savedDisplay_ = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+        savedWanted_ = getenv("VYN_DISPLAY") ? getenv("VYN_DISPLAY") : "";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        server_ = fork();
+        ASSERT_GE(server_, 0);
+        if (server_ == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            execl(path, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                  "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMilliseconds);
+        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buffer[16];
+            ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, static_cast<size_t>(n));
+        }
+        close(fds[0]);
+        ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
+        number.pop_back();
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        unsetenv("VYN_DISPLAY");
+        x_ = XOpenDisplay(nullptr);
+        ASSERT_NE(x_, nullptr);
+        XSetErrorHandler(IgnoreXErrors);
+    }
+
+    void TearDown() override
+    {
+        DisplayStop();
+        W32SetTextBackend(W32TextBackend::Pango);
+        if (x_) XCloseDisplay(x_);
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+        if (savedDisplay_.empty()) {
+            unsetenv("DISPLAY");
+        } else {
+            setenv("DISPLAY", savedDisplay_.c_str(), 1);
+        }
+        if (!savedWanted_.empty()) setenv("VYN_DISPLAY", savedWanted_.c_str(), 1);
+    }
+
+    // Runs the message loop until done() or the time is up.
+    static bool PumpUntil(const std::function<bool()>& done)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            MSG m;
+            while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+            W32PaintPending();
+            if (done()) return true;
+            usleep(5000);
+        }
+        return false;
+    }
+
+    // The pixels of a native window as the X server has them.
+    bool Grab(Window w, int width, int height, std::vector<uint32_t>* pixels)
+    {
+        XSync(x_, False);
+        XImage* image = XGetImage(x_, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                  AllPlanes, ZPixmap);
+        if (!image) return false;
+        pixels->resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                (*pixels)[static_cast<size_t>(y) * width + x] =
+                    static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return true;
+    }
+
+    bool Viewable(Window w)
+    {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(x_, w, &a) && a.map_state == IsViewable;
+    }
+
+    Display* x_ = nullptr;
+    pid_t server_ = -1;
+    std::string savedDisplay_;
+    std::string savedWanted_;
+};
+
+TEST_F(XvfbTest, SdlWindowShowsTheSceneAndTakesAKey)
+{
+    W32SetTextBackend(W32TextBackend::FixedMetric);
+    ASSERT_EQ(DisplayStart(), DisplayKind::Sdl);
+    RegisterSceneClass();
+    HWND top = CreateWindowExA(0, "VynScene", "scene", WS_OVERLAPPED | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                               320, 240, 0, 0, 0, nullptr);
+    ASSERT_NE(top, 0u);
+    Window native = static_cast<Window>(DisplayNativeWindow(top));
+    ASSERT_NE(native, 0u);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(native); }));
+    std::vector<uint32_t> painted, shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(DisplayCapture(top, &painted, &width, &height));
+    // What the X server shows is what the headless backend paints.
+    ASSERT_TRUE(PumpUntil([&] { return Grab(native, width, height, &shown) && shown == painted; }));
+    EXPECT_EQ(CompareWithReference(shown, width, height, "scene"), "");
+
+    XSetInputFocus(x_, native, RevertToParent, CurrentTime);
+    XSync(x_, False);
+    KeyCode a = XKeysymToKeycode(x_, XK_a);
+    ASSERT_NE(a, 0);
+    XTestFakeKeyEvent(x_, a, True, 0);
+    XTestFakeKeyEvent(x_, a, False, 0);
+    XFlush(x_);
+    auto marked = [&] {
+        return Grab(native, width, height, &shown) &&
+               shown[static_cast<size_t>(130) * width + 296] == 0xFF00FFu;
+    };
+    EXPECT_TRUE(PumpUntil(marked));
+    ASSERT_TRUE(DisplayCapture(top, &painted, &width, &height));
+    EXPECT_EQ(shown, painted);
+    DestroyWindow(top);
+}
+
+}  // namespace
