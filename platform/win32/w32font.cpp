@@ -205,6 +205,29 @@ W32RealFont::~W32RealFont()
     for (auto& [cp, g] : glyphs) {
         if (g.font) g_object_unref(g.font);
     }
+    for (auto& [key, scaled] : scaledFonts) cairo_scaled_font_destroy(scaled);
+}
+
+cairo_scaled_font_t* W32RealFont::ScaledFont(PangoFont* font, double surfaceScale)
+{
+    for (auto& [key, scaled] : scaledFonts) {
+        if (key.first == font && key.second == surfaceScale) return scaled;
+    }
+    cairo_scaled_font_t* base = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (!base) return nullptr;
+    cairo_matrix_t m;
+    cairo_scaled_font_get_font_matrix(base, &m);
+    m.xx *= xScale;
+    m.xy *= xScale;
+    cairo_matrix_t ctm;
+    cairo_matrix_init_scale(&ctm, surfaceScale, surfaceScale);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_get_font_options(base, options);
+    cairo_scaled_font_t* scaled =
+        cairo_scaled_font_create(cairo_scaled_font_get_font_face(base), &m, &ctm, options);
+    cairo_font_options_destroy(options);
+    scaledFonts.emplace_back(std::make_pair(font, surfaceScale), scaled);
+    return scaled;
 }
 
 const W32Glyph& W32RealFont::Glyph(char32_t cp)

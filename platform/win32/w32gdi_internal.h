@@ -51,6 +51,7 @@ bool W32RectEmpty(const RECT& r);
 RECT W32RectNormal(const RECT& r);  // left <= right, top <= bottom
 RECT W32RectIntersect(const RECT& a, const RECT& b);
 RECT W32RectUnion(const RECT& a, const RECT& b);  // an empty one does not count
+bool W32RectContains(const RECT& outer, const RECT& inner);
 
 // Rasterises polygons into a region by the fill mode (pixel centres inside are set).
 W32Region W32PolygonRegion(const POINT* points, const INT* counts, INT polygons, INT fillMode);

@@ -46,6 +46,12 @@ RECT W32RectUnion(const RECT& a, const RECT& b)
                 std::max(a.bottom, b.bottom)};
 }
 
+bool W32RectContains(const RECT& outer, const RECT& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 W32Region::W32Region() : region_(cairo_region_create()) {}
 
 W32Region::W32Region(const RECT& rect)

@@ -44,9 +44,13 @@ struct W32RealFont {
     PangoFontset* fontset = nullptr;
     PangoFont* primary = nullptr;
     std::unordered_map<char32_t, W32Glyph> glyphs;  // under W32TextLock
+    // Cairo fonts of the glyph fonts, stretched by xScale, for a surface scale (under the lock).
+    std::vector<std::pair<std::pair<PangoFont*, double>, cairo_scaled_font_t*>> scaledFonts;
 
     // The glyph of a code point (under W32TextLock).
     const W32Glyph& Glyph(char32_t cp);
+    // The cairo font that draws a glyph font's glyphs on a surface of a scale (under the lock).
+    cairo_scaled_font_t* ScaledFont(PangoFont* font, double surfaceScale);
 };
 
 // Pango and the code-page library are not for concurrent use: text work holds this lock.

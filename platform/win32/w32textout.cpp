@@ -1,5 +1,5 @@
-// Text output and measuring: glyph runs drawn with cairo, ExtTextOut with its alignment and
-// backgrounds, text extents and font metrics.
+// Text output and measuring: ExtTextOut with its alignment and backgrounds, text extents and
+// font metrics.
 #include "platform/win32/w32text_internal.h"
 
 #include <algorithm>
@@ -14,84 +14,7 @@ LONG ToLogical(LONG device, double scale)
     return static_cast<LONG>(std::lround(device / (s > 0 ? s : 1.0)));
 }
 
-// Selects a glyph's font into the cairo context, stretched by the font's x scale.
-void UseFace(cairo_t* cr, PangoFont* font, double xScale)
-{
-    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
-    if (!scaled) return;
-    cairo_matrix_t m;
-    cairo_scaled_font_get_font_matrix(scaled, &m);
-    m.xx *= xScale;
-    m.xy *= xScale;
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_scaled_font_get_font_options(scaled, options);
-    cairo_set_font_face(cr, cairo_scaled_font_get_font_face(scaled));
-    cairo_set_font_matrix(cr, &m);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
-}
-
 }  // namespace
-
-std::vector<LONG> W32Advances(const W32Dc& dc, W32RealFont& font, const W32Chars& chars)
-{
-    std::vector<LONG> out(chars.cps.size());
-    LONG extra = std::lround(dc.state.charExtra * std::abs(W32DcScaleX(dc.state)));
-    std::lock_guard<std::mutex> lock(W32TextLock());
-    for (size_t i = 0; i < chars.cps.size(); ++i) out[i] = font.Glyph(chars.cps[i]).advance + extra;
-    return out;
-}
-
-void W32DrawGlyphs(W32Dc& dc, W32RealFont& font, const W32Chars& chars, const std::vector<LONG>& advances,
-                   LONG x, LONG y, COLORREF color, const RECT* clip)
-{
-    cairo_t* cr = nullptr;
-    if (!W32DcBegin(dc, &cr)) return;
-    if (clip) {
-        cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
-        cairo_clip(cr);
-    }
-    W32SetColorSource(cr, W32ResolveColor(dc, color));
-    cairo_translate(cr, x, y);
-    if (font.escapement != 0) cairo_rotate(cr, -font.escapement);
-    LONG width = 0;
-    for (LONG a : advances) width += a;
-    {
-        std::lock_guard<std::mutex> lock(W32TextLock());
-        std::vector<cairo_glyph_t> run;
-        PangoFont* runFont = nullptr;
-        auto flush = [&] {
-            if (run.empty() || !runFont) return;
-            UseFace(cr, runFont, font.xScale);
-            cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
-            run.clear();
-        };
-        LONG pen = 0;
-        for (size_t i = 0; i < chars.cps.size(); ++i) {
-            const W32Glyph& g = font.Glyph(chars.cps[i]);
-            if (chars.cps[i] >= 0x20 && g.font) {
-                if (g.font != runFont) {
-                    flush();
-                    runFont = g.font;
-                }
-                run.push_back(cairo_glyph_t{g.index, static_cast<double>(pen), 0});
-            }
-            pen += advances[i];
-        }
-        flush();
-    }
-    LONG thickness = std::max<LONG>(1, font.em / 14);
-    if (font.underline) {
-        LONG at = std::max<LONG>(1, font.descent / 2);
-        cairo_rectangle(cr, 0, at, width, thickness);
-    }
-    if (font.strikeOut) cairo_rectangle(cr, 0, -font.ascent / 3 - thickness / 2, width, thickness);
-    cairo_fill(cr);
-    RECT touched = font.escapement != 0
-                       ? W32DcDrawable(dc).Box()
-                       : RECT{x - 1, y - font.ascent - 1, x + width + font.maxWidth, y + font.descent + 1};
-    W32DcEnd(dc, touched);
-}
 
 BOOL W32TextOut(HDC handle, INT x, INT y, UINT options, const RECT* rect, const W32Chars& chars,
                 const INT* widths)
@@ -131,6 +54,11 @@ BOOL W32TextOut(HDC handle, INT x, INT y, UINT options, const RECT* rect, const 
     if (rect) box = W32LpToDpRect(s, *rect);
     if ((options & ETO_OPAQUE) && box) W32FillDeviceRect(*dc, *box, W32ResolveColor(*dc, s.bkColor));
     const RECT* clip = (options & ETO_CLIPPED) && box ? &*box : nullptr;
+    // Text well inside the rectangle needs no clip of its own (glyphs may reach a little past
+    // their advances).
+    LONG reach = font->em / 4 + 1;
+    RECT ink{left - reach, baseline - font->ascent, left + width + reach, baseline + font->descent};
+    if (clip && font->escapement == 0 && W32RectContains(*clip, ink)) clip = nullptr;
     if (s.bkMode == OPAQUE && !chars.cps.empty()) {
         RECT back{left, baseline - font->ascent, left + width, baseline + font->descent};
         if (clip) back = W32RectIntersect(back, *clip);
