@@ -18,6 +18,7 @@ constexpr double kReferenceEm = 1024;
 constexpr const char* kFixedFace = "DejaVu Sans Mono";
 
 std::atomic<W32TextBackend> backend{W32TextBackend::Pango};
+std::atomic<uint64_t> nextSerial{1};
 
 struct Pango {
     PangoFontMap* map = nullptr;
@@ -113,6 +114,7 @@ std::shared_ptr<W32RealFont> Realise(const LOGFONTA& lf, bool fixed, double scal
 {
     Pango& p = PangoState();
     auto f = std::make_shared<W32RealFont>();
+    f->serial = nextSerial.fetch_add(1);
     f->fixed = fixed;
     f->weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : lf.lfWeight;
     f->italic = lf.lfItalic != 0;

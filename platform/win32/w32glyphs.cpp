@@ -76,8 +76,7 @@ void Show(cairo_t* cr, W32RealFont& font, const std::vector<Placed>& glyphs, dou
 
 const Mask& MaskOf(W32RealFont& font, const std::vector<Placed>& glyphs, LONG width, int scale)
 {
-    const W32RealFont* which = &font;
-    std::string key(reinterpret_cast<const char*>(&which), sizeof which);
+    std::string key(reinterpret_cast<const char*>(&font.serial), sizeof font.serial);
     key.append(reinterpret_cast<const char*>(&scale), sizeof scale);
     key.append(reinterpret_cast<const char*>(glyphs.data()), glyphs.size() * sizeof(Placed));
     auto& masks = Masks();

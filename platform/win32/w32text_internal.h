@@ -23,6 +23,7 @@ struct W32Glyph {
 // A logical font at one device size.
 struct W32RealFont {
     ~W32RealFont();
+    uint64_t serial = 0;  // tells realised fonts apart for as long as the process runs
     bool fixed = false;  // the fixed-metric backend
     LONG em = 0;  // device pixels
     LONG cellWidth = 0;  // fixed: every character's advance

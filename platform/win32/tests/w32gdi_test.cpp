@@ -382,6 +382,65 @@ TEST(W32Bitmap, DeviceIndependentPixelsRoundTrip)
     DeleteObject(mono);
 }
 
+TEST(W32SurfaceDc, DrawsOnTheCallersSurfaceInDeviceUnits)
+{
+    // A page of 200 x 100 device units on a surface of half that many pixels.
+    cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 50);
+    cairo_t* paper = cairo_create(page);
+    cairo_set_source_rgb(paper, 1, 1, 1);
+    cairo_paint(paper);
+    cairo_destroy(paper);
+    W32DeviceInfo info;
+    info.technology = DT_RASPRINTER;
+    info.horzRes = 180;
+    info.vertRes = 80;
+    info.physicalWidth = 200;
+    info.physicalHeight = 100;
+    info.physicalOffsetX = 10;
+    info.physicalOffsetY = 10;
+    info.logPixelsX = info.logPixelsY = 300;
+    HDC dc = W32CreateSurfaceDC(page, 0.5, &info);
+    ASSERT_NE(dc, 0u);
+    EXPECT_EQ(W32DcSurface(dc), page);
+    EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 180);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 10);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300);
+    RECT all{-50, -50, 500, 500};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));  // only the printable area
+    cairo_surface_flush(page);
+    auto pixel = [&](int x, int y) {
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(page) +
+                                           y * cairo_image_surface_get_stride(page))[x] &
+               0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(5, 5), 0u);  // device (0, 0) sits at the offset (10, 10): pixel (5, 5)
+    EXPECT_EQ(pixel(94, 44), 0u);
+    EXPECT_EQ(pixel(4, 4), 0xFFFFFFu);
+    EXPECT_EQ(pixel(95, 45), 0xFFFFFFu);
+    EXPECT_EQ(W32CreateSurfaceDC(nullptr, 1.0, &info), 0u);
+    EXPECT_TRUE(DeleteDC(dc));
+    // On a surface without pixels to read (a recording, a PDF page) the destination of a
+    // raster operation is white paper: white XOR white is black.
+    cairo_rectangle_t extents{0, 0, 100, 50};
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    dc = W32CreateSurfaceDC(recording, 0.5, &info);
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(PatBlt(dc, 0, 0, 20, 20, PATINVERT));
+    DeleteDC(dc);
+    cairo_t* replay = cairo_create(page);
+    cairo_set_source_rgb(replay, 1, 1, 1);
+    cairo_paint(replay);
+    cairo_set_source_surface(replay, recording, 0, 0);
+    cairo_paint(replay);
+    cairo_destroy(replay);
+    cairo_surface_flush(page);
+    EXPECT_EQ(pixel(10, 10), 0u);
+    EXPECT_EQ(pixel(20, 20), 0xFFFFFFu);
+    cairo_surface_destroy(recording);
+    cairo_surface_destroy(page);  // the DC let its reference go
+}
+
 // Text with the fixed-metric backend, which tests select and restore.
 class W32FixedText : public ::testing::Test {
 protected:

@@ -240,4 +240,71 @@ TEST_F(W32Paint, ScrollingMovesPixelsAndRepaintsWhatItUncovers)
     EXPECT_EQ(update.bottom, 40);
 }
 
+// A display at twice the pixel density that records what it is shown.
+class DenseDisplay : public W32DisplayBackend {
+public:
+    void WindowChanged(HWND) override {}
+    void WindowDestroyed(HWND) override {}
+    void Present(HWND, const RECT& dirty) override { presented.push_back(dirty); }
+    double Scale(HWND) override { return 2.0; }
+    std::vector<RECT> presented;
+};
+
+TEST_F(W32Paint, DenseDisplaysDrawEveryDeviceUnitAsFourPixels)
+{
+    DenseDisplay display;
+    W32SetDisplayBackend(&display);
+    HWND top = Top(40, 30);
+    Pump();
+    cairo_surface_t* s = W32WindowSurface(top);
+    EXPECT_EQ(cairo_image_surface_get_width(s), 80);
+    EXPECT_EQ(W32WindowScale(top), 2.0);
+    HDC dc = GetDC(top);
+    RECT r{1, 1, 3, 2};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(At(top, 2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(At(top, 5, 3), RGB(0, 0, 0));
+    EXPECT_EQ(At(top, 6, 2), RGB(255, 0, 0));
+    EXPECT_EQ(At(top, 2, 4), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0, 0, 0));  // DCs still count device units
+    InvertRect(dc, &r);
+    EXPECT_EQ(At(top, 5, 3), RGB(255, 255, 255));
+    // A bitmap's pixel covers four of the window's.
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 2, 1);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SetPixel(memory, 1, 0, RGB(0, 0, 255));
+    BitBlt(dc, 10, 10, 2, 1, memory, 0, 0, SRCCOPY);
+    EXPECT_EQ(At(top, 22, 20), RGB(0, 0, 255));
+    EXPECT_EQ(At(top, 23, 21), RGB(0, 0, 255));
+    EXPECT_EQ(At(top, 21, 21), RGB(0, 0, 0));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(top, dc);
+    display.presented.clear();
+    W32PresentPending();
+    ASSERT_EQ(display.presented.size(), 1u);
+    EXPECT_EQ(display.presented[0].right, 24);  // surface pixels
+    W32SetDisplayBackend(nullptr);
+}
+
+TEST_F(W32Paint, CairoThroughADcKeepsItsOriginAndClip)
+{
+    HWND top = Top(60, 60);
+    HWND child = Child(top, 10, 10, 20, 20);
+    Pump();
+    HDC dc = GetDC(child);
+    cairo_t* cr = W32DcCairo(dc);
+    ASSERT_NE(cr, nullptr);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_paint(cr);  // the whole surface, as far as the DC may draw
+    W32DcCairoDone(dc);
+    ReleaseDC(child, dc);
+    EXPECT_EQ(At(top, 10, 10), RGB(0, 255, 0));
+    EXPECT_EQ(At(top, 29, 29), RGB(0, 255, 0));
+    EXPECT_EQ(At(top, 30, 30), RGB(255, 0, 0));
+    EXPECT_EQ(At(top, 9, 9), RGB(255, 0, 0));
+}
+
 }  // namespace
