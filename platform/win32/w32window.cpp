@@ -1,5 +1,5 @@
 // Window records, creation, destruction and the window tree.
-#include "platform/win32/w32window_internal.h"
+#include "platform/win32/w32nonclient_internal.h"
 
 #include "platform/win32/w32handles.h"
 #include "platform/win32/w32paint_internal.h"
@@ -175,7 +175,16 @@ RECT W32ScreenRect() { return RECT{0, 0, screenWidth, screenHeight}; }
 RECT W32MaximizedRect(const std::shared_ptr<W32Window>& w)
 {
     if (auto p = w->parent ? W32WindowGet(w->parent) : nullptr) {
-        return RECT{0, 0, p->rect.right - p->rect.left, p->rect.bottom - p->rect.top};
+        RECT client{};
+        GetClientRect(p->hwnd, &client);
+        if (!(w->exStyle & WS_EX_MDICHILD)) return client;
+        // A maximised document window's frame lies outside its client's area.
+        W32Window sized = *w;
+        sized.rect = client;
+        sized.style = (sized.style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+        RECT inner = W32ClientArea(sized);
+        return RECT{-inner.left, -inner.top, client.right + (client.right - inner.right),
+                    client.bottom + (client.bottom - inner.bottom)};
     }
     return W32ScreenRect();
 }

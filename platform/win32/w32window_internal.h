@@ -20,6 +20,23 @@ struct W32Class {
     std::atomic<int> windows{0};  // windows of the class, from any thread
 };
 
+// The state a built-in control class keeps for each of its windows (edit text, list
+// items, button state...); it goes with the window's record.
+struct W32ControlState {
+    virtual ~W32ControlState() = default;
+};
+
+// Range, page and position of one scroll bar (a window's own or a scroll-bar control).
+struct W32ScrollState {
+    INT min = 0;
+    INT max = 100;
+    UINT page = 0;
+    INT pos = 0;
+    INT trackPos = 0;  // the thumb's place while it is dragged
+    bool tracking = false;
+    UINT disabledArrows = 0;  // ESB_DISABLE_* bits
+};
+
 struct W32Window {
     HWND hwnd = 0;
     DWORD threadId = 0;
@@ -46,6 +63,13 @@ struct W32Window {
     HMENU mdiFrameMenu = 0;
     HMENU mdiWindowMenu = 0;
     std::shared_ptr<W32PaintState> paint;  // update region and backing store (w32paint_internal.h)
+    // A top-level window's menu bar and its system menu (made on first use).
+    HMENU menu = 0;
+    HMENU systemMenu = 0;
+    // The window's own scroll bars (WS_HSCROLL, WS_VSCROLL).
+    W32ScrollState hScroll;
+    W32ScrollState vScroll;
+    std::shared_ptr<W32ControlState> control;
 };
 
 // The window of a handle, or null (last error ERROR_INVALID_WINDOW_HANDLE).

@@ -1,5 +1,5 @@
 // Showing, placing and stacking windows.
-#include "platform/win32/w32window_internal.h"
+#include "platform/win32/w32nonclient_internal.h"
 
 #include "platform/win32/w32paint_internal.h"
 
@@ -10,28 +10,15 @@ namespace {
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 
-// Offset of a window's client origin on the screen.
-POINT ScreenOrigin(const std::shared_ptr<W32Window>& w)
-{
-    POINT o{0, 0};
-    for (auto cur = w; cur; cur = cur->parent ? W32WindowGet(cur->parent) : nullptr) {
-        o.x += cur->rect.left;
-        o.y += cur->rect.top;
-        if (!cur->parent) break;
-    }
-    return o;
-}
-
-bool Contains(const RECT& r, POINT p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 HWND DeepestAt(HWND hwnd, POINT inParent)
 {
     auto w = W32WindowGet(hwnd);
-    if (!w || !(w->style & WS_VISIBLE) || !Contains(w->rect, inParent)) return 0;
-    POINT inClient{inParent.x - w->rect.left, inParent.y - w->rect.top};
+    if (!w || !(w->style & WS_VISIBLE) || !W32InRect(w->rect, inParent)) return 0;
+    // Children show only inside the client area.
+    RECT client = W32ClientArea(*w);
+    POINT inWindow{inParent.x - w->rect.left, inParent.y - w->rect.top};
+    if (!W32InRect(client, inWindow)) return hwnd;
+    POINT inClient{inWindow.x - client.left, inWindow.y - client.top};
     for (HWND c : w->children) {
         auto cw = W32WindowGet(c);
         if (!cw || (cw->style & WS_DISABLED)) continue;
@@ -181,7 +168,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect)
     }
     auto w = W32WindowGet(hwnd);
     if (!w) return FALSE;
-    POINT o = ScreenOrigin(w);
+    POINT o = W32WindowOrigin(w);
     *rect = RECT{o.x, o.y, o.x + Width(w->rect), o.y + Height(w->rect)};
     return TRUE;
 }
@@ -192,9 +179,8 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect)
     if (hwnd == GetDesktopWindow()) return GetWindowRect(hwnd, rect);
     auto w = W32WindowGet(hwnd);
     if (!w) return FALSE;
-    // No non-client area is drawn headless; an iconic window has no client area.
-    bool iconic = (w->style & WS_MINIMIZE) != 0;
-    *rect = RECT{0, 0, iconic ? 0 : Width(w->rect), iconic ? 0 : Height(w->rect)};
+    RECT client = W32ClientArea(*w);
+    *rect = RECT{0, 0, Width(client), Height(client)};
     return TRUE;
 }
 
@@ -202,7 +188,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* point)
 {
     auto w = W32WindowGet(hwnd);
     if (!w || !point) return FALSE;
-    POINT o = ScreenOrigin(w);
+    POINT o = W32ClientOrigin(w);
     point->x += o.x;
     point->y += o.y;
     return TRUE;
@@ -212,7 +198,7 @@ BOOL ScreenToClient(HWND hwnd, POINT* point)
 {
     auto w = W32WindowGet(hwnd);
     if (!w || !point) return FALSE;
-    POINT o = ScreenOrigin(w);
+    POINT o = W32ClientOrigin(w);
     point->x -= o.x;
     point->y -= o.y;
     return TRUE;

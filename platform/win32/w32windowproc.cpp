@@ -1,5 +1,5 @@
 // Window procedures: their 32-bit numbers, calling them and the default procedure.
-#include "platform/win32/w32window_internal.h"
+#include "platform/win32/w32nonclient_internal.h"
 
 #include "platform/win32/w32cursor.h"
 #include "platform/win32/w32paint_internal.h"
@@ -171,11 +171,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (AskParent(hwnd, message, wParam, lParam)) return TRUE;
         return DefaultCursor(w, lParam);
     case WM_NCHITTEST: {
-        POINT p{static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))),
-                static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)))};
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom ? HTCLIENT : HTNOWHERE;
+        POINT o = W32WindowOrigin(w);
+        POINT p{static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))) - o.x,
+                static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam))) - o.y};
+        return W32NonClientHit(*w, p);
     }
     case WM_SYSCOMMAND:
         return OnSysCommand(hwnd, wParam);

@@ -151,8 +151,10 @@ TEST_F(W32Mdi, RaisingAChildActivatesItAndIconicChildrenHaveNoClientArea)
     GetClientRect(icon, &r);
     EXPECT_EQ(r.right, 0);
     SendMessageA(client, WM_MDIRESTORE, icon, 0);
+    GetWindowRect(icon, &r);
+    EXPECT_EQ(r.right - r.left, 600);  // three quarters of the client
     GetClientRect(icon, &r);
-    EXPECT_EQ(r.right, 600);  // three quarters of the client
+    EXPECT_GT(r.right, 0);
 }
 
 TEST_F(W32Mdi, TileAndCascadeShareTheClientArea)
@@ -179,10 +181,12 @@ TEST_F(W32Mdi, TheFrameSizesItsClientAndActivatesByWindowMenuId)
     SendMessageA(frame, WM_COMMAND, 0xFF00, 0);
     EXPECT_EQ(Active(), a);
     SetWindowPos(frame, 0, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
-    RECT r{};
+    RECT r{}, inside{};
     GetClientRect(client, &r);
-    EXPECT_EQ(r.right, 640);
-    EXPECT_EQ(r.bottom, 480);
+    GetClientRect(frame, &inside);  // the frame's caption and border take their share
+    EXPECT_EQ(r.right, inside.right);
+    EXPECT_EQ(r.bottom, inside.bottom);
+    EXPECT_LT(inside.right, 640);
 }
 
 }  // namespace

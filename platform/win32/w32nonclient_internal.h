@@ -1,0 +1,45 @@
+// The non-client area of a window: frame, caption with its buttons, menu bar and the
+// window's own scroll bars, laid out from the window's styles with fixed metrics.
+#pragma once
+
+#include "platform/win32/w32window_internal.h"
+
+// The fixed metrics of the non-client parts, in pixels (GetSystemMetrics answers them).
+inline constexpr INT W32_BORDER = 1;  // WS_BORDER without a frame
+inline constexpr INT W32_FIXED_FRAME = 3;  // WS_DLGFRAME or a caption without WS_THICKFRAME
+inline constexpr INT W32_SIZE_FRAME = 4;  // WS_THICKFRAME
+inline constexpr INT W32_CLIENT_EDGE = 2;  // WS_EX_CLIENTEDGE
+inline constexpr INT W32_CAPTION = 19;  // the caption bar, its bottom line included
+inline constexpr INT W32_MENU_BAR = 19;  // one line of a menu bar
+inline constexpr INT W32_SCROLL = 16;  // the width of a vertical and height of a horizontal bar
+inline constexpr INT W32_THUMB_MIN = 8;  // the shortest thumb of a proportional bar
+
+inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
+inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+
+// Where the parts of a window's non-client area lie, in window coordinates (0, 0 is the
+// window's top-left corner). A part that the window does not have is an empty rectangle.
+struct W32NonClientLayout {
+    RECT client;
+    RECT caption;
+    RECT systemBox;  // the system-menu box at the caption's left
+    RECT closeBox, maxBox, minBox;
+    RECT menuBar;
+    RECT hScroll, vScroll;
+    RECT sizeBox;  // the corner between two scroll bars
+};
+
+W32NonClientLayout W32LayoutNonClient(const W32Window& w);
+// The client rectangle in window coordinates.
+RECT W32ClientArea(const W32Window& w);
+// The hit-test code (HT*) of a point in window coordinates.
+LRESULT W32NonClientHit(const W32Window& w, POINT inWindow);
+// The screen position of the window's top-left corner and of its client area's.
+POINT W32WindowOrigin(const std::shared_ptr<W32Window>& w);
+POINT W32ClientOrigin(const std::shared_ptr<W32Window>& w);
+
+inline bool W32InRect(const RECT& r, POINT p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+inline bool W32RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
