@@ -87,8 +87,8 @@ UINT RegisterWindowMessageA(LPCSTR name);
 // The calling thread's id (non-zero, never reused while the process runs).
 DWORD GetCurrentThreadId();
 
-// The state of a virtual key as the thread's taken key messages left it: bit 15 down,
-// bit 0 toggled.
+// The state of a virtual key as the thread's taken key and mouse-button messages left it:
+// bit 15 down, bit 0 toggled.
 short GetKeyState(int virtualKey);
 // The same state, as the last key message posted to any queue left it.
 short GetAsyncKeyState(int virtualKey);
@@ -101,7 +101,10 @@ inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
 
 // Virtual keys the layer and its callers name.
+inline constexpr int VK_LBUTTON = 0x01;
+inline constexpr int VK_RBUTTON = 0x02;
 inline constexpr int VK_CANCEL = 0x03;
+inline constexpr int VK_MBUTTON = 0x04;
 inline constexpr int VK_BACK = 0x08;
 inline constexpr int VK_TAB = 0x09;
 inline constexpr int VK_RETURN = 0x0D;
@@ -111,10 +114,23 @@ inline constexpr int VK_MENU = 0x12;
 inline constexpr int VK_CAPITAL = 0x14;
 inline constexpr int VK_ESCAPE = 0x1B;
 inline constexpr int VK_SPACE = 0x20;
+inline constexpr int VK_PRIOR = 0x21;
+inline constexpr int VK_NEXT = 0x22;
+inline constexpr int VK_END = 0x23;
+inline constexpr int VK_HOME = 0x24;
+inline constexpr int VK_LEFT = 0x25;
+inline constexpr int VK_UP = 0x26;
+inline constexpr int VK_RIGHT = 0x27;
+inline constexpr int VK_DOWN = 0x28;
+inline constexpr int VK_INSERT = 0x2D;
 inline constexpr int VK_DELETE = 0x2E;
 inline constexpr int VK_NUMPAD0 = 0x60;
 inline constexpr int VK_NUMPAD7 = 0x67;
+inline constexpr int VK_APPS = 0x5D;
 inline constexpr int VK_F1 = 0x70;
+inline constexpr int VK_F2 = 0x71;
 inline constexpr int VK_F3 = 0x72;
 inline constexpr int VK_F4 = 0x73;
+inline constexpr int VK_F5 = 0x74;
 inline constexpr int VK_F6 = 0x75;
+inline constexpr int VK_F10 = 0x79;

@@ -1,0 +1,84 @@
+// The host window and the message pump of the control tests.
+#include "platform/win32/tests/w32ui_testkit.h"
+
+namespace {
+
+std::vector<W32TestNotice> recorded;
+
+LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
+    case WM_MENUSELECT:
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+    case WM_SYSCOMMAND:
+        recorded.push_back({message, wParam, lParam});
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+W32TestHost::W32TestHost(INT width, INT height, DWORD style)
+{
+    static bool registered = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = HostProc;
+        wc.lpszClassName = "VynTestHost";
+        return RegisterClassA(&wc) != 0;
+    }();
+    (void)registered;
+    recorded.clear();
+    hwnd_ = CreateWindowExA(0, "VynTestHost", "host", style | WS_VISIBLE, 100, 100, width, height, 0, 0, 0,
+                            nullptr);
+    SetActiveWindow(hwnd_);
+}
+
+W32TestHost::~W32TestHost()
+{
+    DestroyWindow(hwnd_);
+    W32TestPump();
+    recorded.clear();
+}
+
+std::vector<W32TestNotice> W32TestHost::Take()
+{
+    std::vector<W32TestNotice> out;
+    out.swap(recorded);
+    return out;
+}
+
+std::vector<WORD> W32TestHost::Codes(HWND child)
+{
+    std::vector<WORD> codes;
+    for (const W32TestNotice& n : Take()) {
+        if (n.message == WM_COMMAND && static_cast<HWND>(n.lParam) == child)
+            codes.push_back(HIWORD(n.wParam));
+    }
+    return codes;
+}
+
+HWND W32TestHost::Child(LPCSTR className, LPCSTR text, DWORD style, INT x, INT y, INT width, INT height,
+                        UINT id)
+{
+    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, hwnd_, id,
+                           0, nullptr);
+}
+
+void W32TestPump(HWND dialog)
+{
+    MSG m;
+    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+        (void)dialog;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}

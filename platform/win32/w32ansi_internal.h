@@ -1,0 +1,13 @@
+// Texts between the layer's single-byte interface (the system code page of the "A"
+// functions) and the two-byte characters that controls keep internally.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The system code page's bytes as two-byte characters (unmapped bytes become U+FFFD).
+std::u16string W32AnsiToWide(std::string_view text);
+// Two-byte characters as the system code page's bytes (unmapped characters become "?").
+std::string W32WideToAnsi(std::u16string_view text);
+// Two-byte characters as UTF-8, for the text backend.
+std::string W32WideToUtf8(std::u16string_view text);
