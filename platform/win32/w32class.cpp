@@ -2,7 +2,7 @@
 // classes.
 #include "platform/win32/w32class.h"
 
-#include "platform/win32/w32window_internal.h"
+#include "platform/win32/w32control_internal.h"
 
 #include <cstring>
 #include <map>
@@ -39,6 +39,9 @@ void AddBuiltInsLocked()
     mdi.hbrBackground = COLOR_APPWORKSPACE + 1;
     mdi.lpszClassName = "MDICLIENT";
     AddLocked(mdi);
+    size_t count = 0;
+    const WNDCLASSA* controls = W32BuiltInClasses(&count);
+    for (size_t i = 0; i < count; ++i) AddLocked(controls[i]);
 }
 
 std::shared_ptr<W32Class> FindLocked(LPCSTR name)

@@ -24,6 +24,7 @@ inline constexpr UINT CS_VREDRAW = 0x0001;
 inline constexpr UINT CS_HREDRAW = 0x0002;
 inline constexpr UINT CS_DBLCLKS = 0x0008;
 inline constexpr UINT CS_OWNDC = 0x0020;
+inline constexpr UINT CS_SAVEBITS = 0x0800;
 inline constexpr UINT CS_BYTEALIGNCLIENT = 0x1000;
 inline constexpr UINT CS_GLOBALCLASS = 0x4000;
 
@@ -47,7 +48,9 @@ inline constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
 
 // Registers a class by name (compared without regard to case); answers its atom, or 0
 // with ERROR_CLASS_ALREADY_EXISTS, or ERROR_INVALID_PARAMETER for a missing name or
-// procedure or negative extra bytes. The built-in "MDICLIENT" is always there.
+// procedure or negative extra bytes. The built-in classes are always there: "MDICLIENT",
+// the controls (w32edit.h, w32button.h, w32static.h, w32listbox.h, w32combobox.h,
+// w32scrollbar.h), the dialog class "#32770" and the popup menu class "#32768".
 ATOM RegisterClassA(const WNDCLASSA* wc);
 // Forgets a class that has no windows left.
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);

@@ -55,21 +55,26 @@ inline constexpr UINT EM_CHARFROMPOS = 0x00D7;
 
 // The edit library's extra messages ("KVEDITD40"; "EDIT" answers them too). Texts are
 // zero-terminated two-byte characters; positions count two-byte characters.
-inline constexpr UINT KVEM_POSFROMCHAR = 2239;  // wParam position -> MAKELONG(x, y) of its cell, -1 past the end
-inline constexpr UINT KVEM_SETBKMODE = 2245;  // wParam non-zero: the window background; 0: the colour in lParam
+inline constexpr UINT KVEM_POSFROMCHAR =
+    2239;  // wParam position -> MAKELONG(x, y) of its cell, -1 past the end
+inline constexpr UINT KVEM_SETBKMODE =
+    2245;  // wParam non-zero: the window background; 0: the colour in lParam
 inline constexpr UINT KVEM_SETBKCOLOR = 2407;  // lParam COLORREF of the background
 inline constexpr UINT KVEM_SETTEXTCOLOR = 2408;  // lParam COLORREF of the text
 inline constexpr UINT KVEM_CLEARTEXT = 2460;  // empties the text
 inline constexpr UINT KVEM_SETTEXT = 2478;  // lParam the new text
-inline constexpr UINT KVEM_GETTEXT = 2479;  // wParam room (terminator counted), lParam buffer -> characters copied
+inline constexpr UINT KVEM_GETTEXT =
+    2479;  // wParam room (terminator counted), lParam buffer -> characters copied
 inline constexpr UINT KVEM_REPLACESEL = 2481;  // lParam the text put in place of the selection
 inline constexpr UINT KVEM_APPENDTEXT = 2482;  // lParam the text added at the end
-inline constexpr UINT KVEM_GETPENDING = 2501;  // wParam room, lParam buffer: the text being put in (during 2540)
+inline constexpr UINT KVEM_GETPENDING =
+    2501;  // wParam room, lParam buffer: the text being put in (during 2540)
 inline constexpr UINT KVEM_GETSELTEXT = 2502;  // wParam room, lParam buffer -> characters copied
 inline constexpr UINT KVEM_GETLINEWINDOW = 2491;  // lParam KVEDITLINEWINDOW to fill
 inline constexpr UINT KVEM_SETLINEWINDOW = 2492;  // lParam KVEDITLINEWINDOW: scroll line `first` to the top
 inline constexpr UINT KVEM_SETALIGN = 2493;  // wParam 0 left, 1 right, 2 centred
-inline constexpr UINT KVEM_SETFOLLOW = 2511;  // wParam -1: keep the last line in view; else that line at the top
+inline constexpr UINT KVEM_SETFOLLOW =
+    2511;  // wParam -1: keep the last line in view; else that line at the top
 
 // The line window of a multi-line field: the first and last line shown (from 1) and the
 // number of lines of the text.
@@ -94,4 +99,4 @@ inline constexpr WORD KVEN_INSERTING = 2540;
 // EM_SCROLL codes are the scroll bar's SB_LINEUP .. SB_PAGEDOWN.
 // EM_LIMITTEXT 0 sets the largest limit.
 inline constexpr UINT W32_EDIT_MAX_LIMIT = 0x7FFFFFFE;
-inline constexpr UINT W32_EDIT_DEFAULT_LIMIT = 30000;
+inline constexpr UINT W32_EDIT_DEFAULT_LIMIT = 32767;

@@ -1,6 +1,8 @@
 // Layout and hit-testing of a window's non-client area.
 #include "platform/win32/w32nonclient_internal.h"
 
+#include "platform/win32/w32menu.h"
+
 namespace {
 
 constexpr RECT kNone{0, 0, 0, 0};
@@ -15,7 +17,7 @@ INT FrameWidth(const W32Window& w)
 
 bool HasCaption(const W32Window& w) { return (w.style & WS_CAPTION) == WS_CAPTION; }
 
-bool HasMenuBar(const W32Window& w) { return !(w.style & WS_CHILD) && w.menu != 0; }
+bool HasMenuBar(const W32Window& w) { return !(w.style & WS_CHILD) && w.menu != 0 && IsMenu(w.menu); }
 
 }  // namespace
 
@@ -106,4 +108,18 @@ POINT W32ClientOrigin(const std::shared_ptr<W32Window>& w)
     POINT o = W32WindowOrigin(w);
     RECT c = W32ClientArea(*w);
     return POINT{o.x + c.left, o.y + c.top};
+}
+
+void W32NonClientChanged(HWND hwnd)
+{
+    auto w = W32WindowGet(hwnd);
+    if (!w) return;
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    WPARAM kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                  : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                             : SIZE_RESTORED;
+    SendMessageA(hwnd, WM_SIZE, kind,
+                 static_cast<LPARAM>(MAKELONG(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom))));
+    W32NonClientInvalidate(hwnd);
 }

@@ -34,6 +34,14 @@ W32NonClientLayout W32LayoutNonClient(const W32Window& w);
 RECT W32ClientArea(const W32Window& w);
 // The hit-test code (HT*) of a point in window coordinates.
 LRESULT W32NonClientHit(const W32Window& w, POINT inWindow);
+// Asks for the non-client area to be painted again.
+void W32NonClientInvalidate(HWND hwnd);
+// The non-client parts changed (a menu bar or a scroll bar came or went): the window
+// hears the new client size as WM_SIZE and its frame is painted again.
+void W32NonClientChanged(HWND hwnd);
+// DefWindowProcA's handling of presses on the frame (caption buttons, menu bar, scroll
+// bars), of the keys that open menus and of context-menu requests; false for others.
+bool W32DefaultInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // The screen position of the window's top-left corner and of its client area's.
 POINT W32WindowOrigin(const std::shared_ptr<W32Window>& w);
 POINT W32ClientOrigin(const std::shared_ptr<W32Window>& w);

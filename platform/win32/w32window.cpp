@@ -3,6 +3,7 @@
 
 #include "platform/win32/w32handles.h"
 #include "platform/win32/w32paint_internal.h"
+#include "platform/win32/w32menu.h"
 #include "platform/win32/w32queue.h"
 
 #include <algorithm>
@@ -73,6 +74,9 @@ void FinalDestroy(const std::shared_ptr<W32Window>& w)
         if (auto cw = W32WindowGet(c)) FinalDestroy(cw);
     }
     SendOwn(w, WM_NCDESTROY, 0, 0);
+    // A top-level window's menu bar and system menu go with it.
+    if (w->menu && !(w->style & WS_CHILD)) DestroyMenu(w->menu);
+    if (w->systemMenu) DestroyMenu(w->systemMenu);
     W32TimerForgetWindow(w->hwnd);
     Unlink(w);
     w->props.clear();
@@ -224,8 +228,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (style & WS_CHILD) {
         w->parent = parent;
         w->id = menu;
-    } else if (parent) {
-        w->owner = W32TopLevelOf(parent);
+    } else {
+        if (parent) w->owner = W32TopLevelOf(parent);
+        if (IsMenu(menu)) w->menu = menu;
     }
     w->instance = instance;
     w->text = windowName && !IS_INTRESOURCE(windowName) ? windowName : "";

@@ -123,6 +123,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto w = W32WindowGet(hwnd);
     if (!w) return 0;
+    LRESULT input = 0;
+    if (W32DefaultInput(hwnd, message, wParam, lParam, &input)) return input;
     switch (message) {
     case WM_NCCREATE:
         return TRUE;

@@ -77,7 +77,7 @@ void W32TestPump(HWND dialog)
 {
     MSG m;
     while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
-        (void)dialog;
+        if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
