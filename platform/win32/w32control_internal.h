@@ -3,13 +3,11 @@
 #pragma once
 
 #include "platform/win32/w32class.h"
+#include "platform/win32/w32gdi.h"
 #include "platform/win32/w32window_internal.h"
 
 #include <memory>
 #include <string_view>
-
-using HFONT = HANDLE;
-using COLORREF = DWORD;
 
 // The state of a control window of class state T, or null (another class's window, or
 // one being made before WM_NCCREATE). Held while a message runs, so that a window that
@@ -49,6 +47,21 @@ struct W32FontMetrics {
 };
 W32FontMetrics W32MeasureFont(HFONT font);
 INT W32MeasureText(HFONT font, std::u16string_view text);
+
+// Drawing shared by the controls (w32ctldraw.cpp).
+// The brush and colours a control paints its background with: its parent's answer to the
+// WM_CTLCOLOR* message, else the system's (W32DefaultControlColor).
+HBRUSH W32ControlBrush(HWND control, HDC dc, UINT ctlColorMessage);
+// DefWindowProcA's answer to WM_CTLCOLOR*: window colours for edits and lists, dialog
+// colours for the rest; the DC gets the matching text and background colours.
+HBRUSH W32DefaultControlColor(UINT ctlColorMessage, HDC dc);
+void W32FillColour(HDC dc, const RECT& r, COLORREF colour);
+// A 3-D edge inside r: raised (light at top-left) or sunken, one or two pixels wide.
+void W32DrawEdge3D(HDC dc, const RECT& r, bool sunken, bool thick);
+// A small filled triangle pointing up (0), down (1), left (2) or right (3), centred in r.
+void W32DrawArrow(HDC dc, const RECT& r, int direction, COLORREF colour);
+// The font a control draws with: its own, else the system font.
+HFONT W32ControlFont(HFONT font);
 
 // The procedures of the built-in classes.
 LRESULT W32EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

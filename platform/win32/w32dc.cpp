@@ -149,11 +149,11 @@ std::shared_ptr<W32Dc> W32DcGet(HDC handle)
     if (dc->kind == W32DcKind::Window && dc->visibleGeneration != W32WindowLayoutGeneration()) {
         dc->visibleGeneration = W32WindowLayoutGeneration();
         POINT origin{0, 0};
-        auto surface = IsWindow(dc->hwnd) ? W32WindowSurfaceOf(dc->hwnd, &origin) : nullptr;
+        auto surface = IsWindow(dc->hwnd) ? W32WindowSurfaceOf(dc->hwnd, &origin, dc->whole) : nullptr;
         if (surface != dc->surface) DropCairo(*dc);
         if (surface) dc->surface = surface;
         dc->origin = origin;
-        dc->visible = surface ? W32WindowVisibleRegion(dc->hwnd) : W32Region();
+        dc->visible = surface ? W32WindowVisibleRegion(dc->hwnd, dc->whole) : W32Region();
         if (dc->paintRegion) dc->visible.Intersect(*dc->paintRegion);
     }
     return dc;

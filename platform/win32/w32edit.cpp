@@ -479,7 +479,11 @@ void W32EditChanged(W32EditState& e, bool notify)
     if (notify && IsWindow(e.hwnd)) W32NotifyParent(e.hwnd, EN_CHANGE);
 }
 
-void W32EditRedraw(W32EditState& e) { W32ControlInvalidate(e.hwnd); }
+void W32EditRedraw(W32EditState& e)
+{
+    W32ControlInvalidate(e.hwnd);
+    W32EditPlaceCaret(e);
+}
 
 LRESULT W32EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -511,11 +515,13 @@ LRESULT W32EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(e->font);
     case WM_SETFOCUS:
         e->focused = true;
+        W32EditFocusCaret(*e, true);
         W32EditRedraw(*e);
         W32NotifyParent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         e->focused = false;
+        W32EditFocusCaret(*e, false);
         if (e->selecting) {
             e->selecting = false;
             ReleaseCapture();

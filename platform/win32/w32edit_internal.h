@@ -93,5 +93,9 @@ size_t W32EditFromAnsi(const W32EditState& e, size_t ansiPos);
 // The edit library's extra messages (w32editlibrary.cpp); false for other messages.
 bool W32EditLibraryMessage(W32EditState& e, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
-// Paints the field into a device context (w32editpaint.cpp).
+// Painting and the caret (w32editpaint.cpp).
 void W32EditPaint(W32EditState& e);
+// Creates (focused) or destroys the caret of the field.
+void W32EditFocusCaret(W32EditState& e, bool focused);
+// Puts the caret where the text's caret position is shown.
+void W32EditPlaceCaret(W32EditState& e);

@@ -173,6 +173,7 @@ struct W32Dc : W32GdiObject {
     DWORD threadId = 0;
     HWND hwnd = 0;
     bool paint = false;  // made by BeginPaint
+    bool whole = false;  // made by GetWindowDC: the window's frame is in it too
     std::shared_ptr<W32Surface> surface;
     POINT origin{0, 0};  // the DC's device (0, 0) on the surface
     W32Region visible;  // what of the surface the DC may touch, in DC device units
@@ -258,12 +259,12 @@ void W32DrawShape(W32Dc& dc, const RECT& bounds, W32ShapeFunction draw, const vo
 void W32FillDeviceRect(W32Dc& dc, const RECT& rect, COLORREF color);
 
 // Window DCs: the visible area of a window in its client units, and the layout generation.
-W32Region W32WindowVisibleRegion(HWND hwnd);
+W32Region W32WindowVisibleRegion(HWND hwnd, bool whole = false);
 unsigned long long W32WindowLayoutGeneration();
 void W32WindowLayoutChanged();
 // The backing surface of the window's top-level window (made when missing) and the window's
 // client origin on it.
-std::shared_ptr<W32Surface> W32WindowSurfaceOf(HWND hwnd, POINT* origin);
+std::shared_ptr<W32Surface> W32WindowSurfaceOf(HWND hwnd, POINT* origin, bool whole = false);
 // The caret hides while a DC of its window paints (BeginPaint to EndPaint).
 void W32CaretHideForPaint(HWND hwnd);
 void W32CaretShowAfterPaint(HWND hwnd);

@@ -2,6 +2,7 @@
 // and the loop that tracks an open menu.
 #pragma once
 
+#include "platform/win32/w32gdi.h"
 #include "platform/win32/w32menu.h"
 #include "platform/win32/w32window_internal.h"
 
@@ -64,7 +65,7 @@ void W32SystemMenuStates(HWND hwnd, HMENU menu);
 
 // The window procedure of the open popups ("#32768") and their painting.
 void W32MenuPaintWindow(HWND hwnd);
-// Paints a window's menu bar into its non-client area (through the window's device context).
-void W32MenuPaintBar(HWND hwnd);
+// Paints a window's menu bar into its non-client area (dc: a DC of the whole window).
+void W32MenuPaintBar(HWND hwnd, HDC dc);
 // The menu that an open popup window shows.
 HMENU W32MenuOfWindow(HWND hwnd);

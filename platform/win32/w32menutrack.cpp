@@ -2,7 +2,7 @@
 #include "platform/win32/w32menu_internal.h"
 
 #include "platform/win32/w32control_internal.h"
-#include "platform/win32/w32input.h"
+#include "platform/win32/w32cursor.h"
 #include "platform/win32/w32modal_internal.h"
 #include "platform/win32/w32nonclient_internal.h"
 #include "platform/win32/w32process.h"
@@ -442,7 +442,8 @@ UINT_PTR Tracker::Run()
     SendMessageA(owner_, WM_EXITMENULOOP, s_.popup ? TRUE : FALSE, 0);
     if (chosen_ && !(s_.flags & TPM_RETURNCMD) && notify_) {
         if (chosenSystem_) {
-            POINT p = W32PointerPosition();
+            POINT p{};
+            GetCursorPos(&p);
             PostMessageA(owner_, WM_SYSCOMMAND, chosen_,
                          MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
         } else {

@@ -2,6 +2,7 @@
 // window's own scroll bars, laid out from the window's styles with fixed metrics.
 #pragma once
 
+#include "platform/win32/w32gdi_internal.h"
 #include "platform/win32/w32window_internal.h"
 
 // The fixed metrics of the non-client parts, in pixels (GetSystemMetrics answers them).
@@ -34,8 +35,10 @@ W32NonClientLayout W32LayoutNonClient(const W32Window& w);
 RECT W32ClientArea(const W32Window& w);
 // The hit-test code (HT*) of a point in window coordinates.
 LRESULT W32NonClientHit(const W32Window& w, POINT inWindow);
-// Asks for the non-client area to be painted again.
+// Asks for the non-client area to be painted again (WM_NCPAINT at the next BeginPaint).
 void W32NonClientInvalidate(HWND hwnd);
+// DefWindowProcA's WM_NCPAINT: draws the frame, caption, menu bar and scroll bars.
+void W32NonClientPaint(HWND hwnd);
 // The non-client parts changed (a menu bar or a scroll bar came or went): the window
 // hears the new client size as WM_SIZE and its frame is painted again.
 void W32NonClientChanged(HWND hwnd);
@@ -50,4 +53,3 @@ inline bool W32InRect(const RECT& r, POINT p)
 {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
-inline bool W32RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }

@@ -2,6 +2,8 @@
 // hands out, BeginPaint and EndPaint, window DCs and what of a window is visible.
 #include "platform/win32/w32paint_internal.h"
 
+#include "platform/win32/w32nonclient_internal.h"
+
 #include "platform/win32/w32queue.h"
 
 #include <atomic>
@@ -15,8 +17,8 @@ LONG Height(const RECT& r) { return r.bottom - r.top; }
 
 RECT ClientOf(const W32Window& w)
 {
-    if (w.style & WS_MINIMIZE) return RECT{0, 0, 0, 0};
-    return RECT{0, 0, Width(w.rect), Height(w.rect)};
+    RECT c = W32ClientArea(w);
+    return RECT{0, 0, Width(c), Height(c)};
 }
 
 bool Visible(const W32Window& w) { return IsWindowVisible(w.hwnd) != FALSE; }
@@ -71,12 +73,13 @@ W32Region RegionArg(HRGN region, const RECT* rect, const W32Window& w)
     return W32Region(rect ? *rect : ClientOf(w));
 }
 
-// A window DC for a window (or the screen for 0).
-HDC MakeWindowDc(HWND hwnd, bool paint, const W32Region* paintRegion)
+// A window DC for a window (or the screen for 0); whole: for all of the window, frame included.
+HDC MakeWindowDc(HWND hwnd, bool paint, const W32Region* paintRegion, bool whole)
 {
     auto dc = std::make_shared<W32Dc>();
     dc->hwnd = hwnd;
     dc->paint = paint;
+    dc->whole = whole;
     if (paintRegion) dc->paintRegion = *paintRegion;
     if (hwnd) {
         dc->kind = W32DcKind::Window;
@@ -169,33 +172,47 @@ void W32PaintValidate(W32Window& w, const W32Region& region, UINT flags)
 
 POINT W32ClientOriginInTop(const W32Window& w)
 {
-    POINT o{0, 0};
+    RECT inset = W32ClientArea(w);
+    POINT o{inset.left, inset.top};
     const W32Window* cur = &w;
     std::shared_ptr<W32Window> hold;
     while (cur->parent) {
-        o.x += cur->rect.left;
-        o.y += cur->rect.top;
         hold = W32WindowGet(cur->parent);
         if (!hold) break;
+        RECT parentInset = W32ClientArea(*hold);
+        o.x += cur->rect.left + parentInset.left;
+        o.y += cur->rect.top + parentInset.top;
         cur = hold.get();
     }
     return o;
 }
 
-W32Region W32WindowVisibleRegion(HWND hwnd)
+POINT W32WindowOriginInTop(const W32Window& w)
+{
+    POINT o = W32ClientOriginInTop(w);
+    RECT inset = W32ClientArea(w);
+    return POINT{o.x - inset.left, o.y - inset.top};
+}
+
+W32Region W32WindowVisibleRegion(HWND hwnd, bool whole)
 {
     auto w = W32WindowGet(hwnd);
     if (!w || !Visible(*w)) return W32Region();
-    W32Region visible(ClientOf(*w));
+    RECT inset = W32ClientArea(*w);
+    // A window DC (whole) counts from the window's corner, a client DC from the client's.
+    POINT offset = whole ? POINT{0, 0} : POINT{inset.left, inset.top};
+    W32Region visible(whole ? RECT{0, 0, Width(w->rect), Height(w->rect)} : ClientOf(*w));
     if (w->style & WS_CLIPCHILDREN) {
         for (HWND c : w->children) {
             auto cw = W32WindowGet(c);
-            if (cw && (cw->style & WS_VISIBLE)) visible.Subtract(cw->rect);
+            if (!cw || !(cw->style & WS_VISIBLE)) continue;
+            RECT r = cw->rect;
+            visible.Subtract(RECT{r.left + inset.left - offset.x, r.top + inset.top - offset.y,
+                                  r.right + inset.left - offset.x, r.bottom + inset.top - offset.y});
         }
     }
     // Up the tree: each window is clipped to its parent's client area and, with
     // WS_CLIPSIBLINGS, loses what its siblings above it cover.
-    POINT offset{0, 0};
     for (auto cur = w; cur->parent;) {
         auto parent = W32WindowGet(cur->parent);
         if (!parent) break;
@@ -211,6 +228,9 @@ W32Region W32WindowVisibleRegion(HWND hwnd)
         }
         inParent.Offset(-offset.x, -offset.y);
         visible.Intersect(inParent);
+        RECT parentInset = W32ClientArea(*parent);
+        offset.x += parentInset.left;
+        offset.y += parentInset.top;
         cur = parent;
     }
     return visible;
@@ -399,12 +419,16 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
 HDC W32WindowDc(HWND hwnd, const W32Region* paintRegion, bool forPaint)
 {
     if (hwnd && !W32WindowOwn(hwnd)) return 0;
-    return MakeWindowDc(hwnd, forPaint, paintRegion);
+    return MakeWindowDc(hwnd, forPaint, paintRegion, false);
 }
 
 HDC GetDC(HWND hwnd) { return W32WindowDc(hwnd, nullptr, false); }
 
-HDC GetWindowDC(HWND hwnd) { return W32WindowDc(hwnd, nullptr, false); }
+HDC GetWindowDC(HWND hwnd)
+{
+    if (hwnd && !W32WindowOwn(hwnd)) return 0;
+    return MakeWindowDc(hwnd, false, nullptr, true);
+}
 
 INT ReleaseDC(HWND, HDC handle)
 {

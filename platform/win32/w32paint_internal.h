@@ -45,6 +45,8 @@ void W32PaintTitleChanged(W32Window& w);
 HDC W32WindowDc(HWND hwnd, const W32Region* paintRegion, bool forPaint);
 // The client origin of a window on its top-level window's surface.
 POINT W32ClientOriginInTop(const W32Window& w);
+// The same for the window's own corner (its frame's).
+POINT W32WindowOriginInTop(const W32Window& w);
 // The current display backend of the calling thread, or null.
 W32DisplayBackend* W32BackendOfThread();
 // The backend's wish for the longest wait before its next poll (INFINITE without a backend),

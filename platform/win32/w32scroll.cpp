@@ -2,6 +2,8 @@
 // pending update region and the children move along.
 #include "platform/win32/w32paint_internal.h"
 
+#include "platform/win32/w32nonclient_internal.h"
+
 namespace {
 
 LONG Width(const RECT& r) { return r.right - r.left; }
@@ -55,7 +57,8 @@ INT ScrollWindowEx(HWND hwnd, INT dx, INT dy, const RECT* scroll, const RECT* cl
         SetLastError(ERROR_INVALID_HANDLE);
         return ERROR;
     }
-    RECT client{0, 0, Width(w->rect), Height(w->rect)};
+    RECT inner = W32ClientArea(*w);
+    RECT client{0, 0, Width(inner), Height(inner)};
     RECT area = scroll ? W32RectIntersect(W32RectNormal(*scroll), client) : client;
     if (clip) area = W32RectIntersect(area, W32RectNormal(*clip));
     W32Region visible = W32WindowVisibleRegion(hwnd);

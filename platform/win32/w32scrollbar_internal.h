@@ -42,5 +42,7 @@ void W32ScrollTrack(HWND hwnd, INT bar, POINT at);
 // Sends one scroll code of a bar (to the control's parent, or to the window itself).
 void W32ScrollSend(HWND hwnd, INT bar, WORD code, INT pos);
 
-// Paints a bar into the window's device context at its rectangle (w32scrollpaint.cpp).
-void W32ScrollPaint(HWND hwnd, INT bar);
+// Draws a bar into a device context at its rectangle (w32scrollpaint.cpp).
+void W32ScrollDraw(HDC dc, const W32ScrollState& s, RECT bar, bool vertical, bool enabled);
+// Paints a scroll-bar control (WM_PAINT).
+void W32ScrollPaint(HWND hwnd);

@@ -99,7 +99,7 @@ LRESULT W32ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
     case WM_PAINT:
-        W32ScrollPaint(hwnd, SB_CTL);
+        W32ScrollPaint(hwnd);
         return 0;
     case WM_ERASEBKGND:
         return TRUE;

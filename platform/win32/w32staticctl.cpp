@@ -6,8 +6,6 @@
 
 namespace {
 
-DWORD Kind(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & SS_TYPEMASK; }
-
 bool Notifies(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY) != 0; }
 
 bool ShowsImage(DWORD kind) { return kind == SS_ICON || kind == SS_BITMAP; }

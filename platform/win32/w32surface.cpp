@@ -65,12 +65,12 @@ void W32SetDisplayBackend(W32DisplayBackend* backend)
 
 W32DisplayBackend* W32GetDisplayBackend() { return current.load(); }
 
-std::shared_ptr<W32Surface> W32WindowSurfaceOf(HWND hwnd, POINT* origin)
+std::shared_ptr<W32Surface> W32WindowSurfaceOf(HWND hwnd, POINT* origin, bool whole)
 {
     auto w = W32WindowGet(hwnd);
     auto top = W32WindowGet(W32TopLevelOf(hwnd));
     if (!w || !top) return nullptr;
-    if (origin) *origin = W32ClientOriginInTop(*w);
+    if (origin) *origin = whole ? W32WindowOriginInTop(*w) : W32ClientOriginInTop(*w);
     return SurfaceOfTop(*top);
 }
 

@@ -75,11 +75,14 @@ HWND SetActiveWindow(HWND hwnd)
     if (old == hwnd) return old;
     activeWindow = hwnd;
     if (hwnd) foregroundWindow.store(hwnd);
+    // The caption shows the change first (WM_NCACTIVATE), then the window hears it.
     if (auto ow = old ? W32WindowGet(old) : nullptr) {
+        W32CallWindow(ow, WM_NCACTIVATE, FALSE, 0);
         W32CallWindow(ow, WM_ACTIVATE, ActivateWord(WA_INACTIVE, old), static_cast<LPARAM>(hwnd));
     }
     if (auto nw = hwnd && activeWindow == hwnd ? W32WindowGet(hwnd) : nullptr) {
         W32TopLevelRestack(hwnd, HWND_TOP);
+        W32CallWindow(nw, WM_NCACTIVATE, TRUE, 0);
         W32CallWindow(nw, WM_ACTIVATE, ActivateWord(WA_ACTIVE, hwnd), static_cast<LPARAM>(old));
     }
     // A focus left outside the active window does not stay there.

@@ -1,4 +1,5 @@
 // Window procedures: their 32-bit numbers, calling them and the default procedure.
+#include "platform/win32/w32control_internal.h"
 #include "platform/win32/w32nonclient_internal.h"
 
 #include "platform/win32/w32cursor.h"
@@ -143,7 +144,19 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return EraseBackground(w, static_cast<HDC>(wParam));
     case WM_NCPAINT:
+        W32NonClientPaint(hwnd);
         return 0;
+    case WM_NCACTIVATE:
+        W32NonClientInvalidate(hwnd);
+        return TRUE;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return static_cast<LRESULT>(W32DefaultControlColor(message, static_cast<HDC>(wParam)));
     case WM_GETTEXT: {
         LPSTR buffer = reinterpret_cast<LPSTR>(lParam);
         if (!buffer || wParam == 0) return 0;

@@ -37,6 +37,8 @@ W32TestHost::W32TestHost(INT width, INT height, DWORD style)
     }();
     (void)registered;
     recorded.clear();
+    backend_ = W32GetTextBackend();
+    W32SetTextBackend(W32TextBackend::FixedMetric);
     hwnd_ = CreateWindowExA(0, "VynTestHost", "host", style | WS_VISIBLE, 100, 100, width, height, 0, 0, 0,
                             nullptr);
     SetActiveWindow(hwnd_);
@@ -47,6 +49,7 @@ W32TestHost::~W32TestHost()
     DestroyWindow(hwnd_);
     W32TestPump();
     recorded.clear();
+    W32SetTextBackend(backend_);
 }
 
 std::vector<W32TestNotice> W32TestHost::Take()
@@ -81,4 +84,33 @@ void W32TestPump(HWND dialog)
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
+}
+
+void W32TestStroke(int virtualKey, UINT modifiers)
+{
+    if (modifiers & kTestShift) W32InputKey(VK_SHIFT, true);
+    if (modifiers & kTestControl) W32InputKey(VK_CONTROL, true);
+    if (modifiers & kTestAlt) W32InputKey(VK_MENU, true);
+    W32InputKey(virtualKey, true);
+    W32InputKey(virtualKey, false);
+    if (modifiers & kTestAlt) W32InputKey(VK_MENU, false);
+    if (modifiers & kTestControl) W32InputKey(VK_CONTROL, false);
+    if (modifiers & kTestShift) W32InputKey(VK_SHIFT, false);
+}
+
+void W32TestClick(HWND hwnd, INT x, INT y)
+{
+    POINT p{x, y};
+    ClientToScreen(hwnd, &p);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, p.x, p.y);
+    W32InputMouseButton(W32_BUTTON_LEFT, false, p.x, p.y);
+}
+
+void W32TestDrag(HWND hwnd, POINT from, POINT to)
+{
+    ClientToScreen(hwnd, &from);
+    ClientToScreen(hwnd, &to);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, from.x, from.y);
+    W32InputMouseMove(to.x, to.y);
+    W32InputMouseButton(W32_BUTTON_LEFT, false, to.x, to.y);
 }

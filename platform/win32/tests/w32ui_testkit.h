@@ -13,8 +13,9 @@ struct W32TestNotice {
     LPARAM lParam;
 };
 
-// A visible top-level window at (100, 100) of the given client size (no frame), active,
-// whose procedure records WM_COMMAND, WM_HSCROLL, WM_VSCROLL and the menu messages.
+// A visible top-level window at (100, 100) of the given size (a popup has no frame),
+// active, whose procedure records WM_COMMAND, WM_HSCROLL, WM_VSCROLL and the menu
+// messages. While it lives, text is measured with the fixed-metric backend.
 class W32TestHost {
 public:
     explicit W32TestHost(INT width = 400, INT height = 300, DWORD style = WS_POPUP);
@@ -29,8 +30,20 @@ public:
 
 private:
     HWND hwnd_ = 0;
+    W32TextBackend backend_ = W32TextBackend::Pango;
 };
 
 // Runs the calling thread's messages (translating keys; dialog keys through
 // IsDialogMessageA for the window given) until the queue is empty.
 void W32TestPump(HWND dialog = 0);
+
+// Modifier keys held around a key stroke.
+inline constexpr UINT kTestShift = 1;
+inline constexpr UINT kTestControl = 2;
+inline constexpr UINT kTestAlt = 4;
+// A key pressed and released with modifiers held around it (through the input routing).
+void W32TestStroke(int virtualKey, UINT modifiers = 0);
+// A left click at a point in a window's client coordinates.
+void W32TestClick(HWND hwnd, INT x, INT y);
+// The left button pressed at one client point, moved to a second and released there.
+void W32TestDrag(HWND hwnd, POINT from, POINT to);
