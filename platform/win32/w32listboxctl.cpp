@@ -49,7 +49,7 @@ void Redraw(W32ListBoxState& l)
 
 void SyncScrollBar(W32ListBoxState& l)
 {
-    if (!(l.Style() & WS_VSCROLL)) return;
+    if (!l.scrolls) return;
     SCROLLINFO si{sizeof si,
                   SIF_RANGE | SIF_PAGE | SIF_POS,
                   0,
@@ -615,6 +615,7 @@ LRESULT W32ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         auto cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         l->combo =
             cs->lpCreateParams ? static_cast<HWND>(reinterpret_cast<uintptr_t>(cs->lpCreateParams)) : 0;
+        l->scrolls = (static_cast<DWORD>(cs->style) & WS_VSCROLL) != 0;
         l->itemHeight = W32MeasureFont(0).height;
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }

@@ -108,7 +108,7 @@ void W32ScrollTrack(HWND hwnd, INT bar, POINT at)
     bool over = true;
     for (;;) {
         MSG m;
-        W32ModalTake take = W32ModalTakeMessage(&m, hwnd, false);
+        W32ModalTake take = W32ModalTakeMessage(&m, hwnd, true);
         if (take == W32ModalTake::Again) continue;
         if (take != W32ModalTake::Message) break;  // nothing will release the button
         if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == kRepeatTimer) {

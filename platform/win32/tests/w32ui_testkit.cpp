@@ -72,8 +72,11 @@ std::vector<WORD> W32TestHost::Codes(HWND child)
 HWND W32TestHost::Child(LPCSTR className, LPCSTR text, DWORD style, INT x, INT y, INT width, INT height,
                         UINT id)
 {
-    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, hwnd_, id,
-                           0, nullptr);
+    HWND child = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
+                                 hwnd_, id, 0, nullptr);
+    // Children stand in the order made, as the controls of a dialog do.
+    SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return child;
 }
 
 void W32TestPump(HWND dialog)
@@ -103,7 +106,9 @@ void W32TestClick(HWND hwnd, INT x, INT y)
     POINT p{x, y};
     ClientToScreen(hwnd, &p);
     W32InputMouseButton(W32_BUTTON_LEFT, true, p.x, p.y);
+    W32TestPump();
     W32InputMouseButton(W32_BUTTON_LEFT, false, p.x, p.y);
+    W32TestPump();
 }
 
 void W32TestDrag(HWND hwnd, POINT from, POINT to)
@@ -111,6 +116,9 @@ void W32TestDrag(HWND hwnd, POINT from, POINT to)
     ClientToScreen(hwnd, &from);
     ClientToScreen(hwnd, &to);
     W32InputMouseButton(W32_BUTTON_LEFT, true, from.x, from.y);
+    W32TestPump();
     W32InputMouseMove(to.x, to.y);
+    W32TestPump();
     W32InputMouseButton(W32_BUTTON_LEFT, false, to.x, to.y);
+    W32TestPump();
 }

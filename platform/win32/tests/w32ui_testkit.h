@@ -43,7 +43,9 @@ inline constexpr UINT kTestControl = 2;
 inline constexpr UINT kTestAlt = 4;
 // A key pressed and released with modifiers held around it (through the input routing).
 void W32TestStroke(int virtualKey, UINT modifiers = 0);
-// A left click at a point in a window's client coordinates.
+// A left click at a point in a window's client coordinates: the press is handled (and
+// takes the capture) before the release comes, as with a real mouse.
 void W32TestClick(HWND hwnd, INT x, INT y);
-// The left button pressed at one client point, moved to a second and released there.
+// The left button pressed at one client point, moved to a second and released there, each
+// step handled before the next.
 void W32TestDrag(HWND hwnd, POINT from, POINT to);
