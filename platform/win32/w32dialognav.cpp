@@ -14,7 +14,9 @@ bool Down(int key) { return GetKeyState(key) < 0; }
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
-bool Usable(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
+// A control that navigation may land on: shown (by its own style, so that a dialog being
+// made counts its controls) and enabled.
+bool Usable(HWND hwnd) { return (StyleOf(hwnd) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 
 // The dialog's controls in order (its direct children, first to last).
 std::vector<HWND> Controls(HWND dialog)
@@ -47,7 +49,7 @@ bool Mnemonic(HWND dialog, WPARAM ch)
     int key = std::tolower(static_cast<int>(ch & 0xFF));
     if (key == 0) return false;
     for (HWND c : Controls(dialog)) {
-        if (!IsWindowVisible(c) || MnemonicOf(c) != key) continue;
+        if (!(StyleOf(c) & WS_VISIBLE) || MnemonicOf(c) != key) continue;
         LRESULT code = SendMessageA(c, WM_GETDLGCODE, 0, 0);
         if ((code & DLGC_STATIC) && !(StyleOf(c) & SS_NOPREFIX)) {
             HWND next = GetNextDlgTabItem(dialog, c, FALSE);

@@ -4,6 +4,7 @@
 #include "platform/win32/w32control_internal.h"
 #include "platform/win32/w32cursor.h"
 #include "platform/win32/w32modal_internal.h"
+#include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32nonclient_internal.h"
 #include "platform/win32/w32process.h"
 
@@ -418,6 +419,7 @@ UINT_PTR Tracker::Run()
         MSG m;
         W32ModalTake take = W32ModalTakeMessage(&m, owner_, true);
         if (take == W32ModalTake::Again) continue;
+        if (take == W32ModalTake::NoInput) W32ReportUnexpectedPrompt("a menu waited for input");
         if (take != W32ModalTake::Message) break;
         bool key = m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST;
         bool mouse = (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
