@@ -28,8 +28,9 @@ enum class W32ComboListChange { Selected, Chosen, Cancelled };
 void W32ComboListEvent(HWND combo, W32ComboListChange change, INT index);
 // Whether the combo box's list is dropped down (the list then follows the pointer).
 bool W32ComboDroppedList(HWND combo);
-// The drop button's rectangle in the box's client coordinates.
+// The drop button's and the field's rectangles in the box's client coordinates.
 RECT W32ComboButtonRect(const W32ComboBoxState& c);
+RECT W32ComboFieldRect(const W32ComboBoxState& c);
 
 // Paints the selection field and the drop button (w32comboboxpaint.cpp).
 void W32ComboBoxPaint(W32ComboBoxState& c);

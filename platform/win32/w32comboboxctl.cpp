@@ -12,6 +12,7 @@
 namespace {
 
 constexpr INT kButtonWidth = 16;
+constexpr INT kEdge = 2;  // the sunken edge around the field and its button
 
 bool Down(int key) { return GetKeyState(key) < 0; }
 
@@ -173,11 +174,12 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     return CallWindowProcA(c->editProc, edit, message, wParam, lParam);
 }
 
+// The field inside the box's sunken edge, left of the drop button.
 RECT FieldRect(const W32ComboBoxState& c)
 {
     RECT r{};
     GetClientRect(c.hwnd, &r);
-    r.bottom = std::min<LONG>(r.bottom, c.fieldHeight);
+    r = RECT{kEdge, kEdge, r.right - kEdge, std::min<LONG>(r.bottom, c.fieldHeight) - kEdge};
     if (c.Kind() != CBS_SIMPLE) r.right -= kButtonWidth;
     return r;
 }
@@ -278,8 +280,11 @@ RECT W32ComboButtonRect(const W32ComboBoxState& c)
     if (c.Kind() == CBS_SIMPLE) return RECT{0, 0, 0, 0};
     RECT r{};
     GetClientRect(c.hwnd, &r);
-    return RECT{r.right - kButtonWidth, 0, r.right, std::min<LONG>(r.bottom, c.fieldHeight)};
+    return RECT{r.right - kEdge - kButtonWidth, kEdge, r.right - kEdge,
+                std::min<LONG>(r.bottom, c.fieldHeight) - kEdge};
 }
+
+RECT W32ComboFieldRect(const W32ComboBoxState& c) { return FieldRect(c); }
 
 bool W32ComboDroppedList(HWND combo)
 {
@@ -347,7 +352,9 @@ LRESULT W32ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE: {
         RECT field = FieldRect(*c);
-        if (c->edit) MoveWindow(c->edit, 0, 0, field.right, field.bottom, TRUE);
+        if (c->edit)
+            MoveWindow(c->edit, field.left, field.top, field.right - field.left, field.bottom - field.top,
+                       TRUE);
         if (c->Kind() == CBS_SIMPLE) {
             INT h = HIWORD(static_cast<uintptr_t>(lParam));
             MoveWindow(c->list, 0, c->fieldHeight, LOWORD(static_cast<uintptr_t>(lParam)),

@@ -16,6 +16,9 @@ void W32ComboBoxPaint(W32ComboBoxState& c)
     if (!dc) return;
     bool enabled = IsWindowEnabled(c.hwnd) != FALSE;
     HGDIOBJ oldFont = SelectObject(dc, W32ControlFont(c.font));
+    RECT client{};
+    GetClientRect(c.hwnd, &client);
+    W32DrawEdge3D(dc, RECT{0, 0, client.right, std::min<LONG>(client.bottom, c.fieldHeight)}, true, true);
     RECT button = W32ComboButtonRect(c);
     if (button.right > button.left) {
         W32FillColour(dc, button, GetSysColor(COLOR_BTNFACE));
@@ -28,11 +31,11 @@ void W32ComboBoxPaint(W32ComboBoxState& c)
     }
     if (!c.edit) {
         // A drop-down list shows its selected item in the field, highlighted with the focus.
-        RECT field{0, 0, button.left, button.bottom};
+        RECT field = W32ComboFieldRect(c);
         HBRUSH background = W32ControlBrush(c.hwnd, dc, WM_CTLCOLORLISTBOX);
         FillRect(dc, &field, background);
         INT sel = static_cast<INT>(SendMessageA(c.list, LB_GETCURSEL, 0, 0));
-        RECT inner{field.left + 2, field.top + 2, field.right - 2, field.bottom - 2};
+        RECT inner{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
         bool highlight = c.focused && !c.dropped;
         if (highlight) W32FillColour(dc, inner, GetSysColor(COLOR_HIGHLIGHT));
         DWORD style = static_cast<DWORD>(GetWindowLongA(c.hwnd, GWL_STYLE));
