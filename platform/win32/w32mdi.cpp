@@ -1,15 +1,19 @@
 // The MDI client's procedure and the default frame and child procedures.
 #include "platform/win32/w32mdi.h"
 
+#include "platform/win32/w32menu.h"
 #include "platform/win32/w32window_internal.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
 constexpr DWORD kChildStyles = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_CAPTION |
                                WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr INT kCascadeStep = 24;
+
+constexpr UINT kWindowMenuEntries = 0x100;  // ids from the first child id that the window menu lists
 
 // The client's document windows, top of the stack first.
 std::vector<HWND> Children(const std::shared_ptr<W32Window>& client)
@@ -20,6 +24,51 @@ std::vector<HWND> Children(const std::shared_ptr<W32Window>& client)
         if (w && (w->exStyle & WS_EX_MDICHILD) && !w->destroying) out.push_back(c);
     }
     return out;
+}
+
+// The size of the client's own client area.
+POINT ClientSize(const std::shared_ptr<W32Window>& client)
+{
+    RECT r{};
+    GetClientRect(client->hwnd, &r);
+    return POINT{r.right, r.bottom};
+}
+
+// The window menu lists the document windows after a separator: "&1 title" with the
+// child's id, the active one checked.
+// Takes the document entries and the separator before them out of the window menu.
+void RemoveDocumentEntries(const std::shared_ptr<W32Window>& client)
+{
+    HMENU menu = client->mdiWindowMenu;
+    if (!IsMenu(menu)) return;
+    UINT first = client->mdiFirstChildId;
+    for (INT i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+        UINT id = GetMenuItemID(menu, i);
+        if (id >= first && id < first + kWindowMenuEntries) RemoveMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    INT n = GetMenuItemCount(menu);
+    if (n > 0 && (GetMenuState(menu, static_cast<UINT>(n - 1), MF_BYPOSITION) & MF_SEPARATOR))
+        RemoveMenu(menu, static_cast<UINT>(n - 1), MF_BYPOSITION);
+}
+
+void RefreshWindowMenu(const std::shared_ptr<W32Window>& client)
+{
+    HMENU menu = client->mdiWindowMenu;
+    if (!IsMenu(menu)) return;
+    RemoveDocumentEntries(client);
+    std::vector<HWND> kids = Children(client);
+    std::sort(kids.begin(), kids.end(), [](HWND a, HWND b) { return GetDlgCtrlID(a) < GetDlgCtrlID(b); });
+    if (kids.empty()) return;
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    INT number = 1;
+    for (HWND k : kids) {
+        char title[256] = {};
+        GetWindowTextA(k, title, sizeof title);
+        std::string text = (number < 10 ? "&" + std::to_string(number) : std::to_string(number)) + " " + title;
+        UINT state = k == client->mdiActive ? MF_CHECKED : MF_UNCHECKED;
+        AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(GetDlgCtrlID(k)), text.c_str());
+        ++number;
+    }
 }
 
 void Activate(const std::shared_ptr<W32Window>& client, HWND child)
@@ -40,6 +89,7 @@ void Activate(const std::shared_ptr<W32Window>& client, HWND child)
     if (keepMaximized) ShowWindow(child, SW_MAXIMIZE);
     SendMessageA(child, WM_MDIACTIVATE, old, static_cast<LPARAM>(child));
     SetFocus(child);
+    RefreshWindowMenu(client);
 }
 
 // The child after (or before) `from` in the stack that can be activated.
@@ -61,8 +111,8 @@ HWND Create(const std::shared_ptr<W32Window>& client, const MDICREATESTRUCTA* mc
     DWORD style = (client->style & MDIS_ALLCHILDSTYLES) ? (mc->style | WS_CHILD) : (mc->style | kChildStyles);
     style |= WS_VISIBLE;
     INT x = mc->x, y = mc->y, cx = mc->cx, cy = mc->cy;
-    LONG cw = client->rect.right - client->rect.left;
-    LONG ch = client->rect.bottom - client->rect.top;
+    LONG cw = ClientSize(client).x;
+    LONG ch = ClientSize(client).y;
     INT n = static_cast<INT>(Children(client).size());
     if (x == CW_USEDEFAULT) x = y = (n % 8) * kCascadeStep;
     if (cx == CW_USEDEFAULT) {
@@ -89,6 +139,7 @@ void Destroy(const std::shared_ptr<W32Window>& client, HWND child)
     }
     DestroyWindow(child);
     if (client->mdiActive == child) client->mdiActive = 0;
+    RefreshWindowMenu(client);
 }
 
 void Tile(const std::shared_ptr<W32Window>& client, WPARAM how)
@@ -100,8 +151,8 @@ void Tile(const std::shared_ptr<W32Window>& client, WPARAM how)
         kids.push_back(c);
     }
     if (kids.empty()) return;
-    LONG cw = client->rect.right - client->rect.left;
-    LONG ch = client->rect.bottom - client->rect.top;
+    LONG cw = ClientSize(client).x;
+    LONG ch = ClientSize(client).y;
     INT count = static_cast<INT>(kids.size());
     // Vertical tiling lays windows side by side; horizontal stacks them.
     bool sideBySide = (how & MDITILE_HORIZONTAL) == 0;
@@ -118,8 +169,8 @@ void Tile(const std::shared_ptr<W32Window>& client, WPARAM how)
 void Cascade(const std::shared_ptr<W32Window>& client)
 {
     std::vector<HWND> kids = Children(client);
-    LONG cw = client->rect.right - client->rect.left;
-    LONG ch = client->rect.bottom - client->rect.top;
+    LONG cw = ClientSize(client).x;
+    LONG ch = ClientSize(client).y;
     INT i = 0;
     // Bottom of the stack first, so the active window ends up in front.
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
@@ -132,7 +183,7 @@ void Cascade(const std::shared_ptr<W32Window>& client)
 
 void ArrangeIcons(const std::shared_ptr<W32Window>& client)
 {
-    LONG ch = client->rect.bottom - client->rect.top;
+    LONG ch = ClientSize(client).y;
     INT i = 0;
     for (HWND c : Children(client)) {
         if (!IsIconic(c)) continue;
@@ -188,13 +239,23 @@ LRESULT W32MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         ArrangeIcons(client);
         return 0;
     case WM_MDISETMENU: {
-        HMENU old = client->mdiFrameMenu;
-        if (wParam) client->mdiFrameMenu = static_cast<HMENU>(wParam);
-        if (lParam) client->mdiWindowMenu = static_cast<HMENU>(lParam);
+        // The frame takes the new menu bar; the document entries move to the new window menu.
+        HWND frame = GetParent(hwnd);
+        HMENU old = client->mdiFrameMenu ? client->mdiFrameMenu : GetMenu(frame);
+        if (lParam && static_cast<HMENU>(lParam) != client->mdiWindowMenu) {
+            RemoveDocumentEntries(client);
+            client->mdiWindowMenu = static_cast<HMENU>(lParam);
+        }
+        if (wParam) {
+            client->mdiFrameMenu = static_cast<HMENU>(wParam);
+            if (frame && !(GetWindowLongA(frame, GWL_STYLE) & WS_CHILD)) SetMenu(frame, client->mdiFrameMenu);
+        }
+        RefreshWindowMenu(client);
         return static_cast<LRESULT>(old);
     }
     case WM_MDIREFRESHMENU:
-        return static_cast<LRESULT>(client->mdiFrameMenu);
+        RefreshWindowMenu(client);
+        return static_cast<LRESULT>(client->mdiFrameMenu ? client->mdiFrameMenu : GetMenu(GetParent(hwnd)));
     case WM_SETFOCUS:
         if (client->mdiActive && IsWindow(client->mdiActive)) SetFocus(client->mdiActive);
         return 0;

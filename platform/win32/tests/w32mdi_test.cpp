@@ -189,4 +189,27 @@ TEST_F(W32Mdi, TheFrameSizesItsClientAndActivatesByWindowMenuId)
     EXPECT_LT(inside.right, 640);
 }
 
+TEST_F(W32Mdi, TheWindowMenuListsTheDocumentsAndTheFrameTakesTheMenuBar)
+{
+    HMENU bar = CreateMenu();
+    HMENU window = CreatePopupMenu();
+    AppendMenuA(window, MF_STRING, 50, "&Tile");
+    AppendMenuA(bar, MF_POPUP, window, "&Window");
+    SendMessageA(client, WM_MDISETMENU, bar, static_cast<LPARAM>(window));
+    EXPECT_EQ(GetMenu(frame), bar);
+    HWND a = NewChild("alpha");
+    NewChild("beta");
+    ASSERT_EQ(GetMenuItemCount(window), 4);  // Tile, a separator and the two documents
+    char text[32] = {};
+    GetMenuStringA(window, 2, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&1 alpha");
+    EXPECT_EQ(GetMenuState(window, 3, MF_BYPOSITION) & MF_CHECKED, MF_CHECKED);  // beta is active
+    // Its entry chosen from the menu activates the document.
+    SendMessageA(frame, WM_COMMAND, GetMenuItemID(window, 2), 0);
+    EXPECT_EQ(Active(), a);
+    EXPECT_EQ(GetMenuState(window, 2, MF_BYPOSITION) & MF_CHECKED, MF_CHECKED);
+    SendMessageA(client, WM_MDIDESTROY, a, 0);
+    EXPECT_EQ(GetMenuItemCount(window), 3);
+}
+
 }  // namespace
