@@ -2,22 +2,19 @@
 #include "platform/win32/w32ansi_internal.h"
 
 #include "platform/codepage/cplibrary.h"
+#include "platform/win32/w32text_internal.h"
 
+#include <algorithm>
 #include <map>
-#include <mutex>
 
 namespace {
 
 constexpr uint16_t kUtf16 = 160;
-constexpr uint16_t kUtf8 = 0xF100;
 
-std::mutex recordMutex;
-
-// The loaded table set of a character set, kept for the process.
+// The loaded table set of a character set, kept for the process (under W32TextLock).
 const CPLRecord& Record(uint16_t id)
 {
     static std::map<uint16_t, CPLRecord> records;
-    std::lock_guard<std::mutex> lock(recordMutex);
     auto [it, made] = records.try_emplace(id);
     if (made) CPLLoadTableSet(&it->second, 0, "", id);
     return it->second;
@@ -29,58 +26,45 @@ uint16_t SystemSet()
     return id ? id : CPLCharsetId(1252);
 }
 
-std::string Convert(const char* bytes, size_t size, uint16_t from, uint16_t to)
-{
-    if (size == 0) return {};
-    const CPLRecord& source = Record(from);
-    const CPLRecord& target = Record(to);
-    uint32_t needed = 0;
-    if (CPLConvert(bytes, static_cast<int32_t>(size), &source, nullptr, &needed, kCPLCountOnly, &target,
-                   nullptr) != kCPLOk) {
-        return {};
-    }
-    std::string out(needed, '\0');
-    uint32_t room = needed;
-    CPLConvert(bytes, static_cast<int32_t>(size), &source, out.data(), &room, 0, &target, nullptr);
-    out.resize(room);
-    return out;
-}
-
 }  // namespace
 
 std::u16string W32AnsiToWide(std::string_view text)
 {
-    std::string units = Convert(text.data(), text.size(), SystemSet(), kUtf16);
-    std::u16string out(units.size() / 2, u'\0');
-    for (size_t i = 0; i < out.size(); ++i) {
-        out[i] = static_cast<char16_t>(static_cast<unsigned char>(units[2 * i]) |
-                                       (static_cast<unsigned char>(units[2 * i + 1]) << 8));
+    W32Chars chars;
+    W32DecodeA(text.data(), static_cast<int>(text.size()), &chars);
+    std::u16string out;
+    for (char32_t c : chars.cps) {
+        if (c >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
     }
     return out;
 }
 
-namespace {
-
-std::string Units(std::u16string_view text)
+std::string W32WideToAnsi(std::u16string_view text)
 {
+    if (text.empty()) return {};
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+        return std::string(text.begin(), text.end());
     std::string units(text.size() * 2, '\0');
     for (size_t i = 0; i < text.size(); ++i) {
         units[2 * i] = static_cast<char>(text[i] & 0xFF);
         units[2 * i + 1] = static_cast<char>(text[i] >> 8);
     }
-    return units;
-}
-
-}  // namespace
-
-std::string W32WideToAnsi(std::u16string_view text)
-{
-    std::string units = Units(text);
-    return Convert(units.data(), units.size(), kUtf16, SystemSet());
-}
-
-std::string W32WideToUtf8(std::u16string_view text)
-{
-    std::string units = Units(text);
-    return Convert(units.data(), units.size(), kUtf16, kUtf8);
+    std::lock_guard<std::mutex> lock(W32TextLock());
+    const CPLRecord& source = Record(kUtf16);
+    const CPLRecord& target = Record(SystemSet());
+    uint32_t needed = 0;
+    if (CPLConvert(units.data(), static_cast<int32_t>(units.size()), &source, nullptr, &needed, kCPLCountOnly,
+                   &target, nullptr) != kCPLOk) {
+        return {};
+    }
+    std::string out(needed, '\0');
+    CPLConvert(units.data(), static_cast<int32_t>(units.size()), &source, out.data(), &needed, 0, &target,
+               nullptr);
+    out.resize(needed);
+    return out;
 }

@@ -9,5 +9,3 @@
 std::u16string W32AnsiToWide(std::string_view text);
 // Two-byte characters as the system code page's bytes (unmapped characters become "?").
 std::string W32WideToAnsi(std::u16string_view text);
-// Two-byte characters as UTF-8, for the text backend.
-std::string W32WideToUtf8(std::u16string_view text);

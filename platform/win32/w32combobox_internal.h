@@ -17,12 +17,13 @@ struct W32ComboBoxState : W32ControlState {
     INT selectionOnDrop = -1;
     bool extendedUi = false;
     bool focused = false;  // the box or its field has the focus
+    bool settingField = false;  // the box puts the selection into its field: no edit notices
     HFONT font = 0;
 
     DWORD Kind() const { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & 0x3; }
 };
 
-enum class W32ComboListChange { Selected, Chosen, Cancelled };
+enum class W32ComboListChange { Selected, Chosen, Cancelled, DoubleClicked };
 
 // What the user did in a combo box's list.
 void W32ComboListEvent(HWND combo, W32ComboListChange change, INT index);

@@ -40,7 +40,9 @@ void ShowSelection(W32ComboBoxState& c)
     INT sel = Selected(c);
     if (c.edit) {
         std::string text = sel >= 0 ? ItemText(c, sel) : std::string();
+        c.settingField = true;
         SetWindowTextA(c.edit, text.c_str());
+        c.settingField = false;
         SendMessageA(c.edit, EM_SETSEL, 0, -1);
     }
     W32ControlInvalidate(c.hwnd);
@@ -302,9 +304,12 @@ void W32ComboListEvent(HWND combo, W32ComboListChange change, INT index)
         Notify(*c, CBN_SELCHANGE);
         break;
     case W32ComboListChange::Chosen:
+        if (index >= 0 || !c->dropPress) CloseUp(*c, true);
+        break;
+    case W32ComboListChange::DoubleClicked:
         if (c->Kind() == CBS_SIMPLE) {
             Notify(*c, CBN_DBLCLK);
-        } else if (index >= 0 || !c->dropPress) {
+        } else {
             CloseUp(*c, true);
         }
         break;
@@ -393,7 +398,7 @@ LRESULT W32ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_COMMAND:
         // From the edit field: its changes are the box's.
-        if (static_cast<HWND>(lParam) == c->edit) {
+        if (static_cast<HWND>(lParam) == c->edit && !c->settingField) {
             WORD code = HIWORD(wParam);
             if (code == EN_CHANGE) Notify(*c, CBN_EDITCHANGE);
             if (code == EN_UPDATE) Notify(*c, CBN_EDITUPDATE);

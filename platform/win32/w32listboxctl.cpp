@@ -36,7 +36,7 @@ void Notify(W32ListBoxState& l, WORD code)
 {
     if (l.combo) {
         if (code == LBN_SELCHANGE) W32ComboListEvent(l.combo, W32ComboListChange::Selected, l.current);
-        if (code == LBN_DBLCLK) W32ComboListEvent(l.combo, W32ComboListChange::Chosen, l.current);
+        if (code == LBN_DBLCLK) W32ComboListEvent(l.combo, W32ComboListChange::DoubleClicked, l.current);
         return;
     }
     if (l.Style() & LBS_NOTIFY) W32NotifyParent(l.hwnd, code);
@@ -341,7 +341,7 @@ void OnMouse(W32ListBoxState& l, UINT message, WPARAM keys, LPARAM lParam)
             l.tracking = false;
             ReleaseCapture();
         }
-        if (l.combo) {
+        if (l.combo && W32ComboDroppedList(l.combo)) {
             RECT c{};
             GetClientRect(l.hwnd, &c);
             bool inside = p.x >= 0 && p.y >= 0 && p.x < c.right && p.y < c.bottom;

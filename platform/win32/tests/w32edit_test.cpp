@@ -324,4 +324,31 @@ TEST_F(W32Edit, AlignmentMovesTheTextAndColoursAreKept)
     EXPECT_LT(centre, right);
 }
 
+TEST_F(W32Edit, AClassMadeFromTheLibrarysClassWithMoreBytesIsTheSameField)
+{
+    // The window framework registers its own class from "KVEDITD40" with 8 bytes more.
+    WNDCLASSA wc{};
+    ASSERT_TRUE(GetClassInfoA(0, "KVEDITD40", &wc));
+    wc.cbWndExtra += 8;
+    wc.lpszClassName = "Tesk.VynEditTest";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND e = host.Child("Tesk.VynEditTest", "", ES_AUTOHSCROLL, 0, 40, 100, 20, 102);
+    SetWindowLongA(e, 8, 77);  // the framework's own bytes
+    SendMessageA(e, KVEM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"framework"));
+    EXPECT_EQ(Text(e), "framework");
+    EXPECT_EQ(GetWindowLongA(e, 8), 77);
+}
+
+TEST_F(W32Edit, AMultiLineFieldThatWantsReturnsKeepsEnterInADialog)
+{
+    HWND e = Make(ES_MULTILINE | ES_WANTRETURN, "EDIT", 200, 60);
+    MSG enter{e, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    EXPECT_TRUE(SendMessageA(e, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTALLKEYS);
+    MSG tab{e, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_FALSE(SendMessageA(e, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&tab)) & DLGC_WANTALLKEYS);
+    HWND single = Make(ES_AUTOHSCROLL);
+    EXPECT_FALSE(SendMessageA(single, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTALLKEYS);
+    EXPECT_TRUE(SendMessageA(single, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL);
+}
+
 }  // namespace

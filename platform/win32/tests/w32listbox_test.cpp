@@ -228,4 +228,69 @@ TEST_F(W32Combo, AClickOnAnItemOfTheDroppedListChoosesIt)
     EXPECT_EQ(Field(c), "blue");
 }
 
+TEST_F(W32Combo, ASimpleBoxShowsItsListAndTakesClicksInIt)
+{
+    HWND c = MakeCombo(CBS_SIMPLE);
+    HWND list = GetDlgItem(c, W32_COMBO_LIST_ID);
+    ASSERT_NE(list, 0u);
+    EXPECT_TRUE(IsWindowVisible(list));
+    EXPECT_FALSE(SendMessageA(c, CB_GETDROPPEDSTATE, 0, 0));
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+    W32TestClick(list, 5, (r.top + r.bottom) / 2);
+    EXPECT_EQ(Field(c), "blue");
+    EXPECT_EQ(host.Codes(c), (std::vector<WORD>{CBN_SELCHANGE}));
+}
+
+struct DrawnItem {
+    UINT id;
+    UINT state;
+    uintptr_t data;
+};
+std::vector<DrawnItem> drawn;
+UINT measured = 0;
+
+LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MEASUREITEM) {
+        auto mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        mi->itemHeight = 30;
+        ++measured;
+        return TRUE;
+    }
+    if (message == WM_DRAWITEM) {
+        auto di = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (di->CtlType == ODT_LISTBOX) drawn.push_back({di->itemID, di->itemState, di->itemData});
+        return TRUE;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST(W32OwnerDrawnList, ItsParentMeasuresAndDrawsTheItemsByTheirValues)
+{
+    W32TestHost fonts;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = OwnerProc;
+    wc.lpszClassName = "VynOwnerHost";
+    RegisterClassA(&wc);
+    drawn.clear();
+    measured = 0;
+    HWND parent =
+        CreateWindowExA(0, "VynOwnerHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, nullptr);
+    HWND l = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED, 0, 0, 100, 100,
+                             parent, 5, 0, nullptr);
+    EXPECT_EQ(measured, 1u);
+    EXPECT_EQ(SendMessageA(l, LB_GETITEMHEIGHT, 0, 0), 30);
+    SendMessageA(l, LB_ADDSTRING, 0, 0x1234);  // without LBS_HASSTRINGS an item is its value
+    SendMessageA(l, LB_ADDSTRING, 0, 0x5678);
+    SendMessageA(l, LB_SETCURSEL, 1, 0);
+    EXPECT_EQ(SendMessageA(l, LB_FINDSTRING, static_cast<WPARAM>(-1), 0x5678), 1);
+    W32PaintPending();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].data, 0x1234u);
+    EXPECT_EQ(drawn[1].state & ODS_SELECTED, ODS_SELECTED);
+    EXPECT_EQ(drawn[0].state & ODS_SELECTED, 0u);
+    DestroyWindow(parent);
+}
+
 }  // namespace
