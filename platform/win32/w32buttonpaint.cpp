@@ -44,8 +44,12 @@ void Push(W32ButtonState& b, HDC dc, RECT r, bool enabled)
         W32DrawEdge3D(dc, r, false, true);
     }
     RECT text = b.pushed ? RECT{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1} : r;
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    Label(dc, b.hwnd, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+    DWORD style = static_cast<DWORD>(GetWindowLongA(b.hwnd, GWL_STYLE));
+    HANDLE image = (style & BS_BITMAP) ? b.bitmap : (style & BS_ICON) ? b.icon : 0;
+    if (!W32DrawBitmap(dc, image, text, true)) {
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        Label(dc, b.hwnd, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+    }
     if (b.focused) {
         RECT focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
         DrawFocusRect(dc, &focus);

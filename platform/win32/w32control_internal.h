@@ -60,6 +60,8 @@ void W32FillColour(HDC dc, const RECT& r, COLORREF colour);
 void W32DrawEdge3D(HDC dc, const RECT& r, bool sunken, bool thick);
 // A small filled triangle pointing up (0), down (1), left (2) or right (3), centred in r.
 void W32DrawArrow(HDC dc, const RECT& r, int direction, COLORREF colour);
+// Draws a bitmap at a point, or centred in r when centre is set; false for no bitmap.
+bool W32DrawBitmap(HDC dc, HANDLE bitmap, const RECT& r, bool centre);
 // The font a control draws with: its own, else the system font.
 HFONT W32ControlFont(HFONT font);
 

@@ -107,4 +107,19 @@ void W32DrawArrow(HDC dc, const RECT& r, int direction, COLORREF colour)
     DeleteObject(pen);
 }
 
+bool W32DrawBitmap(HDC dc, HANDLE bitmap, const RECT& r, bool centre)
+{
+    if (!bitmap || GetObjectType(bitmap) != OBJ_BITMAP) return false;
+    BITMAP bm{};
+    GetObjectA(bitmap, sizeof bm, &bm);
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, bitmap);
+    INT x = centre ? (r.left + r.right - bm.bmWidth) / 2 : r.left;
+    INT y = centre ? (r.top + r.bottom - bm.bmHeight) / 2 : r.top;
+    BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    return true;
+}
+
 HFONT W32ControlFont(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }

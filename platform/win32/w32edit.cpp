@@ -47,6 +47,7 @@ size_t WordAfter(const W32EditState& e, size_t pos)
 // Moves the caret; with extend the anchor stays, so the selection grows or shrinks.
 void MoveCaret(W32EditState& e, size_t pos, bool extend)
 {
+    e.typing = false;  // typing after a move is a new step of undo
     e.caret = std::min(pos, e.text.size());
     if (!extend) e.anchor = e.caret;
     if (W32EditScrollToCaret(e)) W32EditSyncScrollBars(e);
@@ -509,6 +510,7 @@ LRESULT W32EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFONT:
         e->font = static_cast<HFONT>(wParam);
+        if (e->focused) W32EditFocusCaret(*e, true);  // the caret is as high as a line
         W32EditChanged(*e, false);
         return 0;
     case WM_GETFONT:

@@ -28,7 +28,6 @@ struct W32ListBoxState : W32ControlState {
     bool tracking = false;  // the left button is down in the list
     bool redraw = true;  // WM_SETREDRAW
     bool scrolls = false;  // made with WS_VSCROLL: the bar comes and goes with the need
-    INT horizontalExtent = 0;
 
     DWORD Style() const { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
     bool Multiple() const { return (Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }

@@ -522,13 +522,6 @@ LRESULT OnListMessage(W32ListBoxState& l, UINT message, WPARAM wParam, LPARAM lP
         if ((l.Style() & LBS_OWNERDRAWVARIABLE) && index >= 0 && index < l.Count())
             return l.items[static_cast<size_t>(index)].height;
         return l.itemHeight;
-    case LB_SETHORIZONTALEXTENT:
-        l.horizontalExtent = index;
-        return 0;
-    case LB_GETHORIZONTALEXTENT:
-        return l.horizontalExtent;
-    case LB_SETTABSTOPS:
-        return TRUE;
     default:
         *handled = false;
         return 0;

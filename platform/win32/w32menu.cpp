@@ -18,8 +18,7 @@ W32HandleTable<W32Menu>& Menus()
 }
 
 constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT;
-constexpr UINT kTypeBits =
-    MF_SEPARATOR | MF_POPUP | MF_BITMAP | MF_OWNERDRAW | MF_MENUBREAK | MF_MENUBARBREAK | MF_HELP;
+constexpr UINT kTypeBits = MF_SEPARATOR | MF_POPUP | MF_MENUBREAK | MF_MENUBARBREAK | MF_HELP;
 
 HMENU Make(bool bar)
 {
@@ -37,11 +36,7 @@ W32MenuItem ItemOf(UINT flags, UINT_PTR id, LPCSTR text)
     } else if (!(flags & MF_SEPARATOR)) {
         item.id = id;
     }
-    if (flags & (MF_BITMAP | MF_OWNERDRAW)) {
-        item.data = reinterpret_cast<uintptr_t>(text);
-    } else if (!(flags & MF_SEPARATOR) && text) {
-        item.text = text;
-    }
+    if (!(flags & MF_SEPARATOR) && text) item.text = text;
     return item;
 }
 

@@ -15,7 +15,6 @@ struct W32MenuItem {
     UINT_PTR id = 0;  // the command id (0 for a separator)
     HMENU popup = 0;  // the menu the item opens (MF_POPUP)
     std::string text;  // in the system code page, with its "&" and "\t"
-    uintptr_t data = 0;  // the bitmap or owner-draw value
 };
 
 struct W32Menu {
@@ -30,6 +29,10 @@ std::shared_ptr<W32Menu> W32MenuGet(HMENU menu);
 // The item a position or command addresses (flags MF_BYPOSITION or MF_BYCOMMAND; by
 // command the popups are searched too): its menu and index; false when there is none.
 bool W32MenuFind(HMENU menu, UINT position, UINT flags, HMENU* owner, size_t* index);
+
+// A menu from a template of at most `size` bytes; 0 with ERROR_BAD_FORMAT when it runs past
+// them or does not hold together.
+HMENU W32LoadMenuTemplate(const BYTE* bytes, size_t size);
 
 // The mnemonic of an item text: the character after a single "&", lower-cased, or 0.
 int W32MenuMnemonic(const std::string& text);

@@ -70,7 +70,9 @@ bool ReadLevel(Reader& r, HMENU menu, int depth)
     }
 }
 
-HMENU Load(const BYTE* bytes, size_t size)
+}  // namespace
+
+HMENU W32LoadMenuTemplate(const BYTE* bytes, size_t size)
 {
     Reader r(bytes, size);
     WORD version = 0, offset = 0;
@@ -87,18 +89,16 @@ HMENU Load(const BYTE* bytes, size_t size)
     return menu;
 }
 
-}  // namespace
-
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR menuName)
 {
     HRSRC found = FindResourceA(instance, menuName, MAKEINTRESOURCEA(RT_MENU));
     if (!found) return 0;
     auto bytes = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
-    return Load(bytes, SizeofResource(instance, found));
+    return W32LoadMenuTemplate(bytes, SizeofResource(instance, found));
 }
 
 // A template in memory carries no size: the caller vouches for it.
 HMENU LoadMenuIndirectA(const void* menuTemplate)
 {
-    return Load(static_cast<const BYTE*>(menuTemplate), SIZE_MAX / 2);
+    return W32LoadMenuTemplate(static_cast<const BYTE*>(menuTemplate), SIZE_MAX / 2);
 }

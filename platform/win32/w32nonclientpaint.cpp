@@ -94,7 +94,7 @@ void W32NonClientPaint(HWND hwnd)
     INT width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
     RECT all{0, 0, width, height};
     bool framed = l.client.left > 0 || l.client.top > 0 || l.client.right < width || l.client.bottom < height;
-    if (!framed || (w->style & WS_MINIMIZE && W32RectEmpty(l.caption))) return;
+    if (!framed) return;
     HDC dc = GetWindowDC(hwnd);
     if (!dc) return;
     ExcludeClipRect(dc, l.client.left, l.client.top, l.client.right, l.client.bottom);

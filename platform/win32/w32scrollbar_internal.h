@@ -7,7 +7,6 @@
 
 struct W32ScrollBarControl : W32ControlState {
     W32ScrollState state;
-    bool focused = false;
     bool keyScrolled = false;  // a key scrolled; its release ends the scroll
 };
 

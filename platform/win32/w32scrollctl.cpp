@@ -87,11 +87,6 @@ LRESULT W32ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             W32ScrollSend(hwnd, SB_CTL, SB_ENDSCROLL, 0);
         }
         return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        c->focused = message == WM_SETFOCUS;
-        W32ControlInvalidate(hwnd);
-        return 0;
     case WM_ENABLE:
     case WM_SIZE:
         W32ControlInvalidate(hwnd);

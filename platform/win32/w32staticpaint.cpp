@@ -35,19 +35,7 @@ void Image(W32StaticState& s, HDC dc, RECT r, DWORD style)
         s.image = LoadBitmapA(s.instance, MAKEINTRESOURCEA(s.imageId));
         s.imageId = 0;
     }
-    if (!s.image || GetObjectType(s.image) != OBJ_BITMAP) return;
-    BITMAP bm{};
-    GetObjectA(s.image, sizeof bm, &bm);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, s.image);
-    INT x = r.left, y = r.top;
-    if (style & SS_CENTERIMAGE) {
-        x = (r.left + r.right - bm.bmWidth) / 2;
-        y = (r.top + r.bottom - bm.bmHeight) / 2;
-    }
-    BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
+    W32DrawBitmap(dc, s.image, r, (style & SS_CENTERIMAGE) != 0);
 }
 
 }  // namespace

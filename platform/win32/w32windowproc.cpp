@@ -147,7 +147,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         W32NonClientPaint(hwnd);
         return 0;
     case WM_NCACTIVATE:
-        W32NonClientInvalidate(hwnd);
+        if ((w->style & WS_CAPTION) == WS_CAPTION) W32NonClientInvalidate(hwnd);
         return TRUE;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
