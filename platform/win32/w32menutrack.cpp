@@ -120,7 +120,7 @@ void Tracker::ShowPopup(HMENU menu, POINT at, bool alignToPoint, RECT exclude)
     if (!m) return;
     INT width = 0, height = 0;
     std::vector<RECT> rects = W32MenuPopupLayout(*m, &width, &height);
-    INT w = width + 2 * W32_BORDER, h = height + 2 * W32_BORDER;
+    INT w = width + 2 * GetSystemMetrics(SM_CXBORDER), h = height + 2 * GetSystemMetrics(SM_CXBORDER);
     if (alignToPoint) {
         if (s_.flags & TPM_CENTERALIGN) at.x -= w / 2;
         if (s_.flags & TPM_RIGHTALIGN) at.x -= w;
@@ -164,7 +164,7 @@ void Tracker::Open(size_t level, INT index, bool selectFirst)
     RECT onScreen{r.left + parent.origin.x, r.top + parent.origin.y, r.right + parent.origin.x,
                   r.bottom + parent.origin.y};
     // Below a bar item; to the right of a popup item.
-    POINT at = parent.window ? POINT{onScreen.right, onScreen.top - W32_BORDER}
+    POINT at = parent.window ? POINT{onScreen.right, onScreen.top - GetSystemMetrics(SM_CXBORDER)}
                              : POINT{onScreen.left, onScreen.bottom};
     ShowPopup(popup, at, false, onScreen);
     if (selectFirst && levels_.size() == level + 2) Hilite(level + 1, Step(level + 1, -1, 1), false);

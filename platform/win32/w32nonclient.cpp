@@ -9,9 +9,9 @@ constexpr RECT kNone{0, 0, 0, 0};
 
 INT FrameWidth(const W32Window& w)
 {
-    if (w.style & WS_THICKFRAME) return W32_SIZE_FRAME;
-    if ((w.style & WS_DLGFRAME) || (w.exStyle & WS_EX_DLGMODALFRAME)) return W32_FIXED_FRAME;
-    if (w.style & WS_BORDER) return W32_BORDER;
+    if (w.style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+    if ((w.style & WS_DLGFRAME) || (w.exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+    if (w.style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
     return 0;
 }
 
@@ -30,8 +30,8 @@ W32NonClientLayout W32LayoutNonClient(const W32Window& w)
     INT frame = FrameWidth(w);
     r = RECT{frame, frame, width - frame, height - frame};
     if (HasCaption(w)) {
-        l.caption = RECT{r.left, r.top, r.right, r.top + W32_CAPTION - 1};
-        INT box = W32_CAPTION - 1;
+        l.caption = RECT{r.left, r.top, r.right, r.top + GetSystemMetrics(SM_CYCAPTION) - 1};
+        INT box = GetSystemMetrics(SM_CYCAPTION) - 1;
         if (w.style & WS_SYSMENU) {
             l.systemBox = RECT{l.caption.left, l.caption.top, l.caption.left + box, l.caption.bottom};
             l.closeBox = RECT{l.caption.right - box, l.caption.top, l.caption.right, l.caption.bottom};
@@ -41,25 +41,25 @@ W32NonClientLayout W32LayoutNonClient(const W32Window& w)
                 l.minBox = RECT{right - 2 * box, l.caption.top, right - box, l.caption.bottom};
             }
         }
-        r.top += W32_CAPTION;
+        r.top += GetSystemMetrics(SM_CYCAPTION);
     }
     if (HasMenuBar(w)) {
-        l.menuBar = RECT{r.left, r.top, r.right, r.top + W32_MENU_BAR};
-        r.top += W32_MENU_BAR;
+        l.menuBar = RECT{r.left, r.top, r.right, r.top + GetSystemMetrics(SM_CYMENU)};
+        r.top += GetSystemMetrics(SM_CYMENU);
     }
     if (w.exStyle & WS_EX_CLIENTEDGE) {
-        r = RECT{r.left + W32_CLIENT_EDGE, r.top + W32_CLIENT_EDGE, r.right - W32_CLIENT_EDGE,
-                 r.bottom - W32_CLIENT_EDGE};
+        r = RECT{r.left + GetSystemMetrics(SM_CXEDGE), r.top + GetSystemMetrics(SM_CXEDGE),
+                 r.right - GetSystemMetrics(SM_CXEDGE), r.bottom - GetSystemMetrics(SM_CXEDGE)};
     }
     if (w.style & WS_VSCROLL) {
-        l.vScroll = RECT{r.right - W32_SCROLL, r.top, r.right, r.bottom};
-        r.right -= W32_SCROLL;
+        l.vScroll = RECT{r.right - GetSystemMetrics(SM_CXVSCROLL), r.top, r.right, r.bottom};
+        r.right -= GetSystemMetrics(SM_CXVSCROLL);
     }
     if (w.style & WS_HSCROLL) {
-        l.hScroll = RECT{r.left, r.bottom - W32_SCROLL, r.right, r.bottom};
-        r.bottom -= W32_SCROLL;
+        l.hScroll = RECT{r.left, r.bottom - GetSystemMetrics(SM_CYHSCROLL), r.right, r.bottom};
+        r.bottom -= GetSystemMetrics(SM_CYHSCROLL);
         if (w.style & WS_VSCROLL) {
-            l.vScroll.bottom -= W32_SCROLL;
+            l.vScroll.bottom -= GetSystemMetrics(SM_CYHSCROLL);
             l.sizeBox = RECT{l.vScroll.left, l.hScroll.top, l.vScroll.right, l.hScroll.bottom};
         }
     }

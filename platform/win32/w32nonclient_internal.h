@@ -1,22 +1,14 @@
 // The non-client area of a window: frame, caption with its buttons, menu bar and the
-// window's own scroll bars, laid out from the window's styles with fixed metrics.
+// window's own scroll bars, laid out from the window's styles with the system metrics.
 #pragma once
 
 #include "platform/win32/w32gdi_internal.h"
+#include "platform/win32/w32metrics.h"
 #include "platform/win32/w32window_internal.h"
 
-// The fixed metrics of the non-client parts, in pixels (GetSystemMetrics answers them).
-inline constexpr INT W32_BORDER = 1;  // WS_BORDER without a frame
-inline constexpr INT W32_FIXED_FRAME = 3;  // WS_DLGFRAME or a caption without WS_THICKFRAME
-inline constexpr INT W32_SIZE_FRAME = 4;  // WS_THICKFRAME
-inline constexpr INT W32_CLIENT_EDGE = 2;  // WS_EX_CLIENTEDGE
-inline constexpr INT W32_CAPTION = 19;  // the caption bar, its bottom line included
-inline constexpr INT W32_MENU_BAR = 19;  // one line of a menu bar
-inline constexpr INT W32_SCROLL = 16;  // the width of a vertical and height of a horizontal bar
-inline constexpr INT W32_THUMB_MIN = 8;  // the shortest thumb of a proportional bar
-
-inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
-inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+// The parts take the sizes that GetSystemMetrics gives (SM_CYCAPTION, SM_CYMENU, the frame,
+// border, edge and scroll-bar sizes); a proportional thumb is at least this long.
+inline constexpr INT W32_THUMB_MIN = 8;
 
 // Where the parts of a window's non-client area lie, in window coordinates (0, 0 is the
 // window's top-left corner). A part that the window does not have is an empty rectangle.

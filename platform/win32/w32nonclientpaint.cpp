@@ -107,9 +107,10 @@ void W32NonClientPaint(HWND hwnd)
     if (!W32RectEmpty(l.caption)) Caption(dc, *w, l);
     if (!W32RectEmpty(l.menuBar)) W32MenuPaintBar(hwnd, dc);
     if (w->exStyle & WS_EX_CLIENTEDGE) {
-        RECT edge{l.client.left - W32_CLIENT_EDGE, l.client.top - W32_CLIENT_EDGE,
-                  (W32RectEmpty(l.vScroll) ? l.client.right : l.vScroll.right) + W32_CLIENT_EDGE,
-                  (W32RectEmpty(l.hScroll) ? l.client.bottom : l.hScroll.bottom) + W32_CLIENT_EDGE};
+        RECT edge{
+            l.client.left - GetSystemMetrics(SM_CXEDGE), l.client.top - GetSystemMetrics(SM_CXEDGE),
+            (W32RectEmpty(l.vScroll) ? l.client.right : l.vScroll.right) + GetSystemMetrics(SM_CXEDGE),
+            (W32RectEmpty(l.hScroll) ? l.client.bottom : l.hScroll.bottom) + GetSystemMetrics(SM_CXEDGE)};
         W32DrawEdge3D(dc, edge, true, true);
     }
     bool enabled = IsWindowEnabled(hwnd) != FALSE;

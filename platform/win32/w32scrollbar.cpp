@@ -62,7 +62,7 @@ W32ScrollGeometry W32ScrollLayout(const W32ScrollState& s, RECT bar, bool vertic
     INT start = vertical ? bar.top : bar.left;
     INT end = vertical ? bar.bottom : bar.right;
     INT length = end - start;
-    INT arrow = std::min(W32_SCROLL, length / 2);
+    INT arrow = std::min(GetSystemMetrics(SM_CXVSCROLL), length / 2);
     auto span = [&](INT a, INT b) {
         return vertical ? RECT{bar.left, a, bar.right, b} : RECT{a, bar.top, b, bar.bottom};
     };
@@ -75,7 +75,7 @@ W32ScrollGeometry W32ScrollLayout(const W32ScrollState& s, RECT bar, bool vertic
     INT range = s.max - s.min + 1;
     INT thumb =
         s.page ? std::max(W32_THUMB_MIN, static_cast<INT>(static_cast<long long>(shaft) * s.page / range))
-               : std::min(W32_SCROLL, shaft);
+               : std::min(GetSystemMetrics(SM_CXVSCROLL), shaft);
     thumb = std::min(thumb, shaft);
     INT span2 = W32ScrollMaxPos(s) - s.min;
     INT pos = s.tracking ? s.trackPos : s.pos;
