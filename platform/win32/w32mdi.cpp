@@ -44,7 +44,8 @@ void RemoveDocumentEntries(const std::shared_ptr<W32Window>& client)
     UINT first = client->mdiFirstChildId;
     for (INT i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
         UINT id = GetMenuItemID(menu, i);
-        if (id >= first && id < first + kWindowMenuEntries) RemoveMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (id >= first && id < first + kWindowMenuEntries)
+            RemoveMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
     }
     INT n = GetMenuItemCount(menu);
     if (n > 0 && (GetMenuState(menu, static_cast<UINT>(n - 1), MF_BYPOSITION) & MF_SEPARATOR))
@@ -64,7 +65,8 @@ void RefreshWindowMenu(const std::shared_ptr<W32Window>& client)
     for (HWND k : kids) {
         char title[256] = {};
         GetWindowTextA(k, title, sizeof title);
-        std::string text = (number < 10 ? "&" + std::to_string(number) : std::to_string(number)) + " " + title;
+        std::string text =
+            (number < 10 ? "&" + std::to_string(number) : std::to_string(number)) + " " + title;
         UINT state = k == client->mdiActive ? MF_CHECKED : MF_UNCHECKED;
         AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(GetDlgCtrlID(k)), text.c_str());
         ++number;

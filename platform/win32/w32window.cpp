@@ -2,8 +2,8 @@
 #include "platform/win32/w32nonclient_internal.h"
 
 #include "platform/win32/w32handles.h"
-#include "platform/win32/w32paint_internal.h"
 #include "platform/win32/w32menu.h"
+#include "platform/win32/w32paint_internal.h"
 #include "platform/win32/w32queue.h"
 
 #include <algorithm>
