@@ -1,6 +1,8 @@
 // The choice of display backend at start, and stopping it.
 #include "platform/display/display_internal.h"
 
+#include "platform/win32/w32dialog.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +34,8 @@ DisplayKind DisplayStartKind(DisplayKind kind)
         runningKind = DisplayKind::Headless;
     }
     W32SetDisplayBackend(running.get());
+    // A user at an SDL2 window answers modal dialogs and menus; headless, nobody will.
+    W32SetInteractiveInput(runningKind == DisplayKind::Sdl);
     return runningKind;
 }
 
@@ -47,6 +51,7 @@ void DisplayStop()
 {
     if (!running) return;
     W32SetDisplayBackend(nullptr);
+    W32SetInteractiveInput(false);
     running.reset();
     runningKind = DisplayKind::None;
 }

@@ -144,7 +144,7 @@ LONG GetDialogBaseUnits();
 void W32QueueModalAction(std::function<void(HWND window)> action);
 // Presses a control of the open modal dialog: BM_CLICK to the item with the id.
 void W32QueueDialogPress(INT id);
-// Says whether a user can give input (an interactive display). Without one, a modal loop
+// Says whether a user can give input (the SDL2 display sets it). Without one, a modal loop
 // that is idle with no action queued is an unexpected prompt (W32TakeUnexpectedPrompts):
 // a dialog ends with IDCANCEL, a menu closes without a choice.
 void W32SetInteractiveInput(bool interactive);
