@@ -18,6 +18,16 @@ bool ATTakeNumbers(int32_t count, int32_t least, int32_t most)
     return NStackTestArgsMask(n, kFMMaskNumber) || NStackConvertNum(n);
 }
 
+bool ATNumberAt(uint32_t depth, double* out)
+{
+    gFMCheckResult = 0;
+    NStackClassifyAt(depth);
+    if (!NStackCheckArgType(depth, kFMMaskValue)) return false;
+    const FMStackValue* v = FMNStackAt(depth);
+    *out = (v->tag & kFMTagString) ? 0.0 : v->number;
+    return true;
+}
+
 void ATApplyToTop(int32_t count, double (*f)(double))
 {
     if (ATTakeNumbers(count, 1, 1)) ATReplaceTop(f(FMNStackAt(0)->number));

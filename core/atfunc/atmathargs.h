@@ -6,6 +6,9 @@
 // Checks that count lies in least..most and converts the arguments to numbers (texts and
 // blanks count as 0). False when the body must return: its arguments are then ERR or NA.
 bool ATTakeNumbers(int32_t count, int32_t least, int32_t most);
+// The argument at depth by the numeric conversion, in place (texts and blanks count as 0, a
+// one-cell range as its cell): false, with gFMCheckResult set, when it is no value or ERR or NA.
+bool ATNumberAt(uint32_t depth, double* out);
 // The top entry replaced by the number r, or by ERR when r is not finite.
 void ATReplaceTop(double r);
 // A body of one numeric argument: f of it in its place (ERR where f is not finite).

@@ -73,4 +73,11 @@ double AtAddSquaredDiff(double s)
     return s + diff * diff;
 }
 
+double FMPowerValue(double base, double exponent)
+{
+    if (base == 0.0 && !(exponent > 0.0)) return FMErrValue();
+    double r = std::pow(base, exponent);
+    return std::isfinite(r) ? r : FMErrValue();
+}
+
 double AtReturnErr(double) { return FMErrValue(); }

@@ -25,4 +25,7 @@ int AtTruncCompareInt(int32_t n);
 // With a on top and b below it: pops a and returns s + (a - b)^2 (b is the mean that the
 // variance bodies keep below each cell's value).
 double AtAddSquaredDiff(double s);
+// base^exponent as the stack's power operator gives it: 0 to a power that is not positive, and a
+// result that is not finite, are ERR.
+double FMPowerValue(double base, double exponent);
 double AtReturnErr(double ignored);  // the ERR value

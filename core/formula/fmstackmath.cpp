@@ -2,6 +2,7 @@
 // patterns; which one a result carries is decided from the operands (ERR wins over NA), never
 // from how the hardware happens to propagate NaNs.
 #include "core/formula/fmdispatch.h"
+#include "core/formula/fmnumeric.h"
 #include "core/formula/fmpacked.h"
 #include "core/formula/fmstack.h"
 #include "core/string/cmstring.h"
@@ -44,13 +45,6 @@ void Guarded(Op op)
     }
     double a = second->number, b = top->number;
     Replace2(Combine(a, b, op(a, b)));
-}
-
-double Power(double base, double exponent)
-{
-    if (base == 0.0 && !(exponent > 0.0)) return FMErrValue();
-    double r = std::pow(base, exponent);
-    return std::isfinite(r) ? r : FMErrValue();
 }
 
 int Sign(double d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
@@ -96,7 +90,7 @@ void FMNStackMul()
 {
     Guarded([](double a, double b) { return a * b; });
 }
-void NStackPower() { Guarded(Power); }
+void NStackPower() { Guarded(FMPowerValue); }
 
 void FMNStackDiv()
 {
