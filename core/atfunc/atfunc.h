@@ -4,6 +4,7 @@
 
 #include "core/atfunc/atbodyrows.h"  // the body of every descriptor row
 #include "core/atfunc/atconvert.h"  // number and text conversion @functions
+#include "core/atfunc/atfinancial.h"  // financial @functions
 #include "core/atfunc/atlistagg.h"  // list aggregates
 #include "core/atfunc/atlogic.h"  // logical, kind-test and selection @functions
 #include "core/atfunc/atmath.h"  // mathematical @functions and decimal rounding

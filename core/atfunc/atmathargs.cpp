@@ -18,6 +18,13 @@ bool ATTakeNumbers(int32_t count, int32_t least, int32_t most)
     return NStackTestArgsMask(n, kFMMaskNumber) || NStackConvertNum(n);
 }
 
+bool ATTakeNumberArgs(int32_t count, int32_t least, int32_t most, double* out)
+{
+    if (!ATTakeNumbers(count, least, most)) return false;
+    for (int32_t i = 0; i < count; ++i) out[i] = FMNStackAt(uint32_t(count - 1 - i))->number;
+    return true;
+}
+
 bool ATNumberAt(uint32_t depth, double* out)
 {
     gFMCheckResult = 0;
@@ -33,8 +40,25 @@ void ATApplyToTop(int32_t count, double (*f)(double))
     if (ATTakeNumbers(count, 1, 1)) ATReplaceTop(f(FMNStackAt(0)->number));
 }
 
-void ATReplaceTop(double r)
+void ATApplyToArgs(int32_t count, int32_t n, double (*f)(const double* args))
 {
-    FMNStackDrop();
-    std::isfinite(r) ? NStackPushReal(r) : FMNStackPushErr();
+    double args[7];
+    if (n <= 7 && ATTakeNumberArgs(count, n, n, args)) ATReplaceArgsBy(uint32_t(n), f(args));
+}
+
+void ATReplaceTop(double r) { ATReplaceArgsBy(1, r); }
+
+void ATReplaceArgsBy(uint32_t n, double r)
+{
+    FMNStackDropN(n);
+    switch (FMNumberErrKind(r)) {
+    case kFMTagErr:
+        FMNStackPushErr();
+        break;
+    case kFMTagNA:
+        FMNStackPushNA();
+        break;
+    default:
+        NStackPushReal(r);
+    }
 }

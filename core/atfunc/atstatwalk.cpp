@@ -1,6 +1,7 @@
 // The walks and the running sum that the list statistics bodies share.
 #include "core/atfunc/atstat_internal.h"
 
+#include "core/atfunc/atmathargs.h"
 #include "core/formula/fmstack.h"
 
 #include <cfloat>
@@ -142,17 +143,4 @@ bool ATWalkArgs(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback c
     return true;
 }
 
-void ATReplaceArgs(uint32_t count, uint32_t above, double x)
-{
-    FMNStackDropN(count + above);
-    switch (FMNumberErrKind(x)) {
-    case kFMTagErr:
-        FMNStackPushErr();
-        break;
-    case kFMTagNA:
-        FMNStackPushNA();
-        break;
-    default:
-        NStackPushReal(x);
-    }
-}
+void ATReplaceArgs(uint32_t count, uint32_t above, double x) { ATReplaceArgsBy(count + above, x); }
