@@ -9,6 +9,7 @@
 #include "core/atfunc/atlogic.h"  // logical, kind-test and selection @functions
 #include "core/atfunc/atmath.h"  // mathematical @functions and decimal rounding
 #include "core/atfunc/atmathargs.h"  // argument count and numeric checks of the numeric bodies
+#include "core/atfunc/atorderstat.h"  // order statistics
 #include "core/atfunc/atround.h"  // directed rounding and the rounding @functions
 #include "core/atfunc/atstat.h"  // list statistics @functions
 #include "core/atfunc/atstatacc.h"  // statistics accumulators and the bisection root finder
