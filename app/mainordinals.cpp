@@ -17,6 +17,7 @@
 #include "cellengine/cesheet.h"
 #include "cellengine/cetasks.h"
 #include "cellengine/cewords.h"
+#include "core/atfunc/ataggregate.h"
 #include "core/atfunc/atmath.h"
 #include "core/atfunc/atstat.h"
 #include "core/cellmgr/cellmgr.h"
@@ -148,6 +149,7 @@ namespace {
     X(1041, CMRefTestMark) X(1043, TKQuietReportHook) X(1048, TKKeepToolString)                      \
     X(1052, TKStrGetPrevChar) X(1053, CMFormulaGet) X(1054, CMRefLastAddr) X(1055, CMCoreTerm)       \
     X(1057, CMPutPackedRel) X(1058, CMSetCellFromText) X(1064, CMPutNumberFromShort)                 \
+    X(1065, AtRangeAfterSubtotals)                                                                   \
     X(1066, CMNameDefine) X(1067, CMFormulaCompileStore) X(1068, CMPutLabel)                         \
     X(1071, CMRecalcOnDemand) X(1075, FMOpArgCount) X(1076, CMRecalcPending) X(1079, TKTaskDestroy)  \
     X(1080, CMRefColCount) X(1081, CMRefRowCount) X(1082, CMRefSheetCount) X(1083, CMCodeElemLength) \

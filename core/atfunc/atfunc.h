@@ -2,6 +2,7 @@
 // function number. One include line per public header.
 #pragma once
 
+#include "core/atfunc/ataggregate.h"  // aggregates by function code and subtotals
 #include "core/atfunc/atbodyrows.h"  // the body of every descriptor row
 #include "core/atfunc/atconvert.h"  // number and text conversion @functions
 #include "core/atfunc/atfinancial.h"  // financial @functions

@@ -47,3 +47,9 @@ inline void PutSheetCells(const SheetCells& cells)
     CMRecalcAll();
     ASSERT_EQ(FMRecalcLoop(0), 0u);
 }
+
+// Erases the cells again, so that the reference records of their formulas are given back.
+inline void EraseSheetCells(const SheetCells& cells)
+{
+    for (const auto& cell : cells) EXPECT_EQ(CMCellErase(SheetCell(cell.first), 1), 0u) << cell.first;
+}
