@@ -133,7 +133,8 @@ void AtNetPresentValue(int32_t count)
         return;
     }
     if (!TakeRate(&rate)) return;
-    if (1 + rate <= 0) {
+    // The walk delivers each cell over the rate.
+    if (1 + rate <= 0 || !FMNStackRoom()) {
         NStackDropPushErr(2);
         return;
     }
