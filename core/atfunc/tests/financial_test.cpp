@@ -67,7 +67,9 @@ TEST_F(FinancialTest, DatedFlowsGiveTheirArrayBack)
             SvcFailAllocation(refuse ? 1 : 0, true);
             FMEvalFormula(code.code.data());
             SvcFailAllocation(0);
-            if (refuse) EXPECT_EQ(Describe(), "ERR") << formula;
+            if (refuse) {
+                EXPECT_EQ(Describe(), "ERR") << formula;
+            }
             FMNStackDrop();
             EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes) << formula;
             EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks) << formula;

@@ -38,10 +38,11 @@ TEST_F(FullStackTest, BodiesAnswerInPlaceOfTheirArguments)
             FMCallBody(c.body, int32_t(n));
             EXPECT_EQ(FMNStackRoom(), room + n - 1) << c.value << " with room " << room;
             std::string value = Describe();
-            if (room == 5)
+            if (room == 5) {
                 EXPECT_EQ(value, c.value);
-            else
+            } else {
                 EXPECT_TRUE(value == c.value || value == "ERR") << value << " with room " << room;
+            }
             FMNStackDrop();
             EXPECT_EQ(Describe(), "1") << c.value << " with room " << room;
             FMNStackDropN(FMNStackDepth());

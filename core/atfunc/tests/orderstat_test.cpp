@@ -59,7 +59,9 @@ TEST_F(OrderStatTest, GeneralPoolReturnsToItsStart)
             SvcFailAllocation(refuse ? 1 : 0, true);
             FMEvalFormula(code.code.data());
             SvcFailAllocation(0);
-            if (refuse) EXPECT_EQ(Describe(), c.withoutMemory) << formula;
+            if (refuse) {
+                EXPECT_EQ(Describe(), c.withoutMemory) << formula;
+            }
             FMNStackDrop();
             EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes)
                 << formula << (refuse ? " without memory" : "");
