@@ -18,6 +18,7 @@
 #include "cellengine/cetasks.h"
 #include "cellengine/cewords.h"
 #include "core/atfunc/ataggregate.h"
+#include "core/atfunc/atdate.h"
 #include "core/atfunc/atmath.h"
 #include "core/atfunc/atstat.h"
 #include "core/cellmgr/cellmgr.h"
@@ -131,7 +132,8 @@ namespace {
     X(895, FMNStackMul) X(896, FMNStackSub) X(897, FMNStackPopValue) X(898, FMNStackPopNumber)       \
     X(899, FMNStackPushDouble) X(900, FMNStackPushShort) X(901, FMNStackPushLong)                    \
     X(902, FMNStackPushOne) X(903, FMNStackPushZero) X(905, FMNStackTopSign)                         \
-    X(906, CMSheetAnyChanged2) X(907, CMSheetAnyChanged) X(909, CMRecalcTaskStep)                    \
+    X(906, CMSheetAnyChanged2) X(907, CMSheetAnyChanged) X(908, AtTodaySerial)                       \
+    X(909, CMRecalcTaskStep)                                                                         \
     X(910, CMFormulaEvalInto) X(911, CMFormulaEvalPlain) X(915, FMEvalCellAddr)                      \
     X(919, FMFormulaReleaseRefs) X(922, CMRangeChangeEnd) X(923, CMSheetClearMarks2)                 \
     X(924, CMSheetClearMarks) X(926, TKGetCodePage) X(930, FMCompileFormula) X(932, CMAddrInRange)   \

@@ -6,6 +6,7 @@
 #include "cellengine/cedoc.h"
 #include "core/formula/fmcellvalue.h"
 #include "core/formula/fmdecomp.h"
+#include "core/formula/fminfohooks.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmvalueconv.h"
 #include "framework/kernel/tkvalue.h"
@@ -38,3 +39,6 @@ const FMEvalHooks* CEEvalHooks();
 // The engine's value parsing, number layouts and settings country, lent to the conversion
 // @functions (static).
 const FMValueConvHooks* CEValueConvHooks();
+// The date conversions, date text, value text and settings, lent to the date and information
+// @functions (static).
+const FMInfoHooks* CEInfoHooks();

@@ -10,6 +10,7 @@
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmload.h"
 #include "core/formula/fmdecomp.h"
+#include "core/formula/fminfohooks.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmrecalc.h"
 #include "core/formula/fmvalueconv.h"
@@ -37,6 +38,7 @@ const HookCheck kHookChecks[] = {
     [] { return FMGetCellEngineHooks() != nullptr; },
     [] { return FMGetValueTextHooks() != nullptr; },
     [] { return FMGetValueConvHooks() != nullptr; },
+    [] { return FMGetInfoHooks() != nullptr; },
     [] { return FMGetEvalHooks() != nullptr; },
     [] { return FMAddInFinder() != nullptr; },
 };
@@ -47,6 +49,7 @@ void Register()
 {
     FMSetValueTextHooks(CEValueTextHooks());
     FMSetValueConvHooks(CEValueConvHooks());
+    FMSetInfoHooks(CEInfoHooks());
     FMSetAddInFinder(CEAddInFinder);
     FMSetEvalHooks(CEEvalHooks());
     CMStoreSetHooks(CEStoreHooks());
@@ -59,6 +62,7 @@ void TakeBack()
     CMStoreSetHooks(nullptr);
     FMSetEvalHooks(nullptr);
     FMSetAddInFinder(nullptr);
+    FMSetInfoHooks(nullptr);
     FMSetValueConvHooks(nullptr);
     FMSetValueTextHooks(nullptr);
     FMEngineShutdown();

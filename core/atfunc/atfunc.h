@@ -5,7 +5,11 @@
 #include "core/atfunc/ataggregate.h"  // aggregates by function code and subtotals
 #include "core/atfunc/atbodyrows.h"  // the body of every descriptor row
 #include "core/atfunc/atconvert.h"  // number and text conversion @functions
+#include "core/atfunc/atdate.h"  // date and time @functions
+#include "core/atfunc/atdateops.h"  // the date operations that the date, financial and bond bodies share
 #include "core/atfunc/atfinancial.h"  // financial @functions
+#include "core/atfunc/atinfo.h"  // cell, workbook and application information @functions
+#include "core/atfunc/atinfoservices.h"  // range objects, document properties and named values lent to them
 #include "core/atfunc/atlistagg.h"  // list aggregates
 #include "core/atfunc/atlogic.h"  // logical, kind-test and selection @functions
 #include "core/atfunc/atmath.h"  // mathematical @functions and decimal rounding

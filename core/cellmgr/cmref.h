@@ -157,6 +157,10 @@ uint32_t CMNameParse(const char** cursor, int16_t fileId, CMRefHandle* out);
 // Deletes a name: its reference becomes a deleted reference; 0, or kCMRefErrUnusable for no name.
 uint32_t CMNameDelete(CMRefHandle handle);
 void CMNameDeleteAll();  // every name of every file
+// Calls back with every range name of the name table in the table's order (its text, its file
+// and its record) until an answer is true; the table must not change meanwhile.
+using CMNameWalkFn = bool (*)(const char* text, int16_t fileId, CMRefHandle name, void* user);
+void CMRangeNameWalk(CMNameWalkFn callback, void* user);
 
 // --- The range-name index: which name names a range ---
 // Table 0 holds the names of open documents, table 1 those that refer to external files.

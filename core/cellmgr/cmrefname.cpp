@@ -138,3 +138,9 @@ void CMNameDeleteAll()
     g_names = nullptr;
     g_room = 0;
 }
+
+void CMRangeNameWalk(CMNameWalkFn callback, void* user)
+{
+    for (uint32_t i = 0; i < g_count; ++i)
+        if (callback(g_names[i].text, g_names[i].fileId, g_names[i].record, user)) return;
+}

@@ -9,7 +9,10 @@
 
 namespace {
 
-FMBody gOpBodies[kFMExtendedFirst - 1 + 1] = {};  // by opcode, 0 to 166
+// Opcode 214 is the one direct opcode above the extended call; 167 to 213 keep the filler.
+constexpr uint32_t kLastDirectOpcode = 214;
+
+FMBody gOpBodies[kLastDirectOpcode + 1] = {};  // by opcode
 FMBody gExtendedBodies[kFMExtendedCount] = {};
 uint32_t gExtendedBase = 0;
 
@@ -35,7 +38,7 @@ FMBody FMExtendedBody(uint32_t number)
 
 void FMSetOpBody(uint32_t opcode, FMBody body)
 {
-    if (opcode >= kFMFirstFunction && opcode < std::size(gOpBodies) && opcode != kFMOpExtended)
+    if (opcode >= kFMFirstFunction && (opcode < kFMOpExtended || opcode == kLastDirectOpcode))
         gOpBodies[opcode] = body;
 }
 

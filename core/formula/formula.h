@@ -7,6 +7,7 @@
 #include "core/formula/fmcompile.h"  // FMCompileFormula
 #include "core/formula/fmdecomp.h"  // FMDecompileFormula: code back into text
 #include "core/formula/fmfunctions.h"  // the @function descriptor rows: names, argument specs, flags
+#include "core/formula/fminfohooks.h"  // dates, date text and settings that the cell engine lends
 #include "core/formula/fmnumeric.h"  // nudged truncation and the numeric helpers of @function bodies
 #include "core/formula/fmnumscan.h"  // number text into digit records
 #include "core/formula/fmpacked.h"  // packed numbers and the 15-digit record
