@@ -9,6 +9,7 @@
 #include "framework/kernel/tkmemory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -94,7 +95,7 @@ uint8_t PopHolidays(Holidays* holidays)
     }
     const CMRefRecord* r = tag == kFMTagRange ? CMRefGet(FMNStackAt(0)->ref) : nullptr;
     CMRefRecord range;
-    if (!r || CMRefResolve(r, &range, 0) || !FMNStackRoom()) {
+    if (!r || CMRefResolve(r, &range, 0) || FMNStackRoom() < 2) {
         FMNStackDrop();
         return kFMTagErr;
     }
@@ -172,12 +173,15 @@ void AtWorkdaysBetween(int32_t count)
     }
     int32_t end = int32_t(FMTruncNudgedValue(y));
     int32_t lo = std::min(start, end), hi = std::max(start, end);
+    // Every seven days hold each weekday once; the days left over are looked at one by one.
+    int32_t weeks = (hi - lo + 1) / 7;
+    double days = double(weeks) * (7 - std::popcount(mask));
+    for (int32_t d = lo + weeks * 7; d <= hi; ++d)
+        if (!IsWeekend(mask, d)) ++days;
     std::sort(holidays.at, holidays.at + holidays.count);
-    uint32_t next = 0;
-    double days = 0;
-    for (int32_t d = lo; d <= hi; ++d) {
-        while (next < holidays.count && holidays.at[next] < d) ++next;
-        if (!IsWeekend(mask, d) && !(next < holidays.count && holidays.at[next] == d)) ++days;
+    for (uint32_t i = 0; i < holidays.count; ++i) {
+        int32_t h = holidays.at[i];
+        if (h >= lo && h <= hi && (!i || h != holidays.at[i - 1]) && !IsWeekend(mask, h)) --days;
     }
     NStackPushReal(end < start ? -days : days);
 }
