@@ -13,7 +13,6 @@ namespace {
 constexpr int32_t kFirstCellName = 151;  // the name whose answer is its range's first cell
 constexpr uint32_t kTextMax = 849;  // bytes of the joined range texts
 constexpr uint8_t kNotAvailable = 0x08;  // flags bit of a value that cannot be had now
-constexpr uint32_t kKeywordCoordinate = 9;
 
 // A range item of the value, released on every path.
 struct RangeItem {
@@ -40,7 +39,7 @@ void PushFirstCell(TKcObject* object)
     item.range->Reference(&r);
     int32_t first = r.fileId >= 0 ? CMFileFirstSheet(uint32_t(r.fileId)) : -1;
     if (first < 0) return FMNStackPushErr();
-    gATInfoKeyword = kKeywordCoordinate;
+    gATInfoKeyword = kATKeywordCoordinate;
     AtInfoAddress(
         CMAddrMake(CMAddrColumn(r.first), CMAddrRow(r.first), CMAddrSheet(r.first) + uint32_t(first)));
 }

@@ -63,7 +63,7 @@ int32_t Difference(int32_t unit, int32_t start, int32_t end, const FMDateRecord&
         break;
     case kMonthsOfYear:
         return (b.month - a.month + 12 - (isShort ? 1 : 0)) % 12;
-    default:
+    default:  // kDaysOfYear
         back = ATSerialOfDayInMonth(b.year - (b.month < a.month || (b.month == a.month && isShort) ? 1 : 0),
                                     a.month, a.day);
         break;

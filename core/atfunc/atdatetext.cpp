@@ -22,7 +22,7 @@ uint32_t CatalogueWord(uint32_t entry) { return kCatalogueFormat | entry << 16; 
 // A date (kFMParseDate) or time text on top replaced by its value; any other value stays.
 void ValueOfText(int32_t count, int mode)
 {
-    if (count != 1) {
+    if (count != 1 || !FMNStackDepth()) {
         AtCheckArgCount(count, 0);
         return;
     }

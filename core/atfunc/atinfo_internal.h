@@ -9,6 +9,17 @@
 
 using ATInfoHandler = void (*)(CMCellAddr cell);
 
+// The keywords that code names: their indexes in the table.
+enum : int32_t {
+    kATKeywordColumn = 6,
+    kATKeywordCoordinate = 9,
+    kATKeywordFormulaType = 16,
+    kATKeywordParentheses = 23,
+    kATKeywordRow = 31,
+    kATKeywordSheet = 32,
+    kATKeywordFormulaDataType = 39,
+};
+
 // Keywords answered from the cell store and the engine (atinfocell.cpp).
 void AtInfoAddress(CMCellAddr cell);  // 1, 9: absolute address, 9 always with its sheet part
 void AtInfoColumn(CMCellAddr cell);  // 6
@@ -43,5 +54,6 @@ struct ATValue {
 void ATWithCellRange(CMCellAddr cell, void (*ask)(ATcSheetRange* range));
 // Pushes the text of a resource string; ERR when the language module lacks it.
 void ATPushResourceText(uint32_t id);
-// The file that holds a global sheet, and the sheet counted in that file.
-int16_t ATFileOfSheet(uint32_t sheet, uint32_t* inFile);
+// The file that holds a global sheet (-1 for none), and in *inFile (when asked) the sheet counted
+// in that file.
+int16_t ATFileOfSheet(uint32_t sheet, uint32_t* inFile = nullptr);

@@ -83,7 +83,7 @@ int16_t ATFileOfSheet(uint32_t sheet, uint32_t* inFile)
 {
     int32_t file = CMSheetFileIndex(sheet);
     int32_t first = file >= 0 ? CMFileFirstSheet(uint32_t(file)) : 0;
-    *inFile = first >= 0 && sheet >= uint32_t(first) ? sheet - uint32_t(first) : sheet;
+    if (inFile) *inFile = first >= 0 && sheet >= uint32_t(first) ? sheet - uint32_t(first) : sheet;
     return int16_t(file);
 }
 
@@ -100,7 +100,7 @@ void AtInfoAddress(CMCellAddr cell)
     uint32_t sheet = CMAddrSheet(cell), inFile = 0;
     int16_t file = ATFileOfSheet(sheet, &inFile);
     // Keyword 1 writes the sheet part only for a cell of a file after the first.
-    bool sheetPart = gATInfoKeyword == 9 || inFile != sheet;
+    bool sheetPart = gATInfoKeyword == kATKeywordCoordinate || inFile != sheet;
     char text[32];
     char* p = text;
     FMWriteCellAddress(0, cell, file, sheetPart ? kNoSheet : sheet, &p, 0);
@@ -139,7 +139,8 @@ void AtInfoCellType(CMCellAddr cell)
 {
     CMCellView view;
     CMCellViewAt(cell, &view);
-    bool formulaVariant = gATInfoKeyword == 16 || gATInfoKeyword == 39;
+    bool formulaVariant =
+        gATInfoKeyword == kATKeywordFormulaType || gATInfoKeyword == kATKeywordFormulaDataType;
     ATPushResourceText(kStrCellTypeTexts + CellTypeText(view, formulaVariant));
 }
 
@@ -153,8 +154,7 @@ void AtInfoValueKind(CMCellAddr cell)
 
 void AtInfoFileDate(CMCellAddr cell)
 {
-    uint32_t inFile = 0;
-    int16_t file = ATFileOfSheet(CMAddrSheet(cell), &inFile);
+    int16_t file = ATFileOfSheet(CMAddrSheet(cell));
     const ATInfoServices* services = ATGetInfoServices();
     double date = 0;
     bool answered = false;
@@ -172,8 +172,7 @@ void AtInfoFileDate(CMCellAddr cell)
 
 void AtInfoFileName(CMCellAddr cell)
 {
-    uint32_t inFile = 0;
-    int16_t file = ATFileOfSheet(CMAddrSheet(cell), &inFile);
+    int16_t file = ATFileOfSheet(CMAddrSheet(cell));
     const CMStoreHooks* hooks = CMStoreGetHooks();
     char name[kCMLabelMax + 1];
     int32_t length =

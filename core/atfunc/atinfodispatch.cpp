@@ -32,18 +32,15 @@ constexpr ATInfoHandler kHandlers[44] = {
 };
 // clang-format on
 
-// The fixed keywords of the sheet, column and row functions.
-constexpr uint32_t kKeywordSheet = 32, kKeywordColumn = 6, kKeywordRow = 31;
-
 // The keyword of a fixed-keyword function pushed under its reference, then as AtRangeInfo.
-void RangeInfoFixed(int32_t count, uint32_t keyword)
+void RangeInfoFixed(int32_t count, int32_t keyword)
 {
     if (count != 1 || !FMNStackDepth()) {
         AtCheckArgCount(count, 0);
         return;
     }
     uint16_t size = 0;
-    const char* text = TKLoadString(kStrInfoKeywords + keyword, &size);
+    const char* text = TKLoadString(kStrInfoKeywords + uint32_t(keyword), &size);
     if (!text || !FMNStackRoom()) {
         TKResourceRelease(text);
         NStackDropPushErr(1);
@@ -96,6 +93,6 @@ void AtRangeInfo(int32_t count)
     AtInfoDispatch(range.first);
 }
 
-void AtSheetOfRange(int32_t count) { RangeInfoFixed(count, kKeywordSheet); }
-void AtColumnOfRange(int32_t count) { RangeInfoFixed(count, kKeywordColumn); }
-void AtRowOfRange(int32_t count) { RangeInfoFixed(count, kKeywordRow); }
+void AtSheetOfRange(int32_t count) { RangeInfoFixed(count, kATKeywordSheet); }
+void AtColumnOfRange(int32_t count) { RangeInfoFixed(count, kATKeywordColumn); }
+void AtRowOfRange(int32_t count) { RangeInfoFixed(count, kATKeywordRow); }

@@ -18,7 +18,6 @@ constexpr uint32_t kColourBit = 0x100, kParenthesesBit = 0x200, kHiddenBit = 0x2
 constexpr uint32_t kCatalogueBit = 0x80000000u;
 constexpr uint32_t kSpecialKind = 0x70;
 constexpr int32_t kJapan = 81;
-constexpr int32_t kKeywordParentheses = 23;
 
 // The short format texts, from kStrFormatTexts: 0..6 the kinds of a classic code, 5..20 also
 // the special codes 0x70..0x7F, then the catalogue's dates and times and the two markers.
@@ -98,7 +97,7 @@ void PushBit(ATcSheetRange* range)
 {
     uint32_t code = 0;
     if (!CommonCode(range, kAllBits, &code)) return;
-    uint32_t bit = gATInfoKeyword == kKeywordParentheses ? kParenthesesBit : kColourBit;
+    uint32_t bit = gATInfoKeyword == kATKeywordParentheses ? kParenthesesBit : kColourBit;
     NStackPushReal(code & bit ? 1 : 0);
 }
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -117,9 +116,9 @@ uint8_t PopHolidays(Holidays* holidays)
     return g_collector.err ? kFMTagErr : g_collector.na ? kFMTagNA : 0;
 }
 
-// Takes the weekend and holiday arguments of a call of count 2..4 off the stack and converts
-// the two before them to whole numbers (the first on top after the second); false when the
-// result is already in their place.
+// Takes the weekend and holiday arguments of a call of count 2..4 off the stack, then the two
+// before them as numbers: the start into *first as the serial of its day, the other into
+// *second. False when the result already stands in the arguments' place.
 bool TakeArguments(int32_t count, uint8_t* mask, Holidays* holidays, int32_t* first, double* second)
 {
     if (count < 2 || count > 4 || uint32_t(count) > FMNStackDepth()) {
