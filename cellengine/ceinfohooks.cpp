@@ -59,8 +59,6 @@ uint32_t FormatValue(char* out, double x, uint32_t word)
     return CEFormatValueText(out, kCETextRoom, &v, word, nullptr);
 }
 
-int32_t Country() { return CEIntlSettings()->country; }
-
 void SettingsDecimal(char* text, uint32_t* length)
 {
     const CEIntlSettingsRecord* intl = CEIntlSettings();
@@ -71,9 +69,8 @@ void SettingsDecimal(char* text, uint32_t* length)
     *length = n;
 }
 
-const FMInfoHooks kHooks{DateToSerial,  SerialToDate,    TimeOfDay,
-                         ParseDateTime, FormatValue,     CEFormatCategoryOfCode,
-                         Country,       SettingsDecimal, CEGetDecimalSeparator};
+const FMInfoHooks kHooks{DateToSerial, SerialToDate,           TimeOfDay,       ParseDateTime,
+                         FormatValue,  CEFormatCategoryOfCode, SettingsDecimal, CEGetDecimalSeparator};
 
 }  // namespace
 

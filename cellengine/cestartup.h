@@ -7,8 +7,9 @@
 // Brings the engine up, in order: the kernel's memory and code pages when they are not up yet
 // (the code pages from the profile), the cell store, the formula engine, the @function bodies,
 // then the cell engine's registrations below it (value text for the decompiler and for the
-// conversion @functions, dates, date text and settings for the date and information @functions, the add-in finder for the compiler, the add-in call and current cell
-// for the evaluator, its answers to the store and to the recalculation); last the hook check.
+// conversion @functions, dates, date text and settings for the date and information
+// @functions, the add-in finder for the compiler, the add-in call and current cell for the
+// evaluator, its answers to the store and to the recalculation); last the hook check.
 // 0, the store's error or kCEErrLayerMissing, with what it started taken back. The files and
 // their documents are the caller's to open. While the engine is up a second call answers 0 and
 // changes nothing.

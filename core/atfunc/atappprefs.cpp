@@ -2,6 +2,7 @@
 #include "core/atfunc/atinfo.h"
 
 #include "core/formula/fminfohooks.h"
+#include "core/formula/fmvalueconv.h"
 
 namespace {
 
@@ -22,4 +23,4 @@ void AtDecimalSeparator(const char** text, uint32_t* length)
     *text = g_separator;
 }
 
-int32_t AtPrefsCountry() { return FMInfoCountry(); }
+int32_t AtPrefsCountry() { return FMSettingsCountry(); }

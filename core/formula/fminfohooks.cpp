@@ -53,8 +53,6 @@ uint32_t FMFormatCategory(uint32_t word)
     return g_hooks && g_hooks->formatCategory ? g_hooks->formatCategory(word) : 0;
 }
 
-int32_t FMInfoCountry() { return g_hooks && g_hooks->country ? g_hooks->country() : 0; }
-
 bool FMSettingsDecimal(char* text, uint32_t* length)
 {
     if (!g_hooks || !g_hooks->settingsDecimal) return NoSeparator(text, length);

@@ -1,8 +1,9 @@
 // What the cell engine lends the date and information @functions: the conversions between day
 // serials and dates or clock times, date and time text read by the number-format tool, values
 // written by a format word, the category of a format word, and the international settings'
-// country and decimal separator. The engine registers its table at start-up; until it does, no
-// date converts, no text is a date or a time, no value has a text and there are no settings.
+// decimal separator (their country comes with the conversion table, fmvalueconv.h). The
+// engine registers its table at start-up; until it does, no date converts, no text is a date or
+// a time, no value has a text and there are no settings.
 #pragma once
 
 #include "core/formula/fmcellvalue.h"
@@ -40,8 +41,6 @@ struct FMInfoHooks {
     // The catalogue category (1 numbers .. 6 special) of the entry a format word stands for; 0
     // when no catalogue knows it.
     uint32_t (*formatCategory)(uint32_t word);
-    // The country of the settings (dialling code: 81 Japan, 82 Korea, 86 China, 886 Taiwan).
-    int32_t (*country)();
     // The decimal separator of the settings into text (at least 4 bytes, NUL-terminated) and
     // *length; asked of the settings object itself, or of the number-format service.
     void (*settingsDecimal)(char* text, uint32_t* length);
@@ -51,13 +50,12 @@ void FMSetInfoHooks(const FMInfoHooks* hooks);  // the table stays the caller's;
 const FMInfoHooks* FMGetInfoHooks();  // the registered table, or null
 
 // The entries of the table, or their answers without one: no date converts (1 and 0), the time
-// is 0:00:00, no text is used or written, category 0, country 0, and the separators are false.
+// is 0:00:00, no text is used or written, category 0, and the separators are false.
 uint32_t FMDateToSerial(const FMDateRecord* date, double* serial);
 uint32_t FMSerialToDate(double x, FMDateRecord* date);
 void FMTimeOfDay(double x, FMTimeRecord* time);
 uint32_t FMParseDateTime(int mode, const char* text, uint32_t length, CECellValue* out);
 uint32_t FMFormatValue(char* out, double x, uint32_t word);  // out holds kFMInfoTextRoom bytes
 uint32_t FMFormatCategory(uint32_t word);
-int32_t FMInfoCountry();
 bool FMSettingsDecimal(char* text, uint32_t* length);
 bool FMFormatDecimal(char* text, uint32_t* length);

@@ -269,11 +269,14 @@ TEST_F(AppInfoTest, SettingsAccessors)
     AtDecimalSeparator(&text, &length);
     EXPECT_STREQ(text, ",");
     EXPECT_EQ(AtPrefsCountry(), 49);
-    CEEngineShutdown();
+    // Without the engine's tables there are no settings.
+    FMSetInfoHooks(nullptr);
+    FMSetValueConvHooks(nullptr);
     EXPECT_EQ(AtPrefsDecimalSeparator(&text, &length), 0u);
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(AtPrefsCountry(), 0);
-    CEEngineStartup();
+    FMSetValueConvHooks(CEValueConvHooks());
+    FMSetInfoHooks(CEInfoHooks());
 }
 
 }  // namespace

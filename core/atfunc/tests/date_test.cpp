@@ -68,11 +68,11 @@ TEST_F(DateTest, WithoutCatalogueNoDateText)
 // Without the engine no date converts.
 TEST_F(DateTest, WithoutEngineNoDate)
 {
-    CEEngineShutdown();
+    FMSetInfoHooks(nullptr);
     EXPECT_EQ(Eval("@DATE(1995;3;15)"), "ERR");
     EXPECT_EQ(Eval("@DAY(34773)"), "ERR");
     EXPECT_EQ(Eval("@WEEKDAY(34773)"), "2");
-    CEEngineStartup();
+    FMSetInfoHooks(CEInfoHooks());
 }
 
 // A catalogue whose Korean, Chinese and Taiwanese long date (entry 0x82) writes a two-digit
@@ -138,7 +138,9 @@ TEST_F(DateTest, HolidayListsReturnToThePool)
             SvcFailAllocation(refuse ? 1 : 0, true);
             FMEvalFormula(code.code.data());
             SvcFailAllocation(0);
-            if (refuse && c.needsMemory) EXPECT_EQ(Describe(), "ERR") << c.formula;
+            if (refuse && c.needsMemory) {
+                EXPECT_EQ(Describe(), "ERR") << c.formula;
+            }
             FMNStackDrop();
             EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes)
                 << c.formula << (refuse ? " without memory" : "");

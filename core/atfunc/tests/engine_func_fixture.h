@@ -18,15 +18,15 @@ protected:
         AtFuncTest::SetUp();
         ASSERT_TRUE(AttachTexts(module_));
         CESetIntlSettings(&intl_);
-        CEEngineStartup();
     }
     void TearDown() override
     {
-        CEEngineShutdown();
         CESetNumberFormatTool(nullptr);
         CESetIntlSettings(nullptr);
         AtFuncTest::TearDown();
     }
+    uint32_t StartLayers() override { return CEEngineStartup(); }
+    void StopLayers() override { CEEngineShutdown(); }
 
     static bool AttachTexts(uint32_t module)
     {
