@@ -45,10 +45,12 @@ protected:
             CMRefHandle handle = 0;
             ASSERT_EQ(CMNameDefine(n.name, CMRefMakeRange(&range, n.first, n.last), 0, &handle), 0u);
         }
+        valueTextBytes_ = LeastSheet::ValueTextBytes();
     }
     void TearDown() override
     {
         EXPECT_EQ(sheet_.live, 0) << "range objects left";
+        EXPECT_EQ(LeastSheet::ValueTextBytes(), valueTextBytes_) << "typed values left";
         CEDocCloseAll();
         std::filesystem::remove_all(root_);
         EngineFuncTest::TearDown();
@@ -98,6 +100,7 @@ protected:
 
     std::string root_, costs_;
     LeastSheet sheet_;
+    size_t valueTextBytes_ = 0;
     LeastSheet::RangeList ranges_{
         {{At(0, 0), At(1, 1), "A:A1..B2"}, {At(2, 2), At(2, 2), "A:C3"}, {At(3, 3, 1), At(3, 3, 1), "B:D4"}}};
     LeastSheet::RangeList long_{{{At(0, 0), At(0, 0), std::string(400, 'a')},

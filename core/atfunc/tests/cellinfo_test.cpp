@@ -35,10 +35,12 @@ protected:
         ASSERT_EQ(CMReplaceSheetName(1, 0, TKStrDupIn(CMDataHeap(), 0, kTKCleanupNone, "Sales")), 0u);
         StoreCells();
         Style();
+        valueTextBytes_ = LeastSheet::ValueTextBytes();
     }
     void TearDown() override
     {
         EXPECT_EQ(sheet_.live, 0) << "range objects left";
+        EXPECT_EQ(LeastSheet::ValueTextBytes(), valueTextBytes_) << "typed values left";
         CESetSheetServices(nullptr);
         CEDocCloseAll();
         EngineFuncTest::TearDown();
@@ -138,6 +140,7 @@ protected:
 
     CEDocument* doc_ = nullptr;
     LeastSheet sheet_;
+    size_t valueTextBytes_ = 0;
     StandInCatalogue catalogue_;
 };
 

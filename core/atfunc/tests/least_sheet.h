@@ -11,6 +11,7 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/system/cmerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkobject.h"
 
 #include <cstring>
@@ -60,6 +61,8 @@ public:
         ATSetInfoServices(nullptr);
         g_sheet = nullptr;
     }
+    // The bytes that the texts of typed values hold now: every value read is cleared again.
+    static size_t ValueTextBytes() { return TKPoolBytesInUse(TKValueStringPool()); }
     LeastSheet(const LeastSheet&) = delete;
     LeastSheet& operator=(const LeastSheet&) = delete;
 
