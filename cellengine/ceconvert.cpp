@@ -65,7 +65,10 @@ CMCellAddr CurrentCell()
 }
 
 const FMValueTextHooks kValueText{ParseLength, FormatGeneral, CurrentCell};
-const FMEvalHooks kEval{CEAddInCall, nullptr, nullptr, CurrentCell};
+const FMEvalHooks kEval{.addInCall = CEAddInCall,
+                        .currentCell = CurrentCell,
+                        .isAddInName = CEIsAddInName,
+                        .runScriptText = CERunScriptText};
 
 }  // namespace
 

@@ -49,6 +49,10 @@ struct Node {
 
 const FMEvalHooks* gHooks = nullptr;
 uint32_t gNesting = 0;
+uint32_t gEpoch = 0;
+uint32_t gPasses = 0;  // recalculation passes running
+const FMCode* gEvalCode = nullptr;
+uint32_t gDbCalls = 0;
 bool gAnnounced = false;
 CMCellAddr gAnnouncedCell = 0;
 double gAnnouncedValue = 0;
@@ -538,6 +542,7 @@ uint32_t AddInNameLength(const Node& n)
         case NodeKind::AddIn:
             if (!gHooks || !gHooks->addInCall || !gHooks->addInCall(n.text, AddInNameLength(n), n.count))
                 NStackDropPushErr(n.count);
+            ++gEpoch;  // a script may have changed cells
             break;
         /* Opcode: DbField  Synopsis: push(temporary range of the field's cell) */
         case NodeKind::DbField: {
@@ -625,6 +630,20 @@ void LinkAndRun(const FMCode* code, const Shape& s)
 void FMSetEvalHooks(const FMEvalHooks* hooks) { gHooks = hooks; }
 const FMEvalHooks* FMGetEvalHooks() { return gHooks; }
 uint32_t FMEvalNesting() { return gNesting; }
+uint32_t FMEvalEpoch() { return gEpoch; }
+void FMEvalPassBegin()
+{
+    ++gPasses;
+    ++gEpoch;
+}
+void FMEvalPassEnd()
+{
+    --gPasses;
+    ++gEpoch;
+}
+const FMCode* FMEvalCode() { return gEvalCode; }
+uint32_t FMDbCallCount() { return gDbCalls; }
+void FMDbCallCountSet(uint32_t count) { gDbCalls = count; }
 
 void FMAnnounceCellValue(CMCellAddr a, const double* value)
 {
@@ -673,9 +692,17 @@ void FMEvalFormula(const FMCode* code)
     Shape s = code && gNesting < kFMEvalNestMax ? Scan(code) : Shape{};
     bool ok = s.ok && FMNStackRoom() >= s.maxPending + kStackReserve;
     if (ok) {
+        // Outside a pass the cells may have changed since the last evaluation.
+        if (!gNesting && !gPasses) ++gEpoch;
+        const FMCode* outerCode = gEvalCode;
+        uint32_t outerCalls = gDbCalls;
+        gEvalCode = code;
+        gDbCalls = 0;
         ++gNesting;
         s.linked ? LinkAndRun(code, s) : RunDirect(code);
         --gNesting;
+        gEvalCode = outerCode;
+        gDbCalls = outerCalls;
     }
     if (!ok || FMNStackDepth() != depth + 1) {
         // Code that cannot be run, or too deep for the stack, is ERR.

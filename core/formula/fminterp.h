@@ -45,6 +45,25 @@ struct FMEvalHooks {
     bool (*fieldCell)(uint32_t operand, CMCellAddr* out) = nullptr;
     int16_t (*recordOffset)() = nullptr;  // the database engine's current record offset
     CMCellAddr (*currentCell)() = nullptr;  // the active document's current cell
+    uint32_t (*isAddInName)(const char* name) = nullptr;  // 1 when the scripts know the add-in
+    uint16_t (*runScriptText)(const char* text) = nullptr;  // the scripting command's answer
+    // The database @functions' selection: replaces the count arguments on top by its three
+    // entries (ERR on failure), then delivers every selected field value to the accumulator,
+    // answering their number (1 with ERR on top on failure).
+    void (*criteriaArgs)(uint32_t count) = nullptr;
+    uint32_t (*forEachFieldValue)(void (*accumulator)()) = nullptr;
 };
 const FMEvalHooks* FMGetEvalHooks();
 void FMSetEvalHooks(const FMEvalHooks* hooks);  // the table stays the caller's
+
+// Changes whenever cells may have changed since it was read last: a recalculation pass starts
+// or ends, a formula is evaluated outside a pass, an add-in has run. Between two changes only
+// formula cells take new values, so what a body learnt of other cells holds.
+uint32_t FMEvalEpoch();
+void FMEvalPassBegin();  // a recalculation pass starts: the epoch advances
+void FMEvalPassEnd();  // and ends
+const FMCode* FMEvalCode();  // the code of the innermost evaluation running, or null
+// The database @function calls of the innermost evaluation so far; the database engine reads it
+// to find the call's arguments in the code, and a body that selects twice sets it back.
+uint32_t FMDbCallCount();
+void FMDbCallCountSet(uint32_t count);

@@ -127,7 +127,9 @@ void FMRecalcPoll()
     PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
 }
 
-uint32_t FMRecalcPass(uint32_t sliced)
+namespace {
+
+uint32_t WalkChain(uint32_t sliced)
 {
     bool force;
     CMFormulaRecord* p = CMRecalcResumeTake(&force);
@@ -156,6 +158,18 @@ uint32_t FMRecalcPass(uint32_t sliced)
         }
     }
     return 0;
+}
+
+}  // namespace
+
+uint32_t FMRecalcPass(uint32_t sliced)
+{
+    // Ended also when an evaluation raises out of the walk.
+    struct Pass {
+        Pass() { FMEvalPassBegin(); }
+        ~Pass() { FMEvalPassEnd(); }
+    } pass;
+    return WalkChain(sliced);
 }
 
 uint32_t FMRecalcLoop(uint32_t flags) { return FMRecalcPass(flags & kFMPassSliced); }
