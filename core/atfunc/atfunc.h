@@ -12,10 +12,12 @@
 #include "core/atfunc/atinfoservices.h"  // range objects, document properties and named values lent to them
 #include "core/atfunc/atlistagg.h"  // list aggregates
 #include "core/atfunc/atlogic.h"  // logical, kind-test and selection @functions
+#include "core/atfunc/atlookup.h"  // lookup and reference @functions
 #include "core/atfunc/atmath.h"  // mathematical @functions and decimal rounding
 #include "core/atfunc/atmathargs.h"  // argument count and numeric checks of the numeric bodies
 #include "core/atfunc/atorderstat.h"  // order statistics
 #include "core/atfunc/atround.h"  // directed rounding and the rounding @functions
+#include "core/atfunc/atsearch.h"  // searches in ranges and column letters
 #include "core/atfunc/atstat.h"  // list statistics @functions
 #include "core/atfunc/atstatacc.h"  // statistics accumulators and the bisection root finder
 #include "core/atfunc/attext.h"  // text @functions, by character and by byte
