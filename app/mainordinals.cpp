@@ -18,6 +18,7 @@
 #include "cellengine/cetasks.h"
 #include "cellengine/cewords.h"
 #include "core/atfunc/ataggregate.h"
+#include "core/atfunc/atcriteria.h"
 #include "core/atfunc/atdate.h"
 #include "core/atfunc/atmath.h"
 #include "core/atfunc/atstat.h"
@@ -209,8 +210,9 @@ namespace {
     X(2546, NStackArgToString) X(2547, NStackIsRange) X(2550, FMNStackCheckStr2)                     \
     X(2551, FMExtendedToDouble) X(2553, CMRangeCornersToText) X(2554, NStackDropPushErr)             \
     X(2557, CEFormatNumberFromOldFile) X(2558, CEFormatNumberForOldFile) X(2561, FMNStackPopPointer) \
-    X(2566, FMNStackDepth) X(2567, CMAddrSplit) X(2569, CEDateTimeNow) X(2572, AtArcCosine)          \
-    X(2573, AtArcSine) X(2574, AtCosine) X(2575, AtSine) X(2576, CMBulkChangeFlagClear)              \
+    X(2564, AtDbSetHook) X(2566, FMNStackDepth) X(2567, CMAddrSplit) X(2569, CEDateTimeNow)          \
+    X(2572, AtArcCosine) X(2573, AtArcSine) X(2574, AtCosine) X(2575, AtSine)                        \
+    X(2576, CMBulkChangeFlagClear)                                                                   \
     X(2579, FMNStackPopFixed16) X(2580, FMNStackPushFixed16) X(2594, CMCodePageByte)                 \
     X(2599, FMNStackPushPi) X(2609, CMBulkChangeFlagSet) X(2657, TKToolIdOf)                         \
     X(2683, CEFormulaCtxEvaluate) X(2711, CMPushRefCellValue) X(2757, FMPackedToDigits)              \

@@ -4,7 +4,10 @@
 
 #include "core/atfunc/ataggregate.h"  // aggregates by function code and subtotals
 #include "core/atfunc/atbodyrows.h"  // the body of every descriptor row
+#include "core/atfunc/atcell.h"  // cells as the searching and matching bodies compare them
 #include "core/atfunc/atconvert.h"  // number and text conversion @functions
+#include "core/atfunc/atcriteria.h"  // range-driven @functions and the database hooks
+#include "core/atfunc/atcritmatch.h"  // criteria: wildcard patterns and comparisons
 #include "core/atfunc/atdate.h"  // date and time @functions
 #include "core/atfunc/atdateops.h"  // the date operations that the date, financial and bond bodies share
 #include "core/atfunc/atfinancial.h"  // financial @functions

@@ -129,8 +129,6 @@ ATLine* ATLineIndex(CMCellAddr first, CMCellAddr last)
     return nullptr;
 }
 
-void ATLineIndexClear() { gLines.clear(); }
-
 uint32_t ATLineLength(const ATLine* line) { return uint32_t(line->cells.size()); }
 const ATCell& ATLineCell(const ATLine* line, uint32_t i) { return line->cells[i]; }
 int32_t ATLineFirstErr(const ATLine* line) { return line->firstErr; }

@@ -1,5 +1,5 @@
-// Cells as the lookup and search bodies compare them.
-#include "core/atfunc/atlookup_internal.h"
+// Cells as the searching and matching bodies compare them.
+#include "core/atfunc/atcell.h"
 
 #include "core/formula/fmpacked.h"
 #include "core/string/cmstring.h"
