@@ -9,6 +9,7 @@
 #include "cellengine/cereport.h"
 #include "cellengine/cesheet.h"
 #include "core/cellmgr/cellmgr.h"
+#include "core/dbase/dbase.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmstack.h"
@@ -66,9 +67,13 @@ CMCellAddr CurrentCell()
 
 const FMValueTextHooks kValueText{ParseLength, FormatGeneral, CurrentCell};
 const FMEvalHooks kEval{.addInCall = CEAddInCall,
+                        .fieldCell = DBFieldCell,
+                        .recordOffset = DBCurrentRecordOffset,
                         .currentCell = CurrentCell,
                         .isAddInName = CEIsAddInName,
-                        .runScriptText = CERunScriptText};
+                        .runScriptText = CERunScriptText,
+                        .criteriaArgs = DBCriteriaArgs,
+                        .forEachFieldValue = DBForEachFieldValue};
 
 }  // namespace
 

@@ -33,8 +33,8 @@ uint32_t CEFormatNumberGeneral(char* out, double number);
 int32_t CEFormulaTextToValueText(uint32_t width, char* buffer, const CEDocument* doc, uint32_t* length);
 // The engine's value parsing, general format and current cell, lent to the decompiler (static).
 const FMValueTextHooks* CEValueTextHooks();
-// The engine's add-in call, current cell and script tests, lent to the evaluator (static); the
-// database engine's entries join this table.
+// The engine's add-in call, current cell and script tests and the database engine's selections,
+// lent to the evaluator (static).
 const FMEvalHooks* CEEvalHooks();
 // The engine's value parsing, number layouts and settings country, lent to the conversion
 // @functions (static).

@@ -139,13 +139,24 @@ uint32_t AtWildcardCompare(uint32_t kind, const char* text, const char* pattern)
     return Compare(kind, text, pattern);
 }
 
-void AtCritParseNumber(double x, ATCriterion* out)
+void AtCritMakeNumber(ATCriterion* out, uint32_t kind, double x)
 {
-    out->kind = kATCritEqual;
+    out->kind = kind;
     out->number = x;
     out->text = false;
     out->pattern[0] = '\0';
 }
+
+void AtCritMakePattern(ATCriterion* out, uint32_t kind, const char* operand)
+{
+    char folded[kATCritTextRoom];
+    AtCritFoldText(operand, folded, sizeof folded);
+    AtCritMakeNumber(out, kind, 0);
+    out->text = true;
+    EncodePattern(folded, out->pattern);
+}
+
+void AtCritParseNumber(double x, ATCriterion* out) { AtCritMakeNumber(out, kATCritEqual, x); }
 
 void AtCritParseText(const char* text, ATCriterion* out)
 {
@@ -169,9 +180,7 @@ void AtCritParseText(const char* text, ATCriterion* out)
             break;
         }
     }
-    out->number = 0;
-    out->text = false;
-    out->pattern[0] = '\0';
+    AtCritMakeNumber(out, out->kind, 0);
     if (!*operand) {
         static constexpr uint32_t kEmpty[] = {
             0, kATCritBlank, kATCritNotBlank, kATCritBlank, kATCritNothing, kATCritBlank, kATCritNothing};

@@ -35,6 +35,9 @@ struct ATCriterion {
 // one, else a pattern; an empty operand gives the blank and not-blank kinds.
 void AtCritParseNumber(double x, ATCriterion* out);
 void AtCritParseText(const char* text, ATCriterion* out);
+// A criterion of a kind 1 to 6 with a number, or with the pattern of an operand text.
+void AtCritMakeNumber(ATCriterion* out, uint32_t kind, double x);
+void AtCritMakePattern(ATCriterion* out, uint32_t kind, const char* operand);
 // The criterion of the stack entry at depth (left there): a number, text or blank; false for any
 // other value.
 bool AtCritParse(uint32_t depth, ATCriterion* out);

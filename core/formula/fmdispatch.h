@@ -64,6 +64,10 @@ uint32_t NStackCheckRange2();
 uint32_t NStackCheckValue1();
 uint32_t NStackCheckValue2();
 uint32_t NStackCheckNoErr(uint32_t n);
+// The database @functions (n arguments: inputs, field, criteria): counts the call, checks the
+// kinds from the last argument and hands them to the database engine's selection, which leaves
+// its three entries in their place; the classified tag of the top (ERR or NA on failure).
+uint8_t NStackCheckDbArgs(uint32_t n);
 uint32_t NStackDerefRange();  // the top range becomes its single cell's value; 0 gave ERR
 // A top range popped and resolved into *out: 1; 0 when the top is no range, or (ERR pushed)
 // when it cannot be resolved.
