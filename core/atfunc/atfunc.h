@@ -10,6 +10,7 @@
 #include "core/atfunc/atcritmatch.h"  // criteria: wildcard patterns and comparisons
 #include "core/atfunc/atdate.h"  // date and time @functions
 #include "core/atfunc/atdateops.h"  // the date operations that the date, financial and bond bodies share
+#include "core/atfunc/atdbstat.h"  // database statistics @functions
 #include "core/atfunc/atfinancial.h"  // financial @functions
 #include "core/atfunc/atinfo.h"  // cell, workbook and application information @functions
 #include "core/atfunc/atinfoservices.h"  // range objects, document properties and named values lent to them
