@@ -84,7 +84,9 @@ void AtMatchPosition(int32_t count)
     const CMRefRecord* r = CMRefGet(FMNStackPopPointer());
     CMRefRecord range;
     int32_t offset = -1;
-    if (r && !CMRefResolve(r, &range, 2)) {
+    // A value given as a reference is its one cell's value.
+    bool value = !NStackIsRange() || NStackDerefRange();
+    if (value && r && !CMRefResolve(r, &range, 2)) {
         CMRangeNormalise(&range);
         NStackClassifyAt(0);
         offset = Walk(range, ValueOf(*FMNStackAt(0)), type);
