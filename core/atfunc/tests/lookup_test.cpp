@@ -132,6 +132,19 @@ TEST_F(LookupTest, IndexedSearchesAnswerAsTheCellsDo)
         EXPECT_EQ(Shown(At("AG" + std::to_string(i + 1))), Eval(formulas[i])) << formulas[i];
 }
 
+// A table changed between two passes is searched as it is now.
+TEST_F(LookupTest, IndexesFollowChangesBetweenPasses)
+{
+    Put({"AK1 =@MATCH(8;P1..P4;0)", "AK2 =@MATCH(4;P1..P4;0)", "AK3 =@VLOOKUP(\"x\";G1..H5;1)"});
+    EXPECT_EQ(Shown(At("AK1")), "ERR");
+    EXPECT_EQ(Shown(At("AK2")), "3");
+    Put({"P2 8", "G2 'y"});
+    Recalculate();
+    EXPECT_EQ(Shown(At("AK1")), "1");
+    EXPECT_EQ(Shown(At("AK2")), "3");
+    EXPECT_EQ(Shown(At("AK3")), "ERR");
+}
+
 // A line that holds a formula is read cell by cell in every search, so that the values the pass
 // gives its formulas are seen as they change.
 TEST_F(LookupTest, LinesWithFormulasAreNotIndexed)
