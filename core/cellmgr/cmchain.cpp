@@ -19,6 +19,8 @@ void Unlink(CMFormulaRecord* r)
     else if (c.tail == r)
         c.tail = r->previous;
     if (c.resume == r) c.resume = r->next;
+    if (c.secondStart == r) c.secondStart = r->next;
+    if (c.leftDirty == r) c.leftDirty = r->next;
     if (c.dependencyResume == r) c.dependencyResume = r->next;
     r->previous = r->next = nullptr;
 }
@@ -64,6 +66,7 @@ void CMFormulaChainRemove(CMFormulaRecord* r)
     Unlink(r);
     --gCMChain.count;
     gCMChain.resuming = false;
+    gCMChain.walkInProgress = false;
     CMRelinkRequest();
 }
 

@@ -127,6 +127,7 @@ void CMRecalcPropagate()
         ReadyRecalc();
         SetIndicator(true);
     }
+    gCMChain.walkInProgress = false;
     gCMChain.resume = nullptr;
     gCMChain.resuming = false;
     gCMChain.dependencyResume = nullptr;
@@ -157,6 +158,8 @@ void CMFormulaEvalNow(CMFormulaRecord* r)
 {
     CMFormulaEvaluate(r);
     if (!CMInRangeChange(r->address)) CMCellValuesChanged(r->address);
+    // The walk finds the value already new: its dependants must hear of it all the same.
+    gCMChain.fullPass = true;
 }
 
 uint32_t CMRecalcDriver(uint32_t flags)
@@ -170,7 +173,7 @@ uint32_t CMRecalcDriver(uint32_t flags)
     else
         run.breakWord = 0;
     // A walk that resumes keeps the rows it collected so far.
-    if (!(flags & 1) && !gCMChain.resuming) CMVisibleRowsPrepare();
+    if (!(flags & 1) && !gCMChain.walkInProgress) CMVisibleRowsPrepare();
     uint32_t stopped = (flags & 1) ? CMRecalcDependencyPass(flags & 2) : RecalcLoop(flags);
     // With a circle met, the walk repeats until it has run the iteration count of times.
     if (!stopped && !(flags & 1) && run.circularMet) {

@@ -117,9 +117,22 @@ void CMRecalcDeadlineRenew();
 uint32_t CMFormulaEvaluate(CMFormulaRecord* r);
 void CMRecalcStateSet(uint32_t bits);  // ORs bits into the state word
 bool CMRecalcMustStop();  // work ahead is due, or input waits past the deadline
-CMFormulaRecord* CMRecalcResumeTake(bool* forced);  // where the walk starts (resume point or head)
-void CMRecalcResumeKeep(CMFormulaRecord* r, bool forced);  // a stopped walk goes on at r
+// Where an evaluation pass starts: a stopped pass at its saved position (forced when the
+// formula before it asked for it); a new one at the head when formulas were marked dirty since
+// the last pass, else at the first formula the last pass left dirty. Null: nothing to walk.
+CMFormulaRecord* CMRecalcPassStart(bool* forced);
+// Cleared by a change that drops the walk (a store, a formula leaving the chain): a pass that
+// finds it cleared after an evaluation stops, since the chain may no longer be the one it walked.
+bool CMRecalcPassInProgress();
+void CMRecalcPassStop(CMFormulaRecord* next, bool forced);  // the stopped pass goes on at next
+void CMRecalcPassLeftDirty(CMFormulaRecord* r);  // r stays dirty after the pass visited it
+// The end of the chain: 0, or 1 when the pass was dropped meanwhile; the dirty and dependency
+// state bits and the full-pass flag are cleared.
+uint32_t CMRecalcPassEnd();
+bool CMRecalcFullPass();  // every evaluated formula passes its effects on, changed or not
+bool CMRecalcWaitShown();  // the wait indicator is on around the recalculation
 void CMExtendValueExtent(CMCellAddr a);  // a value changed by the walk, reported at the end
+void CMRepaintVisibleRows();  // the changed cells of the view's rows repainted now
 uint32_t CMVisibleRowsActive();  // 1 while the view's rows (at most 101) are followed
 void CMFormulaWakeDependant(CMFormulaRecord* r);  // its order link's formula becomes dirty
 

@@ -11,9 +11,16 @@ struct CMChainState {
     CMFormulaRecord* head = nullptr;
     CMFormulaRecord* tail = nullptr;
     uint32_t count = 0;
-    CMFormulaRecord* resume = nullptr;  // where an interrupted walk goes on
-    bool resuming = false;
+    bool resuming = false;  // a stopped fixed-order pass goes on where it stopped
+    // The evaluation pass: in progress from its start to the end of the chain; a stopped pass
+    // goes on at its saved position; a pass that starts with nothing marked dirty since the
+    // last one starts at the first formula the last one left dirty (the second start).
+    bool walkInProgress = false;
+    CMFormulaRecord* resume = nullptr;
     bool resumeForced = false;  // the formula at the resume point follows a 0x80 formula
+    CMFormulaRecord* secondStart = nullptr;
+    CMFormulaRecord* leftDirty = nullptr;  // the first formula the running pass left dirty
+    bool fullPass = false;  // every evaluated formula passes its effects on, changed or not
     CMFormulaRecord* dependencyResume = nullptr;  // where a stopped dependency pass goes on
     bool relinkNeeded = false;
     bool relinkRequested = false;
@@ -49,6 +56,7 @@ struct CMRecalcRun {
     uint32_t changedCount = 0;
     bool finished = false;
     bool busy = false;
+    bool waitShown = false;  // the wait indicator is on around the recalculation
     bool suppressed = false;
     bool held = false;
     bool fromStore = false;

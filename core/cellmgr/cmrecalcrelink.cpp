@@ -37,6 +37,10 @@ uint32_t CMRelinkPass(uint32_t flags)
         gCMRecalc.circularMet = false;
         CMRecalcNoteCircular(false, 0);
         c.resuming = false;
+        c.walkInProgress = false;
+        c.secondStart = nullptr;
+        // Order links are new: the next walk passes every formula's effects on.
+        c.fullPass = true;
         c.namesToCheck = true;
         if (c.count) CMOrderOpen(NumberingStep(c.count));
     }

@@ -127,10 +127,22 @@ uint32_t CMRecalc(uint32_t force, uint32_t modeSwitch, uint32_t waitSwitch)
 {
     if (gCMRecalc.busy) return 0;
     if (!force && (!gRecalc.settings.automatic || !(gRecalc.dirty || gRecalc.pending))) return 0;
-    if (waitSwitch) SetMode(kModeWait, true);
+    // Shown for the length of the run, however it ends.
+    struct WaitScope {
+        bool on;
+        explicit WaitScope(bool shown) : on(shown)
+        {
+            if (on) SetMode(kModeWait, true);
+            gCMRecalc.waitShown = on;
+        }
+        ~WaitScope()
+        {
+            gCMRecalc.waitShown = false;
+            if (on) SetMode(kModeWait, false);
+        }
+    } wait(waitSwitch != 0);
     // The mode switch lets the recalculation give way to waiting work; the task finishes it.
     CMRecalcNow(modeSwitch ? 2 : 0);
-    if (waitSwitch) SetMode(kModeWait, false);
     return 0;
 }
 

@@ -47,10 +47,8 @@ void CMExtendValueExtent(CMCellAddr a)
     gCMRecalc.extentsChanged = true;
 }
 
-void CMReportValueExtents()
+void CMRepaintVisibleRows()
 {
-    if (!gCMRecalc.extentsChanged) return;
-    gCMRecalc.extentsChanged = false;
     CMVisibleRows& v = gCMRecalc.visible;
     const CMStoreHooks* store = CMStoreGetHooks();
     for (uint32_t i = 0; v.active && i < v.rowCount; ++i) {
@@ -60,6 +58,13 @@ void CMReportValueExtents()
         v.firstColumn[i] = 256;
         v.lastColumn[i] = -1;
     }
+}
+
+void CMReportValueExtents()
+{
+    if (!gCMRecalc.extentsChanged) return;
+    gCMRecalc.extentsChanged = false;
+    CMRepaintVisibleRows();
     const CMFormulaHooks* h = CMFormulaGetHooks();
     for (uint32_t s = 0; s < 256; ++s) {
         CMValueExtent& e = gCMRecalc.extents[s];
@@ -82,22 +87,57 @@ uint32_t CMFormulaEvaluate(CMFormulaRecord* r)
 
 void CMRecalcStateSet(uint32_t bits) { gCMRecalc.state |= bits; }
 
-CMFormulaRecord* CMRecalcResumeTake(bool* forced)
+CMFormulaRecord* CMRecalcPassStart(bool* forced)
 {
     CMChainState& c = gCMChain;
-    CMFormulaRecord* r = c.resuming ? c.resume : c.head;
-    *forced = c.resuming && c.resumeForced;
-    c.resuming = false;
+    *forced = false;
+    // A stopped dependency pass leaves its place: this pass starts afresh.
+    if (c.dependencyResume) {
+        c.dependencyResume = nullptr;
+        c.walkInProgress = false;
+    }
+    if (c.walkInProgress && c.resume) {
+        CMFormulaRecord* r = c.resume;
+        *forced = c.resumeForced;
+        c.resume = nullptr;
+        return r;
+    }
+    c.walkInProgress = true;
     c.resume = nullptr;
-    return r;
+    c.leftDirty = nullptr;
+    // Nothing marked dirty since the last pass: what that pass left dirty is the first work.
+    bool marked = gCMRecalc.state & (kCMStateDirty | kCMStateDependency);
+    return marked || !c.secondStart ? c.head : c.secondStart;
 }
 
-void CMRecalcResumeKeep(CMFormulaRecord* r, bool forced)
+bool CMRecalcPassInProgress() { return gCMChain.walkInProgress; }
+
+void CMRecalcPassStop(CMFormulaRecord* next, bool forced)
 {
-    gCMChain.resume = r;
-    gCMChain.resuming = true;
+    gCMChain.resume = next;
     gCMChain.resumeForced = forced;
 }
+
+void CMRecalcPassLeftDirty(CMFormulaRecord* r)
+{
+    if (!gCMChain.leftDirty) gCMChain.leftDirty = r;
+}
+
+uint32_t CMRecalcPassEnd()
+{
+    CMChainState& c = gCMChain;
+    uint32_t result = c.walkInProgress ? 0 : 1;
+    c.secondStart = c.leftDirty;
+    c.leftDirty = nullptr;
+    c.resume = nullptr;
+    c.walkInProgress = false;
+    c.fullPass = false;
+    gCMRecalc.state &= ~uint32_t(kCMStateDirty | kCMStateDependency);
+    return result;
+}
+
+bool CMRecalcFullPass() { return gCMChain.fullPass; }
+bool CMRecalcWaitShown() { return gCMRecalc.waitShown; }
 
 void CMFormulaWakeDependant(CMFormulaRecord* r)
 {

@@ -129,35 +129,50 @@ void FMRecalcPoll()
 
 namespace {
 
+// Evaluates p and passes its effects on where its value changed, where it always reports, or
+// where the store asks the whole pass to; true when the next formula is forced.
+bool EvaluateOne(CMFormulaRecord* p)
+{
+    // Cleaned only once evaluated, so that a raised evaluation is tried again.
+    uint32_t changed = CMFormulaEvaluate(p);
+    if (!(p->flags & kCMFormulaKeptDirty)) p->flags &= uint8_t(~kCMFormulaDirty);
+    bool full = CMRecalcFullPass(), always = p->flags & kCMFormulaReport;
+    if (changed || (always && !full)) CMExtendValueExtent(p->address);
+    if (!changed && !full && !always) return false;
+    if (p->flags & kCMFormulaMarking) {
+        CMCellMarkSet(p->address);
+        CMRecalcStateSet(kCMStateDependency | kCMStateCellMarks);
+    }
+    CMFormulaWakeDependant(p);
+    return (p->flags & kCMFormulaForceNext) != 0;
+}
+
 uint32_t WalkChain(uint32_t sliced)
 {
     bool force;
-    CMFormulaRecord* p = CMRecalcResumeTake(&force);
-    while (p) {
-        CMFormulaRecord* next = p->next;
+    CMFormulaRecord* p = CMRecalcPassStart(&force);
+    if (!p) return CMRecalcPassEnd();
+    bool waitShown = CMRecalcWaitShown();
+    for (;;) {
         bool due = force || (p->flags & kCMFormulaDirty) ||
                    ((CMRecalcState() & kCMStateDependency) && CMFormulaDependsOnMarks(p));
-        force = false;
-        if (due) {
-            // Cleaned only once evaluated, so that a raised evaluation is tried again.
-            uint32_t changed = CMFormulaEvaluate(p);
-            if (!(p->flags & kCMFormulaKeptDirty)) p->flags &= uint8_t(~kCMFormulaDirty);
-            if (changed || (p->flags & kCMFormulaReport)) CMExtendValueExtent(p->address);
-            if (p->flags & kCMFormulaMarking) {
-                CMCellMarkSet(p->address);
-                CMRecalcStateSet(kCMStateDependency | kCMStateCellMarks);
-            }
-            CMFormulaWakeDependant(p);
-            force = (p->flags & kCMFormulaForceNext) != 0;
+        force = due && EvaluateOne(p);
+        if (p->flags & kCMFormulaDirty) CMRecalcPassLeftDirty(p);
+        // Read after the evaluation, which may have changed the chain.
+        CMFormulaRecord* next = p->next;
+        if (!next) return CMRecalcPassEnd();
+        bool stop = !CMRecalcPassInProgress();
+        if (!stop && sliced) {
+            if (waitShown) CMRepaintVisibleRows();
+            stop = CMRecalcMustStop();
+        }
+        if (stop) {
+            CMRecalcPassStop(next, force);
+            return 1;
         }
         FMRecalcPoll();
         p = next;
-        if (p && sliced && CMRecalcMustStop()) {
-            CMRecalcResumeKeep(p, force);
-            return 1;
-        }
     }
-    return 0;
 }
 
 }  // namespace
@@ -169,7 +184,9 @@ uint32_t FMRecalcPass(uint32_t sliced)
         Pass() { FMEvalPassBegin(); }
         ~Pass() { FMEvalPassEnd(); }
     } pass;
-    return WalkChain(sliced);
+    uint32_t result = WalkChain(sliced);
+    FMRecalcPoll();
+    return result;
 }
 
 uint32_t FMRecalcLoop(uint32_t flags) { return FMRecalcPass(flags & kFMPassSliced); }

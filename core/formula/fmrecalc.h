@@ -12,9 +12,12 @@ enum : uint32_t {
     kFMPassSliced = 0x02,  // may stop with a resume point when work is due or input waits
 };
 
-// The walk of the chain from the head or the store's resume point: dirty and forced formulas,
-// and under the store's dependency state those that read marked cells, are evaluated and
-// their effects passed on. 0 reached the end of the chain, 1 stopped (the resume point kept).
+// The walk of the chain from the store's start position: dirty and forced formulas, and under
+// the store's dependency state those that read marked cells, are evaluated; a formula passes
+// its effects on (its cell's mark, its order link's formula, the next formula forced) only when
+// its value changed, it always reports, or the store asked for a full pass. 0 reached the end
+// of the chain, 1 stopped (the resume point kept), also when a change made during an
+// evaluation dropped the pass.
 uint32_t FMRecalcPass(uint32_t sliced);
 uint32_t FMRecalcLoop(uint32_t flags);  // the store's driver hook: one evaluation pass
 

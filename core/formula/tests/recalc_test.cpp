@@ -6,6 +6,7 @@
 
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"
+#include "core/cellmgr/cmref.h"
 
 #include <algorithm>
 
@@ -166,6 +167,89 @@ TEST_F(RecalcTest, DependencyPassFindsChangedReferences)
     EXPECT_EQ(Value(D(1)), 6);
     EXPECT_EQ(evaluated, (std::vector<CMCellAddr>{D(1), D(2)}));
     CMCellMarksClear();
+}
+
+// Only a formula whose value changed passes its effects on: a change that alters nothing stops
+// at the first formula, one that alters it reaches the whole chain.
+TEST_F(RecalcTest, DependantsFollowOnlyChangedValues)
+{
+    double one = 1, five = 5, minus = -1;
+    ASSERT_EQ(CMPutNumber(D(1), &one), 0u);
+    Store(D(2), "+D1>0");
+    for (uint32_t row = 3; row <= 10; ++row) Store(D(row), "+D" + std::to_string(row - 1) + "+1");
+    ASSERT_EQ(CMRecalcNow(0), 0u);
+    ASSERT_EQ(Value(D(10)), 9);
+    evaluated.clear();
+    ASSERT_EQ(CMPutNumber(D(1), &five), 0u);
+    ASSERT_EQ(CMRecalcNow(0), 0u);
+    EXPECT_EQ(evaluated, std::vector<CMCellAddr>{D(2)}) << "D2 is still 1: nothing after it runs";
+    evaluated.clear();
+    ASSERT_EQ(CMPutNumber(D(1), &minus), 0u);
+    ASSERT_EQ(CMRecalcNow(0), 0u);
+    EXPECT_EQ(evaluated.size(), 9u);
+    EXPECT_EQ(Value(D(2)), 0);
+    EXPECT_EQ(Value(D(10)), 8);
+    // A formula evaluated at once has its new value before the walk: the walk passes it on
+    // all the same.
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    ASSERT_EQ(CMPutNumber(D(1), &one), 0u);
+    CMRefRecord range;
+    ASSERT_EQ(CMRecalcRangeNow(CMRefMakeRange(&range, D(2), D(2))), 0u);
+    EXPECT_EQ(Value(D(2)), 1);
+    EXPECT_EQ(Value(D(10)), 8);
+    ASSERT_EQ(CMRecalcNow(0), 0u);
+    EXPECT_EQ(Value(D(10)), 9);
+    ASSERT_EQ(CMSetRecalcAutomatic(), 0u);
+}
+
+// A pass that starts with nothing marked dirty since the last one starts at the first formula
+// the last one left dirty; a mark since makes it start at the head again.
+TEST_F(RecalcTest, SecondStartIsTheFirstFormulaLeftDirty)
+{
+    Store(D(1), "+A1");
+    Store(D(2), "+A1*2");
+    Store(D(3), "+A1*3", kCMFormulaKeptDirty);
+    Store(D(4), "+A1*4");
+    AllDirty();
+    breakEvery = 1000;  // counts the questions, never stops
+    ASSERT_EQ(FMRecalcLoop(kFMPassSliced), 0u);
+    EXPECT_EQ(evaluated.size(), 4u);
+    EXPECT_EQ(breakAsked, 3u);
+    evaluated.clear();
+    breakAsked = 0;
+    ASSERT_EQ(FMRecalcLoop(kFMPassSliced), 0u);
+    EXPECT_EQ(evaluated, std::vector<CMCellAddr>{D(3)});
+    EXPECT_EQ(breakAsked, 1u) << "D1 and D2 were not visited";
+    CMCellFormula(D(1))->flags |= kCMFormulaDirty;
+    CMRecalcStateSet(kCMStateDirty);
+    evaluated.clear();
+    ASSERT_EQ(FMRecalcLoop(kFMPassSliced), 0u);
+    EXPECT_EQ(evaluated, (std::vector<CMCellAddr>{D(1), D(3)}));
+}
+
+// An evaluation that takes the next formula out of the chain drops the pass: it stops before
+// the formula it would have read, and the next pass starts afresh.
+TEST_F(RecalcTest, ChangeDuringAnEvaluationStopsThePass)
+{
+    double one = 1;
+    ASSERT_EQ(CMPutNumber(D(1), &one), 0u);
+    Store(D(2), "@ABS(D1)");
+    Store(D(3), "+D2+1");
+    Store(D(4), "+D1*2");
+    AllDirty();
+    FMSetOpBody(33, [](int32_t count) {
+        FMNStackDropN(uint32_t(count));
+        CMCellErase(D(3), 1);
+        NStackPushReal(7);
+    });
+    EXPECT_EQ(FMRecalcLoop(0), 1u);
+    EXPECT_EQ(evaluated, std::vector<CMCellAddr>{D(2)});
+    EXPECT_EQ(CMCellFormula(D(3)), nullptr);
+    EXPECT_EQ(FMRecalcLoop(0), 0u);
+    FMSetOpBody(33, nullptr);
+    EXPECT_EQ(evaluated, (std::vector<CMCellAddr>{D(2), D(4)}));
+    EXPECT_EQ(Value(D(2)), 7);
+    EXPECT_EQ(Value(D(4)), 2);
 }
 
 TEST_F(RecalcTest, StoreEvaluatesThroughTheEngine)
