@@ -173,8 +173,7 @@ Shape Scan(const FMCode* code)
         n.w1 = FMGet32(p + 2);
         n.w2 = p[1];
         return 6;
-    case kFMOpPacked:
-    case kFMOpHidden: {
+    case kFMOpPacked: {
         n.kind = NodeKind(op);
         uint32_t word = FMGet32(p + 1);
         // Whole numbers, the usual literal, need no scale.
@@ -186,6 +185,7 @@ Shape Scan(const FMCode* code)
     case kFMOpTextRef8:
     case kFMOpDeadRef:
     case kFMOpHeldCell:
+    case kFMOpHidden:
         n.kind = NodeKind(op);
         n.w1 = FMGet32(p + 1);
         return 5;
@@ -440,9 +440,8 @@ uint32_t AddInNameLength(const Node& n)
         case NodeKind::Ref:
             FMNStackPushRef(n.w1);
             break;
-        /* Opcode: Packed, Hidden  Synopsis: push(number unpacked by the link) */
+        /* Opcode: Packed  Synopsis: push(number unpacked by the link) */
         case NodeKind::Packed:
-        case NodeKind::Hidden:
             NStackPushReal(n.number);
             break;
         /* Opcode: String  Synopsis: push(borrowed text) */
@@ -458,9 +457,10 @@ uint32_t AddInNameLength(const Node& n)
         case NodeKind::DeadRef:
             FMNStackPushRange(0, FMErrValue());
             break;
-        /* Opcode: DeadCell, HeldCell  Synopsis: push(ERR) */
+        /* Opcode: DeadCell, HeldCell, Hidden  Synopsis: push(ERR) */
         case NodeKind::DeadCell:
         case NodeKind::HeldCell:
+        case NodeKind::Hidden:
             FMNStackPushErr();
             break;
         /* Opcode: Negate  Synopsis: top = -top */

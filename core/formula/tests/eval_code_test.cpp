@@ -55,6 +55,12 @@ TEST_F(EvalTest, RawCode)
         {"long straight code", Join({Ones(600), {kFMOpEnd}}), "600"},
         {"long branch, linked", Join({Packed(1), Ones(600), Packed(2), {kIf, kFMOpEnd}}), "600"},
         {"long branch not taken", Join({Packed(0), Ones(600), Packed(2), {kIf, kFMOpEnd}}), "2"},
+        // A hidden operand lives only inside a decompilation; met in code it is no number.
+        {"hidden operand", {kFMOpHidden, 0xC0, 0x01, 0, 0, kFMOpEnd}, "ERR"},
+        {"hidden operand in a sum", Join({Packed(1), {kFMOpHidden, 0x40, 0, 0, 0}, {kFMOpAdd, kFMOpEnd}}),
+         "ERR"},
+        // A cell held back while the store relinks is no operand that evaluation can use.
+        {"held-back cell", {kFMOpHeldCell, 0, 0, 0, 0, kFMOpEnd}, "ERR"},
     };
     for (const CodeCase& c : cases) {
         FMNStackPushNA();  // an operand of an enclosing evaluation, never touched
