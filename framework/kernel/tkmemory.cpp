@@ -62,7 +62,9 @@ bool Recover(uint16_t kind)
         if (kind == kTKCleanupNone) return false;
         TKThrow(kTKErrOutOfMemory);
     }
-    TKUndoResetAndFlush();
+    // A caller that answers null is not retried: it unwinds its own work, and the command that
+    // fails rolls back its own step. Flushing here would only cost the steps before it.
+    if (kind != kTKCleanupNone) TKUndoResetAndFlush();
     void* reserve = state.reserve;
     state.reserve = nullptr;
     if (reserve) Memory().Free(reserve);

@@ -1,6 +1,8 @@
 // Every allocation of a command failed in turn: the store stays consistent and leaks nothing.
 #include "store_fixture.h"
 
+#include "framework/kernel/tkframe.h"
+
 #include <algorithm>
 
 namespace {
@@ -80,6 +82,37 @@ TEST_F(StoreTest, EveryAllocationFailureOfACommandLeavesAConsistentStore)
         if (!injected) break;
     }
     EXPECT_GT(failures, 3u);
+}
+
+// A command that runs out of memory half-way keeps its undo step: what it did before the
+// failure can still be undone; raised, the failure rolls the step back.
+TEST_F(StoreTest, CommandOutOfMemoryHalfWayKeepsItsStep)
+{
+    const CMCellAddr first = CMAddrMake(0, 0, 0), second = CMAddrMake(0, 1, 0);
+    auto command = [&] {
+        double one = 1, two = 2;
+        Begin();
+        EXPECT_EQ(CMPutNumber(first, &one), 0u);
+        EXPECT_EQ(CMPutNumber(second, &two), 0u);
+        SvcFailAllocation(1);
+        uint32_t rc = CMPutLabel(CMAddrMake(200, 60000, 2), "'far away", 0);
+        EXPECT_EQ(SvcFailuresInjected(), 1u);
+        SvcFailAllocation(0);
+        return rc;
+    };
+    EXPECT_EQ(command(), kCMErrOutOfMemory);
+    TKUndoEndStep();
+    EXPECT_EQ(Cells().size(), 2u);
+    ASSERT_TRUE(TKUndoCanUndo());
+    TKUndoPerform(nullptr);
+    EXPECT_TRUE(Cells().empty());
+    TKCaught caught = TKCatch([&] {
+        if (uint32_t rc = command()) TKThrow(rc);
+        TKUndoEndStep();
+    });
+    EXPECT_EQ(caught.code, kCMErrOutOfMemory);
+    EXPECT_TRUE(Cells().empty());
+    EXPECT_EQ(TKUndoNewestStep(), nullptr);
 }
 
 }  // namespace
