@@ -106,6 +106,9 @@ uint32_t CMSheetsUsed();
 const char* CMSheetName(uint32_t sheet, uint32_t file);  // null past the file's last sheet or unnamed
 TKPoolId CMSheetHeap(uint32_t sheet);  // the file's "CELLSHEETHEAP", made on first use
 uint32_t CMFileReleaseSheets(uint32_t first, uint32_t count, uint32_t flags);
+// Removes a file's entry (journalled, its heap freed when the step goes); with
+// kCMFileEntryEmptied the entry's sheets were closed already and it holds none.
+inline constexpr uint32_t kCMFileEntryEmptied = 0x400;
 uint32_t CMFileEntryRemove(uint32_t file, uint32_t flags);
 uint32_t CMStoreClear(uint32_t flags);
 void CMBulkChangeFlagSet();  // single changes are neither checked nor reported until cleared

@@ -195,7 +195,8 @@ uint32_t CMFileReleaseSheets(uint32_t first, uint32_t count, uint32_t flags)
 uint32_t CMFileEntryRemove(uint32_t file, uint32_t flags)
 {
     CMStoreState& s = CMStore();
-    if (!FileInUse(file)) return kCMErrOutOfBounds;
+    bool emptied = (flags & kCMFileEntryEmptied) && file < s.fileCapacity;
+    if (!emptied && !FileInUse(file)) return kCMErrOutOfBounds;
     EntryUndo u{s.files[file], file, flags | 0x100};
     if (CMUndoJournalling()) {
         uint32_t rc = CMSaveUndoBytes(34, &u, sizeof u);

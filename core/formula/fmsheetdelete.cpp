@@ -50,11 +50,13 @@ uint32_t CMDeleteSheetsAt(uint32_t index, uint32_t count, int32_t file)
     shift.wholeFile = whole;
     if (uint32_t rc = FMSheetShiftJournal(shift)) return rc;
     if (uint32_t rc = CMRemoveSheetData(index, count, file == -1 ? 256 : 160)) return rc;
-    if (whole) {
-        if (uint32_t rc = CMFileEntryRemove(uint32_t(owner), 0)) return rc;
-    }
+    // The deletion's record before the table closes, and the file's entry, emptied by the
+    // close, last: undo gives the entry back first and then its sheets.
     if (uint32_t rc = FMJournalDeleted(index, count, uint32_t(owner), whole ? -1 : file)) return rc;
     FMSheetsClose(shift, uint32_t(owner));
+    if (whole) {
+        if (uint32_t rc = CMFileEntryRemove(uint32_t(owner), kCMFileEntryEmptied)) return rc;
+    }
     FMSheetsChanged(owner);
     return 0;
 }

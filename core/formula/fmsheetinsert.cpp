@@ -43,7 +43,7 @@ uint32_t InsertAt(uint32_t index, uint32_t count, int32_t file, uint32_t mode, i
     FMSheetShift shift = FMSheetShift::Of(index, count, true, int32_t(target));
     if (uint32_t rc = FMSheetShiftJournal(shift)) return rc;
     if (uint32_t rc = FMJournalInserted(count, index, file, mode)) return rc;
-    FMSheetsOpen(shift, target, file == -1, true);
+    FMSheetsOpen(shift, target, file == -1);
     if (made) *made = int32_t(target);
     FMSheetsChanged(int32_t(target));
     return 0;

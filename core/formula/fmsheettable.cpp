@@ -49,8 +49,9 @@ void ReplayInserted(const void* data, uint32_t)
     if (made) CMFileEntryDiscard(file);
 }
 
-// Undo of a deletion: empty sheets take their places again; their cells, names and formulas
-// come back through the older records of the step.
+// Undo of a deletion: empty sheets take their places again in their file (whose entry a whole
+// deletion's newer record gave back first); their cells, names and formulas come back through
+// the older records of the step.
 void ReplayDeleted(const void* data, uint32_t)
 {
     DeletedUndo u;
@@ -58,7 +59,7 @@ void ReplayDeleted(const void* data, uint32_t)
     uint32_t used = CMSheetsUsed();
     if (u.count == 0 || u.index > used || used + u.count > CMSheetCapacity()) return;
     FMSheetShift shift = FMSheetShift::Of(u.index, u.count, true, int32_t(u.file));
-    FMSheetsOpen(shift, u.file, false, u.fileId != -1);
+    FMSheetsOpen(shift, u.file, false);
 }
 
 // The formulas of deleted sheets rejoin the chain once the undo has put their cells back.
@@ -85,10 +86,10 @@ void FMSheetsSettle()
     CMOrderSettle();
 }
 
-void FMSheetsOpen(const FMSheetShift& shift, uint32_t file, bool newFile, bool filesTouched)
+void FMSheetsOpen(const FMSheetShift& shift, uint32_t file, bool newFile)
 {
     FMSheetsSettle();
-    if (filesTouched) CMFileSheetsOpen(shift.index, shift.count, file, newFile);
+    CMFileSheetsOpen(shift.index, shift.count, file, newFile);
     CMSheetEntriesOpen(shift.index, shift.count, file);
     // References move in global sheets; a file's window selected before comes back after.
     CMReplayScope scope;

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-// Opens the sheet table at the shift's index for its file: files move up (filesTouched: the
-// file's count grows, or a new entry starts there), the entries open, every reference follows
-// and the changed-sheet marks move.
-void FMSheetsOpen(const FMSheetShift& shift, uint32_t file, bool newFile, bool filesTouched);
-// The reverse: entries closed (whatever table they still hold released), files moved down (the
-// file's count lowered unless the shift takes the whole file, whose entry is gone already).
+// Opens the sheet table at the shift's index for its file: files move up, the file's count
+// grows (or a new entry starts there), the entries open, every reference follows and the
+// changed-sheet marks move.
+void FMSheetsOpen(const FMSheetShift& shift, uint32_t file, bool newFile);
+// The reverse: entries closed (whatever table they still hold released), files moved down and
+// the file's count lowered (to none when the shift takes the whole file).
 void FMSheetsClose(const FMSheetShift& shift, uint32_t file);
 uint32_t FMJournalInserted(uint32_t count, uint32_t index, int32_t file, uint32_t mode);  // operation 15
 uint32_t FMJournalDeleted(uint32_t index, uint32_t count, uint32_t file, int32_t fileId);  // operation 16
