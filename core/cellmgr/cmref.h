@@ -129,7 +129,9 @@ CMCellAddr CMRefLastAddrChecked(const CMRefRecord* record, uint32_t* ok);
 uint32_t CMRefSheetCount(const CMRefRecord* record);
 uint32_t CMRefColCount(const CMRefRecord* record);
 uint32_t CMRefRowCount(const CMRefRecord* record);
-uint32_t CMRefTestMark(const CMRefRecord* record);  // 64 when unresolvable, else bit 6 of the marks
+// 64 when the reference cannot be resolved (an unloaded file refused), else kCMRefTwoCorners of
+// the resolved record: 64 for a reference written in the range form, 0 for a single cell.
+uint32_t CMRefTestMark(const CMRefRecord* record);
 // The range of a name's record (kinds 5 and 12 followed) made relative to the name's file.
 uint32_t CMRefEntryRange(const CMRefRecord* entry, CMRefRecord* out);
 // The cell at the offsets from the reference's first corner: 0, 1 when it lies in a link whose

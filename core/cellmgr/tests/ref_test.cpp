@@ -239,6 +239,13 @@ TEST_F(RefTest, QuestionsOnRecords)
     EXPECT_EQ(CMRefRowCount(&deleted), 1u);
     EXPECT_EQ(CMRefColCount(&deleted), 1u);
     EXPECT_EQ(CMRefTestMark(&unloaded), 64u);
+    // Otherwise the answer is whether the reference was written in the range form.
+    CMRefRecord rangeForm, cellForm;
+    CMRefMakeRange(&rangeForm, A(0, 1, 0), A(0, 1, 0));
+    cellForm = rangeForm;
+    cellForm.flags &= uint8_t(~kCMRefTwoCorners);
+    EXPECT_EQ(CMRefTestMark(&rangeForm), 64u);
+    EXPECT_EQ(CMRefTestMark(&cellForm), 0u);
 
     const uint32_t meets[6] = {6, 3, 1, 10, 9, 3};
     const uint32_t misses[6] = {7, 0, 0, 10, 9, 3};
