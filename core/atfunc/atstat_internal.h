@@ -4,6 +4,7 @@
 
 #include "core/formula/fmdispatch.h"
 
+#include <cmath>
 #include <cstdint>
 
 // While set, every argument walk of the list bodies skips texts and label cells.
@@ -14,6 +15,7 @@ extern bool gATNumbersOnly;
 struct ATAccumulator {
     long double sum;
     bool err, na;
+    double scale = 1;  // what the squared-deviation callbacks scale values and mean by first
 };
 extern ATAccumulator gATSum;
 void ATResetSum();
@@ -21,9 +23,34 @@ void ATAddValue();  // callback: the delivered value added to gATSum and popped
 void ATAddRun(const uint64_t* bits, uint32_t n);  // run callback: the numbers added to gATSum
 void ATSkipRun(const uint64_t* bits, uint32_t n);  // run callback: the numbers only counted
 // The squared deviation of the delivered value (or of each number of a stretch) from the mean
-// just below it, added to gATSum.
+// just below it, both scaled by gATSum.scale, added to gATSum.
 void ATAddSquaredDeviation();
 void ATAddSquaredDeviationsOfRun(const uint64_t* bits, uint32_t n);
+// The power of two by which a variance's deviations are scaled when their squares overflow.
+inline constexpr int kATDeviationScale = 600;
+// Runs walk (the squared-deviation callbacks over the values, the mean under them) into a fresh
+// gATSum. When a square overflowed the walk runs again on deviations scaled by
+// 2^-kATDeviationScale, so that the sum stands for the squares times 2^(-2 * scale); *exponent
+// is then kATDeviationScale, else 0. False when walk failed.
+template <typename Walk>
+bool ATSumSquaredDeviations(Walk walk, int* exponent)
+{
+    *exponent = 0;
+    gATSum.sum = 0;
+    bool read = walk();
+    // Values and mean are finite here: only an overflowing square leaves the sum infinite.
+    if (read && !std::isfinite(gATSum.sum)) {
+        *exponent = kATDeviationScale;
+        gATSum.sum = 0;
+        gATSum.scale = 0x1p-600;
+        read = walk();
+        gATSum.scale = 1;
+    }
+    return read;
+}
+// A variance (or with root its square root) from gATSum divided by divisor, the sum scaled as
+// ATSumSquaredDeviations says; ERR or NA as ATSumResult gives them, ERR when not finite.
+double ATSpreadResult(long double divisor, int exponent, bool root);
 // The accumulator (divided by divisor) as a number, or its ERR or NA; a result that is not
 // finite is ERR.
 double ATSumResult(long double divisor);

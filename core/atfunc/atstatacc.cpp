@@ -88,7 +88,10 @@ uint32_t AtStatMean(uint32_t count, uint32_t* values, double* mean)
     return kATStatClean;
 }
 
-uint32_t AtStatVariance(uint32_t count, bool sample, uint32_t* values, double* mean, double* variance)
+namespace {
+
+// The variance (or with root the deviation) of the values after AtStatMean.
+uint32_t Spread(uint32_t count, bool sample, bool root, uint32_t* values, double* mean, double* spread)
 {
     uint32_t n;
     double m;
@@ -97,26 +100,33 @@ uint32_t AtStatVariance(uint32_t count, bool sample, uint32_t* values, double* m
     *values = n;
     *mean = m;
     if (n == 0) {
-        *variance = 0;
+        *spread = 0;
         return kATStatClean;
     }
     // The squared deviations read the mean just below each value.
     ATResetSum();
-    NStackPushReal(m);
     uint32_t again;
-    if (!Pass(count, ATAddSquaredDeviation, ATAddSquaredDeviationsOfRun, &again)) return kATStatErr;
+    int exponent;
+    auto walk = [&] {
+        NStackPushReal(m);
+        return Pass(count, ATAddSquaredDeviation, ATAddSquaredDeviationsOfRun, &again);
+    };
+    if (!ATSumSquaredDeviations(walk, &exponent)) return kATStatErr;
     uint32_t divisor = n - (sample ? 1 : 0);
-    double v = divisor ? double(gATSum.sum / divisor) : FMErrValue();
-    *variance = std::isfinite(v) ? v : FMErrValue();
+    *spread = divisor ? ATSpreadResult(divisor, exponent, root) : FMErrValue();
     return kATStatClean;
+}
+
+}  // namespace
+
+uint32_t AtStatVariance(uint32_t count, bool sample, uint32_t* values, double* mean, double* variance)
+{
+    return Spread(count, sample, false, values, mean, variance);
 }
 
 uint32_t AtStatStdDev(uint32_t count, bool sample, uint32_t* values, double* mean, double* deviation)
 {
-    double variance;
-    uint32_t status = AtStatVariance(count, sample, values, mean, &variance);
-    if (status == kATStatClean) *deviation = FMNumberErrKind(variance) ? variance : std::sqrt(variance);
-    return status;
+    return Spread(count, sample, true, values, mean, deviation);
 }
 
 void AtSumDev4() { AddTerm(3, Dev4); }

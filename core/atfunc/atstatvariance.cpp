@@ -2,20 +2,30 @@
 // the mean first, then the squared deviations from it.
 #include "core/atfunc/atstat.h"
 
-#include "core/atfunc/atmath.h"
 #include "core/atfunc/atstat_internal.h"
 #include "core/formula/fmnumeric.h"
 #include "core/formula/fmstack.h"
 
-void ATAddSquaredDeviation() { gATSum.sum += AtAddSquaredDiff(0.0); }
+void ATAddSquaredDeviation()
+{
+    double scale = gATSum.scale;
+    if (scale == 1) {
+        gATSum.sum += AtAddSquaredDiff(0.0);
+        return;
+    }
+    // Scaled before they are subtracted, so that no deviation overflows either.
+    double diff = FMNStackAt(0)->number * scale - FMNStackAt(1)->number * scale;
+    FMNStackDrop();
+    gATSum.sum += diff * diff;
+}
 
 // Each square rounded to a double before it is added, as one by one.
 void ATAddSquaredDeviationsOfRun(const uint64_t* bits, uint32_t n)
 {
-    double mean = FMNStackAt(0)->number;
+    double scale = gATSum.scale, mean = FMNStackAt(0)->number * scale;
     long double sum = gATSum.sum;
     for (uint32_t i = 0; i < n; ++i) {
-        double diff = FMRunNumber(bits, i) - mean;
+        double diff = FMRunNumber(bits, i) * scale - mean;
         double square = diff * diff;
         sum += square;
     }
@@ -26,8 +36,8 @@ namespace {
 
 constexpr int32_t kMostArguments = 96;
 
-// divisorOffset: 1 for the sample forms, 0 for the population forms.
-void AtListVariance(int32_t count, uint32_t divisorOffset)
+// divisorOffset: 1 for the sample forms, 0 for the population forms; root: the deviation.
+void AtListSpread(int32_t count, uint32_t divisorOffset, bool root)
 {
     uint32_t n = uint32_t(count), values;
     if (count > kMostArguments) {
@@ -46,20 +56,19 @@ void AtListVariance(int32_t count, uint32_t divisorOffset)
         return;
     }
     NStackPushReal(mean);
-    gATSum.sum = 0;
-    ATWalkArgs(n, 2, ATListWalk(), ATAddSquaredDeviation, ATAddSquaredDeviationsOfRun, &values);
-    ATReplaceArgs(n, 2, ATSumResult(values - divisorOffset));
-}
-
-void StdDev(int32_t count, uint32_t divisorOffset)
-{
-    AtListVariance(count, divisorOffset);
-    AtSquareRoot(1);
+    int exponent;
+    ATSumSquaredDeviations(
+        [&] {
+            return ATWalkArgs(n, 2, ATListWalk(), ATAddSquaredDeviation, ATAddSquaredDeviationsOfRun,
+                              &values);
+        },
+        &exponent);
+    ATReplaceArgs(n, 2, ATSpreadResult(values - divisorOffset, exponent, root));
 }
 
 }  // namespace
 
-void AtListVarPopulation(int32_t count) { AtListVariance(count, 0); }
-void AtListVarSample(int32_t count) { AtListVariance(count, 1); }
-void AtListStdDevPopulation(int32_t count) { StdDev(count, 0); }
-void AtListStdDevSample(int32_t count) { StdDev(count, 1); }
+void AtListVarPopulation(int32_t count) { AtListSpread(count, 0, false); }
+void AtListVarSample(int32_t count) { AtListSpread(count, 1, false); }
+void AtListStdDevPopulation(int32_t count) { AtListSpread(count, 0, true); }
+void AtListStdDevSample(int32_t count) { AtListSpread(count, 1, true); }

@@ -119,6 +119,14 @@ double ATSumResult(long double divisor)
     return std::isfinite(r) ? r : FMErrValue();
 }
 
+double ATSpreadResult(long double divisor, int exponent, bool root)
+{
+    double v = ATSumResult(divisor);
+    if (FMNumberErrKind(v)) return v;
+    double r = root ? std::ldexp(std::sqrt(v), exponent) : std::ldexp(v, 2 * exponent);
+    return std::isfinite(r) ? r : FMErrValue();
+}
+
 bool ATPushPlaceholder(uint32_t count)
 {
     if (FMNStackRoom() < 3) {

@@ -68,6 +68,7 @@ const NamedColumn kColumns[] = {
     {"half of 2^52 each", {2251799813685248.0, -2251799813685248.0}},
     {"below 2^53", Repeated({4503599627370497.0, 4503599627370497.0, -4503599627370496.0}, 30)},
     {"lost in extended precision", Repeated({1e20, 1, -1e20}, 30)},
+    {"squares past the largest double", Repeated({1e200, -1e200, 3e199, -7e180}, 30)},
     {"lost in doubles", {1, 0, 0, 0, 0x1p-60, 0, 0, 0, -1}},
     {"lost in doubles after the last four",
      [] {
