@@ -8,6 +8,9 @@
 #include "core/formula/fmstack.h"
 #include "platform/win32/w32clock.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr uint32_t kModulus = 0x7FFFFFFF;  // 2^31 - 1
@@ -60,5 +63,8 @@ void AtRandomInteger(int32_t count)
         return;
     }
     double H = NudgedWhole(high, -1), L = NudgedWhole(low, 1);
-    ATReplaceTop(L + FMTruncNudgedValue(NextRandom() * (H - L + 1)));
+    double r = NextRandom(), span = H - L + 1;
+    // A span past the largest double: a point between the ends, where every double is whole.
+    ATReplaceTop(std::isfinite(span) ? L + FMTruncNudgedValue(r * span)
+                                     : std::clamp(L - r * L + r * H, L, H));
 }

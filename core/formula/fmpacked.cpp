@@ -290,11 +290,13 @@ bool FMRemainder(double x, double y, double* out)
         double X = ax * s;
         double q = std::trunc(X / Y);
         r = (X - q * Y) / s;
+        if (!(r < ay)) r = 0;
     } else {
-        double q = std::trunc(ax / ay);
-        r = ax - q * ay;
+        // Out of the decimal range (a huge dividend, a tiny divisor) the quotient's product
+        // would lose every digit: the exact binary remainder instead.
+        r = std::fmod(ax, ay);
+        if (std::isnan(r)) return false;
     }
-    if (!(r < ay)) r = 0;
     *out = std::signbit(x) ? -r : r;
     return true;
 }
