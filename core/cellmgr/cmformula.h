@@ -49,8 +49,8 @@ struct CMCellValue {
 uint32_t CMValueKind(const CMCellValue& value);  // 1 for a number, else the kind byte
 double CMValueNumber(const CMCellValue& value);  // 0 for a non-number
 
-// What an evaluation leaves: kind 1 number (a blank as 0), 192 ERR, 208 NA, 224 string whose
-// text is handed over (a string that could not be made has no text).
+// What an evaluation leaves: kind 0 blank, 1 number, 192 ERR, 208 NA, 224 string whose text is
+// handed over (a string that could not be made has no text).
 struct CMEvalValue {
     uint32_t kind;
     double number;

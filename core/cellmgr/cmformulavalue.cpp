@@ -51,9 +51,9 @@ uint32_t CMFormulaStoreValue(CMFormulaRecord* r, CMEvalValue* value)
     }
     FreeText(r);
     uint32_t kind = value->kind;
-    double number = kind == kCMValueNone ? 0.0 : value->number;  // a blank is stored as 0
-    if (kind == kCMValueNone) kind = kCMValueNumber;
-    // A NaN would read as a non-number word: it is kept as ERR, never as a string's mark.
+    double number = value->number;
+    // A NaN would read as a non-number word: it is kept as ERR, never as a string's mark. A
+    // blank is kept as the kind none.
     if (kind == kCMValueNumber && std::isnan(number)) kind = kCMValueErr;
     if (kind != kCMValueNumber) {
         uint32_t changed = CMValueKind(r->value) != kind;

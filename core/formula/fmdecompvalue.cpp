@@ -30,7 +30,8 @@ uint32_t FMParseValueLength(const char* text, uint32_t length)
 uint32_t FMFormatGeneral(char* out, double x)
 {
     if (g_hooks && g_hooks->formatGeneral) return g_hooks->formatGeneral(out, x);
-    int n = std::snprintf(out, 513, "%.15G", x);
+    // Negative zero shows as 0, as the value formats show it.
+    int n = std::snprintf(out, 513, "%.15G", x == 0 ? 0.0 : x);
     if (n < 0) n = 0;
     if (char* point = std::strchr(out, '.')) *point = FMDecimalChar();
     return uint32_t(n);

@@ -39,8 +39,11 @@ void PopResult(CMEvalValue* out)
     // Classified once above: the entry is read and dropped without a second look.
     double x = FMNStackDepth() ? FMNStackAt(0)->number : 0.0;
     FMNStackDrop();
-    out->kind = tag == kFMTagErr ? kCMValueErr : tag == kFMTagNA ? kCMValueNA : kCMValueNumber;
-    out->number = out->kind == kCMValueNumber && tag != kFMTagBlank ? x : 0.0;
+    out->kind = tag == kFMTagErr     ? kCMValueErr
+                : tag == kFMTagNA    ? kCMValueNA
+                : tag == kFMTagBlank ? kCMValueNone
+                                     : kCMValueNumber;
+    out->number = out->kind == kCMValueNumber ? x : 0.0;
 }
 
 void Evaluate(const uint8_t* code, CMCellAddr cell, CMEvalValue* out)

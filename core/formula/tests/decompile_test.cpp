@@ -54,6 +54,7 @@ TEST_F(DecompileTest, CodeTheCompilerDoesNotWriteHasAText)
         {"string_cut_by_the_length", "06 61 62", ""},
         {"extended_call_with_a_bad_number", "05 w:00000040 A6 02 03", ")"},
         {"number_not_finite", "00 w:00000000 w:7FF00000 03", "@ERR"},
+        {"negative_zero", "00 w:00000000 w:80000000 03", "+0"},
     };
     for (const CodeCase& c : cases) {
         SCOPED_TRACE(c.id);

@@ -4,6 +4,7 @@
 // the limits of nesting and of code size.
 #include "core/formula/tests/eval_fixture.h"
 
+#include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmref.h"
@@ -250,6 +251,22 @@ TEST_F(RecalcTest, ChangeDuringAnEvaluationStopsThePass)
     EXPECT_EQ(evaluated, (std::vector<CMCellAddr>{D(2), D(4)}));
     EXPECT_EQ(Value(D(2)), 7);
     EXPECT_EQ(Value(D(4)), 2);
+}
+
+// A formula whose result is blank keeps the blank kind, and reads as blank.
+TEST_F(RecalcTest, BlankResultIsStoredAsBlank)
+{
+    Store(D(1), "+A3");
+    Store(D(3), "+D1+1");
+    AllDirty();
+    ASSERT_EQ(FMRecalcLoop(0), 0u);
+    ASSERT_NE(CMCellFormula(D(1)), nullptr);
+    EXPECT_EQ(CMValueKind(CMCellFormula(D(1))->value), kCMValueNone);
+    CMCellView view;
+    CMCellViewAt(D(1), &view);
+    EXPECT_EQ(view.kind, kCMViewBlank);
+    EXPECT_TRUE(view.formula);
+    EXPECT_EQ(Value(D(3)), 1);
 }
 
 TEST_F(RecalcTest, StoreEvaluatesThroughTheEngine)
