@@ -2,6 +2,7 @@
 #include "core/formula/fmpacked.h"
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -170,13 +171,19 @@ int FMDigitsToValue(const FMDigitRecord* record, FMDigitValue* out, bool packAll
         out->packed = Compose(v, negative, e < 0, e < 0 ? -e : e);
         return 1;
     }
-    double x = 0;
-    if (v != 0) {
-        // Read back as decimal text, so that the double is the one nearest to the digits.
+    // Read back as decimal text, so that the double is the one nearest to the digits.
+    auto read = [](uint64_t mantissa, int exponent) {
         char text[40];
-        std::snprintf(text, sizeof text, "%lluE%d", static_cast<unsigned long long>(v), e);
-        x = std::strtod(text, nullptr);
-    }
+        std::snprintf(text, sizeof text, "%lluE%d", static_cast<unsigned long long>(mantissa), exponent);
+        return std::strtod(text, nullptr);
+    };
+    double x = v != 0 ? read(v, e) : 0;
+    // Digits that only their rounding to 15 places took past the largest double (the 15 digits
+    // one less in the last place are in range) stand for it.
+    int shift = 15 - used;
+    uint64_t whole = v;
+    for (int i = 0; i < shift; ++i) whole *= 10;
+    if (std::isinf(x) && std::isfinite(read(whole - 1, e - shift))) x = DBL_MAX;
     if (negative) x = -x;
     if (std::isinf(x)) {
         out->kind = kFMValueErr;
