@@ -250,13 +250,3 @@ bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* contex
     if (file != context->fileId) flags |= kCMTextFilePart;
     return CMAppendNameText(cursor, capacity, reference, file, flags);
 }
-
-bool CMRefToTextAtCell(const CMRefRecord* reference, CMCellAddr cell, char** cursor, size_t capacity,
-                       uint32_t flags)
-{
-    int16_t file = FileOfSheet(CMAddrSheet(cell));
-    uint32_t last;
-    uint32_t first = file >= 0 ? CMFileSheetRange(file, &last) : 0;
-    CMTextContext context{CMAddrMake(CMAddrColumn(cell), CMAddrRow(cell), CMAddrSheet(cell) - first), file};
-    return CMRefToTextInFile(reference, &context, cursor, capacity, flags & ~kCMTextRangeNames);
-}

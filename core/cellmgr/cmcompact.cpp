@@ -140,15 +140,3 @@ uint32_t CMCompact(uint32_t synchronous)
         ReadyTask();
     return 0;
 }
-
-uint32_t CMCompactSheet(uint32_t sheet)
-{
-    if (!CMSheetSelectCurrent(sheet)) return 0;
-    CMColumnTable* t = CMSheetTable(sheet);
-    for (int32_t c = 0; c <= t->lastColumn; ++c) {
-        CMColumnEntry& col = t->columns[c];
-        if (!Wanted(col, false)) continue;
-        if (uint32_t rc = Examine(&col, uint32_t(c), false)) return rc;
-    }
-    return 0;
-}

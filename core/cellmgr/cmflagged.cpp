@@ -54,15 +54,6 @@ uint32_t CMSheetForEachFlagged(CMFlaggedWalk* walk)
     return 0;
 }
 
-uint32_t CMFreeBlockUndoable(CMCellBlock* block)
-{
-    TKPoolId pool = CMCurrentPool();
-    uint32_t bytes = CMBlockBytes(block->slotCount);
-    if (CMUndoJournalling() && !CMStore().bulk) return CMFreeUndoable(block, pool, uint16_t(bytes));
-    CMPoolFree(pool, block, bytes);
-    return 0;
-}
-
 uint32_t CMSaveRangeChangeUndo(int32_t op, const CMRefRecord* range, const void* data, uint32_t length)
 {
     if (!CMUndoJournalling()) return 0;

@@ -87,9 +87,6 @@ struct CMFlaggedWalk {
 };
 uint32_t CMSheetForEachFlagged(CMFlaggedWalk* walk);  // 0, or the callback's answer that stopped it
 int32_t CMBlockFirstFlagged(struct CMCellBlock* block);  // first used slot from the cached one, or -1
-// A block of the current sheet freed with the undo step when journalling (and no file is read
-// in), else at once; 0 or kCMErrOutOfMemory.
-uint32_t CMFreeBlockUndoable(struct CMCellBlock* block);
 // Journals data for operation op with the range's first sheet byte in front, while journalling.
 uint32_t CMSaveRangeChangeUndo(int32_t op, const struct CMRefRecord* range, const void* data,
                                uint32_t length);

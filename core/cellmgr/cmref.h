@@ -216,8 +216,6 @@ bool CMAppendNameText(char** cursor, size_t capacity, const CMRefRecord* entry, 
 // Any reference: ranges by their corners, names by their text (0x08: range names by their range).
 bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* context, char** cursor,
                        size_t capacity, uint32_t flags);
-bool CMRefToTextAtCell(const CMRefRecord* reference, CMCellAddr cell, char** cursor, size_t capacity,
-                       uint32_t flags);  // seen from a cell of a global sheet
 
 // --- External links ---
 // Accepts a file name for an external reference: copies it into out (room bytes); kCMRefErrFileName

@@ -159,7 +159,6 @@ void CMBlockRecomputeHigh(CMColumnEntry* column, CMCellBlock* block, uint32_t sl
 CMColumnEntry* CMBlockReserve(CMColumnEntry* column, uint32_t columnNumber, uint32_t row, uint32_t count);
 void CMBlockRelease(CMCellBlock* block, TKPoolId pool, uint32_t flags);
 void CMColumnTableRelease(CMSheetEntry* entry, uint32_t flags);
-uint32_t CMCompactSheet(uint32_t sheet);
 
 // Records.
 uint32_t CMRecordSize(uint8_t kind, const void* record);

@@ -218,17 +218,6 @@ int CMIsCellAddressText(const char* text)
     return CMParseRowNumber(&p, &flags) >= 0 && *p == '\0';
 }
 
-int CMIsWholeAddressText(const char** cursor, CMRefRecord* out)
-{
-    const char* p = *cursor;
-    int r = CMParseRef(&p, -1, out, -1);
-    if ((r == kCMParseRange || r == kCMParseCell) && *p == '\0') {
-        *cursor = p;
-        return 1;
-    }
-    return 0;
-}
-
 FMCellPosition FMCellPositionOf(CMCellAddr cell)
 {
     int32_t file = CMSheetFileIndex(CMAddrSheet(cell));

@@ -25,8 +25,6 @@ int CMParseRefCorner(const char** cursor, int32_t defaultSheet, int16_t fileId, 
 bool CMParseColumnLetters(const char** cursor, uint32_t* value);  // one or two letters, below 256
 int32_t CMParseRowNumber(const char** cursor, uint8_t* flags);  // "$"? digits: 0..65535, else -1
 int CMIsCellAddressText(const char* text);  // column letters, row, nothing else
-// 1 when the whole text is an address (no default sheet, file -1).
-int CMIsWholeAddressText(const char** cursor, CMRefRecord* out);
 
 // Writes one cell address at *cursor and advances it; write flag 0x100 uses sheet names.
 void FMWriteCellAddress(uint8_t flags, CMCellAddr address, int16_t fileId, uint32_t formulaSheet,

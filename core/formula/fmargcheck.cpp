@@ -51,17 +51,12 @@ uint32_t NStackCheckArgType(uint32_t depth, uint8_t mask)
     return 0;
 }
 
-uint32_t NStackTestArgType(uint32_t depth, uint8_t mask) { return Fits(depth, mask); }
-
 uint32_t NStackTestArgsMask(uint32_t count, uint8_t mask)
 {
     for (uint32_t d = 0; d < count; ++d)
         if (!Fits(d, mask)) return 0;
     return 1;
 }
-
-uint32_t NStackIsNum2() { return NStackTestArgsMask(2, kFMMaskNumber); }
-uint32_t NStackIsStr2() { return NStackTestArgsMask(2, kFMMaskString); }
 
 uint32_t NStackCheckArgsMask(uint32_t count, uint8_t mask)
 {
@@ -113,24 +108,11 @@ uint32_t CheckNum(uint32_t n)
 
 uint32_t NStackCheckNum1() { return CheckNum(1); }
 uint32_t NStackCheckNum2() { return CheckNum(2); }
-uint32_t NStackCheckNum3() { return CheckNum(3); }
 uint32_t NStackCheckNum4() { return CheckNum(4); }
-uint32_t NStackCheckNum7() { return CheckNum(7); }
-
-uint32_t NStackCheckNum2Pop()
-{
-    if (!CheckNum(2)) return 0;
-    double top;
-    FMNStackPopDouble(&top);
-    // The caller reads the popped number from the slot above the new top.
-    FMNStackAt(0)->tag = kFMTagNumber;
-    return 1;
-}
 
 uint32_t NStackCheckCompare2() { return CheckClassified(2, kFMMaskValue); }
 uint32_t FMNStackCheckStr2() { return CheckClassified(2, kFMMaskString); }
 uint32_t NStackArgToString() { return CheckClassified(1, kFMMaskString); }
-uint32_t NStackCheckRange2() { return NStackCheckArgsMask(2, kFMMaskRange); }
 uint32_t NStackCheckValue1() { return CheckClassified(1, kFMMaskAnyValue); }
 uint32_t NStackCheckValue2() { return CheckClassified(2, kFMMaskAnyValue); }
 
@@ -157,27 +139,6 @@ uint32_t NStackDerefRange()
     if (CMPushRefCellValue(ref, 1) == 0) return 1;
     FMNStackPushErr();
     return 0;
-}
-
-bool gFMIndexOutOfRange = false;
-
-uint32_t NStackPopRange(CMRefRecord* out)
-{
-    if (!NStackIsRange()) return 0;
-    const CMRefRecord* r = CMRefGet(FMNStackPopPointer());
-    if (!r || CMRefResolve(r, out, 0)) {
-        FMNStackPushErr();
-        return 0;
-    }
-    return 1;
-}
-
-int32_t NStackPopIndexChecked(int32_t n)
-{
-    double x = FMNStackDepth() ? FMNStackAt(0)->number : -1;
-    int32_t i = NStackPopInt();
-    if (!(x > -1) || !(x < double(n) + 1)) gFMIndexOutOfRange = true;
-    return i;
 }
 
 #define FM_ARG_PATTERN_DEF(name, classify, count, m0, m1, m2, m3) \

@@ -70,8 +70,6 @@ void FMCallBody(FMBody body, int32_t count)
     gExtendedBase = outerBase;
 }
 
-uint32_t FMExtendedBase() { return gExtendedBase; }
-
 const uint8_t* FMOpInfoTable(uint16_t* count)
 {
     *count = uint16_t(kFMLastFunction - kFMFirstFunction + 1);

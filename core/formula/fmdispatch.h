@@ -37,30 +37,22 @@ void AtExtendedCall(int32_t count);  // the body of opcode 166: the last argumen
 // its arguments.
 void FMCallBody(FMBody body, int32_t count);
 extern uint32_t gFMBodyImbalances;  // calls that left the stack unbalanced (debug builds)
-uint32_t FMExtendedBase();  // the depth below the running extended body's arguments
 const uint8_t* FMOpInfoTable(uint16_t* count);  // attribute bytes from opcode 31; *count 351
 void AtCheckArgCount(int32_t count, int32_t popped);  // the failure exit of a body
 
 // --- Argument checks (fail: the arguments become one ERR, or NA when every misfit was NA) ---
 uint32_t NStackCheckArgType(uint32_t depth, uint8_t mask);  // 1 fits
-uint32_t NStackTestArgType(uint32_t depth, uint8_t mask);
 uint32_t NStackTestArgsMask(uint32_t count, uint8_t mask);
-uint32_t NStackIsNum2();
-uint32_t NStackIsStr2();
 uint32_t NStackCheckArgsMask(uint32_t count, uint8_t mask);
 uint32_t NStackCheckArgsPattern(uint32_t count, const uint8_t* masks);  // masks[i] for depth i
 void NStackClassifyArgs(uint32_t n);  // the top n + 1 entries
 uint32_t NStackConvertNum(uint32_t n);
 uint32_t NStackCheckNum1();
 uint32_t NStackCheckNum2();
-uint32_t NStackCheckNum3();
 uint32_t NStackCheckNum4();
-uint32_t NStackCheckNum7();
-uint32_t NStackCheckNum2Pop();  // on success the top entry is gone
 uint32_t NStackCheckCompare2();
 uint32_t FMNStackCheckStr2();
 uint32_t NStackArgToString();
-uint32_t NStackCheckRange2();
 uint32_t NStackCheckValue1();
 uint32_t NStackCheckValue2();
 uint32_t NStackCheckNoErr(uint32_t n);
@@ -69,12 +61,6 @@ uint32_t NStackCheckNoErr(uint32_t n);
 // its three entries in their place; the classified tag of the top (ERR or NA on failure).
 uint8_t NStackCheckDbArgs(uint32_t n);
 uint32_t NStackDerefRange();  // the top range becomes its single cell's value; 0 gave ERR
-// A top range popped and resolved into *out: 1; 0 when the top is no range, or (ERR pushed)
-// when it cannot be resolved.
-uint32_t NStackPopRange(CMRefRecord* out);
-// Pops an index (as NStackPopInt); sets gFMIndexOutOfRange when it is <= -1 or >= n + 1.
-int32_t NStackPopIndexChecked(int32_t n);
-extern bool gFMIndexOutOfRange;
 
 // The fixed mask patterns (the first mask is for the last argument).
 #define FM_ARG_PATTERNS(X) \

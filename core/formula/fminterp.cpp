@@ -53,9 +53,6 @@ uint32_t gEpoch = 0;
 uint32_t gPasses = 0;  // recalculation passes running
 const FMCode* gEvalCode = nullptr;
 uint32_t gDbCalls = 0;
-bool gAnnounced = false;
-CMCellAddr gAnnouncedCell = 0;
-double gAnnouncedValue = 0;
 
 // --- Shape and linking ---
 
@@ -629,7 +626,6 @@ void LinkAndRun(const FMCode* code, const Shape& s)
 
 void FMSetEvalHooks(const FMEvalHooks* hooks) { gHooks = hooks; }
 const FMEvalHooks* FMGetEvalHooks() { return gHooks; }
-uint32_t FMEvalNesting() { return gNesting; }
 uint32_t FMEvalEpoch() { return gEpoch; }
 void FMEvalPassBegin()
 {
@@ -645,13 +641,6 @@ const FMCode* FMEvalCode() { return gEvalCode; }
 uint32_t FMDbCallCount() { return gDbCalls; }
 void FMDbCallCountSet(uint32_t count) { gDbCalls = count; }
 
-void FMAnnounceCellValue(CMCellAddr a, const double* value)
-{
-    gAnnounced = value != nullptr;
-    gAnnouncedCell = a;
-    gAnnouncedValue = value ? *value : 0.0;
-}
-
 void FMNStackPushCell(CMCellAddr a)
 {
     CMCellView v;
@@ -662,10 +651,7 @@ void FMNStackPushCell(CMCellAddr a)
 void FMNStackPushCellRef(CMCellAddr a)
 {
     double x;
-    if (gAnnounced && a == gAnnouncedCell)
-        x = gAnnouncedValue;
-    else if (!CMCellNumberAt(a, &x))
-        return FMNStackPushCell(a);  // numbers, most of what is read, first
+    if (!CMCellNumberAt(a, &x)) return FMNStackPushCell(a);  // numbers, most of what is read, first
     if (FMStackValue* top = FMNStackPushEntry(kFMTagNumber | kFMTagFromCell, x)) top->source = a;
 }
 

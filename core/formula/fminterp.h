@@ -13,7 +13,6 @@
 inline constexpr uint32_t kFMEvalNestMax = 32;  // nested evaluations; deeper ones give ERR
 
 void FMEvalFormula(const FMCode* code);  // one more entry on the stack: the formula's value
-uint32_t FMEvalNesting();  // evaluations running now
 uint32_t FMNStackPushRef(CMRefHandle ref);  // a reference operand; 4
 void FMNStackPushCellRef(CMCellAddr a);  // an inline cell operand
 void FMNStackPushCell(CMCellAddr a);  // a cell's contents, from-a-cell tagged
@@ -34,8 +33,6 @@ uint32_t CMStoreTopInCell(CMCellAddr a);
 // its next row, then steps to the row after: 0, the first store's refusal (the values left for
 // the row dropped), or 0x800cc111 when the iterator is done (the values dropped).
 uint32_t CMRangeIterStoreRow(CMRangeIter* it);
-// While the store writes a new number into a cell, references to that cell read it; null ends.
-void FMAnnounceCellValue(CMCellAddr a, const double* value);
 
 // What the cell engine and the database engine register; every entry may be null.
 struct FMEvalHooks {

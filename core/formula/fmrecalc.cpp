@@ -90,21 +90,6 @@ const CMFormulaHooks kHooks = {Evaluate,      CMCodeElemLength, ArgumentCount,
 }  // namespace
 CMCellAddr FMEvalCellAddr() { return gEvalCell; }
 
-void FMEvalAtCell(const FMCode* code, CMCellAddr cell)
-{
-    CMCellAddr saved = gEvalCell;
-    gEvalCell = cell;
-    FMEvalFormula(code);
-    gEvalCell = saved;
-}
-
-void FMEvalAtCurrentCell(const FMCode* code)
-{
-    CMRecalcIfNeeded(0);
-    const FMEvalHooks* h = FMGetEvalHooks();
-    FMEvalAtCell(code, h && h->currentCell ? h->currentCell() : 0);
-}
-
 void FMEngineStartup()
 {
     FMNStackInit();

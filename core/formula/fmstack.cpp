@@ -90,11 +90,6 @@ uint32_t FMNStackPushDouble(const double* x) { return FMNStackPushNumber(x), 8; 
 uint32_t FMNStackPushLong(int32_t x) { return Push(kFMTagNumber, double(x)), 4; }
 uint32_t FMNStackPushShort(int32_t x) { return Push(kFMTagNumber, double(x)), 2; }
 uint32_t NStackPushUnsigned(uint32_t x) { return Push(kFMTagNumber, double(x)), 2; }
-void NStackPushRealKeepErr(double x)
-{
-    bool err = gFMDepth && NStackClassifyAt(0) == kFMTagErr;
-    err ? FMNStackPushErr() : NStackPushReal(x);
-}
 void FMNStackPushZero() { Push(kFMTagNumber, 0.0); }
 void FMNStackPushOne() { Push(kFMTagNumber, 1.0); }
 void FMNStackPushPi() { Push(kFMTagNumber, FromBits(0x400921FB54442D18ull)); }
@@ -271,7 +266,6 @@ uint8_t NStackClassifyEntry(FMStackValue* v)
     return kind;
 }
 uint8_t FMNStackClassifyTop() { return NStackClassifyAt(0); }
-uint8_t NStackClassifySecond() { return NStackClassifyAt(1); }
 uint32_t NStackIsRange() { return gFMDepth && NStackClassifyAt(0) == kFMTagRange ? 1 : 0; }
 
 // --- Rearranging ---
@@ -294,17 +288,6 @@ void NStackCollapse(uint32_t depth)
 {
     NStackExchange(depth);
     FMNStackDropN(depth);
-}
-
-void NStackStoreTopAt(uint32_t depth)
-{
-    if (depth >= gFMDepth || depth == 0) return;
-    FMStackValue& dst = gFMStack[gFMDepth - 1 - depth];
-    Release(dst);
-    dst = Top();
-    Top().text = nullptr;  // the text moved along
-    Top().tag = kFMTagNumber;
-    --gFMDepth;
 }
 
 void NStackOwnTopString()

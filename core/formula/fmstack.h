@@ -85,7 +85,6 @@ uint32_t FMNStackPushLong(int32_t x);  // 4
 uint32_t FMNStackPushShort(int32_t x);  // 2, the whole argument used
 uint32_t NStackPushUnsigned(uint32_t x);  // 2
 inline void NStackPushReal(double x) { FMNStackPushEntry(kFMTagNumber, x); }
-void NStackPushRealKeepErr(double x);  // ERR instead when the previous top is ERR
 void FMNStackPushZero();
 void FMNStackPushOne();
 void FMNStackPushPi();
@@ -140,7 +139,6 @@ inline uint8_t NStackClassifyAt(uint32_t depth)
     if (v && std::isfinite(v->number)) return v->tag & uint8_t(~kFMTagFromCell);
     return NStackClassifyEntry(v);
 }
-uint8_t NStackClassifySecond();
 uint32_t NStackIsRange();
 
 // --- Cell-value records, typed values and stored formula values ---
@@ -164,7 +162,6 @@ void CMCellToValueRecord(CMCellAddr a, CECellValue* out, uint32_t recalculate);
 void NStackExchange(uint32_t depth);
 void NStackSwap();
 void NStackCollapse(uint32_t depth);
-void NStackStoreTopAt(uint32_t depth);
 void NStackOwnTopString();
 
 // --- Arithmetic (second op top; the result replaces both) ---
@@ -173,12 +170,6 @@ void FMNStackSub();
 void FMNStackMul();
 void FMNStackDiv();
 void NStackPower();
-void NStackNegate();
-void NStackIncrement();
-void NStackDecrement();
-void NStackMax2();
-void NStackMin2();
-void NStackMulByCopy(uint32_t depth);  // top times a copy of the entry at depth
 void FMFracOperand();  // top minus top truncated toward zero
 void FMNStackRemainder();
 uint32_t packNumber();  // the packed top (popped), or 0 with the stack unchanged

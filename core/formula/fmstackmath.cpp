@@ -103,47 +103,6 @@ void FMNStackDiv()
     Replace2(Combine(a, b, std::isfinite(q) ? q : FMErrValue()));
 }
 
-void NStackNegate()
-{
-    if (FMStackValue* v = FMNStackAt(0)) v->number = -v->number, v->tag = kFMTagNumber;
-}
-void NStackIncrement()
-{
-    if (FMStackValue* v = FMNStackAt(0)) v->number += 1.0;
-}
-void NStackDecrement()
-{
-    if (FMStackValue* v = FMNStackAt(0)) v->number -= 1.0;
-}
-
-namespace {
-
-void Extreme(bool larger)
-{
-    if (FMNStackDepth() < 2) return;
-    uint8_t top = NStackClassifyAt(0), second = NStackClassifyAt(1);
-    bool replace;
-    if (second == kFMTagErr)
-        replace = false;
-    else if (second == kFMTagNA)
-        replace = top == kFMTagErr;
-    else if (IsErrTag(top))
-        replace = true;
-    else {
-        double a = FMNStackAt(1)->number, b = FMNStackAt(0)->number;
-        replace = larger ? b > a : b < a;
-    }
-    if (replace)
-        NStackStoreTopAt(1);
-    else
-        FMNStackDrop();
-}
-
-}  // namespace
-
-void NStackMax2() { Extreme(true); }
-void NStackMin2() { Extreme(false); }
-
 void FMNStackRemainder()
 {
     if (!NStackCheckNum2()) return;
@@ -226,12 +185,6 @@ void NStackLessEqual()
 void NStackGreaterEqual()
 {
     CompareOp([](int s) { return s >= 0; });
-}
-
-void NStackMulByCopy(uint32_t depth)
-{
-    FMNStackPushCopy(depth);
-    FMNStackMul();
 }
 
 void FMFracOperand()

@@ -48,11 +48,6 @@ struct FMImportFilterContext {
 // or 0x800cc107 for a relative row that the format's 13 bits cannot hold.
 uint32_t FMExportCode(const FMXchgSource* source, FMCode* destination, uint32_t* length, FMCellPosition cell,
                       uint32_t mode, uint32_t format);
-// The same for a stored formula at a global address; ...File in format 4099.
-uint32_t FMExportCodeAt(const CMFormulaRecord* record, FMCode* destination, uint32_t* length, CMCellAddr cell,
-                        uint32_t mode, uint32_t format);
-uint32_t FMExportCodeFile(const CMFormulaRecord* record, FMCode* destination, uint32_t* length,
-                          CMCellAddr cell, uint32_t mode);
 // Builds memory code from the interchange form. 0, or 0x800cc115 (the code would reach 1291
 // bytes), 0x800cc101 (no reference record), 0x800cc11c (malformed input), the reference-text
 // parser's errors or 0x800cc12c. On failure the code is closed and holds no reference.

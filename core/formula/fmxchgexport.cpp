@@ -244,17 +244,3 @@ uint32_t FMExportCode(const FMXchgSource* source, FMCode* destination, uint32_t*
     *length = uint32_t(e.out.size());
     return 0;
 }
-
-uint32_t FMExportCodeAt(const CMFormulaRecord* record, FMCode* destination, uint32_t* length, CMCellAddr cell,
-                        uint32_t mode, uint32_t format)
-{
-    // The store keeps no formula flags word: add-in calls take the prefix of one without it.
-    FMXchgSource source{CMFormulaCode(record), CMFormulaLength(record), 0};
-    return FMExportCode(&source, destination, length, FMCellPositionOf(cell), mode, format);
-}
-
-uint32_t FMExportCodeFile(const CMFormulaRecord* record, FMCode* destination, uint32_t* length,
-                          CMCellAddr cell, uint32_t mode)
-{
-    return FMExportCodeAt(record, destination, length, cell, mode, kFMFormat4099);
-}
