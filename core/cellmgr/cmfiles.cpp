@@ -229,7 +229,8 @@ uint32_t CMStoreClear(uint32_t flags)
     for (uint32_t i = 0; i < s.sheetsUsed; ++i) CMSheetExtentsEmpty(&s.table[i]);
     s.sheetsUsed = 0;
     CMSelectAllSheets();
-    CMRecalcStateReset();
+    // The settings go back to their defaults with the last file's close, journalled there.
+    CMRecalcFlagsReset();
     return 0;
 }
 

@@ -74,6 +74,7 @@ void RestoreSettings(const void* data, uint32_t)
 void CMRegisterSettingsReplays() { CMUndoRegister(13, RestoreSettings); }
 
 void CMRecalcStateReset() { gRecalc = RecalcState{}; }
+void CMRecalcFlagsReset() { gRecalc = RecalcState{gRecalc.settings, gRecalc.iterationsCopy}; }
 
 uint32_t CMSetRecalcAutomatic()
 {
@@ -154,6 +155,7 @@ uint32_t CMRecalcSettingsReset()
     if (gRecalc.circular) {
         SetMode(kModeCircular, false);
         gRecalc.circular = false;
+        gRecalc.circularCell = 0;
     }
     gRecalc.dirty = gRecalc.pending = false;
     SetMode(kModeRecalcNeeded, false);

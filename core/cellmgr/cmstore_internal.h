@@ -171,6 +171,7 @@ void CMRegisterFileReplays();
 void CMRegisterSettingsReplays();
 void CMRegisterRangeChangeReplays();
 void CMRecalcStateReset();  // flags and counters of the recalculation state
+void CMRecalcFlagsReset();  // the same, the settings kept
 
 CMColumnTable* CMCurrentTable();
 bool CMPointerArrayExtend(CMColumnEntry* column, uint32_t count);

@@ -77,7 +77,8 @@ uint32_t CMRemoveFile(int16_t file)
     if (sheetCount == CMSheetsUsed()) {
         // The store's reset: names and cells go the undoable way first, formulas leave the chain.
         if (uint32_t rc = CMRemoveSheetData(0, sheetCount, 256)) return rc;
-        return CMStoreClear(0);
+        if (uint32_t rc = CMStoreClear(0)) return rc;
+        return CMRecalcSettingsReset();
     }
     return CMDeleteSheetsAt(firstSheet, sheetCount, -1);
 }

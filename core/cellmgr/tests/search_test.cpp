@@ -95,6 +95,31 @@ TEST_F(SearchTest, SeeksDownColumns)
     EXPECT_EQ(CMAddrRow(cursor), 65533u);
 }
 
+// The block of the first used slot at or below a row of a column, with the row moved to it.
+TEST_F(SearchTest, NextUsedInAColumn)
+{
+    struct Case {
+        uint32_t column, from;
+        int64_t row;  // -1: none below
+    };
+    const Case cases[] = {{0, 0, 0},     {0, 3, 5},   {0, 6, 65533}, {0, 65535, 65535},
+                          {9, 0, 65530}, {7, 21, -1}, {1, 11, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + " from " + std::to_string(c.from));
+        CMColumnEntry* column = CMColumnFor(CMAddrMake(c.column, 0, 0));
+        ASSERT_NE(column, nullptr);
+        uint32_t row = c.from;
+        CMCellBlock* block = CMNextUsedInColumn(column, &row);
+        if (c.row < 0) {
+            EXPECT_EQ(block, nullptr);
+            continue;
+        }
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(row, uint32_t(c.row));
+        EXPECT_EQ(block->firstRow + block->cachedSlot, row);
+    }
+}
+
 TEST_F(SearchTest, RowsColumnsAndSheets)
 {
     CMCellAddr cursor = CMAddrMake(1, 10, 0);

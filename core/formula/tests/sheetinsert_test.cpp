@@ -409,6 +409,29 @@ TEST_F(SheetInsertTest, FilesMoveWithTheSheetsBeforeThem)
     EXPECT_EQ(State(), one);
 }
 
+// Closing the last file sets the recalculation settings back to their defaults; undo gives
+// the old ones back.
+TEST_F(SheetInsertTest, ClosingTheLastFileResetsTheSettingsUndoably)
+{
+    ASSERT_EQ(CMSetRecalcManual(), 0u);
+    ASSERT_EQ(CMSetIterations(5), 0u);
+    ASSERT_EQ(CMSetOrder2(), 0u);
+    Begin();
+    ASSERT_EQ(CMRemoveFile(0), 0u);
+    CMRecalcSettingsView now = CMRecalcSettingsNow();
+    EXPECT_EQ(now.automatic, 1u);
+    EXPECT_EQ(now.iterations, 1u);
+    EXPECT_EQ(now.order, 0u);
+    EndAndUndo();
+    now = CMRecalcSettingsNow();
+    EXPECT_EQ(now.automatic, 0u);
+    EXPECT_EQ(now.iterations, 5u);
+    EXPECT_EQ(now.order, 2u);
+    ASSERT_EQ(CMSetRecalcAutomatic(), 0u);
+    ASSERT_EQ(CMSetIterations(1), 0u);
+    ASSERT_EQ(CMSetOrderNatural(), 0u);
+}
+
 TEST_F(SheetInsertTest, ASecondFilesRangesFollowTheirSheetsAndComeBackWhole)
 {
     int32_t second = -1;

@@ -88,6 +88,51 @@ TEST_F(EvalTest, SortOrderOfKinds)
         }
 }
 
+// The data sort's order: the kinds' order unless plain; blanks last or numbers first when asked.
+TEST_F(EvalTest, SortCompareFlags)
+{
+    struct Case {
+        const char* id;
+        void (*second)();
+        void (*top)();
+        bool plain, blanksLast, numbersFirst;
+        int expected;
+    };
+    auto blank = FMNStackPushBlank;
+    auto text = +[] { FMNStackPushStringRef("a"); };
+    auto textB = +[] { FMNStackPushStringRef("B"); };
+    auto number = +[] { NStackPushReal(5); };
+    auto na = FMNStackPushNA;
+    const Case cases[] = {
+        {"blank before a number", blank, number, false, false, false, 1},
+        {"blanks last", blank, number, false, true, false, -1},
+        {"blanks last, the blank on top", number, blank, false, true, false, 1},
+        {"a string before a number", text, number, false, false, false, 1},
+        {"numbers first", text, number, false, false, true, -1},
+        {"numbers before NA", na, number, false, false, true, -1},
+        {"plain keeps the kinds' order", blank, number, true, true, true, 1},
+        {"texts by collation", text, textB, false, false, false, 1},
+        {"two NA are equal", na, na, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        c.second();
+        c.top();
+        EXPECT_EQ(FMNStackSortCompare(c.plain, c.blanksLast, c.numbersFirst), c.expected) << c.id;
+        FMNStackDrop2();
+    }
+}
+
+TEST_F(EvalTest, SwapExchangesTheTwoTopEntries)
+{
+    NStackPushReal(1);
+    FMNStackPushStringRef("x");
+    NStackSwap();
+    EXPECT_EQ(Describe(), "1");
+    FMNStackDrop();
+    EXPECT_EQ(Describe(), "\"x\"");
+    FMNStackDrop();
+}
+
 TEST_F(EvalTest, OwnedCopiesAreSeparate)
 {
     FMNStackPushString("text");
