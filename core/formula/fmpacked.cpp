@@ -14,14 +14,24 @@ namespace {
 
 constexpr int kPowers = 309;
 
+// 10^k and 10^-k for k below kPowers, each the double nearest to it (1 / 10^k is not always).
+std::array<double, kPowers> PowerTable(const char* prefix)
+{
+    std::array<double, kPowers> t{};
+    for (int k = 0; k < kPowers; ++k)
+        t[size_t(k)] = std::strtod((prefix + std::to_string(k)).c_str(), nullptr);
+    return t;
+}
+
 const std::array<double, kPowers>& Powers()
 {
-    static const std::array<double, kPowers> table = [] {
-        std::array<double, kPowers> t{};
-        for (int k = 0; k < kPowers; ++k)
-            t[size_t(k)] = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
-        return t;
-    }();
+    static const std::array<double, kPowers> table = PowerTable("1e");
+    return table;
+}
+
+const std::array<double, kPowers>& NegativePowers()
+{
+    static const std::array<double, kPowers> table = PowerTable("1e-");
     return table;
 }
 
@@ -52,7 +62,7 @@ FMPacked32 Compose(uint64_t m, bool negative, bool divide, int k)
 double FMPowerOfTen(int k)
 {
     if (k >= 0) return k < kPowers ? Powers()[size_t(k)] : HUGE_VAL;
-    return -k < kPowers ? 1 / Powers()[size_t(-k)] : 0;
+    return -k < kPowers ? NegativePowers()[size_t(-k)] : 0;
 }
 
 bool FMPackDouble(double x, FMPacked32* out)

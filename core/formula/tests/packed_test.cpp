@@ -176,7 +176,12 @@ TEST(PackedTest, SixteenBitForms)
 
 TEST(PackedTest, DecimalHelpers)
 {
-    for (int k = -300; k <= 300; k += 7) EXPECT_EQ(FMDecimalExponent(FMPowerOfTen(k)), k) << k;
+    // Powers of ten as the C library reads them: the table holds the same, and each gives its k.
+    for (int k = -300; k <= 300; k += 7) {
+        double p = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+        EXPECT_EQ(FMPowerOfTen(k), p) << k;
+        EXPECT_EQ(FMDecimalExponent(p), k) << k;
+    }
     EXPECT_EQ(FMDecimalExponent(0), -32768);
     EXPECT_EQ(FMDecimalExponent(999.9), 2);
     EXPECT_TRUE(FMIsZeroOrTiny(5e-324));
