@@ -90,6 +90,14 @@ const CMFormulaHooks kHooks = {Evaluate,      CMCodeElemLength, ArgumentCount,
 }  // namespace
 CMCellAddr FMEvalCellAddr() { return gEvalCell; }
 
+void FMEvalAtCell(const FMCode* code, CMCellAddr cell)
+{
+    CMCellAddr saved = gEvalCell;
+    gEvalCell = cell;
+    FMEvalFormula(code);
+    gEvalCell = saved;
+}
+
 void FMEngineStartup()
 {
     FMNStackInit();

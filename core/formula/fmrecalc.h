@@ -23,6 +23,7 @@ uint32_t FMRecalcLoop(uint32_t flags);  // the store's driver hook: one evaluati
 
 void FMRecalcPoll();  // every 1024th call peeks at the message queue
 CMCellAddr FMEvalCellAddr();  // the cell whose formula is being evaluated
+void FMEvalAtCell(const FMCode* code, CMCellAddr cell);  // evaluates as if in that cell
 // What the cell engine answers the store's recalculation through the engine's table (each may
 // be null): recalculated values of a range of global sheets, the barrier and its break word,
 // pending input, and the end of a recalculation.
