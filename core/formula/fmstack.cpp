@@ -290,6 +290,17 @@ void NStackCollapse(uint32_t depth)
     FMNStackDropN(depth);
 }
 
+void NStackStoreTopAt(uint32_t depth)
+{
+    if (depth >= gFMDepth || depth == 0) return;
+    FMStackValue& dst = gFMStack[gFMDepth - 1 - depth];
+    Release(dst);
+    dst = Top();
+    Top().text = nullptr;  // the text moved along
+    Top().tag = kFMTagNumber;
+    --gFMDepth;
+}
+
 void NStackOwnTopString()
 {
     if (!gFMDepth || !(Top().tag & kFMTagString)) return;

@@ -162,6 +162,7 @@ void CMCellToValueRecord(CMCellAddr a, CECellValue* out, uint32_t recalculate);
 void NStackExchange(uint32_t depth);
 void NStackSwap();
 void NStackCollapse(uint32_t depth);
+void NStackStoreTopAt(uint32_t depth);
 void NStackOwnTopString();
 
 // --- Arithmetic (second op top; the result replaces both) ---
