@@ -8,6 +8,7 @@
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32msgbox_internal.h"
 #include "platform/win32/w32path.h"
+#include "platform/win32/w32print_internal.h"
 #include "platform/win32/w32window.h"
 
 #include <strings.h>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr char kDialogClass[] = "VynCommonDialog";
-constexpr char kDefaultPrinter[] = "PDF";
 
 struct Dialogs {
     std::mutex mutex;
@@ -264,7 +264,8 @@ BOOL RunFileDialog(OPENFILENAMEA* r, bool save)
                        Text(r->lpstrTitle),
                        Text(r->lpstrDefExt),
                        reinterpret_cast<uintptr_t>(r->lpTemplateName),
-                       FALSE};
+                       FALSE,
+                       {}};
     LPOFNHOOKPROC hook = (r->Flags & OFN_ENABLEHOOK) ? r->lpfnHook : nullptr;
     BOOL result = FALSE;
     {
@@ -306,16 +307,24 @@ BOOL RunFileDialog(OPENFILENAMEA* r, bool save)
     return result;
 }
 
-// Replaces the device-names block with one that names the printer.
-HGLOBAL MakeDevNames(const std::string& printer)
+// A device-names block for a printer: its driver, name and port.
+HGLOBAL MakeDevNames(const W32PrinterInfo& printer)
 {
-    HGLOBAL block = GlobalAlloc(GHND, sizeof(DEVNAMES) + printer.size() + 2);
+    const std::string texts[] = {printer.driver, printer.name, printer.port};
+    size_t size = sizeof(DEVNAMES);
+    for (auto& t : texts) size += t.size() + 1;
+    if (size > 0xFFFF) return 0;
+    HGLOBAL block = GlobalAlloc(GHND, size);
     auto* names = static_cast<DEVNAMES*>(GlobalLock(block));
     if (!names) return 0;
-    names->wDriverOffset = sizeof(DEVNAMES) + static_cast<WORD>(printer.size()) + 1;  // empty texts
-    names->wDeviceOffset = sizeof(DEVNAMES);
-    names->wOutputOffset = names->wDriverOffset;
-    std::memcpy(reinterpret_cast<char*>(names) + sizeof(DEVNAMES), printer.c_str(), printer.size() + 1);
+    WORD* offsets[] = {&names->wDriverOffset, &names->wDeviceOffset, &names->wOutputOffset};
+    size_t at = sizeof(DEVNAMES);
+    for (int i = 0; i < 3; ++i) {
+        *offsets[i] = static_cast<WORD>(at);
+        std::memcpy(reinterpret_cast<char*>(names) + at, texts[i].c_str(), texts[i].size() + 1);
+        at += texts[i].size() + 1;
+    }
+    names->wDefault = printer.isDefault ? 1 : 0;
     GlobalUnlock(block);
     return block;
 }
@@ -332,6 +341,57 @@ std::string PrinterOf(HGLOBAL devNames)
     }
     GlobalUnlock(devNames);
     return printer;
+}
+
+std::string PrinterOfMode(HGLOBAL devMode)
+{
+    auto* dm = static_cast<const DEVMODEA*>(GlobalLock(devMode));
+    if (!dm) return {};
+    std::string printer;
+    if (GlobalSize(devMode) >= sizeof(DEVMODEA) && GlobalSize(devMode) >= size_t{dm->dmSize} + dm->dmDriverExtra)
+        printer = W32ModePrinterName(*dm);
+    GlobalUnlock(devMode);
+    return printer;
+}
+
+// The printer an answer chooses: its own, else the one the caller gave, else the default.
+std::string ChosenPrinter(const W32DialogAnswer& answer, const PRINTDLGA* r)
+{
+    if (!answer.printer.empty()) return answer.printer;
+    std::string given = PrinterOf(r->hDevNames);
+    if (given.empty()) given = PrinterOfMode(r->hDevMode);
+    if (!given.empty()) return given;
+    std::string device = W32DefaultPrinterDevice();
+    return device.substr(0, device.find(','));
+}
+
+// The device mode of the printer with the caller's choices that it takes, in the
+// caller's block when there is one; 0 when memory runs out.
+HGLOBAL MakeDevMode(const std::string& printer, HGLOBAL given, WORD copies)
+{
+    LONG size = DocumentPropertiesA(0, 0, printer.c_str(), nullptr, nullptr, 0);
+    if (size <= 0) return 0;
+    W32ModeBlock input;
+    if (auto* old = static_cast<const DEVMODEA*>(GlobalLock(given))) {
+        if (GlobalSize(given) >= sizeof(DEVMODEA) && W32ModePrinterName(*old) == printer)
+            input.assign(reinterpret_cast<const BYTE*>(old), reinterpret_cast<const BYTE*>(old) + sizeof(DEVMODEA));
+        GlobalUnlock(given);
+    }
+    HGLOBAL mode = given ? GlobalReAlloc(given, static_cast<size_t>(size), GMEM_MOVEABLE) : GlobalAlloc(GHND, size);
+    auto* dm = static_cast<DEVMODEA*>(GlobalLock(mode));
+    if (!dm) return 0;
+    DocumentPropertiesA(0, 0, printer.c_str(), dm, input.empty() ? nullptr : &W32Mode(input),
+                        DM_OUT_BUFFER | (input.empty() ? 0 : DM_IN_BUFFER));
+    dm->dmCopies = static_cast<short>(copies);
+    GlobalUnlock(mode);
+    return mode;
+}
+
+std::vector<std::string> PrinterNames()
+{
+    std::vector<std::string> names;
+    for (const W32PrinterInfo& p : W32ListPrinters()) names.push_back(p.name);
+    return names;
 }
 
 }  // namespace
@@ -366,7 +426,8 @@ BOOL PrintDlgA(PRINTDLGA* r)
                        {},
                        {},
                        reinterpret_cast<uintptr_t>(templateName),
-                       FALSE};
+                       FALSE,
+                       PrinterNames()};
     BOOL result = FALSE;
     {
         DialogWindow window(hook, r->hwndOwner, setup ? "Print Setup" : "Print", reinterpret_cast<LPARAM>(r));
@@ -377,24 +438,16 @@ BOOL PrintDlgA(PRINTDLGA* r)
             answer = NextAnswer(W32DialogKind::Print, setup ? "Print Setup" : "Print");
         if (answer && answer->pressHelp) window.Send(HELPMSGSTRINGA, reinterpret_cast<LPARAM>(r));
         if (answer && answer->error) extendedError = answer->error;
-        if (answer && !answer->error && answer->accept) {
-            std::string printer = answer->printer.empty() ? PrinterOf(r->hDevNames) : answer->printer;
-            if (printer.empty()) printer = kDefaultPrinter;
-            printer.resize(std::min<size_t>(printer.size(), 31));
-            HGLOBAL mode = r->hDevMode ? r->hDevMode : GlobalAlloc(GHND, sizeof(DEVMODEA));
-            auto* dm = static_cast<DEVMODEA*>(GlobalLock(mode));
-            HGLOBAL names = dm ? MakeDevNames(printer) : 0;
-            if (!dm || !names) {
-                if (dm) GlobalUnlock(mode);
-                if (mode != r->hDevMode) GlobalFree(mode);
+        W32PrinterInfo printer;
+        if (answer && !answer->error && answer->accept && !W32FindPrinter(ChosenPrinter(*answer, r), &printer))
+            extendedError = PDERR_PRINTERNOTFOUND;
+        else if (answer && !answer->error && answer->accept) {
+            HGLOBAL mode = MakeDevMode(printer.name, r->hDevMode, answer->copies);
+            HGLOBAL names = mode ? MakeDevNames(printer) : 0;
+            if (!mode || !names) {
+                if (mode && mode != r->hDevMode) GlobalFree(mode);
                 extendedError = CDERR_MEMALLOCFAILURE;
             } else {
-                std::memset(dm->dmDeviceName, 0, sizeof dm->dmDeviceName);
-                std::memcpy(dm->dmDeviceName, printer.data(), printer.size());
-                dm->dmSize = sizeof(DEVMODEA);
-                dm->dmFields |= DM_COPIES;
-                dm->dmCopies = static_cast<short>(answer->copies);
-                GlobalUnlock(mode);
                 if (r->hDevNames) GlobalFree(r->hDevNames);
                 r->hDevMode = mode;
                 r->hDevNames = names;
@@ -404,6 +457,11 @@ BOOL PrintDlgA(PRINTDLGA* r)
                 if (answer->choiceFlags & PD_PAGENUMS) {
                     r->nFromPage = answer->fromPage;
                     r->nToPage = answer->toPage;
+                }
+                if (r->Flags & PD_RETURNDC) {
+                    auto* dm = static_cast<const DEVMODEA*>(GlobalLock(mode));
+                    r->hDC = CreateDCA(printer.driver.c_str(), printer.name.c_str(), printer.port.c_str(), dm);
+                    GlobalUnlock(mode);
                 }
                 result = TRUE;
             }

@@ -6,6 +6,7 @@
 // answer is recorded as unexpected (W32TakeUnexpectedPrompts) and ends as cancelled.
 #pragma once
 
+#include "platform/win32/w32print.h"
 #include "platform/win32/w32types.h"
 
 #include <string>
@@ -58,37 +59,6 @@ inline constexpr DWORD OFN_EXPLORER = 0x00080000;
 inline constexpr UINT_PTR OFN_SHAREWARN = 0;
 inline constexpr UINT_PTR OFN_SHARENOWARN = 1;
 inline constexpr UINT_PTR OFN_SHAREFALLTHROUGH = 2;
-
-// The printer's settings as the print dialog hands them over (a global memory block).
-struct DEVMODEA {
-    BYTE dmDeviceName[32];
-    WORD dmSpecVersion;
-    WORD dmDriverVersion;
-    WORD dmSize;
-    WORD dmDriverExtra;
-    DWORD dmFields;
-    short dmOrientation;
-    short dmPaperSize;
-    short dmPaperLength;
-    short dmPaperWidth;
-    short dmScale;
-    short dmCopies;
-    short dmDefaultSource;
-    short dmPrintQuality;
-    short dmColor;
-    short dmDuplex;
-    short dmYResolution;
-    short dmTTOption;
-    short dmCollate;
-    BYTE dmFormName[32];
-    WORD dmLogPixels;
-    DWORD dmBitsPerPel;
-    DWORD dmPelsWidth;
-    DWORD dmPelsHeight;
-    DWORD dmDisplayFlags;
-    DWORD dmDisplayFrequency;
-};
-inline constexpr DWORD DM_COPIES = 0x00000100;
 
 // Driver, device and output names as offsets into the block that holds them.
 struct DEVNAMES {
@@ -147,6 +117,7 @@ inline constexpr DWORD CDERR_MEMLOCKFAILURE = 0x000A;
 inline constexpr DWORD CDERR_NOHOOK = 0x000B;
 inline constexpr DWORD CDERR_DIALOGFAILURE = 0xFFFF;
 inline constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;
+inline constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B;
 inline constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
 inline constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 
@@ -168,9 +139,10 @@ inline constexpr DWORD W32_PRINTDLG_SIZE_32 = 66;
 BOOL GetOpenFileNameA(OPENFILENAMEA* request);
 BOOL GetSaveFileNameA(OPENFILENAMEA* request);
 
-// Lets the user choose the printer, pages and copies. TRUE with hDevMode (its dmCopies and
-// dmDeviceName set), hDevNames, nCopies, the pages and the PD_ choice flags filled.
-// PD_RETURNDC is not served here (hDC stays 0).
+// Lets the user choose the printer (one of EnumPrintersA's), pages and copies. TRUE with
+// hDevMode (the printer's device mode with the caller's choices it takes, dmCopies set),
+// hDevNames (driver, printer, port), nCopies, the pages and the PD_ choice flags filled;
+// with PD_RETURNDC, hDC is a new DC of the printer.
 BOOL PrintDlgA(PRINTDLGA* request);
 
 // The failure of the calling thread's last common dialog, or 0.
@@ -193,7 +165,7 @@ struct W32DialogAnswer {
     WORD fromPage = 0;
     WORD toPage = 0;
     DWORD choiceFlags = 0;  // PD_SELECTION, PD_PAGENUMS, PD_PRINTTOFILE, PD_COLLATE
-    std::string printer;  // the printer chosen; empty: the one given, else "PDF"
+    std::string printer;  // the printer chosen; empty: the one given, else the default one
 };
 void W32QueueDialogAnswer(W32DialogAnswer answer);
 
@@ -210,6 +182,7 @@ struct W32DialogCall {
     std::string defaultExtension;
     uintptr_t templateId;  // the template name or id given
     BOOL result;
+    std::vector<std::string> printers;  // the printers a print dialog listed
 };
 // Every dialog since the last call, oldest first (and forgets them).
 std::vector<W32DialogCall> W32TakeDialogCalls();

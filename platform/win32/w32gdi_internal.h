@@ -164,6 +164,7 @@ struct W32DcState {
 enum class W32DcKind { Window, Memory, Surface, Screen };
 
 struct W32RealFont;
+struct W32PrintDevice;
 
 struct W32Dc : W32GdiObject {
     W32Dc() : W32GdiObject(OBJ_DC) {}
@@ -190,6 +191,7 @@ struct W32Dc : W32GdiObject {
     double realScaleX = 0;
     double realScaleY = 0;
     int realBackend = -1;
+    std::shared_ptr<W32PrintDevice> printer;  // a printer DC's printer, device mode and job
 };
 
 // The record of a handle of a kind (OBJ_DC also finds memory DCs), or null.

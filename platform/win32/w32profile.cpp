@@ -1,6 +1,7 @@
 // Profile strings read from and written to INI files.
 #include "platform/win32/w32profile.h"
 #include "platform/win32/w32path.h"
+#include "platform/win32/w32print.h"
 #include "platform/win32/w32registry_internal.h"
 #include "platform/win32/w32userdirs.h"
 
@@ -280,6 +281,13 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
 DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size)
 {
+    // The default printer is the printing system's until the user names one.
+    std::string printer;
+    if (section && key && strcasecmp(section, "windows") == 0 && strcasecmp(key, "device") == 0 &&
+        !ReadValue(section, key, kUserProfile, printer)) {
+        printer = W32DefaultPrinterDevice();
+        defaultValue = printer.c_str();
+    }
     return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, kUserProfile);
 }
 
