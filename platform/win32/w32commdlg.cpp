@@ -348,7 +348,8 @@ std::string PrinterOfMode(HGLOBAL devMode)
     auto* dm = static_cast<const DEVMODEA*>(GlobalLock(devMode));
     if (!dm) return {};
     std::string printer;
-    if (GlobalSize(devMode) >= sizeof(DEVMODEA) && GlobalSize(devMode) >= size_t{dm->dmSize} + dm->dmDriverExtra)
+    if (GlobalSize(devMode) >= sizeof(DEVMODEA) &&
+        GlobalSize(devMode) >= size_t{dm->dmSize} + dm->dmDriverExtra)
         printer = W32ModePrinterName(*dm);
     GlobalUnlock(devMode);
     return printer;
@@ -374,10 +375,12 @@ HGLOBAL MakeDevMode(const std::string& printer, HGLOBAL given, WORD copies)
     W32ModeBlock input;
     if (auto* old = static_cast<const DEVMODEA*>(GlobalLock(given))) {
         if (GlobalSize(given) >= sizeof(DEVMODEA) && W32ModePrinterName(*old) == printer)
-            input.assign(reinterpret_cast<const BYTE*>(old), reinterpret_cast<const BYTE*>(old) + sizeof(DEVMODEA));
+            input.assign(reinterpret_cast<const BYTE*>(old),
+                         reinterpret_cast<const BYTE*>(old) + sizeof(DEVMODEA));
         GlobalUnlock(given);
     }
-    HGLOBAL mode = given ? GlobalReAlloc(given, static_cast<size_t>(size), GMEM_MOVEABLE) : GlobalAlloc(GHND, size);
+    HGLOBAL mode =
+        given ? GlobalReAlloc(given, static_cast<size_t>(size), GMEM_MOVEABLE) : GlobalAlloc(GHND, size);
     auto* dm = static_cast<DEVMODEA*>(GlobalLock(mode));
     if (!dm) return 0;
     DocumentPropertiesA(0, 0, printer.c_str(), dm, input.empty() ? nullptr : &W32Mode(input),
@@ -439,7 +442,8 @@ BOOL PrintDlgA(PRINTDLGA* r)
         if (answer && answer->pressHelp) window.Send(HELPMSGSTRINGA, reinterpret_cast<LPARAM>(r));
         if (answer && answer->error) extendedError = answer->error;
         W32PrinterInfo printer;
-        if (answer && !answer->error && answer->accept && !W32FindPrinter(ChosenPrinter(*answer, r), &printer))
+        if (answer && !answer->error && answer->accept &&
+            !W32FindPrinter(ChosenPrinter(*answer, r), &printer))
             extendedError = PDERR_PRINTERNOTFOUND;
         else if (answer && !answer->error && answer->accept) {
             HGLOBAL mode = MakeDevMode(printer.name, r->hDevMode, answer->copies);
@@ -460,7 +464,8 @@ BOOL PrintDlgA(PRINTDLGA* r)
                 }
                 if (r->Flags & PD_RETURNDC) {
                     auto* dm = static_cast<const DEVMODEA*>(GlobalLock(mode));
-                    r->hDC = CreateDCA(printer.driver.c_str(), printer.name.c_str(), printer.port.c_str(), dm);
+                    r->hDC =
+                        CreateDCA(printer.driver.c_str(), printer.name.c_str(), printer.port.c_str(), dm);
                     GlobalUnlock(mode);
                 }
                 result = TRUE;

@@ -50,8 +50,8 @@ BOOL CharToOemA(LPCSTR source, LPSTR target)
     uint32_t size = static_cast<uint32_t>(length);
     {
         std::lock_guard<std::mutex> lock(W32TextLock());
-        if (CPLConvert(source, static_cast<int32_t>(length), &Record(CPLCharsetId(ansi)), out.data(), &size, 0,
-                       &Record(CPLCharsetId(oem)), nullptr) != kCPLOk)
+        if (CPLConvert(source, static_cast<int32_t>(length), &Record(CPLCharsetId(ansi)), out.data(), &size,
+                       0, &Record(CPLCharsetId(oem)), nullptr) != kCPLOk)
             return FALSE;
     }
     std::memcpy(target, out.data(), size);

@@ -92,7 +92,10 @@ using W32ModeBlock = std::vector<BYTE>;
 W32ModeBlock W32DefaultMode(const W32PrinterInfo& printer, const W32PrinterCaps& caps);
 // Takes the fields that input lists into mode, where the printer has them.
 void W32MergeMode(const W32PrinterCaps& caps, const DEVMODEA& input, W32ModeBlock& mode);
-inline const DEVMODEA& W32Mode(const W32ModeBlock& block) { return *reinterpret_cast<const DEVMODEA*>(block.data()); }
+inline const DEVMODEA& W32Mode(const W32ModeBlock& block)
+{
+    return *reinterpret_cast<const DEVMODEA*>(block.data());
+}
 // The printer a device mode names: the full name from its driver part, else dmDeviceName.
 std::string W32ModePrinterName(const DEVMODEA& mode);
 // The paper a device mode asks for (its number, else its size, else the default).

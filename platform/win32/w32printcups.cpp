@@ -84,8 +84,9 @@ std::string Option(const cups_dest_t& d, const char* name)
 short BinIdOf(std::string_view source)
 {
     static const std::pair<const char*, short> kBins[] = {
-        {"auto", DMBIN_AUTO},     {"main", DMBIN_UPPER},        {"top", DMBIN_UPPER},
-        {"bottom", DMBIN_LOWER},  {"middle", DMBIN_MIDDLE},     {"manual", DMBIN_MANUAL},
+        {"auto", DMBIN_AUTO},         {"main", DMBIN_UPPER},
+        {"top", DMBIN_UPPER},         {"bottom", DMBIN_LOWER},
+        {"middle", DMBIN_MIDDLE},     {"manual", DMBIN_MANUAL},
         {"envelope", DMBIN_ENVELOPE}, {"large-capacity", DMBIN_LARGECAPACITY},
     };
     for (auto& [name, id] : kBins)
@@ -116,7 +117,8 @@ void ReadPapers(Queue& q, W32PrinterCaps& caps)
         W32Paper p;
         p.media = media;
         p.id = W32PaperIdOfMedia(media);
-        if (p.id == 0 || std::any_of(papers.begin(), papers.end(), [&](const W32Paper& o) { return o.id == p.id; }))
+        if (p.id == 0 ||
+            std::any_of(papers.begin(), papers.end(), [&](const W32Paper& o) { return o.id == p.id; }))
             p.id = next++;
         const char* shown = cupsLocalizeDestMedia(q.http.get(), q.dest.get(), q.info.get(), 0, &size);
         p.name = W32Utf8ToAnsi(shown ? shown : size.media);
@@ -147,9 +149,11 @@ void ReadBins(Queue& q, W32PrinterCaps& caps)
         W32Bin b;
         b.source = source;
         b.id = BinIdOf(source);
-        if (b.id == 0 || std::any_of(caps.bins.begin(), caps.bins.end(), [&](const W32Bin& o) { return o.id == b.id; }))
+        if (b.id == 0 ||
+            std::any_of(caps.bins.begin(), caps.bins.end(), [&](const W32Bin& o) { return o.id == b.id; }))
             b.id = next++;
-        const char* shown = cupsLocalizeDestValue(q.http.get(), q.dest.get(), q.info.get(), "media-source", source);
+        const char* shown =
+            cupsLocalizeDestValue(q.http.get(), q.dest.get(), q.info.get(), "media-source", source);
         b.name = W32Utf8ToAnsi(shown ? shown : source);
         caps.bins.push_back(std::move(b));
     }
@@ -171,7 +175,8 @@ void ReadResolutions(Queue& q, W32PrinterCaps& caps)
     caps.resolutions = dpi;
     caps.defaultResolution = dpi.front();
     if (ipp_attribute_t* d = Default(q, "printer-resolution"); d && ippGetValueTag(d) == IPP_TAG_RESOLUTION)
-        if (INT v = DotsPerInch(d, 0); std::find(dpi.begin(), dpi.end(), v) != dpi.end()) caps.defaultResolution = v;
+        if (INT v = DotsPerInch(d, 0); std::find(dpi.begin(), dpi.end(), v) != dpi.end())
+            caps.defaultResolution = v;
 }
 
 }  // namespace
@@ -179,11 +184,16 @@ void ReadResolutions(Queue& q, W32PrinterCaps& caps)
 short W32PaperIdOfMedia(std::string_view media)
 {
     static const std::pair<const char*, short> kSizes[] = {
-        {"na_letter_8.5x11in", DMPAPER_LETTER},  {"na_legal_8.5x14in", DMPAPER_LEGAL},
-        {"na_executive_7.25x10.5in", DMPAPER_EXECUTIVE}, {"iso_a3_297x420mm", DMPAPER_A3},
-        {"iso_a4_210x297mm", DMPAPER_A4},        {"iso_a5_148x210mm", DMPAPER_A5},
-        {"jis_b5_182x257mm", DMPAPER_B5},        {"iso_b5_176x250mm", DMPAPER_ISO_B5},
-        {"na_number-10_4.125x9.5in", DMPAPER_ENV_10}, {"iso_dl_110x220mm", DMPAPER_ENV_DL},
+        {"na_letter_8.5x11in", DMPAPER_LETTER},
+        {"na_legal_8.5x14in", DMPAPER_LEGAL},
+        {"na_executive_7.25x10.5in", DMPAPER_EXECUTIVE},
+        {"iso_a3_297x420mm", DMPAPER_A3},
+        {"iso_a4_210x297mm", DMPAPER_A4},
+        {"iso_a5_148x210mm", DMPAPER_A5},
+        {"jis_b5_182x257mm", DMPAPER_B5},
+        {"iso_b5_176x250mm", DMPAPER_ISO_B5},
+        {"na_number-10_4.125x9.5in", DMPAPER_ENV_10},
+        {"iso_dl_110x220mm", DMPAPER_ENV_DL},
     };
     for (auto& [name, id] : kSizes)
         if (media == name) return id;
@@ -290,7 +300,8 @@ bool W32CupsCapabilities(const std::string& queue, W32PrinterCaps* caps)
                                                                             : DMDUP_SIMPLEX;
     if (ipp_attribute_t* c = Supported(q, "print-color-mode")) caps->color = HasValue(c, "color");
     ipp_attribute_t* formats = Supported(q, "document-format");
-    caps->postscript = formats && !HasValue(formats, CUPS_FORMAT_PDF) && HasValue(formats, CUPS_FORMAT_POSTSCRIPT);
+    caps->postscript =
+        formats && !HasValue(formats, CUPS_FORMAT_PDF) && HasValue(formats, CUPS_FORMAT_POSTSCRIPT);
     return true;
 }
 
@@ -306,10 +317,10 @@ INT W32CupsSubmit(const std::string& queue, const std::string& title, const std:
     for (auto& [name, value] : options) count = cupsAddOption(name.c_str(), value.c_str(), count, &opts);
     std::string utf8Title = W32AnsiToUtf8(title);
     int job = 0;
-    bool ok = cupsCreateDestJob(q.http.get(), q.dest.get(), q.info.get(), &job, utf8Title.c_str(), count, opts) <=
-              IPP_STATUS_OK_EVENTS_COMPLETE;
-    ok = ok && cupsStartDestDocument(q.http.get(), q.dest.get(), q.info.get(), job, utf8Title.c_str(), format, 0,
-                                     nullptr, 1) == HTTP_STATUS_CONTINUE;
+    bool ok = cupsCreateDestJob(q.http.get(), q.dest.get(), q.info.get(), &job, utf8Title.c_str(), count,
+                                opts) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    ok = ok && cupsStartDestDocument(q.http.get(), q.dest.get(), q.info.get(), job, utf8Title.c_str(), format,
+                                     0, nullptr, 1) == HTTP_STATUS_CONTINUE;
     std::vector<char> chunk(kChunk);
     while (ok) {
         ssize_t n = read(fd, chunk.data(), chunk.size());
@@ -320,7 +331,8 @@ INT W32CupsSubmit(const std::string& queue, const std::string& title, const std:
         }
         ok = cupsWriteRequestData(q.http.get(), chunk.data(), static_cast<size_t>(n)) == HTTP_STATUS_CONTINUE;
     }
-    ok = ok && cupsFinishDestDocument(q.http.get(), q.dest.get(), q.info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    ok = ok &&
+         cupsFinishDestDocument(q.http.get(), q.dest.get(), q.info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
     if (!ok && job > 0) cupsCancelDestJob(q.http.get(), q.dest.get(), job);
     close(fd);
     cupsFreeOptions(count, opts);

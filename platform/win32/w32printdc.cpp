@@ -63,7 +63,8 @@ HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* devmode
         std::string p = port ? port : "";
         std::string defaultName = W32DefaultPrinterDevice();
         defaultName.resize(defaultName.find(','));
-        bool found = p.empty() ? W32FindPrinter(defaultName, &dev->printer) : W32FindPrinterByPort(p, &dev->printer);
+        bool found =
+            p.empty() ? W32FindPrinter(defaultName, &dev->printer) : W32FindPrinterByPort(p, &dev->printer);
         if (!found) {
             // A port that is no printer's is the file the bytes go to.
             if (!W32DosToLinux(p.c_str(), dev->rawFile)) return 0;

@@ -94,7 +94,8 @@ std::vector<W32PrinterInfo> W32ListPrinters()
     printers.push_back(pdf);
     std::lock_guard<std::mutex> lock(Caps().mutex);
     std::erase_if(Caps().byQueue, [&](const auto& entry) {
-        return std::none_of(printers.begin(), printers.end(), [&](auto& p) { return p.queue == entry.first; });
+        return std::none_of(printers.begin(), printers.end(),
+                            [&](auto& p) { return p.queue == entry.first; });
     });
     return printers;
 }

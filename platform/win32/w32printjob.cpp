@@ -192,7 +192,9 @@ bool ChooseTarget(W32PrintDevice& dev, LPCSTR output)
 bool OpenSpool(W32PrintDevice& dev)
 {
     // A file's job is spooled beside it, so that it becomes the file in one step.
-    std::string folder = dev.target.empty() ? TempFolder() : dev.targetChosen ? FolderOf(dev.target) : dev.target;
+    std::string folder = dev.target.empty() ? TempFolder()
+                         : dev.targetChosen ? FolderOf(dev.target)
+                                            : dev.target;
     std::string path = folder + "/.vyn-print-XXXXXX";
     int fd = mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -238,10 +240,13 @@ INT Deliver(W32PrintDevice& dev)
         SetLastError(ERROR_ACCESS_DENIED);
         return SP_ERROR;
     }
-    const char* format = dev.raw ? CUPS_FORMAT_RAW : PostScript(dev) ? CUPS_FORMAT_POSTSCRIPT : CUPS_FORMAT_PDF;
+    const char* format = dev.raw           ? CUPS_FORMAT_RAW
+                         : PostScript(dev) ? CUPS_FORMAT_POSTSCRIPT
+                                           : CUPS_FORMAT_PDF;
     std::vector<std::pair<std::string, std::string>> options;
     if (!dev.raw) options = W32ModeJobOptions(dev.caps, W32Mode(dev.mode));
-    return W32CupsSubmit(dev.printer.queue, dev.title, dev.spoolPath, format, options) > 0 ? dev.jobId : SP_ERROR;
+    return W32CupsSubmit(dev.printer.queue, dev.title, dev.spoolPath, format, options) > 0 ? dev.jobId
+                                                                                           : SP_ERROR;
 }
 
 }  // namespace
@@ -297,7 +302,8 @@ INT StartDocA(HDC handle, const DOCINFOA* info)
             return result;
         }
         if (!PostScript(dev))
-            cairo_pdf_surface_set_metadata(dev.surface, CAIRO_PDF_METADATA_TITLE, W32AnsiToUtf8(dev.title).c_str());
+            cairo_pdf_surface_set_metadata(dev.surface, CAIRO_PDF_METADATA_TITLE,
+                                           W32AnsiToUtf8(dev.title).c_str());
         UseSurface(*dc, dev.surface);
     }
     dev.state = W32JobState::Document;

@@ -110,12 +110,13 @@ void W32MergeMode(const W32PrinterCaps& caps, const DEVMODEA& in, W32ModeBlock& 
 {
     DEVMODEA& dm = Edit(block);
     const DWORD f = in.dmFields;
-    if ((f & DM_ORIENTATION) && (in.dmOrientation == DMORIENT_PORTRAIT || in.dmOrientation == DMORIENT_LANDSCAPE))
+    if ((f & DM_ORIENTATION) &&
+        (in.dmOrientation == DMORIENT_PORTRAIT || in.dmOrientation == DMORIENT_LANDSCAPE))
         dm.dmOrientation = in.dmOrientation;
     if ((f & DM_PAPERSIZE) && in.dmPaperSize != DMPAPER_USER) {
         if (const W32Paper* p = PaperById(caps, in.dmPaperSize)) SetPaper(dm, *p);
-    } else if ((f & (DM_PAPERWIDTH | DM_PAPERLENGTH)) == (DM_PAPERWIDTH | DM_PAPERLENGTH) && in.dmPaperWidth > 0 &&
-               in.dmPaperLength > 0) {
+    } else if ((f & (DM_PAPERWIDTH | DM_PAPERLENGTH)) == (DM_PAPERWIDTH | DM_PAPERLENGTH) &&
+               in.dmPaperWidth > 0 && in.dmPaperLength > 0) {
         if (const W32Paper* p = PaperBySize(caps, in.dmPaperWidth, in.dmPaperLength)) {
             SetPaper(dm, *p);
         } else {
@@ -139,7 +140,8 @@ void W32MergeMode(const W32PrinterCaps& caps, const DEVMODEA& in, W32ModeBlock& 
             dm.dmYResolution = in.dmPrintQuality;
         }
     }
-    if ((f & DM_DUPLEX) && (dm.dmFields & DM_DUPLEX) && in.dmDuplex >= DMDUP_SIMPLEX && in.dmDuplex <= DMDUP_HORIZONTAL)
+    if ((f & DM_DUPLEX) && (dm.dmFields & DM_DUPLEX) && in.dmDuplex >= DMDUP_SIMPLEX &&
+        in.dmDuplex <= DMDUP_HORIZONTAL)
         dm.dmDuplex = in.dmDuplex;
     if ((f & DM_COLOR) && caps.color && (in.dmColor == DMCOLOR_MONOCHROME || in.dmColor == DMCOLOR_COLOR))
         dm.dmColor = in.dmColor;
@@ -217,7 +219,8 @@ void W32ModePagePoints(const W32PrinterCaps& caps, const DEVMODEA& mode, double*
     if (mode.dmOrientation == DMORIENT_LANDSCAPE) std::swap(*width, *height);
 }
 
-std::vector<std::pair<std::string, std::string>> W32ModeJobOptions(const W32PrinterCaps& caps, const DEVMODEA& mode)
+std::vector<std::pair<std::string, std::string>> W32ModeJobOptions(const W32PrinterCaps& caps,
+                                                                   const DEVMODEA& mode)
 {
     std::vector<std::pair<std::string, std::string>> options;
     options.emplace_back("media", W32ModePaper(caps, mode).media);
@@ -236,7 +239,8 @@ std::vector<std::pair<std::string, std::string>> W32ModeJobOptions(const W32Prin
     if (mode.dmFields & DM_DEFAULTSOURCE)
         for (const W32Bin& b : caps.bins)
             if (b.id == mode.dmDefaultSource) options.emplace_back("media-source", b.source);
-    if (caps.color && mode.dmColor == DMCOLOR_MONOCHROME) options.emplace_back("print-color-mode", "monochrome");
+    if (caps.color && mode.dmColor == DMCOLOR_MONOCHROME)
+        options.emplace_back("print-color-mode", "monochrome");
     return options;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/win32/w32commdlg.h"
 
 #include "platform/win32/tests/w32file_testdir.h"
+#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32global.h"
 #include "platform/win32/w32message.h"
@@ -49,6 +50,8 @@ protected:
     void SetUp() override
     {
         hookLog = {};
+        // No CUPS server answers: the print dialog lists the PDF file printer alone.
+        env_.SetEnv("CUPS_SERVER", env_.Path() + "/no-cups.sock");
         drive.Folder("docs");
         drive.File("docs/Book.wk3", "x");
         ofn.lStructSize = sizeof ofn;
@@ -76,6 +79,7 @@ protected:
         return a;
     }
     W32TestDrive drive;
+    W32TestFolder env_{"vyn-cdlg"};
     OPENFILENAMEA ofn{};
     char file[778] = "*.WK3";
     char title[778] = {};
@@ -208,11 +212,11 @@ TEST_F(CommonDialogTest, PrintHandsBackPrinterCopiesAndPages)
     auto* dm = static_cast<DEVMODEA*>(GlobalLock(pd.hDevMode));
     ASSERT_NE(dm, nullptr);
     EXPECT_EQ(dm->dmCopies, 3);
-    EXPECT_STREQ(reinterpret_cast<const char*>(dm->dmDeviceName), "PDF");
+    EXPECT_STREQ(reinterpret_cast<const char*>(dm->dmDeviceName), W32_PDF_PRINTER);
     GlobalUnlock(pd.hDevMode);
     auto* names = static_cast<const DEVNAMES*>(GlobalLock(pd.hDevNames));
     ASSERT_NE(names, nullptr);
-    EXPECT_STREQ(reinterpret_cast<const char*>(names) + names->wDeviceOffset, "PDF");
+    EXPECT_STREQ(reinterpret_cast<const char*>(names) + names->wDeviceOffset, W32_PDF_PRINTER);
     GlobalUnlock(pd.hDevNames);
 
     a.accept = false;
