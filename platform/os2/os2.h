@@ -1,9 +1,11 @@
 // The few calls of the OS/2 kernel the library makes: error modes, system information,
 // the open-file limit, memory objects, module and entry lookup (over the Win32 layer's
 // modules) and the extended library path, which stands in for LD_LIBRARY_PATH since
-// that cannot change while the process runs. Results are 0 or an error number.
+// that cannot change while the process runs; and printer queues (os2print.h). Results
+// are 0 or an error number.
 #pragma once
 
+#include "platform/os2/os2print.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32types.h"
 

@@ -13,6 +13,7 @@
 #include "platform/win32/w32types.h"
 
 #include <string>
+#include <vector>
 
 inline constexpr DWORD ERROR_PRINT_CANCELLED = 63;
 inline constexpr DWORD ERROR_INVALID_LEVEL = 124;
@@ -246,6 +247,10 @@ inline constexpr INT PASSTHROUGH = 19;  // in: {WORD count, bytes}; raw DCs only
 inline constexpr INT GETTECHNOLOGY = 20;  // out: "PDF", "PostScript" or "Raw", with its zero
 // > 0 when done, 0 for an escape the DC does not know, SP_ERROR on failure.
 INT Escape(HDC dc, INT escape, INT inSize, LPCSTR input, LPVOID output);
+
+// The printer of a printer DC and the device mode it prints with; false for a DC that is
+// no printer's.
+bool W32PrinterDcMode(HDC dc, std::string* printer, std::vector<BYTE>* mode);
 
 // --- Text for printers ---------------------------------------------------------------
 

@@ -145,3 +145,12 @@ INT Escape(HDC handle, INT escape, INT inSize, LPCSTR input, LPVOID output)
         return 0;
     }
 }
+
+bool W32PrinterDcMode(HDC handle, std::string* printer, std::vector<BYTE>* mode)
+{
+    auto dc = W32DcGet(handle);
+    if (!dc || !dc->printer || !printer || !mode) return false;
+    *printer = dc->printer->printer.name;
+    *mode = dc->printer->mode;
+    return true;
+}
