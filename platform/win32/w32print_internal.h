@@ -64,7 +64,7 @@ bool W32FindPrinter(std::string_view name, W32PrinterInfo* printer);
 // The printer whose port is port; false when none.
 bool W32FindPrinterByPort(std::string_view port, W32PrinterInfo* printer);
 // A printer's capabilities (asked of its queue once, then kept).
-const W32PrinterCaps& W32CapsOf(const W32PrinterInfo& printer);
+W32PrinterCaps W32CapsOf(const W32PrinterInfo& printer);
 // The capabilities of the PDF file printer (and of a queue that tells nothing).
 W32PrinterCaps W32PdfPrinterCaps();
 

@@ -142,10 +142,9 @@ W32PrinterCaps W32PdfPrinterCaps()
     return caps;
 }
 
-const W32PrinterCaps& W32CapsOf(const W32PrinterInfo& printer)
+W32PrinterCaps W32CapsOf(const W32PrinterInfo& printer)
 {
-    static const W32PrinterCaps pdf = W32PdfPrinterCaps();
-    if (printer.pdfFile) return pdf;
+    if (printer.pdfFile) return W32PdfPrinterCaps();
     {
         std::lock_guard<std::mutex> lock(Caps().mutex);
         auto it = Caps().byQueue.find(printer.queue);
@@ -219,7 +218,7 @@ INT DeviceCapabilitiesA(LPCSTR device, LPCSTR, WORD capability, LPSTR output, co
         SetLastError(ERROR_INVALID_PRINTER_NAME);
         return -1;
     }
-    const W32PrinterCaps& caps = W32CapsOf(printer);
+    const W32PrinterCaps caps = W32CapsOf(printer);
     std::vector<std::string> names;
     switch (capability) {
     case DC_FIELDS:

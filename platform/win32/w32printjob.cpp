@@ -10,6 +10,7 @@
 #include <cairo-ps.h>
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,6 +221,12 @@ bool CloseSpool(W32PrintDevice& dev)
 // Gives the spooled job to its file or queue.
 INT Deliver(W32PrintDevice& dev)
 {
+    if (!dev.target.empty()) {
+        // A file the user keeps gets the permissions of any file the user makes.
+        mode_t mask = umask(0);
+        umask(mask);
+        chmod(dev.spoolPath.c_str(), 0666 & ~mask);
+    }
     if (dev.targetChosen) {
         if (rename(dev.spoolPath.c_str(), dev.target.c_str()) != 0) {
             SetLastError(ERROR_ACCESS_DENIED);
@@ -229,12 +236,17 @@ INT Deliver(W32PrintDevice& dev)
         return dev.jobId;
     }
     if (!dev.target.empty()) {
-        // A new name in the print folder: link() never replaces a file that is there.
+        // A new name in the print folder, never one that is there already.
         const std::string stem = dev.target + "/" + FileTitle(dev.title) + "-";
         const char* extension = dev.raw ? ".prn" : PostScript(dev) ? ".ps" : ".pdf";
         for (int n = 1; n < 100000; ++n) {
             std::string name = stem + std::to_string(n) + extension;
-            if (link(dev.spoolPath.c_str(), name.c_str()) == 0) return dev.jobId;
+            if (renameat2(AT_FDCWD, dev.spoolPath.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+                dev.spoolPath.clear();
+                return dev.jobId;
+            }
+            // A file system that cannot refuse to replace: a link can (the spool file goes after).
+            if (errno == EINVAL && link(dev.spoolPath.c_str(), name.c_str()) == 0) return dev.jobId;
             if (errno != EEXIST) break;
         }
         SetLastError(ERROR_ACCESS_DENIED);

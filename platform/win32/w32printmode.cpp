@@ -251,7 +251,7 @@ LONG DocumentPropertiesA(HWND, HANDLE, LPCSTR deviceName, DEVMODEA* output, cons
         SetLastError(ERROR_INVALID_PRINTER_NAME);
         return -1;
     }
-    const W32PrinterCaps& caps = W32CapsOf(printer);
+    const W32PrinterCaps caps = W32CapsOf(printer);
     W32ModeBlock block = W32DefaultMode(printer, caps);
     if (mode == 0) return static_cast<LONG>(block.size());
     if ((mode & DM_IN_BUFFER) && input) W32MergeMode(caps, *input, block);
