@@ -43,14 +43,15 @@ struct Queue {
     Info info;
 };
 
+// Queues are the scheduler's: the connection goes to it, not to the printer.
 bool Open(const std::string& name, Queue& q)
 {
-    q.dest.reset(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr));
-    if (!q.dest) return false;
-    q.http.reset(cupsConnectDest(q.dest.get(), CUPS_DEST_FLAGS_NONE, kConnectMs, nullptr, nullptr, 0, nullptr,
-                                 nullptr));
+    q.http.reset(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr));
     if (!q.http) return false;
     httpSetTimeout(q.http.get(), kIoSeconds, nullptr, nullptr);
+    q.dest.reset(cupsGetNamedDest(q.http.get(), name.c_str(), nullptr));
+    if (!q.dest) return false;
     q.info.reset(cupsCopyDestInfo(q.http.get(), q.dest.get()));
     return q.info != nullptr;
 }
@@ -258,6 +259,9 @@ std::string W32AnsiToUtf8(std::string_view text)
 
 std::vector<W32PrinterInfo> W32CupsPrinters(std::string* defaultQueue)
 {
+    // The server is looked up anew (CUPS_SERVER, client.conf) for every list, not once
+    // for the process, so that a changed setting takes effect.
+    cupsSetServer(nullptr);
     DestList list;
     list.count = cupsGetDests2(CUPS_HTTP_DEFAULT, &list.dests);
     std::vector<W32PrinterInfo> printers;
