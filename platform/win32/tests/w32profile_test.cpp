@@ -21,6 +21,7 @@ protected:
         ASSERT_FALSE(folder_.Path().empty());
         root_ = folder_.Path();
         folder_.SetEnv("XDG_CONFIG_HOME", root_);
+        folder_.SetEnv("CUPS_SERVER", root_ + "/no-cups.sock");  // the PDF file printer alone
         ASSERT_EQ(mkdir((root_ + "/vyn").c_str(), 0700), 0);
     }
     void WriteFile(const std::string& name, const std::string& text)
@@ -41,8 +42,10 @@ protected:
 TEST_F(W32Profile, MissingValuesGiveTheDefaults)
 {
     char buf[16];
-    EXPECT_EQ(GetProfileStringA("windows", "device", ",,,", buf, sizeof buf), 3u);
-    EXPECT_STREQ(buf, ",,,");
+    // Until the user names one, the default printer is the printing system's.
+    char device[64];
+    EXPECT_EQ(GetProfileStringA("windows", "device", ",,,", device, sizeof device), 18u);
+    EXPECT_STREQ(device, "PDF File,PDF,FILE:");
     EXPECT_EQ(GetProfileStringA("TARVO", "VYNNETPATH", "", buf, sizeof buf), 0u);
     EXPECT_STREQ(buf, "");
     EXPECT_EQ(GetProfileStringA("TARVO", "VYNNETPATH", nullptr, buf, sizeof buf), 0u);
