@@ -80,6 +80,8 @@ INT W32CupsSubmit(const std::string& queue, const std::string& title, const std:
                   const char* format, const std::vector<std::pair<std::string, std::string>>& options);
 // The paper number of a PWG media name; 0 for a size without a standard number.
 short W32PaperIdOfMedia(std::string_view media);
+// A text of the system code page cut to fewer than room bytes, at a character boundary.
+std::string W32CutText(const std::string& text, size_t room);
 // UTF-8 to the system code page, and back.
 std::string W32Utf8ToAnsi(std::string_view text);
 std::string W32AnsiToUtf8(std::string_view text);

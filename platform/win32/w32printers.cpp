@@ -64,9 +64,7 @@ INT Names(const std::vector<std::string>& names, size_t width, LPSTR output)
 {
     if (output)
         for (size_t i = 0; i < names.size(); ++i) {
-            std::u16string wide = W32AnsiToWide(names[i]);
-            std::string cut = names[i];
-            while (cut.size() >= width && !wide.empty()) cut = W32WideToAnsi(wide.erase(wide.size() - 1));
+            std::string cut = W32CutText(names[i], width);
             char* at = output + i * width;
             std::memset(at, 0, width);
             std::memcpy(at, cut.data(), std::min(cut.size(), width - 1));
@@ -82,6 +80,18 @@ INT Values(const std::vector<T>& values, LPSTR output)
 }
 
 }  // namespace
+
+std::string W32CutText(const std::string& text, size_t room)
+{
+    if (text.size() < room) return text;
+    std::u16string wide = W32AnsiToWide(text);
+    std::string cut = text;
+    while (cut.size() >= room && !wide.empty()) {
+        wide.pop_back();
+        cut = W32WideToAnsi(wide);
+    }
+    return cut.substr(0, room - 1);
+}
 
 std::vector<W32PrinterInfo> W32ListPrinters()
 {

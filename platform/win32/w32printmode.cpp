@@ -1,6 +1,5 @@
 // Device modes of the printers: defaults, merging the caller's choices, what a mode means
 // for the page and the job, and DocumentPropertiesA.
-#include "platform/win32/w32ansi_internal.h"
 #include "platform/win32/w32print_internal.h"
 
 #include <algorithm>
@@ -11,19 +10,6 @@
 namespace {
 
 DEVMODEA& Edit(W32ModeBlock& block) { return *reinterpret_cast<DEVMODEA*>(block.data()); }
-
-// The name cut to fit dmDeviceName, at a character boundary.
-std::string DeviceNameOf(const std::string& name)
-{
-    if (name.size() < sizeof(DEVMODEA::dmDeviceName)) return name;
-    std::u16string wide = W32AnsiToWide(name);
-    std::string cut = name;
-    while (cut.size() >= sizeof(DEVMODEA::dmDeviceName) && !wide.empty()) {
-        wide.pop_back();
-        cut = W32WideToAnsi(wide);
-    }
-    return cut.substr(0, sizeof(DEVMODEA::dmDeviceName) - 1);
-}
 
 const W32Paper* PaperById(const W32PrinterCaps& caps, short id)
 {
@@ -78,7 +64,7 @@ W32ModeBlock W32DefaultMode(const W32PrinterInfo& printer, const W32PrinterCaps&
     const size_t extra = 2 + printer.name.size() + 1;
     W32ModeBlock block(sizeof(DEVMODEA) + extra, 0);
     DEVMODEA& dm = Edit(block);
-    std::string device = DeviceNameOf(printer.name);
+    std::string device = W32CutText(printer.name, sizeof dm.dmDeviceName);
     std::memcpy(dm.dmDeviceName, device.data(), device.size());
     dm.dmSpecVersion = DM_SPECVERSION;
     dm.dmDriverVersion = 1;

@@ -1,6 +1,8 @@
 // Printing through a real CUPS scheduler: a private cupsd on a socket of the test's own
 // folder, with one raw queue whose jobs stay in its spool folder to be read back.
 #include "platform/win32/tests/w32test_folder.h"
+#include "platform/win32/w32commdlg.h"
+#include "platform/win32/w32global.h"
 #include "platform/win32/w32print.h"
 #include "platform/win32/w32profile.h"
 
@@ -32,6 +34,7 @@ namespace fs = std::filesystem;
 
 constexpr char kCupsd[] = "/usr/sbin/cupsd";
 constexpr char kQueue[] = "VynTest";
+constexpr char kLongQueue[] = "VynWing_Queue_Of_The_Second_Floor_East";  // longer than dmDeviceName
 
 std::string Output(const std::string& command)
 {
@@ -80,7 +83,8 @@ protected:
         std::ofstream(root + "/conf/printers.conf")
             << "<DefaultPrinter " << kQueue << ">\nInfo Test queue\n"
             << "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n"
-            << "</DefaultPrinter>\n";
+            << "</DefaultPrinter>\n<Printer " << kLongQueue << ">\nDeviceURI file:///dev/null\nState Idle\n"
+            << "Accepting Yes\n</Printer>\n";
         std::string conf = root + "/conf/cupsd.conf", files = root + "/conf/cups-files.conf";
         char* argv[] = {const_cast<char*>(kCupsd),
                         const_cast<char*>("-f"),
@@ -126,20 +130,47 @@ TEST_F(CupsPrintTest, TheServersQueuesComeFirstAndItsDefaultIsTheDefault)
     EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
     std::vector<BYTE> buffer(needed);
     ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count));
-    ASSERT_EQ(count, 2u);
+    ASSERT_EQ(count, 3u);
     auto* printers = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
     EXPECT_STREQ(printers[0].pPrinterName, kQueue);
+    EXPECT_STREQ(printers[1].pPrinterName, kLongQueue);
     EXPECT_STREQ(printers[0].pPortName, "file:///dev/null");
     EXPECT_STREQ(printers[0].pComment, "Test queue");
     EXPECT_TRUE(printers[0].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
-    EXPECT_STREQ(printers[1].pPrinterName, W32_PDF_PRINTER);
-    EXPECT_FALSE(printers[1].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+    EXPECT_STREQ(printers[2].pPrinterName, W32_PDF_PRINTER);
+    EXPECT_FALSE(printers[2].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
     char device[256];
     GetProfileStringA("windows", "device", ",,,", device, sizeof device);
     EXPECT_STREQ(device, "VynTest,CUPS,file:///dev/null");
     // The queue makes copies, so its device mode offers them.
     EXPECT_GT(DeviceCapabilitiesA(kQueue, nullptr, DC_COPIES, nullptr, nullptr), 1);
     EXPECT_TRUE(DeviceCapabilitiesA(kQueue, nullptr, DC_FIELDS, nullptr, nullptr) & DM_COPIES);
+}
+
+TEST_F(CupsPrintTest, ALongNameIsCutInTheDeviceModeAndKeptWholeBesideIt)
+{
+    LONG size = DocumentPropertiesA(0, 0, kLongQueue, nullptr, nullptr, 0);
+    ASSERT_GT(size, 0);
+    HGLOBAL block = GlobalAlloc(GHND, size);
+    auto* dm = static_cast<DEVMODEA*>(GlobalLock(block));
+    ASSERT_EQ(DocumentPropertiesA(0, 0, kLongQueue, dm, nullptr, DM_OUT_BUFFER), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(dm->dmDeviceName)), std::string(kLongQueue, 31));
+    GlobalUnlock(block);
+    // The print dialog finds the printer of that device mode by its whole name.
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hDevMode = block;
+    W32DialogAnswer answer;
+    answer.kind = W32DialogKind::Print;
+    answer.accept = true;
+    W32QueueDialogAnswer(answer);
+    ASSERT_TRUE(PrintDlgA(&pd));
+    auto* names = static_cast<const DEVNAMES*>(GlobalLock(pd.hDevNames));
+    EXPECT_STREQ(reinterpret_cast<const char*>(names) + names->wDeviceOffset, kLongQueue);
+    GlobalUnlock(pd.hDevNames);
+    W32TakeDialogCalls();
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
 }
 
 TEST_F(CupsPrintTest, AJobReachesTheQueueAsPdf)
