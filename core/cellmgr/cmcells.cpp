@@ -2,6 +2,7 @@
 #include "core/cellmgr/cmcells_internal.h"
 
 #include "core/cellmgr/cmrecalc_internal.h"
+#include "core/cellmgr/cmshift_internal.h"
 
 #include "core/string/cmstring.h"
 #include "core/system/cmerror.h"
@@ -329,10 +330,56 @@ uint32_t CMCellEraseAll(CMCellAddr a)
     return CMCellErase(a, 1);
 }
 
-uint32_t CMCellCopy(CMCellAddr from, CMCellAddr to)
+namespace {
+
+// A formula's current value stored as a value: a string as a label, a number, ERR or NA; none
+// erases the target.
+uint32_t PutFormulaValue(const CMFormulaRecord* r, CMCellAddr to)
 {
-    uint64_t payload;
-    uint8_t type = Peek(from, &payload);
+    switch (uint32_t kind = CMValueKind(r->value)) {
+    case kCMValueNumber: {
+        double d = CMValueNumber(r->value);
+        return CMPutNumber(to, &d);
+    }
+    case kCMValueString:
+        return CMPutLabel(to, r->value.text ? r->value.text : "", '\'');
+    case kCMValueErr:
+    case kCMValueNA:
+        return CMPutError(to, kind);
+    default:
+        return CMCellErase(to, 0);
+    }
+}
+
+// A formula copied to another cell: the record byte for byte into the target sheet's pool, its
+// value reset, relocated and placed.
+uint32_t CopyFormula(CMCellAddr from, const CMFormulaRecord* r, CMCellAddr to)
+{
+    if (uint32_t rc = CheckPut(to)) return rc;
+    uint32_t size = uint32_t(kCMFormulaHeader + CMFormulaLength(r));
+    TKPoolId pool = RecordPool(to);
+    auto* copy = pool ? static_cast<CMFormulaRecord*>(CMPoolAlloc(pool, size)) : nullptr;
+    if (!copy) return kCMErrOutOfMemory;
+    std::memcpy(static_cast<void*>(copy), r, size);
+    copy->value = {kCMNonNumber, nullptr};
+    return CMFormulaCopyInto(from, to, copy);
+}
+
+// A formula copied onto its own cell: relinked, its value reset and evaluated again.
+uint32_t Recopy(CMFormulaRecord* r)
+{
+    CMFormulaRelease(r, 0);
+    r->value = {kCMNonNumber, nullptr};
+    CMRelinkRequest();
+    CMFormulaMarkDirty(r);
+    if (!CMRecalcSettingsNow().automatic) CMFormulaEvalNow(r);
+    return 0;
+}
+
+}  // namespace
+
+uint32_t CMCellCopyFrom(CMCellAddr from, uint64_t payload, uint8_t type, CMCellAddr to)
+{
     uint8_t kind = type & kCMKindMask;
     if (from == to && kind != kCMKindFormula) return 0;
     switch (kind) {
@@ -351,9 +398,41 @@ uint32_t CMCellCopy(CMCellAddr from, CMCellAddr to)
         return CMPutPacked(to, uint32_t(payload));
     case kCMKindError:
         return CMPutError(to, *static_cast<const uint32_t*>(WordPointer(payload)));
+    case kCMKindFormula: {
+        auto* r = static_cast<CMFormulaRecord*>(WordPointer(payload));
+        if (gCMShift.valuesOnly) return PutFormulaValue(r, to);
+        if (from == to) return Recopy(r);
+        return CopyFormula(from, r, to);
+    }
     default:
         return kCMErrBadRecord;
     }
+}
+
+uint32_t CMCellCopy(CMCellAddr from, CMCellAddr to)
+{
+    uint64_t payload;
+    uint8_t type = Peek(from, &payload);
+    CMCopyCursorSet(from, to);
+    return CMCellCopyFrom(from, payload, type, to);
+}
+
+uint8_t CMCellDetach(CMCellAddr a, uint64_t* payload) { return CMCellTake(a, payload, 1); }
+
+uint32_t CMCellAttach(CMCellAddr a, uint64_t payload, uint8_t type, int32_t rowDelta)
+{
+    uint8_t kind = type & kCMKindMask;
+    if (kind == kCMKindEmpty) return (type & kCMTypeAttached) ? CMSlotSetBits(a, kCMTypeAttached) : 0;
+    auto* r = kind == kCMKindFormula ? static_cast<CMFormulaRecord*>(WordPointer(payload)) : nullptr;
+    if (r)
+        if (uint32_t rc = CMRelocateFormulaRows(rowDelta, r)) return rc;
+    if (!StoreWhole(a, payload, type)) return kCMErrOutOfMemory;
+    if (r) {
+        r->address = CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMGlobalSheet(CMAddrSheet(a)));
+        CMRelinkRequest();
+        CMFormulaMarkDirtyQuiet(r);
+    }
+    return 0;
 }
 
 uint32_t CMCellMove(CMCellAddr from, CMCellAddr to)
@@ -363,13 +442,22 @@ uint32_t CMCellMove(CMCellAddr from, CMCellAddr to)
     uint64_t payload;
     uint8_t type = Peek(from, &payload);
     if (!type) return CMCellClear(to, 1);
-    if ((type & kCMKindMask) == kCMKindFormula) return kCMErrBadRecord;
-    // The target slot first, so that a failure leaves the source whole.
+    // The target slot and a moving formula's new rows first, so that a failure leaves the source whole.
     if (!CMSlotReserve(to)) return kCMErrOutOfMemory;
+    auto* r = (type & kCMKindMask) == kCMKindFormula ? static_cast<CMFormulaRecord*>(WordPointer(payload))
+                                                     : nullptr;
+    if (r)
+        if (uint32_t rc = CMRelocateFormulaRows(int32_t(CMAddrRow(to)) - int32_t(CMAddrRow(from)), r))
+            return rc;
     uint64_t target;
     uint8_t targetType = Peek(to, &target);
     CMRecordFree(targetType, target);
     CMCellTake(from, &payload, 1);
     StoreWhole(to, payload, type);
+    if (r) {
+        r->address = CMAddrMake(CMAddrColumn(to), CMAddrRow(to), CMGlobalSheet(CMAddrSheet(to)));
+        CMRelinkRequest();
+        CMFormulaMarkDirtyQuiet(r);
+    }
     return 0;
 }

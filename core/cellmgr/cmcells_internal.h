@@ -21,3 +21,9 @@ void CMSheetMarkChanged(CMSheetEntry* e, CMCellAddr first, CMCellAddr last);  //
 uint32_t CMCellReleaseOld(CMCellAddr a);  // journals or frees the old contents
 uint32_t CMCellSaveOld(CMCellAddr a, uint64_t payload, uint8_t type, bool copy);
 uint32_t CMPutRecord(CMCellAddr a, uint64_t payload, uint8_t kind);
+// The block operations' moves of a cell without journalling or reports: its slot payload and
+// whole type byte taken out (the old type byte, 0 when empty), and put back at an address, a
+// formula relocated by the rows it moved (marked dirty, still in the chain); 0 or
+// kCMErrOutOfMemory.
+uint8_t CMCellDetach(CMCellAddr a, uint64_t* payload);
+uint32_t CMCellAttach(CMCellAddr a, uint64_t payload, uint8_t type, int32_t rowDelta);

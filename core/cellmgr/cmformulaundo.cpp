@@ -24,15 +24,9 @@ struct FormulaUndo {
 // Operation 4: the old formula comes back into its cell and the chain; what is there now goes.
 void RestoreFormula(const void* data, uint32_t)
 {
-    CMReplayScope scope;
     FormulaUndo u;
     std::memcpy(&u, data, sizeof u);
-    CMCellBlock* b = CMSlotReserve(u.address);
-    if (!b) return;
-    CMRecordFree(CMBlockTypes(b)[b->cachedSlot], CMBlockPayloads(b)[b->cachedSlot]);
-    CMBlockPayloads(b)[b->cachedSlot] = 0;
-    CMBlockTypes(b)[b->cachedSlot] = 0;
-    CMFormulaPlace(u.address, u.record, uint8_t(u.type), 2);
+    CMFormulaRebuild(data, uint8_t(u.type));
 }
 
 // The step is gone: the kept record releases its references (it is in no chain) and goes.
@@ -45,6 +39,19 @@ void ReleaseFormula(const void* data)
 }
 
 }  // namespace
+
+void CMFormulaRebuild(const void* data, uint8_t type)
+{
+    CMReplayScope scope;
+    FormulaUndo u;
+    std::memcpy(&u, data, sizeof u);
+    CMCellBlock* b = CMSlotReserve(u.address);
+    if (!b) return;
+    CMRecordFree(CMBlockTypes(b)[b->cachedSlot], CMBlockPayloads(b)[b->cachedSlot]);
+    CMBlockPayloads(b)[b->cachedSlot] = 0;
+    CMBlockTypes(b)[b->cachedSlot] = 0;
+    CMFormulaPlace(u.address, u.record, type, 2);
+}
 
 void CMRegisterFormulaReplays()
 {

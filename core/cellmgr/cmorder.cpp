@@ -65,29 +65,6 @@ void WorkUnlinkAfter(CMFormulaRecord* back, CMFormulaRecord* q)
     q->next = nullptr;
 }
 
-// A formula being visited keeps no back link; one is looked for (circles only).
-void WorkUnlink(CMFormulaRecord* q)
-{
-    CMFormulaRecord* back = nullptr;
-    if (Has(q, kCMOrderVisiting)) {
-        for (CMFormulaRecord* p = gOrder.workHead; p && p != q; p = p->next) back = p;
-    } else {
-        back = q->previous;
-    }
-    WorkUnlinkAfter(back, q);
-}
-
-void PushFront(CMFormulaRecord* q)
-{
-    OrderState& o = gOrder;
-    WorkUnlink(q);
-    q->next = o.workHead;
-    q->previous = nullptr;
-    SetBack(o.workHead, q);
-    o.workHead = q;
-    if (!o.workTail) o.workTail = q;
-}
-
 void Append(CMFormulaRecord* p, CMFormulaRecord* q)
 {
     OrderState& o = gOrder;
@@ -102,7 +79,32 @@ void Append(CMFormulaRecord* p, CMFormulaRecord* q)
     if (q && Has(q, kCMOrderVisiting) && !Has(q, kCMOrderPlaced)) q->previous = p;
 }
 
-void Place(CMFormulaRecord* p)
+}  // namespace
+
+// A formula being visited keeps no back link; one is looked for (circles only).
+void CMOrderUnlink(CMFormulaRecord* q)
+{
+    CMFormulaRecord* back = nullptr;
+    if (Has(q, kCMOrderVisiting)) {
+        for (CMFormulaRecord* p = gOrder.workHead; p && p != q; p = p->next) back = p;
+    } else {
+        back = q->previous;
+    }
+    WorkUnlinkAfter(back, q);
+}
+
+void CMOrderPushFront(CMFormulaRecord* q)
+{
+    OrderState& o = gOrder;
+    CMOrderUnlink(q);
+    q->next = o.workHead;
+    q->previous = nullptr;
+    SetBack(o.workHead, q);
+    o.workHead = q;
+    if (!o.workTail) o.workTail = q;
+}
+
+void CMOrderPlace(CMFormulaRecord* p)
 {
     OrderState& o = gOrder;
     CMFormulaRecord* q = p->orderLink;
@@ -140,6 +142,8 @@ void Place(CMFormulaRecord* p)
     p->lengthWord |= kCMOrderPlaced;
 }
 
+namespace {
+
 // q closes a circle: whatever waits on it stops waiting, it stays dirty and is placed now.
 void LiftCircular(CMFormulaRecord* q)
 {
@@ -150,8 +154,8 @@ void LiftCircular(CMFormulaRecord* q)
     CMRecalcNoteCircular(true, q->address);
     gCMRecalc.circularMet = true;
     q->flags |= kCMFormulaKeptDirty | kCMFormulaDirty;
-    WorkUnlink(q);
-    Place(q);
+    CMOrderUnlink(q);
+    CMOrderPlace(q);
 }
 
 // 1 when q is placed already, 0 when it is not (then it is visited next).
@@ -167,7 +171,7 @@ uint32_t Precedent(CMFormulaRecord* q)
             ResetDerivedFlags(q);
         }
         q->orderLink = o.inHand;
-        PushFront(q);
+        CMOrderPushFront(q);
         return 0;
     }
     if (!Has(q, kCMOrderPlaced)) {
@@ -313,7 +317,7 @@ uint32_t CMNaturalOrderStep(uint32_t sliced)
         CMFormulaRecord* p = o.workHead;
         if (Has(p, kCMOrderVisiting)) {
             WorkUnlinkAfter(nullptr, p);
-            Place(p);
+            CMOrderPlace(p);
         } else {
             Visit(p);
         }

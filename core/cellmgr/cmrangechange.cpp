@@ -260,11 +260,16 @@ uint32_t CMRangeErase(const CMRefRecord* range, CMEraseVeto veto, void* user, ui
     Box b;
     if (uint32_t rc = Resolve(range, &b)) return rc;
     if (uint32_t rc = CMRangeCheck(range)) return rc;
+    return CMRangeEraseBlock(CMAddrMake(b.c1, b.r1, b.s1), CMAddrMake(b.c2, b.r2, b.s2), veto, user, flags);
+}
+
+uint32_t CMRangeEraseBlock(CMCellAddr first, CMCellAddr last, CMEraseVeto veto, void* user, uint32_t flags)
+{
     EraseState st{veto, user, flags, 0};
     uint32_t rc;
     {
         CMReplayScope scope;
-        rc = EraseBox(b, &st);
+        rc = EraseBox(BoxOf(first, last), &st);
     }
     if (st.erased) {
         CMCompactRequest();

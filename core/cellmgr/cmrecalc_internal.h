@@ -83,6 +83,9 @@ uint32_t CMFormulaStoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32
 // journal with its references until undo puts it back or the step goes. With copy a copy is
 // journalled instead and the formula stays where it is.
 uint32_t CMFormulaSaveOld(CMCellAddr a, CMFormulaRecord* r, uint8_t type, bool copy);
+// The store side of undoing operation 4: the journalled formula back into its cell (whatever the
+// cell holds now goes) and into the chain, dirty.
+void CMFormulaRebuild(const void* data, uint8_t type);
 // A copy of a record in the cell's sheet pool with its own string and reference uses, in no
 // chain; null when memory runs out.
 CMFormulaRecord* CMFormulaDuplicate(CMCellAddr a, const CMFormulaRecord* r);
@@ -98,6 +101,9 @@ void CMVisibleRowsPrepare();  // the view's rows asked for at the start of a cha
 // Orders 1 and 2: every formula sheet by sheet, by columns or by rows; 1 when it stopped.
 uint32_t CMRecalcFixedOrder(uint32_t flags);
 
+// CMRangeErase of a block of global sheets whose change was consented to already.
+uint32_t CMRangeEraseBlock(CMCellAddr first, CMCellAddr last, CMEraseVeto veto, void* user, uint32_t flags);
+
 // Calls fn for every formula cell of a range of global sheets, column by column.
 void CMRangeFormulaWalk(CMCellAddr first, CMCellAddr last, void (*fn)(CMFormulaRecord* r, void* user),
                         void* user);
@@ -106,6 +112,9 @@ void CMRangeFormulaWalk(CMCellAddr first, CMCellAddr last, void (*fn)(CMFormulaR
 void CMOrderOpen(uintptr_t step);
 uint32_t CMNaturalOrderStep(uint32_t sliced);  // 0 ordered, 1 stopped for waiting input
 void CMOrderAbort();  // the chain whole again, marks cleared
+void CMOrderUnlink(CMFormulaRecord* q);  // out of the work list (head and tail kept)
+void CMOrderPushFront(CMFormulaRecord* q);  // to the head of the work list, to be visited next
+void CMOrderPlace(CMFormulaRecord* p);  // into the ordered list: behind its latest precedent or appended
 
 // Elements of compiled code through the engine's hooks.
 uint32_t CMCodeElemLengthEx(const uint8_t* element);  // 215-219 of the database engine too

@@ -1,4 +1,5 @@
-// Undo replays of cell changes: contents, empty slots, prefixes and whole blocks.
+// Undo replays of cell changes: contents, empty slots, prefixes and whole blocks; and the two
+// slots that no change of the store journals today (a changed reference, nothing).
 #include "core/cellmgr/cmcells_internal.h"
 
 #include "core/system/cmpool.h"
@@ -93,6 +94,16 @@ void RestoreBlock(const void* data, uint32_t)
     CMStore().storedValid = false;
 }
 
+// Operation 7: a reference record whose target changed: relinked and reported changed.
+void RestoreRefChanged(const void* data, uint32_t)
+{
+    CMReplayScope scope;
+    CMRefChangedRelink(Read<uint32_t>(data));
+}
+
+// Operation 32 does nothing.
+void RestoreNothing(const void*, uint32_t) {}
+
 }  // namespace
 
 void CMRegisterCellReplays()
@@ -100,5 +111,7 @@ void CMRegisterCellReplays()
     CMUndoRegister(1, RestoreEmpty);
     CMUndoRegister(2, RestoreContents);
     CMUndoRegister(5, RestorePrefix);
+    CMUndoRegister(7, RestoreRefChanged);
+    CMUndoRegister(32, RestoreNothing);
     CMUndoRegister(23, RestoreBlock);
 }

@@ -27,6 +27,7 @@ uint32_t InitTables()
     CMRegisterFileReplays();
     CMRegisterSettingsReplays();
     CMRegisterRangeChangeReplays();
+    CMRegisterShiftReplays();
     CMRecalcStateReset();
     CMRegisterFormulaReplays();
     CMFormulaStateReset();

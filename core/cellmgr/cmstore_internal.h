@@ -170,6 +170,7 @@ void CMRegisterCellReplays();
 void CMRegisterFileReplays();
 void CMRegisterSettingsReplays();
 void CMRegisterRangeChangeReplays();
+void CMRegisterShiftReplays();  // span shifts and block moves: operations 0, 3, 12 and 17
 void CMRecalcStateReset();  // flags and counters of the recalculation state
 void CMRecalcFlagsReset();  // the same, the settings kept
 

@@ -3,6 +3,7 @@
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmref.h"
+#include "core/cellmgr/cmshift.h"
 #include "core/formula/fmcode.h"
 #include "core/system/cmundo.h"
 
@@ -10,21 +11,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int32_t kOpDeadOperand = 0;
-constexpr int32_t kOpReference = 12;
-
-// Operation 0: an inline cell operand that the shift marks dead.
-struct OperandUndo {
-    CMCellAddr formula;  // the formula's cell before the shift
-    uint32_t offset;  // of the operand's opcode in the code
-};
-
-// Operation 12: a reference record as it was before the shift destroyed or shrank it.
-struct RecordUndo {
-    CMRefHandle handle;
-    CMRefRecord record;
-};
 
 CMCellAddr WithSheet(CMCellAddr a, uint32_t sheet) { return (a & 0xFF00FFFFu) | (sheet & 0xFF) << 16; }
 
@@ -82,29 +68,6 @@ struct Walk {
     std::vector<CMRefHandle> changed;  // every record that moved, sorted
 };
 
-// The range-name index knows names by their ranges: names whose ranges changed are entered
-// again where they are now, or dropped when their ranges died.
-void FollowNames(std::vector<CMRefHandle> changed)
-{
-    if (changed.empty()) return;
-    CMRefEditAll(
-        [](CMRefHandle h, CMRefRecord* r, void* user) {
-            auto& changed = *static_cast<std::vector<CMRefHandle>*>(user);
-            if ((r->kind & 0x0F) != kCMRefName ||
-                !std::binary_search(changed.begin(), changed.end(), r->first))
-                return false;
-            const CMRefRecord* target = CMRefGet(r->first);
-            const char* text = CMRefNameText(h);
-            if (!target || !text) return false;
-            if ((target->kind & 0x0F) == kCMRefDeleted)
-                CMRangeNameIndexDrop(h);
-            else
-                CMRangeNameIndexPut(h, text, target, r->fileId);
-            return false;
-        },
-        &changed);
-}
-
 // Every element of a formula's code before its end: fn(element, offset).
 template <typename Fn>
 void ForEachElement(CMFormulaRecord* r, Fn fn)
@@ -117,67 +80,6 @@ void ForEachElement(CMFormulaRecord* r, Fn fn)
         fn(code + at, at);
         at += n;
     }
-}
-
-// Whether a formula refers to one of the records (sorted).
-bool HoldsAny(CMFormulaRecord* r, const std::vector<CMRefHandle>& handles)
-{
-    bool found = false;
-    ForEachElement(r, [&](uint8_t* e, uint32_t) {
-        if (*e == kFMOpRef && std::binary_search(handles.begin(), handles.end(), FMGet32(e + 1)))
-            found = true;
-    });
-    return found;
-}
-
-// The records, sorted, with the names that stand for any of them: a formula reads a range
-// through its name's record.
-std::vector<CMRefHandle> WithNames(std::vector<CMRefHandle> handles)
-{
-    std::sort(handles.begin(), handles.end());
-    if (handles.empty()) return handles;
-    struct Names {
-        const std::vector<CMRefHandle>* targets;
-        std::vector<CMRefHandle> found;
-    } names{&handles, {}};
-    CMRefEditAll(
-        [](CMRefHandle h, CMRefRecord* r, void* user) {
-            auto* n = static_cast<Names*>(user);
-            if ((r->kind & 0x0F) == kCMRefName &&
-                std::binary_search(n->targets->begin(), n->targets->end(), r->first))
-                n->found.push_back(h);
-            return false;
-        },
-        &names);
-    handles.insert(handles.end(), names.found.begin(), names.found.end());
-    std::sort(handles.begin(), handles.end());
-    return handles;
-}
-
-void RestoreOperand(const void* data, uint32_t)
-{
-    OperandUndo u;
-    std::memcpy(&u, data, sizeof u);
-    CMReplayScope scope;
-    CMFormulaRecord* r = CMCellFormula(u.formula);
-    if (!r || u.offset >= CMFormulaLength(r)) return;
-    uint8_t* op = CMFormulaCode(r) + u.offset;
-    if (*op != kFMOpDeadCell) return;
-    *op = kFMOpCell;
-    CMFormulaMarkDirty(r);
-}
-
-void RestoreRecord(const void* data, uint32_t)
-{
-    RecordUndo u;
-    std::memcpy(&u, data, sizeof u);
-    if (!CMRefGet(u.handle)) return;
-    CMRefRewrite(u.handle, &u.record);
-    FollowNames({u.handle});
-    CMReplayScope scope;
-    std::vector<CMRefHandle> restored = WithNames({u.handle});
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next)
-        if (HoldsAny(r, restored)) CMFormulaMarkDirty(r);
 }
 
 bool SheetGone(const FMSheetShift& s, CMCellAddr cell)
@@ -230,27 +132,23 @@ uint32_t FMSheetShiftJournal(const FMSheetShift& shift)
 {
     if (!CMUndoJournalling()) return 0;
     Walk w{&shift, 0, {}, {}};
-    CMUndoRegister(kOpReference, RestoreRecord);
     CMRefEditAll(
         [](CMRefHandle h, CMRefRecord* r, void* user) {
             auto* w = static_cast<Walk*>(user);
             CMRefRecord moved;
             bool destroyed;
             if (w->rc || !Shifted(*w->shift, *r, &moved, &destroyed) || !destroyed) return false;
-            RecordUndo u{h, *r};
-            w->rc = CMSaveUndoBytes(kOpReference, &u, sizeof u);
+            w->rc = CMJournalReference(h, r);
             return false;
         },
         &w);
     if (w.rc) return w.rc;
-    CMUndoRegister(kOpDeadOperand, RestoreOperand);
     for (CMFormulaRecord* r = CMChainHead(); r && !w.rc; r = r->next) {
         if (SheetGone(shift, r->address)) continue;
         ForEachElement(r, [&](uint8_t* e, uint32_t offset) {
             uint32_t moved;
             if (w.rc || *e != kFMOpCell || shift.Move(CMAddrSheet(FMGet32(e + 2)), &moved)) return;
-            OperandUndo u{r->address, offset};
-            w.rc = CMSaveUndoBytes(kOpDeadOperand, &u, sizeof u);
+            w.rc = CMJournalDeadOperand(r->address, offset);
         });
     }
     return w.rc;
@@ -271,9 +169,8 @@ void FMSheetShiftApply(const FMSheetShift& shift)
             return true;
         },
         &w);
-    w.destroyed = WithNames(w.destroyed);
     std::sort(w.changed.begin(), w.changed.end());
-    FollowNames(w.changed);
+    CMRefFollowNames(w.changed);
     std::vector<CMFormulaRecord*> dirty;
     bool any = false;
     for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) {
@@ -281,7 +178,7 @@ void FMSheetShiftApply(const FMSheetShift& shift)
         // A formula on a deleted sheet goes with its sheet.
         if (!shift.Move(CMAddrSheet(r->address), &sheet)) continue;
         if (sheet != CMAddrSheet(r->address)) r->address = WithSheet(r->address, sheet), any = true;
-        bool lost = HoldsAny(r, w.destroyed);
+        bool lost = false;
         ForEachElement(r, [&](uint8_t* e, uint32_t) {
             if (*e != kFMOpCell) return;
             CMCellAddr a = FMGet32(e + 2);
@@ -298,6 +195,7 @@ void FMSheetShiftApply(const FMSheetShift& shift)
     }
     if (any || !dirty.empty() || !w.destroyed.empty()) CMRelinkRequest();
     for (CMFormulaRecord* r : dirty) CMFormulaMarkDirty(r);
+    CMFormulasReadingDirty(CMRefWithNames(w.destroyed));
     // The cell that closes a circle moves with its sheet; on a deleted sheet there is no circle.
     uint32_t circular = 0, sheet = 0;
     CMCellAddr cell = CMCircularInfo(&circular);
