@@ -1,10 +1,13 @@
-// A shift carried out: everything that can fail first (slots, then the journal: operands, erased
-// cells, reference records and the shift itself as operation 17, rolled back together when one
-// fails), then the cells, the formula chain and the reference records changed. Undoing
+// A shift carried out: everything that can fail first (slots, then the journal: operands, copies
+// of the cells it writes over, reference records and the shift itself as operation 17), none of
+// which changes a cell, then the cells written over erased and the cells, the formula chain and
+// the reference records changed. Undoing
 // operation 17 makes the shift back; the older records of the step then put back what the shift
 // destroyed or kept against the move.
 #include "core/cellmgr/cmshift_internal.h"
 
+#include "core/cellmgr/cmcells_internal.h"
+#include "core/cellmgr/cmiter.h"
 #include "core/cellmgr/cmrecalc_internal.h"
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkframe.h"
@@ -25,23 +28,61 @@ struct ShiftUndo {
     uint8_t hasSource, hasDest;
 };
 
-// The cells of the destination (and of a deleted span) that are no source cells go.
-uint32_t EraseOverwritten(const CMShiftContext& c)
+// Whether a cell lies where the shift writes over what was there: the destination (or a deleted
+// span) outside the source. An insert writes over nothing.
+bool Overwritten(const CMShiftContext& c, CMCellAddr a)
 {
-    auto spareSource = [](CMCellAddr a, void* user) -> uint32_t {
+    if (c.hasSource && c.source.Holds(a)) return false;
+    return (c.hasGone && c.gone.Holds(a)) || (c.hasDest && !c.insert && c.dest.Holds(a));
+}
+
+// Calls fn for every used slot (flags too) of the cells the shift writes over.
+template <typename Fn>
+uint32_t ForOverwritten(const CMShiftContext& c, Fn fn)
+{
+    struct Walk {
+        const CMShiftContext* c;
+        Fn* fn;
+    } w{&c, &fn};
+    auto visit = [](CMCellAddr a, void*, void* user) -> uint32_t {
+        auto* w = static_cast<Walk*>(user);
+        return Overwritten(*w->c, a) ? (*w->fn)(a) : 0;
+    };
+    uint32_t rc = 0;
+    if (c.hasGone) rc = CMRangeWalkUsed(c.gone.First(), c.gone.Last(), kCMIterAttributeCells, visit, &w);
+    if (!rc && c.hasDest && !c.insert)
+        rc = CMRangeWalkUsed(c.dest.First(), c.dest.Last(), kCMIterAttributeCells, visit, &w);
+    return rc;
+}
+
+// Copies of what the shift writes over go to the journal while the cells keep it: a journal that
+// fails then leaves every cell as it was.
+uint32_t JournalOverwritten(const CMShiftContext& c)
+{
+    if (!CMUndoJournalling()) return 0;
+    return ForOverwritten(c, [](CMCellAddr a) -> uint32_t {
+        CMCellBlock* b = CMBlockForAddr(a);
+        if (!b) return 0;
+        return CMCellSaveOld(a, CMBlockPayloads(b)[b->cachedSlot], CMBlockTypes(b)[b->cachedSlot], true);
+    });
+}
+
+// What the shift writes over goes, unjournalled (its copies are in the journal), unreported.
+void EraseOverwritten(const CMShiftContext& c)
+{
+    auto notSource = [](CMCellAddr a, void* user) -> uint32_t {
         const CMShiftContext* c = static_cast<const CMShiftContext*>(user);
-        return c->hasSource && c->source.Holds(a);
+        return !Overwritten(*c, a);
     };
     CMShiftContext* user = const_cast<CMShiftContext*>(&c);
     CMStoreState& s = CMStore();
     bool report = s.eraseReport;
+    uint32_t journal = CMSetUndoEnabled(0);
     s.eraseReport = false;
-    uint32_t rc = 0;
-    if (c.hasGone) rc = CMRangeEraseBlock(c.gone.First(), c.gone.Last(), spareSource, user, 3);
-    if (!rc && c.hasDest && !c.insert)
-        rc = CMRangeEraseBlock(c.dest.First(), c.dest.Last(), spareSource, user, 3);
+    if (c.hasGone) CMRangeEraseBlock(c.gone.First(), c.gone.Last(), notSource, user, 3);
+    if (c.hasDest && !c.insert) CMRangeEraseBlock(c.dest.First(), c.dest.Last(), notSource, user, 3);
     s.eraseReport = report;
-    return rc;
+    CMSetUndoEnabled(journal);
 }
 
 void RestoreShift(const void* data, uint32_t)
@@ -86,12 +127,12 @@ uint32_t CMShiftRun(const CMShiftContext& c, uint32_t parts)
     bool cells = (parts & kCMShiftedCells) != 0;
     if (cells)
         if (uint32_t rc = CMShiftCellsReserve(c)) return rc;
-    // What the shift destroys or keeps against the move is journalled before anything moves;
-    // a failure takes back what was journalled (the erased cells come back) and is returned.
+    // What the shift destroys or keeps against the move is journalled before anything changes; a
+    // failure takes back the records it wrote (when the log still has them) and is returned.
     TKCaught caught = TKCatch([&] {
         TKUndoSavepoint();
         uint32_t rc = (parts & kCMShiftedChain) ? CMShiftChainJournal(c) : 0;
-        if (!rc && cells) rc = EraseOverwritten(c);
+        if (!rc && cells) rc = JournalOverwritten(c);
         if (!rc && (parts & kCMShiftedRefs)) rc = CMShiftRefsJournal(c);
         if (!rc) {
             ShiftUndo u{c.source, c.dest, c.dc, c.dr, c.ds, c.kind, parts, c.hasSource, c.hasDest};
@@ -100,6 +141,7 @@ uint32_t CMShiftRun(const CMShiftContext& c, uint32_t parts)
         if (rc) TKThrow(rc);
     });
     if (caught) return caught.code;
+    if (cells) EraseOverwritten(c);
     CMShiftApply(c, parts);
     return 0;
 }

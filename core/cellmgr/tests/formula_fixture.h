@@ -1,6 +1,6 @@
 // A started store with a tiny evaluator of its own registered in place of the formula engine:
 // numbers (opcode 0), cells (1), ranges summed (2), the end (3), + - * (15 to 17) and one
-// function of two arguments (40). Evaluations can step the test clock; the engine's hooks
+// function of two arguments (40); dead operands (9 and 10) give ERR. Evaluations can step the test clock; the engine's hooks
 // record what the store asks of them.
 #pragma once
 
@@ -90,8 +90,10 @@ inline uint32_t TestElementLength(const uint8_t* e)
     case 0:
         return 9;
     case 1:
+    case 10:
         return 6;
     case 2:
+    case 9:
         return 5;
     case 40:
         return 1;
@@ -126,6 +128,11 @@ inline void TestEvaluate(const uint8_t* code, CMCellAddr cell, CMEvalValue* out)
             stack[depth++] = sum;
             break;
         }
+        case 9:
+        case 10:
+            stack[depth++] = 0;
+            error = true;
+            break;
         case 15:
             --depth, stack[depth - 1] += stack[depth];
             break;
