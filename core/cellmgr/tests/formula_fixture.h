@@ -1,7 +1,7 @@
 // A started store with a tiny evaluator of its own registered in place of the formula engine:
 // numbers (opcode 0), cells (1), ranges summed (2), the end (3), + - * (15 to 17) and one
-// function of two arguments (40); dead operands (9 and 10) give ERR. Evaluations can step the test clock; the engine's hooks
-// record what the store asks of them.
+// function of two arguments (40); dead operands (9 and 10) give ERR. Evaluations can step the
+// test clock; the engine's hooks record what the store asks of them.
 #pragma once
 
 #include "core/cellmgr/tests/store_fixture.h"
