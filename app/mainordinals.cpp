@@ -11,6 +11,7 @@
 #include "cellengine/ceformattool.h"
 #include "cellengine/ceformulactx.h"
 #include "cellengine/celabel.h"
+#include "cellengine/cemove.h"
 #include "cellengine/cenotify.h"
 #include "cellengine/ceparse.h"
 #include "cellengine/cereport.h"
@@ -24,12 +25,14 @@
 #include "core/atfunc/atstat.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmaddr.h"
+#include "core/cellmgr/cmcopy.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmiter.h"
 #include "core/cellmgr/cmload.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmsheetname.h"
+#include "core/cellmgr/cmshift.h"
 #include "core/formula/fmaddress.h"
 #include "core/formula/fmcode.h"
 #include "core/formula/fmcompile.h"
@@ -122,6 +125,7 @@ namespace {
     X(314, CEGetCellValue) X(315, TKGetNamedObject) X(334, TKLoadComponentLibrary)                   \
     X(335, TKPersistMarkPass) X(337, TKCreateObject) X(344, TKObjectCommonProperty)                  \
     X(354, TKConstructed) X(367, TKDelete) X(377, TKInvokeById) X(378, TKExecuteCommand)             \
+    X(372, CEMoveCells)                                                                              \
     X(379, TKSetById) X(383, CMStrToSecond) X(384, CMStrConvert) X(393, FMNStackDrop2)               \
     X(396, CEGetCellValueRecord) X(420, CMRefMakeRange) X(431, TKStrMatchWild)                       \
     X(443, FMNStackPushNumber) X(457, CESetCellValue) X(463, TKValueSetString) X(469, CMStrCompare)  \
@@ -138,7 +142,11 @@ namespace {
     X(910, CMFormulaEvalInto) X(911, CMFormulaEvalPlain) X(915, FMEvalCellAddr)                      \
     X(919, FMFormulaReleaseRefs) X(922, CMRangeChangeEnd) X(923, CMSheetClearMarks2)                 \
     X(924, CMSheetClearMarks) X(926, TKGetCodePage) X(930, FMCompileFormula) X(932, CMAddrInRange)   \
+    X(933, CMCopyRange)                                                                              \
+    X(934, CMCopyAcrossSheets)                                                                       \
     X(935, CMFormulaStore) X(943, FMDecompileFormula) X(947, CMRemoveFile) X(950, CMDeleteSheets)    \
+    X(952, CMDeleteColumns)                                                                          \
+    X(954, CMDeleteRows)                                                                             \
     X(955, CMRefToTextInFile) X(956, CMRangeToText) X(959, FMColumnLetters) X(960, CMAddrToText)     \
     X(961, CMAppendDecimal) X(972, FMInlineCellToFile) X(973, CMRefToFileRange)                      \
     X(974, CMRefResolveToFile) X(978, CMLinkIsLoaded) X(987, CMFileFirstSheet)                       \
@@ -149,12 +157,15 @@ namespace {
     X(1017, CMVisibleRowsActive) X(1019, CMCircularInfo) X(1020, CMRangeIterNext)                    \
     X(1021, CMRangeIterNextInRow) X(1022, CMRangeIterNextInCol) X(1024, TKHashOp)                    \
     X(1025, TKHashCreate) X(1030, CMRangeIterInit) X(1032, CMAppendSheets) X(1033, CMInsertSheets)   \
+    X(1035, CMInsertColumns)                                                                         \
+    X(1036, CMInsertRows)                                                                            \
     X(1041, CMRefTestMark) X(1043, TKQuietReportHook) X(1048, TKKeepToolString)                      \
     X(1052, TKStrGetPrevChar) X(1053, CMFormulaGet) X(1054, CMRefLastAddr) X(1055, CMCoreTerm)       \
     X(1057, CMPutPackedRel) X(1058, CMSetCellFromText) X(1064, CMPutNumberFromShort)                 \
     X(1065, AtRangeAfterSubtotals)                                                                   \
     X(1066, CMNameDefine) X(1067, CMFormulaCompileStore) X(1068, CMPutLabel)                         \
     X(1071, CMRecalcOnDemand) X(1075, FMOpArgCount) X(1076, CMRecalcPending) X(1079, TKTaskDestroy)  \
+    X(1073, CMCopyBlock)                                                                             \
     X(1080, CMRefColCount) X(1081, CMRefRowCount) X(1082, CMRefSheetCount) X(1083, CMCodeElemLength) \
     X(1085, CMParseRef) X(1087, FMNStackPopDouble) X(1088, FMNStackPopString)                        \
     X(1090, FMNStackPushPacked32) X(1091, FMNStackPushBlank) X(1092, FMNStackPushLabel)              \
@@ -162,6 +173,7 @@ namespace {
     X(1096, FMNStackPushStringRef) X(1097, FMNStackPushErr) X(1098, CMRefFileId)                     \
     X(1101, CMRefIsUnresolved) X(1102, CMRefIsResolvable) X(1104, CMRecalcRangeNow)                  \
     X(1105, CMRecalcRangeNowEx) X(1107, CMRefUse) X(1109, CMRefEntryRange) X(1114, CMFileCellRecord) \
+    X(1108, CMTranspose)                                                                             \
     X(1116, CMRangeIterRewindCol) X(1117, CMRangeIterRewindRow) X(1118, CMRefDeref)                  \
     X(1119, CMPutCell) X(1121, CMGetCell) X(1125, FMSetArgSeparator) X(1126, CMSetUndoEnabled)       \
     X(1127, CMRangeChangeBegin) X(1130, FMSetDecimalChar) X(1131, CMRecalcPropagate)                 \
@@ -204,11 +216,13 @@ namespace {
     X(2498, CMMbFindChar) X(2500, CMStrFindLastChar) X(2502, CMStrPoolRelease)                       \
     X(2503, CEClassicFormatByte) X(2505, CECurrentCellSheet) X(2507, CMMbNextChar)                   \
     X(2508, CMMbPrevChar) X(2512, CMRefLastAddrChecked) X(2514, CMMemFree) X(2515, CMMemRealloc)     \
+    X(2516, CEMoveCellsGuarded)                                                                      \
     X(2518, FMNStackStringAt) X(2519, FMNStackPushString) X(2527, CMRefFirstAddrChecked)             \
     X(2528, AtNaturalLog) X(2529, CMStrFindChar) X(2534, CMCharIsBlank) X(2535, CMMbCharAt)          \
     X(2536, TKWithdrawCleanup) X(2537, CMMbStepChar) X(2538, CMStrSkipBlanks) X(2545, AtTruncate)    \
     X(2546, NStackArgToString) X(2547, NStackIsRange) X(2550, FMNStackCheckStr2)                     \
     X(2551, FMExtendedToDouble) X(2553, CMRangeCornersToText) X(2554, NStackDropPushErr)             \
+    X(2556, CMShiftCornerCheck)                                                                      \
     X(2557, CEFormatNumberFromOldFile) X(2558, CEFormatNumberForOldFile) X(2561, FMNStackPopPointer) \
     X(2564, AtDbSetHook) X(2566, FMNStackDepth) X(2567, CMAddrSplit) X(2569, CEDateTimeNow)          \
     X(2572, AtArcCosine) X(2573, AtArcSine) X(2574, AtCosine) X(2575, AtSine)                        \

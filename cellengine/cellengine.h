@@ -8,6 +8,7 @@
 #include "cellengine/cedoc.h"  // open-file records, the active document, file-qualified addresses
 #include "cellengine/ceformulactx.h"  // CEFormulaContext: text into formulas and back
 #include "cellengine/celabel.h"  // label prefixes and the alignment they set
+#include "cellengine/cemove.h"  // blocks of cells moved for the sibling libraries
 #include "cellengine/cenotify.h"  // a document's range events: cells changed, changes allowed
 #include "cellengine/cereport.h"  // CEReportError, the engine's error codes and texts
 #include "cellengine/cesheet.h"  // the worksheet tool's services, current cell, protection checks

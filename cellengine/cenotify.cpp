@@ -12,12 +12,12 @@ namespace {
 bool g_suspended;
 
 // The answer of the document's listeners; a code raised by one of them is its answer.
-uint32_t Post(const CEDocument* doc, uint32_t event, const CMRefRecord* block)
+uint32_t Post(const CEDocument* doc, uint32_t event, const void* record)
 {
     uint32_t answer = 0;
     if (TKCaught caught = TKCatch([&] {
             TKUndoSavepoint();
-            answer = doc->events->PostNotice(event, reinterpret_cast<uintptr_t>(block));
+            answer = doc->events->PostNotice(event, reinterpret_cast<uintptr_t>(record));
         }))
         answer = caught.code;
     return answer;
@@ -30,6 +30,11 @@ void CENotifyCellsChanged(const CMRefRecord* block, int16_t file, uint32_t kind)
     const CEDocument* doc = CEFindFileByNumber(file);
     if (!doc || (kind && g_suspended)) return;
     Post(doc, kind ? kCEEventContentsChanged : kCEEventValuesChanged, block);
+}
+
+uint32_t CEPostStructureEvent(const CEDocument* doc, uint32_t event, const void* record)
+{
+    return doc ? Post(doc, event, record) : 0;
 }
 
 uint32_t CESuspendRangeNotices(uint32_t on)

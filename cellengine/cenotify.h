@@ -7,15 +7,23 @@
 
 #include <cstdint>
 
+struct CEDocument;
+
 // X(name, code)
 #define CE_RANGE_EVENTS(X) \
     X(kCEEventValuesChanged, 0x5) /* values recalculated in the block */ \
     X(kCEEventContentsChanged, 0x1181481) /* cells of the block were stored or erased */ \
     X(kCEEventAllowChange, 0x1181482) /* may the block change: non-zero (or a raise) refuses */
 
+// X(name, code)  the sheet-structure notices sent around a structural change; the data word
+// points to the change's record
+#define CE_STRUCTURE_EVENTS(X) \
+    X(kCEEventBlockMoving, 0x1007a84) /* a block of cells is about to move: non-zero stops it */ \
+    X(kCEEventBlockMoved, 0x1007a90) /* a block of cells moved */
+
 enum CERangeEvent : uint32_t {
 #define CE_RANGE_EVENT_ENUM(name, code) name = code,
-    CE_RANGE_EVENTS(CE_RANGE_EVENT_ENUM)
+    CE_RANGE_EVENTS(CE_RANGE_EVENT_ENUM) CE_STRUCTURE_EVENTS(CE_RANGE_EVENT_ENUM)
 #undef CE_RANGE_EVENT_ENUM
 };
 
@@ -23,6 +31,8 @@ enum CERangeEvent : uint32_t {
 // savepoint (what a listener raises is dropped): kind 0 as values changed, any other kind as
 // contents changed unless range notices are suspended. Nothing without an open document.
 void CENotifyCellsChanged(const CMRefRecord* block, int16_t file, uint32_t kind);
+// A structure notice to the document's listeners: their answer, or the code one of them raises.
+uint32_t CEPostStructureEvent(const CEDocument* doc, uint32_t event, const void* record);
 // Range notices resume (on non-zero) or are suspended (0); the suspension now, 1 when on.
 uint32_t CESuspendRangeNotices(uint32_t on);
 // The consent to a change of the block: the protection check of the worksheet tool (its code),
