@@ -136,13 +136,10 @@ uint32_t WalkAll(const Copy& k, uint32_t flags, bool layers, uint32_t mask)
 // copied, each to every place it repeats at.
 uint32_t WalkUsed(const Copy& k)
 {
-    struct Walk {
-        const Copy* k;
-    } w{&k};
     return CMRangeWalkUsed(
         k.src.First(), k.src.Last(), 0,
         [](CMCellAddr from, void*, void* user) -> uint32_t {
-            const Copy& k = *static_cast<Walk*>(user)->k;
+            const Copy& k = *static_cast<const Copy*>(user);
             uint32_t c = CMAddrColumn(from), r = CMAddrRow(from), s = CMAddrSheet(from);
             uint32_t c1 = k.grow[0] ? k.dst.c1 + (c - k.src.c1) : k.dst.c1, c2 = k.grow[0] ? c1 : k.dst.c2;
             uint32_t r1 = k.grow[1] ? k.dst.r1 + (r - k.src.r1) : k.dst.r1, r2 = k.grow[1] ? r1 : k.dst.r2;
@@ -153,7 +150,7 @@ uint32_t WalkUsed(const Copy& k)
                         if (uint32_t rc = CopyCell(from, CMAddrMake(tc, tr, ts))) return rc;
             return 0;
         },
-        &w);
+        const_cast<Copy*>(&k));
 }
 
 uint32_t CopyCells(const Copy& k, uint32_t flags)
@@ -174,10 +171,11 @@ uint32_t CopyCells(const Copy& k, uint32_t flags)
         CMDisplaySetSource(from, to);
         rc = CMDisplayCopyCells(from, to, mask, &covered);
     }
-    if (!rc && contents && apart)
+    bool layers = display && !covered;
+    if (!rc && contents && apart && !layers)
         rc = WalkUsed(k);
-    else if (!rc && (contents || (display && !covered)))
-        rc = WalkAll(k, flags, display && !covered, mask);
+    else if (!rc && (contents || layers))
+        rc = WalkAll(k, flags, layers, mask);
     if (!rc && display) rc = CMDisplayFinish(from, to, flags);
     gCMShift.valuesOnly = false;
     CMRangeChangeEnd();
@@ -209,8 +207,16 @@ uint32_t CMCopyWithDisplay(const CMRefRecord* source, const CMRefRecord* destina
 
 uint32_t CMCopyAcrossSheets(const CMRefRecord* source, const CMRefRecord* destination)
 {
+    CMRefRecord s, d;
+    if (uint32_t rc = CMRefResolve(source, &s, 2)) return rc;
+    if (uint32_t rc = CMRefResolve(destination, &d, 2)) return rc;
+    // The same columns and rows, on the sheets as far on as the destination's first sheet is.
+    uint32_t sheet = std::min(CMAddrSheet(d.first), CMAddrSheet(d.last));
+    CMRefRecord target;
+    CMRefMakeRange(&target, CMAddrMake(CMAddrColumn(s.first), CMAddrRow(s.first), sheet),
+                   CMAddrMake(CMAddrColumn(s.first), CMAddrRow(s.first), sheet));
     Copy k;
-    return Engine(source, destination, kCMCopyContents | kCMCopyNoFile, true, &k);
+    return Engine(&s, &target, kCMCopyContents | kCMCopyNoFile, true, &k);
 }
 
 uint32_t CMCopyBlock(const CMRefRecord* source, const CMRefRecord* destination, uint32_t flags)

@@ -1,9 +1,8 @@
 // A shift carried out: everything that can fail first (slots, then the journal: operands, copies
 // of the cells it writes over, reference records and the shift itself as operation 17), none of
-// which changes a cell, then the cells written over erased and the cells, the formula chain and
-// the reference records changed. Undoing
-// operation 17 makes the shift back; the older records of the step then put back what the shift
-// destroyed or kept against the move.
+// which changes a cell; then the cells written over erased, and the cells, the formula chain and
+// the reference records changed. Undoing operation 17 makes the shift back; the older records of
+// the step then put back what the shift destroyed or kept against the move.
 #include "core/cellmgr/cmshift_internal.h"
 
 #include "core/cellmgr/cmcells_internal.h"
@@ -36,20 +35,24 @@ bool Overwritten(const CMShiftContext& c, CMCellAddr a)
     return (c.hasGone && c.gone.Holds(a)) || (c.hasDest && !c.insert && c.dest.Holds(a));
 }
 
-// Calls fn for every used slot (flags too) of the cells the shift writes over.
+// Calls fn for every used slot (flags too) of the cells the shift writes over, once each: the
+// deleted span, then the rest of the destination.
 template <typename Fn>
 uint32_t ForOverwritten(const CMShiftContext& c, Fn fn)
 {
     struct Walk {
         const CMShiftContext* c;
         Fn* fn;
-    } w{&c, &fn};
+        bool inDest;
+    } w{&c, &fn, false};
     auto visit = [](CMCellAddr a, void*, void* user) -> uint32_t {
         auto* w = static_cast<Walk*>(user);
-        return Overwritten(*w->c, a) ? (*w->fn)(a) : 0;
+        bool again = w->inDest && w->c->hasGone && w->c->gone.Holds(a);
+        return Overwritten(*w->c, a) && !again ? (*w->fn)(a) : 0;
     };
     uint32_t rc = 0;
     if (c.hasGone) rc = CMRangeWalkUsed(c.gone.First(), c.gone.Last(), kCMIterAttributeCells, visit, &w);
+    w.inDest = true;
     if (!rc && c.hasDest && !c.insert)
         rc = CMRangeWalkUsed(c.dest.First(), c.dest.Last(), kCMIterAttributeCells, visit, &w);
     return rc;

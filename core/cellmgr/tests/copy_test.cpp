@@ -4,6 +4,7 @@
 // copied block, and the shapes and limits of a transposition.
 #include "core/cellmgr/tests/formula_fixture.h"
 
+#include "core/cellmgr/cmcells_internal.h"
 #include "core/cellmgr/cmcopy.h"
 
 namespace {
@@ -168,6 +169,33 @@ TEST_F(CopyTest, AFormulaMovedToAnotherRowKeepsItsRelativeRows)
     EXPECT_EQ(CMChainCount(), 1u);
     RunRecalc();
     EXPECT_EQ(Value(A(1, 7)), 3);
+}
+
+TEST_F(CopyTest, DetachedCellsAttachElsewhereWithTheirRowsRelocated)
+{
+    PutNumber(A(0, 2), 5);
+    Put(A(1, 2), Formula({Rel(A(0, 2), 0x02), Num(1), Op(15)}));
+    uint64_t number, formula;
+    uint8_t numberType = CMCellDetach(A(0, 2), &number), formulaType = CMCellDetach(A(1, 2), &formula);
+    EXPECT_EQ(CMCellTypeByte(A(1, 2)), 0u);
+    ASSERT_EQ(CMCellAttach(A(0, 9), number, numberType, 7), 0u);
+    ASSERT_EQ(CMCellAttach(A(1, 9), formula, formulaType, 7), 0u);
+    EXPECT_EQ(CMCellNumber(A(0, 9)), 5);
+    EXPECT_EQ(Operand(A(1, 9)), A(0, 9));
+    EXPECT_EQ(CMChainCount(), 1u);
+    RunRecalc();
+    EXPECT_EQ(Value(A(1, 9)), 6);
+}
+
+TEST_F(CopyTest, CellsCopiedAcrossSheetsLandOnTheSameRowsAndColumns)
+{
+    PutNumber(A(2, 3), 1);
+    PutNumber(A(3, 4), 2);
+    CMRefRecord source = Block(A(2, 3), A(3, 4)), target = Block(CMAddrMake(9, 9, 2));
+    ASSERT_EQ(CMCopyAcrossSheets(&source, &target), 0u);
+    EXPECT_EQ(CMCellNumber(CMAddrMake(2, 3, 2)), 1);
+    EXPECT_EQ(CMCellNumber(CMAddrMake(3, 4, 2)), 2);
+    EXPECT_EQ(CMCellTypeByte(CMAddrMake(9, 9, 2)), 0u);
 }
 
 TEST_F(CopyTest, TranspositionShapesAndLimits)
