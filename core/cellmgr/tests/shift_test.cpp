@@ -117,8 +117,9 @@ TEST_F(ShiftTest, RetargetedOperandsComeBackWithTheStep)
 }
 
 // Every allocation of a journalled delete and insert fails in turn: a shift that fails leaves
-// every cell, code and the chain as the one before it left them (memory running out discards
-// the undo log, so there is nothing to undo then); one that succeeds undoes back to them.
+// every cell, code and the chain as the one before it left them (the undo log's own blocks
+// running out discard the log, so the test does not undo then); one that succeeds undoes back
+// to them.
 TEST_F(ShiftTest, EveryAllocationFailureOfAShiftLeavesTheStoreAsItWas)
 {
     // Cells that reach into the next span, and formulas that read the deleted rows, so that the
@@ -158,7 +159,7 @@ TEST_F(ShiftTest, EveryAllocationFailureOfAShiftLeavesTheStoreAsItWas)
         if (rc) {
             ++failures;
             EXPECT_EQ(state(), between) << "allocation " << n;
-            // Memory running out flushed the undo log: the next run starts on a new one.
+            // The undo log may have been flushed for its own blocks: the next run starts on a new one.
             TKUndoEndStep();
             TKUndoTerminate();
             TKUndoCreate();
