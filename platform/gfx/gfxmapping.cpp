@@ -224,8 +224,9 @@ int32_t WGLMapGRULogRel(WGLHCTX ctx, int32_t value, uint32_t mode)
     if (!c) return value;
     double dx, dy;
     GfxDeviceDpi(*c, &dx, &dy);
-    double zx = c->zoomMode ? c->scaleX / 65536.0 : 1.0, zy = c->zoomMode ? c->scaleY / 65536.0 : 1.0;
-    double perGruX = dx / 1440.0 * zx, perGruY = dy / 1440.0 * zy;  // device pixels per graphic unit
+    // Device pixels per graphic unit: the scale always zooms them; it is in the logical units
+    // too unless the zoom mode is on, so it cancels there.
+    double perGruX = dx / 1440.0 * c->scaleX / 65536.0, perGruY = dy / 1440.0 * c->scaleY / 65536.0;
     switch (mode) {
     case 5:
         return GfxRound(value * perGruX / GfxScaleX(*c));

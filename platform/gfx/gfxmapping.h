@@ -4,9 +4,10 @@
 //
 // Logical to device: the point goes through the context's matrix, then device =
 // (p - logical origin) * device extent / logical extent + device origin, times the global
-// scale unless the zoom mode is on, plus the global offset. With the zoom mode on, the
-// global scale scales graphic units instead (WGLMapGRULogRel and font sizes), so cell
-// geometry and text grow while logical units stay device pixels.
+// scale unless the zoom mode is on, plus the global offset. Graphic units always follow the
+// scale on the device; with the zoom mode on, logical units stay device pixels and the
+// scale goes into the graphic units (WGLMapGRULogRel) and font sizes instead, so cell
+// geometry and text grow in whole device pixels.
 #pragma once
 
 #include "platform/gfx/gfxtypes.h"

@@ -144,10 +144,12 @@ HFONT GfxFont(const GfxContext& c, uint32_t style, bool measuring)
     HDC dc = measuring ? GfxMeasureDc(c) : GfxNativeDc(c);
     double dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
     if (dpi <= 0) dpi = 96;
-    // Sizes are in device pixels of the DC, so the zoom of the context's mapping goes in too.
-    double deviceDpi, unused;
-    GfxDeviceDpi(c, &unused, &deviceDpi);
-    double zoom = c.zoomMode ? c.scaleY / 65536.0 : GfxScaleY(c);
+    // Sizes are in device pixels of the DC, so the zoom goes in: the global scale and what
+    // the mapping's extents zoom beyond the map mode's own ratio.
+    double deviceX, deviceY;
+    GfxDeviceDpi(c, &deviceX, &deviceY);
+    double natural = c.mapMode == 1 ? deviceY / 1440.0 : 1.0;
+    double zoom = c.scaleY / 65536.0 * (static_cast<double>(c.map.devExtY) / c.map.logExtY) / natural;
     double points = v.v[kWsmSize] / 26.56;
     LONG em = std::max<LONG>(1, GfxRound(points * dpi / 72.0 * zoom));
     int32_t bits = v.v[kWsmFontStyle];
