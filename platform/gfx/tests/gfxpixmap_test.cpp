@@ -1,0 +1,157 @@
+// Memory contexts, hit tests, regions with edge masks, pixmaps with key colours and
+// pictures saved and read back.
+#include "platform/gfx/gfx.h"
+#include "platform/win32/w32shim.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class Memory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WGLDEVSIZE size{7, 7, 1};
+        dc = WGLCreateDC(&size, 0, WGL_DEV_MEMORY, 0, nullptr, 2);
+        ctx = WGLCreateContext(dc, 0, 2);
+        WGLSetDrawMode(ctx, 1);
+    }
+    void TearDown() override { WGLDestroyContext(ctx); }
+    WGLHDC dc = 0;
+    WGLHCTX ctx = 0;
+};
+
+TEST_F(Memory, HitTestsMeasureFromTheCentre)
+{
+    ASSERT_NE(dc, 0u);
+    EXPECT_EQ(WGLGetType(ctx), WGL_DEV_MEMORY);
+    WGLSetMemPixmapBits(ctx, nullptr);
+    EXPECT_EQ(WGLHitTest(ctx), 127u);  // nothing drawn: far
+    WGLBeginRender(ctx);
+    WGLLine(ctx, 0, 0, 6, 0, WGL_EDGE, WSM_PLAIN);
+    EXPECT_EQ(WGLHitTest(ctx), 3u);
+    WGLSetMemPixmapBits(ctx, nullptr);
+    // The pick point is moved under the centre by the mapping, as the hit context does.
+    WGLMAPPING m{};
+    WGLGetMapping(ctx, &m, 0);
+    m.logOrgX = 100 - 3;
+    m.logOrgY = 50 - 3;
+    WGLSetMapping(ctx, &m, nullptr, 1);
+    WGLRECT r{90, 40, 101, 51};
+    WGLRect(ctx, &r, WGL_FILL, WSM_PLAIN);
+    EXPECT_EQ(WGLHitTest(ctx), 0u);
+    WGLEndRender(ctx);
+}
+
+TEST_F(Memory, RegionEdgeMasksMoveSidesInAndCombine)
+{
+    WGLRECT cell{1, 1, 6, 6};
+    WGLHRGN a = WGLCreateRgn(ctx, nullptr), b = WGLCreateRgn(ctx, &cell), out = WGLCreateRgn(ctx, nullptr);
+    EXPECT_EQ(WGLEmptyRgn(a), 1u);
+    WGLResetRgn(a, &cell, WGL_SIDE_LEFT | WGL_SIDE_TOP);
+    WGLRECT bounds{};
+    WGLGetRgnBounds(a, &bounds);
+    EXPECT_EQ(bounds.x1, 2);
+    EXPECT_EQ(bounds.y1, 2);
+    EXPECT_EQ(bounds.x2, 6);
+    EXPECT_EQ(WGLCombineRgn(out, b, a, 4), 1u);  // the left and top edges remain
+    EXPECT_EQ(WGLCombineRgn(out, a, b, 4), 0u);
+    EXPECT_EQ(WGLCombineRgn(out, a, b, 3), 1u);
+    WGLResetRgnRaw(out, nullptr, 0);
+    EXPECT_EQ(WGLEmptyRgn(out), 1u);
+    WGLRECT strip{0, 0, 7, 1};
+    WGLResetRgnRaw(out, &strip, 4);
+    WGLResetRgnRaw(out, &cell, 4);
+    WGLGetRgnBounds(out, &bounds);
+    EXPECT_EQ(bounds.y2, 6);
+    // Drawing clipped to a region leaves what lies outside it.
+    WGLSetDrawMode(ctx, 0);
+    WGLSetMemPixmapBits(ctx, nullptr);
+    WGLSetClipRgn(ctx, a);
+    EXPECT_EQ(WGLGetClipRgn(ctx), a);
+    WGLRECT all{0, 0, 7, 7};
+    WGLSetDrawMode(ctx, 1);
+    WGLRect(ctx, &all, WGL_FILL, WSM_PLAIN);
+    WGLSetClipRgn(ctx, 0);
+    EXPECT_EQ(WGLHitTest(ctx), 0u);
+    WGLSetMemPixmapBits(ctx, nullptr);
+    WGLRECT corner{0, 0, 1, 1};
+    WGLHRGN c = WGLCreateRgn(ctx, &corner);
+    WGLSetClipRgn(ctx, c);
+    WGLRect(ctx, &all, WGL_FILL, WSM_PLAIN);
+    EXPECT_EQ(WGLHitTest(ctx), 4u);  // (0, 0) to the centre (3, 3)
+    for (WGLHRGN r : {a, b, c, out}) WGLDestroyRgn(r);
+}
+
+TEST_F(Memory, PixmapsDrawScaledAndLeaveOutTheirKeyColour)
+{
+    WGLSetDrawMode(ctx, 0);
+    WGLSetMemPixmapBits(ctx, nullptr);
+    const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    WGLHPIXMAP p = WGLCreatePixmap(2, 2, pixels);
+    WGLPIXMAPINFO info{};
+    WGLGetPixmapInfo(p, &info);
+    EXPECT_EQ(info.width, 2);
+    WGLRECT dst{0, 0, 4, 4};
+    WGLRenderPixmapExt(ctx, p, &dst, nullptr, SRCCOPY, -1, -1, 0);
+    HDC native = WGLGetNativeContext(ctx);
+    EXPECT_EQ(GetPixel(native, 1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(native, 3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(native, 2, 0), RGB(0, 255, 0));
+    // Keyed: the red pixel is left out at its natural size.
+    WGLSetMemPixmapBits(ctx, nullptr);
+    WGLRECT at{4, 4, 7, 7};
+    WGLRenderPixmapExt(ctx, p, &at, nullptr, SRCCOPY, -1, static_cast<int32_t>(WGL_COLOR_RGB | RGB(255, 0, 0)),
+                       WGL_PIXMAP_NATURAL | WGL_PIXMAP_KEYED);
+    EXPECT_EQ(GetPixel(native, 4, 4), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(native, 5, 4), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(native, 6, 6), RGB(255, 255, 255));
+    WGLDestroyPixmap(p, 1);
+    EXPECT_EQ(WGLGetPixmapInfo(p, &info), kWglBadArgument);
+}
+
+TEST_F(Memory, PicturesReadBackFromTheirBytesAndRefuseOthers)
+{
+    WGLSetDrawMode(ctx, 0);
+    const uint32_t pixels[1] = {0x123456};
+    WGLHPIXMAP p = WGLCreatePixmap(1, 1, pixels);
+    ASSERT_TRUE(OpenClipboard(0));
+    EmptyClipboard();
+    // A bitmap on the clipboard becomes a picture.
+    std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + 4);
+    BITMAPINFOHEADER h{sizeof h, 1, 1, 1, 32, BI_RGB, 4, 0, 0, 0, 0};
+    std::memcpy(dib.data(), &h, sizeof h);
+    uint32_t px = 0x00ABCDEF;
+    std::memcpy(dib.data() + sizeof h, &px, 4);
+    HGLOBAL g = GlobalAlloc(0, dib.size());
+    std::memcpy(GlobalLock(g), dib.data(), dib.size());
+    GlobalUnlock(g);
+    SetClipboardData(CF_DIB, g);
+    CloseClipboard();
+    WGLHMETAFILE m = WGLMetafileFromClipboard(0);
+    ASSERT_NE(m, 0u);
+    uint32_t size = WGLGetMetafileBits(m, 0, nullptr);
+    std::vector<uint8_t> bytes(size);
+    EXPECT_EQ(WGLGetMetafileBits(m, size, bytes.data()), size);
+    EXPECT_EQ(WGLGetMetafileBits(m, size - 1, bytes.data()), 0u);
+    WGLHMETAFILE back = WGLSetMetafileBits(size, bytes.data());
+    ASSERT_NE(back, 0u);
+    WGLRECT all{0, 0, 7, 7};
+    WGLSetMemPixmapBits(ctx, nullptr);
+    WGLPlayMetafile(ctx, back, &all);
+    EXPECT_EQ(GetPixel(WGLGetNativeContext(ctx), 3, 3), RGB(0xAB, 0xCD, 0xEF));
+    for (uint32_t cut : {0u, 8u, 20u, size - 1}) EXPECT_EQ(WGLSetMetafileBits(cut, bytes.data()), 0u) << cut;
+    bytes[8] = 2;  // a later version
+    EXPECT_EQ(WGLSetMetafileBits(size, bytes.data()), 0u);
+    WGLDestroyMetafile(m);
+    WGLDestroyMetafile(back);
+    WGLDestroyPixmap(p, 1);
+    EXPECT_EQ(WGLOpenPictureMetafile(ctx, "/nonexistent/picture.png", 1, nullptr), 0u);
+}
+
+}  // namespace
