@@ -80,6 +80,9 @@ struct GfxContext {
     HDC osrTarget = 0;  // off-screen rendering: the DC the frame goes to at the end
     HBITMAP osrBitmap = 0;
     POINT osrSize{0, 0};
+    mutable HDC dpiDc = 0;  // the resolution of the DC last measured
+    mutable double dpiX = 96;
+    mutable double dpiY = 96;
     WGLHCTX parent = 0;  // inherited from
 };
 
@@ -143,6 +146,43 @@ HFONT GfxFont(const GfxContext& c, uint32_t style, bool measuring);
 // Logical units per pixel of the measuring DC, across and down.
 double GfxMeasureToLogicalX(const GfxContext& c);
 double GfxMeasureToLogicalY(const GfxContext& c);
+// Measuring in one text style: its font stays selected into the measuring DC while the
+// measurer lives; results are in the context's logical units.
+class GfxMeasurer {
+public:
+    GfxMeasurer(const GfxContext& c, uint32_t style, bool raw = false);
+    ~GfxMeasurer();
+    GfxMeasurer(const GfxMeasurer&) = delete;
+    GfxMeasurer& operator=(const GfxMeasurer&) = delete;
+    int32_t Width(const char* text, int32_t length) const;
+    int32_t Height() const { return height_; }
+    int32_t Ascent() const { return ascent_; }
+    const TEXTMETRICA& Metrics() const { return tm_; }  // measuring DC pixels
+    HDC Dc() const { return dc_; }
+    double ToLogicalX() const { return lx_; }
+    double ToLogicalY() const { return ly_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+    TEXTMETRICA tm_{};
+    double lx_, ly_;
+    int32_t height_, ascent_;
+};
+// A style's font and colour selected into a DC for drawing, while the scope lives.
+class GfxTextScope {
+public:
+    GfxTextScope(const GfxContext& c, HDC dc, uint32_t style, int64_t color = -1);
+    ~GfxTextScope();
+    GfxTextScope(const GfxTextScope&) = delete;
+    GfxTextScope& operator=(const GfxTextScope&) = delete;
+    int32_t align, valign;
+    bool wrap;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
 // Draws a one-line text with its top left at a logical point in a style; color -1: the
 // style's own, else a colour value.
 void GfxDrawRun(GfxContext& c, int32_t x, int32_t y, const char* text, int32_t length, uint32_t style,

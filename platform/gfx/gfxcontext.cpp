@@ -251,10 +251,15 @@ void GfxDeviceDpi(const GfxContext& c, double* x, double* y)
 {
     HDC dc = GfxNativeDc(c);
     if (!dc) dc = ScreenDc();
-    *x = GetDeviceCaps(dc, LOGPIXELSX);
-    *y = GetDeviceCaps(dc, LOGPIXELSY);
-    if (*x <= 0) *x = 96;
-    if (*y <= 0) *y = 96;
+    if (dc != c.dpiDc) {  // asked on every mapping: kept for the DC last seen
+        c.dpiDc = dc;
+        c.dpiX = GetDeviceCaps(dc, LOGPIXELSX);
+        c.dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+        if (c.dpiX <= 0) c.dpiX = 96;
+        if (c.dpiY <= 0) c.dpiY = 96;
+    }
+    *x = c.dpiX;
+    *y = c.dpiY;
 }
 
 uint32_t WGLBeginRender(WGLHCTX ctx)

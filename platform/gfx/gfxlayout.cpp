@@ -38,8 +38,13 @@ int32_t Width(WGLHCTX ctx, uint32_t style, const std::string& s)
     return w;
 }
 
+int32_t Width(const GfxMeasurer& m, const std::string& s)
+{
+    return m.Width(s.data(), static_cast<int32_t>(s.size()));
+}
+
 // Words of a text broken into lines no wider than width (a word wider than that stands alone).
-std::vector<std::string> Wrap(WGLHCTX ctx, uint32_t style, const std::string& text, int32_t width)
+std::vector<std::string> Wrap(const GfxMeasurer& m, const std::string& text, int32_t width)
 {
     std::vector<std::string> lines;
     std::string line;
@@ -49,7 +54,7 @@ std::vector<std::string> Wrap(WGLHCTX ctx, uint32_t style, const std::string& te
         if (j == std::string::npos) j = text.size();
         std::string word = text.substr(i, j - i);
         std::string tried = line.empty() ? word : line + " " + word;
-        if (!line.empty() && Width(ctx, style, tried) > width) {
+        if (!line.empty() && Width(m, tried) > width) {
             lines.push_back(line);
             line = word;
         } else {
@@ -134,24 +139,27 @@ uint32_t WGLPopulateLayout(WGLHLAYOUT layout, const char* text, int32_t length, 
     bool number = options & WGL_LAYOUT_NUMBER;
     if (align == 0 || align == 4) align = number ? 2 : 1;
     int32_t avail = std::max(0, rect->x2 - rect->x1);
-    WGLTEXTMETRICS tm{};
-    WGLGetTextMetrics(l->ctx, l->style, &tm);
-    int32_t width = Width(l->ctx, l->style, s);
+    GfxMeasurer m(*c, l->style);
+    int32_t width = Width(m, s);
     if (number && width > avail) return 0;
     std::vector<std::string> lines;
+    bool measured = true;  // the widths of the lines are still the one measured
     if (align == 5 && width > 0) {  // repeated across the rectangle
         std::string r;
         for (int32_t w = 0; w + width <= avail && r.size() < 4096; w += width) r += s;
         lines.push_back(r.empty() ? s : r);
+        measured = r.empty();
         align = 1;
-    } else if (((options & WGL_LAYOUT_WRAP) || v.v[kWsmWrap] == 1) && !(options & WGL_LAYOUT_ONE_LINE)) {
-        lines = Wrap(l->ctx, l->style, s, avail);
+    } else if (((options & WGL_LAYOUT_WRAP) || v.v[kWsmWrap] == 1) && !(options & WGL_LAYOUT_ONE_LINE) &&
+               width > avail) {
+        lines = Wrap(m, s, avail);
+        measured = false;
     } else {
         lines.push_back(s);
     }
-    int32_t lh = std::max(1, tm.height);
+    int32_t lh = std::max(1, m.Height());
     int32_t total = lh * static_cast<int32_t>(lines.size());
-    int32_t y = l->base > 0   ? l->top + l->base - tm.ascent
+    int32_t y = l->base > 0   ? l->top + l->base - m.Ascent()
                 : valign == 2 ? rect->y1 + (rect->y2 - rect->y1 - total) / 2
                 : valign == 4 ? rect->y2 - total
                               : rect->y1;
@@ -159,7 +167,7 @@ uint32_t WGLPopulateLayout(WGLHLAYOUT layout, const char* text, int32_t length, 
     WGLRECT all{0, 0, 0, 0};
     for (const std::string& line : lines) {
         if ((options & WGL_LAYOUT_CLIP_LINES) && placed > 0 && y + lh > rect->y2) break;
-        int32_t w = Width(l->ctx, l->style, line);
+        int32_t w = measured ? width : Width(m, line);
         int32_t x = align == 2 ? rect->x2 - w : align == 3 ? rect->x1 + (avail - w) / 2 : rect->x1;
         Run run{line, {x, y, x + w, y + lh}, l->style, l->color, align};
         if (!l->batch)

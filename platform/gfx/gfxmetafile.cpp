@@ -155,7 +155,7 @@ WGLHMETAFILE WGLSetMetafileBits(uint32_t size, const void* bits)
     for (uint32_t y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (uint32_t x = 0; x < w; ++x) {
-            uint32_t v;
+            uint32_t v = 0;
             Get32(p, end, &v);
             // Colour channels never above alpha: the pixels stay premultiplied as cairo needs.
             uint32_t a = v >> 24, r = std::min((v >> 16) & 0xFF, a), g = std::min((v >> 8) & 0xFF, a),

@@ -6,6 +6,41 @@
 #include <algorithm>
 #include <cstring>
 
+GfxMeasurer::GfxMeasurer(const GfxContext& c, uint32_t style, bool raw)
+{
+    dc_ = raw ? (GfxNativeDc(c) ? GfxNativeDc(c) : GfxMeasureDc(c)) : GfxMeasureDc(c);
+    old_ = SelectObject(dc_, GfxFont(c, style, !raw));
+    GetTextMetricsA(dc_, &tm_);
+    lx_ = raw ? 1.0 / GfxScaleX(c) : GfxMeasureToLogicalX(c);
+    ly_ = raw ? 1.0 / GfxScaleY(c) : GfxMeasureToLogicalY(c);
+    height_ = GfxRound(tm_.tmHeight * ly_);
+    ascent_ = GfxRound(tm_.tmAscent * ly_);
+}
+
+GfxMeasurer::~GfxMeasurer() { SelectObject(dc_, old_); }
+
+int32_t GfxMeasurer::Width(const char* text, int32_t length) const
+{
+    SIZE sz{0, 0};
+    if (length > 0) GetTextExtentPoint32A(dc_, text, length, &sz);
+    return GfxRound(sz.cx * lx_);
+}
+
+GfxTextScope::GfxTextScope(const GfxContext& c, HDC dc, uint32_t style, int64_t color) : dc_(dc)
+{
+    const WsmValues& v = GfxStyleValues(c, style == WGL_STYLE_TEXT ? c.textStyle : style);
+    old_ = SelectObject(dc, GfxFont(c, style, false));
+    uint32_t value = color >= 0 ? static_cast<uint32_t>(color) : static_cast<uint32_t>(v.v[kWsmTextColor]);
+    SetTextColor(dc, c.drawMode == 1 ? 0 : GfxColor(value, true));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    align = v.v[kWsmAlign];
+    valign = v.v[kWsmVAlign];
+    wrap = v.v[kWsmWrap] == 1;
+}
+
+GfxTextScope::~GfxTextScope() { SelectObject(dc_, old_); }
+
 namespace {
 
 int32_t Length(const char* text, int32_t length)
@@ -13,29 +48,6 @@ int32_t Length(const char* text, int32_t length)
     if (!text) return 0;
     return length < 0 ? static_cast<int32_t>(std::strlen(text)) : length;
 }
-
-// Selects a style's font and colour into a DC for the scope.
-class TextScope {
-public:
-    TextScope(GfxContext& c, HDC dc, uint32_t style) : dc_(dc)
-    {
-        const WsmValues& v = GfxStyleValues(c, style == WGL_STYLE_TEXT ? c.textStyle : style);
-        old_ = SelectObject(dc, GfxFont(c, style, false));
-        SetTextColor(dc, c.drawMode == 1 ? 0 : GfxColor(static_cast<uint32_t>(v.v[kWsmTextColor]), true));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextAlign(dc, TA_LEFT | TA_TOP);
-        align = v.v[kWsmAlign];
-        valign = v.v[kWsmVAlign];
-        wrap = v.v[kWsmWrap] == 1;
-    }
-    ~TextScope() { SelectObject(dc_, old_); }
-    int32_t align, valign;
-    bool wrap;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
 
 UINT Format(int32_t align, int32_t valign, bool wrap)
 {
@@ -50,17 +62,9 @@ uint32_t Extent(WGLHCTX ctx, const char* text, int32_t length, uint32_t style, i
 {
     auto c = GfxContexts().Get(ctx);
     if (!c) return kWglBadHandle;
-    HDC dc = raw ? WGLGetNativeContext(ctx) : GfxMeasureDc(*c);
-    HGDIOBJ old = SelectObject(dc, GfxFont(*c, style, !raw));
-    SIZE sz{0, 0};
-    GetTextExtentPoint32A(dc, text ? text : "", Length(text, length), &sz);
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    double lx = raw ? 1.0 / GfxScaleX(*c) : GfxMeasureToLogicalX(*c);
-    double ly = raw ? 1.0 / GfxScaleY(*c) : GfxMeasureToLogicalY(*c);
-    if (width) *width = GfxRound(sz.cx * lx);
-    if (height) *height = GfxRound(std::max<LONG>(sz.cy, tm.tmHeight) * ly);
+    GfxMeasurer m(*c, style, raw);
+    if (width) *width = m.Width(text ? text : "", Length(text, length));
+    if (height) *height = m.Height();
     return kWglOk;
 }
 
@@ -76,7 +80,7 @@ uint32_t WGLTextAt(WGLHCTX ctx, int32_t x, int32_t y, const char* text, int32_t 
     GfxPaint paint(*c);
     if (!paint.Ok()) return kWglOk;
     HDC dc = paint.Dc();
-    TextScope scope(*c, dc, style);
+    GfxTextScope scope(*c, dc, style);
     int32_t h = align ? static_cast<int32_t>(align & 0xF) : scope.align;
     int32_t v = align ? static_cast<int32_t>((align >> 4) & 0xF) : scope.valign == 4 ? 0 : scope.valign;
     SIZE sz{0, 0};
@@ -98,8 +102,7 @@ void GfxDrawRun(GfxContext& c, int32_t x, int32_t y, const char* text, int32_t l
 {
     GfxPaint paint(c);
     if (!paint.Ok() || length <= 0) return;
-    TextScope scope(c, paint.Dc(), style);
-    if (color >= 0 && c.drawMode != 1) SetTextColor(paint.Dc(), GfxColor(static_cast<uint32_t>(color), true));
+    GfxTextScope scope(c, paint.Dc(), style, color);
     GfxPointD p = GfxToDevice(c, x, y);
     TextOutA(paint.Dc(), GfxRound(p.x), GfxRound(p.y), text, length);
 }
@@ -120,7 +123,7 @@ uint32_t WGLTextZone(WGLHCTX ctx, const char* text, int32_t length, const WGLREC
     GfxPaint paint(*c);
     if (!paint.Ok()) return kWglOk;
     HDC dc = paint.Dc();
-    TextScope scope(*c, dc, style);
+    GfxTextScope scope(*c, dc, style);
     WGLRECT moved{box->x1 + dx, box->y1 + dy, box->x2 + dx, box->y2 + dy};
     WGLRECT r = GfxRectToDevice(*c, moved);
     RECT rr{r.x1, r.y1, r.x2, r.y2};
@@ -147,7 +150,7 @@ int32_t WGLDrawText(WGLHCTX ctx, const char* text, int32_t length, WGLRECT* rect
     } else {
         GfxPaint paint(*c);
         if (!paint.Ok()) return 0;
-        TextScope scope(*c, paint.Dc(), style);
+        GfxTextScope scope(*c, paint.Dc(), style);
         h = GfxRound(DrawTextA(paint.Dc(), text ? text : "", n, &rr, format) / GfxScaleY(*c));
     }
     rect->y2 = rect->y1 + h;
@@ -201,12 +204,9 @@ uint32_t WGLGetTextMetrics(WGLHCTX ctx, uint32_t style, WGLTEXTMETRICS* m)
     auto c = GfxContexts().Get(ctx);
     if (!c) return kWglBadHandle;
     if (!m) return kWglBadArgument;
-    HDC dc = GfxMeasureDc(*c);
-    HGDIOBJ old = SelectObject(dc, GfxFont(*c, style, true));
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    double lx = GfxMeasureToLogicalX(*c), ly = GfxMeasureToLogicalY(*c);
+    GfxMeasurer me(*c, style);
+    const TEXTMETRICA& tm = me.Metrics();
+    double lx = me.ToLogicalX(), ly = me.ToLogicalY();
     *m = {GfxRound(tm.tmHeight * ly),          GfxRound(tm.tmAscent * ly),
           GfxRound(tm.tmDescent * ly),         GfxRound(tm.tmInternalLeading * ly),
           GfxRound(tm.tmExternalLeading * ly), GfxRound(tm.tmAveCharWidth * lx),

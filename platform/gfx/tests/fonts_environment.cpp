@@ -8,7 +8,10 @@ namespace {
 
 class PrivateFonts : public ::testing::Environment {
 public:
-    void SetUp() override { setenv("FONTCONFIG_FILE", VYN_SOURCE_ROOT "/platform/display/tests/fonts.conf", 1); }
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", VYN_SOURCE_ROOT "/platform/display/tests/fonts.conf", 1);
+    }
 };
 
 const auto* const registered = ::testing::AddGlobalTestEnvironment(new PrivateFonts);

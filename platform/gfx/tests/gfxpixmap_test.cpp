@@ -106,7 +106,8 @@ TEST_F(Memory, PixmapsDrawScaledAndLeaveOutTheirKeyColour)
     // Keyed: the red pixel is left out at its natural size.
     WGLSetMemPixmapBits(ctx, nullptr);
     WGLRECT at{4, 4, 7, 7};
-    WGLRenderPixmapExt(ctx, p, &at, nullptr, SRCCOPY, -1, static_cast<int32_t>(WGL_COLOR_RGB | RGB(255, 0, 0)),
+    WGLRenderPixmapExt(ctx, p, &at, nullptr, SRCCOPY, -1,
+                       static_cast<int32_t>(WGL_COLOR_RGB | RGB(255, 0, 0)),
                        WGL_PIXMAP_NATURAL | WGL_PIXMAP_KEYED);
     EXPECT_EQ(GetPixel(native, 4, 4), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(native, 5, 4), RGB(0, 255, 0));

@@ -60,15 +60,19 @@ void Draw(WGLHCTX ctx)
     WGLBorderLine(ctx, 10, 215, 150, 215, 8, WGL_STYLE_CURRENT,
                   WGL_BORDER_HORIZONTAL | WGL_BORDER_START_FULL | WGL_BORDER_END_FULL);
     WGLSetEdgeWidth(ctx, 1);
-    WGLBorderLine(ctx, 160, 130, 160, 230, 8, WGL_STYLE_CURRENT, WGL_BORDER_VERTICAL | WGL_BORDER_DOUBLE_FIRST);
-    WGLBorderLine(ctx, 160, 130, 160, 230, 8, WGL_STYLE_CURRENT, WGL_BORDER_VERTICAL | WGL_BORDER_DOUBLE_SECOND);
+    WGLBorderLine(ctx, 160, 130, 160, 230, 8, WGL_STYLE_CURRENT,
+                  WGL_BORDER_VERTICAL | WGL_BORDER_DOUBLE_FIRST);
+    WGLBorderLine(ctx, 160, 130, 160, 230, 8, WGL_STYLE_CURRENT,
+                  WGL_BORDER_VERTICAL | WGL_BORDER_DOUBLE_SECOND);
 
     // Text: centred in a framed zone, and at a point.
-    WSMID centred = Style({{kWsmFace, f}, {kWsmPoints, 10}, {kWsmTextColor, 0}, {kWsmAlign, 3}, {kWsmVAlign, 2}});
+    WSMID centred =
+        Style({{kWsmFace, f}, {kWsmPoints, 10}, {kWsmTextColor, 0}, {kWsmAlign, 3}, {kWsmVAlign, 2}});
     WGLRECT zone{170, 70, 310, 100};
     WGLRect(ctx, &zone, WGL_EDGE | WGL_HAIRLINE, WGL_STYLE_OUTLINE_DARK);
     WGLTextZone(ctx, "Zone text", -1, &zone, 0, 0, 4, centred);
-    WGLTextAt(ctx, 20, 125, "Hello, WGL", -1, 0x01, Style({{kWsmFace, f}, {kWsmPoints, 10}, {kWsmTextColor, 4}}));
+    WGLTextAt(ctx, 20, 125, "Hello, WGL", -1, 0x01,
+              Style({{kWsmFace, f}, {kWsmPoints, 10}, {kWsmTextColor, 4}}));
 
     // A ring: a big fill clipped to a rectangle less an inner one.
     WGLRECT outer{170, 110, 310, 170}, inner{200, 125, 280, 155};

@@ -17,7 +17,8 @@ protected:
         styles = WSMInit(1);
         ctx = WGLGetSysContext(styles);
         static const char face[] = "DejaVu Sans";
-        const WSMELEMVALUE list[] = {{kWsmFace, reinterpret_cast<intptr_t>(face)}, {kWsmPoints, 10}, {WSM_END, 0}};
+        const WSMELEMVALUE list[] = {
+            {kWsmFace, reinterpret_cast<intptr_t>(face)}, {kWsmPoints, 10}, {WSM_END, 0}};
         WSMElemSetMulti(styles, &plain, list, 1);
         WSMRegisterDefaultStyle(styles, plain);
     }

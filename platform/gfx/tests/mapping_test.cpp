@@ -27,9 +27,9 @@ struct GruCase {
 TEST_F(Screen, StandardUnitsMapToWholeLogicalUnitsBothWays)
 {
     // 96 pixels to the inch: 120 graphic units (a standard character) are 8 pixels.
-    const GruCase cases[] = {{120, 0x10000, 8},  {240, 0x10000, 16},  {1440, 0x10000, 96}, {170, 0x10000, 11},
-                             {120, 0x20000, 16}, {120, 0x18000, 12},  {1440, 0x8000, 48},  {-120, 0x10000, -8},
-                             {0, 0x10000, 0}};
+    const GruCase cases[] = {{120, 0x10000, 8},  {240, 0x10000, 16},  {1440, 0x10000, 96},
+                             {170, 0x10000, 11}, {120, 0x20000, 16},  {120, 0x18000, 12},
+                             {1440, 0x8000, 48}, {-120, 0x10000, -8}, {0, 0x10000, 0}};
     WGLSetZoomMode(ctx, 1);
     for (const GruCase& c : cases) {
         WGLSetGlobalScale(ctx, c.scale, c.scale, nullptr, nullptr, 1);

@@ -35,7 +35,7 @@ TEST(Matrices, QuarterTurnsAreExactAndKeepTheCentre)
         int32_t tenths;
         WGLPOINT in, out;
     } cases[] = {{900, {10, 0}, {0, -10}}, {1800, {10, 3}, {-10, -3}}, {2700, {10, 0}, {0, 10}},
-                 {-900, {10, 0}, {0, 10}}, {3600, {7, 5}, {7, 5}},      {450, {100, 0}, {71, -71}}};
+                 {-900, {10, 0}, {0, 10}}, {3600, {7, 5}, {7, 5}},     {450, {100, 0}, {71, -71}}};
     for (const Case& c : cases) {
         WGLMATRIX m;
         matClear(&m);

@@ -40,10 +40,8 @@ TEST_F(Pool, ListsSetSeveralElementsAndTheTwoSizesFollowEachOther)
 {
     WSMID id = WSM_PLAIN;
     static const char face[] = "DejaVu Sans";
-    const WSMELEMVALUE list[] = {{kWsmFace, reinterpret_cast<intptr_t>(face)},
-                                 {kWsmPoints, 12},
-                                 {kWsmAlign, 3},
-                                 {WSM_END, 0}};
+    const WSMELEMVALUE list[] = {
+        {kWsmFace, reinterpret_cast<intptr_t>(face)}, {kWsmPoints, 12}, {kWsmAlign, 3}, {WSM_END, 0}};
     ASSERT_EQ(WSMElemSetMulti(pool, &id, list, 0), kWglOk);
     EXPECT_STREQ(reinterpret_cast<const char*>(WSMElemQuery(pool, id, kWsmFace)), "DejaVu Sans");
     EXPECT_EQ(WSMElemQuery(pool, id, kWsmSize), 12 * 2656 / 100);
@@ -71,7 +69,8 @@ TEST_F(Pool, SubscriptionsMoveWithTheWordAndTheLastOneFreesTheStyle)
 TEST_F(Pool, WatchersHearTheDefaultChangeAndStylesThatGo)
 {
     std::vector<WSMID> heard;
-    auto watcher = +[](void* user, WSMHANDLE, WSMID id) { static_cast<std::vector<WSMID>*>(user)->push_back(id); };
+    auto watcher =
+        +[](void* user, WSMHANDLE, WSMID id) { static_cast<std::vector<WSMID>*>(user)->push_back(id); };
     uint32_t cookie = WSMWatch(pool, watcher, &heard);
     WSMID id = WSM_PLAIN;
     WSMElemSet(pool, &id, kWsmTextColor, 3, 1);
