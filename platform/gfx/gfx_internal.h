@@ -25,7 +25,7 @@ struct GfxDevice {
     uint32_t* memBits = nullptr;  // BGRX pixels of the memory pixmap, top down
     int32_t width = 0;
     int32_t height = 0;
-    std::shared_ptr<GfxDcData> data;  // a printer device: its device data
+    WGLHDCDATA ownData = 0;  // the device's own device data, made when first asked for
 };
 
 struct GfxDcData {

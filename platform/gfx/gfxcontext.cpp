@@ -57,6 +57,8 @@ HDC ScreenDc()
 
 GfxDevice::~GfxDevice()
 {
+    if (auto own = DcDatas().Get(ownData))
+        if (--own->refs <= 0) DcDatas().Remove(ownData);
     if (memDc) {
         SelectObject(memDc, memOldBitmap);
         DeleteDC(memDc);
@@ -406,7 +408,18 @@ uint32_t WGLSetupDCData(WGLHCTX ctx, WGLHDCDATA data, uint32_t)
 WGLHDCDATA WGLGetDCData(WGLHCTX ctx)
 {
     auto c = GfxContexts().Get(ctx);
-    return c ? c->measureHandle : 0;
+    if (!c) return 0;
+    if (c->measureHandle) return c->measureHandle;
+    auto d = GfxDevices().Get(c->device);
+    if (!d) return 0;
+    if (!DcDatas().Get(d->ownData)) {
+        // The device's own: a DC that measures as the device does, held by the device.
+        auto data = std::make_shared<GfxDcData>();
+        data->dc = CreateCompatibleDC(GfxNativeDc(*c));
+        data->refs = 1;
+        d->ownData = DcDatas().Add(data);
+    }
+    return d->ownData;
 }
 
 HDC WGLDCDataGetNativeContext(WGLHDCDATA data)

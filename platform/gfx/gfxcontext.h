@@ -58,7 +58,8 @@ uint32_t WGLGetContextOptions(WGLHCTX ctx);
 uint32_t WGLSetDrawMode(WGLHCTX ctx, uint32_t mode);
 // Off-screen rendering between WGLBeginRender and WGLEndRender (the frame shows at the end).
 uint32_t WGLSetOSR(WGLHCTX ctx, uint32_t on);
-// The bounds of a window's area on its device (raw device units).
+// The bounds of a window's area on its device (raw device units); a shared context draws
+// only within them.
 uint32_t WGLSetWinBounds(WGLHCTX ctx, const WGLRECT* bounds);
 
 // Rendering: Begin and End nest; the native DC set last is what drawing uses until it is
@@ -89,7 +90,8 @@ WGLHDCDATA WGLCreateDCData(const WGLDCDATADESC* desc, uint32_t flags);  // 0 on 
 uint32_t WGLReferenceDCData(WGLHDCDATA* cell, WGLHDCDATA data);
 // Makes a context measure text as on the printer of data (0: as on its own device).
 uint32_t WGLSetupDCData(WGLHCTX ctx, WGLHDCDATA data, uint32_t flags);
-WGLHDCDATA WGLGetDCData(WGLHCTX ctx);  // the data set up, else the device's own
+// The data set up, else the device's own (it lives as long as the device).
+WGLHDCDATA WGLGetDCData(WGLHCTX ctx);
 HDC WGLDCDataGetNativeContext(WGLHDCDATA data);
 
 // GetDeviceCaps of the context's device (HORZRES 8, VERTRES 10, LOGPIXELSX 88, ...).

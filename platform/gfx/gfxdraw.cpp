@@ -20,6 +20,9 @@ GfxPaint::GfxPaint(GfxContext& c)
     if (!dc_) return;
     saved_ = SaveDC(dc_);
     if (auto clip = GfxRegions().Get(c.clip)) ExtSelectClipRgn(dc_, clip->rgn, RGN_AND);
+    // A context on its host's device draws only within its own bounds there.
+    if (c.shared && c.bounds.x1 < c.bounds.x2 && c.bounds.y1 < c.bounds.y2)
+        IntersectClipRect(dc_, c.bounds.x1, c.bounds.y1, c.bounds.x2, c.bounds.y2);
     SetBkMode(dc_, TRANSPARENT);
     SetBrushOrgEx(dc_, GfxRound(GfxToDevice(c, c.brushX, c.brushY).x),
                   GfxRound(GfxToDevice(c, c.brushX, c.brushY).y), nullptr);

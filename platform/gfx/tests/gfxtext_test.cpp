@@ -88,6 +88,14 @@ TEST_F(Text, PrinterDataMeasuresAsPrintedInTheContextsUnits)
     EXPECT_EQ(raw, 80);
     WGLSetupDCData(ctx, 0, 1);
     WGLReferenceDCData(&cell, 0);
+    // Without a printer the context's own device data measures as the screen does.
+    WGLHDCDATA own = WGLGetDCData(ctx);
+    ASSERT_NE(own, 0u);
+    EXPECT_NE(own, data);
+    WGLSetupDCData(ctx, own, 1);
+    WGLGetTextExtentPoint(ctx, "abc", 3, plain, &w, &h);
+    EXPECT_EQ(w, 24);
+    WGLSetupDCData(ctx, 0, 1);
 }
 
 TEST_F(Text, LayoutsPlaceNumbersWholeOrNotAtAll)
