@@ -48,6 +48,22 @@ TEST_F(Memory, HitTestsMeasureFromTheCentre)
     WGLEndRender(ctx);
 }
 
+TEST_F(Memory, ASharedContextDrawsAtItsOffsetWithinItsBounds)
+{
+    WGLHCTX child = WGLCreateContext(dc, 1, 0);
+    EXPECT_EQ(WGLGetType(child), WGL_DEV_MEMORY & ~WGL_DEV_NATIVE);
+    WGLSetDrawMode(child, 1);
+    WGLSetGlobalOffset(child, 4, 4);
+    WGLRECT bounds{4, 4, 7, 7};
+    WGLSetWinBounds(child, &bounds);
+    WGLSetMemPixmapBits(ctx, nullptr);
+    WGLRECT big{-10, -10, 10, 10};
+    WGLRect(child, &big, WGL_FILL, WSM_PLAIN);
+    EXPECT_EQ(WGLHitTest(ctx), 1u);  // (4, 4) is the nearest pixel drawn
+    WGLDestroyContext(child);
+    EXPECT_EQ(WGLGetDC(ctx), dc);  // the host's device stays
+}
+
 TEST_F(Memory, RegionEdgeMasksMoveSidesInAndCombine)
 {
     WGLRECT cell{1, 1, 6, 6};
