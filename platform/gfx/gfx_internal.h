@@ -169,7 +169,8 @@ private:
     double lx_, ly_;
     int32_t height_, ascent_;
 };
-// A style's font and colour selected into a DC for drawing, while the scope lives.
+// A style's font and colour selected into a DC for drawing (inside a GfxPaint, which makes
+// the background transparent), while the scope lives.
 class GfxTextScope {
 public:
     GfxTextScope(const GfxContext& c, HDC dc, uint32_t style, int64_t color = -1);
@@ -182,6 +183,8 @@ public:
 private:
     HDC dc_;
     HGDIOBJ old_;
+    COLORREF oldColor_;
+    UINT oldAlign_;
 };
 // Draws a one-line text with its top left at a logical point in a style; color -1: the
 // style's own, else a colour value.
@@ -208,4 +211,6 @@ private:
     HDC released_ = 0;
     HWND window_ = 0;
     int saved_ = 0;
+    INT bkMode_ = 0;
+    POINT brushOrigin_{0, 0};
 };

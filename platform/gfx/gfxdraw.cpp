@@ -18,20 +18,26 @@ GfxPaint::GfxPaint(GfxContext& c)
         }
     }
     if (!dc_) return;
-    saved_ = SaveDC(dc_);
-    if (auto clip = GfxRegions().Get(c.clip)) ExtSelectClipRgn(dc_, clip->rgn, RGN_AND);
+    auto clip = GfxRegions().Get(c.clip);
     // A context on its host's device draws only within its own bounds there.
-    if (c.shared && c.bounds.x1 < c.bounds.x2 && c.bounds.y1 < c.bounds.y2)
-        IntersectClipRect(dc_, c.bounds.x1, c.bounds.y1, c.bounds.x2, c.bounds.y2);
-    SetBkMode(dc_, TRANSPARENT);
-    SetBrushOrgEx(dc_, GfxRound(GfxToDevice(c, c.brushX, c.brushY).x),
-                  GfxRound(GfxToDevice(c, c.brushX, c.brushY).y), nullptr);
+    bool bounded = c.shared && c.bounds.x1 < c.bounds.x2 && c.bounds.y1 < c.bounds.y2;
+    if (clip || bounded) saved_ = SaveDC(dc_);  // only a clip needs the whole state kept
+    if (clip) ExtSelectClipRgn(dc_, clip->rgn, RGN_AND);
+    if (bounded) IntersectClipRect(dc_, c.bounds.x1, c.bounds.y1, c.bounds.x2, c.bounds.y2);
+    bkMode_ = SetBkMode(dc_, TRANSPARENT);
+    GfxPointD origin = GfxToDevice(c, c.brushX, c.brushY);
+    SetBrushOrgEx(dc_, GfxRound(origin.x), GfxRound(origin.y), &brushOrigin_);
 }
 
 GfxPaint::~GfxPaint()
 {
     if (!dc_) return;
-    RestoreDC(dc_, saved_);
+    if (saved_) {
+        RestoreDC(dc_, saved_);
+    } else {
+        SetBkMode(dc_, bkMode_);
+        SetBrushOrgEx(dc_, brushOrigin_.x, brushOrigin_.y, nullptr);
+    }
     if (released_) ReleaseDC(window_, released_);
 }
 
@@ -147,8 +153,9 @@ uint32_t WithTools(GfxContext& c, const Drawing& d, F draw)
     HBRUSH brush = d.fill ? MakeBrush(d.style) : 0;
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, brush ? brush : GetStockObject(NULL_BRUSH));
-    if (Inverting(d.mode)) SetROP2(dc, R2_NOT);
+    INT rop = Inverting(d.mode) ? SetROP2(dc, R2_NOT) : 0;
     draw(dc, brush);
+    if (rop) SetROP2(dc, rop);
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
     DeleteObject(pen);

@@ -31,15 +31,19 @@ GfxTextScope::GfxTextScope(const GfxContext& c, HDC dc, uint32_t style, int64_t 
     const WsmValues& v = GfxStyleValues(c, style == WGL_STYLE_TEXT ? c.textStyle : style);
     old_ = SelectObject(dc, GfxFont(c, style, false));
     uint32_t value = color >= 0 ? static_cast<uint32_t>(color) : static_cast<uint32_t>(v.v[kWsmTextColor]);
-    SetTextColor(dc, c.drawMode == 1 ? 0 : GfxColor(value, true));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    oldColor_ = SetTextColor(dc, c.drawMode == 1 ? 0 : GfxColor(value, true));
+    oldAlign_ = SetTextAlign(dc, TA_LEFT | TA_TOP);
     align = v.v[kWsmAlign];
     valign = v.v[kWsmVAlign];
     wrap = v.v[kWsmWrap] == 1;
 }
 
-GfxTextScope::~GfxTextScope() { SelectObject(dc_, old_); }
+GfxTextScope::~GfxTextScope()
+{
+    SetTextAlign(dc_, oldAlign_);
+    SetTextColor(dc_, oldColor_);
+    SelectObject(dc_, old_);
+}
 
 namespace {
 

@@ -48,6 +48,30 @@ TEST_F(Memory, HitTestsMeasureFromTheCentre)
     WGLEndRender(ctx);
 }
 
+TEST_F(Memory, DrawingLeavesTheNativeContextsStateAsItWas)
+{
+    HDC native = WGLGetNativeContext(ctx);
+    SetBkMode(native, OPAQUE);
+    SetTextAlign(native, TA_BASELINE);
+    SetROP2(native, R2_COPYPEN);
+    SetTextColor(native, RGB(1, 2, 3));
+    WGLRECT r{0, 0, 5, 5};
+    WGLRect(ctx, &r, WGL_FILL | WGL_EDGE | WGL_XOR, WSM_PLAIN);
+    WGLTextAt(ctx, 0, 0, "x", 1, 0, WSM_PLAIN);
+    WGLHRGN clip = WGLCreateRgn(ctx, &r);
+    WGLSetClipRgn(ctx, clip);
+    WGLLine(ctx, 0, 0, 6, 6, WGL_EDGE, WSM_PLAIN);
+    WGLSetClipRgn(ctx, 0);
+    WGLDestroyRgn(clip);
+    EXPECT_EQ(GetBkMode(native), OPAQUE);
+    EXPECT_EQ(GetTextAlign(native), TA_BASELINE);
+    EXPECT_EQ(GetROP2(native), R2_COPYPEN);
+    EXPECT_EQ(GetTextColor(native), RGB(1, 2, 3));
+    RECT box;
+    EXPECT_EQ(GetClipBox(native, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, 7);
+}
+
 TEST_F(Memory, ASharedContextDrawsAtItsOffsetWithinItsBounds)
 {
     WGLHCTX child = WGLCreateContext(dc, 1, 0);
