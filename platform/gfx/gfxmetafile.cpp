@@ -1,7 +1,10 @@
 // Pictures: display lists recorded on cairo recording surfaces, from picture files, saved
 // bytes and the clipboard, played scaled into rectangles.
 #include "platform/gfx/gfx_internal.h"
+#include "platform/win32/w32path.h"
 #include "platform/win32/w32shim.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +29,11 @@ WGLHMETAFILE FromImage(cairo_surface_t* image, int32_t widthHmm, int32_t heightH
     cairo_rectangle_t extents{0, 0, static_cast<double>(w), static_cast<double>(h)};
     m->recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
     cairo_t* cr = cairo_create(m->recording);
+    // Padded inside its own area, so that the image's edges do not fade when played scaled up.
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
     cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     cairo_destroy(cr);
     m->images.push_back(image);
@@ -71,16 +78,50 @@ std::vector<uint8_t> Save(const GfxMetafile& m)
     return out;
 }
 
+// A picture file as a premultiplied image, through the picture loaders; null when it is
+// not a picture or larger than the library draws.
+cairo_surface_t* LoadPicture(const std::string& path)
+{
+    gint w = 0, h = 0;
+    if (!gdk_pixbuf_get_file_info(path.c_str(), &w, &h) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
+        return nullptr;
+    GError* error = nullptr;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
+    if (error) g_error_free(error);
+    if (!pixbuf) return nullptr;
+    w = gdk_pixbuf_get_width(pixbuf);
+    h = gdk_pixbuf_get_height(pixbuf);
+    int channels = gdk_pixbuf_get_n_channels(pixbuf), rowstride = gdk_pixbuf_get_rowstride(pixbuf);
+    bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+    cairo_surface_t* image = nullptr;
+    if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 &&
+        channels >= (alpha ? 4 : 3)) {
+        image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        const guchar* src = gdk_pixbuf_read_pixels(pixbuf);
+        unsigned char* data = cairo_image_surface_get_data(image);
+        int stride = cairo_image_surface_get_stride(image);
+        for (int y = 0; y < h; ++y) {
+            const guchar* in = src + static_cast<size_t>(y) * rowstride;
+            auto* out = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+            for (int x = 0; x < w; ++x, in += channels) {
+                uint32_t a = alpha ? in[3] : 255;
+                out[x] = (a << 24) | ((in[0] * a / 255) << 16) | ((in[1] * a / 255) << 8) | (in[2] * a / 255);
+            }
+        }
+        cairo_surface_mark_dirty(image);
+    }
+    g_object_unref(pixbuf);
+    return image;
+}
+
 }  // namespace
 
 WGLHMETAFILE WGLOpenPictureMetafile(WGLHCTX, const char* path, uint32_t, WGLPICTUREHEADER* header)
 {
-    if (!path) return 0;
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
-        return 0;
-    }
+    std::string file;
+    if (!path || !W32DosToLinux(path, file)) return 0;
+    cairo_surface_t* image = LoadPicture(file);
+    if (!image) return 0;
     WGLHMETAFILE m = FromImage(image, 0, 0);
     if (header) {
         auto mf = GfxMetafiles().Get(m);

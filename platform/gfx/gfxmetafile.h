@@ -14,8 +14,9 @@ struct WGLPICTUREHEADER {
     int32_t widthPx;
     int32_t heightPx;
 };
-// Picture kinds 0..5: bitmap, PNG, JPEG, GIF, TIFF, icon (the file decides; the kind only
-// names what is expected). 0 when the file cannot be read as a picture.
+// A picture file (a DOS path) through the picture loaders. Kinds 0..5: bitmap, PNG, JPEG,
+// GIF, TIFF, icon (the file's content decides; the kind only names what is expected). 0
+// when the file cannot be read as a picture or is over 16384 pixels a side.
 WGLHMETAFILE WGLOpenPictureMetafile(WGLHCTX ctx, const char* path, uint32_t kind, WGLPICTUREHEADER* header);
 uint32_t WGLPlayMetafile(WGLHCTX ctx, WGLHMETAFILE picture, const WGLRECT* rect);
 uint32_t WGLDestroyMetafile(WGLHMETAFILE picture);

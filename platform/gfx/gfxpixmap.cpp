@@ -180,6 +180,7 @@ uint32_t WGLRenderPixmapExt(WGLHCTX ctx, WGLHPIXMAP pixmap, const WGLRECT* dst, 
         cairo_scale(cr, static_cast<double>(d.x2 - d.x1) / (s.x2 - s.x1),
                     static_cast<double>(d.y2 - d.y1) / (s.y2 - s.y1));
         cairo_set_source_surface(cr, img, -s.x1, -s.y1);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         if (alpha >= 0)
             cairo_paint_with_alpha(cr, std::clamp(alpha, 0, 255) / 255.0);
         else

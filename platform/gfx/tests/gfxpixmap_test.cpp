@@ -1,13 +1,18 @@
 // Memory contexts, hit tests, regions with edge masks, pixmaps with key colours and
 // pictures saved and read back.
 #include "platform/gfx/gfx.h"
+#include "platform/win32/w32path.h"
 #include "platform/win32/w32shim.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -193,6 +198,55 @@ TEST_F(Memory, PicturesReadBackFromTheirBytesAndRefuseOthers)
     WGLDestroyMetafile(back);
     WGLDestroyPixmap(p, 1);
     EXPECT_EQ(WGLOpenPictureMetafile(ctx, "/nonexistent/picture.png", 1, nullptr), 0u);
+}
+
+TEST_F(Memory, PictureFilesOpenByTheirDosPaths)
+{
+    WGLSetDrawMode(ctx, 0);
+    std::string dir = "/tmp/vyn-gfx-pictures-" + std::to_string(getpid());
+    mkdir(dir.c_str(), 0700);
+    // A PNG of 2 by 1 pixels: red, then blue.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2, 1);
+    auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+    px[0] = 0xFF0000;
+    px[1] = 0x0000FF;
+    cairo_surface_mark_dirty(s);
+    std::string png = dir + "/two.png";
+    cairo_surface_write_to_png(s, png.c_str());
+    cairo_surface_destroy(s);
+    // A bitmap file of one green pixel.
+    std::string bmp = dir + "/one.bmp";
+    const uint8_t bytes[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0,   0, 0, 1, 0,
+                             0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0,   0, 0, 0, 0,
+                             0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0,  255, 0, 0};
+    FILE* f = std::fopen(bmp.c_str(), "wb");
+    std::fwrite(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    std::string bad = dir + "/text.png";
+    f = std::fopen(bad.c_str(), "wb");
+    std::fputs("not a picture", f);
+    std::fclose(f);
+
+    WGLPICTUREHEADER header{};
+    WGLHMETAFILE m = WGLOpenPictureMetafile(ctx, W32LinuxToDos(png).c_str(), 1, &header);
+    ASSERT_NE(m, 0u);
+    EXPECT_EQ(header.widthPx, 2);
+    EXPECT_EQ(header.widthHmm, 2 * 2540 / 96);
+    WGLRECT all{0, 0, 6, 7};
+    WGLSetMemPixmapBits(ctx, nullptr);
+    WGLPlayMetafile(ctx, m, &all);
+    HDC native = WGLGetNativeContext(ctx);
+    EXPECT_EQ(GetPixel(native, 0, 3), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(native, 5, 3), RGB(0, 0, 255));
+    WGLDestroyMetafile(m);
+    m = WGLOpenPictureMetafile(ctx, W32LinuxToDos(bmp).c_str(), 0, &header);
+    ASSERT_NE(m, 0u);
+    WGLPlayMetafile(ctx, m, &all);
+    EXPECT_EQ(GetPixel(native, 3, 3), RGB(0, 255, 0));
+    WGLDestroyMetafile(m);
+    EXPECT_EQ(WGLOpenPictureMetafile(ctx, W32LinuxToDos(bad).c_str(), 1, &header), 0u);
+    for (const std::string& p : {png, bmp, bad}) unlink(p.c_str());
+    rmdir(dir.c_str());
 }
 
 }  // namespace
