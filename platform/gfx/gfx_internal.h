@@ -30,8 +30,6 @@ struct GfxDevice {
 
 struct GfxDcData {
     ~GfxDcData();
-    std::string driver, device, port;
-    std::vector<uint8_t> devmode;
     cairo_surface_t* surface = nullptr;  // the measuring surface of the paper
     HDC dc = 0;
     int refs = 0;  // counted references (WGLReferenceDCData)
@@ -83,7 +81,6 @@ struct GfxContext {
     mutable HDC dpiDc = 0;  // the resolution of the DC last measured
     mutable double dpiX = 96;
     mutable double dpiY = 96;
-    WGLHCTX parent = 0;  // inherited from
 };
 
 struct GfxRegion {

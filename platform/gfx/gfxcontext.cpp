@@ -158,7 +158,6 @@ uint32_t WGLInheritContext(WGLHCTX parent, WGLHCTX ctx, uint32_t flags)
     c->scaleX = p->scaleX;
     c->scaleY = p->scaleY;
     c->zoomMode = p->zoomMode;
-    c->parent = parent;
     if (flags & 1) {
         c->style = p->style;
         c->textStyle = p->textStyle;
@@ -367,9 +366,6 @@ WGLHDCDATA WGLCreateDCData(const WGLDCDATADESC* desc, uint32_t)
 {
     if (!desc) return 0;
     auto data = std::make_shared<GfxDcData>();
-    data->driver.assign(desc->driver, strnlen(desc->driver, sizeof desc->driver));
-    data->device.assign(desc->device, strnlen(desc->device, sizeof desc->device));
-    data->port.assign(desc->port, strnlen(desc->port, sizeof desc->port));
     // The paper: A4 at 300 dots per inch, the resolution text is measured at for printing.
     W32DeviceInfo info;
     info.technology = DT_RASPRINTER;

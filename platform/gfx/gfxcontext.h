@@ -77,8 +77,9 @@ WGLHCTX WGLGetSysContext(WSMHANDLE manager);
 uint32_t WGLSetStyleMgr(WGLHCTX ctx, WSMHANDLE manager);
 WSMHANDLE WGLGetStyleMgr(WGLHCTX ctx);
 
-// Device data of a printer: {driver, device, port, device mode} with flags 0x201. Its
-// measuring surface has the paper's size at the mode's resolution (300 dpi by default).
+// Device data of a printer: {driver, device, port, device mode} with flags 0x201: a
+// measuring surface of the paper, A4 at 300 dots per inch whatever the printer (the
+// printers' own pages are the printing layer's).
 struct WGLDCDATADESC {
     char driver[64];
     char device[64];

@@ -160,6 +160,9 @@ HFONT GfxFont(const GfxContext& c, uint32_t style, bool measuring)
     lf.lfUnderline = (bits & 4) ? 1 : 0;
     lf.lfStrikeOut = (bits & 8) ? 1 : 0;
     lf.lfCharSet = DEFAULT_CHARSET;
+    // Turned text: 1 reads upwards, 2 downwards.
+    int32_t turn = v.v[kWsmOrientation];
+    lf.lfEscapement = lf.lfOrientation = turn == 1 ? 900 : turn == 2 ? 2700 : 0;
     size_t n = std::min<size_t>(v.face.size(), LF_FACESIZE - 1);
     std::copy_n(v.face.data(), n, lf.lfFaceName);
     std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);

@@ -23,7 +23,7 @@ inline constexpr WSMID WSM_NONE = 0xFFFF;
 #define WSM_ELEMENTS(X) \
     X(kWsmPoints, 1, 10) /* font size in points (kept with 76) */ \
     X(kWsmFontStyle, 2, 0) /* 1 bold, 2 italic, 4 underline, 8 strike-out */ \
-    X(kWsmOrientation, 4, 0) /* text orientation: 0 across, 1 and 2 turned, 5 and 6 stacked */ \
+    X(kWsmOrientation, 4, 0) /* 0 across, 1 turned to read upwards, 2 downwards, 5 and 6 stacked */ \
     X(kWsmIndent, 5, 0) \
     X(kWsmAlign, 12, 0) /* 0 general, 1 left, 2 right, 3 centre, 4 general, 5 repeat, 6 across */ \
     X(kWsmVAlign, 13, 4) /* 0 top, 2 middle, 4 bottom */ \
