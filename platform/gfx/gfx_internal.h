@@ -131,6 +131,9 @@ double GfxScaleY(const GfxContext& c);
 int32_t GfxRound(double v);  // half away from zero
 WGLRECT GfxRectToDevice(const GfxContext& c, const WGLRECT& r);  // ordered
 WGLRECT GfxRectToLogical(const GfxContext& c, const WGLRECT& r);
+// A device rectangle with the sides named by WGL_SIDE_* bits moved in by one pixel: regions
+// and rectangles drawn with the same bits cover the same pixels.
+WGLRECT GfxSided(WGLRECT r, uint32_t sides);
 
 // Colours and styles.
 COLORREF GfxColor(uint32_t value, bool text);  // a colour value as a COLORREF

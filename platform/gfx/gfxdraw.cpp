@@ -183,15 +183,6 @@ std::vector<POINT> DevicePoints(const GfxContext& c, const WGLPOINTLIST* list, b
     return pts;
 }
 
-WGLRECT Sided(WGLRECT r, uint32_t mode)
-{
-    if (mode & WGL_SIDE_LEFT) ++r.x1;
-    if (mode & WGL_SIDE_TOP) ++r.y1;
-    if (mode & WGL_SIDE_RIGHT) --r.x2;
-    if (mode & WGL_SIDE_BOTTOM) --r.y2;
-    return r;
-}
-
 void FillDevice(HDC dc, const WGLRECT& r, HBRUSH brush, bool invert)
 {
     if (r.x1 >= r.x2 || r.y1 >= r.y2) return;
@@ -222,7 +213,7 @@ uint32_t WGLRect(WGLHCTX ctx, const WGLRECT* rect, uint32_t mode, uint32_t style
     if (!c) return kWglBadHandle;
     if (!rect) return kWglBadArgument;
     Drawing d = Prepare(*c, mode, style);
-    WGLRECT r = Sided(GfxRectToDevice(*c, *rect), mode);
+    WGLRECT r = GfxSided(GfxRectToDevice(*c, *rect), mode);
     return WithTools(*c, d, [&](HDC dc, HBRUSH brush) {
         if (d.fill) FillDevice(dc, r, brush, (mode & WGL_INVERT) != 0);
         if (d.edge && d.style.edgeWidth > 0) Frame(dc, r);

@@ -8,17 +8,16 @@ GfxRegion::~GfxRegion()
     if (rgn) DeleteObject(rgn);
 }
 
-namespace {
-
-WGLRECT Edged(const WGLRECT& r, uint32_t edges)
+WGLRECT GfxSided(WGLRECT r, uint32_t sides)
 {
-    WGLRECT e = r;
-    if (edges & WGL_SIDE_LEFT) ++e.x1;
-    if (edges & WGL_SIDE_TOP) ++e.y1;
-    if (edges & WGL_SIDE_RIGHT) --e.x2;
-    if (edges & WGL_SIDE_BOTTOM) --e.y2;
-    return e;
+    if (sides & WGL_SIDE_LEFT) ++r.x1;
+    if (sides & WGL_SIDE_TOP) ++r.y1;
+    if (sides & WGL_SIDE_RIGHT) --r.x2;
+    if (sides & WGL_SIDE_BOTTOM) --r.y2;
+    return r;
 }
+
+namespace {
 
 WGLRECT RawOf(const GfxContext* c, const WGLRECT& r, uint32_t mode)
 {
@@ -89,7 +88,7 @@ uint32_t WGLResetRgn(WGLHRGN rgn, const WGLRECT* rect, uint32_t edges)
         SetRectRgn(r->rgn, 0, 0, 0, 0);
         return rect ? kWglBadHandle : kWglOk;
     }
-    SetTo(r->rgn, Edged(GfxRectToDevice(*c, *rect), edges));
+    SetTo(r->rgn, GfxSided(GfxRectToDevice(*c, *rect), edges));
     return kWglOk;
 }
 

@@ -133,6 +133,32 @@ TEST_F(Memory, RegionEdgeMasksMoveSidesInAndCombine)
     for (WGLHRGN r : {a, b, c, out}) WGLDestroyRgn(r);
 }
 
+TEST_F(Memory, RegionsAndRectanglesWithTheSameEdgesCoverTheSamePixels)
+{
+    WGLSetDrawMode(ctx, 1);
+    HDC native = WGLGetNativeContext(ctx);
+    auto pixels = [&] {
+        std::vector<COLORREF> out;
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7; ++x) out.push_back(GetPixel(native, x, y));
+        return out;
+    };
+    WGLRECT cell{1, 1, 6, 5}, all{0, 0, 7, 7};
+    for (uint32_t edges : {0x000u, 0x300u, 0xC00u, 0xF00u, 0x500u}) {
+        WGLSetMemPixmapBits(ctx, nullptr);
+        WGLRect(ctx, &cell, WGL_FILL | edges, WSM_PLAIN);
+        std::vector<COLORREF> drawn = pixels();
+        WGLSetMemPixmapBits(ctx, nullptr);
+        WGLHRGN r = WGLCreateRgn(ctx, nullptr);
+        WGLResetRgn(r, &cell, edges);
+        WGLSetClipRgn(ctx, r);
+        WGLRect(ctx, &all, WGL_FILL, WSM_PLAIN);
+        WGLSetClipRgn(ctx, 0);
+        WGLDestroyRgn(r);
+        EXPECT_EQ(pixels(), drawn) << edges;
+    }
+}
+
 TEST_F(Memory, PixmapsDrawScaledAndLeaveOutTheirKeyColour)
 {
     WGLSetDrawMode(ctx, 0);

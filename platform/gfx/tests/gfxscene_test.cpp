@@ -171,6 +171,8 @@ TEST_F(WglScene, InvertingTwiceGivesThePixelsBack)
     WGLRect(scene.ctx, &r, WGL_FILL | WGL_INVERT, WGL_STYLE_CURRENT);
     WGLLine(scene.ctx, 0, 50, 320, 60, 0x1088, WGL_STYLE_CURRENT);
     WGLLine(scene.ctx, 0, 50, 320, 60, 0x1088, WGL_STYLE_CURRENT);
+    WGLRECT frame{30, 30, 250, 200};
+    for (int i = 0; i < 2; ++i) WGLRect(scene.ctx, &frame, 0x1C00, WGL_STYLE_CURRENT);  // a tracking frame
     EXPECT_EQ(Capture(), before);
 }
 
