@@ -94,8 +94,7 @@ HBRUSH MakeBrush(const GfxResolvedStyle& s)
 {
     int32_t p = s.pattern;
     if (p <= 0) return 0;
-    if (p == 1) return CreateSolidBrush(s.fillFg);
-    if (p == 2) return CreateSolidBrush(s.fillBg);
+    if (p == 1 || p == 2) return CreateSolidBrush(s.fillFg);
     // 3..8 hatches and 9..64 dithers, as 8x8 pattern bitmaps of the two colours.
     static const uint8_t bayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
                                         {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},

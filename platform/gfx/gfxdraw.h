@@ -9,9 +9,10 @@
 // Style selection; each answers the previous value.
 uint32_t WGLSetStyle(WGLHCTX ctx, uint32_t style);  // also drops the fill and edge settings
 uint32_t WGLSetTextStyle(WGLHCTX ctx, uint32_t style);
-// Fill patterns: 0 hollow, 1 solid foreground, 2 solid background, 3..8 hatches (across,
-// down, falling, rising, cross, diagonal cross) and 9..64 dither of the foreground over the
-// background (64 a fine checker); colours are colour values.
+// Fill patterns: 0 hollow, 1 and 2 solid in the foreground colour (2 is what cell styles
+// hold), 3..8 hatches (across, down, falling, rising, cross, diagonal cross) and 9..64
+// dithers of the foreground over the background (64 a fine checker); colours are colour
+// values (element 23 the foreground, 22 the background).
 uint32_t WGLSetFillPattern(WGLHCTX ctx, uint32_t pattern);
 uint32_t WGLSetFillFGColor(WGLHCTX ctx, uint32_t color);
 uint32_t WGLSetFillBGColor(WGLHCTX ctx, uint32_t color);
