@@ -81,6 +81,9 @@ struct GfxContext {
     mutable HDC dpiDc = 0;  // the resolution of the DC last measured
     mutable double dpiX = 96;
     mutable double dpiY = 96;
+    mutable HDC measureDpiDc = 0;  // the same for the measuring DC
+    mutable double measureDpiX = 96;
+    mutable double measureDpiY = 96;
 };
 
 struct GfxRegion {

@@ -216,9 +216,23 @@ uint32_t WGLRenderLayout(WGLHLAYOUT layout)
     auto l = Layouts().Get(layout);
     auto c = l ? GfxContexts().Get(l->ctx) : nullptr;
     if (!c) return kWglBadHandle;
-    for (const Run& r : l->runs)
-        GfxDrawRun(*c, r.box.x1, r.box.y1, r.text.data(), static_cast<int32_t>(r.text.size()), r.style,
-                   r.color);
+    GfxPaint paint(*c);
+    if (!paint.Ok()) return kWglOk;
+    // The font and colour are selected once for every stretch of texts in one style.
+    std::unique_ptr<GfxTextScope> scope;
+    uint32_t style = 0;
+    int64_t color = 0;
+    for (const Run& r : l->runs) {
+        if (!scope || r.style != style || r.color != color) {
+            scope.reset();
+            scope = std::make_unique<GfxTextScope>(*c, paint.Dc(), r.style, r.color);
+            style = r.style;
+            color = r.color;
+        }
+        GfxPointD p = GfxToDevice(*c, r.box.x1, r.box.y1);
+        TextOutA(paint.Dc(), GfxRound(p.x), GfxRound(p.y), r.text.data(),
+                 static_cast<int32_t>(r.text.size()));
+    }
     return kWglOk;
 }
 

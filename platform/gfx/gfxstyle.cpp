@@ -122,19 +122,36 @@ uint32_t WGLSetBrushOrigin(WGLHCTX ctx, int32_t x, int32_t y)
     return kWglOk;
 }
 
+namespace {
+
+// Pixels per inch of the measuring DC, kept for the DC last seen.
+void MeasureDpi(const GfxContext& c, double* x, double* y)
+{
+    HDC dc = GfxMeasureDc(c);
+    if (dc != c.measureDpiDc) {
+        c.measureDpiDc = dc;
+        c.measureDpiX = GetDeviceCaps(dc, LOGPIXELSX);
+        c.measureDpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    }
+    *x = c.measureDpiX;
+    *y = c.measureDpiY;
+}
+
+}  // namespace
+
 double GfxMeasureToLogicalX(const GfxContext& c)
 {
-    double dx, dy;
+    double dx, dy, mx, my;
     GfxDeviceDpi(c, &dx, &dy);
-    double mx = GetDeviceCaps(GfxMeasureDc(c), LOGPIXELSX);
+    MeasureDpi(c, &mx, &my);
     return (mx > 0 ? dx / mx : 1.0) / GfxScaleX(c);
 }
 
 double GfxMeasureToLogicalY(const GfxContext& c)
 {
-    double dx, dy;
+    double dx, dy, mx, my;
     GfxDeviceDpi(c, &dx, &dy);
-    double my = GetDeviceCaps(GfxMeasureDc(c), LOGPIXELSY);
+    MeasureDpi(c, &mx, &my);
     return (my > 0 ? dy / my : 1.0) / GfxScaleY(c);
 }
 
