@@ -157,9 +157,11 @@ TEST_F(Pool, SavedPoolsReadBackWithTheirIdsAndTheDefault)
     std::memcpy(&length, m.bytes.data() + 6, 4);
     EXPECT_EQ(length + 10, m.bytes.size());
 
+    m.bytes += "next record";  // what the stream holds after the pool stays unread
     WSMHANDLE loaded = WSMInit(1);
     WSMDisableMapMode(loaded);
     ASSERT_EQ(WSMSRead(loaded, &m, Read, 0), kWglOk);
+    EXPECT_EQ(m.bytes.substr(m.pos), "next record");
     EXPECT_EQ(WSMElemQuery(loaded, a, kWsmTextColor), 21);
     EXPECT_STREQ(reinterpret_cast<const char*>(WSMElemQuery(loaded, b, kWsmFace)), "DejaVu Serif");
     EXPECT_STREQ(reinterpret_cast<const char*>(WSMElemQuery(loaded, WSM_DEFAULT, kWsmFace)), "DejaVu Serif");
