@@ -6,8 +6,9 @@
 
 WGLHLAYOUT WGLCreateLayout(WGLHCTX ctx, uint32_t flags);
 uint32_t WGLDestroyLayout(WGLHLAYOUT layout);
-// Empties the layout for a band: its top, height and text base (from the top; 0: the
-// font's ascent), drawing in ctx (0 keeps the one it has).
+// Empties the layout for a band: its top, height and text base (the baselines' distance
+// from the top; 0: texts are placed by their style's vertical alignment in their
+// rectangles), drawing in ctx (0 keeps the one it has).
 uint32_t WGLInitLayout(WGLHLAYOUT layout, int32_t top, int32_t height, int32_t base, WGLHCTX ctx);
 WGLHCTX WGLGetLayoutContext(WGLHLAYOUT layout);
 uint32_t WGLSetLayoutStyle(WGLHLAYOUT layout, uint32_t style);  // the style of texts added next
