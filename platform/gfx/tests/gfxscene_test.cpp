@@ -176,4 +176,22 @@ TEST_F(WglScene, InvertingTwiceGivesThePixelsBack)
     EXPECT_EQ(Capture(), before);
 }
 
+TEST_F(WglScene, OffScreenRenderingShowsTheFrameAtTheEnd)
+{
+    std::vector<uint32_t> before = Capture();
+    HDC dc = GetDC(window);
+    WGLSetNativeContext(scene.ctx, dc);
+    WGLSetOSR(scene.ctx, 1);
+    WGLBeginRender(scene.ctx);
+    WGLRECT r{0, 0, 320, 240};
+    WGLRect(scene.ctx, &r, WGL_FILL, WGL_STYLE_DARK_FILL);
+    EXPECT_EQ(Capture(), before);  // nothing shows while the frame is drawn
+    WGLEndRender(scene.ctx);
+    std::vector<uint32_t> after = Capture();
+    EXPECT_EQ(after[120 * 320 + 160], 0x808080u);
+    WGLSetOSR(scene.ctx, 0);
+    WGLSetNativeContext(scene.ctx, 0);
+    ReleaseDC(window, dc);
+}
+
 }  // namespace
