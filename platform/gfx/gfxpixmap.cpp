@@ -91,27 +91,6 @@ HBITMAP FromDib(const uint8_t* bytes, size_t size)
 
 }  // namespace
 
-WGLHPIXMAP WGLCreatePixmap(int32_t width, int32_t height, const uint32_t* pixels)
-{
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return 0;
-    }
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int32_t y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int32_t x = 0; x < width; ++x)
-            row[x] =
-                0xFF000000u | (pixels ? pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF : 0xFFFFFF);
-    }
-    cairo_surface_mark_dirty(s);
-    return Adopt(s);
-}
-
 WGLHPIXMAP WGLLoadResPixmap(uint32_t id, HINSTANCE module, uint32_t)
 {
     HBITMAP bm = LoadBitmapA(module, MAKEINTRESOURCEA(id));

@@ -28,5 +28,3 @@ uint32_t WGLBitBltRaw(WGLHCTX dst, int32_t x, int32_t y, int32_t width, int32_t 
 // The clipboard's bitmap (CF_DIB, else CF_BITMAP) as a pixmap; 0 without one. The palette
 // flag is accepted for the callers: the display is true colour.
 WGLHPIXMAP WGLBMPPixmapFromClipboard(WGLHCTX ctx, uint32_t format, uint32_t palette);
-// A pixmap of pixels (0x00RRGGBB rows, top down); for the library's users that make images.
-WGLHPIXMAP WGLCreatePixmap(int32_t width, int32_t height, const uint32_t* pixels);

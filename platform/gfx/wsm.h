@@ -69,7 +69,8 @@ uint32_t WSMElemSet(WSMHANDLE manager, WSMID* id, uint16_t element, intptr_t val
 uint32_t WSMElemSetMulti(WSMHANDLE manager, WSMID* id, const WSMELEMVALUE* values, uint32_t flags);
 uint32_t WSMSubscribe(WSMHANDLE manager, WSMID id, uint32_t count);
 uint32_t WSMUnsubscribe(WSMHANDLE manager, WSMID id, uint32_t count);
-uint32_t WSMSubscriptions(WSMHANDLE manager, WSMID id);  // the count an id holds
+// Test API: the subscriptions an id holds.
+uint32_t WSMSubscriptions(WSMHANDLE manager, WSMID id);
 
 // Watchers: told (manager, id) when what an id stands for changes: the registered default
 // (WSM_DEFAULT), a style that went (its id may be handed out again), or everything

@@ -17,6 +17,23 @@
 
 namespace {
 
+// Puts pixels (0x00RRGGBB rows, top down) on the clipboard as a 32-bit DIB.
+void PutDib(int32_t width, int32_t height, const uint32_t* pixels)
+{
+    size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + bytes);
+    BITMAPINFOHEADER h{sizeof h, width, -height, 1, 32, BI_RGB, static_cast<DWORD>(bytes), 0, 0, 0, 0};
+    std::memcpy(dib.data(), &h, sizeof h);
+    std::memcpy(dib.data() + sizeof h, pixels, bytes);
+    HGLOBAL g = GlobalAlloc(0, dib.size());
+    std::memcpy(GlobalLock(g), dib.data(), dib.size());
+    GlobalUnlock(g);
+    ASSERT_TRUE(OpenClipboard(0));
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, g);
+    CloseClipboard();
+}
+
 class Memory : public ::testing::Test {
 protected:
     void SetUp() override
@@ -164,7 +181,9 @@ TEST_F(Memory, PixmapsDrawScaledAndLeaveOutTheirKeyColour)
     WGLSetDrawMode(ctx, 0);
     WGLSetMemPixmapBits(ctx, nullptr);
     const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-    WGLHPIXMAP p = WGLCreatePixmap(2, 2, pixels);
+    PutDib(2, 2, pixels);
+    WGLHPIXMAP p = WGLBMPPixmapFromClipboard(ctx, CF_DIB, 0);
+    ASSERT_NE(p, 0u);
     WGLPIXMAPINFO info{};
     WGLGetPixmapInfo(p, &info);
     EXPECT_EQ(info.width, 2);
@@ -190,21 +209,9 @@ TEST_F(Memory, PixmapsDrawScaledAndLeaveOutTheirKeyColour)
 TEST_F(Memory, PicturesReadBackFromTheirBytesAndRefuseOthers)
 {
     WGLSetDrawMode(ctx, 0);
-    const uint32_t pixels[1] = {0x123456};
-    WGLHPIXMAP p = WGLCreatePixmap(1, 1, pixels);
-    ASSERT_TRUE(OpenClipboard(0));
-    EmptyClipboard();
     // A bitmap on the clipboard becomes a picture.
-    std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + 4);
-    BITMAPINFOHEADER h{sizeof h, 1, 1, 1, 32, BI_RGB, 4, 0, 0, 0, 0};
-    std::memcpy(dib.data(), &h, sizeof h);
-    uint32_t px = 0x00ABCDEF;
-    std::memcpy(dib.data() + sizeof h, &px, 4);
-    HGLOBAL g = GlobalAlloc(0, dib.size());
-    std::memcpy(GlobalLock(g), dib.data(), dib.size());
-    GlobalUnlock(g);
-    SetClipboardData(CF_DIB, g);
-    CloseClipboard();
+    const uint32_t pixel = 0xABCDEF;
+    PutDib(1, 1, &pixel);
     WGLHMETAFILE m = WGLMetafileFromClipboard(0);
     ASSERT_NE(m, 0u);
     uint32_t size = WGLGetMetafileBits(m, 0, nullptr);
@@ -222,7 +229,6 @@ TEST_F(Memory, PicturesReadBackFromTheirBytesAndRefuseOthers)
     EXPECT_EQ(WGLSetMetafileBits(size, bytes.data()), 0u);
     WGLDestroyMetafile(m);
     WGLDestroyMetafile(back);
-    WGLDestroyPixmap(p, 1);
     EXPECT_EQ(WGLOpenPictureMetafile(ctx, "/nonexistent/picture.png", 1, nullptr), 0u);
 }
 
