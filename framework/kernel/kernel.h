@@ -42,6 +42,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tksched.h"
+#include "framework/kernel/tkstatemachine.h"
 #include "framework/kernel/tkstorage.h"
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstreamchunk.h"

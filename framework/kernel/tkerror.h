@@ -75,6 +75,8 @@
     X(kTKErrNoMethod, 0x803FC162) /* a method call names no member */ \
     X(kTKErrNoMethodPart, 0x803FC163) /* a method call to an object without its method part */ \
     X(kTKErrUnavailable21, 0x803FC166) /* the command is not available in this state */ \
+    X(kTKErrWindowBlocked, 0x803FC167) /* a window cannot be opened while another one is modal */ \
+    X(kTKErrCreateWindow, 0x803FC168) /* a window could not be created */ \
     X(kTKErrBadArgument, 0x803FC170) /* a container or string call given an argument it cannot take */ \
     X(kTKErrNoToolList, 0xC000C116) /* the configuration names no tools: the process ends */
 

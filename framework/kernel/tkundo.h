@@ -96,7 +96,7 @@ struct TKUndoUiHooks {
     void (*undoItem)(bool available, const char* description);
     void (*repaintAll)();  // every window, whole area, erase
     void (*refreshFrame)(void* frame);  // every window of a frame's ring
-    void (*setFocus)(uint32_t window);  // after a roll-back
+    void (*setFocus)(void* window);  // after a roll-back
 };
 
 // --- Life of the log ---
@@ -179,4 +179,4 @@ void TKUndoRollback(void* argument);  // the clean-up that error frames run on u
 int TKUndoCancelStep(int mode);  // rolls back the newest (mode 2) or current step
 void TKUndoDiscardNewestStep();  // drops the newest step unrestored
 void TKUndoDropLastRecord();  // releases the last record and cuts the log there
-void TKUndoSetFocusAfter(uint32_t window);  // focus after the roll-back ends
+void TKUndoSetFocusAfter(void* window);  // focus after the roll-back ends

@@ -40,7 +40,7 @@ struct TKUndoLog {
     TKUndoStep* newest;
     bool spareReuseDisabled;
     TKUndoBlock* spare;  // one emptied block kept in reserve
-    uint32_t focusWindow;
+    void* focusWindow;
     TKPoolId pool;  // the pool "Undo"
     uint16_t level;  // open nesting level
     uint16_t undoableCount;

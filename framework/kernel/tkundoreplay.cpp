@@ -80,7 +80,7 @@ void TKUndoRollBackTo(void* record, int userFlag)
     TKUndoLog& log = TKUndoState();
     TKUndoIter from = TKUndoIterAt(static_cast<char*>(record));
     if (!from.Valid()) return;
-    log.focusWindow = 0;
+    log.focusWindow = nullptr;
     TKUndoNotify(kNoticeReplayStarts, uintptr_t(userFlag));
     {
         Suspension suspended;
@@ -89,7 +89,7 @@ void TKUndoRollBackTo(void* record, int userFlag)
     TKUndoCutAt(static_cast<char*>(record));
     TKUndoNotify(kNoticeReplayEnded, uintptr_t(userFlag));
     if (log.focusWindow && log.hooks && log.hooks->setFocus) log.hooks->setFocus(log.focusWindow);
-    log.focusWindow = 0;
+    log.focusWindow = nullptr;
 }
 
 void TKUndoRollback(void* argument)
@@ -169,4 +169,4 @@ void TKUndoDropLastRecord()
     TKUndoCutAt(last);
 }
 
-void TKUndoSetFocusAfter(uint32_t window) { TKUndoState().focusWindow = window; }
+void TKUndoSetFocusAfter(void* window) { TKUndoState().focusWindow = window; }

@@ -61,6 +61,19 @@ DWORD ScanBits(int vk)
     return (static_cast<DWORD>(scan) << 16) | (extended ? 0x01000000u : 0);
 }
 
+// The key of a scan code on the US keyboard (the key without the extended bit first), or 0.
+UINT KeyOfScan(UINT scan)
+{
+    for (int i = 0; i < 26; i++)
+        if (kLetterScans[i] == scan) return UINT('A' + i);
+    if (scan >= 0x02 && scan <= 0x0A) return UINT('1' + (scan - 0x02));
+    if (scan == 0x0B) return '0';
+    if (scan >= 0x3B && scan <= 0x44) return UINT(VK_F1 + (scan - 0x3B));
+    for (const ScanCode& s : kScanCodes)
+        if (s.scan == scan && !s.extended) return s.key;
+    return 0;
+}
+
 bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 WPARAM MouseKeys()
@@ -249,4 +262,11 @@ BOOL W32InputMouseWheel(INT delta, INT x, INT y)
     if (!target) return FALSE;
     WPARAM w = MAKELONG(static_cast<WORD>(MouseKeys()), static_cast<WORD>(static_cast<int16_t>(delta)));
     return PostMessageA(target, WM_MOUSEWHEEL, w, Pack(x, y));
+}
+
+UINT MapVirtualKeyA(UINT code, UINT mapType)
+{
+    if (mapType == MAPVK_VK_TO_VSC) return (ScanBits(int(code)) >> 16) & 0xFF;
+    if (mapType == MAPVK_VSC_TO_VK) return KeyOfScan(code & 0xFF);
+    return 0;
 }

@@ -36,5 +36,12 @@ BOOL W32InputMouseButton(UINT button, bool down, INT x, INT y);
 // focus window.
 BOOL W32InputMouseWheel(INT delta, INT x, INT y);
 
+// Between virtual keys and scan codes of the US keyboard: MAPVK_VK_TO_VSC gives the scan code
+// of a key, MAPVK_VSC_TO_VK the key of a scan code (the key of the main block for codes the
+// separate cursor block shares); 0 when there is none.
+inline constexpr UINT MAPVK_VK_TO_VSC = 0;
+inline constexpr UINT MAPVK_VSC_TO_VK = 1;
+UINT MapVirtualKeyA(UINT code, UINT mapType);
+
 // The screen position of the cursor when the calling thread's last message was posted.
 DWORD GetMessagePos();

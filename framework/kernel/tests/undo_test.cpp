@@ -711,20 +711,21 @@ TEST_F(UndoTest, ASpareBlockIsKeptInReserve)
 // release routine runs while the log says it is discarding.
 TEST_F(UndoTest, FocusAfterARollBackAndTheDiscardingState)
 {
-    static uint32_t focused = 0;
+    static int window = 0;
+    static void* focused = nullptr;
     static bool discardingSeen = false;
-    static const TKUndoUiHooks hooks{nullptr, nullptr, nullptr, [](uint32_t window) { focused = window; }};
+    static const TKUndoUiHooks hooks{nullptr, nullptr, nullptr, [](void* w) { focused = w; }};
     TKUndoSetUiHooks(&hooks);
-    focused = 0;
+    focused = nullptr;
     discardingSeen = false;
     TKUndoBeginStep(0, kTKStepUndoable, true);
-    TKUndoAlloc([](void*) { TKUndoSetFocusAfter(42); }, [](void*) { discardingSeen = TKUndoIsDiscarding(); },
-                8, true);
+    TKUndoAlloc([](void*) { TKUndoSetFocusAfter(&window); },
+                [](void*) { discardingSeen = TKUndoIsDiscarding(); }, 8, true);
     TKUndoCommit();
     TKUndoEndStep();
     EXPECT_FALSE(TKUndoIsDiscarding());
     TKUndoPerform(nullptr);
-    EXPECT_EQ(focused, 42u);
+    EXPECT_EQ(focused, &window);
 
     TKUndoBeginStep(0, kTKStepUndoable, true);
     TKUndoAlloc(

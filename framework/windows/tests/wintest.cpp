@@ -1,0 +1,127 @@
+// Test support of the window framework: the started layer, the probes' log and painting,
+// the native host window.
+#include "framework/windows/tests/wintest.h"
+
+#include "platform/gfx/gfxcontext.h"
+#include "platform/gfx/gfxdraw.h"
+
+#include <cstdlib>
+#include <ostream>
+
+namespace {
+
+// Every test program draws with the private font configuration of the display tests.
+class PrivateFonts : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", VYN_SOURCE_ROOT "/platform/display/tests/fonts.conf", 1);
+    }
+};
+const auto* const registered = ::testing::AddGlobalTestEnvironment(new PrivateFonts);
+
+void Fill(WGLHCTX ctx, int32_t width, int32_t height, uint32_t colour)
+{
+    WGLSetStyle(ctx, WGL_STYLE_BACKGROUND);
+    WGLSetFillPattern(ctx, 1);
+    WGLSetFillFGColor(ctx, WGL_COLOR_RGB | colour);
+    WGLRECT all{0, 0, width, height};
+    WGLRect(ctx, &all, WGL_FILL, WGL_STYLE_SELECTED);
+}
+
+}  // namespace
+
+std::vector<TestSeen>& TestLog()
+{
+    static std::vector<TestSeen> log;
+    return log;
+}
+
+void PrintTo(const TestSeen& seen, std::ostream* out)
+{
+    *out << "{" << seen.window << " kind " << seen.kind << " detail 0x" << std::hex << seen.detail << std::dec
+         << "}";
+}
+
+uint32_t TestDetail(const TKEventRecord* e)
+{
+    switch (e->kind) {
+    case kTKEventKeyDown:
+    case kTKEventKeyUp:
+        return e->key.keyCode;
+    case kTKEventChar:
+        return (e->key.flags & kTKKeyHasChar) ? e->key.character : 0x10000u | e->key.keyCode;
+    case kTKEventMouseDown:
+    case kTKEventMouseUp:
+    case kTKEventMouseMove:
+    case kTKEventDoubleClick:
+        return e->mouse.buttons;
+    case kTKEventActivate:
+        return e->activate.active;
+    case kTKEventFrameChange:
+        return e->frame.change;
+    case kTKEventFocus:
+        return e->focus.code;
+    case kTKEventNotice:
+        return e->notice.classBit;
+    default:
+        return 0;
+    }
+}
+
+uint32_t TestLight::OnPaint(TKEventRecord* e)
+{
+    Seen(e);
+    WGLHCTX ctx = BeginPaint(nullptr);
+    Fill(ctx, width, height, fill);
+    EndPaint(ctx);
+    return 1;
+}
+
+TestLight* MakeLight(const char* name, TKcWindow* parent, int32_t x, int32_t y, int32_t w, int32_t h,
+                     TKcWindow* owner, TKcWindow* after)
+{
+    auto* light = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TestLight(name, kTKStyleVisible | kTKStyleLightweight, parent, owner, after, uint16_t(0), x, y, w, h);
+    light->CreateContext();
+    return light;
+}
+
+TestHost::TestHost(const char* name, int32_t w, int32_t h)
+    : TestProbe<TKcSysWindow>(name, kTKStyleVisible, nullptr, nullptr, nullptr, uint16_t(0), 100, 100, w, h)
+{
+    nativeStyle |= WS_POPUP;
+    state |= kTKStateOwnContext;
+    CreateContext();
+    SetActiveWindow(nativeWindow);
+}
+
+uint32_t TestHost::OnPaint(TKEventRecord* e)
+{
+    Seen(e);
+    WGLHCTX ctx = BeginPaint(nullptr);
+    PaintBackground(ctx);
+    EndPaint(ctx);
+    return 1;
+}
+
+void TestHost::PaintBackground(WGLHCTX ctx) { Fill(ctx, width, height, background); }
+
+void WindowTest::SetUp()
+{
+    TKMMInit();
+    if (TKGetCodePage(0)->handle == 0) {
+        ASSERT_EQ(TKLoadFullPitchTables(0), 0);
+    }
+    TKWindowsStartup();
+    W32SetTextBackend(W32TextBackend::FixedMetric);
+    TestLog().clear();
+}
+
+void WindowTest::TearDown()
+{
+    W32TestPump();
+    TKWindowsShutdown();
+    W32SetTextBackend(W32TextBackend::Pango);
+    TestLog().clear();
+}

@@ -1,0 +1,93 @@
+// Test support of the window framework: a started window layer with the fixed-metric text
+// backend, probe windows that record every event they handle, and a native host window.
+#pragma once
+
+#include "framework/kernel/kernel.h"
+#include "framework/windows/windows.h"
+#include "platform/win32/tests/w32ui_testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// One handled event: the window's name, the kind, and a detail (key code, character, focus
+// code, notice class bit, frame-change word, activation flag).
+struct TestSeen {
+    std::string window;
+    uint32_t kind;
+    uint32_t detail;
+    bool operator==(const TestSeen&) const = default;
+};
+std::vector<TestSeen>& TestLog();
+void PrintTo(const TestSeen& seen, std::ostream* out);
+// The detail the log keeps of an event.
+uint32_t TestDetail(const TKEventRecord* event);
+
+// A window class that records its events; answers come from a table by kind (0 by default).
+template <typename Base>
+class TestProbe : public Base {
+public:
+    template <typename... Args>
+    explicit TestProbe(const char* name, Args... args) : Base(args..., kTKAllocUnmanaged), name_(name)
+    {
+    }
+    uint32_t answer[24] = {};  // by the kind's bit number (1, 2 and 3 at 0, 1 and 2)
+    const std::string& Name() const { return name_; }
+
+    uint32_t OnKeyDown(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnKeyUp(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnKey(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnMouseDown(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnMouseUp(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnMouseMove(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnDoubleClick(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnActivate(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnFrameChange(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnFocus(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnFocusCommand(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnFocusRequest(TKEventRecord* e) override { return Seen(e); }
+    uint32_t OnNotice(TKEventRecord* e) override
+    {
+        TestLog().push_back({name_, e->kind, TestDetail(e)});
+        uint32_t a = answer[Slot(e->kind)];
+        return a ? a : Base::OnNotice(e);
+    }
+
+protected:
+    static int Slot(uint32_t kind) { return kind <= 3 ? int(kind) - 1 : __builtin_ctz(kind); }
+    uint32_t Seen(TKEventRecord* e)
+    {
+        TestLog().push_back({name_, e->kind, TestDetail(e)});
+        return answer[Slot(e->kind)];
+    }
+
+private:
+    std::string name_;
+};
+
+// A lightweight window (style visible | lightweight) with its context made; it fills its
+// area with its colour when it paints.
+class TestLight : public TestProbe<TKcWindow> {
+public:
+    using TestProbe<TKcWindow>::TestProbe;
+    uint32_t OnPaint(TKEventRecord* e) override;
+    uint32_t fill = 0xFFFFFF;  // COLORREF
+};
+TestLight* MakeLight(const char* name, TKcWindow* parent, int32_t x, int32_t y, int32_t w, int32_t h,
+                     TKcWindow* owner = nullptr, TKcWindow* after = nullptr);
+
+// A visible popup system window with a context of its own, at (100, 100) on the screen.
+class TestHost : public TestProbe<TKcSysWindow> {
+public:
+    TestHost(const char* name, int32_t width, int32_t height);
+    uint32_t OnPaint(TKEventRecord* e) override;
+    void PaintBackground(WGLHCTX context) override;
+    uint32_t background = 0xFFFFFF;  // COLORREF painted by PaintBackground
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};

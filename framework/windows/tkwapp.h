@@ -1,0 +1,122 @@
+// The application's share of the window layer: the root of the window tree, the focus,
+// capture and cursor windows, the window table, the input state machine, the state flags
+// that block input, the states in progress, the accelerator map and the key table. The
+// window layer's start-up makes it; TKGetWindowApp answers null before and after.
+#pragma once
+
+#include "framework/kernel/tknest.h"
+#include "platform/win32/w32types.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class TKcWindow;
+class TKcTask;
+class TKEventRecord;
+class TKcStateMachine;
+
+// Bits of the flags word.
+enum : uint32_t {
+    kTKAppModal = 0x1,
+    kTKAppOpenMaximised = 0x20,
+    kTKAppNoEditFocus = 0x80,  // accelerators and menu keys work; cleared while an edit has the focus
+    kTKAppErrorInMessage = 0x400,
+    kTKAppDrawingPause = 0x800,
+    kTKAppDrawingPaused = 0x1000,
+    kTKAppSessionEndRefused = 0x4000,
+    kTKAppBusy = 0x8000,
+};
+
+// The notices of the application's listeners (through the kernel's notice hub).
+enum : uint32_t {
+    kTKNoticeStateBegun = 0x600000D,
+    kTKNoticeStateEnded = 0x600000E,
+    kTKNoticeWindowDestroyed = 0x600000F,
+};
+
+// What receives focus and activation events in place of the windows while it is set.
+class TKFocusInterceptor {
+public:
+    virtual uint32_t OnEvent(TKEventRecord* event) = 0;
+
+protected:
+    ~TKFocusInterceptor() = default;
+};
+
+// An accelerator: the function a code runs and its argument; non-zero: the key is consumed.
+struct TKAccelerator {
+    uint32_t (*function)(uintptr_t argument);
+    uintptr_t argument;
+};
+
+// An entry of the key table: a code and whether it is switched on.
+struct TKKeyTableEntry {
+    uint32_t code;
+    uint32_t on;
+};
+
+// The application's nesting counters: beginning and ending a state tell the listeners.
+class TKAppStates : public TKNestCounters {
+public:
+    void Add(uint32_t bits) override;  // then kTKNoticeStateBegun with the bits
+    void Release(uint32_t bits) override;  // then kTKNoticeStateEnded with the bits
+};
+
+struct TKWindowApp {
+    TKcWindow* root = nullptr;  // the root of the window tree
+    TKcWindow* focus = nullptr;  // kTKFocusChanging while a focus change runs
+    TKcWindow* capture = nullptr;
+    TKcWindow* underMouse = nullptr;  // cleared on WM_NCMOUSEMOVE
+    TKcWindow* cursorWindow = nullptr;  // whose cursor was set last
+    HCURSOR defaultCursor = 0;
+    HCURSOR waitCursor = 0;  // loaded once, for blocked windows
+    HCURSOR noCursor = 0;
+    uint32_t nativeFocusSuppressed = 0;  // non-zero: focus changes leave the native focus
+    uint32_t flags = kTKAppNoEditFocus;
+    uint32_t destroyNotify = 0;  // non-zero: destroyed windows are announced
+    bool silentErrors = false;
+    bool beep = true;  // the beep preference
+    uint32_t country = 0;  // the country code of the international settings
+    uint32_t modalCount = 0;
+    std::vector<TKcWindow*> windowTable;
+    TKcStateMachine* input = nullptr;  // the input state machine
+    TKAppStates states;
+    TKNestCounters* documentStates = nullptr;  // the active document's, or null
+    TKcWindow* activeFrame = nullptr;  // the frame manager's active window
+    TKcWindow* mainFrame = nullptr;
+    TKcTask* focusTask = nullptr;  // the pending "Focus" task
+    TKcWindow* focusTaskTarget = nullptr;
+    TKFocusInterceptor* focusInterceptor = nullptr;
+    std::unordered_map<uint32_t, TKAccelerator> accelerators;
+    std::vector<TKKeyTableEntry> keyTable;
+};
+
+// Marks a focus change in progress; reads as no focus window.
+inline TKcWindow* const kTKFocusChanging = reinterpret_cast<TKcWindow*>(~uintptr_t(0));
+
+TKWindowApp* TKGetWindowApp();  // null while the window layer is not up
+TKWindowApp* TKWindowAppCreate();  // once; a second call answers the one there is
+void TKWindowAppDestroy();
+
+// The union of the application's states in progress and the active document's.
+uint32_t TKAppActiveStates();
+// Begin and end states: the counters of the bits, then the notices.
+void TKAppBeginState(uint32_t bits);
+void TKAppEndState(uint32_t bits);
+// The global modal counter: op 0 raises it, 1 lowers it (not below 0), 2 resets it.
+void TKModalCount(int op);
+// The accelerator entry of a code, or null.
+const TKAccelerator* TKAppFindAccelerator(uint32_t code);
+// 1 with index 0 when the code is the code of the key table's first entry, else 0 with 1.
+uint32_t TKReservedKeyIndex(uint32_t code, uint32_t* index);
+// Country sets of VRDIsAsianCountry.
+enum : uint32_t { kTKCountryChina = 1, kTKCountryKorea = 2, kTKCountryTaiwan = 4, kTKCountryJapan = 8 };
+// 1 when the country of the international settings is in the set.
+uint32_t VRDIsAsianCountry(uint32_t set);
+// The warning beep, when the beep preference is on.
+void TKBeep();
+// The window table: windows of style kTKStyleInTable enter it when their context is made;
+// removal also clears the style bit.
+void TKWindowTableAdd(TKcWindow* window);
+void TKWindowTableRemove(TKcWindow* window);

@@ -1,0 +1,210 @@
+// Focus changes with their focus and activation events, focus delegates, passing the focus
+// on, the mouse capture and the cursor.
+#include "framework/windows/tkwfocus.h"
+
+#include "framework/kernel/tktask.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwdispatch.h"
+#include "framework/windows/tkwindow.h"
+#include "platform/win32/w32shim.h"
+
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+
+uint32_t Deliver(TKWindowApp* app, TKcWindow* window, TKEventRecord* event)
+{
+    if (app->focusInterceptor) {
+        event->target = window;
+        return app->focusInterceptor->OnEvent(event);
+    }
+    return TKWindowDispatchEvent(window, event);
+}
+
+void SendFocus(TKWindowApp* app, TKcWindow* window, TKcWindow* other, uint16_t code)
+{
+    TKEventRecord event(kTKEventFocus);
+    event.focus.other = other;
+    event.focus.code = code;
+    Deliver(app, window, &event);
+}
+
+void SendActivation(TKWindowApp* app, TKcWindow* window, TKcWindow* other, uint32_t active)
+{
+    if (active)
+        window->style |= kTKStyleFocusChain;
+    else
+        window->style &= ~kTKStyleFocusChain;
+    if (window->Closing()) return;
+    TKEventRecord event(kTKEventActivate);
+    event.activate.active = active;
+    event.activate.other = other;
+    Deliver(app, window, &event);
+}
+
+// A menu window (the popup class) that has the native focus keeps it.
+bool MenuHasFocus()
+{
+    char name[16] = {};
+    HWND focus = GetFocus();
+    return focus && GetClassNameA(focus, name, sizeof name) && std::strcmp(name, "#32768") == 0;
+}
+
+void SetNativeFocus(TKWindowApp* app, TKcWindow* window)
+{
+    if (!window->nativeWindow || app->nativeFocusSuppressed || MenuHasFocus()) return;
+    TKSetFocusIfActive(window->nativeWindow);
+}
+
+bool Usable(const TKcWindow* w) { return !w->Closing() && w->Visible() && !w->Disabled(); }
+
+TKcWindow* CommonAncestor(TKcWindow* a, TKcWindow* b)
+{
+    if (!a || !b) return nullptr;
+    while (a && b && a != b) {
+        if (a->depth >= b->depth)
+            a = a->parent;
+        else
+            b = b->parent;
+    }
+    return a == b ? a : nullptr;
+}
+
+// The nearest ancestor that is not closing and is shown.
+TKcWindow* ShownAncestor(TKcWindow* window)
+{
+    for (TKcWindow* p = window->parent; p; p = p->parent)
+        if (!p->Closing() && p->Visible()) return p;
+    return nullptr;
+}
+
+}  // namespace
+
+TKcWindow* TKGetFocus()
+{
+    TKWindowApp* app = TKGetWindowApp();
+    return app && app->focus != kTKFocusChanging ? app->focus : nullptr;
+}
+
+TKcWindow* TKSetFocus(TKcWindow* w, uint32_t flags)
+{
+    TKWindowApp* app = TKGetWindowApp();
+    if (!w || !app) return nullptr;
+    if (app->focusTask) {
+        app->focusTaskTarget = nullptr;
+        app->focusTask->state = uint16_t((app->focusTask->state & ~kTKTaskReady) | kTKTaskIdle);
+    }
+    TKcWindow* old = app->focus;
+    if (old == kTKFocusChanging) return nullptr;
+    if (w == old) {
+        SetNativeFocus(app, w);
+        if (!(flags & kTKFocusNoEvents)) SendFocus(app, w, old, kTKFocusAgain);
+        return old;
+    }
+    if (!Usable(w)) return old;
+    TKcWindow* holder = TKFindFocusHolder(w);
+    if (!Usable(w)) return old;
+    TKcWindow* common = CommonAncestor(old, w);
+    app->focus = kTKFocusChanging;
+    if (holder) holder->SetFocusDelegate(w);
+    if (!(flags & kTKFocusNoEvents) && old && !old->Closing()) SendFocus(app, old, w, kTKFocusLost);
+    for (TKcWindow* p = old; p && p != common; p = p->parent) SendActivation(app, p, w, 0);
+    for (TKcWindow* p = w; p && p != common; p = p->parent) SendActivation(app, p, old, 1);
+    SetNativeFocus(app, w);
+    app->focus = w;
+    if (!(flags & kTKFocusNoEvents)) SendFocus(app, w, old, kTKFocusGained);
+    return old;
+}
+
+TKcWindow* TKFindFocusHolder(TKcWindow* window)
+{
+    if (!window || window->Closing()) return nullptr;
+    TKcWindow* found = window;
+    for (TKcWindow* w = window; w; w = w->parent) {
+        if (w->GetFocusDelegate()) {
+            found = w;
+            break;
+        }
+    }
+    return found->Closing() ? nullptr : found;
+}
+
+TKcWindow* TKFocusWindow(TKcWindow* window)
+{
+    if (!window || window->Closing()) return nullptr;
+    TKcWindow* target = TKFindFocusHolder(window);
+    while (target && !target->Closing()) {
+        TKcWindow* next = target->GetFocusDelegate();
+        if (!next || next == target) break;
+        target = next;
+    }
+    while (target && target->Closing()) target = target->parent;
+    return TKSetFocus(target, 0);
+}
+
+TKcWindow* TKGiveFocus(TKcWindow* window) { return TKFocusWindow(window); }
+
+HWND TKSetFocusIfActive(HWND hwnd)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(GetActiveWindow(), &process);
+    if (process != DWORD(getpid())) return 0;
+    return SetFocus(hwnd);
+}
+
+void TKPassFocusOn(TKcWindow* window)
+{
+    TKWindowApp* app = TKGetWindowApp();
+    if (!app) return;
+    if (!window->GetFocusDelegate()) {
+        for (TKcWindow* p = window->parent; p; p = p->parent) {
+            if (p->GetFocusDelegate()) break;
+            if (Usable(p)) {
+                TKSetFocus(p, 0);
+                return;
+            }
+        }
+    }
+    if (app->focus == window) app->focus = nullptr;
+}
+
+void TKReleaseFocusChild(TKcWindow* window)
+{
+    if (window->parent) {
+        TKcWindow* holder = TKFindFocusHolder(window->parent);
+        if (holder && (holder->GetFocusDelegate() == window || (window->style & kTKStyleFocusChain))) {
+            TKcWindow* ancestor = ShownAncestor(window);
+            holder->SetFocusDelegate(ancestor ? ancestor : holder);
+        }
+    }
+    TKWindowApp* app = TKGetWindowApp();
+    if (!app || !app->focusTask || app->focusTaskTarget != window) return;
+    uint16_t st = app->focusTask->state;
+    if ((st & kTKTaskReady) && !(st & (kTKTaskRunning | kTKTaskHeld | kTKTaskWaiting)))
+        app->focusTaskTarget = ShownAncestor(window);
+}
+
+TKcWindow* TKGetCaptureWindow()
+{
+    TKWindowApp* app = TKGetWindowApp();
+    return app ? app->capture : nullptr;
+}
+
+TKcWindow* TKSetCaptureWindow(TKcWindow* window)
+{
+    TKWindowApp* app = TKGetWindowApp();
+    if (!app) return nullptr;
+    TKcWindow* previous = app->capture;
+    if (window && !previous) TKModalCount(0);
+    if (!window && previous) TKModalCount(1);
+    if (window)
+        SetCapture(window->nativeWindow);
+    else
+        ReleaseCapture();
+    app->capture = window;
+    return previous;
+}
+
+void TKWindowSetCursor(TKcWindow* window, HCURSOR cursor) { SetCursor(cursor ? cursor : window->cursor); }

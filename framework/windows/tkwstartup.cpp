@@ -1,0 +1,100 @@
+// The window layer's start-up: the application's share of the layer with its input state
+// machine, the "TESK" atom, and the kernel's hooks for the layer.
+#include "framework/windows/tkwstartup.h"
+
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkobject.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwdispatch.h"
+#include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwinput.h"
+#include "framework/windows/tkwpaint.h"
+#include "framework/windows/tkwshow.h"
+#include "framework/windows/tkwsys.h"
+#include "framework/windows/tkwtop.h"
+
+namespace {
+
+bool gUp = false;
+
+TKcWindow* AsWindow(void* object)
+{
+    auto* o = static_cast<TKcObject*>(object);
+    return o ? static_cast<TKcWindow*>(static_cast<TKcObject*>(o->CastTo(kTKcWindowId))) : nullptr;
+}
+
+void RepaintAll()
+{
+    TKWindowTreeForEach(
+        [](TKcWindow* w, uintptr_t) -> uint32_t {
+            WGLRECT all{0, 0, w->width, w->height};
+            w->InvalidateRect(&all, kTKInvalidateErase);
+            return 0;
+        },
+        0);
+}
+
+// The frame's windows: the frame itself and everything below it.
+void RefreshFrame(void* frame)
+{
+    TKcWindow* w = AsWindow(frame);
+    if (!w) return;
+    WGLRECT all{0, 0, w->width, w->height};
+    w->InvalidateRect(&all, kTKInvalidateErase);
+    TKInvalidateTree(w, w->context, 1);
+}
+
+void FocusAfterRollBack(void* window)
+{
+    if (TKcWindow* w = AsWindow(window)) TKSetFocus(w, 0);
+}
+
+const TKUndoUiHooks kUndoHooks{nullptr, RepaintAll, RefreshFrame, FocusAfterRollBack};
+
+void CloseWindow(TKcObject* window, uint16_t mode) { TKWindowDestroy(AsWindow(window), mode); }
+
+// Property notices are posted while counter 12 of the view-state record of the first window
+// of the tree that has one is positive.
+bool PropertyNoticesOpen()
+{
+    return TKWindowTreeForEach(
+               [](TKcWindow* w, uintptr_t) -> uint32_t {
+                   TKFrameLink* frame = TKFrameLinkOf(w);
+                   TKViewState* state = frame ? frame->ViewState() : nullptr;
+                   if (!state) return 0;
+                   return state->ModeCounted(12) ? 1 : 2;
+               },
+               0) == 1;
+}
+
+}  // namespace
+
+void TKWindowsStartup()
+{
+    if (gUp) return;
+    TKWindowApp* app = TKWindowAppCreate();
+    app->input = TKInputStateMachineCtor(app);
+    TKWindowAtom();
+    TKUndoSetUiHooks(&kUndoHooks);
+    TKSetWindowCloser(CloseWindow);
+    TKSetPropertyNoticeGate(PropertyNoticesOpen);
+    gUp = true;
+}
+
+void TKWindowsShutdown()
+{
+    if (!gUp) return;
+    gUp = false;
+    TKSetPropertyNoticeGate(nullptr);
+    TKSetWindowCloser(nullptr);
+    TKUndoSetUiHooks(nullptr);
+    if (TKWindowApp* app = TKGetWindowApp()) {
+        delete app->input;
+        app->input = nullptr;
+    }
+    TKWindowAppDestroy();
+    TKDeleteWindowAtom();
+}
+
+bool TKWindowsUp() { return gUp; }
