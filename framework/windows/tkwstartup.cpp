@@ -10,6 +10,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwinput.h"
 #include "framework/windows/tkwpaint.h"
+#include "framework/windows/tkwplatform.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtop.h"
@@ -95,6 +96,7 @@ void TKWindowsShutdown()
     }
     TKWindowAppDestroy();
     TKDeleteWindowAtom();
+    TKReleaseCachedPixmaps();
 }
 
 bool TKWindowsUp() { return gUp; }

@@ -8,6 +8,7 @@
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwinput.h"
 #include "framework/windows/tkwpaint.h"
+#include "framework/windows/tkwplatform.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwstartup.h"
 #include "framework/windows/tkwsys.h"
