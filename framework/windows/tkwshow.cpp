@@ -94,7 +94,8 @@ void TKcSysWindow::DoEnable(uint32_t flags)
     if (Lightweight()) return TKcWindow::DoEnable(flags);
     bool want = flags & kTKShowOn, enabled = !Disabled();
     bool change = !(flags & kTKShowPassOnly) && want != enabled;
-    if (dockingFrame) dockingFrame->Enable(want);
+    // A call passed down from a parent does not go back up to the docking frame.
+    if (dockingFrame && !(flags & kTKShowPassOnly)) dockingFrame->Enable(want);
     if (change) {
         if (Native(this))
             EnableWindow(nativeWindow, want);
@@ -112,7 +113,8 @@ void TKcWindow::DoEnable(uint32_t flags)
 {
     bool want = flags & kTKShowOn, enabled = !Disabled();
     bool change = !(flags & kTKShowPassOnly) && want != enabled;
-    if (dockingFrame) dockingFrame->Enable(want);
+    // A call passed down from a parent does not go back up to the docking frame.
+    if (dockingFrame && !(flags & kTKShowPassOnly)) dockingFrame->Enable(want);
     if (change) TKSendEnableEvent(this, want);
     for (TKcWindow* child = firstChild; child; child = child->nextSibling)
         if (!child->Lightweight() && !child->Disabled()) child->DoEnable(flags | kTKShowPassOnly);

@@ -10,9 +10,11 @@
 #include "framework/kernel/tktask.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwinput.h"
 #include "framework/windows/tkwtop.h"
+#include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxmapping.h"
 #include "platform/win32/w32shim.h"
 
@@ -229,4 +231,39 @@ TKcMemberIface* TKFindClassObjectIn(TKcObject* scopeOrObject, uint32_t classId, 
     if (code >= -3 && code <= 0)
         return TKFindCommandTarget(uint32_t(code), classId, serving, document, nullptr);
     return TKFindCommandTarget(252, classId, serving, document, scopeOrObject);
+}
+
+uint32_t TKPartIsVisible(TKcObject* object)
+{
+    auto* w =
+        object ? static_cast<TKcWindow*>(static_cast<TKcObject*>(object->CastTo(kTKcWindowId))) : nullptr;
+    return w && w->nativeWindow && IsWindowVisible(w->nativeWindow) ? 1 : 0;
+}
+
+TKcWindow* TKFocusUnlessMenu(TKcWindow* window)
+{
+    char name[16] = {};
+    HWND focus = GetFocus();
+    bool menu = focus && GetClassNameA(focus, name, sizeof name) && std::strcmp(name, "#32768") == 0;
+    if (!menu && window->nativeWindow) TKSetFocusIfActive(window->nativeWindow);
+    return window;
+}
+
+void TKStrConvertForPlatform(char* buffer, const char* text, uint32_t size)
+{
+    if (!size) return;
+    uint32_t room = size;
+    if (TKCharConvert(text, -1, 1, buffer, &room, 0x2, 2, nullptr) != kTKTextDone) buffer[0] = 0;
+    buffer[size - 1] = 0;
+}
+
+void TKChiselFrame(WGLHCTX ctx, const WGLRECT* rect, uint16_t a, uint16_t b, uint16_t c, uint32_t flags)
+{
+    if (flags & 0x10) {
+        WGLChiselRect(ctx, rect, 0, a, a, a, a);
+        return;
+    }
+    int32_t frame = (flags & 0x100) ? -4 : 4096;
+    bool swap = flags & 0x01;
+    WGLChiselRect(ctx, rect, 0, frame, swap ? c : b, swap ? b : c, 4096);
 }

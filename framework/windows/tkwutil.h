@@ -59,4 +59,13 @@ TKcObject* TKFindSheetObjectUp(TKcObject* object);
 // The serving interface of a class id: searched from an object, or the scopes 0, -1, -2, -3.
 TKcMemberIface* TKFindClassObjectIn(TKcObject* scopeOrObject, uint32_t classId, TKcObject** serving,
                                     TKcObject** document);
+// Whether the object's window shows (its native window visible); 0 without one.
+uint32_t TKPartIsVisible(TKcObject* object);
+// The native focus to the window, unless a menu has it.
+TKcWindow* TKFocusUnlessMenu(TKcWindow* window);
+// A text of the user-interface code page for the platform, at most size bytes with its zero.
+void TKStrConvertForPlatform(char* buffer, const char* text, uint32_t size);
+// A chiselled frame: flags 0x10 draws every line in style a; otherwise the outline is a dark
+// line (none with 0x100), the light and dark lines b and c (swapped with 0x01).
+void TKChiselFrame(WGLHCTX context, const WGLRECT* rect, uint16_t a, uint16_t b, uint16_t c, uint32_t flags);
 inline TKcObject* TKScope(int32_t code) { return reinterpret_cast<TKcObject*>(intptr_t(code)); }
