@@ -1,0 +1,133 @@
+// Table-driven state machines: start and stop, suspend and resume, rules with guards, pushes
+// and returns across groups, actions that choose their target, and aborts.
+#include "framework/kernel/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<uint16_t> notes;
+std::vector<int32_t> actions;
+
+uint16_t Note(TKcStateMachine*, uint16_t code, uintptr_t, uintptr_t, uintptr_t)
+{
+    notes.push_back(code);
+    return 0;
+}
+
+uint16_t Act(TKSMContext* ctx, TKcStateMachine*, uintptr_t argument, uintptr_t* result)
+{
+    actions.push_back(ctx->value);
+    *result = argument;
+    return 1;
+}
+
+uint16_t Raise(TKSMContext*, TKcStateMachine*, uintptr_t, uintptr_t*) { TKThrow(kTKErrNotSupported); }
+
+uint32_t Refuse(TKSMContext*, uintptr_t) { return 0; }
+
+// Group 0: events 10 and 11 become rule values 1 and 2 (a guard refuses 12 before the rule
+// that would take it); in state 0, value 1 acts, value 2 pushes into group 1, value 3 raises.
+// Group 1 takes codes as values; value 5 returns to the pushed state.
+const TKSMRule kRules[] = {
+    {0, 10, 1, nullptr, 0}, {0, 11, 2, nullptr, 0}, {0, 12, 3, Refuse, 0},
+    {0, 12, 1, nullptr, 0}, {0, 13, 3, nullptr, 0},
+};
+const TKSMTransition kGroup0[] = {
+    {0, 1, 0, Act, 7},
+    {kTKSMWholeTarget | kTKSMPush, 2, 0x0100, nullptr, 0},
+    {0, 3, 0, Raise, 0},
+    {0, kTKSMAbort, 0, Act, 9},
+    {0, kTKSMAny, 0, nullptr, 0},
+};
+const TKSMTransition kGroup1[] = {
+    {0, 5, kTKSMReturn, nullptr, 0},
+    {0, kTKSMAny, 0, nullptr, 0},
+};
+const TKSMTransition kStart[] = {{0, kTKSMAbort, 0, Act, 9}, {0, kTKSMAny, 0, nullptr, 0}};
+const TKSMList kStates0[] = {{uint16_t(std::size(kGroup0)), kGroup0}};
+const TKSMList kStates1[] = {{uint16_t(std::size(kGroup1)), kGroup1}};
+const TKSMList kStartList = {uint16_t(std::size(kStart)), kStart};
+const TKSMGroup kGroups[] = {
+    {0, uint16_t(std::size(kRules)), kRules, 0, kStates0, &kStartList},
+    {0, 0, nullptr, 0, kStates1, &kStartList},
+};
+
+class StateMachine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TKMMInit();
+        notes.clear();
+        actions.clear();
+        machine.notify = Note;
+    }
+    uint16_t Send(int32_t code, uintptr_t* result = nullptr)
+    {
+        return TKStateMachineDispatch(&machine, code, nullptr, nullptr, result, 0);
+    }
+    TKcStateMachine machine{uint16_t(std::size(kGroups)), kGroups, kTKModeNotNew};
+};
+
+TEST_F(StateMachine, StartsOnceAndStopsToStopped)
+{
+    EXPECT_EQ(machine.current, kTKSMStopped);
+    EXPECT_EQ(TKStateMachineStart(&machine, 0, 0, 0), 0);
+    EXPECT_EQ(machine.current, 0x0000);
+    EXPECT_EQ(TKStateMachineStart(&machine, 0, 0, 0), -2);
+    EXPECT_EQ(TKStateMachineStop(&machine, 0, 0), 0);
+    EXPECT_EQ(machine.current, kTKSMStopped);
+    EXPECT_EQ(TKStateMachineStop(&machine, 0, 0), -2);
+    EXPECT_EQ(notes, (std::vector<uint16_t>{kTKSMNoteStarted, kTKSMNoteStopped}));
+    EXPECT_EQ(TKStateMachineStart(&machine, 2, 0, 0), -2) << "no such group";
+}
+
+TEST_F(StateMachine, RulesTurnCodesIntoValuesAndAGuardThatRefusesEndsTheSearch)
+{
+    TKStateMachineStart(&machine, 0, 0, 0);
+    uintptr_t result = 0;
+    EXPECT_EQ(Send(10, &result), 1);
+    EXPECT_EQ(result, 7u);
+    EXPECT_EQ(Send(12), 0) << "refused, although the next rule would take it";
+    EXPECT_EQ(Send(99), 0) << "no rule";
+    EXPECT_EQ(actions, (std::vector<int32_t>{1}));
+}
+
+TEST_F(StateMachine, ASuspendedMachineIgnoresEventsAndResumesWhereItWas)
+{
+    TKStateMachineStart(&machine, 0, 0, 0);
+    EXPECT_EQ(TKStateMachineStop(&machine, 0, 1), 0);
+    EXPECT_EQ(Send(10), 0);
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(TKStateMachineStart(&machine, 0, 0, 1), 0);
+    EXPECT_EQ(machine.current, 0x0000);
+    EXPECT_EQ(Send(10), 1);
+    EXPECT_EQ(notes, (std::vector<uint16_t>{kTKSMNoteStarted, kTKSMNoteSuspended, kTKSMNoteResumed}));
+}
+
+TEST_F(StateMachine, APushIntoAnotherGroupReturnsToThePushedState)
+{
+    TKStateMachineStart(&machine, 0, 0, 0);
+    notes.clear();
+    Send(11);
+    EXPECT_EQ(machine.current, 0x0100);
+    EXPECT_EQ(machine.historyTop, 15);
+    Send(5);
+    EXPECT_EQ(machine.current, 0x0000);
+    EXPECT_EQ(machine.historyTop, 16);
+    EXPECT_EQ(notes, (std::vector<uint16_t>{kTKSMNoteGroup, kTKSMNoteGroup}));
+}
+
+TEST_F(StateMachine, AnActionThatRaisesFeedsTheAbortAndPassesTheErrorOn)
+{
+    TKStateMachineStart(&machine, 0, 0, 0);
+    TKCaught caught = TKCatch([&] { Send(13); });
+    EXPECT_TRUE(caught);
+    EXPECT_EQ(caught.code, kTKErrNotSupported);
+    EXPECT_EQ(actions, (std::vector<int32_t>{kTKSMAbort}));
+    EXPECT_EQ(machine.current, 0x0000);
+}
+
+}  // namespace
