@@ -17,6 +17,7 @@
 #include "core/formula/fmwords.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/windows/tkwstartup.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ const HookCheck kHookChecks[] = {
     [] { return FMGetInfoHooks() != nullptr; },
     [] { return FMGetEvalHooks() != nullptr; },
     [] { return FMAddInFinder() != nullptr; },
+    [] { return TKWindowsUp(); },
 };
 
 bool CodePagesUp() { return TKGetCodePage(0)->handle != 0; }
@@ -67,6 +69,7 @@ void TakeBack()
     FMSetValueTextHooks(nullptr);
     FMEngineShutdown();
     CMStoreShutdown();
+    TKWindowsShutdown();
 }
 
 }  // namespace
@@ -77,6 +80,10 @@ uint32_t CEEngineStartup()
     TKMMInit();
     if (!CodePagesUp() && TKLoadFullPitchTables(0) != 0) return kCEErrLayerMissing;
     if (uint32_t rc = CMStoreStartup()) return rc;
+    if (uint32_t rc = TKWindowsStartup()) {
+        CMStoreShutdown();
+        return rc;
+    }
     FMEngineStartup();
     ATRegisterBodies();
     Register();

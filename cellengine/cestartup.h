@@ -5,25 +5,26 @@
 #include <cstdint>
 
 // Brings the engine up, in order: the kernel's memory and code pages when they are not up yet
-// (the code pages from the profile), the cell store, the formula engine, the @function bodies,
-// then the cell engine's registrations below it (value text for the decompiler and for the
-// conversion @functions, dates, date text and settings for the date and information
+// (the code pages from the profile), the cell store, the window layer (its share of the
+// application and the hooks the kernel keeps for it), the formula engine, the @function
+// bodies, then the cell engine's registrations below it (value text for the decompiler and
+// for the conversion @functions, dates, date text and settings for the date and information
 // @functions, the add-in finder for the compiler, the add-in call and current cell for the
-// evaluator, its answers to the store and to the recalculation); last the hook check.
-// 0, the store's error or kCEErrLayerMissing, with what it started taken back. The files and
-// their documents are the caller's to open. While the engine is up a second call answers 0 and
-// changes nothing.
+// evaluator, its answers to the store and to the recalculation); last the hook check. 0, the
+// store's or the window layer's error or kCEErrLayerMissing, with what it started taken back.
+// The files and their documents are the caller's to open. While the engine is up a second
+// call answers 0 and changes nothing.
 //
 // Later layers join here: the database engine (its start-up routines already run inside the
 // store's, its hooks through CMDbSetHooks and the evaluator's table), the worksheet tool
 // (CESetSheetServices), the scripting side (CESetScriptServices), the UDF tool's number
 // formats (CESetNumberFormatTool), the PREFS tool's international settings
-// (CESetIntlSettings), the calculation object's tasks (CESetEngineTasks) and the window
-// framework's undo hooks (TKUndoSetUiHooks). A layer whose table is registered at start-up
-// adds its row to the hook check.
+// (CESetIntlSettings) and the calculation object's tasks (CESetEngineTasks). A layer whose
+// table is registered at start-up adds its row to the hook check.
 uint32_t CEEngineStartup();
 // Takes back what the start-up made, newest first: the registrations, the formula engine's
-// hooks and the store. The kernel stays up: it is the application's. Nothing while not up.
+// hooks, the store and the window layer. The kernel stays up: it is the application's. Nothing
+// while not up.
 void CEEngineShutdown();
 // 0 when every hook table that the engine's layers register is in place, else
 // kCEErrLayerMissing.

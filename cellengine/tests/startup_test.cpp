@@ -12,6 +12,8 @@
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwstartup.h"
 #include "platform/services/svcmemory.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,8 @@ TEST_F(StartupTest, EngineStartupLendsTheDecompilerItsValueText)
     ASSERT_NE(FMGetEvalHooks(), nullptr);
     EXPECT_EQ(FMGetEvalHooks()->currentCell(), CMAddrMake(0, 0, 3));
     EXPECT_EQ(CMStoreGetHooks(), CEStoreHooks());
+    EXPECT_TRUE(TKWindowsUp()) << "the window layer's hooks are set by the one start-up";
+    EXPECT_NE(TKGetWindowApp(), nullptr);
     EXPECT_EQ(FMGetCellEngineHooks(), CERecalcHooks());
     CEDocCloseAll();
     CEEngineShutdown();
@@ -67,6 +71,7 @@ TEST_F(StartupTest, EngineStartupLendsTheDecompilerItsValueText)
     EXPECT_EQ(CMFormulaGetHooks(), nullptr);
     EXPECT_EQ(CMFormulaGetTextHooks(), nullptr);
     EXPECT_EQ(CMLoadGetHooks(), nullptr);
+    EXPECT_FALSE(TKWindowsUp());
 }
 
 TEST_F(StartupTest, EveryRegisteredTableIsChecked)
@@ -96,6 +101,7 @@ TEST_F(StartupTest, EveryRegisteredTableIsChecked)
         {"value text", [] { FMSetValueTextHooks(nullptr); }, [] { FMSetValueTextHooks(CEValueTextHooks()); }},
         {"evaluator", [] { FMSetEvalHooks(nullptr); }, [] { FMSetEvalHooks(CEEvalHooks()); }},
         {"add-in finder", [] { FMSetAddInFinder(nullptr); }, [] { FMSetAddInFinder(CEAddInFinder); }},
+        {"window layer", [] { TKWindowsShutdown(); }, [] { TKWindowsStartup(); }},
     };
     for (const Case& c : cases) {
         c.clear();

@@ -2,6 +2,7 @@
 // machine, the "TESK" atom, and the kernel's hooks for the layer.
 #include "framework/windows/tkwstartup.h"
 
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkundo.h"
@@ -71,16 +72,21 @@ bool PropertyNoticesOpen()
 
 }  // namespace
 
-void TKWindowsStartup()
+uint32_t TKWindowsStartup()
 {
-    if (gUp) return;
+    if (gUp) return 0;
     TKWindowApp* app = TKWindowAppCreate();
-    app->input = TKInputStateMachineCtor(app);
+    TKCaught caught = TKCatch([&] { app->input = TKInputStateMachineCtor(app); });
+    if (caught) {
+        TKWindowAppDestroy();
+        return caught.code;
+    }
     TKWindowAtom();
     TKUndoSetUiHooks(&kUndoHooks);
     TKSetWindowCloser(CloseWindow);
     TKSetPropertyNoticeGate(PropertyNoticesOpen);
     gUp = true;
+    return 0;
 }
 
 void TKWindowsShutdown()

@@ -4,8 +4,11 @@
 // closed, and when property notices are posted).
 #pragma once
 
-// Brings the window layer up once; a second call changes nothing.
-void TKWindowsStartup();
+#include <cstdint>
+
+// Brings the window layer up once; a second call changes nothing. 0, or the code that kept it
+// from coming up (out of memory), with nothing left made.
+uint32_t TKWindowsStartup();
 // Takes back what the start-up made.
 void TKWindowsShutdown();
 // Whether the window layer is up with its hooks in place.
