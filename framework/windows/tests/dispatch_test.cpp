@@ -2,6 +2,8 @@
 // the owner chain, and the window tree's links.
 #include "framework/windows/tests/wintest.h"
 
+#include <ostream>
+
 namespace {
 
 using Probe = TestProbe<TKcWindow>;
@@ -53,6 +55,8 @@ struct StateCase {
     bool delivered;
 };
 
+void PrintTo(const StateCase& c, std::ostream* out) { *out << c.name; }
+
 class DispatchStates : public Dispatch, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(DispatchStates, InputIsRefusedWhileAStateForbidsIt)
@@ -74,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"consent given", 0x80000000, kTKDefaultAcceptance | 0x80000000, true},
                       StateCase{"a state the default accepts", 0x40000000, kTKDefaultAcceptance, true},
                       StateCase{"an excluding state", 0x00400000, 0x00400000, false},
-                      StateCase{"an excluding state not excluded", 0x00400000, kTKDefaultAcceptance, true}));
+                      StateCase{"an excluding state not excluded", 0x00400000, kTKDefaultAcceptance, true}),
+    [](const ::testing::TestParamInfo<StateCase>& info) { return TestCaseName(info.param.name); });
 
 TEST_F(Dispatch, OnlyInputKindsAreRefused)
 {

@@ -4,6 +4,7 @@
 #include "framework/windows/tests/wintest.h"
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -27,6 +28,8 @@ struct Tree {
         W32TestPump();
     }
 };
+
+void PrintTo(const RoutingCase& c, std::ostream* out) { *out << c.name; }
 
 class Routing : public WindowTest, public ::testing::WithParamInterface<RoutingCase> {};
 
@@ -75,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   {{"B", kTKEventMouseMove, 0}}},
                       RoutingCase{"a click is a press and a release with automatic notices to the owner",
-                                  [](Tree& t) { W32TestClick(t.host.nativeWindow, 20, 60); },
+                                  [](Tree& t) {
+                                      t.Move(20, 60);  // the pointer is there before the press
+                                      TestLog().clear();
+                                      W32TestClick(t.host.nativeWindow, 20, 60);
+                                  },
                                   {{"A", kTKEventMouseDown, kTKButtonPress | kTKButtonLeft},
                                    HostMouseNotice,
                                    {"A", kTKEventMouseUp, kTKButtonLeft},
@@ -86,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       TKNoticeFill(t.c, &notice, t.c, 2, 16, 1);
                                       EXPECT_EQ(TKWindowNotifyOwner(t.c, &notice), 0u);
                                   },
-                                  {{"A", kTKEventNotice, 16}, {"host", kTKEventNotice, 16}}}));
+                                  {{"A", kTKEventNotice, 16}, {"host", kTKEventNotice, 16}}}),
+    [](const ::testing::TestParamInfo<RoutingCase>& info) { return TestCaseName(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <ostream>
 
@@ -35,6 +36,13 @@ std::vector<TestSeen>& TestLog()
 {
     static std::vector<TestSeen> log;
     return log;
+}
+
+std::string TestCaseName(const char* words)
+{
+    std::string name;
+    for (const char* p = words; *p; p++) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
 }
 
 void PrintTo(const TestSeen& seen, std::ostream* out)

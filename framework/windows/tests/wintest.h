@@ -24,6 +24,9 @@ void PrintTo(const TestSeen& seen, std::ostream* out);
 // The detail the log keeps of an event.
 uint32_t TestDetail(const TKEventRecord* event);
 
+// A test name from a case's words: letters and digits, the rest as underscores.
+std::string TestCaseName(const char* words);
+
 // A window class that records its events; answers come from a table by kind (0 by default).
 template <typename Base>
 class TestProbe : public Base {
