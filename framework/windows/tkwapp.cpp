@@ -127,3 +127,15 @@ uint32_t VRDIsAsianCountry(uint32_t set)
     }
     return (set & bit) ? 1 : 0;
 }
+
+void TKWindowTopLevelAdd(TKcWindow* window)
+{
+    if (gApp) gApp->topLevels.push_back(window);
+}
+
+void TKWindowTopLevelRemove(TKcWindow* window)
+{
+    if (!gApp) return;
+    auto& tops = gApp->topLevels;
+    tops.erase(std::remove(tops.begin(), tops.end(), window), tops.end());
+}

@@ -64,7 +64,8 @@ public:
 };
 
 struct TKWindowApp {
-    TKcWindow* root = nullptr;  // the root of the window tree
+    TKcWindow* root = nullptr;  // the root of the window tree, once the application has one
+    std::vector<TKcWindow*> topLevels;  // windows without a parent, oldest first
     TKcWindow* focus = nullptr;  // kTKFocusChanging while a focus change runs
     TKcWindow* capture = nullptr;
     TKcWindow* underMouse = nullptr;  // cleared on WM_NCMOUSEMOVE
@@ -119,4 +120,7 @@ void TKBeep();
 // The window table: windows of style kTKStyleInTable enter it when their context is made;
 // removal also clears the style bit.
 void TKWindowTableAdd(TKcWindow* window);
+// The windows without a parent, which the tree walk visits while there is no root.
+void TKWindowTopLevelAdd(TKcWindow* window);
+void TKWindowTopLevelRemove(TKcWindow* window);
 void TKWindowTableRemove(TKcWindow* window);

@@ -6,6 +6,9 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwindow.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The automatic notice that follows an input event, to the owner and the listeners.
@@ -163,22 +166,39 @@ void TKWindowSendEvent(TKcWindow* window, uint16_t value, uint32_t classBit, uin
         link->PostNotice(1, reinterpret_cast<uintptr_t>(&notice));
 }
 
-uint32_t TKWindowTreeForEach(uint32_t (*callback)(TKcWindow* window, uintptr_t argument), uintptr_t argument)
+namespace {
+
+// Depth first without recursion: children, then the next sibling, climbing back up; with
+// siblings the start's following siblings come too.
+uint32_t WalkFrom(TKcWindow* start, bool siblings,
+                  uint32_t (*callback)(TKcWindow* window, uintptr_t argument), uintptr_t argument)
 {
-    TKWindowApp* app = TKGetWindowApp();
-    if (!app || !app->root) return 0;
-    // Depth first without recursion: children, then the next sibling, climbing back up.
-    TKcWindow* w = app->root;
-    TKcWindow* top = app->root->parent;
+    TKcWindow* w = start;
+    TKcWindow* top = start->parent;
     while (w) {
         if (uint32_t r = callback(w, argument)) return r;
         if (w->firstChild) {
             w = w->firstChild;
             continue;
         }
-        while (w && w != top && !w->nextSibling) w = w->parent;
-        if (!w || w == top) break;
+        while (w && w != top && !w->nextSibling && (siblings || w != start)) w = w->parent;
+        if (!w || w == top || (!siblings && w == start)) break;
         w = w->nextSibling;
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint32_t TKWindowTreeForEach(uint32_t (*callback)(TKcWindow* window, uintptr_t argument), uintptr_t argument)
+{
+    TKWindowApp* app = TKGetWindowApp();
+    if (!app) return 0;
+    if (app->root) return WalkFrom(app->root, true, callback, argument);
+    std::vector<TKcWindow*> tops = app->topLevels;  // a callback may close windows
+    for (TKcWindow* top : tops) {
+        if (std::find(app->topLevels.begin(), app->topLevels.end(), top) == app->topLevels.end()) continue;
+        if (uint32_t r = WalkFrom(top, false, callback, argument)) return r;
     }
     return 0;
 }

@@ -25,6 +25,7 @@ uint32_t TKWindowAcceptsState(TKcWindow* window, uint32_t states);
 // The test itself, with an acceptance word (menu items pass their mode word).
 bool TKAcceptsStates(uint32_t acceptance, uint32_t states);
 // Calls callback(window, argument) for every window of the tree from the application's root
-// (the root's following siblings included), parents before children; a non-zero answer ends
-// the walk and is answered.
+// (the root's following siblings included), or of every tree of a window without a parent
+// while there is no root; parents before children. A non-zero answer ends the walk and is
+// answered.
 uint32_t TKWindowTreeForEach(uint32_t (*callback)(TKcWindow* window, uintptr_t argument), uintptr_t argument);

@@ -50,6 +50,7 @@ TKcWindow::TKcWindow(uint32_t windowStyle, TKcWindow* parentWindow, TKcWindow* o
     owner = ownerWindow ? ownerWindow : parent;
     if (owner) noticeMask |= owner->noticeMask;
     LinkIntoParent(after);
+    if (!parent) TKWindowTopLevelAdd(this);
     TKConstructed(this, mode);
 }
 
@@ -65,6 +66,7 @@ TKcWindow::~TKcWindow()
     if (app && app->destroyNotify) TKNoticeHub()->PostNotice(kTKNoticeWindowDestroyed, uintptr_t(this));
     state |= kTKStateClosing;
     TKWindowTableRemove(this);
+    TKWindowTopLevelRemove(this);
     LeaveTree(this);
     while (lightweightChildren) {
         TKcWindow* child = firstChild;
@@ -73,7 +75,10 @@ TKcWindow::~TKcWindow()
         TKWindowDestroy(child, 0);
     }
     // Children that others own stay, but no longer know this window as their parent.
-    for (TKcWindow* child = firstChild; child; child = child->nextSibling) child->parent = nullptr;
+    for (TKcWindow* child = firstChild; child; child = child->nextSibling) {
+        child->parent = nullptr;
+        TKWindowTopLevelAdd(child);
+    }
     if (dockingFrame) SetDockingFrame(nullptr, 0);
     if (HasOwnContext() && context) TKWindowDestroyContext(this);
     if (app) {
