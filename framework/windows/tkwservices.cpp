@@ -7,7 +7,9 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwplatform.h"
 #include "platform/os2/os2.h"
-#include "platform/win32/w32shim.h"
+#include "platform/win32/w32class.h"
+#include "platform/win32/w32gdi.h"
+#include "platform/win32/w32message.h"
 
 #include <csignal>
 #include <cstring>
