@@ -14,7 +14,7 @@ uint32_t Result(BOOL ok) { return ok ? 0 : 1; }
 // Takes off one trailing backslash for a call (a drive root keeps it) and puts it back.
 class TrailingSlash {
 public:
-    explicit TrailingSlash(char* path) : path_(path)
+    explicit TrailingSlash(char* path)
     {
         size_t n = path ? std::strlen(path) : 0;
         if (n >= 3 && path[n - 1] == '\\' && path[n - 2] != ':') {
@@ -30,7 +30,6 @@ public:
     TrailingSlash& operator=(const TrailingSlash&) = delete;
 
 private:
-    char* path_;
     char* at_ = nullptr;
 };
 
