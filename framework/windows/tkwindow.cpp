@@ -13,7 +13,6 @@
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwtop.h"
 #include "platform/gfx/gfxcontext.h"
-#include "platform/gfx/gfxrect.h"
 #include "platform/gfx/gfxregion.h"
 
 #include <algorithm>
@@ -147,7 +146,9 @@ uint16_t TKcWindow::SetId(uint16_t newId)
 TKcWindow* TKcWindow::HitTest(int32_t px, int32_t py)
 {
     if (!Visible() || (style & (kTKStyleDisabled | kTKStyleTransparent))) return nullptr;
-    if (Lightweight() && !WGLPtInRect(&bounds, px, py)) return nullptr;
+    // The graphics library's point-in-rectangle test, inline: it runs for every child.
+    if (Lightweight() && !(px >= bounds.x1 && px < bounds.x2 && py >= bounds.y1 && py < bounds.y2))
+        return nullptr;
     if (lightweightChildren) {
         for (TKcWindow* child = firstChild; child; child = child->nextSibling) {
             if (!child->Lightweight()) continue;

@@ -66,6 +66,9 @@ uint32_t FrameStateStep(TKSMContext* ctx, uintptr_t)
         0, int32_t(message), int32_t(cls), guard, 0 \
     }
 const TKSMRule kRules[] = {
+    // The messages that come most often first; every code has one rule, so order decides nothing.
+    RULE(WM_MOUSEMOVE, kTKClassMouseMove, RecordClass),
+    RULE(WM_NCHITTEST, kTKClassHitTest, RecordClass),
     RULE(WM_KEYDOWN, kTKClassKeyDown, RecordClass),
     RULE(WM_CHAR, kTKClassChar, RecordClass),
     RULE(WM_KEYUP, kTKClassKeyUp, RecordClass),
@@ -81,7 +84,6 @@ const TKSMRule kRules[] = {
     RULE(WM_LBUTTONDBLCLK, kTKClassDoubleClick, RecordClass),
     RULE(WM_MBUTTONDBLCLK, kTKClassDoubleClick, RecordClass),
     RULE(WM_RBUTTONDBLCLK, kTKClassDoubleClick, RecordClass),
-    RULE(WM_MOUSEMOVE, kTKClassMouseMove, RecordClass),
     RULE(WM_PAINT, kTKClassPaint, RecordClass),
     RULE(WM_COMMAND, kTKClassCommand, RecordClass),
     RULE(WM_SYSCOMMAND, kTKClassSystem, NextWindowFilter),
@@ -98,7 +100,6 @@ const TKSMRule kRules[] = {
     RULE(WM_ENABLE, kTKClassFrame, FrameStateStep),
     RULE(WM_NCCALCSIZE, kTKClassPosition, FrameStateStep),
     RULE(WM_WINDOWPOSCHANGED, kTKClassPosition, FrameStateStep),
-    RULE(WM_NCHITTEST, kTKClassHitTest, RecordClass),
 };
 #undef RULE
 
