@@ -5,11 +5,11 @@
 #pragma once
 
 #include "platform/win32/w32print.h"
+#include "platform/win32/w32registry.h"
 #include "platform/win32/w32types.h"
 
 using APIRET = ULONG;
 
-inline constexpr APIRET ERROR_MORE_DATA = 234;
 inline constexpr APIRET NERR_BufTooSmall = 2123;
 inline constexpr APIRET NERR_QNotFound = 2150;
 
