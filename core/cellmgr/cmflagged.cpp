@@ -9,19 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr uint32_t kModeFormulas = 4;
-constexpr uint32_t kModeAttached = 0x1000;
-
-bool Qualifies(uint8_t type, uint32_t mode)
-{
-    bool used = (type & kCMKindMask) || ((mode & kModeAttached) && (type & kCMTypeAttached));
-    return used && (!(mode & kModeFormulas) || (type & kCMKindFormula));
-}
-
-}  // namespace
-
 int32_t CMBlockFirstFlagged(CMCellBlock* block)
 {
     const uint8_t* types = CMBlockTypes(block);
@@ -41,7 +28,7 @@ uint32_t CMSheetForEachFlagged(CMFlaggedWalk* walk)
         uint32_t end = std::min(block->firstRow + block->slotCount - 1, walk->lastRow);
         bool refetch = false;
         for (; row <= end && !refetch; ++row) {
-            if (!Qualifies(CMBlockTypes(block)[row - block->firstRow], walk->mode)) continue;
+            if (!CMSlotQualifies(CMBlockTypes(block)[row - block->firstRow], walk->mode)) continue;
             walk->cell = CMAddrMake(column, row, sheet);
             walk->restart = false;
             CMStore().layoutMoved = false;

@@ -2,20 +2,36 @@
 // by sheet, as often as the iteration count says, resumable between slices.
 #include "core/cellmgr/cmrecalc_internal.h"
 
+#include "core/cellmgr/cmvisit.h"
+
 #include <algorithm>
-#include <vector>
 
 namespace {
 
+// Where a stopped pass goes on: its sheet (the sheet walk keeps the column or row).
 struct FixedPass {
-    std::vector<CMFormulaRecord*> cells;
-    size_t position = 0;
+    uint32_t sheet = 0;
+    uint32_t lastSheet = 0;
 } gPass;
 
-uint64_t Key(CMCellAddr a, bool byRows)
+// Evaluated whether dirty or not; its value reported when it changed, its cell marked.
+uint32_t EvaluateMarked(CMCellAddr, void* record, uint8_t, void*)
 {
-    uint64_t sheet = CMAddrSheet(a), row = CMAddrRow(a), column = CMAddrColumn(a);
-    return byRows ? sheet << 32 | row << 8 | column : sheet << 32 | column << 16 | row;
+    auto* r = static_cast<CMFormulaRecord*>(record);
+    uint32_t changed = CMFormulaEvaluate(r);
+    if (!(r->flags & kCMFormulaKeptDirty)) r->flags &= uint8_t(~kCMFormulaDirty);
+    if (changed || (r->flags & kCMFormulaReport)) CMCellValuesChanged(r->address);
+    CMCellMarkSet(r->address);
+    gCMRecalc.state |= kCMStateCellMarks;
+    return 0;
+}
+
+// The last sheet that has a column table, -1 when none has.
+int32_t LastSheetWithCells()
+{
+    for (int32_t s = int32_t(CMSheetsUsed()) - 1; s >= 0; --s)
+        if (CMSheetTable(uint32_t(s))) return s;
+    return -1;
 }
 
 }  // namespace
@@ -25,34 +41,28 @@ uint32_t CMRecalcFixedOrder(uint32_t flags)
     CMChainState& c = gCMChain;
     CMRecalcRun& run = gCMRecalc;
     // A new request (or a formula that left the chain) drops the resume point: start again.
-    if (!c.resuming) {
-        bool byRows = CMRecalcSettingsNow().order == 2;
-        gPass.cells.clear();
-        for (CMFormulaRecord* r = c.head; r; r = r->next) gPass.cells.push_back(r);
-        std::sort(gPass.cells.begin(), gPass.cells.end(), [byRows](CMFormulaRecord* a, CMFormulaRecord* b) {
-            return Key(a->address, byRows) < Key(b->address, byRows);
-        });
-        gPass.position = 0;
+    bool resuming = c.resuming;
+    c.resuming = false;
+    if (!resuming) {
+        int32_t last = LastSheetWithCells();
+        if (last < 0) return 0;
+        gPass = FixedPass{0, uint32_t(last)};
         run.iteration = 0;
     }
-    c.resuming = false;
     if (flags) CMRecalcDeadlineRenew();
+    uint32_t rows = CMRecalcSettingsNow().order == 2;
+    uint32_t walkFlags = kCMVisitFormulas | (flags ? uint32_t(kCMVisitDeadline) : 0u);
     uint32_t count = std::max(CMRecalcSettingsNow().iterations, 1u);
-    for (; run.iteration < count; ++run.iteration, gPass.position = 0) {
-        while (gPass.position < gPass.cells.size()) {
-            CMFormulaRecord* r = gPass.cells[gPass.position++];
-            uint32_t changed = CMFormulaEvaluate(r);
-            if (!(r->flags & kCMFormulaKeptDirty)) r->flags &= uint8_t(~kCMFormulaDirty);
-            if (changed || (r->flags & kCMFormulaReport)) CMCellValuesChanged(r->address);
-            CMCellMarkSet(r->address);
-            run.state |= kCMStateCellMarks;
-            if (flags && gPass.position < gPass.cells.size() && CMRecalcMustStop()) {
+    for (; run.iteration < count; ++run.iteration, gPass.sheet = 0) {
+        for (; gPass.sheet <= gPass.lastSheet; ++gPass.sheet) {
+            uint32_t resume = resuming ? uint32_t(kCMVisitResume) : 0u;
+            resuming = false;
+            if (CMSheetIterate(gPass.sheet, EvaluateMarked, nullptr, rows, walkFlags | resume)) {
                 c.resuming = true;
                 return 1;
             }
         }
     }
     run.iteration = 0;
-    gPass.cells.clear();
     return 0;
 }

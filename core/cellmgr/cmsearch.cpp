@@ -6,13 +6,6 @@ namespace {
 constexpr uint32_t kLastRow = 65535;
 constexpr uint32_t kLastColumn = 255;
 
-void* RecordOf(CMCellBlock* b, uint32_t slot)
-{
-    uint8_t kind = CMBlockTypes(b)[slot] & kCMKindMask;
-    uint64_t* p = CMBlockPayloads(b) + slot;
-    return CMKindOwnsRecord(kind) ? reinterpret_cast<void*>(uintptr_t(*p)) : static_cast<void*>(p);
-}
-
 // The first slot at or below *row whose type byte passes the test; *row is moved to it.
 template <typename Test>
 CMCellBlock* SeekDown(CMColumnEntry* column, uint32_t* row, Test test)
@@ -86,7 +79,7 @@ uint8_t CMCursorNextUsed(CMCellAddr* cursor, void** record, uint32_t whole)
                            : SeekDown(column, &row, [](uint8_t t) { return (t & kCMKindMask) != 0; });
     if (!b) return 0;
     *cursor = (*cursor & 0xFFFF0000u) | row;
-    *record = RecordOf(b, b->cachedSlot);
+    *record = CMSlotRecord(b, b->cachedSlot);
     uint8_t type = CMBlockTypes(b)[b->cachedSlot];
     return whole ? type : uint8_t(type & kCMKindMask);
 }
@@ -135,7 +128,7 @@ uint8_t CMNextUsedInRow(CMCellAddr* cursor, uint32_t lastColumn, void** record)
         CMCellBlock* b = CMBlockForRow(CMColumnEntryAt(c, sheet), row);
         if (b && CMBlockTypes(b)[b->cachedSlot]) {
             *cursor = CMAddrMake(c, row, sheet);
-            *record = RecordOf(b, b->cachedSlot);
+            *record = CMSlotRecord(b, b->cachedSlot);
             return CMBlockTypes(b)[b->cachedSlot];
         }
     }
@@ -150,7 +143,7 @@ uint8_t CMPrevUsedInRow(CMCellAddr* cursor, void** record)
         CMCellBlock* b = CMBlockForRow(CMColumnEntryAt(uint32_t(c), sheet), row);
         if (b && CMBlockTypes(b)[b->cachedSlot]) {
             *cursor = CMAddrMake(uint32_t(c), row, sheet);
-            *record = RecordOf(b, b->cachedSlot);
+            *record = CMSlotRecord(b, b->cachedSlot);
             return CMBlockTypes(b)[b->cachedSlot];
         }
     }

@@ -31,6 +31,13 @@ inline uint8_t* CMBlockTypes(CMCellBlock* b)
     return reinterpret_cast<uint8_t*>(CMBlockPayloads(b) + b->slotCount);
 }
 inline uint32_t CMBlockBytes(uint32_t slots) { return uint32_t(sizeof(CMCellBlock) + slots * 9); }
+// Whether a slot's type byte is visited by a walk in mode: 4 formulas only, 0x1000 slots that
+// carry only attached data count as used.
+inline bool CMSlotQualifies(uint8_t type, uint32_t mode)
+{
+    bool used = (type & kCMKindMask) || ((mode & 0x1000) && (type & kCMTypeAttached));
+    return used && (!(mode & 4) || (type & kCMKindFormula));
+}
 
 // Column flags.
 enum : uint8_t {
@@ -164,6 +171,13 @@ void CMColumnTableRelease(CMSheetEntry* entry, uint32_t flags);
 uint32_t CMRecordSize(uint8_t kind, const void* record);
 void CMRecordFree(uint8_t kind, uint64_t payload);
 bool CMKindOwnsRecord(uint8_t kind);
+// The record of a slot: the record pointer of kinds that own one, else the payload's address.
+inline void* CMSlotRecord(CMCellBlock* b, uint32_t slot)
+{
+    uint64_t* p = CMBlockPayloads(b) + slot;
+    return CMKindOwnsRecord(CMBlockTypes(b)[slot] & kCMKindMask) ? reinterpret_cast<void*>(uintptr_t(*p))
+                                                                 : static_cast<void*>(p);
+}
 
 // Replays of the store's journal operations, registered at start-up by their files.
 void CMRegisterCellReplays();
