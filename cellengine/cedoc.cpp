@@ -2,6 +2,7 @@
 #include "cellengine/cedoc.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmwatch.h"
 #include "core/system/cmerror.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmemory.h"
@@ -63,6 +64,8 @@ void CEDocClose(CEDocument* doc)
         if (*link != doc) continue;
         *link = doc->next;
         if (g_active == doc) g_active = nullptr;
+        // What was watched for the document goes with it: nothing can bring the document back.
+        CMWatchRemoveAll(doc, 0, 0);
         DeleteEvents(doc->events);
         TKMemFree(doc->fileName);
         TKMemFree(doc);

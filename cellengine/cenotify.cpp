@@ -43,6 +43,8 @@ uint32_t CESuspendRangeNotices(uint32_t on)
     return g_suspended ? 1 : 0;
 }
 
+bool CERangeNoticesSuspended() { return g_suspended; }
+
 uint32_t CEAllowRangeChange(const CMRefRecord* block)
 {
     if (uint32_t rc = CECheckRange(block)) return rc;

@@ -35,6 +35,7 @@ void CENotifyCellsChanged(const CMRefRecord* block, int16_t file, uint32_t kind)
 uint32_t CEPostStructureEvent(const CEDocument* doc, uint32_t event, const void* record);
 // Range notices resume (on non-zero) or are suspended (0); the suspension now, 1 when on.
 uint32_t CESuspendRangeNotices(uint32_t on);
+bool CERangeNoticesSuspended();
 // The consent to a change of the block: the protection check of the worksheet tool (its code),
 // then the document's listeners, whose answer or raised code refuses; 0 allows it.
 uint32_t CEAllowRangeChange(const CMRefRecord* block);

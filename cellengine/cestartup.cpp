@@ -5,6 +5,7 @@
 #include "cellengine/ceconvert.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cestorehooks.h"
+#include "cellengine/cewatch.h"
 #include "core/atfunc/atfunc.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmformula.h"
@@ -36,6 +37,7 @@ const HookCheck kHookChecks[] = {
     },
     [] { return CMLoadGetHooks() != nullptr; },
     [] { return CMStoreGetHooks() != nullptr; },
+    [] { return CMWatchGetHooks() != nullptr; },
     [] { return FMGetCellEngineHooks() != nullptr; },
     [] { return FMGetValueTextHooks() != nullptr; },
     [] { return FMGetValueConvHooks() != nullptr; },
@@ -55,12 +57,14 @@ void Register()
     FMSetAddInFinder(CEAddInFinder);
     FMSetEvalHooks(CEEvalHooks());
     CMStoreSetHooks(CEStoreHooks());
+    CMWatchSetHooks(CEWatchHooks());
     FMSetCellEngineHooks(CERecalcHooks());
 }
 
 void TakeBack()
 {
     FMSetCellEngineHooks(nullptr);
+    CMWatchSetHooks(nullptr);
     CMStoreSetHooks(nullptr);
     FMSetEvalHooks(nullptr);
     FMSetAddInFinder(nullptr);

@@ -10,10 +10,10 @@
 // bodies, then the cell engine's registrations below it (value text for the decompiler and
 // for the conversion @functions, dates, date text and settings for the date and information
 // @functions, the add-in finder for the compiler, the add-in call and current cell for the
-// evaluator, its answers to the store and to the recalculation); last the hook check. 0, the
-// store's or the window layer's error or kCEErrLayerMissing, with what it started taken back.
-// The files and their documents are the caller's to open. While the engine is up a second
-// call answers 0 and changes nothing.
+// evaluator, its answers to the store, the notices of its range watchers and its answers to the
+// recalculation); last the hook check. 0, the store's or the window layer's error or
+// kCEErrLayerMissing, with what it started taken back. The files and their documents are the
+// caller's to open. While the engine is up a second call answers 0 and changes nothing.
 //
 // Later layers join here: the database engine (its start-up routines already run inside the
 // store's, its hooks through CMDbSetHooks and the evaluator's table), the worksheet tool

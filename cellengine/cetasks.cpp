@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr uint16_t kCERecalcTaskBusy = 0x0100;
+
 TKcTask* g_tasks[kCETaskCount];
 void (*g_yield)();
 void (*g_setMode)(uint32_t, bool);
@@ -32,6 +34,16 @@ TKcTask* CESetRecalcTaskFlag(uint32_t on)
     else
         task->state &= uint16_t(~kTKTaskReady);
     return task;
+}
+
+void CMRecalcTaskBusy(uint32_t on)
+{
+    TKcTask* task = g_tasks[kCETaskRecalc];
+    if (!task) return;
+    if (on)
+        task->state |= kCERecalcTaskBusy;
+    else
+        task->state &= uint16_t(~kCERecalcTaskBusy);
 }
 
 void CESetCalcYield(void (*yield)()) { g_yield = yield; }

@@ -15,6 +15,9 @@ void CEActivateTask(uint32_t task);  // makes task 0 to 3 ready now; other numbe
 void CEActivateRecalcTask();  // the recalculation task
 // Makes the recalculation task ready (on) or takes its ready mark back; the task, or null.
 TKcTask* CESetRecalcTaskFlag(uint32_t on);
+// Sets (on non-zero) or clears the recalculation task's busy flag, 0x100 of its state word, which
+// the store keeps up while it tells watchers and the application about a recalculation.
+void CMRecalcTaskBusy(uint32_t on);
 // What lets the scheduler look at due tasks during a long calculation; null: nothing.
 void CESetCalcYield(void (*yield)());
 void CECalcYield();

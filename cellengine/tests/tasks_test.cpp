@@ -69,3 +69,19 @@ TEST_F(TasksTest, CalcYieldCallsTheRegisteredPoll)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TasksTest, TheRecalcTaskBusyFlagIsItsOwn)
+{
+    uint16_t before = tasks_[kCETaskRecalc]->state;
+    CMRecalcTaskBusy(1);
+    EXPECT_EQ(tasks_[kCETaskRecalc]->state, uint16_t(before | 0x100));
+    EXPECT_EQ(tasks_[kCETaskRelink]->state & 0x100, 0);
+    CMRecalcTaskBusy(0);
+    EXPECT_EQ(tasks_[kCETaskRecalc]->state, before);
+    CESetEngineTasks(nullptr);
+    CMRecalcTaskBusy(1);  // no task: nothing happens
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmstore_internal.h"
+#include "core/cellmgr/cmwatch_internal.h"
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
@@ -55,6 +56,17 @@ bool Automatic() { return CMRecalcSettingsNow().automatic != 0; }
 struct BusyScope {
     BusyScope() { gCMRecalc.busy = true; }
     ~BusyScope() { gCMRecalc.busy = false; }
+};
+
+// The "Recalc" task's busy flag for the length of what the engine is told, however it ends.
+struct TaskBusyScope {
+    TaskBusyScope() { Set(1); }
+    ~TaskBusyScope() { Set(0); }
+    static void Set(uint32_t on)
+    {
+        const CMWatchHooks* h = CMWatchGetHooks();
+        if (h && h->recalcTaskBusy) h->recalcTaskBusy(on);
+    }
 };
 
 }  // namespace
@@ -228,6 +240,8 @@ uint32_t CMRecalcNow(uint32_t flags)
     if (CMRecalcSettingsNow().order == 0) CMReportValueExtents();
     gCMRecalc.finished = true;
     TKCatch([] {
+        TKUndoSavepoint();
+        TaskBusyScope busy;
         const CMFormulaHooks* h = CMFormulaGetHooks();
         if (h && h->recalcDone) h->recalcDone();
     });
@@ -238,6 +252,13 @@ void CMRecalcFinish(uint32_t flags)
 {
     CMRecalcRun& run = gCMRecalc;
     CMUndoFlushHold hold;
+    // What a watcher's target raises stays with it.
+    TKCatch([flags] {
+        TKUndoSavepoint();
+        if (!(flags & 2)) return CMWatchersNotify(0);
+        TaskBusyScope busy;
+        CMWatchersNotify(1);
+    });
     if (flags & 1) {
         if (run.state & kCMStateCellMarks) CMCellMarksClear();
         if (run.state & (kCMStateGlobalRefs | kCMStateFileRefs | kCMStateSharedRefs))
@@ -245,6 +266,10 @@ void CMRecalcFinish(uint32_t flags)
                             run.state & (kCMStateGlobalRefs | kCMStateFileRefs), kCMRefChanged);
         run.state &= kCMStateDirty;
         run.finished = false;
+    }
+    if (CMWatchersPending()) {
+        ReadyRecalc();
+        return;
     }
     // What the database engine's tables raise stays with them.
     if (gDb && gDb->tablesRefresh) {
@@ -258,7 +283,7 @@ void CMRecalcFinish(uint32_t flags)
 void CMRecalcTaskStep()
 {
     CMRecalcDeadlineRenew();
-    if (gCMRecalc.finished) CMRecalcFinish(3);
+    if (gCMRecalc.finished || CMWatchersPending()) CMRecalcFinish(gCMRecalc.finished ? 3 : 2);
     if (!CMRecalcSettingsNow().dirty) {
         if (gCMRecalc.state & kCMStateGlobalRefs) CMRecalcFinish(3);
         return;

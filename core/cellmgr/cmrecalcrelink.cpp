@@ -3,6 +3,7 @@
 #include "core/cellmgr/cmrecalc_internal.h"
 
 #include "core/cellmgr/cmstore_internal.h"
+#include "core/cellmgr/cmwatch_internal.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ uint32_t CMRelinkPass(uint32_t flags)
     }
     if (c.orderOpen && CMNaturalOrderStep(flags & 2)) return 1;
     CMRecalcIndicator(gCMRecalc.circularMet && CMRecalcSettingsNow().order == 0, 4);
+    if (c.namesToCheck) CMWatchersRemark();
     c.namesToCheck = false;
     // Formulas that joined the chain while it was being ordered keep the request alive.
     c.relinkRequested = c.relinkNeeded;

@@ -3,6 +3,7 @@
 #include "core/cellmgr/cmstore_internal.h"
 
 #include "core/cellmgr/cmrecalc_internal.h"
+#include "core/cellmgr/cmwatch_internal.h"
 
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
@@ -31,6 +32,8 @@ uint32_t InitTables()
     CMRecalcStateReset();
     CMRegisterFormulaReplays();
     CMFormulaStateReset();
+    CMRegisterWatchReplays();
+    CMWatchersReset();
     return 0;
 }
 
@@ -42,6 +45,7 @@ void TermTables()
         if (s.files[f].sheetHeap) TKPoolDestroy(s.files[f].sheetHeap);
     s = CMStoreState{};
     CMFormulaStateReset();
+    CMWatchersReset();
     CMUndoResetHandlers();
 }
 
