@@ -12,8 +12,10 @@
 #include "cellengine/cenotify.h"  // a document's range events: cells changed, changes allowed
 #include "cellengine/cereport.h"  // CEReportError, the engine's error codes and texts
 #include "cellengine/cesheet.h"  // the worksheet tool's services, current cell, protection checks
+#include "cellengine/cesortprefs.h"  // the data sort's two preferences
 #include "cellengine/cestartup.h"  // the engine's one start-up and shutdown, the hook check
 #include "cellengine/cestorehooks.h"  // the engine's answers to the cell store
 #include "cellengine/cetasks.h"  // the engine's housekeeping tasks made ready
 #include "cellengine/cevaluetext.h"  // value parsing and formatting, format words, day serials
+#include "cellengine/cewatch.h"  // range watchers of documents and their notices
 #include "cellengine/cewords.h"  // @function names, keywords, units, prefixes, reserved names

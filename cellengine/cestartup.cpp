@@ -4,12 +4,14 @@
 #include "cellengine/ceaddin.h"
 #include "cellengine/ceconvert.h"
 #include "cellengine/cereport.h"
+#include "cellengine/cesortprefs.h"
 #include "cellengine/cestorehooks.h"
 #include "cellengine/cewatch.h"
 #include "core/atfunc/atfunc.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmload.h"
+#include "core/cellmgr/cmsort.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fminfohooks.h"
 #include "core/formula/fminterp.h"
@@ -58,12 +60,14 @@ void Register()
     FMSetEvalHooks(CEEvalHooks());
     CMStoreSetHooks(CEStoreHooks());
     CMWatchSetHooks(CEWatchHooks());
+    CMSortSetOptions(CEGetSortPreferences);
     FMSetCellEngineHooks(CERecalcHooks());
 }
 
 void TakeBack()
 {
     FMSetCellEngineHooks(nullptr);
+    CMSortSetOptions(nullptr);
     CMWatchSetHooks(nullptr);
     CMStoreSetHooks(nullptr);
     FMSetEvalHooks(nullptr);

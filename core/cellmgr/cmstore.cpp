@@ -3,6 +3,7 @@
 #include "core/cellmgr/cmstore_internal.h"
 
 #include "core/cellmgr/cmrecalc_internal.h"
+#include "core/cellmgr/cmsort_internal.h"
 #include "core/cellmgr/cmwatch_internal.h"
 
 #include "core/system/cmerror.h"
@@ -33,6 +34,7 @@ uint32_t InitTables()
     CMRegisterFormulaReplays();
     CMFormulaStateReset();
     CMRegisterWatchReplays();
+    CMRegisterSortReplays();
     CMWatchersReset();
     return 0;
 }

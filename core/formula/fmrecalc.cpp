@@ -5,6 +5,7 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmload.h"
 #include "core/cellmgr/cmrecalc.h"
+#include "core/cellmgr/cmsort.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmstack.h"
 #include "core/formula/fmstorehooks.h"
@@ -107,6 +108,7 @@ void FMEngineStartup()
 
 void FMEngineShutdown()
 {
+    CMSortSetCompare(nullptr);
     CMLoadSetHooks(nullptr);
     CMFormulaSetTextHooks(nullptr);
     CMFormulaSetHooks(nullptr);

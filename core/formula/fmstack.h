@@ -206,6 +206,10 @@ inline void NStackReplace2Real(double r)
 }
 // The data sort's order of the two top entries, with the same sign convention.
 int FMNStackSortCompare(bool plainOrder, bool blanksLast, bool numbersFirst);
+// The same order of two cell values, the top one against the second; the store's data sort
+// compares its rows' key cells with it. The options count unless plainOrder (a descending key).
+int32_t FMSortCompareValues(const CMCellView* top, const CMCellView* second, uint32_t plainOrder,
+                            uint32_t blanksLast, uint32_t numbersFirst);
 
 // --- Temporaries of an evaluation ---
 // Each evaluation keeps its own: a nested one releases only what it registered.

@@ -191,18 +191,3 @@ void FMFracOperand()
 {
     if (FMStackValue* v = FMNStackAt(0)) v->number -= std::trunc(v->number);
 }
-
-int FMNStackSortCompare(bool plainOrder, bool blanksLast, bool numbersFirst)
-{
-    if (FMNStackDepth() < 2) return 0;
-    uint8_t t = NStackClassifyAt(0), s = NStackClassifyAt(1);
-    bool strings = (t & kFMTagString) && (s & kFMTagString);
-    if (strings || t == s) return FMNStackCompare(1);
-    if (!plainOrder) {
-        if (blanksLast && (t == kFMTagBlank || s == kFMTagBlank)) return t == kFMTagBlank ? 1 : -1;
-        auto late = [](uint8_t tag) { return (tag & kFMTagString) || tag == kFMTagNA; };
-        if (numbersFirst && t == kFMTagNumber && late(s)) return -1;
-        if (numbersFirst && s == kFMTagNumber && late(t)) return 1;
-    }
-    return KindRank(t) > KindRank(s) ? 1 : -1;
-}

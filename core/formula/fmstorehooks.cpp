@@ -4,8 +4,10 @@
 
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmload.h"
+#include "core/cellmgr/cmsort.h"
 #include "core/formula/fmcompile.h"
 #include "core/formula/fmdecomp.h"
+#include "core/formula/fmstack.h"
 #include "core/formula/fmxchg.h"
 
 namespace {
@@ -30,4 +32,5 @@ void FMRegisterStoreHooks()
 {
     CMFormulaSetTextHooks(&kTextHooks);
     CMLoadSetHooks(&kLoadHooks);
+    CMSortSetCompare(FMSortCompareValues);
 }

@@ -1,0 +1,313 @@
+// The generic quicksort and the data sort: keys ascending and descending, the order of kinds
+// with and without the options, several keys, two-byte labels, formulas moving with their rows,
+// undo of long cycles, refusals and allocation failures.
+#include "core/cellmgr/cmsort.h"
+#include "core/cellmgr/tests/formula_fixture.h"
+#include "core/string/cmstring.h"
+#include "framework/kernel/tkcodepage.h"
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+// The formula engine's order of values, which the engine registers at its start-up.
+int32_t FMSortCompareValues(const CMCellView* top, const CMCellView* second, uint32_t plainOrder,
+                            uint32_t blanksLast, uint32_t numbersFirst);
+
+namespace {
+
+struct Sorted {
+    explicit Sorted(std::vector<int> v) : values(std::move(v)) {}
+    std::vector<int> values;
+    uint32_t swaps = 0;
+    uint32_t stopAt = 0;  // the swap that answers 9 (0: none)
+    std::vector<std::pair<uint32_t, uint32_t>> compares;
+};
+
+int32_t CompareInts(uint32_t i, uint32_t j, void* user)
+{
+    auto* s = static_cast<Sorted*>(user);
+    s->compares.emplace_back(i, j);
+    return s->values[i] < s->values[j] ? -1 : s->values[i] > s->values[j] ? 1 : 0;
+}
+
+uint32_t SwapInts(uint32_t i, uint32_t j, void* user)
+{
+    auto* s = static_cast<Sorted*>(user);
+    if (++s->swaps == s->stopAt) return 9;
+    std::swap(s->values[i], s->values[j]);
+    return 0;
+}
+
+TEST(QuickSortTest, SortsEveryShapeOfInput)
+{
+    std::mt19937 random(7);
+    for (uint32_t n : {0u, 1u, 2u, 3u, 9u, 10u, 11u, 17u, 100u, 1000u, 5000u}) {
+        std::vector<std::vector<int>> inputs(5, std::vector<int>(n));
+        for (uint32_t i = 0; i < n; ++i) {
+            inputs[0][i] = int(random() % 1000);
+            inputs[1][i] = int(i);
+            inputs[2][i] = int(n - i);
+            inputs[3][i] = 4;
+            inputs[4][i] = int(random() % 3);
+        }
+        for (const auto& input : inputs) {
+            Sorted s(input);
+            EXPECT_EQ(CMQuickSort(n, CompareInts, SwapInts, &s), 0u);
+            std::vector<int> expected = input;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(s.values, expected) << "n " << n;
+        }
+    }
+}
+
+TEST(QuickSortTest, NineOrFewerAreSortedByTheInsertionPassAlone)
+{
+    Sorted s({5, 3, 9, 1, 7, 2, 8, 6, 4});
+    ASSERT_EQ(CMQuickSort(9, CompareInts, SwapInts, &s), 0u);
+    EXPECT_EQ(s.values, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    for (auto [i, j] : s.compares) EXPECT_TRUE(i == j + 1 || j == i + 1) << i << " " << j;
+}
+
+TEST(QuickSortTest, ASwapAnswerStopsTheSort)
+{
+    Sorted s({3, 2, 1, 0, 9, 8, 7, 6, 5, 4, 11, 10});
+    s.stopAt = 3;
+    EXPECT_EQ(CMQuickSort(12, CompareInts, SwapInts, &s), 9u);
+    EXPECT_EQ(s.swaps, 3u);
+}
+
+class SortTest : public FormulaTest {
+protected:
+    void SetUp() override
+    {
+        FormulaTest::SetUp();
+        ASSERT_EQ(TKSetUpCodePages(1, 0, "", 1252, ""), 0);
+        CMSortSetCompare(FMSortCompareValues);
+        CMSortSetOptions(nullptr);
+    }
+    void TearDown() override
+    {
+        CMSortSetCompare(nullptr);
+        CMSortSetOptions(nullptr);
+        FormulaTest::TearDown();
+    }
+    static uint32_t Sort(CMCellAddr first, CMCellAddr last, std::vector<uint8_t> keys)
+    {
+        CMRefRecord range;
+        CMRefMakeRange(&range, first, last);
+        const uint8_t* table = keys.data();
+        return CMDataSort(&range, &table, uint32_t(keys.size() / 2));
+    }
+    // The column as text: numbers, labels without prefix, blanks "_", "ERR", "NA".
+    static std::vector<std::string> Column(uint32_t c, uint32_t first, uint32_t last)
+    {
+        std::vector<std::string> out;
+        for (uint32_t r = first; r <= last; ++r) {
+            CMCellView v;
+            CMCellViewAt(A(c, r), &v);
+            switch (v.kind) {
+            case kCMViewNumber:
+                out.push_back(std::to_string(int(v.number)));
+                break;
+            case kCMViewPacked:  // plain integers here: no scale in the low bits
+                out.push_back(std::to_string(int(v.word >> 6)));
+                break;
+            case kCMViewLabel:
+                out.push_back(v.text);
+                break;
+            case kCMViewErr:
+                out.push_back("ERR");
+                break;
+            case kCMViewNA:
+                out.push_back("NA");
+                break;
+            default:
+                out.push_back("_");
+            }
+        }
+        return out;
+    }
+    static void PutLabel(CMCellAddr a, const char* text) { ASSERT_EQ(CMPutLabel(a, text, '\''), 0u); }
+    // The mixed column of the kind cases: rows 0 to 7.
+    static void PutKinds(uint32_t c)
+    {
+        PutNumber(A(c, 0), 5);
+        PutLabel(A(c, 1), "pear");
+        ASSERT_EQ(CMPutError(A(c, 2), kCMValueErr), 0u);
+        PutNumber(A(c, 3), -2);
+        ASSERT_EQ(CMPutError(A(c, 4), kCMValueNA), 0u);
+        // row 5 blank
+        PutLabel(A(c, 6), "Apple");
+        ASSERT_EQ(CMPutPacked(A(c, 7), 3u << 6), 0u);  // the packed integer 3
+    }
+};
+
+TEST_F(SortTest, OneKeyAscendingAndDescending)
+{
+    const double values[] = {4, 1, 3, 5, 2};
+    for (uint32_t r = 0; r < 5; ++r) {
+        PutNumber(A(0, r), values[r]);
+        PutNumber(A(1, r), values[r] * 10);  // carried with its row
+    }
+    ASSERT_EQ(Sort(A(0, 0), A(1, 4), {0, 0}), 0u);
+    EXPECT_EQ(Column(0, 0, 4), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(Column(1, 0, 4), (std::vector<std::string>{"10", "20", "30", "40", "50"}));
+    ASSERT_EQ(Sort(A(0, 0), A(1, 4), {1, kCMSortDescending}), 0u);
+    EXPECT_EQ(Column(0, 0, 4), (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+}
+
+struct KindCase {
+    const char* name;
+    uint8_t order;
+    uint32_t blanksLast, numbersFirst;
+    std::vector<std::string> expected;
+};
+
+uint32_t gBlanksLast, gNumbersFirst;
+
+class SortKindsTest : public SortTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(SortKindsTest, KindsSortInTheirOrder)
+{
+    const KindCase& c = GetParam();
+    gBlanksLast = c.blanksLast;
+    gNumbersFirst = c.numbersFirst;
+    CMSortSetOptions([](uint32_t* blanksLast, uint32_t* numbersFirst) {
+        *blanksLast = gBlanksLast;
+        *numbersFirst = gNumbersFirst;
+    });
+    PutKinds(0);
+    ASSERT_EQ(Sort(A(0, 0), A(0, 7), {0, c.order}), 0u);
+    EXPECT_EQ(Column(0, 0, 7), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SortKindsTest,
+    ::testing::Values(
+        KindCase{"ascending", 0, 0, 0, {"_", "Apple", "pear", "NA", "-2", "3", "5", "ERR"}},
+        KindCase{"descending", 1, 0, 0, {"ERR", "5", "3", "-2", "NA", "pear", "Apple", "_"}},
+        KindCase{"blanks_last", 0, 1, 0, {"Apple", "pear", "NA", "-2", "3", "5", "ERR", "_"}},
+        KindCase{"blanks_last_descending", 1, 1, 0, {"ERR", "5", "3", "-2", "NA", "pear", "Apple", "_"}},
+        KindCase{"numbers_first", 0, 0, 1, {"_", "-2", "3", "5", "Apple", "pear", "NA", "ERR"}},
+        KindCase{"both", 0, 1, 1, {"-2", "3", "5", "Apple", "pear", "NA", "ERR", "_"}}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SortTest, SeveralKeysBreakTiesInTheirOrder)
+{
+    // Column 0 groups, column 1 ranks within a group (descending), column 2 the row it came from.
+    const char* groups[] = {"b", "a", "b", "a", "b", "a"};
+    const double ranks[] = {1, 1, 3, 2, 2, 3};
+    for (uint32_t r = 0; r < 6; ++r) {
+        PutLabel(A(0, r), groups[r]);
+        PutNumber(A(1, r), ranks[r]);
+        PutNumber(A(2, r), r);
+    }
+    ASSERT_EQ(Sort(A(0, 0), A(2, 5), {0, 0, 1, kCMSortDescending}), 0u);
+    EXPECT_EQ(Column(0, 0, 5), (std::vector<std::string>{"a", "a", "a", "b", "b", "b"}));
+    EXPECT_EQ(Column(1, 0, 5), (std::vector<std::string>{"3", "2", "1", "3", "2", "1"}));
+    EXPECT_EQ(Column(2, 0, 5), (std::vector<std::string>{"5", "3", "1", "2", "4", "0"}));
+}
+
+TEST_F(SortTest, TwoByteLabelsSortByTheCollationAndMoveWhole)
+{
+    // Two-byte characters of the core's code page beside one-byte letters.
+    const std::vector<std::string> labels = {"\x05\x42z", "b", "\x05\x41",
+                                             "a\x05\x41", "B", "\x05\x41\x05\x41"};
+    for (uint32_t r = 0; r < labels.size(); ++r) PutLabel(A(0, r), labels[r].c_str());
+    ASSERT_EQ(Sort(A(0, 0), A(0, uint32_t(labels.size() - 1)), {0, 0}), 0u);
+    std::vector<std::string> sorted = Column(0, 0, uint32_t(labels.size() - 1));
+    std::vector<std::string> expected = labels;
+    std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return CMStrCompare(a.c_str(), b.c_str(), 1) < 0;
+    });
+    EXPECT_EQ(sorted, expected);
+    for (size_t i = 1; i < sorted.size(); ++i)
+        EXPECT_LE(CMStrCompare(sorted[i - 1].c_str(), sorted[i].c_str(), 1), 0) << i;
+}
+
+TEST_F(SortTest, FormulasMoveWithTheirRows)
+{
+    PutNumber(A(0, 0), 2);
+    PutNumber(A(0, 1), 1);
+    Put(A(1, 0), Formula({Num(20)}));
+    Put(A(1, 1), Formula({Num(10)}));
+    Put(A(3, 0), Formula({Cell(A(1, 0))}));  // reads the cell, outside the range
+    RunRecalc();
+    ASSERT_EQ(Sort(A(0, 0), A(1, 1), {0, 0}), 0u);
+    EXPECT_EQ(CMCellFormula(A(1, 0))->address, A(1, 0));
+    EXPECT_EQ(CMCellFormula(A(1, 1))->address, A(1, 1));
+    RunRecalc();
+    EXPECT_EQ(Value(A(1, 0)), 10);
+    EXPECT_EQ(Value(A(1, 1)), 20);
+    EXPECT_EQ(Value(A(3, 0)), 10) << "a reader of the range is recalculated";
+}
+
+// 25 rows in one cycle (row r takes row r + 1's cells, the last row row 0's) and a second range
+// of shuffled rows: undo brings every cell back where it was.
+TEST_F(SortTest, UndoRestoresTheOrderOfLongCycles)
+{
+    CMSetUndoEnabled(1);
+    for (uint32_t r = 0; r < 25; ++r) PutNumber(A(0, r), (r + 24) % 25);
+    std::vector<uint32_t> shuffled(300);
+    std::iota(shuffled.begin(), shuffled.end(), 0u);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+    for (uint32_t r = 0; r < 300; ++r) {
+        PutNumber(A(4, r), shuffled[r]);
+        PutLabel(A(5, r), ("row " + std::to_string(r)).c_str());
+    }
+    const std::vector<std::string> before = Cells();
+    Begin();
+    ASSERT_EQ(Sort(A(0, 0), A(1, 24), {0, 0}), 0u);
+    ASSERT_EQ(Sort(A(4, 0), A(5, 299), {4, 0}), 0u);
+    TKUndoEndStep();
+    std::vector<std::string> sorted = Column(0, 0, 24);
+    for (uint32_t r = 0; r < 25; ++r) EXPECT_EQ(sorted[r], std::to_string(r));
+    EXPECT_EQ(Column(5, 0, 0)[0],
+              "row " + std::to_string(std::find(shuffled.begin(), shuffled.end(), 0u) - shuffled.begin()));
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Cells(), before);
+}
+
+TEST_F(SortTest, RefusalsChangeNothing)
+{
+    PutNumber(A(0, 0), 2);
+    PutNumber(A(0, 1), 1);
+    const std::vector<std::string> before = Cells();
+    CMRefRecord cell;
+    CMRefMakeRange(&cell, A(0, 0), A(0, 1));
+    cell.kind = kCMRefCell;
+    const uint8_t keys[] = {0, 0};
+    const uint8_t* table = keys;
+    EXPECT_EQ(CMDataSort(&cell, &table, 1), kCMSortErrNotTarget);
+    CMSortSetCompare(nullptr);
+    EXPECT_EQ(Sort(A(0, 0), A(0, 1), {0, 0}), kCMRefErrUnusable);
+    EXPECT_EQ(Cells(), before);
+}
+
+// Every allocation of a journalled sort failed in turn: the sort fails with out of memory and
+// the rows are as they were, or it succeeds.
+TEST_F(SortTest, AnAllocationFailureLeavesTheRowsAsTheyWere)
+{
+    CMSetUndoEnabled(1);
+    for (uint32_t r = 0; r < 40; ++r) PutNumber(A(0, r), (r * 7) % 40);
+    const std::vector<std::string> before = Cells();
+    for (uint32_t nth = 1; nth < 400; ++nth) {
+        Begin();
+        SvcFailAllocation(nth, true);
+        uint32_t rc = Sort(A(0, 0), A(1, 39), {0, 0});
+        SvcFailAllocation(0);
+        TKUndoEndStep();
+        if (rc == 0) {
+            std::vector<std::string> sorted = Column(0, 0, 39);
+            for (uint32_t r = 0; r < 40; ++r) ASSERT_EQ(sorted[r], std::to_string(r)) << nth;
+            TKUndoPerform(nullptr);
+            ASSERT_EQ(Cells(), before);
+            break;
+        }
+        ASSERT_EQ(rc, kCMErrOutOfMemory) << nth;
+        ASSERT_EQ(Cells(), before) << "allocation " << nth;
+    }
+}
+
+}  // namespace
