@@ -8,6 +8,10 @@
 #include "core/system/cmpool.h"
 
 #include <algorithm>
+#include <new>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -57,21 +61,60 @@ uint32_t Reserve(const CMSortBlock& b)
     return 0;
 }
 
-void ReadKeys(const CMSortBlock& b, SortRun* run)
+// The labels of one key column get their rank in the collation, so that rows compare them as
+// numbers: each distinct text is collated against the others once, not at every comparison.
+void RankLabels(const CMSortBlock& b, SortRun* run, uint32_t k)
+{
+    std::unordered_map<std::string_view, uint32_t> index;
+    std::vector<CMCellView*> distinct;
+    for (uint32_t r = 0; r < b.rows; ++r) {
+        CMCellView* v = run->views + size_t(r) * run->keyCount + k;
+        if (v->kind != kCMViewLabel && v->kind != kCMViewString) continue;
+        auto [at, added] =
+            index.try_emplace(std::string_view(v->text ? v->text : ""), uint32_t(distinct.size()));
+        if (added) distinct.push_back(v);
+    }
+    std::vector<uint32_t> order(distinct.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto compare = [&](uint32_t i, uint32_t j) { return gCompare(distinct[i], distinct[j], 0, 0, 0); };
+    std::sort(order.begin(), order.end(), [&](uint32_t i, uint32_t j) { return compare(i, j) < 0; });
+    std::vector<uint32_t> rank(distinct.size());
+    for (uint32_t n = 0, r = 0; n < order.size(); ++n) {
+        if (n == 0 || compare(order[n - 1], order[n]) != 0) ++r;
+        rank[order[n]] = r;
+    }
+    for (uint32_t r = 0; r < b.rows; ++r) {
+        CMCellView* v = run->views + size_t(r) * run->keyCount + k;
+        if (v->kind == kCMViewLabel || v->kind == kCMViewString)
+            v->word = rank[index.find(std::string_view(v->text ? v->text : ""))->second];
+    }
+}
+
+// The key cells of the block's rows; 0 or kCMErrOutOfMemory.
+uint32_t ReadKeys(const CMSortBlock& b, SortRun* run)
 {
     for (uint32_t k = 0; k < run->keyCount; ++k) {
         CMCellAddr a = CMAddrMake(run->keys[2 * k], b.firstRow, b.sheet);
         for (uint32_t r = 0; r < b.rows; ++r) CMCellViewAt(a + r, run->views + size_t(r) * run->keyCount + k);
+        try {
+            RankLabels(b, run, k);
+        } catch (const std::bad_alloc&) {
+            return kCMErrOutOfMemory;
+        }
     }
+    return 0;
 }
 
 // One sheet: the identity permutation sorted by the keys, then the rows moved.
 uint32_t SortSheet(const CMSortBlock& b, SortRun* run)
 {
     for (uint32_t r = 0; r < b.rows; ++r) run->perm[r] = r;
-    ReadKeys(b, run);
+    if (uint32_t rc = ReadKeys(b, run)) return rc;
     if (uint32_t rc = CMQuickSort(b.rows, CompareRows, SwapRows, run)) return rc;
-    return CMSortApply(b, run->perm);
+    bool relocated = true;
+    uint32_t rc = CMSortApply(b, run->perm, &relocated);
+    // The rows are sorted, but a formula kept references that should have moved with it.
+    return rc || relocated ? rc : uint32_t(kCMErrOutOfMemory);
 }
 
 }  // namespace
@@ -102,13 +145,16 @@ uint32_t CMDataSort(const CMRefRecord* reference, const uint8_t* const* keys, ui
     if (uint32_t rc = CMRangeChangeBegin(&range, 0)) return rc;
     TKPoolId heap = CMSortHeapEnsure();
     uint32_t permBytes = block.rows * uint32_t(sizeof(uint32_t));
-    uint32_t viewBytes = block.rows * run.keyCount * uint32_t(sizeof(CMCellView));
+    uint64_t views = uint64_t(block.rows) * run.keyCount * sizeof(CMCellView);
+    uint32_t viewBytes = views <= UINT32_MAX ? uint32_t(views) : 0;
     run.perm = heap ? static_cast<uint32_t*>(CMPoolAlloc(heap, permBytes)) : nullptr;
-    run.views = heap && run.perm ? static_cast<CMCellView*>(CMPoolAlloc(heap, viewBytes)) : nullptr;
+    run.views = run.perm && viewBytes ? static_cast<CMCellView*>(CMPoolAlloc(heap, viewBytes)) : nullptr;
     uint32_t rc = run.views ? 0 : uint32_t(kCMErrOutOfMemory);
     for (block.sheet = s1; !rc && block.sheet <= s2; ++block.sheet) rc = SortSheet(block, &run);
     if (run.views) CMPoolFree(heap, run.views, viewBytes);
     if (run.perm) CMPoolFree(heap, run.perm, permBytes);
     CMRangeChangeEnd();
+    // The slots reserved for rows that stayed empty go with the next compaction.
+    CMCompactRequest();
     return rc;
 }

@@ -22,7 +22,7 @@ enum CMCellViewKind : uint8_t {
 struct CMCellView {
     CMCellViewKind kind;
     bool formula;  // the value is a formula's current value
-    uint32_t word;
+    uint32_t word;  // a packed number; for a label 0, or its rank among the labels a data sort compares
     double number;
     const char* text;
 };

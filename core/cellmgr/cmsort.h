@@ -30,9 +30,11 @@ uint32_t CMQuickSort(uint32_t n, CMSortCompareFn compare, CMSortSwapFn swap, voi
 enum : uint8_t { kCMSortDescending = 1 };
 
 // Sorts the rows of the range on every sheet of it by the keys (in priority order; *keys points
-// at count two-byte entries). kCMSortErrNotTarget, the document's refusal, a resolution error, or
-// kCMErrOutOfMemory with the rows as they were; a range whose last row lies before its first
-// changes nothing.
+// at count two-byte entries); formulas move with their rows, their relative rows relocated.
+// kCMSortErrNotTarget, the document's refusal, a resolution error, or kCMErrOutOfMemory with the
+// rows as they were; kCMErrOutOfMemory also when the rows were sorted but a formula could not
+// be relocated and kept its references. A range whose last row lies before its first changes
+// nothing.
 uint32_t CMDataSort(const CMRefRecord* range, const uint8_t* const* keys, uint32_t count);
 
 // The data sort's order of two cell values for one key, the top one against the second: below,

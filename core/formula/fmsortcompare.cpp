@@ -68,6 +68,9 @@ int32_t FMSortCompareValues(const CMCellView* top, const CMCellView* second, uin
 {
     Kind t = KindOf(*top), s = KindOf(*second);
     if (t == s) {
+        // Labels that the data sort ranked compare by their ranks in the collation.
+        if (t == Kind::Text && top->word && second->word)
+            return top->word < second->word ? -1 : top->word > second->word ? 1 : 0;
         if (t == Kind::Text)
             return CMStrCompare(top->text ? top->text : "", second->text ? second->text : "", 1);
         if (t == Kind::NA || t == Kind::Err) return 0;

@@ -2,6 +2,7 @@
 // with and without the options, several keys, two-byte labels, formulas moving with their rows,
 // undo of long cycles, refusals and allocation failures.
 #include "core/cellmgr/cmsort.h"
+#include "core/cellmgr/cmworksheet.h"
 #include "core/cellmgr/tests/formula_fixture.h"
 #include "core/string/cmstring.h"
 #include "framework/kernel/tkcodepage.h"
@@ -243,12 +244,80 @@ TEST_F(SortTest, FormulasMoveWithTheirRows)
     EXPECT_EQ(Value(A(3, 0)), 10) << "a reader of the range is recalculated";
 }
 
+// A formula reading its own row's cell (row relative) reads its new row's cell after the sort.
+TEST_F(SortTest, RelativeRowsOfFormulasMoveWithThem)
+{
+    const double keys[] = {3, 1, 2};
+    for (uint32_t r = 0; r < 3; ++r) {
+        PutNumber(A(0, r), keys[r]);
+        Code relative = {1, 0x02, 0, 0, 0, 0};  // the cell A(0, r), its row relative
+        FMPut32(&relative[2], A(0, r));
+        Put(A(1, r), Formula({relative, Num(10), Op(17)}));
+    }
+    RunRecalc();
+    ASSERT_EQ(Sort(A(0, 0), A(1, 2), {0, 0}), 0u);
+    RunRecalc();
+    for (uint32_t r = 0; r < 3; ++r) EXPECT_EQ(Value(A(1, r)), (r + 1) * 10.0) << r;
+}
+
+// The worksheet's row display data follows the rows: replaying what it was told on a list of
+// rows gives the rows' new order.
+std::vector<uint32_t> gShown, gAside;
+const CMWorksheetHooks kDisplay = [] {
+    CMWorksheetHooks h{};
+    h.sortBegin = [](uint16_t, const CMDisplayBlock&, uintptr_t* handle, uint32_t* sheet, uint32_t* column) {
+        *handle = 1, *sheet = 0, *column = 0;
+        return 0u;
+    };
+    h.saveRow = [](uintptr_t, uint32_t, uint32_t, uint32_t, uint32_t row) {
+        gAside.push_back(gShown[row]);
+        return 0u;
+    };
+    h.moveRow = [](uintptr_t, uint32_t, uint32_t, uint32_t, uint32_t from, uint32_t to) {
+        gShown[to] = gShown[from];
+        return 0u;
+    };
+    h.restoreRow = [](uintptr_t, uint32_t, uint32_t, uint32_t, uint32_t row) {
+        gShown[row] = gAside.back();
+        gAside.pop_back();
+        return 0u;
+    };
+    return h;
+}();
+
+TEST_F(SortTest, TheRowsDisplayDataFollowsTheRows)
+{
+    std::vector<uint32_t> keys(60);
+    for (uint32_t r = 0; r < 60; ++r) keys[r] = (r * 37) % 60;
+    for (uint32_t r = 0; r < 60; ++r) PutNumber(A(0, r), keys[r]);
+    gShown.resize(60);
+    std::iota(gShown.begin(), gShown.end(), 0u);
+    gAside.clear();
+    CMWorksheetSetHooks(&kDisplay);
+    ASSERT_EQ(Sort(A(0, 0), A(0, 59), {0, 0}), 0u);
+    CMWorksheetSetHooks(nullptr);
+    for (uint32_t r = 0; r < 60; ++r) EXPECT_EQ(keys[gShown[r]], r) << r;
+    EXPECT_TRUE(gAside.empty());
+}
+
 // 25 rows in one cycle (row r takes row r + 1's cells, the last row row 0's) and a second range
 // of shuffled rows: undo brings every cell back where it was.
 TEST_F(SortTest, UndoRestoresTheOrderOfLongCycles)
 {
     CMSetUndoEnabled(1);
-    for (uint32_t r = 0; r < 25; ++r) PutNumber(A(0, r), (r + 24) % 25);
+    auto code = [](uint32_t r) {
+        const CMFormulaRecord* f = CMCellFormula(A(1, r));
+        return f ? std::vector<uint8_t>(CMFormulaCode(f), CMFormulaCode(f) + CMFormulaLength(f))
+                 : std::vector<uint8_t>{};
+    };
+    std::vector<std::vector<uint8_t>> codes;
+    for (uint32_t r = 0; r < 25; ++r) {
+        PutNumber(A(0, r), (r + 24) % 25);
+        Code relative = {1, 0x02, 0, 0, 0, 0};
+        FMPut32(&relative[2], A(0, r));
+        Put(A(1, r), Formula({relative}));
+        codes.push_back(code(r));
+    }
     std::vector<uint32_t> shuffled(300);
     std::iota(shuffled.begin(), shuffled.end(), 0u);
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
@@ -267,6 +336,7 @@ TEST_F(SortTest, UndoRestoresTheOrderOfLongCycles)
               "row " + std::to_string(std::find(shuffled.begin(), shuffled.end(), 0u) - shuffled.begin()));
     TKUndoPerform(nullptr);
     EXPECT_EQ(Cells(), before);
+    for (uint32_t r = 0; r < 25; ++r) EXPECT_EQ(code(r), codes[r]) << "the formula of row " << r;
 }
 
 TEST_F(SortTest, RefusalsChangeNothing)
