@@ -5,6 +5,7 @@
 #include "cellengine/ceaddrtext.h"  // cell and range addresses as text, column letters
 #include "cellengine/cecellvalue.h"  // cells read and set as CECellValue records; conversions
 #include "cellengine/ceconvert.h"  // typed values and formula text into numbers; the value-text tables
+#include "cellengine/cedataparse.h"  // the engine's answers to the store's data parse
 #include "cellengine/cedoc.h"  // open-file records, the active document, file-qualified addresses
 #include "cellengine/ceformulactx.h"  // CEFormulaContext: text into formulas and back
 #include "cellengine/celabel.h"  // label prefixes and the alignment they set

@@ -3,6 +3,7 @@
 
 #include "cellengine/ceaddin.h"
 #include "cellengine/ceconvert.h"
+#include "cellengine/cedataparse.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesortprefs.h"
 #include "cellengine/cestorehooks.h"
@@ -61,12 +62,14 @@ void Register()
     CMStoreSetHooks(CEStoreHooks());
     CMWatchSetHooks(CEWatchHooks());
     CMSortSetOptions(CEGetSortPreferences);
+    CMParseSetHooks(CEDataParseHooks());
     FMSetCellEngineHooks(CERecalcHooks());
 }
 
 void TakeBack()
 {
     FMSetCellEngineHooks(nullptr);
+    CMParseSetHooks(nullptr);
     CMSortSetOptions(nullptr);
     CMWatchSetHooks(nullptr);
     CMStoreSetHooks(nullptr);

@@ -3,7 +3,10 @@
 #include "core/cellmgr/cmworksheet.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmref.h"
+#include "core/cellmgr/cmvisit.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -107,6 +110,22 @@ void CMDisplaySortEnd(const CMDisplayBlock& global)
     uint16_t file;
     CMDisplayBlock local;
     if (gHooks && gHooks->fitRowHeights && ToFile(global, &file, &local)) gHooks->fitRowHeights(file, local);
+}
+
+uint32_t CMApplyCellFormat(const CMRefRecord* range, uint32_t mask, uint32_t code)
+{
+    CMRefRecord g;
+    if (!gHooks || !gHooks->formatBlock || CMRangeToGlobal(range, &g)) return 0;
+    CMDisplayBlock block{std::min(CMAddrSheet(g.first), CMAddrSheet(g.last)),
+                         std::min(CMAddrColumn(g.first), CMAddrColumn(g.last)),
+                         std::min(CMAddrRow(g.first), CMAddrRow(g.last)),
+                         std::max(CMAddrSheet(g.first), CMAddrSheet(g.last)),
+                         std::max(CMAddrColumn(g.first), CMAddrColumn(g.last)),
+                         std::max(CMAddrRow(g.first), CMAddrRow(g.last))};
+    uint16_t file;
+    CMDisplayBlock local;
+    if (!ToFile(block, &file, &local)) return 0;
+    return gHooks->formatBlock(file, local, mask, code);
 }
 
 bool CMDisplayExtent(uint16_t file, uint32_t* firstSheet, uint32_t* lastSheet)

@@ -56,6 +56,8 @@ struct CMWorksheetHooks {
     void (*fitRowHeights)(uint16_t file, const CMDisplayBlock& block);
     // The worksheet's used sheets of a file (file-relative); false when it keeps no bounds.
     bool (*sheetBounds)(uint16_t file, uint32_t* first, uint32_t* last);
+    // A format code applied under a mask to the cells of a block (their display format).
+    uint32_t (*formatBlock)(uint16_t file, const CMDisplayBlock& block, uint32_t mask, uint32_t code);
 };
 void CMWorksheetSetHooks(const CMWorksheetHooks* hooks);  // the table stays the caller's
 const CMWorksheetHooks* CMWorksheetGetHooks();
@@ -76,6 +78,9 @@ uint32_t CMDisplayMoveRow(uintptr_t handle, uint32_t sheet, uint32_t firstColumn
 uint32_t CMDisplayRestoreRow(uintptr_t handle, uint32_t sheet, uint32_t firstColumn, uint32_t lastColumn,
                              uint32_t row);
 void CMDisplaySortEnd(const CMDisplayBlock& global);  // the sorted rows' heights fitted to their text
+// A format code applied under the mask to the cells of a range (made global; the worksheet of
+// its first sheet's file); 0, or the worksheet's error.
+uint32_t CMApplyCellFormat(const struct CMRefRecord* range, uint32_t mask, uint32_t code);
 // The worksheet's used sheets of a file in global sheets; false when it keeps none.
 bool CMDisplayExtent(uint16_t file, uint32_t* firstSheet, uint32_t* lastSheet);
 // The layer mask of copy flags: 4 for 0x80, 2 for 0x1000, 8 without 0x2000, 0x30 for 0x4000.

@@ -208,6 +208,7 @@ const CMWorksheetHooks kRecording = {
         *last = 1;
         return true;
     },
+    nullptr,
 };
 
 TEST_F(ShiftTest, TheWorksheetHearsWhichDisplayCellsWentInItsOwnSheets)
