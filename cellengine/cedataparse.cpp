@@ -2,7 +2,6 @@
 // their detected formats, and the bounds of a cell's or a range's document.
 #include "cellengine/cedataparse.h"
 
-#include "cellengine/cedoc.h"
 #include "cellengine/ceparse.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesheet.h"
@@ -45,16 +44,7 @@ uint32_t ParseDateTime(uint32_t mode, const char* text, uint32_t length, double*
     return AsNumber(used, v, word, value, format);
 }
 
-uint32_t CheckCell(CMCellAddr cell)
-{
-    int32_t file = CMSheetFileIndex(CMAddrSheet(cell));
-    if (file < 0) return kCEErrProtected;
-    CMCellAddr local =
-        CMAddrMake(CMAddrColumn(cell), CMAddrRow(cell), CMAddrSheet(cell) - uint32_t(CMFileFirstSheet(file)));
-    return CECheckCellAddr(CEFileCellAddr{local, uint16_t(file)});
-}
-
-const CMParseHooks kHooks = {Symbol, ParseValue, ParseDateTime, CheckCell, CECheckRange};
+const CMParseHooks kHooks = {Symbol, ParseValue, ParseDateTime, CECheckGlobalCell, CECheckRange};
 
 }  // namespace
 

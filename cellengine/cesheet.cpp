@@ -122,3 +122,9 @@ uint32_t CECheckCellAddr(const CEFileCellAddr& cell)
     const CMRefRecord one{kCMRefPlainRange, 0xFF, int16_t(cell.fileId), cell.address, cell.address};
     return CECheckRange(&one);
 }
+
+uint32_t CECheckGlobalCell(CMCellAddr cell)
+{
+    const CMRefRecord one{kCMRefPlainRange, 0xFF, -1, cell, cell};
+    return CECheckRange(&one);
+}

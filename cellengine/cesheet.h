@@ -63,3 +63,4 @@ void CERepaintRow(uint32_t sheet, uint32_t row, uint32_t firstColumn, uint32_t l
 // sheet whose protection is on, else 0.
 uint32_t CECheckRange(const CMRefRecord* reference);
 uint32_t CECheckCellAddr(const CEFileCellAddr& cell);
+uint32_t CECheckGlobalCell(CMCellAddr cell);  // the same for a cell of a global sheet

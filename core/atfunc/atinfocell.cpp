@@ -133,7 +133,7 @@ void AtInfoSheetName(CMCellAddr cell)
     FMNStackPushString(letters);
 }
 
-void AtInfoContents(CMCellAddr cell) { FMNStackPushCell(cell); }
+void AtInfoContents(CMCellAddr cell) { CMPushCellValue(cell); }
 
 void AtInfoCellType(CMCellAddr cell)
 {

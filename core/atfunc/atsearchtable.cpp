@@ -78,5 +78,5 @@ void AtTableLookup(int32_t count)
         any = FindInSheet(t, s, columnKey, rowKey, &found);
     }
     FMNStackDropN(n);
-    any ? FMNStackPushCell(found) : FMNStackPushErr();
+    any ? CMPushCellValue(found) : FMNStackPushErr();
 }

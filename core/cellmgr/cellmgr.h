@@ -89,6 +89,7 @@ uint32_t CMEnsureSheetCapacity(uint32_t sheetsToAdd, int32_t file);  // kCMErrOu
 // An alternative table of count sheet entries (the caller's) in force with its own pool.
 void CMAltSheetTableBegin(void* table, uint32_t count, TKPoolId pool);
 void CMAltSheetTableEnd();
+bool CMAltSheetTableInForce();  // between CMAltSheetTableBegin and CMAltSheetTableEnd
 uint32_t CMCompact(uint32_t synchronous);  // one compaction run; 0 or the error that stopped it
 void CMCompactRequest();  // a full request, after erasing
 uint32_t CMCompactPending();  // quick and full counters, for the task and tests

@@ -148,3 +148,5 @@ void CMAltSheetTableEnd()
     s.altPool = 0;
     CMResetCaches();
 }
+
+bool CMAltSheetTableInForce() { return CMStore().alt; }

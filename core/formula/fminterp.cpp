@@ -641,7 +641,7 @@ const FMCode* FMEvalCode() { return gEvalCode; }
 uint32_t FMDbCallCount() { return gDbCalls; }
 void FMDbCallCountSet(uint32_t count) { gDbCalls = count; }
 
-void FMNStackPushCell(CMCellAddr a)
+void CMPushCellValue(CMCellAddr a)
 {
     CMCellView v;
     CMCellViewAt(a, &v);
@@ -651,7 +651,7 @@ void FMNStackPushCell(CMCellAddr a)
 void FMNStackPushCellRef(CMCellAddr a)
 {
     double x;
-    if (!CMCellNumberAt(a, &x)) return FMNStackPushCell(a);  // numbers, most of what is read, first
+    if (!CMCellNumberAt(a, &x)) return CMPushCellValue(a);  // numbers, most of what is read, first
     if (FMStackValue* top = FMNStackPushEntry(kFMTagNumber | kFMTagFromCell, x)) top->source = a;
 }
 

@@ -15,7 +15,7 @@ inline constexpr uint32_t kFMEvalNestMax = 32;  // nested evaluations; deeper on
 void FMEvalFormula(const FMCode* code);  // one more entry on the stack: the formula's value
 uint32_t FMNStackPushRef(CMRefHandle ref);  // a reference operand; 4
 void FMNStackPushCellRef(CMCellAddr a);  // an inline cell operand
-void FMNStackPushCell(CMCellAddr a);  // a cell's contents, from-a-cell tagged
+void CMPushCellValue(CMCellAddr a);  // a cell's contents, from-a-cell tagged
 // The value of a reference's first cell (the only one, with singleCell): 0; -1, nothing pushed,
 // when it does not resolve or is not one cell. A linked file that is not loaded is read from
 // the link's cells.
@@ -26,9 +26,21 @@ int32_t CMPushRangeCellAt(CMRefHandle ref, uint32_t dc, uint32_t dr, uint32_t ds
 // A cell of a linked file that is not loaded (its own sheets): the store keeps no cells of such
 // files, so its value is ERR.
 void CMPushExternalCellValue(CMRefHandle ref, CMCellAddr a);
-// Pops the top into a cell: numbers packed when they pack, ERR and NA as error records, texts as
-// labels, anything else erases the cell. 0 or the store's refusal (the top is popped either way).
+// Pops the top into a cell: numbers packed when they pack, ERR and NA as error records, a cell's
+// label with its own prefix and other texts with "'", anything else erases the cell. The top is
+// popped either way. CMStoreTopInCell first asks the cell engine whether the cell lies inside its
+// document (its error returned); CMStoreTopUnchecked does not. 0 or the store's refusal.
 uint32_t CMStoreTopInCell(CMCellAddr a);
+uint32_t CMStoreTopUnchecked(CMCellAddr a);
+// Pops the top into a cell as a number (packed when it packs), ERR or NA; a top of any other
+// class stores the number its slot holds. 0 or the store's refusal.
+uint32_t CMStoreTopValue(CMCellAddr a);
+uint32_t CMStoreTopNumber(CMCellAddr a);  // the same
+// The cell the top entry came from: *fromCell 1 and its address, or 0 and 0xFFFFFFFF.
+CMCellAddr CMTopCellAddress(uint32_t* fromCell);
+// Pops the top as the value of the cell's formula: nonzero when the value changed; 0, the top
+// dropped, when the cell holds no formula.
+uint32_t CMFormulaStoreStackValue(CMCellAddr a);
 // Pops one value per column of the iterator's range (the last column on top) into the cells of
 // its next row, then steps to the row after: 0, the first store's refusal (the values left for
 // the row dropped), or 0x800cc111 when the iterator is done (the values dropped).
@@ -42,6 +54,7 @@ struct FMEvalHooks {
     bool (*fieldCell)(uint32_t operand, CMCellAddr* out) = nullptr;
     int16_t (*recordOffset)() = nullptr;  // the database engine's current record offset
     CMCellAddr (*currentCell)() = nullptr;  // the active document's current cell
+    uint32_t (*checkCell)(CMCellAddr cell) = nullptr;  // a global cell inside its document: 0, else its error
     uint32_t (*isAddInName)(const char* name) = nullptr;  // 1 when the scripts know the add-in
     uint16_t (*runScriptText)(const char* text) = nullptr;  // the scripting command's answer
     // The database @functions' selection: replaces the count arguments on top by its three

@@ -12,18 +12,19 @@ namespace {
 constexpr uint32_t kModeBlanks = 0;
 constexpr uint32_t kModeNumeric = 2048;
 
-bool Deliver(const CMCellView& v, uint32_t mode, CMCellAddr a, FMRangeVisit visit)
+}  // namespace
+
+uint32_t CMAggregateCell(const CMCellView& v, CMCellAddr a, uint32_t mode, FMRangeVisit visit)
 {
     if (mode == kModeNumeric &&
         (v.kind == kCMViewLabel || v.kind == kCMViewString || (v.formula && v.kind == kCMViewBlank)))
-        return false;
+        return 0;
     FMNStackPushCellView(v, a);
     visit();
-    return true;
+    return 1;
 }
 
-// Blanks for the absent rows from..to of a column, delivered only in mode 0.
-uint32_t Gap(uint32_t from, uint32_t to, uint32_t mode, CMCellAddr base, FMRangeVisit visit)
+uint32_t CMAggregateBlanks(CMCellAddr base, uint32_t from, uint32_t to, uint32_t mode, FMRangeVisit visit)
 {
     if (mode != kModeBlanks || from > to) return 0;
     for (uint32_t row = from; row <= to; ++row) {
@@ -33,8 +34,6 @@ uint32_t Gap(uint32_t from, uint32_t to, uint32_t mode, CMCellAddr base, FMRange
     }
     return to - from + 1;
 }
-
-}  // namespace
 
 uint32_t FMRangeWalk(const CMRefRecord* range, uint32_t mode, FMRangeVisit visit)
 {
@@ -52,14 +51,14 @@ uint32_t FMRangeWalk(const CMRefRecord* range, uint32_t mode, FMRangeVisit visit
                 CMCellView v;
                 while (next <= r2 && CMColumnNextCell(&cursor, r2, &v)) {
                     uint32_t row = CMAddrRow(cursor);
-                    if (row > next) count += Gap(next, row - 1, mode, base, visit);
-                    count += Deliver(v, mode, cursor, visit);
+                    if (row > next) count += CMAggregateBlanks(base, next, row - 1, mode, visit);
+                    count += CMAggregateCell(v, cursor, mode, visit);
                     next = row + 1;
                     if (row == 65535) break;
                     cursor = base | next;
                 }
             }
-            if (next <= r2) count += Gap(next, r2, mode, base, visit);
+            if (next <= r2) count += CMAggregateBlanks(base, next, r2, mode, visit);
         }
     }
     return count;

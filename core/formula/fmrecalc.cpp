@@ -19,8 +19,9 @@ constexpr uint32_t kPollEvery = 1024;
 CMCellAddr gEvalCell = 0;
 uint32_t gPolls = 0;
 
-// Pops the formula's value into the store's form.
-void PopResult(CMEvalValue* out)
+}  // namespace
+
+void FMNStackPopEvalValue(CMEvalValue* out)
 {
     out->text = nullptr;
     FMStackValue* top = FMNStackAt(0);
@@ -47,12 +48,14 @@ void PopResult(CMEvalValue* out)
     out->number = out->kind == kCMValueNumber ? x : 0.0;
 }
 
+namespace {
+
 void Evaluate(const uint8_t* code, CMCellAddr cell, CMEvalValue* out)
 {
     CMCellAddr saved = gEvalCell;
     gEvalCell = cell;
     FMEvalFormula(code);
-    PopResult(out);
+    FMNStackPopEvalValue(out);
     gEvalCell = saved;
 }
 

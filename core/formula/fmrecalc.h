@@ -22,6 +22,8 @@ uint32_t FMRecalcPass(uint32_t sliced);
 uint32_t FMRecalcLoop(uint32_t flags);  // the store's driver hook: one evaluation pass
 
 void FMRecalcPoll();  // every 1024th call peeks at the message queue
+// Pops the top as a formula's value in the store's form (a string handed over in out->text).
+void FMNStackPopEvalValue(CMEvalValue* out);
 CMCellAddr FMEvalCellAddr();  // the cell whose formula is being evaluated
 void FMEvalAtCell(const FMCode* code, CMCellAddr cell);  // evaluates as if in that cell
 // What the cell engine answers the store's recalculation through the engine's table (each may

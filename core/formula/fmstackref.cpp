@@ -1,6 +1,6 @@
-// The engine's side of the store's pushes of referenced cells and of the stores of stack values
-// into cells: the store cannot reach the value stack, so these read and write it over the store's
-// view of cells.
+// The engine's side of the store's pushes of referenced cells and of the rows of stack values
+// stored into cells: the store cannot reach the value stack, so these read and write it over the
+// store's view of cells.
 #include "core/formula/fminterp.h"
 
 #include "core/cellmgr/cellmgr.h"
@@ -29,39 +29,11 @@ int32_t CMPushRangeCellAt(CMRefHandle ref, uint32_t dc, uint32_t dr, uint32_t ds
     if (where)
         CMPushExternalCellValue(ref, a);
     else
-        FMNStackPushCell(a);
+        CMPushCellValue(a);
     return 0;
 }
 
 void CMPushExternalCellValue(CMRefHandle, CMCellAddr) { FMNStackPushErr(); }
-
-uint32_t CMStoreTopInCell(CMCellAddr a)
-{
-    CMCellView view{kCMViewBlank, false, 0, 0.0, nullptr};
-    if (!FMNStackDepth()) return CMStoreCellValue(a, &view, 0, 0);
-    uint8_t tag = NStackClassifyAt(0);
-    if (tag & kFMTagString) {
-        view.kind = kCMViewLabel;
-        view.text = FMNStackStringAt(0);
-        uint32_t rc = CMStoreCellValue(a, &view, 0, 0);  // the label is copied before the text goes
-        FMNStackDrop();
-        return rc;
-    }
-    if (tag == kFMTagErr || tag == kFMTagNA) {
-        view.kind = tag == kFMTagErr ? kCMViewErr : kCMViewNA;
-    } else if (tag == kFMTagNumber) {
-        uint32_t packed = packNumber();
-        if (packed) {
-            view.kind = kCMViewPacked;
-            view.word = packed;
-            return CMStoreCellValue(a, &view, 0, 0);
-        }
-        view.kind = kCMViewNumber;
-        view.number = FMNStackAt(0)->number;
-    }
-    FMNStackDrop();
-    return CMStoreCellValue(a, &view, 0, 0);
-}
 
 uint32_t CMRangeIterStoreRow(CMRangeIter* it)
 {

@@ -138,7 +138,7 @@ TEST_F(AppInfoTest, FilesOnDiskAndOpenFiles)
 // A value that came from a cell stands for that cell; a value that did not, for none.
 TEST_F(AppInfoTest, RangeNameOfAValueFromACell)
 {
-    FMNStackPushCell(At(2, 2));
+    CMPushCellValue(At(2, 2));
     AtRangeNameOfCell(1);
     EXPECT_EQ(Describe(), "\"SECOND\"");
     FMNStackDrop();

@@ -73,7 +73,7 @@ protected:
     // What a cell shows, in the form of Eval: a number, ERR, NA, blank or a quoted text.
     static std::string Shown(CMCellAddr a)
     {
-        FMNStackPushCell(a);
+        CMPushCellValue(a);
         std::string value = Describe();
         FMNStackDrop();
         return value;

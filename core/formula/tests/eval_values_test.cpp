@@ -297,7 +297,7 @@ TEST_F(EvalTest, RowsStoredThroughAnIterator)
         {CMAddrMake(4, 1, 1), "blank"},
     };
     for (const auto& [cell, value] : cells) {
-        FMNStackPushCell(cell);
+        CMPushCellValue(cell);
         EXPECT_EQ(Describe(), value) << cell;
         FMNStackDrop();
     }
