@@ -16,6 +16,7 @@
 #include "cellengine/ceparse.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesheet.h"
+#include "cellengine/cesortprefs.h"
 #include "cellengine/cetasks.h"
 #include "cellengine/cewords.h"
 #include "core/atfunc/ataggregate.h"
@@ -29,10 +30,14 @@
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmiter.h"
 #include "core/cellmgr/cmload.h"
+#include "core/cellmgr/cmparse.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmsheetname.h"
 #include "core/cellmgr/cmshift.h"
+#include "core/cellmgr/cmsort.h"
+#include "core/cellmgr/cmvisit.h"
+#include "core/cellmgr/cmwatch.h"
 #include "core/formula/fmaddress.h"
 #include "core/formula/fmcode.h"
 #include "core/formula/fmcompile.h"
@@ -93,6 +98,7 @@ namespace {
     X(48, TKPtrSet) X(50, CECheckCellAddr) X(61, CELoadString) X(63, CEInfoKeywordIndex)             \
     X(64, CEUnitIndex) X(65, CEUnitPrefixIndex) X(66, CEFunctionIndex) X(67, CEFunctionName)         \
     X(68, CESetRecalcTaskFlag) X(70, CECalcYield) X(74, CELabelWithPrefix) X(75, CEGetActiveDoc)     \
+    X(77, CEGetSortPreferences)                                                                      \
     X(78, CEIsReservedName) X(83, CEScanNumber) X(84, CEActivateTask) X(85, CESuspendRangeNotices)   \
     X(86, CESetAppMode) X(87, CEFormatNumberGeneral) X(89, CMRangeCheck) X(90, CEAddInCall)          \
     X(91, CEFindAddIn) X(92, CEIsAddInName) X(93, CERunScriptText) X(95, CEInterchangeFunctionName)  \
@@ -128,7 +134,9 @@ namespace {
     X(372, CEMoveCells)                                                                              \
     X(379, TKSetById) X(383, CMStrToSecond) X(384, CMStrConvert) X(393, FMNStackDrop2)               \
     X(396, CEGetCellValueRecord) X(420, CMRefMakeRange) X(431, TKStrMatchWild)                       \
-    X(443, FMNStackPushNumber) X(457, CESetCellValue) X(463, TKValueSetString) X(469, CMStrCompare)  \
+    X(443, FMNStackPushNumber)                                                                       \
+    X(444, CMQuickSort)                                                                              \
+    X(457, CESetCellValue) X(463, TKValueSetString) X(469, CMStrCompare)                             \
     X(470, CMStrMatchKeyword) X(472, FMNStackCompare) X(473, CMRefKind) X(476, CMRefFirstAddr)       \
     X(540, TKToolCreateObject) X(600, FMPutColumnLetters) X(691, TKResourceRelease)                  \
     X(692, TKStrDupIn) X(744, CMIsSheetLetters) X(832, TKFindClassObject)                            \
@@ -144,10 +152,19 @@ namespace {
     X(924, CMSheetClearMarks) X(926, TKGetCodePage) X(930, FMCompileFormula) X(932, CMAddrInRange)   \
     X(933, CMCopyRange)                                                                              \
     X(934, CMCopyAcrossSheets)                                                                       \
-    X(935, CMFormulaStore) X(943, FMDecompileFormula) X(947, CMRemoveFile) X(950, CMDeleteSheets)    \
+    X(935, CMFormulaStore)                                                                           \
+    X(938, CMParseMakeFormat)                                                                        \
+    X(939, CMParseRun)                                                                               \
+    X(941, CMDataSort)                                                                               \
+    X(943, FMDecompileFormula)                                                                       \
+    X(944, CMWatchRemoveAll)                                                                         \
+    X(945, CMWatchRemove)                                                                            \
+    X(947, CMRemoveFile) X(950, CMDeleteSheets)                                                      \
     X(952, CMDeleteColumns)                                                                          \
     X(954, CMDeleteRows)                                                                             \
-    X(955, CMRefToTextInFile) X(956, CMRangeToText) X(959, FMColumnLetters) X(960, CMAddrToText)     \
+    X(955, CMRefToTextInFile) X(956, CMRangeToText)                                                  \
+    X(957, CMParseCheckFormat)                                                                       \
+    X(959, FMColumnLetters) X(960, CMAddrToText)                                                     \
     X(961, CMAppendDecimal) X(972, FMInlineCellToFile) X(973, CMRefToFileRange)                      \
     X(974, CMRefResolveToFile) X(978, CMLinkIsLoaded) X(987, CMFileFirstSheet)                       \
     X(989, CMSheetFileIndex) X(990, CMFileLastSheet) X(991, CMFileSheetCount) X(992, CMSheetsUsed)   \
@@ -156,7 +173,9 @@ namespace {
     X(1013, CMRefResolve) X(1014, CMCellPeek) X(1015, FMPackedToInt) X(1016, CMSheetName)            \
     X(1017, CMVisibleRowsActive) X(1019, CMCircularInfo) X(1020, CMRangeIterNext)                    \
     X(1021, CMRangeIterNextInRow) X(1022, CMRangeIterNextInCol) X(1024, TKHashOp)                    \
-    X(1025, TKHashCreate) X(1030, CMRangeIterInit) X(1032, CMAppendSheets) X(1033, CMInsertSheets)   \
+    X(1025, TKHashCreate) X(1030, CMRangeIterInit)                                                   \
+    X(1031, CMWatchAdd)                                                                              \
+    X(1032, CMAppendSheets) X(1033, CMInsertSheets)                                                  \
     X(1035, CMInsertColumns)                                                                         \
     X(1036, CMInsertRows)                                                                            \
     X(1041, CMRefTestMark) X(1043, TKQuietReportHook) X(1048, TKKeepToolString)                      \
@@ -172,7 +191,9 @@ namespace {
     X(1093, FMNStackPushNA) X(1094, CMPushExternalCellValue) X(1095, FMNStackPushPackedShort)        \
     X(1096, FMNStackPushStringRef) X(1097, FMNStackPushErr) X(1098, CMRefFileId)                     \
     X(1101, CMRefIsUnresolved) X(1102, CMRefIsResolvable) X(1104, CMRecalcRangeNow)                  \
-    X(1105, CMRecalcRangeNowEx) X(1107, CMRefUse) X(1109, CMRefEntryRange) X(1114, CMFileCellRecord) \
+    X(1105, CMRecalcRangeNowEx)                                                                      \
+    X(1106, CMRangeVisit)                                                                            \
+    X(1107, CMRefUse) X(1109, CMRefEntryRange) X(1114, CMFileCellRecord)                             \
     X(1108, CMTranspose)                                                                             \
     X(1116, CMRangeIterRewindCol) X(1117, CMRangeIterRewindRow) X(1118, CMRefDeref)                  \
     X(1119, CMPutCell) X(1121, CMGetCell) X(1125, FMSetArgSeparator) X(1126, CMSetUndoEnabled)       \
@@ -184,7 +205,10 @@ namespace {
     X(1144, CMRangeIterStepRow) X(1145, CMRangeIterStepSheet) X(1146, CMRefIndirectTarget)           \
     X(1147, TKTaskSetBarrier) X(1148, TKTaskActivate) X(1149, TKTaskSetPriority)                     \
     X(1150, TKTaskSetPeriod) X(1151, TKToolFromId) X(1152, FMNStackClassifyTop)                      \
-    X(1156, CMAddrFromFileRelative) X(1158, CMRangeToFileRelative) X(1189, CMAddrMake)               \
+    X(1155, CMWatchersNotifyRange)                                                                   \
+    X(1156, CMAddrFromFileRelative)                                                                  \
+    X(1157, CMRangeToGlobal)                                                                         \
+    X(1158, CMRangeToFileRelative) X(1189, CMAddrMake)                                               \
     X(1245, TKTextSeekChar) X(1292, AtRoundDigits) X(1295, CEFormulaTextToValueText)                 \
     X(1296, CEFormulaCtxEvaluateAt) X(1300, CEViewCurrentCell) X(1301, CECurrentSelection)           \
     X(1308, AtCompareToInt) X(1309, CEFormulaCtxCompile) X(1310, FMCompareNumbers)                   \
@@ -195,7 +219,10 @@ namespace {
     X(1452, CMStrPoolAlloc) X(1453, AtAbsolute) X(1454, AtListAverage) X(1455, AtSquareRoot)         \
     X(1458, CEReportError) X(1459, CMAddrUnpack) X(1462, CMStrPoolFree) X(1463, FMNStackDup)         \
     X(1466, CMRangeIterInitStrip) X(1467, CMRefIsNotRange) X(1468, CMStoreTopInCell)                 \
+    X(1469, CMStoreTopNumber)                                                                        \
+    X(1470, CMStoreTopValue)                                                                         \
     X(1472, FMNStackLess) X(1473, FMNStackGreater) X(1474, FMNStackPopToCell)                        \
+    X(1475, CMPushCellValue)                                                                         \
     X(1476, FMNStackPushRef) X(1477, CMRangeIterStoreRow) X(1481, CMAddrIsValid)                     \
     X(1548, TKGetMainModule) X(1549, TKFindToolById) X(1646, FMEvalFormula)                          \
     X(1648, CMRangeChangeEnd) X(1654, FMRound15) X(1655, CMFormulaDecompile)                         \
@@ -229,7 +256,9 @@ namespace {
     X(2576, CMBulkChangeFlagClear)                                                                   \
     X(2579, FMNStackPopFixed16) X(2580, FMNStackPushFixed16) X(2594, CMCodePageByte)                 \
     X(2599, FMNStackPushPi) X(2609, CMBulkChangeFlagSet) X(2657, TKToolIdOf)                         \
-    X(2683, CEFormulaCtxEvaluate) X(2711, CMPushRefCellValue) X(2757, FMPackedToDigits)              \
+    X(2683, CEFormulaCtxEvaluate)                                                                    \
+    X(2708, CMFormulasRecheck)                                                                       \
+    X(2711, CMPushRefCellValue) X(2757, FMPackedToDigits)                                            \
     X(2792, UFFormatValue) X(2793, CEValueSign) X(2794, FMDigitsToValue) X(2795, FMFracOperand)      \
     X(2840, FMFormulaCodeAt) X(2884, TKContainerContextTerm) X(2885, TKFreeResourceData)             \
     X(2893, TKLoadResource) X(2900, TKCharTypeBit40) X(2903, CMCoreInit) X(2905, TKPoolIdentity)     \
