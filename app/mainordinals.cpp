@@ -33,6 +33,7 @@
 #include "core/cellmgr/cmparse.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmref.h"
+#include "core/cellmgr/cmsave.h"
 #include "core/cellmgr/cmsheetname.h"
 #include "core/cellmgr/cmshift.h"
 #include "core/cellmgr/cmsort.h"
@@ -148,6 +149,7 @@ namespace {
     X(906, CMSheetAnyChanged2) X(907, CMSheetAnyChanged) X(908, AtTodaySerial)                       \
     X(909, CMRecalcTaskStep)                                                                         \
     X(910, CMFormulaEvalInto) X(911, CMFormulaEvalPlain) X(915, FMEvalCellAddr)                      \
+    X(916, CMSaveRangeBegin)                                                                         \
     X(919, FMFormulaReleaseRefs) X(922, CMRangeChangeEnd) X(923, CMSheetClearMarks2)                 \
     X(924, CMSheetClearMarks) X(926, TKGetCodePage) X(930, FMCompileFormula) X(932, CMAddrInRange)   \
     X(933, CMCopyRange)                                                                              \
@@ -193,7 +195,9 @@ namespace {
     X(1101, CMRefIsUnresolved) X(1102, CMRefIsResolvable) X(1104, CMRecalcRangeNow)                  \
     X(1105, CMRecalcRangeNowEx)                                                                      \
     X(1106, CMRangeVisit)                                                                            \
-    X(1107, CMRefUse) X(1109, CMRefEntryRange) X(1114, CMFileCellRecord)                             \
+    X(1107, CMRefUse) X(1109, CMRefEntryRange)                                                       \
+    X(1113, CMLoadSheetName)                                                                         \
+    X(1114, CMFileCellRecord)                                                                        \
     X(1108, CMTranspose)                                                                             \
     X(1116, CMRangeIterRewindCol) X(1117, CMRangeIterRewindRow) X(1118, CMRefDeref)                  \
     X(1119, CMPutCell) X(1121, CMGetCell) X(1125, FMSetArgSeparator) X(1126, CMSetUndoEnabled)       \
@@ -208,7 +212,14 @@ namespace {
     X(1155, CMWatchersNotifyRange)                                                                   \
     X(1156, CMAddrFromFileRelative)                                                                  \
     X(1157, CMRangeToGlobal)                                                                         \
-    X(1158, CMRangeToFileRelative) X(1189, CMAddrMake)                                               \
+    X(1158, CMRangeToFileRelative)                                                                   \
+    X(1179, CMSaveCells)                                                                             \
+    X(1181, CMSaveColumns)                                                                           \
+    X(1182, CMSaveSheetNames)                                                                        \
+    X(1183, CMSaveCellsAlt)                                                                          \
+    X(1186, CMSaveColumnsAlt)                                                                        \
+    X(1187, CMSaveSheetNamesAlt)                                                                     \
+    X(1189, CMAddrMake)                                                                              \
     X(1245, TKTextSeekChar) X(1292, AtRoundDigits) X(1295, CEFormulaTextToValueText)                 \
     X(1296, CEFormulaCtxEvaluateAt) X(1300, CEViewCurrentCell) X(1301, CECurrentSelection)           \
     X(1308, AtCompareToInt) X(1309, CEFormulaCtxCompile) X(1310, FMCompareNumbers)                   \

@@ -12,6 +12,7 @@
 #include "cellengine/cemove.h"  // blocks of cells moved for the sibling libraries
 #include "cellengine/cenotify.h"  // a document's range events: cells changed, changes allowed
 #include "cellengine/cereport.h"  // CEReportError, the engine's error codes and texts
+#include "cellengine/cesaveevents.h"  // the engine's answers to the store's save and its reading back
 #include "cellengine/cesheet.h"  // the worksheet tool's services, current cell, protection checks
 #include "cellengine/cesortprefs.h"  // the data sort's two preferences
 #include "cellengine/cestartup.h"  // the engine's one start-up and shutdown, the hook check

@@ -5,6 +5,7 @@
 #include "cellengine/ceconvert.h"
 #include "cellengine/cedataparse.h"
 #include "cellengine/cereport.h"
+#include "cellengine/cesaveevents.h"
 #include "cellengine/cesortprefs.h"
 #include "cellengine/cestorehooks.h"
 #include "cellengine/cewatch.h"
@@ -63,12 +64,14 @@ void Register()
     CMWatchSetHooks(CEWatchHooks());
     CMSortSetOptions(CEGetSortPreferences);
     CMParseSetHooks(CEDataParseHooks());
+    CMSaveSetHooks(CESaveHooks());
     FMSetCellEngineHooks(CERecalcHooks());
 }
 
 void TakeBack()
 {
     FMSetCellEngineHooks(nullptr);
+    CMSaveSetHooks(nullptr);
     CMParseSetHooks(nullptr);
     CMSortSetOptions(nullptr);
     CMWatchSetHooks(nullptr);

@@ -43,13 +43,17 @@ enum : uint8_t {
 // its target sheet sets the context's pastTarget.
 CMCellAddr CMLoadMapAddress(CMCellAddr a, CMLoadContext* context, uint32_t* accepted);
 
-// What the formula engine registers for loading; every entry may be null.
+// What the formula engine registers for loading and saving; every entry may be null.
 struct CMLoadHooks {
     // Builds compiled code (kCMCompileRoom bytes) for the cell from a file's formula in the
     // format given (4098 foreign, 4099 the library's own): 0 or an error.
     uint32_t (*importCode)(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell,
                            uint8_t* out, uint32_t* outLength, uint8_t* flags);
     double (*extendedValue)(const uint8_t* real);  // a file's 10-byte extended real as a double
+    // Writes compiled code in the file form of the format for the cell (*outLength bytes of room
+    // in, the bytes written out): 0, or an error when it does not fit or cannot be written.
+    uint32_t (*exportCode)(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell,
+                           uint8_t* out, uint32_t* outLength);
 };
 void CMLoadSetHooks(const CMLoadHooks* hooks);  // the table stays the caller's
 const CMLoadHooks* CMLoadGetHooks();

@@ -24,7 +24,7 @@ uint32_t CompileForCell(const char* text, CMCellAddr cell, uint8_t* code, uint32
 }
 
 const CMFormulaTextHooks kTextHooks = {CompileForCell, FMDecompileCellText};
-const CMLoadHooks kLoadHooks = {FMImportFileCode, FMExtendedValue};
+const CMLoadHooks kLoadHooks = {FMImportFileCode, FMExtendedValue, FMExportFileCode};
 
 }  // namespace
 

@@ -61,6 +61,11 @@ uint32_t FMImportCodeFor(const FMCode* source, uint32_t sourceLength, FMXchgResu
 uint32_t FMImportFileCode(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell,
                           uint8_t* out, uint32_t* outLength, uint8_t* flags);
 
+// The store's save hook (CMLoadHooks::exportCode): a formula's code in the file form of a format
+// for a global cell, relative parts as distances; 0 or the export's error.
+uint32_t FMExportFileCode(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell,
+                          uint8_t* out, uint32_t* outLength);
+
 // The extended function named by an add-in element ("@<<@Vyn>>" and its interchange name,
 // 288 and 289 exchanged in formats 4096 and 4098), its name copied into name (*nameLength bytes
 // of room in, the name's length out); otherwise the element's opcode and an empty name.

@@ -244,3 +244,10 @@ uint32_t FMExportCode(const FMXchgSource* source, FMCode* destination, uint32_t*
     *length = uint32_t(e.out.size());
     return 0;
 }
+
+uint32_t FMExportFileCode(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell,
+                          uint8_t* out, uint32_t* outLength)
+{
+    const FMXchgSource source{code, length, 0};
+    return FMExportCode(&source, out, outLength, FMCellPositionOf(cell), kFMXchgRelativeMarked, format);
+}

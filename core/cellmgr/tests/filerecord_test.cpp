@@ -42,6 +42,7 @@ const CMLoadHooks kLoadHooks = {
         std::memcpy(&x, real, 8);
         return x;
     },
+    nullptr,
 };
 
 class FileRecordTest : public FormulaTest {

@@ -1,0 +1,188 @@
+// The store's save events through the engine: a file's cells, formulas with and without their
+// code, column occupancy and sheet names as records relative to the saved range, sent to either
+// event, and read back from the engine's record stream into another file.
+#include "cellengine/tests/engine_fixture.h"
+#include "core/cellmgr/cmformula.h"
+#include "core/cellmgr/cmsave.h"
+#include "core/formula/fmdecomp.h"
+#include "core/formula/fmsheetname.h"
+#include "core/system/cmpool.h"
+#include "framework/kernel/tests/archive_bytes.h"
+
+#include <map>
+
+namespace {
+
+struct Sent {
+    uint16_t type;
+    std::string bytes;
+};
+std::vector<Sent> gFirst, gSecond;
+
+const CMSaveHooks kCapture = {
+    [](uint16_t type, const uint8_t* r, uint16_t n) {
+        gFirst.push_back({type, std::string(reinterpret_cast<const char*>(r), n)});
+        return 0u;
+    },
+    [](uint16_t type, const uint8_t* r, uint16_t n) {
+        gSecond.push_back({type, std::string(reinterpret_cast<const char*>(r), n)});
+        return 0u;
+    },
+    nullptr,
+    nullptr,
+    CEColumnRecordLoad,
+};
+
+uint32_t Word32(const std::string& s, size_t at)
+{
+    uint32_t w;
+    std::memcpy(&w, s.data() + at, 4);
+    return w;
+}
+
+class SaveEventsTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        CMSaveSetHooks(&kCapture);
+        gFirst.clear();
+        gSecond.clear();
+        CMSetRecalcManual();
+        // The second file's first sheet (3) holds the cells saved: its first cell is the origin.
+        double x = 2.5;
+        ASSERT_EQ(CMPutNumber(At(0, 0), &x), 0u);
+        ASSERT_EQ(CMPutLabel(At(0, 1), "pear", '^'), 0u);
+        ASSERT_EQ(CMPutPacked(At(1, 0), 7u << 6), 0u);
+        ASSERT_EQ(CMPutError(At(1, 2), kCMValueNA), 0u);
+        StoreFormula(At(2, 0), "1+2", {kCMValueNumber, 3, nullptr});
+        StoreFormula(At(2, 1), "4*5", {kCMValueString, 0, CMPoolDupString(CMCoreStringPool(), "xyz")});
+        ASSERT_EQ(CMSetSheetName("Sales", 1, 1, 1), 0u);
+    }
+    void TearDown() override
+    {
+        CMSaveSetHooks(CESaveHooks());
+        EngineTest::TearDown();
+    }
+    static CMCellAddr At(uint32_t column, uint32_t row, uint32_t sheet = 3)
+    {
+        return CMAddrMake(column, row, sheet);
+    }
+    static void StoreFormula(CMCellAddr a, const char* text, CMEvalValue value)
+    {
+        FMCode code[kFMCodeBuffer];
+        uint32_t offset, length;
+        FMFormulaFlags flags;
+        ASSERT_EQ(FMCompileFormula(text, FMCellPositionOf(a), code, &offset, &length, &flags, false), 0u);
+        CMCellAddr local = CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMAddrSheet(a) - 3);
+        ASSERT_EQ(CMFormulaStore(local, 1, code, length, 0, &value, 0), 0u);
+    }
+    static std::string Text(CMCellAddr a)
+    {
+        CMFormulaRecord* r = CMCellFormula(a);
+        if (!r) return "(none)";
+        char out[256];
+        FMDecompileFormulaFor(out, sizeof out - 1, CMFormulaCode(r), CMFormulaLength(r), a, nullptr, nullptr);
+        return out;
+    }
+    static uint32_t SaveFile(uint32_t formulas, bool second = false)
+    {
+        if (uint32_t rc = CMSaveRangeBegin(kCMSaveWholeFile, 1, 2, nullptr)) return rc;
+        CMRefRecord range;
+        CMRefMakeRange(&range, At(0, 0), At(255, 65535, 4));
+        return second ? CMSaveCellsAlt(&range, formulas, 4099) : CMSaveCells(&range, formulas, 4099);
+    }
+};
+
+TEST_F(SaveEventsTest, CellsBecomeRecordsRelativeToTheSavedRange)
+{
+    ASSERT_EQ(SaveFile(1), 0u);
+    std::vector<uint16_t> types;
+    for (const Sent& s : gFirst) types.push_back(s.type);
+    EXPECT_EQ(types, (std::vector<uint16_t>{kCMSaveNumber, kCMSaveLabel, kCMSavePacked, kCMSaveNA,
+                                            kCMSaveFormula, kCMSaveFormula, kCMSaveString}));
+    EXPECT_EQ(Word32(gFirst[0].bytes, 0), CMAddrMake(0, 0, 0)) << "the file's first cell is the origin";
+    EXPECT_EQ(Word32(gFirst[3].bytes, 0), CMAddrMake(1, 2, 0));
+    double x;
+    std::memcpy(&x, gFirst[0].bytes.data() + 4, 8);
+    EXPECT_EQ(x, 2.5);
+    EXPECT_EQ(gFirst[1].bytes.substr(4), std::string("^pear", 6)) << "the label with its prefix and NUL";
+    EXPECT_EQ(Word32(gFirst[2].bytes, 4), 7u << 6);
+    std::memcpy(&x, gFirst[4].bytes.data() + 4, 8);
+    EXPECT_EQ(x, 3) << "a formula's value before its code";
+    EXPECT_GT(gFirst[4].bytes.size(), 12u);
+    EXPECT_EQ(gFirst[6].bytes.substr(4), std::string("xyz", 4));
+    EXPECT_TRUE(gSecond.empty());
+}
+
+TEST_F(SaveEventsTest, WithoutFormulasTheirValuesAreSaved)
+{
+    ASSERT_EQ(SaveFile(0, true), 0u);
+    EXPECT_TRUE(gFirst.empty());
+    ASSERT_EQ(gSecond.size(), 6u);
+    EXPECT_EQ(gSecond[4].type, kCMSaveNumber);
+    EXPECT_EQ(gSecond[5].type, kCMSaveLabel);
+    EXPECT_EQ(gSecond[5].bytes.substr(4), std::string("'xyz", 5));
+}
+
+TEST_F(SaveEventsTest, AnEventsAnswerStopsTheSave)
+{
+    static const CMSaveHooks refusing = {
+        .event = [](uint16_t, const uint8_t*, uint16_t) { return 0x800cc101u; }};
+    CMSaveSetHooks(&refusing);
+    EXPECT_EQ(SaveFile(1), 0x800cc101u);
+}
+
+TEST_F(SaveEventsTest, ColumnsAndSheetNamesOfTheFile)
+{
+    ASSERT_EQ(CMSaveColumns(1), 0u);
+    ASSERT_EQ(CMSaveSheetNames(1, 0, 2), 0u);
+    ASSERT_EQ(gFirst.size(), 4u);
+    const std::string column0 = gFirst[0].bytes;
+    EXPECT_EQ(gFirst[0].type, kCMSaveColumn);
+    EXPECT_EQ(uint8_t(column0[0]), 0u);
+    EXPECT_EQ(uint8_t(column0[1]), 0u);
+    EXPECT_EQ(uint8_t(column0[2]), 1u);
+    EXPECT_EQ(Word32(column0, 4), 0u | 1u << 16) << "the block's first and highest used rows";
+    EXPECT_EQ(gFirst[3].type, kCMSaveSheetName);
+    EXPECT_EQ(gFirst[3].bytes, std::string("\xB0\x36\x01\x00Sales", 10));
+}
+
+// What a save sent, written as the engine's record stream and read into another file.
+TEST_F(SaveEventsTest, TheEnginesRecordsReadBackIntoAFile)
+{
+    ASSERT_EQ(SaveFile(1), 0u);
+    ASSERT_EQ(CMSaveColumns(1), 0u);
+    ASSERT_EQ(CMSaveSheetNames(1, 0, 2), 0u);
+    std::string bytes;
+    for (const Sent& s : gFirst) bytes += Record(s.type, s.bytes);
+    int32_t copy = -1;
+    ASSERT_EQ(CMFileAddSheets(5, 2, -1, 0, &copy), 0u);
+    Owned<TKcMemoryStream> stream(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
+    Owned<TKcStreamArchive> archive(new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0));
+    OpenForReading(archive.get(), stream.get(), bytes);
+    CMLoadContext context{};
+    context.sheetBase = 5;
+    context.sheetCount = 2;
+    context.fileNumber = uint16_t(copy);
+    ASSERT_EQ(CMReadEngineRecords(archive.get(), &context, 1), 0u);
+    auto moved = [](CMCellAddr a) { return CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMAddrSheet(a) + 2); };
+    EXPECT_EQ(CMCellNumber(moved(At(0, 0))), 2.5);
+    EXPECT_STREQ(CMLabelText(moved(At(0, 1))), "^pear");
+    EXPECT_EQ(CMCellTypeByte(moved(At(1, 0))) & kCMKindMask, kCMKindPacked);
+    EXPECT_EQ(Text(moved(At(2, 0))), Text(At(2, 0)));
+    EXPECT_EQ(Text(moved(At(2, 1))), Text(At(2, 1)));
+    EXPECT_STREQ(CMSheetName(1, uint32_t(copy)), "Sales");
+}
+
+TEST_F(SaveEventsTest, ARecordLongerThanTheReaderHoldsEndsTheReading)
+{
+    Owned<TKcMemoryStream> stream(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
+    Owned<TKcStreamArchive> archive(new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0));
+    OpenForReading(archive.get(), stream.get(), Record(kCMSaveLabel, std::string(3000, 'a')));
+    CMLoadContext context{};
+    context.sheetCount = 1;
+    EXPECT_NE(CMReadEngineRecords(archive.get(), &context, 1), 0u);
+}
+
+}  // namespace
