@@ -58,34 +58,14 @@ CMCellAddr CMShiftCornerCheck(CMCellAddr a, uint32_t* ok)
     }
 }
 
-namespace {
-
-// The highest used column and row of one sheet's column table; -1 each when it holds no cell.
-void SheetExtent(const CMColumnTable* t, int32_t* lastColumn, int32_t* lastRow)
-{
-    *lastColumn = *lastRow = -1;
-    for (int32_t c = 0; t && c <= t->lastColumn; ++c) {
-        const CMColumnEntry& col = t->columns[c];
-        for (uint32_t i = col.blocks ? col.count : 0; i-- > 0;) {
-            const CMCellBlock* b = col.blocks[i];
-            if (!b || b->highRow < 0) continue;
-            *lastColumn = c;
-            *lastRow = std::max(*lastRow, b->highRow);
-            break;
-        }
-    }
-}
-
-}  // namespace
-
 int32_t CMUsedExtentFile(uint32_t first, uint32_t last, int32_t* lastColumn, int32_t* lastRow)
 {
     const CMStoreState& s = CMStore();
     int32_t lastSheet = -1;
     *lastColumn = *lastRow = -1;
     for (uint32_t sheet = first; sheet <= last && sheet < s.sheetsUsed; ++sheet) {
-        int32_t c, r;
-        SheetExtent(s.table[sheet].columns, &c, &r);
+        int32_t c;
+        int32_t r = CMColumnTableExtent(s.table[sheet].columns, &c);
         if (c < 0) continue;
         lastSheet = int32_t(sheet);
         *lastColumn = std::max(*lastColumn, c);

@@ -189,6 +189,8 @@ void CMRecalcStateReset();  // flags and counters of the recalculation state
 void CMRecalcFlagsReset();  // the same, the settings kept
 
 CMColumnTable* CMCurrentTable();
+// The highest used row of a column table (-1 when it holds no cell) and its last used column.
+int32_t CMColumnTableExtent(const CMColumnTable* t, int32_t* lastColumn);
 bool CMPointerArrayExtend(CMColumnEntry* column, uint32_t count);
 bool CMMarkGroupWiden(CMColumnTable* t, uint32_t column, uint32_t rows, uint32_t count);
 // Journal record of a freed or shrunk block (operation 23).

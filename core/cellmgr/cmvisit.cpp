@@ -131,11 +131,10 @@ uint32_t CMRefVisit(const CMRefRecord* reference, CMVisitFn callback, void* user
     return CMRangeVisit(&range, callback, user, flags);
 }
 
-int32_t CMUsedColumnExtent(uint32_t sheet, int32_t* lastColumn)
+int32_t CMColumnTableExtent(const CMColumnTable* t, int32_t* lastColumn)
 {
     *lastColumn = -1;
     int32_t lastRow = -1;
-    CMColumnTable* t = CMSheetAt(sheet) ? CMSheetTable(sheet) : nullptr;
     for (int32_t c = 0; t && c <= t->lastColumn; ++c) {
         const CMColumnEntry& column = t->columns[c];
         for (uint32_t i = column.blocks ? column.count : 0; i-- > 0;) {
@@ -147,4 +146,9 @@ int32_t CMUsedColumnExtent(uint32_t sheet, int32_t* lastColumn)
         }
     }
     return lastRow;
+}
+
+int32_t CMUsedColumnExtent(uint32_t sheet, int32_t* lastColumn)
+{
+    return CMColumnTableExtent(CMSheetAt(sheet) ? CMSheetTable(sheet) : nullptr, lastColumn);
 }
