@@ -1,0 +1,57 @@
+// The regularized incomplete gamma and beta functions, the error functions and the normal
+// integral in doubles, and their stack routines: through Boost.Math, which keeps the small
+// tail of each to full precision instead of forming it as one minus the large one.
+#include "core/atfunc/atdistnum.h"
+
+#include "core/atfunc/atdistnum_internal.h"
+
+#include <boost/math/special_functions/beta.hpp>
+#include <boost/math/special_functions/erf.hpp>
+#include <boost/math/special_functions/gamma.hpp>
+
+#include <cmath>
+#include <numbers>
+
+double ATGammaLowerValue(double a, double x)
+{
+    return ATBoostValue([&] { return boost::math::gamma_p(a, x); });
+}
+
+double ATGammaUpperValue(double a, double x)
+{
+    return ATBoostValue([&] { return boost::math::gamma_q(a, x); });
+}
+
+double ATIncBetaValue(double a, double b, double x)
+{
+    if (!(x >= 0 && x <= 1)) return FMErrValue();
+    return ATBoostValue([&] { return boost::math::ibeta(a, b, x); });
+}
+
+double ATErfValue(double x)
+{
+    return ATBoostValue([&] { return boost::math::erf(x); });
+}
+
+double ATErfcValue(double x)
+{
+    return ATBoostValue([&] { return boost::math::erfc(x); });
+}
+
+double ATNormalCdfValue(double z)
+{
+    return ATBoostValue([&] { return boost::math::erfc(-z / std::numbers::sqrt2) / 2; });
+}
+
+double ATNormalQuantileValue(double p)
+{
+    if (!(p > 0 && p < 1)) return FMErrValue();
+    return ATBoostValue([&] { return -std::numbers::sqrt2 * boost::math::erfc_inv(2 * p); });
+}
+
+void AtGammaSeries(double a, double x) { ATPushValue(ATGammaLowerValue(a, x)); }
+void AtGammaContFrac(double a, double x) { ATPushValue(ATGammaUpperValue(a, x)); }
+void AtIncBetaEval(double a, double b, double x) { ATPushValue(ATIncBetaValue(a, b, x)); }
+void AtNormalCdfEval(double x) { ATPushValue(ATNormalCdfValue(x)); }
+
+void AtErfcEval() { ATReplaceNumberTop(ATErfcValue); }
