@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/atfunc/ataggregate.h"  // aggregates by function code and subtotals
+#include "core/atfunc/atbessel.h"  // Bessel functions of integer order
 #include "core/atfunc/atbodyrows.h"  // the body of every descriptor row
 #include "core/atfunc/atcell.h"  // cells as the searching and matching bodies compare them
 #include "core/atfunc/atconvert.h"  // number and text conversion @functions
@@ -11,7 +12,11 @@
 #include "core/atfunc/atdate.h"  // date and time @functions
 #include "core/atfunc/atdateops.h"  // the date operations that the date, financial and bond bodies share
 #include "core/atfunc/atdbstat.h"  // database statistics @functions
+#include "core/atfunc/atdist.h"  // probability distributions and their inverses
+#include "core/atfunc/atdistnum.h"  // gamma, beta, error functions and distribution tails in doubles
 #include "core/atfunc/atfinancial.h"  // financial @functions
+#include "core/atfunc/atgamma.h"  // gamma, beta, factorials and the error functions
+#include "core/atfunc/athyperbolic.h"  // hyperbolic and reciprocal trigonometric functions, angles
 #include "core/atfunc/atinfo.h"  // cell, workbook and application information @functions
 #include "core/atfunc/atinfoservices.h"  // range objects, document properties and named values lent to them
 #include "core/atfunc/atlistagg.h"  // list aggregates

@@ -35,6 +35,12 @@ bool ATNumberAt(uint32_t depth, double* out)
     return true;
 }
 
+int32_t ATShortOf(double x)
+{
+    double t = std::trunc(x);
+    return t >= -32768.0 && t < 32768.0 ? int32_t(t) : -32768;
+}
+
 void ATApplyToTop(int32_t count, double (*f)(double))
 {
     if (ATTakeNumbers(count, 1, 1)) ATReplaceTop(f(FMNStackAt(0)->number));

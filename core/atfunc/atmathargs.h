@@ -11,6 +11,8 @@ bool ATTakeNumberArgs(int32_t count, int32_t least, int32_t most, double* out);
 // The argument at depth by the numeric conversion, in place (texts and blanks count as 0, a
 // one-cell range as its cell): false, with gFMCheckResult set, when it is no value or ERR or NA.
 bool ATNumberAt(uint32_t depth, double* out);
+// x as a 16-bit integer argument: truncated toward zero, -32768 outside -32768..32767.
+int32_t ATShortOf(double x);
 // The top entry replaced by the number r, by NA for the NA pattern, or by ERR when r is not
 // finite otherwise.
 void ATReplaceTop(double r);
