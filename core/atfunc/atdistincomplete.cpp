@@ -12,13 +12,23 @@
 #include <cmath>
 #include <numbers>
 
+namespace {
+
+// Below it P(a, x) < x^a / gamma(a + 1) lies far below the smallest double, and Boost.Math's
+// series for a small x forms gamma(a), which overflows for large a.
+bool LowerIsZero(double a, double x) { return a > 1000 && x >= 0 && x < 1; }
+
+}  // namespace
+
 double ATGammaLowerValue(double a, double x)
 {
+    if (LowerIsZero(a, x)) return 0;
     return ATBoostValue([&] { return boost::math::gamma_p(a, x); });
 }
 
 double ATGammaUpperValue(double a, double x)
 {
+    if (LowerIsZero(a, x)) return 1;
     return ATBoostValue([&] { return boost::math::gamma_q(a, x); });
 }
 

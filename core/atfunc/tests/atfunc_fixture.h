@@ -1,12 +1,15 @@
 // A started store and engine with the @function bodies registered, the cells of EvalTest
 // (A1 1, A2 "abc", A3 empty, A4 ERR, A5 NA), and a runner of case files: lines
 // "formula: <text>" then "value: <expected>" (a number as %.15g prints it, ERR, NA, blank or a
-// quoted text), '#' comments and blank lines between them; and formulas over a name that is gone.
+// quoted text) or "near: <number>" (to 12 significant digits), '#' comments and blank lines
+// between them; and formulas over a name that is gone.
 #pragma once
 
 #include "core/atfunc/atfunc.h"
 #include "core/formula/tests/eval_fixture.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 class AtFuncTest : public EvalTest {
@@ -35,12 +38,30 @@ protected:
         return value;
     }
 
-    // Evaluates every case of a file and reports each mismatch with its line.
+    // Evaluates every case of a file and reports each mismatch with its line: a "value:" line as
+    // the value prints, a "near:" line a number that the result equals to 12 significant digits.
     static void RunCases(const std::string& file)
     {
-        std::vector<Case> cases = ReadCases(file);
+        std::vector<CasePair> cases = ReadCasePairs(file, "formula", {"value", "near"});
         ASSERT_FALSE(cases.empty()) << file;
-        for (const Case& c : cases)
-            EXPECT_EQ(Eval(c.formula), c.value) << file << " line " << c.line << ": " << c.formula;
+        for (const CasePair& c : cases) {
+            std::string value = Eval(c.first);
+            if (c.key == "value")
+                EXPECT_EQ(value, c.second) << file << " line " << c.line << ": " << c.first;
+            else
+                EXPECT_TRUE(AgreesTo12Digits(value, c.second))
+                    << file << " line " << c.line << ": " << c.first << " gives " << value << ", not "
+                    << c.second;
+        }
+    }
+
+    // A value as Eval prints it against a number to 12 significant digits.
+    static bool AgreesTo12Digits(const std::string& value, const std::string& expected)
+    {
+        char* end = nullptr;
+        double got = std::strtod(value.c_str(), &end);
+        if (end == value.c_str() || *end) return false;
+        double want = std::strtod(expected.c_str(), nullptr);
+        return std::fabs(got - want) <= 1e-12 * std::fabs(want);
     }
 };
