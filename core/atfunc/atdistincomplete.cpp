@@ -34,7 +34,9 @@ double ATGammaUpperValue(double a, double x)
 
 double ATIncBetaValue(double a, double b, double x)
 {
-    if (!(x >= 0 && x <= 1)) return FMErrValue();
+    // Beyond it Boost.Math's series lose their digits and, far beyond, run for minutes.
+    constexpr double kLargestParameter = 1e10;
+    if (!(x >= 0 && x <= 1) || a > kLargestParameter || b > kLargestParameter) return FMErrValue();
     return ATBoostValue([&] { return boost::math::ibeta(a, b, x); });
 }
 

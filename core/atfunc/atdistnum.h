@@ -26,7 +26,7 @@ int AtGammaPoleTest(const double* x);
 // --- Incomplete gamma and beta, error functions and the normal integral ---
 double ATGammaLowerValue(double a, double x);  // P(a, x), a > 0, x >= 0
 double ATGammaUpperValue(double a, double x);  // Q(a, x) = 1 - P(a, x)
-double ATIncBetaValue(double a, double b, double x);  // I_x(a, b), 0 <= x <= 1, a, b >= 0
+double ATIncBetaValue(double a, double b, double x);  // I_x(a, b), 0 <= x <= 1, 0 <= a, b <= 1e10
 double ATErfValue(double x);
 double ATErfcValue(double x);  // 1 - erf(x), kept to full precision in the upper tail
 double ATNormalCdfValue(double z);  // the standard normal distribution function, both tails
