@@ -19,6 +19,8 @@ namespace {
 
 constexpr uintmax_t kRootIterations = 200;
 
+using Extended = long double;
+
 bool IsProbability(double p) { return p > 0 && p < 1; }
 
 // 1 - I_x(a, b). Boost.Math forms the arcsine case a = b = 1/2 from 1 - x, which loses the digits
@@ -34,10 +36,10 @@ double IncBetaComplement(double a, double b, double x)
 constexpr double kTinyLog = -640;
 
 // That first term from ln w, in extended precision so that the exponent keeps its digits.
-double IncBetaOfTiny(double a, double b, long double logW)
+double IncBetaOfTiny(double a, double b, Extended logW)
 {
-    long double la = a, lb = b;
-    long double lnBeta = boost::math::lgamma(la) + boost::math::lgamma(lb) - boost::math::lgamma(la + lb);
+    Extended la = a, lb = b;
+    Extended lnBeta = boost::math::lgamma(la) + boost::math::lgamma(lb) - boost::math::lgamma(la + lb);
     return double(std::exp(la * logW - std::log(la) - lnBeta));
 }
 
@@ -49,7 +51,7 @@ double IncBetaOfRatio(double a, double b, double r, double x, bool complement)
         double u = x / (r + x);
         return complement ? boost::math::ibeta(b, a, u) : IncBetaComplement(b, a, u);
     }
-    long double logW = std::log((long double)r) - std::log((long double)r + x);
+    Extended logW = std::log(Extended(r)) - std::log(Extended(r) + x);
     if (logW < kTinyLog) {
         double i = IncBetaOfTiny(a, b, logW);
         return complement ? 1 - i : i;
@@ -64,7 +66,7 @@ double StudentTwoTails(double v, double df, bool lower)
 {
     double s = v / std::sqrt(df);
     if (s > 1e150) {
-        long double logW = -2 * std::log((long double)s);
+        Extended logW = -2 * std::log(Extended(s));
         double i = IncBetaOfTiny(df / 2, 0.5, logW);
         return lower ? 1 - i : i;
     }
