@@ -215,7 +215,7 @@ private:
 
 }  // namespace
 
-void VRDReadToolRegistry(VRDToolRegistry* registry, VRDProfileFn profile)
+void VRDReadToolRegistry(VRDToolRegistry* registry, VRDProfileFn profile, bool preload)
 {
     if (!profile) profile = TKGetBuiltinProfileString;
     {
@@ -233,9 +233,23 @@ void VRDReadToolRegistry(VRDToolRegistry* registry, VRDProfileFn profile)
         }
         if (!answered) TKReportError(kTKErrNoToolList, nullptr, nullptr, nullptr, 0, 0);
     }
+    if (!preload) return;
     TKToolRegistry& tools = registry->tools;
     for (uint16_t i = 0; i < tools.toolCount; ++i)
         if (tools.tools[i].flags & kTKToolPreload) TKLoadTool(&tools, &tools.tools[i]);
+}
+
+void VRDLoadPreloadTools(VRDToolRegistry* registry)
+{
+    TKToolRegistry& tools = registry->tools;
+    for (uint16_t i = 0; i < tools.toolCount; ++i) {
+        if (!(tools.tools[i].flags & kTKToolPreload)) continue;
+        TKQuietSection quiet;
+        TKCaught caught = TKCatch([&] { TKLoadTool(&tools, &tools.tools[i]); });
+        if (caught && caught.code != kTKErrLibraryLoad && caught.code != kTKErrNoToolEntry &&
+            caught.code != kTKErrNoToolObject)
+            TKThrow(caught.code);
+    }
 }
 
 void VRDFreeToolRegistry(VRDToolRegistry* registry)

@@ -50,9 +50,13 @@ using VRDProfileFn = uint32_t (*)(uint32_t mode, const char* directory, const ch
                                   const char* section, const char* key, const char* defaultText, char* buffer,
                                   uint32_t size);
 
-// Reads the whole registry, writes the cache and loads the PRELOAD tools. No source that
-// lists the tools: 0xC000C116, which ends the process. Loading errors pass on.
-void VRDReadToolRegistry(VRDToolRegistry* registry, VRDProfileFn profile = nullptr);
+// Reads the whole registry, writes the cache and (with preload) loads the PRELOAD tools. No
+// source that lists the tools: 0xC000C116, which ends the process. Loading errors pass on.
+void VRDReadToolRegistry(VRDToolRegistry* registry, VRDProfileFn profile = nullptr, bool preload = true);
+// Loads the PRELOAD tools; one that this build does not hold (its library, constructor
+// entry or tool object missing) is left for its first use, which reports why. Other errors
+// pass on.
+void VRDLoadPreloadTools(VRDToolRegistry* registry);
 // Frees the tables and their texts (not the tool objects, which the application deletes).
 void VRDFreeToolRegistry(VRDToolRegistry* registry);
 

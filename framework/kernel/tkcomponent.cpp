@@ -99,20 +99,28 @@ const char* VKMGetComponentLibraryName(uint16_t number)
 
 const char* VKMComponentLibraryName(void*, uint16_t number) { return VKMGetComponentLibraryName(number); }
 
+void TKComponentFolders(std::string folders[kTKComponentFolderCount])
+{
+    std::string program = ProgramFolder();
+    std::string alternative = MachineText(kProductKey, "AltComponents");
+    folders[0] = alternative.empty() ? program : alternative;
+    folders[1] = MachineText(kComponentsKey, InstallPathName());
+    folders[2] = program;
+    for (int i = 0; i < kTKComponentFolderCount; ++i)
+        if (!folders[i].empty() && folders[i].back() != '\\') folders[i] += '\\';
+}
+
 uint32_t TKLoadComponentLibrary(TKcObject*, uint16_t number, uint32_t flags)
 {
     const char* file = VKMGetComponentLibraryName(number);
-    std::string program = ProgramFolder();
-    std::string alternative = MachineText(kProductKey, "AltComponents");
-    const std::string folders[] = {alternative.empty() ? program : alternative,
-                                   MachineText(kComponentsKey, InstallPathName()), program};
+    std::string folders[kTKComponentFolderCount];
+    TKComponentFolders(folders);
     uint32_t module = 0;
     // The Win32 layer takes a path only inside the application's and the configured library
     // folders, so a folder written into the registry cannot bring in code from elsewhere.
     for (const std::string& folder : folders) {
         if (!file || module || folder.empty()) continue;
-        std::string path = folder.back() == '\\' ? folder : folder + '\\';
-        module = LoadLibraryA((path + file).c_str());
+        module = LoadLibraryA((folder + file).c_str());
     }
     if (!module) TKReportError(kTKErrLibraryLoad, file, nullptr, nullptr, 0, static_cast<uint8_t>(flags & 1));
     return module;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TKcObject;
 
@@ -10,6 +11,11 @@ class TKcObject;
 const char* VKMGetComponentLibraryName(uint16_t number);
 // The same for the sibling libraries (the context is not used).
 const char* VKMComponentLibraryName(void* context, uint16_t number);
+inline constexpr int kTKComponentFolderCount = 3;
+// The folders a component is searched in, each ending in a backslash or empty: the
+// alternative folder ("AltComponents", else the program's), the folder of the install type
+// under the components key, the program's folder.
+void TKComponentFolders(std::string folders[kTKComponentFolderCount]);
 // Loads a component library: "AltComponents" (else the program's folder), the folder that
 // "InstallType" selects under the components key, then the program's folder. Failure
 // reports kTKErrLibraryLoad with the file name: flags 0 raise, flags 1 show and answer 0.

@@ -37,7 +37,8 @@ void TKResourceRelease(const void* pointer);
 uint32_t TKGetMainModule();  // the main resource module, 0 before the language is chosen
 void TKSetMainModule(uint32_t module);  // set when the language is chosen
 // The resource module of a tool (kTKFrameworkToolId: the main module); resolved through the tool
-// registry once it registers a resolver, the main module until then.
+// registry once it registers a resolver: the loaded tool's module, the main module until the
+// tool is loaded.
 uint32_t TKGetToolResModule(uint32_t toolId);
 void TKSetToolResModuleResolver(uint32_t (*resolve)(uint32_t toolId));
 

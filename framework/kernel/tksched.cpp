@@ -46,13 +46,22 @@ TKcScheduler::~TKcScheduler()
             t = next;
         }
         head = current = nullptr;
-        timer.stop = true;
-        timer.lock.Release();
     }
-    WaitForSingleObject(timer.thread, INFINITE);
+    TKSchedulerStopTimer(this);
     CloseHandle(timer.thread);
     DeleteCriticalSection(&section);
     if (appScheduler == this) appScheduler = nullptr;
+}
+
+void TKSchedulerStopTimer(TKcScheduler* s)
+{
+    {
+        Locked lock(s);
+        if (s->timer.stop) return;
+        s->timer.stop = true;
+        s->timer.lock.Release();
+    }
+    WaitForSingleObject(s->timer.thread, INFINITE);
 }
 
 TKcScheduler* TKGetScheduler() { return appScheduler; }
@@ -133,6 +142,11 @@ void TKSchedulerRequestRestart(TKcScheduler* s, TKcTask* task)
     if (c && (c->state & kTKTaskRunning) && c->priority < task->priority) return;
     s->flags |= kTKSchedRestart;
     TKSchedulerWakeBarrier(s);
+}
+
+void TKPollWaitingTasks()
+{
+    if (appScheduler) TKSchedulerPollWaiting(appScheduler);
 }
 
 void TKSchedulerNoteErrorReported()

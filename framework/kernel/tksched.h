@@ -84,5 +84,10 @@ int TKSchedulerArmTimer(TKcScheduler* scheduler, uint32_t now, uint32_t delay);
 // For the barrier task's work loop: polls the tasks before it and sets its wake word
 // when one has work or is due; otherwise arms the timer.
 void TKSchedulerPollWaiting(TKcScheduler* scheduler);
+// Ends the timer thread once: under the critical section the stop flag is set and the
+// thread's lock released, then the thread is waited for.
+void TKSchedulerStopTimer(TKcScheduler* scheduler);
+// TKSchedulerPollWaiting on the application's scheduler; nothing without one.
+void TKPollWaitingTasks();
 // For the error reporter: an error was shown during the current run.
 void TKSchedulerNoteErrorReported();

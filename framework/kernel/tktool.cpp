@@ -31,7 +31,7 @@ TKcObject* TKcTool::GetNamedObject() { return nullptr; }
 TKClassId TKcTool::GetClassId() { return 0; }
 uint32_t TKcTool::CreateObjectEx(TKClassId, TKcObject*, uint16_t) { return 0; }
 void TKcTool::Initialise() {}
-uint32_t TKcTool::HandleRequest(uint32_t, uint32_t, const void*) { return 0; }
+uint32_t TKcTool::HandleRequest(uint32_t, uintptr_t, const void*, uint32_t) { return 0; }
 
 VRDcTool::VRDcTool(uint32_t module, uint16_t mode) : TKcTool(module, kTKModeBase)
 {

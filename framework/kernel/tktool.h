@@ -39,8 +39,9 @@ public:
                                     uint16_t mode) = 0;
     virtual uint32_t CreateObjectEx(TKClassId classId, TKcObject* owner, uint16_t mode);  // 0
     virtual void Initialise();  // nothing
-    // An inter-process request (code, requester, data): 0 here.
-    virtual uint32_t HandleRequest(uint32_t code, uint32_t requester, const void* data);
+    // An inter-process request (code, the requester to answer, its data and their size, the
+    // data followed by a zero byte): 0 here, when the tool answers none.
+    virtual uint32_t HandleRequest(uint32_t code, uintptr_t requester, const void* data, uint32_t size);
 
     uint32_t module = 0;  // the library of the tool's code
     uint32_t resourceModule = 0;  // the library of its resources, set by the loader

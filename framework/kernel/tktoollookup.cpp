@@ -12,9 +12,18 @@ namespace {
 
 TKToolRegistry* gAppRegistry = nullptr;
 
+// The texts of a tool come from its resource module once it is loaded; a text is no reason
+// to load a tool, so until then (and for tools this build does not hold) the main module
+// answers.
 uint32_t ResourceModuleOf(uint32_t toolId)
 {
-    TKcTool* tool = TKToolFromId(gAppRegistry, toolId);
+    TKcTool* tool = nullptr;
+    if (toolId == kTKBareToolId || toolId == kTKFrameworkToolId) {
+        tool = gAppRegistry->frameworkTool;
+    } else {
+        for (uint16_t i = 0; i < gAppRegistry->toolCount && !tool; ++i)
+            if (gAppRegistry->tools[i].toolId == toolId) tool = gAppRegistry->tools[i].tool;
+    }
     if (!tool) return TKGetMainModule();
     return tool->resourceModule ? tool->resourceModule : tool->module;
 }

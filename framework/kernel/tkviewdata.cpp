@@ -92,6 +92,7 @@ int TKcViewData::AcceptsArchive(TKcArchive* archive)
 }
 
 TKcObject* TKcViewData::CreateView(TKcObject*) { return nullptr; }
+void TKcViewData::SetFrameMode(uint32_t, bool) {}
 
 void TKcViewData::ShowObject(TKcObject* object)
 {

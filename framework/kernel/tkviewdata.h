@@ -62,6 +62,8 @@ public:
     // The viewed object's caption of the kind (0 to 2), or null.
     virtual void* GetCaption(uint32_t kind, uintptr_t a, uintptr_t b);
     virtual void GetInitialRect(int32_t rect[4]);  // four zeros
+    // A mode of the frame that shows the view (application view data keep them); nothing here.
+    virtual void SetFrameMode(uint32_t mode, bool on);
 
     TKcSafeObj* Viewed() const { return viewed.object; }
 

@@ -127,3 +127,10 @@ BOOL LockMgr::MarkAsServer(HWND serverWindow)
     state_->server = std::move(server);
     return TRUE;
 }
+
+BOOL LockMgr::WithdrawServer()
+{
+    if (!state_ || !state_->server) return FALSE;
+    Withdraw(*state_);
+    return TRUE;
+}

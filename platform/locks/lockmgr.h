@@ -47,6 +47,9 @@ public:
     // the path of a new listening socket into the lock file and starts the listener.
     // FALSE when the lock is not held or the socket cannot be made.
     BOOL MarkAsServer(HWND serverWindow);
+    // Withdraws a published server while the lock stays held: later senders find none and
+    // fail at once. FALSE when nothing was published.
+    BOOL WithdrawServer();
 
 private:
     std::unique_ptr<LockState> state_;

@@ -23,6 +23,7 @@
 #include "platform/win32/w32hook.h"
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32listbox.h"
+#include "platform/win32/w32locale.h"
 #include "platform/win32/w32mdi.h"
 #include "platform/win32/w32menu.h"
 #include "platform/win32/w32message.h"

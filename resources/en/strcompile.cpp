@@ -6,6 +6,8 @@
 // first) and blanks before the id: the header IDS then defines that name as the id, so that code
 // names the string instead of writing its number. Lines starting with # are comments.
 // "@codepages N" writes block 1 in the extended layout, which carries the module's code-page set.
+// "@bitmap ID FILE" adds the bitmap file (beside the text file) as bitmap resource ID: its
+// device-independent bitmap without the file header.
 #include "platform/win32/w32resourcepack.h"
 
 #include <cctype>
@@ -17,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,12 +35,32 @@ struct Module {
     std::map<std::string, NamedId> names;
     bool extended = false;
     uint16_t codePages = 0;
+    std::vector<W32ResourceBlob> bitmaps;
 };
 
 bool Fail(const std::string& where, const char* what)
 {
     std::fprintf(stderr, "vyn_strc: %s: %s\n", where.c_str(), what);
     return false;
+}
+
+constexpr uint32_t kBitmapType = 2;
+constexpr size_t kBitmapFileHeader = 14;
+
+// A bitmap file beside the text file, as its resource.
+bool ReadBitmap(const std::string& where, const std::string& textFile, const std::string& name, uint32_t id,
+                Module& module)
+{
+    size_t slash = textFile.rfind('/');
+    std::string path = (slash == std::string::npos ? std::string() : textFile.substr(0, slash + 1)) + name;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.eof() && !in) return Fail(where, "the bitmap cannot be read");
+    if (bytes.size() <= kBitmapFileHeader || bytes[0] != 'B' || bytes[1] != 'M')
+        return Fail(where, "not a bitmap file");
+    bytes.erase(bytes.begin(), bytes.begin() + kBitmapFileHeader);
+    module.bitmaps.push_back({kBitmapType, id, std::move(bytes)});
+    return true;
 }
 
 bool Number(const std::string& text, size_t& pos, uint32_t& value)
@@ -112,6 +135,15 @@ bool ReadFile(const char* path, Module& module)
                 return Fail(where, "@codepages needs a 16-bit number");
             module.extended = true;
             module.codePages = uint16_t(value);
+            continue;
+        }
+        if (line.rfind("@bitmap", 0) == 0) {
+            pos = 7;
+            while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+            if (!Number(line, pos, value) || value > 0xFFFF) return Fail(where, "@bitmap needs a 16-bit id");
+            while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+            if (pos == line.size()) return Fail(where, "@bitmap needs a file");
+            if (!ReadBitmap(where, path, line.substr(pos), value, module)) return false;
             continue;
         }
         std::string name = Name(line, pos);
@@ -209,6 +241,7 @@ int main(int argc, char** argv)
         if (!Build(number, strings, module, blob.data)) return 1;
         blobs.push_back(std::move(blob));
     }
+    for (W32ResourceBlob& bitmap : module.bitmaps) blobs.push_back(std::move(bitmap));
     if (!W32WriteResourceFile(blobs, argv[1])) {
         std::perror(argv[1]);
         return 1;

@@ -1,0 +1,81 @@
+// The main library's preparation of the process before bootstrap.
+#include "app/mainlaunch.h"
+
+#include "cellengine/cecorelayer.h"
+#include "shell/vrdcmdline.h"
+#include "shell/vrdlanguage.h"
+#include "shell/vrdlayer.h"
+
+#include "platform/display/display.h"
+#include "platform/os2/os2.h"
+#include "platform/win32/w32module.h"
+#include "platform/win32/w32path.h"
+#include "platform/win32/w32process.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <cstring>
+
+extern "C" const W32ModuleEntry* VynModuleEntries(size_t* count);
+
+namespace {
+
+// The folder of the main library itself.
+std::string LibraryFolder()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&VynPrepareLaunch), &info) || !info.dli_fname) return ".";
+    std::string path = info.dli_fname;
+    size_t cut = path.rfind('/');
+    return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// A token that stands for a Linux path: a name with a '/' in it, a name of an existing
+// file, or an absolute path (not a one-letter switch) whose first part exists.
+bool IsLinuxPath(const std::string& token)
+{
+    if (token.empty()) return false;
+    if (token[0] == '-') return false;
+    if (token[0] == '/')
+        return token.find('/', 1) != std::string::npos || (token.size() > 2 && Exists(token));
+    return token.find('/') != std::string::npos || Exists(token);
+}
+
+}  // namespace
+
+void VynPrepareLaunch()
+{
+    std::string folder = LibraryFolder();
+    W32SetRunPrograms(true);
+    Os2SetBaseLibraryFolders({folder});
+    VRDSetLanguageFolder(folder + "/../resources");
+    size_t count = 0;
+    const W32ModuleEntry* entries = VynModuleEntries(&count);
+    W32RegisterModule("MAINVYNW.DLL", entries, count, folder + "/libmainvynw.so");
+    VRDSetCoreLayer(CECoreLayer());
+    DisplayStart();
+}
+
+void VynEndLaunch() { DisplayStop(); }
+
+std::string VynDosCommandLine(const char* commandLine)
+{
+    std::string line;
+    char token[kVRDTokenBytes];
+    bool tooLong = false;
+    for (const char* p = commandLine; p;) {
+        p = TKNextCommandToken(p, token, sizeof token, &tooLong);
+        if (tooLong) return commandLine;  // the shell reports it
+        std::string word = IsLinuxPath(token) ? W32LinuxToDos(token) : std::string(token);
+        if (word.empty()) continue;
+        if (!line.empty()) line += ' ';
+        line += word.find_first_of(" \t") == std::string::npos ? word : '"' + word + '"';
+    }
+    return line;
+}

@@ -1,0 +1,15 @@
+// What the main library does before bootstrap when the launcher calls it: the process's
+// settings of the platform layers and the command line in the system's own path form.
+#pragma once
+
+#include <string>
+
+// Programs are run for real, libraries and language resources are found beside the main
+// library, the main library is known to the Win32 layer as MAINVYNW.DLL, the cell engine is
+// the core layer and the display backend is started.
+void VynPrepareLaunch();
+// Ends what VynPrepareLaunch started that outlives bootstrap: the display backend.
+void VynEndLaunch();
+// The command line with every Linux path (a file name, or a token naming a path) in its DOS
+// form, so that the shell reads it as the system's paths; switches stay as they are.
+std::string VynDosCommandLine(const char* commandLine);

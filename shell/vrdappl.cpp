@@ -1,0 +1,290 @@
+// The application tool (its factory, its captions and the requests it answers) and the
+// application object's initialisation, commands, aggregation and end.
+#include "shell/vrdappl.h"
+
+#include "shell/vrdlanguage.h"
+#include "shell/vrdserver.h"
+#include "shell/vrdtasks.h"
+
+#include "framework/kernel/tkargs.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkfile.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tknamereg.h"
+#include "framework/kernel/tkregkey.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkundo.h"
+
+#include "platform/locks/lockmgr.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+VRDcAppl* gApp = nullptr;
+
+constexpr uint32_t kCaptionId = 769;
+constexpr uint32_t kShortCaptionId = 820;
+constexpr const char* kBuildId = "9.7.0110.2300";
+constexpr uint16_t kRecordWelcome = 21;  // "ShowWelcomeScreen"
+constexpr uint32_t kWelcomeDialog = 6147;
+constexpr TKClassId kClassMask = ~0x1FFu;
+
+bool Busy(const VRDcAppl* app) { return (app->flags & kTKApplBusy) || !(app->flags & kTKApplNotModal); }
+
+uint32_t CopyString(uint32_t module, uint32_t id, char* buffer, uint32_t size)
+{
+    if (!size) return 0;
+    buffer[0] = 0;
+    uint16_t length = 0;
+    const char* text = TKLoadStringFrom(module, id, &length);
+    if (!text) return 0;
+    std::snprintf(buffer, size, "%s", text);
+    TKResourceRelease(text);
+    return uint32_t(std::strlen(buffer));
+}
+
+// "Welcome dlg": opens the start dialog once start-up is over.
+class VRDcWelcomeTask : public TKcTask {
+public:
+    VRDcWelcomeTask(VRDcAppl* application, uint16_t mode)
+        : TKcTask("Welcome dlg", nullptr, 63, 0, kTKTaskOneShot | kTKTaskReady, kTKModeBase), app(application)
+    {
+        TKConstructed(this, mode);
+    }
+    void Run() override { app->OpenDialog(kWelcomeDialog, app->watched.object, 0); }
+    VRDcAppl* app;
+};
+
+bool WelcomeWanted()
+{
+    TKRegData data{};
+    uint32_t size = sizeof(uint32_t);
+    bool present = false;
+    TKQuietSection quiet;
+    TKCatch([&] { present = TKRegReadIfPresent(kRecordWelcome, &data, &size) != 0; });
+    return present && data.number != 0;
+}
+
+}  // namespace
+
+VRDcAppl* VRDGetApp() { return gApp; }
+
+VRDcApplTool::VRDcApplTool(uint32_t instance, uint16_t mode) : VRDcTool(instance, kTKModeBase)
+{
+    classTag = "ATol";
+    resourceModule = TKLoadLanguageModule("VR", true, nullptr);
+    TKConstructed(this, mode);
+}
+
+TKcObject* VRDcApplTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                                      uint16_t mode)
+{
+    if (classId == kVRDApplId) return new (TKAllocType(mode), kTKGeneralPool) VRDcAppl(this, 0);
+    TKcTool* owning = TKFindToolById(TKAppToolRegistry(), classId);
+    return owning && owning != this ? owning->CreateObject(classId, owner, attachObject, mode) : nullptr;
+}
+
+uint32_t VRDcApplTool::HandleRequest(uint32_t code, uintptr_t requester, const void* data, uint32_t size)
+{
+    VRDcAppl* app = VRDGetApp();
+    if (!app || !VRDRequestPayloadValid(code, data, size) || (Busy(app) && code != kVRDReqPing)) {
+        ReplyReq(1, nullptr, 0, requester, kVRDRequestTimeout);
+        return 1;
+    }
+    const char* text = static_cast<const char*>(data);
+    TKQuietSection quiet;
+    TKCaught caught = TKCatch([&] {
+        TKUndoSavepoint();
+        switch (code) {
+        case kVRDReqOpen:
+            VRDQueueOpenDoc(app, text, kVRDOpenFile, true, nullptr);
+            break;
+        case kVRDReqTemplate:
+            VRDQueueOpenDoc(app, text, kVRDOpenTemplate, true, nullptr);
+            break;
+        case kVRDReqScript:
+            VRDRunScriptFile(app, text, 1);
+            break;
+        case kVRDReqPrint:
+            VRDQueueOpenDoc(app, text, kVRDOpenPrintClose, true, nullptr);
+            break;
+        case kVRDReqPrintOn:
+            VRDQueueOpenDoc(app, text, kVRDOpenPrintClose, true, text + 256);
+            break;
+        case kVRDReqTemplateNamed:
+            VRDQueueOpenDoc(app, text, kVRDOpenTemplate, true, text + 256);
+            break;
+        default:  // the ping, and the activation: no main frame to bring up here
+            break;
+        }
+    });
+    ReplyReq(caught ? 1 : 0, nullptr, 0, requester, kVRDRequestTimeout);
+    return 1;
+}
+
+uint32_t VRDcApplTool::GetToolCaption(char* buffer, uint32_t size)
+{
+    char caption[1024];
+    CopyString(resourceModule, kCaptionId, caption, sizeof caption);
+    VRDcAppl* app = VRDGetApp();
+    if (app && VRDHasOption(&app->options, kVRDOptB))
+        std::snprintf(buffer, size, "%s: %s", caption,
+                      (std::string(" [OPT Build ") + kBuildId + " (TORRELL)]").c_str());
+    else
+        std::snprintf(buffer, size, "%s", caption);
+    return uint32_t(std::strlen(buffer));
+}
+
+uint32_t VRDcApplTool::GetToolShortCaption(char* buffer, uint32_t size)
+{
+    return CopyString(resourceModule, kShortCaptionId, buffer, size);
+}
+
+VRDcAppl::VRDcAppl(VRDcApplTool* applicationTool, uint16_t mode)
+    : TKcAppl(0, applicationTool, 0, kTKModeBase), tool(applicationTool)
+{
+    classTag = "VAPP";
+    gApp = this;
+    TKConstructed(this, mode);
+}
+
+VRDcAppl::~VRDcAppl()
+{
+    delete openDocTask;
+    delete autoSaveTask;
+    delete quitTask;
+    delete shutdownTask;
+    VRDFreeOptions(&options);
+    TKToolRegistry& tools = registry.tools;
+    for (uint16_t i = 0; i < tools.toolCount; ++i) {
+        TKcTool* loaded = tools.tools[i].tool;
+        tools.tools[i].tool = nullptr;
+        if (loaded != tool) delete loaded;
+    }
+    if (TKAppToolRegistry() == &registry.tools) TKSetAppToolRegistry(nullptr);
+    toolRegistry = nullptr;
+    VRDFreeToolRegistry(&registry);
+    TKNameRegistryTerm();
+    if (gApp == this) gApp = nullptr;
+}
+
+void* VRDcAppl::CastTo(TKClassId id) { return TKcAppl::CastTo(id); }
+void* VRDcAppl::QueryIface(TKClassId id) { return CastTo(id); }
+
+void VRDcAppl::GetTypeName(char* buffer, size_t size)
+{
+    std::memset(buffer, 0, size);
+    std::strncpy(buffer, "Desktop", size < 9 ? size : 8);
+}
+
+void VRDcAppl::Init(uintptr_t commandLine)
+{
+    const char* line = reinterpret_cast<const char*>(commandLine);
+    VRDParseCommandLine(&options, line);
+    bool noFrame = VRDHasOption(&options, kVRDOptEmbedding) || (flags & kTKApplSuiteServerCopy) ||
+                   VRDHasOption(&options, kVRDOptP);
+    viewDataClass = noFrame ? kTKAppViewDataNone : kTKAppViewDataMdi;
+    TKNameRegistryInit(nullptr);
+    TKcAppl::Init(0);
+    shutdownTask = new (kTKAllocTracked, kTKGeneralPool) VRDcShellTask(this, VRDcShellTask::kShutdown, 0);
+    quitTask = new (kTKAllocTracked, kTKGeneralPool) VRDcShellTask(this, VRDcShellTask::kQuit, 0);
+    VRDSetLanguage(this, TKGetLanguageCode());
+    VRDReadToolRegistry(&registry, nullptr, false);
+    registry.tools.frameworkTool = tool;
+    toolRegistry = &registry.tools;
+    TKSetAppToolRegistry(&registry.tools);
+    VRDLoadPreloadTools(&registry);
+    if (VRDHasOption(&options, kVRDOptE)) TKSetKernelFlag();
+    if (const char* script = VRDGetOption(&options, kVRDOptR)) VRDRunScriptFile(this, script, 1);
+    if (const char* script = VRDGetOption(&options, kVRDOptX)) VRDRunScriptFile(this, script, 0);
+
+    bool opened = false;
+    if (const char* file = VRDGetOption(&options, kVRDOptW)) {
+        opened = VRDQueueOpenDoc(this, file, kVRDOpenFile, false, nullptr);
+    } else if (const char* file = VRDGetOption(&options, kVRDOptQ)) {
+        opened = VRDQueueOpenDoc(this, file, kVRDOpenTemplate, false, VRDGetOption(&options, kVRDOptO));
+    } else if (const char* file = VRDGetOption(&options, kVRDOptP)) {
+        opened = VRDQueueOpenDoc(this, file, kVRDOpenPrintQuit, false, VRDGetOption(&options, kVRDOptV));
+    } else if (VRDHasOption(&options, kVRDOptEmbedding)) {
+        TKToolFromId(toolRegistry, kVRDOleToolId);
+        opened = true;
+    } else if (flags & kTKApplSuiteServerCopy) {
+        opened = true;
+    }
+    if (!opened && !VRDHasOption(&options, kVRDOptQ) && WelcomeWanted()) {
+        new (kTKAllocTracked, kTKGeneralPool) VRDcWelcomeTask(this, 0);
+        opened = true;
+    }
+    if (!opened) VRDQueueOpenDoc(this, nullptr, kVRDOpenUntitled, false, nullptr);
+    numbers[0] = 262;
+    numbers[1] = 277;
+}
+
+void VRDcAppl::Terminate()
+{
+    VRDFreeOptions(&options);
+    if (autoSaveTask) TKTaskDestroy(autoSaveTask);
+    autoSaveTask = nullptr;
+    TKcAppl::Terminate();
+}
+
+void VRDcAppl::ExecuteCommand(TKcObject* target, TKcObject*, uint32_t id, TKValue* args, uint32_t count,
+                              uint32_t callFlags)
+{
+    if (!target) {
+        TKcObject* active = TKAppActiveObject();
+        if (active && active->CastTo(id & kClassMask)) {
+            target = active;
+        } else {
+            TKcMemberIface* iface = nullptr;
+            target = TKFindClassObject(id & kClassMask, &iface);
+        }
+    }
+    if (!target) return;
+    TKMarkScope frame;
+    TKExecuteCommand(target, nullptr, id, args, count, callFlags, 0);
+}
+
+TKClassId VRDcAppl::AggregateClassFor(TKClassId iface, TKClassId ownerKind)
+{
+    if (iface == cachedIface && ownerKind == cachedOwnerKind && (iface || ownerKind)) return cachedAnswer;
+    for (uint16_t s = 0; s < registry.scopeCount; ++s) {
+        const VRDScopeRecord& scope = registry.scopes[s];
+        if (scope.id != ownerKind) continue;
+        for (uint16_t t = 0; t < registry.traitCount; ++t) {
+            const VRDTraitRecord& trait = registry.traits[t];
+            if (trait.objectIndex != scope.objectIndex || trait.id != iface) continue;
+            cachedIface = iface;
+            cachedOwnerKind = ownerKind;
+            cachedAnswer = registry.tools.classMap[scope.objectIndex].id;
+            return cachedAnswer;
+        }
+    }
+    cachedIface = cachedOwnerKind = cachedAnswer = 0;
+    return 0;
+}
+
+uint32_t VRDcAppl::CallAppCommand(uint32_t a, uint32_t b, uint32_t c)
+{
+    TKArgList args(4);
+    args.SetLong(0, int32_t(a));
+    args.SetLong(1, int32_t(b));
+    args.SetLong(2, int32_t(c));
+    TKExecuteCommand(this, nullptr, kVRDCmdAppCommand, args.Records(), 4, 0, 0);
+    return uint32_t(args[3].payload) & 0xFFFF;
+}
+
+uint32_t VRDcAppl::OpenDialog(uint32_t dialogId, TKcObject* owner, uint32_t dialogFlags)
+{
+    TKArgList args(7);
+    args.SetLong(0, int32_t(dialogId));
+    args.SetObject(1, owner);
+    args.SetLong(2, int32_t(dialogFlags));
+    TKExecuteCommand(this, nullptr, kVRDCmdOpenDialog, args.Records(), 7, 0, 0);
+    return uint32_t(args[6].payload);
+}

@@ -1,0 +1,160 @@
+// bootstrap: locking, start-up inside the first error frame, the main loop and shutdown
+// inside the second, and the fatal path.
+#include "shell/vrdbootstrap.h"
+
+#include "shell/vrdappl.h"
+#include "shell/vrdcmdline.h"
+#include "shell/vrdlanguage.h"
+#include "shell/vrdlayer.h"
+#include "shell/vrdserver.h"
+#include "shell/vrdsignals.h"
+#include "shell/vrdsplash.h"
+#include "shell/vrdtasks.h"
+
+#include "framework/kernel/tkcodepage.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/kernel/tksched.h"
+#include "framework/kernel/tkstream.h"
+#include "framework/kernel/tkstring.h"
+#include "framework/kernel/tkundo.h"
+
+#include "platform/locks/lockmgr.h"
+#include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32window.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int32_t kStartLockTimeout = 300000;
+constexpr const char* kStartLockName = "VynIPC";
+constexpr const char* kInstanceLockName = "Vyn";
+constexpr const char* kSuiteLockName = "Vynm";
+constexpr const char* kErrorCaption = "Tarvo Vyn Error";
+
+void StartupError(const char* text) { MessageBoxA(GetFocus(), text, kErrorCaption, MB_ICONEXCLAMATION); }
+
+// Start-up, steps 5 to 20: what the main loop needs, the application made and initialised.
+struct Started {
+    VRDcApplTool* tool = nullptr;
+    VRDcAppl* app = nullptr;
+};
+
+Started StartUp(uint32_t instance, const char* commandLine, uint32_t startTick, const VRDPreScan& scan,
+                LockMgr& instanceLock)
+{
+    Started s;
+    TKUndoSavepoint();
+    TKUndoBeginStep(reinterpret_cast<uintptr_t>(""), kTKStepNewCommand, true);
+    if (TKInitLanguage(commandLine) != 0) TKThrow(kTKErrNotSupported);
+    HWND splash = 0;
+    if (VRDSplashWanted(commandLine) && !scan.suiteServer) splash = VRDCreateSplash(instance);
+    s.tool = new (kTKAllocTracked, kTKGeneralPool) VRDcApplTool(instance, 0);
+    s.app = static_cast<VRDcAppl*>(s.tool->CreateObject(kVRDApplId, nullptr, nullptr, kTKAllocUnmanaged));
+    if (scan.suiteServer)
+        s.app->flags |= kTKApplSuiteServer | kTKApplSuiteServerCopy;
+    else
+        s.app->flags &= ~(kTKApplSuiteServer | kTKApplSuiteServerCopy);
+    VRDRegisterServices();
+    TKCoreStartup();
+    s.app->Init(reinterpret_cast<uintptr_t>(commandLine));
+    if (scan.performance) new (kTKAllocTracked, kTKGeneralPool) VRDcPerfTask(scan.priority, startTick, 0);
+    HWND server = TKGetServerWindow();
+    if (server && !scan.suiteServer) instanceLock.MarkAsServer(server);
+    if (server) VRDWatchQuitSignals(server);
+    if (splash) VRDCloseSplash(splash, instance);
+    TKUndoEndStep();
+    TKUndoFlush();
+    return s;
+}
+
+void ShutDown(Started& s)
+{
+    TKUndoFlush();
+    s.app->Terminate();
+    delete s.app;
+    delete s.tool;
+    VRDDestroyServerWindow();
+    TKCoreShutdown();
+    VRDWithdrawServices();
+}
+
+// The fatal path: one fixed box; the timer thread and the signal watcher end, the rest is
+// left as it stands.
+void Fatal()
+{
+    VRDStopQuitSignals();
+    if (TKcScheduler* s = TKGetScheduler()) TKSchedulerStopTimer(s);
+    MessageBoxA(GetActiveWindow(), "Fatal Exception Encountered - Exit", "Exception", MB_OK | MB_ICONSTOP);
+}
+
+}  // namespace
+
+uint32_t TKFinalTermination()
+{
+    TKContainerContextTerm();
+    TKStringServicesTerm();
+    TKResourceTerm();
+    TKSetMainModule(0);
+    TKReleaseCodePages();
+    TKTermLanguage();
+    TKMMTerm();
+    return 0;
+}
+
+uint32_t bootstrap(uint32_t instance, uint32_t, const char* commandLine, uint32_t startTick)
+{
+    LockMgr startLock;
+    LockMgr instanceLock;
+    if (!startLock.BindName(kStartLockName)) startLock.Lock(kStartLockTimeout);
+    VRDPreScan scan;
+    VRDPreScanCommandLine(commandLine, &scan);
+    if (!TKMMInit()) return 1;
+    if (uint32_t position = VRDCommandLineTooLong(commandLine)) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Argument %u of the command line is longer than %zu characters; Vyn did not start.",
+                      position, kVRDTokenBytes - 1);
+        StartupError(text);
+        return 1;
+    }
+    if (!instanceLock.BindName(scan.suiteServer ? kSuiteLockName : kInstanceLockName) && !scan.suiteServer) {
+        VRDHandOverResult handed = VRDHandOverCommandLine(commandLine);
+        startLock.Release();
+        if (handed == kVRDNameTooLong)
+            StartupError(
+                "A name on the command line is longer than 255 characters and cannot be handed to the "
+                "running Vyn.");
+        else if (handed == kVRDNoAnswer)
+            StartupError("Vyn is already running but did not answer; the command line was not handed over.");
+        return handed == kVRDHandedOver ? 0 : 1;
+    }
+
+    TKUndoCreate();
+    Started started;
+    if (TKCaught caught =
+            TKCatch([&] { started = StartUp(instance, commandLine, startTick, scan, instanceLock); })) {
+        Fatal();
+        return 1;
+    }
+    TKCaught caught = TKCatch([&] {
+        TKUndoSavepoint();
+        startLock.Release();
+        started.app->Run();
+        // From here a new start finds no server to hand its line to and waits for the end.
+        instanceLock.WithdrawServer();
+        VRDStopQuitSignals();
+        startLock.Lock(kStartLockTimeout);
+        ShutDown(started);
+    });
+    if (caught) {
+        Fatal();
+        return 1;
+    }
+    TKUndoTerminate();
+    TKFinalTermination();
+    return 1;
+}

@@ -1,0 +1,180 @@
+// The core layer's start-up and the tables of services that the application lends the
+// kernel: tool loading, error reporting, value conversions and dispatch.
+#include "shell/vrdappl.h"
+#include "shell/vrdlanguage.h"
+#include "shell/vrdlayer.h"
+
+#include "framework/kernel/tkconvert.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkperiodicpaint.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tksched.h"
+#include "framework/kernel/tkviewdata.h"
+
+#include <strings.h>
+
+namespace {
+
+const VRDCoreLayer* gLayer = nullptr;
+bool gCoreUp = false;
+uint32_t gPointerMode = 0;
+
+constexpr uint32_t kScopeSelection = 0;
+constexpr uint32_t kScopeViewOwner = 252;
+constexpr uint32_t kScopeDocument = 253;
+constexpr uint32_t kScopeApplication = 255;
+
+uint32_t SetPointerMode(uint32_t mode)
+{
+    uint32_t old = gPointerMode;
+    gPointerMode = mode;
+    if (TKcAppl* app = TKGetApp()) {
+        TKSetFrameMode(app, old, false);
+        TKSetFrameMode(app, mode, true);
+    }
+    return old;
+}
+
+uint32_t LoadLanguageModule(const char* prefix, bool withLanguage, char* nameBuffer)
+{
+    return TKLoadLanguageModule(prefix, withLanguage, nameBuffer);
+}
+
+const TKToolServices kToolServices = {SetPointerMode, nullptr, LoadLanguageModule};
+
+const TKReportServices kReportServices = {
+    [] { return TKGetApp() != nullptr; },
+    [] {
+        TKcAppl* app = TKGetApp();
+        return app && (app->flags & kTKApplPeriodicPaint) != 0;
+    },
+    [](bool on) {
+        if (TKcAppl* app = TKGetApp()) TKSetPeriodicPaint(app, on);
+    },
+    TKSchedulerNoteErrorReported,
+    [] {
+        if (TKcAppl* app = TKGetApp()) TKAppSetUpdatePending(app, 0);
+    },
+};
+
+void FormatNumber(double number, char* buffer, size_t size)
+{
+    if (gLayer && gLayer->formatNumber)
+        gLayer->formatNumber(number, buffer, size);
+    else if (size)
+        buffer[0] = 0;
+}
+
+bool ParseNumber(const char* text, double* number)
+{
+    return gLayer && gLayer->parseNumber && gLayer->parseNumber(text, number);
+}
+
+const TKConvertServices kConvertServices = {FormatNumber,           ParseNumber, nullptr,
+                                            VRDObjectCtForToolName, nullptr,     nullptr};
+
+TKcNRoot* NamedOf(TKcObject* object)
+{
+    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
+}
+
+// The application's availability state: its nesting counters and the active object's.
+uint32_t Conditions()
+{
+    TKcAppl* app = TKGetApp();
+    if (!app) return 0;
+    TKcObject* active = TKAppActiveObject();
+    return app->nest.Mask() | (active ? active->GetNestMask() : 0);
+}
+
+TKcObject* ActiveViewData()
+{
+    TKcObject* active = TKAppActiveObject();
+    return active ? static_cast<TKcObject*>(active->CastTo(kTKcViewDataId)) : nullptr;
+}
+
+void IdleFrame()
+{
+    if (TKcAppl* app = TKGetApp()) TKAppEndPendingMode(app);
+}
+
+TKcObject* ScopeRoot(uint32_t scope, TKcObject* start)
+{
+    switch (scope) {
+    case kScopeSelection: {
+        TKcNRoot* active = NamedOf(TKAppActiveObject());
+        return active ? active->owner : nullptr;
+    }
+    case kScopeViewOwner: {
+        auto* part = start ? static_cast<TKcViewPart*>(start->CastTo(kTKTraitViewPart)) : nullptr;
+        return part && part->owner ? part->owner->owner : nullptr;
+    }
+    case kScopeDocument: {
+        TKcNRoot* active = NamedOf(TKAppActiveObject());
+        return active ? active->GetContainer() : nullptr;
+    }
+    case kScopeApplication:
+        return TKGetApp();
+    default:
+        return nullptr;
+    }
+}
+
+const TKDispatchServices kDispatchServices = {
+    Conditions, ActiveViewData, IdleFrame, nullptr,
+    nullptr,    nullptr,        ScopeRoot, [] { return static_cast<TKcObject*>(TKGetApp()); },
+};
+
+}  // namespace
+
+void VRDSetCoreLayer(const VRDCoreLayer* layer) { gLayer = layer; }
+const VRDCoreLayer* VRDGetCoreLayer() { return gLayer; }
+
+void TKCoreStartup()
+{
+    if (gCoreUp || !gLayer || !gLayer->startup) return;
+    if (uint32_t code = gLayer->startup()) TKThrow(code);
+    gCoreUp = true;
+}
+
+void TKCoreShutdown()
+{
+    if (!gCoreUp) return;
+    gCoreUp = false;
+    if (gLayer && gLayer->shutdown) gLayer->shutdown();
+}
+
+void VRDRegisterServices()
+{
+    TKSetToolServices(&kToolServices);
+    TKSetReportServices(&kReportServices);
+    TKSetConvertServices(&kConvertServices);
+    TKSetDispatchServices(&kDispatchServices);
+}
+
+void VRDWithdrawServices()
+{
+    TKSetDispatchServices(nullptr);
+    TKSetConvertServices(nullptr);
+    TKSetReportServices(nullptr);
+    TKSetToolServices(nullptr);
+    gPointerMode = 0;
+}
+
+uint32_t VRDObjectCtForToolName(const char* name, uint32_t kindBits)
+{
+    VRDcAppl* app = VRDGetApp();
+    if (app && name) {
+        const VRDToolRegistry& r = app->registry;
+        for (uint16_t i = 0; i < r.viewKindCount; ++i) {
+            const VRDViewKindRecord& kind = r.viewKinds[i];
+            if ((kind.kind & kindBits) && kind.name && strcasecmp(kind.name, name) == 0 &&
+                kind.objectIndex < r.tools.classCount)
+                return r.tools.classMap[kind.objectIndex].id;
+        }
+    }
+    TKReportError(kTKErrNotSupported, "VRDObjectCtForToolName: Unknown ToolName", nullptr, nullptr, 0, 0);
+    return 0;
+}
