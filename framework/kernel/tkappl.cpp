@@ -96,10 +96,10 @@ void TKcAppl::Init(uintptr_t givenValue)
         TKSetScheduler(scheduler);
     }
     if (!eventTask) TKNewEventTask(this, kTKPumpMain);
-    frameMgr = new (kTKAllocTracked, kTKGeneralPool) TKcFrameMgr(this, 0);
-    modalList = new TKcRingHolder;
-    ddManager = new (kTKAllocTracked, kTKGeneralPool) TKMinimalDDMgr(this, 0);
-    handlers = TKHashCreate(26, 4, kTKHashWord, 0);
+    if (!frameMgr) frameMgr = new (kTKAllocTracked, kTKGeneralPool) TKcFrameMgr(this, 0);
+    if (!modalList) modalList = new TKcRingHolder;
+    if (!ddManager) ddManager = new (kTKAllocTracked, kTKGeneralPool) TKMinimalDDMgr(this, 0);
+    if (!handlers) handlers = TKHashCreate(26, 4, kTKHashWord, 0);
     initValue = uint32_t(givenValue);
 }
 

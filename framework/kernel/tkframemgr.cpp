@@ -152,9 +152,13 @@ void* TKcFrameMgr::CastTo(TKClassId id)
 
 uint32_t TKcFrameMgr::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
 {
-    if (code == TKNoticeDeleted || code == TKNoticeDeletedUndoable)
-        TKFrameMgrDeselect(this, reinterpret_cast<TKcObject*>(reinterpret_cast<TKcSafeObj*>(data)), 1);
-    else if (code == TKNoticeStepOpened)
+    if (code == TKNoticeDeleted || code == TKNoticeDeletedUndoable) {
+        auto* gone = reinterpret_cast<TKcSafeObj*>(data);
+        if (gone == activeObject.object)
+            TKFrameMgrForgetActive(this);
+        else
+            TKFrameMgrDeselect(this, gone, 1);
+    } else if (code == TKNoticeStepOpened)
         LogReset(this);
     return 0;
 }

@@ -106,6 +106,8 @@ uint32_t TKFrameMgrExtend(TKcFrameMgr* manager, TKcObject* object, uintptr_t a);
 uint32_t TKFrameMgrReplace(TKcFrameMgr* manager, TKcObject* oldObject, TKcObject* newObject, uintptr_t a);
 // Takes the object out of the selection.
 void TKFrameMgrDeselect(TKcFrameMgr* manager, TKcObject* object, uintptr_t a);
+// The active object is being deleted: the selection forgets it without asking it anything.
+void TKFrameMgrForgetActive(TKcFrameMgr* manager);
 // Deactivates the active object and empties the selection.
 void TKClearCurrentItem(TKcFrameMgr* manager, uintptr_t a, uintptr_t b);
 // The active view's interface, or null.

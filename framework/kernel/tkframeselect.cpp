@@ -109,6 +109,18 @@ void TKClearCurrentItem(TKcFrameMgr* m, uintptr_t, uintptr_t)
     previous->Release(0);
 }
 
+void TKFrameMgrForgetActive(TKcFrameMgr* m)
+{
+    TKcSafeObj* gone = m->activeObject.object;
+    if (!gone) return;
+    m->activeView = nullptr;
+    TKPtrAssign(&m->activeObject, nullptr);
+    FrameModeOff(m);
+    TKFrameMgrPostEvent(m, kTKEventDeactivated, gone);
+    TKFrameMgrPostEvent(m, kTKEventNoneLeft, nullptr);
+    SelectionChanged(m);
+}
+
 uint32_t TKFrameMgrExtend(TKcFrameMgr* m, TKcObject* object, uintptr_t a)
 {
     TKcSafeObj* active = m->activeObject.object;

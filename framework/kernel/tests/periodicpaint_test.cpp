@@ -1,0 +1,102 @@
+// Periodic painting: invalidations queued while it is on, each window invalidated once and
+// whole at a flush, the full queue flushing at once, destroyed windows forgotten.
+#include "appl_fixture.h"
+#include "framework/kernel/tkperiodicpaint.h"
+
+#include "platform/win32/w32class.h"
+#include "platform/win32/w32window.h"
+
+namespace {
+
+class PaintTest : public ApplTest {
+protected:
+    void SetUp() override
+    {
+        ApplTest::SetUp();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "PaintTestWindow";
+        RegisterClassA(&wc);
+        window = CreateWindowExA(0, "PaintTestWindow", "", WS_VISIBLE, 0, 0, 100, 80, 0, 0, 0, nullptr);
+        ValidateRect(window, nullptr);
+    }
+    void TearDown() override
+    {
+        if (window) DestroyWindow(window);
+        UnregisterClassA("PaintTestWindow", 0);
+        ApplTest::TearDown();
+    }
+    bool Invalid(RECT* rect = nullptr)
+    {
+        RECT r{};
+        BOOL any = GetUpdateRect(window, &r, FALSE);
+        if (rect) *rect = r;
+        return any;
+    }
+
+    HWND window = 0;
+};
+
+TEST_F(PaintTest, RequestsOfOneWindowBecomeOneWholeInvalidationWithErase)
+{
+    TKSetPeriodicPaint(app, 1);
+    ASSERT_TRUE(app->flags & kTKApplPaintQueued);
+    const RECT a{1, 1, 5, 5}, b{10, 10, 20, 20}, c{30, 2, 40, 9};
+    TKInvalidateWindow(&window, &a, 0);
+    TKInvalidateWindow(&window, &b, 0);
+    TKInvalidateWindow(&window, &c, 0);
+    TKInvalidateWindow(&window, &b, 1);
+    TKcPeriodicPaintTask* task = app->paintTask;
+    ASSERT_EQ(task->count, 1u);
+    EXPECT_EQ(task->entries[0].flags, kTKPaintErase);
+    EXPECT_EQ(task->entries[0].rect.left, 1);  // the first rectangle is kept
+    EXPECT_FALSE(Invalid());
+    TKPeriodicPaintFlush(task, 1);
+    RECT invalid;
+    EXPECT_TRUE(Invalid(&invalid));
+    EXPECT_EQ(invalid.right, 100);
+    EXPECT_EQ(invalid.bottom, 80);
+    EXPECT_EQ(task->count, 0u);
+    EXPECT_TRUE(app->flags & kTKApplPaintQueued);
+}
+
+TEST_F(PaintTest, TheFullQueueFlushesAtOnce)
+{
+    TKSetPeriodicPaint(app, 1);
+    for (uint32_t i = 1; i < kTKPaintQueueSize; ++i) {
+        HWND other = HWND(0x7000000 + i);
+        TKInvalidateWindow(&other, nullptr, 0);
+    }
+    EXPECT_EQ(app->paintTask->count, kTKPaintQueueSize - 1);
+    TKInvalidateWindow(&window, nullptr, 0);
+    EXPECT_EQ(app->paintTask->count, 0u);
+    EXPECT_TRUE(Invalid());
+}
+
+TEST_F(PaintTest, SwitchingOffInvalidatesWhatIsQueuedAndLaterRequestsGoDirectly)
+{
+    TKSetPeriodicPaint(app, 1);
+    TKInvalidateWindow(&window, nullptr, 0);
+    EXPECT_FALSE(Invalid());
+    TKSetPeriodicPaint(app, 0);
+    EXPECT_TRUE(Invalid());
+    EXPECT_FALSE(app->flags & (kTKApplPeriodicPaint | kTKApplPaintQueued));
+    EXPECT_TRUE(app->paintTask->state & kTKTaskWaiting);
+    ValidateRect(window, nullptr);
+    const RECT a{1, 1, 5, 5};
+    TKInvalidateWindow(&window, &a, 0);
+    EXPECT_TRUE(Invalid());
+}
+
+TEST_F(PaintTest, ADestroyedWindowIsForgotten)
+{
+    TKSetPeriodicPaint(app, 1);
+    TKInvalidateWindow(&window, nullptr, 1);
+    TKDestroyWindowHandle(&window);
+    EXPECT_EQ(window, 0u);
+    EXPECT_EQ(app->paintTask->entries[0].window, 0u);
+    TKPeriodicPaintFlush(app->paintTask, 1);
+    EXPECT_EQ(app->paintTask->count, 0u);
+}
+
+}  // namespace
