@@ -11,6 +11,8 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tksched.h"
 
+#include "platform/codepage/cplibrary.h"
+
 #include "platform/win32/w32clock.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32window.h"
@@ -43,7 +45,7 @@ char* Converted(const char* text, bool convert)
     if (!convert) return TKStrDupIn(kTKGeneralPool, 0, kTKCleanupKeep, text);
     char buffer[kConvertBytes];
     uint32_t size = sizeof buffer;
-    if (TKCharConvert(text, -1, kUserCodePage, buffer, &size, 0, kSystemCodePage, nullptr) != 0)
+    if (TKCharConvert(text, -1, kUserCodePage, buffer, &size, kCPLTerminate, kSystemCodePage, nullptr) != 0)
         return nullptr;
     buffer[sizeof buffer - 1] = 0;
     return TKStrDupIn(kTKGeneralPool, 0, kTKCleanupKeep, buffer);

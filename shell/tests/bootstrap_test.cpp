@@ -1,0 +1,150 @@
+// bootstrap as a whole, in this process with the headless display: start-up, the main loop,
+// the quit and the shutdown that gives every pool and lock back; a second instance handing
+// its command line over; requests of another user refused; command lines refused whole.
+#include "shell/vrdbootstrap.h"
+#include "shell/vrdserver.h"
+#include "shell_fixture.h"
+
+#include "platform/display/display.h"
+#include "platform/locks/lockmgr.h"
+#include "platform/services/svcmemory.h"
+#include "platform/win32/w32window.h"
+
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool Published(const std::string& lockFile)
+{
+    std::ifstream in(lockFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str().rfind("vyn-server", 0) == 0;
+}
+
+// Waits, without polling, until the running instance has published its server window.
+void WaitPublished(const std::string& folder, const std::string& lockFile)
+{
+    int watch = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(watch, folder.c_str(), IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE);
+    char events[4096];
+    while (!Published(lockFile))
+        if (read(watch, events, sizeof events) <= 0) break;
+    close(watch);
+}
+
+// A forked process's own verdict as its exit status; no test teardown runs there.
+[[noreturn]] void Finish(bool passed) { _exit(passed ? 0 : 1); }
+
+int ExitOf(pid_t child)
+{
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class BootstrapTest : public ShellFolders {
+protected:
+    void SetUp() override
+    {
+        ShellFolders::SetUp();
+        SvcPool probe = SvcMemoryService().CreatePool("probe", 0, 0, 0);
+        firstPool = probe + 1;
+        SvcMemoryService().DestroyPool(probe);
+    }
+    // Every pool made since the test began is gone or empty.
+    void ExpectPoolsEmpty()
+    {
+        for (SvcPool pool = firstPool; pool < firstPool + 1000; ++pool)
+            if (SvcMemoryService().PoolExists(pool))
+                EXPECT_EQ(SvcMemoryService().BytesInUse(pool), 0u) << SvcMemoryService().PoolName(pool);
+    }
+    void ExpectLocksFree()
+    {
+        for (const char* name : {"VynIPC", "Vyn"}) {
+            LockMgr lock;
+            EXPECT_TRUE(lock.BindName(name)) << name;
+        }
+    }
+    uint32_t Run(const char* commandLine)
+    {
+        DisplayStartKind(DisplayKind::Headless);
+        uint32_t result = bootstrap(0, 0, commandLine, 0);
+        DisplayStop();
+        return result;
+    }
+    // A process that sends the quit signal to this one once it has published its server.
+    pid_t QuitWhenPublished()
+    {
+        pid_t child = fork();
+        if (child == 0) {
+            WaitPublished(runtime + "/vyn", LockFile("Vyn"));
+            kill(getppid(), SIGTERM);
+            Finish(true);
+        }
+        return child;
+    }
+
+    SvcPool firstPool = 0;
+};
+
+TEST_F(BootstrapTest, RunsTheMainLoopUntilAQuitAndGivesEverythingBack)
+{
+    pid_t quitter = QuitWhenPublished();
+    EXPECT_EQ(Run(""), 1u);
+    EXPECT_EQ(ExitOf(quitter), 0);
+    ExpectPoolsEmpty();
+    ExpectLocksFree();
+    EXPECT_FALSE(Published(LockFile("Vyn")));
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+}
+
+TEST_F(BootstrapTest, ASecondStartHandsItsLineOverAndAnotherUserIsRefused)
+{
+    // Forked before this process starts a thread; each waits for the published server.
+    pid_t stranger = fork();
+    if (stranger == 0) {
+        WaitPublished(runtime + "/vyn", LockFile("Vyn"));
+        bool refused = setgid(65534) == 0 && setuid(65534) == 0;
+        uint8_t reply[16];
+        uint32_t size = sizeof reply;
+        refused = refused && RequestReply(kVRDReqPing, nullptr, 0, reply, 0, &size, 2000, -1) == 0;
+        Finish(refused);
+    }
+    pid_t second = fork();
+    if (second == 0) {
+        WaitPublished(runtime + "/vyn", LockFile("Vyn"));
+        bool handedOver = bootstrap(0, 0, "/P book.wk4", 0) == 0;
+        bool noWindow = GetWindow(GetDesktopWindow(), GW_CHILD) == 0;
+        // The ping is answered after the task that opens the handed-over file has run.
+        uint8_t reply[16];
+        uint32_t size = sizeof reply;
+        bool pinged = RequestReply(kVRDReqPing, nullptr, 0, reply, 0, &size, 20000, -1) == 1;
+        kill(getppid(), SIGTERM);
+        Finish(handedOver && noWindow && pinged);
+    }
+    // Without the document layer the handed-over file is reported as not opened: that is how
+    // this instance shows it received the print request.
+    W32QueueMessageBoxAnswer(IDOK, "book.wk4");
+    EXPECT_EQ(Run(""), 1u);
+    EXPECT_EQ(ExitOf(stranger), 0);
+    EXPECT_EQ(ExitOf(second), 0);
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    ExpectLocksFree();
+}
+
+TEST_F(BootstrapTest, AnOverLongArgumentStartsNothing)
+{
+    std::string line = "/W " + std::string(300, 'A');
+    W32QueueMessageBoxAnswer(IDOK, "longer than 259 characters");
+    EXPECT_EQ(Run(line.c_str()), 1u);
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    EXPECT_FALSE(std::filesystem::exists(LockFile("Vyn")));
+    ExpectLocksFree();
+}
+
+}  // namespace

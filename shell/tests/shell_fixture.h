@@ -1,0 +1,62 @@
+// What the shell's start-up tests share: runtime and configuration folders of their own
+// (0700), so that tests run side by side never meet, the language resources of the build,
+// and the cell engine as the core layer.
+#pragma once
+
+#include "cellengine/cecorelayer.h"
+#include "shell/vrdlanguage.h"
+#include "shell/vrdlayer.h"
+
+#include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32registry.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// The build's language resources: beside the test program's folder.
+inline std::string BuildResources()
+{
+    char path[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string exe(path, n > 0 ? size_t(n) : 0);
+    return exe.substr(0, exe.rfind('/')) + "/../resources";
+}
+
+class ShellFolders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vyn_shell_XXXXXX";
+        root = mkdtemp(pattern);
+        runtime = root + "/run";
+        config = root + "/config";
+        mkdir(runtime.c_str(), 0700);
+        mkdir((runtime + "/vyn").c_str(), 0700);
+        mkdir(config.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        W32RegSetMachineDir(root + "/machine");
+        VRDSetLanguageFolder(BuildResources());
+        VRDSetCoreLayer(CECoreLayer());
+        W32TakeMessageBoxCalls();
+        W32TakeUnexpectedPrompts();
+    }
+    void TearDown() override
+    {
+        VRDSetCoreLayer(nullptr);
+        VRDSetLanguageFolder("");
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("XDG_CONFIG_HOME");
+        W32RegSetMachineDir("");
+        std::filesystem::remove_all(root);
+    }
+    // The lock file of a name in the runtime folder.
+    std::string LockFile(const char* name) const { return runtime + "/vyn/" + name + ".lock"; }
+
+    std::string root, runtime, config;
+};
