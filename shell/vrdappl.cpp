@@ -178,8 +178,9 @@ void* VRDcAppl::QueryIface(TKClassId id) { return CastTo(id); }
 
 void VRDcAppl::GetTypeName(char* buffer, size_t size)
 {
+    static const char kType[] = "Desktop";
     std::memset(buffer, 0, size);
-    std::strncpy(buffer, "Desktop", size < 9 ? size : 8);
+    std::memcpy(buffer, kType, size < sizeof kType ? size : sizeof kType);
 }
 
 void VRDcAppl::Init(uintptr_t commandLine)
