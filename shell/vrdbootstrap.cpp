@@ -62,9 +62,11 @@ Started StartUp(uint32_t instance, const char* commandLine, uint32_t startTick, 
     TKCoreStartup();
     s.app->Init(reinterpret_cast<uintptr_t>(commandLine));
     if (scan.performance) new (kTKAllocTracked, kTKGeneralPool) VRDcPerfTask(scan.priority, startTick, 0);
+    // The quit signals are heard before the server is published, so that a start that sees
+    // it published may already ask this one to quit.
     HWND server = TKGetServerWindow();
-    if (server && !scan.suiteServer) instanceLock.MarkAsServer(server);
     if (server) VRDWatchQuitSignals(server);
+    if (server && !scan.suiteServer) instanceLock.MarkAsServer(server);
     if (splash) VRDCloseSplash(splash, instance);
     TKUndoEndStep();
     TKUndoFlush();

@@ -5,6 +5,8 @@
 #include "shell/vrdserver.h"
 #include "shell_fixture.h"
 
+#include "framework/kernel/tksched.h"
+
 #include "platform/display/display.h"
 #include "platform/locks/lockmgr.h"
 #include "platform/services/svcmemory.h"
@@ -135,6 +137,23 @@ TEST_F(BootstrapTest, ASecondStartHandsItsLineOverAndAnotherUserIsRefused)
     EXPECT_EQ(ExitOf(second), 0);
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
     ExpectLocksFree();
+}
+
+TEST_F(BootstrapTest, AnErrorDuringStartUpEndsInTheFatalMessage)
+{
+    // The fatal path leaves the application as it stands, so it runs in a process of its own.
+    pid_t child = fork();
+    if (child == 0) {
+        // The embedding switch loads the OLE tool, whose library this build does not hold.
+        W32QueueMessageBoxAnswer(IDOK, "cannot be loaded");
+        W32QueueMessageBoxAnswer(IDOK, "Fatal Exception Encountered - Exit");
+        bool fatal = Run("/EMBEDDING") == 1 && W32TakeUnexpectedPrompts().empty();
+        TKcScheduler* scheduler = TKGetScheduler();
+        bool timerEnded = scheduler && scheduler->timer.stop;
+        LockMgr instance;
+        Finish(fatal && timerEnded && instance.BindName("Vyn"));
+    }
+    EXPECT_EQ(ExitOf(child), 0);
 }
 
 TEST_F(BootstrapTest, AnOverLongArgumentStartsNothing)
