@@ -112,7 +112,7 @@ private:
 };
 
 // The application's listener part answers with the application's listener id.
-class TKcApplListener : public TKcListener {
+class TKcApplListener : public TKcListenerPart {
 public:
     explicit TKcApplListener(TKcAppl* owner);
     uint32_t SyncCustomItems() override;  // TKApplListenerId

@@ -13,17 +13,17 @@ constexpr uint32_t kDefaultWordB = 0x8010;
 
 }  // namespace
 
-TKcListener::TKcListener(TKcObject* owner, uint32_t a, uint32_t b)
+TKcListenerPart::TKcListenerPart(TKcObject* owner, uint32_t a, uint32_t b)
     : carrier(owner), wordA(a == 0xFFFFFFFF ? kDefaultWordA : a), wordB(b == 0xFFFFFFFF ? kDefaultWordB : b)
 {
 }
 
-TKcListener::~TKcListener() { TKPtrFree(&menuBar, 0); }
+TKcListenerPart::~TKcListenerPart() { TKPtrFree(&menuBar, 0); }
 
-void* TKcListener::CastTo(TKClassId id) { return carrier->CastTo(id); }
-TKcObject* TKcListener::GetNamedObject() { return carrier->GetNamedObject(); }
-uint32_t TKcListener::CommandLimit() { return 0x7FFFFFFF; }
-TKcObject* TKcListener::ActiveObject() { return TKAppActiveObject(); }
+void* TKcListenerPart::CastTo(TKClassId id) { return carrier->CastTo(id); }
+TKcObject* TKcListenerPart::GetNamedObject() { return carrier->GetNamedObject(); }
+uint32_t TKcListenerPart::CommandLimit() { return 0x7FFFFFFF; }
+TKcObject* TKcListenerPart::ActiveObject() { return TKAppActiveObject(); }
 
 TKcObject* TKFindIfaceUpwards(TKcObject* start, TKClassId iface)
 {
@@ -35,7 +35,7 @@ TKcObject* TKFindIfaceUpwards(TKcObject* start, TKClassId iface)
     return nullptr;
 }
 
-TKcObject* TKcListener::GetMenuProvider()
+TKcObject* TKcListenerPart::GetMenuProvider()
 {
     TKcObject* set = static_cast<TKcObject*>(carrier->CastTo(kTKcDSetId));
     if (!set) {
@@ -46,18 +46,18 @@ TKcObject* TKcListener::GetMenuProvider()
     return named ? TKFindIfaceUpwards(named->owner, kTKTraitMenuProvider) : nullptr;
 }
 
-const uint32_t* TKcListener::GetCustomCommands(uint32_t* count)
+const uint32_t* TKcListenerPart::GetCustomCommands(uint32_t* count)
 {
     *count = 0;
     return nullptr;
 }
 
-uint32_t TKcListener::SyncCustomItems()
+uint32_t TKcListenerPart::SyncCustomItems()
 {
     TKcObject* provider = GetMenuProvider();
-    auto* part = provider ? static_cast<TKcListener*>(provider->CastTo(kTKTraitListener)) : nullptr;
+    auto* part = provider ? static_cast<TKcListenerPart*>(provider->CastTo(kTKTraitListener)) : nullptr;
     stamp = part && part != this ? part->SyncCustomItems() : stamp;
     return stamp;
 }
 
-void TKcListener::Idle() {}
+void TKcListenerPart::Idle() {}

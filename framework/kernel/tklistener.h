@@ -14,13 +14,13 @@ inline constexpr TKClassId kTKTraitListener = TKMakeTraitId(kTKFrameworkGroup, 9
 // Answered along the owner chain by the object that provides the menus of its views.
 inline constexpr TKClassId kTKTraitMenuProvider = TKMakeTraitId(kTKFrameworkGroup, 8);
 
-class TKcListener {
+class TKcListenerPart {
 public:
     // No parent menu bar and words -1 give the defaults 0x8002 and 0x8010.
-    TKcListener(TKcObject* carrier, uint32_t wordA, uint32_t wordB);
-    virtual ~TKcListener();  // empties the menu-bar cell
-    TKcListener(const TKcListener&) = delete;
-    TKcListener& operator=(const TKcListener&) = delete;
+    TKcListenerPart(TKcObject* carrier, uint32_t wordA, uint32_t wordB);
+    virtual ~TKcListenerPart();  // empties the menu-bar cell
+    TKcListenerPart(const TKcListenerPart&) = delete;
+    TKcListenerPart& operator=(const TKcListenerPart&) = delete;
 
     virtual void* CastTo(TKClassId id);  // the carrier's
     virtual TKcObject* GetNamedObject();  // the carrier's

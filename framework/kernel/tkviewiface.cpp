@@ -120,7 +120,7 @@ void TKcViewIface::Deselect(uintptr_t a)
 }
 
 uint32_t TKcViewIface::IsSelectable() { return 1; }
-TKcListener* TKcViewIface::GetMenuOwner() { return nullptr; }
+TKcListenerPart* TKcViewIface::GetMenuOwner() { return nullptr; }
 void TKcViewIface::ActivationChanged(TKcObject*, uint32_t, uint32_t) {}
 TKcObject* TKcViewIface::Substitute() { return nullptr; }
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-class TKcListener;
+class TKcListenerPart;
 class TKcObject;
 class TKcSafeObj;
 
@@ -50,7 +50,7 @@ public:
     virtual uint32_t ActivateInFrame(uintptr_t a);  // joins the selection of the frame
     virtual void Deselect(uintptr_t a);  // leaves the selection
     virtual uint32_t IsSelectable();  // 1
-    virtual TKcListener* GetMenuOwner();  // null
+    virtual TKcListenerPart* GetMenuOwner();  // null
     // Told by the frame update pass on the view that loses and the one that gains.
     virtual void ActivationChanged(TKcObject* previous, uint32_t word, uint32_t activating);
     virtual TKcObject* Substitute();  // null: no view stands in for this one

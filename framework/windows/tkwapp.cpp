@@ -61,17 +61,6 @@ void TKAppEndState(uint32_t bits)
     if (gApp) gApp->states.Release(bits);
 }
 
-void TKModalCount(int op)
-{
-    if (!gApp) return;
-    if (op == 0)
-        gApp->modalCount++;
-    else if (op == 1 && gApp->modalCount > 0)
-        gApp->modalCount--;
-    else if (op == 2)
-        gApp->modalCount = 0;
-}
-
 const TKAccelerator* TKAppFindAccelerator(uint32_t code)
 {
     if (!gApp) return nullptr;

@@ -79,7 +79,6 @@ struct TKWindowApp {
     bool silentErrors = false;
     bool beep = true;  // the beep preference
     uint32_t country = 0;  // the country code of the international settings
-    uint32_t modalCount = 0;
     std::vector<TKcWindow*> windowTable;
     TKcStateMachine* input = nullptr;  // the input state machine
     TKAppStates states;
@@ -105,8 +104,6 @@ uint32_t TKAppActiveStates();
 // Begin and end states: the counters of the bits, then the notices.
 void TKAppBeginState(uint32_t bits);
 void TKAppEndState(uint32_t bits);
-// The global modal counter: op 0 raises it, 1 lowers it (not below 0), 2 resets it.
-void TKModalCount(int op);
 // The accelerator entry of a code, or null.
 const TKAccelerator* TKAppFindAccelerator(uint32_t code);
 // 1 with index 0 when the code is the code of the key table's first entry, else 0 with 1.

@@ -5,6 +5,7 @@
 // the aligned control and the edit control build on it; also the listener object.
 #pragma once
 
+#include "framework/kernel/tklistener.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/windows/tkwsys.h"
@@ -116,8 +117,8 @@ uint32_t TKControlOnKey(TKcControlWindow* control, TKEventRecord* event);
 // The control window base's part of a cast.
 void* TKControlCastTo(TKcControlWindow* control, TKClassId id);
 
-// The listener object through which a window part follows a target's command items.
-inline constexpr TKClassId kTKTraitListener = 0x01FC1200;
+// The listener object through which a window part follows a target's command items
+// (kTKTraitListener, the kernel's listener trait).
 class TKcListener : public TKcBasicObject {
 public:
     // Follows the target through a watched cell (so the target's list of cells holds it); -1

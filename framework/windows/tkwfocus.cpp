@@ -2,6 +2,7 @@
 // on, the mouse capture and the cursor.
 #include "framework/windows/tkwfocus.h"
 
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tktask.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"

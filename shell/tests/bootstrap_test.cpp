@@ -61,9 +61,10 @@ protected:
     // Every pool made since the test began is gone or empty.
     void ExpectPoolsEmpty()
     {
-        for (SvcPool pool = firstPool; pool < firstPool + 1000; ++pool)
-            if (SvcMemoryService().PoolExists(pool))
-                EXPECT_EQ(SvcMemoryService().BytesInUse(pool), 0u) << SvcMemoryService().PoolName(pool);
+        for (SvcPool pool = firstPool; pool < firstPool + 1000; ++pool) {
+            if (!SvcMemoryService().PoolExists(pool)) continue;
+            EXPECT_EQ(SvcMemoryService().BytesInUse(pool), 0u) << SvcMemoryService().PoolName(pool);
+        }
     }
     void ExpectLocksFree()
     {

@@ -1,5 +1,6 @@
 // Focus moves with their focus and activation events, refusals, the mouse capture and the
 // modal nesting, and what hiding does to the focus and the capture.
+#include "framework/kernel/tkframemgr.h"
 #include "framework/windows/tests/wintest.h"
 
 namespace {
@@ -89,16 +90,16 @@ TEST_F(Focus, HidingTheFocusWindowPassesTheFocusUp)
 
 TEST_F(Focus, TheCaptureRaisesTheModalNestingOnce)
 {
-    TKWindowApp* app = TKGetWindowApp();
+    const uint32_t base = TKModalCount(3);  // the global modal counter as it stands
     EXPECT_EQ(TKSetCaptureWindow(a), nullptr);
     EXPECT_EQ(TKSetCaptureWindow(b), a);
-    EXPECT_EQ(app->modalCount, 1u);
+    EXPECT_EQ(TKModalCount(3), base + 1);
     EXPECT_EQ(TKSetCaptureWindow(nullptr), b);
-    EXPECT_EQ(app->modalCount, 0u);
+    EXPECT_EQ(TKModalCount(3), base);
     TKSetCaptureWindow(a);
     a->Show(0);  // hiding the capture window releases the capture
     EXPECT_EQ(TKGetCaptureWindow(), nullptr);
-    EXPECT_EQ(app->modalCount, 0u);
+    EXPECT_EQ(TKModalCount(3), base);
 }
 
 TEST_F(Focus, DelegatesTakeTheFocusIntoAWindow)
