@@ -106,6 +106,18 @@ TEST_F(BootstrapTest, RunsTheMainLoopUntilAQuitAndGivesEverythingBack)
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
 }
 
+TEST_F(BootstrapTest, TheTimingSwitchShowsTheStartUpTimeOnce)
+{
+    pid_t quitter = QuitWhenPublished();
+    W32QueueMessageBoxAnswer(IDOK, "Total elapsed time since startup: ");
+    EXPECT_EQ(Run("/T1F"), 1u);
+    EXPECT_EQ(ExitOf(quitter), 0);
+    std::vector<W32MessageBoxCall> boxes = W32TakeMessageBoxCalls();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Tarvo Vyn Internal Message");
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+}
+
 TEST_F(BootstrapTest, ASecondStartHandsItsLineOverAndAnotherUserIsRefused)
 {
     // Forked before this process starts a thread; each waits for the published server.
