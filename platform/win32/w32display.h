@@ -42,5 +42,6 @@ void W32WindowRescale(HWND top);
 // first, then presents what changed. For tests and captures.
 void W32PaintPending();
 // Hands the changed parts of the calling thread's surfaces to the backend. The layer calls it
-// before the thread waits for messages and when a peek finds nothing.
+// before the thread waits for messages, when a peek finds nothing, and after UpdateWindow or
+// RedrawWindow painted at once.
 void W32PresentPending();

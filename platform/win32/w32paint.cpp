@@ -345,7 +345,10 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
         W32PaintInvalidate(*w, W32Region(), false, flags);
     }
     if (flags & RDW_VALIDATE) W32PaintValidate(*w, area, flags);
-    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) PaintNow(w, flags);
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+        PaintNow(w, flags);
+        W32PresentPending();
+    }
     return TRUE;
 }
 
@@ -353,7 +356,12 @@ BOOL UpdateWindow(HWND hwnd)
 {
     auto w = W32WindowOwn(hwnd);
     if (!w) return FALSE;
-    if (Visible(*w) && W32PaintNeeded(*w)) W32CallWindow(w, WM_PAINT, 0, 0);
+    if (Visible(*w) && W32PaintNeeded(*w)) {
+        W32CallWindow(w, WM_PAINT, 0, 0);
+        // Painted now means shown now, also when the thread pumps no messages for a while
+        // (a window shown during a long start-up).
+        W32PresentPending();
+    }
     return TRUE;
 }
 

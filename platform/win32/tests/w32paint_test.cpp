@@ -289,6 +289,23 @@ TEST_F(W32Paint, DenseDisplaysDrawEveryDeviceUnitAsFourPixels)
     W32SetDisplayBackend(nullptr);
 }
 
+TEST_F(W32Paint, PaintingAtOnceIsShownWithoutAPump)
+{
+    DenseDisplay display;
+    W32SetDisplayBackend(&display);
+    HWND top = Top(40, 30);
+    Pump();
+    display.presented.clear();
+    InvalidateRect(top, nullptr, FALSE);
+    UpdateWindow(top);
+    EXPECT_EQ(display.presented.size(), 1u);
+    RedrawWindow(top, nullptr, 0, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(display.presented.size(), 2u);
+    UpdateWindow(top);  // nothing painted, nothing shown
+    EXPECT_EQ(display.presented.size(), 2u);
+    W32SetDisplayBackend(nullptr);
+}
+
 TEST_F(W32Paint, CairoThroughADcKeepsItsOriginAndClip)
 {
     HWND top = Top(60, 60);
