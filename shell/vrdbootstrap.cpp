@@ -22,6 +22,7 @@
 #include "framework/kernel/tkundo.h"
 
 #include "platform/locks/lockmgr.h"
+#include "platform/os2/os2print.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32window.h"
 
@@ -59,6 +60,9 @@ Started StartUp(uint32_t instance, const char* commandLine, uint32_t startTick, 
     else
         s.app->flags &= ~(kTKApplSuiteServer | kTKApplSuiteServerCopy);
     VRDRegisterServices();
+    // Before any tool loads: the printing tools find the device query and the printer list
+    // by their library names.
+    Os2RegisterPrintingModules();
     TKCoreStartup();
     s.app->Init(reinterpret_cast<uintptr_t>(commandLine));
     if (scan.performance) new (kTKAllocTracked, kTKGeneralPool) VRDcPerfTask(scan.priority, startTick, 0);

@@ -9,7 +9,9 @@
 
 #include "platform/display/display.h"
 #include "platform/locks/lockmgr.h"
+#include "platform/os2/os2print.h"
 #include "platform/services/svcmemory.h"
+#include "platform/win32/w32module.h"
 #include "platform/win32/w32window.h"
 
 #include <signal.h>
@@ -104,6 +106,12 @@ TEST_F(BootstrapTest, RunsTheMainLoopUntilAQuitAndGivesEverythingBack)
     ExpectLocksFree();
     EXPECT_FALSE(Published(LockFile("Vyn")));
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    // The printing tools' built-in libraries load by name once the application has started.
+    for (const char* library : {"PMGPI.DLL", OS2_PRINTER_LIST_LIBRARY}) {
+        HMODULE module = LoadLibraryA(library);
+        EXPECT_NE(module, HMODULE(0)) << library;
+        FreeLibrary(module);
+    }
 }
 
 TEST_F(BootstrapTest, TheTimingSwitchShowsTheStartUpTimeOnce)
