@@ -46,8 +46,7 @@ TEST(Launcher, StartsTheApplicationAndEndsItOnTheQuitSignal)
     }
     std::string lockFile = runtime + "/vyn/Vyn.lock";
     char events[4096];
-    while (!Published(lockFile) && read(watch, events, sizeof events) > 0) {
-    }
+    while (!Published(lockFile) && read(watch, events, sizeof events) > 0) {}
     close(watch);
     EXPECT_TRUE(Published(lockFile));
     kill(launcher, SIGTERM);

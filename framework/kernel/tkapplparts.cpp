@@ -72,6 +72,8 @@ uint32_t TKApplListenerId(TKcAppl* app)
     return app->listenerId;
 }
 
-TKcApplListener::TKcApplListener(TKcAppl* owner) : TKcListenerPart(owner, 0xFFFFFFFF, 0xFFFFFFFF), app(owner) {}
+TKcApplListener::TKcApplListener(TKcAppl* owner) : TKcListenerPart(owner, 0xFFFFFFFF, 0xFFFFFFFF), app(owner)
+{
+}
 
 uint32_t TKcApplListener::SyncCustomItems() { return TKApplListenerId(app); }

@@ -5,8 +5,8 @@
 // the aligned control and the edit control build on it; also the listener object.
 #pragma once
 
-#include "framework/kernel/tklistener.h"
 #include "framework/kernel/tklink.h"
+#include "framework/kernel/tklistener.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/windows/tkwsys.h"
 #include "platform/win32/w32text.h"

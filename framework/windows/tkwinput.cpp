@@ -4,8 +4,8 @@
 // and the hit-test action.
 #include "framework/windows/tkwinput.h"
 
-#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktask.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
