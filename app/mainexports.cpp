@@ -2,6 +2,7 @@
 // Each forwards to the subsystem function of the same name; bootstrap first prepares the
 // process for the application.
 #include "app/mainlaunch.h"
+#include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkmemory.h"
 #include "shell/vrdbootstrap.h"
 
@@ -21,6 +22,60 @@ VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* 
     uint32_t result = ::bootstrap(instance, reserved, commandLine ? line.c_str() : nullptr, startTick);
     VynEndLaunch();
     return result;
+}
+
+// The criteria matrices of the query tool.
+VYN_EXPORT uint32_t DQC_CreateMatrix(uint32_t tag, uint32_t* handle, uint32_t rows, uint32_t columns)
+{
+    return ::DQC_CreateMatrix(tag, handle, rows, columns);
+}
+VYN_EXPORT uint32_t DQC_DeleteMatrix(uint32_t* handle) { return ::DQC_DeleteMatrix(handle); }
+VYN_EXPORT uint32_t DQC_GetMatrixInfo(uint32_t handle, uint32_t* tag, uint32_t* rows, uint32_t* columns,
+                                      uint32_t* rowCapacity, uint32_t* columnCapacity)
+{
+    return ::DQC_GetMatrixInfo(handle, tag, rows, columns, rowCapacity, columnCapacity);
+}
+VYN_EXPORT uint32_t DQC_AddRow(uint32_t handle, uint32_t position) { return ::DQC_AddRow(handle, position); }
+VYN_EXPORT uint32_t DQC_AddColumn(uint32_t handle, uint32_t position)
+{
+    return ::DQC_AddColumn(handle, position);
+}
+VYN_EXPORT uint32_t DQC_DeleteRow(uint32_t handle) { return ::DQC_DeleteRow(handle); }
+VYN_EXPORT uint32_t DQC_DeleteColumn(uint32_t handle) { return ::DQC_DeleteColumn(handle); }
+VYN_EXPORT uint32_t DQC_GetCell(uint32_t handle, uint32_t row, uint32_t column, uint32_t size, uint32_t* type,
+                                void* buffer, uint32_t* length)
+{
+    return ::DQC_GetCell(handle, row, column, size, type, buffer, length);
+}
+VYN_EXPORT uint32_t DQC_SetCell(uint32_t handle, uint32_t row, uint32_t column, uint32_t type,
+                                const void* data, uint32_t length)
+{
+    return ::DQC_SetCell(handle, row, column, type, data, length);
+}
+VYN_EXPORT uint32_t DQC_DeleteCell(uint32_t handle, uint32_t row, uint32_t column, uint32_t type)
+{
+    return ::DQC_DeleteCell(handle, row, column, type);
+}
+VYN_EXPORT uint32_t DQC_GetCellInfo(uint32_t handle, uint32_t row, uint32_t column, uint32_t* type,
+                                    uint32_t* length)
+{
+    return ::DQC_GetCellInfo(handle, row, column, type, length);
+}
+VYN_EXPORT uint32_t DQC_GetDQACell(uint32_t handle, uint32_t row, uint32_t column, DQACritEntry* entry)
+{
+    return ::DQC_GetDQACell(handle, row, column, entry);
+}
+VYN_EXPORT uint32_t DQC_SetDQACell(uint32_t handle, uint32_t row, uint32_t column, const DQACritEntry* entry)
+{
+    return ::DQC_SetDQACell(handle, row, column, entry);
+}
+VYN_EXPORT uint32_t DQC_DeleteDQACell(uint32_t handle, uint32_t row, uint32_t column)
+{
+    return ::DQC_DeleteDQACell(handle, row, column);
+}
+VYN_EXPORT uint32_t DQC_GetDQACellInfo(uint32_t handle, uint32_t row, uint32_t column, DQACritEntry* entry)
+{
+    return ::DQC_GetDQACellInfo(handle, row, column, entry);
 }
 
 }  // namespace vyn_exports

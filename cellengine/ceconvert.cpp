@@ -68,6 +68,7 @@ CMCellAddr CurrentCell()
 const FMValueTextHooks kValueText{ParseLength, FormatGeneral, CurrentCell};
 const FMEvalHooks kEval{.addInCall = CEAddInCall,
                         .fieldCell = DBFieldCell,
+                        .fieldValue = DBFieldValue,
                         .recordOffset = DBCurrentRecordOffset,
                         .currentCell = CurrentCell,
                         .checkCell = CECheckGlobalCell,

@@ -4,6 +4,7 @@
 #include "cellengine/ceaddin.h"
 #include "cellengine/ceconvert.h"
 #include "cellengine/cedataparse.h"
+#include "cellengine/cedbcells.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesaveevents.h"
 #include "cellengine/cesortprefs.h"
@@ -14,6 +15,7 @@
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmload.h"
 #include "core/cellmgr/cmsort.h"
+#include "core/dbase/dbase.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fminfohooks.h"
 #include "core/formula/fminterp.h"
@@ -66,10 +68,14 @@ void Register()
     CMParseSetHooks(CEDataParseHooks());
     CMSaveSetHooks(CESaveHooks());
     FMSetCellEngineHooks(CERecalcHooks());
+    DBSetCellServices(CEDbCellServices());
+    DBEngineStartup();
 }
 
 void TakeBack()
 {
+    DBEngineShutdown();
+    DBSetCellServices(nullptr);
     FMSetCellEngineHooks(nullptr);
     CMSaveSetHooks(nullptr);
     CMParseSetHooks(nullptr);

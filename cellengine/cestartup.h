@@ -15,8 +15,10 @@
 // kCEErrLayerMissing, with what it started taken back. The files and their documents are the
 // caller's to open. While the engine is up a second call answers 0 and changes nothing.
 //
-// Later layers join here: the database engine (its start-up routines already run inside the
-// store's, its hooks through CMDbSetHooks and the evaluator's table), the worksheet tool
+// The database engine starts here too (its hooks in the store's recalculation, the cells'
+// formats it reads through the engine) and takes its entries of the evaluator's table.
+//
+// Later layers join here: the worksheet tool
 // (CESetSheetServices), the scripting side (CESetScriptServices), the UDF tool's number
 // formats (CESetNumberFormatTool), the PREFS tool's international settings
 // (CESetIntlSettings) and the calculation object's tasks (CESetEngineTasks). A layer whose

@@ -541,9 +541,10 @@ uint32_t AddInNameLength(const Node& n)
                 NStackDropPushErr(n.count);
             ++gEpoch;  // a script may have changed cells
             break;
-        /* Opcode: DbField  Synopsis: push(temporary range of the field's cell) */
+        /* Opcode: DbField  Synopsis: push(the field's value, else a temporary range of its cell) */
         case NodeKind::DbField: {
             CMCellAddr cell;
+            if (gHooks && gHooks->fieldValue && gHooks->fieldValue(n.w1)) break;
             if (gHooks && gHooks->fieldCell && gHooks->fieldCell(n.w1, &cell)) {
                 CMRefRecord r;
                 NStackPushTempRange(CMRefMakeRange(&r, cell, cell));

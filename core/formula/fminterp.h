@@ -52,6 +52,9 @@ struct FMEvalHooks {
     uint32_t (*addInCall)(const char* name, uint32_t length, uint32_t count) = nullptr;
     // The cell of a database field operand (opcode 215) for the record being tested; false: ERR.
     bool (*fieldCell)(uint32_t operand, CMCellAddr* out) = nullptr;
+    // Pushes the value a database field operand holds for the record being tested; false when the
+    // engine holds no value for it (its cell is asked then).
+    bool (*fieldValue)(uint32_t operand) = nullptr;
     int16_t (*recordOffset)() = nullptr;  // the database engine's current record offset
     CMCellAddr (*currentCell)() = nullptr;  // the active document's current cell
     uint32_t (*checkCell)(CMCellAddr cell) = nullptr;  // a global cell inside its document: 0, else its error

@@ -1,0 +1,52 @@
+// What the cell engine lends the database engine of a cell's number format: the effective format
+// code that the worksheet keeps, and whether a code formats dates or times.
+#include "cellengine/cedbcells.h"
+
+#include "cellengine/cedoc.h"
+#include "cellengine/cefmtword.h"
+#include "cellengine/cesheet.h"
+#include "core/cellmgr/cellmgr.h"
+
+namespace {
+
+constexpr uint32_t kNoFormat = 0x80000000u;
+
+uint32_t CellFormat(CMCellAddr a)
+{
+    const CESheetServices* s = CEGetSheetServices();
+    int32_t file = CMSheetFileIndex(CMAddrSheet(a));
+    CEDocument* doc = file >= 0 ? CEFindFileByNumber(int16_t(file)) : nullptr;
+    if (!s || !s->cellFormatCode || !doc) return kNoFormat;
+    uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(file)));
+    return s->cellFormatCode(doc, CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMAddrSheet(a) - first));
+}
+
+// The special forms 0x72 to 0x74, 0x79 and 0x7A write dates, 0x77, 0x78, 0x7B and 0x7C times;
+// catalogue entries by their category.
+uint32_t FormatClass(uint32_t code)
+{
+    if (code & kCEFmtCatalogue) {
+        uint32_t category = CEFormatCategoryOfCode(code);
+        return category == kUFCategoryDates ? 4 : category == kUFCategoryTimes ? 5 : 0;
+    }
+    switch (code & 0x7F) {
+    case kCEFmtDate1:
+    case kCEFmtDate2:
+    case kCEFmtDate3:
+    case kCEFmtDateIntl:
+    case kCEFmtDateIntlShort:
+        return 4;
+    case kCEFmtTime1:
+    case kCEFmtTime2:
+    case kCEFmtTime3:
+    case kCEFmtTime4:
+        return 5;
+    }
+    return 0;
+}
+
+const DBCellServices kServices{CellFormat, FormatClass};
+
+}  // namespace
+
+const DBCellServices* CEDbCellServices() { return &kServices; }

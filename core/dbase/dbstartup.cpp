@@ -1,0 +1,60 @@
+// The engine's start-up and shutdown, and the registry of its active tables that the cell
+// store's recalculation walks.
+#include "core/dbase/dbase_internal.h"
+
+#include "core/cellmgr/cmrecalc.h"
+#include "framework/kernel/tkframe.h"
+
+namespace {
+
+DBActiveTable* gTables = nullptr;
+// While on, the tables are not refreshed (a refresh in progress).
+bool gRefreshing = false;
+
+uint32_t RefsWalk(uint32_t (*callback)(uint32_t handle, void* user), void* user)
+{
+    for (DBActiveTable* t = gTables; t; t = t->next)
+        if (t->reference)
+            if (uint32_t rc = callback(t->reference, user)) return rc;
+    return 0;
+}
+
+uint32_t TablesRefresh()
+{
+    if (gRefreshing) return 0;
+    gRefreshing = true;
+    for (DBActiveTable* t = gTables; t; t = t->next)
+        if (t->refresh) TKCatch([t] { t->refresh(t); });
+    gRefreshing = false;
+    return 0;
+}
+
+const CMDbHooks kHooks{nullptr, RefsWalk, TablesRefresh};
+
+}  // namespace
+
+void DBTableRegister(DBActiveTable* table)
+{
+    DBTableUnregister(table);
+    table->next = gTables;
+    gTables = table;
+}
+
+void DBTableUnregister(DBActiveTable* table)
+{
+    for (DBActiveTable** at = &gTables; *at; at = &(*at)->next)
+        if (*at == table) {
+            *at = table->next;
+            table->next = nullptr;
+            return;
+        }
+}
+
+void DBEngineStartup() { CMDbSetHooks(&kHooks); }
+
+void DBEngineShutdown()
+{
+    DBFindEnd();
+    CMDbSetHooks(nullptr);
+    DBEngineRelease();
+}
