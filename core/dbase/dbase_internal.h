@@ -43,6 +43,7 @@ uint32_t DBOperandMark();
 void DBOperandRelease(uint32_t mark);  // handles made after the mark are given back
 // The engine's pool and handles given back once no operation, find or selection is open.
 void DBEngineRelease();
+bool DBFindActive();
 
 // --- Relations ---
 // Capabilities.
@@ -267,6 +268,8 @@ DBRelation* DBSheetNewRelation(CMRefRecord* reference, TKPoolId pool);
 DBRelation* DBSheetFindTable(CMCellAddr a, CMCellAddr b, TKChunkList* relations);
 DBFieldRef* DBSheetBindCell(CMCellAddr a, DBRelation* r, TKChunkList* second);
 uint32_t DBDatabaseCursorRow(const DBCursor* c);
+// The rows of a table that receives records opened as a pending change of its range.
+void DBSheetReceive(DBCursor* c);
 // The rows of a table: the first that passes the mapping, walking from one bound to the other
 // by step (1 or -1); the row beyond the end bound when none does.
 int32_t DBSheetScanRows(DBCursor* c, int32_t from, int32_t to, int32_t step, const DBMapEntry* map);

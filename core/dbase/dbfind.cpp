@@ -91,6 +91,8 @@ uint32_t DBFindMove(CMRefRecord* range, uint32_t action)
 
 uint32_t DBFindKey() { return 0xFFFF; }
 
+bool DBFindActive() { return gDBFind.cursor != nullptr; }
+
 uint32_t DBFindRowMatches(uint32_t row)
 {
     DBCursor* c = gDBFind.cursor;

@@ -99,6 +99,7 @@ void DBOperandRelease(uint32_t mark)
 
 void DBEngineRelease()
 {
+    if (gDBRun.functionDepth || gDBRun.running || DBFindActive()) return;
     TKMemFree(gOperands);
     gOperands = nullptr;
     gOperandCount = gOperandRoom = 0;

@@ -255,9 +255,15 @@ uint32_t FieldValues(DBOperation& op)
     DBXElem* field = static_cast<DBXElem*>(DBAt(op.input->fields, 0));
     char text[512];
     uint32_t count = 0;
+    // The values arrive sorted: each is listed once.
+    DBXElem previous{};
+    bool any = false;
     while (DBFetch(op.input) == 0) {
         if (!field) TKThrow(kDBErrNoValueType);
         if (field->flags >= 8) continue;
+        if (any && DBXferEqual(*field, previous)) continue;
+        DBXferCopyElem(&previous, field, op.pool);
+        any = true;
         if (field->flags & kDBFieldComputed) {
             FMEvalFormula(field->formula);
             DBElemPop(field, op.pool);

@@ -129,6 +129,7 @@ void DBQuerySetup(DBOperation& op)
         if (!op.input) TKThrow(kDBErrNoMoreRecords);
     }
     Prepare(op.input);
+    if (DBTwoWay(t) || t == 15) DBSheetReceive(op.input);
     gDBRun.input = op.input;
     // The output cursor.
     if (!withOut || t == 9) return;

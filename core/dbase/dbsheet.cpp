@@ -246,10 +246,6 @@ uint32_t Start(DBCursor* c)
     uint8_t type = gDBRun.type;
     if (!c->output) {
         c->last = c->capacity = DataRows(c->range);
-        if (ReceivesRecords(type)) {
-            uint32_t last = type == 6 || type == 15 ? 65535 - header : c->capacity;
-            if (last >= 1) BeginChange(c, Rows(c->range, 1, last), 1);
-        }
         return 0;
     }
     bool headerOnly = DataRows(c->range) == 0;
@@ -426,6 +422,14 @@ DBFieldRef* DBSheetBindCell(CMCellAddr a, DBRelation* r, TKChunkList* second)
     f->rowOffset = offset;
     f->column = column;
     return f;
+}
+
+void DBSheetReceive(DBCursor* c)
+{
+    if (c->relation->kind != &kDBSheetKind || c->output || c->changeOpen) return;
+    uint8_t type = gDBRun.type;
+    uint32_t last = type == 6 || type == 15 ? 65535 - HeaderRow(c->range) : DataRows(c->range);
+    if (last >= 1) BeginChange(c, Rows(c->range, 1, last), 1);
 }
 
 uint32_t DBDatabaseCursorRow(const DBCursor* c) { return HeaderRow(c->range) + uint32_t(c->current); }

@@ -242,8 +242,7 @@ void DBRemapComputed(TKChunkList* list)
 {
     TKPoolId pool = 0;
     ForEach(list, [&](DBXElem& e) {
-        if ((e.flags & kDBFieldComputed) && e.formula)
-            e.formula = BindFormula(e.formula, e.formulaLength, list, pool);
+        if (!DBElemPlain(e) && e.formula) e.formula = BindFormula(e.formula, e.formulaLength, list, pool);
     });
 }
 
