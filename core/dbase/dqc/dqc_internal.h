@@ -5,6 +5,7 @@
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkmemory.h"
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr uint32_t kDQCSignature = 0x4E54424D;  // "MBTN"
@@ -15,8 +16,9 @@ struct DQCCellRecord {
     uint32_t signature;
     uint32_t type;
     uint32_t length;
-    uint8_t data[1];  // length bytes (one more for a text)
+    alignas(8) uint8_t data[1];  // length bytes (one more for a text), aligned for an entry
 };
+inline constexpr uint32_t kDQCCellHead = offsetof(DQCCellRecord, data);
 
 struct DQCMatrix {
     uint32_t signature, signature2;

@@ -130,7 +130,8 @@ uint32_t DQC_SetCell(uint32_t handle, uint32_t row, uint32_t column, uint32_t ty
         if (uint32_t rc = DQCDeleteAnyCell(handle, row, column)) return rc;
     if (!data) return 0;
     if (!length) length = type == kDQCCellText ? uint32_t(std::strlen(static_cast<const char*>(data))) : 0;
-    auto* cell = static_cast<DQCCellRecord*>(DQCAlloc(m, 12 + length + (type == kDQCCellText ? 1 : 0)));
+    auto* cell =
+        static_cast<DQCCellRecord*>(DQCAlloc(m, kDQCCellHead + length + (type == kDQCCellText ? 1 : 0)));
     if (!cell) return kDQCNoMemory;
     cell->signature = kDQCCellSignature;
     cell->type = type;
