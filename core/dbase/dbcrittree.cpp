@@ -17,6 +17,7 @@ namespace {
 // terms at every ANDed OR.
 constexpr uint32_t kNodeBound = 1000000;
 uint32_t gNodesMade = 0;
+bool gCounting = false;  // a normalization runs
 
 // Every worksheet and temporary table lies in one database; an external one in its connection's.
 char gSheetDatabase;
@@ -28,7 +29,7 @@ void* DatabaseOf(const DBRelation* r)
 
 DBCritNode* NewNode(TKPoolId pool, uint32_t type, DBCritNode* left, DBCritNode* right)
 {
-    if (++gNodesMade > kNodeBound) TKThrow(kDBErrNoMemory);
+    if (gCounting && ++gNodesMade > kNodeBound) TKThrow(kDBErrNoMemory);
     auto* n = static_cast<DBCritNode*>(DBAlloc(pool, sizeof(DBCritNode)));
     n->type = type;
     n->left = left;
@@ -303,7 +304,12 @@ DBCritNode* Normalize(DBCritNode* n, TKPoolId pool)
 DBCritNode* DBCritNormalize(DBCritNode* tree, TKPoolId pool)
 {
     gNodesMade = 0;
-    return Normalize(tree, pool);
+    gCounting = true;
+    DBCritNode* normal = nullptr;
+    TKCaught caught = TKCatch([&] { normal = Normalize(tree, pool); });
+    gCounting = false;
+    if (caught) TKThrow(caught.code);
+    return normal;
 }
 
 DBCritNode* DBCritTextNode(const char* text, TKChunkList* relations, TKPoolId pool)

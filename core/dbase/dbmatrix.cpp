@@ -9,6 +9,7 @@
 #include "core/formula/fmcompile.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fminterp.h"
+#include "core/formula/fmpacked.h"
 #include "core/formula/fmstack.h"
 #include "core/formula/fmvalueconv.h"
 #include "framework/kernel/tkframe.h"
@@ -111,6 +112,53 @@ std::string ValueText(const std::string& text, uint8_t* kind, CMCellAddr cell)
     return out;
 }
 
+// The formula of a field, an operator and a number, a quoted text or another field, written as
+// its record formula: field names are no range names, so such text would not compile. Null for
+// any other value, which is compiled.
+DBCritNode* DirectFormula(const std::string& field, const std::string& op, const std::string& value,
+                          bool rightField, TKChunkList* relations, TKPoolId pool)
+{
+    static constexpr struct {
+        const char* text;
+        uint8_t op;
+    } kOperators[] = {{"=", kFMOpEqual},         {"<>", kFMOpNotEqual}, {"<=", kFMOpLessEqual},
+                      {">=", kFMOpGreaterEqual}, {"<", kFMOpLess},      {">", kFMOpGreater}};
+    uint8_t compare = 0;
+    for (const auto& o : kOperators)
+        if (op == o.text) compare = o.op;
+    bool number = WholeNumber(value), text = Quoted(value) && value.find('"', 1) == value.size() - 1;
+    if (!compare || !(number || text || rightField)) return nullptr;
+    std::vector<FMCode> code;
+    auto operand = [&](const std::string& name) {
+        DBFieldRef* f = DBLookupField(name.c_str(), relations, nullptr);
+        f->flags |= kDBFieldCriteria;
+        FMCode p[5] = {kFMOpDbField};
+        FMPut32(p + 1, DBOperandHandle(kDBOperandField, f));
+        code.insert(code.end(), p, p + 5);
+    };
+    operand(field);
+    if (rightField) {
+        operand(value);
+    } else if (number) {
+        CECellValue v{};
+        FMParseValue(value.c_str(), uint32_t(value.size()), &v);
+        double x = (v.kind & uint8_t(~kCEValueFromFormula)) == kCEValuePacked ? FMUnpack32(v.payload.packed)
+                                                                              : v.payload.number;
+        code.push_back(kFMOpNumber);
+        const auto* b = reinterpret_cast<const FMCode*>(&x);
+        code.insert(code.end(), b, b + 8);
+    } else {
+        code.push_back(kFMOpString);
+        code.insert(code.end(), value.begin() + 1, value.end() - 1);
+        code.push_back(0);
+    }
+    code.push_back(compare);
+    code.push_back(kFMOpEnd);
+    auto* formula = static_cast<FMCode*>(DBAlloc(pool, uint32_t(code.size())));
+    std::memcpy(formula, code.data(), code.size());
+    return DBCritNewLeaf(nullptr, formula, uint32_t(code.size()), pool, kDBNodeAnd, false);
+}
+
 DBCritNode* EntryCondition(const DBCriteriaMatrices& m, const DQACritEntry& e, TKChunkList* relations,
                            TKPoolId pool)
 {
@@ -119,7 +167,7 @@ DBCritNode* EntryCondition(const DBCriteriaMatrices& m, const DQACritEntry& e, T
     std::string field = FieldName(m, uint32_t(e.leftValue), &isText);
     std::string op(e.op, strnlen(e.op, 3));
     std::string value;
-    bool formula = false;
+    bool formula = false, rightField = false;
     uint8_t kind = kDBValueNumber;
     auto quoting = [&](std::string v) {
         if (isText) {
@@ -143,6 +191,7 @@ DBCritNode* EntryCondition(const DBCriteriaMatrices& m, const DQACritEntry& e, T
     } else if (e.rightKind == kDQAFieldHandleOperand) {
         bool other;
         value = FieldName(m, uint32_t(e.rightValue), &other);
+        rightField = true;
         formula = true;
     } else if (e.rightKind == kDQABinaryOperand) {
         const auto* code = reinterpret_cast<const FMCode*>(e.rightValue);
@@ -173,11 +222,13 @@ DBCritNode* EntryCondition(const DBCriteriaMatrices& m, const DQACritEntry& e, T
             }
         }
     }
-    if (formula) return FormulaCondition("+" + field + op + value, relations, pool);
+    if (formula) {
+        if (DBCritNode* leaf = DirectFormula(field, op, value, rightField, relations, pool)) return leaf;
+        return FormulaCondition("+" + field + op + value, relations, pool);
+    }
     uint32_t length = 0;
     std::string condition = op + value;
-    FMCode* leaf = DBCritFromText(condition.c_str(), field.c_str(),
-                                  kind == kDBValueLabel ? kDBValueLabel : kind, &length, relations, pool);
+    FMCode* leaf = DBCritFromText(condition.c_str(), field.c_str(), kind, &length, relations, pool);
     return DBCritNewLeaf(nullptr, leaf, length, pool, kDBNodeAnd, true);
 }
 
@@ -230,10 +281,10 @@ DBCritNode* FromMatrix(const DBCriteriaMatrices& m, uint32_t matrix, TKChunkList
 
 struct Placement {
     uint32_t matrix;  // 0 for the dry run
-    uint32_t row = 1, column = 1, rowsInUse = 1, columnsInUse = 1;
     void* context;
     DBFieldCallback callback;
     uint32_t tag;
+    uint32_t row = 1, column = 1, rowsInUse = 1, columnsInUse = 1;
 };
 
 // The text of a piece of code.
@@ -274,7 +325,8 @@ void WriteLeaf(Placement& p, const DBCritNode* leaf)
     }
     size_t root = elements.size();
     bool negated = leaf->type == kDBNodeNegated;
-    while (root > 0 && (*elements[root - 1].at == kFMOpNot || *elements[root - 1].at == kFMOpPlus))
+    while (root > 0 && (*elements[root - 1].at == kFMOpNot || *elements[root - 1].at == kFMOpPlus ||
+                        *elements[root - 1].at == kFMOpParen))
         negated ^= *elements[--root].at == kFMOpNot;
     if (root == 0) TKThrow(kDBErrNoFieldOperand);
     const FMCode* compare = elements[root - 1].at;
@@ -370,13 +422,11 @@ uint32_t DBCritToMatrix(void* context, DBFieldCallback callback, DBCritNode* tre
                         uint32_t* matrix, TKPoolId pool)
 {
     tree = DBCritNormalize(tree, pool);
-    Placement dry{0};
-    dry.context = context, dry.callback = callback, dry.tag = tag;
+    Placement dry{0, context, callback, tag};
     Place(dry, tree);
     uint32_t handle = 0;
     if (DQC_CreateMatrix(tag, &handle, dry.rowsInUse, dry.columnsInUse)) TKThrow(kDBErrNoMemory);
-    Placement p{handle};
-    p.context = context, p.callback = callback, p.tag = tag;
+    Placement p{handle, context, callback, tag};
     TKCaught caught = TKCatch([&] {
         if (DQC_AddRow(handle, 0) || DQC_AddColumn(handle, 0)) TKThrow(kDBErrMatrixGrow);
         Place(p, tree);
