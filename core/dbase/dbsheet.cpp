@@ -306,8 +306,9 @@ uint32_t Move(DBCursor* c, int32_t count)
     if (!c->state || !c->sourceMap) return kDBErrNotStarted;
     if (count == 0) {
         if (c->current <= 0 || c->current > int32_t(c->last)) return kDBErrNotStarted;
-        return DBSheetScanRows(c, c->current, c->current, 1, c->sourceMap) == c->current ? 0
-                                                                                         : kDBErrNotStarted;
+        return DBSheetScanRows(c, c->current, c->current, 1, c->sourceMap) == c->current
+                   ? 0u
+                   : uint32_t(kDBErrNotStarted);
     }
     int32_t step = count > 0 ? 1 : -1, row = c->current;
     for (int32_t left = count > 0 ? count : -count; left > 0; --left) {

@@ -233,7 +233,7 @@ uint32_t DBTempAppendRecord(DBTempFile* s, TKChunkList* fields)
         s->valueStart -= n;
         DBSlot slot{uint16_t(n),
                     uint16_t(n ? s->valueStart : 0),
-                    DBElemPlain(*e) ? e->type : kDBValueBlank,
+                    uint16_t(DBElemPlain(*e) ? e->type : uint8_t(kDBValueBlank)),
                     e->format,
                     e->format2,
                     e->format3};

@@ -263,7 +263,8 @@ void DBAccumulate(TKChunkList* list)
         if (!field || field->type == kDBValueBlank) return;
         ++e.count;
         if ((e.flags & 0xF8) == kDBAggCount) return;
-        uint8_t type = field->type == kDBValueErr || field->type == kDBValueNA ? field->type : kDBValueNumber;
+        uint8_t type =
+            field->type == kDBValueErr || field->type == kDBValueNA ? field->type : uint8_t(kDBValueNumber);
         double x = field->type == kDBValueNumber ? field->number : 0.0;
         if (e.count == 1) {
             e.accumType = type;

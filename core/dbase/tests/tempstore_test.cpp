@@ -111,7 +111,9 @@ TEST_F(TempStoreTest, ThreePagesSortByMergingAndKeepEqualKeysInOrder)
     ASSERT_EQ(sorted.size(), 80u);
     for (size_t i = 1; i < sorted.size(); ++i) {
         ASSERT_LE(sorted[i - 1].first, sorted[i].first) << i;
-        if (sorted[i - 1].first == sorted[i].first) ASSERT_LT(sorted[i - 1].second, sorted[i].second) << i;
+        if (sorted[i - 1].first == sorted[i].first) {
+            ASSERT_LT(sorted[i - 1].second, sorted[i].second) << i;
+        }
     }
     EXPECT_FALSE(DBTempIsUnique(cursor_));
     SortBy(1);

@@ -25,7 +25,9 @@ protected:
     }
     void TearDown() override
     {
-        if (m_) EXPECT_EQ(DQC_DeleteMatrix(&m_), 0u);
+        if (m_) {
+            EXPECT_EQ(DQC_DeleteMatrix(&m_), 0u);
+        }
         TKMMTerm();
     }
     uint32_t m_ = 0;
