@@ -34,6 +34,12 @@ struct DBCondition {
     enum : uint8_t { kCriterion, kError, kNA } kind;
     uint32_t operand;  // the field operand's handle
     ATCriterion criterion;
+    // The outcomes of short texts matched last: a table's column repeats its texts, and a
+    // pattern's match of a text never changes.
+    struct Seen {
+        char text[24];
+        bool used, matched;
+    } seen[8];
 };
 
 struct DBCritNode {

@@ -8,6 +8,7 @@
 #include "core/formula/fmstack.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,6 +110,13 @@ DBCondition* MakeCondition(const DBCritNode* leaf, TKPoolId pool)
     return c;
 }
 
+bool TextCondition(const DBCritNode* n)
+{
+    return n && DBIsLeaf(n) && n->condition && n->condition->kind == DBCondition::kCriterion &&
+           n->condition->criterion.text;
+}
+bool NumberCondition(const DBCritNode* n) { return n && DBIsLeaf(n) && n->condition && !TextCondition(n); }
+
 void PrepareConditions(DBCritNode* n, TKPoolId pool)
 {
     if (!n) return;
@@ -118,6 +126,9 @@ void PrepareConditions(DBCritNode* n, TKPoolId pool)
     }
     PrepareConditions(n->left, pool);
     PrepareConditions(n->right, pool);
+    // Conditions of criteria cells hold together in any order: the cheap numeric one goes first.
+    if (n->type == kDBNodeAnd && TextCondition(n->left) && NumberCondition(n->right))
+        std::swap(n->left, n->right);
 }
 
 ATCell CellOf(const DBXElem& e)
@@ -139,7 +150,21 @@ ATCell CellOf(const DBXElem& e)
     }
 }
 
-bool Matches(const DBCondition& c)
+bool MatchText(DBCondition& c, const ATCell& cell)
+{
+    size_t n = std::strlen(cell.text);
+    if (n >= sizeof c.seen[0].text) return AtCritMatch(c.criterion, cell);
+    uint32_t hash = uint32_t(n);
+    for (size_t i = 0; i < n; ++i) hash = hash * 31 + uint8_t(cell.text[i]);
+    DBCondition::Seen& s = c.seen[hash % 8];
+    if (s.used && std::strcmp(s.text, cell.text) == 0) return s.matched;
+    s.matched = AtCritMatch(c.criterion, cell);
+    std::memcpy(s.text, cell.text, n + 1);
+    s.used = true;
+    return s.matched;
+}
+
+bool Matches(DBCondition& c)
 {
     void* target = nullptr;
     if (DBOperandOf(c.operand, &target) != kDBOperandElem) return false;
@@ -149,8 +174,11 @@ bool Matches(const DBCondition& c)
         return e.type == kDBValueErr;
     case DBCondition::kNA:
         return e.type == kDBValueNA;
-    default:
-        return AtCritMatch(c.criterion, CellOf(e));
+    default: {
+        ATCell cell = CellOf(e);
+        if (c.criterion.text && ATIsText(cell)) return MatchText(c, cell);
+        return AtCritMatch(c.criterion, cell);
+    }
     }
 }
 
