@@ -39,6 +39,7 @@
 #include "core/cellmgr/cmsort.h"
 #include "core/cellmgr/cmvisit.h"
 #include "core/cellmgr/cmwatch.h"
+#include "core/dbase/dbase.h"
 #include "core/formula/fmaddress.h"
 #include "core/formula/fmcode.h"
 #include "core/formula/fmcompile.h"
@@ -250,7 +251,8 @@ namespace {
     X(2283, CEDatePartsToValue) X(2284, CETimePartsToValue) X(2285, CEValueToDateParts)              \
     X(2286, CEValueToTimeParts) X(2368, CEViewCurrentSheet) X(2382, CEAppendDecimal16)               \
     X(2442, CMStrPoolAllocToSlot) X(2444, CEEnterTextAt) X(2445, CMCharSetCase)                      \
-    X(2487, FMNStackDropN) X(2488, CMGlobalRangeToTextAtSheet) X(2497, CMStrFindNextCharAfter)       \
+    X(2487, FMNStackDropN) X(2488, CMGlobalRangeToTextAtSheet) X(2495, DBFindEnd)                    \
+    X(2496, DBFindRowMatches) X(2497, CMStrFindNextCharAfter)                                        \
     X(2498, CMMbFindChar) X(2500, CMStrFindLastChar) X(2502, CMStrPoolRelease)                       \
     X(2503, CEClassicFormatByte) X(2505, CECurrentCellSheet) X(2507, CMMbNextChar)                   \
     X(2508, CMMbPrevChar) X(2512, CMRefLastAddrChecked) X(2514, CMMemFree) X(2515, CMMemRealloc)     \

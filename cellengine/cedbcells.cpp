@@ -1,5 +1,6 @@
 // What the cell engine lends the database engine of a cell's number format: the effective format
-// code that the worksheet keeps, and whether a code formats dates or times.
+// code that the worksheet keeps, whether a code formats dates or times, and the writing of a
+// code and of a cell's style.
 #include "cellengine/cedbcells.h"
 
 #include "cellengine/cedoc.h"
@@ -11,14 +12,41 @@ namespace {
 
 constexpr uint32_t kNoFormat = 0x80000000u;
 
+// The document of a global cell and the cell's address in it; null when no document holds it.
+const CEDocument* Locate(CMCellAddr a, CMCellAddr* local)
+{
+    int32_t file = CMSheetFileIndex(CMAddrSheet(a));
+    CEDocument* doc = file >= 0 ? CEFindFileByNumber(int16_t(file)) : nullptr;
+    if (!doc) return nullptr;
+    uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(file)));
+    *local = CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMAddrSheet(a) - first);
+    return doc;
+}
+
 uint32_t CellFormat(CMCellAddr a)
 {
     const CESheetServices* s = CEGetSheetServices();
-    int32_t file = CMSheetFileIndex(CMAddrSheet(a));
-    CEDocument* doc = file >= 0 ? CEFindFileByNumber(int16_t(file)) : nullptr;
+    CMCellAddr local;
+    const CEDocument* doc = Locate(a, &local);
     if (!s || !s->cellFormatCode || !doc) return kNoFormat;
-    uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(file)));
-    return s->cellFormatCode(doc, CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMAddrSheet(a) - first));
+    return s->cellFormatCode(doc, local);
+}
+
+void SetCellFormat(CMCellAddr a, uint32_t code)
+{
+    const CESheetServices* s = CEGetSheetServices();
+    CMCellAddr local;
+    if (const CEDocument* doc = Locate(a, &local); doc && s && s->setCellFormatCode)
+        s->setCellFormatCode(doc, local, code);
+}
+
+void CopyCellStyle(CMCellAddr target, CMCellAddr source)
+{
+    const CESheetServices* s = CEGetSheetServices();
+    CMCellAddr to, from;
+    const CEDocument* targetDoc = Locate(target, &to);
+    const CEDocument* sourceDoc = Locate(source, &from);
+    if (targetDoc && sourceDoc && s && s->copyCellStyle) s->copyCellStyle(targetDoc, to, sourceDoc, from);
 }
 
 // The special forms 0x72 to 0x74, 0x79 and 0x7A write dates, 0x77, 0x78, 0x7B and 0x7C times;
@@ -45,7 +73,7 @@ uint32_t FormatClass(uint32_t code)
     return 0;
 }
 
-const DBCellServices kServices{CellFormat, FormatClass};
+const DBCellServices kServices{CellFormat, FormatClass, SetCellFormat, CopyCellStyle};
 
 }  // namespace
 

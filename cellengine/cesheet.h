@@ -34,6 +34,11 @@ struct CESheetServices {
     // Repaints columns of a row of a document's sheet in the views that show it.
     void (*repaintRow)(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t firstColumn,
                        uint32_t lastColumn) = nullptr;
+    // Puts a format code on a cell, and copies the style of a cell onto another (file-relative
+    // addresses, each in its document).
+    void (*setCellFormatCode)(const CEDocument* doc, CMCellAddr address, uint32_t code) = nullptr;
+    void (*copyCellStyle)(const CEDocument* targetDoc, CMCellAddr target, const CEDocument* sourceDoc,
+                          CMCellAddr source) = nullptr;
 };
 void CESetSheetServices(const CESheetServices* services);  // the table stays the caller's
 const CESheetServices* CEGetSheetServices();

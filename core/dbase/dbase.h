@@ -158,6 +158,10 @@ uint32_t DBCheckDatabaseRange(const CMRefRecord* range);  // 0, else reports kDB
 uint32_t DBDatabaseRowCount(const CMRefRecord* range);  // rows of a table whose header is all labels
 // The range itself, or for a single cell the table around it (two blank rows or columns end it).
 void DBTableExtent(const CMRefRecord* range, CMRefRecord* out);
+// The effective format codes of count cells from the first into codes, or one code put on each,
+// stepping by row (direction 0), column (1) or sheet (2).
+void DBCellFormats(CMCellAddr first, uint32_t count, uint32_t* codes, uint32_t direction);
+void DBSetCellFormats(CMCellAddr first, uint32_t count, uint32_t code, uint32_t direction);
 
 // --- Database @functions ---
 // Replaces the count arguments on top (input ranges, field, criteria) by the three entries of a
@@ -175,10 +179,13 @@ bool DBFieldCell(uint32_t operand, CMCellAddr* out);
 int16_t DBCurrentRecordOffset();  // the record being tested, counted from 1; 0 when none is
 
 // --- Services of the tools above ---
-// The worksheet's format codes, which the worksheet tool keeps (the cell engine lends them).
+// The worksheet's format codes and styles, which the worksheet tool keeps (the cell engine lends
+// them); every entry may be null.
 struct DBCellServices {
     uint32_t (*cellFormat)(CMCellAddr a);  // effective format code of a global cell
     uint32_t (*formatClass)(uint32_t code);  // 4 a date format, 5 a time format, else 0
+    void (*setCellFormat)(CMCellAddr a, uint32_t code);  // a format code put on a global cell
+    void (*copyCellStyle)(CMCellAddr target, CMCellAddr source);  // the source cell's style copied
 };
 void DBSetCellServices(const DBCellServices* services);  // the table stays the caller's
 

@@ -279,6 +279,8 @@ DBFieldRef* DBSheetFieldOf(const DBCursor* c, const DBXElem& e, bool targetFirst
 uint32_t DBSheetWriteRecord(DBCursor* c);
 uint32_t DBCellFormat(CMCellAddr a);
 uint32_t DBFormatClass(uint32_t code);
+// The source cell's style copied onto the target, unless the format word is 0 or none.
+void DBCopyCellStyle(CMCellAddr target, CMCellAddr source, uint32_t format);
 bool DBRangesOverlap(const CMRefRecord* a, const CMRefRecord* b);
 uint32_t DBAdjustRange(CMRefRecord* range, CMRefRecord* reference, int32_t rows);
 

@@ -112,6 +112,35 @@ uint32_t DBFormatClass(uint32_t code)
     return code != kDBNoFormat && gCells && gCells->formatClass ? gCells->formatClass(code) : 0;
 }
 
+namespace {
+
+// The cell steps cells from the first along a column (direction 0), a row (1) or the sheets (2).
+CMCellAddr StepCell(CMCellAddr first, uint32_t steps, uint32_t direction)
+{
+    return direction == 0   ? CMAddrMake(CMAddrColumn(first), CMAddrRow(first) + steps, CMAddrSheet(first))
+           : direction == 1 ? CMAddrMake(CMAddrColumn(first) + steps, CMAddrRow(first), CMAddrSheet(first))
+                            : CMAddrMake(CMAddrColumn(first), CMAddrRow(first), CMAddrSheet(first) + steps);
+}
+
+}  // namespace
+
+void DBCellFormats(CMCellAddr first, uint32_t count, uint32_t* codes, uint32_t direction)
+{
+    for (uint32_t i = 0; i < count; ++i) codes[i] = DBCellFormat(StepCell(first, i, direction));
+}
+
+void DBSetCellFormats(CMCellAddr first, uint32_t count, uint32_t code, uint32_t direction)
+{
+    if (!gCells || !gCells->setCellFormat) return;
+    for (uint32_t i = 0; i < count; ++i) gCells->setCellFormat(StepCell(first, i, direction), code);
+}
+
+void DBCopyCellStyle(CMCellAddr target, CMCellAddr source, uint32_t format)
+{
+    if (format == 0 || format == kDBNoFormat || !gCells || !gCells->copyCellStyle) return;
+    gCells->copyCellStyle(target, source);
+}
+
 DBFieldRef* DBSheetFieldOf(const DBCursor* c, const DBXElem& e, bool targetFirst)
 {
     DBFieldRef* first = targetFirst ? e.target : e.source;
@@ -159,6 +188,11 @@ uint32_t DBSheetWriteRecord(DBCursor* c)
         uint32_t rc;
         if (DBElemPlain(*e)) {
             rc = StoreElem(*e, a);
+            // The value keeps the look it had in its table.
+            if (!rc && e->format != kDBNoFormat) {
+                if (e->formatFromCell) DBCopyCellStyle(a, e->cell, e->format);
+                DBSetCellFormats(a, 1, e->format, 0);
+            }
         } else {
             if (e->flags < 8)
                 FMEvalFormula(e->formula);
