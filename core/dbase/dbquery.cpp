@@ -285,9 +285,8 @@ uint32_t Run(DBOperation& op)
     case kDBQueryUnique:
     case kDBQueryMatrixExtract:
     case kDBQueryMatrixUnique:
-        return op.output ? Extract(op) : 0;
     case kDBQueryTextExtract:
-        return 0;
+        return op.output ? Extract(op) : 0;
     case kDBQueryFind:
     case kDBQueryFindStay:
     case kDBQueryMatrixFind:
@@ -335,6 +334,8 @@ uint32_t DBQueryFinish(DBOperation& op, uint32_t status)
     gDBRun.perRecord = false;
     gDBRun.duplicateHeader = false;
     if (!op.deferredBefore) gDBRun.deferredCommit = false;
+    // A native-text extract that failed leaves nothing in its output.
+    if (op.type == kDBQueryTextExtract && status && op.output) op.output->last = 0;
     if (op.output && op.output != op.input)
         if (TKCaught caught = TKCatch([&] { DBCursorEnd(op.output); }); caught && !status)
             status = caught.code;

@@ -4,6 +4,7 @@
 #include "core/dbase/dbquery_internal.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmevalcell.h"
 #include "framework/kernel/tkframe.h"
 
 namespace {
@@ -47,6 +48,45 @@ void Link(DBOperation& op)
         DBXElem* in = f ? DBElemOfField(op.input->fields, f) : nullptr;
         if (in && in != e) op.links[op.linkCount++] = {in, e};
     }
+}
+
+// A native-text extract writes the names of its result's columns over the output, which a single
+// cell widens to as many columns; the output's fields are those names.
+void TextOutput(DBOperation& op)
+{
+    if (!op.query->output) TKThrow(kDBErrNoOutput);
+    DBRelation* output = DBRelationAt(op.outputs, 0);
+    TKChunkList* result = op.input->fields;
+    CMRefRecord& range = output->range;
+    uint32_t first = CMAddrColumn(range.first), header = CMAddrRow(range.first),
+             sheet = CMAddrSheet(range.first);
+    if (range.first == range.last) {
+        uint32_t last = first + (DBCount(result) ? DBCount(result) - 1 : 0);
+        range.last = CMAddrMake(last < 255 ? last : 255, header, sheet);
+    }
+    uint32_t width = CMAddrColumn(range.last) - first + 1;
+    TKChunkList* list = DBNewXferList(op.pool);
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < DBCount(result) && i < width; ++i) {
+        const DBFieldRef* column = static_cast<DBXElem*>(DBAt(result, i))->source;
+        DBFieldRef* f = nullptr;
+        if (!column || !column->name || TKCatch([&] { f = DBLookupField(column->name, op.inputs, nullptr); }))
+            continue;
+        f->flags |= kDBFieldOutput;
+        CMCellView name{};
+        name.kind = kCMViewLabel;
+        name.text = f->name;
+        if (uint32_t rc = CMStoreCellValue(CMAddrMake(first + at, header, sheet), &name, '\'', 0))
+            TKThrow(rc);
+        DBFieldRef* target = DBNewFieldRef(f->name, 0, output);
+        target->flags = kDBFieldColumn;
+        target->column = at++;
+        DBXferAppend(list, f, kDBFieldOutput)->target = target;
+    }
+    op.output = DBOpenCursor(op.outputs, list, nullptr, 0, nullptr, nullptr, nullptr, 1);
+    op.output->ops->start(op.output);
+    gDBRun.output = op.output;
+    Link(op);
 }
 
 }  // namespace
@@ -132,7 +172,11 @@ void DBQuerySetup(DBOperation& op)
     if (DBTwoWay(t) || t == 15) DBSheetReceive(op.input);
     gDBRun.input = op.input;
     // The output cursor.
-    if (!withOut || t == 9) return;
+    if (t == 9) {
+        TextOutput(op);
+        return;
+    }
+    if (!withOut) return;
     if (t == 17) {
         op.output = op.input;
         op.links = nullptr;

@@ -254,4 +254,23 @@ TEST_F(QueryTest, RangesTheSetupRefuses)
     }
 }
 
+TEST_F(QueryTest, NativeTextExtractsNameTheirColumns)
+{
+    // A single output cell widens to the table's columns and takes their names.
+    CMRefRecord output = Range("H20", "H20");
+    DBQuery q = Query(&output, nullptr);
+    ASSERT_EQ(DBRunQueryOp(kDBQueryTextExtract, &q), 0u);
+    EXPECT_EQ(q.count, 6u);
+    EXPECT_EQ(Shown(At("H20")), T("Name"));
+    EXPECT_EQ(Shown(At("K20")), T("Units"));
+    EXPECT_EQ(Column("H21"), (Names{T("apple"), T("pear"), T("plum"), T("fig"), T("Apricot"), T("kiwi")}));
+    EXPECT_EQ(Column("K21"), (Names{"1", "2", "3", "4", "5", "6"}));
+    // Native criteria text needs a database that takes it; the output is required.
+    q.criteriaKind = kDBCriteriaText;
+    q.criteriaText = "Units > 2";
+    EXPECT_EQ(DBRunQueryOp(kDBQueryTextExtract, &q), kDBErrCannotChange);
+    q = Query(nullptr, nullptr);
+    EXPECT_EQ(DBRunQueryOp(kDBQueryTextExtract, &q), kDBErrNoOutput);
+}
+
 }  // namespace
