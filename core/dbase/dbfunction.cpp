@@ -30,13 +30,15 @@ uint32_t gMark = 0;
 bool gKeep = false;
 std::vector<const Selection*> gOpened;  // taken and not yet walked
 
+// Raises when the outermost level's pool cannot be made; then nothing is entered.
 void Enter()
 {
-    if (gDBRun.functionDepth++ == 0) {
+    if (gDBRun.functionDepth == 0) {
+        gPool = DBNewPool();
         gPreviousHook = TKSetErrorReportHook(TKQuietReportHook);
         gMark = DBOperandMark();
-        gPool = DBNewPool();
     }
+    ++gDBRun.functionDepth;
 }
 
 void Leave()
@@ -164,7 +166,10 @@ void PushValue(const DBXElem& e)
 
 void DBCriteriaArgs(uint32_t n)
 {
-    Enter();
+    if (TKCatch([] { Enter(); })) {
+        NStackDropPushErr(n);
+        return;
+    }
     DBRunState saved = gDBRun;
     gDBRun.running = true;
     gDBRun.type = kDBQueryExtract;

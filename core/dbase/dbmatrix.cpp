@@ -447,17 +447,18 @@ uint32_t DBEvalText(void* context, DBFieldCallback callback, const char* text, u
     CMCellAddr cell = CompileCell(nullptr);
     uint32_t rc = FMCompileFormula(text, FMCellPositionOf(cell), code, &offset, &length, &flags, false);
     if (rc) return rc == kFMCompileSyntax ? uint32_t(kDBErrCriteriaRows) : rc;
-    TKPoolId pool = DBNewPool();
+    TKPoolId pool = 0;
     uint32_t mark = DBOperandMark();
     gDBParseOnly = true;
     TKCaught caught = TKCatch([&] {
+        pool = DBNewPool();
         DBCritNode* tree =
             DBCritSplitFormula(code, DBCodeLength(code) + 1, nullptr, nullptr, pool, kDBNodeAnd);
         DBCritToMatrix(context, callback, tree, tag, matrix, pool);
     });
     gDBParseOnly = false;
     DBOperandRelease(mark);
-    TKPoolDestroy(pool);
+    if (pool) TKPoolDestroy(pool);
     FMFormulaReleaseRefs(FMCellPositionOf(cell), code);
     DBEngineRelease();
     return caught ? caught.code : 0;

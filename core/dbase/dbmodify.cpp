@@ -23,7 +23,7 @@ uint32_t DBQueryAppend(DBQuery* q)
     if (!q) return kDBErrNotTable;
     DBQueryReset();
     DBOperation op;
-    DBQueryBegin(op, kDBQueryPrepareAppend, q, 0);
+    if (uint32_t rc = DBQueryBegin(op, kDBQueryPrepareAppend, q, 0)) return rc;
     uint32_t status = 0;
     if (TKCaught caught = TKCatch([&] {
             DBQuerySetup(op);
@@ -55,7 +55,11 @@ uint32_t DBQueryModifyReplace(DBQuery* q)
     bool matrices = q->criteriaKind == kDBCriteriaMatricesModify;
     if (matrices) q->criteriaKind = kDBCriteriaMatrices;
     DBOperation op;
-    DBQueryBegin(op, matrices ? kDBQueryMatrixPrepareModify : kDBQueryPrepareModify, q, 0);
+    if (uint32_t rc =
+            DBQueryBegin(op, matrices ? kDBQueryMatrixPrepareModify : kDBQueryPrepareModify, q, 0)) {
+        DropKept(q);
+        return rc;
+    }
     DBCursor* kept = q->kept;
     uint32_t status = 0;
     if (TKCaught caught = TKCatch([&] {

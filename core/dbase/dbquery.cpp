@@ -306,9 +306,12 @@ uint32_t Run(DBOperation& op)
 
 }  // namespace
 
-void DBQueryBegin(DBOperation& op, uint8_t type, DBQuery* q, TKPoolId pool)
+uint32_t DBQueryBegin(DBOperation& op, uint8_t type, DBQuery* q, TKPoolId pool)
 {
     op = DBOperation{};
+    // The operation's pool first: without it nothing is begun.
+    if (!pool)
+        if (TKCaught caught = TKCatch([&] { pool = DBNewPool(); })) return caught.code;
     op.query = q;
     op.type = type;
     op.deferredBefore = gDBRun.deferredCommit;
@@ -321,8 +324,9 @@ void DBQueryBegin(DBOperation& op, uint8_t type, DBQuery* q, TKPoolId pool)
     gDBRun.countOnly = q && q->countOnly;
     gDBRun.deferredCommit = op.deferredBefore;
     gDBRun.lastCount = 0;
-    op.pool = pool ? pool : DBNewPool();
+    op.pool = pool;
     gDBRun.pool = op.pool;
+    return 0;
 }
 
 uint32_t DBQueryFinish(DBOperation& op, uint32_t status)
@@ -362,7 +366,7 @@ uint32_t DBRunQueryOp(uint8_t type, DBQuery* q)
     if (DBFindType(type) && gDBFind.cursor) DBFindEnd();
     DBOperation op;
     bool find = DBFindType(type);
-    DBQueryBegin(op, type, q, 0);
+    if (uint32_t rc = DBQueryBegin(op, type, q, 0)) return rc;
     if (find) gDBFind = {nullptr, op.pool, op.operandMark, {}};
     uint32_t status = 0;
     if (TKCaught caught = TKCatch([&] {

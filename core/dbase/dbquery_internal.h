@@ -33,8 +33,9 @@ bool DBWithOutput(uint8_t type, const DBQuery* q);
 bool DBTwoWay(uint8_t type);
 bool DBFindType(uint8_t type);
 
-// Starts an operation: the running state reset for the type, a fresh pool unless given.
-void DBQueryBegin(DBOperation& op, uint8_t type, DBQuery* q, TKPoolId pool);
+// Starts an operation: the running state reset for the type, a fresh pool unless given; 0, or
+// the failure to make the pool (then nothing is begun).
+uint32_t DBQueryBegin(DBOperation& op, uint8_t type, DBQuery* q, TKPoolId pool);
 void DBQuerySetup(DBOperation& op);  // raises
 // Ends an operation whatever became of it: cursors closed, stores freed, the pool destroyed
 // unless kept; the status the caller answers.

@@ -3,6 +3,8 @@
 // join of two tables on a key; find mode, modify and append; the ranges the setup refuses.
 #include "core/dbase/tests/query_fixture.h"
 
+#include "platform/services/svcmemory.h"
+
 namespace {
 
 std::string T(const char* text) { return std::string("\"") + text + "\""; }
@@ -139,6 +141,61 @@ TEST_F(QueryTest, TwoTablesJoinOnAKey)
     criteria = Criteria({"U2 'Join", "U3 =+C3<R3"});
     ASSERT_EQ(DBRunQueryOp(kDBQueryExtract, &q), 0u);
     EXPECT_EQ(q.count, 7u) << "east before north and west, north before west";
+}
+
+TEST_F(QueryTest, AJoinThatRunsOutOfMemoryLeavesNothingBehind)
+{
+    // Every allocation of a joined extract fails in turn: the operation answers a failure and
+    // gives back what it took, and the next one runs whole.
+    Put({"H20 'Name", "I20 'Manager"});
+    CMRefRecord output = Range("H20", "I20");
+    CMRefRecord criteria = Criteria({"U2 'Join", "U3 =+C3=R3"});
+    DBQuery q = Query(&output, &criteria, true);
+    ASSERT_EQ(DBRunQueryOp(kDBQueryExtract, &q), 0u);
+    const Names names = Column("H21"), managers = Column("I21");
+    // The general pool's reserve goes at the first failure.
+    auto general = [] { return TKPoolBytesInUse(kTKGeneralPool) - (TKMemHasReserve() ? 16384 : 0); };
+    const size_t before = general();
+    for (uint32_t nth = 1;; ++nth) {
+        SvcFailAllocation(nth, true);  // the reserve goes first, then the operation meets the failure again
+        uint32_t status = DBRunQueryOp(kDBQueryExtract, &q);
+        bool failed = SvcFailuresInjected() > 0;
+        SvcFailAllocation(0);
+        if (!failed) {
+            EXPECT_EQ(status, 0u);
+            EXPECT_GT(nth, 10u);
+            break;
+        }
+        EXPECT_NE(status, 0u) << nth;
+        ASSERT_EQ(DBRunQueryOp(kDBQueryExtract, &q), 0u) << nth;
+        EXPECT_EQ(Column("H21"), names) << nth;
+        EXPECT_EQ(Column("I21"), managers) << nth;
+        EXPECT_EQ(general(), before) << nth;
+    }
+}
+
+TEST_F(QueryTest, ADatabaseFunctionThatRunsOutOfMemoryIsErr)
+{
+    // Nested selections fail at every allocation in turn, and give back what they took.
+    const char* formula = "@DSUM(B2..E8;\"Amount\";C3=\"east\"#AND#@DCOUNT(R2..S5;\"Manager\";R3=C3)>0)";
+    ASSERT_EQ(Eval(formula), "22");
+    auto general = [] { return TKPoolBytesInUse(kTKGeneralPool) - (TKMemHasReserve() ? 16384 : 0); };
+    const size_t before = general();
+    for (uint32_t nth = 1;; ++nth) {
+        SvcFailAllocation(nth, true);
+        std::string value = Eval(formula);
+        bool failed = SvcFailuresInjected() > 0;
+        SvcFailAllocation(0);
+        if (!failed) {
+            EXPECT_EQ(value, "22");
+            EXPECT_GT(nth, 10u);
+            break;
+        }
+        // The selection that fails is ERR; a failure once the sum is made leaves it alone.
+        EXPECT_TRUE(value == "ERR" || value == "22" || value.rfind("compile", 0) == 0) << nth << " " << value;
+        ASSERT_EQ(Eval(formula), "22") << nth;
+        EXPECT_EQ(general(), before) << nth;
+    }
 }
 
 TEST_F(QueryTest, FindModeWalksTheMatchingRecords)
