@@ -16,16 +16,15 @@
 
 namespace {
 
-enum DateUnit : int32_t { kDays = 1, kMonths, kYears, kDaysOfMonth, kMonthsOfYear, kDaysOfYear };
-
 // The unit keyword that takes up the whole text: tried from the day of the month on, so that a
 // one-letter keyword never hides a longer one. 0 for no unit.
 int32_t UnitOfText(const char* text)
 {
-    static constexpr DateUnit kOrder[] = {kDaysOfMonth, kMonthsOfYear, kDaysOfYear, kDays, kMonths, kYears};
-    for (DateUnit unit : kOrder) {
+    static constexpr ATDateUnit kOrder[] = {kATUnitDaysOfMonth, kATUnitMonthsOfYear, kATUnitDaysOfYear,
+                                            kATUnitDays,        kATUnitMonths,       kATUnitYears};
+    for (ATDateUnit unit : kOrder) {
         uint16_t size = 0;
-        const char* keyword = TKLoadString(kStrDateUnits + unit - kDays, &size);
+        const char* keyword = TKLoadString(kStrDateUnits + unit - kATUnitDays, &size);
         if (!keyword) continue;
         const char* cursor = text;
         int match = CMStrMatchKeyword(keyword, &cursor);
@@ -49,21 +48,21 @@ int32_t Difference(int32_t unit, int32_t start, int32_t end, const FMDateRecord&
     bool isShort = b.day < a.day && !IsMonthEnd(end, b);
     int32_t back = 0;  // the earlier date that the remaining days count from
     switch (unit) {
-    case kDays:
+    case kATUnitDays:
         return end - start;
-    case kMonths:
+    case kATUnitMonths:
         return (b.year - a.year) * 12 + b.month - a.month - (isShort ? 1 : 0);
-    case kYears:
+    case kATUnitYears:
         return b.year - a.year - (b.month < a.month || (b.month == a.month && isShort) ? 1 : 0);
-    case kDaysOfMonth:
+    case kATUnitDaysOfMonth:
         if (b.day >= a.day) return b.day - a.day;
         if (IsMonthEnd(end, b)) return 0;
         back = b.month == 1 ? ATSerialOfDayInMonth(b.year - 1, 12, a.day)
                             : ATSerialOfDayInMonth(b.year, b.month - 1, a.day);
         break;
-    case kMonthsOfYear:
+    case kATUnitMonthsOfYear:
         return (b.month - a.month + 12 - (isShort ? 1 : 0)) % 12;
-    default:  // kDaysOfYear
+    default:  // kATUnitDaysOfYear
         back = ATSerialOfDayInMonth(b.year - (b.month < a.month || (b.month == a.month && isShort) ? 1 : 0),
                                     a.month, a.day);
         break;
@@ -82,6 +81,34 @@ bool PopTwoDates(FMDateRecord* start, FMDateRecord* end)
 }
 
 }  // namespace
+
+bool ATDateDifferenceValue(int32_t unit, int32_t start, int32_t end, int32_t* out)
+{
+    bool negate = start > end;
+    if (negate) std::swap(start, end);
+    FMDateRecord a{}, b{};
+    bool ok = ATDateOfSerial(start, &a) && ATDateOfSerial(end, &b);
+    int32_t difference = ok ? Difference(unit, start, end, a, b, &ok) : 0;
+    *out = negate ? -difference : difference;
+    return ok;
+}
+
+int32_t ATDays360USValue(const FMDateRecord& a, const FMDateRecord& b)
+{
+    int32_t d1 = a.day, d2 = b.day;
+    if (a.month != 2 && d1 == 31) d1 = 30;
+    // February of 1900 counts as leap by the store's rule and keeps its day.
+    bool leap = AtIsLeapYear(a.year);
+    if (a.month == 2 && a.year != 0 && ((leap && d1 == 29) || (!leap && d1 == 28))) d1 = 30;
+    if (d2 == 31 && d1 == 30) d2 = 30;
+    return (b.year - a.year) * 360 + (b.month - a.month) * 30 + d2 - d1;
+}
+
+int32_t ATDays360EuropeanValue(const FMDateRecord& a, const FMDateRecord& b)
+{
+    return (b.year - a.year) * 360 + (b.month - a.month) * 30 + std::min<int32_t>(b.day, 30) -
+           std::min<int32_t>(a.day, 30);
+}
 
 void AtWeekdayOfDate(int32_t count)
 {
@@ -111,13 +138,11 @@ void AtDateDifference(int32_t count)
     double x = 0, y = 0;
     FMNStackPopDouble(&y);
     FMNStackPopDouble(&x);
-    int32_t start = ATWholeSerial(x), end = ATWholeSerial(y);
-    bool negate = start > end;
-    if (negate) std::swap(start, end);
-    FMDateRecord a{}, b{};
-    bool ok = unit && ATDateOfSerial(start, &a) && ATDateOfSerial(end, &b);
-    int32_t days = ok ? Difference(unit, start, end, a, b, &ok) : 0;
-    ok ? NStackPushReal(negate ? -days : days) : FMNStackPushErr();
+    int32_t difference = 0;
+    if (unit && ATDateDifferenceValue(unit, ATWholeSerial(x), ATWholeSerial(y), &difference))
+        NStackPushReal(difference);
+    else
+        FMNStackPushErr();
 }
 
 void AtDays360US(int32_t count)
@@ -128,21 +153,12 @@ void AtDays360US(int32_t count)
     }
     if (!ATTakeNumbers(count, 2, 2)) return;
     FMDateRecord a{}, b{};
-    if (!PopTwoDates(&a, &b)) return;
-    int32_t d1 = a.day, d2 = b.day;
-    if (a.month != 2 && d1 == 31) d1 = 30;
-    // February of 1900 counts as leap by the store's rule and keeps its day.
-    bool leap = AtIsLeapYear(a.year);
-    if (a.month == 2 && a.year != 0 && ((leap && d1 == 29) || (!leap && d1 == 28))) d1 = 30;
-    if (d2 == 31 && d1 == 30) d2 = 30;
-    NStackPushReal((b.year - a.year) * 360 + (b.month - a.month) * 30 + d2 - d1);
+    if (PopTwoDates(&a, &b)) NStackPushReal(ATDays360USValue(a, b));
 }
 
 void AtDays360European(int32_t count)
 {
     if (!ATTakeNumbers(count, 2, 2)) return;
     FMDateRecord a{}, b{};
-    if (!PopTwoDates(&a, &b)) return;
-    NStackPushReal((b.year - a.year) * 360 + (b.month - a.month) * 30 + std::min<int32_t>(b.day, 30) -
-                   std::min<int32_t>(a.day, 30));
+    if (PopTwoDates(&a, &b)) NStackPushReal(ATDays360EuropeanValue(a, b));
 }

@@ -36,3 +36,19 @@ int32_t ATSerialOfDayInMonth(int32_t year, int32_t month, int32_t day);
 bool ATDateOfSerial(int32_t serial, FMDateRecord* date);
 // The nudged truncation of x, or 0 (no serial) when its magnitude passes the last serial.
 int32_t ATWholeSerial(double x);
+
+// The units of the date difference, numbered as its keywords.
+enum ATDateUnit : int32_t {
+    kATUnitDays = 1,
+    kATUnitMonths,
+    kATUnitYears,
+    kATUnitDaysOfMonth,  // days, months and years ignored
+    kATUnitMonthsOfYear,  // months, years ignored
+    kATUnitDaysOfYear,  // days, years ignored
+};
+// The difference from the serial start to the serial end in a unit, negated when end is the
+// earlier; false when a serial is outside 1..2958465 or a date the unit needs does not exist.
+bool ATDateDifferenceValue(int32_t unit, int32_t start, int32_t end, int32_t* out);
+// The days from a to b on the 30/360 basis: by the US month-end rules, and by the European rule.
+int32_t ATDays360USValue(const FMDateRecord& a, const FMDateRecord& b);
+int32_t ATDays360EuropeanValue(const FMDateRecord& a, const FMDateRecord& b);

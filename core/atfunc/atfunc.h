@@ -3,8 +3,10 @@
 #pragma once
 
 #include "core/atfunc/ataggregate.h"  // aggregates by function code and subtotals
+#include "core/atfunc/atannuity.h"  // annuity @functions with optional arguments
 #include "core/atfunc/atbessel.h"  // Bessel functions of integer order
 #include "core/atfunc/atbodyrows.h"  // the body of every descriptor row
+#include "core/atfunc/atbondops.h"  // day counts by basis, month shifts and coupon dates of securities
 #include "core/atfunc/atcell.h"  // cells as the searching and matching bodies compare them
 #include "core/atfunc/atconvert.h"  // number and text conversion @functions
 #include "core/atfunc/atcriteria.h"  // range-driven @functions and the database hooks
@@ -12,6 +14,7 @@
 #include "core/atfunc/atdate.h"  // date and time @functions
 #include "core/atfunc/atdateops.h"  // the date operations that the date, financial and bond bodies share
 #include "core/atfunc/atdbstat.h"  // database statistics @functions
+#include "core/atfunc/atdiscount.h"  // discount securities, treasury bills and the coupon schedule
 #include "core/atfunc/atdist.h"  // probability distributions and their inverses
 #include "core/atfunc/atdistnum.h"  // gamma, beta, error functions and distribution tails in doubles
 #include "core/atfunc/atfinancial.h"  // financial @functions
@@ -27,6 +30,7 @@
 #include "core/atfunc/atorderstat.h"  // order statistics
 #include "core/atfunc/atround.h"  // directed rounding and the rounding @functions
 #include "core/atfunc/atsearch.h"  // searches in ranges and column letters
+#include "core/atfunc/atsecurities.h"  // coupon bonds, securities paying at maturity, day counts
 #include "core/atfunc/atstat.h"  // list statistics @functions
 #include "core/atfunc/atstatacc.h"  // statistics accumulators and the bisection root finder
 #include "core/atfunc/attext.h"  // text @functions, by character and by byte
