@@ -29,3 +29,16 @@ void AtCouponDaysToNext(int32_t count);  // days from the settlement to the next
 void AtNextCouponDate(int32_t count);
 void AtCouponNumber(int32_t count);  // coupons from the next coupon date to the maturity
 void AtPrevCouponDate(int32_t count);
+// Distributions and transformations (extended 337, 341 to 347, 349, 350, 354).
+void AtNormalInverseStd(int32_t count);  // p: the standard normal inverse
+void AtConfidence(int32_t count);  // alpha, deviation, size: half the width of the interval
+void AtExponentialDist(int32_t count);  // x, lambda, cumulative flag
+void AtFisherInverse(int32_t count);  // y: tanh y
+void AtFisher(int32_t count);  // x: artanh x, -1 < x < 1
+// sample successes, sample size, population successes, population size: the point probability
+void AtHypergeometric(int32_t count);
+void AtLogNormalInverse(int32_t count);  // p, mean, deviation of the logarithm
+void AtLogNormalDist(int32_t count);  // x, mean, deviation of the logarithm: the distribution
+void AtNegBinomial(int32_t count);  // failures, successes, probability: the point probability
+void AtStandardize(int32_t count);  // x, mean, deviation
+void AtWeibull(int32_t count);  // x, alpha, beta, cumulative flag
