@@ -105,7 +105,8 @@ double ModifiedRate(double finance, double reinvest, bool atStart)
     double future = positive.sum.m == 0 ? -INFINITY : positive.sum.Log() - std::log1p(reinvest);
     double present =
         gMirr.sum.m == 0 ? -INFINITY : gMirr.sum.Log() - (atStart ? n : n + 1.0) * std::log1p(finance);
-    return std::expm1((future - present) / (atStart ? n - 1.0 : n));
+    double periods = atStart ? n - 1.0 : n;
+    return periods > 0 ? std::expm1((future - present) / periods) : FMErrValue();
 }
 
 void ModifiedRateBody(int32_t count, int32_t most)

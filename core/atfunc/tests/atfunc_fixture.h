@@ -2,7 +2,7 @@
 // (A1 1, A2 "abc", A3 empty, A4 ERR, A5 NA), and a runner of case files: lines
 // "formula: <text>" then "value: <expected>" (a number as %.15g prints it, ERR, NA, blank or a
 // quoted text) or "near: <number>" (to 12 significant digits), '#' comments and blank lines
-// between them; and formulas over a name that is gone.
+// between them; formulas over a name that is gone; and bodies called with counts they refuse.
 #pragma once
 
 #include "core/atfunc/atfunc.h"
@@ -53,6 +53,20 @@ protected:
                     << file << " line " << c.line << ": " << c.first << " gives " << value << ", not "
                     << c.second;
         }
+    }
+
+    // Calls a body directly with count arguments of 0.5 above an enclosing operand 42: a count
+    // the body does not take must leave one ERR in place of its arguments and spare the operand.
+    static void ExpectCountRefused(FMBody body, int32_t count)
+    {
+        NStackPushReal(42);
+        for (int32_t i = 0; i < count; ++i) NStackPushReal(0.5);
+        body(count);
+        ASSERT_EQ(FMNStackDepth(), 2u);
+        EXPECT_EQ(Describe(), "ERR");
+        FMNStackDrop();
+        EXPECT_EQ(Describe(), "42");
+        FMNStackDrop();
     }
 
     // A value as Eval prints it against a number to 12 significant digits.
