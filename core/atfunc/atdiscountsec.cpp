@@ -3,7 +3,6 @@
 #include "core/atfunc/atdiscount.h"
 
 #include "core/atfunc/atbondops.h"
-#include "core/atfunc/atdateops.h"
 #include "core/atfunc/atdiscount_internal.h"
 #include "core/atfunc/atmathargs.h"
 #include "core/formula/fmdispatch.h"
@@ -26,8 +25,8 @@ double YearFraction(int32_t a, int32_t b, int32_t basis)
     return days / ATYearDaysOfBasis(basis);
 }
 
-// AtBillWithinYear: 1 when the maturity lies more than a year after the settlement date.
-bool BillWithinYear(int32_t s, int32_t m)
+// True when the maturity lies more than a year after the settlement date.
+bool MoreThanAYear(int32_t s, int32_t m)
 {
     int32_t later = 0;
     return !AtAddMonthsEom(s, 12, kATBasisActual, false, &later) || later < m;
@@ -90,7 +89,7 @@ void BillBody(int32_t count, double (*f)(double v, double days))
     }
     bool ok = ATPopSecurityArgs(count, kFirstTwo, a);
     int32_t s = int32_t(a[0]), m = int32_t(a[1]);
-    ok = ok && s && m && s < m && a[2] > 0 && !BillWithinYear(s, m);
+    ok = ok && s && m && s < m && a[2] > 0 && !MoreThanAYear(s, m);
     ATReplaceArgsBy(0, ok ? f(a[2], m - s) : FMErrValue());
 }
 

@@ -5,7 +5,6 @@
 
 #include "core/atfunc/atdistnum_internal.h"
 #include "core/atfunc/atmathargs.h"
-#include "core/formula/fmdispatch.h"
 #include "core/formula/fmstack.h"
 
 #include <boost/math/distributions/hypergeometric.hpp>

@@ -5,7 +5,6 @@
 
 #include "core/atfunc/atdistnum.h"
 #include "core/atfunc/atmathargs.h"
-#include "core/formula/fmdispatch.h"
 #include "core/formula/fmnumeric.h"
 #include "core/formula/fmstack.h"
 
