@@ -205,7 +205,7 @@ namespace {
     X(1127, CMRangeChangeBegin) X(1130, FMSetDecimalChar) X(1131, CMRecalcPropagate)                 \
     X(1132, CMPropagationSuppress) X(1133, FMSetThousandsChar) X(1134, CMSetRecalcAutomatic)         \
     X(1135, CMSetOrder1) X(1136, CMSetIterations) X(1137, CMSetRecalcManual)                         \
-    X(1138, CMSetOrderNatural) X(1139, CMRefNormaliseFlag) X(1140, CMSetOrder2)                      \
+    X(1138, CMSetOrderNatural) X(1139, CMRefOrderedMark) X(1140, CMSetOrder2)                      \
     X(1141, CMSheetMarkChanged) X(1142, CMRecalcHeldRequest) X(1143, CMRangeIterStepCol)             \
     X(1144, CMRangeIterStepRow) X(1145, CMRangeIterStepSheet) X(1146, CMRefIndirectTarget)           \
     X(1147, TKTaskSetBarrier) X(1148, TKTaskActivate) X(1149, TKTaskSetPriority)                     \
@@ -239,7 +239,7 @@ namespace {
     X(1548, TKGetMainModule) X(1549, TKFindToolById) X(1646, FMEvalFormula)                          \
     X(1648, CMRangeChangeEnd) X(1654, FMRound15) X(1655, CMFormulaDecompile)                         \
     X(1656, CEFormulaCtxExport) X(1657, CEFormulaCtxText) X(1659, CEFormulaCtxConvertForeign)        \
-    X(1666, CESpecialValueText) X(1667, FMImportCodeFor) X(1668, CMRefNormalise)                     \
+    X(1666, CESpecialValueText) X(1667, FMImportCodeFor) X(1668, CMRangeNormalize)                     \
     X(1677, CEFormulaCtxCopyCode) X(1680, FMAddInFunctionNumber) X(1685, TKStringConvBufferSize)     \
     X(1686, FMOpInfoTable) X(1694, CEFormulaCtxLoadCell) X(1695, CEFormulaCtxStore)                  \
     X(1696, TKMemSize) X(1697, FMNStackEqual) X(1699, CMParseRefText) X(1700, packNumber)            \

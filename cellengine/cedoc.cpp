@@ -131,7 +131,7 @@ CMRefRecord* CERangeFromExtent(const CEDocument* doc, const uint16_t extent[6], 
     const uint16_t lastTriple[3] = {extent[3], extent[4], extent[5]};
     CEAddrFromTriple(doc, lastTriple, &last);
     *out = CMRefRecord{kCMRefPlainRange, 0xFF, int16_t(first.fileId), first.address, last.address};
-    return CMRefNormaliseFlag(out);
+    return CMRefOrderedMark(out);
 }
 
 uint32_t CEAddrToGlobal(const CEFileCellAddr& address, CMCellAddr* global)

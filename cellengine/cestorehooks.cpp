@@ -19,7 +19,7 @@ namespace {
 CMRefRecord FileBlock(CMCellAddr first, CMCellAddr last, int16_t file)
 {
     CMRefRecord block;
-    CMRefNormaliseFlag(CMRefMakeRange(&block, first, last));
+    CMRefOrderedMark(CMRefMakeRange(&block, first, last));
     CMRangeMakeFileRelative(&block, file);
     return block;
 }
@@ -31,7 +31,7 @@ uint32_t AllowChange(CMCellAddr first, CMCellAddr last, uint16_t file)
     CMRefRecord block;
     CMRefMakeRange(&block, first, last);
     block.fileId = int16_t(file);
-    return CEAllowRangeChange(CMRefNormaliseFlag(&block));
+    return CEAllowRangeChange(CMRefOrderedMark(&block));
 }
 
 // Every sheet of the range is marked in both changed-sheet sets, then each file's part of the

@@ -209,10 +209,9 @@ TEST_F(CellValueTest, AHoldersFileIsTheOneRead)
     ASSERT_EQ(CEGetCellValueRecord(doc_, 1, 1, 1, &inSecond, &v, 0), 0u);
     EXPECT_EQ(Describe(v), "1:8.000000");
     // A link whose file is not loaded has no cells to read.
-    uint32_t code = 0;
-    int16_t link = CMLinkFind("ELSEWHERE.WK4", &code);
-    ASSERT_EQ(code, 0u);
-    const CMRefRecord linked{kCMRefExternalUnloaded, 0xFF, link, CMAddrMake(0, 0, 0), CMAddrMake(3, 3, 0)};
+    int16_t link = 0;
+    ASSERT_EQ(CMLinkFindOrAdd("ELSEWHERE.WK4", &link), 0u);
+    const CMRefRecord linked{kCMRefCell, 0xFF, link, CMAddrMake(0, 0, 0), CMAddrMake(3, 3, 0)};
     ASSERT_EQ(CEGetCellValueRecord(doc_, 1, 1, 0, &linked, &v, 0), 0u);
     EXPECT_EQ(v.kind, kCEValueErr);
 }

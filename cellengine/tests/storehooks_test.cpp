@@ -88,7 +88,7 @@ protected:
     static CMRefRecord Block(int16_t file, CMCellAddr first, CMCellAddr last)
     {
         CMRefRecord r;
-        CMRefNormaliseFlag(CMRefMakeRange(&r, first, last));
+        CMRefOrderedMark(CMRefMakeRange(&r, first, last));
         r.fileId = file;
         return r;
     }

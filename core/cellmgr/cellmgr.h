@@ -5,10 +5,15 @@
 #pragma once
 
 #include "core/cellmgr/cmaddr.h"
+#include "core/cellmgr/cmattach.h"  // attached entries of cells: notes and display data
+#include "core/cellmgr/cmlinks.h"  // external file links and their caches
 #include "core/cellmgr/cmload.h"  // cells fed by file filters: CMLoadContext, CMFileCellRecord
+#include "core/cellmgr/cmnameindex.h"  // the store-wide name index
+#include "core/cellmgr/cmnames.h"  // range names, generated names, names by range
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmsheetname.h"  // sheet names: CMSheetIndexByName, CMReplaceSheetName
 #include "core/cellmgr/cmsheettable.h"  // the sheet and file tables as sheets are inserted and deleted
+#include "core/cellmgr/cmsortlist.h"  // the store's sorted lists
 #include "core/cellmgr/cmspan.h"
 #include "framework/kernel/tkmemory.h"
 
@@ -34,10 +39,11 @@ inline constexpr uint32_t kCMValueNA = 208;
 inline constexpr uint32_t kCMLabelMax = 512;  // bytes of a label record before its NUL
 
 // The unit of CMPutCell and CMGetCell: a record pointer (for kinds 8 and 9 the packed word
-// itself) and the whole type byte.
+// itself), the whole type byte and, with flag 0x10, the cell's attached entries.
 struct CMCellContents {
     void* record;
     uint32_t type;
+    CMAttachEntry* attached = nullptr;
 };
 
 // What the engine above the store registers; every entry may be null.
@@ -52,6 +58,9 @@ struct CMStoreHooks {
     bool (*visibleRows)(uint32_t* sheet, uint32_t* firstRow, uint32_t* lastRow);
     void (*repaintRow)(uint32_t sheet, uint32_t row, uint32_t firstColumn, uint32_t lastColumn);
     void (*labelAlign)(CMCellAddr a, uint16_t file, uint8_t prefix, uint32_t flag);  // the prefix's alignment
+    void* (*document)(uint16_t file);  // the cell engine's document of a loaded file, or null
+    // A notice to the document of a file (around names made for it); non-zero refuses.
+    uint32_t (*documentNotice)(uint16_t file, uint32_t notice, const void* data);
 };
 void CMStoreSetHooks(const CMStoreHooks* hooks);  // the table stays the caller's
 const CMStoreHooks* CMStoreGetHooks();
@@ -163,9 +172,11 @@ uint32_t CMSetLabelPrefix(CMCellAddr a, uint8_t prefix);
 // cell's style by the cell engine. As CMPutLabel.
 uint32_t CMSetCellFromText(CMCellAddr a, uint16_t file, const char* text, uint8_t prefix, uint32_t flag);
 const char* CMLabelText(CMCellAddr a);  // the label record (prefix first) or null
-// Stores contents without journalling (file loading and block operations journal above).
+// Stores contents without journalling (file loading and block operations journal above); with
+// whole, the cell's old attached entries go and the given ones are hung on it.
 uint32_t CMPutCell(CMCellAddr a, const CMCellContents* contents, uint32_t whole);
-// Takes the contents out; the caller owns the record (a number record is made for it).
+// Takes the contents out; the caller owns the record (a number record is made for it) and, with
+// mode bit 0, the attached entries.
 uint32_t CMGetCell(CMCellAddr a, CMCellContents* out, uint32_t journal, uint32_t mode);
 void* CMCellPeek(CMCellAddr a, uint32_t* type);
 uint32_t CMCellErase(CMCellAddr a, uint32_t whole);

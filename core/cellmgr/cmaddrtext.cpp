@@ -101,7 +101,8 @@ std::string FilePart(int16_t fileId)
         int32_t n = h && h->fileName ? h->fileName(uint16_t(fileId), buffer, sizeof buffer) : -1;
         if (n > 0) name.assign(buffer, size_t(n) < kFilePartMax ? size_t(n) : kFilePartMax);
     } else if (fileId < -2) {
-        if (const char* link = CMLinkName(fileId)) name = link;
+        char link[kCMLinkNameRoom];
+        if (CMLinkName(link, fileId)) name = link;
     }
     std::string out = kFileOpen + name + kFileClose;
     // The whole part is cut to its limit, as the parser reads no longer one.
@@ -133,7 +134,7 @@ int16_t FileOfSheet(uint32_t sheet) { return int16_t(CMSheetFileIndex(sheet)); }
 
 std::string NameText(const CMRefRecord* entry, int16_t fileId, uint32_t flags, bool* ok)
 {
-    const char* name = CMNameTextOfRecord(entry);
+    const char* name = CMRefGetName(entry);
     *ok = name != nullptr;
     std::string out;
     if ((flags & kCMTextFilePart) || fileId < 0) out = FilePart(fileId);
@@ -238,9 +239,9 @@ bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* contex
     case kCMRefExternalName:
         if (!(flags & kCMTextRangeNames)) break;
         [[fallthrough]];
-    case kCMRefExternalLoaded:
+    case kCMRefGenerated:
     case kCMRefDefinedName:
-    case kCMRefExternalUnloaded:
+    case kCMRefGeneratedCached:
         if (CMRefEntryRange(reference, &r)) return Fail(cursor, capacity);
         return CMRangeToText(&r, context, cursor, capacity, flags);
     default:

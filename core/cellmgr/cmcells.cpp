@@ -262,6 +262,10 @@ uint32_t CMPutCell(CMCellAddr a, const CMCellContents* contents, uint32_t whole)
     } else {
         CMRecordFree(oldType, old);
     }
+    if (whole && (oldType & kCMTypeAttached))
+        if (uint32_t rc = CMAttachRemoveAll(a)) return rc;
+    if (whole && (type & kCMTypeAttached) && contents->attached)
+        if (uint32_t rc = CMAttachInstall(a, contents->attached)) return rc;
     // A formula joins the chain dirty and reports itself.
     if (kind == kCMKindFormula) {
         return CMFormulaPlace(a, static_cast<CMFormulaRecord*>(contents->record), type, 2);
@@ -288,9 +292,11 @@ uint32_t CMGetCell(CMCellAddr a, CMCellContents* out, uint32_t journal, uint32_t
 {
     out->record = nullptr;
     out->type = 0;
+    out->attached = nullptr;
     uint64_t payload;
     uint8_t type = Peek(a, &payload);
     if (!type) return 0;
+    if ((mode & 1) && (type & kCMTypeAttached)) out->attached = CMAttachDetach(a);
     uint8_t kind = type & kCMKindMask;
     void* record = WordPointer(payload);
     if (kind == kCMKindNumber && !(record = NewRecord(a, &payload, sizeof payload))) return kCMErrOutOfMemory;
@@ -382,6 +388,10 @@ uint32_t CMCellCopyFrom(CMCellAddr from, uint64_t payload, uint8_t type, CMCellA
 {
     uint8_t kind = type & kCMKindMask;
     if (from == to && kind != kCMKindFormula) return 0;
+    // Display data and second texts go with the copy; the note stays.
+    uint64_t target;
+    if (((type | Peek(to, &target)) & kCMTypeAttached))
+        if (uint32_t rc = CMAttachCopy(from, to, kCMAttachDisplay | kCMAttachText)) return rc;
     switch (kind) {
     case kCMKindEmpty:
         return CMCellErase(to, 0);
@@ -459,5 +469,6 @@ uint32_t CMCellMove(CMCellAddr from, CMCellAddr to)
         CMRelinkRequest();
         CMFormulaMarkDirtyQuiet(r);
     }
+    if (type & kCMTypeAttached) CMAttachRekey(from, to);
     return 0;
 }

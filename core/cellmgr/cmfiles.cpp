@@ -46,6 +46,7 @@ void ReleaseEntryLater(const void* data)
 {
     EntryUndo u;
     std::memcpy(&u, data, sizeof u);
+    CMSortedListFreeItems(&u.entry.attachments);
     if (u.entry.sheetHeap) TKPoolDestroy(u.entry.sheetHeap);
 }
 
@@ -167,6 +168,8 @@ uint32_t CMFileReleaseSheets(uint32_t first, uint32_t count, uint32_t flags)
 {
     CMStoreState& s = CMStore();
     if (first + count > s.sheetsUsed) return kCMErrOutOfBounds;
+    if (!(flags & 0x100))
+        if (uint32_t rc = CMAttachSheetsRemove(first, count)) return rc;
     for (uint32_t sheet = first; sheet < first + count; ++sheet) {
         CMSheetEntry& e = s.table[sheet];
         if (e.columns) {

@@ -84,7 +84,7 @@ const uint8_t* CMCellFormulaCode(CMCellAddr a)
 
 namespace {
 
-void ReleaseCodeRefs(const uint8_t* code, uint32_t length, uint32_t sheet, uint32_t mode)
+void ReleaseCodeRefs(const uint8_t* code, uint32_t length, uint32_t mode)
 {
     const uint8_t* end = code + length;
     for (const uint8_t* p = code; CMCodeElemWithin(p, end); p = CMCodeElemNextEx(p)) {
@@ -92,10 +92,7 @@ void ReleaseCodeRefs(const uint8_t* code, uint32_t length, uint32_t sheet, uint3
         CMRefHandle handle = uint32_t(p[1] | p[2] << 8 | p[3] << 16 | uint32_t(p[4]) << 24);
         const CMRefRecord* ref = CMRefGet(handle);
         if (!ref) continue;
-        if ((ref->kind & 0x0F) == kCMRefName)
-            CMRefUse(handle, 0);
-        else if (mode & kReleaseOwnRecords)
-            CMRefRelease(sheet, handle, -1);
+        if ((ref->kind & 0x0F) == kCMRefName || (mode & kReleaseOwnRecords)) CMRefUse(handle, 0);
     }
 }
 
@@ -103,7 +100,7 @@ void ReleaseCodeRefs(const uint8_t* code, uint32_t length, uint32_t sheet, uint3
 
 void CMFormulaReleaseRefs(CMFormulaRecord* r, uint32_t mode)
 {
-    ReleaseCodeRefs(CMFormulaCode(r), CMFormulaLength(r), CMGlobalSheet(CMAddrSheet(r->address)), mode);
+    ReleaseCodeRefs(CMFormulaCode(r), CMFormulaLength(r), mode);
     if (mode & kReleaseFromChain) CMFormulaChainRemove(r);
 }
 
@@ -178,7 +175,7 @@ uint32_t CMFormulaStoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32
     if (!rc && !r) rc = kCMErrOutOfMemory;
     if (rc) {
         // The code's uses of reference records became the store's with the call.
-        ReleaseCodeRefs(code, length, CMAddrSheet(g), 0xA0);
+        ReleaseCodeRefs(code, length, 0xA0);
         DropValue(value);
         return rc;
     }

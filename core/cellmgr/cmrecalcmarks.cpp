@@ -182,8 +182,8 @@ void CMRefChanged(CMRefHandle handle)
     case kCMRefAnyFileName:
         bits = used ? 0x07 : 0;
         break;
-    case kCMRefExternalLoaded:
-    case kCMRefExternalUnloaded:
+    case kCMRefGenerated:
+    case kCMRefGeneratedCached:
         bits = used ? uint32_t(kCMStateGlobalRefs) : 0u;
         break;
     case kCMRefDefinedName:

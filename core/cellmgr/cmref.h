@@ -1,7 +1,8 @@
 // Reference records of the cell store as the formula engine uses them: packed addresses, the
-// shared reference table behind compiled code, range names, the file and sheet table and the
-// external-file links. Compiled code holds a reference as a 32-bit handle (CMRefHandle) into
-// this table, so that its elements keep their widths on every platform.
+// reference table behind compiled code and names, resolution to ranges, the file and sheet
+// table, and reference text. Compiled code holds a reference as a 32-bit handle (CMRefHandle)
+// into this table, so that its elements keep their widths on every platform. Names are in
+// cmnames.h, external-file links in cmlinks.h.
 #pragma once
 
 #include "core/cellmgr/cmaddr.h"
@@ -29,14 +30,14 @@ enum CMRefErrorCode : uint32_t {
 
 // Kinds of reference records (low four bits of byte 0).
 enum CMRefKind : uint8_t {
-    kCMRefCell = 2,
-    kCMRefLocalName = 3,
-    kCMRefExternalLoaded = 4,
-    kCMRefName = 5,
-    kCMRefDefinedName = 6,
-    kCMRefExternalName = 7,
-    kCMRefExternalUnloaded = 8,
-    kCMRefDeleted = 10,
+    kCMRefCell = 2,  // a range with its own file id
+    kCMRefLocalName = 3,  // a range name
+    kCMRefGenerated = 4,  // a generated name of a file or of a loaded link
+    kCMRefName = 5,  // a use of a name
+    kCMRefDefinedName = 6,  // a name defined directly
+    kCMRefExternalName = 7,  // a name of a linked file, read from that file
+    kCMRefGeneratedCached = 8,  // a generated name of a link whose file is not loaded
+    kCMRefDeleted = 10,  // an undefined name
     kCMRefAnalysisName = 11,
     kCMRefIndirectName = 12,
     kCMRefAnyFileName = 13,
@@ -52,9 +53,10 @@ inline constexpr uint8_t kCMRefInOrder = 0x80;
 inline constexpr uint8_t kCMRefChanged = 0x80;
 inline constexpr uint8_t kCMRefOrderCached = 0x20;  // marks: the natural order's cache is set
 
-// The 12-byte reference record. For kinds 5 and 12 `first` holds the handle of the record that
-// the name stands for, for kinds 6 and 13 the handle of its definition (for 13 of kind 3 while
-// exactly one file defines the name); for kinds 2, 3, 4, 7, 8 and 15 the corners are the range.
+// The 12-byte reference record. A name's entry record (kinds 3, 4, 6 to 8 and 10 to 13) holds
+// the handle of its definition in `first` (a record of the name's kind with the range; for 12
+// the handle of the target, for 13 a range name while exactly one file defines the name); a use
+// (kind 5) holds the handle of its name's entry record; kinds 2 and 15 hold the corners.
 struct CMRefRecord {
     uint8_t kind;  // low four bits: CMRefKind
     uint8_t flags;  // relative bits 0-5, kCMRefTwoCorners, kCMRefInOrder
@@ -64,27 +66,32 @@ struct CMRefRecord {
 };
 static_assert(sizeof(CMRefRecord) == 12);
 
+// A file id of an external link (the link's index with bit 15 set); -1 and -2 are none.
+inline bool CMIsLinkId(int16_t fileId) { return fileId < -2; }
+
 // --- Records ---
 void CMRefInit(CMRefRecord* record, int16_t fileId);  // clears a record for a parse
 // Fills a plain range (kind 15, flags 0xff, file id -1) and returns it.
 CMRefRecord* CMRefMakeRange(CMRefRecord* record, CMCellAddr first, CMCellAddr last);
 // Swaps corners that are out of order, with their relative bits; the swapped bits of the second
 // corner, 0 when nothing moved.
-uint8_t CMRefNormalise(CMRefRecord* record);
+uint8_t CMRangeNormalize(CMRefRecord* record);
 // Sets kCMRefInOrder when no first coordinate lies after the last, else clears it.
-CMRefRecord* CMRefNormaliseFlag(CMRefRecord* record);
+CMRefRecord* CMRefOrderedMark(CMRefRecord* record);
 
 // --- The shared table ---
-// The shared record with the same content as the range (flag sets or clears 0x40 after the
-// in-order flag is set), one more use counted on it; 0 when no memory is left.
-CMRefHandle CMRefMakeShared(const CMRefRecord* range, uint32_t sheet, int flag);
-// A new counted record of kind 4 or 8 for an external range; 0 when no memory is left.
-CMRefHandle CMRangeRecordMake(uint8_t kind, int16_t fileId, const CMRefRecord* range);
+// The shared reference record of a formula's operand of the kind with that content, made when
+// new, one more use counted on it. A use of a name (kind 5) that is made holds one use of its
+// name. 0 when no memory is left.
+CMRefHandle CMRefIntern(uint8_t kind, const CMRefRecord* reference, uint32_t sheet);
+// A range interned as kind 2, its in-order mark set (CMRefOrderedMark) and 0x40 set or cleared
+// by the flag.
+CMRefHandle CMRefInternRange(const CMRefRecord* range, uint32_t sheet, int flag);
+// A use of a name record (kind 5, marks 0xC0 plus the given bits) interned for a formula.
+CMRefHandle CMRefInternName(CMRefHandle name, int16_t fileId, uint32_t sheet, uint8_t marks);
 const CMRefRecord* CMRefGet(CMRefHandle handle);  // the record, or null for a handle not in use
-// Drops a formula's use of a record; the last use frees it. Name records (kinds 5 and 12) are
-// counted through CMRefUse instead.
-void CMRefRelease(uint32_t sheet, CMRefHandle handle, int32_t fileIndex);
-// Flag 1 adds a use of a counted record, flag 0 drops one; plain ranges are left alone.
+// Flag 1 adds a use of a record, flag 0 drops one: a formula's record goes with its last use, a
+// name decides itself (CMNameUsesGone); a name's definition is its entry's and is left alone.
 void CMRefUse(CMRefHandle handle, int flag);
 uint32_t CMRefUseCount(CMRefHandle handle);  // uses held now, 0 for a free handle
 uint32_t CMRefLiveCount();  // records in use (leak checks)
@@ -96,7 +103,14 @@ void CMRefMarksClear(bool shared, bool counted, uint8_t bits);  // over the reco
 // the shared records are then indexed by their new content (one equal to another stops being
 // shared). Used when sheets move.
 void CMRefEditAll(bool (*fn)(CMRefHandle handle, CMRefRecord* record, void* user), void* user);
-void CMRefRewrite(CMRefHandle handle, const CMRefRecord* content);  // one record, indexed again
+// One record rewritten and indexed again; a use of a name it stops or starts being drops or
+// adds its use of the name.
+void CMRefRewrite(CMRefHandle handle, const CMRefRecord* content);
+// Journals a record as it is before a change rewrites it (operation 12): undo copies the twelve
+// bytes back and recalculates what reads it. 0 or kCMErrOutOfMemory.
+uint32_t CMRefSaveUndo(CMRefHandle handle);
+uint32_t CMRefRewriteUndoable(CMRefHandle handle,
+                              const CMRefRecord* content);  // CMRefSaveUndo, then rewritten
 // Resolves any reference into a plain range in global sheets (names followed); flag 2 refuses an
 // unloaded external file with kCMRefErrNotLoaded, flag 4 keeps the corners as they are; 0 or
 // kCMRefErrUnusable.
@@ -132,11 +146,18 @@ uint32_t CMRefRowCount(const CMRefRecord* record);
 // 64 when the reference cannot be resolved (an unloaded file refused), else kCMRefTwoCorners of
 // the resolved record: 64 for a reference written in the range form, 0 for a single cell.
 uint32_t CMRefTestMark(const CMRefRecord* record);
-// The range of a name's record (kinds 5 and 12 followed) made relative to the name's file.
+// The range of a name entry of kind 3, 4, 6, 7 or 8 (kinds 5 and 12 followed first), file id -1
+// and ordered corners; a link's own sheets converted as CMRangeFromExternal does without its
+// row check. Errors as CMRefResolve.
+uint32_t CMRefEntryRangeRaw(const CMRefRecord* entry, CMRefRecord* out, uint32_t flags);
+// CMRefEntryRangeRaw made relative to the entry's file.
 uint32_t CMRefEntryRange(const CMRefRecord* entry, CMRefRecord* out);
 // The cell at the offsets from the reference's first corner: 0, 1 when it lies in a link whose
 // file is not loaded (its own sheets), -1 when unresolvable or outside the range.
 int32_t CMRangeCellAt(const CMRefRecord* record, uint32_t dc, uint32_t dr, uint32_t ds, CMCellAddr* out);
+// The cell engine's document of the loaded file that the reference's target lies in (an
+// indirect name followed, the any-file space and links mapped to their loaded file); or null.
+void* CMRefDocument(const CMRefRecord* reference);
 // 1 when the reference's range (ordered) meets the box: first row, column, sheet, then last ones.
 uint32_t CMRefOverlaps(const CMRefRecord* record, const uint32_t box[6]);
 
@@ -147,50 +168,13 @@ uint32_t CMFileSheetRange(int16_t fileId, uint32_t* last);
 // The global sheet of a file named by the first `length` bytes of name (case ignored), or -1.
 int32_t CMSheetIndexByName(const char* name, uint32_t length, int16_t fileId);
 
-// --- Range names ---
-// Defines (or redefines) a name of a file for a plain range; 0 or kCMErrOutOfMemory.
-uint32_t CMNameDefine(const char* name, const CMRefRecord* range, int16_t fileId, CMRefHandle* out);
-// The name record (kind 5) whose whole text equals the first `length` bytes of text, or 0.
-CMRefHandle CMNameLookup(const char* text, uint32_t length, int16_t fileId);
-const char* CMRefNameText(CMRefHandle handle);  // the text of a name record, or null
-// Reads a name at *cursor (letters, digits, "_" and "."); when the file has it, moves the cursor,
-// stores its record (no use counted) and answers 0, else kCMRefErrUnusable.
-uint32_t CMNameParse(const char** cursor, int16_t fileId, CMRefHandle* out);
-// Deletes a name: its reference becomes a deleted reference; 0, or kCMRefErrUnusable for no name.
-uint32_t CMNameDelete(CMRefHandle handle);
-void CMNameDeleteAll();  // every name of every file
-// Calls back with every range name of the name table in the table's order (its text, its file
-// and its record) until an answer is true; the table must not change meanwhile.
+// Swaps the coordinates of the corners so that each first one is not past the last: 0x12 rows,
+// 0x09 columns, 0x24 sheets swapped. The marks are not touched.
+uint32_t CMRangeOrder(CMRefRecord* range);
+// Calls back with every range name (kind 3) of the name index in its order: its text, its file
+// and its entry record, until an answer is true; the index must not change meanwhile.
 using CMNameWalkFn = bool (*)(const char* text, int16_t fileId, CMRefHandle name, void* user);
 void CMRangeNameWalk(CMNameWalkFn callback, void* user);
-
-// --- The range-name index: which name names a range ---
-// Table 0 holds the names of open documents, table 1 those that refer to external files.
-// The name of a reference record: a name record answers its own; a range (kinds 2 and 15)
-// only when its six relative bits are uniform, unless flag 0x80 forces it. Null for none.
-const char* CMRefFindName(const CMRefRecord* record, uint32_t flag);
-const char* CMRefFindNameAlways(const CMRefRecord* record);
-// The name of exactly one cell; without the flag only when its three relative bits are uniform.
-const char* CMCellFindName(CMCellAddr address, uint8_t flags, uint32_t flag);
-const char* CMCellFindNameAny(CMCellAddr address, uint8_t flags);
-const char* CMRangeNameLookup(const CMRefRecord* range, int table);  // the first name in name order
-// Calls back for every entry of a table in order (-1: the table used last); an answer of 1
-// stops the walk with 0, other non-zero answers stop it and are returned.
-using CMRangeNameFn = int32_t (*)(const CMRefRecord* range, const char* name, void* user);
-int32_t CMRangeNameForEach(CMRangeNameFn callback, void* user, int table);
-void CMRangeNameMarkPurge(uint32_t ignored, int table);
-void CMRangeNameIndexClear();  // forgets both tables
-// The index follows the name table: a name's entry made or moved to its range (0 or
-// kCMErrOutOfMemory), and dropped.
-uint32_t CMRangeNameIndexPut(CMRefHandle name, const char* text, const CMRefRecord* range, int16_t fileId);
-void CMRangeNameIndexDrop(CMRefHandle name);
-// Swaps corners so that each first coordinate is not past the last; 0x12 rows, 0x09 columns,
-// 0x24 sheets swapped. The flags byte is not changed.
-uint32_t CMRangeNormalise(CMRefRecord* range);
-// Names a range after normalising it (bit 6 of the flags kept only with flags 0x40); an empty
-// text names nothing. 0 or an error code.
-uint32_t CMNameCreateForRange(const char* text, CMCellAddr first, CMCellAddr last, uint32_t flags,
-                              CMRefHandle* out);
 
 // --- Text of references (written at a cursor with room capacity; a NUL ends the text and the
 // cursor is left on it; false, with an empty text, when it does not fit; flags of cmaddr.h) ---
@@ -217,20 +201,9 @@ bool CMAppendNameText(char** cursor, size_t capacity, const CMRefRecord* entry, 
 bool CMRefToTextInFile(const CMRefRecord* reference, const CMTextContext* context, char** cursor,
                        size_t capacity, uint32_t flags);
 
-// --- External links ---
-// Accepts a file name for an external reference: copies it into out (room bytes); kCMRefErrFileName
-// for an empty name, one with control characters, or one that does not fit.
+// Accepts a file name for an external reference: copies it into out (room bytes);
+// kCMRefErrFileName for an empty name, one with control characters, or one that does not fit.
 uint32_t CMFileNameCheck(char* out, uint32_t room, const char* name);
-// The link id (a negative file id) of a file name, made on first use; kCMRefErrFileName in *code when
-// the link table is full.
-int16_t CMLinkFind(const char* name, uint32_t* code);
-const char* CMLinkName(int16_t linkId);  // the file name of a link, or null
-bool CMLinkIsLoaded(int16_t linkId);
-// The extent a link's file was read with: its last sheet (own numbering) and last row; until it
-// is read, the whole grid. SetExtent records it (an error read gives sheet 0, row 65535).
-void CMLinkExtent(int16_t linkId, uint32_t* lastSheet, uint32_t* lastRow);
-void CMLinkSetExtent(int16_t linkId, uint32_t lastSheet, uint32_t lastRow);
-void CMLinkForgetAll();
 
 // Frees the reference table with every record in it (the store's termination; records still
 // in use become invalid).

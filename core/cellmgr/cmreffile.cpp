@@ -1,4 +1,4 @@
-// What the formula engine reads of the store's files and sheets, and the external-file links.
+// What the formula engine reads of the store's files and sheets, and the check of a file name.
 #include "core/cellmgr/cmref.h"
 
 #include "core/cellmgr/cellmgr.h"
@@ -10,24 +10,6 @@
 namespace {
 
 constexpr uint32_t kSheetNameRoom = 16;
-constexpr uint32_t kMaxLinks = 256;  // link ids stay far from -1 and -2
-
-struct LinkExtent {
-    uint32_t lastSheet, lastRow;
-};
-
-char* g_links[kMaxLinks];
-LinkExtent g_extents[kMaxLinks];
-uint32_t g_linkCount;
-
-// The index of a link id in use, or kMaxLinks.
-uint32_t LinkIndex(int16_t linkId)
-{
-    uint32_t index = uint16_t(linkId) & 0x7FFF;
-    return linkId < -2 && index < g_linkCount ? index : kMaxLinks;
-}
-
-int16_t LinkId(uint32_t index) { return int16_t(index | 0x8000); }
 
 }  // namespace
 
@@ -68,48 +50,4 @@ uint32_t CMFileNameCheck(char* out, uint32_t room, const char* name)
         if (static_cast<unsigned char>(name[i]) < 32) return kCMRefErrFileName;
     std::memcpy(out, name, length + 1);
     return 0;
-}
-
-int16_t CMLinkFind(const char* name, uint32_t* code)
-{
-    *code = 0;
-    for (uint32_t i = 0; i < g_linkCount; ++i)
-        if (std::strcmp(g_links[i], name) == 0) return LinkId(i);
-    char* copy = g_linkCount < kMaxLinks ? TKStrDupIn(kTKGeneralPool, 0, kTKCleanupNone, name) : nullptr;
-    if (!copy) {
-        *code = kCMRefErrFileName;
-        return 0;
-    }
-    g_links[g_linkCount] = copy;
-    g_extents[g_linkCount] = LinkExtent{255, 0xFFFF};
-    return LinkId(g_linkCount++);
-}
-
-const char* CMLinkName(int16_t linkId)
-{
-    uint32_t index = LinkIndex(linkId);
-    return index < kMaxLinks ? g_links[index] : nullptr;
-}
-
-void CMLinkExtent(int16_t linkId, uint32_t* lastSheet, uint32_t* lastRow)
-{
-    uint32_t index = LinkIndex(linkId);
-    LinkExtent e = index < kMaxLinks ? g_extents[index] : LinkExtent{255, 0xFFFF};
-    *lastSheet = e.lastSheet;
-    *lastRow = e.lastRow;
-}
-
-void CMLinkSetExtent(int16_t linkId, uint32_t lastSheet, uint32_t lastRow)
-{
-    uint32_t index = LinkIndex(linkId);
-    if (index < kMaxLinks) g_extents[index] = LinkExtent{lastSheet & 0xFF, lastRow & 0xFFFF};
-}
-
-// The store keeps no other workbook open yet: every link points at a file on disk.
-bool CMLinkIsLoaded(int16_t) { return false; }
-
-void CMLinkForgetAll()
-{
-    for (uint32_t i = 0; i < g_linkCount; ++i) TKMemFree(g_links[i]);
-    g_linkCount = 0;
 }

@@ -2,6 +2,7 @@
 #include "core/cellmgr/cmref.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmlinks.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ bool IsLink(int16_t fileId) { return fileId < -2; }
 
 const CMRefRecord* FollowIndirect(const CMRefRecord* r)
 {
-    return r && r->kind == kCMRefIndirectName ? CMRefGet(r->first) : r;
+    return r && r->kind == kCMRefIndirectName ? CMRefIndirectTarget(r) : r;
 }
 
 bool LinkResolves(const CMRefRecord* r)
@@ -37,14 +38,16 @@ CMCellAddr Corner(const CMRefRecord* r, bool last, uint32_t* ok)
 
 const CMRefRecord* CMRefDeref(const CMRefRecord* record)
 {
-    if (record && (record->kind == kCMRefName || record->kind == kCMRefIndirectName))
-        return CMRefGet(record->first);
+    if (record && record->kind == kCMRefName) return CMRefGet(record->first);
+    if (record && record->kind == kCMRefIndirectName) return CMRefIndirectTarget(record);
     return record;
 }
 
 const CMRefRecord* CMRefIndirectTarget(const CMRefRecord* record)
 {
-    return record && (record->kind & 0x0F) == kCMRefIndirectName ? CMRefGet(record->first) : nullptr;
+    if (!record || (record->kind & 0x0F) != kCMRefIndirectName) return nullptr;
+    const CMRefRecord* def = CMRefGet(record->first);
+    return def ? CMRefGet(def->first) : nullptr;
 }
 
 uint8_t CMRefKind(const CMRefRecord* record) { return record->kind & 0x0F; }
@@ -57,7 +60,7 @@ int16_t CMRefFileId(const CMRefRecord* record)
 
 int16_t CMRefTargetFileId(const CMRefRecord* record)
 {
-    const CMRefRecord* target = record->kind == kCMRefIndirectName ? CMRefGet(record->first) : record;
+    const CMRefRecord* target = record->kind == kCMRefIndirectName ? CMRefIndirectTarget(record) : record;
     return target ? CMRefFileId(target) : record->fileId;
 }
 
@@ -76,14 +79,14 @@ uint32_t CMRefIsResolvable(const CMRefRecord* record)
         if (r->fileId == -2) return 0;
         [[fallthrough]];
     case kCMRefCell:
-    case kCMRefExternalLoaded:
+    case kCMRefGenerated:
         return IsLink(r->fileId) ? LinkResolves(r) : 1;
     case kCMRefAnyFileName: {
         const CMRefRecord* d = CMRefGet(r->first);
-        return d && d->kind == kCMRefLocalName;
+        return d && (d->kind & 0x0F) == kCMRefLocalName;
     }
     case kCMRefExternalName:
-    case kCMRefExternalUnloaded:
+    case kCMRefGeneratedCached:
     case kCMRefDeleted:
     case kCMRefAnalysisName:
     case kCMRefFreeSlot:
@@ -98,7 +101,7 @@ uint32_t CMRefIsUnresolved(const CMRefRecord* record)
     const CMRefRecord* r = FollowIndirect(record);
     if (!r) return 0;
     uint8_t kind = r->kind & 0x0F;
-    if (kind == kCMRefExternalName || kind == kCMRefExternalUnloaded) return 1;
+    if (kind == kCMRefExternalName || kind == kCMRefGeneratedCached) return 1;
     bool linked = IsLink(r->fileId) && !CMLinkIsLoaded(r->fileId);
     return linked && (kind == kCMRefCell || kind == kCMRefName);
 }
@@ -110,11 +113,11 @@ uint32_t CMRefIsNotRange(const CMRefRecord* record)
     case kCMRefDefinedName:
     case kCMRefPlainRange:
         return 0;
-    case kCMRefExternalLoaded:
+    case kCMRefGenerated:
         return IsLink(record->fileId) && !LinkResolves(record);
     case kCMRefAnyFileName: {
         const CMRefRecord* d = CMRefGet(record->first);
-        return !(d && d->kind == kCMRefLocalName);
+        return !(d && (d->kind & 0x0F) == kCMRefLocalName);
     }
     default:
         return 1;
@@ -166,13 +169,6 @@ uint32_t CMRefOverlaps(const CMRefRecord* record, const uint32_t box[6])
     for (int i = 0; i < 3; ++i)
         if (last[i] < box[i] || first[i] > box[i + 3]) return 0;
     return 1;
-}
-
-uint32_t CMRefEntryRange(const CMRefRecord* entry, CMRefRecord* out)
-{
-    if (uint32_t rc = CMRefResolve(entry, out, 0)) return rc;
-    if (entry->fileId >= 0 && out->fileId == -1) CMRangeMakeFileRelative(out, entry->fileId);
-    return 0;
 }
 
 int32_t CMRangeCellAt(const CMRefRecord* record, uint32_t dc, uint32_t dr, uint32_t ds, CMCellAddr* out)

@@ -36,7 +36,7 @@ CMCellAddr WithPart(CMCellAddr a, const Dimension& d, uint32_t v)
 
 }  // namespace
 
-uint8_t CMRefNormalise(CMRefRecord* record)
+uint8_t CMRangeNormalize(CMRefRecord* record)
 {
     uint8_t swapped = 0;
     for (const Dimension& d : kDimensions) {
@@ -52,7 +52,7 @@ uint8_t CMRefNormalise(CMRefRecord* record)
     return swapped;
 }
 
-CMRefRecord* CMRefNormaliseFlag(CMRefRecord* record)
+CMRefRecord* CMRefOrderedMark(CMRefRecord* record)
 {
     bool inOrder = true;
     for (const Dimension& d : kDimensions)
@@ -60,4 +60,21 @@ CMRefRecord* CMRefNormaliseFlag(CMRefRecord* record)
     record->flags =
         inOrder ? uint8_t(record->flags | kCMRefInOrder) : uint8_t(record->flags & ~kCMRefInOrder);
     return record;
+}
+
+uint32_t CMRangeOrder(CMRefRecord* range)
+{
+    struct Part {
+        uint32_t shift, mask, bits;
+    };
+    constexpr Part kParts[] = {{0, 0xFFFF, 0x12}, {24, 0xFF, 0x09}, {16, 0xFF, 0x24}};
+    uint32_t swapped = 0;
+    for (const Part& p : kParts) {
+        uint32_t a = (range->first >> p.shift) & p.mask, b = (range->last >> p.shift) & p.mask;
+        if (a <= b) continue;
+        range->first = (range->first & ~(p.mask << p.shift)) | b << p.shift;
+        range->last = (range->last & ~(p.mask << p.shift)) | a << p.shift;
+        swapped |= p.bits;
+    }
+    return swapped;
 }

@@ -22,7 +22,11 @@ struct Entry {
     uint32_t nextFree;  // index + 1 of the next free entry
     uint8_t state;
     uint8_t marks;  // recalculation marks, kept beside the record so that its content stays its key
-    void* orderCache;  // the highest-numbered formula of a shared range while ordering
+    uint8_t role;  // CMRefRole
+    union {
+        void* orderCache;  // shared: the highest-numbered formula of its range while ordering
+        void* owner;  // a name's record: its name entry
+    };
 };
 
 struct Table {
@@ -129,6 +133,7 @@ void Give(CMRefHandle handle, Entry* e)
     e->uses = 0;
     if (e->marks & kCMRefOrderCached) --g_table.orderCaches;
     e->marks = 0;
+    e->role = kCMRefRoleFormula;
     e->orderCache = nullptr;
     e->nextFree = g_table.freeHead;
     g_table.freeHead = handle;
@@ -146,18 +151,23 @@ CMRefHandle NewCounted(const CMRefRecord& record)
     return handle;
 }
 
-bool IsName(const CMRefRecord& r)
+// Uses of a name's use record reached 0: the record goes and with it its use of the name.
+void GiveUse(CMRefHandle handle, Entry* e)
 {
-    return (r.kind & 0x0F) == kCMRefName || (r.kind & 0x0F) == kCMRefIndirectName;
+    CMRefHandle name = (e->record.kind & 0x0F) == kCMRefName ? e->record.first : 0;
+    Give(handle, e);
+    if (name) CMRefUse(name, 0);
 }
 
 }  // namespace
 
-CMRefHandle CMRefMakeShared(const CMRefRecord* range, uint32_t, int flag)
+CMRefHandle CMRefIntern(uint8_t kind, const CMRefRecord* reference, uint32_t)
 {
-    CMRefRecord key = *range;
-    CMRefNormaliseFlag(&key);
-    key.flags = flag ? uint8_t(key.flags | kCMRefTwoCorners) : uint8_t(key.flags & ~kCMRefTwoCorners);
+    // Every record is shared by its content, relative and linked ones too: whatever changes one
+    // (span shifts, names re-pointed, links bound) changes all records of that content alike,
+    // and rewriting indexes it again.
+    CMRefRecord key = *reference;
+    key.kind = uint8_t(kind & 0x0F);
     if (!Grow()) return 0;
     uint32_t slot = SlotOf(key);
     if (CMRefHandle found = g_table.slots[slot]) {
@@ -169,18 +179,49 @@ CMRefHandle CMRefMakeShared(const CMRefRecord* range, uint32_t, int flag)
     At(handle)->state = kShared;
     g_table.slots[slot] = handle;
     ++g_table.sharedCount;
+    // A use of a name made now holds one use of the name while it lives.
+    if (key.kind == kCMRefName) CMRefUse(key.first, 1);
     return handle;
 }
 
-CMRefHandle CMRangeRecordMake(uint8_t kind, int16_t fileId, const CMRefRecord* range)
+CMRefHandle CMRefInternRange(const CMRefRecord* range, uint32_t sheet, int flag)
 {
-    CMRefRecord r = *range;
-    r.kind = kind;
-    r.fileId = fileId;
-    return NewCounted(r);
+    CMRefRecord key = *range;
+    CMRefOrderedMark(&key);
+    key.flags = flag ? uint8_t(key.flags | kCMRefTwoCorners) : uint8_t(key.flags & ~kCMRefTwoCorners);
+    return CMRefIntern(kCMRefCell, &key, sheet);
+}
+
+CMRefHandle CMRefInternName(CMRefHandle name, int16_t fileId, uint32_t sheet, uint8_t marks)
+{
+    CMRefRecord use{kCMRefName, uint8_t(0xC0 | marks), fileId, name, 0};
+    return CMRefIntern(kCMRefName, &use, sheet);
 }
 
 CMRefHandle CMRefNewCounted(const CMRefRecord* record) { return NewCounted(*record); }
+
+CMRefHandle CMRefNewOwned(const CMRefRecord* record, CMRefRole role, void* owner)
+{
+    CMRefHandle handle = NewCounted(*record);
+    if (Entry* e = At(handle)) {
+        e->role = role;
+        e->owner = owner;
+        if (role == kCMRefRoleEntry) e->uses = 0;
+    }
+    return handle;
+}
+
+void* CMRefOwner(CMRefHandle handle)
+{
+    Entry* e = At(handle);
+    return e && e->role != kCMRefRoleFormula ? e->owner : nullptr;
+}
+
+CMRefRole CMRefRoleOf(CMRefHandle handle)
+{
+    Entry* e = At(handle);
+    return e ? CMRefRole(e->role) : kCMRefRoleFormula;
+}
 
 void CMRefFreeRecord(CMRefHandle handle)
 {
@@ -199,25 +240,21 @@ const CMRefRecord* CMRefGet(CMRefHandle handle)
     return e ? &e->record : nullptr;
 }
 
-void CMRefRelease(uint32_t, CMRefHandle handle, int32_t)
-{
-    Entry* e = At(handle);
-    if (!e || IsName(e->record) || (e->record.kind & 0x40)) return;
-    if (--e->uses == 0) Give(handle, e);
-}
-
 void CMRefUse(CMRefHandle handle, int flag)
 {
     Entry* e = At(handle);
-    if (!e || (e->record.kind & 0x0F) == kCMRefPlainRange) return;
+    // A name's definition belongs to its entry, which alone lets it go.
+    if (!e || e->role == kCMRefRoleDefinition) return;
     if (flag) {
         ++e->uses;
         return;
     }
-    if (--e->uses == 0) {
-        if (IsName(e->record)) CMNameForgetRecord(handle);
-        Give(handle, e);
-    }
+    if (e->uses == 0 || --e->uses) return;
+    // A name whose last use went may stay (annotated, defined, held for a link): its entry decides.
+    if (e->role == kCMRefRoleEntry)
+        CMNameUsesGone(handle);
+    else
+        GiveUse(handle, e);
 }
 
 void CMRefEditAll(bool (*fn)(CMRefHandle handle, CMRefRecord* record, void* user), void* user)
@@ -225,7 +262,7 @@ void CMRefEditAll(bool (*fn)(CMRefHandle handle, CMRefRecord* record, void* user
     bool changed = false;
     for (uint32_t b = 0; b < g_table.blockCount; ++b)
         for (uint32_t i = 0; i < kBlockRecords; ++i)
-            if (Entry* e = &g_table.blocks[b][i]; e->state != kFree)
+            if (Entry* e = &g_table.blocks[b][i]; e->state != kFree && e->role != kCMRefRoleEntry)
                 changed |= fn(b * kBlockRecords + i + 1, &e->record, user);
     if (!changed || !g_table.slotCount) return;
     std::memset(g_table.slots, 0, g_table.slotCount * sizeof(CMRefHandle));
@@ -244,23 +281,37 @@ void CMRefEditAll(bool (*fn)(CMRefHandle handle, CMRefRecord* record, void* user
         }
 }
 
+void CMRefVisitAll(void (*fn)(CMRefHandle handle, const CMRefRecord* record, CMRefRole role, void* user),
+                   void* user)
+{
+    for (uint32_t b = 0; b < g_table.blockCount; ++b)
+        for (uint32_t i = 0; i < kBlockRecords; ++i)
+            if (Entry* e = &g_table.blocks[b][i]; e->state != kFree)
+                fn(b * kBlockRecords + i + 1, &e->record, CMRefRole(e->role), user);
+}
+
 void CMRefRewrite(CMRefHandle handle, const CMRefRecord* content)
 {
     Entry* e = At(handle);
     if (!e) return;
+    // A use of a name holds one use of it while it is one.
+    bool wasUse = (e->record.kind & 0x0F) == kCMRefName, isUse = (content->kind & 0x0F) == kCMRefName;
+    CMRefHandle dropped = wasUse && (!isUse || e->record.first != content->first) ? e->record.first : 0;
+    if (isUse && (!wasUse || e->record.first != content->first)) CMRefUse(content->first, 1);
     if (e->state != kShared) {
         e->record = *content;
-        return;
+    } else {
+        Unindex(e->record);
+        e->record = *content;
+        uint32_t slot = SlotOf(e->record);
+        if (g_table.slots[slot]) {
+            e->state = kCounted;
+        } else {
+            g_table.slots[slot] = handle;
+            ++g_table.sharedCount;
+        }
     }
-    Unindex(e->record);
-    e->record = *content;
-    uint32_t slot = SlotOf(e->record);
-    if (g_table.slots[slot]) {
-        e->state = kCounted;
-        return;
-    }
-    g_table.slots[slot] = handle;
-    ++g_table.sharedCount;
+    if (dropped) CMRefUse(dropped, 0);
 }
 
 uint32_t CMRefUseCount(CMRefHandle handle)
@@ -274,6 +325,11 @@ uint32_t CMRefLiveCount() { return g_table.live; }
 void CMRefHold(CMRefHandle handle)
 {
     if (Entry* e = At(handle)) ++e->uses;
+}
+
+void CMRefUseTakeBack(CMRefHandle handle)
+{
+    if (Entry* e = At(handle); e && e->uses) --e->uses;
 }
 
 bool CMRefIsShared(CMRefHandle handle)

@@ -1,7 +1,8 @@
 // The cell store's start-up and shutdown, its hooks and the replay scope.
-#include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmstore_internal.h"
 
+#include "core/cellmgr/cmlinks_internal.h"
+#include "core/cellmgr/cmnames_internal.h"
 #include "core/cellmgr/cmrecalc_internal.h"
 #include "core/cellmgr/cmsort_internal.h"
 #include "core/cellmgr/cmwatch_internal.h"
@@ -36,6 +37,9 @@ uint32_t InitTables()
     CMRegisterWatchReplays();
     CMRegisterSortReplays();
     CMWatchersReset();
+    CMRegisterNameReplays();
+    CMRegisterLinkReplays();
+    CMRegisterAttachReplays();
     return 0;
 }
 
@@ -68,8 +72,8 @@ void CMStoreShutdown()
 {
     // Names hold reference records and the records outlive the core's pools: all of them go
     // first, so that a store started again never reads a record of the one before.
-    CMNameDeleteAll();
-    CMLinkForgetAll();
+    CMNamesTerm();
+    CMLinksTerm();
     CMRefTableTerm();
     CMCoreTerm();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmsortlist.h"
 
 #include "framework/kernel/tkmemory.h"
 
@@ -83,6 +84,7 @@ struct CMFileEntry {
     uint32_t firstSheet;
     uint32_t sheetCount;  // 0 for a free entry
     uint16_t largeRowMarks;
+    CMSortedList attachments;  // holders of the cells' attached entries, by address
 };
 
 struct CMStoreState {

@@ -197,7 +197,7 @@ int CMParseRef(const char** cursor, int32_t defaultSheet, CMRefRecord* out, int1
                 return kCMParseBadSecond;
             }
             out->flags = uint8_t(f1 | f2 << 3 | kCMRefTwoCorners);
-            CMRefNormaliseFlag(out);
+            CMRefOrderedMark(out);
             *cursor = p;
             return g_parse.outOfRange ? kCMParseSheetPast : kCMParseRange;
         }

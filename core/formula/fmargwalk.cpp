@@ -66,7 +66,7 @@ uint32_t WalkColumn(CMCellAddr first, uint32_t lastRow, FMCellCallback callback,
 
 uint32_t WalkRange(CMRefRecord r, FMCellCallback callback, FMNumberRunCallback run)
 {
-    CMRangeNormalise(&r);
+    CMRangeOrder(&r);
     uint32_t count = 0;
     for (uint32_t s = CMAddrSheet(r.first); s <= CMAddrSheet(r.last); ++s)
         for (uint32_t c = CMAddrColumn(r.first); c <= CMAddrColumn(r.last); ++c)

@@ -28,17 +28,11 @@ const FMCode* FMFormulaEnd(const FMCode* code)
     return nullptr;
 }
 
-uint32_t FMFormulaReleaseRefs(FMCellPosition cell, const FMCode* code)
+uint32_t FMFormulaReleaseRefs(FMCellPosition, const FMCode* code)
 {
-    uint32_t sheet = CMAddrSheet(CMAddrFromFileRelative(cell));
     const FMCode* p = code;
     while (uint32_t(p - code) <= kFMWalkLimit && *p != kFMOpEnd) {
-        if (*p == kFMOpRef) {
-            CMRefHandle handle = FMGet32(p + 1);
-            const CMRefRecord* r = CMRefGet(handle);
-            if (r && (r->kind & 0x0F) == kCMRefName) CMRefUse(handle, 0);
-            CMRefRelease(sheet, handle, -1);
-        }
+        if (*p == kFMOpRef) CMRefUse(FMGet32(p + 1), 0);
         p += CMCodeElemLength(p);
     }
     return uint32_t(p - code);

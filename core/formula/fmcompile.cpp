@@ -186,9 +186,10 @@ void WriteShared(CMRefRecord* record)
     // A range of the formula's own file in global sheets, as the parse gave them (kind 2): a
     // plain range (kind 15) with a file id would count its sheets from the file's first sheet.
     record->fileId = gCompiler.cell.fileId;
-    CMRefNormalise(record);
+    CMRangeNormalize(record);
     record->kind = kCMRefCell;
-    CMRefHandle handle = CMRefMakeShared(record, uint32_t(gCompiler.sheet), record->flags & kCMRefTwoCorners);
+    CMRefHandle handle =
+        CMRefInternRange(record, uint32_t(gCompiler.sheet), record->flags & kCMRefTwoCorners);
     if (!handle) TKThrow(kCMErrOutOfMemory);
     EmitWord(kFMOpRef, handle);
 }
@@ -219,7 +220,7 @@ bool NameOperand()
     CMRefHandle handle = 0;
     CMRefRecord cell{};
     bool position = InReferencePosition();
-    int32_t r = CMParseRefOperand(&gCompiler.cursor, gCompiler.sheet, &handle, &cell, 3);
+    int32_t r = CMRefParseOperand(&gCompiler.cursor, gCompiler.sheet, &handle, &cell, 3);
     if (uint32_t(r) == kCMRefErrUnusable) return false;
     if (r == -1 && !position) {
         if (handle) CMRefUse(handle, 0);

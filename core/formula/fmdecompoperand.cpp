@@ -54,11 +54,11 @@ void AppendReference(FMDecompileText& d, CMRefHandle handle)
     uint8_t kind = r->kind & 0x0F;
     const char* name = CMRefFindName(r, d.flags & kFMDecompileAllNames);
     if (!name && (kind == kCMRefDefinedName || kind == kCMRefIndirectName || kind == kCMRefAnyFileName))
-        name = CMRefNameText(handle);
+        name = CMRefGetName(r);
     if (name) return FMAppendName(d, name, r->fileId, (r->flags & 0x3F) == 0);
     CMRefRecord range = *r;
-    if (kind != kCMRefCell && kind != kCMRefPlainRange && kind != kCMRefExternalLoaded &&
-        kind != kCMRefExternalUnloaded) {
+    if (kind != kCMRefCell && kind != kCMRefPlainRange && kind != kCMRefGenerated &&
+        kind != kCMRefGeneratedCached) {
         if (CMRefResolve(r, &range, 0)) return FMAppendResourceText(d.text, kStrErrText);
         range.flags = r->flags;
     }
@@ -166,8 +166,8 @@ void FMAppendOperand(FMDecompileText& d, const FMCode* element)
 
 void FMAppendFilePart(std::string& out, int16_t fileId)
 {
-    const char* file = fileId < -2 ? CMLinkName(fileId) : nullptr;
-    if (!file) return;
+    char file[kCMLinkNameRoom];
+    if (fileId >= -2 || !CMLinkName(file, fileId)) return;
     out += "<<";
     out += file;
     out += ">>";

@@ -245,9 +245,9 @@ void RewriteDatabaseCall(Linker& l, uint32_t argc, uint32_t lastPacked)
     if (first.kind != NodeKind::Cell) return;
     CMRefRecord r;
     CMRefMakeRange(&r, first.w1, first.w1);
-    CMRefHandle h = CMRefMakeShared(&r, 0, 0);
+    CMRefHandle h = CMRefInternRange(&r, 0, 0);
     if (!h || NStackRegisterTempRef(h)) {
-        if (h) CMRefRelease(0, h, -1);
+        if (h) CMRefUse(h, 0);
         first.kind = NodeKind::DeadRef;
         return;
     }
@@ -399,7 +399,7 @@ void DbRange(uint32_t operand)
         FMNStackPushErr();
         return;
     }
-    CMRangeNormalise(&range);
+    CMRangeOrder(&range);
     int32_t delta = (gHooks && gHooks->recordOffset ? gHooks->recordOffset() : 0) - 1;
     int32_t first = int32_t(CMAddrRow(range.first)) + delta, last = int32_t(CMAddrRow(range.last)) + delta;
     if (first < 0 || last > 65535) {

@@ -38,7 +38,7 @@ uint32_t CMAggregateBlanks(CMCellAddr base, uint32_t from, uint32_t to, uint32_t
 uint32_t FMRangeWalk(const CMRefRecord* range, uint32_t mode, FMRangeVisit visit)
 {
     CMRefRecord r = *range;
-    CMRangeNormalise(&r);
+    CMRangeOrder(&r);
     uint32_t r1 = CMAddrRow(r.first), r2 = CMAddrRow(r.last);
     uint32_t count = 0;
     for (uint32_t s = CMAddrSheet(r.first); s <= CMAddrSheet(r.last); ++s) {

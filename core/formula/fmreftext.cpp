@@ -5,6 +5,7 @@
 #include "core/formula/fmaddress.h"
 #include "core/formula/fmcode.h"
 #include "core/formula/fmsyntax.h"
+#include "core/string/cmstring.h"
 
 #include <cstring>
 
@@ -12,10 +13,24 @@ namespace {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
-// A name of one cell counts as one whatever its flags; an address only without two corners.
-bool IsSingleCell(const CMRefRecord& r, bool named)
+// The name at the cursor: up to a name terminator or a blank, at most a name part long. The
+// cursor is left after it; false when there is none or it is too long.
+bool ReadName(const char** cursor, char* out)
 {
-    return r.first == r.last && (named || !(r.flags & kCMRefTwoCorners));
+    const char* p = *cursor;
+    while (*p && *p != ' ' && !CMIsNameTerminator(CMMbCharAt(p))) p += CMMbCharLength(p);
+    size_t length = size_t(p - *cursor);
+    if (!length || length > kCMNamePartMax) return false;
+    std::memcpy(out, *cursor, length);
+    out[length] = '\0';
+    *cursor = p;
+    return true;
+}
+
+// One cell whose two corners carry the same marks, as an inline cell operand may stand for it.
+bool IsSingleCell(const CMRefRecord& r)
+{
+    return r.first == r.last && (r.flags & 0x07) == ((r.flags >> 3) & 0x07) && !(r.flags & kCMRefTwoCorners);
 }
 
 }  // namespace
@@ -61,9 +76,8 @@ uint32_t CMParseFileRefPart(const char** cursor, int32_t defaultSheet, CMFilePar
         *out = CMFilePart{2, -2};
         return 0;
     case 0: {
-        uint32_t code = 0;
-        int16_t link = CMLinkFind(name, &code);
-        if (code) return code;
+        int16_t link;
+        if (uint32_t code = CMLinkFindOrAdd(name, &link)) return code;
         *out = CMFilePart{0, link};
         return 0;
     }
@@ -86,7 +100,7 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
         if (CMRefHandle name = CMNameLookup(text, uint32_t(std::strlen(text)), part.fileId)) {
             *P = name;
             CMRefUse(name, 1);
-            CMRefResolve(CMRefGet(name), R, 0);
+            if (CMRefResolve(CMRefGet(name), R, 0)) CMRefInit(R, part.fileId), R->kind = kCMRefDeleted;
             *cursor = text + std::strlen(text);
             return 0;
         }
@@ -102,11 +116,10 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     if (!asName) {
         if (part.kind == 2) return kCMRefErrUnusable;
         if (r == kCMParseSheetPast && !(flags & kCMRefTextSheetPast)) return kCMRefErrUnusable;
-        if (!(flags & kCMRefTextAsWritten)) CMRefNormalise(R);
+        if (!(flags & kCMRefTextAsWritten)) CMRangeNormalize(R);
         R->fileId = part.fileId;
         if ((flags & kCMRefTextOwnRecord) || (explicitFile && !(flags & kCMRefTextOperand))) {
-            uint8_t kind = CMLinkIsLoaded(part.fileId) ? kCMRefExternalLoaded : kCMRefExternalUnloaded;
-            *P = CMRangeRecordMake(kind, part.fileId, R);
+            *P = CMRefIntern(kCMRefCell, R, uint32_t(defaultSheet < 0 ? 0 : defaultSheet));
             if (!*P) return kCMErrOutOfMemory;
         }
         *cursor = p;
@@ -118,36 +131,82 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     if (bang) ++p;
     bool dollar = *p == '$';
     if (dollar) ++p;
-    CMRefHandle name = 0;
-    if (uint32_t code = CMNameParse(&p, part.fileId, &name)) return code;
+    char name[kCMNamePartMax + 1];
+    if (!ReadName(&p, name)) return kCMRefErrUnusable;
+    CMRefHandle entry = 0;
+    if (uint32_t code = CMNameResolveText(name, part.fileId, &entry, 0)) return code;
+    // A name of the any-file space gets its entry, so that formulas follow the files that gain
+    // or lose it.
+    if (!entry && part.fileId == -2)
+        if (uint32_t code = CMNameResolveText(name, part.fileId, &entry, 2)) return code;
     // A name that does not resolve now is still a name: it stays a record, never an inline cell.
-    if (CMRefResolve(CMRefGet(name), R, 0) != 0) CMRefInit(R, part.fileId), R->kind = kCMRefDeleted;
+    if (CMRefResolve(CMRefGet(entry), R, 0) != 0) CMRefInit(R, part.fileId), R->kind = kCMRefDeleted;
     R->flags = dollar ? 0xC0 : 0xFF;
-    CMRefUse(name, 1);
-    *P = name;
+    CMRefUse(entry, 1);
+    *P = entry;
     *cursor = p;
     return 0;
 }
 
-int32_t CMParseRefOperand(const char** cursor, int32_t sheet, CMRefHandle* out, CMRefRecord* cell,
+uint32_t CMParseNameRef(const char** cursor, int32_t sheet, CMRefHandle* out)
+{
+    *out = 0;
+    const char* p = *cursor;
+    CMFilePart part{};
+    if (uint32_t code = CMParseFileRefPart(&p, sheet, &part)) return code;
+    char name[kCMNamePartMax + 1];
+    if (!ReadName(&p, name)) return kCMRefErrUnusable;
+    if (uint32_t code = CMNameResolveText(name, part.fileId, out, 0)) return code;
+    *cursor = p;
+    return 0;
+}
+
+int32_t CMRefParseOperand(const char** cursor, int32_t sheet, CMRefHandle* out, CMRefRecord* cell,
                           uint32_t mode)
 {
+    *out = 0;
     CMRefRecord R{};
     CMRefHandle P = 0;
     if (uint32_t code = CMParseRefText(&R, cursor, sheet, &P, mode | kCMRefTextOperand)) return int32_t(code);
-    bool local = R.fileId >= -1 || P;
-    bool named = P && (CMRefGet(P)->kind & 0x0F) == kCMRefName;
-    if (local && R.kind != kCMRefDeleted && IsSingleCell(R, named) && (!P || named)) {
+    uint32_t home = uint32_t(sheet < 0 ? 0 : sheet);
+    const CMRefRecord* entry = P ? CMRefGet(P) : nullptr;
+    uint8_t kind = entry ? uint8_t(entry->kind & 0x0F) : uint8_t(kCMRefPlainRange);
+    bool known7 = kind == kCMRefExternalName && R.kind != kCMRefDeleted;
+    CMRefRecord record;
+    if ((kind == kCMRefLocalName && R.kind != kCMRefDeleted) || known7) {
+        // A range name is compiled as its range, marked so that it is shown by the name again.
+        CMRefUse(P, 0);
+        record = R;
+        record.flags |= kCMRefTwoCorners;
+        if (CMIsLinkId(entry->fileId)) {
+            // A link's range in the link's own sheets.
+            if (R.fileId == -1) CMRangeMakeFileRelative(&record, int16_t(CMLinkFileId(entry->fileId)));
+            record.fileId = entry->fileId;
+        } else {
+            record.fileId = int16_t(CMSheetFileIndex(CMAddrSheet(R.first)));
+        }
+        record.kind = kCMRefCell;
+        *out = CMRefIntern(kCMRefCell, &record, home);
+    } else if (!P) {
+        // An address: a link's range joins the link's cache when its file is not loaded.
+        record = R;
+        record.kind = kCMRefCell;
+        if (CMIsLinkId(R.fileId) && !CMLinkIsLoaded(R.fileId) && CMLinkCacheAddRange(&record))
+            return int32_t(kCMErrOutOfMemory);
+        *out = CMRefIntern(kCMRefCell, &record, home);
+    } else {
+        *out = CMRefInternName(P, entry->fileId, home, uint8_t(R.flags & 0x3F));
+        CMRefUse(P, 0);
+        return *out ? 0 : int32_t(kCMErrOutOfMemory);
+    }
+    if (!*out) return int32_t(kCMErrOutOfMemory);
+    bool local = record.fileId >= 0;
+    if (local && IsSingleCell(CMRefRecord{record.kind, uint8_t(record.flags & ~kCMRefTwoCorners),
+                                          record.fileId, record.first, record.last})) {
         *cell = R;
-        *out = P;
+        // An address the operand parse met keeps no record; a name's cell is shown by its name.
+        if (!P) CMRefUse(*out, 0), *out = 0;
         return -1;
     }
-    if (P) {
-        *out = P;
-        return 0;
-    }
-    // An address with a file part: one shared record of the external range.
-    R.kind = CMLinkIsLoaded(R.fileId) ? kCMRefExternalLoaded : kCMRefExternalUnloaded;
-    *out = CMRefMakeShared(&R, uint32_t(sheet < 0 ? 0 : sheet), R.flags & kCMRefTwoCorners);
-    return *out ? 0 : int32_t(kCMErrOutOfMemory);
+    return 0;
 }

@@ -31,16 +31,24 @@ struct CMFilePart {
 };
 uint32_t CMParseFileRefPart(const char** cursor, int32_t defaultSheet, CMFilePart* out);
 
-// Parses reference text into R; *P is the counted record that stands for it (0 when R itself
-// is the reference, an address without a record of its own). 0 or an error code.
+// Parses reference text into R; *P is the counted record that stands for it: a name's entry
+// record, or a range record (0 when R itself is the reference, an address without a record of
+// its own). 0 or an error code.
 uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultSheet, CMRefHandle* P,
                         uint32_t flags);
 
-// A formula operand that is a name or reference text: 0 with a shared record in *out; -1 when
-// it is a single local cell that may be written inline (*cell holds it, *out any name record
-// with one use that the caller drops); 0x800cc107 when it is neither; another error code.
-int32_t CMParseRefOperand(const char** cursor, int32_t sheet, CMRefHandle* out, CMRefRecord* cell,
+// A formula operand that is a name or reference text, with its record interned for the sheet in
+// *out: a range name (and a linked file's name that is known) as an inline range marked to be
+// shown by the name again, an address as an inline range (a link's range joining the link's
+// cache), any other name as a use of the name. -1 when it is a single local cell that may be
+// written inline (*cell holds it; *out, when set, is a name's record with one use that the
+// caller drops); 0x800cc107 when it is neither; another error code.
+int32_t CMRefParseOperand(const char** cursor, int32_t sheet, CMRefHandle* out, CMRefRecord* cell,
                           uint32_t mode);
+// An optional file part and a name at the cursor (seen from the sheet): its entry in *out and
+// the cursor past it; kCMRefErrFileName for a file part that names no single file,
+// kCMRefErrUnusable for no such name, kCMNameErrSeveral for an any-file name of several files.
+uint32_t CMParseNameRef(const char** cursor, int32_t sheet, CMRefHandle* out);
 
 // The global address of a cell position: the file's first global sheet added to its sheet.
 CMCellAddr CMAddrFromFileRelative(FMCellPosition position);

@@ -159,14 +159,22 @@ uint32_t FMRangeTextAtFor(uint32_t mode, const char* text, uint32_t* position, u
         char name[kCMFileNameMax + 1];
         const char* q = cursor;
         if (CMParseFileRef(name, &q) == 0) {
-            // Every link id is looked at: the store numbers its links in its own way.
-            for (int32_t link = INT16_MIN; link < -2; ++link) {
-                const char* known = CMLinkName(int16_t(link));
-                if (known && std::strcmp(known, name) == 0) {
-                    fileId = int16_t(link);
-                    cursor = q;
-                    break;
-                }
+            struct Known {
+                const char* name;
+                int16_t link;
+            } known{name, 0};
+            CMLinkForEach(
+                [](int16_t link, void* user) -> int32_t {
+                    auto* k = static_cast<Known*>(user);
+                    char text[kCMLinkNameRoom];
+                    if (!CMLinkName(text, link) || std::strcmp(text, k->name) != 0) return 0;
+                    k->link = link;
+                    return 1;
+                },
+                &known, -1);
+            if (known.link) {
+                fileId = known.link;
+                cursor = q;
             }
         }
     }

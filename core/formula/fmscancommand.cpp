@@ -36,7 +36,7 @@ NameSearch FindNames(const CMRefRecord* range, bool empty)
     NameSearch s{range, 0, nullptr, false};
     if (empty || (range->fileId < -2 && !CMLinkIsLoaded(range->fileId))) return s;
     CMRefRecord ordered = *range;
-    CMRangeNormalise(&ordered);
+    CMRangeOrder(&ordered);
     s.range = &ordered;
     CMRangeNameForEach(MatchName, &s, 0);
     s.range = range;

@@ -75,10 +75,17 @@ uint32_t CMRemoveFile(int16_t file)
     uint32_t firstSheet = uint32_t(CMFileFirstSheet(uint32_t(file)));
     uint32_t sheetCount = uint32_t(CMFileSheetCount(uint32_t(file)));
     if (sheetCount == CMSheetsUsed()) {
-        // The store's reset: names and cells go the undoable way first, formulas leave the chain.
+        // The store's reset: names and cells go the undoable way first, formulas leave the chain;
+        // then the link caches, the names and the links themselves.
         if (uint32_t rc = CMRemoveSheetData(0, sheetCount, 256)) return rc;
         if (uint32_t rc = CMStoreClear(0)) return rc;
+        CMCacheTableRelease();
+        if (uint32_t rc = CMNamesReset()) return rc;
+        if (uint32_t rc = CMLinkClearAll()) return rc;
         return CMRecalcSettingsReset();
     }
-    return CMDeleteSheetsAt(firstSheet, sheetCount, -1);
+    if (uint32_t rc = CMFileNamesDrop(file)) return rc;
+    if (uint32_t rc = CMDeleteSheetsAt(firstSheet, sheetCount, -1)) return rc;
+    // Links that named the file read their caches from now on.
+    return CMLinkFileRemoved(file);
 }

@@ -14,10 +14,13 @@ namespace {
 
 CMCellAddr WithSheet(CMCellAddr a, uint32_t sheet) { return (a & 0xFF00FFFFu) | (sheet & 0xFF) << 16; }
 
+// Ranges, and the definitions of a loaded file's names (in global sheets).
 bool HasCorners(const CMRefRecord& r)
 {
     uint8_t kind = r.kind & 0x0F;
-    return (kind == kCMRefCell || kind == kCMRefLocalName || kind == kCMRefPlainRange) && r.fileId >= -1;
+    return (kind == kCMRefCell || kind == kCMRefLocalName || kind == kCMRefGenerated ||
+            kind == kCMRefDefinedName || kind == kCMRefPlainRange) &&
+           r.fileId >= -1;
 }
 
 // The record after the shift; false when it does not change. *destroyed: more than a move, a

@@ -62,7 +62,7 @@ uint8_t FMNumberErrKind(double x)
 void FMNStackInit()
 {
     while (gFMDepth) FMNStackDrop();
-    for (CMRefHandle h : gTemps) CMRefRelease(0, h, -1);
+    for (CMRefHandle h : gTemps) CMRefUse(h, 0);
     gTemps.clear();
     CountTemps();
     gFMCheckResult = 0;
@@ -329,13 +329,13 @@ uint32_t NStackRegisterTempRef(CMRefHandle ref)
 
 void NStackPushTempRange(const CMRefRecord* range)
 {
-    CMRefHandle h = CMRefMakeShared(range, 0, 0);
+    CMRefHandle h = CMRefInternRange(range, 0, 0);
     if (!h) {
         FMNStackPushErr();
         return;
     }
     if (NStackRegisterTempRef(h)) {
-        CMRefRelease(0, h, -1);
+        CMRefUse(h, 0);
         FMNStackPushErr();
         return;
     }
@@ -347,7 +347,7 @@ void NStackEndCleanup(uint32_t mark)
     if (gTemps.size() <= mark) return;
     if (gFMDepth && (Top().tag & ~kFMTagFromCell) == kFMTagLabel) NStackOwnTopString();
     while (gTemps.size() > mark) {
-        CMRefRelease(0, gTemps.back(), -1);
+        CMRefUse(gTemps.back(), 0);
         gTemps.pop_back();
     }
     CountTemps();

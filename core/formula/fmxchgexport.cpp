@@ -97,9 +97,10 @@ struct Exporter {
         uint8_t kind = r ? uint8_t(r->kind & 0x0F) : uint8_t(kCMRefFreeSlot);
         bool plain = kind == kCMRefCell || kind == kCMRefPlainRange;
         bool external =
-            r && r->fileId < -2 && (plain || kind == kCMRefExternalLoaded || kind == kCMRefExternalUnloaded);
+            r && r->fileId < -2 && (plain || kind == kCMRefGenerated || kind == kCMRefGeneratedCached);
         if (kind == kCMRefName) {
-            TextReference(handle, CMRefNameText(handle) ? CMRefNameText(handle) : "", (r->flags & 0x3F) == 0);
+            const char* name = CMRefGetName(r);
+            TextReference(handle, name ? name : "", (r->flags & 0x3F) == 0);
             return true;
         }
         if (external || (plain && names)) {

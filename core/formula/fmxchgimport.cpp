@@ -76,11 +76,11 @@ struct Importer {
     uint32_t Shared(CMRefRecord* record)
     {
         if (!Room(5)) return kFMErrTooComplex;
-        CMRefNormalise(record);
+        CMRangeNormalize(record);
         // A range of a file in global sheets, as the compiler makes it (a plain range with a file
         // id would count its sheets from the file's first sheet).
         record->kind = kCMRefCell;
-        CMRefHandle handle = CMRefMakeShared(record, sheet, record->flags & kCMRefTwoCorners);
+        CMRefHandle handle = CMRefInternRange(record, sheet, record->flags & kCMRefTwoCorners);
         if (!handle) return kCMErrOutOfMemory;
         EmitWord(kFMOpRef, handle);
         return 0;
@@ -131,7 +131,7 @@ struct Importer {
         const char* cursor = t.c_str();
         CMRefHandle handle = 0;
         CMRefRecord single{};
-        int32_t r = CMParseRefOperand(&cursor, int32_t(sheet), &handle, &single, 3);
+        int32_t r = CMRefParseOperand(&cursor, int32_t(sheet), &handle, &single, 3);
         if (r != 0 && r != -1) return uint32_t(r);
         bool named = handle && (CMRefGet(handle)->kind & 0x0F) == kCMRefName;
         if (*cursor) {

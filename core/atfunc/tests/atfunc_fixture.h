@@ -27,10 +27,10 @@ protected:
         CMRefRecord range;
         CMRefMakeRange(&range, kNumber, kLabel);
         CMRefHandle name = 0;
-        if (CMNameDefine("GONE", &range, 0, &name)) return "no name";
+        if (CMNameDefine("GONE", &range, 0, &name, 1)) return "no name";
         Compiled code = Compile(formula, false);
         if (code.result) return "compile " + std::to_string(code.result);
-        if (CMNameDelete(name)) return "not deleted";
+        if (CMNameDelete(name, nullptr)) return "not deleted";
         FMEvalFormula(code.code.data());
         std::string value = Describe();
         FMNStackDrop();

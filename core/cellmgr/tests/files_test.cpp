@@ -105,7 +105,7 @@ TEST_F(StoreTest, AStoreStartedAgainKeepsNoReferenceRecordOfTheOneBefore)
 {
     CMRefRecord range{};
     CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(2, 9, 0));
-    CMRefHandle shared = CMRefMakeShared(&range, 0, 0);
+    CMRefHandle shared = CMRefInternRange(&range, 0, 0);
     ASSERT_NE(shared, 0u);
     CMStoreShutdown();
     EXPECT_EQ(CMRefLiveCount(), 0u);

@@ -210,6 +210,8 @@ inline const CMStoreHooks kTestStoreHooks = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 class FormulaTest : public StoreTest {
@@ -254,11 +256,13 @@ public:
         } while (gEngine.recalcReady && steps < limit);
         return steps;
     }
+    // An absolute range: formulas that read it share its record.
     static CMRefHandle Range(CMCellAddr first, CMCellAddr last)
     {
         CMRefRecord r;
         CMRefMakeRange(&r, first, last);
-        return CMRefMakeShared(&r, CMAddrSheet(first), 0);
+        r.flags = 0;
+        return CMRefInternRange(&r, CMAddrSheet(first), 0);
     }
 };
 

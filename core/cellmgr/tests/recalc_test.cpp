@@ -83,8 +83,9 @@ TEST_F(FormulaTest, AChangedReferenceMarksExactlyTheFormulasThatReadIt)
     ASSERT_EQ(CMSetRecalcManual(), 0u);
     CMRefRecord box;
     CMRefHandle name = 0;
-    ASSERT_EQ(CMNameDefine("TOTAL", CMRefMakeRange(&box, A(0, 0), A(0, 1)), 0, &name), 0u);
-    CMRefUse(name, 1);  // the formula's use
+    CMRefHandle total = 0;
+    ASSERT_EQ(CMNameDefine("TOTAL", CMRefMakeRange(&box, A(0, 0), A(0, 1)), 0, &total, 1), 0u);
+    name = CMRefInternName(total, 0, 0, 0);  // the formula's use
     CMRefHandle range = Range(A(0, 2), A(0, 3));
     CMRefHandle other = Range(A(0, 4), A(0, 5));
     Put(A(1, 0), Formula({Word5(2, name)}));

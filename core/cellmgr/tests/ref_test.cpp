@@ -1,4 +1,5 @@
 // Reference records of every kind resolved against a store of two files and one external link.
+#include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmref_internal.h"
 #include "core/cellmgr/tests/store_fixture.h"
@@ -19,14 +20,11 @@ protected:
         StoreTest::SetUp();
         // File 0 holds global sheets 0-3, file 1 sheets 4-8.
         ASSERT_EQ(CMFileAddSheets(4, 5, -1, 0, &second_), 0u);
-        uint32_t code;
-        link_ = CMLinkFind("other.wk", &code);
-        ASSERT_EQ(code, 0u);
+        ASSERT_EQ(CMLinkFindOrAdd("other.wk", &link_), 0u);
     }
     void TearDown() override
     {
-        CMNameDeleteAll();
-        CMLinkForgetAll();
+        CMLinkSetReader(nullptr);
         StoreTest::TearDown();
     }
     CMRefHandle Counted(CMRefRecord r)
@@ -50,11 +48,19 @@ struct Case {
 
 TEST_F(RefTest, EveryKindResolvesToItsRange)
 {
-    const CMRefRecord def{kCMRefPlainRange, 0x80, -1, A(1, 1, 0), A(2, 3, 0)};
-    const CMRefHandle definition = Counted(def);
-    const CMRefHandle localName = Counted({kCMRefLocalName, 0x80, 0, A(3, 0, 1), A(3, 9, 1)});
+    // Entries of names point at their definitions, which hold the ranges (global sheets for a
+    // loaded file, the link's own sheets for a link).
+    const CMRefHandle def3 = Counted({kCMRefLocalName, 0x80, 0, A(3, 0, 1), A(3, 9, 1)});
+    const CMRefHandle localName = Counted({kCMRefLocalName, 0x80, 0, def3, 0});
+    const CMRefHandle def4 = Counted({kCMRefGenerated, 0x80, link_, A(0, 0, 0), A(0, 5, 0)});
+    const CMRefHandle def6 = Counted({kCMRefDefinedName, 0x80, 0, A(1, 1, 0), A(2, 3, 0)});
+    const CMRefHandle def7 = Counted({kCMRefExternalName, 0x80, link_, A(0, 0, 0), A(0, 0, 0)});
+    const CMRefHandle def7Unread = Counted({kCMRefDeleted, 0, link_, 0, 0});
+    const CMRefHandle target = Counted({kCMRefPlainRange, 0x80, -1, A(1, 1, 0), A(2, 3, 0)});
+    const CMRefHandle def12 = Counted({kCMRefIndirectName, 0, -1, target, 0});
+    const CMRefHandle indirect = Counted({kCMRefIndirectName, 0, -1, def12, 0});
+    const CMRefHandle def12Twice = Counted({kCMRefIndirectName, 0, -1, indirect, 0});
     const CMRefHandle severalFiles = Counted({kCMRefAnyFileName, 0, -2, 0, 0});
-    const CMRefHandle indirectToIndirect = Counted({kCMRefIndirectName, 0, -1, Counted(def), 0});
     const Case cases[] = {
         {"kind 2 of a local file",
          {kCMRefCell, 0x80, 0, A(0, 4, 2), A(0, 4, 2)},
@@ -63,13 +69,20 @@ TEST_F(RefTest, EveryKindResolvesToItsRange)
          A(0, 4, 2),
          A(0, 4, 2),
          -1},
-        {"kind 2 of a link in the link's sheets",
+        {"kind 2 of an unloaded link keeps the link",
+         {kCMRefCell, 0x80, link_, A(0, 0, 0), A(1, 1, 0)},
+         0,
+         0,
+         A(0, 0, 0),
+         A(1, 1, 0),
+         link_},
+        {"kind 2 past the link's sheets",
          {kCMRefCell, 0x80, link_, A(0, 0, 3), A(1, 1, 3)},
          0,
+         kCMRefErrUnusable,
          0,
-         A(0, 0, 3),
-         A(1, 1, 3),
-         -1},
+         0,
+         0},
         {"kind 2 of an unloaded link, refused",
          {kCMRefCell, 0x80, link_, A(0, 0, 0), A(0, 0, 0)},
          2,
@@ -98,54 +111,49 @@ TEST_F(RefTest, EveryKindResolvesToItsRange)
          A(5, 9, 2),
          A(1, 2, 0),
          -1},
-        {"kind 3 range name",
-         {kCMRefLocalName, 0x80, 0, A(3, 0, 1), A(3, 9, 1)},
-         0,
-         0,
-         A(3, 0, 1),
-         A(3, 9, 1),
-         -1},
+        {"kind 3 range name", {kCMRefLocalName, 0x80, 0, def3, 0}, 0, 0, A(3, 0, 1), A(3, 9, 1), -1},
         {"kind 4 of a link keeps the link",
-         {kCMRefExternalLoaded, 0x80, link_, A(0, 0, 0), A(0, 5, 0)},
+         {kCMRefGenerated, 0x80, link_, def4, 0},
          0,
          0,
          A(0, 0, 0),
          A(0, 5, 0),
          link_},
         {"kind 5 use of a name", {kCMRefName, 0x80, 0, localName, 0}, 0, 0, A(3, 0, 1), A(3, 9, 1), -1},
-        {"kind 6 defined name", {kCMRefDefinedName, 0, 0, definition, 0}, 0, 0, A(1, 1, 0), A(2, 3, 0), -1},
-        {"kind 7 of a link",
-         {kCMRefExternalName, 0x80, link_, A(0, 0, 0), A(0, 0, 0)},
+        {"kind 6 defined name", {kCMRefDefinedName, 0, 0, def6, 0}, 0, 0, A(1, 1, 0), A(2, 3, 0), -1},
+        {"kind 7 of a link", {kCMRefExternalName, 0x80, link_, def7, 0}, 0, 0, A(0, 0, 0), A(0, 0, 0), link_},
+        {"kind 7 not read yet",
+         {kCMRefExternalName, 0x80, link_, def7Unread, 0},
+         0,
+         kCMRefErrUnusable,
          0,
          0,
-         A(0, 0, 0),
-         A(0, 0, 0),
-         link_},
+         0},
         {"kind 7 refused with flag 2",
-         {kCMRefExternalName, 0x80, link_, A(0, 0, 0), A(0, 0, 0)},
+         {kCMRefExternalName, 0x80, link_, def7, 0},
          2,
          kCMRefErrNotLoaded,
          0,
          0,
          0},
         {"kind 8 refused with flag 2",
-         {kCMRefExternalUnloaded, 0x80, link_, A(0, 0, 0), A(0, 0, 0)},
+         {kCMRefGeneratedCached, 0x80, link_, def4, 0},
          2,
          kCMRefErrNotLoaded,
          0,
          0,
          0},
-        {"kind 10 undefined", {kCMRefDeleted, 0, 0, definition, 0}, 0, kCMRefErrUnusable, 0, 0, 0},
-        {"kind 11 analysis name", {kCMRefAnalysisName, 0, 0, definition, 0}, 0, kCMRefErrAnalysis, 0, 0, 0},
-        {"kind 12 indirect", {kCMRefIndirectName, 0, -1, definition, 0}, 0, 0, A(1, 1, 0), A(2, 3, 0), -1},
+        {"kind 10 undefined", {kCMRefDeleted, 0, 0, def6, 0}, 0, kCMRefErrUnusable, 0, 0, 0},
+        {"kind 11 analysis name", {kCMRefAnalysisName, 0, 0, def6, 0}, 0, kCMRefErrAnalysis, 0, 0, 0},
+        {"kind 12 indirect", {kCMRefIndirectName, 0, -1, def12, 0}, 0, 0, A(1, 1, 0), A(2, 3, 0), -1},
         {"kind 12 to kind 12 followed once",
-         {kCMRefIndirectName, 0, -1, indirectToIndirect, 0},
+         {kCMRefIndirectName, 0, -1, def12Twice, 0},
          0,
          kCMRefErrUnusable,
          0,
          0,
          0},
-        {"kind 13 defined once", {kCMRefAnyFileName, 0, -2, localName, 0}, 0, 0, A(3, 0, 1), A(3, 9, 1), -1},
+        {"kind 13 defined once", {kCMRefAnyFileName, 0, -2, def3, 0}, 0, 0, A(3, 0, 1), A(3, 9, 1), -1},
         {"kind 13 defined in several files",
          {kCMRefAnyFileName, 0, -2, severalFiles, 0},
          0,
@@ -178,12 +186,23 @@ TEST_F(RefTest, OrderingLeavesTheMarksInPlace)
     EXPECT_EQ(out.flags, 0x81);
 }
 
+// A reader of unloaded files whose header says: a worksheet of two sheets with 8192 rows.
+const CMLinkReader kTwoSheets = {
+    [](const char*, uint32_t* type, uint32_t* lastSheet) -> uint32_t {
+        *type = 4096;
+        *lastSheet = 1;
+        return 0;
+    },
+    nullptr,
+};
+
 TEST_F(RefTest, LinkRangesOutsideTheLinkExtentAreRefused)
 {
-    CMLinkSetExtent(link_, 1, 99);
+    CMLinkSetReader(&kTwoSheets);
+    ASSERT_EQ(CMLinkRefreshUnloaded(), 0u);
     CMRefRecord sheet{kCMRefCell, 0x80, link_, A(0, 0, 2), A(0, 0, 2)};
-    CMRefRecord row{kCMRefExternalUnloaded, 0x80, link_, A(0, 100, 0), A(0, 100, 0)};
-    CMRefRecord inside{kCMRefExternalUnloaded, 0x80, link_, A(0, 99, 1), A(0, 99, 1)};
+    CMRefRecord row{kCMRefCell, 0x80, link_, A(0, 8192, 0), A(0, 8192, 0)};
+    CMRefRecord inside{kCMRefCell, 0x80, link_, A(0, 8191, 1), A(0, 8191, 1)};
     CMRefRecord out;
     EXPECT_EQ(CMRefResolve(&sheet, &out, 0), kCMRefErrUnusable);
     EXPECT_EQ(CMRefResolve(&row, &out, 0), kCMRefErrUnusable);
@@ -207,8 +226,9 @@ TEST_F(RefTest, ResolveToFileKeepsTheOwningFile)
 TEST_F(RefTest, QuestionsOnRecords)
 {
     CMRefHandle target = Counted({kCMRefPlainRange, 0x80, -1, A(0, 2, 0), A(3, 6, 1)});
-    CMRefRecord indirect{kCMRefIndirectName, 0, -1, target, 0};
-    CMRefRecord unloaded{kCMRefExternalUnloaded, 0x80, link_, A(0, 0, 0), A(0, 0, 0)};
+    CMRefRecord indirect{kCMRefIndirectName, 0, -1, Counted({kCMRefIndirectName, 0, -1, target, 0}), 0};
+    CMRefHandle def8 = Counted({kCMRefGeneratedCached, 0x80, link_, A(0, 0, 0), A(0, 0, 0)});
+    CMRefRecord unloaded{kCMRefGeneratedCached, 0x80, link_, def8, 0};
     CMRefRecord linkCell{kCMRefCell, 0x80, link_, A(0, 0, 0), A(0, 0, 0)};
     CMRefRecord anyName{kCMRefName, 0, -2, target, 0};
     CMRefRecord deleted{kCMRefDeleted, 0, 0, target, 0};
@@ -261,12 +281,12 @@ TEST_F(RefTest, CellsAtOffsetsAndNameRanges)
     EXPECT_EQ(cell, A(2, 3, 5));
     EXPECT_EQ(CMRangeCellAt(&range, 2, 0, 0, &cell), -1);
     EXPECT_EQ(CMRangeCellAt(&range, 0, 3, 0, &cell), -1);
-    CMRefRecord linked{kCMRefExternalUnloaded, 0x80, link_, A(0, 0, 0), A(0, 9, 0)};
+    CMRefRecord linked{kCMRefCell, 0x80, link_, A(0, 0, 0), A(0, 9, 0)};
     EXPECT_EQ(CMRangeCellAt(&linked, 0, 9, 0, &cell), 1);
     EXPECT_EQ(cell, A(0, 9, 0));
 
     CMRefHandle name;
-    ASSERT_EQ(CMNameDefine("Totals", &range, int16_t(second_), &name), 0u);
+    ASSERT_EQ(CMNameDefine("Totals", &range, int16_t(second_), &name, 1), 0u);
     CMRefRecord out;
     ASSERT_EQ(CMRefEntryRange(CMRefGet(name), &out), 0u);
     EXPECT_EQ(out.first, A(1, 1, 0));
@@ -286,6 +306,8 @@ const CMStoreHooks kNamedFiles = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 TEST_F(RefTest, ReferencesAreWrittenWithFileParts)
@@ -293,7 +315,7 @@ TEST_F(RefTest, ReferencesAreWrittenWithFileParts)
     CMStoreSetHooks(&kNamedFiles);
     CMRefRecord box;
     CMRefHandle total = 0;
-    ASSERT_EQ(CMNameDefine("TOTAL", CMRefMakeRange(&box, A(0, 0, 0), A(1, 1, 0)), 0, &total), 0u);
+    ASSERT_EQ(CMNameDefine("TOTAL", CMRefMakeRange(&box, A(0, 0, 0), A(1, 1, 0)), 0, &total, 1), 0u);
     const CMTextContext fromFirst{A(0, 0, 0), 0};
     struct TextCase {
         const char* id;
@@ -317,14 +339,20 @@ TEST_F(RefTest, ReferencesAreWrittenWithFileParts)
         EXPECT_STREQ(buffer, c.text) << c.id;
         EXPECT_EQ(*cursor, 0) << c.id;
     }
+    // A use of the name is written by the name; the defined name itself by its range.
+    CMRefHandle use = CMRefInternName(total, 0, 0, 0);
     char buffer[64];
     char* cursor = buffer;
-    ASSERT_TRUE(CMRefToTextInFile(CMRefGet(total), &fromFirst, &cursor, sizeof buffer, kCMTextAbsolute));
+    ASSERT_TRUE(CMRefToTextInFile(CMRefGet(use), &fromFirst, &cursor, sizeof buffer, kCMTextAbsolute));
     EXPECT_STREQ(buffer, "$TOTAL");
     const CMTextContext fromSecond{A(0, 0, 0), int16_t(second_)};
     cursor = buffer;
-    ASSERT_TRUE(CMRefToTextInFile(CMRefGet(total), &fromSecond, &cursor, sizeof buffer, 0));
+    ASSERT_TRUE(CMRefToTextInFile(CMRefGet(use), &fromSecond, &cursor, sizeof buffer, 0));
     EXPECT_STREQ(buffer, "<<budget.wk>>TOTAL");
+    cursor = buffer;
+    ASSERT_TRUE(CMRefToTextInFile(CMRefGet(total), &fromFirst, &cursor, sizeof buffer, 0));
+    EXPECT_STREQ(buffer, "A1..B2");
+    CMRefUse(use, 0);
     // Global sheets: sheet 5 is the second file's B, seen from the first file.
     cursor = buffer;
     CMRefRecord global;

@@ -27,8 +27,8 @@ inline void StartFuzzEngine(const char* sourceFile)
     CMRefRecord range;
     CMRefHandle name = 0;
     if (!StartFormulaEngine(SourceRootOf(sourceFile, "/core/formula/")) ||
-        CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name) ||
-        CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name))
+        CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name, 1) ||
+        CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name, 1))
         std::abort();
     FMSetAddInFinder(FuzzAddInFinder);
 }

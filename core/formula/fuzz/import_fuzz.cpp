@@ -37,8 +37,8 @@ void StartOnce()
     TKSetMainModule(module);
     CMRefRecord range;
     CMRefHandle name = 0;
-    CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name);
-    CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name);
+    CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name, 1);
+    CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name, 1);
 }
 
 constexpr uint32_t kModes[] = {0, 0x02, 0x04, 0x10};

@@ -24,8 +24,8 @@ void StartOnce()
     if (!StartFormulaEngine("")) std::abort();
     CMRefRecord range;
     CMRefHandle name = 0;
-    CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name);
-    CMNameDefine("B2", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name);
+    CMNameDefine("Totals", CMRefMakeRange(&range, 0, CMAddrMake(1, 3, 0)), 0, &name, 1);
+    CMNameDefine("B2", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name, 1);
 }
 
 void Within(const std::string& text, const char* cursor)
@@ -63,13 +63,8 @@ void ParseReference(const std::string& text, int32_t sheet, uint32_t flags)
     CMRefRecord ref;
     CMRefHandle record = 0;
     if (CMParseRefText(&ref, &cursor, sheet, &record, flags) == 0 && record) {
-        const CMRefRecord* held = CMRefGet(record);
-        if (!held) std::abort();
-        const uint8_t kind = held->kind & 0x0F;
-        if (kind == kCMRefName || kind == kCMRefIndirectName)
-            CMRefUse(record, 0);
-        else
-            CMRefRelease(0, record, -1);
+        if (!CMRefGet(record)) std::abort();
+        CMRefUse(record, 0);
     }
     Within(text, cursor);
     if (CMRefLiveCount() != before) std::abort();

@@ -152,7 +152,7 @@ TEST_F(CompileLimitsTest, SingleReferenceCheck)
 {
     CMRefRecord range;
     CMRefHandle name = 0;
-    ASSERT_EQ(CMNameDefine("Gone", CMRefMakeRange(&range, 0, CMAddrMake(1, 1, 0)), 0, &name), 0u);
+    ASSERT_EQ(CMNameDefine("Gone", CMRefMakeRange(&range, 0, CMAddrMake(1, 1, 0)), 0, &name, 1), 0u);
     EXPECT_EQ(Compile("Gone", true, true).result, 0u);
     // A name whose target is deleted no longer resolves.
     auto* record = const_cast<CMRefRecord*>(CMRefGet(name));

@@ -45,11 +45,12 @@ protected:
                 auto parts = Split(token, ':');
                 if (parts[0] == "name") {
                     EXPECT_EQ(r->kind & 0x0F, kCMRefName);
-                    EXPECT_STREQ(CMRefNameText(FMGet32(&code[at + 1])), parts[1].c_str());
+                    EXPECT_STREQ(CMRefGetName(r), parts[1].c_str());
                 } else if (parts[0] == "ext") {
-                    uint32_t error = 0;
-                    EXPECT_EQ(r->kind & 0x0F, kCMRefExternalUnloaded);
-                    EXPECT_EQ(r->fileId, CMLinkFind(parts[1].c_str(), &error));
+                    int16_t link = 0;
+                    EXPECT_EQ(r->kind & 0x0F, kCMRefCell);
+                    EXPECT_EQ(CMLinkFindOrAdd(parts[1].c_str(), &link), 0u);
+                    EXPECT_EQ(r->fileId, link);
                     EXPECT_EQ(r->first, Hex(parts[2]));
                     EXPECT_EQ(r->last, Hex(parts[3]));
                 } else {

@@ -71,7 +71,7 @@ TEST_F(EvalTest, TypedValuesPushedByKind)
     double number = 4;
     const char* text = "typed";
     CMRefRecord r;
-    CMRefHandle single = CMRefMakeShared(CMRefMakeRange(&r, kNumber, kNumber), 0, 0);
+    CMRefHandle single = CMRefInternRange(CMRefMakeRange(&r, kNumber, kNumber), 0, 0);
     ASSERT_NE(single, 0u);
     struct Case {
         uint8_t kind;
@@ -100,7 +100,7 @@ TEST_F(EvalTest, TypedValuesPushedByKind)
         EXPECT_EQ(Describe(), c.value) << int(c.kind);
         FMNStackDrop();
     }
-    CMRefRelease(0, single, -1);
+    CMRefUse(single, 0);
 
     CMCellValue stored{};
     double five = 5;
@@ -197,13 +197,13 @@ protected:
         FMSetOpBody(80, nullptr);
         EvalTest::TearDown();
     }
-    // A shared record of the second file's cells (its own sheets), in code with opcode 2.
+    // A shared record of the second file's cells (global sheets), in code with opcode 2.
     std::vector<FMCode> OtherFile(CMCellAddr first, CMCellAddr last, bool sum)
     {
         CMRefRecord r;
         CMRefMakeRange(&r, first, last);
-        CMRangeMakeFileRelative(&r, second_);
-        CMRefHandle h = CMRefMakeShared(&r, 0, 0);
+        r.fileId = second_;
+        CMRefHandle h = CMRefInternRange(&r, 0, 0);
         std::vector<FMCode> code = {kFMOpRef, 0, 0, 0, 0};
         FMPut32(code.data() + 1, h);
         if (sum) {
@@ -218,7 +218,7 @@ protected:
         FMEvalFormula(code.data());
         std::string value = Describe();
         FMNStackDrop();
-        CMRefRelease(0, FMGet32(code.data() + 1), -1);
+        CMRefUse(FMGet32(code.data() + 1), 0);
         return value;
     }
     int16_t second_ = -1;
@@ -239,13 +239,13 @@ TEST_F(FileCellsTest, CellsOfALoadedFileAndOfOneThatIsNot)
 TEST_F(FileCellsTest, CellsAtOffsetsInARange)
 {
     CMRefRecord r;
-    CMRefHandle local = CMRefMakeShared(CMRefMakeRange(&r, CMAddrMake(0, 0, 0), CMAddrMake(1, 2, 0)), 0, 0);
-    uint32_t code = 0;
-    int16_t link = CMLinkFind("other.wk", &code);
+    CMRefHandle local = CMRefInternRange(CMRefMakeRange(&r, CMAddrMake(0, 0, 0), CMAddrMake(1, 2, 0)), 0, 0);
+    int16_t link = 0;
+    ASSERT_EQ(CMLinkFindOrAdd("other.wk", &link), 0u);
     CMRefMakeRange(&r, CMAddrMake(0, 0, 0), CMAddrMake(1, 2, 0));
     r.kind = kCMRefCell;
     r.fileId = link;
-    CMRefHandle linked = CMRefMakeShared(&r, 0, 0);
+    CMRefHandle linked = CMRefInternRange(&r, 0, 0);
     struct Case {
         CMRefHandle ref;
         uint32_t dc, dr;
@@ -269,8 +269,8 @@ TEST_F(FileCellsTest, CellsAtOffsetsInARange)
     EXPECT_EQ(CMPushRefCellValue(local, 0), 0) << "its first cell";
     EXPECT_EQ(Describe(), "1");
     FMNStackDrop();
-    CMRefRelease(0, local, -1);
-    CMRefRelease(0, linked, -1);
+    CMRefUse(local, 0);
+    CMRefUse(linked, 0);
 }
 
 TEST_F(EvalTest, RowsStoredThroughAnIterator)

@@ -4,6 +4,7 @@
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmref.h"
+#include "core/formula/fmsheets.h"
 #include "core/formula/formula.h"
 #include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkcodepage.h"
@@ -38,8 +39,12 @@ protected:
     }
     void TearDown() override
     {
-        CMNameDeleteAll();
-        CMLinkForgetAll();
+        // Every file closed: their names and the links go with them.
+        for (int32_t f = 255; f >= 0; --f)
+            if (CMFileSheetCount(uint32_t(f)) > 0) EXPECT_EQ(CMRemoveFile(int16_t(f)), 0u);
+        // A store that a test cleared without closing its files still has them.
+        EXPECT_EQ(CMNamesReset(), 0u);
+        EXPECT_EQ(CMLinkClearAll(), 0u);
         EXPECT_EQ(CMRefLiveCount(), live_) << "reference records left behind";
         CMRefTableTerm();
         FMWordsReset();
@@ -79,19 +84,14 @@ protected:
     TKErrorReportHook quiet_ = nullptr;
 };
 
-// The fixture with the two names of the case tables: Totals (A1..B4) and Rate (C3).
+// The fixture with the two range names of the case tables: Totals (A1..B4) and Rate (C3).
 class NamedCasesTest : public FormulaTest {
 protected:
     void SetUp() override
     {
         FormulaTest::SetUp();
-        CMRefRecord range;
         CMRefHandle name = 0;
-        ASSERT_EQ(CMNameDefine("Totals", CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(1, 3, 0)), 0,
-                               &name),
-                  0u);
-        ASSERT_EQ(
-            CMNameDefine("Rate", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name),
-            0u);
+        ASSERT_EQ(CMNameCreateForRange("Totals", CMAddrMake(0, 0, 0), CMAddrMake(1, 3, 0), 0, &name), 0u);
+        ASSERT_EQ(CMNameCreateForRange("Rate", CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0), 0, &name), 0u);
     }
 };

@@ -86,11 +86,11 @@ protected:
         // Names of the second file, in global sheets: B1..B2 and the single cell B:B1.
         CMRefRecord range;
         CMRefHandle name = 0;
+        ASSERT_EQ(CMNameDefine("PAIR", CMRefMakeRange(&range, At(3, 1, 0), At(3, 1, 1)), int16_t(second_),
+                               &name, 1),
+                  0u);
         ASSERT_EQ(
-            CMNameDefine("PAIR", CMRefMakeRange(&range, At(3, 1, 0), At(3, 1, 1)), int16_t(second_), &name),
-            0u);
-        ASSERT_EQ(
-            CMNameDefine("FAR", CMRefMakeRange(&range, At(4, 1, 0), At(4, 1, 0)), int16_t(second_), &name),
+            CMNameDefine("FAR", CMRefMakeRange(&range, At(4, 1, 0), At(4, 1, 0)), int16_t(second_), &name, 1),
             0u);
     }
     void TearDown() override

@@ -29,13 +29,13 @@ TEST_F(RangeNameTest, TheFirstNameInNameOrderNamesARange)
     Define("Other", a1, CMAddrMake(1, 2, 0));
     Define("Cell", b4, b4);
     CMRefRecord range = Range(a1, b4, 0xFF);
-    EXPECT_STREQ(CMRefFindName(&range, 0), "Totals");
+    EXPECT_STREQ(CMRefFindName(&range, 0), "TOTALS");
     CMRefRecord mixed = Range(a1, b4, 0xC7);  // first corner relative, second absolute
     EXPECT_EQ(CMRefFindName(&mixed, 0), nullptr);
-    EXPECT_STREQ(CMRefFindNameAlways(&mixed), "Totals");
-    EXPECT_STREQ(CMCellFindName(b4, 0x07, 0), "Cell");
+    EXPECT_STREQ(CMRefFindNameAlways(&mixed), "TOTALS");
+    EXPECT_STREQ(CMCellFindName(b4, 0x07, 0), "CELL");
     EXPECT_EQ(CMCellFindName(b4, 0x05, 0), nullptr);
-    EXPECT_STREQ(CMCellFindNameAny(b4, 0x05), "Cell");
+    EXPECT_STREQ(CMCellFindNameAny(b4, 0x05), "CELL");
     EXPECT_EQ(CMCellFindName(a1, 0x07, 0), nullptr);
 }
 
@@ -45,9 +45,9 @@ TEST_F(RangeNameTest, ADeletedNameLeavesTheIndexAtTheNextLookup)
     CMRefHandle first = Define("Alpha", a1, b4);
     Define("Beta", a1, b4);
     CMRefRecord range = Range(a1, b4, 0xFF);
-    EXPECT_STREQ(CMRefFindName(&range, 0), "Alpha");
-    ASSERT_EQ(CMNameDelete(first), 0u);
-    EXPECT_STREQ(CMRefFindName(&range, 0), "Beta");
+    EXPECT_STREQ(CMRefFindName(&range, 0), "ALPHA");
+    ASSERT_EQ(CMNameDelete(first, nullptr), 0u);
+    EXPECT_STREQ(CMRefFindName(&range, 0), "BETA");
     EXPECT_EQ(Compile("Alpha").result, kFMCompileSyntax);
 
     int visited = 0;
@@ -63,7 +63,7 @@ TEST_F(RangeNameTest, ADeletedNameLeavesTheIndexAtTheNextLookup)
 TEST_F(RangeNameTest, NormalisingTellsWhatWasSwapped)
 {
     CMRefRecord r = Range(CMAddrMake(3, 9, 2), CMAddrMake(1, 4, 2), 0xC7);
-    EXPECT_EQ(CMRangeNormalise(&r), 0x12u | 0x09u);
+    EXPECT_EQ(CMRangeOrder(&r), 0x12u | 0x09u);
     EXPECT_EQ(r.first, CMAddrMake(1, 4, 2));
     EXPECT_EQ(r.last, CMAddrMake(3, 9, 2));
     EXPECT_EQ(r.flags, 0xC7);
@@ -104,8 +104,9 @@ TEST_F(RefTextTest, FlagsOfTheReferenceTextParser)
 {
     CMRefRecord range, R;
     CMRefHandle name = 0, P = 0;
-    ASSERT_EQ(CMNameDefine("B2", CMRefMakeRange(&range, CMAddrMake(5, 5, 0), CMAddrMake(6, 6, 0)), 0, &name),
-              0u);
+    ASSERT_EQ(
+        CMNameDefine("B2", CMRefMakeRange(&range, CMAddrMake(5, 5, 0), CMAddrMake(6, 6, 0)), 0, &name, 1),
+        0u);
     const char* text = "B2";
     // A whole range name is taken before the address it also spells.
     ASSERT_EQ(CMParseRefText(&R, &text, 0, &P, kCMRefTextNameFirst), 0u);
@@ -120,7 +121,7 @@ TEST_F(RefTextTest, FlagsOfTheReferenceTextParser)
     ASSERT_EQ(CMParseRefText(&R, &text, 0, &P, kCMRefTextOwnRecord), 0u);
     ASSERT_NE(P, 0u);
     EXPECT_EQ(CMRefGet(P)->last, CMAddrMake(1, 1, 0));
-    CMRefRelease(0, P, -1);
+    CMRefUse(P, 0);
     text = "<<?>>A1";
     EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kCMRefErrUnusable));
     text = "D:A1";  // past the file's three sheets

@@ -137,8 +137,8 @@ TEST_F(ScanTest, CyclingTheAbsoluteMarksRunsThroughAllEight)
 
 TEST_F(ScanTest, AReferenceIntoAKnownFileKeepsItsFilePart)
 {
-    uint32_t error = 0;
-    int16_t link = CMLinkFind("f.wk", &error);
+    int16_t link = 0;
+    ASSERT_EQ(CMLinkFindOrAdd("f.wk", &link), 0u);
     ASSERT_LT(link, -2);
     uint32_t at = 11, length = 0;
     CMRefRecord range;
@@ -157,9 +157,9 @@ TEST_F(ScanTest, ReplacingByTheRangeName)
         uint32_t code;
         const char* replaced;
     } cases[] = {
-        {"+A1..|B4", kFMPosReference, "+Totals"},  // all relative: the plain name
-        {"+$A$1..$B$4|", kFMPosReference, "+$Totals"},
-        {"+C|3*2", kFMPosReference, "+Rate*2"},
+        {"+A1..|B4", kFMPosReference, "+TOTALS"},  // all relative: the plain name
+        {"+$A$1..$B$4|", kFMPosReference, "+$TOTALS"},
+        {"+C|3*2", kFMPosReference, "+RATE*2"},
         {"+D|9", kFMPosNoName, ""},  // no name, and the file has three sheets
         {"@SUM(A1,|", kFMPosNoName, ""},  // an empty operand at the end
     };
@@ -179,11 +179,8 @@ TEST_F(ScanTest, ReplacingByTheRangeName)
     EXPECT_EQ(at, 8u);
     EXPECT_EQ(length, 0u);
     // A second name of the same range makes the choice ambiguous.
-    CMRefRecord range;
     CMRefHandle name = 0;
-    ASSERT_EQ(
-        CMNameDefine("Again", CMRefMakeRange(&range, CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0)), 0, &name),
-        0u);
+    ASSERT_EQ(CMNameCreateForRange("Again", CMAddrMake(2, 2, 0), CMAddrMake(2, 2, 0), 0, &name), 0u);
     EXPECT_EQ(Command(kFMScanReplaceByName, "+C3", 2).first, kFMPosNoName);
 }
 

@@ -33,10 +33,8 @@ protected:
         // a range name on C:A1, and C named "Costs".
         Number(At(1, 0, 0), 10);
         Number(At(2, 0, 0), 100);
-        CMRefRecord total;
-        CMRefMakeRange(&total, At(2, 0, 0), At(2, 0, 0));
         CMRefHandle name = 0;
-        ASSERT_EQ(CMNameDefine("TOTAL", &total, 0, &name), 0u);
+        ASSERT_EQ(CMNameCreateForRange("TOTAL", At(2, 0, 0), At(2, 0, 0), 0, &name), 0u);
         ASSERT_EQ(CMSetSheetName("Costs", 2, 0, 1), 0u);
         Store(At(0, 1, 0), "+B:A1+Costs:A1");
         Store(At(0, 1, 1), "+TOTAL*2");
@@ -315,7 +313,7 @@ TEST_F(SheetInsertTest, ARangePushedPastTheLastSheetDiesAndComesBack)
     CMRefRecord far;
     CMRefMakeRange(&far, At(254, 0, 0), At(255, 0, 0));
     CMRefHandle name = 0;
-    ASSERT_EQ(CMNameDefine("FAR", &far, 0, &name), 0u);
+    ASSERT_EQ(CMNameDefine("FAR", &far, 0, &name, 1), 0u);
     std::vector<std::string> before = State();
     std::string farBefore = Hex(CMRefGet(CMRefGet(name)->first), 12);
     Begin();
@@ -340,10 +338,12 @@ TEST_F(SheetInsertTest, FilesMoveWithTheSheetsBeforeThem)
     CMRefMakeRange(&own, At(1, 2, 2), At(1, 2, 2));
     own.fileId = int16_t(second);
     CMRefHandle name = 0;
-    ASSERT_EQ(CMNameDefine("OWN", &own, int16_t(second), &name), 0u);
-    auto ownSheet = [name] {
+    ASSERT_EQ(CMNameDefine("OWN", &own, int16_t(second), &name, 1), 0u);
+    // By its text: a name that nothing else uses is made anew when the closing of its file is undone.
+    auto ownSheet = [second] {
         CMRefRecord r;
-        return CMRefResolve(CMRefGet(name), &r, 0) == 0 ? int32_t(CMAddrSheet(r.first)) : -1;
+        CMRefHandle now = CMNameLookup("OWN", 3, int16_t(second));
+        return CMRefResolve(CMRefGet(now), &r, 0) == 0 ? int32_t(CMAddrSheet(r.first)) : -1;
     };
     EXPECT_EQ(ownSheet(), 4);
     std::vector<std::string> before = State();
