@@ -139,6 +139,9 @@ namespace {
     X(443, FMNStackPushNumber)                                                                       \
     X(444, CMQuickSort)                                                                              \
     X(457, CESetCellValue) X(463, TKValueSetString) X(469, CMStrCompare)                             \
+    X(433, CMRefGetName)                                                                             \
+    X(434, CMRefMarkChanged)                                                                         \
+    X(440, CMLookupName)                                                                             \
     X(470, CMStrMatchKeyword) X(472, FMNStackCompare) X(473, CMRefKind) X(476, CMRefFirstAddr)       \
     X(540, TKToolCreateObject) X(600, FMPutColumnLetters) X(691, TKResourceRelease)                  \
     X(692, TKStrDupIn) X(744, CMIsSheetLetters) X(832, TKFindClassObject)                            \
@@ -151,6 +154,7 @@ namespace {
     X(909, CMRecalcTaskStep)                                                                         \
     X(910, CMFormulaEvalInto) X(911, CMFormulaEvalPlain) X(915, FMEvalCellAddr)                      \
     X(916, CMSaveRangeBegin)                                                                         \
+    X(913, CMAttachKinds)                                                                            \
     X(919, FMFormulaReleaseRefs) X(922, CMRangeChangeEnd) X(923, CMSheetClearMarks2)                 \
     X(924, CMSheetClearMarks) X(926, TKGetCodePage) X(930, FMCompileFormula) X(932, CMAddrInRange)   \
     X(933, CMCopyRange)                                                                              \
@@ -163,16 +167,30 @@ namespace {
     X(944, CMWatchRemoveAll)                                                                         \
     X(945, CMWatchRemove)                                                                            \
     X(947, CMRemoveFile) X(950, CMDeleteSheets)                                                      \
+    X(936, CMNameCreate)                                                                             \
+    X(937, CMNameDefineRef)                                                                          \
+    X(948, CMCellRemoveAttachment)                                                                   \
+    X(949, CMRefRelease)                                                                             \
     X(952, CMDeleteColumns)                                                                          \
+    X(953, CMRefDelete)                                                                              \
     X(954, CMDeleteRows)                                                                             \
     X(955, CMRefToTextInFile) X(956, CMRangeToText)                                                  \
     X(957, CMParseCheckFormat)                                                                       \
     X(959, FMColumnLetters) X(960, CMAddrToText)                                                     \
     X(961, CMAppendDecimal) X(972, FMInlineCellToFile) X(973, CMRefToFileRange)                      \
+    X(963, CMRangeMarkChanged)                                                                       \
+    X(964, CMNameDelete)                                                                             \
     X(974, CMRefResolveToFile) X(978, CMLinkIsLoaded) X(987, CMFileFirstSheet)                       \
+    X(976, CMLinksRebindFile)                                                                        \
+    X(977, CMLinkFileId)                                                                             \
+    X(979, CMLinkRefreshAll)                                                                         \
+    X(980, CMLinkRebindAll)                                                                          \
+    X(981, CMLinkRefreshUnloaded)                                                                    \
+    X(982, CMLinkName)                                                                               \
     X(989, CMSheetFileIndex) X(990, CMFileLastSheet) X(991, CMFileSheetCount) X(992, CMSheetsUsed)   \
     X(993, CMRecalcWait) X(994, CMRecalcSettle) X(995, CMRecalcIfNeeded) X(996, FMExportCode)        \
     X(997, FMImportCode) X(1000, CMRefTargetFileId) X(1001, CMCellLookupInFile)                      \
+    X(1003, CMGetCellExtra)                                                                          \
     X(1013, CMRefResolve) X(1014, CMCellPeek) X(1015, FMPackedToInt) X(1016, CMSheetName)            \
     X(1017, CMVisibleRowsActive) X(1019, CMCircularInfo) X(1020, CMRangeIterNext)                    \
     X(1021, CMRangeIterNextInRow) X(1022, CMRangeIterNextInCol) X(1024, TKHashOp)                    \
@@ -183,16 +201,25 @@ namespace {
     X(1036, CMInsertRows)                                                                            \
     X(1041, CMRefTestMark) X(1043, TKQuietReportHook) X(1048, TKKeepToolString)                      \
     X(1052, TKStrGetPrevChar) X(1053, CMFormulaGet) X(1054, CMRefLastAddr) X(1055, CMCoreTerm)       \
+    X(1056, CMCellAddAttachment)                                                                     \
     X(1057, CMPutPackedRel) X(1058, CMSetCellFromText) X(1064, CMPutNumberFromShort)                 \
+    X(1060, CMNameSetAnnotation)                                                                     \
+    X(1062, CMNameMakeTempFor)                                                                       \
+    X(1063, CMNameMakeTemp)                                                                          \
     X(1065, AtRangeAfterSubtotals)                                                                   \
     X(1066, CMNameDefine) X(1067, CMFormulaCompileStore) X(1068, CMPutLabel)                         \
+    X(1070, CMNameMakeTempText)                                                                      \
     X(1071, CMRecalcOnDemand) X(1075, FMOpArgCount) X(1076, CMRecalcPending) X(1079, TKTaskDestroy)  \
     X(1073, CMCopyBlock)                                                                             \
+    X(1074, CMNameIndexCompactStep)                                                                  \
     X(1080, CMRefColCount) X(1081, CMRefRowCount) X(1082, CMRefSheetCount) X(1083, CMCodeElemLength) \
     X(1085, CMParseRef) X(1087, FMNStackPopDouble) X(1088, FMNStackPopString)                        \
+    X(1086, CMParseRefAtCell)                                                                        \
     X(1090, FMNStackPushPacked32) X(1091, FMNStackPushBlank) X(1092, FMNStackPushLabel)              \
     X(1093, FMNStackPushNA) X(1094, CMPushExternalCellValue) X(1095, FMNStackPushPackedShort)        \
     X(1096, FMNStackPushStringRef) X(1097, FMNStackPushErr) X(1098, CMRefFileId)                     \
+    X(1099, CMNamesFromLabels)                                                                       \
+    X(1100, CMNameDeleteAll)                                                                         \
     X(1101, CMRefIsUnresolved) X(1102, CMRefIsResolvable) X(1104, CMRecalcRangeNow)                  \
     X(1105, CMRecalcRangeNowEx)                                                                      \
     X(1106, CMRangeVisit)                                                                            \
@@ -200,8 +227,10 @@ namespace {
     X(1113, CMLoadSheetName)                                                                         \
     X(1114, CMFileCellRecord)                                                                        \
     X(1108, CMTranspose)                                                                             \
+    X(1112, CMFileAttachRecord)                                                                      \
     X(1116, CMRangeIterRewindCol) X(1117, CMRangeIterRewindRow) X(1118, CMRefDeref)                  \
     X(1119, CMPutCell) X(1121, CMGetCell) X(1125, FMSetArgSeparator) X(1126, CMSetUndoEnabled)       \
+    X(1120, CMNameCheckText)                                                                         \
     X(1127, CMRangeChangeBegin) X(1130, FMSetDecimalChar) X(1131, CMRecalcPropagate)                 \
     X(1132, CMPropagationSuppress) X(1133, FMSetThousandsChar) X(1134, CMSetRecalcAutomatic)         \
     X(1135, CMSetOrder1) X(1136, CMSetIterations) X(1137, CMSetRecalcManual)                         \
@@ -229,13 +258,21 @@ namespace {
     X(1390, TKCharTypeBit800) X(1395, FMRangeTextCommand) X(1397, FMNStackPopInt)                    \
     X(1425, UFFormatNumberFromCode) X(1431, CEFormulaCtxReset) X(1443, CEFormulaCtxDestroy)          \
     X(1452, CMStrPoolAlloc) X(1453, AtAbsolute) X(1454, AtListAverage) X(1455, AtSquareRoot)         \
+    X(1457, CMLinkCacheClear)                                                                        \
     X(1458, CEReportError) X(1459, CMAddrUnpack) X(1462, CMStrPoolFree) X(1463, FMNStackDup)         \
+    X(1460, CMCacheStoreTop)                                                                         \
+    X(1461, CMRefFree)                                                                               \
+    X(1464, CMCacheCellAt)                                                                           \
     X(1466, CMRangeIterInitStrip) X(1467, CMRefIsNotRange) X(1468, CMStoreTopInCell)                 \
     X(1469, CMStoreTopNumber)                                                                        \
     X(1470, CMStoreTopValue)                                                                         \
+    X(1471, CMNameMakeValueRange)                                                                    \
     X(1472, FMNStackLess) X(1473, FMNStackGreater) X(1474, FMNStackPopToCell)                        \
     X(1475, CMPushCellValue)                                                                         \
     X(1476, FMNStackPushRef) X(1477, CMRangeIterStoreRow) X(1481, CMAddrIsValid)                     \
+    X(1478, CMCacheEnter)                                                                            \
+    X(1479, CMCacheLeave)                                                                            \
+    X(1480, CMRefCacheRange)                                                                         \
     X(1548, TKGetMainModule) X(1549, TKFindToolById) X(1646, FMEvalFormula)                          \
     X(1648, CMRangeChangeEnd) X(1654, FMRound15) X(1655, CMFormulaDecompile)                         \
     X(1656, CEFormulaCtxExport) X(1657, CEFormulaCtxText) X(1659, CEFormulaCtxConvertForeign)        \
@@ -244,6 +281,7 @@ namespace {
     X(1686, FMOpInfoTable) X(1694, CEFormulaCtxLoadCell) X(1695, CEFormulaCtxStore)                  \
     X(1696, TKMemSize) X(1697, FMNStackEqual) X(1699, CMParseRefText) X(1700, packNumber)            \
     X(1702, FMNStackPackShort) X(1703, FMPushExtended) X(1708, TKStringCompareOption4)               \
+    X(1706, CMAttachIndexVisit)                                                                      \
     X(1719, UFMapFormatCode) X(1724, CMIsValidSheetName) X(1726, TKStringFromResourceCtor)           \
     X(1731, TKMemZero) X(1734, VKMComponentLibraryName) X(1749, CEParseSignedNumber)                 \
     X(1762, FMFormulaEnd) X(1763, CMPeekCharUpper) X(1835, CEFormatFixed) X(2113, CMRangeErase)      \
@@ -252,10 +290,13 @@ namespace {
     X(2286, CEValueToTimeParts) X(2368, CEViewCurrentSheet) X(2382, CEAppendDecimal16)               \
     X(2442, CMStrPoolAllocToSlot) X(2444, CEEnterTextAt) X(2445, CMCharSetCase)                      \
     X(2487, FMNStackDropN) X(2488, CMGlobalRangeToTextAtSheet) X(2495, DBFindEnd)                    \
+    X(2489, CMLinkPath)                                                                              \
     X(2496, DBFindRowMatches) X(2497, CMStrFindNextCharAfter)                                        \
     X(2498, CMMbFindChar) X(2500, CMStrFindLastChar) X(2502, CMStrPoolRelease)                       \
+    X(2499, CMParseNameRef)                                                                          \
     X(2503, CEClassicFormatByte) X(2505, CECurrentCellSheet) X(2507, CMMbNextChar)                   \
     X(2508, CMMbPrevChar) X(2512, CMRefLastAddrChecked) X(2514, CMMemFree) X(2515, CMMemRealloc)     \
+    X(2513, CMNameDefineRange)                                                                       \
     X(2516, CEMoveCellsGuarded)                                                                      \
     X(2518, FMNStackStringAt) X(2519, FMNStackPushString) X(2527, CMRefFirstAddrChecked)             \
     X(2528, AtNaturalLog) X(2529, CMStrFindChar) X(2534, CMCharIsBlank) X(2535, CMMbCharAt)          \
@@ -268,6 +309,7 @@ namespace {
     X(2572, AtArcCosine) X(2573, AtArcSine) X(2574, AtCosine) X(2575, AtSine)                        \
     X(2576, CMBulkChangeFlagClear)                                                                   \
     X(2579, FMNStackPopFixed16) X(2580, FMNStackPushFixed16) X(2594, CMCodePageByte)                 \
+    X(2595, CMNameAnnotation)                                                                        \
     X(2599, FMNStackPushPi) X(2609, CMBulkChangeFlagSet) X(2657, TKToolIdOf)                         \
     X(2683, CEFormulaCtxEvaluate)                                                                    \
     X(2708, CMFormulasRecheck)                                                                       \

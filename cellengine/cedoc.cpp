@@ -69,6 +69,8 @@ void CEDocClose(CEDocument* doc)
         DeleteEvents(doc->events);
         TKMemFree(doc->fileName);
         TKMemFree(doc);
+        // Links that named its file read their caches from now on.
+        CMLinkRebindAll();
         return;
     }
 }
@@ -99,7 +101,8 @@ uint32_t CEDocSetFileName(CEDocument* doc, const char* name)
     }
     TKMemFree(doc->fileName);
     doc->fileName = copy;
-    return 0;
+    // Links to a file of that name reach its cells now; links to the old name read their caches.
+    return CMLinkRebindAll();
 }
 
 const char* CEDocFileName(const CEDocument* doc) { return doc ? doc->fileName : nullptr; }

@@ -29,12 +29,13 @@ struct CEDocument {
 // Opens a record for a loaded file of the store and puts it at the head of the list; null when
 // the store has no such file or no memory is left. A file that has a record gets it back.
 CEDocument* CEDocOpen(int16_t fileId);
-void CEDocClose(CEDocument* doc);  // takes it out of the list and frees it
+void CEDocClose(CEDocument* doc);  // takes it out of the list and frees it; links follow
 void CEDocCloseAll();
 CEDocument* CEFindFileByNumber(int16_t fileId);  // the open document of a file, newest first; or null
 CEDocument* CEGetActiveDoc();  // the application's active document, or null
-// Names the document's file (a copy is kept; null forgets it): 0, or 0x800cc101 with the old
-// name kept.
+// Names the document's file (a copy is kept; null forgets it) and binds the store's links to
+// the loaded document of their name: 0, 0x800cc101 with the old name kept, or the error the
+// binding met.
 uint32_t CEDocSetFileName(CEDocument* doc, const char* name);
 const char* CEDocFileName(const CEDocument* doc);  // the name, or null when it has none
 void CESetActiveDoc(CEDocument* doc);  // set by the tool that activates documents

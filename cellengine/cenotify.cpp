@@ -37,6 +37,12 @@ uint32_t CEPostStructureEvent(const CEDocument* doc, uint32_t event, const void*
     return doc ? Post(doc, event, record) : 0;
 }
 
+uint32_t CENotifyDocument(int16_t file, uint32_t notice, const void* data)
+{
+    const CEDocument* doc = CEFindFileByNumber(file);
+    return doc ? Post(doc, notice, data) : 0;
+}
+
 uint32_t CESuspendRangeNotices(uint32_t on)
 {
     g_suspended = on == 0;

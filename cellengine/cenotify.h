@@ -36,6 +36,9 @@ uint32_t CEPostStructureEvent(const CEDocument* doc, uint32_t event, const void*
 // Range notices resume (on non-zero) or are suspended (0); the suspension now, 1 when on.
 uint32_t CESuspendRangeNotices(uint32_t on);
 bool CERangeNoticesSuspended();
+// A notice to the listeners of the file's document (the names made for it): their answer, or the
+// code one of them raised; 0 without an open document.
+uint32_t CENotifyDocument(int16_t file, uint32_t notice, const void* data);
 // The consent to a change of the block: the protection check of the worksheet tool (its code),
 // then the document's listeners, whose answer or raised code refuses; 0 allows it.
 uint32_t CEAllowRangeChange(const CMRefRecord* block);

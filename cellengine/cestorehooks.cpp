@@ -91,8 +91,16 @@ void LabelAlign(CMCellAddr a, uint16_t file, uint8_t prefix, uint32_t flag)
     CESetAlignmentFromPrefix(cell, text, true, char(prefix), flag != 0);
 }
 
-const CMStoreHooks kHooks = {ReadyTask, AllowChange,        ContentsChanged, AppSetMode, PeekQueue,
-                             FileName,  CEVisibleSheetRows, CERepaintRow,    LabelAlign};
+void* Document(uint16_t file) { return CEFindFileByNumber(int16_t(file)); }
+
+uint32_t DocumentNotice(uint16_t file, uint32_t notice, const void* data)
+{
+    return CENotifyDocument(int16_t(file), notice, data);
+}
+
+const CMStoreHooks kHooks = {ReadyTask,  AllowChange, ContentsChanged,    AppSetMode,
+                             PeekQueue,  FileName,    CEVisibleSheetRows, CERepaintRow,
+                             LabelAlign, Document,    DocumentNotice};
 
 }  // namespace
 

@@ -77,7 +77,7 @@ void CMSortedListInsert(void* item, int list, uint32_t sorted)
     CMSortedList& l = *g_current;
     if (l.count >= l.capacity) return;  // the caller's reservation failed
     uint32_t at = l.count;
-    if (sorted && l.count && !l.unsorted) {
+    if (sorted && l.count) {
         bool single = l.twoPart && l.singleCell(item);
         int32_t found = CMSortedListSearch(item, single);
         if (found >= 0)

@@ -4,6 +4,7 @@
 #include "core/formula/fmmarks.h"
 #include "core/formula/fmstack.h"
 
+#include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmevalcell.h"
 
 namespace {
@@ -74,6 +75,17 @@ uint32_t WalkRange(CMRefRecord r, FMCellCallback callback, FMNumberRunCallback r
     return count;
 }
 
+// A range of a linked file that is not loaded: its cells are walked in the link's cache.
+uint32_t CMAggregateExternal(const CMRefRecord* reference, FMCellCallback callback, FMNumberRunCallback run)
+{
+    int32_t cache;
+    CMRefRecord range;
+    if (CMRefCacheRange(reference, &cache, &range) || CMCacheEnter(cache)) return Unreadable();
+    uint32_t count = WalkRange(range, callback, run);
+    CMCacheLeave();
+    return count;
+}
+
 uint32_t ForEach(FMCellCallback callback, FMNumberRunCallback run)
 {
     if (!NStackIsRange()) {
@@ -88,9 +100,10 @@ uint32_t ForEach(FMCellCallback callback, FMNumberRunCallback run)
     CMRefHandle ref = FMNStackPopPointer();
     const CMRefRecord* r = CMRefGet(ref);
     CMRefRecord range;
-    // A linked file that is not loaded has no cells here to read.
-    if (!r || CMRefResolve(r, &range, 2)) return Unreadable();
-    return WalkRange(range, callback, run);
+    if (!r) return Unreadable();
+    uint32_t rc = CMRefResolve(r, &range, 2);
+    if (rc == kCMRefErrNotLoaded) return CMAggregateExternal(r, callback, run);
+    return rc ? Unreadable() : WalkRange(range, callback, run);
 }
 
 uint32_t WalkIn(uint32_t mode, FMCellCallback callback, FMNumberRunCallback run)

@@ -23,9 +23,11 @@ int32_t CMPushRefCellValue(CMRefHandle ref, uint32_t singleCell);
 // The cell at the offsets from a reference's first corner: 0; -1, nothing pushed, when it does
 // not resolve or the cell lies outside the range.
 int32_t CMPushRangeCellAt(CMRefHandle ref, uint32_t dc, uint32_t dr, uint32_t ds);
-// A cell of a linked file that is not loaded (its own sheets): the store keeps no cells of such
-// files, so its value is ERR.
+// A cell of a linked file that is not loaded (its own sheets), read from the link's cache; ERR
+// when the cache cannot be had.
 void CMPushExternalCellValue(CMRefHandle ref, CMCellAddr a);
+// Pops the top into a cell of a cache (its own sheets): 0 or the store's answer.
+uint32_t CMCacheStoreTop(CMCellAddr a, int32_t cache);
 // Pops the top into a cell: numbers packed when they pack, ERR and NA as error records, a cell's
 // label with its own prefix and other texts with "'", anything else erases the cell. The top is
 // popped either way. CMStoreTopInCell first asks the cell engine whether the cell lies inside its

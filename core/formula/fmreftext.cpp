@@ -148,6 +148,18 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     return 0;
 }
 
+uint32_t CMParseRefAtCell(const char** cursor, FMCellPosition cell, CMRefHandle* out, CMRefRecord* range,
+                          uint32_t flags)
+{
+    uint32_t sheet = CMAddrSheet(CMAddrFromFileRelative(cell));
+    if (uint32_t code = CMParseRefText(range, cursor, int32_t(sheet), out, flags)) return code;
+    if (!*out && range->fileId >= -1) {
+        int32_t file = CMSheetFileIndex(CMAddrSheet(range->first));
+        if (file >= 0) CMRangeMakeFileRelative(range, int16_t(file));
+    }
+    return 0;
+}
+
 uint32_t CMParseNameRef(const char** cursor, int32_t sheet, CMRefHandle* out)
 {
     *out = 0;

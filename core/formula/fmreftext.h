@@ -45,6 +45,10 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
 // caller drops); 0x800cc107 when it is neither; another error code.
 int32_t CMRefParseOperand(const char** cursor, int32_t sheet, CMRefHandle* out, CMRefRecord* cell,
                           uint32_t mode);
+// Reference text seen from a cell of a file (CMParseRefText); an address without a record of its
+// own comes back relative to its own file.
+uint32_t CMParseRefAtCell(const char** cursor, FMCellPosition cell, CMRefHandle* out, CMRefRecord* range,
+                          uint32_t flags);
 // An optional file part and a name at the cursor (seen from the sheet): its entry in *out and
 // the cursor past it; kCMRefErrFileName for a file part that names no single file,
 // kCMRefErrUnusable for no such name, kCMNameErrSeveral for an any-file name of several files.

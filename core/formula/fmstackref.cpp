@@ -33,7 +33,30 @@ int32_t CMPushRangeCellAt(CMRefHandle ref, uint32_t dc, uint32_t dr, uint32_t ds
     return 0;
 }
 
-void CMPushExternalCellValue(CMRefHandle, CMCellAddr) { FMNStackPushErr(); }
+void CMPushExternalCellValue(CMRefHandle ref, CMCellAddr a)
+{
+    const CMRefRecord* r = CMRefGet(ref);
+    int32_t cache = -1;
+    CMRefRecord range;
+    if (!r || CMRefCacheRange(r, &cache, &range) || CMCacheEnter(cache)) return FMNStackPushErr();
+    CMCellView view;
+    CMCellViewAt(a, &view);
+    CMCacheLeave();
+    // A text is copied: the cache may be read again before the value is used.
+    if (view.kind == kCMViewLabel || view.kind == kCMViewString) return FMNStackPushString(view.text);
+    FMNStackPushCellView(view, a);
+}
+
+uint32_t CMCacheStoreTop(CMCellAddr a, int32_t cache)
+{
+    if (CMCacheEnter(cache)) {
+        if (FMNStackDepth()) FMNStackDrop();
+        return kCMRefErrUnusable;
+    }
+    uint32_t rc = CMStoreTopInCell(a);
+    CMCacheLeave();
+    return rc;
+}
 
 uint32_t CMRangeIterStoreRow(CMRangeIter* it)
 {
