@@ -269,6 +269,7 @@ uint32_t CMFileAttachRecord(const uint8_t* record, uint32_t size, CMLoadContext*
     const uint8_t* data = record + kHeader;
     uint32_t bytes = length - 5;
     if (kind == kCMAttachNote || kind == kCMAttachText) {
+        while (bytes && !data[bytes - 1]) --bytes;  // the text's own terminator
         char text[kCMAttachTextRoom];
         if (!CMStrConvert(text, sizeof text, reinterpret_cast<const char*>(data), int32_t(bytes)))
             return kCMErrBadRecord;

@@ -101,6 +101,9 @@ uint32_t ReadInto(int16_t link, int32_t cache, const CMRefRecord* wanted)
     if (uint32_t rc = CMLinkPath(link, path)) return rc;
     const CMLinkReader* reader = CMLinkGetReader();
     if (!reader || !reader->readCells) return kCMRefErrUnusable;
+    // A whole read has room for every sheet the file's header gave.
+    const CMLinkEntry* e = CMLinkAt(link);
+    if (!wanted && e && !GrowSheets(*CMCacheAt(cache), e->lastSheet)) return kCMErrOutOfMemory;
     if (uint32_t rc = CMCacheEnter(cache)) return rc;
     uint32_t rc = reader->readCells(path, link, wanted);
     CMCacheLeave();

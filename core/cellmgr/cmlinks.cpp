@@ -237,6 +237,8 @@ uint32_t CMLinkFindOrAdd(const char* name, int16_t* out)
     *out = 0;
     char copy[kCMLinkNameRoom];
     if (CMFileNameCheck(copy, sizeof copy, name)) return kCMRefErrFileName;
+    // A name with wild cards names no one file: refused before anything is made.
+    if (std::strpbrk(copy, "*?")) return kCMLinkErrNotFound;
     int32_t empty = -1;
     for (uint32_t i = 0; i < g_slots; ++i) {
         if (!g_table[i]) {

@@ -42,7 +42,8 @@ struct CMLinkReader {
     // cannot be opened.
     uint32_t (*readHeader)(const char* path, uint32_t* type, uint32_t* lastSheet);
     // Reads the file's cells into the cache in force (CMCacheEnter), only those of wanted when it
-    // is given; its range names go to CMLinkDefineName, its sheet names to CMLinkSetSheetName.
+    // is given (the cache has the sheets of the header, or those of wanted); its range names go to
+    // CMLinkDefineName, its sheet names to CMLinkSetSheetName.
     uint32_t (*readCells)(const char* path, int16_t link, const CMRefRecord* wanted);
 };
 void CMLinkSetReader(const CMLinkReader* reader);  // the table stays the caller's
@@ -50,7 +51,8 @@ void CMLinkSetReader(const CMLinkReader* reader);  // the table stays the caller
 // --- The table ---
 // The link of a file name (compared byte by byte), made on first use and bound when a loaded
 // document has that name: 0, kCMRefErrFileName for a name that is empty, too long or has
-// control characters, kCMErrOutOfMemory.
+// control characters, kCMLinkErrNotFound for one with wild cards, kCMErrOutOfMemory. A relative
+// name is a link like any other: the reader resolves it when it opens the file.
 uint32_t CMLinkFindOrAdd(const char* name, int16_t* out);
 uint32_t CMLinkIsLoaded(int16_t link);  // 1 when the link's file is loaded
 int32_t CMLinkFileId(int16_t link);  // the loaded file, -1 when not loaded

@@ -1,7 +1,7 @@
 // Sheets inserted and deleted: cells, formulas that refer across sheets, range names, sheet
 // names and changed-sheet marks follow their sheets; references into deleted sheets die; undo
 // gives the store back byte for byte.
-#include "core/formula/tests/eval_fixture.h"
+#include "core/formula/tests/cells_fixture.h"
 
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmiter.h"
@@ -19,11 +19,11 @@ namespace {
 
 CMCellAddr At(uint32_t sheet, uint32_t column, uint32_t row) { return CMAddrMake(column, row, sheet); }
 
-class SheetInsertTest : public EvalTest {
+class SheetInsertTest : public CellsTest {
 protected:
     void SetUp() override
     {
-        EvalTest::SetUp();
+        CellsTest::SetUp();
         TKUndoCreate();
         CMSheetClearMarks(0, 256);
         CMSheetClearMarks2(0, 256);
@@ -50,54 +50,9 @@ protected:
         ASSERT_EQ(CMStoreClear(0), 0u);
         CMSheetClearMarks(0, 256);
         CMSheetClearMarks2(0, 256);
-        EvalTest::TearDown();
+        CellsTest::TearDown();
     }
 
-    static void Number(CMCellAddr a, double d) { ASSERT_EQ(CMPutNumber(a, &d), 0u); }
-    // A formula of a file at a cell of its own sheets.
-    static void Store(CMCellAddr a, const std::string& text, int16_t file = 0)
-    {
-        FMCode code[kFMCodeBuffer];
-        uint32_t offset, length;
-        FMFormulaFlags flags;
-        ASSERT_EQ(FMCompileFormula(text.c_str(), {a, file}, code, &offset, &length, &flags, false), 0u)
-            << text;
-        ASSERT_EQ(CMFormulaStore(a, uint16_t(file), code, length, 0, nullptr, 0), 0u);
-    }
-    static void Recalc()
-    {
-        CMRecalcAll();
-        RecalcDirty();
-    }
-    static void RecalcDirty()
-    {
-        for (int i = 0; i < 4 && FMRecalcPass(0); ++i) {}
-    }
-    // A cell's value as text: a number, ERR, NA or empty.
-    static std::string Value(CMCellAddr a)
-    {
-        char buffer[40];
-        if (CMFormulaRecord* r = CMCellFormula(a)) {
-            uint32_t kind = CMValueKind(r->value);
-            if (kind == kCMValueErr) return "ERR";
-            if (kind == kCMValueNA) return "NA";
-            std::snprintf(buffer, sizeof buffer, "%g", CMValueNumber(r->value));
-            return buffer;
-        }
-        uint8_t kind = 0;
-        CMCellLookup(a, &kind);
-        if (kind != kCMKindNumber) return "";
-        std::snprintf(buffer, sizeof buffer, "%g", CMCellNumber(a));
-        return buffer;
-    }
-    static std::string Text(CMCellAddr a)
-    {
-        CMFormulaRecord* r = CMCellFormula(a);
-        if (!r) return "(none)";
-        char out[256];
-        FMDecompileFormulaFor(out, sizeof out - 1, CMFormulaCode(r), CMFormulaLength(r), a, nullptr, nullptr);
-        return out;
-    }
     static std::string Hex(const void* p, size_t n)
     {
         std::string s;

@@ -1,0 +1,224 @@
+// The link table: one link per file name, growth and the sweep of unused links, binding to the
+// loaded document of the name and back, the caches of unloaded files with their names and sheet
+// names, the walk of a file's links, and undo of it all.
+#include "core/cellmgr/cmlinks.h"
+#include "core/cellmgr/cmnames.h"
+#include "core/cellmgr/tests/formula_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool gLoaded = false;  // file 1 is open as the document "SALES.WK4"
+
+const CMStoreHooks kDocuments = {
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    [](uint16_t file, char* out, uint32_t room) -> int32_t {
+        if (file == 1 && !gLoaded) return -1;
+        return std::snprintf(out, room, "%s", file == 0 ? "BOOK.WK4" : "SALES.WK4");
+    },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+// A worksheet on disk of two sheets: A1 5 on each, sheet names, and the range name TOTAL (A1).
+const CMLinkReader kReader = {
+    [](const char*, uint32_t* type, uint32_t* lastSheet) -> uint32_t {
+        *type = 4096;
+        *lastSheet = 1;
+        return 0;
+    },
+    [](const char*, int16_t link, const CMRefRecord*) -> uint32_t {
+        double five = 5;
+        for (uint32_t sheet = 0; sheet < 2; ++sheet)
+            if (uint32_t rc = CMPutNumber(CMAddrMake(0, 0, sheet), &five)) return rc;
+        CMLinkSetSheetName(link, 1, "Q2");
+        CMRefRecord total;
+        return CMLinkDefineName(link, "TOTAL",
+                                CMRefMakeRange(&total, CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 0)));
+    },
+};
+
+class LinksTest : public FormulaTest {
+protected:
+    void SetUp() override
+    {
+        FormulaTest::SetUp();
+        gLoaded = false;
+        CMStoreSetHooks(&kDocuments);
+        ASSERT_EQ(CMFileAddSheets(4, 1, -1, 0, &second_), 0u);
+        PutNumber(CMAddrMake(0, 0, 4), 9);
+    }
+    void TearDown() override
+    {
+        CMLinkSetReader(nullptr);
+        FormulaTest::TearDown();
+    }
+    static int16_t Link(const std::string& name)
+    {
+        int16_t link = 0;
+        EXPECT_EQ(CMLinkFindOrAdd(name.c_str(), &link), 0u) << name;
+        return link;
+    }
+    static int Links()
+    {
+        int n = 0;
+        CMLinkForEach(
+            [](int16_t, void* user) -> int32_t {
+                ++*static_cast<int*>(user);
+                return 0;
+            },
+            &n, -1);
+        return n;
+    }
+    // A formula's record of a link's range, in its own sheets.
+    static CMRefHandle Range(int16_t link, CMCellAddr first, CMCellAddr last)
+    {
+        const CMRefRecord r{kCMRefCell, 0, link, first, last};
+        return CMRefIntern(kCMRefCell, &r, 0);
+    }
+    int32_t second_ = -1;
+};
+
+TEST_F(LinksTest, OneLinkPerFileNameByteForByte)
+{
+    int16_t a = Link("sales.wk4");
+    EXPECT_LT(a, -2);
+    EXPECT_EQ(Link("sales.wk4"), a);
+    EXPECT_NE(Link("SALES.wk4"), a);
+    char name[kCMLinkNameRoom];
+    EXPECT_EQ(CMLinkName(name, a), 10u);
+    EXPECT_STREQ(name, "sales.wk4");
+    EXPECT_EQ(CMLinkName(name, -5), 0u);
+}
+
+TEST_F(LinksTest, TheNinthLinkGrowsTheTableUnlessAnUnusedOneCanGo)
+{
+    std::vector<CMRefHandle> held;
+    for (int i = 0; i < 8; ++i) held.push_back(Range(Link("f" + std::to_string(i)), 0, 0));
+    EXPECT_EQ(Links(), 8);
+    int16_t ninth = Link("f8");
+    EXPECT_EQ(uint16_t(ninth) & 0x7FFF, 8);
+    EXPECT_EQ(Links(), 9);
+    // With f8 and f3 unused, the next link takes a swept slot instead of growing again.
+    CMRefUse(held[3], 0);
+    for (int i = 9; i < 16; ++i) held.push_back(Range(Link("g" + std::to_string(i)), 0, 0));
+    int16_t reused = Link("h");
+    EXPECT_LT(uint16_t(reused) & 0x7FFF, 16);
+    EXPECT_EQ(Links(), 15);
+    for (CMRefHandle h : held) CMRefUse(h, 0);
+}
+
+TEST_F(LinksTest, ALinkBindsWhenItsFileLoadsAndUnbindsWhenItCloses)
+{
+    int16_t link = Link("sales.wk4");
+    EXPECT_EQ(CMLinkIsLoaded(link), 0u);
+    EXPECT_EQ(CMLinkFileId(link), -1);
+    CMRefHandle range = Range(link, CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 0));
+    Put(A(1, 0), Formula({Word5(2, range)}));
+    CMRecalcOnDemand();
+    RunRecalc();
+    EXPECT_EQ(Value(A(1, 0)), 0);
+    gLoaded = true;
+    ASSERT_EQ(CMLinkRebindAll(), 0u);
+    EXPECT_EQ(CMLinkIsLoaded(link), 1u);
+    EXPECT_EQ(CMLinkFileId(link), second_);
+    char path[kCMLinkPathRoom];
+    ASSERT_EQ(CMLinkPath(link, path), 0u);
+    EXPECT_STREQ(path, "SALES.WK4");
+    uint32_t last = 0;
+    EXPECT_EQ(CMFileExtent(link, &last), 4);
+    EXPECT_EQ(last, 4u);
+    RunRecalc();
+    EXPECT_EQ(Value(A(1, 0)), 9);
+    // A link made while the document is open is bound at once.
+    EXPECT_EQ(CMLinkFileId(Link("Sales.WK4")), second_);
+    gLoaded = false;
+    ASSERT_EQ(CMLinkRebindAll(), 0u);
+    EXPECT_EQ(CMLinkIsLoaded(link), 0u);
+    EXPECT_EQ(CMFileOrLinkFirstSheet(link), 0);
+}
+
+TEST_F(LinksTest, BindingAndMakingLinksAreUndone)
+{
+    CMSetUndoEnabled(1);
+    Begin();
+    int16_t made = Link("new.wk4");
+    EndAndUndo();
+    char name[kCMLinkNameRoom];
+    EXPECT_EQ(CMLinkName(name, made), 0u);
+    int16_t link = Link("sales.wk4");
+    gLoaded = true;
+    Begin();
+    ASSERT_EQ(CMLinkRebindAll(), 0u);
+    EXPECT_EQ(CMLinkIsLoaded(link), 1u);
+    EndAndUndo();
+    EXPECT_EQ(CMLinkIsLoaded(link), 0u);
+    // Every link removed at a store reset comes back.
+    Begin();
+    ASSERT_EQ(CMLinkClearAll(), 0u);
+    EXPECT_EQ(Links(), 0);
+    EndAndUndo();
+    EXPECT_EQ(Links(), 1);
+    EXPECT_EQ(CMLinkName(name, link), 10u);
+    CMSetUndoEnabled(0);
+}
+
+TEST_F(LinksTest, AnUnloadedFilesCellsNamesAndSheetNamesComeFromItsCache)
+{
+    int16_t link = Link("sales.wk4");
+    CMRefRecord wanted{kCMRefCell, 0, link, CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 1)};
+    int32_t cache = -1;
+    CMRefRecord range;
+    // Before its header is read the file has one sheet; without a reader it cannot be read, and
+    // that is the link's status.
+    EXPECT_EQ(CMRefCacheRange(&wanted, &cache, &range), kCMRefErrUnusable);
+    CMRefRecord first{kCMRefCell, 0, link, CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 0)};
+    EXPECT_EQ(CMRefCacheRange(&first, &cache, &range), kCMRefErrUnusable);
+    EXPECT_EQ(CMLinkStatus(link), uint32_t(kCMRefErrUnusable));
+    CMLinkSetReader(&kReader);
+    ASSERT_EQ(CMLinkRefreshUnloaded(), 0u);
+    ASSERT_EQ(CMLinkCacheClear(link), 0u);
+    ASSERT_EQ(CMRefCacheRange(&wanted, &cache, &range), 0u);
+    ASSERT_GE(cache, 0);
+    uint8_t type = 0;
+    ASSERT_NE(CMCacheCellAt(cache, CMAddrMake(0, 0, 1), &type), nullptr);
+    EXPECT_EQ(type & kCMKindMask, kCMKindNumber);
+    EXPECT_EQ(CMCacheCellAt(cache, CMAddrMake(5, 5, 0), &type), nullptr);
+    EXPECT_STREQ(CMLinkSheetName(link, 1), "Q2");
+    // The name of the file became a name of the link.
+    CMRefHandle total = 0;
+    ASSERT_EQ(CMNameResolveText("TOTAL", link, &total, 0), 0u);
+    EXPECT_EQ(CMRefKind(CMRefGet(total)), kCMRefExternalName);
+    CMRefRecord out;
+    ASSERT_EQ(CMRefResolve(CMRefGet(total), &out, 1), 0u);
+    EXPECT_EQ(out.fileId, link);
+    EXPECT_EQ(CMRefResolve(CMRefGet(total), &out, 2), kCMRefErrNotLoaded);
+}
+
+TEST_F(LinksTest, TheLinksOfAFilesFormulasAreWalked)
+{
+    int16_t a = Link("a.wk4"), b = Link("b.wk4");
+    Code code = Formula({Word5(2, Range(a, 0, 0)), Word5(2, Range(b, 0, 0)), Op(15)});
+    ASSERT_EQ(CMFormulaStore(0, uint16_t(second_), code.data(), uint32_t(code.size()), 0, nullptr, 0), 0u);
+    Put(A(0, 5), Formula({Word5(2, Range(b, 0, 0))}));
+    std::vector<int16_t> seen;
+    CMFileLinkWalk(
+        second_,
+        [](int16_t link, void* user) -> int32_t {
+            static_cast<std::vector<int16_t>*>(user)->push_back(link);
+            return 0;
+        },
+        &seen);
+    EXPECT_EQ(seen, (std::vector<int16_t>{a, b}));
+}
+
+}  // namespace
