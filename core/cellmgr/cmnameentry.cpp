@@ -77,7 +77,10 @@ CMNameEntry* CMNameEntryOf(CMRefHandle entry)
     return CMRefRoleOf(entry) == kCMRefRoleEntry ? static_cast<CMNameEntry*>(CMRefOwner(entry)) : nullptr;
 }
 
-const char* CMNameText(const CMNameEntry* e) { return CMNameRecordOf(const_cast<CMNameEntry*>(e))->key; }
+const char* CMNameText(const CMNameEntry* e)
+{
+    return CMNameRecordText(CMNameRecordOf(const_cast<CMNameEntry*>(e)));
+}
 int16_t CMNameFile(const CMNameEntry* e) { return CMNameRecordOf(const_cast<CMNameEntry*>(e))->file; }
 const CMRefRecord* CMNameRecord(const CMNameEntry* e) { return CMRefGet(e->record); }
 CMRefHandle CMNameDefHandle(const CMNameEntry* e)

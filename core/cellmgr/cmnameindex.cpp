@@ -225,19 +225,29 @@ bool MakeSpares(CMNameIndexNode* leaf, CMNameIndexNode** spare)
     return true;
 }
 
-// The leaf entry of a key made at the remembered place; null without memory.
-CMNameIndexEntry* AddKey(CMNameIndex* index, const char* key)
+// The bytes of a leaf's key block: the key, then the text as it was first given.
+uint32_t KeyBytes(const char* key)
 {
-    size_t length = std::strlen(key) + 1;
-    auto* text = static_cast<char*>(CMHeapAlloc(CMDataHeap(), uint32_t(length)));
+    size_t k = std::strlen(key) + 1;
+    return uint32_t(k + std::strlen(key + k) + 1);
+}
+
+// The leaf entry of a key made at the remembered place with the text shown for it; null without
+// memory.
+CMNameIndexEntry* AddKey(CMNameIndex* index, const char* key, const char* shown)
+{
+    size_t k = std::strlen(key) + 1, t = CMMbCutLength(shown, kCMNameKeyMax);
+    uint32_t length = uint32_t(k + t + 1);
+    auto* text = static_cast<char*>(CMHeapAlloc(CMDataHeap(), length));
     if (!text) return nullptr;
-    std::memcpy(text, key, length);
+    std::memcpy(text, key, k);
+    std::memcpy(text + k, shown, t);
     CMNameIndexEntry entry{text, {}};
     entry.records = nullptr;
     if (!index->root) {
         CMNameIndexNode* n = NewNode();
         if (!n) {
-            CMHeapFree(CMDataHeap(), text, uint32_t(length));
+            CMHeapFree(CMDataHeap(), text, length);
             return nullptr;
         }
         n->entries[0] = entry;
@@ -248,7 +258,7 @@ CMNameIndexEntry* AddKey(CMNameIndex* index, const char* key)
     }
     CMNameIndexNode* spare;
     if (!MakeSpares(g_search.node, &spare)) {
-        CMHeapFree(CMDataHeap(), text, uint32_t(length));
+        CMHeapFree(CMDataHeap(), text, length);
         return nullptr;
     }
     InsertAt(index, g_search.node, g_search.position, entry, false, &spare);
@@ -382,7 +392,7 @@ void FreeTree(CMNameIndexNode* n, uint32_t level)
             CMHeapFree(CMDataHeap(), r, r->size);
             r = next;
         }
-        CMHeapFree(CMDataHeap(), n->entries[i].key, uint32_t(std::strlen(n->entries[i].key) + 1));
+        CMHeapFree(CMDataHeap(), n->entries[i].key, KeyBytes(n->entries[i].key));
     }
     FreeNode(n);
 }
@@ -446,6 +456,8 @@ void CMNameKeyCopy(char* out, const char* text)
     CMStrNormalize(out, 1);
 }
 
+const char* CMNameRecordText(const CMNameRecord* r) { return r->key + std::strlen(r->key) + 1; }
+
 int CMNameKeyCompare(const char* a, const char* b)
 {
     for (;;) {
@@ -492,7 +504,7 @@ uint32_t CMNameIndexFindOrAdd(CMNameIndex** cell, const char* text, int16_t file
         e = at >= 0 ? &g_search.node->entries[at] : nullptr;
     }
     if (!e) {
-        e = AddKey(index, key);
+        e = AddKey(index, key, text);
         madeKey = e != nullptr;
     }
     uint32_t made = 0;

@@ -1,6 +1,6 @@
 // The store-wide name index: a B+-tree in "CELLDATAHEAP" keyed by the normalised name text
-// (upper-cased, cut to 46 bytes at a character boundary) whose leaf entries carry a chain of
-// per-file records with the caller's data. Structural changes are journalled; a background
+// (upper-cased, cut to 46 bytes at a character boundary) whose leaf entries carry the text as
+// it was first given and a chain of per-file records with the caller's data. Structural changes are journalled; a background
 // step ("Name Cleanup") compacts nodes emptied by removals while nobody walks the index.
 #pragma once
 
@@ -23,6 +23,9 @@ struct CMNameRecord {
 };
 inline void* CMNameRecordData(CMNameRecord* r) { return r + 1; }
 inline CMNameRecord* CMNameRecordOf(void* data) { return static_cast<CMNameRecord*>(data) - 1; }
+// The text shown for the record's key: as it was first given (cut like the key), so that text
+// written from it reads back as the same name whatever upper-casing makes of it.
+const char* CMNameRecordText(const CMNameRecord* r);
 
 // The key of a text into out (kCMNameKeyMax + 1 bytes).
 void CMNameKeyCopy(char* out, const char* text);

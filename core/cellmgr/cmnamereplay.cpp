@@ -197,6 +197,13 @@ uint32_t CMNamesReset()
         &annotated);
     for (CMRefHandle h : annotated)
         if (uint32_t rc = CMNameSetAnnotation(nullptr, h)) return rc;
+    if (uint32_t rc = CMNameListsReset()) return rc;
+    gCMNames.lastCreated = gCMNames.current = nullptr;
+    return CMNameIndexDetach(&gCMNames.index);
+}
+
+uint32_t CMNameListsReset()
+{
     ListsUndo u{{*CMSortedListAt(kCMRangeNameList), *CMSortedListAt(kCMLinkNameList)}};
     if (CMUndoJournalling()) {
         uint32_t rc = CMSaveUndoBytes(kOpLists, &u, sizeof u);
@@ -206,8 +213,7 @@ uint32_t CMNamesReset()
         ReleaseLists(&u);
     }
     CMRangeListsInit();
-    gCMNames.lastCreated = gCMNames.current = nullptr;
-    return CMNameIndexDetach(&gCMNames.index);
+    return 0;
 }
 
 uint32_t CMRefSaveUndo(CMRefHandle handle)

@@ -113,6 +113,7 @@ uint32_t CMFileNamesDrop(int16_t file);
 // The names of the store when its last file closes: annotations dropped, the lists and the
 // name index taken away (operations 29 and 25; their memory goes with the step).
 uint32_t CMNamesReset();
+uint32_t CMNameListsReset();  // the lists of names by range emptied (operation 29)
 
 // --- Which name names a range ---
 // List 0 holds the range names (kind 3) of loaded files and of links bound to them, list 1 the

@@ -58,7 +58,7 @@ enum : uint32_t {
 };
 
 CMNameEntry* CMNameEntryOf(CMRefHandle entry);  // the entry of an entry record, or null
-const char* CMNameText(const CMNameEntry* e);  // its key text
+const char* CMNameText(const CMNameEntry* e);  // its text as first given
 int16_t CMNameFile(const CMNameEntry* e);
 const CMRefRecord* CMNameRecord(const CMNameEntry* e);  // the entry record
 CMRefHandle CMNameDefHandle(const CMNameEntry* e);

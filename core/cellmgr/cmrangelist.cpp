@@ -29,8 +29,8 @@ int SortCompare(const void* a, const void* b)
 {
     int c = CompareRanges(RangeOf(a), RangeOf(b));
     if (c) return c;
-    return CMNameKeyCompare(CMNameText(static_cast<const CMNameEntry*>(a)),
-                            CMNameText(static_cast<const CMNameEntry*>(b)));
+    return CMNameKeyCompare(CMNameRecordOf(const_cast<void*>(a))->key,
+                            CMNameRecordOf(const_cast<void*>(b))->key);
 }
 
 int SearchCompare(const void* item, const void* key)

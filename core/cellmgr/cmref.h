@@ -95,6 +95,8 @@ const CMRefRecord* CMRefGet(CMRefHandle handle);  // the record, or null for a h
 void CMRefUse(CMRefHandle handle, int flag);
 uint32_t CMRefUseCount(CMRefHandle handle);  // uses held now, 0 for a free handle
 uint32_t CMRefLiveCount();  // records in use (leak checks)
+// Records in use that are no name's: a parse may leave names that wait for a link's file.
+uint32_t CMRefFormulaLiveCount();
 // Recalculation marks of a record (kCMRefChanged), kept beside it: 0 for a free handle.
 uint8_t CMRefMarks(CMRefHandle handle);
 void CMRefMarksSet(CMRefHandle handle, uint8_t bits);

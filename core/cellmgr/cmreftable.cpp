@@ -322,6 +322,15 @@ uint32_t CMRefUseCount(CMRefHandle handle)
 
 uint32_t CMRefLiveCount() { return g_table.live; }
 
+uint32_t CMRefFormulaLiveCount()
+{
+    uint32_t n = 0;
+    for (uint32_t b = 0; b < g_table.blockCount; ++b)
+        for (uint32_t i = 0; i < kBlockRecords; ++i)
+            if (g_table.blocks[b][i].state != kFree && g_table.blocks[b][i].role == kCMRefRoleFormula) ++n;
+    return n;
+}
+
 void CMRefHold(CMRefHandle handle)
 {
     if (Entry* e = At(handle)) ++e->uses;

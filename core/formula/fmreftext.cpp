@@ -189,7 +189,6 @@ int32_t CMRefParseOperand(const char** cursor, int32_t sheet, CMRefHandle* out, 
         // A range name is compiled as its range, marked so that it is shown by the name again.
         CMRefUse(P, 0);
         record = R;
-        record.flags |= kCMRefTwoCorners;
         if (CMIsLinkId(entry->fileId)) {
             // A link's range in the link's own sheets.
             if (R.fileId == -1) CMRangeMakeFileRelative(&record, int16_t(CMLinkFileId(entry->fileId)));
@@ -197,24 +196,23 @@ int32_t CMRefParseOperand(const char** cursor, int32_t sheet, CMRefHandle* out, 
         } else {
             record.fileId = int16_t(CMSheetFileIndex(CMAddrSheet(R.first)));
         }
-        record.kind = kCMRefCell;
-        *out = CMRefIntern(kCMRefCell, &record, home);
+        *out = CMRefInternRange(&record, home, 1);
     } else if (!P) {
         // An address: a link's range joins the link's cache when its file is not loaded.
         record = R;
-        record.kind = kCMRefCell;
         if (CMIsLinkId(R.fileId) && !CMLinkIsLoaded(R.fileId) && CMLinkCacheAddRange(&record))
             return int32_t(kCMErrOutOfMemory);
-        *out = CMRefIntern(kCMRefCell, &record, home);
+        *out = CMRefInternRange(&record, home, record.flags & kCMRefTwoCorners);
     } else {
         *out = CMRefInternName(P, entry->fileId, home, uint8_t(R.flags & 0x3F));
         CMRefUse(P, 0);
         return *out ? 0 : int32_t(kCMErrOutOfMemory);
     }
     if (!*out) return int32_t(kCMErrOutOfMemory);
-    bool local = record.fileId >= 0;
-    if (local && IsSingleCell(CMRefRecord{record.kind, uint8_t(record.flags & ~kCMRefTwoCorners),
-                                          record.fileId, record.first, record.last})) {
+    // A name's mark of being shown by the name is no second corner.
+    CMRefRecord probe = record;
+    if (P) probe.flags &= uint8_t(~kCMRefTwoCorners);
+    if (record.fileId >= 0 && IsSingleCell(probe)) {
         *cell = R;
         // An address the operand parse met keeps no record; a name's cell is shown by its name.
         if (!P) CMRefUse(*out, 0), *out = 0;

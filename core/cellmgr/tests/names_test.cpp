@@ -80,12 +80,12 @@ TEST_F(NamesTest, ARangeNameUnderFormulasIsRedefinedAndDeletedWithTheFormulasFol
     CMRefHandle total = 0;
     ASSERT_EQ(CMNameCreateForRange("Total", A(0, 0), A(0, 1), 0x41, &total), 0u);
     EXPECT_EQ(KindOf(total), kCMRefLocalName);
-    EXPECT_STREQ(CMRefGetName(CMRefGet(total)), "TOTAL");
+    EXPECT_STREQ(CMRefGetName(CMRefGet(total)), "Total");
     Sums(A(2, 0), Inline(A(0, 0), A(0, 1)));  // +TOTAL
     Sums(A(2, 1), Inline(A(0, 0), A(0, 1), 0xFF));  // +A1..A2 typed
     EXPECT_EQ(Now(A(2, 0)), 3);
     const CMRefRecord asTyped{kCMRefCell, 0xC0, 0, A(0, 0), A(0, 1)};
-    EXPECT_STREQ(CMRefFindName(&asTyped, 0), "TOTAL");
+    EXPECT_STREQ(CMRefFindName(&asTyped, 0), "Total");
     // Redefined: every inline range of the old range takes the new one.
     CMRefHandle again = 0;
     ASSERT_EQ(CMNameCreateForRange("TOTAL", A(1, 0), A(1, 1), 1, &again), 0u);

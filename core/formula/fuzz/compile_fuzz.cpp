@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 4096) return 0;
     std::string text(reinterpret_cast<const char*>(data), size);
     text = text.c_str();  // the compiler reads a NUL-terminated text
-    uint32_t before = CMRefLiveCount();
+    uint32_t before = CMRefFormulaLiveCount();
     FMCode code[kFMCodeBuffer];
     uint32_t offset = 0, length = 0;
     FMFormulaFlags flags = 0;
@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else if (length != 0 || offset > text.size()) {
         std::abort();
     }
-    if (CMRefLiveCount() != before) std::abort();
+    if (CMRefFormulaLiveCount() != before) std::abort();
     return 0;
 }

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t mode = kModes[data[0] & 3], format = kFormats[(data[0] >> 2) & 3];
     // The input in a buffer of its own size, so that reading past it is caught.
     std::vector<uint8_t> input(data + 1, data + size);
-    uint32_t before = CMRefLiveCount();
+    uint32_t before = CMRefFormulaLiveCount();
     FMCellPosition cell{CMAddrMake(1, 30, 1), 0};
     FMCode code[kFMCodeBuffer];
     FMXchgResult out{code, 0, 0};
@@ -80,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FMDecompileRequest request{raw, sizeof raw - 1, input.data(), uint32_t(input.size()), nullptr, nullptr, 0,
                                0};
     if (FMDecompileFormula(&request, cell, data[0] & 0x80) > int32_t(sizeof raw)) std::abort();
-    if (CMRefLiveCount() != before) std::abort();
+    if (CMRefFormulaLiveCount() != before) std::abort();
     return 0;
 }

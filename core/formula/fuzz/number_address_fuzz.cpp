@@ -58,7 +58,7 @@ void ParseAddress(const std::string& text, int32_t sheet)
 
 void ParseReference(const std::string& text, int32_t sheet, uint32_t flags)
 {
-    const uint32_t before = CMRefLiveCount();
+    const uint32_t before = CMRefFormulaLiveCount();
     const char* cursor = text.c_str();
     CMRefRecord ref;
     CMRefHandle record = 0;
@@ -67,7 +67,7 @@ void ParseReference(const std::string& text, int32_t sheet, uint32_t flags)
         CMRefUse(record, 0);
     }
     Within(text, cursor);
-    if (CMRefLiveCount() != before) std::abort();
+    if (CMRefFormulaLiveCount() != before) std::abort();
 }
 
 }  // namespace

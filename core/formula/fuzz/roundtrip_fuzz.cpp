@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 4096) return 0;
     std::string text(reinterpret_cast<const char*>(data), size);
     text = text.c_str();  // the compiler reads a NUL-terminated text
-    uint32_t before = CMRefLiveCount();
+    uint32_t before = CMRefFormulaLiveCount();
     // A1 of the first sheet, or B2 of the named second sheet.
     FMCellPosition cell = size & 2 ? FMCellPosition{CMAddrMake(1, 1, 1), 0} : FMCellPosition{0, 0};
     bool singleRefCheck = size & 1;
@@ -140,6 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     for (const Held& h : held) FMFormulaReleaseRefs(cell, h.code);
-    if (CMRefLiveCount() != before) std::abort();
+    if (CMRefFormulaLiveCount() != before) std::abort();
     return 0;
 }

@@ -138,9 +138,9 @@ TEST_F(DecompileTest, NamesForNonUniformReferencesOnlyWhenAskedFor)
     Compiled cell = Compile("$C3", false);
     Compiled range = Compile("$A1..B4", false);
     EXPECT_EQ(Decompile(cell.code), "+$C3");
-    EXPECT_EQ(Decompile(cell.code, kFMDecompileAllNames), "+RATE");
+    EXPECT_EQ(Decompile(cell.code, kFMDecompileAllNames), "+Rate");
     EXPECT_EQ(Decompile(range.code), "+$A1..B4");
-    EXPECT_EQ(Decompile(range.code, kFMDecompileAllNames), "+TOTALS");
+    EXPECT_EQ(Decompile(range.code, kFMDecompileAllNames), "+Totals");
 
     // The database engine's form: all names, written by the caller.
     auto writer = [](char** cursor, size_t room, const char* name, int16_t, uint32_t flags) {
@@ -150,7 +150,7 @@ TEST_F(DecompileTest, NamesForNonUniformReferencesOnlyWhenAskedFor)
     char out[64];
     FMDecompileFormulaFor(out, 63, range.code.data(), uint32_t(range.code.size()), CMAddrMake(0, 0, 0),
                           writer, nullptr);
-    EXPECT_STREQ(out, "+[TOTALS 258]");
+    EXPECT_STREQ(out, "+[Totals 258]");
     FMCode copy[kFMCodeBuffer] = {};
     std::memcpy(copy, range.code.data(), range.code.size());
     FMFormulaReleaseRefs(kCell, copy);

@@ -88,14 +88,14 @@ TEST_F(LinksNamesTest, ARangeNameUsedByAFormulaIsRedefinedAndDeleted)
     Store(At(2, 1), "+A1*3");
     Recalc();
     EXPECT_EQ(Value(At(2, 0)), "2");
-    EXPECT_EQ(Text(At(2, 0)), "+PRICE*2");
-    EXPECT_EQ(Text(At(2, 1)), "+PRICE*3");  // the cell is the name's
+    EXPECT_EQ(Text(At(2, 0)), "+Price*2");
+    EXPECT_EQ(Text(At(2, 1)), "+Price*3");  // the cell is the name's
     // Redefined to another cell: the formulas over its old cell follow it.
     ASSERT_EQ(CMNameCreateForRange("PRICE", At(1, 1), At(1, 1), 0x41, &price), 0u);
     Recalc();
     EXPECT_EQ(Value(At(2, 0)), "40");
     EXPECT_EQ(Value(At(2, 1)), "60");
-    EXPECT_EQ(Text(At(2, 0)), "+PRICE*2");
+    EXPECT_EQ(Text(At(2, 0)), "+Price*2");
     // Deleted: they keep its cell, written as an address.
     ASSERT_EQ(CMNameDelete(price, nullptr), 0u);
     Recalc();

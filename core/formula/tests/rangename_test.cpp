@@ -29,13 +29,13 @@ TEST_F(RangeNameTest, TheFirstNameInNameOrderNamesARange)
     Define("Other", a1, CMAddrMake(1, 2, 0));
     Define("Cell", b4, b4);
     CMRefRecord range = Range(a1, b4, 0xFF);
-    EXPECT_STREQ(CMRefFindName(&range, 0), "TOTALS");
+    EXPECT_STREQ(CMRefFindName(&range, 0), "Totals");
     CMRefRecord mixed = Range(a1, b4, 0xC7);  // first corner relative, second absolute
     EXPECT_EQ(CMRefFindName(&mixed, 0), nullptr);
-    EXPECT_STREQ(CMRefFindNameAlways(&mixed), "TOTALS");
-    EXPECT_STREQ(CMCellFindName(b4, 0x07, 0), "CELL");
+    EXPECT_STREQ(CMRefFindNameAlways(&mixed), "Totals");
+    EXPECT_STREQ(CMCellFindName(b4, 0x07, 0), "Cell");
     EXPECT_EQ(CMCellFindName(b4, 0x05, 0), nullptr);
-    EXPECT_STREQ(CMCellFindNameAny(b4, 0x05), "CELL");
+    EXPECT_STREQ(CMCellFindNameAny(b4, 0x05), "Cell");
     EXPECT_EQ(CMCellFindName(a1, 0x07, 0), nullptr);
 }
 
@@ -45,9 +45,9 @@ TEST_F(RangeNameTest, ADeletedNameLeavesTheIndexAtTheNextLookup)
     CMRefHandle first = Define("Alpha", a1, b4);
     Define("Beta", a1, b4);
     CMRefRecord range = Range(a1, b4, 0xFF);
-    EXPECT_STREQ(CMRefFindName(&range, 0), "ALPHA");
+    EXPECT_STREQ(CMRefFindName(&range, 0), "Alpha");
     ASSERT_EQ(CMNameDelete(first, nullptr), 0u);
-    EXPECT_STREQ(CMRefFindName(&range, 0), "BETA");
+    EXPECT_STREQ(CMRefFindName(&range, 0), "Beta");
     EXPECT_EQ(Compile("Alpha").result, kFMCompileSyntax);
 
     int visited = 0;

@@ -157,9 +157,9 @@ TEST_F(ScanTest, ReplacingByTheRangeName)
         uint32_t code;
         const char* replaced;
     } cases[] = {
-        {"+A1..|B4", kFMPosReference, "+TOTALS"},  // all relative: the plain name
-        {"+$A$1..$B$4|", kFMPosReference, "+$TOTALS"},
-        {"+C|3*2", kFMPosReference, "+RATE*2"},
+        {"+A1..|B4", kFMPosReference, "+Totals"},  // all relative: the plain name
+        {"+$A$1..$B$4|", kFMPosReference, "+$Totals"},
+        {"+C|3*2", kFMPosReference, "+Rate*2"},
         {"+D|9", kFMPosNoName, ""},  // no name, and the file has three sheets
         {"@SUM(A1,|", kFMPosNoName, ""},  // an empty operand at the end
     };

@@ -366,12 +366,12 @@ TEST_F(XchgTest, NamedReferencesGoAsTheirNames)
     Compiled c = Compile("A1..B4+$C$3+Totals", false);
     Exported e = Export(c.code, kFMXchgRelativeMarked | kFMXchgNames, kFMFormat4096);
     std::string bytes(e.bytes.begin(), e.bytes.end());
-    EXPECT_EQ(bytes, std::string("\x07TOTALS\0\x08RATE\0\x0F\x07TOTALS\0\x0F\x03", 25));
+    EXPECT_EQ(bytes, std::string("\x07Totals\0\x08Rate\0\x0F\x07Totals\0\x0F\x03", 25));
     std::vector<CMCellAddr> cells;
     FMImportFilterContext filter{kFMFormat4096, &cells};
     Imported back = Import(e.bytes, 0x02, kFMFormat4096, kCell, &filter);
     ASSERT_EQ(back.result, 0u);
-    EXPECT_EQ(Decompile(back.code), "+TOTALS+$RATE+TOTALS");
+    EXPECT_EQ(Decompile(back.code), "+Totals+$Rate+Totals");
     EXPECT_EQ(cells, std::vector<CMCellAddr>{CMAddrMake(0, 0, 0)});  // once per formula
     Release(back.code);
     // The formats without names write the range.
