@@ -165,9 +165,11 @@ int32_t CMCacheFind(int32_t owner, bool make)
         c.owner = -1;
         return -1;
     }
-    // A private cache is its own owner.
+    // A private cache is its own owner; a link's new cache is read before it is used.
     c.owner = owner == -1 ? free : owner;
     c.lastSheet = -1;
+    if (CMLinkEntry* e = CMIsLinkId(int16_t(owner)) ? CMLinkAt(int16_t(owner)) : nullptr)
+        e->state |= kCMLinkReread | kCMLinkSheetsGrew;
     return free;
 }
 

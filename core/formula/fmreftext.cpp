@@ -18,7 +18,13 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 bool ReadName(const char** cursor, char* out)
 {
     const char* p = *cursor;
-    while (*p && *p != ' ' && !CMIsNameTerminator(CMMbCharAt(p))) p += CMMbCharLength(p);
+    while (*p && *p != ' ' && !CMIsNameTerminator(CMMbCharAt(p))) {
+        // A character cut short by the end of the text is none: written before other text, it
+        // would take the next byte with it.
+        uint32_t n = CMMbCharLength(p);
+        if (n < CMCharClass(uint8_t(*p))) return false;
+        p += n;
+    }
     size_t length = size_t(p - *cursor);
     if (!length || length > kCMNamePartMax) return false;
     std::memcpy(out, *cursor, length);

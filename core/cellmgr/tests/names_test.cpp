@@ -25,7 +25,7 @@ const CMStoreHooks kNamedStore = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
+    [](uint16_t file) -> void* { return reinterpret_cast<void*>(uintptr_t(file) + 1); },
     [](uint16_t, uint32_t notice, const void*) -> uint32_t { return notice == gRefused ? 1 : 0; },
 };
 
@@ -183,6 +183,10 @@ TEST_F(NamesTest, ANameOfAnotherFilesRangeIsIndirectToAGeneratedName)
     CMRefRecord out;
     ASSERT_EQ(CMRefResolve(CMRefGet(far), &out, 0), 0u);
     EXPECT_EQ(out.first, CMAddrMake(0, 0, 4));
+    // The document its target lies in is the other file's, through the link bound to it.
+    EXPECT_EQ(CMRefDocument(CMRefGet(far)), reinterpret_cast<void*>(uintptr_t(second_) + 1));
+    const CMRefRecord own{kCMRefPlainRange, 0xFF, 0, A(0, 0), A(0, 0)};
+    EXPECT_EQ(CMRefDocument(&own), reinterpret_cast<void*>(uintptr_t(1)));
     // Generated texts count up by one.
     char a[16], b[16];
     CMNameMakeTempText(a);
