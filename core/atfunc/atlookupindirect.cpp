@@ -9,11 +9,12 @@
 
 namespace {
 
+// The text names a name when its record is a name's entry rather than a range.
 bool IsName(CMRefHandle h)
 {
     const CMRefRecord* r = CMRefGet(h);
     uint8_t kind = r ? r->kind & 0x0F : 0;
-    return kind == kCMRefName || kind == kCMRefIndirectName;
+    return r && kind != kCMRefCell && kind != kCMRefPlainRange;
 }
 
 // A range of global sheets: one cell's value, or the range held by the evaluation.
@@ -43,7 +44,7 @@ void AtIndirectRef(int32_t count)
     bool whole = code == 0 && *cursor == '\0';
     FMNStackDrop();
     if (!whole || R.kind == kCMRefDeleted) {
-        if (P) IsName(P) ? CMRefUse(P, 0) : CMRefRelease(0, P, -1);
+        if (P) CMRefUse(P, 0);
         FMNStackPushErr();
         return;
     }
@@ -62,11 +63,11 @@ void AtIndirectRef(int32_t count)
     // A range of a linked file: its own counted record.
     if (!(R.flags & kCMRefTwoCorners) && R.first == R.last) {
         if (CMPushRefCellValue(P, 1)) FMNStackPushErr();
-        CMRefRelease(0, P, -1);
+        CMRefUse(P, 0);
         return;
     }
     if (NStackRegisterTempRef(P)) {
-        CMRefRelease(0, P, -1);
+        CMRefUse(P, 0);
         FMNStackPushErr();
         return;
     }

@@ -33,7 +33,7 @@ bool ResolvedArgument(int32_t count, CMRefRecord* out)
         FMNStackPushErr();
         return false;
     }
-    CMRangeNormalise(out);
+    CMRangeOrder(out);
     return true;
 }
 

@@ -128,7 +128,7 @@ void Lookup(int32_t count, bool vertical)
         NStackDropPushErr(3);
         return;
     }
-    CMRangeNormalise(&table);
+    CMRangeOrder(&table);
     const FMStackValue& o = *FMNStackAt(0);
     double offset = (o.tag & kFMTagString) || (o.tag & ~kFMTagFromCell) == kFMTagBlank ? 0.0 : o.number;
     uint32_t across = vertical ? CMAddrColumn(table.last) - CMAddrColumn(table.first) + 1

@@ -87,7 +87,7 @@ void AtMatchPosition(int32_t count)
     // A value given as a reference is its one cell's value.
     bool value = !NStackIsRange() || NStackDerefRange();
     if (value && r && !CMRefResolve(r, &range, 2)) {
-        CMRangeNormalise(&range);
+        CMRangeOrder(&range);
         NStackClassifyAt(0);
         offset = Walk(range, ValueOf(*FMNStackAt(0)), type);
     }

@@ -63,7 +63,7 @@ void AtTableLookup(int32_t count)
         AtCheckArgCount(count, 0);
         return;
     }
-    CMRangeNormalise(&t);
+    CMRangeOrder(&t);
     if (CMAddrColumn(t.last) == CMAddrColumn(t.first) || CMAddrRow(t.last) == CMAddrRow(t.first)) {
         AtCheckArgCount(count, 0);
         return;

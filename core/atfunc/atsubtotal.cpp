@@ -51,7 +51,7 @@ uint32_t AtRangeAfterSubtotals(const CMRefRecord* reference, CMRefRecord* out)
 {
     CMRefRecord range;
     if (!reference || CMRefResolve(reference, &range, 0)) return 0;
-    CMRangeNormalise(&range);
+    CMRangeOrder(&range);
     bool column = CMAddrColumn(range.first) == CMAddrColumn(range.last);
     if (!column && CMAddrRow(range.first) != CMAddrRow(range.last)) return 0;
     CMRangeIter it;

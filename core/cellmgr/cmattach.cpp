@@ -10,6 +10,7 @@
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -178,7 +179,9 @@ void Report(CMCellAddr a)
 
 bool Global(CMCellAddr a, uint16_t file, CMCellAddr* g) { return CMAddrToGlobal(a, file, g) == 0; }
 
-// Operation 33: an entry attached again, or the entry of the kind that was added removed.
+// Operation 33: an entry attached again, or the entry of the kind that was added removed. An
+// entry attached again takes the place of the cell's entry of its kind (the one that replaced
+// it, or the cell's own when a shift's copy is put back on a roll-back).
 void RestoreAttach(const void* data, uint32_t)
 {
     AttachUndo u;
@@ -187,6 +190,14 @@ void RestoreAttach(const void* data, uint32_t)
     Holder* h = Find(u.address);
     if (u.entry) {
         if (!h && !(h = Make(u.address))) return;
+        for (CMAttachEntry* e = h->first; e; e = e->next) {
+            if (e == u.entry) return;
+            if (e->kind == u.kind) {
+                Unlink(h, e);
+                CMHeapFree(CMDataHeap(), e, EntryBytes(e));
+                break;
+            }
+        }
         Link(h, u.entry);
         CMSlotSetBits(u.address, kCMTypeAttached);
     } else if (CMAttachEntry* e = EntryOf(h, u.kind)) {
@@ -365,6 +376,62 @@ void CMAttachRekey(CMCellAddr from, CMCellAddr to)
     }
     h->address = to;
     if (CMSortedList* list = IndexOf(to, &file)) list->unsorted = 1;
+}
+
+uint32_t CMAttachJournalCopies(CMCellAddr a)
+{
+    if (!CMUndoJournalling()) return 0;
+    Holder* h = Find(a);
+    for (CMAttachEntry* e = h ? h->first : nullptr; e; e = e->next) {
+        auto* copy = static_cast<CMAttachEntry*>(CMHeapAlloc(CMDataHeap(), EntryBytes(e)));
+        if (!copy) return kCMErrOutOfMemory;
+        std::memcpy(copy, e, EntryBytes(e));
+        copy->previous = copy->next = nullptr;
+        uint32_t rc = Journal(a, e->kind, copy);
+        if (!rc && (rc = CMFreeUndoable(copy, CMDataHeap(), uint16_t(EntryBytes(copy))))) CMUndoDropLast();
+        if (rc) {
+            CMHeapFree(CMDataHeap(), copy, EntryBytes(copy));
+            return rc;
+        }
+    }
+    return 0;
+}
+
+void CMAttachCellsMoved(const CMAttachMove* moves, uint32_t count)
+{
+    if (!count) return;
+    std::vector<CMAttachMove> sorted(moves, moves + count);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const CMAttachMove& x, const CMAttachMove& y) { return x.from < y.from; });
+    CMStoreState& s = CMStore();
+    for (uint32_t f = 0; f < s.fileCapacity; ++f) {
+        CMSortedList& list = s.files[f].attachments;
+        bool moved = false;
+        for (uint32_t i = 0; i < list.count; ++i) {
+            auto* h = static_cast<Holder*>(list.items[i]);
+            auto at = std::lower_bound(sorted.begin(), sorted.end(), h->address,
+                                       [](const CMAttachMove& m, CMCellAddr a) { return m.from < a; });
+            if (at == sorted.end() || at->from != h->address) continue;
+            h->address = at->to;
+            moved = true;
+        }
+        if (moved) list.unsorted = 1;
+    }
+}
+
+void CMAttachSheetsShift(uint32_t index, int32_t delta)
+{
+    CMStoreState& s = CMStore();
+    for (uint32_t f = 0; f < s.fileCapacity; ++f) {
+        CMSortedList& list = s.files[f].attachments;
+        for (uint32_t i = 0; i < list.count; ++i) {
+            auto* h = static_cast<Holder*>(list.items[i]);
+            uint32_t sheet = CMAddrSheet(h->address);
+            if (sheet >= index)
+                h->address = CMAddrMake(CMAddrColumn(h->address), CMAddrRow(h->address),
+                                        uint32_t(int32_t(sheet) + delta));
+        }
+    }
 }
 
 uint32_t CMAttachSheetsRemove(uint32_t first, uint32_t count)

@@ -51,5 +51,16 @@ void CMAttachFreeList(CMAttachEntry* entries);
 // target's entries of those kinds go.
 uint32_t CMAttachCopy(CMCellAddr from, CMCellAddr to, uint32_t mask);
 void CMAttachRekey(CMCellAddr from, CMCellAddr to);  // a moved cell's holder follows it
+// --- Shifts of cells and sheets (global addresses, nothing journalled but the copies) ---
+// Copies of the cell's entries journalled as removed (operation 33), their memory going with
+// the step; the cell keeps its own, which a shift then frees with CMAttachRemoveAll unjournalled.
+uint32_t CMAttachJournalCopies(CMCellAddr a);
+// Holders of cells that moved follow them: pairs of from and to addresses, in any order.
+struct CMAttachMove {
+    CMCellAddr from, to;
+};
+void CMAttachCellsMoved(const CMAttachMove* moves, uint32_t count);
+// Sheets from index on moved by delta in every file's index (sheets inserted or taken away).
+void CMAttachSheetsShift(uint32_t index, int32_t delta);
 uint32_t CMAttachSheetsRemove(uint32_t first, uint32_t count);  // every entry of the cells of the sheets
 void CMRegisterAttachReplays();  // operation 33

@@ -6,6 +6,7 @@
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmrecalc_internal.h"
+#include "core/cellmgr/cmshift.h"
 #include "core/string/cmstring.h"
 #include "core/system/cmerror.h"
 #include "core/system/cmundo.h"
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t kOpOperand = 3;
 
 bool SameCorners(const CMRefRecord& a, const CMRefRecord& b)
 {
@@ -87,33 +86,6 @@ uint32_t Apply(const std::vector<Rewrite>& jobs)
 CMRefRecord InlineOf(const CMRefRecord& use, const CMRefRecord& range, int16_t file)
 {
     return CMRefRecord{uint8_t((use.kind & 0x30) | kCMRefCell), use.flags, file, range.first, range.last};
-}
-
-// Formula operands that name the old cell directly move to the new cell (operation 3).
-uint32_t MoveCellOperands(CMCellAddr from, CMCellAddr to)
-{
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) {
-        uint8_t* code = CMFormulaCode(r);
-        uint8_t* end = code + CMFormulaLength(r);
-        bool moved = false;
-        for (uint8_t* p = code; CMCodeElemWithin(p, end); p = const_cast<uint8_t*>(CMCodeElemNextEx(p))) {
-            if (*p != kCMOpCell) continue;
-            CMCellAddr a = uint32_t(p[2] | p[3] << 8 | p[4] << 16 | uint32_t(p[5]) << 24);
-            if (a != from) continue;
-            if (CMUndoJournalling()) {
-                CMOperandUndo u{r->address, uint32_t(p - code), {}};
-                std::memcpy(u.bytes, p + 1, 5);
-                if (uint32_t rc = CMSaveUndoBytes(kOpOperand, &u, sizeof u)) return rc;
-            }
-            p[2] = uint8_t(to), p[3] = uint8_t(to >> 8), p[4] = uint8_t(to >> 16), p[5] = uint8_t(to >> 24);
-            moved = true;
-        }
-        if (moved) {
-            CMFormulaMarkDirtyQuiet(r);
-            CMRelinkRequest();
-        }
-    }
-    return 0;
 }
 
 uint32_t ReleaseToUndefined(CMNameEntry* e, void*)
@@ -240,7 +212,7 @@ uint32_t CMNameRepointUses(CMNameEntry* e, const CMRefRecord* oldRange, int16_t 
     if (uint32_t rc = Apply(jobs)) return rc;
     if (oldRange && oldRange->first == oldRange->last && range.first == range.last &&
         oldRange->first != range.first)
-        return MoveCellOperands(oldRange->first, range.first);
+        return CMRetargetOperands(oldRange->first, range.first);
     return 0;
 }
 

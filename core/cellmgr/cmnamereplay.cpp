@@ -1,9 +1,10 @@
 // Replays of the names' journal: new entries (8), definitions (9, 10), annotations and the
-// entry they belong to (11, 14), rewritten reference records (12), moved cell operands (3),
-// and the release of a name index when its step is gone (-12).
+// entry they belong to (11, 14), and the release of a name index when its step is gone (-12).
+// Rewritten reference records (12) and moved cell operands (3) are the shifts' records.
 #include "core/cellmgr/cmnames_internal.h"
 
 #include "core/cellmgr/cmrecalc_internal.h"
+#include "core/cellmgr/cmshift.h"
 #include "core/system/cmerror.h"
 #include "core/system/cmundo.h"
 
@@ -12,12 +13,10 @@
 
 namespace {
 
-constexpr int32_t kOpOperand = 3;
 constexpr int32_t kOpEntry = 8;
 constexpr int32_t kOpDefinition = 9;
 constexpr int32_t kOpIndirect = 10;
 constexpr int32_t kOpAnnotation = 11;
-constexpr int32_t kOpRecord = 12;
 constexpr int32_t kOpAnnotated = 14;
 constexpr int32_t kDeferIndex = -12;
 constexpr int32_t kOpLists = 29;
@@ -28,31 +27,12 @@ struct ListsUndo {
     CMSortedList lists[2];
 };
 
-struct RecordUndo {
-    CMRefHandle handle;
-    CMRefRecord record;
-};
-
 template <typename T>
 T Read(const void* data)
 {
     T value;
     std::memcpy(&value, data, sizeof value);
     return value;
-}
-
-// Operation 3: a moved cell operand gets its old address back.
-void RestoreOperand(const void* data, uint32_t)
-{
-    CMReplayScope scope;
-    auto u = Read<CMOperandUndo>(data);
-    CMFormulaRecord* r = CMCellFormula(u.formula);
-    if (!r || u.offset + 6 > CMFormulaLength(r)) return;
-    uint8_t* op = CMFormulaCode(r) + u.offset;
-    if (*op != kCMOpCell && *op != kCMOpDeadCell) return;
-    std::memcpy(op + 1, u.bytes, sizeof u.bytes);
-    CMFormulaMarkDirtyQuiet(r);
-    CMRelinkRequest();
 }
 
 // Operation 8: a name made in the step goes again.
@@ -135,18 +115,6 @@ void RestoreAnnotated(const void* data, uint32_t)
 }
 
 // Operation 12: a record rewritten by a change gets its twelve bytes back.
-void RestoreRecord(const void* data, uint32_t)
-{
-    auto u = Read<RecordUndo>(data);
-    if (!CMRefGet(u.handle)) return;
-    CMRefRewrite(u.handle, &u.record);
-    CMRangeListsChanged();
-    if (CMRefRoleOf(u.handle) == kCMRefRoleDefinition)
-        CMNameUsesChanged(static_cast<CMNameEntry*>(CMRefOwner(u.handle)));
-    else
-        CMRefChangedRelink(u.handle);
-}
-
 // -12: a name index whose step is gone goes with its names.
 void ReleaseIndex(const void* data)
 {
@@ -220,8 +188,7 @@ uint32_t CMRefSaveUndo(CMRefHandle handle)
 {
     const CMRefRecord* r = CMRefGet(handle);
     if (!r || !CMUndoJournalling()) return 0;
-    RecordUndo u{handle, *r};
-    return CMSaveUndoBytes(kOpRecord, &u, sizeof u);
+    return CMJournalReference(handle, r);
 }
 
 uint32_t CMRefRewriteUndoable(CMRefHandle handle, const CMRefRecord* content)
@@ -236,12 +203,10 @@ void CMRegisterNameReplays()
     gCMNames = CMNameState{};
     CMRangeListsInit();
     CMRegisterIndexReplays();
-    CMUndoRegister(kOpOperand, RestoreOperand);
     CMUndoRegister(kOpEntry, RestoreNewEntry);
     CMUndoRegister(kOpDefinition, RestoreDefinition);
     CMUndoRegister(kOpIndirect, RestoreIndirect);
     CMUndoRegister(kOpAnnotation, RestoreAnnotation);
-    CMUndoRegister(kOpRecord, RestoreRecord);
     CMUndoRegister(kOpAnnotated, RestoreAnnotated);
     CMUndoRegister(kOpLists, RestoreLists);
     CMDeferRegister(kDeferIndex, ReleaseIndex);

@@ -41,13 +41,6 @@ struct CMNameIndirectUndo {
     char target[kCMNameKeyMax + 1];
 };
 
-// Operation 3: a cell operand of a formula moved to another cell, its five bytes as they were.
-struct CMOperandUndo {
-    CMCellAddr formula;  // global
-    uint32_t offset;  // of the opcode in the code
-    uint8_t bytes[5];
-};
-
 // Release flags of CMNameRelease.
 enum : uint32_t {
     kCMReleaseChanged = 0x01,  // the store's name-changed step runs
@@ -84,6 +77,9 @@ uint32_t CMNameSetAnnotationQuietly(CMNameEntry* e, const char* text);  // repla
 uint32_t CMRangeListReserve(const CMNameEntry* e);  // room for the entry in its list
 void CMRangeListInsert(CMNameEntry* e, bool sorted);
 void CMRangeListForget(const CMNameEntry* e);  // out of both lists at once
+// A range name whose definition came back (a replay) is in its list once again: a compaction may
+// have dropped it while the definition was dead.
+void CMRangeListRestore(CMNameEntry* e);
 void CMRangeListsInit();
 void CMRangeListsFree();
 // Formulas that read the name are linked again and recalculated.

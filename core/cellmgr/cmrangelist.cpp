@@ -7,6 +7,7 @@
 #include "core/cellmgr/cmlinks.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -96,6 +97,13 @@ void CMRangeListForget(const CMNameEntry* e)
     CMSortedListSelect(current);
 }
 
+void CMRangeListRestore(CMNameEntry* e)
+{
+    if (CMNameKind(e) != kCMRefLocalName || CMNameDefKind(e) == kCMRefDeleted) return;
+    CMRangeListForget(e);
+    if (!CMRangeListReserve(e)) CMRangeListInsert(e, false);
+}
+
 void CMRangeListsChanged()
 {
     for (int list : {kCMRangeNameList, kCMLinkNameList}) {
@@ -161,4 +169,18 @@ int32_t CMRangeNameForEach(CMRangeNameFn callback, void* user, int list)
 void CMRangeNameMarkPurge(uint32_t, int list)
 {
     if (CMSortedList* l = CMSortedListAt(list)) l->needsCompaction = 1;
+}
+
+void CMRangeNameWalk(CMNameWalkFn callback, void* user)
+{
+    // The range names of list 0 in the list's order: ranges of one cell first, then by corners.
+    std::pair<CMNameWalkFn, void*> w{callback, user};
+    CMSortedListWalk(
+        [](void* item, void* argument) -> int32_t {
+            auto* w = static_cast<std::pair<CMNameWalkFn, void*>*>(argument);
+            auto* e = static_cast<CMNameEntry*>(item);
+            if (CMNameKind(e) != kCMRefLocalName) return 0;
+            return w->first(CMNameText(e), CMNameFile(e), e->record, w->second) ? 1 : 0;
+        },
+        &w, kCMRangeNameList);
 }

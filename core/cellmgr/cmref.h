@@ -173,8 +173,9 @@ int32_t CMSheetIndexByName(const char* name, uint32_t length, int16_t fileId);
 // Swaps the coordinates of the corners so that each first one is not past the last: 0x12 rows,
 // 0x09 columns, 0x24 sheets swapped. The marks are not touched.
 uint32_t CMRangeOrder(CMRefRecord* range);
-// Calls back with every range name (kind 3) of the name index in its order: its text, its file
-// and its entry record, until an answer is true; the index must not change meanwhile.
+// Calls back with every range name (kind 3) of loaded files in the order of the list of names by
+// range (CMRangeNameForEach): its text, its file and its entry record, until an answer is true;
+// the names must not change meanwhile.
 using CMNameWalkFn = bool (*)(const char* text, int16_t fileId, CMRefHandle name, void* user);
 void CMRangeNameWalk(CMNameWalkFn callback, void* user);
 

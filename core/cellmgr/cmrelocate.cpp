@@ -5,6 +5,7 @@
 #include "core/cellmgr/cmshift_internal.h"
 
 #include "core/cellmgr/cmcells_internal.h"
+#include "core/cellmgr/cmnames.h"
 #include "core/cellmgr/cmrecalc_internal.h"
 #include "core/cellmgr/cmref_internal.h"
 #include "core/system/cmerror.h"
@@ -32,28 +33,12 @@ void ForEachElement(CMFormulaRecord* r, Fn fn)
         if (!fn(p)) return;
 }
 
-// Drops the use that a relocated code holds of a record.
-void Drop(uint32_t sheet, CMRefHandle handle)
-{
-    const CMRefRecord* ref = CMRefGet(handle);
-    if (!ref) return;
-    if ((ref->kind & 0x0F) == kCMRefName)
-        CMRefUse(handle, 0);
-    else
-        CMRefRelease(sheet, handle, -1);
-}
-
-bool RangeKind(uint8_t kind)
-{
-    return kind == kCMRefCell || kind == kCMRefExternalLoaded || kind == kCMRefExternalUnloaded;
-}
-
 // A range record with its corners relocated; 0 without memory. A link's range stays in the
 // link's own sheets.
 CMRefHandle RelocatedRange(const CMRefRecord& ref, int16_t targetFile, uint32_t sheet)
 {
     CMRefRecord moved = ref;
-    if ((ref.kind & 0x0F) == kCMRefCell) {
+    if (!CMIsLinkId(ref.fileId)) {
         moved.first = CMRelocateAddress(ref.flags & 0x07, ref.first);
         moved.last = CMRelocateAddress((ref.flags >> 3) & 0x07, ref.last);
         moved.fileId = targetFile;
@@ -66,17 +51,20 @@ CMRefHandle RelocatedRange(const CMRefRecord& ref, int16_t targetFile, uint32_t 
         moved.last = CMRelocateAddress((ref.flags >> 3) & 0x07, ref.last);
         gCMShift = keep;
     }
-    return CMRefMakeShared(&moved, sheet, moved.flags & kCMRefTwoCorners);
+    return CMRefInternRange(&moved, sheet, moved.flags & kCMRefTwoCorners);
 }
 
-// The name record of the same text in the target file, or the source's own when it has none.
-CMRefHandle NameFor(CMRefHandle handle, int16_t targetFile)
+// A use of the name of the same text in the target file, or one more use of the source's own
+// when that file defines none; 0 without memory.
+CMRefHandle NameFor(CMRefHandle handle, int16_t targetFile, uint32_t sheet)
 {
-    const CMRefRecord* ref = CMRefGet(handle);
-    const char* text = CMRefNameText(handle);
-    if (!ref || !text || ref->fileId == targetFile) return handle;
-    CMRefHandle found = CMNameLookup(text, uint32_t(std::strlen(text)), targetFile);
-    return found ? found : handle;
+    const CMRefRecord* use = CMRefGet(handle);
+    const char* text = use ? CMRefGetName(use) : nullptr;
+    CMRefHandle found = 0;
+    if (use && text && use->fileId != targetFile && targetFile >= 0 && CMLookupName(text, targetFile, &found))
+        return CMRefInternName(found, targetFile, sheet, uint8_t(use->flags & 0x3F));
+    CMRefUse(handle, 1);
+    return handle;
 }
 
 }  // namespace
@@ -125,11 +113,10 @@ uint32_t CMRelocateFormula(CMFormulaRecord* copy)
         const CMRefRecord* ref = CMRefGet(Word(e + 1));
         uint8_t kind = ref ? uint8_t(ref->kind & 0x0F) : uint8_t(kCMRefFreeSlot);
         CMRefHandle now = 0;
-        if (kind == kCMRefName) {
-            now = NameFor(Word(e + 1), targetFile);
-            CMRefUse(now, 1);
-        } else if (RangeKind(kind)) {
-            if (!(now = RelocatedRange(*ref, targetFile, sheet))) {
+        if (kind == kCMRefName || kind == kCMRefCell) {
+            now = kind == kCMRefName ? NameFor(Word(e + 1), targetFile, sheet)
+                                     : RelocatedRange(*ref, targetFile, sheet);
+            if (!now) {
                 failed = true;
                 return false;
             }
@@ -142,7 +129,7 @@ uint32_t CMRelocateFormula(CMFormulaRecord* copy)
         return true;
     });
     if (!failed) return 0;
-    for (auto& [e, handle] : held) Drop(sheet, handle);
+    for (auto& [e, handle] : held) CMRefUse(handle, 0);
     return kCMErrOutOfMemory;
 }
 
@@ -166,7 +153,7 @@ uint32_t CMRelocateFormulaRows(int32_t delta, CMFormulaRecord* r)
             moved.last =
                 CMAddrMake(CMAddrColumn(ref->last), uint32_t(int32_t(CMAddrRow(ref->last)) + delta) & 0xFFFF,
                            CMAddrSheet(ref->last));
-        CMRefHandle h = CMRefMakeShared(&moved, sheet, moved.flags & kCMRefTwoCorners);
+        CMRefHandle h = CMRefInternRange(&moved, sheet, moved.flags & kCMRefTwoCorners);
         if (!h) {
             failed = true;
             return false;
@@ -175,11 +162,11 @@ uint32_t CMRelocateFormulaRows(int32_t delta, CMFormulaRecord* r)
         return true;
     });
     if (failed) {
-        for (auto& [e, handle] : ranges) CMRefRelease(sheet, handle, -1);
+        for (auto& [e, handle] : ranges) CMRefUse(handle, 0);
         return kCMErrOutOfMemory;
     }
     for (auto& [e, handle] : ranges) {
-        CMRefRelease(sheet, Word(e + 1), -1);
+        CMRefUse(Word(e + 1), 0);
         PutWord(e + 1, handle);
     }
     ForEachElement(r, [&](uint8_t* e) {

@@ -87,8 +87,9 @@ void CMShiftRefsApply(const CMShiftContext& c);
 // moved in the order that reads every source cell before it is written over.
 uint32_t CMShiftCellsReserve(const CMShiftContext& c);
 void CMShiftCellsMove(const CMShiftContext& c);
-// Moves one used slot by the context's deltas into its reserved target (nothing journalled).
-void CMCellShiftSlot(const CMShiftContext& c, CMCellAddr from);
+// Moves one used slot by the context's deltas into its reserved target (nothing journalled);
+// the slot's type when it moved, else 0.
+uint8_t CMCellShiftSlot(const CMShiftContext& c, CMCellAddr from);
 
 // Copying cells: one cell's contents with its formula relocated for the copy in progress; the
 // source contents may be given (a snapshot) instead of read from the cell.

@@ -4,6 +4,7 @@
 // addresses. Nothing here is journalled: the shift back moves the cells again.
 #include "core/cellmgr/cmshift_internal.h"
 
+#include "core/cellmgr/cmattach.h"
 #include "core/system/cmerror.h"
 
 #include <algorithm>
@@ -62,20 +63,20 @@ uint32_t CMShiftCellsReserve(const CMShiftContext& c)
     return 0;
 }
 
-void CMCellShiftSlot(const CMShiftContext& c, CMCellAddr from)
+uint8_t CMCellShiftSlot(const CMShiftContext& c, CMCellAddr from)
 {
     CMCellBlock* b = CMBlockForAddr(from);
-    if (!b) return;
+    if (!b) return 0;
     uint32_t slot = b->cachedSlot;
     uint8_t type = CMBlockTypes(b)[slot];
-    if (!type) return;
+    if (!type) return 0;
     CMCellAddr to =
         CMAddrMake(uint32_t(int32_t(CMAddrColumn(from)) + c.dc), uint32_t(int32_t(CMAddrRow(from)) + c.dr),
                    uint32_t(int32_t(CMAddrSheet(from)) + c.ds));
     CMColumnEntry* target = CMColumnEntryAt(CMAddrColumn(to), CMAddrSheet(to));
     CMCellBlock* tb = CMBlockForRow(target, CMAddrRow(to));
     // A slot that was not reserved (the way back short of memory) keeps its cell.
-    if (!tb) return;
+    if (!tb) return 0;
     uint64_t payload = CMBlockPayloads(b)[slot];
     CMBlockPayloads(b)[slot] = 0;
     CMBlockTypes(b)[slot] = 0;
@@ -90,12 +91,14 @@ void CMCellShiftSlot(const CMShiftContext& c, CMCellAddr from)
     if (tb->highRow < int32_t(CMAddrRow(to))) tb->highRow = int32_t(CMAddrRow(to));
     target->flags |= kCMColChanged | kCMColHasBlocks;
     CMStore().storedValid = false;
+    return type;
 }
 
 void CMShiftCellsMove(const CMShiftContext& c)
 {
     if (!c.hasSource || !c.hasDest) return;
     const CMShiftBlock& src = c.source;
+    std::vector<CMAttachMove> attached;  // cells with attached entries that moved
     Walk(src.s1, src.s2, c.ds, [&](uint32_t s) {
         CMColumnTable* t = CMSheetTable(s);
         if (!t || t->lastColumn < int32_t(src.c1)) return;
@@ -113,8 +116,16 @@ void CMShiftCellsMove(const CMShiftContext& c)
                     if (CMBlockTypes(const_cast<CMCellBlock*>(b))[r - b->firstRow]) rows.push_back(r);
             }
             if (c.dr > 0) std::reverse(rows.begin(), rows.end());
-            for (uint32_t r : rows) CMCellShiftSlot(c, CMAddrMake(col, r, s));
+            for (uint32_t r : rows) {
+                CMCellAddr from = CMAddrMake(col, r, s);
+                if (CMCellShiftSlot(c, from) & kCMTypeAttached)
+                    attached.push_back(
+                        {from, CMAddrMake(uint32_t(int32_t(col) + c.dc), uint32_t(int32_t(r) + c.dr),
+                                          uint32_t(int32_t(s) + c.ds))});
+            }
         });
     });
+    // Their entries follow them.
+    CMAttachCellsMoved(attached.data(), uint32_t(attached.size()));
     CMHotForget();
 }

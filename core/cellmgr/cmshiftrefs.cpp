@@ -1,10 +1,13 @@
 // Reference records under a shift: each corner in the moved cells follows them; a reference with
 // a corner where cells are destroyed shrinks to what is left of it or dies (ERR), and what changes
 // beyond a plain shift is journalled first (operation 12), so that the shift back followed by
-// those replays gives every record back. Names follow their ranges in the range-name index.
+// those replays gives every record back. The lists of names by range are sorted again when the
+// definitions of names move.
 #include "core/cellmgr/cmshift_internal.h"
 
+#include "core/cellmgr/cmnames_internal.h"
 #include "core/cellmgr/cmrecalc_internal.h"
+#include "core/cellmgr/cmref_internal.h"
 #include "core/system/cmundo.h"
 
 #include <algorithm>
@@ -39,6 +42,13 @@ void RestoreReference(const void* data, uint32_t)
     if (!CMRefGet(u.handle)) return;
     CMRefRewrite(u.handle, &u.record);
     CMRefFollowNames({u.handle});
+    // A name's definition changes what its uses read; another record is linked again.
+    if (CMRefRoleOf(u.handle) == kCMRefRoleDefinition) {
+        auto* e = static_cast<CMNameEntry*>(CMRefOwner(u.handle));
+        CMRangeListRestore(e);
+        CMNameUsesChanged(e);
+    } else
+        CMRefChangedRelink(u.handle);
     CMReplayScope scope;
     CMFormulasReadingDirty(CMRefWithNames({u.handle}));
 }
@@ -49,7 +59,9 @@ void RestoreReference(const void* data, uint32_t)
 bool Corners(const CMRefRecord& r, uint32_t* base)
 {
     uint8_t kind = r.kind & 0x0F;
-    if ((kind != kCMRefCell && kind != kCMRefLocalName && kind != kCMRefPlainRange) || r.fileId < -1)
+    if ((kind != kCMRefCell && kind != kCMRefLocalName && kind != kCMRefGenerated &&
+         kind != kCMRefDefinedName && kind != kCMRefPlainRange) ||
+        r.fileId < -1)
         return false;
     *base = 0;
     if (kind == kCMRefPlainRange && r.fileId >= 0) {
@@ -92,7 +104,7 @@ Outcome Adjust(const CMShiftContext& c, const CMRefRecord& r, CMRefRecord* out, 
     if (!structural) {
         out->first = WithSheet(m1, CMAddrSheet(m1) - base);
         out->last = WithSheet(m2, CMAddrSheet(m2) - base);
-        if ((r.kind & 0x0F) == kCMRefCell) CMRefNormaliseFlag(out);
+        if ((r.kind & 0x0F) == kCMRefCell) CMRefOrderedMark(out);
         return Outcome::Moved;
     }
     *journal = true;
@@ -120,7 +132,7 @@ Outcome Adjust(const CMShiftContext& c, const CMRefRecord& r, CMRefRecord* out, 
         }
         out->first = WithSheet(m1, CMAddrSheet(m1) - base);
         out->last = WithSheet(m2, CMAddrSheet(m2) - base);
-        if ((r.kind & 0x0F) == kCMRefCell) CMRefNormaliseFlag(out);
+        if ((r.kind & 0x0F) == kCMRefCell) CMRefOrderedMark(out);
         return Outcome::Shrunk;
     }
     if ((r.kind & 0x0F) == kCMRefCell) {
@@ -157,29 +169,16 @@ uint32_t CMJournalReference(CMRefHandle handle, const CMRefRecord* before)
 
 void CMRefFollowNames(const std::vector<CMRefHandle>& changed)
 {
-    if (changed.empty()) return;
-    CMRefEditAll(
-        [](CMRefHandle h, CMRefRecord* r, void* user) {
-            auto& changed = *static_cast<const std::vector<CMRefHandle>*>(user);
-            if ((r->kind & 0x0F) != kCMRefName ||
-                !std::binary_search(changed.begin(), changed.end(), r->first))
-                return false;
-            const CMRefRecord* target = CMRefGet(r->first);
-            const char* text = CMRefNameText(h);
-            if (!target || !text) return false;
-            if ((target->kind & 0x0F) == kCMRefDeleted)
-                CMRangeNameIndexDrop(h);
-            else
-                CMRangeNameIndexPut(h, text, target, r->fileId);
-            return false;
-        },
-        const_cast<std::vector<CMRefHandle>*>(&changed));
+    // The lists of names by range are sorted again when a name's definition moved.
+    for (CMRefHandle h : changed)
+        if (CMRefRoleOf(h) == kCMRefRoleDefinition) return CMRangeListsChanged();
 }
 
 std::vector<CMRefHandle> CMRefWithNames(std::vector<CMRefHandle> handles)
 {
     std::sort(handles.begin(), handles.end());
     if (handles.empty()) return handles;
+    // A name's use reads the definition through the name's entry.
     struct Names {
         const std::vector<CMRefHandle>* targets;
         std::vector<CMRefHandle> found;
@@ -187,8 +186,10 @@ std::vector<CMRefHandle> CMRefWithNames(std::vector<CMRefHandle> handles)
     CMRefEditAll(
         [](CMRefHandle h, CMRefRecord* r, void* user) {
             auto* n = static_cast<Names*>(user);
-            if ((r->kind & 0x0F) == kCMRefName &&
-                std::binary_search(n->targets->begin(), n->targets->end(), r->first))
+            if ((r->kind & 0x0F) != kCMRefName) return false;
+            const CMRefRecord* entry = CMRefGet(r->first);
+            if (std::binary_search(n->targets->begin(), n->targets->end(), r->first) ||
+                (entry && std::binary_search(n->targets->begin(), n->targets->end(), entry->first)))
                 n->found.push_back(h);
             return false;
         },

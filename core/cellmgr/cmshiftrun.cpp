@@ -5,6 +5,7 @@
 // the step then put back what the shift destroyed or kept against the move.
 #include "core/cellmgr/cmshift_internal.h"
 
+#include "core/cellmgr/cmattach.h"
 #include "core/cellmgr/cmcells_internal.h"
 #include "core/cellmgr/cmiter.h"
 #include "core/cellmgr/cmrecalc_internal.h"
@@ -66,7 +67,10 @@ uint32_t JournalOverwritten(const CMShiftContext& c)
     return ForOverwritten(c, [](CMCellAddr a) -> uint32_t {
         CMCellBlock* b = CMBlockForAddr(a);
         if (!b) return 0;
-        return CMCellSaveOld(a, CMBlockPayloads(b)[b->cachedSlot], CMBlockTypes(b)[b->cachedSlot], true);
+        uint8_t type = CMBlockTypes(b)[b->cachedSlot];
+        if (uint32_t rc = CMCellSaveOld(a, CMBlockPayloads(b)[b->cachedSlot], type, true)) return rc;
+        // The cell's attached entries too, by copies.
+        return (type & kCMTypeAttached) ? CMAttachJournalCopies(a) : 0;
     });
 }
 
@@ -82,6 +86,11 @@ void EraseOverwritten(const CMShiftContext& c)
     bool report = s.eraseReport;
     uint32_t journal = CMSetUndoEnabled(0);
     s.eraseReport = false;
+    // Attached entries go first, freed at once (the journal holds copies).
+    ForOverwritten(c, [](CMCellAddr a) -> uint32_t {
+        CMCellBlock* b = CMBlockForAddr(a);
+        return b && (CMBlockTypes(b)[b->cachedSlot] & kCMTypeAttached) ? CMAttachRemoveAll(a) : 0;
+    });
     if (c.hasGone) CMRangeEraseBlock(c.gone.First(), c.gone.Last(), notSource, user, 3);
     if (c.hasDest && !c.insert) CMRangeEraseBlock(c.dest.First(), c.dest.Last(), notSource, user, 3);
     s.eraseReport = report;

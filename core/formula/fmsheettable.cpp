@@ -2,6 +2,7 @@
 #include "core/formula/fmsheettable.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmattach.h"
 #include "core/formula/fmsheets.h"
 #include "core/system/cmerror.h"
 #include "core/system/cmundo.h"
@@ -96,6 +97,7 @@ void FMSheetsOpen(const FMSheetShift& shift, uint32_t file, bool newFile)
     CMSelectAllSheets();
     FMSheetShiftApply(shift);
     CMSheetMarksShift(shift.index, int32_t(shift.count));
+    CMAttachSheetsShift(shift.index, int32_t(shift.count));
 }
 
 void FMSheetsClose(const FMSheetShift& shift, uint32_t file)
@@ -108,6 +110,7 @@ void FMSheetsClose(const FMSheetShift& shift, uint32_t file)
     CMSelectAllSheets();
     FMSheetShiftApply(shift);
     CMSheetMarksShift(shift.index, -int32_t(shift.count));
+    CMAttachSheetsShift(shift.index + shift.count, -int32_t(shift.count));
 }
 
 uint32_t FMJournalInserted(uint32_t count, uint32_t index, int32_t file, uint32_t mode)

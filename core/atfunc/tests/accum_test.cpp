@@ -21,14 +21,14 @@ protected:
     }
     void TearDown() override
     {
-        for (CMRefHandle h : refs_) CMRefRelease(0, h, -1);
+        for (CMRefHandle h : refs_) CMRefUse(h, 0);
         AtFuncTest::TearDown();
     }
     // Pushes the range of column c, rows first to last (1-based), as a range argument.
     void PushColumn(uint32_t c, uint32_t first, uint32_t last)
     {
         CMRefRecord r;
-        CMRefHandle h = CMRefMakeShared(
+        CMRefHandle h = CMRefInternRange(
             CMRefMakeRange(&r, CMAddrMake(c, first - 1, 0), CMAddrMake(c, last - 1, 0)), 0, 0);
         ASSERT_NE(h, 0u);
         refs_.push_back(h);

@@ -41,9 +41,8 @@ protected:
                      {"SECOND", At(1, 1), At(2, 2)},
                      {"LONE", At(3, 4), At(3, 4)}};
         for (const auto& n : names) {
-            CMRefRecord range;
             CMRefHandle handle = 0;
-            ASSERT_EQ(CMNameDefine(n.name, CMRefMakeRange(&range, n.first, n.last), 0, &handle), 0u);
+            ASSERT_EQ(CMNameCreateForRange(n.name, n.first, n.last, 0, &handle), 0u);
         }
         valueTextBytes_ = LeastSheet::ValueTextBytes();
     }

@@ -187,8 +187,8 @@ TEST_F(LookupTest, NamesThroughTextsLeaveNoUses)
 {
     CMRefRecord range;
     CMRefHandle table = 0, cell = 0;
-    ASSERT_EQ(CMNameDefine("TBL", CMRefMakeRange(&range, At("B1"), At("D3")), 0, &table), 0u);
-    ASSERT_EQ(CMNameDefine("ONE", CMRefMakeRange(&range, At("B2"), At("B2")), 0, &cell), 0u);
+    ASSERT_EQ(CMNameDefine("TBL", CMRefMakeRange(&range, At("B1"), At("D3")), 0, &table, 1), 0u);
+    ASSERT_EQ(CMNameDefine("ONE", CMRefMakeRange(&range, At("B2"), At("B2")), 0, &cell, 1), 0u);
     uint32_t tableUses = CMRefUseCount(table), cellUses = CMRefUseCount(cell);
     EXPECT_EQ(Eval("@VLOOKUP(5;@INDIRECT(\"TBL\");2)"), "30");
     EXPECT_EQ(Eval("@ROWS(@INDIRECT(\"tbl\"))"), "3");

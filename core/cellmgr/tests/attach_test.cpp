@@ -1,11 +1,16 @@
 // Attached entries of cells: put, replaced, read, removed with the holder and the cell's flag,
-// carried by moves and copies, taken by a whole put, fed from file records, and undone.
+// carried by moves, copies and shifts, taken by a whole put, fed from file records, and undone.
 #include "core/cellmgr/cmattach.h"
+#include "core/cellmgr/cmcopy.h"
+#include "core/cellmgr/cmshift.h"
 #include "core/cellmgr/tests/store_fixture.h"
 #include "framework/kernel/tkcodepage.h"
+#include "framework/kernel/tkundo.h"
+#include "platform/services/svcmemory.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +120,105 @@ TEST_F(AttachTest, EntriesGoWithTheirSheetsAndAreVisitedInAddressOrder)
     ASSERT_EQ(CMAttachSheetsRemove(1, 1), 0u);
     EXPECT_EQ(CMAttachKinds(CMAddrMake(0, 5, 1), 0), 0u);
     EXPECT_EQ(CMAttachKinds(CMAddrMake(0, 0, 2), 0), uint32_t(kCMAttachNote));
+}
+
+// Rows inserted and deleted, and a block moved: entries follow their cells, those of deleted
+// cells go, and undo gives every entry back where it was.
+TEST_F(AttachTest, ShiftsAndBlockMovesCarryEntriesAndUndoPutsThemBack)
+{
+    const CMCellAddr kept = CMAddrMake(0, 4, 0), gone = CMAddrMake(0, 2, 0), below = CMAddrMake(0, 7, 0);
+    ASSERT_EQ(CMPutLabel(kept, "kept", '\''), 0u);
+    ASSERT_EQ(Add(kept, kCMAttachNote, "four"), 0u);
+    ASSERT_EQ(Add(kept, kCMAttachText, "text"), 0u);
+    ASSERT_EQ(Add(gone, kCMAttachNote, "two"), 0u);
+    ASSERT_EQ(Add(below, kCMAttachNote, "seven"), 0u);
+    CMRefRecord rows;
+    Begin();
+    ASSERT_EQ(CMInsertRows(CMRefMakeRange(&rows, CMAddrMake(0, 3, 0), CMAddrMake(0, 4, 0)), 0), 0u);
+    EXPECT_EQ(Note(CMAddrMake(0, 6, 0)), "four");
+    EXPECT_EQ(CMAttachKinds(CMAddrMake(0, 6, 0), 0), uint32_t(kCMAttachNote | kCMAttachText));
+    EXPECT_EQ(Note(CMAddrMake(0, 9, 0)), "seven");
+    EXPECT_EQ(Note(gone), "two");
+    EXPECT_EQ(CMAttachKinds(kept, 0), 0u);
+    EndAndUndo();
+    EXPECT_EQ(Note(kept), "four");
+    EXPECT_EQ(Note(below), "seven");
+    EXPECT_EQ(CMAttachKinds(CMAddrMake(0, 6, 0), 0), 0u);
+
+    Begin();
+    ASSERT_EQ(CMDeleteRows(CMRefMakeRange(&rows, CMAddrMake(0, 1, 0), CMAddrMake(0, 2, 0)), 0), 0u);
+    EXPECT_EQ(Note(CMAddrMake(0, 2, 0)), "four");
+    EXPECT_EQ(Note(CMAddrMake(0, 5, 0)), "seven");
+    EXPECT_EQ(CMAttachKinds(CMAddrMake(0, 0, 0), 0) | CMAttachKinds(CMAddrMake(0, 1, 0), 0), 0u);
+    EndAndUndo();
+    EXPECT_EQ(Note(gone), "two");
+    EXPECT_EQ(CMCellTypeByte(gone) & kCMTypeAttached, kCMTypeAttached);
+    EXPECT_EQ(Note(kept), "four");
+    EXPECT_EQ(Note(below), "seven");
+
+    // A block moved onto a cell with a note: the moved note takes its place.
+    CMRefRecord from, to;
+    CMRefMakeRange(&from, kept, kept);
+    CMRefMakeRange(&to, below, below);
+    Begin();
+    ASSERT_EQ(CMCopyRange(&from, &to, kCMCopyMove | kCMCopyContents), 0u);
+    EXPECT_EQ(Note(below), "four");
+    EXPECT_EQ(CMAttachKinds(kept, 0), 0u);
+    EndAndUndo();
+    EXPECT_EQ(Note(kept), "four");
+    EXPECT_EQ(Note(below), "seven");
+    EXPECT_EQ(CMAttachKinds(below, 0), uint32_t(kCMAttachNote));
+}
+
+// A row deletion that runs short of memory anywhere leaves every entry where it was; one that
+// succeeds is undone to the same entries.
+TEST_F(AttachTest, EveryAllocationFailureOfAShiftLeavesTheEntries)
+{
+    auto fill = [] {
+        CMSetUndoEnabled(0);
+        for (uint32_t r = 0; r < 40; ++r) {
+            CMAttachRemoveAll(CMAddrMake(0, r, 0));
+            ASSERT_EQ(Add(CMAddrMake(0, r, 0), kCMAttachNote, "note " + std::to_string(r)), 0u);
+            if (r % 3 == 0)
+                ASSERT_EQ(Add(CMAddrMake(0, r, 0), kCMAttachText, "text " + std::to_string(r)), 0u);
+        }
+        CMSetUndoEnabled(1);
+    };
+    auto state = [] {
+        std::vector<std::string> s;
+        for (uint32_t r = 0; r < 40; ++r)
+            s.push_back(Note(CMAddrMake(0, r, 0)) + " " +
+                        std::to_string(CMAttachKinds(CMAddrMake(0, r, 0), 0)) + " " +
+                        std::to_string(CMCellTypeByte(CMAddrMake(0, r, 0))));
+        return s;
+    };
+    fill();
+    const std::vector<std::string> before = state();
+    uint32_t failures = 0, n = 1;
+    for (; n < 2000; ++n) {
+        Begin();
+        CMRefRecord rows;
+        CMRefMakeRange(&rows, CMAddrMake(0, 10, 0), CMAddrMake(0, 19, 0));
+        SvcFailAllocation(n, true);
+        uint32_t rc = CMDeleteRows(&rows, 0);
+        bool injected = SvcFailuresInjected() > 0;
+        SvcFailAllocation(0);
+        EXPECT_TRUE(rc == 0 || rc == kCMErrOutOfMemory) << n << " " << rc;
+        if (rc) {
+            ++failures;
+            EXPECT_EQ(state(), before) << "allocation " << n;
+            TKUndoEndStep();
+            TKUndoTerminate();
+            TKUndoCreate();
+        } else {
+            EXPECT_EQ(Note(CMAddrMake(0, 10, 0)), "note 20");
+            EndAndUndo();
+            EXPECT_EQ(state(), before) << "allocation " << n;
+        }
+        if (!injected) break;
+    }
+    EXPECT_GT(failures, 2u);
+    EXPECT_LT(n, 2000u);
 }
 
 TEST_F(AttachTest, FileRecordsAttachEntriesOfTheKindsAsked)

@@ -1,8 +1,9 @@
 // Sheets inserted and deleted: cells, formulas that refer across sheets, range names, sheet
-// names and changed-sheet marks follow their sheets; references into deleted sheets die; undo
-// gives the store back byte for byte.
+// names, attached entries and changed-sheet marks follow their sheets; references into deleted
+// sheets die; undo gives the store back byte for byte.
 #include "core/formula/tests/cells_fixture.h"
 
+#include "core/cellmgr/cmattach.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmiter.h"
 #include "core/cellmgr/cmrecalc.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -439,6 +441,49 @@ TEST_F(SheetInsertTest, ASecondFilesRangesFollowTheirSheetsAndComeBackWhole)
         EXPECT_EQ(State(), before) << c.id;
         EXPECT_EQ(formulas({0, 1}), unchanged) << c.id;
     }
+}
+
+// Attached entries of cells (notes) of both files follow their sheets, go with deleted sheets
+// and come back with undo.
+TEST_F(SheetInsertTest, AttachedEntriesFollowTheirSheets)
+{
+    int32_t second = -1;
+    ASSERT_EQ(CMAppendSheets(2, &second), 0u);  // global sheets 3 and 4
+    const auto other = uint16_t(second);
+    // Addresses relative to their files.
+    auto note = [](uint16_t file, CMCellAddr a) {
+        uint32_t length = 0;
+        const void* data = CMGetCellExtra(a, file, kCMAttachNote, &length);
+        return data ? std::string(static_cast<const char*>(data)) : std::string("(none)");
+    };
+    auto add = [](uint16_t file, CMCellAddr a, const char* text) {
+        return CMCellAddAttachment(a, file, kCMAttachNote, text, uint32_t(std::strlen(text) + 1));
+    };
+    ASSERT_EQ(add(0, At(2, 3, 3), "C of the first"), 0u);
+    ASSERT_EQ(add(other, At(1, 1, 1), "B of the second"), 0u);
+    Begin();
+    ASSERT_EQ(CMInsertSheets(0, 0, 2, 1), 0u);  // two sheets before A of the first file
+    EXPECT_EQ(note(0, At(4, 3, 3)), "C of the first");
+    EXPECT_EQ(note(0, At(2, 3, 3)), "(none)");
+    EXPECT_EQ(note(other, At(1, 1, 1)), "B of the second");
+    EXPECT_EQ(CMFileFirstSheet(other), 5);
+    EndAndUndo();
+    EXPECT_EQ(note(0, At(2, 3, 3)), "C of the first");
+    EXPECT_EQ(note(other, At(1, 1, 1)), "B of the second");
+    Begin();
+    ASSERT_EQ(CMDeleteSheets(0, 2, 1), 0u);  // C of the first file, with its note
+    EXPECT_EQ(note(other, At(1, 1, 1)), "B of the second");
+    EXPECT_EQ(note(0, At(1, 3, 3)), "(none)");
+    EndAndUndo();
+    EXPECT_EQ(note(0, At(2, 3, 3)), "C of the first");
+    EXPECT_EQ(note(other, At(1, 1, 1)), "B of the second");
+    // Sheets inserted into the second file before its B.
+    Begin();
+    ASSERT_EQ(CMInsertSheets(int16_t(other), 1, 1, 1), 0u);
+    EXPECT_EQ(note(other, At(2, 1, 1)), "B of the second");
+    EXPECT_EQ(note(other, At(1, 1, 1)), "(none)");
+    EndAndUndo();
+    EXPECT_EQ(note(other, At(1, 1, 1)), "B of the second");
 }
 
 TEST_F(SheetInsertTest, RefusedOperationsChangeNothing)

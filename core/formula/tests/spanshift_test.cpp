@@ -235,9 +235,9 @@ TEST_F(SpanShiftTest, RangeNamesFollowTheirRangesAndDieWithThem)
 {
     CMRefHandle name = 0;
     CMRefRecord total = Range("A12..A14"), cell = Range("A12"), gone = Range("A6..A7");
-    ASSERT_EQ(CMNameDefine("TOTAL", &total, 0, &name), 0u);
-    ASSERT_EQ(CMNameDefine("RATE", &cell, 0, &name), 0u);
-    ASSERT_EQ(CMNameDefine("GONE", &gone, 0, &name), 0u);
+    ASSERT_EQ(CMNameCreateForRange("TOTAL", total.first, total.last, 0, &name), 0u);
+    ASSERT_EQ(CMNameCreateForRange("RATE", cell.first, cell.last, 0, &name), 0u);
+    ASSERT_EQ(CMNameCreateForRange("GONE", gone.first, gone.last, 0, &name), 0u);
     Store(At("D1"), "+RATE*2");
     Store(At("D2"), "+TOTAL");
     Store(At("D3"), "+GONE");
