@@ -34,7 +34,7 @@ protected:
         CESetEngineTasks(tasks_);
         CMRefRecord range;
         ASSERT_EQ(CMNameDefine("WATCHED", CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(0, 2, 0)), 0,
-                               &name_),
+                               &name_, 1),
                   0u);
         watcher_.recalc = tasks_[kCETaskRecalc];
         ASSERT_EQ(CEDocWatchRange(doc_, &watcher_, 7, 1, 0, name_), 0u);

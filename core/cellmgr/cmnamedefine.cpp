@@ -168,8 +168,10 @@ uint32_t CMNameDefine(const char* text, const CMRefRecord* range, int16_t file, 
         r.fileId = f;
         CMNameEntry* e = CMNameMakeRangeEntry(kCMRefDefinedName, text, &r);
         if (!e) return kCMErrOutOfMemory;
+        // Only what uses the name follows it: a new name has nothing to relink.
+        bool used = CMRefUseCount(e->record) > 0;
         CMRefUse(e->record, 1);
-        CMNameUsesChanged(e);
+        if (used) CMNameUsesChanged(e);
         MarkSheetChanged(r);
         NoteLargeRows(f, r);
         *out = e->record;
@@ -225,9 +227,10 @@ uint32_t CMNameDefineRef(const char* text, CMRefHandle reference, CMRefHandle* o
         return kCMErrOutOfMemory;
     }
     CMRefEdit(CMNameDefHandle(e))->first = reference;
-    if (!CMRefUseCount(e->record)) CMRefUse(e->record, 1);
+    bool used = CMRefUseCount(e->record) > 0;
+    if (!used) CMRefUse(e->record, 1);
     if (direct) CMRefEdit(e->record)->flags |= 0x01;
-    CMNameUsesChanged(e);
+    if (used) CMNameUsesChanged(e);
     CMRefRecord range;
     if (CMRefResolve(CMRefGet(reference), &range, 2) == 0) {
         int16_t f = int16_t(CMSheetFileIndex(CMAddrSheet(range.first)));

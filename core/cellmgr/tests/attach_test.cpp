@@ -179,8 +179,9 @@ TEST_F(AttachTest, EveryAllocationFailureOfAShiftLeavesTheEntries)
         for (uint32_t r = 0; r < 40; ++r) {
             CMAttachRemoveAll(CMAddrMake(0, r, 0));
             ASSERT_EQ(Add(CMAddrMake(0, r, 0), kCMAttachNote, "note " + std::to_string(r)), 0u);
-            if (r % 3 == 0)
+            if (r % 3 == 0) {
                 ASSERT_EQ(Add(CMAddrMake(0, r, 0), kCMAttachText, "text " + std::to_string(r)), 0u);
+            }
         }
         CMSetUndoEnabled(1);
     };

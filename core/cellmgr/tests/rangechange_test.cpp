@@ -34,6 +34,8 @@ const CMStoreHooks kProtecting = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 class RangeChangeTest : public FormulaTest {

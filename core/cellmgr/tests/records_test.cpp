@@ -135,6 +135,8 @@ const CMStoreHooks kWatch = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 TEST_F(StoreTest, TheDocumentMayRefuseAChangeAndHearsEveryOther)

@@ -18,6 +18,8 @@ const CMStoreHooks kHooks = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 // The engine's loop, counted.

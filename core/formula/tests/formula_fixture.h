@@ -40,8 +40,11 @@ protected:
     void TearDown() override
     {
         // Every file closed: their names and the links go with them.
-        for (int32_t f = 255; f >= 0; --f)
-            if (CMFileSheetCount(uint32_t(f)) > 0) EXPECT_EQ(CMRemoveFile(int16_t(f)), 0u);
+        for (int32_t f = 255; f >= 0; --f) {
+            if (CMFileSheetCount(uint32_t(f)) > 0) {
+                EXPECT_EQ(CMRemoveFile(int16_t(f)), 0u);
+            }
+        }
         // A store that a test cleared without closing its files still has them.
         EXPECT_EQ(CMNamesReset(), 0u);
         EXPECT_EQ(CMLinkClearAll(), 0u);
