@@ -187,6 +187,8 @@ namespace {
     X(980, CMLinkRebindAll)                                                                          \
     X(981, CMLinkRefreshUnloaded)                                                                    \
     X(982, CMLinkName)                                                                               \
+    X(983, CMSaveSkippedEntries)                                                                     \
+    X(984, CMSaveRestrictEntries)                                                                    \
     X(989, CMSheetFileIndex) X(990, CMFileLastSheet) X(991, CMFileSheetCount) X(992, CMSheetsUsed)   \
     X(993, CMRecalcWait) X(994, CMRecalcSettle) X(995, CMRecalcIfNeeded) X(996, FMExportCode)        \
     X(997, FMImportCode) X(1000, CMRefTargetFileId) X(1001, CMCellLookupInFile)                      \
@@ -244,9 +246,12 @@ namespace {
     X(1157, CMRangeToGlobal)                                                                         \
     X(1158, CMRangeToFileRelative)                                                                   \
     X(1179, CMSaveCells)                                                                             \
+    X(1180, CMSaveNames)                                                                             \
     X(1181, CMSaveColumns)                                                                           \
     X(1182, CMSaveSheetNames)                                                                        \
     X(1183, CMSaveCellsAlt)                                                                          \
+    X(1184, CMSaveAttachments)                                                                       \
+    X(1185, CMSaveNamesAlt)                                                                          \
     X(1186, CMSaveColumnsAlt)                                                                        \
     X(1187, CMSaveSheetNamesAlt)                                                                     \
     X(1189, CMAddrMake)                                                                              \

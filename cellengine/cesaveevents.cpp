@@ -1,9 +1,10 @@
 // What the store's save and its reading back ask of the engine: a label's prefix by its cell's
-// alignment and the reservation of the cells a column record lists.
+// alignment, the names the engine reserves and the reservation of the cells a column record lists.
 #include "cellengine/cesaveevents.h"
 
 #include "cellengine/cedoc.h"
 #include "cellengine/celabel.h"
+#include "cellengine/cewords.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/system/cmerror.h"
 
@@ -22,7 +23,9 @@ bool LabelWithPrefix(CMCellAddr cell, char* text, uint32_t room)
     return CELabelWithPrefix(CEFileCellAddr{local, uint16_t(file)}, text, room);
 }
 
-const CMSaveHooks kHooks = {nullptr, nullptr, LabelWithPrefix, nullptr, CEColumnRecordLoad};
+bool ReservedName(const char* text) { return CEIsReservedName(text) != 0; }
+
+const CMSaveHooks kHooks = {nullptr, nullptr, LabelWithPrefix, nullptr, CEColumnRecordLoad, ReservedName};
 
 }  // namespace
 

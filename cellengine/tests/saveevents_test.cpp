@@ -1,8 +1,12 @@
 // The store's save events through the engine: a file's cells, formulas with and without their
-// code, column occupancy and sheet names as records relative to the saved range, sent to either
-// event, and read back from the engine's record stream into another file.
+// code, names, attached entries, column occupancy and sheet names as records relative to the
+// saved range, sent to either event, and read back from the engine's record stream into another
+// file.
+#include "cellengine/cedoc.h"
 #include "cellengine/tests/engine_fixture.h"
+#include "core/cellmgr/cmattach.h"
 #include "core/cellmgr/cmformula.h"
+#include "core/cellmgr/cmnames.h"
 #include "core/cellmgr/cmsave.h"
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fmsheetname.h"
@@ -31,6 +35,7 @@ const CMSaveHooks kCapture = {
     nullptr,
     nullptr,
     CEColumnRecordLoad,
+    [](const char* text) { return CEIsReservedName(text) != 0; },
 };
 
 uint32_t Word32(const std::string& s, size_t at)
@@ -173,6 +178,130 @@ TEST_F(SaveEventsTest, TheEnginesRecordsReadBackIntoAFile)
     EXPECT_EQ(Text(moved(At(2, 0))), Text(At(2, 0)));
     EXPECT_EQ(Text(moved(At(2, 1))), Text(At(2, 1)));
     EXPECT_STREQ(CMSheetName(1, uint32_t(copy)), "Sales");
+}
+
+// The names of the saved file, in key order: what each kind gives, and what is not written.
+TEST_F(SaveEventsTest, TheFilesNamesBecomeRecords)
+{
+    ASSERT_EQ(CEDocSetFileName(doc_, "BOOK.WK4"), 0u);
+    ASSERT_EQ(CEDocSetFileName(second_, "SALES.WK4"), 0u);
+    CMRefHandle h = 0;
+    ASSERT_EQ(CMNameCreateForRange("Prices", At(1, 1), At(2, 4), 0, &h), 0u);
+    ASSERT_EQ(CMNameSetAnnotation("unit prices", h), 0u);
+    CMRefRecord range;
+    ASSERT_EQ(CMNameDefine("RATE", CMRefMakeRange(&range, At(0, 0), At(0, 0)), 1, &h, 1), 0u);
+    // A name of another file's range is indirect; a name asked for without the direct switch too,
+    // and that one is the store's own.
+    ASSERT_EQ(CMNameDefine("FAR", CMRefMakeRange(&range, At(0, 0, 0), At(1, 1, 0)), 1, &h, 1), 0u);
+    ASSERT_EQ(CMNameDefine("NEAR", CMRefMakeRange(&range, At(3, 3), At(3, 3)), 1, &h, 0), 0u);
+    ASSERT_EQ(CMNameResolveText("LATER", 1, &h, 2), 0u);
+    ASSERT_EQ(CMNameSetAnnotation("to come", h), 0u);
+    ASSERT_EQ(CMNameResolveText("UNUSED", 1, &h, 2), 0u);
+    ASSERT_EQ(CMNameCreateForRange("OTHER", At(0, 0, 0), At(0, 0, 0), 0, &h), 0u);
+    ASSERT_EQ(CMSaveRangeBegin(kCMSaveWholeFile, 1, 2, nullptr), 0u);
+    ASSERT_EQ(CMSaveNames(), 0u);
+    std::vector<uint16_t> types;
+    std::vector<std::string> names;
+    for (const Sent& s : gFirst) {
+        types.push_back(s.type);
+        names.push_back(s.bytes.substr(2, 16).c_str());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"FAR", "LATER", "Prices", "RATE"}));
+    EXPECT_EQ(types, (std::vector<uint16_t>{kCMSaveDefinedName, kCMSaveRangeName, kCMSaveRangeName,
+                                            kCMSaveDefinedName}));
+    ASSERT_EQ(gFirst.size(), 4u);
+    const std::string& far = gFirst[0].bytes;
+    EXPECT_EQ(far[0], 1) << "an indirect name's flag";
+    EXPECT_EQ(far.substr(18), std::string("<<BOOK.WK4>>A:A1..A:B2", 23));
+    const std::string& later = gFirst[1].bytes;
+    EXPECT_EQ(later[0], 1) << "an undefined name's flag";
+    EXPECT_EQ(later.substr(26), std::string("to come", 8));
+    const std::string& prices = gFirst[2].bytes;
+    EXPECT_EQ(prices[0], 0);
+    EXPECT_EQ(Word32(prices, 18), CMAddrMake(1, 1, 0)) << "corners relative to the saved range";
+    EXPECT_EQ(Word32(prices, 22), CMAddrMake(2, 4, 0));
+    EXPECT_EQ(prices.substr(26), std::string("unit prices", 12));
+    EXPECT_EQ(gFirst[3].bytes.size(), 26u);
+}
+
+TEST_F(SaveEventsTest, ARangeSaveKeepsTheNamesInsideItAndTheSheetFilterOneSheet)
+{
+    CMRefHandle h = 0;
+    ASSERT_EQ(CMNameCreateForRange("INSIDE", At(1, 1), At(2, 2), 0, &h), 0u);
+    ASSERT_EQ(CMNameCreateForRange("ACROSS", At(1, 1), At(9, 9), 0, &h), 0u);
+    ASSERT_EQ(CMNameCreateForRange("NEXT", At(0, 0, 4), At(0, 0, 4), 0, &h), 0u);
+    // The engine's own names reaching row 8192 are not kept by the library's own format.
+    CMRefRecord range;
+    ASSERT_EQ(CMNameDefine("abXS", CMRefMakeRange(&range, At(0, 9000), At(0, 9000)), 1, &h, 1), 0u);
+    CMRefRecord saved;
+    ASSERT_EQ(CMSaveRangeBegin(kCMSaveRange, 1, 0, CMRefMakeRange(&saved, At(1, 1), At(5, 5))), 0u);
+    ASSERT_EQ(CMSaveNames(), 0u);
+    ASSERT_EQ(gFirst.size(), 1u);
+    EXPECT_EQ(gFirst[0].bytes.substr(2, 16).c_str(), std::string("INSIDE"));
+    EXPECT_EQ(Word32(gFirst[0].bytes, 18), CMAddrMake(0, 0, 0));
+    ASSERT_EQ(CMSaveRangeBegin(kCMSaveWholeFile, 1, 2, nullptr), 0u);
+    ASSERT_EQ(CMSaveNames(), 0u);
+    EXPECT_EQ(gFirst.size(), 4u) << "ACROSS, INSIDE and NEXT; not abXS";
+    ASSERT_EQ(CMSaveNamesAlt(1, 1, CMRefMakeRange(&saved, At(0, 0, 4), At(0, 0, 4)), 4101), 0u);
+    ASSERT_EQ(gSecond.size(), 1u);
+    EXPECT_EQ(gSecond[0].bytes.substr(2, 16).c_str(), std::string("NEXT"));
+    gSecond.clear();
+    ASSERT_EQ(CMSaveNamesAlt(0, 1, nullptr, 4101), 0u);
+    EXPECT_EQ(gSecond.size(), 4u) << "abXS too in another format";
+}
+
+// Attached entries saved, restricted to notes, and read back with or without them.
+TEST_F(SaveEventsTest, AttachedEntriesAreSavedAndReadBack)
+{
+    const char note[] = "check", text[] = "second";
+    const uint16_t display = 7;
+    ASSERT_EQ(CMCellAddAttachment(CMAddrMake(0, 0, 0), 1, kCMAttachNote, note, sizeof note), 0u);
+    ASSERT_EQ(CMCellAddAttachment(CMAddrMake(0, 0, 0), 1, kCMAttachText, text, sizeof text), 0u);
+    ASSERT_EQ(CMCellAddAttachment(CMAddrMake(1, 1, 1), 1, kCMAttachDisplay, &display, sizeof display), 0u);
+    ASSERT_EQ(CMCellAddAttachment(CMAddrMake(5, 5, 0), 0, kCMAttachNote, note, sizeof note), 0u);
+    ASSERT_EQ(CMSaveRangeBegin(kCMSaveWholeFile, 1, 2, nullptr), 0u);
+    CMRefRecord range;
+    CMRefMakeRange(&range, At(0, 0), At(255, 65535, 4));
+    ASSERT_EQ(CMSaveAttachments(&range), 0u);
+    ASSERT_EQ(gFirst.size(), 3u) << "the other file's note stays out";
+    std::map<uint8_t, std::string> byKind;
+    for (const Sent& s : gFirst) {
+        EXPECT_EQ(s.type, kCMSaveAttached);
+        byKind[uint8_t(s.bytes[4])] = s.bytes.substr(5);
+    }
+    EXPECT_EQ(byKind[kCMAttachNote], std::string(note, sizeof note));
+    EXPECT_EQ(byKind[kCMAttachDisplay], std::string("\x07\x00", 2));
+    EXPECT_EQ(Word32(gFirst.back().bytes, 0), CMAddrMake(1, 1, 1));
+    std::string bytes;
+    for (const Sent& s : gFirst) bytes += Record(s.type, s.bytes);
+    gFirst.clear();
+    CMSaveRestrictEntries(1);
+    ASSERT_EQ(CMSaveAttachments(&range), 0u);
+    EXPECT_EQ(gFirst.size(), 1u);
+    EXPECT_EQ(CMSaveSkippedEntries(), 1u);
+    CMSaveRestrictEntries(0);
+    EXPECT_EQ(CMSaveSkippedEntries(), 0u);
+    int32_t copy = -1;
+    ASSERT_EQ(CMFileAddSheets(5, 2, -1, 0, &copy), 0u);
+    for (uint32_t flags : {1u, 3u}) {
+        Owned<TKcMemoryStream> stream(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
+        Owned<TKcStreamArchive> archive(new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0));
+        OpenForReading(archive.get(), stream.get(), bytes);
+        CMLoadContext context{};
+        context.sheetBase = 5;
+        context.sheetCount = 2;
+        context.fileNumber = uint16_t(copy);
+        ASSERT_EQ(CMReadEngineRecords(archive.get(), &context, flags), 0u);
+        EXPECT_STREQ(
+            static_cast<const char*>(CMGetCellExtra(CMAddrMake(0, 0, 0), uint16_t(copy), kCMAttachText)),
+            text);
+        auto* shown = static_cast<const uint16_t*>(
+            CMGetCellExtra(CMAddrMake(1, 1, 1), uint16_t(copy), kCMAttachDisplay));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(*shown, display);
+        const void* read = CMGetCellExtra(CMAddrMake(0, 0, 0), uint16_t(copy), kCMAttachNote);
+        EXPECT_EQ(read != nullptr, flags == 3u) << "notes only when asked for";
+    }
 }
 
 TEST_F(SaveEventsTest, ARecordLongerThanTheReaderHoldsEndsTheReading)

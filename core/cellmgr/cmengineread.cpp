@@ -1,7 +1,9 @@
 // The engine's own record stream read back into the store: cells through the file records'
-// handler, sheet names, and the names and column occupancy through the engine's readers.
+// handler, sheet names, cells' attached entries, and the names and column occupancy through the
+// engine's readers.
 #include "core/cellmgr/cmsave_internal.h"
 
+#include "core/cellmgr/cmattach.h"
 #include "core/system/cmerror.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkframe.h"
@@ -10,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kFullLoad = 1, kNamesToo = 4;
+constexpr uint32_t kFullLoad = 1, kNotesToo = 2, kNamesToo = 4;
 constexpr uint32_t kHead = 4;
 
 bool IsCell(uint16_t type)
@@ -38,6 +40,13 @@ uint32_t Dispatch(uint16_t type, uint8_t* buffer, uint16_t length, CMLoadContext
     bool names = type == 9 || (type == 10 && (flags & kFullLoad));
     if (names && ((flags & kFullLoad) || (flags & kNamesToo)))
         return h && h->nameRecord ? h->nameRecord(type, bytes, length, context) : 0;
+    if (type == kCMSaveAttached && (flags & (kFullLoad | kNotesToo))) {
+        std::memcpy(buffer, &type, 2);
+        std::memcpy(buffer + 2, &length, 2);
+        // Notes come back only when asked for; the display layer's entries with every full load.
+        uint32_t kinds = kCMAttachDisplay | kCMAttachText | ((flags & kNotesToo) ? kCMAttachNote : 0);
+        return CMFileAttachRecord(buffer, kHead + length, context, kinds);
+    }
     if (!(flags & kFullLoad)) return 0;
     if (IsCell(type)) {
         std::memcpy(buffer, &type, 2);

@@ -20,6 +20,7 @@ constexpr int32_t kDeferTable = -17;
 
 CMLinkCache* g_caches;
 uint32_t g_count;
+int16_t g_reading;  // the link whose file the reader reads, 0 when none
 
 struct TableUndo {
     CMLinkCache* caches;
@@ -98,14 +99,17 @@ bool GrowSheets(CMLinkCache& c, uint32_t lastSheet)
 uint32_t ReadInto(int16_t link, int32_t cache, const CMRefRecord* wanted)
 {
     char path[kCMLinkPathRoom];
-    if (uint32_t rc = CMLinkPath(link, path)) return rc;
+    if (uint32_t rc = CMLinkReadablePath(link, path)) return rc;
     const CMLinkReader* reader = CMLinkGetReader();
     if (!reader || !reader->readCells) return kCMRefErrUnusable;
     // A whole read has room for every sheet the file's header gave.
     const CMLinkEntry* e = CMLinkAt(link);
     if (!wanted && e && !GrowSheets(*CMCacheAt(cache), e->lastSheet)) return kCMErrOutOfMemory;
     if (uint32_t rc = CMCacheEnter(cache)) return rc;
+    int16_t outer = g_reading;
+    g_reading = link;
     uint32_t rc = reader->readCells(path, link, wanted);
+    g_reading = outer;
     CMCacheLeave();
     return rc;
 }
@@ -423,6 +427,8 @@ uint32_t CMLinkSetSheetName(int16_t link, uint32_t sheet, const char* text)
     c->sheets[sheet].name = copy;
     return 0;
 }
+
+int16_t CMLinkBeingRead() { return g_reading; }
 
 const char* CMLinkSheetName(int16_t link, uint32_t sheet)
 {

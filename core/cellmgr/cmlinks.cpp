@@ -5,6 +5,7 @@
 #include "core/cellmgr/cmnames_internal.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmwatch.h"
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
@@ -155,7 +156,7 @@ int32_t Sweep()
 
 uint32_t Grow()
 {
-    if (g_slots + kGrowth > kCMLinkIndexMax + 1) return kCMRefErrFileName;
+    if (g_slots + kGrowth > kCMLinkIndexMax + 1) return kCMErrOutOfMemory;
     auto* table =
         static_cast<CMLinkEntry**>(CMHeapAlloc(CMDataHeap(), (g_slots + kGrowth) * sizeof(CMLinkEntry*)));
     if (!table) return kCMErrOutOfMemory;
@@ -377,6 +378,16 @@ uint32_t CMLinkCheckStamp(int16_t link)
     return rc;
 }
 
+uint32_t CMLinkReadablePath(int16_t link, char* path)
+{
+    if (uint32_t rc = CMLinkPath(link, path)) return rc;
+    std::string linuxPath;
+    struct stat st;
+    if (!W32DosToLinux(path, linuxPath) || stat(linuxPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return kCMRefErrUnusable;
+    return 0;
+}
+
 uint32_t CMLinkRefreshHeader(int16_t link)
 {
     CMLinkEntry* e = CMLinkAt(link);
@@ -387,7 +398,7 @@ uint32_t CMLinkRefreshHeader(int16_t link)
     CMLinkCheckStamp(link);
     char path[kCMLinkPathRoom];
     uint32_t type = 0, lastSheet = 0;
-    uint32_t rc = CMLinkPath(link, path);
+    uint32_t rc = CMLinkReadablePath(link, path);
     if (!rc)
         rc = g_reader && g_reader->readHeader ? g_reader->readHeader(path, &type, &lastSheet)
                                               : kCMRefErrUnusable;
@@ -546,7 +557,7 @@ uint32_t CMLinkRefreshUnloaded()
             CMLinkRefreshHeader(link);
         }
     }
-    return 0;
+    return CMWatchersNotifyRange(nullptr);
 }
 
 uint32_t CMLinkClearAll()

@@ -36,7 +36,8 @@ enum : uint16_t {
 };
 
 // What the file layer registers to read files that are not loaded; null reads nothing, so
-// the links of such files report kCMRefErrUnusable and their cells read as ERR.
+// the links of such files report kCMRefErrUnusable and their cells read as ERR. The reader is
+// handed full paths of regular files only.
 struct CMLinkReader {
     // The file's type and its last sheet from its header; 0, or kCMRefErrUnusable when the file
     // cannot be opened.

@@ -95,7 +95,7 @@ uint32_t CMNameRedefineFrom(CMNameEntry* linkEntry, const CMNameEntry* from);
 // Calls fn for every entry of the text that belongs to a link bound to the file.
 uint32_t CMNameWalkLinkedRecords(const char* text, int16_t file, uint32_t (*fn)(CMNameEntry* e, void* user),
                                  void* user);
-CMNameEntry* CMNameFindAny(const char* text);
+CMNameEntry* CMNameFindAny(const char* text);  // the any-file entry of the text's shortest key prefix
 // The kind the any-file space gives a text: 3 when exactly one loaded file has a range name of
 // it (*match that entry), 13 when several do, 10 when none.
 uint8_t CMNameFindUnique(const char* text, const CMNameEntry** match);
@@ -105,8 +105,7 @@ int16_t CMNameRangeToGlobal(CMRefRecord* range);
 // The entry of the text in the range's file with a definition of the kind holding the range.
 CMNameEntry* CMNameMakeRangeEntry(uint8_t kind, const char* text, const CMRefRecord* range);
 // The name-creation routine's entry: made or reused as kind 3, listed, uses re-pointed.
-CMNameEntry* CMNameCreateEntry(const char* text, const CMRefRecord* range, int16_t file,
-                               uint32_t flags);  // the any-file entry of the text's shortest key prefix
+CMNameEntry* CMNameCreateEntry(const char* text, const CMRefRecord* range, int16_t file, uint32_t flags);
 // The entry of a text and file in the index, or null.
 CMNameEntry* CMNameFind(const char* text, int16_t file);
 // A generated name of the kind for the range in the file; null when it cannot be made.

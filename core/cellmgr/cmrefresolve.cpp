@@ -201,7 +201,14 @@ uint32_t CMRefEntryRange(const CMRefRecord* entry, CMRefRecord* out)
 {
     if (uint32_t rc = CMRefEntryRangeRaw(entry, out, 0)) return rc;
     const CMRefRecord* r = Target(entry);
-    if (r->fileId >= 0 && out->fileId == -1) CMRangeMakeFileRelative(out, r->fileId);
+    if (out->fileId != -1) return 0;
+    if (r->fileId >= 0) {
+        CMRangeMakeFileRelative(out, r->fileId);
+    } else if (CMIsLinkId(r->fileId)) {
+        // A link bound to a loaded file: that file's sheets, named by the link.
+        CMRangeMakeFileRelative(out, int16_t(CMLinkFileId(r->fileId)));
+        out->fileId = r->fileId;
+    }
     return 0;
 }
 

@@ -16,6 +16,8 @@ class TKcArchive;
 
 // Save records.
 enum : uint16_t {
+    kCMSaveRangeName = 9,
+    kCMSaveDefinedName = 10,
     kCMSaveErr = 20,
     kCMSaveNA = 21,
     kCMSaveLabel = 22,
@@ -26,6 +28,7 @@ enum : uint16_t {
     kCMSaveColumn = 31,
     kCMSaveSheetName = 35,
     kCMSavePacked = 37,
+    kCMSaveAttached = 38,
     kCMSaveNumber = 39,
     kCMSaveFormula = 40,
 };
@@ -52,6 +55,9 @@ struct CMSaveHooks {
     uint32_t (*nameRecord)(uint16_t type, const uint8_t* record, uint16_t length,
                            CMLoadContext* context) = nullptr;
     uint32_t (*columnRecord)(const uint8_t* record, uint16_t length, int16_t file, uint32_t mode) = nullptr;
+    // Whether the engine reserves the name (a defined name of the engine's own that the library's
+    // own format does not keep when it reaches row 8192).
+    bool (*reservedName)(const char* text) = nullptr;
 };
 void CMSaveSetHooks(const CMSaveHooks* hooks);  // the table stays the caller's
 
@@ -64,6 +70,21 @@ uint32_t CMSaveRangeBegin(uint32_t kind, int16_t file, uint32_t sheetCount, cons
 // that stopped it, or 0. The Alt forms go to the second event.
 uint32_t CMSaveCells(const CMRefRecord* range, uint32_t formulas, uint32_t format);
 uint32_t CMSaveCellsAlt(const CMRefRecord* range, uint32_t formulas, uint32_t format);
+// A record for every name of the file of the saved range, to the first event in the library's
+// own format: range names, and undefined names with an annotation and the data-analysis tool's
+// (type 9), defined and indirect names (type 10). Generated names, and indirect names except
+// those defined by name when the whole file is saved, are not written. With the range kind of
+// save only names inside the saved range are written. The event's answer that stopped it, or 0.
+uint32_t CMSaveNames();
+// The same to the second event for the names of file in the format given; the range (null: the
+// saved one) bounds a range save, and with filter only names on the range's first sheet go.
+uint32_t CMSaveNamesAlt(uint32_t filter, int16_t file, const CMRefRecord* range, uint32_t format);
+// A record (type 38) for every attached entry of the range's cells, to the event the save's last
+// records went to (the first after CMSaveRangeBegin).
+uint32_t CMSaveAttachments(const CMRefRecord* range);
+// With flag, attached entries other than notes are skipped; the skipped flag is cleared.
+void CMSaveRestrictEntries(uint32_t flag);
+uint32_t CMSaveSkippedEntries();  // 1 when the restriction is on and an entry was skipped
 // Column occupancy of the file: per used column its blocks' first and highest used rows.
 uint32_t CMSaveColumns(int16_t file);
 uint32_t CMSaveColumnsAlt(int16_t file);
@@ -71,9 +92,11 @@ uint32_t CMSaveColumnsAlt(int16_t file);
 uint32_t CMSaveSheetNames(int16_t file, uint32_t first, uint32_t count);
 uint32_t CMSaveSheetNamesAlt(int16_t file, uint32_t first, uint32_t count);
 // The reading side of a sheet-name record (its bytes after the type and length): mode 1 ignores
-// it; otherwise a sheet of the file takes the name (cut to 15 bytes). 0, or kCMErrOutOfMemory.
+// it; mode 3 gives it to the cache of the link being read; otherwise a sheet of the file takes the
+// name (cut to 15 bytes). 0, or kCMErrOutOfMemory.
 uint32_t CMLoadSheetName(const uint8_t* record, uint16_t length, int16_t file, uint32_t mode);
 // Reads the engine's record stream back into the store: with flag 1 (a full load) names, cells,
-// columns and sheet names, without it only names when flag 4 is given. Stops at the end or at the
+// columns, sheet names and attached entries (notes only with flag 2), without it only names when
+// flag 4 is given and attached entries when flag 2 is. Stops at the end or at the
 // first error, which is returned; the archive is closed in every case.
 uint32_t CMReadEngineRecords(TKcArchive* archive, CMLoadContext* context, uint32_t flags);

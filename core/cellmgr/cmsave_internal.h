@@ -11,6 +11,8 @@ struct CMSaveState {
     CMCellAddr origin = 0;  // the saved range's first cell (global): records are relative to it
     CMCellAddr last = 0;
     bool second = false;  // records go to the engine's second save event
+    bool notesOnly = false;  // attached entries other than notes are skipped
+    bool skipped = false;  // and one was
 };
 extern CMSaveState gCMSave;
 

@@ -186,6 +186,7 @@ uint32_t CMSaveSend(uint16_t type, const uint8_t* record, uint16_t length)
 uint32_t CMSaveRangeBegin(uint32_t kind, int16_t file, uint32_t sheetCount, const CMRefRecord* range)
 {
     gCMSave.kind = kind;
+    gCMSave.second = false;  // a save starts on the first event
     if (!range && kind != kCMSaveWholeFile) return kCMRefErrUnusable;
     CMRefRecord r{};
     if (range) r = *range;

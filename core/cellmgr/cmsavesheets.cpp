@@ -2,6 +2,7 @@
 // and their names, and the reading side of a sheet's name.
 #include "core/cellmgr/cmsave_internal.h"
 
+#include "core/cellmgr/cmlinks_internal.h"
 #include "core/cellmgr/cmsheetname.h"
 #include "core/cellmgr/cmstore_internal.h"
 #include "core/string/cmstring.h"
@@ -89,11 +90,10 @@ uint32_t CMSaveSheetNamesAlt(int16_t file, uint32_t first, uint32_t count)
 
 uint32_t CMLoadSheetName(const uint8_t* record, uint16_t length, int16_t file, uint32_t mode)
 {
-    if (mode == kLoadIgnores || mode == kLoadLinkValues || length < 5 || file < 0) return 0;
+    if (mode == kLoadIgnores || length < 5) return 0;
     uint16_t words[2];
     std::memcpy(words, record, sizeof words);
-    int32_t count = CMFileSheetCount(uint32_t(file));
-    if (words[0] != kCMSaveSheetNameMark || int32_t(words[1]) >= count) return 0;
+    if (words[0] != kCMSaveSheetNameMark) return 0;
     // The name ends at its NUL or at the record's end, whichever comes first, and is cut to fit.
     char text[kCMSheetNameMax + 4];
     size_t n =
@@ -101,6 +101,13 @@ uint32_t CMLoadSheetName(const uint8_t* record, uint16_t length, int16_t file, u
     std::memcpy(text, record + 4, n);
     text[n] = 0;
     text[CMMbCutLength(text, kCMSheetNameMax)] = 0;
+    // A linked file's sheet names belong to its cache, where references to it are written from.
+    if (mode == kLoadLinkValues) {
+        int16_t link = CMLinkBeingRead();
+        uint32_t rc = link ? CMLinkSetSheetName(link, words[1], text) : 0;
+        return rc == kCMErrOutOfMemory ? rc : 0;
+    }
+    if (file < 0 || int32_t(words[1]) >= CMFileSheetCount(uint32_t(file))) return 0;
     char* name = CMPoolDupString(CMDataHeap(), text);
     if (!name) return kCMErrOutOfMemory;
     uint32_t rc = CMReplaceSheetName(words[1], file, name);

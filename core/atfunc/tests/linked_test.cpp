@@ -3,6 +3,7 @@
 #include "core/atfunc/tests/atfunc_fixture.h"
 
 #include "core/cellmgr/cmlinks.h"
+#include "core/cellmgr/tests/linked_files.h"
 
 namespace {
 
@@ -23,11 +24,17 @@ const CMLinkReader kReader = {
 
 class LinkedTest : public AtFuncTest {
 protected:
+    void SetUp() override
+    {
+        AtFuncTest::SetUp();
+        files_.File("prices.wk4");
+    }
     void TearDown() override
     {
         CMLinkSetReader(nullptr);
         AtFuncTest::TearDown();
     }
+    LinkedFiles files_;
 };
 
 TEST_F(LinkedTest, AnUnloadedFilesRangeIsSummedFromItsCache)

@@ -3,7 +3,11 @@
 // names, the walk of a file's links, and undo of it all.
 #include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmnames.h"
+#include "core/cellmgr/cmsave.h"
 #include "core/cellmgr/tests/formula_fixture.h"
+#include "core/cellmgr/tests/linked_files.h"
+
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -30,17 +34,22 @@ const CMStoreHooks kDocuments = {
 };
 
 // A worksheet on disk of two sheets: A1 5 on each, sheet names, and the range name TOTAL (A1).
+int gReads = 0;
 const CMLinkReader kReader = {
     [](const char*, uint32_t* type, uint32_t* lastSheet) -> uint32_t {
+        ++gReads;
         *type = 4096;
         *lastSheet = 1;
         return 0;
     },
     [](const char*, int16_t link, const CMRefRecord*) -> uint32_t {
+        ++gReads;
         double five = 5;
         for (uint32_t sheet = 0; sheet < 2; ++sheet)
             if (uint32_t rc = CMPutNumber(CMAddrMake(0, 0, sheet), &five)) return rc;
-        CMLinkSetSheetName(link, 1, "Q2");
+        // The sheet name comes as the engine's record of a link's values would give it.
+        const uint8_t sheetName[] = {0xB0, 0x36, 1, 0, 'Q', '2', 0};
+        if (uint32_t rc = CMLoadSheetName(sheetName, sizeof sheetName, -1, kCMLoadLinkValues)) return rc;
         CMRefRecord total;
         return CMLinkDefineName(link, "TOTAL",
                                 CMRefMakeRange(&total, CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 0)));
@@ -53,6 +62,8 @@ protected:
     {
         FormulaTest::SetUp();
         gLoaded = false;
+        gReads = 0;
+        files_.File("sales.wk4");
         CMStoreSetHooks(&kDocuments);
         ASSERT_EQ(CMFileAddSheets(4, 1, -1, 0, &second_), 0u);
         PutNumber(CMAddrMake(0, 0, 4), 9);
@@ -86,6 +97,7 @@ protected:
         return CMRefIntern(kCMRefCell, &r, 0);
     }
     int32_t second_ = -1;
+    LinkedFiles files_;
 };
 
 TEST_F(LinksTest, OneLinkPerFileNameByteForByte)
@@ -202,6 +214,26 @@ TEST_F(LinksTest, AnUnloadedFilesCellsNamesAndSheetNamesComeFromItsCache)
     ASSERT_EQ(CMRefResolve(CMRefGet(total), &out, 1), 0u);
     EXPECT_EQ(out.fileId, link);
     EXPECT_EQ(CMRefResolve(CMRefGet(total), &out, 2), kCMRefErrNotLoaded);
+}
+
+// A name taken from a workbook may point anywhere: only regular files reach the reader.
+TEST_F(LinksTest, OnlyRegularFilesAreHandedToTheReader)
+{
+    files_.Folder("folder.wk4");
+    ASSERT_EQ(mkfifo((files_.Root() + "/pipe.wk4").c_str(), 0600), 0);
+    CMLinkSetReader(&kReader);
+    for (const char* name : {"pipe.wk4", "folder.wk4", "missing.wk4"}) {
+        int16_t link = Link(name);
+        CMRefRecord wanted{kCMRefCell, 0, link, CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 0)};
+        int32_t cache = -1;
+        CMRefRecord range;
+        EXPECT_EQ(CMRefCacheRange(&wanted, &cache, &range), kCMRefErrUnusable) << name;
+        EXPECT_EQ(CMLinkStatus(link), uint32_t(kCMRefErrUnusable)) << name;
+    }
+    EXPECT_EQ(gReads, 0);
+    int16_t link = Link("sales.wk4");
+    EXPECT_EQ(CMLinkReadCache(link), 0u);
+    EXPECT_GT(gReads, 0);
 }
 
 TEST_F(LinksTest, TheLinksOfAFilesFormulasAreWalked)

@@ -2,6 +2,7 @@
 #include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmref_internal.h"
+#include "core/cellmgr/tests/linked_files.h"
 #include "core/cellmgr/tests/store_fixture.h"
 
 #include <cstdio>
@@ -198,6 +199,8 @@ const CMLinkReader kTwoSheets = {
 
 TEST_F(RefTest, LinkRangesOutsideTheLinkExtentAreRefused)
 {
+    LinkedFiles files;
+    files.File("other.wk");
     CMLinkSetReader(&kTwoSheets);
     ASSERT_EQ(CMLinkRefreshUnloaded(), 0u);
     CMRefRecord sheet{kCMRefCell, 0x80, link_, A(0, 0, 2), A(0, 0, 2)};

@@ -5,6 +5,7 @@
 #include "core/formula/tests/cells_fixture.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/tests/linked_files.h"
 #include "core/formula/fmsheets.h"
 
 #include <string>
@@ -63,6 +64,11 @@ protected:
         CellsTest::SetUp();
         gSecondNamed = false;
         gDisk = DiskFile{};
+        // The file on disk lies beside the current folder.
+        files_.Folder("work");
+        files_.Folder("data");
+        files_.File("data/prices.wk4");
+        SetCurrentDirectoryA("D:\\work");
         CMStoreSetHooks(&kDocuments);
         ASSERT_EQ(CMAppendSheets(1, &second_), 0u);
         ASSERT_EQ(second_, 1);
@@ -78,6 +84,7 @@ protected:
     }
     static CMCellAddr At(uint32_t column, uint32_t row) { return CMAddrMake(column, row, 0); }
     int32_t second_ = -1;
+    LinkedFiles files_;
 };
 
 TEST_F(LinksNamesTest, ARangeNameUsedByAFormulaIsRedefinedAndDeleted)
