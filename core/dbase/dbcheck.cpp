@@ -16,7 +16,7 @@ namespace {
 bool Resolve(const CMRefRecord* range, CMRefRecord* out)
 {
     if (CMRefResolve(range, out, 0)) return false;
-    CMRangeNormalise(out);
+    CMRangeOrder(out);
     return true;
 }
 

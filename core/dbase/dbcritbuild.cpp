@@ -146,7 +146,7 @@ uint32_t DBCheckCritRange(const CMRefRecord* range)
         TKThrow(kDBErrCriteriaTable);
     CMRefRecord r;
     if (CMRefResolve(range, &r, 2)) TKThrow(kDBErrCriteriaTable);
-    CMRangeNormalise(&r);
+    CMRangeOrder(&r);
     if (CMAddrSheet(r.first) != CMAddrSheet(r.last)) TKThrow(kDBErrSheets);
     uint32_t rows = CMAddrRow(r.last) - CMAddrRow(r.first) + 1;
     if (rows < 2) TKThrow(kDBErrCriteriaRows);
@@ -238,7 +238,7 @@ DBCritNode* DBCritFromRange(const CMRefRecord* range, TKChunkList* relations, TK
 {
     CMRefRecord r;
     if (CMRefResolve(range, &r, 2)) TKThrow(kDBErrCriteriaTable);
-    CMRangeNormalise(&r);
+    CMRangeOrder(&r);
     DBCritNode* tree = nullptr;
     for (uint32_t row = CMAddrRow(r.first) + 1; row <= CMAddrRow(r.last); ++row)
         tree = DBCritCombine(tree, DBCritFromRow(&r, row, relations, pool), pool, kDBNodeOr);

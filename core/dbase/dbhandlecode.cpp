@@ -4,6 +4,7 @@
 // the fields' present names, released and scanned.
 #include "core/dbase/dbhandlecode.h"
 
+#include "core/cellmgr/cmnames.h"
 #include "core/dbase/dbase_internal.h"
 #include "core/formula/fmcompile.h"
 #include "core/formula/fmdecomp.h"
@@ -107,7 +108,7 @@ uint32_t DBTextToHandleCode(void* context, FMCode* code, uint32_t* length, const
             CMCellAddr a = FMGet32(p + 2);
             CMRefMakeRange(&r, a, a);
             CMRefHandle h = 0;
-            if (uint32_t rc = CMNameDefine(name, &r, CMRefRangeFile(&r), &h)) return rc;
+            if (uint32_t rc = CMNameDefine(name, &r, CMRefRangeFile(&r), &h, 1)) return rc;
             CMRefUse(h, 1);
             *o++ = kOpNamedCell;
             *o++ = p[1];
@@ -118,7 +119,7 @@ uint32_t DBTextToHandleCode(void* context, FMCode* code, uint32_t* length, const
         if (*p == kFMOpRef) {
             CMRefHandle h = FMGet32(p + 1);
             const CMRefRecord* target = Target(h);
-            const char* name = CMRefNameText(h);
+            const char* name = CMRefGetName(CMRefGet(h));
             if (target && CMRefKind(target) == kCMRefDeleted && name) {
                 uint32_t handle = 0;
                 uint32_t rc = callback(context, 1, uintptr_t(name), uintptr_t(&handle), 0);
@@ -155,7 +156,7 @@ uint32_t DBHandleCodeToText(void* context, char* text, uint32_t* length, const F
     for (const FMCode* p = code; *p != kFMOpEnd; p = DBHandleElemNext(p))
         if (*p == kOpFieldHandle) handles.push_back(FMGet32(p + 5));
     for (size_t i = 0; i < fields.size(); ++i) {
-        const char* own = CMRefNameText(fields[i]);
+        const char* own = CMRefGetName(CMRefGet(fields[i]));
         char name[kBlock] = {};
         uint32_t isText = 0;
         if (!own || callback(context, request, handles[i], uintptr_t(name), uintptr_t(&isText))) continue;

@@ -5,6 +5,7 @@
 
 #include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmevalcell.h"
+#include "core/cellmgr/cmnames.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmpacked.h"
 #include "core/formula/fmstack.h"
@@ -175,7 +176,7 @@ void RefOperand(Translation& t, const FMCode* p)
         const CMRefRecord* target = CMRefDeref(record);
         if (target && CMRefKind(target) == kCMRefDeleted) {
             // A name that stands for no range names a field.
-            EmitField(t, DBLookupField(CMRefNameText(h), t.relations, nullptr));
+            EmitField(t, DBLookupField(CMRefGetName(record), t.relations, nullptr));
             return;
         }
         if (t.defining) t.tableOnly = false;
@@ -189,7 +190,7 @@ void RefOperand(Translation& t, const FMCode* p)
     }
     CMRefRecord range;
     bool resolved = CMRefResolve(record, &range, 0) == 0;
-    if (resolved) CMRangeNormalise(&range);
+    if (resolved) CMRangeOrder(&range);
     if (t.defining) {
         DBRelation* r = resolved && (record->flags & 0x02) ? SheetOf(t, range.first, range.first) : nullptr;
         if (r)

@@ -3,6 +3,7 @@
 // @function closes when it ends.
 #include "core/dbase/dbcrit_internal.h"
 
+#include "core/cellmgr/cmnames.h"
 #include "core/string/cmstring.h"
 #include "framework/kernel/tkframe.h"
 

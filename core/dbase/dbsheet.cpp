@@ -386,7 +386,7 @@ DBRelation* DBSheetNewRelation(CMRefRecord* reference, TKPoolId pool)
 {
     DBRelation* r = DBNewRelation(&kDBSheetKind, pool);
     if (!reference || CMRefResolve(reference, &r->range, 2)) TKThrow(kDBErrNotTable);
-    CMRangeNormalise(&r->range);
+    CMRangeOrder(&r->range);
     if (CMAddrSheet(r->range.first) != CMAddrSheet(r->range.last)) TKThrow(kDBErrNotTable);
     r->reference = reference;
     return r;

@@ -5,6 +5,7 @@
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmevalcell.h"
+#include "core/cellmgr/cmnames.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmpacked.h"
 #include "core/formula/fmstack.h"
@@ -221,7 +222,7 @@ void DBTableExtent(const CMRefRecord* range, CMRefRecord* out)
         *out = *range;
         return;
     }
-    CMRangeNormalise(&r);
+    CMRangeOrder(&r);
     if (r.first != r.last) {
         *out = r;
         return;
@@ -259,8 +260,8 @@ bool DBRangesOverlap(const CMRefRecord* a, const CMRefRecord* b)
     if (!a || !b || CMRefIsNotRange(a) || CMRefIsNotRange(b)) return false;
     CMRefRecord x, y;
     if (CMRefResolve(a, &x, 0) || CMRefResolve(b, &y, 0)) return false;
-    CMRangeNormalise(&x);
-    CMRangeNormalise(&y);
+    CMRangeOrder(&x);
+    CMRangeOrder(&y);
     uint32_t box[6] = {CMAddrRow(y.first), CMAddrColumn(y.first), CMAddrSheet(y.first),
                        CMAddrRow(y.last),  CMAddrColumn(y.last),  CMAddrSheet(y.last)};
     return CMRefOverlaps(&x, box) != 0;
@@ -283,7 +284,7 @@ uint32_t DBAdjustRange(CMRefRecord* range, CMRefRecord* reference, int32_t rows)
             CMRefMakeRange(&r, range->first, range->last);
             CMRefHandle handle = 0;
             char* name = DBStrDup(0, text);
-            uint32_t rc = CMNameDefine(name, &r, CMRefFileId(reference), &handle);
+            uint32_t rc = CMNameDefine(name, &r, CMRefFileId(reference), &handle, 1);
             TKMemFree(name);
             if (rc) return rc;
         }
