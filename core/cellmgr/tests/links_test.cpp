@@ -4,6 +4,7 @@
 #include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/cellmgr/cmsave.h"
+#include "core/cellmgr/cmwatch.h"
 #include "core/cellmgr/tests/formula_fixture.h"
 #include "core/cellmgr/tests/linked_files.h"
 
@@ -214,6 +215,26 @@ TEST_F(LinksTest, AnUnloadedFilesCellsNamesAndSheetNamesComeFromItsCache)
     ASSERT_EQ(CMRefResolve(CMRefGet(total), &out, 1), 0u);
     EXPECT_EQ(out.fileId, link);
     EXPECT_EQ(CMRefResolve(CMRefGet(total), &out, 2), kCMRefErrNotLoaded);
+}
+
+// Refreshing the unloaded links tells the watchers that read them, and those only.
+TEST_F(LinksTest, WatchersOfUnloadedLinksHearTheirRefresh)
+{
+    static uint32_t notices;
+    notices = 0;
+    static const CMWatchHooks hooks = {[](CMWatchTarget*, uint32_t value) { notices += value; }, nullptr};
+    CMWatchSetHooks(&hooks);
+    CMWatchTarget linked{this}, local{this};
+    CMRefHandle far = Range(Link("sales.wk4"), CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 0));
+    CMRefHandle near = Range(-1, A(0, 0), A(0, 0));
+    ASSERT_EQ(CMWatchAdd(&linked, 1, 0, 0, far, 0), 0u);
+    ASSERT_EQ(CMWatchAdd(&local, 10, 0, 0, near, 0), 0u);
+    ASSERT_EQ(CMLinkRefreshUnloaded(), 0u);
+    EXPECT_EQ(notices, 1u);
+    ASSERT_EQ(CMWatchRemoveAll(this, 0, 0), 0u);
+    CMWatchSetHooks(nullptr);
+    CMRefUse(far, 0);
+    CMRefUse(near, 0);
 }
 
 // A name taken from a workbook may point anywhere: only regular files reach the reader.
