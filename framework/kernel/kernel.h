@@ -30,6 +30,7 @@
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tklistener.h"
 #include "framework/kernel/tkmember.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkmvdset.h"

@@ -12,6 +12,19 @@
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+const TKAssertServices* gServices = nullptr;
+
+bool DebuggerAttached() { return gServices && gServices->debuggerAttached && gServices->debuggerAttached(); }
+
+// Ending the process would lose unsaved work unless the application says there is none.
+bool MayEndProcess() { return gServices && gServices->workUnsaved && !gServices->workUnsaved(); }
+
+}  // namespace
+
+void TKSetAssertServices(const TKAssertServices* services) { gServices = services; }
+
 int TKAssertFailed(int flag, const char* condition, const char* file, int line, uint32_t)
 {
     std::string text(condition ? condition : "");
@@ -30,8 +43,25 @@ int TKAssertFailed(int flag, const char* condition, const char* file, int line, 
         UINT style = MB_ABORTRETRYIGNORE | MB_DEFBUTTON3 | (flag ? 0 : MB_ICONSTOP);
         answer = MessageBoxA(0, text.c_str(), flag ? "ALERT *** ALERT *** ALERT" : "ASSERT", style);
     }
-    if (answer == IDABORT) ExitProcess(0xFFFF);
-    if (answer == IDRETRY) std::raise(SIGTRAP);
+    if (answer == IDABORT) {
+        if (MayEndProcess()) ExitProcess(0xFFFF);
+        answer = IDIGNORE;
+    }
+    if (answer == IDRETRY) {
+        if (!DebuggerAttached()) {
+            answer = IDIGNORE;
+        } else {
+            std::raise(SIGTRAP);
+            return IDRETRY;
+        }
+    }
     if (answer == IDIGNORE && flag == 0) TKThrow(kTKErrAbandon);
     return answer;
 }
+
+int TKAssertFailedV(const char* condition, const char* file, int line, ...)
+{
+    return TKAssertFailed(0, condition, file, line, 0);
+}
+
+int TKAlertFailed(const char* text, const char* file, int line) { return TKAssertFailed(1, text, file, line, 0); }

@@ -40,6 +40,7 @@
     X(kTKErrNameTaken, 0x803FC123) /* a rename to a name already in use */ \
     X(kTKErrNameInvalid, 0x803FC124) /* a rename to a name that is not valid */ \
     X(kTKErrNoNameIndex, 0x803FC125) /* a rename of an object that no name index holds */ \
+    X(kTKErrNoMenuRange, 0x803FC126) /* a menu command id of a tool that has no popups in the bar */ \
     X(kTKErrNoToolEntry, 0x803FC127) /* a tool's library has no constructor entry */ \
     X(kTKErrNoToolObject, 0x803FC128) /* a tool's constructor entry returned no tool */ \
     X(kTKErrLibraryLoad, 0x803FC129) /* a library cannot be loaded */ \
@@ -71,12 +72,20 @@
     X(kTKErrRegType, 0x803FC153) /* a registry value holds another type than its record's */ \
     X(kTKErrOutOfMemory, 0x803FC154) /* out of memory */ \
     X(kTKErrAssertion, 0x803FC155) /* an assertion failed while assertion boxes are off */ \
+    X(kTKErrMenuPosition, 0x803FC158) /* menu position 0, or a popup with no shown entry */ \
+    X(kTKErrMenuTextNotCustom, 0x803FC159) /* the text of a menu item that no script made */ \
+    X(kTKErrMenuValueNotCustom, 0x803FC15A) /* the value of a menu item that no script made */ \
+    X(kTKErrMenuCheckNotCustom, 0x803FC15B) /* a check mark on a menu item that no script made */ \
+    X(kTKErrNoSubMenu, 0x803FC15C) /* no sub-menu at the menu position */ \
+    X(kTKErrMenuNothingToRun, 0x803FC15D) /* a script-made menu item with no procedure or macro */ \
+    X(kTKErrNotContainer, 0x803FC15F) /* a menu item's script container is no container */ \
     X(kTKErrReadOnlyTrait, 0x803FC161) /* a write to a read-only property of an object part */ \
     X(kTKErrNoMethod, 0x803FC162) /* a method call names no member */ \
     X(kTKErrNoMethodPart, 0x803FC163) /* a method call to an object without its method part */ \
     X(kTKErrUnavailable21, 0x803FC166) /* the command is not available in this state */ \
     X(kTKErrWindowBlocked, 0x803FC167) /* a window cannot be opened while another one is modal */ \
     X(kTKErrCreateWindow, 0x803FC168) /* a window could not be created */ \
+    X(kTKErrSessionEndRefused, 0x803FC16A) /* the session cannot end while a command runs */ \
     X(kTKErrBadArgument, 0x803FC170) /* a container or string call given an argument it cannot take */ \
     X(kTKErrNoToolList, 0xC000C116) /* the configuration names no tools: the process ends */
 

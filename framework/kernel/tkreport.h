@@ -39,9 +39,12 @@ private:
     TKErrorReportHook previous_;
 };
 
-// The default presenter: one message box at a time; after the out-of-memory code it clears
-// the application's update-pending mark.
+// The default presenter: the registered presenter (the window layer's box), else one platform
+// message box at a time; after the out-of-memory code it clears the application's
+// update-pending mark.
 void TKShowErrorMessage(const char* text, uint32_t code);
+// The window layer registers its message box as the default presenter (null: none).
+void TKSetErrorPresenter(void (*present)(const char* text, uint32_t code));
 
 // Formats the message of a string id into buffer; length holds the capacity on entry and
 // the bytes written with the terminator on return. An id without text gives "0x%lx".

@@ -2,9 +2,35 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tktext.h"
 
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+// The bytes of the character at p in the user-interface code page (1 when it cannot be told).
+uint32_t CharBytes(const char* p)
+{
+    const char* next = p;
+    uint32_t length = TKStrAdvanceChar(&next, 1);
+    return length ? length : 1;
+}
+
+// Copies whole characters while they fit below usable; false once one does not.
+bool CopyChars(const char* p, char* buffer, size_t& n, size_t usable)
+{
+    while (*p) {
+        uint32_t bytes = CharBytes(p);
+        if (n + bytes > usable || std::memchr(p, 0, bytes)) return false;
+        std::memcpy(buffer + n, p, bytes);
+        n += bytes;
+        p += bytes;
+    }
+    return true;
+}
+
+}  // namespace
 
 void TKFormatResMessage(uint32_t id, char* buffer, uint16_t* length, const char* insert1, const char* insert2,
                         const char* insert3, uint32_t)
@@ -16,14 +42,19 @@ void TKFormatResMessage(uint32_t id, char* buffer, uint16_t* length, const char*
     size_t n = 0;
     if (text) {
         const char* inserts[3] = {insert1, insert2, insert3};
-        for (const char* p = text; *p && n < usable; ++p) {
+        // Whole characters are copied, a character that does not fit ending the text.
+        for (const char* p = text; *p;) {
             if (p[0] == '%' && p[1] >= '1' && p[1] <= '3') {
                 const char* insert = inserts[p[1] - '1'];
-                for (; insert && *insert && n < usable; ++insert) buffer[n++] = *insert;
-                ++p;
-            } else {
-                buffer[n++] = *p;
+                if (insert && !CopyChars(insert, buffer, n, usable)) break;
+                p += 2;
+                continue;
             }
+            uint32_t bytes = CharBytes(p);
+            if (n + bytes > usable || std::memchr(p, 0, bytes)) break;
+            std::memcpy(buffer + n, p, bytes);
+            n += bytes;
+            p += bytes;
         }
         buffer[n] = '\0';
         TKResourceRelease(text);

@@ -8,13 +8,20 @@ namespace {
 
 // Set while a box of the presenter is up: a second report meanwhile shows nothing.
 bool boxUp = false;
+void (*presenter)(const char* text, uint32_t code) = nullptr;
 
 void Present(const char* text) { MessageBoxA(0, text, nullptr, MB_OK); }
 
 }  // namespace
 
+void TKSetErrorPresenter(void (*present)(const char* text, uint32_t code)) { presenter = present; }
+
 void TKShowErrorMessage(const char* text, uint32_t code)
 {
+    if (presenter) {
+        presenter(text, code);
+        return;
+    }
     if (boxUp) return;
     boxUp = true;
     TKCaught caught = TKCatch([&] { Present(text); });

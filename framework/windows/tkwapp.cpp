@@ -75,6 +75,11 @@ uint32_t TKReservedKeyIndex(uint32_t code, uint32_t* index)
     return reserved ? 1 : 0;
 }
 
+void TKAppSetUpdatePending(uint32_t on)
+{
+    if (gApp) gApp->updatePending = on != 0;
+}
+
 void TKBeep()
 {
     if (gApp && gApp->beep) MessageBeep(0);

@@ -6,6 +6,7 @@
 
 #include "framework/kernel/tknest.h"
 #include "platform/win32/w32types.h"
+#include "platform/win32/w32window.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -15,6 +16,8 @@ class TKcWindow;
 class TKcTask;
 class TKEventRecord;
 class TKcStateMachine;
+class TKcFrameState;
+struct TKMessageBoxRecord;
 
 // Bits of the flags word.
 enum : uint32_t {
@@ -90,6 +93,13 @@ struct TKWindowApp {
     TKFocusInterceptor* focusInterceptor = nullptr;
     std::unordered_map<uint32_t, TKAccelerator> accelerators;
     std::vector<TKKeyTableEntry> keyTable;
+    bool updatePending = false;  // the application's update-pending mark
+    std::vector<TKcFrameState*> frameStates;  // the frames' view-state records, oldest first
+    TKMessageBoxRecord* messageBoxes = nullptr;  // the first record of the chain of boxes
+    // The application's help: shows help for a context id over a window, and moves a
+    // dialog's rectangle away from an open help window. Null until the shell gives them.
+    void (*showHelp)(uint32_t context, HWND window) = nullptr;
+    void (*moveForHelp)(RECT* rect) = nullptr;
 };
 
 // Marks a focus change in progress; reads as no focus window.
@@ -112,6 +122,8 @@ uint32_t TKReservedKeyIndex(uint32_t code, uint32_t* index);
 enum : uint32_t { kTKCountryChina = 1, kTKCountryKorea = 2, kTKCountryTaiwan = 4, kTKCountryJapan = 8 };
 // 1 when the country of the international settings is in the set.
 uint32_t VRDIsAsianCountry(uint32_t set);
+// Sets or clears the application's update-pending mark.
+void TKAppSetUpdatePending(uint32_t on);
 // The warning beep, when the beep preference is on.
 void TKBeep();
 // The window table: windows of style kTKStyleInTable enter it when their context is made;

@@ -66,6 +66,7 @@ uint32_t TKSetErrorMode(uint32_t mode);  // answers the previous mode
 void TKRaiseFileHandleLimit();  // 15 more open files
 // The breakpoint; with no debugger attached nothing happens (it would end the process).
 void TKDebugBreak();
+bool TKDebuggerAttached();  // a debugger traces the process
 uint32_t TKQuitPending();  // a quit message waits in the queue (not removed)
 uint32_t TKGetOsVersion(uint32_t* major, uint32_t* minor);  // 1 on the expected system
 // The background brush of a colour message: white for boxes, edits and lists (306 to 308),

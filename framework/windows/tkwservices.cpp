@@ -20,8 +20,10 @@ namespace {
 
 uint32_t gErrorMode = 0;
 
-// Whether a debugger traces the process: without one the breakpoint would end it.
-bool DebuggerAttached()
+}  // namespace
+
+// Without a debugger the breakpoint would end the process.
+bool TKDebuggerAttached()
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -29,8 +31,6 @@ bool DebuggerAttached()
         if (line.rfind("TracerPid:", 0) == 0) return std::stoi(line.substr(10)) != 0;
     return false;
 }
-
-}  // namespace
 
 uint32_t TKSetErrorMode(uint32_t mode)
 {
@@ -49,7 +49,7 @@ void TKRaiseFileHandleLimit()
 
 void TKDebugBreak()
 {
-    if (DebuggerAttached()) std::raise(SIGTRAP);
+    if (TKDebuggerAttached()) std::raise(SIGTRAP);
 }
 
 uint32_t TKQuitPending()

@@ -2,13 +2,16 @@
 // machine, the "TESK" atom, and the kernel's hooks for the layer.
 #include "framework/windows/tkwstartup.h"
 
+#include "framework/kernel/tkassert.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkobject.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwmsgbox.h"
 #include "framework/windows/tkwinput.h"
 #include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwplatform.h"
@@ -53,6 +56,8 @@ void FocusAfterRollBack(void* window)
 }
 
 const TKUndoUiHooks kUndoHooks{nullptr, RepaintAll, RefreshFrame, FocusAfterRollBack};
+// Retry of an assertion box breaks into a debugger only when one is attached.
+const TKAssertServices kAssertServices{TKDebuggerAttached, nullptr};
 
 void CloseWindow(TKcObject* window, uint16_t mode) { TKWindowDestroy(AsWindow(window), mode); }
 
@@ -85,6 +90,8 @@ uint32_t TKWindowsStartup()
     TKUndoSetUiHooks(&kUndoHooks);
     TKSetWindowCloser(CloseWindow);
     TKSetPropertyNoticeGate(PropertyNoticesOpen);
+    TKSetErrorPresenter(TKShowErrorBox);
+    TKSetAssertServices(&kAssertServices);
     gUp = true;
     return 0;
 }
@@ -93,6 +100,9 @@ void TKWindowsShutdown()
 {
     if (!gUp) return;
     gUp = false;
+    TKSetAssertServices(nullptr);
+    TKSetErrorPresenter(nullptr);
+    TKMessageBoxRecordsFree();
     TKSetPropertyNoticeGate(nullptr);
     TKSetWindowCloser(nullptr);
     TKUndoSetUiHooks(nullptr);

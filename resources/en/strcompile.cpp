@@ -8,7 +8,9 @@
 // "@codepages N" writes block 1 in the extended layout, which carries the module's code-page set.
 // "@bitmap ID FILE" adds the bitmap file (beside the text file) as bitmap resource ID: its
 // device-independent bitmap without the file header.
+// Files whose names end in ".dialogs" hold dialog templates instead (dlgcompile.cpp).
 #include "platform/win32/w32resourcepack.h"
+#include "resources/en/dlgcompile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -232,10 +234,13 @@ int main(int argc, char** argv)
         return 2;
     }
     Module module;
-    for (int i = 3; i < argc; ++i)
-        if (!ReadFile(argv[i], module)) return 1;
-    if (module.extended) module.blocks[1];
     std::vector<W32ResourceBlob> blobs;
+    for (int i = 3; i < argc; ++i) {
+        std::string file = argv[i];
+        bool dialogs = file.size() > 8 && file.compare(file.size() - 8, 8, ".dialogs") == 0;
+        if (!(dialogs ? ReadDialogFile(argv[i], blobs) : ReadFile(argv[i], module))) return 1;
+    }
+    if (module.extended) module.blocks[1];
     for (auto& [number, strings] : module.blocks) {
         W32ResourceBlob blob{kStringBlockType, number, {}};
         if (!Build(number, strings, module, blob.data)) return 1;

@@ -213,15 +213,26 @@ TEST_F(ErrorTest, AssertionsBoxOrReportAndAbandonTheAction)
     unsetenv("KVASSERT");
 }
 
-TEST_F(ErrorTest, AbortEndsTheProcess)
+// Abort ends the process only when the application says that no work is unsaved; otherwise,
+// as Retry without a debugger, it abandons the current action.
+TEST_F(ErrorTest, AbortEndsTheProcessOnlyWithNothingUnsaved)
 {
     unsetenv("KVASSERT");
+    W32QueueMessageBoxAnswer(IDABORT);
+    EXPECT_EQ(TKCatch([] { TKAssertFailed(0, "a", "b", 1, 0); }).code, kTKErrAbandon);
+    W32QueueMessageBoxAnswer(IDRETRY);
+    EXPECT_EQ(TKCatch([] { TKAssertFailed(0, "a", "b", 1, 0); }).code, kTKErrAbandon);
+    W32QueueMessageBoxAnswer(IDRETRY);
+    EXPECT_EQ(TKAlertFailed("a", "b", 1), IDIGNORE);
+    static const TKAssertServices saved{nullptr, [] { return false; }};
+    TKSetAssertServices(&saved);
     EXPECT_EXIT(
         {
             W32QueueMessageBoxAnswer(IDABORT);
             TKAssertFailed(0, "a", "b", 1, 0);
         },
         testing::ExitedWithCode(0xFF), "");
+    TKSetAssertServices(nullptr);
 }
 
 TEST_F(ErrorTest, EveryListedCodeHasANameAndTheFrameworkFamily)

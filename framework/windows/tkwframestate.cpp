@@ -1,0 +1,433 @@
+// The frame state: counting modes, the shown mode, readiness, the command source, the wait
+// cursor, the notices it hears and the mode switch for all frames.
+#include "framework/windows/tkwframestate.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwutil.h"
+#include "platform/win32/w32cursor.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kPrimaryIndicator = 0x801E;  // mode 1's indicator: at most one of its modes is set
+constexpr TKClassId kAppViewDataId = 0x01FE3000;
+constexpr TKClassId kAttachingViewData[2] = {0x1020400, 0x15E1000};
+constexpr uint32_t kHubNotices[] = {TKNoticeChanged,   TKNoticePropertyChanged, kTKNoticeEnabled,
+                                    kTKNoticeDisabled, 0x600000C,               kTKNoticeColours};
+constexpr uint32_t kModelNotices[] = {kTKNoticeSourceActivated, kTKNoticeSelectionChanged,
+                                      kTKNoticeSourceNoneLeft};
+
+bool Primary(uint32_t mode) { return TKModeIndicator(mode) == kPrimaryIndicator; }
+
+std::vector<TKcFrameState*>* Registry()
+{
+    TKWindowApp* app = TKGetWindowApp();
+    return app ? &app->frameStates : nullptr;
+}
+
+TKcFrameState* StateOfWindow(TKcWindow* top)
+{
+    TKFrameLink* link = TKFrameLinkOf(top);
+    return link ? dynamic_cast<TKcFrameState*>(link->ViewState()) : nullptr;
+}
+
+// Calls body(bar) for every bar; a bar may leave the ring while it is called.
+template <typename Body>
+void ForEachBar(TKcFrameState* state, Body&& body)
+{
+    for (TKListLink* l = state->bars.First(); l != &state->bars.sentinel;) {
+        TKListLink* next = l->next;
+        body(static_cast<TKcBar*>(l->object));
+        l = next;
+    }
+}
+
+// A call on one bar: its errors stay with it, out of memory goes on.
+template <typename Body>
+void Guarded(Body&& body)
+{
+    TKCaught caught = TKCatch(body);
+    if (caught && caught.code == kTKErrOutOfMemory) TKThrow(caught.code);
+}
+
+void Count(TKcFrameState* s, uint32_t mode, bool on)
+{
+    if (mode == kTKModeBars || mode == kTKModeBusy) {
+        s->modes[mode].counter += on ? 1 : -1;
+    } else if (!Primary(mode)) {
+        s->modes[mode].counter = on ? 1 : 0;
+    } else {
+        for (uint32_t m = 0; m < kTKModeCount; ++m)
+            if (Primary(m)) s->modes[m].counter = 0;
+        s->modes[on ? mode : uint32_t(kTKModeReady)].counter = 1;
+    }
+}
+
+void FollowWaitCursor(TKcFrameState* s)
+{
+    bool waiting = s->modes[kTKModeWait].counter > 0 || s->modes[kTKModeBusy].counter > 0;
+    if (waiting) {
+        HCURSOR current = GetCursor();
+        if (current == s->waitCursor) return;
+        s->savedCursor = current;
+        TKWindowSetCursor(s->frame, s->waitCursor);
+    } else if (s->savedCursor) {
+        TKWindowSetCursor(s->frame, s->savedCursor);
+        s->savedCursor = 0;
+    }
+}
+
+// Mode 12 has just come on: the bars take the frame's window, the command source and every
+// mode as it stands.
+void BarsCameOn(TKcFrameState* s, uint8_t changed)
+{
+    bool active = TKStateIsActiveFrame(s);
+    if (active) {
+        TKStateTakeCommandSource(s);
+        if (s->modes[kTKModeIdle5].counter <= 0)
+            ForEachBar(s, [&](TKcBar* bar) {
+                Guarded([&] {
+                    bar->SourceChanged(s->frame, s->source.object);
+                    bar->UpdateMenuItem();
+                });
+            });
+    }
+    ForEachBar(s, [&](TKcBar* bar) {
+        for (uint32_t m = 0; m < kTKModeCount; ++m)
+            if (m != changed) Guarded([&] { bar->ModeChanged(m, s->modes[m].counter > 0); });
+    });
+    if (!active) return;
+    TKStateTakeCommandSource(s);
+    if (TKStateShownMode(s) == kTKModeReady)
+        TKStateRefreshBars(s, nullptr);
+    else
+        s->bits |= kTKStateUpdatePending;
+}
+
+void Register(TKcFrameState* s)
+{
+    if (s->bits & kTKStateRegistered) return;
+    if (auto* model = s->view ? static_cast<TKcLinkIface*>(s->view->CastTo(kTKTraitLinkIface)) : nullptr)
+        for (uint32_t code : kModelNotices) model->AddLink(s, code, 0);
+    for (uint32_t code : kHubNotices) TKAppListen(s, code);
+    s->bits |= kTKStateRegistered;
+}
+
+void Unregister(TKcFrameState* s)
+{
+    if (!(s->bits & kTKStateRegistered)) return;
+    if (auto* model = s->view ? static_cast<TKcLinkIface*>(s->view->CastTo(kTKTraitLinkIface)) : nullptr)
+        for (uint32_t code : kModelNotices) model->RemoveLinksTo(s, code, 0);
+    for (uint32_t code : kHubNotices) TKAppUnlisten(s, code);
+    s->bits &= ~kTKStateRegistered;
+}
+
+void DetachBars(TKcFrameState* s, uint32_t value)
+{
+    Unregister(s);
+    ForEachBar(s, [&](TKcBar* bar) {
+        Guarded([&] { bar->Detach(value); });
+        if (bar == s->iconBar) s->iconBar = nullptr;
+        if (bar == s->statusLine) s->statusLine = nullptr;
+        delete bar;
+    });
+    TKPtrFree(&s->source, 0);
+    s->barPositions[0] = s->barPositions[1] = 0;
+}
+
+void CommandSourceChanged(TKcFrameState* s)
+{
+    if (TKStateTakeCommandSource(s)) TKAppSetUpdatePending(1);
+}
+
+}  // namespace
+
+TKcFrameState::TKcFrameState(TKcWindow* frameWindow, TKcObject* viewObject, uint16_t mode)
+    : frame(frameWindow), view(viewObject)
+{
+    classTag = "FrSt";
+    waitCursor = LoadCursorA(0, MAKEINTRESOURCEA(IDC_WAIT));
+    TKcFrameState* inherited = nullptr;
+    for (TKcWindow* w = frame ? frame->owner : nullptr; w && !inherited; w = w->owner)
+        inherited = StateOfWindow(w);
+    if (inherited) {
+        for (uint32_t m = 0; m < kTKModeCount; ++m) modes[m].counter = inherited->modes[m].counter;
+    } else {
+        modes[kTKModeBars].counter = 1;
+        modes[kTKModeReady].counter = 1;
+    }
+    TKAppListen(this, kTKNoticeBarPositions);
+    for (TKClassId id : kAttachingViewData) {
+        if (view && view->CastTo(id)) {
+            TKAppListen(this, kTKNoticeFrameAttach);
+            TKAppListen(this, kTKNoticeFrameDetach);
+            break;
+        }
+    }
+    if (auto* registry = Registry()) registry->push_back(this);
+    TKConstructed(this, mode);
+}
+
+TKcFrameState::~TKcFrameState()
+{
+    if (auto* registry = Registry()) registry->erase(std::remove(registry->begin(), registry->end(), this), registry->end());
+    DetachBars(this, 0);
+    for (auto& entry : modes) TKMemFree(entry.name);
+}
+
+void* TKcFrameState::CastTo(TKClassId id)
+{
+    if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
+    return TKcSafeObj::CastTo(id);
+}
+
+bool TKcFrameState::Ready() { return TKStateIsReady(this); }
+bool TKcFrameState::ModeCounted(int mode) { return mode >= 0 && TKStateCountIsSet(this, uint32_t(mode)); }
+
+uint32_t TKcFrameState::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
+{
+    TKCaught caught = TKCatch([&] {
+        switch (code) {
+        case kTKNoticeDisabled:
+        case kTKNoticeEnabled:
+            ForEachBar(this, [&](TKcBar* bar) { Guarded([&] { bar->Enable(code == kTKNoticeEnabled); }); });
+            break;
+        case kTKNoticeColours:
+            ForEachBar(this, [&](TKcBar* bar) { Guarded([&] { bar->ColoursChanged(); }); });
+            break;
+        case kTKNoticePreference:
+            if (auto* change = reinterpret_cast<const TKPropertyNotice*>(data); change && change->id == kTKPropBarsSwitch)
+                TKFrameStateSetMode(this, kTKModeBars, change->value != 0);
+            break;
+        case TKNoticeChanged:
+        case 0x600000C:
+            TKStateRefreshBars(this, nullptr);
+            break;
+        case TKNoticePropertyChanged:
+            TKStateRefreshBars(this, reinterpret_cast<TKcObject*>(data));
+            break;
+        case kTKNoticeFrameAttach:
+            if (reinterpret_cast<TKcWindow*>(data) == frame && !(bits & kTKStateDetached)) {
+                TKStateTakeCommandSource(this);
+                Register(this);
+            }
+            break;
+        case kTKNoticeFrameDetach:
+            if (reinterpret_cast<TKcWindow*>(data) == frame && !(bits & kTKStateDetached)) DetachBars(this, 0);
+            break;
+        case kTKNoticeBarPositions:
+            barPositions[0] = barPositions[1] = 0;
+            ForEachBar(this, [&](TKcBar* bar) { Guarded([&] { bar->PositionsReset(); }); });
+            break;
+        case kTKNoticeSourceActivated:
+        case kTKNoticeSourceNoneLeft:
+            CommandSourceChanged(this);
+            break;
+        case kTKNoticeSelectionChanged:
+            if (TKStateIsActiveFrame(this)) TKStateRefreshBars(this, nullptr);
+            break;
+        default:
+            break;
+        }
+    });
+    if (caught) {
+        if (caught.code != kTKErrOutOfMemory) TKThrow(caught.code);
+        TKAppSetUpdatePending(0);
+    }
+    return 0;
+}
+
+void TKFrameStateSetMode(TKcFrameState* s, uint8_t mode, bool on)
+{
+    if (mode >= kTKModeCount) return;
+    bool wasReady = TKStateShownMode(s) == kTKModeReady;
+    TKCaught caught = TKCatch([&] {
+        bool hadBars = s->modes[kTKModeBars].counter > 0;
+        Count(s, mode, on);
+        if (s->modes[kTKModeBars].counter > 0 || mode == kTKModeErrorBox) {
+            bool state = s->modes[mode].counter > 0;
+            ForEachBar(s, [&](TKcBar* bar) { Guarded([&] { bar->ModeChanged(mode, state); }); });
+        }
+        if (mode == kTKModeBusy) Count(s, kTKModeBars, !on);
+        if (!hadBars && s->modes[kTKModeBars].counter > 0) BarsCameOn(s, mode);
+    });
+    if (caught) {
+        if (caught.code != kTKErrOutOfMemory) TKThrow(caught.code);
+        TKAppSetUpdatePending(0);
+    }
+    FollowWaitCursor(s);
+    bool ready = TKStateShownMode(s) == kTKModeReady;
+    if (ready && !wasReady) {
+        TKNoticeHub()->PostNotice(kTKNoticeReady, uintptr_t(s));
+        if (s->bits & kTKStateUpdatePending) {
+            TKAppSetUpdatePending(1);
+            s->bits &= ~kTKStateUpdatePending;
+        }
+    } else if (!ready && wasReady && TKStateShownMode(s) != kTKModeWait) {
+        TKNoticeHub()->PostNotice(kTKNoticeNotReady, uintptr_t(s));
+    }
+}
+
+void TKSetFrameMode(TKcObject*, uint8_t mode, bool on)
+{
+    auto* registry = Registry();
+    if (!registry) return;
+    // A state may go while the mode is applied: walk a copy and skip the ones gone.
+    std::vector<TKcFrameState*> states = *registry;
+    for (TKcFrameState* s : states)
+        if (std::find(registry->begin(), registry->end(), s) != registry->end()) TKFrameStateSetMode(s, mode, on);
+}
+
+bool TKStateCountIsSet(const TKcFrameState* s, uint32_t mode)
+{
+    return mode < kTKModeCount && s->modes[mode].counter > 0;
+}
+
+uint32_t TKStateShownMode(const TKcFrameState* s)
+{
+    for (uint32_t m = 0; m < kTKModeCount; ++m)
+        if (TKModeCanShow(m) && Primary(m) && s->modes[m].counter > 0) return m;
+    return kTKModeReady;
+}
+
+bool TKStateIsReady(const TKcFrameState* s)
+{
+    return TKStateShownMode(s) == kTKModeReady && s->modes[kTKModeBusy].counter <= 0;
+}
+
+uint32_t TKStateStatusMode(const TKcFrameState* s)
+{
+    for (uint32_t m = 0; m < kTKModeCount; ++m)
+        if ((TKFrameModeWord(m) & 1) && s->modes[m].counter > 0) return m == 24 ? 3 : m;
+    return 99;
+}
+
+uint32_t TKStateShownName(const TKcFrameState* s) { return TKModeNameId(TKStateShownMode(s)); }
+
+const char* TKStateModeName(TKcFrameState* s, uint32_t nameId)
+{
+    if (!nameId) return nullptr;
+    for (uint32_t m = 0; m < kTKModeCount; ++m) {
+        if (TKModeNameId(m) != nameId) continue;
+        if (!s->modes[m].name) {
+            uint16_t length = 0;
+            const char* text = TKLoadString(nameId, &length);
+            s->modes[m].name = TKStrDupIn(kTKGeneralPool, 0, 0, text ? text : "");
+            if (text) TKResourceRelease(text);
+        }
+        return s->modes[m].name;
+    }
+    return nullptr;
+}
+
+uint32_t TKModeIndicator(uint32_t mode) { return mode < kTKModeCount ? TKFrameModeRecord(mode)[1] : 0; }
+uint32_t TKModeNameId(uint32_t mode) { return mode < kTKModeCount ? TKFrameModeRecord(mode)[2] : 0; }
+uint32_t TKModeProperty(uint32_t mode) { return mode < kTKModeCount ? TKFrameModeRecord(mode)[3] : 0; }
+bool TKModeCanShow(uint32_t mode) { return TKFrameModeWord(mode) & 4; }
+
+bool TKStateIsActiveFrame(const TKcFrameState* s)
+{
+    TKcWindow* active = TKGetActiveFrame();
+    return active && s->frame == active && !(active->style & 0x80000);
+}
+
+bool TKStateTakeCommandSource(TKcFrameState* s)
+{
+    if (!TKStateIsActiveFrame(s)) return false;
+    auto* link = dynamic_cast<TKFrameSourceLink*>(s->view);
+    TKcSafeObj* found = link ? link->CommandSource() : nullptr;
+    if (!found) return false;
+    TKPtrAssign(&s->source, found);
+    bool had = s->bits & kTKStateSourceCommands;
+    if (found->CastTo(kTKTraitCommandSource)) {
+        s->bits |= kTKStateSourceCommands;
+        return true;
+    }
+    s->bits &= ~kTKStateSourceCommands;
+    return had;
+}
+
+void TKStateBarsSpace(TKcFrameState* s, int32_t sums[4])
+{
+    sums[0] = sums[1] = sums[2] = sums[3] = 0;
+    ForEachBar(s, [&](TKcBar* bar) {
+        int32_t side[4] = {};
+        bar->SpaceUsed(&side[0], &side[1], &side[2], &side[3]);
+        for (int i = 0; i < 4; ++i) sums[i] += side[i];
+    });
+}
+
+void TKStateBarsContext(TKcFrameState* s, uintptr_t a, uintptr_t b)
+{
+    ForEachBar(s, [&](TKcBar* bar) { bar->ShowContext(a, b); });
+}
+
+void TKStateRefreshIconBar(TKcFrameState* s)
+{
+    if (s->iconBar) s->iconBar->Refresh();
+}
+
+void TKStateRefreshBars(TKcFrameState* s, TKcObject* changed)
+{
+    if (s->modes[kTKModeBars].counter <= 0) return;
+    ForEachBar(s, [&](TKcBar* bar) {
+        if (bar->GetShown() && bar->GetOption()) Guarded([&] { bar->UpdateStates(changed); });
+    });
+}
+
+TKcFrameState* TKFrameStateOf(TKcObject* object) { return StateOfWindow(TKGetTopLevelOf(object)); }
+
+TKcFrameState* TKActiveFrameStateRecord() { return StateOfWindow(TKGetActiveFrame()); }
+
+TKModeScope::TKModeScope() : TKcBasicObject(kTKModeNotNew) { TKConstructed(this, kTKModeNotNew); }
+
+TKModeScope::TKModeScope(uint8_t m, TKcWindow* window, bool on) : TKModeScope() { Switch(m, window, on); }
+
+TKModeScope::~TKModeScope()
+{
+    End();
+    TKPtrFree(&state, 0);
+}
+
+void* TKModeScope::CastTo(TKClassId id) { return id == 0 ? static_cast<TKcObject*>(this) : nullptr; }
+
+void TKModeScope::Switch(uint8_t m, TKcWindow* window, bool on)
+{
+    End();
+    TKcFrameState* s = StateOfWindow(TKGetTopLevelWindow(window));
+    if (!s) return;
+    TKPtrAssign(&state, s);
+    if (TKModeCanShow(m)) {
+        if ((s->modes[m].counter > 0) == on) return;
+        savedShown = uint8_t(TKStateShownMode(s));
+    } else if (m == kTKModeBars) {
+        savedShown = kTKModeBars;
+    } else {
+        return;
+    }
+    mode = m;
+    wanted = on;
+    TKSetFrameMode(nullptr, m, on);
+}
+
+void TKModeScope::End()
+{
+    if (mode == kTKModeNone) return;
+    uint8_t m = mode;
+    mode = kTKModeNone;
+    TKSetFrameMode(nullptr, m, !wanted);
+    auto* s = static_cast<TKcFrameState*>(state.object);
+    if (!wanted || m == kTKModeBars || !s) return;
+    uint32_t shown = TKStateShownMode(s);
+    if (shown != m && shown != kTKModeReady) return;
+    TKSetFrameMode(nullptr, savedShown, true);
+}
