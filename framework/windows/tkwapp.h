@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/kernel/tknest.h"
+#include "framework/kernel/tkptrcell.h"
 #include "platform/win32/w32types.h"
 #include "platform/win32/w32window.h"
 
@@ -13,10 +14,12 @@
 #include <vector>
 
 class TKcWindow;
+class TKcObject;
 class TKcTask;
 class TKEventRecord;
 class TKcStateMachine;
 class TKcFrameState;
+class TKcMenuBar;
 struct TKMessageBoxRecord;
 
 // Bits of the flags word.
@@ -66,6 +69,15 @@ public:
     void Release(uint32_t bits) override;  // then kTKNoticeStateEnded with the bits
 };
 
+// The saved placement of the MDI window (preference 216): the normal rectangle (left, top,
+// right, bottom), the minimised and the maximised position; four zeros: none saved.
+struct TKSavedPlacement {
+    int32_t rect[4];
+    int32_t minimised[2];
+    int32_t maximised[2];
+};
+static_assert(sizeof(TKSavedPlacement) == 32);
+
 struct TKWindowApp {
     TKcWindow* root = nullptr;  // the root of the window tree, once the application has one
     std::vector<TKcWindow*> topLevels;  // windows without a parent, oldest first
@@ -96,6 +108,19 @@ struct TKWindowApp {
     bool updatePending = false;  // the application's update-pending mark
     std::vector<TKcFrameState*> frameStates;  // the frames' view-state records, oldest first
     TKMessageBoxRecord* messageBoxes = nullptr;  // the first record of the chain of boxes
+    // Menus: the application's bar (frames' bars are made from it), the menu id whose
+    // changes rebuild every frame's menus, the current script-made item, the pending refresh.
+    TKcMenuBar* menuBar = nullptr;
+    uint32_t currentMenuId = 0;
+    uint32_t currentCustomItem = 0;
+    TKcTask* menuRefresh = nullptr;
+    // Frames and views: the application's icon, its current document object, its active-view
+    // word, the main frame's current view data (counted), the MDI window's saved placement.
+    HICON icon = 0;
+    TKcObject* currentDocument = nullptr;
+    TKcObject* activeView = nullptr;
+    TKPtrCell mainViewData{};
+    TKSavedPlacement placement{};
     // The application's help: shows help for a context id over a window, and moves a
     // dialog's rectangle away from an open help window. Null until the shell gives them.
     void (*showHelp)(uint32_t context, HWND window) = nullptr;

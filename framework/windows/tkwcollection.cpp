@@ -48,7 +48,8 @@ TKCollection::TKCollection(uint16_t style, uint16_t undoMode)
     : TKcPtrArray(10, 0x7FFFFFFF, 10, 0, kTKArrayOwnsEntries, undoMode), listStyle(style)
 {
     if (undoMode != kTKUndoMode) return;
-    if (auto* r = static_cast<TKCollection**>(TKUndoAlloc(DeleteMade, nullptr, sizeof(TKCollection*), true))) {
+    if (auto* r =
+            static_cast<TKCollection**>(TKUndoAlloc(DeleteMade, nullptr, sizeof(TKCollection*), true))) {
         *r = this;
         TKUndoCommit();
     }
@@ -61,7 +62,8 @@ TKCollectionItem* TKCollectionInsertNamed(TKCollection* c, const char* name, int
 {
     // The collection owns its items: a plain item is tied to no frame that could free it.
     TKAllocType type = mode ? TKAllocType(mode) : kTKAllocUnmanaged;
-    auto* item = new (type, kTKGeneralPool) TKCollectionItem(name, value, flags, mode ? mode : uint16_t(type));
+    auto* item =
+        new (type, kTKGeneralPool) TKCollectionItem(name, value, flags, mode ? mode : uint16_t(type));
     return Place(c, item, position);
 }
 
@@ -133,8 +135,8 @@ void TKCollectionCopyItems(TKCollection* c, TKCollection* source, int32_t first,
     int32_t at = position;
     for (int32_t n = 0, i = first; n < count && i >= 0 && i < int32_t(source->Count()); ++n, ++i) {
         TKCollectionItem* from = source->Item(i);
-        TKCollectionItem* copy =
-            TKCollectionInsertNamed(c, from->name, from->value, uint16_t(from->itemFlags | kTKItemOwnsName), at, 0);
+        TKCollectionItem* copy = TKCollectionInsertNamed(c, from->name, from->value,
+                                                         uint16_t(from->itemFlags | kTKItemOwnsName), at, 0);
         std::memcpy(copy->display, from->display, sizeof copy->display);
         TKValueToArg(&from->extra, &copy->extra, nullptr, nullptr);
         at = TKPtrArrayIndexOf(c, copy);
@@ -225,7 +227,8 @@ void TKCollectionSetDisplay34(TKCollection* c, int32_t index, int32_t d3, int32_
 void TKCollectionMarkItem(TKCollection* c, int32_t index, bool on)
 {
     TKCollectionItem* item = c->Item(index);
-    item->itemFlags = on ? uint16_t(item->itemFlags | kTKItemMarked) : uint16_t(item->itemFlags & ~kTKItemMarked);
+    item->itemFlags =
+        on ? uint16_t(item->itemFlags | kTKItemMarked) : uint16_t(item->itemFlags & ~kTKItemMarked);
 }
 
 bool TKCollectionIsMarked(const TKCollection* c, int32_t index)

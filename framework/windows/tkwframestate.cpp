@@ -21,8 +21,9 @@ namespace {
 constexpr uint32_t kPrimaryIndicator = 0x801E;  // mode 1's indicator: at most one of its modes is set
 constexpr TKClassId kAppViewDataId = 0x01FE3000;
 constexpr TKClassId kAttachingViewData[2] = {0x1020400, 0x15E1000};
-constexpr uint32_t kHubNotices[] = {TKNoticeChanged,   TKNoticePropertyChanged, kTKNoticeEnabled,
-                                    kTKNoticeDisabled, 0x600000C,               kTKNoticeColours};
+constexpr uint32_t kHubNotices[] = {TKNoticeChanged,  TKNoticePropertyChanged,
+                                    kTKNoticeEnabled, kTKNoticeDisabled,
+                                    0x600000C,        kTKNoticeColours};
 constexpr uint32_t kModelNotices[] = {kTKNoticeSourceActivated, kTKNoticeSelectionChanged,
                                       kTKNoticeSourceNoneLeft};
 
@@ -179,7 +180,8 @@ TKcFrameState::TKcFrameState(TKcWindow* frameWindow, TKcObject* viewObject, uint
 
 TKcFrameState::~TKcFrameState()
 {
-    if (auto* registry = Registry()) registry->erase(std::remove(registry->begin(), registry->end(), this), registry->end());
+    if (auto* registry = Registry())
+        registry->erase(std::remove(registry->begin(), registry->end(), this), registry->end());
     DetachBars(this, 0);
     for (auto& entry : modes) TKMemFree(entry.name);
 }
@@ -205,7 +207,8 @@ uint32_t TKcFrameState::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
             ForEachBar(this, [&](TKcBar* bar) { Guarded([&] { bar->ColoursChanged(); }); });
             break;
         case kTKNoticePreference:
-            if (auto* change = reinterpret_cast<const TKPropertyNotice*>(data); change && change->id == kTKPropBarsSwitch)
+            if (auto* change = reinterpret_cast<const TKPropertyNotice*>(data);
+                change && change->id == kTKPropBarsSwitch)
                 TKFrameStateSetMode(this, kTKModeBars, change->value != 0);
             break;
         case TKNoticeChanged:
@@ -222,7 +225,8 @@ uint32_t TKcFrameState::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
             }
             break;
         case kTKNoticeFrameDetach:
-            if (reinterpret_cast<TKcWindow*>(data) == frame && !(bits & kTKStateDetached)) DetachBars(this, 0);
+            if (reinterpret_cast<TKcWindow*>(data) == frame && !(bits & kTKStateDetached))
+                DetachBars(this, 0);
             break;
         case kTKNoticeBarPositions:
             barPositions[0] = barPositions[1] = 0;
@@ -284,7 +288,8 @@ void TKSetFrameMode(TKcObject*, uint8_t mode, bool on)
     // A state may go while the mode is applied: walk a copy and skip the ones gone.
     std::vector<TKcFrameState*> states = *registry;
     for (TKcFrameState* s : states)
-        if (std::find(registry->begin(), registry->end(), s) != registry->end()) TKFrameStateSetMode(s, mode, on);
+        if (std::find(registry->begin(), registry->end(), s) != registry->end())
+            TKFrameStateSetMode(s, mode, on);
 }
 
 bool TKStateCountIsSet(const TKcFrameState* s, uint32_t mode)
@@ -388,19 +393,19 @@ TKcFrameState* TKFrameStateOf(TKcObject* object) { return StateOfWindow(TKGetTop
 
 TKcFrameState* TKActiveFrameStateRecord() { return StateOfWindow(TKGetActiveFrame()); }
 
-TKModeScope::TKModeScope() : TKcBasicObject(kTKModeNotNew) { TKConstructed(this, kTKModeNotNew); }
+TKcModeScope::TKcModeScope() : TKcBasicObject(kTKModeNotNew) { TKConstructed(this, kTKModeNotNew); }
 
-TKModeScope::TKModeScope(uint8_t m, TKcWindow* window, bool on) : TKModeScope() { Switch(m, window, on); }
+TKcModeScope::TKcModeScope(uint8_t m, TKcWindow* window, bool on) : TKcModeScope() { Switch(m, window, on); }
 
-TKModeScope::~TKModeScope()
+TKcModeScope::~TKcModeScope()
 {
     End();
     TKPtrFree(&state, 0);
 }
 
-void* TKModeScope::CastTo(TKClassId id) { return id == 0 ? static_cast<TKcObject*>(this) : nullptr; }
+void* TKcModeScope::CastTo(TKClassId id) { return id == 0 ? static_cast<TKcObject*>(this) : nullptr; }
 
-void TKModeScope::Switch(uint8_t m, TKcWindow* window, bool on)
+void TKcModeScope::Switch(uint8_t m, TKcWindow* window, bool on)
 {
     End();
     TKcFrameState* s = StateOfWindow(TKGetTopLevelWindow(window));
@@ -419,7 +424,7 @@ void TKModeScope::Switch(uint8_t m, TKcWindow* window, bool on)
     TKSetFrameMode(nullptr, m, on);
 }
 
-void TKModeScope::End()
+void TKcModeScope::End()
 {
     if (mode == kTKModeNone) return;
     uint8_t m = mode;

@@ -103,6 +103,10 @@ public:
     } modes[kTKModeCount] = {};
     TKcBar* iconBar = nullptr;
     TKcBar* statusLine = nullptr;
+    // TKStateRecInit: the frame's native window and rectangle, set once.
+    HWND native = 0;
+    int32_t rect[4] = {};
+    bool initialised = false;
 };
 
 // The bar base: the interface of every bar of a frame (cast id 0x01FC5800).
@@ -212,11 +216,11 @@ TKcFrameState* TKFrameStateOf(TKcObject* object);
 TKcFrameState* TKActiveFrameStateRecord();  // of the active frame, or null
 
 // A scoped mode switch for every frame: a mode that can be shown, or mode 12.
-class TKModeScope : public TKcBasicObject {
+class TKcModeScope : public TKcBasicObject {
 public:
-    TKModeScope();  // nothing switched
-    TKModeScope(uint8_t mode, TKcWindow* window, bool on);  // TKModeScopeCtor
-    ~TKModeScope() override;  // ends the switch
+    TKcModeScope();  // nothing switched
+    TKcModeScope(uint8_t mode, TKcWindow* window, bool on);  // TKModeScopeCtor
+    ~TKcModeScope() override;  // ends the switch
     void* CastTo(TKClassId id) override;  // itself for 0 only
     void Switch(uint8_t mode, TKcWindow* window, bool on);  // ends a previous switch first
     void End();

@@ -3,6 +3,7 @@
 // of native windows, sizes and positions in window units.
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwinput.h"
+#include "framework/windows/tkwornament.h"
 #include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtop.h"
@@ -35,8 +36,11 @@ bool AdjustMove(TKcWindow* w, int32_t* x, int32_t* y, uint32_t* flags)
     }
     if (!(*flags & kTKMoveForce) && cx == w->x && cy == w->y) return false;
     if (Docked(w, *flags)) {
-        w->dockingFrame->Move(*x, *y, kTKMoveNoRedraw);
-        TKFrameClientOrigin(w->dockingFrame, x, y);
+        if (TKcOrnamentArea* area = TKAsOrnamentArea(w->dockingFrame)) {
+            TKOrnamentClientOrigin(area, x, y);
+        } else {
+            w->dockingFrame->Move(*x, *y, kTKMoveNoRedraw);
+        }
     }
     return true;
 }
@@ -52,32 +56,17 @@ bool AdjustResize(TKcWindow* w, int32_t* width, int32_t* height, uint32_t* flags
     }
     if (!(*flags & kTKMoveForce) && *width == cw && *height == ch) return false;
     if (Docked(w, *flags)) {
-        TKcWindow* frame = w->dockingFrame;
-        frame->Resize(std::max(*width, 50), std::max(*height, 50), kTKMoveNoRedraw);
-        if (TKFrameLink* link = TKFrameLinkOf(frame)) link->LayoutSides();
-        TKFrameClientSize(frame, width, height);
+        if (TKcOrnamentArea* area = TKAsOrnamentArea(w->dockingFrame)) {
+            TKFrameResizeForClient(area, width, height);
+        } else {
+            w->dockingFrame->Resize(std::max(*width, 50), std::max(*height, 50), kTKMoveNoRedraw);
+            TKFrameClientSize(w->dockingFrame, width, height);
+        }
     }
     return true;
 }
 
 }  // namespace
-
-void TKFrameClientOrigin(TKcWindow* frame, int32_t* x, int32_t* y)
-{
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    if (TKFrameLink* link = TKFrameLinkOf(frame)) link->SideSizes(&left, &top, &right, &bottom);
-    *x = left;
-    *y = top;
-}
-
-void TKFrameClientSize(TKcWindow* frame, int32_t* width, int32_t* height)
-{
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    if (TKFrameLink* link = TKFrameLinkOf(frame)) link->SideSizes(&left, &top, &right, &bottom);
-    frame->GetSize(width, height);
-    *width -= left + right;
-    *height -= top + bottom;
-}
 
 void TKcWindow::Move(int32_t nx, int32_t ny, uint32_t flags)
 {

@@ -17,8 +17,8 @@
 #include "framework/windows/tkwutil.h"
 #include "platform/win32/w32shim.h"
 
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 
 namespace {
 
@@ -339,8 +339,8 @@ INT_PTR TKMessageBoxRun(TKMessageBoxRecord* r, uint32_t helpId, uint32_t default
         TKSetCaptureWindow(nullptr);
     else
         ReleaseCapture();
-    INT_PTR result =
-        DialogBoxParamA(HINSTANCE(TKGetMainModule()), MAKEINTRESOURCEA(kTKBoxDialog), r->owner, TKMessageBoxDlgProc, 0);
+    INT_PTR result = DialogBoxParamA(HINSTANCE(TKGetMainModule()), MAKEINTRESOURCEA(kTKBoxDialog), r->owner,
+                                     TKMessageBoxDlgProc, 0);
     // A box that could not be made, or that ended otherwise than by its procedure, gives the
     // frames' active children back here.
     if (result == -1) ForEachActiveChild([](TKcWindow* child) { child->Enable(1); });
@@ -386,7 +386,9 @@ uint8_t TKMessageBox(uint32_t id, uint32_t captionId, uint8_t kind, const char* 
                      const char* insert3, uint32_t reserved, uint32_t help, uint8_t icon)
 {
     if (TKMessageBoxRecord* first = FirstRecord(); first && !first->next)
-        TKCatch([&] { first->next = new (kTKAllocUnmanaged, kTKGeneralPool) TKMessageBoxRecord(kTKAllocUnmanaged); });
+        TKCatch([&] {
+            first->next = new (kTKAllocUnmanaged, kTKGeneralPool) TKMessageBoxRecord(kTKAllocUnmanaged);
+        });
     char text[kFormatBytes] = {};
     uint16_t length = kFormatBytes;
     TKFormatResMessage(id, text, &length, insert1, insert2, insert3, reserved);

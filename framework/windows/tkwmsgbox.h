@@ -90,4 +90,5 @@ void TKMessageBoxRecordsFree();
 void TKMessageBoxLayout(HWND box, TKMessageBoxRecord* record);
 // Puts line ends into text where a word alone does not fit the limit (the text control
 // wraps the rest itself), and measures it: the widest line and the height of all lines.
-void TKMessageBoxWrapText(HDC dc, char* text, size_t capacity, int32_t limit, int32_t* width, int32_t* height);
+void TKMessageBoxWrapText(HDC dc, char* text, size_t capacity, int32_t limit, int32_t* width,
+                          int32_t* height);

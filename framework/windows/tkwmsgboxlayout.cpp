@@ -131,7 +131,8 @@ void TKMessageBoxLayout(HWND box, TKMessageBoxRecord* r)
     int32_t rowWidth = n ? n * (buttonWidth + kMargin) - kMargin : 0;
     int32_t contentWidth = iconWidth + textWidth + kMargin;
     int32_t boxWidth = std::max(rowWidth, contentWidth) + 2 * kMargin;
-    int32_t boxHeight = std::max(textHeight, iconHeight) + GetSystemMetrics(SM_CYCAPTION) + buttonHeight + 3 * kMargin;
+    int32_t boxHeight =
+        std::max(textHeight, iconHeight) + GetSystemMetrics(SM_CYCAPTION) + buttonHeight + 3 * kMargin;
     int32_t iconY = textHeight > iconHeight ? (textHeight - iconHeight) / 2 + kMargin : kMargin;
     int32_t textY = iconHeight > textHeight ? (iconHeight - textHeight) / 2 + kMargin : kMargin;
     if (r->icon) MoveWindow(r->icon, kMargin, iconY, iconWidth, iconHeight, TRUE);
@@ -150,7 +151,8 @@ void TKMessageBoxLayout(HWND box, TKMessageBoxRecord* r)
     int32_t rowX = (client.right - rowWidth) / 2;
     int32_t rowY = std::max(iconY + iconHeight, textY + textHeight) + kMargin;
     for (uint32_t i = 0; i < r->listed; ++i)
-        MoveWindow(r->buttons[i], rowX + int32_t(i) * (buttonWidth + kMargin), rowY, buttonWidth, buttonHeight, TRUE);
+        MoveWindow(r->buttons[i], rowX + int32_t(i) * (buttonWidth + kMargin), rowY, buttonWidth,
+                   buttonHeight, TRUE);
     if (HWND button = GetDlgItem(box, INT(r->defaultId))) {
         SendMessageA(box, DM_SETDEFID, r->defaultId, 0);
         SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);

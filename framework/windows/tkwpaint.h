@@ -31,6 +31,3 @@ uint32_t TKPaintLightweightBackground(TKcWindow* window, TKEventRecord* event);
 // Where a native child lies under a lightweight parent: its position plus (sign 1) or minus
 // (sign -1) the parent context's global offset, clamped to -32767..32767.
 void TKNativeUnderLightweight(const TKcWindow* window, int sign, int32_t* x, int32_t* y);
-// The docking frame's client origin and client size (the frame less its side parts).
-void TKFrameClientOrigin(TKcWindow* frame, int32_t* x, int32_t* y);
-void TKFrameClientSize(TKcWindow* frame, int32_t* width, int32_t* height);

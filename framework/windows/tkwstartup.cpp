@@ -11,8 +11,9 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
-#include "framework/windows/tkwmsgbox.h"
 #include "framework/windows/tkwinput.h"
+#include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwmsgbox.h"
 #include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwplatform.h"
 #include "framework/windows/tkwshow.h"
@@ -103,10 +104,13 @@ void TKWindowsShutdown()
     TKSetAssertServices(nullptr);
     TKSetErrorPresenter(nullptr);
     TKMessageBoxRecordsFree();
+    TKSetAppMenuBar(nullptr);
     TKSetPropertyNoticeGate(nullptr);
     TKSetWindowCloser(nullptr);
     TKUndoSetUiHooks(nullptr);
     if (TKWindowApp* app = TKGetWindowApp()) {
+        delete app->menuRefresh;
+        TKPtrFree(&app->mainViewData, 0);
         delete app->input;
         app->input = nullptr;
     }

@@ -9,6 +9,8 @@
 
 class TKcWindow;
 class TKcViewPart;
+class TKcMenuPart;
+class TKcList;
 
 // The view-state record of a frame: its modes are counters.
 class TKViewState {
@@ -20,21 +22,21 @@ protected:
     ~TKViewState() = default;
 };
 
-// What the window layer asks of a frame window.
+// What the window layer asks of a top-level frame window (an application view, or a frame
+// of its own): its current child, its view-state record, its menus and the frames in it.
 class TKFrameLink {
 public:
-    virtual TKcObject* ContentObject() = 0;  // the frame's content object, or null
+    virtual TKcObject* ContentObject() = 0;  // the current child (the active child), or null
+    virtual void SetContentObject(TKcWindow* child) = 0;
     virtual TKViewState* ViewState() = 0;  // its view-state record, or null
+    virtual TKcMenuPart* MenuPart() = 0;  // its menu part, or null
+    virtual TKcList* FrameList() = 0;  // the frames in it, the last activated first; or null
     // Runs the menu item that an accelerator code names, when it is shown, enabled and
     // allowed in the states; true when the item was run.
     virtual bool RunMenuKey(uint32_t code, uint32_t states) = 0;
     // Runs the item of a menu command id (WM_COMMAND from a menu or accelerator); true when
     // the item took it.
     virtual bool RunMenuCommand(uint32_t id) = 0;
-    // The widths of the left and right and the heights of the top and bottom side parts of a
-    // docking frame (0 for a missing part), and the layout of the parts for a new size.
-    virtual void SideSizes(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) = 0;
-    virtual void LayoutSides() = 0;
 
 protected:
     ~TKFrameLink() = default;

@@ -63,7 +63,8 @@ void TKTwoPartTextParse(TKcTwoPartText* t, const char* source)
     const char* text = source ? source : "";
     size_t total = std::strlen(text);
     size_t length = 0;
-    bool header = total > kHeader && text[0] == kEscape && Upper(text[1]) == 'A' && ParseLength(text + 3, &length);
+    bool header =
+        total > kHeader && text[0] == kEscape && Upper(text[1]) == 'A' && ParseLength(text + 3, &length);
     if (header) {
         // A length beyond the text takes what there is.
         length = std::min(length, total - kHeader);

@@ -153,6 +153,20 @@ BOOL DestroyMenu(HMENU menu)
 
 BOOL IsMenu(HMENU menu) { return Menus().Get(menu) ? TRUE : FALSE; }
 
+BOOL SetMenuContextHelpId(HMENU menu, DWORD helpId)
+{
+    auto m = W32MenuGet(menu);
+    if (!m) return FALSE;
+    m->helpId = helpId;
+    return TRUE;
+}
+
+DWORD GetMenuContextHelpId(HMENU menu)
+{
+    auto m = W32MenuGet(menu);
+    return m ? m->helpId : 0;
+}
+
 BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR newItem)
 {
     auto m = W32MenuGet(menu);

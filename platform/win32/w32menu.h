@@ -72,6 +72,9 @@ HMENU CreatePopupMenu();  // an empty popup menu
 // Destroys the menu and, with it, the popups its items open.
 BOOL DestroyMenu(HMENU menu);
 BOOL IsMenu(HMENU menu);
+// The context help id of a menu (0: none).
+BOOL SetMenuContextHelpId(HMENU menu, DWORD helpId);
+DWORD GetMenuContextHelpId(HMENU menu);
 
 // A menu from a module's RT_MENU template, or one in memory: a header of two words
 // (version 0, offset of the items from after the header), then items: a flag word, the

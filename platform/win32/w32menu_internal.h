@@ -21,6 +21,7 @@ struct W32Menu {
     bool bar = false;
     std::vector<W32MenuItem> items;
     INT hilite = -1;  // the highlighted item while the menu is open
+    DWORD helpId = 0;  // the context help id of the menu
 };
 
 // The menu of a handle, or null (ERROR_INVALID_MENU_HANDLE).

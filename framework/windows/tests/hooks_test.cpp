@@ -25,11 +25,12 @@ public:
         return id == kTKcFrameId ? static_cast<TKFrameLink*>(this) : TKcWindow::CastTo(id);
     }
     TKcObject* ContentObject() override { return nullptr; }
+    void SetContentObject(TKcWindow*) override {}
     TKViewState* ViewState() override { return &viewState; }
+    TKcMenuPart* MenuPart() override { return nullptr; }
+    TKcList* FrameList() override { return nullptr; }
     bool RunMenuKey(uint32_t, uint32_t) override { return false; }
     bool RunMenuCommand(uint32_t) override { return false; }
-    void SideSizes(int32_t* l, int32_t* t, int32_t* r, int32_t* b) override { *l = *t = *r = *b = 0; }
-    void LayoutSides() override {}
     CountedState viewState;
 };
 
