@@ -66,9 +66,10 @@ TKcObject* CommandObject(TKcAppView* view)
     return view->viewData ? static_cast<TKcObject*>(view->viewData) : view;
 }
 
+// A command of the view's object; the last word is the mode the frame commands take.
 void Execute(TKcAppView* view, uint32_t command)
 {
-    TKExecuteCommand(CommandObject(view), nullptr, command, nullptr, 0, 2, 0);
+    TKExecuteCommand(CommandObject(view), nullptr, command, nullptr, 0, 0, 2);
 }
 
 void FitClient(TKcAppMDIView* view)

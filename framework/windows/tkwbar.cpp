@@ -38,7 +38,7 @@ TKcBar::~TKcBar()
         auto* s = static_cast<TKcFrameState*>(state.object);
         if (s) s->bars.Remove(&ring, 1, 0);
     }
-    TKPtrFree(&state, 0);
+    TKPtrHolderDtor(&state, 0);
 }
 
 void* TKcBar::CastTo(TKClassId id)
@@ -105,7 +105,7 @@ void TKcBar::Detach(uint32_t)
 {
     auto* s = static_cast<TKcFrameState*>(state.object);
     if (s && ring.Linked()) s->bars.Remove(&ring, 1, 0);
-    TKPtrFree(&state, 0);
+    TKPtrHolderDtor(&state, 0);
 }
 
 uint32_t TKBarPropertyValue(TKcBar* bar)

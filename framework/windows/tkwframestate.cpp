@@ -141,7 +141,7 @@ void DetachBars(TKcFrameState* s, uint32_t value)
         if (bar == s->statusLine) s->statusLine = nullptr;
         delete bar;
     });
-    TKPtrFree(&s->source, 0);
+    TKPtrHolderDtor(&s->source, 0);
     s->barPositions[0] = s->barPositions[1] = 0;
 }
 
@@ -400,7 +400,7 @@ TKcModeScope::TKcModeScope(uint8_t m, TKcWindow* window, bool on) : TKcModeScope
 TKcModeScope::~TKcModeScope()
 {
     End();
-    TKPtrFree(&state, 0);
+    TKPtrHolderDtor(&state, 0);
 }
 
 void* TKcModeScope::CastTo(TKClassId id) { return id == 0 ? static_cast<TKcObject*>(this) : nullptr; }

@@ -82,7 +82,7 @@ TKcCustomItem::~TKcCustomItem()
 {
     TKMemFree(procedure);
     TKMemFree(macro);
-    TKPtrFree(&container, 0);
+    TKPtrHolderDtor(&container, 0);
 }
 
 void* TKcCustomItem::CastTo(TKClassId id)

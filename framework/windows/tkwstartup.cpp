@@ -110,7 +110,7 @@ void TKWindowsShutdown()
     TKUndoSetUiHooks(nullptr);
     if (TKWindowApp* app = TKGetWindowApp()) {
         delete app->menuRefresh;
-        TKPtrFree(&app->mainViewData, 0);
+        TKPtrHolderDtor(&app->mainViewData, 0);
         delete app->input;
         app->input = nullptr;
     }

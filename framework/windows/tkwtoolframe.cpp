@@ -50,9 +50,10 @@ void PostToViewData(TKcViewData* view, uint32_t notice)
     TKModalCount(1);
 }
 
-void Execute(TKcViewData* view, uint32_t command, TKValue* args, uint32_t count, uint32_t flags)
+// A command of the view data; mode is the word the frame commands take after the call flags.
+void Execute(TKcViewData* view, uint32_t command, TKValue* args, uint32_t count, uint32_t mode)
 {
-    TKExecuteCommand(view, nullptr, command, args, count, flags, reinterpret_cast<uintptr_t>(view));
+    TKExecuteCommand(view, nullptr, command, args, count, 0, mode);
 }
 
 // Whether a class name is empty or a tail of "Tesk.KVEDITD40" (an edit control of ours).
@@ -163,8 +164,8 @@ uint32_t TKcToolFrame::OnNotice(TKEventRecord* e)
         TKValue arg;
         TKValueInitRecord(&arg);
         auto* options = static_cast<TKViewDataOptions*>(viewData->QueryIface(kTKIfaceViewDataOptions));
-        uint32_t flags = options && (options->OptionWord() & 1) ? 12 : 0;
-        TKCaught caught = TKCatch([&] { Execute(viewData, kTKCmdFrameClose, &arg, 1, flags); });
+        uint32_t mode = options && (options->OptionWord() & 1) ? 12 : 0;
+        TKCaught caught = TKCatch([&] { Execute(viewData, kTKCmdFrameClose, &arg, 1, mode); });
         TKValueClear(&arg);
         if (caught) TKThrow(caught.code);
         return 1;

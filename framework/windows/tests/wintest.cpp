@@ -5,7 +5,9 @@
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
 
+#include <unistd.h>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <ostream>
 
@@ -114,6 +116,66 @@ uint32_t TestHost::OnPaint(TKEventRecord* e)
 }
 
 void TestHost::PaintBackground(WGLHCTX ctx) { Fill(ctx, width, height, background); }
+
+TestLanguage::TestLanguage()
+{
+    char exe[PATH_MAX] = {};
+    EXPECT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    std::string path = exe;
+    path = path.substr(0, path.rfind('/')) + "/../../resources/en/tken.dll";
+    module = W32RegisterModule("TKEN.DLL", nullptr, 0);
+    EXPECT_TRUE(W32AttachModuleResources(module, path)) << path;
+    TKSetMainModule(module);
+}
+
+TestLanguage::~TestLanguage()
+{
+    TKSetMainModule(0);
+    TKResourceTerm();
+    W32AttachModuleResources(module, "/nonexistent");
+}
+
+namespace {
+
+// Every class of group 0 up to the last one the window layer runs a command of, each with
+// commands 0 to 4 that take no argument or one optional number.
+constexpr uint32_t kCommandClasses = 0x55;
+const uint32_t kOptionalNumber[] = {TKTypeWord(1, 2) | kTKTypeOptional};
+const TKCommandRecord kVariants[] = {{0, 0, nullptr}, {0, 1, kOptionalNumber}};
+const TKCommandEntry kCommands[] = {{"C0", 0, kVariants, 2, 0, 0},
+                                    {"C1", 0, kVariants, 2, 0, 0},
+                                    {"C2", 0, kVariants, 2, 0, 0},
+                                    {"C3", 0, kVariants, 2, 0, 0},
+                                    {"C4", 0, kVariants, 2, 0, 0}};
+
+const TKToolTable* CommandTool()
+{
+    static const std::vector<TKClassTable> classes(kCommandClasses,
+                                                   TKClassTable{kCommands, 5, nullptr, 0, nullptr, 0});
+    static const TKToolTable tool{uint16_t(classes.size()), classes.data()};
+    return &tool;
+}
+
+}  // namespace
+
+TestCommandViewData::TestCommandViewData() : TKcViewData(nullptr, kTKAllocUnmanaged)
+{
+    TKRegisterToolTable(0, CommandTool());
+}
+
+TestCommandViewData::~TestCommandViewData() { TKRegisterToolTable(0, nullptr); }
+
+void* TestCommandViewData::QueryIface(TKClassId id)
+{
+    if (TKClassGroup(id) == 0 && TKClassIndex(id) && TKClassIndex(id) <= kCommandClasses && !(id & 0x20000))
+        return static_cast<TKcMemberIface*>(&part_);
+    return TKcViewData::QueryIface(id);
+}
+
+void TestCommandViewData::Part::Invoke(TKMemberCall& call)
+{
+    if (call.reason == kTKCallCommand) view->ran.push_back(call.id);
+}
 
 void WindowTest::SetUp()
 {

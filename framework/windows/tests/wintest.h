@@ -89,6 +89,36 @@ public:
     uint32_t background = 0xFFFFFF;  // COLORREF painted by PaintBackground
 };
 
+// The English language module of the build as the main resource module while it lives:
+// the framework's texts and dialog 1001.
+class TestLanguage {
+public:
+    TestLanguage();
+    ~TestLanguage();
+    TestLanguage(const TestLanguage&) = delete;
+    TestLanguage& operator=(const TestLanguage&) = delete;
+    uint32_t module = 0;
+};
+
+// View data that serves the commands of the application's classes (group 0) that the window
+// layer runs on frames' and views' view data, and records the ids it is asked to run. The tool
+// table of group 0 stays registered while it lives.
+class TestCommandViewData : public TKcViewData {
+public:
+    TestCommandViewData();
+    ~TestCommandViewData() override;
+    void* QueryIface(TKClassId id) override;
+    std::vector<uint32_t> ran;
+
+private:
+    struct Part final : TKcMemberIface {
+        explicit Part(TestCommandViewData* owner) : view(owner) {}
+        void Invoke(TKMemberCall& call) override;
+        TestCommandViewData* view;
+    };
+    Part part_{this};
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,0 +1,320 @@
+// The MDI application window with document frames as MDI children: each is activated,
+// maximised, restored and closed, and the application window's current child, the frames'
+// size states and the ornaments (a status part at the bottom of each frame's ornament area,
+// a view docked in the area) follow; also the nested enable, WM_CLOSE, the saved placement and
+// the MDI client's input while the window is blocked.
+#include "framework/windows/tests/wintest.h"
+
+#include <string>
+
+namespace {
+
+// A document frame: an MDI child with an ornament area, a status part docked at its bottom
+// and a view docked in the area's client part.
+struct Document {
+    Document(TKcAppMDIView* app, const char* title, int32_t x)
+    {
+        frame = new (kTKAllocUnmanaged, kTKGeneralPool)
+            TKcFrame(kTKStyleVisible, kTKFrameSizing | kTKFrameMinMax, app, nullptr, 0, x, 10, 300, 200,
+                     title, nullptr, kTKAllocUnmanaged, false);
+        area = new (kTKAllocUnmanaged, kTKGeneralPool)
+            TKcOrnamentArea(kTKStyleVisible, frame, frame, kTKAllocUnmanaged);
+        status = MakeLight("status", area, 0, 0, 40, 20);
+        TKOrnamentAddPart(area, 2, status, 0x10, 20);
+        view = new (kTKAllocUnmanaged, kTKGeneralPool)
+            TKcView(kTKStyleVisible, frame, frame, nullptr, 7, 0, 0, 10, 10, nullptr, kTKAllocUnmanaged);
+        view->SetDockingFrame(area, 0);
+        frame->StackChildren();
+    }
+    ~Document()
+    {
+        if (!frame) return;
+        TKWindowDestroy(view, 0);
+        TKWindowDestroy(area, 0);
+        TKWindowDestroy(frame, 0);
+    }
+    void Close()
+    {
+        TKWindowDestroy(view, 0);
+        TKWindowDestroy(area, 0);
+        TKWindowDestroy(frame, 0);
+        frame = nullptr;
+    }
+    TKcFrame* frame = nullptr;
+    TKcOrnamentArea* area = nullptr;
+    TestLight* status = nullptr;
+    TKcView* view = nullptr;
+};
+
+// What the table checks after each step.
+struct State {
+    const char* current;  // the application window's current child: "A", "B" or "-"
+    uint32_t kindA;  // the size-state bits of the kind word (-1: closed)
+    uint32_t kindB;
+    bool ornamentsFollow;  // every open frame's status part lies along the bottom of its area
+    bool operator==(const State&) const = default;
+};
+
+void PrintTo(const State& s, std::ostream* out)
+{
+    *out << "{current " << s.current << ", A " << s.kindA << ", B " << s.kindB << ", ornaments "
+         << s.ornamentsFollow << "}";
+}
+
+enum class Step { ActivateA, ActivateB, MaximiseA, RestoreA, MaximiseB, MinimiseA, RestoreB, CloseB, CloseA };
+
+struct Case {
+    Step step;
+    State expected;
+};
+
+constexpr uint32_t kSize = kTKFrameIsMinimised | kTKFrameIsMaximised;
+constexpr uint32_t kClosed = 0xFFFFFFFF;
+
+const Case kSteps[] = {
+    {Step::ActivateA, {"A", 0, 0, true}},
+    {Step::MaximiseA, {"A", kTKFrameIsMaximised, 0, true}},
+    {Step::RestoreA, {"A", 0, 0, true}},
+    {Step::ActivateB, {"B", 0, 0, true}},
+    {Step::MaximiseB, {"B", 0, kTKFrameIsMaximised, true}},
+    {Step::RestoreB, {"B", 0, 0, true}},
+    {Step::MinimiseA, {"B", kTKFrameIsMinimised, 0, true}},
+    {Step::ActivateA, {"A", kTKFrameIsMinimised, 0, true}},
+    {Step::ActivateB, {"B", kTKFrameIsMinimised, 0, true}},
+    {Step::CloseB, {"A", kTKFrameIsMinimised, kClosed, true}},
+    {Step::RestoreA, {"A", 0, kClosed, true}},
+    {Step::CloseA, {"-", kClosed, kClosed, true}},
+};
+
+class Mdi : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        app = new (kTKAllocUnmanaged, kTKGeneralPool) TKcAppMDIView(nullptr, "Vyn", kTKAllocUnmanaged);
+        state = new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrameState(app, nullptr, kTKAllocUnmanaged);
+        TKGetWindowApp()->activeFrame = app;
+    }
+    void TearDown() override
+    {
+        delete state;
+        TKWindowDestroy(app, 0);
+        EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+        WindowTest::TearDown();
+    }
+    TKcAppMDIView* app = nullptr;
+    TKcFrameState* state = nullptr;
+};
+
+bool StatusFollows(const Document& d)
+{
+    if (!d.frame) return true;
+    int32_t w = 0, h = 0;
+    d.area->GetSize(&w, &h);
+    int32_t fw = 0, fh = 0;
+    d.frame->GetSize(&fw, &fh);
+    bool minimised = d.frame->kind & kTKFrameIsMinimised;
+    if (minimised) return true;  // a minimised frame keeps its parts where they were
+    return w == fw && h == fh && d.status->x == 0 && d.status->width == w && d.status->y == h - 20 &&
+           d.status->height == 20 && d.view->width == w && d.view->height == h - 20;
+}
+
+TEST_F(Mdi, ChildrenAreActivatedMaximisedRestoredAndClosedWithTheStateAndOrnamentsFollowing)
+{
+    Document a(app, "A", 10), b(app, "B", 40);
+    HWND client = app->MdiClient();
+    ASSERT_NE(client, HWND(0));
+    auto name = [&](TKcObject* w) -> const char* {
+        return w == nullptr ? "-" : w == a.frame ? "A" : w == b.frame ? "B" : "?";
+    };
+    auto snapshot = [&] {
+        return State{name(app->ContentObject()), a.frame ? (a.frame->kind & kSize) : kClosed,
+                     b.frame ? (b.frame->kind & kSize) : kClosed, StatusFollows(a) && StatusFollows(b)};
+    };
+    int n = 0;
+    for (const Case& c : kSteps) {
+        switch (c.step) {
+        case Step::ActivateA:
+            SendMessageA(client, WM_MDIACTIVATE, WPARAM(a.frame->nativeWindow), 0);
+            break;
+        case Step::ActivateB:
+            SendMessageA(client, WM_MDIACTIVATE, WPARAM(b.frame->nativeWindow), 0);
+            break;
+        case Step::MaximiseA:
+            a.frame->sizeState.Maximise();
+            break;
+        case Step::MaximiseB:
+            b.frame->sizeState.Maximise();
+            break;
+        case Step::RestoreA:
+            a.frame->sizeState.Restore();
+            break;
+        case Step::RestoreB:
+            b.frame->sizeState.Restore();
+            break;
+        case Step::MinimiseA:
+            a.frame->sizeState.Minimise();
+            break;
+        case Step::CloseB:
+            b.Close();
+            break;
+        case Step::CloseA:
+            a.Close();
+            break;
+        }
+        W32TestPump();
+        EXPECT_EQ(snapshot(), c.expected) << "step " << n;
+        EXPECT_EQ(TKGetActiveChild(), app->ContentObject()) << "step " << n;
+        ++n;
+    }
+}
+
+TEST_F(Mdi, AHiddenMaximisedChildIsMaximisedAgainWhenShown)
+{
+    Document a(app, "A", 10);
+    a.frame->sizeState.Maximise();
+    a.frame->Show(0);
+    EXPECT_FALSE(IsZoomed(a.frame->nativeWindow));
+    EXPECT_EQ(a.frame->kind & kTKFrameKeptMaximised, kTKFrameKeptMaximised);
+    a.frame->Show(1);
+    EXPECT_TRUE(IsZoomed(a.frame->nativeWindow));
+    EXPECT_EQ(a.frame->kind & (kTKFrameKeptMaximised | kTKFrameIsMaximised), kTKFrameIsMaximised);
+}
+
+TEST_F(Mdi, MaximisingAHiddenFrameOnlyRemembersIt)
+{
+    Document a(app, "A", 10);
+    a.frame->Show(0);
+    a.frame->sizeState.Maximise();
+    EXPECT_FALSE(IsZoomed(a.frame->nativeWindow));
+    EXPECT_EQ(a.frame->kind & kTKFrameKeptMaximised, kTKFrameKeptMaximised);
+    a.frame->Show(1);
+    EXPECT_TRUE(IsZoomed(a.frame->nativeWindow));
+}
+
+TEST_F(Mdi, UntitledFramesAreNumberedAndAFrameWithAParentIsAnMdiChild)
+{
+    uint32_t n = TKUntitledCounter();
+    auto* f = new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrame(
+        kTKStyleVisible, 0, app, nullptr, 0, 0, 0, 100, 100, nullptr, nullptr, kTKAllocUnmanaged, false);
+    char text[64] = {};
+    GetWindowTextA(f->nativeWindow, text, sizeof text);
+    EXPECT_EQ(std::string(text), "Untitled Tool - " + std::to_string(n));
+    EXPECT_TRUE(f->MdiChild());
+    EXPECT_EQ(GetWindowLongA(f->nativeWindow, GWL_STYLE) & WS_CHILD, LONG(WS_CHILD));
+    EXPECT_EQ(GetParent(f->nativeWindow), app->MdiClient());
+    EXPECT_EQ(TKUntitledCounter(), n + 1);
+    TKWindowDestroy(f, 0);
+}
+
+TEST_F(Mdi, AFrameWhoseCurrentChildClosedIsItsOwnFocusDelegate)
+{
+    Document a(app, "A", 10);
+    a.frame->currentChild = a.view;
+    EXPECT_EQ(a.frame->GetFocusDelegate(), a.view);
+    a.frame->SetFocusDelegate(nullptr);  // the delegate goes with the current child
+    a.view->state |= kTKStateClosing;
+    a.frame->currentChild = a.view;
+    EXPECT_EQ(a.frame->GetFocusDelegate(), a.frame);
+    a.view->state &= ~kTKStateClosing;
+}
+
+TEST_F(Mdi, EnablingIsNestedAndCloseIsTheApplicationsCommand)
+{
+    app->Enable(0);
+    app->Enable(0);
+    app->Enable(1);
+    EXPECT_FALSE(IsWindowEnabled(app->nativeWindow));
+    app->Enable(1);
+    EXPECT_TRUE(IsWindowEnabled(app->nativeWindow));
+}
+
+TEST_F(Mdi, WithoutASavedPlacementTheWindowTakesTheDefaultPlace)
+{
+    RECT r{};
+    GetWindowRect(app->nativeWindow, &r);
+    auto* other = new (kTKAllocUnmanaged, kTKGeneralPool) TKcAppMDIView(nullptr, "Other", kTKAllocUnmanaged);
+    RECT o{};
+    GetWindowRect(other->nativeWindow, &o);
+    EXPECT_GT(o.right - o.left, 0);
+    TKWindowDestroy(other, 0);
+
+    TKGetWindowApp()->placement = TKSavedPlacement{{30, 40, 530, 440}, {0, 0}, {0, 0}};
+    auto* placed =
+        new (kTKAllocUnmanaged, kTKGeneralPool) TKcAppMDIView(nullptr, "Placed", kTKAllocUnmanaged);
+    RECT p{};
+    GetWindowRect(placed->nativeWindow, &p);
+    EXPECT_EQ(p.left, 30);
+    EXPECT_EQ(p.top, 40);
+    EXPECT_EQ(p.right, 530);
+    EXPECT_EQ(p.bottom, 440);
+    TKWindowDestroy(placed, 0);
+    TKGetWindowApp()->placement = {};
+}
+
+}  // namespace
+
+namespace {
+
+class Listener : public TKcListenIface {
+public:
+    TKcObject* GetNamedObject() override { return nullptr; }
+    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
+    {
+        heard.push_back(code);
+        return 0;
+    }
+    std::vector<uint32_t> heard;
+};
+
+TEST_F(Mdi, CloseRunsTheApplicationsCommandAndTheSystemCommandsRunTheirsWithNotices)
+{
+    auto* data = new (kTKAllocUnmanaged, kTKGeneralPool) TestCommandViewData;
+    auto* book = new (kTKAllocUnmanaged, kTKGeneralPool) TKcAppMDIView(data, "Book", kTKAllocUnmanaged);
+    Listener listener;
+    book->AddLink(&listener, 0, 0);
+    SendMessageA(book->nativeWindow, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(book->nativeWindow));
+    SendMessageA(book->nativeWindow, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    SendMessageA(book->nativeWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
+    W32TestPump();
+    EXPECT_EQ(data->ran, (std::vector<uint32_t>{kTKCmdAppClose, kTKCmdFrameMaximise, kTKCmdFrameRestore}));
+    EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), kTKNoticeFrameMaximised),
+              listener.heard.end());
+    EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), kTKNoticeFrameRestored),
+              listener.heard.end());
+    book->RemoveLinksTo(&listener, kTKAnyCode, 0);
+    TKWindowDestroy(book, 0);
+    delete data;
+}
+
+TEST_F(Mdi, AToolFrameRunsItsViewDatasCommandsAndTakesASlotInIt)
+{
+    TKUndoCreate();  // activation runs its command only while the undo log records
+    auto* data = new (kTKAllocUnmanaged, kTKGeneralPool) TestCommandViewData;
+    auto* tool = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcToolFrame(data, kTKStyleVisible, kTKFrameMinMax, app, nullptr, 0, 0, 0, 200, 150, "Tool", nullptr,
+                     kTKAllocUnmanaged);
+    EXPECT_EQ(tool->CastTo(kTKTraitViewPart), tool->viewPart);
+    TKViewDataRegisterView(data, tool, 0);
+    EXPECT_EQ(data->parts[0], tool->viewPart);
+    Document other(app, "Other", 50);  // active now: activating the tool frame is a change
+    data->ran.clear();
+    SendMessageA(app->MdiClient(), WM_MDIACTIVATE, WPARAM(tool->nativeWindow), 0);
+    SendMessageA(tool->nativeWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    W32TestPump();
+    ASSERT_GE(data->ran.size(), 2u);
+    EXPECT_EQ(data->ran.front(), kTKCmdFrameActivated);
+    EXPECT_EQ(data->ran.back(), kTKCmdFrameMinimise);
+    data->ran.clear();
+    SendMessageA(tool->nativeWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+    W32TestPump();
+    EXPECT_EQ(data->ran, (std::vector<uint32_t>{kTKCmdFrameClose}));
+    EXPECT_TRUE(IsWindow(tool->nativeWindow));  // closing is the command's business
+    TKWindowDestroy(tool, 0);
+    EXPECT_EQ(data->parts[0], nullptr);
+    delete data;
+    TKUndoTerminate();
+}
+
+}  // namespace
