@@ -2,6 +2,8 @@
 // accelerators, the key table and the beep.
 #include "framework/windows/tkwapp.h"
 
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/windows/tkwindow.h"
@@ -75,9 +77,9 @@ uint32_t TKReservedKeyIndex(uint32_t code, uint32_t* index)
     return reserved ? 1 : 0;
 }
 
-void TKAppSetUpdatePending(uint32_t on)
+void TKAppMarkUpdate(uint32_t on)
 {
-    if (gApp) gApp->updatePending = on != 0;
+    if (TKcAppl* app = TKGetApp()) TKAppSetUpdatePending(app, on);
 }
 
 void TKBeep()

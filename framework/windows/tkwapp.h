@@ -105,7 +105,6 @@ struct TKWindowApp {
     TKFocusInterceptor* focusInterceptor = nullptr;
     std::unordered_map<uint32_t, TKAccelerator> accelerators;
     std::vector<TKKeyTableEntry> keyTable;
-    bool updatePending = false;  // the application's update-pending mark
     std::vector<TKcFrameState*> frameStates;  // the frames' view-state records, oldest first
     TKMessageBoxRecord* messageBoxes = nullptr;  // the first record of the chain of boxes
     // Menus: the application's bar (frames' bars are made from it), the menu id whose
@@ -147,8 +146,9 @@ uint32_t TKReservedKeyIndex(uint32_t code, uint32_t* index);
 enum : uint32_t { kTKCountryChina = 1, kTKCountryKorea = 2, kTKCountryTaiwan = 4, kTKCountryJapan = 8 };
 // 1 when the country of the international settings is in the set.
 uint32_t VRDIsAsianCountry(uint32_t set);
-// Sets or clears the application's update-pending mark.
-void TKAppSetUpdatePending(uint32_t on);
+// Sets or clears the application's update-pending mark (TKAppSetUpdatePending of the
+// application, when there is one).
+void TKAppMarkUpdate(uint32_t on);
 // The warning beep, when the beep preference is on.
 void TKBeep();
 // The window table: windows of style kTKStyleInTable enter it when their context is made;

@@ -380,6 +380,6 @@ void TKStateRecInit(TKcFrameState* s, const int32_t* rect, HWND native)
         s->initialised = true;
     });
     if (!caught) return;
-    if (caught.code == kTKErrOutOfMemory) TKAppSetUpdatePending(0);
+    if (caught.code == kTKErrOutOfMemory) TKAppMarkUpdate(0);
     TKThrow(caught.code);
 }

@@ -2,11 +2,14 @@
 // cursor, the notices it hears and the mode switch for all frames.
 #include "framework/windows/tkwframestate.h"
 
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkviewiface.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
@@ -21,11 +24,10 @@ namespace {
 constexpr uint32_t kPrimaryIndicator = 0x801E;  // mode 1's indicator: at most one of its modes is set
 constexpr TKClassId kAppViewDataId = 0x01FE3000;
 constexpr TKClassId kAttachingViewData[2] = {0x1020400, 0x15E1000};
-constexpr uint32_t kHubNotices[] = {TKNoticeChanged,  TKNoticePropertyChanged,
-                                    kTKNoticeEnabled, kTKNoticeDisabled,
-                                    0x600000C,        kTKNoticeColours};
-constexpr uint32_t kModelNotices[] = {kTKNoticeSourceActivated, kTKNoticeSelectionChanged,
-                                      kTKNoticeSourceNoneLeft};
+constexpr uint32_t kHubNotices[] = {TKNoticeChanged,   TKNoticePropertyChanged, kTKNoticeEnabled,
+                                    kTKNoticeDisabled, kTKNoticeUpdatePending,  kTKNoticeColours};
+// The frame manager's selection events (the second: the selection changed).
+constexpr uint32_t kModelNotices[] = {kTKEventActivated, kTKEventDeactivated, kTKEventNoneLeft};
 
 bool Primary(uint32_t mode) { return TKModeIndicator(mode) == kPrimaryIndicator; }
 
@@ -145,9 +147,30 @@ void DetachBars(TKcFrameState* s, uint32_t value)
     s->barPositions[0] = s->barPositions[1] = 0;
 }
 
+// The command object of a view: the object it is the view part of, as a safe object.
+TKcSafeObj* CommandObject(TKcViewIface* view)
+{
+    TKcObject* o = view ? view->GetNamedObject() : nullptr;
+    return o ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(o->CastTo(kTKcSafeObjId))) : nullptr;
+}
+
+// The frame's command source on its frame manager: the first present of its current target,
+// its saved target and the view that stands in for its active view, as its command object;
+// else the active view itself.
+TKcSafeObj* CommandSourceOf(TKcFrameMgr* manager)
+{
+    if (!manager) return nullptr;
+    TKcViewIface* active = TKFrameGetActiveView(manager);
+    auto* saved = manager->savedObject.object ? TKViewIfaceOf(manager->savedObject.object) : nullptr;
+    TKcObject* stand = active ? active->Substitute() : nullptr;
+    for (TKcViewIface* candidate : {manager->target, saved, stand ? TKViewIfaceOf(stand) : nullptr})
+        if (TKcSafeObj* source = CommandObject(candidate)) return source;
+    return CommandObject(active);
+}
+
 void CommandSourceChanged(TKcFrameState* s)
 {
-    if (TKStateTakeCommandSource(s)) TKAppSetUpdatePending(1);
+    if (TKStateTakeCommandSource(s)) TKAppMarkUpdate(1);
 }
 
 }  // namespace
@@ -212,7 +235,7 @@ uint32_t TKcFrameState::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
                 TKFrameStateSetMode(this, kTKModeBars, change->value != 0);
             break;
         case TKNoticeChanged:
-        case 0x600000C:
+        case kTKNoticeUpdatePending:
             TKStateRefreshBars(this, nullptr);
             break;
         case TKNoticePropertyChanged:
@@ -232,11 +255,11 @@ uint32_t TKcFrameState::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
             barPositions[0] = barPositions[1] = 0;
             ForEachBar(this, [&](TKcBar* bar) { Guarded([&] { bar->PositionsReset(); }); });
             break;
-        case kTKNoticeSourceActivated:
-        case kTKNoticeSourceNoneLeft:
+        case kTKEventActivated:
+        case kTKEventNoneLeft:
             CommandSourceChanged(this);
             break;
-        case kTKNoticeSelectionChanged:
+        case kTKEventDeactivated:
             if (TKStateIsActiveFrame(this)) TKStateRefreshBars(this, nullptr);
             break;
         default:
@@ -245,7 +268,7 @@ uint32_t TKcFrameState::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
     });
     if (caught) {
         if (caught.code != kTKErrOutOfMemory) TKThrow(caught.code);
-        TKAppSetUpdatePending(0);
+        TKAppMarkUpdate(0);
     }
     return 0;
 }
@@ -266,14 +289,14 @@ void TKFrameStateSetMode(TKcFrameState* s, uint8_t mode, bool on)
     });
     if (caught) {
         if (caught.code != kTKErrOutOfMemory) TKThrow(caught.code);
-        TKAppSetUpdatePending(0);
+        TKAppMarkUpdate(0);
     }
     FollowWaitCursor(s);
     bool ready = TKStateShownMode(s) == kTKModeReady;
     if (ready && !wasReady) {
         TKNoticeHub()->PostNotice(kTKNoticeReady, uintptr_t(s));
         if (s->bits & kTKStateUpdatePending) {
-            TKAppSetUpdatePending(1);
+            TKAppMarkUpdate(1);
             s->bits &= ~kTKStateUpdatePending;
         }
     } else if (!ready && wasReady && TKStateShownMode(s) != kTKModeWait) {
@@ -281,7 +304,7 @@ void TKFrameStateSetMode(TKcFrameState* s, uint8_t mode, bool on)
     }
 }
 
-void TKSetFrameMode(TKcObject*, uint8_t mode, bool on)
+void TKFrameStatesSetMode(uint8_t mode, bool on)
 {
     auto* registry = Registry();
     if (!registry) return;
@@ -348,8 +371,7 @@ bool TKStateIsActiveFrame(const TKcFrameState* s)
 bool TKStateTakeCommandSource(TKcFrameState* s)
 {
     if (!TKStateIsActiveFrame(s)) return false;
-    auto* link = dynamic_cast<TKFrameSourceLink*>(s->view);
-    TKcSafeObj* found = link ? link->CommandSource() : nullptr;
+    TKcSafeObj* found = CommandSourceOf(dynamic_cast<TKcFrameMgr*>(s->view));
     if (!found) return false;
     TKPtrAssign(&s->source, found);
     bool had = s->bits & kTKStateSourceCommands;
@@ -421,7 +443,7 @@ void TKcModeScope::Switch(uint8_t m, TKcWindow* window, bool on)
     }
     mode = m;
     wanted = on;
-    TKSetFrameMode(nullptr, m, on);
+    TKFrameStatesSetMode(m, on);
 }
 
 void TKcModeScope::End()
@@ -429,10 +451,10 @@ void TKcModeScope::End()
     if (mode == kTKModeNone) return;
     uint8_t m = mode;
     mode = kTKModeNone;
-    TKSetFrameMode(nullptr, m, !wanted);
+    TKFrameStatesSetMode(m, !wanted);
     auto* s = static_cast<TKcFrameState*>(state.object);
     if (!wanted || m == kTKModeBars || !s) return;
     uint32_t shown = TKStateShownMode(s);
     if (shown != m && shown != kTKModeReady) return;
-    TKSetFrameMode(nullptr, savedShown, true);
+    TKFrameStatesSetMode(savedShown, true);
 }

@@ -49,9 +49,6 @@ enum : uint32_t {
     kTKNoticeFrameAttach = 0x6000010,  // data: the frame
     kTKNoticeFrameDetach = 0x6000011,
     kTKNoticeBarPositions = 0x6000012,
-    kTKNoticeSourceActivated = 0xA000000,
-    kTKNoticeSelectionChanged = 0xA000001,
-    kTKNoticeSourceNoneLeft = 0xA000002,
 };
 inline constexpr TKClassId kTKTraitCommandSource = 0x01FC3200;
 inline constexpr TKClassId kTKTraitBar = 0x01FC5800;
@@ -60,18 +57,6 @@ inline constexpr uint32_t kTKPropBarsSwitch = 0x1740803;  // the preference that
 struct TKPropertyNotice {
     uint32_t id;
     uint32_t value;
-};
-
-// What the frame state asks of the frame's view object (the frame manager): the frame's
-// command source, the first present of its current target, its recorded target and the
-// target part of its active view, each as its command object, else the active view itself;
-// null without one.
-class TKFrameSourceLink {
-public:
-    virtual TKcSafeObj* CommandSource() = 0;
-
-protected:
-    ~TKFrameSourceLink() = default;
 };
 
 class TKcFrameState : public TKcSafeObj, public TKViewState, public TKcListenIface {
@@ -183,9 +168,9 @@ public:
 // --- Modes ---
 // Sets or clears one mode of the state (counting, bars, command source, wait cursor, notices).
 void TKFrameStateSetMode(TKcFrameState* state, uint8_t mode, bool on);
-// Applies a mode change to every frame state of the application, in the order they came.
-// The owner is the application (unused until it keeps the frames' view data itself).
-void TKSetFrameMode(TKcObject* owner, uint8_t mode, bool on);
+// Applies a mode change to every frame state of the application, in the order they came
+// (the kernel's TKSetFrameMode reaches them through the application's view data).
+void TKFrameStatesSetMode(uint8_t mode, bool on);
 bool TKStateCountIsSet(const TKcFrameState* state, uint32_t mode);
 uint32_t TKStateShownMode(const TKcFrameState* state);  // 1 when none
 bool TKStateIsReady(const TKcFrameState* state);

@@ -284,13 +284,13 @@ public:
     {
         state_ = TKActiveFrameStateRecord();
         shown_ = state_ ? uint8_t(TKStateShownMode(state_)) : uint8_t(kTKModeReady);
-        TKSetFrameMode(nullptr, mode_, true);
+        TKFrameStatesSetMode(mode_, true);
     }
     ~FrameModeScope()
     {
         if (!state_) return;
-        TKSetFrameMode(nullptr, mode_, false);
-        TKSetFrameMode(nullptr, shown_, true);
+        TKFrameStatesSetMode(mode_, false);
+        TKFrameStatesSetMode(shown_, true);
     }
     FrameModeScope(const FrameModeScope&) = delete;
     FrameModeScope& operator=(const FrameModeScope&) = delete;
@@ -419,7 +419,7 @@ void TKMessageBoxOnce(const char* text)
 void TKShowErrorBox(const char* text, uint32_t code)
 {
     TKMessageBoxOnce(text);
-    if ((code & 0x3FFFFFFF) == (kTKErrOutOfMemory & 0x3FFFFFFF)) TKAppSetUpdatePending(0);
+    if ((code & 0x3FFFFFFF) == (kTKErrOutOfMemory & 0x3FFFFFFF)) TKAppMarkUpdate(0);
 }
 
 void TKMessageBoxRecordsFree()

@@ -3,6 +3,7 @@
 // part queries and the teardown.
 #include "framework/windows/tkwornament.h"
 
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
@@ -155,7 +156,7 @@ void RestoreArea(void* payload)
 // the boxes and their images.
 void Teardown(TKcOrnamentArea* a, uint16_t undoMode)
 {
-    TKAppUnlisten(a, kTKNoticeSystemColours);
+    TKAppUnlisten(a, kTKNoticeSystemColors);
     if (a->layout) {
         TKUndoSaveWord(&a->layout, undoMode);
         TKUndoFree(a->layout, undoMode);
@@ -209,7 +210,7 @@ TKcOrnamentArea::TKcOrnamentArea(uint32_t windowStyle, TKcWindow* parentWindow, 
         gFourWay = LoadCursorA(0, MAKEINTRESOURCEA(IDC_SIZEALL));
     }
     TKOrnamentRestyle(this);
-    TKAppListen(this, kTKNoticeSystemColours);
+    TKAppListen(this, kTKNoticeSystemColors);
     TKConstructed(this, mode);
 }
 
@@ -237,7 +238,7 @@ void* TKcOrnamentArea::CastTo(TKClassId id)
 
 uint32_t TKcOrnamentArea::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t)
 {
-    if (code == kTKNoticeSystemColours) TKOrnamentRestyle(this);
+    if (code == kTKNoticeSystemColors) TKOrnamentRestyle(this);
     return 0;
 }
 

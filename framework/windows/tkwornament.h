@@ -14,9 +14,9 @@
 
 inline constexpr TKClassId kTKTraitOrnament = 0x01FC2C00;
 inline constexpr TKClassId kTKTraitWindowProxy = 0x01FC2400;
-// Notices: the colours of the system changed (the areas restyle); a splitter was dragged
-// (value 1024, class bit 2, data: TKSplitterDrag); a part query (value 1024, class bit 1).
-inline constexpr uint32_t kTKNoticeSystemColours = 0x6000009;
+// Notices of the area to its owner: a splitter was dragged (value 1024, class bit 2, data:
+// TKSplitterDrag); a part query (value 1024, class bit 1). The areas restyle on the
+// application's kTKNoticeSystemColors.
 inline constexpr uint16_t kTKNoticeOrnament = 1024;
 // Kinds of side box 2 and the drags they start.
 enum : uint32_t { kTKSplitVertical = 54, kTKSplitHorizontal = 55, kTKSplitBoth = 56 };

@@ -133,7 +133,9 @@ LRESULT Core(HWND h, UINT m, WPARAM w, LPARAM l, TKcWindow* object)
     if (!o) return 0;
     TKMessageRecord record{h, m, w, l};
     record.window = o;
-    if ((m & 0xF000) >= 0xA000) return o->CallPrevious(&record);
+    // The layer's own messages go to the previous procedure; registered messages (from 0xC000)
+    // reach the window procedure, where the application view answers those of the dialogs.
+    if (m >= 0xA000 && m < 0xC000) return o->CallPrevious(&record);
     LRESULT answer = 0;
     if (Blocked(o, m, w, l, h, &answer)) return answer;
     if (m == kCommandAlias) m = WM_COMMAND;

@@ -4,6 +4,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwapp.h"

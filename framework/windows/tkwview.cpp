@@ -4,6 +4,7 @@
 
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/kernel/tkviewiface.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
@@ -109,8 +110,10 @@ uint32_t TKViewActivated(TKcView* view, TKEventRecord* e)
     TKcObject* active = TKGetActiveView();
     TKcViewData* data = view->viewPart ? view->viewPart->owner : nullptr;
     TKWindowApp* app = TKGetWindowApp();
-    if (e->activate.active && active && data && app && active == data->owner)
-        TKPtrAssign(&app->mainViewData, data);
+    TKcObject* owner = data ? data->owner : nullptr;
+    TKcViewIface* iface = active ? TKViewIfaceOf(active) : nullptr;
+    bool shown = active && owner && (active == owner || (iface && iface->GetShownObject() == owner));
+    if (e->activate.active && shown && app) TKPtrAssign(&app->mainViewData, data);
     return TKPaneActivated(view, e);
 }
 

@@ -5,6 +5,8 @@
 // the MDI client's input while the window is blocked.
 #include "framework/windows/tests/wintest.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -315,6 +317,66 @@ TEST_F(Mdi, AToolFrameRunsItsViewDatasCommandsAndTakesASlotInIt)
     EXPECT_EQ(data->parts[0], nullptr);
     delete data;
     TKUndoTerminate();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Mdi, TheClipboardChainIsRelinkedWhenTheNextViewerLeavesAndOtherChangesPassOn)
+{
+    W32TestHost next, after;
+    app->nextViewer = next.hwnd();
+    SendMessageA(app->nativeWindow, WM_CHANGECBCHAIN, WPARAM(after.hwnd()), LPARAM(0));
+    EXPECT_EQ(app->nextViewer, next.hwnd());  // another window left: passed on, the link stays
+    SendMessageA(app->nativeWindow, WM_CHANGECBCHAIN, WPARAM(next.hwnd()), LPARAM(after.hwnd()));
+    EXPECT_EQ(app->nextViewer, after.hwnd());
+    app->nextViewer = 0;
+}
+
+// The user's configuration folder in a temporary folder of its own while it lives.
+class PrivateConfig {
+public:
+    PrivateConfig()
+    {
+        std::string pattern = testing::TempDir() + "vyn_config_XXXXXX";
+        folder_ = mkdtemp(pattern.data()) ? pattern : std::string();
+        const char* old = getenv("XDG_CONFIG_HOME");
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    }
+    ~PrivateConfig()
+    {
+        if (had_)
+            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(folder_);
+    }
+
+private:
+    std::string folder_, old_;
+    bool had_ = false;
+};
+
+TEST_F(Mdi, TheIntlSectionRereadsTheCountryAndTheObjectDialogsSetTheStatusText)
+{
+    PrivateConfig config;
+    WriteProfileStringA("intl", "iCountry", "81");
+    SendMessageA(app->nativeWindow, WM_WININICHANGE, 0, LPARAM("windows"));
+    EXPECT_NE(TKGetWindowApp()->country, 81u);
+    SendMessageA(app->nativeWindow, WM_WININICHANGE, 0, LPARAM("intl"));
+    EXPECT_EQ(TKGetWindowApp()->country, 81u);
+    EXPECT_EQ(VRDIsAsianCountry(kTKCountryJapan), 1u);
+    TKGetWindowApp()->country = 0;
+
+    SendMessageA(app->nativeWindow, RegisterWindowMessageA("OLEUI_MSG_DIALOGENTRY"), 42, LPARAM("Linking"));
+    EXPECT_TRUE(app->statusSet);
+    EXPECT_EQ(app->statusId, 42u);
+    EXPECT_STREQ(app->statusText, "Linking");
+    SendMessageA(app->nativeWindow, RegisterWindowMessageA("OLEUI_MSG_DIALOGEXIT"), 0, 0);
+    EXPECT_FALSE(app->statusSet);
 }
 
 }  // namespace
