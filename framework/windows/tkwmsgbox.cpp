@@ -162,8 +162,21 @@ void InitFont(HWND box, TKMessageBoxRecord* r)
     r->font = CreateFontIndirectA(&font);
 }
 
+// Headless, the queued message-box answers press the button of the kind's fallback mapping.
+void AnswerAsMessageBox(HWND box, const TKMessageBoxRecord* r)
+{
+    const Kind& k = KindOf(r->kind);
+    INT controls[8] = {};
+    auto button = [](int8_t position) { return position < 0 ? 0 : INT(kTKBoxFirstButton + position); };
+    controls[IDOK] = controls[IDYES] = button(k.okYes);
+    controls[IDNO] = button(k.no);
+    controls[IDCANCEL] = button(k.cancel);
+    W32SetDialogMessageBox(box, r->text, r->caption, controls);
+}
+
 void InitBox(HWND box, TKMessageBoxRecord* r)
 {
+    AnswerAsMessageBox(box, r);
     SetWindowTextA(box, r->caption);
     r->textControl = GetDlgItem(box, kTKBoxText);
     for (uint32_t id = kTKBoxFirstIcon; id < kTKBoxFirstIcon + 4; ++id) {
@@ -365,6 +378,7 @@ uint8_t TKMessageBoxText(uint32_t helpId, const char* text, const char* caption,
         const char* shown[4] = {};
         TKCatch([&] {
             r->busy = 1;
+            r->kind = kind < 11 ? kind : 0;
             for (int position = 0; position < 4; ++position) {
                 if (!k.labels[position]) continue;
                 char loaded[kLabelBytes] = {};

@@ -58,6 +58,7 @@ struct TKMessageBoxRecord : public TKcBasicObject {
     HWND textControl = 0;
     uint32_t escapeId = 0;
     uint32_t defaultId = 0;
+    uint8_t kind = 0;  // the button kind of the box shown
     int32_t x = -1;
     int32_t y = -1;
     HWND owner = 0;

@@ -8,6 +8,7 @@
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tktask.h"
+#include "framework/kernel/tktext.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwfocus.h"
@@ -18,7 +19,9 @@
 #include "platform/gfx/gfxmapping.h"
 #include "platform/win32/w32shim.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -252,9 +255,14 @@ TKcWindow* TKFocusUnlessMenu(TKcWindow* window)
 void TKStrConvertForPlatform(char* buffer, const char* text, uint32_t size)
 {
     if (!size) return;
-    uint32_t room = size;
-    if (TKCharConvert(text, -1, 1, buffer, &room, 0x2, 2, nullptr) != kTKTextDone) buffer[0] = 0;
-    buffer[size - 1] = 0;
+    // A text longer than the room is converted whole, then cut after its last whole character.
+    std::string converted(std::strlen(text) * 4 + 4, '\0');
+    uint32_t room = uint32_t(converted.size());
+    if (TKCharConvert(text, -1, 1, converted.data(), &room, 0x2, 2, nullptr) != kTKTextDone) room = 0;
+    uint32_t n = std::min<uint32_t>(room, uint32_t(std::strlen(converted.c_str())));
+    if (n >= size) n = TKStrCharStart(converted.data() + size - 1, converted.data(), 2);
+    std::memcpy(buffer, converted.data(), n);
+    buffer[n] = 0;
 }
 
 void TKChiselFrame(WGLHCTX ctx, const WGLRECT* rect, uint16_t a, uint16_t b, uint16_t c, uint32_t flags)

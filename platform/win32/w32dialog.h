@@ -107,6 +107,12 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* dialogTem
                                 DLGPROC proc, LPARAM init);
 // Ends a modal dialog with a result (its loop returns it and destroys the window).
 BOOL EndDialog(HWND dialog, INT_PTR result);
+// Marks a dialog as a message box of the application's own making: headless, when its
+// modal loop waits for input it takes the next queued message-box answer
+// (W32QueueMessageBoxAnswer, whose expected text must occur in text) and presses the control
+// that controls[answer] names (answers IDOK 1 to IDNO 7; 0: the box cannot give it); the
+// box is recorded as a message box call. FALSE for a window that is no dialog.
+BOOL W32SetDialogMessageBox(HWND dialog, LPCSTR text, LPCSTR caption, const INT controls[8]);
 
 // The dialog class's procedure: runs the dialog procedure first (a non-zero answer, with
 // DWL_MSGRESULT for the result, is final), then the dialog defaults: focus kept and given

@@ -18,6 +18,12 @@ struct W32DialogState : W32ControlState {
     bool ended = false;
     INT_PTR result = 0;
     bool ownerDisabled = false;  // a modal dialog disabled its owner
+    // A dialog that stands for a message box (W32SetDialogMessageBox): its text and caption,
+    // and the control that each answer IDOK (1) to IDNO (7) presses (index 0 unused).
+    bool messageBox = false;
+    std::string boxText;
+    std::string boxCaption;
+    INT boxControls[8] = {};
 };
 
 // A name in a template: none, an ordinal, or a text.

@@ -1,9 +1,11 @@
 // Making dialogs from templates, the modal loop and its end.
+#include "platform/win32/w32button.h"
 #include "platform/win32/w32dialog_internal.h"
 
 #include "platform/win32/w32menu.h"
 #include "platform/win32/w32modal_internal.h"
 #include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32msgbox_internal.h"
 #include "platform/win32/w32nonclient_internal.h"
 #include "platform/win32/w32resource.h"
 
@@ -156,6 +158,16 @@ INT_PTR RunModal(HWND dialog, HWND owner)
         W32ModalTake take = W32ModalTakeMessage(&m, dialog, true);
         if (take == W32ModalTake::Again) continue;
         if (take == W32ModalTake::Quit) break;
+        if (take == W32ModalTake::NoInput && st->messageBox) {
+            st->messageBox = false;  // one answer a box
+            INT control = W32TakeBoxDialogAnswer(dialog, st->boxText, st->boxCaption, st->boxControls);
+            if (control) {
+                SendMessageA(GetDlgItem(dialog, control), BM_CLICK, 0, 0);
+                continue;
+            }
+            EndDialog(dialog, IDCANCEL);
+            break;
+        }
         if (take == W32ModalTake::NoInput) {
             char title[128] = {};
             GetWindowTextA(dialog, title, sizeof title);
@@ -219,6 +231,17 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DL
     HWND dialog = Create(instance, t, parent, proc, init);
     if (!dialog) return -1;
     return RunModal(dialog, GetWindow(dialog, GW_OWNER));
+}
+
+BOOL W32SetDialogMessageBox(HWND dialog, LPCSTR text, LPCSTR caption, const INT controls[8])
+{
+    auto st = W32DialogStateOf(dialog);
+    if (!st) return FALSE;
+    st->messageBox = true;
+    st->boxText = text ? text : "";
+    st->boxCaption = caption ? caption : "";
+    std::copy(controls, controls + 8, st->boxControls);
+    return TRUE;
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result)

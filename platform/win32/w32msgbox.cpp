@@ -92,6 +92,27 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     return call.answer;
 }
 
+INT W32TakeBoxDialogAnswer(HWND dialog, const std::string& text, const std::string& caption,
+                           const INT controls[8])
+{
+    W32MessageBoxCall call{dialog, text, caption, 0, 0};
+    Prompts& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    INT control = 0;
+    if (!s.answers.empty()) {
+        QueuedAnswer next = s.answers.front();
+        s.answers.pop_front();
+        bool textFits = next.expectText.empty() || text.find(next.expectText) != std::string::npos;
+        if (textFits && next.answer >= IDOK && next.answer <= IDNO && controls[next.answer]) {
+            control = controls[next.answer];
+            call.answer = next.answer;
+        }
+    }
+    if (!control) s.unexpected.push_back("message box dialog \"" + caption + "\": \"" + text + "\"");
+    s.calls.push_back(call);
+    return control;
+}
+
 void W32QueueMessageBoxAnswer(int answer, std::string expectText)
 {
     std::lock_guard<std::mutex> lock(State().mutex);

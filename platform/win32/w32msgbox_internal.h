@@ -8,3 +8,7 @@
 // that W32TakeUnexpectedPrompts can report them.
 using W32PromptDrain = std::vector<std::string> (*)();
 void W32RegisterPromptDrain(W32PromptDrain drain);
+// A dialog that stands for a message box takes the next queued answer: the control that the
+// answer presses, recorded as a call of the box; 0 (recorded as unexpected) when none fits.
+INT W32TakeBoxDialogAnswer(HWND dialog, const std::string& text, const std::string& caption,
+                           const INT controls[8]);

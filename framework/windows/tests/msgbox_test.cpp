@@ -3,6 +3,8 @@
 // up, and one error box at a time.
 #include "framework/windows/tests/wintest.h"
 
+#include <cstring>
+
 namespace {
 
 class MessageBoxes : public WindowTest {
@@ -61,6 +63,43 @@ std::string PressName(const ::testing::TestParamInfo<Press>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryButton, ::testing::ValuesIn(kPresses), PressName);
+
+TEST_F(MessageBoxes, QueuedMessageBoxAnswersPressTheButtonsOfTheBoxAndAnUnaskedBoxIsUnexpected)
+{
+    TestLanguage language;
+    W32QueueMessageBoxAnswer(IDNO, "changes");
+    EXPECT_EQ(
+        TKMessageBoxText(0, "Save the changes?", nullptr, kTKIconQuestion, kTKBoxYesNoCancel, 1, -1, -1), 3);
+    W32QueueMessageBoxAnswer(IDYES);
+    EXPECT_EQ(TKMessageBoxText(0, "Keep both?", nullptr, kTKIconQuestion, 9, 1, -1, -1), 2);
+    std::vector<W32MessageBoxCall> calls = W32TakeMessageBoxCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].answer, IDNO);
+    EXPECT_EQ(calls[0].text, "Save the changes?");
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+
+    W32QueueMessageBoxAnswer(IDNO);  // an OK box cannot answer No
+    EXPECT_EQ(TKMessageBoxText(0, "Done.", nullptr, kTKIconInformation, kTKBoxOk, 1, -1, -1), 0);
+    EXPECT_EQ(TKMessageBoxText(0, "Nobody answers.", nullptr, kTKIconInformation, kTKBoxOk, 1, -1, -1), 0);
+    EXPECT_EQ(W32TakeUnexpectedPrompts().size(), 2u);
+}
+
+TEST_F(MessageBoxes, AnOverLongTextIsCutToTheBoxNotDropped)
+{
+    TestLanguage language;
+    std::string text(1000, 'x');
+    text += " the end";
+    size_t shown = 0;
+    W32QueueModalAction([&](HWND box) {
+        char buffer[1200] = {};
+        GetDlgItemTextA(box, kTKBoxText, buffer, sizeof buffer);
+        shown = std::string(buffer).find_first_not_of("x\n") == std::string::npos ? std::strlen(buffer) : 0;
+        SendMessageA(box, WM_COMMAND, kTKBoxFirstButton, 0);
+    });
+    TKMessageBoxText(0, text.c_str(), nullptr, kTKIconInformation, kTKBoxOk, 1, -1, -1);
+    EXPECT_GT(shown, 500u);
+    EXPECT_LT(shown, 620u);
+}
 
 TEST_F(MessageBoxes, TheBoxShowsTheLabelsOfItsKindAndHidesTheOtherButtons)
 {
