@@ -10,6 +10,7 @@
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwtop.h"
+#include "framework/windows/tkwutil.h"
 #include "platform/win32/w32shim.h"
 
 #include <cstring>
@@ -31,12 +32,6 @@ constexpr UINT kStatesForbiddingMenus = 0xF2000000;
 HHOOK gHook = 0;
 uint32_t gHookUses = 0;
 
-bool IsMenuWindow(HWND w)
-{
-    char name[16] = {};
-    return w && GetClassNameA(w, name, sizeof name) && std::strcmp(name, W32_MENU_CLASS) == 0;
-}
-
 void ShowHelp(uint32_t context, HWND window)
 {
     TKWindowApp* app = TKGetWindowApp();
@@ -49,13 +44,14 @@ UINT Registered(UINT* cell, const char* name)
     return *cell;
 }
 
+// F1 in an open menu asks the application window for the menu's help on its release.
 LRESULT KeyboardHook(INT code, WPARAM key, LPARAM data)
 {
-    TKcWindow* child = TKGetActiveChild();
-    if (!child) return 0;
-    if (code == HC_ACTION && key == VK_F1 && IsMenuWindow(GetFocus())) {
-        if ((uint32_t(data) & 0x80000000u) && child->nativeWindow)
-            PostMessageA(child->nativeWindow, kTKMsgMenuHelp, 0, 0);
+    TKcWindow* view = TKGetActiveFrame();
+    if (!view) return 0;
+    if (code == HC_ACTION && key == VK_F1 && TKMenuHasInput()) {
+        if ((uint32_t(data) & 0x80000000u) && view->nativeWindow)
+            PostMessageA(view->nativeWindow, kTKMsgMenuHelp, 0, 0);
         return 1;
     }
     return CallNextHookEx(gHook, code, key, data);

@@ -34,13 +34,6 @@ TKcItem* PopupItem(TKcObject* frame, uint32_t popupId)
 
 uint32_t EntryCount(const TKcItem* item) { return item && item->entries ? item->entries->count : 0; }
 
-bool FocusIsMenu()
-{
-    char name[16] = {};
-    HWND focus = GetFocus();
-    return focus && GetClassNameA(focus, name, sizeof name) && std::strcmp(name, W32_MENU_CLASS) == 0;
-}
-
 // The one "RefreshMBar" task: rebuilds the active frame's bar unless a menu is open.
 class RefreshTask : public TKcTask {
 public:
@@ -54,7 +47,7 @@ public:
     }
     void Run() override
     {
-        if (TKcMenuPart* part = ActivePart(); part && !FocusIsMenu()) TKMenuBarRefresh(part, true, false);
+        if (TKcMenuPart* part = ActivePart(); part && !TKMenuHasInput()) TKMenuBarRefresh(part, true, false);
         TKTaskDestroy(this);
     }
 };

@@ -64,13 +64,6 @@ bool EditClass(const char* name)
     return n == 0 || (n <= all && std::strcmp(kEditClasses + all - n, name) == 0);
 }
 
-bool FocusIsMenu()
-{
-    char name[16] = {};
-    HWND focus = GetFocus();
-    return focus && GetClassNameA(focus, name, sizeof name) && std::strcmp(name, W32_MENU_CLASS) == 0;
-}
-
 }  // namespace
 
 TKcToolFrame::TKcToolFrame(TKcViewData* data, uint32_t windowStyle, uint32_t optionBits,
@@ -197,7 +190,7 @@ LRESULT TKcToolFrame::WindowProc(TKMessageRecord* r)
         break;
     case WM_KILLFOCUS: {
         PostToViewData(viewData, kTKNoticeFrameFocusLost);
-        if (FocusIsMenu()) break;
+        if (TKMenuHasInput()) break;
         char name[33] = {};
         if (r->wParam) GetClassNameA(HWND(r->wParam), name, sizeof name);
         if (!EditClass(name)) TKFrameHiliteTitle(nativeWindow, 0);

@@ -243,6 +243,15 @@ uint32_t TKPartIsVisible(TKcObject* object)
     return w && w->nativeWindow && IsWindowVisible(w->nativeWindow) ? 1 : 0;
 }
 
+bool TKMenuHasInput()
+{
+    for (HWND w : {GetFocus(), GetCapture()}) {
+        char name[16] = {};
+        if (w && GetClassNameA(w, name, sizeof name) && std::strcmp(name, W32_MENU_CLASS) == 0) return true;
+    }
+    return false;
+}
+
 TKcWindow* TKFocusUnlessMenu(TKcWindow* window)
 {
     char name[16] = {};

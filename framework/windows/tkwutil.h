@@ -61,6 +61,8 @@ TKcMemberIface* TKFindClassObjectIn(TKcObject* scopeOrObject, uint32_t classId, 
                                     TKcObject** document);
 // Whether the object's window shows (its native window visible); 0 without one.
 uint32_t TKPartIsVisible(TKcObject* object);
+// Whether a menu holds the input: the focus or the mouse capture is a menu window.
+bool TKMenuHasInput();
 // The native focus to the window, unless a menu has it.
 TKcWindow* TKFocusUnlessMenu(TKcWindow* window);
 // A text of the user-interface code page for the platform, at most size bytes with its zero.

@@ -380,3 +380,43 @@ TEST_F(Mdi, TheIntlSectionRereadsTheCountryAndTheObjectDialogsSetTheStatusText)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::pair<uint32_t, HWND>>& HelpShown()
+{
+    static std::vector<std::pair<uint32_t, HWND>> shown;
+    return shown;
+}
+
+TEST_F(Mdi, F1InAnOpenMenuAsksForTheMenusHelpOnceAndElsewhereItPassesOn)
+{
+    HelpShown().clear();
+    TKGetWindowApp()->showHelp = [](uint32_t context, HWND window) {
+        HelpShown().push_back({context, window});
+    };
+    HMENU bar = CreateMenu();
+    SetMenuContextHelpId(bar, 777);
+    SetMenu(app->nativeWindow, bar);
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING, 1, "&One");
+    TKInstallKeyboardHook();
+    TKInstallKeyboardHook();  // a second install only counts
+    W32QueueModalAction([](HWND) { W32TestStroke(VK_F1); });
+    W32QueueModalAction([](HWND) { EndMenu(); });
+    TrackPopupMenu(popup, 0, 10, 10, 0, app->nativeWindow, nullptr);
+    W32TestPump();
+    EXPECT_EQ(HelpShown(), (std::vector<std::pair<uint32_t, HWND>>{{777, app->nativeWindow}}));
+    HelpShown().clear();
+    W32TestStroke(VK_F1);  // no menu open: the key goes on
+    W32TestPump();
+    EXPECT_TRUE(HelpShown().empty());
+    TKRemoveKeyboardHook();
+    TKRemoveKeyboardHook();
+    SetMenu(app->nativeWindow, 0);
+    DestroyMenu(bar);
+    DestroyMenu(popup);
+    TKGetWindowApp()->showHelp = nullptr;
+}
+
+}  // namespace
