@@ -64,4 +64,7 @@ int TKAssertFailedV(const char* condition, const char* file, int line, ...)
     return TKAssertFailed(0, condition, file, line, 0);
 }
 
-int TKAlertFailed(const char* text, const char* file, int line) { return TKAssertFailed(1, text, file, line, 0); }
+int TKAlertFailed(const char* text, const char* file, int line)
+{
+    return TKAssertFailed(1, text, file, line, 0);
+}

@@ -89,7 +89,8 @@ TKcItem::~TKcItem()
     if (itemFlags & kTKItemHelpOwned) TKMemFree(reinterpret_cast<void*>(help));
     if (itemFlags & kTKItemKindOwned) TKMemFree(kind);
     delete prepared;
-    if (entries && entries->native && !(itemFlags & kTKItemNativeBorrowed)) TKNativeMenuDestroy(entries->native);
+    if (entries && entries->native && !(itemFlags & kTKItemNativeBorrowed))
+        TKNativeMenuDestroy(entries->native);
     FreeTable(entries);
 }
 
@@ -114,7 +115,9 @@ TKcItem* TKcItem::Clone()
 {
     auto* copy = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
     copy->itemFlags = (itemFlags & 0x1FFFFF & ~(kTKItemTextOwned | kTKItemHelpOwned)) | kTKItemMade;
-    auto dup = [](uintptr_t t) { return uintptr_t(TKStrDupIn(kTKGeneralPool, 0, 0, reinterpret_cast<const char*>(t))); };
+    auto dup = [](uintptr_t t) {
+        return uintptr_t(TKStrDupIn(kTKGeneralPool, 0, 0, reinterpret_cast<const char*>(t)));
+    };
     copy->text = (itemFlags & kTKItemTextOwned) ? dup(text) : text;
     copy->help = (itemFlags & kTKItemHelpOwned) ? dup(help) : help;
     copy->itemFlags |= itemFlags & (kTKItemTextOwned | kTKItemHelpOwned);
@@ -291,7 +294,8 @@ void TKItemTableRemove(TKcItem* item, uint32_t index, uint16_t undoMode)
     TKMenuEntry* old = t->entries;
     TKMenuEntry* fresh = nullptr;
     if (t->count > 1) {
-        fresh = static_cast<TKMenuEntry*>(TKMemAlloc(kTKGeneralPool, uint32_t((t->count - 1) * sizeof(TKMenuEntry)), 0, 0));
+        fresh = static_cast<TKMenuEntry*>(
+            TKMemAlloc(kTKGeneralPool, uint32_t((t->count - 1) * sizeof(TKMenuEntry)), 0, 0));
         std::memcpy(fresh, old, index * sizeof(TKMenuEntry));
         std::memcpy(fresh + index, old + index + 1, (t->count - index - 1) * sizeof(TKMenuEntry));
     }
@@ -302,7 +306,8 @@ void TKItemTableRemove(TKcItem* item, uint32_t index, uint16_t undoMode)
     TKUndoFree(old, undoMode);
     EmptyNative(item);
     if (undoMode == kTKUndoMode) {
-        if (auto* r = static_cast<TKcItem**>(TKUndoAlloc(DropNativeAfterUndo, nullptr, sizeof(TKcItem*), true))) {
+        if (auto* r =
+                static_cast<TKcItem**>(TKUndoAlloc(DropNativeAfterUndo, nullptr, sizeof(TKcItem*), true))) {
             *r = item;
             TKUndoCommit();
         }

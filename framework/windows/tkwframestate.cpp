@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uint32_t kPrimaryIndicator = 0x801E;  // mode 1's indicator: at most one of its modes is set
-constexpr TKClassId kAppViewDataId = 0x01FE3000;
 constexpr TKClassId kAttachingViewData[2] = {0x1020400, 0x15E1000};
 constexpr uint32_t kHubNotices[] = {TKNoticeChanged,   TKNoticePropertyChanged, kTKNoticeEnabled,
                                     kTKNoticeDisabled, kTKNoticeUpdatePending,  kTKNoticeColours};

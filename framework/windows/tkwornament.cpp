@@ -156,7 +156,7 @@ void RestoreArea(void* payload)
 // the boxes and their images.
 void Teardown(TKcOrnamentArea* a, uint16_t undoMode)
 {
-    TKAppUnlisten(a, kTKNoticeSystemColors);
+    TKAppUnlisten(&a->proxy, kTKNoticeSystemColors);
     if (a->layout) {
         TKUndoSaveWord(&a->layout, undoMode);
         TKUndoFree(a->layout, undoMode);
@@ -210,7 +210,7 @@ TKcOrnamentArea::TKcOrnamentArea(uint32_t windowStyle, TKcWindow* parentWindow, 
         gFourWay = LoadCursorA(0, MAKEINTRESOURCEA(IDC_SIZEALL));
     }
     TKOrnamentRestyle(this);
-    TKAppListen(this, kTKNoticeSystemColors);
+    TKAppListen(&proxy, kTKNoticeSystemColors);
     TKConstructed(this, mode);
 }
 
@@ -231,14 +231,14 @@ void TKcOrnamentArea::UndoableDelete()
 
 void* TKcOrnamentArea::CastTo(TKClassId id)
 {
-    if (id == kTKTraitOrnament || id == kTKTraitWindowProxy) return static_cast<TKcWindow*>(this);
-    if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
+    if (id == kTKTraitOrnament) return static_cast<TKcWindow*>(this);
+    if (id == kTKTraitWindowProxy || id == kTKTraitListenIface) return static_cast<TKcListenIface*>(&proxy);
     return TKcWindow::CastTo(id);
 }
 
-uint32_t TKcOrnamentArea::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t)
+uint32_t TKcOrnamentArea::Proxy::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t)
 {
-    if (code == kTKNoticeSystemColors) TKOrnamentRestyle(this);
+    if (code == kTKNoticeSystemColors) TKOrnamentRestyle(area);
     return 0;
 }
 

@@ -37,7 +37,7 @@ struct TKPartQuery {
     TKcWindow* answer;
 };
 
-class TKcOrnamentArea : public TKcWindow, public TKcListenIface {
+class TKcOrnamentArea : public TKcWindow {
 public:
     // TKOrnamentAreaCtor: a lightweight child (style | 0x10) with its layout reset, its
     // context made, the sizing cursors loaded once, styled from its frame's document.
@@ -46,8 +46,6 @@ public:
 
     void UndoableDelete() override;  // the teardown with undo, then the window's undoable delete
     void* CastTo(TKClassId id) override;  // the ornament and proxy traits, the window, 0
-    TKcObject* GetNamedObject() override { return this; }
-    uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;  // restyles on 0x6000009
     uint32_t OnMouseDown(TKEventRecord* event) override;  // 51: starts a splitter drag
     uint32_t OnMouseUp(TKEventRecord* event) override;  // 52: ends it, tells the owner
     uint32_t OnMouseMove(TKEventRecord* event) override;  // 53: moves the line, or sets the cursor
@@ -72,6 +70,16 @@ public:
         WGLHPIXMAP image = 0;
     };
 
+    // The proxy part's notices: the area restyles when the system colours change.
+    class Proxy : public TKcListenIface {
+    public:
+        explicit Proxy(TKcOrnamentArea* area) : area(area) {}
+        TKcObject* GetNamedObject() override { return area; }
+        uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
+        TKcOrnamentArea* area;
+    };
+
+    Proxy proxy{this};
     TKcWindow* activePart = nullptr;
     int32_t* layout = nullptr;  // sixteen words: an (x, y) pair for each docking bit
     Box* boxes[4] = {};

@@ -20,8 +20,8 @@ namespace {
 constexpr uint32_t kDialogType = 5;
 constexpr uint32_t kSetFont = 0x40;
 
-const std::map<std::string, uint16_t> kClasses = {{"button", 0x80},    {"edit", 0x81},      {"static", 0x82},
-                                                  {"listbox", 0x83},   {"scrollbar", 0x84}, {"combobox", 0x85}};
+const std::map<std::string, uint16_t> kClasses = {{"button", 0x80},  {"edit", 0x81},      {"static", 0x82},
+                                                  {"listbox", 0x83}, {"scrollbar", 0x84}, {"combobox", 0x85}};
 
 bool Fail(const std::string& where, const char* what)
 {
@@ -121,14 +121,15 @@ struct Dialog {
     uint16_t items = 0;
 };
 
-bool Header(const std::string& where, const std::vector<std::string>& w, const std::vector<bool>& q, Dialog& d)
+bool Header(const std::string& where, const std::vector<std::string>& w, const std::vector<bool>& q,
+            Dialog& d)
 {
     long id, style, x, y, cx, cy, points = 0;
     if ((w.size() != 8 && w.size() != 10) || !q[7] || (w.size() == 10 && !q[9]))
         return Fail(where, "dialog ID STYLE X Y CX CY \"TITLE\" [POINTS \"FACE\"] expected");
-    if (!Number(w[1], 1, 0xFFFF, id) || !Number(w[2], 0, 0xFFFFFFFF, style) || !Number(w[3], -32768, 32767, x) ||
-        !Number(w[4], -32768, 32767, y) || !Number(w[5], 0, 32767, cx) || !Number(w[6], 0, 32767, cy) ||
-        (w.size() == 10 && !Number(w[8], 1, 0xFFFF, points)))
+    if (!Number(w[1], 1, 0xFFFF, id) || !Number(w[2], 0, 0xFFFFFFFF, style) ||
+        !Number(w[3], -32768, 32767, x) || !Number(w[4], -32768, 32767, y) || !Number(w[5], 0, 32767, cx) ||
+        !Number(w[6], 0, 32767, cy) || (w.size() == 10 && !Number(w[8], 1, 0xFFFF, points)))
         return Fail(where, "a number is missing or out of range");
     d.id = uint32_t(id);
     uint32_t s = uint32_t(style) | (w.size() == 10 ? kSetFont : 0);
@@ -155,8 +156,9 @@ bool Item(const std::string& where, const std::vector<std::string>& w, const std
     if (w.size() != 9 || !q[8]) return Fail(where, "item ID CLASS STYLE X Y CX CY \"TEXT\" expected");
     auto cls = kClasses.find(w[2]);
     if (cls == kClasses.end()) return Fail(where, "unknown control class");
-    if (!Number(w[1], 0, 0xFFFF, id) || !Number(w[3], 0, 0xFFFFFFFF, style) || !Number(w[4], -32768, 32767, x) ||
-        !Number(w[5], -32768, 32767, y) || !Number(w[6], 0, 32767, cx) || !Number(w[7], 0, 32767, cy))
+    if (!Number(w[1], 0, 0xFFFF, id) || !Number(w[3], 0, 0xFFFFFFFF, style) ||
+        !Number(w[4], -32768, 32767, x) || !Number(w[5], -32768, 32767, y) || !Number(w[6], 0, 32767, cx) ||
+        !Number(w[7], 0, 32767, cy))
         return Fail(where, "a number is missing or out of range");
     if (d.items == 0xFFFF) return Fail(where, "too many items");
     while (d.bytes.size() % 4) d.bytes.push_back(0);
@@ -204,7 +206,8 @@ bool ReadDialogFile(const char* path, std::vector<W32ResourceBlob>& blobs)
             d.bytes[8] = uint8_t(d.items);
             d.bytes[9] = uint8_t(d.items >> 8);
             for (const W32ResourceBlob& b : blobs)
-                if (b.type == kDialogType && b.id == d.id) return Fail(where, "a dialog of this id is already there");
+                if (b.type == kDialogType && b.id == d.id)
+                    return Fail(where, "a dialog of this id is already there");
             blobs.push_back({kDialogType, d.id, d.bytes});
             open = false;
         } else {
