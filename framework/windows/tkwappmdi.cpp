@@ -161,6 +161,14 @@ LRESULT TKcAppMDIView::WindowProc(TKMessageRecord* r)
                    r->message == WM_SETFOCUS ? kTKNoticeFrameFocusGained : kTKNoticeFrameFocusLost);
         break;
     }
+    case WM_QUERYENDSESSION:
+        // While a command runs the session may not end: the refusal is reported and answered,
+        // not passed on to a default that would let the session end.
+        if (app && (app->flags & kTKAppSessionEndRefused)) {
+            TKReportError(kTKErrSessionEndRefused, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+            return 0;
+        }
+        break;
     case WM_CLOSE: {
         TKValue arg;
         TKValueInitRecord(&arg);

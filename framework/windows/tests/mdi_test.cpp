@@ -420,3 +420,15 @@ TEST_F(Mdi, F1InAnOpenMenuAsksForTheMenusHelpOnceAndElsewhereItPassesOn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mdi, TheSessionMayNotEndWhileACommandRuns)
+{
+    TKGetWindowApp()->flags |= kTKAppSessionEndRefused;
+    EXPECT_EQ(SendMessageA(app->nativeWindow, WM_QUERYENDSESSION, 0, 0), 0);
+    TKGetWindowApp()->flags &= ~kTKAppSessionEndRefused;
+    EXPECT_NE(SendMessageA(app->nativeWindow, WM_QUERYENDSESSION, 0, 0), 0);
+}
+
+}  // namespace
