@@ -75,7 +75,9 @@ const FMEvalHooks kEval{.addInCall = CEAddInCall,
                         .isAddInName = CEIsAddInName,
                         .runScriptText = CERunScriptText,
                         .criteriaArgs = DBCriteriaArgs,
-                        .forEachFieldValue = DBForEachFieldValue};
+                        .forEachFieldValue = DBForEachFieldValue,
+                        .matrixInvert = DOMatrixInvert,
+                        .matrixMultiply = DOMatrixMultiply};
 
 }  // namespace
 

@@ -31,3 +31,7 @@ void AtMostFrequent(int32_t count);  // values...: the value that occurs most of
 // cannot be resolved, else 1.
 using ATPairStep = void (*)(const ATCell& first, const ATCell& second, void* context);
 uint32_t AtPairIterate(const CMRefRecord* first, const CMRefRecord* second, ATPairStep step, void* context);
+// The range arguments at the two depths hold the same number of cells (absent ones counted as
+// blanks) and neither holds ERR or NA: 0, else the value that takes the arguments' place (ERR, or
+// NA when only NA was found).
+double AtPairCheck(uint32_t firstDepth, uint32_t secondDepth);

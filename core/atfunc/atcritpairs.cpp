@@ -71,17 +71,6 @@ RangeSum SumOf(uint32_t depth)
     return {read ? ATSumResult(1) : FMErrValue(), cells};
 }
 
-// The range arguments at the two depths of the same number of cells, neither holding ERR or NA:
-// 0, else the value that takes the arguments' place.
-double CheckPair(uint32_t firstDepth, uint32_t secondDepth)
-{
-    RangeSum a = SumOf(firstDepth), b = SumOf(secondDepth);
-    uint8_t ka = FMNumberErrKind(a.sum), kb = FMNumberErrKind(b.sum);
-    if (ka == kFMTagErr || kb == kFMTagErr) return FMErrValue();
-    if (ka || kb) return FMNAValue();
-    return a.cells == b.cells ? 0.0 : FMErrValue();
-}
-
 void PushResult(uint32_t count, double r)
 {
     FMNStackDropN(count);
@@ -119,7 +108,7 @@ void PairSquares(int32_t count, bool difference)
     const CMRefRecord *x, *y;
     if (!TwoRanges(1, 0, 2, &x, &y)) return;
     // NaN, the pattern of ERR or NA, is unequal to 0 as well.
-    if (double check = CheckPair(1, 0); check != 0.0) {
+    if (double check = AtPairCheck(1, 0); check != 0.0) {
         PushResult(2, check);
         return;
     }
@@ -154,6 +143,15 @@ uint32_t AtPairIterate(const CMRefRecord* first, const CMRefRecord* second, ATPa
     return 1;
 }
 
+double AtPairCheck(uint32_t firstDepth, uint32_t secondDepth)
+{
+    RangeSum a = SumOf(firstDepth), b = SumOf(secondDepth);
+    uint8_t ka = FMNumberErrKind(a.sum), kb = FMNumberErrKind(b.sum);
+    if (ka == kFMTagErr || kb == kFMTagErr) return FMErrValue();
+    if (ka || kb) return FMNAValue();
+    return a.cells == b.cells ? 0.0 : FMErrValue();
+}
+
 void AtPairSumOfSquares(int32_t count) { PairSquares(count, false); }
 void AtPairDiffOfSquares(int32_t count) { PairSquares(count, true); }
 
@@ -173,7 +171,7 @@ void AtProbInRange(int32_t count)
     Interval in{FMNStackAt(n - 3)->number, FMNStackAt(0)->number, 0, 0, false};
     const CMRefRecord *values, *probabilities;
     if (!TwoRanges(n - 1, n - 2, n, &values, &probabilities)) return;
-    if (double check = CheckPair(n - 1, n - 2); check != 0.0) {
+    if (double check = AtPairCheck(n - 1, n - 2); check != 0.0) {
         PushResult(n, check);
         return;
     }

@@ -14,6 +14,7 @@
 #include "core/atfunc/atdate.h"  // date and time @functions
 #include "core/atfunc/atdateops.h"  // the date operations that the date, financial and bond bodies share
 #include "core/atfunc/atdbstat.h"  // database statistics @functions
+#include "core/atfunc/atdescstat.h"  // descriptive statistics, paired-range statistics and tests
 #include "core/atfunc/atdiscount.h"  // discount securities, treasury bills and the coupon schedule
 #include "core/atfunc/atdist.h"  // probability distributions and their inverses
 #include "core/atfunc/atdistnum.h"  // gamma, beta, error functions and distribution tails in doubles
@@ -28,6 +29,7 @@
 #include "core/atfunc/atmath.h"  // mathematical @functions and decimal rounding
 #include "core/atfunc/atmathargs.h"  // argument count and numeric checks of the numeric bodies
 #include "core/atfunc/atorderstat.h"  // order statistics
+#include "core/atfunc/atregression.h"  // regression and correlation @functions
 #include "core/atfunc/atround.h"  // directed rounding and the rounding @functions
 #include "core/atfunc/atsearch.h"  // searches in ranges and column letters
 #include "core/atfunc/atsecurities.h"  // coupon bonds, securities paying at maturity, day counts

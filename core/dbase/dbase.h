@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "core/dbase/domatrix.h"  // the data-analysis tool's matrix inversion and product
+
 // X(name, code)  the engine's statuses; every failure is raised through the kernel's frames and
 // answered by the entry that caught it
 #define DB_ERROR_CODES(X) \

@@ -67,6 +67,12 @@ struct FMEvalHooks {
     // answering their number (1 with ERR on top on failure).
     void (*criteriaArgs)(uint32_t count) = nullptr;
     uint32_t (*forEachFieldValue)(void (*accumulator)()) = nullptr;
+    // The data-analysis tool's inversion and product of working matrices (rows x columns reals,
+    // row by row) for the regression: 0 or the tool's error code.
+    uint32_t (*matrixInvert)(const long double* source, uint32_t rows, uint32_t columns,
+                             long double* target) = nullptr;
+    uint32_t (*matrixMultiply)(const long double* a, uint32_t aRows, uint32_t aColumns, const long double* b,
+                               uint32_t bRows, uint32_t bColumns, long double* target) = nullptr;
 };
 const FMEvalHooks* FMGetEvalHooks();
 void FMSetEvalHooks(const FMEvalHooks* hooks);  // the table stays the caller's
