@@ -7,6 +7,10 @@
 #include "framework/kernel/tkmemory.h"
 #include "platform/services/svcmemory.h"
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 class DescStatTest : public SheetTest {
@@ -29,5 +33,132 @@ protected:
 };
 
 TEST_F(DescStatTest, DescStatCases) { RunCases("descstat_cases.txt"); }
+
+TEST_F(DescStatTest, ReferencesThatDoNotResolveGiveErr)
+{
+    const char* formulas[] = {
+        "@MEANABSDEV(GONE)",         "@SUMSQDEV(1;GONE)",         "@GEOMEAN(GONE)",
+        "@HARMEAN(GONE;1)",          "@KURTOSIS(GONE)",           "@SKEWNESS(GONE;1)",
+        "@STDERRMEAN(GONE)",         "@WEIGHTEDAVG(GONE;D1..D2)", "@COVARIANCE(GONE;D1..D2)",
+        "@CORRELATION(D1..D2;GONE)", "@FORECAST(1;GONE;D1..D2)",  "@FTEST(GONE;D1..D3)",
+        "@TTEST(D1..D3;GONE)",       "@TTEST(GONE;D1..D3;2)",     "@ZTEST(GONE;1;1)",
+        "@ZTEST(D1..D3;1;1;2;GONE)", "@CHISQUARETEST(GONE)",      "@CHISQUARETEST(D1..D2;GONE)",
+        "1+@GEOMEAN(GONE)",
+    };
+    for (const char* formula : formulas) EXPECT_EQ(EvalWithNameGone(formula), "ERR") << formula;
+}
+
+// The chi-square table's margins are the family's own temporary (the weighted average's comes
+// from the sum of products); they go back on every path, and without memory the result is ERR.
+TEST_F(DescStatTest, GeneralPoolReturnsToItsStart)
+{
+    const struct {
+        const char* formula;
+        const char* withoutMemory;
+    } cases[] = {
+        {"@CHISQUARETEST(O1..Q2)", "ERR"},
+        {"@CHISQUARETEST(A:O1..B:Q2)", "ERR"},
+        {"@CHISQUARETEST(D1..D3)", "ERR"},
+        {"@CHISQUARETEST(H1..I2)", "ERR"},
+        {"@CHISQUARETEST(S1..S4;T1..T4)", "0.221385387189488"},
+        {"@WEIGHTEDAVG(U1..U3;V1..V3)", "ERR"},
+        {"@TTEST(J1..J6;K1..K6;2)", "0.0454200326745537"},
+        {"@KURTOSIS(B1..B8;1)", "-1.11336678086687"},
+    };
+    // The first refused request gives the kernel's reserve back; let that happen before counting.
+    SvcFailAllocation(1);
+    EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);
+    SvcFailAllocation(0);
+    for (const auto& c : cases) {
+        Compiled code = Compile(c.formula, false);
+        ASSERT_EQ(code.result, 0u) << c.formula;
+        for (bool refuse : {false, true}) {
+            size_t bytes = TKPoolBytesInUse(kTKGeneralPool), blocks = TKPoolBlocksInUse(kTKGeneralPool);
+            SvcFailAllocation(refuse ? 1 : 0, true);
+            FMEvalFormula(code.code.data());
+            SvcFailAllocation(0);
+            if (refuse) {
+                EXPECT_EQ(Describe(), c.withoutMemory) << c.formula;
+            }
+            FMNStackDrop();
+            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes) << c.formula;
+            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks) << c.formula;
+        }
+        FMFormulaReleaseRefs(kCell, code.code.data());
+    }
+}
+
+// Called with counts the compiler never lets through, the bodies leave one ERR and spare what lies
+// below their arguments.
+TEST_F(DescStatTest, WrongArgumentCountsLeaveOneErr)
+{
+    const struct {
+        FMBody body;
+        int32_t wrong;
+    } cases[] = {
+        {AtMeanAbsDeviation, 0}, {AtSumSqDeviation, 0},  {AtGeometricMean, 0}, {AtHarmonicMean, 0},
+        {AtKurtosis, 0},         {AtKurtosis, 3},        {AtSkewness, 3},      {AtStdErrMean, 0},
+        {AtWeightedAverage, 1},  {AtWeightedAverage, 4}, {AtCovariance, 1},    {AtCovariance, 4},
+        {AtCorrelation, 3},      {AtForecast, 2},        {AtForecast, 4},      {AtFTestProb, 3},
+        {AtTTestProb, 1},        {AtTTestProb, 5},       {AtZTestProb, 2},     {AtZTestProb, 8},
+        {AtChiSquareTest, 0},    {AtChiSquareTest, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " with " << c.wrong);
+        NStackPushReal(42);
+        for (int32_t i = 0; i < c.wrong; ++i) NStackPushReal(1);
+        c.body(c.wrong);
+        ASSERT_EQ(FMNStackDepth(), 2u);
+        EXPECT_EQ(Describe(), "ERR");
+        FMNStackDrop();
+        EXPECT_EQ(Describe(), "42");
+        FMNStackDrop();
+    }
+}
+
+// On a stack with no room above their arguments the bodies that walk through the stack answer
+// ERR in their place; the pair walks need none.
+TEST_F(DescStatTest, FullStackGivesErr)
+{
+    const struct {
+        FMBody body;
+        const char* args;  // ranges of sheet A, a number where it begins with a digit
+        const char* value = "ERR";
+    } cases[] = {
+        {AtMeanAbsDeviation, "B1..B8"},
+        {AtSumSqDeviation, "B1..B8"},
+        {AtGeometricMean, "B1..B8"},
+        {AtHarmonicMean, "B1..B8"},
+        {AtKurtosis, "B1..B8"},
+        {AtSkewness, "B1..B8"},
+        {AtStdErrMean, "B1..B8"},
+        {AtWeightedAverage, "U1..U3 V1..V3"},
+        {AtCovariance, "J1..J6 K1..K6", "1.4496"},
+        {AtFTestProb, "B1..B8 C1..C6"},
+        {AtTTestProb, "B1..B8 C1..C6"},
+        {AtZTestProb, "B1..B8 3 1.2"},
+        {AtChiSquareTest, "O1..Q2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::vector<std::string> args;
+        for (std::istringstream in(c.args); !in.eof();) args.emplace_back(), in >> args.back();
+        while (FMNStackRoom() > args.size()) FMNStackPushOne();
+        for (const std::string& a : args) {
+            if (a[0] >= '0' && a[0] <= '9') {
+                NStackPushReal(std::strtod(a.c_str(), nullptr));
+                continue;
+            }
+            CMRefRecord r;
+            size_t dots = a.find("..");
+            NStackPushTempRange(CMRefMakeRange(&r, At(a.substr(0, dots)), At(a.substr(dots + 2))));
+        }
+        FMCallBody(c.body, int32_t(args.size()));
+        EXPECT_EQ(Describe(), c.value);
+        EXPECT_EQ(FMNStackRoom(), args.size() - 1);
+        FMNStackDropN(FMNStackDepth());
+    }
+    EXPECT_EQ(gFMBodyImbalances, imbalances_);
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/atfunc/tests/sheet_fixture.h"
 
 #include "cellengine/ceconvert.h"
+#include "core/dbase/dbase.h"
 #include "core/formula/fminterp.h"
 #include "framework/kernel/tkmemory.h"
 #include "platform/services/svcmemory.h"
@@ -269,5 +270,101 @@ protected:
 };
 
 TEST_F(RegressionTest, RegressionCases) { RunCases("regression_cases.txt"); }
+
+// An inverse of half the size: each correction takes only half the coefficients' error away.
+uint32_t HalfInverse(const long double* source, uint32_t rows, uint32_t columns, long double* target)
+{
+    uint32_t rc = DOMatrixInvert(source, rows, columns, target);
+    for (uint32_t i = 0; i < rows * columns; ++i) target[i] /= 2;
+    return rc;
+}
+
+// Coefficients that do not settle, or no matrix routines at all, give ERR rather than a number
+// on the way; the counts need no solve.
+TEST_F(RegressionTest, SolvesThatDoNotConvergeGiveErr)
+{
+    const FMEvalHooks poor{.matrixInvert = HalfInverse, .matrixMultiply = DOMatrixMultiply};
+    const FMEvalHooks none{};
+    for (const FMEvalHooks* hooks : {&poor, &none}) {
+        FMSetEvalHooks(hooks);
+        for (const char* selector : {"1", "2", "3", "101", "206"})
+            EXPECT_EQ(Eval(std::string("@REGRESSIONSTAT(C:B1..C:G16;C:A1..C:A16;") + selector + ")"), "ERR")
+                << selector << (hooks == &none ? " without routines" : "");
+        EXPECT_EQ(Eval("@REGRESSIONSTAT(C:B1..C:G16;C:A1..C:A16;5)"), "9");
+    }
+    FMSetEvalHooks(CEEvalHooks());
+}
+
+TEST_F(RegressionTest, ReferencesThatDoNotResolveGiveErr)
+{
+    const char* formulas[] = {
+        "@REGRESSIONSTAT(GONE;B1..B2;4)",     "@REGRESSIONSTAT(A1..A2;GONE;4)",
+        "@CORRELATIONSQUARED(GONE;B1..B2)",   "@REGRESSIONSTDERROR(B1..B2;GONE)",
+        "1+@CORRELATIONSQUARED(B1..B2;GONE)",
+    };
+    for (const char* formula : formulas) EXPECT_EQ(EvalWithNameGone(formula), "ERR") << formula;
+}
+
+// The observations and the working matrices come from the general pool and go back on every
+// path; without memory for them the statistic is ERR.
+TEST_F(RegressionTest, GeneralPoolReturnsToItsStart)
+{
+    const struct {
+        const char* formula;
+        const char* withoutMemory;
+    } cases[] = {
+        {"@REGRESSIONSTAT(C:B1..C:G16;C:A1..C:A16;101)", "ERR"},
+        {"@REGRESSIONSTAT(A1..A4;B1..B4;4)", "ERR"},
+        {"@REGRESSIONSTAT(A1..B4;H1..H4;101)", "ERR"},
+        {"@REGRESSIONSTAT(E1..E4;B1..B4;1)", "ERR"},
+        {"@REGRESSIONSTAT(A1..A4;B1..B4;1;0)", "0"},
+        {"@CORRELATIONSQUARED(B:A1..B:A36;B:B1..B:B36)", "0.999993745883712"},
+    };
+    // The first refused request gives the kernel's reserve back; let that happen before counting.
+    SvcFailAllocation(1);
+    EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);
+    SvcFailAllocation(0);
+    for (const auto& c : cases) {
+        Compiled code = Compile(c.formula, false);
+        ASSERT_EQ(code.result, 0u) << c.formula;
+        for (bool refuse : {false, true}) {
+            size_t bytes = TKPoolBytesInUse(kTKGeneralPool), blocks = TKPoolBlocksInUse(kTKGeneralPool);
+            SvcFailAllocation(refuse ? 1 : 0, true);
+            FMEvalFormula(code.code.data());
+            SvcFailAllocation(0);
+            if (refuse) {
+                EXPECT_EQ(Describe(), c.withoutMemory) << c.formula;
+            }
+            FMNStackDrop();
+            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes) << c.formula;
+            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks) << c.formula;
+        }
+        FMFormulaReleaseRefs(kCell, code.code.data());
+    }
+}
+
+// Called with counts the compiler never lets through, the bodies leave one ERR and spare what lies
+// below their arguments.
+TEST_F(RegressionTest, WrongArgumentCountsLeaveOneErr)
+{
+    const struct {
+        FMBody body;
+        int32_t wrong;
+    } cases[] = {
+        {AtRegressionStat, 2},     {AtRegressionStat, 5},     {AtCorrelationSquared, 1},
+        {AtCorrelationSquared, 3}, {AtRegressionStdError, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " with " << c.wrong);
+        NStackPushReal(42);
+        for (int32_t i = 0; i < c.wrong; ++i) NStackPushReal(1);
+        c.body(c.wrong);
+        ASSERT_EQ(FMNStackDepth(), 2u);
+        EXPECT_EQ(Describe(), "ERR");
+        FMNStackDrop();
+        EXPECT_EQ(Describe(), "42");
+        FMNStackDrop();
+    }
+}
 
 }  // namespace
