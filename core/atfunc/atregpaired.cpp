@@ -53,13 +53,13 @@ double Statistic(const CMRefRecord* first, const CMRefRecord* second, uint32_t k
         s.pass = pass;
         return AtPairIterate(first, second, AtPairedSums, &s) != 0;
     };
-    if (!walk(kPassMeans)) return FMErrValue();
-    if (kind == kRegressionStdError && s.n < 3) return FMErrValue();
+    // The regression's standard error needs a freedom beyond its line.
+    if (!walk(kPassMeans) || s.n < (kind == kRegressionStdError ? 3u : 1u)) return FMErrValue();
     s.mx = s.sx / s.n;
     s.my = s.sy / s.n;
     walk(kPassDeviations);
-    // No pairs, or a range whose values are all equal: a division by zero.
-    if (s.n == 0 || s.syy == 0 || (kind == kCorrelationSquared && s.sxx == 0)) return FMErrValue();
+    // A range whose values are all equal: a division by zero.
+    if (s.syy == 0 || (kind == kCorrelationSquared && s.sxx == 0)) return FMErrValue();
     if (kind == kCorrelationSquared) return double(s.sxy / s.sxx * (s.sxy / s.syy));
     s.slope = s.sxy / s.syy;
     walk(kPassResiduals);

@@ -59,13 +59,13 @@ struct Scratch {
     ~Scratch() { AtScratchFree(at); }
 };
 
-// The cells of a one-sheet range row by row into out; false at the first that is no number (a
-// blank, a label, ERR or NA).
+// The cells of a one-sheet range column by column into out; false at the first that is no
+// number (a blank, a label, ERR or NA).
 bool AtRangeAllNumbers(const CMRefRecord& range, double* out)
 {
     uint32_t sheet = CMAddrSheet(range.first);
-    for (uint32_t row = CMAddrRow(range.first); row <= CMAddrRow(range.last); ++row) {
-        for (uint32_t column = CMAddrColumn(range.first); column <= CMAddrColumn(range.last); ++column) {
+    for (uint32_t column = CMAddrColumn(range.first); column <= CMAddrColumn(range.last); ++column) {
+        for (uint32_t row = CMAddrRow(range.first); row <= CMAddrRow(range.last); ++row) {
             ATCell c = ATCellAt(CMAddrMake(column, row, sheet));
             if (c.kind != kFMTagNumber) return false;
             *out++ = c.number;
@@ -74,7 +74,7 @@ bool AtRangeAllNumbers(const CMRefRecord& range, double* out)
     return true;
 }
 
-// The observations: n rows of k X values, row by row, and the n Y values.
+// The observations: k columns of n X values, column by column, and the n Y values.
 struct Design {
     const double* x;
     const double* y;
@@ -91,13 +91,14 @@ bool AtRegressionCheck(const CMRefRecord& x, const CMRefRecord& y)
 }
 
 // The working state of one solve, in one scratch block: the X means (0 without a constant), the
-// centred cross products and their inverse, X'y, the coefficients and their correction.
+// centred cross products and their inverse, X'y, the coefficients, their correction and the
+// residuals.
 struct Normal {
     uint32_t k;
-    long double *mean, *cross, *inverse, *xy, *b, *delta;
+    long double *mean, *cross, *inverse, *xy, *b, *delta, *residual;
     long double yShift;  // what the Y values are centred by (0 without a constant)
 
-    explicit Normal(uint32_t columns, long double* block)
+    Normal(uint32_t columns, long double* block)
         : k(columns),
           mean(block),
           cross(mean + k),
@@ -105,25 +106,36 @@ struct Normal {
           xy(inverse + k * k),
           b(xy + k),
           delta(b + k),
+          residual(delta + k),
           yShift(0)
     {
     }
-    static uint64_t Reals(uint32_t k) { return 2ull * k * k + 4ull * k; }
+    static uint64_t Reals(uint32_t k, uint32_t n) { return 2ull * k * k + 4ull * k + n; }
 };
+
+// The sum over the observations of (x_j - mean_j) times v, each column's values in one stretch.
+long double CentredProduct(const Design& d, const Normal& s, uint32_t j, const long double* v)
+{
+    const double* x = d.x + uint64_t(j) * d.n;
+    long double m = s.mean[j], sum = 0;
+    for (uint32_t i = 0; i < d.n; ++i) sum += (x[i] - m) * v[i];
+    return sum;
+}
 
 // The residuals of the current coefficients: *h receives X'r of the centred columns; the sum of
 // their squares.
-long double Residuals(const Design& d, const Normal& s, long double* h)
+long double Residuals(const Design& d, Normal* s, long double* h)
 {
-    for (uint32_t j = 0; j < d.k; ++j) h[j] = 0;
-    long double sse = 0;
-    for (uint32_t i = 0; i < d.n; ++i) {
-        const double* row = d.x + uint64_t(i) * d.k;
-        long double r = d.y[i] - s.yShift;
-        for (uint32_t j = 0; j < d.k; ++j) r -= (row[j] - s.mean[j]) * s.b[j];
-        for (uint32_t j = 0; j < d.k; ++j) h[j] += (row[j] - s.mean[j]) * r;
-        sse += r * r;
+    long double* r = s->residual;
+    for (uint32_t i = 0; i < d.n; ++i) r[i] = d.y[i] - s->yShift;
+    for (uint32_t j = 0; j < d.k; ++j) {
+        const double* x = d.x + uint64_t(j) * d.n;
+        long double m = s->mean[j], b = s->b[j];
+        for (uint32_t i = 0; i < d.n; ++i) r[i] -= (x[i] - m) * b;
     }
+    long double sse = 0;
+    for (uint32_t i = 0; i < d.n; ++i) sse += r[i] * r[i];
+    for (uint32_t j = 0; j < d.k; ++j) h[j] = CentredProduct(d, *s, j, r);
     return sse;
 }
 
@@ -136,23 +148,22 @@ void FormNormalEquations(const Design& d, Normal* s, long double* yMean)
     *yMean = ySum / n;
     for (uint32_t j = 0; j < k; ++j) {
         long double sum = 0;
-        for (uint32_t i = 0; d.constant && i < n; ++i) sum += d.x[uint64_t(i) * k + j];
+        for (uint32_t i = 0; d.constant && i < n; ++i) sum += d.x[uint64_t(j) * n + i];
         s->mean[j] = sum / n;
     }
     s->yShift = d.constant ? *yMean : 0;
-    for (uint64_t e = 0; e < uint64_t(k) * k; ++e) s->cross[e] = 0;
-    for (uint32_t j = 0; j < k; ++j) s->xy[j] = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        const double* row = d.x + uint64_t(i) * k;
-        long double y = d.y[i] - s->yShift;
-        for (uint32_t j = 0; j < k; ++j) {
-            long double xj = row[j] - s->mean[j];
-            for (uint32_t l = 0; l <= j; ++l) s->cross[j * k + l] += xj * (row[l] - s->mean[l]);
-            s->xy[j] += xj * y;
+    // The centred Y values stand in the residuals' place for the products with Y.
+    for (uint32_t i = 0; i < n; ++i) s->residual[i] = d.y[i] - s->yShift;
+    for (uint32_t j = 0; j < k; ++j) {
+        s->xy[j] = CentredProduct(d, *s, j, s->residual);
+        const double* xj = d.x + uint64_t(j) * n;
+        for (uint32_t l = 0; l <= j; ++l) {
+            const double* xl = d.x + uint64_t(l) * n;
+            long double mj = s->mean[j], ml = s->mean[l], sum = 0;
+            for (uint32_t i = 0; i < n; ++i) sum += (xj[i] - mj) * (xl[i] - ml);
+            s->cross[j * k + l] = s->cross[l * k + j] = sum;
         }
     }
-    for (uint32_t j = 0; j < k; ++j)
-        for (uint32_t l = 0; l < j; ++l) s->cross[l * k + j] = s->cross[j * k + l];
 }
 
 // Corrects the coefficients by the residuals' cross products with the columns, what they still
@@ -163,7 +174,7 @@ bool Refine(const Design& d, const FMEvalHooks& hooks, Normal* s, long double* s
     uint32_t k = d.k;
     long double spread = 0;
     for (uint32_t i = 0; i < d.n; ++i) spread += (d.y[i] - s->yShift) * (d.y[i] - s->yShift);
-    *sse = Residuals(d, *s, s->xy);
+    *sse = Residuals(d, s, s->xy);
     for (uint32_t pass = 0; pass < kMostRefinements; ++pass) {
         if (hooks.matrixMultiply(s->inverse, k, k, s->xy, k, 1, s->delta)) return false;
         long double change = 0;
@@ -173,7 +184,7 @@ bool Refine(const Design& d, const FMEvalHooks& hooks, Normal* s, long double* s
             long double moved = std::fabs(s->delta[j]) * std::sqrt(s->cross[j * k + j]);
             if (!(moved <= change)) change = moved;
         }
-        *sse = Residuals(d, *s, s->xy);
+        *sse = Residuals(d, s, s->xy);
         if (change <= kConverged * std::sqrt(spread)) return true;
     }
     return false;
@@ -185,7 +196,7 @@ double AtRegressionSolve(const Design& d, int32_t selector, uint32_t df)
     const FMEvalHooks* hooks = FMGetEvalHooks();
     if (!hooks || !hooks->matrixInvert || !hooks->matrixMultiply) return FMErrValue();
     uint32_t n = d.n, k = d.k;
-    Scratch<long double> block(Normal::Reals(k));
+    Scratch<long double> block(Normal::Reals(k, n));
     if (!block.at) return FMErrValue();
     Normal s(k, block.at);
     long double yMean, sse;
