@@ -252,7 +252,7 @@ void AtRegressionStat(int32_t count)
         return;
     }
     uint32_t n = uint32_t(count);
-    double flag = 1, selector;
+    double flag = 1, selector = 0;
     CMRefRecord x, y;
     bool valid = (n == 3 || ATNumberAt(0, &flag)) && ATNumberAt(n - 3, &selector);
     int32_t constant = ATShortOf(flag), chosen = ATShortOf(selector);
