@@ -44,7 +44,9 @@ TEST_F(SecuritiesTest, DateRoutinesOfTheSecurities)
         int32_t out = 0;
         bool ok = AtAddMonthsEom(c.date, c.k, c.basis, c.monthEnd, &out);
         EXPECT_EQ(ok, c.shifted != 0) << "shift " << (&c - shifts);
-        if (ok) EXPECT_EQ(out, c.shifted) << "shift " << (&c - shifts);
+        if (ok) {
+            EXPECT_EQ(out, c.shifted) << "shift " << (&c - shifts);
+        }
     }
 
     const struct {
