@@ -42,20 +42,34 @@ void DeleteEvents(TKcLinkIface* events)
 
 }  // namespace
 
-CEDocument* CEDocOpen(int16_t fileId)
+namespace {
+
+CEDocument* Open(int16_t fileId, CLcFolder* folder, TKcLinkIface* events)
 {
-    if (CEDocument* known = CEFindFileByNumber(fileId)) return known;
     if (fileId < 0 || CMFileSheetCount(uint32_t(fileId)) <= 0) return nullptr;
     auto* doc = static_cast<CEDocument*>(TKMemAlloc(kTKGeneralPool, sizeof(CEDocument), 0, kTKCleanupNone));
     if (!doc) return nullptr;
-    TKcLinkIface* events = NewEvents();
+    if (!events) events = NewEvents();
     if (!events) {
         TKMemFree(doc);
         return nullptr;
     }
-    *doc = CEDocument{g_first, fileId, false, {}, events, nullptr};
+    *doc = CEDocument{g_first, fileId, false, {}, events, nullptr, folder};
     g_first = doc;
     return doc;
+}
+
+}  // namespace
+
+CEDocument* CEDocOpen(int16_t fileId)
+{
+    if (CEDocument* known = CEFindFileByNumber(fileId)) return known;
+    return Open(fileId, nullptr, nullptr);
+}
+
+CEDocument* CEDocOpenFor(int16_t fileId, CLcFolder* folder, TKcLinkIface* events)
+{
+    return CEFindFileByNumber(fileId) ? nullptr : Open(fileId, folder, events);
 }
 
 void CEDocClose(CEDocument* doc)
@@ -66,7 +80,7 @@ void CEDocClose(CEDocument* doc)
         if (g_active == doc) g_active = nullptr;
         // What was watched for the document goes with it: nothing can bring the document back.
         CMWatchRemoveAll(doc, 0, 0);
-        DeleteEvents(doc->events);
+        if (!doc->folder) DeleteEvents(doc->events);
         TKMemFree(doc->fileName);
         TKMemFree(doc);
         // Links that named its file read their caches from now on.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CLcFolder;
 class TKcLinkIface;
 
 // A cell address with its file: the packed address (sheet counted from the file's first sheet)
@@ -24,11 +25,15 @@ struct CEDocument {
     uint16_t selection[6];  // {first column, row, sheet, last column, row, sheet}
     TKcLinkIface* events;  // the document's listeners: its range events go to them
     char* fileName;  // the name its file is known by, or null
+    CLcFolder* folder;  // the engine document that opened it (its events are the document's), or null
 };
 
 // Opens a record for a loaded file of the store and puts it at the head of the list; null when
 // the store has no such file or no memory is left. A file that has a record gets it back.
 CEDocument* CEDocOpen(int16_t fileId);
+// The record of an engine document's file: its events go to the document's link part, which
+// stays the document's. Null as for CEDocOpen, or when the file has a record already.
+CEDocument* CEDocOpenFor(int16_t fileId, CLcFolder* folder, TKcLinkIface* events);
 void CEDocClose(CEDocument* doc);  // takes it out of the list and frees it; links follow
 void CEDocCloseAll();
 CEDocument* CEFindFileByNumber(int16_t fileId);  // the open document of a file, newest first; or null

@@ -1,6 +1,7 @@
 // The engine's answers to the cell store's and the recalculation's hooks.
 #include "cellengine/cestorehooks.h"
 
+#include "cellengine/cecalc.h"
 #include "cellengine/cedoc.h"
 #include "cellengine/celabel.h"
 #include "cellengine/cenotify.h"
@@ -108,6 +109,7 @@ const CMStoreHooks* CEStoreHooks() { return &kHooks; }
 
 const FMCellEngineHooks* CERecalcHooks()
 {
-    static const FMCellEngineHooks hooks = {ValuesChanged, nullptr, nullptr, nullptr, nullptr};
+    static const FMCellEngineHooks hooks = {ValuesChanged, CEWaitBarrierSet, CETaskCheckBreak, CERecalcYield,
+                                            CMRecalcDone};
     return &hooks;
 }

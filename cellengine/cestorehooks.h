@@ -11,5 +11,7 @@
 // CEEngineStartup registers it.
 const CMStoreHooks* CEStoreHooks();
 // The engine's answers to the recalculation (static): recalculated values reach each file's
-// document as its values event. CEEngineStartup registers them.
+// document as its values event; the running task becomes the scheduler's barrier, whose wake
+// word the break checks and the yield read; a finished recalculation is announced.
+// CEEngineStartup registers them.
 const FMCellEngineHooks* CERecalcHooks();

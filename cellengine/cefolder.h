@@ -1,0 +1,107 @@
+// CLcFolder, the engine document: one per open workbook file. It owns the file in the cell store
+// and its open-file record, the range objects that refer to it (in three lists), its range-name
+// index, its copy of the calculation settings and the settings that data commands keep with
+// the file; its link part carries the file's range and structure events, filtered first for
+// the registrations of its range objects (cerangewatch.cpp). It saves and loads its engine
+// state into the workbook's archive (cefoldersave.cpp).
+#pragma once
+
+#include "cellengine/cecalc.h"
+#include "cellengine/cedoc.h"
+#include "cellengine/ceids.h"
+#include "framework/kernel/tkdset.h"
+#include "framework/kernel/tklink.h"
+#include "framework/kernel/tklist.h"
+
+#include <cstdint>
+
+class CEcTool;
+class CEcRefHolder;
+class CLcRangeNameIDX;
+class RGcRange;
+struct CERegistration;
+
+// The document settings (trait kCETraitDocSettings): four numbers, seven words, a text.
+enum : uint32_t {
+    kCEDocNumberFirst = kCETraitDocSettings | 0x00,  // numbers 0 to 3: 0x01301400 to 0x01301403
+    kCEDocWordCount = 7,
+    kCEDocSettingText = kCETraitDocSettings | 0x17,
+    kCEDocItemCount = kCETraitDocSettings | 0x15,  // word 5: the numbered items
+};
+inline constexpr uint32_t kCEDocNumberCount = 4;
+
+class CLcFolder final : public TKcDSet, public TKcLinkIface, public TKcListenIface {
+public:
+    // No file yet (file id -1); at the head of the tool's documents; the settings at their
+    // defaults; the range-name index made through the index host (or as the document's own).
+    CLcFolder(CEcTool* tool, TKcNRoot* owner, FPcCalc* calc, uint16_t zone);
+    ~CLcFolder() override;  // the range objects let go, the file removed, the document unlinked
+
+    void* CastTo(TKClassId id) override;
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    TKcObject* GetNamedObject() override { return TKcDSet::GetNamedObject(); }
+    TKClassId GetClassId() override { return kCLcFolderId; }
+    uint32_t GetOleClassTag() override { return 0; }
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
+    // A range object made as a child joins the undoable list (zone 0x2000) or the plain one.
+    TKcObject* NewChild(TKClassId classId, const char* name, TKcObject* attachObject, uint16_t cleanupMode,
+                        bool attachFlag) override;
+
+    // The link part: structure events pass the document's filter before its watchers hear them.
+    uint32_t PostNotice(uint32_t code, uintptr_t data) override;
+
+    // --- The file ---
+    // Makes the document's file in the store with the sheets (appended after every loaded file)
+    // and opens its record: 0, or the store's error. A document that has a file keeps it.
+    uint32_t CreateFile(uint32_t sheets);
+    // Adopts a file that the store already holds: 0, or 0x800cc125 for a file it does not know.
+    uint32_t AttachFile(int16_t file);
+    // The range objects let go and (unless keepFile) the file removed and the document
+    // unlinked, undoably in zone 0x2000; the calculation settings reset when it was the last.
+    void Detach(uint16_t zone, bool keepFile);
+    int32_t SheetCount() const;  // 0 without a file
+
+    // --- Range objects ---
+    // Links the range into the undoable (zone 0x2000) or the plain list; a range linked
+    // elsewhere is unlinked first.
+    void AddRange(RGcRange* range, uint16_t zone);
+    void MaintainRange(RGcRange* range);  // into the first list, after equal ranges gave way
+    void RemoveRange(RGcRange* range, uint16_t zone);  // out of its list
+    // Walks the range objects after a structural change (see cedocranges.cpp).
+    void UpdateRangeObjects(uint32_t flags, uint16_t zone);
+
+    // The calculation-settings copy (trait kCETraitCalcSettings).
+    class Settings final : public CECalcSettings {
+    public:
+        explicit Settings(CLcFolder* doc) : doc_(doc) {}
+        void Access(TKValue* value, uint32_t id, uint16_t mode) override;  // the calculation object's too
+        void Handle(TKValue* value, uint32_t id, uint16_t mode) override;
+
+    private:
+        CLcFolder* doc_;
+    };
+
+    CEcTool* tool;
+    FPcCalc* calc;
+    CLcFolder* nextDocument = nullptr;
+    int16_t fileId = -1;
+    CEDocument* record = nullptr;  // the file's open-file record, null without a file
+    uint32_t sheetFlags[8] = {};  // one bit per numbered item
+    uint32_t stateWord = 0;  // bit 0 saved as a range, bit 1 no warning of cut-loose ranges
+    uint32_t loadWord = 0;
+    double numbers[kCEDocNumberCount] = {0, 1, 8192, 0};
+    uint32_t words[kCEDocWordCount] = {0, 0, 0, 0, 1, 0, 0};
+    char settingText[4] = {'-', 0, 0, 0};
+    uint16_t order = 0, mode = 1, iterations = 1;  // the calculation settings' copy
+    Settings settingsPart{this};
+    CLcRangeNameIDX* nameIndex = nullptr;
+    bool ownsIndex = false;  // made without an index host: the document deletes it
+    TKcList ranges;  // every range object of the document
+    TKcList plainRanges;  // made without undo
+    TKcList undoableRanges;  // made with undo
+    CERegistration* registrations = nullptr;  // newest first
+};
+
+// The engine document of an open-file record, or null.
+CLcFolder* CEFolderOf(const CEDocument* record);

@@ -1,0 +1,41 @@
+// The commands of a range object: rows and columns inserted and deleted over it, its cells
+// copied, moved, transposed, filled from its first cell, linked to another range, recalculated
+// and erased, one cell of it as a range object, and the range names that name it. Each command
+// sends its document's structure events around a structural change (a listener's answer to the
+// event before it stops the command and is returned); failures of the store are reported
+// (CEReportError raises them).
+#pragma once
+
+#include "cellengine/cenamelist.h"
+#include "cellengine/cerange.h"
+
+#include <cstdint>
+
+// Columns or rows over the range: flag 0 whole columns or rows, else the range's cells only.
+uint32_t RGRangeInsertColumns(RGcRange* range, uint32_t flag);
+uint32_t RGRangeInsertRows(RGcRange* range, uint32_t flag);
+uint32_t RGRangeDeleteColumns(RGcRange* range, uint32_t flag);
+uint32_t RGRangeDeleteRows(RGcRange* range, uint32_t flag);
+
+// The range's cells into the target range (with option also the third cell layer).
+void RGRangeCopyTo(RGcRange* range, RGcRange* target, bool option);
+// The same with the values of its formulas, brought up to date first.
+void RGRangeCopyToRecalc(RGcRange* range, RGcRange* target, bool option);
+// The cells moved to the target: its first corner takes the block; references follow them.
+uint32_t RGRangeMoveTo(RGcRange* range, RGcRange* target, bool option);
+// Rows with columns (mode 0), columns with sheets (1) or rows with sheets (2) into the target;
+// a mode counts only when one of the ranges spans sheets.
+void RGRangeTranspose(RGcRange* range, RGcRange* target, uint32_t mode);
+void RGRangeFillFromFirst(RGcRange* range);  // the first cell copied over the whole range
+// Every cell of the range gets the formula "+" and the address of the source's cell at the same
+// place, absolute unless relative; 0x8006c106 when the range leaves its file.
+void RGRangePasteLink(RGcRange* range, RGcRange* source, uint32_t relative);
+// The range's formulas evaluated (mode 1 every formula, else the used cells), then its
+// registrations told.
+void RGRangeRecalc(RGcRange* range, uint32_t mode);
+// Option bit 0 the contents, bit 4 the cells' flags too; range notices suspended when asked.
+void RGRangeErase(RGcRange* range, uint32_t options, uint32_t suspend);
+// The cell at the indexes inside the range as a new range object; 0x800cc10a beyond the range.
+RGcRange* RGRangeCellAt(RGcRange* range, uint32_t row, uint32_t column, uint32_t sheet);
+// The range's own text, then the range names of its file whose range is the range's.
+void CERangeNames(RGcRange* range, CENameList* out);

@@ -1,0 +1,238 @@
+// The calculation object: its settings mirrored into the store, the four tasks registered and
+// run by the scheduler (automatic recalculation after a change, manual recalculation on
+// command), a long recalculation that gives way when another task falls due and resumes where
+// it stopped, and the priority boost.
+#include "cellengine/ceaddin.h"
+#include "cellengine/cestorehooks.h"
+#include "cellengine/tests/folder_fixture.h"
+#include "core/formula/fmstack.h"
+#include "framework/kernel/tksched.h"
+#include "platform/win32/w32clock.h"
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+class CalcTest : public FolderTest {
+protected:
+    void SetUp() override
+    {
+        W32ClockSetTest(100000);
+        // The application's scheduler is there before the calculation object makes its tasks.
+        TKMMInit();
+        scheduler_ = new (kTKAllocUnmanaged, kTKGeneralPool) TKcScheduler(nullptr, 200, 0);
+        TKSetScheduler(scheduler_);
+        FolderTest::SetUp();
+        calc_ = tool_->EnsureCalc();
+        Drain();
+    }
+    void TearDown() override
+    {
+        CESetScriptServices(nullptr);
+        // The calculation object's tasks go with the tool, before the scheduler.
+        delete other_;
+        delete folder_;
+        delete tool_;
+        other_ = folder_ = nullptr;
+        tool_ = nullptr;
+        for (TKcTask* t = scheduler_->head; t;) {
+            TKcTask* next = t->next;
+            delete t;
+            t = next;
+        }
+        delete scheduler_;
+        W32ClockUseSystem();
+        FolderTest::TearDown();
+    }
+    // Passes of the scheduler until none runs anything: what the application's loop does.
+    int Drain()
+    {
+        int passes = 0;
+        while (TKSchedulerDispatch(scheduler_, 1, 0) && passes < 1000) ++passes;
+        return passes;
+    }
+    uint16_t Setting(uint32_t id)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        calc_->Access(&v, id, kCEModeGet);
+        return uint16_t(TKValueLong(&v));
+    }
+    void Set(uint32_t id, uint16_t value)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, value, kTKValShort);
+        calc_->Access(&v, id, kCEModeSet);
+    }
+
+    TKcScheduler* scheduler_ = nullptr;
+    FPcCalc* calc_ = nullptr;
+};
+
+TEST_F(CalcTest, TheCalculationObjectMakesAndRegistersItsFourTasks)
+{
+    const char* names[] = {"Relink", "Recalc", "CPA Cleanup", "Name Cleanup"};
+    const uint8_t priorities[] = {250, 251, 252, 253};
+    for (uint32_t i = 0; i < kCETaskCount; ++i) {
+        ASSERT_NE(calc_->tasks[i], nullptr);
+        EXPECT_STREQ(calc_->tasks[i]->name, names[i]);
+        EXPECT_EQ(calc_->tasks[i]->priority, priorities[i]);
+        EXPECT_EQ(calc_->tasks[i]->scheduler, scheduler_);
+    }
+    CEActivateTask(kCETaskRecalc);
+    EXPECT_TRUE(TKTaskReadyToRun(calc_->tasks[kCETaskRecalc]));
+    Drain();
+    EXPECT_FALSE(TKTaskReadyToRun(calc_->tasks[kCETaskRecalc]));
+    const FMCellEngineHooks* hooks = CERecalcHooks();
+    EXPECT_TRUE(hooks->setBarrier && hooks->checkBreak && hooks->yield && hooks->recalcDone);
+}
+
+TEST_F(CalcTest, AChangeIsRecalculatedByTheRecalcTaskAndManualWaitsForTheCommand)
+{
+    EXPECT_EQ(Setting(kCEPropRecalcMode), 1);
+    Number(0, 0, 0, 2);
+    Formula(1, 0, 0, "+A1*10");
+    Formula(2, 0, 0, "+B1+1");
+    Drain();
+    EXPECT_EQ(Value(2, 0, 0), 21);
+
+    Number(0, 0, 0, 3);
+    EXPECT_TRUE(TKTaskReadyToRun(calc_->tasks[kCETaskRecalc]));
+    EXPECT_EQ(Value(2, 0, 0), 21) << "nothing is evaluated before the task runs";
+    Drain();
+    EXPECT_EQ(Value(1, 0, 0), 30);
+    EXPECT_EQ(Value(2, 0, 0), 31);
+
+    // Manual: the task may run, but nothing is evaluated until the command.
+    CESetActiveDoc(doc_);
+    Set(kCEPropRecalcMode, 0);
+    CESetActiveDoc(nullptr);
+    EXPECT_EQ(CMRecalcSettingsNow().automatic, 0u);
+    EXPECT_EQ(folder_->mode, 0) << "the active document hears a set too";
+    Number(0, 0, 0, 4);
+    Drain();
+    EXPECT_EQ(Value(2, 0, 0), 31);
+    calc_->RecalcNow();
+    Drain();
+    EXPECT_EQ(Value(2, 0, 0), 41);
+    Set(kCEPropRecalcMode, 1);
+    EXPECT_EQ(CMRecalcSettingsNow().automatic, 1u);
+}
+
+TEST_F(CalcTest, SettingsAreMirroredIntoTheStoreWithUndo)
+{
+    CESetActiveDoc(doc_);
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    Set(kCEPropRecalcOrder, 2);
+    Set(kCEPropIterations, 7);
+    Set(kCEPropRecalcMode, 2);  // stored, the store's mode unchanged
+    TKUndoEndStep();
+    EXPECT_EQ(CMRecalcSettingsNow().order, 2u);
+    EXPECT_EQ(CMRecalcSettingsNow().iterations, 7u);
+    EXPECT_EQ(CMRecalcSettingsNow().automatic, 1u);
+    EXPECT_EQ(Setting(kCEPropRecalcMode), 2);
+    EXPECT_EQ(folder_->order, 2);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Setting(kCEPropRecalcOrder), 0);
+    EXPECT_EQ(Setting(kCEPropIterations), 1);
+    EXPECT_EQ(Setting(kCEPropRecalcMode), 1);
+    EXPECT_EQ(CMRecalcSettingsNow().order, 0u);
+    EXPECT_EQ(CMRecalcSettingsNow().iterations, 1u);
+    CESetActiveDoc(nullptr);
+}
+
+TEST_F(CalcTest, NestedBoostsCountAndTheLastEndRestores)
+{
+    calc_->BoostBegin(100);
+    calc_->BoostBegin(50);
+    EXPECT_EQ(calc_->tasks[kCETaskRecalc]->priority, 97);
+    EXPECT_EQ(calc_->tasks[kCETaskCpaCleanup]->priority, 98);
+    EXPECT_EQ(calc_->tasks[kCETaskNameCleanup]->priority, 99);
+    EXPECT_EQ(calc_->tasks[kCETaskNameCleanup]->period, 5000u);
+    calc_->BoostEnd();
+    EXPECT_EQ(calc_->tasks[kCETaskRecalc]->priority, 97);
+    calc_->BoostEnd();
+    EXPECT_EQ(calc_->tasks[kCETaskRecalc]->priority, 251);
+    EXPECT_EQ(calc_->tasks[kCETaskCpaCleanup]->priority, 252);
+    EXPECT_EQ(calc_->tasks[kCETaskNameCleanup]->priority, 253);
+    EXPECT_EQ(calc_->tasks[kCETaskNameCleanup]->period, 0u);
+    calc_->BoostEnd();  // unbalanced: nothing
+    EXPECT_EQ(calc_->boostCount, 0);
+}
+
+// The add-in @STEP moves the test clock by its argument: a formula in the middle of the chain
+// makes another task fall due while the recalculation runs.
+uint32_t g_steps = 0;
+uint32_t RunStep(const CEDocument*, const char*, uint32_t, uint32_t count)
+{
+    for (uint32_t i = 1; i < count; ++i) FMNStackDrop();
+    int32_t ms = FMNStackPopNumber();
+    ++g_steps;
+    W32ClockStep(DWORD(ms));
+    NStackPushReal(0);
+    return 1;
+}
+bool FindStep(const CEDocument*, const char* name, uint32_t length, uint16_t* declared)
+{
+    *declared = 1;
+    return length == 4 && std::strncmp(name, "STEP", 4) == 0;
+}
+const CEScriptServices kStepServices = {RunStep, FindStep, nullptr};
+
+// A periodic task ahead of the recalculation: what it saw of the chain when it ran.
+class Watcher : public TKcTask {
+public:
+    explicit Watcher(std::function<void()> body)
+        : TKcTask("Watcher", nullptr, 100, 500, kTKTaskReady, kTKModeBase), body_(std::move(body))
+    {
+        TKConstructed(this, 0);
+    }
+    void Run() override
+    {
+        ++runs;
+        body_();
+    }
+    int runs = 0;
+
+private:
+    std::function<void()> body_;
+};
+
+TEST_F(CalcTest, ALongRecalculationGivesWayWhenAnotherTaskFallsDueAndResumes)
+{
+    constexpr uint16_t kCount = 3000, kStepAt = 1500;
+    CESetScriptServices(&kStepServices);
+    Number(0, 0, 0, 1);
+    Formula(1, 0, 0, "+A1");
+    for (uint16_t row = 1; row < kCount; ++row) {
+        std::string text = "+B" + std::to_string(row) + "+1";
+        if (row == kStepAt) text += "+@STEP(1000)";
+        Formula(1, row, 0, text.c_str());
+    }
+    Drain();
+    ASSERT_EQ(Value(1, kCount - 1, 0), kCount);
+    ASSERT_EQ(Text(1, kStepAt, 0), "+B1500+1+@STEP(1000)");
+
+    double lastSeen = -1, middleSeen = -1;
+    Watcher* watcher = new (kTKAllocUnmanaged, kTKGeneralPool) Watcher([&] {
+        lastSeen = Value(1, kCount - 1, 0);
+        middleSeen = Value(1, kStepAt, 0);
+    });
+    Drain();
+    ASSERT_EQ(watcher->runs, 0) << "it falls due 500 ms from now";
+    g_steps = 0;
+    Number(0, 0, 0, 101);
+    Drain();
+    EXPECT_EQ(g_steps, 1u) << "the pass resumed where it stopped instead of starting again";
+    EXPECT_EQ(watcher->runs, 1) << "the task that fell due ran in the middle of the pass";
+    EXPECT_EQ(middleSeen, 100 + kStepAt + 1) << "it ran after the formula that moved the clock";
+    EXPECT_EQ(lastSeen, kCount) << "and before the end of the chain";
+    for (uint16_t row :
+         {uint16_t(0), uint16_t(kStepAt - 1), kStepAt, uint16_t(kStepAt + 1), uint16_t(kCount - 1)})
+        EXPECT_EQ(Value(1, row, 0), 101 + row) << row;
+    delete watcher;
+}
+
+}  // namespace
