@@ -2,6 +2,7 @@
 // Each forwards to the subsystem function of the same name; bootstrap first prepares the
 // process for the application.
 #include "app/mainlaunch.h"
+#include "cellengine/cetool.h"
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkmemory.h"
 #include "shell/vrdbootstrap.h"
@@ -13,6 +14,7 @@
 namespace vyn_exports {
 
 VYN_EXPORT uint32_t TKMMInit() { return ::TKMMInit(); }
+VYN_EXPORT TKcTool* CELLENGINEToolCt(uint32_t module) { return ::CEToolCt(module); }
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,
                               uint32_t startTick)

@@ -54,5 +54,5 @@ void CEDeleteHiddenName(CMRefHandle name) { CMNameDelete(name); }
 
 uint32_t CERangeNameCheck(const char* text)
 {
-    return text && *text && text[0] != kHiddenLead ? 0 : kCMRefErrUnusable;
+    return text && *text && text[0] != kHiddenLead ? 0u : uint32_t(kCMRefErrUnusable);
 }

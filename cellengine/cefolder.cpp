@@ -59,8 +59,9 @@ void* CLcFolder::CastTo(TKClassId id)
     if (id == kCETraitCalcSettings) return static_cast<CECalcSettings*>(&settingsPart);
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
-    if (id == kCETraitDocument || id == kCETraitReservedNames || id == kCETraitDocSettings ||
-        id == kCETraitRangeNames || id == kCETraitDocNames || id == kCETraitCellContents)
+    if (id == kCETraitDocSettings) return static_cast<TKcMemberIface*>(&docSettingsPart);
+    if (id == kCETraitDocument || id == kCETraitReservedNames || id == kCETraitRangeNames ||
+        id == kCETraitDocNames || id == kCETraitCellContents)
         return this;
     if (id == kCLcFolderId) return this;
     return TKcDSet::CastTo(id);

@@ -71,6 +71,18 @@ public:
     // Walks the range objects after a structural change (see cedocranges.cpp).
     void UpdateRangeObjects(uint32_t flags, uint16_t zone);
 
+    // The document settings (trait kCETraitDocSettings): the numbers read as 8-byte values, the
+    // words as 32-bit ones, the text as a text; a set writes an undo record first.
+    void DocSetting(TKValue* value, uint32_t id, uint16_t mode);
+    class SettingsIface final : public TKcMemberIface {
+    public:
+        explicit SettingsIface(CLcFolder* doc) : doc_(doc) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        CLcFolder* doc_;
+    };
+
     // The calculation-settings copy (trait kCETraitCalcSettings).
     class Settings final : public CECalcSettings {
     public:
@@ -95,6 +107,7 @@ public:
     char settingText[4] = {'-', 0, 0, 0};
     uint16_t order = 0, mode = 1, iterations = 1;  // the calculation settings' copy
     Settings settingsPart{this};
+    SettingsIface docSettingsPart{this};
     CLcRangeNameIDX* nameIndex = nullptr;
     bool ownsIndex = false;  // made without an index host: the document deletes it
     TKcList ranges;  // every range object of the document
@@ -103,5 +116,8 @@ public:
     CERegistration* registrations = nullptr;  // newest first
 };
 
+// The word index of a document-setting id: numbers 0x01301400 to 0x01301403 give 0 to 3, as do
+// the word ids 0x01301404 to 0x0130140B (from 0), 0x0130140C to 0x0130140F and 0x01301410 on.
+uint32_t CEPropIndex(uint32_t id);
 // The engine document of an open-file record, or null.
 CLcFolder* CEFolderOf(const CEDocument* record);

@@ -158,7 +158,9 @@ void RGcRange::LastRelease(uint16_t mode)
 RGcRange* CENewRangeObject(CLcFolder* doc, CEcRefHolder* from)
 {
     if (!doc) return nullptr;
-    TKcObject* made = doc->NewChild(kCESheetRangeClass, nullptr, nullptr, 0, false);
+    TKcObject* made = CEToolServes(kCESheetRangeClass)
+                          ? doc->NewChild(kCESheetRangeClass, nullptr, nullptr, 0, false)
+                          : nullptr;
     RGcRange* range = RGRangeOf(made);
     if (!range) range = RGRangeOf(doc->NewChild(kRGcRangeId, nullptr, nullptr, 0, false));
     if (!range) return nullptr;
@@ -211,8 +213,10 @@ uint32_t RGcRange::Holder::GetExtent(uint16_t out[6], uint32_t flags)
 uint32_t RGcRange::Holder::GetText(char* out, uint32_t originSheet, uint32_t maximum, uint32_t flags)
 {
     uint8_t kind = KindOf(Reference());
+    // A hidden name only backs the range: its range is written, never its text.
+    bool hidden = Shared() && CEIsHiddenName(Shared());
     bool plain = kind == kCMRefExternalLoaded || kind == kCMRefDefinedName ||
-                 kind == kCMRefExternalUnloaded || kind == kCMRefPlainRange ||
+                 kind == kCMRefExternalUnloaded || kind == kCMRefPlainRange || hidden ||
                  ((kind == kCMRefLocalName || kind == kCMRefExternalName) && !(flags & kRGFlagNoNames));
     CMRefRecord r;
     if (!plain || Resolve(&r, kRGFlagAsGiven)) return CEcRefHolder::GetText(out, originSheet, maximum, flags);

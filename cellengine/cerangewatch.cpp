@@ -3,8 +3,10 @@
 // events, and the dispatch of changed cells to the registered ranges.
 #include "cellengine/cerangewatch.h"
 
+#include "cellengine/cedocnames.h"
 #include "cellengine/cemove.h"
 #include "cellengine/cerange_internal.h"
+#include "cellengine/cerangeextent.h"
 #include "cellengine/cetool.h"
 #include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tkframe.h"
@@ -14,6 +16,7 @@
 #include "framework/kernel/tkundo.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -46,14 +49,7 @@ const uint32_t kStructureIds[] = {
 
 bool Inside(const uint16_t outer[6], const uint16_t inner[6])
 {
-    for (int axis = 0; axis < 3; ++axis)
-        if (inner[axis] < outer[axis] || inner[axis + 3] > outer[axis + 3]) return false;
-    return true;
-}
-bool CornerInside(const uint16_t box[6], uint16_t column, uint16_t row, uint16_t sheet)
-{
-    return column >= box[0] && column <= box[3] && row >= box[1] && row <= box[4] && sheet >= box[2] &&
-           sheet <= box[5];
+    return CEExtentBothCornersInside(inner, outer);
 }
 void ExtentOf(const CMRefRecord& r, uint16_t out[6])
 {
@@ -185,7 +181,13 @@ void QueueChanged(RGcRange* range)
     TKTaskActivate(range->noticeTask);
 }
 
-bool HasStoredName(RGcRange* range) { return range->holder.Shared() != 0; }
+// A range that a user's range name stands for: the store moves the name, and the range follows
+// the name's events instead. A hidden name only backs the range and counts as none.
+bool HasStoredName(RGcRange* range)
+{
+    CMRefHandle shared = range->holder.Shared();
+    return shared && !CEIsHiddenName(shared) && CMRefNameText(shared);
+}
 
 // The block a change of columns or rows reaches: from its first line to the end of the grid,
 // across every row or column when whole lines change.
@@ -213,7 +215,7 @@ bool Affected(RGcRange* range, uint32_t code, const void* data, const uint16_t e
         return e[5] >= static_cast<const CESheetEvent*>(data)->first;
     case kCEEventBlockMoving: {
         auto* m = static_cast<const CEBlockMove*>(data);
-        return CornerInside(m->source, e[0], e[1], e[2]) || CornerInside(m->source, e[3], e[4], e[5]);
+        return CEExtentCornersInside(e, m->source);
     }
     case kCEEventColumnsInserting:
     case kCEEventColumnsDeleting:
@@ -222,7 +224,7 @@ bool Affected(RGcRange* range, uint32_t code, const void* data, const uint16_t e
         bool columns = code == kCEEventColumnsInserting || code == kCEEventColumnsDeleting;
         uint16_t box[6];
         Reach(static_cast<const CESpanEvent*>(data), columns, box);
-        return CornerInside(box, e[0], e[1], e[2]) || CornerInside(box, e[3], e[4], e[5]);
+        return CEExtentCornersInside(e, box);
     }
     case kCEEventNameWithRange: {
         auto* n = static_cast<const CENameEvent*>(data);

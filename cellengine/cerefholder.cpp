@@ -211,7 +211,8 @@ const CMRefRecord* CERefHolderTarget(const CEcRefHolder* holder)
 uint32_t CERefHolderIsResolvable(const CEcRefHolder* holder)
 {
     const CMRefRecord* r = holder->Reference();
-    return r ? CMRefIsResolvable(r) : 0;
+    // A name whose cells were deleted is undefined.
+    return r && KindOf(CMRefDeref(r)) != kCMRefDeleted ? CMRefIsResolvable(r) : 0;
 }
 
 uint32_t CERefHolderIsExternal(const CEcRefHolder* holder)

@@ -5,6 +5,7 @@
 #include "cellengine/ceconvert.h"
 #include "cellengine/cedataparse.h"
 #include "cellengine/cedbcells.h"
+#include "cellengine/cemembers.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesaveevents.h"
 #include "cellengine/cesortprefs.h"
@@ -44,7 +45,10 @@ const HookCheck kHookChecks[] = {
     [] { return CMLoadGetHooks() != nullptr; },
     [] { return CMStoreGetHooks() != nullptr; },
     [] { return CMWatchGetHooks() != nullptr; },
-    [] { return FMGetCellEngineHooks() != nullptr; },
+    [] {
+        const FMCellEngineHooks* h = FMGetCellEngineHooks();
+        return h && h->setBarrier && h->checkBreak && h->yield && h->recalcDone;
+    },
     [] { return FMGetValueTextHooks() != nullptr; },
     [] { return FMGetValueConvHooks() != nullptr; },
     [] { return FMGetInfoHooks() != nullptr; },
@@ -57,6 +61,7 @@ bool CodePagesUp() { return TKGetCodePage(0)->handle != 0; }
 
 void Register()
 {
+    CERegisterMembers();
     FMSetValueTextHooks(CEValueTextHooks());
     FMSetValueConvHooks(CEValueConvHooks());
     FMSetInfoHooks(CEInfoHooks());
@@ -74,6 +79,7 @@ void Register()
 
 void TakeBack()
 {
+    CEUnregisterMembers();
     DBEngineShutdown();
     DBSetCellServices(nullptr);
     FMSetCellEngineHooks(nullptr);

@@ -79,6 +79,14 @@ CEcTool* CEGetTool()
     return nullptr;
 }
 
+bool CEToolServes(TKClassId classId)
+{
+    TKToolRegistry* registry = TKAppToolRegistry();
+    for (uint16_t i = 0; registry && i < registry->toolCount; ++i)
+        if (registry->tools[i].toolId == TKToolIdOf(classId)) return true;
+    return false;
+}
+
 CLcFolder* CEFindFolderByNumber(int16_t fileId)
 {
     CEcTool* tool = CEGetTool();

@@ -41,6 +41,9 @@ CEcTool* CEToolCt(uint32_t module);
 // The CELLENGINE tool: the one made last and still alive, else the registry's (loaded on first
 // use); null when there is none.
 CEcTool* CEGetTool();
+// Whether the application's registry holds the tool of a class id (asking another tool for a
+// class is then safe).
+bool CEToolServes(TKClassId classId);
 // The open engine document of a file, newest first; or null.
 CLcFolder* CEFindFolderByNumber(int16_t fileId);
 // The engine document of the application's active document, or null.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -220,6 +221,28 @@ TEST_F(Loaded, ToolEntriesLoadThroughTheirLibraries)
     EXPECT_EQ(tool->resourceModule, tool->module);
     delete tool;
     RecordProperty("tool entries built", built);
+}
+
+TEST_F(Loaded, TheCellEngineToolMakesEachOfItsClassesById)
+{
+    auto entry = reinterpret_cast<TKToolCtFn>(dlsym(handle_, "CELLENGINEToolCt"));
+    ASSERT_NE(entry, nullptr);
+    TKcTool* tool = entry(0);
+    ASSERT_NE(tool, nullptr);
+    // The document first: it makes the calculation object, which the tool keeps and deletes.
+    const TKClassId classes[] = {0x01320400, 0x01320200, 0x01320600, 0x01320800};
+    std::vector<TKcObject*> made;
+    for (TKClassId id : classes) {
+        TKcObject* object = tool->CreateObject(id, nullptr, nullptr, 0);
+        ASSERT_NE(object, nullptr) << std::hex << id;
+        EXPECT_EQ(object->GetClassId(), id);
+        if (id != 0x01320200) made.push_back(object);
+    }
+    EXPECT_EQ(tool->CreateObject(0x01320A00, nullptr, nullptr, 0), nullptr)
+        << "a class the tool does not make";
+    EXPECT_EQ(tool->CreateObject(0x01300A00, nullptr, nullptr, 0), nullptr) << "a trait";
+    for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
+    delete tool;
 }
 
 TEST_F(Loaded, MissingEntriesAndLibrariesFailAndTheCallerGoesOn)

@@ -6,6 +6,7 @@
 #include "cellengine/cestorehooks.h"
 #include "cellengine/tests/folder_fixture.h"
 #include "core/formula/fmstack.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tksched.h"
 #include "platform/win32/w32clock.h"
 
@@ -141,6 +142,42 @@ TEST_F(CalcTest, SettingsAreMirroredIntoTheStoreWithUndo)
     EXPECT_EQ(CMRecalcSettingsNow().order, 0u);
     EXPECT_EQ(CMRecalcSettingsNow().iterations, 1u);
     CESetActiveDoc(nullptr);
+}
+
+TEST_F(CalcTest, SettingsAreReadAndSetByIdThroughTheDispatch)
+{
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKValueSet(&v, 3, kTKValShort);
+    TKSetById(calc_, 0, kCEPropIterations, &v, 0);
+    EXPECT_EQ(CMRecalcSettingsNow().iterations, 3u);
+    TKValueClear(&v);
+    TKInvokeById(calc_, 0, kCEPropIterations, &v, 0);
+    EXPECT_EQ(TKValueLong(&v), 3);
+    // A document's settings by id, undone as one step.
+    TKValueClear(&v);
+    TKValueSetReal(&v, 2.5);
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    TKSetById(folder_, 0, kCETraitDocSettings | 1, &v, 0);
+    TKValueClear(&v);
+    TKValueSet(&v, 9, kTKValLong);
+    TKSetById(folder_, 0, kCEDocItemCount, &v, 0);
+    TKValueClear(&v);
+    TKValueSetString(&v, "xy", 0);
+    TKSetById(folder_, 0, kCEDocSettingText, &v, 0);
+    TKUndoEndStep();
+    EXPECT_EQ(folder_->numbers[1], 2.5);
+    EXPECT_EQ(folder_->words[5], 9u);
+    EXPECT_EQ(std::string(folder_->settingText, 2), "xy");
+    TKValueClear(&v);
+    TKInvokeById(folder_, 0, kCETraitDocSettings | 0x10, &v, 0);
+    EXPECT_EQ(v.type, kTKValLong);
+    EXPECT_EQ(TKValueLong(&v), 0) << "word 0";
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(folder_->numbers[1], 1);
+    EXPECT_EQ(folder_->words[5], 0u);
+    EXPECT_EQ(folder_->settingText[0], '-');
+    TKValueClear(&v);
 }
 
 TEST_F(CalcTest, NestedBoostsCountAndTheLastEndRestores)

@@ -1,0 +1,76 @@
+// The member table of the CELLENGINE tool.
+#include "cellengine/cemembers.h"
+
+#include "cellengine/ceids.h"
+#include "framework/kernel/tkmember.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr uint32_t kShort = TKTypeWord(2, 0);
+constexpr uint32_t kLong = TKTypeWord(1, 2);
+constexpr uint32_t kReal = TKTypeWord(1, 4);
+constexpr uint32_t kText = TKTypeWord(1, 1);
+constexpr uint32_t kBool = TKTypeWord(1, 5);
+constexpr uint32_t kReadWrite = kTKMemberReadable;
+constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
+
+// Members by number of the trait's property ids.
+const TKPropertyEntry kCalcSettings[] = {
+    {"RecalcMode", 0, {kReadWrite, kShort}, 0},
+    {"RecalcOrder", 0, {kReadWrite, kShort}, 0},
+    {"Iterations", 0, {kReadWrite, kShort}, 0},
+};
+const TKPropertyEntry kDocSettings[] = {
+    {"Number0", 0, {kReadWrite, kReal}, 0},    {"Number1", 0, {kReadWrite, kReal}, 0},
+    {"Number2", 0, {kReadWrite, kReal}, 0},    {"Number3", 0, {kReadWrite, kReal}, 0},
+    {"Word0", 0, {kReadWrite, kLong}, 0},      {"Word1", 0, {kReadWrite, kLong}, 0},
+    {"Word2", 0, {kReadWrite, kLong}, 0},      {"Word3", 0, {kReadWrite, kLong}, 0},
+    {"Word4", 0, {kReadWrite, kLong}, 0},      {"Word5", 0, {kReadWrite, kLong}, 0},
+    {"Word6", 0, {kReadWrite, kLong}, 0},      {"Word7", 0, {kReadWrite, kLong}, 0},
+    {"Field0", 0, {kReadWrite, kLong}, 0},     {"Field1", 0, {kReadWrite, kLong}, 0},
+    {"Field2", 0, {kReadWrite, kLong}, 0},     {"Field3", 0, {kReadWrite, kLong}, 0},
+    {"Setting0", 0, {kReadWrite, kLong}, 0},   {"Setting1", 0, {kReadWrite, kLong}, 0},
+    {"Setting2", 0, {kReadWrite, kLong}, 0},   {"SortHeader", 0, {kReadWrite, kLong}, 0},
+    {"HeaderRows", 0, {kReadWrite, kLong}, 0}, {"ItemCount", 0, {kReadWrite, kLong}, 0},
+    {"Setting6", 0, {kReadWrite, kLong}, 0},   {"SettingText", 0, {kReadWrite, kText}, 0},
+};
+const TKPropertyEntry kGeometry[] = {
+    {"FirstSheet", 0, {kReadOnly, kShort}, 0},  {"FirstRow", 0, {kReadOnly, kShort}, 0},
+    {"FirstColumn", 0, {kReadOnly, kShort}, 0}, {"LastSheet", 0, {kReadOnly, kShort}, 0},
+    {"LastRow", 0, {kReadOnly, kShort}, 0},     {"LastColumn", 0, {kReadOnly, kShort}, 0},
+    {"Text", 0, {kReadOnly, kText}, 0},
+};
+const TKPropertyEntry kRangeNames[] = {
+    {"Names", 0, {0, kText}, 0},
+    {"HasName", 0, {kReadOnly, kBool}, 0},
+};
+
+template <size_t N>
+constexpr TKClassTable Properties(const TKPropertyEntry (&members)[N])
+{
+    return TKClassTable{nullptr, 0, members, uint16_t(N), nullptr, 0};
+}
+
+// Index by trait (class index 1 is entry 0); the traits without dispatched members are empty.
+const TKClassTable kClasses[] = {
+    {},  // 1 reserved names
+    {},  // 2 range names
+    {},  // 3 document
+    {},  // 4 range data
+    Properties(kCalcSettings),  // 5
+    {},  // 6 signal
+    {},  // 7 watch
+    {},  // 8 document names
+    {},  // 9 cell contents
+    Properties(kDocSettings),  // 10
+    Properties(kGeometry),  // 11
+    Properties(kRangeNames),  // 12
+};
+const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};
+
+}  // namespace
+
+void CERegisterMembers() { TKRegisterToolTable(kCEToolGroup, &kTool); }
+void CEUnregisterMembers() { TKRegisterToolTable(kCEToolGroup, nullptr); }
