@@ -54,13 +54,11 @@ FPcCalc::FPcCalc(CEcTool* tool, TKcNRoot* owner, uint16_t zone)
     tasks[kCETaskCpaCleanup] = CENewEngineTask(this, kCETaskCpaCleanup, "CPA Cleanup", kBasePriority[2]);
     tasks[kCETaskNameCleanup] = CENewEngineTask(this, kCETaskNameCleanup, "Name Cleanup", kBasePriority[3]);
     CESetEngineTasks(tasks);
-    CESetCalcYield([] { CalcPollYield(); });
     TKConstructed(this, zone);
 }
 
 FPcCalc::~FPcCalc()
 {
-    CESetCalcYield(nullptr);
     CESetEngineTasks(nullptr);
     for (uint32_t i = kCETaskRecalc; i < kCETaskCount; ++i) delete tasks[i];
     if (tasks[kCETaskRelink]) TKTaskDestroy(tasks[kCETaskRelink]);

@@ -70,7 +70,7 @@ class FPcCalc final : public TKcDSet,
                       public CECalcServices {
 public:
     // Settings: natural order, automatic, one iteration, as the store's defaults; the four tasks
-    // made and registered with the engine, the scheduler's poll as the engine's calculation yield.
+    // made and registered with the engine.
     FPcCalc(CEcTool* tool, TKcNRoot* owner, uint16_t zone);
     ~FPcCalc() override;  // the tasks go (a running "Relink" after its run), the hooks forgotten
 

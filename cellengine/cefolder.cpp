@@ -8,6 +8,7 @@
 #include "cellengine/cetool.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/formula/fmsheets.h"
+#include "core/formula/fmsheetset.h"
 #include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tkundo.h"
 
@@ -60,8 +61,9 @@ void* CLcFolder::CastTo(TKClassId id)
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
     if (id == kCETraitDocSettings) return static_cast<TKcMemberIface*>(&docSettingsPart);
-    if (id == kCETraitDocument || id == kCETraitReservedNames || id == kCETraitRangeNames ||
-        id == kCETraitDocNames || id == kCETraitCellContents)
+    if (id == kCETraitDocument) return static_cast<TKcMemberIface*>(&documentPart);
+    if (id == kCETraitReservedNames || id == kCETraitRangeNames || id == kCETraitDocNames ||
+        id == kCETraitCellContents)
         return this;
     if (id == kCLcFolderId) return this;
     return TKcDSet::CastTo(id);
@@ -114,6 +116,26 @@ uint32_t CLcFolder::AttachFile(int16_t file)
 }
 
 int32_t CLcFolder::SheetCount() const { return fileId >= 0 ? CMFileSheetCount(uint32_t(fileId)) : 0; }
+
+void CLcFolder::SheetMarks(TKValue* value, uint32_t id, uint32_t flags)
+{
+    if ((id != kCEPropSheetsChanged && id != kCEPropSheetsChanged2) || fileId < 0) return;
+    bool second = id == kCEPropSheetsChanged2;
+    uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(fileId))), count = uint32_t(SheetCount());
+    if ((flags & 0x20) && (value->flags & kTKValEmpty)) {
+        second ? CMSheetClearMarks2(first, count) : CMSheetClearMarks(first, count);
+        return;
+    }
+    uint32_t marked = second ? CMSheetAnyChanged2(first, count) : CMSheetAnyChanged(first, count);
+    TKValueClear(value);
+    TKValueSet(value, marked, kTKValBool);
+}
+
+void CLcFolder::DocumentIface::Invoke(TKMemberCall& call)
+{
+    if (call.reason == kTKCallGet) doc_->SheetMarks(call.value, call.id, 0);
+    if (call.reason == kTKCallSet) doc_->SheetMarks(call.value, call.id, 0x20);
+}
 
 void CLcFolder::Detach(uint16_t zone, bool keepFile)
 {

@@ -29,6 +29,8 @@ enum : uint32_t {
     kCEDocItemCount = kCETraitDocSettings | 0x15,  // word 5: the numbered items
 };
 inline constexpr uint32_t kCEDocNumberCount = 4;
+inline constexpr uint32_t kCEPropSheetsChanged = kCETraitDocument | 0;
+inline constexpr uint32_t kCEPropSheetsChanged2 = kCETraitDocument | 1;
 
 class CLcFolder final : public TKcDSet, public TKcLinkIface, public TKcListenIface {
 public:
@@ -71,6 +73,19 @@ public:
     // Walks the range objects after a structural change (see cedocranges.cpp).
     void UpdateRangeObjects(uint32_t flags, uint16_t zone);
 
+    // The document part (trait kCETraitDocument): the file's sheet count, and by id the
+    // changed-sheet marks of its sheets in the first set (kCEPropSheetsChanged) or the second;
+    // read as a truth value, and with the flag 0x20 and an empty value cleared instead.
+    void SheetMarks(TKValue* value, uint32_t id, uint32_t flags);
+    class DocumentIface final : public TKcMemberIface {
+    public:
+        explicit DocumentIface(CLcFolder* doc) : doc_(doc) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        CLcFolder* doc_;
+    };
+
     // The document settings (trait kCETraitDocSettings): the numbers read as 8-byte values, the
     // words as 32-bit ones, the text as a text; a set writes an undo record first.
     void DocSetting(TKValue* value, uint32_t id, uint16_t mode);
@@ -108,6 +123,7 @@ public:
     uint16_t order = 0, mode = 1, iterations = 1;  // the calculation settings' copy
     Settings settingsPart{this};
     SettingsIface docSettingsPart{this};
+    DocumentIface documentPart{this};
     CLcRangeNameIDX* nameIndex = nullptr;
     bool ownsIndex = false;  // made without an index host: the document deletes it
     TKcList ranges;  // every range object of the document

@@ -22,6 +22,10 @@ const TKPropertyEntry kCalcSettings[] = {
     {"RecalcOrder", 0, {kReadWrite, kShort}, 0},
     {"Iterations", 0, {kReadWrite, kShort}, 0},
 };
+const TKPropertyEntry kDocument[] = {
+    {"SheetsChanged", 0, {kReadWrite, kBool}, 0},
+    {"SheetsChangedSince", 0, {kReadWrite, kBool}, 0},
+};
 const TKPropertyEntry kDocSettings[] = {
     {"Number0", 0, {kReadWrite, kReal}, 0},    {"Number1", 0, {kReadWrite, kReal}, 0},
     {"Number2", 0, {kReadWrite, kReal}, 0},    {"Number3", 0, {kReadWrite, kReal}, 0},
@@ -57,7 +61,7 @@ constexpr TKClassTable Properties(const TKPropertyEntry (&members)[N])
 const TKClassTable kClasses[] = {
     {},  // 1 reserved names
     {},  // 2 range names
-    {},  // 3 document
+    Properties(kDocument),  // 3
     {},  // 4 range data
     Properties(kCalcSettings),  // 5
     {},  // 6 signal

@@ -10,6 +10,7 @@
 #include "cellengine/cesaveevents.h"
 #include "cellengine/cesortprefs.h"
 #include "cellengine/cestorehooks.h"
+#include "cellengine/cetool.h"
 #include "cellengine/cewatch.h"
 #include "core/atfunc/atfunc.h"
 #include "core/cellmgr/cellmgr.h"
@@ -118,6 +119,8 @@ uint32_t CEEngineStartup()
         return rc;
     }
     gUp = true;
+    // The calculation object's tasks do the store's deferred work from now on.
+    if (CEcTool* tool = CEGetTool()) tool->EnsureCalc();
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // The engine's housekeeping tasks, making them ready, the application mode and the calculation yield.
 #include "cellengine/cetasks.h"
 
+#include "cellengine/cecalc.h"
+
 #include "framework/kernel/tktask.h"
 
 namespace {
@@ -50,7 +52,10 @@ void CESetCalcYield(void (*yield)()) { g_yield = yield; }
 
 void CECalcYield()
 {
-    if (g_yield) g_yield();
+    if (g_yield)
+        g_yield();
+    else
+        CalcPollYield();
 }
 
 void CESetAppModeHandler(void (*setMode)(uint32_t mode, bool on)) { g_setMode = setMode; }

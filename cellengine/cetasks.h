@@ -18,7 +18,8 @@ TKcTask* CESetRecalcTaskFlag(uint32_t on);
 // Sets (on non-zero) or clears the recalculation task's busy flag, 0x100 of its state word, which
 // the store keeps up while it tells watchers and the application about a recalculation.
 void CMRecalcTaskBusy(uint32_t on);
-// What lets the scheduler look at due tasks during a long calculation; null: nothing.
+// What lets the scheduler look at due tasks during a long calculation; null: the calculation
+// object's poll of the scheduler (CalcPollYield).
 void CESetCalcYield(void (*yield)());
 void CECalcYield();
 // What sets or clears a mode on every frame of the application, registered by the application;

@@ -6,6 +6,7 @@
 #include "cellengine/cefolder.h"
 #include "cellengine/cenameidx.h"
 #include "cellengine/cerange.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknroot.h"
 
 namespace {
