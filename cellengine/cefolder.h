@@ -29,6 +29,12 @@ enum : uint32_t {
     kCEDocItemCount = kCETraitDocSettings | 0x15,  // word 5: the numbered items
 };
 inline constexpr uint32_t kCEDocNumberCount = 4;
+// Flags of a document's load word.
+enum : uint32_t {
+    kCELoadRangeChange = 0x10,  // the load opened a range change
+    kCELoadNoticesSuspended = 0x20,
+    kCELoadRunning = 0x40,
+};
 inline constexpr uint32_t kCEPropSheetsChanged = kCETraitDocument | 0;
 inline constexpr uint32_t kCEPropSheetsChanged2 = kCETraitDocument | 1;
 

@@ -1,5 +1,6 @@
-// What the store's save and its reading back ask of the engine: a label's prefix by its cell's
-// alignment, the names the engine reserves and the reservation of the cells a column record lists.
+// What the store's save and its reading back ask of the engine: the records of a document save,
+// a label's prefix by its cell's alignment, the names the engine reserves and the reservation of
+// the cells a column record lists.
 #include "cellengine/cesaveevents.h"
 
 #include "cellengine/cedoc.h"
@@ -7,12 +8,16 @@
 #include "cellengine/cewords.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/system/cmerror.h"
+#include "framework/kernel/tkarchive.h"
+#include "framework/kernel/tkframe.h"
 
 #include <cstring>
 
 namespace {
 
 constexpr uint32_t kLoadIgnores = 1;
+
+TKcArchive* gSaveArchive;  // the running document save's block
 
 bool LabelWithPrefix(CMCellAddr cell, char* text, uint32_t room)
 {
@@ -25,9 +30,24 @@ bool LabelWithPrefix(CMCellAddr cell, char* text, uint32_t room)
 
 bool ReservedName(const char* text) { return CEIsReservedName(text) != 0; }
 
-const CMSaveHooks kHooks = {nullptr, nullptr, LabelWithPrefix, nullptr, CEColumnRecordLoad, ReservedName};
+const CMSaveHooks kHooks = {CESaveEvent, nullptr, LabelWithPrefix, nullptr, CEColumnRecordLoad, ReservedName};
 
 }  // namespace
+
+uint32_t CESaveEvent(uint16_t type, const uint8_t* record, uint16_t length)
+{
+    if (!gSaveArchive) return 0;
+    TKcArchive* a = gSaveArchive;
+    // The store is in the middle of its walk: the archive's failure comes back as its answer.
+    return TKCatch([&] {
+               a->BeginRecord(type);
+               TKArchivePutBytes(a, record, length);
+               a->EndRecord();
+           })
+        .code;
+}
+
+void CESetSaveArchive(TKcArchive* archive) { gSaveArchive = archive; }
 
 uint32_t CEColumnRecordLoad(const uint8_t* record, uint16_t length, int16_t file, uint32_t mode)
 {

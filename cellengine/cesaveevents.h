@@ -1,15 +1,22 @@
-// The engine's answers to the cell store's save and its reading back: a label's prefix from its
-// cell's alignment, and the column records that reserve a file's cells.
+// The engine's answers to the cell store's save and its reading back: the records of a document
+// save written into its archive, a label's prefix from its cell's alignment, and the column
+// records that reserve a file's cells.
 #pragma once
 
 #include "core/cellmgr/cmsave.h"
 
 #include <cstdint>
 
+class TKcArchive;
+
 // A column record (sheet, column, n, a spare byte, then n pairs of 16-bit first and last rows):
 // the rows of each pair reserved in the column of the file's sheet; load mode 1 ignores it, a
 // sheet past the file's last changes nothing. 0, or 0x800cc101 when memory runs out.
 uint32_t CEColumnRecordLoad(const uint8_t* record, uint16_t length, int16_t file, uint32_t mode);
+// The save event: a record of the store's save goes into the archive of the running document
+// save (CESetSaveArchive); without one nothing takes it. 0, or the archive's error.
+uint32_t CESaveEvent(uint16_t type, const uint8_t* record, uint16_t length);
+void CESetSaveArchive(TKcArchive* archive);  // null when the document save ends
 // The table (static); CEEngineStartup registers it. The save events themselves are the file
 // interface's.
 const CMSaveHooks* CESaveHooks();

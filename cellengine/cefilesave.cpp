@@ -1,0 +1,144 @@
+// The store's part of an engine document in the workbook's archive: the store's save records of
+// the file (sheet names, column occupancy, cells and formulas) gathered in a block of their own,
+// and read back into the document's file by the store's reader of the engine's records.
+#include "cellengine/cefilesave.h"
+
+#include "cellengine/cefolder.h"
+#include "cellengine/cesaveevents.h"
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmrecalc.h"
+#include "core/cellmgr/cmsave.h"
+#include "core/system/cmerror.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemstream.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The block: one record with the file's sheet count and the block's length, then the block's
+// bytes in the kernel's pieces. The block itself is a record stream of its own, so that the
+// store's reader can read it to its end.
+constexpr uint16_t kTagStoreBlock = 1797;
+constexpr uint32_t kOwnFormat = 4099;  // the form the store's reader builds formulas from
+constexpr uint32_t kMaxSheets = 256;
+
+struct Deleter {
+    void operator()(TKcObject* o) const { delete o; }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Deleter>;
+
+struct Block {
+    Owned<TKcMemoryStream> stream{new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0)};
+    Owned<TKcStreamArchive> archive{new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0)};
+};
+
+// The save records of the file, in the order the reader wants them: sheet names, the columns
+// that reserve the cells, then the cells.
+uint32_t SaveRecords(int16_t file, uint32_t sheets)
+{
+    if (uint32_t rc = CMSaveRangeBegin(kCMSaveWholeFile, file, sheets, nullptr)) return rc;
+    if (uint32_t rc = CMSaveSheetNames(file, 0, sheets)) return rc;
+    if (uint32_t rc = CMSaveColumns(file)) return rc;
+    uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(file)));
+    CMRefRecord range;
+    CMRefMakeRange(&range, CMAddrMake(0, 0, first), CMAddrMake(255, 65535, first + sheets - 1));
+    return CMSaveCells(&range, 1, kOwnFormat);
+}
+
+// The archive's piece size, which the block's pieces use.
+uint32_t PieceSizeOf(TKcArchive* a)
+{
+    const uint32_t size = a->PieceSize();
+    if (size == 0 || size > kTKArchivePieceSize) TKThrow(kTKErrNotSupported);
+    return size;
+}
+
+// The stream's bytes as the kernel's block pieces: full pieces, then the rest (empty when the
+// piece size divides the length).
+void WriteBlock(TKcArchive* a, TKcMemoryStream* stream, uint32_t length)
+{
+    const uint32_t size = PieceSizeOf(a);
+    uint8_t piece[kTKArchivePieceSize];
+    for (uint32_t done = 0;; done += size) {
+        uint32_t n = std::min(size, length - done), got = 0;
+        if (n) stream->Read(piece, n, &got);
+        a->BeginRecord(kTKTagBlockPiece);
+        TKArchivePutBytes(a, piece, n);
+        a->EndRecord();
+        if (n < size) return;
+    }
+}
+
+// The block's bytes read piece by piece into the stream (a length that the pieces do not hold
+// fails on the first missing piece, before memory is spent on it).
+void ReadBlock(TKcArchive* a, TKcMemoryStream* stream, uint32_t length)
+{
+    const uint32_t size = PieceSizeOf(a);
+    uint8_t piece[kTKArchivePieceSize];
+    for (uint32_t done = 0;; done += size) {
+        uint32_t n = std::min(size, length - done);
+        TKArchiveReadPiece(a, piece, n);
+        if (n) stream->Write(piece, n);
+        if (n < size) return;
+    }
+}
+
+}  // namespace
+
+uint32_t CESaveFileCells(CLcFolder* doc, TKcArchive* archive)
+{
+    uint32_t sheets = uint32_t(std::max(doc->SheetCount(), 0));
+    Block block;
+    block.archive->Open(block.stream.get(), kTKArchiveWriting);
+    uint32_t rc = 0;
+    if (sheets) {
+        CESetSaveArchive(block.archive.get());
+        rc = SaveRecords(doc->fileId, sheets);
+        CESetSaveArchive(nullptr);
+    }
+    block.archive->Close();
+    if (rc) return rc;
+    const uint32_t length = uint32_t(block.stream->Size());
+    archive->BeginRecord(kTagStoreBlock);
+    TKArchivePutWord(archive, sheets);
+    TKArchivePutWord(archive, length);
+    archive->EndRecord();
+    block.stream->Seek(0, kTKSeekStart);
+    WriteBlock(archive, block.stream.get(), length);
+    return 0;
+}
+
+uint32_t CELoadFileCells(CLcFolder* doc, TKcArchive* archive)
+{
+    archive->BeginRecord(kTagStoreBlock);
+    const uint32_t sheets = TKArchiveGetWord(archive), length = TKArchiveGetWord(archive);
+    archive->EndRecord();
+    Block block;
+    ReadBlock(archive, block.stream.get(), length);
+    if (sheets > kMaxSheets) return kCMErrBadRecord;
+    if (!sheets) return 0;
+    if (uint32_t rc = doc->CreateFile(sheets)) return rc;
+    const uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(doc->fileId)));
+    const uint32_t held = std::min(sheets, uint32_t(doc->SheetCount()));
+    block.stream->Seek(0, kTKSeekStart);
+    block.archive->Open(block.stream.get(), kTKArchiveReading);
+    CMLoadContext context{};
+    context.sheetBase = first;
+    context.sheetCount = held;
+    context.fileNumber = uint16_t(doc->fileId);
+    context.mode = kCMLoadOpen;
+    // The loaded cells are one change of the file: journalled as a block for undo, and what reads
+    // them marked when it ends.
+    CMRefRecord target;
+    CMRefMakeRange(&target, CMAddrMake(0, 0, first), CMAddrMake(255, 65535, first + held - 1));
+    if (uint32_t rc = CMRangeChangeBegin(&target, 1)) return rc;
+    doc->loadWord |= kCELoadRunning;
+    uint32_t rc = CMReadEngineRecords(block.archive.get(), &context, 1);
+    doc->loadWord &= ~kCELoadRunning;
+    CMRangeChangeEnd();
+    return rc;
+}

@@ -1,0 +1,145 @@
+// An engine document saved into the workbook's archive and loaded into a new document: its
+// values, labels, errors, formulas over several sheets, sheet names, calculation and document
+// settings come back as they were; a damaged store block is refused without a crash.
+#include "cellengine/cedocops.h"
+#include "cellengine/tests/archive_fixture.h"
+#include "cellengine/tests/folder_fixture.h"
+#include "core/formula/fmsheetname.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkframe.h"
+
+#include <memory>
+
+namespace {
+
+class DocSaveTest : public FolderTest {
+protected:
+    void SetUp() override
+    {
+        FolderTest::SetUp();
+        archive_ = std::make_unique<MemoryArchive>();
+        // Manual recalculation, kept with the document, so that the tests recalculate at once.
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, 0, kTKValShort);
+        Set(folder_, kCEPropRecalcMode, &v);
+    }
+    void TearDown() override
+    {
+        delete loaded_;
+        archive_.reset();
+        FolderTest::TearDown();
+    }
+    std::string Save(CLcFolder* doc)
+    {
+        return archive_->Write(kTKPersistDeep, [&](TKArchiveRecord* record) { doc->Save(record); });
+    }
+    // A new document loaded from the bytes; the load's error, or 0.
+    uint32_t Load(const std::string& bytes)
+    {
+        loaded_ = NewFolder();
+        TKCaught caught = TKCatch([&] {
+            archive_->Read(bytes, kTKPersistDeep, [&](TKArchiveRecord* record) { loaded_->Load(record); });
+        });
+        return caught.code;
+    }
+    void Set(CLcFolder* doc, uint32_t id, TKValue* v) { TKSetById(doc, 0, id, v, 0); }
+    void Label(uint16_t column, uint16_t row, uint16_t sheet, const char* text)
+    {
+        const uint16_t triple[3] = {column, row, sheet};
+        CESetLabel(doc_, triple, text, true, false);
+    }
+    void Kind(uint16_t column, uint16_t row, uint16_t sheet, uint8_t kind)
+    {
+        CECellValue v{};
+        v.kind = kind;
+        CESetCellValue(doc_, &v, column, row, sheet);
+    }
+
+    std::unique_ptr<MemoryArchive> archive_;  // made once memory is up
+    CLcFolder* loaded_ = nullptr;
+};
+
+// The cells of the fixture's three sheets that the test writes, in both documents.
+const uint16_t kCells[][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0},      {0, 4, 1},
+                              {1, 4, 1}, {2, 2, 2}, {0, 9, 2}, {255, 65535, 2}};
+
+TEST_F(DocSaveTest, CellsFormulasSheetNamesAndSettingsComeBack)
+{
+    Number(0, 0, 0, 2.5);
+    Label(1, 0, 0, "^pear");
+    Kind(2, 0, 0, kCEValueErr);
+    Kind(3, 0, 0, kCEValueNA);
+    Formula(0, 4, 1, "+A:A1*2");
+    Formula(1, 4, 1, "@SUM(A:A1..A:A1;B:A5)");
+    Formula(2, 2, 2, "+\"ab\"&\"cd\"");
+    Label(0, 9, 2, "'right");
+    Number(255, 65535, 2, -1);
+    ASSERT_EQ(CMSetSheetName("Sales", 1, 0, 1), 0u);
+    CMRecalcOnDemand();
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKValueSet(&v, 3, kTKValShort);
+    Set(folder_, kCEPropIterations, &v);
+    TKValueClear(&v);
+    TKValueSetReal(&v, 7.25);
+    Set(folder_, kCETraitDocSettings | 3, &v);
+    TKValueClear(&v);
+    TKValueSet(&v, 12, kTKValLong);
+    Set(folder_, kCETraitDocSettings | 0x12, &v);
+    TKValueClear(&v);
+    TKValueSetString(&v, "ab", 0);
+    Set(folder_, kCEDocSettingText, &v);
+    TKValueClear(&v);
+
+    ASSERT_EQ(Load(Save(folder_)), 0u);
+    ASSERT_GE(loaded_->fileId, 0);
+    EXPECT_NE(loaded_->fileId, folder_->fileId);
+    ASSERT_EQ(loaded_->SheetCount(), 3);
+    CEDocument* back = loaded_->record;
+    for (const auto& c : kCells) {
+        EXPECT_EQ(Text(c[0], c[1], c[2], back), Text(c[0], c[1], c[2])) << c[0] << "," << c[1] << "," << c[2];
+        CECellValue a{}, b{};
+        CEGetCellValue(doc_, c[1], c[0], c[2], &a);
+        CEGetCellValue(back, c[1], c[0], c[2], &b);
+        EXPECT_EQ(a.kind, b.kind) << c[0] << "," << c[1] << "," << c[2];
+    }
+    EXPECT_EQ(Text(0, 4, 1, back), "+A:A1*2") << "a formula of another sheet reads its own file";
+    EXPECT_EQ(Value(1, 4, 1, back), 7.5);
+    EXPECT_STREQ(CMSheetName(1, uint32_t(loaded_->fileId)), "Sales");
+    EXPECT_EQ(loaded_->iterations, 3);
+    EXPECT_EQ(loaded_->numbers[3], 7.25);
+    EXPECT_EQ(loaded_->words[CEPropIndex(kCETraitDocSettings | 0x12)], 12u);
+    EXPECT_EQ(std::string(loaded_->settingText, 2), "ab");
+    // The loaded file recalculates on its own values: a change of its first cell reaches the
+    // formulas of its other sheets, not those of the saved file.
+    Number(0, 0, 0, 10, back);
+    CMRecalcOnDemand();
+    EXPECT_EQ(loaded_->mode, 0);
+    EXPECT_EQ(Value(0, 4, 1, back), 20);
+    EXPECT_EQ(Value(0, 4, 1), 5);
+}
+
+TEST_F(DocSaveTest, ADocumentWithoutAFileLoadsWithoutOne)
+{
+    CLcFolder* empty = NewFolder();
+    std::string bytes = Save(empty);
+    delete empty;
+    ASSERT_EQ(Load(bytes), 0u);
+    EXPECT_EQ(loaded_->fileId, -1);
+}
+
+TEST_F(DocSaveTest, ADamagedStoreBlockIsRefused)
+{
+    Number(0, 0, 0, 1);
+    std::string bytes = Save(folder_);
+    // The block's length, after the record's tag, length and sheet count, is made to promise
+    // more pieces than follow.
+    const std::string head("\x05\x07\x08\x00", 4);
+    size_t at = bytes.find(head);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 8 + 2] = '\x7f';
+    EXPECT_NE(Load(bytes), 0u);
+}
+
+}  // namespace
