@@ -7,6 +7,7 @@
 #include "cellengine/cereport.h"
 #include "cellengine/cetool.h"
 #include "core/cellmgr/cellmgr.h"
+#include "core/formula/fmsyntax.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tksched.h"
@@ -35,6 +36,23 @@ uint32_t StoreOrder(uint16_t order)
     if (order == 1) return CMSetOrder1();
     if (order == 2) return CMSetOrder2();
     return 0;
+}
+
+// A separator of the preferences for the compiler: the first character of a one-character
+// text, else the compiler's default.
+void SeparatorChanged(const CEPrefChange& change)
+{
+    using Setter = char (*)(char);
+    Setter set = change.propertyId == kCEPrefArgSeparator    ? FMSetArgSeparator
+                 : change.propertyId == kCEPrefDecimalChar   ? FMSetDecimalChar
+                 : change.propertyId == kCEPrefThousandsChar ? FMSetThousandsChar
+                                                             : nullptr;
+    if (!set) return;
+    const char fallback = change.propertyId == kCEPrefArgSeparator  ? ';'
+                          : change.propertyId == kCEPrefDecimalChar ? '.'
+                                                                    : ',';
+    const char* text = change.value && change.value->type == kTKValText ? TKValueText(change.value) : nullptr;
+    set(text && text[0] && !text[1] ? text[0] : fallback);
 }
 
 }  // namespace
@@ -101,9 +119,10 @@ void FPcCalc::Access(TKValue* value, uint32_t id, uint16_t how)
     if (CLcFolder* doc = CEGetActiveFolder()) doc->settingsPart.Handle(value, id, how);
 }
 
-uint32_t FPcCalc::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t)
+uint32_t FPcCalc::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
 {
-    if (code == kCENoticeRecalcPending) CMRecalcIfNeeded(0);
+    if (code == kCENoticePrefChanged && data) SeparatorChanged(*reinterpret_cast<const CEPrefChange*>(data));
+    if (code == kCENoticeRecalcPending && data) CMRecalcIfNeeded(0);
     return 0;
 }
 

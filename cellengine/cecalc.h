@@ -10,6 +10,7 @@
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tktask.h"
+#include "framework/kernel/tkvalue.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +34,17 @@ enum : uint32_t {
     kCENoticeRecalcPending = 0x06000004,
     kCENoticeDocChanged = 0x01300A80,  // posted after a change of a document
     kCEPropRecalcDone = 0x01301A80,  // announced when a recalculation finished
+};
+// The preferences' properties whose change the calculation object hands to the compiler.
+enum : uint32_t {
+    kCEPrefArgSeparator = 0x01740200,
+    kCEPrefDecimalChar = 0x01740204,
+    kCEPrefThousandsChar = 0x01740205,
+};
+// The argument of kCENoticePrefChanged: the property and its new value.
+struct CEPrefChange {
+    uint32_t propertyId;
+    const TKValue* value;
 };
 
 // A calculation-settings part (FPcCalc's and every document's copy): Access is the property

@@ -1,13 +1,15 @@
 // The commands of a range object: rows and columns inserted and deleted over it, its cells
 // copied, moved, transposed, filled from its first cell, linked to another range, recalculated
-// and erased, one cell of it as a range object, and the range names that name it. Each command
-// sends its document's structure events around a structural change (a listener's answer to the
-// event before it stops the command and is returned); failures of the store are reported
-// (CEReportError raises them).
+// and erased, its first column parsed by format lines, one cell of it as a range object, and
+// the range names that name it. Each command sends its document's structure events around a
+// structural change (a listener's answer to the event before it stops the command and is
+// returned); failures of the store are reported (CEReportError raises them).
 #pragma once
 
 #include "cellengine/cenamelist.h"
 #include "cellengine/cerange.h"
+#include "core/formula/fmcellvalue.h"
+#include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 
@@ -37,5 +39,15 @@ void RGRangeRecalc(RGcRange* range, uint32_t mode);
 void RGRangeErase(RGcRange* range, uint32_t options, uint32_t suspend);
 // The cell at the indexes inside the range as a new range object; 0x800cc10a beyond the range.
 RGcRange* RGRangeCellAt(RGcRange* range, uint32_t row, uint32_t column, uint32_t sheet);
+// The labels of the range's first column split into the output range by the format line; a
+// first cell that is not the format line gets it as a '|' label in a row inserted above, the
+// range growing by that row. 0x800cc107 for a range that does not resolve, 0x800bc145 for a
+// first cell without a text, 0x800bc124 for a format line that is empty or not valid.
+void RGRangeParseText(RGcRange* range, RGcRange* output, const char* format);
+// The format line made from the label of the range's first cell, as a text value.
+void RGRangeParseFormat(RGcRange* range, uint32_t option, TKValue* out);
+// The first cell's value into out; 0 when it is a text that is a valid format line, else
+// 0x800bc143 for no text or the check's code (nothing is reported).
+uint32_t RGRangeCheckFormatLine(RGcRange* range, CECellValue* out);
 // The range's own text, then the range names of its file whose range is the range's.
 void CERangeNames(RGcRange* range, CENameList* out);

@@ -6,6 +6,7 @@
 #include "cellengine/cestorehooks.h"
 #include "cellengine/tests/folder_fixture.h"
 #include "core/formula/fmstack.h"
+#include "core/formula/fmsyntax.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tksched.h"
 #include "platform/win32/w32clock.h"
@@ -270,6 +271,39 @@ TEST_F(CalcTest, ALongRecalculationGivesWayWhenAnotherTaskFallsDueAndResumes)
          {uint16_t(0), uint16_t(kStepAt - 1), kStepAt, uint16_t(kStepAt + 1), uint16_t(kCount - 1)})
         EXPECT_EQ(Value(1, row, 0), 101 + row) << row;
     delete watcher;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CalcTest, ThePreferencesSeparatorsReachTheCompiler)
+{
+    struct Case {
+        uint32_t id;
+        const char* text;
+        char (*get)();
+        char expected;
+    } cases[] = {
+        {kCEPrefDecimalChar, ",", FMDecimalChar, ','},
+        {kCEPrefDecimalChar, ",.", FMDecimalChar, '.'},
+        {kCEPrefArgSeparator, ",", FMArgSeparator, ','},
+        {kCEPrefArgSeparator, "", FMArgSeparator, ';'},
+        {kCEPrefThousandsChar, " ", FMThousandsChar, ' '},
+        {kCEPrefThousandsChar, nullptr, FMThousandsChar, ','},
+    };
+    for (const Case& c : cases) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        if (c.text) TKValueSetString(&v, c.text, 0);
+        CEPrefChange change{c.id, &v};
+        calc_->OnNotice(nullptr, kCENoticePrefChanged, reinterpret_cast<uintptr_t>(&change));
+        EXPECT_EQ(c.get(), c.expected) << std::hex << c.id << " " << (c.text ? c.text : "(none)");
+        TKValueClear(&v);
+    }
+    FMSetDecimalChar('.');
+    FMSetArgSeparator(';');
+    FMSetThousandsChar(',');
 }
 
 }  // namespace

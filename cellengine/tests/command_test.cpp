@@ -70,6 +70,7 @@ TEST_F(CommandTest, EachCommandChangesTheCellsAndItsUndoGivesTheFixtureBack)
     RGcRange* a1c2 = Make({0, 0, 0, 2, 1, 0});
     RGcRange* a1a6 = Make({0, 0, 0, 0, 5, 0});
     RGcRange* e1f2 = Make({4, 0, 0, 5, 1, 0});
+    RGcRange* c1 = Make({2, 0, 0, 2, 0, 0});
     const CommandCase cases[] = {
         {"insert rows", [&](CEDocument*) { EXPECT_EQ(RGRangeInsertRows(b2, 0), 0u); }},
         {"insert columns", [&](CEDocument*) { EXPECT_EQ(RGRangeInsertColumns(b2, 0), 0u); }},
@@ -83,6 +84,14 @@ TEST_F(CommandTest, EachCommandChangesTheCellsAndItsUndoGivesTheFixtureBack)
         {"fill from the first cell", [&](CEDocument*) { RGRangeFillFromFirst(a1a6); }},
         {"paste links", [&](CEDocument*) { RGRangePasteLink(e1f2, a1b2, 1); }},
         {"erase", [&](CEDocument*) { RGRangeErase(a1b2, 1, 0); }},
+        {"parse text",
+         [&](CEDocument*) {
+             TKValue format;
+             TKValueInitRecord(&format);
+             RGRangeParseFormat(c1, 0, &format);
+             RGRangeParseText(c1, e1f2, TKValueText(&format));
+             TKValueClear(&format);
+         }},
         {"insert a sheet", [&](CEDocument* doc) { EXPECT_EQ(CEInsertSheets(doc, 0, 1, 1), 0u); }},
         {"delete a sheet", [&](CEDocument* doc) { EXPECT_EQ(CEDeleteSheets(doc, 1, 1), 0u); }},
         {"move a block",
@@ -125,6 +134,32 @@ TEST_F(CommandTest, PastedLinksReadTheSourceAtTheSamePlace)
     EXPECT_EQ(Value(5, 1, 0), 20);
     RGRangePasteLink(target, source, 1);
     EXPECT_EQ(Text(5, 1, 0), "+B2");
+}
+
+TEST_F(CommandTest, TheFirstColumnIsParsedByAFormatLineThatGoesAboveIt)
+{
+    RGcRange* c1 = Make({2, 0, 0, 2, 0, 0});
+    RGcRange* e1 = Make({4, 0, 0, 5, 1, 0});
+    CECellValue first{};
+    EXPECT_EQ(RGRangeCheckFormatLine(c1, &first), 0x800bc124u) << "a label that is not a format line";
+    TKValue format;
+    TKValueInitRecord(&format);
+    RGRangeParseFormat(c1, 0, &format);
+    const std::string line = TKValueText(&format);
+    TKValueClear(&format);
+    ASSERT_FALSE(line.empty());
+    RGRangeParseText(c1, e1, line.c_str());
+    EXPECT_EQ(Text(2, 0, 0), "'" + line) << "the format line above the input";
+    EXPECT_EQ(Text(2, 1, 0), "'north");
+    EXPECT_EQ(Text(4, 0, 0), "'north") << "the field of the input's one line";
+    uint16_t e[6];
+    c1->Extent(e, kRGFlagNormalised);
+    EXPECT_EQ(std::vector<uint16_t>(e, e + 6), (std::vector<uint16_t>{2, 0, 0, 2, 1, 0}));
+    EXPECT_EQ(RGRangeCheckFormatLine(c1, &first), 0u);
+    RGcRange* b2 = Make({1, 1, 0, 1, 1, 0});
+    EXPECT_EQ(RGRangeCheckFormatLine(b2, &first), 0x800bc143u) << "a number is no format line";
+    EXPECT_EQ(TKCatch([&] { RGRangeParseText(b2, e1, line.c_str()); }).code, 0x800bc145u);
+    EXPECT_EQ(TKCatch([&] { RGRangeParseText(c1, e1, ""); }).code, 0x800bc124u);
 }
 
 TEST_F(CommandTest, OneCellAndTheCellsOfARange)
