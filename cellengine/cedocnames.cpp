@@ -2,15 +2,7 @@
 #include "cellengine/cedocnames.h"
 
 #include "core/cellmgr/cellmgr.h"
-
-#include <cstdio>
-
-namespace {
-
-constexpr char kHiddenLead = 0x19;
-uint32_t g_counter;
-
-}  // namespace
+#include "core/cellmgr/cmnames.h"
 
 CMRefHandle CEMakeHiddenName(const CEcRefHolder* holder)
 {
@@ -19,19 +11,18 @@ CMRefHandle CEMakeHiddenName(const CEcRefHolder* holder)
     if (!r || CMRefResolve(r, &range, 0)) return 0;
     int16_t file = CMRefRangeFile(&range);
     char text[16];
-    std::snprintf(text, sizeof text, "%cT%u", kHiddenLead, ++g_counter);
+    CMNameMakeTempText(text);
     CMRefHandle name = 0;
     range.flags = r->flags;
-    if (CMNameDefine(text, &range, file, &name)) return 0;
+    if (CMNameDefine(text, &range, file, &name, 1)) return 0;
     CMRefUse(name, 1);
     return name;
 }
 
 uint32_t CERedefineHiddenName(CMRefHandle name, const CMRefRecord* range)
 {
-    const char* text = CMRefNameText(name);
-    const CMRefRecord* r = CMRefGet(name);
-    if (!text || !r) return kCMRefErrUnusable;
+    const char* text = CENameTextOf(name);
+    if (!text) return kCMRefErrUnusable;
     CMRefRecord global = *range;
     if (global.fileId >= 0) {
         CMCellAddr first, last;
@@ -41,18 +32,24 @@ uint32_t CERedefineHiddenName(CMRefHandle name, const CMRefRecord* range)
         global.first = first, global.last = last, global.fileId = -1;
     }
     CMRefHandle same = 0;
-    return CMNameDefine(text, &global, r->fileId, &same);
+    return CMNameDefine(text, &global, CMNameFileOf(name), &same, 1);
+}
+
+const char* CENameTextOf(CMRefHandle name)
+{
+    const CMRefRecord* r = CMRefGet(name);
+    return r ? CMRefGetName(r) : nullptr;
 }
 
 bool CEIsHiddenName(CMRefHandle name)
 {
-    const char* text = CMRefNameText(name);
-    return text && text[0] == kHiddenLead;
+    const char* text = CENameTextOf(name);
+    return text && text[0] == kCMGeneratedLead;
 }
 
-void CEDeleteHiddenName(CMRefHandle name) { CMNameDelete(name); }
+void CEDeleteHiddenName(CMRefHandle name) { CMNameDelete(name, nullptr); }
 
 uint32_t CERangeNameCheck(const char* text)
 {
-    return text && *text && text[0] != kHiddenLead ? 0u : uint32_t(kCMRefErrUnusable);
+    return text && *text && text[0] != kCMGeneratedLead ? 0u : uint32_t(kCMRefErrUnusable);
 }

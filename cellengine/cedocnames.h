@@ -13,6 +13,7 @@
 CMRefHandle CEMakeHiddenName(const CEcRefHolder* holder);
 // The hidden name moved to the range (file-relative sheets): 0 or the store's error.
 uint32_t CERedefineHiddenName(CMRefHandle name, const CMRefRecord* range);
+const char* CENameTextOf(CMRefHandle name);  // the text of a name's record, or null
 bool CEIsHiddenName(CMRefHandle name);  // a generated name
 void CEDeleteHiddenName(CMRefHandle name);  // its reference becomes a deleted reference
 // 0 when the text is acceptable as a range name, else the store's code.

@@ -68,7 +68,7 @@ void SaveHolder(RGcRange* range)
     const CMRefRecord* r = range->holder.Reference();
     u->shared = r && range->holder.Shared();
     if (u->shared) {
-        const char* text = CMRefNameText(range->holder.Shared());
+        const char* text = CENameTextOf(range->holder.Shared());
         std::snprintf(u->name, sizeof u->name, "%s", text ? text : "");
         u->file = CMRefFileId(r);
     } else if (r) {
@@ -215,8 +215,8 @@ uint32_t RGcRange::Holder::GetText(char* out, uint32_t originSheet, uint32_t max
     uint8_t kind = KindOf(Reference());
     // A hidden name only backs the range: its range is written, never its text.
     bool hidden = Shared() && CEIsHiddenName(Shared());
-    bool plain = kind == kCMRefExternalLoaded || kind == kCMRefDefinedName ||
-                 kind == kCMRefExternalUnloaded || kind == kCMRefPlainRange || hidden ||
+    bool plain = kind == kCMRefGenerated || kind == kCMRefDefinedName || kind == kCMRefGeneratedCached ||
+                 kind == kCMRefPlainRange || hidden ||
                  ((kind == kCMRefLocalName || kind == kCMRefExternalName) && !(flags & kRGFlagNoNames));
     CMRefRecord r;
     if (!plain || Resolve(&r, kRGFlagAsGiven)) return CEcRefHolder::GetText(out, originSheet, maximum, flags);

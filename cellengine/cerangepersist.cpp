@@ -39,7 +39,7 @@ uint16_t TagOf(const RGcRange* range)
     case kCMRefName:
     case kCMRefDefinedName:
         return kTagDefinedName;
-    case kCMRefExternalLoaded:
+    case kCMRefGenerated:
         return kTagReferenceText;
     case kCMRefIndirectName:
         return (r->flags & 1) ? kTagIndirectName : kTagReferenceText;
@@ -82,7 +82,7 @@ void RGcRange::Save(TKArchiveRecord* record)
         holder.GetText(text, 0, sizeof text, 1);
         TKArchivePutBytes(archive, text, uint32_t(std::strlen(text) + 1));
     } else {
-        const char* name = CMRefNameText(holder.Shared());
+        const char* name = CENameTextOf(holder.Shared());
         CEArchivePutText(archive, name ? name : "");
     }
     archive->EndRecord();

@@ -186,7 +186,7 @@ void QueueChanged(RGcRange* range)
 bool HasStoredName(RGcRange* range)
 {
     CMRefHandle shared = range->holder.Shared();
-    return shared && !CEIsHiddenName(shared) && CMRefNameText(shared);
+    return shared && !CEIsHiddenName(shared) && CENameTextOf(shared);
 }
 
 // The block a change of columns or rows reaches: from its first line to the end of the grid,

@@ -19,6 +19,23 @@ constexpr size_t kTextWork = 2048;
 
 uint8_t KindOf(const CMRefRecord* record) { return record ? uint8_t(record->kind & 0x0F) : 0; }
 
+// What a reference stands for: a use's name and an indirect name's target followed, and a name's
+// entry taken as its definition, which reads as a deleted reference once the name's cells went.
+const CMRefRecord* TargetOf(const CMRefRecord* record)
+{
+    const CMRefRecord* t = record ? CMRefDeref(record) : nullptr;
+    switch (KindOf(t)) {
+    case kCMRefLocalName:
+    case kCMRefGenerated:
+    case kCMRefDefinedName:
+    case kCMRefGeneratedCached:
+        if (const CMRefRecord* definition = CMRefGet(t->first)) return definition;
+        return t;
+    default:
+        return t;
+    }
+}
+
 int16_t OwnerFile(const CEcRefHolder* holder)
 {
     if (holder->owner) return holder->owner->fileId;
@@ -156,7 +173,7 @@ uint32_t CERefHolderSetText(CEcRefHolder* holder, const char* text, CEDocument* 
         CMRefRecord check;
         rc = CMRefResolve(record, &check, 0);
     }
-    if (!rc && KindOf(record ? CMRefDeref(record) : &range) == kCMRefDeleted) rc = kCMRefErrUnusable;
+    if (!rc && KindOf(record ? TargetOf(record) : &range) == kCMRefDeleted) rc = kCMRefErrUnusable;
     if (rc) {
         if (parsed) CMRefUse(parsed, 0);
         return rc;
@@ -202,17 +219,13 @@ void CERefHolderSetFlag40(CEcRefHolder* holder, uint32_t on)
 
 uint8_t CERefHolderKind(const CEcRefHolder* holder) { return KindOf(holder->Reference()); }
 
-const CMRefRecord* CERefHolderTarget(const CEcRefHolder* holder)
-{
-    const CMRefRecord* r = holder->Reference();
-    return r ? CMRefDeref(r) : nullptr;
-}
+const CMRefRecord* CERefHolderTarget(const CEcRefHolder* holder) { return TargetOf(holder->Reference()); }
 
 uint32_t CERefHolderIsResolvable(const CEcRefHolder* holder)
 {
     const CMRefRecord* r = holder->Reference();
     // A name whose cells were deleted is undefined.
-    return r && KindOf(CMRefDeref(r)) != kCMRefDeleted ? CMRefIsResolvable(r) : 0;
+    return r && KindOf(TargetOf(r)) != kCMRefDeleted ? CMRefIsResolvable(r) : 0;
 }
 
 uint32_t CERefHolderIsExternal(const CEcRefHolder* holder)
