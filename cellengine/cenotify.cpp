@@ -2,7 +2,9 @@
 #include "cellengine/cenotify.h"
 
 #include "cellengine/cedoc.h"
+#include "cellengine/cerangewatch.h"
 #include "cellengine/cesheet.h"
+#include "core/cellmgr/cmnames.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkundo.h"
@@ -40,7 +42,15 @@ uint32_t CEPostStructureEvent(const CEDocument* doc, uint32_t event, const void*
 uint32_t CENotifyDocument(int16_t file, uint32_t notice, const void* data)
 {
     const CEDocument* doc = CEFindFileByNumber(file);
-    return doc ? Post(doc, notice, data) : 0;
+    if (!doc) return 0;
+    if (notice != kCEEventNameWithRange) return Post(doc, notice, data);
+    // The store names the name only: its event carries the name's range as it stands now.
+    CENameEvent event{};
+    event.text = static_cast<const char*>(data);
+    CMRefHandle name = 0;
+    if (event.text && CMLookupName(event.text, file, &name) && name)
+        CMRefResolveToFile(CMRefGet(name), &event.range, 0);
+    return Post(doc, notice, &event);
 }
 
 uint32_t CESuspendRangeNotices(uint32_t on)

@@ -230,7 +230,7 @@ bool Affected(RGcRange* range, uint32_t code, const void* data, const uint16_t e
         auto* n = static_cast<const CENameEvent*>(data);
         uint16_t named[6];
         ExtentOf(n->range, named);
-        if (std::equal(named, named + 6, e)) return true;
+        if (n->range.kind && std::equal(named, named + 6, e)) return true;
         const char* own = CERefHolderName(&range->holder);
         return own && n->text && std::strcmp(own, n->text) == 0;
     }

@@ -24,7 +24,7 @@ struct CESpanEvent {
     uint32_t flag;  // 0: whole columns or rows
 };
 struct CENameEvent {
-    CMRefRecord range;  // of the document's file
+    CMRefRecord range;  // of the document's file; kind 0 for a name without one
     const char* text;
 };
 

@@ -1,0 +1,217 @@
+// The range names of a document: defined, found, listed and deleted with their events (a
+// listener may refuse), undone, made from labels and pasted as a table; names of another open
+// document; the reserved names and the numbered items with their limits.
+#include "cellengine/cedocops.h"
+#include "cellengine/cenames.h"
+#include "cellengine/tests/folder_fixture.h"
+#include "framework/kernel/tkframe.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Refuser final : public TKcBasicObject, public TKcListenIface {
+public:
+    Refuser() : TKcBasicObject(kTKModeNotNew) {}
+    TKcObject* GetNamedObject() override { return this; }
+    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
+    {
+        heard.push_back(code);
+        return code == refused ? 1 : 0;
+    }
+    uint32_t refused = 0;
+    std::vector<uint32_t> heard;
+};
+
+class NamesTest : public FolderTest {
+protected:
+    void TearDown() override
+    {
+        for (RGcRange* r : ranges_) delete r;
+        FolderTest::TearDown();
+    }
+    RGcRange* Make(std::initializer_list<uint16_t> words)
+    {
+        std::vector<uint16_t> e(words);
+        RGcRange* r = Range(e.data());
+        ranges_.push_back(r);
+        return r;
+    }
+    RGcRange* Keep(RGcRange* r)
+    {
+        if (r) ranges_.push_back(r);
+        return r;
+    }
+    void Define(const char* text, std::initializer_list<uint16_t> words)
+    {
+        std::vector<uint16_t> e(words);
+        CENameDefineExtent(folder_, text, e.data());
+    }
+    std::string RefText(const char* text)
+    {
+        char out[kCERefTextRoom] = "";
+        CENameText(folder_, text, out, sizeof out);
+        return out;
+    }
+    std::vector<std::string> Names()
+    {
+        CENameList list;
+        CEListRangeNames(folder_, &list);
+        std::vector<std::string> out;
+        for (uint32_t i = 0; i < list.Count(); ++i) out.push_back(list.At(i));
+        return out;
+    }
+    void Label(uint16_t column, uint16_t row, const char* text)
+    {
+        const uint16_t triple[3] = {column, row, 0};
+        CESetLabel(doc_, triple, text, false, false);
+    }
+    static std::vector<uint16_t> Extent(RGcRange* r)
+    {
+        uint16_t e[6];
+        r->Extent(e, kRGFlagNormalised);
+        return std::vector<uint16_t>(e, e + 6);
+    }
+    std::vector<RGcRange*> ranges_;
+};
+
+TEST_F(NamesTest, ANameIsDefinedFoundListedAndDeleted)
+{
+    Define("SALES", {1, 1, 0, 2, 4, 0});
+    Define("TOTAL", {3, 0, 1, 3, 0, 1});
+    EXPECT_EQ(RefText("SALES"), "A:B2..A:C5");
+    EXPECT_EQ(RefText("TOTAL"), "B:D1");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"TOTAL", "SALES"})) << "in the name table's order";
+    Formula(0, 0, 2, "@SUM(SALES)");
+    CENameDelete(folder_, "SALES");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"TOTAL"}));
+    EXPECT_EQ(Text(0, 0, 2), "@SUM(A:B2..A:C5)") << "a formula keeps the name's range";
+    TKCaught missing = TKCatch([&] { CENameDelete(folder_, "SALES"); });
+    EXPECT_EQ(missing.code, kCEErrNoSuchName);
+    EXPECT_EQ(TKCatch([&] { RefText("NONE"); }).code, kCEErrNoSuchName);
+}
+
+TEST_F(NamesTest, TheEventsGoAroundAndAListenerCanRefuse)
+{
+    Refuser listener;
+    folder_->AddLink(&listener, 0, 0);
+    Define("KEEP", {0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(listener.heard, (std::vector<uint32_t>{kCEEventNameWithRange, kCEEventNameDefined}));
+    listener.refused = kCEEventNameWithText;
+    CENameDelete(folder_, "KEEP");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"KEEP"})) << "refused before the name went";
+    listener.refused = kCEEventAllNames;
+    CENameDeleteAll(folder_);
+    EXPECT_EQ(Names().size(), 1u);
+    listener.refused = 0;
+    CENameDeleteAll(folder_);
+    EXPECT_TRUE(Names().empty());
+    folder_->RemoveLinksTo(&listener, kTKAnyCode, 0);
+}
+
+TEST_F(NamesTest, UndoTakesADefinitionBack)
+{
+    Define("FIRST", {0, 0, 0, 0, 1, 0});
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    Define("FIRST", {4, 4, 0, 5, 5, 0});
+    Define("SECOND", {1, 1, 0, 1, 1, 0});
+    TKUndoEndStep();
+    EXPECT_EQ(RefText("FIRST"), "A:E5..A:F6");
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(RefText("FIRST"), "A:A1..A:A2");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"FIRST"}));
+}
+
+TEST_F(NamesTest, LabelsNameTheCellsBesideThem)
+{
+    Label(0, 0, "north");
+    Label(0, 1, "south");
+    RGcRange* labels = Make({0, 0, 0, 0, 1, 0});
+    CENamesFromLabels(folder_, labels, 0);
+    EXPECT_EQ(RefText("NORTH"), "A:B1");
+    EXPECT_EQ(RefText("south"), "A:B2");
+    CENamesFromLabels(folder_, labels, 1);
+    EXPECT_EQ(RefText("north"), "A:A2") << "below, replacing the first";
+}
+
+TEST_F(NamesTest, TheTableOfNamesIsPastedDownFromTheFirstCell)
+{
+    Define("ALPHA", {0, 0, 0, 0, 0, 0});
+    Define("BETA", {1, 1, 1, 2, 2, 1});
+    Label(4, 2, "stale");
+    RGcRange* at = Make({4, 0, 0, 4, 0, 0});
+    CENamePasteTable(folder_, at);
+    EXPECT_EQ(Text(4, 0, 0), "'ALPHA");
+    EXPECT_EQ(Text(5, 0, 0), "'A:A1");
+    EXPECT_EQ(Text(4, 1, 0), "'BETA");
+    EXPECT_EQ(Text(5, 1, 0), "'B:B2..B:C3");
+    EXPECT_EQ(Text(4, 2, 0), "") << "the row below the table is erased";
+    RGcRange* last = Make({255, 0, 0, 255, 0, 0});
+    EXPECT_EQ(TKCatch([&] { CENamePasteTable(folder_, last); }).code, kCMRefErrUnusable);
+}
+
+TEST_F(NamesTest, ANameOfAnotherOpenDocumentIsDeletedThere)
+{
+    ASSERT_EQ(CEDocSetFileName(second_, "Z:\\books\\OTHER.VYN"), 0u);
+    uint16_t e[6] = {0, 0, 0, 0, 0, 0};
+    CENameDefineExtent(other_, "THERE", e);
+    CENameDeleteText(folder_, "<<other.vyn>>THERE");
+    CMRefHandle gone = 0;
+    EXPECT_EQ(CMLookupName("THERE", other_->fileId, &gone), 0u);
+    EXPECT_EQ(TKCatch([&] { CENameDeleteText(folder_, "<<nobody>>THERE"); }).code, kCMRefErrNotLoaded);
+}
+
+TEST_F(NamesTest, AReservedNameHoldsARangeObject)
+{
+    const uint16_t extent[6] = {1, 1, 0, 3, 9, 0};
+    // The test holds the range as the values do: by a counted reference.
+    TKPtrCell held;
+    TKPtrCellInit(&held);
+    RGcRange* data = Range(extent);
+    TKPtrSet(&held, data);
+    TKValue v;
+    TKValueInitRecord(&v);
+    CEReservedNameProperty(folder_, &v, kCEReservedDataRange, kCEModeGet);
+    EXPECT_EQ(v.type, kTKValNone) << "no range under the name yet";
+    TKValueSet(&v, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(data)), kTKValObject);
+    CEReservedNameProperty(folder_, &v, kCEReservedDataRange, kCEModeSet);
+    TKValueClear(&v);
+    CEReservedNameProperty(folder_, &v, kCEReservedDataRange, kCEModeGet);
+    ASSERT_EQ(v.type, kTKValObject);
+    RGcRange* back = RGRangeOf(reinterpret_cast<TKcObject*>(v.payload));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Extent(back), Extent(data));
+    TKValueClear(&v);
+    CEReservedNameProperty(folder_, &v, kCEReservedDataRange, kCEModeSet);  // no object: deleted
+    CEReservedNameProperty(folder_, &v, kCEReservedDataRange, kCEModeGet);
+    EXPECT_EQ(v.type, kTKValNone);
+    TKPtrFree(&held, 0);
+}
+
+TEST_F(NamesTest, NumberedItemsKeepTheirCountAndFlags)
+{
+    RGcRange* a = Make({0, 0, 0, 0, 9, 0});
+    RGcRange* b = Make({2, 0, 0, 2, 9, 0});
+    EXPECT_EQ(folder_->words[5], 0u);
+    CENumberedItemSet(folder_, 2, a, 1);
+    EXPECT_EQ(folder_->words[5], 3u) << "item 2 with no items";
+    CENumberedItemsClear(folder_);
+    CENumberedItemSet(folder_, 0, a, 0);
+    EXPECT_EQ(folder_->words[5], 1u);
+    EXPECT_EQ(TKCatch([&] { CENumberedItemSet(folder_, 3, b, 0); }).code, kCEErrItemNumber);
+    CENumberedItemSet(folder_, 1, b, 1);
+    EXPECT_EQ(folder_->words[5], 2u);
+    uint32_t flag = 9;
+    RGcRange* second = Keep(CENumberedItemGet(folder_, 1, &flag));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(flag, 1u);
+    EXPECT_EQ(Extent(second), Extent(b));
+    EXPECT_EQ(CENumberedItemGet(folder_, 2, &flag), nullptr);
+    EXPECT_EQ(flag, 0u);
+    CENumberedItemsClear(folder_);
+    EXPECT_EQ(folder_->words[5], 0u);
+    EXPECT_EQ(CENumberedItemGet(folder_, 0, &flag), nullptr);
+}
+
+}  // namespace
