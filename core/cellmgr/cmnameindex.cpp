@@ -537,6 +537,8 @@ uint32_t CMNameIndexFindOrAdd(CMNameIndex** cell, const char* text, int16_t file
 
 uint32_t CMNameIndexRemove(CMNameIndex* index, void* data)
 {
+    // An index already taken away (the last file closed) keeps its records until it goes.
+    if (!index) return 0;
     CMNameRecord* r = CMNameRecordOf(data);
     int32_t at = Search(index, r->key);
     if (at < 0) return 0;
