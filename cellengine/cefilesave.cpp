@@ -1,6 +1,7 @@
 // The store's part of an engine document in the workbook's archive: the store's save records of
-// the file (sheet names, column occupancy, cells and formulas) gathered in a block of their own,
-// and read back into the document's file by the store's reader of the engine's records.
+// the file (names, sheet names, column occupancy, cells, formulas and attached entries) gathered
+// in a block of their own, and read back into the document's file by the store's reader of the
+// engine's records.
 #include "cellengine/cefilesave.h"
 
 #include "cellengine/cefolder.h"
@@ -36,17 +37,20 @@ struct Block {
     Owned<TKcStreamArchive> archive{new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0)};
 };
 
-// The save records of the file, in the order the reader wants them: sheet names, the columns
-// that reserve the cells, then the cells.
+// The save records of the file, in the order the reader wants them: the names (so that formulas
+// read back show them), sheet names, the columns that reserve the cells, the cells and what is
+// attached to them.
 uint32_t SaveRecords(int16_t file, uint32_t sheets)
 {
     if (uint32_t rc = CMSaveRangeBegin(kCMSaveWholeFile, file, sheets, nullptr)) return rc;
+    if (uint32_t rc = CMSaveNames()) return rc;
     if (uint32_t rc = CMSaveSheetNames(file, 0, sheets)) return rc;
     if (uint32_t rc = CMSaveColumns(file)) return rc;
     uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(file)));
     CMRefRecord range;
     CMRefMakeRange(&range, CMAddrMake(0, 0, first), CMAddrMake(255, 65535, first + sheets - 1));
-    return CMSaveCells(&range, 1, kOwnFormat);
+    if (uint32_t rc = CMSaveCells(&range, 1, kOwnFormat)) return rc;
+    return CMSaveAttachments(&range);
 }
 
 // The archive's piece size, which the block's pieces use.

@@ -4,9 +4,11 @@
 #include "cellengine/cesaveevents.h"
 
 #include "cellengine/cedoc.h"
+#include "cellengine/cedocnames.h"
 #include "cellengine/celabel.h"
 #include "cellengine/cewords.h"
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmnames.h"
 #include "core/system/cmerror.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkframe.h"
@@ -16,6 +18,33 @@
 namespace {
 
 constexpr uint32_t kLoadIgnores = 1;
+constexpr uint32_t kNameBytes = 16;  // a name's text in a record, its NUL included
+constexpr uint32_t kNameHead = 2 + kNameBytes;  // the flag and the name
+constexpr uint32_t kRangedName = kNameHead + 8;  // and the two corners
+
+uint32_t Read32(const uint8_t* p)
+{
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The corners of a name record as a plain range of the loaded file (they are relative to its
+// first cell); false for a sheet the file does not have.
+bool RangeOf(const uint8_t* corners, const CMLoadContext* context, CMRefRecord* out)
+{
+    CMCellAddr first = Read32(corners), last = Read32(corners + 4);
+    if (CMAddrSheet(first) >= context->sheetCount || CMAddrSheet(last) >= context->sheetCount) return false;
+    CMRefMakeRange(out, first, last);
+    out->fileId = int16_t(context->fileNumber);
+    return true;
+}
+
+// A text that ends inside the record (its NUL found before end).
+const char* TextIn(const uint8_t* at, const uint8_t* end)
+{
+    return at < end && std::memchr(at, 0, size_t(end - at)) ? reinterpret_cast<const char*>(at) : nullptr;
+}
 
 TKcArchive* gSaveArchive;  // the running document save's block
 
@@ -30,7 +59,8 @@ bool LabelWithPrefix(CMCellAddr cell, char* text, uint32_t room)
 
 bool ReservedName(const char* text) { return CEIsReservedName(text) != 0; }
 
-const CMSaveHooks kHooks = {CESaveEvent, nullptr, LabelWithPrefix, nullptr, CEColumnRecordLoad, ReservedName};
+const CMSaveHooks kHooks = {CESaveEvent,        nullptr,     LabelWithPrefix, CENameRecordLoad,
+                            CEColumnRecordLoad, ReservedName};
 
 }  // namespace
 
@@ -48,6 +78,41 @@ uint32_t CESaveEvent(uint16_t type, const uint8_t* record, uint16_t length)
 }
 
 void CESetSaveArchive(TKcArchive* archive) { gSaveArchive = archive; }
+
+uint32_t CENameRecordLoad(uint16_t type, const uint8_t* record, uint16_t length, CMLoadContext* context)
+{
+    if (context->mode != kCMLoadOpen) return 0;
+    if (length < kNameHead) return kCMErrBadRecord;
+    const uint8_t* end = record + length;
+    uint16_t flag;
+    std::memcpy(&flag, record, sizeof flag);
+    const char* text = TextIn(record + 2, record + kNameHead);
+    if (!text || !*text) return kCMErrBadRecord;
+    const int16_t file = int16_t(context->fileNumber);
+    CMRefHandle name = 0;
+    if (type == kCMSaveDefinedName && flag) {
+        const char* reference = TextIn(record + kNameHead, end);
+        if (!reference) return kCMErrBadRecord;
+        return CMNameFromRefText(text, reference, file, 1) ? 0 : kCMErrBadRecord;
+    }
+    if (length < kRangedName) return kCMErrBadRecord;
+    CMRefRecord range;
+    const bool ranged = RangeOf(record + kNameHead, context, &range);
+    uint32_t rc = 0;
+    if (type == kCMSaveDefinedName) {
+        if (!ranged) return 0;
+        rc = CMNameDefine(text, &range, file, &name, 1);
+    } else if (!flag) {
+        if (!ranged) return 0;
+        rc = CMNameCreate(text, &range, &name, 1);
+    } else {
+        // An undefined name lives on for its annotation.
+        rc = CMNameResolveText(text, file, &name, 2);
+    }
+    if (rc || length <= kRangedName) return rc;
+    const char* annotation = TextIn(record + kRangedName, end);
+    return annotation ? CMNameSetAnnotation(annotation, name) : kCMErrBadRecord;
+}
 
 uint32_t CEColumnRecordLoad(const uint8_t* record, uint16_t length, int16_t file, uint32_t mode)
 {

@@ -17,6 +17,11 @@ uint32_t CEColumnRecordLoad(const uint8_t* record, uint16_t length, int16_t file
 // save (CESetSaveArchive); without one nothing takes it. 0, or the archive's error.
 uint32_t CESaveEvent(uint16_t type, const uint8_t* record, uint16_t length);
 void CESetSaveArchive(TKcArchive* archive);  // null when the document save ends
+// A name record of the engine's stream (type 9: a range name, an undefined name with its
+// annotation; type 10: a defined name, or with its flag an indirect name by its reference text)
+// made a name of the file of a load that opens it; other loads read past it. 0, 0x800cc11c for a
+// malformed record, or the store's error.
+uint32_t CENameRecordLoad(uint16_t type, const uint8_t* record, uint16_t length, CMLoadContext* context);
 // The table (static); CEEngineStartup registers it. The save events themselves are the file
 // interface's.
 const CMSaveHooks* CESaveHooks();

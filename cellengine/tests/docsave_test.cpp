@@ -2,13 +2,17 @@
 // values, labels, errors, formulas over several sheets, sheet names, calculation and document
 // settings come back as they were; a damaged store block is refused without a crash.
 #include "cellengine/cedocops.h"
+#include "cellengine/cenames.h"
+#include "cellengine/cerange_internal.h"
 #include "cellengine/tests/archive_fixture.h"
 #include "cellengine/tests/folder_fixture.h"
 #include "core/formula/fmsheetname.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tktool.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,16 +22,24 @@ protected:
     {
         FolderTest::SetUp();
         archive_ = std::make_unique<MemoryArchive>();
+        // The archive makes the range objects it reads through the application's tools.
+        entry_ = TKToolEntry{kCEToolId, 0, nullptr, nullptr, nullptr, tool_};
+        registry_.tools = &entry_;
+        registry_.toolCount = registry_.toolCapacity = 1;
+        TKSetAppToolRegistry(&registry_);
         // Manual recalculation, kept with the document, so that the tests recalculate at once.
         TKValue v;
         TKValueInitRecord(&v);
         TKValueSet(&v, 0, kTKValShort);
         Set(folder_, kCEPropRecalcMode, &v);
+        Set(other_, kCEPropRecalcMode, &v);
     }
     void TearDown() override
     {
         delete loaded_;
         archive_.reset();
+        TKSetAppToolRegistry(nullptr);
+        registry_.tools = nullptr;
         FolderTest::TearDown();
     }
     std::string Save(CLcFolder* doc)
@@ -57,6 +69,8 @@ protected:
     }
 
     std::unique_ptr<MemoryArchive> archive_;  // made once memory is up
+    TKToolEntry entry_{};
+    TKToolRegistry registry_;
     CLcFolder* loaded_ = nullptr;
 };
 
@@ -118,6 +132,47 @@ TEST_F(DocSaveTest, CellsFormulasSheetNamesAndSettingsComeBack)
     EXPECT_EQ(loaded_->mode, 0);
     EXPECT_EQ(Value(0, 4, 1, back), 20);
     EXPECT_EQ(Value(0, 4, 1), 5);
+}
+
+// The second document is saved and closed, then loaded: a workbook opened again.
+TEST_F(DocSaveTest, NamesAndRangeObjectsComeBackWithTheirFormulas)
+{
+    Number(1, 1, 0, 4, second_);
+    Number(1, 2, 0, 6, second_);
+    const uint16_t sales[6] = {1, 1, 0, 1, 2, 0};
+    CENameDefineExtent(other_, "SALES", sales);
+    Formula(0, 0, 1, "@SUM(SALES)*2", second_);
+    // A range object backed by a hidden name, in the document's list of range objects.
+    const uint16_t block[6] = {3, 3, 1, 4, 5, 1};
+    RGcRange* kept = Range(block, other_);
+    CERangeObjAttach(kept, 0);
+    other_->MaintainRange(kept);
+    CMRecalcOnDemand();
+    const std::string saved = Text(0, 0, 1, second_);
+    ASSERT_EQ(saved, "@SUM(SALES)*2");
+    std::string bytes = Save(other_);
+    delete kept;
+    delete other_;
+    other_ = nullptr;
+
+    ASSERT_EQ(Load(bytes), 0u);
+    CEDocument* back = loaded_->record;
+    char text[kCERefTextRoom] = "";
+    CENameText(loaded_, "SALES", text, sizeof text);
+    EXPECT_STREQ(text, "A:B2..A:B3");
+    EXPECT_EQ(Text(0, 0, 1, back), saved) << "the formula shows the loaded file's name";
+    EXPECT_EQ(Value(0, 0, 1, back), 20);
+    Number(1, 1, 0, 5, back);
+    CMRecalcOnDemand();
+    EXPECT_EQ(Value(0, 0, 1, back), 22);
+    ASSERT_FALSE(loaded_->ranges.Empty()) << "the document's range objects";
+    RGcRange* again = CERangeOfLink(loaded_->ranges.First());
+    ASSERT_NE(again, nullptr);
+    uint16_t e[6];
+    again->Extent(e, kRGFlagNormalised);
+    EXPECT_EQ(std::vector<uint16_t>(e, e + 6), std::vector<uint16_t>(block, block + 6));
+    EXPECT_EQ(again->document, loaded_);
+    delete again;
 }
 
 TEST_F(DocSaveTest, ADocumentWithoutAFileLoadsWithoutOne)
