@@ -2,18 +2,17 @@
 #include "cellengine/cecalc.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmnameindex.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
 
-uint32_t CMNameCleanupStep();
-
 namespace {
 
-// One name-index compaction step after another while it finds work, as long as the task
-// repeats (its priority was raised with a period).
+// One compaction step of the name index after another while it finds work, as long as the task
+// repeats (its priority was raised with a period); a step that worked makes the task ready again.
 void NameCleanup(TKcTask* task)
 {
-    while (CMNameCleanupStep() && task->period) {}
+    while (CMNameIndexCompactStep() && task->period) {}
 }
 
 class EngineTask final : public TKcTask {

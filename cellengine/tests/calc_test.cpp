@@ -3,8 +3,11 @@
 // command), a long recalculation that gives way when another task falls due and resumes where
 // it stopped, and the priority boost.
 #include "cellengine/ceaddin.h"
+#include "cellengine/cenames.h"
 #include "cellengine/cestorehooks.h"
 #include "cellengine/tests/folder_fixture.h"
+#include "core/cellmgr/cmnameindex.h"
+#include "core/cellmgr/cmnames.h"
 #include "core/formula/fmstack.h"
 #include "core/formula/fmsyntax.h"
 #include "framework/kernel/tkdispatch.h"
@@ -304,6 +307,27 @@ TEST_F(CalcTest, ThePreferencesSeparatorsReachTheCompiler)
     FMSetDecimalChar('.');
     FMSetArgSeparator(';');
     FMSetThousandsChar(',');
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CalcTest, NameCleanupCompactsTheNameIndexAfterNamesGo)
+{
+    for (int i = 0; i < 60; ++i) {
+        const std::string text = "N" + std::to_string(i);
+        const uint16_t cell[6] = {uint16_t(i % 8), uint16_t(i), 0, uint16_t(i % 8), uint16_t(i), 0};
+        CENameDefineExtent(folder_, text.c_str(), cell);
+    }
+    for (int i = 0; i < 60; i += 2) CENameDelete(folder_, ("N" + std::to_string(i)).c_str());
+    EXPECT_TRUE(TKTaskReadyToRun(calc_->tasks[kCETaskNameCleanup])) << "the index changed";
+    Drain();
+    EXPECT_FALSE(TKTaskReadyToRun(calc_->tasks[kCETaskNameCleanup]));
+    EXPECT_EQ(CMNameIndexCompactStep(), 0u) << "nothing left to compact";
+    CMRefHandle kept = 0;
+    EXPECT_EQ(CMLookupName("N59", folder_->fileId, &kept), 1u);
+    EXPECT_EQ(CMLookupName("N58", folder_->fileId, &kept), 0u);
 }
 
 }  // namespace
