@@ -1,6 +1,6 @@
 // The commands of a range object: rows and columns inserted and deleted over it, its cells
 // copied, moved, transposed, filled from its first cell, linked to another range, recalculated
-// and erased, its first column parsed by format lines, one cell of it as a range object, and
+// and erased, sorted, its first column parsed by format lines, one cell of it as a range object, and
 // the range names that name it. Each command sends its document's structure events around a
 // structural change (a listener's answer to the event before it stops the command and is
 // returned); failures of the store are reported (CEReportError raises them).
@@ -49,5 +49,11 @@ void RGRangeParseFormat(RGcRange* range, uint32_t option, TKValue* out);
 // The first cell's value into out; 0 when it is a text that is a valid format line, else
 // 0x800bc143 for no text or the check's code (nothing is reported).
 uint32_t RGRangeCheckFormatLine(RGcRange* range, CECellValue* out);
+// The rows of the range (of the document's current data range when the range is one cell)
+// sorted by the document's numbered items as keys (each item's flag: descending), below the
+// header rows its settings give; the sorted range becomes the current data range. Nothing
+// without keys; 0x800cc12b for a range or key that does not resolve, 0x800cc103 for a missing
+// key, 0x800cc11d for a key outside the range, 0x800cc133 for header rows that leave none.
+void RGRangeSort(RGcRange* range);
 // The range's own text, then the range names of its file whose range is the range's.
 void CERangeNames(RGcRange* range, CENameList* out);

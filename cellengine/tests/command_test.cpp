@@ -3,6 +3,7 @@
 // check's code and nothing changes.
 #include "cellengine/cecells.h"
 #include "cellengine/cedocops.h"
+#include "cellengine/cenames.h"
 #include "cellengine/cerangecmd.h"
 #include "cellengine/cesheet.h"
 #include "cellengine/tests/folder_fixture.h"
@@ -160,6 +161,42 @@ TEST_F(CommandTest, TheFirstColumnIsParsedByAFormatLineThatGoesAboveIt)
     EXPECT_EQ(RGRangeCheckFormatLine(b2, &first), 0x800bc143u) << "a number is no format line";
     EXPECT_EQ(TKCatch([&] { RGRangeParseText(b2, e1, line.c_str()); }).code, 0x800bc145u);
     EXPECT_EQ(TKCatch([&] { RGRangeParseText(c1, e1, ""); }).code, 0x800bc124u);
+}
+
+TEST_F(CommandTest, TheRowsAreSortedByTheNumberedItemsAndTheSortIsUndone)
+{
+    RGcRange* rows = Make({0, 0, 0, 2, 3, 0});
+    RGcRange* keyA = Make({0, 0, 0, 0, 3, 0});
+    CENumberedItemSet(folder_, 0, keyA, 1);  // column A, descending
+    const std::vector<std::string> fixture = Snapshot();
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    RGRangeSort(rows);
+    TKUndoEndStep();
+    EXPECT_EQ(Value(0, 0, 0), 4);
+    EXPECT_EQ(Value(0, 3, 0), 1);
+    EXPECT_EQ(Value(1, 0, 0), 40) << "the formulas move with their rows";
+    EXPECT_EQ(Text(2, 3, 0), "'north");
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Snapshot(), fixture);
+    // One cell stands for the data range that the last sort kept.
+    RGRangeSort(rows);
+    EXPECT_EQ(Value(0, 0, 0), 4);
+    CENumberedItemSet(folder_, 0, keyA, 0);
+    RGcRange* one = Make({1, 1, 0, 1, 1, 0});
+    RGRangeSort(one);
+    EXPECT_EQ(Value(0, 0, 0), 1) << "ascending again over the kept data range";
+    // A key outside the rows, and header rows that leave none, are refused.
+    RGcRange* keyE = Make({4, 0, 0, 4, 3, 0});
+    CENumberedItemSet(folder_, 0, keyE, 0);
+    EXPECT_EQ(TKCatch([&] { RGRangeSort(rows); }).code, kCEErrKeyOutside);
+    CENumberedItemSet(folder_, 0, keyA, 0);
+    folder_->words[3] = 1;
+    folder_->words[4] = 4;
+    EXPECT_EQ(TKCatch([&] { RGRangeSort(rows); }).code, kCEErrHeaderRows);
+    folder_->words[4] = 1;
+    RGRangeSort(rows);
+    EXPECT_EQ(Value(0, 0, 0), 1) << "the header row stays";
+    EXPECT_EQ(Value(0, 1, 0), 2);
 }
 
 TEST_F(CommandTest, OneCellAndTheCellsOfARange)
