@@ -7,6 +7,7 @@
 #include "cellengine/cereport.h"
 #include "cellengine/cetool.h"
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmlinks.h"
 #include "core/formula/fmsyntax.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
@@ -121,8 +122,38 @@ void FPcCalc::Access(TKValue* value, uint32_t id, uint16_t how)
 
 uint32_t FPcCalc::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
 {
-    if (code == kCENoticePrefChanged && data) SeparatorChanged(*reinterpret_cast<const CEPrefChange*>(data));
-    if (code == kCENoticeRecalcPending && data) CMRecalcIfNeeded(0);
+    uint32_t rc = 0;
+    switch (code) {
+    case kCENoticeDocOpened: {
+        // The links that name the opened file, then every link whose file was not open, are
+        // bound again.
+        auto* object = reinterpret_cast<TKcObject*>(data);
+        void* doc = object ? object->CastTo(kCLcFolderId) : nullptr;
+        if (doc) rc = CMLinksRebindFile(static_cast<CLcFolder*>(static_cast<TKcObject*>(doc))->fileId, 1);
+        if (!rc) rc = CMLinksRebindFile(-1, 1);
+        break;
+    }
+    case kCENoticeDocsLoaded:
+        rc = CMLinksRebindFile(-1, 1);
+        if (!rc && linksStale) {
+            rc = CMRecalcWait(1, 1);
+            linksStale = false;
+        }
+        break;
+    case kCENoticePrefChanged:
+        if (data) SeparatorChanged(*reinterpret_cast<const CEPrefChange*>(data));
+        break;
+    case kCENoticePrefsChanged:
+        if (data == kCEPrefLinkFolder || data == kCEPrefLinkPaths || data == kCEPrefLinkFiles)
+            rc = CMLinkRebindAll();
+        break;
+    case kCENoticeRecalcPending:
+        if (data) rc = CMRecalcIfNeeded(0);
+        break;
+    default:
+        break;
+    }
+    if (rc) CEReportError(rc);
     return 0;
 }
 
@@ -144,6 +175,11 @@ void FPcCalc::RecalcNow()
 }
 
 uint32_t FPcCalc::RecalcWithWait(uint32_t force, uint32_t fullPass) { return CMRecalcWait(force, fullPass); }
+
+void FPcCalc::RefreshLinks()
+{
+    if (uint32_t rc = CMLinkRefreshUnloaded()) CEReportError(rc);
+}
 
 void FPcCalc::StartBackgroundWork() { CMRecalcHeldRequest(); }
 

@@ -41,6 +41,12 @@ enum : uint32_t {
     kCEPrefDecimalChar = 0x01740204,
     kCEPrefThousandsChar = 0x01740205,
 };
+// The preferences whose change binds every external link again (kCENoticePrefsChanged's data).
+enum : uint32_t {
+    kCEPrefLinkFolder = 0x01740420,
+    kCEPrefLinkPaths = 0x01740427,
+    kCEPrefLinkFiles = 0x01740800,
+};
 // The argument of kCENoticePrefChanged: the property and its new value.
 struct CEPrefChange {
     uint32_t propertyId;
@@ -65,6 +71,7 @@ public:
     // Manual: a full recalculation; automatic: pending work flushed and "Recalc" made ready.
     virtual void RecalcNow() = 0;
     virtual uint32_t RecalcWithWait(uint32_t force, uint32_t fullPass) = 0;  // the driver's answer
+    virtual void RefreshLinks() = 0;  // the links of files that are not loaded read again
     virtual void StartBackgroundWork() = 0;
     // Raises "Recalc", "CPA Cleanup" and "Name Cleanup" to base - 3, - 2, - 1 (the outermost
     // call; nested ones only count), "Name Cleanup" repeating every 5000 ms; End undoes it.
@@ -91,8 +98,9 @@ public:
     TKClassId GetClassId() override { return kFPcCalcId; }
     uint32_t GetOleClassTag() override { return 0; }
 
-    // The application's notices turned into store actions; a store error is reported at the
-    // end, after the notice went on to the data set.
+    // The application's notices turned into store actions (a document opened or the documents
+    // loaded: links bound again, an older file's recalculation; the separators and link
+    // preferences changed; a pending recalculation); a store error is reported at the end.
     uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
 
     void Access(TKValue* value, uint32_t id, uint16_t mode) override;  // also the active document's
@@ -100,6 +108,7 @@ public:
 
     void RecalcNow() override;
     uint32_t RecalcWithWait(uint32_t force, uint32_t fullPass) override;
+    void RefreshLinks() override;
     void StartBackgroundWork() override;
     void BoostBegin(uint8_t base) override;
     void BoostEnd() override;
