@@ -2,9 +2,14 @@
 // number, handed to the Win32 layer's module lookup through VynModuleEntries.
 #include "cellengine/ceaddin.h"
 #include "cellengine/ceaddrtext.h"
+#include "cellengine/cecalc.h"
+#include "cellengine/cecells.h"
 #include "cellengine/cecellvalue.h"
 #include "cellengine/ceconvert.h"
 #include "cellengine/cedoc.h"
+#include "cellengine/cedocaddr.h"
+#include "cellengine/cedocnames.h"
+#include "cellengine/cedocops.h"
 #include "cellengine/cefmtword.h"
 #include "cellengine/ceformat.h"
 #include "cellengine/ceformatdate.h"
@@ -14,6 +19,11 @@
 #include "cellengine/cemove.h"
 #include "cellengine/cenotify.h"
 #include "cellengine/ceparse.h"
+#include "cellengine/cerange.h"
+#include "cellengine/cerangecmd.h"
+#include "cellengine/cerangeextent.h"
+#include "cellengine/cerangewatch.h"
+#include "cellengine/cerefholder.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesheet.h"
 #include "cellengine/cesortprefs.h"
@@ -100,9 +110,11 @@ namespace {
     X(48, TKPtrSet) X(50, CECheckCellAddr) X(61, CELoadString) X(63, CEInfoKeywordIndex)             \
     X(64, CEUnitIndex) X(65, CEUnitPrefixIndex) X(66, CEFunctionIndex) X(67, CEFunctionName)         \
     X(68, CESetRecalcTaskFlag) X(70, CECalcYield) X(74, CELabelWithPrefix) X(75, CEGetActiveDoc)     \
+    X(72, CEUpdateRangeObjects)                                                                      \
     X(77, CEGetSortPreferences)                                                                      \
     X(78, CEIsReservedName) X(83, CEScanNumber) X(84, CEActivateTask) X(85, CESuspendRangeNotices)   \
     X(86, CESetAppMode) X(87, CEFormatNumberGeneral) X(89, CMRangeCheck) X(90, CEAddInCall)          \
+    X(88, RGRangeNotify)                                                                             \
     X(91, CEFindAddIn) X(92, CEIsAddInName) X(93, CERunScriptText) X(95, CEInterchangeFunctionName)  \
     X(96, TKAddRef) X(104, UFFormatByCode) X(105, CEFormatValueCounted) X(106, CEFormatExponential)  \
     X(107, TKDateToSerial) X(109, CEValueToDate) X(110, CEValueToTime)                               \
@@ -126,37 +138,47 @@ namespace {
     X(221, TKCharConvert) X(223, TKMemAlloc) X(224, TKMemFree) X(226, TKMemFreeInPool)               \
     X(227, TKMemRealloc) X(228, TKPoolCreate) X(229, TKPoolDestroy) X(231, CEAddrFromTriple)         \
     X(235, CECheckRange) X(241, TKCatchRestoreFpu) X(242, TKRegisterCleanup) X(243, TKThrow)         \
+    X(236, CERefHolderIsResolvable) X(237, CERefHolderTarget) X(238, CERefHolderIsExternal)          \
+    X(239, CERefHolderSetRef)                                                                        \
     X(244, TKPushFrame) X(245, TKCatchEnd) X(246, TKMarkFrame) X(247, TKPopFrame)                    \
     X(250, CESetAlignmentFromPrefix) X(251, TKValueSet) X(254, CENotifyCellsChanged)                 \
     X(275, TKChunkListElemSize) X(280, CMRecalcIndicator) X(284, TKCreateByClassId)                  \
+    X(278, CERangeContains) X(286, CERefHolderInit) X(289, CERefHolderDestroy)                       \
     X(290, TKPtrFree) X(292, TKValueFree) X(294, TKNew) X(310, VKMFreeComponentLibrary)              \
     X(314, CEGetCellValue) X(315, TKGetNamedObject) X(334, TKLoadComponentLibrary)                   \
     X(335, TKPersistMarkPass) X(337, TKCreateObject) X(344, TKObjectCommonProperty)                  \
     X(354, TKConstructed) X(367, TKDelete) X(377, TKInvokeById) X(378, TKExecuteCommand)             \
     X(372, CEMoveCells)                                                                              \
+    X(376, CEForEachName)                                                                            \
     X(379, TKSetById) X(383, CMStrToSecond) X(384, CMStrConvert) X(393, FMNStackDrop2)               \
+    X(385, CERangeColCount) X(386, CERangeRowCount)                                                  \
     X(396, CEGetCellValueRecord) X(420, CMRefMakeRange) X(431, TKStrMatchWild)                       \
     X(443, FMNStackPushNumber)                                                                       \
     X(444, CMQuickSort)                                                                              \
+    X(446, CERefHolderAssign)                                                                        \
     X(457, CESetCellValue) X(463, TKValueSetString) X(469, CMStrCompare)                             \
     X(433, CMRefGetName)                                                                             \
     X(434, CMRefMarkChanged)                                                                         \
     X(440, CMLookupName)                                                                             \
     X(470, CMStrMatchKeyword) X(472, FMNStackCompare) X(473, CMRefKind) X(476, CMRefFirstAddr)       \
     X(540, TKToolCreateObject) X(600, FMPutColumnLetters) X(691, TKResourceRelease)                  \
+    X(661, CEInsertSheets)                                                                           \
     X(692, TKStrDupIn) X(744, CMIsSheetLetters) X(832, TKFindClassObject)                            \
     X(833, VRDNotifyPropertyChanged) X(852, TKStringDelete) X(886, CETypedToCellValue)               \
     X(888, FMNStackDrop) X(889, CMRecalc) X(893, FMNStackAdd) X(894, FMNStackDiv)                    \
+    X(891, CECellOutOfBounds)                                                                        \
     X(895, FMNStackMul) X(896, FMNStackSub) X(897, FMNStackPopValue) X(898, FMNStackPopNumber)       \
     X(899, FMNStackPushDouble) X(900, FMNStackPushShort) X(901, FMNStackPushLong)                    \
     X(902, FMNStackPushOne) X(903, FMNStackPushZero) X(905, FMNStackTopSign)                         \
     X(906, CMSheetAnyChanged2) X(907, CMSheetAnyChanged) X(908, AtTodaySerial)                       \
     X(909, CMRecalcTaskStep)                                                                         \
     X(910, CMFormulaEvalInto) X(911, CMFormulaEvalPlain) X(915, FMEvalCellAddr)                      \
+    X(914, CECellValueKind)                                                                          \
     X(916, CMSaveRangeBegin)                                                                         \
     X(913, CMAttachKinds)                                                                            \
     X(919, FMFormulaReleaseRefs) X(922, CMRangeChangeEnd) X(923, CMSheetClearMarks2)                 \
     X(924, CMSheetClearMarks) X(926, TKGetCodePage) X(930, FMCompileFormula) X(932, CMAddrInRange)   \
+    X(928, CEClassIdFromShort)                                                                       \
     X(933, CMCopyRange)                                                                              \
     X(934, CMCopyAcrossSheets)                                                                       \
     X(935, CMFormulaStore)                                                                           \
@@ -192,15 +214,18 @@ namespace {
     X(989, CMSheetFileIndex) X(990, CMFileLastSheet) X(991, CMFileSheetCount) X(992, CMSheetsUsed)   \
     X(993, CMRecalcWait) X(994, CMRecalcSettle) X(995, CMRecalcIfNeeded) X(996, FMExportCode)        \
     X(997, FMImportCode) X(1000, CMRefTargetFileId) X(1001, CMCellLookupInFile)                      \
+    X(998, CMRelinkStep)                                                                             \
     X(1003, CMGetCellExtra)                                                                          \
     X(1013, CMRefResolve) X(1014, CMCellPeek) X(1015, FMPackedToInt) X(1016, CMSheetName)            \
     X(1017, CMVisibleRowsActive) X(1019, CMCircularInfo) X(1020, CMRangeIterNext)                    \
     X(1021, CMRangeIterNextInRow) X(1022, CMRangeIterNextInCol) X(1024, TKHashOp)                    \
     X(1025, TKHashCreate) X(1030, CMRangeIterInit)                                                   \
+    X(1029, CMRefMakeRangeInFile)                                                                    \
     X(1031, CMWatchAdd)                                                                              \
     X(1032, CMAppendSheets) X(1033, CMInsertSheets)                                                  \
     X(1035, CMInsertColumns)                                                                         \
     X(1036, CMInsertRows)                                                                            \
+    X(1037, CERefIsNameKind)                                                                         \
     X(1041, CMRefTestMark) X(1043, TKQuietReportHook) X(1048, TKKeepToolString)                      \
     X(1052, TKStrGetPrevChar) X(1053, CMFormulaGet) X(1054, CMRefLastAddr) X(1055, CMCoreTerm)       \
     X(1056, CMCellAddAttachment)                                                                     \
@@ -210,6 +235,7 @@ namespace {
     X(1063, CMNameMakeTemp)                                                                          \
     X(1065, AtRangeAfterSubtotals)                                                                   \
     X(1066, CMNameDefine) X(1067, CMFormulaCompileStore) X(1068, CMPutLabel)                         \
+    X(1069, CMNameFromRefText)                                                                       \
     X(1070, CMNameMakeTempText)                                                                      \
     X(1071, CMRecalcOnDemand) X(1075, FMOpArgCount) X(1076, CMRecalcPending) X(1079, TKTaskDestroy)  \
     X(1073, CMCopyBlock)                                                                             \
@@ -256,11 +282,19 @@ namespace {
     X(1187, CMSaveSheetNamesAlt)                                                                     \
     X(1189, CMAddrMake)                                                                              \
     X(1245, TKTextSeekChar) X(1292, AtRoundDigits) X(1295, CEFormulaTextToValueText)                 \
+    X(1248, CERangeObjAttach) X(1253, CERefHolderParseRef) X(1256, CERefHolderShareRef)              \
+    X(1258, CERefHolderSetText) X(1262, CERangeOverlaps) X(1278, CERefHolderInit)                    \
+    X(1281, CERefHolderDestroy)                                                                      \
     X(1296, CEFormulaCtxEvaluateAt) X(1300, CEViewCurrentCell) X(1301, CECurrentSelection)           \
+    X(1299, RGRangeErase)                                                                            \
     X(1308, AtCompareToInt) X(1309, CEFormulaCtxCompile) X(1310, FMCompareNumbers)                   \
     X(1315, FMNStackPushCopy) X(1324, CEParseNumber) X(1327, CEValuePush) X(1328, CEIntegerToValue)  \
+    X(1336, CERangeLastColumn) X(1337, CERangeLastRow)                                               \
     X(1342, CEFormulaCtxResult) X(1385, TKStrAppendCharNoEnd) X(1388, TKStrBackChar)                 \
+    X(1358, CERangeFirstColumn) X(1360, CERangeFirstRow)                                             \
     X(1390, TKCharTypeBit800) X(1395, FMRangeTextCommand) X(1397, FMNStackPopInt)                    \
+    X(1400, CERangeOutOfBounds) X(1401, CERefHolderTargetName) X(1402, CERefHolderName)              \
+    X(1403, CERefHolderIsUnresolved) X(1405, RGRangeRecalc)                                          \
     X(1425, UFFormatNumberFromCode) X(1431, CEFormulaCtxReset) X(1443, CEFormulaCtxDestroy)          \
     X(1452, CMStrPoolAlloc) X(1453, AtAbsolute) X(1454, AtListAverage) X(1455, AtSquareRoot)         \
     X(1457, CMLinkCacheClear)                                                                        \
@@ -278,7 +312,9 @@ namespace {
     X(1478, CMCacheEnter)                                                                            \
     X(1479, CMCacheLeave)                                                                            \
     X(1480, CMRefCacheRange)                                                                         \
+    X(1510, CERangeEquals)                                                                           \
     X(1548, TKGetMainModule) X(1549, TKFindToolById) X(1646, FMEvalFormula)                          \
+    X(1569, CECopyMoveRange)                                                                         \
     X(1648, CMRangeChangeEnd) X(1654, FMRound15) X(1655, CMFormulaDecompile)                         \
     X(1656, CEFormulaCtxExport) X(1657, CEFormulaCtxText) X(1659, CEFormulaCtxConvertForeign)        \
     X(1666, CESpecialValueText) X(1667, FMImportCodeFor) X(1668, CMRangeNormalize)                     \
@@ -286,13 +322,16 @@ namespace {
     X(1686, FMOpInfoTable) X(1694, CEFormulaCtxLoadCell) X(1695, CEFormulaCtxStore)                  \
     X(1696, TKMemSize) X(1697, FMNStackEqual) X(1699, CMParseRefText) X(1700, packNumber)            \
     X(1702, FMNStackPackShort) X(1703, FMPushExtended) X(1708, TKStringCompareOption4)               \
+    X(1704, CERefHolderKind)                                                                         \
     X(1706, CMAttachIndexVisit)                                                                      \
     X(1719, UFMapFormatCode) X(1724, CMIsValidSheetName) X(1726, TKStringFromResourceCtor)           \
     X(1731, TKMemZero) X(1734, VKMComponentLibraryName) X(1749, CEParseSignedNumber)                 \
     X(1762, FMFormulaEnd) X(1763, CMPeekCharUpper) X(1835, CEFormatFixed) X(2113, CMRangeErase)      \
+    X(2127, RGRangePasteLink)                                                                        \
     X(2181, TKGetErrorReportHook) X(2199, CERangeFromExtent) X(2231, TKStringCompareOption2)         \
     X(2283, CEDatePartsToValue) X(2284, CETimePartsToValue) X(2285, CEValueToDateParts)              \
     X(2286, CEValueToTimeParts) X(2368, CEViewCurrentSheet) X(2382, CEAppendDecimal16)               \
+    X(2369, CEIdToResIndex)                                                                          \
     X(2442, CMStrPoolAllocToSlot) X(2444, CEEnterTextAt) X(2445, CMCharSetCase)                      \
     X(2487, FMNStackDropN) X(2488, CMGlobalRangeToTextAtSheet) X(2495, DBFindEnd)                    \
     X(2489, CMLinkPath)                                                                              \
@@ -304,6 +343,7 @@ namespace {
     X(2513, CMNameDefineRange)                                                                       \
     X(2516, CEMoveCellsGuarded)                                                                      \
     X(2518, FMNStackStringAt) X(2519, FMNStackPushString) X(2527, CMRefFirstAddrChecked)             \
+    X(2520, CERefHolderForwardTarget)                                                                \
     X(2528, AtNaturalLog) X(2529, CMStrFindChar) X(2534, CMCharIsBlank) X(2535, CMMbCharAt)          \
     X(2536, TKWithdrawCleanup) X(2537, CMMbStepChar) X(2538, CMStrSkipBlanks) X(2545, AtTruncate)    \
     X(2546, NStackArgToString) X(2547, NStackIsRange) X(2550, FMNStackCheckStr2)                     \
@@ -314,20 +354,35 @@ namespace {
     X(2572, AtArcCosine) X(2573, AtArcSine) X(2574, AtCosine) X(2575, AtSine)                        \
     X(2576, CMBulkChangeFlagClear)                                                                   \
     X(2579, FMNStackPopFixed16) X(2580, FMNStackPushFixed16) X(2594, CMCodePageByte)                 \
+    X(2584, CECellValueKind)                                                                         \
     X(2595, CMNameAnnotation)                                                                        \
     X(2599, FMNStackPushPi) X(2609, CMBulkChangeFlagSet) X(2657, TKToolIdOf)                         \
+    X(2673, CERefHolderSetFlag40)                                                                    \
     X(2683, CEFormulaCtxEvaluate)                                                                    \
     X(2708, CMFormulasRecheck)                                                                       \
     X(2711, CMPushRefCellValue) X(2757, FMPackedToDigits)                                            \
     X(2792, UFFormatValue) X(2793, CEValueSign) X(2794, FMDigitsToValue) X(2795, FMFracOperand)      \
+    X(2831, CERangeTestAndNormalize)                                                                 \
     X(2840, FMFormulaCodeAt) X(2884, TKContainerContextTerm) X(2885, TKFreeResourceData)             \
     X(2893, TKLoadResource) X(2900, TKCharTypeBit40) X(2903, CMCoreInit) X(2905, TKPoolIdentity)     \
     X(2906, TKPoolAlloc) X(2907, TKPoolFree) X(2908, TKPoolRealloc) X(2909, TKMMInit)                \
     X(2923, CEDigitsOfNumber) X(2944, TKSetKernelFlag) X(2988, TKLoadTool)                           \
+    X(2981, CEDispatchRangeNotice)                                                                   \
     X(2993, TKStringFreeBuffer) X(3011, VRDToolCtor) X(3077, CEColumnText)                           \
+    X(3076, RGRangeCellAt) X(3080, CERangeColumnsInside) X(3083, RGRangeFillFromFirst)               \
+    X(3085, CERangeSheetCount) X(3087, RGRangeParseFormat) X(3088, RGRangeCheckFormatLine)           \
+    X(3089, RGRangeParseText) X(3091, RGRangeDeleteColumns) X(3094, RGRangeDeleteRows)               \
     X(3095, CMRemoveSheetName) X(3111, CENegateValue) X(3112, CEParseByFormat)                       \
+    X(3096, CEDeleteSheets) X(3109, CEFindCellInRange)                                               \
     X(3113, CEWriteExponent) X(3114, CETrimTrailingZeros) X(3115, CEParseDateByFormat)               \
-    X(3160, CMSetSheetName) X(3166, CEAddrMakeInFile)
+    X(3144, RGRangeInsertColumns) X(3146, RGRangeInsertRows)                                         \
+    X(3160, CMSetSheetName) X(3166, CEAddrMakeInFile)                                                \
+    X(3169, CEParseRangeText) X(3173, RGRangeCopyTo) X(3174, CERangeCopyMove)                        \
+    X(3175, RGRangeMoveTo) X(3182, RGRangeCopyToRecalc) X(3183, CERangeToOffset)                     \
+    X(3184, CERefHolderShowsBothCorners) X(3190, CEExtentCornersInside) X(3191, CEExtentOverlaps)    \
+    X(3194, CERangeRowsInside) X(3202, CERememberSelection) X(3213, RGRangeNotifyCellsChanged)       \
+    X(3214, RGRangeNotifyCellsRegistered) X(3215, RGRangeSignal) X(3218, RGRangeSort)                \
+    X(3221, RGRangeTranspose)
 // clang-format on
 
 const W32ModuleEntry kOrdinals[] = {
