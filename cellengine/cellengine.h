@@ -9,6 +9,8 @@
 #include "cellengine/ceconvert.h"  // typed values and formula text into numbers; the value-text tables
 #include "cellengine/cedataparse.h"  // the engine's answers to the store's data parse
 #include "cellengine/cedoc.h"  // open-file records, the active document, file-qualified addresses
+#include "cellengine/cedocaddr.h"  // a document's ranges, cell kinds, searches and block tests
+#include "cellengine/cedocnames.h"  // names a document makes for holders, ranges and texts
 #include "cellengine/cedocops.h"  // a document's cell operations and structure events
 #include "cellengine/cefolder.h"  // CLcFolder: the engine document
 #include "cellengine/ceformulactx.h"  // CEFormulaContext: text into formulas and back
@@ -16,6 +18,7 @@
 #include "cellengine/celabel.h"  // label prefixes and the alignment they set
 #include "cellengine/cemove.h"  // blocks of cells moved for the sibling libraries
 #include "cellengine/cenameidx.h"  // CLcRangeNameIDX: ranges by name, the names as a collection
+#include "cellengine/cenames.h"  // range names, reserved names and numbered items of a document
 #include "cellengine/cenotify.h"  // a document's range and structure events
 #include "cellengine/cerange.h"  // RGcRange: the 3-D range object
 #include "cellengine/cerangecmd.h"  // the commands of a range object
