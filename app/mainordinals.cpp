@@ -170,6 +170,7 @@ namespace {
     X(895, FMNStackMul) X(896, FMNStackSub) X(897, FMNStackPopValue) X(898, FMNStackPopNumber)       \
     X(899, FMNStackPushDouble) X(900, FMNStackPushShort) X(901, FMNStackPushLong)                    \
     X(902, FMNStackPushOne) X(903, FMNStackPushZero) X(905, FMNStackTopSign)                         \
+    X(904, RGRangeForEachCell)                                                                       \
     X(906, CMSheetAnyChanged2) X(907, CMSheetAnyChanged) X(908, AtTodaySerial)                       \
     X(909, CMRecalcTaskStep)                                                                         \
     X(910, CMFormulaEvalInto) X(911, CMFormulaEvalPlain) X(915, FMEvalCellAddr)                      \

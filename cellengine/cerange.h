@@ -19,6 +19,7 @@
 
 class CLcFolder;
 class CECellCollection;
+class CERangeVisitor;
 class TKcTask;
 struct CERangeWatch;
 struct TKArchiveRecord;
@@ -155,6 +156,7 @@ public:
     CLcFolder* document = nullptr;
     TKPtrCell documentCell;  // keeps the document alive
     uint16_t state;
+    CERangeVisitor* visitor = nullptr;  // the caller of a cell walk, during the walk
     uint32_t dependencyWatcher = 0;  // the store's watch of its cells, or 0
     TKLinkRecord* dependencyHandle = nullptr;
     TKListLink documentLink;  // in one of the document's range lists

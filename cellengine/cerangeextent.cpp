@@ -1,6 +1,10 @@
 // Extent questions of range objects and tests on extents and reference records.
 #include "cellengine/cerangeextent.h"
 
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmvisit.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -134,4 +138,25 @@ void CEExtentNormalise(uint16_t extent[6])
 {
     for (int axis = 0; axis < 3; ++axis)
         if (extent[axis + 3] < extent[axis]) std::swap(extent[axis], extent[axis + 3]);
+}
+
+uint32_t RGRangeForEachCell(RGcRange* range, CERangeVisitor* visitor, uint32_t option)
+{
+    CMRefRecord r;
+    if (uint32_t rc = range->holder.Resolve(&r, 0)) return rc;
+    struct Walk {
+        CERangeVisitor* visitor;
+        uint32_t firstSheet;
+    } walk{visitor, r.fileId >= 0 ? uint32_t(std::max(CMFileFirstSheet(uint32_t(r.fileId)), 0)) : 0};
+    range->visitor = visitor;
+    uint32_t rc = CMRangeVisit(
+        &r,
+        [](CMCellAddr a, void*, uint8_t, void* user) {
+            auto* w = static_cast<Walk*>(user);
+            const CERangeCell cell{uint16_t(CMAddrColumn(a)), uint16_t(CMAddrSheet(a) - w->firstSheet), a};
+            return w->visitor->VisitCell(cell);
+        },
+        &walk, option);
+    range->visitor = nullptr;
+    return rc;
 }

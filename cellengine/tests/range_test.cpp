@@ -145,6 +145,32 @@ TEST_F(RangeTest, ExtentTests)
     EXPECT_EQ(CERangeContains(&inner, &outer), 0u);
 }
 
+TEST_F(RangeTest, TheUsedCellsOfARangeAreWalkedUntilTheVisitorStops)
+{
+    Number(1, 1, 1, 1, second_);
+    Number(2, 3, 1, 2, second_);
+    Number(1, 2, 0, 3, second_);
+    Number(6, 6, 1, 4, second_);  // outside
+    struct Recorder final : CERangeVisitor {
+        uint32_t VisitCell(const CERangeCell& cell) override
+        {
+            seen.push_back({cell.column, cell.sheet, uint16_t(CMAddrRow(cell.address))});
+            return seen.size() == stopAt ? 7 : 0;
+        }
+        std::vector<Words> seen;
+        size_t stopAt = 0;
+    } recorder;
+    RGcRange* r = Make({1, 1, 0, 2, 3, 1}, other_);
+    EXPECT_EQ(RGRangeForEachCell(r, &recorder, 0), 0u);
+    EXPECT_EQ(recorder.seen, (std::vector<Words>{{1, 0, 2}, {1, 1, 1}, {2, 1, 3}}))
+        << "sheet by sheet, column by column";
+    EXPECT_EQ(r->visitor, nullptr);
+    recorder.seen.clear();
+    recorder.stopAt = 2;
+    EXPECT_EQ(RGRangeForEachCell(r, &recorder, 0), 7u);
+    EXPECT_EQ(recorder.seen.size(), 2u);
+}
+
 TEST_F(RangeTest, AnAttachedRangeFollowsInsertedAndDeletedLinesAndSheetsAndIsTold)
 {
     // The store moves what lies within the cells in use: the range holds some.
