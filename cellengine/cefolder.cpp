@@ -62,9 +62,9 @@ void* CLcFolder::CastTo(TKClassId id)
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
     if (id == kCETraitDocSettings) return static_cast<TKcMemberIface*>(&docSettingsPart);
     if (id == kCETraitDocument) return static_cast<TKcMemberIface*>(&documentPart);
-    if (id == kCETraitReservedNames || id == kCETraitRangeNames || id == kCETraitDocNames ||
-        id == kCETraitCellContents)
-        return this;
+    if (id == kCETraitRangeNames) return static_cast<TKcMemberIface*>(&namesPart);
+    if (id == kCETraitReservedNames) return static_cast<TKcMemberIface*>(&reservedPart);
+    if (id == kCETraitDocNames || id == kCETraitCellContents) return this;
     if (id == kCLcFolderId) return this;
     return TKcDSet::CastTo(id);
 }

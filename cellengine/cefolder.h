@@ -104,6 +104,18 @@ public:
         CLcFolder* doc_;
     };
 
+    // The range names (trait kCETraitRangeNames) and the reserved names (kCETraitReservedNames)
+    // by id, through CENamesProperty and CEReservedNameProperty.
+    class NamesIface final : public TKcMemberIface {
+    public:
+        NamesIface(CLcFolder* doc, bool reserved) : doc_(doc), reserved_(reserved) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        CLcFolder* doc_;
+        bool reserved_;
+    };
+
     // The calculation-settings copy (trait kCETraitCalcSettings).
     class Settings final : public CECalcSettings {
     public:
@@ -130,6 +142,8 @@ public:
     Settings settingsPart{this};
     SettingsIface docSettingsPart{this};
     DocumentIface documentPart{this};
+    NamesIface namesPart{this, false};
+    NamesIface reservedPart{this, true};
     CLcRangeNameIDX* nameIndex = nullptr;
     bool ownsIndex = false;  // made without an index host: the document deletes it
     TKcList ranges;  // every range object of the document

@@ -4,6 +4,7 @@
 #include "cellengine/ceids.h"
 #include "framework/kernel/tkmember.h"
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -13,6 +14,7 @@ constexpr uint32_t kLong = TKTypeWord(1, 2);
 constexpr uint32_t kReal = TKTypeWord(1, 4);
 constexpr uint32_t kText = TKTypeWord(1, 1);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
+constexpr uint32_t kObject = TKTypeWord(1, 6);
 constexpr uint32_t kReadWrite = kTKMemberReadable;
 constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
 
@@ -50,17 +52,54 @@ const TKPropertyEntry kRangeNames[] = {
     {"Names", 0, {0, kText}, 0},
     {"HasName", 0, {kReadOnly, kBool}, 0},
 };
+const TKPropertyEntry kDocNames[] = {
+    {"SelectName", 0, {kReadWrite, kText}, 0},
+    {"SelectedNameText", 0, {kReadOnly, kText}, 0},
+    {"NameValue", 0, {kReadOnly, kText}, 0},
+    {"NameCount", 0, {kReadOnly, kLong}, 0},
+};
+
+// The reserved names by number, "Reserved00" to "Reserved47" (hexadecimal), range objects.
+constexpr uint32_t kReservedCount = 0x48;
+struct ReservedTexts {
+    char text[kReservedCount][11];
+};
+constexpr ReservedTexts MakeReservedTexts()
+{
+    ReservedTexts t{};
+    for (uint32_t i = 0; i < kReservedCount; ++i) {
+        const char* stem = "Reserved";
+        for (int c = 0; c < 8; ++c) t.text[i][c] = stem[c];
+        t.text[i][8] = "0123456789ABCDEF"[i >> 4];
+        t.text[i][9] = "0123456789ABCDEF"[i & 15];
+    }
+    return t;
+}
+constexpr ReservedTexts kReservedTexts = MakeReservedTexts();
+constexpr std::array<TKPropertyEntry, kReservedCount> MakeReserved()
+{
+    std::array<TKPropertyEntry, kReservedCount> members{};
+    for (uint32_t i = 0; i < kReservedCount; ++i)
+        members[i] = {kReservedTexts.text[i], 0, {kReadWrite, kObject}, 0};
+    return members;
+}
+constexpr std::array<TKPropertyEntry, kReservedCount> kReserved = MakeReserved();
 
 template <size_t N>
 constexpr TKClassTable Properties(const TKPropertyEntry (&members)[N])
 {
     return TKClassTable{nullptr, 0, members, uint16_t(N), nullptr, 0};
 }
+template <size_t N>
+constexpr TKClassTable Properties(const std::array<TKPropertyEntry, N>& members)
+{
+    return TKClassTable{nullptr, 0, members.data(), uint16_t(N), nullptr, 0};
+}
 
 // Index by trait (class index 1 is entry 0); the traits without dispatched members are empty.
 const TKClassTable kClasses[] = {
-    {},  // 1 reserved names
-    {},  // 2 range names
+    Properties(kReserved),  // 1 reserved names
+    Properties(kDocNames),  // 2 range names
     Properties(kDocument),  // 3
     {},  // 4 range data
     Properties(kCalcSettings),  // 5

@@ -315,6 +315,16 @@ void CENamesProperty(CLcFolder* doc, TKValue* value, uint32_t id, uint16_t mode)
     }
 }
 
+void CLcFolder::NamesIface::Invoke(TKMemberCall& call)
+{
+    if (call.reason != kTKCallGet && call.reason != kTKCallSet) return;
+    const uint16_t mode = call.reason == kTKCallGet ? kCEModeGet : kCEModeSet;
+    if (reserved_)
+        CEReservedNameProperty(doc_, call.value, call.id, mode);
+    else
+        CENamesProperty(doc_, call.value, call.id, mode);
+}
+
 // --- Reserved names ---
 
 void CEReservedNameText(uint32_t id, char* out)

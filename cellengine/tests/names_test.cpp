@@ -4,6 +4,7 @@
 #include "cellengine/cedocops.h"
 #include "cellengine/cenames.h"
 #include "cellengine/tests/folder_fixture.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 
 #include <string>
@@ -90,6 +91,29 @@ TEST_F(NamesTest, ANameIsDefinedFoundListedAndDeleted)
     TKCaught missing = TKCatch([&] { CENameDelete(folder_, "SALES"); });
     EXPECT_EQ(missing.code, kCEErrNoSuchName);
     EXPECT_EQ(TKCatch([&] { RefText("NONE"); }).code, kCEErrNoSuchName);
+}
+
+TEST_F(NamesTest, TheSelectedNameAndTheCountByIdThroughTheDispatch)
+{
+    Define("SALES", {1, 1, 0, 2, 4, 0});
+    Define("TOTAL", {3, 0, 1, 3, 0, 1});
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKInvokeById(folder_, 0, kCEPropNameSelectedText, &v, 0);
+    EXPECT_STREQ(TKValueText(&v), "") << "empty until a name is selected";
+    TKValueClear(&v);
+    TKValueSetString(&v, "SALES", 0);
+    TKSetById(folder_, 0, kCEPropNameSelect, &v, 0);
+    TKValueClear(&v);
+    TKInvokeById(folder_, 0, kCEPropNameSelectedText, &v, 0);
+    EXPECT_STREQ(TKValueText(&v), "A:B2..A:C5");
+    TKValueClear(&v);
+    TKInvokeById(folder_, 0, kCEPropNameCount, &v, 0);
+    EXPECT_EQ(TKValueLong(&v), 2);
+    TKValueClear(&v);
+    TKValueSetString(&v, "", 0);
+    TKSetById(folder_, 0, kCEPropNameSelect, &v, 0);
+    TKValueClear(&v);
 }
 
 TEST_F(NamesTest, TheEventsGoAroundAndAListenerCanRefuse)
