@@ -16,12 +16,12 @@ constexpr uint32_t kParseFlags = 0x4E;  // names first, sheets past the last, a 
 
 uint8_t KindOf(const CMRefRecord* r) { return r ? uint8_t(r->kind & 0x0F) : 0; }
 
-// Whether a name for the holder takes its range: the target is a plain range, a defined name or a
-// generated one; any other target is named as a reference.
+// Whether a name for the holder takes its range: the target is a range (plain, or one that
+// carries its file), a defined name or a generated one; any other target is named as a reference.
 bool NamedByRange(const CEcRefHolder* holder)
 {
     uint8_t kind = KindOf(CERefHolderTarget(holder));
-    return !holder->Shared() || kind == kCMRefGenerated || kind == kCMRefDefinedName ||
+    return !holder->Shared() || kind == kCMRefCell || kind == kCMRefGenerated || kind == kCMRefDefinedName ||
            kind == kCMRefPlainRange;
 }
 

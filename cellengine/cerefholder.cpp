@@ -185,6 +185,8 @@ uint32_t CERefHolderSetText(CEcRefHolder* holder, const char* text, CEDocument* 
         holder->owner = owner;
         return 0;
     }
+    // An address without a record of its own is a plain range.
+    range.kind = kCMRefPlainRange;
     CMRefRecord fileRange;
     if (range.fileId >= 0 && CMRangeToFileRelative(&range, &fileRange)) range = fileRange;
     holder->SetRef(&range, owner);

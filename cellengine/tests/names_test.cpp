@@ -2,6 +2,7 @@
 // listener may refuse), undone, made from labels and pasted as a table; names of another open
 // document; the reserved names and the numbered items with their limits.
 #include "cellengine/cedocops.h"
+#include "cellengine/cenameidx.h"
 #include "cellengine/cenames.h"
 #include "cellengine/tests/folder_fixture.h"
 #include "framework/kernel/tkdispatch.h"
@@ -114,6 +115,39 @@ TEST_F(NamesTest, TheSelectedNameAndTheCountByIdThroughTheDispatch)
     TKValueSetString(&v, "", 0);
     TKSetById(folder_, 0, kCEPropNameSelect, &v, 0);
     TKValueClear(&v);
+}
+
+TEST_F(NamesTest, TheNameIndexFindsRangesByNameReferenceAndPosition)
+{
+    Define("SALES", {1, 1, 0, 2, 4, 0});
+    Define("TOTAL", {3, 0, 1, 3, 0, 1});
+    CLcRangeNameIDX* index = folder_->nameIndex;
+    ASSERT_NE(index, nullptr);
+    RGcRange* sales = Keep(RGRangeOf(index->Find("SALES")));
+    ASSERT_NE(sales, nullptr);
+    EXPECT_EQ(Extent(sales), (std::vector<uint16_t>{1, 1, 0, 2, 4, 0}));
+    RGcRange* cells = Keep(RGRangeOf(index->Find("B:A1..B:B2")));
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(Extent(cells), (std::vector<uint16_t>{0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(index->Find("NOSUCH"), nullptr);
+    EXPECT_EQ(index->Find(std::string(283, 'A').c_str()), nullptr) << "283 bytes name nothing";
+    EXPECT_EQ(index->names.Count(), 2u);
+    TKEnumKey second{};
+    second.kind = 2;
+    second.key = 0;
+    RGcRange* total = Keep(RGRangeOf(index->names.FindItem(&second)));
+    ASSERT_NE(total, nullptr) << "the first name of the name table's order";
+    EXPECT_EQ(Extent(total), (std::vector<uint16_t>{3, 0, 1, 3, 0, 1}));
+    second.key = 2;
+    EXPECT_EQ(index->names.FindItem(&second), nullptr) << "past the list";
+    auto* walk = static_cast<CENameEnumerator*>(index->names.NewIterator());
+    ASSERT_NE(walk, nullptr);
+    uint32_t seen = 0;
+    for (TKcObject* r = walk->First(); r; r = walk->Next()) ++seen;
+    EXPECT_EQ(seen, 2u);
+    EXPECT_NE(walk->Last(), nullptr);
+    EXPECT_EQ(walk->Back(5), nullptr);
+    delete walk;
 }
 
 TEST_F(NamesTest, TheEventsGoAroundAndAListenerCanRefuse)
