@@ -44,6 +44,9 @@ void ReadIntl(CEIntlSettingsRecord* r)
     ReadText("sTime", r->timeSeparator);
     ReadText("s1159", r->morning);
     ReadText("s2359", r->evening);
+    int32_t order = int32_t(GetProfileIntA("intl", "iDate", 0));
+    r->dateOrder = kCEDateOrderMonthDayYear + (order >= 0 && order <= 2 ? order : 0);
+    r->timeCycle = GetProfileIntA("intl", "iTime", 0) == 1 ? kCETimeCycle24Hours : 0;
 }
 
 void SetAppMode(uint32_t mode, bool on)

@@ -1,12 +1,29 @@
 // The international settings that value parsing and formatting read, and the SHEET tool's
 // four-digit-year setting. The application's PREFS tool hands its settings record over at
 // start-up; until then the engine reads a built-in record of the default country. Fields are
-// read afresh at every use, so a change applies to the next parse or format.
+// read afresh at every use, so a change applies to the next parse or format; whoever changes
+// a field tells the settings' listeners (CEIntlSettingsChanged).
 #pragma once
 
 #include <cstdint>
 
+class TKcLinkIface;
+
 inline constexpr int32_t kCENegativeParentheses = 257;
+// Date orders and the 24-hour time cycle.
+inline constexpr int32_t kCEDateOrderMonthDayYear = 256;
+inline constexpr int32_t kCEDateOrderDayMonthYear = 257;
+inline constexpr int32_t kCEDateOrderYearMonthDay = 258;
+inline constexpr int32_t kCETimeCycle24Hours = 257;
+
+// Month names (twelve, from January) and day names (seven, from Monday) in the system code
+// page; a null list stands for the standard English one.
+struct CEIntlNames {
+    const char* const* months = nullptr;
+    const char* const* shortMonths = nullptr;
+    const char* const* days = nullptr;
+    const char* const* shortDays = nullptr;
+};
 
 struct CEIntlSettingsRecord {
     int32_t country = 1;  // the international dialling code: 81 Japan, 82 Korea, ...
@@ -21,7 +38,36 @@ struct CEIntlSettingsRecord {
     char morning[8] = "AM";
     char evening[8] = "PM";
     bool fourDigitYears = false;  // the display flag of the settings
+    int32_t dateOrder = kCEDateOrderMonthDayYear;
+    bool longYear = false;  // the settings' own date forms write four-digit years
+    int32_t timeCycle = 0;  // kCETimeCycle24Hours, else a 12-hour clock
+    CEIntlNames names;
+    CEIntlNames asianNames;  // the lists of Japan, Korea, China and Taiwan
+    // The two-digit-year window: when on, a two-digit year below the pivot is read in the
+    // next century, and the offset (years) is added to every two-digit year read.
+    bool yearWindow = false;
+    int32_t windowPivot = 0;
+    int32_t windowOffset = 0;
 };
+
+// Entry i (0-based) of a name list of the settings: the record's own, else the English one.
+// kind 0 months, 1 short months, 2 days, 3 short days; i beyond the list gives "".
+const char* CEIntlName(const CEIntlNames& names, int kind, int i);
+
+// Property ids that change notices carry: the country, the date separator to the time
+// cycle (one id a field), and the two-digit-year window.
+inline constexpr uint32_t kCEIntlPropCountry = 0x1740201;
+inline constexpr uint32_t kCEIntlPropDateSeparator = 0x174020B;
+inline constexpr uint32_t kCEIntlPropTimeCycle = 0x1740211;
+inline constexpr uint32_t kCEIntlPropYearWindow = 0x1740409;
+// Notices of the settings' link part: a property changed, and changed back by undo or redo;
+// the data word is the property id.
+inline constexpr uint32_t kCEIntlNoticeChanged = 0x2000001;
+inline constexpr uint32_t kCEIntlNoticeRestored = 0x2000003;
+// The settings' source of change notices, where listeners link; never null.
+TKcLinkIface* CEIntlSettingsLinks();
+// Tells the listeners that a property of the settings in force changed (restored: by undo).
+void CEIntlSettingsChanged(uint32_t propertyId, bool restored);
 
 // The settings in force; the application's record or the built-in one. Never null.
 const CEIntlSettingsRecord* CEIntlSettings();

@@ -67,9 +67,24 @@ public:
     virtual bool EntryAt(uint32_t number, uint32_t* category, uint32_t* flags) = 0;
 };
 
-// The registered object, or null. It stays the registrant's.
+// The registered object, or null. It stays the registrant's. A registration by hand (null
+// too) ends the engine's own loading of the catalogue below.
 CENumberFormatTool* CENumberFormatToolGet();
 void CESetNumberFormatTool(CENumberFormatTool* tool);
+
+// The ids through which the engine finds the format catalogue: the UDF tool, the class of its
+// data set, and the data set's part, which is a CENumberFormatTool.
+inline constexpr uint32_t kUFToolId = 0x011C0000;
+inline constexpr uint32_t kUFcUdfFmtDBId = 0x011E0200;
+inline constexpr uint32_t kUFNumberFormatIface = 0x01006400;
+// The engine's start-up asks for the catalogue: unless an object is registered, the UDF tool
+// of the application's registry is loaded, its data set made through its factory and the
+// set's number-format part registered (the engine owns the set) — at once when the registry
+// is there, else on the first use once it is. One attempt: a registry without the tool, or a
+// tool that cannot be loaded, leaves no object. True when an object is registered now.
+bool CELoadNumberFormatTool();
+// Deletes the data set that the engine made (its part is forgotten) and ends the asking.
+void CEReleaseNumberFormatTool();
 
 // UFFormatValue through the registered object: the length, or -13 when none is registered.
 int UFFormatValue(UFFormatRequest* request);

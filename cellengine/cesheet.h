@@ -39,6 +39,10 @@ struct CESheetServices {
     void (*setCellFormatCode)(const CEDocument* doc, CMCellAddr address, uint32_t code) = nullptr;
     void (*copyCellStyle)(const CEDocument* targetDoc, CMCellAddr target, const CEDocument* sourceDoc,
                           CMCellAddr source) = nullptr;
+    // 1 when every cell of the block has the same format code under mask, with that code
+    // (masked) in *code; else 0.
+    uint32_t (*rangeFormatUniform)(const CEDocument* doc, const uint16_t extent[6], uint32_t mask,
+                                   uint32_t* code) = nullptr;
 };
 void CESetSheetServices(const CESheetServices* services);  // the table stays the caller's
 const CESheetServices* CEGetSheetServices();

@@ -5,6 +5,7 @@
 #include "cellengine/ceconvert.h"
 #include "cellengine/cedataparse.h"
 #include "cellengine/cedbcells.h"
+#include "cellengine/ceformattool.h"
 #include "cellengine/cemembers.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesaveevents.h"
@@ -76,10 +77,12 @@ void Register()
     FMSetCellEngineHooks(CERecalcHooks());
     DBSetCellServices(CEDbCellServices());
     DBEngineStartup();
+    CELoadNumberFormatTool();
 }
 
 void TakeBack()
 {
+    CEReleaseNumberFormatTool();
     CEUnregisterMembers();
     DBEngineShutdown();
     DBSetCellServices(nullptr);

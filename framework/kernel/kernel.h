@@ -9,6 +9,7 @@
 #include "framework/kernel/tkchunk.h"
 #include "framework/kernel/tkchunknode.h"
 #include "framework/kernel/tkclass.h"
+#include "framework/kernel/tkcmdtable.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkcomponent.h"

@@ -66,6 +66,7 @@
     X(kTKErrLocked, 0x803FC144) /* the property is locked */ \
     X(kTKErrDisabled, 0x803FC145) /* the command is disabled */ \
     X(kTKErrResultReleased, 0x803FC146) /* a command's result went while queued script calls ran */ \
+    X(kTKErrPrefsWrite, 0x803FC14F) /* a saved preference of the formats cannot be written */ \
     X(kTKErrRegSetValue, 0x803FC150) /* a registry value cannot be set */ \
     X(kTKErrRegCreateKey, 0x803FC151) /* a registry key cannot be created or opened for writing */ \
     X(kTKErrRegRead, 0x803FC152) /* a registry key or value cannot be read */ \

@@ -1,0 +1,8 @@
+// The UDF tool and the number formats of the cell engine above the catalogue: one include line
+// per public header.
+#pragma once
+
+#include "udf/ufcatalogue.h"  // the format catalogue, its entries, names and preferences
+#include "udf/ufcode.h"  // the format code language and the manager's status codes
+#include "udf/ufsection.h"  // formatting and scanning by entries and sections
+#include "udf/uftool.h"  // the UDF tool, its data set and the number-format interface

@@ -1,0 +1,68 @@
+// The UDF tool object, its class factory, and the catalogue's data set with its number-format
+// part.
+#include "udf/uftool.h"
+
+#include "udf/ufsection.h"
+
+#include "framework/kernel/tknroot.h"
+
+int UFcNumberFormatPart::FormatValue(UFFormatRequest* request)
+{
+    return UFMgrFormatValue(set_->manager, request);
+}
+
+uint32_t UFcNumberFormatPart::ParseByCategory(UFParseRequest* request)
+{
+    return UFParseByCategory(set_->manager, request);
+}
+
+uint32_t UFcNumberFormatPart::ParseByFormat(UFParseRequest* request, uint32_t number, bool dateScanner)
+{
+    request->used = 0;
+    UFcFormat* entry = UFMgrFormatAt(set_->manager, number);
+    if (!entry || request->length == 0) return 0;
+    return dateScanner ? UFParseEntryDate(entry, request) : UFParseEntry(entry, request);
+}
+
+uint32_t UFcNumberFormatPart::FormatCode(uint32_t category) { return UFFormatCode(set_->manager, category); }
+
+bool UFcNumberFormatPart::EntryAt(uint32_t number, uint32_t* category, uint32_t* flags)
+{
+    UFcFormat* entry = UFMgrFormatAt(set_->manager, number);
+    if (!entry) return false;
+    lastEntry = entry;
+    *category = entry->category;
+    *flags = entry->flags;
+    return true;
+}
+
+UFcUdfFmtDB::UFcUdfFmtDB(TKcNRoot* owner, uint16_t mode) : TKcListDSet(0, owner, kTKModeBase)
+{
+    classTag = "UFDB";
+    manager = new (kTKAllocUnmanaged, kTKGeneralPool) UFcFmtMgr();
+    TKConstructed(this, mode);
+}
+
+UFcUdfFmtDB::~UFcUdfFmtDB() { delete manager; }
+
+void* UFcUdfFmtDB::CastTo(TKClassId id)
+{
+    if (id == kUFNumberFormatIface) return static_cast<CENumberFormatTool*>(&numberFormat);
+    return TKcListDSet::CastTo(id);
+}
+
+UFcUdfTool::UFcUdfTool(uint32_t module, uint16_t mode) : TKcTool(module, kTKModeBase)
+{
+    classTag = "UFTl";
+    TKConstructed(this, mode);
+}
+
+TKcObject* UFcUdfTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
+{
+    if (classId != kUFcUdfFmtDBId) return nullptr;
+    void* root = owner ? owner->CastTo(kTKcNRootId) : nullptr;
+    TKcNRoot* named = root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root)) : nullptr;
+    return new (kTKAllocTracked, kTKGeneralPool) UFcUdfFmtDB(named, mode);
+}
+
+TKcTool* UDFToolCt(uint32_t module) { return new (kTKAllocTracked, kTKGeneralPool) UFcUdfTool(module, 0); }

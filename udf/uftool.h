@@ -1,0 +1,57 @@
+// The UDF tool: the tool object its exported entry makes, its class factory (the catalogue's
+// data set, class 0x11E0200, only), and the data set, which owns the format manager and answers
+// the application's number-format interface (0x1006400) with its number-format part.
+#pragma once
+
+#include "udf/ufcatalogue.h"
+
+#include "cellengine/ceformattool.h"
+#include "framework/kernel/tkdset.h"
+#include "framework/kernel/tktool.h"
+
+#include <cstdint>
+
+class UFcUdfFmtDB;
+
+// The data set's part of interface 0x1006400: the cell engine's formatting and parsing by
+// catalogue entries, through the manager.
+class UFcNumberFormatPart final : public CENumberFormatTool {
+public:
+    explicit UFcNumberFormatPart(UFcUdfFmtDB* set) : set_(set) {}
+    int FormatValue(UFFormatRequest* request) override;
+    uint32_t ParseByCategory(UFParseRequest* request) override;
+    uint32_t ParseByFormat(UFParseRequest* request, uint32_t number, bool dateScanner) override;
+    uint32_t FormatCode(uint32_t category) override;
+    bool EntryAt(uint32_t number, uint32_t* category, uint32_t* flags) override;
+
+    UFcFormat* lastEntry = nullptr;  // the entry EntryAt answered last
+
+private:
+    UFcUdfFmtDB* set_;
+};
+
+class UFcUdfFmtDB final : public TKcListDSet {
+public:
+    // Builds the manager (the catalogue) with the data set.
+    UFcUdfFmtDB(TKcNRoot* owner, uint16_t mode);
+    ~UFcUdfFmtDB() override;  // deletes the manager, which saves the preferences
+
+    void* CastTo(TKClassId id) override;  // 0x1006400: the number-format part
+    TKClassId GetClassId() override { return kUFcUdfFmtDBId; }
+
+    UFcNumberFormatPart numberFormat{this};
+    UFcFmtMgr* manager = nullptr;
+    UFcCategory* selectedCategory = nullptr;  // the category last selected for the name list
+};
+
+class UFcUdfTool final : public TKcTool {
+public:
+    UFcUdfTool(uint32_t module, uint16_t mode);
+    // kUFcUdfFmtDBId: a new data set owned by owner (a named root) or by the caller; null for
+    // any other id.
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;
+};
+
+// The tool's entry, exported by name as UDFToolCt: the new tool over its module.
+TKcTool* UDFToolCt(uint32_t module);
