@@ -2,6 +2,7 @@
 // of the formatters, and the small value and text helpers.
 #pragma once
 
+#include "udf/ceautoformat.h"
 #include "udf/ufsection.h"
 
 #include "cellengine/cefmtword.h"
@@ -91,3 +92,25 @@ int UFFormatDateSection(UFcCndFormat* section, UFFormatRequest* request);
 bool UFSymbolOfCode(const uint8_t* code, const uint8_t** symbol, uint32_t* length, uint32_t* position);
 // A symbol code for the symbol's bytes at position: a new text (UFFreeText).
 char* UFMakeSymbolCode(const char* symbol, uint32_t length, uint32_t position);
+
+// The tables of the automatic format of formula results.
+inline constexpr uint32_t kCEAutoFirstOpcode = 31;
+inline constexpr uint32_t kCEAutoLastOpcode = 381;
+
+enum class CEAutoRuleKind : uint8_t {
+    Stop,  // no result: the inference stops
+    Same,  // every argument carries the same format, decimals aside (the larger win)
+    Argument,  // the format of argument n from the left, the rule's format when that is general
+    Fixed,  // the rule's format
+};
+
+struct CEAutoRule {
+    CEAutoRuleKind kind = CEAutoRuleKind::Stop;
+    uint32_t argument = 0;  // 1-based, from the left
+    uint32_t format = 0;  // a classic code or a catalogue word, resolved before it is pushed
+};
+
+// The result category of operator op (15..19) for operands of those categories; kCEAutoNone
+// when the operator gives none.
+uint8_t CEAutoOperatorCategory(uint8_t op, uint32_t left, uint32_t right);
+const CEAutoRule& CEAutoFunctionRule(uint32_t opcode);  // Stop outside 31..381

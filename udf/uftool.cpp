@@ -36,6 +36,8 @@ bool UFcNumberFormatPart::EntryAt(uint32_t number, uint32_t* category, uint32_t*
     return true;
 }
 
+UFcFmtMgr* UFcNumberFormatPart::Manager() const { return set_->manager; }
+
 UFcUdfFmtDB::UFcUdfFmtDB(TKcNRoot* owner, uint16_t mode) : TKcListDSet(0, owner, kTKModeBase)
 {
     classTag = "UFDB";
