@@ -97,6 +97,8 @@
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
+#include "shell/vrdunits.h"
+#include "udf/udf.h"
 
 #include "platform/win32/w32module.h"
 
@@ -386,9 +388,23 @@ namespace {
     X(3221, RGRangeTranspose)
 // clang-format on
 
+// The format catalogue, the automatic format and the width units; X(ordinal, function).
+// clang-format off
+#define VYN_FORMAT_ORDINALS(X)                                                                       \
+    X(1005, UFFormatCode) X(1008, UFMgrFormatAt) X(1332, UFMgrCategoryAt)                            \
+    X(1341, UFListItemDataAt) X(1347, UFFormatDescription) X(1362, UFEntrySymbolPosition)            \
+    X(1363, UFEntrySymbolText) X(1393, UFSetEntrySymbol) X(1487, CEScaleBy2656)                      \
+    X(1645, VRDStyleSizeConvert) X(1661, CEAutoFormatOfFormula) X(1681, UFMgrSymbolPosition)         \
+    X(1682, UFMgrSymbolText) X(1720, loadLocalizedText) X(1721, UFFreeText) X(1756, CEGruToChars)    \
+    X(2583, CEColumnCharsToLogical) X(2592, CEStyleFontPoints) X(2598, CECharsToLogical)             \
+    X(2751, UFMgrRegisterNameTables) X(2808, UFFormatIsFlagged) X(2809, UFGetAllFormatNames)         \
+    X(2820, PRPrinterAvailable) X(2834, UFGetFormatName) X(2919, UFParseByCategory)                  \
+    X(2920, UFParseEntry) X(3001, UFParseEntryDate) X(3104, CEClampToMaxWidth)
+// clang-format on
+
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
-    VYN_ORDINALS(VYN_ORDINAL_ROW)
+    VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW)
 #undef VYN_ORDINAL_ROW
 };
 

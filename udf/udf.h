@@ -3,6 +3,7 @@
 #pragma once
 
 #include "udf/ceautoformat.h"  // the automatic format of formula results
+#include "udf/cewidth.h"  // width units, text measuring and number fitting
 #include "udf/ufcatalogue.h"  // the format catalogue, its entries, names and preferences
 #include "udf/ufcode.h"  // the format code language and the manager's status codes
 #include "udf/ufsection.h"  // formatting and scanning by entries and sections

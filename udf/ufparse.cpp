@@ -49,12 +49,15 @@ bool ReadInt(Text& t, int32_t min, int32_t max, int32_t* out, uint32_t* digits =
 }
 
 // Whether word (n bytes) begins the text, with the folding flags; the cursor moves past it.
+// Both are compared as terminated texts, so that a character cut at the end of either is
+// never read beyond it.
 bool MatchWord(Text& t, const char* word, uint32_t n, uint32_t folding)
 {
     if (n == 0) return true;
+    std::string pattern(word, n);
     const char* cursor = t.p;
-    TKMatchWildRecord r{&cursor, int32_t(t.end - t.p), word, int32_t(n), 1, folding, 1};
-    if (TKStrMatchWild(&r) != 0 || r.mismatch) return false;
+    TKMatchWildRecord r{&cursor, -1, pattern.c_str(), -1, 1, folding, 1};
+    if (TKStrMatchWild(&r) != 0 || r.mismatch || cursor > t.end) return false;
     t.p = cursor;
     return true;
 }

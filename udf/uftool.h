@@ -42,7 +42,6 @@ public:
 
     UFcNumberFormatPart numberFormat{this};
     UFcFmtMgr* manager = nullptr;
-    UFcCategory* selectedCategory = nullptr;  // the category last selected for the name list
 };
 
 class UFcUdfTool final : public TKcTool {

@@ -61,6 +61,29 @@ TEST_F(CatalogueTest, WithoutSavedPreferencesTheDefaultsAreFrequentlyUsedInCateg
     EXPECT_STREQ(UFFormatDescription(UFMgrFormatAt(m, 113)), "Day, short month name and two-digit year.");
 }
 
+TEST_F(CatalogueTest, TheToolMakesItsDataSetOnlyWhichAnswersTheNumberFormatInterface)
+{
+    TKcTool* tool = tools_->Tool();
+    EXPECT_EQ(tool->CreateObject(0x011E0400, nullptr, nullptr, 0), nullptr);
+    EXPECT_EQ(tool->CreateObject(kUFNumberFormatIface, nullptr, nullptr, 0), nullptr);
+    UFcUdfFmtDB* set = Set();
+    EXPECT_EQ(set->GetClassId(), kUFcUdfFmtDBId);
+    auto* part = static_cast<CENumberFormatTool*>(set->CastTo(kUFNumberFormatIface));
+    ASSERT_EQ(part, &set->numberFormat);
+    UFcFmtMgr* m = Manager();
+    EXPECT_EQ(m->CastTo(kTKTraitLinkIface), static_cast<TKcLinkIface*>(m));
+    EXPECT_EQ(m->CastTo(kTKTraitListenIface), static_cast<TKcListenIface*>(m));
+    EXPECT_EQ(m->CastTo(0), static_cast<TKcObject*>(m));
+    char buffer[kCETextRoom];
+    CECellValue v = Number(35430);
+    UFFormatRequest r{1, &v, 113, 0, 0, nullptr, buffer, sizeof buffer, 0};
+    EXPECT_EQ(part->FormatValue(&r), 9);
+    EXPECT_STREQ(buffer, "31-Dec-96");
+    r.number = 999;  // no such entry: entry 1
+    EXPECT_EQ(part->FormatValue(&r), 8);
+    EXPECT_STREQ(buffer, "35430.00");
+}
+
 TEST_F(CatalogueTest, HiddenEntriesAreReachableByNumberButListedNowhere)
 {
     UFcFmtMgr* m = Manager();
@@ -321,6 +344,28 @@ TEST_F(CatalogueTest, LoadedTextsTurnEscapesIntoBytes)
     }
     char* missing = loadLocalizedText(459999);
     EXPECT_EQ(missing, nullptr);
+}
+
+TEST_F(CatalogueTest, UnderAMultiByteCodePageTheRawHighBytesOfCurrencyCodesAreMarked)
+{
+    ASSERT_EQ(TKSetUpCodePages(1, 0, "", 932, "codepages"), 0);
+    struct Case {
+        const char* text;
+        uint32_t id;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"^075^001\xA3^200", 459530, {61, 2, 1, 0xA3, 0x80}},  // the literal grows by one
+        {"^075^001^243^200", 459530, {61, 1, 0xA3, 0x80}},  // written as an escape: left alone
+        {"\xA3^200", 459913, {1, 0xA3, 0x80}},
+        {"^075^001\xA3^200", 459616, {61, 1, 0xA3, 0x80}},  // not a currency code
+    };
+    for (const Case& c : cases) {
+        char* loaded = UFLocalizedTextFrom(c.text, c.id);
+        EXPECT_EQ(std::vector<uint8_t>(loaded, loaded + std::strlen(loaded)), c.bytes) << c.text;
+        UFFreeText(loaded);
+    }
+    TKSetUpCodePages(1, 0, "", 1252, "");
 }
 
 }  // namespace
