@@ -4,8 +4,8 @@
 #include "cellengine/ceformatintl.h"
 #include "core/formula/fmpacked.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,8 +51,9 @@ bool DRDecimalDigits(double x, int n, char* out, int* exponent, char* sign)
     }
     // The value's 15 significant digits first, so that a number shows as the 15-digit
     // decimal it stands for (2.675 shows 2.68 at two decimals).
+    // Exactly what "%.14e" writes, without the cost of the formatted output.
     char text[32];
-    std::snprintf(text, sizeof text, "%.14e", a);
+    *std::to_chars(text, text + sizeof text - 1, a, std::chars_format::scientific, kSignificant - 1).ptr = 0;
     char digits[kSignificant + 1];
     digits[0] = text[0];
     std::memcpy(digits + 1, text + 2, kSignificant - 1);
@@ -70,8 +71,9 @@ bool DRDecimalDigits(double x, int n, char* out, int* exponent, char* sign)
     std::memcpy(out, digits, size_t(n));
     out[n] = '\0';
     *exponent = e;
-    // The 15-digit form itself may already have carried (0.09999999999999999 is 0.1).
-    return e > ExactExponent(a);
+    // The 15-digit form itself may already have carried (0.09999999999999999 is 0.1): then
+    // the value lies below the power of ten its digits begin at.
+    return e > -308 && e <= 308 ? a < FMPowerOfTen(e) : e > ExactExponent(a);
 }
 
 bool CEDigitsOfNumber(double x, int n, char* out, int* exponent)

@@ -83,6 +83,8 @@ void UFWriteTwoDigits(UFOut& out, int32_t n);
 void UFWriteOneOrTwoDigits(UFOut& out, int32_t n);
 void UFWriteFourDigits(UFOut& out, int32_t n);
 
+// Whether the number operations of a code print '%' and start an exponent.
+void UFScanNumberCode(const uint8_t* code, const uint8_t* end, bool* percent, bool* exponent);
 // Formatting of the two kinds of section.
 int UFFormatNumberSection(UFcCndFormat* section, UFFormatRequest* request);
 int UFFormatDateSection(UFcCndFormat* section, UFFormatRequest* request);

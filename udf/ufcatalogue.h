@@ -85,7 +85,10 @@ public:
     const uint8_t* Code();
     // Takes a code text made by loadLocalizedText (or null: loaded again from codeId).
     void SetCode(char* text);
-    bool HoldsCode() const { return code != nullptr; }
+    uint32_t CodeLength();  // bytes of the code text
+    // What the number operations of the code text ask of the number text.
+    bool ShowsPercent();
+    bool ShowsExponent();
 
     double constant = 0;
     int32_t condition = kUFCondAlways;  // UFCondition
@@ -93,6 +96,12 @@ public:
     UFDigits digits;
     uint32_t codeId;  // resource id of the built-in code text, 0 for none
     char* code = nullptr;  // owned (freed with UFFreeText)
+
+private:
+    void Describe();  // the length and the number operations of a code just set
+    bool described_ = false;
+    uint32_t length_ = 0;
+    bool percent_ = false, exponent_ = false;
 };
 
 // A catalogue entry.

@@ -9,11 +9,15 @@
 
 namespace {
 
-// The four Asian lists serve the formatter under the Asian system code pages.
+// The four Asian lists serve the formatter under the Asian system code pages; which lists
+// serve is decided once, on first use.
 bool AsianCodePage()
 {
-    uint32_t cp = TKQueryCodePage();
-    return cp == 932 || cp == 936 || cp == 949 || cp == 950;
+    static const bool asian = [] {
+        uint32_t cp = TKQueryCodePage();
+        return cp == 932 || cp == 936 || cp == 949 || cp == 950;
+    }();
+    return asian;
 }
 
 uint32_t Copy(const char* text, int letterCase, char* out, uint32_t room)

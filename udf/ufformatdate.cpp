@@ -65,7 +65,7 @@ bool FourDigitYear(const CEDateTimeParts& d, const UFFormatRequest* request)
 int UFFormatDateSection(UFcCndFormat* section, UFFormatRequest* request)
 {
     const uint8_t* code = section->Code();
-    const uint8_t* end = code + std::strlen(reinterpret_cast<const char*>(code));
+    const uint8_t* end = code + section->CodeLength();
     request->cursor = code;
     UFOut out{request->buffer, request->size};
     double x = 0;

@@ -63,16 +63,6 @@ bool EndsCode(uint8_t op)
 
 bool IsExponentStart(uint8_t op) { return op >= kUFOpExponent && op <= kUFOpExponent11; }
 
-// What the code's operations ask of the number text: a percentage, an exponent.
-void Scan(const uint8_t* code, const uint8_t* end, bool* percent, bool* exponent)
-{
-    *percent = *exponent = false;
-    for (const uint8_t* p = code; p < end && !EndsCode(*p); p = NextOp(p, end)) {
-        if (*p == kUFOpPercent) *percent = true;
-        if (IsExponentStart(*p)) *exponent = true;
-    }
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number text and where its parts lie: [begin, point) the integer part (with grouping),
@@ -89,16 +79,11 @@ NumberText Layout(const char* text, uint32_t length)
 {
     const CEIntlSettingsRecord* intl = CEIntlSettings();
     NumberText t{text, length, length, length, intl->decimalLength};
-    for (uint32_t i = 0; i < length; ++i)
-        if (text[i] == 'E') {
-            t.e = i;
-            break;
-        }
-    for (uint32_t i = 0; i + t.pointLength <= t.e && t.pointLength; ++i)
-        if (std::memcmp(text + i, intl->decimal, t.pointLength) == 0) {
-            t.point = i;
-            break;
-        }
+    if (const void* e = std::memchr(text, 'E', length)) t.e = uint32_t(static_cast<const char*>(e) - text);
+    if (t.pointLength) {
+        const void* point = memmem(text, t.e, intl->decimal, t.pointLength);
+        if (point) t.point = uint32_t(static_cast<const char*>(point) - text);
+    }
     if (t.point == length) t.point = t.e;
     return t;
 }
@@ -205,10 +190,19 @@ private:
 
 }  // namespace
 
+void UFScanNumberCode(const uint8_t* code, const uint8_t* end, bool* percent, bool* exponent)
+{
+    *percent = *exponent = false;
+    for (const uint8_t* p = code; p < end && !EndsCode(*p); p = NextOp(p, end)) {
+        if (*p == kUFOpPercent) *percent = true;
+        if (IsExponentStart(*p)) *exponent = true;
+    }
+}
+
 int UFFormatNumberSection(UFcCndFormat* section, UFFormatRequest* request)
 {
     const uint8_t* code = section->Code();
-    const uint8_t* end = code + std::strlen(reinterpret_cast<const char*>(code));
+    const uint8_t* end = code + section->CodeLength();
     request->cursor = code;
     UFOut out{request->buffer, request->size};
     double x = 0;
@@ -216,8 +210,7 @@ int UFFormatNumberSection(UFcCndFormat* section, UFFormatRequest* request)
     bool layout = section->flags & kUFSecCodeLayout;
     int decimals =
         section->flags & kUFSecRequestDecimals ? int(request->decimals) : section->digits.decimals2;
-    bool percent = false, exponent = false;
-    Scan(code, end, &percent, &exponent);
+    bool percent = section->ShowsPercent(), exponent = section->ShowsExponent();
 
     char work[kWorkRoom];
     char* text = layout ? work : request->buffer;

@@ -116,7 +116,11 @@ UFcCndFormat::~UFcCndFormat() { UFFreeText(code); }
 
 const uint8_t* UFcCndFormat::Code()
 {
-    if (!code && codeId) code = loadLocalizedText(codeId);
+    if (!code && codeId) {
+        code = loadLocalizedText(codeId);
+        described_ = false;
+    }
+    if (!described_) Describe();
     return reinterpret_cast<const uint8_t*>(code ? code : "");
 }
 
@@ -124,6 +128,33 @@ void UFcCndFormat::SetCode(char* text)
 {
     UFFreeText(code);
     code = text;
+    described_ = false;
+}
+
+void UFcCndFormat::Describe()
+{
+    described_ = true;
+    const uint8_t* text = reinterpret_cast<const uint8_t*>(code ? code : "");
+    length_ = uint32_t(std::strlen(code ? code : ""));
+    UFScanNumberCode(text, text + length_, &percent_, &exponent_);
+}
+
+uint32_t UFcCndFormat::CodeLength()
+{
+    Code();
+    return length_;
+}
+
+bool UFcCndFormat::ShowsPercent()
+{
+    Code();
+    return percent_;
+}
+
+bool UFcCndFormat::ShowsExponent()
+{
+    Code();
+    return exponent_;
 }
 
 UFcFormat::UFcFormat(uint32_t category, uint32_t number, uint32_t nameId, uint32_t flags)

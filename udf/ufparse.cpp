@@ -320,7 +320,7 @@ void Step(const uint8_t*& c, const uint8_t* end, Text& t, Read& r, bool dateWalk
 bool Walk(UFcCndFormat* section, Text& t, Read& r, bool dateWalk)
 {
     const uint8_t* c = section->Code();
-    const uint8_t* end = c + std::strlen(reinterpret_cast<const char*>(c));
+    const uint8_t* end = c + section->CodeLength();
     while (c < end && !t.AtEnd() && !r.status && !r.stopped) Step(c, end, t, r, dateWalk);
     return c >= end && !r.status && !r.stopped;
 }
