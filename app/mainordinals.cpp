@@ -17,6 +17,7 @@
 #include "cellengine/ceformulactx.h"
 #include "cellengine/celabel.h"
 #include "cellengine/cemove.h"
+#include "cellengine/cenote.h"
 #include "cellengine/cenotify.h"
 #include "cellengine/ceparse.h"
 #include "cellengine/cerange.h"
@@ -381,6 +382,7 @@ namespace {
     X(3144, RGRangeInsertColumns) X(3146, RGRangeInsertRows)                                         \
     X(3160, CMSetSheetName) X(3166, CEAddrMakeInFile)                                                \
     X(3169, CEParseRangeText) X(3173, RGRangeCopyTo) X(3174, CERangeCopyMove)                        \
+    X(3181, RGRangeNoteProperty)                                                                     \
     X(3175, RGRangeMoveTo) X(3182, RGRangeCopyToRecalc) X(3183, CERangeToOffset)                     \
     X(3184, CERefHolderShowsBothCorners) X(3190, CEExtentCornersInside) X(3191, CEExtentOverlaps)    \
     X(3194, CERangeRowsInside) X(3202, CERememberSelection) X(3213, RGRangeNotifyCellsChanged)       \

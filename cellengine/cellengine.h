@@ -19,6 +19,7 @@
 #include "cellengine/cemove.h"  // blocks of cells moved for the sibling libraries
 #include "cellengine/cenameidx.h"  // CLcRangeNameIDX: ranges by name, the names as a collection
 #include "cellengine/cenames.h"  // range names, reserved names and numbered items of a document
+#include "cellengine/cenote.h"  // the note text and stamp of a range object's anchor cell
 #include "cellengine/cenotify.h"  // a document's range and structure events
 #include "cellengine/cerange.h"  // RGcRange: the 3-D range object
 #include "cellengine/cerangecmd.h"  // the commands of a range object

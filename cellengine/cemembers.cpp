@@ -52,6 +52,10 @@ const TKPropertyEntry kRangeNames[] = {
     {"Names", 0, {0, kText}, 0},
     {"HasName", 0, {kReadOnly, kBool}, 0},
 };
+const TKPropertyEntry kRangeData[] = {
+    {"Note", 0, {kReadWrite, kText}, 0},
+    {"NoteStamp", 0, {0, kText}, 0},
+};
 const TKPropertyEntry kDocNames[] = {
     {"SelectName", 0, {kReadWrite, kText}, 0},
     {"SelectedNameText", 0, {kReadOnly, kText}, 0},
@@ -101,7 +105,7 @@ const TKClassTable kClasses[] = {
     Properties(kReserved),  // 1 reserved names
     Properties(kDocNames),  // 2 range names
     Properties(kDocument),  // 3
-    {},  // 4 range data
+    Properties(kRangeData),  // 4
     Properties(kCalcSettings),  // 5
     {},  // 6 signal
     {},  // 7 watch

@@ -190,9 +190,8 @@ void* RGcRange::CastTo(TKClassId id)
         return nullptr;
     }
     if (id == kCETraitRangeCells) return static_cast<TKcMemberIface*>(&cellsPart);
-    if (id == kCETraitRangeData || id == kCETraitRangeWatch || id == kCETraitRangeSignal ||
-        id == kCETraitRangeCommands)
-        return this;
+    if (id == kCETraitRangeData) return static_cast<TKcMemberIface*>(&dataPart);
+    if (id == kCETraitRangeWatch || id == kCETraitRangeSignal || id == kCETraitRangeCommands) return this;
     return nullptr;
 }
 

@@ -148,7 +148,18 @@ public:
         Handler handler_;
     };
 
+    // The cell-data trait: the note properties, read and set (cenote.cpp).
+    class DataPart final : public TKcMemberIface {
+    public:
+        explicit DataPart(RGcRange* range) : range_(range) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        RGcRange* range_;
+    };
+
     Holder holder{this};
+    DataPart dataPart{this};
     Part geometryPart{this, &RGcRange::GeometryProperty};
     Part namesPart{this, &RGcRange::NamesProperty};
     Part cellsPart{this, &RGcRange::CellsProperty};

@@ -115,6 +115,7 @@ bool TKcNRoot::IsDSet() { return false; }
 char TKcNRoot::GetSeparator() { return '.'; }
 TKcIndexHost* TKcNRoot::GetIndexHost() { return owner ? owner->GetIndexHost() : nullptr; }
 TKcNRoot* TKcNRoot::GetContainer() { return owner ? owner->GetContainer() : nullptr; }
+TKcContext* TKcNRoot::GetContext27() { return owner ? owner->GetContext27() : nullptr; }
 TKcNameIndex* TKcNRoot::GetNameIndex() { return nullptr; }
 TKcNRoot* TKcNRoot::GetNamedOwner() { return owner ? owner->GetNamedOwner() : nullptr; }
 int TKcNRoot::AcceptsArchive(TKcArchive*) { return IsPersistent(); }

@@ -44,6 +44,17 @@ private:
     TKcNRoot* object_;
 };
 
+// The context that a named object's owners answer for it (a frame, a view's host): what the
+// objects inside it ask of it.
+class TKcContext {
+public:
+    virtual uint32_t OptionWord() = 0;  // bit 0x100 refuses changes of cells' notes
+    virtual void LostCurrentRange() = 0;  // a view's current range left the context's document
+
+protected:
+    ~TKcContext() = default;
+};
+
 class TKcNRoot : public TKcTraitObj {
 public:
     // kTKcNRootId, the counted and safe classes and 0: the object; the object-interface,
@@ -65,6 +76,7 @@ public:
     virtual char GetSeparator();  // '.'; data sets keep their own
     virtual TKcIndexHost* GetIndexHost();  // the owner's; null at the top
     virtual TKcNRoot* GetContainer();  // the owner's; null at the top
+    virtual TKcContext* GetContext27();  // the owner's; null at the top
     virtual TKcNameIndex* GetNameIndex();  // null
     virtual TKcNRoot* GetNamedOwner();  // the owner's; null at the top
     virtual int AcceptsArchive(TKcArchive* archive);  // IsPersistent

@@ -1,0 +1,139 @@
+// Cell notes of range objects: the note of the anchor cell read and replaced by property, cut at
+// 1024 bytes, stamped with the date and time, and refused on protected cells.
+#include "cellengine/tests/folder_fixture.h"
+#include "cellengine/tests/format_fixture.h"
+#include "core/formula/fmsheetset.h"
+#include "platform/codepage/cplibrary.h"
+#include "platform/win32/w32clock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+bool g_protect = false;  // the fixture's protected cell: C3 of the first sheet
+
+const CESheetServices kServices{
+    .rangeProtected = [](const CEDocument*, const uint16_t e[6]) -> uint32_t {
+        return g_protect && e[0] <= 2 && 2 <= e[3] && e[1] <= 2 && 2 <= e[4] && e[2] == 0;
+    },
+};
+
+class NoteTest : public FolderTest {
+protected:
+    void SetUp() override
+    {
+        FolderTest::SetUp();
+        g_protect = false;
+        CESetSheetServices(&kServices);
+        CESetNumberFormatTool(&catalogue_);
+        const SYSTEMTIME start{2024, 3, 2, 5, 14, 7, 9, 0};
+        W32ClockSetTest(1000, &start);
+    }
+    void TearDown() override
+    {
+        W32ClockUseSystem();
+        CESetNumberFormatTool(nullptr);
+        CESetSheetServices(nullptr);
+        for (RGcRange* r : ranges_) delete r;
+        FolderTest::TearDown();
+    }
+    RGcRange* Make(std::initializer_list<uint16_t> words)
+    {
+        std::vector<uint16_t> e(words);
+        ranges_.push_back(Range(e.data()));
+        return ranges_.back();
+    }
+    static TKCaught SetNote(RGcRange* r, const std::string& text, uint32_t id = kRGPropNote)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSetString(&v, text.c_str(), 0);
+        TKCaught caught = TKCatch([&] { TKSetById(r, 0, id, &v, 0); });
+        TKValueClear(&v);
+        return caught;
+    }
+    static std::string GetNote(RGcRange* r, uint32_t* access = nullptr)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        RGRangeNoteProperty(r, nullptr, &v, kRGPropNote, kTKModeRead);
+        std::string text = v.type == kTKValText ? reinterpret_cast<const char*>(v.payload) : "<none>";
+        if (access) *access = v.extra;
+        TKValueClear(&v);
+        return text;
+    }
+    static std::string StoredNote(uint16_t column, uint16_t row)
+    {
+        const void* note = CMGetCellExtra(CMAddrMake(column, row, 0), 0, kCMAttachNote);
+        return note ? static_cast<const char*>(note) : "<none>";
+    }
+
+    StandInCatalogue catalogue_;
+    std::vector<RGcRange*> ranges_;
+};
+
+TEST_F(NoteTest, TheNoteIsReadAndReplacedOnTheCornerTheRangeWasGivenFrom)
+{
+    RGcRange* r = Make({3, 4, 0, 1, 2, 0});  // D5 back to B3
+    EXPECT_EQ(GetNote(r), "<none>");
+    EXPECT_FALSE(SetNote(r, "check the total"));
+    EXPECT_EQ(StoredNote(3, 4), "check the total");
+    EXPECT_EQ(StoredNote(1, 2), "<none>");
+    EXPECT_EQ(GetNote(r), "check the total");
+    EXPECT_FALSE(SetNote(r, ""));
+    EXPECT_EQ(StoredNote(3, 4), "<none>");
+    EXPECT_EQ(RGRangeNoteProperty(r, nullptr, nullptr, kRGPropFirstRow, 0), kRGPropFirstRow);
+}
+
+TEST_F(NoteTest, EmptyingACellWithoutANoteStillMarksItsSheetChanged)
+{
+    RGcRange* r = Make({0, 0, 1, 0, 0, 1});
+    const uint32_t sheet = uint32_t(CMFileFirstSheet(0)) + 1;
+    CMSheetClearMarks(sheet, 1);
+    EXPECT_FALSE(SetNote(r, ""));
+    EXPECT_EQ(StoredNote(0, 0), "<none>");
+    EXPECT_TRUE(CMSheetAnyChanged(sheet, 1));
+}
+
+TEST_F(NoteTest, ALongNoteIsCutAt1024BytesOnACharacterBoundary)
+{
+    RGcRange* r = Make({0, 0, 0, 0, 0, 0});
+    ASSERT_FALSE(SetNote(r, std::string(1025, 'a')));
+    EXPECT_EQ(StoredNote(0, 0), std::string(1024, 'a'));
+    ASSERT_EQ(CPLSetCurrentCodePage(932), 0u);
+    std::string text = std::string(1023, 'b') + "\x82\xa0" + "c";  // byte 1024 ends a character
+    ASSERT_FALSE(SetNote(r, text));
+    CPLSetCurrentCodePage(CPLSystemCodePage());
+    EXPECT_EQ(StoredNote(0, 0), std::string(1023, 'b'));
+}
+
+TEST_F(NoteTest, AProtectedCellsNoteIsReadOnlyAndCannotBeChanged)
+{
+    RGcRange* r = Make({2, 2, 0, 2, 2, 0});
+    ASSERT_FALSE(SetNote(r, "before"));
+    g_protect = true;
+    uint32_t access = kCEAccessWritable;
+    EXPECT_EQ(GetNote(r, &access), "before");
+    EXPECT_EQ(access & (kCEAccessReadOnly | kCEAccessWritable), kCEAccessReadOnly);
+    EXPECT_EQ(SetNote(r, "after").code, kCEErrCellProtected);
+    EXPECT_FALSE(SetNote(r, "", kRGPropNoteStamp));  // refused silently
+    EXPECT_EQ(StoredNote(2, 2), "before");
+}
+
+TEST_F(NoteTest, AStampOfDateAndTimeGoesBeforeTheNote)
+{
+    RGcRange* r = Make({1, 1, 0, 1, 1, 0});
+    ASSERT_FALSE(SetNote(r, "", kRGPropNoteStamp));
+    EXPECT_EQ(StoredNote(1, 1), "3/5/2024  14:07:09\r\n");
+    ASSERT_FALSE(SetNote(r, "ok"));
+    W32ClockStep(60000);
+    ASSERT_FALSE(SetNote(r, "", kRGPropNoteStamp));
+    EXPECT_EQ(StoredNote(1, 1), "3/5/2024  14:08:09\r\nok");
+    ASSERT_FALSE(SetNote(r, std::string(1010, 'x')));
+    ASSERT_FALSE(SetNote(r, "", kRGPropNoteStamp));  // stamp and note do not fit: dropped
+    EXPECT_EQ(StoredNote(1, 1), std::string(1010, 'x'));
+}
+
+}  // namespace
