@@ -21,6 +21,7 @@
 #include "cellengine/cenotify.h"
 #include "cellengine/ceparse.h"
 #include "cellengine/cerange.h"
+#include "cellengine/cerangearray.h"
 #include "cellengine/cerangecmd.h"
 #include "cellengine/cerangeextent.h"
 #include "cellengine/cerangewatch.h"
@@ -383,6 +384,7 @@ namespace {
     X(3160, CMSetSheetName) X(3166, CEAddrMakeInFile)                                                \
     X(3169, CEParseRangeText) X(3173, RGRangeCopyTo) X(3174, CERangeCopyMove)                        \
     X(3181, RGRangeNoteProperty)                                                                     \
+    X(3117, RGRangeFreeArray) X(3118, RGRangeReadArray) X(3197, RGRangeWriteArray)                   \
     X(3175, RGRangeMoveTo) X(3182, RGRangeCopyToRecalc) X(3183, CERangeToOffset)                     \
     X(3184, CERefHolderShowsBothCorners) X(3190, CEExtentCornersInside) X(3191, CEExtentOverlaps)    \
     X(3194, CERangeRowsInside) X(3202, CERememberSelection) X(3213, RGRangeNotifyCellsChanged)       \

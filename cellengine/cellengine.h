@@ -22,6 +22,7 @@
 #include "cellengine/cenote.h"  // the note text and stamp of a range object's anchor cell
 #include "cellengine/cenotify.h"  // a document's range and structure events
 #include "cellengine/cerange.h"  // RGcRange: the 3-D range object
+#include "cellengine/cerangearray.h"  // a range's cells to and from a heap array block
 #include "cellengine/cerangecmd.h"  // the commands of a range object
 #include "cellengine/cerangeextent.h"  // extent questions and tests
 #include "cellengine/cerangewatch.h"  // watchers, structure-event records, registrations
