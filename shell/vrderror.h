@@ -9,6 +9,15 @@
     X(kVRDWarnWrongPassword, 0x4000C10B) /* the password does not open the file */ \
     X(kVRDErrContainerTooOld, 0x8000C137) /* the document was saved by a release too old to read */ \
     X(kVRDErrNotThisFormat, 0x8000C13A) /* the document's header is of another format */ \
+    X(kVRDErrBackupRefused, 0x8000C136) /* the backup copy or the replacement of the file failed */ \
+    X(kVRDErrOneSheetOnly, 0x8000C140) /* the format holds one sheet */ \
+    X(kVRDErrPasswordNotKept, 0x8000C141) /* the format cannot keep the password */ \
+    X(kVRDErrTooManyRows, 0x8000C143) /* the data has more rows than the format holds */ \
+    X(kVRDErrTooManyRowsLarge, 0x8000C144) /* the data has more rows than the larger format holds */ \
+    X(kVRDErrRangeTooLong, 0x8000C145) /* the range has more rows than the format holds */ \
+    X(kVRDErrOlderFormatRefused, 0x8000C146) /* the document cannot be kept in the older format */ \
+    X(kVRDErrSealedToWk1, 0x8000C14A) /* a sealed document cannot be saved in this format */ \
+    X(kVRDErrPasswordTooLong, 0x8000C14B) /* the password has 16 characters or more */ \
     X(kVRDInfoRecordLeftOut, 0x4000C148) /* a record the file's format version cannot hold was left out */
 
 enum VRDErrorCode : uint32_t {
