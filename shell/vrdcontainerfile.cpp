@@ -25,6 +25,8 @@ using Owned = std::unique_ptr<T, ObjectDeleter>;
     TKThrow(code);
 }
 
+constexpr uint8_t kReportInformation = 10;  // severity 1, set by the flags
+
 TKcRootStorage* NewStorage() { return new (kTKAllocUnmanaged, kTKGeneralPool) TKcBentoRootStorage(0); }
 
 }  // namespace
@@ -86,4 +88,18 @@ uint32_t VRDContainerReadFile(TKPathRecord* name, VRDContainerOpen* open, const 
     archive->cipher = nullptr;
     if (failed) TKThrow(failed.code);
     return answer;
+}
+
+void VRDRoutedRangeCheck(TKcStorageRoot* root)
+{
+    VRDValueProbe probe;
+    TKcStream* stream = nullptr;
+    const TKCaught missing =
+        TKCatch([&] { stream = root->OpenStream("Routed Range Property", "Routed Range"); });
+    if (missing) {
+        if (missing.code != kTKErrCannotOpen) TKThrow(missing.code);
+        return;
+    }
+    delete stream;
+    TKReportError(kVRDInfoRoutedRange, nullptr, nullptr, nullptr, 0, kReportInformation);
 }

@@ -38,3 +38,7 @@ struct VRDContainerOpen {
 // Reads the header (the password checked), the body, the end record and the document
 // information. 0, or kVRDWarnWrongPassword with nothing read; other errors are raised.
 uint32_t VRDContainerReadFile(TKPathRecord* name, VRDContainerOpen* open, const VRDStreamBody& body);
+
+// Tells the user (information 0x4000C13F) when the file carries the mail-routing tool's
+// value; a file without it passes quietly.
+void VRDRoutedRangeCheck(TKcStorageRoot* root);

@@ -190,6 +190,17 @@ void ReadItem(VRDDocInfo* info, TKcStorageRoot* root, const Item& item, uint8_t 
     }
 }
 
+TKErrorReportHook probed = nullptr;  // the hook a probe passes other codes to
+
+void DropMissing(uint8_t severity, uint32_t code, const char* text, uint16_t length, uint8_t flags)
+{
+    if (code == kTKErrCannotOpen) return;
+    if (probed)
+        probed(severity, code, text, length, flags);
+    else
+        TKShowErrorMessage(text, code);
+}
+
 // Days from 1 January 1970 of a civil date.
 int64_t CivilDays(int64_t y, unsigned m, unsigned d)
 {
@@ -202,6 +213,18 @@ int64_t CivilDays(int64_t y, unsigned m, unsigned d)
 }
 
 }  // namespace
+
+VRDValueProbe::VRDValueProbe() : hook_(TKSetErrorReportHook(DropMissing)), passedTo_(probed)
+{
+    // A probe inside another passes codes on to the same hook.
+    if (hook_ != DropMissing) probed = hook_;
+}
+
+VRDValueProbe::~VRDValueProbe()
+{
+    TKSetErrorReportHook(hook_);
+    probed = passedTo_;
+}
 
 VRDDocDateTime VRDDocDateTimeOf(double serial)
 {
@@ -258,6 +281,7 @@ void VRDDocInfoRead(VRDDocInfo* info, TKcStorageRoot* root, uint8_t fileType)
 
 void VRDDocInfoDrive(VRDDocInfo* info, TKcStorageRoot* root, uint8_t fileType, bool reading)
 {
+    VRDValueProbe probe;
     TKCaught caught = TKCatch([&] {
         if (reading) {
             VRDDocInfoRead(info, root, fileType);

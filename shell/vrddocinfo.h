@@ -5,6 +5,7 @@
 // their two dates always written. User-interface thread only.
 #pragma once
 
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkstorage.h"
 
 #include <cstdint>
@@ -28,6 +29,20 @@ struct VRDDocDateTime {
 VRDDocDateTime VRDDocDateTimeOf(double serial);
 double VRDDocSerialOf(const VRDDocDateTime& time);
 double VRDDocSerialNow();  // the system's local date and time
+
+// While it lives, a missing value (0x803FC11C) is not shown; every other code reaches the
+// hook that was in force before. The probes of the container's values run inside one.
+class VRDValueProbe {
+public:
+    VRDValueProbe();
+    ~VRDValueProbe();
+    VRDValueProbe(const VRDValueProbe&) = delete;
+    VRDValueProbe& operator=(const VRDValueProbe&) = delete;
+
+private:
+    TKErrorReportHook hook_;  // in force before
+    TKErrorReportHook passedTo_;  // what the probes passed codes to before
+};
 
 // Whether the file type is a container file of its own (native or type 7).
 bool VRDIsContainerFileType(uint8_t fileType);

@@ -18,6 +18,7 @@
     X(kVRDErrOlderFormatRefused, 0x8000C146) /* the document cannot be kept in the older format */ \
     X(kVRDErrSealedToWk1, 0x8000C14A) /* a sealed document cannot be saved in this format */ \
     X(kVRDErrPasswordTooLong, 0x8000C14B) /* the password has 16 characters or more */ \
+    X(kVRDInfoRoutedRange, 0x4000C13F) /* the document carries routing information */ \
     X(kVRDInfoRecordLeftOut, 0x4000C148) /* a record the file's format version cannot hold was left out */
 
 enum VRDErrorCode : uint32_t {

@@ -179,4 +179,40 @@ TEST_F(ContainerFileTest, ForeignAndDamagedFilesAreRefused)
     EXPECT_TRUE(caught);
 }
 
+std::vector<uint32_t> reported;
+void Record(uint8_t, uint32_t code, const char*, uint16_t, uint8_t) { reported.push_back(code); }
+
+TEST_F(ContainerFileTest, RoutingInformationIsToldOnlyWhenThere)
+{
+    for (bool routed : {false, true}) {
+        auto* made = new (kTKAllocUnmanaged, kTKGeneralPool) TKcBentoRootStorage(0);
+        TKcStorageRoot* value = made->AttachNew(&name);
+        made->Open(true, false);
+        delete value->CreateStream("Vyn Property", "Vyn");
+        if (routed) {
+            TKcStream* routing = value->CreateStream("Routed Range Property", "Routed Range");
+            routing->Write("R", 1);
+            delete routing;
+        }
+        made->Close();
+        delete made;
+
+        auto* storage = new (kTKAllocUnmanaged, kTKGeneralPool) TKcBentoRootStorage(0);
+        value = storage->Attach(&name, kTKAccessRead);
+        storage->Open(false, true);
+        reported.clear();
+        // Messages are shown only once an application exists.
+        TKReportServices app;
+        app.appExists = [] { return true; };
+        TKSetReportServices(&app);
+        TKErrorReportHook previous = TKSetErrorReportHook(Record);
+        const TKCaught caught = TKCatch([&] { VRDRoutedRangeCheck(value); });
+        TKSetErrorReportHook(previous);
+        TKSetReportServices(nullptr);
+        delete storage;
+        EXPECT_FALSE(caught) << routed;
+        EXPECT_EQ(reported, routed ? std::vector<uint32_t>{kVRDInfoRoutedRange} : std::vector<uint32_t>{});
+    }
+}
+
 }  // namespace
