@@ -2,6 +2,7 @@
 // number, handed to the Win32 layer's module lookup through VynModuleEntries.
 #include "cellengine/ceaddin.h"
 #include "cellengine/ceaddrtext.h"
+#include "cellengine/ceautoformatctx.h"
 #include "cellengine/cecalc.h"
 #include "cellengine/cecells.h"
 #include "cellengine/cecellvalue.h"
@@ -395,10 +396,10 @@ namespace {
 // The format catalogue, the automatic format and the width units; X(ordinal, function).
 // clang-format off
 #define VYN_FORMAT_ORDINALS(X)                                                                       \
-    X(1005, UFFormatCode) X(1008, UFMgrFormatAt) X(1332, UFMgrCategoryAt)                            \
-    X(1341, UFListItemDataAt) X(1347, UFFormatDescription) X(1362, UFEntrySymbolPosition)            \
-    X(1363, UFEntrySymbolText) X(1393, UFSetEntrySymbol) X(1487, CEScaleBy2656)                      \
-    X(1645, VRDStyleSizeConvert) X(1661, CEAutoFormatOfFormula) X(1681, UFMgrSymbolPosition)         \
+    X(1005, UFFormatCode) X(1008, UFMgrFormatAt) X(1332, UFMgrCategoryAt) X(1341, UFListItemDataAt)  \
+    X(1347, UFFormatDescription) X(1362, UFEntrySymbolPosition) X(1363, UFEntrySymbolText)           \
+    X(1393, UFSetEntrySymbol) X(1487, CEScaleBy2656) X(1645, VRDStyleSizeConvert)                    \
+    X(1661, CEAutoFormatOfFormula) X(1674, CEGetAutoFormatCtx) X(1681, UFMgrSymbolPosition)          \
     X(1682, UFMgrSymbolText) X(1720, loadLocalizedText) X(1721, UFFreeText) X(1756, CEGruToChars)    \
     X(2583, CEColumnCharsToLogical) X(2592, CEStyleFontPoints) X(2598, CECharsToLogical)             \
     X(2751, UFMgrRegisterNameTables) X(2808, UFFormatIsFlagged) X(2809, UFGetAllFormatNames)         \

@@ -1,6 +1,7 @@
 // The engine document: its life, its file, its parts and its lists of range objects.
 #include "cellengine/cefolder.h"
 
+#include "cellengine/ceautoformatctx.h"
 #include "cellengine/cenameidx.h"
 #include "cellengine/cerange_internal.h"
 #include "cellengine/cerangewatch.h"
@@ -150,6 +151,7 @@ void CLcFolder::Detach(uint16_t zone, bool keepFile)
         }
     }
     if (keepFile) return;
+    CEFreeAutoFormatCtx(this);
     if (record) {
         CEDocClose(record);
         record = nullptr;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class CEAutoFormatCtx;
 class CEcTool;
 class CEcRefHolder;
 class CLcRangeNameIDX;
@@ -132,6 +133,7 @@ public:
     CLcFolder* nextDocument = nullptr;
     int16_t fileId = -1;
     CEDocument* record = nullptr;  // the file's open-file record, null without a file
+    CEAutoFormatCtx* autoFormat = nullptr;  // the format-inference object, made on first use
     uint32_t sheetFlags[8] = {};  // one bit per numbered item
     uint32_t stateWord = 0;  // bit 0 saved as a range, bit 1 no warning of cut-loose ranges
     uint32_t loadWord = 0;

@@ -3,6 +3,7 @@
 
 #include "cellengine/ceaddin.h"  // add-in @functions through the scripting side's services
 #include "cellengine/ceaddrtext.h"  // cell and range addresses as text, column letters
+#include "cellengine/ceautoformatctx.h"  // the document's format-inference object, made above the engine
 #include "cellengine/cecalc.h"  // FPcCalc: calculation settings, the housekeeping tasks, services
 #include "cellengine/cecells.h"  // the cells of a range object as a collection
 #include "cellengine/cecellvalue.h"  // cells read and set as CECellValue records; conversions

@@ -228,6 +228,15 @@ CEAutoFormatCtx::~CEAutoFormatCtx() { Clear(this); }
 
 CEAutoFormatCtx* CEAutoFormatCtxNew(const CEDocument* document) { return new CEAutoFormatCtx(document); }
 
+const CEAutoFormatHooks* CEAutoFormatCtxHooks()
+{
+    static const CEAutoFormatHooks kHooks{
+        .create = CEAutoFormatCtxNew,
+        .destroy = [](CEAutoFormatCtx* context) { delete context; },
+    };
+    return &kHooks;
+}
+
 uint32_t CEAutoFormatCategory(uint32_t word)
 {
     if (IsGeneral(word)) return 0;

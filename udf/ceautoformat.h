@@ -4,6 +4,7 @@
 // the general format; the engine document keeps one inference object.
 #pragma once
 
+#include "cellengine/ceautoformatctx.h"
 #include "cellengine/cedoc.h"
 #include "core/formula/fmcode.h"
 #include "framework/kernel/tkptrarray.h"
@@ -43,6 +44,9 @@ public:
 
 // A new inference object for a document's file (the caller deletes it).
 CEAutoFormatCtx* CEAutoFormatCtxNew(const CEDocument* document);
+// How engine documents make and free their inference objects (static); the UDF tool registers
+// it with the engine.
+const CEAutoFormatHooks* CEAutoFormatCtxHooks();
 // The format word the compiled formula implies; 0x71 (general) when none can be inferred.
 uint32_t CEAutoFormatOfFormula(CEAutoFormatCtx* context, const FMCode* code);
 // The category of a format word as the operator tables count it.

@@ -2,6 +2,7 @@
 // part.
 #include "udf/uftool.h"
 
+#include "udf/ceautoformat.h"
 #include "udf/ufsection.h"
 
 #include "framework/kernel/tknroot.h"
@@ -56,7 +57,13 @@ void* UFcUdfFmtDB::CastTo(TKClassId id)
 UFcUdfTool::UFcUdfTool(uint32_t module, uint16_t mode) : TKcTool(module, kTKModeBase)
 {
     classTag = "UFTl";
+    CESetAutoFormatHooks(CEAutoFormatCtxHooks());
     TKConstructed(this, mode);
+}
+
+UFcUdfTool::~UFcUdfTool()
+{
+    if (CEGetAutoFormatHooks() == CEAutoFormatCtxHooks()) CESetAutoFormatHooks(nullptr);
 }
 
 TKcObject* UFcUdfTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)

@@ -46,7 +46,9 @@ public:
 
 class UFcUdfTool final : public TKcTool {
 public:
+    // Engine documents make their format-inference objects through the tool from now on.
     UFcUdfTool(uint32_t module, uint16_t mode);
+    ~UFcUdfTool() override;  // and no longer
     // kUFcUdfFmtDBId: a new data set owned by owner (a named root) or by the caller; null for
     // any other id.
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,

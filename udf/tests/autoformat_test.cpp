@@ -2,7 +2,9 @@
 // the format each one implies (a table), through the operators' tables and the @function rules.
 #include "udf/tests/udf_engine_fixture.h"
 
+#include "cellengine/cefolder.h"
 #include "cellengine/cesheet.h"
+#include "cellengine/cetool.h"
 #include "core/formula/fmcompile.h"
 
 #include <algorithm>
@@ -167,6 +169,35 @@ TEST_F(AutoFormatTest, DamagedCodeAndAMissingCatalogueGiveGeneral)
     context_ = CEAutoFormatCtxNew(doc_);
     EXPECT_EQ(context_->manager, nullptr);
     EXPECT_EQ(FormatOf("+A4+A5"), 0x03u) << "classic codes need no catalogue";
+}
+
+TEST_F(AutoFormatTest, AnEngineDocumentMakesItsInferenceObjectOnFirstUse)
+{
+    // The engine's start-up loaded the UDF tool, which registered the inference with it; the
+    // document takes over file 0 from the fixture's record.
+    delete context_;
+    context_ = nullptr;
+    CEDocCloseAll();
+    CEcTool* tool = CEToolCt(0);
+    ASSERT_NE(tool, nullptr);
+    auto* folder = static_cast<CLcFolder*>(tool->CreateObject(kCLcFolderId, nullptr, nullptr, 0));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(CEGetAutoFormatCtx(folder), nullptr) << "no file yet";
+    ASSERT_EQ(folder->AttachFile(0), 0u);
+    context_ = CEGetAutoFormatCtx(folder);
+    ASSERT_NE(context_, nullptr);
+    EXPECT_EQ(CEGetAutoFormatCtx(folder), context_) << "made once";
+    EXPECT_EQ(context_->fileId, 0);
+    EXPECT_NE(context_->manager, nullptr) << "the catalogue of the registered tool";
+    EXPECT_EQ(FormatOf("+A2+B9"), Entry(54, 2));
+    EXPECT_EQ(FormatOf("@PMT(B9;0.1;10)"), Entry(54, 2));
+    EXPECT_EQ(FormatOf("@SUM(A4;A5)"), 0x03u);
+    // The document frees its object with its file.
+    folder->Detach(0, false);
+    EXPECT_EQ(folder->autoFormat, nullptr);
+    context_ = nullptr;
+    delete folder;
+    delete tool;
 }
 
 }  // namespace
