@@ -1,0 +1,124 @@
+// What the engine's benchmarks share: a fresh store for every workload (the engine started anew
+// over the English texts with one file of three sheets, undo off, manual recalculation), formulas
+// stored from their text, evaluations counted, and what a workload's cells cost in bytes, as the
+// process's heap holds them and as the pools count them.
+#pragma once
+
+#include "cellengine/cestartup.h"
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmformula.h"
+#include "core/cellmgr/cmrecalc.h"
+#include "core/formula/formula.h"
+#include "core/formula/tests/english_texts.h"
+#include "core/system/cmpool.h"
+#include "core/system/cmundo.h"
+#include "framework/kernel/tkmemory.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace bench {
+
+// Bytes the process's heap hands out now: small blocks and blocks mapped on their own.
+inline size_t HeapBytes()
+{
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+inline uint64_t gEvaluations = 0;
+inline void (*gEvaluate)(const uint8_t*, CMCellAddr, CMEvalValue*) = nullptr;
+inline CMFormulaHooks gCounting;
+
+inline void CountedEvaluate(const uint8_t* code, CMCellAddr cell, CMEvalValue* out)
+{
+    ++gEvaluations;
+    gEvaluate(code, cell, out);
+}
+
+// The engine for one workload, taken down again when the workload ends, so that no workload
+// sees the cells of another.
+class FreshStore {
+public:
+    FreshStore()
+    {
+        static bool texts = false;
+        if (!texts) {
+            texts = true;
+            if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
+            CEEngineShutdown();
+        }
+        heap_ = HeapBytes();
+        int32_t file = -1;
+        if (CEEngineStartup() || CMFileAddSheets(0, 3, -1, 0, &file)) std::abort();
+        CMSetUndoEnabled(0);
+        CMSetRecalcManual();
+        gCounting = *CMFormulaGetHooks();
+        gEvaluate = gCounting.evaluate;
+        gCounting.evaluate = CountedEvaluate;
+        CMFormulaSetHooks(&gCounting);
+    }
+    ~FreshStore() { CEEngineShutdown(); }
+    FreshStore(const FreshStore&) = delete;
+    FreshStore& operator=(const FreshStore&) = delete;
+
+    // The heap's growth since the store started, and what the file's pool and the core's string
+    // pool count, each per cell of the workload.
+    double HeapBytesPerCell(double cells) const { return double(HeapBytes() - heap_) / cells; }
+    static double PoolBytesPerCell(double cells)
+    {
+        return double(TKPoolBytesInUse(CMSheetHeap(0)) + TKPoolBytesInUse(CMCoreStringPool())) / cells;
+    }
+
+private:
+    size_t heap_ = 0;
+};
+
+inline void Store(CMCellAddr a, const std::string& text)
+{
+    FMCode code[kFMCodeBuffer];
+    uint32_t offset, length;
+    FMFormulaFlags flags;
+    if (FMCompileFormula(text.c_str(), {a, 0}, code, &offset, &length, &flags, false) ||
+        CMFormulaStore(a, 0, code, length, 0, nullptr, 0)) {
+        std::fprintf(stderr, "cannot store %s\n", text.c_str());
+        std::abort();
+    }
+}
+
+inline double Value(CMCellAddr a) { return CMValueNumber(CMCellFormula(a)->value); }
+
+// "C:A1" for a cell of sheet C.
+inline std::string Name(CMCellAddr a)
+{
+    std::string column;
+    for (uint32_t c = CMAddrColumn(a) + 1; c; c = (c - 1) / 26) column.insert(0, 1, char('A' + (c - 1) % 26));
+    return std::string(1, char('A' + CMAddrSheet(a))) + ":" + column + std::to_string(CMAddrRow(a) + 1);
+}
+
+// Times the step (an edit, or every formula marked dirty, with the recalculation after it) once
+// per iteration; counters: evaluations per step, formula cells evaluated per second, and the
+// heap's and the pools' bytes per cell of the workload.
+template <typename Step>
+void Recalculate(benchmark::State& state, const FreshStore& store, double cells, Step step)
+{
+    CMRecalcNow(0);
+    double heap = store.HeapBytesPerCell(cells), pools = FreshStore::PoolBytesPerCell(cells);
+    uint64_t evaluated = 0;
+    for (auto _ : state) {
+        gEvaluations = 0;
+        step();
+        CMRecalcNow(0);
+        evaluated += gEvaluations;
+    }
+    state.counters["evaluations"] = double(evaluated) / double(state.iterations());
+    state.counters["cells_per_second"] = benchmark::Counter(double(evaluated), benchmark::Counter::kIsRate);
+    state.counters["heap_bytes_per_cell"] = heap;
+    state.counters["pool_bytes_per_cell"] = pools;
+}
+
+}  // namespace bench
