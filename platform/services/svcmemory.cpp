@@ -1,7 +1,10 @@
-// The memory service: named pools with their counts, and failure injection.
+// The memory service: named pools with their counts, and failure injection. Small blocks are
+// carved from chunks (svcchunks.cpp); larger ones are heap blocks of their own behind a header
+// that links them into their pool.
 #include "platform/services/svcmemory.h"
 
 #include "platform/services/svclinks.h"
+#include "platform/services/svcmemory_internal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +17,8 @@ namespace {
 
 struct Pool;
 
-// Every block is preceded by its header, which links it into its pool's list so that a
-// pool can be destroyed with the blocks left in it.
+// A large block is preceded by its header, which links it into its pool's list so that a pool
+// can be destroyed with the blocks left in it.
 struct alignas(16) Header {
     Pool* pool;
     Header* prev;
@@ -28,6 +31,7 @@ struct Pool {
     uint32_t attributes = 0;
     SvcPool handle = 0;
     Header* head = nullptr;
+    SvcSmallBlocks small;
     size_t bytes = 0;
     size_t blocks = 0;
 };
@@ -83,6 +87,30 @@ void Unlink(Header* h)
 
 bool SizeFits(size_t size) { return size <= SIZE_MAX - sizeof(Header); }
 
+// A block of the pool, from a chunk or of its own; null when the heap has no room.
+void* AllocateIn(Pool* pool, size_t size)
+{
+    if (size <= kSvcSmallMax) {
+        void* block = SvcSmallAllocate(pool->small, pool, size);
+        if (!block) return nullptr;
+        pool->bytes += size;
+        ++pool->blocks;
+        return block;
+    }
+    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + size));
+    if (!h) return nullptr;
+    h->size = size;
+    Link(pool, h);
+    return h + 1;
+}
+
+void FreeSmall(SvcChunk* chunk, void* block)
+{
+    auto* pool = static_cast<Pool*>(SvcChunkOwner(chunk));
+    pool->bytes -= SvcSmallFree(pool->small, chunk, block);
+    --pool->blocks;
+}
+
 }  // namespace
 
 SvcMemory& SvcMemoryService()
@@ -118,6 +146,7 @@ void SvcMemory::DestroyPool(SvcPool handle)
         std::free(h);
         h = next;
     }
+    SvcSmallReleaseAll(it->second->small);
     Pools().erase(it);
 }
 
@@ -125,18 +154,29 @@ void* SvcMemory::Allocate(SvcPool handle, size_t size, uint16_t flags)
 {
     Pool* pool = FindPool(handle);
     if (!pool || !SizeFits(size) || InjectFailure()) return nullptr;
-    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + size));
-    if (!h) return nullptr;
-    h->size = size;
-    Link(pool, h);
-    void* block = h + 1;
-    if (flags & kSvcZeroFill) std::memset(block, 0, size);
+    void* block = AllocateIn(pool, size);
+    if (block && (flags & kSvcZeroFill)) std::memset(block, 0, size);
     return block;
 }
 
 void* SvcMemory::Reallocate(void* block, size_t size, uint16_t flags)
 {
     if (!block || !SizeFits(size) || InjectFailure()) return nullptr;
+    if (SvcChunk* chunk = SvcChunkOf(block)) {
+        auto* pool = static_cast<Pool*>(SvcChunkOwner(chunk));
+        size_t old = SvcSmallSize(chunk, block);
+        void* result = block;
+        if (SvcSmallResize(chunk, block, size)) {
+            pool->bytes += size - old;
+        } else {
+            if (!(result = AllocateIn(pool, size))) return nullptr;
+            std::memcpy(result, block, old < size ? old : size);
+            FreeSmall(chunk, block);
+        }
+        if ((flags & kSvcZeroFill) && size > old)
+            std::memset(static_cast<char*>(result) + old, 0, size - old);
+        return result;
+    }
     Header* h = HeaderOf(block);
     Pool* pool = h->pool;
     size_t old = h->size;
@@ -153,11 +193,17 @@ void* SvcMemory::Reallocate(void* block, size_t size, uint16_t flags)
     return result;
 }
 
-size_t SvcMemory::Size(const void* block) const { return block ? HeaderOf(block)->size : 0; }
+size_t SvcMemory::Size(const void* block) const
+{
+    if (!block) return 0;
+    if (const SvcChunk* chunk = SvcChunkOf(block)) return SvcSmallSize(chunk, block);
+    return HeaderOf(block)->size;
+}
 
 void SvcMemory::Free(void* block)
 {
     if (!block) return;
+    if (SvcChunk* chunk = SvcChunkOf(block)) return FreeSmall(chunk, block);
     Header* h = HeaderOf(block);
     Unlink(h);
     std::free(h);
@@ -165,7 +211,10 @@ void SvcMemory::Free(void* block)
 
 void SvcMemory::FreeInPool(SvcPool handle, void* block, size_t)
 {
-    if (!block || HeaderOf(block)->pool != FindPool(handle)) return;
+    if (!block) return;
+    SvcChunk* chunk = SvcChunkOf(block);
+    Pool* owner = chunk ? static_cast<Pool*>(SvcChunkOwner(chunk)) : HeaderOf(block)->pool;
+    if (owner != FindPool(handle)) return;
     Free(block);
 }
 
