@@ -100,6 +100,15 @@ inline std::string Name(CMCellAddr a)
     return std::string(1, char('A' + CMAddrSheet(a))) + ":" + column + std::to_string(CMAddrRow(a) + 1);
 }
 
+// The step and the recalculation after it, on their own so that a profiler can be pointed at
+// what is timed (valgrind --toggle-collect='*TimedStep*').
+template <typename Step>
+[[gnu::noinline]] void TimedStep(Step& step)
+{
+    step();
+    CMRecalcNow(0);
+}
+
 // Times the step (an edit, or every formula marked dirty, with the recalculation after it) once
 // per iteration; counters: evaluations per step, formula cells evaluated per second, and the
 // heap's and the pools' bytes per cell of the workload.
@@ -111,8 +120,7 @@ void Recalculate(benchmark::State& state, const FreshStore& store, double cells,
     uint64_t evaluated = 0;
     for (auto _ : state) {
         gEvaluations = 0;
-        step();
-        CMRecalcNow(0);
+        TimedStep(step);
         evaluated += gEvaluations;
     }
     state.counters["evaluations"] = double(evaluated) / double(state.iterations());

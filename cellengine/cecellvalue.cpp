@@ -108,7 +108,7 @@ uint32_t CEGetCellValue(const CEDocument* doc, uint16_t row, uint16_t column, ui
     if (const CMFormulaRecord* r = CMCellFormula(g)) {
         out->kind = kCEValueFormula;
         out->payload.number = CMValueNumber(r->value);
-        out->formulaFlags = r->flags;
+        out->formulaFlags = CMFormulaFlags(r);
         out->code = CMFormulaCode(r);
         out->codeLength = CMFormulaLength(r);
         return 0;

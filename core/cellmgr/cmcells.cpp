@@ -348,7 +348,7 @@ uint32_t PutFormulaValue(const CMFormulaRecord* r, CMCellAddr to)
         return CMPutNumber(to, &d);
     }
     case kCMValueString:
-        return CMPutLabel(to, r->value.text ? r->value.text : "", '\'');
+        return CMPutLabel(to, CMFormulaText(r) ? CMFormulaText(r) : "", '\'');
     case kCMValueErr:
     case kCMValueNA:
         return CMPutError(to, kind);
@@ -367,7 +367,7 @@ uint32_t CopyFormula(CMCellAddr from, const CMFormulaRecord* r, CMCellAddr to)
     auto* copy = pool ? static_cast<CMFormulaRecord*>(CMPoolAlloc(pool, size)) : nullptr;
     if (!copy) return kCMErrOutOfMemory;
     std::memcpy(static_cast<void*>(copy), r, size);
-    copy->value = {kCMNonNumber, nullptr};
+    copy->value = {kCMNonNumber};
     return CMFormulaCopyInto(from, to, copy);
 }
 

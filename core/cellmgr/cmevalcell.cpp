@@ -49,8 +49,8 @@ void ViewOf(uint8_t kind, void* record, CMCellView* out)
             out->kind = kCMViewNA;
             break;
         case kCMValueString:
-            out->kind = r->value.text ? kCMViewString : kCMViewErr;
-            out->text = r->value.text;
+            out->text = CMFormulaText(r);
+            out->kind = out->text ? kCMViewString : kCMViewErr;
             break;
         default:
             out->kind = kCMViewBlank;

@@ -62,7 +62,9 @@ uint32_t CMValueKind(const CMCellValue& value)
     return uint32_t(value.bits >> 40) & 0xFF;
 }
 
-double CMValueNumber(const CMCellValue& value)
+double CMValueNumber(const CMCellValue& value) { return CMValueNumber(CMStoredValue{value.bits}); }
+
+double CMValueNumber(const CMStoredValue& value)
 {
     double d = 0;
     if (CMValueKind(value) == kCMValueNumber) std::memcpy(&d, &value.bits, sizeof d);
@@ -111,12 +113,18 @@ CMFormulaRecord* CMFormulaDuplicate(CMCellAddr a, const CMFormulaRecord* r)
     auto* copy = pool ? static_cast<CMFormulaRecord*>(CMPoolAlloc(pool, size)) : nullptr;
     if (!copy) return nullptr;
     std::memcpy(static_cast<void*>(copy), r, size);
-    copy->orderLink = copy->previous = copy->next = nullptr;
-    copy->lengthWord &= kCMCodeLengthMask;
-    if (CMValueKind(r->value) == kCMValueString && r->value.text &&
-        !(copy->value.text = CMPoolDupString(CMCoreStringPool(), r->value.text))) {
-        CMMemFree(copy);
-        return nullptr;
+    copy->position = kCMNoPosition;
+    copy->flags = CMFormulaFlags(r);
+    copy->value.bits = 0;
+    if (const char* text = CMFormulaText(r)) {
+        CMEvalValue v{kCMValueString, 0, CMPoolDupString(CMCoreStringPool(), text)};
+        if (!v.text) {
+            CMMemFree(copy);
+            return nullptr;
+        }
+        CMFormulaStoreValue(copy, &v);
+    } else {
+        copy->value = r->value;
     }
     // The copy holds its own uses of what the code refers to, as its release will drop them.
     const uint8_t* code = CMFormulaCode(copy);
@@ -134,8 +142,7 @@ CMFormulaRecord* CMFormulaDuplicate(CMCellAddr a, const CMFormulaRecord* r)
 
 void CMFormulaRelease(CMFormulaRecord* r, uint32_t mode)
 {
-    if (CMValueKind(r->value) == kCMValueString && r->value.text) CMStrPoolFreeString(r->value.text);
-    r->value = {0, nullptr};
+    CMFormulaFreeValue(r);
     if (mode & 0xE0) CMFormulaReleaseRefs(r, mode);
 }
 
@@ -147,7 +154,8 @@ void CMFormulaFree(CMFormulaRecord* r)
 
 uint32_t CMFormulaPlace(CMCellAddr a, CMFormulaRecord* r, uint8_t type, uint32_t chainFlags)
 {
-    if (CMSlotStore(a, uint64_t(reinterpret_cast<uintptr_t>(r)), uint8_t((type & 0xF0) | kCMKindFormula))) {
+    if (((chainFlags & 2) && !CMChainReserve()) ||
+        CMSlotStore(a, uint64_t(reinterpret_cast<uintptr_t>(r)), uint8_t((type & 0xF0) | kCMKindFormula))) {
         CMFormulaRelease(r, 0xA0);
         CMMemFree(r);
         return kCMErrOutOfMemory;
@@ -179,12 +187,10 @@ uint32_t CMFormulaStoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32
         DropValue(value);
         return rc;
     }
-    r->orderLink = nullptr;
-    r->previous = r->next = nullptr;
-    r->value = {0, nullptr};
+    r->value.bits = 0;
+    r->position = kCMNoPosition;
     r->address = g;
-    r->lengthWord = uint16_t(length);
-    r->givenFlags = flags & kCMFormulaReport;
+    r->lengthWord = uint16_t(length | ((flags & kCMFormulaReport) ? kCMGivenReport : 0));
     r->flags = flags;
     std::memcpy(CMFormulaCode(r), code, length);
     if (value) {
@@ -238,7 +244,7 @@ int32_t CMFormulaGet(CMCellAddr a, uint16_t file, CMFormulaBlock* block)
     if (!block->code || block->room < length) return int32_t(kCMErrFormulaTooLong);
     block->value = r->value;
     block->kind = CMValueKind(r->value);
-    block->flags = r->flags;
+    block->flags = CMFormulaFlags(r);
     std::memcpy(block->code, CMFormulaCode(r), length);
     block->length = length;
     return 0;

@@ -21,14 +21,11 @@ enum : uint8_t {
     kCMFormulaForceNext = 0x80,  // the next formula of the chain is evaluated after it
 };
 
-// Code length word: bits 0-11 the length, bits 12-15 the marks of the natural order.
+// Code length word: bits 0-11 the length, bit 12 the report flag the compiler gave (ordering
+// derives the others again from what it meets).
 enum : uint16_t {
     kCMCodeLengthMask = 0x0FFF,
-    kCMOrderSeveral = 0x1000,
-    kCMOrderPlaced = 0x2000,
-    kCMOrderVisiting = 0x4000,
-    kCMOrderSeen = 0x8000,
-    kCMOrderMarks = 0xF000,
+    kCMGivenReport = 0x1000,
 };
 
 // Value kinds of a formula (under the non-number mark, and the kinds the evaluator hands over).
@@ -39,15 +36,27 @@ enum : uint32_t {
 };
 inline constexpr uint64_t kCMNonNumber = 0xFFFF000000000000ull;
 
-// A formula's value: a double, or a non-number whose top 16 bits are 0xFFFF with its kind in
-// bits 40-47 (0 none, 192 ERR, 208 NA, 224 string with its length byte in bits 32-39). A
-// string's text (in "Core MM") lies beside the word, since a pointer does not fit in it.
+// A formula's value as a cell's formula block hands it out: a double, or a non-number whose top
+// 16 bits are 0xFFFF with its kind in bits 40-47 (0 none, 192 ERR, 208 NA, 224 string with its
+// length byte in bits 32-39), and a string's text (in "Core MM") beside it.
 struct CMCellValue {
     uint64_t bits;
     char* text;
 };
 uint32_t CMValueKind(const CMCellValue& value);  // 1 for a number, else the kind byte
 double CMValueNumber(const CMCellValue& value);  // 0 for a non-number
+
+// The value as the record keeps it, in 8 bytes: a string's text is held through a 32-bit handle
+// in the low word (0: no text).
+struct CMStoredValue {
+    uint64_t bits;
+    operator CMCellValue() const;  // the text looked up
+};
+inline uint32_t CMValueKind(const CMStoredValue& value)
+{
+    return (value.bits & kCMNonNumber) != kCMNonNumber ? kCMValueNumber : uint32_t(value.bits >> 40) & 0xFF;
+}
+double CMValueNumber(const CMStoredValue& value);
 
 // What an evaluation leaves: kind 0 blank, 1 number, 192 ERR, 208 NA, 224 string whose text is
 // handed over (a string that could not be made has no text).
@@ -58,29 +67,44 @@ struct CMEvalValue {
 };
 
 // The record of a formula cell, allocated in its sheet's pool with the code right after the
-// flags byte. Pointer fields are pointer-sized, so the header is 29 bytes plus the widening of
-// three links and the string beside the value.
+// flags byte. While the record is in the chain, its flags and its order link live with its
+// position there (CMFormulaFlags, CMFormulaOrderLink); out of it, the flags byte keeps them.
 struct CMFormulaRecord {
-    CMFormulaRecord* orderLink;  // the dependant to mark dirty after evaluation (natural order)
-    union {
-        CMFormulaRecord* previous;  // in the chain
-        uintptr_t number;  // the order number while the natural order runs
-    };
-    CMFormulaRecord* next;
-    CMCellValue value;
+    CMStoredValue value;
+    uint32_t position;  // in the chain, kCMNoPosition out of it
     CMCellAddr address;  // packed global address
     uint16_t lengthWord;
-    uint16_t givenFlags;  // the compiler's flags that ordering keeps (report)
     uint8_t flags;
 };
+inline constexpr uint32_t kCMNoPosition = 0xFFFFFFFFu;
 inline constexpr size_t kCMFormulaHeader = offsetof(CMFormulaRecord, flags) + 1;
-static_assert(kCMFormulaHeader == 29 + 3 * (sizeof(void*) - 4) + sizeof(char*));
+static_assert(kCMFormulaHeader == 19);
 inline uint8_t* CMFormulaCode(CMFormulaRecord* r) { return reinterpret_cast<uint8_t*>(r) + kCMFormulaHeader; }
 inline const uint8_t* CMFormulaCode(const CMFormulaRecord* r)
 {
     return reinterpret_cast<const uint8_t*>(r) + kCMFormulaHeader;
 }
 inline uint32_t CMFormulaLength(const CMFormulaRecord* r) { return r->lengthWord & kCMCodeLengthMask; }
+const char* CMFormulaText(const CMFormulaRecord* r);  // a string value's text, else null
+
+// The chain's positions as walks read them inline: the formula at each (null: a hole left by one
+// that went), its flags, and the position of its order link. The store's own; it changes them.
+struct CMChainView {
+    CMFormulaRecord** records;
+    uint8_t* flags;
+    uint32_t* links;
+    uint32_t end;  // positions in use
+};
+extern CMChainView gCMChainView;
+inline uint8_t& CMFormulaFlags(CMFormulaRecord* r)
+{
+    return r->position != kCMNoPosition ? gCMChainView.flags[r->position] : r->flags;
+}
+inline uint8_t CMFormulaFlags(const CMFormulaRecord* r)
+{
+    return r->position != kCMNoPosition ? gCMChainView.flags[r->position] : r->flags;
+}
+CMFormulaRecord* CMFormulaOrderLink(const CMFormulaRecord* r);  // the dependant to wake, or null
 
 // What the formula engine and the cell engine register at start-up; every entry may be null
 // except where said.
@@ -149,7 +173,9 @@ void CMFormulaFree(CMFormulaRecord* r);  // references released, out of the chai
 // --- The chain of formula cells ---
 CMFormulaRecord* CMChainHead();
 CMFormulaRecord* CMChainTail();
+CMFormulaRecord* CMChainNext(const CMFormulaRecord* r);  // null after the tail
+CMFormulaRecord* CMChainPrevious(const CMFormulaRecord* r);  // null before the head
 uint32_t CMChainCount();
-void CMFormulaChainAppend(CMFormulaRecord* r);
+bool CMFormulaChainAppend(CMFormulaRecord* r);  // false when the chain cannot grow
 void CMFormulaChainRemove(CMFormulaRecord* r);
 void CMChainRemoveSheets(uint32_t firstSheet, uint32_t lastSheet);

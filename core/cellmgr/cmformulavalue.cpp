@@ -15,16 +15,22 @@ uint64_t NonNumber(uint32_t kind, uint32_t lengthByte = 0)
     return kCMNonNumber | uint64_t(kind & 0xFF) << 40 | uint64_t(lengthByte & 0xFF) << 32;
 }
 
+bool IsString(uint64_t bits)
+{
+    return (bits & kCMNonNumber) == kCMNonNumber && ((bits >> 40) & 0xFF) == kCMValueString;
+}
+
 void FreeText(CMFormulaRecord* r)
 {
-    if (CMValueKind(r->value) == kCMValueString && r->value.text) CMStrPoolFreeString(r->value.text);
-    r->value.text = nullptr;
+    if (IsString(r->value.bits)) CMStrPoolFreeString(CMValueTextTake(uint32_t(r->value.bits)));
 }
 
 uint32_t StoreString(CMFormulaRecord* r, char* text)
 {
     uint32_t oldKind = CMValueKind(r->value);
-    if (!text) {
+    uint32_t handle = text ? CMValueTextKeep(text) : 0;
+    if (!handle) {
+        CMStrPoolFreeString(text);
         FreeText(r);
         r->value.bits = NonNumber(kCMValueErr);
         return oldKind != kCMValueErr;
@@ -32,14 +38,30 @@ uint32_t StoreString(CMFormulaRecord* r, char* text)
     size_t length = std::strlen(text) + 1;
     uint32_t lengthByte = length > 255 ? 0 : uint32_t(length);
     uint32_t changed = 1;
-    if (oldKind == kCMValueString && r->value.text && ((r->value.bits >> 32) & 0xFF) == lengthByte)
-        changed = std::strcmp(r->value.text, text) != 0;
+    const char* old = CMFormulaText(r);
+    if (old && ((r->value.bits >> 32) & 0xFF) == lengthByte) changed = std::strcmp(old, text) != 0;
     FreeText(r);
-    r->value = {NonNumber(kCMValueString, lengthByte), text};
+    r->value.bits = NonNumber(kCMValueString, lengthByte) | handle;
     return changed;
 }
 
 }  // namespace
+
+CMStoredValue::operator CMCellValue() const
+{
+    return {bits, IsString(bits) ? CMValueTextOf(uint32_t(bits)) : nullptr};
+}
+
+const char* CMFormulaText(const CMFormulaRecord* r)
+{
+    return IsString(r->value.bits) ? CMValueTextOf(uint32_t(r->value.bits)) : nullptr;
+}
+
+void CMFormulaFreeValue(CMFormulaRecord* r)
+{
+    FreeText(r);
+    r->value.bits = 0;
+}
 
 uint32_t CMFormulaStoreValue(CMFormulaRecord* r, CMEvalValue* value)
 {

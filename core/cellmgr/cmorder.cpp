@@ -1,293 +1,387 @@
 // Natural recalculation order: the chain becomes a work list that is ordered without recursion
 // (a precedent moves to the head of the list and is visited next), formulas are numbered in
 // steps of d so that a dependant can sit right behind its precedent, each precedent records the
-// dependant it must wake, and formulas that close a circle are lifted out.
+// dependant it must wake, and formulas that close a circle are lifted out. As it visits the
+// operands of every formula, the pass tells the readers index what each formula reads.
 //
-// While the pass runs, `previous` is a back link for formulas not yet visited, the latest placed
-// precedent of a formula being visited, and the order number of a placed one.
+// The pass works on the chain's positions as they were when it opened, in arrays of its own:
+// `previous` is a back link for formulas not yet visited and the latest placed precedent of a
+// formula being visited; `next` is the work list, then the ordered list; `number` the order
+// number of a placed formula; `marks` the seen, visiting, placed and several marks.
 #include "core/cellmgr/cmrecalc_internal.h"
 
 #include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmref_internal.h"
 #include "core/cellmgr/cmstore_internal.h"
+#include "core/system/cmpool.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <new>
+#include <unordered_map>
 
 namespace {
+
+constexpr uint32_t kNone = kCMNoPosition;
+
+enum : uint8_t {
+    kSeveral = 0x01,
+    kPlaced = 0x02,
+    kVisiting = 0x04,
+    kSeen = 0x08,
+};
 
 constexpr uint8_t kKeptOnVisit =
     kCMFormulaDirty | kCMFormulaVolatile | kCMFormulaByName | kCMFormulaKeptDirty;
 
-// The flags that ordering derives start again from what the compiler gave: a formula that must
-// always be reported stays so, one that only inherited the report through a range does not.
-void ResetDerivedFlags(CMFormulaRecord* r) { r->flags = uint8_t((r->flags & kKeptOnVisit) | r->givenFlags); }
-
 struct OrderState {
-    CMFormulaRecord* workHead = nullptr;
-    CMFormulaRecord* workTail = nullptr;
-    CMFormulaRecord* orderedHead = nullptr;
-    CMFormulaRecord* orderedTail = nullptr;
-    uintptr_t step = 1;
-    uintptr_t running = 0;
-    CMFormulaRecord* inHand = nullptr;
-    CMFormulaRecord* highest = nullptr;
+    uint32_t size = 0;  // positions of the chain when the pass opened
+    uint32_t* next = nullptr;
+    uint32_t* previous = nullptr;
+    uint32_t* number = nullptr;
+    uint32_t* moved = nullptr;  // where each position goes when the pass closes
+    uint8_t* marks = nullptr;
+    uint32_t workHead = kNone;
+    uint32_t workTail = kNone;
+    uint32_t orderedHead = kNone;
+    uint32_t orderedTail = kNone;
+    uint32_t step = 1;
+    uint32_t running = 0;
+    uint32_t inHand = kNone;
+    uint32_t reader = kNone;  // the formula whose operands are being visited
+    uint32_t highest = kNone;
     uint8_t rangeFlags = kCMFormulaRangeSeen;
+    // Shared ranges this pass met that hold no formula: the next formula that reads one does
+    // not walk its cells again.
+    std::unordered_map<CMRefHandle, bool>* formulaFree = nullptr;
 } gOrder;
 
-bool Has(const CMFormulaRecord* r, uint16_t mark) { return (r->lengthWord & mark) != 0; }
+uint8_t& Flags(uint32_t p) { return gCMChainView.flags[p]; }
+uint32_t& Link(uint32_t p) { return gCMChainView.links[p]; }
+bool Has(uint32_t p, uint8_t mark) { return (gOrder.marks[p] & mark) != 0; }
 uint32_t Word(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 
+// The flags that ordering derives start again from what the compiler gave: a formula that must
+// always be reported stays so, one that only inherited the report through a range does not.
+void ResetDerivedFlags(uint32_t p)
+{
+    bool given = gCMChainView.records[p]->lengthWord & kCMGivenReport;
+    Flags(p) = uint8_t((Flags(p) & kKeptOnVisit) | (given ? kCMFormulaReport : 0));
+}
+
 // Several dependants: the formula marks its cell after evaluation so that all of them see it.
-void MarkSeveral(CMFormulaRecord* q)
+void MarkSeveral(uint32_t q)
 {
-    q->lengthWord |= kCMOrderSeveral;
-    q->flags |= kCMFormulaMarking;
+    gOrder.marks[q] |= kSeveral;
+    Flags(q) |= kCMFormulaMarking;
 }
 
-void SetBack(CMFormulaRecord* x, CMFormulaRecord* back)
+void SetBack(uint32_t x, uint32_t back)
 {
-    if (x && !Has(x, kCMOrderVisiting)) x->previous = back;
+    if (x != kNone && !Has(x, kVisiting)) gOrder.previous[x] = back;
 }
 
-void WorkUnlinkAfter(CMFormulaRecord* back, CMFormulaRecord* q)
+void WorkUnlinkAfter(uint32_t back, uint32_t q)
 {
     OrderState& o = gOrder;
-    if (back)
-        back->next = q->next;
+    if (back != kNone)
+        o.next[back] = o.next[q];
     else
-        o.workHead = q->next;
-    if (q->next)
-        SetBack(q->next, back);
+        o.workHead = o.next[q];
+    if (o.next[q] != kNone)
+        SetBack(o.next[q], back);
     else
         o.workTail = back;
-    q->next = nullptr;
+    o.next[q] = kNone;
 }
-
-void Append(CMFormulaRecord* p, CMFormulaRecord* q)
-{
-    OrderState& o = gOrder;
-    o.running += o.step;
-    p->number = o.running;
-    p->next = nullptr;
-    if (o.orderedTail)
-        o.orderedTail->next = p;
-    else
-        o.orderedHead = p;
-    o.orderedTail = p;
-    if (q && Has(q, kCMOrderVisiting) && !Has(q, kCMOrderPlaced)) q->previous = p;
-}
-
-}  // namespace
 
 // A formula being visited keeps no back link; one is looked for (circles only).
-void CMOrderUnlink(CMFormulaRecord* q)
+void Unlink(uint32_t q)
 {
-    CMFormulaRecord* back = nullptr;
-    if (Has(q, kCMOrderVisiting)) {
-        for (CMFormulaRecord* p = gOrder.workHead; p && p != q; p = p->next) back = p;
+    OrderState& o = gOrder;
+    uint32_t back = kNone;
+    if (Has(q, kVisiting)) {
+        for (uint32_t p = o.workHead; p != kNone && p != q; p = o.next[p]) back = p;
     } else {
-        back = q->previous;
+        back = o.previous[q];
     }
     WorkUnlinkAfter(back, q);
 }
 
-void CMOrderPushFront(CMFormulaRecord* q)
+void PushFront(uint32_t q)
 {
     OrderState& o = gOrder;
-    CMOrderUnlink(q);
-    q->next = o.workHead;
-    q->previous = nullptr;
+    Unlink(q);
+    o.next[q] = o.workHead;
+    o.previous[q] = kNone;
     SetBack(o.workHead, q);
     o.workHead = q;
-    if (!o.workTail) o.workTail = q;
+    if (o.workTail == kNone) o.workTail = q;
 }
 
-void CMOrderPlace(CMFormulaRecord* p)
+void Append(uint32_t p, uint32_t q)
 {
     OrderState& o = gOrder;
-    CMFormulaRecord* q = p->orderLink;
-    CMFormulaRecord* r = p->previous;
-    uintptr_t mask = o.step - 1;
+    o.running += o.step;
+    o.number[p] = o.running;
+    o.next[p] = kNone;
+    if (o.orderedTail != kNone)
+        o.next[o.orderedTail] = p;
+    else
+        o.orderedHead = p;
+    o.orderedTail = p;
+    if (q != kNone && Has(q, kVisiting) && !Has(q, kPlaced)) o.previous[q] = p;
+}
+
+void Place(uint32_t p)
+{
+    OrderState& o = gOrder;
+    uint32_t q = Link(p);
+    uint32_t r = o.previous[p];
+    uint32_t mask = o.step - 1;
     bool append = true;
-    if (r && r->orderLink) {
-        bool toP = r->orderLink == p;
-        bool forced = (r->flags & kCMFormulaForceNext) != 0;
-        bool appended = (r->number & mask) == 0;
+    if (r != kNone && Link(r) != kNone) {
+        bool toP = Link(r) == p;
+        bool forced = (Flags(r) & kCMFormulaForceNext) != 0;
+        bool appended = (o.number[r] & mask) == 0;
         // Numbers behind r would run into the next appended one: append instead.
-        bool full = ((r->number + 1) & mask) == 0;
+        bool full = ((o.number[r] + 1) & mask) == 0;
         if (!toP && (forced || appended || full)) {
-            r->flags |= kCMFormulaMarking;
+            Flags(r) |= kCMFormulaMarking;
         } else if (!toP || !(forced || full)) {
-            if (!toP && Has(r, kCMOrderSeveral)) {
-                r->lengthWord &= uint16_t(~kCMOrderSeveral);
-                r->flags &= uint8_t(~kCMFormulaMarking);
+            if (!toP && Has(r, kSeveral)) {
+                o.marks[r] &= uint8_t(~kSeveral);
+                Flags(r) &= uint8_t(~kCMFormulaMarking);
             }
-            if (toP) r->orderLink = nullptr;
-            r->flags |= kCMFormulaForceNext;
-            p->number = r->number + 1;
-            p->next = r->next;
-            r->next = p;
+            if (toP) Link(r) = kNone;
+            Flags(r) |= kCMFormulaForceNext;
+            o.number[p] = o.number[r] + 1;
+            o.next[p] = o.next[r];
+            o.next[r] = p;
             if (o.orderedTail == r) o.orderedTail = p;
-            if (q && Has(q, kCMOrderVisiting) && !Has(q, kCMOrderPlaced) &&
-                (!q->previous || q->previous->number <= p->number))
-                q->previous = p;
+            if (q != kNone && Has(q, kVisiting) && !Has(q, kPlaced) &&
+                (o.previous[q] == kNone || o.number[o.previous[q]] <= o.number[p]))
+                o.previous[q] = p;
             append = false;
         }
-    } else if (r) {
-        r->orderLink = p;
+    } else if (r != kNone) {
+        Link(r) = p;
     }
     if (append) Append(p, q);
-    p->lengthWord |= kCMOrderPlaced;
+    o.marks[p] |= kPlaced;
 }
 
-namespace {
-
 // q closes a circle: whatever waits on it stops waiting, it stays dirty and is placed now.
-void LiftCircular(CMFormulaRecord* q)
+void LiftCircular(uint32_t q)
 {
     OrderState& o = gOrder;
-    for (CMFormulaRecord* list : {o.workHead, o.orderedHead})
-        for (CMFormulaRecord* p = list; p; p = p->next)
-            if (p->orderLink == q) p->orderLink = nullptr;
-    CMRecalcNoteCircular(true, q->address);
+    for (uint32_t list : {o.workHead, o.orderedHead})
+        for (uint32_t p = list; p != kNone; p = o.next[p])
+            if (Link(p) == q) Link(p) = kNone;
+    CMRecalcNoteCircular(true, gCMChainView.records[q]->address);
     gCMRecalc.circularMet = true;
-    q->flags |= kCMFormulaKeptDirty | kCMFormulaDirty;
-    CMOrderUnlink(q);
-    CMOrderPlace(q);
+    Flags(q) |= kCMFormulaKeptDirty | kCMFormulaDirty;
+    Unlink(q);
+    Place(q);
 }
 
 // 1 when q is placed already, 0 when it is not (then it is visited next).
-uint32_t Precedent(CMFormulaRecord* q)
+uint32_t Precedent(uint32_t q)
 {
     OrderState& o = gOrder;
-    if (!Has(q, kCMOrderPlaced) && !Has(q, kCMOrderVisiting)) {
-        if (Has(q, kCMOrderSeen)) {
-            if (o.inHand && q->orderLink == o.inHand) return 0;
-            if (q->orderLink) MarkSeveral(q);
+    if (!Has(q, kPlaced) && !Has(q, kVisiting)) {
+        if (Has(q, kSeen)) {
+            if (o.inHand != kNone && Link(q) == o.inHand) return 0;
+            if (Link(q) != kNone) MarkSeveral(q);
         } else {
-            q->lengthWord |= kCMOrderSeen;
+            o.marks[q] |= kSeen;
             ResetDerivedFlags(q);
         }
-        q->orderLink = o.inHand;
-        CMOrderPushFront(q);
+        Link(q) = o.inHand;
+        PushFront(q);
         return 0;
     }
-    if (!Has(q, kCMOrderPlaced)) {
+    if (!Has(q, kPlaced)) {
         LiftCircular(q);
-        if (q == o.inHand) o.inHand = nullptr;
+        if (q == o.inHand) o.inHand = kNone;
         return 0;
     }
-    if (!o.inHand) return 0;
-    if (!q->orderLink)
-        q->orderLink = o.inHand;
-    else if (q->orderLink != o.inHand)
+    if (o.inHand == kNone) return 0;
+    if (Link(q) == kNone)
+        Link(q) = o.inHand;
+    else if (Link(q) != o.inHand)
         MarkSeveral(q);
     return 1;
 }
 
-void Higher(CMFormulaRecord* q, CMFormulaRecord** highest)
+void Higher(uint32_t q, uint32_t* highest)
 {
-    if (!*highest || q->number > (*highest)->number) *highest = q;
+    if (*highest == kNone || gOrder.number[q] > gOrder.number[*highest]) *highest = q;
 }
+
+// The pass's position of a formula; none for one that joined the chain after the pass opened
+// (the next relink orders it).
+uint32_t PositionOf(const CMFormulaRecord* q) { return q && q->position < gOrder.size ? q->position : kNone; }
 
 void VisitCell(CMCellAddr a)
 {
     CMOrderNoteRow(CMAddrSheet(a), CMAddrRow(a));
-    CMFormulaRecord* q = CMCellFormula(a);
-    if (q && Precedent(q)) Higher(q, &gOrder.highest);
+    CMReadersCell(gOrder.reader, a);
+    uint32_t q = PositionOf(CMCellFormula(a));
+    if (q != kNone && Precedent(q)) Higher(q, &gOrder.highest);
+}
+
+struct RangeVisit {
+    uint32_t highest = kNone;
+    bool cacheable;
+    bool anyFormula = false;
+};
+
+void VisitRangeFormula(CMFormulaRecord* r, void* user)
+{
+    auto* v = static_cast<RangeVisit*>(user);
+    uint32_t q = PositionOf(r);
+    if (q == kNone) return;
+    v->anyFormula = true;
+    if (Precedent(q)) {
+        uint32_t before = v->highest;
+        Higher(q, &v->highest);
+        if (v->highest != before && !(Flags(q) & kCMFormulaMarking)) v->cacheable = false;
+    } else {
+        v->cacheable = false;
+    }
+    Flags(q) |= gOrder.rangeFlags;
 }
 
 void VisitRange(CMRefHandle handle)
 {
+    CMReadersRef(gOrder.reader, handle);
     const CMRefRecord* ref = CMRefGet(handle);
     if (!ref) return;
     uint8_t kind = ref->kind & 0x0F;
     if (kind != kCMRefCell && kind != kCMRefName && kind != kCMRefPlainRange) return;
     // A shared range whose formulas are all placed answers with the one placed last.
-    if (auto* cached = static_cast<CMFormulaRecord*>(CMRefOrderCache(handle))) {
+    if (uint32_t cached = PositionOf(static_cast<CMFormulaRecord*>(CMRefOrderCache(handle)));
+        cached != kNone) {
         Higher(cached, &gOrder.highest);
         return;
     }
+    bool shared = CMRefIsShared(handle);
+    if (shared && gOrder.formulaFree->count(handle)) return;
     CMRefRecord range;
     // A range of a linked file counts only while that file is loaded.
     if (CMRefResolve(ref, &range, 2) != 0) return;
     if (ref->fileId < -2)
         CMOrderNoteRow(CMAddrSheet(range.first), std::max(CMAddrRow(range.first), CMAddrRow(range.last)));
-    struct RangeVisit {
-        CMFormulaRecord* highest = nullptr;
-        bool cacheable;
-    } visit{nullptr, CMRefIsShared(handle)};
-    CMRangeFormulaWalk(
-        range.first, range.last,
-        [](CMFormulaRecord* q, void* user) {
-            auto* v = static_cast<RangeVisit*>(user);
-            if (Precedent(q)) {
-                CMFormulaRecord* before = v->highest;
-                Higher(q, &v->highest);
-                if (v->highest != before && !(q->flags & kCMFormulaMarking)) v->cacheable = false;
-            } else {
-                v->cacheable = false;
-            }
-            q->flags |= gOrder.rangeFlags;
-        },
-        &visit);
-    if (!visit.highest) return;
+    RangeVisit visit{kNone, shared};
+    CMRangeFormulaWalk(range.first, range.last, VisitRangeFormula, &visit);
+    // Formulas join the chain only between passes' slices, and a pass that met one orders
+    // again: a range without formulas stays so for the rest of the pass.
+    if (shared && !visit.anyFormula) (*gOrder.formulaFree)[handle] = true;
+    if (visit.highest == kNone) return;
     if (visit.cacheable) {
-        CMRefOrderCacheSet(handle, visit.highest);
+        CMRefOrderCacheSet(handle, gCMChainView.records[visit.highest]);
         CMRecalcStateSet(kCMStateCellMarks);
     }
     Higher(visit.highest, &gOrder.highest);
 }
 
-void Visit(CMFormulaRecord* p)
+void Visit(uint32_t p)
 {
     OrderState& o = gOrder;
-    if (!Has(p, kCMOrderSeen)) {
-        p->orderLink = nullptr;
-        p->lengthWord |= kCMOrderSeen;
+    if (!Has(p, kSeen)) {
+        Link(p) = kNone;
+        o.marks[p] |= kSeen;
         ResetDerivedFlags(p);
     }
-    p->lengthWord |= kCMOrderVisiting;
-    p->previous = nullptr;
-    o.highest = nullptr;
-    o.rangeFlags = uint8_t(kCMFormulaRangeSeen | ((p->flags & kCMFormulaVolatile) ? kCMFormulaReport : 0));
-    o.inHand = p;
-    const uint8_t* code = CMFormulaCode(p);
-    const uint8_t* end = code + CMFormulaLength(p);
+    o.marks[p] |= kVisiting;
+    o.previous[p] = kNone;
+    o.highest = kNone;
+    o.rangeFlags = uint8_t(kCMFormulaRangeSeen | ((Flags(p) & kCMFormulaVolatile) ? kCMFormulaReport : 0));
+    o.inHand = o.reader = p;
+    const CMFormulaRecord* r = gCMChainView.records[p];
+    const uint8_t* code = CMFormulaCode(r);
+    const uint8_t* end = code + CMFormulaLength(r);
     for (const uint8_t* e = code; CMCodeElemWithin(e, end) && *e != kCMOpHeldCell; e = CMCodeElemNextEx(e)) {
         if (*e == kCMOpCell)
             VisitCell(Word(e + 2));
         else if (*e == kCMOpRef)
             VisitRange(Word(e + 1));
     }
-    if (o.highest && !Has(p, kCMOrderPlaced)) p->previous = o.highest;
+    if (o.highest != kNone && !Has(p, kPlaced)) o.previous[p] = o.highest;
 }
 
-// The ordered list (then anything appended to the chain meanwhile) becomes the chain again.
-void Close(CMFormulaRecord* head, CMFormulaRecord* tail)
+void FreeArrays()
 {
-    CMChainState& c = gCMChain;
-    CMFormulaRecord* latecomers = c.head;
-    CMFormulaRecord* latecomersTail = c.tail;
-    if (tail) tail->next = latecomers;
-    c.head = head ? head : latecomers;
-    c.tail = latecomersTail ? latecomersTail : tail;
-    CMFormulaRecord* back = nullptr;
-    for (CMFormulaRecord* r = c.head; r; r = r->next) {
-        r->previous = back;
-        r->lengthWord &= uint16_t(~kCMOrderMarks);
-        back = r;
-    }
-    if (latecomers) c.relinkNeeded = true;
-    c.orderOpen = false;
+    OrderState& o = gOrder;
+    for (void* array :
+         {static_cast<void*>(o.next), static_cast<void*>(o.previous), static_cast<void*>(o.number),
+          static_cast<void*>(o.moved), static_cast<void*>(o.marks)})
+        CMMemFree(array);
+    delete o.formulaFree;
     gOrder = OrderState{};
+}
+
+// The ordered formulas, then the list given (what an abandoned pass did not reach), then what
+// joined the chain meanwhile become the chain again; the readers index is built for the new
+// positions when every formula was ordered. Without memory for the positions of newcomers the
+// chain keeps its order, and the next relink orders it.
+void Close(uint32_t unreached)
+{
+    OrderState& o = gOrder;
+    CMChainState& c = gCMChain;
+    const CMChainView& v = gCMChainView;
+    bool latecomers = v.end > o.size;
+    if (latecomers) {
+        auto* grown = static_cast<uint32_t*>(CMMemRealloc(o.moved, v.end * uint32_t(sizeof(uint32_t))));
+        if (!grown) {
+            for (uint32_t p = 0; p < o.size; ++p) Link(p) = kNone;
+            CMReadersForget();
+            FreeArrays();
+            c.orderOpen = false;
+            c.first = 0;
+            c.relinkNeeded = true;
+            CMRefOrderCachesClear();
+            return;
+        }
+        o.moved = grown;
+    }
+    uint32_t n = 0;
+    for (uint32_t p = o.orderedHead; p != kNone; p = o.next[p]) o.moved[p] = n++;
+    for (uint32_t p = unreached; p != kNone; p = o.next[p]) o.moved[p] = n++;
+    for (uint32_t p = o.size; p < v.end; ++p)
+        if (v.records[p]) o.moved[p] = n++;
+    for (uint32_t p = 0; p < v.end; ++p)
+        if (!v.records[p]) o.moved[p] = n++;
+    if (latecomers) c.relinkNeeded = true;
+    if (latecomers || unreached != kNone)
+        CMReadersForget();
+    else
+        CMReadersEnd(o.moved);
+    c.orderOpen = false;
+    CMChainPermute(o.moved);
+    FreeArrays();
     // Order numbers end with the pass, and with them what the caches hold.
     CMRefOrderCachesClear();
 }
 
 }  // namespace
+
+void CMOrderUnlink(CMFormulaRecord* q)
+{
+    if (PositionOf(q) != kNone) Unlink(q->position);
+}
+
+void CMOrderPushFront(CMFormulaRecord* q)
+{
+    if (PositionOf(q) != kNone) PushFront(q->position);
+}
+
+void CMOrderPlace(CMFormulaRecord* p)
+{
+    if (PositionOf(p) != kNone) Place(p->position);
+}
 
 void CMOrderNoteRow(uint32_t sheet, uint32_t row)
 {
@@ -298,32 +392,61 @@ void CMOrderNoteRow(uint32_t sheet, uint32_t row)
         b |= 1;
 }
 
-void CMOrderOpen(uintptr_t step)
+bool CMOrderOpen(uint32_t step)
 {
     CMChainState& c = gCMChain;
-    gOrder = OrderState{};
-    gOrder.step = step;
-    gOrder.workHead = c.head;
-    gOrder.workTail = c.tail;
-    c.head = c.tail = nullptr;
-    c.dependencyResume = nullptr;  // the order changes under it
+    const CMChainView& v = gCMChainView;
+    OrderState& o = gOrder;
+    o = OrderState{};
+    TKPoolId heap = CMDataHeap();
+    // One more position than the chain has, so that an empty chain is no special case.
+    uint32_t words = (v.end + 1) * uint32_t(sizeof(uint32_t));
+    o.size = v.end;
+    o.next = static_cast<uint32_t*>(CMPoolAlloc(heap, words));
+    o.previous = static_cast<uint32_t*>(CMPoolAlloc(heap, words));
+    o.number = static_cast<uint32_t*>(CMPoolAlloc(heap, words));
+    o.moved = static_cast<uint32_t*>(CMPoolAlloc(heap, words));
+    o.marks = static_cast<uint8_t*>(CMHeapAlloc(heap, v.end + 1));
+    o.formulaFree = new (std::nothrow) std::unordered_map<CMRefHandle, bool>;
+    if (!o.next || !o.previous || !o.number || !o.moved || !o.marks || !o.formulaFree) {
+        FreeArrays();
+        return false;
+    }
+    o.step = step;
+    // The work list is the chain in its order.
+    uint32_t back = kNone;
+    for (uint32_t p = 0; p < v.end; ++p) {
+        if (!v.records[p]) continue;
+        o.previous[p] = back;
+        o.next[p] = kNone;
+        if (back != kNone)
+            o.next[back] = p;
+        else
+            o.workHead = p;
+        back = p;
+    }
+    o.workTail = back;
+    c.first = v.end;
+    c.dependencyResume = kCMNoPosition;  // the order changes under it
     c.orderOpen = true;
+    CMReadersBegin();
+    return true;
 }
 
 uint32_t CMNaturalOrderStep(uint32_t sliced)
 {
     OrderState& o = gOrder;
-    while (o.workHead) {
-        CMFormulaRecord* p = o.workHead;
-        if (Has(p, kCMOrderVisiting)) {
-            WorkUnlinkAfter(nullptr, p);
-            CMOrderPlace(p);
+    while (o.workHead != kNone) {
+        uint32_t p = o.workHead;
+        if (Has(p, kVisiting)) {
+            WorkUnlinkAfter(kNone, p);
+            Place(p);
         } else {
             Visit(p);
         }
-        if (sliced && o.workHead && CMRecalcDeadlinePassed() && CMRecalcYield()) return 1;
+        if (sliced && o.workHead != kNone && CMRecalcDeadlinePassed() && CMRecalcYield()) return 1;
     }
-    Close(o.orderedHead, o.orderedTail);
+    Close(kNone);
     return 0;
 }
 
@@ -335,15 +458,14 @@ void CMOrderSettle()
 void CMOrderAbort()
 {
     if (!gCMChain.orderOpen) {
-        gOrder = OrderState{};
+        FreeArrays();
         return;
     }
     OrderState& o = gOrder;
     // Ordered part first, then what was not reached; the next relink orders it all again.
-    CMFormulaRecord* head = o.orderedHead ? o.orderedHead : o.workHead;
-    CMFormulaRecord* tail = o.workTail ? o.workTail : o.orderedTail;
-    if (o.orderedTail) o.orderedTail->next = o.workHead;
-    for (CMFormulaRecord* r = head; r; r = r->next) r->orderLink = nullptr;
-    Close(head, tail);
+    for (uint32_t p = o.orderedHead; p != kNone; p = o.next[p]) Link(p) = kNone;
+    for (uint32_t p = o.workHead; p != kNone; p = o.next[p]) Link(p) = kNone;
+    uint32_t unreached = o.workHead;
     gCMChain.relinkNeeded = true;
+    Close(unreached);
 }

@@ -12,6 +12,8 @@
 #include "framework/kernel/tkundo.h"
 #include "platform/win32/w32clock.h"
 
+#include <cstring>
+
 CMRecalcRun gCMRecalc;
 
 namespace {
@@ -75,9 +77,13 @@ void CMDbSetHooks(const CMDbHooks* hooks) { gDb = hooks; }
 
 void CMFormulaStateReset()
 {
+    // The arrays lived in the data heap, which goes with the store.
     gCMChain = CMChainState{};
+    gCMChainView = CMChainView{nullptr, nullptr, nullptr, 0};
     gCMRecalc = CMRecalcRun{};
     CMOrderAbort();
+    CMReadersForget();
+    CMValueTextsReset();
 }
 
 void CMRecalcDeadlineRenew() { gCMRecalc.deadline = GetTickCount() + kCMRecalcSlice; }
@@ -140,9 +146,9 @@ void CMRecalcPropagate()
         SetIndicator(true);
     }
     gCMChain.walkInProgress = false;
-    gCMChain.resume = nullptr;
+    gCMChain.resume = kCMNoPosition;
     gCMChain.resuming = false;
-    gCMChain.dependencyResume = nullptr;
+    gCMChain.dependencyResume = kCMNoPosition;
     gCMRecalc.iteration = 0;
 }
 
@@ -162,7 +168,17 @@ void CMRecalcHeldRequest()
 
 void CMRecalcAll()
 {
-    for (CMFormulaRecord* r = gCMChain.head; r; r = r->next) r->flags |= kCMFormulaDirty;
+    // A pass over the flags, eight at a time; holes are never due, whatever their flags say.
+    CMChainView& v = gCMChainView;
+    uint32_t p = gCMChain.first;
+    for (; p < v.end && (p & 7); ++p) v.flags[p] |= kCMFormulaDirty;
+    for (; p + 8 <= v.end; p += 8) {
+        uint64_t w;
+        std::memcpy(&w, v.flags + p, sizeof w);
+        w |= 0x0101010101010101u * kCMFormulaDirty;
+        std::memcpy(v.flags + p, &w, sizeof w);
+    }
+    for (; p < v.end; ++p) v.flags[p] |= kCMFormulaDirty;
     gCMRecalc.state |= kCMStateDirty;
 }
 

@@ -121,6 +121,11 @@ CMFormulaRecord* CMRecalcPassStart(bool* forced);
 // Cleared by a change that drops the walk (a store, a formula leaving the chain): a pass that
 // finds it cleared after an evaluation stops, since the chain may no longer be the one it walked.
 bool CMRecalcPassInProgress();
+// From r on (r included), the first formula that the pass may have to evaluate: dirty, or while
+// dependency checking is on one that may read a marked cell or changed reference (every one
+// when the store cannot tell); null at the end of the chain. *passed counts the formulas passed
+// over on the way.
+CMFormulaRecord* CMRecalcNextDue(CMFormulaRecord* r, uint32_t* passed);
 void CMRecalcPassStop(CMFormulaRecord* next, bool forced);  // the stopped pass goes on at next
 void CMRecalcPassLeftDirty(CMFormulaRecord* r);  // r stays dirty after the pass visited it
 // The end of the chain: 0, or 1 when the pass was dropped meanwhile; the dirty and dependency

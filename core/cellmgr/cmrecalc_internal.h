@@ -3,25 +3,30 @@
 
 #include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmrecalc.h"
+#include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmstore_internal.h"
 
 #include <cstdint>
 
+// The one chain of formula cells as positions: the arrays of gCMChainView, grown at the end as
+// formulas join, with holes where they leave until the next relink packs them again.
 struct CMChainState {
-    CMFormulaRecord* head = nullptr;
-    CMFormulaRecord* tail = nullptr;
-    uint32_t count = 0;
+    uint32_t capacity = 0;  // positions the arrays have room for
+    uint32_t count = 0;  // formulas in the chain
+    // While a natural-order pass holds the positions below this one, walks see the chain from
+    // here (the formulas that joined since it opened).
+    uint32_t first = 0;
     bool resuming = false;  // a stopped fixed-order pass goes on where it stopped
     // The evaluation pass: in progress from its start to the end of the chain; a stopped pass
     // goes on at its saved position; a pass that starts with nothing marked dirty since the
     // last one starts at the first formula the last one left dirty (the second start).
     bool walkInProgress = false;
-    CMFormulaRecord* resume = nullptr;
+    uint32_t resume = kCMNoPosition;
     bool resumeForced = false;  // the formula at the resume point follows a 0x80 formula
-    CMFormulaRecord* secondStart = nullptr;
-    CMFormulaRecord* leftDirty = nullptr;  // the first formula the running pass left dirty
+    uint32_t secondStart = kCMNoPosition;
+    uint32_t leftDirty = kCMNoPosition;  // the first formula the running pass left dirty
     bool fullPass = false;  // every evaluated formula passes its effects on, changed or not
-    CMFormulaRecord* dependencyResume = nullptr;  // where a stopped dependency pass goes on
+    uint32_t dependencyResume = kCMNoPosition;  // where a stopped dependency pass goes on
     bool relinkNeeded = false;
     bool relinkRequested = false;
     bool namesToCheck = false;
@@ -30,6 +35,15 @@ struct CMChainState {
     // reaching row 16384; passed on to the loaded files' large-row marks by the relink pass.
     uint8_t largeRows[256] = {};
 };
+extern CMChainState gCMChain;
+// The first formula at or after a position, or null.
+CMFormulaRecord* CMChainAtOrAfter(uint32_t position);
+// Makes room for one more formula at the end; false when memory runs out.
+bool CMChainReserve();
+// Puts the chain in a new order without moving a record: moved[p] is the new position of what
+// sits at p, one each of 0 to the end, the formulas on the first ones; order links follow (the
+// array is used up). Holes go and every saved position of the walks with them.
+void CMChainPermute(uint32_t* moved);
 void CMOrderNoteRow(uint32_t sheet, uint32_t row);
 extern CMChainState gCMChain;
 
@@ -72,6 +86,14 @@ struct CMRecalcRun {
 extern CMRecalcRun gCMRecalc;
 
 void CMFormulaStateReset();  // chain, driver and order state (start-up and termination)
+
+// Texts of string values (cmvaluetext.cpp): a handle for a text the table now holds (0 when it
+// cannot grow: the text stays the caller's), the text of a handle, and the text taken back out.
+uint32_t CMValueTextKeep(char* text);
+char* CMValueTextOf(uint32_t handle);
+char* CMValueTextTake(uint32_t handle);
+void CMValueTextsReset();
+void CMFormulaFreeValue(CMFormulaRecord* r);  // a string's text freed, the value none
 void CMRegisterFormulaReplays();
 // Puts a record into its slot; chain flag 2 appends it to the chain dirty, flag 1 then
 // evaluates it at once under manual recalculation. 0 or kCMErrOutOfMemory (the record is freed).
@@ -108,13 +130,33 @@ uint32_t CMRangeEraseBlock(CMCellAddr first, CMCellAddr last, CMEraseVeto veto, 
 void CMRangeFormulaWalk(CMCellAddr first, CMCellAddr last, void (*fn)(CMFormulaRecord* r, void* user),
                         void* user);
 
-// Natural order: a pass over the chain as its work list, numbered in steps of d.
-void CMOrderOpen(uintptr_t step);
+// Natural order: a pass over the chain as its work list, numbered in steps of d; false when
+// there is no memory for it.
+bool CMOrderOpen(uint32_t step);
 uint32_t CMNaturalOrderStep(uint32_t sliced);  // 0 ordered, 1 stopped for waiting input
 void CMOrderAbort();  // the chain whole again, marks cleared
 void CMOrderUnlink(CMFormulaRecord* q);  // out of the work list (head and tail kept)
 void CMOrderPushFront(CMFormulaRecord* q);  // to the head of the work list, to be visited next
 void CMOrderPlace(CMFormulaRecord* p);  // into the ordered list: behind its latest precedent or appended
+
+// The readers index (cmreaders.cpp). A natural-order pass gathers what every formula reads, at
+// the positions it opened with, and builds the index for the positions it closes with; until
+// then, and after anything that needs a relink, the index does not answer.
+void CMReadersBegin();
+void CMReadersCell(uint32_t reader, CMCellAddr a);  // an inline cell operand of the formula at reader
+void CMReadersRef(uint32_t reader, CMRefHandle handle);  // a reference operand
+void CMReadersEnd(const uint32_t* moved);  // moved[p]: the new position of the formula at p
+void CMReadersForget();
+// True while the candidates of marks are all there is to test: the index was built with no mark
+// set, and every mark since went through the three calls below.
+bool CMReadersAnswer();
+void CMReadersOfCell(CMCellAddr a);  // the formulas that may read a marked cell become candidates
+void CMReadersOfRange(CMCellAddr first, CMCellAddr last);
+void CMReadersOfRef(CMRefHandle handle);  // a reference record marked as changed
+void CMReadersClearCandidates();  // the marks are cleared
+// One bit per position: the formulas that may read a mark.
+extern uint64_t* gCMCandidates;
+inline bool CMReadersCandidate(uint32_t p) { return (gCMCandidates[p >> 6] >> (p & 63)) & 1; }
 
 // Elements of compiled code through the engine's hooks.
 uint32_t CMCodeElemLengthEx(const uint8_t* element);  // 215-219 of the database engine too

@@ -19,8 +19,9 @@ uint32_t EvaluateMarked(CMCellAddr, void* record, uint8_t, void*)
 {
     auto* r = static_cast<CMFormulaRecord*>(record);
     uint32_t changed = CMFormulaEvaluate(r);
-    if (!(r->flags & kCMFormulaKeptDirty)) r->flags &= uint8_t(~kCMFormulaDirty);
-    if (changed || (r->flags & kCMFormulaReport)) CMCellValuesChanged(r->address);
+    uint8_t& flags = CMFormulaFlags(r);
+    if (!(flags & kCMFormulaKeptDirty)) flags &= uint8_t(~kCMFormulaDirty);
+    if (changed || (flags & kCMFormulaReport)) CMCellValuesChanged(r->address);
     CMCellMarkSet(r->address);
     gCMRecalc.state |= kCMStateCellMarks;
     return 0;

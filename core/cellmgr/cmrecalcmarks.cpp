@@ -44,6 +44,23 @@ bool ForGroups(CMCellAddr first, CMCellAddr last, Fn fn)
     return false;
 }
 
+// The first candidate of the readers index at or after r's position, or null.
+CMFormulaRecord* NextCandidate(CMFormulaRecord* r)
+{
+    const CMChainView& v = gCMChainView;
+    for (uint32_t p = r->position; p < v.end;) {
+        uint64_t bits = gCMCandidates[p >> 6] >> (p & 63);
+        if (!bits) {
+            p = (p | 63) + 1;
+            continue;
+        }
+        p += uint32_t(__builtin_ctzll(bits));
+        if (p < v.end && v.records[p]) return v.records[p];
+        ++p;
+    }
+    return nullptr;
+}
+
 CMMarkGroup* GroupOf(CMCellAddr a, uint32_t* bit)
 {
     CMColumnTable* t = CMSheetAt(CMAddrSheet(a)) ? CMSheetTable(CMAddrSheet(a)) : nullptr;
@@ -61,8 +78,11 @@ void CMCellMarkSet(CMCellAddr a)
 {
     uint32_t bit;
     if (CMMarkGroup* g = GroupOf(a, &bit)) {
+        uint8_t& marks = g->marks[CMAddrRow(a) - g->firstRow];
+        if (marks & bit) return;
         g->mask |= bit;
-        g->marks[CMAddrRow(a) - g->firstRow] |= uint8_t(bit);
+        marks |= uint8_t(bit);
+        CMReadersOfCell(a);
     }
 }
 
@@ -77,6 +97,7 @@ uint32_t CMCellMarkTest(CMCellAddr a)
 void CMCellMarksClear()
 {
     gCMRecalc.rangeWhole = false;
+    CMReadersClearCandidates();
     for (uint32_t s = 0; CMSheetAt(s); ++s) {
         CMColumnTable* t = CMSheetTable(s);
         if (!t) continue;
@@ -93,6 +114,7 @@ void CMRangeMark(CMCellAddr first, CMCellAddr last)
 {
     gCMRecalc.rangeFirst = first;
     gCMRecalc.rangeWhole = true;
+    CMReadersOfRange(first, last);
     ForGroups(first, last, [](CMMarkGroup& g, uint32_t bits, uint8_t* marks, uint32_t rows) {
         g.mask |= bits;
         for (uint32_t i = 0; i < rows; ++i) marks[i] |= uint8_t(bits);
@@ -146,15 +168,24 @@ uint32_t CMFormulaDependsOnMarks(const CMFormulaRecord* r)
 uint32_t CMRecalcDependencyPass(uint32_t sliced)
 {
     CMChainState& c = gCMChain;
-    CMFormulaRecord* p = c.dependencyResume ? c.dependencyResume : c.head;
-    c.dependencyResume = nullptr;
-    for (uint32_t n = 1; p; p = p->next, ++n) {
-        if (!(p->flags & kCMFormulaDirty) && CMFormulaDependsOnMarks(p)) {
-            p->flags |= kCMFormulaDirty;
+    CMFormulaRecord* p =
+        c.dependencyResume != kCMNoPosition ? CMChainAtOrAfter(c.dependencyResume) : CMChainHead();
+    c.dependencyResume = kCMNoPosition;
+    // Only formulas that read a mark can become dirty: the readers index finds them, or else
+    // every formula is tested.
+    bool candidates = CMReadersAnswer();
+    for (uint32_t n = 1; p; p = CMChainNext(p), ++n) {
+        if (candidates) {
+            p = NextCandidate(p);
+            if (!p) break;
+        }
+        uint8_t& flags = CMFormulaFlags(p);
+        if (!(flags & kCMFormulaDirty) && CMFormulaDependsOnMarks(p)) {
+            flags |= kCMFormulaDirty;
             gCMRecalc.state |= kCMStateDirty;
         }
-        if (sliced && n % kCMDependencySlice == 0 && p->next && CMRecalcMustStop()) {
-            c.dependencyResume = p->next;
+        if (sliced && n % kCMDependencySlice == 0 && CMChainNext(p) && CMRecalcMustStop()) {
+            c.dependencyResume = CMChainNext(p)->position;
             return 1;
         }
     }
@@ -193,6 +224,7 @@ void CMRefChanged(CMRefHandle handle)
         return;
     }
     CMRefMarksSet(handle, kCMRefChanged);
+    CMReadersOfRef(handle);
     gCMRecalc.state |= bits;
     if (bits & kCMStateDirty) CMRecalcPropagate();
 }

@@ -12,10 +12,10 @@ constexpr uint32_t kModeCircular = 19;
 
 // The smallest power of two d with (2 * count + 2) * d of at least 0xFFFFFF: the numbers of the
 // ordered chain spread over that space with room behind each appended one.
-uintptr_t NumberingStep(uint32_t count)
+uint32_t NumberingStep(uint32_t count)
 {
     uint64_t need = 0xFFFFFF, slots = 2ull * count + 2;
-    uintptr_t d = 1;
+    uint32_t d = 1;
     while (slots * d < need) d <<= 1;
     return d;
 }
@@ -39,11 +39,15 @@ uint32_t CMRelinkPass(uint32_t flags)
         CMRecalcNoteCircular(false, 0);
         c.resuming = false;
         c.walkInProgress = false;
-        c.secondStart = nullptr;
+        c.secondStart = kCMNoPosition;
         // Order links are new: the next walk passes every formula's effects on.
         c.fullPass = true;
         c.namesToCheck = true;
-        if (c.count) CMOrderOpen(NumberingStep(c.count));
+        // Without memory for the pass the chain keeps its order and the relink stays due.
+        if (c.count && !CMOrderOpen(NumberingStep(c.count))) {
+            c.relinkNeeded = true;
+            return 1;
+        }
     }
     if (c.orderOpen && CMNaturalOrderStep(flags & 2)) return 1;
     CMRecalcIndicator(gCMRecalc.circularMet && CMRecalcSettingsNow().order == 0, 4);

@@ -5,6 +5,7 @@
 #include "core/cellmgr/cmcells_internal.h"
 
 #include <algorithm>
+#include <cstring>
 
 void CMCellValuesChanged(CMCellAddr a)
 {
@@ -92,35 +93,80 @@ CMFormulaRecord* CMRecalcPassStart(bool* forced)
     CMChainState& c = gCMChain;
     *forced = false;
     // A stopped dependency pass leaves its place: this pass starts afresh.
-    if (c.dependencyResume) {
-        c.dependencyResume = nullptr;
+    if (c.dependencyResume != kCMNoPosition) {
+        c.dependencyResume = kCMNoPosition;
         c.walkInProgress = false;
     }
-    if (c.walkInProgress && c.resume) {
-        CMFormulaRecord* r = c.resume;
+    if (c.walkInProgress && c.resume != kCMNoPosition) {
+        CMFormulaRecord* r = CMChainAtOrAfter(c.resume);
         *forced = c.resumeForced;
-        c.resume = nullptr;
+        c.resume = kCMNoPosition;
         return r;
     }
     c.walkInProgress = true;
-    c.resume = nullptr;
-    c.leftDirty = nullptr;
+    c.resume = kCMNoPosition;
+    c.leftDirty = kCMNoPosition;
     // Nothing marked dirty since the last pass: what that pass left dirty is the first work.
     bool marked = gCMRecalc.state & (kCMStateDirty | kCMStateDependency);
-    return marked || !c.secondStart ? c.head : c.secondStart;
+    return marked || c.secondStart == kCMNoPosition ? CMChainHead() : CMChainAtOrAfter(c.secondStart);
+}
+
+namespace {
+
+constexpr uint64_t kEachByte = 0x0101010101010101u;
+
+// Whether the formula at p may have to be evaluated: it is dirty, or dependency checking is on
+// and it may read a mark (any formula may, when the readers index does not answer).
+bool MayBeDue(uint32_t p, bool dependency, bool candidates)
+{
+    if (!gCMChainView.records[p]) return false;
+    if (gCMChainView.flags[p] & kCMFormulaDirty) return true;
+    return dependency && (!candidates || CMReadersCandidate(p));
+}
+
+}  // namespace
+
+CMFormulaRecord* CMRecalcNextDue(CMFormulaRecord* r, uint32_t* passed)
+{
+    const CMChainView& v = gCMChainView;
+    uint32_t from = r ? r->position : v.end;
+    uint32_t p = from;
+    bool dependency = gCMRecalc.state & kCMStateDependency;
+    bool candidates = CMReadersAnswer();
+    // Without dependency checking, or with the readers index, only dirty bits and candidate bits
+    // can make a formula due: runs of 64 positions with neither are passed by the word.
+    bool words = !dependency || candidates;
+    while (p < v.end) {
+        if (words && (p & 63) == 0 && p + 64 <= v.end) {
+            uint64_t any = 0;
+            for (uint32_t k = 0; k < 64; k += 8) {
+                uint64_t w;
+                std::memcpy(&w, v.flags + p + k, sizeof w);
+                any |= w;
+            }
+            if (!(any & (kEachByte * kCMFormulaDirty)) && !(dependency && gCMCandidates[p >> 6])) {
+                p += 64;
+                continue;
+            }
+        }
+        if (MayBeDue(p, dependency, candidates)) break;
+        ++p;
+    }
+    *passed = p - from;
+    return p < v.end ? v.records[p] : nullptr;
 }
 
 bool CMRecalcPassInProgress() { return gCMChain.walkInProgress; }
 
 void CMRecalcPassStop(CMFormulaRecord* next, bool forced)
 {
-    gCMChain.resume = next;
+    gCMChain.resume = next->position;
     gCMChain.resumeForced = forced;
 }
 
 void CMRecalcPassLeftDirty(CMFormulaRecord* r)
 {
-    if (!gCMChain.leftDirty) gCMChain.leftDirty = r;
+    if (gCMChain.leftDirty == kCMNoPosition) gCMChain.leftDirty = r->position;
 }
 
 uint32_t CMRecalcPassEnd()
@@ -128,8 +174,8 @@ uint32_t CMRecalcPassEnd()
     CMChainState& c = gCMChain;
     uint32_t result = c.walkInProgress ? 0 : 1;
     c.secondStart = c.leftDirty;
-    c.leftDirty = nullptr;
-    c.resume = nullptr;
+    c.leftDirty = kCMNoPosition;
+    c.resume = kCMNoPosition;
     c.walkInProgress = false;
     c.fullPass = false;
     gCMRecalc.state &= ~uint32_t(kCMStateDirty | kCMStateDependency);
@@ -143,12 +189,14 @@ void CMFormulaWakeDependant(CMFormulaRecord* r)
 {
     // Order links are only as fresh as the last relink; a formula that left the chain since may
     // still be named by one.
-    if (r->orderLink && !gCMChain.relinkNeeded) r->orderLink->flags |= kCMFormulaDirty;
+    if (gCMChain.relinkNeeded || r->position == kCMNoPosition) return;
+    uint32_t link = gCMChainView.links[r->position];
+    if (link != kCMNoPosition) gCMChainView.flags[link] |= kCMFormulaDirty;
 }
 
 void CMFormulaMarkDirtyQuiet(CMFormulaRecord* r)
 {
-    r->flags |= kCMFormulaDirty;
+    CMFormulaFlags(r) |= kCMFormulaDirty;
     gCMRecalc.state |= kCMStateDirty;
     if (CMInRangeChange(r->address)) return;
     CMCellValuesChanged(r->address);
@@ -161,10 +209,11 @@ void CMFormulaMarkDirty(CMFormulaRecord* r)
 {
     // A change that keeps its range's values (a move, a sort) leaves its formulas as they are.
     const CMStoreState& s = CMStore();
+    uint8_t& flags = CMFormulaFlags(r);
     if (s.changeOpen && s.changeFlags &&
-        !(r->flags & (kCMFormulaDirty | kCMFormulaByName | kCMFormulaKeptDirty)))
+        !(flags & (kCMFormulaDirty | kCMFormulaByName | kCMFormulaKeptDirty)))
         return;
-    r->flags |= kCMFormulaDirty;
+    flags |= kCMFormulaDirty;
     gCMRecalc.state |= kCMStateDirty;
     if (CMInRangeChange(r->address)) return;
     CMCellMarkSet(r->address);

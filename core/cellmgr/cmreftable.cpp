@@ -37,8 +37,36 @@ struct Table {
     CMRefHandle* slots;  // the shared records by content; 0 is a free slot
     uint32_t slotCount, sharedCount;
     uint32_t orderCaches;  // records whose order cache is set
+    // Records that got the changed mark since it was last cleared, so that clearing it costs
+    // what was marked; when the list could not grow every record is looked at.
+    CMRefHandle* changed;
+    uint32_t changedCount, changedRoom;
+    bool changedOverflow;
 };
 Table g_table;
+
+void NoteChanged(CMRefHandle handle)
+{
+    Table& t = g_table;
+    if (t.changedOverflow) return;
+    if (t.changedCount == t.changedRoom) {
+        uint32_t room = t.changedRoom ? t.changedRoom * 2 : 64;
+        void* grown = t.changed ? TKMemRealloc(t.changed, room * sizeof(CMRefHandle), 0, kTKCleanupNone)
+                                : TKMemAlloc(kTKGeneralPool, room * sizeof(CMRefHandle), 0, kTKCleanupNone);
+        if (!grown) {
+            t.changedOverflow = true;
+            return;
+        }
+        t.changed = static_cast<CMRefHandle*>(grown);
+        t.changedRoom = room;
+    }
+    t.changed[t.changedCount++] = handle;
+}
+
+bool InClasses(const Entry& e, bool shared, bool counted)
+{
+    return (e.state == kShared && shared) || (e.state == kCounted && counted);
+}
 
 Entry* At(CMRefHandle handle)
 {
@@ -355,7 +383,10 @@ uint8_t CMRefMarks(CMRefHandle handle)
 
 void CMRefMarksSet(CMRefHandle handle, uint8_t bits)
 {
-    if (Entry* e = At(handle)) e->marks |= bits;
+    Entry* e = At(handle);
+    if (!e) return;
+    if ((bits & kCMRefChanged) && !(e->marks & kCMRefChanged)) NoteChanged(handle);
+    e->marks |= bits;
 }
 
 void* CMRefOrderCache(CMRefHandle handle)
@@ -381,10 +412,28 @@ void CMRefOrderCachesClear()
 
 void CMRefMarksClear(bool shared, bool counted, uint8_t bits)
 {
+    Table& t = g_table;
+    if (bits == kCMRefChanged && !t.changedOverflow) {
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < t.changedCount; ++i) {
+            Entry* e = At(t.changed[i]);
+            if (!e || !(e->marks & kCMRefChanged)) continue;
+            if (InClasses(*e, shared, counted))
+                e->marks &= uint8_t(~kCMRefChanged);
+            else
+                t.changed[kept++] = t.changed[i];
+        }
+        t.changedCount = kept;
+        return;
+    }
+    if ((bits & kCMRefChanged) && shared && counted) {
+        t.changedCount = 0;
+        t.changedOverflow = false;
+    }
     for (uint32_t b = 0; b < g_table.blockCount; ++b) {
         for (uint32_t i = 0; i < kBlockRecords; ++i) {
             Entry& e = g_table.blocks[b][i];
-            if (!((e.state == kShared && shared) || (e.state == kCounted && counted))) continue;
+            if (!InClasses(e, shared, counted)) continue;
             if (e.marks & bits & kCMRefOrderCached) {
                 --g_table.orderCaches;
                 e.orderCache = nullptr;
@@ -396,6 +445,10 @@ void CMRefMarksClear(bool shared, bool counted, uint8_t bits)
 
 void CMRefTableTerm()
 {
+    TKMemFree(g_table.changed);
+    g_table.changed = nullptr;
+    g_table.changedCount = g_table.changedRoom = 0;
+    g_table.changedOverflow = false;
     TKMemFree(g_table.slots);
     for (uint32_t b = 0; b < g_table.blockCount; ++b) TKMemFree(g_table.blocks[b]);
     g_table.slots = nullptr;

@@ -183,10 +183,9 @@ uint32_t CMRelocateFormulaRows(int32_t delta, CMFormulaRecord* r)
 uint32_t CMFormulaCopyInto(CMCellAddr, CMCellAddr to, CMFormulaRecord* copy)
 {
     // What ordering and evaluation derived goes; the compiler's flags stay.
-    copy->flags = uint8_t((copy->flags & (kCMFormulaVolatile | kCMFormulaByName | kCMFormulaKeptDirty)) |
-                          copy->givenFlags);
-    copy->lengthWord &= kCMCodeLengthMask;
-    copy->orderLink = copy->previous = copy->next = nullptr;
+    uint8_t given = (copy->lengthWord & kCMGivenReport) ? kCMFormulaReport : 0;
+    copy->flags = uint8_t((CMFormulaFlags(copy) & (kCMFormulaVolatile | kCMFormulaByName | kCMFormulaKeptDirty)) | given);
+    copy->position = kCMNoPosition;
     copy->address = to;
     if (uint32_t rc = CMRelocateFormula(copy)) {
         CMMemFree(copy);

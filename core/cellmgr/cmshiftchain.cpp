@@ -122,7 +122,7 @@ uint32_t CMShiftChainJournal(const CMShiftContext& c)
 {
     if (!CMUndoJournalling()) return 0;
     uint32_t rc = 0;
-    for (CMFormulaRecord* r = CMChainHead(); r && !rc; r = r->next) {
+    for (CMFormulaRecord* r = CMChainHead(); r && !rc; r = CMChainNext(r)) {
         if (Erased(c, r->address)) continue;
         ForEachCellOperand(r, [&](uint8_t* e, uint32_t offset) {
             CMCellAddr moved;
@@ -141,7 +141,7 @@ void CMShiftChainApply(const CMShiftContext& c)
 {
     std::vector<CMFormulaRecord*> dirty;
     bool any = false;
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) {
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r)) {
         CMCellAddr moved;
         if (CMShiftCorner(c, r->address, &moved) == kCMCornerShifted) {
             r->address = moved;
@@ -175,7 +175,7 @@ uint32_t CMRetargetOperands(CMCellAddr from, CMCellAddr to)
     CMOrderSettle();
     // Journalled first, all of it: the records of operands left unchanged by a failure put back
     // what is there.
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) {
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r)) {
         uint32_t rc = 0;
         ForEachCellOperand(r, [&](uint8_t* e, uint32_t offset) {
             if (!rc && Word(e + 2) == from)
@@ -184,7 +184,7 @@ uint32_t CMRetargetOperands(CMCellAddr from, CMCellAddr to)
         if (rc) return rc;
     }
     bool any = false;
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) {
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r)) {
         bool hit = false;
         ForEachCellOperand(r, [&](uint8_t* e, uint32_t) {
             if (Word(e + 2) != from) return;

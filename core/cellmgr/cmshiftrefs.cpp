@@ -203,7 +203,7 @@ void CMFormulasReadingDirty(const std::vector<CMRefHandle>& handles)
 {
     if (handles.empty()) return;
     std::vector<CMFormulaRecord*> dirty;
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next)
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r))
         if (FormulaHolds(r, handles)) dirty.push_back(r);
     for (CMFormulaRecord* r : dirty) CMFormulaMarkDirty(r);
 }

@@ -130,37 +130,59 @@ void FMRecalcPoll()
 
 namespace {
 
+// Formulas the store passed over without a call each: they count as polls, and the queue is
+// peeked once when their count reaches the next 1024.
+void PollPassed(uint32_t passed)
+{
+    if (!passed) return;
+    gPolls += passed - 1;
+    FMRecalcPoll();
+    gPolls %= kPollEvery;
+}
+
+}  // namespace
+
+namespace {
+
 // Evaluates p and passes its effects on where its value changed, where it always reports, or
 // where the store asks the whole pass to; true when the next formula is forced.
 bool EvaluateOne(CMFormulaRecord* p)
 {
     // Cleaned only once evaluated, so that a raised evaluation is tried again.
     uint32_t changed = CMFormulaEvaluate(p);
-    if (!(p->flags & kCMFormulaKeptDirty)) p->flags &= uint8_t(~kCMFormulaDirty);
-    bool full = CMRecalcFullPass(), always = p->flags & kCMFormulaReport;
+    uint8_t& flags = CMFormulaFlags(p);
+    if (!(flags & kCMFormulaKeptDirty)) flags &= uint8_t(~kCMFormulaDirty);
+    bool full = CMRecalcFullPass(), always = flags & kCMFormulaReport;
     if (changed || (always && !full)) CMExtendValueExtent(p->address);
     if (!changed && !full && !always) return false;
-    if (p->flags & kCMFormulaMarking) {
+    if (flags & kCMFormulaMarking) {
         CMCellMarkSet(p->address);
         CMRecalcStateSet(kCMStateDependency | kCMStateCellMarks);
     }
     CMFormulaWakeDependant(p);
-    return (p->flags & kCMFormulaForceNext) != 0;
+    return (flags & kCMFormulaForceNext) != 0;
 }
 
+// The store passes over the formulas that cannot be due and are not forced: they are neither
+// evaluated nor left dirty, and only count towards the poll.
 uint32_t WalkChain(uint32_t sliced)
 {
     bool force;
     CMFormulaRecord* p = CMRecalcPassStart(&force);
-    if (!p) return CMRecalcPassEnd();
     bool waitShown = CMRecalcWaitShown();
     for (;;) {
-        bool due = force || (p->flags & kCMFormulaDirty) ||
+        if (!force) {
+            uint32_t passed;
+            p = CMRecalcNextDue(p, &passed);
+            PollPassed(passed);
+            if (!p) return CMRecalcPassEnd();
+        }
+        bool due = force || (CMFormulaFlags(p) & kCMFormulaDirty) ||
                    ((CMRecalcState() & kCMStateDependency) && CMFormulaDependsOnMarks(p));
         force = due && EvaluateOne(p);
-        if (p->flags & kCMFormulaDirty) CMRecalcPassLeftDirty(p);
+        if (CMFormulaFlags(p) & kCMFormulaDirty) CMRecalcPassLeftDirty(p);
         // Read after the evaluation, which may have changed the chain.
-        CMFormulaRecord* next = p->next;
+        CMFormulaRecord* next = CMChainNext(p);
         if (!next) return CMRecalcPassEnd();
         bool stop = !CMRecalcPassInProgress();
         if (!stop && sliced) {

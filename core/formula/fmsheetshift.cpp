@@ -146,7 +146,7 @@ uint32_t FMSheetShiftJournal(const FMSheetShift& shift)
         },
         &w);
     if (w.rc) return w.rc;
-    for (CMFormulaRecord* r = CMChainHead(); r && !w.rc; r = r->next) {
+    for (CMFormulaRecord* r = CMChainHead(); r && !w.rc; r = CMChainNext(r)) {
         if (SheetGone(shift, r->address)) continue;
         ForEachElement(r, [&](uint8_t* e, uint32_t offset) {
             uint32_t moved;
@@ -176,7 +176,7 @@ void FMSheetShiftApply(const FMSheetShift& shift)
     CMRefFollowNames(w.changed);
     std::vector<CMFormulaRecord*> dirty;
     bool any = false;
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) {
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r)) {
         uint32_t sheet;
         // A formula on a deleted sheet goes with its sheet.
         if (!shift.Move(CMAddrSheet(r->address), &sheet)) continue;

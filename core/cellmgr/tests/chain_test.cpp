@@ -9,8 +9,8 @@ std::vector<CMCellAddr> Chain()
 {
     std::vector<CMCellAddr> out;
     CMFormulaRecord* back = nullptr;
-    for (CMFormulaRecord* r = CMChainHead(); r; back = r, r = r->next) {
-        if (r->previous != back || CMCellFormula(r->address) != r) return {};
+    for (CMFormulaRecord* r = CMChainHead(); r; back = r, r = CMChainNext(r)) {
+        if (CMChainPrevious(r) != back || CMCellFormula(r->address) != r) return {};
         out.push_back(r->address);
     }
     if (back != CMChainTail() || out.size() != CMChainCount()) return {};
@@ -33,7 +33,7 @@ TEST_F(FormulaTest, RemovingSheetsTakesTheirFormulasOut)
     CMChainRemoveSheets(1, 2);
     EXPECT_EQ(CMChainCount(), 2u);
     std::vector<CMCellAddr> left;
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) left.push_back(r->address);
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r)) left.push_back(r->address);
     EXPECT_EQ(left, (std::vector<CMCellAddr>{CMAddrMake(1, 1, 0), CMAddrMake(1, 1, 3)}));
 }
 

@@ -114,7 +114,7 @@ TEST_F(FileRecordTest, EveryKindOfCellIsStoredAndReadBack)
     CMFormulaRecord* r = CMCellFormula(at(1, 0));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(CMValueKind(r->value), kCMValueString);
-    EXPECT_STREQ(r->value.text, "text");
+    EXPECT_STREQ(CMFormulaText(r), "text");
 }
 
 TEST_F(FileRecordTest, MalformedAndUnknownRecordsAreRefused)

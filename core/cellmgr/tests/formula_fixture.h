@@ -244,7 +244,7 @@ public:
         CMFormulaRecord* r = CMCellFormula(a);
         return r ? CMValueNumber(r->value) : CMCellNumber(a);
     }
-    static uint8_t Flags(CMCellAddr a) { return CMCellFormula(a) ? CMCellFormula(a)->flags : 0; }
+    static uint8_t Flags(CMCellAddr a) { return CMCellFormula(a) ? CMFormulaFlags(CMCellFormula(a)) : 0; }
     // Runs the "Recalc" task while it makes itself ready again; the number of steps.
     static uint32_t RunRecalc(uint32_t limit = 100000)
     {

@@ -15,7 +15,7 @@ TEST_F(FormulaTest, ARecordIsItsHeaderAndItsCodeAndJoinsTheChainDirty)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(CMFormulaLength(r), code.size());
     EXPECT_EQ(std::memcmp(CMFormulaCode(r), code.data(), code.size()), 0);
-    EXPECT_EQ(r->flags & kCMFormulaDirty, kCMFormulaDirty);
+    EXPECT_EQ(CMFormulaFlags(r) & kCMFormulaDirty, kCMFormulaDirty);
     EXPECT_EQ(CMChainHead(), r);
     EXPECT_EQ(CMChainCount(), 1u);
     EXPECT_EQ(r->address, A(0, 0));
@@ -99,7 +99,7 @@ TEST_F(FormulaTest, EveryAllocationFailureOfAStoreKeepsTheOldContents)
             EXPECT_NE(CMCellFormula(a), nullptr) << n;
         }
         uint32_t inChain = 0;
-        for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) ++inChain;
+        for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r)) ++inChain;
         EXPECT_EQ(inChain, CMChainCount()) << n;
     }
 }
@@ -195,7 +195,7 @@ TEST_F(FormulaTest, ReplacingAFormulaUndoesWithItsValueAndFlags)
     CMFormulaRecord* r = CMCellFormula(A(0, 0));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(CMValueNumber(r->value), 6);
-    EXPECT_EQ(r->flags & ~kCMFormulaDirty, flags & ~kCMFormulaDirty);
+    EXPECT_EQ(CMFormulaFlags(r) & ~kCMFormulaDirty, flags & ~kCMFormulaDirty);
     EXPECT_EQ(CMChainCount(), 1u);
     EXPECT_EQ(CMChainHead(), r);
 }

@@ -11,7 +11,7 @@ namespace {
 std::vector<CMCellAddr> ChainOrder()
 {
     std::vector<CMCellAddr> out;
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) out.push_back(r->address);
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r)) out.push_back(r->address);
     return out;
 }
 
@@ -27,10 +27,9 @@ TEST_F(FormulaTest, APrecedentMovesInFrontAndForcesItsDependant)
     ASSERT_EQ(CMRelinkPass(0), 0u);
     EXPECT_EQ(ChainOrder(), (std::vector<CMCellAddr>{A(1, 0), A(0, 0)}));
     CMFormulaRecord* b1 = CMCellFormula(A(1, 0));
-    EXPECT_EQ(b1->flags & kCMFormulaForceNext, kCMFormulaForceNext);
-    EXPECT_EQ(b1->orderLink, nullptr);
-    EXPECT_EQ(CMChainTail()->previous, b1);
-    EXPECT_EQ(b1->lengthWord & kCMOrderMarks, 0);
+    EXPECT_EQ(CMFormulaFlags(b1) & kCMFormulaForceNext, kCMFormulaForceNext);
+    EXPECT_EQ(CMFormulaOrderLink(b1), nullptr);
+    EXPECT_EQ(CMChainPrevious(CMChainTail()), b1);
     RunRecalc();
     EXPECT_EQ(Value(A(0, 0)), 4);
 }

@@ -152,7 +152,8 @@ TEST_F(FormulaTest, TheDependencyPassSlicedInFiftiesEndsWithTheMarksOfAWholeOne)
     ASSERT_EQ(CMRecalcDependencyPass(0), 0u);
     std::vector<uint32_t> whole = dirtyRows();
     EXPECT_FALSE(whole.empty());
-    for (uint32_t r = 0; r < kFormulas; ++r) CMCellFormula(A(1, r))->flags &= uint8_t(~kCMFormulaDirty);
+    for (uint32_t r = 0; r < kFormulas; ++r)
+        CMFormulaFlags(CMCellFormula(A(1, r))) &= uint8_t(~kCMFormulaDirty);
 
     gEngine.inputWaiting = 1;
     uint32_t stops = 0;
@@ -171,7 +172,7 @@ TEST_F(FormulaTest, AnUnchangedValueIsNotReportedUnlessTheFormulaAsksForIt)
     Put(A(0, 0), Formula({Num(1)}));
     Put(A(0, 1), Formula({Num(1)}));
     RunRecalc();
-    CMCellFormula(A(0, 1))->flags |= kCMFormulaReport;
+    CMFormulaFlags(CMCellFormula(A(0, 1))) |= kCMFormulaReport;
     gEngine.valueReports = 0;
     CMRecalcAll();
     CMRecalcPropagate();

@@ -86,7 +86,8 @@ TEST_F(RecalcTest, ChainConvergesInOnePass)
     EXPECT_EQ(FMRecalcLoop(0), 0u);
     for (uint32_t row = 2; row <= 300; ++row) ASSERT_EQ(Value(D(row)), row) << row;
     EXPECT_EQ(evaluated.size(), 299u);
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) EXPECT_FALSE(r->flags & kCMFormulaDirty);
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r))
+        EXPECT_FALSE(CMFormulaFlags(r) & kCMFormulaDirty);
 }
 
 TEST_F(RecalcTest, InterruptedPassResumesAndConverges)
@@ -104,9 +105,11 @@ TEST_F(RecalcTest, InterruptedPassResumesAndConverges)
     for (uint32_t row = 2; row <= 100; ++row) ASSERT_EQ(Value(D(row)), row) << row;
     // A formula made dirty while the pass is stopped is found when the pass resumes if it lies
     // after the stop, else by the next pass.
-    auto dirty = [](uint32_t row) { CMCellFormula(D(row))->flags |= kCMFormulaDirty; };
+    // The pass asks only after the formulas it visits (the dirty ones): it stops after D50.
+    auto dirty = [](uint32_t row) { CMFormulaFlags(CMCellFormula(D(row))) |= kCMFormulaDirty; };
     evaluated.clear();
     breakAsked = 0;
+    breakEvery = 2;
     dirty(3);
     dirty(50);
     ASSERT_EQ(FMRecalcLoop(kFMPassSliced), 1u);
@@ -133,12 +136,12 @@ TEST_F(RecalcTest, FlagsDecideEvaluationAndReports)
     AllDirty();
     ASSERT_EQ(CMRecalcNow(0), 0u);
     EXPECT_EQ(reported, (std::vector<std::pair<CMCellAddr, CMCellAddr>>{{D(1), D(3)}}));
-    EXPECT_TRUE(CMCellFormula(D(1))->flags & kCMFormulaDirty) << "kept dirty";
+    EXPECT_TRUE(CMFormulaFlags(CMCellFormula(D(1))) & kCMFormulaDirty) << "kept dirty";
     reported.clear();
     // Set once the natural order has run, since ordering a formula resets its report flag.
-    CMCellFormula(D(3))->flags |= kCMFormulaReport;
+    CMFormulaFlags(CMCellFormula(D(3))) |= kCMFormulaReport;
     AllDirty();
-    CMCellFormula(D(1))->flags &= uint8_t(~kCMFormulaKeptDirty);
+    CMFormulaFlags(CMCellFormula(D(1))) &= uint8_t(~kCMFormulaKeptDirty);
     ASSERT_EQ(CMRecalcNow(0), 0u);
     // Nothing changed: only the formula that always reports is reported.
     EXPECT_EQ(reported, (std::vector<std::pair<CMCellAddr, CMCellAddr>>{{D(3), D(3)}}));
@@ -153,7 +156,8 @@ TEST_F(RecalcTest, DependencyPassFindsChangedReferences)
     ASSERT_EQ(FMRecalcLoop(0), 0u);
     double five = 5;
     ASSERT_EQ(CMPutNumber(kNumber, &five), 0u);
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) r->flags &= uint8_t(~kCMFormulaDirty);
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r))
+        CMFormulaFlags(r) &= uint8_t(~kCMFormulaDirty);
     CMCellMarksClear();
     CMCellMarkSet(kNumber);
     evaluated.clear();
@@ -161,9 +165,9 @@ TEST_F(RecalcTest, DependencyPassFindsChangedReferences)
     EXPECT_TRUE(evaluated.empty()) << "not dirty and no dependency state: not evaluated";
     EXPECT_EQ(Value(D(1)), 2);
     ASSERT_EQ(CMRecalcDependencyPass(0), 0u);
-    EXPECT_TRUE(CMCellFormula(D(1))->flags & kCMFormulaDirty);
-    EXPECT_TRUE(CMCellFormula(D(2))->flags & kCMFormulaDirty) << "a range with a marked cell";
-    EXPECT_FALSE(CMCellFormula(D(3))->flags & kCMFormulaDirty);
+    EXPECT_TRUE(CMFormulaFlags(CMCellFormula(D(1))) & kCMFormulaDirty);
+    EXPECT_TRUE(CMFormulaFlags(CMCellFormula(D(2))) & kCMFormulaDirty) << "a range with a marked cell";
+    EXPECT_FALSE(CMFormulaFlags(CMCellFormula(D(3))) & kCMFormulaDirty);
     ASSERT_EQ(FMRecalcLoop(0), 0u);
     EXPECT_EQ(Value(D(1)), 6);
     EXPECT_EQ(evaluated, (std::vector<CMCellAddr>{D(1), D(2)}));
@@ -221,7 +225,7 @@ TEST_F(RecalcTest, SecondStartIsTheFirstFormulaLeftDirty)
     ASSERT_EQ(FMRecalcLoop(kFMPassSliced), 0u);
     EXPECT_EQ(evaluated, std::vector<CMCellAddr>{D(3)});
     EXPECT_EQ(breakAsked, 1u) << "D1 and D2 were not visited";
-    CMCellFormula(D(1))->flags |= kCMFormulaDirty;
+    CMFormulaFlags(CMCellFormula(D(1))) |= kCMFormulaDirty;
     CMRecalcStateSet(kCMStateDirty);
     evaluated.clear();
     ASSERT_EQ(FMRecalcLoop(kFMPassSliced), 0u);
