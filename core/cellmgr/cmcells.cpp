@@ -375,7 +375,7 @@ uint32_t CopyFormula(CMCellAddr from, const CMFormulaRecord* r, CMCellAddr to)
 uint32_t Recopy(CMFormulaRecord* r)
 {
     CMFormulaRelease(r, 0);
-    r->value = {kCMNonNumber, nullptr};
+    r->value = {kCMNonNumber};
     CMRelinkRequest();
     CMFormulaMarkDirty(r);
     if (!CMRecalcSettingsNow().automatic) CMFormulaEvalNow(r);

@@ -184,7 +184,8 @@ uint32_t CMFormulaCopyInto(CMCellAddr, CMCellAddr to, CMFormulaRecord* copy)
 {
     // What ordering and evaluation derived goes; the compiler's flags stay.
     uint8_t given = (copy->lengthWord & kCMGivenReport) ? kCMFormulaReport : 0;
-    copy->flags = uint8_t((CMFormulaFlags(copy) & (kCMFormulaVolatile | kCMFormulaByName | kCMFormulaKeptDirty)) | given);
+    copy->flags = uint8_t(
+        (CMFormulaFlags(copy) & (kCMFormulaVolatile | kCMFormulaByName | kCMFormulaKeptDirty)) | given);
     copy->position = kCMNoPosition;
     copy->address = to;
     if (uint32_t rc = CMRelocateFormula(copy)) {

@@ -71,7 +71,7 @@ TEST_F(ShiftTest, CellsAndFormulaAddressesMoveWithTheirRows)
     EXPECT_EQ(Value(A(1, 10)), 16);
     EXPECT_EQ(Value(A(1, 1)), 17);
     uint32_t count = 0;
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) ++count;
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r)) ++count;
     EXPECT_EQ(count, 2u);
 }
 
@@ -136,7 +136,7 @@ TEST_F(ShiftTest, EveryAllocationFailureOfAShiftLeavesTheStoreAsItWas)
     fill();
     auto state = [] {
         std::vector<std::string> s = Cells();
-        for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) {
+        for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r)) {
             s.push_back("chain " + std::to_string(r->address));
             for (uint32_t i = 0; i < CMFormulaLength(r); ++i)
                 s.back() += " " + std::to_string(CMFormulaCode(r)[i]);
