@@ -70,11 +70,6 @@ CMFormulaRecord* CMChainTail()
     return tail && tail->position >= gCMChain.first ? tail : nullptr;
 }
 
-CMFormulaRecord* CMChainNext(const CMFormulaRecord* r)
-{
-    return r->position == kCMNoPosition ? nullptr : CMChainAtOrAfter(r->position + 1);
-}
-
 CMFormulaRecord* CMChainPrevious(const CMFormulaRecord* r)
 {
     for (uint32_t p = r->position; p != kCMNoPosition && p > gCMChain.first;)

@@ -173,7 +173,14 @@ void CMFormulaFree(CMFormulaRecord* r);  // references released, out of the chai
 // --- The chain of formula cells ---
 CMFormulaRecord* CMChainHead();
 CMFormulaRecord* CMChainTail();
-CMFormulaRecord* CMChainNext(const CMFormulaRecord* r);  // null after the tail
+// The formula after r in the chain; null after the tail. Inline: every walk takes this step.
+inline CMFormulaRecord* CMChainNext(const CMFormulaRecord* r)
+{
+    if (r->position == kCMNoPosition) return nullptr;
+    for (uint32_t p = r->position + 1; p < gCMChainView.end; ++p)
+        if (gCMChainView.records[p]) return gCMChainView.records[p];
+    return nullptr;
+}
 CMFormulaRecord* CMChainPrevious(const CMFormulaRecord* r);  // null before the head
 uint32_t CMChainCount();
 bool CMFormulaChainAppend(CMFormulaRecord* r);  // false when the chain cannot grow

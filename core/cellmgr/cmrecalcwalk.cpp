@@ -130,6 +130,11 @@ CMFormulaRecord* CMRecalcNextDue(CMFormulaRecord* r, uint32_t* passed)
 {
     const CMChainView& v = gCMChainView;
     uint32_t from = r ? r->position : v.end;
+    // A dirty formula is due at once: a full recalculation asks for every one.
+    if (from < v.end && (v.flags[from] & kCMFormulaDirty)) {
+        *passed = 0;
+        return r;
+    }
     uint32_t p = from;
     bool dependency = gCMRecalc.state & kCMStateDependency;
     bool candidates = CMReadersAnswer();

@@ -5,6 +5,8 @@
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmref_internal.h"
 
+#include "core/cellmgr/cmrecalc_internal.h"
+
 #include "framework/kernel/tkmemory.h"
 
 #include <cstring>
@@ -259,7 +261,9 @@ void CMRefFreeRecord(CMRefHandle handle)
 CMRefRecord* CMRefEdit(CMRefHandle handle)
 {
     Entry* e = At(handle);
-    return e && e->state == kCounted ? &e->record : nullptr;
+    if (!e || e->state != kCounted) return nullptr;
+    CMReadersForget();
+    return &e->record;
 }
 
 const CMRefRecord* CMRefGet(CMRefHandle handle)
@@ -292,6 +296,8 @@ void CMRefEditAll(bool (*fn)(CMRefHandle handle, CMRefRecord* record, void* user
         for (uint32_t i = 0; i < kBlockRecords; ++i)
             if (Entry* e = &g_table.blocks[b][i]; e->state != kFree && e->role != kCMRefRoleEntry)
                 changed |= fn(b * kBlockRecords + i + 1, &e->record, user);
+    // Formulas read other cells now: the readers index no longer knows them.
+    if (changed) CMReadersForget();
     if (!changed || !g_table.slotCount) return;
     std::memset(g_table.slots, 0, g_table.slotCount * sizeof(CMRefHandle));
     g_table.sharedCount = 0;
@@ -322,6 +328,7 @@ void CMRefRewrite(CMRefHandle handle, const CMRefRecord* content)
 {
     Entry* e = At(handle);
     if (!e) return;
+    CMReadersForget();
     // A use of a name holds one use of it while it is one.
     bool wasUse = (e->record.kind & 0x0F) == kCMRefName, isUse = (content->kind & 0x0F) == kCMRefName;
     CMRefHandle dropped = wasUse && (!isUse || e->record.first != content->first) ? e->record.first : 0;

@@ -672,6 +672,69 @@ uint32_t FMNStackPushRef(CMRefHandle ref)
     return 4;
 }
 
+bool FMEvalArithmetic(const FMCode* code, double* out)
+{
+    constexpr uint32_t kDepth = 8;
+    // Where the interpreter would refuse to run the code (too deeply nested, no room on the
+    // stack), it gives the answer.
+    if (gNesting >= kFMEvalNestMax || FMNStackRoom() < kDepth + kStackReserve) return false;
+    double v[kDepth];
+    uint32_t n = 0;
+    for (const FMCode* p = code; uint32_t(p - code) < kCMCodeMax;) {
+        switch (*p) {
+        case kFMOpNumber:
+            if (n == kDepth) return false;
+            std::memcpy(&v[n], p + 1, sizeof v[n]);
+            if (!std::isfinite(v[n++])) return false;
+            p += 9;
+            break;
+        case kFMOpPacked: {
+            if (n == kDepth) return false;
+            uint32_t word = FMGet32(p + 1);
+            v[n++] = word & 0x1F ? FMUnpack32(word) : word & 0x20 ? -double(word >> 6) : double(word >> 6);
+            p += 5;
+            break;
+        }
+        case kFMOpCell:
+            if (n == kDepth || !CMCellNumberAt(FMGet32(p + 2), &v[n]) || !std::isfinite(v[n])) return false;
+            ++n;
+            p += 6;
+            break;
+        case kFMOpPlus:
+        case kFMOpParen:
+            ++p;
+            break;
+        case kFMOpNegate:
+            if (!n) return false;
+            v[n - 1] = -v[n - 1];
+            ++p;
+            break;
+        case kFMOpAdd:
+        case kFMOpSubtract:
+        case kFMOpMultiply:
+        case kFMOpDivide: {
+            if (n < 2) return false;
+            double a = v[n - 2], b = v[n - 1];
+            double r = *p == kFMOpAdd        ? a + b
+                       : *p == kFMOpSubtract ? a - b
+                       : *p == kFMOpMultiply ? a * b
+                                             : a / b;
+            if (!std::isfinite(r)) return false;
+            v[--n - 1] = r;
+            ++p;
+            break;
+        }
+        case kFMOpEnd:
+            if (n != 1) return false;
+            *out = v[0];
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
 void FMEvalFormula(const FMCode* code)
 {
     uint32_t mark = NStackTempMark();

@@ -13,6 +13,11 @@
 inline constexpr uint32_t kFMEvalNestMax = 32;  // nested evaluations; deeper ones give ERR
 
 void FMEvalFormula(const FMCode* code);  // one more entry on the stack: the formula's value
+// The value of code that only does arithmetic on finite numbers (literals, cells that hold
+// numbers, negation and the four operations, each result finite): true with *out, the value the
+// interpreter gives; false for any other code, which the interpreter runs then. Nothing is
+// pushed.
+bool FMEvalArithmetic(const FMCode* code, double* out);
 uint32_t FMNStackPushRef(CMRefHandle ref);  // a reference operand; 4
 void FMNStackPushCellRef(CMCellAddr a);  // an inline cell operand
 void CMPushCellValue(CMCellAddr a);  // a cell's contents, from-a-cell tagged

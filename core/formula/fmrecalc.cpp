@@ -52,6 +52,12 @@ namespace {
 
 void Evaluate(const uint8_t* code, CMCellAddr cell, CMEvalValue* out)
 {
+    // Arithmetic on numbers, most of what formulas do, needs neither the stack nor the cell.
+    if (FMEvalArithmetic(code, &out->number)) {
+        out->kind = kCMValueNumber;
+        out->text = nullptr;
+        return;
+    }
     CMCellAddr saved = gEvalCell;
     gEvalCell = cell;
     FMEvalFormula(code);
@@ -171,7 +177,8 @@ uint32_t WalkChain(uint32_t sliced)
     CMFormulaRecord* p = CMRecalcPassStart(&force);
     bool waitShown = CMRecalcWaitShown();
     for (;;) {
-        if (!force) {
+        if (!p) return CMRecalcPassEnd();
+        if (!force && !(CMFormulaFlags(p) & kCMFormulaDirty)) {
             uint32_t passed;
             p = CMRecalcNextDue(p, &passed);
             PollPassed(passed);
