@@ -127,7 +127,7 @@ void RestoreDropped(const void* data, uint32_t)
     if (!w->linked) Link(w);
 }
 
-void MarkOne(CMFormulaRecord* r, void*) { r->flags |= kCMFormulaMarking; }
+void MarkOne(CMFormulaRecord* r, void*) { CMFormulaFlags(r) |= kCMFormulaMarking; }
 
 }  // namespace
 

@@ -89,8 +89,8 @@ uint32_t CMWatchersNotifyRange(const CMRefRecord* reference)
 
 uint32_t CMFormulasRecheck()
 {
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next)
-        if (r->flags & kCMFormulaByName) CMFormulaMarkDirtyQuiet(r);
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r))
+        if (CMFormulaFlags(r) & kCMFormulaByName) CMFormulaMarkDirtyQuiet(r);
     return 0;
 }
 
