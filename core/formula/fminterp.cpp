@@ -678,26 +678,28 @@ bool FMEvalArithmetic(const FMCode* code, double* out)
     // Where the interpreter would refuse to run the code (too deeply nested, no room on the
     // stack), it gives the answer.
     if (gNesting >= kFMEvalNestMax || FMNStackRoom() < kDepth + kStackReserve) return false;
+    // A value that is not finite stays so through every later operation but a division by it:
+    // divisors and the result are all that need a look.
     double v[kDepth];
-    uint32_t n = 0;
+    double* top = v - 1;
+    double* const full = v + kDepth - 1;
     for (const FMCode* p = code; uint32_t(p - code) < kCMCodeMax;) {
         switch (*p) {
         case kFMOpNumber:
-            if (n == kDepth) return false;
-            std::memcpy(&v[n], p + 1, sizeof v[n]);
-            if (!std::isfinite(v[n++])) return false;
+            if (top == full) return false;
+            std::memcpy(++top, p + 1, sizeof *top);
             p += 9;
             break;
         case kFMOpPacked: {
-            if (n == kDepth) return false;
+            if (top == full) return false;
             uint32_t word = FMGet32(p + 1);
-            v[n++] = word & 0x1F ? FMUnpack32(word) : word & 0x20 ? -double(word >> 6) : double(word >> 6);
+            *++top = word & 0x1F ? FMUnpack32(word) : word & 0x20 ? -double(word >> 6) : double(word >> 6);
             p += 5;
             break;
         }
         case kFMOpCell:
-            if (n == kDepth || !CMCellNumberAt(FMGet32(p + 2), &v[n]) || !std::isfinite(v[n])) return false;
-            ++n;
+            if (top == full || !CMCellNumberAt(FMGet32(p + 2), top + 1)) return false;
+            ++top;
             p += 6;
             break;
         case kFMOpPlus:
@@ -705,27 +707,28 @@ bool FMEvalArithmetic(const FMCode* code, double* out)
             ++p;
             break;
         case kFMOpNegate:
-            if (!n) return false;
-            v[n - 1] = -v[n - 1];
+            if (top < v) return false;
+            *top = -*top;
             ++p;
             break;
         case kFMOpAdd:
-        case kFMOpSubtract:
-        case kFMOpMultiply:
-        case kFMOpDivide: {
-            if (n < 2) return false;
-            double a = v[n - 2], b = v[n - 1];
-            double r = *p == kFMOpAdd        ? a + b
-                       : *p == kFMOpSubtract ? a - b
-                       : *p == kFMOpMultiply ? a * b
-                                             : a / b;
-            if (!std::isfinite(r)) return false;
-            v[--n - 1] = r;
-            ++p;
+            if (top <= v) return false;
+            top[-1] += top[0], --top, ++p;
             break;
-        }
+        case kFMOpSubtract:
+            if (top <= v) return false;
+            top[-1] -= top[0], --top, ++p;
+            break;
+        case kFMOpMultiply:
+            if (top <= v) return false;
+            top[-1] *= top[0], --top, ++p;
+            break;
+        case kFMOpDivide:
+            if (top <= v || !std::isfinite(top[0])) return false;
+            top[-1] /= top[0], --top, ++p;
+            break;
         case kFMOpEnd:
-            if (n != 1) return false;
+            if (top != v || !std::isfinite(v[0])) return false;
             *out = v[0];
             return true;
         default:
