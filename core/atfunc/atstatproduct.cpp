@@ -2,11 +2,15 @@
 #include "core/atfunc/atstat.h"
 
 #include "core/atfunc/atstat_internal.h"
+#include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmiter.h"
 #include "core/formula/fmdispatch.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmstack.h"
 #include "framework/kernel/tkmemory.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -46,6 +50,182 @@ uint8_t ResolveAll(uint32_t n, CMRefRecord* ranges)
     return err ? kFMTagErr : na ? kFMTagNA : 0;
 }
 
+// The cells of one position, the last range's first, each multiplied in and the product added
+// to the running sum on top, through the stack.
+void AddPosition(uint32_t n, const CMRefRecord* ranges, const CMCellView& view, CMCellAddr cell, uint32_t dc,
+                 uint32_t dr, uint32_t ds)
+{
+    FMNStackPushCellView(view, cell);
+    for (uint32_t j = 0; j + 1 < n; ++j) {
+        CMCellAddr a;
+        if (CMRangeCellAt(&ranges[j], dc, dr, ds, &a) == 0)
+            FMNStackPushCellRef(a);
+        else
+            FMNStackPushErr();
+        FMNStackMul();
+    }
+    FMNStackAdd();
+}
+
+// Where every range's cells can be read at a fixed distance from its first corner, the sum runs
+// down the columns' blocks directly: each position whose cells are all numbers is multiplied and
+// added here, in the order and the precision the stack would use, while the sum stays finite;
+// any other position goes through the stack. False, with nothing added, where the ranges do not
+// allow it.
+constexpr uint32_t kColumnsAtOnce = 8;  // ranges read down their columns side by side
+
+class ColumnSums {
+public:
+    bool Prepare(uint32_t n, const CMRefRecord* ranges, const CMRangeIter& it)
+    {
+        if (n > kColumnsAtOnce) return false;
+        n_ = n;
+        ranges_ = ranges;
+        first_[n - 1] = it.first;
+        rows_ = CMAddrRow(it.last) - CMAddrRow(it.first) + 1;
+        columns_ = CMAddrColumn(it.last) - CMAddrColumn(it.first) + 1;
+        sheets_ = CMAddrSheet(it.last) - CMAddrSheet(it.first) + 1;
+        // Another range's corner cells as the stack would fetch them: a range that marks its
+        // cells unresolved gives ERR there, through the stack.
+        for (uint32_t j = 0; j + 1 < n; ++j) {
+            CMCellAddr last;
+            if (CMRangeCellAt(&ranges[j], 0, 0, 0, &first_[j]) != 0 ||
+                CMRangeCellAt(&ranges[j], columns_ - 1, rows_ - 1, sheets_ - 1, &last) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    void Run()
+    {
+        sum_ = FMNStackAt(0)->number;
+        for (uint32_t ds = 0; ds < sheets_; ++ds)
+            for (uint32_t dc = 0; dc < columns_; ++dc)
+                for (uint32_t dr = 0; dr < rows_;) dr += Stretch(dc, dr, ds);
+        Sync();
+    }
+
+private:
+    CMCellAddr At(uint32_t j, uint32_t dc, uint32_t dr, uint32_t ds) const
+    {
+        return first_[j] + (dc << 24) + (ds << 16) + dr;
+    }
+
+    // The positions from row offset dr down that every range holds in one block: added here or
+    // through the stack; how many were taken (one when a range has no slot at dr).
+    uint32_t Stretch(uint32_t dc, uint32_t dr, uint32_t ds)
+    {
+        uint32_t m = rows_ - dr;
+        for (uint32_t j = 0; j < n_; ++j) {
+            CMCellAddr cursor = At(j, dc, dr, ds);
+            uint32_t lastRow = CMAddrRow(cursor) + m - 1;
+            uint32_t k = CMColumnSlots(&cursor, lastRow, &types_[j], &payloads_[j]);
+            if (!k || cursor != At(j, dc, dr, ds)) {
+                ThroughStack(dc, dr, ds);
+                return 1;
+            }
+            m = std::min(m, k);
+        }
+        for (uint32_t i = 0; i < m;) {
+            // Plain numbers in every range: the tight loop, as far as the sum stays finite.
+            uint32_t plain = m;
+            for (uint32_t j = 0; j < n_ && plain > i; ++j) plain = CMSlotsNumbersEnd(types_[j], i, plain);
+            if (plain > i && finite_) {
+                i = n_ == 2 ? AddPlainPairs(i, plain) : AddPlain(i, plain);
+                if (i == plain) continue;
+            }
+            if (!Add(i)) ThroughStack(dc, dr + i, ds);
+            ++i;
+        }
+        return m;
+    }
+
+    double At(uint32_t j, uint32_t i) const { return FMRunNumber(payloads_[j], i); }
+
+    // Positions i up to end whose cells are all plain numbers; where the sum stopped being
+    // finite, with the sum as it was before that position.
+    uint32_t AddPlainPairs(uint32_t i, uint32_t end)
+    {
+        double sum = sum_;
+        uint32_t from = i;
+        for (; i < end; ++i) {
+            double next = sum + At(1, i) * At(0, i);
+            if (!std::isfinite(next)) break;
+            sum = next;
+        }
+        Keep(sum, i > from);
+        return i;
+    }
+    uint32_t AddPlain(uint32_t i, uint32_t end)
+    {
+        double sum = sum_;
+        uint32_t from = i;
+        for (; i < end; ++i) {
+            double product = At(n_ - 1, i);
+            for (uint32_t j = 0; j + 1 < n_; ++j) product *= At(j, i);
+            double next = sum + product;
+            if (!std::isfinite(next)) break;
+            sum = next;
+        }
+        Keep(sum, i > from);
+        return i;
+    }
+    void Keep(double sum, bool added)
+    {
+        if (!added) return;
+        sum_ = sum;
+        pending_ = true;
+    }
+
+    // The product of the cells at i of the stretch, the last range's first, added to the sum:
+    // false, with the sum unchanged, unless they are all numbers and the sum stays finite.
+    bool Add(uint32_t i)
+    {
+        if (!finite_) return false;
+        uint64_t bits;
+        if (!FMSlotNumber(types_[n_ - 1][i], payloads_[n_ - 1][i], &bits)) return false;
+        double product = FMRunNumber(&bits, 0);
+        for (uint32_t j = 0; j + 1 < n_; ++j) {
+            if (!FMSlotNumber(types_[j][i], payloads_[j][i], &bits)) return false;
+            product *= FMRunNumber(&bits, 0);
+        }
+        // A cell or a product that is not finite leaves the sum so.
+        double sum = sum_ + product;
+        if (!std::isfinite(sum)) return false;
+        Keep(sum, true);
+        return true;
+    }
+
+    void Sync()
+    {
+        if (!pending_) return;
+        FMNStackDrop();
+        NStackPushReal(sum_);
+        pending_ = false;
+    }
+
+    void ThroughStack(uint32_t dc, uint32_t dr, uint32_t ds)
+    {
+        Sync();
+        CMCellAddr cell = At(n_ - 1, dc, dr, ds);
+        CMCellView view;
+        CMCellViewAt(cell, &view);
+        AddPosition(n_, ranges_, view, cell, dc, dr, ds);
+        sum_ = FMNStackAt(0)->number;
+        finite_ = std::isfinite(sum_);
+    }
+
+    uint32_t n_ = 0;
+    const CMRefRecord* ranges_ = nullptr;
+    CMCellAddr first_[kColumnsAtOnce];
+    uint32_t rows_ = 0, columns_ = 0, sheets_ = 0;
+    const uint8_t* types_[kColumnsAtOnce];
+    const uint64_t* payloads_[kColumnsAtOnce];
+    double sum_ = 0;
+    bool finite_ = true;
+    bool pending_ = false;
+};
+
 }  // namespace
 
 void AtListSumOfProducts(int32_t count)
@@ -63,22 +243,18 @@ void AtListSumOfProducts(int32_t count)
         amiss == kFMTagNA ? NStackDropPushNA(n) : NStackDropPushErr(n);
         return;
     }
-    // The running sum, then a cell and its partner of the next range.
+    // The running sum, then a cell and its partners of the other ranges.
     if (!ATPushPlaceholder(n)) return;
-    while (CMRangeIterNext(&it)) {
-        uint32_t dc = CMAddrColumn(it.current) - CMAddrColumn(it.first);
-        uint32_t dr = CMAddrRow(it.current) - CMAddrRow(it.first);
-        uint32_t ds = CMAddrSheet(it.current) - CMAddrSheet(it.first);
-        FMNStackPushCellView(it.view, it.current);
-        for (uint32_t j = 0; j + 1 < n; ++j) {
-            CMCellAddr a;
-            if (CMRangeCellAt(&ranges.at[j], dc, dr, ds, &a) == 0)
-                FMNStackPushCellRef(a);
-            else
-                FMNStackPushErr();
-            FMNStackMul();
+    ColumnSums sums;
+    if (sums.Prepare(n, ranges.at, it)) {
+        sums.Run();
+    } else {
+        while (CMRangeIterNext(&it)) {
+            uint32_t dc = CMAddrColumn(it.current) - CMAddrColumn(it.first);
+            uint32_t dr = CMAddrRow(it.current) - CMAddrRow(it.first);
+            uint32_t ds = CMAddrSheet(it.current) - CMAddrSheet(it.first);
+            AddPosition(n, ranges.at, it.view, it.current, dc, dr, ds);
         }
-        FMNStackAdd();
     }
     NStackCollapse(n);
 }

@@ -32,6 +32,7 @@ constexpr double kExactCell = 0x1p52;  // below it, adding and taking it away ro
 constexpr double kExactLane = 0x1p53;  // integers below it add exactly in a double
 constexpr long double kExactBase = 0x1p62L;
 constexpr uint32_t kChunk = 32;  // numbers looked at before giving up on a stretch
+constexpr uint32_t kLanesFrom = 16;  // shorter stretches are added one by one
 // The lanes rely on doubles rounded as doubles and on an extended sum of 64 bits or more.
 static_assert(FLT_EVAL_METHOD == 0 && std::numeric_limits<long double>::digits >= 64);
 
@@ -93,7 +94,8 @@ bool AddIntegers(const uint64_t* bits, uint32_t n)
 // classification on the stack would.
 void ATAddRun(const uint64_t* bits, uint32_t n)
 {
-    if (AddIntegers(bits, n)) return;
+    // A few numbers add up in order faster than the lanes can check them.
+    if (n >= kLanesFrom && AddIntegers(bits, n)) return;
     long double sum = gATSum.sum;
     for (uint32_t i = 0; i < n; ++i) sum += FMRunNumber(bits, i);
     if (std::isfinite(sum)) {

@@ -5,6 +5,7 @@
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmstore_internal.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -106,51 +107,14 @@ uint64_t NumberBytesZero(const uint8_t* types)
     return (word & (kEachByte * kCMKindMask)) ^ (kEachByte * kCMKindNumber);
 }
 
-// The first number slot from slot on, limit when there is none before it.
-uint32_t FirstNumber(const uint8_t* types, uint32_t slot, uint32_t limit)
-{
-    for (; slot + 8 <= limit; slot += 8) {
-        uint64_t y = NumberBytesZero(types + slot);
-        // High bit of each zero byte; the lowest is exact, a borrow only runs upward.
-        uint64_t zeros = (y - kEachByte) & ~y & (kEachByte << 7);
-        if (zeros) return slot + uint32_t(std::countr_zero(zeros)) / 8;
-    }
-    while (slot < limit && (types[slot] & kCMKindMask) != kCMKindNumber) ++slot;
-    return slot;
-}
-
-// The first slot from slot on that is not a number, limit when all are.
-uint32_t NumbersEnd(const uint8_t* types, uint32_t slot, uint32_t limit)
-{
-    // Long stretches are the common case: sixteen at a time past them, then eight to the end.
-    for (; slot + 16 <= limit; slot += 16)
-        if (NumberBytesZero(types + slot) | NumberBytesZero(types + slot + 8)) break;
-    for (; slot + 8 <= limit; slot += 8) {
-        uint64_t y = NumberBytesZero(types + slot);
-        if (y) return slot + uint32_t(std::countr_zero(y)) / 8;
-    }
-    while (slot < limit && (types[slot] & kCMKindMask) == kCMKindNumber) ++slot;
-    return slot;
-}
-
 }  // namespace
 
-bool CMCellNumberAt(CMCellAddr a, double* out)
+CMHotBlock gCMHotBlock;
+
+bool CMCellNumberLookup(CMCellAddr a, double* out)
 {
-    uint32_t slot;
-    CMCellBlock* b = SlotOf(a, &slot);
-    if (!b) return false;
-    uint8_t kind = CMBlockTypes(b)[slot] & kCMKindMask;
-    const uint64_t* payload = CMBlockPayloads(b) + slot;
-    if (kind == kCMKindNumber) {
-        std::memcpy(out, payload, sizeof *out);
-        return true;
-    }
-    if (kind != kCMKindFormula) return false;
-    const auto* r = reinterpret_cast<const CMFormulaRecord*>(uintptr_t(*payload));
-    if ((r->value.bits & kCMNonNumber) == kCMNonNumber) return false;
-    std::memcpy(out, &r->value.bits, sizeof *out);
-    return true;
+    CMCellBlock* b = CMBlockForAddr(a);
+    return b && CMSlotPlainNumber(CMBlockTypes(b)[b->cachedSlot], CMBlockPayloads(b)[b->cachedSlot], out);
 }
 
 void CMCellViewAt(CMCellAddr a, CMCellView* out)
@@ -169,10 +133,9 @@ bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out)
     CMCellAddr at = *cursor;
     // Down the block read last, slot by slot: a column of stored cells is walked without a
     // table walk per cell.
-    CMStoreState& s = CMStore();
-    if ((at & ~(kCMSpanRows - 1)) != s.hotKey) CMBlockForAddr(at);  // the cursor's block, if it has one
-    if ((at & ~(kCMSpanRows - 1)) == s.hotKey && CMAddrRow(at) >= s.hot->firstRow) {
-        CMCellBlock* b = s.hot;
+    CMCellBlock* b = CMBlockHotSpan(at);
+    if (!b) b = CMBlockForAddr(at) ? CMBlockHotSpan(at) : nullptr;  // the cursor's block, if it has one
+    if (b && CMAddrRow(at) >= b->firstRow) {
         const uint8_t* types = CMBlockTypes(b);
         uint32_t slot = CMAddrRow(at) - b->firstRow;
         while (slot < b->slotCount && !(types[slot] & kCMKindMask)) ++slot;
@@ -195,33 +158,68 @@ bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out)
     return true;
 }
 
-uint32_t CMColumnNumbers(CMCellAddr* cursor, uint32_t lastRow, const uint64_t** bits)
+uint32_t CMColumnSlots(CMCellAddr* cursor, uint32_t lastRow, const uint8_t** types, const uint64_t** payloads)
 {
     CMCellAddr at = *cursor;
-    for (;;) {
-        uint32_t slot;
-        CMCellBlock* b = SlotOf(at, &slot);
-        if (!b) {
-            // No slot at this row: on to the next stored cell, which has one.
-            CMCellView v;
-            if (!CMColumnNextCell(&at, lastRow, &v)) return 0;
-            continue;
-        }
-        const uint8_t* types = CMBlockTypes(b);
-        uint32_t rows = lastRow - b->firstRow + 1;  // the block's slots up to lastRow
-        uint32_t limit = rows < b->slotCount ? rows : b->slotCount;
-        uint32_t first = FirstNumber(types, slot, limit);
-        if (first == limit) {
-            uint32_t next = b->firstRow + limit;
-            if (next > lastRow) return 0;
-            at = (at & 0xFFFF0000u) | next;
-            continue;
-        }
-        uint32_t end = NumbersEnd(types, first, limit);
-        *cursor = (at & 0xFFFF0000u) | (b->firstRow + first);
-        *bits = CMBlockPayloads(b) + first;
-        return end - first;
+    uint32_t row = CMAddrRow(at);
+    if (row > lastRow) return 0;
+    // The block read last first: a walk across a row meets a new column each time, a walk down
+    // a column the same block again.
+    uint32_t slot;
+    CMCellBlock* b = CMBlockHot(at, &slot);
+    if (!b) {
+        b = CMBlockAtOrAfter(CMColumnFor(at), &row, lastRow);
+        if (!b) return 0;
+        slot = row - b->firstRow;
+        CMHotSet(at, b);
     }
+    uint32_t end = b->firstRow + b->slotCount - 1;
+    if (end > lastRow) end = lastRow;
+    *cursor = (at & 0xFFFF0000u) | row;
+    *types = CMBlockTypes(b) + slot;
+    *payloads = CMBlockPayloads(b) + slot;
+    return end - row + 1;
+}
+
+void CMRowSlots(CMCellAddr first, uint32_t lastColumn, uint8_t* types, uint64_t* payloads)
+{
+    CMStoreState& s = CMStore();
+    uint32_t sheet = CMAddrSheet(first), row = CMAddrRow(first), c1 = CMAddrColumn(first);
+    uint32_t n = lastColumn - c1 + 1, have = 0;
+    if ((s.curSheet == int32_t(sheet) && s.curTable) || CMSheetSelectCurrent(sheet)) {
+        int32_t last = s.curTable->lastColumn;
+        have = int32_t(c1) > last ? 0 : std::min(n, uint32_t(last) - c1 + 1);
+    }
+    const CMColumnEntry* columns = have ? s.curTable->columns + c1 : nullptr;
+    uint32_t index = row >> kCMSpanShift;
+    for (uint32_t i = 0; i < have; ++i) {
+        const CMColumnEntry& e = columns[i];
+        CMCellBlock* b = e.blocks && index < e.count ? e.blocks[index] : nullptr;
+        // A row before the block's first wraps round to past its slots.
+        uint32_t k = b ? row - b->firstRow : 0;
+        if (b && k < b->slotCount) {
+            types[i] = CMBlockTypes(b)[k];
+            payloads[i] = CMBlockPayloads(b)[k];
+        } else {
+            types[i] = 0;
+            payloads[i] = 0;
+        }
+    }
+    std::fill(types + have, types + n, uint8_t(0));
+    std::fill(payloads + have, payloads + n, uint64_t(0));
+}
+
+uint32_t CMSlotsNumbersEnd(const uint8_t* types, uint32_t slot, uint32_t limit)
+{
+    // Long stretches are the common case: sixteen at a time past them, then eight to the end.
+    for (; slot + 16 <= limit; slot += 16)
+        if (NumberBytesZero(types + slot) | NumberBytesZero(types + slot + 8)) break;
+    for (; slot + 8 <= limit; slot += 8) {
+        uint64_t y = NumberBytesZero(types + slot);
+        if (y) return slot + uint32_t(std::countr_zero(y)) / 8;
+    }
+    while (slot < limit && (types[slot] & kCMKindMask) == kCMKindNumber) ++slot;
+    return slot;
 }
 
 uint32_t CMSheetLastColumn(uint32_t sheet)

@@ -3,9 +3,12 @@
 // into the store and is valid until the cell changes. User-interface thread only.
 #pragma once
 
+#include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmaddr.h"
+#include "core/cellmgr/cmformula.h"
 
 #include <cstdint>
+#include <cstring>
 
 enum CMCellViewKind : uint8_t {
     kCMViewAbsent = 0,  // no stored cell
@@ -28,17 +31,61 @@ struct CMCellView {
 };
 
 void CMCellViewAt(CMCellAddr a, CMCellView* out);  // window-relative sheet
+
+// The block of slots the store read last, which reads of its neighbouring cells use without a
+// call: the (window-relative) address of its first slot, its slot count (0: none), its type bytes
+// and its 8-byte payloads (as CMColumnSlots gives them). The store's own; it changes it.
+struct CMHotBlock {
+    CMCellAddr first = 0;
+    uint32_t count = 0;
+    const uint8_t* types = nullptr;
+    const uint64_t* payloads = nullptr;
+};
+extern CMHotBlock gCMHotBlock;
+
+// The number of a slot that holds a number cell or a formula whose value is a number: true with
+// *out; false for every other slot.
+inline bool CMSlotPlainNumber(uint8_t type, uint64_t payload, double* out)
+{
+    if ((type & kCMKindMask) == kCMKindNumber) {
+        std::memcpy(out, &payload, sizeof *out);
+        return true;
+    }
+    if ((type & kCMKindMask) != kCMKindFormula) return false;
+    uint64_t value = reinterpret_cast<const CMFormulaRecord*>(uintptr_t(payload))->value.bits;
+    if ((value & kCMNonNumber) == kCMNonNumber) return false;
+    std::memcpy(out, &value, sizeof *out);
+    return true;
+}
+bool CMCellNumberLookup(CMCellAddr a, double* out);  // CMCellNumberAt through the column table
 // The number a cell shows when it holds a number or a formula whose value is a number: true with
-// *out; false for every other cell (read its view then).
-bool CMCellNumberAt(CMCellAddr a, double* out);
+// *out; false for every other cell (read its view then). Cells of the block read last need no
+// call.
+inline bool CMCellNumberAt(CMCellAddr a, double* out)
+{
+    const CMHotBlock& h = gCMHotBlock;
+    uint32_t slot = a - h.first;
+    if (slot >= h.count) return CMCellNumberLookup(a, out);
+    return CMSlotPlainNumber(h.types[slot], h.payloads[slot], out);
+}
 // The next stored cell of the cursor's column from the cursor's row to lastRow: true with the
 // cursor on it, false when there is none (or no such column).
 bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out);
-// The stretch of plain number cells (no formulas) that starts at the cursor's next stored
-// number cell up to lastRow, within one block: how many (0 when none lies ahead), with the
-// cursor on the first and *bits at their 8-byte doubles. Valid until a cell of the column
-// changes. Cells between the cursor and the stretch are not numbers.
-uint32_t CMColumnNumbers(CMCellAddr* cursor, uint32_t lastRow, const uint64_t** bits);
+// The slots of the cursor's column that one block holds, from the cursor's row (or the first
+// row after it that has a slot) up to lastRow: how many (0 when none lies ahead, or there is no
+// such column), with the cursor on the first, their type bytes at *types and their 8-byte
+// payloads at *payloads: a number's double, a packed number's word in the low bytes, for the
+// other kinds the address of the record (a formula's is a CMFormulaRecord). Rows passed over
+// hold no cells. Valid until a cell of the column changes.
+uint32_t CMColumnSlots(CMCellAddr* cursor, uint32_t lastRow, const uint8_t** types,
+                       const uint64_t** payloads);
+// The type bytes and payloads (as CMColumnSlots gives them) of the cells of one row from the
+// first cell's column to lastColumn, one for each column into types and payloads; a column
+// without a slot in that row gives type 0.
+void CMRowSlots(CMCellAddr first, uint32_t lastColumn, uint8_t* types, uint64_t* payloads);
+// The first of the slots from..limit-1 of such type bytes that is not a number cell, limit when
+// all are: the end of a stretch of plain numbers, found eight bytes at a time.
+uint32_t CMSlotsNumbersEnd(const uint8_t* types, uint32_t from, uint32_t limit);
 uint32_t CMSheetLastColumn(uint32_t sheet);  // columns the sheet has, less 1; -1 when it has none
 
 // Stores an evaluator value into a cell (window-relative address): numbers as 8-byte numbers,

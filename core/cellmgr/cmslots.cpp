@@ -30,11 +30,7 @@ CMCellBlock* CMBlockForAddr(CMCellAddr a)
     }
     CMColumnEntry* c = CMColumnFor(a);
     CMCellBlock* b = c ? CMBlockForRow(c, CMAddrRow(a)) : nullptr;
-    if (b) {
-        CMStoreState& s = CMStore();
-        s.hotKey = a & ~(kCMSpanRows - 1);
-        s.hot = b;
-    }
+    if (b) CMHotSet(a, b);
     return b;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmsortlist.h"
 
 #include "framework/kernel/tkmemory.h"
@@ -102,9 +103,8 @@ struct CMStoreState {
     // Current-sheet cache.
     int32_t curSheet = -1;
     CMColumnTable* curTable = nullptr;
-    // The block found last, keyed by its address bits above the row's span offset: reads
-    // of neighbouring cells skip the table walk. Forgotten whenever a block pointer changes.
-    uint32_t hotKey = 0xFFFFFFFF;
+    // The block found last (gCMHotBlock describes it): reads of neighbouring cells skip the
+    // table walk. Forgotten whenever a block pointer changes.
     CMCellBlock* hot = nullptr;
     // Stored-value cache of the formula cell stored last.
     bool storedValid = false;
@@ -137,18 +137,26 @@ bool CMInRangeChange(CMCellAddr a);  // a file is read in, or the cell lies in t
 bool CMJournalCell(CMCellAddr a);  // the cell's old contents are journalled one by one
 inline void CMHotForget()
 {
-    CMStore().hotKey = 0xFFFFFFFF;
     CMStore().hot = nullptr;
+    gCMHotBlock = CMHotBlock{};
+}
+// The block found for a cell (a window-relative address) becomes the one read last.
+inline void CMHotSet(CMCellAddr a, CMCellBlock* b)
+{
+    CMStore().hot = b;
+    gCMHotBlock = {(a & 0xFFFF0000u) | b->firstRow, b->slotCount, CMBlockTypes(b), CMBlockPayloads(b)};
 }
 // The block read last when it holds a slot for the cell, with *slot set; else null (the cached
 // slot is left alone). Reads of neighbouring cells stop here, without a call.
 inline CMCellBlock* CMBlockHot(CMCellAddr a, uint32_t* slot)
 {
-    CMStoreState& s = CMStore();
-    if ((a & ~(kCMSpanRows - 1)) != s.hotKey) return nullptr;
-    CMCellBlock* b = s.hot;
-    *slot = CMAddrRow(a) - b->firstRow;
-    return *slot < b->slotCount ? b : nullptr;
+    *slot = a - gCMHotBlock.first;
+    return *slot < gCMHotBlock.count ? CMStore().hot : nullptr;
+}
+// The block read last when it lies in the cell's span, whether or not it holds the cell's row.
+inline CMCellBlock* CMBlockHotSpan(CMCellAddr a)
+{
+    return ((a ^ gCMHotBlock.first) & ~(kCMSpanRows - 1)) == 0 ? CMStore().hot : nullptr;
 }
 // The block holding the cell, its cached slot on the row; null when there is no slot.
 CMCellBlock* CMBlockForAddr(CMCellAddr a);

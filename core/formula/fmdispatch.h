@@ -86,9 +86,10 @@ uint32_t FMArgForEachCell(FMCellCallback callback);  // values delivered
 uint32_t FMArgWalkAll(FMCellCallback callback);  // blanks of absent cells too (mode 0)
 uint32_t FMArgWalkNumeric(FMCellCallback callback);  // numbers only (mode 2048)
 uint32_t FMWalkMode();
-// A stretch of plain number cells (no formulas) of a range, in walk order: their 8-byte doubles
-// at bits, valid during the call. The callback takes the numbers as they stand in the store; one
-// that is not finite is what the stack's classification makes of it (an infinity is ERR).
+// A stretch of numbers of a range in walk order (number cells, packed numbers and formulas whose
+// values are numbers, each as the walk would deliver it): their 8-byte doubles at bits, valid
+// during the call. The callback takes the numbers as they stand in the store; one that is not
+// finite is what the stack's classification makes of it (an infinity is ERR).
 using FMNumberRunCallback = void (*)(const uint64_t* bits, uint32_t n);
 // The i-th number of a stretch.
 inline double FMRunNumber(const uint64_t* bits, uint32_t i)
@@ -97,8 +98,12 @@ inline double FMRunNumber(const uint64_t* bits, uint32_t i)
     std::memcpy(&x, bits + i, sizeof x);
     return x;
 }
-// The walks above, with each stretch of plain number cells handed to run in one call instead of
-// to callback cell by cell; the counts include them.
+// The number a slot of a column block shows (CMColumnSlots, CMRowSlots): true with its 8-byte
+// double for a number of any form or a formula whose value is a number, as a walk delivers it;
+// false for any other slot.
+bool FMSlotNumber(uint8_t type, uint64_t payload, uint64_t* bits);
+// The walks above, with each stretch of numbers handed to run in one call instead of to callback
+// cell by cell; the counts include them.
 uint32_t FMArgForEachCellRuns(FMCellCallback callback, FMNumberRunCallback run);
 uint32_t FMArgWalkAllRuns(FMCellCallback callback, FMNumberRunCallback run);
 uint32_t FMArgWalkNumericRuns(FMCellCallback callback, FMNumberRunCallback run);

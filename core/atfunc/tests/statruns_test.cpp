@@ -1,5 +1,6 @@
-// List statistics over stretches of stored numbers, which the walks hand over in one piece: the
-// results are those of the cells one by one, to the last bit, in the cells' order of adding.
+// List statistics over stretches of stored numbers, which the walks hand over in one piece, and
+// sums of products read down the columns' blocks: the results are those of the cells one by
+// one, to the last bit, in the cells' order of adding.
 #include "core/atfunc/tests/atfunc_fixture.h"
 
 #include <algorithm>
@@ -125,6 +126,63 @@ TEST_F(StatRunsTest, BodiesGiveWhatTheCellsOneByOneGive)
                 EXPECT_EQ(Exact(range), Exact(list)) << columns[c]->name << ": " << range;
             }
     }
+}
+
+// The sum of products of two ranges is what the stack makes of their cells position by
+// position: the products of the second range's cells by the first's, added in the walk's order
+// from 0 in doubles, here written out as one expression.
+TEST_F(StatRunsTest, SumsOfProductsAddTheCellsProductsInOrder)
+{
+    constexpr size_t kRows = 24;
+    std::vector<const NamedColumn*> columns;
+    for (const auto& c : kColumns) columns.push_back(&c);
+    for (const auto& c : kNotFinite) columns.push_back(&c);
+    for (uint32_t c = 0; c < columns.size(); ++c) {
+        // Partners whose products lose digits unless added in order.
+        std::vector<double> numbers = Repeated(columns[c]->numbers, kRows);
+        std::vector<double> partners = Repeated({1e16, 1, 1, -1e16, 3, 0.1}, kRows);
+        Column(12, numbers);
+        Column(13, partners);
+        std::string expression = "0";
+        for (size_t i = 0; i < kRows; ++i)
+            expression += "+N" + std::to_string(501 + i) + "*M" + std::to_string(501 + i);
+        EXPECT_EQ(Exact("@SUMPRODUCT(" + Range(12, kRows) + ";" + Range(13, kRows) + ")"),
+                  Exact("+" + expression))
+            << columns[c]->name;
+    }
+    // Every kind of cell among the numbers, a row with no cell, and two columns of each range.
+    double one = 1.5, big = 1e300;
+    Column(12, Repeated({0.1, 1.0 / 3, -2.5, 1e-9}, kRows));
+    Column(13, Repeated({1e20, 1, -1e20}, kRows));
+    Column(14, Repeated({one, -2, 3}, kRows));
+    Column(15, Repeated({0.1, 7}, kRows));
+    ASSERT_EQ(CMPutLabel(CMAddrMake(12, 503, 0), "t", '\''), 0u);
+    ASSERT_EQ(CMPutError(CMAddrMake(13, 506, 0), kCMValueNA), 0u);
+    ASSERT_EQ(CMCellErase(CMAddrMake(12, 510, 0), 1), 0u);
+    ASSERT_EQ(CMCellErase(CMAddrMake(13, 510, 0), 1), 0u);
+    ASSERT_EQ(CMPutNumber(CMAddrMake(12, 512, 0), &big), 0u);
+    ASSERT_EQ(CMPutNumber(CMAddrMake(13, 512, 0), &big), 0u);
+    std::string expression = "0";
+    for (const char* pair : {"MO", "NP"})
+        for (size_t i = 0; i < kRows; ++i)
+            expression += "+" + std::string(1, pair[1]) + std::to_string(501 + i) + "*" +
+                          std::string(1, pair[0]) + std::to_string(501 + i);
+    // Each change makes the result of another class: the NA cell, then an ERR cell that outranks
+    // it, then the product past the largest double alone, then numbers only.
+    auto same = [&](const char* what) {
+        std::string expected = Exact("+" + expression);
+        EXPECT_EQ(Exact("@SUMPRODUCT(M501..N524;O501..P524)"), expected) << what;
+        return expected;
+    };
+    EXPECT_EQ(same("an NA cell"), "NA");
+    ASSERT_EQ(CMPutError(CMAddrMake(15, 520, 0), kCMValueErr), 0u);
+    EXPECT_EQ(same("an ERR cell"), "ERR");
+    ASSERT_EQ(CMCellErase(CMAddrMake(13, 506, 0), 1), 0u);
+    ASSERT_EQ(CMCellErase(CMAddrMake(15, 520, 0), 1), 0u);
+    ASSERT_EQ(CMPutNumber(CMAddrMake(14, 512, 0), &big), 0u);
+    EXPECT_EQ(same("a product past the largest double"), "ERR");
+    ASSERT_EQ(CMCellErase(CMAddrMake(12, 512, 0), 1), 0u);
+    EXPECT_NE(same("numbers, a label and no cells").find("0x"), std::string::npos);
 }
 
 }  // namespace

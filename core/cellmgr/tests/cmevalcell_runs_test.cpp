@@ -1,5 +1,5 @@
-// The stretches of plain numbers the evaluator gets down a column: every mix of cell kinds
-// around the eight-slot steps of the type scan and across a span's edge.
+// The slots the evaluator reads down a column and the stretches of plain numbers in them: every
+// mix of cell kinds around the eight-slot steps of the type scan and across a span's edge.
 #include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/tests/store_fixture.h"
 
@@ -101,15 +101,24 @@ TEST_P(ColumnNumbersTest, StretchesAreTheRunsOfNumbers)
     CMCellAddr cursor = CMAddrMake(0, c.base + c.from, 0);
     uint32_t last = c.base + c.last;
     for (;;) {
+        const uint8_t* types;
         const uint64_t* bits;
-        uint32_t n = CMColumnNumbers(&cursor, last, &bits);
+        uint32_t n = CMColumnSlots(&cursor, last, &types, &bits);
         if (!n) break;
         uint32_t row = CMAddrRow(cursor);
-        got.push_back({row, n});
-        for (uint32_t i = 0; i < n; ++i) {
-            double v;
-            std::memcpy(&v, bits + i, sizeof v);
-            EXPECT_EQ(v, ValueAt(row + i)) << "row " << row + i;
+        for (uint32_t k = 0; k < n;) {
+            if ((types[k] & kCMKindMask) != kCMKindNumber) {
+                ++k;
+                continue;
+            }
+            uint32_t end = CMSlotsNumbersEnd(types, k, n);
+            got.push_back({row + k, end - k});
+            for (uint32_t i = k; i < end; ++i) {
+                double v;
+                std::memcpy(&v, bits + i, sizeof v);
+                EXPECT_EQ(v, ValueAt(row + i)) << "row " << row + i;
+            }
+            k = end;
         }
         if (row + n > last) break;
         cursor += n;
