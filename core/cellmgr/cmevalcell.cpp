@@ -109,7 +109,7 @@ uint64_t NumberBytesZero(const uint8_t* types)
 
 }  // namespace
 
-CMHotBlock gCMHotBlock;
+CMHotBlock gCMHotBlocks[2];
 
 bool CMCellNumberLookup(CMCellAddr a, double* out)
 {
@@ -134,7 +134,7 @@ bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out)
     // Down the block read last, slot by slot: a column of stored cells is walked without a
     // table walk per cell.
     CMCellBlock* b = CMBlockHotSpan(at);
-    if (!b) b = CMBlockForAddr(at) ? CMBlockHotSpan(at) : nullptr;  // the cursor's block, if it has one
+    if (!b) b = CMBlockForAddr(at);  // the cursor's block, if it has one
     if (b && CMAddrRow(at) >= b->firstRow) {
         const uint8_t* types = CMBlockTypes(b);
         uint32_t slot = CMAddrRow(at) - b->firstRow;

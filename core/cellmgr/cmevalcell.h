@@ -32,16 +32,18 @@ struct CMCellView {
 
 void CMCellViewAt(CMCellAddr a, CMCellView* out);  // window-relative sheet
 
-// The block of slots the store read last, which reads of its neighbouring cells use without a
-// call: the (window-relative) address of its first slot, its slot count (0: none), its type bytes
-// and its 8-byte payloads (as CMColumnSlots gives them). The store's own; it changes it.
+// The two blocks of slots the store found last, the latest first, which reads of their cells use
+// without a call (formulas often read two columns in turn): the (window-relative) address of the
+// first slot, the slot count (0: none), the type bytes and 8-byte payloads (as CMColumnSlots
+// gives them) and the block. The store's own; it changes them.
 struct CMHotBlock {
     CMCellAddr first = 0;
     uint32_t count = 0;
     const uint8_t* types = nullptr;
     const uint64_t* payloads = nullptr;
+    struct CMCellBlock* block = nullptr;
 };
-extern CMHotBlock gCMHotBlock;
+extern CMHotBlock gCMHotBlocks[2];
 
 // The number of a slot that holds a number cell or a formula whose value is a number: true with
 // *out; false for every other slot.
@@ -59,14 +61,14 @@ inline bool CMSlotPlainNumber(uint8_t type, uint64_t payload, double* out)
 }
 bool CMCellNumberLookup(CMCellAddr a, double* out);  // CMCellNumberAt through the column table
 // The number a cell shows when it holds a number or a formula whose value is a number: true with
-// *out; false for every other cell (read its view then). Cells of the block read last need no
+// *out; false for every other cell (read its view then). Cells of the blocks found last need no
 // call.
 inline bool CMCellNumberAt(CMCellAddr a, double* out)
 {
-    const CMHotBlock& h = gCMHotBlock;
-    uint32_t slot = a - h.first;
-    if (slot >= h.count) return CMCellNumberLookup(a, out);
-    return CMSlotPlainNumber(h.types[slot], h.payloads[slot], out);
+    for (const CMHotBlock& h : gCMHotBlocks)
+        if (uint32_t slot = a - h.first; slot < h.count)
+            return CMSlotPlainNumber(h.types[slot], h.payloads[slot], out);
+    return CMCellNumberLookup(a, out);
 }
 // The next stored cell of the cursor's column from the cursor's row to lastRow: true with the
 // cursor on it, false when there is none (or no such column).

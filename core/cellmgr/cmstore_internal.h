@@ -103,9 +103,6 @@ struct CMStoreState {
     // Current-sheet cache.
     int32_t curSheet = -1;
     CMColumnTable* curTable = nullptr;
-    // The block found last (gCMHotBlock describes it): reads of neighbouring cells skip the
-    // table walk. Forgotten whenever a block pointer changes.
-    CMCellBlock* hot = nullptr;
     // Stored-value cache of the formula cell stored last.
     bool storedValid = false;
     bool layoutMoved = false;
@@ -135,28 +132,30 @@ inline CMStoreState& CMStore() { return gCMStoreState; }
 void CMResetCaches();
 bool CMInRangeChange(CMCellAddr a);  // a file is read in, or the cell lies in the pending range change
 bool CMJournalCell(CMCellAddr a);  // the cell's old contents are journalled one by one
-inline void CMHotForget()
-{
-    CMStore().hot = nullptr;
-    gCMHotBlock = CMHotBlock{};
-}
-// The block found for a cell (a window-relative address) becomes the one read last.
+// The blocks found last (gCMHotBlocks): reads of their cells skip the table walk. Forgotten
+// whenever a block pointer changes.
+inline void CMHotForget() { gCMHotBlocks[0] = gCMHotBlocks[1] = CMHotBlock{}; }
+// The block found for a cell (a window-relative address) becomes the latest; the one before
+// stays second.
 inline void CMHotSet(CMCellAddr a, CMCellBlock* b)
 {
-    CMStore().hot = b;
-    gCMHotBlock = {(a & 0xFFFF0000u) | b->firstRow, b->slotCount, CMBlockTypes(b), CMBlockPayloads(b)};
+    if (gCMHotBlocks[0].block == b) return;
+    gCMHotBlocks[1] = gCMHotBlocks[0];
+    gCMHotBlocks[0] = {(a & 0xFFFF0000u) | b->firstRow, b->slotCount, CMBlockTypes(b), CMBlockPayloads(b), b};
 }
-// The block read last when it holds a slot for the cell, with *slot set; else null (the cached
+// A block found last when it holds a slot for the cell, with *slot set; else null (the cached
 // slot is left alone). Reads of neighbouring cells stop here, without a call.
 inline CMCellBlock* CMBlockHot(CMCellAddr a, uint32_t* slot)
 {
-    *slot = a - gCMHotBlock.first;
-    return *slot < gCMHotBlock.count ? CMStore().hot : nullptr;
+    for (const CMHotBlock& h : gCMHotBlocks)
+        if ((*slot = a - h.first) < h.count) return h.block;
+    return nullptr;
 }
-// The block read last when it lies in the cell's span, whether or not it holds the cell's row.
+// The block found last when it lies in the cell's span, whether or not it holds the cell's row.
 inline CMCellBlock* CMBlockHotSpan(CMCellAddr a)
 {
-    return ((a ^ gCMHotBlock.first) & ~(kCMSpanRows - 1)) == 0 ? CMStore().hot : nullptr;
+    const CMHotBlock& h = gCMHotBlocks[0];
+    return h.block && ((a ^ h.first) & ~(kCMSpanRows - 1)) == 0 ? h.block : nullptr;
 }
 // The block holding the cell, its cached slot on the row; null when there is no slot.
 CMCellBlock* CMBlockForAddr(CMCellAddr a);
