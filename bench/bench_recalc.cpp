@@ -1,8 +1,9 @@
 // Recalculation through the store's driver with the real engine and the @function library, each
 // workload in a store of its own: full (every formula marked dirty, marking timed too) and after
 // one edit, of a million-cell chain A(n) = A(n-1) + 1 and of a hundred thousand rows of ten
-// numbers with a row sum and a running total. Counters: evaluations per step, formula cells
-// evaluated per second, heap and pool bytes per cell.
+// numbers with a row sum and a running total, and a formula typed into an empty cell of each,
+// which orders the chain again. Counters: evaluations per step, formula cells evaluated per
+// second, heap and pool bytes per cell.
 #include "bench/bench_store.h"
 
 namespace {
@@ -90,6 +91,20 @@ void Edit(benchmark::State& state, uint32_t row)
 void BM_RowSumsEditFirst(benchmark::State& state) { Edit(state, 0); }
 void BM_RowSumsEditLast(benchmark::State& state) { Edit(state, kRows - 1); }
 
+// A formula typed into an empty cell: the chain is put in natural order again before the one
+// new formula is evaluated.
+template <typename Build>
+void NewFormula(benchmark::State& state, double cells, Build build)
+{
+    FreshStore store;
+    build();
+    uint32_t n = 0;
+    bench::Recalculate(state, store, cells, [&] { bench::Store(CMAddrMake(200, n++, 0), "+C:A1"); });
+}
+
+void BM_ChainNewFormula(benchmark::State& state) { NewFormula(state, kChainCells, BuildChain); }
+void BM_RowSumsNewFormula(benchmark::State& state) { NewFormula(state, kRowCells, BuildRows); }
+
 }  // namespace
 
 BENCHMARK(BM_ChainFull)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -97,3 +112,5 @@ BENCHMARK(BM_ChainEditFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RowSumsFull)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RowSumsEditFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RowSumsEditLast)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_ChainNewFormula)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RowSumsNewFormula)->Unit(benchmark::kMillisecond)->Iterations(5);

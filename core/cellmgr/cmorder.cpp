@@ -18,8 +18,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <new>
-#include <unordered_map>
 
 namespace {
 
@@ -52,10 +50,13 @@ struct OrderState {
     uint32_t reader = kNone;  // the formula whose operands are being visited
     uint32_t highest = kNone;
     uint8_t rangeFlags = kCMFormulaRangeSeen;
-    // Shared ranges this pass met that hold no formula: the next formula that reads one does
-    // not walk its cells again.
-    std::unordered_map<CMRefHandle, bool>* formulaFree = nullptr;
+    // Per sheet, the rows of each column that hold formulas, looked at once when a range first
+    // reaches the column (kUnknown before): the other rows of the ranges are never walked.
+    // Formulas that move or join while the pass is open order the chain again.
+    uint32_t* formulaRows[256] = {};
 } gOrder;
+
+constexpr uint32_t kUnknown = 0xFFFFFFFF, kNoFormula = 0xFFFF0000;
 
 uint8_t& Flags(uint32_t p) { return gCMChainView.flags[p]; }
 uint32_t& Link(uint32_t p) { return gCMChainView.links[p]; }
@@ -235,7 +236,6 @@ void VisitCell(CMCellAddr a)
 struct RangeVisit {
     uint32_t highest = kNone;
     bool cacheable;
-    bool anyFormula = false;
 };
 
 void VisitRangeFormula(CMFormulaRecord* r, void* user)
@@ -243,7 +243,6 @@ void VisitRangeFormula(CMFormulaRecord* r, void* user)
     auto* v = static_cast<RangeVisit*>(user);
     uint32_t q = PositionOf(r);
     if (q == kNone) return;
-    v->anyFormula = true;
     if (Precedent(q)) {
         uint32_t before = v->highest;
         Higher(q, &v->highest);
@@ -252,6 +251,42 @@ void VisitRangeFormula(CMFormulaRecord* r, void* user)
         v->cacheable = false;
     }
     Flags(q) |= gOrder.rangeFlags;
+}
+
+// The rows of a column of a global sheet that hold formulas, first << 16 | last, or kNoFormula;
+// without memory for the sheet's table, all of them.
+uint32_t FormulaRows(uint32_t sheet, uint32_t column)
+{
+    uint32_t*& rows = gOrder.formulaRows[sheet & 0xFF];
+    if (!rows) {
+        rows = static_cast<uint32_t*>(CMPoolAlloc(CMDataHeap(), 256 * sizeof(uint32_t)));
+        if (!rows) return 0xFFFF;
+        std::fill(rows, rows + 256, kUnknown);
+    }
+    uint32_t& known = rows[column & 0xFF];
+    if (known == kUnknown) {
+        uint32_t first, last;
+        known = CMColumnFormulaRows(sheet, column, &first, &last) ? first << 16 | last : kNoFormula;
+    }
+    return known;
+}
+
+// The formulas of a range, each column's only where it holds some.
+void RangeFormulas(const CMRefRecord& range, RangeVisit* visit)
+{
+    uint32_t r1 = std::min(CMAddrRow(range.first), CMAddrRow(range.last)),
+             r2 = std::max(CMAddrRow(range.first), CMAddrRow(range.last));
+    uint32_t c1 = std::min(CMAddrColumn(range.first), CMAddrColumn(range.last)),
+             c2 = std::max(CMAddrColumn(range.first), CMAddrColumn(range.last));
+    uint32_t s1 = std::min(CMAddrSheet(range.first), CMAddrSheet(range.last)),
+             s2 = std::max(CMAddrSheet(range.first), CMAddrSheet(range.last));
+    for (uint32_t s = s1; s <= s2; ++s)
+        for (uint32_t c = c1; c <= c2; ++c) {
+            uint32_t rows = FormulaRows(s, c);
+            uint32_t from = std::max(r1, rows >> 16), to = std::min(r2, rows & 0xFFFF);
+            if (from <= to)
+                CMRangeFormulaWalk(CMAddrMake(c, from, s), CMAddrMake(c, to, s), VisitRangeFormula, visit);
+        }
 }
 
 void VisitRange(CMRefHandle handle)
@@ -268,17 +303,13 @@ void VisitRange(CMRefHandle handle)
         return;
     }
     bool shared = CMRefIsShared(handle);
-    if (shared && gOrder.formulaFree->count(handle)) return;
     CMRefRecord range;
     // A range of a linked file counts only while that file is loaded.
     if (CMRefResolve(ref, &range, 2) != 0) return;
     if (ref->fileId < -2)
         CMOrderNoteRow(CMAddrSheet(range.first), std::max(CMAddrRow(range.first), CMAddrRow(range.last)));
     RangeVisit visit{kNone, shared};
-    CMRangeFormulaWalk(range.first, range.last, VisitRangeFormula, &visit);
-    // Formulas join the chain only between passes' slices, and a pass that met one orders
-    // again: a range without formulas stays so for the rest of the pass.
-    if (shared && !visit.anyFormula) (*gOrder.formulaFree)[handle] = true;
+    RangeFormulas(range, &visit);
     if (visit.highest == kNone) return;
     if (visit.cacheable) {
         CMRefOrderCacheSet(handle, gCMChainView.records[visit.highest]);
@@ -319,7 +350,7 @@ void FreeArrays()
          {static_cast<void*>(o.next), static_cast<void*>(o.previous), static_cast<void*>(o.number),
           static_cast<void*>(o.moved), static_cast<void*>(o.marks)})
         CMMemFree(array);
-    delete o.formulaFree;
+    for (uint32_t* rows : o.formulaRows) CMMemFree(rows);
     gOrder = OrderState{};
 }
 
@@ -407,8 +438,7 @@ bool CMOrderOpen(uint32_t step)
     o.number = static_cast<uint32_t*>(CMPoolAlloc(heap, words));
     o.moved = static_cast<uint32_t*>(CMPoolAlloc(heap, words));
     o.marks = static_cast<uint8_t*>(CMHeapAlloc(heap, v.end + 1));
-    o.formulaFree = new (std::nothrow) std::unordered_map<CMRefHandle, bool>;
-    if (!o.next || !o.previous || !o.number || !o.moved || !o.marks || !o.formulaFree) {
+    if (!o.next || !o.previous || !o.number || !o.moved || !o.marks) {
         FreeArrays();
         return false;
     }

@@ -129,6 +129,8 @@ uint32_t CMRangeEraseBlock(CMCellAddr first, CMCellAddr last, CMEraseVeto veto, 
 // Calls fn for every formula cell of a range of global sheets, column by column.
 void CMRangeFormulaWalk(CMCellAddr first, CMCellAddr last, void (*fn)(CMFormulaRecord* r, void* user),
                         void* user);
+// The first and last rows of a column of a global sheet that hold formulas: false when none does.
+bool CMColumnFormulaRows(uint32_t sheet, uint32_t column, uint32_t* first, uint32_t* last);
 
 // Natural order: a pass over the chain as its work list, numbered in steps of d; false when
 // there is no memory for it.

@@ -5,6 +5,30 @@
 #include "core/cellmgr/cmref.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr uint64_t kEachByte = 0x0101010101010101u;
+
+// The first formula slot of types from..limit-1, limit when there is none: eight type bytes at
+// a time, a formula's kind nibble making its byte zero.
+uint32_t NextFormula(const uint8_t* types, uint32_t from, uint32_t limit)
+{
+    for (; from + 8 <= limit; from += 8) {
+        uint64_t word;
+        std::memcpy(&word, types + from, sizeof word);
+        uint64_t y = (word & (kEachByte * kCMKindMask)) ^ (kEachByte * kCMKindFormula);
+        // High bit of each zero byte; the lowest is exact, a borrow only runs upward.
+        if (uint64_t zeros = (y - kEachByte) & ~y & (kEachByte << 7))
+            return from + uint32_t(std::countr_zero(zeros)) / 8;
+    }
+    while (from < limit && (types[from] & kCMKindMask) != kCMKindFormula) ++from;
+    return from;
+}
+
+}  // namespace
 
 void CMRangeFormulaWalk(CMCellAddr first, CMCellAddr last, void (*fn)(CMFormulaRecord* r, void* user),
                         void* user)
@@ -22,14 +46,32 @@ void CMRangeFormulaWalk(CMCellAddr first, CMCellAddr last, void (*fn)(CMFormulaR
             for (uint32_t row = r1; column && column->blocks && row <= r2;) {
                 CMCellBlock* b = CMBlockAtOrAfter(column, &row, r2);
                 if (!b) break;
-                uint32_t end = std::min(r2, b->firstRow + b->slotCount - 1);
-                for (uint32_t k = row - b->firstRow; k <= end - b->firstRow; ++k)
-                    if ((CMBlockTypes(b)[k] & kCMKindMask) == kCMKindFormula)
-                        fn(reinterpret_cast<CMFormulaRecord*>(uintptr_t(CMBlockPayloads(b)[k])), user);
+                uint32_t limit = std::min(r2, b->firstRow + b->slotCount - 1) - b->firstRow + 1;
+                const uint8_t* types = CMBlockTypes(b);
+                for (uint32_t k = NextFormula(types, row - b->firstRow, limit); k < limit;
+                     k = NextFormula(types, k + 1, limit))
+                    fn(reinterpret_cast<CMFormulaRecord*>(uintptr_t(CMBlockPayloads(b)[k])), user);
                 row = b->firstRow + b->slotCount;
             }
         }
     }
+}
+
+bool CMColumnFormulaRows(uint32_t sheet, uint32_t column, uint32_t* first, uint32_t* last)
+{
+    *first = 0xFFFF;
+    *last = 0;
+    CMColumnEntry* c = CMSheetAt(sheet) ? CMColumnEntryAt(column, sheet) : nullptr;
+    for (uint32_t i = 0; c && c->blocks && i < c->count; ++i) {
+        CMCellBlock* b = c->blocks[i];
+        if (!b) continue;
+        const uint8_t* types = CMBlockTypes(b);
+        uint32_t k = NextFormula(types, 0, b->slotCount);
+        if (k == b->slotCount) continue;
+        *first = std::min(*first, b->firstRow + k);
+        for (; k < b->slotCount; k = NextFormula(types, k + 1, b->slotCount)) *last = b->firstRow + k;
+    }
+    return *first <= *last;
 }
 
 uint32_t CMRecalcRangeNow(const CMRefRecord* reference)
