@@ -124,6 +124,29 @@ TEST_F(FormulaTest, DiamondsAndRangesAreEvaluatedAfterAllTheirPrecedents)
     EXPECT_EQ(gEngine.evaluated.back(), A(5, 0));
 }
 
+// A range reaches the formulas of its columns in every block they lie in, at the first and the
+// last rows that hold formulas too, and a range between a column's formulas reaches none.
+TEST_F(FormulaTest, RangesReachTheFormulasOfEveryBlockOfTheirColumns)
+{
+    gEngine.keepOrder = true;
+    CMRefHandle whole = Range(A(2, 0), A(3, 2999)), edge = Range(A(2, 2010), A(2, 2010)),
+                between = Range(A(3, 1), A(3, 998));
+    // Read before they are typed, so that ordering has to move them in front.
+    Put(A(5, 0), Formula({Word5(2, whole)}));  // F1 reads C1..D3000
+    Put(A(5, 1), Formula({Word5(2, edge)}));  // F2 reads C2011
+    Put(A(5, 2), Formula({Word5(2, between)}));  // F3 reads D2..D999
+    for (uint32_t row : {3u, 600u, 2000u, 2010u}) Put(A(2, row), Formula({Num(row)}));
+    for (uint32_t row : {0u, 999u}) Put(A(3, row), Formula({Num(row)}));
+    for (uint32_t row = 1; row < 999; row += 7) PutNumber(A(3, row), row);
+    ASSERT_EQ(CMRelinkPass(0), 0u);
+    std::vector<CMCellAddr> order = ChainOrder();
+    for (CMCellAddr c : {A(2, 3), A(2, 600), A(2, 2000), A(2, 2010), A(3, 0), A(3, 999)})
+        EXPECT_LT(Position(order, c), Position(order, A(5, 0))) << std::hex << c;
+    EXPECT_LT(Position(order, A(2, 2010)), Position(order, A(5, 1)));
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r))
+        EXPECT_NE(CMFormulaOrderLink(r), CMCellFormula(A(5, 2))) << "F3 reads no formula";
+}
+
 // A(n) = A(n-1) + 1 typed from the last cell up, so that every formula comes before its
 // precedent in the chain: the order pass meets a million formulas being visited at once.
 TEST_F(FormulaTest, AMillionCellChainTypedBackwardsIsOrderedWithoutRecursion)
