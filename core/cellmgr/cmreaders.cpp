@@ -324,7 +324,8 @@ void CMReadersForget()
 {
     delete gGathered;
     gGathered = nullptr;
-    FreeIndex();
+    // Every store of a formula forgets: once is enough.
+    if (gIndex.valid || gCMCandidates) FreeIndex();
 }
 
 bool CMReadersAnswer() { return gIndex.valid && !gIndex.marksBefore; }

@@ -10,6 +10,9 @@
 int32_t CMPushRefCellValue(CMRefHandle ref, uint32_t singleCell)
 {
     const CMRefRecord* r = ref ? CMRefGet(ref) : nullptr;
+    // Corners of a range that differ never resolve to one cell: no need to resolve them.
+    uint8_t kind = r ? r->kind & 0x0F : 0;
+    if (singleCell && (kind == kCMRefCell || kind == kCMRefPlainRange) && r->first != r->last) return -1;
     CMRefRecord range;
     if (!r || CMRefResolve(r, &range, 1) || (singleCell && range.first != range.last)) return -1;
     // An unloaded link's range resolves in the link's own sheets, which are not the store's.
