@@ -62,7 +62,7 @@ int32_t CMFileLinkWalk(int32_t file, int32_t (*callback)(int16_t link, void* use
 {
     int32_t first = CMFileFirstSheet(uint32_t(file)), last = CMFileLastSheet(uint32_t(file));
     if (first < 0) return 0;
-    for (CMFormulaRecord* r = CMChainHead(); r; r = r->next) {
+    for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r)) {
         int32_t sheet = int32_t(CMAddrSheet(r->address));
         if (sheet < first || sheet > last) continue;
         const uint8_t* code = CMFormulaCode(r);
