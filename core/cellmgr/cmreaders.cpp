@@ -328,7 +328,9 @@ void CMReadersForget()
     if (gIndex.valid || gCMCandidates) FreeIndex();
 }
 
-bool CMReadersAnswer() { return gIndex.valid && !gIndex.marksBefore; }
+// The chain only grows past the positions of the index with formulas that wait for a relink,
+// which forgets the index; the test keeps the candidate bits from being read past their end.
+bool CMReadersAnswer() { return gIndex.valid && !gIndex.marksBefore && gCMChainView.end <= gIndex.positions; }
 
 void CMReadersOfCell(CMCellAddr a)
 {

@@ -126,29 +126,22 @@ void FMEngineShutdown()
 void FMSetCellEngineHooks(const FMCellEngineHooks* hooks) { gCellEngine = hooks; }
 const FMCellEngineHooks* FMGetCellEngineHooks() { return gCellEngine; }
 
-void FMRecalcPoll()
+namespace {
+
+void PeekQueue()
 {
-    if (++gPolls < kPollEvery) return;
-    gPolls = 0;
     MSG msg;
     PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
 }
 
-namespace {
-
-// Formulas the store passed over without a call each: they count as polls, and the queue is
-// peeked once when their count reaches the next 1024.
+// Formulas the store passed over without a call each count as polls: the queue is peeked as
+// often as their count reaches a multiple of 1024.
 void PollPassed(uint32_t passed)
 {
-    if (!passed) return;
-    gPolls += passed - 1;
-    FMRecalcPoll();
-    gPolls %= kPollEvery;
+    uint32_t total = gPolls + passed;
+    for (uint32_t peeks = total / kPollEvery; peeks; --peeks) PeekQueue();
+    gPolls = total % kPollEvery;
 }
-
-}  // namespace
-
-namespace {
 
 // Evaluates p and passes its effects on where its value changed, where it always reports, or
 // where the store asks the whole pass to; true when the next formula is forced.
@@ -206,6 +199,8 @@ uint32_t WalkChain(uint32_t sliced)
 }
 
 }  // namespace
+
+void FMRecalcPoll() { PollPassed(1); }
 
 uint32_t FMRecalcPass(uint32_t sliced)
 {
