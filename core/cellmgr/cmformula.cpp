@@ -49,8 +49,10 @@ const CMFormulaTextHooks* CMFormulaGetTextHooks() { return gText; }
 
 uint32_t CMCodeElemLengthEx(const uint8_t* element)
 {
+    // Operands, operators and the database engine's codes have a length of their own; texts and
+    // calls are measured by the engine.
     const CMOpShape& s = kCMOpShapes[*element];
-    if (s.what & kCMOpDatabase) return uint32_t(s.length);
+    if (s.length > 0) return uint32_t(s.length);
     return gHooks && gHooks->elementLength ? gHooks->elementLength(element) : 1;
 }
 

@@ -120,10 +120,28 @@ void FreeIndex()
     x = Index{};
 }
 
+// Pairs key << 32 | value in the order of their keys (a key's values in any order): as they
+// are when gathered in that order, else by the key's bytes, the lowest first.
+void SortByKeys(std::vector<uint64_t>& pairs)
+{
+    auto byKey = [](uint64_t a, uint64_t b) { return a >> 32 < b >> 32; };
+    if (std::is_sorted(pairs.begin(), pairs.end(), byKey)) return;
+    std::vector<uint64_t> other(pairs.size());
+    for (uint32_t shift = 32; shift < 64; shift += 8) {
+        size_t starts[257] = {};
+        for (uint64_t e : pairs) ++starts[((e >> shift) & 0xFF) + 1];
+        // A byte that all keys share moves nothing.
+        if (starts[((pairs[0] >> shift) & 0xFF) + 1] == pairs.size()) continue;
+        for (uint32_t d = 0; d < 256; ++d) starts[d + 1] += starts[d];
+        for (uint64_t e : pairs) other[starts[(e >> shift) & 0xFF]++] = e;
+        pairs.swap(other);
+    }
+}
+
 // A table from pairs key << 32 | value, sorted here.
 bool BuildTable(std::vector<uint64_t>& pairs, Table& t)
 {
-    std::sort(pairs.begin(), pairs.end());
+    SortByKeys(pairs);
     uint32_t keys = 0;
     for (size_t i = 0; i < pairs.size(); ++i) keys += i == 0 || (pairs[i] >> 32) != (pairs[i - 1] >> 32);
     t.keys = HeapArray<uint32_t>(keys);
@@ -278,7 +296,7 @@ void CMReadersEnd(const uint32_t* moved)
         built =
             BuildTable(g->cells, x.cells) && BuildTable(buckets, x.buckets) && BuildTable(handles, x.handles);
         // Users by range: every range has a run, empty or not.
-        std::sort(g->uses.begin(), g->uses.end());
+        SortByKeys(g->uses);
         x.users.starts = HeapArray<uint32_t>(n + 1);
         x.users.values = HeapArray<uint32_t>(g->uses.size());
         x.boxes = HeapArray<Box>(n);
