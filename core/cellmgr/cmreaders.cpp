@@ -11,7 +11,6 @@
 #include "core/system/cmpool.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 uint64_t* gCMCandidates = nullptr;
@@ -27,6 +26,8 @@ uint32_t BucketKey(uint32_t sheet, uint32_t column, uint32_t row)
     return sheet << 12 | (column >> 3) << 7 | row >> 9;
 }
 constexpr uint32_t kWideBuckets = 256;  // a range over more buckets is tested on every mark
+constexpr uint32_t kNoRange = 0xFFFFFFFF;
+constexpr CMRefHandle kHandlesMax = 1u << 24;
 
 struct Box {
     uint32_t s1, s2, c1, c2, r1, r2;
@@ -58,7 +59,7 @@ struct Gathered {
     std::vector<CMRefHandle> handles;  // of each range
     std::vector<Box> boxes;
     std::vector<uint8_t> spatial;  // the range's cells count for marks
-    std::unordered_map<CMRefHandle, uint32_t> rangeOf;
+    std::vector<uint32_t> rangeOf;  // by handle, kNoRange for a handle not met yet
 };
 
 // A sorted list of keys with the values under each: values[starts[i] .. starts[i + 1]).
@@ -242,8 +243,13 @@ void CMReadersRef(uint32_t reader, CMRefHandle handle)
     Gathered* g = gGathered;
     if (!g) return;
     try {
-        auto [it, fresh] = g->rangeOf.try_emplace(handle, uint32_t(g->handles.size()));
-        if (fresh) {
+        // Handles number the table's records from 1 on, at most 2^22 of them: a larger one is
+        // damaged code, and the index is not built.
+        if (handle > kHandlesMax) throw std::bad_alloc();
+        if (handle >= g->rangeOf.size()) g->rangeOf.resize(size_t(handle) + handle / 2 + 1, kNoRange);
+        uint32_t& range = g->rangeOf[handle];
+        if (range == kNoRange) {
+            range = uint32_t(g->handles.size());
             // What the recalculation marks reach: the cells of a range or a name's range of this
             // store; a range of a linked file stands for other cells once that file loads.
             const CMRefRecord* ref = CMRefGet(handle);
@@ -251,14 +257,14 @@ void CMReadersRef(uint32_t reader, CMRefHandle handle)
             const CMRefRecord* target = kind == kCMRefName ? CMRefDeref(ref) : ref;
             bool cells = kind == kCMRefCell || kind == kCMRefName || kind == kCMRefPlainRange;
             bool linked = cells && target && target->fileId < -2;
-            CMRefRecord range{};
-            bool spatial = cells && !linked && CMRefResolve(ref, &range, 2) == 0;
+            CMRefRecord box{};
+            bool spatial = cells && !linked && CMRefResolve(ref, &box, 2) == 0;
             g->handles.push_back(handle);
-            g->boxes.push_back(BoxOf(range.first, range.last));
+            g->boxes.push_back(BoxOf(box.first, box.last));
             g->spatial.push_back(spatial ? 1 : linked ? 2 : 0);
         }
-        if (g->spatial[it->second] == 2) g->always.push_back(reader);
-        g->uses.push_back(uint64_t(it->second) << 32 | reader);
+        if (g->spatial[range] == 2) g->always.push_back(reader);
+        g->uses.push_back(uint64_t(range) << 32 | reader);
     } catch (const std::bad_alloc&) {
         delete gGathered;
         gGathered = nullptr;
