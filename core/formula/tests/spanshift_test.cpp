@@ -113,7 +113,8 @@ protected:
             },
             &out);
         std::vector<std::string> chain;
-        for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r)) chain.push_back(std::to_string(r->address));
+        for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r))
+            chain.push_back(std::to_string(r->address));
         std::sort(chain.begin(), chain.end());
         for (const std::string& c : chain) out.push_back("chain " + c);
         return out;
