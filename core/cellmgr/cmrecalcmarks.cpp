@@ -82,6 +82,7 @@ void CMCellMarkSet(CMCellAddr a)
         if (marks & bit) return;
         g->mask |= bit;
         marks |= uint8_t(bit);
+        CMMarkGroupNote(*g, CMAddrRow(a), CMAddrRow(a));
         CMReadersOfCell(a);
     }
 }
@@ -105,7 +106,9 @@ void CMCellMarksClear()
             CMMarkGroup& group = t->groups[g];
             if (!group.mask) continue;
             group.mask = 0;
-            std::memset(group.marks, 0, group.rowCount);
+            std::memset(group.marks + (group.markedFrom - group.firstRow), 0,
+                        group.markedTo - group.markedFrom);
+            group.markedFrom = group.markedTo = 0;
         }
     }
 }
@@ -118,6 +121,8 @@ void CMRangeMark(CMCellAddr first, CMCellAddr last)
     ForGroups(first, last, [](CMMarkGroup& g, uint32_t bits, uint8_t* marks, uint32_t rows) {
         g.mask |= bits;
         for (uint32_t i = 0; i < rows; ++i) marks[i] |= uint8_t(bits);
+        uint32_t from = uint32_t(marks - g.marks) + g.firstRow;
+        CMMarkGroupNote(g, from, from + rows - 1);
         return false;
     });
 }

@@ -62,7 +62,20 @@ struct CMMarkGroup {
     uint32_t rowCount;
     uint32_t mask;
     uint8_t* marks;  // valid while rowCount is not 0
+    // The rows from markedFrom up to markedTo that were marked since the marks were last
+    // cleared (none while they are equal), so that clearing costs what was marked.
+    uint32_t markedFrom, markedTo;
 };
+// Rows from..to (inclusive) of the group were marked.
+inline void CMMarkGroupNote(CMMarkGroup& g, uint32_t from, uint32_t to)
+{
+    if (g.markedFrom == g.markedTo) {
+        g.markedFrom = from, g.markedTo = to + 1;
+        return;
+    }
+    if (from < g.markedFrom) g.markedFrom = from;
+    if (to + 1 > g.markedTo) g.markedTo = to + 1;
+}
 
 struct CMColumnTable {
     int32_t lastColumn;

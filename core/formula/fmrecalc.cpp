@@ -134,12 +134,13 @@ void PeekQueue()
     PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
 }
 
-// Formulas the store passed over without a call each count as polls: the queue is peeked as
-// often as their count reaches a multiple of 1024.
+// Formulas the store passed over without a call each count as polls; passed over in one go,
+// they peek at the queue once when their count reaches a multiple of 1024 (at most once per
+// 1024 formulas, and no peek of thousands in a row that nothing waits for).
 void PollPassed(uint32_t passed)
 {
     uint32_t total = gPolls + passed;
-    for (uint32_t peeks = total / kPollEvery; peeks; --peeks) PeekQueue();
+    if (total >= kPollEvery) PeekQueue();
     gPolls = total % kPollEvery;
 }
 

@@ -401,4 +401,26 @@ TEST_F(FormulaTest, ARangeMarkedWholeCountsItsFirstCellAndClearsToNothing)
     EXPECT_EQ(CMRangeHasMarks(A(0, 0), A(9, 999)), 0u);
 }
 
+// Clearing touches the rows marked since the last clear, wherever the mark group has grown to
+// meanwhile, and leaves nothing marked.
+TEST_F(FormulaTest, MarksClearAfterTheirGroupGrewAtBothEnds)
+{
+    for (uint32_t row : {600u, 601u}) PutNumber(A(2, row), row);
+    CMRecalcFinish(1);
+    CMCellMarkSet(A(2, 600));
+    CMCellMarkSet(A(3, 601));
+    // Cells far above and below widen the group's rows; their stores mark them too.
+    PutNumber(A(1, 3), 1);
+    PutNumber(A(5, 4000), 1);
+    CMRecalcFlush();
+    for (CMCellAddr a : {A(2, 600), A(3, 601), A(1, 3), A(5, 4000)}) EXPECT_EQ(CMCellMarkTest(a), 1u);
+    CMCellMarksClear();
+    EXPECT_EQ(CMRangeHasMarks(A(0, 0), A(7, 65535)), 0u);
+    // New marks in the same columns show no old one.
+    for (CMCellAddr a : {A(1, 4), A(2, 602), A(3, 602), A(5, 3999)}) CMCellMarkSet(a);
+    for (CMCellAddr a : {A(2, 600), A(3, 601), A(1, 3), A(5, 4000)}) EXPECT_EQ(CMCellMarkTest(a), 0u);
+    CMCellMarksClear();
+    EXPECT_EQ(CMRangeHasMarks(A(0, 0), A(7, 65535)), 0u);
+}
+
 }  // namespace
