@@ -75,6 +75,9 @@ struct Index {
     bool valid = false;
     bool marksBefore = false;  // marks set before it was built: every formula is a candidate
     bool alwaysDone = false;  // the formulas of every mark are candidates since the last clear
+    // The words of candidate bits set since the last clear, from..to, so that clearing costs
+    // what was set (none while from is past to).
+    uint32_t setFrom = 0xFFFFFFFF, setTo = 0;
     uint32_t positions = 0;
     Table cells;  // cell key -> readers
     Table buckets;  // bucket key -> ranges
@@ -174,7 +177,12 @@ std::pair<const uint32_t*, const uint32_t*> Find(const Table& t, uint32_t key)
 
 void Candidate(uint32_t p)
 {
-    if (p < gIndex.positions) gCMCandidates[p >> 6] |= uint64_t(1) << (p & 63);
+    Index& x = gIndex;
+    if (p >= x.positions) return;
+    uint32_t word = p >> 6;
+    gCMCandidates[word] |= uint64_t(1) << (p & 63);
+    x.setFrom = std::min(x.setFrom, word);
+    x.setTo = std::max(x.setTo, word);
 }
 
 void CandidatesOf(uint32_t range)
@@ -394,5 +402,8 @@ void CMReadersClearCandidates()
     Index& x = gIndex;
     x.marksBefore = false;
     x.alwaysDone = false;
-    if (gCMCandidates) std::fill(gCMCandidates, gCMCandidates + x.positions / 64 + 1, 0);
+    if (gCMCandidates && x.setFrom <= x.setTo)
+        std::fill(gCMCandidates + x.setFrom, gCMCandidates + x.setTo + 1, 0);
+    x.setFrom = 0xFFFFFFFF;
+    x.setTo = 0;
 }
