@@ -4,6 +4,7 @@
 
 #include "core/atfunc/ataggregate.h"  // aggregates by function code and subtotals
 #include "core/atfunc/atannuity.h"  // annuity @functions with optional arguments
+#include "core/atfunc/atbase.h"  // base conversion
 #include "core/atfunc/atbessel.h"  // Bessel functions of integer order
 #include "core/atfunc/atbodyrows.h"  // the body of every descriptor row
 #include "core/atfunc/atbondops.h"  // day counts by basis, month shifts and coupon dates of securities
@@ -36,6 +37,7 @@
 #include "core/atfunc/atstat.h"  // list statistics @functions
 #include "core/atfunc/atstatacc.h"  // statistics accumulators and the bisection root finder
 #include "core/atfunc/attext.h"  // text @functions, by character and by byte
+#include "core/atfunc/atunits.h"  // unit conversion
 
 // Registers the body of every descriptor row in the dispatch tables; once, after FMEngineStartup.
 void ATRegisterBodies();
