@@ -37,6 +37,7 @@
 #include "core/atfunc/atstat.h"  // list statistics @functions
 #include "core/atfunc/atstatacc.h"  // statistics accumulators and the bisection root finder
 #include "core/atfunc/attext.h"  // text @functions, by character and by byte
+#include "core/atfunc/atthai.h"  // Thai-language @functions
 #include "core/atfunc/atunits.h"  // unit conversion
 
 // Registers the body of every descriptor row in the dispatch tables; once, after FMEngineStartup.
