@@ -16,9 +16,9 @@ namespace {
 
 constexpr int32_t kMostLimit = 510;  // a digit limit of 511 or more becomes this
 
-// The value argument at depth as the digit text of the operand: a text as it stands (empty, the
-// digit 0), a number as its decimal digits, which only bases up to 16 read, a negative one only
-// bases without complements. False when the value cannot stand for digits of the base.
+// The value argument at depth as the digit text of the operand: a text as it stands (an empty
+// text or a blank, the digit 0), a number as its decimal digits, which only bases up to 16 read
+// and a negative one only bases without complements. False when the value stands for no digits.
 bool AtBaseArg(uint32_t depth, int32_t base, ATBaseOperand* operand)
 {
     gFMCheckResult = 0;
@@ -31,12 +31,16 @@ bool AtBaseArg(uint32_t depth, int32_t base, ATBaseOperand* operand)
         operand->text = *text ? text : "0";
         return true;
     }
-    const double x = tag == kFMTagNumber ? v->number : 0;
+    if (tag != kFMTagNumber) {
+        operand->text = "0";  // a blank
+        return true;
+    }
+    const double x = v->number;
+    if (base > kATBaseOneCharMost || (x < 0 && AtBaseHasComplement(base))) return false;
     if (x == 0) {
         operand->text = "0";
         return true;
     }
-    if (base > kATBaseOneCharMost || (x < 0 && AtBaseHasComplement(base))) return false;
     if (!FMFormatDigits(operand->buffer, x, kFMGeneralDecimals, false)) return false;
     operand->text = operand->buffer;
     return true;
