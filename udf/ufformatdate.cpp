@@ -1,6 +1,7 @@
 // Date and time sections: the calendar and clock parts of the value, and the code text's
 // fields, names, literals and separators written one after the other.
 #include "udf/udf_internal.h"
+#include "udf/ufasian_internal.h"
 
 #include "cellengine/ceformatdate.h"
 #include "cellengine/ceformatintl.h"
@@ -150,9 +151,9 @@ int UFFormatDateSection(UFcCndFormat* section, UFFormatRequest* request)
             out.Put(intl->timeSeparator, uint32_t(strnlen(intl->timeSeparator, sizeof intl->timeSeparator)));
             break;
         case kUFOpSubCode:
-            // The sub-code byte follows: the Asian eras and calendar words join here; an
-            // unknown sub-code, as every one is in this build, writes nothing.
-            if (p < end) ++p;
+            if (p < end) {
+                if (int status = UFAsianSubcodeFormat(section, request, &p, out)) return status;
+            }
             break;
         default:
             if (op >= kUFOpMonthShort && op <= kUFOpDayLongLower) {

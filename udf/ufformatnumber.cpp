@@ -1,6 +1,7 @@
 // Number sections: the number text of the value, and its layout by the code text's digit
 // positions, decimal point, exponent, literals and currency operations.
 #include "udf/udf_internal.h"
+#include "udf/ufasian_internal.h"
 
 #include "cellengine/ceformat.h"
 #include "cellengine/ceformatintl.h"
@@ -271,10 +272,13 @@ int UFFormatNumberSection(UFcCndFormat* section, UFFormatRequest* request)
         case kUFOpNumberRest:
             run.Rest();
             break;
-        case kUFOpNumSubCode:
-            // The Asian numerals join here; an unknown sub-code, as every one is in this
-            // build, writes nothing.
+        case kUFOpNumSubCode: {
+            const uint8_t* subcode = p + 1;
+            if (subcode < end) {
+                if (int status = UFAsianSubcodeFormat(section, request, &subcode, out)) return status;
+            }
             break;
+        }
         default:
             if (IsExponentStart(op)) run.Exponent();
             break;  // 3 and 0x50 print nothing

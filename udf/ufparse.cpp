@@ -1,6 +1,7 @@
 // Typed text against one section: the code text's fields, names, literals and separators read
 // one after the other, and the value built from what they read.
 #include "udf/udf_internal.h"
+#include "udf/ufasian_internal.h"
 
 #include "cellengine/ceformatdate.h"
 #include "cellengine/ceformatintl.h"
@@ -306,11 +307,18 @@ void Step(const uint8_t*& c, const uint8_t* end, Text& t, Read& r, bool dateWalk
     case kUFOpTimeSeparator:
         if (!MatchExactly(t, intl->timeSeparator)) r.status = kUFStatusInvalid;
         break;
-    case kUFOpSubCode:
-        // The sub-code byte follows; an unknown sub-code, as every one is in this build,
-        // reads nothing.
-        if (c < end) ++c;
+    case kUFOpSubCode: {
+        if (c >= end) break;
+        UFAsianRead asian{t.p, t.end, &r.parts, dateWalk, r.packed};
+        r.status = UFAsianSubcodeParse(&c, &asian);
+        t.p = asian.text;
+        if (asian.hasNumber) {
+            r.number = asian.number;
+            r.detected = asian.detected;
+            r.hasNumber = true;
+        }
         break;
+    }
     default:
         break;  // passed over
     }

@@ -1,0 +1,264 @@
+// The Asian sub-codes of the format code language: a case file of sections formatted and typed
+// text scanned in the countries of Japan, Korea, China and Taiwan (texts written in UTF-8, the
+// code pages those of the country), the day names, and the catalogue's own forms.
+#include "udf/tests/udf_engine_fixture.h"
+#include "udf/tests/udf_fixture.h"
+#include "udf/ufasian_internal.h"
+
+#include "testsupport/casefile.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+// A text converted between code page 1 and UTF-8; "?" when it does not convert.
+std::string Convert(const std::string& text, bool toUtf8)
+{
+    CPLRecord utf8;
+    if (CPLLoadTableSet(&utf8, 0, "", 0xF100) != 0) return "?";
+    char out[1024];
+    uint32_t size = sizeof out;
+    uint16_t substituted = 0;
+    const TKCodePage other = TKCodePageOf(&utf8);
+    uint16_t rc = TKCharConvert(text.c_str(), -1, toUtf8 ? 1 : other, out, &size, kCPLTerminate,
+                                toUtf8 ? other : 1, &substituted);
+    CPLReleaseTableSet(&utf8);
+    return rc || substituted ? "?" : std::string(out, size);
+}
+
+// Code pages whose own group is that of the country, as the country's own system sets them up.
+void UseCountryCodePages(int32_t country)
+{
+    const struct {
+        int32_t country;
+        uint8_t group;
+        uint32_t codePage;
+    } kSetups[] = {{81, 0x10, 932}, {82, 0x11, 949}, {886, 0x12, 950}, {86, 0x13, 936}};
+    for (const auto& s : kSetups)
+        if (s.country == country) {
+            TKSetUpCodePages(s.group, uint32_t(country), "", s.codePage, "");
+            return;
+        }
+    TKSetUpCodePages(1, 0, "", 1252, "");
+}
+
+class AsianTest : public UdfTest {
+protected:
+    void TearDown() override
+    {
+        TKSetUpCodePages(1, 0, "", 1252, "");
+        UdfTest::TearDown();
+    }
+
+    static bool ParseValue(const std::string& text, CECellValue* v)
+    {
+        *v = CECellValue{};
+        v->kind = kCEValueNumber;
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+        if (std::sscanf(text.c_str(), "date:%d-%d-%d+%d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3) {
+            CEDateRecord date{int16_t(y - 1900), int16_t(mo), int16_t(d)};
+            if (TKDateToSerial(&date, v) != 0) return false;
+            v->payload.number += (h * 3600 + mi * 60 + s) / 86400.0;
+            return true;
+        }
+        if (std::sscanf(text.c_str(), "time:%d:%d:%d", &h, &mi, &s) == 3) {
+            v->payload.number = (h * 3600 + mi * 60 + s) / 86400.0;
+            return true;
+        }
+        char* end = nullptr;
+        v->payload.number = std::strtod(text.c_str(), &end);
+        return end && *end == 0;
+    }
+
+    static UFcCndFormat* Section(const std::string& flags, const std::string& code)
+    {
+        auto* s = new (kTKAllocUnmanaged, kTKGeneralPool)
+            UFcCndFormat(uint32_t(std::stoul(flags, nullptr, 16)), UFDigits{1, 1, 2, 2, 0, 0}, 0);
+        s->SetCode(UFLocalizedTextFrom(code.c_str(), 0));
+        return s;
+    }
+
+    // format FLAGS CODE VALUE "TEXT": the failure, or "".
+    std::string Format(std::istringstream& in, const std::string& expected)
+    {
+        std::string flags, code, value;
+        in >> flags >> code >> value;
+        CECellValue v;
+        if (!ParseValue(value, &v)) return "bad value";
+        UFcCndFormat* section = Section(flags, code);
+        char buffer[kCETextRoom];
+        UFFormatRequest r{1, &v, 0, 0, 0, nullptr, buffer, sizeof buffer, 0};
+        int n = UFFormatSection(section, &r);
+        delete section;
+        std::string got = n < 0 ? "#" + std::to_string(n) : Convert(std::string(buffer, size_t(n)), true);
+        return got == expected ? "" : "got \"" + got + "\"";
+    }
+
+    // parse FLAGS CODE "TYPED" VALUE|none [base=VALUE]: the failure, or "".
+    std::string Parse(std::istringstream& in, const std::string& typedUtf8, std::istringstream& rest)
+    {
+        std::string flags, code, expected, option;
+        in >> flags >> code;
+        rest >> expected;
+        CECellValue base{}, want{};
+        bool hasBase = false;
+        while (rest >> option)
+            if (option.rfind("base=", 0) == 0 && ParseValue(option.substr(5), &base)) hasBase = true;
+        if (expected != "none" && !ParseValue(expected, &want)) return "bad value";
+        std::string typed = Convert(typedUtf8, false);
+        UFcCndFormat* section = Section(flags, code);
+        CECellValue got{};
+        uint32_t word = 0, detected = 0;
+        UFParseRequest r{kUFParseDates,
+                         typed.data(),
+                         uint32_t(typed.size()),
+                         0,
+                         hasBase ? &base : nullptr,
+                         &got,
+                         &word,
+                         0};
+        uint32_t used = UFSectionParse(section, &r, &detected);
+        delete section;
+        if (expected == "none") return used == 0 ? "" : "matched " + std::to_string(used) + " bytes";
+        if (used != typed.size()) return "used " + std::to_string(used) + " bytes";
+        double x = got.kind == kCEValuePacked ? FMUnpack32(got.payload.packed) : got.payload.number;
+        return std::fabs(x - want.payload.number) > 1e-9 ? "got " + std::to_string(x) : "";
+    }
+};
+
+TEST_F(AsianTest, SubcodesShowAndScanAsTheCaseFileSays)
+{
+    Set();  // the words come from the tool's resource module
+    int cases = 0;
+    for (const CaseLine& line : ReadCaseLines("asian_cases.txt")) {
+        size_t open = line.text.find('"'), close = line.text.rfind('"');
+        std::istringstream in(line.text.substr(0, open == std::string::npos ? line.text.size() : open));
+        std::string verb, failure;
+        in >> verb;
+        if (verb == "country") {
+            in >> intl_.country;
+            UseCountryCodePages(intl_.country);
+            continue;
+        }
+        ++cases;
+        if (open == std::string::npos || close == open) {
+            failure = "no quoted text";
+        } else {
+            std::string quoted = line.text.substr(open + 1, close - open - 1);
+            std::istringstream rest(line.text.substr(close + 1));
+            failure = verb == "format"  ? Format(in, quoted)
+                      : verb == "parse" ? Parse(in, quoted, rest)
+                                        : "unknown";
+        }
+        if (!failure.empty())
+            ADD_FAILURE() << "asian_cases.txt line " << line.number << ": " << failure << "\n  " << line.text;
+    }
+    EXPECT_GT(cases, 0);
+}
+
+// The long day name of the settings ('L'), written and read back as the weekday.
+TEST_F(AsianTest, DayNamesOfTheSettingsAreWrittenAndRead)
+{
+    Set();
+    intl_.country = 86;
+    UseCountryCodePages(86);
+    static std::string names[7];
+    static const char* lists[7];
+    const char* utf8[7] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+    for (int i = 0; i < 7; ++i) {
+        names[i] = Convert(utf8[i], false);
+        lists[i] = names[i].c_str();
+    }
+    intl_.names.days = lists;
+    UFcCndFormat* section = Section("2004", "^203L");
+    CECellValue v = Number(35430);  // a Tuesday
+    char buffer[kCETextRoom];
+    UFFormatRequest r{1, &v, 0, 0, 0, nullptr, buffer, sizeof buffer, 0};
+    int n = UFFormatSection(section, &r);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(Convert(std::string(buffer, size_t(n)), true), "星期二");
+    for (int i = 0; i < 7; ++i) {
+        CEDateTimeParts parts{-1, -1, -1, -1, -1, -1, -1, -1};
+        const uint8_t code[] = {'L', 0};
+        const uint8_t* cursor = code;
+        UFAsianRead read{lists[i], lists[i] + names[i].size(), &parts, false, false};
+        EXPECT_EQ(UFAsianSubcodeParse(&cursor, &read), 0);
+        EXPECT_EQ(parts.weekday, (i + 1) % 7) << utf8[i];
+        EXPECT_EQ(read.text, read.end);
+    }
+    const char* other = "x";
+    CEDateTimeParts parts{};
+    const uint8_t code[] = {'L', 0};
+    const uint8_t* cursor = code;
+    UFAsianRead read{other, other + 1, &parts, false, false};
+    EXPECT_EQ(UFAsianSubcodeParse(&cursor, &read), kUFStatusOutOfRange);
+    delete section;
+    intl_.names.days = nullptr;
+}
+
+// The tables reach code page 1 through the code pages of their countries whatever its own group:
+// in a Western setting the numerals carry their group bytes, and typed text in that form reads.
+TEST_F(AsianTest, NumeralsAreCodePage1TextInAnySetting)
+{
+    Set();
+    UseCountryCodePages(1);
+    const struct {
+        int32_t country;
+        const char* flags;
+        const char* code;
+        double value;
+        const char* text;
+    } cases[] = {{86, "1800", "^203C", 105, "一百零五"},
+                 {82, "1800", "^203C", 1001, "일천일"},
+                 {886, "1800", "^203D", 2, "貳"},
+                 {86, "2004", "^203K", 35430, "三十一"},
+                 {81, "1800", "^203^136", -1, "▲1"}};
+    for (const auto& c : cases) {
+        intl_.country = c.country;
+        UFcCndFormat* section = Section(c.flags, c.code);
+        CECellValue v = Number(c.value);
+        char buffer[kCETextRoom];
+        UFFormatRequest r{1, &v, 0, 0, 0, nullptr, buffer, sizeof buffer, 0};
+        int n = UFFormatSection(section, &r);
+        delete section;
+        ASSERT_GT(n, 0) << c.text;
+        EXPECT_EQ(Convert(std::string(buffer, size_t(n)), true), c.text);
+        EXPECT_LT(uint8_t(buffer[0]), 0x20) << "the group byte first";
+    }
+    intl_.country = 86;
+    std::string typed = Convert("二十五", false);
+    const char* cursor = typed.c_str();
+    EXPECT_EQ(UFReadAsianDay(&cursor, typed.c_str() + typed.size(), UFAsianCountry::kChina), 25);
+    EXPECT_EQ(cursor, typed.c_str() + typed.size());
+}
+
+// Sub-codes 1, 2 and 3 write the value as the general format and the catalogue's entries 111 and
+// 135 write it.
+class AsianCatalogueTest : public UdfEngineTest {};
+
+TEST_F(AsianCatalogueTest, GeneralAndCatalogueFormsAreThoseOfTheirFormats)
+{
+    const double x = 35430.958322;
+    const struct {
+        const char* code;
+        uint32_t word;
+    } cases[] = {{"^203^001", 0x71}, {"^203^002", 0x806F0000}, {"^203^003", 0x80870000}};
+    for (const auto& c : cases) {
+        auto* section =
+            new (kTKAllocUnmanaged, kTKGeneralPool) UFcCndFormat(0x1800, UFDigits{1, 1, 2, 2, 0, 0}, 0);
+        section->SetCode(UFLocalizedTextFrom(c.code, 0));
+        CECellValue v{};
+        v.kind = kCEValueNumber;
+        v.payload.number = x;
+        char buffer[kCETextRoom];
+        UFFormatRequest r{1, &v, 0, 0, 0, nullptr, buffer, sizeof buffer, 0};
+        int n = UFFormatSection(section, &r);
+        delete section;
+        std::string expected = Shown(x, c.word);
+        EXPECT_FALSE(expected.empty()) << c.code;
+        EXPECT_EQ(n < 0 ? "#" : std::string(buffer, size_t(n)), expected) << c.code;
+    }
+}
+
+}  // namespace
