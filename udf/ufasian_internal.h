@@ -58,9 +58,9 @@ uint32_t UFAsianWord(uint32_t id, UFAsianCountry country, char* out, uint32_t ro
 // none for an integer part of 17 or more digits or a country without numerals.
 uint32_t UFAsianNumerals(UFOut& out, const char* digits, int type, UFAsianCountry country);
 
-// The Japanese eras: their start dates, from the era whose years count from 1868 on.
+// The Japanese eras and their first days; the dates begin in the first era's year 33.
 struct UFEra {
-    int32_t year, month, day;  // the first day; the first era's is that of its year 1
+    int32_t year, month, day;  // year 1 of the era is the year of its first day
     int32_t firstYearRead, lastYearRead;  // the era years that typed text may give
 };
 inline constexpr int kUFEraCount = 5;
@@ -77,9 +77,9 @@ int32_t UFReadAsianDay(const char** cursor, const char* end, UFAsianCountry coun
 // The resource id of the name of an era in its first form (one letter) or its second.
 uint32_t UFEraNameId(int era, bool secondForm);
 
-// The sub-code at the code cursor (the byte after 0x83) written for a section: the cursor moved
-// past it; 0, or the negative status of date or time parts that could not be made.
-int UFAsianSubcodeFormat(UFcCndFormat* section, UFFormatRequest* request, const uint8_t** code, UFOut& out);
+// The sub-code at the code cursor (the byte after 0x83) written for the request's value: the
+// cursor moved past it; 0, or the negative status of date or time parts that could not be made.
+int UFAsianSubcodeFormat(const UFFormatRequest* request, const uint8_t** code, UFOut& out);
 
 // What the sub-codes read from typed text: the date and time parts (the year since 1900), and
 // the number after the word of a negative number.

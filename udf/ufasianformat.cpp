@@ -84,7 +84,7 @@ void WriteClock(UFOut& out, const CEDateTimeParts& time, uint32_t morningId, UFA
 void WriteEraDate(UFOut& out, const CEDateTimeParts& date, bool secondForm)
 {
     const int era = UFEraIndex(date.year, date.month, date.day);
-    const int32_t year = era == 0 ? date.year - 1867 : date.year - kUFEras[era].year + 1;
+    const int32_t year = date.year - kUFEras[era].year + 1;
     WriteWord(out, UFEraNameId(era, secondForm), UFAsianCountry::kJapan);
     if (year >= 100)
         WriteDecimal(out, year, 3);
@@ -94,46 +94,46 @@ void WriteEraDate(UFOut& out, const CEDateTimeParts& date, bool secondForm)
         UFWriteTwoDigits(out, year);
 }
 
-// The parts of the value, made on first use.
-class ValueParts {
-public:
-    explicit ValueParts(const CECellValue* value) : value_(value) {}
-    int Date(CEDateTimeParts** parts) { return Made(&date_, &dateStatus_, CEValueToDateParts, parts); }
-    int Time(CEDateTimeParts** parts) { return Made(&time_, &timeStatus_, CEValueToTimeParts, parts); }
+enum class SubcodeParts { kNone, kDate, kTime };
 
-private:
-    int Made(CEDateTimeParts* p, int* status, int (*make)(const CECellValue*, CEDateTimeParts*),
-             CEDateTimeParts** out)
-    {
-        if (*status == kNotMade) *status = make(value_, p);
-        *out = p;
-        return *status;
+// The parts of the value that a sub-code writes from.
+SubcodeParts PartsOf(uint8_t subcode)
+{
+    switch (subcode) {
+    case 'I':
+    case 'J':
+    case 'K':
+    case 'L':
+    case 'M':
+    case 'N':
+    case 'O':
+    case 'P':
+    case 'Q':
+    case '[':
+    case '\\':
+        return SubcodeParts::kDate;
+    case 'R':
+    case 'Z':
+        return SubcodeParts::kTime;
+    default:
+        return SubcodeParts::kNone;
     }
-    static constexpr int kNotMade = 1;
-    const CECellValue* value_;
-    CEDateTimeParts date_{}, time_{};
-    int dateStatus_ = kNotMade, timeStatus_ = kNotMade;
-};
+}
 
 }  // namespace
 
-uint32_t UFEraNameId(int era, bool secondForm)
+int UFAsianSubcodeFormat(const UFFormatRequest* request, const uint8_t** code, UFOut& out)
 {
-    constexpr uint32_t kFirstForms = 459834, kSecondForms = 459838;
-    constexpr uint32_t kLastEraFirst = 459914, kLastEraSecond = 459915;  // the era begun in 2019
-    if (era == kUFEraCount - 1) return secondForm ? kLastEraSecond : kLastEraFirst;
-    return (secondForm ? kSecondForms : kFirstForms) + uint32_t(era);
-}
-
-int UFAsianSubcodeFormat(UFcCndFormat* section, UFFormatRequest* request, const uint8_t** code, UFOut& out)
-{
-    (void)section;
     const uint8_t subcode = **code;
     ++*code;
     const UFAsianCountry country = UFSettingsAsianCountry();
-    ValueParts parts(request->value);
-    CEDateTimeParts* p = nullptr;
-    int status = 0;
+    CEDateTimeParts p{};
+    const SubcodeParts needs = PartsOf(subcode);
+    if (needs != SubcodeParts::kNone) {
+        int status = needs == SubcodeParts::kDate ? CEValueToDateParts(request->value, &p)
+                                                  : CEValueToTimeParts(request->value, &p);
+        if (status < 0) return status;
+    }
     switch (subcode) {
     case 1:
         WriteFormatted(out, request->value, kGeneralCode);
@@ -155,49 +155,46 @@ int UFAsianSubcodeFormat(UFcCndFormat* section, UFFormatRequest* request, const 
     case 'I':
     case 'M':
     case 'P':
-        if (!(status = parts.Date(&p))) WriteAsianYear(out, p->year, UFDigitsCountryOf(subcode));
+        WriteAsianYear(out, p.year, UFDigitsCountryOf(subcode));
         break;
     case 'J':
-        if ((status = parts.Date(&p))) break;
         if (country == UFAsianCountry::kChina || country == UFAsianCountry::kKorea ||
             country == UFAsianCountry::kTaiwan) {
-            WriteAsianDayOrMonth(out, p->month, country);
+            WriteAsianDayOrMonth(out, p.month, country);
         } else {
-            UFWriteTwoDigits(out, p->month);
+            UFWriteTwoDigits(out, p.month);
             out.Put(CEIntlSettings()->dateSeparator);
         }
         break;
     case 'K':
     case 'N':
     case 'Q':
-        if (!(status = parts.Date(&p))) WriteAsianDayOrMonth(out, p->day, UFDigitsCountryOf(subcode));
+        WriteAsianDayOrMonth(out, p.day, UFDigitsCountryOf(subcode));
         break;
-    case 'L':
-        if (!(status = parts.Date(&p))) {
-            char name[64];
-            out.Put(name, UFDateName(1, (p->weekday + 6) % 7, 2, name, sizeof name));
-        }
+    case 'L': {
+        char name[64];
+        out.Put(name, UFDateName(1, (p.weekday + 6) % 7, 2, name, sizeof name));
         break;
+    }
     case 'O':
-        if ((status = parts.Date(&p))) break;
-        if (p->year >= kUFRepublicStart) {
-            const int32_t n = p->year - kUFRepublicStart + 1;
+        if (p.year >= kUFRepublicStart) {
+            const int32_t n = p.year - kUFRepublicStart + 1;
             WriteWord(out, kUFResRepublic, UFAsianCountry::kTaiwan);
             WriteDecimal(out, n, n > 999 ? 4 : (n > 99 ? 3 : 2));
         } else {
             WriteWord(out, kUFResBeforeRepublic, UFAsianCountry::kTaiwan);
-            WriteDecimal(out, kUFRepublicStart - p->year, 2);
+            WriteDecimal(out, kUFRepublicStart - p.year, 2);
         }
         break;
     case 'R':
-        if (!(status = parts.Time(&p))) WriteClock(out, *p, UFAsianClockWords(country), country);
+        WriteClock(out, p, UFAsianClockWords(country), country);
         break;
     case 'Z':
-        if (!(status = parts.Time(&p))) WriteClock(out, *p, kUFResJapanMorning, UFAsianCountry::kJapan);
+        WriteClock(out, p, kUFResJapanMorning, UFAsianCountry::kJapan);
         break;
     case '[':
     case '\\':
-        if (!(status = parts.Date(&p))) WriteEraDate(out, *p, subcode == '\\');
+        WriteEraDate(out, p, subcode == '\\');
         break;
     case ']':
     case '^': {
@@ -212,5 +209,5 @@ int UFAsianSubcodeFormat(UFcCndFormat* section, UFFormatRequest* request, const 
     default:
         break;  // writes nothing
     }
-    return status < 0 ? status : 0;
+    return 0;
 }

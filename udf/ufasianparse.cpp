@@ -56,7 +56,7 @@ int ReadEraDate(UFAsianRead* r, bool secondForm)
         const UFEra& e = kUFEras[era];
         int32_t n = 0;
         if (!ReadNumber(r, e.firstYearRead, e.lastYearRead, &n)) return kUFStatusOutOfRange;
-        r->parts->year = (era == 0 ? 1867 + n : e.year + n - 1) - 1900;
+        r->parts->year = e.year + n - 1 - 1900;
         return 0;
     }
     return kUFStatusOutOfRange;

@@ -158,6 +158,14 @@ const UFEra kUFEras[kUFEraCount] = {
     {1989, 1, 8, 1, 9999}, {2019, 5, 1, 1, 9999},
 };
 
+uint32_t UFEraNameId(int era, bool secondForm)
+{
+    constexpr uint32_t kFirstForms = 459834, kSecondForms = 459838;
+    constexpr uint32_t kLastEraFirst = 459914, kLastEraSecond = 459915;  // the era begun in 2019
+    if (era == kUFEraCount - 1) return secondForm ? kLastEraSecond : kLastEraFirst;
+    return (secondForm ? kSecondForms : kFirstForms) + uint32_t(era);
+}
+
 int UFEraIndex(int32_t year, int32_t month, int32_t day)
 {
     int era = 0;

@@ -152,7 +152,7 @@ int UFFormatDateSection(UFcCndFormat* section, UFFormatRequest* request)
             break;
         case kUFOpSubCode:
             if (p < end) {
-                if (int status = UFAsianSubcodeFormat(section, request, &p, out)) return status;
+                if (int status = UFAsianSubcodeFormat(request, &p, out)) return status;
             }
             break;
         default:

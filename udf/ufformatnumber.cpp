@@ -275,7 +275,7 @@ int UFFormatNumberSection(UFcCndFormat* section, UFFormatRequest* request)
         case kUFOpNumSubCode: {
             const uint8_t* subcode = p + 1;
             if (subcode < end) {
-                if (int status = UFAsianSubcodeFormat(section, request, &subcode, out)) return status;
+                if (int status = UFAsianSubcodeFormat(request, &subcode, out)) return status;
             }
             break;
         }
