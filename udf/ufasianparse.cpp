@@ -5,7 +5,6 @@
 
 #include "cellengine/ceformat.h"
 #include "cellengine/ceparse.h"
-#include "udf/udf_internal.h"
 
 #include <cstring>
 
