@@ -73,7 +73,15 @@ uint32_t FormatClass(uint32_t code)
     return 0;
 }
 
-const DBCellServices kServices{CellFormat, FormatClass, SetCellFormat, CopyCellStyle};
+void CurrentCell(CMCellAddr* cell, int16_t* file)
+{
+    CEFileCellAddr current;
+    CECurrentCellAddr(&current);
+    *cell = current.address;
+    *file = int16_t(current.fileId);
+}
+
+const DBCellServices kServices{CellFormat, FormatClass, SetCellFormat, CopyCellStyle, CurrentCell};
 
 }  // namespace
 

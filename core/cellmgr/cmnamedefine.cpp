@@ -258,6 +258,29 @@ void* CMNameObject(CMRefHandle entry)
     return e && CMNameKind(e) == kCMRefAnalysisName ? e->object : nullptr;
 }
 
+void* CMRefObject(const CMRefRecord* reference)
+{
+    if (!reference) return nullptr;
+    if ((reference->kind & 0x0F) == kCMRefName) return CMNameObject(reference->first);
+    struct Find {
+        const CMRefRecord* record;
+        void* object;
+    } find{reference, nullptr};
+    CMNameIndexWalk(
+        gCMNames.index,
+        [](void* data, void* user) -> int32_t {
+            auto* e = static_cast<CMNameEntry*>(data);
+            auto* f = static_cast<Find*>(user);
+            if (CMNameKind(e) != kCMRefAnalysisName || CMNameRecord(e) != f->record) return 0;
+            f->object = e->object;
+            return 1;
+        },
+        &find);
+    return find.object;
+}
+
+void CMSetNameObjectRelease(void (*release)(void* object)) { gCMNames.releaseObject = release; }
+
 CMRefHandle CMNameMakeTemp(CMRefHandle reference, int16_t file)
 {
     const CMRefRecord* ref = CMRefGet(reference);

@@ -180,7 +180,7 @@ uint32_t CMNameRelease(CMNameEntry* e, uint8_t kind, uint32_t flags)
         if (r->last) CMCacheFree(int32_t(r->last) - 1);
         r->last = 0;
     }
-    if (oldKind == kCMRefAnalysisName && CMNameFile(e) >= 0) e->object = nullptr;
+    if (oldKind == kCMRefAnalysisName && CMNameFile(e) >= 0) CMNameLetObjectGo(e);
     if (target && (kind != kCMRefIndirectName || (flags & kCMReleaseFree))) {
         EditDef(e)->first = 0;
         CMRefUse(target, 0);
@@ -189,8 +189,16 @@ uint32_t CMNameRelease(CMNameEntry* e, uint8_t kind, uint32_t flags)
     return 0;
 }
 
+void CMNameLetObjectGo(CMNameEntry* e)
+{
+    void* object = e->object;
+    e->object = nullptr;
+    if (object && gCMNames.releaseObject) gCMNames.releaseObject(object);
+}
+
 uint32_t CMNameFree(CMNameEntry* e, bool undoable)
 {
+    if (CMNameKind(e) == kCMRefAnalysisName && CMNameFile(e) >= 0) CMNameLetObjectGo(e);
     CMRangeListForget(e);
     FreeText(e->annotation);
     e->annotation = nullptr;

@@ -76,6 +76,10 @@ uint32_t CMNameDefineRef(const char* text, CMRefHandle reference, CMRefHandle* o
 // Defines a kind-11 name for an object of the data-analysis tool.
 uint32_t CMNameDefineObject(const char* text, void* object, int16_t file, CMRefHandle* out);
 void* CMNameObject(CMRefHandle entry);  // the object of a kind-11 name, or null
+void* CMRefObject(const CMRefRecord* reference);  // of the kind-11 name a record is or uses, or null
+// The routine that hears when a kind-11 name lets its object go (the name deleted, redefined or
+// its file's names dropped); null: no one hears.
+void CMSetNameObjectRelease(void (*release)(void* object));
 // Writes the next generated text (0x19, "T", the counter) into out (16 bytes); the position of
 // its NUL.
 uint32_t CMNameMakeTempText(char* out);

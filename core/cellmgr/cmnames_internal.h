@@ -21,6 +21,7 @@ struct CMNameState {
     uint32_t generated = 0;  // counter of generated texts
     CMNameEntry* lastCreated = nullptr;  // the entry the last creation made
     CMNameEntry* current = nullptr;  // the current entry of a replay (operations 9 to 11, 14)
+    void (*releaseObject)(void* object) = nullptr;  // hears a kind-11 name let its object go
 };
 extern CMNameState gCMNames;
 
@@ -51,6 +52,7 @@ enum : uint32_t {
 };
 
 CMNameEntry* CMNameEntryOf(CMRefHandle entry);  // the entry of an entry record, or null
+void CMNameLetObjectGo(CMNameEntry* e);  // a kind-11 name's object released and forgotten
 const char* CMNameText(const CMNameEntry* e);  // its text as first given
 int16_t CMNameFile(const CMNameEntry* e);
 const CMRefRecord* CMNameRecord(const CMNameEntry* e);  // the entry record

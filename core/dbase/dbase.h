@@ -188,6 +188,9 @@ struct DBCellServices {
     uint32_t (*formatClass)(uint32_t code);  // 4 a date format, 5 a time format, else 0
     void (*setCellFormat)(CMCellAddr a, uint32_t code);  // a format code put on a global cell
     void (*copyCellStyle)(CMCellAddr target, CMCellAddr source);  // the source cell's style copied
+    // The cell pointer (a global address) and the file of the active document, where the names
+    // of external tables are defined.
+    void (*currentCell)(CMCellAddr* cell, int16_t* file);
 };
 void DBSetCellServices(const DBCellServices* services);  // the table stays the caller's
 

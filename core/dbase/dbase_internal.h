@@ -13,6 +13,8 @@
 
 struct DBCritNode;
 struct DBCursor;
+struct DBExtCursor;
+struct DXNode;
 struct DBFieldRef;
 struct DBRelation;
 struct DBScreenEntry;
@@ -86,6 +88,9 @@ inline constexpr uint32_t kDBNoFormat = 0x80000000u;
 
 using DBFilterFn = uint32_t (*)(DBCursor* cursor);  // nonzero accepts the current record
 
+// Flags of a cursor's flag word.
+inline constexpr uint32_t kDBCursorDistinct = 0x01;  // its driver delivers distinct records
+
 struct DBRelationOps {
     DBCursor* (*openCursor)(TKChunkList* relations, TKChunkList* fields, DBCritNode* criteria, uint32_t flags,
                             TKChunkList* sortKeys, TKChunkList* sortKeys2, DBFilterFn filter, uint32_t write);
@@ -127,7 +132,8 @@ struct DBRelation {
     CMRefRecord range;
     CMRefRecord* reference;
     DBTempFile* store;  // temporary: its store
-    void* connection;  // external: the driver connection
+    void* connection;  // external: the connection node, its database
+    DXNode* table;  // external: the table node
 };
 
 struct DBFieldRef {
@@ -205,6 +211,8 @@ struct DBCursor {
     DBMapEntry* targetMap;
     bool output;
     bool changeOpen;  // a pending range change of the table's rows
+    // External tables.
+    DBExtCursor* external;
 };
 
 // --- Relations and cursors (the kinds' operation tables do the work) ---
@@ -278,6 +286,8 @@ int32_t DBSheetScanRows(DBCursor* c, int32_t from, int32_t to, int32_t step, con
 DBFieldRef* DBSheetFieldOf(const DBCursor* c, const DBXElem& e, bool targetFirst);
 uint32_t DBSheetWriteRecord(DBCursor* c);
 uint32_t DBCellFormat(CMCellAddr a);
+// The cell pointer and the active document's file (A1 of sheet 0 and file 0 without them).
+void DBCurrentCell(CMCellAddr* cell, int16_t* file);
 uint32_t DBFormatClass(uint32_t code);
 // The source cell's style copied onto the target, unless the format word is 0 or none.
 void DBCopyCellStyle(CMCellAddr target, CMCellAddr source, uint32_t format);

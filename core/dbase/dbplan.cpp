@@ -6,8 +6,10 @@
 #include "core/dbase/dbcrit_internal.h"
 
 #include "core/dbase/dbtemp_internal.h"
+#include "core/dbase/dxtree_internal.h"
 #include "framework/kernel/tkframe.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -167,21 +169,32 @@ TKChunkList* CompleteKeys(TKChunkList* keys, TKChunkList* xfer, TKPoolId pool)
 // Closes a cursor over a temporary store that its relation keeps (until the operation ends).
 void Detach(DBCursor* c) { DBCursorDropScreen(c); }
 
-// Opens a cursor over one relation with what it can take, a store and a sort behind it when the
-// query needs them; the relation in the list becomes the store's.
+bool Writable(uint8_t type) { return type == 5 || type == 6 || type == 15 || type == 16; }
+
+// Opens a cursor over a relation list with what its driver can take (the criteria, distinct
+// records, an order), a store and a sort behind it when the query needs them; the first
+// relation in the list becomes the store's.
 DBCursor* MakeCursor(TKChunkList* relations, TKChunkList* xfer, DBCritNode* criteria, bool unique,
                      TKChunkList* sortKeys, bool group, TKPoolId pool, bool materialize)
 {
     DBRelation* r = DBRelationAt(relations, 0);
-    if (criteria && criteria->type == kDBNodeText) TKThrow(kDBErrCannotChange);
     uint16_t caps = DBRelationCaps(r);
+    if (criteria && criteria->type == kDBNodeText) {
+        const uint8_t* driver =
+            r->kind == &kDBExternalKind ? static_cast<DXNode*>(r->connection)->caps : nullptr;
+        if (!driver || !(driver[kDXCapNativeText] & 0x08)) TKThrow(kDBErrCannotChange);
+    }
+    bool taken = (caps & kDBCapCriteria) && DBDriverTakesCriteria(r, criteria);
     DBBindCriteria(criteria, xfer);
     bool temp = r->kind == &kDBTempKind;
-    DBCursor* c = DBOpenCursor(relations, xfer, criteria, 0, caps & kDBCapSorted ? sortKeys : nullptr,
-                               nullptr, criteria ? DBScreenTest : nullptr, 0);
+    bool distinct = unique && (caps & kDBCapDistinct);
+    bool sorted = caps & kDBCapSorted;
+    DBCursor* c =
+        DBOpenCursor(relations, xfer, criteria, distinct ? kDBCursorDistinct : 0, sorted ? sortKeys : nullptr,
+                     nullptr, criteria && !taken ? DBScreenTest : nullptr, Writable(gDBRun.type));
     if (!c) return nullptr;
     if (!temp) c->ops->start(c);
-    bool localUnique = unique && !temp;
+    bool localUnique = unique && !temp && !distinct;
     bool grouped = group && gDBRun.groupMode;
     if (!localUnique && !DBCount(sortKeys) && !grouped && !materialize) return c;
     DBRelation* store = DBTempFromFields(xfer, pool);
@@ -204,7 +217,7 @@ DBCursor* MakeCursor(TKChunkList* relations, TKChunkList* xfer, DBCritNode* crit
     DBCursorEnd(c);
     DBTempRewind(s);
     if (grouped) s->groupKeys = keys;
-    DBTempSort(s);
+    if (grouped || localUnique || !sorted) DBTempSort(s);
     return s;
 }
 
@@ -244,6 +257,25 @@ void Filter(Plan& p, Pair& pair)
     DBRepointRelation(p.rest, p.fields, before, pair.relation);
     pair.part = nullptr;
     Detach(c);
+}
+
+// The tables of one database joined by its driver in one statement, with the criteria that
+// concern them alone; the result's store stands for them in the plan.
+void DriverJoin(Plan& p, const std::vector<DBRelation*>& database, DBCritNode* part)
+{
+    TKChunkList* list = DBNewList(sizeof(void*), 4, p.pool);
+    TKChunkList* xfer = DBNewXferList(p.pool);
+    for (DBRelation* r : database) {
+        DBPush(list, r);
+        AddFields(xfer, r, p.fields, part);
+        AddFields(xfer, r, p.fields, p.rest);
+    }
+    EnsureField(xfer, database.front());
+    DBCursor* c = MakeCursor(list, xfer, part, false, nullptr, false, p.pool, true);
+    DBRelation* store = DBRelationAt(list, 0);
+    for (DBRelation* r : database) DBRepointRelation(p.rest, p.fields, r, store);
+    Detach(c);
+    p.pairs.push_back({store, nullptr});
 }
 
 void CollectJoins(DBCritNode* n, std::vector<DBCritNode*>& out)
@@ -377,9 +409,28 @@ DBCursor* PlanMany(TKChunkList* relations, TKChunkList* fields, DBCritNode* crit
 {
     if (!DBCount(fields)) TKThrow(kDBErrNoField);
     Plan p{fields, criteria, pool, {}};
+    std::vector<DBRelation*> grouped;
     for (uint32_t i = 0; i < DBCount(relations); ++i) {
         DBRelation* r = DBRelationAt(relations, i);
-        p.pairs.push_back({r, SplitCriteria(&p.rest, r, true, pool)});
+        if (r->kind != &kDBExternalKind || std::find(grouped.begin(), grouped.end(), r) != grouped.end())
+            continue;
+        std::vector<DBRelation*> database;
+        for (uint32_t j = i; j < DBCount(relations); ++j) {
+            DBRelation* s = DBRelationAt(relations, j);
+            if (s->kind == &kDBExternalKind && s->connection == r->connection) database.push_back(s);
+        }
+        grouped.insert(grouped.end(), database.begin(), database.end());
+        DBCritNode* part = SplitCriteria(&p.rest, r->connection, false, pool);
+        if (database.size() > 1 && (DBRelationCaps(r) & kDBCapJoin) && DBDriverTakesCriteria(r, part)) {
+            DriverJoin(p, database, part);
+            continue;
+        }
+        p.rest = DBCritCombine(p.rest, part, pool, kDBNodeAnd);
+        for (DBRelation* s : database) p.pairs.push_back({s, SplitCriteria(&p.rest, s, true, pool)});
+    }
+    for (uint32_t i = 0; i < DBCount(relations); ++i) {
+        DBRelation* r = DBRelationAt(relations, i);
+        if (r->kind != &kDBExternalKind) p.pairs.push_back({r, SplitCriteria(&p.rest, r, true, pool)});
     }
     for (Pair& pair : p.pairs)
         if (pair.relation->kind != &kDBTempKind) Filter(p, pair);

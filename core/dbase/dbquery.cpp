@@ -2,6 +2,7 @@
 // grouped), find, delete, modify extract and the values of a field, each run from its setup to
 // its finish, which always closes the cursors and gives the operation's memory back.
 #include "core/dbase/dbquery_internal.h"
+#include "core/dbase/dxtree_internal.h"
 
 #include "core/cellmgr/cmevalcell.h"
 #include "core/dbase/dbtemp_internal.h"
@@ -130,7 +131,9 @@ uint32_t Delete(DBOperation& op)
     uint32_t count = 0;
     TKCaught caught = TKCatch([&] {
         uint16_t caps = DBRelationCaps(in->relation);
-        if (caps & kDBCapDeleteMatching) {
+        bool external = in->relation->kind == &kDBExternalKind;
+        if ((caps & kDBCapDeleteMatching) &&
+            (!external || DBDriverTakesCriteria(in->relation, in->criteria))) {
             gDBRun.lastCount = uint32_t(-1);
             if (uint32_t rc = in->ops->deleteMatching(in)) TKThrow(rc);
             count = gDBRun.lastCount;
@@ -322,6 +325,8 @@ uint32_t DBQueryBegin(DBOperation& op, uint8_t type, DBQuery* q, TKPoolId pool)
     gDBRun.type = type;
     gDBRun.running = true;
     gDBRun.countOnly = q && q->countOnly;
+    // A driver's message of a native-text query with its driver word is shown as a warning.
+    DXSetMessageFlags(type == kDBQueryTextExtract && q && q->driverWord ? 10 : 0);
     gDBRun.deferredCommit = op.deferredBefore;
     gDBRun.lastCount = 0;
     op.pool = pool;
@@ -338,12 +343,19 @@ uint32_t DBQueryFinish(DBOperation& op, uint32_t status)
     gDBRun.perRecord = false;
     gDBRun.duplicateHeader = false;
     if (!op.deferredBefore) gDBRun.deferredCommit = false;
+    DXSetMessageFlags(0);
     // A native-text extract that failed leaves nothing in its output.
     if (op.type == kDBQueryTextExtract && status && op.output) op.output->last = 0;
     if (op.output && op.output != op.input)
         if (TKCaught caught = TKCatch([&] { DBCursorEnd(op.output); }); caught && !status)
             status = caught.code;
     if (op.input && !keepFind) TKCatch([&] { DBCursorEnd(op.input); });
+    // External connections end their work: rolled back after a failure, else committed unless a
+    // batch defers it.
+    bool rollback = status && status != kDBErrNoMoreRecords && status != kDBWarnOutputFull;
+    if (rollback || !gDBRun.deferredCommit)
+        if (TKCaught caught = TKCatch([&] { DBEndWorkAll(rollback); }); caught && !status)
+            status = caught.code;
     DBCloseAllCursors();
     DBTempFreeAll();
     if (!keepFind) {
@@ -362,6 +374,7 @@ uint32_t DBQueryFinish(DBOperation& op, uint32_t status)
 uint32_t DBRunQueryOp(uint8_t type, DBQuery* q)
 {
     if (!q || type > kDBQueryPrepareOnly) return kDBErrNotTable;
+    DXClearLastResults();
     // Only one find is active: a new operation of that kind ends the one before.
     if (DBFindType(type) && gDBFind.cursor) DBFindEnd();
     DBOperation op;
@@ -385,6 +398,6 @@ uint32_t DBQueryLastCount() { return gDBRun.lastCount; }
 
 uint32_t DBQueryReset()
 {
-    gDBRun.lastCount = 0;
+    DXClearLastResults();
     return 0;
 }

@@ -2,6 +2,7 @@
 // whose kind's operation tables do the work, and the list of cursors that a query or a database
 // @function closes when it ends.
 #include "core/dbase/dbcrit_internal.h"
+#include "core/dbase/dxtree_internal.h"
 
 #include "core/cellmgr/cmnames.h"
 #include "core/string/cmstring.h"
@@ -42,7 +43,7 @@ void DBRelationsFromRefs(TKChunkList* out, CMRefRecord* const* refs, TKPoolId po
         const CMRefRecord* target = CMRefDeref(*refs);
         DBRelation* r;
         if (target && CMRefKind(target) == kCMRefAnalysisName) {
-            r = DBNewRelation(&kDBExternalKind, pool);
+            r = DBExtNewRelation(*refs, pool);
         } else {
             r = DBSheetNewRelation(*refs, pool);
         }

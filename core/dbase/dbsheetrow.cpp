@@ -103,6 +103,13 @@ bool Blank(CMCellAddr a)
 
 void DBSetCellServices(const DBCellServices* services) { gCells = services; }
 
+void DBCurrentCell(CMCellAddr* cell, int16_t* file)
+{
+    *cell = 0;
+    *file = 0;
+    if (gCells && gCells->currentCell) gCells->currentCell(cell, file);
+}
+
 uint32_t DBCellFormat(CMCellAddr a)
 {
     return gCells && gCells->cellFormat ? gCells->cellFormat(a) : kDBNoFormat;

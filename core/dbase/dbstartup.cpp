@@ -1,6 +1,8 @@
 // The engine's start-up and shutdown, and the registry of its active tables that the cell
 // store's recalculation walks.
-#include "core/dbase/dbase_internal.h"
+#include "core/dbase/dxtree_internal.h"
+
+#include "core/dbase/extdb/sqlite/sqldriver.h"
 
 #include "core/cellmgr/cmrecalc.h"
 #include "framework/kernel/tkframe.h"
@@ -50,11 +52,17 @@ void DBTableUnregister(DBActiveTable* table)
         }
 }
 
-void DBEngineStartup() { CMDbSetHooks(&kHooks); }
+void DBEngineStartup()
+{
+    CMDbSetHooks(&kHooks);
+    VSRegisterDriver();
+    DXRootNode();
+}
 
 void DBEngineShutdown()
 {
     DBFindEnd();
+    DXTreeShutdown();
     CMDbSetHooks(nullptr);
     DBEngineRelease();
 }

@@ -140,7 +140,7 @@ TEST_F(TablesTest, RecordsTakeTheirFormatsIntoTheOutput)
             return f == gFormats.end() ? kDBNoFormat : f->second;
         },
         [](uint32_t) { return 0u; }, [](CMCellAddr a, uint32_t code) { gFormats[a] = code; },
-        [](CMCellAddr target, CMCellAddr source) { gStyles.emplace_back(target, source); }};
+        [](CMCellAddr target, CMCellAddr source) { gStyles.emplace_back(target, source); }, nullptr};
     gFormats = {{At("D3"), 0x12}, {At("D5"), 0x22}};
     gStyles.clear();
     DBSetCellServices(&kServices);

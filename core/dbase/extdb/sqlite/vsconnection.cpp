@@ -14,7 +14,9 @@ DXStatus StatementOpen(DXConnection* connection, void** statement)
 {
     VSClear(VSConnectionOf(connection)->error);
     return VSGuard([&] {
-        *statement = new VSStatement{VSStatement::kCatalog};
+        auto* s = new VSStatement;
+        s->kind = VSStatement::kCatalog;
+        *statement = s;
         return kDXOk;
     });
 }
@@ -197,7 +199,7 @@ DXStatus TypeName(DXConnection*, uint32_t type, const char** out)
 
 DXStatus TypeClass(DXConnection*, uint32_t type, uint8_t* out)
 {
-    *out = type & kDXTypeSpecific ? kDXTypeText : uint8_t(type);
+    *out = type & kDXTypeSpecific ? uint8_t(kDXTypeText) : uint8_t(type);
     return kDXOk;
 }
 

@@ -38,7 +38,7 @@ struct VSColumnInfo {
 // A statement handle: a catalogue (the list of tables, or one table's columns), a select, a
 // text query, or the result of a text query (which the text statement owns).
 struct VSStatement {
-    enum Kind : uint8_t { kCatalog, kSelect, kText, kTextResult } kind;
+    enum Kind : uint8_t { kCatalog, kSelect, kText, kTextResult } kind = kCatalog;
     sqlite3_stmt* stmt = nullptr;
     // Catalogue.
     bool tableList = false;
