@@ -87,7 +87,8 @@ uint32_t DXSelectTableLevel();
 uint32_t DXTableExists(uint32_t* exists);
 uint32_t DXSelectFirstDriver();
 // The whole road for the four texts, asking no credentials.
-uint32_t DXOpenExternalTable(const char* driver, const char* database, const char* table, const char* rangeName);
+uint32_t DXOpenExternalTable(const char* driver, const char* database, const char* table,
+                             const char* rangeName);
 
 // --- Lists (chunked lists of the caller with elements of kDXListItemSize bytes) ---
 uint32_t DXListAvailable(TKChunkList* items);  // what can be chosen at the current level
@@ -107,7 +108,8 @@ uint32_t DXDropTable();
 uint32_t DXExecute(const char* command);
 uint32_t DXBeginTableDefinition(const char* rangeName, const char* creationText);
 void DXEndTableDefinition();
-uint32_t DXDescribeTable(const CMRefRecord* source, const CMRefRecord* definition);
+// With a definition range it is written there and the range made one row per field, six columns.
+uint32_t DXDescribeTable(const CMRefRecord* source, CMRefRecord* definition);
 uint32_t DXCreateTable(const CMRefRecord* definition);
 
 // --- Pending work of the connections ---

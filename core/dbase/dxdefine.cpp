@@ -37,7 +37,9 @@ uint32_t Step(Body&& body)
     return result;
 }
 
-void FreeDescriptors()
+}  // namespace
+
+void DXFreeDescriptors()
 {
     if (!gDescriptors) return;
     TKChunkIter it;
@@ -51,6 +53,8 @@ void FreeDescriptors()
     TKChunkListFree(gDescriptors);
     gDescriptors = nullptr;
 }
+
+namespace {
 
 void AddDescriptor(const DXFieldDesc& d)
 {
@@ -440,6 +444,6 @@ uint32_t DXCreateTable(const CMRefRecord* definition)
     });
     if (definition) FreeFields(fields);
     DXEndTableDefinition();
-    FreeDescriptors();
+    DXFreeDescriptors();
     return result;
 }

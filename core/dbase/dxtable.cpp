@@ -7,7 +7,6 @@
 
 #include "core/formula/fmaddress.h"
 #include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkresource.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,8 +16,10 @@
 namespace {
 
 constexpr uint32_t kMostNameBytes = 15;
-constexpr uint32_t kUniquePrefixData = 0xD0100;  // names of the data ranges of database files
-constexpr uint32_t kUniquePrefixTable = 0xD010B;  // names of new tables
+// The prefixes of unique names (texts of the database tool's own resource library, which is no
+// part of this library).
+constexpr const char* kPrefixData = "DBDATA";  // names of the data ranges of database files
+constexpr const char* kPrefixTable = "DBTABLE";  // names of new tables
 constexpr uint32_t kMostCandidates = 1000;
 
 template <typename Body>
@@ -118,12 +119,7 @@ uint32_t DXProposeRangeName(char* out)
 uint32_t DXMakeUniqueName(char* out, uint32_t, uint32_t flag)
 {
     std::memset(out, 0, kMostNameBytes + 1);
-    uint16_t length = 0;
-    const char* prefix = TKLoadString(flag ? kUniquePrefixData : kUniquePrefixTable, &length);
-    if (!prefix) return kDXErrNoUniqueName;
-    std::string lead(prefix,
-                     std::strlen(prefix) > kMostNameBytes - 4 ? kMostNameBytes - 4 : std::strlen(prefix));
-    TKResourceRelease(prefix);
+    std::string lead = flag ? kPrefixData : kPrefixTable;
     for (uint32_t n = 1; n <= kMostCandidates; ++n) {
         std::string candidate = lead + std::to_string(n);
         bool free = flag ? !CMNameLookup(candidate.c_str(), uint32_t(candidate.size()), DXActiveFile())

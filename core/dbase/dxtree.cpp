@@ -285,7 +285,11 @@ void DBDisconnectAll()
 
 void DXTreeShutdown()
 {
+    DXEndTableDefinition();
+    DXFreeDescriptors();
     DBDisconnectAll();
+    DXClearLastMessage();
+    DXMemoryTerm();
     CMSetNameObjectRelease(nullptr);
     if (gPool) TKPoolDestroy(gPool);
     gPool = 0;

@@ -77,6 +77,7 @@ DXNode* DXMakeTableNode(const char* rangeName, const char* owner, const char* ta
 // name, the name defined (a usable name, in the active document's file); raises.
 DXNode* DXUseTableNode(const char* rangeName, const DXParsedText& text);
 bool DXSameTableName(const char* a, const char* b);  // letter case aside
+void DXFreeDescriptors();  // the produced field descriptors given back
 // The file in which the active document's names are defined, and its current cell.
 int16_t DXActiveFile();
 CMCellAddr DXCurrentCell();

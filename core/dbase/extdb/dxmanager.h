@@ -50,6 +50,7 @@ struct DXConfigList {
 void* DXAlloc(uint32_t size);  // zeroed, or null
 void DXFree(void* block);
 char* DXStrDup(const char* text);  // or null
+void DXMemoryTerm();  // the pool given back at shutdown, once no handle or text of it is left
 
 // --- Configuration ---
 // Fills the block, reads the file into it and opens a list on it for the name (or all

@@ -28,3 +28,9 @@ char* DXStrDup(const char* text)
     if (copy && n) std::memcpy(copy, text, n);
     return copy;
 }
+
+void DXMemoryTerm()
+{
+    if (gPool) TKPoolDestroy(gPool);
+    gPool = 0;
+}

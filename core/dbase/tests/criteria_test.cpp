@@ -149,8 +149,8 @@ TEST_F(CriteriaTreeTest, JoinConditionsAreToldApart)
 TEST_F(CriteriaTreeTest, ADateOf29February1900IsRefused)
 {
     static const DBCellServices dates{[](CMCellAddr) { return 0x72u; },
-                                      [](uint32_t code) { return code == 0x72u ? 4u : 0u; }, nullptr,
-                                      nullptr, nullptr};
+                                      [](uint32_t code) { return code == 0x72u ? 4u : 0u; }, nullptr, nullptr,
+                                      nullptr};
     DBSetCellServices(&dates);
     Put({"H20 'Name"});
     CMRefRecord output = Range("H20", "H20");

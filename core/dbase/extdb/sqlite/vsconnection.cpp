@@ -70,8 +70,10 @@ DXStatus GetColumn(DXConnection*, void* statement, uint16_t column, DXColumnValu
     *out = DXColumnValue{};
     out->missing = 1;
     auto text = [&](const std::string& t) {
-        s->scratch = t;
-        out->text = s->scratch.c_str();
+        std::string& kept = s->scratch[column % 16];
+        kept = t;
+        out->text = kept.c_str();
+        out->number = uint16_t(kept.size());
         out->missing = 0;
     };
     auto number = [&](uint32_t n) {
@@ -170,17 +172,17 @@ DXStatus DropView(DXConnection* connection, const DXTableRecord* table)
 DXStatus Capabilities(DXConnection*, uint8_t* caps)
 {
     std::memset(caps, 0, kDXCapabilitySize);
-    caps[kDXCapGroups] = 0x80;  // logic and comparison only: no arithmetic or functions
+    caps[kDXCapGroups] |= 0x80;  // logic and comparison only: no arithmetic or functions
     DXCapSetWord(caps, kDXCapDropWord, 1u << 29 | 1u << 14);
-    caps[kDXCapCreate] = 0x80;
-    caps[kDXCapChange] = 0x80 | 0x40 | 0x20 | 0x08;  // delete current and by criteria, update, append
+    caps[kDXCapCreate] |= 0x80;
+    caps[kDXCapChange] |= 0x80 | 0x40 | 0x20 | 0x08;  // delete current and by criteria, update, append
     DXCapSetWord(caps, kDXCapSelectWord, 1u << 29 | 1u << 30);  // criteria and joins
-    caps[kDXCapExpressions] = 0x80 | 0x40 | 0x20;
+    caps[kDXCapExpressions] |= 0x80 | 0x40 | 0x20;
     // AND, OR, NOT, =, <>, <, >, <=, >=, LIKE.
     DXCapSetWord(caps, kDXCapOperationWord,
                  0x00100000u | 0x80000000u | 0x40000000u | 0x20000000u | 0x10000000u | 0x08000000u |
                      0x04000000u | 0x02000000u | 0x01000000u | 0x00800000u);
-    caps[kDXCapNativeText] = 0x08;
+    caps[kDXCapNativeText] |= 0x08;
     DXCapSetWord(caps, kDXCapTransactionWord, 1u << 31 | 1u << 30);
     return kDXOk;
 }

@@ -46,7 +46,7 @@ struct VSStatement {
     bool view = false;
     std::vector<VSColumnInfo> columns;
     int32_t position = -1;
-    std::string scratch;  // the text GetColumn hands out last
+    std::string scratch[16];  // the texts GetColumn hands out, by column, until the statement moves
     // Selects and text results.
     uint16_t valueCount = 0;
     std::vector<uint8_t> declared;  // the type code of each value column

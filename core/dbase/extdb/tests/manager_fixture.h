@@ -44,6 +44,7 @@ protected:
         TKSetErrorReportHook(previous_);
         DXConfigFree();
         DXClearLastMessage();
+        DXMemoryTerm();
         if (hadHome_)
             setenv("XDG_CONFIG_HOME", oldHome_.c_str(), 1);
         else
