@@ -75,6 +75,11 @@ struct TaskBusyScope {
 
 void CMDbSetHooks(const CMDbHooks* hooks) { gDb = hooks; }
 
+void CMDbFileClosing(int16_t file, bool last)
+{
+    if (gDb && gDb->fileClosing) gDb->fileClosing(file, last);
+}
+
 void CMFormulaStateReset()
 {
     // The arrays lived in the data heap, which goes with the store.

@@ -55,7 +55,7 @@ void DBConnRollback(DXNode* connection) { DBEndWork(connection, true); }
 
 void DBConnCommitOrDefer(DXNode* connection)
 {
-    if (gDBRun.running)
+    if (gDBRun.running || gDBRun.deferredCommit)
         connection->pending = true;
     else
         DBEndWork(connection, false);

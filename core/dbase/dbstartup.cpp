@@ -31,7 +31,14 @@ uint32_t TablesRefresh()
     return 0;
 }
 
-const CMDbHooks kHooks{nullptr, RefsWalk, TablesRefresh};
+// A closing file's database slots close with it; with the last file every connection ends.
+void FileClosing(int16_t file, bool last)
+{
+    DXCloseFileSlots(file, last);
+    if (last) DBDisconnectAll();
+}
+
+const CMDbHooks kHooks{nullptr, RefsWalk, TablesRefresh, FileClosing};
 
 }  // namespace
 

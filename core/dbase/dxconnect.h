@@ -112,6 +112,35 @@ void DXEndTableDefinition();
 uint32_t DXDescribeTable(const CMRefRecord* source, CMRefRecord* definition);
 uint32_t DXCreateTable(const CMRefRecord* definition);
 
+// --- Database files opened as worksheets ---
+// What the file-format entry of database files asks: the file, the workbook file that shows (or
+// will show) its table, the driver's texts naming the table, and the range name it is known by.
+struct DXFileRequest {
+    const char* path;  // the database file's full path
+    int16_t file;  // the workbook file
+    uint32_t format;  // the caller's format code
+    uint8_t
+        mode;  // 1 combined into a range of the current sheet at the reference's cell, 0 a file of its own
+    const char* driver;
+    const char* database;
+    const char* table;
+    char* rangeName;  // 81 bytes
+    const CMRefRecord* reference;  // the target cell (mode 1 opening) or the source range (saving anew)
+};
+inline constexpr uint32_t kDXFileSlots = 32;  // files open at once; one more slot serves combining
+// Opens the request's table into its workbook file: the field names as the header of the file's
+// first sheet (or at the target cell), the records under them, the data range named; the
+// document's state word (may be null) is refused with bit 8 when combining, loses bit 13 when
+// the file was read.
+uint32_t DXOpenDatabaseFile(const DXFileRequest* request, uint32_t* documentState);
+// Saves the data range back: into the same table when its fields are unchanged, else into the
+// table made anew from the worksheet's fields (newTable: from the request's source range).
+uint32_t DXSaveDatabaseFile(const DXFileRequest* request, bool newTable);
+// The slot of each file (every file with all) closed when files close: journalled, so that undo
+// opens it again.
+void DXCloseFileSlots(int16_t file, bool all);
+int32_t DXFindFileSlot(int16_t file);  // the slot index of a file, -1 when none
+
 // --- Pending work of the connections ---
 uint32_t DBRollbackNamed(const char* driver, const char* connection);
 uint32_t DBCommitNamed(const char* driver, const char* connection);

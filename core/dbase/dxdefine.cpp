@@ -39,6 +39,8 @@ uint32_t Step(Body&& body)
 
 }  // namespace
 
+TKChunkList* DXDescriptors() { return gDescriptors; }
+
 void DXFreeDescriptors()
 {
     if (!gDescriptors) return;

@@ -2,7 +2,7 @@
 // under range names, shared by every table that uses them and released with the last; the
 // handles that range names hold for their tables; the last results the tools read; and the
 // conversion of texts between a driver's code page and the engine's.
-#include "core/dbase/dxtree_internal.h"
+#include "core/dbase/dxfileslot_internal.h"
 
 #include "core/cellmgr/cmnames.h"
 
@@ -287,6 +287,7 @@ void DXTreeShutdown()
 {
     DXEndTableDefinition();
     DXFreeDescriptors();
+    DXFileSlotsShutdown();
     DBDisconnectAll();
     DXClearLastMessage();
     DXMemoryTerm();

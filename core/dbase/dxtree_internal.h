@@ -78,6 +78,7 @@ DXNode* DXMakeTableNode(const char* rangeName, const char* owner, const char* ta
 DXNode* DXUseTableNode(const char* rangeName, const DXParsedText& text);
 bool DXSameTableName(const char* a, const char* b);  // letter case aside
 void DXFreeDescriptors();  // the produced field descriptors given back
+TKChunkList* DXDescriptors();  // DXFieldDesc: the descriptors produced, or null
 // The file in which the active document's names are defined, and its current cell.
 int16_t DXActiveFile();
 CMCellAddr DXCurrentCell();

@@ -2,6 +2,7 @@
 #include "core/formula/fmsheets.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmrecalc.h"
 #include "core/formula/fmsheettable.h"
 #include "core/system/cmerror.h"
 
@@ -74,6 +75,7 @@ uint32_t CMRemoveFile(int16_t file)
     if (!InUse(file)) return kCMErrOutOfBounds;
     uint32_t firstSheet = uint32_t(CMFileFirstSheet(uint32_t(file)));
     uint32_t sheetCount = uint32_t(CMFileSheetCount(uint32_t(file)));
+    CMDbFileClosing(file, sheetCount == CMSheetsUsed());
     if (sheetCount == CMSheetsUsed()) {
         // The store's reset: names and cells go the undoable way first, formulas leave the chain;
         // then the link caches, the names and the links themselves.

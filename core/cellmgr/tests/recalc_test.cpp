@@ -345,6 +345,7 @@ const CMDbHooks kDbHooks = {
         ++gDb.refreshes;
         return 0u;
     },
+    nullptr,
 };
 
 TEST_F(FormulaTest, TheDatabaseTablesReferencesAreTakenAsChangedOnceAfterEachRequest)

@@ -384,3 +384,92 @@ TEST_F(ExternalTableTest, TablesDescribedMadeAndDropped)
 }
 
 }  // namespace
+
+namespace {
+
+class DatabaseFileTest : public ExternalTest {
+protected:
+    void SetUp() override
+    {
+        ExternalTest::SetUp();
+        MakeShop();
+        path_ = W32LinuxToDos(root_ + "/shop.db");
+        std::strcpy(rangeName_, "SHOP");
+        request_ = DXFileRequest{path_.c_str(), 0, 0, 0, "SQLITE", "shop", "Items", rangeName_, nullptr};
+    }
+    std::string path_;
+    char rangeName_[81] = {};
+    DXFileRequest request_{};
+};
+
+TEST_F(DatabaseFileTest, OpenedAsAWorksheetAndSavedBack)
+{
+    uint32_t state = 1u << 13;
+    ASSERT_EQ(DXOpenDatabaseFile(&request_, &state), 0u);
+    EXPECT_EQ(state, 0u) << "the document is read";
+    EXPECT_EQ(Column("A1"), (Names{"\"Name\"", "\"apple\"", "\"pear\"", "\"Plum\"", "\"fig\""}));
+    EXPECT_EQ(Column("C1"), (Names{"\"Amount\"", "5", "2", "7", "4"}));
+    ASSERT_GE(DXFindFileSlot(0), 0);
+    CMRefHandle data = NameOf("DBDATA1");
+    ASSERT_NE(data, 0u);
+    CMRefRecord range;
+    ASSERT_EQ(CMRefResolve(CMRefGet(data), &range, 0), 0u);
+    EXPECT_EQ(range.last, At("C5"));
+    // Fields unchanged: the table keeps its columns and takes the worksheet's records.
+    Put({"C2 50", "A5 'figs"});
+    ASSERT_EQ(DXSaveDatabaseFile(&request_, false), 0u);
+    EXPECT_EQ(Rows("shop.db", "SELECT Name, Region, Amount FROM Items"),
+              "apple|east|50.0\npear|west|2.0\nPlum|EAST|7.0\nfigs|NULL|4.0\n");
+    EXPECT_EQ(Rows("shop.db", "SELECT name, type FROM pragma_table_info('Items')"),
+              "Name|TEXT\nRegion|TEXT\nAmount|REAL\n");
+    // A save that fails while it appends leaves the table as it was.
+    Put({"C3 #ERR"});
+    EXPECT_EQ(DXSaveDatabaseFile(&request_, false), kDXErrWriteErr);
+    EXPECT_EQ(Rows("shop.db", "SELECT count(*), sum(Amount) FROM Items"), "4|63.0\n");
+    Put({"C3 2"});
+    // A renamed column makes the table anew from the worksheet's fields.
+    Put({"A1 'Label"});
+    ASSERT_EQ(DXSaveDatabaseFile(&request_, false), 0u);
+    EXPECT_EQ(Rows("shop.db", "SELECT name FROM pragma_table_info('Items')"), "Label\nRegion\nAmount\n");
+    EXPECT_EQ(Rows("shop.db", "SELECT Label FROM Items"), "apple\npear\nPlum\nfigs\n");
+    EXPECT_EQ(Rows("shop.db", "SELECT count(*) FROM Stores"), "2\n") << "the database's other table stays";
+    // The slot closes with its file, journalled: undo gives it back.
+    Begin();
+    DXCloseFileSlots(0, false);
+    EXPECT_EQ(DXFindFileSlot(0), -1);
+    EndAndUndo();
+    EXPECT_GE(DXFindFileSlot(0), 0);
+}
+
+TEST_F(DatabaseFileTest, UndoOfAnOpenFreesItsSlot)
+{
+    Begin();
+    ASSERT_EQ(DXOpenDatabaseFile(&request_, nullptr), 0u);
+    EXPECT_GE(DXFindFileSlot(0), 0);
+    EndAndUndo();
+    EXPECT_EQ(DXFindFileSlot(0), -1);
+    // Combining into a protected document is refused; a missing table leaves no slot.
+    request_.mode = 1;
+    uint32_t state = 1u << 8;
+    EXPECT_EQ(DXOpenDatabaseFile(&request_, &state), 0x800cc108u);
+    request_.mode = 0;
+    request_.table = "Nope";
+    EXPECT_EQ(DXOpenDatabaseFile(&request_, nullptr), kDXErrNoSuchTable);
+    EXPECT_EQ(DXFindFileSlot(0), -1);
+}
+
+TEST_F(DatabaseFileTest, CombinedIntoASheetAtACell)
+{
+    request_.mode = 1;
+    CMRefRecord target = Range("H30", "H30");
+    request_.reference = &target;
+    ASSERT_EQ(DXOpenDatabaseFile(&request_, nullptr), 0u);
+    EXPECT_EQ(Column("I30"), (Names{"\"Region\"", "\"east\"", "\"west\"", "\"EAST\""}));
+    EXPECT_EQ(NameOf("SHOP"), 0u) << "the table's name served the combine only";
+    EXPECT_EQ(DXFindFileSlot(0), -1);
+    CMRefRecord edge = Range("IU30", "IU30");
+    request_.reference = &edge;
+    EXPECT_EQ(DXOpenDatabaseFile(&request_, nullptr), kDXErrNoUniqueName) << "the columns do not fit";
+}
+
+}  // namespace
