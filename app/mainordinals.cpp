@@ -53,6 +53,7 @@
 #include "core/cellmgr/cmvisit.h"
 #include "core/cellmgr/cmwatch.h"
 #include "core/dbase/dbase.h"
+#include "core/dbase/dxconnect.h"
 #include "core/formula/fmaddress.h"
 #include "core/formula/fmcode.h"
 #include "core/formula/fmcompile.h"
@@ -382,6 +383,23 @@ namespace {
     X(3096, CEDeleteSheets) X(3109, CEFindCellInRange)                                               \
     X(3113, CEWriteExponent) X(3114, CETrimTrailingZeros) X(3115, CEParseDateByFormat)               \
     X(3144, RGRangeInsertColumns) X(3146, RGRangeInsertRows)                                         \
+    X(42, DXCheckListChoice) X(43, DXSelectTableLevel) X(44, DXSetConnectText)                       \
+    X(45, DXListItemDescription) X(966, DBConnectText) X(2446, DBCommitNamed)                        \
+    X(2447, DXSaveDatabaseFile) X(2450, DXDatabaseNeedsPassword) X(2451, DXDatabaseNeedsUserId)      \
+    X(2452, DXDescribeTable) X(2453, DXCreateTable) X(2454, DXEndTableDefinition)                    \
+    X(2455, DXBeginTableDefinition) X(2456, DXLookUpDatabase) X(2457, DXOpenDatabase)                \
+    X(2458, DXSelectFirstDriver) X(2459, DXLookUpDriver) X(2460, DXOpenDriver)                       \
+    X(2461, DXSelectDriver) X(2462, DXSelectDatabase) X(2463, DXDatabaseNameBuffer)                  \
+    X(2464, DXDatabasePassword) X(2465, DXDatabaseUserId) X(2466, DXDriverPassword)                  \
+    X(2467, DXDriverUserId) X(2468, DXDriverNameBuffer) X(2469, DXTableNameBuffer)                   \
+    X(2470, DXListAvailable) X(2471, DXListOpen) X(2472, DXAppendSelectionPrefix)                    \
+    X(2473, DXCheckConfiguration) X(2474, DXCheckNewName) X(2475, DXExecute) X(2476, DXDropTable)    \
+    X(2477, DXReleaseNotedTable) X(2478, DXUseTable) X(2485, DXDriverNeedsPassword)                  \
+    X(2486, DXDriverNeedsUserId) X(2490, DXSetDatabasePassword) X(2491, DXSetDatabaseUserId)         \
+    X(2492, DXSetDriverPassword) X(2493, DXSetDriverUserId) X(2494, DXProposeRangeName)              \
+    X(2504, DXMakeUniqueName) X(2506, DXLastNativeError) X(2509, DBCommitAll)                        \
+    X(2510, DBRollbackAll) X(2511, DXNoteTableRef) X(2517, DXOpenDatabaseFile)                       \
+    X(2521, DBRollbackNamed) X(2523, DXEndBatch) X(2524, DXTableExists)                              \
     X(3160, CMSetSheetName) X(3166, CEAddrMakeInFile)                                                \
     X(3169, CEParseRangeText) X(3173, RGRangeCopyTo) X(3174, CERangeCopyMove)                        \
     X(3181, RGRangeNoteProperty)                                                                     \

@@ -2,7 +2,7 @@
 // current folder or the program's folder, read through a small buffer into tokens (two-letter
 // keywords, quoted texts, separators, comments skipped), its DN and DB statements checked and
 // kept as configuration entries, each database attached to the driver that serves it.
-#include "core/dbase/extdb/dxmanager.h"
+#include "core/dbase/extdb/dxmanager_internal.h"
 
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
@@ -32,10 +32,10 @@ Parsed* gParsed = nullptr;
 
 [[noreturn]] void Syntax() { TKThrow(kDXErrSyntax); }
 
-// The file through a buffer refilled when fewer than three unread bytes are left.
+// The text through a buffer refilled when fewer than three unread bytes are left.
 class Reader {
 public:
-    explicit Reader(HANDLE file) : file_(file) {}
+    explicit Reader(const DXByteSource& source) : source_(source) {}
     int Next()
     {
         if (pushed_ >= 0) {
@@ -53,12 +53,12 @@ private:
     {
         uint32_t left = end_ - at_;
         std::memmove(buffer_, buffer_ + at_, left);
-        DWORD got = 0;
-        if (!ReadFile(file_, buffer_ + left, kBufferSize - left, &got, nullptr) || got == 0) eof_ = true;
+        uint32_t got = source_.read(source_.user, buffer_ + left, kBufferSize - left);
+        if (got == 0) eof_ = true;
         at_ = 0;
         end_ = left + got;
     }
-    HANDLE file_;
+    DXByteSource source_;
     char buffer_[kBufferSize];
     uint32_t at_ = 0, end_ = 0;
     bool eof_ = false;
@@ -330,7 +330,24 @@ std::string FindFile(const char* name)
     TKThrow(kDXErrNoConfigFile);
 }
 
+uint32_t ReadHandle(void* user, char* out, uint32_t room)
+{
+    DWORD got = 0;
+    return ReadFile(*static_cast<HANDLE*>(user), out, room, &got, nullptr) ? got : 0;
+}
+
 }  // namespace
+
+DXConfigEntry* DXConfigParse(const DXByteSource& source, TKPoolId pool)
+{
+    DXConfigEntry *drivers = nullptr, *databases = nullptr;
+    Reader reader(source);
+    Lexer lex(reader);
+    while (Statement(lex, pool, &drivers, &databases)) {}
+    if (!drivers) Syntax();
+    Attach(drivers, databases);
+    return drivers;
+}
 
 void DXConfigRead(DXConfigBlock* block)
 {
@@ -345,14 +362,8 @@ void DXConfigRead(DXConfigBlock* block)
         CloseHandle(file);
         TKThrow(kDXErrNoMemory);
     }
-    DXConfigEntry *drivers = nullptr, *databases = nullptr;
-    TKCaught caught = TKCatch([&] {
-        Reader reader(file);
-        Lexer lex(reader);
-        while (Statement(lex, pool, &drivers, &databases)) {}
-        if (!drivers) Syntax();
-        Attach(drivers, databases);
-    });
+    DXConfigEntry* drivers = nullptr;
+    TKCaught caught = TKCatch([&] { drivers = DXConfigParse({ReadHandle, &file}, pool); });
     CloseHandle(file);
     if (caught) {
         TKPoolDestroy(pool);
