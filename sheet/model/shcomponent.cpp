@@ -19,8 +19,7 @@ SHcCadbComponent::~SHcCadbComponent()
     // The arena gives the memory back at once; only what runs hold elsewhere needs letting go.
     if (root) DeleteList(root);
     if (scratch_) DeleteNode(scratch_);
-    token->alive = false;
-    SHUndoTokenDrop(token);
+    SHUndoTokenEnd(token);
 }
 
 void SHcCadbComponent::DeleteNode(SHcCadbNode* run)

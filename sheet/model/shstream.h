@@ -17,14 +17,18 @@ enum : uint32_t {
 // Version words: 4100 (0x1004) the old form with 8192 rows and sizes in tenths, 4101 current.
 inline constexpr uint16_t kSHVersionOld = 0x1004;
 inline constexpr uint16_t kSHVersionCurrent = 0x1005;
+// Date stamps switch older record layouts; what this system writes is later than every switch.
+inline constexpr uint32_t kSHDateCurrent = 990101;
 
 struct SHStream {
     TKcArchive* archive;
     uint32_t flags = 0;
     uint16_t version = kSHVersionCurrent;
-    uint32_t date = 0;  // the writer's date as YYMMDD
+    uint32_t date = kSHDateCurrent;  // the writer's date as YYMMDD
 
     bool OldForm() const { return version < kSHVersionCurrent; }
+    // Format codes are stored in the older catalogue numbering (not for keep-all copies).
+    bool OldNumbering() const { return version <= kSHVersionOld && !(flags & kSHArchiveKeepAll); }
     // A clipboard copy without its keep-all flag, or a range copy: the sheet group is not saved.
     bool DropsGroup() const
     {

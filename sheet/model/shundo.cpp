@@ -11,18 +11,25 @@ namespace {
 
 struct Head {
     SHUndoToken* token;
-    SHcCadbComponent* component;
-    SHUndoFn restore;
-    SHUndoFn release;
+    void* owner;
+    SHUndoOwnerFn restore;
+    SHUndoOwnerFn release;
+    SHUndoFn componentRestore;  // the routines of a component's record
+    SHUndoFn componentRelease;
 };
 constexpr size_t kHeadBytes = (sizeof(Head) + 7) & ~size_t(7);
 
 void Run(void* payload, bool restoring)
 {
     auto* h = static_cast<Head*>(payload);
-    SHUndoFn fn = restoring ? h->restore : h->release;
     SHUndoToken* token = h->token;
-    if (token->alive && fn) fn(h->component, static_cast<char*>(payload) + kHeadBytes);
+    void* body = static_cast<char*>(payload) + kHeadBytes;
+    if (token->alive) {
+        SHUndoOwnerFn fn = restoring ? h->restore : h->release;
+        SHUndoFn cfn = restoring ? h->componentRestore : h->componentRelease;
+        if (fn) fn(h->owner, body);
+        if (cfn) cfn(static_cast<SHcCadbComponent*>(h->owner), body);
+    }
     SHUndoTokenDrop(token);
 }
 
@@ -44,15 +51,31 @@ void SHUndoTokenDrop(SHUndoToken* token)
     if (token && --token->refs == 0) TKMemFree(token);
 }
 
-void* SHUndoReserve(SHcCadbComponent* c, SHUndoFn restore, SHUndoFn release, size_t bytes)
+void SHUndoTokenEnd(SHUndoToken* token)
+{
+    token->alive = false;
+    SHUndoTokenDrop(token);
+}
+
+void* SHUndoReserveFor(SHUndoToken* token, void* owner, SHUndoOwnerFn restore, SHUndoOwnerFn release,
+                       size_t bytes)
 {
     auto* payload = static_cast<char*>(TKUndoAlloc(Restore, Release, kHeadBytes + bytes, true));
     auto* h = reinterpret_cast<Head*>(payload);
-    h->token = c->token;
-    h->component = c;
+    h->token = token;
+    h->owner = owner;
     h->restore = restore;
     h->release = release;
-    ++c->token->refs;
+    ++token->refs;
     std::memset(payload + kHeadBytes, 0, bytes);
     return payload + kHeadBytes;
+}
+
+void* SHUndoReserve(SHcCadbComponent* c, SHUndoFn restore, SHUndoFn release, size_t bytes)
+{
+    void* body = SHUndoReserveFor(c->token, c, nullptr, nullptr, bytes);
+    auto* h = reinterpret_cast<Head*>(static_cast<char*>(body) - kHeadBytes);
+    h->componentRestore = restore;
+    h->componentRelease = release;
+    return body;
 }

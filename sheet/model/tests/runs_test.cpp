@@ -36,7 +36,11 @@ public:
 
 class ProbeLayer final : public SHcCadbLayer {
 public:
-    ProbeLayer() : SHcCadbLayer(kTKGeneralPool) { BuildDimensions(4, 8, 16); }
+    ProbeLayer() : SHcCadbLayer(kTKGeneralPool)
+    {
+        BuildDimensions(4, 8, 16);
+        TKConstructed(this, kTKModeNotNew);
+    }
     SHcCadbNode* NewValue() override { return new (this) Probe(); }
 };
 

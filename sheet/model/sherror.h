@@ -1,0 +1,17 @@
+// The worksheet model's own error codes (the family 0x8006C1nn); their texts are the SHEET
+// tool's strings.
+#pragma once
+
+#include <cstdint>
+
+// X(name, code)
+// clang-format off
+#define SH_ERROR_CODES(X) \
+    X(kSHErrStyleName, 0x8006C118) /* a style name of 1 to 64 characters is needed */
+// clang-format on
+
+enum SHErrorCode : uint32_t {
+#define SH_ERROR_ENUM(name, code) name = code,
+    SH_ERROR_CODES(SH_ERROR_ENUM)
+#undef SH_ERROR_ENUM
+};
