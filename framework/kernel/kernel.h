@@ -57,6 +57,7 @@
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstreamchunk.h"
 #include "framework/kernel/tkstring.h"
+#include "framework/kernel/tkstylepart.h"
 #include "framework/kernel/tktask.h"
 #include "framework/kernel/tktext.h"
 #include "framework/kernel/tktextclass.h"

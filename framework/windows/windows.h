@@ -26,3 +26,4 @@
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwutil.h"
 #include "framework/windows/tkwview.h"
+#include "framework/windows/tkwzoom.h"

@@ -164,3 +164,14 @@ bool SHCadbLastUsed(SHcCadbComponent* c, uint32_t* indexes, uint32_t fixed)
     RaiseUsed(c, list, fixed, indexes, &found);
     return found;
 }
+
+void SHComponentGroupSheets(SHcCadbComponent* c, uint32_t first, uint32_t last, uint32_t templateSheet,
+                            bool undo)
+{
+    if (!c->root || first > last || last >= c->Extent(0) || templateSheet >= c->Extent(0)) return;
+    SHcCadbNode* model = SHRunListFind(c->root, templateSheet)->Clone(c);
+    SHcCadbNode* span = SHRunListIsolate(c, c->root, first, last, true, false, undo);
+    span->TakeContent(c, model, undo);
+    c->DeleteNode(model);
+    c->JoinEqual(c->root, first ? first - 1 : 0, std::min(last + 1, c->Extent(0) - 1), nullptr, 0, undo);
+}

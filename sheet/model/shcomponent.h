@@ -96,6 +96,10 @@ protected:
 void* operator new(size_t size, SHcCadbComponent* c);
 void operator delete(void* cell, SHcCadbComponent* c);
 
+// The sheet level of any component: the runs of sheets first..last become one run holding
+// the template sheet's content (SHComponentGroupSheets, without the group fields).
+void SHComponentGroupSheets(SHcCadbComponent* c, uint32_t first, uint32_t last, uint32_t templateSheet,
+                            bool undo);
 // SHCadbCellAt for a three-dimensional component: sheet, column, row.
 SHcCadbNode* SHCadbCellAt(SHcCadbComponent* c, uint32_t sheet, uint32_t column, uint32_t row);
 // The first cell's run goes to out; true when every run of the block equals it.

@@ -151,14 +151,3 @@ void SHcCadbLayer::GroupSheets(uint32_t first, uint32_t last, uint32_t templateS
     SHComponentGroupSheets(this, first, last, templateSheet, undo);
     group.Set(1, first, last, undo);
 }
-
-void SHComponentGroupSheets(SHcCadbComponent* c, uint32_t first, uint32_t last, uint32_t templateSheet,
-                            bool undo)
-{
-    if (!c->root || first > last || last >= c->Extent(0) || templateSheet >= c->Extent(0)) return;
-    SHcCadbNode* model = SHRunListFind(c->root, templateSheet)->Clone(c);
-    SHcCadbNode* span = SHRunListIsolate(c, c->root, first, last, true, false, undo);
-    span->TakeContent(c, model, undo);
-    c->DeleteNode(model);
-    c->JoinEqual(c->root, first ? first - 1 : 0, std::min(last + 1, c->Extent(0) - 1), nullptr, 0, undo);
-}

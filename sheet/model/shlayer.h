@@ -71,9 +71,5 @@ public:
     SHSheetGroup group;
 };
 
-// The sheet level of any component: the runs of sheets first..last become one run holding
-// the template sheet's content.
-void SHComponentGroupSheets(SHcCadbComponent* c, uint32_t first, uint32_t last, uint32_t templateSheet,
-                            bool undo);
 // Records that undoing the change posts notice 0 with the block through the layer.
 void SHLayerNoteUndoRefresh(SHcCadbLayer* layer, const SHCadbBlock& block);

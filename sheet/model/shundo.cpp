@@ -71,6 +71,13 @@ void* SHUndoReserveFor(SHUndoToken* token, void* owner, SHUndoOwnerFn restore, S
     return payload + kHeadBytes;
 }
 
+void SHUndoSetRoutines(void* body, SHUndoOwnerFn restore, SHUndoOwnerFn release)
+{
+    auto* h = reinterpret_cast<Head*>(static_cast<char*>(body) - kHeadBytes);
+    h->restore = restore;
+    h->release = release;
+}
+
 void* SHUndoReserve(SHcCadbComponent* c, SHUndoFn restore, SHUndoFn release, size_t bytes)
 {
     void* body = SHUndoReserveFor(c->token, c, nullptr, nullptr, bytes);

@@ -29,6 +29,9 @@ using SHUndoOwnerFn = void (*)(void* owner, void* body);
 void* SHUndoReserveFor(SHUndoToken* token, void* owner, SHUndoOwnerFn restore, SHUndoOwnerFn release,
                        size_t bytes);
 
+// Gives a reserved record routines that take the owner as it was given.
+void SHUndoSetRoutines(void* body, SHUndoOwnerFn restore, SHUndoOwnerFn release);
+
 // The records of a component.
 using SHUndoFn = void (*)(SHcCadbComponent* c, void* body);
 void* SHUndoReserve(SHcCadbComponent* c, SHUndoFn restore, SHUndoFn release, size_t bytes);

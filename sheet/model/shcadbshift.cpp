@@ -1,0 +1,149 @@
+// Rows, columns and sheets of the display database: whole rows and columns inserted and
+// deleted in every component between the lists' band notices, cells of part of a row or
+// column shifted by moving the layers' blocks run by run, and sheets inserted and deleted.
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkreport.h"
+#include "sheet/model/shcadb.h"
+#include "sheet/model/shcollector.h"
+#include "sheet/model/shdimlist.h"
+#include "sheet/model/shdispctx.h"
+#include "sheet/model/shformatlayer.h"
+#include "sheet/model/shstylelayer.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int32_t kLastRow = 65535;
+constexpr int32_t kLastColumn = 255;
+
+bool Undoable() { return !TKUndoIsSuspended(); }
+
+}  // namespace
+
+uint32_t SHcCADB::ClearBlock(uint32_t layerMask, const SHCadbBlock& b, bool undo)
+{
+    TKQuietSection quiet;
+    TKCaught failed = TKCatch([&] {
+        TKUndoSavepoint();
+        for (uint32_t bit : {0x01u, 0x02u}) {
+            SHcCadbLayer* layer = (layerMask & bit) ? LayerOf(bit) : nullptr;
+            if (!layer) continue;
+            layer->SetBlock(b.pair[0][0], b.pair[1][0], b.pair[2][0], b.pair[0][1], b.pair[1][1],
+                            b.pair[2][1], nullptr, true, undo, false);
+        }
+    });
+    return failed ? failed.code : 0;
+}
+
+void SHcCADB::ShiftHorizontal(bool insert, const SHCadbBlock& b)
+{
+    int32_t c1 = b.pair[1][0], c2 = b.pair[1][1], n = c2 - c1 + 1;
+    SHCadbBlock cleared = b;
+    bool undo = Undoable();
+    auto move = [&](int32_t from, int32_t to, int32_t target) {
+        for (uint32_t bit : {0x01u, 0x02u}) {
+            SHcCadbLayer* layer = LayerOf(bit);
+            if (!layer) continue;
+            SHCadbBlock source = b;
+            source.pair[1][0] = from;
+            source.pair[1][1] = to;
+            uint32_t code = 0;
+            TKCaught failed =
+                TKCatch([&] { SHLayerCopyBlock(layer, source, b.pair[0][0], target, b.pair[2][0], undo); });
+            if (failed) code = failed.code;
+            if (code) TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
+        }
+    };
+    if (insert) {
+        if (n < kLastColumn && c2 + 1 <= kLastColumn && kLastColumn - n >= c1)
+            move(c1, kLastColumn - n, c2 + 1);
+    } else if (c2 > kLastColumn - 1) {
+        cleared.pair[1][1] = kLastColumn;
+    } else {
+        if (n < kLastColumn) move(c2 + 1, kLastColumn, c1);
+        cleared.pair[1][0] = kLastColumn + 1 - n;
+        cleared.pair[1][1] = kLastColumn;
+    }
+    if (uint32_t code = ClearBlock(0x03, cleared, undo)) TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
+}
+
+void SHcCADB::InsertRows(int32_t fs, int32_t fc, int32_t fr, int32_t ls, int32_t lc, int32_t lr)
+{
+    for (SHcCadbLayer* layer : CellLayers())
+        if (layer) layer->Insert(kSHInsertRows, fs, fc, fr, ls, lc, lr, shiftOption, true);
+    // For part of a row only the border layer's edges move: the layers shifted their cells.
+    if (fc != 0 || lc < kLastColumn || !rowList) return;
+    rowList->BandNotice(kSHBandInserted, uint32_t(fs), uint32_t(fr), uint32_t(ls), uint32_t(lr), 0, 0,
+                        kTKUndoMode, false);
+    rowList->InsertIndexes(uint32_t(fs), uint32_t(ls), uint32_t(fr), uint32_t(lr), true);
+    rowList->BandNotice(kSHBandInserted, uint32_t(fs), uint32_t(fr), uint32_t(ls), uint32_t(lr), 1, 0,
+                        kTKUndoMode, false);
+}
+
+void SHcCADB::DeleteRows(int32_t fs, int32_t fc, int32_t fr, int32_t ls, int32_t lc, int32_t lr)
+{
+    bool undo = Undoable();
+    for (SHcCadbLayer* layer : CellLayers())
+        if (layer) layer->Delete(kSHDeleteRows, fs, fc, fr, ls, lc, lr, shiftOption, undo);
+    if (fc != 0 || lc < kLastColumn || !rowList) return;
+    rowList->BandNotice(kSHBandDeleted, uint32_t(fs), uint32_t(fr), uint32_t(ls), uint32_t(lr), 0, 0,
+                        kTKUndoMode, false);
+    rowList->DeleteIndexes(uint32_t(fs), uint32_t(ls), uint32_t(fr), uint32_t(lr), undo);
+    rowList->BandNotice(kSHBandDeleted, uint32_t(fs), uint32_t(fr), uint32_t(ls), uint32_t(lr), 1, 0,
+                        kTKUndoMode, false);
+}
+
+void SHcCADB::InsertColumns(int32_t fs, int32_t fc, int32_t fr, int32_t ls, int32_t lc, int32_t lr)
+{
+    if (fr != 0 || lr < kLastRow) {
+        ShiftHorizontal(true, SHBlock(fs, fc, fr, ls, lc, lr));
+        return;
+    }
+    for (SHcCadbLayer* layer : CellLayers())
+        if (layer) layer->Insert(kSHInsertColumns, fs, fc, fr, ls, lc, lr, shiftOption, true);
+    if (!columnList) return;
+    columnList->BandNotice(kSHBandInserted, uint32_t(fs), uint32_t(fc), uint32_t(ls), uint32_t(lc), 0, 0,
+                           kTKUndoMode, false);
+    columnList->InsertIndexes(uint32_t(fs), uint32_t(ls), uint32_t(fc), uint32_t(lc), true);
+    columnList->BandNotice(kSHBandInserted, uint32_t(fs), uint32_t(fc), uint32_t(ls), uint32_t(lc), 1, 0,
+                           kTKUndoMode, false);
+}
+
+void SHcCADB::DeleteColumns(int32_t fs, int32_t fc, int32_t fr, int32_t ls, int32_t lc, int32_t lr)
+{
+    if (fr != 0 || lr < kLastRow) {
+        ShiftHorizontal(false, SHBlock(fs, fc, fr, ls, lc, lr));
+        return;
+    }
+    bool undo = Undoable();
+    for (SHcCadbLayer* layer : CellLayers())
+        if (layer) layer->Delete(kSHDeleteColumns, fs, fc, fr, ls, lc, lr, shiftOption, undo);
+    if (!columnList) return;
+    columnList->BandNotice(kSHBandDeleted, uint32_t(fs), uint32_t(fc), uint32_t(ls), uint32_t(lc), 0, 0,
+                           kTKUndoMode, false);
+    columnList->DeleteIndexes(uint32_t(fs), uint32_t(ls), uint32_t(fc), uint32_t(lc), undo);
+    columnList->BandNotice(kSHBandDeleted, uint32_t(fs), uint32_t(fc), uint32_t(ls), uint32_t(lc), 1, 0,
+                           kTKUndoMode, false);
+}
+
+void SHcCADB::InsertSheets(uint32_t first, uint32_t last)
+{
+    if (displayContext) displayContext->InsertSheets(first, last, true);
+    for (SHcCadbLayer* layer : CellLayers())
+        if (layer)
+            layer->Insert(kSHInsertSheets, int32_t(first), 0, 0, int32_t(last), 0, 0, shiftOption, true);
+    for (SHDimensionList* list : {columnList, rowList})
+        if (list) list->InsertSheets(first, last, true);
+}
+
+void SHcCADB::DeleteSheets(uint32_t first, uint32_t last)
+{
+    bool undo = Undoable();
+    if (displayContext) displayContext->DeleteSheets(first, last, undo);
+    for (SHcCadbLayer* layer : CellLayers())
+        if (layer)
+            layer->Delete(kSHDeleteSheets, int32_t(first), 0, 0, int32_t(last), 0, 0, shiftOption, undo);
+    for (SHDimensionList* list : {columnList, rowList})
+        if (list) list->DeleteSheets(first, last, undo);
+}

@@ -1,0 +1,301 @@
+// The format layer and its cells: the effective-format rule, changes of format codes and
+// named-style indexes with the uses handed over, copies between cells and layers, sheet-wise
+// changes with each sheet's default code, and the uniformity questions of blocks.
+#include "sheet/model/shformatlayer.h"
+
+#include "cellengine/cefmtword.h"
+#include "framework/kernel/tknew.h"
+#include "sheet/model/shdispctx.h"
+#include "sheet/model/shiterator.h"
+#include "sheet/model/shnamedstyle.h"
+#include "sheet/model/shstream.h"
+#include "sheet/model/shunits.h"
+
+namespace {
+
+constexpr uint32_t kResetMask = 0xFFFF007F;
+constexpr uint32_t kKindAndCatalogue = 0x7FFF0070;
+constexpr uint32_t kInheritedCleared = 0xEC00;
+constexpr uint32_t kOwnBits = 0xFF80;
+constexpr uint32_t kSpecialFirst = 112;
+
+uint16_t Mode(bool undo) { return undo ? kTKUndoMode : 0; }
+
+SHNamedStyleTable* StylesOf(SHcCadbComponent* c) { return static_cast<SHcCadbFormatLayer*>(c)->styles; }
+
+void SetWord(uint32_t* field, uint32_t value, bool undo)
+{
+    if (*field != value) *TKUndoSaveWord(field, Mode(undo)) = value;
+}
+
+// The cell's named style changes: the new one gains a use, the old one loses one.
+void HandOver(SHcCadbComponent* c, uint32_t from, uint32_t to, bool undo)
+{
+    if (from == to) return;
+    StylesOf(c)->Use(to, undo);
+    StylesOf(c)->Release(from, undo);
+}
+
+}  // namespace
+
+uint32_t SHEffectiveFormat(const SHcCadbFormatEntry* cell, uint32_t styleCode, uint32_t sheetCode)
+{
+    uint32_t own = cell->formatCode;
+    if ((own & kCEFmtCatalogue) || (own & 0x7F) != 0x7F) return own;
+    uint32_t inherited = (styleCode & 0x7F) != 0x7F ? styleCode : sheetCode & ~0x80u;
+    return (inherited & ~kInheritedCleared) | (own & kOwnBits);
+}
+
+bool SHcCadbFormatEntry::Equals(const SHcCadbNode* other) const
+{
+    auto* o = static_cast<const SHcCadbFormatEntry*>(other);
+    if (IsDefault() || o->IsDefault()) return IsDefault() && o->IsDefault();
+    return SHEffectiveFormat(o, 0x7F, 0x7F) == formatCode && o->styleIndex == styleIndex;
+}
+
+void SHcCadbFormatEntry::TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo)
+{
+    auto* o = static_cast<const SHcCadbFormatEntry*>(other);
+    SHcCadbNode::TakeContent(c, other, undo);
+    SetWord(&formatCode, o->formatCode, undo);
+    uint32_t old = styleIndex;
+    SetWord(&styleIndex, o->styleIndex, undo);
+    HandOver(c, old, styleIndex, undo);
+}
+
+SHcCadbNode* SHcCadbFormatEntry::Clone(SHcCadbComponent* c) const
+{
+    auto* e = new (c) SHcCadbFormatEntry();
+    e->length = length;
+    e->isDefault = isDefault;
+    e->formatCode = formatCode;
+    e->styleIndex = styleIndex;
+    StylesOf(c)->Use(styleIndex, false);
+    return e;
+}
+
+void SHcCadbFormatEntry::Reset(SHcCadbComponent* c, bool undo)
+{
+    SHcCadbNode::Reset(c, undo);
+    SetWord(&formatCode, 0x7F, undo);
+    uint32_t old = styleIndex;
+    SetWord(&styleIndex, 0, undo);
+    HandOver(c, old, 0, undo);
+}
+
+void SHcCadbFormatEntry::Dispose(SHcCadbComponent* c) { StylesOf(c)->Release(styleIndex, false); }
+
+void SHcCadbFormatEntry::ApplyChange(SHcCadbComponent* c, const void* change, bool undo)
+{
+    if (!change) {
+        Reset(c, undo);
+        return;
+    }
+    uint32_t oldCode = formatCode, oldIndex = styleIndex;
+    Change(c, change);
+    uint32_t newCode = formatCode, newIndex = styleIndex;
+    formatCode = oldCode;
+    styleIndex = oldIndex;
+    SetWord(&isDefault, 0, undo);
+    SetWord(&formatCode, newCode, undo);
+    SetWord(&styleIndex, newIndex, undo);
+    HandOver(c, oldIndex, newIndex, undo);
+    // A cell that came back to the default code without a style is the default cell.
+    if (formatCode == 0x7F && styleIndex == 0) SetWord(&isDefault, 1, undo);
+}
+
+void SHcCadbFormatEntry::Change(SHcCadbComponent* c, const void* change)
+{
+    auto* ch = static_cast<const SHFormatChange*>(change);
+    auto* layer = static_cast<SHcCadbFormatLayer*>(c);
+    SHNamedStyle* entry = styleIndex ? layer->styles->Entry(styleIndex) : nullptr;
+    bool anonymous = entry && !entry->name[0];
+    uint32_t styleCode = layer->StyleCode(styleIndex);
+    uint32_t mask = ch->mask, value = ch->value, index = ch->styleIndex;
+    bool reset = mask == 0;
+    if (reset) {
+        mask = kResetMask;
+        value = 0x7F;
+        if (anonymous) {
+            mask |= kSHFormatNamedStyle;
+            index = 0;
+        }
+    }
+    if (mask & kKindAndCatalogue) mask |= 0xFFFF0070;
+    uint32_t shown = SHEffectiveFormat(this, styleCode, ch->sheetCode);
+    // The decimals of a special format stay as they are.
+    if ((mask & 0x000F) && !(mask & kKindAndCatalogue) && (shown & 0x7F) >= kSpecialFirst) return;
+    if (mask & ~0xFC00u) formatCode = shown;
+    formatCode = (formatCode & ~mask) | (value & mask);
+    if (mask & kSHFormatNamedStyle) {
+        if (reset || index != 0 || !anonymous) styleIndex = index;
+    }
+}
+
+void SHcCadbFormatEntry::SaveBody(SHStream& s) const
+{
+    uint32_t code = formatCode;
+    if (s.OldNumbering() && (code & kCEFmtCatalogue))
+        CEFormatNumberForOldFile(&code, s.version == kSHVersionOld);
+    s.PutU32(code);
+    if (code & kSHFormatNamedStyle) s.PutU32(styleIndex);
+}
+
+void SHcCadbFormatEntry::LoadBody(SHcCadbComponent*, SHStream& s)
+{
+    formatCode = s.GetU32();
+    if ((s.date < kSHDateNewNumbering || s.OldNumbering()) && (formatCode & kCEFmtCatalogue))
+        CEFormatNumberFromOldFile(&formatCode, s.version == kSHVersionOld);
+    styleIndex = (formatCode & kSHFormatNamedStyle) ? s.GetU32() : 0;
+}
+
+SHcCadbFormatLayer::SHcCadbFormatLayer(TKPoolId pool, uint32_t sheets, uint32_t columns, uint32_t rows,
+                                       SHcCadbDisplayContext* context, SHNamedStyleTable* styles,
+                                       uint16_t mode)
+    : SHcCadbLayer(pool), context(context), styles(styles)
+{
+    classTag = "FmtL";
+    BuildDimensions(sheets, columns, rows);
+    TKConstructed(this, mode);
+}
+
+SHcCadbFormatLayer::~SHcCadbFormatLayer()
+{
+    // The cells let go of their named styles while the table is there.
+    if (root) DeleteList(root);
+    root = nullptr;
+    if (scratch_) DeleteNode(scratch_);
+    scratch_ = nullptr;
+}
+
+SHcCadbNode* SHcCadbFormatLayer::NewValue() { return new (this) SHcCadbFormatEntry(); }
+
+void SHcCadbFormatLayer::Apply(const SHCadbBlock& block, const void* change, SHcCadbNode* value, bool undo)
+{
+    if (SHRecording(undo)) SHLayerNoteUndoRefresh(this, block);
+    SHcCadbComponent::Apply(block, change, value, undo);
+}
+
+void SHcCadbFormatLayer::RemapLoaded(SHcCadbNode* run)
+{
+    auto* e = static_cast<SHcCadbFormatEntry*>(run);
+    e->styleIndex = styles->Remapped(e->styleIndex);
+    if (!styles->Entry(e->styleIndex)) {
+        e->styleIndex = 0;  // a style the table does not hold
+        e->formatCode &= ~kSHFormatNamedStyle;
+    }
+    styles->Use(e->styleIndex, false);
+}
+
+uint32_t SHcCadbFormatLayer::StyleCode(uint32_t index) const
+{
+    SHNamedStyle* e = index ? styles->Entry(index) : nullptr;
+    return e ? e->formatCode : 0x7F;
+}
+
+uint32_t SHcCadbFormatLayer::SheetDefaultCode(uint32_t sheet)
+{
+    if (int32_t(sheet) == cachedSheet) return cachedCode;
+    SHSheetInfoRecord* r = context ? SHGetSheetInfo(context, sheet) : nullptr;
+    cachedCode = r ? r->formatCode : 0x71;
+    cachedSheet = int32_t(sheet);
+    return cachedCode;
+}
+
+uint32_t SHCellFormatCode(SHcCadbFormatLayer* layer, const SHcCadbFormatEntry* cell, uint32_t sheet)
+{
+    return SHEffectiveFormat(cell, layer->StyleCode(cell->styleIndex), layer->SheetDefaultCode(sheet));
+}
+
+void SHcCadbFormatLayer::CopyCell(SHcCadbLayer* source, uint32_t sheet, uint32_t column, uint32_t row,
+                                  uint32_t sourceSheet, uint32_t sourceColumn, uint32_t sourceRow, bool undo)
+{
+    auto* from = static_cast<SHcCadbFormatLayer*>(source);
+    auto* cell = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(from, sourceSheet, sourceColumn, sourceRow));
+    auto s = int32_t(sheet), c = int32_t(column), r = int32_t(row);
+    if (cell->IsDefault()) {
+        SetBlock(s, c, r, s, c, r, nullptr, false, undo, false);
+        return;
+    }
+    SHFormatChange change{0xFFFFFFFF, 0, 0, 0};
+    if (from == this) {
+        change.value = SHEffectiveFormat(cell, 0x7F, 0x7F);
+        change.styleIndex = cell->styleIndex;
+    } else {
+        change.value =
+            SHEffectiveFormat(cell, from->StyleCode(cell->styleIndex), 0x7F) & ~kSHFormatNamedStyle;
+    }
+    SetBlock(s, c, r, s, c, r, &change, false, undo, false);
+}
+
+void SHcCadbFormatLayer::SetSheets(int32_t fs, int32_t fc, int32_t fr, int32_t ls, int32_t lc, int32_t lr,
+                                   const SHFormatChange* change, bool notice, bool undo, bool settingsNotice,
+                                   bool ignoreGroup)
+{
+    if (!ignoreGroup) group.Widen(&fs, &ls);
+    SHCadbBlock all = SHBlock(fs, fc, fr, ls, lc, lr);
+    if (SHRecording(undo)) SHLayerNoteUndoRefresh(this, all);
+    SHcCadbNode* value = nullptr;
+    if (!change) {
+        value = Scratch();
+        value->Reset(this, false);
+    }
+    for (int32_t s = fs; s <= ls; ++s) {
+        SHCadbBlock one = SHBlock(s, fc, fr, s, lc, lr);
+        if (change) {
+            SHFormatChange sheetChange = *change;
+            sheetChange.sheetCode = SheetDefaultCode(uint32_t(s));
+            SHcCadbComponent::Apply(one, &sheetChange, nullptr, undo);
+        } else {
+            SHcCadbComponent::Apply(one, nullptr, value, undo);
+        }
+    }
+    if (notice) PostNotice(kSHNoticeBlock, reinterpret_cast<uintptr_t>(&all));
+    if (settingsNotice) PostNotice(kSHNoticeSettings, reinterpret_cast<uintptr_t>(&all));
+}
+
+bool SHBlockStyleIndexUniform(SHcCadbFormatLayer* layer, const SHCadbBlock& block, uint32_t* out)
+{
+    SHCellIterator it(layer, block);
+    SHcCadbNode* first = it.Next();
+    if (!first) return false;
+    uint32_t index = static_cast<SHcCadbFormatEntry*>(first)->styleIndex;
+    if (out) *out = index;
+    while (SHcCadbNode* r = it.Next())
+        if (static_cast<SHcCadbFormatEntry*>(r)->styleIndex != index) return false;
+    return true;
+}
+
+void SHMarkBlockStyles(SHcCadbFormatLayer* layer, const SHCadbBlock& block, bool withManager)
+{
+    SHCellIterator it(layer, block);
+    while (SHcCadbNode* r = it.Next()) {
+        uint32_t index = static_cast<SHcCadbFormatEntry*>(r)->styleIndex;
+        if (index) layer->styles->MarkEntry(index, withManager);
+    }
+}
+
+bool SHRangeFormatUniform(SHcCadbFormatLayer* layer, const SHCadbBlock& block, uint32_t mask, uint32_t* value)
+{
+    uint32_t s0 = uint32_t(block.pair[0][0]);
+    auto* first = static_cast<SHcCadbFormatEntry*>(
+        SHCadbCellAt(layer, s0, uint32_t(block.pair[1][0]), uint32_t(block.pair[2][0])));
+    uint32_t code = SHCellFormatCode(layer, first, s0);
+    if (value) *value = code & mask;
+    bool single = block.pair[0][0] == block.pair[0][1] && block.pair[1][0] == block.pair[1][1] &&
+                  block.pair[2][0] == block.pair[2][1];
+    if (single) return true;
+    bool loose = mask == kResetMask && (code & kCEFmtKind) != kCEKindSpecial;
+    for (int32_t s = block.pair[0][0]; s <= block.pair[0][1]; ++s) {
+        SHCadbBlock one = block;
+        one.pair[0][0] = one.pair[0][1] = s;
+        SHCellIterator it(layer, one);
+        while (SHcCadbNode* r = it.Next()) {
+            uint32_t other = SHCellFormatCode(layer, static_cast<SHcCadbFormatEntry*>(r), uint32_t(s));
+            if ((other & mask) == (code & mask)) continue;
+            if (loose && (other & kKindAndCatalogue) == (code & kKindAndCatalogue)) continue;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,83 @@
+// The format layer: every cell's 32-bit format code and the index of the named style it
+// uses, with the rule that derives the code a cell shows from its own code, its named style
+// and its sheet's default. Cells hold a use of their named style while they refer to it.
+#pragma once
+
+#include "sheet/model/shlayer.h"
+
+#include <cstdint>
+
+class SHcCadbDisplayContext;
+class SHNamedStyleTable;
+
+// A change of format cells: code = (code AND NOT mask) OR (value AND mask); mask bit 0x800
+// also sets the named-style index. A mask of 0 resets the cell (its anonymous style goes).
+// The sheet's default code is filled in per sheet by the layer.
+struct SHFormatChange {
+    uint32_t mask;
+    uint32_t value;
+    uint32_t sheetCode;
+    uint32_t styleIndex;
+};
+
+class SHcCadbFormatEntry final : public SHcCadbNode {
+public:
+    bool Equals(const SHcCadbNode* other) const override;
+    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo) override;
+    SHcCadbNode* Clone(SHcCadbComponent* c) const override;  // with a use of its named style
+    size_t ByteSize() const override { return sizeof(*this); }
+    uint16_t ChecksumValue() const override { return uint16_t(formatCode); }
+    void Reset(SHcCadbComponent* c, bool undo) override;
+    void SaveBody(SHStream& s) const override;
+    void LoadBody(SHcCadbComponent* c, SHStream& s) override;
+    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo) override;  // SHFormatCellApply
+    void Change(SHcCadbComponent* c, const void* change) override;  // SHFormatCellChange
+    void Dispose(SHcCadbComponent* c) override;  // the use of its named style goes
+
+    uint32_t formatCode = 0x7F;  // bit 0x800: the cell refers to its named style
+    uint32_t styleIndex = 0;  // 0: none
+};
+
+class SHcCadbFormatLayer final : public SHcCadbLayer {
+public:
+    SHcCadbFormatLayer(TKPoolId pool, uint32_t sheets, uint32_t columns, uint32_t rows,
+                       SHcCadbDisplayContext* context, SHNamedStyleTable* styles, uint16_t mode);
+    ~SHcCadbFormatLayer() override;
+
+    SHcCadbNode* NewValue() override;
+    // With undo a record that repaints the block when undone, then the change.
+    void Apply(const SHCadbBlock& block, const void* change, SHcCadbNode* value, bool undo) override;
+    void RemapLoaded(SHcCadbNode* run) override;  // SHFormatRemapStyle: the index translated, a use added
+    // SHFormatCopyCell: a default cell resets; within the layer the effective code and the
+    // named style travel, between layers the code the cell shows without its named style.
+    void CopyCell(SHcCadbLayer* source, uint32_t sheet, uint32_t column, uint32_t row, uint32_t sourceSheet,
+                  uint32_t sourceColumn, uint32_t sourceRow, bool undo) override;
+    // SHFormatSetSheets: the change sheet by sheet, each with its sheet's default code.
+    void SetSheets(int32_t firstSheet, int32_t firstColumn, int32_t firstRow, int32_t lastSheet,
+                   int32_t lastColumn, int32_t lastRow, const SHFormatChange* change, bool notice, bool undo,
+                   bool settingsNotice, bool ignoreGroup);
+    uint32_t SheetDefaultCode(uint32_t sheet);  // the sheet's record's code, cached
+    uint32_t StyleCode(uint32_t index) const;  // the named style's code, 127 without one
+    void ForgetCachedSheet() { cachedSheet = -1; }
+
+    SHcCadbDisplayContext* context;
+    SHNamedStyleTable* styles;
+    uint32_t cachedCode = 0x71;
+    int32_t cachedSheet = -1;
+};
+
+// The code a cell shows: its own code when it is a catalogue code or its low seven bits are
+// not 0x7F; otherwise the named style's code, or when that is 0x7F too the sheet's code
+// without bit 7, with bits 0xEC00 cleared and the cell's own bits 7 to 15 added.
+uint32_t SHEffectiveFormat(const SHcCadbFormatEntry* cell, uint32_t styleCode, uint32_t sheetCode);
+// SHCellFormatCode: the shown code of a cell of the layer.
+uint32_t SHCellFormatCode(SHcCadbFormatLayer* layer, const SHcCadbFormatEntry* cell, uint32_t sheet);
+// The first cell's named-style index goes to out; true when the whole block has it.
+bool SHBlockStyleIndexUniform(SHcCadbFormatLayer* layer, const SHCadbBlock& block, uint32_t* out);
+// Marks every named style the block's cells use (SHNamedStyleMark, with the manager when asked).
+void SHMarkBlockStyles(SHcCadbFormatLayer* layer, const SHCadbBlock& block, bool withManager);
+// SHRangeFormatUniform: *value gets the first cell's shown code; true when every cell of the
+// block agrees under the mask (with the full mask 0xFFFF007F, cells whose kind and catalogue
+// bits agree count as equal unless the kind is special).
+bool SHRangeFormatUniform(SHcCadbFormatLayer* layer, const SHCadbBlock& block, uint32_t mask,
+                          uint32_t* value);

@@ -1,0 +1,49 @@
+// Sizes of the display database in graphic units, and in the stream.
+#include "sheet/model/shunits.h"
+
+namespace {
+
+constexpr int32_t kCharHundredths = 1740;
+constexpr uint32_t kToLogicalY = 9;
+constexpr uint32_t kFromLogicalY = 10;
+constexpr uint32_t kDateNewUnits = 971021;  // archives up to this date keep sizes x 128 / 10
+
+bool OldUnits(const SHStream& s) { return s.OldForm(); }
+
+}  // namespace
+
+int32_t SHCharsToUnits(WGLHCTX context, int32_t chars)
+{
+    int32_t units = chars * kCharHundredths / 100;
+    return WGLMapGRULogRel(context, WGLMapGRULogRel(context, units, kToLogicalY), kFromLogicalY);
+}
+
+int32_t SHClampToMaxWidth(WGLHCTX context, int32_t size)
+{
+    int32_t most = SHCharsToUnits(context, int32_t(kSHMaxChars));
+    return size < most ? size : most;
+}
+
+int32_t SHFontSizeToUnits(WGLHCTX context, int32_t points)
+{
+    uint32_t n = points < 0 ? 0 : uint32_t(points) > kSHMaxChars ? kSHMaxChars : uint32_t(points);
+    uint32_t chars = n + (n + 2) / 5;
+    return SHCharsToUnits(context, int32_t(chars < kSHMaxChars ? chars : kSHMaxChars));
+}
+
+int32_t SHDefaultTextHeight(WSMHANDLE manager, WSMID style)
+{
+    WGLHCTX sys = WGLGetSysContext(manager);
+    WSMTEXTATTRS attrs{};
+    WSMApplyTextID(manager, style, &attrs);
+    int32_t width = 0, height = 0, line = 0;
+    WGLGetTextDimensions(sys, "", 0, 0, &width, &height, &line);
+    return WGLMapGRULogRel(sys, line, kFromLogicalY);
+}
+
+int32_t SHSizeToStream(int32_t size, const SHStream& s) { return OldUnits(s) ? size * 128 / 10 : size; }
+
+int32_t SHSizeFromStream(int32_t stored, const SHStream& s)
+{
+    return OldUnits(s) || s.date <= kDateNewUnits ? (stored * 10 + 64) >> 7 : stored;
+}

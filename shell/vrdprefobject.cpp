@@ -1,0 +1,16 @@
+// The application's preference object as the tools read it, and its first-run defaults.
+#include "shell/vrdprefobject.h"
+
+namespace {
+
+// The values a first run starts with: the system's colours and a row height that follows
+// the font.
+constexpr VRDPreferenceObject kFirstRun{
+    "Arial", 12, 245, 244, kVRDPrefSystemColors, kVRDPrefRowHeightFromFont, 14, 9, 100};
+
+const VRDPreferenceObject* registered = nullptr;
+
+}  // namespace
+
+const VRDPreferenceObject* VRDPreferences() { return registered ? registered : &kFirstRun; }
+void VRDSetPreferences(const VRDPreferenceObject* preferences) { registered = preferences; }

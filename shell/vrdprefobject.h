@@ -1,0 +1,52 @@
+// What the worksheet model reads of the application's preference object (class 0x01760200,
+// the application's interfaces 0x01740200 and 0x01740400) and of a document's display
+// settings (class 0x01760400, the document's interface 0x0100AA00). The PREFS tool registers
+// the application's object; until it does, the first-run defaults answer.
+#pragma once
+
+#include "framework/kernel/tkclass.h"
+
+#include <cstdint>
+
+class TKcLinkIface;
+
+inline constexpr TKClassId kVRDIfaceDisplaySettings = 0x0100AA00;  // of a document
+inline constexpr TKClassId kVRDIfaceDisplayOptions = 0x01740600;  // the settings' second option part
+// Notices of the display settings, with a VRDSettingChange.
+inline constexpr uint32_t kVRDNoticeDocumentSetting = 0x02000005;  // properties 0x0100AA00..03
+inline constexpr uint32_t kVRDNoticeDisplaySetting = 0x02000006;  // properties 0x01740602..08
+struct VRDSettingChange {
+    uint32_t property;
+    uint32_t value;
+};
+
+struct VRDPreferenceObject {
+    char fontName[64];  // the default font
+    int32_t fontSize;  // points
+    uint32_t textColor;
+    uint32_t fillColor;
+    uint8_t optionByte;  // bit 0x40: the system's colours stand for text and fill
+    uint8_t flagByte;  // bit 0x10: the row height follows the font
+    int32_t rowHeightChars;  // the initial row height when it does not
+    int32_t columnWidthChars;  // the initial column width
+    int32_t zoom;  // percent, 100 = actual size
+};
+inline constexpr uint8_t kVRDPrefSystemColors = 0x40;
+inline constexpr uint8_t kVRDPrefRowHeightFromFont = 0x10;
+
+// The application's preference object: the one registered, else the first-run defaults.
+const VRDPreferenceObject* VRDPreferences();
+void VRDSetPreferences(const VRDPreferenceObject* preferences);  // null: the defaults again
+
+// A document's display settings: its options by interface and number (0x0100AA00 options 0
+// to 2; 0x01740600 options 2 to 7), its grid colour, and the link part through which its
+// changes are told.
+class VRDDisplaySettings {
+public:
+    virtual bool Option(TKClassId iface, uint32_t number) = 0;
+    virtual uint32_t GridColor() = 0;
+    virtual TKcLinkIface* SettingsLink() = 0;
+
+protected:
+    ~VRDDisplaySettings() = default;
+};
