@@ -150,7 +150,7 @@ uint32_t WGLPopulateLayout(WGLHLAYOUT layout, const char* text, int32_t length, 
         lines.push_back(r.empty() ? s : r);
         measured = r.empty();
         align = 1;
-    } else if (((options & WGL_LAYOUT_WRAP) || v.v[kWsmWrap] == 1) && !(options & WGL_LAYOUT_ONE_LINE) &&
+    } else if ((options & WGL_LAYOUT_WRAP) && v.v[kWsmWrap] == 1 && !(options & WGL_LAYOUT_ONE_LINE) &&
                width > avail) {
         lines = Wrap(m, s, avail);
         measured = false;

@@ -17,7 +17,9 @@ uint32_t WGLSetLayoutTxtClr(WGLHLAYOUT layout, uint32_t color);  // a colour val
 uint32_t WGLSetLayoutBatchMode(WGLHLAYOUT layout, uint32_t on);
 
 // Options of WGLPopulateLayout.
-inline constexpr uint32_t WGL_LAYOUT_WRAP = 0x01;  // words wrap at the rectangle's width
+// Words wrap at the rectangle's width where the style wraps (element 72); a text of a style
+// that does not wrap stays on one line and may reach beyond the rectangle (a label spills).
+inline constexpr uint32_t WGL_LAYOUT_WRAP = 0x01;
 inline constexpr uint32_t WGL_LAYOUT_ONE_LINE = 0x02;
 inline constexpr uint32_t WGL_LAYOUT_SPILL = 0x10;  // may reach beyond the rectangle across
 inline constexpr uint32_t WGL_LAYOUT_CLIP_LINES = 0x20;  // lines below the rectangle are left out

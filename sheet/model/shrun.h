@@ -118,5 +118,5 @@ bool SHRunListsEqual(const SHcCadbRunList* a, const SHcCadbRunList* b);
 SHcCadbRunList* SHRunListNew(SHcCadbComponent* c, SHcCadbNode* run);
 // Drops a use of a list; the last use deletes it with its runs.
 void SHRunListRelease(SHcCadbComponent* c, SHcCadbRunList* list);
-// Changes a run's length, the old one logged first.
-void SHRunSetLength(SHcCadbNode* run, uint32_t length, bool undo);
+// Changes a run's length (undo gives the old one back); the cursor stays valid.
+void SHRunSetLength(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, uint32_t length, bool undo);

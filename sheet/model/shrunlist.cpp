@@ -106,6 +106,32 @@ void Take(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, bool undo
     }
 }
 
+// A run's length before a change: undo gives it back and the list's cursor starts again
+// from the head, since the runs after it start elsewhere again.
+struct LengthBody {
+    SHcCadbRunList* list;
+    SHcCadbNode* run;
+    uint32_t length;
+};
+
+void RestoreLength(SHcCadbComponent*, void* body)
+{
+    auto* b = static_cast<LengthBody*>(body);
+    b->run->length = b->length;
+    ResetCursor(b->list);
+}
+
+void SetLength(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, uint32_t length, bool undo)
+{
+    if (run->length == length) return;
+    if (SHRecording(undo)) {
+        auto* b = static_cast<LengthBody*>(SHUndoReserve(c, RestoreLength, nullptr, sizeof(LengthBody)));
+        *b = {list, run, run->length};
+        TKUndoCommit();
+    }
+    run->length = length;
+}
+
 // A list that a branch let go undoably: given back on undo, released when the record goes.
 struct ListBody {
     SHcCadbBranch* branch;
@@ -289,14 +315,13 @@ SHcCadbNode* SHRunListSplit(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNo
 {
     assert(length > 0 && length < run->length);
     SHcCadbNode* clone = run->Clone(c);
-    uint16_t mode = undo ? kTKUndoMode : 0;
     if (after) {
         clone->length = run->length - length;
-        *TKUndoSaveWord(&run->length, mode) = length;
+        SetLength(c, list, run, length, undo);
         Link(list, run, clone);
     } else {
         clone->length = length;
-        *TKUndoSaveWord(&run->length, mode) = run->length - length;
+        SetLength(c, list, run, run->length - length, undo);
         Link(list, run->prev, clone);
         if (list->cursor == run) list->cursor = clone;  // the clone starts where the run did
     }
@@ -315,7 +340,7 @@ void SHRunListJoin(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* first
         total += r->length;
     }
     while (first->next && first->next != end) Take(c, list, first->next, undo);
-    *TKUndoSaveWord(&first->length, undo ? kTKUndoMode : 0) = total;
+    SetLength(c, list, first, total, undo);
 }
 
 SHcCadbNode* SHRunListRemove(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, bool undo)
@@ -404,7 +429,8 @@ void SHRunListRelease(SHcCadbComponent* c, SHcCadbRunList* list)
     if (list && --list->useCount == 0) c->DeleteList(list);
 }
 
-void SHRunSetLength(SHcCadbNode* run, uint32_t length, bool undo)
+void SHRunSetLength(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, uint32_t length, bool undo)
 {
-    if (run->length != length) *TKUndoSaveWord(&run->length, undo ? kTKUndoMode : 0) = length;
+    if (list->cursor != run) ResetCursor(list);  // a run after it may start elsewhere now
+    SetLength(c, list, run, length, undo);
 }

@@ -34,7 +34,7 @@ void DropTail(SHcCadbComponent* c, SHcCadbRunList* list, uint32_t count, bool un
             count -= t->length;
             SHRunListRemove(c, list, t, undo);
         } else {
-            SHRunSetLength(t, t->length - count, undo);
+            SHRunSetLength(c, list, t, t->length - count, undo);
             count = 0;
         }
     }
@@ -51,7 +51,7 @@ void SHcCadbComponent::InsertIndexes(uint32_t level, const SHCadbBlock& block, u
     auto insert = [&](SHcCadbRunList* list) {
         if (repeat && at > 0) {
             SHcCadbNode* before = SHRunListFind(list, at - 1);
-            SHRunSetLength(before, before->length + count, undo);
+            SHRunSetLength(this, list, before, before->length + count, undo);
         } else {
             SHcCadbNode* fresh = NewDefaultRun(level, count);
             if (at == 0) {
@@ -92,13 +92,13 @@ void SHcCadbComponent::DeleteIndexes(uint32_t level, const SHCadbBlock& block, u
                 left -= run->length;
                 run = SHRunListRemove(this, list, run, undo);
             } else {
-                SHRunSetLength(run, run->length - left, undo);
+                SHRunSetLength(this, list, run, run->length - left, undo);
                 left = 0;
             }
         }
         SHcCadbNode* tail = list->tail;
         if (tail && tail->IsDefault()) {
-            SHRunSetLength(tail, tail->length + count, undo);
+            SHRunSetLength(this, list, tail, tail->length + count, undo);
         } else {
             SHRunListInsertAfter(this, list, tail, NewDefaultRun(level, count), undo);
         }

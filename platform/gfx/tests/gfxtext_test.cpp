@@ -125,10 +125,15 @@ TEST_F(Text, LayoutsPlaceNumbersWholeOrNotAtAll)
     ASSERT_EQ(WGLGetRunInfo(layout, -1, &run), kWglOk);
     EXPECT_EQ(std::string(run.text, static_cast<size_t>(run.length)), "a long ");
     EXPECT_EQ(run.box.x2, 56);
-    // Words wrap into lines down the rectangle.
+    // Words wrap into lines down the rectangle in a style that wraps; in one that does not,
+    // the text stays on its line and reaches beyond the rectangle.
     WGLInitLayout(layout, 0, 40, 0, 0);
     WGLRECT tall{0, 0, 64, 48};
+    EXPECT_EQ(WGLPopulateLayout(layout, "one two three", -1, &tall, 33, &box), 1u);
+    EXPECT_EQ(box.x2, 13 * 8);
+    WGLSetLayoutStyle(layout, With(kWsmWrap, 1));
     EXPECT_EQ(WGLPopulateLayout(layout, "one two three", -1, &tall, 33, nullptr), 2u);
+    WGLSetLayoutStyle(layout, plain);
     WGLLAYOUTATTRS attrs{};
     WGLGetLayoutAttributes(layout, &attrs);
     EXPECT_EQ(attrs.word[WGL_LA_DIGIT_WIDTH], 8);
