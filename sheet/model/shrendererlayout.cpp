@@ -122,7 +122,7 @@ void SHCellRenderer::ClassicNumber(const CECellValue& value, uint32_t code, int3
     uint32_t low = code & 0x7F;
     std::string text;
     if (low == kCEFmtGeneral || low == kCEFmtText || low == kCEFmtAutomatic || low == kCEFmtGeneral2) {
-        text = GeneralThatFits(value, available, *this);
+        text = GeneralThatFits(value, available - widthParen, *this);  // room for a closing parenthesis
         if (text.empty()) {
             FillAsterisks(rect, layout);
             return;

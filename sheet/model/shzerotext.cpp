@@ -4,7 +4,6 @@
 #include "cellengine/ceformat.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
-#include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shrenderer.h"
 #include "sheet/model/shstream.h"
@@ -14,8 +13,6 @@
 namespace {
 
 enum : uint16_t { kTagZeroText = 647 };
-constexpr uint32_t kErrorText = 0x000C0202;
-constexpr uint32_t kNAText = 0x000C0201;
 constexpr uint32_t kDeviceTextBytes = 1540;
 constexpr uint32_t kArchiveWholeDocument = 0x04000000;
 constexpr uint32_t kDateAlignmentSaved = 961104;
@@ -42,20 +39,13 @@ uint32_t PrefixAlignment(char c)
 
 bool IsPrefix(char c) { return c == '\'' || c == '"' || c == '^' || c == '\\'; }
 
-std::string Resource(uint32_t id, uint32_t kind)
+// The cell engine's text of an error or not-available value. (Its string ids 0x000C0202 and
+// 0x000C0201 hold the formula engine's @ERR and @NA keywords here.)
+std::string ValueText(uint32_t kind)
 {
-    uint16_t length = 0;
-    const char* text = TKLoadString(id, &length);
-    std::string out;
-    if (text) {
-        out = text;
-        TKResourceRelease(text);
-    } else {
-        char buffer[8];
-        CESpecialValueText(buffer, kind);
-        out = buffer;
-    }
-    return out;
+    char buffer[8];
+    CESpecialValueText(buffer, kind);
+    return buffer;
 }
 
 }  // namespace
@@ -98,11 +88,11 @@ const char* SHCellRenderer::TextVariant(uint32_t kind)
         }
         return deviceReplacement.c_str();
     case 2:
-        if (!haveError) errorText = Resource(kErrorText, kCEValueErr);
+        if (!haveError) errorText = ValueText(kCEValueErr);
         haveError = true;
         return errorText.c_str();
     default:
-        if (!haveNA) naText = Resource(kNAText, kCEValueNA);
+        if (!haveNA) naText = ValueText(kCEValueNA);
         haveNA = true;
         return naText.c_str();
     }
