@@ -323,7 +323,7 @@ void SHDimensionList::GroupCopy(uint32_t first, uint32_t last, uint32_t template
     BandNotice(kSHBandSheets, first, 0, Extent(0) - 1, lastIndex, 1, 0, 0, false);
 }
 
-void SHDimensionList::Save(SHStream& s)
+void SHDimensionList::SaveTo(SHStream& s)
 {
     bool drop = s.DropsGroup();
     s.Begin(kTagGroup);
@@ -334,7 +334,7 @@ void SHDimensionList::Save(SHStream& s)
     SaveRuns(s, nullptr);
 }
 
-void SHDimensionList::Load(SHStream& s)
+void SHDimensionList::LoadFrom(SHStream& s)
 {
     SHSheetGroup read = group;
     if (s.date > kDateGroupSaved) {

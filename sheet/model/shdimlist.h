@@ -113,8 +113,8 @@ public:
     // The template sheet's entries copied over first..last, which become the group.
     void GroupCopy(uint32_t first, uint32_t last, uint32_t templateSheet, bool undo);
     void ForgetCachedSheet() { cachedSheet = 0xFFFF; }
-    void Save(SHStream& s);  // record 665 with the group, then the runs
-    void Load(SHStream& s);
+    void SaveTo(SHStream& s);  // record 665 with the group, then the runs
+    void LoadFrom(SHStream& s);
     uint32_t Count() const { return lastIndex + 1; }
 
     SHSheetGroup group;

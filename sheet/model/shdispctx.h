@@ -114,8 +114,8 @@ public:
     void GroupSheets(uint32_t first, uint32_t last, uint32_t current, bool undo);
     void MarkStyles(const SHCadbBlock& block);  // SHDisplayContextMarkStyles
     // Record 658 with the context's own fields, then the runs (SHDisplayContextSave).
-    void Save(SHStream& s);
-    void Load(SHStream& s);
+    void SaveTo(SHStream& s);
+    void LoadFrom(SHStream& s);
     uint32_t Sheets() const { return Extent(0); }
 
     WSMID defaultStyle = 0;

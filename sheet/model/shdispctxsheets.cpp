@@ -68,7 +68,7 @@ void SHcCadbDisplayContext::MarkStyles(const SHCadbBlock& block)
     }
 }
 
-void SHcCadbDisplayContext::Save(SHStream& s)
+void SHcCadbDisplayContext::SaveTo(SHStream& s)
 {
     s.Begin(kTagContext);
     s.PutU32(uint32_t(SHSizeToStream(columnWidth, s)));
@@ -90,7 +90,7 @@ void SHcCadbDisplayContext::Save(SHStream& s)
     SaveRuns(s, nullptr);
 }
 
-void SHcCadbDisplayContext::Load(SHStream& s)
+void SHcCadbDisplayContext::LoadFrom(SHStream& s)
 {
     s.Begin(kTagContext);
     int32_t width = SHSizeFromStream(int32_t(s.GetU32()), s);

@@ -97,9 +97,9 @@ public:
     void Use(uint32_t index, bool undo);
     void Release(uint32_t index, bool undo);
     // Records 2688 and 2689: every entry, or in a partial save (archive flag 2) the marked ones.
-    void Save(SHStream& s);
+    void SaveTo(SHStream& s);
     // Reads what Save wrote into an empty table; bad data raises kTKErrReadFailed.
-    void Load(SHStream& s);
+    void LoadFrom(SHStream& s);
 
     // The last use went: an anonymous entry is deleted, its slot cleared (not logged).
     void DropIfUnused(uint32_t index);

@@ -48,7 +48,7 @@ void SHNamedStyle::LoadBody(SHStream& s, WSMHANDLE manager, bool keepSubscriptio
     }
 }
 
-void SHNamedStyleTable::Save(SHStream& s)
+void SHNamedStyleTable::SaveTo(SHStream& s)
 {
     bool partial = s.flags & kSHArchiveClipboard;
     s.Begin(kTagTable);
@@ -66,7 +66,7 @@ void SHNamedStyleTable::Save(SHStream& s)
     }
 }
 
-void SHNamedStyleTable::Load(SHStream& s)
+void SHNamedStyleTable::LoadFrom(SHStream& s)
 {
     s.Begin(kTagTable);
     uint32_t cap = s.GetU32(), high = s.GetU32(), count = s.GetU32();

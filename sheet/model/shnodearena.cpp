@@ -24,7 +24,7 @@ void* SHNodeArena::Alloc(size_t size)
         return cell;
     }
     size_t bytes = (klass + 1) * kStep;
-    if (bump_ + bytes > bumpEnd_) {
+    if (!bump_ || size_t(bumpEnd_ - bump_) < bytes) {
         auto* block = static_cast<Block*>(TKMemAlloc(pool, kBlockBytes, 0, kTKCleanupKeep));
         block->next = blocks_;
         blocks_ = block;

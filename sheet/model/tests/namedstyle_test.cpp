@@ -139,14 +139,14 @@ TEST_F(NamedStyles, APartialSaveWritesTheMarkedEntriesAndLoadsBack)
     TKcStreamArchive writer(kTKModeNotNew);
     writer.Open(&stream, kTKArchiveWriting);
     SHStream out{&writer, kSHArchiveClipboard};
-    t.Save(out);
+    t.SaveTo(out);
     writer.Close();
     TKcStreamArchive reader(kTKModeNotNew);
     stream.Seek(0, 0);
     reader.Open(&stream, kTKArchiveReading);
     SHStream in{&reader, kSHArchiveClipboard};
     SHNamedStyleTable back(styles_, kTKModeNotNew);
-    back.Load(in);
+    back.LoadFrom(in);
     EXPECT_EQ(back.live, 1u);
     EXPECT_EQ(back.Entry(1), nullptr);
     ASSERT_NE(back.Entry(two), nullptr);
