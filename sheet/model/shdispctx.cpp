@@ -9,6 +9,7 @@
 #include "sheet/model/shstylemap.h"
 #include "sheet/model/shunits.h"
 #include "shell/vrdprefobject.h"
+#include "udf/cewidth.h"
 
 #include <cmath>
 
@@ -108,7 +109,7 @@ void SHcCadbDisplayContext::Defaults(TKcObject* doc)
     bool systemColors = p->optionByte & kVRDPrefSystemColors;
     const WSMELEMVALUE elements[] = {
         Element(kWsmFace, reinterpret_cast<intptr_t>(p->fontName)),
-        Element(kWsmSize, intptr_t(SHScaleBy2656(uint32_t(p->fontSize)))),
+        Element(kWsmSize, intptr_t(CEScaleBy2656(uint32_t(p->fontSize)))),
         Element(kWsmFontStyle, 0),
         Element(kWsmAlign, 4),
         Element(kWsmTextColor, systemColors ? WGL_COLOR_WINDOWTEXT : p->textColor),

@@ -1,6 +1,8 @@
 // Sizes of the display database in graphic units, and in the stream.
 #include "sheet/model/shunits.h"
 
+#include "udf/cewidth.h"
+
 namespace {
 
 constexpr int32_t kCharHundredths = 1740;
@@ -26,9 +28,7 @@ int32_t SHClampToMaxWidth(WGLHCTX context, int32_t size)
 
 int32_t SHFontSizeToUnits(WGLHCTX context, int32_t points)
 {
-    uint32_t n = points < 0 ? 0 : uint32_t(points) > kSHMaxChars ? kSHMaxChars : uint32_t(points);
-    uint32_t chars = n + (n + 2) / 5;
-    return SHCharsToUnits(context, int32_t(chars < kSHMaxChars ? chars : kSHMaxChars));
+    return SHCharsToUnits(context, int32_t(CEColumnWidthChars(points < 0 ? 0 : uint32_t(points))));
 }
 
 int32_t SHDefaultTextHeight(WSMHANDLE manager, WSMID style)

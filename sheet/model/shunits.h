@@ -14,13 +14,13 @@ inline constexpr uint32_t kSHMaxChars = 255;
 // The date from which archives number catalogue formats as now.
 inline constexpr uint32_t kSHDateNewNumbering = 971014;
 
-// Characters of 17.4 graphic units as graphic units, through the context's vertical pixels.
+// Characters of 17.4 graphic units as graphic units, through the context's vertical pixels
+// (mapped to logical units and back, so that a size is a whole number of pixels).
 int32_t SHCharsToUnits(WGLHCTX context, int32_t chars);
 // The smaller of a size and 255 characters.
 int32_t SHClampToMaxWidth(WGLHCTX context, int32_t size);
 // The row height of a font size in points: the column-width table's characters for it.
 int32_t SHFontSizeToUnits(WGLHCTX context, int32_t points);
-inline uint32_t SHScaleBy2656(uint32_t value) { return uint32_t(uint64_t(value) * 2656 / 100); }
 // The height of a line of the style, measured in its manager's system context, in graphic units.
 int32_t SHDefaultTextHeight(WSMHANDLE manager, WSMID style);
 // A size as the stream keeps it, and back.
