@@ -49,6 +49,13 @@ SHcCADB::~SHcCADB()
     if (ownsManager) WSMTerm(manager);
 }
 
+void SHcCADB::UndoableDelete()
+{
+    TKcListenIface::ReleaseLinks();
+    TKcLinkIface::Disconnect();
+    TKcDSet::UndoableDelete();
+}
+
 void* SHcCADB::CastTo(TKClassId id)
 {
     if (id == kSHcCADBId) return this;

@@ -54,6 +54,8 @@ public:
     SHcCADB(uintptr_t context, TKcNRoot* owner, uint16_t mode);
     ~SHcCADB() override;  // the components, then the pool
 
+    // The listening and the link part let go, then the container goes undoably.
+    void UndoableDelete() override;
     void* CastTo(TKClassId id) override;
     TKcObject* GetNamedObject() override { return TKcDSet::GetNamedObject(); }
     TKClassId GetClassId() override { return kSHcCADBId; }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class SHcCADB;
+struct SHFormatChange;
 class SHcCadbFormatLayer;
 class SHcCadbStyleLayer;
 class SHDimensionList;
@@ -77,6 +78,21 @@ public:
     // output; code -1 keeps the cell's format, font (or null) replaces the style's face.
     void LayoutFixedWidth(uint32_t row, uint32_t column, int64_t code, const char* font, int32_t first,
                           int32_t last, bool sheetFormat, WGLHCTX output, std::string* out);
+
+    // --- Formats of the current sheet and of blocks (blocks as first sheet, first column,
+    // first row, last sheet, last column, last row) ---
+    // SHSetDefaultStyleElement: an element of the current sheet's default text style.
+    void SetDefaultStyleElement(uint16_t element, uint32_t value);
+    // SHSetDefaultFormatBits: the current sheet's default code under the mask.
+    void SetDefaultFormatBits(uint32_t mask, uint32_t value);
+    // SHBlockFormatCode: the block's first shown code; true when the whole block shows it.
+    bool BlockFormatCode(const SHCadbBlock& block, uint32_t* code);
+    // SHCadbRectOp: one style element over the block (with undo and both notices).
+    void RectOp(const SHCadbBlock& block, uint16_t element, intptr_t value);
+    // SHResetBlockFormat: the block's cells back to the default code, keeping each sheet's
+    // parentheses and coloured-negatives bits; SHApplyBlockFormat: a format change over it.
+    void ResetBlockFormat(const SHCadbBlock& block);
+    void ApplyBlockFormat(const SHCadbBlock& block, const SHFormatChange& change);
 
     // --- Zero display ---
     void ZeroTextSet(const char* text, bool undo);  // SHZeroTextSet: the replacement of zeros

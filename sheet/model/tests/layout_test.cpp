@@ -261,3 +261,23 @@ TEST_F(Layout, FixedWidthFieldsKeepTheirLastPlaceForNumbers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Layout, TheRendererSetsStyleElementsAndFormatsOverBlocks)
+{
+    renderer_->RectOp(SHBlock(0, 1, 1, 0, 3, 4), kWsmAlign, 3);
+    EXPECT_EQ(SHCellStyleElement(cadb_->styleLayer, 0, 2, 2, kWsmAlign), 3);
+    EXPECT_NE(SHCellStyleElement(cadb_->styleLayer, 0, 0, 0, kWsmAlign), 3);
+    renderer_->ApplyBlockFormat(SHBlock(0, 1, 1, 0, 3, 4), SHFormatChange{0xFFFFFFFF, 0x02, 0, 0});
+    uint32_t code = 0;
+    EXPECT_TRUE(renderer_->BlockFormatCode(SHBlock(0, 1, 1, 0, 3, 4), &code));
+    EXPECT_EQ(code, 0x02u);
+    EXPECT_FALSE(renderer_->BlockFormatCode(SHBlock(0, 0, 0, 0, 3, 4), &code));
+    renderer_->SetDefaultFormatBits(0xFFFF, 0x0371);  // the sheet's parentheses and negatives bits
+    renderer_->ResetBlockFormat(SHBlock(0, 1, 1, 0, 3, 4));
+    auto* cell = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(cadb_->formatLayer, 0, 2, 2));
+    EXPECT_EQ(cell->formatCode, 0x37Fu);
+}
+
+}  // namespace
