@@ -2,7 +2,9 @@
 // application object's initialisation, commands, aggregation and end.
 #include "shell/vrdappl.h"
 
+#include "shell/vrddeskprefs.h"
 #include "shell/vrdlanguage.h"
+#include "shell/vrdmenus.h"
 #include "shell/vrdserver.h"
 #include "shell/vrdtasks.h"
 
@@ -16,7 +18,11 @@
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwtop.h"
+#include "framework/windows/tkwutil.h"
 
 #include "platform/locks/lockmgr.h"
 
@@ -84,7 +90,24 @@ VRDcApplTool::VRDcApplTool(uint32_t instance, uint16_t mode) : VRDcTool(instance
 TKcObject* VRDcApplTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                                       uint16_t mode)
 {
-    if (classId == kVRDApplId) return new (TKAllocType(mode), kTKGeneralPool) VRDcAppl(this, 0);
+    auto* scope = owner ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId))) : nullptr;
+    TKAllocType type = TKAllocType(mode);
+    switch (classId) {
+    case kVRDApplId:
+        return new (type, kTKGeneralPool) VRDcAppl(this, 0);
+    case kTKcAppMDIViewDataId:
+        return new (type, kTKGeneralPool) TKcAppMDIViewData(scope, 0);
+    case kTKcNullAppViewDataId:
+        return new (type, kTKGeneralPool) TKcNullAppViewData(scope, 0);
+    case kTKcFluffNullAppViewDataId:
+        return new (type, kTKGeneralPool) TKcFluffNullAppViewData(scope, 0);
+    case kVRDcFileIDXId:
+        return new (type, kTKGeneralPool) VRDcFileIDX(scope, 0);
+    case kTKcAppViewDataIDXId:
+        return new (type, kTKGeneralPool) TKcAppViewDataIDX(scope, 0);
+    default:
+        break;
+    }
     TKcTool* owning = TKFindToolById(TKAppToolRegistry(), classId);
     return owning && owning != this ? owning->CreateObject(classId, owner, attachObject, mode) : nullptr;
 }
@@ -150,15 +173,20 @@ VRDcAppl::VRDcAppl(VRDcApplTool* applicationTool, uint16_t mode)
 {
     classTag = "VAPP";
     gApp = this;
+    styles = WSMInit(0);
+    WSMSetStylePoolAttribs(styles, 1);
+    prefs = new (kTKAllocUnmanaged, kTKGeneralPool) PREFcDeskPrefs(kTKAllocUnmanaged);
     TKConstructed(this, mode);
 }
 
 VRDcAppl::~VRDcAppl()
 {
+    // The desktop's windows and indexes go while the application is whole.
+    TKObjRemoveChildren(this, 0);
+    TKPtrHolderDtor(&pinned, 0);
     delete openDocTask;
     delete autoSaveTask;
-    delete quitTask;
-    delete shutdownTask;
+    VRDDestroyAppTasks(this);
     VRDFreeOptions(&options);
     TKToolRegistry& tools = registry.tools;
     for (uint16_t i = 0; i < tools.toolCount; ++i) {
@@ -170,11 +198,33 @@ VRDcAppl::~VRDcAppl()
     toolRegistry = nullptr;
     VRDFreeToolRegistry(&registry);
     TKNameRegistryTerm();
+    delete prefs;
+    WSMTerm(styles);
     if (gApp == this) gApp = nullptr;
 }
 
-void* VRDcAppl::CastTo(TKClassId id) { return TKcAppl::CastTo(id); }
-void* VRDcAppl::QueryIface(TKClassId id) { return CastTo(id); }
+void* VRDcAppl::CastTo(TKClassId id)
+{
+    if (id == kVRDIfaceApplication) return static_cast<TKcMemberIface*>(&application);
+    return TKcAppl::CastTo(id);
+}
+
+void* VRDcAppl::QueryIface(TKClassId id)
+{
+    if (void* answer = CastTo(id)) return answer;
+    if (id == kTKIfacePreferences) return static_cast<TKcObject*>(prefs);
+    TKcWindow* frame = TKGetActiveFrame();
+    return frame ? frame->QueryIface(id) : nullptr;
+}
+
+void VRDcAppl::DeleteChild(TKcObject* child, uint16_t mode)
+{
+    if (child == mainView) {
+        mainView = nullptr;
+        mainFrame = nullptr;
+    }
+    TKObjectDelete(this, child, mode);
+}
 
 void VRDcAppl::GetTypeName(char* buffer, size_t size)
 {
@@ -200,6 +250,11 @@ void VRDcAppl::Init(uintptr_t commandLine)
     toolRegistry = &registry.tools;
     TKSetAppToolRegistry(&registry.tools);
     VRDLoadPreloadTools(&registry);
+    VRDReadWindowPlacement(prefs);
+    VRDMakeDefaultStyles(styles, styleWords);
+    if (viewDataClass == kTKAppViewDataMdi)
+        VRDCreateMainFrame(this, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,
+                           kVRDDefaultPlace);
     if (VRDHasOption(&options, kVRDOptE)) TKSetKernelFlag();
     if (const char* script = VRDGetOption(&options, kVRDOptR)) VRDRunScriptFile(this, script, 1);
     if (const char* script = VRDGetOption(&options, kVRDOptX)) VRDRunScriptFile(this, script, 0);
@@ -217,10 +272,12 @@ void VRDcAppl::Init(uintptr_t commandLine)
     } else if (flags & kTKApplSuiteServerCopy) {
         opened = true;
     }
+    bool welcome = false;
     if (!opened && !VRDHasOption(&options, kVRDOptQ) && WelcomeWanted()) {
         new (kTKAllocTracked, kTKGeneralPool) VRDcWelcomeTask(this, 0);
-        opened = true;
+        opened = welcome = true;
     }
+    if (!welcome && mainFrame) mainFrame->Show(1);
     if (!opened) VRDQueueOpenDoc(this, nullptr, kVRDOpenUntitled, false, nullptr);
     numbers[0] = 262;
     numbers[1] = 277;
@@ -231,6 +288,9 @@ void VRDcAppl::Terminate()
     VRDFreeOptions(&options);
     if (autoSaveTask) TKTaskDestroy(autoSaveTask);
     autoSaveTask = nullptr;
+    // The desktop's windows close first, so that the placement they leave is what is saved.
+    TKObjRemoveChildren(this, 0);
+    VRDSaveWindowPlacement(prefs);
     TKcAppl::Terminate();
 }
 
@@ -245,6 +305,8 @@ void VRDcAppl::ExecuteCommand(TKcObject* target, TKcObject*, uint32_t id, TKValu
             TKcMemberIface* iface = nullptr;
             target = TKFindClassObject(id & kClassMask, &iface);
         }
+        // The application's own classes are served by the application.
+        if (!target && CastTo(id & kClassMask)) target = this;
     }
     if (!target) return;
     TKMarkScope frame;
@@ -289,3 +351,78 @@ uint32_t VRDcAppl::OpenDialog(uint32_t dialogId, TKcObject* owner, uint32_t dial
     TKExecuteCommand(this, nullptr, kVRDCmdOpenDialog, args.Records(), 7, 0, 0);
     return uint32_t(args[6].payload);
 }
+
+void VRDcAppl::SetCommandValue(TKcObject* target, TKcObject* object, uint32_t id, uint32_t commandValue,
+                               bool toggle)
+{
+    TKQuietSection quiet;
+    TKCatch([&] {
+        TKcObject* on = target ? target : object;
+        if (!on) {
+            TKcMemberIface* iface = nullptr;
+            on = TKFindClassObject(id & kClassMask, &iface);
+        }
+        if (!on) return;
+        uint8_t type = TKTypeWordValueType(TKMemberTypeWord(id));
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKCaught caught = TKCatch([&] {
+            if (toggle) {
+                if (type != kTKValLong && type != kTKValShort && type != kTKValBool) return;
+                TKInvokeById(on, 0, id, &v, 0);
+                bool set = v.payload != 0;
+                TKValueClear(&v);
+                TKValueSet(&v, set ? 0 : 1, kTKValBool);
+            } else if (type == kTKValText) {
+                char digits[16];
+                std::snprintf(digits, sizeof digits, "%u", commandValue);
+                TKValueSetString(&v, digits, 0);
+            } else if (type == kTKValLong || type == kTKValShort || type == kTKValBool) {
+                TKValueSet(&v, commandValue, type);
+            } else {
+                return;
+            }
+            TKSetById(on, 0, id, &v, 0);
+        });
+        TKValueClear(&v);
+        if (caught) TKThrow(caught.code);
+    });
+}
+
+void VRDcApplicationPart::Invoke(TKMemberCall& call)
+{
+    if (call.reason != kTKCallCommand) return;
+    switch (call.id) {
+    case kVRDCmdEditUndo:
+        TKUndoPerform(nullptr);
+        break;
+    case kVRDCmdQuit:
+        if (app->quitTask && call.count > 0) {
+            TKValueClear(&app->quitTask->document);
+            TKValueToArg(&call.args[0], &app->quitTask->document, nullptr, nullptr);
+        }
+        VRDRequestQuit(app);
+        break;
+    case kVRDCmdWindowCascade:
+        TKCascade(app->mainFrame);
+        break;
+    case kVRDCmdWindowTile:
+        TKTile(app->mainFrame, call.count > 0 && !(call.args[0].flags & (kTKValEmpty | kTKValMissing)) &&
+                                   call.args[0].payload != 0);
+        break;
+    case kVRDCmdWindowArrangeIcons:
+        TKArrangeIcons(app->mainFrame);
+        break;
+    default:
+        break;
+    }
+}
+
+void VRDcApplicationPart::ViewDataDeparted(TKcAppViewData* view)
+{
+    if (view == app->mainView) {
+        app->mainView = nullptr;
+        app->mainFrame = nullptr;
+    }
+}
+

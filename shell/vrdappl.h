@@ -6,13 +6,19 @@
 #pragma once
 
 #include "shell/vrdcmdline.h"
+#include "shell/vrdmainframe.h"
 #include "shell/vrdtoolreg.h"
+#include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tktool.h"
+#include "platform/gfx/wsm.h"
 
 #include <cstdint>
 
+class PREFcDeskPrefs;
+class VRDcAppl;
 class VRDcOpenDocTask;
 class VRDcShellTask;
 
@@ -20,6 +26,25 @@ inline constexpr TKClassId kVRDApplId = 0x01120200;
 inline constexpr uint32_t kVRDCmdOpenDialog = 0x01006D02;
 inline constexpr uint32_t kVRDCmdAppCommand = 0x01006D03;
 inline constexpr TKClassId kVRDOleToolId = 0x015C0000;
+inline constexpr TKClassId kVRDIfaceApplication = 0x01006000;
+// Commands of the application interface (0x01006000) that its part serves.
+enum : uint32_t {
+    kVRDCmdEditUndo = 0x01006100,
+    kVRDCmdQuit = 0x01006103,
+    kVRDCmdWindowCascade = 0x01006112,
+    kVRDCmdWindowTile = 0x01006113,
+    kVRDCmdWindowArrangeIcons = 0x01006114,
+};
+
+// The application interface (trait 0x01006000): undo, quit and the arrangement of the
+// document windows; it also hears of its view data whose last reference went.
+class VRDcApplicationPart : public TKcMemberIface, public TKcDepartingViews {
+public:
+    explicit VRDcApplicationPart(VRDcAppl* app) : app(app) {}
+    void Invoke(TKMemberCall& call) override;
+    void ViewDataDeparted(TKcAppViewData* view) override;  // the main frame's is forgotten
+    VRDcAppl* app;
+};
 
 class VRDcApplTool : public VRDcTool {
 public:
@@ -39,17 +64,23 @@ public:
     VRDcAppl(VRDcApplTool* tool, uint16_t mode);
     ~VRDcAppl() override;  // the tool objects and the registry's records go too
 
-    void* CastTo(TKClassId id) override;
+    void* CastTo(TKClassId id) override;  // and the application interface
+    // Its own cast, the desktop preferences (0x01740200), then the active frame's.
     void* QueryIface(TKClassId id) override;
     TKClassId GetClassId() override { return kVRDApplId; }
     bool HasName() override { return true; }
     void GetTypeName(char* buffer, size_t size) override;  // "Desktop"
+    TKcIndexHost* GetIndexHost() override { return &indexHost; }
+    // VRDcAppl::RemoveChild: a child view data (or index) goes in the mode.
+    void DeleteChild(TKcObject* child, uint16_t mode) override;
 
     // Parses the options, chooses the view-data class, starts the framework's services, the
-    // "Shutdown" and "Quit" tasks, the language, the tool registry, and queues what the
-    // command line asks for.
+    // "Shutdown" and "Quit" tasks, the language, the tool registry, the desktop placement, the
+    // default named styles, the main frame (MDI mode), and queues what the command line asks
+    // for; the main frame is shown unless the start dialog is to open.
     void Init(uintptr_t commandLine) override;
-    // Frees the options, ends the "Auto-Save" task, then the framework's termination.
+    // Frees the options, ends the "Auto-Save" task, closes the desktop's windows and writes
+    // their placement, then the framework's termination.
     void Terminate() override;
     // Dispatches a command by id inside a clean-up-only frame; without a target, the active
     // view's model when it answers the command's class, else the object that serves it.
@@ -57,7 +88,13 @@ public:
                         uint32_t flags) override;
     TKClassId AggregateClassFor(TKClassId iface, TKClassId ownerKind) override;
     // Command 0x01006D03 with three integers and a result; the result's low 16 bits.
-    uint32_t CallAppCommand(uint32_t a, uint32_t b, uint32_t c);
+    uint32_t CallAppCommand(uint32_t a, uint32_t b, uint32_t c) override;
+    // By the member's value type: the truth value flipped (toggle), or the value set as a
+    // text (its digits), an integer or a truth value; errors are swallowed.
+    void SetCommandValue(TKcObject* target, TKcObject* object, uint32_t id, uint32_t value, bool toggle) override;
+    // Opens the window of a document's view in the main frame: its saved placement when it
+    // has one, else the cascade rule; its caption; shown.
+    void OpenViewWindow(TKcViewData* view);
     // Command 0x01006D02 (dialog id, owner, flags and four more, the last the result).
     uint32_t OpenDialog(uint32_t dialogId, TKcObject* owner, uint32_t dialogFlags);
 
@@ -74,6 +111,17 @@ public:
     TKClassId cachedIface = 0;
     TKClassId cachedOwnerKind = 0;
     TKClassId cachedAnswer = 0;
+    // The desktop: its indexes, the application interface, the desktop preferences, the main
+    // frame and its view data, the document pinned while it opens, the style manager with the
+    // ten default style words.
+    TKcIndexHost indexHost{this};
+    VRDcApplicationPart application{this};
+    PREFcDeskPrefs* prefs = nullptr;
+    TKcAppViewData* mainView = nullptr;
+    TKcWindow* mainFrame = nullptr;
+    TKPtrCell pinned;  // watched
+    WSMHANDLE styles = 0;
+    WSMID styleWords[kVRDStyleWords] = {};
 };
 
 VRDcAppl* VRDGetApp();  // the application object, or null

@@ -3,6 +3,7 @@
 #include "shell/vrdappl.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdlayer.h"
+#include "shell/vrdmembers.h"
 
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkdispatch.h"
@@ -42,7 +43,7 @@ uint32_t LoadLanguageModule(const char* prefix, bool withLanguage, char* nameBuf
     return TKLoadLanguageModule(prefix, withLanguage, nameBuffer);
 }
 
-const TKToolServices kToolServices = {SetPointerMode, nullptr, LoadLanguageModule};
+const TKToolServices kToolServices = {SetPointerMode, LoadLanguageModule};
 
 const TKReportServices kReportServices = {
     [] { return TKGetApp() != nullptr; },
@@ -148,6 +149,7 @@ void TKCoreShutdown()
 
 void VRDRegisterServices()
 {
+    VRDRegisterMemberTables();
     TKSetToolServices(&kToolServices);
     TKSetReportServices(&kReportServices);
     TKSetConvertServices(&kConvertServices);
@@ -160,6 +162,7 @@ void VRDWithdrawServices()
     TKSetConvertServices(nullptr);
     TKSetReportServices(nullptr);
     TKSetToolServices(nullptr);
+    VRDWithdrawMemberTables();
     gPointerMode = 0;
 }
 

@@ -13,6 +13,7 @@
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkcomponent.h"
+#include "framework/kernel/tkcontainer.h"
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkddmgr.h"
 #include "framework/kernel/tkdispatch.h"

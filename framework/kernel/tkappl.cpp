@@ -5,6 +5,7 @@
 #include "framework/kernel/tkddmgr.h"
 #include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkperiodicpaint.h"
 #include "framework/kernel/tkresource.h"
@@ -61,6 +62,8 @@ TKcAppl::~TKcAppl()
     delete scheduler;
     scheduler = nullptr;
     if (library) FreeLibrary(library);
+    if (auto* tool = reinterpret_cast<TKcTool*>(context); tool && TKAppMenuBar() == tool->menuBar.object)
+        TKSetAppMenuBar(nullptr);
     Unpin(TKGetMainModule(), kErrorTextBlockId);
     TKPtrHolderDtor(&watched, 2);
     if (gApp == this) {
@@ -96,6 +99,17 @@ void TKcAppl::Init(uintptr_t givenValue)
         TKSetScheduler(scheduler);
     }
     if (!eventTask) TKNewEventTask(this, kTKPumpMain);
+    // The application's menu bar from its tool's menu resources: the bar every frame's and
+    // every tool's bar is made from.
+    auto* tool = reinterpret_cast<TKcTool*>(context);
+    if (tool && !tool->menuBar.object) {
+        if (TKcMenuBar* bar =
+                TKMenuBarFromResources(nullptr, kTKBareToolId, tool->resourceModule ? tool->resourceModule : tool->module)) {
+            TKPtrSet(&tool->menuBar, bar);
+            TKPtrSet(&listener.menuBar, bar);
+            TKSetAppMenuBar(bar);
+        }
+    }
     if (!frameMgr) frameMgr = new (kTKAllocTracked, kTKGeneralPool) TKcFrameMgr(this, 0);
     if (!modalList) modalList = new TKcRingHolder;
     if (!ddManager) ddManager = new (kTKAllocTracked, kTKGeneralPool) TKMinimalDDMgr(this, 0);

@@ -169,6 +169,13 @@ public:
     // Executes a command: without a target, the object that serves its class.
     virtual void ExecuteCommand(TKcObject* target, TKcObject* owner, uint32_t id, TKValue* args,
                                 uint32_t count, uint32_t flags) = 0;
+    // Command 0x01006D03 on the application with three integers and a result record; the
+    // result's low 16 bits (the menu templates' 'O').
+    virtual uint32_t CallAppCommand(uint32_t a, uint32_t b, uint32_t c) = 0;
+    // Sets the property of a command id to value, or with toggle flips its truth value; with
+    // neither target nor object the object that serves its class. Errors are swallowed.
+    virtual void SetCommandValue(TKcObject* target, TKcObject* object, uint32_t id, uint32_t value,
+                                 bool toggle) = 0;
     // The class that serves iface inside an owner of the kind, from the tool registry, or 0.
     virtual TKClassId AggregateClassFor(TKClassId iface, TKClassId ownerKind) = 0;
     // A modal state of the frame manager with the application's bookkeeping; 1 when it began.

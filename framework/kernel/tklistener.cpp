@@ -2,8 +2,10 @@
 // the stamp of the custom items.
 #include "framework/kernel/tklistener.h"
 
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkviewdata.h"
 
 namespace {
@@ -13,9 +15,27 @@ constexpr uint32_t kDefaultWordB = 0x8010;
 
 }  // namespace
 
-TKcListenerPart::TKcListenerPart(TKcObject* owner, uint32_t a, uint32_t b)
-    : carrier(owner), wordA(a == 0xFFFFFFFF ? kDefaultWordA : a), wordB(b == 0xFFFFFFFF ? kDefaultWordB : b)
+TKcListenerPart::TKcListenerPart(TKcObject* owner, uint32_t a, uint32_t b) : carrier(owner), wordA(0), wordB(0)
 {
+    TKListenerSetMenuBar(this, nullptr, nullptr, a, b);
+}
+
+void TKListenerSetMenuBar(TKcListenerPart* part, TKcMenuBar* parent, TKcMenuBar* second, uint32_t a, uint32_t b)
+{
+    if (!parent) {
+        TKcAppl* app = TKGetApp();
+        auto* tool = app ? reinterpret_cast<TKcTool*>(app->context) : nullptr;
+        parent = tool ? static_cast<TKcMenuBar*>(tool->menuBar.object) : nullptr;
+        second = nullptr;
+    }
+    TKcMenuBar* bar = nullptr;
+    if (parent && second)
+        bar = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(parent, second, kTKAllocUnmanaged);
+    else if (parent)
+        bar = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(parent, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
+    if (bar) TKPtrSet(&part->menuBar, bar);
+    part->wordA = a == 0xFFFFFFFF ? kDefaultWordA : a;
+    part->wordB = b == 0xFFFFFFFF ? kDefaultWordB : b;
 }
 
 TKcListenerPart::~TKcListenerPart() { TKPtrFree(&menuBar, 0); }

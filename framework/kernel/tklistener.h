@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class TKcMenuBar;
 class TKcObject;
 
 inline constexpr TKClassId kTKTraitListener = TKMakeTraitId(kTKFrameworkGroup, 9);
@@ -16,7 +17,7 @@ inline constexpr TKClassId kTKTraitMenuProvider = TKMakeTraitId(kTKFrameworkGrou
 
 class TKcListenerPart {
 public:
-    // No parent menu bar and words -1 give the defaults 0x8002 and 0x8010.
+    // TKListenerCtor: TKListenerSetMenuBar with no parent bar (words -1: 0x8002 and 0x8010).
     TKcListenerPart(TKcObject* carrier, uint32_t wordA, uint32_t wordB);
     virtual ~TKcListenerPart();  // empties the menu-bar cell
     TKcListenerPart(const TKcListenerPart&) = delete;
@@ -40,5 +41,10 @@ public:
     TKPtrCell menuBar;  // plain, counted
 };
 
+// Gives the part its menu bar and words: a bar merged from both parents, a bar inheriting
+// from the one parent, or without one from the application tool's bar when there is one
+// (else none); words -1 give the defaults 0x8002 and 0x8010.
+void TKListenerSetMenuBar(TKcListenerPart* part, TKcMenuBar* parent, TKcMenuBar* second, uint32_t wordA,
+                          uint32_t wordB);
 // The first object from start upwards (its owners) that answers iface, or null.
 TKcObject* TKFindIfaceUpwards(TKcObject* start, TKClassId iface);

@@ -1,59 +1,100 @@
-// Menu bars, popups and items: decoding command ids through the class-range table, private
-// copies of shared popups, redirects, entry tables and native menus.
+// Menu bars: construction over a parent (and a second source), the class-range table,
+// decoding and composing command ids, private copies of borrowed popups, window ids,
+// shortcut keys, walks over related bars, the reset of script changes, destruction.
 #include "framework/kernel/tkmenubar.h"
 
 #include "framework/kernel/tkerror.h"
-#include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkmemory.h"
-#include "framework/kernel/tkundo.h"
-#include "platform/win32/w32menu.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/kernel/tktool.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-constexpr uint32_t kFrameworkTool = 0x01000000;
-uint32_t gStamp = 0;
-bool gRebuild = false;
+constexpr uint32_t kRootWindowIds = 706;
+constexpr uint32_t kFreeWindowId = 0xFFFFFFFF;
+constexpr TKClassId kCustomItemClass = 0x01FE3A00;
+
+uint32_t gWalkNumber = 0;
+TKcMenuBar* gAppBar = nullptr;
 
 uint32_t ToolIdOfIndex(uint32_t index) { return 0x01000000u | (index * 0x40000u); }
 
-void FreeTable(TKMenuEntryTable* table)
+void Join(std::vector<TKcMenuBar*>& list, TKcMenuBar* bar) { list.push_back(bar); }
+void Leave(std::vector<TKcMenuBar*>& list, TKcMenuBar* bar)
 {
-    if (!table) return;
-    TKMemFree(table->stamps);
-    TKMemFree(table->entries);
-    delete table;
+    list.erase(std::remove(list.begin(), list.end(), bar), list.end());
 }
 
-TKMenuEntryTable* CopyTable(const TKMenuEntryTable* from)
+const TKcMenuBar::Range* RangeOf(const TKcMenuBar* bar, uint32_t toolId)
 {
-    auto* copy = new TKMenuEntryTable;
-    copy->count = from->count;
-    copy->value = from->value;
-    if (from->count) {
-        size_t bytes = from->count * sizeof(TKMenuEntry);
-        copy->entries = static_cast<TKMenuEntry*>(TKMemAlloc(kTKGeneralPool, uint32_t(bytes), 0, 0));
-        std::memcpy(copy->entries, from->entries, bytes);
+    for (const TKcMenuBar::Range& r : bar->ranges)
+        if (r.toolId == toolId) return &r;
+    return nullptr;
+}
+
+TKcMenuPopup* NewPopup() { return new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuPopup(kTKAllocUnmanaged); }
+
+void Hold(TKcMenuPopup* popup) { popup->AddRef(0); }
+
+// The popup of the second source that carries the same number, or null.
+TKcMenuPopup* SecondOf(const TKcMenuBar* bar, const TKcMenuPopup* popup)
+{
+    if (!bar->second) return nullptr;
+    for (TKcMenuPopup* p : bar->second->popups)
+        if (p && p != popup && p->number == popup->number) return p;
+    return nullptr;
+}
+
+// Installs copy in place of old in the bars made from bar that still borrow it; one with a
+// second source gets a popup merged from the copy and its second source's instead.
+void BringAlong(TKcMenuBar* bar, uint32_t index, TKcMenuPopup* old, TKcMenuPopup* copy)
+{
+    for (size_t n = bar->dependants.size(); n-- > 0;) {
+        TKcMenuBar* d = bar->dependants[n];
+        if (index >= d->popups.size() || d->popups[index] != old || !d->sharedPopups.Get(index)) continue;
+        TKcMenuPopup* merge = SecondOf(d, old);
+        TKcMenuPopup* taken = merge ? new (kTKAllocUnmanaged, kTKGeneralPool)
+                                          TKcMenuPopup(copy, merge, kTKAllocUnmanaged)
+                                    : copy;
+        Hold(taken);
+        d->popups[index] = taken;
+        old->Release(0);
+        d->sharedPopups.Set(index, merge == nullptr);
+        BringAlong(d, index, old, taken);
     }
-    return copy;
 }
 
-// After an undo the table's native menu no longer matches: it is built again.
-void DropNativeAfterUndo(void* payload)
+void VisitFrom(TKcMenuBar* bar, TKMenuBarVisit visit, uintptr_t data, bool upward, uint32_t walk)
 {
-    auto* item = *static_cast<TKcItem**>(payload);
-    if (item->entries) TKItemSetNativeMenu(item, 0);
+    if (!bar || bar->visitMark == walk) return;
+    bar->visitMark = walk;
+    visit(bar, data);
+    if (upward) {
+        VisitFrom(bar->parent, visit, data, upward, walk);
+        VisitFrom(bar->second, visit, data, upward, walk);
+        return;
+    }
+    std::vector<TKcMenuBar*> dependants = bar->dependants;
+    for (TKcMenuBar* d : dependants) VisitFrom(d, visit, data, upward, walk);
 }
 
-void EmptyNative(TKcItem* item)
+void ResetBar(TKcMenuBar* bar, uintptr_t data)
 {
-    TKMenuEntryTable* t = item->entries;
-    if (!t || !t->native || (item->itemFlags & kTKItemNativeBorrowed)) return;
-    for (INT n = GetMenuItemCount(t->native); n-- > 0;) RemoveMenu(t->native, UINT(n), MF_BYPOSITION);
-    t->present.bits.clear();
-    item->itemFlags |= kTKItemNativeNew;
+    auto mode = uint16_t(data);
+    for (uint32_t p = 0; p < bar->popups.size(); ++p) {
+        if (bar->sharedPopups.Get(p)) continue;
+        TKcMenuPopup* popup = bar->popups[p];
+        for (uint32_t s = 0; s < popup->Positions(); ++s) {
+            TKcItem* item = popup->At(s);
+            if (!item || popup->redirects[s] || item->CastTo(kCustomItemClass)) continue;
+            if (item->entries)
+                for (uint32_t e = item->entries->count; e-- > 0;)
+                    if (item->entries->entries[e].flags & kTKEntryOwn) TKItemTableRemove(item, e, mode);
+            TKItemSetFlags(item, kTKItemDisabledByScript | kTKItemHiddenByScript, false, mode);
+        }
+    }
 }
 
 }  // namespace
@@ -79,134 +120,118 @@ void TKBitSet::Remove(uint32_t at, uint32_t count)
     bits.erase(bits.begin() + at, bits.begin() + std::min<size_t>(bits.size(), size_t(at) + count));
 }
 
-uint32_t TKNextChangeStamp() { return ++gStamp; }
-
-TKcItem::TKcItem(uint16_t mode) { TKConstructed(this, mode); }
-
-TKcItem::~TKcItem()
+TKcMenuBar::TKcMenuBar(TKcMenuBar* from, uint32_t slots, uint32_t toolId, uint16_t mode) : parent(from)
 {
-    if (itemFlags & kTKItemTextOwned) TKMemFree(reinterpret_cast<void*>(text));
-    if (itemFlags & kTKItemHelpOwned) TKMemFree(reinterpret_cast<void*>(help));
-    if (itemFlags & kTKItemKindOwned) TKMemFree(kind);
-    delete prepared;
-    if (entries && entries->native && !(itemFlags & kTKItemNativeBorrowed))
-        TKNativeMenuDestroy(entries->native);
-    FreeTable(entries);
-}
-
-void* TKcItem::CastTo(TKClassId id)
-{
-    if (id == kTKcItemId) return static_cast<TKcObject*>(this);
-    return TKcRefCountObj::CastTo(id);
-}
-
-void TKcItem::LastRelease(uint16_t mode)
-{
-    if (mode == kTKUndoMode)
-        TKUndoLogObject(this);
-    else
-        delete this;
-}
-
-uint32_t TKcItem::HasAction() { return 0; }
-void TKcItem::Run(TKcMenuBar*, uintptr_t) {}
-
-TKcItem* TKcItem::Clone()
-{
-    auto* copy = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
-    copy->itemFlags = (itemFlags & 0x1FFFFF & ~(kTKItemTextOwned | kTKItemHelpOwned)) | kTKItemMade;
-    auto dup = [](uintptr_t t) {
-        return uintptr_t(TKStrDupIn(kTKGeneralPool, 0, 0, reinterpret_cast<const char*>(t)));
-    };
-    copy->text = (itemFlags & kTKItemTextOwned) ? dup(text) : text;
-    copy->help = (itemFlags & kTKItemHelpOwned) ? dup(help) : help;
-    copy->itemFlags |= itemFlags & (kTKItemTextOwned | kTKItemHelpOwned);
-    copy->iconId = iconId;
-    copy->value = value;
-    copy->value2 = value2;
-    copy->stamp = stamp;
-    copy->acceptance = acceptance;
-    copy->data = data;
-    if (entries) {
-        copy->entries = CopyTable(entries);
-        copy->itemFlags |= kTKItemTableOwned | kTKItemNativeNew;
+    classTag = "MBar";
+    if (parent) {
+        parent->AddRef(0);
+        Join(parent->dependants, this);
+        popups = parent->popups;
+        ranges = parent->ranges;
+        for (size_t i = 0; i < popups.size(); ++i) {
+            Hold(popups[i]);
+            sharedPopups.Set(uint32_t(i), true);
+        }
+    } else {
+        windowIds.assign(kRootWindowIds, kFreeWindowId);
+        popups.push_back(nullptr);  // popup 0, made last
     }
-    return copy;
-}
-
-TKcMenuPopup::TKcMenuPopup(uint16_t mode) { TKConstructed(this, mode); }
-
-TKcMenuPopup::TKcMenuPopup(const TKcMenuPopup& source, uint16_t mode)
-    : items(source.items), redirects(source.redirects)
-{
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i]) items[i]->AddRef(0);
-        shared.Set(uint32_t(i), items[i] != nullptr);
+    if (slots > 0 && toolId != kTKMenuAnyTool) {
+        uint32_t count = (slots + 15) / 16;
+        Range r{toolId, 0, uint32_t(popups.size()), count};
+        for (uint32_t i = 0; i < count; ++i) {
+            popups.push_back(NewPopup());
+            Hold(popups.back());
+        }
+        r.firstNumber = popups[r.firstIndex]->number;
+        ranges.push_back(r);
+    }
+    if (!parent) {
+        popups[0] = NewPopup();
+        Hold(popups[0]);
     }
     TKConstructed(this, mode);
 }
 
-TKcMenuPopup::~TKcMenuPopup()
+TKcMenuBar::TKcMenuBar(TKcMenuBar* from, TKcMenuBar* merged, uint16_t mode)
+    : TKcMenuBar(from, 0, kTKMenuAnyTool, mode | kTKModeBase)
 {
-    for (TKcItem* item : items)
-        if (item) item->Release(0);
-}
-
-void TKcMenuPopup::LastRelease(uint16_t) { delete this; }
-
-void TKcMenuPopup::Store(uint32_t position, TKcItem* item)
-{
-    if (position >= items.size()) {
-        items.resize(position + 1, nullptr);
-        redirects.resize(position + 1, 0);
-    }
-    if (item) item->AddRef(0);
-    TKcItem* old = items[position];
-    items[position] = item;
-    redirects[position] = 0;
-    shared.Set(position, false);
-    if (old) old->Release(0);
-}
-
-TKcMenuBar::TKcMenuBar(TKcMenuBar* from, uint16_t mode) : templateBar(from)
-{
-    if (templateBar) {
-        templateBar->AddRef(0);
-        templateBar->derived.push_back(this);
-        popups = templateBar->popups;
-        ranges = templateBar->ranges;
-        for (size_t i = 0; i < popups.size(); ++i) {
-            popups[i]->AddRef(0);
-            sharedPopups.Set(uint32_t(i), true);
+    second = merged;
+    second->AddRef(0);
+    Join(second->dependants, this);
+    for (const Range& r : second->ranges) {
+        const Range* own = RangeOf(this, r.toolId);
+        if (!own) {
+            auto at = ranges.begin();
+            for (auto i = ranges.begin(); i != ranges.end(); ++i)
+                if (i->firstNumber <= r.firstNumber) at = i + 1;
+            uint32_t index = uint32_t(popups.size());
+            ranges.insert(at, Range{r.toolId, r.firstNumber, index, r.count});
+            for (uint32_t k = 0; k < r.count && r.firstIndex + k < second->popups.size(); ++k) {
+                popups.push_back(second->popups[r.firstIndex + k]);
+                Hold(popups.back());
+                sharedPopups.Set(index + k, true);
+            }
+            continue;
         }
-    } else {
-        popups.push_back(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuPopup(kTKAllocUnmanaged));
-        popups.back()->AddRef(0);
+        for (uint32_t k = 0; k < r.count && k < own->count; ++k) {
+            uint32_t mine = own->firstIndex + k;
+            if (mine >= popups.size() || r.firstIndex + k >= second->popups.size()) continue;
+            TKcMenuPopup* theirs = second->popups[r.firstIndex + k];
+            if (popups[mine] == theirs) continue;
+            auto* merge =
+                new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuPopup(popups[mine], theirs, kTKAllocUnmanaged);
+            Hold(merge);
+            popups[mine]->Release(0);
+            popups[mine] = merge;
+            sharedPopups.Set(mine, false);
+        }
     }
     TKConstructed(this, mode);
 }
 
 TKcMenuBar::~TKcMenuBar()
 {
-    for (TKcMenuBar* bar : derived) bar->templateBar = nullptr;
-    if (templateBar) {
-        auto& list = templateBar->derived;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        templateBar->Release(0);
+    for (size_t i = popups.size(); i-- > 0;)
+        if (popups[i]) popups[i]->Release(0);
+    popups.clear();
+    for (TKcItem* item : builtItems) item->Release(0);
+    if (parent) {
+        Leave(parent->dependants, this);
+        parent->Release(0);
     }
-    for (TKcMenuPopup* popup : popups) popup->Release(0);
+    if (second) {
+        Leave(second->dependants, this);
+        second->Release(0);
+    }
+    if (resource306) TKFreeResourceData(resource306, 0);
+    if (gAppBar == this) gAppBar = nullptr;
+}
+
+void* TKcMenuBar::CastTo(TKClassId id)
+{
+    if (id == kTKcRefCountObjId || id == 0) return static_cast<TKcObject*>(this);
+    return nullptr;
 }
 
 void TKcMenuBar::LastRelease(uint16_t) { delete this; }
 
-void TKcMenuBar::AddRange(uint32_t toolId, uint32_t count)
+void TKMenuBarDestroy(TKcMenuBar* bar)
 {
-    uint32_t first = uint32_t(popups.size());
-    ranges.push_back({toolId, first, count});
-    for (uint32_t i = 0; i < count; ++i) {
-        popups.push_back(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuPopup(kTKAllocUnmanaged));
-        popups.back()->AddRef(0);
-    }
+    if (!bar) return;
+    if (!bar->dependants.empty()) TKThrow(kTKErrNotSupported);
+    delete bar;
+}
+
+TKcMenuBar* TKAppMenuBar() { return gAppBar; }
+
+void TKSetAppMenuBar(TKcMenuBar* bar)
+{
+    if (gAppBar == bar) return;
+    if (bar) bar->AddRef(0);
+    TKcMenuBar* old = gAppBar;
+    gAppBar = bar;
+    if (old) old->Release(0);
 }
 
 bool TKMenuDecode(const TKcMenuBar* bar, uint32_t id, uint32_t* popup, uint32_t* position, bool raise)
@@ -219,130 +244,128 @@ bool TKMenuDecode(const TKcMenuBar* bar, uint32_t id, uint32_t* popup, uint32_t*
     uint32_t toolId = ToolIdOfIndex(id >> 16);
     uint32_t number = (id >> 4) & 0x7FF;
     *position = id & 0xF;
-    if (toolId == kFrameworkTool) {
+    if (toolId == kTKBareToolId) {
+        // Popup numbers: the last range whose first number is not above it; a bar without
+        // numbered ranges counts its popups by index.
         *popup = number;
+        for (size_t r = bar->ranges.size(); r-- > 0;) {
+            const TKcMenuBar::Range& range = bar->ranges[r];
+            if (range.firstNumber > number) continue;
+            *popup = number - range.firstNumber + range.firstIndex;
+            break;
+        }
         return true;
     }
-    for (const TKcMenuBar::Range& r : bar->ranges) {
-        if (r.toolId != toolId) continue;
-        *popup = r.firstIndex + number;
+    if (const TKcMenuBar::Range* r = RangeOf(bar, toolId)) {
+        *popup = r->firstIndex + number;
         return true;
     }
-    if (raise) TKThrow(kTKErrNoMenuRange);
+    if (raise) {
+        TKReportError(kTKErrNoMenuRange, nullptr, nullptr, nullptr, 0, 0);
+        TKThrow(kTKErrNoMenuRange);
+    }
     return false;
 }
 
-uint32_t TKMenuComposeId(const TKcMenuBar*, uint32_t popup, uint32_t position)
+uint32_t TKMenuDecodeId(const TKcMenuBar* bar, uint32_t id, uint32_t* popup, uint32_t* position)
 {
-    return popup == 0 ? position + 1 : 0x8000u | (popup << 4) | position;
+    TKMenuDecode(bar, id, popup, position, true);
+    return (id & 0x8000) ? 1 : 0;
+}
+
+uint32_t TKMenuComposeId(const TKcMenuBar* bar, uint32_t popup, uint32_t position)
+{
+    if (popup == 0) return position + 1;
+    uint32_t number = popup;
+    uint32_t best = 0;
+    bool found = false;
+    for (const TKcMenuBar::Range& r : bar->ranges) {
+        if (r.firstIndex > popup || (found && r.firstIndex < best)) continue;
+        best = r.firstIndex;
+        number = popup - r.firstIndex + r.firstNumber;
+        found = true;
+    }
+    return 0x8000u | ((number & 0x7FF) << 4) | (position & 0xF);
 }
 
 TKcMenuPopup* TKMenuPrivatePopup(TKcMenuBar* bar, uint32_t popup)
 {
     if (popup >= bar->popups.size()) return nullptr;
-    TKcMenuPopup* shared = bar->popups[popup];
-    if (!bar->sharedPopups.Get(popup)) return shared;
-    auto* copy = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuPopup(*shared, kTKAllocUnmanaged);
-    auto install = [&](auto& self, TKcMenuBar* b) -> void {
-        if (popup >= b->popups.size() || b->popups[popup] != shared) return;
-        copy->AddRef(0);
-        b->popups[popup] = copy;
-        shared->Release(0);
-        for (TKcMenuBar* d : b->derived)
-            if (d->sharedPopups.Get(popup)) self(self, d);
-    };
-    install(install, bar);
+    TKcMenuPopup* old = bar->popups[popup];
+    if (!bar->sharedPopups.Get(popup)) return old;
+    // Borrowed from the parent: a copy of it, or, when the second source has the same popup
+    // too, a popup merged from both.
+    TKcMenuPopup* merge = bar->parent && old == (popup < bar->parent->popups.size() ? bar->parent->popups[popup]
+                                                                                      : nullptr)
+                              ? SecondOf(bar, old)
+                              : nullptr;
+    auto* copy = merge ? new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuPopup(old, merge, kTKAllocUnmanaged)
+                       : new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuPopup(old, kTKAllocUnmanaged);
+    Hold(copy);
+    bar->popups[popup] = copy;
     bar->sharedPopups.Set(popup, false);
+    BringAlong(bar, popup, old, copy);
+    old->Release(0);
     return copy;
 }
 
-void TKMenuRedirect(TKcMenuBar* bar, uint32_t target, uint32_t id)
+void TKMenuMapWindowId(TKcMenuBar* bar, uint32_t commandId, uint32_t windowId)
 {
-    uint32_t popup = 0, position = 0;
-    if (!TKMenuDecode(bar, id, &popup, &position, true)) return;
-    TKcMenuPopup* p = TKMenuPrivatePopup(bar, popup);
-    if (!p) return;
-    p->Store(position, nullptr);
-    p->redirects[position] = target;
+    if (windowId < kTKMenuFirstWindowId) return;
+    uint32_t at = windowId - kTKMenuFirstWindowId;
+    for (TKcMenuBar* b = bar; b; b = b->parent)
+        for (TKcMenuBar* s : {b, b->second})
+            if (s && at < s->windowIds.size() && s->windowIds[at] == commandId) return;
+    if (at >= bar->windowIds.size()) bar->windowIds.resize(at + 1, kFreeWindowId);
+    uint32_t& entry = bar->windowIds[at];
+    if (entry != kFreeWindowId && entry != 0) return;
+    entry = commandId;
 }
 
-void TKMenuClearId(TKcMenuBar* bar, uint32_t id)
+void TKMenuSetWindowId(TKcMenuBar* bar, uint32_t commandId, uint32_t windowId, bool first)
 {
-    uint32_t popup = 0, position = 0;
-    if (!TKMenuDecode(bar, id, &popup, &position, true)) return;
-    TKcMenuPopup* p = TKMenuPrivatePopup(bar, popup);
-    if (p && position < p->Positions()) p->Store(position, nullptr);
+    TKcItem* item = TKMenuFindItem(bar, commandId);
+    if (!item) return;
+    uint32_t& slot = item->windowIds[first ? 0 : 1];
+    if (slot >= kTKMenuFirstWindowId && slot - kTKMenuFirstWindowId < bar->windowIds.size())
+        bar->windowIds[slot - kTKMenuFirstWindowId] = 0;
+    slot = windowId;
+    if (windowId < kTKMenuFirstWindowId) return;
+    uint32_t at = windowId - kTKMenuFirstWindowId;
+    if (at >= bar->windowIds.size()) bar->windowIds.resize(at + 1, kFreeWindowId);
+    bar->windowIds[at] = commandId;
 }
 
-TKMenuEntryTable* TKItemOwnTable(TKcItem* item)
+uint32_t TKMenuCommandOfWindowId(TKcMenuBar* bar, uint32_t windowId)
 {
-    if (!item->entries) {
-        item->entries = new TKMenuEntryTable;
-        item->itemFlags |= kTKItemTableOwned | kTKItemNativeNew;
-    } else if (!(item->itemFlags & kTKItemTableOwned)) {
-        TKMenuEntryTable* copy = CopyTable(item->entries);
-        item->entries = copy;
-        item->itemFlags |= kTKItemTableOwned | kTKItemNativeNew;
+    if (windowId < kTKMenuFirstWindowId) return windowId;
+    uint32_t at = windowId - kTKMenuFirstWindowId;
+    for (TKcMenuBar* b = bar; b; b = b->parent)
+        for (TKcMenuBar* s : {b, b->second})
+            if (s && at < s->windowIds.size() && s->windowIds[at] != kFreeWindowId && s->windowIds[at] != 0)
+                return s->windowIds[at];
+    return windowId;
+}
+
+uint32_t TKMenuShortcutCommand(TKcMenuBar* bar, uint32_t keyCode)
+{
+    if (!bar) return 0xFFFFFFFF;
+    auto found = bar->shortcuts.find(keyCode);
+    if (found != bar->shortcuts.end()) return found->second;
+    uint32_t id = TKMenuShortcutCommand(bar->parent, keyCode);
+    return id != 0xFFFFFFFF ? id : TKMenuShortcutCommand(bar->second, keyCode);
+}
+
+void TKMenuBarWalk(TKcMenuBar* bar, TKMenuBarVisit visit, uintptr_t data, bool upward, uint32_t walk)
+{
+    if (walk == 0) {
+        if (++gWalkNumber == 0) ++gWalkNumber;
+        walk = gWalkNumber;
     }
-    return item->entries;
+    VisitFrom(bar, visit, data, upward, walk);
 }
 
-void TKItemTableRemove(TKcItem* item, uint32_t index, uint16_t undoMode)
+void TKMenuBarResetItems(TKcMenuBar* bar, uint16_t undoMode)
 {
-    TKMenuEntryTable* t = TKItemOwnTable(item);
-    if (index >= t->count) return;
-    TKMenuEntry* old = t->entries;
-    TKMenuEntry* fresh = nullptr;
-    if (t->count > 1) {
-        fresh = static_cast<TKMenuEntry*>(
-            TKMemAlloc(kTKGeneralPool, uint32_t((t->count - 1) * sizeof(TKMenuEntry)), 0, 0));
-        std::memcpy(fresh, old, index * sizeof(TKMenuEntry));
-        std::memcpy(fresh + index, old + index + 1, (t->count - index - 1) * sizeof(TKMenuEntry));
-    }
-    TKUndoSaveShort(&t->count, undoMode);
-    TKUndoSaveWord(&t->entries, undoMode);
-    t->entries = fresh;
-    t->count = uint16_t(t->count - 1);
-    TKUndoFree(old, undoMode);
-    EmptyNative(item);
-    if (undoMode == kTKUndoMode) {
-        if (auto* r =
-                static_cast<TKcItem**>(TKUndoAlloc(DropNativeAfterUndo, nullptr, sizeof(TKcItem*), true))) {
-            *r = item;
-            TKUndoCommit();
-        }
-    }
+    TKMenuBarWalk(bar, ResetBar, undoMode, false, 0);
 }
-
-void TKItemTableRemoveId(TKcItem* item, uint32_t id, uint16_t undoMode)
-{
-    if (!item->entries) return;
-    for (uint32_t i = item->entries->count; i-- > 0;) {
-        const TKMenuEntry& e = item->entries->entries[i];
-        if (!(e.flags & kTKEntrySeparator) && e.id == id) TKItemTableRemove(item, i, undoMode);
-    }
-}
-
-void TKItemSetNativeMenu(TKcItem* item, HMENU handle)
-{
-    TKMenuEntryTable* t = item->entries;
-    if (!t) t = item->entries = new TKMenuEntryTable;
-    if (t->native && !(item->itemFlags & kTKItemNativeBorrowed)) TKNativeMenuDestroy(t->native);
-    TKMemFree(t->stamps);
-    t->stamps = nullptr;
-    t->present.bits.clear();
-    t->native = handle;
-    item->itemFlags &= ~kTKItemNativeBorrowed;
-    item->itemFlags |= kTKItemNativeNew;
-}
-
-void TKNativeMenuDestroy(HMENU menu)
-{
-    if (!menu) return;
-    for (INT n = GetMenuItemCount(menu); n-- > 0;) RemoveMenu(menu, UINT(n), MF_BYPOSITION);
-    DestroyMenu(menu);
-    gRebuild = true;
-}
-
-bool TKNativeRebuildPending() { return gRebuild; }
-void TKNativeRebuildDone() { gRebuild = false; }

@@ -113,7 +113,10 @@ void TKcListMViewDSet::UndoableDelete()
 TKcViewData* TKDSetNewView(TKcMViewDSet* model, TKcSafeObj* object, uint16_t mode, bool flag)
 {
     const TKClassId classId = model->GetViewDataClass(object);
-    auto* maker = reinterpret_cast<TKcTool*>(model->GetContextWord());
+    // A model that is its own context (a container) makes its views through the tool that
+    // serves their class.
+    uintptr_t word = model->GetContextWord();
+    auto* maker = word != reinterpret_cast<uintptr_t>(model) ? reinterpret_cast<TKcTool*>(word) : nullptr;
     TKcObject* made = maker ? TKToolCreateObject(maker, classId, model, nullptr, nullptr, mode, flag)
                             : TKCreateObject(model, classId, nullptr, nullptr, mode, flag);
     auto* view =

@@ -100,7 +100,6 @@ TKToolRegistry* TKAppToolRegistry();
 // be null (and so may the table).
 struct TKToolServices {
     uint32_t (*setPointerMode)(uint32_t mode);  // the application's; returns the old mode
-    void (*attachMenuBar)(TKcTool* tool, const TKToolEntry* entry);  // fills tool->menuBar
     // A library by prefix (+ the language code when asked) + ".DLL"; the name tried goes to
     // nameBuffer (80 bytes). Without it: "EN" and the Win32 layer's module loading.
     uint32_t (*loadLanguageModule)(const char* prefix, bool withLanguage, char* nameBuffer);

@@ -3,6 +3,7 @@
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
 
@@ -103,8 +104,7 @@ TKcTool* TKLoadTool(TKToolRegistry* registry, TKToolEntry* entry)
             tool->resourceModule = library;
         tool->toolId = entry->toolId;
         tool->Initialise();
-        if (!tool->menuBar.object && gServices && gServices->attachMenuBar)
-            gServices->attachMenuBar(tool, entry);
+        TKToolAttachMenuBar(tool, entry);
     }
     return tool;
 }

@@ -19,7 +19,6 @@ class TKcTask;
 class TKEventRecord;
 class TKcStateMachine;
 class TKcFrameState;
-class TKcMenuBar;
 struct TKMessageBoxRecord;
 
 // Bits of the flags word.
@@ -107,9 +106,8 @@ struct TKWindowApp {
     std::vector<TKKeyTableEntry> keyTable;
     std::vector<TKcFrameState*> frameStates;  // the frames' view-state records, oldest first
     TKMessageBoxRecord* messageBoxes = nullptr;  // the first record of the chain of boxes
-    // Menus: the application's bar (frames' bars are made from it), the menu id whose
-    // changes rebuild every frame's menus, the current script-made item, the pending refresh.
-    TKcMenuBar* menuBar = nullptr;
+    // Menus (the application's bar is the kernel's): the menu id whose changes rebuild every
+    // frame's menus, the current script-made item, the pending refresh.
     uint32_t currentMenuId = 0;
     uint32_t currentCustomItem = 0;
     TKcTask* menuRefresh = nullptr;

@@ -1,6 +1,7 @@
 // The MDI application window: the MDI frame with its saved placement and its MDI client, the
 // frame and client procedures, the view's window procedure, frame changes, system commands and
 // the MDI menus.
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -94,6 +95,21 @@ TKcAppMDIView::TKcAppMDIView(TKcViewData* data, const char* text, uint16_t mode)
 
 TKcAppMDIView::~TKcAppMDIView()
 {
+    state |= kTKStateClosing;
+    TKcAppl* appl = TKGetApp();
+    auto* prefsObject = appl ? static_cast<TKcObject*>(appl->QueryIface(kTKIfacePreferences)) : nullptr;
+    if (auto* prefs = prefsObject ? static_cast<TKcPlacementPrefs*>(prefsObject->CastTo(kTKIfaceDeskPrefs)) : nullptr) {
+        int32_t words[8] = {};
+        WINDOWPLACEMENT p{};
+        p.length = sizeof p;
+        if (nativeWindow && GetWindowPlacement(nativeWindow, &p)) {
+            const LONG all[8] = {p.rcNormalPosition.left, p.rcNormalPosition.top, p.rcNormalPosition.right,
+                                 p.rcNormalPosition.bottom, p.ptMinPosition.x, p.ptMinPosition.y,
+                                 p.ptMaxPosition.x, p.ptMaxPosition.y};
+            for (int i = 0; i < 8; ++i) words[i] = int32_t(all[i]);
+        }
+        TKPrefsRememberPlacement(prefs, TKWindowIsMaximized(&access), words);
+    }
     if (client && clientProc && IsWindow(client))
         SetWindowLongA(client, GWL_WNDPROC, W32ProcToLong(clientProc));
     clientProc = nullptr;

@@ -61,7 +61,61 @@ void* TKcAppView::CastTo(TKClassId id)
     if (id == kTKcFrameId) return static_cast<TKFrameLink*>(this);
     if (id == kTKTraitViewPart) return viewPart;
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
-    return TKcSysWindow::CastTo(id);
+    if (void* answer = TKcSysWindow::CastTo(id)) return answer;
+    return access.CastTo(id);
+}
+
+void* TKcWindowAccessPart::CastTo(TKClassId id) { return id == kTKTraitSizeState ? this : nullptr; }
+TKcObject* TKcWindowAccessPart::GetNamedObject() { return window; }
+
+bool TKWindowIsMinimized(TKcWindowAccessPart* part)
+{
+    return part->window->nativeWindow && IsIconic(part->window->nativeWindow);
+}
+
+bool TKWindowIsMaximized(TKcWindowAccessPart* part)
+{
+    return part->window->nativeWindow && IsZoomed(part->window->nativeWindow);
+}
+
+void TKWindowMaximize(TKcWindowAccessPart* part)
+{
+    if (part->window->nativeWindow) ShowWindow(part->window->nativeWindow, SW_MAXIMIZE);
+    part->window->PostNotice(kTKNoticeFrameMaximised, 0);
+}
+
+void TKWindowMinimize(TKcWindowAccessPart* part)
+{
+    if (part->window->nativeWindow) ShowWindow(part->window->nativeWindow, SW_MINIMIZE);
+    part->window->PostNotice(kTKNoticeFrameMinimised, 0);
+}
+
+void TKWindowRestore(TKcWindowAccessPart* part)
+{
+    if (HWND h = part->window->nativeWindow) {
+        ShowWindow(h, SW_SHOWNA);
+        ShowWindow(h, SW_RESTORE);
+    }
+    part->window->PostNotice(kTKNoticeFrameRestored, 0);
+}
+
+void TKWindowGetPlacement(TKcWindowAccessPart* part, int32_t* x, int32_t* y, int32_t* width, int32_t* height)
+{
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    if (!part->window->nativeWindow || !GetWindowPlacement(part->window->nativeWindow, &p)) {
+        *x = *y = *width = *height = int32_t(0x80000000);
+        return;
+    }
+    *x = p.rcNormalPosition.left;
+    *y = p.rcNormalPosition.top;
+    *width = p.rcNormalPosition.right - p.rcNormalPosition.left;
+    *height = p.rcNormalPosition.bottom - p.rcNormalPosition.top;
+}
+
+void TKPrefsRememberPlacement(TKcPlacementPrefs* prefs, bool maximised, const int32_t words[8])
+{
+    if (prefs) prefs->RememberPlacement(maximised, words);
 }
 
 TKcWindow* TKcAppView::GetFocusDelegate()

@@ -36,6 +36,45 @@ inline constexpr UINT kTKMsgMenuHelp = 0x040A;
 // Layout flags of the view.
 enum : uint32_t { kTKViewOwnFont = 0x2, kTKViewCursor = 0x4 };
 
+class TKcAppView;
+
+// The window-access part of an application view (trait 0x01FC6200): the size state and the
+// placement of its native window, for its view data and scripts.
+class TKcWindowAccessPart {
+public:
+    explicit TKcWindowAccessPart(TKcAppView* window) : window(window) {}
+    virtual ~TKcWindowAccessPart() = default;
+    TKcWindowAccessPart(const TKcWindowAccessPart&) = delete;
+    TKcWindowAccessPart& operator=(const TKcWindowAccessPart&) = delete;
+    virtual void* CastTo(TKClassId id);  // TKWindowAccessCastTo: itself for 0x01FC6200
+    virtual TKcObject* GetNamedObject();  // the window
+    TKcAppView* window;
+};
+bool TKWindowIsMinimized(TKcWindowAccessPart* part);  // IsIconic
+bool TKWindowIsMaximized(TKcWindowAccessPart* part);  // IsZoomed
+// Maximise, minimise and restore the native window, then notices 0x01005C85, 0x01005C84 and
+// 0x01005C86 through the window's link interface.
+void TKWindowMaximize(TKcWindowAccessPart* part);
+void TKWindowMinimize(TKcWindowAccessPart* part);
+void TKWindowRestore(TKcWindowAccessPart* part);
+// The normal rectangle of the window's placement as x, y, width, height; all 0x80000000
+// when it cannot be read.
+void TKWindowGetPlacement(TKcWindowAccessPart* part, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
+
+// The preferences that keep the placement of the last document window (the application's
+// preferences object, interface 0x01740200, its part 0x01760200): its maximised flag and the
+// eight words of its placement (normal rectangle, minimised and maximised positions).
+inline constexpr TKClassId kTKIfacePreferences = 0x01740200;
+inline constexpr TKClassId kTKIfaceDeskPrefs = 0x01760200;
+class TKcPlacementPrefs {
+public:
+    virtual void RememberPlacement(bool maximised, const int32_t words[8]) = 0;
+
+protected:
+    ~TKcPlacementPrefs() = default;
+};
+void TKPrefsRememberPlacement(TKcPlacementPrefs* prefs, bool maximised, const int32_t words[8]);
+
 class TKcAppView : public TKcSysWindow, public TKcLinkIface, public TKFrameLink, public TKAppViewLink {
 public:
     // A visible top-level window of the class index, bound to its view data (may be null).
@@ -78,6 +117,7 @@ public:
     };
 
     TKcWindowViewPart* viewPart;
+    TKcWindowAccessPart access{this};
     TKcViewData* viewData;
     const char* title;
     int32_t metrics[5] = {};  // frame width and height, border width and height, caption button width
@@ -106,6 +146,8 @@ public:
 class TKcAppMDIView : public TKcAppView {
 public:
     TKcAppMDIView(TKcViewData* viewData, const char* title, uint16_t mode);
+    // TKAppMDIViewDtor: the preferences remember its maximised state and placement; the
+    // client gets its procedure back.
     ~TKcAppMDIView() override;
 
     void CreateContext() override;  // 12: then the frame's menu is read and kept

@@ -277,6 +277,8 @@ uint16_t Command(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* resul
     }
     TKcWindow* top = TKGetTopLevelOf(m->window);
     if (!top || TKTopLevelBlocked(top)) return 0;
+    // While the frame is in a modal state a menu command is swallowed: nothing runs.
+    if (TKIsModalState(top)) return Answer(1, result);
     TKFrameLink* frame = TKFrameLinkOf(top);
     return Answer(frame && frame->RunMenuCommand(LOWORD(m->wParam)), result);
 }

@@ -21,7 +21,6 @@ inline constexpr TKClassId kTKcMenuItemProxyId = 0x01121800;
 inline constexpr TKClassId kTKIfaceMenu = 0x01004C00;
 inline constexpr TKClassId kTKcContainerId = 0x01FE2E00;
 // Menu ids with a role of their own.
-inline constexpr uint32_t kTKMenuAppend = 0x7FFF;  // TKMenuSetItem: the first free place of the command table
 inline constexpr uint32_t kTKMenuTopItem = 0x804D;  // installed with the top menu
 inline constexpr uint32_t kTKMenuToggleItem = 0x80C6;
 inline constexpr uint32_t kTKMenuCloseItem = 0x805C;
@@ -61,18 +60,8 @@ public:
 
 // The menu part of a window's top-level frame, or null.
 TKcMenuPart* TKMenuPartOf(TKcObject* object);
-// The menu bar of the application, which frames' bars are made from (null: none yet).
-TKcMenuBar* TKAppMenuBar();
-void TKSetAppMenuBar(TKcMenuBar* bar);  // counted
 
-// --- Lookup and storage ---
-bool TKMenuHasItem(TKcMenuBar* bar, uint32_t id);
-TKcItem* TKMenuGetItem(TKcMenuBar* bar, uint32_t id);  // redirects followed; nothing copied
-// For changing: a shared popup of a tool range is made private first, a shared item cloned.
-TKcItem* TKMenuFindItem(TKcMenuBar* bar, uint32_t id);
-// Stores the item at the id (kTKMenuAppend: the first empty place of the command table, the
-// answer that place + 1); answers the id.
-uint32_t TKMenuSetItem(TKcMenuBar* bar, TKcItem* item, uint32_t id);
+// --- Lookup and storage (the kernel's menu bars hold the items by id) ---
 TKcItem* TKFrameFindMenuItem(TKcObject* frame, uint32_t id);  // null without bar or item
 // Shown entries of the popup's item: separators not suppressed, items that resolve and show.
 uint32_t TKMenuCountShown(TKcMenuBar* bar, uint32_t popupId);
@@ -89,17 +78,12 @@ TKMenuEntryTable* TKMenuInsertEntry(TKcItem* item, int32_t id, uint32_t position
 // false when skipHidden is set and that entry's item does not show.
 bool TKMenuShowsId(TKcMenuPart* part, uint32_t id, bool skipHidden);
 
-// --- Item operations ---
-void TKItemSetFlags(TKcItem* item, uint32_t bits, bool on, uint16_t undoMode);
+// --- Item operations (flags, string ids and the hidden state are the kernel's) ---
 // The item's text (owned, or its string) into the buffer, cut to size; answers its length.
 uint32_t TKItemGetText(TKcItem* item, char* buffer, uint32_t size);
 uint32_t TKItemGetHelpText(TKcItem* item, char* buffer, uint32_t size);
 void TKItemSetText(TKcItem* item, const char* text, uint16_t undoMode);  // owned; a new stamp
-void TKItemSetTextRes(TKcItem* item, uint32_t id, uint16_t undoMode);  // a string id; a new stamp
 void TKItemSetHelpText(TKcItem* item, const char* text, uint16_t undoMode);
-void TKItemSetHelpRes(TKcItem* item, uint32_t id, uint16_t undoMode);
-// Clears (shown) or sets kTKItemHidden; true when that changed the flags.
-bool TKItemEnable(TKcItem* item, bool shown, uint16_t undoMode);
 // Applies the changes the bits select to the item of the id in the object's frame bar.
 enum : uint32_t {
     kTKCmdText = 0x1,
@@ -119,13 +103,9 @@ TKcItem* TKCmdItemUpdate(TKcObject* object, uint32_t id, uint32_t changes, const
 // The native id of a command: the low 16 bits for an id without a tool part, else the packed
 // popup and position.
 uint16_t TKMenuNativeId(TKcMenuBar* bar, uint32_t id);
-// Counts one more (one less) use of the script-made item of the id in the application's bar.
-void TKCustomItemUse(uint32_t id, uint16_t undoMode);
-void TKCustomItemUnuse(uint32_t id, uint16_t undoMode);
-
-// Runs the item of a command id from a menu or an accelerator: nothing (but taken) while it
-// is unavailable or not shown; else an "Execute item" task runs it (at once when no task can
-// be made). False when the id names no item with something to run.
+// Runs the item of a command id (or of the window-system item id that stands for one) from a
+// menu or an accelerator (TKMenuItemExecute). False when the id names no item with something
+// to run.
 bool TKMenuPartRunCommand(TKcMenuPart* part, uint32_t id);
 // The item of an accelerator code, run when it shows, is enabled and takes the states.
 bool TKMenuPartRunKey(TKcMenuPart* part, uint32_t code, uint32_t states);
@@ -187,7 +167,7 @@ public:
     uint32_t HasAction() override;  // 15: a procedure or macro name is set
     void Run(TKcMenuBar* bar, uintptr_t argument) override;  // 16
     TKcItem* Clone() override;
-    void CountUse(uint16_t undoMode);  // 13: one more use, counted back by undo
+    void CountUse(uint16_t undoMode) override;  // 13: one more use, counted back by undo
 
     TKPtrCell container;
     char* procedure = nullptr;

@@ -1,6 +1,6 @@
 // Menus of the frames: the frame menu operations, the refresh of every frame's bar and the
-// "RefreshMBar" task, the current menu id and script-made item, the toggle item, the uses of
-// script-made items, and popup menus at the mouse.
+// "RefreshMBar" task, the items run from menus and shortcuts, the current menu id and
+// script-made item, the toggle item, and popup menus at the mouse.
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -52,30 +52,6 @@ public:
     }
 };
 
-// Runs one item later, keeping the item and its bar until then.
-class ExecuteTask : public TKcTask {
-public:
-    ExecuteTask(TKcMenuBar* menuBar, TKcItem* menuItem)
-        : TKcTask("Execute item", nullptr, 0, 0, 2049, kTKAllocUnmanaged), bar(menuBar), item(menuItem)
-    {
-        bar->AddRef(0);
-        item->AddRef(0);
-        TKConstructed(this, kTKAllocUnmanaged);
-    }
-    ~ExecuteTask() override
-    {
-        item->Release(0);
-        bar->Release(0);
-    }
-    void Run() override
-    {
-        TKTaskDestroy(this);
-        item->Run(bar, 0);
-    }
-    TKcMenuBar* bar;
-    TKcItem* item;
-};
-
 // The undo record of a batch of menu changes: undoing it rebuilds every frame's menus.
 void RefreshAfterUndo(void*) { TKRefreshAllMenuBars(); }
 
@@ -85,40 +61,26 @@ void CountBack(void* payload)
     if (TKWindowApp* app = TKGetWindowApp()) app->currentCustomItem = r[0];
 }
 
-TKcCustomItem* CustomItemOf(uint32_t id)
-{
-    TKcMenuBar* bar = TKAppMenuBar();
-    TKcItem* item = bar ? TKMenuGetItem(bar, id) : nullptr;
-    return item ? static_cast<TKcCustomItem*>(static_cast<TKcObject*>(item->CastTo(kTKcCustomItemId)))
-                : nullptr;
-}
-
 }  // namespace
 
 bool TKMenuPartRunCommand(TKcMenuPart* part, uint32_t id)
 {
-    TKcItem* item = part && part->bar ? TKMenuGetItem(part->bar, id) : nullptr;
+    if (!part || !part->bar) return false;
+    TKcItem* item = TKMenuGetItem(part->bar, TKMenuCommandOfWindowId(part->bar, id));
     if (!item || !item->HasAction()) return false;
-    if (item->itemFlags & (kTKItemUnavailable | kTKItemNotShown)) return true;
-    TKcTask* task = nullptr;
-    TKCaught caught =
-        TKCatch([&] { task = new (kTKAllocUnmanaged, kTKGeneralPool) ExecuteTask(part->bar, item); });
-    if (caught || !task->scheduler) {
-        delete task;
-        item->Run(part->bar, 0);
-    }
+    TKMenuItemExecute(item, part->bar, 0);
     return true;
 }
 
 bool TKMenuPartRunKey(TKcMenuPart* part, uint32_t code, uint32_t states)
 {
     if (!part || !part->bar) return false;
-    auto found = part->bar->shortcuts.find(code);
-    if (found == part->bar->shortcuts.end()) return false;
-    TKcItem* item = TKMenuGetItem(part->bar, found->second);
+    uint32_t id = TKMenuShortcutCommand(part->bar, code);
+    if (id == 0xFFFFFFFF) return false;
+    TKcItem* item = TKMenuGetItem(part->bar, id);
     if (!item || (item->itemFlags & (kTKItemUnavailable | kTKItemNotShown))) return false;
     if (states && !TKAcceptsStates(item->acceptance, states)) return false;
-    return TKMenuPartRunCommand(part, found->second);
+    return TKMenuPartRunCommand(part, id);
 }
 
 TKcItem* TKFrameMenuRemoveId(TKcObject* frame, uint32_t popupId, uint32_t id)
@@ -126,7 +88,7 @@ TKcItem* TKFrameMenuRemoveId(TKcObject* frame, uint32_t popupId, uint32_t id)
     TKcItem* item = PopupItem(frame, popupId);
     if (!item) return nullptr;
     uint32_t before = EntryCount(item);
-    TKItemTableRemoveId(item, id, 0);
+    TKItemTableRemoveCommand(item, id, 0);
     if (before && !EntryCount(item)) TKMenuRefreshFor(0, popupId, item);
     return item;
 }
@@ -259,8 +221,8 @@ void TKSetCurrentCustomItem(uint32_t id, uint16_t undoMode)
 {
     TKWindowApp* app = TKGetWindowApp();
     if (!app) return;
-    TKCustomItemUse(id, undoMode);
-    TKCustomItemUnuse(app->currentCustomItem, undoMode);
+    TKActivateCustomItem(id, undoMode);
+    TKDeactivateCustomItem(app->currentCustomItem, undoMode);
     if (undoMode == kTKUndoMode) {
         if (auto* r = static_cast<uint32_t*>(TKUndoAlloc(CountBack, nullptr, sizeof(uint32_t), true))) {
             *r = app->currentCustomItem;
@@ -268,16 +230,6 @@ void TKSetCurrentCustomItem(uint32_t id, uint16_t undoMode)
         }
     }
     app->currentCustomItem = id;
-}
-
-void TKCustomItemUse(uint32_t id, uint16_t undoMode)
-{
-    if (TKcCustomItem* item = CustomItemOf(id)) item->CountUse(undoMode);
-}
-
-void TKCustomItemUnuse(uint32_t id, uint16_t undoMode)
-{
-    if (TKcCustomItem* item = CustomItemOf(id)) item->Release(undoMode);
 }
 
 void TKUpdateToggleMenuItem(TKcObject* view, uint16_t undoMode)

@@ -1,5 +1,5 @@
-// Item operations of menus: flags with undo, texts and help texts (owned or string ids, with
-// the change stamp), the kind records that commands write, and the native id of a command.
+// Item operations of menus: owned texts and help texts (with the change stamp), the texts
+// read back, the kind records that commands write, and the native id of a command.
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkresource.h"
@@ -57,15 +57,6 @@ void Put32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
 
 }  // namespace
 
-void TKItemSetFlags(TKcItem* item, uint32_t bits, bool on, uint16_t undoMode)
-{
-    if (undoMode == kTKUndoMode) TKUndoSaveMasked(&item->itemFlags, bits, undoMode);
-    if (on)
-        item->itemFlags |= bits;
-    else
-        item->itemFlags &= ~bits;
-}
-
 uint32_t TKItemGetText(TKcItem* item, char* buffer, uint32_t size)
 {
     return CopyOut(item->text, item->itemFlags & kTKItemTextOwned, buffer, size);
@@ -86,36 +77,12 @@ void TKItemSetText(TKcItem* item, const char* text, uint16_t undoMode)
     item->stamp = TKNextChangeStamp();
 }
 
-void TKItemSetTextRes(TKcItem* item, uint32_t id, uint16_t undoMode)
-{
-    TKUndoSaveWord(&item->stamp, undoMode);
-    DropText(item, &item->text, kTKItemTextOwned, undoMode);
-    item->stamp = TKNextChangeStamp();
-    item->text = id;
-    TKItemSetFlags(item, kTKItemTextOwned, false, undoMode);
-}
-
 void TKItemSetHelpText(TKcItem* item, const char* text, uint16_t undoMode)
 {
     char* copy = text ? TKStrDupIn(kTKGeneralPool, 0, 0, text) : nullptr;
     DropText(item, &item->help, kTKItemHelpOwned, undoMode);
     item->help = reinterpret_cast<uintptr_t>(copy);
     TKItemSetFlags(item, kTKItemHelpOwned, true, undoMode);
-}
-
-void TKItemSetHelpRes(TKcItem* item, uint32_t id, uint16_t undoMode)
-{
-    DropText(item, &item->help, kTKItemHelpOwned, undoMode);
-    item->help = id;
-    TKItemSetFlags(item, kTKItemHelpOwned, false, undoMode);
-}
-
-bool TKItemEnable(TKcItem* item, bool shown, uint16_t undoMode)
-{
-    bool hidden = item->itemFlags & kTKItemHidden;
-    if (hidden != shown) return false;
-    TKItemSetFlags(item, kTKItemHidden, !shown, undoMode);
-    return true;
 }
 
 TKcItem* TKCmdItemUpdate(TKcObject* object, uint32_t id, uint32_t changes, const char* text, const char* help,

@@ -1,5 +1,5 @@
-// Menu items by command id: lookup with redirects, private copies before a change, storing,
-// shown entries and positions, and the insertion of entries with undo.
+// Menu items of frames: the item of a frame's bar, shown entries and positions, and the
+// insertion of entries with undo.
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
@@ -12,39 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// Redirects are followed this deep at most: a cycle of redirects resolves to nothing.
-constexpr int kRedirectDepth = 16;
-
-TKcMenuPopup* PopupOf(TKcMenuBar* bar, uint32_t id, uint32_t* position)
-{
-    uint32_t popup = 0;
-    if (!bar || !TKMenuDecode(bar, id, &popup, position, false)) return nullptr;
-    if (popup >= bar->popups.size()) return nullptr;
-    TKcMenuPopup* p = bar->popups[popup];
-    return *position < p->Positions() ? p : nullptr;
-}
-
-TKcItem* Get(TKcMenuBar* bar, uint32_t id, int depth)
-{
-    uint32_t position = 0;
-    TKcMenuPopup* p = PopupOf(bar, id, &position);
-    if (!p) return nullptr;
-    if (uint32_t target = p->redirects[position])
-        return depth < kRedirectDepth ? Get(bar, target, depth + 1) : nullptr;
-    return p->At(position);
-}
-
-uint32_t Resolve(TKcMenuBar* bar, uint32_t id)
-{
-    for (int depth = 0; depth < kRedirectDepth; ++depth) {
-        uint32_t position = 0;
-        TKcMenuPopup* p = PopupOf(bar, id, &position);
-        if (!p || !p->redirects[position]) return id;
-        id = p->redirects[position];
-    }
-    return 0;
-}
 
 bool Shown(TKcMenuBar* bar, const TKMenuEntry& e)
 {
@@ -67,47 +34,6 @@ void RemoveInserted(void* payload)
 }
 
 }  // namespace
-
-bool TKMenuHasItem(TKcMenuBar* bar, uint32_t id)
-{
-    uint32_t position = 0;
-    return PopupOf(bar, id, &position) != nullptr;
-}
-
-TKcItem* TKMenuGetItem(TKcMenuBar* bar, uint32_t id) { return Get(bar, id, 0); }
-
-TKcItem* TKMenuFindItem(TKcMenuBar* bar, uint32_t id)
-{
-    id = Resolve(bar, id);
-    uint32_t popup = 0, position = 0;
-    if (!id || !bar || !TKMenuDecode(bar, id, &popup, &position, false) || popup >= bar->popups.size())
-        return nullptr;
-    TKcMenuPopup* p = TKMenuPrivatePopup(bar, popup);
-    TKcItem* item = p ? p->At(position) : nullptr;
-    if (!item || !p->shared.Get(position)) return item;
-    TKcItem* copy = item->Clone();
-    p->Store(position, copy);
-    return copy;
-}
-
-uint32_t TKMenuSetItem(TKcMenuBar* bar, TKcItem* item, uint32_t id)
-{
-    if (id == kTKMenuAppend) {
-        TKcMenuPopup* table = TKMenuPrivatePopup(bar, 0);
-        uint32_t at = 0;
-        while (at < table->Positions() && (table->At(at) || table->redirects[at])) ++at;
-        if (at >= 0x7FFE) TKThrow(kTKErrMenuPosition);
-        table->Store(at, item);
-        return at + 1;
-    }
-    uint32_t popup = 0, position = 0;
-    TKMenuDecode(bar, id, &popup, &position, true);
-    if (popup >= bar->popups.size()) TKThrow(kTKErrNoMenuRange);
-    TKcMenuPopup* p = TKMenuPrivatePopup(bar, popup);
-    p->Store(position, item);
-    p->shared.Set(position, true);
-    return id;
-}
 
 TKcItem* TKFrameFindMenuItem(TKcObject* frame, uint32_t id)
 {
@@ -203,7 +129,7 @@ TKMenuEntryTable* TKMenuInsertEntry(TKcItem* item, int32_t id, uint32_t position
     TKMemFree(t->stamps);
     t->stamps = stamps;
     t->present.Insert(position, 1);
-    if (id >= 0) TKCustomItemUse(uint32_t(id), undoMode);
+    if (id >= 0) TKActivateCustomItem(uint32_t(id), undoMode);
     if (undoMode == kTKUndoMode) {
         if (auto* r = static_cast<InsertRecord*>(
                 TKUndoAlloc(RemoveInserted, nullptr, sizeof(InsertRecord), true))) {
@@ -233,19 +159,4 @@ TKcMenuPart* TKMenuPartOf(TKcObject* object)
 {
     TKFrameLink* link = TKFrameLinkOf(TKGetTopLevelWindow(object));
     return link ? link->MenuPart() : nullptr;
-}
-
-TKcMenuBar* TKAppMenuBar()
-{
-    TKWindowApp* app = TKGetWindowApp();
-    return app ? app->menuBar : nullptr;
-}
-
-void TKSetAppMenuBar(TKcMenuBar* bar)
-{
-    TKWindowApp* app = TKGetWindowApp();
-    if (!app || app->menuBar == bar) return;
-    if (bar) bar->AddRef(0);
-    if (app->menuBar) app->menuBar->Release(0);
-    app->menuBar = bar;
 }

@@ -148,11 +148,11 @@ TKcMenuItemProxy::TKcMenuItemProxy(TKcObject* made, uint32_t id, uint32_t mode, 
     : TKcNRoot(nullptr), creator(made), menuId(id), positionMode(mode)
 {
     classTag = "MPrx";
-    TKCustomItemUse(menuId, zone == kTKUndoMode ? zone : 0);
+    TKActivateCustomItem(menuId, zone == kTKUndoMode ? zone : 0);
     TKConstructed(this, zone);
 }
 
-TKcMenuItemProxy::~TKcMenuItemProxy() { TKCustomItemUnuse(menuId, 0); }
+TKcMenuItemProxy::~TKcMenuItemProxy() { TKDeactivateCustomItem(menuId, 0); }
 
 void* TKcMenuItemProxy::CastTo(TKClassId id)
 {
@@ -218,7 +218,7 @@ void InsertEverywhere(TKcMenuItemProxy* proxy, const Insertion& r)
             index = IndexOf(bar, proxy, r.position, false);
         }
         if (index < 0) continue;
-        TKCustomItemUse(r.menuId, kTKUndoMode);
+        TKActivateCustomItem(r.menuId, kTKUndoMode);
         TKMenuInsertEntry(popup, r.separator ? -1 : int32_t(r.newId), uint32_t(index), true, kTKUndoMode);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "framework/kernel/tkassert.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkreport.h"
@@ -76,6 +77,18 @@ bool PropertyNoticesOpen()
                0) == 1;
 }
 
+// A menu action that delivers its command: the focus window gets an event of kind 0x400
+// with the command id.
+void DeliverMenuCommand(uint32_t id)
+{
+    TKcWindow* focus = TKGetFocus();
+    if (!focus) return;
+    TKEventRecord event(kTKEventReserved);
+    event.target = focus;
+    event.command.wParam = id;
+    TKWindowDispatchEvent(focus, &event);
+}
+
 }  // namespace
 
 uint32_t TKWindowsStartup()
@@ -93,6 +106,7 @@ uint32_t TKWindowsStartup()
     TKSetPropertyNoticeGate(PropertyNoticesOpen);
     TKSetErrorPresenter(TKShowErrorBox);
     TKSetAssertServices(&kAssertServices);
+    TKSetMenuFocusCommand(DeliverMenuCommand);
     gUp = true;
     return 0;
 }
@@ -101,6 +115,7 @@ void TKWindowsShutdown()
 {
     if (!gUp) return;
     gUp = false;
+    TKSetMenuFocusCommand(nullptr);
     TKSetAssertServices(nullptr);
     TKSetErrorPresenter(nullptr);
     TKMessageBoxRecordsFree();

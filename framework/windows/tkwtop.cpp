@@ -2,6 +2,8 @@
 // blocks a top-level window.
 #include "framework/windows/tkwtop.h"
 
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwindow.h"
@@ -84,4 +86,10 @@ bool TKStateCountIsSet(TKcWindow* window, int counter)
     TKFrameLink* frame = TKFrameLinkOf(TKGetTopLevelWindow(window));
     TKViewState* state = frame ? frame->ViewState() : nullptr;
     return state && state->ModeCounted(counter);
+}
+
+bool TKIsModalState(TKcWindow* frame)
+{
+    TKcAppl* app = TKGetApp();
+    return frame && app && app->frameMgr && (app->frameMgr->state & kTKFrameModal);
 }

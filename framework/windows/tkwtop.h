@@ -74,5 +74,7 @@ TKcWindow* TKObjectActiveChild(TKcObject* object);
 TKcWindow* TKGetActiveChild();
 // 1 when another active frame is not ready or the application is modal, else the busy flag.
 uint32_t TKTopLevelBlocked(TKcWindow* topLevel);
+// Whether the frame is in a modal state: the application's frame manager runs one.
+bool TKIsModalState(TKcWindow* frame);
 // Whether a counter of the view-state record of the window's top-level frame is positive.
 bool TKStateCountIsSet(TKcWindow* window, int counter);

@@ -8,9 +8,13 @@
 // "@codepages N" writes block 1 in the extended layout, which carries the module's code-page set.
 // "@bitmap ID FILE" adds the bitmap file (beside the text file) as bitmap resource ID: its
 // device-independent bitmap without the file header.
-// Files whose names end in ".dialogs" hold dialog templates instead (dlgcompile.cpp).
+// Files whose names end in ".dialogs" hold dialog templates instead (dlgcompile.cpp), files
+// whose names end in ".menus" a tool's menu bar (menucompile.cpp, read after every other
+// file, so that its texts may be named). A strings file given as "+FILE" lends its names to
+// the menus and adds no string to the module.
 #include "platform/win32/w32resourcepack.h"
 #include "resources/en/dlgcompile.h"
+#include "resources/en/menucompile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -35,6 +39,7 @@ struct NamedId {
 struct Module {
     std::map<uint16_t, std::map<uint8_t, std::string>> blocks;  // block -> string number -> text
     std::map<std::string, NamedId> names;
+    std::map<std::string, uint32_t> lent;  // the names of "+" files
     bool extended = false;
     uint16_t codePages = 0;
     std::vector<W32ResourceBlob> bitmaps;
@@ -119,7 +124,7 @@ bool Unescape(const std::string& in, std::string& out)
     return true;
 }
 
-bool ReadFile(const char* path, Module& module)
+bool ReadFile(const char* path, Module& module, bool emit)
 {
     std::ifstream in(path);
     if (!in) return Fail(path, "cannot be read");
@@ -130,6 +135,7 @@ bool ReadFile(const char* path, Module& module)
         if (line.empty() || line[0] == '#') continue;
         size_t pos = 0;
         uint32_t value;
+        if (!emit && line[0] == '@') continue;
         if (line.rfind("@codepages", 0) == 0) {
             pos = 10;
             while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
@@ -156,6 +162,10 @@ bool ReadFile(const char* path, Module& module)
         std::string text;
         if (!Unescape(line.substr(pos), text)) return Fail(where, "unknown escape");
         if (text.find('\0') != std::string::npos) return Fail(where, "zero byte in text");
+        if (!emit) {
+            if (!name.empty()) module.lent[name] = value;
+            continue;
+        }
         if (!name.empty() && !module.names.emplace(name, NamedId{value, text}).second)
             return Fail(where, "the name is already given to another string");
         if ((value & 0xC000) == 0xC000) value &= 0x3FFF7FFF;
@@ -235,11 +245,28 @@ int main(int argc, char** argv)
     }
     Module module;
     std::vector<W32ResourceBlob> blobs;
+    std::vector<const char*> menus;
+    auto endsWith = [](const std::string& file, const char* suffix) {
+        size_t n = std::char_traits<char>::length(suffix);
+        return file.size() > n && file.compare(file.size() - n, n, suffix) == 0;
+    };
     for (int i = 3; i < argc; ++i) {
         std::string file = argv[i];
-        bool dialogs = file.size() > 8 && file.compare(file.size() - 8, 8, ".dialogs") == 0;
-        if (!(dialogs ? ReadDialogFile(argv[i], blobs) : ReadFile(argv[i], module))) return 1;
+        bool ok = true;
+        if (endsWith(file, ".menus"))
+            menus.push_back(argv[i]);
+        else if (endsWith(file, ".dialogs"))
+            ok = ReadDialogFile(argv[i], blobs);
+        else if (file[0] == '+')
+            ok = ReadFile(argv[i] + 1, module, false);
+        else
+            ok = ReadFile(argv[i], module, true);
+        if (!ok) return 1;
     }
+    std::map<std::string, uint32_t> names = module.lent;
+    for (auto& [name, named] : module.names) names[name] = named.id;
+    for (const char* file : menus)
+        if (!ReadMenuFile(file, names, blobs)) return 1;
     if (module.extended) module.blocks[1];
     for (auto& [number, strings] : module.blocks) {
         W32ResourceBlob blob{kStringBlockType, number, {}};

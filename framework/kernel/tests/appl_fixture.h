@@ -28,6 +28,22 @@ public:
         if (onCommand) onCommand(id, args, count);
     }
     TKClassId AggregateClassFor(TKClassId, TKClassId) override { return 0; }
+    uint32_t CallAppCommand(uint32_t a, uint32_t, uint32_t) override
+    {
+        commands.push_back(a);
+        return 0;
+    }
+    void SetCommandValue(TKcObject*, TKcObject*, uint32_t id, uint32_t value, bool toggle) override
+    {
+        values.push_back({id, value, toggle});
+    }
+    struct CommandValue {
+        uint32_t id;
+        uint32_t value;
+        bool toggle;
+        bool operator==(const CommandValue&) const = default;
+    };
+    std::vector<CommandValue> values;
 
     std::vector<uint32_t> commands;
     CommandFn onCommand;

@@ -63,7 +63,7 @@ uint32_t SetPointerMode(uint32_t mode)
     return old;
 }
 
-const TKToolServices kServices{SetPointerMode, nullptr, nullptr};
+const TKToolServices kServices{SetPointerMode, nullptr};
 
 char* Text(const char* s) { return const_cast<char*>(s); }
 

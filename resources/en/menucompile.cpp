@@ -1,0 +1,246 @@
+// Compiling a tool's menu bar from its text form into resource 305 (the items, each a command
+// id and its template) and resource 306 (the template data: the shortcut table, the entry
+// tables of the popups and the actions). Lines:
+//   @menus ID SLOTS      the resource id (the tool's group number + 1) and the item-slot count
+//   item ID WORDS...     one item; ID is its command id
+// WORDS, in the order the template gets them:
+//   text=S help=S        the item's text and help text: string ids, or names of the .strings files
+//   entries=ID,ID,-,...  the entries of the popup the item opens; - is a separator
+//   call=CMD[:N...]      the action: the command with the integers N
+//   deliver=CMD          the action: the command delivered to the window with the focus
+//   command=ID           the id the item is enabled and disabled under
+//   key=[Ctrl+][Shift+][Alt+]KEY   its shortcut (KEY: a letter, a digit, F1..F12, Del, Ins)
+//   grayed checked hidden
+// Numbers are decimal or 0x hexadecimal; lines starting with # are comments.
+#include "resources/en/menucompile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr uint32_t kItemsType = 305;
+constexpr uint32_t kTemplatesType = 306;
+constexpr uint8_t kEnd = 0x96;
+constexpr uint8_t kShortcuts = 0x97;
+constexpr size_t kShortcutTableBytes = 4 + 255 * 8;
+
+bool Fail(const std::string& where, const char* what)
+{
+    std::fprintf(stderr, "vyn_strc: %s: %s\n", where.c_str(), what);
+    return false;
+}
+
+bool Number(const std::string& text, uint32_t& value)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long v = std::strtoul(text.c_str(), &end, 0);
+    if (*end || errno || v > 0xFFFFFFFFul) return false;
+    value = uint32_t(v);
+    return true;
+}
+
+void Put32(std::vector<uint8_t>& b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+void Put16(std::vector<uint8_t>& b, uint32_t v)
+{
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+
+// The accelerator code of a key: 0x1800 plain, 0x1B00 Alt, 0x1C00 Shift, 0x1D00 Ctrl,
+// 0x1E00 Ctrl+Shift, plus the virtual key.
+bool KeyCode(const std::string& spec, uint32_t& code)
+{
+    bool ctrl = false, shift = false, alt = false;
+    std::string rest = spec;
+    for (;;) {
+        if (rest.rfind("Ctrl+", 0) == 0) {
+            ctrl = true;
+            rest = rest.substr(5);
+        } else if (rest.rfind("Shift+", 0) == 0) {
+            shift = true;
+            rest = rest.substr(6);
+        } else if (rest.rfind("Alt+", 0) == 0) {
+            alt = true;
+            rest = rest.substr(4);
+        } else {
+            break;
+        }
+    }
+    uint32_t vk = 0;
+    if (rest.size() == 1 && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= '0' && rest[0] <= '9')))
+        vk = uint8_t(rest[0]);
+    else if (rest == "Del")
+        vk = 0x2E;
+    else if (rest == "Ins")
+        vk = 0x2D;
+    else if (rest.size() >= 2 && rest[0] == 'F' && Number(rest.substr(1), vk) && vk >= 1 && vk <= 12)
+        vk = 0x70 + vk - 1;
+    else
+        return false;
+    uint32_t base;
+    if (alt && (ctrl || shift)) return false;
+    if (alt)
+        base = 0x1B00;
+    else if (ctrl && shift)
+        base = 0x1E00;
+    else if (ctrl)
+        base = 0x1D00;
+    else if (shift)
+        base = 0x1C00;
+    else
+        base = 0x1800;
+    code = base + vk;
+    return true;
+}
+
+bool StringId(const std::string& text, const std::map<std::string, uint32_t>& names, uint32_t& id)
+{
+    if (Number(text, id)) return true;
+    auto found = names.find(text);
+    if (found == names.end()) return false;
+    id = found->second;
+    return true;
+}
+
+struct Menus {
+    uint32_t id = 0;
+    uint32_t slots = 0;
+    uint32_t count = 0;
+    std::vector<uint8_t> items;
+    std::vector<uint8_t> data = std::vector<uint8_t>(kShortcutTableBytes, 0);  // the shortcut table first
+    std::vector<std::pair<uint32_t, uint32_t>> keys;  // command id, key code
+};
+
+// One word of an item line, appended to the template.
+bool Word(const std::string& where, const std::string& word, uint32_t command,
+          const std::map<std::string, uint32_t>& names, Menus& m, std::vector<uint8_t>& t)
+{
+    size_t eq = word.find('=');
+    std::string key = word.substr(0, eq);
+    std::string value = eq == std::string::npos ? std::string() : word.substr(eq + 1);
+    uint32_t v = 0;
+    if (key == "text" || key == "help") {
+        if (!StringId(value, names, v)) return Fail(where, "unknown text");
+        t.push_back(key == "text" ? 'd' : 'e');
+        Put32(t, v);
+    } else if (key == "entries") {
+        std::vector<uint32_t> ids;
+        std::stringstream list(value);
+        std::string part;
+        uint32_t offset = uint32_t(m.data.size());
+        uint32_t n = 0;
+        while (std::getline(list, part, ',')) {
+            bool separator = part == "-";
+            if (!separator && !Number(part, v)) return Fail(where, "an entry is a command id or -");
+            Put32(m.data, separator ? 0 : v);
+            Put32(m.data, separator ? 1 : 0);
+            ++n;
+        }
+        if (n == 0 || n > 255) return Fail(where, "a popup has 1 to 255 entries");
+        t.push_back('m');
+        t.push_back(uint8_t(n));
+        Put32(t, offset);
+    } else if (key == "call" || key == "deliver") {
+        std::stringstream list(value);
+        std::string part;
+        std::vector<uint32_t> values;
+        while (std::getline(list, part, ':')) {
+            if (!Number(part, v)) return Fail(where, "a command and integers");
+            values.push_back(v);
+        }
+        if (values.empty() || (key == "deliver" && values.size() != 1) || values.size() > 256)
+            return Fail(where, "a command and integers");
+        uint32_t offset = uint32_t(m.data.size());
+        m.data.push_back(key == "call" ? 'F' : 'P');
+        Put32(m.data, values[0]);
+        m.data.push_back(uint8_t(values.size() - 1));
+        for (size_t i = 1; i < values.size(); ++i) Put32(m.data, values[i]);
+        m.data.push_back(kEnd);
+        t.push_back('n');
+        Put32(t, offset);
+    } else if (key == "command") {
+        if (!Number(value, v)) return Fail(where, "command= needs an id");
+        t.push_back('r');
+        Put32(t, v);
+    } else if (key == "key") {
+        if (!KeyCode(value, v)) return Fail(where, "unknown key");
+        if (m.keys.size() == 255) return Fail(where, "more than 255 shortcuts");
+        t.push_back('l');
+        Put32(t, v);
+        m.keys.push_back({command, v});
+    } else if (word == "grayed") {
+        t.push_back('h');
+        t.push_back(0);
+    } else if (word == "checked") {
+        t.push_back('g');
+        t.push_back(1);
+    } else if (word == "hidden") {
+        t.push_back('u');
+    } else {
+        return Fail(where, "unknown word");
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadMenuFile(const char* path, const std::map<std::string, uint32_t>& names, std::vector<W32ResourceBlob>& blobs)
+{
+    std::ifstream in(path);
+    if (!in) return Fail(path, "cannot be read");
+    Menus m;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string where = std::string(path) + ":" + std::to_string(number);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::stringstream words(line);
+        std::string head, text;
+        words >> head;
+        if (head == "@menus") {
+            std::string id, slots;
+            words >> id >> slots;
+            if (!Number(id, m.id) || !Number(slots, m.slots) || m.id == 0 || m.id > 64 || m.slots > 0xFFFF)
+                return Fail(where, "@menus ID SLOTS");
+            continue;
+        }
+        if (head != "item" || !(words >> text)) return Fail(where, "an item line or @menus");
+        uint32_t command = 0;
+        if (!Number(text, command)) return Fail(where, "an item starts with its command id");
+        std::vector<uint8_t> t;
+        while (words >> text)
+            if (!Word(where, text, command, names, m, t)) return false;
+        t.push_back(kEnd);
+        Put32(m.items, command);
+        m.items.insert(m.items.end(), t.begin(), t.end());
+        if (++m.count > 0xFFFF) return Fail(where, "too many items");
+    }
+    if (!m.id) return Fail(path, "no @menus line");
+    std::vector<uint8_t> items(7, 0);
+    Put16(items, m.count);
+    Put16(items, m.slots);
+    items.insert(items.end(), m.items.begin(), m.items.end());
+    if (!m.keys.empty()) {
+        items.push_back(kShortcuts);
+        Put32(items, 0);
+        m.data[0] = uint8_t(m.keys.size());
+        size_t at = 4;
+        for (auto [command, code] : m.keys) {
+            for (int i = 0; i < 4; ++i) m.data[at++] = uint8_t(command >> (8 * i));
+            for (int i = 0; i < 4; ++i) m.data[at++] = uint8_t(code >> (8 * i));
+        }
+    }
+    blobs.push_back({kItemsType, m.id, std::move(items)});
+    blobs.push_back({kTemplatesType, m.id, std::move(m.data)});
+    return true;
+}

@@ -1,0 +1,258 @@
+// The VARDLE tool and its class factory; the document container with its counters and name,
+// the container's view data and the frame it makes, the index of views, the package
+// managers, the dirt-bag manager and the style pool.
+#include "shell/vrdframeworktool.h"
+
+#include "shell/vrdfilename.h"
+#include "shell/vrdviewdata.h"
+
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkviewdset.h"
+#include "framework/windows/tkwindow.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kCounterStep = 16;
+constexpr uint32_t kDefaultViewName = 0x003F010A;
+constexpr uint32_t kUntitledName = 0x003F0110;
+constexpr TKClassId kIfaceVDSClose = 0x0100A800;
+constexpr TKClassId kIfaceVDSBars = 0x01008200;
+
+TKcNRoot* NamedOf(TKcObject* object)
+{
+    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
+}
+
+void LoadText(uint32_t id, char* buffer, size_t size)
+{
+    if (!size) return;
+    buffer[0] = 0;
+    uint16_t length = 0;
+    if (const char* text = TKLoadString(id, &length)) {
+        std::snprintf(buffer, size, "%s", text);
+        TKResourceRelease(text);
+    }
+}
+
+}  // namespace
+
+VRDcFrameworkTool::VRDcFrameworkTool(uint32_t codeModule) : TKcTool(codeModule, kTKModeBase)
+{
+    classTag = "VTol";
+    TKConstructed(this, kTKAllocTracked);
+}
+
+void* VRDcFrameworkTool::CastTo(TKClassId id)
+{
+    if (id == kTKcSafeObjId || id == kTKcRefCountObjId || id == 0) return static_cast<TKcObject*>(this);
+    return nullptr;
+}
+
+TKcObject* VRDcFrameworkTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
+{
+    TKcNRoot* scope = NamedOf(owner);
+    switch (classId) {
+    case kVRDcCNVardleId:
+        return new (kTKAllocTracked, kTKGeneralPool) VRDcCNVardle(scope, 0);
+    case kVRDcCNCollectionId:
+        return new (TKAllocType(mode), kTKGeneralPool) TKcViewDSet(scope, mode);
+    case kVRDcCNViewIDXId:
+        return new (kTKAllocTracked, kTKGeneralPool) VRDcCNViewIDX(scope, mode);
+    case kVRDcCNDefaultPackMgrId:
+    case kVRDcCNExtractPackMgrId:
+        return new (kTKAllocTracked, kTKGeneralPool) VRDcCNPackMgr(classId, scope, 0);
+    case kVRDcDirtBagManagerId:
+        return new (kTKAllocTracked, kTKGeneralPool) VRDcDirtBagManager(scope, mode);
+    case kSMcDSetId:
+        return new (kTKAllocTracked, kTKGeneralPool) SMcDSet(scope, mode);
+    case kVRDcCNVDSId:
+        return new (kTKAllocTracked, kTKGeneralPool) VRDcCNVDS(scope, mode);
+    default:
+        return nullptr;
+    }
+}
+
+TKcTool* VARDLEToolCt(uint32_t module)
+{
+    return new (kTKAllocTracked, kTKGeneralPool) VRDcFrameworkTool(module);
+}
+
+// --- The document container ---
+
+VRDcCNVardle::VRDcCNVardle(TKcNRoot* owningScope, uint16_t mode) : TKcCONTAINER(owningScope, mode | kTKModeBase)
+{
+    classTag = "CNVd";
+    if (TKcAppl* app = TKGetApp()) app->PostNotice(kVRDNoticeNewObject, reinterpret_cast<uintptr_t>(this));
+    TKConstructed(this, mode);
+}
+
+VRDcCNVardle::~VRDcCNVardle()
+{
+    TKObjRemoveChildren(this, 0);
+    TKMemFree(counters);
+    TKMemFree(substituteName);
+    VRDFileNameDtor(fileName, 1);
+}
+
+void* VRDcCNVardle::CastTo(TKClassId id)
+{
+    if (id == kVRDcCNVardleId) return static_cast<TKcObject*>(this);
+    return TKcCONTAINER::CastTo(id);
+}
+
+void VRDcCNVardle::GetName(char* buffer, size_t size)
+{
+    if (!size) return;
+    if (substituteName)
+        std::snprintf(buffer, size, "%s", substituteName);
+    else if (fileName)
+        std::snprintf(buffer, size, "%s", fileName->Text());
+    else
+        LoadText(kUntitledName, buffer, size);
+}
+
+TKClassId VRDcCNVardle::GetViewDataClass(TKcObject*) { return kVRDcCNVDSId; }
+
+void VRDcCNVardle::DeleteChild(TKcObject* child, uint16_t mode) { TKObjectDelete(this, child, mode); }
+
+uint32_t VRDcCNVardle::NextNumber(uint32_t key, uint32_t start)
+{
+    for (uint16_t i = 0; i < counterCount; ++i)
+        if (counters[i].key == key) return counters[i].next++;
+    if (counterCount % kCounterStep == 0)
+        counters = static_cast<Counter*>(
+            TKMemRealloc(counters, uint32_t((counterCount + kCounterStep) * sizeof(Counter)), 0, 0));
+    counters[counterCount++] = {key, start + 1};
+    return start;
+}
+
+// --- The container's view data ---
+
+VRDcCNVDS::VRDcCNVDS(TKcNRoot* owningModel, uint16_t mode) : TKcViewData(owningModel, mode | kTKModeBase)
+{
+    classTag = "CNVS";
+    TKConstructed(this, mode);
+}
+
+VRDcCNVDS::~VRDcCNVDS()
+{
+    TKMemFree(title);
+    TKPtrHolderDtor(&holder, 0);
+}
+
+void* VRDcCNVDS::CastTo(TKClassId id)
+{
+    if (id == kVRDcCNVDSId) return static_cast<TKcObject*>(this);
+    if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
+    return TKcViewData::CastTo(id);
+}
+
+void* VRDcCNVDS::QueryIface(TKClassId id)
+{
+    if (id == kIfaceVDSClose || id == kIfaceVDSBars || id == kTKIfaceViewWindow)
+        return owner ? owner->QueryIface(id) : nullptr;
+    if (void* answer = CastTo(id)) return answer;
+    return owner ? owner->QueryIface(id) : nullptr;
+}
+
+void VRDcCNVDS::GetName(char* buffer, size_t size)
+{
+    if (!size) return;
+    if (title) {
+        std::snprintf(buffer, size, "%s", title);
+        return;
+    }
+    char format[64];
+    LoadText(kDefaultViewName, format, sizeof format);
+    std::snprintf(buffer, size, "%s%u", format, unsigned(number));
+}
+
+TKcObject* VRDcCNVDS::CreateView(TKcObject*)
+{
+    if (frame) return frame;
+    auto* app = static_cast<TKcAppViewData*>(static_cast<TKcObject*>(holder.object));
+    if (!app) return nullptr;
+    char text[kTKNameBytes] = {};
+    GetName(text, sizeof text);
+    TKcObject* made = app->CreateFrame(this, rect[0], rect[1], rect[2], rect[3], text);
+    frame = made ? static_cast<TKcWindow*>(made->CastTo(kTKcWindowId)) : nullptr;
+    return frame;
+}
+
+// --- The index of views and the package managers ---
+
+VRDcCNViewIDX::VRDcCNViewIDX(TKcNRoot* owningScope, uint16_t mode) : TKcNameIndexObj(owningScope, mode | kTKModeBase)
+{
+    TKConstructed(static_cast<TKcNRoot*>(this), mode);
+}
+
+void* VRDcCNViewIDX::CastTo(TKClassId id)
+{
+    if (id == kVRDcCNViewIDXId) return static_cast<TKcObject*>(static_cast<TKcNRoot*>(this));
+    return TKcNameIndexObj::CastTo(id);
+}
+
+const char* VRDcCNViewIDX::GetEntryName(int) { return nullptr; }
+
+VRDcCNPackMgr::VRDcCNPackMgr(TKClassId id, TKcNRoot* owningScope, uint16_t mode) : TKcNRoot(owningScope), classId(id)
+{
+    classTag = "CNPk";
+    TKConstructed(this, mode);
+}
+
+void* VRDcCNPackMgr::CastTo(TKClassId id)
+{
+    if (id == classId) return static_cast<TKcObject*>(this);
+    return TKcNRoot::CastTo(id);
+}
+
+// --- The dirt-bag manager ---
+
+VRDcDirtBagManager::VRDcDirtBagManager(TKcNRoot* owningScope, uint16_t mode) : TKcNRoot(owningScope)
+{
+    classTag = "DBag";
+    pool = TKPoolCreate(0, 0, "DirtBagRecords", kTKCleanupOnError);
+    records = static_cast<Records*>(TKMemAlloc(pool, sizeof(Records), kTKMemZeroFill, 0));
+    new (&records->list) TKcList;
+    TKConstructed(this, mode);
+}
+
+VRDcDirtBagManager::~VRDcDirtBagManager()
+{
+    if (records) records->list.~TKcList();
+    TKPoolDestroy(pool);
+}
+
+void VRDcDirtBagManager::Save(TKArchiveRecord* record) { TKPersistSaveHeader(this, record); }
+void VRDcDirtBagManager::Load(TKArchiveRecord* record) { TKPersistLoadHeader(this, record); }
+
+void* VRDcDirtBagManager::CastTo(TKClassId id)
+{
+    if (id == kVRDcDirtBagManagerId) return static_cast<TKcObject*>(this);
+    return TKcNRoot::CastTo(id);
+}
+
+// --- The style pool ---
+
+SMcDSet::SMcDSet(TKcNRoot* owningScope, uint16_t mode) : TKcNRoot(owningScope)
+{
+    classTag = "SMDs";
+    styles = WSMInit(0);
+    WSMSetStylePoolAttribs(styles, 1);
+    TKConstructed(this, mode);
+}
+
+SMcDSet::~SMcDSet() { WSMTerm(styles); }
+
+void* SMcDSet::CastTo(TKClassId id)
+{
+    if (id == kSMcDSetId) return static_cast<TKcObject*>(this);
+    return TKcNRoot::CastTo(id);
+}

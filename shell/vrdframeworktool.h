@@ -1,0 +1,143 @@
+// The VARDLE tool: the application-framework tool (tool id 0x01100000, classes 0x0112....)
+// whose factory makes the objects that stand for a document file: the document container,
+// its view data and the index of its views, its view data sets, the package managers, the
+// dirt-bag manager and the style pool. VARDLEToolCt makes the tool when the registry loads it.
+#pragma once
+
+#include "framework/kernel/tkcontainer.h"
+#include "framework/kernel/tknameindex.h"
+#include "framework/kernel/tktool.h"
+#include "framework/kernel/tkviewdata.h"
+#include "platform/gfx/wsm.h"
+
+#include <cstdint>
+
+class TKcAppViewData;
+class TKcWindow;
+class VRDcFileName;
+
+inline constexpr TKClassId kVRDcCNVardleId = 0x01120400;
+inline constexpr TKClassId kVRDcCNCollectionId = 0x01120600;
+inline constexpr TKClassId kVRDcCNViewIDXId = 0x01120800;
+inline constexpr TKClassId kVRDcCNDefaultPackMgrId = 0x01120C00;
+inline constexpr TKClassId kVRDcCNExtractPackMgrId = 0x01120E00;
+inline constexpr TKClassId kVRDcDirtBagManagerId = 0x01121000;
+inline constexpr TKClassId kSMcDSetId = 0x01121200;
+inline constexpr TKClassId kVRDcCNVDSId = 0x01121600;
+inline constexpr uint32_t kVRDUnplaced = 0x80000000;
+inline constexpr uint32_t kVRDNoticeNewObject = 0x06000009;
+inline constexpr uint32_t kVRDDocumentOleTag = 0x00020D0B;
+
+class VRDcFrameworkTool : public TKcTool {
+public:
+    explicit VRDcFrameworkTool(uint32_t module);
+    void* CastTo(TKClassId id) override;  // the safe and counted classes and 0 only
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;  // the class factory
+};
+
+// The document container: one workbook file and what the application keeps about it.
+class VRDcCNVardle : public TKcCONTAINER {
+public:
+    VRDcCNVardle(TKcNRoot* owner, uint16_t mode);
+    ~VRDcCNVardle() override;  // its file name, texts and counter table
+
+    void* CastTo(TKClassId id) override;
+    TKClassId GetClassId() override { return kVRDcCNVardleId; }
+    uint32_t GetOleClassTag() override { return kVRDDocumentOleTag; }
+    bool HasName() override { return true; }
+    void GetName(char* buffer, size_t size) override;  // the reference text, bare
+    TKClassId GetViewDataClass(TKcObject* object) override;  // the container's view data
+    // Removes a child view: deleted in the mode.
+    void DeleteChild(TKcObject* child, uint16_t mode) override;
+
+    // The next number of a key (added with the start value when missing), raised by one.
+    uint32_t NextNumber(uint32_t key, uint32_t start);  // VRDDocNextNumber
+
+    struct Counter {
+        uint32_t key;
+        uint32_t next;
+    };
+    Counter* counters = nullptr;  // general pool, in steps of 16 entries
+    uint16_t counterCount = 0;
+    VRDcFileName* fileName = nullptr;
+    char* substituteName = nullptr;  // shown instead of the file name (an untitled document's)
+    uint32_t flags = 1;  // bit 0: no load running
+    uint16_t textCodePage = 256;
+};
+
+// The view data of a container: the window coordinates it opens with (0x80000000 unset),
+// its view number and title, and the application view data whose window holds its frame.
+class VRDcCNVDS : public TKcViewData, public TKcLinkIface {
+public:
+    VRDcCNVDS(TKcNRoot* owner, uint16_t mode);
+    ~VRDcCNVDS() override;
+    void* CastTo(TKClassId id) override;
+    TKcObject* GetNamedObject() override { return TKcViewData::GetNamedObject(); }
+    void* QueryIface(TKClassId id) override;  // the owner's
+    TKClassId GetClassId() override { return kVRDcCNVDSId; }
+    bool HasName() override { return true; }
+    void GetName(char* buffer, size_t size) override;  // its title, else the view name of its number
+    // VRDCNVDSMakeFrame: the frame of the view in the window of the application view data
+    // that holds it, made by that view data; an existing frame is kept.
+    TKcObject* CreateView(TKcObject* parent) override;
+
+    TKPtrCell holder;  // watched: the application view data that holds the view
+    int32_t rect[4] = {int32_t(kVRDUnplaced), int32_t(kVRDUnplaced), int32_t(kVRDUnplaced),
+                       int32_t(kVRDUnplaced)};  // x, y, width, height
+    uint16_t number = 0;
+    char* title = nullptr;  // general pool, or null
+    TKcWindow* frame = nullptr;  // the frame its window is, while it has one
+};
+
+// The index of a container's views.
+class VRDcCNViewIDX : public TKcNameIndexObj {
+public:
+    VRDcCNViewIDX(TKcNRoot* owner, uint16_t mode);
+    void* CastTo(TKClassId id) override;
+    TKClassId GetClassId() override { return kVRDcCNViewIDXId; }
+    const char* GetEntryName(int which) override;  // none
+};
+
+// A package manager of a container: a named root of its class.
+class VRDcCNPackMgr : public TKcNRoot {
+public:
+    VRDcCNPackMgr(TKClassId classId, TKcNRoot* owner, uint16_t mode);
+    void* CastTo(TKClassId id) override;
+    TKClassId GetClassId() override { return classId; }
+    TKClassId classId;
+};
+
+// The dirt-bag manager of a document: its records in a list of a pool of their own.
+class VRDcDirtBagManager : public TKcNRoot {
+public:
+    VRDcDirtBagManager(TKcNRoot* owner, uint16_t mode);
+    ~VRDcDirtBagManager() override;  // the pool, and with it the list
+    void Save(TKArchiveRecord* record) override;  // the object header
+    void Load(TKArchiveRecord* record) override;
+    void* CastTo(TKClassId id) override;
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    TKClassId GetClassId() override { return kVRDcDirtBagManagerId; }
+
+    TKPoolId pool = 0;
+    struct Records {
+        uint16_t word;
+        uint32_t value;
+        TKcList list;
+        uint32_t count;
+    }* records = nullptr;
+};
+
+// The named-style pool of a document.
+class SMcDSet : public TKcNRoot {
+public:
+    SMcDSet(TKcNRoot* owner, uint16_t mode);
+    ~SMcDSet() override;  // the style manager ends
+    void* CastTo(TKClassId id) override;
+    TKClassId GetClassId() override { return kSMcDSetId; }
+    WSMHANDLE StylePool() const { return styles; }
+    WSMHANDLE styles = 0;
+};
+
+// The tool's entry (the main library exports it by name): the tool over the module.
+TKcTool* VARDLEToolCt(uint32_t module);

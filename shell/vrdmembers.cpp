@@ -1,0 +1,101 @@
+// The member table of group 0: the classes the shell's objects serve, each command with its
+// arguments and each property with its type, by class index (bits 9 to 16 of the id).
+#include "shell/vrdmembers.h"
+
+#include "framework/kernel/tkmember.h"
+
+#include <array>
+
+namespace {
+
+constexpr uint32_t kLong = TKTypeWord(1, 2);
+constexpr uint32_t kText = TKTypeWord(1, 1);
+constexpr uint32_t kBool = TKTypeWord(1, 5);
+constexpr uint32_t kReadable = kTKMemberReadable;
+
+constexpr uint32_t kOptionalBool[] = {kBool | kTKTypeOptional};
+constexpr uint32_t kTwoLongs[] = {kLong, kLong};
+const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
+const TKCommandRecord kOptionalFlag[] = {{0, 1, kOptionalBool}, {0, 0, nullptr}};
+const TKCommandRecord kPoint[] = {{0, 2, kTwoLongs}};
+
+// Class 48, 0x01006000: the application interface. The names are the commands of the
+// interface; those without a variant are not served here.
+const TKCommandEntry kApplicationCommands[] = {
+    {"EditUndo", 0, kNoArguments, 1, 0, 0},
+    {"DispatchCustomMenuCmd", 0, nullptr, 0, 0, 0},
+    {"DisplayInfoAltPanel", 0, nullptr, 0, 0, 0},
+    {"Quit", 0, kOptionalFlag, 2, 0, 0},
+    {"CloseAll", 0, nullptr, 0, 0, 0},
+    {"QEAutoStart", 0, nullptr, 0, 0, 0},
+    {"QEAutoEnd", 0, nullptr, 0, 0, 0},
+    {"QEAutoSetInc", 0, nullptr, 0, 0, 0},
+    {"ColorFromRGB", 0, nullptr, 0, 0, 0},
+    {"ToggleZoomPaneMode", 0, nullptr, 0, 0, 0},
+    {"GetMenuPosition", 0, nullptr, 0, 0, 0},
+    {"ResetMenuBar", 0, nullptr, 0, 0, 0},
+    {"NewMenu", 0, nullptr, 0, 0, 0},
+    {"NewMenuBar", 0, nullptr, 0, 0, 0},
+    {"GetKey", 0, nullptr, 0, 0, 0},
+    {"GetRangeShortCutMenu", 0, nullptr, 0, 0, 0},
+    {"DropRange", 0, nullptr, 0, 0, 0},
+    {"RangeDblClick", 0, nullptr, 0, 0, 0},
+    {"WindowCascade", 0, kNoArguments, 1, 0, 0},
+    {"WindowTile", 0, kOptionalFlag, 2, 0, 0},
+    {"WindowArrangeIcons", 0, kNoArguments, 1, 0, 0},
+};
+
+// Class 46, 0x01005C00: the window of application view data.
+const TKPropertyEntry kWindowProperties[] = {
+    {"Visible", 0, {kReadable, kBool}, 0},
+    {"Left", 0, {kReadable, kLong}, 0},
+    {"Top", 0, {kReadable, kLong}, 0},
+    {"Height", 0, {kReadable, kLong}, 0},
+    {"Width", 0, {kReadable, kLong}, 0},
+    {"Caption", 0, {kReadable | kTKMemberReadOnly, kText}, 0},
+};
+const TKCommandEntry kWindowCommands[] = {
+    {"Maximize", 0, kNoArguments, 1, 0, 0}, {"Minimize", 0, kNoArguments, 1, 0, 0},
+    {"Move", 0, kPoint, 1, 0, 0},          {"Resize", 0, kPoint, 1, 0, 0},
+    {"Restore", 0, kNoArguments, 1, 0, 0}, {"ToggleBars", 0, kNoArguments, 1, 0, 0},
+};
+
+// Class 64, 0x01008000: the bars of the window.
+const TKPropertyEntry kBarsProperties[] = {
+    {"IconBar", 0, {kReadable, kBool}, 0},     {"StatusBar", 0, {kReadable, kBool}, 0},
+    {"EditLine", 0, {kReadable, kBool}, 0},    {"EditLineState", 0, {kReadable, kBool}, 0},
+    {"TabBar", 0, {kReadable, kBool}, 0},      {"ScrollBars", 0, {kReadable, kBool}, 0},
+    {"SheetBar", 0, {kReadable, kBool}, 0},    {"Frame", 0, {kReadable, kBool}, 0},
+};
+
+// Class 84, 0x0100A800: the refresh part: whether the window is active; its close and refresh.
+const TKPropertyEntry kRefreshProperties[] = {
+    {"Active", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
+};
+const TKCommandEntry kRefreshCommands[] = {
+    {"Close", 0, kOptionalFlag, 2, 0, 0},
+    {"Refresh", 0, kNoArguments, 1, 0, 0},
+};
+
+constexpr uint16_t kClassCount = 84;
+
+const TKToolTable* Table()
+{
+    static const std::array<TKClassTable, kClassCount> classes = [] {
+        std::array<TKClassTable, kClassCount> c{};
+        c[46 - 1] = {kWindowCommands, uint16_t(std::size(kWindowCommands)), kWindowProperties,
+                     uint16_t(std::size(kWindowProperties)), nullptr, 0};
+        c[48 - 1] = {kApplicationCommands, uint16_t(std::size(kApplicationCommands)), nullptr, 0, nullptr, 0};
+        c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
+        c[84 - 1] = {kRefreshCommands, uint16_t(std::size(kRefreshCommands)), kRefreshProperties,
+                     uint16_t(std::size(kRefreshProperties)), nullptr, 0};
+        return c;
+    }();
+    static const TKToolTable tool{kClassCount, classes.data()};
+    return &tool;
+}
+
+}  // namespace
+
+void VRDRegisterMemberTables() { TKRegisterToolTable(0, Table()); }
+void VRDWithdrawMemberTables() { TKRegisterToolTable(0, nullptr); }
