@@ -80,6 +80,12 @@ bool WelcomeWanted()
 
 VRDcAppl* VRDGetApp() { return gApp; }
 
+uint32_t VRDShellText(uint32_t id, char* buffer, uint32_t size)
+{
+    if (size) buffer[0] = 0;
+    return gApp && gApp->tool ? CopyString(gApp->tool->resourceModule, id, buffer, size) : 0;
+}
+
 VRDcApplTool::VRDcApplTool(uint32_t instance, uint16_t mode) : VRDcTool(instance, kTKModeBase)
 {
     classTag = "ATol";

@@ -125,3 +125,6 @@ public:
 };
 
 VRDcAppl* VRDGetApp();  // the application object, or null
+// A text of the application tool's own strings (its resource module) into the buffer, cut to
+// size; its length, 0 when there is none.
+uint32_t VRDShellText(uint32_t id, char* buffer, uint32_t size);

@@ -3,6 +3,7 @@
 // managers, the dirt-bag manager and the style pool.
 #include "shell/vrdframeworktool.h"
 
+#include "shell/vrdappl.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdviewdata.h"
 
@@ -30,16 +31,7 @@ TKcNRoot* NamedOf(TKcObject* object)
     return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
 }
 
-void LoadText(uint32_t id, char* buffer, size_t size)
-{
-    if (!size) return;
-    buffer[0] = 0;
-    uint16_t length = 0;
-    if (const char* text = TKLoadString(id, &length)) {
-        std::snprintf(buffer, size, "%s", text);
-        TKResourceRelease(text);
-    }
-}
+void LoadText(uint32_t id, char* buffer, size_t size) { VRDShellText(id, buffer, uint32_t(size)); }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 // application tool makes.
 #include "shell/vrdviewdata.h"
 
+#include "shell/vrdappl.h"
+
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
@@ -134,16 +136,13 @@ void* TKcAppViewData::CastTo(TKClassId id)
     return TKcViewData::CastTo(id);
 }
 
-void TKcAppViewData::GetName(char* buffer, size_t size)
+void* TKcAppViewData::QueryIface(TKClassId id)
 {
-    if (!size) return;
-    buffer[0] = 0;
-    uint16_t length = 0;
-    if (const char* text = TKLoadString(NameId(), &length)) {
-        std::snprintf(buffer, size, "%s", text);
-        TKResourceRelease(text);
-    }
+    if (void* answer = CastTo(id)) return answer;
+    return owner ? owner->QueryIface(id) : nullptr;
 }
+
+void TKcAppViewData::GetName(char* buffer, size_t size) { VRDShellText(NameId(), buffer, uint32_t(size)); }
 
 uint32_t TKcAppViewData::NameId() { return kNameBase; }
 
@@ -356,10 +355,9 @@ const char* TKcAppViewDataIDX::GetEntryName(int which)
 {
     if (which < 0 || which > 2) return nullptr;
     if (!names[which]) {
-        uint16_t length = 0;
-        const char* text = TKLoadString(kIndexCaptions + uint32_t(which), &length);
-        names[which] = TKStrDupIn(kTKGeneralPool, 0, kTKCleanupKeep, text ? text : "");
-        if (text) TKResourceRelease(text);
+        char text[kTKNameBytes] = {};
+        VRDShellText(kIndexCaptions + uint32_t(which), text, sizeof text);
+        names[which] = TKStrDupIn(kTKGeneralPool, 0, kTKCleanupKeep, text);
     }
     return names[which];
 }

@@ -102,6 +102,9 @@ public:
 
     void UndoableDelete() override;  // TKAppViewDataUndoableDelete
     void* CastTo(TKClassId id) override;
+    // Its own cast, then its owner's: the application's commands (its Quit among them) reach
+    // the application through the view data of its window.
+    void* QueryIface(TKClassId id) override;
     TKcObject* GetNamedObject() override { return TKcViewData::GetNamedObject(); }
     TKClassId GetClassId() override { return kTKcAppViewDataId; }
     uint32_t GetOleClassTag() override { return kTKAppViewOleTag; }

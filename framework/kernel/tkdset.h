@@ -58,6 +58,7 @@ public:
     uintptr_t context;
     TKcNRoot* ownerContext = nullptr;
     TKcIndexHost* ownerIndexHost = nullptr;
+    uint32_t busy = 0;  // bit 0 while an enumerator walks it
 };
 
 // The member set of list data sets: the name and the child links (TKcObjNode).

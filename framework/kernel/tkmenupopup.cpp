@@ -55,6 +55,13 @@ void Grow(TKcMenuPopup* p, uint32_t position)
 
 void PassOn(TKcMenuPopup* p, uint32_t position);
 
+// A popup made from a source shares every position it has not changed, also those beyond
+// the items it copied.
+bool Shares(const TKcMenuPopup* p, uint32_t position)
+{
+    return position < p->items.size() ? p->shared.Get(position) : p->source != nullptr;
+}
+
 // Puts the value in the position as shared (taken from the source) or as the popup's own,
 // then passes the change on.
 void Put(TKcMenuPopup* p, uint32_t position, Slot value, bool shared)
@@ -74,7 +81,7 @@ void PassOn(TKcMenuPopup* p, uint32_t position)
 {
     std::vector<TKcMenuPopup*> dependants = p->dependants;
     for (TKcMenuPopup* d : dependants) {
-        if (!d->shared.Get(position)) continue;
+        if (!Shares(d, position)) continue;
         Slot value = d->second && d->source == p ? MergedSlot(p, d->second, position)
                      : d->second                 ? MergedSlot(d->source, p, position)
                                                  : SlotOf(p, position);
@@ -99,7 +106,7 @@ void Leave(TKcMenuPopup* source, TKcMenuPopup* dependant)
 // Takes the source's value again at a position where the mark equals the popup's shared mark.
 void Resync(TKcMenuPopup* p, uint32_t position, bool mark)
 {
-    if (!p->source || p->shared.Get(position) != mark) return;
+    if (!p->source || Shares(p, position) != mark) return;
     Slot value = p->second ? MergedSlot(p->source, p->second, position) : SlotOf(p->source, position);
     Grow(p, position);
     if (value.item) value.item->AddRef(0);

@@ -30,13 +30,18 @@ const uint8_t* Bytes(uint32_t module, uint16_t type, uint16_t id, uint32_t handl
 class Cursor {
 public:
     Cursor(const uint8_t* data, uint32_t size) : at_(data), end_(data + size) {}
-    uint32_t Word(size_t bytes)
+    uint32_t Word(size_t bytes)  // 1, 2 or 4 bytes
     {
         if (size_t(end_ - at_) < bytes) TKThrow(kTKErrReadFailed);
         uint32_t v = 0;
         std::memcpy(&v, at_, bytes);
         at_ += bytes;
         return v;
+    }
+    void Skip(size_t bytes)
+    {
+        if (size_t(end_ - at_) < bytes) TKThrow(kTKErrReadFailed);
+        at_ += bytes;
     }
     const uint8_t*& At() { return at_; }
     const uint8_t* End() const { return end_; }
@@ -53,7 +58,7 @@ void LoadShortcuts(TKcMenuBar* bar, uint32_t offset)
     if (offset > bar->templateSize) TKThrow(kTKErrReadFailed);
     Cursor table(bar->templateData + offset, bar->templateSize - offset);
     uint32_t n = table.Word(1);
-    table.Word(3);
+    table.Skip(3);
     TKUndoSavepoint();
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t command = table.Word(4);
@@ -74,7 +79,7 @@ TKcMenuBar* TKMenuBarFromResources(TKcMenuBar* parent, uint32_t toolId, uint32_t
     const uint8_t* data = Bytes(module, kItemsType, id, items, &size);
     if (!data || size < kItemsHeader) TKThrow(kTKErrReadFailed);
     Cursor in(data, size);
-    in.Word(7);
+    in.Skip(7);
     uint32_t count = in.Word(2);
     uint32_t slots = in.Word(2);
     auto* bar = new (kTKAllocOnError, kTKGeneralPool) TKcMenuBar(parent, slots, toolId, 0);

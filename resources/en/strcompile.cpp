@@ -10,8 +10,7 @@
 // device-independent bitmap without the file header.
 // Files whose names end in ".dialogs" hold dialog templates instead (dlgcompile.cpp), files
 // whose names end in ".menus" a tool's menu bar (menucompile.cpp, read after every other
-// file, so that its texts may be named). A strings file given as "+FILE" lends its names to
-// the menus and adds no string to the module.
+// file, so that it may name the texts of the module's strings files).
 #include "platform/win32/w32resourcepack.h"
 #include "resources/en/dlgcompile.h"
 #include "resources/en/menucompile.h"
@@ -39,7 +38,6 @@ struct NamedId {
 struct Module {
     std::map<uint16_t, std::map<uint8_t, std::string>> blocks;  // block -> string number -> text
     std::map<std::string, NamedId> names;
-    std::map<std::string, uint32_t> lent;  // the names of "+" files
     bool extended = false;
     uint16_t codePages = 0;
     std::vector<W32ResourceBlob> bitmaps;
@@ -124,7 +122,7 @@ bool Unescape(const std::string& in, std::string& out)
     return true;
 }
 
-bool ReadFile(const char* path, Module& module, bool emit)
+bool ReadFile(const char* path, Module& module)
 {
     std::ifstream in(path);
     if (!in) return Fail(path, "cannot be read");
@@ -135,7 +133,6 @@ bool ReadFile(const char* path, Module& module, bool emit)
         if (line.empty() || line[0] == '#') continue;
         size_t pos = 0;
         uint32_t value;
-        if (!emit && line[0] == '@') continue;
         if (line.rfind("@codepages", 0) == 0) {
             pos = 10;
             while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
@@ -162,10 +159,6 @@ bool ReadFile(const char* path, Module& module, bool emit)
         std::string text;
         if (!Unescape(line.substr(pos), text)) return Fail(where, "unknown escape");
         if (text.find('\0') != std::string::npos) return Fail(where, "zero byte in text");
-        if (!emit) {
-            if (!name.empty()) module.lent[name] = value;
-            continue;
-        }
         if (!name.empty() && !module.names.emplace(name, NamedId{value, text}).second)
             return Fail(where, "the name is already given to another string");
         if ((value & 0xC000) == 0xC000) value &= 0x3FFF7FFF;
@@ -257,13 +250,11 @@ int main(int argc, char** argv)
             menus.push_back(argv[i]);
         else if (endsWith(file, ".dialogs"))
             ok = ReadDialogFile(argv[i], blobs);
-        else if (file[0] == '+')
-            ok = ReadFile(argv[i] + 1, module, false);
         else
-            ok = ReadFile(argv[i], module, true);
+            ok = ReadFile(argv[i], module);
         if (!ok) return 1;
     }
-    std::map<std::string, uint32_t> names = module.lent;
+    std::map<std::string, uint32_t> names;
     for (auto& [name, named] : module.names) names[name] = named.id;
     for (const char* file : menus)
         if (!ReadMenuFile(file, names, blobs)) return 1;

@@ -1,6 +1,7 @@
 // The tool registry: the built-in table, ids, flags, the cache and missing lists.
 #include "shell/vrdconfig.h"
 #include "shell/vrdtoolreg.h"
+#include "main_module.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -24,17 +25,6 @@
 
 namespace {
 
-class CorvexTool : public TKcTool {
-public:
-    explicit CorvexTool(uint32_t module) : TKcTool(module, 0) {}
-    TKcObject* CreateObject(TKClassId, TKcObject*, TKcObject*, uint16_t) override { return nullptr; }
-};
-
-TKcTool* CorvexToolCt(uint32_t module) { return new (kTKAllocTracked, kTKGeneralPool) CorvexTool(module); }
-
-const W32ModuleEntry kMainEntries[] = {{"CORVEXToolCt", 0, reinterpret_cast<FARPROC>(CorvexToolCt)}};
-const uint32_t kMain = W32RegisterModule("MAINVYNW.DLL", kMainEntries, std::size(kMainEntries));
-const uint32_t kCorvexTexts = W32RegisterModule("CXEN.DLL", nullptr, 0);
 
 uint32_t AnswerNothing(uint32_t, const char*, const char*, const char*, const char*, const char*, char*,
                        uint32_t)
@@ -103,8 +93,8 @@ TEST_F(ToolRegistryTest, BuiltinTableGivesFortyEightToolsAndPreloadsCorvexOnly)
         EXPECT_EQ(tools.tools[i].tool != nullptr, std::strcmp(tools.tools[i].name, "CORVEX") == 0)
             << tools.tools[i].name;
     const TKToolEntry* corvex = Tool("CORVEX");
-    EXPECT_EQ(corvex->tool->module, kMain);
-    EXPECT_EQ(corvex->tool->resourceModule, kCorvexTexts);
+    EXPECT_EQ(corvex->tool->module, TestMainModule());
+    EXPECT_EQ(corvex->tool->resourceModule, TestCorvexTexts());
     EXPECT_EQ(corvex->flags, kTKToolIdGiven | kTKToolPreload);
 }
 

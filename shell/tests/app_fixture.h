@@ -1,0 +1,75 @@
+// What the tests of the shell's windows share: the application started as bootstrap starts it
+// (language, the application tool and object, the services, the core with the window layer,
+// the application's initialisation) on the headless display with the fixed-metric text, the
+// framework tool reachable by its entry in the main library (main_module.h), and the way back.
+#pragma once
+
+#include "shell/vrdappl.h"
+#include "shell/vrdbootstrap.h"
+#include "shell/vrdframeworktool.h"
+#include "shell/vrdlanguage.h"
+#include "shell/vrdlayer.h"
+#include "shell/vrdtasks.h"
+#include "main_module.h"
+#include "shell_fixture.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tksched.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwappview.h"
+
+#include "platform/display/display.h"
+#include "platform/win32/w32module.h"
+#include "platform/win32/w32text.h"
+
+class AppTest : public ShellFolders {
+protected:
+    void SetUp() override
+    {
+        ShellFolders::SetUp();
+        DisplayStartKind(DisplayKind::Headless);
+        W32SetTextBackend(W32TextBackend::FixedMetric);
+        ASSERT_NE(TestMainModule(), 0u);
+    }
+    void TearDown() override
+    {
+        if (app) Stop();
+        W32SetTextBackend(W32TextBackend::Pango);
+        DisplayStop();
+        ShellFolders::TearDown();
+    }
+    // The application up to its main loop, as bootstrap brings it there.
+    void Start(const char* commandLine = "")
+    {
+        TKMMInit();
+        TKUndoCreate();
+        ASSERT_EQ(TKInitLanguage(commandLine), 0u);
+        tool = new (kTKAllocTracked, kTKGeneralPool) VRDcApplTool(0, 0);
+        app = static_cast<VRDcAppl*>(tool->CreateObject(kVRDApplId, nullptr, nullptr, kTKAllocUnmanaged));
+        VRDRegisterServices();
+        TKCoreStartup();
+        app->Init(reinterpret_cast<uintptr_t>(commandLine));
+    }
+    void Stop()
+    {
+        app->Terminate();
+        delete app;
+        app = nullptr;
+        delete tool;
+        tool = nullptr;
+        TKCoreShutdown();
+        VRDWithdrawServices();
+        TKUndoTerminate();
+        TKFinalTermination();
+    }
+    // Runs the scheduler's ready tasks once, without waiting for messages.
+    void RunTasks() { TKSchedulerDispatch(app->scheduler, 1, 0); }
+
+    TKcAppMDIView* MainFrame() { return dynamic_cast<TKcAppMDIView*>(app->mainFrame); }
+
+    VRDcApplTool* tool = nullptr;
+    VRDcAppl* app = nullptr;
+};

@@ -1,0 +1,189 @@
+// The main frame as the application opens it: a headless MDI window with the desktop's menu
+// bar (each item's text, state and shortcut as the menu resources and the desktop's initial
+// state give them), items that run their commands when chosen, menu commands swallowed while
+// the frame manager is modal, and closing the frame that quits the application.
+#include "app_fixture.h"
+
+#include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tklink.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/windows/tkwmenu.h"
+#include "platform/win32/w32menu.h"
+#include "platform/win32/w32message.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a menu id stands for in the desktop's bar.
+enum class State { Shown, Grayed, Hidden };
+
+struct MenuCase {
+    uint32_t id;
+    const char* text;
+    State state;
+    uint32_t key;  // its accelerator code, 0 for none
+};
+
+const MenuCase kMenus[] = {
+    {0x8003, "&File", State::Shown, 0},
+    {0x8020, "&New\tCtrl+N", State::Grayed, 0x1D4E},
+    {0x8021, "&Open...\tCtrl+O", State::Grayed, 0x1D4F},
+    {0x8040, "&Close", State::Grayed, 0},
+    {0x800D, "&Save\tCtrl+S", State::Grayed, 0x1D53},
+    {0x800E, "Save &As...", State::Grayed, 0},
+    {0x800F, "&Print...\tCtrl+P", State::Grayed, 0x1D50},
+    {0x805C, "E&xit\tAlt+F4", State::Shown, 0x1B73},
+    {0x8004, "&Edit", State::Shown, 0},
+    {0x8079, "&Undo\tCtrl+Z", State::Shown, 0x1D5A},
+    {0x8041, "Cu&t\tCtrl+X", State::Grayed, 0x1D58},
+    {0x8042, "&Copy\tCtrl+C", State::Grayed, 0x1D43},
+    {0x8044, "&Paste\tCtrl+V", State::Grayed, 0x1D56},
+    {0x804D, "&Window", State::Hidden, 0},
+    {0x8030, "&Cascade", State::Shown, 0},
+    {0x8006, "&Help", State::Shown, 0},
+    {0x8034, "&About Vyn", State::Grayed, 0},
+};
+
+State StateOf(const TKcItem* item)
+{
+    if (item->itemFlags & kTKItemNotShown) return State::Hidden;
+    if (item->itemFlags & kTKItemUnavailable) return State::Grayed;
+    return State::Shown;
+}
+
+std::string TextOf(TKcItem* item)
+{
+    char text[128] = {};
+    TKItemGetText(item, text, sizeof text);
+    return text;
+}
+
+// Hears the commands that the application runs.
+class CommandListener : public TKcListenIface {
+public:
+    TKcObject* GetNamedObject() override { return nullptr; }
+    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
+    {
+        heard.push_back(code);
+        return 0;
+    }
+    std::vector<uint32_t> heard;
+};
+
+class MainFrameTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Start();
+    }
+    TKcMenuBar* Bar() { return MainFrame()->menuPart.bar; }
+    // The quit was asked for: the "Quit" task is ready, or has run already.
+    bool QuitAsked()
+    {
+        return (app->quitTask->state & kTKTaskReady) || (app->flags & kTKApplShuttingDown);
+    }
+    // A menu's WM_COMMAND to the main frame, as the native menu sends it.
+    void Choose(uint32_t id) { SendMessageA(MainFrame()->nativeWindow, WM_COMMAND, WPARAM(id & 0xFFFF), 0); }
+};
+
+TEST_F(MainFrameTest, TheMainFrameOpensWithTheDesktopsMenuBar)
+{
+    TKcAppMDIView* frame = MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->nativeWindow, HWND(0));
+    EXPECT_TRUE(IsWindowVisible(frame->nativeWindow));
+    ASSERT_NE(Bar(), nullptr);
+    for (const MenuCase& c : kMenus) {
+        TKcItem* item = TKMenuGetItem(Bar(), c.id);
+        ASSERT_NE(item, nullptr) << std::hex << c.id;
+        EXPECT_EQ(TextOf(item), c.text) << std::hex << c.id;
+        EXPECT_EQ(StateOf(item), c.state) << std::hex << c.id;
+        EXPECT_EQ(item->shortcut, c.key) << std::hex << c.id;
+        if (c.key) {
+            EXPECT_EQ(TKMenuShortcutCommand(Bar(), c.key), c.id) << std::hex << c.id;
+        }
+    }
+    // The native bar of the frame: the popups that show, the hidden Window menu left out.
+    HMENU native = GetMenu(frame->nativeWindow);
+    ASSERT_NE(native, HMENU(0));
+    std::vector<std::string> tops;
+    for (INT i = 0; i < GetMenuItemCount(native); ++i) {
+        char text[64] = {};
+        GetMenuStringA(native, UINT(i), text, sizeof text, MF_BYPOSITION);
+        tops.push_back(text);
+    }
+    EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&Edit", "&Help"}));
+    HMENU file = GetSubMenu(native, 0);
+    EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);  // Close
+    EXPECT_EQ(GetMenuState(file, GetMenuItemCount(file) - 1, MF_BYPOSITION) & MF_GRAYED, 0u);  // Exit
+    // The application's own bar stays as the resources built it.
+    EXPECT_EQ(StateOf(TKMenuGetItem(TKAppMenuBar(), 0x8040)), State::Shown);
+}
+
+TEST_F(MainFrameTest, ChoosingAnItemRunsItsCommand)
+{
+    CommandListener listener;
+    app->AddLink(&listener, 0, 0);
+    Choose(0x8030);  // Cascade
+    RunTasks();
+    EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), kVRDCmdWindowCascade), listener.heard.end());
+    listener.heard.clear();
+    Choose(0x805C);  // Exit
+    RunTasks();
+    EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), kVRDCmdQuit), listener.heard.end());
+    EXPECT_TRUE(QuitAsked());
+    app->RemoveLinksTo(&listener, kTKAnyCode, 0);
+}
+
+TEST_F(MainFrameTest, AMenuCommandWhileTheFrameManagerIsModalIsSwallowed)
+{
+    CommandListener listener;
+    app->AddLink(&listener, 0, 0);
+    ASSERT_EQ(TKFrameMgrBeginModal(app->frameMgr, app, 0, 0), 1u);
+    Choose(0x805C);
+    RunTasks();
+    EXPECT_TRUE(listener.heard.empty());
+    EXPECT_FALSE(QuitAsked());
+    TKFrameMgrEndModal(app->frameMgr, 0);
+    Choose(0x805C);
+    RunTasks();
+    EXPECT_TRUE(QuitAsked());
+    app->RemoveLinksTo(&listener, kTKAnyCode, 0);
+}
+
+TEST_F(MainFrameTest, ClosingTheMainFrameQuits)
+{
+    SendMessageA(MainFrame()->nativeWindow, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(QuitAsked());
+}
+
+TEST_F(MainFrameTest, TheMainFramesViewDataAnswersForItsWindow)
+{
+    TKcAppViewData* view = app->mainView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetClassId(), kTKcAppMDIViewDataId);
+    EXPECT_EQ(TKGetAppViewData(MainFrame()), view);
+    char name[64] = {};
+    view->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Desktop Window");
+    // Part C: the window's height, width and caption for scripts.
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKInvokeById(view, 0, 0x01005C03, &value, 0);
+    EXPECT_EQ(int32_t(value.payload), MainFrame()->height);
+    TKInvokeById(view, 0, 0x01005C04, &value, 0);
+    EXPECT_EQ(int32_t(value.payload), MainFrame()->width);
+    TKValueClear(&value);
+    TKInvokeById(view, 0, 0x01005C05, &value, 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(value.payload), "Tarvo Vyn");
+    TKValueClear(&value);
+    // The view data is in the application's index of view data.
+    TKcNameIndexObj* index = app->indexHost.FindIndex(kTKcAppViewDataIDXId);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(TKNameIndexCount(index), 1u);
+}
+
+}  // namespace
