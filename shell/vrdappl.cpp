@@ -283,7 +283,11 @@ void VRDcAppl::Init(uintptr_t commandLine)
         new (kTKAllocTracked, kTKGeneralPool) VRDcWelcomeTask(this, 0);
         opened = welcome = true;
     }
-    if (!welcome && mainFrame) mainFrame->Show(1);
+    if (!welcome && mainFrame) {
+        // Shown as the last run left it: maximised when it ended so.
+        mainFrame->Show(1);
+        if (prefs->maximised && mainFrame->nativeWindow) ShowWindow(mainFrame->nativeWindow, SW_MAXIMIZE);
+    }
     if (!opened) VRDQueueOpenDoc(this, nullptr, kVRDOpenUntitled, false, nullptr);
     numbers[0] = 262;
     numbers[1] = 277;

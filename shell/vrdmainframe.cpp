@@ -139,11 +139,12 @@ void VRDCascadePlacement(TKcWindow* frame, int32_t rect[4])
     int32_t x = 0, y = 0, moved = step;
     HWND active = ClientOf(frame) ? HWND(SendMessageA(ClientOf(frame), WM_MDIGETACTIVE, 0, 0)) : 0;
     if (active) {
+        // The active child's position: its normal rectangle, also while it is maximised.
         if (IsZoomed(active)) moved = 0;
-        RECT r{};
-        GetWindowRect(active, &r);
-        POINT at{r.left, r.top};
-        ScreenToClient(ClientOf(frame), &at);
+        WINDOWPLACEMENT p{};
+        p.length = sizeof p;
+        GetWindowPlacement(active, &p);
+        POINT at{p.rcNormalPosition.left, p.rcNormalPosition.top};
         if (client.right - (at.x + moved) > kMinWidth && client.bottom - (at.y + moved) > kMinHeight) {
             x = at.x + moved;
             y = at.y + moved;
@@ -206,14 +207,16 @@ void TKCascade(TKcWindow* frame)
     SendMessageA(client, WM_MDICASCADE, 0, 0);
     int32_t width = 0, height = 0;
     bool first = true;
-    for (TKcWindow* c = frame->firstChild; c; c = c->nextSibling) {
-        TKcFrame* child = TKAsFrame(c);
-        if (!child || !child->MdiChild() || !child->nativeWindow || IsZoomed(child->nativeWindow)) continue;
+    for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!TKAsFrame(TKWindowFromHandle(child)) || IsZoomed(child)) continue;
+        RECT r{};
+        GetWindowRect(child, &r);
         if (first) {
-            child->GetSize(&width, &height);
+            width = r.right - r.left;
+            height = r.bottom - r.top;
             first = false;
         } else {
-            child->Resize(width, height, 0);
+            SetWindowPos(child, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
 }

@@ -144,15 +144,14 @@ TKcWindow* TKcAppMDIViewData::GetFrameWindow() { return windowObject; }
 uint32_t TKcAppMDIViewData::MoveFrame(TKcWindow* window, int32_t width, int32_t height, uint32_t flags)
 {
     HWND handle = window ? window->nativeWindow : 0;
-    if (!handle) return 0;
+    // A window of its own on the screen (the main frame) is where its user put it.
+    HWND parentWindow = handle ? GetParent(handle) : 0;
+    if (!parentWindow) return 0;
     RECT old{};
     GetWindowRect(handle, &old);
-    HWND parentWindow = GetParent(handle);
     POINT corners[2] = {{old.left, old.top}, {old.right, old.bottom}};
-    if (parentWindow) {
-        ScreenToClient(parentWindow, &corners[0]);
-        ScreenToClient(parentWindow, &corners[1]);
-    }
+    ScreenToClient(parentWindow, &corners[0]);
+    ScreenToClient(parentWindow, &corners[1]);
     int32_t area[4] = {0, 0, width, height};
     TKAppViewDataInsetArea(this, area);
     if (area[0] == corners[0].x && area[1] == corners[0].y && area[2] == corners[1].x && area[3] == corners[1].y)
@@ -182,7 +181,7 @@ uint32_t TKcAppMDIViewData::MoveFrame(TKcWindow* window, int32_t width, int32_t 
         SetWindowPlacement(child, &p);
     }
     // The parent is redrawn where the window was or now is, but not both.
-    if (parentWindow) {
+    {
         RECT now{area[0], area[1], area[2], area[3]};
         RECT was{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
         HRGN both = CreateRectRgnIndirect(&was), inner = CreateRectRgnIndirect(&was);

@@ -113,6 +113,7 @@ public:
     // The application's index of view data (class 0x01021000, order 8800), made on first use.
     TKcNameIndex* GetNameIndex() override;
     void Hook() override;  // enters the view data in that index
+    void LastRelease(uint16_t mode) override { Departed(mode); }  // TKAppViewDataLastRelease
     // The mode on the frame state of its window's top-level frame.
     void SetFrameMode(uint32_t mode, bool on) override;
 
