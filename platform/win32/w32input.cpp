@@ -6,6 +6,7 @@
 #include "platform/win32/w32clock.h"
 #include "platform/win32/w32cursor.h"
 #include "platform/win32/w32metrics.h"
+#include "platform/win32/w32nonclient_internal.h"
 #include "platform/win32/w32queue.h"
 #include "platform/win32/w32window_internal.h"
 
@@ -99,15 +100,20 @@ bool Contains(const RECT& r, POINT p)
 
 // The deepest visible window under a point (in the parent's client coordinates), skipping
 // windows that let the mouse through; disabled children leave the point to their parent.
+// Children lie in the client area, below the caption and menu bar and inside the frame.
 HWND Below(HWND hwnd, POINT inParent, const std::vector<HWND>& through)
 {
     auto w = W32WindowGet(hwnd);
     if (!w || !(w->style & WS_VISIBLE) || !Contains(w->rect, inParent)) return 0;
-    POINT inClient{inParent.x - w->rect.left, inParent.y - w->rect.top};
-    for (HWND c : w->children) {
-        auto cw = W32WindowGet(c);
-        if (!cw || (cw->style & WS_DISABLED)) continue;
-        if (HWND hit = Below(c, inClient, through)) return hit;
+    POINT inWindow{inParent.x - w->rect.left, inParent.y - w->rect.top};
+    RECT client = W32ClientArea(*w);
+    if (Contains(client, inWindow)) {
+        POINT inClient{inWindow.x - client.left, inWindow.y - client.top};
+        for (HWND c : w->children) {
+            auto cw = W32WindowGet(c);
+            if (!cw || (cw->style & WS_DISABLED)) continue;
+            if (HWND hit = Below(c, inClient, through)) return hit;
+        }
     }
     return std::find(through.begin(), through.end(), hwnd) == through.end() ? hwnd : 0;
 }

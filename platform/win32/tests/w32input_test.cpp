@@ -24,6 +24,7 @@ LRESULT InputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_NCHITTEST:
         if (hwnd == transparentWindow) return HTTRANSPARENT;
+        if (hitAnswer == HTERROR) break;  // the default hit test
         return hitAnswer;
     case WM_SETCURSOR:
     case WM_MOUSEACTIVATE:
@@ -31,8 +32,9 @@ LRESULT InputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (message == WM_MOUSEACTIVATE) return activateAnswer;
         return TRUE;
     default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        break;
     }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 class W32Input : public ::testing::Test {
@@ -76,6 +78,14 @@ protected:
         return out;
     }
     void Drain() { Take(1, 0); }
+    // The moves over the client and non-client areas, leaving the rest handled.
+    std::vector<MSG> Moves()
+    {
+        std::vector<MSG> out;
+        for (const MSG& m : Take(WM_NCMOUSEMOVE, WM_MOUSEMOVE))
+            if (m.message == WM_NCMOUSEMOVE || m.message == WM_MOUSEMOVE) out.push_back(m);
+        return out;
+    }
     HWND top = 0;
     HWND child = 0;
 };
@@ -190,6 +200,40 @@ TEST_F(W32Input, TransparentWindowsCaptureAndFrameHits)
     W32InputMouseButton(W32_BUTTON_LEFT, false, 125, 125);
     EXPECT_EQ(Take(WM_LBUTTONDOWN, WM_LBUTTONDOWN).size(), 0u);  // eaten
     EXPECT_EQ(GetActiveWindow(), 0u);
+}
+
+// A window's children lie in its client area, below its caption and menu bar: a press on the
+// menu bar is the window's own, a press just below it the child's at the client origin.
+TEST_F(W32Input, ChildrenLieInTheClientAreaOfAFramedWindow)
+{
+    hitAnswer = HTERROR;
+    HWND framed = CreateWindowExA(0, "VynInputTest", "framed", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 300,
+                                  300, 200, 150, 0, 0, 0, nullptr);
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 1, "&File");
+    SetMenu(framed, bar);
+    HWND inner = CreateWindowExA(0, "VynInputTest", "inner", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, framed, 0,
+                                 0, nullptr);
+    Drain();
+    POINT origin{0, 0};
+    ClientToScreen(framed, &origin);
+    ASSERT_GT(origin.y, 300 + GetSystemMetrics(SM_CYMENU));
+
+    W32InputMouseMove(origin.x + 5, origin.y - 3);
+    auto moves = Moves();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].hwnd, framed);
+    EXPECT_EQ(moves[0].message, static_cast<UINT>(WM_NCMOUSEMOVE));
+    EXPECT_EQ(moves[0].wParam, static_cast<WPARAM>(HTMENU));
+
+    W32InputMouseMove(origin.x + 5, origin.y + 2);
+    moves = Moves();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].hwnd, inner);
+    EXPECT_EQ(moves[0].message, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(moves[0].lParam, static_cast<LPARAM>(MAKELONG(5, 2)));
+    DestroyWindow(framed);
+    Drain();
 }
 
 TEST(W32Cursor, SystemCursorsVisibilityAndPosition)
