@@ -4,16 +4,20 @@
 #include "platform/display/display_internal.h"
 #include "platform/display/displaysdlkeys.h"
 
+#include "platform/win32/w32class.h"
 #include "platform/win32/w32cursor.h"
 #include "platform/win32/w32input.h"
+#include "platform/win32/w32menu.h"
 #include "platform/win32/w32paint.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +80,10 @@ public:
             n.renderer = SDL_CreateRenderer(n.window, -1, 0);
             n.title = title;
             it = windows_.emplace(top, n).first;
+            // Only the layer's active window takes the focus as it appears; an open menu's
+            // popup, shown without activation, leaves it where it is (where the native
+            // system lets it).
+            SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, GetActiveWindow() == top ? "0" : "1");
             SDL_ShowWindow(n.window);
             if (std::abs(Scale(top) - W32WindowScale(top)) > 0.01) W32WindowRescale(top);
             Draw(top, it->second);
@@ -128,8 +136,11 @@ public:
 
     DWORD PollInput() override
     {
+        std::vector<SDL_Event> events;
         SDL_Event e;
-        while (SDL_PollEvent(&e)) Handle(e);
+        while (SDL_PollEvent(&e)) events.push_back(e);
+        DropFocusChurn(&events);
+        for (const SDL_Event& event : events) Handle(event);
         return kPollMilliseconds;
     }
 
@@ -242,10 +253,10 @@ private:
         SDL_RenderPresent(n.renderer);
     }
 
-    HWND WindowOf(Uint32 id)
+    HWND WindowOf(Uint32 id) const
     {
         SDL_Window* w = SDL_GetWindowFromID(id);
-        for (auto& [hwnd, n] : windows_) {
+        for (const auto& [hwnd, n] : windows_) {
             if (n.window == w) return hwnd;
         }
         return 0;
@@ -257,6 +268,40 @@ private:
         RECT r{};
         GetWindowRect(top, &r);
         return POINT{r.left + x, r.top + y};
+    }
+
+    bool IsWindowEvent(const SDL_Event& e, Uint8 kind) const
+    {
+        return e.type == SDL_WINDOWEVENT && e.window.event == kind && WindowOf(e.window.windowID);
+    }
+
+    // When the keyboard focus moves from one of our windows to another (a menu's popup shown
+    // where the native system gives every new window the focus), SDL tells the keys held as
+    // released at the loss and as pressed again at the gain. Such a pair is dropped, so that
+    // the layer keeps the key down; a key released meanwhile keeps its release.
+    void DropFocusChurn(std::vector<SDL_Event>* events) const
+    {
+        std::vector<SDL_Event>& ev = *events;
+        for (size_t lost = 0; lost < ev.size(); ++lost) {
+            if (!IsWindowEvent(ev[lost], SDL_WINDOWEVENT_FOCUS_LOST)) continue;
+            size_t gained = lost + 1;
+            while (gained < ev.size() && ev[gained].type == SDL_WINDOWEVENT &&
+                   ev[gained].window.event != SDL_WINDOWEVENT_FOCUS_GAINED)
+                ++gained;
+            if (gained == ev.size() || !IsWindowEvent(ev[gained], SDL_WINDOWEVENT_FOCUS_GAINED)) continue;
+            size_t firstRelease = lost;
+            while (firstRelease > 0 && ev[firstRelease - 1].type == SDL_KEYUP) --firstRelease;
+            for (size_t p = gained + 1; p < ev.size() && ev[p].type == SDL_KEYDOWN && !ev[p].key.repeat;
+                 ++p) {
+                for (size_t r = firstRelease; r < lost; ++r) {
+                    if (ev[r].type != SDL_KEYUP || ev[r].key.keysym.scancode != ev[p].key.keysym.scancode)
+                        continue;
+                    ev[r].type = SDL_FIRSTEVENT;  // handled as nothing
+                    ev[p].type = SDL_FIRSTEVENT;
+                    break;
+                }
+            }
+        }
     }
 
     void Handle(const SDL_Event& e)
@@ -298,13 +343,20 @@ private:
         }
     }
 
+    static bool IsMenuPopup(HWND top)
+    {
+        char name[16] = {};
+        return GetClassNameA(top, name, sizeof name) && std::strcmp(name, W32_MENU_CLASS) == 0;
+    }
+
     void HandleWindow(const SDL_WindowEvent& e)
     {
         HWND top = WindowOf(e.windowID);
         if (!top) return;
         switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (GetActiveWindow() != top) SetActiveWindow(top);
+            // An open menu's popup never becomes the active window, whatever the native focus.
+            if (GetActiveWindow() != top && !IsMenuPopup(top)) SetActiveWindow(top);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             RECT r{};
@@ -331,7 +383,8 @@ private:
             if (IsIconic(top)) ShowWindow(top, SW_RESTORE);
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            SendMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+            // Queued like the input it stands for, so that a wait for input ends with it.
+            PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         default:
             break;

@@ -1,5 +1,7 @@
 // The SDL2 backend under an Xvfb server that the test starts: the window shows what the
-// headless backend paints, and a key injected through XTest reaches the window as WM_KEYDOWN.
+// headless backend paints, a key injected through XTest reaches the window as WM_KEYDOWN, a key
+// held while another window takes the focus stays down, and the window manager's close request
+// is queued as SC_CLOSE.
 #include "displaytest.h"
 
 #include "platform/display/display.h"
@@ -167,6 +169,95 @@ TEST_F(XvfbTest, SdlWindowShowsTheSceneAndTakesAKey)
     EXPECT_TRUE(PumpUntil(marked));
     ASSERT_TRUE(DisplayCapture(top, &painted, &width, &height));
     EXPECT_EQ(shown, painted);
+    DestroyWindow(top);
+}
+
+// The window manager's close request comes as a queued WM_SYSCOMMAND, as a click on the close
+// box would, so that a loop waiting for input sees it.
+TEST_F(XvfbTest, CloseRequestIsQueuedAsSystemClose)
+{
+    W32SetTextBackend(W32TextBackend::FixedMetric);
+    ASSERT_EQ(DisplayStart(), DisplayKind::Sdl);
+    RegisterSceneClass();
+    HWND top = CreateWindowExA(0, "VynScene", "closing", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 150, 0, 0, 0,
+                               nullptr);
+    ASSERT_NE(top, 0u);
+    Window native = static_cast<Window>(DisplayNativeWindow(top));
+    ASSERT_NE(native, 0u);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(native); }));
+
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = native;
+    e.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x_, native, False, NoEventMask, &e);
+    XFlush(x_);
+
+    bool queued = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
+    while (!queued && std::chrono::steady_clock::now() < deadline) {
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.hwnd == top && m.message == WM_SYSCOMMAND && (m.wParam & 0xFFF0) == SC_CLOSE) queued = true;
+            DispatchMessageA(&m);
+        }
+        if (!queued) usleep(5000);
+    }
+    EXPECT_TRUE(queued);
+    EXPECT_FALSE(IsWindow(top));  // the default procedure closed it
+}
+
+// A server without a window manager gives each new window the focus; the Alt key held
+// meanwhile reaches the layer as one press and one release, not a release and a press more.
+TEST_F(XvfbTest, AKeyHeldWhileAnotherWindowTakesTheFocusStaysDown)
+{
+    W32SetTextBackend(W32TextBackend::FixedMetric);
+    ASSERT_EQ(DisplayStart(), DisplayKind::Sdl);
+    RegisterSceneClass();
+    HWND top =
+        CreateWindowExA(0, "VynScene", "held", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 150, 0, 0, 0, nullptr);
+    ASSERT_NE(top, 0u);
+    Window native = static_cast<Window>(DisplayNativeWindow(top));
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(native); }));
+    XSetInputFocus(x_, native, RevertToParent, CurrentTime);
+    XSync(x_, False);
+
+    std::vector<std::pair<UINT, WPARAM>> alt;  // the Alt key's messages in order
+    auto pump = [&](const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            MSG m;
+            while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+                if (m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP && m.wParam == VK_MENU)
+                    alt.push_back({m.message, m.wParam});
+                DispatchMessageA(&m);
+            }
+            if (done()) return true;
+            usleep(5000);
+        }
+        return false;
+    };
+    KeyCode key = XKeysymToKeycode(x_, XK_Alt_L);
+    XTestFakeKeyEvent(x_, key, True, 0);
+    XFlush(x_);
+    ASSERT_TRUE(pump([] { return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0; }));
+
+    HWND popup = CreateWindowExA(0, "VynScene", "", WS_POPUP, 40, 40, 80, 60, top, 0, 0, nullptr);
+    ShowWindow(popup, SW_SHOWNA);
+    Window shown = static_cast<Window>(DisplayNativeWindow(popup));
+    ASSERT_TRUE(pump([&] { return shown && Viewable(shown); }));
+    auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    pump([&] { return std::chrono::steady_clock::now() > settled; });
+    XTestFakeKeyEvent(x_, key, False, 0);
+    XFlush(x_);
+    ASSERT_TRUE(pump([] { return (GetAsyncKeyState(VK_MENU) & 0x8000) == 0; }));
+    ASSERT_EQ(alt.size(), 2u);
+    EXPECT_EQ(alt[0].first, static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(alt[1].first, static_cast<UINT>(WM_SYSKEYUP));
+    DestroyWindow(popup);
     DestroyWindow(top);
 }
 
