@@ -14,10 +14,10 @@
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwshow.h"
+#include "platform/win32/w32gdi.h"
 #include "platform/win32/w32menu.h"
 #include "platform/win32/w32paint.h"
 #include "platform/win32/w32region.h"
-#include "platform/win32/w32gdi.h"
 #include "platform/win32/w32window.h"
 
 #include <algorithm>
@@ -35,13 +35,13 @@ const uint32_t kGrayedSecond[] = {32879};
 const uint32_t kHiddenThird[] = {32913, 32894, 32912, 32898, 32899, 32900, 32903, 32904,
                                  32905, 32907, 32906, 32910, 32908, 32911, 33019};
 const uint32_t kGrayedLast[] = {
-    32890, 32891, 32893, 32997, 33001, 33000, 32998, 32999, 33035, 32931, 32927, 32932, 32992, 32988, 32989,
-    32993, 32995, 32986, 32996, 32994, 32987, 32990, 32991, 32933, 33008, 32928, 32837, 32929, 32938, 32940,
-    32935, 32936, 32939, 32937, 32930, 33040, 33037, 33003, 32892, 32896, 32897, 32895, 33045, 32909, 33002,
-    32921, 33006, 33007, 32858, 32857, 33023, 32852, 33038, 33041, 32780, 33058, 32781, 32783, 32782, 32832,
-    33009, 33010, 33066, 32836, 33004, 33042, 32962, 32963, 32960, 32961, 32950, 32949, 32964, 32965, 32886,
-    32833, 32834, 32959, 33028, 33029, 33030, 33034, 33033, 33031, 33024, 33032, 33025, 33026, 33027, 33046,
-    33047, 32926};
+    32890, 32891, 32893, 32997, 33001, 33000, 32998, 32999, 33035, 32931, 32927, 32932, 32992, 32988,
+    32989, 32993, 32995, 32986, 32996, 32994, 32987, 32990, 32991, 32933, 33008, 32928, 32837, 32929,
+    32938, 32940, 32935, 32936, 32939, 32937, 32930, 33040, 33037, 33003, 32892, 32896, 32897, 32895,
+    33045, 32909, 33002, 32921, 33006, 33007, 32858, 32857, 33023, 32852, 33038, 33041, 32780, 33058,
+    32781, 32783, 32782, 32832, 33009, 33010, 33066, 32836, 33004, 33042, 32962, 32963, 32960, 32961,
+    32950, 32949, 32964, 32965, 32886, 32833, 32834, 32959, 33028, 33029, 33030, 33034, 33033, 33031,
+    33024, 33032, 33025, 33026, 33027, 33046, 33047, 32926};
 
 constexpr uint32_t kFrameOptions = kTKFrameSizing | kTKFrameMinMax | kTKFrameCaption;
 constexpr uint16_t kFrameId = 0xFFFF;
@@ -120,19 +120,23 @@ TKcObject* TKcAppMDIViewData::CreateView(TKcObject*)
     window->menuPart.SetBar(static_cast<TKcMenuBar*>(menuOwner.menuBar.object));
     window->menuPart.topId = menuOwner.wordA;
     TKMenuBarRefresh(&window->menuPart, true, true);
+    // F1 in the window's menus asks for their help; the view removes its use of the hook when
+    // it is destroyed.
+    TKInstallKeyboardHook();
     return window;
 }
 
-TKcObject* TKcAppMDIViewData::CreateFrame(TKcObject* model, int32_t x, int32_t y, int32_t width, int32_t height,
-                                          const char* title)
+TKcObject* TKcAppMDIViewData::CreateFrame(TKcObject* model, int32_t x, int32_t y, int32_t width,
+                                          int32_t height, const char* title)
 {
-    auto* view = model ? static_cast<TKcViewData*>(static_cast<TKcObject*>(model->CastTo(kTKcViewDataId))) : nullptr;
+    auto* view =
+        model ? static_cast<TKcViewData*>(static_cast<TKcObject*>(model->CastTo(kTKcViewDataId))) : nullptr;
     TKcWindow* main = TKViewDataWindow(this);
     if (!view || !main) return nullptr;
     TKcNRoot* container = view->GetContainer();
     auto* frame = new (kTKAllocTracked, kTKGeneralPool)
-        TKcToolFrame(view, kTKStyleVisible, kFrameOptions, main, nullptr, kFrameId, x, y, width, height, title,
-                     container, 0);
+        TKcToolFrame(view, kTKStyleVisible, kFrameOptions, main, nullptr, kFrameId, x, y, width, height,
+                     title, container, 0);
     TKViewDataRegisterView(view, frame, 0);
     TKWindowApp* layer = TKGetWindowApp();
     if (layer && (layer->flags & kTKAppOpenMaximised)) frame->sizeState.Maximise();
@@ -154,10 +158,12 @@ uint32_t TKcAppMDIViewData::MoveFrame(TKcWindow* window, int32_t width, int32_t 
     ScreenToClient(parentWindow, &corners[1]);
     int32_t area[4] = {0, 0, width, height};
     TKAppViewDataInsetArea(this, area);
-    if (area[0] == corners[0].x && area[1] == corners[0].y && area[2] == corners[1].x && area[3] == corners[1].y)
+    if (area[0] == corners[0].x && area[1] == corners[0].y && area[2] == corners[1].x &&
+        area[3] == corners[1].y)
         return 0;
-    SetWindowPos(handle, 0, area[0], area[1], area[2] - area[0], area[3] - area[1],
-                 (flags & 1) ? (SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW) : (SWP_NOZORDER | SWP_NOACTIVATE));
+    SetWindowPos(
+        handle, 0, area[0], area[1], area[2] - area[0], area[3] - area[1],
+        (flags & 1) ? (SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW) : (SWP_NOZORDER | SWP_NOACTIVATE));
     if (!(flags & 1)) return 1;
     // The children keep their places on the screen.
     int32_t dx = corners[0].x - area[0], dy = corners[0].y - area[1];

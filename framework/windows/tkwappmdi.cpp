@@ -98,14 +98,15 @@ TKcAppMDIView::~TKcAppMDIView()
     state |= kTKStateClosing;
     TKcAppl* appl = TKGetApp();
     auto* prefsObject = appl ? static_cast<TKcObject*>(appl->QueryIface(kTKIfacePreferences)) : nullptr;
-    if (auto* prefs = prefsObject ? static_cast<TKcPlacementPrefs*>(prefsObject->CastTo(kTKIfaceDeskPrefs)) : nullptr) {
+    if (auto* prefs =
+            prefsObject ? static_cast<TKcPlacementPrefs*>(prefsObject->CastTo(kTKIfaceDeskPrefs)) : nullptr) {
         int32_t words[8] = {};
         WINDOWPLACEMENT p{};
         p.length = sizeof p;
         if (nativeWindow && GetWindowPlacement(nativeWindow, &p)) {
-            const LONG all[8] = {p.rcNormalPosition.left, p.rcNormalPosition.top, p.rcNormalPosition.right,
-                                 p.rcNormalPosition.bottom, p.ptMinPosition.x, p.ptMinPosition.y,
-                                 p.ptMaxPosition.x, p.ptMaxPosition.y};
+            const LONG all[8] = {p.rcNormalPosition.left,   p.rcNormalPosition.top, p.rcNormalPosition.right,
+                                 p.rcNormalPosition.bottom, p.ptMinPosition.x,      p.ptMinPosition.y,
+                                 p.ptMaxPosition.x,         p.ptMaxPosition.y};
             for (int i = 0; i < 8; ++i) words[i] = int32_t(all[i]);
         }
         TKPrefsRememberPlacement(prefs, TKWindowIsMaximized(&access), words);

@@ -42,6 +42,7 @@ TKcAppView::TKcAppView(TKcViewData* data, uint16_t index, const char* text, uint
 TKcAppView::~TKcAppView()
 {
     if (nextViewer && nativeWindow) ChangeClipboardChain(nativeWindow, nextViewer);
+    TKRemoveKeyboardHook();  // the use that the view's maker took for it
     if (TKWindowApp* app = TKGetWindowApp();
         app && app->activeView == (viewData ? static_cast<TKcObject*>(viewData) : this))
         app->activeView = nullptr;

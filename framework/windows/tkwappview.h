@@ -174,7 +174,8 @@ void TKAppViewCheckPosition(TKcAppView* view, int32_t* x, int32_t* y, int32_t* w
 void TKAppViewSetStatusText(TKcAppView* view, uint32_t id, const char* text);
 void TKAppViewClearStatusText(TKcAppView* view);
 // Installs the thread's keyboard hook (F1 in a menu asks for help) on the first call; later
-// calls only count. TKRemoveKeyboardHook undoes one call.
+// calls only count. TKRemoveKeyboardHook undoes one call; an application view's destruction
+// calls it, so whoever makes a view takes one use for it.
 void TKInstallKeyboardHook();
 void TKRemoveKeyboardHook();
 // The title hook: handed each view's title (platform code page, at most 255 bytes).

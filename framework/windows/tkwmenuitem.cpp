@@ -148,5 +148,7 @@ uint16_t TKMenuNativeId(TKcMenuBar* bar, uint32_t id)
 {
     uint32_t popup = 0, position = 0;
     if (!(id & 0x8000) || !bar || !TKMenuDecode(bar, id, &popup, &position, false)) return uint16_t(id);
-    return uint16_t(0x8000u | ((popup & 0x7FF) << 4) | (position & 0xF));
+    // The popup's number in the bar's ranges, so that the id the native menu gives back names
+    // the same item.
+    return uint16_t(TKMenuComposeId(bar, popup, position));
 }

@@ -4,13 +4,13 @@
 // framework tool reachable by its entry in the main library (main_module.h), and the way back.
 #pragma once
 
+#include "main_module.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdbootstrap.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdlayer.h"
 #include "shell/vrdtasks.h"
-#include "main_module.h"
 #include "shell_fixture.h"
 
 #include "framework/kernel/tkerror.h"
@@ -22,6 +22,7 @@
 #include "framework/windows/tkwappview.h"
 
 #include "platform/display/display.h"
+#include "platform/win32/w32message.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32text.h"
 
@@ -64,6 +65,9 @@ protected:
         VRDWithdrawServices();
         TKUndoTerminate();
         TKFinalTermination();
+        // What the run left in the thread's queue, a quit among it, goes with it.
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {}
     }
     // Runs the scheduler's ready tasks once, without waiting for messages.
     void RunTasks() { TKSchedulerDispatch(app->scheduler, 1, 0); }

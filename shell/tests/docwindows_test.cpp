@@ -19,7 +19,10 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-void PrintTo(const Rect& r, std::ostream* out) { *out << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}"; }
+void PrintTo(const Rect& r, std::ostream* out)
+{
+    *out << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
+}
 
 class DocWindowsTest : public AppTest {
 protected:
@@ -102,7 +105,8 @@ TEST_F(DocWindowsTest, ASecondWindowInASmallClientGetsTheDefaultSize)
     OpenWindow();
     int32_t rect[4] = {};
     VRDCascadePlacement(MainFrame(), rect);
-    EXPECT_EQ((Rect{rect[0], rect[1], rect[2], rect[3]}), (Rect{step, step, kVRDDefaultPlace, kVRDDefaultPlace}));
+    EXPECT_EQ((Rect{rect[0], rect[1], rect[2], rect[3]}),
+              (Rect{step, step, kVRDDefaultPlace, kVRDDefaultPlace}));
     SizeClient(169, 300);
     VRDCascadePlacement(MainFrame(), rect);
     EXPECT_EQ((Rect{rect[0], rect[1], rect[2], rect[3]}), (Rect{step, step, 125, 300 - 2 * step}));
@@ -114,7 +118,8 @@ TEST_F(DocWindowsTest, ASavedPlacementStandsWhenItLiesInsideTheClient)
     const int32_t inside[4] = {40, 50, 200, 150};
     EXPECT_EQ(Placed(OpenWindow(inside)), (Rect{40, 50, 200, 150}));
     const int32_t outside[4] = {5, 5, 200, 150};  // too near the corner: the rule places it
-    EXPECT_EQ(Placed(OpenWindow(outside)), (Rect{step + 40, step + 50, 600 - 2 * step - 40, 400 - 2 * step - 50}));
+    EXPECT_EQ(Placed(OpenWindow(outside)),
+              (Rect{step + 40, step + 50, 600 - 2 * step - 40, 400 - 2 * step - 50}));
 }
 
 TEST_F(DocWindowsTest, WindowsCascadeTileAndClose)

@@ -1,13 +1,17 @@
 // The main frame as the application opens it: a headless MDI window with the desktop's menu
 // bar (each item's text, state and shortcut as the menu resources and the desktop's initial
 // state give them), items that run their commands when chosen, menu commands swallowed while
-// the frame manager is modal, and closing the frame that quits the application.
+// the frame manager is modal, F1 in the frame's menus asking for their help, and closing the
+// frame that quits the application.
 #include "app_fixture.h"
 
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwmenu.h"
+#include "platform/win32/w32dialog.h"
+#include "platform/win32/w32input.h"
 #include "platform/win32/w32menu.h"
 #include "platform/win32/w32message.h"
 
@@ -81,12 +85,28 @@ protected:
     }
     TKcMenuBar* Bar() { return MainFrame()->menuPart.bar; }
     // The quit was asked for: the "Quit" task is ready, or has run already.
-    bool QuitAsked()
+    bool QuitAsked() { return (app->quitTask->state & kTKTaskReady) || (app->flags & kTKApplShuttingDown); }
+    // A WM_COMMAND from the menu to the main frame with the command id itself.
+    void Command(uint32_t id) { SendMessageA(MainFrame()->nativeWindow, WM_COMMAND, WPARAM(id & 0xFFFF), 0); }
+    // Chooses the item from the frame's native menu: the WM_COMMAND carries the id that the
+    // native entry of the item's text holds. False when no shown popup holds the text.
+    bool Choose(uint32_t id)
     {
-        return (app->quitTask->state & kTKTaskReady) || (app->flags & kTKApplShuttingDown);
+        std::string wanted = TextOf(TKMenuGetItem(Bar(), id));
+        HMENU bar = GetMenu(MainFrame()->nativeWindow);
+        for (INT i = 0; i < GetMenuItemCount(bar); ++i) {
+            HMENU popup = GetSubMenu(bar, i);
+            for (INT j = 0; popup && j < GetMenuItemCount(popup); ++j) {
+                char text[128] = {};
+                GetMenuStringA(popup, UINT(j), text, sizeof text, MF_BYPOSITION);
+                if (text != wanted) continue;
+                SendMessageA(MainFrame()->nativeWindow, WM_COMMAND, WPARAM(GetMenuItemID(popup, j) & 0xFFFF),
+                             0);
+                return true;
+            }
+        }
+        return false;
     }
-    // A menu's WM_COMMAND to the main frame, as the native menu sends it.
-    void Choose(uint32_t id) { SendMessageA(MainFrame()->nativeWindow, WM_COMMAND, WPARAM(id & 0xFFFF), 0); }
 };
 
 TEST_F(MainFrameTest, TheMainFrameOpensWithTheDesktopsMenuBar)
@@ -127,11 +147,12 @@ TEST_F(MainFrameTest, ChoosingAnItemRunsItsCommand)
 {
     CommandListener listener;
     app->AddLink(&listener, 0, 0);
-    Choose(0x8030);  // Cascade
+    Command(0x8030);  // Cascade, of the Window menu that no document shows yet
     RunTasks();
-    EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), kVRDCmdWindowCascade), listener.heard.end());
+    EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), kVRDCmdWindowCascade),
+              listener.heard.end());
     listener.heard.clear();
-    Choose(0x805C);  // Exit
+    ASSERT_TRUE(Choose(0x805C));  // Exit
     RunTasks();
     EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), kVRDCmdQuit), listener.heard.end());
     EXPECT_TRUE(QuitAsked());
@@ -143,12 +164,12 @@ TEST_F(MainFrameTest, AMenuCommandWhileTheFrameManagerIsModalIsSwallowed)
     CommandListener listener;
     app->AddLink(&listener, 0, 0);
     ASSERT_EQ(TKFrameMgrBeginModal(app->frameMgr, app, 0, 0), 1u);
-    Choose(0x805C);
+    ASSERT_TRUE(Choose(0x805C));
     RunTasks();
     EXPECT_TRUE(listener.heard.empty());
     EXPECT_FALSE(QuitAsked());
     TKFrameMgrEndModal(app->frameMgr, 0);
-    Choose(0x805C);
+    ASSERT_TRUE(Choose(0x805C));
     RunTasks();
     EXPECT_TRUE(QuitAsked());
     app->RemoveLinksTo(&listener, kTKAnyCode, 0);
@@ -158,6 +179,39 @@ TEST_F(MainFrameTest, ClosingTheMainFrameQuits)
 {
     SendMessageA(MainFrame()->nativeWindow, WM_CLOSE, 0, 0);
     EXPECT_TRUE(QuitAsked());
+}
+
+// The close box: the system command runs the frame's close item, Exit.
+TEST_F(MainFrameTest, TheCloseBoxRunsExit)
+{
+    SendMessageA(MainFrame()->nativeWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+    RunTasks();
+    EXPECT_TRUE(QuitAsked());
+}
+
+// The frame's keyboard hook: F1 while one of its menus is open asks the frame for the menu's
+// help (its context id) once the key is released.
+std::vector<std::pair<uint32_t, HWND>> helpShown;
+
+TEST_F(MainFrameTest, F1InAnOpenMenuAsksTheFrameForHelp)
+{
+    helpShown.clear();
+    TKGetWindowApp()->showHelp = [](uint32_t context, HWND window) {
+        helpShown.push_back({context, window});
+    };
+    HWND frame = MainFrame()->nativeWindow;
+    SetMenuContextHelpId(GetMenu(frame), 777);
+    HMENU file = GetSubMenu(GetMenu(frame), 0);
+    ASSERT_NE(file, HMENU(0));
+    W32QueueModalAction([](HWND) {
+        W32InputKey(VK_F1, true);
+        W32InputKey(VK_F1, false);
+    });
+    W32QueueModalAction([](HWND) { EndMenu(); });
+    TrackPopupMenu(file, 0, 10, 10, 0, frame, nullptr);
+    RunTasks();
+    EXPECT_EQ(helpShown, (std::vector<std::pair<uint32_t, HWND>>{{777, frame}}));
+    TKGetWindowApp()->showHelp = nullptr;
 }
 
 TEST_F(MainFrameTest, TheMainFramesViewDataAnswersForItsWindow)

@@ -1,7 +1,7 @@
 // The tool registry: the built-in table, ids, flags, the cache and missing lists.
+#include "main_module.h"
 #include "shell/vrdconfig.h"
 #include "shell/vrdtoolreg.h"
-#include "main_module.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -24,7 +24,6 @@
 #include <vector>
 
 namespace {
-
 
 uint32_t AnswerNothing(uint32_t, const char*, const char*, const char*, const char*, const char*, char*,
                        uint32_t)

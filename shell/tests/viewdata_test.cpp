@@ -56,8 +56,8 @@ TEST_F(ViewDataTest, TheNullVariantsMakeNoWindowAndAreNamedByTheirClass)
 TEST_F(ViewDataTest, AWindowsViewDataPassesOverHiddenAndNullOnes)
 {
     TKcAppViewData* fluff = Make(kTKcFluffNullAppViewDataId);
-    auto* child = new (kTKAllocUnmanaged, kTKGeneralPool)
-        TKcView(kTKStyleVisible, MainFrame(), MainFrame(), nullptr, 5, 0, 0, 10, 10, nullptr, kTKAllocUnmanaged);
+    auto* child = new (kTKAllocUnmanaged, kTKGeneralPool) TKcView(
+        kTKStyleVisible, MainFrame(), MainFrame(), nullptr, 5, 0, 0, 10, 10, nullptr, kTKAllocUnmanaged);
     TKViewDataRegisterView(fluff, child, 0);
     EXPECT_EQ(TKGetAppViewData(child), app->mainView);
     TKWindowDestroy(child, 0);

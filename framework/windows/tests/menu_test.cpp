@@ -28,7 +28,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        bar = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(nullptr, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
+        bar =
+            new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(nullptr, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
         bar->AddRef(0);
         for (auto [id, text] : {std::pair{kNew, "&New"}, {kOpen, "&Open"}, {kSave, "&Save"}, {kCut, "Cu&t"}})
             Store(new (kTKAllocUnmanaged, kTKGeneralPool) RunItem, id, text);
@@ -153,9 +154,11 @@ TEST_F(Menus, PositionsCountShownEntriesAndPositionZeroIsRefused)
 
 TEST_F(Menus, ASharedPopupIsCopiedBeforeItsFirstChangeAndTheCopyReachesTheDerivedBars)
 {
-    auto* derived = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(bar, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
+    auto* derived =
+        new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(bar, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
     derived->AddRef(0);
-    auto* further = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(derived, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
+    auto* further =
+        new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(derived, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
     further->AddRef(0);
     EXPECT_EQ(TKMenuGetItem(derived, kSave), Item(kSave));
     TKcItem* own = TKMenuFindItem(derived, kSave);
