@@ -85,6 +85,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkhash.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tknroot.h"
@@ -408,7 +409,10 @@ namespace {
     X(3184, CERefHolderShowsBothCorners) X(3190, CEExtentCornersInside) X(3191, CEExtentOverlaps)    \
     X(3194, CERangeRowsInside) X(3202, CERememberSelection) X(3213, RGRangeNotifyCellsChanged)       \
     X(3214, RGRangeNotifyCellsRegistered) X(3215, RGRangeSignal) X(3218, RGRangeSort)                \
-    X(3221, RGRangeTranspose)
+    X(3221, RGRangeTranspose)                                                                        \
+    X(375, TKMenuSetWindowId) X(1219, TKItemTableRemove) X(1220, TKMenuRemoveItemAt)                 \
+    X(2226, TKCmdStateRefresh) X(2235, TKMenuItemShareHandle) X(2241, TKItemSetNativeMenu)           \
+    X(2707, TKItemTableRemoveCommand) X(2754, TKMenuBarResetItems)
 // clang-format on
 
 // The format catalogue, the automatic format and the width units; X(ordinal, function).

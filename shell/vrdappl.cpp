@@ -14,11 +14,11 @@
 #include "framework/kernel/tkfile.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkmember.h"
 #include "framework/kernel/tknamereg.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
-#include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwtop.h"
@@ -96,7 +96,8 @@ VRDcApplTool::VRDcApplTool(uint32_t instance, uint16_t mode) : VRDcTool(instance
 TKcObject* VRDcApplTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                                       uint16_t mode)
 {
-    auto* scope = owner ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId))) : nullptr;
+    auto* scope =
+        owner ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId))) : nullptr;
     TKAllocType type = TKAllocType(mode);
     switch (classId) {
     case kVRDApplId:
@@ -435,4 +436,3 @@ void VRDcApplicationPart::ViewDataDeparted(TKcAppViewData* view)
         app->mainFrame = nullptr;
     }
 }
-

@@ -91,7 +91,8 @@ public:
     uint32_t CallAppCommand(uint32_t a, uint32_t b, uint32_t c) override;
     // By the member's value type: the truth value flipped (toggle), or the value set as a
     // text (its digits), an integer or a truth value; errors are swallowed.
-    void SetCommandValue(TKcObject* target, TKcObject* object, uint32_t id, uint32_t value, bool toggle) override;
+    void SetCommandValue(TKcObject* target, TKcObject* object, uint32_t id, uint32_t value,
+                         bool toggle) override;
     // Opens the window of a document's view in the main frame: its saved placement when it
     // has one, else the cascade rule; its caption; shown.
     void OpenViewWindow(TKcViewData* view);

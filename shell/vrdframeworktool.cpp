@@ -78,7 +78,8 @@ TKcTool* VARDLEToolCt(uint32_t module)
 
 // --- The document container ---
 
-VRDcCNVardle::VRDcCNVardle(TKcNRoot* owningScope, uint16_t mode) : TKcCONTAINER(owningScope, mode | kTKModeBase)
+VRDcCNVardle::VRDcCNVardle(TKcNRoot* owningScope, uint16_t mode)
+    : TKcCONTAINER(owningScope, mode | kTKModeBase)
 {
     classTag = "CNVd";
     if (TKcAppl* app = TKGetApp()) app->PostNotice(kVRDNoticeNewObject, reinterpret_cast<uintptr_t>(this));
@@ -180,7 +181,8 @@ TKcObject* VRDcCNVDS::CreateView(TKcObject*)
 
 // --- The index of views and the package managers ---
 
-VRDcCNViewIDX::VRDcCNViewIDX(TKcNRoot* owningScope, uint16_t mode) : TKcNameIndexObj(owningScope, mode | kTKModeBase)
+VRDcCNViewIDX::VRDcCNViewIDX(TKcNRoot* owningScope, uint16_t mode)
+    : TKcNameIndexObj(owningScope, mode | kTKModeBase)
 {
     TKConstructed(static_cast<TKcNRoot*>(this), mode);
 }
@@ -193,7 +195,8 @@ void* VRDcCNViewIDX::CastTo(TKClassId id)
 
 const char* VRDcCNViewIDX::GetEntryName(int) { return nullptr; }
 
-VRDcCNPackMgr::VRDcCNPackMgr(TKClassId id, TKcNRoot* owningScope, uint16_t mode) : TKcNRoot(owningScope), classId(id)
+VRDcCNPackMgr::VRDcCNPackMgr(TKClassId id, TKcNRoot* owningScope, uint16_t mode)
+    : TKcNRoot(owningScope), classId(id)
 {
     classTag = "CNPk";
     TKConstructed(this, mode);

@@ -110,8 +110,10 @@ uint32_t VRDViewCaption(TKcViewData* view, char* buffer, uint32_t size)
     if (!size) return 0;
     uint32_t used = 0, room = size - 1;
     buffer[0] = 0;
-    auto* document = view->owner ? static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(view->owner->CastTo(kTKcMViewDSetId)))
-                                 : nullptr;
+    auto* document =
+        view->owner
+            ? static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(view->owner->CastTo(kTKcMViewDSetId)))
+            : nullptr;
     if (document && ReadOnly(document)) {
         uint16_t length = 0;
         if (const char* prefix = TKLoadString(kReadOnlyPrefix, &length)) {

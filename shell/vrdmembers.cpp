@@ -47,25 +47,22 @@ const TKCommandEntry kApplicationCommands[] = {
 
 // Class 46, 0x01005C00: the window of application view data.
 const TKPropertyEntry kWindowProperties[] = {
-    {"Visible", 0, {kReadable, kBool}, 0},
-    {"Left", 0, {kReadable, kLong}, 0},
-    {"Top", 0, {kReadable, kLong}, 0},
-    {"Height", 0, {kReadable, kLong}, 0},
-    {"Width", 0, {kReadable, kLong}, 0},
-    {"Caption", 0, {kReadable | kTKMemberReadOnly, kText}, 0},
+    {"Visible", 0, {kReadable, kBool}, 0}, {"Left", 0, {kReadable, kLong}, 0},
+    {"Top", 0, {kReadable, kLong}, 0},     {"Height", 0, {kReadable, kLong}, 0},
+    {"Width", 0, {kReadable, kLong}, 0},   {"Caption", 0, {kReadable | kTKMemberReadOnly, kText}, 0},
 };
 const TKCommandEntry kWindowCommands[] = {
     {"Maximize", 0, kNoArguments, 1, 0, 0}, {"Minimize", 0, kNoArguments, 1, 0, 0},
-    {"Move", 0, kPoint, 1, 0, 0},          {"Resize", 0, kPoint, 1, 0, 0},
-    {"Restore", 0, kNoArguments, 1, 0, 0}, {"ToggleBars", 0, kNoArguments, 1, 0, 0},
+    {"Move", 0, kPoint, 1, 0, 0},           {"Resize", 0, kPoint, 1, 0, 0},
+    {"Restore", 0, kNoArguments, 1, 0, 0},  {"ToggleBars", 0, kNoArguments, 1, 0, 0},
 };
 
 // Class 64, 0x01008000: the bars of the window.
 const TKPropertyEntry kBarsProperties[] = {
-    {"IconBar", 0, {kReadable, kBool}, 0},     {"StatusBar", 0, {kReadable, kBool}, 0},
-    {"EditLine", 0, {kReadable, kBool}, 0},    {"EditLineState", 0, {kReadable, kBool}, 0},
-    {"TabBar", 0, {kReadable, kBool}, 0},      {"ScrollBars", 0, {kReadable, kBool}, 0},
-    {"SheetBar", 0, {kReadable, kBool}, 0},    {"Frame", 0, {kReadable, kBool}, 0},
+    {"IconBar", 0, {kReadable, kBool}, 0},  {"StatusBar", 0, {kReadable, kBool}, 0},
+    {"EditLine", 0, {kReadable, kBool}, 0}, {"EditLineState", 0, {kReadable, kBool}, 0},
+    {"TabBar", 0, {kReadable, kBool}, 0},   {"ScrollBars", 0, {kReadable, kBool}, 0},
+    {"SheetBar", 0, {kReadable, kBool}, 0}, {"Frame", 0, {kReadable, kBool}, 0},
 };
 
 // Class 84, 0x0100A800: the refresh part: whether the window is active; its close and refresh.
@@ -83,12 +80,17 @@ const TKToolTable* Table()
 {
     static const std::array<TKClassTable, kClassCount> classes = [] {
         std::array<TKClassTable, kClassCount> c{};
-        c[46 - 1] = {kWindowCommands, uint16_t(std::size(kWindowCommands)), kWindowProperties,
-                     uint16_t(std::size(kWindowProperties)), nullptr, 0};
+        c[46 - 1] = {kWindowCommands,   uint16_t(std::size(kWindowCommands)),
+                     kWindowProperties, uint16_t(std::size(kWindowProperties)),
+                     nullptr,           0};
         c[48 - 1] = {kApplicationCommands, uint16_t(std::size(kApplicationCommands)), nullptr, 0, nullptr, 0};
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
-        c[84 - 1] = {kRefreshCommands, uint16_t(std::size(kRefreshCommands)), kRefreshProperties,
-                     uint16_t(std::size(kRefreshProperties)), nullptr, 0};
+        c[84 - 1] = {kRefreshCommands,
+                     uint16_t(std::size(kRefreshCommands)),
+                     kRefreshProperties,
+                     uint16_t(std::size(kRefreshProperties)),
+                     nullptr,
+                     0};
         return c;
     }();
     static const TKToolTable tool{kClassCount, classes.data()};

@@ -70,7 +70,10 @@ void TKAppSetMode(uint32_t mode, bool on)
     if (TKcAppl* app = TKGetApp()) TKSetFrameMode(app, mode, on);
 }
 
-void TKAppSetModeByFlag(uint32_t flags) { TKAppSetMode((flags & 0x4) ? kModeByFlagSet : kModeByFlagClear, true); }
+void TKAppSetModeByFlag(uint32_t flags)
+{
+    TKAppSetMode((flags & 0x4) ? kModeByFlagSet : kModeByFlagClear, true);
+}
 
 TKcWindow* TKWindowActiveChild(TKcWindow* window)
 {
@@ -99,7 +102,8 @@ TKcObject* TKAppGetActiveDocument(VRDcAppl* app)
 void VRDPinDocument(VRDcAppl* app, TKcObject* document)
 {
     TKPtrAssign(&app->pinned,
-                document ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(document->CastTo(kTKcSafeObjId))) : nullptr);
+                document ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(document->CastTo(kTKcSafeObjId)))
+                         : nullptr);
 }
 
 TKcNameIndexObj* VRDAppGetFileIndex(VRDcAppl* app)
@@ -109,7 +113,8 @@ TKcNameIndexObj* VRDAppGetFileIndex(VRDcAppl* app)
 
 TKcObject* TKFindChildById(TKcObject* object, uint32_t id)
 {
-    auto* set = object && id ? static_cast<TKcDSet*>(static_cast<TKcObject*>(object->CastTo(kTKcDSetId))) : nullptr;
+    auto* set =
+        object && id ? static_cast<TKcDSet*>(static_cast<TKcObject*>(object->CastTo(kTKcDSetId))) : nullptr;
     TKcDSetChildIter* it = set ? set->NewChildIterator(0) : nullptr;
     if (!it) return nullptr;
     TKcObject* found = nullptr;

@@ -53,8 +53,9 @@ void SetBool(TKValue* value, bool on)
 
 int32_t ArgLong(const TKMemberCall& call, uint32_t i)
 {
-    return i < call.count && !(call.args[i].flags & (kTKValEmpty | kTKValMissing)) ? int32_t(call.args[i].payload)
-                                                                                 : 0;
+    return i < call.count && !(call.args[i].flags & (kTKValEmpty | kTKValMissing))
+               ? int32_t(call.args[i].payload)
+               : 0;
 }
 
 TKcWindowAccessPart* AccessOf(TKcWindow* window)
@@ -82,13 +83,17 @@ TKcAppViewData::TKcAppViewData(TKcNRoot* owningModel, uint16_t mode)
     : TKcViewData(owningModel, mode | kTKModeBase), menuOwner(this, 0xFFFFFFFF, 0xFFFFFFFF)
 {
     classTag = "AVDa";
-    TKcSafeObj* shown = owningModel ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(owningModel->CastTo(kTKcSafeObjId)))
-                                    : nullptr;
+    TKcSafeObj* shown =
+        owningModel ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(owningModel->CastTo(kTKcSafeObjId)))
+                    : nullptr;
     viewIface.SetShownObject(shown, kTKUndoMode);
-    auto* model = owningModel ? static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(owningModel->CastTo(kTKcMViewDSetId)))
-                              : nullptr;
+    auto* model =
+        owningModel
+            ? static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(owningModel->CastTo(kTKcMViewDSetId)))
+            : nullptr;
     if (TKcObject* source = model ? model->GetEventSource() : nullptr) {
-        TKPtrSet(&eventSink.source, static_cast<TKcSafeObj*>(static_cast<TKcObject*>(source->CastTo(kTKcSafeObjId))));
+        TKPtrSet(&eventSink.source,
+                 static_cast<TKcSafeObj*>(static_cast<TKcObject*>(source->CastTo(kTKcSafeObjId))));
         eventSink.kinds[0] = kEventCurrent;
         eventSink.kinds[1] = kEventOther;
     }
@@ -100,7 +105,8 @@ TKcAppViewData::~TKcAppViewData()
     if (TKcWindow* window = TKViewDataWindow(this))
         if (TKGetWindowApp()) TKWindowTableRemove(window);
     if (TKcIndexHost* host = GetIndexHost())
-        if (TKcNameIndexObj* index = host->FindIndex(kTKcAppViewDataIDXId)) index->GetEntry(this, kTKEntryRemove, 0);
+        if (TKcNameIndexObj* index = host->FindIndex(kTKcAppViewDataIDXId))
+            index->GetEntry(this, kTKEntryRemove, 0);
     delete framePart;
     framePart = nullptr;
     TKPtrFree(&eventSink.source, 0);
@@ -160,12 +166,14 @@ void TKcAppViewData::Hook()
 void TKcAppViewData::SetFrameMode(uint32_t mode, bool on)
 {
     if (mode >= kTKModeCount) return;
-    if (TKcFrameState* state = TKFrameStateOf(TKViewDataWindow(this))) TKFrameStateSetMode(state, uint8_t(mode), on);
+    if (TKcFrameState* state = TKFrameStateOf(TKViewDataWindow(this)))
+        TKFrameStateSetMode(state, uint8_t(mode), on);
 }
 
 void TKcAppViewData::Departed(uint16_t mode)
 {
-    if (auto* model = owner ? static_cast<TKcDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcDSetId))) : nullptr) {
+    if (auto* model =
+            owner ? static_cast<TKcDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcDSetId))) : nullptr) {
         if (auto* departing = dynamic_cast<TKcDepartingViews*>(
                 static_cast<TKcMemberIface*>(owner->QueryIface(kTKIfaceDepartingView))))
             departing->ViewDataDeparted(this);
@@ -200,8 +208,7 @@ void TKcAppViewRefreshPart::Invoke(TKMemberCall& call)
         // The close of the view: the application's Quit for the view data.
         TKValue empty;
         TKValueInitRecord(&empty);
-        TKCaught caught =
-            TKCatch([&] { TKExecuteCommand(view, nullptr, kTKCmdAppQuit, &empty, 1, 0, 0); });
+        TKCaught caught = TKCatch([&] { TKExecuteCommand(view, nullptr, kTKCmdAppQuit, &empty, 1, 0, 0); });
         TKValueClear(&empty);
         if (caught) TKThrow(caught.code);
     } else if (Member(call.id) == 0x101 && window) {
@@ -246,8 +253,8 @@ void TKcAppViewWindowPart::Invoke(TKMemberCall& call)
             if (get)
                 SetLong(call.value, member == 3 ? window->height : window->width);
             else
-                TKWindowSizeUndoable(window, member == 4 ? v : window->width, member == 3 ? v : window->height,
-                                     kTKUndoMode, 0);
+                TKWindowSizeUndoable(window, member == 4 ? v : window->width,
+                                     member == 3 ? v : window->height, kTKUndoMode, 0);
             break;
         case 5:
             if (get) {
@@ -326,7 +333,8 @@ uint32_t TKcFluffNullAppViewData::NameId() { return kNameFluff; }
 
 void TKcFluffNullAppViewData::Departed(uint16_t mode)
 {
-    if (auto* model = owner ? static_cast<TKcDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcDSetId))) : nullptr)
+    if (auto* model =
+            owner ? static_cast<TKcDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcDSetId))) : nullptr)
         model->DeleteChild(this, mode);
 }
 
@@ -362,7 +370,8 @@ const char* TKcAppViewDataIDX::GetEntryName(int which)
     return names[which];
 }
 
-VRDcFileIDX::VRDcFileIDX(TKcNRoot* owningScope, uint16_t mode) : TKcNameIndexObj(owningScope, mode | kTKModeBase)
+VRDcFileIDX::VRDcFileIDX(TKcNRoot* owningScope, uint16_t mode)
+    : TKcNameIndexObj(owningScope, mode | kTKModeBase)
 {
     TKConstructed(static_cast<TKcNRoot*>(this), mode);
 }
@@ -388,8 +397,9 @@ TKcAppViewData* TKGetAppViewData(TKcWindow* window)
     for (TKcWindow* w = window; w; w = w->parent) {
         auto* part = static_cast<TKcViewPart*>(w->CastTo(kTKTraitViewPart));
         TKcViewData* data = part ? part->owner : nullptr;
-        auto* view = data ? static_cast<TKcAppViewData*>(static_cast<TKcObject*>(data->CastTo(kTKcAppViewDataId)))
-                          : nullptr;
+        auto* view =
+            data ? static_cast<TKcAppViewData*>(static_cast<TKcObject*>(data->CastTo(kTKcAppViewDataId)))
+                 : nullptr;
         if (view && !view->IsHidden() && view->GetClassId() != kTKcNullAppViewDataId) return view;
     }
     return nullptr;
@@ -406,7 +416,8 @@ void TKAppViewDataInsetArea(TKcAppViewData* view, int32_t rect[4])
 void TKAppViewDataSetInsets(TKcAppViewData* view, const int32_t insets[4])
 {
     std::memcpy(view->insets, insets, sizeof view->insets);
-    if (TKcWindow* window = TKViewDataWindow(view)) view->PlaceWindow(window, window->width, window->height, 3);
+    if (TKcWindow* window = TKViewDataWindow(view))
+        view->PlaceWindow(window, window->width, window->height, 3);
 }
 
 void TKAppViewDataClearInsets(TKcAppViewData* view)

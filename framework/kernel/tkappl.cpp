@@ -103,8 +103,8 @@ void TKcAppl::Init(uintptr_t givenValue)
     // every tool's bar is made from.
     auto* tool = reinterpret_cast<TKcTool*>(context);
     if (tool && !tool->menuBar.object) {
-        if (TKcMenuBar* bar =
-                TKMenuBarFromResources(nullptr, kTKBareToolId, tool->resourceModule ? tool->resourceModule : tool->module)) {
+        if (TKcMenuBar* bar = TKMenuBarFromResources(
+                nullptr, kTKBareToolId, tool->resourceModule ? tool->resourceModule : tool->module)) {
             TKPtrSet(&tool->menuBar, bar);
             TKPtrSet(&listener.menuBar, bar);
             TKSetAppMenuBar(bar);

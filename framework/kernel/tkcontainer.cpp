@@ -45,7 +45,8 @@ void TKcCONTAINER::SetAttached(TKcObject* object)
 {
     if (object == attached) return;
     if (TKcObject* old = attached) {
-        if (auto* trait = dynamic_cast<TKcTraitObj*>(old)) trait->Attached(reinterpret_cast<uintptr_t>(object), 0);
+        if (auto* trait = dynamic_cast<TKcTraitObj*>(old))
+            trait->Attached(reinterpret_cast<uintptr_t>(object), 0);
         attached = nullptr;
         delete old;
     }

@@ -75,7 +75,10 @@ uint32_t TKTreeWalkerRun(TKcTreeWalker* w)
     }
 }
 
-void* TKChainCursorCurrent(const TKChainCursor* cursor) { return cursor->notStarted ? nullptr : cursor->node; }
+void* TKChainCursorCurrent(const TKChainCursor* cursor)
+{
+    return cursor->notStarted ? nullptr : cursor->node;
+}
 
 void* TKChainCursorNext(TKChainCursor* cursor)
 {

@@ -52,7 +52,8 @@ public:
     TKcDSetChildIter* children = nullptr;  // over the current collection's members
     TKcDSet* current;  // null: taken from the pending stack
     uint32_t visitFlags;
-    TKcPtrArray pending{10, 0x7FFFFFFF, 10, 0, kTKArrayOwnsEntries, 0};  // iterators over sub-collections, last in first out
+    TKcPtrArray pending{10, 0x7FFFFFFF,          10,
+                        0,  kTKArrayOwnsEntries, 0};  // iterators over sub-collections, last in first out
 };
 
 // Walks until the visitor stops it (0) or nothing is left (the visit flags' bit 0).

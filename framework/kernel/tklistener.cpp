@@ -15,12 +15,14 @@ constexpr uint32_t kDefaultWordB = 0x8010;
 
 }  // namespace
 
-TKcListenerPart::TKcListenerPart(TKcObject* owner, uint32_t a, uint32_t b) : carrier(owner), wordA(0), wordB(0)
+TKcListenerPart::TKcListenerPart(TKcObject* owner, uint32_t a, uint32_t b)
+    : carrier(owner), wordA(0), wordB(0)
 {
     TKListenerSetMenuBar(this, nullptr, nullptr, a, b);
 }
 
-void TKListenerSetMenuBar(TKcListenerPart* part, TKcMenuBar* parent, TKcMenuBar* second, uint32_t a, uint32_t b)
+void TKListenerSetMenuBar(TKcListenerPart* part, TKcMenuBar* parent, TKcMenuBar* second, uint32_t a,
+                          uint32_t b)
 {
     if (!parent) {
         TKcAppl* app = TKGetApp();
@@ -32,7 +34,8 @@ void TKListenerSetMenuBar(TKcListenerPart* part, TKcMenuBar* parent, TKcMenuBar*
     if (parent && second)
         bar = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(parent, second, kTKAllocUnmanaged);
     else if (parent)
-        bar = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(parent, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
+        bar =
+            new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(parent, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
     if (bar) TKPtrSet(&part->menuBar, bar);
     part->wordA = a == 0xFFFFFFFF ? kDefaultWordA : a;
     part->wordB = b == 0xFFFFFFFF ? kDefaultWordB : b;

@@ -295,10 +295,10 @@ TKcMenuPopup* TKMenuPrivatePopup(TKcMenuBar* bar, uint32_t popup)
     if (!bar->sharedPopups.Get(popup)) return old;
     // Borrowed from the parent: a copy of it, or, when the second source has the same popup
     // too, a popup merged from both.
-    TKcMenuPopup* merge = bar->parent && old == (popup < bar->parent->popups.size() ? bar->parent->popups[popup]
-                                                                                      : nullptr)
-                              ? SecondOf(bar, old)
-                              : nullptr;
+    TKcMenuPopup* merge =
+        bar->parent && old == (popup < bar->parent->popups.size() ? bar->parent->popups[popup] : nullptr)
+            ? SecondOf(bar, old)
+            : nullptr;
     auto* copy = merge ? new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuPopup(old, merge, kTKAllocUnmanaged)
                        : new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuPopup(old, kTKAllocUnmanaged);
     Hold(copy);

@@ -136,7 +136,8 @@ TKcItem::~TKcItem()
 {
     if (itemFlags & kTKItemTextOwned) TKMemFree(reinterpret_cast<void*>(text));
     if (itemFlags & kTKItemHelpOwned) TKMemFree(reinterpret_cast<void*>(help));
-    if (entries && entries->native && !(itemFlags & kTKItemNativeBorrowed)) TKNativeMenuDestroy(entries->native);
+    if (entries && entries->native && !(itemFlags & kTKItemNativeBorrowed))
+        TKNativeMenuDestroy(entries->native);
     FreeTable(entries);
     if (itemFlags & kTKItemKindOwned) TKMemFree(kind);
     delete prepared;
@@ -320,7 +321,8 @@ void TKItemTableRemove(TKcItem* item, uint32_t index, uint16_t undoMode)
 {
     TKMenuEntryTable* t = TKItemOwnTable(item);
     if (index >= t->count) return;
-    if (!(t->entries[index].flags & kTKEntrySeparator)) TKDeactivateCustomItem(t->entries[index].id, undoMode);
+    if (!(t->entries[index].flags & kTKEntrySeparator))
+        TKDeactivateCustomItem(t->entries[index].id, undoMode);
     TKMenuEntry* old = t->entries;
     TKMenuEntry* fresh = nullptr;
     if (t->count > 1) {

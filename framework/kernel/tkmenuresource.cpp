@@ -109,7 +109,8 @@ void TKToolAttachMenuBar(TKcTool* tool, const TKToolEntry* entry)
     auto* parent = framework ? static_cast<TKcMenuBar*>(framework->menuBar.object) : nullptr;
     TKcMenuBar* bar = nullptr;
     if (entry->flags & kTKToolHasMenuResource)
-        bar = TKMenuBarFromResources(parent, entry->toolId, tool->resourceModule ? tool->resourceModule : tool->module);
+        bar = TKMenuBarFromResources(parent, entry->toolId,
+                                     tool->resourceModule ? tool->resourceModule : tool->module);
     if (!bar) bar = new (kTKAllocTracked, kTKGeneralPool) TKcMenuBar(parent, 0, entry->toolId, 0);
     TKPtrSet(&tool->menuBar, bar);
 }

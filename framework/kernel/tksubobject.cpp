@@ -26,7 +26,8 @@ constexpr uint32_t kRequestDocument = 260;
 class TKcDeleteSubObjectTask : public TKcTask {
 public:
     explicit TKcDeleteSubObjectTask(TKcSubObject* target)
-        : TKcTask("Delete SubObject", nullptr, kDeletePriority, 0, kTKTaskOneShot | kTKTaskReady, kTKModeBase),
+        : TKcTask("Delete SubObject", nullptr, kDeletePriority, 0, kTKTaskOneShot | kTKTaskReady,
+                  kTKModeBase),
           object(target)
     {
         TKConstructed(this, kTKAllocUnmanaged);
@@ -56,7 +57,8 @@ TKcSubObject* AsSubObject(TKcObject* object)
 
 std::string DocumentName(TKcObject* outer)
 {
-    auto* root = outer ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(outer->CastTo(kTKcNRootId))) : nullptr;
+    auto* root =
+        outer ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(outer->CastTo(kTKcNRootId))) : nullptr;
     TKcNRoot* document = root ? root->GetContainer() : nullptr;
     if (!document) return {};
     TKValue value;
@@ -82,7 +84,8 @@ TKcSubObject::TKcSubObject(TKcObject* owning, uint32_t memberId) : owner(owning)
     classTag = "SubO";
     TKPtrCellInit(&ownerCell);
     if (owner)
-        TKPtrAssign(&ownerCell, static_cast<TKcSafeObj*>(static_cast<TKcObject*>(owner->CastTo(kTKcSafeObjId))));
+        TKPtrAssign(&ownerCell,
+                    static_cast<TKcSafeObj*>(static_cast<TKcObject*>(owner->CastTo(kTKcSafeObjId))));
 }
 
 TKcSubObject::~TKcSubObject()

@@ -194,7 +194,8 @@ bool Word(const std::string& where, const std::string& word, uint32_t command,
 
 }  // namespace
 
-bool ReadMenuFile(const char* path, const std::map<std::string, uint32_t>& names, std::vector<W32ResourceBlob>& blobs)
+bool ReadMenuFile(const char* path, const std::map<std::string, uint32_t>& names,
+                  std::vector<W32ResourceBlob>& blobs)
 {
     std::ifstream in(path);
     if (!in) return Fail(path, "cannot be read");

@@ -2,10 +2,10 @@
 // command ids and the popups they name, shortcuts found up the parents, window ids, the items
 // that do not run, private popups passed on to the bars made from a bar, and the bar that
 // refuses to go while another depends on it.
+#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkresource.h"
-#include "framework/kernel/tests/appl_fixture.h"
 
 #include <array>
 #include <string>
@@ -39,7 +39,8 @@ protected:
     {
         ApplTest::SetUp();
         TKRegisterToolTable(kGroup, &kTool);
-        bar = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(nullptr, 32, kTKBareToolId, kTKAllocUnmanaged);
+        bar =
+            new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(nullptr, 32, kTKBareToolId, kTKAllocUnmanaged);
         bar->AddRef(0);
         item = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
         item->AddRef(0);
@@ -91,8 +92,15 @@ TEST_F(MenuBarTest, TemplatesConsumeTheirOperandsAndTheEndByte)
 TEST_F(MenuBarTest, OpcodesSetTheItemUp)
 {
     std::vector<uint8_t> t = {'g', 1, 'h', 0, 'u'};
-    for (auto [op, value] : {std::pair<uint8_t, uint32_t>{'d', 0x3010}, {'e', 0x3110}, {'k', 7}, {'l', 0x1D4E},
-                             {'q', 0x12345}, {'r', 0x8030}, {'s', 0x10}, {'t', 0x2000000}, {'i', 1300}}) {
+    for (auto [op, value] : {std::pair<uint8_t, uint32_t>{'d', 0x3010},
+                             {'e', 0x3110},
+                             {'k', 7},
+                             {'l', 0x1D4E},
+                             {'q', 0x12345},
+                             {'r', 0x8030},
+                             {'s', 0x10},
+                             {'t', 0x2000000},
+                             {'i', 1300}}) {
         t.push_back(op);
         Put32(t, value);
     }
@@ -136,7 +144,8 @@ TEST_F(MenuBarTest, ACallPassesTheCommandsArgumentCount)
     app->onCommand = [&](uint32_t, TKValue* args, uint32_t count) {
         counts.push_back(count);
         std::vector<int32_t> v;
-        for (uint32_t i = 0; i < count; ++i) v.push_back((args[i].flags & kTKValEmpty) ? -1 : int32_t(args[i].payload));
+        for (uint32_t i = 0; i < count; ++i)
+            v.push_back((args[i].flags & kTKValEmpty) ? -1 : int32_t(args[i].payload));
         values.push_back(v);
     };
     for (uint8_t given : {2, 4}) {
@@ -192,7 +201,8 @@ TEST_F(MenuBarTest, CommandIdsNameTheirPopupAndItem)
 TEST_F(MenuBarTest, AShortcutMissingInABarIsFoundInItsParent)
 {
     bar->shortcuts[0x1D4E] = 0x8020;
-    auto* child = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(bar, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
+    auto* child =
+        new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(bar, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
     child->AddRef(0);
     child->shortcuts[0x1D4F] = 0x8021;
     EXPECT_EQ(TKMenuShortcutCommand(child, 0x1D4E), 0x8020u);
@@ -206,7 +216,8 @@ TEST_F(MenuBarTest, AShortcutMissingInABarIsFoundInItsParent)
 TEST_F(MenuBarTest, UnavailableAndHiddenItemsAreNotExecuted)
 {
     TKMenuSetActionCallApp(item, 9);
-    const uint32_t states[] = {kTKItemDisabledByScript, kTKItemHidden, kTKItemDisabled, kTKItemHiddenByScript};
+    const uint32_t states[] = {kTKItemDisabledByScript, kTKItemHidden, kTKItemDisabled,
+                               kTKItemHiddenByScript};
     for (uint32_t state : states) {
         item->itemFlags |= state;
         TKMenuItemExecute(item, bar, 0);
@@ -243,9 +254,11 @@ TEST_F(MenuBarTest, ActionsAreRecordsOfTheirOpcode)
 
 TEST_F(MenuBarTest, ABarOthersDependOnRefusesToGoAndStaysWhole)
 {
-    auto* standalone = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(nullptr, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
+    auto* standalone =
+        new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(nullptr, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
     standalone->AddRef(0);
-    auto* child = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(standalone, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
+    auto* child =
+        new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(standalone, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
     EXPECT_EQ(TKCatch([&] { TKMenuBarDestroy(standalone); }).code, kTKErrNotSupported);
     EXPECT_EQ(standalone->dependants.size(), 1u);
     EXPECT_EQ(child->parent, standalone);
@@ -258,7 +271,8 @@ TEST_F(MenuBarTest, ABarOthersDependOnRefusesToGoAndStaysWhole)
 // gives way to the parent's again when its state is refreshed.
 TEST_F(MenuBarTest, ChangesReachThePopupsThatShareThePosition)
 {
-    auto* child = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(bar, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
+    auto* child =
+        new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(bar, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
     child->AddRef(0);
     TKMenuSetItem(bar, item, 0x8001);
     TKcItem* own = TKMenuFindItem(child, 0x8001);  // the child's private popup, its own copy
