@@ -14,9 +14,12 @@
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32window.h"
 
+#include <gmock/gmock.h>
+
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -143,10 +146,15 @@ TEST_F(BootstrapTest, ASecondStartHandsItsLineOverAndAnotherUserIsRefused)
         WaitPublished(runtime + "/vyn", LockFile("Vyn"));
         bool handedOver = bootstrap(0, 0, "/P book.wk4", 0) == 0;
         bool noWindow = GetWindow(GetDesktopWindow(), GW_CHILD) == 0;
-        // The ping is answered after the task that opens the handed-over file has run.
-        uint8_t reply[16];
-        uint32_t size = sizeof reply;
-        bool pinged = RequestReply(kVRDReqPing, nullptr, 0, reply, 0, &size, 20000, -1) == 1;
+        // A ping is answered between tasks, so the open task of the handed-over file may still
+        // be waiting behind the first one: pinging again after a pause lets it run first.
+        bool pinged = true;
+        for (int ping = 0; ping < 3; ++ping) {
+            uint8_t reply[16];
+            uint32_t size = sizeof reply;
+            pinged = pinged && RequestReply(kVRDReqPing, nullptr, 0, reply, 0, &size, 20000, -1) == 1;
+            usleep(100000);
+        }
         kill(getppid(), SIGTERM);
         Finish(handedOver && noWindow && pinged);
     }
@@ -156,7 +164,7 @@ TEST_F(BootstrapTest, ASecondStartHandsItsLineOverAndAnotherUserIsRefused)
     EXPECT_EQ(Run(""), 1u);
     EXPECT_EQ(ExitOf(stranger), 0);
     EXPECT_EQ(ExitOf(second), 0);
-    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    EXPECT_THAT(W32TakeUnexpectedPrompts(), testing::IsEmpty());
     ExpectLocksFree();
 }
 
