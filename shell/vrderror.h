@@ -7,6 +7,9 @@
 // X(name, code)
 #define VRD_ERROR_CODES(X) \
     X(kVRDWarnWrongPassword, 0x4000C10B) /* the password does not open the file */ \
+    X(kVRDWarnPathTooLong, 0x4000C10F) /* a file name of more than 259 characters */ \
+    X(kVRDWarnExtensionTooLong, 0x4000C10E) /* the extension makes the file name too long */ \
+    X(kVRDErrNoTempName, 0x8000C160) /* no temporary file name can be made */ \
     X(kVRDErrContainerTooOld, 0x8000C137) /* the document was saved by a release too old to read */ \
     X(kVRDErrNotThisFormat, 0x8000C13A) /* the document's header is of another format */ \
     X(kVRDErrBackupRefused, 0x8000C136) /* the backup copy or the replacement of the file failed */ \

@@ -106,7 +106,7 @@ void VRDcCNVardle::GetName(char* buffer, size_t size)
     if (substituteName)
         std::snprintf(buffer, size, "%s", substituteName);
     else if (fileName)
-        std::snprintf(buffer, size, "%s", fileName->Text());
+        std::snprintf(buffer, size, "%s", fileName->GetPath());
     else
         LoadText(kUntitledName, buffer, size);
 }

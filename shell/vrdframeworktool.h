@@ -14,7 +14,7 @@
 
 class TKcAppViewData;
 class TKcWindow;
-class VRDcFileName;
+class VRDFileName;
 
 inline constexpr TKClassId kVRDcCNVardleId = 0x01120400;
 inline constexpr TKClassId kVRDcCNCollectionId = 0x01120600;
@@ -60,7 +60,7 @@ public:
     };
     Counter* counters = nullptr;  // general pool, in steps of 16 entries
     uint16_t counterCount = 0;
-    VRDcFileName* fileName = nullptr;
+    VRDFileName* fileName = nullptr;
     char* substituteName = nullptr;  // shown instead of the file name (an untitled document's)
     uint32_t flags = 1;  // bit 0: no load running
     uint16_t textCodePage = 256;

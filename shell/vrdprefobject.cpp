@@ -3,10 +3,11 @@
 
 namespace {
 
-// The values a first run starts with: the system's colours and a row height that follows
-// the font.
+// The values a first run starts with: the system's colours, a row height that follows the
+// font, no folders set and the native extension.
 constexpr VRDPreferenceObject kFirstRun{
-    "Arial", 12, 245, 244, kVRDPrefSystemColors, kVRDPrefRowHeightFromFont, 14, 9, 100};
+    "Arial", 12, 245, 244,  kVRDPrefSystemColors, kVRDPrefRowHeightFromFont, 14, 9, 100, "",
+    "",      "", "",  "VYN"};
 
 const VRDPreferenceObject* registered = nullptr;
 

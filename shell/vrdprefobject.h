@@ -30,6 +30,13 @@ struct VRDPreferenceObject {
     int32_t rowHeightChars;  // the initial row height when it does not
     int32_t columnWidthChars;  // the initial column width
     int32_t zoom;  // percent, 100 = actual size
+    // The folders of file names (interface code page, empty when not set) and the extension a
+    // name without one is given.
+    char workingFolder[260];
+    char templateFolder[260];
+    char addinFolder[260];
+    char currentWorkingFolder[260];  // kept after the working folder changes
+    char defaultExtension[9];
 };
 inline constexpr uint8_t kVRDPrefSystemColors = 0x40;
 inline constexpr uint8_t kVRDPrefRowHeightFromFont = 0x10;

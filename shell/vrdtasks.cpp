@@ -149,7 +149,7 @@ uint32_t VRDQueueOpenDoc(VRDcAppl* app, const char* text, uint8_t kind, bool con
 {
     bool converts = kind <= kVRDOpenPrintQuit && kind != kVRDOpenUntitled && convert;
     if (kind == kVRDOpenAutoFolder && text) {
-        VRDcFileName* name = VRDNewFileName(text);
+        VRDFileName* name = VRDNewFileName(text);
         bool exists = name && name->Exists();
         VRDFileNameDtor(name, 1);
         if (!exists) return 0;

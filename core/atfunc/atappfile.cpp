@@ -13,24 +13,24 @@ namespace {
 constexpr uint32_t kNameRoom = 516;
 
 // The file-name object of a text, or null when it names no file.
-VRDcFileName* NameOf(const char* text)
+VRDFileName* NameOf(const char* text)
 {
-    VRDcFileName* name = nullptr;
+    VRDFileName* name = nullptr;
     if (TKCatch([&] { name = VRDNewFileName(text); })) return nullptr;
     return name;
 }
 
 // Whether one of the loaded files goes by the name; their names are those of the engine's
 // documents.
-bool IsOpen(VRDcFileName* name)
+bool IsOpen(VRDFileName* name)
 {
     const CMStoreHooks* hooks = CMStoreGetHooks();
     if (!hooks || !hooks->fileName) return false;
     char text[kNameRoom];
     for (uint32_t file = 0; file < CMFilesUsed(); ++file) {
         if (hooks->fileName(uint16_t(file), text, sizeof text) <= 0) continue;
-        VRDcFileName* open = NameOf(text);
-        bool same = open && open->Equals(name);
+        VRDFileName* open = NameOf(text);
+        bool same = open && open->Compare(name, 0);
         VRDFileNameDtor(open, 3);
         if (same) return true;
     }
@@ -63,7 +63,7 @@ void AtFileIsOpen(int32_t count)
     TKCopyMappedRecord copy{FMNStackStringAt(0), -1, text, kNameRoom - 1, kTKMapUpper, 1};
     bool whole = TKStrCopyMapped(&copy) == kTKTextDone;
     text[whole ? copy.targetSize : 0] = '\0';
-    VRDcFileName* name = whole ? NameOf(text) : nullptr;
+    VRDFileName* name = whole ? NameOf(text) : nullptr;
     FMNStackDrop();
     if (!name) {
         FMNStackPushErr();
