@@ -64,8 +64,13 @@ protected:
     // A query over the first table (and the second when asked) into an output range.
     DBQuery Query(CMRefRecord* output, CMRefRecord* criteria, bool both = false)
     {
-        inputs_[0] = &table_;
-        inputs_[1] = both ? &managers_ : nullptr;
+        return QueryOver(&table_, both ? &managers_ : nullptr, output, criteria);
+    }
+    // A query over an input range (and a second one) into an output range.
+    DBQuery QueryOver(CMRefRecord* first, CMRefRecord* second, CMRefRecord* output, CMRefRecord* criteria)
+    {
+        inputs_[0] = first;
+        inputs_[1] = second;
         inputs_[2] = nullptr;
         DBQuery q{};
         q.inputs = inputs_;

@@ -1,42 +1,24 @@
-// A private folder for the driver manager's tests: the registry kept inside it, the application's
-// path setting pointing at it (where the configuration file is looked for first), a
-// configuration file written there, and SQLite databases made there with the sqlite3 library.
+// The driver manager's tests in a private database folder, with the SQLite driver registered.
 #pragma once
 
 #include "core/dbase/extdb/dxmanager.h"
 #include "core/dbase/extdb/sqlite/sqldriver.h"
+#include "core/dbase/extdb/tests/database_folder.h"
 
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
-#include "platform/win32/w32path.h"
-#include "platform/win32/w32registry.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-class ManagerTest : public ::testing::Test {
+class ManagerTest : public ::testing::Test, protected DatabaseFolder {
 protected:
     void SetUp() override
     {
         TKMMInit();
         VSRegisterDriver();
-        char pattern[] = "/tmp/vyn_extdb_XXXXXX";
-        root_ = mkdtemp(pattern);
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadHome_ = old != nullptr;
-        oldHome_ = old ? old : "";
-        setenv("XDG_CONFIG_HOME", (root_ + "/user").c_str(), 1);
-        std::filesystem::create_directories(root_ + "/machine");
-        W32RegSetMachineDir(root_ + "/machine");
-        W32RegReload();
-        std::string folder = Dos(root_);
-        W32RegSeed(HKEY_CURRENT_USER, "Software\\Tarvo\\Vyn\\98.0\\Paths\\Personal", "", REG_SZ,
-                   folder.c_str(), DWORD(folder.size() + 1));
+        MakeFolder("/tmp/vyn_extdb_XXXXXX");
         previous_ = TKSetErrorReportHook(TKQuietReportHook);
     }
     void TearDown() override
@@ -45,20 +27,9 @@ protected:
         DXConfigFree();
         DXClearLastMessage();
         DXMemoryTerm();
-        if (hadHome_)
-            setenv("XDG_CONFIG_HOME", oldHome_.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        W32RegReload();
-        std::filesystem::remove_all(root_);
+        RemoveFolder();
     }
 
-    static std::string Dos(const std::string& linux) { return W32LinuxToDos(linux); }
-
-    void WriteConfig(const std::string& text) const
-    {
-        std::ofstream(root_ + "/TARVO.BCF", std::ios::binary) << text;
-    }
     // The standard configuration: the SQLite driver over the folder's databases.
     std::string SqliteConfig(const std::string& more = "") const
     {
@@ -66,40 +37,5 @@ protected:
                "\", IL=CS,RR,RO,EX;\n" + more;
     }
 
-    // Runs SQL on a database file of the folder (made when missing).
-    void Sql(const std::string& file, const std::string& sql) const
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((root_ + "/" + file).c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-    // The rows of a query as "a|b|c" lines.
-    std::string Rows(const std::string& file, const std::string& sql) const
-    {
-        sqlite3* db = nullptr;
-        std::string out;
-        if (sqlite3_open_v2((root_ + "/" + file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            return "cannot open";
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-                    const unsigned char* t = sqlite3_column_text(stmt, i);
-                    out += (i ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
-                }
-                out += "\n";
-            }
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return out;
-    }
-
-    std::string root_;
-    bool hadHome_ = false;
-    std::string oldHome_;
     TKErrorReportHook previous_ = nullptr;
 };
