@@ -48,10 +48,7 @@ TEST_F(AnnuityTest, ReferencesThatDoNotResolveGiveErr)
 
 TEST_F(AnnuityTest, BodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
 {
-    const struct {
-        FMBody body;
-        int32_t wrong;
-    } cases[] = {
+    const WrongCount cases[] = {
         {AtFutureValueEx, 2},
         {AtFutureValueEx, 6},
         {AtPresentValueEx, 2},
@@ -79,10 +76,7 @@ TEST_F(AnnuityTest, BodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
         {AtCompoundPresentValue, 0},
         {AtCompoundPresentValue, 5},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " with " << c.wrong);
-        ExpectCountRefused(c.body, c.wrong);
-    }
+    ExpectCountsRefused(cases);
 }
 
 }  // namespace

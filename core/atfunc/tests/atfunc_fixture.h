@@ -2,14 +2,18 @@
 // (A1 1, A2 "abc", A3 empty, A4 ERR, A5 NA), and a runner of case files: lines
 // "formula: <text>" then "value: <expected>" (a number as %.15g prints it, ERR, NA, blank or a
 // quoted text) or "near: <number>" (to 12 significant digits), '#' comments and blank lines
-// between them; formulas over a name that is gone; and bodies called with counts they refuse.
+// between them; formulas over a name that is gone; bodies called with counts they refuse; and
+// formulas evaluated with and without memory against the general pool's figures.
 #pragma once
 
 #include "core/atfunc/atfunc.h"
 #include "core/formula/tests/eval_fixture.h"
+#include "framework/kernel/tkmemory.h"
+#include "platform/services/svcmemory.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 class AtFuncTest : public EvalTest {
@@ -55,18 +59,63 @@ protected:
         }
     }
 
-    // Calls a body directly with count arguments of 0.5 above an enclosing operand 42: a count
-    // the body does not take must leave one ERR in place of its arguments and spare the operand.
-    static void ExpectCountRefused(FMBody body, int32_t count)
+    // A body called with a count of arguments that it does not take.
+    struct WrongCount {
+        FMBody body;
+        int32_t wrong;
+    };
+    static void PushHalf() { NStackPushReal(0.5); }
+
+    // Calls each body directly with its wrong count of arguments (each pushed by push) above an
+    // enclosing operand 42: the body must leave one ERR in place of its arguments and spare the
+    // operand.
+    static void ExpectCountsRefused(std::span<const WrongCount> cases, void (*push)() = PushHalf)
     {
-        NStackPushReal(42);
-        for (int32_t i = 0; i < count; ++i) NStackPushReal(0.5);
-        body(count);
-        ASSERT_EQ(FMNStackDepth(), 2u);
-        EXPECT_EQ(Describe(), "ERR");
-        FMNStackDrop();
-        EXPECT_EQ(Describe(), "42");
-        FMNStackDrop();
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const WrongCount& c = cases[i];
+            SCOPED_TRACE(testing::Message() << "case " << i << " with " << c.wrong);
+            NStackPushReal(42);
+            for (int32_t n = 0; n < c.wrong; ++n) push();
+            c.body(c.wrong);
+            ASSERT_EQ(FMNStackDepth(), 2u);
+            EXPECT_EQ(Describe(), "ERR");
+            FMNStackDrop();
+            EXPECT_EQ(Describe(), "42");
+            FMNStackDrop();
+        }
+    }
+
+    // The first refused request gives the kernel's reserve back; tests that count the general
+    // pool's blocks let that happen before counting.
+    static void SpendKernelReserve()
+    {
+        SvcFailAllocation(1);
+        EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);
+        SvcFailAllocation(0);
+    }
+
+    // Evaluates a formula once with memory and once with the general pool refusing its next
+    // request: the pool is back at its start after both, and without memory the value is
+    // withoutMemory (not looked at when null).
+    static void ExpectPoolReturns(const char* formula, const char* withoutMemory)
+    {
+        Compiled code = Compile(formula, false);
+        ASSERT_EQ(code.result, 0u) << formula;
+        for (bool refuse : {false, true}) {
+            size_t bytes = TKPoolBytesInUse(kTKGeneralPool), blocks = TKPoolBlocksInUse(kTKGeneralPool);
+            SvcFailAllocation(refuse ? 1 : 0, true);
+            FMEvalFormula(code.code.data());
+            SvcFailAllocation(0);
+            if (refuse && withoutMemory) {
+                EXPECT_EQ(Describe(), withoutMemory) << formula;
+            }
+            FMNStackDrop();
+            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes)
+                << formula << (refuse ? " without memory" : "");
+            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks)
+                << formula << (refuse ? " without memory" : "");
+        }
+        FMFormulaReleaseRefs(kCell, code.code.data());
     }
 
     // A value as Eval prints it against a number to 12 significant digits.

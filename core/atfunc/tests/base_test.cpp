@@ -49,19 +49,13 @@ TEST_F(ConversionTest, DigitTextsStopAt513IntegerDigits)
 
 TEST_F(ConversionTest, BodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
 {
-    const struct {
-        FMBody body;
-        int32_t wrong;
-    } cases[] = {
+    const WrongCount cases[] = {
         {AtBaseConvert, 2}, {AtBaseConvert, 6},  {AtBinToDec, 0},     {AtBinToDec, 2}, {AtHexToDec, 2},
         {AtOctToDec, 0},    {AtBinToHex, 0},     {AtBinToHex, 3},     {AtBinToOct, 3}, {AtDecToBin, 3},
         {AtDecToHex, 0},    {AtDecToOct, 3},     {AtHexToBin, 3},     {AtHexToOct, 3}, {AtOctToBin, 0},
         {AtOctToHex, 3},    {AtConvertUnits, 2}, {AtConvertUnits, 4},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        ExpectCountRefused(c.body, c.wrong);
-    }
+    ExpectCountsRefused(cases);
 }
 
 }  // namespace

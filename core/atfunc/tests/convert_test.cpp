@@ -119,24 +119,11 @@ TEST_F(TextTest, WithoutTheEnginesValueText)
 
 TEST_F(TextTest, ConversionBodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
 {
-    const struct {
-        FMBody body;
-        int32_t wrong;
-    } cases[] = {
+    const WrongCount cases[] = {
         {AtTextToNumber, 0},    {AtTextToNumber, 2},    {AtNumberToText, 1},   {AtNumberToText, 3},
         {AtHexTextToNumber, 2}, {AtNumberToHexText, 0}, {AtSpellNumberCJK, 1}, {AtSpellNumberCJK, 3},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " with " << c.wrong);
-        NStackPushReal(42);  // an enclosing operand
-        for (int32_t i = 0; i < c.wrong; ++i) NStackPushReal(1);
-        c.body(c.wrong);
-        ASSERT_EQ(FMNStackDepth(), 2u);
-        EXPECT_EQ(Describe(), "ERR");
-        FMNStackDrop();
-        EXPECT_EQ(Describe(), "42");
-        FMNStackDrop();
-    }
+    ExpectCountsRefused(cases, [] { NStackPushReal(1); });
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 
 #include "cellengine/ceconvert.h"
 #include "core/formula/fmvalueconv.h"
-#include "framework/kernel/tkmemory.h"
-#include "platform/services/svcmemory.h"
 
 #include <algorithm>
 #include <numeric>
@@ -139,26 +137,8 @@ TEST_F(CriteriaTest, GeneralPoolReturnsToItsStart)
         "@TRIMMEDMEAN(V1..V10;0.2)", "@TRIMMEDMEAN(L1..L3;0.2)", "@TRIMMEDMEAN(V1..V10;2)",
         "@MOSTFREQUENT(1;2;2)",      "@MOSTFREQUENT(1;2)",       "@MOSTFREQUENT(L1..L3)",
     };
-    SvcFailAllocation(1);
-    EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);
-    SvcFailAllocation(0);
-    for (const char* formula : formulas) {
-        Compiled code = Compile(formula, false);
-        ASSERT_EQ(code.result, 0u) << formula;
-        for (bool refuse : {false, true}) {
-            size_t bytes = TKPoolBytesInUse(kTKGeneralPool), blocks = TKPoolBlocksInUse(kTKGeneralPool);
-            SvcFailAllocation(refuse ? 1 : 0, true);
-            FMEvalFormula(code.code.data());
-            SvcFailAllocation(0);
-            if (refuse) {
-                EXPECT_EQ(Describe(), "ERR") << formula;
-            }
-            FMNStackDrop();
-            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes) << formula;
-            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks) << formula;
-        }
-        FMFormulaReleaseRefs(kCell, code.code.data());
-    }
+    SpendKernelReserve();
+    for (const char* formula : formulas) ExpectPoolReturns(formula, "ERR");
 }
 
 }  // namespace

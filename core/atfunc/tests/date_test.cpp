@@ -3,8 +3,6 @@
 // long date texts of the countries; and the holiday lists' memory on every path.
 #include "cellengine/tests/format_fixture.h"
 #include "core/atfunc/tests/engine_func_fixture.h"
-#include "framework/kernel/tkmemory.h"
-#include "platform/services/svcmemory.h"
 #include "platform/win32/w32clock.h"
 
 #include <cstring>
@@ -127,28 +125,8 @@ TEST_F(DateTest, HolidayListsReturnToThePool)
         {"@WORKDAYOFFSET(34775;1;\"x\")", false},        {"@WORKDAYOFFSET(34775;1;A2..A3)", false},
         {"@WORKDAYOFFSET(34775;1;K1..K3;\"9\")", false},
     };
-    SvcFailAllocation(1);
-    EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);
-    SvcFailAllocation(0);
-    for (const auto& c : cases) {
-        Compiled code = Compile(c.formula, false);
-        ASSERT_EQ(code.result, 0u) << c.formula;
-        for (bool refuse : {false, true}) {
-            size_t bytes = TKPoolBytesInUse(kTKGeneralPool), blocks = TKPoolBlocksInUse(kTKGeneralPool);
-            SvcFailAllocation(refuse ? 1 : 0, true);
-            FMEvalFormula(code.code.data());
-            SvcFailAllocation(0);
-            if (refuse && c.needsMemory) {
-                EXPECT_EQ(Describe(), "ERR") << c.formula;
-            }
-            FMNStackDrop();
-            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes)
-                << c.formula << (refuse ? " without memory" : "");
-            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks)
-                << c.formula << (refuse ? " without memory" : "");
-        }
-        FMFormulaReleaseRefs(kCell, code.code.data());
-    }
+    SpendKernelReserve();
+    for (const auto& c : cases) ExpectPoolReturns(c.formula, c.needsMemory ? "ERR" : nullptr);
 }
 
 }  // namespace

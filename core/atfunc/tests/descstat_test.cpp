@@ -4,9 +4,6 @@
 // had.
 #include "core/atfunc/tests/sheet_fixture.h"
 
-#include "framework/kernel/tkmemory.h"
-#include "platform/services/svcmemory.h"
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,37 +62,15 @@ TEST_F(DescStatTest, GeneralPoolReturnsToItsStart)
         {"@TTEST(J1..J6;K1..K6;2)", "0.0454200326745537"},
         {"@KURTOSIS(B1..B8;1)", "-1.11336678086687"},
     };
-    // The first refused request gives the kernel's reserve back; let that happen before counting.
-    SvcFailAllocation(1);
-    EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);
-    SvcFailAllocation(0);
-    for (const auto& c : cases) {
-        Compiled code = Compile(c.formula, false);
-        ASSERT_EQ(code.result, 0u) << c.formula;
-        for (bool refuse : {false, true}) {
-            size_t bytes = TKPoolBytesInUse(kTKGeneralPool), blocks = TKPoolBlocksInUse(kTKGeneralPool);
-            SvcFailAllocation(refuse ? 1 : 0, true);
-            FMEvalFormula(code.code.data());
-            SvcFailAllocation(0);
-            if (refuse) {
-                EXPECT_EQ(Describe(), c.withoutMemory) << c.formula;
-            }
-            FMNStackDrop();
-            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes) << c.formula;
-            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks) << c.formula;
-        }
-        FMFormulaReleaseRefs(kCell, code.code.data());
-    }
+    SpendKernelReserve();
+    for (const auto& c : cases) ExpectPoolReturns(c.formula, c.withoutMemory);
 }
 
 // Called with counts the compiler never lets through, the bodies leave one ERR and spare what lies
 // below their arguments.
 TEST_F(DescStatTest, WrongArgumentCountsLeaveOneErr)
 {
-    const struct {
-        FMBody body;
-        int32_t wrong;
-    } cases[] = {
+    const WrongCount cases[] = {
         {AtMeanAbsDeviation, 0}, {AtSumSqDeviation, 0},  {AtGeometricMean, 0}, {AtHarmonicMean, 0},
         {AtKurtosis, 0},         {AtKurtosis, 3},        {AtSkewness, 3},      {AtStdErrMean, 0},
         {AtWeightedAverage, 1},  {AtWeightedAverage, 4}, {AtCovariance, 1},    {AtCovariance, 4},
@@ -103,17 +78,7 @@ TEST_F(DescStatTest, WrongArgumentCountsLeaveOneErr)
         {AtTTestProb, 1},        {AtTTestProb, 5},       {AtZTestProb, 2},     {AtZTestProb, 8},
         {AtChiSquareTest, 0},    {AtChiSquareTest, 3},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " with " << c.wrong);
-        NStackPushReal(42);
-        for (int32_t i = 0; i < c.wrong; ++i) NStackPushReal(1);
-        c.body(c.wrong);
-        ASSERT_EQ(FMNStackDepth(), 2u);
-        EXPECT_EQ(Describe(), "ERR");
-        FMNStackDrop();
-        EXPECT_EQ(Describe(), "42");
-        FMNStackDrop();
-    }
+    ExpectCountsRefused(cases, [] { NStackPushReal(1); });
 }
 
 // On a stack with no room above their arguments the bodies that walk through the stack answer

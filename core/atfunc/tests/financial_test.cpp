@@ -2,8 +2,6 @@
 // general pool's figures around the dated flows, also when their array cannot be had.
 #include "core/atfunc/tests/atfunc_fixture.h"
 #include "core/atfunc/tests/sheet_cells.h"
-#include "framework/kernel/tkmemory.h"
-#include "platform/services/svcmemory.h"
 
 namespace {
 
@@ -55,27 +53,8 @@ TEST_F(FinancialTest, DatedFlowsGiveTheirArrayBack)
         "@DATEDINTERNALRATE(0.1;N1..N2;L1..L2)",  // NA
         "@DATEDNETPRESENTVALUE(0.09;H1..H2;J1..J2)",  // dates out of order
     };
-    // The first refused request gives the kernel's reserve back; let that happen before counting.
-    SvcFailAllocation(1);
-    EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);
-    SvcFailAllocation(0);
-    for (const char* formula : formulas) {
-        Compiled code = Compile(formula, false);
-        ASSERT_EQ(code.result, 0u) << formula;
-        for (bool refuse : {false, true}) {
-            size_t bytes = TKPoolBytesInUse(kTKGeneralPool), blocks = TKPoolBlocksInUse(kTKGeneralPool);
-            SvcFailAllocation(refuse ? 1 : 0, true);
-            FMEvalFormula(code.code.data());
-            SvcFailAllocation(0);
-            if (refuse) {
-                EXPECT_EQ(Describe(), "ERR") << formula;
-            }
-            FMNStackDrop();
-            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes) << formula;
-            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks) << formula;
-        }
-        FMFormulaReleaseRefs(kCell, code.code.data());
-    }
+    SpendKernelReserve();
+    for (const char* formula : formulas) ExpectPoolReturns(formula, "ERR");
 }
 
 }  // namespace

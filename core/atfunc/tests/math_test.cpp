@@ -75,10 +75,7 @@ TEST_F(AtFuncTest, RandomIntegerTakesOneStepAndStaysInItsBounds)
 
 TEST_F(AtFuncTest, BodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
 {
-    const struct {
-        FMBody body;
-        int32_t wrong;
-    } cases[] = {
+    const WrongCount cases[] = {
         {AtAbsolute, 2},
         {AtTruncate, 0},
         {AtSquareRoot, 2},
@@ -108,17 +105,7 @@ TEST_F(AtFuncTest, BodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
         {AtRoundEven, 0},
         {AtQuotient, 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " with " << c.wrong);
-        NStackPushReal(42);  // an enclosing operand
-        for (int32_t i = 0; i < c.wrong; ++i) NStackPushReal(1.5);
-        c.body(c.wrong);
-        ASSERT_EQ(FMNStackDepth(), 2u);
-        EXPECT_EQ(Describe(), "ERR");
-        FMNStackDrop();
-        EXPECT_EQ(Describe(), "42");
-        FMNStackDrop();
-    }
+    ExpectCountsRefused(cases, [] { NStackPushReal(1.5); });
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // the general pool's figures around every body, also when its array cannot be had.
 #include "core/atfunc/tests/atfunc_fixture.h"
 #include "core/atfunc/tests/sheet_cells.h"
-#include "framework/kernel/tkmemory.h"
-#include "platform/services/svcmemory.h"
 
 namespace {
 
@@ -46,30 +44,8 @@ TEST_F(OrderStatTest, GeneralPoolReturnsToItsStart)
         {"@SMALL(D1..D4;5)", "ERR"},       {"@PERCENTILE(0.9;I1..I5)", "ERR"}, {"@QUARTILE(3;I1..I5)", "ERR"},
         {"@PERCENTRANK(2;G1..G4)", "ERR"}, {"@PERCENTRANK(2;F1..F3)", "NA"},   {"@MEDIAN(F1..F4)", "ERR"},
     };
-    // The first refused request gives the kernel's reserve back; let that happen before counting.
-    SvcFailAllocation(1);
-    EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);
-    SvcFailAllocation(0);
-    for (const auto& c : cases) {
-        const char* formula = c.formula;
-        Compiled code = Compile(formula, false);
-        ASSERT_EQ(code.result, 0u) << formula;
-        for (bool refuse : {false, true}) {
-            size_t bytes = TKPoolBytesInUse(kTKGeneralPool), blocks = TKPoolBlocksInUse(kTKGeneralPool);
-            SvcFailAllocation(refuse ? 1 : 0, true);
-            FMEvalFormula(code.code.data());
-            SvcFailAllocation(0);
-            if (refuse) {
-                EXPECT_EQ(Describe(), c.withoutMemory) << formula;
-            }
-            FMNStackDrop();
-            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes)
-                << formula << (refuse ? " without memory" : "");
-            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks)
-                << formula << (refuse ? " without memory" : "");
-        }
-        FMFormulaReleaseRefs(kCell, code.code.data());
-    }
+    SpendKernelReserve();
+    for (const auto& c : cases) ExpectPoolReturns(c.formula, c.withoutMemory);
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include "cellengine/ceconvert.h"
 #include "core/dbase/dbase.h"
 #include "core/formula/fminterp.h"
-#include "framework/kernel/tkmemory.h"
-#include "platform/services/svcmemory.h"
 
 #include <iomanip>
 #include <sstream>
@@ -320,51 +318,19 @@ TEST_F(RegressionTest, GeneralPoolReturnsToItsStart)
         {"@REGRESSIONSTAT(A1..A4;B1..B4;1;0)", "0"},
         {"@CORRELATIONSQUARED(B:A1..B:A36;B:B1..B:B36)", "0.999993745883712"},
     };
-    // The first refused request gives the kernel's reserve back; let that happen before counting.
-    SvcFailAllocation(1);
-    EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);
-    SvcFailAllocation(0);
-    for (const auto& c : cases) {
-        Compiled code = Compile(c.formula, false);
-        ASSERT_EQ(code.result, 0u) << c.formula;
-        for (bool refuse : {false, true}) {
-            size_t bytes = TKPoolBytesInUse(kTKGeneralPool), blocks = TKPoolBlocksInUse(kTKGeneralPool);
-            SvcFailAllocation(refuse ? 1 : 0, true);
-            FMEvalFormula(code.code.data());
-            SvcFailAllocation(0);
-            if (refuse) {
-                EXPECT_EQ(Describe(), c.withoutMemory) << c.formula;
-            }
-            FMNStackDrop();
-            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes) << c.formula;
-            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks) << c.formula;
-        }
-        FMFormulaReleaseRefs(kCell, code.code.data());
-    }
+    SpendKernelReserve();
+    for (const auto& c : cases) ExpectPoolReturns(c.formula, c.withoutMemory);
 }
 
 // Called with counts the compiler never lets through, the bodies leave one ERR and spare what lies
 // below their arguments.
 TEST_F(RegressionTest, WrongArgumentCountsLeaveOneErr)
 {
-    const struct {
-        FMBody body;
-        int32_t wrong;
-    } cases[] = {
+    const WrongCount cases[] = {
         {AtRegressionStat, 2},     {AtRegressionStat, 5},     {AtCorrelationSquared, 1},
         {AtCorrelationSquared, 3}, {AtRegressionStdError, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " with " << c.wrong);
-        NStackPushReal(42);
-        for (int32_t i = 0; i < c.wrong; ++i) NStackPushReal(1);
-        c.body(c.wrong);
-        ASSERT_EQ(FMNStackDepth(), 2u);
-        EXPECT_EQ(Describe(), "ERR");
-        FMNStackDrop();
-        EXPECT_EQ(Describe(), "42");
-        FMNStackDrop();
-    }
+    ExpectCountsRefused(cases, [] { NStackPushReal(1); });
 }
 
 }  // namespace

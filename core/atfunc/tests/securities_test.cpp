@@ -82,10 +82,7 @@ TEST_F(SecuritiesTest, DateRoutinesOfTheSecurities)
 
 TEST_F(SecuritiesTest, BodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
 {
-    const struct {
-        FMBody body;
-        int32_t wrong;
-    } cases[] = {
+    const WrongCount cases[] = {
         {AtAccruedInterest, 3},
         {AtAccruedInterest, 8},
         {AtAccruedInterestActual365, 2},
@@ -141,10 +138,7 @@ TEST_F(SecuritiesTest, BodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBel
         {AtStandardize, 4},
         {AtWeibull, 3},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " with " << c.wrong);
-        ExpectCountRefused(c.body, c.wrong);
-    }
+    ExpectCountsRefused(cases);
 }
 
 }  // namespace

@@ -36,10 +36,7 @@ TEST(DistributionTailTest, StudentTailsOnTheLowerSide)
 
 TEST_F(AtFuncTest, SpecialBodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
 {
-    const struct {
-        FMBody body;
-        int32_t wrong;
-    } cases[] = {
+    const WrongCount cases[] = {
         {AtFactorial, 2},
         {AtLnGamma, 0},
         {AtGamma, 2},
@@ -95,17 +92,7 @@ TEST_F(AtFuncTest, SpecialBodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLies
         {AtRadToDeg, 0},
         {AtSign, 2},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " with " << c.wrong);
-        NStackPushReal(42);  // an enclosing operand
-        for (int32_t i = 0; i < c.wrong; ++i) NStackPushReal(0.5);
-        c.body(c.wrong);
-        ASSERT_EQ(FMNStackDepth(), 2u);
-        EXPECT_EQ(Describe(), "ERR");
-        FMNStackDrop();
-        EXPECT_EQ(Describe(), "42");
-        FMNStackDrop();
-    }
+    ExpectCountsRefused(cases);
 }
 
 }  // namespace

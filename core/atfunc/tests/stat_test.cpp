@@ -2,8 +2,6 @@
 // variance bodies' limit, bodies on a full stack, references that no longer resolve, and the
 // general pool's figures around every body, also when its temporary array cannot be had.
 #include "core/atfunc/tests/atfunc_fixture.h"
-#include "framework/kernel/tkmemory.h"
-#include "platform/services/svcmemory.h"
 
 namespace {
 
@@ -125,29 +123,8 @@ TEST_F(StatTest, GeneralPoolReturnsToItsStart)
         {"@SUMPRODUCT(F1..F3;@NA)", true},
         {"@SUMPRODUCT(F1..F3;G1..G3;F1..F3;G1..G3;F1..F3)", true},
     };
-    // The first refused request gives the kernel's reserve back; let that happen before counting.
-    SvcFailAllocation(1);
-    EXPECT_EQ(TKMemAlloc(kTKGeneralPool, 8, 0, kTKCleanupNone), nullptr);
-    SvcFailAllocation(0);
-    for (const auto& c : cases) {
-        Compiled code = Compile(c.formula, false);
-        ASSERT_EQ(code.result, 0u) << c.formula;
-        for (bool refuse : {false, true}) {
-            size_t bytes = TKPoolBytesInUse(kTKGeneralPool), blocks = TKPoolBlocksInUse(kTKGeneralPool);
-            SvcFailAllocation(refuse ? 1 : 0, true);
-            FMEvalFormula(code.code.data());
-            SvcFailAllocation(0);
-            if (refuse && c.needsMemory) {
-                EXPECT_EQ(Describe(), "ERR") << c.formula;
-            }
-            FMNStackDrop();
-            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), bytes)
-                << c.formula << (refuse ? " without memory" : "");
-            EXPECT_EQ(TKPoolBlocksInUse(kTKGeneralPool), blocks)
-                << c.formula << (refuse ? " without memory" : "");
-        }
-        FMFormulaReleaseRefs(kCell, code.code.data());
-    }
+    SpendKernelReserve();
+    for (const auto& c : cases) ExpectPoolReturns(c.formula, c.needsMemory ? "ERR" : nullptr);
 }
 
 }  // namespace

@@ -71,10 +71,7 @@ TEST_F(JapaneseTextTest, DoubleByteCharactersOfTheInterfaceGroup)
 
 TEST_F(TextTest, BodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
 {
-    const struct {
-        FMBody body;
-        int32_t wrong;
-    } cases[] = {
+    const WrongCount cases[] = {
         {AtTextLength, 2}, {AtTextMid, 2},    {AtCharFromCode, 0},  {AtCodeOfFirstChar, 2},
         {AtTextFind, 4},   {AtTextRepeat, 1}, {AtTextUpper, 0},     {AtTextLower, 2},
         {AtTextLeft, 3},   {AtTextRight, 1},  {AtTextReplace, 3},   {AtTextProper, 2},
@@ -82,17 +79,7 @@ TEST_F(TextTest, BodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
         {AtTextPad, 1},    {AtTextPad, 4},    {AtByteFind, 2},      {AtByteLeft, 1},
         {AtByteLength, 2}, {AtByteMid, 4},    {AtByteReplace, 5},   {AtByteRight, 3},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << " with " << c.wrong);
-        NStackPushReal(42);  // an enclosing operand
-        for (int32_t i = 0; i < c.wrong; ++i) FMNStackPushStringRef("abc");
-        c.body(c.wrong);
-        ASSERT_EQ(FMNStackDepth(), 2u);
-        EXPECT_EQ(Describe(), "ERR");
-        FMNStackDrop();
-        EXPECT_EQ(Describe(), "42");
-        FMNStackDrop();
-    }
+    ExpectCountsRefused(cases, [] { FMNStackPushStringRef("abc"); });
 }
 
 // A caller's text may be longer than any result: what is measured or cut from it stays within the

@@ -54,20 +54,14 @@ TEST_F(ThaiTest, LeftAndRightTakeAnErrOrNaCountAsTheWholeText)
 
 TEST_F(ThaiTest, BodiesCalledWithWrongCountsLeaveOneErrAndSpareWhatLiesBelow)
 {
-    const struct {
-        FMBody body;
-        int32_t wrong;
-    } cases[] = {
+    const WrongCount cases[] = {
         {AtThaiBahtText, 0},       {AtThaiBahtText, 3},    {AtThaiLongDate, 2},
         {AtThaiShortDate, 0},      {AtThaiWeekdayName, 2}, {AtThaiToArabicDigits, 2},
         {AtArabicToThaiDigits, 0}, {AtThaiLength, 2},      {AtThaiLeft, 1},
         {AtThaiRight, 3},          {AtThaiMid, 2},         {AtThaiFind, 4},
         {AtThaiReplace, 3},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        ExpectCountRefused(c.body, c.wrong);
-    }
+    ExpectCountsRefused(cases);
 }
 
 }  // namespace
