@@ -7,16 +7,12 @@
 ATCell ATCellOf(const CMCellView& v)
 {
     double x;
+    if (FMCellViewNumber(v, &x)) {
+        // A number that is not finite is what the stack's classification makes of it.
+        uint8_t err = FMNumberErrKind(x);
+        return err ? ATCell{err, 0.0, nullptr} : ATCell{kFMTagNumber, x, nullptr};
+    }
     switch (v.kind) {
-    case kCMViewNumber:
-        x = v.number;
-        break;
-    case kCMViewPacked:
-        x = FMUnpack32(v.word);
-        break;
-    case kCMViewShortPacked:
-        x = FMUnpack16(uint16_t(v.word));
-        break;
     case kCMViewLabel:
     case kCMViewString:
         return {kFMTagString, 0.0, v.text};
@@ -27,9 +23,6 @@ ATCell ATCellOf(const CMCellView& v)
     default:
         return {kFMTagBlank, 0.0, nullptr};
     }
-    // A number that is not finite is what the stack's classification makes of it.
-    uint8_t err = FMNumberErrKind(x);
-    return err ? ATCell{err, 0.0, nullptr} : ATCell{kFMTagNumber, x, nullptr};
 }
 
 ATCell ATCellAt(CMCellAddr a)

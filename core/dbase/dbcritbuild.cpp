@@ -8,6 +8,7 @@
 #include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/formula/fmpacked.h"
+#include "core/formula/fmstack.h"
 #include "core/formula/fmvalueconv.h"
 #include "core/string/cmstring.h"
 #include "framework/kernel/tkframe.h"
@@ -171,9 +172,7 @@ FMCode* DBCritFromCell(CMCellAddr cell, uint32_t headerRow, uint32_t* length, TK
     case kCMViewNumber:
     case kCMViewPacked:
     case kCMViewShortPacked:
-        operand.number = v.kind == kCMViewNumber   ? v.number
-                         : v.kind == kCMViewPacked ? FMUnpack32(v.word)
-                                                   : FMUnpack16(uint16_t(v.word));
+        FMCellViewNumber(v, &operand.number);
         operand.op = dateLike ? kFMOpDbDate : kFMOpNumber;
         if (dateLike && operand.number == 60) TKThrow(kDBErrDate60);
         break;

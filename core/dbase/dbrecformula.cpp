@@ -7,7 +7,6 @@
 #include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/formula/fminterp.h"
-#include "core/formula/fmpacked.h"
 #include "core/formula/fmstack.h"
 #include "framework/kernel/tkframe.h"
 
@@ -106,13 +105,9 @@ void EmitCellConstant(Translation& t, CMCellAddr a)
     double x = 0;
     switch (v.kind) {
     case kCMViewNumber:
-        x = v.number;
-        break;
     case kCMViewPacked:
-        x = FMUnpack32(v.word);
-        break;
     case kCMViewShortPacked:
-        x = FMUnpack16(uint16_t(v.word));
+        FMCellViewNumber(v, &x);
         break;
     case kCMViewLabel:
     case kCMViewString:

@@ -7,7 +7,6 @@
 #include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/formula/fminterp.h"
-#include "core/formula/fmpacked.h"
 #include "core/formula/fmstack.h"
 #include "framework/kernel/tkframe.h"
 
@@ -29,9 +28,8 @@ void Load(DBXElem* e, CMCellAddr a)
     case kCMViewNumber:
     case kCMViewPacked:
     case kCMViewShortPacked: {
-        double x = v.kind == kCMViewNumber   ? v.number
-                   : v.kind == kCMViewPacked ? FMUnpack32(v.word)
-                                             : FMUnpack16(uint16_t(v.word));
+        double x = 0;
+        FMCellViewNumber(v, &x);
         uint8_t err = FMNumberErrKind(x);
         e->type = err == kFMTagErr ? kDBValueErr : err == kFMTagNA ? kDBValueNA : kDBValueNumber;
         e->number = err ? 0 : x;

@@ -30,16 +30,9 @@ Kind KindOf(const CMCellView& v)
 
 double NumberOf(const CMCellView& v)
 {
-    switch (v.kind) {
-    case kCMViewNumber:
-        return v.number;
-    case kCMViewPacked:
-        return FMUnpack32(v.word);
-    case kCMViewShortPacked:
-        return FMUnpack16(uint16_t(v.word));
-    default:
-        return 0.0;  // a blank counts as 0
-    }
+    double x = 0.0;  // a blank counts as 0
+    FMCellViewNumber(v, &x);
+    return x;
 }
 
 // The two top entries as the store would show them.

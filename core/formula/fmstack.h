@@ -125,6 +125,8 @@ CMRefHandle FMNStackPopPointer();  // the reference of a range entry (0 for othe
 uint32_t FMNStackPopToCell(double* number, char** text, CMRefHandle* ref);
 // Pushes what the store shows of a cell, marked as coming from the cell at a.
 void FMNStackPushCellView(const CMCellView& view, CMCellAddr a);
+// The number a view shows in any of its number forms, unpacked; false for the other kinds.
+bool FMCellViewNumber(const CMCellView& view, double* out);
 void FMNStackPushFixed16(uint32_t value);  // integer part high, fraction/65535 low
 void FMNStackPopFixed16(uint32_t* out);
 const char* FMNStackStringAt(uint32_t depth);

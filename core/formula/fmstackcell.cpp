@@ -1,23 +1,38 @@
-// Value-stack entries for cells and fixed-point words: a cell's view pushed, a formula's result
-// popped for its cell, and the 16.16 fixed form with its 65535 divisor.
+// Value-stack entries for cells and fixed-point words: a cell's view pushed or read as a number,
+// a formula's result popped for its cell, and the 16.16 fixed form with its 65535 divisor.
 #include "core/formula/fmstack.h"
 
 #include "core/formula/fmpacked.h"
 
 #include <cmath>
 
+bool FMCellViewNumber(const CMCellView& v, double* out)
+{
+    switch (v.kind) {
+    case kCMViewNumber:
+        *out = v.number;
+        return true;
+    case kCMViewPacked:
+        *out = FMUnpack32(v.word);
+        return true;
+    case kCMViewShortPacked:
+        *out = FMUnpack16(uint16_t(v.word));
+        return true;
+    default:
+        return false;
+    }
+}
+
 void FMNStackPushCellView(const CMCellView& v, CMCellAddr a)
 {
     FMStackValue* top;
+    double x;
     switch (v.kind) {
     case kCMViewNumber:
-        top = FMNStackPushEntry(kFMTagNumber, v.number);
-        break;
     case kCMViewPacked:
-        top = FMNStackPushEntry(kFMTagNumber, FMUnpack32(v.word));
-        break;
     case kCMViewShortPacked:
-        top = FMNStackPushEntry(kFMTagNumber, FMUnpack16(uint16_t(v.word)));
+        FMCellViewNumber(v, &x);
+        top = FMNStackPushEntry(kFMTagNumber, x);
         break;
     case kCMViewLabel:
     case kCMViewString:
