@@ -2,10 +2,9 @@
 // probability that a value lies in an interval.
 #include "core/atfunc/atcriteria.h"
 
+#include "core/atfunc/atmathargs.h"
 #include "core/atfunc/atstat_internal.h"
 #include "core/formula/fmstack.h"
-
-#include <cmath>
 
 namespace {
 
@@ -71,21 +70,6 @@ RangeSum SumOf(uint32_t depth)
     return {read ? ATSumResult(1) : FMErrValue(), cells};
 }
 
-void PushResult(uint32_t count, double r)
-{
-    FMNStackDropN(count);
-    switch (FMNumberErrKind(r)) {
-    case kFMTagErr:
-        FMNStackPushErr();
-        break;
-    case kFMTagNA:
-        FMNStackPushNA();
-        break;
-    default:
-        std::isfinite(r) ? NStackPushReal(r) : FMNStackPushErr();
-    }
-}
-
 struct Squares {
     long double sum;
     bool difference;
@@ -109,11 +93,11 @@ void PairSquares(int32_t count, bool difference)
     if (!TwoRanges(1, 0, 2, &x, &y)) return;
     // NaN, the pattern of ERR or NA, is unequal to 0 as well.
     if (double check = AtPairCheck(1, 0); check != 0.0) {
-        PushResult(2, check);
+        ATReplaceArgsBy(2, check);
         return;
     }
     Squares s{0, difference};
-    PushResult(2, AtPairIterate(y, x, AddSquares, &s) ? double(s.sum) : FMErrValue());
+    ATReplaceArgsBy(2, AtPairIterate(y, x, AddSquares, &s) ? double(s.sum) : FMErrValue());
 }
 
 struct Interval {
@@ -172,13 +156,13 @@ void AtProbInRange(int32_t count)
     const CMRefRecord *values, *probabilities;
     if (!TwoRanges(n - 1, n - 2, n, &values, &probabilities)) return;
     if (double check = AtPairCheck(n - 1, n - 2); check != 0.0) {
-        PushResult(n, check);
+        ATReplaceArgsBy(n, check);
         return;
     }
     if (!AtPairIterate(values, probabilities, AddProbability, &in) || in.bad) {
-        PushResult(n, FMErrValue());
+        ATReplaceArgsBy(n, FMErrValue());
         return;
     }
     bool whole = ATCompareNumbers(double(in.total), 1.0) == 0;
-    PushResult(n, whole ? double(in.inside) : FMErrValue());
+    ATReplaceArgsBy(n, whole ? double(in.inside) : FMErrValue());
 }
