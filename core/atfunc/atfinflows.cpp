@@ -3,6 +3,7 @@
 #include "core/atfunc/atfinancial.h"
 
 #include "core/atfunc/atmathargs.h"
+#include "core/atfunc/atvaluewalk.h"
 #include "core/formula/fmdispatch.h"
 #include "core/formula/fmstack.h"
 
@@ -21,21 +22,6 @@ struct Flags {
     double Result(double x) const { return err ? FMErrValue() : na ? FMNAValue() : x; }
 };
 
-// The kind of the delivered value and its number (texts and blanks hold 0), popped.
-uint8_t TakeValue(double* x)
-{
-    uint8_t kind = NStackClassifyAt(0);
-    *x = FMNStackAt(0)->number;
-    FMNStackDrop();
-    return kind;
-}
-
-uint8_t KindOf(double x)
-{
-    uint8_t kind = FMNumberErrKind(x);
-    return kind ? kind : uint8_t(kFMTagNumber);
-}
-
 // Each flow discounted by one more period than the one before it. Summed directly rather than
 // grown and divided at the end, so that long ranges do not overflow.
 struct Discounting {
@@ -49,19 +35,6 @@ void Discount(uint8_t kind, double x)
     gNpv.flags.Note(kind);
     gNpv.factor /= gNpv.growth;
     if (kind != kFMTagErr && kind != kFMTagNA) gNpv.sum += x * gNpv.factor;
-}
-void DiscountValue()
-{
-    double x;
-    uint8_t kind = TakeValue(&x);
-    Discount(kind, x);
-}
-void DiscountRun(const uint64_t* bits, uint32_t n)
-{
-    for (uint32_t i = 0; i < n; ++i) {
-        double x = FMRunNumber(bits, i);
-        Discount(KindOf(x), x);
-    }
 }
 
 // The flows as the polynomial v1 x^(n-1) + ... + vn and its derivative, by Horner's rule.
@@ -77,19 +50,6 @@ void Horner(uint8_t kind, double v)
     gIrr.slope = gIrr.slope * gIrr.x + gIrr.value;
     gIrr.value = gIrr.value * gIrr.x + v;
 }
-void HornerValue()
-{
-    double v;
-    uint8_t kind = TakeValue(&v);
-    Horner(kind, v);
-}
-void HornerRun(const uint64_t* bits, uint32_t n)
-{
-    for (uint32_t i = 0; i < n; ++i) {
-        double v = FMRunNumber(bits, i);
-        Horner(KindOf(v), v);
-    }
-}
 
 constexpr uint32_t kIrrRounds = 20;
 constexpr double kIrrTolerance = 1e-7;
@@ -102,7 +62,7 @@ double InternalRate(double guess)
     for (uint32_t round = 0; round < kIrrRounds; ++round) {
         gIrr = {x, 0, 0, {}};
         FMNStackPushCopy(0);
-        uint32_t n = FMArgWalkAllRuns(HornerValue, HornerRun);
+        uint32_t n = FMArgWalkAllRuns(ATVisitValue<Horner>, ATVisitRun<Horner>);
         // A range that cannot be read has been turned into ERR.
         if (NStackClassifyAt(0) != kFMTagRange || n < 2) return FMErrValue();
         if (gIrr.flags.err || gIrr.flags.na) return gIrr.flags.Result(0);
@@ -139,7 +99,7 @@ void AtNetPresentValue(int32_t count)
         return;
     }
     gNpv = {0, 1, 1 + rate, {}};
-    FMArgWalkAllRuns(DiscountValue, DiscountRun);
+    FMArgWalkAllRuns(ATVisitValue<Discount>, ATVisitRun<Discount>);
     // The walk turned the rate below the range into ERR when the range could not be read.
     bool read = NStackClassifyAt(0) != kFMTagErr;
     ATReplaceArgsBy(1, read ? gNpv.flags.Result(double(gNpv.sum)) : FMErrValue());

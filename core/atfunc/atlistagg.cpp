@@ -2,6 +2,7 @@
 #include "core/atfunc/atlistagg.h"
 
 #include "core/atfunc/atstat_internal.h"
+#include "core/atfunc/atvaluewalk.h"
 #include "core/formula/fmstack.h"
 
 namespace {
@@ -18,22 +19,6 @@ bool Fold(uint32_t n, ATArgWalk walk, FMCellCallback callback, FMNumberRunCallba
     return true;
 }
 
-// kFMTagNumber for a number, else ERR or NA as it is.
-uint8_t KindOf(double x)
-{
-    uint8_t kind = FMNumberErrKind(x);
-    return kind ? kind : uint8_t(kFMTagNumber);
-}
-
-// The delivered value: its kind and number (texts and blanks hold 0), popped.
-uint8_t TakeValue(double* x)
-{
-    uint8_t kind = NStackClassifyAt(0);
-    *x = FMNStackAt(0)->number;
-    FMNStackDrop();
-    return kind == kFMTagErr || kind == kFMTagNA ? kind : uint8_t(kFMTagNumber);
-}
-
 // Product in double precision, as the stack multiplies; ERR outranks NA.
 struct Product {
     double value;
@@ -48,19 +33,6 @@ void Multiply(uint8_t kind, double x)
         gProduct.na = true;
     else
         gProduct.value *= x;
-}
-void MultiplyValue()
-{
-    double x;
-    uint8_t kind = TakeValue(&x);
-    Multiply(kind, x);
-}
-void MultiplyRun(const uint64_t* bits, uint32_t n)
-{
-    for (uint32_t i = 0; i < n; ++i) {
-        double x = FMRunNumber(bits, i);
-        Multiply(KindOf(x), x);
-    }
 }
 
 // Adds x * x, or x when it has the sign that the signed sums keep.
@@ -79,26 +51,13 @@ void Add(uint8_t kind, double x)
         gATSum.sum += x;
     }
 }
-void AddValue()
-{
-    double x;
-    uint8_t kind = TakeValue(&x);
-    Add(kind, x);
-}
-void AddRun(const uint64_t* bits, uint32_t n)
-{
-    for (uint32_t i = 0; i < n; ++i) {
-        double x = FMRunNumber(bits, i);
-        Add(KindOf(x), x);
-    }
-}
 
 void Sum(int32_t count, Term term, ATArgWalk walk)
 {
     uint32_t n = uint32_t(count), values;
     ATResetSum();
     gTerm = term;
-    if (Fold(n, walk, AddValue, AddRun, &values)) ATReplaceArgs(n, 1, ATSumResult(1));
+    if (Fold(n, walk, ATVisitValue<Add>, ATVisitRun<Add>, &values)) ATReplaceArgs(n, 1, ATSumResult(1));
 }
 
 }  // namespace
@@ -107,7 +66,7 @@ void AtProduct(int32_t count)
 {
     uint32_t n = uint32_t(count), values;
     gProduct = {1.0, false, false};
-    if (!Fold(n, FMArgWalkNumericRuns, MultiplyValue, MultiplyRun, &values)) return;
+    if (!Fold(n, FMArgWalkNumericRuns, ATVisitValue<Multiply>, ATVisitRun<Multiply>, &values)) return;
     double result = gProduct.err ? FMErrValue() : gProduct.na ? FMNAValue() : values ? gProduct.value : 0.0;
     ATReplaceArgs(n, 1, result);
 }
