@@ -51,42 +51,14 @@ protected:
         UdfTest::TearDown();
     }
 
-    static bool ParseValue(const std::string& text, CECellValue* v)
-    {
-        *v = CECellValue{};
-        v->kind = kCEValueNumber;
-        int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-        if (std::sscanf(text.c_str(), "date:%d-%d-%d+%d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3) {
-            CEDateRecord date{int16_t(y - 1900), int16_t(mo), int16_t(d)};
-            if (TKDateToSerial(&date, v) != 0) return false;
-            v->payload.number += (h * 3600 + mi * 60 + s) / 86400.0;
-            return true;
-        }
-        if (std::sscanf(text.c_str(), "time:%d:%d:%d", &h, &mi, &s) == 3) {
-            v->payload.number = (h * 3600 + mi * 60 + s) / 86400.0;
-            return true;
-        }
-        char* end = nullptr;
-        v->payload.number = std::strtod(text.c_str(), &end);
-        return end && *end == 0;
-    }
-
-    static UFcCndFormat* Section(const std::string& flags, const std::string& code)
-    {
-        auto* s = new (kTKAllocUnmanaged, kTKGeneralPool)
-            UFcCndFormat(uint32_t(std::stoul(flags, nullptr, 16)), UFDigits{1, 1, 2, 2, 0, 0}, 0);
-        s->SetCode(UFLocalizedTextFrom(code.c_str(), 0));
-        return s;
-    }
-
     // format FLAGS CODE VALUE "TEXT": the failure, or "".
     std::string Format(std::istringstream& in, const std::string& expected)
     {
         std::string flags, code, value;
         in >> flags >> code >> value;
         CECellValue v;
-        if (!ParseValue(value, &v)) return "bad value";
-        UFcCndFormat* section = Section(flags, code);
+        if (!ParseCaseValue(value, &v)) return "bad value";
+        UFcCndFormat* section = NewSection(flags, code);
         char buffer[kCETextRoom];
         UFFormatRequest r{1, &v, 0, 0, 0, nullptr, buffer, sizeof buffer, 0};
         int n = UFFormatSection(section, &r);
@@ -101,29 +73,11 @@ protected:
         std::string flags, code, expected, option;
         in >> flags >> code;
         rest >> expected;
-        CECellValue base{}, want{};
+        CECellValue base{};
         bool hasBase = false;
         while (rest >> option)
-            if (option.rfind("base=", 0) == 0 && ParseValue(option.substr(5), &base)) hasBase = true;
-        if (expected != "none" && !ParseValue(expected, &want)) return "bad value";
-        std::string typed = Convert(typedUtf8, false);
-        UFcCndFormat* section = Section(flags, code);
-        CECellValue got{};
-        uint32_t word = 0, detected = 0;
-        UFParseRequest r{kUFParseDates,
-                         typed.data(),
-                         uint32_t(typed.size()),
-                         0,
-                         hasBase ? &base : nullptr,
-                         &got,
-                         &word,
-                         0};
-        uint32_t used = UFSectionParse(section, &r, &detected);
-        delete section;
-        if (expected == "none") return used == 0 ? "" : "matched " + std::to_string(used) + " bytes";
-        if (used != typed.size()) return "used " + std::to_string(used) + " bytes";
-        double x = got.kind == kCEValuePacked ? FMUnpack32(got.payload.packed) : got.payload.number;
-        return std::fabs(x - want.payload.number) > 1e-9 ? "got " + std::to_string(x) : "";
+            if (option.rfind("base=", 0) == 0 && ParseCaseValue(option.substr(5), &base)) hasBase = true;
+        return ScanFailure(flags, code, Convert(typedUtf8, false), expected, hasBase ? &base : nullptr);
     }
 };
 
@@ -171,7 +125,7 @@ TEST_F(AsianTest, DayNamesOfTheSettingsAreWrittenAndRead)
         lists[i] = names[i].c_str();
     }
     intl_.names.days = lists;
-    UFcCndFormat* section = Section("2004", "^203L");
+    UFcCndFormat* section = NewSection("2004", "^203L");
     CECellValue v = Number(35430);  // a Tuesday
     char buffer[kCETextRoom];
     UFFormatRequest r{1, &v, 0, 0, 0, nullptr, buffer, sizeof buffer, 0};
@@ -216,7 +170,7 @@ TEST_F(AsianTest, NumeralsAreCodePage1TextInAnySetting)
                  {81, "1800", "^203^136", -1, "▲1"}};
     for (const auto& c : cases) {
         intl_.country = c.country;
-        UFcCndFormat* section = Section(c.flags, c.code);
+        UFcCndFormat* section = NewSection(c.flags, c.code);
         CECellValue v = Number(c.value);
         char buffer[kCETextRoom];
         UFFormatRequest r{1, &v, 0, 0, 0, nullptr, buffer, sizeof buffer, 0};
@@ -245,9 +199,7 @@ TEST_F(AsianCatalogueTest, GeneralAndCatalogueFormsAreThoseOfTheirFormats)
         uint32_t word;
     } cases[] = {{"^203^001", 0x71}, {"^203^002", 0x806F0000}, {"^203^003", 0x80870000}};
     for (const auto& c : cases) {
-        auto* section =
-            new (kTKAllocUnmanaged, kTKGeneralPool) UFcCndFormat(0x1800, UFDigits{1, 1, 2, 2, 0, 0}, 0);
-        section->SetCode(UFLocalizedTextFrom(c.code, 0));
+        UFcCndFormat* section = NewSection("1800", c.code);
         CECellValue v{};
         v.kind = kCEValueNumber;
         v.payload.number = x;

@@ -12,36 +12,6 @@ namespace {
 
 class SectionTest : public UdfTest {
 protected:
-    // A value of the case files.
-    static bool ParseValue(const std::string& text, CECellValue* v)
-    {
-        *v = CECellValue{};
-        if (text == "text") {
-            v->kind = kCEValueString;
-            v->payload.text = "abc";
-            return true;
-        }
-        if (text == "ERR") {
-            v->kind = kCEValueErr;
-            return true;
-        }
-        v->kind = kCEValueNumber;
-        int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-        if (std::sscanf(text.c_str(), "date:%d-%d-%d+%d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3) {
-            CEDateRecord date{int16_t(y - 1900), int16_t(mo), int16_t(d)};
-            if (TKDateToSerial(&date, v) != 0) return false;
-            v->payload.number += (h * 3600 + mi * 60 + s) / 86400.0;
-            return true;
-        }
-        if (std::sscanf(text.c_str(), "time:%d:%d:%d", &h, &mi, &s) == 3) {
-            v->payload.number = (h * 3600 + mi * 60 + s) / 86400.0;
-            return true;
-        }
-        char* end = nullptr;
-        v->payload.number = std::strtod(text.c_str(), &end);
-        return end && *end == 0;
-    }
-
     // Applies a "set" line; false when it is not understood.
     bool Apply(std::istringstream& in)
     {
@@ -92,13 +62,6 @@ protected:
         return true;
     }
 
-    static UFcCndFormat* Section(uint32_t flags, const std::string& code, const UFDigits& digits)
-    {
-        auto* s = new (kTKAllocUnmanaged, kTKGeneralPool) UFcCndFormat(flags, digits, 0);
-        s->SetCode(UFLocalizedTextFrom(code.c_str(), 0));
-        return s;
-    }
-
     // One format line: the failure text, or "" when the text is as written.
     std::string Format(const std::string& line)
     {
@@ -120,8 +83,8 @@ protected:
             return "unknown option " + option;
         }
         CECellValue v;
-        if (!ParseValue(value, &v)) return "bad value";
-        UFcCndFormat* section = Section(uint32_t(std::stoul(flags, nullptr, 16)), code, digits);
+        if (!ParseCaseValue(value, &v)) return "bad value";
+        UFcCndFormat* section = NewSection(flags, code, digits);
         char buffer[kCETextRoom];
         UFFormatRequest r{1, &v, 0, requestFlags, decimals, nullptr, buffer, sizeof buffer, 0};
         int n = UFFormatSection(section, &r);
@@ -143,31 +106,14 @@ protected:
         std::istringstream rest(line.substr(close + 1));
         std::string expected, option;
         rest >> expected;
-        CECellValue base{}, want{};
+        CECellValue base{};
         bool hasBase = false;
         while (rest >> option) {
-            if (option.rfind("base=", 0) != 0 || !ParseValue(option.substr(5), &base)) return "bad option";
+            if (option.rfind("base=", 0) != 0 || !ParseCaseValue(option.substr(5), &base))
+                return "bad option";
             hasBase = true;
         }
-        if (expected != "none" && !ParseValue(expected, &want)) return "bad value";
-        UFcCndFormat* section = Section(uint32_t(std::stoul(flags, nullptr, 16)), code, {1, 1, 2, 2, 0, 0});
-        CECellValue got{};
-        uint32_t word = 0, detected = 0;
-        UFParseRequest r{kUFParseDates,
-                         typed.data(),
-                         uint32_t(typed.size()),
-                         0,
-                         hasBase ? &base : nullptr,
-                         &got,
-                         &word,
-                         0};
-        uint32_t used = UFSectionParse(section, &r, &detected);
-        delete section;
-        if (expected == "none") return used == 0 ? "" : "matched " + std::to_string(used) + " characters";
-        if (used != typed.size()) return "used " + std::to_string(used) + " characters";
-        double x = got.kind == kCEValuePacked ? FMUnpack32(got.payload.packed) : got.payload.number;
-        if (std::fabs(x - want.payload.number) > 1e-9) return "got " + std::to_string(x);
-        return "";
+        return ScanFailure(flags, code, typed, expected, hasBase ? &base : nullptr);
     }
 };
 
@@ -257,7 +203,7 @@ TEST_F(SectionTest, ConditionsChooseTheSection)
 
 TEST_F(SectionTest, ATextThatDoesNotFitAnswersTheLengthItNeeds)
 {
-    UFcCndFormat* s = Section(0x2004, "^035^075^001^040^043", {1, 1, 2, 2, 0, 0});
+    UFcCndFormat* s = NewSection("2004", "^035^075^001^040^043");
     CECellValue v = Number(35430);
     char buffer[6];
     UFFormatRequest r{1, &v, 0, 0, 0, nullptr, buffer, sizeof buffer, 0};

@@ -1,12 +1,14 @@
 // The UDF tool under test: kernel memory and code pages, the tool's English texts
 // (resources/en/udf.strings) as its language module UDFEN.DLL, an application registry with the
 // UDF tool, a per-user registry of the test's own (the manager saves its preferences there),
-// and the built-in international settings, which a test may change.
+// and the built-in international settings, which a test may change; the case files' values,
+// sections made from flags and code, and typed text scanned by a section.
 #pragma once
 
 #include "udf/udf.h"
 
 #include "cellengine/cevaluetext.h"
+#include "core/formula/fmpacked.h"
 #include "core/formula/fmstack.h"
 #include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkcodepage.h"
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -88,6 +92,67 @@ private:
     TKToolEntry entry_{kUFToolId, kTKToolIdGiven, library_, name_, resources_, nullptr};
     TKToolRegistry registry_;
 };
+
+// A value of the case files: a number, date:YYYY-MM-DD, time:HH:MM:SS,
+// date:YYYY-MM-DD+HH:MM:SS, "text" (the text abc) or ERR.
+inline bool ParseCaseValue(const std::string& text, CECellValue* v)
+{
+    *v = CECellValue{};
+    if (text == "text") {
+        v->kind = kCEValueString;
+        v->payload.text = "abc";
+        return true;
+    }
+    if (text == "ERR") {
+        v->kind = kCEValueErr;
+        return true;
+    }
+    v->kind = kCEValueNumber;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (std::sscanf(text.c_str(), "date:%d-%d-%d+%d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3) {
+        CEDateRecord date{int16_t(y - 1900), int16_t(mo), int16_t(d)};
+        if (TKDateToSerial(&date, v) != 0) return false;
+        v->payload.number += (h * 3600 + mi * 60 + s) / 86400.0;
+        return true;
+    }
+    if (std::sscanf(text.c_str(), "time:%d:%d:%d", &h, &mi, &s) == 3) {
+        v->payload.number = (h * 3600 + mi * 60 + s) / 86400.0;
+        return true;
+    }
+    char* end = nullptr;
+    v->payload.number = std::strtod(text.c_str(), &end);
+    return end && *end == 0;
+}
+
+// A section of the flags (hexadecimal) and the code; the caller deletes it.
+inline UFcCndFormat* NewSection(const std::string& flags, const std::string& code,
+                                const UFDigits& digits = {1, 1, 2, 2, 0, 0})
+{
+    auto* s = new (kTKAllocUnmanaged, kTKGeneralPool)
+        UFcCndFormat(uint32_t(std::stoul(flags, nullptr, 16)), digits, 0);
+    s->SetCode(UFLocalizedTextFrom(code.c_str(), 0));
+    return s;
+}
+
+// Typed text scanned by a section of the flags and the code, dates allowed, from base when
+// given: the failure, or "" when the whole text reads as expected (a case value, or "none"
+// where nothing may match).
+inline std::string ScanFailure(const std::string& flags, const std::string& code, const std::string& typed,
+                               const std::string& expected, const CECellValue* base)
+{
+    CECellValue want{};
+    if (expected != "none" && !ParseCaseValue(expected, &want)) return "bad value";
+    UFcCndFormat* section = NewSection(flags, code);
+    CECellValue got{};
+    uint32_t word = 0, detected = 0;
+    UFParseRequest r{kUFParseDates, typed.data(), uint32_t(typed.size()), 0, base, &got, &word, 0};
+    uint32_t used = UFSectionParse(section, &r, &detected);
+    delete section;
+    if (expected == "none") return used == 0 ? "" : "matched " + std::to_string(used) + " bytes";
+    if (used != typed.size()) return "used " + std::to_string(used) + " bytes";
+    double x = got.kind == kCEValuePacked ? FMUnpack32(got.payload.packed) : got.payload.number;
+    return std::fabs(x - want.payload.number) > 1e-9 ? "got " + std::to_string(x) : "";
+}
 
 class UdfTest : public ::testing::Test {
 protected:
