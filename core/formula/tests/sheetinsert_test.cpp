@@ -5,16 +5,12 @@
 
 #include "core/cellmgr/cmattach.h"
 #include "core/cellmgr/cmformula.h"
-#include "core/cellmgr/cmiter.h"
 #include "core/cellmgr/cmrecalc.h"
-#include "core/formula/fmdecomp.h"
 #include "core/formula/fmsheets.h"
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/services/svcmemory.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -55,14 +51,6 @@ protected:
         CellsTest::TearDown();
     }
 
-    static std::string Hex(const void* p, size_t n)
-    {
-        std::string s;
-        char b[4];
-        for (size_t i = 0; i < n; ++i)
-            std::snprintf(b, sizeof b, "%02x", static_cast<const uint8_t*>(p)[i]), s += b;
-        return s;
-    }
     // Everything a sheet operation touches, as text: sheets with files and names, files, every
     // cell with its type and contents (a formula's code and the records it refers to), the
     // chain and the name's range.
@@ -79,36 +67,11 @@ protected:
                 CMSheetName(sheet - uint32_t(CMFileFirstSheet(uint32_t(file))), uint32_t(file));
             out.push_back("sheet " + std::to_string(sheet) + " of " + std::to_string(file) + " " +
                           (name ? name : "-"));
-            CMRangeWalkUsed(
-                At(sheet, 0, 0), At(sheet, 255, 65535), kCMIterAttributeCells,
-                [](CMCellAddr a, void*, void* user) -> uint32_t {
-                    std::string cell =
-                        std::to_string(a) + "/" + std::to_string(CMCellTypeByte(a)) + " " + Value(a);
-                    if (CMFormulaRecord* r = CMCellFormula(a)) {
-                        cell += " " + Hex(CMFormulaCode(r), CMFormulaLength(r));
-                        const uint8_t* code = CMFormulaCode(r);
-                        for (uint32_t at = 0; at < CMFormulaLength(r) && code[at] != kFMOpEnd;
-                             at += CMCodeElemLength(code + at))
-                            if (code[at] == kFMOpRef) cell += " " + Hex(CMRefGet(FMGet32(code + at + 1)), 12);
-                    }
-                    static_cast<std::vector<std::string>*>(user)->push_back(cell);
-                    return 0;
-                },
-                &out);
+            AddCells(At(sheet, 0, 0), At(sheet, 255, 65535), &out);
         }
-        std::vector<std::string> chain;
-        for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r))
-            chain.push_back(std::to_string(r->address));
-        std::sort(chain.begin(), chain.end());
-        for (const std::string& c : chain) out.push_back("chain " + c);
+        AddChain(&out);
         out.push_back("name " + Hex(CMRefGet(CMRefGet(CMNameLookup("TOTAL", 5, 0))->first), 12));
         return out;
-    }
-    static void Begin() { ASSERT_NE(TKUndoBeginStep(0, kTKStepUndoable, true), nullptr); }
-    static void EndAndUndo()
-    {
-        TKUndoEndStep();
-        TKUndoPerform(nullptr);
     }
 
     static inline std::vector<std::pair<uint32_t, int32_t>> events;

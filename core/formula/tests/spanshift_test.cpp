@@ -2,28 +2,23 @@
 // the change: a table of cases as formula text, each undone back to the store as it was byte for
 // byte; values follow their cells; names follow their ranges; copies relocate relative, absolute
 // and mixed references; a moved precedent takes its dependants along.
-#include "core/formula/tests/eval_fixture.h"
+#include "core/formula/tests/cells_fixture.h"
 
 #include "core/cellmgr/cmcopy.h"
-#include "core/cellmgr/cmformula.h"
-#include "core/cellmgr/cmiter.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmshift.h"
-#include "core/formula/fmdecomp.h"
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkundo.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <sstream>
 
 namespace {
 
-class SpanShiftTest : public EvalTest {
+class SpanShiftTest : public CellsTest {
 protected:
     void SetUp() override
     {
-        EvalTest::SetUp();
+        CellsTest::SetUp();
         TKUndoCreate();
         for (uint32_t row = 0; row < 100; ++row) {
             Number(CMAddrMake(0, row, 0), row + 1);
@@ -34,10 +29,9 @@ protected:
     {
         TKUndoTerminate();
         ASSERT_EQ(CMStoreClear(0), 0u);
-        EvalTest::TearDown();
+        CellsTest::TearDown();
     }
 
-    static void Number(CMCellAddr a, double d) { ASSERT_EQ(CMPutNumber(a, &d), 0u); }
     // A cell or range of sheet A by its text.
     static CMRefRecord Range(const std::string& text)
     {
@@ -49,74 +43,13 @@ protected:
         return *CMRefMakeRange(&range, r.first, kind == kCMParseCell ? r.first : r.last);
     }
     static CMCellAddr At(const std::string& text) { return Range(text).first; }
-    static void Store(CMCellAddr a, const std::string& text)
-    {
-        FMCode code[kFMCodeBuffer];
-        uint32_t offset, length;
-        FMFormulaFlags flags;
-        ASSERT_EQ(FMCompileFormula(text.c_str(), {a, 0}, code, &offset, &length, &flags, false), 0u) << text;
-        ASSERT_EQ(CMFormulaStore(a, 0, code, length, 0, nullptr, 0), 0u);
-    }
-    static std::string Text(CMCellAddr a)
-    {
-        CMFormulaRecord* r = CMCellFormula(a);
-        if (!r) return "(none)";
-        char out[256];
-        FMDecompileFormulaFor(out, sizeof out - 1, CMFormulaCode(r), CMFormulaLength(r), a, nullptr, nullptr);
-        return out;
-    }
-    static void Recalc()
-    {
-        CMRecalcAll();
-        for (int i = 0; i < 4 && FMRecalcPass(0); ++i) {}
-    }
-    static std::string Value(CMCellAddr a)
-    {
-        char buffer[40];
-        if (CMFormulaRecord* r = CMCellFormula(a)) {
-            uint32_t kind = CMValueKind(r->value);
-            if (kind == kCMValueErr) return "ERR";
-            if (kind == kCMValueNA) return "NA";
-            std::snprintf(buffer, sizeof buffer, "%g", CMValueNumber(r->value));
-            return buffer;
-        }
-        std::snprintf(buffer, sizeof buffer, "%g", CMCellNumber(a));
-        return buffer;
-    }
-    static std::string Hex(const void* p, size_t n)
-    {
-        std::string s;
-        char b[4];
-        for (size_t i = 0; i < n; ++i)
-            std::snprintf(b, sizeof b, "%02x", static_cast<const uint8_t*>(p)[i]), s += b;
-        return s;
-    }
     // Every used cell with its type and contents (a formula's code and the records it reads), and
     // the chain of formula cells.
     static std::vector<std::string> State()
     {
         std::vector<std::string> out;
-        CMRangeWalkUsed(
-            CMAddrMake(0, 0, 0), CMAddrMake(255, 65535, CMSheetsUsed() - 1), kCMIterAttributeCells,
-            [](CMCellAddr a, void*, void* user) -> uint32_t {
-                std::string cell =
-                    std::to_string(a) + "/" + std::to_string(CMCellTypeByte(a)) + " " + Value(a);
-                if (CMFormulaRecord* r = CMCellFormula(a)) {
-                    cell += " " + Hex(CMFormulaCode(r), CMFormulaLength(r));
-                    const uint8_t* code = CMFormulaCode(r);
-                    for (uint32_t at = 0; at < CMFormulaLength(r) && code[at] != kFMOpEnd;
-                         at += CMCodeElemLength(code + at))
-                        if (code[at] == kFMOpRef) cell += " " + Hex(CMRefGet(FMGet32(code + at + 1)), 12);
-                }
-                static_cast<std::vector<std::string>*>(user)->push_back(cell);
-                return 0;
-            },
-            &out);
-        std::vector<std::string> chain;
-        for (CMFormulaRecord* r = CMChainHead(); r; r = CMChainNext(r))
-            chain.push_back(std::to_string(r->address));
-        std::sort(chain.begin(), chain.end());
-        for (const std::string& c : chain) out.push_back("chain " + c);
+        AddCells(CMAddrMake(0, 0, 0), CMAddrMake(255, 65535, CMSheetsUsed() - 1), &out);
+        AddChain(&out);
         return out;
     }
     static uint32_t Shift(const std::string& what, const std::string& lines, const std::string& range)
@@ -126,12 +59,6 @@ protected:
         bool rows = lines == "rows" || lines == "row-cells";
         if (what == "insert") return rows ? CMInsertRows(&r, cells) : CMInsertColumns(&r, cells);
         return rows ? CMDeleteRows(&r, cells) : CMDeleteColumns(&r, cells);
-    }
-    static void Begin() { ASSERT_NE(TKUndoBeginStep(0, kTKStepUndoable, true), nullptr); }
-    static void EndAndUndo()
-    {
-        TKUndoEndStep();
-        TKUndoPerform(nullptr);
     }
 };
 
