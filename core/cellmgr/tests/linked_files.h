@@ -1,11 +1,27 @@
 // The files that links name, in a folder of the test's own: mapped as drive D: and made the
-// current directory until the test ends, when the old current directory comes back.
+// current directory until the test ends, when the old current directory comes back; and the
+// store's hook that names the documents of the loaded files.
 #pragma once
 
+#include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmlinks.h"
 #include "platform/win32/tests/w32file_testdir.h"
 
+#include <cstdio>
 #include <string>
+
+// The document of file 1 (and later files), unnamed while null; file 0 is the document "BOOK.WK4".
+inline const char* gSecondDocument = nullptr;
+inline int32_t LinkedDocumentName(uint16_t file, char* out, uint32_t room)
+{
+    if (file != 0 && !gSecondDocument) return -1;
+    return std::snprintf(out, room, "%s", file == 0 ? "BOOK.WK4" : gSecondDocument);
+}
+// Store hooks with only the document names.
+inline const CMStoreHooks kLinkedDocuments = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, LinkedDocumentName,
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+};
 
 class LinkedFiles {
 public:

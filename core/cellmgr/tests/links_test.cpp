@@ -15,25 +15,6 @@
 
 namespace {
 
-bool gLoaded = false;  // file 1 is open as the document "SALES.WK4"
-
-const CMStoreHooks kDocuments = {
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    [](uint16_t file, char* out, uint32_t room) -> int32_t {
-        if (file == 1 && !gLoaded) return -1;
-        return std::snprintf(out, room, "%s", file == 0 ? "BOOK.WK4" : "SALES.WK4");
-    },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
-
 // A worksheet on disk of two sheets: A1 5 on each, sheet names, and the range name TOTAL (A1).
 int gReads = 0;
 const CMLinkReader kReader = {
@@ -62,10 +43,10 @@ protected:
     void SetUp() override
     {
         FormulaTest::SetUp();
-        gLoaded = false;
+        gSecondDocument = nullptr;
         gReads = 0;
         files_.File("sales.wk4");
-        CMStoreSetHooks(&kDocuments);
+        CMStoreSetHooks(&kLinkedDocuments);
         ASSERT_EQ(CMFileAddSheets(4, 1, -1, 0, &second_), 0u);
         PutNumber(CMAddrMake(0, 0, 4), 9);
     }
@@ -140,7 +121,7 @@ TEST_F(LinksTest, ALinkBindsWhenItsFileLoadsAndUnbindsWhenItCloses)
     CMRecalcOnDemand();
     RunRecalc();
     EXPECT_EQ(Value(A(1, 0)), 0);
-    gLoaded = true;
+    gSecondDocument = "SALES.WK4";
     ASSERT_EQ(CMLinkRebindAll(), 0u);
     EXPECT_EQ(CMLinkIsLoaded(link), 1u);
     EXPECT_EQ(CMLinkFileId(link), second_);
@@ -154,7 +135,7 @@ TEST_F(LinksTest, ALinkBindsWhenItsFileLoadsAndUnbindsWhenItCloses)
     EXPECT_EQ(Value(A(1, 0)), 9);
     // A link made while the document is open is bound at once.
     EXPECT_EQ(CMLinkFileId(Link("Sales.WK4")), second_);
-    gLoaded = false;
+    gSecondDocument = nullptr;
     ASSERT_EQ(CMLinkRebindAll(), 0u);
     EXPECT_EQ(CMLinkIsLoaded(link), 0u);
     EXPECT_EQ(CMFileOrLinkFirstSheet(link), 0);
@@ -169,7 +150,7 @@ TEST_F(LinksTest, BindingAndMakingLinksAreUndone)
     char name[kCMLinkNameRoom];
     EXPECT_EQ(CMLinkName(name, made), 0u);
     int16_t link = Link("sales.wk4");
-    gLoaded = true;
+    gSecondDocument = "SALES.WK4";
     Begin();
     ASSERT_EQ(CMLinkRebindAll(), 0u);
     EXPECT_EQ(CMLinkIsLoaded(link), 1u);

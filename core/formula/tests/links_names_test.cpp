@@ -12,26 +12,6 @@
 
 namespace {
 
-// The names the documents of the loaded files give: file 1 is named only once "loaded".
-bool gSecondNamed = false;
-
-const CMStoreHooks kDocuments = {
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    [](uint16_t file, char* out, uint32_t room) -> int32_t {
-        if (file == 1 && !gSecondNamed) return -1;
-        return std::snprintf(out, room, "%s", file == 0 ? "BOOK.WK4" : "OTHER.WK4");
-    },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
-
 // A file on disk as the reader of unloaded files gives it: one sheet, A1 = 42, a name PRICE.
 struct DiskFile {
     std::string pathRead;
@@ -62,14 +42,14 @@ protected:
     void SetUp() override
     {
         CellsTest::SetUp();
-        gSecondNamed = false;
+        gSecondDocument = nullptr;
         gDisk = DiskFile{};
         // The file on disk lies beside the current folder.
         files_.Folder("work");
         files_.Folder("data");
         files_.File("data/prices.wk4");
         SetCurrentDirectoryA("D:\\work");
-        CMStoreSetHooks(&kDocuments);
+        CMStoreSetHooks(&kLinkedDocuments);
         ASSERT_EQ(CMAppendSheets(1, &second_), 0u);
         ASSERT_EQ(second_, 1);
         Number(CMAddrMake(0, 0, 3), 7);  // OTHER.WK4 A1
@@ -143,7 +123,7 @@ TEST_F(LinksNamesTest, AFormulaReadsAnotherLoadedFileByItsFileName)
     EXPECT_EQ(Value(At(2, 0)), "ERR");  // not loaded, and no reader of files on disk
     EXPECT_EQ(CMLinkStatus(link), uint32_t(kCMRefErrUnusable));
     // The file loads as a document of that name: the link binds and the formula reads it.
-    gSecondNamed = true;
+    gSecondDocument = "OTHER.WK4";
     ASSERT_EQ(CMLinkRebindAll(), 0u);
     EXPECT_EQ(CMLinkIsLoaded(link), 1u);
     EXPECT_EQ(CMLinkFileId(link), second_);
@@ -158,7 +138,7 @@ TEST_F(LinksNamesTest, AFormulaReadsAnotherLoadedFileByItsFileName)
     Recalc();
     EXPECT_EQ(Value(CMAddrMake(1, 0, 3)), "21");
     // The document closes: the link is unbound and reads its cache again.
-    gSecondNamed = false;
+    gSecondDocument = nullptr;
     ASSERT_EQ(CMLinkRebindAll(), 0u);
     EXPECT_EQ(CMLinkIsLoaded(link), 0u);
     Recalc();
@@ -167,7 +147,7 @@ TEST_F(LinksNamesTest, AFormulaReadsAnotherLoadedFileByItsFileName)
 
 TEST_F(LinksNamesTest, ClosingTheLinkedFileUnbindsItsLinks)
 {
-    gSecondNamed = true;
+    gSecondDocument = "OTHER.WK4";
     Store(At(2, 0), "+<<OTHER.WK4>>A1+1");
     Recalc();
     EXPECT_EQ(Value(At(2, 0)), "8");
