@@ -3,17 +3,9 @@
 // category and a lower bound), the matching records written into a header-only output range.
 // Counters: milliseconds per extract, records scanned per second and the time that rate gives
 // 100,000 records.
-#include "cellengine/cestartup.h"
-#include "core/cellmgr/cellmgr.h"
+#include "bench/bench_store.h"
+
 #include "core/dbase/dbase.h"
-#include "core/formula/tests/english_texts.h"
-#include "core/system/cmundo.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -26,12 +18,7 @@ void Label(CMCellAddr a, const char* text)
 
 void Build()
 {
-    static bool built = false;
-    if (built) return;
-    built = true;
-    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
-    CMSetUndoEnabled(0);
-    CMSetRecalcManual();
+    if (!bench::StartOnce()) return;
     static const char* const kCategories[] = {"north", "south", "east", "west", "central"};
     Label(CMAddrMake(0, 0, 0), "Name");
     Label(CMAddrMake(1, 0, 0), "Amount");

@@ -1,48 +1,14 @@
 // Exact lookups recalculated in full: ten thousand formulas, each looking one key up in a
 // 10,000-row table whose keys stand in no order, by text key down the first column and by number
 // through the position of a match. Counter: lookups per second.
-#include "cellengine/cestartup.h"
-#include "core/cellmgr/cellmgr.h"
-#include "core/cellmgr/cmformula.h"
-#include "core/cellmgr/cmrecalc.h"
-#include "core/formula/formula.h"
-#include "core/formula/tests/english_texts.h"
-#include "core/system/cmundo.h"
-
-#include <benchmark/benchmark.h>
+#include "bench/bench_store.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
-#include <string>
-#include <vector>
 
 namespace {
 
 constexpr uint32_t kRows = 10000;
-
-void Start()
-{
-    static bool started = false;
-    if (started) return;
-    started = true;
-    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
-    CMSetUndoEnabled(0);
-    CMSetRecalcManual();
-}
-
-void Store(CMCellAddr a, const std::string& text)
-{
-    FMCode code[kFMCodeBuffer];
-    uint32_t offset, length;
-    FMFormulaFlags flags;
-    if (FMCompileFormula(text.c_str(), {a, 0}, code, &offset, &length, &flags, false) ||
-        CMFormulaStore(a, 0, code, length, 0, nullptr, 0)) {
-        std::fprintf(stderr, "cannot store %s\n", text.c_str());
-        std::abort();
-    }
-}
 
 std::string KeyText(uint32_t i)
 {
@@ -70,8 +36,8 @@ void Build(bool text)
         double a = asked[i] * 1.5;
         if (text ? CMPutLabel(asks, KeyText(asked[i]).c_str(), '\'') : CMPutNumber(asks, &a)) std::abort();
         std::string row = std::to_string(i + 1);
-        Store(CMAddrMake(text ? 1 : 4, i, 2), text ? "@VLOOKUP(C:A" + row + ";B:$A$1..B:$B$10000;1)"
-                                                   : "@MATCH(C:D" + row + ";B:$D$1..B:$D$10000;0)");
+        bench::Store(CMAddrMake(text ? 1 : 4, i, 2), text ? "@VLOOKUP(C:A" + row + ";B:$A$1..B:$B$10000;1)"
+                                                          : "@MATCH(C:D" + row + ";B:$D$1..B:$D$10000;0)");
     }
 }
 
@@ -86,7 +52,7 @@ double Total(bool text)
 
 void Measure(benchmark::State& state, bool text)
 {
-    Start();
+    bench::StartOnce();
     static bool built[2] = {false, false};
     if (!built[text]) Build(text), built[text] = true;
     for (auto _ : state) {

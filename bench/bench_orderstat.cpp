@@ -2,19 +2,7 @@
 // a 100,000-cell block (values sorted per second beside them), and the internal rate of 1,000
 // periodic flows (from a guess near it: Newton's steps on so long a polynomial are short) and of
 // 1,000 dated flows.
-#include "cellengine/cestartup.h"
-#include "core/cellmgr/cellmgr.h"
-#include "core/formula/fmcompile.h"
-#include "core/formula/fminterp.h"
-#include "core/formula/fmstack.h"
-#include "core/formula/formula.h"
-#include "core/formula/tests/english_texts.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
+#include "bench/bench_store.h"
 
 namespace {
 
@@ -46,21 +34,7 @@ void Start()
 void Evaluate(benchmark::State& state, const char* formula, double values)
 {
     Start();
-    std::vector<FMCode> code(kFMCodeBuffer);
-    uint32_t offset, length;
-    FMFormulaFlags flags;
-    if (FMCompileFormula(formula, {CMAddrMake(9, 0, 0), 0}, code.data(), &offset, &length, &flags, false)) {
-        state.SkipWithError("does not compile");
-        return;
-    }
-    for (auto _ : state) {
-        FMEvalFormula(code.data());
-        if (FMNStackClassifyTop() != kFMTagNumber) state.SkipWithError("no number");
-        FMNStackDrop();
-    }
-    FMFormulaReleaseRefs({CMAddrMake(9, 0, 0), 0}, code.data());
-    state.counters["values_per_second"] =
-        benchmark::Counter(values * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::EvaluateFormula(state, CMAddrMake(9, 0, 0), formula, values);
 }
 
 void MedianOf100000(benchmark::State& state) { Evaluate(state, "@MEDIAN(A1..B50000)", 100000); }

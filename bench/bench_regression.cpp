@@ -1,18 +1,7 @@
 // Regression and paired statistics as a user waits for them: one statistic of the regression of
 // 10,000 observations on 10 and on 75 variables (the most there may be), and the squared
 // correlation and the paired t-test of 50,000 pairs, in values read per second.
-#include "cellengine/cestartup.h"
-#include "core/cellmgr/cellmgr.h"
-#include "core/formula/fmcompile.h"
-#include "core/formula/fminterp.h"
-#include "core/formula/fmstack.h"
-#include "core/formula/formula.h"
-#include "core/formula/tests/english_texts.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <vector>
+#include "bench/bench_store.h"
 
 namespace {
 
@@ -51,22 +40,7 @@ void Start()
 void Evaluate(benchmark::State& state, const char* formula, double values)
 {
     Start();
-    std::vector<FMCode> code(kFMCodeBuffer);
-    uint32_t offset, length;
-    FMFormulaFlags flags;
-    CMCellAddr at = CMAddrMake(90, 0, 0);
-    if (FMCompileFormula(formula, {at, 0}, code.data(), &offset, &length, &flags, false)) {
-        state.SkipWithError("does not compile");
-        return;
-    }
-    for (auto _ : state) {
-        FMEvalFormula(code.data());
-        if (FMNStackClassifyTop() != kFMTagNumber) state.SkipWithError("no number");
-        FMNStackDrop();
-    }
-    FMFormulaReleaseRefs({at, 0}, code.data());
-    state.counters["values_per_second"] =
-        benchmark::Counter(values * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::EvaluateFormula(state, CMAddrMake(90, 0, 0), formula, values);
 }
 
 void RegressionOn10(benchmark::State& state)

@@ -1,67 +1,30 @@
 // Inserting one row at the top of a sheet that holds 100,000 formula cells, each reading cells
 // below it, and deleting it again: every cell, formula address and inline operand below moves.
 // Timed with journalling off and inside an undo step. Counter: formula cells moved per second.
-#include "cellengine/cestartup.h"
-#include "core/cellmgr/cellmgr.h"
-#include "core/cellmgr/cmformula.h"
+#include "bench/bench_store.h"
+
 #include "core/cellmgr/cmshift.h"
-#include "core/formula/fmdecomp.h"
-#include "core/formula/formula.h"
-#include "core/formula/tests/english_texts.h"
-#include "core/system/cmundo.h"
 #include "framework/kernel/tkundo.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
 constexpr uint32_t kRows = 50000;
 constexpr uint64_t kFormulas = 2 * uint64_t(kRows);
 
-void Store(CMCellAddr a, const std::string& text)
-{
-    FMCode code[kFMCodeBuffer];
-    uint32_t offset, length;
-    FMFormulaFlags flags;
-    if (FMCompileFormula(text.c_str(), {a, 0}, code, &offset, &length, &flags, false) ||
-        CMFormulaStore(a, 0, code, length, 0, nullptr, 0)) {
-        std::fprintf(stderr, "cannot store %s\n", text.c_str());
-        std::abort();
-    }
-}
-
-std::string Text(CMCellAddr a)
-{
-    CMFormulaRecord* r = CMCellFormula(a);
-    if (!r) return "(none)";
-    char out[256];
-    FMDecompileFormulaFor(out, sizeof out - 1, CMFormulaCode(r), CMFormulaLength(r), a, nullptr, nullptr);
-    return out;
-}
-
 // Column A holds numbers; rows 1 to 50,000 of columns B and C hold formulas that read the row
 // two below: an inline cell and, every tenth row, a range.
 void Build()
 {
-    static bool built = false;
-    if (built) return;
-    built = true;
-    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
-    CMSetUndoEnabled(0);
-    CMSetRecalcManual();
+    if (!bench::StartOnce()) return;
     for (uint32_t row = 0; row < kRows + 2; ++row) {
         double x = row;
         CMPutNumber(CMAddrMake(0, row, 0), &x);
     }
     for (uint32_t row = 0; row < kRows; ++row) {
         std::string below = std::to_string(row + 3);
-        Store(CMAddrMake(1, row, 0), "+A" + below + "*2");
-        Store(CMAddrMake(2, row, 0),
-              row % 10 ? "+B" + below + "+1" : "+A" + below + "..A" + std::to_string(row + 4));
+        bench::Store(CMAddrMake(1, row, 0), "+A" + below + "*2");
+        bench::Store(CMAddrMake(2, row, 0),
+                     row % 10 ? "+B" + below + "+1" : "+A" + below + "..A" + std::to_string(row + 4));
     }
 }
 
@@ -75,7 +38,7 @@ void Measure(benchmark::State& state, bool journalled, bool timeInsert)
 {
     Build();
     const CMCellAddr probe = CMAddrMake(1, 99, 0), moved = CMAddrMake(1, 100, 0);
-    if (Text(probe) != "+A102*2") state.SkipWithError("the sheet was not built as planned");
+    if (bench::Text(probe) != "+A102*2") state.SkipWithError("the sheet was not built as planned");
     CMRefRecord top = TopRow();
     CMSetUndoEnabled(journalled ? 1 : 0);
     for (auto _ : state) {
@@ -101,8 +64,8 @@ void Measure(benchmark::State& state, bool journalled, bool timeInsert)
             return;
         }
     }
-    bool followed = CMInsertRows(&top, 0) == 0 && Text(moved) == "+A103*2";
-    if (CMDeleteRows(&top, 0) || !followed || Text(probe) != "+A102*2")
+    bool followed = CMInsertRows(&top, 0) == 0 && bench::Text(moved) == "+A103*2";
+    if (CMDeleteRows(&top, 0) || !followed || bench::Text(probe) != "+A102*2")
         state.SkipWithError("a formula did not follow its row");
     CMSetUndoEnabled(0);
     state.counters["formulas_per_second"] =

@@ -1,21 +1,9 @@
 // Inserting a sheet at the front of a workbook of 50 sheets that holds 100,000 formula cells,
 // and deleting it again: every formula cell, inline operand and reference record moves with its
 // sheet. Counter: formula cells moved per second.
-#include "cellengine/cestartup.h"
-#include "core/cellmgr/cellmgr.h"
-#include "core/cellmgr/cmformula.h"
-#include "core/cellmgr/cmrecalc.h"
-#include "core/formula/fmdecomp.h"
+#include "bench/bench_store.h"
+
 #include "core/formula/fmsheets.h"
-#include "core/formula/formula.h"
-#include "core/formula/tests/english_texts.h"
-#include "core/system/cmundo.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -30,38 +18,12 @@ std::string SheetLetters(uint32_t sheet)
     return s;
 }
 
-void Store(CMCellAddr a, const std::string& text)
-{
-    FMCode code[kFMCodeBuffer];
-    uint32_t offset, length;
-    FMFormulaFlags flags;
-    if (FMCompileFormula(text.c_str(), {a, 0}, code, &offset, &length, &flags, false) ||
-        CMFormulaStore(a, 0, code, length, 0, nullptr, 0)) {
-        std::fprintf(stderr, "cannot store %s\n", text.c_str());
-        std::abort();
-    }
-}
-
-std::string Text(CMCellAddr a)
-{
-    CMFormulaRecord* r = CMCellFormula(a);
-    if (!r) return "(none)";
-    char out[256];
-    FMDecompileFormulaFor(out, sizeof out - 1, CMFormulaCode(r), CMFormulaLength(r), a, nullptr, nullptr);
-    return out;
-}
-
 // One file of 50 sheets; on each, column A holds numbers and rows 1 to 2000 of column B
 // formulas: an inline cell of the sheet before, a range of the row on its own sheet, and a
 // range across sheets, in turn.
 void Build()
 {
-    static bool built = false;
-    if (built) return;
-    built = true;
-    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
-    CMSetUndoEnabled(0);
-    CMSetRecalcManual();
+    if (!bench::StartOnce()) return;
     if (CMInsertSheets(0, 2, kSheets - 3, 0) || CMFileSheetCount(0) != int32_t(kSheets)) std::abort();
     for (uint32_t sheet = 0; sheet < kSheets; ++sheet) {
         std::string previous = SheetLetters(sheet ? sheet - 1 : kSheets - 1) + ":";
@@ -72,7 +34,7 @@ void Build()
             std::string text = row % 3 == 0   ? "+" + previous + "A" + r + "*2"
                                : row % 3 == 1 ? "@SUM(A" + r + "..$C$" + r + ")"
                                               : "@SUM(" + previous + "A" + r + "..A" + r + ")";
-            Store(CMAddrMake(1, row, sheet), text);
+            bench::Store(CMAddrMake(1, row, sheet), text);
         }
     }
 }
@@ -85,7 +47,7 @@ void Measure(benchmark::State& state, bool timeInsert)
     // Row 3 of sheet H sums G:A3..H:A3; with a sheet in front both corners are one sheet on.
     const CMCellAddr probe = CMAddrMake(1, 2, 7);
     const std::string before = "@SUM(G:A3..A3)", shifted = "@SUM(H:A3..A3)";
-    if (Text(probe) != before) state.SkipWithError("the workbook was not built as planned");
+    if (bench::Text(probe) != before) state.SkipWithError("the workbook was not built as planned");
     for (auto _ : state) {
         if (!timeInsert) state.PauseTiming();
         uint32_t inserted = CMInsertSheets(0, 0, 1, 1);
@@ -101,8 +63,8 @@ void Measure(benchmark::State& state, bool timeInsert)
         }
     }
     // Once more, looked at while the sheet is in.
-    bool moved = CMInsertSheets(0, 0, 1, 1) == 0 && Text(CMAddrMake(1, 2, 8)) == shifted;
-    if (CMDeleteSheets(0, 0, 1) || !moved || Text(probe) != before)
+    bool moved = CMInsertSheets(0, 0, 1, 1) == 0 && bench::Text(CMAddrMake(1, 2, 8)) == shifted;
+    if (CMDeleteSheets(0, 0, 1) || !moved || bench::Text(probe) != before)
         state.SkipWithError("a formula did not follow its sheet");
     state.counters["formulas_per_second"] =
         benchmark::Counter(double(kFormulas * state.iterations()), benchmark::Counter::kIsRate);

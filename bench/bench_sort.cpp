@@ -2,19 +2,13 @@
 // descending) and back by the third: a range of 50,000 rows over two sheets, each sheet's rows
 // sorted apart (a sheet holds 65,536 rows), with journalling off and inside an undo step.
 // Counter: rows sorted per second.
-#include "cellengine/cestartup.h"
-#include "core/cellmgr/cellmgr.h"
+#include "bench/bench_store.h"
+
 #include "core/cellmgr/cmsort.h"
-#include "core/formula/tests/english_texts.h"
 #include "core/string/cmstring.h"
-#include "core/system/cmundo.h"
 #include "framework/kernel/tkundo.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <random>
-#include <string>
 
 namespace {
 
@@ -24,12 +18,7 @@ constexpr uint32_t kSheets = 2;
 // Column A a label of 200 groups, B a number, C the row's first position.
 void Build()
 {
-    static bool built = false;
-    if (built) return;
-    built = true;
-    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
-    CMSetUndoEnabled(0);
-    CMSetRecalcManual();
+    if (!bench::StartOnce()) return;
     std::mt19937 random(11);
     for (uint32_t sheet = 0; sheet < kSheets; ++sheet)
         for (uint32_t row = 0; row < kRowsPerSheet; ++row) {

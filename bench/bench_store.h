@@ -1,6 +1,7 @@
 // What the engine's benchmarks share: a fresh store for every workload (the engine started anew
-// over the English texts with one file of three sheets, undo off, manual recalculation), formulas
-// stored from their text, evaluations counted, and what a workload's cells cost in bytes, as the
+// over the English texts with one file of three sheets, undo off, manual recalculation) or one
+// store for the whole program, formulas stored from their text and read back, evaluations
+// counted, one formula evaluated over and over, and what a workload's cells cost in bytes, as the
 // process's heap holds them and as the pools count them.
 #pragma once
 
@@ -8,6 +9,9 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"
+#include "core/formula/fmdecomp.h"
+#include "core/formula/fminterp.h"
+#include "core/formula/fmstack.h"
 #include "core/formula/formula.h"
 #include "core/formula/tests/english_texts.h"
 #include "core/system/cmpool.h"
@@ -20,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -92,6 +97,29 @@ inline void Store(CMCellAddr a, const std::string& text)
 
 inline double Value(CMCellAddr a) { return CMValueNumber(CMCellFormula(a)->value); }
 
+// A formula cell's text, "(none)" for another cell.
+inline std::string Text(CMCellAddr a)
+{
+    CMFormulaRecord* r = CMCellFormula(a);
+    if (!r) return "(none)";
+    char out[256];
+    FMDecompileFormulaFor(out, sizeof out - 1, CMFormulaCode(r), CMFormulaLength(r), a, nullptr, nullptr);
+    return out;
+}
+
+// The engine for the whole program, over the English texts, undo off, manual recalculation:
+// true the first time, when the caller builds the cells that its benchmarks share.
+inline bool StartOnce()
+{
+    static bool started = false;
+    if (started) return false;
+    started = true;
+    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
+    CMSetUndoEnabled(0);
+    CMSetRecalcManual();
+    return true;
+}
+
 // "C:A1" for a cell of sheet C.
 inline std::string Name(CMCellAddr a)
 {
@@ -127,6 +155,27 @@ void Recalculate(benchmark::State& state, const FreshStore& store, double cells,
     state.counters["cells_per_second"] = benchmark::Counter(double(evaluated), benchmark::Counter::kIsRate);
     state.counters["heap_bytes_per_cell"] = heap;
     state.counters["pool_bytes_per_cell"] = pools;
+}
+
+// Evaluates a formula compiled for the cell at once per iteration; counter: values read per
+// second, values being what one evaluation reads.
+inline void EvaluateFormula(benchmark::State& state, CMCellAddr at, const char* formula, double values)
+{
+    std::vector<FMCode> code(kFMCodeBuffer);
+    uint32_t offset, length;
+    FMFormulaFlags flags;
+    if (FMCompileFormula(formula, {at, 0}, code.data(), &offset, &length, &flags, false)) {
+        state.SkipWithError("does not compile");
+        return;
+    }
+    for (auto _ : state) {
+        FMEvalFormula(code.data());
+        if (FMNStackClassifyTop() != kFMTagNumber) state.SkipWithError("no number");
+        FMNStackDrop();
+    }
+    FMFormulaReleaseRefs({at, 0}, code.data());
+    state.counters["values_per_second"] =
+        benchmark::Counter(values * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace bench
