@@ -16,18 +16,22 @@ constexpr uint32_t kWordSize = 244;
 constexpr uint32_t kMostWord = 80;
 constexpr uint32_t kConnectTextSize = 81;
 
+// The credentials of one level (the driver or the database) and whether its configuration asks
+// for them.
+struct Login {
+    char password[kDXCredentialSize];
+    char userId[kDXCredentialSize];
+    bool needsPassword, needsUserId;
+};
+
 struct Selection {
     char driver[kWordSize];
     char database[kWordSize];
     char owner[kWordSize];
     char table[kWordSize];
-    char driverPassword[kDXCredentialSize];
-    char databasePassword[kDXCredentialSize];
-    char driverUserId[kDXCredentialSize];
-    char databaseUserId[kDXCredentialSize];
+    Login driverLogin, databaseLogin;
     char connect[kConnectTextSize];
     uint32_t level;
-    bool driverNeedsPassword, driverNeedsUserId, databaseNeedsPassword, databaseNeedsUserId;
 };
 Selection gSel;
 
@@ -51,7 +55,19 @@ void CopyBounded(char* out, uint32_t room, const char* text)
     out[n] = 0;
 }
 
-void Wipe(char* buffer) { explicit_bzero(buffer, kDXCredentialSize); }
+void Wipe(Login& login)
+{
+    explicit_bzero(login.password, kDXCredentialSize);
+    explicit_bzero(login.userId, kDXCredentialSize);
+}
+
+// What a configuration entry's flags ask of a level; credentials given before go.
+void Require(Login& login, uint32_t flags)
+{
+    login.needsPassword = flags & kDXNeedsPassword;
+    login.needsUserId = flags & kDXNeedsUserId;
+    Wipe(login);
+}
 
 // The connect text of the non-empty words, joined by single blanks; false when it passes 80.
 bool Rebuild(const char* const words[4], char* out)
@@ -97,7 +113,7 @@ uint32_t OpenDriver()
     TKCaught caught = TKCatch([&] {
         ConfigStep(list, kDXErrDriverNotConfigured);
         DXStatus status =
-            DXDriverLoad(0, gSel.driver, gSel.driverUserId, gSel.driverPassword,
+            DXDriverLoad(0, gSel.driver, gSel.driverLogin.userId, gSel.driverLogin.password,
                          DXIsolationOf(list->entry.flags), &driver, message, sizeof message, block);
         if (status) TKThrow(OpenFailure(status, message));
         node = DXNewChild(DXRootNode(), kDXDriverNode, gSel.driver, list->entry.description);
@@ -136,8 +152,8 @@ uint32_t OpenDatabase()
         if (status == kDXEndOfList) TKThrow(kDXErrDatabaseNotConfigured);
         DXCheckStatus(status, driver, nullptr);
         auto* entry = static_cast<DXEntryRecord*>(part);
-        DXCheckStatus(DXConnect(driver, 0, gSel.database, gSel.databaseUserId, gSel.databasePassword,
-                                DXIsolationOf(entry->flags), &connection),
+        DXCheckStatus(DXConnect(driver, 0, gSel.database, gSel.databaseLogin.userId,
+                                gSel.databaseLogin.password, DXIsolationOf(entry->flags), &connection),
                       driver, nullptr);
         node = DXNewChild(driverNode, kDXConnectionNode, gSel.database, entry->description);
         node->connection = connection;
@@ -194,41 +210,44 @@ uint32_t DXSelectionLevel() { return gSel.level; }
 const char* DXDriverNameBuffer() { return gSel.driver; }
 const char* DXDatabaseNameBuffer() { return gSel.database; }
 const char* DXTableNameBuffer() { return gSel.table; }
-const char* DXDriverPassword() { return gSel.driverPassword; }
-const char* DXDatabasePassword() { return gSel.databasePassword; }
-const char* DXDriverUserId() { return gSel.driverUserId; }
-const char* DXDatabaseUserId() { return gSel.databaseUserId; }
+const char* DXDriverPassword() { return gSel.driverLogin.password; }
+const char* DXDatabasePassword() { return gSel.databaseLogin.password; }
+const char* DXDriverUserId() { return gSel.driverLogin.userId; }
+const char* DXDatabaseUserId() { return gSel.databaseLogin.userId; }
 
 uint32_t DXSetDriverPassword(const char* text)
 {
-    CopyBounded(gSel.driverPassword, kDXCredentialSize, text);
+    CopyBounded(gSel.driverLogin.password, kDXCredentialSize, text);
     return 0;
 }
 uint32_t DXSetDatabasePassword(const char* text)
 {
-    CopyBounded(gSel.databasePassword, kDXCredentialSize, text);
+    CopyBounded(gSel.databaseLogin.password, kDXCredentialSize, text);
     return 0;
 }
 uint32_t DXSetDriverUserId(const char* text)
 {
-    CopyBounded(gSel.driverUserId, kDXCredentialSize, text);
+    CopyBounded(gSel.driverLogin.userId, kDXCredentialSize, text);
     return 0;
 }
 uint32_t DXSetDatabaseUserId(const char* text)
 {
-    CopyBounded(gSel.databaseUserId, kDXCredentialSize, text);
+    CopyBounded(gSel.databaseLogin.userId, kDXCredentialSize, text);
     return 0;
 }
 
-uint32_t DXDriverNeedsPassword() { return !gDXCurrentDriver && gSel.driverNeedsPassword ? kDXAskUser : 0; }
-uint32_t DXDriverNeedsUserId() { return !gDXCurrentDriver && gSel.driverNeedsUserId ? kDXAskUser : 0; }
+uint32_t DXDriverNeedsPassword()
+{
+    return !gDXCurrentDriver && gSel.driverLogin.needsPassword ? kDXAskUser : 0;
+}
+uint32_t DXDriverNeedsUserId() { return !gDXCurrentDriver && gSel.driverLogin.needsUserId ? kDXAskUser : 0; }
 uint32_t DXDatabaseNeedsPassword()
 {
-    return !gDXCurrentConnection && gSel.databaseNeedsPassword ? kDXAskUser : 0;
+    return !gDXCurrentConnection && gSel.databaseLogin.needsPassword ? kDXAskUser : 0;
 }
 uint32_t DXDatabaseNeedsUserId()
 {
-    return !gDXCurrentConnection && gSel.databaseNeedsUserId ? kDXAskUser : 0;
+    return !gDXCurrentConnection && gSel.databaseLogin.needsUserId ? kDXAskUser : 0;
 }
 
 uint32_t DXAppendSelectionPrefix(uint32_t, char** cursor, uint32_t room, uint32_t)
@@ -280,10 +299,7 @@ uint32_t DXLookUpDriver()
         DXConfigSetup(gSel.driver, &list);
         TKCaught caught = TKCatch([&] { ConfigStep(list, kDXErrDriverNotConfigured); });
         if (!caught) {
-            gSel.driverNeedsPassword = list->entry.flags & kDXNeedsPassword;
-            gSel.driverNeedsUserId = list->entry.flags & kDXNeedsUserId;
-            Wipe(gSel.driverPassword);
-            Wipe(gSel.driverUserId);
+            Require(gSel.driverLogin, list->entry.flags);
         }
         DXConfigCloseList(list);
         if (caught) TKThrow(caught.code == kDXErrEndOfList ? kDXErrDriverNotConfigured : caught.code);
@@ -295,8 +311,7 @@ uint32_t DXOpenDriver()
 {
     if (gDXCurrentDriver) return 0;
     uint32_t result = Step(OpenDriver);
-    Wipe(gSel.driverPassword);
-    Wipe(gSel.driverUserId);
+    Wipe(gSel.driverLogin);
     return result;
 }
 
@@ -328,10 +343,7 @@ uint32_t DXLookUpDatabase()
             if (!Rebuild(words, connect)) TKThrow(kDXErrTextTooLong);
             std::memcpy(gSel.database, name, kWordSize);
             std::memcpy(gSel.connect, connect, sizeof connect);
-            gSel.databaseNeedsPassword = entry->flags & kDXNeedsPassword;
-            gSel.databaseNeedsUserId = entry->flags & kDXNeedsUserId;
-            Wipe(gSel.databasePassword);
-            Wipe(gSel.databaseUserId);
+            Require(gSel.databaseLogin, entry->flags);
             gDXCurrentConnection = DXFindChild(gDXCurrentDriver, gSel.database);
         });
         DXDatabaseCloseList(part);
@@ -344,8 +356,7 @@ uint32_t DXOpenDatabase()
 {
     if (gDXCurrentConnection) return 0;
     uint32_t result = Step(OpenDatabase);
-    Wipe(gSel.databasePassword);
-    Wipe(gSel.databaseUserId);
+    Wipe(gSel.databaseLogin);
     return result;
 }
 

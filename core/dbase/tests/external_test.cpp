@@ -275,6 +275,40 @@ uint32_t JoinFields(void*, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t
     return kDBErrNoField;
 }
 
+// Credentials are asked for where the configuration says so; what was typed before a look-up
+// goes, and what the open took is wiped once used, at both levels.
+TEST_F(ExternalTest, CredentialsAreAskedForAndWipedOnceUsed)
+{
+    MakeShop();
+    WriteConfig("DN=\"SQLITE\", DL=\"VYNSQL\", DD=\"SQLite databases\", DC=\"DIR=" + Dos(root_) +
+                "\", AC=UI,PW;\n");
+    DXSetConnectText("SQLITE shop Items");
+    ASSERT_EQ(DXCheckConfiguration(), 0u);
+    ASSERT_EQ(DXSelectDriver(), 0u);
+    DXSetDriverPassword("early");
+    ASSERT_EQ(DXLookUpDriver(), 0u);
+    EXPECT_EQ(DXDriverNeedsPassword(), uint32_t(kDXAskUser));
+    EXPECT_EQ(DXDriverNeedsUserId(), uint32_t(kDXAskUser));
+    EXPECT_STREQ(DXDriverPassword(), "");
+    DXSetDriverPassword("secret");
+    DXSetDriverUserId("ann");
+    EXPECT_STREQ(DXDriverPassword(), "secret");
+    ASSERT_EQ(DXOpenDriver(), 0u);
+    EXPECT_STREQ(DXDriverPassword(), "");
+    EXPECT_STREQ(DXDriverUserId(), "");
+    EXPECT_EQ(DXDriverNeedsPassword(), 0u) << "the driver is open";
+
+    ASSERT_EQ(DXSelectDatabase(), 0u);
+    DXSetDatabasePassword("early");
+    ASSERT_EQ(DXLookUpDatabase(), 0u);
+    EXPECT_STREQ(DXDatabasePassword(), "");
+    DXSetDatabasePassword("secret");
+    DXSetDatabaseUserId("ann");
+    ASSERT_EQ(DXOpenDatabase(), 0u);
+    EXPECT_STREQ(DXDatabasePassword(), "");
+    EXPECT_STREQ(DXDatabaseUserId(), "");
+}
+
 TEST_F(ExternalTest, TablesOfOneDatabaseJoinInOneStatement)
 {
     MakeShop();
