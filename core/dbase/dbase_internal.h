@@ -40,6 +40,9 @@ void* DBPointerAt(TKChunkList* list, uint32_t index);
 enum DBOperandKind : uint8_t { kDBOperandField = 1, kDBOperandElem = 2 };
 uint32_t DBOperandHandle(DBOperandKind kind, void* target);
 DBOperandKind DBOperandOf(uint32_t handle, void** target);  // 0 for a handle not in use
+// The field that the field operand at p reads: its own, or its transfer element's source; null
+// for a handle not in use.
+const DBFieldRef* DBOperandField(const FMCode* p);
 void DBOperandRepoint(uint32_t handle, DBOperandKind kind, void* target);
 uint32_t DBOperandMark();
 void DBOperandRelease(uint32_t mark);  // handles made after the mark are given back

@@ -50,16 +50,8 @@ bool Empty(const DBCritNode* n) { return !n || n->type == kDBNodeEmpty; }
 // The relation a field operand reads; null for an operand of no relation.
 DBRelation* RelationOf(const FMCode* p)
 {
-    void* target = nullptr;
-    switch (DBOperandOf(FMGet32(p + 1), &target)) {
-    case kDBOperandField:
-        return static_cast<DBFieldRef*>(target)->relation;
-    case kDBOperandElem: {
-        const DBXElem* e = static_cast<DBXElem*>(target);
-        return e->source ? e->source->relation : nullptr;
-    }
-    }
-    return nullptr;
+    const DBFieldRef* f = DBOperandField(p);
+    return f ? f->relation : nullptr;
 }
 
 struct Element {

@@ -47,18 +47,6 @@ std::vector<Source> SourceMap(const DBCursor* left, const DBCursor* right, const
     return map;
 }
 
-const DBFieldRef* OperandField(const FMCode* p)
-{
-    void* target = nullptr;
-    switch (DBOperandOf(FMGet32(p + 1), &target)) {
-    case kDBOperandField:
-        return static_cast<DBFieldRef*>(target);
-    case kDBOperandElem:
-        return static_cast<DBXElem*>(target)->source;
-    }
-    return nullptr;
-}
-
 struct KeyPair {
     uint32_t left, right;
 };
@@ -72,7 +60,7 @@ std::vector<KeyPair> KeyPairs(const DBCursor* left, const DBCursor* right, DBCri
         const DBFieldRef* operands[2] = {};
         uint32_t n = 0;
         for (const FMCode* p = leaf->formula; *p != kFMOpEnd && n < 2; p += DBElemLength(p))
-            if (*p == kFMOpDbField) operands[n++] = OperandField(p);
+            if (*p == kFMOpDbField) operands[n++] = DBOperandField(p);
         KeyPair k{0, 0};
         if (FieldSlot(left, operands[0], &k.left))
             FieldSlot(right, operands[1], &k.right);

@@ -85,6 +85,18 @@ DBOperandKind DBOperandOf(uint32_t handle, void** target)
     return gOperands[handle - 1].kind;
 }
 
+const DBFieldRef* DBOperandField(const FMCode* p)
+{
+    void* target = nullptr;
+    switch (DBOperandOf(FMGet32(p + 1), &target)) {
+    case kDBOperandField:
+        return static_cast<DBFieldRef*>(target);
+    case kDBOperandElem:
+        return static_cast<DBXElem*>(target)->source;
+    }
+    return nullptr;
+}
+
 void DBOperandRepoint(uint32_t handle, DBOperandKind kind, void* target)
 {
     if (handle && handle <= gOperandCount) gOperands[handle - 1] = {kind, target};

@@ -78,18 +78,6 @@ DBCritNode* SplitCriteria(DBCritNode** tree, const void* target, bool byRelation
     return part;
 }
 
-const DBFieldRef* OperandField(const FMCode* p)
-{
-    void* target = nullptr;
-    switch (DBOperandOf(FMGet32(p + 1), &target)) {
-    case kDBOperandField:
-        return static_cast<DBFieldRef*>(target);
-    case kDBOperandElem:
-        return static_cast<DBXElem*>(target)->source;
-    }
-    return nullptr;
-}
-
 void ForEachLeaf(DBCritNode* n, void (*fn)(DBCritNode* leaf, void* user), void* user)
 {
     if (!n) return;
@@ -121,7 +109,7 @@ void AddFields(TKChunkList* xfer, DBRelation* r, TKChunkList* fields, DBCritNode
         tree,
         [](FMCode* p, void* user) {
             auto* w = static_cast<Walk*>(user);
-            const DBFieldRef* f = OperandField(p);
+            const DBFieldRef* f = DBOperandField(p);
             if (!f || f->relation != w->r) return;
             DBAddFieldElem(const_cast<DBFieldRef*>(f), w->xfer,
                            uint8_t(ListFlags(w->fields, f->id) | kDBFieldCriteria));
@@ -325,7 +313,7 @@ TKChunkList* JoinKeys(const std::vector<DBCritNode*>& joins, DBRelation* r, TKPo
     for (DBCritNode* leaf : joins)
         for (const FMCode* q = leaf->formula; *q != kFMOpEnd; q += DBElemLength(q)) {
             if (*q != kFMOpDbField) continue;
-            const DBFieldRef* f = OperandField(q);
+            const DBFieldRef* f = DBOperandField(q);
             if (!f || f->relation != r) continue;
             DBKey k{f->slot / kDBSlotSize, 0, const_cast<DBFieldRef*>(f)};
             TKChunkListAppendCopy(keys, &k);
@@ -477,7 +465,7 @@ void DBBindCriteria(DBCritNode* tree, TKChunkList* xfer)
     DBForEachOperand(
         tree,
         [](FMCode* p, void* user) {
-            const DBFieldRef* f = OperandField(p);
+            const DBFieldRef* f = DBOperandField(p);
             if (!f) return;
             DBXElem* e =
                 DBAddFieldElem(const_cast<DBFieldRef*>(f), static_cast<TKChunkList*>(user), kDBFieldCriteria);
@@ -497,7 +485,7 @@ void DBRepointRelation(DBCritNode* tree, TKChunkList* fields, DBRelation* from, 
         tree,
         [](FMCode* p, void* user) {
             auto* w = static_cast<Walk*>(user);
-            const DBFieldRef* f = OperandField(p);
+            const DBFieldRef* f = DBOperandField(p);
             if (!f || f->relation != w->from) return;
             if (DBFieldRef* g = DBFindFieldRef(nullptr, f->id, w->to))
                 FMPut32(p + 1, DBOperandHandle(kDBOperandField, g));

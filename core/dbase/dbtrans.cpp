@@ -247,11 +247,7 @@ struct Translator {
                 break;
             }
             case kFMOpDbField: {
-                void* target = nullptr;
-                DBOperandKind kind = DBOperandOf(FMGet32(p + 1), &target);
-                const DBFieldRef* f = kind == kDBOperandField  ? static_cast<DBFieldRef*>(target)
-                                      : kind == kDBOperandElem ? static_cast<DBXElem*>(target)->source
-                                                               : nullptr;
+                const DBFieldRef* f = DBOperandField(p);
                 DXExprNode node{};
                 node.field = f ? FieldNumber(f) : kDXNoOperand;
                 node.kind = kDXNodeField;
