@@ -28,22 +28,28 @@ CEDocument* Doc()
     return doc;
 }
 
-// Types "+A(n)*2+(B(n)-1)/3" into column C, kCells rows per iteration (each replacing the last).
+// Types "+A(n)*2+(B(n)-1)/3" into the cell of column C in row n - 1 through a formula context;
+// false when it is not stored.
+bool TypeEntry(CEDocument* doc, uint16_t row)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "+A%u*2+(B%u-1)/3", row + 1u, row + 1u);
+    const uint16_t cell[3] = {2, row, 0};
+    CEFormulaContext ctx;
+    CEFormulaCtxReset(&ctx);
+    uint32_t offset = 0;
+    bool stored = !CEFormulaCtxCompile(&ctx, text, doc, cell, &offset, 0) && !CEFormulaCtxStore(&ctx, 0);
+    CEFormulaCtxDestroy(&ctx, 2);
+    return stored;
+}
+
+// The entries typed into column C, kCells rows per iteration (each replacing the last).
 void TypedEntry(benchmark::State& state)
 {
     CEDocument* doc = Doc();
-    char text[64];
     for (auto _ : state) {
-        for (uint16_t row = 0; row < kCells; ++row) {
-            std::snprintf(text, sizeof text, "+A%u*2+(B%u-1)/3", row + 1u, row + 1u);
-            const uint16_t cell[3] = {2, row, 0};
-            CEFormulaContext ctx;
-            CEFormulaCtxReset(&ctx);
-            uint32_t offset = 0;
-            if (CEFormulaCtxCompile(&ctx, text, doc, cell, &offset, 0) || CEFormulaCtxStore(&ctx, 0))
-                state.SkipWithError("entry failed");
-            CEFormulaCtxDestroy(&ctx, 2);
-        }
+        for (uint16_t row = 0; row < kCells; ++row)
+            if (!TypeEntry(doc, row)) state.SkipWithError("entry failed");
     }
     state.counters["entries_per_second"] =
         benchmark::Counter(double(kCells) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -54,17 +60,9 @@ BENCHMARK(TypedEntry)->Unit(benchmark::kMillisecond);
 void ShownAsText(benchmark::State& state)
 {
     CEDocument* doc = Doc();
+    for (uint16_t row = 0; row < kCells; ++row)
+        if (!TypeEntry(doc, row)) std::abort();
     char text[513];
-    for (uint16_t row = 0; row < kCells; ++row) {
-        std::snprintf(text, sizeof text, "+A%u*2+(B%u-1)/3", row + 1u, row + 1u);
-        const uint16_t cell[3] = {2, row, 0};
-        CEFormulaContext ctx;
-        CEFormulaCtxReset(&ctx);
-        uint32_t offset = 0;
-        if (CEFormulaCtxCompile(&ctx, text, doc, cell, &offset, 0) || CEFormulaCtxStore(&ctx, 0))
-            std::abort();
-        CEFormulaCtxDestroy(&ctx, 2);
-    }
     for (auto _ : state) {
         for (uint16_t row = 0; row < kCells; ++row) {
             const uint16_t cell[3] = {2, row, 0};
