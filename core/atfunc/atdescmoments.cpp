@@ -38,6 +38,14 @@ double SumOver(uint32_t count, uint32_t above, const double* mean, FMCellCallbac
     return sum;
 }
 
+// A list body's arguments: at least one, all on the stack; else they are refused (false).
+bool TakeList(int32_t count)
+{
+    if (count >= 1 && FMNStackDepth() >= uint32_t(count)) return true;
+    AtCheckArgCount(count, 0);
+    return false;
+}
+
 // A sum divided by divisor; ERR and NA stay.
 double MeanOf(double sum, double divisor) { return FMNumberErrKind(sum) ? sum : sum / divisor; }
 
@@ -80,10 +88,7 @@ void Moment(int32_t count, bool fourth)
 
 void AtMeanAbsDeviation(int32_t count)
 {
-    if (count < 1 || FMNStackDepth() < uint32_t(count)) {
-        AtCheckArgCount(count, 0);
-        return;
-    }
+    if (!TakeList(count)) return;
     uint32_t n = uint32_t(count), values = 0;
     double mean = 0;
     double r = StatusValue(AtStatMean(n, &values, &mean));
@@ -96,10 +101,7 @@ void AtMeanAbsDeviation(int32_t count)
 
 void AtSumSqDeviation(int32_t count)
 {
-    if (count < 1 || FMNStackDepth() < uint32_t(count)) {
-        AtCheckArgCount(count, 0);
-        return;
-    }
+    if (!TakeList(count)) return;
     uint32_t n = uint32_t(count), values = 0;
     double mean = 0, variance = 0;
     double r = StatusValue(AtStatVariance(n, false, &values, &mean, &variance));
@@ -108,10 +110,7 @@ void AtSumSqDeviation(int32_t count)
 
 void AtGeometricMean(int32_t count)
 {
-    if (count < 1 || FMNStackDepth() < uint32_t(count)) {
-        AtCheckArgCount(count, 0);
-        return;
-    }
+    if (!TakeList(count)) return;
     uint32_t values;
     double sum = SumOver(uint32_t(count), 0, nullptr, AtSumLog, &values);
     // Without values the sum, 0, is the result; exp gives exactly 0 where it underflows.
@@ -120,10 +119,7 @@ void AtGeometricMean(int32_t count)
 
 void AtHarmonicMean(int32_t count)
 {
-    if (count < 1 || FMNStackDepth() < uint32_t(count)) {
-        AtCheckArgCount(count, 0);
-        return;
-    }
+    if (!TakeList(count)) return;
     uint32_t values;
     double sum = SumOver(uint32_t(count), 0, nullptr, AtSumReciprocal, &values);
     ATReplaceArgsBy(uint32_t(count), FMNumberErrKind(sum) || !values ? sum : values / sum);
@@ -134,10 +130,7 @@ void AtKurtosis(int32_t count) { Moment(count, true); }
 
 void AtStdErrMean(int32_t count)
 {
-    if (count < 1 || FMNStackDepth() < uint32_t(count)) {
-        AtCheckArgCount(count, 0);
-        return;
-    }
+    if (!TakeList(count)) return;
     // The deviations about the mean, not the sum of squares less the squared sum, which cancels.
     uint32_t n = uint32_t(count), values = 0;
     double mean = 0, deviation = 0;
