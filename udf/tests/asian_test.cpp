@@ -5,27 +5,13 @@
 #include "udf/tests/udf_fixture.h"
 #include "udf/ufasian_internal.h"
 
+#include "core/atfunc/tests/utf8_text.h"
 #include "testsupport/casefile.h"
 
 #include <cstdio>
 #include <sstream>
 
 namespace {
-
-// A text converted between code page 1 and UTF-8; "?" when it does not convert.
-std::string Convert(const std::string& text, bool toUtf8)
-{
-    CPLRecord utf8;
-    if (CPLLoadTableSet(&utf8, 0, "", 0xF100) != 0) return "?";
-    char out[1024];
-    uint32_t size = sizeof out;
-    uint16_t substituted = 0;
-    const TKCodePage other = TKCodePageOf(&utf8);
-    uint16_t rc = TKCharConvert(text.c_str(), -1, toUtf8 ? 1 : other, out, &size, kCPLTerminate,
-                                toUtf8 ? other : 1, &substituted);
-    CPLReleaseTableSet(&utf8);
-    return rc || substituted ? "?" : std::string(out, size);
-}
 
 // Code pages whose own group is that of the country, as the country's own system sets them up.
 void UseCountryCodePages(int32_t country)
@@ -63,7 +49,7 @@ protected:
         UFFormatRequest r{1, &v, 0, 0, 0, nullptr, buffer, sizeof buffer, 0};
         int n = UFFormatSection(section, &r);
         delete section;
-        std::string got = n < 0 ? "#" + std::to_string(n) : Convert(std::string(buffer, size_t(n)), true);
+        std::string got = n < 0 ? "#" + std::to_string(n) : ConvertUtf8(std::string(buffer, size_t(n)), true);
         return got == expected ? "" : "got \"" + got + "\"";
     }
 
@@ -77,7 +63,7 @@ protected:
         bool hasBase = false;
         while (rest >> option)
             if (option.rfind("base=", 0) == 0 && ParseCaseValue(option.substr(5), &base)) hasBase = true;
-        return ScanFailure(flags, code, Convert(typedUtf8, false), expected, hasBase ? &base : nullptr);
+        return ScanFailure(flags, code, ConvertUtf8(typedUtf8, false), expected, hasBase ? &base : nullptr);
     }
 };
 
@@ -121,7 +107,7 @@ TEST_F(AsianTest, DayNamesOfTheSettingsAreWrittenAndRead)
     static const char* lists[7];
     const char* utf8[7] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
     for (int i = 0; i < 7; ++i) {
-        names[i] = Convert(utf8[i], false);
+        names[i] = ConvertUtf8(utf8[i], false);
         lists[i] = names[i].c_str();
     }
     intl_.names.days = lists;
@@ -131,7 +117,7 @@ TEST_F(AsianTest, DayNamesOfTheSettingsAreWrittenAndRead)
     UFFormatRequest r{1, &v, 0, 0, 0, nullptr, buffer, sizeof buffer, 0};
     int n = UFFormatSection(section, &r);
     ASSERT_GT(n, 0);
-    EXPECT_EQ(Convert(std::string(buffer, size_t(n)), true), "星期二");
+    EXPECT_EQ(ConvertUtf8(std::string(buffer, size_t(n)), true), "星期二");
     for (int i = 0; i < 7; ++i) {
         CEDateTimeParts parts{-1, -1, -1, -1, -1, -1, -1, -1};
         const uint8_t code[] = {'L', 0};
@@ -177,11 +163,11 @@ TEST_F(AsianTest, NumeralsAreCodePage1TextInAnySetting)
         int n = UFFormatSection(section, &r);
         delete section;
         ASSERT_GT(n, 0) << c.text;
-        EXPECT_EQ(Convert(std::string(buffer, size_t(n)), true), c.text);
+        EXPECT_EQ(ConvertUtf8(std::string(buffer, size_t(n)), true), c.text);
         EXPECT_LT(uint8_t(buffer[0]), 0x20) << "the group byte first";
     }
     intl_.country = 86;
-    std::string typed = Convert("二十五", false);
+    std::string typed = ConvertUtf8("二十五", false);
     const char* cursor = typed.c_str();
     EXPECT_EQ(UFReadAsianDay(&cursor, typed.c_str() + typed.size(), UFAsianCountry::kChina), 25);
     EXPECT_EQ(cursor, typed.c_str() + typed.size());
