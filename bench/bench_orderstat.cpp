@@ -9,10 +9,7 @@ namespace {
 // Once for the program: the benchmarks share the engine and the cells.
 void Start()
 {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
+    if (!bench::StartOnce()) return;
     // A1..B50000: a scrambled sequence; C1..C1000 flows of -1000 and then 120 a period; E1..E1000
     // flows of -1000 and then 12 a month on the dates D1..D1000.
     uint32_t x = 12345;

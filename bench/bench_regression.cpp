@@ -12,10 +12,7 @@ constexpr uint32_t kColumns = 75;
 // them; CA1..CB50000 scrambled pairs.
 void Start()
 {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
+    if (!bench::StartOnce()) return;
     uint32_t x = 12345;
     auto next = [&x] {
         x = x * 1103515245u + 12345u;
