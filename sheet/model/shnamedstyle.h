@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class TKCollection;
 struct SHStream;
 
 inline constexpr uint32_t kSHStyleNameBytes = 193;  // the name field, terminator included
@@ -120,3 +121,6 @@ bool SHNamedStylesEqual(const SHNamedStyleTable* a, const SHNamedStyle* entryA, 
                         const SHNamedStyle* entryB, WSMID* mapped);
 // 0 for a name of 1 to 64 characters, else 0x8006C118.
 uint32_t SHNamedStyleNameCheck(const char* text);
+// A new collection of every named entry's name in name order, the entry's index as the
+// item's value (anonymous entries are left out); the caller's.
+TKCollection* SHNamedStyleNames(const SHNamedStyleTable* table);

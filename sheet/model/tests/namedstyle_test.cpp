@@ -1,6 +1,7 @@
 // Named styles: indexes, names, merges with clashes, use counts of anonymous styles under
 // undo, and the partial save.
 #include "framework/kernel/tkmemstream.h"
+#include "framework/windows/tkwcollection.h"
 #include "sheet/model/sherror.h"
 #include "sheet/model/shnamedstyle.h"
 #include "sheet/model/shstream.h"
@@ -165,6 +166,35 @@ TEST_F(NamedStyles, NamesOfOneToSixtyFourCharactersPassTheCheck)
         EXPECT_EQ(SHNamedStyleNameCheck(c.text), c.code) << (c.text ? c.text : "null");
     EXPECT_EQ(SHNamedStyleNameCheck(std::string(64, 'n').c_str()), 0u);
     EXPECT_EQ(SHNamedStyleNameCheck(std::string(65, 'n').c_str()), uint32_t(kSHErrStyleName));
+}
+
+TEST_F(NamedStyles, TheNameListHoldsTheNamedEntriesInNameOrderWithTheirIndexes)
+{
+    SHNamedStyleTable t(styles_, kTKModeNotNew);
+    uint32_t total = t.AddEntry(Entry(t, "total", 1), false);
+    t.AddEntry(Entry(t, "", 2), false);  // anonymous: not listed
+    uint32_t heading = t.AddEntry(Entry(t, "Heading", 3), false);
+    uint32_t money = t.AddEntry(Entry(t, "Money", 4), false);
+    t.Unname(money, false);  // unused: gone, and so is its name
+    uint32_t accent = t.AddEntry(Entry(t, "Accent", 5), false);
+    TKCollection* names = SHNamedStyleNames(&t);
+    const struct {
+        const char* name;
+        uint32_t index;
+    } expected[] = {{"Accent", accent}, {"Heading", heading}, {"total", total}};
+    ASSERT_EQ(names->Count(), 3u);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_STREQ(TKCollectionGetName(names, i), expected[i].name) << i;
+        EXPECT_EQ(TKCollectionGetValue(names, i), int32_t(expected[i].index)) << i;
+    }
+    // The names are the list's own: renaming the entry leaves the shown list as it was.
+    SHListEntrySetName(t.Entry(heading), "Title", false);
+    EXPECT_STREQ(TKCollectionGetName(names, 1), "Heading");
+    delete names;
+    SHNamedStyleTable empty(styles_, kTKModeNotNew);
+    TKCollection* none = SHNamedStyleNames(&empty);
+    EXPECT_EQ(none->Count(), 0u);
+    delete none;
 }
 
 }  // namespace
