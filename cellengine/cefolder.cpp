@@ -10,6 +10,7 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/formula/fmsheets.h"
 #include "core/formula/fmsheetset.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tkundo.h"
 
@@ -53,6 +54,7 @@ CLcFolder::CLcFolder(CEcTool* tool, TKcNRoot* owner, FPcCalc* calc, uint16_t zon
 CLcFolder::~CLcFolder()
 {
     Detach(0, false);
+    TKObjectDelete(this, displayDatabase, 0);
     if (ownsIndex) delete nameIndex;
 }
 
@@ -114,6 +116,14 @@ uint32_t CLcFolder::AttachFile(int16_t file)
     record = opened;
     fileId = file;
     return 0;
+}
+
+TKcObject* CLcFolder::CreateDisplayDatabase()
+{
+    if (displayDatabase) return displayDatabase;
+    if (uint32_t rc = CreateFile(1)) TKThrow(rc);
+    displayDatabase = TKCreateByClassId(kCESheetDisplayClass, this, 0, nullptr, false);
+    return displayDatabase;
 }
 
 int32_t CLcFolder::SheetCount() const { return fileId >= 0 ? CMFileSheetCount(uint32_t(fileId)) : 0; }

@@ -70,6 +70,11 @@ public:
     // unlinked, undoably in zone 0x2000; the calculation settings reset when it was the last.
     void Detach(uint16_t zone, bool keepFile);
     int32_t SheetCount() const;  // 0 without a file
+    // The worksheet display database of the file (class 0x011A0800, made as the document's
+    // child by the tool that serves the class), made on first call, with a one-sheet file
+    // when the document has none (the store's error is raised; kTKErrNotSupported when no
+    // tool serves the class); null when the tool makes none. It stays the document's.
+    TKcObject* CreateDisplayDatabase();
 
     // --- Range objects ---
     // Links the range into the undoable (zone 0x2000) or the plain list; a range linked
@@ -134,6 +139,7 @@ public:
     int16_t fileId = -1;
     CEDocument* record = nullptr;  // the file's open-file record, null without a file
     CEAutoFormatCtx* autoFormat = nullptr;  // the format-inference object, made on first use
+    TKcObject* displayDatabase = nullptr;  // null until CreateDisplayDatabase
     uint32_t sheetFlags[8] = {};  // one bit per numbered item
     uint32_t stateWord = 0;  // bit 0 saved as a range, bit 1 no warning of cut-loose ranges
     uint32_t loadWord = 0;
