@@ -38,22 +38,23 @@ void SHcCadbComponent::ApplyLevel(SHcCadbRunList* list, uint32_t level, const SH
             run = SHRunListSplit(this, list, run, first - start, true, undo);
             start = first;
         }
-        for (; run && start <= last; start += run->length, run = run->next) {
-            if (start + run->length - 1 > last) SHRunListSplit(this, list, run, last - start + 1, true, undo);
+        for (; run && start <= last; start += run->Length(), run = run->Next()) {
+            if (start + run->Length() - 1 > last)
+                SHRunListSplit(this, list, run, last - start + 1, true, undo);
             run->MakePrivate(this, undo);
-            ApplyLevel(static_cast<SHcCadbBranch*>(run)->sub, level + 1, block, change, value, undo);
+            ApplyLevel(static_cast<SHcCadbBranch*>(run)->Sub(), level + 1, block, change, value, undo);
         }
         return;
     }
     SHcCadbNode* scratch = change ? Scratch() : nullptr;
     bool changed = false;
-    for (; run && start <= last; start += run->length, run = run->next) {
+    for (; run && start <= last; start += run->Length(), run = run->Next()) {
         if (!WouldChange(this, run, change, value, scratch)) continue;
         if (start < first) {
             run = SHRunListSplit(this, list, run, first - start, true, undo);
             start = first;
         }
-        if (start + run->length - 1 > last) SHRunListSplit(this, list, run, last - start + 1, true, undo);
+        if (start + run->Length() - 1 > last) SHRunListSplit(this, list, run, last - start + 1, true, undo);
         if (change)
             run->ApplyChange(this, change, undo);
         else
@@ -70,13 +71,13 @@ bool SHcCadbComponent::JoinEqual(SHcCadbRunList* list, uint32_t from, uint32_t t
     SHcCadbNode* run = SHRunListFind(list, from, &start);
     bool joined = false;
     while (run && start <= to) {
-        SHcCadbNode* end = run->next;
-        uint32_t length = run->length;
+        SHcCadbNode* end = run->Next();
+        uint32_t length = run->Length();
         while (end && start + length <= to && end->Equals(run)) {
-            length += end->length;
-            end = end->next;
+            length += end->Length();
+            end = end->Next();
         }
-        if (end != run->next) {
+        if (end != run->Next()) {
             SHRunListJoin(this, list, run, end, undo);
             joined = true;
             if (widen) {
@@ -84,8 +85,8 @@ bool SHcCadbComponent::JoinEqual(SHcCadbRunList* list, uint32_t from, uint32_t t
                 widen->pair[level][1] = std::max(widen->pair[level][1], int32_t(start + length - 1));
             }
         }
-        start += run->length;
-        run = run->next;
+        start += run->Length();
+        run = run->Next();
     }
     return joined;
 }
@@ -105,8 +106,8 @@ bool SHcCadbComponent::MergeLevel(SHcCadbRunList* list, uint32_t level, SHCadbBl
     if (level + 1 < dims) {
         uint32_t start;
         SHcCadbNode* run = SHRunListFind(list, first, &start);
-        for (; run && start <= last; start += run->length, run = run->next)
-            changed |= MergeLevel(static_cast<SHcCadbBranch*>(run)->sub, level + 1, block, undo);
+        for (; run && start <= last; start += run->Length(), run = run->Next())
+            changed |= MergeLevel(static_cast<SHcCadbBranch*>(run)->Sub(), level + 1, block, undo);
     }
     changed |= JoinEqual(list, first ? first - 1 : 0, std::min(last + 1, extent - 1), block, level, undo);
     return changed;

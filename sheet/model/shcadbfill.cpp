@@ -53,7 +53,7 @@ uint32_t SHcCADB::FillFromCell(uint32_t sheet, uint32_t column, uint32_t row, SH
             SHcCadbFormatLayer* to = destination->formatLayer;
             auto* value = static_cast<SHcCadbFormatEntry*>(to->Scratch());
             value->Reset(to, false);
-            value->isDefault = cell->isDefault;
+            value->SetDefaultFlag(cell->DefaultFlag());
             value->formatCode = cell->formatCode;
             if (!across) {
                 value->styleIndex = cell->styleIndex;
@@ -85,7 +85,7 @@ uint32_t SHcCADB::FillFromCell(uint32_t sheet, uint32_t column, uint32_t row, SH
                     WSMSubscribe(manager, id, 1);
                 WSMUnsubscribe(to->manager, value->styleId, 1);
                 value->styleId = id;
-                value->isDefault = 0;
+                value->SetDefaultFlag(false);
             }
             to->Apply(b, nullptr, value, undo);
             value->Reset(to, false);

@@ -70,15 +70,15 @@ void SHCadbCollectRuns(SHcCadbLayer* layer, uint32_t sheet, uint32_t row, uint32
     collector->firstRow = 0;
     collector->lastRow = layer->Rows() - 1;
     if (!layer->root || firstColumn > lastColumn) return;
-    auto* columns = static_cast<SHcCadbBranch*>(SHRunListFind(layer->root, sheet))->sub;
+    auto* columns = static_cast<SHcCadbBranch*>(SHRunListFind(layer->root, sheet))->Sub();
     uint32_t start;
     SHcCadbNode* column = SHRunListFind(columns, firstColumn, &start);
-    for (; column && start <= lastColumn; start += column->length, column = column->next) {
+    for (; column && start <= lastColumn; start += column->Length(), column = column->Next()) {
         uint32_t rowStart;
-        SHcCadbNode* run = SHRunListFind(static_cast<SHcCadbBranch*>(column)->sub, row, &rowStart);
+        SHcCadbNode* run = SHRunListFind(static_cast<SHcCadbBranch*>(column)->Sub(), row, &rowStart);
         collector->firstRow = std::max(collector->firstRow, rowStart);
-        collector->lastRow = std::min(collector->lastRow, rowStart + run->length - 1);
-        uint32_t from = std::max(start, firstColumn), to = std::min(start + column->length - 1, lastColumn);
+        collector->lastRow = std::min(collector->lastRow, rowStart + run->Length() - 1);
+        uint32_t from = std::max(start, firstColumn), to = std::min(start + column->Length() - 1, lastColumn);
         if (merge && collector->count) {
             SHCollectedRun& last = collector->records[collector->count - 1];
             if (last.run == run || last.run->Equals(run)) {

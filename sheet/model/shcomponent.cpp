@@ -26,14 +26,14 @@ void SHcCadbComponent::DeleteNode(SHcCadbNode* run)
 {
     run->Dispose(this);
     size_t size = run->ByteSize();
-    run->~SHcCadbNode();
+    run->Destroy();
     arena.Free(run, size);
 }
 
 void SHcCadbComponent::DeleteList(SHcCadbRunList* list)
 {
     for (SHcCadbNode* r = list->head; r;) {
-        SHcCadbNode* next = r->next;
+        SHcCadbNode* next = r->Next();
         DeleteNode(r);
         r = next;
     }
@@ -57,7 +57,7 @@ SHcCadbNode* SHcCadbComponent::NewDefaultRun(uint32_t level, uint32_t length)
         run = new (this) SHcCadbBranch(below);
         --below->useCount;  // the branch holds the only use
     }
-    run->length = length;
+    run->SetLength(length);
     return run;
 }
 
@@ -68,18 +68,18 @@ SHcCadbRunList* SHcCadbComponent::NewDefaultList(uint32_t level)
 
 void SHcCadbComponent::AddDimension(uint32_t extent)
 {
-    assert(dims < kSHMaxDims);
+    assert(dims < kSHMaxDims && extent <= kSHMaxRunLength);
     extents[dims++] = extent;
     if (extent == 0) return;  // the loader builds the lists from the stream
     if (!root) {
         SHcCadbNode* run = NewValue();
-        run->length = extent;
+        run->SetLength(extent);
         root = SHRunListNew(this, run);
         return;
     }
     auto* branch = new (this) SHcCadbBranch(root);
     --root->useCount;  // the branch takes the root's use
-    branch->length = extent;
+    branch->SetLength(extent);
     root = SHRunListNew(this, branch);
 }
 
@@ -95,7 +95,7 @@ SHcCadbNode* SHcCadbComponent::CellAt(const uint32_t* indexes)
     for (uint32_t level = 0;; ++level) {
         SHcCadbNode* run = SHRunListFind(list, indexes[level]);
         if (level + 1 >= dims) return run;
-        list = static_cast<SHcCadbBranch*>(run)->sub;
+        list = static_cast<SHcCadbBranch*>(run)->Sub();
     }
 }
 
@@ -114,10 +114,10 @@ bool EachRun(SHcCadbComponent* c, SHcCadbRunList* list, uint32_t level, const SH
     uint32_t first = uint32_t(b.pair[level][0]), last = uint32_t(b.pair[level][1]);
     uint32_t start;
     SHcCadbNode* run = SHRunListFind(list, first, &start);
-    for (; run && start <= last; start += run->length, run = run->next) {
+    for (; run && start <= last; start += run->Length(), run = run->Next()) {
         if (level + 1 >= c->dims) {
             if (!visit(run)) return false;
-        } else if (!EachRun(c, static_cast<SHcCadbBranch*>(run)->sub, level + 1, b, visit)) {
+        } else if (!EachRun(c, static_cast<SHcCadbBranch*>(run)->Sub(), level + 1, b, visit)) {
             return false;
         }
     }
@@ -129,13 +129,13 @@ bool NotDefault(const SHcCadbNode* run) { return !run->IsDefault(); }
 void RaiseUsed(SHcCadbComponent* c, SHcCadbRunList* list, uint32_t level, uint32_t* indexes, bool* found)
 {
     uint32_t end = list->Length();
-    for (const SHcCadbNode* r = list->tail; r; r = r->prev) {
-        end -= r->length;
+    for (const SHcCadbNode* r = list->tail; r; r = r->Prev()) {
+        end -= r->Length();
         if (!NotDefault(r)) continue;
-        indexes[level] = std::max(indexes[level], end + r->length - 1);
+        indexes[level] = std::max(indexes[level], end + r->Length() - 1);
         *found = true;
         if (level + 1 >= c->dims) return;  // the last run that is not default
-        RaiseUsed(c, static_cast<const SHcCadbBranch*>(r)->sub, level + 1, indexes, found);
+        RaiseUsed(c, static_cast<const SHcCadbBranch*>(r)->Sub(), level + 1, indexes, found);
     }
 }
 
@@ -158,7 +158,7 @@ bool SHCadbLastUsed(SHcCadbComponent* c, uint32_t* indexes, uint32_t fixed)
     for (uint32_t level = 0; level < fixed; ++level) {
         SHcCadbNode* run = SHRunListFind(list, indexes[level]);
         if (level + 1 >= c->dims) return NotDefault(run);
-        list = static_cast<SHcCadbBranch*>(run)->sub;
+        list = static_cast<SHcCadbBranch*>(run)->Sub();
     }
     bool found = false;
     RaiseUsed(c, list, fixed, indexes, &found);

@@ -62,9 +62,9 @@ struct Saver {
     {
         uint32_t start;
         SHcCadbNode* run = SHRunListFind(list, first[level], &start);
-        for (; run && start <= last[level]; start += run->length, run = run->next) {
+        for (; run && start <= last[level]; start += run->Length(), run = run->Next()) {
             uint32_t from = std::max(start, first[level]);
-            uint32_t to = std::min(start + run->length - 1, last[level]);
+            uint32_t to = std::min(start + run->Length() - 1, last[level]);
             Length(to - from + 1);
             if (level + 1 >= c->dims) {
                 if (!run->IsDefault()) {
@@ -74,7 +74,7 @@ struct Saver {
                 }
                 continue;
             }
-            SHcCadbRunList* sub = static_cast<SHcCadbBranch*>(run)->sub;
+            SHcCadbRunList* sub = static_cast<SHcCadbBranch*>(run)->Sub();
             if (sub->saveNumber) {
                 s.Begin(kTagShared);
                 s.PutU16(uint16_t(sub->saveNumber));
@@ -147,7 +147,7 @@ struct Loader {
                 SHRunListInsertAfter(c, list, list->tail, run, false);
                 if (s.NextIs(kTagValue)) {
                     s.Begin(kTagValue);
-                    run->isDefault = 0;
+                    run->SetDefaultFlag(false);
                     run->LoadBody(c, s);
                     s.End();
                     c->RemapLoaded(run);
@@ -156,7 +156,7 @@ struct Loader {
                 run = Branch(level);
                 SHRunListInsertAfter(c, list, list->tail, run, false);
             }
-            run->length = length;
+            run->SetLength(length);
             total += length;
         }
         if (total < extents[level])

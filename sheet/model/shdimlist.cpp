@@ -70,7 +70,7 @@ bool SHDimEntry::Equals(const SHcCadbNode* other) const
 void SHDimEntry::TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo)
 {
     auto* o = static_cast<const SHDimEntry*>(other);
-    SHcCadbNode::TakeContent(c, other, undo);
+    SHRun::TakeContent(c, other, undo);
     Set(&size, o->size, undo);
     Set(&second, o->second, undo);
     Set(&flags, o->flags, undo);
@@ -79,8 +79,8 @@ void SHDimEntry::TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool
 SHcCadbNode* SHDimEntry::Clone(SHcCadbComponent* c) const
 {
     auto* e = new (c) SHDimEntry();
-    e->length = length;
-    e->isDefault = isDefault;
+    e->SetLength(Length());
+    e->SetDefaultFlag(DefaultFlag());
     e->size = size;
     e->second = second;
     e->flags = flags;
@@ -89,7 +89,7 @@ SHcCadbNode* SHDimEntry::Clone(SHcCadbComponent* c) const
 
 void SHDimEntry::Reset(SHcCadbComponent* c, bool undo)
 {
-    SHcCadbNode::Reset(c, undo);
+    SHRun::Reset(c, undo);
     Set(&size, 0, undo);
     Set(&second, 0, undo);
     Set(&flags, 0u, undo);
@@ -102,7 +102,7 @@ void SHDimEntry::ApplyChange(SHcCadbComponent* c, const void* change, bool undo)
         return;
     }
     auto* u = static_cast<const SHDimUpdate*>(change);
-    Set(&isDefault, 0u, undo);
+    SHRunSetDefault(c, this, false, undo);
     Set(&flags, (flags & ~u->mask) | (u->mask & u->values), undo);
     if (u->values & kSHDimOwnSize) Set(&size, u->size, undo);
     if (u->values & kSHDimOwnSecond) Set(&second, u->second, undo);
@@ -117,7 +117,7 @@ void SHDimEntry::Change(SHcCadbComponent*, const void* change)
     if (u->values & kSHDimOwnSize) size = u->size;
     if (u->values & kSHDimOwnSecond) second = u->second;
     if (flags == 0) {
-        isDefault = 1;
+        SetDefaultFlag(true);
         size = second = 0;
     }
 }
@@ -137,7 +137,7 @@ void SHDimEntry::LoadBody(SHcCadbComponent*, SHStream& s)
     // Pasted copies keep sizes and hidden marks, not outline marks.
     if (s.flags & (kSHArchiveRangeCopy | kSHArchiveClipboard)) flags &= ~uint32_t(kSHDimOutlineMarks);
     if (flags == 0) {
-        isDefault = 1;
+        SetDefaultFlag(true);
         size = second = 0;
     }
 }
@@ -205,7 +205,7 @@ int64_t Measure(SHDimensionList* l, const SHDimEntry* e, uint32_t sheet, uint32_
 
 SHcCadbRunList* IndexList(SHDimensionList* l, uint32_t sheet)
 {
-    return static_cast<SHcCadbBranch*>(SHRunListFind(l->root, sheet))->sub;
+    return static_cast<SHcCadbBranch*>(SHRunListFind(l->root, sheet))->Sub();
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ bool SHDimensionList::RunEnd(uint32_t sheet, uint32_t index, uint32_t mask, uint
     uint32_t start;
     SHcCadbNode* run = SHRunListFind(IndexList(this, sheet), index, &start);
     int64_t first = Measure(this, static_cast<SHDimEntry*>(run), sheet, mask);
-    for (uint32_t end = start + run->length; (run = run->next); end += run->length) {
+    for (uint32_t end = start + run->Length(); (run = run->Next()); end += run->Length()) {
         if (Measure(this, static_cast<SHDimEntry*>(run), sheet, mask) != first) {
             *next = end;
             return true;
@@ -229,12 +229,12 @@ bool SHDimensionList::RunStart(uint32_t sheet, uint32_t index, uint32_t mask, ui
     uint32_t start;
     SHcCadbNode* run = SHRunListFind(IndexList(this, sheet), index, &start);
     int64_t first = Measure(this, static_cast<SHDimEntry*>(run), sheet, mask);
-    for (; run->prev; run = run->prev) {
-        if (Measure(this, static_cast<SHDimEntry*>(run->prev), sheet, mask) != first) {
+    for (; run->Prev(); run = run->Prev()) {
+        if (Measure(this, static_cast<SHDimEntry*>(run->Prev()), sheet, mask) != first) {
             *previous = start - 1;
             return true;
         }
-        start -= run->prev->length;
+        start -= run->Prev()->Length();
     }
     return false;
 }

@@ -63,18 +63,17 @@ struct SHDimUpdate {
     int32_t second;
 };
 
-class SHDimEntry final : public SHcCadbNode {
+class SHDimEntry final : public SHRun<SHDimEntry> {
 public:
-    bool Equals(const SHcCadbNode* other) const override;
-    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo) override;
-    SHcCadbNode* Clone(SHcCadbComponent* c) const override;
-    size_t ByteSize() const override { return sizeof(*this); }
-    uint16_t ChecksumValue() const override { return uint16_t(flags ^ uint32_t(size)); }
-    void Reset(SHcCadbComponent* c, bool undo) override;
-    void SaveBody(SHStream& s) const override;
-    void LoadBody(SHcCadbComponent* c, SHStream& s) override;
-    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo) override;  // SHDimEntrySetFlags
-    void Change(SHcCadbComponent* c, const void* change) override;
+    bool Equals(const SHcCadbNode* other) const;
+    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo);
+    SHcCadbNode* Clone(SHcCadbComponent* c) const;
+    uint16_t ChecksumValue() const { return uint16_t(flags ^ uint32_t(size)); }
+    void Reset(SHcCadbComponent* c, bool undo);
+    void SaveBody(SHStream& s) const;
+    void LoadBody(SHcCadbComponent* c, SHStream& s);
+    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo);  // SHDimEntrySetFlags
+    void Change(SHcCadbComponent* c, const void* change);
 
     int32_t size = 0;
     int32_t second = 0;

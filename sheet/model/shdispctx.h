@@ -61,18 +61,17 @@ enum : uint32_t {
 class SHcCadbDisplayContext;
 
 // The settings record of a sheet: a run of the context.
-class SHSheetInfoRecord final : public SHcCadbNode {
+class SHSheetInfoRecord final : public SHRun<SHSheetInfoRecord> {
 public:
-    bool Equals(const SHcCadbNode* other) const override;
-    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo) override;
-    SHcCadbNode* Clone(SHcCadbComponent* c) const override;
-    size_t ByteSize() const override { return sizeof(*this); }
-    void Reset(SHcCadbComponent* c, bool undo) override;  // the context's defaults
-    void SaveBody(SHStream& s) const override;
-    void LoadBody(SHcCadbComponent* c, SHStream& s) override;
-    void Change(SHcCadbComponent* c, const void* change) override;  // SHSheetInfoApply, not logged
-    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo) override;
-    void Dispose(SHcCadbComponent* c) override;  // the two style ids' subscriptions go
+    bool Equals(const SHcCadbNode* other) const;
+    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo);
+    SHcCadbNode* Clone(SHcCadbComponent* c) const;
+    void Reset(SHcCadbComponent* c, bool undo);  // the context's defaults
+    void SaveBody(SHStream& s) const;
+    void LoadBody(SHcCadbComponent* c, SHStream& s);
+    void Change(SHcCadbComponent* c, const void* change);  // SHSheetInfoApply, not logged
+    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo);
+    void Dispose(SHcCadbComponent* c);  // the two style ids' subscriptions go
 
     uint32_t formatCode = 0x71;  // general
     WSMID defaultStyle = 0;

@@ -71,7 +71,7 @@ void SHCellRenderer::LayoutFixedWidth(uint32_t r, uint32_t column, int64_t code,
     if (forced != -1 && formatLayer) {
         SHcCadbFormatEntry cell;
         auto* own = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(formatLayer, currentSheet, column, r));
-        cell.isDefault = own->isDefault;
+        cell.SetDefaultFlag(own->DefaultFlag());
         cell.formatCode = own->formatCode;
         cell.styleIndex = own->styleIndex;
         SHFormatChange change{kForceMask, uint32_t(forced), kGeneral, 0};

@@ -56,7 +56,7 @@ bool SHcCadbFormatEntry::Equals(const SHcCadbNode* other) const
 void SHcCadbFormatEntry::TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo)
 {
     auto* o = static_cast<const SHcCadbFormatEntry*>(other);
-    SHcCadbNode::TakeContent(c, other, undo);
+    SHRun::TakeContent(c, other, undo);
     SetWord(&formatCode, o->formatCode, undo);
     uint32_t old = styleIndex;
     SetWord(&styleIndex, o->styleIndex, undo);
@@ -66,8 +66,8 @@ void SHcCadbFormatEntry::TakeContent(SHcCadbComponent* c, const SHcCadbNode* oth
 SHcCadbNode* SHcCadbFormatEntry::Clone(SHcCadbComponent* c) const
 {
     auto* e = new (c) SHcCadbFormatEntry();
-    e->length = length;
-    e->isDefault = isDefault;
+    e->SetLength(Length());
+    e->SetDefaultFlag(DefaultFlag());
     e->formatCode = formatCode;
     e->styleIndex = styleIndex;
     StylesOf(c)->Use(styleIndex, false);
@@ -76,7 +76,7 @@ SHcCadbNode* SHcCadbFormatEntry::Clone(SHcCadbComponent* c) const
 
 void SHcCadbFormatEntry::Reset(SHcCadbComponent* c, bool undo)
 {
-    SHcCadbNode::Reset(c, undo);
+    SHRun::Reset(c, undo);
     SetWord(&formatCode, 0x7F, undo);
     uint32_t old = styleIndex;
     SetWord(&styleIndex, 0, undo);
@@ -96,12 +96,12 @@ void SHcCadbFormatEntry::ApplyChange(SHcCadbComponent* c, const void* change, bo
     uint32_t newCode = formatCode, newIndex = styleIndex;
     formatCode = oldCode;
     styleIndex = oldIndex;
-    SetWord(&isDefault, 0, undo);
+    SHRunSetDefault(c, this, false, undo);
     SetWord(&formatCode, newCode, undo);
     SetWord(&styleIndex, newIndex, undo);
     HandOver(c, oldIndex, newIndex, undo);
     // A cell that came back to the default code without a style is the default cell.
-    if (formatCode == 0x7F && styleIndex == 0) SetWord(&isDefault, 1, undo);
+    if (formatCode == 0x7F && styleIndex == 0) SHRunSetDefault(c, this, true, undo);
 }
 
 void SHcCadbFormatEntry::Change(SHcCadbComponent* c, const void* change)

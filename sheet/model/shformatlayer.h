@@ -20,19 +20,18 @@ struct SHFormatChange {
     uint32_t styleIndex;
 };
 
-class SHcCadbFormatEntry final : public SHcCadbNode {
+class SHcCadbFormatEntry final : public SHRun<SHcCadbFormatEntry> {
 public:
-    bool Equals(const SHcCadbNode* other) const override;
-    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo) override;
-    SHcCadbNode* Clone(SHcCadbComponent* c) const override;  // with a use of its named style
-    size_t ByteSize() const override { return sizeof(*this); }
-    uint16_t ChecksumValue() const override { return uint16_t(formatCode); }
-    void Reset(SHcCadbComponent* c, bool undo) override;
-    void SaveBody(SHStream& s) const override;
-    void LoadBody(SHcCadbComponent* c, SHStream& s) override;
-    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo) override;  // SHFormatCellApply
-    void Change(SHcCadbComponent* c, const void* change) override;  // SHFormatCellChange
-    void Dispose(SHcCadbComponent* c) override;  // the use of its named style goes
+    bool Equals(const SHcCadbNode* other) const;
+    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo);
+    SHcCadbNode* Clone(SHcCadbComponent* c) const;  // with a use of its named style
+    uint16_t ChecksumValue() const { return uint16_t(formatCode); }
+    void Reset(SHcCadbComponent* c, bool undo);
+    void SaveBody(SHStream& s) const;
+    void LoadBody(SHcCadbComponent* c, SHStream& s);
+    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo);  // SHFormatCellApply
+    void Change(SHcCadbComponent* c, const void* change);  // SHFormatCellChange
+    void Dispose(SHcCadbComponent* c);  // the use of its named style goes
 
     uint32_t formatCode = 0x7F;  // bit 0x800: the cell refers to its named style
     uint32_t styleIndex = 0;  // 0: none

@@ -19,7 +19,7 @@ uint32_t SHCellIterator::First(uint32_t level) const
 
 uint32_t SHCellIterator::Last(uint32_t level) const
 {
-    return std::min(start_[level] + run_[level]->length - 1, uint32_t(block_.pair[level][1]));
+    return std::min(start_[level] + run_[level]->Length() - 1, uint32_t(block_.pair[level][1]));
 }
 
 bool SHCellIterator::Descend(uint32_t level)
@@ -27,7 +27,7 @@ bool SHCellIterator::Descend(uint32_t level)
     for (;; ++level) {
         run_[level] = SHRunListFind(list_[level], uint32_t(block_.pair[level][0]), &start_[level]);
         if (level + 1 >= c_->dims) return true;
-        list_[level + 1] = static_cast<SHcCadbBranch*>(run_[level])->sub;
+        list_[level + 1] = static_cast<SHcCadbBranch*>(run_[level])->Sub();
     }
 }
 
@@ -43,12 +43,12 @@ SHcCadbNode* SHCellIterator::Next()
     }
     for (int32_t level = int32_t(inner); level >= 0; --level) {
         SHcCadbNode* r = run_[level];
-        uint32_t next = start_[level] + r->length;
-        if (r->next && next <= uint32_t(block_.pair[level][1])) {
-            run_[level] = r->next;
+        uint32_t next = start_[level] + r->Length();
+        if (r->Next() && next <= uint32_t(block_.pair[level][1])) {
+            run_[level] = r->Next();
             start_[level] = next;
             if (uint32_t(level) == inner) return run_[inner];
-            list_[level + 1] = static_cast<SHcCadbBranch*>(run_[level])->sub;
+            list_[level + 1] = static_cast<SHcCadbBranch*>(run_[level])->Sub();
             Descend(uint32_t(level) + 1);
             return run_[inner];
         }

@@ -1,75 +1,211 @@
 // Runs and run lists, the storage of every display component: along one dimension a run
-// holds consecutive indexes with one content; a value run (SHcCadbNode's derived records)
-// holds a value, a list run (SHcCadbBranch) the run list of the next dimension, shared
-// between equal runs with a use count and copied when one of them changes. A list keeps
-// the run found last (its cursor) so that walks move one run at a time. Runs and lists
-// live in their component's arena; the component is handed to every operation that may
-// allocate, free or reach the component's tables.
+// holds consecutive indexes with one content; a value run (the classes on SHRun) holds a
+// value, a list run (SHcCadbBranch) the run list of the next dimension, shared between equal
+// runs with a use count and copied when one of them changes. A list keeps the run found last
+// (its cursor) so that walks move one run at a time. Runs and lists live in their
+// component's arena; a run is a plain record that links its neighbours by their arena cell
+// numbers and packs its length, its default flag and the number of its class into one word,
+// so that a run of the format layer takes 20 bytes. The class's table gives its operations.
+// The component is handed to every operation that may allocate, free or reach the
+// component's tables.
 #pragma once
 
+#include "sheet/model/shnodearena.h"
+
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
 class SHcCadbComponent;
+class SHcCadbNode;
 class SHcCadbRunList;
 struct SHStream;
 
-// The base of all runs. The operations take the component the run belongs to.
+// The operations of one class of runs.
+struct SHRunClass {
+    uint32_t size;  // of the record, for its arena cell
+    bool isList;  // a list run
+    bool (*isDefault)(const SHcCadbNode*);
+    void (*makePrivate)(SHcCadbNode*, SHcCadbComponent*, bool);
+    bool (*equals)(const SHcCadbNode*, const SHcCadbNode*);
+    void (*takeContent)(SHcCadbNode*, SHcCadbComponent*, const SHcCadbNode*, bool);
+    SHcCadbNode* (*clone)(const SHcCadbNode*, SHcCadbComponent*);
+    uint16_t (*checksumValue)(const SHcCadbNode*);
+    void (*reset)(SHcCadbNode*, SHcCadbComponent*, bool);
+    void (*saveBody)(const SHcCadbNode*, SHStream&);
+    void (*loadBody)(SHcCadbNode*, SHcCadbComponent*, SHStream&);
+    void (*applyChange)(SHcCadbNode*, SHcCadbComponent*, const void*, bool);
+    void (*change)(SHcCadbNode*, SHcCadbComponent*, const void*);
+    void (*dispose)(SHcCadbNode*, SHcCadbComponent*);
+    void (*destroy)(SHcCadbNode*);
+};
+inline constexpr uint32_t kSHRunClasses = 16;
+// The number of a class (1 to 15, given once per class); more classes are a bug.
+uint32_t SHRegisterRunClass(const SHRunClass* runClass);
+const SHRunClass& SHRunClassAt(uint32_t number);
+
+inline constexpr uint32_t kSHMaxRunLength = (1u << 27) - 1;  // the longest run, and extent
+
+// The base of all runs: the links, the length, the default flag and the class. The
+// operations dispatch through the run's class.
 class SHcCadbNode {
 public:
-    SHcCadbNode() = default;
     SHcCadbNode(const SHcCadbNode&) = delete;
     SHcCadbNode& operator=(const SHcCadbNode&) = delete;
-    virtual ~SHcCadbNode() = default;
 
-    virtual bool IsDefault() const { return isDefault != 0; }
-    virtual bool IsList() const { return false; }  // a list run
+    bool IsDefault() const { return Class().isDefault(this); }
+    bool IsList() const { return Class().isList; }  // a list run
     // A list run whose list is shared gets a copy of its own (undo restores the shared one).
-    virtual void MakePrivate(SHcCadbComponent*, bool) {}
+    void MakePrivate(SHcCadbComponent* c, bool undo) { Class().makePrivate(this, c, undo); }
     // Same content: value runs compare their defining fields, the base the default flags.
-    virtual bool Equals(const SHcCadbNode* other) const { return isDefault == other->isDefault; }
+    bool Equals(const SHcCadbNode* other) const { return Class().equals(this, other); }
     // Takes the content of another run of the same class (each field logged first).
-    virtual void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo);
+    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo)
+    {
+        Class().takeContent(this, c, other, undo);
+    }
     // A new run of the same class and length with the same content (a list run shares).
-    virtual SHcCadbNode* Clone(SHcCadbComponent* c) const = 0;
-    virtual size_t ByteSize() const = 0;  // of the record, for its arena cell
-    virtual uint16_t ChecksumValue() const { return IsDefault() ? 1 : 0; }
+    SHcCadbNode* Clone(SHcCadbComponent* c) const { return Class().clone(this, c); }
+    size_t ByteSize() const { return Class().size; }
+    uint16_t ChecksumValue() const { return Class().checksumValue(this); }
     // Back to the component's default (the default flag set, logged first).
-    virtual void Reset(SHcCadbComponent* c, bool undo);
-    virtual void SaveBody(SHStream&) const {}  // the value of record 2049
-    virtual void LoadBody(SHcCadbComponent*, SHStream&) {}  // reads it back into a scratch run
+    void Reset(SHcCadbComponent* c, bool undo) { Class().reset(this, c, undo); }
+    void SaveBody(SHStream& s) const { Class().saveBody(this, s); }  // the value of record 2049
+    // Reads the value back into a scratch run.
+    void LoadBody(SHcCadbComponent* c, SHStream& s) { Class().loadBody(this, c, s); }
     // A change record to the value (null: back to the default); the class's own rules.
-    virtual void ApplyChange(SHcCadbComponent* c, const void* change, bool undo);
-    virtual void Change(SHcCadbComponent*, const void*) {}  // the class's own change
+    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo)
+    {
+        Class().applyChange(this, c, change, undo);
+    }
+    void Change(SHcCadbComponent* c, const void* change)
+    {
+        Class().change(this, c, change);
+    }  // its own change
     // What the content holds (uses of named styles, style subscriptions, shared lists) goes
     // before the run's memory does.
-    virtual void Dispose(SHcCadbComponent*) {}
+    void Dispose(SHcCadbComponent* c) { Class().dispose(this, c); }
+    void Destroy() { Class().destroy(this); }  // the record's destructor; the memory stays
 
-    SHcCadbNode* next = nullptr;
-    SHcCadbNode* prev = nullptr;
-    uint32_t length = 0;  // indexes
-    uint32_t isDefault = 1;  // 1 while the run holds the component's default
+    SHcCadbNode* Next() const { return static_cast<SHcCadbNode*>(SHArenaCellAt(next_)); }
+    SHcCadbNode* Prev() const { return static_cast<SHcCadbNode*>(SHArenaCellAt(prev_)); }
+    void SetNext(const SHcCadbNode* run) { next_ = SHArenaCellNumber(run); }
+    void SetPrev(const SHcCadbNode* run) { prev_ = SHArenaCellNumber(run); }
+    uint32_t Length() const { return word_ & kSHMaxRunLength; }  // indexes
+    void SetLength(uint32_t length)
+    {
+        assert(length <= kSHMaxRunLength);
+        word_ = (word_ & ~kSHMaxRunLength) | length;
+    }
+    // Set while the run holds the component's default.
+    bool DefaultFlag() const { return (word_ & kDefaultBit) != 0; }
+    void SetDefaultFlag(bool on) { word_ = on ? word_ | kDefaultBit : word_ & ~kDefaultBit; }
+
+protected:
+    explicit SHcCadbNode(uint32_t runClass) : word_(kDefaultBit | runClass << kClassShift) {}
+    ~SHcCadbNode() = default;
+
+private:
+    static constexpr uint32_t kDefaultBit = 1u << 27;
+    static constexpr uint32_t kClassShift = 28;
+    const SHRunClass& Class() const { return SHRunClassAt(word_ >> kClassShift); }
+
+    uint32_t next_ = 0;  // arena cell numbers, 0 for none
+    uint32_t prev_ = 0;
+    uint32_t word_;
+};
+
+// Sets a run's default flag, logging the old flag when undo is asked.
+void SHRunSetDefault(SHcCadbComponent* c, SHcCadbNode* run, bool on, bool undo);
+
+// The base of a run class T: the defaults of the operations that T does not define itself,
+// and T's table. T defines Clone.
+template <typename T>
+class SHRun : public SHcCadbNode {
+public:
+    SHRun() : SHcCadbNode(Number()) {}
+
+    bool IsDefault() const { return DefaultFlag(); }
+    void MakePrivate(SHcCadbComponent*, bool) {}
+    bool Equals(const SHcCadbNode* other) const { return DefaultFlag() == other->DefaultFlag(); }
+    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo)
+    {
+        SHRunSetDefault(c, this, other->DefaultFlag(), undo);
+    }
+    uint16_t ChecksumValue() const { return Self()->IsDefault() ? 1 : 0; }
+    void Reset(SHcCadbComponent* c, bool undo) { SHRunSetDefault(c, this, true, undo); }
+    void SaveBody(SHStream&) const {}
+    void LoadBody(SHcCadbComponent*, SHStream&) {}
+    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo)
+    {
+        if (!change) {
+            static_cast<T*>(this)->Reset(c, undo);
+            return;
+        }
+        SHRunSetDefault(c, this, false, undo);
+        static_cast<T*>(this)->Change(c, change);
+    }
+    void Change(SHcCadbComponent*, const void*) {}
+    void Dispose(SHcCadbComponent*) {}
+
+    static constexpr bool kIsList = false;
+
+private:
+    const T* Self() const { return static_cast<const T*>(this); }
+    static uint32_t Number()
+    {
+        static const SHRunClass table{
+            .size = sizeof(T),
+            .isList = T::kIsList,
+            .isDefault = [](const SHcCadbNode* r) { return static_cast<const T*>(r)->IsDefault(); },
+            .makePrivate = [](SHcCadbNode* r, SHcCadbComponent* c,
+                              bool undo) { static_cast<T*>(r)->MakePrivate(c, undo); },
+            .equals = [](const SHcCadbNode* r,
+                         const SHcCadbNode* o) { return static_cast<const T*>(r)->Equals(o); },
+            .takeContent = [](SHcCadbNode* r, SHcCadbComponent* c, const SHcCadbNode* o,
+                              bool undo) { static_cast<T*>(r)->TakeContent(c, o, undo); },
+            .clone = [](const SHcCadbNode* r,
+                        SHcCadbComponent* c) { return static_cast<const T*>(r)->Clone(c); },
+            .checksumValue = [](const SHcCadbNode* r) { return static_cast<const T*>(r)->ChecksumValue(); },
+            .reset = [](SHcCadbNode* r, SHcCadbComponent* c,
+                        bool undo) { static_cast<T*>(r)->Reset(c, undo); },
+            .saveBody = [](const SHcCadbNode* r, SHStream& s) { static_cast<const T*>(r)->SaveBody(s); },
+            .loadBody = [](SHcCadbNode* r, SHcCadbComponent* c,
+                           SHStream& s) { static_cast<T*>(r)->LoadBody(c, s); },
+            .applyChange = [](SHcCadbNode* r, SHcCadbComponent* c, const void* change,
+                              bool undo) { static_cast<T*>(r)->ApplyChange(c, change, undo); },
+            .change = [](SHcCadbNode* r, SHcCadbComponent* c,
+                         const void* change) { static_cast<T*>(r)->Change(c, change); },
+            .dispose = [](SHcCadbNode* r, SHcCadbComponent* c) { static_cast<T*>(r)->Dispose(c); },
+            .destroy = [](SHcCadbNode* r) { static_cast<T*>(r)->~T(); },
+        };
+        static const uint32_t number = SHRegisterRunClass(&table);
+        return number;
+    }
 };
 
 // A run of an outer level: the shared run list of the next dimension.
-class SHcCadbBranch final : public SHcCadbNode {
+class SHcCadbBranch final : public SHRun<SHcCadbBranch> {
 public:
     explicit SHcCadbBranch(SHcCadbRunList* sub);  // takes a use of sub
 
-    bool IsDefault() const override;  // every run below is default
-    bool IsList() const override { return true; }
-    void MakePrivate(SHcCadbComponent* c, bool undo) override;
-    bool Equals(const SHcCadbNode* other) const override;  // the same list, or equal lists
-    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo) override;  // shares its list
-    SHcCadbNode* Clone(SHcCadbComponent* c) const override;
-    size_t ByteSize() const override { return sizeof(*this); }
-    uint16_t ChecksumValue() const override;  // the list's checksum
-    void Reset(SHcCadbComponent* c, bool undo) override;  // a fresh default list below
+    bool IsDefault() const;  // every run below is default
+    void MakePrivate(SHcCadbComponent* c, bool undo);
+    bool Equals(const SHcCadbNode* other) const;  // the same list, or equal lists
+    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo);  // shares its list
+    SHcCadbNode* Clone(SHcCadbComponent* c) const;
+    uint16_t ChecksumValue() const;  // the list's checksum
+    void Reset(SHcCadbComponent* c, bool undo);  // a fresh default list below
     // Sets the list (the branch's use moves to it; the old list's use goes, kept by undo).
     void SetSubList(SHcCadbComponent* c, SHcCadbRunList* list, bool undo);
-    void Dispose(SHcCadbComponent* c) override;
+    void Dispose(SHcCadbComponent* c);
 
-    SHcCadbRunList* sub;
+    SHcCadbRunList* Sub() const { return static_cast<SHcCadbRunList*>(SHArenaCellAt(sub_)); }
+    void SetSub(SHcCadbRunList* list) { sub_ = SHArenaCellNumber(list); }
+    static constexpr bool kIsList = true;
+
+private:
+    uint32_t sub_;  // the list's arena cell number
 };
 
 class SHcCadbRunList {

@@ -18,29 +18,30 @@ struct UnlinkBody {
 
 void Link(SHcCadbRunList* list, SHcCadbNode* after, SHcCadbNode* run)
 {
-    run->prev = after;
-    run->next = after ? after->next : list->head;
-    if (run->next)
-        run->next->prev = run;
+    run->SetPrev(after);
+    run->SetNext(after ? after->Next() : list->head);
+    if (run->Next())
+        run->Next()->SetPrev(run);
     else
         list->tail = run;
     if (after)
-        after->next = run;
+        after->SetNext(run);
     else
         list->head = run;
 }
 
 void Unlink(SHcCadbRunList* list, SHcCadbNode* run)
 {
-    if (run->prev)
-        run->prev->next = run->next;
+    if (run->Prev())
+        run->Prev()->SetNext(run->Next());
     else
-        list->head = run->next;
-    if (run->next)
-        run->next->prev = run->prev;
+        list->head = run->Next();
+    if (run->Next())
+        run->Next()->SetPrev(run->Prev());
     else
-        list->tail = run->prev;
-    run->next = run->prev = nullptr;
+        list->tail = run->Prev();
+    run->SetNext(nullptr);
+    run->SetPrev(nullptr);
 }
 
 void ResetCursor(SHcCadbRunList* list)
@@ -85,14 +86,14 @@ void Linked(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, bool un
 void Take(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, bool undo)
 {
     if (list->cursor == run) {
-        if (run->prev) {
-            list->cursor = run->prev;
-            list->cursorStart -= run->prev->length;
+        if (run->Prev()) {
+            list->cursor = run->Prev();
+            list->cursorStart -= run->Prev()->Length();
         } else {
-            list->cursor = run->next;
+            list->cursor = run->Next();
         }
     }
-    SHcCadbNode* after = run->prev;
+    SHcCadbNode* after = run->Prev();
     Unlink(list, run);
     if (SHRecording(undo)) {
         auto* b =
@@ -117,19 +118,19 @@ struct LengthBody {
 void RestoreLength(SHcCadbComponent*, void* body)
 {
     auto* b = static_cast<LengthBody*>(body);
-    b->run->length = b->length;
+    b->run->SetLength(b->length);
     ResetCursor(b->list);
 }
 
 void SetLength(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, uint32_t length, bool undo)
 {
-    if (run->length == length) return;
+    if (run->Length() == length) return;
     if (SHRecording(undo)) {
         auto* b = static_cast<LengthBody*>(SHUndoReserve(c, RestoreLength, nullptr, sizeof(LengthBody)));
-        *b = {list, run, run->length};
+        *b = {list, run, run->Length()};
         TKUndoCommit();
     }
-    run->length = length;
+    run->SetLength(length);
 }
 
 // A list that a branch let go undoably: given back on undo, released when the record goes.
@@ -141,53 +142,72 @@ struct ListBody {
 void RestoreList(SHcCadbComponent* c, void* body)
 {
     auto* b = static_cast<ListBody*>(body);
-    SHRunListRelease(c, b->branch->sub);
-    b->branch->sub = b->list;
+    SHRunListRelease(c, b->branch->Sub());
+    b->branch->SetSub(b->list);
 }
 
 void ReleaseList(SHcCadbComponent* c, void* body) { SHRunListRelease(c, static_cast<ListBody*>(body)->list); }
+
+// A run's default flag before a change, given back by undo.
+struct DefaultBody {
+    SHcCadbNode* run;
+    bool on;
+};
+
+void RestoreDefault(SHcCadbComponent*, void* body)
+{
+    auto* b = static_cast<DefaultBody*>(body);
+    b->run->SetDefaultFlag(b->on);
+}
 
 }  // namespace
 
 // --- Runs ---
 
-void SHcCadbNode::TakeContent(SHcCadbComponent*, const SHcCadbNode* other, bool undo)
+namespace {
+
+const SHRunClass* gRunClasses[kSHRunClasses];
+uint32_t gRunClassCount = 1;  // 0 is no class
+
+}  // namespace
+
+uint32_t SHRegisterRunClass(const SHRunClass* runClass)
 {
-    if (isDefault != other->isDefault) *TKUndoSaveWord(&isDefault, undo ? kTKUndoMode : 0) = other->isDefault;
+    assert(gRunClassCount < kSHRunClasses);
+    gRunClasses[gRunClassCount] = runClass;
+    return gRunClassCount++;
 }
 
-void SHcCadbNode::Reset(SHcCadbComponent*, bool undo)
-{
-    if (!isDefault) *TKUndoSaveWord(&isDefault, undo ? kTKUndoMode : 0) = 1;
-}
+const SHRunClass& SHRunClassAt(uint32_t number) { return *gRunClasses[number]; }
 
-void SHcCadbNode::ApplyChange(SHcCadbComponent* c, const void* change, bool undo)
+void SHRunSetDefault(SHcCadbComponent* c, SHcCadbNode* run, bool on, bool undo)
 {
-    if (!change) {
-        Reset(c, undo);
-        return;
+    if (run->DefaultFlag() == on) return;
+    if (SHRecording(undo)) {
+        auto* b = static_cast<DefaultBody*>(SHUndoReserve(c, RestoreDefault, nullptr, sizeof(DefaultBody)));
+        *b = {run, run->DefaultFlag()};
+        TKUndoCommit();
     }
-    if (isDefault) *TKUndoSaveWord(&isDefault, undo ? kTKUndoMode : 0) = 0;
-    Change(c, change);
+    run->SetDefaultFlag(on);
 }
 
-SHcCadbBranch::SHcCadbBranch(SHcCadbRunList* list) : sub(list) { ++sub->useCount; }
+SHcCadbBranch::SHcCadbBranch(SHcCadbRunList* list) : sub_(SHArenaCellNumber(list)) { ++list->useCount; }
 
 bool SHcCadbBranch::IsDefault() const
 {
-    for (const SHcCadbNode* r = sub->head; r; r = r->next)
+    for (const SHcCadbNode* r = Sub()->head; r; r = r->Next())
         if (!r->IsDefault()) return false;
     return true;
 }
 
 void SHcCadbBranch::MakePrivate(SHcCadbComponent* c, bool undo)
 {
-    if (sub->useCount < 2) return;
-    SHcCadbRunList* old = sub;
+    if (Sub()->useCount < 2) return;
+    SHcCadbRunList* old = Sub();
     SHcCadbRunList* copy = SHRunListNew(c, nullptr);
-    for (const SHcCadbNode* r = old->head; r; r = r->next) Link(copy, copy->tail, r->Clone(c));
+    for (const SHcCadbNode* r = old->head; r; r = r->Next()) Link(copy, copy->tail, r->Clone(c));
     ResetCursor(copy);
-    sub = copy;
+    SetSub(copy);
     if (SHRecording(undo)) {
         // The record keeps the branch's use of the shared list until it leaves the log.
         auto* b = static_cast<ListBody*>(SHUndoReserve(c, RestoreList, ReleaseList, sizeof(ListBody)));
@@ -202,20 +222,20 @@ void SHcCadbBranch::MakePrivate(SHcCadbComponent* c, bool undo)
 bool SHcCadbBranch::Equals(const SHcCadbNode* other) const
 {
     auto* o = static_cast<const SHcCadbBranch*>(other);
-    return sub == o->sub || SHRunListsEqual(sub, o->sub);
+    return Sub() == o->Sub() || SHRunListsEqual(Sub(), o->Sub());
 }
 
 void SHcCadbBranch::TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo)
 {
-    SetSubList(c, static_cast<const SHcCadbBranch*>(other)->sub, undo);
+    SetSubList(c, static_cast<const SHcCadbBranch*>(other)->Sub(), undo);
 }
 
 void SHcCadbBranch::SetSubList(SHcCadbComponent* c, SHcCadbRunList* list, bool undo)
 {
-    if (list == sub) return;
-    SHcCadbRunList* old = sub;
+    if (list == Sub()) return;
+    SHcCadbRunList* old = Sub();
     ++list->useCount;
-    sub = list;
+    SetSub(list);
     if (SHRecording(undo)) {
         auto* b = static_cast<ListBody*>(SHUndoReserve(c, RestoreList, ReleaseList, sizeof(ListBody)));
         b->branch = this;
@@ -228,41 +248,41 @@ void SHcCadbBranch::SetSubList(SHcCadbComponent* c, SHcCadbRunList* list, bool u
 
 SHcCadbNode* SHcCadbBranch::Clone(SHcCadbComponent* c) const
 {
-    auto* b = new (c) SHcCadbBranch(sub);
-    b->length = length;
-    b->isDefault = isDefault;
+    auto* b = new (c) SHcCadbBranch(Sub());
+    b->SetLength(Length());
+    b->SetDefaultFlag(DefaultFlag());
     return b;
 }
 
-uint16_t SHcCadbBranch::ChecksumValue() const { return sub->Checksum(); }
+uint16_t SHcCadbBranch::ChecksumValue() const { return Sub()->Checksum(); }
 
 void SHcCadbBranch::Reset(SHcCadbComponent* c, bool undo)
 {
     if (IsDefault()) return;
     uint32_t below = 1;  // the levels under this branch
-    for (const SHcCadbNode* r = sub->head; r && r->IsList();
-         r = static_cast<const SHcCadbBranch*>(r)->sub->head)
+    for (const SHcCadbNode* r = Sub()->head; r && r->IsList();
+         r = static_cast<const SHcCadbBranch*>(r)->Sub()->head)
         ++below;
     SHcCadbRunList* fresh = c->NewDefaultList(c->dims - below);
     SetSubList(c, fresh, undo);
     SHRunListRelease(c, fresh);
 }
 
-void SHcCadbBranch::Dispose(SHcCadbComponent* c) { SHRunListRelease(c, sub); }
+void SHcCadbBranch::Dispose(SHcCadbComponent* c) { SHRunListRelease(c, Sub()); }
 
 // --- Lists ---
 
 uint32_t SHcCadbRunList::Length() const
 {
     uint32_t n = 0;
-    for (const SHcCadbNode* r = head; r; r = r->next) n += r->length;
+    for (const SHcCadbNode* r = head; r; r = r->Next()) n += r->Length();
     return n;
 }
 
 uint32_t SHcCadbRunList::Count() const
 {
     uint32_t n = 0;
-    for (const SHcCadbNode* r = head; r; r = r->next) ++n;
+    for (const SHcCadbNode* r = head; r; r = r->Next()) ++n;
     return n;
 }
 
@@ -280,7 +300,7 @@ uint16_t SHCrc16Update(const void* bytes, size_t length, uint16_t previous)
 uint16_t SHcCadbRunList::Checksum() const
 {
     uint16_t crc = 0;
-    for (const SHcCadbNode* r = head; r; r = r->next) {
+    for (const SHcCadbNode* r = head; r; r = r->Next()) {
         uint16_t v = r->ChecksumValue();
         uint8_t bytes[2] = {uint8_t(v), uint8_t(v >> 8)};
         crc = SHCrc16Update(bytes, 2, crc);
@@ -292,17 +312,17 @@ SHcCadbNode* SHRunListFind(SHcCadbRunList* list, uint32_t index, uint32_t* start
 {
     SHcCadbNode* run = list->cursor;
     uint32_t at = list->cursorStart;
-    if (!run || (list->head && index < list->head->length)) {
+    if (!run || (list->head && index < list->head->Length())) {
         run = list->head;
         at = 0;
     }
-    while (run && index >= at + run->length && run->next) {
-        at += run->length;
-        run = run->next;
+    while (run && index >= at + run->Length() && run->Next()) {
+        at += run->Length();
+        run = run->Next();
     }
-    while (run && index < at && run->prev) {
-        run = run->prev;
-        at -= run->length;
+    while (run && index < at && run->Prev()) {
+        run = run->Prev();
+        at -= run->Length();
     }
     list->cursor = run;
     list->cursorStart = at;
@@ -313,16 +333,16 @@ SHcCadbNode* SHRunListFind(SHcCadbRunList* list, uint32_t index, uint32_t* start
 SHcCadbNode* SHRunListSplit(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, uint32_t length,
                             bool after, bool undo)
 {
-    assert(length > 0 && length < run->length);
+    assert(length > 0 && length < run->Length());
     SHcCadbNode* clone = run->Clone(c);
     if (after) {
-        clone->length = run->length - length;
+        clone->SetLength(run->Length() - length);
         SetLength(c, list, run, length, undo);
         Link(list, run, clone);
     } else {
-        clone->length = length;
-        SetLength(c, list, run, run->length - length, undo);
-        Link(list, run->prev, clone);
+        clone->SetLength(length);
+        SetLength(c, list, run, run->Length() - length, undo);
+        Link(list, run->Prev(), clone);
         if (list->cursor == run) list->cursor = clone;  // the clone starts where the run did
     }
     Linked(c, list, clone, undo);
@@ -332,20 +352,20 @@ SHcCadbNode* SHRunListSplit(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNo
 void SHRunListJoin(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* first, SHcCadbNode* end, bool undo)
 {
     uint32_t total = 0;
-    for (SHcCadbNode* r = first; r && r != end; r = r->next) {
+    for (SHcCadbNode* r = first; r && r != end; r = r->Next()) {
         if (r == list->cursor && r != first) {
             list->cursor = first;  // the joined run starts where first did
             list->cursorStart -= total;
         }
-        total += r->length;
+        total += r->Length();
     }
-    while (first->next && first->next != end) Take(c, list, first->next, undo);
+    while (first->Next() && first->Next() != end) Take(c, list, first->Next(), undo);
     SetLength(c, list, first, total, undo);
 }
 
 SHcCadbNode* SHRunListRemove(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, bool undo)
 {
-    SHcCadbNode* next = run->next;
+    SHcCadbNode* next = run->Next();
     Take(c, list, run, undo);
     return next;
 }
@@ -373,20 +393,20 @@ SHcCadbNode* SHRunListIsolate(SHcCadbComponent* c, SHcCadbRunList* list, uint32_
         start = first;
     }
     SHcCadbNode* span = run;
-    for (SHcCadbNode* r = run; r && start <= last; r = r->next) {
-        if (start + r->length - 1 > last) SHRunListSplit(c, list, r, last - start + 1, true, undo);
-        start += r->length;
+    for (SHcCadbNode* r = run; r && start <= last; r = r->Next()) {
+        if (start + r->Length() - 1 > last) SHRunListSplit(c, list, r, last - start + 1, true, undo);
+        start += r->Length();
     }
     if (join) {
         SHcCadbNode* end = span;
-        for (uint32_t at = first; end && at <= last; end = end->next) at += end->length;
+        for (uint32_t at = first; end && at <= last; end = end->Next()) at += end->Length();
         SHRunListJoin(c, list, span, end, undo);
     }
     if (makePrivate) {
         uint32_t at = first;
-        for (SHcCadbNode* r = span; r && at <= last; r = r->next) {
+        for (SHcCadbNode* r = span; r && at <= last; r = r->Next()) {
             r->MakePrivate(c, undo);
-            at += r->length;
+            at += r->Length();
         }
     }
     list->cursor = span;
@@ -398,7 +418,7 @@ SHcCadbRunList* SHRunListClone(SHcCadbComponent* c, SHcCadbRunList* list, bool)
 {
     if (list->useCount < 2) return list;
     SHcCadbRunList* copy = SHRunListNew(c, nullptr);
-    for (const SHcCadbNode* r = list->head; r; r = r->next) Link(copy, copy->tail, r->Clone(c));
+    for (const SHcCadbNode* r = list->head; r; r = r->Next()) Link(copy, copy->tail, r->Clone(c));
     ResetCursor(copy);
     SHRunListRelease(c, list);
     return copy;
@@ -409,8 +429,8 @@ bool SHRunListsEqual(const SHcCadbRunList* a, const SHcCadbRunList* b)
     if (a == b) return true;
     const SHcCadbNode* x = a->head;
     const SHcCadbNode* y = b->head;
-    for (; x && y; x = x->next, y = y->next)
-        if (x->length != y->length || !x->Equals(y)) return false;
+    for (; x && y; x = x->Next(), y = y->Next())
+        if (x->Length() != y->Length() || !x->Equals(y)) return false;
     return !x && !y;
 }
 

@@ -64,7 +64,7 @@ bool SHSheetInfoRecord::Equals(const SHcCadbNode* other) const
 
 void SHSheetInfoRecord::TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo)
 {
-    SHcCadbNode::TakeContent(c, other, undo);
+    SHRun::TakeContent(c, other, undo);
     auto* o = static_cast<const SHSheetInfoRecord*>(other);
     auto* dc = static_cast<SHcCadbDisplayContext*>(c);
     Set(&formatCode, o->formatCode, undo);
@@ -82,8 +82,8 @@ void SHSheetInfoRecord::TakeContent(SHcCadbComponent* c, const SHcCadbNode* othe
 SHcCadbNode* SHSheetInfoRecord::Clone(SHcCadbComponent* c) const
 {
     auto* r = new (c) SHSheetInfoRecord();
-    r->length = length;
-    r->isDefault = isDefault;
+    r->SetLength(Length());
+    r->SetDefaultFlag(DefaultFlag());
     r->formatCode = formatCode;
     r->defaultStyle = defaultStyle;
     r->rowHeight = rowHeight;
@@ -120,7 +120,7 @@ void SHSheetInfoRecord::ApplyChange(SHcCadbComponent* c, const void* change, boo
         Reset(c, undo);
         return;
     }
-    Set(&isDefault, 0u, undo);
+    SHRunSetDefault(c, this, false, undo);
     Apply(static_cast<SHcCadbDisplayContext*>(c), *static_cast<const SHSheetInfoChange*>(change), undo);
 }
 

@@ -21,8 +21,8 @@ void EachTargetList(SHcCadbComponent* c, SHcCadbRunList* list, uint32_t level, u
     uint32_t last = std::min(uint32_t(b.pair[level][1]), c->Extent(level) - 1);
     if (first > last) return;
     SHcCadbNode* run = SHRunListIsolate(c, list, first, last, false, true, undo);
-    for (uint32_t start = first; run && start <= last; start += run->length, run = run->next)
-        EachTargetList(c, static_cast<SHcCadbBranch*>(run)->sub, level + 1, target, b, undo, f);
+    for (uint32_t start = first; run && start <= last; start += run->Length(), run = run->Next())
+        EachTargetList(c, static_cast<SHcCadbBranch*>(run)->Sub(), level + 1, target, b, undo, f);
 }
 
 // Takes count indexes off the end of a list.
@@ -30,11 +30,11 @@ void DropTail(SHcCadbComponent* c, SHcCadbRunList* list, uint32_t count, bool un
 {
     while (count && list->tail) {
         SHcCadbNode* t = list->tail;
-        if (t->length <= count) {
-            count -= t->length;
+        if (t->Length() <= count) {
+            count -= t->Length();
             SHRunListRemove(c, list, t, undo);
         } else {
-            SHRunSetLength(c, list, t, t->length - count, undo);
+            SHRunSetLength(c, list, t, t->Length() - count, undo);
             count = 0;
         }
     }
@@ -51,7 +51,7 @@ void SHcCadbComponent::InsertIndexes(uint32_t level, const SHCadbBlock& block, u
     auto insert = [&](SHcCadbRunList* list) {
         if (repeat && at > 0) {
             SHcCadbNode* before = SHRunListFind(list, at - 1);
-            SHRunSetLength(this, list, before, before->length + count, undo);
+            SHRunSetLength(this, list, before, before->Length() + count, undo);
         } else {
             SHcCadbNode* fresh = NewDefaultRun(level, count);
             if (at == 0) {
@@ -62,7 +62,7 @@ void SHcCadbComponent::InsertIndexes(uint32_t level, const SHCadbBlock& block, u
                 if (start < at) {
                     SHRunListSplit(this, list, holder, at - start, true, undo);
                 } else {
-                    holder = holder->prev;
+                    holder = holder->Prev();
                 }
                 SHRunListInsertAfter(this, list, holder, fresh, undo);
             }
@@ -82,23 +82,23 @@ void SHcCadbComponent::DeleteIndexes(uint32_t level, const SHCadbBlock& block, u
     auto cut = [&](SHcCadbRunList* list) {
         uint32_t start;
         SHcCadbNode* run = SHRunListFind(list, at, &start);
-        if (start + run->length == extent && run->IsDefault()) return;  // a default tail: nothing moves
+        if (start + run->Length() == extent && run->IsDefault()) return;  // a default tail: nothing moves
         if (start < at) {
             run = SHRunListSplit(this, list, run, at - start, true, undo);
             start = at;
         }
         for (uint32_t left = count; left && run;) {
-            if (run->length <= left) {
-                left -= run->length;
+            if (run->Length() <= left) {
+                left -= run->Length();
                 run = SHRunListRemove(this, list, run, undo);
             } else {
-                SHRunSetLength(this, list, run, run->length - left, undo);
+                SHRunSetLength(this, list, run, run->Length() - left, undo);
                 left = 0;
             }
         }
         SHcCadbNode* tail = list->tail;
         if (tail && tail->IsDefault()) {
-            SHRunSetLength(this, list, tail, tail->length + count, undo);
+            SHRunSetLength(this, list, tail, tail->Length() + count, undo);
         } else {
             SHRunListInsertAfter(this, list, tail, NewDefaultRun(level, count), undo);
         }

@@ -25,11 +25,6 @@ void SetId(SHcCadbComponent* c, WSMID* field, WSMID id, bool undo)
     *field = id;
 }
 
-void SetDefaultFlag(uint32_t* flag, uint32_t value, bool undo)
-{
-    if (*flag != value) *TKUndoSaveWord(flag, undo ? kTKUndoMode : 0) = value;
-}
-
 }  // namespace
 
 bool SHcCadbStyleEntry::Equals(const SHcCadbNode* other) const
@@ -41,15 +36,15 @@ bool SHcCadbStyleEntry::Equals(const SHcCadbNode* other) const
 
 void SHcCadbStyleEntry::TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo)
 {
-    SHcCadbNode::TakeContent(c, other, undo);
+    SHRun::TakeContent(c, other, undo);
     SetId(c, &styleId, static_cast<const SHcCadbStyleEntry*>(other)->styleId, undo);
 }
 
 SHcCadbNode* SHcCadbStyleEntry::Clone(SHcCadbComponent* c) const
 {
     auto* e = new (c) SHcCadbStyleEntry();
-    e->length = length;
-    e->isDefault = isDefault;
+    e->SetLength(Length());
+    e->SetDefaultFlag(DefaultFlag());
     e->styleId = styleId;
     WSMSubscribe(ManagerOf(c), styleId, 1);
     return e;
@@ -57,7 +52,7 @@ SHcCadbNode* SHcCadbStyleEntry::Clone(SHcCadbComponent* c) const
 
 void SHcCadbStyleEntry::Reset(SHcCadbComponent* c, bool undo)
 {
-    SHcCadbNode::Reset(c, undo);
+    SHRun::Reset(c, undo);
     SetId(c, &styleId, WSM_DEFAULT, undo);
 }
 
@@ -71,10 +66,10 @@ void SHcCadbStyleEntry::ApplyChange(SHcCadbComponent* c, const void* change, boo
     }
     WSMHANDLE m = ManagerOf(c);
     if (undo && !TKUndoIsSuspended()) TKStyleSubscribe(&styleId, SHStyleMapFor(m));
-    SetDefaultFlag(&isDefault, 0, undo);
+    SHRunSetDefault(c, this, false, undo);
     Change(c, change);
     // A cell back on the default style is the default cell.
-    if (styleId == WSM_DEFAULT) SetDefaultFlag(&isDefault, 1, undo);
+    if (styleId == WSM_DEFAULT) SHRunSetDefault(c, this, true, undo);
 }
 
 void SHcCadbStyleEntry::Change(SHcCadbComponent* c, const void* change)

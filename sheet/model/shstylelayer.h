@@ -30,19 +30,18 @@ struct SHTextChange {
     WSMID style;  // kind 2
 };
 
-class SHcCadbStyleEntry final : public SHcCadbNode {
+class SHcCadbStyleEntry final : public SHRun<SHcCadbStyleEntry> {
 public:
-    bool Equals(const SHcCadbNode* other) const override;
-    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo) override;
-    SHcCadbNode* Clone(SHcCadbComponent* c) const override;  // its id subscribed once more
-    size_t ByteSize() const override { return sizeof(*this); }
-    uint16_t ChecksumValue() const override { return styleId; }
-    void Reset(SHcCadbComponent* c, bool undo) override;
-    void SaveBody(SHStream& s) const override;
-    void LoadBody(SHcCadbComponent* c, SHStream& s) override;
-    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo) override;  // SHTextCellApply
-    void Change(SHcCadbComponent* c, const void* change) override;  // SHTextCellChange
-    void Dispose(SHcCadbComponent* c) override;  // its subscription goes
+    bool Equals(const SHcCadbNode* other) const;
+    void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo);
+    SHcCadbNode* Clone(SHcCadbComponent* c) const;  // its id subscribed once more
+    uint16_t ChecksumValue() const { return styleId; }
+    void Reset(SHcCadbComponent* c, bool undo);
+    void SaveBody(SHStream& s) const;
+    void LoadBody(SHcCadbComponent* c, SHStream& s);
+    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo);  // SHTextCellApply
+    void Change(SHcCadbComponent* c, const void* change);  // SHTextCellChange
+    void Dispose(SHcCadbComponent* c);  // its subscription goes
 
     WSMID Style() const { return IsDefault() ? WSM_DEFAULT : styleId; }  // 0x5001 for a default cell
     WSMID styleId = WSM_DEFAULT;

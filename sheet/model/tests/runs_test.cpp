@@ -14,38 +14,37 @@
 
 namespace {
 
-class Probe final : public SHcCadbNode {
+class Probe final : public SHRun<Probe> {
 public:
-    bool Equals(const SHcCadbNode* o) const override { return value == static_cast<const Probe*>(o)->value; }
-    bool IsDefault() const override { return value == 0; }
-    void TakeContent(SHcCadbComponent*, const SHcCadbNode* o, bool undo) override
+    bool Equals(const SHcCadbNode* o) const { return value == static_cast<const Probe*>(o)->value; }
+    bool IsDefault() const { return value == 0; }
+    void TakeContent(SHcCadbComponent*, const SHcCadbNode* o, bool undo)
     {
         int v = static_cast<const Probe*>(o)->value;
         if (v != value)
             *reinterpret_cast<int*>(
                 TKUndoSaveWord(reinterpret_cast<uint32_t*>(&value), undo ? kTKUndoMode : 0)) = v;
     }
-    SHcCadbNode* Clone(SHcCadbComponent* c) const override
+    SHcCadbNode* Clone(SHcCadbComponent* c) const
     {
         auto* p = new (c) Probe();
-        p->length = length;
+        p->SetLength(Length());
         p->value = value;
         return p;
     }
-    size_t ByteSize() const override { return sizeof(*this); }
-    void Reset(SHcCadbComponent* c, bool undo) override
+    void Reset(SHcCadbComponent* c, bool undo)
     {
         Probe zero;
         TakeContent(c, &zero, undo);
     }
-    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo) override
+    void ApplyChange(SHcCadbComponent* c, const void* change, bool undo)
     {
         Probe to;
         to.value = change ? *static_cast<const int*>(change) : 0;
         TakeContent(c, &to, undo);
     }
-    void SaveBody(SHStream& s) const override { s.PutU32(uint32_t(value)); }
-    void LoadBody(SHcCadbComponent*, SHStream& s) override { value = int(s.GetU32()); }
+    void SaveBody(SHStream& s) const { s.PutU32(uint32_t(value)); }
+    void LoadBody(SHcCadbComponent*, SHStream& s) { value = int(s.GetU32()); }
     int value = 0;
 };
 
@@ -67,14 +66,14 @@ struct Describer {
     {
         std::string out;
         uint32_t start = 0;
-        for (const SHcCadbNode* r = list->head; r; start += r->length, r = r->next) {
+        for (const SHcCadbNode* r = list->head; r; start += r->Length(), r = r->Next()) {
             if (!out.empty()) out += ' ';
-            std::string span = std::to_string(start) + "-" + std::to_string(start + r->length - 1);
+            std::string span = std::to_string(start) + "-" + std::to_string(start + r->Length() - 1);
             if (level == 2) {
                 out += span + "=" + std::to_string(static_cast<const Probe*>(r)->value);
                 continue;
             }
-            const SHcCadbRunList* sub = static_cast<const SHcCadbBranch*>(r)->sub;
+            const SHcCadbRunList* sub = static_cast<const SHcCadbBranch*>(r)->Sub();
             out += "[" + span + "]";
             if (sub->useCount > 1) {
                 auto it = numbers.find(sub);
