@@ -16,18 +16,22 @@ namespace {
 constexpr uint32_t kCellBits = 12;  // a block holds 4096 cells of four bytes
 static_assert(SHNodeArena::kBlockBytes == 4u << kCellBits);
 
-// The blocks by number (0 is none) and by address. It lives as long as the process, since
-// arenas may go after any static object.
+// The blocks by number (0 is none) and by address, with the block found last. It lives as
+// long as the process, since arenas may go after any static object; it exists once a block
+// does.
 struct Directory {
     std::vector<char*> blocks{nullptr};
     std::vector<uint32_t> freeNumbers;
     std::vector<std::pair<const char*, uint32_t>> byAddress;
+    const char* lastBlock = nullptr;
+    uint32_t lastNumber = 0;
 };
+Directory* gDirectory;
 
 Directory& Blocks()
 {
-    static auto* directory = new Directory;
-    return *directory;
+    if (!gDirectory) gDirectory = new Directory;
+    return *gDirectory;
 }
 
 void Enter(char* block)
@@ -55,6 +59,7 @@ void Leave(char* block)
         std::lower_bound(d.byAddress.begin(), d.byAddress.end(), std::pair<const char*, uint32_t>(block, 0));
     assert(at != d.byAddress.end() && at->first == block);
     d.blocks[at->second] = nullptr;
+    if (d.lastBlock == block) d.lastBlock = nullptr;
     d.freeNumbers.push_back(at->second);
     d.byAddress.erase(at);
 }
@@ -67,20 +72,25 @@ size_t SHNodeArena::ClassOf(size_t size) { return (std::max(size, sizeof(void*))
 void* SHArenaCellAt(uint32_t number)
 {
     if (!number) return nullptr;
-    return Blocks().blocks[number >> kCellBits] + (number & ((1u << kCellBits) - 1)) * 4;
+    return gDirectory->blocks[number >> kCellBits] + (number & ((1u << kCellBits) - 1)) * 4;
 }
 
 uint32_t SHArenaCellNumber(const void* cell)
 {
     if (!cell) return 0;
-    const auto& byAddress = Blocks().byAddress;
+    Directory& d = *gDirectory;
     auto* p = static_cast<const char*>(cell);
-    auto after = std::upper_bound(
-        byAddress.begin(), byAddress.end(), p,
-        [](const char* q, const std::pair<const char*, uint32_t>& e) { return q < e.first; });
-    assert(after != byAddress.begin());
-    --after;
-    return after->second << kCellBits | uint32_t(p - after->first) / 4;
+    // Runs linked together were mostly carved one after another.
+    if (!d.lastBlock || p < d.lastBlock || p >= d.lastBlock + SHNodeArena::kBlockBytes) {
+        auto after = std::upper_bound(
+            d.byAddress.begin(), d.byAddress.end(), p,
+            [](const char* q, const std::pair<const char*, uint32_t>& e) { return q < e.first; });
+        assert(after != d.byAddress.begin());
+        --after;
+        d.lastBlock = after->first;
+        d.lastNumber = after->second;
+    }
+    return d.lastNumber << kCellBits | uint32_t(p - d.lastBlock) / 4;
 }
 
 SHNodeArena::~SHNodeArena()
