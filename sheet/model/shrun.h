@@ -78,10 +78,8 @@ public:
     {
         Class().applyChange(this, c, change, undo);
     }
-    void Change(SHcCadbComponent* c, const void* change)
-    {
-        Class().change(this, c, change);
-    }  // its own change
+    // The class's own change, not logged.
+    void Change(SHcCadbComponent* c, const void* change) { Class().change(this, c, change); }
     // What the content holds (uses of named styles, style subscriptions, shared lists) goes
     // before the run's memory does.
     void Dispose(SHcCadbComponent* c) { Class().dispose(this, c); }
