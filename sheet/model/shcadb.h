@@ -25,6 +25,7 @@ class SHcCadbLayer;
 class SHDimensionList;
 class SHcCadbRunCollector;
 struct SHSheetInfoChange;
+struct SHStream;
 
 inline constexpr TKClassId kSHcCADBId = 0x011A0800;
 
@@ -42,6 +43,17 @@ enum : uint32_t {
     kSHNoticeGroup = 0x12000001,  // {first sheet, last sheet, flag, flag}
     kSHNoticeDocumentRead = 0x01007CA7,  // from the document: a file was read into it
     kSHNoticeSystemColors = 0x06000009,  // from the application
+};
+// Tags of the container's sections in the document's stream, and of its end record.
+enum : uint16_t {
+    kSHTagContext = 642,
+    kSHTagNamedStyles = 643,
+    kSHTagStyles = 644,
+    kSHTagEnd = 646,
+    kSHTagFormats = 659,
+    kSHTagBorders = 660,
+    kSHTagColumns = 661,
+    kSHTagRows = 662,
 };
 struct SHGroupNotice {
     uint32_t first, last, flag1, flag2;
@@ -61,6 +73,15 @@ public:
     TKClassId GetClassId() override { return kSHcCADBId; }
     uint32_t GetOleClassTag() override { return 0; }
     uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;  // SHCadbNotify
+    // The record stream in the current form (SHCadbSave, SHCadbLoad).
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
+    // The same with the archive's version word and writer's date in s: the object header, the
+    // sections, the end record. A load takes the stream's components only when all of it was
+    // read and agrees with the end record; else it raises and the container is as it was.
+    // Copies of ranges (archive flags 2 and 8) are refused with kTKErrNotSupported.
+    void SaveStream(TKArchiveRecord* record, SHStream& s);
+    void LoadStream(TKArchiveRecord* record, SHStream& s);
 
     // SHcCADB::InitForOwner: the style manager of the document (a pool of the container's own
     // when the document has no style part), the pool, then the components in their order.
