@@ -1,4 +1,5 @@
-// The worksheet model: the display database of a workbook document and its components (the
+// The worksheet model: the worksheet of a sheet with its geometry, sizing and cell-pointer
+// moves, the display database of a workbook document and its components (the
 // run-length maps under every per-cell, per-row or per-column and per-sheet store, the column
 // and row lists, the named styles, the display context with the per-sheet settings, the
 // format and text-style layers) and the cell renderer that lays cells out as text. One
@@ -12,14 +13,18 @@
 #include "sheet/model/shdispctx.h"  // the display context and the per-sheet settings records
 #include "sheet/model/sherror.h"  // the worksheet model's error codes
 #include "sheet/model/shformatlayer.h"  // format codes and named-style indexes of cells
+#include "sheet/model/shgeometry.h"  // positions and sizes of a worksheet's rows and columns
 #include "sheet/model/shgroup.h"  // the sheet group of every component
 #include "sheet/model/shiterator.h"  // walks over the runs that meet a block
 #include "sheet/model/shlayer.h"  // the cell layers' base with its notices
+#include "sheet/model/shmovement.h"  // cell-pointer moves and the current region
 #include "sheet/model/shnamedstyle.h"  // the named-style table
 #include "sheet/model/shrenderer.h"  // the cell renderer: a cell's text in a layout
 #include "sheet/model/shrun.h"  // runs and run lists
+#include "sheet/model/shsizing.h"  // sizing and hiding of a worksheet's rows and columns
 #include "sheet/model/shstream.h"  // what saves and loads of components are given
 #include "sheet/model/shstylelayer.h"  // text styles of cells
 #include "sheet/model/shstylemap.h"  // style maps for the undo records of style ids
 #include "sheet/model/shundo.h"  // undo records that outlive no display database
 #include "sheet/model/shunits.h"  // sizes in graphic units and in the stream
+#include "sheet/model/shworksheet.h"  // the worksheet of a sheet, its range, cell pointer, settings

@@ -7,6 +7,8 @@
 // X(name, code)
 // clang-format off
 #define SH_ERROR_CODES(X) \
+    X(kSHErrAllColumnsHidden, 0x8006C114) /* hiding would leave a sheet without a visible column */ \
+    X(kSHErrAllRowsHidden, 0x8006C115) /* hiding would leave a sheet without a visible row */ \
     X(kSHErrStyleName, 0x8006C118) /* a style name of 1 to 64 characters is needed */
 // clang-format on
 

@@ -1,0 +1,105 @@
+// The sheet services table of the cell engine, answered by the worksheets: the current cell
+// and selection from the active sheet's cell pointer, format codes, their uniformity and the
+// protection test from the display database of the document's worksheets.
+#include "sheet/model/shsheetservices.h"
+
+#include "cellengine/cesheet.h"
+#include "sheet/model/shcadb.h"
+#include "sheet/model/shformatlayer.h"
+#include "sheet/model/shworksheet.h"
+
+namespace {
+
+// The display database of a document: that of any of its worksheets.
+SHcCADB* DatabaseOf(const CEDocument* doc)
+{
+    for (uint32_t s = 0; s < 256; ++s) {
+        if (SHcMVDS* ws = SHWorksheetOfSheet(doc, s)) return ws->cadb;
+    }
+    return nullptr;
+}
+
+SHCadbBlock BlockOf(const uint16_t e[6])
+{
+    auto lo = [](uint16_t a, uint16_t b) { return int32_t(a < b ? a : b); };
+    auto hi = [](uint16_t a, uint16_t b) { return int32_t(a < b ? b : a); };
+    return SHBlock(lo(e[2], e[5]), lo(e[0], e[3]), lo(e[1], e[4]), hi(e[2], e[5]), hi(e[0], e[3]),
+                   hi(e[1], e[4]));
+}
+
+// An extent inside the container's counts.
+bool Inside(const SHcCADB* c, const SHCadbBlock& b)
+{
+    return b.pair[0][1] < c->sheetCount && b.pair[1][1] < c->columnCount && b.pair[2][1] < c->rowCount;
+}
+
+uint32_t RangeProtected(const CEDocument* doc, const uint16_t extent[6])
+{
+    SHcCADB* c = DatabaseOf(doc);
+    SHCadbBlock b = BlockOf(extent);
+    if (!c || !Inside(c, b)) return 0;
+    return SHRangeTestBit80(c, uint32_t(b.pair[0][0]), uint32_t(b.pair[1][0]), uint32_t(b.pair[2][0]),
+                            uint32_t(b.pair[0][1]), uint32_t(b.pair[1][1]), uint32_t(b.pair[2][1]));
+}
+
+uint32_t CellFormatCode(const CEDocument* doc, CMCellAddr a)
+{
+    SHcCADB* c = DatabaseOf(doc);
+    uint32_t s = CMAddrSheet(a), col = CMAddrColumn(a), row = CMAddrRow(a);
+    if (!c || int32_t(s) >= c->sheetCount || int32_t(col) >= c->columnCount) return 0;
+    auto* e = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(c->formatLayer, s, col, row));
+    return SHCellFormatCode(c->formatLayer, e, s);
+}
+
+uint32_t RangeFormatUniform(const CEDocument* doc, const uint16_t extent[6], uint32_t mask, uint32_t* code)
+{
+    SHcCADB* c = DatabaseOf(doc);
+    SHCadbBlock b = BlockOf(extent);
+    if (!c || !Inside(c, b)) return 0;
+    uint32_t value = 0;
+    bool uniform = SHRangeFormatUniform(c->formatLayer, b, mask, &value);
+    if (code) *code = value & mask;
+    return uniform ? 1 : 0;
+}
+
+const CEDocument* ViewCurrentCell(uint16_t triple[3])
+{
+    SHcMVDS* ws = SHGetActiveSheet();
+    if (!ws || !ws->hasCellPointer) return nullptr;
+    triple[0] = uint16_t(ws->cellPointer.firstColumn);
+    triple[1] = uint16_t(ws->cellPointer.firstRow);
+    triple[2] = uint16_t(ws->cellPointer.firstSheet);
+    return ws->doc;
+}
+
+bool ViewSelection(uint16_t extent[6])
+{
+    SHcMVDS* ws = SHGetActiveSheet();
+    if (!ws || !ws->hasCellPointer) return false;
+    const SHCellRange& r = ws->cellPointer;
+    const uint32_t words[6] = {r.firstColumn, r.firstRow, r.firstSheet, r.lastColumn, r.lastRow, r.lastSheet};
+    for (int i = 0; i < 6; ++i) extent[i] = uint16_t(words[i]);
+    return true;
+}
+
+CESheetServices MakeServices()
+{
+    CESheetServices s;
+    s.rangeProtected = RangeProtected;
+    s.cellFormatCode = CellFormatCode;
+    s.viewCurrentCell = ViewCurrentCell;
+    s.viewSelection = ViewSelection;
+    s.rangeFormatUniform = RangeFormatUniform;
+    return s;
+}
+
+const CESheetServices kServices = MakeServices();
+
+}  // namespace
+
+void SHRegisterSheetServices() { CESetSheetServices(&kServices); }
+
+void SHUnregisterSheetServices()
+{
+    if (CEGetSheetServices() == &kServices) CESetSheetServices(nullptr);
+}

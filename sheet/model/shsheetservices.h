@@ -1,0 +1,7 @@
+// The cell engine's sheet services as the worksheets answer them: the active sheet's cell
+// pointer as the current cell and selection, and the cells' format codes and protection from
+// the display database of the document's worksheets.
+#pragma once
+
+void SHRegisterSheetServices();  // by the first worksheet made
+void SHUnregisterSheetServices();  // by the last one gone

@@ -1,0 +1,132 @@
+// The worksheet (SHcMVDS, class 0x011A0200): the model of one sheet of a workbook document. It
+// owns no cells (they are the cell engine's) and no display data (the document's display
+// database keeps it); it ties both to its sheet: its own range (the whole sheet, whose sheet
+// is the current sheet of every operation), the cell pointer, the hidden word, and the
+// lookups, geometry, sizing, hiding and cell-pointer moves of that sheet. The worksheets of a
+// document are found by sheet number; the first one made answers the cell engine's sheet
+// services (current cell, cell formats and protection), the last one gone takes them back.
+#pragma once
+
+#include "cellengine/cedoc.h"
+#include "framework/kernel/tkclass.h"
+#include "framework/kernel/tklink.h"
+#include "framework/kernel/tkmvdset.h"
+#include "platform/gfx/gfxtypes.h"
+
+#include <cstdint>
+
+class SHcCADB;
+class SHcCadbDisplayContext;
+class SHDimensionList;
+struct SHUndoToken;
+
+inline constexpr TKClassId kSHcMVDSId = 0x011A0200;
+inline constexpr TKClassId kSHcViewDataId = 0x011A0400;
+inline constexpr uint32_t kSHNoSheet = 65535;  // the current sheet of a worksheet without own range
+inline constexpr uint32_t kSHLastColumn = 255;
+inline constexpr uint32_t kSHLastRow = 65535;
+
+// Nesting flags of a worksheet.
+enum : uint32_t {
+    kSHNestDrawingHidden = 0x200000,
+    kSHNestProtected = 0x800000,
+};
+// Notices the worksheet posts to its dependants.
+enum : uint32_t {
+    kSHNoticeWorksheetGone = 0x16000003,
+};
+// Option flags of a sheet's settings record that the worksheet reads.
+enum : uint32_t {
+    kSHOptColumnOutline = 0x01,  // the column outline bar is shown
+    kSHOptRowOutline = 0x02,
+    kSHOptColumnHeader = 0x10,
+    kSHOptRowHeader = 0x40,
+    kSHOptProtected = 0x80,
+};
+
+// A block of cells: first column, row, sheet, last column, row, sheet.
+struct SHCellRange {
+    uint32_t firstColumn, firstRow, firstSheet, lastColumn, lastRow, lastSheet;
+};
+
+// What the view that shows a sheet lends the cell pointer's moves: the title area's start (the
+// least column and row), the home cell after the titles, the greatest column and row, and the
+// size of its first pane in logical units (0 without a pane).
+struct SHViewBounds {
+    uint32_t minColumn, minRow;
+    uint32_t homeColumn, homeRow;
+    uint32_t maxColumn, maxRow;
+    int32_t paneWidth, paneHeight;
+};
+
+class SHcMVDS final : public TKcMViewDSet, public TKcLinkIface, public TKcListenIface {
+public:
+    // A worksheet of the document whose cells doc holds and whose display data cadb keeps; no
+    // own range yet (InitForSheet gives it one). The first worksheet registers the sheet services.
+    SHcMVDS(uintptr_t context, TKcNRoot* owner, SHcCADB* cadb, CEDocument* doc, uint16_t mode);
+    ~SHcMVDS() override;  // tells its dependants (0x16000003); the last one takes the services back
+
+    void* CastTo(TKClassId id) override;  // its class, then the model's, then its link part
+    TKcObject* GetNamedObject() override { return this; }
+    TKClassId GetClassId() override { return kSHcMVDSId; }
+    TKClassId GetViewDataClass(TKcObject*) override { return kSHcViewDataId; }
+    // The band notices of the column and row lists on the current sheet: the size-change
+    // notification; a whole-list notice clears the cached layout words.
+    uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
+
+    // For a new sheet s: the own range {0, 0, s, 255, 65535, s}, the display attached (the
+    // standard unit, the protection nesting flag from the sheet's default format code), the
+    // drawing layer hidden, the cell pointer at {0, 0, s}; all undoable in zone 0x2000.
+    void InitForSheet(uint32_t sheet, uint16_t zone);
+    uint32_t CurrentSheet() const { return hasOwnRange ? ownRange.firstSheet : kSHNoSheet; }
+    // SHSetOwnRange, SHSetCellPointer: in zone 0x2000 undo gives the previous one back; null clears.
+    void SetOwnRange(const SHCellRange* range, uint16_t zone);
+    void SetCellPointer(const SHCellRange* range, uint16_t zone);
+    // The set-nesting-flag operation: the bits set or cleared, undoable in zone 0x2000.
+    void SetNestFlag(bool on, uint32_t bits, uint16_t zone);
+    // Logs a word of the worksheet for undo in zone 0x2000 (a record that dies with it).
+    void LogWord(uint32_t* field, uint16_t zone);
+
+    SHcCADB* cadb;
+    CEDocument* doc;  // the cell-engine document of the sheet's cells
+    SHDimensionList* columnList;
+    SHDimensionList* rowList;
+    SHcCadbDisplayContext* sheetInfo;  // the display context with the per-sheet records
+    SHViewBounds* view = nullptr;  // set by the view that shows the sheet
+    uint32_t hasOwnRange = 0;
+    SHCellRange ownRange{};
+    uint32_t hasCellPointer = 0;
+    SHCellRange cellPointer{};
+    uint32_t embeddedMode = 0;
+    uint32_t standardUnit = 0;  // SHMapStdUnit at attach
+    uint32_t hidden = 0;
+    uint32_t nestFlags = 0;
+    uint32_t rawUnits = 0;  // row positions and heights not mapped through the display context
+    uint32_t columnCache = 0, rowCache = 0;  // cached layout values, cleared by size changes
+    int32_t savedColumnTotal = 0, savedRowTotal = 0;  // between the two notices of a size change
+
+private:
+    SHUndoToken* token_;
+};
+
+// The worksheet of a document's sheet, or null; the active sheet (set by the views) and its setter.
+SHcMVDS* SHWorksheetOfSheet(const CEDocument* doc, uint32_t sheet);
+SHcMVDS* SHWorksheetOfFile(int16_t fileId, uint32_t sheet);
+SHcMVDS* SHGetActiveSheet();
+void SHSetActiveSheet(SHcMVDS* sheet);
+// The worksheet after (next) or before a worksheet in its book, or null (operation 51).
+SHcMVDS* SHSiblingSheet(SHcMVDS* ws, bool next);
+
+// --- The worksheet's own lookups ---
+void SHSetSheetHidden(SHcMVDS* ws, uint32_t hidden);  // undoable; posts TKNoticeRefresh with 1
+uint32_t SHCurSheetFlags(SHcMVDS* ws);  // the display option flags of the current sheet's record
+uint32_t SHCurSheetDefaultFormat(SHcMVDS* ws);  // the current sheet's default cell format code
+int32_t SHMapStdUnit(SHcMVDS* ws, WGLHCTX context);  // WGLMapGRULogRel(context, 120, 5)
+WGLHCTX SHWorksheetContext(SHcMVDS* ws);  // the display context's drawing context
+
+// --- Per-sheet settings lookups ---
+uint32_t SHCurSheetOpt10(SHcMVDS* ws);  // 1 while the column outline frame is shown
+uint32_t SHCurSheetOpt20(SHcMVDS* ws);  // 1 while the row outline frame is shown
+// 1 when a cell of the block that lies on a protected sheet has the protection bit (0x80).
+uint32_t SHRangeTestBit80(SHcCADB* cadb, uint32_t firstSheet, uint32_t firstColumn, uint32_t firstRow,
+                          uint32_t lastSheet, uint32_t lastColumn, uint32_t lastRow);
