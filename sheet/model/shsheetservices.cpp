@@ -1,9 +1,12 @@
 // The sheet services table of the cell engine, answered by the worksheets: the current cell
 // and selection from the active sheet's cell pointer, format codes, their uniformity and the
-// protection test from the display database of the document's worksheets.
+// protection test from the display database of the document's worksheets; and the cell
+// store's display hooks for the rows and columns it inserts and deletes.
 #include "sheet/model/shsheetservices.h"
 
 #include "cellengine/cesheet.h"
+#include "core/cellmgr/cmworksheet.h"
+#include "framework/kernel/tkframe.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/model/shworksheet.h"
@@ -95,11 +98,55 @@ CESheetServices MakeServices()
 
 const CESheetServices kServices = MakeServices();
 
+// The display database of a loaded file's worksheets.
+SHcCADB* DatabaseOfFile(uint16_t file)
+{
+    for (uint32_t s = 0; s < 256; ++s) {
+        if (SHcMVDS* ws = SHWorksheetOfFile(int16_t(file), s)) return ws->cadb;
+    }
+    return nullptr;
+}
+
+// A block's display cells shifted by one of the container's row and column operations: 0, or
+// the code that stopped it.
+template <void (SHcCADB::*Shift)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>
+uint32_t ShiftBlock(uint16_t file, const CMDisplayBlock& b)
+{
+    SHcCADB* c = DatabaseOfFile(file);
+    if (!c) return 0;
+    if (int32_t(b.lastSheet) >= c->sheetCount || int32_t(b.lastColumn) >= c->columnCount ||
+        int32_t(b.lastRow) >= c->rowCount || b.firstSheet > b.lastSheet || b.firstColumn > b.lastColumn ||
+        b.firstRow > b.lastRow)
+        return 0;
+    TKCaught failed = TKCatch([&] {
+        (c->*Shift)(int32_t(b.firstSheet), int32_t(b.firstColumn), int32_t(b.firstRow), int32_t(b.lastSheet),
+                    int32_t(b.lastColumn), int32_t(b.lastRow));
+    });
+    return failed ? failed.code : 0;
+}
+
+CMWorksheetHooks MakeHooks()
+{
+    CMWorksheetHooks h{};
+    h.deleteRows = ShiftBlock<&SHcCADB::DeleteRows>;
+    h.insertRows = ShiftBlock<&SHcCADB::InsertRows>;
+    h.deleteColumns = ShiftBlock<&SHcCADB::DeleteColumns>;
+    h.insertColumns = ShiftBlock<&SHcCADB::InsertColumns>;
+    return h;
+}
+
+const CMWorksheetHooks kHooks = MakeHooks();
+
 }  // namespace
 
-void SHRegisterSheetServices() { CESetSheetServices(&kServices); }
+void SHRegisterSheetServices()
+{
+    CESetSheetServices(&kServices);
+    CMWorksheetSetHooks(&kHooks);
+}
 
 void SHUnregisterSheetServices()
 {
     if (CEGetSheetServices() == &kServices) CESetSheetServices(nullptr);
+    if (CMWorksheetGetHooks() == &kHooks) CMWorksheetSetHooks(nullptr);
 }

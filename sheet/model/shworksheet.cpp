@@ -4,6 +4,7 @@
 #include "sheet/model/shworksheet.h"
 
 #include "framework/kernel/tkclass.h"
+#include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknotice.h"
 #include "platform/gfx/gfxmapping.h"
@@ -69,6 +70,7 @@ SHcMVDS::~SHcMVDS()
     PostNotice(kSHNoticeWorksheetGone, reinterpret_cast<uintptr_t>(this));
     TKcListenIface::ReleaseLinks();
     SHUndoTokenEnd(token_);
+    TKMemFree(panes);
     if (active == this) active = nullptr;
     auto& all = Worksheets();
     std::erase(all, this);

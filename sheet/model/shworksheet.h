@@ -104,6 +104,8 @@ public:
     uint32_t rawUnits = 0;  // row positions and heights not mapped through the display context
     uint32_t columnCache = 0, rowCache = 0;  // cached layout values, cleared by size changes
     int32_t savedColumnTotal = 0, savedRowTotal = 0;  // between the two notices of a size change
+    struct SHPaneRecord* panes = nullptr;  // the pane list (shpanes.h), general pool
+    uint32_t paneCount = 0, paneCapacity = 0;
 
 private:
     SHUndoToken* token_;

@@ -1,6 +1,7 @@
 // The display database's record stream: a save read back into another container gives the
 // same display data and, from then on, the same bytes; the old form keeps 8192 rows and loads back
-// with 65536; damaged, cut and foreign streams are refused with the container as it was.
+// with 65536; damaged, cut and foreign streams are refused with the container as it was; a
+// worksheet's pane records in their forms.
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkpersist.h"
@@ -215,6 +216,61 @@ TEST_F(Stream, CutDamagedAndForeignStreamsAreRefusedWithTheContainerAsItWas)
     TKArchiveRecord record{kSHArchiveClipboard, 1, &reader, nullptr, nullptr, nullptr};
     SHStream s{&reader, kSHArchiveClipboard};
     EXPECT_EQ(TKCatch([&] { cadb_->LoadStream(&record, s); }).code, uint32_t(kTKErrNotSupported));
+}
+
+TEST_F(Stream, PaneRecordsKeepTheirPositionsAcrossTheFormsOfTheStream)
+{
+    struct Case {
+        const char* name;
+        uint16_t version;
+        uint32_t date;
+        int32_t stored;  // the first position as the stream holds it
+        uint32_t storedFlags[2];  // the flags, or a word and a 16-bit mark before 970201
+        int32_t first;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {"current", kSHVersionCurrent, kSHDateCurrent, 1280, {0x53, 0}, 1280, 0x53},
+        {"old form", kSHVersionOld, kSHDateCurrent, 1280, {0x53, 0}, 100, 0x53},
+        {"old flags", kSHVersionCurrent, 970131, 640, {0x7B, 1}, 640, 0x4B},
+    };
+    for (const Case& c : cases) {
+        TKcMemoryStream stream(kTKModeNotNew);
+        TKcStreamArchive writer(kTKModeNotNew);
+        writer.Open(&stream, kTKArchiveWriting);
+        SHStream out{&writer, 0, c.version, c.date};
+        out.Begin(kSHTagPane);
+        out.PutU32(uint32_t(c.stored));
+        out.PutU32(0);
+        for (uint16_t w : {uint16_t(1), uint16_t(300), uint16_t(3), uint16_t(4)}) out.PutU16(w);
+        out.PutU32(c.storedFlags[0]);
+        if (c.date < 970201) out.PutU16(uint16_t(c.storedFlags[1]));
+        out.End();
+        writer.Close();
+        stream.Seek(0, 0);
+        TKcStreamArchive reader(kTKModeNotNew);
+        reader.Open(&stream, kTKArchiveReading);
+        SHStream in{&reader, 0, c.version, c.date};
+        SHPaneRecord r = SHPaneRead(in);
+        EXPECT_EQ(r.first, c.first) << c.name;
+        EXPECT_EQ(r.flags, c.flags) << c.name;
+        EXPECT_EQ(r.words[1], 256) << c.name;  // limited on reading
+    }
+    // Written in the old form, a position comes back as it was.
+    TKcMemoryStream stream(kTKModeNotNew);
+    TKcStreamArchive writer(kTKModeNotNew);
+    writer.Open(&stream, kTKArchiveWriting);
+    SHStream out{&writer, 0, kSHVersionOld};
+    SHPaneWrite({100, 250, {1, 2, 3, 4}, 7}, out);
+    writer.Close();
+    stream.Seek(0, 0);
+    TKcStreamArchive reader(kTKModeNotNew);
+    reader.Open(&stream, kTKArchiveReading);
+    SHStream in{&reader, 0, kSHVersionOld};
+    SHPaneRecord back = SHPaneRead(in);
+    EXPECT_EQ(back.first, 100);
+    EXPECT_EQ(back.second, 250);
+    EXPECT_EQ(back.flags, 7u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "cellengine/cedoc.h"
 #include "cellengine/cesheet.h"
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmworksheet.h"
 #include "framework/kernel/tkframe.h"
 #include "platform/gfx/gfxmapping.h"
 #include "sheet/model/sheetmodel.h"
@@ -182,6 +183,17 @@ TEST_F(Worksheet, AWorksheetWithoutOwnRangeWorksOnDefaults)
     EXPECT_EQ(remainder, 5);
     EXPECT_EQ(SHColumnWidthChars(loose, 7), 9);
     delete loose;
+}
+
+TEST_F(Worksheet, PaneRecordsAreAddedAndRemovedForTheViews)
+{
+    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(SHPaneAdd(ws_, {i * 10, i * 20, {}, uint32_t(i)}), uint32_t(i));
+    SHPaneRemove(ws_, 2);
+    SHPaneRemove(ws_, 9);
+    ASSERT_EQ(SHPaneCount(ws_), 5u);
+    EXPECT_EQ(SHPaneAt(ws_, 2)->flags, 3u);
+    EXPECT_EQ(SHPaneAt(ws_, 4)->first, 50);
+    EXPECT_EQ(SHPaneAt(ws_, 5), nullptr);
 }
 
 TEST_F(Worksheet, SizingAndHidingSpanTheGroupAndRefuseToHideEverything)
@@ -375,9 +387,20 @@ TEST_F(Worksheet, TheWorksheetsAnswerTheCellEnginesSheetServices)
     EXPECT_EQ(CECheckGlobalCell(CMAddrMake(2, 2, 1)), 0x800cc125u);
     EXPECT_EQ(CECheckGlobalCell(CMAddrMake(3, 3, 1)), 0u);
 
+    // Rows the store inserts move the display cells under them.
+    SHFormatChange two{0xFFFFFFFF, 0x72, 0, 0};
+    cadb_->formatLayer->SetSheets(0, 1, 5, 0, 1, 5, &two, false, false, false, false);
+    Command([&] { EXPECT_EQ(CMDisplayInsertRows({0, 0, 2, 0, 255, 3}), 0u); });
+    auto code = [&](uint32_t r) {
+        return static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(cadb_->formatLayer, 0, 1, r))->formatCode;
+    };
+    EXPECT_EQ(code(7), 0x72u);
+    EXPECT_NE(code(5), 0x72u);
+
     for (SHcMVDS* ws : sheets_) delete ws;
     sheets_.clear();
     EXPECT_EQ(CEGetSheetServices(), nullptr);  // the last worksheet took them back
+    EXPECT_EQ(CMWorksheetGetHooks(), nullptr);
     CESetActiveDoc(nullptr);
 }
 
