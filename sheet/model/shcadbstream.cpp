@@ -208,6 +208,8 @@ void SHcCADB::LoadStream(TKArchiveRecord* record, SHStream& s)
         c->sheetCount = fresh->sheetCount;
         c->columnCount = fresh->columnCount;
         c->rowCount = fresh->rowCount;
+        // Those that keep components (the worksheets) take the new ones before the old go.
+        c->PostNotice(kSHNoticeLoaded, 0);
     }
     delete fresh;
     if (failed) TKThrow(failed.code);

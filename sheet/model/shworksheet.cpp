@@ -58,6 +58,7 @@ SHcMVDS::SHcMVDS(uintptr_t context, TKcNRoot* owner, SHcCADB* database, CEDocume
       token_(SHUndoTokenNew())
 {
     classTag = "MVDS";
+    cadb->AddLink(this, kSHNoticeLoaded, 0);
     columnList->AddLink(this, kSHDimNoticeBand, 0);
     rowList->AddLink(this, kSHDimNoticeBand, 0);
     if (Worksheets().empty()) SHRegisterSheetServices();
@@ -88,6 +89,16 @@ void* SHcMVDS::CastTo(TKClassId id)
 
 uint32_t SHcMVDS::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data)
 {
+    if (code == kSHNoticeLoaded) {
+        columnList->RemoveLinksTo(this, kSHDimNoticeBand, 0);
+        rowList->RemoveLinksTo(this, kSHDimNoticeBand, 0);
+        columnList = cadb->columnList;
+        rowList = cadb->rowList;
+        sheetInfo = cadb->displayContext;
+        columnList->AddLink(this, kSHDimNoticeBand, 0);
+        rowList->AddLink(this, kSHDimNoticeBand, 0);
+        return 0;
+    }
     if (code != kSHDimNoticeBand) return 0;
     const auto* band = reinterpret_cast<const SHBandRecord*>(data);
     bool rows = source == static_cast<TKcLinkIface*>(rowList);

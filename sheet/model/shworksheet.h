@@ -71,7 +71,8 @@ public:
     TKClassId GetClassId() override { return kSHcMVDSId; }
     TKClassId GetViewDataClass(TKcObject*) override { return kSHcViewDataId; }
     // The band notices of the column and row lists on the current sheet: the size-change
-    // notification; a whole-list notice clears the cached layout words.
+    // notification; a whole-list notice clears the cached layout words. A load of the display
+    // database gives it the new lists and context.
     uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
 
     // For a new sheet s: the own range {0, 0, s, 255, 65535, s}, the display attached (the

@@ -7,6 +7,8 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmworksheet.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemstream.h"
+#include "framework/kernel/tkpersist.h"
 #include "platform/gfx/gfxmapping.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/tests/model_fixture.h"
@@ -255,6 +257,25 @@ TEST_F(Worksheet, ViewsHearOfSizeChangesOnlyWhenATotalMoved)
     probe.sized.clear();
     Command([&] { SHSetColumnWidth(sheets_[1], 3, 4, 7); });  // another sheet
     EXPECT_TRUE(probe.sized.empty());
+
+    // The display database loaded again: the worksheet hears its new lists.
+    TKUndoTerminate();
+    TKUndoCreate();
+    TKcMemoryStream stream(kTKModeNotNew);
+    TKcStreamArchive writer(kTKModeNotNew);
+    writer.Open(&stream, kTKArchiveWriting);
+    TKArchiveRecord out{0, 1, nullptr, &writer, nullptr, nullptr};
+    cadb_->Save(&out);
+    writer.Close();
+    stream.Seek(0, 0);
+    TKcStreamArchive reader(kTKModeNotNew);
+    reader.Open(&stream, kTKArchiveReading);
+    TKArchiveRecord in{0, 1, &reader, nullptr, nullptr, nullptr};
+    cadb_->Load(&in);
+    EXPECT_EQ(ws_->columnList, cadb_->columnList);
+    EXPECT_EQ(SHColumnWidthChars(ws_, 3), 12);
+    Command([&] { SHSetColumnWidth(ws_, 3, 3, 2); });
+    EXPECT_EQ(probe.sized.size(), 2u);
     probe.ReleaseLinks();
 }
 
