@@ -12,6 +12,7 @@
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shformatlayer.h"
+#include "sheet/model/shrenderer.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shsizing.h"
 #include "sheet/model/shundo.h"
@@ -72,6 +73,7 @@ SHcMVDS::~SHcMVDS()
     TKcListenIface::ReleaseLinks();
     SHUndoTokenEnd(token_);
     TKMemFree(panes);
+    delete renderer;
     if (active == this) active = nullptr;
     auto& all = Worksheets();
     std::erase(all, this);
@@ -95,6 +97,17 @@ uint32_t SHcMVDS::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data)
         columnList = cadb->columnList;
         rowList = cadb->rowList;
         sheetInfo = cadb->displayContext;
+        if (renderer) {
+            // The renderer forgets what it read of the old layers and reads the new ones.
+            renderer->formatRuns.Watch(nullptr);
+            renderer->styleRuns.Watch(nullptr);
+            renderer->formatRuns.Clear();
+            renderer->styleRuns.Clear();
+            renderer->formatLayer = cadb->formatLayer;
+            renderer->styleLayer = cadb->styleLayer;
+            renderer->bandValid = false;
+            renderer->textHeights.valid = false;
+        }
         columnList->AddLink(this, kSHDimNoticeBand, 0);
         rowList->AddLink(this, kSHDimNoticeBand, 0);
         return 0;
@@ -154,7 +167,9 @@ void SHcMVDS::InitForSheet(uint32_t sheet, uint16_t zone)
     if (hasOwnRange) return;
     SHCellRange whole{0, 0, sheet, kSHLastColumn, kSHLastRow, sheet};
     SetOwnRange(&whole, zone);
-    // Attaching the display: the standard unit and the sheet's protection.
+    // Attaching the display: the renderer, the standard unit and the sheet's protection.
+    if (!renderer) renderer = new SHCellRenderer(cadb, doc);
+    renderer->currentSheet = sheet;
     LogWord(&standardUnit, zone);
     standardUnit = uint32_t(SHMapStdUnit(this, SHWorksheetContext(this)));
     SetNestFlag(SHCurSheetDefaultFormat(this) & kFormatProtected, kSHNestProtected, zone);

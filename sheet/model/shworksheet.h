@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class SHcCADB;
+class SHCellRenderer;
 class SHcCadbDisplayContext;
 class SHDimensionList;
 struct SHUndoToken;
@@ -76,7 +77,8 @@ public:
     uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
 
     // For a new sheet s: the own range {0, 0, s, 255, 65535, s}, the display attached (the
-    // standard unit, the protection nesting flag from the sheet's default format code), the
+    // cell renderer, the standard unit, the protection nesting flag from the sheet's default
+    // format code), the
     // drawing layer hidden, the cell pointer at {0, 0, s}; all undoable in zone 0x2000.
     void InitForSheet(uint32_t sheet, uint16_t zone);
     uint32_t CurrentSheet() const { return hasOwnRange ? ownRange.firstSheet : kSHNoSheet; }
@@ -94,6 +96,7 @@ public:
     SHDimensionList* rowList;
     SHcCadbDisplayContext* sheetInfo;  // the display context with the per-sheet records
     SHViewBounds* view = nullptr;  // set by the view that shows the sheet
+    SHCellRenderer* renderer = nullptr;  // made when the display is attached
     uint32_t hasOwnRange = 0;
     SHCellRange ownRange{};
     uint32_t hasCellPointer = 0;

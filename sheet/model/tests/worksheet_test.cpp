@@ -273,6 +273,8 @@ TEST_F(Worksheet, ViewsHearOfSizeChangesOnlyWhenATotalMoved)
     TKArchiveRecord in{0, 1, &reader, nullptr, nullptr, nullptr};
     cadb_->Load(&in);
     EXPECT_EQ(ws_->columnList, cadb_->columnList);
+    ASSERT_NE(ws_->renderer, nullptr);
+    EXPECT_EQ(ws_->renderer->formatLayer, cadb_->formatLayer);
     EXPECT_EQ(SHColumnWidthChars(ws_, 3), 12);
     Command([&] { SHSetColumnWidth(ws_, 3, 3, 2); });
     EXPECT_EQ(probe.sized.size(), 2u);
