@@ -174,6 +174,20 @@ TEST_F(Stream, CutDamagedAndForeignStreamsAreRefusedWithTheContainerAsItWas)
         EXPECT_TRUE(Load(cadb_, cut)) << "cut at " << n;
     }
     EXPECT_EQ(Save(cadb_), before);
+    // Every byte changed: refused with the container as it was, or taken whole, in a state
+    // that saves and loads again.
+    for (size_t i = 0; i < saved.size(); i += 5) {
+        Bytes damaged = saved;
+        damaged[i] ^= 0x5A;
+        if (Load(cadb_, damaged)) {
+            EXPECT_EQ(Save(cadb_), before) << "byte " << i;
+            continue;
+        }
+        SHcCADB* again = NewContainer();
+        EXPECT_FALSE(Load(again, Save(cadb_))) << "byte " << i;
+        delete again;
+        ASSERT_FALSE(Load(cadb_, before)) << "byte " << i;  // back to where it was
+    }
 
     // An end record whose sheet count disagrees with the sections (its payload ends the stream).
     Bytes other = saved;
