@@ -201,8 +201,7 @@ TEST_F(Worksheet, PaneRecordsAreAddedAndRemovedForTheViews)
 TEST_F(Worksheet, SizingAndHidingSpanTheGroupAndRefuseToHideEverything)
 {
     // Hiding every column is refused before anything changes; all but one is not.
-    TKUndoStep* refused = nullptr;
-    TKCaught failed = TKCatch([&] { refused = Command([&] { SHHideColumns(ws_, 0, 255); }); });
+    TKCaught failed = TKCatch([&] { Command([&] { SHHideColumns(ws_, 0, 255); }); });
     EXPECT_EQ(failed.code, uint32_t(kSHErrAllColumnsHidden));
     EXPECT_EQ(SHCellVisible(ws_, 0, 0, false), 1u);
     EXPECT_FALSE(TKCatch([&] { Command([&] { SHHideColumns(ws_, 0, 254); }); }));
@@ -237,7 +236,6 @@ TEST_F(Worksheet, SizingAndHidingSpanTheGroupAndRefuseToHideEverything)
     Command([&] { SHSetDefaultColumnWidth(ws_, 12); });
     EXPECT_EQ(cadb_->columnList->Size(0, 8), 12 * 120);
     EXPECT_EQ(cadb_->columnList->Size(1, 8), 9 * 120);
-    (void)refused;
 }
 
 TEST_F(Worksheet, ViewsHearOfSizeChangesOnlyWhenATotalMoved)
