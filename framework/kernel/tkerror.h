@@ -66,6 +66,9 @@
     X(kTKErrLocked, 0x803FC144) /* the property is locked */ \
     X(kTKErrDisabled, 0x803FC145) /* the command is disabled */ \
     X(kTKErrResultReleased, 0x803FC146) /* a command's result went while queued script calls ran */ \
+    X(kTKErrNoPanelEntry, 0xC03FC149) /* the dialog component library has no entry 50 */ \
+    X(kTKErrNoPanelLanguage, 0x803FC14A) /* no further language to start the dialog component in */ \
+    X(kTKErrPanelRefused, 0x803FC14D) /* the dialog component refused to start */ \
     X(kTKErrPrefsWrite, 0x803FC14F) /* a saved preference of the formats cannot be written */ \
     X(kTKErrRegSetValue, 0x803FC150) /* a registry value cannot be set */ \
     X(kTKErrRegCreateKey, 0x803FC151) /* a registry key cannot be created or opened for writing */ \
@@ -99,7 +102,8 @@ enum TKErrorCode : uint32_t {
 // Codes of other tools that the kernel raises itself; their texts are those tools'.
 // X(name, code)
 #define TK_FOREIGN_ERROR_CODES(X) \
-    X(kTKErrCoreUnusable, 0x800CC107) /* the cell store's: a reference, name or object it cannot use */
+    X(kTKErrCoreUnusable, 0x800CC107) /* the cell store's: a reference, name or object it cannot use */ \
+    X(kTKErrNotARange, 0x8000C11B) /* a range field's text that names no range */
 
 enum TKForeignErrorCode : uint32_t {
 #define TK_ERROR_ENUM(name, code) name = code,

@@ -99,6 +99,7 @@ struct TKWindowApp {
     TKNestCounters* documentStates = nullptr;  // the active document's, or null
     TKcWindow* activeFrame = nullptr;  // the frame manager's active window
     TKcWindow* mainFrame = nullptr;
+    TKcWindow* modalWindow = nullptr;  // the window of the active modal dialog
     TKcTask* focusTask = nullptr;  // the pending "Focus" task
     TKcWindow* focusTaskTarget = nullptr;
     TKFocusInterceptor* focusInterceptor = nullptr;

@@ -10,6 +10,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwinput.h"
@@ -17,6 +18,7 @@
 #include "framework/windows/tkwmsgbox.h"
 #include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwplatform.h"
+#include "framework/windows/tkwqcomponent_internal.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtop.h"
@@ -107,6 +109,7 @@ uint32_t TKWindowsStartup()
     TKSetErrorPresenter(TKShowErrorBox);
     TKSetAssertServices(&kAssertServices);
     TKSetMenuFocusCommand(DeliverMenuCommand);
+    TKDialogComponentRegister();
     gUp = true;
     return 0;
 }
@@ -115,6 +118,8 @@ void TKWindowsShutdown()
 {
     if (!gUp) return;
     gUp = false;
+    TKPanelManagerEnd();
+    TKFrameworkStyleMgrEnd();
     TKSetMenuFocusCommand(nullptr);
     TKSetAssertServices(nullptr);
     TKSetErrorPresenter(nullptr);

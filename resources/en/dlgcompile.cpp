@@ -1,10 +1,12 @@
 // Compiling dialog templates from their text form. A dialog is a "dialog" line, its items and
 // "end":
 //   dialog ID STYLE X Y CX CY "TITLE" [POINTS "FACE"]
-//   item ID CLASS STYLE X Y CX CY "TEXT"
+//   item ID CLASS STYLE X Y CX CY "TEXT" [bind MEMBER]
 // CLASS is button, edit, static, listbox, scrollbar or combobox; numbers are decimal or 0x
 // hexadecimal; coordinates are dialog units; styles stand as written. Texts take the escapes
 // \" \\ \n. Lines starting with # are comments. DS_SETFONT is added when a face is given.
+// "bind MEMBER" gives the item a 32-bit command or property id of the dialog's target as its
+// creation data (four bytes), the id the dialog component exchanges the item's value under.
 #include "resources/en/dlgcompile.h"
 
 #include <cerrno>
@@ -152,8 +154,11 @@ bool Header(const std::string& where, const std::vector<std::string>& w, const s
 
 bool Item(const std::string& where, const std::vector<std::string>& w, const std::vector<bool>& q, Dialog& d)
 {
-    long id, style, x, y, cx, cy;
-    if (w.size() != 9 || !q[8]) return Fail(where, "item ID CLASS STYLE X Y CX CY \"TEXT\" expected");
+    long id, style, x, y, cx, cy, member = 0;
+    bool bound = w.size() == 11 && w[9] == "bind";
+    if ((w.size() != 9 && !bound) || !q[8])
+        return Fail(where, "item ID CLASS STYLE X Y CX CY \"TEXT\" [bind MEMBER] expected");
+    if (bound && !Number(w[10], 512, 0xFFFFFFFF, member)) return Fail(where, "the bound id is out of range");
     auto cls = kClasses.find(w[2]);
     if (cls == kClasses.end()) return Fail(where, "unknown control class");
     if (!Number(w[1], 0, 0xFFFF, id) || !Number(w[3], 0, 0xFFFFFFFF, style) ||
@@ -172,7 +177,12 @@ bool Item(const std::string& where, const std::vector<std::string>& w, const std
     Put16(d.bytes, 0xFFFF);
     Put16(d.bytes, cls->second);
     if (!PutText(d.bytes, w[8])) return Fail(where, "the text is not UTF-8");
-    Put16(d.bytes, 0);  // no creation data
+    if (bound) {
+        Put16(d.bytes, 4);
+        Put32(d.bytes, uint32_t(member));
+    } else {
+        Put16(d.bytes, 0);  // no creation data
+    }
     ++d.items;
     return true;
 }

@@ -1,0 +1,382 @@
+// Dialogs opened from their template through the dialog component, driven by injected keys
+// and mouse inside their modal loop: items exchanged with the item value array and with a
+// property of the target, OK and Cancel, the system close and deferred deletion, dialog
+// units, and the item exchange's states and lists.
+#include "framework/kernel/tests/appl_fixture.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkmember.h"
+#include "framework/kernel/tknew.h"
+#include "framework/kernel/tknroot.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/windows/tests/wintest.h"
+#include "platform/win32/w32button.h"
+#include "platform/win32/w32input.h"
+#include "platform/win32/w32module.h"
+#include "platform/win32/w32resource.h"
+#include "platform/win32/w32resourcepack.h"
+
+#include <unistd.h>
+#include <climits>
+#include <cstdio>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kGroup = 7;
+constexpr uint32_t kIface = TKMakeTraitId(kGroup, 1);
+constexpr uint32_t kFlag = kIface | 0;  // a long property the check box is bound to
+constexpr uint16_t kDialog = 900;
+constexpr uint16_t kEdit = 3;
+constexpr uint16_t kCheck = 4;
+
+const TKPropertyEntry kProperties[] = {{"Flag", 0, {kTKMemberReadable, TKTypeWord(1, 2)}, 0}};
+const TKClassTable kClasses[] = {{nullptr, 0, kProperties, 1, nullptr, 0}};
+const TKToolTable kTool = {1, kClasses};
+
+// The object the dialog edits: one long property.
+class Target : public TKcNRoot {
+public:
+    struct Part final : TKcMemberIface {
+        explicit Part(Target* owner) : target(owner) {}
+        void Invoke(TKMemberCall& call) override
+        {
+            if (call.reason == kTKCallSet) target->flag = uint32_t(TKValueLong(call.value));
+            if (call.reason == kTKCallGet) {
+                TKValueClear(call.value);
+                TKValueSet(call.value, target->flag, kTKValLong);
+            }
+        }
+        Target* target;
+    };
+    Target() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
+    void* QueryIface(TKClassId id) override { return id == kIface ? &part : TKcNRoot::QueryIface(id); }
+    Part part{this};
+    uint32_t flag = 1;
+};
+
+// A dialog template in its binary form: a text field, a check box bound to Flag, OK, Cancel.
+void Word(std::vector<uint8_t>& b, uint32_t w)
+{
+    b.push_back(uint8_t(w));
+    b.push_back(uint8_t(w >> 8));
+}
+void Long(std::vector<uint8_t>& b, uint32_t w)
+{
+    Word(b, w & 0xFFFF);
+    Word(b, w >> 16);
+}
+void Item(std::vector<uint8_t>& b, uint32_t style, int x, int y, int cx, int cy, uint16_t id, uint16_t cls,
+          const char* text, uint32_t bound)
+{
+    while (b.size() % 4) b.push_back(0);
+    Long(b, style);
+    Long(b, 0);
+    for (int v : {x, y, cx, cy}) Word(b, uint32_t(v));
+    Word(b, id);
+    Word(b, 0xFFFF);
+    Word(b, cls);
+    for (const char* c = text; *c; ++c) Word(b, uint8_t(*c));
+    Word(b, 0);
+    Word(b, bound ? 4 : 0);
+    if (bound) Long(b, bound);
+}
+std::vector<uint8_t> Template()
+{
+    std::vector<uint8_t> b;
+    Long(b, 0x80C80080);
+    Long(b, 0);
+    Word(b, 4);
+    for (int v : {0, 0, 160, 60}) Word(b, uint32_t(v));
+    Word(b, 0);  // menu
+    Word(b, 0);  // class
+    Word(b, 0);  // title
+    Item(b, 0x50810080, 4, 4, 100, 12, kEdit, 0x81, "", 0);
+    Item(b, 0x50010003, 4, 20, 100, 12, kCheck, 0x80, "Flag", kFlag);
+    Item(b, 0x50010001, 4, 40, 40, 14, 1, 0x80, "OK", 0);
+    Item(b, 0x50010000, 50, 40, 40, 14, 2, 0x80, "Cancel", 0);
+    return b;
+}
+
+// The blobs of the build's English language module with the test dialog added, so that the
+// framework's texts (the dialog font, the component's languages) are there too.
+std::vector<W32ResourceBlob> LanguageWithTemplate()
+{
+    char exe[PATH_MAX] = {};
+    EXPECT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    std::string path = exe;
+    path = path.substr(0, path.rfind('/')) + "/../../resources/en/tken.dll";
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
+        std::fclose(f);
+    }
+    auto u32 = [&](size_t at) {
+        return at + 4 <= bytes.size() ? uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16) |
+                                            uint32_t(bytes[at + 3]) << 24
+                                      : 0u;
+    };
+    std::vector<W32ResourceBlob> blobs;
+    uint32_t count = u32(8);
+    for (uint32_t i = 0; i < count; ++i) {
+        size_t entry = W32_RESOURCE_HEADER_SIZE + i * W32_RESOURCE_ENTRY_SIZE;
+        uint32_t offset = u32(entry + 8), size = u32(entry + 12);
+        if (offset + uint64_t(size) > bytes.size()) break;
+        blobs.push_back(
+            {u32(entry), u32(entry + 4), {bytes.begin() + offset, bytes.begin() + offset + size}});
+    }
+    EXPECT_GT(blobs.size(), 0u);
+    blobs.push_back({RT_DIALOG, kDialog, Template()});
+    return blobs;
+}
+
+// The injected input of one run, given once the dialog's loop waits.
+class Driver final : public TKcTask {
+public:
+    explicit Driver(std::function<void()> act) : TKcTask("Driver", nullptr, 200, 0, 1, kTKModeBase), act(act)
+    {
+        TKConstructed(this, 0);
+    }
+    void Run() override
+    {
+        act();
+        TKTaskDestroy(this);
+    }
+    std::function<void()> act;
+};
+
+void Click(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    INT x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    W32InputMouseButton(W32_BUTTON_LEFT, true, x, y);
+    W32InputMouseButton(W32_BUTTON_LEFT, false, x, y);
+}
+
+class Dialogs : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        TKUndoCreate();
+        TKResetMemberRegistry();
+        TKRegisterToolTable(kGroup, &kTool);
+        path = "/tmp/vyn_dialog_test_" + std::to_string(getpid()) + ".res";
+        ASSERT_TRUE(W32WriteResourceFile(LanguageWithTemplate(), path));
+        module = W32RegisterModule("DLGTEST.DLL", nullptr, 0);
+        ASSERT_TRUE(W32AttachModuleResources(module, path));
+        TKSetMainModule(module);
+        app = new (kTKAllocUnmanaged, kTKGeneralPool) TestAppl;
+        app->Init(0);
+        target = new (kTKAllocUnmanaged, kTKGeneralPool) Target;
+    }
+    void TearDown() override
+    {
+        delete target;
+        W32TestPump();
+        TKPanelManagerEnd();
+        app->scheduler->idle = nullptr;
+        delete app;
+        TKSetMainModule(0);
+        TKResourceTerm();
+        W32AttachModuleResources(module, "/nonexistent");
+        unlink(path.c_str());
+        TKResetMemberRegistry();
+        TKUndoTerminate();
+        WindowTest::TearDown();
+    }
+    UIMScDialog* Open(uint16_t style = kTKDlgModal)
+    {
+        static const TKDlgValueEntry entries[] = {{2, 7}, {2, 0}, {1, 0}};
+        static const char* const texts[] = {nullptr, nullptr, "old"};
+        return new (kTKAllocUnmanaged, kTKGeneralPool)
+            UIMScDialog(nullptr, target, 0, kDialog, TKDlgValueTable{3, entries, texts}, style, 0);
+    }
+    // Runs the dialog with the input that act injects; answers its end code.
+    uint16_t Run(UIMScDialog* dialog, std::function<void()> act, uint32_t* selfEnded = nullptr)
+    {
+        new (kTKAllocUnmanaged, kTKGeneralPool) Driver(act);
+        return UIMScDialogRunModal(dialog, kTKEndCodeNone, selfEnded);
+    }
+    static std::string Text(const TKValue* v) { return TKValueText(v) ? TKValueText(v) : ""; }
+
+    TestAppl* app = nullptr;
+    Target* target = nullptr;
+    uint32_t module = 0;
+    std::string path;
+};
+
+TEST_F(Dialogs, TheTemplatesControlsShowTheItemValueAndTheBoundProperty)
+{
+    UIMScDialog* dialog = Open();
+    ASSERT_NE(dialog->iface.client, nullptr);
+    HWND edit = GetDlgItem(dialog->nativeWindow, kEdit);
+    HWND check = GetDlgItem(dialog->nativeWindow, kCheck);
+    ASSERT_TRUE(edit && check);
+    std::string shown;
+    bool checked = false;
+    Run(dialog, [&] {
+        char text[16] = {};
+        GetWindowTextA(edit, text, sizeof text);
+        shown = text;
+        checked = SendMessageA(check, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        W32InputKey(VK_ESCAPE, true);
+        W32InputKey(VK_ESCAPE, false);
+    });
+    EXPECT_EQ(shown, "old");
+    EXPECT_TRUE(checked);
+    delete dialog;
+}
+
+TEST_F(Dialogs, TypedTextAndEnterStoreTheItemsAndEndWithOk)
+{
+    UIMScDialog* dialog = Open();
+    uint32_t self = 9;
+    uint16_t code = Run(
+        dialog, [] { W32InputText("new\r"); }, &self);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(self, 0u);
+    EXPECT_EQ(Text(dialog->ItemValue(kEdit)), "new");
+    EXPECT_EQ(target->flag, 1u);  // the check box stayed checked
+    EXPECT_FALSE(dialog->Visible());
+    delete dialog;
+}
+
+TEST_F(Dialogs, ClicksChangeTheBoundPropertyAndPressOk)
+{
+    UIMScDialog* dialog = Open();
+    HWND check = GetDlgItem(dialog->nativeWindow, kCheck);
+    HWND ok = GetDlgItem(dialog->nativeWindow, 1);
+    uint16_t code = Run(dialog, [&] {
+        Click(check);
+        Click(ok);
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(target->flag, 0u);
+    EXPECT_EQ(Text(dialog->ItemValue(kEdit)), "old");
+    delete dialog;
+}
+
+TEST_F(Dialogs, CancelAndEscapeLeaveEveryValueAlone)
+{
+    for (bool mouse : {false, true}) {
+        UIMScDialog* dialog = Open();
+        HWND cancel = GetDlgItem(dialog->nativeWindow, 2);
+        HWND check = GetDlgItem(dialog->nativeWindow, kCheck);
+        uint16_t code = Run(dialog, [&] {
+            W32InputText("changed");
+            if (mouse) {
+                Click(check);
+                Click(cancel);
+            } else {
+                W32InputKey(VK_ESCAPE, true);
+                W32InputKey(VK_ESCAPE, false);
+            }
+        });
+        EXPECT_EQ(code, 2) << mouse;
+        EXPECT_EQ(Text(dialog->ItemValue(kEdit)), "old") << mouse;
+        EXPECT_EQ(target->flag, 1u) << mouse;
+        delete dialog;
+    }
+}
+
+TEST_F(Dialogs, TheSystemCloseMakesTheDialogSelfEndingAndDlgDeleteClosesIt)
+{
+    UIMScDialog* dialog = Open();
+    UIMScDialog* cell = dialog;
+    dialog->holder = &cell;
+    uint32_t self = 0;
+    HWND window = dialog->nativeWindow;
+    Run(
+        dialog, [&] { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }, &self);
+    EXPECT_EQ(self, 1u);
+    ASSERT_NE(dialog->deleteTask, nullptr);
+    TKcTask* task = dialog->deleteTask;
+    dialog->EndDialog(0);  // a second end while "DlgDelete" is pending makes no second task
+    EXPECT_EQ(dialog->deleteTask, task);
+    TKSchedulerDispatch(app->scheduler, 0, 0);
+    EXPECT_EQ(cell, nullptr);  // deleted by the task, which cleared the outside cell
+}
+
+TEST_F(Dialogs, DeleteAtOnceEndsWithoutATask)
+{
+    UIMScDialog* dialog = Open(kTKDlgModal | kTKDlgDeleteAtOnce);
+    UIMScDialog* cell = dialog;
+    dialog->holder = &cell;
+    HWND window = dialog->nativeWindow;
+    Run(dialog, [&] { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); });
+    EXPECT_EQ(cell, nullptr);
+}
+
+void PressEnter()
+{
+    W32InputKey(VK_RETURN, true);
+    W32InputKey(VK_RETURN, false);
+}
+
+// CanEnd refuses the first OK and queues the next press, so the dialog runs again until a
+// second OK.
+class Picky : public UIMScDialog {
+public:
+    using UIMScDialog::UIMScDialog;
+    uint32_t CanEnd(TKValue*, uint16_t code) override
+    {
+        if (code == 1 && ++gAsked > 1) return 1;
+        new (kTKAllocUnmanaged, kTKGeneralPool) Driver(PressEnter);
+        return 0;
+    }
+    static inline int gAsked = 0;
+};
+
+TEST_F(Dialogs, RunUntilAcceptedKeepsTheDialogWhileCanEndRefuses)
+{
+    static const TKDlgValueEntry entries[] = {{2, 0}, {2, 0}, {1, 0}};
+    auto* dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+        Picky(nullptr, target, 0, kDialog, TKDlgValueTable{3, entries, nullptr}, kTKDlgModal, 0);
+    Picky::gAsked = 0;
+    new (kTKAllocUnmanaged, kTKGeneralPool) Driver(PressEnter);
+    EXPECT_EQ(UIMScDialogRunUntilAccepted(dialog), 1);
+    EXPECT_EQ(Picky::gAsked, 2);
+}
+
+TEST_F(Dialogs, DialogUnitsAreTwelfthsAndTwentyFourthsOfTheCell)
+{
+    auto* dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcNewDialog(nullptr, nullptr, "Units", 0, 0, 120, 96, 10, "Sans", kTKDlgDialogUnits, 0);
+    RECT client{};
+    GetClientRect(dialog->nativeWindow, &client);
+    EXPECT_GT(dialog->cellWidth, 0);
+    EXPECT_EQ(client.right, 10 * dialog->cellWidth);
+    EXPECT_EQ(client.bottom, 4 * dialog->cellHeight);
+    delete dialog;
+}
+
+TEST_F(Dialogs, ValueTableTypesGiveTheirValuesAndOthersAnEmptyValue)
+{
+    static const TKDlgValueEntry entries[] = {{2, 5}, {3, 0x12345}, {5, 1}, {7, 9}};
+    auto* dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+        UIMScDialog(nullptr, target, 0, kDialog, TKDlgValueTable{4, entries, nullptr}, kTKDlgModal, 0);
+    EXPECT_EQ(dialog->ItemValue(1)->type, 2);
+    EXPECT_EQ(TKValueLong(dialog->ItemValue(1)), 5);
+    EXPECT_EQ(TKValueLong(dialog->ItemValue(2)), 0x2345);
+    EXPECT_EQ(dialog->ItemValue(3)->type, 5);
+    EXPECT_EQ(dialog->ItemValue(4)->type, 0);
+    EXPECT_TRUE(dialog->ItemValue(4)->flags & kTKValEmpty);
+    EXPECT_EQ(dialog->ItemValue(5), nullptr);
+    EXPECT_EQ(dialog->ItemValue(0x80 | 1), dialog->ItemValue(1));  // id AND 0x7F
+    delete dialog;
+}
+
+TEST_F(Dialogs, ValueStatesFollowTheFlagsInTheirOrder)
+{
+    const struct {
+        uint8_t flags;
+        uint32_t state;
+    } cases[] = {{0x10 | 0x40, 5}, {0x40 | 0x20, 1}, {0x20, 5}, {0x08 | 0x04, 4}, {0x04, 3}, {0, 2}};
+    for (const auto& c : cases) EXPECT_EQ(TKDlgValueState(c.flags), c.state) << int(c.flags);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The dialog interface part (TKcDialogIface) that dialogs, panels, popups and the property
+// panel carry, through which the dialog and panel component (component 9) addresses them;
+// the component's item requests and the exchange of item values with the item value array
+// and the target's properties; the request part that dispatches the component's request
+// codes; the application's panel manager and the calls that start and speak to the component.
+#pragma once
+
+#include "framework/kernel/tkobject.h"
+#include "framework/kernel/tkptrcell.h"
+#include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwrequest.h"
+#include "platform/win32/w32types.h"
+
+#include <cstdint>
+#include <vector>
+
+class TKcWindow;
+class TKcDialogIface;
+class TKcCollection;
+
+inline constexpr TKClassId kTKTraitDialogIface = 0x01FC5C00;
+inline constexpr TKClassId kTKTraitDialogIface2 = 0x01FC6400;
+inline constexpr TKClassId kTKTraitDialogIface3 = 0x01FC2400;
+inline constexpr uint16_t kTKDialogComponent = 9;
+inline constexpr uint16_t kTKDialogComponentEntry = 50;
+// Ids 1 to 511 are local to a dialog (item value index id AND 0x7F); above, command or property ids.
+inline constexpr uint32_t kTKDlgLocalIdLimit = 511;
+
+// Control kinds of an item request.
+enum : uint32_t { kTKCtlNumber = 1, kTKCtlText = 2, kTKCtlPair = 3, kTKCtlList = 4 };
+// Value kinds of an item (TKDlgItemKind).
+enum : uint32_t { kTKItemText = 1, kTKItemNumber = 2, kTKItemPair = 4, kTKItemList = 9 };
+
+// An item request of the component: its slots in their order (the ones the framework calls).
+class TKDlgItemRequest {
+public:
+    virtual uint32_t ItemId() = 0;  // 0
+    virtual uint32_t WantsList() = 0;  // 1
+    virtual uint32_t ControlKind() = 0;  // 2
+    virtual void SetNeededSize(uint32_t bytes) = 0;  // 3
+    virtual uint32_t Capacity() = 0;  // 4
+    virtual intptr_t Integer() = 0;  // 5 (a pair: the address of its 8 bytes)
+    virtual char* Buffer() = 0;  // 6: null while the item has no buffer
+    virtual void SetInteger(intptr_t value) = 0;  // 7
+    virtual void SetListHandle(uintptr_t list) = 0;  // 8
+    virtual intptr_t ObjectRef() = 0;  // 10: an object, or -1, -2, -3
+    virtual void SetState(uint32_t state) = 0;  // 12: 1 to 5
+    virtual void DefaultHandling() = 0;  // 13
+    virtual void BeginFill() = 0;  // 15
+    virtual void NoData() = 0;  // 21
+    virtual void NoBuffer() = 0;  // 23
+    virtual void BufferTooSmall() = 0;  // 25
+    virtual void NotBound() = 0;  // 29
+    // 33/34, 36/38, 40/42: three pairs of opposite item states.
+    virtual void ApplyState(uint32_t slot) = 0;
+    virtual void Reset() = 0;  // 46
+
+protected:
+    ~TKDlgItemRequest() = default;
+};
+
+// A request record of the component: code, arguments, handled.
+struct TKDlgArgument {
+    uint32_t kind;  // 1 a number, 2 a text
+    intptr_t integer;
+    const char* text;
+};
+struct TKDlgArgBlock {
+    intptr_t result;
+    uint8_t count;
+    TKDlgArgument* args;
+    intptr_t resultField;
+};
+struct TKDlgRequest {
+    uint32_t code;
+    TKDlgArgBlock* block;
+    uint32_t handled;
+};
+
+// The request part of an interface part: property operations (0 to 4, with the enumeration
+// lists written into the item's buffer), running a command, marking handled, dispatching codes.
+class TKcDlgRequestPart : public TKcRequestPart {
+public:
+    explicit TKcDlgRequestPart(TKcDialogIface* part) : part(part) {}
+    void EnumValues(TKPropExchange* record) override;  // TKDlgFillEnumList
+    virtual void MarkHandled(TKDlgRequest* request);  // 6
+    virtual uint32_t Dispatch(TKDlgRequest* request);  // 7: codes 1 to 23, else 0
+    TKDlgItemRequest* item = nullptr;  // the item whose enumeration list is being filled
+    TKcDialogIface* part;
+};
+
+// The component's client record of a registered host (the component owns it).
+struct TKDlgClient;
+
+class TKcDialogIface {
+public:
+    TKcDialogIface();  // TKDlgIfaceCtor: links into the application's panel manager
+    virtual ~TKcDialogIface();  // TKDlgIfaceDtor: unlinks, releases the held objects
+    TKcDialogIface(const TKcDialogIface&) = delete;
+    TKcDialogIface& operator=(const TKcDialogIface&) = delete;
+
+    virtual void* Cast(TKClassId id);  // 3: the part for its trait, the host for its class
+    virtual void OnNotice(uint32_t notice, void* data);  // 5
+    virtual void PointingStarted(void* proxy, uint32_t options);  // 6
+    virtual void PointingEnded(void* proxy, uint32_t result);  // 7
+    virtual uint32_t TextChanged(TKcWindow* edit);  // 8: non-zero when the text was taken
+    virtual void EndOfEdit(uint32_t on);  // 9
+    virtual uint32_t ItemIdConst();  // 10: 16
+    virtual TKcObject* DocumentView();  // 11
+    virtual uint8_t FrameModeToShow();  // 12: 3
+    virtual uint32_t ItemNotify(TKDlgItemRequest* item);  // 13: TKDlgItemNotify
+    virtual uint32_t ItemCommand(TKDlgItemRequest* item);  // 14: TKDlgItemCommand
+    virtual void ShowHost(uint32_t on);  // 16
+    virtual void EndModal();  // 17
+    virtual void SetEndCode(uint16_t code);  // 18
+    virtual void SetSelfEnding(uint32_t on);  // 19
+    virtual uint32_t IsCurrentItem(uint32_t id);  // 23
+    virtual uint32_t ComponentInfo();  // 35: request 18 kind 6, cached
+    // The host's window (the dialog or panel), and whether the host is shown.
+    virtual TKcWindow* HostWindow();
+    virtual uint32_t HostShown();
+
+    TKcDlgRequestPart requests{this};
+    TKPtrCell target{};  // the edited object's safe-object cast
+    TKDlgClient* client = nullptr;  // null until registered
+    uintptr_t procedure = 0;
+    uint32_t dialogId = 0;
+    uint32_t infoWord = 0;
+    TKValue* currentValue = nullptr;  // while a value is exchanged
+    uint32_t currentItem = 0;
+    std::vector<TKcRefCountObj*> held;  // counted references the component asked to keep
+    TKPtrCell rangeView{};  // the view a range-picking dialog works on
+    std::vector<void*> proxies;  // the range edit windows of its fields, by list index
+    uint32_t optionWord = 0;
+};
+
+// The host of a component's request: the item of a known id, refreshing and selecting.
+TKcObject* TKDlgResolveObject(TKcDialogIface* part, intptr_t reference);
+uint32_t TKDlgItemKind(TKDlgItemRequest* item, uint32_t id);
+uint32_t TKDlgValueState(uint8_t flags);
+void TKDlgApplyItemStates(TKDlgItemRequest* item, const TKValue* value);
+// Reads an item into a fresh value (texts copied); memberFlags: the bound member's type word.
+void TKDlgReadItemValue(TKDlgItemRequest* item, TKValue* out, uint32_t memberFlags);
+uint32_t TKDlgPutItemValue(TKDlgItemRequest* item, const TKValue* value);
+void TKDlgFillList(TKDlgItemRequest* item, const TKValue* value);
+void TKDlgFillEnumList(TKcDlgRequestPart* part, TKPropExchange* record);
+uint32_t TKDlgItemNotify(TKcDialogIface* part, TKDlgItemRequest* item);
+uint32_t TKDlgItemCommand(TKcDialogIface* part, TKDlgItemRequest* item);
+void TKDlgHoldObject(TKcDialogIface* part, TKcObject* object);
+void TKDlgSelectItem(TKcDialogIface* part, uint32_t id, uint32_t makeCurrent);
+void TKDlgRefreshItem(TKcDialogIface* part, uint32_t id, uint32_t makeCurrent);
+uint32_t TKDlgComponentVisible(TKcDialogIface* part);
+void TKDlgCloseComponentWindow(TKcDialogIface* part);
+// Reads up to 844 characters of an edit window into the current value and refreshes its item.
+void TKDlgTakeEditValue(TKcDialogIface* part, TKcWindow* edit, uint32_t itemId);
+
+// List buffers: a 36-byte header and entries (text, value, four display words[, children, flags]).
+struct TKDlgListCursor {
+    char* at;
+    char* end;
+    bool collection;  // entries carry the child count and the flags
+};
+void TKDlgListBegin(TKDlgListCursor* cursor, TKDlgItemRequest* item, uint32_t flags, uint32_t count,
+                    uint32_t topLevel);
+void TKDlgListPutEntry(TKDlgListCursor* cursor, const char* text, uint32_t value, const uint32_t words[4],
+                       uint32_t children, uint32_t itemFlags);
+enum : uint32_t {
+    kTKDlgListPlain = 1024,
+    kTKDlgListPlainStyled = 1152,
+    kTKDlgListTree = 256,
+    kTKDlgListColumns = 512,
+    kTKDlgListEnumKind6 = 0x8000,
+};
+inline constexpr uint32_t kTKDlgListHeaderBytes = 36;
+inline constexpr uint32_t kTKEnumEntryBytes = 299;
+
+// --- The panel manager and the component ---
+
+// The component's entry: (request code, record) -> answer.
+using TKQandelEntry = uintptr_t (*)(uint32_t code, void* record);
+
+// Request codes sent to the component.
+enum : uint32_t {
+    kTKQShowPanel = 1,
+    kTKQCloseWindow = 2,
+    kTKQEnd = 4,
+    kTKQRegister = 15,
+    kTKQShow = 16,
+    kTKQClose = 17,
+    kTKQInfo = 18,
+    kTKQStart = 22,
+    kTKQItemState = 23,
+    kTKQSelectGroup = 27,
+    kTKQItem = 29,
+    kTKQPanel = 33,
+    kTKQPanelInfo = 34,
+};
+// Kinds of the information request.
+enum : uint32_t {
+    kTKQInfoWidth = 2,
+    kTKQInfoHeight = 3,
+    kTKQInfoWord = 6,
+    kTKQInfoVisible = 7,
+    kTKQInfoCodes = 9
+};
+
+// Records of the requests (the component reads them; they never leave the process).
+struct TKQRegisterRecord {
+    uint32_t dialogId;
+    uintptr_t procedure;
+    uint32_t componentWindowId;
+    HWND window;  // the host's system handle (for a popup, the anchor's)
+    TKcDialogIface* part;
+    uint32_t zero;
+    uint32_t flags;  // 0x40000000 a dialog, 2 a popup
+    TKcDialogIface* part2;
+};
+struct TKQShowRecord {
+    TKcDialogIface* part;
+    uint32_t show;
+    uint32_t mode;  // 2: at x, y
+    int32_t x;
+    int32_t y;
+};
+struct TKQInfoRecord {
+    TKcDialogIface* part;
+    uint32_t kind;
+    intptr_t answer;
+};
+struct TKQItemRecord {
+    TKcDialogIface* part;
+    uint32_t id;
+    uint32_t flags;  // 0x10000000 refresh
+};
+
+class TKcPanelManager {
+public:
+    TKcPanelManager();
+    ~TKcPanelManager();  // ends the component when it was started
+    TKcPanelManager(const TKcPanelManager&) = delete;
+    TKcPanelManager& operator=(const TKcPanelManager&) = delete;
+
+    std::vector<TKcDialogIface*> parts;  // every host's interface part, oldest first
+    TKcDialogIface* current = nullptr;
+    TKQandelEntry entry = nullptr;
+    uint32_t started = 0;
+    uint32_t library = 0;
+    uint32_t panelHandle = 0;
+};
+
+// The application's panel manager, made on first use; ended by TKPanelManagerEnd.
+TKcPanelManager* TKAppGetPanelManager();
+TKcPanelManager* TKPanelManagerIfAny();
+void TKPanelManagerEnd();
+// Starts the component: loads library 9 once and looks up its entry 50 (0xC03FC149 when
+// missing), then sends the start request.
+void TKQandelStart(TKcPanelManager* manager);
+// Calls the component: started, or started first when create is set, or when its library is
+// already loaded; otherwise answers 0.
+uintptr_t TKQandelSend(TKcPanelManager* manager, uint32_t code, void* record, uint32_t create);
+// Sends a request for a host: skipped (0) while the host is not registered.
+uintptr_t TKDlgSend(TKcDialogIface* part, uint32_t code, void* record);
+// The information word or size of the host's controls (request 18).
+intptr_t TKDlgInfo(TKcDialogIface* part, uint32_t kind);

@@ -1,0 +1,149 @@
+// The dialog component's entry (ordinal 50 of "VEDNAB8.DLL"): the requests of the framework's
+// hosts (register, show, close, information, item refresh) and the host window's commands.
+#include "framework/windows/tkwqcomponent_internal.h"
+
+#include "framework/kernel/tkframe.h"
+#include "framework/windows/tkwindow.h"
+#include "platform/win32/w32button.h"
+#include "platform/win32/w32module.h"
+#include "platform/win32/w32window.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+std::vector<TKDlgClient*> gClients;
+
+TKDlgClient* ClientOfPart(TKcDialogIface* part)
+{
+    for (TKDlgClient* c : gClients)
+        if (c->part == part) return c;
+    return nullptr;
+}
+
+LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TKDlgClient* client = TKQClientOfWindow(hwnd);
+    if (!client) return DefWindowProcA(hwnd, message, wParam, lParam);
+    WNDPROC previous = client->hostPrevious;
+    if (message == WM_COMMAND && lParam && HIWORD(wParam) == BN_CLICKED) {
+        for (const TKQControl& c : client->controls)
+            if (c.window == HWND(lParam) && c.pushButton) {
+                TKQPress(client, c.id);
+                return 0;
+            }
+    }
+    return CallWindowProcA(previous, hwnd, message, wParam, lParam);
+}
+
+void Close(TKDlgClient* client)
+{
+    gClients.erase(std::remove(gClients.begin(), gClients.end(), client), gClients.end());
+    for (const TKQControl& c : client->controls)
+        if (IsWindow(c.window)) DestroyWindow(c.window);
+    if (IsWindow(client->host) && client->hostPrevious)
+        SetWindowLongA(client->host, GWL_WNDPROC, W32ProcToLong(client->hostPrevious));
+    client->part->client = nullptr;
+    delete client;
+}
+
+uintptr_t Register(const TKQRegisterRecord* r)
+{
+    if (!r->part || !r->window || ClientOfPart(r->part)) return 0;
+    auto* client = new TKDlgClient{r->part, r->window, r->dialogId, nullptr, {}, false};
+    gClients.push_back(client);
+    r->part->client = client;
+    if (!TKQMakeControls(client)) {
+        Close(client);
+        return 0;
+    }
+    client->hostPrevious = W32ProcFromLong(SetWindowLongA(r->window, GWL_WNDPROC, W32ProcToLong(HostProc)));
+    return 1;
+}
+
+uintptr_t Show(const TKQShowRecord* r)
+{
+    TKDlgClient* client = ClientOfPart(r->part);
+    if (!client) return 0;
+    if (r->mode == 2) SetWindowPos(client->host, 0, r->x, r->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (r->show && !client->filled) TKQFillControls(client);
+    if (r->show) TKQFocusFirst(client);
+    return 1;
+}
+
+uintptr_t Info(TKQInfoRecord* r)
+{
+    TKDlgClient* client = ClientOfPart(r->part);
+    if (!client) return 0;
+    RECT rect{};
+    GetWindowRect(client->host, &rect);
+    switch (r->kind) {
+    case kTKQInfoWidth:
+        r->answer = rect.right - rect.left;
+        break;
+    case kTKQInfoHeight:
+        r->answer = rect.bottom - rect.top;
+        break;
+    case kTKQInfoWord:  // the control that takes the focus
+        r->answer = 0;
+        for (const TKQControl& c : client->controls)
+            if (c.tabStop) {
+                r->answer = intptr_t(uintptr_t(c.window));
+                break;
+            }
+        break;
+    case kTKQInfoVisible:
+        r->answer = IsWindowVisible(client->host) ? 1 : 0;
+        break;
+    default:
+        r->answer = 0;  // kTKQInfoCodes: texts travel as they are
+        break;
+    }
+    return 1;
+}
+
+uintptr_t Refresh(const TKQItemRecord* r)
+{
+    TKDlgClient* client = ClientOfPart(r->part);
+    if (!client) return 0;
+    for (const TKQControl& c : client->controls)
+        if (c.id == r->id) TKQFillControl(client, c);
+    return 1;
+}
+
+// The entry: answers 0 for the requests that need nothing of it.
+uintptr_t Entry(uint32_t code, void* record)
+{
+    switch (code) {
+    case kTKQRegister:
+        return Register(static_cast<const TKQRegisterRecord*>(record));
+    case kTKQShow:
+        return Show(static_cast<const TKQShowRecord*>(record));
+    case kTKQClose:
+        if (TKDlgClient* client = ClientOfPart(static_cast<TKcDialogIface*>(record))) Close(client);
+        return 0;
+    case kTKQInfo:
+        return Info(static_cast<TKQInfoRecord*>(record));
+    case kTKQItem:
+        return Refresh(static_cast<const TKQItemRecord*>(record));
+    case kTKQEnd:
+        while (!gClients.empty()) Close(gClients.back());
+        return 0;
+    default:
+        return 0;  // start (22), item state (23), groups (27) and the property panel's requests
+    }
+}
+
+const W32ModuleEntry kEntries[] = {{"QandelEntry", 50, reinterpret_cast<FARPROC>(Entry)}};
+
+}  // namespace
+
+TKDlgClient* TKQClientOfWindow(HWND hwnd)
+{
+    for (TKDlgClient* c : gClients)
+        if (c->host == hwnd) return c;
+    return nullptr;
+}
+
+void TKDialogComponentRegister() { W32RegisterModule("VEDNAB8.DLL", kEntries, std::size(kEntries)); }

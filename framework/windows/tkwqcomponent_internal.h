@@ -1,0 +1,83 @@
+// The dialog and panel component of the suite (component 9, "VEDNAB8.DLL", entry 50), built
+// into the library: the client record of a registered host with the controls it made from
+// the host's dialog resource, and the item requests through which it asks the host.
+#pragma once
+
+#include "framework/windows/tkwdlgiface.h"
+#include "platform/win32/w32class.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A control made from an item of the template: its window, its id and its value kind.
+struct TKQControl {
+    HWND window;
+    uint32_t id;
+    uint32_t kind;  // kTKCtlText for edits, kTKCtlNumber for check boxes, 0 for the rest
+    bool pushButton;
+    bool tabStop;
+    WNDPROC previous;
+};
+
+struct TKDlgClient {
+    TKcDialogIface* part;
+    HWND host;
+    uint32_t dialogId;
+    WNDPROC hostPrevious = nullptr;
+    std::vector<TKQControl> controls;
+    bool filled = false;
+};
+
+// One item request over a control: its value travels in a buffer that grows when the host
+// reports a larger size, or in the integer.
+class TKQItem final : public TKDlgItemRequest {
+public:
+    TKQItem(const TKQControl& control, uint32_t capacity);
+    uint32_t ItemId() override { return control_.id; }
+    uint32_t WantsList() override { return 0; }
+    uint32_t ControlKind() override { return control_.kind; }
+    void SetNeededSize(uint32_t bytes) override { needed = bytes; }
+    uint32_t Capacity() override { return uint32_t(buffer.size()); }
+    intptr_t Integer() override { return integer; }
+    char* Buffer() override { return buffer.empty() ? nullptr : buffer.data(); }
+    void SetInteger(intptr_t value) override { integer = value; }
+    void SetListHandle(uintptr_t) override {}
+    intptr_t ObjectRef() override { return 0; }
+    void SetState(uint32_t value) override { state = value; }
+    void DefaultHandling() override { declined = true; }
+    void BeginFill() override {}
+    void NoData() override { noData = true; }
+    void NoBuffer() override {}
+    void BufferTooSmall() override {}
+    void NotBound() override { declined = true; }
+    void ApplyState(uint32_t) override {}
+    void Reset() override { integer = 0; }
+
+    std::vector<char> buffer;
+    intptr_t integer = 0;
+    uint32_t needed = 0;
+    uint32_t state = 0;
+    bool declined = false;
+    bool noData = false;
+
+private:
+    const TKQControl& control_;
+};
+
+// Makes the controls of the host's dialog resource (RT_DIALOG in the main resource module),
+// sizes the host to the template; false when the template is missing or broken.
+bool TKQMakeControls(TKDlgClient* client);
+// The control window's key handling: Enter, Escape and Tab act for the dialog.
+LRESULT TKQControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Asks the host for each control's content and shows it.
+void TKQFillControls(TKDlgClient* client);
+void TKQFillControl(TKDlgClient* client, const TKQControl& control);
+// Gives the focus to the first text field that takes it, with its text selected.
+void TKQFocusFirst(TKDlgClient* client);
+// A push button pressed: OK stores every item and ends with 1, Cancel ends with 2, other
+// buttons are item commands.
+void TKQPress(TKDlgClient* client, uint32_t id);
+TKDlgClient* TKQClientOfWindow(HWND hwnd);
+// Registers the built-in component library under its file name.
+void TKDialogComponentRegister();

@@ -1,0 +1,277 @@
+// The dialog component's controls: made from a dialog resource inside the host's window,
+// filled from the host's items, their keys, and the presses that store items and end dialogs.
+#include "framework/windows/tkwdialog.h"
+#include "framework/windows/tkwqcomponent_internal.h"
+
+#include "framework/kernel/tkresource.h"
+#include "platform/win32/w32button.h"
+#include "platform/win32/w32class.h"
+#include "platform/win32/w32dialog.h"
+#include "platform/win32/w32edit.h"
+#include "platform/win32/w32resource.h"
+#include "platform/win32/w32window.h"
+
+#include <cstring>
+
+namespace {
+
+inline constexpr uint32_t kFirstCapacity = 512;
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+
+// A reader over the template's bytes that never reads past them.
+struct Reader {
+    const BYTE* at;
+    const BYTE* end;
+    bool ok = true;
+    WORD Word()
+    {
+        if (at + 2 > end) {
+            ok = false;
+            return 0;
+        }
+        WORD w = WORD(at[0] | (at[1] << 8));
+        at += 2;
+        return w;
+    }
+    // A 0x0000 word, 0xFFFF and an ordinal, or a two-byte string (kept as 8-bit text).
+    std::string NameOrOrdinal(WORD* ordinal)
+    {
+        std::string text;
+        *ordinal = 0;
+        WORD w = Word();
+        if (w == 0xFFFF) {
+            *ordinal = Word();
+            return text;
+        }
+        while (ok && w) {
+            text += char(w < 0x100 ? w : '?');
+            w = Word();
+        }
+        return text;
+    }
+    void Align(const BYTE* base)
+    {
+        while (ok && ((at - base) & 3)) ++at;
+        if (at > end) ok = false;
+    }
+};
+
+const char* ClassOfOrdinal(WORD ordinal)
+{
+    switch (ordinal) {
+    case 0x80:
+        return "BUTTON";
+    case 0x81:
+        return "EDIT";
+    case 0x82:
+        return "STATIC";
+    case 0x83:
+        return "LISTBOX";
+    case 0x84:
+        return "SCROLLBAR";
+    case 0x85:
+        return "COMBOBOX";
+    default:
+        return nullptr;
+    }
+}
+
+// The host's character cell, for dialog units: a quarter of its width, an eighth of its height.
+void Cell(TKDlgClient* client, int32_t* w, int32_t* h)
+{
+    auto* dialog = dynamic_cast<TKcNewDialog*>(client->part->HostWindow());
+    *w = dialog && dialog->cellWidth ? dialog->cellWidth : LOWORD(GetDialogBaseUnits());
+    *h = dialog && dialog->cellHeight ? dialog->cellHeight : HIWORD(GetDialogBaseUnits());
+}
+
+TKQControl* Find(TKDlgClient* client, HWND window)
+{
+    for (TKQControl& c : client->controls)
+        if (c.window == window) return &c;
+    return nullptr;
+}
+
+void FocusNext(TKDlgClient* client, HWND from, bool backwards)
+{
+    auto& list = client->controls;
+    int n = int(list.size()), at = -1;
+    for (int i = 0; i < n; ++i)
+        if (list[size_t(i)].window == from) at = i;
+    for (int step = 1; step <= n; ++step) {
+        int i = ((at + (backwards ? -step : step)) % n + n) % n;
+        if (list[size_t(i)].tabStop && IsWindowEnabled(list[size_t(i)].window)) {
+            SetFocus(list[size_t(i)].window);
+            return;
+        }
+    }
+}
+
+// The item request of a control with its current content.
+void ReadControl(const TKQControl& c, TKQItem* item)
+{
+    if (c.kind == kTKCtlText) {
+        int n = GetWindowTextLengthA(c.window);
+        item->buffer.assign(size_t(n) + 1, '\0');
+        GetWindowTextA(c.window, item->buffer.data(), n + 1);
+    } else if (c.kind == kTKCtlNumber) {
+        item->integer = SendMessageA(c.window, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+TKQItem::TKQItem(const TKQControl& control, uint32_t capacity) : buffer(capacity, '\0'), control_(control) {}
+
+bool TKQMakeControls(TKDlgClient* client)
+{
+    HMODULE module = HMODULE(TKGetMainModule());
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(client->dialogId), MAKEINTRESOURCEA(RT_DIALOG));
+    if (!found) return false;
+    auto* base = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+    DWORD size = SizeofResource(module, found);
+    if (!base || size < sizeof(DLGTEMPLATE)) return false;
+    DLGTEMPLATE head;
+    std::memcpy(&head, base, sizeof head);
+    Reader r{base + sizeof head, base + size};
+    WORD ordinal = 0;
+    r.NameOrOrdinal(&ordinal);  // menu
+    r.NameOrOrdinal(&ordinal);  // class
+    r.NameOrOrdinal(&ordinal);  // title
+    if (head.style & DS_SETFONT) {
+        r.Word();
+        r.NameOrOrdinal(&ordinal);
+    }
+    int32_t cw = 0, ch = 0;
+    Cell(client, &cw, &ch);
+    if (TKcWindow* host = client->part->HostWindow(); host && head.cx > 0 && head.cy > 0) {
+        // Sized once to learn the frame around the client area, then to fit the client area.
+        int32_t w = head.cx * cw / 4, h = head.cy * ch / 8;
+        host->Resize(w, h, 0);
+        RECT outer{}, inner{};
+        GetWindowRect(client->host, &outer);
+        GetClientRect(client->host, &inner);
+        host->Resize((outer.right - outer.left) - inner.right + w,
+                     (outer.bottom - outer.top) - inner.bottom + h, 0);
+    }
+    for (WORD i = 0; i < head.cdit && r.ok; ++i) {
+        r.Align(base);
+        if (r.at + sizeof(DLGITEMTEMPLATE) > r.end) return false;
+        DLGITEMTEMPLATE item;
+        std::memcpy(&item, r.at, sizeof item);
+        r.at += sizeof item;
+        WORD classOrdinal = 0, titleOrdinal = 0;
+        std::string className = r.NameOrOrdinal(&classOrdinal);
+        std::string title = r.NameOrOrdinal(&titleOrdinal);
+        // Creation data of four bytes: the command or property id the item is bound to.
+        WORD extra = r.Word();
+        uint32_t bound = 0;
+        if (extra == 4 && r.at + 4 <= r.end)
+            bound = uint32_t(r.at[0] | (r.at[1] << 8) | (r.at[2] << 16)) | (uint32_t(r.at[3]) << 24);
+        r.at += extra;
+        if (!r.ok || r.at > r.end) return false;
+        const char* cls = classOrdinal ? ClassOfOrdinal(classOrdinal) : className.c_str();
+        if (!cls) continue;
+        DWORD style = (item.style | WS_CHILD) & ~DWORD(WS_POPUP);
+        HWND window = CreateWindowExA(item.dwExtendedStyle, cls, title.c_str(), style, item.x * cw / 4,
+                                      item.y * ch / 8, item.cx * cw / 4, item.cy * ch / 8, client->host,
+                                      HMENU(uintptr_t(item.id)), 0, nullptr);
+        if (!window) continue;
+        uint32_t kind = 0;
+        bool push = false;
+        if (!strcasecmp(cls, "EDIT")) {
+            kind = kTKCtlText;
+        } else if (!strcasecmp(cls, "BUTTON")) {
+            DWORD type = item.style & BS_TYPEMASK;
+            push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+            if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) kind = kTKCtlNumber;
+        }
+        TKQControl c{window, bound ? bound : item.id, kind, push, (item.style & WS_TABSTOP) != 0, nullptr};
+        c.previous = W32ProcFromLong(SetWindowLongA(window, GWL_WNDPROC, W32ProcToLong(TKQControlProc)));
+        client->controls.push_back(c);
+    }
+    return r.ok;
+}
+
+void TKQFillControl(TKDlgClient* client, const TKQControl& c)
+{
+    if (!c.kind) return;
+    TKQItem item(c, kFirstCapacity);
+    client->part->ItemNotify(&item);
+    if (item.needed > item.Capacity()) {
+        TKQItem larger(c, item.needed);
+        client->part->ItemNotify(&larger);
+        item.buffer.swap(larger.buffer);
+        item.integer = larger.integer;
+        item.declined = larger.declined;
+        item.noData = larger.noData;
+    }
+    if (item.declined || item.noData) return;
+    if (c.kind == kTKCtlText)
+        SetWindowTextA(c.window, item.buffer.data());
+    else
+        SendMessageA(c.window, BM_SETCHECK, item.integer ? BST_CHECKED : 0, 0);
+}
+
+void TKQFillControls(TKDlgClient* client)
+{
+    for (const TKQControl& c : client->controls) TKQFillControl(client, c);
+    client->filled = true;
+}
+
+void TKQFocusFirst(TKDlgClient* client)
+{
+    for (const TKQControl& c : client->controls)
+        if (c.tabStop && c.kind == kTKCtlText) {
+            SetFocus(c.window);
+            SendMessageA(c.window, EM_SETSEL, 0, 0xFFFF);
+            return;
+        }
+}
+
+void TKQPress(TKDlgClient* client, uint32_t id)
+{
+    TKcDialogIface* part = client->part;
+    if (id == kOk) {
+        for (const TKQControl& c : client->controls) {
+            if (!c.kind) continue;
+            TKQItem item(c, 0);
+            ReadControl(c, &item);
+            part->ItemCommand(&item);
+        }
+        part->SetEndCode(kOk);
+        part->ShowHost(0);
+    } else if (id == kCancel) {
+        part->SetEndCode(kCancel);
+        part->ShowHost(0);
+    } else {
+        TKQControl button{0, id, kTKCtlNumber, true, false, nullptr};
+        TKQItem item(button, 0);
+        item.integer = 1;
+        part->ItemCommand(&item);
+    }
+}
+
+LRESULT TKQControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TKDlgClient* client = TKQClientOfWindow(GetParent(hwnd));
+    TKQControl* c = client ? Find(client, hwnd) : nullptr;
+    if (!c) return DefWindowProcA(hwnd, message, wParam, lParam);
+    WNDPROC previous = c->previous;
+    bool dialogKey = wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB;
+    if (message == WM_KEYDOWN && dialogKey) {
+        if (wParam == VK_TAB) {
+            FocusNext(client, hwnd, GetKeyState(VK_SHIFT) < 0);
+        } else {
+            uint32_t id = wParam == VK_RETURN ? kOk : kCancel;
+            for (const TKQControl& b : client->controls)
+                if (b.pushButton && b.id == id) {
+                    TKQPress(client, id);
+                    break;
+                }
+        }
+        return 0;
+    }
+    if (message == WM_CHAR && (wParam == '\r' || wParam == 27 || wParam == '\t')) return 0;
+    return CallWindowProcA(previous, hwnd, message, wParam, lParam);
+}
