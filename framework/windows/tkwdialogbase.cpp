@@ -10,6 +10,7 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
+#include "framework/windows/tkwrgedit.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwtop.h"
 #include "platform/win32/w32window.h"
@@ -317,7 +318,8 @@ void UIMScDialog::Iface::PointingEnded(void*, uint32_t) { TKDlgSetFrameMode(dial
 
 uint32_t UIMScDialog::Iface::TextChanged(TKcWindow* edit)
 {
-    TKDlgTakeEditValue(this, edit, edit ? edit->id : 0);
+    auto* field = dynamic_cast<TKcRgEditProxy*>(edit);
+    TKDlgTakeEditValue(this, edit, field ? field->itemId : (edit ? edit->id : 0));
     return 1;
 }
 

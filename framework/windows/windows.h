@@ -23,6 +23,7 @@
 #include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwplatform.h"
 #include "framework/windows/tkwrequest.h"
+#include "framework/windows/tkwrgedit.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwstartup.h"
 #include "framework/windows/tkwsys.h"

@@ -1,0 +1,119 @@
+// The range edit window (TKcRgEditProxy): takes over an edit field of a dialog and makes it a
+// range field, where the user types a range address or points at the range in the worksheet.
+// Ranges come from the services the cell engine registers at start-up (resolving a text in
+// the active document, the text of a range, the current selection); the pointing state is the
+// range-selection client's, which the worksheet views give the field.
+#pragma once
+
+#include "framework/kernel/tkobject.h"
+#include "framework/windows/tkwsys.h"
+
+#include <cstdint>
+
+class TKcDialogIface;
+class TKcRgEditProxy;
+
+inline constexpr TKClassId kTKTraitRange = 0x01181400;
+inline constexpr uint32_t kTKRangeTextBytes = 844;
+inline constexpr uint32_t kTKCollapsedRangeDialog = 11013;
+inline constexpr uint32_t kTKRangeDialog = 11011;
+
+// What the cell engine gives range fields.
+struct TKRangeFieldServices {
+    // The range the text names in the active document (a counted reference), or null.
+    TKcRefCountObj* (*resolve)(const char* text);
+    // The text of a range's cells (absolute references when asked); false when it has none.
+    bool (*text)(TKcObject* range, char* out, uint32_t size, bool absolute);
+    // The current selection as a range (a counted reference), or null without a document.
+    TKcRefCountObj* (*current)();
+};
+void TKSetRangeFieldServices(const TKRangeFieldServices* services);
+const TKRangeFieldServices* TKGetRangeFieldServices();
+
+// The range-selection client of a field: the pointing state (pointing while both words are
+// set) and its begin, end and restart.
+class TKcRangeSelectClient {
+public:
+    explicit TKcRangeSelectClient(TKcRgEditProxy* owner) : owner(owner) {}
+    virtual ~TKcRangeSelectClient() = default;
+    TKcRangeSelectClient(const TKcRangeSelectClient&) = delete;
+    TKcRangeSelectClient& operator=(const TKcRangeSelectClient&) = delete;
+    virtual void BeginPointing(uint32_t flags, uint32_t itemId, uint32_t kind, TKcObject* range);
+    virtual void EndPointing(uint32_t commit, uint32_t itemId);
+    virtual void RestartPointing();
+    bool Pointing() const { return state[0] && state[1]; }
+
+    TKcRgEditProxy* owner;
+    uint32_t state[2] = {};
+    uint32_t itemId = 0;
+};
+using TKRangeSelectClientMaker = TKcRangeSelectClient* (*)(TKcRgEditProxy* owner);
+// The worksheet views give their client; without one a field keeps the state itself.
+void TKSetRangeSelectClientMaker(TKRangeSelectClientMaker maker);
+
+// State word bits.
+enum : uint32_t {
+    kTKRgOpenDialog = 0x01,
+    kTKRgDestroying = 0x02,
+    kTKRgKeepOnFocusLoss = 0x08,
+    kTKRgReportAtEnd = 0x10,
+    kTKRgEscapeOwned = 0x20,
+    kTKRgEnding = 0x40,
+    kTKRgAccepting = 0x80,
+};
+// Mode word bits.
+enum : uint32_t {
+    kTKRgPlatformText = 0x01,  // WM_SETTEXT and WM_GETTEXT
+    kTKRgWideText = 0x02,  // the edit library's two-byte messages
+    kTKRgNoAutoPoint = 0x04,
+    kTKRgAbsolute = 0x08,
+    kTKRgNoNamesList = 0x10,
+};
+
+class TKcRgEditProxy : public TKcAdoptWindow {
+public:
+    TKcRgEditProxy(TKcDialogIface* owner, HWND field, uint32_t controlId, uint32_t itemId, uint32_t mode);
+    ~TKcRgEditProxy() override;  // ends pointing first; the field stays
+    void* CastTo(TKClassId id) override;
+    uint32_t NativeMessage(TKMessageRecord* record) override;  // 83: TKRgEditPreFilter
+    virtual void EndPoint(uint32_t commit, uint32_t itemId, uint32_t result);  // 84: TKRgEditEndPoint
+
+    TKcDialogIface* owner;
+    TKcRangeSelectClient* client = nullptr;
+    uint32_t controlId;
+    uint32_t itemId;
+    char startText[kTKRangeTextBytes] = {};
+    char currentText[kTKRangeTextBytes] = {};
+    uint32_t stateWord = 0;
+    uint32_t mode;
+    TKcWindow* topLevel = nullptr;
+    uint32_t reenabled = 0;
+    TKcRefCountObj* rangeCell = nullptr;  // the current selection's range, made on demand
+};
+
+TKcRgEditProxy* TKRgEditCreate(TKcDialogIface* owner, HWND field, uint32_t controlId, uint32_t itemId,
+                               uint32_t mode);
+TKcRgEditProxy* TKRgEditFindByItemId(TKcDialogIface* owner, uint32_t itemId);
+TKcRgEditProxy* TKRgEditFindByControlId(TKcDialogIface* owner, uint32_t controlId);
+void TKRgEditRemove(TKcDialogIface* owner, TKcRgEditProxy* proxy);
+// The field's text, cut to size (user-interface code page); setting selects it when focused.
+void TKRgEditReadField(TKcRgEditProxy* proxy, char* out, uint32_t size);
+void TKRgEditWriteField(TKcRgEditProxy* proxy, const char* text);
+// Reads the field and resolves it: the range (a counted reference), or null after reporting
+// 0x8000C11B with the text for a text that names no range.
+TKcRefCountObj* TKRgEditResolve(TKcRgEditProxy* proxy);
+// The range a text names, quietly (null for an empty text or none).
+TKcRefCountObj* TKRgEditTextToRange(TKcRgEditProxy* proxy, const char* text);
+// The current range: the range cell, else the services' current selection (kept in the cell).
+TKcObject* TKRgEditCurrentRange(TKcRgEditProxy* proxy);
+// The text of the current selection (absolute with mode bit 0x08), else the field's own text.
+void TKRgEditGetRangeText(TKcRgEditProxy* proxy, char* out, uint32_t size);
+TKcObject* TKRgEditBeginPoint(TKcRgEditProxy* proxy, uint32_t flags, uint32_t itemId, uint32_t kind,
+                              TKcObject* range, uint32_t options);
+void TKRgEditEndPoint(TKcRgEditProxy* proxy, uint32_t commit, uint32_t itemId, uint32_t result);
+void TKRgEditAccept(TKcRgEditProxy* proxy, uint32_t commit);
+// The selection-changed notice (0xA000000) of the client: the field follows the selection.
+void TKRgEditSelectionChanged(TKcRgEditProxy* proxy);
+// The owner as the collapsed range dialog (dialog id 11013), or null.
+class UIMScDialog;
+UIMScDialog* TKRgEditGetDialog(TKcDialogIface* owner);
