@@ -7,6 +7,7 @@
 #include "cellengine/cedbcells.h"
 #include "cellengine/ceformattool.h"
 #include "cellengine/cemembers.h"
+#include "cellengine/cerangefield.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesaveevents.h"
 #include "cellengine/cesortprefs.h"
@@ -27,6 +28,7 @@
 #include "core/formula/fmwords.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/windows/tkwrgedit.h"
 #include "framework/windows/tkwstartup.h"
 
 namespace {
@@ -57,6 +59,7 @@ const HookCheck kHookChecks[] = {
     [] { return FMGetEvalHooks() != nullptr; },
     [] { return FMAddInFinder() != nullptr; },
     [] { return TKWindowsUp(); },
+    [] { return TKGetRangeFieldServices() != nullptr; },
 };
 
 bool CodePagesUp() { return TKGetCodePage(0)->handle != 0; }
@@ -76,6 +79,7 @@ void Register()
     CMSaveSetHooks(CESaveHooks());
     FMSetCellEngineHooks(CERecalcHooks());
     DBSetCellServices(CEDbCellServices());
+    TKSetRangeFieldServices(CERangeFieldServices());
     DBEngineStartup();
     CELoadNumberFormatTool();
 }
@@ -85,6 +89,7 @@ void TakeBack()
     CEReleaseNumberFormatTool();
     CEUnregisterMembers();
     DBEngineShutdown();
+    TKSetRangeFieldServices(nullptr);
     DBSetCellServices(nullptr);
     FMSetCellEngineHooks(nullptr);
     CMSaveSetHooks(nullptr);

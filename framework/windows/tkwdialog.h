@@ -191,8 +191,6 @@ void UIMScDialogSetText(UIMScDialog* dialog, const char* text);
 void UIMScDialogSetContextValues(UIMScDialog* dialog, uint32_t value1, uint32_t value2);
 // Copies an item's content into its element of the item value array.
 void UIMScDialogStoreItemValue(UIMScDialog* dialog, TKDlgItemRequest* item);
-// Sets the target (its safe-object cast), or clears it.
-void TKDlgSetTarget(TKcDialogIface* part, TKcObject* object);
 // Interface operation 7 and 6: stop and start accepting input while a range is pointed at.
 void TKDlgSetFrameMode(UIMScDialog* dialog);
 void TKDlgMarkBusy(UIMScDialog* dialog);

@@ -134,6 +134,8 @@ public:
     uint32_t optionWord = 0;
 };
 
+// Sets the target (its safe-object cast), or clears it.
+void TKDlgSetTarget(TKcDialogIface* part, TKcObject* object);
 // The host of a component's request: the item of a known id, refreshing and selecting.
 TKcObject* TKDlgResolveObject(TKcDialogIface* part, intptr_t reference);
 uint32_t TKDlgItemKind(TKDlgItemRequest* item, uint32_t id);

@@ -14,6 +14,7 @@
 namespace {
 
 std::vector<TKDlgClient*> gClients;
+inline constexpr uint32_t kPopupHost = 2;
 
 TKDlgClient* ClientOfPart(TKcDialogIface* part)
 {
@@ -44,6 +45,7 @@ void Close(TKDlgClient* client)
         if (IsWindow(c.window)) DestroyWindow(c.window);
     if (IsWindow(client->host) && client->hostPrevious)
         SetWindowLongA(client->host, GWL_WNDPROC, W32ProcToLong(client->hostPrevious));
+    if (client->ownsHost && IsWindow(client->host)) DestroyWindow(client->host);
     client->part->client = nullptr;
     delete client;
 }
@@ -51,14 +53,33 @@ void Close(TKDlgClient* client)
 uintptr_t Register(const TKQRegisterRecord* r)
 {
     if (!r->part || !r->window || ClientOfPart(r->part)) return 0;
-    auto* client = new TKDlgClient{r->part, r->window, r->dialogId, nullptr, {}, false};
+    auto* client = new TKDlgClient{r->part, r->window, r->dialogId, nullptr, {}, false, false};
+    if (r->flags & kPopupHost) {
+        // A popup gets a window of its own, owned by the anchor's.
+        static const ATOM popupClass = [] {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.lpszClassName = "TKQPopupHost";
+            wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+            return RegisterClassA(&wc);
+        }();
+        (void)popupClass;
+        client->host =
+            CreateWindowExA(0, "TKQPopupHost", "", WS_POPUP | WS_BORDER, 0, 0, 10, 10, r->window, 0, 0, 0);
+        client->ownsHost = true;
+        if (!client->host) {
+            delete client;
+            return 0;
+        }
+    }
     gClients.push_back(client);
     r->part->client = client;
     if (!TKQMakeControls(client)) {
         Close(client);
         return 0;
     }
-    client->hostPrevious = W32ProcFromLong(SetWindowLongA(r->window, GWL_WNDPROC, W32ProcToLong(HostProc)));
+    client->hostPrevious =
+        W32ProcFromLong(SetWindowLongA(client->host, GWL_WNDPROC, W32ProcToLong(HostProc)));
     return 1;
 }
 
@@ -67,6 +88,7 @@ uintptr_t Show(const TKQShowRecord* r)
     TKDlgClient* client = ClientOfPart(r->part);
     if (!client) return 0;
     if (r->mode == 2) SetWindowPos(client->host, 0, r->x, r->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (client->ownsHost) ShowWindow(client->host, r->show ? SW_SHOWNA : SW_HIDE);
     if (r->show && !client->filled) TKQFillControls(client);
     if (r->show) TKQFocusFirst(client);
     return 1;

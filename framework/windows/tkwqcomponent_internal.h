@@ -27,6 +27,7 @@ struct TKDlgClient {
     WNDPROC hostPrevious = nullptr;
     std::vector<TKQControl> controls;
     bool filled = false;
+    bool ownsHost = false;  // a popup's window, made by the component over its anchor
 };
 
 // One item request over a control: its value travels in a buffer that grows when the host

@@ -144,7 +144,10 @@ bool TKQMakeControls(TKDlgClient* client)
     }
     int32_t cw = 0, ch = 0;
     Cell(client, &cw, &ch);
-    if (TKcWindow* host = client->part->HostWindow(); host && head.cx > 0 && head.cy > 0) {
+    TKcWindow* host = client->ownsHost ? nullptr : client->part->HostWindow();
+    if (head.cx > 0 && head.cy > 0 && client->ownsHost) {
+        SetWindowPos(client->host, 0, 0, 0, head.cx * cw / 4, head.cy * ch / 8, SWP_NOMOVE | SWP_NOZORDER);
+    } else if (host && head.cx > 0 && head.cy > 0) {
         // Sized once to learn the frame around the client area, then to fit the client area.
         int32_t w = head.cx * cw / 4, h = head.cy * ch / 8;
         host->Resize(w, h, 0);

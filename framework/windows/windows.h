@@ -21,6 +21,7 @@
 #include "framework/windows/tkwmsgbox.h"
 #include "framework/windows/tkwornament.h"
 #include "framework/windows/tkwpaint.h"
+#include "framework/windows/tkwpanel.h"
 #include "framework/windows/tkwplatform.h"
 #include "framework/windows/tkwrequest.h"
 #include "framework/windows/tkwrgedit.h"

@@ -1,0 +1,55 @@
+// The range fields' services: the range a text names in the active document, the address text
+// of a range, and the current selection as a range.
+#include "cellengine/cerangefield.h"
+
+#include "cellengine/ceaddrtext.h"
+#include "cellengine/cedoc.h"
+#include "cellengine/cedocaddr.h"
+#include "cellengine/cerange.h"
+#include "cellengine/cerefholder.h"
+#include "cellengine/cesheet.h"
+#include "framework/windows/tkwrgedit.h"
+
+namespace {
+
+TKcRefCountObj* Counted(RGcRange* range)
+{
+    if (range) range->AddRef(0);
+    return range;
+}
+
+TKcRefCountObj* Resolve(const char* text)
+{
+    CEDocument* doc = CEGetActiveDoc();
+    CMRefRecord ref{};
+    if (!doc || !doc->folder || !CEParseRangeText(doc, text, -1, &ref)) return nullptr;
+    CEcRefHolder holder;
+    holder.SetRef(&ref, doc);
+    return Counted(CENewRangeObject(doc->folder, &holder));
+}
+
+bool Text(TKcObject* object, char* out, uint32_t size, bool)
+{
+    RGcRange* range = RGRangeOf(object);
+    if (!range) return false;
+    uint16_t e[6];
+    range->Extent(e, kRGFlagNormalised);
+    const uint16_t first[3] = {e[0], e[1], e[2]}, last[3] = {e[3], e[4], e[5]};
+    return CERangeCornersText(first, last, out, size);
+}
+
+TKcRefCountObj* Current()
+{
+    CEDocument* doc = CEGetActiveDoc();
+    uint16_t e[6];
+    if (!doc || !doc->folder || !CECurrentSelection(e)) return nullptr;
+    CEcRefHolder holder;
+    holder.SetFromExtent(e, doc);
+    return Counted(CENewRangeObject(doc->folder, &holder));
+}
+
+const TKRangeFieldServices kServices = {Resolve, Text, Current};
+
+}  // namespace
+
+const TKRangeFieldServices* CERangeFieldServices() { return &kServices; }
