@@ -10,6 +10,7 @@
 #include "framework/windows/tkwdlgiface.h"
 #include "framework/windows/tkwdlgtasks.h"
 #include "framework/windows/tkwedit.h"
+#include "framework/windows/tkweditconsole.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"

@@ -1,0 +1,65 @@
+// The edit console (TDcEditConsole): the bar of a frame that holds the sheet's edit line, a
+// dialog window that is also one of its frame's bars. Its construction, layout and children
+// are the worksheet views'; here are its native window under the frame, moving with its
+// floating edit window, showing as a bar, painting its background and frames, and its default
+// colours. Also the event handler that the sheet edit windows put before the edit control's.
+#pragma once
+
+#include "framework/windows/tkwdialog.h"
+#include "framework/windows/tkwedit.h"
+#include "framework/windows/tkwframestate.h"
+
+#include <cstdint>
+
+class TKcStateMachine;
+
+inline constexpr TKClassId kTDcEditConsoleId = 0x011A0A00;
+inline constexpr uint16_t kTKEditConsoleId = 507;
+inline constexpr uint32_t kTKEditConsoleProperty = 0x0174040F;
+inline constexpr uint32_t kTKEditConsoleCommand = 0x80BA;
+
+// A layout rectangle in the console's client coordinates.
+struct TKLayoutRect {
+    int32_t x, y, width, height;
+};
+
+class TDcEditConsole : public TKcNewDialog {
+public:
+    // Dialog 507 with an empty title, style flags 0x87, the SHEET tool's face and 9 points in
+    // China, Korea and Taiwan, else 10; the bar part on the frame; the seven styles.
+    TDcEditConsole(const TKBarCreation& creation, const char* faceName, uint16_t mode);
+    ~TDcEditConsole() override;
+    void* CastTo(TKClassId id) override;
+    uint32_t CreateHandle() override;  // under the frame's native window
+    void Move(int32_t x, int32_t y, uint32_t flags) override;  // the floating edit window follows
+    void Show(uint32_t on) override;  // the bar's shown value, menu item and edit sizes follow
+    uint32_t OnPaint(TKEventRecord* event) override;
+    virtual void PaintFrames(WGLHCTX context);
+    virtual void ApplyDefaultColours();
+
+    TKcBar bar;
+    TKcWindow* leftField = nullptr;  // the views' children, laid out by them
+    TKcWindow* buttons[4] = {};
+    TKcWindow* inBarEdit = nullptr;
+    TKcWindow* floatingEdit = nullptr;
+    TKLayoutRect leftRect{}, buttonRects[4]{}, inBarRect{}, floatingRect{};
+    WSMID background = 8192, floatingBackground = 8192, lineA = 4097, lineB = 16384;
+    WSMID inBarText = 0, floatingText = 0, leftText = 0;
+};
+
+// The sheet edit windows: edit controls of the worksheet views with an input state machine of
+// their own; the views answer their view, focus window and end of edit.
+class TKcSheetEditWindow : public TKcEdit {
+public:
+    using TKcEdit::TKcEdit;
+    virtual TKcWindow* EditView();  // the worksheet view it edits for, or null
+    virtual TKcWindow* FocusWindow();  // the window that takes the focus when an edit ends
+    virtual void EndOfEdit();
+    TKcStateMachine* machine = nullptr;
+};
+
+// Action bits of the sheet edit windows' state table.
+enum : uint32_t { kTKEditActDeliver = 0x1, kTKEditActFocus = 0x2, kTKEditActGoTo = 0x4 };
+// The sheet edit windows' handler: the state machine first, the edit control's default for
+// the kind when it does not take the event, then the actions it asks for.
+uint32_t SHEditWindowEvent(TKcSheetEditWindow* window, TKEventRecord* event);
