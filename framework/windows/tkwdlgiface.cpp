@@ -170,8 +170,16 @@ uint32_t TKcDlgRequestPart::Dispatch(TKDlgRequest* request)
             TKReportError(uint32_t(arg(1)->integer), inserts[0], inserts[1], inserts[2], 0, 1);
         }
         break;
-    default:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 10:
+    case 23:
         break;  // no action in the base class
+    default:
+        return 0;  // a request whose service this library does not have yet stays unhandled
     }
     MarkHandled(request);
     return 1;

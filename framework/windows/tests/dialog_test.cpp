@@ -370,6 +370,56 @@ TEST_F(Dialogs, ValueTableTypesGiveTheirValuesAndOthersAnEmptyValue)
     delete dialog;
 }
 
+TEST_F(Dialogs, TheRequestPartRefusesUnknownCodesAndDefersCommands)
+{
+    UIMScDialog* dialog = Open();
+    TKcDlgRequestPart& part = dialog->iface.requests;
+    TKDlgRequest outside{24, nullptr, 0};
+    EXPECT_EQ(part.Dispatch(&outside), 0u);
+    EXPECT_EQ(outside.handled, 0u);
+    TKDlgRequest none{2, nullptr, 0};
+    EXPECT_EQ(part.Dispatch(&none), 1u);
+    EXPECT_EQ(none.handled, 1u);
+    std::vector<int32_t> seen;
+    app->onCommand = [&](uint32_t, TKValue* args, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) seen.push_back(TKValueLong(&args[i]));
+    };
+    TKDlgArgument args[] = {{1, 0x0301, nullptr}, {1, 42, nullptr}};
+    TKDlgArgBlock block{0, 2, args, 0};
+    TKDlgRequest defer{14, &block, 0};
+    EXPECT_EQ(part.Dispatch(&defer), 1u);
+    EXPECT_TRUE(app->commands.empty());  // queued, not run
+    for (int pass = 0; pass < 5 && app->commands.empty(); ++pass) TKSchedulerDispatch(app->scheduler, 0, 0);
+    EXPECT_EQ(app->commands, std::vector<uint32_t>{0x0301});
+    EXPECT_EQ(seen, std::vector<int32_t>{42});
+    delete dialog;
+}
+
+// A counted object that tells when its last reference goes.
+class Held : public TKcRefCountObj {
+public:
+    explicit Held(bool* gone) : gone(gone) { TKConstructed(this, 0); }
+    void LastRelease(uint16_t) override
+    {
+        *gone = true;
+        delete this;
+    }
+    bool* gone;
+};
+
+TEST_F(Dialogs, DestroyingAHostReleasesEveryObjectItHeld)
+{
+    UIMScDialog* dialog = Open();
+    bool gone = false;
+    auto* held = new (kTKAllocUnmanaged, kTKGeneralPool) Held(&gone);
+    held->AddRef(0);
+    TKDlgHoldObject(&dialog->iface, held);
+    held->Release(0);
+    EXPECT_FALSE(gone);
+    delete dialog;
+    EXPECT_TRUE(gone);
+}
+
 TEST_F(Dialogs, ValueStatesFollowTheFlagsInTheirOrder)
 {
     const struct {
