@@ -102,6 +102,7 @@
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwdialog.h"
 #include "shell/vrdunits.h"
 #include "udf/udf.h"
 
@@ -412,7 +413,9 @@ namespace {
     X(3221, RGRangeTranspose)                                                                        \
     X(375, TKMenuSetWindowId) X(1219, TKItemTableRemove) X(1220, TKMenuRemoveItemAt)                 \
     X(2226, TKCmdStateRefresh) X(2235, TKMenuItemShareHandle) X(2241, TKItemSetNativeMenu)           \
-    X(2707, TKItemTableRemoveCommand) X(2754, TKMenuBarResetItems)
+    X(2707, TKItemTableRemoveCommand) X(2754, TKMenuBarResetItems)                                   \
+    X(1209, TKQandelSend) X(2706, TKQandelStart) X(2715, TKGetProcByOrdinal)                         \
+    X(1286, TKDlgSizeInDialogUnits) X(3186, TKDlgFinishCreate)
 // clang-format on
 
 // The format catalogue, the automatic format and the width units; X(ordinal, function).
