@@ -25,6 +25,7 @@
 #include "cellengine/cerangearray.h"
 #include "cellengine/cerangecmd.h"
 #include "cellengine/cerangeextent.h"
+#include "cellengine/cerangeiter.h"
 #include "cellengine/cerangewatch.h"
 #include "cellengine/cerefholder.h"
 #include "cellengine/cereport.h"
@@ -294,6 +295,9 @@ namespace {
     X(1248, CERangeObjAttach) X(1253, CERefHolderParseRef) X(1256, CERefHolderShareRef)              \
     X(1258, CERefHolderSetText) X(1262, CERangeOverlaps) X(1278, CERefHolderInit)                    \
     X(1281, CERefHolderDestroy)                                                                      \
+    X(1348, CERangeIterNext) X(1372, CERangeIterInit) X(1444, CERangeIterDestroy)                    \
+    X(2384, CERangeIterCurrentCell) X(2390, CERangeIterNextInRow) X(2419, CERangeIterStepRow)        \
+    X(3219, CERangeIterStepSheet)                                                                    \
     X(1296, CEFormulaCtxEvaluateAt) X(1300, CEViewCurrentCell) X(1301, CECurrentSelection)           \
     X(1299, RGRangeErase)                                                                            \
     X(1308, AtCompareToInt) X(1309, CEFormulaCtxCompile) X(1310, FMCompareNumbers)                   \

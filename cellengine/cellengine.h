@@ -26,6 +26,7 @@
 #include "cellengine/cerangearray.h"  // a range's cells to and from a heap array block
 #include "cellengine/cerangecmd.h"  // the commands of a range object
 #include "cellengine/cerangeextent.h"  // extent questions and tests
+#include "cellengine/cerangeiter.h"  // the store's range iterator on a holder's target
 #include "cellengine/cerangewatch.h"  // watchers, structure-event records, registrations
 #include "cellengine/cerefholder.h"  // CEcRefHolder: references held with their document
 #include "cellengine/cereport.h"  // CEReportError, the engine's error codes and texts
