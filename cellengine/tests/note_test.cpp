@@ -3,6 +3,8 @@
 #include "cellengine/tests/folder_fixture.h"
 #include "cellengine/tests/format_fixture.h"
 #include "core/formula/fmsheetset.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkmember.h"
 #include "platform/codepage/cplibrary.h"
 #include "platform/win32/w32clock.h"
 
@@ -13,6 +15,53 @@
 namespace {
 
 bool g_protect = false;  // the fixture's protected cell: C3 of the first sheet
+
+// The document's context, with its option word; its owner answers it for the document.
+class Context final : public TKcContext {
+public:
+    uint32_t OptionWord() override { return options; }
+    void LostCurrentRange() override {}
+    uint32_t options = 0;
+};
+
+class Owner final : public TKcNRoot {
+public:
+    Owner() : TKcNRoot(nullptr) {}
+    TKcContext* GetContext27() override { return &context; }
+    Context context;
+};
+
+// The application as far as the stamp asks it: its user-name preference (group 29, class 4,
+// property 5), served by a member part of its own.
+constexpr uint32_t kPrefsGroup = 29;
+const TKPropertyEntry kPrefMembers[] = {
+    {"P0", 0, {0, 0}, 0}, {"P1", 0, {0, 0}, 0}, {"P2", 0, {0, 0}, 0},
+    {"P3", 0, {0, 0}, 0}, {"P4", 0, {0, 0}, 0}, {"UserName", 0, {kTKMemberReadable, TKTypeWord(1, 1)}, 0},
+};
+const TKClassTable kPrefClasses[] = {{}, {}, {}, {nullptr, 0, kPrefMembers, 6, nullptr, 0}};
+const TKToolTable kPrefTool = {4, kPrefClasses};
+
+class Application final : public TKcNRoot {
+public:
+    struct Part final : TKcMemberIface {
+        explicit Part(Application* app) : app(app) {}
+        void Invoke(TKMemberCall& call) override
+        {
+            if (call.reason != kTKCallGet) return;
+            TKValueClear(call.value);
+            if (!app->user.empty()) TKValueSetString(call.value, app->user.c_str(), 0);
+        }
+        Application* app;
+    };
+    Application() : TKcNRoot(nullptr) {}
+    void* QueryIface(TKClassId id) override
+    {
+        return id == (kCEPrefUserName & ~0x1FFu) ? static_cast<TKcMemberIface*>(&part) : CastTo(id);
+    }
+    Part part{this};
+    std::string user;
+};
+Application* g_app = nullptr;
 
 const CESheetServices kServices{
     .rangeProtected = [](const CEDocument*, const uint16_t e[6]) -> uint32_t {
@@ -30,9 +79,16 @@ protected:
         CESetNumberFormatTool(&catalogue_);
         const SYSTEMTIME start{2024, 3, 2, 5, 14, 7, 9, 0};
         W32ClockSetTest(1000, &start);
+        g_app = &app_;
+        TKRegisterToolTable(kPrefsGroup, &kPrefTool);
+        TKSetDispatchServices(&dispatch_);
     }
     void TearDown() override
     {
+        TKSetDispatchServices(nullptr);
+        TKRegisterToolTable(kPrefsGroup, nullptr);
+        g_app = nullptr;
+        folder_->owner = nullptr;
         W32ClockUseSystem();
         CESetNumberFormatTool(nullptr);
         CESetSheetServices(nullptr);
@@ -72,6 +128,8 @@ protected:
 
     StandInCatalogue catalogue_;
     std::vector<RGcRange*> ranges_;
+    Application app_;
+    TKDispatchServices dispatch_{.scopeRoot = [](uint32_t, TKcObject*) -> TKcObject* { return g_app; }};
 };
 
 TEST_F(NoteTest, TheNoteIsReadAndReplacedOnTheCornerTheRangeWasGivenFrom)
@@ -137,3 +195,33 @@ TEST_F(NoteTest, AStampOfDateAndTimeGoesBeforeTheNote)
 }
 
 }  // namespace
+
+TEST_F(NoteTest, AContextThatRefusesNoteChangesMakesNotesReadOnly)
+{
+    RGcRange* r = Make({0, 3, 0, 0, 3, 0});
+    ASSERT_FALSE(SetNote(r, "kept"));
+    Owner owner;
+    folder_->owner = &owner;
+    owner.context.options = 0x100;
+    uint32_t access = kCEAccessWritable;
+    EXPECT_EQ(GetNote(r, &access), "kept");
+    EXPECT_EQ(access & (kCEAccessReadOnly | kCEAccessWritable), kCEAccessReadOnly);
+    EXPECT_EQ(SetNote(r, "changed").code, kCEErrSheetProtected);
+    EXPECT_EQ(SetNote(r, "").code, kCEErrSheetProtected);
+    owner.context.options = 0xFEFF;  // only its bit 0x100 refuses
+    EXPECT_FALSE(SetNote(r, "changed"));
+    EXPECT_EQ(StoredNote(0, 3), "changed");
+}
+
+TEST_F(NoteTest, TheStampStartsWithTheUserName)
+{
+    RGcRange* r = Make({4, 0, 0, 4, 0, 0});
+    app_.user = "Robin Ash";
+    ASSERT_FALSE(SetNote(r, "first"));
+    ASSERT_FALSE(SetNote(r, "", kRGPropNoteStamp));
+    EXPECT_EQ(StoredNote(4, 0), "Robin Ash   3/5/2024  14:07:09\r\nfirst");
+    const std::string stamped = StoredNote(4, 0);
+    app_.user = std::string(2000, 'n');  // a name that leaves no room: the stamp is dropped
+    ASSERT_FALSE(SetNote(r, "", kRGPropNoteStamp));
+    EXPECT_EQ(StoredNote(4, 0), stamped);
+}
