@@ -11,6 +11,7 @@
 #include "cellengine/cedocaddr.h"
 #include "cellengine/cedocnames.h"
 #include "cellengine/cedocops.h"
+#include "cellengine/cefilter.h"
 #include "cellengine/cefmtword.h"
 #include "cellengine/ceformat.h"
 #include "cellengine/ceformatdate.h"
@@ -124,6 +125,7 @@ namespace {
     X(78, CEIsReservedName) X(83, CEScanNumber) X(84, CEActivateTask) X(85, CESuspendRangeNotices)   \
     X(86, CESetAppMode) X(87, CEFormatNumberGeneral) X(89, CMRangeCheck) X(90, CEAddInCall)          \
     X(88, RGRangeNotify)                                                                             \
+    X(82, CEForwardRecord) X(94, CECellChanged)                                                      \
     X(91, CEFindAddIn) X(92, CEIsAddInName) X(93, CERunScriptText) X(95, CEInterchangeFunctionName)  \
     X(96, TKAddRef) X(104, UFFormatByCode) X(105, CEFormatValueCounted) X(106, CEFormatExponential)  \
     X(107, TKDateToSerial) X(109, CEValueToDate) X(110, CEValueToTime)                               \
@@ -370,6 +372,7 @@ namespace {
     X(2584, CECellValueKind)                                                                         \
     X(2595, CMNameAnnotation)                                                                        \
     X(2599, FMNStackPushPi) X(2609, CMBulkChangeFlagSet) X(2657, TKToolIdOf)                         \
+    X(2612, CELoadBegin) X(2613, CELoadFinish) X(2617, CESaveFolder) X(2618, CEPutFileRecord)        \
     X(2673, CERefHolderSetFlag40)                                                                    \
     X(2683, CEFormulaCtxEvaluate)                                                                    \
     X(2708, CMFormulasRecheck)                                                                       \

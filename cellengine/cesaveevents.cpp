@@ -5,6 +5,7 @@
 
 #include "cellengine/cedoc.h"
 #include "cellengine/cedocnames.h"
+#include "cellengine/cefilter.h"
 #include "cellengine/celabel.h"
 #include "cellengine/cewords.h"
 #include "core/cellmgr/cellmgr.h"
@@ -59,7 +60,14 @@ bool LabelWithPrefix(CMCellAddr cell, char* text, uint32_t room)
 
 bool ReservedName(const char* text) { return CEIsReservedName(text) != 0; }
 
-const CMSaveHooks kHooks = {CESaveEvent,        nullptr,     LabelWithPrefix, CENameRecordLoad,
+// A record of the store's save: into the archive of a document save, else to the writer of a
+// filter's save.
+uint32_t SaveRecord(uint16_t type, const uint8_t* record, uint16_t length)
+{
+    return gSaveArchive ? CESaveEvent(type, record, length) : CEForwardRecord(type, record, length, 0);
+}
+
+const CMSaveHooks kHooks = {SaveRecord,         nullptr,     LabelWithPrefix, CENameRecordLoad,
                             CEColumnRecordLoad, ReservedName};
 
 }  // namespace

@@ -22,6 +22,6 @@ void CESetSaveArchive(TKcArchive* archive);  // null when the document save ends
 // made a name of the file of a load that opens it; other loads read past it. 0, 0x800cc11c for a
 // malformed record, or the store's error.
 uint32_t CENameRecordLoad(uint16_t type, const uint8_t* record, uint16_t length, CMLoadContext* context);
-// The table (static); CEEngineStartup registers it. The save events themselves are the file
-// interface's.
+// The table (static); CEEngineStartup registers it. The save event writes into the archive of a
+// document save, and otherwise forwards to the writer of a file filter's save (CEForwardRecord).
 const CMSaveHooks* CESaveHooks();

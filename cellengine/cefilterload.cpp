@@ -1,0 +1,196 @@
+// Loads through the file-filter interface: the load a filter opens into an engine document, the
+// file records it hands over one by one to the store's readers and the engine's, the cells they
+// set told to the filter's reader, and the closing of the load.
+#include "cellengine/cefilter.h"
+
+#include "cellengine/cefilter_internal.h"
+#include "cellengine/cefolder.h"
+#include "cellengine/cenotify.h"
+#include "cellengine/cerange.h"
+#include "cellengine/cereport.h"
+#include "cellengine/cesaveevents.h"
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmrecalc.h"
+#include "core/cellmgr/cmsave.h"
+#include "core/formula/fmsheets.h"
+#include "core/formula/fmsheetset.h"
+#include "framework/kernel/tkundo.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kJournalledVersion = 970515;
+constexpr uint32_t kHeaderJournalled = 0x8;
+constexpr uint32_t kChangeLoad = 1, kChangeLoadWhole = 3, kChangeInto = 0;
+constexpr uint16_t kCellHead = 4;  // type and length before a cell record's bytes
+
+TKcObject* gSink;
+
+// Undone, the load leaves no file behind.
+void RemoveLoadedFile(void* payload)
+{
+    CLcFolder* doc;
+    std::memcpy(&doc, payload, sizeof doc);
+    doc->Detach(0, false);
+}
+
+uint32_t NewFile(CLcFolder* doc, const CELoadDescriptor* d)
+{
+    const uint32_t sheets = uint32_t(std::abs(int(d->extent[5]) - int(d->extent[2]))) + 1;
+    if (uint32_t rc = doc->CreateFile(sheets)) return rc;
+    const uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(doc->fileId)));
+    for (uint32_t k = 0; k < sheets; ++k) CMSheetMarkChanged(first + k);
+    if (!TKUndoIsSuspended()) {
+        if (void* payload = TKUndoAlloc(RemoveLoadedFile, nullptr, sizeof doc, true)) {
+            std::memcpy(payload, &doc, sizeof doc);
+            TKUndoCommit();
+        }
+    }
+    return 0;
+}
+
+// The extent's corners as a range of global sheets, in order.
+CMRefRecord GlobalRange(uint32_t first, const uint16_t e[6])
+{
+    CMRefRecord r;
+    CMRefMakeRange(&r, CMAddrMake(std::min(e[0], e[3]), std::min(e[1], e[4]), first + std::min(e[2], e[5])),
+                   CMAddrMake(std::max(e[0], e[3]), std::max(e[1], e[4]), first + std::max(e[2], e[5])));
+    return r;
+}
+
+void BeginChange(CLcFolder* doc, const CMRefRecord* range, uint32_t option)
+{
+    if (uint32_t rc = CMRangeChangeBegin(range, option)) CEReportError(rc);
+    doc->loadWord |= kCELoadRangeChange;
+}
+
+// The cell a cell record sets, counted in the document's file: false when the load does not
+// take it.
+bool LoadedCell(const uint8_t* record, uint16_t length, CMLoadContext* c, uint32_t* cell)
+{
+    if (length < 4) return false;
+    uint32_t file, accepted = 0;
+    std::memcpy(&file, record, sizeof file);
+    const CMCellAddr a = CMLoadMapAddress(file, c, &accepted);
+    const int32_t first = CMFileFirstSheet(c->fileNumber);
+    if (!accepted || first < 0 || CMAddrSheet(a) < uint32_t(first)) return false;
+    *cell = CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMAddrSheet(a) - uint32_t(first));
+    return true;
+}
+
+uint32_t PutCell(uint16_t length, uint16_t type, const uint8_t* record, CMLoadContext* c)
+{
+    // A record is at most a length's worth: the block takes the largest.
+    static uint8_t block[kCellHead + 0xFFFF];
+    std::memcpy(block, &type, 2);
+    std::memcpy(block + 2, &length, 2);
+    std::memcpy(block + kCellHead, record, length);
+    const int32_t rc = CMFileCellRecord(block, kCellHead + uint32_t(length), c);
+    if (rc == -1) return 0;  // a link read past its target: nothing more is wanted
+    if (rc) return uint32_t(rc);
+    uint32_t cell;
+    if (LoadedCell(record, length, c, &cell)) CECellChanged(cell, 0);
+    return 0;
+}
+
+}  // namespace
+
+void CEFilterSetSink(TKcObject* sink) { gSink = sink; }
+TKcObject* CEFilterSink() { return gSink; }
+
+uint32_t CELoadBegin(CLcFolder* doc, CMLoadContext* c, const CELoadDescriptor* d, TKcObject* reader)
+{
+    gSink = reader;
+    if (doc->fileId < 0)
+        if (uint32_t rc = NewFile(doc, d)) CEReportError(rc);
+    doc->loadWord |= kCELoadRunning;
+    const uint32_t file = uint32_t(doc->fileId);
+    const uint32_t first = uint32_t(CMFileFirstSheet(file));
+    const uint32_t sheets = uint32_t(doc->SheetCount());
+    *c = CMLoadContext{};
+    c->fileNumber = uint16_t(file);
+    c->sheetBase = first;
+    if (d->flags & kCELoadWholeFile) {
+        CMRefRecord target = GlobalRange(first, d->extent);
+        c->mode = kCMLoadOpen;
+        c->sheetCount = std::min(CMAddrSheet(target.last) - first + 1, sheets);
+        c->lastSheet = first + c->sheetCount - 1;
+        target.last = CMAddrMake(CMAddrColumn(target.last), CMAddrRow(target.last), c->lastSheet);
+        const bool whole = (d->headerFlags & kHeaderJournalled) && d->version >= kJournalledVersion;
+        BeginChange(doc, &target, whole ? kChangeLoadWhole : kChangeLoad);
+        return kCEModeWholeFile;
+    }
+    // The other loads place the file's cells on the document's: at the target of a load into a
+    // range (replacing, adding or subtracting), else at the first cell of the descriptor's range.
+    uint16_t origin[6] = {};
+    const bool into = d->flags & kCELoadIntoRange;
+    if (into)
+        std::memcpy(origin, d->extent, sizeof origin);
+    else if (RGcRange* range = d->object ? RGRangeOf(d->object) : nullptr)
+        range->holder.GetExtent(origin, kRGFlagNormalised);
+    const CMRefRecord target = GlobalRange(first, origin);
+    c->mode = kCMLoadCombine;
+    c->combine = (d->flags & kCELoadAdding) ? 2 : (d->flags & kCELoadSubtracting) ? 3 : 1;
+    c->wholeFile = 1;
+    c->sheetBase = 0;
+    c->destColumn = CMAddrColumn(target.first);
+    c->destRow = CMAddrRow(target.first);
+    c->destSheet = CMAddrSheet(target.first);
+    c->lastSheet = first + sheets - 1;
+    if (!into) return kCEModeAtOrigin;
+    BeginChange(doc, &target, kChangeInto);
+    return kCEModeIntoRange;
+}
+
+uint32_t CEPutFileRecord(uint16_t length, uint16_t type, const uint8_t* record, CMLoadContext* c)
+{
+    const CMSaveHooks* hooks = CESaveHooks();
+    uint32_t rc = 0;
+    switch (type) {
+    case kCMSaveRangeName:
+    case kCMSaveDefinedName:
+        rc = hooks->nameRecord(type, record, length, c);
+        break;
+    case kCMSaveErr:
+    case kCMSaveNA:
+    case kCMSaveLabel:
+    case kCMSaveForeignNumber:
+    case kCMSaveShortPacked:
+    case kCMSaveForeignFormula:
+    case kCMSaveString:
+    case kCMSavePacked:
+    case kCMSaveNumber:
+    case kCMSaveFormula:
+        rc = PutCell(length, type, record, c);
+        break;
+    case kCMSaveColumn:
+        rc = hooks->columnRecord(record, length, int16_t(c->fileNumber), c->mode);
+        break;
+    case kCMSaveSheetName:
+        rc = CMLoadSheetName(record, length, int16_t(c->fileNumber), c->mode);
+        break;
+    default:
+        break;
+    }
+    if (rc) CEReportError(rc);
+    return 0;
+}
+
+uint32_t CELoadFinish(CLcFolder* doc, CMLoadContext*, uint32_t, const CELoadDescriptor*)
+{
+    if (doc->loadWord & kCELoadRangeChange) CMRangeChangeEnd();
+    if (doc->loadWord & kCELoadNoticesSuspended) CESuspendRangeNotices(1);
+    doc->loadWord &= ~(kCELoadRangeChange | kCELoadNoticesSuspended | kCELoadRunning);
+    gSink = nullptr;
+    return 0;
+}
+
+uint32_t CECellChanged(uint32_t cell, uintptr_t argument)
+{
+    void* part = gSink ? gSink->QueryIface(kCEIfaceFileListener) : nullptr;
+    if (!part) return 0;
+    return static_cast<CEFileListener*>(part)->CellChanged(
+        uint8_t(CMAddrColumn(cell)), uint16_t(CMAddrRow(cell)), uint8_t(CMAddrSheet(cell)), argument, 0);
+}
