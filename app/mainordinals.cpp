@@ -17,6 +17,7 @@
 #include "cellengine/ceformatdate.h"
 #include "cellengine/ceformattool.h"
 #include "cellengine/ceformulactx.h"
+#include "cellengine/ceitemgroup.h"
 #include "cellengine/celabel.h"
 #include "cellengine/cemove.h"
 #include "cellengine/cenote.h"
@@ -173,6 +174,7 @@ namespace {
     X(440, CMLookupName)                                                                             \
     X(470, CMStrMatchKeyword) X(472, FMNStackCompare) X(473, CMRefKind) X(476, CMRefFirstAddr)       \
     X(540, TKToolCreateObject) X(600, FMPutColumnLetters) X(691, TKResourceRelease)                  \
+    X(596, CEFindGroupOfItem)                                                                        \
     X(661, CEInsertSheets)                                                                           \
     X(692, TKStrDupIn) X(744, CMIsSheetLetters) X(832, TKFindClassObject)                            \
     X(833, VRDNotifyPropertyChanged) X(852, TKStringDelete) X(886, CETypedToCellValue)               \

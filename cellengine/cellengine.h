@@ -17,6 +17,7 @@
 #include "cellengine/cefolder.h"  // CLcFolder: the engine document
 #include "cellengine/ceformulactx.h"  // CEFormulaContext: text into formulas and back
 #include "cellengine/ceids.h"  // the CELLENGINE tool's class and trait ids
+#include "cellengine/ceitemgroup.h"  // the first-level entry of a container that holds an item
 #include "cellengine/celabel.h"  // label prefixes and the alignment they set
 #include "cellengine/cemove.h"  // blocks of cells moved for the sibling libraries
 #include "cellengine/cenameidx.h"  // CLcRangeNameIDX: ranges by name, the names as a collection
