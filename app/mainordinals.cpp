@@ -375,6 +375,7 @@ namespace {
     X(2595, CMNameAnnotation)                                                                        \
     X(2599, FMNStackPushPi) X(2609, CMBulkChangeFlagSet) X(2657, TKToolIdOf)                         \
     X(2612, CELoadBegin) X(2613, CELoadFinish) X(2617, CESaveFolder) X(2618, CEPutFileRecord)        \
+    X(2619, CEApplyLabelPrefixes)                                                                    \
     X(2673, CERefHolderSetFlag40)                                                                    \
     X(2683, CEFormulaCtxEvaluate)                                                                    \
     X(2708, CMFormulasRecheck)                                                                       \

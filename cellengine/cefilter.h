@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CEcRefHolder;
 class CLcFolder;
 class TKcObject;
 
@@ -84,6 +85,10 @@ uint32_t CEPutFileRecord(uint16_t length, uint16_t type, const uint8_t* record, 
 // Closes the load: its range change ended, the range notices resumed, the load flags cleared. 0.
 uint32_t CELoadFinish(CLcFolder* doc, CMLoadContext* context, uint32_t abandon,
                       const CELoadDescriptor* descriptor);
+// The labels of the holder's range (null: the descriptor's extent in the document's file) take
+// the alignment of their first character, the prefix they were loaded with. 0; the range's
+// resolution error is reported.
+uint32_t CEApplyLabelPrefixes(CLcFolder* doc, const CELoadDescriptor* descriptor, const CEcRefHolder* holder);
 // The current reader's CellChanged about the cell (packed, its sheet in the document's file); 0
 // without a reader that hears it.
 uint32_t CECellChanged(uint32_t cell, uintptr_t argument);

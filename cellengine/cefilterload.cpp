@@ -5,13 +5,16 @@
 
 #include "cellengine/cefilter_internal.h"
 #include "cellengine/cefolder.h"
+#include "cellengine/celabel.h"
 #include "cellengine/cenotify.h"
 #include "cellengine/cerange.h"
+#include "cellengine/cerefholder.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesaveevents.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmsave.h"
+#include "core/cellmgr/cmvisit.h"
 #include "core/formula/fmsheets.h"
 #include "core/formula/fmsheetset.h"
 #include "framework/kernel/tkundo.h"
@@ -92,6 +95,22 @@ uint32_t PutCell(uint16_t length, uint16_t type, const uint8_t* record, CMLoadCo
     if (rc) return uint32_t(rc);
     uint32_t cell;
     if (LoadedCell(record, length, c, &cell)) CECellChanged(cell, 0);
+    return 0;
+}
+
+// A loaded label's first character is its prefix: it becomes the cell's alignment.
+uint32_t ApplyPrefix(CMCellAddr a, void* record, uint8_t kind, void* user)
+{
+    const CLcFolder* doc = static_cast<const CLcFolder*>(user);
+    const char* stored = static_cast<const char*>(record);
+    if (kind != kCMKindLabel || !stored || !*stored) return 0;
+    const uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(doc->fileId)));
+    const CEFileCellAddr cell{CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMAddrSheet(a) - first),
+                              uint16_t(doc->fileId)};
+    char rest[kCMLabelMax + 1];
+    std::strncpy(rest, stored + 1, kCMLabelMax);
+    rest[kCMLabelMax] = 0;
+    CESetAlignmentFromPrefix(cell, rest, true, stored[0], false);
     return 0;
 }
 
@@ -193,4 +212,21 @@ uint32_t CECellChanged(uint32_t cell, uintptr_t argument)
     if (!part) return 0;
     return static_cast<CEFileListener*>(part)->CellChanged(
         uint8_t(CMAddrColumn(cell)), uint16_t(CMAddrRow(cell)), uint8_t(CMAddrSheet(cell)), argument, 0);
+}
+
+uint32_t CEApplyLabelPrefixes(CLcFolder* doc, const CELoadDescriptor* d, const CEcRefHolder* holder)
+{
+    if (doc->fileId < 0) return 0;
+    const CMRefRecord* held = holder ? CERefHolderTarget(holder) : nullptr;
+    CMRefRecord range;
+    if (held) {
+        range = *held;
+    } else {
+        const uint16_t* e = d->extent;
+        CMRefMakeRange(&range, CMAddrMake(e[0], e[1], e[2]), CMAddrMake(e[3], e[4], e[5]));
+        range.fileId = doc->fileId;
+    }
+    const uint32_t rc = CMRefVisit(&range, ApplyPrefix, doc, 0);
+    if (rc) CEReportError(rc);
+    return 0;
 }

@@ -12,10 +12,22 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+std::map<CMCellAddr, uint32_t> g_alignment;  // the worksheet's alignments, by file-relative cell
+
+const CESheetServices kStyles{
+    .cellAlignment = [](const CEDocument*, CMCellAddr a, uint32_t* bits) -> uint32_t {
+        *bits = 0;
+        return g_alignment.count(a) ? g_alignment[a] : 0;
+    },
+    .setCellAlignment = [](const CEDocument*, CMCellAddr a, uint32_t alignment,
+                           uint32_t) { g_alignment[a] = alignment; },
+};
 
 struct Record {
     uint16_t type;
@@ -190,6 +202,32 @@ TEST_F(FileFilterTest, ASelectionIsSavedAloneAndLoadedIntoARangeAddingToItsCells
     EXPECT_EQ(filter_.heard, "0,3,1 1,3,1 ");
     EXPECT_EQ(other_->loadWord, 0u);
     delete selection;
+}
+
+TEST_F(FileFilterTest, LoadedLabelsTakeTheAlignmentOfTheirPrefix)
+{
+    g_alignment.clear();
+    CESetSheetServices(&kStyles);
+    Label(1, 0, 0, "^mid");
+    Label(2, 0, 0, "\"end");
+    Label(3, 0, 0, "plain");
+    Number(4, 0, 0, 1);
+    CESaveFolder(folder_, &filter_);
+    loaded_ = NewFolder();
+    CELoadDescriptor d{kCELoadWholeFile, 0, 0, {0, 0, 0, 255, 65535, 2}, nullptr};
+    LoadInto(loaded_, d, nullptr);
+    g_alignment.clear();
+    EXPECT_EQ(CEApplyLabelPrefixes(loaded_, &d, nullptr), 0u);
+    EXPECT_EQ(g_alignment, (std::map<CMCellAddr, uint32_t>{{CMAddrMake(1, 0, 0), kCEAlignCentre},
+                                                           {CMAddrMake(2, 0, 0), kCEAlignRight},
+                                                           {CMAddrMake(3, 0, 0), kCEAlignLeft}}));
+    g_alignment.clear();
+    CEcRefHolder one;
+    const uint16_t cell[6] = {2, 0, 0, 2, 0, 0};
+    one.SetFromExtent(cell, loaded_->record);
+    CEApplyLabelPrefixes(loaded_, &d, &one);
+    EXPECT_EQ(g_alignment, (std::map<CMCellAddr, uint32_t>{{CMAddrMake(2, 0, 0), kCEAlignRight}}));
+    CESetSheetServices(nullptr);
 }
 
 TEST_F(FileFilterTest, RecordsOfOtherTypesAreIgnoredAndBadRecordsReported)
