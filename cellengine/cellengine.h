@@ -40,5 +40,6 @@
 #include "cellengine/cetasks.h"  // the engine's housekeeping tasks made ready
 #include "cellengine/cetool.h"  // the CELLENGINE tool, its factory and its documents
 #include "cellengine/cevaluetext.h"  // value parsing and formatting, format words, day serials
+#include "cellengine/ceviewrange.h"  // the current range of a view and its range events
 #include "cellengine/cewatch.h"  // range watchers of documents and their notices
 #include "cellengine/cewords.h"  // @function names, keywords, units, prefixes, reserved names

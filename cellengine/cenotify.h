@@ -21,7 +21,8 @@ struct CEDocument;
     X(kCEEventCurrentRange, 0x1004e80) /* a range became the current range of a view */ \
     X(kCEEventNotCurrentRange, 0x1004e81) /* it stopped being the current range */ \
     X(kCEEventRangeCurrent, 0xA000000) /* to the application's range-event sink */ \
-    X(kCEEventRangeNotCurrent, 0xA000001)
+    X(kCEEventRangeNotCurrent, 0xA000001) \
+    X(kCEEventRangeOtherDocument, 0xA000004) /* the current range is of another document than before */
 // clang-format on
 
 // X(name, code)  the sheet-structure notices sent around a structural change; the data word
