@@ -76,7 +76,8 @@ enum : uint32_t { kCEModeWholeFile = 0, kCEModeAtOrigin = 1, kCEModeIntoRange = 
 
 // Opens a load of the filter's file into the document and fills the context the records are read
 // with; the reader hears of the cells the records set. A document without a file gets one with
-// the sheets the descriptor spans (removed again by undo). The load mode.
+// the sheets the descriptor spans (removed again by undo); a target of a load into a range on a
+// sheet the document does not have is refused (kCMErrOutOfBounds, reported). The load mode.
 uint32_t CELoadBegin(CLcFolder* doc, CMLoadContext* context, const CELoadDescriptor* descriptor,
                      TKcObject* reader);
 // One file record: names (9, 10), cells (20 to 26, and the store's own 37, 39 and 40), column

@@ -17,9 +17,11 @@
 #include "core/cellmgr/cmvisit.h"
 #include "core/formula/fmsheets.h"
 #include "core/formula/fmsheetset.h"
+#include "core/system/cmerror.h"
 #include "framework/kernel/tkundo.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -39,9 +41,15 @@ void RemoveLoadedFile(void* payload)
     doc->Detach(0, false);
 }
 
+// The sheets the descriptor's range spans.
+uint32_t SpanOf(const CELoadDescriptor* d)
+{
+    return uint32_t(std::abs(int(d->extent[5]) - int(d->extent[2]))) + 1;
+}
+
 uint32_t NewFile(CLcFolder* doc, const CELoadDescriptor* d)
 {
-    const uint32_t sheets = uint32_t(std::abs(int(d->extent[5]) - int(d->extent[2]))) + 1;
+    const uint32_t sheets = SpanOf(d);
     if (uint32_t rc = doc->CreateFile(sheets)) return rc;
     const uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(doc->fileId)));
     for (uint32_t k = 0; k < sheets; ++k) CMSheetMarkChanged(first + k);
@@ -121,22 +129,29 @@ TKcObject* CEFilterSink() { return gSink; }
 
 uint32_t CELoadBegin(CLcFolder* doc, CMLoadContext* c, const CELoadDescriptor* d, TKcObject* reader)
 {
-    gSink = reader;
     if (doc->fileId < 0)
         if (uint32_t rc = NewFile(doc, d)) CEReportError(rc);
-    doc->loadWord |= kCELoadRunning;
     const uint32_t file = uint32_t(doc->fileId);
     const uint32_t first = uint32_t(CMFileFirstSheet(file));
     const uint32_t sheets = uint32_t(doc->SheetCount());
+    const bool into = d->flags & kCELoadIntoRange;
+    if (!(d->flags & kCELoadWholeFile) && into && std::max(d->extent[2], d->extent[5]) >= sheets)
+        CEReportError(kCMErrOutOfBounds);
+    gSink = reader;
+    doc->loadWord |= kCELoadRunning;
     *c = CMLoadContext{};
     c->fileNumber = uint16_t(file);
     c->sheetBase = first;
     if (d->flags & kCELoadWholeFile) {
-        CMRefRecord target = GlobalRange(first, d->extent);
+        // The file's sheets past the document's are not taken.
+        uint16_t e[6];
+        std::memcpy(e, d->extent, sizeof e);
         c->mode = kCMLoadOpen;
-        c->sheetCount = std::min(CMAddrSheet(target.last) - first + 1, sheets);
+        c->sheetCount = std::min(SpanOf(d), sheets);
+        e[2] = 0;
+        e[5] = uint16_t(c->sheetCount - 1);
+        const CMRefRecord target = GlobalRange(first, e);
         c->lastSheet = first + c->sheetCount - 1;
-        target.last = CMAddrMake(CMAddrColumn(target.last), CMAddrRow(target.last), c->lastSheet);
         const bool whole = (d->headerFlags & kHeaderJournalled) && d->version >= kJournalledVersion;
         BeginChange(doc, &target, whole ? kChangeLoadWhole : kChangeLoad);
         return kCEModeWholeFile;
@@ -144,7 +159,6 @@ uint32_t CELoadBegin(CLcFolder* doc, CMLoadContext* c, const CELoadDescriptor* d
     // The other loads place the file's cells on the document's: at the target of a load into a
     // range (replacing, adding or subtracting), else at the first cell of the descriptor's range.
     uint16_t origin[6] = {};
-    const bool into = d->flags & kCELoadIntoRange;
     if (into)
         std::memcpy(origin, d->extent, sizeof origin);
     else if (RGcRange* range = d->object ? RGRangeOf(d->object) : nullptr)

@@ -201,6 +201,11 @@ TEST_F(FileFilterTest, ASelectionIsSavedAloneAndLoadedIntoARangeAddingToItsCells
     EXPECT_EQ(Value(1, 3, 1, second_), 4);
     EXPECT_EQ(filter_.heard, "0,3,1 1,3,1 ");
     EXPECT_EQ(other_->loadWord, 0u);
+    CMLoadContext context;
+    CELoadDescriptor past{
+        kCELoadIntoRange, 0, 0, {0, 0, 2, 0, 0, 2}, nullptr};  // the document has two sheets
+    EXPECT_EQ(TKCatch([&] { CELoadBegin(other_, &context, &past, &filter_); }).code, kCMErrOutOfBounds);
+    EXPECT_EQ(other_->loadWord, 0u);
     delete selection;
 }
 
