@@ -209,6 +209,21 @@ TEST_F(FileFilterTest, ASelectionIsSavedAloneAndLoadedIntoARangeAddingToItsCells
     delete selection;
 }
 
+TEST_F(FileFilterTest, UndoingALoadRemovesTheFileItMade)
+{
+    Number(0, 0, 0, 1);
+    CESaveFolder(folder_, &filter_);
+    loaded_ = NewFolder();
+    CELoadDescriptor d{kCELoadWholeFile, 0, 0, {0, 0, 0, 255, 65535, 1}, nullptr};
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    LoadInto(loaded_, d, nullptr);
+    TKUndoEndStep();
+    ASSERT_GE(loaded_->fileId, 0);
+    EXPECT_EQ(loaded_->SheetCount(), 2);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(loaded_->fileId, -1);
+}
+
 TEST_F(FileFilterTest, LoadedLabelsTakeTheAlignmentOfTheirPrefix)
 {
     g_alignment.clear();
