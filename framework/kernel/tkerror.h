@@ -34,6 +34,7 @@
     X(kTKErrWriteFailed, 0x803FC11A) /* a write failed */ \
     X(kTKErrReadFailed, 0x803FC11B) /* positioning or reading failed */ \
     X(kTKErrCannotOpen, 0x803FC11C) /* the file or the value cannot be opened */ \
+    X(kTKErrTranslateIn, 0x803FC11D) /* the translator cannot turn the file into a document */ \
     X(kTKErrTruncateFailed, 0x803FC11E) /* truncating failed */ \
     X(kTKErrLockFailed, 0x803FC11F) /* the file cannot be locked or unlocked */ \
     X(kTKErrNotSupported, 0x803FC122) /* not supported, unknown name, or a text given directly */ \
@@ -69,6 +70,7 @@
     X(kTKErrNoPanelEntry, 0xC03FC149) /* the dialog component library has no entry 50 */ \
     X(kTKErrNoPanelLanguage, 0x803FC14A) /* no further language to start the dialog component in */ \
     X(kTKErrPanelRefused, 0x803FC14D) /* the dialog component refused to start */ \
+    X(kTKErrNoTranslateEntry, 0x803FC149) /* the translation library has no entry "Translate" */ \
     X(kTKErrPrefsWrite, 0x803FC14F) /* a saved preference of the formats cannot be written */ \
     X(kTKErrRegSetValue, 0x803FC150) /* a registry value cannot be set */ \
     X(kTKErrRegCreateKey, 0x803FC151) /* a registry key cannot be created or opened for writing */ \

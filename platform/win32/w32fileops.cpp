@@ -131,6 +131,22 @@ BOOL MoveFileA(LPCSTR existing, LPCSTR target)
     return TRUE;
 }
 
+BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags)
+{
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFileA(existing, target);
+    std::string from, to;
+    if (!W32DosToLinux(existing, from) || !W32DosToLinux(target, to)) return FALSE;
+    struct stat st {};
+    if (lstat(from.c_str(), &st) != 0) return FailErrno(from);
+    if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    struct stat old {};
+    if (lstat(to.c_str(), &old) == 0 && (S_ISDIR(old.st_mode) || !CheckDeletable(to))) return FALSE;
+    if (!CheckDeletable(from)) return FALSE;
+    // rename replaces the target whole; across file systems this is no single step.
+    if (rename(from.c_str(), to.c_str()) != 0) return FailErrno(errno == EXDEV ? to : from);
+    return TRUE;
+}
+
 BOOL CreateDirectoryA(LPCSTR path, SECURITY_ATTRIBUTES*)
 {
     std::string dir;
