@@ -47,6 +47,11 @@ public:
     uint32_t GetOleClassTag() override { return kVRDDocumentOleTag; }
     bool HasName() override { return true; }
     void GetName(char* buffer, size_t size) override;  // the reference text, bare
+    void SetName(const char* text) override;  // keeps a copy as the container's name
+    // Whether a "<<file>>" reference, or a whole text as a file name, names its file; end gets
+    // the position after the reference.
+    bool MatchName(const char* text, const char** end) override;
+    TKcNameIndex* GetNameIndex() override;  // the application's file index
     TKClassId GetViewDataClass(TKcObject* object) override;  // the container's view data
     // Removes a child view: deleted in the mode.
     void DeleteChild(TKcObject* child, uint16_t mode) override;
@@ -138,6 +143,10 @@ public:
     WSMHANDLE StylePool() const { return styles; }
     WSMHANDLE styles = 0;
 };
+
+// Gives the container a new file name (owned; the old one is destroyed) and with it lets go of
+// its storage; with notify its dependants are told of the new name.
+void VRDContainerSetFileName(VRDcCNVardle* container, VRDFileName* name, bool notify);
 
 // The tool's entry (the main library exports it by name): the tool over the module.
 TKcTool* VARDLEToolCt(uint32_t module);

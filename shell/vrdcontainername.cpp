@@ -1,0 +1,59 @@
+// How a document container names itself in references: its name text, the match of a
+// "<<file>>" reference against its file name, the application's file index that lists it,
+// and the file name it is given.
+#include "shell/vrdframeworktool.h"
+
+#include "shell/vrdappl.h"
+#include "shell/vrdfilename.h"
+#include "shell/vrdmenus.h"
+
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkstring.h"
+
+#include <cstring>
+#include <string>
+
+void VRDcCNVardle::SetName(const char* text)
+{
+    char* copy = text ? TKStrDupIn(kTKGeneralPool, 0, kTKCleanupKeep, text) : nullptr;
+    TKMemFree(substituteName);
+    substituteName = copy;
+}
+
+bool VRDcCNVardle::MatchName(const char* text, const char** end)
+{
+    if (!fileName || !text || !*text) return false;
+    // "<<name>>" spans the name and its four marks; any other text is a file name whole.
+    const char* open = text[1] == '<' ? text + 1 : nullptr;
+    const char* close = open ? std::strchr(open + 1, '>') : nullptr;
+    std::string name = close ? std::string(text + 2, size_t(close - (text + 2))) : std::string(text);
+    size_t span = close ? name.size() + 4 : name.size();
+    if (close && std::strlen(text) < span) return false;
+    // A text that cannot be a file name names no container.
+    int same = 0;
+    TKCatch([&] {
+        VRDFileName other(name.c_str(), 0, kVRDParseAll);
+        same = other.Compare(fileName, 0);
+    });
+    if (!same) return false;
+    if (end) *end = text + span;
+    return true;
+}
+
+TKcNameIndex* VRDcCNVardle::GetNameIndex()
+{
+    VRDcAppl* app = VRDGetApp();
+    return app ? VRDAppGetFileIndex(app) : nullptr;
+}
+
+void VRDContainerSetFileName(VRDcCNVardle* container, VRDFileName* name, bool notify)
+{
+    VRDFileNameDtor(container->fileName, 1);
+    container->fileName = name;
+    if (!name) return;
+    // The container no longer carries the storage of its old file.
+    container->SetAttached(nullptr);
+    if (notify) container->PostNotice(TKNoticeRenamed, 0);
+}
