@@ -106,6 +106,9 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwdialog.h"
+#include "shell/vrdcommdlg.h"
+#include "shell/vrdfilename.h"
+#include "shell/vrdframeworktool.h"
 #include "shell/vrdunits.h"
 #include "udf/udf.h"
 
@@ -442,9 +445,20 @@ namespace {
     X(2920, UFParseEntry) X(3001, UFParseEntryDate) X(3104, CEClampToMaxWidth)
 // clang-format on
 
+// File names, the container's file name and the common dialogs' extensions; X(ordinal, function).
+// clang-format off
+#define VYN_FILE_ORDINALS(X)                                                                         \
+    X(283, VRDNewFileName) X(929, VRDFileNameCompare) X(1289, VRDFileNameAddExtension)               \
+    X(1653, VRDFileNameParts) X(1746, VRDFileNameSetName) X(2395, VRDFileNameGetNameExt)             \
+    X(2247, VRDContainerSetFileName) X(2365, VRDDlgPopupCreate) X(2376, VRDDlgPopupDestroy)          \
+    X(2378, VRDDlgDrawBitmapButton) X(2380, VRDDlgRedraw) X(2403, VRDDlgShowControl)                 \
+    X(2423, VRDCommDlgError) X(2425, VRDDlgItemGet) X(2426, VRDPrintDlg) X(2427, VRDDlgSetItemText)  \
+    X(2429, VRDDlgItemSet)
+// clang-format on
+
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
-    VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW)
+    VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW) VYN_FILE_ORDINALS(VYN_ORDINAL_ROW)
 #undef VYN_ORDINAL_ROW
 };
 
