@@ -17,6 +17,7 @@
 #include "shell/vrdmenus.h"
 #include "shell/vrdprefobject.h"
 
+#include <cctype>
 #include <cstring>
 #include <new>
 #include <string>
@@ -91,6 +92,16 @@ const char* CurrentWorkingFolder()
 {
     const VRDPreferenceObject* prefs = VRDPreferences();
     return prefs->currentWorkingFolder[0] ? prefs->currentWorkingFolder : prefs->workingFolder;
+}
+
+// The length of a path's drive: "\\\\server" up to its next backslash, or a letter and colon.
+uint32_t DriveLengthOf(const char* path)
+{
+    if (path[0] == '\\' && path[1] == '\\') {
+        const char* next = std::strchr(path + 2, '\\');
+        return uint32_t(next ? next - path : std::strlen(path));
+    }
+    return std::isalpha(uint8_t(path[0])) && path[1] == ':' ? 2 : 0;
 }
 
 // "." and ".." steps of a rooted directory folded; ".." at the root stays there.
@@ -245,12 +256,8 @@ void VRDFileName::ParseDrive(uint16_t flags)
 {
     drive = directory = name = extension = {};
     rootOffset = 0;
-    size_t n = std::strlen(fullPath);
-    if (fullPath[0] == '\\' && fullPath[1] == '\\') {
-        const char* next = std::strchr(fullPath + 2, '\\');
-        drive = {0, uint32_t(next ? next - fullPath : n), 1, true};
-    } else if (n >= 2 && fullPath[1] == ':' && uint8_t(fullPath[0]) < 0x80) {
-        drive = {0, 2, 1, true};
+    if (uint32_t length = DriveLengthOf(fullPath)) {
+        drive = {0, length, 1, true};
     } else if (fullPath[0] == '\\') {
         CompleteFromTemplate(nullptr, uint16_t((flags & 0x6300) | 0x8001));
     } else {
@@ -345,9 +352,7 @@ int VRDFileName::CompleteFromTemplate(const char* templateText, uint16_t flags)
         if (current.empty() || current.back() != '\\') current.push_back('\\');
         // The current directory is absolute; it never needs completing itself.
         pattern.Replace(current.c_str());
-        pattern.ParseDrive(0);
-        pattern.ParseDirectory(0);
-        pattern.ParseName(0);
+        pattern.Split();
     } else if (templateText && *templateText) {
         pattern.Parse(templateText, kind, 0xA00F);
     }
@@ -357,14 +362,10 @@ int VRDFileName::CompleteFromTemplate(const char* templateText, uint16_t flags)
     // The own parts as the text stands (a relative directory is kept after the template's).
     VRDFileName own(kind);
     own.Replace(fullPath);
-    bool relative = !(own.fullPath[0] == '\\' || (own.fullPath[0] && own.fullPath[1] == ':'));
+    uint32_t driveLength = DriveLengthOf(own.fullPath);
+    bool relative = !driveLength && own.fullPath[0] != '\\';
     {
         const char* last = std::strrchr(own.fullPath, '\\');
-        uint32_t driveLength = relative ? 0 : (own.fullPath[1] == ':' ? 2 : 0);
-        if (!relative && own.fullPath[0] == '\\' && own.fullPath[1] == '\\') {
-            const char* next = std::strchr(own.fullPath + 2, '\\');
-            driveLength = uint32_t(next ? next - own.fullPath : std::strlen(own.fullPath));
-        }
         own.drive = {0, driveLength, 0, driveLength != 0};
         uint32_t dirEnd = last && uint32_t(last - own.fullPath) >= driveLength
                               ? uint32_t(last - own.fullPath) + 1
@@ -388,17 +389,19 @@ int VRDFileName::CompleteFromTemplate(const char* templateText, uint16_t flags)
     if (!ext.empty()) built += "." + ext;
     CheckLength(built.size());
     Replace(built.c_str());
-    // The parts again, with nothing left to complete.
-    if (fullPath[0] == '\\' || (fullPath[0] && fullPath[1] == ':')) {
-        ParseDrive(0);
-    } else {
-        drive = directory = name = extension = {};
-    }
+    Split();
+    return 1;
+}
+
+void VRDFileName::Split()
+{
+    // The parts as the text stands; what is missing stays missing.
+    drive = directory = name = extension = {};
+    if (uint32_t length = DriveLengthOf(fullPath)) drive = {0, length, 1, true};
     ParseDirectory(0);
     ParseName(0);
     if (kind != 2) ParseExtension(0);
     KeepCounts();
-    return 1;
 }
 
 void VRDFileName::SetDirectoryFrom(const char* text)
@@ -681,6 +684,12 @@ void VRDFileNameAppendText(char* buffer, const char* text)
     size_t more = text ? std::strlen(text) : 0;
     CheckLength(have + more);
     if (more) std::memcpy(buffer + have, text, more + 1);
+}
+
+bool VRDFormatChoiceFits(const VRDFileName* name, uint32_t choice)
+{
+    if (TKIsNativeFileType(name)) return choice >= 1 && choice <= 3;
+    return VRDFileTypeIn(VRDFileTypeGroup::ExchangeWorkbook, name->typeCode) && choice >= 16 && choice <= 19;
 }
 
 bool TKIsNativeFileType(const VRDFileName* name)

@@ -148,6 +148,7 @@ public:
 
 private:
     void Parse(const char* text, uint8_t kind, uint16_t flags);
+    void Split();  // the parts of the path as it stands, nothing completed
     const char* Start(const Part& part) const { return fullPath + part.offset; }
     void Replace(const char* text);  // a new path, checked against the limit
     void KeepCounts();
@@ -172,6 +173,9 @@ const char* VRDFileNameGetText(VRDFileName* name);
 // Appends text to the path in buffer (kVRDPathBuffer bytes); a result over 259 characters
 // raises 0x8000C10F and leaves the buffer as it was.
 void VRDFileNameAppendText(char* buffer, const char* text);
+// Whether a format chosen in the file dialogs fits the name: 1 to 3 for a native name, 16 to 19
+// for a spreadsheet-exchange workbook.
+bool VRDFormatChoiceFits(const VRDFileName* name, uint32_t choice);
 bool TKIsNativeFileType(const VRDFileName* name);
 bool VRDIsCompoundTypeCode(const VRDFileName* name);
 // The type code of an extension (255 for none or an unknown one).

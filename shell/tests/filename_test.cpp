@@ -401,6 +401,47 @@ TEST_F(FileNameTest, TypeGroups)
     EXPECT_TRUE(VRDIsCompoundTypeCode(&xls));
 }
 
+TEST_F(FileNameTest, FormatChoicesThatFit)
+{
+    VRDFileName native("C:\\X.VYN", 0, kVRDParseAll);
+    VRDFileName exchange("C:\\X.XLS", 0, kVRDParseAll);
+    VRDFileName text("C:\\X.TXT", 0, kVRDParseAll);
+    EXPECT_TRUE(VRDFormatChoiceFits(&native, 3));
+    EXPECT_FALSE(VRDFormatChoiceFits(&native, 16));
+    EXPECT_TRUE(VRDFormatChoiceFits(&exchange, 19));
+    EXPECT_FALSE(VRDFormatChoiceFits(&exchange, 2));
+    EXPECT_FALSE(VRDFormatChoiceFits(&text, 3));
+}
+
+// Any text is split into parts inside its path, or refused; nothing built passes the limit.
+TEST_F(FileNameTest, AnyTextIsSplitOrRefusedWithinTheLimit)
+{
+    const char alphabet[] = "\\.:Ab< *?~";
+    const uint16_t flagSets[] = {0, 0xA00F, 0xA007, 0xA02F, 0xC00F, 0x8207};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int i = 0; i < 3000; ++i) {
+        std::string text(next() % 300, 'x');
+        for (char& c : text) c = alphabet[next() % (sizeof alphabet - 1)];
+        uint16_t flags = flagSets[next() % std::size(flagSets)];
+        TKCaught caught = TKCatch([&] {
+            VRDFileName n(text.c_str(), uint8_t(next() % 3), flags);
+            size_t length = std::strlen(n.GetPath());
+            ASSERT_LE(length, kVRDPathMaxChars) << text;
+            for (const VRDFileName::Part* p : {&n.drive, &n.directory, &n.name, &n.extension}) {
+                ASSERT_LE(p->offset + p->length, length) << text;
+            }
+            char buffer[kVRDPathBuffer];
+            n.GetNameAndExtension(buffer, sizeof buffer);
+            n.GetDisplayText(buffer, sizeof buffer);
+            n.AddExtension("WK4");
+        });
+        if (caught) {
+            EXPECT_TRUE(caught.code == 0x8000C10F || caught.code == 0x8000C10E) << std::hex << caught.code;
+        }
+    }
+}
+
 TEST(DayFraction, HoursMinutesAndSecondsInTheirRanges)
 {
     struct {
