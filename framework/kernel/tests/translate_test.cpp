@@ -40,13 +40,19 @@ protected:
         W32RegSetMachineDir(root + "/machine");
         UseLibrary("translator");
         setenv("VYN_TRANSLATE_LOG", (root + "/log").c_str(), 1);
+        const char* temp = std::getenv("TMPDIR");
+        hadTemp_ = temp != nullptr;
+        if (temp) savedTemp_ = temp;
         setenv("TMPDIR", (root + "/tmp").c_str(), 1);
     }
     void TearDown() override
     {
         unsetenv("VYN_TRANSLATE_LOG");
         unsetenv("VYN_TRANSLATE_FAIL");
-        unsetenv("TMPDIR");
+        if (hadTemp_)
+            setenv("TMPDIR", savedTemp_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         W32SetLibraryFolders({});
         W32RegSetMachineDir(
             std::string(std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "/etc/xdg") +
@@ -102,6 +108,9 @@ protected:
         storage->Close();
         return value;
     }
+    bool hadTemp_ = false;
+    std::string savedTemp_;
+
     size_t Entries(const std::string& folder)
     {
         return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
