@@ -22,7 +22,11 @@
     X(kVRDErrSealedToWk1, 0x8000C14A) /* a sealed document cannot be saved in this format */ \
     X(kVRDErrPasswordTooLong, 0x8000C14B) /* the password has 16 characters or more */ \
     X(kVRDInfoRoutedRange, 0x4000C13F) /* the document carries routing information */ \
-    X(kVRDInfoRecordLeftOut, 0x4000C148) /* a record the file's format version cannot hold was left out */
+    X(kVRDInfoRecordLeftOut, 0x4000C148) /* a record the file's format version cannot hold was left out */ \
+    X(kVRDErrOtherVariant, \
+      0x8000C138) /* the document is of a variant of the format this release cannot read */ \
+    X(kVRDErrNewerFormat, 0x8000C139) /* the document was saved in a newer format */ \
+    X(kVRDWarnTextCut, 0x4000C111) /* the text is longer than the property keeps and was cut */
 
 enum VRDErrorCode : uint32_t {
 #define VRD_ERROR_ENUM(name, code) name = code,
