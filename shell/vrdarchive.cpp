@@ -109,9 +109,18 @@ void VRDcStreamArchive::WriteGroup(TKcObject* object)
 
 void VRDcStreamArchive::ReadGroup(TKcObject* object)
 {
-    ExpectGroupRecord(this, kVRDTagGroupBegin);
-    LoadAsCurrent(this, object);
-    ExpectGroupRecord(this, kVRDTagGroupEnd);
+    BeginGroup();
+    LoadObject(object);
+    EndGroup(0, false);
+}
+
+uint32_t VRDcStreamArchive::BeginGroup() { return ExpectGroupRecord(this, kVRDTagGroupBegin); }
+
+void VRDcStreamArchive::LoadObject(TKcObject* object) { LoadAsCurrent(this, object); }
+
+void VRDcStreamArchive::EndGroup(uint32_t id, bool checked)
+{
+    if (ExpectGroupRecord(this, kVRDTagGroupEnd) != id && checked) Fail(kTKErrTruncateFailed);
 }
 
 void VRDcStreamArchive::SkipGroup()

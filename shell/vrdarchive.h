@@ -39,6 +39,12 @@ public:
     void WriteGroup(TKcObject* object);
     // Loads the object from the group that comes next.
     void ReadGroup(TKcObject* object);
+    // Takes the record that begins the group coming next; its class id.
+    uint32_t BeginGroup();
+    // Runs the object's Load as the data set being loaded when it is one.
+    void LoadObject(TKcObject* object);
+    // Takes the record that ends a group; with checked set it must carry the class id.
+    void EndGroup(uint32_t id, bool checked);
     // Steps over the group that comes next, with everything it holds.
     void SkipGroup();
     // Reads on to the group of the class id, from the start again after the end of the

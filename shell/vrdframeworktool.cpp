@@ -88,6 +88,7 @@ VRDcCNVardle::VRDcCNVardle(TKcNRoot* owningScope, uint16_t mode)
 
 VRDcCNVardle::~VRDcCNVardle()
 {
+    delete streamObject;
     TKObjRemoveChildren(this, 0);
     TKMemFree(counters);
     TKMemFree(substituteName);

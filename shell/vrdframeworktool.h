@@ -69,6 +69,7 @@ public:
     char* substituteName = nullptr;  // shown instead of the file name (an untitled document's)
     uint32_t flags = 1;  // bit 0: no load running
     uint16_t textCodePage = 256;
+    TKcObject* streamObject = nullptr;  // owned: the root object read from the native stream
 };
 
 // The view data of a container: the window coordinates it opens with (0x80000000 unset),

@@ -1,0 +1,115 @@
+// The native document load: root objects made by class id, the stream read between header
+// and end record, and the container's loading flags around it.
+#include "shell/vrddocload.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tknroot.h"
+#include "framework/kernel/tkpersist.h"
+#include "framework/kernel/tkreport.h"
+#include "shell/vrdappl.h"
+#include "shell/vrderror.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kValueName = "Vyn Property";
+constexpr const char* kValueType = "Vyn";
+constexpr uint32_t kClassIndexBits = 0x0001FE00;
+
+[[noreturn]] void Fail(uint32_t code)
+{
+    TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
+    TKThrow(code);
+}
+
+struct ObjectDeleter {
+    void operator()(TKcObject* o) const { delete o; }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, ObjectDeleter>;
+
+}  // namespace
+
+bool VRDIsLoadableClass(TKClassId classId)
+{
+    // The index 0 of a group is its tool.
+    return classId != kVRDApplId && (classId & kClassIndexBits) != 0;
+}
+
+TKcObject* VRDRecordReadNewObject(VRDcStreamArchive* archive, TKcDSet* owner, bool checked)
+{
+    const uint32_t classId = archive->BeginGroup();
+    TKcObject* made =
+        VRDIsLoadableClass(classId) ? owner->NewChild(classId, nullptr, nullptr, 0, false) : nullptr;
+    auto* root = made ? static_cast<TKcNRoot*>(made->CastTo(kTKcNRootId)) : nullptr;
+    if (!root || !root->AcceptsArchive(archive)) {
+        delete made;
+        Fail(kTKErrTruncateFailed);
+    }
+    const TKCaught failed = TKCatch([&] {
+        archive->LoadObject(made);
+        archive->EndGroup(classId, checked);
+    });
+    if (failed) {
+        delete made;
+        TKThrow(failed.code);
+    }
+    return made;
+}
+
+uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load)
+{
+    Owned<VRDcStreamArchive> archive(new (kTKAllocUnmanaged, kTKGeneralPool) VRDcStreamArchive(0));
+    Owned<VRDcFileCheck> check(new (kTKAllocUnmanaged, kTKGeneralPool) VRDcFileCheck(0));
+    check->fileType = 3;
+    TKLoadMap map;
+    TKObjectNumbers numbers;
+    TKArchiveRecord record{0, 1, archive.get(), nullptr, &numbers, &map};
+    archive->record = &record;
+    TKcObject* read = nullptr;
+    uint32_t answer = 0;
+    const TKCaught failed = TKCatch([&] {
+        archive->Open(stream, kTKArchiveReading);
+        answer = VRDReadStreamHeader(archive.get(), &load->header, check.get(), load->password);
+        if (answer) return;
+        if (load->header.charset != load->codePage) archive->flags |= kTKArchiveConvertTexts;
+        read = VRDRecordReadNewObject(archive.get(), doc, true);
+        archive->BeginRecord(kVRDTagEnd);
+        archive->EndRecord();
+        TKResolveLoadFixups(&map);
+    });
+    archive->cipher = nullptr;
+    if (failed || answer) {
+        TKLoadMapFree(&map);
+        delete read;
+        if (failed) TKThrow(failed.code);
+        return answer;
+    }
+    if (load->header.word == 5) doc->flags |= kVRDDocSubKind5;
+    if (load->header.flags & kVRDHeaderState40)
+        doc->flags |= kVRDDocAlwaysReserve;
+    else
+        doc->flags &= ~kVRDDocAlwaysReserve;
+    if (check->status) doc->flags |= kVRDDocHasPassword;
+    delete doc->streamObject;
+    doc->streamObject = read;
+    return 0;
+}
+
+uint32_t VRDDocLoadFromStorage(VRDcCNVardle* doc, TKcRootStorage* storage, VRDDocLoad* load)
+{
+    const uint32_t loadingBits = kVRDDocLoading | kVRDDocContentLow | kVRDDocContentHigh;
+    doc->flags = (doc->flags | loadingBits) & ~kVRDDocIdle;
+    uint32_t answer = 0;
+    const TKCaught failed = TKCatch([&] {
+        if (!storage->root) Fail(kTKErrCannotOpen);
+        TKcStream* stream = storage->root->OpenStream(kValueName, kValueType);
+        answer = VRDDocLoadStream(doc, stream, load);
+    });
+    doc->flags = (doc->flags & ~loadingBits) | kVRDDocIdle;
+    if (failed) TKThrow(failed.code);
+    return answer;
+}

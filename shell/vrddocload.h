@@ -1,0 +1,50 @@
+// Loading a native document: the container's flags while it loads, the header of its
+// "Vyn Property" stream with the password check, the root object of the stream made by its
+// class id and loaded, and the end record. A load that fails or is refused leaves nothing of
+// the stream behind: the half-made object is deleted and the container keeps what it had.
+// User-interface thread only.
+#pragma once
+
+#include "framework/kernel/tkdset.h"
+#include "framework/kernel/tkstorage.h"
+#include "shell/vrdarchive.h"
+#include "shell/vrdframeworktool.h"
+#include "shell/vrdstreamrecords.h"
+
+#include <cstdint>
+
+// Bits of the container's flags word that loading sets.
+enum : uint32_t {
+    kVRDDocIdle = 1u << 0,
+    kVRDDocLoading = 1u << 1,
+    kVRDDocSubKind5 = 1u << 5,
+    kVRDDocAlwaysReserve = 1u << 6,
+    kVRDDocNoDocInfo = 1u << 10,
+    kVRDDocContentLow = 1u << 12,
+    kVRDDocHasPassword = 1u << 16,
+    kVRDDocContentHigh = 1u << 17,
+};
+
+// Classes a stream may never make: the application object and its tools.
+bool VRDIsLoadableClass(TKClassId classId);
+
+// The object of the group that comes next: made by the owner from the group's class id,
+// loaded, and closed by the end of its group with the same class id (any id when unchecked).
+// A class that cannot be made here, or an object that takes no archive, raises 0x803FC11E; a
+// failed load deletes the half-made object before the error passes on.
+TKcObject* VRDRecordReadNewObject(VRDcStreamArchive* archive, TKcDSet* owner, bool checked);
+
+// What a load of a native stream gives and takes.
+struct VRDDocLoad {
+    const char* password;  // null: none given
+    uint8_t codePage;  // of the user interface
+    VRDStreamHeader header;  // read from the stream
+};
+// Reads the stream into the container: header (the password checked), root object, end
+// record. The object read replaces the container's stream object. 0, or
+// kVRDWarnWrongPassword with nothing read; damaged streams raise.
+uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load);
+// VRDDocLoadFromStorage: the native document of a container storage, its "Vyn Property"
+// value, with the container marked loading for the whole load and idle again after it,
+// whatever happened.
+uint32_t VRDDocLoadFromStorage(VRDcCNVardle* doc, TKcRootStorage* storage, VRDDocLoad* load);
