@@ -10,6 +10,7 @@
 #include "framework/kernel/tkreport.h"
 #include "shell/vrdappl.h"
 #include "shell/vrderror.h"
+#include "shell/vrdpropset.h"
 
 #include <memory>
 
@@ -88,12 +89,12 @@ uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load
         if (failed) TKThrow(failed.code);
         return answer;
     }
-    if (load->header.word == 5) doc->flags |= kVRDDocSubKind5;
+    if (load->header.word == 5) doc->flags |= kVRDDocFlagSubKind5;
     if (load->header.flags & kVRDHeaderState40)
-        doc->flags |= kVRDDocAlwaysReserve;
+        doc->flags |= kVRDDocFlagAlwaysReserve;
     else
-        doc->flags &= ~kVRDDocAlwaysReserve;
-    if (check->status) doc->flags |= kVRDDocHasPassword;
+        doc->flags &= ~kVRDDocFlagAlwaysReserve;
+    if (check->status) doc->flags |= kVRDDocFlagHasPassword;
     delete doc->streamObject;
     doc->streamObject = read;
     return 0;
@@ -101,15 +102,17 @@ uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load
 
 uint32_t VRDDocLoadFromStorage(VRDcCNVardle* doc, TKcRootStorage* storage, VRDDocLoad* load)
 {
-    const uint32_t loadingBits = kVRDDocLoading | kVRDDocContentLow | kVRDDocContentHigh;
-    doc->flags = (doc->flags | loadingBits) & ~kVRDDocIdle;
+    const uint32_t loadingBits = kVRDDocFlagLoading | kVRDDocFlagContentLow | kVRDDocFlagContentHigh;
+    doc->flags = (doc->flags | loadingBits) & ~kVRDDocFlagIdle;
     uint32_t answer = 0;
     const TKCaught failed = TKCatch([&] {
         if (!storage->root) Fail(kTKErrCannotOpen);
         TKcStream* stream = storage->root->OpenStream(kValueName, kValueType);
         answer = VRDDocLoadStream(doc, stream, load);
+        if (!answer)
+            VRDLoadDocInfo(doc, storage->root, load->typeCode, load->header.charset != load->codePage);
     });
-    doc->flags = (doc->flags & ~loadingBits) | kVRDDocIdle;
+    doc->flags = (doc->flags & ~loadingBits) | kVRDDocFlagIdle;
     if (failed) TKThrow(failed.code);
     return answer;
 }

@@ -8,22 +8,11 @@
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkstorage.h"
 #include "shell/vrdarchive.h"
+#include "shell/vrddocprops.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdstreamrecords.h"
 
 #include <cstdint>
-
-// Bits of the container's flags word that loading sets.
-enum : uint32_t {
-    kVRDDocIdle = 1u << 0,
-    kVRDDocLoading = 1u << 1,
-    kVRDDocSubKind5 = 1u << 5,
-    kVRDDocAlwaysReserve = 1u << 6,
-    kVRDDocNoDocInfo = 1u << 10,
-    kVRDDocContentLow = 1u << 12,
-    kVRDDocHasPassword = 1u << 16,
-    kVRDDocContentHigh = 1u << 17,
-};
 
 // Classes a stream may never make: the application object and its tools.
 bool VRDIsLoadableClass(TKClassId classId);
@@ -39,12 +28,14 @@ struct VRDDocLoad {
     const char* password;  // null: none given
     uint8_t codePage;  // of the user interface
     VRDStreamHeader header;  // read from the stream
+    int32_t typeCode = 3;  // of the file
 };
 // Reads the stream into the container: header (the password checked), root object, end
 // record. The object read replaces the container's stream object. 0, or
 // kVRDWarnWrongPassword with nothing read; damaged streams raise.
 uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load);
 // VRDDocLoadFromStorage: the native document of a container storage, its "Vyn Property"
-// value, with the container marked loading for the whole load and idle again after it,
-// whatever happened.
+// value, then its document information (converted when the file's code page is another),
+// with the container marked loading for the whole load and idle again after it, whatever
+// happened.
 uint32_t VRDDocLoadFromStorage(VRDcCNVardle* doc, TKcRootStorage* storage, VRDDocLoad* load);

@@ -9,6 +9,7 @@
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkviewdata.h"
 #include "platform/gfx/wsm.h"
+#include "shell/vrddocinfo.h"
 
 #include <cstdint>
 
@@ -70,6 +71,12 @@ public:
     uint32_t flags = 1;  // bit 0: no load running
     uint16_t textCodePage = 256;
     TKcObject* streamObject = nullptr;  // owned: the root object read from the native stream
+    // The document properties: texts, the creation, modification and last-printed dates,
+    // revisions and stored editing minutes; the open date, the size and the 16-byte block.
+    VRDDocInfo info;
+    double openDate = 0;
+    uint32_t size = 0;
+    uint8_t block[16] = {};
 };
 
 // The view data of a container: the window coordinates it opens with (0x80000000 unset),

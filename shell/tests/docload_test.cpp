@@ -126,7 +126,7 @@ TEST_F(DocLoadTest, RootObjectIsMadeByItsClassAndLoaded)
     ASSERT_EQ(Load(Saved(values)), 0u);
     EXPECT_EQ(Values(), values);
     EXPECT_EQ(load.header.revision, 2);
-    EXPECT_EQ(book->flags & kVRDDocHasPassword, 0u);
+    EXPECT_EQ(book->flags & kVRDDocFlagHasPassword, 0u);
 
     // A second load replaces the object the first one read.
     const std::string second = Saved({5});
@@ -139,7 +139,7 @@ TEST_F(DocLoadTest, RootObjectIsMadeByItsClassAndLoaded)
 TEST_F(DocLoadTest, SubKindFiveMarksTheContainer)
 {
     ASSERT_EQ(Load(Saved({1}, nullptr, kPageId, 5)), 0u);
-    EXPECT_NE(book->flags & kVRDDocSubKind5, 0u);
+    EXPECT_NE(book->flags & kVRDDocFlagSubKind5, 0u);
 }
 
 TEST_F(DocLoadTest, ProtectedStreamOpensWithItsPasswordOnly)
@@ -152,7 +152,7 @@ TEST_F(DocLoadTest, ProtectedStreamOpensWithItsPasswordOnly)
     EXPECT_EQ(Load(bytes, nullptr), uint32_t(kVRDWarnWrongPassword));
     ASSERT_EQ(Load(bytes, "Secret"), 0u);
     EXPECT_EQ(Values(), (std::vector<uint32_t>{11, 12, 13}));
-    EXPECT_NE(book->flags & kVRDDocHasPassword, 0u);
+    EXPECT_NE(book->flags & kVRDDocFlagHasPassword, 0u);
 }
 
 TEST_F(DocLoadTest, DamagedStreamsLeaveNothingBehind)
@@ -201,17 +201,18 @@ TEST_F(DocLoadTest, StorageLoadMarksTheContainerLoadingOnlyWhileItRuns)
     TKcStream* value = storage->root->CreateStream("Vyn Property", "Vyn");
     value->Write(good.data(), uint32_t(good.size()));
     value->Seek(0, kTKSeekStart);
-    book->flags = kVRDDocIdle;
+    book->flags = kVRDDocFlagIdle;
     load = {nullptr, 1, {}};
     ASSERT_EQ(VRDDocLoadFromStorage(book.get(), storage.get(), &load), 0u);
     EXPECT_EQ(Values(), std::vector<uint32_t>{9});
-    EXPECT_EQ(book->flags & (kVRDDocIdle | kVRDDocLoading | kVRDDocContentLow | kVRDDocContentHigh),
-              kVRDDocIdle);
+    EXPECT_EQ(
+        book->flags & (kVRDDocFlagIdle | kVRDDocFlagLoading | kVRDDocFlagContentLow | kVRDDocFlagContentHigh),
+        kVRDDocFlagIdle);
 
     // A storage without its root object fails, and the container is idle again.
     auto empty = Make<TKcMemoryRootStorage>();
     EXPECT_EQ(Raised([&] { VRDDocLoadFromStorage(book.get(), empty.get(), &load); }), kTKErrCannotOpen);
-    EXPECT_EQ(book->flags & (kVRDDocIdle | kVRDDocLoading), kVRDDocIdle);
+    EXPECT_EQ(book->flags & (kVRDDocFlagIdle | kVRDDocFlagLoading), kVRDDocFlagIdle);
 }
 
 }  // namespace
