@@ -21,7 +21,6 @@
 namespace {
 
 constexpr uint32_t kCounterStep = 16;
-constexpr uint32_t kDefaultViewName = 0x003F010A;
 constexpr uint32_t kUntitledName = 0x003F0110;
 constexpr TKClassId kIfaceVDSClose = 0x0100A800;
 constexpr TKClassId kIfaceVDSBars = 0x01008200;
@@ -64,8 +63,11 @@ TKcObject* VRDcFrameworkTool::CreateObject(TKClassId classId, TKcObject* owner, 
         return new (kTKAllocTracked, kTKGeneralPool) VRDcDirtBagManager(scope, mode);
     case kSMcDSetId:
         return new (kTKAllocTracked, kTKGeneralPool) SMcDSet(scope, mode);
-    case kVRDcCNVDSId:
-        return new (kTKAllocTracked, kTKGeneralPool) VRDcCNVDS(scope, mode);
+    case kVRDcCNVDSId: {
+        auto* view = new (kTKAllocTracked, kTKGeneralPool) VRDcCNVDS(scope, mode);
+        view->InitAfterCreate();
+        return view;
+    }
     default:
         return nullptr;
     }
@@ -90,6 +92,7 @@ VRDcCNVardle::~VRDcCNVardle()
 {
     delete streamObject;
     TKObjRemoveChildren(this, 0);
+    delete viewIndex;
     TKMemFree(counters);
     TKMemFree(substituteName);
     VRDFileNameDtor(fileName, 1);
@@ -137,6 +140,9 @@ VRDcCNVDS::VRDcCNVDS(TKcNRoot* owningModel, uint16_t mode) : TKcViewData(owningM
 
 VRDcCNVDS::~VRDcCNVDS()
 {
+    if (indexed)
+        if (auto* index = static_cast<VRDcCNViewIDX*>(GetNameIndex()))
+            index->GetEntry(this, kTKEntryRemove, 0);
     TKMemFree(title);
     TKPtrHolderDtor(&holder, 0);
 }
@@ -154,18 +160,6 @@ void* VRDcCNVDS::QueryIface(TKClassId id)
         return owner ? owner->QueryIface(id) : nullptr;
     if (void* answer = CastTo(id)) return answer;
     return owner ? owner->QueryIface(id) : nullptr;
-}
-
-void VRDcCNVDS::GetName(char* buffer, size_t size)
-{
-    if (!size) return;
-    if (title) {
-        std::snprintf(buffer, size, "%s", title);
-        return;
-    }
-    char format[64];
-    LoadText(kDefaultViewName, format, sizeof format);
-    std::snprintf(buffer, size, "%s%u", format, unsigned(number));
 }
 
 TKcObject* VRDcCNVDS::CreateView(TKcObject*)
@@ -193,8 +187,6 @@ void* VRDcCNViewIDX::CastTo(TKClassId id)
     if (id == kVRDcCNViewIDXId) return static_cast<TKcObject*>(static_cast<TKcNRoot*>(this));
     return TKcNameIndexObj::CastTo(id);
 }
-
-const char* VRDcCNViewIDX::GetEntryName(int) { return nullptr; }
 
 VRDcCNPackMgr::VRDcCNPackMgr(TKClassId id, TKcNRoot* owningScope, uint16_t mode)
     : TKcNRoot(owningScope), classId(id)

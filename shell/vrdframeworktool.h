@@ -16,6 +16,7 @@
 class TKcAppViewData;
 class TKcWindow;
 class VRDFileName;
+class VRDcCNViewIDX;
 
 inline constexpr TKClassId kVRDcCNVardleId = 0x01120400;
 inline constexpr TKClassId kVRDcCNCollectionId = 0x01120600;
@@ -59,6 +60,7 @@ public:
 
     // The next number of a key (added with the start value when missing), raised by one.
     uint32_t NextNumber(uint32_t key, uint32_t start);  // VRDDocNextNumber
+    VRDcCNViewIDX* ViewIndex();  // the index of its windows, made on first use
 
     struct Counter {
         uint32_t key;
@@ -77,7 +79,12 @@ public:
     double openDate = 0;
     uint32_t size = 0;
     uint8_t block[16] = {};
+    VRDcCNViewIDX* viewIndex = nullptr;  // owned
 };
+
+// Flags of a container's view: an auxiliary window, not counted among the document's windows,
+// and one that is not listed.
+enum : uint32_t { kVRDViewAuxiliary = 0x1, kVRDViewUnlisted = 0x2 };
 
 // The view data of a container: the window coordinates it opens with (0x80000000 unset),
 // its view number and title, and the application view data whose window holds its frame.
@@ -90,7 +97,18 @@ public:
     void* QueryIface(TKClassId id) override;  // the owner's
     TKClassId GetClassId() override { return kVRDcCNVDSId; }
     bool HasName() override { return true; }
-    void GetName(char* buffer, size_t size) override;  // its title, else the view name of its number
+    void GetName(char* buffer, size_t size) override;  // its title, else the default caption
+    void SetName(const char* text) override;  // the title (a copy); the number goes
+    // Its title exactly, or else the default caption, which must begin with the prefix.
+    bool MatchName(const char* text, const char** rest) override;
+    TKcNameIndex* GetNameIndex() override;  // the document's index of its windows
+    bool IsListed() const { return !(flags & kVRDViewUnlisted); }
+    // A new view: its number and default caption as on loading, the placement unset.
+    void InitAfterCreate();
+    // VRDViewDataAssignNumber: a view with neither title nor number takes the smallest window
+    // number the document's other windows leave free whose default caption is free in the
+    // index, and is entered there.
+    void AssignNumber();
     // VRDCNVDSMakeFrame: the frame of the view in the window of the application view data
     // that holds it, made by that view data; an existing frame is kept.
     TKcObject* CreateView(TKcObject* parent) override;
@@ -101,6 +119,8 @@ public:
     uint16_t number = 0;
     char* title = nullptr;  // general pool, or null
     TKcWindow* frame = nullptr;  // the frame its window is, while it has one
+    uint32_t flags = 0;  // kVRDViewAuxiliary, kVRDViewUnlisted
+    bool indexed = false;  // entered in the document's index of windows
 };
 
 // The index of a container's views.
@@ -109,7 +129,10 @@ public:
     VRDcCNViewIDX(TKcNRoot* owner, uint16_t mode);
     void* CastTo(TKClassId id) override;
     TKClassId GetClassId() override { return kVRDcCNViewIDXId; }
-    const char* GetEntryName(int which) override;  // none
+    // 0x3F0107, 0x3F0108, 0x3F0109 for kinds 0, 1 and 2; null otherwise.
+    const char* GetEntryName(int which) override;
+    bool ValidateName(const char* name) override;  // the base rule, and never the reserved caption
+    bool AcceptsId(uint32_t kindId) override;  // only the document's "DocWindows"
 };
 
 // A package manager of a container: a named root of its class.

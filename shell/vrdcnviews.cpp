@@ -1,0 +1,142 @@
+// The windows of a document container: their numbers, default captions and names, and the
+// container's index of them.
+#include "shell/vrdframeworktool.h"
+
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkviewdata.h"
+#include "shell/vrdpropset.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kCaptionPrefix = 0x003F010A;
+constexpr uint32_t kReservedCaption = 850;
+constexpr uint32_t kEntryNames[] = {0x003F0107, 0x003F0108, 0x003F0109};
+constexpr uint32_t kDocWindows = 0x01007C2A;
+
+// Loaded once and kept for the process.
+const std::string& Prefix()
+{
+    static std::string prefix;
+    if (prefix.empty()) prefix = VRDToolText(kCaptionPrefix);
+    return prefix;
+}
+
+// The default caption of a number into buffer: the prefix and the number, or the prefix
+// alone when both do not fit.
+void DefaultCaption(uint16_t number, char* buffer, size_t size)
+{
+    if (!size) return;
+    const std::string text = Prefix() + std::to_string(number);
+    std::snprintf(buffer, size, "%s", (text.size() < size ? text : Prefix()).c_str());
+}
+
+VRDcCNVardle* DocumentOf(TKcNRoot* owner)
+{
+    return owner ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(owner->CastTo(kVRDcCNVardleId)))
+                 : nullptr;
+}
+
+// The smallest positive number no other view of the document's class carries.
+uint16_t FreeNumber(VRDcCNVDS* self)
+{
+    std::set<uint16_t> used;
+    if (TKcList* views = TKViewListOf(self->owner))
+        for (TKListLink* l = views->First(); l != &views->sentinel; l = l->next) {
+            auto* view = l->object ? static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVDSId)) : nullptr;
+            if (view && view != self) used.insert(static_cast<VRDcCNVDS*>(view)->number);
+        }
+    uint16_t number = 1;
+    while (used.count(number)) ++number;
+    return number;
+}
+
+}  // namespace
+
+void VRDcCNVDS::GetName(char* buffer, size_t size)
+{
+    if (!size) return;
+    if (title)
+        std::snprintf(buffer, size, "%s", title);
+    else
+        DefaultCaption(number, buffer, size);
+}
+
+void VRDcCNVDS::SetName(const char* text)
+{
+    const size_t length = text ? std::strlen(text) : 0;
+    char* copy = static_cast<char*>(TKMemAlloc(kTKGeneralPool, uint32_t(length + 1), 0, 0));
+    std::memcpy(copy, text ? text : "", length + 1);
+    TKMemFree(title);
+    title = copy;
+    number = 0;
+}
+
+bool VRDcCNVDS::MatchName(const char* text, const char** rest)
+{
+    if (rest) *rest = nullptr;
+    if (!text) return false;
+    if (title) return std::strcmp(text, title) == 0;
+    const std::string& prefix = Prefix();
+    if (std::strncmp(text, prefix.c_str(), prefix.size()) != 0) return false;
+    char caption[kTKNameBytes];
+    DefaultCaption(number, caption, sizeof caption);
+    return std::strcmp(text, caption) == 0;
+}
+
+TKcNameIndex* VRDcCNVDS::GetNameIndex()
+{
+    VRDcCNVardle* doc = DocumentOf(owner);
+    return doc ? doc->ViewIndex() : nullptr;
+}
+
+void VRDcCNVDS::InitAfterCreate()
+{
+    AssignNumber();
+    for (int32_t& field : rect) field = int32_t(kVRDUnplaced);
+}
+
+void VRDcCNVDS::AssignNumber()
+{
+    if (title || number) return;
+    uint16_t candidate = FreeNumber(this);
+    auto* index = static_cast<VRDcCNViewIDX*>(GetNameIndex());
+    if (index) {
+        char caption[kTKNameBytes];
+        for (;; ++candidate) {
+            DefaultCaption(candidate, caption, sizeof caption);
+            if (index->IsNameFree(caption)) break;
+        }
+    }
+    number = candidate;
+    if (index && !indexed) {
+        index->GetEntry(this, kTKEntryAdd, 0);
+        indexed = true;
+    }
+}
+
+const char* VRDcCNViewIDX::GetEntryName(int which)
+{
+    static std::string names[3];
+    if (which < 0 || which > 2) return nullptr;
+    if (names[which].empty()) names[which] = VRDToolText(kEntryNames[which]);
+    return names[which].c_str();
+}
+
+bool VRDcCNViewIDX::ValidateName(const char* name)
+{
+    if (!TKcNameIndexObj::ValidateName(name)) return false;
+    return VRDToolText(kReservedCaption) != name;
+}
+
+bool VRDcCNViewIDX::AcceptsId(uint32_t kindId) { return kindId == kDocWindows; }
+
+VRDcCNViewIDX* VRDcCNVardle::ViewIndex()
+{
+    if (!viewIndex) viewIndex = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNViewIDX(nullptr, 0);
+    return viewIndex;
+}
