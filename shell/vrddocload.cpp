@@ -77,7 +77,10 @@ uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load
         answer = VRDReadStreamHeader(archive.get(), &load->header, check.get(), load->password);
         if (answer) return;
         if (load->header.charset != load->codePage) archive->flags |= kTKArchiveConvertTexts;
-        read = VRDRecordReadNewObject(archive.get(), doc, true);
+        // A document without content ends right after its header.
+        uint16_t tag = 0;
+        if (!archive->Peek(&tag, nullptr) || tag != kVRDTagEnd)
+            read = VRDRecordReadNewObject(archive.get(), doc, true);
         archive->BeginRecord(kVRDTagEnd);
         archive->EndRecord();
         TKResolveLoadFixups(&map);

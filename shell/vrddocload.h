@@ -30,8 +30,8 @@ struct VRDDocLoad {
     VRDStreamHeader header;  // read from the stream
     int32_t typeCode = 3;  // of the file
 };
-// Reads the stream into the container: header (the password checked), root object, end
-// record. The object read replaces the container's stream object. 0, or
+// Reads the stream into the container: header (the password checked), root object (none
+// in an empty document), end record. The object read replaces the container's stream object. 0, or
 // kVRDWarnWrongPassword with nothing read; damaged streams raise.
 uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load);
 // VRDDocLoadFromStorage: the native document of a container storage, its "Vyn Property"

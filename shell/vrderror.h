@@ -26,7 +26,9 @@
     X(kVRDErrOtherVariant, \
       0x8000C138) /* the document is of a variant of the format this release cannot read */ \
     X(kVRDErrNewerFormat, 0x8000C139) /* the document was saved in a newer format */ \
-    X(kVRDWarnTextCut, 0x4000C111) /* the text is longer than the property keeps and was cut */
+    X(kVRDWarnTextCut, 0x4000C111) /* the text is longer than the property keeps and was cut */ \
+    X(kVRDErrUnknownFormat, 0x8000C16A) /* the format is not among the save formats */ \
+    X(kVRDAskDataLoss, 0x4000C142) /* the format keeps less than the workbook: save all the same? */
 
 enum VRDErrorCode : uint32_t {
 #define VRD_ERROR_ENUM(name, code) name = code,

@@ -4,6 +4,7 @@
 #include "shell/vrdframeworktool.h"
 
 #include "shell/vrdappl.h"
+#include "shell/vrdcipher.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdviewdata.h"
 
@@ -93,6 +94,7 @@ VRDcCNVardle::~VRDcCNVardle()
     delete streamObject;
     TKObjRemoveChildren(this, 0);
     delete viewIndex;
+    delete password;
     TKMemFree(counters);
     TKMemFree(substituteName);
     VRDFileNameDtor(fileName, 1);

@@ -17,6 +17,7 @@ class TKcAppViewData;
 class TKcWindow;
 class VRDFileName;
 class VRDcCNViewIDX;
+class VRDcFileCipher;
 
 inline constexpr TKClassId kVRDcCNVardleId = 0x01120400;
 inline constexpr TKClassId kVRDcCNCollectionId = 0x01120600;
@@ -80,6 +81,14 @@ public:
     uint32_t size = 0;
     uint8_t block[16] = {};
     VRDcCNViewIDX* viewIndex = nullptr;  // owned
+    // Its file operations: the state bits of a read or write, the writes counted, the file
+    // type of its own file, the password object its file is written with, and the date-time
+    // at which the current editing period began.
+    uint32_t state = 1;
+    uint32_t writeCount = 0;
+    int32_t fileType = 255;
+    VRDcFileCipher* password = nullptr;  // owned
+    double lastSaveClock = 0;
 };
 
 // Flags of a container's view: an auxiliary window, not counted among the document's windows,
