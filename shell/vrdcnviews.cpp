@@ -2,9 +2,13 @@
 // container's index of them.
 #include "shell/vrdframeworktool.h"
 
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkviewdata.h"
 #include "shell/vrdpropset.h"
+#include "shell/vrdstreamrecords.h"
 
 #include <cstdio>
 #include <cstring>
@@ -55,7 +59,46 @@ uint16_t FreeNumber(VRDcCNVDS* self)
     return number;
 }
 
+VRDcStreamArchive* RecordArchive(TKcArchive* archive)
+{
+    auto* records = dynamic_cast<VRDcStreamArchive*>(archive);
+    if (!records) {
+        TKReportError(kTKErrNotSupported, nullptr, nullptr, nullptr, 0, 0);
+        TKThrow(kTKErrNotSupported);
+    }
+    return records;
+}
+
 }  // namespace
+
+void VRDcCNVDS::Save(TKArchiveRecord* record)
+{
+    VRDcStreamArchive* archive = RecordArchive(record->saving);
+    // The document it shows is the one being saved: the view keeps no reference to it.
+    TKcSafeObj* shown = viewed.object;
+    viewed.object = nullptr;
+    const TKCaught failed = TKCatch([&] { TKcViewDataSave(this, record); });
+    viewed.object = shown;
+    if (failed) TKThrow(failed.code);
+    VRDWindowRecord window{rect[0], rect[1], rect[2], rect[3], number, {}};
+    if (title) std::snprintf(window.caption, sizeof window.caption, "%s", title);
+    VRDWriteWindowRecord(archive, window);
+}
+
+void VRDcCNVDS::Load(TKArchiveRecord* record)
+{
+    VRDcStreamArchive* archive = RecordArchive(record->loading);
+    TKcViewDataLoad(this, record);
+    VRDWindowRecord window{};
+    VRDReadWindowRecord(archive, kVRDContainerVersion, &window);
+    rect[0] = window.left;
+    rect[1] = window.top;
+    rect[2] = window.width;
+    rect[3] = window.height;
+    if (window.caption[0]) SetName(window.caption);
+    number = window.number;
+    AssignNumber();
+}
 
 void VRDcCNVDS::GetName(char* buffer, size_t size)
 {

@@ -108,6 +108,12 @@ public:
     bool HasName() override { return true; }
     void GetName(char* buffer, size_t size) override;  // its title, else the default caption
     void SetName(const char* text) override;  // the title (a copy); the number goes
+    // The view data without the document it shows, then its window record: placement (unset
+    // fields as 0x80000000), number and title.
+    void Save(TKArchiveRecord* record) override;
+    // The view data and the window record as they were saved; then the number and default
+    // caption when it carried neither.
+    void Load(TKArchiveRecord* record) override;
     // Its title exactly, or else the default caption, which must begin with the prefix.
     bool MatchName(const char* text, const char** rest) override;
     TKcNameIndex* GetNameIndex() override;  // the document's index of its windows

@@ -4,6 +4,10 @@
 
 #include "shell/vrdframeworktool.h"
 
+#include "archive_fixture.h"
+#include "shell/vrdarchive.h"
+#include "shell/vrdstreamrecords.h"
+
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
@@ -135,6 +139,49 @@ TEST_F(CNViewsTest, IndexOfWindows)
     ASSERT_EQ(index->Find("View1"), view);
     delete view;
     EXPECT_EQ(index->Find("View1"), nullptr);
+}
+
+TEST_F(CNViewsTest, WindowRecordKeepsPlacementNumberAndTitle)
+{
+    VRDcCNVDS* titled = View(0);
+    titled->SetName("Budget view");
+    titled->rect[0] = 40;
+    titled->rect[3] = 300;
+    VRDcCNVDS* plain = View(5);
+    auto stream = Make<TKcMemoryStream>();
+    auto archive = Make<VRDcStreamArchive>();
+    TKObjectNumbers numbers;
+    TKArchiveRecord saving{0, 1, nullptr, archive.get(), &numbers, nullptr};
+    archive->record = &saving;
+    archive->Open(stream.get(), kTKArchiveWriting);
+    titled->Save(&saving);
+    plain->Save(&saving);
+    archive->Close();
+    EXPECT_NE(StreamBytes(stream.get())
+                  .find(Record(kVRDTagWindow, Word(kVRDUnplaced) + Word(kVRDUnplaced) + Word(kVRDUnplaced) +
+                                                  Word(kVRDUnplaced) + Half(5) + Half(0))),
+              std::string::npos)
+        << "a placement never set is saved unset";
+
+    delete doc;
+    doc = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
+    stream->Seek(0, kTKSeekStart);
+    TKLoadMap map;
+    TKArchiveRecord loading{0, 1, archive.get(), nullptr, &numbers, &map};
+    archive->record = &loading;
+    archive->Open(stream.get(), kTKArchiveReading);
+    VRDcCNVDS* first = View(0);
+    first->Load(&loading);
+    VRDcCNVDS* second = View(0);
+    second->Load(&loading);
+    TKLoadMapFree(&map);
+    EXPECT_EQ(Name(first), "Budget view");
+    EXPECT_EQ(first->number, 0);  // a title drops the number
+    EXPECT_EQ(first->rect[0], 40);
+    EXPECT_EQ(first->rect[1], int32_t(kVRDUnplaced));
+    EXPECT_EQ(first->rect[3], 300);
+    EXPECT_EQ(Name(second), "View5");
+    EXPECT_EQ(second->number, 5);
 }
 
 }  // namespace
