@@ -9,7 +9,9 @@
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkreport.h"
 #include "shell/vrdappl.h"
+#include "shell/vrdcontainerfile.h"
 #include "shell/vrderror.h"
+#include "shell/vrdfileheader.h"
 #include "shell/vrdpropset.h"
 
 #include <memory>
@@ -109,8 +111,18 @@ uint32_t VRDDocLoadFromStorage(VRDcCNVardle* doc, TKcRootStorage* storage, VRDDo
     doc->flags = (doc->flags | loadingBits) & ~kVRDDocFlagIdle;
     uint32_t answer = 0;
     const TKCaught failed = TKCatch([&] {
+        const char* valueName = kValueName;
+        const char* valueType = kValueType;
+        VRDWorkbookValue(uint8_t(load->typeCode), &valueName, &valueType);
         if (!storage->root) Fail(kTKErrCannotOpen);
-        TKcStream* stream = storage->root->OpenStream(kValueName, kValueType);
+        TKcStream* stream = storage->root->OpenStream(valueName, valueType);
+        // The header decides first whether this release reads the file at all.
+        VRDFileHeader header{};
+        uint8_t second[kVRDSecondRecordBytes];
+        int32_t detected = 255;
+        if (const uint32_t refused = VRDDetectHeader(stream, 255, false, &header, second, &detected))
+            Fail(refused);
+        stream->Seek(0, kTKSeekStart);
         answer = VRDDocLoadStream(doc, stream, load);
         if (!answer)
             VRDLoadDocInfo(doc, storage->root, load->typeCode, load->header.charset != load->codePage);

@@ -35,7 +35,8 @@ struct VRDDocLoad {
 // kVRDWarnWrongPassword with nothing read; damaged streams raise.
 uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load);
 // VRDDocLoadFromStorage: the native document of a container storage, its "Vyn Property"
-// value, then its document information (converted when the file's code page is another),
+// value ("WK3 Property" for type 7) with its file header checked first (formats too old or
+// newer refused with their codes), then its document information (converted when the file's code page is another),
 // with the container marked loading for the whole load and idle again after it, whatever
 // happened.
 uint32_t VRDDocLoadFromStorage(VRDcCNVardle* doc, TKcRootStorage* storage, VRDDocLoad* load);

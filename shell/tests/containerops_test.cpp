@@ -224,6 +224,10 @@ TEST_F(ContainerOpsTest, FormatByNameGivesTypeAndExtension)
     ASSERT_EQ(SaveAs(named), 1u);
     EXPECT_EQ(book->fileType, 7);
     EXPECT_TRUE(Exists("named.WK4"));
+    Book* opened = NewBook();
+    ASSERT_EQ(Raised([&] { VRDContainerOpenFromFile(opened, "D:\\named.WK4", 7, nullptr); }), 0u);
+    EXPECT_EQ(Values(opened), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(opened->fileType, 7);
     // Without a type and a format name the native format is taken.
     ASSERT_EQ(SaveAs(Request("D:\\plain", 255)), 1u);
     EXPECT_EQ(book->fileType, 3);
@@ -252,6 +256,71 @@ TEST_F(ContainerOpsTest, ReplaceKeepsABackupAndRefusesAReadOnlyFile)
     std::filesystem::permissions(root + "/kept.vyn", std::filesystem::perms::owner_read);
     EXPECT_EQ(SaveAs(Request("D:\\kept.vyn", 3, kVRDRequestNoDialog | kVRDRequestReplace)),
               uint32_t(kVRDErrBackupRefused));
+}
+
+TEST_F(ContainerOpsTest, DamagedFilesAreRefusedAndNothingStaysOpen)
+{
+    ASSERT_EQ(SaveAs(Request("D:\\good.vyn")), 1u);
+    // Containers whose workbook value is cut short or damaged, and a file that is no container.
+    std::string value;
+    {
+        TKPathRecord name;
+        name.SetPath("D:\\good.vyn");
+        auto* storage = new (kTKAllocUnmanaged, kTKGeneralPool) TKcBentoRootStorage(0);
+        TKcStorageRoot* r = storage->Attach(&name, kTKAccessRead);
+        storage->Open(false, true);
+        TKcStream* stream = r->OpenStream("Vyn Property", "Vyn");
+        value.assign(size_t(stream->Size()), '\0');
+        uint32_t got = 0;
+        stream->Read(value.data(), uint32_t(value.size()), &got);
+        delete storage;
+    }
+    const auto write = [&](const char* file, const std::string& bytes) {
+        TKPathRecord name;
+        name.SetPath(file);
+        auto* storage = new (kTKAllocUnmanaged, kTKGeneralPool) TKcBentoRootStorage(0);
+        TKcStorageRoot* r = storage->AttachNew(&name);
+        storage->Open(true, false);
+        TKcStream* stream = r->CreateStream("Vyn Property", "Vyn");
+        stream->Write(bytes.data(), uint32_t(bytes.size()));
+        storage->Close();
+        delete storage;
+    };
+    std::string corrupt = value;
+    corrupt[30 + 6] ^= 0x40;  // the class id of the root object's group
+    write("D:\\cut.vyn", value.substr(0, value.size() - 6));
+    write("D:\\corrupt.vyn", corrupt);
+    std::string newer = value.substr(0, 30);
+    newer[4] = 0x00;
+    newer[5] = 0x20;  // header version 0x2000
+    write("D:\\newer.vyn", newer);
+    std::string older = value.substr(0, 30);
+    older[4] = 0x05;
+    older[5] = 0x04;  // header version 0x0405
+    write("D:\\older.vyn", older);
+    std::ofstream(root + "/plain.vyn") << "just some text";
+    const struct {
+        const char* path;
+        uint32_t code;  // 0: any refusal
+    } cases[] = {{"D:\\cut.vyn", kTKErrReadFailed},
+                 {"D:\\corrupt.vyn", kTKErrTruncateFailed},
+                 {"D:\\newer.vyn", kVRDErrNewerFormat},
+                 {"D:\\older.vyn", kVRDErrContainerTooOld},
+                 {"D:\\missing.vyn", 0},
+                 {"D:\\plain.vyn", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Book* opened = nullptr;
+        const uint32_t code = Open(c.path, nullptr, &opened);
+        EXPECT_NE(code, 0u);
+        if (c.code) {
+            EXPECT_EQ(code, c.code);
+        }
+        EXPECT_EQ(opened->streamObject, nullptr);
+        EXPECT_EQ(opened->fileName, nullptr);
+        EXPECT_EQ(opened->state & (kVRDStateIdle | kVRDStateLoading), kVRDStateIdle);
+        EXPECT_EQ(opened->flags & kVRDDocFlagLoading, 0u);
+    }
 }
 
 }  // namespace
