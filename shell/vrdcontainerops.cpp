@@ -212,6 +212,8 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
         } else if (hasPassword) {
             own = NewCipher(request->typeCode, buffer);
             password = own;
+        } else if (!another) {
+            password = doc->password;  // only Save As to another file without one drops it
         }
         const std::string description = doc->info.texts[0];
         if (copy && request->text) doc->info.texts[0] = request->text;
@@ -232,7 +234,6 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
         }
         if (written) TKThrow(written.code);
         if (copy) {
-            --doc->info.revision;  // a copy leaves the container's revision as it was
             saved = 1;
             return;
         }
@@ -240,9 +241,11 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
         VRDFileNameDtor(doc->fileName, 1);
         doc->fileName = name.release();
         doc->fileType = request->typeCode;
-        delete doc->password;
-        doc->password = own;
-        own = nullptr;
+        if (own || another) {
+            delete doc->password;
+            doc->password = own;
+            own = nullptr;
+        }
         if (doc->password)
             doc->flags |= kVRDDocFlagHasPassword;
         else

@@ -67,7 +67,7 @@ uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load
 {
     Owned<VRDcStreamArchive> archive(new (kTKAllocUnmanaged, kTKGeneralPool) VRDcStreamArchive(0));
     Owned<VRDcFileCheck> check(new (kTKAllocUnmanaged, kTKGeneralPool) VRDcFileCheck(0));
-    check->fileType = 3;
+    check->fileType = uint8_t(load->typeCode);
     TKLoadMap map;
     TKObjectNumbers numbers;
     TKArchiveRecord record{0, 1, archive.get(), nullptr, &numbers, &map};

@@ -177,6 +177,16 @@ TEST_F(ContainerOpsTest, ProtectedFileOpensWithItsPasswordOnlyAndStaysProtected)
     EXPECT_EQ(Contents("locked.vyn").find("Sesame42"), std::string::npos);
     EXPECT_EQ(Open("D:\\locked.vyn", nullptr), uint32_t(kVRDWarnWrongPassword));
     EXPECT_EQ(Open("D:\\locked.vyn", "Sesame42"), 0u);
+
+    // A protected file of type 7 takes the key of its own type.
+    ASSERT_EQ(SaveAs(Request("D:\\locked.wk4", 7, kVRDRequestNoDialog, "Sesame42")), 1u);
+    Book* wk4 = NewBook();
+    EXPECT_EQ(Raised([&] { VRDContainerOpenFromFile(wk4, "D:\\locked.wk4", 7, "Sesame42"); }), 0u);
+    EXPECT_EQ(Values(wk4), (std::vector<uint32_t>{1, 2, 3}));
+    uint32_t answer = 0;
+    EXPECT_EQ(Raised([&] { answer = VRDContainerOpenFromFile(NewBook(), "D:\\locked.wk4", 7, "wrong"); }),
+              0u);
+    EXPECT_EQ(answer, uint32_t(kVRDWarnWrongPassword));
 }
 
 TEST_F(ContainerOpsTest, CopyUnderANameKeepsTheContainersFile)
@@ -187,7 +197,7 @@ TEST_F(ContainerOpsTest, CopyUnderANameKeepsTheContainersFile)
     copy.text = "A copy for review";
     ASSERT_EQ(SaveAs(copy, true), 1u);
     EXPECT_EQ(book->info.texts[0], "The main book");
-    EXPECT_EQ(book->info.revision, 1);
+    EXPECT_EQ(book->info.revision, 2);  // every write counts
     EXPECT_STREQ(VRDFileNameGetText(book->fileName), "D:\\main.vyn");
 
     TKPathRecord name;
