@@ -243,13 +243,19 @@ double VRDDocSerialOf(const VRDDocDateTime& t)
     return t.day + (t.hour * 3600.0 + t.minute * 60.0 + t.second) / kSecondsOfDay;
 }
 
+double VRDDocSerialOfDate(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
+                          uint16_t second)
+{
+    // Day 0 of the serials falls on 30 December 1899 for every date after the 1900 leap day.
+    const int64_t days = CivilDays(year, month, day) - CivilDays(1899, 12, 30);
+    return VRDDocSerialOf({uint32_t(days), hour, minute, second});
+}
+
 double VRDDocSerialNow()
 {
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    // Day 0 of the serials falls on 30 December 1899 for every date after the 1900 leap day.
-    const int64_t day = CivilDays(now.wYear, now.wMonth, now.wDay) - CivilDays(1899, 12, 30);
-    return VRDDocSerialOf({uint32_t(day), now.wHour, now.wMinute, now.wSecond});
+    return VRDDocSerialOfDate(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
 }
 
 bool VRDIsContainerFileType(uint8_t fileType) { return IsNative(fileType) || fileType == 7; }

@@ -29,6 +29,9 @@ struct VRDDocDateTime {
 VRDDocDateTime VRDDocDateTimeOf(double serial);
 double VRDDocSerialOf(const VRDDocDateTime& time);
 double VRDDocSerialNow();  // the system's local date and time
+// The serial of a calendar date and time of day (dates after the 1900 leap day).
+double VRDDocSerialOfDate(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
+                          uint16_t second);
 
 // While it lives, a missing value (0x803FC11C) is not shown; every other code reaches the
 // hook that was in force before. The probes of the container's values run inside one.

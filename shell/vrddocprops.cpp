@@ -3,9 +3,11 @@
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "shell/vrderror.h"
+#include "shell/vrdfilename.h"
 #include "shell/vrdpropset.h"
 
 #include <cmath>
@@ -90,6 +92,15 @@ void Read(VRDcCNVardle* doc, TKValue* value, uint32_t id)
     switch (id) {
     case kVRDDocIsOpen:
         SetBool(value, true);
+        return;
+    case kVRDDocShortName:
+        SetText(value, doc->fileName ? VRDFileNameGetNameExt(doc->fileName) : "");
+        return;
+    case kVRDDocLocation:
+    case kVRDDocPath:
+        SetText(value, doc->fileName && !doc->fileName->IsPlaceholder()
+                           ? doc->fileName->GetDirectoryPath(true)
+                           : "");
         return;
     case kVRDDocChanged:
         SetBool(value, !(doc->flags & kVRDDocFlagSubKind5) && (doc->flags & kVRDDocFlagChanged));
@@ -187,7 +198,37 @@ void Write(VRDcCNVardle* doc, const TKValue* value, uint32_t id)
     }
 }
 
+double FileSerial(uint32_t missing, const VRDFileDate& d, const VRDFileClock& t)
+{
+    return missing ? 0 : VRDDocSerialOfDate(d.year, d.month, d.day, t.hour, t.minute, t.second);
+}
+
 }  // namespace
+
+void VRDDocInitFromFile(VRDcCNVardle* doc)
+{
+    if (doc->fileName) {
+        VRDFileDate date{};
+        VRDFileClock clock{};
+        uint32_t missing = doc->fileName->GetCreationTime(&date, &clock);
+        doc->info.dates[0] = FileSerial(missing, date, clock);
+        missing = doc->fileName->GetLastWriteTime(&date, &clock);
+        doc->info.dates[1] = FileSerial(missing, date, clock);
+        uint32_t size = 0;
+        doc->size = doc->fileName->GetSize(&size) ? 0 : size;
+    } else {
+        void* memory = TKMemAlloc(kTKObjectsPool, sizeof(VRDFileName), 0, kTKCleanupNone);
+        if (!memory) Fail(kTKErrOutOfMemory);
+        const TKCaught failed = TKCatch(
+            [&] { doc->fileName = ::new (memory) VRDFileName("", 0, kVRDParseAll | kVRDParseUnique); });
+        if (failed) {
+            TKMemFree(memory);
+            TKThrow(failed.code);
+        }
+        doc->size = 0;
+    }
+    doc->openDate = VRDDocSerialNow();
+}
 
 int VRDDocTextSlot(uint32_t memberId)
 {

@@ -60,5 +60,10 @@ void VRDDocProperty(VRDcCNVardle* doc, TKValue* value, uint32_t memberId, uint32
 // after warning 0x4000C111. Other ids are ignored.
 void VRDDocSetText(VRDcCNVardle* doc, const char* text, uint32_t memberId);
 
+// When the document has been opened or created: its creation and modification dates and its
+// size from its file; a document without a file gets a unique new name in the working folder.
+// The open date becomes the current date and time.
+void VRDDocInitFromFile(VRDcCNVardle* doc);
+
 // The text slot of the document information that a text member keeps, or -1.
 int VRDDocTextSlot(uint32_t memberId);

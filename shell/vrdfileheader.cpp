@@ -7,6 +7,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "shell/vrderror.h"
+#include "shell/vrdfilename.h"
 
 #include <cstring>
 #include <memory>
@@ -144,6 +145,28 @@ uint32_t VRDDetectHeader(TKcStream* stream, int32_t extensionType, bool writable
         return 0;
     }
     return VRDHeaderTypeCode(*header, extensionType, typeCode);
+}
+
+uint32_t TKFileDetectHeader(VRDFileName* name, VRDFileHeader* header, uint8_t second[kVRDSecondRecordBytes],
+                            TKcStream* stream, uint32_t* ok)
+{
+    *ok = 0;
+    int32_t typeCode = name->GetTypeCode();
+    const uint32_t answer = VRDDetectHeader(stream, typeCode, !name->IsReadOnly(), header, second, &typeCode);
+    if (answer) return answer;
+    name->SetTypeCode(typeCode);
+    *ok = 1;
+    return 0;
+}
+
+uint32_t VRDReadFileHeader(VRDFileName* name, TKcStream* stream)
+{
+    if (!name || !stream) return 0;
+    VRDFileHeader header{};
+    uint8_t second[kVRDSecondRecordBytes];
+    uint32_t ok = 0;
+    TKFileDetectHeader(name, &header, second, stream, &ok);
+    return ok;
 }
 
 uint8_t VRDLoadingClass(int32_t t)

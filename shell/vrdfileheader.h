@@ -5,6 +5,8 @@
 
 #include "framework/kernel/tkstream.h"
 
+class VRDFileName;
+
 #include <cstdint>
 
 // The header record (tag 0, at most 26 bytes; shorter ones leave the rest 0).
@@ -35,6 +37,14 @@ uint32_t VRDHeaderTypeCode(const VRDFileHeader& header, int32_t extensionType, i
 // code set, or the refusal of VRDHeaderTypeCode; a file without a header: 0x8000C13A.
 uint32_t VRDDetectHeader(TKcStream* stream, int32_t extensionType, bool writable, VRDFileHeader* header,
                          uint8_t second[kVRDSecondRecordBytes], int32_t* typeCode);
+
+// VRDDetectHeader with the type code of the name's extension; a header accepted sets the
+// name's type code and ok to 1. The answer of VRDDetectHeader.
+uint32_t TKFileDetectHeader(VRDFileName* name, VRDFileHeader* header, uint8_t second[kVRDSecondRecordBytes],
+                            TKcStream* stream, uint32_t* ok);
+// The header read only for the type code it sets on the name: 1 when accepted; 0, without
+// reading, when either is null.
+uint32_t VRDReadFileHeader(VRDFileName* name, TKcStream* stream);
 
 // How a file type code is loaded and saved: 0 native (the container reads its own stream),
 // else the foreign way of the file filters.

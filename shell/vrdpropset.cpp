@@ -11,6 +11,7 @@
 #include "platform/codepage/cplibrary.h"
 #include "shell/vrddocinfo.h"
 #include "shell/vrddocprops.h"
+#include "shell/vrdfilename.h"
 #include "shell/vrdlanguage.h"
 
 #include <memory>
@@ -157,6 +158,12 @@ uint32_t VRDReadDocProperty(TKPathRecord* name, int32_t typeCode, char* buffer, 
     });
     if (!read) buffer[0] = '\0';
     return read;
+}
+
+uint32_t TKFileReadDocProperty(VRDFileName* name, char* buffer, uint32_t size, uint16_t number)
+{
+    if (!name || !buffer || !size || !name->IsAccessible()) return 0;
+    return VRDReadDocProperty(name, name->GetTypeCode(), buffer, size, number);
 }
 
 uint32_t VRDLoadDocInfo(VRDcCNVardle* doc, TKcStorageRoot* root, int32_t typeCode, bool convert)

@@ -38,6 +38,10 @@ TKcStream* VRDOpenPropStream(TKcStorageRoot* root, uint32_t resourceId, uint32_t
 uint32_t VRDReadDocProperty(TKPathRecord* name, int32_t typeCode, char* buffer, uint32_t size,
                             uint16_t number);
 
+// The property of the file the name object names, by the type code of its name: as
+// VRDReadDocProperty, and 0 for a null name or buffer or a file that is not accessible.
+uint32_t TKFileReadDocProperty(VRDFileName* name, char* buffer, uint32_t size, uint16_t number);
+
 // Loads the document information into the container's properties, each text under its
 // limit; with convert the texts come from the file's code page. 1, or 0 when a stream ended
 // early. "NoDocInfo" reads nothing and sets the revision count to 0.

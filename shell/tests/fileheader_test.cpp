@@ -4,6 +4,7 @@
 
 #include "shell/vrderror.h"
 #include "shell/vrdfileheader.h"
+#include "shell/vrdfilename.h"
 
 namespace {
 
@@ -143,6 +144,23 @@ TEST_F(FileHeaderTest, TranslatedFilesOfThisProductGetAHeader)
     other = product;
     other.replace(18, 4, Word(4121));
     EXPECT_EQ(Detect(Record(256, other), 32), kVRDErrNotThisFormat);
+}
+
+TEST_F(FileHeaderTest, HeaderSetsTheTypeCodeOfTheName)
+{
+    auto stream = Make<TKcMemoryStream>();
+    FillStream(stream.get(), Record(0, Header(0x0404, 0, 0)));
+    VRDFileName name(0);
+    name.SetTypeCode(255);
+    EXPECT_EQ(VRDReadFileHeader(&name, stream.get()), 1u);
+    EXPECT_EQ(name.GetTypeCode(), 10);
+    FillStream(stream.get(), Record(0, Header(0x2000, 4, 40)));
+    uint32_t ok = 1;
+    EXPECT_EQ(TKFileDetectHeader(&name, &header, second, stream.get(), &ok), uint32_t(kVRDErrNewerFormat));
+    EXPECT_EQ(ok, 0u);
+    EXPECT_EQ(name.GetTypeCode(), 10);  // a refused header leaves the name as it was
+    EXPECT_EQ(VRDReadFileHeader(nullptr, stream.get()), 0u);
+    EXPECT_EQ(VRDReadFileHeader(&name, nullptr), 0u);
 }
 
 TEST_F(FileHeaderTest, LoadingClasses)

@@ -18,6 +18,7 @@
 #include "framework/kernel/tkstring.h"
 #include "platform/win32/w32path.h"
 #include "shell/vrderror.h"
+#include "shell/vrdfilename.h"
 
 #include <string>
 
@@ -151,6 +152,22 @@ TEST_F(PropSetTest, OnePropertyIsReadWithoutTheDocument)
     EXPECT_EQ(Property(1, 3, 7), "Budget");
     name.SetPath("D:\\missing.vyn");
     EXPECT_EQ(Property(1), "<none>");
+}
+
+TEST_F(PropSetTest, PropertyOfTheFileANameObjectNames)
+{
+    VRDDocInfo info;
+    info.texts[1] = "Budget";
+    Save(info);
+    VRDFileName* named = VRDNewFileName("D:\\book.vyn");
+    char buffer[64];
+    EXPECT_EQ(TKFileReadDocProperty(named, buffer, sizeof buffer, 1), 1u);
+    EXPECT_STREQ(buffer, "Budget");
+    named->SetTypeCode(10);  // a classic worksheet keeps no property streams
+    EXPECT_EQ(TKFileReadDocProperty(named, buffer, sizeof buffer, 1), 0u);
+    EXPECT_EQ(TKFileReadDocProperty(nullptr, buffer, sizeof buffer, 1), 0u);
+    EXPECT_EQ(TKFileReadDocProperty(named, nullptr, 0, 1), 0u);
+    VRDFileNameDtor(named, 1);
 }
 
 TEST_F(PropSetTest, ARecordOfAnotherNumberIsNoProperty)
@@ -288,6 +305,29 @@ TEST_F(PropSetTest, PropertiesOfTheContainer)
     TKValueSet(&v, 42, kTKValLong);
     EXPECT_EQ(Set(kVRDDocEditingTime, &v), 0u);
     EXPECT_EQ(Get(kVRDDocEditingTime).payload, 42u);  // no open date: nothing added
+}
+
+TEST_F(PropSetTest, DocumentTakesDatesSizeAndNamesFromItsFile)
+{
+    VRDDocInfo info;
+    Save(info);
+    doc->fileName = VRDNewFileName("D:\\book.vyn");
+    VRDDocInitFromFile(doc.get());
+    const double now = VRDDocSerialNow();
+    EXPECT_NEAR(doc->info.dates[1], now, 2.0);  // a local or universal time of today
+    EXPECT_GT(doc->size, 0u);
+    EXPECT_NEAR(doc->openDate, now, 1.0 / 24 / 60);
+    EXPECT_EQ(GetText(kVRDDocShortName), "book.vyn");
+    EXPECT_EQ(GetText(kVRDDocPath), "D:\\");
+    EXPECT_EQ(GetText(kVRDDocLocation), "D:\\");
+
+    // A document without a file gets a new name of its own.
+    doc.reset(new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0));
+    EXPECT_EQ(GetText(kVRDDocShortName), "");
+    VRDDocInitFromFile(doc.get());
+    ASSERT_NE(doc->fileName, nullptr);
+    EXPECT_NE(GetText(kVRDDocShortName), "");
+    EXPECT_EQ(doc->size, 0u);
 }
 
 }  // namespace
