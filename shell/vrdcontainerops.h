@@ -29,8 +29,9 @@ enum : uint32_t {
     kVRDRequestNoDialog = 0x2,  // the save dialog does not run
     kVRDRequestReplace = 0x4,  // replace mode 1: an existing file is replaced after its backup
     kVRDRequestAskDataLoss = 0x8,  // the desktop preference ShowDataLossDialog is set
-    kVRDRequestFailed = 0x2,  // of result: set with 0x10000 cleared when the operation failed
 };
+// Bit of a request's result: the operation failed.
+enum : uint32_t { kVRDRequestFailed = 0x2 };
 
 struct VRDFileRequest {
     char path[260];  // the file's DOS path
