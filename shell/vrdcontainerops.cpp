@@ -118,6 +118,28 @@ bool SameFile(VRDFileName* own, const char* path)
     return other && own->Compare(other.get(), 0) == 1;
 }
 
+// The container's stream (header, stream object, end) and, when given, the document
+// information, with the state bit set while it is written.
+void WriteStream(VRDcCNVardle* doc, TKPathRecord* name, int32_t typeCode, VRDcFileCipher* password,
+                 VRDDocInfo* info, uint32_t stateBit)
+{
+    doc->state = (doc->state | stateBit | kVRDStateValueStream) & ~kVRDStateIdle;
+    const VRDContainerSave save{uint8_t(typeCode), doc->info.revision, kCharset, password, info};
+    const TKCaught failed = TKCatch([&] {
+        VRDContainerWriteFile(name, save, [&](VRDcStreamArchive* archive) {
+            if (!doc->streamObject) return;
+            TKObjectNumbers numbers;
+            TKArchiveRecord record{kTKPersistDeep, 1, nullptr, archive, &numbers, nullptr};
+            archive->record = &record;
+            const TKCaught caught = TKCatch([&] { archive->WriteGroup(doc->streamObject); });
+            archive->record = nullptr;
+            if (caught) TKThrow(caught.code);
+        });
+    });
+    doc->state = (doc->state & ~(stateBit | kVRDStateValueStream)) | kVRDStateIdle;
+    if (failed) TKThrow(failed.code);
+}
+
 }  // namespace
 
 const VRDSaveFormat* VRDSaveFormatByName(const char* name)
@@ -171,26 +193,43 @@ uint32_t VRDSettleTarget(VRDFileRequest* request, uint32_t modeBits, uint8_t pas
 void VRDContainerWrite(VRDcCNVardle* doc, TKPathRecord* name, int32_t typeCode, VRDcFileCipher* password)
 {
     const uint16_t revision = doc->info.revision;
-    doc->state = (doc->state | kVRDStateWriting | kVRDStateValueStream) & ~kVRDStateIdle;
     doc->info.revision = uint16_t(revision + 1);
-    const VRDContainerSave save{uint8_t(typeCode), doc->info.revision, kCharset, password, &doc->info};
-    const TKCaught failed = TKCatch([&] {
-        VRDContainerWriteFile(name, save, [&](VRDcStreamArchive* archive) {
-            if (!doc->streamObject) return;
-            TKObjectNumbers numbers;
-            TKArchiveRecord record{kTKPersistDeep, 1, nullptr, archive, &numbers, nullptr};
-            archive->record = &record;
-            const TKCaught caught = TKCatch([&] { archive->WriteGroup(doc->streamObject); });
-            archive->record = nullptr;
-            if (caught) TKThrow(caught.code);
-        });
-    });
-    doc->state = (doc->state & ~(kVRDStateWriting | kVRDStateValueStream)) | kVRDStateIdle;
+    const TKCaught failed =
+        TKCatch([&] { WriteStream(doc, name, typeCode, password, &doc->info, kVRDStateWriting); });
     if (failed) {
         doc->info.revision = revision;
         TKThrow(failed.code);
     }
     ++doc->writeCount;
+}
+
+void VRDContainerWriteCopy(VRDcCNVardle* doc, TKPathRecord* name, int32_t typeCode, VRDcFileCipher* password)
+{
+    ++doc->writeCount;
+    WriteStream(doc, name, typeCode, password, nullptr, kVRDStateWritingCopy);
+}
+
+uint32_t VRDContainerSaveCopyToFile(VRDcCNVardle* doc, VRDFileRequest* request)
+{
+    uint8_t buffer[16] = {};
+    bool hasPassword = false;
+    VRDcFileCipher* password = nullptr;
+    uint32_t saved = 0;
+    const TKCaught failed = TKCatch([&] {
+        if (!VRDSettleTarget(request, 5, buffer, &hasPassword)) return;
+        OwnedName name(VRDNewFileName(request->path));
+        if (!name) Fail(kTKErrOutOfMemory);
+        if (hasPassword) password = NewCipher(request->typeCode, buffer);
+        VRDContainerWriteCopy(doc, name.get(), request->typeCode, password);
+        saved = 1;
+    });
+    delete password;
+    Clear(buffer, sizeof buffer);
+    if (failed) {
+        request->result |= kVRDRequestFailed;
+        TKThrow(failed.code);
+    }
+    return saved;
 }
 
 uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool copy, bool keepPassword)

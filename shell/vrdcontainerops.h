@@ -69,6 +69,13 @@ uint32_t VRDSettleTarget(VRDFileRequest* request, uint32_t modeBits, uint8_t pas
 // grow by one. The container is idle again on every exit.
 void VRDContainerWrite(VRDcCNVardle* doc, TKPathRecord* name, int32_t typeCode, VRDcFileCipher* password);
 
+// Writes a copy of the container into the named file: its stream only, without document
+// information; the revision stays, the write count grows by one.
+void VRDContainerWriteCopy(VRDcCNVardle* doc, TKPathRecord* name, int32_t typeCode, VRDcFileCipher* password);
+// Saves a copy of the whole workbook to the request's file (with the request's password when
+// it has one) through VRDContainerWriteCopy. 1 when saved, 0 when cancelled.
+uint32_t VRDContainerSaveCopyToFile(VRDcCNVardle* doc, VRDFileRequest* request);
+
 // Save As (copy false) or saving a copy under the request's name (copy true; the container
 // keeps its own file and, with keepPassword, writes the copy with its own password). 1 when
 // saved, 0 when cancelled; errors are raised after the request is marked failed.

@@ -210,6 +210,27 @@ TEST_F(ContainerOpsTest, CopyUnderANameKeepsTheContainersFile)
     EXPECT_EQ(Values(opened), (std::vector<uint32_t>{1, 2, 3}));
 }
 
+TEST_F(ContainerOpsTest, CopyToAFileHoldsTheStreamOnly)
+{
+    book->info.texts[1] = "Title of the book";
+    book->info.revision = 4;
+    VRDFileRequest copy = Request("D:\\copy.vyn", 3, kVRDRequestNoDialog, "Copy1");
+    ASSERT_EQ(VRDContainerSaveCopyToFile(book, &copy), 1u);
+    EXPECT_EQ(book->info.revision, 4);
+    EXPECT_EQ(book->writeCount, 1u);
+    EXPECT_EQ(book->fileName, nullptr);
+    EXPECT_EQ(book->state & (kVRDStateIdle | kVRDStateWritingCopy), kVRDStateIdle);
+    TKPathRecord name;
+    name.SetPath("D:\\copy.vyn");
+    char title[64];
+    EXPECT_EQ(VRDReadDocProperty(&name, 3, title, sizeof title, 1), 0u);  // no document information
+    EXPECT_EQ(Open("D:\\copy.vyn", nullptr), uint32_t(kVRDWarnWrongPassword));
+    Book* opened = nullptr;
+    ASSERT_EQ(Open("D:\\copy.vyn", "Copy1", &opened), 0u);
+    EXPECT_EQ(Values(opened), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(opened->info.revision, 4);
+}
+
 TEST_F(ContainerOpsTest, RefusalsWriteNothing)
 {
     VRDFileRequest unknown = Request("D:\\strange", 255);
