@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/cellmgr/cmaddr.h"
+#include "framework/kernel/tkchunk.h"
 
 #include <cstdint>
 
@@ -28,8 +29,19 @@ struct CMLoadContext {
     uint16_t destFile;
     uint32_t valuesOnly;  // mode 1 with operation 1: formulas store their values only
     uint32_t reserved2;
-    CMCellAddr sourceFirst;  // mode 1 without the whole file: the cells taken
+    CMCellAddr sourceFirst;  // mode 1 without the whole file: the cells taken (mode 2: the name's)
     CMCellAddr sourceLast;
+    const char* wantedName;  // mode 2: the range name looked for
+    uint32_t reserved3;
+    uint32_t keepNames;  // an unresolvable name the file already has is left as it is
+    uint8_t reserved4[20];
+    TKChunkIter names;  // mode 1: CMLoadName elements of the names met (a list of the caller's)
+    uint32_t nameFound;  // mode 2: set when the wanted name was found
+};
+// A range name met while combining.
+struct CMLoadName {
+    char text[16];
+    CMCellAddr first, last;
 };
 enum : uint8_t {
     kCMLoadOpen = 0,
