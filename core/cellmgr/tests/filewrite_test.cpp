@@ -1,0 +1,225 @@
+// The records of a WK1 save over the formula engine: numbers as integer or number records, cut
+// labels with the warning, formulas translated into WK1 code (functions of a variable count in
+// the add-in form, references to other sheets refused), string results, range names and add-in
+// names; and the records read back through the WK1 handlers into another file.
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmfilestream.h"
+#include "core/cellmgr/cmfilewk1write.h"
+#include "core/cellmgr/cmnames.h"
+#include "core/cellmgr/cmrecalc.h"
+#include "core/cellmgr/cmsave.h"
+#include "core/cellmgr/cmsave_internal.h"
+#include "core/formula/fmrecalc.h"
+#include "core/formula/fmwords.h"
+#include "core/formula/formula.h"
+#include "core/formula/tests/english_texts.h"
+#include "framework/kernel/tkresource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Written {
+    uint16_t type;
+    std::string body;
+};
+std::vector<Written> gWritten;
+
+uint32_t Capture(uint16_t type, const uint8_t* record, uint16_t length)
+{
+    gWritten.push_back({type, std::string(reinterpret_cast<const char*>(record), length)});
+    return 0;
+}
+
+const CMSaveHooks kCapture = {Capture, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+uint16_t Word(const std::string& s, size_t at) { return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8); }
+uint64_t Bits(const std::string& s, size_t at)
+{
+    uint64_t v;
+    std::memcpy(&v, s.data() + at, 8);
+    return v;
+}
+
+// The store and the formula engine with its English texts; one file of three sheets.
+class FileWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartFormulaEngine(VYN_SOURCE_ROOT));
+        FMEngineStartup();
+        previous_ = CMSaveGetHooks();
+        CMSaveSetHooks(&kCapture);
+        gWritten.clear();
+        ASSERT_EQ(CMSaveRangeBegin(kCMSaveWholeFile, 0, 1, nullptr), 0u);
+    }
+    void TearDown() override
+    {
+        CMSaveSetHooks(previous_);
+        for (int32_t f = 255; f >= 0; --f)
+            if (CMFileSheetCount(uint32_t(f)) > 0) {
+                EXPECT_EQ(CMRemoveFile(int16_t(f)), 0u);
+            }
+        CMNamesReset();
+        FMEngineShutdown();
+        CMRefTableTerm();
+        FMWordsReset();
+        TKResourceTerm();
+        TKSetMainModule(0);
+        CMStoreShutdown();
+        TKMMTerm();
+    }
+    static void Store(CMCellAddr a, const std::string& text)
+    {
+        FMCode code[kFMCodeBuffer];
+        uint32_t offset = 0, length = 0;
+        FMFormulaFlags flags = 0;
+        ASSERT_EQ(FMCompileFormula(text.c_str(), {a, 0}, code, &offset, &length, &flags, false), 0u) << text;
+        ASSERT_EQ(CMFormulaStore(a, 0, code, length, 0, nullptr, 0), 0u) << text;
+    }
+    // Writes sheet 0's cells A1..Z100.
+    static uint32_t WriteSheet(uint32_t formulas = 1)
+    {
+        CMRecalcNow(0);
+        CMRefRecord range;
+        CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(25, 99, 0));
+        return CMWriteRange(&range, formulas);
+    }
+    static const Written* At(uint16_t column, uint16_t row, uint16_t type)
+    {
+        for (const Written& w : gWritten)
+            if (w.type == type && w.body.size() >= 5 && Word(w.body, 1) == column && Word(w.body, 3) == row)
+                return &w;
+        return nullptr;
+    }
+
+    const CMSaveHooks* previous_ = nullptr;
+};
+
+TEST_F(FileWriteTest, NumbersAndLabelsTakeTheirRecords)
+{
+    const double values[] = {32767, -32768, 2.5, -32767};
+    for (uint32_t i = 0; i < 4; ++i) ASSERT_EQ(CMPutNumber(CMAddrMake(0, i, 0), &values[i]), 0u);
+    const std::string longText(300, 'x');
+    ASSERT_EQ(CMPutLabel(CMAddrMake(1, 0, 0), longText.c_str(), '\''), 0u);
+    ASSERT_EQ(CMPutError(CMAddrMake(2, 0, 0), kCMValueNA), 0u);
+    EXPECT_EQ(WriteSheet(), uint32_t(kCMFileWarnCut)) << "the long label was cut";
+    ASSERT_NE(At(0, 0, 13), nullptr);
+    EXPECT_EQ(Word(At(0, 0, 13)->body, 5), 32767);
+    EXPECT_NE(At(0, 1, 14), nullptr) << "-32768 is a number record";
+    EXPECT_NE(At(0, 2, 14), nullptr);
+    EXPECT_NE(At(0, 3, 13), nullptr);
+    const Written* label = At(1, 0, 15);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->body.size(), 5u + 240 + 1);
+    ASSERT_NE(At(2, 0, 14), nullptr);
+    EXPECT_EQ(Bits(At(2, 0, 14)->body, 5), 0xFFF0000000000000ull);
+}
+
+TEST_F(FileWriteTest, FormulasAreWrittenAsWk1Code)
+{
+    const double one = 1;
+    ASSERT_EQ(CMPutNumber(CMAddrMake(0, 0, 0), &one), 0u);
+    Store(CMAddrMake(1, 1, 0), "+A1+1");
+    Store(CMAddrMake(2, 1, 0), "@IF(A1;2;3)");
+    Store(CMAddrMake(3, 1, 0), "+\"ab\"&\"c\"");
+    EXPECT_EQ(WriteSheet(), 0u);
+    const Written* f = At(1, 1, 16);
+    ASSERT_NE(f, nullptr);
+    // Relative reference one column left and one row up, then integer 1 and the WK1 "+".
+    const std::string code = f->body.substr(15, Word(f->body, 13));
+    EXPECT_EQ(code, std::string("\x01\xFF\x80\xFF\x9F\x05\x01\x00\x09\x03", 10));
+    EXPECT_EQ(Bits(f->body, 5), Bits(std::string(reinterpret_cast<const char*>(&(const double&)2.0), 8), 0));
+    const Written* s = At(3, 1, 16);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Bits(s->body, 5), 0x7FF0000000099FFAull) << "a string result";
+    ASSERT_NE(At(3, 1, 51), nullptr);
+    EXPECT_EQ(At(3, 1, 51)->body.substr(5), std::string("abc\0", 4));
+    // Without formulas the string result is a label with an apostrophe.
+    gWritten.clear();
+    EXPECT_EQ(WriteSheet(0), 0u);
+    ASSERT_NE(At(3, 1, 15), nullptr);
+    EXPECT_EQ(At(3, 1, 15)->body.substr(5), std::string("'abc\0", 5));
+    EXPECT_EQ(At(1, 1, 16), nullptr);
+}
+
+TEST_F(FileWriteTest, WhatWk1CannotExpressIsRefusedOrWrittenAsAnAddin)
+{
+    Store(CMAddrMake(0, 0, 0), "+B:A1");
+    EXPECT_EQ(WriteSheet(), uint32_t(kCMFileErrNoRange)) << "a formula referring to another sheet";
+    CMCellErase(CMAddrMake(0, 0, 0), 1);
+    // @DSUM (91) takes three arguments in WK1: with 3 it keeps its number, with 2 it is add-in 197.
+    Store(CMAddrMake(0, 1, 0), "@DSUM(A10..B12;1;C10..C11)");
+    Store(CMAddrMake(0, 2, 0), "@DSUM(A10..B12;1)");
+    const uint32_t rc = WriteSheet();
+    ASSERT_TRUE(rc == 0 || rc == kCMFileWarnCut) << rc;
+    const Written* three = At(0, 1, 16);
+    ASSERT_NE(three, nullptr);
+    const std::string c3 = three->body.substr(15, Word(three->body, 13));
+    EXPECT_EQ(uint8_t(c3[c3.size() - 2]), 91);
+    const Written* two = At(0, 2, 16);
+    ASSERT_NE(two, nullptr);
+    const std::string c2 = two->body.substr(15, Word(two->body, 13));
+    EXPECT_EQ(uint8_t(c2[c2.size() - 3]), 197);
+    EXPECT_EQ(uint8_t(c2[c2.size() - 2]), 2);
+    EXPECT_EQ(rc, uint32_t(kCMFileWarnCut));
+}
+
+TEST_F(FileWriteTest, RangeNamesAndAddinNames)
+{
+    CMRefHandle name = 0;
+    ASSERT_EQ(CMNameCreateForRange("TOTAL", CMAddrMake(1, 2, 0), CMAddrMake(3, 4, 0), 0x40, &name), 0u);
+    EXPECT_EQ(CMWriteRangeNames(0), 0u);
+    ASSERT_EQ(gWritten.size(), 1u);
+    EXPECT_EQ(gWritten[0].type, 71);
+    EXPECT_EQ(gWritten[0].body.substr(0, 6), std::string("TOTAL\0", 6));
+    EXPECT_EQ(Word(gWritten[0].body, 16), 1);
+    EXPECT_EQ(Word(gWritten[0].body, 22), 4);
+    EXPECT_EQ(gWritten[0].body[24], 1);
+    gWritten.clear();
+    EXPECT_EQ(CMWriteAddinNames(), 0u);
+    for (const Written& w : gWritten) EXPECT_NE(uint8_t(w.body[0]), 197) << "no formula used @DSUM";
+    ASSERT_GE(gWritten.size(), 2u);
+    EXPECT_EQ(uint8_t(gWritten[1].body[0]), 207);
+}
+
+// What the writer writes, the WK1 handlers read back into the second sheet.
+TEST_F(FileWriteTest, WrittenRecordsReadBackThroughTheWk1Handlers)
+{
+    const double values[] = {7, 123.5};
+    ASSERT_EQ(CMPutNumber(CMAddrMake(0, 0, 0), &values[0]), 0u);
+    ASSERT_EQ(CMPutNumber(CMAddrMake(1, 0, 0), &values[1]), 0u);
+    ASSERT_EQ(CMPutLabel(CMAddrMake(2, 0, 0), "pear", '^'), 0u);
+    Store(CMAddrMake(0, 1, 0), "+A1*2+B1");
+    Store(CMAddrMake(1, 1, 0), "@SUM(A1..B1)");
+    ASSERT_EQ(WriteSheet(), 0u);
+    CMLoadContext context{};
+    context.sheetCount = 1;
+    context.sheetBase = 1;
+    for (const Written& w : gWritten) {
+        std::string record = std::string(1, char(w.type)) + char(w.type >> 8) + char(w.body.size()) +
+                             char(w.body.size() >> 8) + w.body;
+        const auto* r = reinterpret_cast<const uint8_t*>(record.data());
+        const uint32_t n = uint32_t(record.size());
+        int32_t rc = w.type == 13   ? CMFileIntegerRecord(r, n, &context)
+                     : w.type == 14 ? CMFileNumberRecord(r, n, &context)
+                     : w.type == 15 ? CMFileLabelRecord(r, n, &context)
+                                    : CMFileFormulaRecord(r, n, &context);
+        EXPECT_EQ(rc, 0) << w.type;
+    }
+    CMRecalcNow(0);
+    EXPECT_EQ(CMCellNumber(CMAddrMake(1, 0, 1)), 123.5);
+    EXPECT_STREQ(CMLabelText(CMAddrMake(2, 0, 1)), "^pear");
+    for (uint32_t c = 0; c < 2; ++c) {
+        CMFormulaRecord* a = CMCellFormula(CMAddrMake(c, 1, 0));
+        CMFormulaRecord* b = CMCellFormula(CMAddrMake(c, 1, 1));
+        ASSERT_NE(b, nullptr) << c;
+        EXPECT_EQ(CMValueNumber(b->value), CMValueNumber(a->value)) << c;
+    }
+}
+
+}  // namespace
