@@ -104,17 +104,19 @@ int32_t CMFileNamedRangeRecord(const uint8_t* record, uint32_t size, CMLoadConte
     default:
         break;
     }
+    // Sheets wrap at the receiving file's last sheet; without one they stand as they are.
+    auto sheetOf = [c](CMCellAddr a) {
+        const uint32_t span = c->lastSheet + 1;
+        return (span ? CMAddrSheet(a) % span : CMAddrSheet(a)) + c->sheetBase;
+    };
     if (c->keepNames) {
         CMRefHandle old = CMNameLookup(name, uint32_t(std::strlen(name)), file);
         CMRefRecord held;
-        if (old && (CMRefEntryRangeRaw(CMRefGet(old), &held, 0) ||
-                    CMAddrSheet(held.first) != CMAddrSheet(first) % (c->lastSheet + 1) + c->sheetBase))
+        if (old && (CMRefEntryRangeRaw(CMRefGet(old), &held, 0) || CMAddrSheet(held.first) != sheetOf(first)))
             return 0;
     }
-    auto place = [c](CMCellAddr a) {
-        const uint32_t sheet = CMAddrSheet(a) % (c->lastSheet + 1) + c->sheetBase;
-        return CMAddrMake(CMAddrColumn(a), CMAddrRow(a), sheet);
-    };
+    if (sheetOf(first) > 255 || sheetOf(last) > 255) return int32_t(kCMErrOutOfBounds);
+    auto place = [&](CMCellAddr a) { return CMAddrMake(CMAddrColumn(a), CMAddrRow(a), sheetOf(a)); };
     if (uint32_t rc = CMNameCreateForRange(name, place(first), place(last), 0x40, &entry)) return int32_t(rc);
     return int32_t(Annotate(entry, note));
 }

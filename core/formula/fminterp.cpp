@@ -680,8 +680,10 @@ bool FMEvalArithmetic(const FMCode* code, double* out)
     if (gNesting >= kFMEvalNestMax || FMNStackRoom() < kDepth + kStackReserve) return false;
     // A value that is not finite stays so through every later operation but a division by it:
     // divisors and the result are all that need a look.
-    double v[kDepth];
-    double* top = v - 1;
+    // The slot before the first keeps "nothing pushed yet" a pointer into the array.
+    double slots[kDepth + 1];
+    double* const v = slots + 1;
+    double* top = slots;
     double* const full = v + kDepth - 1;
     for (const FMCode* p = code; uint32_t(p - code) < kCMCodeMax;) {
         switch (*p) {
