@@ -64,7 +64,8 @@ uint8_t* TKcMemoryStream::PageAt(uint64_t at, bool create)
     if (at > kLargestPosition) return nullptr;
     TKMemPage* page = pages->current;
     if (!page || at < page->offset || at >= uint64_t(page->offset) + kTKMemPageSize) {
-        page = pages->first;
+        // Pages are in offset order: a position past the current page is looked for from it.
+        if (!page || at < page->offset) page = pages->first;
         if (!page) {
             if (!create) return nullptr;
             page = static_cast<TKMemPage*>(

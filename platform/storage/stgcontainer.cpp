@@ -17,6 +17,7 @@ constexpr const char* kSchema =
 
 void Free(StgContainer* c)
 {
+    StgDropBlob(c);
     StgCloseDatabase(&c->carrier, c->db);
     c->carrier.close(c->carrier.carrier);
     --c->context->containers;
@@ -80,6 +81,8 @@ bool HasSchema(sqlite3* db)
 void Recover(StgContainer* c)
 {
     std::string path = c->carrier.name;
+    StgDropBlob(c);
+    c->grownSizes.clear();  // what they described is rolled back
     StgCloseDatabase(&c->carrier, c->db);
     c->db = nullptr;
     StgBeginCall(c->context);
@@ -97,7 +100,9 @@ uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void
     if (status != kStgOk) return status;
     StgContainer* c = *out;
     c->update = true;
-    int rc = StgExec(c->db, "BEGIN IMMEDIATE");
+    // A new file gives back the pages its values no longer use when a change is kept.
+    int rc = HasSchema(c->db) ? SQLITE_OK : StgExec(c->db, "PRAGMA auto_vacuum=INCREMENTAL");
+    if (rc == SQLITE_OK) rc = StgExec(c->db, "BEGIN IMMEDIATE");
     // A container already on the carrier gives way only when the new one is committed.
     if (rc == SQLITE_OK && HasSchema(c->db))
         rc = StgExec(c->db, "DROP TABLE vals; DROP TABLE types; DROP TABLE container;");
@@ -136,7 +141,8 @@ uint32_t StgContainerCommit(StgContainer* c)
     if (!c) return kStgBadArgument;
     StgBeginCall(c->context);
     if (!c->update) return kStgOk;
-    int rc = StgExec(c->db, "COMMIT");
+    int rc = StgStoreGrownSizes(c);
+    if (rc == SQLITE_OK) rc = StgExec(c->db, "COMMIT");
     uint32_t status = StgStatusOf(c, rc);
     if (rc != SQLITE_OK) Recover(c);
     if (c->db) StgExec(c->db, "BEGIN IMMEDIATE");
@@ -147,7 +153,9 @@ uint32_t StgContainerClose(StgContainer* c)
 {
     if (!c || !c->db) return c ? StgContainerAbandon(c) : kStgBadArgument;
     StgBeginCall(c->context);
-    int rc = StgExec(c->db, c->update ? "COMMIT" : "ROLLBACK");
+    StgDropBlob(c);
+    int rc = c->update ? StgStoreGrownSizes(c) : SQLITE_OK;
+    if (rc == SQLITE_OK) rc = StgExec(c->db, c->update ? "COMMIT" : "ROLLBACK");
     uint32_t status = StgStatusOf(c, rc);
     if (rc != SQLITE_OK && c->update) Recover(c);
     Free(c);
@@ -158,6 +166,7 @@ uint32_t StgContainerAbandon(StgContainer* c)
 {
     if (!c) return kStgBadArgument;
     StgBeginCall(c->context);
+    StgDropBlob(c);
     if (c->db && sqlite3_get_autocommit(c->db) == 0) StgExec(c->db, "ROLLBACK");
     uint32_t status = c->context->failed ? kStgIoError : kStgOk;
     Free(c);

@@ -45,12 +45,56 @@ int Extent(StgContainer* c, StgValue value, uint64_t* size, uint64_t* capacity)
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
     *size = uint64_t(std::max<sqlite3_int64>(s.Column(0), 0));
     *capacity = uint64_t(std::max<sqlite3_int64>(s.Column(1), 0));
+    if (auto grown = c->grownSizes.find(value); grown != c->grownSizes.end()) *size = grown->second;
     // A size beyond its blob is damage; the blob bounds every read.
     *size = std::min(*size, *capacity);
     return SQLITE_OK;
 }
 
+// Reads or writes count bytes at the position of the value's blob, through the kept blob (opened
+// again once when its row changed under it).
+int BlobIo(StgContainer* c, StgValue value, bool write, void* buffer, uint32_t count, uint64_t position)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (!c->blob || c->blobValue != value) {
+            sqlite3_blob_close(c->blob);
+            c->blob = nullptr;
+            int rc = sqlite3_blob_open(c->db, "main", "vals", "data", value, c->update ? 1 : 0, &c->blob);
+            if (rc != SQLITE_OK) {
+                StgDropBlob(c);
+                return rc;
+            }
+            c->blobValue = value;
+        }
+        int rc = write ? sqlite3_blob_write(c->blob, buffer, int(count), int(position))
+                       : sqlite3_blob_read(c->blob, buffer, int(count), int(position));
+        if (rc == SQLITE_OK) return rc;
+        StgDropBlob(c);
+        if (rc != SQLITE_ABORT || attempt) return rc;
+    }
+}
+
 }  // namespace
+
+void StgDropBlob(StgContainer* c)
+{
+    sqlite3_blob_close(c->blob);
+    c->blob = nullptr;
+    c->blobValue = 0;
+}
+
+int StgStoreGrownSizes(StgContainer* c)
+{
+    StgDropBlob(c);
+    // The room grown ahead of the size goes with it, and the pages it held go back to the file.
+    for (const auto& [value, size] : c->grownSizes) {
+        Statement s(c->db, "UPDATE vals SET size=?1, data = CAST(substr(data, 1, ?1) AS BLOB) WHERE id=?2");
+        int rc = s.Int(1, sqlite3_int64(size)).Int(2, value).Step();
+        if (rc != SQLITE_DONE) return rc;
+    }
+    c->grownSizes.clear();
+    return StgExec(c->db, "PRAGMA incremental_vacuum");
+}
 
 int32_t StgTypeHandle(StgContainer* c, const char* name, uint32_t options)
 {
@@ -106,10 +150,7 @@ uint32_t StgValueRead(StgContainer* c, StgValue value, uint64_t position, void* 
     if (rc != SQLITE_OK) return Status(c, rc);
     if (position >= size || count == 0) return kStgOk;
     uint32_t n = uint32_t(std::min<uint64_t>(count, size - position));
-    sqlite3_blob* blob = nullptr;
-    rc = sqlite3_blob_open(c->db, "main", "vals", "data", value, 0, &blob);
-    if (rc == SQLITE_OK) rc = sqlite3_blob_read(blob, buffer, int(n), int(position));
-    sqlite3_blob_close(blob);
+    rc = BlobIo(c, value, false, buffer, n, position);
     if (rc == SQLITE_OK) *got = n;
     return Status(c, rc);
 }
@@ -120,16 +161,15 @@ namespace {
 int Extend(StgContainer* c, StgValue value, uint64_t end, uint64_t size, uint64_t capacity)
 {
     if (end > capacity) {
+        StgDropBlob(c);
         uint64_t grown = std::min(kLargestValue, std::max({end, capacity * 2, uint64_t(1024)}));
         Statement s(c->db, "UPDATE vals SET data = CAST(data || zeroblob(?) AS BLOB) WHERE id=?");
         int rc = s.Int(1, sqlite3_int64(grown - capacity)).Int(2, value).Step();
         if (rc != SQLITE_DONE) return rc;
     }
-    if (end <= size) return SQLITE_OK;
     // Values keep the blob past their size zeroed, so a gap reads as zeros.
-    Statement s(c->db, "UPDATE vals SET size=? WHERE id=?");
-    int rc = s.Int(1, sqlite3_int64(end)).Int(2, value).Step();
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (end > size) c->grownSizes[value] = end;
+    return SQLITE_OK;
 }
 
 // Starts a change of a value: its extent, or the status that refuses the change.
@@ -153,10 +193,7 @@ uint32_t StgValueWrite(StgContainer* c, StgValue value, uint64_t position, const
     if (position > kLargestValue || count > kLargestValue - position) return kStgBadArgument;
     int rc = Extend(c, value, position + count, size, capacity);
     if (rc != SQLITE_OK || count == 0) return Status(c, rc);
-    sqlite3_blob* blob = nullptr;
-    rc = sqlite3_blob_open(c->db, "main", "vals", "data", value, 1, &blob);
-    if (rc == SQLITE_OK) rc = sqlite3_blob_write(blob, data, int(count), int(position));
-    sqlite3_blob_close(blob);
+    rc = BlobIo(c, value, true, const_cast<void*>(data), count, position);
     return Status(c, rc);
 }
 
@@ -169,6 +206,8 @@ uint32_t StgValueSetSize(StgContainer* c, StgValue value, uint64_t newSize)
     if (status != kStgOk) return status;
     if (newSize > kLargestValue) return kStgBadArgument;
     if (newSize >= size) return Status(c, Extend(c, value, newSize, size, capacity));
+    c->grownSizes.erase(value);
+    StgDropBlob(c);
     Statement s(
         c->db,
         "UPDATE vals SET size=?1, data = CAST(substr(data, 1, ?1) || zeroblob(?2) AS BLOB) WHERE id=?3");

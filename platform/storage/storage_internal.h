@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 struct StgContext {
     StgErrorFn onError;
@@ -35,7 +36,18 @@ struct StgContainer {
     StgCarrier carrier;
     sqlite3* db;
     bool update;
+    // Sizes of values grown since the last commit: a row is rewritten whole when any of its
+    // columns changes, so appends keep the size here and the commit stores it once.
+    std::unordered_map<StgValue, uint64_t> grownSizes;
+    // The blob last read or written, kept open: it remembers where its pages lie, so reading
+    // or writing on through a large value does not walk its pages from the start every time.
+    sqlite3_blob* blob = nullptr;
+    StgValue blobValue = 0;
 };
+// Closes the kept blob: before its row changes and before the transaction ends.
+void StgDropBlob(StgContainer* container);
+// Stores the grown sizes into their rows; the database's answer.
+int StgStoreGrownSizes(StgContainer* container);
 
 // Resolves every handler; false when one is missing.
 bool StgBindCarrier(StgCarrier* carrier, StgContext* context, StgHandlerLookup handlers, void* stream);
