@@ -16,6 +16,7 @@
 #include "cellengine/cewatch.h"
 #include "core/atfunc/atfunc.h"
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmfilestream.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmload.h"
 #include "core/cellmgr/cmsort.h"
@@ -77,6 +78,7 @@ void Register()
     CMSortSetOptions(CEGetSortPreferences);
     CMParseSetHooks(CEDataParseHooks());
     CMSaveSetHooks(CESaveHooks());
+    CMLinkSetReader(CMFileLinkReader());
     FMSetCellEngineHooks(CERecalcHooks());
     DBSetCellServices(CEDbCellServices());
     TKSetRangeFieldServices(CERangeFieldServices());
@@ -92,6 +94,7 @@ void TakeBack()
     TKSetRangeFieldServices(nullptr);
     DBSetCellServices(nullptr);
     FMSetCellEngineHooks(nullptr);
+    CMLinkSetReader(nullptr);
     CMSaveSetHooks(nullptr);
     CMParseSetHooks(nullptr);
     CMSortSetOptions(nullptr);

@@ -107,6 +107,10 @@ uint32_t CMFileFindWithDefaultExt(const char* path, char* out);
 // 2 the name, 3 the extension, 4 the full path. 1, or 0 when there is no such part.
 uint32_t CMFileNamePart(char* destination, const char* path, uint32_t part);
 
+// The reader of linked files that are not loaded (CMLinkSetReader): header versions and last
+// sheets, and cells, range names and sheet names into the cache of the link being read.
+const CMLinkReader* CMFileLinkReader();
+
 // --- Record handlers ---
 // WK1: range (6), range names (11, 71), blank (12), integer (13), number (14), label (15),
 // formula (16), a formula's string value (51), add-in names (104).

@@ -399,3 +399,38 @@ TEST_F(FileStreamTest, FileNameParts)
 }
 
 }  // namespace
+
+namespace {
+
+// A link to a WK3 file that is not loaded: its header gives its sheets, its cells, range names
+// and sheet names come into the link's cache through the store's own reader.
+TEST_F(FileStreamTest, ALinkedFileIsReadIntoItsCache)
+{
+    Bytes name(16, '\0');
+    std::memcpy(name.data(), "TOTAL", 5);
+    const Bytes header =
+        Rec(0, Half(4096) + Half(4) + Word(0) + Word(CMAddrMake(255, 8191, 1)) + Bytes(6, '\0'));
+    Write("LINKED.WK3", header + Rec(39, Word(CMAddrMake(0, 0, 0)) + Dbl(5)) +
+                            Rec(39, Word(CMAddrMake(1, 2, 1)) + Dbl(6.5)) +
+                            Rec(9, Half(0) + name + Word(CMAddrMake(0, 0, 0)) + Word(CMAddrMake(0, 0, 0))) +
+                            Rec(35, Half(14000) + Half(1) + "Q2" + Bytes(1, '\0')) + Rec(1, ""));
+    CMLinkSetReader(CMFileLinkReader());
+    int16_t link = 0;
+    ASSERT_EQ(CMLinkFindOrAdd("D:\\LINKED.WK3", &link), 0u);
+    CMRefRecord wanted{kCMRefCell, 0, link, CMAddrMake(0, 0, 0), CMAddrMake(1, 2, 1)};
+    int32_t cache = -1;
+    CMRefRecord range;
+    ASSERT_EQ(CMLinkRefreshUnloaded(), 0u);
+    ASSERT_EQ(CMRefCacheRange(&wanted, &cache, &range), 0u);
+    ASSERT_GE(cache, 0);
+    uint8_t type = 0;
+    ASSERT_NE(CMCacheCellAt(cache, CMAddrMake(1, 2, 1), &type), nullptr);
+    EXPECT_EQ(type & kCMKindMask, kCMKindNumber);
+    EXPECT_STREQ(CMLinkSheetName(link, 1), "Q2");
+    CMRefHandle total = 0;
+    EXPECT_EQ(CMNameResolveText("TOTAL", link, &total, 0), 0u);
+    EXPECT_EQ(CMLinkStatus(link), 0u);
+    CMLinkSetReader(nullptr);
+}
+
+}  // namespace
