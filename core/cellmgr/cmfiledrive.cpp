@@ -4,12 +4,16 @@
 #include "core/cellmgr/cmfilestream.h"
 #include "core/cellmgr/cmfilewk1_internal.h"
 
+#include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmaddr.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -29,6 +33,7 @@ uint32_t Silent(Body&& body)
 }
 
 constexpr const char* kDefaultExtension = "VYN";
+constexpr uint32_t kRefOpen = 788998, kRefClose = 788999;  // the file-reference delimiters
 
 uint32_t ReadRecords(TKcArchive* archive, CMLoadContext* context)
 {
@@ -159,3 +164,30 @@ uint32_t CMFileNamePart(char* destination, const char* path, uint32_t part)
         return 1;
     }
 }
+
+uint32_t CMFileRefText(int32_t number, uint32_t, uint32_t delimiters, char* destination, uint32_t size)
+{
+    if (!size) return 0;
+    char name[kCMLinkPathRoom] = "?";
+    if (number >= 0) {
+        const CMStoreHooks* h = CMStoreGetHooks();
+        if (!h || !h->fileName || h->fileName(uint16_t(number), name, sizeof name) <= 0) name[0] = 0;
+    } else if (number != -1 && number != -2 && !CMLinkName(name, int16_t(number))) {
+        name[0] = 0;
+    }
+    std::string text = name;
+    if (delimiters) {
+        uint16_t n = 0;
+        const char* open = TKLoadString(kRefOpen, &n);
+        std::string before = open ? std::string(open, n) : "";
+        const char* close = TKLoadString(kRefClose, &n);
+        text = before + text + (close ? std::string(close, n) : "");
+    }
+    // The terminator takes the place of the last character when the text does not fit.
+    const size_t kept = std::min<size_t>(text.size(), size - 1);
+    std::memcpy(destination, text.data(), kept);
+    destination[kept] = 0;
+    return uint32_t(kept);
+}
+
+void CMLinkOpenFileNumber(uint32_t, int16_t link, int32_t* file) { *file = CMLinkFileId(link); }

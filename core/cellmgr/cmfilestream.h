@@ -111,6 +111,13 @@ uint32_t CMFileNamePart(char* destination, const char* path, uint32_t part);
 // sheets, and cells, range names and sheet names into the cache of the link being read.
 const CMLinkReader* CMFileLinkReader();
 
+// The name of a loaded file (0 and up) or of a link's file as text, "?" for -1 and -2, between the
+// file-reference delimiters when asked; within size bytes, always terminated. Characters stored.
+uint32_t CMFileRefText(int32_t number, uint32_t unused, uint32_t delimiters, char* destination,
+                       uint32_t size);
+// The loaded file that holds the link's file while it is open as a document, else -1.
+void CMLinkOpenFileNumber(uint32_t unused, int16_t link, int32_t* file);
+
 // --- Record handlers ---
 // WK1: range (6), range names (11, 71), blank (12), integer (13), number (14), label (15),
 // formula (16), a formula's string value (51), add-in names (104).

@@ -434,3 +434,25 @@ TEST_F(FileStreamTest, ALinkedFileIsReadIntoItsCache)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileStreamTest, FileReferenceTexts)
+{
+    char out[64];
+    EXPECT_EQ(CMFileRefText(-1, 0, 0, out, sizeof out), 1u);
+    EXPECT_STREQ(out, "?");
+    EXPECT_EQ(CMFileRefText(-2, 0, 0, out, 1), 0u) << "only the terminator fits";
+    EXPECT_STREQ(out, "");
+    int16_t link = 0;
+    ASSERT_EQ(CMLinkFindOrAdd("BUDGET.WK1", &link), 0u);
+    EXPECT_EQ(CMFileRefText(link, 0, 0, out, sizeof out), 10u);
+    EXPECT_STREQ(out, "BUDGET.WK1");
+    EXPECT_EQ(CMFileRefText(link, 0, 0, out, 4), 3u);
+    EXPECT_STREQ(out, "BUD");
+    int32_t file = 0;
+    CMLinkOpenFileNumber(0, link, &file);
+    EXPECT_EQ(file, -1) << "the file is not open";
+}
+
+}  // namespace
