@@ -203,9 +203,10 @@ CMCellAddr CMLoadMapAddress(CMCellAddr a, CMLoadContext* c, uint32_t* accepted)
         return CMAddrMake(uint32_t(col), uint32_t(r), uint32_t(s));
     }
     default:
-        if (sheet >= c->sheetCount) return a;
+        // A sheet past the last of the grid is refused rather than wrapped into another file's.
+        if (sheet >= c->sheetCount || sheet + c->sheetBase > 255) return a;
         *accepted = 1;
-        return CMAddrMake(column, row, (sheet + c->sheetBase) % 256);
+        return CMAddrMake(column, row, sheet + c->sheetBase);
     }
 }
 

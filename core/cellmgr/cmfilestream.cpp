@@ -22,6 +22,7 @@
 namespace {
 
 constexpr uint16_t kTagHeader = 0;
+constexpr uint16_t kTagPassword = 2;  // the check block of a protected workbook
 constexpr uint16_t kTagGroupBegin = 260;
 constexpr uint16_t kTagStoreBlock = 1797;  // the engine's store records, in block pieces
 constexpr uint32_t kRecordHead = 4;
@@ -238,7 +239,15 @@ uint32_t CMFileStreamReadHeader(TKcArchive* archive, uint8_t* header, uint32_t* 
         *kind = 1;
     else if (v == 5122 || v == 8192)
         *kind = 2;
-    if (skip && v >= 4099 && word == 4) SkipToEngine(archive);
+    if (v >= 4099 && word == 4) {
+        // A protected workbook's records are enciphered: the store cannot read it by itself.
+        uint16_t next = 0;
+        if (archive->Peek(&next, nullptr) && next == kTagPassword) {
+            *kind = 0;
+            return 1;
+        }
+        if (skip) SkipToEngine(archive);
+    }
     return 1;
 }
 

@@ -8,12 +8,12 @@
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc_internal.h"
 #include "core/system/cmerror.h"
-#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkresource.h"
 
 #include <bitset>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,10 +21,11 @@ namespace {
 constexpr uint32_t kHead = 4;
 constexpr uint32_t kFormulaHead = 15;  // format, column, row, value, code length
 constexpr uint32_t kCodeRoom = 1300;  // compiled code a WK1 formula may become
-constexpr uint32_t kFileCodeMax = 2048;
 constexpr uint8_t kFileEnd = 3;
 constexpr uint32_t kFunctionNames = 787200;  // the @function name of opcode 31 first
-constexpr uint32_t kMarkerName = 0xC0500;  // the name of the call-by-name marker add-in
+// The call-by-name marker add-in is named as the call by name itself (opcode 122), so that the
+// files the WK1 writer makes read back as calls by name.
+constexpr uint32_t kMarkerName = kFunctionNames + kCMOpAddIn - 31;
 constexpr uint32_t kFirstAddin = 156, kSecondAddin = 206, kLastAddin = 253;
 constexpr uint32_t kSlotText = 19;
 
@@ -57,12 +58,22 @@ bool Variable(uint8_t opcode)
     return h && h->argumentCount && h->argumentCount(opcode) < 0;
 }
 
-// A name text without its leading '@' and its last character, compared with a resource text.
-bool BeginsWith(const char* name, size_t length, uint32_t id)
+// The text of a string resource ("" when there is none).
+std::string ResourceText(uint32_t id)
 {
     uint16_t n = 0;
     const char* text = TKLoadString(id, &n);
-    return text && n && n <= length && !strncasecmp(name, text, n);
+    if (!text) return {};
+    std::string out = text;
+    TKResourceRelease(text);
+    return out;
+}
+
+// A name text without its leading '@' and its last character, compared with a resource text.
+bool BeginsWith(const char* name, size_t length, uint32_t id)
+{
+    const std::string text = ResourceText(id);
+    return !text.empty() && text.size() <= length && !strncasecmp(name, text.c_str(), text.size());
 }
 
 // Why a formula cannot be translated: it is then stored as its value.
@@ -213,7 +224,6 @@ void Translation::Run(const uint8_t* code, uint32_t length)
     for (;;) {
         need(1);
         const uint8_t op = code[at++];
-        const size_t before = out_.size();
         switch (op) {
         case kFileEnd:
             Byte(kCMOpEnd);
@@ -301,7 +311,7 @@ void Translation::Run(const uint8_t* code, uint32_t length)
             if ((mapped >= 91 && mapped <= 97) || mapped == 127 || mapped == 133 || mapped == 134)
                 flags_ |= kCMFormulaVolatile;
         }
-        if (out_.size() > kCodeRoom || before > out_.size() + kCodeRoom) throw Untranslatable{};
+        if (out_.size() > kCodeRoom) throw Untranslatable{};
     }
 }
 
@@ -355,9 +365,8 @@ int32_t CMFileAddinNameRecord(const uint8_t* record, uint32_t size, CMLoadContex
     }
     if (n >= 2 && text[0] == '@') {
         for (uint32_t id = kFunctionNames; id <= kFunctionNames + 183; ++id) {
-            uint16_t len = 0;
-            const char* name = TKLoadString(id, &len);
-            if (!name || len != n - 2 || strncasecmp(name, text + 1, len)) continue;
+            const std::string name = ResourceText(id);
+            if (name.size() != n - 2 || strncasecmp(name.c_str(), text + 1, name.size())) continue;
             const uint8_t internal = uint8_t(id - kFunctionNames + 31);
             if (opcode <= 207) gAddins.firstMap[opcode - kFirstAddin] = internal;
             if (opcode >= kSecondAddin) gAddins.secondMap[opcode - kSecondAddin] = internal;
@@ -374,8 +383,8 @@ int32_t CMFileFormulaRecord(const uint8_t* record, uint32_t size, CMLoadContext*
     const uint32_t length = Read16(record + 2);
     if (length < kFormulaHead || kHead + length > size) return int32_t(kCMErrBadRecord);
     const uint8_t* b = record + kHead;
+    // A code length past the body (and so any above the largest body) is damage.
     const uint32_t codeLength = Read16(b + 13);
-    if (codeLength > kFileCodeMax) return int32_t(kTKErrCannotOpen);
     if (codeLength > length - kFormulaHead) return int32_t(kCMErrBadRecord);
     if (c->mode == kCMLoadNameSearch) return 0;
     const uint16_t column = Read16(b + 1), row = Read16(b + 3);

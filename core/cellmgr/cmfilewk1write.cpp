@@ -30,7 +30,7 @@ constexpr uint8_t kDefaultFormat = 0xFF;  // the WK1 format byte of a cell witho
 constexpr uint64_t kErrBits = 0x7FF0000000000000ull, kNABits = 0xFFF0000000000000ull;
 constexpr uint64_t kStringBits = 0x7FF0000000099FFAull;
 constexpr uint32_t kFunctionNames = 787200;
-constexpr uint32_t kMarkerName = 0xC0500;
+constexpr uint32_t kMarkerName = kFunctionNames + kCMOpAddIn - 31;  // the reader's marker add-in
 
 struct WriterState {
     uint32_t warning = 0;
@@ -385,7 +385,7 @@ uint32_t WriteCell(CMCellAddr a, void* record, uint8_t kind, void*)
     }
 }
 
-uint32_t WriteAddinName(uint8_t opcode, const char* name)
+uint32_t WriteAddinName(uint8_t opcode, const std::string& name)
 {
     Body b;
     b.Byte(opcode);
@@ -395,11 +395,14 @@ uint32_t WriteAddinName(uint8_t opcode, const char* name)
     return CMFileWriteRecord(104, b.length, b.bytes);
 }
 
-const char* Resource(uint32_t id)
+std::string Resource(uint32_t id)
 {
     uint16_t n = 0;
     const char* text = TKLoadString(id, &n);
-    return text ? text : "";
+    if (!text) return {};
+    std::string out = text;
+    TKResourceRelease(text);
+    return out;
 }
 
 }  // namespace
@@ -445,8 +448,8 @@ uint32_t CMWriteAddinNames()
             file = uint8_t(op + 32);
         else
             continue;
-        const char* name = Resource(id);
-        if (!*name || name[0] == '-') continue;
+        const std::string name = Resource(id);
+        if (name.empty() || name[0] == '-') continue;
         if (uint32_t rc = WriteAddinName(file, name)) return rc;
     }
     return gWriter.warning;

@@ -187,6 +187,16 @@ TEST_F(FileRecordTest, AddressesAreMappedOrRefusedByTheLoadMode)
     EXPECT_EQ(Feed(Record(39, A(10, 0), Bytes(1))), 0);  // refused quietly
     EXPECT_TRUE(Cells().empty());
 
+    // Opening: the file's sheets follow the sheet base, and none wraps past the grid's last.
+    load_ = CMLoadContext{};
+    load_.sheetCount = 4;
+    load_.sheetBase = 252;
+    EXPECT_EQ(CMLoadMapAddress(CMAddrMake(1, 2, 3), &load_, &accepted), CMAddrMake(1, 2, 255));
+    EXPECT_EQ(accepted, 1u);
+    load_.sheetBase = 254;
+    EXPECT_EQ(CMLoadMapAddress(CMAddrMake(1, 2, 3), &load_, &accepted), CMAddrMake(1, 2, 3));
+    EXPECT_EQ(accepted, 0u);
+
     // Reading a link's values stops at the first cell past its target sheet.
     load_ = CMLoadContext{};
     load_.mode = kCMLoadLinkValues;

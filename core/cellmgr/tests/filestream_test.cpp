@@ -338,7 +338,7 @@ TEST_F(FileStreamTest, DamagedRecordsAreRefused)
 // A container with the engine's folder group: the reader steps to it and reads the store's block.
 TEST_F(FileStreamTest, ANativeFileIsReadFromTheEngineFolder)
 {
-    auto write = [&](const char* name, bool withFolder) {
+    auto write = [&](const char* name, bool withFolder, bool locked = false) {
         auto* name_ = VRDNewFileName((std::string("D:\\") + name).c_str());
         auto* storage = new (kTKAllocUnmanaged, kTKGeneralPool) TKcBentoRootStorage(0);
         auto* archive = new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0);
@@ -351,6 +351,7 @@ TEST_F(FileStreamTest, ANativeFileIsReadFromTheEngineFolder)
             archive->EndRecord();
         };
         put(0, Half(0x1005) + Half(4) + Bytes(22, '\0'));
+        if (locked) put(2, Bytes(16, '\x5a'));
         put(39, Word(A(0, 0)) + Dbl(99));  // before the folder: stepped over by the group search
         put(260, Word(withFolder ? kCMEngineFolderClass : 0x01320200));
         const Bytes block = Rec(39, Word(A(1, 1)) + Dbl(4.5)) + Rec(21, Word(A(1, 2)));
@@ -373,6 +374,13 @@ TEST_F(FileStreamTest, ANativeFileIsReadFromTheEngineFolder)
     EXPECT_EQ(StoreTest::Value(A(1, 2)), "E208");
     EXPECT_EQ(CMCellTypeByte(A(0, 0)), 0);
     EXPECT_EQ(CMCellTypeByte(A(2, 2)), 0) << "1796 ends the reading";
+    const std::string locked = write("LOCKED.VYN", true, true);
+    TKcArchive* a = nullptr;
+    ASSERT_EQ(CMFileOpenStream(locked.c_str(), &a), 0u);
+    uint8_t header[kCMFileHeaderSize];
+    EXPECT_EQ(CMFileCheckKind(a, 1, header), uint32_t(kCMLinkErrNoCells))
+        << "a protected workbook is not read";
+    CMFileCloseStream(&a);
     EXPECT_EQ(Read(write("OTHER.VYN", false)), 0);
     EXPECT_EQ(CMCellTypeByte(A(0, 0)), 0) << "without the folder the file is read to its end unhandled";
 }

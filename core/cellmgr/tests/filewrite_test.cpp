@@ -3,6 +3,7 @@
 // the add-in form, references to other sheets refused), string results, range names and add-in
 // names; and the records read back through the WK1 handlers into another file.
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmfilestream.h"
 #include "core/cellmgr/cmfilewk1write.h"
 #include "core/cellmgr/cmnames.h"
@@ -220,6 +221,43 @@ TEST_F(FileWriteTest, WrittenRecordsReadBackThroughTheWk1Handlers)
         ASSERT_NE(b, nullptr) << c;
         EXPECT_EQ(CMValueNumber(b->value), CMValueNumber(a->value)) << c;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A call by name goes out as its name and the marker add-in, and comes back as the same call.
+TEST_F(FileWriteTest, ACallByNameComesBackThroughTheMarkerAddin)
+{
+    const double one = 1;
+    std::string code(1, char(kCMOpNumber));
+    code.append(reinterpret_cast<const char*>(&one), sizeof one);
+    code += std::string(1, char(kCMOpAddIn)) + '\x01' + '\x09' + '\x00' + std::string("@MYFUNC(\0", 9);
+    code += char(kCMOpEnd);
+    ASSERT_EQ(CMFormulaStore(CMAddrMake(0, 0, 0), 0, reinterpret_cast<const uint8_t*>(code.data()),
+                             uint32_t(code.size()), 0, nullptr, 0),
+              0u);
+    ASSERT_EQ(CMWriteAddinNames(), 0u);
+    EXPECT_EQ(WriteSheet(), uint32_t(kCMFileWarnCut)) << "a call by name is not WK1's own";
+    CMLoadContext context{};
+    context.sheetCount = 1;
+    context.sheetBase = 1;
+    CMFileAddinReset();
+    for (const Written& w : gWritten) {
+        std::string record = std::string(1, char(w.type)) + char(w.type >> 8) + char(w.body.size()) +
+                             char(w.body.size() >> 8) + w.body;
+        const auto* r = reinterpret_cast<const uint8_t*>(record.data());
+        const uint32_t n = uint32_t(record.size());
+        if (w.type == 104) {
+            EXPECT_EQ(CMFileAddinNameRecord(r, n, &context), 0);
+        } else if (w.type == 16) {
+            EXPECT_EQ(CMFileFormulaRecord(r, n, &context), 0);
+        }
+    }
+    CMFormulaRecord* back = CMCellFormula(CMAddrMake(0, 0, 1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(CMFormulaCode(back)), code.size()), code);
 }
 
 }  // namespace
