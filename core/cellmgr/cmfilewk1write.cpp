@@ -174,7 +174,10 @@ public:
             InvalidRange();
             return;
         }
-        if (CMIsLinkId(r->fileId)) throw uint32_t(kCMFileErrNoRange);
+        if (CMIsLinkId(r->fileId)) {
+            ExternalRange(r);
+            return;
+        }
         if (CMAddrSheet(r->first) != CMAddrSheet(r->last)) throw uint32_t(kCMFileErrSeveralSheets);
         const uint8_t f = r->flags;
         const bool single = r->first == r->last && (f & 0x03) == ((f >> 3) & 0x03);
@@ -186,6 +189,23 @@ public:
         Byte(2);
         Corner(r->first, f & 0x01, f & 0x02);
         Corner(r->last, f & 0x08, f & 0x10);
+    }
+    // Another file's range: its text with the file part, to be looked up again (WK1 115).
+    void ExternalRange(const CMRefRecord* r)
+    {
+        const int32_t file = CMSheetFileIndex(CMAddrSheet(cell_));
+        const int32_t first = file >= 0 ? CMFileFirstSheet(uint32_t(file)) : 0;
+        const CMTextContext context{
+            CMAddrMake(CMAddrColumn(cell_), CMAddrRow(cell_), CMAddrSheet(cell_) - uint32_t(first)),
+            int16_t(file)};
+        char text[kCMLabelMax + 1];
+        char* cursor = text;
+        if (!CMRangeToText(r, &context, &cursor, sizeof text, 0)) throw uint32_t(kCMFileErrNoRange);
+        Byte(6);
+        const std::string t = FileText(text, kCMLabelMax);
+        Put(t.c_str(), t.size() + 1);
+        Byte(115);
+        gWriter.warning = kCMFileWarnCut;
     }
     void InvalidRange()
     {

@@ -261,3 +261,20 @@ TEST_F(FileWriteTest, ACallByNameComesBackThroughTheMarkerAddin)
 }
 
 }  // namespace
+
+namespace {
+
+// A range of a linked file is written as its text, looked up again by the WK1 @function 115.
+TEST_F(FileWriteTest, ALinkedRangeIsWrittenAsItsText)
+{
+    Store(CMAddrMake(0, 0, 0), "@SUM(<<BUDGET.WK1>>A1..B2)");
+    EXPECT_EQ(WriteSheet(), uint32_t(kCMFileWarnCut));
+    const Written* f = At(0, 0, 16);
+    ASSERT_NE(f, nullptr);
+    const std::string code = f->body.substr(15, Word(f->body, 13));
+    ASSERT_EQ(code[0], '\x06');
+    EXPECT_NE(code.find("BUDGET.WK1"), std::string::npos) << code;
+    EXPECT_NE(code.find(std::string("\0\x73", 2)), std::string::npos) << "115 after the text";
+}
+
+}  // namespace
