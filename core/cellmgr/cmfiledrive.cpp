@@ -1,8 +1,8 @@
 // The driving of the store's own file reads: the load mode and the file's character set that the
 // handlers read, and the guarded calls into the record stream that return what was raised as a
 // code, with nothing shown.
+#include "core/cellmgr/cmfile_internal.h"
 #include "core/cellmgr/cmfilestream.h"
-#include "core/cellmgr/cmfilewk1_internal.h"
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmaddr.h"
@@ -10,6 +10,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
+#include "shell/vrdprefobject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +33,6 @@ uint32_t Silent(Body&& body)
     return caught ? caught.code : 0;
 }
 
-constexpr const char* kDefaultExtension = "VYN";
 constexpr uint32_t kRefOpen = 788998, kRefClose = 788999;  // the file-reference delimiters
 
 uint32_t ReadRecords(TKcArchive* archive, CMLoadContext* context)
@@ -127,13 +127,14 @@ uint32_t CMFileCheckPath(char* destination, const char* path)
 uint32_t CMFileFindWithDefaultExt(const char* path, char* out)
 {
     if (CMFileFind(path, out)) return 0;
+    const char* extension = VRDPreferences()->defaultExtension;
     const size_t n = std::strlen(path);
-    if (!n || path[n - 1] == '.' || n + 1 + std::strlen(kDefaultExtension) >= kCMLinkPathRoom)
+    if (!n || path[n - 1] == '.' || !*extension || n + 1 + std::strlen(extension) >= kCMLinkPathRoom)
         return kCMLinkErrNotFound;
     char withExtension[kCMLinkPathRoom];
     std::memcpy(withExtension, path, n);
     withExtension[n] = '.';
-    std::strcpy(withExtension + n + 1, kDefaultExtension);
+    std::strcpy(withExtension + n + 1, extension);
     return CMFileFind(withExtension, out) ? 0 : uint32_t(kCMLinkErrNotFound);
 }
 
@@ -191,3 +192,14 @@ uint32_t CMFileRefText(int32_t number, uint32_t, uint32_t delimiters, char* dest
 }
 
 void CMLinkOpenFileNumber(uint32_t, int16_t link, int32_t* file) { *file = CMLinkFileId(link); }
+
+uint32_t CMFileReadStatus(const char* path, CMFileStamp* stamp)
+{
+    VRDFileInfo info{};
+    uint32_t found = 0;
+    if (uint32_t rc = Silent([&] { found = CMFileGetStatus(path, &info); })) return rc;
+    if (!found) return kCMLinkErrNotFound;
+    stamp->size = info.sizeLow;
+    std::memcpy(stamp->times, info.lastWrite, sizeof stamp->times);
+    return 0;
+}

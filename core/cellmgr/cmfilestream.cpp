@@ -2,7 +2,7 @@
 // whole file), its header, its records run through the handler table of its format, and the
 // file-name services the readers of linked files use.
 #include "core/cellmgr/cmfilestream.h"
-#include "core/cellmgr/cmfilewk1_internal.h"
+#include "core/cellmgr/cmfile_internal.h"
 
 #include "core/string/cmstring.h"
 #include "core/system/cmerror.h"
@@ -310,6 +310,13 @@ uint32_t CMFileSameFile(const char* a, const char* b)
 {
     OwnedName first = NameOf(a, kVRDParseAll), second = NameOf(b, kVRDParseAll);
     return first && second && first->Compare(second.get(), 0) == 1 ? 1 : 0;
+}
+
+uint32_t CMFileGetStatus(const char* path, VRDFileInfo* status)
+{
+    OwnedName name = NameOf(path, kVRDParseAll);
+    if (!name || !name->Exists()) name = NameOf(path, kNoExtensionAdded);
+    return name && name->GetFileInfo(status) == 0 ? 1 : 0;
 }
 
 uint32_t CMStrCopyLen(char* destination, const char* source)

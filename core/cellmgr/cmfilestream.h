@@ -8,6 +8,7 @@
 #include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmload.h"
 #include "core/cellmgr/cmref.h"
+#include "shell/vrdfilename.h"
 
 #include <cstdint>
 
@@ -72,6 +73,8 @@ TKcArchive* CMFileStreamRewind(TKcArchive* archive);  // back to the first recor
 // name records), or 0.
 uint32_t CMFileRecordHandlerFind(uint16_t type, uint8_t fileType, uint8_t mode);
 uint32_t CMFileFind(const char* path, char* out);  // 1 and the path copied when the file exists
+// The file's attributes, size and times; 1, or 0 when there is no such file.
+uint32_t CMFileGetStatus(const char* path, VRDFileInfo* status);
 uint32_t CMFileSameFile(const char* a, const char* b);  // 1 when both name the same file
 uint32_t CMStrCopyLen(char* destination, const char* source);  // bytes copied, NUL included
 // The full text (kCMLinkPathRoom bytes), the name part and the extension (each kCMLinkNameRoom)
@@ -97,6 +100,13 @@ uint32_t CMFileCheckKind(TKcArchive* archive, uint32_t expected, uint8_t* header
 // target sheet being its last sheet (-1: names and sheet names only).
 uint32_t CMFileReadRecords(TKcArchive* archive, uint8_t mode, uint8_t combine);
 uint32_t CMFileReadRange(TKcArchive* archive, const CMRefRecord* reference, int32_t targetSheet);
+// What a link keeps of its file to notice a change: its size and last write as {year, month,
+// day, hour, minute, second}.
+struct CMFileStamp {
+    uint32_t size;
+    uint16_t times[6];
+};
+uint32_t CMFileReadStatus(const char* path, CMFileStamp* stamp);  // 0, or kCMLinkErrNotFound
 // Copies the path into destination (kCMLinkPathRoom bytes); 0, or kCMRefErrFileName when it is
 // not a file name.
 uint32_t CMFileCheckPath(char* destination, const char* path);

@@ -1,8 +1,8 @@
 // WK1 formula records: their code translated into compiled formula code (references measured
 // from the formula's cell and the file's origin, operators and @functions mapped, add-in calls by
 // the names the file declared), and the add-in name records with the tables they fill.
+#include "core/cellmgr/cmfile_internal.h"
 #include "core/cellmgr/cmfilestream.h"
-#include "core/cellmgr/cmfilewk1_internal.h"
 
 #include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmformula.h"

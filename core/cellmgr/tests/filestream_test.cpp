@@ -403,6 +403,11 @@ TEST_F(FileStreamTest, FileNameParts)
     EXPECT_EQ(CMFileFindWithDefaultExt("D:\\BOOK", out), 0u) << "the default extension is tried";
     EXPECT_STREQ(out, "D:\\BOOK") << "the path as it was given";
     EXPECT_EQ(CMFileSameFile("D:\\parts.wk1", path.c_str()), 1u);
+    CMFileStamp stamp{};
+    EXPECT_EQ(CMFileReadStatus(path.c_str(), &stamp), 0u);
+    EXPECT_EQ(stamp.size, 10u);
+    EXPECT_GE(stamp.times[0], 2000);
+    EXPECT_EQ(CMFileReadStatus("D:\\MISSING.WK1", &stamp), uint32_t(kCMLinkErrNotFound));
     EXPECT_EQ(CMFileSameFile("D:\\BOOK.VYN", path.c_str()), 0u);
 }
 

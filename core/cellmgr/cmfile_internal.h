@@ -1,5 +1,5 @@
-// What the file record handlers share: a WK1 value fed as a cell, the names a combining load
-// keeps, and the state of the link refresh that reads the file.
+// What the file record handlers and the stream share: a WK1 value fed as a cell, the names a
+// combining load keeps, the state of the link refresh that reads the file, and paths split.
 #pragma once
 
 #include "core/cellmgr/cmload.h"
