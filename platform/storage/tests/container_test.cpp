@@ -267,3 +267,38 @@ TEST_F(ContainerTest, ForeignOrDamagedBytesAreNoContainer)
 }
 
 }  // namespace
+
+namespace {
+
+// Appends read back at once, and interleaved with reads of another value; a commit keeps what
+// was appended and an abandoned append gives the old size back.
+TEST_F(ContainerTest, AppendedValuesKeepTheirSizeThroughCommitsAndAbandon)
+{
+    Make("start");
+    StgContainer* c = nullptr;
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, kStgOpenUpdate, &c), kStgOk);
+    const int32_t type = StgTypeHandle(c, "T", 0);
+    StgValue doc = 0, other = 0;
+    ASSERT_EQ(StgValueOpen(c, "Doc", type, &doc), kStgOk);
+    ASSERT_EQ(StgValueCreate(c, "Other", type, &other), kStgOk);
+    std::string expected = "start";
+    for (int i = 0; i < 40; ++i) {
+        const std::string piece(4096, char('a' + i % 26));
+        ASSERT_EQ(StgValueWrite(c, doc, expected.size(), piece.data(), uint32_t(piece.size())), kStgOk);
+        expected += piece;
+        ASSERT_EQ(StgValueWrite(c, other, 0, "x", 1), kStgOk);
+        uint64_t size = 0;
+        ASSERT_EQ(StgValueSize(c, doc, &size), kStgOk);
+        ASSERT_EQ(size, expected.size());
+        char last = 0;
+        uint32_t got = 0;
+        ASSERT_EQ(StgValueRead(c, doc, size - 1, &last, 1, &got), kStgOk);
+        ASSERT_EQ(last, piece[0]);
+    }
+    ASSERT_EQ(StgContainerCommit(c), kStgOk);
+    ASSERT_EQ(StgValueWrite(c, doc, expected.size(), "more", 4), kStgOk);
+    ASSERT_EQ(StgContainerAbandon(c), kStgOk);
+    EXPECT_EQ(Read(), expected);
+}
+
+}  // namespace
