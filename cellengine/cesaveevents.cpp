@@ -101,7 +101,7 @@ uint32_t CENameRecordLoad(uint16_t type, const uint8_t* record, uint16_t length,
     if (type == kCMSaveDefinedName && flag) {
         const char* reference = TextIn(record + kNameHead, end);
         if (!reference) return kCMErrBadRecord;
-        return CMNameFromRefText(text, reference, file, 1) ? 0 : kCMErrBadRecord;
+        return CMNameFromRefText(text, reference, file, 1) ? 0u : uint32_t(kCMErrBadRecord);
     }
     if (length < kRangedName) return kCMErrBadRecord;
     CMRefRecord range;

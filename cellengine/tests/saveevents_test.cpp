@@ -304,6 +304,17 @@ TEST_F(SaveEventsTest, AttachedEntriesAreSavedAndReadBack)
     }
 }
 
+// A cell record cut short is the store's error, not a record passed over in silence.
+TEST_F(SaveEventsTest, AMalformedCellRecordEndsTheReadingWithItsError)
+{
+    Owned<TKcMemoryStream> stream(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
+    Owned<TKcStreamArchive> archive(new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0));
+    OpenForReading(archive.get(), stream.get(), Record(kCMSaveNumber, std::string(3, '\0')));
+    CMLoadContext context{};
+    context.sheetCount = 1;
+    EXPECT_EQ(CMReadEngineRecords(archive.get(), &context, 1), uint32_t(kCMErrBadRecord));
+}
+
 TEST_F(SaveEventsTest, ARecordLongerThanTheReaderHoldsEndsTheReading)
 {
     Owned<TKcMemoryStream> stream(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));

@@ -52,7 +52,7 @@ uint32_t Dispatch(uint16_t type, uint8_t* buffer, uint16_t length, CMLoadContext
         std::memcpy(buffer, &type, 2);
         std::memcpy(buffer + 2, &length, 2);
         int32_t rc = CMFileCellRecord(buffer, kHead + length, context);
-        return rc < 0 ? 0 : uint32_t(rc);  // a link read past its target has all it wants
+        return rc == -1 ? 0 : uint32_t(rc);  // a link read past its target has all it wants
     }
     if (type == kCMSaveColumn)
         return h && h->columnRecord
