@@ -128,14 +128,13 @@ bool NotDefault(const SHcCadbNode* run) { return !run->IsDefault(); }
 
 void RaiseUsed(SHcCadbComponent* c, SHcCadbRunList* list, uint32_t level, uint32_t* indexes, bool* found)
 {
-    uint32_t end = list->Length();
-    for (const SHcCadbNode* r = list->tail; r; r = r->Prev()) {
-        end -= r->Length();
+    uint32_t start = 0;
+    for (const SHcCadbNode* r = list->head; r; start += r->Length(), r = r->Next()) {
         if (!NotDefault(r)) continue;
-        indexes[level] = std::max(indexes[level], end + r->Length() - 1);
+        indexes[level] = std::max(indexes[level], start + r->Length() - 1);
         *found = true;
-        if (level + 1 >= c->dims) return;  // the last run that is not default
-        RaiseUsed(c, static_cast<const SHcCadbBranch*>(r)->Sub(), level + 1, indexes, found);
+        if (level + 1 < c->dims)
+            RaiseUsed(c, static_cast<const SHcCadbBranch*>(r)->Sub(), level + 1, indexes, found);
     }
 }
 

@@ -226,17 +226,20 @@ bool SHDimensionList::RunEnd(uint32_t sheet, uint32_t index, uint32_t mask, uint
 
 bool SHDimensionList::RunStart(uint32_t sheet, uint32_t index, uint32_t mask, uint32_t* previous)
 {
-    uint32_t start;
-    SHcCadbNode* run = SHRunListFind(IndexList(this, sheet), index, &start);
+    SHcCadbRunList* list = IndexList(this, sheet);
+    SHcCadbNode* run = SHRunListFind(list, index);
     int64_t first = Measure(this, static_cast<SHDimEntry*>(run), sheet, mask);
-    for (; run->Prev(); run = run->Prev()) {
-        if (Measure(this, static_cast<SHDimEntry*>(run->Prev()), sheet, mask) != first) {
-            *previous = start - 1;
-            return true;
+    // The runs link forward: the last run before this one that measures otherwise ends
+    // just before the span.
+    bool found = false;
+    uint32_t at = 0;
+    for (SHcCadbNode* r = list->head; r != run; at += r->Length(), r = r->Next()) {
+        if (Measure(this, static_cast<SHDimEntry*>(r), sheet, mask) != first) {
+            *previous = at + r->Length() - 1;
+            found = true;
         }
-        start -= run->Prev()->Length();
     }
-    return false;
+    return found;
 }
 
 void SHDimensionList::BandApply(uint32_t firstSheet, uint32_t firstIndex, uint32_t lastSheet,

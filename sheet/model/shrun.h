@@ -2,10 +2,10 @@
 // holds consecutive indexes with one content; a value run (the classes on SHRun) holds a
 // value, a list run (SHcCadbBranch) the run list of the next dimension, shared between equal
 // runs with a use count and copied when one of them changes. A list keeps the run found last
-// (its cursor) so that walks move one run at a time. Runs and lists live in their
-// component's arena; a run is a plain record that links its neighbours by their arena cell
-// numbers and packs its length, its default flag and the number of its class into one word,
-// so that a run of the format layer takes 20 bytes. The class's table gives its operations.
+// (its cursor) and the run before it, so that walks move forward one run at a time. Runs and
+// lists live in their component's arena; a run is a plain record that links the run after it
+// by its arena cell number and packs its length, its default flag and the number of its class
+// into one word, so that a run of the format layer takes 16 bytes. The class's table gives its operations.
 // The component is handed to every operation that may allocate, free or reach the
 // component's tables.
 #pragma once
@@ -46,7 +46,7 @@ const SHRunClass& SHRunClassAt(uint32_t number);
 
 inline constexpr uint32_t kSHMaxRunLength = (1u << 27) - 1;  // the longest run, and extent
 
-// The base of all runs: the links, the length, the default flag and the class. The
+// The base of all runs: the link, the length, the default flag and the class. The
 // operations dispatch through the run's class.
 class SHcCadbNode {
 public:
@@ -86,9 +86,7 @@ public:
     void Destroy() { Class().destroy(this); }  // the record's destructor; the memory stays
 
     SHcCadbNode* Next() const { return static_cast<SHcCadbNode*>(SHArenaCellAt(next_)); }
-    SHcCadbNode* Prev() const { return static_cast<SHcCadbNode*>(SHArenaCellAt(prev_)); }
     void SetNext(const SHcCadbNode* run) { next_ = SHArenaCellNumber(run); }
-    void SetPrev(const SHcCadbNode* run) { prev_ = SHArenaCellNumber(run); }
     uint32_t Length() const { return word_ & kSHMaxRunLength; }  // indexes
     void SetLength(uint32_t length)
     {
@@ -108,8 +106,7 @@ private:
     static constexpr uint32_t kClassShift = 28;
     const SHRunClass& Class() const { return SHRunClassAt(word_ >> kClassShift); }
 
-    uint32_t next_ = 0;  // arena cell numbers, 0 for none
-    uint32_t prev_ = 0;
+    uint32_t next_ = 0;  // the arena cell number, 0 for none
     uint32_t word_;
 };
 
@@ -211,6 +208,7 @@ public:
     SHcCadbNode* head = nullptr;
     SHcCadbNode* tail = nullptr;
     SHcCadbNode* cursor = nullptr;  // the run found last, or null
+    SHcCadbNode* cursorPrev = nullptr;  // the run before the cursor, null at the head
     uint32_t cursorStart = 0;  // the index at which the cursor run starts
     uint32_t useCount = 1;  // list runs that share this list
     uint32_t saveNumber = 0;  // given by the save pass that wrote the list first
@@ -233,6 +231,8 @@ SHcCadbNode* SHRunListSplit(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNo
 // The runs from first up to (not including) end become first alone with their summed length.
 void SHRunListJoin(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* first, SHcCadbNode* end,
                    bool undo);
+// The run before run (null for the head), from the cursor or else from the head.
+SHcCadbNode* SHRunListBefore(const SHcCadbRunList* list, const SHcCadbNode* run);
 // Unlinks a run (kept by undo, else deleted); answers the run that followed it.
 SHcCadbNode* SHRunListRemove(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, bool undo);
 // Links a new run after another or at the head (undo unlinks and deletes it again).

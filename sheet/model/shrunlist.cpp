@@ -16,37 +16,36 @@ struct UnlinkBody {
     SHcCadbNode* after;  // null: at the head
 };
 
+// Links run after after (null: at the head); a run put just before the cursor becomes the
+// cursor's predecessor.
 void Link(SHcCadbRunList* list, SHcCadbNode* after, SHcCadbNode* run)
 {
-    run->SetPrev(after);
-    run->SetNext(after ? after->Next() : list->head);
-    if (run->Next())
-        run->Next()->SetPrev(run);
-    else
-        list->tail = run;
+    SHcCadbNode* next = after ? after->Next() : list->head;
+    if (list->cursor && list->cursor == next) list->cursorPrev = run;
+    run->SetNext(next);
+    if (!next) list->tail = run;
     if (after)
         after->SetNext(run);
     else
         list->head = run;
 }
 
-void Unlink(SHcCadbRunList* list, SHcCadbNode* run)
+// Unlinks run, whose predecessor is before; the caller moves a cursor that is on run.
+void Unlink(SHcCadbRunList* list, SHcCadbNode* run, SHcCadbNode* before)
 {
-    if (run->Prev())
-        run->Prev()->SetNext(run->Next());
+    if (before)
+        before->SetNext(run->Next());
     else
         list->head = run->Next();
-    if (run->Next())
-        run->Next()->SetPrev(run->Prev());
-    else
-        list->tail = run->Prev();
+    if (!run->Next()) list->tail = before;
+    if (list->cursorPrev == run) list->cursorPrev = before;
     run->SetNext(nullptr);
-    run->SetPrev(nullptr);
 }
 
 void ResetCursor(SHcCadbRunList* list)
 {
     list->cursor = list->head;
+    list->cursorPrev = nullptr;
     list->cursorStart = 0;
 }
 
@@ -59,42 +58,43 @@ void RestoreUnlink(SHcCadbComponent*, void* body)
 
 void ReleaseUnlink(SHcCadbComponent* c, void* body) { c->DeleteNode(static_cast<UnlinkBody*>(body)->run); }
 
-// A run that entered a list undoably: unlinked and deleted on undo.
+// A run that entered a list undoably: unlinked and deleted on undo. The log undoes in
+// reverse order, so the run follows the same predecessor again by then.
 struct LinkBody {
     SHcCadbRunList* list;
     SHcCadbNode* run;
+    SHcCadbNode* after;  // null: at the head
 };
 
 void RestoreLink(SHcCadbComponent* c, void* body)
 {
     auto* b = static_cast<LinkBody*>(body);
-    Unlink(b->list, b->run);
+    Unlink(b->list, b->run, b->after);
     ResetCursor(b->list);
     c->DeleteNode(b->run);
 }
 
-void Linked(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, bool undo)
+void Linked(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* after, SHcCadbNode* run, bool undo)
 {
     if (!SHRecording(undo)) return;
     auto* b = static_cast<LinkBody*>(SHUndoReserve(c, RestoreLink, nullptr, sizeof(LinkBody)));
-    b->list = list;
-    b->run = run;
+    *b = {list, run, after};
     TKUndoCommit();
 }
 
-// Unlinks run, keeping the cursor on a run whose start is known.
+// Unlinks run. A cursor on it moves to the run that follows, which starts there now, or
+// back to the head when none does.
 void Take(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, bool undo)
 {
-    if (list->cursor == run) {
-        if (run->Prev()) {
-            list->cursor = run->Prev();
-            list->cursorStart -= run->Prev()->Length();
-        } else {
-            list->cursor = run->Next();
-        }
+    SHcCadbNode* after = SHRunListBefore(list, run);
+    bool onRun = list->cursor == run;
+    if (onRun && run->Next()) {
+        list->cursor = run->Next();
+        list->cursorPrev = after;
+        onRun = false;
     }
-    SHcCadbNode* after = run->Prev();
-    Unlink(list, run);
+    Unlink(list, run, after);
+    if (onRun) ResetCursor(list);
     if (SHRecording(undo)) {
         auto* b =
             static_cast<UnlinkBody*>(SHUndoReserve(c, RestoreUnlink, ReleaseUnlink, sizeof(UnlinkBody)));
@@ -311,23 +311,34 @@ uint16_t SHcCadbRunList::Checksum() const
 SHcCadbNode* SHRunListFind(SHcCadbRunList* list, uint32_t index, uint32_t* start)
 {
     SHcCadbNode* run = list->cursor;
+    SHcCadbNode* before = list->cursorPrev;
     uint32_t at = list->cursorStart;
-    if (!run || (list->head && index < list->head->Length())) {
+    if (!run || index < at) {  // the runs link forward only
         run = list->head;
+        before = nullptr;
         at = 0;
     }
     while (run && index >= at + run->Length() && run->Next()) {
         at += run->Length();
+        before = run;
         run = run->Next();
     }
-    while (run && index < at && run->Prev()) {
-        run = run->Prev();
-        at -= run->Length();
-    }
     list->cursor = run;
+    list->cursorPrev = before;
     list->cursorStart = at;
     if (start) *start = at;
     return run;
+}
+
+SHcCadbNode* SHRunListBefore(const SHcCadbRunList* list, const SHcCadbNode* run)
+{
+    if (run == list->head) return nullptr;
+    if (run == list->cursor) return list->cursorPrev;
+    for (SHcCadbNode* r = list->cursor; r; r = r->Next())
+        if (r->Next() == run) return r;
+    SHcCadbNode* r = list->head;
+    while (r->Next() != run) r = r->Next();
+    return r;
 }
 
 SHcCadbNode* SHRunListSplit(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, uint32_t length,
@@ -339,13 +350,18 @@ SHcCadbNode* SHRunListSplit(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNo
         clone->SetLength(run->Length() - length);
         SetLength(c, list, run, length, undo);
         Link(list, run, clone);
+        Linked(c, list, run, clone, undo);
     } else {
         clone->SetLength(length);
         SetLength(c, list, run, run->Length() - length, undo);
-        Link(list, run->Prev(), clone);
-        if (list->cursor == run) list->cursor = clone;  // the clone starts where the run did
+        SHcCadbNode* before = SHRunListBefore(list, run);
+        Link(list, before, clone);
+        if (list->cursor == run) {  // the clone starts where the run did
+            list->cursor = clone;
+            list->cursorPrev = before;
+        }
+        Linked(c, list, before, clone, undo);
     }
-    Linked(c, list, clone, undo);
     return clone;
 }
 
@@ -354,6 +370,7 @@ void SHRunListJoin(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* first
     uint32_t total = 0;
     for (SHcCadbNode* r = first; r && r != end; r = r->Next()) {
         if (r == list->cursor && r != first) {
+            list->cursorPrev = SHRunListBefore(list, first);
             list->cursor = first;  // the joined run starts where first did
             list->cursorStart -= total;
         }
@@ -375,7 +392,7 @@ void SHRunListInsertAfter(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode
 {
     Link(list, after, run);
     ResetCursor(list);
-    Linked(c, list, run, undo);
+    Linked(c, list, after, run, undo);
 }
 
 void SHRunListInsertFirst(SHcCadbComponent* c, SHcCadbRunList* list, SHcCadbNode* run, bool undo)
@@ -388,7 +405,9 @@ SHcCadbNode* SHRunListIsolate(SHcCadbComponent* c, SHcCadbRunList* list, uint32_
 {
     uint32_t start;
     SHcCadbNode* run = SHRunListFind(list, first, &start);
+    SHcCadbNode* before = list->cursorPrev;
     if (start < first) {
+        before = run;
         run = SHRunListSplit(c, list, run, first - start, true, undo);
         start = first;
     }
@@ -410,6 +429,7 @@ SHcCadbNode* SHRunListIsolate(SHcCadbComponent* c, SHcCadbRunList* list, uint32_
         }
     }
     list->cursor = span;
+    list->cursorPrev = before;
     list->cursorStart = first;
     return span;
 }

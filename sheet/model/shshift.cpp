@@ -62,7 +62,7 @@ void SHcCadbComponent::InsertIndexes(uint32_t level, const SHCadbBlock& block, u
                 if (start < at) {
                     SHRunListSplit(this, list, holder, at - start, true, undo);
                 } else {
-                    holder = holder->Prev();
+                    holder = SHRunListBefore(list, holder);
                 }
                 SHRunListInsertAfter(this, list, holder, fresh, undo);
             }

@@ -226,6 +226,68 @@ TEST_F(Runs, UndoGivesBackTheRunsOfEveryEdit)
     }
 }
 
+// Whether every list below list keeps its tail and the run before its cursor, which the
+// lists' forward-only links depend on.
+bool LinksHold(const SHcCadbRunList* list, int level)
+{
+    const SHcCadbNode* before = nullptr;
+    bool cursorSeen = !list->cursor;
+    for (const SHcCadbNode* r = list->head; r; before = r, r = r->Next()) {
+        if (r == list->cursor) {
+            if (list->cursorPrev != before) return false;
+            cursorSeen = true;
+        }
+        if (level < 2 && !LinksHold(static_cast<const SHcCadbBranch*>(r)->Sub(), level + 1)) return false;
+    }
+    return cursorSeen && list->tail == before;
+}
+
+TEST_F(Runs, EditsAndUndoKeepTheCursorsAndTails)
+{
+    const std::function<void(ProbeLayer&)> edits[] = {
+        [](ProbeLayer& l) { Set(l, 1, 2, 3, 2, 5, 9, 7, true); },
+        [](ProbeLayer& l) { Set(l, 0, 0, 14, 0, 7, 15, 3, true); },
+        [](ProbeLayer& l) { l.Insert(kSHInsertRows, 0, 0, 4, 3, 7, 6, false, true); },
+        [](ProbeLayer& l) { l.Delete(kSHDeleteRows, 0, 0, 0, 0, 7, 2, false, true); },
+        [](ProbeLayer& l) { l.Insert(kSHInsertColumns, 0, 0, 0, 3, 1, 15, false, true); },
+        [](ProbeLayer& l) { l.Delete(kSHDeleteColumns, 1, 0, 0, 2, 1, 15, false, true); },
+        [](ProbeLayer& l) {
+            Set(l, 0, 1, 1, 0, 6, 12, 0, true);
+            l.MergeBlock(0, 0, 0, 3, 7, 15, true);
+        },
+    };
+    for (size_t i = 0; i < std::size(edits); ++i) {
+        ProbeLayer layer;
+        for (int r = 0; r < 16; r += 2) Set(layer, 0, 0, r, 3, 7, r, r + 1);
+        ASSERT_TRUE(LinksHold(layer.root, 0));
+        std::string before = Describe(layer);
+        TKUndoStep* step = Command([&] { edits[i](layer); });
+        EXPECT_TRUE(LinksHold(layer.root, 0)) << "edit " << i;
+        TKUndoPerform(step);
+        EXPECT_TRUE(LinksHold(layer.root, 0)) << "undo of edit " << i;
+        EXPECT_EQ(Describe(layer), before) << "undo of edit " << i;
+        TKUndoTerminate();  // a fresh log for the next edit
+        TKUndoCreate();
+    }
+}
+
+TEST_F(Runs, ASplitBeforeTheCursorKeepsTheRunBeforeIt)
+{
+    ProbeLayer layer;
+    SHcCadbNode* run = layer.NewValue();
+    run->SetLength(16);
+    SHcCadbRunList* rows = SHRunListNew(&layer, run);
+    SHRunListSplit(&layer, rows, SHRunListFind(rows, 0), 4, true, false);
+    SHcCadbNode* second = SHRunListFind(rows, 9);
+    for (bool after : {false, true}) {
+        SHRunListSplit(&layer, rows, second, 2, after, false);
+        EXPECT_TRUE(LinksHold(rows, 2)) << after;
+        EXPECT_EQ(SHRunListFind(rows, 5), SHRunListFind(rows, 4)) << after;
+    }
+    EXPECT_EQ(rows->Count(), 4u);
+    SHRunListRelease(&layer, rows);
+}
+
 TEST_F(Runs, ASharedListIsSavedOnceAndLoadsBackShared)
 {
     ProbeLayer layer;
