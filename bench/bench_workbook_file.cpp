@@ -6,8 +6,8 @@
 #include "cellengine/cefolder.h"
 #include "cellengine/cetool.h"
 #include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkpersist.h"
 #include "platform/win32/w32path.h"
+#include "shell/vrdarchive.h"
 #include "shell/vrdcontainerfile.h"
 
 #include <sys/stat.h>
@@ -50,14 +50,8 @@ void SaveAndOpen(benchmark::State& state)
     double saveSeconds = 0, openSeconds = 0, bytes = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        VRDContainerWriteFile(&name, {3, 3, 0, nullptr, nullptr}, [&](VRDcStreamArchive* archive) {
-            TKObjectNumbers numbers;
-            TKLoadMap map;
-            TKArchiveRecord record{kTKPersistDeep, 1, nullptr, archive, &numbers, &map};
-            archive->record = &record;
-            archive->WriteGroup(doc);
-            archive->record = nullptr;
-        });
+        VRDContainerWriteFile(&name, {3, 3, 0, nullptr, nullptr},
+                              [&](VRDcStreamArchive* archive) { VRDWriteObjectDeep(archive, doc); });
         saveSeconds += Seconds(t0);
         struct stat s {};
         stat((folder + "/BENCH.VYN").c_str(), &s);
@@ -65,15 +59,8 @@ void SaveAndOpen(benchmark::State& state)
         auto* loaded = static_cast<CLcFolder*>(tool->CreateObject(kCLcFolderId, nullptr, nullptr, 0));
         VRDContainerOpen open{3, nullptr, {}, nullptr};
         auto t1 = std::chrono::steady_clock::now();
-        VRDContainerReadFile(&name, &open, [&](VRDcStreamArchive* archive) {
-            TKObjectNumbers numbers;
-            TKLoadMap map;
-            TKArchiveRecord record{kTKPersistDeep, 2, archive, nullptr, &numbers, &map};
-            archive->record = &record;
-            archive->ReadGroup(loaded);
-            archive->record = nullptr;
-            TKResolveLoadFixups(&map);
-        });
+        VRDContainerReadFile(&name, &open,
+                             [&](VRDcStreamArchive* archive) { VRDReadObjectDeep(archive, loaded); });
         openSeconds += Seconds(t1);
         state.PauseTiming();
         if (CMCellTypeByte(CMAddrMake(kNumberColumns - 1, numberRows - 1,

@@ -123,6 +123,31 @@ void VRDcStreamArchive::EndGroup(uint32_t id, bool checked)
     if (ExpectGroupRecord(this, kVRDTagGroupEnd) != id && checked) Fail(kTKErrTruncateFailed);
 }
 
+void VRDWriteObjectDeep(VRDcStreamArchive* archive, TKcObject* object)
+{
+    TKObjectNumbers numbers;
+    TKArchiveRecord record{kTKPersistDeep, 1, nullptr, archive, &numbers, nullptr};
+    archive->record = &record;
+    const TKCaught caught = TKCatch([&] { archive->WriteGroup(object); });
+    archive->record = nullptr;
+    if (caught) TKThrow(caught.code);
+}
+
+void VRDReadObjectDeep(VRDcStreamArchive* archive, TKcObject* object)
+{
+    TKObjectNumbers numbers;
+    TKLoadMap map;
+    TKArchiveRecord record{kTKPersistDeep, 2, archive, nullptr, &numbers, &map};
+    archive->record = &record;
+    const TKCaught caught = TKCatch([&] { archive->ReadGroup(object); });
+    archive->record = nullptr;
+    if (caught) {
+        TKLoadMapFree(&map);
+        TKThrow(caught.code);
+    }
+    TKResolveLoadFixups(&map);
+}
+
 void VRDcStreamArchive::SkipGroup()
 {
     const uint32_t id = ExpectGroupRecord(this, kVRDTagGroupBegin);

@@ -60,6 +60,12 @@ public:
     TKcObject* current = nullptr;  // the data set being loaded, for embedded objects
 };
 
+// The object and everything it holds saved deep as the group that comes next.
+void VRDWriteObjectDeep(VRDcStreamArchive* archive, TKcObject* object);
+// The object loaded deep from the group that comes next, its references resolved; a
+// failed load resolves nothing.
+void VRDReadObjectDeep(VRDcStreamArchive* archive, TKcObject* object);
+
 // Where the payload of the record being built begins.
 uint8_t* VRDArchivePayload(VRDcStreamArchive* archive);
 // Closes the record being built with its tag and payload length (whole blocks go to the

@@ -127,13 +127,7 @@ void WriteStream(VRDcCNVardle* doc, TKPathRecord* name, int32_t typeCode, VRDcFi
     const VRDContainerSave save{uint8_t(typeCode), doc->info.revision, kCharset, password, info};
     const TKCaught failed = TKCatch([&] {
         VRDContainerWriteFile(name, save, [&](VRDcStreamArchive* archive) {
-            if (!doc->streamObject) return;
-            TKObjectNumbers numbers;
-            TKArchiveRecord record{kTKPersistDeep, 1, nullptr, archive, &numbers, nullptr};
-            archive->record = &record;
-            const TKCaught caught = TKCatch([&] { archive->WriteGroup(doc->streamObject); });
-            archive->record = nullptr;
-            if (caught) TKThrow(caught.code);
+            if (doc->streamObject) VRDWriteObjectDeep(archive, doc->streamObject);
         });
     });
     doc->state = (doc->state & ~(stateBit | kVRDStateValueStream)) | kVRDStateIdle;

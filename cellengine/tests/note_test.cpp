@@ -129,7 +129,11 @@ protected:
     StandInCatalogue catalogue_;
     std::vector<RGcRange*> ranges_;
     Application app_;
-    TKDispatchServices dispatch_{.scopeRoot = [](uint32_t, TKcObject*) -> TKcObject* { return g_app; }};
+    TKDispatchServices dispatch_ = [] {
+        TKDispatchServices d{};
+        d.scopeRoot = [](uint32_t, TKcObject*) -> TKcObject* { return g_app; };
+        return d;
+    }();
 };
 
 TEST_F(NoteTest, TheNoteIsReadAndReplacedOnTheCornerTheRangeWasGivenFrom)

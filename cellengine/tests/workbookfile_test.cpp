@@ -11,10 +11,10 @@
 #include "core/formula/fmsheetname.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tktool.h"
 #include "platform/services/svcmemory.h"
 #include "platform/win32/w32path.h"
+#include "shell/vrdarchive.h"
 #include "shell/vrdcontainerfile.h"
 
 #include <unistd.h>
@@ -60,14 +60,8 @@ protected:
         VRDDocInfo copy = info;
         VRDContainerSave save{kCMFileTypeNative, 3, 0, nullptr, &copy};
         return TKCatch([&] {
-                   VRDContainerWriteFile(&name_, save, [&](VRDcStreamArchive* archive) {
-                       TKObjectNumbers numbers;
-                       TKLoadMap map;
-                       TKArchiveRecord record{kTKPersistDeep, 1, nullptr, archive, &numbers, &map};
-                       archive->record = &record;
-                       archive->WriteGroup(doc);
-                       archive->record = nullptr;
-                   });
+                   VRDContainerWriteFile(
+                       &name_, save, [&](VRDcStreamArchive* archive) { VRDWriteObjectDeep(archive, doc); });
                })
             .code;
     }
@@ -79,13 +73,7 @@ protected:
         VRDContainerOpen open{kCMFileTypeNative, nullptr, {}, info};
         return TKCatch([&] {
                    VRDContainerReadFile(&name_, &open, [&](VRDcStreamArchive* archive) {
-                       TKObjectNumbers numbers;
-                       TKLoadMap map;
-                       TKArchiveRecord record{kTKPersistDeep, 2, archive, nullptr, &numbers, &map};
-                       archive->record = &record;
-                       archive->ReadGroup(loaded_);
-                       archive->record = nullptr;
-                       TKResolveLoadFixups(&map);
+                       VRDReadObjectDeep(archive, loaded_);
                    });
                })
             .code;
