@@ -348,32 +348,25 @@ void RGcRange::SetExtent(const uint16_t words[6])
     state &= uint16_t(~kRGUnresolved);
 }
 
-void RGcRange::MakeOneSheet(uint16_t sheet)
+namespace {
+
+// Both corners of the range set to one value on an axis (0 column, 1 row, 2 sheet).
+void CutToOne(RGcRange* range, int axis, uint16_t value)
 {
-    RefreshExtent();
+    range->RefreshExtent();
     uint16_t e[6];
-    std::copy(extent, extent + 6, e);
-    e[2] = e[5] = sheet;
-    SetExtent(e);
+    std::copy(range->extent, range->extent + 6, e);
+    e[axis] = e[axis + 3] = value;
+    range->SetExtent(e);
 }
 
-void RGcRange::MakeOneColumn(uint16_t column)
-{
-    RefreshExtent();
-    uint16_t e[6];
-    std::copy(extent, extent + 6, e);
-    e[0] = e[3] = column;
-    SetExtent(e);
-}
+}  // namespace
 
-void RGcRange::MakeOneRow(uint16_t row)
-{
-    RefreshExtent();
-    uint16_t e[6];
-    std::copy(extent, extent + 6, e);
-    e[1] = e[4] = row;
-    SetExtent(e);
-}
+void RGcRange::MakeOneSheet(uint16_t sheet) { CutToOne(this, 2, sheet); }
+
+void RGcRange::MakeOneColumn(uint16_t column) { CutToOne(this, 0, column); }
+
+void RGcRange::MakeOneRow(uint16_t row) { CutToOne(this, 1, row); }
 
 void RGcRange::RefreshExtent()
 {
