@@ -54,18 +54,17 @@ uint32_t SHcCADB::FillFromCell(uint32_t sheet, uint32_t column, uint32_t row, SH
             auto* value = static_cast<SHcCadbFormatEntry*>(to->Scratch());
             value->Reset(to, false);
             value->SetDefaultFlag(cell->DefaultFlag());
-            value->formatCode = cell->formatCode;
+            uint32_t code = cell->FormatCode(), index = cell->StyleIndex();
             if (!across) {
-                value->styleIndex = cell->styleIndex;
-                namedStyles->Use(value->styleIndex, false);
-            } else if ((cell->formatCode & kSHFormatNamedStyle) && namedStyles->Entry(cell->styleIndex)) {
-                uint32_t index = destination->namedStyles->Merge(namedStyles->Entry(cell->styleIndex),
-                                                                 namedStyles, cell->styleIndex);
-                value->styleIndex = index;
+                namedStyles->Use(index, false);
+            } else if ((code & kSHFormatNamedStyle) && namedStyles->Entry(index)) {
+                index = destination->namedStyles->Merge(namedStyles->Entry(index), namedStyles, index);
                 destination->namedStyles->Use(index, false);
             } else {
-                value->formatCode &= ~kSHFormatNamedStyle;
+                code &= ~kSHFormatNamedStyle;
+                index = 0;
             }
+            value->SetContent(to, code, index);
             to->Apply(b, nullptr, value, undo);
             value->Reset(to, false);
             if (announce)
@@ -158,7 +157,7 @@ bool SHcCADB::FindUnprotected(const SHCadbBlock& b, uint16_t cell[3])
                               uint32_t(b.pair[1][1]), formatCollector, false);
             for (uint32_t i = 0; i < formatCollector->count; ++i) {
                 auto* e = static_cast<SHcCadbFormatEntry*>(formatCollector->records[i].run);
-                if (SHEffectiveFormat(e, 0x7F, 0x7F) & kProtected) continue;
+                if (SHEffectiveFormat(e->FormatCode(), 0x7F, 0x7F) & kProtected) continue;
                 cell[0] = uint16_t(formatCollector->records[i].first);
                 cell[1] = uint16_t(r);
                 cell[2] = uint16_t(s);

@@ -69,14 +69,12 @@ void SHCellRenderer::LayoutFixedWidth(uint32_t r, uint32_t column, int64_t code,
         forcedStyle_ = styled;
     }
     if (forced != -1 && formatLayer) {
-        SHcCadbFormatEntry cell;
         auto* own = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(formatLayer, currentSheet, column, r));
-        cell.SetDefaultFlag(own->DefaultFlag());
-        cell.formatCode = own->formatCode;
-        cell.styleIndex = own->styleIndex;
+        uint32_t ownCode = own->FormatCode(), index = own->StyleIndex();
         SHFormatChange change{kForceMask, uint32_t(forced), kGeneral, 0};
-        cell.Change(formatLayer, &change);
-        forcedCode_ = SHCellFormatCode(formatLayer, &cell, currentSheet);
+        SHFormatChangeContent(formatLayer, change, &ownCode, &index);
+        forcedCode_ = SHEffectiveFormat(ownCode, formatLayer->StyleCode(index),
+                                        formatLayer->SheetDefaultCode(currentSheet));
         forcedFormat_ = true;
     }
     WGLSetLayoutStyle(fixedLayout, forcedStyle_ ? forcedStyle_ : style);

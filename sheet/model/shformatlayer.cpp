@@ -38,9 +38,8 @@ void HandOver(SHcCadbComponent* c, uint32_t from, uint32_t to, bool undo)
 
 }  // namespace
 
-uint32_t SHEffectiveFormat(const SHcCadbFormatEntry* cell, uint32_t styleCode, uint32_t sheetCode)
+uint32_t SHEffectiveFormat(uint32_t own, uint32_t styleCode, uint32_t sheetCode)
 {
-    uint32_t own = cell->formatCode;
     if ((own & kCEFmtCatalogue) || (own & 0x7F) != 0x7F) return own;
     uint32_t inherited = (styleCode & 0x7F) != 0x7F ? styleCode : sheetCode & ~0x80u;
     return (inherited & ~kInheritedCleared) | (own & kOwnBits);
@@ -50,7 +49,7 @@ bool SHcCadbFormatEntry::Equals(const SHcCadbNode* other) const
 {
     auto* o = static_cast<const SHcCadbFormatEntry*>(other);
     if (IsDefault() || o->IsDefault()) return IsDefault() && o->IsDefault();
-    return SHEffectiveFormat(o, 0x7F, 0x7F) == formatCode && o->styleIndex == styleIndex;
+    return SHEffectiveFormat(o->formatCode, 0x7F, 0x7F) == formatCode && o->styleIndex == styleIndex;
 }
 
 void SHcCadbFormatEntry::TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo)
@@ -91,11 +90,9 @@ void SHcCadbFormatEntry::ApplyChange(SHcCadbComponent* c, const void* change, bo
         Reset(c, undo);
         return;
     }
-    uint32_t oldCode = formatCode, oldIndex = styleIndex;
-    Change(c, change);
-    uint32_t newCode = formatCode, newIndex = styleIndex;
-    formatCode = oldCode;
-    styleIndex = oldIndex;
+    uint32_t oldIndex = styleIndex, newCode = formatCode, newIndex = styleIndex;
+    SHFormatChangeContent(static_cast<SHcCadbFormatLayer*>(c), *static_cast<const SHFormatChange*>(change),
+                          &newCode, &newIndex);
     SHRunSetDefault(c, this, false, undo);
     SetWord(&formatCode, newCode, undo);
     SetWord(&styleIndex, newIndex, undo);
@@ -106,12 +103,23 @@ void SHcCadbFormatEntry::ApplyChange(SHcCadbComponent* c, const void* change, bo
 
 void SHcCadbFormatEntry::Change(SHcCadbComponent* c, const void* change)
 {
-    auto* ch = static_cast<const SHFormatChange*>(change);
-    auto* layer = static_cast<SHcCadbFormatLayer*>(c);
-    SHNamedStyle* entry = styleIndex ? layer->styles->Entry(styleIndex) : nullptr;
+    SHFormatChangeContent(static_cast<SHcCadbFormatLayer*>(c), *static_cast<const SHFormatChange*>(change),
+                          &formatCode, &styleIndex);
+}
+
+void SHcCadbFormatEntry::SetContent(SHcCadbComponent*, uint32_t code, uint32_t index)
+{
+    formatCode = code;
+    styleIndex = index;
+}
+
+void SHFormatChangeContent(SHcCadbFormatLayer* layer, const SHFormatChange& change, uint32_t* code,
+                           uint32_t* styleIndex)
+{
+    SHNamedStyle* entry = *styleIndex ? layer->styles->Entry(*styleIndex) : nullptr;
     bool anonymous = entry && !entry->name[0];
-    uint32_t styleCode = layer->StyleCode(styleIndex);
-    uint32_t mask = ch->mask, value = ch->value, index = ch->styleIndex;
+    uint32_t styleCode = layer->StyleCode(*styleIndex);
+    uint32_t mask = change.mask, value = change.value, index = change.styleIndex;
     bool reset = mask == 0;
     if (reset) {
         mask = kResetMask;
@@ -122,13 +130,13 @@ void SHcCadbFormatEntry::Change(SHcCadbComponent* c, const void* change)
         }
     }
     if (mask & kKindAndCatalogue) mask |= 0xFFFF0070;
-    uint32_t shown = SHEffectiveFormat(this, styleCode, ch->sheetCode);
+    uint32_t shown = SHEffectiveFormat(*code, styleCode, change.sheetCode);
     // The decimals of a special format stay as they are.
     if ((mask & 0x000F) && !(mask & kKindAndCatalogue) && (shown & 0x7F) >= kSpecialFirst) return;
-    if (mask & ~0xFC00u) formatCode = shown;
-    formatCode = (formatCode & ~mask) | (value & mask);
+    if (mask & ~0xFC00u) *code = shown;
+    *code = (*code & ~mask) | (value & mask);
     if (mask & kSHFormatNamedStyle) {
-        if (reset || index != 0 || !anonymous) styleIndex = index;
+        if (reset || index != 0 || !anonymous) *styleIndex = index;
     }
 }
 
@@ -179,12 +187,13 @@ void SHcCadbFormatLayer::Apply(const SHCadbBlock& block, const void* change, SHc
 void SHcCadbFormatLayer::RemapLoaded(SHcCadbNode* run)
 {
     auto* e = static_cast<SHcCadbFormatEntry*>(run);
-    e->styleIndex = styles->Remapped(e->styleIndex);
-    if (!styles->Entry(e->styleIndex)) {
-        e->styleIndex = 0;  // a style the table does not hold
-        e->formatCode &= ~kSHFormatNamedStyle;
+    uint32_t code = e->FormatCode(), index = styles->Remapped(e->StyleIndex());
+    if (!styles->Entry(index)) {
+        index = 0;  // a style the table does not hold
+        code &= ~kSHFormatNamedStyle;
     }
-    styles->Use(e->styleIndex, false);
+    e->SetContent(this, code, index);
+    styles->Use(index, false);
 }
 
 uint32_t SHcCadbFormatLayer::StyleCode(uint32_t index) const
@@ -204,7 +213,8 @@ uint32_t SHcCadbFormatLayer::SheetDefaultCode(uint32_t sheet)
 
 uint32_t SHCellFormatCode(SHcCadbFormatLayer* layer, const SHcCadbFormatEntry* cell, uint32_t sheet)
 {
-    return SHEffectiveFormat(cell, layer->StyleCode(cell->styleIndex), layer->SheetDefaultCode(sheet));
+    return SHEffectiveFormat(cell->FormatCode(), layer->StyleCode(cell->StyleIndex()),
+                             layer->SheetDefaultCode(sheet));
 }
 
 void SHcCadbFormatLayer::CopyCell(SHcCadbLayer* source, uint32_t sheet, uint32_t column, uint32_t row,
@@ -219,11 +229,11 @@ void SHcCadbFormatLayer::CopyCell(SHcCadbLayer* source, uint32_t sheet, uint32_t
     }
     SHFormatChange change{0xFFFFFFFF, 0, 0, 0};
     if (from == this) {
-        change.value = SHEffectiveFormat(cell, 0x7F, 0x7F);
-        change.styleIndex = cell->styleIndex;
+        change.value = SHEffectiveFormat(cell->FormatCode(), 0x7F, 0x7F);
+        change.styleIndex = cell->StyleIndex();
     } else {
-        change.value =
-            SHEffectiveFormat(cell, from->StyleCode(cell->styleIndex), 0x7F) & ~kSHFormatNamedStyle;
+        change.value = SHEffectiveFormat(cell->FormatCode(), from->StyleCode(cell->StyleIndex()), 0x7F) &
+                       ~kSHFormatNamedStyle;
     }
     SetBlock(s, c, r, s, c, r, &change, false, undo, false);
 }
@@ -259,10 +269,10 @@ bool SHBlockStyleIndexUniform(SHcCadbFormatLayer* layer, const SHCadbBlock& bloc
     SHCellIterator it(layer, block);
     SHcCadbNode* first = it.Next();
     if (!first) return false;
-    uint32_t index = static_cast<SHcCadbFormatEntry*>(first)->styleIndex;
+    uint32_t index = static_cast<SHcCadbFormatEntry*>(first)->StyleIndex();
     if (out) *out = index;
     while (SHcCadbNode* r = it.Next())
-        if (static_cast<SHcCadbFormatEntry*>(r)->styleIndex != index) return false;
+        if (static_cast<SHcCadbFormatEntry*>(r)->StyleIndex() != index) return false;
     return true;
 }
 
@@ -270,7 +280,7 @@ void SHMarkBlockStyles(SHcCadbFormatLayer* layer, const SHCadbBlock& block, bool
 {
     SHCellIterator it(layer, block);
     while (SHcCadbNode* r = it.Next()) {
-        uint32_t index = static_cast<SHcCadbFormatEntry*>(r)->styleIndex;
+        uint32_t index = static_cast<SHcCadbFormatEntry*>(r)->StyleIndex();
         if (index) layer->styles->MarkEntry(index, withManager);
     }
 }

@@ -33,8 +33,15 @@ public:
     void Change(SHcCadbComponent* c, const void* change);  // SHFormatCellChange
     void Dispose(SHcCadbComponent* c);  // the use of its named style goes
 
-    uint32_t formatCode = 0x7F;  // bit 0x800: the cell refers to its named style
-    uint32_t styleIndex = 0;  // 0: none
+    uint32_t FormatCode() const { return formatCode; }  // bit 0x800: the cell refers to its named style
+    uint32_t StyleIndex() const { return styleIndex; }  // 0: none
+    // Gives a run outside any list (a scratch value) its code and named-style index, not
+    // logged; the use of the named style is the caller's.
+    void SetContent(SHcCadbComponent* c, uint32_t code, uint32_t index);
+
+private:
+    uint32_t formatCode = 0x7F;
+    uint32_t styleIndex = 0;
 };
 
 class SHcCadbFormatLayer final : public SHcCadbLayer {
@@ -68,7 +75,10 @@ public:
 // The code a cell shows: its own code when it is a catalogue code or its low seven bits are
 // not 0x7F; otherwise the named style's code, or when that is 0x7F too the sheet's code
 // without bit 7, with bits 0xEC00 cleared and the cell's own bits 7 to 15 added.
-uint32_t SHEffectiveFormat(const SHcCadbFormatEntry* cell, uint32_t styleCode, uint32_t sheetCode);
+uint32_t SHEffectiveFormat(uint32_t ownCode, uint32_t styleCode, uint32_t sheetCode);
+// A cell's code and named-style index after a change, by the cell's rules (SHFormatCellChange).
+void SHFormatChangeContent(SHcCadbFormatLayer* layer, const SHFormatChange& change, uint32_t* code,
+                           uint32_t* index);
 // SHCellFormatCode: the shown code of a cell of the layer.
 uint32_t SHCellFormatCode(SHcCadbFormatLayer* layer, const SHcCadbFormatEntry* cell, uint32_t sheet);
 // The first cell's named-style index goes to out; true when the whole block has it.

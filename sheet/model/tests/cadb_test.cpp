@@ -94,14 +94,14 @@ TEST_F(Cadb, TheShownFormatComesFromTheCellItsNamedStyleAndTheSheet)
     // Changing only the decimals leaves a special format alone.
     SetFormat(0, 3, 0, 0, 3, 0, 0xFFFFFFFF, 0x72);
     SetFormat(0, 3, 0, 0, 3, 0, 0x0F, 0x05);
-    EXPECT_EQ(Format(0, 3, 0)->formatCode, 0x72u);
+    EXPECT_EQ(Format(0, 3, 0)->FormatCode(), 0x72u);
 }
 
 TEST_F(Cadb, NamedStylesOnBlocksCountTheirUsesAndAnAnonymousOneGoesWithItsLast)
 {
     uint32_t total = AddStyle("Total", 0x02);
     cadb_->ApplyNamedStyle(total, SHBlock(0, 0, 0, 0, 3, 9));
-    EXPECT_EQ(Format(0, 2, 5)->styleIndex, total);
+    EXPECT_EQ(Format(0, 2, 5)->StyleIndex(), total);
     EXPECT_EQ(Shown(0, 2, 5) & 0x7F, 0x02u);
     EXPECT_GT(cadb_->namedStyles->Entry(total)->useCount, 0u);
     auto* text = static_cast<SHcCadbStyleEntry*>(SHCadbCellAt(cadb_->styleLayer, 0, 2, 5));
@@ -116,7 +116,7 @@ TEST_F(Cadb, NamedStylesOnBlocksCountTheirUsesAndAnAnonymousOneGoesWithItsLast)
     EXPECT_EQ(cadb_->namedStyles->Entry(anon), nullptr);
     EXPECT_TRUE(Format(1, 0, 0)->IsDefault());
     cadb_->ResetBlockFormats(SHBlock(0, 0, 0, 0, 3, 9));
-    EXPECT_EQ(Format(0, 2, 5)->styleIndex, total);  // a named style stays after a reset
+    EXPECT_EQ(Format(0, 2, 5)->StyleIndex(), total);  // a named style stays after a reset
 }
 
 TEST_F(Cadb, InsertedRowsMoveFormatsAndSizesBetweenBandNotices)
@@ -127,7 +127,7 @@ TEST_F(Cadb, InsertedRowsMoveFormatsAndSizesBetweenBandNotices)
     cadb_->rowList->BandApply(
         0, 10, 0, 10, {kSHDimOwnSize | kSHDimExplicit, kSHDimOwnSize | kSHDimExplicit, 500, 0}, false);
     TKUndoStep* step = Command([&] { cadb_->InsertRows(0, 0, 5, 0, 255, 7); });
-    EXPECT_EQ(Format(0, 9, 13)->formatCode, 0x12u);
+    EXPECT_EQ(Format(0, 9, 13)->FormatCode(), 0x12u);
     EXPECT_TRUE(Format(0, 9, 10)->IsDefault());
     EXPECT_EQ(cadb_->rowList->Size(0, 13), 500);
     ASSERT_EQ(rows.bands.size(), 2u);
@@ -136,14 +136,14 @@ TEST_F(Cadb, InsertedRowsMoveFormatsAndSizesBetweenBandNotices)
     EXPECT_EQ(rows.bands[1].phase, 1u);
     rows.bands.clear();
     TKUndoPerform(step);
-    EXPECT_EQ(Format(0, 9, 10)->formatCode, 0x12u);
+    EXPECT_EQ(Format(0, 9, 10)->FormatCode(), 0x12u);
     EXPECT_EQ(cadb_->rowList->Size(0, 10), 500);
     ASSERT_EQ(rows.bands.size(), 2u);
     EXPECT_EQ(rows.bands[0].operation, uint32_t(kSHBandDeleted));  // an undone insert is told as a delete
     // Part of the rows' width: the format layer shifts its own cells, the row list stays.
     cadb_->InsertRows(0, 0, 5, 0, 3, 7);
-    EXPECT_EQ(Format(0, 2, 13)->formatCode, 0x12u);
-    EXPECT_EQ(Format(0, 9, 10)->formatCode, 0x12u);
+    EXPECT_EQ(Format(0, 2, 13)->FormatCode(), 0x12u);
+    EXPECT_EQ(Format(0, 9, 10)->FormatCode(), 0x12u);
     EXPECT_EQ(cadb_->rowList->Size(0, 10), 500);
     cadb_->rowList->RemoveLinksTo(&rows, kTKAnyCode, 0);
 }
@@ -152,12 +152,12 @@ TEST_F(Cadb, ColumnsOfPartOfTheRowsShiftTheirCellsRight)
 {
     SetFormat(0, 2, 0, 0, 2, 99, 0xFFFFFFFF, 0x12);
     cadb_->InsertColumns(0, 1, 10, 0, 3, 19);  // three columns at B, rows 11 to 20 only
-    EXPECT_EQ(Format(0, 5, 15)->formatCode, 0x12u);
+    EXPECT_EQ(Format(0, 5, 15)->FormatCode(), 0x12u);
     EXPECT_TRUE(Format(0, 2, 15)->IsDefault());
-    EXPECT_EQ(Format(0, 2, 30)->formatCode, 0x12u);
+    EXPECT_EQ(Format(0, 2, 30)->FormatCode(), 0x12u);
     EXPECT_EQ(cadb_->columnList->Size(0, 5), 9 * 120);
     cadb_->DeleteColumns(0, 1, 10, 0, 3, 19);
-    EXPECT_EQ(Format(0, 2, 15)->formatCode, 0x12u);
+    EXPECT_EQ(Format(0, 2, 15)->FormatCode(), 0x12u);
     EXPECT_TRUE(Format(0, 5, 15)->IsDefault());
 }
 
@@ -302,8 +302,8 @@ TEST_F(Cadb, ACellsDisplayDataTravelsToAnotherContainerWithItsNamedStyle)
                                   true, false),
               0u);
     auto* copied = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(other->formatLayer, 1, 3, 4));
-    ASSERT_NE(other->namedStyles->Entry(copied->styleIndex), nullptr);
-    EXPECT_STREQ(other->namedStyles->Entry(copied->styleIndex)->name, "Total");
+    ASSERT_NE(other->namedStyles->Entry(copied->StyleIndex()), nullptr);
+    EXPECT_STREQ(other->namedStyles->Entry(copied->StyleIndex())->name, "Total");
     EXPECT_EQ(other->columnList->Size(1, 3), 2400);
     delete other;
 }

@@ -277,7 +277,7 @@ TEST_F(Layout, TheRendererSetsStyleElementsAndFormatsOverBlocks)
     renderer_->SetDefaultFormatBits(0xFFFF, 0x0371);  // the sheet's parentheses and negatives bits
     renderer_->ResetBlockFormat(SHBlock(0, 1, 1, 0, 3, 4));
     auto* cell = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(cadb_->formatLayer, 0, 2, 2));
-    EXPECT_EQ(cell->formatCode, 0x37Fu);
+    EXPECT_EQ(cell->FormatCode(), 0x37Fu);
 }
 
 }  // namespace

@@ -413,7 +413,7 @@ TEST_F(Worksheet, TheWorksheetsAnswerTheCellEnginesSheetServices)
     cadb_->formatLayer->SetSheets(0, 1, 5, 0, 1, 5, &two, false, false, false, false);
     Command([&] { EXPECT_EQ(CMDisplayInsertRows({0, 0, 2, 0, 255, 3}), 0u); });
     auto code = [&](uint32_t r) {
-        return static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(cadb_->formatLayer, 0, 1, r))->formatCode;
+        return static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(cadb_->formatLayer, 0, 1, r))->FormatCode();
     };
     EXPECT_EQ(code(7), 0x72u);
     EXPECT_NE(code(5), 0x72u);
