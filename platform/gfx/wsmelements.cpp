@@ -73,11 +73,13 @@ uint16_t WSMTraitIDtoStyleElem(uint32_t trait)
     uint32_t cls = (trait >> 8) & 0xFF, member = trait & 0x7F;
     switch (cls) {
     case 0:  // text properties are the text elements themselves
+    case 5:  // and so are those of the text-style trait of cells and sheets
         return member < WSM_ELEMENT_COUNT ? static_cast<uint16_t>(member) : WSM_NONE;
     case 1:  // lines
     case 3:  // grid lines
         return member <= 4 ? static_cast<uint16_t>(kWsmLineWidth + member) : WSM_NONE;
     case 2:  // fills
+    case 4:  // the fill trait of cells and sheets
         return member <= 2 ? static_cast<uint16_t>(kWsmFillPattern + member) : WSM_NONE;
     default:
         return WSM_NONE;

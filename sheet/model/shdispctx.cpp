@@ -153,10 +153,15 @@ void SHcCadbDisplayContext::Defaults(TKcObject* doc)
 
 void SHcCadbDisplayContext::ReadOptions(VRDDisplaySettings* settings)
 {
-    if (!settings) return;
-    displayOptions = 0;
+    if (settings) displayOptions = SHDisplayOptionsFrom(settings);
+}
+
+uint32_t SHDisplayOptionsFrom(VRDDisplaySettings* settings)
+{
+    uint32_t flags = 0;
     for (const OptionBit& o : kOptions)
-        if (settings->Option(o.iface, o.number)) displayOptions |= o.bits;
+        if (settings->Option(o.iface, o.number)) flags |= o.bits;
+    return flags;
 }
 
 uint32_t SHcCadbDisplayContext::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)

@@ -137,6 +137,8 @@ private:
     TKcLinkIface* settingsLink_ = nullptr;  // the display settings' link part it listens to
 };
 
+// The display option flags that the document's display settings give a new sheet.
+uint32_t SHDisplayOptionsFrom(VRDDisplaySettings* settings);
 // The settings record of a sheet (through the run list's cursor); null for a sheet beyond
 // the context's, whose settings are the context's own defaults.
 SHSheetInfoRecord* SHGetSheetInfo(SHcCadbDisplayContext* c, uint32_t sheet);

@@ -22,6 +22,7 @@
 #include "sheet/model/shpanes.h"  // the pane records of a worksheet's views
 #include "sheet/model/shrenderer.h"  // the cell renderer: a cell's text in a layout
 #include "sheet/model/shrun.h"  // runs and run lists
+#include "sheet/model/shsheetprops.h"  // the worksheet's properties and display option flags
 #include "sheet/model/shsizing.h"  // sizing and hiding of a worksheet's rows and columns
 #include "sheet/model/shstream.h"  // what saves and loads of components are given
 #include "sheet/model/shstylelayer.h"  // text styles of cells

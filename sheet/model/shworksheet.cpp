@@ -86,6 +86,10 @@ void* SHcMVDS::CastTo(TKClassId id)
     if (void* part = TKcMViewDSet::CastTo(id)) return part;
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
+    if (id == kSHTraitViewOptions) return static_cast<TKcMemberIface*>(&viewOptions);
+    if (id == kSHTraitDisplaySettings) return static_cast<TKcMemberIface*>(&displaySettings);
+    if (id == kSHTraitTextStyle) return static_cast<TKcMemberIface*>(&textStyle);
+    if (id == kSHTraitFill) return static_cast<TKcMemberIface*>(&fill);
     return nullptr;
 }
 
@@ -133,6 +137,11 @@ void SHcMVDS::LogWord(uint32_t* field, uint16_t zone)
     b->offset = size_t(reinterpret_cast<char*>(field) - reinterpret_cast<char*>(this));
     b->value = *field;
     TKUndoCommit();
+}
+
+void* SHcMVDS::ReserveUndo(SHUndoOwnerFn restore, size_t bytes)
+{
+    return SHUndoReserveFor(token_, this, restore, nullptr, bytes);
 }
 
 void SHcMVDS::SetOwnRange(const SHCellRange* range, uint16_t zone)

@@ -12,6 +12,8 @@
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmvdset.h"
 #include "platform/gfx/gfxtypes.h"
+#include "sheet/model/shsheetprops.h"
+#include "sheet/model/shundo.h"
 
 #include <cstdint>
 
@@ -89,6 +91,9 @@ public:
     void SetNestFlag(bool on, uint32_t bits, uint16_t zone);
     // Logs a word of the worksheet for undo in zone 0x2000 (a record that dies with it).
     void LogWord(uint32_t* field, uint16_t zone);
+    // Reserves an undo record of the worksheet (its restore is given the worksheet); the
+    // caller fills the body and commits it. A record that outlives the worksheet does nothing.
+    void* ReserveUndo(SHUndoOwnerFn restore, size_t bytes);
 
     SHcCADB* cadb;
     CEDocument* doc;  // the cell-engine document of the sheet's cells
@@ -110,6 +115,11 @@ public:
     int32_t savedColumnTotal = 0, savedRowTotal = 0;  // between the two notices of a size change
     struct SHPaneRecord* panes = nullptr;  // the pane list (shpanes.h), general pool
     uint32_t paneCount = 0, paneCapacity = 0;
+    // The trait parts that answer the worksheet's properties (shsheetprops.h).
+    SHcSheetPart viewOptions{this, SHViewOptionRequest};
+    SHcSheetPart displaySettings{this, SHDisplaySettingsRequest};
+    SHcSheetPart textStyle{this, SHDefaultTextStyleRequest};
+    SHcSheetPart fill{this, SHDefaultFillRequest};
 
 private:
     SHUndoToken* token_;

@@ -120,6 +120,8 @@ TEST(StyleElements, PropertiesNameTheirElements)
     EXPECT_EQ(WSMTraitIDtoStyleElem(770), kWsmLineColor);  // the grid colour
     EXPECT_EQ(WSMTraitIDtoStyleElem(0x0200 | 2), kWsmFillColor);
     EXPECT_EQ(WSMTraitIDtoStyleElem(14), kWsmTextColor);
+    EXPECT_EQ(WSMTraitIDtoStyleElem(0x0400), kWsmFillPattern);  // the fill trait's FillPattern
+    EXPECT_EQ(WSMTraitIDtoStyleElem(0x0500 | 12), kWsmAlign);  // the text-style trait
     EXPECT_EQ(WSMTraitIDtoStyleElem(0x0900), WSM_NONE);
 }
 

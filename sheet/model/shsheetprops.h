@@ -1,0 +1,132 @@
+// The worksheet's properties: the trait parts through which dialogs, the property panel and
+// scripts read and set a sheet's settings by id (view options, display settings, outline
+// settings, the default text style and fill), the display option flags they keep in the
+// sheet's settings record with the saved flags that preference changes respect, and how a
+// change fans out to the grouped sheets and is told to the views.
+#pragma once
+
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkvalue.h"
+
+#include <cstdint>
+
+class SHcMVDS;
+
+// Kinds of a property request.
+enum : uint32_t {
+    kSHRequestSet = 0,  // any kind but the three below sets from the value record
+    kSHRequestRead = 16,
+    kSHRequestObject = 32,  // sets an object-valued property
+    kSHRequestChoices = 64,
+};
+// States a reply carries in its flags byte.
+enum : uint8_t {
+    kSHReplyAvailable = 0x01,
+    kSHReplyUnavailable = 0x02,
+    kSHReplyReadOnly = 0x08,
+};
+// The traits the worksheet answers itself.
+enum : uint32_t {
+    kSHTraitViewOptions = 0x01181600,
+    kSHTraitOutline = 0x01180600,
+    kSHTraitDisplaySettings = 0x0100AA00,
+    kSHTraitTextStyle = 0x01000A00,
+    kSHTraitFill = 0x01000800,
+};
+// Properties of the view-option trait.
+enum : uint32_t {
+    kSHPropOptionFlags = 0x01181600,
+    kSHPropDefaultColumnWidth = 0x01181601,
+    kSHPropDefaultRowHeight = 0x01181602,
+    kSHPropIsZeroDisplayed = 0x01181603,
+    kSHPropDisplayZeroAs = 0x01181604,
+    kSHPropRowHeightUseFontSize = 0x01181605,
+    kSHPropWindowsDefaults = 0x01181611,
+    kSHPropSheetNumber = 0x01181612,
+    kSHPropInGroup = 0x01181614,
+};
+// Properties of the display-settings trait.
+enum : uint32_t {
+    kSHPropShowSheetFrame = 0x0100AA00,
+    kSHPropShowGridLines = 0x0100AA01,
+    kSHPropShowDrawLayer = 0x0100AA02,
+    kSHPropGridLineColor = 0x0100AA03,
+};
+// Fill properties (the text-style ones run from 0x01000A00 to 0x01000A21).
+enum : uint32_t {
+    kSHPropFillPattern = 0x01000800,
+    kSHPropFillFGColor = 0x01000801,
+    kSHPropFillBGColor = 0x01000802,
+};
+// View messages of property changes.
+enum : uint32_t {
+    kSHViewZeroDisplay = 0x6020A,  // {first column, first row, last column, last row} of the own range
+    kSHViewPropertyChanged = 0x60204,  // the property id
+    kSHViewOptionsChanged = 0x60207,  // the changed option bits
+    kSHViewRefreshOptions = 0x600000B,  // posted after display-setting changes
+    kSHViewGridChanged = 0x600000C,  // posted after the grid-line setting
+};
+// Notices to the worksheet's dependants after a change of its default style.
+enum : uint32_t {
+    kSHNoticeFillColor = 0x16000007,
+    kSHNoticeTextColor = 0x16000008,
+    kSHNoticeTextStyle = 0x16000009,
+    kSHNoticeTextAlign = 0x1600000A,
+};
+
+// A trait part of the worksheet: the request operation of the trait, reached through the
+// worksheet's CastTo (and so by the kernel's dispatch, whose reads become kind 16 and sets of
+// objects kind 32).
+class SHcSheetPart final : public TKcMemberIface {
+public:
+    using Handler = void (*)(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
+    SHcSheetPart(SHcMVDS* ws, Handler handler) : ws_(ws), handler_(handler) {}
+    void Invoke(TKMemberCall& call) override;
+    void Request(TKValue* value, uint32_t id, uint32_t kind) { handler_(ws_, value, id, kind); }
+
+private:
+    SHcMVDS* ws_;
+    Handler handler_;
+};
+
+// The request operations of the traits.
+void SHViewOptionRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
+void SHDisplaySettingsRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
+void SHDefaultTextStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
+void SHDefaultFillRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
+
+// Whether the worksheet's document context is read-only for sheet changes (its state bit
+// 0x100); the parts then mark replies read-only and refuse sets with 0x8006C102.
+bool SHDocumentReadOnly(SHcMVDS* ws);
+// Raises 0x8006C102 while the document is read-only.
+void SHCheckWritable(SHcMVDS* ws);
+// Marks a reply read-only (bit 3 set, bit 2 clear).
+void SHReplyReadOnly(TKValue* value);
+
+// Sets the current sheet's display option flags: nothing when they are the same; otherwise
+// the changed bits join the saved flags unless keepSaved, the word is stored undoably, and the
+// views of the grouped sheets hear 0x60207 with the changed bits (again on undo and redo).
+void SHSetDisplayOptions(SHcMVDS* ws, uint32_t flags, bool keepSaved);
+// Sets or clears the bits of mask; respectSaved leaves the bits the user set on the sheet.
+void SHSetDisplayOptionBits(SHcMVDS* ws, uint32_t mask, bool on, bool respectSaved);
+// The display option flags from the document's preferences (frame, grid lines, drawing
+// layer, outline frames), the grid style back to the default, colour bits and saved flags 0.
+void SHResetViewOptions(SHcMVDS* ws);
+
+// SHCadbGroupBroadcast: the message to the views of every worksheet of the group that holds
+// the worksheet's sheet, in sheet order, else to its own views.
+void SHCadbGroupBroadcast(SHcMVDS* ws, uint32_t message, uintptr_t data);
+// Runs f on every worksheet of the group that holds ws's sheet (from the first grouped
+// sheet on), else on ws alone.
+template <typename F>
+void SHForEachGroupedSheet(SHcMVDS* ws, F&& f);
+void SHGroupedSheets(SHcMVDS* ws, SHcMVDS** out, uint32_t* count);  // at most 256
+
+template <typename F>
+void SHForEachGroupedSheet(SHcMVDS* ws, F&& f)
+{
+    SHcMVDS* sheets[256];
+    uint32_t count = 0;
+    SHGroupedSheets(ws, sheets, &count);
+    for (uint32_t i = 0; i < count; ++i) f(sheets[i]);
+}

@@ -1,0 +1,190 @@
+// The worksheet's properties through its trait parts: the display settings over the option
+// flags (the sheet frame needs both of its bits), the saved flags that preference changes
+// respect, undo with the views told again, grouped sheets, the read-only states of replies and
+// the refusal of sets while the document is read-only.
+#include "cellengine/cedoc.h"
+#include "core/cellmgr/cellmgr.h"
+#include "framework/kernel/tkframe.h"
+#include "sheet/model/sheetmodel.h"
+#include "sheet/model/tests/model_fixture.h"
+#include "shell/vrdframeworktool.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSheets = 4;
+
+struct ViewProbe final : TKcListenIface {
+    TKcObject* GetNamedObject() override { return nullptr; }
+    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
+    {
+        if (code == kSHViewOptionsChanged) changed.push_back(uint32_t(data));
+        return 0;
+    }
+    std::vector<uint32_t> changed;
+};
+
+class Properties : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ASSERT_EQ(CMStoreStartup(), 0u);
+        int32_t file = -1;
+        ASSERT_EQ(CMFileAddSheets(0, kSheets, -1, 0, &file), 0u);
+        doc_ = CEDocOpen(int16_t(file));
+        ASSERT_NE(doc_, nullptr);
+        book_ = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
+        cadb_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
+        cadb_->InitForOwner(nullptr);
+        for (uint32_t s = 0; s < kSheets; ++s) {
+            sheets_.push_back(new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, book_, cadb_, doc_, 0));
+            sheets_.back()->InitForSheet(s, 0);
+        }
+        ws_ = sheets_[0];
+    }
+    void TearDown() override
+    {
+        TKUndoTerminate();
+        TKUndoCreate();
+        for (SHcMVDS* ws : sheets_) delete ws;
+        delete cadb_;
+        delete book_;
+        CEDocCloseAll();
+        CMStoreShutdown();
+        ModelTest::TearDown();
+    }
+    static SHcSheetPart* Part(SHcMVDS* ws, uint32_t trait)
+    {
+        return static_cast<SHcSheetPart*>(static_cast<TKcMemberIface*>(ws->CastTo(trait)));
+    }
+    // A read through the kernel's member call, as dispatch makes it.
+    TKValue Get(SHcMVDS* ws, uint32_t id)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKMemberCall call{kTKCallGet, 0, id, nullptr, 0, &v, 0, 0, 0};
+        Part(ws, id & ~0x1FFu)->Invoke(call);
+        return v;
+    }
+    uint32_t GetNumber(SHcMVDS* ws, uint32_t id) { return uint32_t(Get(ws, id).payload); }
+    void Set(SHcMVDS* ws, uint32_t id, uint32_t number, uint8_t type = kTKValLong)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, number, type);
+        TKMemberCall call{kTKCallSet, 0, id, nullptr, 0, &v, 0, kTKUndoMode, 0};
+        Part(ws, id & ~0x1FFu)->Invoke(call);
+    }
+    uint32_t Flags(uint32_t sheet) { return SHGetSheetInfo(cadb_->displayContext, sheet)->displayOptions; }
+    uint32_t Saved(uint32_t sheet) { return SHGetSheetInfo(cadb_->displayContext, sheet)->reserved; }
+
+    CEDocument* doc_ = nullptr;
+    VRDcCNVardle* book_ = nullptr;
+    SHcCADB* cadb_ = nullptr;
+    std::vector<SHcMVDS*> sheets_;
+    SHcMVDS* ws_ = nullptr;
+};
+
+TEST_F(Properties, TheSheetFrameReadsShownOnlyWithBothOfItsBitsAndSettingItSetsBoth)
+{
+    SHSetDisplayOptions(ws_, 0x10, true);
+    EXPECT_EQ(GetNumber(ws_, kSHPropShowSheetFrame), 0u);
+    SHSetDisplayOptions(ws_, 0x40, true);
+    EXPECT_EQ(GetNumber(ws_, kSHPropShowSheetFrame), 0u);
+    Set(ws_, kSHPropShowSheetFrame, 1, kTKValBool);
+    EXPECT_EQ(Flags(0) & 0x50, 0x50u);
+    EXPECT_EQ(GetNumber(ws_, kSHPropShowSheetFrame), 1u);
+    EXPECT_EQ(GetNumber(ws_, kSHPropOptionFlags), Flags(0));
+
+    Set(ws_, kSHPropShowGridLines, 0, kTKValBool);
+    EXPECT_EQ(GetNumber(ws_, kSHPropShowGridLines), 0u);
+    Set(ws_, kSHPropShowGridLines, 1, kTKValBool);
+    EXPECT_EQ(GetNumber(ws_, kSHPropShowGridLines), 1u);
+    EXPECT_EQ(Flags(1), SHGetSheetInfo(cadb_->displayContext, 1)->displayOptions);
+}
+
+TEST_F(Properties, BitsSetByTheUserSurviveChangesThatRespectTheSavedFlags)
+{
+    SHSetDisplayOptions(ws_, 0, true);
+    EXPECT_EQ(Saved(0), 0u);
+    Set(ws_, kSHPropShowGridLines, 1, kTKValBool);  // the user's: saved
+    EXPECT_EQ(Saved(0), uint32_t(kSHOptGridLines));
+    SHSetDisplayOptionBits(ws_, kSHOptGridLines | kSHOptSheetFrame, false, true);
+    EXPECT_EQ(Flags(0), uint32_t(kSHOptGridLines));  // the preference change left the grid alone
+    SHSetDisplayOptionBits(ws_, kSHOptSheetFrame, true, true);
+    EXPECT_EQ(Flags(0), uint32_t(kSHOptGridLines | kSHOptSheetFrame));
+    SHResetViewOptions(ws_);
+    EXPECT_EQ(Saved(0), 0u);
+}
+
+TEST_F(Properties, UndoingAnOptionChangeRestoresTheFlagsAndTellsTheViewsAgain)
+{
+    SHSetDisplayOptions(ws_, kSHOptGridLines, true);
+    ViewProbe probe;
+    ws_->AddLink(&probe, kSHViewOptionsChanged, 0);
+    Command([&] { Set(ws_, kSHPropOptionFlags, 0x10004); });  // the high half is not kept
+    EXPECT_EQ(Flags(0), uint32_t(kSHOptGridLines));
+    TKUndoStep* step = Command([&] { Set(ws_, kSHPropOptionFlags, kSHOptGridLines | kSHOptDrawLayer); });
+    EXPECT_EQ(Flags(0), uint32_t(kSHOptGridLines | kSHOptDrawLayer));
+    ASSERT_EQ(probe.changed, std::vector<uint32_t>{kSHOptDrawLayer});
+    TKUndoPerform(step);
+    EXPECT_EQ(Flags(0), uint32_t(kSHOptGridLines));
+    EXPECT_EQ(probe.changed, (std::vector<uint32_t>{kSHOptDrawLayer, kSHOptDrawLayer}));
+    ws_->RemoveLinksTo(&probe, kSHViewOptionsChanged, 0);
+}
+
+TEST_F(Properties, AGroupedSheetsChangeReachesEveryGroupedSheet)
+{
+    cadb_->GroupSheets(1, 3, 1);
+    SHcMVDS* second = sheets_[2];
+    EXPECT_EQ(GetNumber(second, kSHPropInGroup), 1u);
+    EXPECT_EQ(GetNumber(ws_, kSHPropInGroup), 0u);
+    Set(second, kSHPropIsZeroDisplayed, 0, kTKValBool);
+    for (uint32_t s = 1; s <= 3; ++s) EXPECT_EQ(sheets_[s]->renderer->showZeros, 0u) << s;
+    EXPECT_EQ(ws_->renderer->showZeros, 1u);
+    Set(second, kSHPropDefaultColumnWidth, 12);
+    for (uint32_t s = 1; s <= 3; ++s) EXPECT_EQ(GetNumber(sheets_[s], kSHPropDefaultColumnWidth), 12u) << s;
+    EXPECT_EQ(GetNumber(ws_, kSHPropDefaultColumnWidth), 9u);
+    EXPECT_EQ(GetNumber(second, kSHPropSheetNumber), 2u);
+}
+
+TEST_F(Properties, ReadOnlyRepliesAndRefusals)
+{
+    // The row height follows the font: its own setting reads read-only.
+    Set(ws_, kSHPropRowHeightUseFontSize, 1);
+    EXPECT_EQ(GetNumber(ws_, kSHPropRowHeightUseFontSize), 1u);
+    TKValue height = Get(ws_, kSHPropDefaultRowHeight);
+    EXPECT_EQ(height.flags & 0x0C, 0x08);
+    Set(ws_, kSHPropRowHeightUseFontSize, 0);
+    EXPECT_EQ(Get(ws_, kSHPropDefaultRowHeight).flags & 0x0C, 0);
+
+    // The sheet number is not set.
+    Set(ws_, kSHPropSheetNumber, 3);
+    EXPECT_EQ(GetNumber(ws_, kSHPropSheetNumber), 0u);
+
+    // A read-only document: reads are marked, view options refused, display settings still change.
+    book_->flags |= 0x100;
+    EXPECT_EQ(Get(ws_, kSHPropDefaultColumnWidth).flags & 0x0C, 0x08);
+    TKCaught refused = TKCatch([&] { Set(ws_, kSHPropDefaultColumnWidth, 20); });
+    EXPECT_EQ(refused.code, uint32_t(kSHErrReadOnly));
+    EXPECT_EQ(GetNumber(ws_, kSHPropDefaultColumnWidth), 9u);
+    TKCaught style = TKCatch([&] { Set(ws_, kSHTraitFill + 2, 5); });
+    EXPECT_EQ(style.code, uint32_t(kSHErrReadOnly));
+    bool grid = GetNumber(ws_, kSHPropShowGridLines) != 0;
+    Set(ws_, kSHPropShowGridLines, grid ? 0 : 1, kTKValBool);
+    EXPECT_EQ(GetNumber(ws_, kSHPropShowGridLines) != 0, !grid);
+    book_->flags &= ~0x100u;
+}
+
+TEST_F(Properties, TheDefaultFillTakesASolidPatternForPatternZero)
+{
+    Set(ws_, kSHPropFillPattern, 0);
+    EXPECT_EQ(GetNumber(ws_, kSHPropFillPattern), 2u);
+    Set(ws_, kSHPropFillBGColor, 7);
+    EXPECT_EQ(GetNumber(ws_, kSHPropFillBGColor), 7u);
+    EXPECT_NE(GetNumber(sheets_[1], kSHPropFillBGColor), 7u);
+}
+
+}  // namespace
