@@ -2,6 +2,8 @@
 // temporary containers, destruction with the pool, and the notices it listens to.
 #include "sheet/model/shcadb.h"
 
+#include "sheet/model/shborderlayer.h"
+
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
@@ -76,7 +78,8 @@ void SHcCADB::InitForOwner(TKcObject*)
         ownsManager = true;
     }
     pool = TKPoolCreate(0, 0, "CADB", kTKCleanupKeep);
-    Build(kSHMaskContext | kSHMaskStyle | kSHMaskFormat | kSHMaskColumns | kSHMaskRows, document);
+    Build(kSHMaskContext | kSHMaskStyle | kSHMaskFormat | kSHMaskBorder | kSHMaskColumns | kSHMaskRows,
+          document);
 }
 
 void SHcCADB::Build(uint32_t mask, TKcObject* document)
@@ -93,6 +96,9 @@ void SHcCADB::Build(uint32_t mask, TKcObject* document)
     if (mask & kSHMaskStyle)
         styleLayer = new (kComponentAlloc, pool)
             SHcCadbStyleLayer(pool, sheets, columns, rows, manager, displayContext, namedStyles, 0);
+    if (mask & kSHMaskBorder)
+        borderLayer = new (kComponentAlloc, pool)
+            SHcCadbBorderLayer(pool, sheets, columns + 1, rows + 1, namedStyles, 0);
     if (mask & kSHMaskColumns)
         columnList = new (kComponentAlloc, pool)
             SHDimensionList(pool, kSHColumnList, sheets, columns, displayContext, 0);
@@ -137,10 +143,12 @@ SHcCadbLayer* SHcCADB::LayerOf(uint32_t bit)
 {
     if (bit == 0x01) return formatLayer;
     if (bit == 0x02) return styleLayer;
+    if (bit == 0x04) return borderLayer;
     return nullptr;
 }
 
 std::array<SHcCadbLayer*, 2> SHcCADB::CellLayers() { return {formatLayer, styleLayer}; }
+std::array<SHcCadbLayer*, 3> SHcCADB::AllLayers() { return {formatLayer, styleLayer, borderLayer}; }
 
 SHcCADB* SHCadbOf(TKcObject* object)
 {

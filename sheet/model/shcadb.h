@@ -22,6 +22,7 @@ class SHNamedStyleTable;
 class SHcCadbFormatLayer;
 class SHcCadbStyleLayer;
 class SHcCadbLayer;
+class SHcCadbBorderLayer;
 class SHDimensionList;
 class SHcCadbRunCollector;
 struct SHSheetInfoChange;
@@ -99,8 +100,9 @@ public:
     void DeleteColumns(int32_t fs, int32_t fc, int32_t fr, int32_t ls, int32_t lc, int32_t lr);
     void InsertSheets(uint32_t first, uint32_t last);
     void DeleteSheets(uint32_t first, uint32_t last);
-    // Resets the layers of the mask (0x01 format, 0x02 text style) over the block, in a
-    // guarded operation: 0, or the code that ended it.
+    // Resets the layers of the mask (0x01 format, 0x02 text style, 0x04 borders: the edges
+    // the block's own cells set) over the block, in a guarded operation: 0, or the code that
+    // ended it.
     uint32_t ClearBlock(uint32_t layerMask, const SHCadbBlock& block, bool undo);
 
     // --- Sheet groups and announcements ---
@@ -142,7 +144,7 @@ public:
     SHNamedStyleTable* namedStyles = nullptr;
     SHcCadbStyleLayer* styleLayer = nullptr;
     SHcCadbFormatLayer* formatLayer = nullptr;
-    SHcCadbLayer* borderLayer = nullptr;  // the border layer's own Part builds it
+    SHcCadbBorderLayer* borderLayer = nullptr;
     SHDimensionList* columnList = nullptr;
     SHDimensionList* rowList = nullptr;
     SHcCadbRunCollector* styleCollector = nullptr;
@@ -162,6 +164,11 @@ private:
     void ShiftHorizontal(bool insert, const SHCadbBlock& b);
     SHcCadbLayer* LayerOf(uint32_t bit);  // 0x01 format, 0x02 text style
     std::array<SHcCadbLayer*, 2> CellLayers();  // the format and the text-style layer (either may be null)
+    std::array<SHcCadbLayer*, 3> AllLayers();  // and the border layer
+    // The border layer's part of a row insert or delete over whole rows, and the shift of its
+    // edges down or up under part of a row.
+    void BorderRows(bool insert, const SHCadbBlock& b);
+    void ShiftVertical(bool insert, const SHCadbBlock& b);
 };
 
 // The display database of an object: its cast to the container, or null.

@@ -1,6 +1,7 @@
 // Sheet groups and announcements of the display database: grouping and ungrouping every
 // component, refreshes of whole sheets with their undo, the show-hidden switch of both lists
 // and the per-sheet settings changed through the display context.
+#include "sheet/model/shborderlayer.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
@@ -29,6 +30,8 @@ void ReplayRefresh(void*, void* body)
         if (r->clear) c->styleLayer->ForgetCachedSheet();
         c->styleLayer->UpdateRect(0, 0, f, cols, rows, l);
     }
+    if ((r->mask & kSHMaskBorder) && c->borderLayer)
+        c->borderLayer->UpdateRect(0, 0, f, cols + 1, rows + 1, l);
     if (r->clear && (r->mask & kSHMaskRows) && c->rowList) c->rowList->ForgetCachedSheet();
     if (r->clear && (r->mask & kSHMaskColumns) && c->columnList) c->columnList->ForgetCachedSheet();
 }
@@ -61,7 +64,7 @@ void SHcCADB::RefreshSheets(uint32_t first, uint32_t last)
         styleLayer->ForgetCachedSheet();
         styleLayer->UpdateRect(0, 0, f, cols, rows, l);
     }
-    if (borderLayer) borderLayer->UpdateRect(0, 0, f, cols, rows, l);
+    if (borderLayer) borderLayer->UpdateRect(0, 0, f, cols + 1, rows + 1, l);
     for (SHDimensionList* list : {columnList, rowList}) {
         if (!list) continue;
         list->ForgetCachedSheet();
@@ -77,7 +80,7 @@ void SHcCADB::GroupSheets(uint32_t first, uint32_t last, uint32_t templateSheet)
     for (SHDimensionList* list : {columnList, rowList})
         if (list) list->GroupCopy(first, last, templateSheet, undo);
     if (displayContext) displayContext->GroupSheets(first, last, templateSheet, undo);
-    for (SHcCadbLayer* layer : CellLayers())
+    for (SHcCadbLayer* layer : AllLayers())
         if (layer) layer->GroupSheets(first, last, templateSheet, undo);
     RefreshSheets(first, last);
     if (columnList) {
@@ -92,7 +95,7 @@ void SHcCADB::UngroupSheets()
 {
     if (displayContext)
         displayContext->group.Set(0, displayContext->group.first, displayContext->group.last, true);
-    for (SHcCadbLayer* layer : CellLayers())
+    for (SHcCadbLayer* layer : AllLayers())
         if (layer) layer->Ungroup(true);
     for (SHDimensionList* list : {columnList, rowList})
         if (list) list->group.Set(0, list->group.first, list->group.last, true);

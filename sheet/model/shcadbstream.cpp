@@ -9,6 +9,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkpersist.h"
+#include "sheet/model/shborderlayer.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shcollector.h"
 #include "sheet/model/shdimlist.h"
@@ -84,6 +85,10 @@ void CheckExtents(const SHcCADB* c)
             layer->Rows() != rows)
             Damaged();
     }
+    const SHcCadbBorderLayer* borders = c->borderLayer;
+    if (borders->dims != 3 || borders->Sheets() != sheets || borders->Columns() != columns + 1 ||
+        borders->Rows() != rows + 1)
+        Damaged();
     if (c->displayContext->dims != 1 || c->displayContext->Sheets() != sheets) Damaged();
     if (c->columnList->dims != 2 || c->columnList->Extent(0) != sheets || c->columnList->Count() != columns)
         Damaged();
@@ -122,12 +127,14 @@ void SHcCADB::SaveStream(TKArchiveRecord* record, SHStream& s)
         Section(s, kSHTagColumns, [&] { c->columnList->SaveTo(s); });
         Section(s, kSHTagFormats, [&] { SaveLayer(c->formatLayer, s); });
         Section(s, kSHTagStyles, [&] { SaveLayer(c->styleLayer, s); });
+        Section(s, kSHTagBorders, [&] { SaveLayer(c->borderLayer, s); });
         Section(s, kSHTagRows, [&] { c->rowList->SaveTo(s); });
     } else {
         Section(s, kSHTagNamedStyles, [&] { c->namedStyles->SaveTo(s); });
         Section(s, kSHTagContext, [&] { c->displayContext->SaveTo(s); });
         Section(s, kSHTagFormats, [&] { SaveLayer(c->formatLayer, s); });
         Section(s, kSHTagStyles, [&] { SaveLayer(c->styleLayer, s); });
+        Section(s, kSHTagBorders, [&] { SaveLayer(c->borderLayer, s); });
         Section(s, kSHTagColumns, [&] { c->columnList->SaveTo(s); });
         Section(s, kSHTagRows, [&] { c->rowList->SaveTo(s); });
     }
@@ -144,8 +151,9 @@ void SHcCADB::LoadStream(TKArchiveRecord* record, SHStream& s)
     fresh->manager = c->manager;
     fresh->pool = TKPoolCreate(0, 0, "CADB", kTKCleanupKeep);
     TKCaught failed = TKCatch([&] {
-        fresh->Build(kSHMaskContext | kSHMaskStyle | kSHMaskFormat | kSHMaskColumns | kSHMaskRows,
-                     c->GetContainer());
+        fresh->Build(
+            kSHMaskContext | kSHMaskStyle | kSHMaskFormat | kSHMaskBorder | kSHMaskColumns | kSHMaskRows,
+            c->GetContainer());
         for (uint16_t tag = 0;;) {
             if (!s.archive->Peek(&tag, nullptr)) Damaged();
             if (tag == kSHTagEnd) break;
@@ -163,6 +171,9 @@ void SHcCADB::LoadStream(TKArchiveRecord* record, SHStream& s)
                 break;
             case kSHTagFormats:
                 LoadLayer(fresh->formatLayer, s);
+                break;
+            case kSHTagBorders:
+                LoadLayer(fresh->borderLayer, s);
                 break;
             case kSHTagColumns:
                 fresh->columnList->LoadFrom(s);

@@ -2,10 +2,11 @@
 // moves, the display database of a workbook document and its components (the
 // run-length maps under every per-cell, per-row or per-column and per-sheet store, the column
 // and row lists, the named styles, the display context with the per-sheet settings, the
-// format and text-style layers) and the cell renderer that lays cells out as text. One
+// format, text-style and border layers) and the cell renderer that lays cells out as text. One
 // include line per public header.
 #pragma once
 
+#include "sheet/model/shborderlayer.h"  // the lines and marks of cell edges
 #include "sheet/model/shcadb.h"  // SHcCADB: the container and what touches all its components
 #include "sheet/model/shcollector.h"  // run collectors of one row of a layer, block copies
 #include "sheet/model/shcomponent.h"  // the component base: levels, blocks, apply, merge, shifts

@@ -116,7 +116,7 @@ TEST_F(Stream, ASaveLoadsBackIntoTheSameDisplayDataAndThenTheSameBytes)
 {
     Fill(cadb_);
     Bytes saved = Save(cadb_);
-    EXPECT_EQ(Sections(Tags(saved)), std::vector<uint16_t>({643, 642, 659, 644, 661, 662, 646}));
+    EXPECT_EQ(Sections(Tags(saved)), std::vector<uint16_t>({643, 642, 659, 644, 660, 661, 662, 646}));
 
     SHcCADB* back = NewContainer();
     ASSERT_FALSE(Load(back, saved));
@@ -143,7 +143,7 @@ TEST_F(Stream, TheOldFormKeeps8192RowsAndLoadsBackWithAllRows)
 {
     Fill(cadb_);
     Bytes old = Save(cadb_, kSHVersionOld);
-    EXPECT_EQ(Sections(Tags(old)), std::vector<uint16_t>({643, 642, 661, 659, 644, 662, 646}));
+    EXPECT_EQ(Sections(Tags(old)), std::vector<uint16_t>({643, 642, 661, 659, 644, 660, 662, 646}));
     // The end record's last field is the 16-bit 8192 of the old form.
     EXPECT_EQ(old[old.size() - 2] | old[old.size() - 1] << 8, 8192);
     SHcCADB* back = NewContainer();
