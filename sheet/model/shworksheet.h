@@ -110,6 +110,7 @@ public:
     uint32_t standardUnit = 0;  // SHMapStdUnit at attach
     uint32_t hidden = 0;
     uint32_t nestFlags = 0;
+    uint32_t entryErrorOffset = 0;  // where the last entry's formula stopped compiling (0xFFFF: unknown)
     uint32_t rawUnits = 0;  // row positions and heights not mapped through the display context
     uint32_t columnCache = 0, rowCache = 0;  // cached layout values, cleared by size changes
     int32_t savedColumnTotal = 0, savedRowTotal = 0;  // between the two notices of a size change

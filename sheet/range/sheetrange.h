@@ -1,0 +1,11 @@
+// The worksheet ranges: the range object with its corners and owner worksheet, the small cell
+// services of a worksheet (positions, shown texts), data entry and the fitting of rows and
+// columns to their texts. One include line per public header.
+#pragma once
+
+#include "sheet/range/shcellformat.h"  // graphics port, cell positions, shown texts, range rectangle
+#include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
+#include "sheet/range/shfit.h"  // row heights and column widths fitted to their texts
+#include "sheet/range/shrange.h"  // SHcRange and TDcRange: the range object and its parts
+#include "sheet/range/shrangeerror.h"  // the range's error codes
+#include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment

@@ -1,0 +1,147 @@
+// The worksheet range object: construction, casts, deletion, the owner worksheet that follows
+// the extent and the worksheet its view interface shows.
+#include "sheet/range/shrange.h"
+
+#include "cellengine/cefolder.h"
+#include "framework/kernel/tkundo.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shdataentry.h"
+#include "sheet/range/shrangeextent.h"
+
+namespace {
+
+constexpr TKClassId kTraitViewIface = 0x01FC0A00;
+
+SHcMVDS* WorksheetOf(TKcSafeObj* object)
+{
+    auto* o = static_cast<TKcObject*>(object);
+    return o ? static_cast<SHcMVDS*>(o->CastTo(kSHcMVDSId)) : nullptr;
+}
+
+// The sheet a worksheet's own range starts at, 0xFFFF without one.
+uint32_t SheetOf(SHcMVDS* ws) { return ws ? ws->CurrentSheet() : kSHNoSheet; }
+
+}  // namespace
+
+TDcRange::TDcRange(TKcNRoot* owner, uint16_t zoneArg) : RGcRange(owner, zoneArg, 0)
+{
+    TKPtrCellInit(&ownerCell);
+}
+
+TDcRange::~TDcRange()
+{
+    if (view.IsActive()) view.SetActive(0);
+    TKPtrHolderDtor(&ownerCell, 0);
+}
+
+void TDcRange::UndoableDelete()
+{
+    TKPtrClearUndoable(&ownerCell);
+    view.ReleaseUndoable();
+    RGcRange::UndoableDelete();
+}
+
+void* TDcRange::CastTo(TKClassId id)
+{
+    if (!CERefHolderIsResolvable(&holder)) return RGcRange::CastTo(id);
+    if (id == kTDcRangeId) return this;
+    if (id == kSHTraitRange) return static_cast<TKcMemberIface*>(&rangePart);
+    if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
+    return RGcRange::CastTo(id);
+}
+
+void TDcRange::SetExtent(const uint16_t words[6])
+{
+    RGcRange::SetExtent(words);
+    ExtentChanged();
+}
+
+void TDcRange::MakeOneSheet(uint16_t sheet)
+{
+    RGcRange::MakeOneSheet(sheet);
+    ExtentChanged();
+}
+
+void TDcRange::RefreshExtent()
+{
+    RGcRange::RefreshExtent();
+    ExtentChanged();
+}
+
+void TDcRange::ExtentChanged()
+{
+    uint16_t e[6];
+    if (SHGetRangeExtent(this, e) != 0) return;
+    SHcMVDS* owner = SHRangeOwnerSheet(this);
+    SHcMVDS* first = SHWorksheetOfSheet(Record(), e[2]);
+    auto assignOwner = [&](SHcMVDS* ws) {
+        if (zone == kTKUndoMode && !TKUndoIsSuspended()) TKPtrClearUndoable(&ownerCell);
+        TKPtrAssign(&ownerCell, ws);
+    };
+    if (!owner) {
+        if (!first) return;
+        assignOwner(first);
+        SetViewedSheet(first);
+        return;
+    }
+    uint32_t d = SheetOf(owner);
+    if (d == e[2]) return;
+    int32_t delta = int32_t(d) - int32_t(SheetOf(ViewedSheet()));
+    assignOwner(first);
+    SetViewedSheet(delta == 0 ? first : SHWorksheetOfSheet(Record(), uint32_t(int32_t(e[2]) + delta)));
+}
+
+void TDcRange::SetViewedSheet(SHcMVDS* ws)
+{
+    bool undoable = zone == kTKUndoMode && !TKUndoIsSuspended();
+    view.SetShownObject(ws, undoable ? kTKUndoMode : 0);
+}
+
+SHcMVDS* TDcRange::ViewedSheet()
+{
+    SHcMVDS* ws = WorksheetOf(view.GetShownObject());
+    return ws ? ws : SHRangeOwnerSheet(this);
+}
+
+void TDcRange::RangePart::Invoke(TKMemberCall& call)
+{
+    if (call.reason == kTKCallCommand) return;
+    SHRangeContentsProperty(range_, call.value, call.id, call.reason == kTKCallSet ? kSHModeSet : kSHModeGet);
+}
+
+TKcObject* TDcRange::ViewPart::GetNamedObject() { return range_->GetNamedObject(); }
+
+void* SHcRange::CastTo(TKClassId id)
+{
+    if (id == kSHcRangeId) return this;
+    if (!holder.Reference()) return nullptr;
+    return TDcRange::CastTo(id);
+}
+
+SHcRange* SHRangeNew(TKcNRoot* owner, uint16_t zone)
+{
+    return new (kTKAllocTracked, kTKGeneralPool) SHcRange(owner, zone);
+}
+
+SHcRange* SHRangeOver(CLcFolder* document, const uint16_t extent[6], uint16_t zone)
+{
+    SHcRange* range = SHRangeNew(document, zone);
+    CEcRefHolder from;
+    from.SetFromExtent(extent, document->record);
+    TKValue args[2];
+    TKValueInitRecord(&args[0]);
+    TKValueInitRecord(&args[1]);
+    args[0].payload = reinterpret_cast<uintptr_t>(&from);
+    args[0].type = kTKValRecord;
+    args[1].payload = reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(document));
+    args[1].type = kTKValObject;
+    range->InitFromArgs(args, 2);
+    range->ExtentChanged();
+    return range;
+}
+
+TDcRange* SHRangeOf(TKcObject* object)
+{
+    void* range = object ? object->CastTo(kTDcRangeId) : nullptr;
+    return static_cast<TDcRange*>(range);
+}

@@ -1,0 +1,91 @@
+// The worksheet range (SHcRange, class 0x011A0600, on its base TDcRange, 0x011A0E00): the
+// cell engine's range object grown into every tool's handle on a block of a worksheet. It
+// keeps its owner worksheet (the worksheet of its first sheet, found on first use and followed
+// when the extent moves), shows a worksheet through its view interface and answers the
+// worksheet range property interface (Range, trait 0x01181400) with the contents and display
+// text of its first cell.
+#pragma once
+
+#include "cellengine/cerange.h"
+#include "framework/kernel/tkviewiface.h"
+
+#include <cstdint>
+
+class SHcMVDS;
+
+inline constexpr TKClassId kSHcRangeId = 0x011A0600;
+inline constexpr TKClassId kTDcRangeId = 0x011A0E00;
+inline constexpr TKClassId kSHTraitRange = 0x01181400;  // the worksheet range property interface
+inline constexpr TKClassId kSHTrait3DObject = 0x0100B800;  // answered while the range spans sheets
+
+// Properties of the Range trait that the range serves itself.
+enum : uint32_t {
+    kSHPropContents = 0x0118140F,  // the first cell's entry: set enters data, get its entry text
+    kSHPropDisplayText = 0x01181410,  // the first cell's shown text (read only)
+};
+// Modes of the range's property handlers.
+enum : uint16_t { kSHModeGet = 16, kSHModeSet = 32, kSHModeList = 64 };
+
+class TDcRange : public RGcRange {
+public:
+    // No reference yet (InitFromArgs or SetExtent gives it one), no owner worksheet.
+    TDcRange(TKcNRoot* owner, uint16_t zone);
+    ~TDcRange() override;  // the view deactivated, the owner cell emptied
+    // The owner cell and the view's worksheet undoably, then the engine range's delete.
+    void UndoableDelete() override;
+    // Unresolvable: the engine range's traits, the view interface's proxy none; resolvable:
+    // itself, Range, the view interface, the engine range's traits, and 0x0100B800 over sheets.
+    void* CastTo(TKClassId id) override;
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    TKClassId GetClassId() override { return 0; }  // never made by id on its own
+
+    // The engine range's operations, then ExtentChanged.
+    void SetExtent(const uint16_t extent[6]) override;
+    void MakeOneSheet(uint16_t sheet) override;
+    void RefreshExtent() override;
+    // The owner worksheet follows the extent's first sheet; the viewed worksheet keeps its
+    // distance in sheets from the owner.
+    virtual void ExtentChanged();
+    // The worksheet the view interface shows (undoably in zone 0x2000 unless undo is suspended).
+    void SetViewedSheet(SHcMVDS* ws);
+    SHcMVDS* ViewedSheet();  // the view's worksheet, else the owner
+
+    // The Range trait: its property calls go to SHRangeContentsProperty.
+    class RangePart final : public TKcMemberIface {
+    public:
+        explicit RangePart(TDcRange* range) : range_(range) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        TDcRange* range_;
+    };
+    // The view interface of the range: it shows a worksheet.
+    class ViewPart final : public TKcViewIface {
+    public:
+        explicit ViewPart(TDcRange* range) : range_(range) {}
+        TKcObject* GetNamedObject() override;
+
+    private:
+        TDcRange* range_;
+    };
+
+    RangePart rangePart{this};
+    ViewPart view{this};
+    TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for
+};
+
+class SHcRange final : public TDcRange {
+public:
+    SHcRange(TKcNRoot* owner, uint16_t zone) : TDcRange(owner, zone) {}
+    // Its class, then (with a resolvable reference) TDcRange's answers.
+    void* CastTo(TKClassId id) override;
+    TKClassId GetClassId() override { return kSHcRangeId; }
+};
+
+// A worksheet range of the owner's allocation in zone (0x2000 undoable), from the general pool.
+SHcRange* SHRangeNew(TKcNRoot* owner, uint16_t zone);
+// A worksheet range over the extent {first column, row, sheet, last column, row, sheet} of the
+// engine document (sheets counted in the document); the caller's (its last release deletes it).
+SHcRange* SHRangeOver(CLcFolder* document, const uint16_t extent[6], uint16_t zone);
+// The worksheet range behind an object (its TDcRange class part), or null.
+TDcRange* SHRangeOf(TKcObject* object);
