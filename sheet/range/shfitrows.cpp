@@ -30,8 +30,9 @@ constexpr uint32_t kFitMask = kSHDimOwnSize | kSHDimOwnSecond;
 constexpr uint32_t kFormatSpans = 0x1000;  // text aligned over the following columns
 constexpr int32_t kLogToGruY = 10;  // WGLMapGRULogRel: vertical logical units to graphic units
 
-// Orientations of a style's text that lay the text along the row.
-bool TurnedUpright(int32_t orientation) { return orientation == 1 || orientation == 2; }
+// Texts are measured only where they can need more than the font's height: wrapped or turned
+// (every orientation but the graphics library's 0, across).
+bool Measured(const WSMTEXTATTRS& a) { return a.wrap == 1 || a.orientation != 0; }
 
 int32_t PointsOf(const WSMTEXTATTRS& a) { return (a.size * 100 / 83 + 16) >> 5; }
 
@@ -167,7 +168,7 @@ bool FitSheet(SheetFit& f, uint32_t firstRow, uint32_t lastRow, uint32_t force)
             int32_t w = 0, h = 0, lh = 0;
             WGLGetTextDimensions(f.context, "9", 1, 0, &w, &h, &lh);
             second = std::max(second, lh);
-            if ((TurnedUpright(attrs.orientation) && attrs.wrap != 1) || int32_t(r) > f.lastUsedRow) continue;
+            if (!Measured(attrs) || int32_t(r) > f.lastUsedRow) continue;
             for (uint32_t c = run.first; c <= run.last; ++c) {
                 int32_t needed = 0, line = 0;
                 if (!MeasureCell(f, uint16_t(c), uint16_t(r), attrs, &needed, &line)) continue;
