@@ -2,6 +2,7 @@
 #include "app/mainlaunch.h"
 
 #include "cellengine/cecorelayer.h"
+#include "sheet/range/shrangestartup.h"
 #include "shell/vrdcmdline.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdlayer.h"
@@ -59,10 +60,15 @@ void VynPrepareLaunch()
     const W32ModuleEntry* entries = VynModuleEntries(&count);
     W32RegisterModule("MAINVYNW.DLL", entries, count, folder + "/libmainvynw.so");
     VRDSetCoreLayer(CECoreLayer());
+    SHRangeStartup();
     DisplayStart();
 }
 
-void VynEndLaunch() { DisplayStop(); }
+void VynEndLaunch()
+{
+    DisplayStop();
+    SHRangeShutdown();
+}
 
 std::string VynDosCommandLine(const char* commandLine)
 {

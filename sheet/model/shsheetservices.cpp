@@ -6,6 +6,7 @@
 
 #include "cellengine/cesheet.h"
 #include "core/cellmgr/cmworksheet.h"
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shformatlayer.h"
@@ -85,6 +86,14 @@ bool ViewSelection(uint16_t extent[6])
     return true;
 }
 
+SHEnterTextHook gEnterText = nullptr;
+
+void EnterText(const CEDocument* doc, const CEFileCellAddr& cell, const char* text)
+{
+    if (!gEnterText) TKThrow(kTKErrNotSupported);
+    gEnterText(doc, cell, text);
+}
+
 CESheetServices MakeServices()
 {
     CESheetServices s;
@@ -93,6 +102,7 @@ CESheetServices MakeServices()
     s.viewCurrentCell = ViewCurrentCell;
     s.viewSelection = ViewSelection;
     s.rangeFormatUniform = RangeFormatUniform;
+    s.enterText = EnterText;
     return s;
 }
 
@@ -144,6 +154,8 @@ void SHRegisterSheetServices()
     CESetSheetServices(&kServices);
     CMWorksheetSetHooks(&kHooks);
 }
+
+void SHSetEnterTextHook(SHEnterTextHook hook) { gEnterText = hook; }
 
 void SHUnregisterSheetServices()
 {

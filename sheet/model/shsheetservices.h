@@ -4,5 +4,12 @@
 // rows and columns it inserts and deletes.
 #pragma once
 
+#include "cellengine/cedoc.h"
+
+// The worksheet ranges' data entry, which the services' typed entry runs; without it typed
+// entry is refused with kTKErrNotSupported. Null takes it back.
+using SHEnterTextHook = void (*)(const CEDocument* doc, const CEFileCellAddr& cell, const char* text);
+void SHSetEnterTextHook(SHEnterTextHook hook);
+
 void SHRegisterSheetServices();  // by the first worksheet made
 void SHUnregisterSheetServices();  // by the last one gone

@@ -9,3 +9,4 @@
 #include "sheet/range/shrange.h"  // SHcRange and TDcRange: the range object and its parts
 #include "sheet/range/shrangeerror.h"  // the range's error codes
 #include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment
+#include "sheet/range/shrangestartup.h"  // what the ranges lend the layers below them

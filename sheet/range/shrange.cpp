@@ -26,6 +26,7 @@ uint32_t SheetOf(SHcMVDS* ws) { return ws ? ws->CurrentSheet() : kSHNoSheet; }
 TDcRange::TDcRange(TKcNRoot* owner, uint16_t zoneArg) : RGcRange(owner, zoneArg, 0)
 {
     TKPtrCellInit(&ownerCell);
+    zone = zoneArg;
 }
 
 TDcRange::~TDcRange()
@@ -88,7 +89,7 @@ void TDcRange::ExtentChanged()
     if (d == e[2]) return;
     int32_t delta = int32_t(d) - int32_t(SheetOf(ViewedSheet()));
     assignOwner(first);
-    SetViewedSheet(delta == 0 ? first : SHWorksheetOfSheet(Record(), uint32_t(int32_t(e[2]) + delta)));
+    SetViewedSheet(delta == 0 ? first : SHWorksheetOfSheet(Record(), uint32_t(int32_t(e[2]) - delta)));
 }
 
 void TDcRange::SetViewedSheet(SHcMVDS* ws)
@@ -123,20 +124,19 @@ SHcRange* SHRangeNew(TKcNRoot* owner, uint16_t zone)
     return new (kTKAllocTracked, kTKGeneralPool) SHcRange(owner, zone);
 }
 
-SHcRange* SHRangeOver(CLcFolder* document, const uint16_t extent[6], uint16_t zone)
+SHcRange* SHRangeOver(CEDocument* doc, const uint16_t extent[6], uint16_t zone)
 {
-    SHcRange* range = SHRangeNew(document, zone);
+    SHcRange* range = SHRangeNew(doc->folder, zone);
     CEcRefHolder from;
-    from.SetFromExtent(extent, document->record);
+    from.SetFromExtent(extent, doc);
     TKValue args[2];
     TKValueInitRecord(&args[0]);
     TKValueInitRecord(&args[1]);
     args[0].payload = reinterpret_cast<uintptr_t>(&from);
     args[0].type = kTKValRecord;
-    args[1].payload = reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(document));
+    args[1].payload = reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(doc->folder));
     args[1].type = kTKValObject;
     range->InitFromArgs(args, 2);
-    range->ExtentChanged();
     return range;
 }
 

@@ -85,7 +85,8 @@ public:
 // A worksheet range of the owner's allocation in zone (0x2000 undoable), from the general pool.
 SHcRange* SHRangeNew(TKcNRoot* owner, uint16_t zone);
 // A worksheet range over the extent {first column, row, sheet, last column, row, sheet} of the
-// engine document (sheets counted in the document); the caller's (its last release deletes it).
-SHcRange* SHRangeOver(CLcFolder* document, const uint16_t extent[6], uint16_t zone);
+// document's file (sheets counted in the file), owned by its engine document when it has one;
+// the caller's (deleted by it or its last release).
+SHcRange* SHRangeOver(CEDocument* doc, const uint16_t extent[6], uint16_t zone);
 // The worksheet range behind an object (its TDcRange class part), or null.
 TDcRange* SHRangeOf(TKcObject* object);

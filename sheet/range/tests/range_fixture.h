@@ -59,7 +59,7 @@ protected:
     SHcRange* Range(std::initializer_list<uint16_t> words, uint16_t zone = 0)
     {
         std::vector<uint16_t> e(words);
-        SHcRange* r = SHRangeOver(folder_, e.data(), zone);
+        SHcRange* r = SHRangeOver(doc_, e.data(), zone);
         ranges_.push_back(r);
         return r;
     }

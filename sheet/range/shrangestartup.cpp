@@ -1,0 +1,32 @@
+// The worksheet ranges' start-up: typed entry into a cell of any document through a
+// one-cell range, its rows fitted afterwards.
+#include "sheet/range/shrangestartup.h"
+
+#include "sheet/model/shsheetservices.h"
+#include "sheet/range/shdataentry.h"
+#include "sheet/range/shfit.h"
+#include "sheet/range/shrange.h"
+
+#include <memory>
+
+namespace {
+
+struct RangeDelete {
+    void operator()(SHcRange* range) const { delete range; }
+};
+
+void EnterText(const CEDocument* doc, const CEFileCellAddr& cell, const char* text)
+{
+    uint16_t t[3];
+    CMAddrSplit(cell.address, t);
+    const uint16_t extent[6] = {t[0], t[1], t[2], t[0], t[1], t[2]};
+    std::unique_ptr<SHcRange, RangeDelete> range(SHRangeOver(const_cast<CEDocument*>(doc), extent, 0));
+    SHRangeEnterData(range.get(), text, 0);
+    SHFitRowHeights(range.get(), nullptr, 0);
+}
+
+}  // namespace
+
+void SHRangeStartup() { SHSetEnterTextHook(EnterText); }
+
+void SHRangeShutdown() { SHSetEnterTextHook(nullptr); }
