@@ -106,6 +106,8 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwdialog.h"
+#include "sheet/model/shformatlayer.h"
+#include "sheet/range/sheetrange.h"
 #include "shell/vrdcommdlg.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
@@ -456,9 +458,23 @@ namespace {
     X(2429, VRDDlgItemSet)
 // clang-format on
 
+// The worksheet ranges: corners, owner and shape, data entry, fitting, cell format, position
+// and shown text; X(ordinal, function).
+// clang-format off
+#define VYN_SHEET_RANGE_ORDINALS(X)                                                                  \
+    X(132, SHCellFormatCode) X(136, SHRangeOwnerSheet) X(137, SHGetRangeExtent)                      \
+    X(240, SHFitRowHeights) X(298, SHRangeEnterData) X(402, SHRangeEndCol) X(403, SHRangeEndRow)     \
+    X(404, SHRangeEndSheet) X(410, SHRangeStartCol) X(411, SHRangeStartRow)                          \
+    X(412, SHRangeStartSheet) X(912, SHEnterCellData) X(1227, SHFindCellInRow) X(1235, SHGetGraphicsPort)                     \
+    X(1349, SHGetRangeExtentEx) X(1356, SHGetRangeState) X(1359, SHRangeOwnerSheet)                  \
+    X(1361, SHRangeStartSheetEx) X(1488, SHCellOffset) X(1748, SHRangeColumnTextWidth)               \
+    X(1751, SHCellDisplayText) X(2443, SHRangeContains) X(3206, VRDApplSetProperty)
+// clang-format on
+
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
     VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW) VYN_FILE_ORDINALS(VYN_ORDINAL_ROW)
+        VYN_SHEET_RANGE_ORDINALS(VYN_ORDINAL_ROW)
 #undef VYN_ORDINAL_ROW
 };
 

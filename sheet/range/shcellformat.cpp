@@ -5,6 +5,7 @@
 #include "cellengine/cecellvalue.h"
 #include "cellengine/ceformat.h"
 #include "cellengine/ceformulactx.h"
+#include "core/cellmgr/cellmgr.h"
 #include "core/formula/fmpacked.h"
 #include "platform/gfx/gfxmapping.h"
 #include "platform/gfx/gfxrect.h"
@@ -63,6 +64,23 @@ void SHCellOffset(SHcMVDS* ws, int32_t* x, int32_t* y, uint16_t column, uint16_t
     uint32_t columns = uint32_t(column) + (before ? 0 : 1), rows = uint32_t(row) + (before ? 0 : 1);
     *x = columns ? SHSumDimensions(ws->columnList, sheet, 0, columns - 1, nullptr, 0) : 0;
     *y = rows ? SHSumDimensions(ws->rowList, sheet, 0, rows - 1, nullptr, context) : 0;
+}
+
+uint16_t SHFindCellInRow(const CEDocument* doc, uint16_t row, uint16_t column, uint16_t sheet, uint16_t limit,
+                         CECellValue* out)
+{
+    const uint16_t triple[3] = {column, row, sheet};
+    CEFileCellAddr cell;
+    CEAddrFromTriple(doc, triple, &cell);
+    CMCellAddr cursor = 0;
+    if (CEAddrToGlobal(cell, &cursor) != 0) return kSHInvalidWord;
+    void* record = nullptr;
+    uint8_t found =
+        limit < column ? CMPrevUsedInRow(&cursor, &record) : CMNextUsedInRow(&cursor, limit, &record);
+    if (!found) return kSHInvalidWord;
+    uint16_t at = uint16_t(CMAddrColumn(cursor));
+    if (out) CEGetCellValue(doc, row, at, sheet, out);
+    return at;
 }
 
 uint32_t SHCellDisplayText(TDcRange* range, uint16_t sheet, uint16_t column, uint16_t row,

@@ -4,6 +4,7 @@
 // layer's (SHCellFormatCode, sheet/model/shformatlayer.h).
 #pragma once
 
+#include "cellengine/cedoc.h"
 #include "core/formula/fmcellvalue.h"
 #include "platform/gfx/gfxtypes.h"
 #include "platform/gfx/wsm.h"
@@ -21,6 +22,11 @@ WSMHANDLE SHGetGraphicsPort(SHcMVDS* ws);
 // the worksheet's sheet in the context's units (null: the worksheet's own context).
 void SHCellOffset(SHcMVDS* ws, int32_t* x, int32_t* y, uint16_t column, uint16_t row, uint32_t before,
                   WGLHCTX context);
+// SHFindCellInRow (ordinal 1227): from (column, row, sheet) of the document's file the nearest
+// cell with contents to the left (limit left of column) or to the right up to limit, its
+// contents in *out (when given); its column, or 0xFFFF when there is none.
+uint16_t SHFindCellInRow(const CEDocument* doc, uint16_t row, uint16_t column, uint16_t sheet, uint16_t limit,
+                         CECellValue* out);
 // SHCellDisplayText (ordinal 1751): the text the cell shows with its value record, cut to the
 // buffer (always NUL-terminated); the length written. SHCellDisplayTextAt reads the value first.
 uint32_t SHCellDisplayText(TDcRange* range, uint16_t sheet, uint16_t column, uint16_t row,

@@ -142,8 +142,9 @@ uint32_t SHEnterCellData(TDcRange* range, const char* text, const uint16_t cell[
         cellKind = CEFormatCategoryOfCode(code);
         CECellValue base{};
         bool haveBase = cellKind == kKindDate && BaseDate(doc, cell, &base);
-        uint16_t length = uint16_t(std::strlen(text));
-        uint16_t consumed =
+        // The whole length: a text longer than 65535 bytes is no value, not the value of its start.
+        auto length = uint32_t(std::strlen(text));
+        uint32_t consumed =
             CEParseValue(text, length, &value, &detected, true, haveBase ? &base : nullptr, &code);
         if (consumed == length) {
             bool fraction =

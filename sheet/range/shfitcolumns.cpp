@@ -29,17 +29,16 @@ bool SHFitColumnWidths(TDcRange* range, uint32_t withLabels, bool ask)
     SHDimensionList* columns = ws->cadb->columnList;
     WGLHCTX context = WGLGetSysContext(SHGetGraphicsPort(ws));
     columns->BandNotice(kSHBandSheets, e[2], e[0], e[5], e[3], 0, 0, kTKUndoMode, true);
-    for (uint32_t s = e[2]; s <= e[5]; ++s) {
-        for (uint32_t c = e[0]; c <= e[3]; ++c) {
+    // No to the question stops the fitting, but the columns done so far are announced and their
+    // rows fitted like those of a fitting that ran to the end.
+    bool stopped = false;
+    for (uint32_t s = e[2]; s <= e[5] && !stopped; ++s) {
+        for (uint32_t c = e[0]; c <= e[3] && !stopped; ++c) {
             int32_t width = SHRangeColumnTextWidth(range, context, uint16_t(c), uint16_t(s), withLabels);
             if (width > kSHMaxColumnChars) {
-                if (ask && TKMessageBox(kSHErrWidthTooLarge, 0, kTKBoxYesNo, nullptr, nullptr, nullptr, 0, 0,
-                                        kTKIconQuestion) != kTKResultYes) {
-                    // The band's change is still announced, so that views and undo see the columns done.
-                    columns->BandNotice(kSHBandSheets, e[2], e[0], e[5], e[3], 1, 0, kTKUndoMode, true);
-                    return false;
-                }
-                width = kSHMaxColumnChars;
+                stopped = ask && TKMessageBox(kSHErrWidthTooLarge, 0, kTKBoxYesNo, nullptr, nullptr, nullptr,
+                                              0, 0, kTKIconQuestion) != kTKResultYes;
+                width = stopped ? 0 : kSHMaxColumnChars;
             }
             if (width > 0)
                 columns->BandApply(s, c, s, c, {kSHDimOwnSize, kSHDimOwnSize, width * kUnitsPerChar, 0},
@@ -58,5 +57,5 @@ bool SHFitColumnWidths(TDcRange* range, uint32_t withLabels, bool ask)
     }
     VRDNotifyPropertyChanged(kPropColumnWidth);
     VRDNotifyPropertyChanged(kPropColumnsFitted);
-    return true;
+    return !stopped;
 }

@@ -193,6 +193,16 @@ TEST_F(Entry, UndoRestoresTheCellAndItsFormat)
     EXPECT_EQ(raw.payload.number, 5);
 }
 
+TEST_F(Entry, AVeryLongTextIsNoValue)
+{
+    // 65,537 bytes: as a 16-bit length it would be 1, the length of the "1" the parser reads.
+    std::string text = "1" + std::string(65536, 'x');
+    ASSERT_EQ(Enter(0, 0, text.c_str()), 0u);
+    CECellValue raw{};
+    CEGetCellValue(doc_, 0, 0, 0, &raw);
+    EXPECT_EQ(raw.kind, kCEValueString);
+}
+
 TEST_F(Entry, TheLastEntryKeepsAtMost512BytesAtACharacterStart)
 {
     std::string text(600, 'a');

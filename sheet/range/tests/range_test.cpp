@@ -150,6 +150,22 @@ TEST_F(RangeObject, CellsShowTheirFormattedTextsFormulasUnderTheTextFormatAndHid
     EXPECT_STREQ(text, "la");
 }
 
+TEST_F(RangeObject, TheNearestCellWithContentsAlongARow)
+{
+    EXPECT_EQ(SHFindCellInRow(doc_, 3, 5, 0, 255, nullptr), kSHInvalidWord) << "an empty row";
+    ASSERT_EQ(Enter(2, 3, "4"), 0u);
+    ASSERT_EQ(Enter(9, 3, "'far"), 0u);
+    CECellValue v{};
+    const struct {
+        uint16_t column, limit, found;
+    } cases[] = {{5, 255, 9}, {5, 8, kSHInvalidWord}, {5, 0, 2}, {2, 0, kSHInvalidWord}, {0, 9, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SHFindCellInRow(doc_, 3, c.column, 0, c.limit, &v), c.found) << c.column << " " << c.limit;
+    SHFindCellInRow(doc_, 3, 5, 0, 255, &v);
+    EXPECT_EQ(v.kind, kCEValueString);
+    EXPECT_STREQ(v.payload.text, "far");
+}
+
 TEST_F(RangeObject, TheCellEnginesTypedEntryRunsDataEntryOnceStarted)
 {
     CEFileCellAddr cell{CMAddrMake(1, 2, 0), uint16_t(doc_->fileId)};
