@@ -15,6 +15,7 @@ namespace {
 
 struct Cell {
     uint8_t kind;  // raw kind: 1 number, 2 formula, 16 label
+    uint8_t valueKind;  // the kind of its value: 1 number, 16 text, 64 ERR, 128 NA
     double number;  // the value (a formula's result)
     std::string label;  // the label's text after its prefix
 };
@@ -25,11 +26,12 @@ protected:
     {
         CECellValue raw{};
         CEGetCellValue(doc_, row, column, 0, &raw);
-        Cell c{raw.kind, 0, ""};
+        Cell c{raw.kind, 0, 0, ""};
         if (raw.kind == kCEValueString) c.label = raw.payload.text;
         CECellValue v{};
         CEGetCellValueRecord(doc_, column, row, 0, nullptr, &v, kCEReadRecalc);
-        if ((v.kind & ~kCEValueFromFormula) == kCEValueNumber) c.number = v.payload.number;
+        c.valueKind = v.kind & ~kCEValueFromFormula;
+        if (c.valueKind == kCEValueNumber) c.number = v.payload.number;
         return c;
     }
 };
@@ -56,6 +58,8 @@ TEST_F(Entry, TypedTextsGiveTheirKindValueAndFormat)
         {"formula", "+1+2", kCEValueFormula, 3, "", 0x71},
         {"function", "@SUM(4;5)", kCEValueFormula, 9, "", 0x71},
         {"equals", "=2*3", kCEValueFormula, 6, "", 0x71},
+        {"formula giving ERR", "+1/0", kCEValueFormula, 0, "", 0x71},
+        {"formula giving NA", "@NA", kCEValueFormula, 0, "", 0x71},
         {"apostrophe", "'456", kCEValueString, 0, "456", 0x71},
         {"caret", "^x", kCEValueString, 0, "x", 0x71},
         {"backslash", "\\-", kCEValueString, 0, "-", 0x71},
@@ -73,6 +77,10 @@ TEST_F(Entry, TypedTextsGiveTheirKindValueAndFormat)
         EXPECT_EQ(got.kind, c.kind);
         if (c.kind == kCEValueString)
             EXPECT_EQ(got.label, c.label);
+        else if (std::strstr(c.id, "ERR"))
+            EXPECT_EQ(got.valueKind, kCEValueErr);
+        else if (std::strstr(c.id, "NA"))
+            EXPECT_EQ(got.valueKind, kCEValueNA);
         else
             EXPECT_NEAR(got.number, c.number, 1e-12);
         uint32_t code = FormatAt(0, row);
