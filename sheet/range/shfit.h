@@ -28,8 +28,8 @@ void SHFitRowHeights(TDcRange* range, const uint16_t* block, uint32_t force);
 // nothing is shown there.
 int32_t SHRangeColumnTextWidth(TDcRange* range, WGLHCTX context, uint16_t column, uint16_t sheet,
                                uint32_t withLabels);
-// SHFitColumnWidths: every column of the range on each of its sheets as wide as its widest
-// entry (labels count with withLabels: FitWidest; without: FitWidestNumber), at most 240
+// SHFitColumnWidths: refused with 0x8006C102 while the document is read-only; every column of
+// the range on each of its sheets as wide as its widest entry (labels count with withLabels: FitWidest; without: FitWidestNumber), at most 240
 // characters; a wider need asks 0x8006C113 when ask is set (No stops: false is answered);
 // then the rows of the sheets are fitted again. True when it ran to the end.
 bool SHFitColumnWidths(TDcRange* range, uint32_t withLabels, bool ask);

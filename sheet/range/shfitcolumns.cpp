@@ -5,6 +5,7 @@
 #include "platform/gfx/gfxcontext.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
+#include "sheet/model/shsheetprops.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/range/shfit.h"
@@ -24,6 +25,7 @@ bool SHFitColumnWidths(TDcRange* range, uint32_t withLabels, bool ask)
 {
     SHcMVDS* ws = SHRangeOwnerSheet(range);
     if (!ws) return true;
+    SHCheckWritable(ws);
     uint16_t e[6];
     if (SHGetRangeExtent(range, e) != 0) return true;
     SHDimensionList* columns = ws->cadb->columnList;

@@ -10,6 +10,7 @@
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shcollector.h"
 #include "sheet/model/shdimlist.h"
+#include "sheet/model/shdispctx.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shstylelayer.h"
@@ -229,6 +230,8 @@ void SHFitRowHeights(TDcRange* range, const uint16_t* block, uint32_t force)
             WSMApplyTextID(port, f.defaultStyle, &attrs);
             f.defaultWraps = attrs.wrap == 1;
             f.h0 = SHRowUnitsToGru(SHFontRowUnits(PointsOf(attrs)));
+            const SHSheetInfoRecord* info = SHGetSheetInfo(cadb->displayContext, s);
+            if (info && (info->sheetFlags & kSHSheetRowHeightFromFont)) f.defaultRow = f.h0;
             int32_t w = 0, h = 0, lh = 0;
             WGLGetTextDimensions(context, "9", 1, 0, &w, &h, &lh);
             f.d0 = lh;

@@ -1,5 +1,6 @@
 // The worksheet range's error codes (the SHEET tool's family 0x8006C1nn and the range's
-// reference code); their texts are the SHEET tool's strings.
+// reference code; the model's own are in sheet/model/sherror.h); their texts are the SHEET
+// tool's strings.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 // X(name, code)
 // clang-format off
 #define SH_RANGE_ERROR_CODES(X) \
-    X(kSHErrLayoutLocked, 0x8006C102) /* the document's layout may not change */ \
     X(kSHErrCellProtected, 0x8006C103) /* the cell is protected */ \
     X(kSHErrWidthTooLarge, 0x8006C113) /* a fitted column would need more than 240 characters (a question) */ \
     X(kSHErrFormulaSyntax, 0x8006C11B) /* the entered formula does not compile (%1: the text) */ \
