@@ -181,6 +181,7 @@ bool FitSheet(SheetFit& f, uint32_t firstRow, uint32_t lastRow, uint32_t force)
         if (measured) end = r;
         height = std::min(height, maxHeight);
         if (!keep) height = std::max(height, f.defaultRow);
+        second = WGLMapGRULogRel(f.context, second, kLogToGruY);
         bool heightChanged = false, secondChanged = false;
         for (uint32_t i = r; i <= end; ++i) {
             SHDimEntry* e = f.rows->EntryAt(f.sheet, i);
@@ -193,7 +194,6 @@ bool FitSheet(SheetFit& f, uint32_t firstRow, uint32_t lastRow, uint32_t force)
             changed = true;
         }
         r = end + 1;
-        if (r == 0) break;
     }
     return changed;
 }
