@@ -430,7 +430,8 @@ namespace {
     X(2226, TKCmdStateRefresh) X(2235, TKMenuItemShareHandle) X(2241, TKItemSetNativeMenu)           \
     X(2707, TKItemTableRemoveCommand) X(2754, TKMenuBarResetItems)                                   \
     X(1209, TKQandelSend) X(2706, TKQandelStart) X(2715, TKGetProcByOrdinal)                         \
-    X(1286, TKDlgSizeInDialogUnits) X(3186, TKDlgFinishCreate)
+    X(1286, TKDlgSizeInDialogUnits) X(3186, TKDlgFinishCreate)                                      \
+    X(2752, TKDlgReleaseControl) X(2974, TKDlgCreateControl)
 // clang-format on
 
 // The format catalogue, the automatic format and the width units; X(ordinal, function).

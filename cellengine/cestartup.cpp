@@ -5,6 +5,7 @@
 #include "cellengine/ceconvert.h"
 #include "cellengine/cedataparse.h"
 #include "cellengine/cedbcells.h"
+#include "cellengine/cedlgnumber.h"
 #include "cellengine/ceformattool.h"
 #include "cellengine/cemembers.h"
 #include "cellengine/cerangefield.h"
@@ -29,6 +30,7 @@
 #include "core/formula/fmwords.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/windows/tkwdlgiface.h"
 #include "framework/windows/tkwrgedit.h"
 #include "framework/windows/tkwstartup.h"
 
@@ -61,6 +63,7 @@ const HookCheck kHookChecks[] = {
     [] { return FMAddInFinder() != nullptr; },
     [] { return TKWindowsUp(); },
     [] { return TKGetRangeFieldServices() != nullptr; },
+    [] { return TKGetNumberTextServices() != nullptr; },
 };
 
 bool CodePagesUp() { return TKGetCodePage(0)->handle != 0; }
@@ -82,6 +85,7 @@ void Register()
     FMSetCellEngineHooks(CERecalcHooks());
     DBSetCellServices(CEDbCellServices());
     TKSetRangeFieldServices(CERangeFieldServices());
+    TKSetNumberTextServices(CEDlgNumberServices());
     DBEngineStartup();
     CELoadNumberFormatTool();
 }
@@ -92,6 +96,7 @@ void TakeBack()
     CEUnregisterMembers();
     DBEngineShutdown();
     TKSetRangeFieldServices(nullptr);
+    TKSetNumberTextServices(nullptr);
     DBSetCellServices(nullptr);
     FMSetCellEngineHooks(nullptr);
     CMLinkSetReader(nullptr);

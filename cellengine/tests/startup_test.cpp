@@ -13,11 +13,13 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwdlgiface.h"
 #include "framework/windows/tkwstartup.h"
 #include "platform/services/svcmemory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -72,6 +74,30 @@ TEST_F(StartupTest, EngineStartupLendsTheDecompilerItsValueText)
     EXPECT_EQ(CMFormulaGetTextHooks(), nullptr);
     EXPECT_EQ(CMLoadGetHooks(), nullptr);
     EXPECT_FALSE(TKWindowsUp());
+}
+
+TEST_F(StartupTest, DialogNumberFieldsParseAndFormatThroughTheEnginesNumbers)
+{
+    char text[kTKDlgNumberTextBytes] = "12.5";
+    TKDlgNumberRecord record{0, {}, text};
+    EXPECT_EQ(TKDlgParseNumber(nullptr, &record), 0u);  // no engine yet
+    EXPECT_EQ(record.kind, 2u);
+    ASSERT_EQ(CEEngineStartup(), 0u);
+    EXPECT_EQ(TKDlgParseNumber(nullptr, &record), 4u);
+    EXPECT_EQ(record.kind, 1u);
+    double number = 0;
+    std::memcpy(&number, record.words, sizeof number);
+    EXPECT_EQ(number, 12.5);
+    std::strcpy(text, "12 apples");
+    TKDlgNumberRecord partly{0, {}, text};
+    EXPECT_GT(TKDlgParseNumber(nullptr, &partly), 0u);
+    EXPECT_EQ(partly.kind, 2u);  // not the whole text
+    number = 0.25;
+    std::memcpy(record.words, &number, sizeof number);
+    EXPECT_EQ(TKDlgFormatNumber(nullptr, &record), 1u);
+    EXPECT_STREQ(text, "0.25");
+    CEEngineShutdown();
+    EXPECT_EQ(TKGetNumberTextServices(), nullptr);
 }
 
 TEST_F(StartupTest, EveryRegisteredTableIsChecked)

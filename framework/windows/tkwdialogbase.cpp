@@ -5,8 +5,10 @@
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkeventtask.h"
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tknotice.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
@@ -307,9 +309,9 @@ void* UIMScDialog::Iface::Cast(TKClassId id)
 
 void UIMScDialog::Iface::OnNotice(uint32_t notice, void* data)
 {
-    if (notice == 0x1007CA3) dialog->Show(0);
-    if (notice == 0x2000000) dialog->Enable(0);
-    if (notice == 0x2000001) dialog->Enable(1);
+    if (notice == kTKNoticeHostHide) dialog->Show(0);
+    if (notice == kTKNoticeHostsDisable) dialog->Enable(0);
+    if (notice == kTKNoticeHostsEnable) dialog->Enable(1);
     TKcDialogIface::OnNotice(notice, data);
 }
 
@@ -408,4 +410,8 @@ void TKDlgRegister(UIMScDialog* dialog, uintptr_t procedure, uint32_t dialogId)
     if (!manager->started) TKQandelStart(manager);
     TKQRegisterRecord record{dialogId, procedure, 0, dialog->nativeWindow, part, 0, 0x40000000, part};
     TKQandelSend(manager, kTKQRegister, &record, 1);
+    if (!dialog->Modal()) {
+        TKNoticeHub()->PostNotice(kTKNoticeHostsEnable, uintptr_t(part));
+        TKNoticeHub()->PostNotice(kTKNoticeHostsDisable, uintptr_t(part));
+    }
 }

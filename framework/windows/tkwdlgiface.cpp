@@ -8,11 +8,15 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tknew.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwdlgtasks.h"
+#include "framework/windows/tkwinfo.h"
+#include "framework/windows/tkwtop.h"
+#include "framework/windows/tkwutil.h"
 #include "platform/win32/w32module.h"
 
 #include <algorithm>
@@ -27,6 +31,8 @@ inline constexpr const char* kComponentName = "VEDNAB8.DLL";
 inline constexpr uint32_t kLanguageFirst = 1281;
 inline constexpr uint32_t kLanguageLast = 1296;
 inline constexpr uint32_t kUndoTrialText = 0x3F0123;
+inline constexpr uint32_t kPanelPreference0 = 0x1740406;
+inline constexpr uint32_t kPanelPreference1 = 0x1740413;
 
 // The start record of the component.
 struct StartRecord {
@@ -55,6 +61,35 @@ std::vector<std::string> Languages()
         }
     }
     return out;
+}
+
+// The window the property panel serves, else the active child of the active frame.
+HWND StartParent(const TKcPanelManager* manager)
+{
+    if (manager->info && manager->info->served) return manager->info->served;
+    TKcWindow* frame = TKGetActiveFrame();
+    TKFrameLink* link = frame ? TKFrameLinkOf(frame) : nullptr;
+    auto* child = link ? dynamic_cast<TKcWindow*>(link->ContentObject()) : nullptr;
+    return child ? child->nativeWindow : 0;
+}
+
+// Bit 2 always; bits 0 and 1 the two panel preferences of the active frame.
+uint32_t StartFlags()
+{
+    uint32_t flags = 4;
+    TKcWindow* frame = TKGetActiveFrame();
+    if (!frame) return flags;
+    const uint32_t preferences[2] = {kPanelPreference0, kPanelPreference1};
+    for (uint32_t bit = 0; bit < 2; ++bit) {
+        TKValue value;
+        TKValueInitRecord(&value);
+        TKErrorReportHook previous = TKSetErrorReportHook(TKQuietReportHook);
+        TKCatch([&] { TKInvokeById(frame, 0, preferences[bit], &value, 0); });
+        TKSetErrorReportHook(previous);
+        if (TKValueLong(&value)) flags |= 1u << bit;
+        TKValueClear(&value);
+    }
+    return flags;
 }
 
 }  // namespace
@@ -191,6 +226,8 @@ TKcPanelManager::TKcPanelManager() = default;
 
 TKcPanelManager::~TKcPanelManager()
 {
+    delete info;
+    info = nullptr;
     current = nullptr;
     if (started) TKQandelSend(this, kTKQEnd, nullptr, 0);
     if (library) VKMFreeComponentLibrary(nullptr, library);
@@ -202,7 +239,10 @@ TKcPanelManager::~TKcPanelManager()
 
 TKcPanelManager* TKAppGetPanelManager()
 {
-    if (!gManager) gManager = new TKcPanelManager;
+    if (!gManager) {
+        gManager = new TKcPanelManager;
+        gManager->info = new (kTKAllocUnmanaged, kTKGeneralPool) TKcInfo(0);
+    }
     return gManager;
 }
 
@@ -227,7 +267,8 @@ void TKQandelStart(TKcPanelManager* manager)
             TKGetProcByOrdinal(nullptr, manager->library, kTKDialogComponentEntry));
         if (!manager->entry) TKReportError(kTKErrNoPanelEntry, kComponentName, nullptr, nullptr, 0, 0);
     }
-    StartRecord record{nullptr, 0, 0, 4, {}};
+    StartRecord record{
+        manager->info ? &manager->info->iface : nullptr, StartParent(manager), 0, StartFlags(), {}};
     for (const std::string& language : Languages()) {
         std::strncpy(record.language, language.c_str(), sizeof record.language - 1);
         uintptr_t answer = manager->entry(kTKQStart, &record);

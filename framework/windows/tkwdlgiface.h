@@ -16,6 +16,7 @@
 
 class TKcWindow;
 class TKcDialogIface;
+struct TKDlgNumberRecord;
 class TKcCollection;
 
 inline constexpr TKClassId kTKTraitDialogIface = 0x01FC5C00;
@@ -25,6 +26,16 @@ inline constexpr uint16_t kTKDialogComponent = 9;
 inline constexpr uint16_t kTKDialogComponentEntry = 50;
 // Ids 1 to 511 are local to a dialog (item value index id AND 0x7F); above, command or property ids.
 inline constexpr uint32_t kTKDlgLocalIdLimit = 511;
+
+// Notices about hosts through the application's link part: a modeless dialog's registration
+// posts enable then disable with its part; a popup's registration and its end post theirs with
+// the popup. The part's own notice handler hides, disables and enables its host.
+enum : uint32_t {
+    kTKNoticeHostHide = 0x1007CA3,
+    kTKNoticeHostsDisable = 0x2000000,
+    kTKNoticeHostsEnable = 0x2000001,
+    kTKNoticePopupMade = 0x600000A,
+};
 
 // Control kinds of an item request.
 enum : uint32_t { kTKCtlNumber = 1, kTKCtlText = 2, kTKCtlPair = 3, kTKCtlList = 4 };
@@ -115,6 +126,8 @@ public:
     virtual void SetEndCode(uint16_t code);  // 18
     virtual void SetSelfEnding(uint32_t on);  // 19
     virtual uint32_t IsCurrentItem(uint32_t id);  // 23
+    virtual uint32_t FormatNumber(TKDlgNumberRecord* record);  // 30: TKDlgFormatNumber
+    virtual uint32_t ParseNumber(TKDlgNumberRecord* record);  // 31: TKDlgParseNumber
     virtual uint32_t ComponentInfo();  // 35: request 18 kind 6, cached
     // The host's window (the dialog or panel), and whether the host is shown.
     virtual TKcWindow* HostWindow();
@@ -155,6 +168,58 @@ uint32_t TKDlgComponentVisible(TKcDialogIface* part);
 void TKDlgCloseComponentWindow(TKcDialogIface* part);
 // Reads up to 844 characters of an edit window into the current value and refreshes its item.
 void TKDlgTakeEditValue(TKcDialogIface* part, TKcWindow* edit, uint32_t itemId);
+
+// Numbers of the component's number fields: a record with the result kind (1 done, 2 not),
+// the number's two words (the bytes of a double) and its text. The texts travel through
+// the services that the cell engine registers at start-up (its number formats).
+struct TKDlgNumberRecord {
+    uint32_t kind;
+    uint32_t words[2];
+    char* text;  // parsed from, or formatted into (at least kTKDlgNumberTextBytes)
+};
+inline constexpr uint32_t kTKDlgNumberTextBytes = 256;
+inline constexpr uint32_t kTKDlgNumberFormat = 113;  // the general format
+struct TKNumberTextServices {
+    // The characters of a decimal number at the start of the text, 0 for none.
+    uint32_t (*parse)(const char* text, uint32_t length, double* out);
+    // The number in the format code into out (size bytes, terminated): its length, 0 for none.
+    uint32_t (*format)(double value, uint32_t code, char* out, uint32_t size);
+};
+void TKSetNumberTextServices(const TKNumberTextServices* services);
+const TKNumberTextServices* TKGetNumberTextServices();
+// Parses the record's text: kind 1 and the words when the whole text is one number, else
+// kind 2; answers the characters used.
+uint32_t TKDlgParseNumber(TKcDialogIface* part, TKDlgNumberRecord* record);
+// Formats the record's number into its text in the general format: kind 1, else 2.
+uint32_t TKDlgFormatNumber(TKcDialogIface* part, TKDlgNumberRecord* record);
+
+// The range edit window the component asks for one of its edit controls (export 2974):
+// the control's native window, its native id and item id, and its kind, from which the
+// proxy's mode follows; the relay through which the component hands the proxy the control's
+// messages (its pre-filter) comes back with the proxy.
+class TKcRgEditProxy;
+struct TKMessageRecord;
+using TKDlgControlRelay = uint32_t (*)(TKcRgEditProxy* proxy, TKMessageRecord* record);
+struct TKDlgControlRecord {
+    uint32_t done;
+    TKDlgControlRelay relay;
+    HWND control;
+    TKcRgEditProxy* proxy;
+    uint32_t kind;
+    uint32_t controlId;
+    uint32_t itemId;
+};
+void TKDlgCreateControl(TKcDialogIface* part, TKDlgControlRecord* record);
+// The proxy's mode for a control kind: below 2, 2 for kind 1 and 6 otherwise; 2 gives 10;
+// 101 and 201 give 2; others 6.
+uint32_t TKDlgControlMode(uint32_t kind);
+// Releases the proxy (export 2752): out of the part's list and deleted, the control's class
+// procedure put back as its window procedure; done 1, or 0 after an error.
+struct TKDlgReleaseRecord {
+    uint32_t done;
+    TKcRgEditProxy* proxy;
+};
+void TKDlgReleaseControl(TKcDialogIface* part, TKDlgReleaseRecord* record);
 
 // List buffers: a 36-byte header and entries (text, value, four display words[, children, flags]).
 struct TKDlgListCursor {
@@ -243,6 +308,7 @@ public:
     TKcPanelManager& operator=(const TKcPanelManager&) = delete;
 
     std::vector<TKcDialogIface*> parts;  // every host's interface part, oldest first
+    class TKcInfo* info = nullptr;  // the property panel object, made with the manager
     TKcDialogIface* current = nullptr;
     TKQandelEntry entry = nullptr;
     uint32_t started = 0;
@@ -250,7 +316,8 @@ public:
     uint32_t panelHandle = 0;
 };
 
-// The application's panel manager, made on first use; ended by TKPanelManagerEnd.
+// The application's panel manager, made on first use with its property panel object; ended
+// by TKPanelManagerEnd.
 TKcPanelManager* TKAppGetPanelManager();
 TKcPanelManager* TKPanelManagerIfAny();
 void TKPanelManagerEnd();

@@ -2,7 +2,9 @@
 // the popup's placement beside its anchor rectangle, and the ends that tell the component.
 #include "framework/windows/tkwpanel.h"
 
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tknotice.h"
 #include "platform/gfx/gfxcontext.h"
 
 UIMScPanel::UIMScPanel(uint32_t windowStyle, TKcWindow* p, TKcWindow* o, uint16_t windowId, int32_t px,
@@ -80,6 +82,7 @@ UIMScPopup::~UIMScPopup()
         link->PopupLives(0);
         link->popup = nullptr;
     }
+    TKNoticeHub()->PostNotice(TKNoticeRefresh, uintptr_t(this));
 }
 
 void* UIMScPopup::CastTo(TKClassId id)
@@ -99,6 +102,7 @@ void UIMScPopup::Register()
         iface.dialogId, iface.procedure, 0, anchor ? anchor->nativeWindow : 0, &iface, 0, 2, &iface};
     TKQandelSend(manager, kTKQRegister, &record, 1);
     if (link) link->PopupLives(1);
+    TKNoticeHub()->PostNotice(kTKNoticePopupMade, uintptr_t(this));
 }
 
 void TKPopupPosition(uint32_t placement, const int32_t r[4], int32_t w, int32_t h, int32_t screenW,

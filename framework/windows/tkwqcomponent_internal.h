@@ -5,6 +5,7 @@
 
 #include "framework/windows/tkwdlgiface.h"
 #include "platform/win32/w32class.h"
+#include "platform/win32/w32dialog.h"
 
 #include <cstdint>
 #include <string>
@@ -65,6 +66,24 @@ public:
 private:
     const TKQControl& control_;
 };
+
+// A dialog resource as the component reads it: the template's header and its items, each
+// with the id it is bound to (its four bytes of creation data, else its own id).
+struct TKQTemplateItem {
+    DLGITEMTEMPLATE header;
+    WORD classOrdinal;  // 0 when the class is named
+    std::string className;
+    std::string title;
+    uint32_t bound;
+};
+struct TKQTemplate {
+    DLGTEMPLATE header;
+    std::vector<TKQTemplateItem> items;
+};
+// Reads a template of size bytes; false (out left incomplete) when it runs past them.
+bool TKQReadTemplate(const BYTE* bytes, size_t size, TKQTemplate* out);
+// The control class of a class ordinal, or null for one the component does not know.
+const char* TKQClassOfOrdinal(WORD ordinal);
 
 // Makes the controls of the host's dialog resource (RT_DIALOG in the main resource module),
 // sizes the host to the template; false when the template is missing or broken.

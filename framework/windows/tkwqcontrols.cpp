@@ -19,64 +19,6 @@ inline constexpr uint32_t kFirstCapacity = 512;
 inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 
-// A reader over the template's bytes that never reads past them.
-struct Reader {
-    const BYTE* at;
-    const BYTE* end;
-    bool ok = true;
-    WORD Word()
-    {
-        if (at + 2 > end) {
-            ok = false;
-            return 0;
-        }
-        WORD w = WORD(at[0] | (at[1] << 8));
-        at += 2;
-        return w;
-    }
-    // A 0x0000 word, 0xFFFF and an ordinal, or a two-byte string (kept as 8-bit text).
-    std::string NameOrOrdinal(WORD* ordinal)
-    {
-        std::string text;
-        *ordinal = 0;
-        WORD w = Word();
-        if (w == 0xFFFF) {
-            *ordinal = Word();
-            return text;
-        }
-        while (ok && w) {
-            text += char(w < 0x100 ? w : '?');
-            w = Word();
-        }
-        return text;
-    }
-    void Align(const BYTE* base)
-    {
-        while (ok && ((at - base) & 3)) ++at;
-        if (at > end) ok = false;
-    }
-};
-
-const char* ClassOfOrdinal(WORD ordinal)
-{
-    switch (ordinal) {
-    case 0x80:
-        return "BUTTON";
-    case 0x81:
-        return "EDIT";
-    case 0x82:
-        return "STATIC";
-    case 0x83:
-        return "LISTBOX";
-    case 0x84:
-        return "SCROLLBAR";
-    case 0x85:
-        return "COMBOBOX";
-    default:
-        return nullptr;
-    }
-}
-
 // The host's character cell, for dialog units: a quarter of its width, an eighth of its height.
 void Cell(TKDlgClient* client, int32_t* w, int32_t* h)
 {
@@ -129,19 +71,9 @@ bool TKQMakeControls(TKDlgClient* client)
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(client->dialogId), MAKEINTRESOURCEA(RT_DIALOG));
     if (!found) return false;
     auto* base = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
-    DWORD size = SizeofResource(module, found);
-    if (!base || size < sizeof(DLGTEMPLATE)) return false;
-    DLGTEMPLATE head;
-    std::memcpy(&head, base, sizeof head);
-    Reader r{base + sizeof head, base + size};
-    WORD ordinal = 0;
-    r.NameOrOrdinal(&ordinal);  // menu
-    r.NameOrOrdinal(&ordinal);  // class
-    r.NameOrOrdinal(&ordinal);  // title
-    if (head.style & DS_SETFONT) {
-        r.Word();
-        r.NameOrOrdinal(&ordinal);
-    }
+    TKQTemplate dialog;
+    if (!base || !TKQReadTemplate(base, SizeofResource(module, found), &dialog)) return false;
+    const DLGTEMPLATE& head = dialog.header;
     int32_t cw = 0, ch = 0;
     Cell(client, &cw, &ch);
     TKcWindow* host = client->ownsHost ? nullptr : client->part->HostWindow();
@@ -157,26 +89,12 @@ bool TKQMakeControls(TKDlgClient* client)
         host->Resize((outer.right - outer.left) - inner.right + w,
                      (outer.bottom - outer.top) - inner.bottom + h, 0);
     }
-    for (WORD i = 0; i < head.cdit && r.ok; ++i) {
-        r.Align(base);
-        if (r.at + sizeof(DLGITEMTEMPLATE) > r.end) return false;
-        DLGITEMTEMPLATE item;
-        std::memcpy(&item, r.at, sizeof item);
-        r.at += sizeof item;
-        WORD classOrdinal = 0, titleOrdinal = 0;
-        std::string className = r.NameOrOrdinal(&classOrdinal);
-        std::string title = r.NameOrOrdinal(&titleOrdinal);
-        // Creation data of four bytes: the command or property id the item is bound to.
-        WORD extra = r.Word();
-        uint32_t bound = 0;
-        if (extra == 4 && r.at + 4 <= r.end)
-            bound = uint32_t(r.at[0] | (r.at[1] << 8) | (r.at[2] << 16)) | (uint32_t(r.at[3]) << 24);
-        r.at += extra;
-        if (!r.ok || r.at > r.end) return false;
-        const char* cls = classOrdinal ? ClassOfOrdinal(classOrdinal) : className.c_str();
+    for (const TKQTemplateItem& t : dialog.items) {
+        const DLGITEMTEMPLATE& item = t.header;
+        const char* cls = t.classOrdinal ? TKQClassOfOrdinal(t.classOrdinal) : t.className.c_str();
         if (!cls) continue;
         DWORD style = (item.style | WS_CHILD) & ~DWORD(WS_POPUP);
-        HWND window = CreateWindowExA(item.dwExtendedStyle, cls, title.c_str(), style, item.x * cw / 4,
+        HWND window = CreateWindowExA(item.dwExtendedStyle, cls, t.title.c_str(), style, item.x * cw / 4,
                                       item.y * ch / 8, item.cx * cw / 4, item.cy * ch / 8, client->host,
                                       HMENU(uintptr_t(item.id)), 0, nullptr);
         if (!window) continue;
@@ -189,11 +107,11 @@ bool TKQMakeControls(TKDlgClient* client)
             push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
             if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) kind = kTKCtlNumber;
         }
-        TKQControl c{window, bound ? bound : item.id, kind, push, (item.style & WS_TABSTOP) != 0, nullptr};
+        TKQControl c{window, t.bound, kind, push, (item.style & WS_TABSTOP) != 0, nullptr};
         c.previous = W32ProcFromLong(SetWindowLongA(window, GWL_WNDPROC, W32ProcToLong(TKQControlProc)));
         client->controls.push_back(c);
     }
-    return r.ok;
+    return true;
 }
 
 void TKQFillControl(TKDlgClient* client, const TKQControl& c)

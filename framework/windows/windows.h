@@ -16,6 +16,7 @@
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwinput.h"
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwmenu.h"

@@ -9,6 +9,7 @@
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tests/wintest.h"
+#include "framework/windows/tkwqcomponent_internal.h"
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32module.h"
@@ -370,6 +371,20 @@ TEST_F(Dialogs, ValueTableTypesGiveTheirValuesAndOthersAnEmptyValue)
     delete dialog;
 }
 
+TEST_F(Dialogs, AModelessDialogsRegistrationEnablesThenDisablesTheHostsAndAModalOneSaysNothing)
+{
+    using Heard = std::vector<std::pair<uint32_t, uintptr_t>>;
+    for (uint16_t style : {uint16_t(0), uint16_t(kTKDlgModal)}) {
+        TestHubListener hub;
+        UIMScDialog* dialog = Open(style);
+        const uintptr_t part = uintptr_t(static_cast<TKcDialogIface*>(&dialog->iface));
+        EXPECT_EQ(hub.heard,
+                  style ? Heard{} : (Heard{{kTKNoticeHostsEnable, part}, {kTKNoticeHostsDisable, part}}))
+            << style;
+        delete dialog;
+    }
+}
+
 TEST_F(Dialogs, TheRequestPartRefusesUnknownCodesAndDefersCommands)
 {
     UIMScDialog* dialog = Open();
@@ -427,6 +442,23 @@ TEST_F(Dialogs, ValueStatesFollowTheFlagsInTheirOrder)
         uint32_t state;
     } cases[] = {{0x10 | 0x40, 5}, {0x40 | 0x20, 1}, {0x20, 5}, {0x08 | 0x04, 4}, {0x04, 3}, {0, 2}};
     for (const auto& c : cases) EXPECT_EQ(TKDlgValueState(c.flags), c.state) << int(c.flags);
+}
+
+TEST(DialogTemplates, ItemsCarryTheirBoundIdsAndEveryCutTemplateIsRefused)
+{
+    const std::vector<uint8_t> bytes = Template();
+    TKQTemplate dialog;
+    ASSERT_TRUE(TKQReadTemplate(bytes.data(), bytes.size(), &dialog));
+    ASSERT_EQ(dialog.items.size(), 4u);
+    EXPECT_EQ(dialog.items[0].bound, kEdit);  // unbound: its own id
+    EXPECT_EQ(dialog.items[1].bound, kFlag);
+    EXPECT_EQ(dialog.items[1].title, "Flag");
+    EXPECT_STREQ(TKQClassOfOrdinal(dialog.items[3].classOrdinal), "BUTTON");
+    for (size_t size = 0; size < bytes.size(); ++size) {
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + ptrdiff_t(size));
+        EXPECT_FALSE(TKQReadTemplate(cut.data(), cut.size(), &dialog)) << size;
+        EXPECT_LT(dialog.items.size(), 4u) << size;
+    }
 }
 
 }  // namespace

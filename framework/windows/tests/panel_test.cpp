@@ -2,6 +2,7 @@
 // a registered popup shown there by the component and its owner told of its life, and panels
 // shown through the component.
 #include "framework/windows/tests/wintest.h"
+#include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwqcomponent_internal.h"
 
 namespace {
@@ -71,9 +72,12 @@ TEST_F(Panels, ARegisteredPopupIsShownBesideItsAnchorAndTellsItsOwner)
 {
     auto* anchor = new (kTKAllocUnmanaged, kTKGeneralPool) TestHost("anchor", 300, 200);
     Link link;
+    TestHubListener hub;
     const int32_t rect[4] = {120, 130, 220, 150};
     auto* popup = new (kTKAllocUnmanaged, kTKGeneralPool)
         UIMScPopup(anchor, nullptr, 0, kTKPopupBelow, rect, kTKCollapsedRangeDialog, &link, 0);
+    using Heard = std::vector<std::pair<uint32_t, uintptr_t>>;
+    EXPECT_EQ(hub.heard, (Heard{{kTKNoticePopupMade, uintptr_t(popup)}}));
     ASSERT_NE(popup->iface.client, nullptr);
     EXPECT_EQ(link.popup, popup);
     popup->ShowOrDelete(1);
@@ -85,6 +89,7 @@ TEST_F(Panels, ARegisteredPopupIsShownBesideItsAnchorAndTellsItsOwner)
     EXPECT_EQ(r.top, 150);
     EXPECT_GT(r.right - r.left, 0);
     popup->ShowOrDelete(0);
+    EXPECT_EQ(hub.heard.back(), (std::pair<uint32_t, uintptr_t>{TKNoticeRefresh, uintptr_t(popup)}));
     EXPECT_EQ(link.told, (std::vector<uint32_t>{1, 0}));
     EXPECT_EQ(link.popup, nullptr);
     EXPECT_FALSE(IsWindow(host));
@@ -107,6 +112,24 @@ TEST_F(Panels, APanelShowsItsControlsThroughTheComponent)
     EXPECT_EQ(TKDlgComponentVisible(&panel->iface), uint32_t(-1));
     delete panel;
     delete host;
+}
+
+TEST_F(Panels, ThePropertyPanelObjectComesWithTheManagerAndAsksNothingBeforeItIsRegistered)
+{
+    EXPECT_EQ(TKAppGetQandel(nullptr), nullptr);
+    TKcPanelManager* manager = TKAppGetPanelManager();
+    TKcInfo* info = TKAppGetQandel(nullptr);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(manager->info, info);
+    EXPECT_EQ(TKFrameActiveView(nullptr), info);
+    EXPECT_EQ(info->CastTo(kTKcInfoId), info);
+    EXPECT_EQ(info->CastTo(kTKTraitDialogIface), &info->iface);
+    EXPECT_EQ(info->iface.Cast(kTKcInfoId), info);
+    EXPECT_EQ(manager->parts.front(), &info->iface);
+    EXPECT_EQ(TKDlgComponentVisible(&info->iface), uint32_t(-1));  // its panel is not shown
+    EXPECT_EQ(info->iface.ComponentInfo(), 0u);
+    TKPanelManagerEnd();
+    EXPECT_EQ(TKAppGetQandel(nullptr), nullptr);
 }
 
 }  // namespace

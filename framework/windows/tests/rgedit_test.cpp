@@ -4,6 +4,7 @@
 // reaching the field outside the collapsed range dialog.
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tests/wintest.h"
+#include "platform/win32/w32class.h"
 #include "platform/win32/w32edit.h"
 #include "platform/win32/w32input.h"
 
@@ -238,6 +239,31 @@ TEST_F(RangeFields, DestroyingAProxyWhilePointingEndsThePointingAndLeavesTheFiel
     EXPECT_EQ(owner->said.back(), "end");
     EXPECT_FALSE(TKAppActiveStates() & 0x80000000);
     EXPECT_TRUE(IsWindow(field));
+}
+
+TEST_F(RangeFields, TheComponentsControlGetsAProxyByItsKindAndLetsItGoWithTheClassProcedure)
+{
+    const uint32_t modes[][2] = {{0, 6}, {1, 2}, {2, 10}, {3, 6}, {101, 2}, {201, 2}, {102, 6}};
+    for (const auto& m : modes) EXPECT_EQ(TKDlgControlMode(m[0]), m[1]) << m[0];
+    WNDCLASSA edit{};
+    ASSERT_TRUE(GetClassInfoA(0, "EDIT", &edit));
+    TKDlgControlRecord made{0, nullptr, other, nullptr, 2, 102, 8};
+    TKDlgCreateControl(owner, &made);
+    ASSERT_EQ(made.done, 1u);
+    ASSERT_NE(made.proxy, nullptr);
+    EXPECT_EQ(made.proxy->mode, 10u);
+    EXPECT_EQ(TKRgEditFindByItemId(owner, 8), made.proxy);
+    gSelection = "A1";
+    TKMessageRecord focus{other, WM_SETFOCUS, 0, 0};
+    EXPECT_EQ(made.relay(made.proxy, &focus), 1u);  // the component's message reaches the pre-filter
+    EXPECT_TRUE(made.proxy->client->Pointing());
+    TKDlgReleaseRecord release{0, made.proxy};
+    TKDlgReleaseControl(owner, &release);
+    EXPECT_EQ(release.done, 1u);
+    EXPECT_EQ(TKRgEditFindByItemId(owner, 8), nullptr);
+    EXPECT_EQ(GetWindowLongA(other, GWL_WNDPROC), W32ProcToLong(edit.lpfnWndProc));
+    EXPECT_FALSE(TKAppActiveStates() & 0x80000000);  // pointing ended with the proxy
+    EXPECT_TRUE(IsWindow(other));
 }
 
 }  // namespace

@@ -119,6 +119,19 @@ private:
     Part part_{this};
 };
 
+// Hears every notice of the application's hub while it lives: code and data, in order.
+class TestHubListener final : public TKcListenIface {
+public:
+    TestHubListener() { TKAppListen(this, 0); }
+    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
+    {
+        heard.push_back({code, data});
+        return 0;
+    }
+    TKcObject* GetNamedObject() override { return nullptr; }
+    std::vector<std::pair<uint32_t, uintptr_t>> heard;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
