@@ -320,6 +320,7 @@ void UIMScDialog::Iface::PointingEnded(void*, uint32_t) { TKDlgSetFrameMode(dial
 
 uint32_t UIMScDialog::Iface::TextChanged(TKcWindow* edit)
 {
+    if (!edit) return 0;  // a range dialog's own notice that its field changed
     auto* field = dynamic_cast<TKcRgEditProxy*>(edit);
     TKDlgTakeEditValue(this, edit, field ? field->itemId : (edit ? edit->id : 0));
     return 1;

@@ -45,6 +45,14 @@ void FocusAndSelect(TKcRgEditProxy* p)
     SendMessageA(p->nativeWindow, EM_SETSEL, 0, 0xFFFF);
 }
 
+TKcWindow* OwnerWindow(TKcRgEditProxy* p) { return p->owner ? p->owner->HostWindow() : nullptr; }
+
+uint32_t OwnerItem(TKcRgEditProxy* p)
+{
+    uint32_t item = p->owner ? p->owner->currentItem : 0;
+    return item ? item : p->itemId;
+}
+
 // Switching on enables the top-level window while its disabled bit stays, counting; switching
 // off disables it as often as counted.
 void EnableTop(TKcRgEditProxy* p, bool on)
@@ -158,6 +166,8 @@ void TKcRgEditProxy::EndPoint(uint32_t commit, uint32_t item, uint32_t result)
 {
     stateWord |= kTKRgEnding;
     bool wasAuto = HoldAuto(this);
+    if (commit && link.dialog) TKDlgSetTarget(&link.dialog->iface, nullptr);
+    link.Finish();
     if (commit) {
         char text[kTKRangeTextBytes];
         TKRgEditGetRangeText(this, text, sizeof text);
@@ -277,6 +287,7 @@ TKcObject* TKRgEditBeginPoint(TKcRgEditProxy* p, uint32_t flags, uint32_t itemId
     if (!IsWindowEnabled(p->nativeWindow)) return nullptr;
     if (p->client->Pointing()) {
         if (IsWindowVisible(p->nativeWindow)) FocusAndSelect(p);
+        if (options & kTKRgOpenDialog) p->link.OpenRangeDialog(OwnerWindow(p));
         return TKRgEditCurrentRange(p);
     }
     TKAppBeginState(kPointingState);
@@ -292,7 +303,9 @@ TKcObject* TKRgEditBeginPoint(TKcRgEditProxy* p, uint32_t flags, uint32_t itemId
         range = resolved;
         CopyCut(p->startText, sizeof p->startText, text);
     }
+    if (options & kTKRgOpenDialog) p->link.OpenRangeDialog(OwnerWindow(p));
     if (p->owner) p->owner->PointingStarted(p, options);
+    p->link.SetObject(range);
     uint32_t collapsed = TKRgEditGetDialog(p->owner) ? 0x03 : 0;
     p->client->BeginPointing(flags | collapsed, itemId | 0x80, kind, range);
     if (resolved) resolved->Release(0);
@@ -312,6 +325,8 @@ void TKRgEditAccept(TKcRgEditProxy* p, uint32_t commit)
 {
     p->stateWord |= kTKRgAccepting;
     bool setHere = HoldAuto(p);
+    if (commit && p->link.dialog) TKDlgSetTarget(&p->link.dialog->iface, nullptr);
+    p->link.Finish();
     if (commit) {
         char text[kTKRangeTextBytes];
         TKRgEditGetRangeText(p, text, sizeof text);
@@ -328,6 +343,10 @@ void TKRgEditAccept(TKcRgEditProxy* p, uint32_t commit)
 
 void TKRgEditSelectionChanged(TKcRgEditProxy* p)
 {
+    if (p->link.dialog) {
+        TKCollapsedDialogNotify(&p->link);
+        return;
+    }
     char text[kTKRangeTextBytes];
     TKRgEditGetRangeText(p, text, sizeof text);
     TKRgEditWriteField(p, text);
@@ -487,4 +506,46 @@ uint32_t TKcRgEditProxy::NativeMessage(TKMessageRecord* r)
     --gNesting;
     if (caught) TKReportError(caught.code, nullptr, nullptr, nullptr, 0, 1);
     return consumed ? 1 : 0;
+}
+
+void TKcRgEditProxy::Link::EndOfEdit()
+{
+    Release();
+    TKcRgEditProxy* p = proxy;
+    if (p->owner) p->owner->EndOfEdit(1);
+    if (p->stateWord & (kTKRgEnding | kTKRgAccepting)) return;
+    if (p->mode & kTKRgNoAutoPoint) {
+        p->EndPoint(1, OwnerItem(p), 0);
+        return;
+    }
+    if (p->stateWord & kTKRgReportAtEnd) {
+        TKRgEditGetRangeText(p, p->currentText, sizeof p->currentText);
+        if (p->owner) p->owner->TextChanged(p);
+        p->stateWord &= ~kTKRgReportAtEnd;
+    }
+    FocusAndSelect(p);
+}
+
+void TKcRgEditProxy::Link::OpenRangeDialog(TKcWindow* window)
+{
+    TKcRgEditProxy* p = proxy;
+    if (TKRgEditGetDialog(p->owner)) {
+        TKcWindow* top = TKGetTopLevelOf(p->owner->HostWindow());
+        if (TKcWindow* child = top ? TKObjectActiveChild(top) : nullptr) TKSetFocus(child, 0);
+        return;
+    }
+    TKErrorReportHook previous = TKSetErrorReportHook(TKQuietReportHook);
+    TKCatch([&] {
+        if (!GetWindowTextLengthA(p->nativeWindow) && IsWindowVisible(p->nativeWindow) &&
+            IsWindowEnabled(p->nativeWindow))
+            TKSetFocusIfActive(p->nativeWindow);
+        if (p->owner) p->owner->EndOfEdit(0);
+        TKShowRangeDialog(this, window);
+    });
+    TKSetErrorReportHook(previous);
+}
+
+TKcObject* TKcRgEditProxy::Link::DocumentView()
+{
+    return proxy->owner ? proxy->owner->DocumentView() : nullptr;
 }

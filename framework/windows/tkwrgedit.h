@@ -51,6 +51,45 @@ using TKRangeSelectClientMaker = TKcRangeSelectClient* (*)(TKcRgEditProxy* owner
 // The worksheet views give their client; without one a field keeps the state itself.
 void TKSetRangeSelectClientMaker(TKRangeSelectClientMaker maker);
 
+// The dialog-link part of a range field: the range dialog opened for it, held while it lives
+// (the dialog's holder cell points back here), and the object that dialog works on (the range
+// handed to pointing, or the document a range dialog opened on; a counted reference).
+class UIMScDialog;
+inline constexpr TKClassId kTKTraitRangeDialogLink = 0x01FC6800;
+class TKcRangeDialogLink {
+public:
+    explicit TKcRangeDialogLink(TKcRgEditProxy* proxy) : proxy(proxy) {}
+    virtual ~TKcRangeDialogLink();  // lets the held dialog go without ending it
+    TKcRangeDialogLink(const TKcRangeDialogLink&) = delete;
+    TKcRangeDialogLink& operator=(const TKcRangeDialogLink&) = delete;
+    virtual void Finish();  // 5: ends the held dialog (EndDialog with 0) and lets it go
+    virtual void EndOfEdit();  // 6: the field's end of edit
+    virtual void OpenRangeDialog(TKcWindow* window);  // 7: the field's range dialog
+    virtual TKcObject* DocumentView();  // 8: the owner's document view
+    void Hold(UIMScDialog* dialog);  // the dialog's holder cell points here
+    void Release();  // lets the held dialog go without ending it
+    void SetObject(TKcObject* object);
+    TKcRgEditProxy* proxy;
+    UIMScDialog* dialog = nullptr;
+    TKcObject* object = nullptr;
+};
+
+// The application's dialog commands for range dialogs: 0x1006D00 runs a dialog by id over a
+// window and a document and answers the new dialog, which the link holds.
+inline constexpr uint32_t kTKCmdRunDialog = 0x1006D00;
+inline constexpr uint32_t kTKCmdRunDialog2 = 0x1006D02;
+UIMScDialog* TKRunDialogCommand(TKcRangeDialogLink* link, uint32_t dialogId, TKcWindow* window,
+                                TKcObject* document, const char* text, uint32_t value5, uint32_t value6);
+// Opens the dialog over the current document (the active view, else the one of the window)
+// and tells it the field's text changed.
+void TKOpenRangeDialogFor(TKcRangeDialogLink* link, TKcWindow* window, uint32_t dialogId);
+// The range dialog (11011), then the focus to the active document window or its active child.
+void TKShowRangeDialog(TKcRangeDialogLink* link, TKcWindow* window);
+// The collapsed range dialog (11013), then the focus to the window's active child.
+void TKShowCollapsedRangeDialog(TKcRangeDialogLink* link, TKcWindow* window);
+// Tells the held dialog's interface part that the text changed (its operation 8 with none).
+void TKCollapsedDialogNotify(TKcRangeDialogLink* link);
+
 // State word bits.
 enum : uint32_t {
     kTKRgOpenDialog = 0x01,
@@ -89,6 +128,14 @@ public:
     TKcWindow* topLevel = nullptr;
     uint32_t reenabled = 0;
     TKcRefCountObj* rangeCell = nullptr;  // the current selection's range, made on demand
+    class Link final : public TKcRangeDialogLink {
+    public:
+        using TKcRangeDialogLink::TKcRangeDialogLink;
+        void EndOfEdit() override;
+        void OpenRangeDialog(TKcWindow* window) override;
+        TKcObject* DocumentView() override;
+    };
+    Link link{this};
 };
 
 TKcRgEditProxy* TKRgEditCreate(TKcDialogIface* owner, HWND field, uint32_t controlId, uint32_t itemId,
@@ -115,5 +162,4 @@ void TKRgEditAccept(TKcRgEditProxy* proxy, uint32_t commit);
 // The selection-changed notice (0xA000000) of the client: the field follows the selection.
 void TKRgEditSelectionChanged(TKcRgEditProxy* proxy);
 // The owner as the collapsed range dialog (dialog id 11013), or null.
-class UIMScDialog;
 UIMScDialog* TKRgEditGetDialog(TKcDialogIface* owner);

@@ -2,6 +2,7 @@
 // report, pointing begun when the focus arrives and the field following the selection to the
 // owner, Backspace and Delete over the whole text, F3 swallowed with modifiers, and Enter
 // reaching the field outside the collapsed range dialog.
+#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tests/wintest.h"
 #include "platform/win32/w32class.h"
@@ -264,6 +265,35 @@ TEST_F(RangeFields, TheComponentsControlGetsAProxyByItsKindAndLetsItGoWithTheCla
     EXPECT_EQ(GetWindowLongA(other, GWL_WNDPROC), W32ProcToLong(edit.lpfnWndProc));
     EXPECT_FALSE(TKAppActiveStates() & 0x80000000);  // pointing ended with the proxy
     EXPECT_TRUE(IsWindow(other));
+}
+
+TEST_F(RangeFields, PointingWithTheDialogOptionOpensTheRangeDialogThatTheEndOfPointingEnds)
+{
+    auto* app = new (kTKAllocUnmanaged, kTKGeneralPool) TestAppl;
+    app->Init(0);
+    std::vector<uint32_t> opened;
+    app->onCommand = [&](uint32_t id, TKValue* args, uint32_t count) {
+        if (id != kTKCmdRunDialog || count != 7) return;
+        const uint32_t dialogId = uint32_t(TKValueLong(&args[0]));
+        opened.push_back(dialogId);
+        auto* made = new (kTKAllocUnmanaged, kTKGeneralPool)
+            UIMScDialog(nullptr, nullptr, 0, dialogId, kTKDlgDeleteAtOnce, kTKFrameModeDefault, 0);
+        TKValueSet(&args[6], uintptr_t(static_cast<TKcObject*>(made)), kTKValRecord);
+    };
+    gSelection = "A1";
+    TKRgEditBeginPoint(proxy, 0, 7, 0, nullptr, kTKRgOpenDialog);
+    EXPECT_EQ(opened, std::vector<uint32_t>{kTKRangeDialog});
+    ASSERT_NE(proxy->link.dialog, nullptr);
+    EXPECT_EQ(proxy->link.dialog->holder, &proxy->link.dialog);
+    TKRgEditBeginPoint(proxy, 0, 7, 0, nullptr, kTKRgOpenDialog);  // pointing: opened again
+    EXPECT_EQ(opened.size(), 2u);
+    ASSERT_NE(proxy->link.dialog, nullptr);
+    TKRgEditEndPoint(proxy, 1, 7, 0);
+    EXPECT_EQ(proxy->link.dialog, nullptr);  // ended, and deleted at once
+    EXPECT_FALSE(proxy->client->Pointing());
+    TKPanelManagerEnd();
+    app->scheduler->idle = nullptr;
+    delete app;
 }
 
 }  // namespace
