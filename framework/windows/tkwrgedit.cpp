@@ -1,11 +1,13 @@
 // The range edit window: the field's text, resolving it to a range, pointing begun and ended
 // with the owner told, the message pre-filter of the field, and the selection following.
 #include "framework/windows/tkwrgedit.h"
+#include "framework/windows/tkwrgedit_internal.h"
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkstatemachine.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwfocus.h"
@@ -35,22 +37,6 @@ void CopyCut(char* out, uint32_t size, const char* text)
     if (n >= size) n = size - 1;
     std::memcpy(out, text ? text : "", n);
     out[n] = '\0';
-}
-
-bool Focused(const TKcRgEditProxy* p) { return GetFocus() == p->nativeWindow; }
-
-void FocusAndSelect(TKcRgEditProxy* p)
-{
-    TKSetFocusIfActive(p->nativeWindow);
-    SendMessageA(p->nativeWindow, EM_SETSEL, 0, 0xFFFF);
-}
-
-TKcWindow* OwnerWindow(TKcRgEditProxy* p) { return p->owner ? p->owner->HostWindow() : nullptr; }
-
-uint32_t OwnerItem(TKcRgEditProxy* p)
-{
-    uint32_t item = p->owner ? p->owner->currentItem : 0;
-    return item ? item : p->itemId;
 }
 
 // Switching on enables the top-level window while its disabled bit stays, counting; switching
@@ -115,6 +101,22 @@ LRESULT FieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+bool TKRgEditFocused(const TKcRgEditProxy* p) { return GetFocus() == p->nativeWindow; }
+
+void TKRgEditFocusAndSelect(TKcRgEditProxy* p)
+{
+    TKSetFocusIfActive(p->nativeWindow);
+    SendMessageA(p->nativeWindow, EM_SETSEL, 0, 0xFFFF);
+}
+
+TKcWindow* TKRgEditOwnerWindow(TKcRgEditProxy* p) { return p->owner ? p->owner->HostWindow() : nullptr; }
+
+uint32_t TKRgEditOwnerItem(TKcRgEditProxy* p)
+{
+    uint32_t item = p->owner ? p->owner->currentItem : 0;
+    return item ? item : p->itemId;
+}
+
 void TKSetRangeFieldServices(const TKRangeFieldServices* services) { gServices = services; }
 const TKRangeFieldServices* TKGetRangeFieldServices() { return gServices; }
 void TKSetRangeSelectClientMaker(TKRangeSelectClientMaker maker) { gMaker = maker; }
@@ -137,6 +139,7 @@ TKcRgEditProxy::TKcRgEditProxy(TKcDialogIface* part, HWND field, uint32_t contro
     client = gMaker ? gMaker(this) : new TKcRangeSelectClient(this);
     if (TKcWindow* host = part ? part->HostWindow() : nullptr) topLevel = TKGetTopLevelOf(host);
     style = (style | kTKStyleVisible) & ~kTKStyleDisabled;
+    acceptance |= kPointingState;  // its own events go on while it points
     gFields.push_back(
         {field, this, W32ProcFromLong(SetWindowLongA(field, GWL_WNDPROC, W32ProcToLong(FieldProc)))});
     TKConstructed(this, 0);
@@ -178,13 +181,13 @@ void TKcRgEditProxy::EndPoint(uint32_t commit, uint32_t item, uint32_t result)
     }
     client->EndPointing(commit, item);
     if (owner) owner->PointingEnded(this, result);
-    if (Focused(this)) {
+    if (TKRgEditFocused(this)) {
         SendMessageA(nativeWindow, EM_SETSEL, 0, 0xFFFF);
         if (wasAuto) TKFrameStatesSetMode(kFrameModeRangeText, true);
     }
     ReleaseAuto(this, wasAuto);
     stateWord = 0;
-    if (!Focused(this)) EnableTop(this, false);
+    if (!TKRgEditFocused(this)) EnableTop(this, false);
     TKAppEndState(kPointingState);
 }
 
@@ -241,7 +244,7 @@ void TKRgEditWriteField(TKcRgEditProxy* p, const char* text)
 {
     bool setHere = HoldAuto(p);
     SetWindowTextA(p->nativeWindow, text ? text : "");
-    if (Focused(p)) SendMessageA(p->nativeWindow, EM_SETSEL, 0, 0xFFFF);
+    if (TKRgEditFocused(p)) SendMessageA(p->nativeWindow, EM_SETSEL, 0, 0xFFFF);
     ReleaseAuto(p, setHere);
 }
 
@@ -286,8 +289,8 @@ TKcObject* TKRgEditBeginPoint(TKcRgEditProxy* p, uint32_t flags, uint32_t itemId
 {
     if (!IsWindowEnabled(p->nativeWindow)) return nullptr;
     if (p->client->Pointing()) {
-        if (IsWindowVisible(p->nativeWindow)) FocusAndSelect(p);
-        if (options & kTKRgOpenDialog) p->link.OpenRangeDialog(OwnerWindow(p));
+        if (IsWindowVisible(p->nativeWindow)) TKRgEditFocusAndSelect(p);
+        if (options & kTKRgOpenDialog) p->link.OpenRangeDialog(TKRgEditOwnerWindow(p));
         return TKRgEditCurrentRange(p);
     }
     TKAppBeginState(kPointingState);
@@ -303,13 +306,13 @@ TKcObject* TKRgEditBeginPoint(TKcRgEditProxy* p, uint32_t flags, uint32_t itemId
         range = resolved;
         CopyCut(p->startText, sizeof p->startText, text);
     }
-    if (options & kTKRgOpenDialog) p->link.OpenRangeDialog(OwnerWindow(p));
+    if (options & kTKRgOpenDialog) p->link.OpenRangeDialog(TKRgEditOwnerWindow(p));
     if (p->owner) p->owner->PointingStarted(p, options);
     p->link.SetObject(range);
     uint32_t collapsed = TKRgEditGetDialog(p->owner) ? 0x03 : 0;
     p->client->BeginPointing(flags | collapsed, itemId | 0x80, kind, range);
     if (resolved) resolved->Release(0);
-    if (!(options & kTKRgOpenDialog)) FocusAndSelect(p);
+    if (!(options & kTKRgOpenDialog)) TKRgEditFocusAndSelect(p);
     ReleaseCell(p);
     TKcObject* current = TKRgEditCurrentRange(p);
     ReleaseAuto(p, setHere);
@@ -336,7 +339,7 @@ void TKRgEditAccept(TKcRgEditProxy* p, uint32_t commit)
         }
     }
     p->client->RestartPointing();
-    FocusAndSelect(p);
+    TKRgEditFocusAndSelect(p);
     ReleaseAuto(p, setHere);
     p->stateWord &= ~kTKRgAccepting;
 }
@@ -352,15 +355,11 @@ void TKRgEditSelectionChanged(TKcRgEditProxy* p)
     TKRgEditWriteField(p, text);
     if (p->client->Pointing() && !(p->stateWord & kTKRgEscapeOwned) && p->owner && p->owner->TextChanged(p)) {
         CopyCut(p->currentText, sizeof p->currentText, text);
-        if (Focused(p)) SendMessageA(p->nativeWindow, EM_SETSEL, 0, 0xFFFF);
+        if (TKRgEditFocused(p)) SendMessageA(p->nativeWindow, EM_SETSEL, 0, 0xFFFF);
     }
 }
 
-namespace {
-
-// The names list (F3): ends pointing, runs the application's dialog 6657 over the field and
-// takes a changed text.
-void NamesList(TKcRgEditProxy* p)
+void TKRgEditNamesList(TKcRgEditProxy* p)
 {
     if (p->mode & kTKRgNoNamesList) return;
     uint32_t item = p->owner ? p->owner->currentItem : p->itemId;
@@ -385,7 +384,7 @@ void NamesList(TKcRgEditProxy* p)
         if (p->owner) p->owner->TextChanged(p);
     }
     if (wasSet) {
-        FocusAndSelect(p);
+        TKRgEditFocusAndSelect(p);
         return;
     }
     p->mode &= ~kTKRgNoAutoPoint;
@@ -394,6 +393,8 @@ void NamesList(TKcRgEditProxy* p)
         range->Release(0);
     }
 }
+
+namespace {
 
 bool WholeTextSelected(HWND field, int length)
 {
@@ -420,9 +421,11 @@ bool PointWithCurrent(TKcRgEditProxy* p, uint32_t item)
 
 uint32_t TKcRgEditProxy::NativeMessage(TKMessageRecord* r)
 {
-    // Only focus, keys and characters concern the field's pointing.
+    // Focus, keys and characters concern the field, and while it points its other input too.
+    const bool input = (r->message >= WM_KEYFIRST && r->message <= WM_KEYLAST) ||
+                       (r->message >= WM_MOUSEFIRST && r->message <= WM_MOUSELAST);
     if (r->message != WM_SETFOCUS && r->message != WM_KILLFOCUS && r->message != WM_KEYDOWN &&
-        r->message != WM_CHAR)
+        r->message != WM_CHAR && !(input && client->Pointing()))
         return 0;
     ++gNesting;
     bool consumed = false;
@@ -430,7 +433,12 @@ uint32_t TKcRgEditProxy::NativeMessage(TKMessageRecord* r)
     uint32_t item = owner ? owner->currentItem : itemId;
     if (!item) item = itemId;
     TKCaught caught = TKCatch([&] {
-        if (r->message == WM_SETFOCUS) EnableTop(this, true);
+        if (r->message == WM_SETFOCUS) {
+            EnableTop(this, true);
+            // The field's window is the framework's focus window while it holds the focus, so
+            // that its keys reach it as events.
+            if (TKGetFocus() != this) TKSetFocus(this, kTKFocusNoEvents);
+        }
         int length = GetWindowTextLengthA(nativeWindow);
         if (autoPoint) {
             if (r->message == WM_KILLFOCUS) {
@@ -485,7 +493,7 @@ uint32_t TKcRgEditProxy::NativeMessage(TKMessageRecord* r)
         }
         if (!consumed && r->message == WM_KEYDOWN && r->wParam == VK_F3) {
             if (GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0)
-                NamesList(this);
+                TKRgEditNamesList(this);
             r->handled = 1;
             consumed = true;
         }
@@ -499,6 +507,19 @@ uint32_t TKcRgEditProxy::NativeMessage(TKMessageRecord* r)
                 r->handled = 1;
                 consumed = true;
                 dialog->EndDialog(0);
+            }
+        }
+        // While pointing, the field's other messages become events through the application's
+        // input state machine, with the field as their window.
+        if (!consumed && client->Pointing() && !Closing()) {
+            TKWindowApp* app = TKGetWindowApp();
+            if (app && app->input) {
+                TKMessageRecord copy = *r;
+                copy.window = this;
+                uintptr_t result = 0;
+                if (TKStateMachineDispatch(app->input, int32_t(r->message), &copy, nullptr, &result, 0) == 1)
+                    r->handled = 1;
+                consumed = true;
             }
         }
         if (r->message == WM_KILLFOCUS && !client->Pointing()) EnableTop(this, false);
@@ -515,7 +536,7 @@ void TKcRgEditProxy::Link::EndOfEdit()
     if (p->owner) p->owner->EndOfEdit(1);
     if (p->stateWord & (kTKRgEnding | kTKRgAccepting)) return;
     if (p->mode & kTKRgNoAutoPoint) {
-        p->EndPoint(1, OwnerItem(p), 0);
+        p->EndPoint(1, TKRgEditOwnerItem(p), 0);
         return;
     }
     if (p->stateWord & kTKRgReportAtEnd) {
@@ -523,7 +544,7 @@ void TKcRgEditProxy::Link::EndOfEdit()
         if (p->owner) p->owner->TextChanged(p);
         p->stateWord &= ~kTKRgReportAtEnd;
     }
-    FocusAndSelect(p);
+    TKRgEditFocusAndSelect(p);
 }
 
 void TKcRgEditProxy::Link::OpenRangeDialog(TKcWindow* window)

@@ -12,6 +12,7 @@
 
 class TKcDialogIface;
 class TKcRgEditProxy;
+class TKcStateMachine;
 
 inline constexpr TKClassId kTKTraitRange = 0x01181400;
 inline constexpr uint32_t kTKRangeTextBytes = 844;
@@ -46,6 +47,10 @@ public:
     TKcRgEditProxy* owner;
     uint32_t state[2] = {};
     uint32_t itemId = 0;
+    // The key state machine that filters keys while pointing, and the view it leaves pending
+    // to be shown; the worksheet views' client gives them.
+    TKcStateMachine* keys = nullptr;
+    TKcObject* pendingView = nullptr;
 };
 using TKRangeSelectClientMaker = TKcRangeSelectClient* (*)(TKcRgEditProxy* owner);
 // The worksheet views give their client; without one a field keeps the state itself.
@@ -115,6 +120,14 @@ public:
     ~TKcRgEditProxy() override;  // ends pointing first; the field stays
     void* CastTo(TKClassId id) override;
     uint32_t NativeMessage(TKMessageRecord* record) override;  // 83: TKRgEditPreFilter
+    // Its input events go through TKRgEditFilterEvent.
+    uint32_t OnKeyDown(TKEventRecord* event) override;
+    uint32_t OnKeyUp(TKEventRecord* event) override;
+    uint32_t OnKey(TKEventRecord* event) override;
+    uint32_t OnMouseDown(TKEventRecord* event) override;
+    uint32_t OnMouseUp(TKEventRecord* event) override;
+    uint32_t OnMouseMove(TKEventRecord* event) override;
+    uint32_t OnDoubleClick(TKEventRecord* event) override;
     virtual void EndPoint(uint32_t commit, uint32_t itemId, uint32_t result);  // 84: TKRgEditEndPoint
 
     TKcDialogIface* owner;
@@ -159,6 +172,9 @@ TKcObject* TKRgEditBeginPoint(TKcRgEditProxy* proxy, uint32_t flags, uint32_t it
                               TKcObject* range, uint32_t options);
 void TKRgEditEndPoint(TKcRgEditProxy* proxy, uint32_t commit, uint32_t itemId, uint32_t result);
 void TKRgEditAccept(TKcRgEditProxy* proxy, uint32_t commit);
+// The field's events while it points: keys and clicks that end, accept or keep the pointing,
+// the client's key state machine, then the event's own routing; the handled answer.
+uint32_t TKRgEditFilterEvent(TKcRgEditProxy* proxy, TKEventRecord* event);
 // The selection-changed notice (0xA000000) of the client: the field follows the selection.
 void TKRgEditSelectionChanged(TKcRgEditProxy* proxy);
 // The owner as the collapsed range dialog (dialog id 11013), or null.

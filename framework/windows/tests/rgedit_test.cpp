@@ -296,4 +296,58 @@ TEST_F(RangeFields, PointingWithTheDialogOptionOpensTheRangeDialogThatTheEndOfPo
     delete app;
 }
 
+TEST_F(RangeFields, TheFilterWhilePointingEndsKeepsOrSwallowsByTheKey)
+{
+    const struct {
+        const char* what;
+        uint32_t kind;
+        uint16_t flags, code, character, modifiers;
+        bool escapeOwned, pointingAfter;
+        uint32_t answer;
+    } cases[] = {
+        {"F2 ends pointing", kTKEventChar, kTKKeyHasCode, VK_F2, 0, 0, false, false, 1},
+        {"F1 ends pointing", kTKEventChar, kTKKeyHasCode, VK_F1, 0, 0, false, false, 1},
+        {"another key code ends pointing", kTKEventChar, kTKKeyHasCode, VK_F5, 0, 0, false, false, 1},
+        {"a key code with Shift is swallowed", kTKEventChar, kTKKeyHasCode, VK_F5, 0, kTKModShift, false,
+         true, 1},
+        {"a character goes on to the field", kTKEventChar, kTKKeyHasChar, 0, 'a', 0, false, true, 0},
+        {"Escape goes on", kTKEventChar, kTKKeyHasCode, VK_ESCAPE, 27, 0, false, true, 0},
+        {"Escape owned by the pointing is swallowed", kTKEventChar, kTKKeyHasCode, VK_ESCAPE, 27, 0, true,
+         true, 1},
+        {"a press on the field ends pointing", kTKEventMouseDown, 0, 0, 0, 0, false, false, 1},
+    };
+    for (const auto& c : cases) {
+        gSelection = "A1";
+        proxy->mode |= kTKRgNoAutoPoint;
+        SetFocus(field);
+        W32TestPump();
+        TKRgEditBeginPoint(proxy, 0, 7, 0, nullptr, 0);
+        ASSERT_TRUE(proxy->client->Pointing()) << c.what;
+        if (c.escapeOwned) proxy->stateWord |= kTKRgEscapeOwned;
+        TKEventRecord event(c.kind);
+        event.target = proxy;
+        event.modifiers = c.modifiers;
+        if (c.kind == kTKEventChar) {
+            event.key.flags = c.flags;
+            event.key.keyCode = c.code;
+            event.key.character = c.character;
+        }
+        EXPECT_EQ(TKRgEditFilterEvent(proxy, &event), c.answer) << c.what;
+        EXPECT_EQ(proxy->client->Pointing(), c.pointingAfter) << c.what;
+        if (proxy->client->Pointing()) TKRgEditEndPoint(proxy, 0, 7, 0);
+        proxy->mode &= ~kTKRgNoAutoPoint;
+    }
+}
+
+TEST_F(RangeFields, WhilePointingTheFieldsKeysReachTheFilterThroughTheInputStateMachine)
+{
+    gSelection = "A1";
+    SetFocus(field);
+    W32TestPump();
+    ASSERT_TRUE(proxy->client->Pointing());
+    Type(VK_F2);
+    EXPECT_FALSE(proxy->client->Pointing());
+    EXPECT_EQ(owner->said.back(), "end");
+}
+
 }  // namespace
