@@ -176,6 +176,21 @@ uint32_t TKcDlgRequestPart::Dispatch(TKDlgRequest* request)
     };
     auto* dialog = static_cast<UIMScDialog*>(part->Cast(kUIMScDialogId));
     switch (request->code) {
+    case 1:
+        TKDlgFetchObject(part, request);
+        break;
+    case 8:
+        TKDlgFindCalcDocument(part, request);
+        break;
+    case 9:
+        TKDlgFindFile(part, request);
+        break;
+    case 20:
+        TKDlgFindActiveSheet(part, request);
+        break;
+    case 21:
+        TKDlgFindDocument(part, request);
+        break;
     case 14:  // "DlgDeferCommand": argument 1 the command id, the others its arguments
         if (arg(1)) TKDlgDeferFromRequest(part, request);
         break;

@@ -147,6 +147,19 @@ public:
     uint32_t optionWord = 0;
 };
 
+// The request part's lookups, each answered in the request's result word (null: none).
+// 1: argument 1 the kind: 1 the object value of the target's member named by argument 2, 3
+// the target's child of that name, 4 argument 2 itself.
+void TKDlgFetchObject(TKcDialogIface* part, TKDlgRequest* request);
+// 8: the calculation document named by argument 1, relative to the target; the part holds it.
+void TKDlgFindCalcDocument(TKcDialogIface* part, TKDlgRequest* request);
+// 9: the file named by argument 1 in the application's file index.
+void TKDlgFindFile(TKcDialogIface* part, TKDlgRequest* request);
+// 21: the document named by argument 1.
+void TKDlgFindDocument(TKcDialogIface* part, TKDlgRequest* request);
+// 20: the active object serving the worksheet trait, from the active object up.
+void TKDlgFindActiveSheet(TKcDialogIface* part, TKDlgRequest* request);
+
 // Sets the target (its safe-object cast), or clears it.
 void TKDlgSetTarget(TKcDialogIface* part, TKcObject* object);
 // The host of a component's request: the item of a known id, refreshing and selecting.

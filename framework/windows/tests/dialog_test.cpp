@@ -3,6 +3,7 @@
 // property of the target, OK and Cancel, the system close and deferred deletion, dialog
 // units, and the item exchange's states and lists.
 #include "framework/kernel/tests/appl_fixture.h"
+#include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tknew.h"
@@ -408,6 +409,45 @@ TEST_F(Dialogs, TheRequestPartRefusesUnknownCodesAndDefersCommands)
     EXPECT_EQ(app->commands, std::vector<uint32_t>{0x0301});
     EXPECT_EQ(seen, std::vector<int32_t>{42});
     delete dialog;
+}
+
+// A calculation document of the tests: found by its name.
+class CalcDoc : public TKcNRoot {
+public:
+    CalcDoc() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
+    void* CastTo(TKClassId id) override { return id == kTKTraitCalcDocument ? this : TKcNRoot::CastTo(id); }
+};
+CalcDoc* gCalc = nullptr;
+
+TEST_F(Dialogs, TheRequestPartFindsObjectsAndDocumentsForTheComponent)
+{
+    CalcDoc calc;
+    gCalc = &calc;
+    TKConvertServices services{};
+    services.findDocument = [](TKcObject*, const char* name) -> TKcObject* {
+        return std::string(name) == "BUDGET.VY4" ? gCalc : nullptr;
+    };
+    TKSetConvertServices(&services);
+    UIMScDialog* dialog = Open();
+    TKcDlgRequestPart& part = dialog->iface.requests;
+    auto run = [&](uint32_t code, std::vector<TKDlgArgument> args) {
+        TKDlgArgBlock block{-1, uint8_t(args.size()), args.data(), 0};
+        TKDlgRequest request{code, &block, 0};
+        EXPECT_EQ(part.Dispatch(&request), 1u) << code;
+        EXPECT_EQ(request.handled, 1u) << code;
+        return block.result;
+    };
+    EXPECT_EQ(run(1, {{1, 4, nullptr}, {1, 1234, nullptr}}), 1234);  // argument 2 itself
+    EXPECT_EQ(run(1, {{1, 1, nullptr}, {2, 0, "Flag"}}), 0);  // a long, not an object
+    EXPECT_EQ(run(21, {{2, 0, "BUDGET.VY4"}}), intptr_t(static_cast<TKcObject*>(&calc)));
+    EXPECT_EQ(run(21, {{2, 0, "OTHER.VY4"}}), 0);
+    const size_t held = dialog->iface.held.size();
+    EXPECT_EQ(run(8, {{2, 0, "BUDGET.VY4"}}), intptr_t(static_cast<TKcObject*>(&calc)));
+    EXPECT_EQ(dialog->iface.held.size(), held + 1);  // kept while the dialog lives
+    EXPECT_EQ(run(20, {}), 0);  // no active worksheet
+    delete dialog;
+    TKSetConvertServices(nullptr);
+    gCalc = nullptr;
 }
 
 // A counted object that tells when its last reference goes.
