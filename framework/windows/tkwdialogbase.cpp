@@ -277,7 +277,7 @@ void UIMScDialogStoreItemValue(UIMScDialog* dialog, TKDlgItemRequest* item)
 {
     TKValue* value = dialog->ItemValue(item->ItemId());
     if (!value) return;
-    if (value->type == 1) {
+    if (value->type == 1 && item->ControlKind() != kTKCtlList) {
         const char* text = item->Buffer();
         TKValueClear(value);
         TKValueSetString(value, text ? text : "", 0);
@@ -357,7 +357,7 @@ uint32_t UIMScDialog::Iface::ItemNotify(TKDlgItemRequest* item)
         return 1;
     }
     if (value->type == 2 || value->type == 3 || value->type == 5) {
-        TKDlgPutItemValue(item, value);
+        TKDlgPutItemValue(this, item, value);
         return 1;
     }
     item->NoData();

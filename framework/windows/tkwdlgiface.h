@@ -12,12 +12,13 @@
 #include "platform/win32/w32types.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TKcWindow;
 class TKcDialogIface;
 struct TKDlgNumberRecord;
-class TKcCollection;
+class TKCollection;
 
 inline constexpr TKClassId kTKTraitDialogIface = 0x01FC5C00;
 inline constexpr TKClassId kTKTraitDialogIface2 = 0x01FC6400;
@@ -168,8 +169,11 @@ uint32_t TKDlgItemKind(TKDlgItemRequest* item, uint32_t id);
 uint32_t TKDlgValueState(uint8_t flags);
 void TKDlgApplyItemStates(TKDlgItemRequest* item, const TKValue* value);
 // Reads an item into a fresh value (texts copied); memberFlags: the bound member's type word.
+// A list item gives a new collection of its component list (owned by the value).
 void TKDlgReadItemValue(TKDlgItemRequest* item, TKValue* out, uint32_t memberFlags);
-uint32_t TKDlgPutItemValue(TKDlgItemRequest* item, const TKValue* value);
+// Writes the value into the item; a list item gets a component list of a collection or of an
+// object's children, which the part holds.
+uint32_t TKDlgPutItemValue(TKcDialogIface* part, TKDlgItemRequest* item, const TKValue* value);
 void TKDlgFillList(TKDlgItemRequest* item, const TKValue* value);
 void TKDlgFillEnumList(TKcDlgRequestPart* part, TKPropExchange* record);
 uint32_t TKDlgItemNotify(TKcDialogIface* part, TKDlgItemRequest* item);
@@ -233,6 +237,32 @@ struct TKDlgReleaseRecord {
     TKcRgEditProxy* proxy;
 };
 void TKDlgReleaseControl(TKcDialogIface* part, TKDlgReleaseRecord* record);
+
+// A list of the component: the entries a list control shows, made by the framework and handed
+// to the item (its operation 8, whose handle is its address; the component then owns it), or
+// read back from the item (its operation 6).
+struct TKDlgListEntry {
+    std::string text;
+    intptr_t value;  // an object of an object's children list
+    uint32_t flags;  // a collection item's flags: 0x100 selected, 0x800 expanded, 4 marked
+    int32_t display[4];
+};
+struct TKDlgComponentList {
+    std::vector<TKDlgListEntry> entries;
+};
+// Each item's name, value, flags with 1 and display words.
+TKDlgComponentList* TKDlgListFromCollection(const TKCollection* collection);
+// The listed named children of an object (its collection trait), each with the child as its
+// value and held by the part; an object without the trait gives itself.
+TKDlgComponentList* TKDlgListOfChildren(TKcDialogIface* part, TKcObject* object);
+// Empties the collection and appends each entry: flags 1, 257 when selected, 2049 when
+// selected and expanded, and 4 more when marked.
+void TKDlgCollectionFromList(const TKDlgComponentList* list, TKCollection* collection);
+// A plain list of the collection's items first to last; without a buffer the size is reported.
+void TKDlgFillCollectionRange(TKDlgItemRequest* item, const TKCollection* collection, int32_t first,
+                              int32_t last);
+// A multi-column list of the rows of parallel collections, one entry per column of a row.
+void TKDlgFillColumns(TKDlgItemRequest* item, const TKCollection* const* columns, uint32_t count);
 
 // List buffers: a 36-byte header and entries (text, value, four display words[, children, flags]).
 struct TKDlgListCursor {

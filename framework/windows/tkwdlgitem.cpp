@@ -4,6 +4,7 @@
 #include "framework/windows/tkwdlgiface.h"
 
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmember.h"
@@ -25,6 +26,27 @@ void PutWord(TKDlgListCursor* c, uint32_t word)
 }
 
 bool IsList(TKDlgItemRequest* item) { return item->WantsList() != 0; }
+
+// A text with its terminator into the item's buffer, else the size it needs.
+void PutText(TKDlgItemRequest* item, const char* text)
+{
+    uint32_t size = uint32_t(text ? std::strlen(text) : 0) + 1;
+    char* buffer = item->Buffer();
+    if (buffer && item->Capacity() >= size) {
+        std::memcpy(buffer, text ? text : "", size);
+    } else {
+        item->SetNeededSize(size);
+        if (buffer) item->BufferTooSmall();
+    }
+}
+
+// A new collection of the list item's component list, owned by the value.
+void ReadList(TKDlgItemRequest* item, TKValue* out)
+{
+    auto* c = new TKCollection(0, 0);
+    TKDlgCollectionFromList(reinterpret_cast<const TKDlgComponentList*>(item->Buffer()), c);
+    TKValueSet(out, reinterpret_cast<uintptr_t>(c), uint16_t(kTKValCollection | (kTKValOwned << 8)));
+}
 
 uint32_t MemberFlags(uint32_t id)
 {
@@ -68,6 +90,9 @@ bool BuildRecord(TKcDialogIface* part, TKDlgItemRequest* item, TKPropExchange* r
     case kTKItemPair:
         TKValueSet(&r->value, uintptr_t(item->Integer()), 4);
         r->value.flags = 0;
+        break;
+    case kTKItemList:
+        ReadList(item, &r->value);
         break;
     default:
         break;
@@ -160,12 +185,15 @@ void TKDlgReadItemValue(TKDlgItemRequest* item, TKValue* out, uint32_t memberFla
         TKValueSet(out, uintptr_t(item->Integer()), 4);
         out->flags = 0;
         break;
+    case kTKCtlList:
+        ReadList(item, out);
+        break;
     default:
         break;
     }
 }
 
-uint32_t TKDlgPutItemValue(TKDlgItemRequest* item, const TKValue* value)
+uint32_t TKDlgPutItemValue(TKcDialogIface* part, TKDlgItemRequest* item, const TKValue* value)
 {
     uint32_t kind = TKDlgItemKind(item, item->ItemId());
     item->BeginFill();
@@ -175,18 +203,9 @@ uint32_t TKDlgPutItemValue(TKDlgItemRequest* item, const TKValue* value)
         item->Reset();
     } else {
         switch (value->type) {
-        case 1: {
-            const char* text = TKValueText(value);
-            uint32_t size = uint32_t(text ? std::strlen(text) : 0) + 1;
-            char* buffer = item->Buffer();
-            if (buffer && item->Capacity() >= size) {
-                std::memcpy(buffer, text ? text : "", size);
-            } else {
-                item->SetNeededSize(size);
-                if (buffer) item->BufferTooSmall();
-            }
+        case 1:
+            PutText(item, TKValueText(value));
             break;
-        }
         case 2:
         case 3:
         case 5:
@@ -195,10 +214,30 @@ uint32_t TKDlgPutItemValue(TKDlgItemRequest* item, const TKValue* value)
         case 4:
             if (auto* pair = reinterpret_cast<char*>(item->Integer())) std::memcpy(pair, &value->payload, 8);
             break;
-        case 9:
+        case kTKValObject:
+        case kTKValIdentity: {
+            auto* object = reinterpret_cast<TKcObject*>(value->payload);
+            if (kind == kTKItemNumber) {
+                item->SetInteger(intptr_t(object));
+            } else if (kind == kTKItemText) {
+                auto* root = object ? static_cast<TKcNRoot*>(object->CastTo(kTKcNRootId)) : nullptr;
+                char name[kTKValueTextBytes] = {};
+                if (root) root->GetName(name, sizeof name);
+                PutText(item, name);
+            } else if (kind == kTKItemList && object) {
+                item->SetListHandle(reinterpret_cast<uintptr_t>(TKDlgListOfChildren(part, object)));
+            } else {
+                item->NoData();
+            }
+            break;
+        }
+        case kTKValCollection:
             if (kind == kTKItemList) {
-                TKDlgFillList(item, value);
-                return state;
+                if (auto* c = reinterpret_cast<const TKCollection*>(value->payload))
+                    item->SetListHandle(reinterpret_cast<uintptr_t>(TKDlgListFromCollection(c)));
+                else
+                    item->NoData();
+                break;
             }
             item->SetInteger(0);
             item->Reset();
@@ -317,7 +356,7 @@ uint32_t TKDlgItemNotify(TKcDialogIface* part, TKDlgItemRequest* item)
         if (IsList(item))
             TKDlgFillList(item, part->currentValue);
         else
-            TKDlgPutItemValue(item, part->currentValue);
+            TKDlgPutItemValue(part, item, part->currentValue);
         return 1;
     }
     TKPropExchange r{};
@@ -333,7 +372,7 @@ uint32_t TKDlgItemNotify(TKcDialogIface* part, TKDlgItemRequest* item)
         if (IsList(item))
             TKDlgFillList(item, &r.value);
         else
-            TKDlgPutItemValue(item, &r.value);
+            TKDlgPutItemValue(part, item, &r.value);
     }
     TKDlgApplyItemStates(item, &r.value);
     TKValueClear(&r.value);

@@ -8,6 +8,7 @@
 #include "platform/win32/w32dialog.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 struct TKQControl {
     HWND window;
     uint32_t id;
-    uint32_t kind;  // kTKCtlText for edits, kTKCtlNumber for check boxes, 0 for the rest
+    uint32_t kind;  // kTKCtlText for edits, kTKCtlNumber for check boxes, kTKCtlList for list boxes
     bool pushButton;
     bool tabStop;
     WNDPROC previous;
@@ -42,9 +43,17 @@ public:
     void SetNeededSize(uint32_t bytes) override { needed = bytes; }
     uint32_t Capacity() override { return uint32_t(buffer.size()); }
     intptr_t Integer() override { return integer; }
-    char* Buffer() override { return buffer.empty() ? nullptr : buffer.data(); }
+    // A list control's buffer is its component list.
+    char* Buffer() override
+    {
+        if (list) return reinterpret_cast<char*>(list.get());
+        return buffer.empty() ? nullptr : buffer.data();
+    }
     void SetInteger(intptr_t value) override { integer = value; }
-    void SetListHandle(uintptr_t) override {}
+    void SetListHandle(uintptr_t handle) override
+    {
+        list.reset(reinterpret_cast<TKDlgComponentList*>(handle));
+    }
     intptr_t ObjectRef() override { return 0; }
     void SetState(uint32_t value) override { state = value; }
     void DefaultHandling() override { declined = true; }
@@ -57,6 +66,7 @@ public:
     void Reset() override { integer = 0; }
 
     std::vector<char> buffer;
+    std::unique_ptr<TKDlgComponentList> list;  // the list the host gave, or the control's own
     intptr_t integer = 0;
     uint32_t needed = 0;
     uint32_t state = 0;

@@ -4,13 +4,16 @@
 #include "framework/windows/tkwqcomponent_internal.h"
 
 #include "framework/kernel/tkresource.h"
+#include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32edit.h"
+#include "platform/win32/w32listbox.h"
 #include "platform/win32/w32resource.h"
 #include "platform/win32/w32window.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -58,6 +61,33 @@ void ReadControl(const TKQControl& c, TKQItem* item)
         GetWindowTextA(c.window, item->buffer.data(), n + 1);
     } else if (c.kind == kTKCtlNumber) {
         item->integer = SendMessageA(c.window, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    } else if (c.kind == kTKCtlList) {
+        item->list = std::make_unique<TKDlgComponentList>();
+        const LRESULT count = SendMessageA(c.window, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::string text(
+                size_t(std::max<LRESULT>(SendMessageA(c.window, LB_GETTEXTLEN, WPARAM(i), 0), 0)) + 1, '\0');
+            SendMessageA(c.window, LB_GETTEXT, WPARAM(i), LPARAM(text.data()));
+            text.resize(std::strlen(text.c_str()));
+            const bool selected = SendMessageA(c.window, LB_GETSEL, WPARAM(i), 0) > 0;
+            item->list->entries.push_back({text,
+                                           intptr_t(SendMessageA(c.window, LB_GETITEMDATA, WPARAM(i), 0)),
+                                           selected ? uint32_t(kTKItemSelected) : 0u,
+                                           {}});
+        }
+    }
+}
+
+// A list control shows the component list it was given; selected entries are selected.
+void ShowList(const TKQControl& c, const TKDlgComponentList& list)
+{
+    SendMessageA(c.window, LB_RESETCONTENT, 0, 0);
+    for (const TKDlgListEntry& e : list.entries) {
+        const LRESULT at = SendMessageA(c.window, LB_ADDSTRING, 0, LPARAM(e.text.c_str()));
+        if (at < 0) continue;
+        SendMessageA(c.window, LB_SETITEMDATA, WPARAM(at), LPARAM(e.value));
+        if (e.flags & (kTKItemSelected | kTKItemExpanded))
+            SendMessageA(c.window, LB_SETCURSEL, WPARAM(at), 0);
     }
 }
 
@@ -102,6 +132,8 @@ bool TKQMakeControls(TKDlgClient* client)
         bool push = false;
         if (!strcasecmp(cls, "EDIT")) {
             kind = kTKCtlText;
+        } else if (!strcasecmp(cls, "LISTBOX")) {
+            kind = kTKCtlList;
         } else if (!strcasecmp(cls, "BUTTON")) {
             DWORD type = item.style & BS_TYPEMASK;
             push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
@@ -128,7 +160,9 @@ void TKQFillControl(TKDlgClient* client, const TKQControl& c)
         item.noData = larger.noData;
     }
     if (item.declined || item.noData) return;
-    if (c.kind == kTKCtlText)
+    if (c.kind == kTKCtlList) {
+        if (item.list) ShowList(c, *item.list);
+    } else if (c.kind == kTKCtlText)
         SetWindowTextA(c.window, item.buffer.data());
     else
         SendMessageA(c.window, BM_SETCHECK, item.integer ? BST_CHECKED : 0, 0);

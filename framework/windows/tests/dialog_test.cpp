@@ -10,6 +10,7 @@
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tests/wintest.h"
+#include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwqcomponent_internal.h"
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32input.h"
@@ -20,6 +21,7 @@
 #include <unistd.h>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include <functional>
 #include <string>
@@ -448,6 +450,98 @@ TEST_F(Dialogs, TheRequestPartFindsObjectsAndDocumentsForTheComponent)
     delete dialog;
     TKSetConvertServices(nullptr);
     gCalc = nullptr;
+}
+
+// A named object of the tests, listed by its name.
+class Named : public TKcNRoot {
+public:
+    explicit Named(const char* name) : TKcNRoot(nullptr), name(name) { TKConstructed(this, 0); }
+    bool HasName() override { return true; }
+    void GetName(char* buffer, size_t size) override { std::snprintf(buffer, size, "%s", name); }
+    const char* name;
+};
+
+uint32_t Word32(const std::vector<char>& b, size_t at)
+{
+    uint32_t w = 0;
+    std::memcpy(&w, b.data() + at, 4);
+    return w;
+}
+
+TEST_F(Dialogs, ListItemsGetComponentListsOfCollectionsAndOfAnObjectAndGiveThemBack)
+{
+    UIMScDialog* dialog = Open();
+    const TKQControl control{0, 600, kTKCtlList, false, false, nullptr};
+    TKCollection c(0, 0);
+    TKCollectionAdd(&c, "North", 7, kTKItemSelected, 0);
+    TKCollectionAdd(&c, "South", 0, 0, 0);
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSet(&value, uintptr_t(&c), kTKValCollection);
+    TKQItem item(control, 0);
+    TKDlgPutItemValue(&dialog->iface, &item, &value);
+    ASSERT_NE(item.list, nullptr);
+    ASSERT_EQ(item.list->entries.size(), 2u);
+    EXPECT_EQ(item.list->entries[0].text, "North");
+    EXPECT_EQ(item.list->entries[0].value, 7);
+    EXPECT_EQ(item.list->entries[0].flags, uint32_t(kTKItemSelected | 1));
+    value.payload = 0;
+
+    // Read back: selected gives 257, selected and expanded 2049, marked adds 4.
+    item.list->entries[1].flags = kTKItemSelected | kTKItemExpanded | kTKItemMarked;
+    TKValue back;
+    TKDlgReadItemValue(&item, &back, 0);
+    ASSERT_EQ(back.type, kTKValCollection);
+    auto* read = reinterpret_cast<TKCollection*>(back.payload);
+    ASSERT_EQ(read->Count(), 2u);
+    EXPECT_STREQ(read->Item(1)->name, "South");
+    EXPECT_EQ(read->Item(0)->itemFlags, 257);
+    EXPECT_EQ(read->Item(1)->itemFlags, 2049 + 4);
+    TKValueClear(&back);  // owned: the collection goes with it
+
+    Named budget("Budget");
+    TKValueSet(&value, uintptr_t(static_cast<TKcObject*>(&budget)), kTKValObject);
+    const size_t held = dialog->iface.held.size();
+    TKQItem objects(control, 0);
+    TKDlgPutItemValue(&dialog->iface, &objects, &value);
+    ASSERT_NE(objects.list, nullptr);
+    ASSERT_EQ(objects.list->entries.size(), 1u);  // without children: the object itself
+    EXPECT_EQ(objects.list->entries[0].text, "Budget");
+    EXPECT_EQ(objects.list->entries[0].value, intptr_t(static_cast<TKcObject*>(&budget)));
+    EXPECT_EQ(dialog->iface.held.size(), held + 1);
+    TKValueClear(&value);
+    delete dialog;
+}
+
+TEST_F(Dialogs, CollectionRangesAndColumnsFillListBuffersAfterTellingTheirSize)
+{
+    TKCollection a(0, 0), b(0, 0);
+    for (const char* n : {"A", "B", "C"}) TKCollectionAdd(&a, n, 1, 0, 0);
+    for (const char* n : {"x", "y"}) TKCollectionAdd(&b, n, 2, 0, 0);
+    const TKQControl control{0, 600, kTKCtlList, false, false, nullptr};
+    TKQItem sized(control, 0);
+    TKDlgFillCollectionRange(&sized, &a, 1, 2);
+    EXPECT_EQ(sized.needed, 36u + 2 * (1 + 1 + 28));
+    TKQItem range(control, sized.needed);
+    TKDlgFillCollectionRange(&range, &a, 1, 2);
+    EXPECT_EQ(Word32(range.buffer, 0), kTKDlgListPlain);
+    EXPECT_EQ(Word32(range.buffer, 8), 2u);
+    EXPECT_STREQ(range.buffer.data() + 36, "B");
+    TKQItem none(control, 64);
+    TKDlgFillCollectionRange(&none, nullptr, 0, 0);
+    EXPECT_TRUE(none.noData);
+
+    const TKCollection* columns[] = {&a, &b};
+    TKQItem grid(control, 36 + 4 * 30);
+    TKDlgFillColumns(&grid, columns, 2);
+    EXPECT_EQ(Word32(grid.buffer, 0), kTKDlgListColumns);
+    EXPECT_EQ(Word32(grid.buffer, 8), 4u);  // two rows of two columns
+    EXPECT_EQ(Word32(grid.buffer, 32), 2u);
+    // The first row: "A" with children 1 (a column follows), then "x" with 0.
+    EXPECT_STREQ(grid.buffer.data() + 36, "A");
+    EXPECT_EQ(Word32(grid.buffer, 36 + 2 + 20), 1u);
+    EXPECT_STREQ(grid.buffer.data() + 36 + 30, "x");
+    EXPECT_EQ(Word32(grid.buffer, 36 + 30 + 2 + 20), 0u);
 }
 
 // A counted object that tells when its last reference goes.
