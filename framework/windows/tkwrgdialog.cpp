@@ -3,13 +3,12 @@
 #include "framework/windows/tkwrgedit.h"
 
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwview.h"
-
-#include <iterator>
 
 TKcRangeDialogLink::~TKcRangeDialogLink()
 {
@@ -54,21 +53,18 @@ UIMScDialog* TKRunDialogCommand(TKcRangeDialogLink* link, uint32_t dialogId, TKc
 {
     TKcAppl* app = TKGetApp();
     if (!app) return nullptr;
-    TKValue args[7];
-    for (TKValue& a : args) TKValueInitRecord(&a);
-    TKValueSet(&args[0], dialogId, kTKValLong);
-    TKValueSet(&args[1], uintptr_t(window), kTKValRecord);
-    TKValueSet(&args[2], uintptr_t(document), kTKValRecord);
-    TKValueSetString(&args[3], text ? text : "", 0);
-    TKValueSet(&args[4], value5, kTKValLong);
-    TKValueSet(&args[5], value6, kTKValLong);
-    app->ExecuteCommand(app, nullptr, kTKCmdRunDialog, args, uint32_t(std::size(args)), 0);
+    TKArgList args(7);
+    args.SetLong(0, int32_t(dialogId));
+    args.SetObject(1, window);
+    args.SetObject(2, document);
+    args.SetText(3, text ? text : "");
+    args.SetLong(4, int32_t(value5));
+    args.SetLong(5, int32_t(value6));
+    app->ExecuteCommand(app, nullptr, kTKCmdRunDialog, args.Records(), args.Count(), 0);
     const TKValue& answer = args[6];
-    auto* made = (answer.type == kTKValObject || answer.type == kTKValRecord)
-                     ? reinterpret_cast<TKcObject*>(answer.payload)
-                     : nullptr;
+    const bool object = answer.type == kTKValObject || answer.type == kTKValIdentity;
+    auto* made = object ? reinterpret_cast<TKcObject*>(answer.payload) : nullptr;
     auto* dialog = made ? static_cast<UIMScDialog*>(made->CastTo(kUIMScDialogId)) : nullptr;
-    for (TKValue& a : args) TKValueClear(&a);
     if (dialog) link->Hold(dialog);
     return dialog;
 }

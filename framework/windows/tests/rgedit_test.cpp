@@ -278,7 +278,7 @@ TEST_F(RangeFields, PointingWithTheDialogOptionOpensTheRangeDialogThatTheEndOfPo
         opened.push_back(dialogId);
         auto* made = new (kTKAllocUnmanaged, kTKGeneralPool)
             UIMScDialog(nullptr, nullptr, 0, dialogId, kTKDlgDeleteAtOnce, kTKFrameModeDefault, 0);
-        TKValueSet(&args[6], uintptr_t(static_cast<TKcObject*>(made)), kTKValRecord);
+        TKValueSet(&args[6], uintptr_t(static_cast<TKcObject*>(made)), kTKValObject);
     };
     gSelection = "A1";
     TKRgEditBeginPoint(proxy, 0, 7, 0, nullptr, kTKRgOpenDialog);
