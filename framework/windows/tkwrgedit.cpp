@@ -148,7 +148,7 @@ TKcRgEditProxy::TKcRgEditProxy(TKcDialogIface* part, HWND field, uint32_t contro
 TKcRgEditProxy::~TKcRgEditProxy()
 {
     stateWord |= kTKRgDestroying;
-    if (client->Pointing()) EndPoint(1, owner ? owner->currentItem : itemId, 0);
+    if (client->Pointing()) EndPoint(1, TKRgEditOwnerItem(this), 0);
     ReleaseCell(this);
     for (auto it = gFields.begin(); it != gFields.end(); ++it)
         if (it->proxy == this) {
@@ -362,7 +362,7 @@ void TKRgEditSelectionChanged(TKcRgEditProxy* p)
 void TKRgEditNamesList(TKcRgEditProxy* p)
 {
     if (p->mode & kTKRgNoNamesList) return;
-    uint32_t item = p->owner ? p->owner->currentItem : p->itemId;
+    uint32_t item = TKRgEditOwnerItem(p);
     if (p->client->Pointing()) p->EndPoint(1, item, 0);
     TKRgEditReadField(p, p->currentText, sizeof p->currentText);
     bool wasSet = !HoldAuto(p);
@@ -430,8 +430,7 @@ uint32_t TKcRgEditProxy::NativeMessage(TKMessageRecord* r)
     ++gNesting;
     bool consumed = false;
     bool autoPoint = !(mode & kTKRgNoAutoPoint);
-    uint32_t item = owner ? owner->currentItem : itemId;
-    if (!item) item = itemId;
+    const uint32_t item = TKRgEditOwnerItem(this);
     TKCaught caught = TKCatch([&] {
         if (r->message == WM_SETFOCUS) {
             EnableTop(this, true);
