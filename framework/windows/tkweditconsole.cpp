@@ -3,7 +3,9 @@
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkstatemachine.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwcontrol.h"
@@ -25,6 +27,21 @@ inline constexpr uint16_t kConsoleStyle = kTKDlgChild | kTKDlgColourMode | kTKDl
 uint8_t ConsolePoints()
 {
     return VRDIsAsianCountry(kTKCountryChina | kTKCountryKorea | kTKCountryTaiwan) ? 9 : 10;
+}
+
+// TabReturnKeyMovement: 257 (the default) Enter stays Enter, 256 Enter moves down.
+inline constexpr uint16_t kRecordTabReturn = 50;
+inline constexpr uint32_t kTabDefault = 257;
+inline constexpr uint32_t kTabDown = 256;
+inline constexpr uint16_t kDownKey = 40;
+
+uint32_t TabReturnKeyMovement()
+{
+    TKRegData data{};
+    uint32_t size = sizeof(uint32_t);
+    bool present = false;
+    TKCatch([&] { present = TKRegReadIfPresent(kRecordTabReturn, &data, &size) != 0; });
+    return present ? data.number : kTabDefault;
 }
 
 void Line(WGLHCTX ctx, int32_t x, int32_t y, uint32_t mode, WSMID style)
@@ -147,7 +164,7 @@ void TDcEditConsole::ApplyDefaultColours()
     WSMElemSet(manager, &floatingText, kWsmTextColor, v[5], 1);
 }
 
-TKcWindow* TKcSheetEditWindow::EditView() { return nullptr; }
+TKSheetEditView* TKcSheetEditWindow::EditView() { return nullptr; }
 TKcWindow* TKcSheetEditWindow::FocusWindow() { return nullptr; }
 void TKcSheetEditWindow::EndOfEdit() {}
 
@@ -193,11 +210,33 @@ uint32_t SHEditWindowEvent(TKcSheetEditWindow* w, TKEventRecord* event)
         }
     }
     if (!actions) return answer;
-    TKcWindow* view = w->EditView();
+    TKSheetEditView* view = w->EditView();
     if (!view) return answer;
     w->EndOfEdit();
-    if (actions & kTKEditActFocus) TKSetFocus(w->FocusWindow(), 0);
-    if (actions & kTKEditActDeliver) answer = TKWindowDispatchEvent(view, event);
+    const bool enter = event->kind == kTKEventChar && event->key.character == 13;
+    if (actions & kTKEditActFocus) {
+        TKSetFocus(w->FocusWindow(), 0);
+        if (event->kind == kTKEventChar && view->EntryMode() == 1) {
+            view->BeginTracking();
+            if (enter) {
+                if (TabReturnKeyMovement() == kTabDown) {
+                    event->key.character = kDownKey;
+                } else {
+                    view->TellViewsCurrentCell();
+                    actions &= ~uintptr_t(kTKEditActDeliver);
+                }
+            }
+        }
+    }
+    if (actions & kTKEditActDeliver) {
+        answer = TKWindowDispatchEvent(view->ViewWindow(), event);
+        view->SetViewValue(1);
+        if (TabReturnKeyMovement() != kTabDefault && event->kind == kTKEventChar &&
+            event->key.character == 13) {
+            event->kind = kTKEventKeyUp;
+            answer = TKWindowDispatchEvent(view->ViewWindow(), event);
+        }
+    }
     if (actions & kTKEditActGoTo)
         if (TKcAppl* app = TKGetApp()) app->CallAppCommand(12674, 0, 0);
     return answer;

@@ -47,12 +47,27 @@ public:
     WSMID inBarText = 0, floatingText = 0, leftText = 0;
 };
 
+// What a sheet edit window asks of the worksheet view it edits for; the views answer it.
+class TKSheetEditView {
+public:
+    virtual TKcWindow* ViewWindow() = 0;  // the view's window, which its events are delivered to
+    virtual uint32_t EntryMode() = 0;  // the view's entry-mode word
+    // Starts the view's tracking with its pending object at its current cell (no callbacks,
+    // no capture).
+    virtual void BeginTracking() = 0;
+    virtual void TellViewsCurrentCell() = 0;  // its worksheet's views told its current cell
+    virtual void SetViewValue(uint32_t value) = 0;
+
+protected:
+    ~TKSheetEditView() = default;
+};
+
 // The sheet edit windows: edit controls of the worksheet views with an input state machine of
 // their own; the views answer their view, focus window and end of edit.
 class TKcSheetEditWindow : public TKcEdit {
 public:
     using TKcEdit::TKcEdit;
-    virtual TKcWindow* EditView();  // the worksheet view it edits for, or null
+    virtual TKSheetEditView* EditView();  // the worksheet view it edits for, or null
     virtual TKcWindow* FocusWindow();  // the window that takes the focus when an edit ends
     virtual void EndOfEdit();
     TKcStateMachine* machine = nullptr;
@@ -61,5 +76,7 @@ public:
 // Action bits of the sheet edit windows' state table.
 enum : uint32_t { kTKEditActDeliver = 0x1, kTKEditActFocus = 0x2, kTKEditActGoTo = 0x4 };
 // The sheet edit windows' handler: the state machine first, the edit control's default for
-// the kind when it does not take the event, then the actions it asks for.
+// the kind when it does not take the event, then the actions it asks for. Enter moves on as
+// the preference TabReturnKeyMovement says (257 when it is not set): 256 turns it into the
+// down key, other values other than 257 hand the view a key release after the character.
 uint32_t SHEditWindowEvent(TKcSheetEditWindow* window, TKEventRecord* event);
