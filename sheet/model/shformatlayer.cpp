@@ -23,9 +23,32 @@ uint16_t Mode(bool undo) { return undo ? kTKUndoMode : 0; }
 
 SHNamedStyleTable* StylesOf(SHcCadbComponent* c) { return static_cast<SHcCadbFormatLayer*>(c)->styles; }
 
-void SetWord(uint32_t* field, uint32_t value, bool undo)
+SHFormatValueTable& ValuesOf(SHcCadbComponent* c) { return static_cast<SHcCadbFormatLayer*>(c)->values; }
+
+// A run's change of content record, which holds the old record's use: undoing the change
+// gives back the new record's use, the record leaving the log the old one's.
+struct ValueUseBody {
+    uint32_t number;
+    uint32_t old;
+};
+
+void UndoValueUse(SHcCadbComponent* c, void* body)
 {
-    if (*field != value) *TKUndoSaveWord(field, Mode(undo)) = value;
+    ValuesOf(c).Release(static_cast<ValueUseBody*>(body)->number);
+}
+
+void ReleaseValueUse(SHcCadbComponent* c, void* body)
+{
+    ValuesOf(c).Release(static_cast<ValueUseBody*>(body)->old);
+}
+
+void LogValueUse(SHcCadbComponent* c, uint32_t number, uint32_t old)
+{
+    auto* b =
+        static_cast<ValueUseBody*>(SHUndoReserve(c, UndoValueUse, ReleaseValueUse, sizeof(ValueUseBody)));
+    b->number = number;
+    b->old = old;
+    TKUndoCommit();
 }
 
 // The cell's named style changes: the new one gains a use, the old one loses one.
@@ -49,17 +72,31 @@ bool SHcCadbFormatEntry::Equals(const SHcCadbNode* other) const
 {
     auto* o = static_cast<const SHcCadbFormatEntry*>(other);
     if (IsDefault() || o->IsDefault()) return IsDefault() && o->IsDefault();
-    return SHEffectiveFormat(o->formatCode, 0x7F, 0x7F) == formatCode && o->styleIndex == styleIndex;
+    return SHEffectiveFormat(o->FormatCode(), 0x7F, 0x7F) == FormatCode() && o->StyleIndex() == StyleIndex();
+}
+
+void SHcCadbFormatEntry::SetValue(SHcCadbComponent* c, uint32_t number, bool undo)
+{
+    SHFormatValueTable& values = ValuesOf(c);
+    if (number == value_) {
+        values.Release(number);
+        return;
+    }
+    uint32_t old = value_;
+    *TKUndoSaveWord(&value_, Mode(undo)) = number;
+    if (SHRecording(undo))
+        LogValueUse(c, number, old);
+    else
+        values.Release(old);
 }
 
 void SHcCadbFormatEntry::TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo)
 {
     auto* o = static_cast<const SHcCadbFormatEntry*>(other);
     SHRun::TakeContent(c, other, undo);
-    SetWord(&formatCode, o->formatCode, undo);
-    uint32_t old = styleIndex;
-    SetWord(&styleIndex, o->styleIndex, undo);
-    HandOver(c, old, styleIndex, undo);
+    uint32_t old = StyleIndex(), index = o->StyleIndex();
+    SetValue(c, ValuesOf(c).Use(o->FormatCode(), index), undo);
+    HandOver(c, old, index, undo);
 }
 
 SHcCadbNode* SHcCadbFormatEntry::Clone(SHcCadbComponent* c) const
@@ -67,22 +104,25 @@ SHcCadbNode* SHcCadbFormatEntry::Clone(SHcCadbComponent* c) const
     auto* e = new (c) SHcCadbFormatEntry();
     e->SetLength(Length());
     e->SetDefaultFlag(DefaultFlag());
-    e->formatCode = formatCode;
-    e->styleIndex = styleIndex;
-    StylesOf(c)->Use(styleIndex, false);
+    e->value_ = ValuesOf(c).Use(FormatCode(), StyleIndex());
+    StylesOf(c)->Use(StyleIndex(), false);
     return e;
 }
 
 void SHcCadbFormatEntry::Reset(SHcCadbComponent* c, bool undo)
 {
     SHRun::Reset(c, undo);
-    SetWord(&formatCode, 0x7F, undo);
-    uint32_t old = styleIndex;
-    SetWord(&styleIndex, 0, undo);
+    uint32_t old = StyleIndex();
+    SetValue(c, 0, undo);
     HandOver(c, old, 0, undo);
 }
 
-void SHcCadbFormatEntry::Dispose(SHcCadbComponent* c) { StylesOf(c)->Release(styleIndex, false); }
+void SHcCadbFormatEntry::Dispose(SHcCadbComponent* c)
+{
+    StylesOf(c)->Release(StyleIndex(), false);
+    ValuesOf(c).Release(value_);
+    value_ = 0;
+}
 
 void SHcCadbFormatEntry::ApplyChange(SHcCadbComponent* c, const void* change, bool undo)
 {
@@ -90,27 +130,29 @@ void SHcCadbFormatEntry::ApplyChange(SHcCadbComponent* c, const void* change, bo
         Reset(c, undo);
         return;
     }
-    uint32_t oldIndex = styleIndex, newCode = formatCode, newIndex = styleIndex;
+    uint32_t oldIndex = StyleIndex(), code = FormatCode(), index = oldIndex;
     SHFormatChangeContent(static_cast<SHcCadbFormatLayer*>(c), *static_cast<const SHFormatChange*>(change),
-                          &newCode, &newIndex);
+                          &code, &index);
     SHRunSetDefault(c, this, false, undo);
-    SetWord(&formatCode, newCode, undo);
-    SetWord(&styleIndex, newIndex, undo);
-    HandOver(c, oldIndex, newIndex, undo);
+    SetValue(c, ValuesOf(c).Use(code, index), undo);
+    HandOver(c, oldIndex, index, undo);
     // A cell that came back to the default code without a style is the default cell.
-    if (formatCode == 0x7F && styleIndex == 0) SHRunSetDefault(c, this, true, undo);
+    if (code == 0x7F && index == 0) SHRunSetDefault(c, this, true, undo);
 }
 
 void SHcCadbFormatEntry::Change(SHcCadbComponent* c, const void* change)
 {
+    uint32_t code = FormatCode(), index = StyleIndex();
     SHFormatChangeContent(static_cast<SHcCadbFormatLayer*>(c), *static_cast<const SHFormatChange*>(change),
-                          &formatCode, &styleIndex);
+                          &code, &index);
+    SetContent(c, code, index);
 }
 
-void SHcCadbFormatEntry::SetContent(SHcCadbComponent*, uint32_t code, uint32_t index)
+void SHcCadbFormatEntry::SetContent(SHcCadbComponent* c, uint32_t code, uint32_t index)
 {
-    formatCode = code;
-    styleIndex = index;
+    uint32_t number = ValuesOf(c).Use(code, index);
+    ValuesOf(c).Release(value_);
+    value_ = number;
 }
 
 void SHFormatChangeContent(SHcCadbFormatLayer* layer, const SHFormatChange& change, uint32_t* code,
@@ -142,19 +184,20 @@ void SHFormatChangeContent(SHcCadbFormatLayer* layer, const SHFormatChange& chan
 
 void SHcCadbFormatEntry::SaveBody(SHStream& s) const
 {
-    uint32_t code = formatCode;
+    uint32_t code = FormatCode();
     if (s.OldNumbering() && (code & kCEFmtCatalogue))
         CEFormatNumberForOldFile(&code, s.version == kSHVersionOld);
     s.PutU32(code);
-    if (code & kSHFormatNamedStyle) s.PutU32(styleIndex);
+    if (code & kSHFormatNamedStyle) s.PutU32(StyleIndex());
 }
 
-void SHcCadbFormatEntry::LoadBody(SHcCadbComponent*, SHStream& s)
+void SHcCadbFormatEntry::LoadBody(SHcCadbComponent* c, SHStream& s)
 {
-    formatCode = s.GetU32();
-    if ((s.date < kSHDateNewNumbering || s.OldNumbering()) && (formatCode & kCEFmtCatalogue))
-        CEFormatNumberFromOldFile(&formatCode, s.version == kSHVersionOld);
-    styleIndex = (formatCode & kSHFormatNamedStyle) ? s.GetU32() : 0;
+    uint32_t code = s.GetU32();
+    if ((s.date < kSHDateNewNumbering || s.OldNumbering()) && (code & kCEFmtCatalogue))
+        CEFormatNumberFromOldFile(&code, s.version == kSHVersionOld);
+    uint32_t index = (code & kSHFormatNamedStyle) ? s.GetU32() : 0;
+    SetContent(c, code, index);
 }
 
 SHcCadbFormatLayer::SHcCadbFormatLayer(TKPoolId pool, uint32_t sheets, uint32_t columns, uint32_t rows,

@@ -1,8 +1,10 @@
 // The format layer: every cell's 32-bit format code and the index of the named style it
 // uses, with the rule that derives the code a cell shows from its own code, its named style
-// and its sheet's default. Cells hold a use of their named style while they refer to it.
+// and its sheet's default. Cells hold a use of their named style while they refer to it, and
+// a use of the layer's shared record of their content (12 bytes a run).
 #pragma once
 
+#include "sheet/model/shformatvalue.h"
 #include "sheet/model/shlayer.h"
 
 #include <cstdint>
@@ -25,7 +27,7 @@ public:
     bool Equals(const SHcCadbNode* other) const;
     void TakeContent(SHcCadbComponent* c, const SHcCadbNode* other, bool undo);
     SHcCadbNode* Clone(SHcCadbComponent* c) const;  // with a use of its named style
-    uint16_t ChecksumValue() const { return uint16_t(formatCode); }
+    uint16_t ChecksumValue() const { return uint16_t(FormatCode()); }
     void Reset(SHcCadbComponent* c, bool undo);
     void SaveBody(SHStream& s) const;
     void LoadBody(SHcCadbComponent* c, SHStream& s);
@@ -33,16 +35,21 @@ public:
     void Change(SHcCadbComponent* c, const void* change);  // SHFormatCellChange
     void Dispose(SHcCadbComponent* c);  // the use of its named style goes
 
-    uint32_t FormatCode() const { return formatCode; }  // bit 0x800: the cell refers to its named style
-    uint32_t StyleIndex() const { return styleIndex; }  // 0: none
+    // Bit 0x800 of the code: the cell refers to its named style.
+    uint32_t FormatCode() const { return SHFormatValueTable::Code(value_); }
+    uint32_t StyleIndex() const { return SHFormatValueTable::StyleIndex(value_); }  // 0: none
     // Gives a run outside any list (a scratch value) its code and named-style index, not
     // logged; the use of the named style is the caller's.
     void SetContent(SHcCadbComponent* c, uint32_t code, uint32_t index);
 
 private:
-    uint32_t formatCode = 0x7F;
-    uint32_t styleIndex = 0;
+    // Takes a record on which a use was taken for the run; the old record's use goes, held by
+    // the undo record when undo is recorded.
+    void SetValue(SHcCadbComponent* c, uint32_t number, bool undo);
+
+    uint32_t value_ = 0;  // the content's record
 };
+static_assert(sizeof(SHcCadbFormatEntry) == 12);
 
 class SHcCadbFormatLayer final : public SHcCadbLayer {
 public:
@@ -68,6 +75,7 @@ public:
 
     SHcCadbDisplayContext* context;
     SHNamedStyleTable* styles;
+    SHFormatValueTable values{&arena};
     uint32_t cachedCode = 0x71;
     int32_t cachedSheet = -1;
 };

@@ -5,7 +5,8 @@
 // (its cursor) and the run before it, so that walks move forward one run at a time. Runs and
 // lists live in their component's arena; a run is a plain record that links the run after it
 // by its arena cell number and packs its length, its default flag and the number of its class
-// into one word, so that a run of the format layer takes 16 bytes. The class's table gives its operations.
+// into one word, so that a run of the format layer takes 12 bytes. The class's table gives
+// its operations.
 // The component is handed to every operation that may allocate, free or reach the
 // component's tables.
 #pragma once

@@ -97,6 +97,28 @@ TEST_F(Cadb, TheShownFormatComesFromTheCellItsNamedStyleAndTheSheet)
     EXPECT_EQ(Format(0, 3, 0)->FormatCode(), 0x72u);
 }
 
+// Runs of equal content share one record; a record replaced under undo lives while the log
+// holds it, and every use goes with the cells' reset.
+TEST_F(Cadb, EqualFormatsShareOneRecordAndUndoKeepsTheOneItReplaced)
+{
+    const SHFormatValueTable& values = cadb_->formatLayer->values;
+    Command([&] {
+        for (int32_t r = 0; r < 200; r += 2) SetFormat(0, 0, r, 0, 255, r, 0xFFFFFFFF, 0x02);
+    });
+    EXPECT_EQ(values.Count(), 1u);
+    auto over = [&] { SetFormat(0, 0, 0, 0, 255, 199, 0xFFFFFFFF, 0x13); };
+    TKUndoPerform(Command(over));
+    EXPECT_EQ(Shown(0, 9, 4), 0x02u);
+    EXPECT_EQ(Shown(0, 9, 5), 0x71u);
+    Command(over);
+    EXPECT_EQ(Shown(0, 9, 4), 0x13u);
+    EXPECT_EQ(values.Count(), 2u);  // the replaced one through the log
+    TKUndoResetAndFlush();
+    EXPECT_EQ(values.Count(), 1u);
+    cadb_->formatLayer->SetBlock(0, 0, 0, 0, 255, 65535, nullptr, false, false, false);
+    EXPECT_EQ(values.Count(), 0u);
+}
+
 TEST_F(Cadb, NamedStylesOnBlocksCountTheirUsesAndAnAnonymousOneGoesWithItsLast)
 {
     uint32_t total = AddStyle("Total", 0x02);
