@@ -94,6 +94,36 @@ public:
     void ResetBlockFormat(const SHCadbBlock& block);
     void ApplyBlockFormat(const SHCadbBlock& block, const SHFormatChange& change);
 
+    // --- Catalogue formats, through the application's number-format services (false, -1 or
+    // nothing while none are registered or the entry is unknown). A format index is the
+    // entry's catalogue number minus 1. ---
+    // SHSetDefaultFormat: the current sheet's default code takes the format (UFMapFormatCode;
+    // kUFMapDecimalsOnly changes the decimals alone).
+    bool SetDefaultFormat(int mode, uint32_t index, uint32_t decimals);
+    // SHApplyBlockFormatNumber: the same over the block (sheet group, undo and both notices).
+    bool ApplyBlockFormatNumber(int mode, const SHCadbBlock& block, uint32_t index, uint32_t decimals);
+    int32_t DefaultFormatIndex();  // SHDefaultFormatIndex
+    // SHDefaultFormatDecimals: the default code's decimals when its format takes them, else -2.
+    int32_t DefaultFormatDecimals();
+    bool DefaultFormatFreqUsed();  // SHDefaultFormatFreqUsed
+    // SHSetDefaultFormatFreqUsed: the default code's format into the frequently used list or out.
+    void SetDefaultFormatFreqUsed(bool on);
+    // SHDefaultFormatTextKind and SHDefaultFormatText: the position of the replaceable symbol of
+    // the default code's format (kUFSymbolBefore, kUFSymbolAfter, 0 for none) and its text.
+    uint32_t DefaultFormatTextKind();
+    const char* DefaultFormatText();
+    // SHCellFormatTextKind, SHCellFormatText: the same for a cell's shown code.
+    uint32_t CellFormatTextKind(uint32_t sheet, uint32_t column, uint32_t row);
+    const char* CellFormatText(uint32_t sheet, uint32_t column, uint32_t row);
+    // SHCellFormatCategory: the category of the format of a cell's shown code (0 for none).
+    uint32_t CellFormatCategory(uint32_t sheet, uint32_t column, uint32_t row);
+    // SHSetCellFormatFreqUsed: as SetDefaultFormatFreqUsed for the block's first shown code.
+    void SetCellFormatFreqUsed(const SHCadbBlock& block, bool on);
+    // SHBlockFormatIndex, SHBlockFormatFreqUsed: of the block's first shown code; true when the
+    // whole block shows that code.
+    bool BlockFormatIndex(const SHCadbBlock& block, int32_t* index);
+    bool BlockFormatFreqUsed(const SHCadbBlock& block, bool* on);
+
     // --- Zero display ---
     void ZeroTextSet(const char* text, bool undo);  // SHZeroTextSet: the replacement of zeros
     const char* ZeroText() const;  // SHZeroText: null when zeros are not shown
