@@ -39,6 +39,25 @@ bool UFcNumberFormatPart::EntryAt(uint32_t number, uint32_t* category, uint32_t*
 
 UFcFmtMgr* UFcNumberFormatPart::Manager() const { return set_->manager; }
 
+void UFSelectCategory(UFcNumberFormatPart* services, uint32_t category)
+{
+    if (!UFMgrCategoryAt(services->Manager(), category)) return;
+    services->currentCategory = int32_t(category);
+    TKCollection* names = nullptr;
+    uint32_t count = 0;
+    UFGetCategoryFormatNames(services->Manager(), category, &names, &count);
+}
+
+uint32_t UFFormatCategory(UFcNumberFormatPart* services, uint32_t number, bool select)
+{
+    UFcFormat* entry = UFMgrFormatAt(services->Manager(), number);
+    if (!entry) return 0;
+    if (!select) return entry->category;
+    uint32_t category = (entry->flags & kUFEntryFrequent) ? kUFCategoryFrequent : entry->category;
+    UFSelectCategory(services, category);
+    return category;
+}
+
 UFcUdfFmtDB::UFcUdfFmtDB(TKcNRoot* owner, uint16_t mode) : TKcListDSet(0, owner, kTKModeBase)
 {
     classTag = "UFDB";

@@ -26,10 +26,18 @@ public:
     UFcFmtMgr* Manager() const;
 
     UFcFormat* lastEntry = nullptr;  // the entry EntryAt answered last
+    int32_t currentCategory = -1;  // the category selected last for its name list, -1 for none
 
 private:
     UFcUdfFmtDB* set_;
 };
+
+// UFSelectCategory: the category becomes the services' current one and its list of format
+// names is built.
+void UFSelectCategory(UFcNumberFormatPart* services, uint32_t category);
+// UFFormatCategory: the category of entry number (0 for none); with select a frequently used
+// entry answers 0, and the answer is selected.
+uint32_t UFFormatCategory(UFcNumberFormatPart* services, uint32_t number, bool select);
 
 class UFcUdfFmtDB final : public TKcListDSet {
 public:

@@ -123,6 +123,18 @@ public:
     // whole block shows that code.
     bool BlockFormatIndex(const SHCadbBlock& block, int32_t* index);
     bool BlockFormatFreqUsed(const SHCadbBlock& block, bool* on);
+    // SHDefaultFormatCategory: the category of the default code's format (0 when it is
+    // frequently used), which becomes the services' current category.
+    uint32_t DefaultFormatCategory();
+    // SHBlockFormatCategory: the same of the block's first shown code, selected only when the
+    // whole block shows that code; true then.
+    bool BlockFormatCategory(const SHCadbBlock& block, uint32_t* category);
+    void SelectFormatCategory(uint32_t category);  // SHSelectFormatCategory
+    // SHFormatDecimalsFor: the decimals to give the current sheet with the format of index.
+    // False, out untouched, when that format takes no decimals. When the current format takes
+    // none: the chosen currency format's own decimals, else the settings' default; true. Else
+    // a currency format's own decimals and true, or false with out the current decimals.
+    bool FormatDecimalsFor(uint32_t index, int32_t* decimals);
 
     // --- Zero display ---
     void ZeroTextSet(const char* text, bool undo);  // SHZeroTextSet: the replacement of zeros

@@ -3,6 +3,7 @@
 // used list, the replaceable symbol, the category), through the application's number-format
 // services and their format manager.
 #include "cellengine/cefmtword.h"
+#include "cellengine/ceformatintl.h"
 #include "cellengine/ceformattool.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shformatlayer.h"
@@ -14,11 +15,13 @@ namespace {
 
 constexpr uint32_t kFullMask = 0xFFFF007F;
 
-// The manager of the registered services, null while none (or another kind) are registered.
+// The registered services, null while none (or another kind) are registered, and their manager.
+UFcNumberFormatPart* Services() { return dynamic_cast<UFcNumberFormatPart*>(CENumberFormatToolGet()); }
+
 UFcFmtMgr* Catalogue()
 {
-    auto* part = dynamic_cast<UFcNumberFormatPart*>(CENumberFormatToolGet());
-    return part ? part->Manager() : nullptr;
+    UFcNumberFormatPart* services = Services();
+    return services ? services->Manager() : nullptr;
 }
 
 uint32_t NumberOf(uint32_t code) { return UFFormatNumberFromCode(CENumberFormatToolGet(), code); }
@@ -44,6 +47,21 @@ uint32_t SymbolPosition(uint32_t code)
 {
     UFcFmtMgr* manager = Catalogue();
     return manager ? UFMgrSymbolPosition(manager, NumberOf(code)) : 0;
+}
+
+uint32_t CategoryOf(uint32_t code, bool select)
+{
+    UFcNumberFormatPart* services = Services();
+    return services ? UFFormatCategory(services, NumberOf(code), select) : 0;
+}
+
+// The decimals a currency entry carries itself.
+bool OwnDecimals(const UFcFormat* entry, int32_t* decimals)
+{
+    if (entry->category != kUFCategoryCurrencies && entry->category != kUFCategoryIsoCurrencies) return false;
+    const UFcCndFormat* section = entry->Section(0);
+    *decimals = section ? section->digits.decimals2 : 0;
+    return true;
 }
 
 const char* SymbolText(uint32_t code)
@@ -153,4 +171,39 @@ bool SHCellRenderer::BlockFormatFreqUsed(const SHCadbBlock& block, bool* on)
     bool uniform = BlockFormatCode(block, &code);
     *on = Frequent(code);
     return uniform;
+}
+
+uint32_t SHCellRenderer::DefaultFormatCategory()
+{
+    return formatLayer ? CategoryOf(formatLayer->SheetDefaultCode(currentSheet), true) : 0;
+}
+
+bool SHCellRenderer::BlockFormatCategory(const SHCadbBlock& block, uint32_t* category)
+{
+    uint32_t code = 0;
+    if (!formatLayer) return false;
+    bool uniform = BlockFormatCode(block, &code);
+    *category = CategoryOf(code, uniform);
+    return uniform;
+}
+
+void SHCellRenderer::SelectFormatCategory(uint32_t category)
+{
+    if (UFcNumberFormatPart* services = Services()) UFSelectCategory(services, category);
+}
+
+bool SHCellRenderer::FormatDecimalsFor(uint32_t index, int32_t* decimals)
+{
+    UFcFmtMgr* manager = Catalogue();
+    UFcFormat* chosen = manager ? UFMgrFormatAt(manager, index + 1) : nullptr;
+    if (!chosen || !(chosen->flags & kUFEntryDecimalsVary)) return false;
+    *decimals = DefaultFormatDecimals();
+    if (*decimals == -2) {
+        if (!OwnDecimals(chosen, decimals)) {
+            int32_t fallback = CEIntlSettings()->defaultDecimals;
+            *decimals = fallback > 15 ? 2 : fallback;
+        }
+        return true;
+    }
+    return OwnDecimals(chosen, decimals);
 }

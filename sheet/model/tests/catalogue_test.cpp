@@ -11,7 +11,9 @@ namespace {
 constexpr uint32_t kDollars = 54;  // frequently used, "$" before the number, takes decimals
 constexpr uint32_t kMarks = 25;  // " DM" after the number
 constexpr uint32_t kLongDate = 116;  // "December 31, 1996"
-constexpr uint32_t kPlain = 12;  // not frequently used
+constexpr uint32_t kOtherCurrency = 12;  // not frequently used
+constexpr uint32_t kFixed = 2;  // a number with decimals
+constexpr uint32_t kDate = 113;  // takes no decimals
 
 class Catalogue : public UdfEngineTest {
 protected:
@@ -86,7 +88,7 @@ TEST_F(Catalogue, ABlockTakesAnEntryUndoablyAndItsCellsAnswerWhatTheirFormatIs)
 TEST_F(Catalogue, TheFrequentlyUsedListTakesTheShownFormatOfABlockOrOfTheSheet)
 {
     SHCadbBlock block = SHBlock(0, 0, 0, 0, 0, 9);
-    ASSERT_TRUE(renderer_->ApplyBlockFormatNumber(0, block, kPlain - 1, 0));
+    ASSERT_TRUE(renderer_->ApplyBlockFormatNumber(0, block, kOtherCurrency - 1, 0));
     bool on = true;
     EXPECT_TRUE(renderer_->BlockFormatFreqUsed(block, &on));
     EXPECT_FALSE(on);
@@ -96,11 +98,62 @@ TEST_F(Catalogue, TheFrequentlyUsedListTakesTheShownFormatOfABlockOrOfTheSheet)
     renderer_->SetCellFormatFreqUsed(block, false);
     EXPECT_TRUE(renderer_->BlockFormatFreqUsed(block, &on));
     EXPECT_FALSE(on);
-    ASSERT_TRUE(renderer_->SetDefaultFormat(0, kPlain - 1, 0));
+    ASSERT_TRUE(renderer_->SetDefaultFormat(0, kOtherCurrency - 1, 0));
     renderer_->SetDefaultFormatFreqUsed(true);
     EXPECT_TRUE(renderer_->DefaultFormatFreqUsed());
     renderer_->SetDefaultFormatFreqUsed(false);
     EXPECT_FALSE(renderer_->DefaultFormatFreqUsed());
+}
+
+TEST_F(Catalogue, AFrequentlyUsedFormatAnswersItsListAsCategoryAndWhatIsAnsweredBecomesCurrent)
+{
+    auto* services = dynamic_cast<UFcNumberFormatPart*>(CENumberFormatToolGet());
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(renderer_->SetDefaultFormat(0, kDollars - 1, 2));
+    EXPECT_EQ(renderer_->DefaultFormatCategory(), kUFCategoryFrequent);
+    EXPECT_EQ(services->currentCategory, int32_t(kUFCategoryFrequent));
+    ASSERT_TRUE(renderer_->SetDefaultFormat(0, kOtherCurrency - 1, 0));
+    EXPECT_EQ(renderer_->DefaultFormatCategory(), kUFCategoryCurrencies);
+    EXPECT_EQ(services->currentCategory, int32_t(kUFCategoryCurrencies));
+    SHCadbBlock block = SHBlock(0, 0, 0, 0, 0, 9);
+    ASSERT_TRUE(renderer_->ApplyBlockFormatNumber(0, block, kLongDate - 1, 0));
+    uint32_t category = 99;
+    EXPECT_TRUE(renderer_->BlockFormatCategory(block, &category));
+    EXPECT_EQ(category, kUFCategoryFrequent);
+    renderer_->SelectFormatCategory(kUFCategoryTimes);
+    EXPECT_FALSE(renderer_->BlockFormatCategory(SHBlock(0, 0, 0, 0, 0, 10), &category)) << "mixed";
+    EXPECT_EQ(category, kUFCategoryDates);
+    EXPECT_EQ(services->currentCategory, int32_t(kUFCategoryTimes)) << "a mixed block selects nothing";
+    renderer_->SelectFormatCategory(99);
+    EXPECT_EQ(services->currentCategory, int32_t(kUFCategoryTimes));
+}
+
+TEST_F(Catalogue, TheDecimalsForAChosenFormatComeFromTheSheetTheCurrencyOrTheSettings)
+{
+    struct Case {
+        uint32_t current;  // the sheet's format index, and its decimals
+        uint32_t currentDecimals;
+        int32_t settings;  // the settings' default decimals
+        uint32_t chosen;
+        bool answer;
+        int32_t decimals;  // 77: left alone
+    };
+    const Case cases[] = {
+        {kFixed - 1, 3, 2, kDate - 1, false, 77},  // the chosen format takes none
+        {kFixed - 1, 3, 2, kFixed - 1, false, 3},  // the sheet's decimals
+        {kFixed - 1, 3, 2, kDollars - 1, true, 2},  // the currency's own
+        {kDate - 1, 0, 4, kFixed - 1, true, 4},  // the sheet's format takes none: the settings'
+        {kDate - 1, 0, 20, kFixed - 1, true, 2},  // more than 15 in the settings
+        {kDate - 1, 0, 4, kDollars - 1, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.current << " " << c.chosen << " " << c.settings);
+        ASSERT_TRUE(renderer_->SetDefaultFormat(0, c.current, c.currentDecimals));
+        intl_.defaultDecimals = c.settings;
+        int32_t decimals = 77;
+        EXPECT_EQ(renderer_->FormatDecimalsFor(c.chosen, &decimals), c.answer);
+        EXPECT_EQ(decimals, c.decimals);
+    }
 }
 
 TEST_F(Catalogue, WithoutACatalogueNothingIsAnsweredOrChanged)
@@ -114,6 +167,10 @@ TEST_F(Catalogue, WithoutACatalogueNothingIsAnsweredOrChanged)
     EXPECT_EQ(renderer_->DefaultFormatDecimals(), -2);
     EXPECT_FALSE(renderer_->DefaultFormatFreqUsed());
     EXPECT_EQ(renderer_->DefaultFormatText(), nullptr);
+    EXPECT_EQ(renderer_->DefaultFormatCategory(), 0u);
+    int32_t decimals = 77;
+    EXPECT_FALSE(renderer_->FormatDecimalsFor(kOtherCurrency - 1, &decimals));
+    EXPECT_EQ(decimals, 77);
     CESetNumberFormatTool(tool);
 }
 
