@@ -20,6 +20,7 @@
 #include "sheet/model/shlayer.h"  // the cell layers' base with its notices
 #include "sheet/model/shmovement.h"  // cell-pointer moves and the current region
 #include "sheet/model/shnamedstyle.h"  // the named-style table
+#include "sheet/model/shoutline.h"  // outline groups of rows and columns and their settings
 #include "sheet/model/shpanes.h"  // the pane records of a worksheet's views
 #include "sheet/model/shrenderer.h"  // the cell renderer: a cell's text in a layout
 #include "sheet/model/shrun.h"  // runs and run lists

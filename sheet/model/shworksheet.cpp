@@ -90,6 +90,7 @@ void* SHcMVDS::CastTo(TKClassId id)
     if (id == kSHTraitDisplaySettings) return static_cast<TKcMemberIface*>(&displaySettings);
     if (id == kSHTraitTextStyle) return static_cast<TKcMemberIface*>(&textStyle);
     if (id == kSHTraitFill) return static_cast<TKcMemberIface*>(&fill);
+    if (id == kSHTraitOutline) return static_cast<TKcMemberIface*>(&outline);
     return nullptr;
 }
 

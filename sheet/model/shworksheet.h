@@ -12,6 +12,7 @@
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmvdset.h"
 #include "platform/gfx/gfxtypes.h"
+#include "sheet/model/shoutline.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/model/shundo.h"
 
@@ -121,6 +122,7 @@ public:
     SHcSheetPart displaySettings{this, SHDisplaySettingsRequest};
     SHcSheetPart textStyle{this, SHDefaultTextStyleRequest};
     SHcSheetPart fill{this, SHDefaultFillRequest};
+    SHcSheetPart outline{this, SHOutlineRequest};
 
 private:
     SHUndoToken* token_;
