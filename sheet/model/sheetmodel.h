@@ -22,6 +22,7 @@
 #include "sheet/model/shnamedstyle.h"  // the named-style table
 #include "sheet/model/shoutline.h"  // outline groups of rows and columns and their settings
 #include "sheet/model/shpanes.h"  // the pane records of a worksheet's views
+#include "sheet/model/shrangestyle.h"  // text-style and fill properties of ranges of cells
 #include "sheet/model/shrenderer.h"  // the cell renderer: a cell's text in a layout
 #include "sheet/model/shrun.h"  // runs and run lists
 #include "sheet/model/shsheetprops.h"  // the worksheet's properties and display option flags

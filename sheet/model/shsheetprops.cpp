@@ -48,12 +48,6 @@ void ReplyText(TKValue* value, const char* text)
     TKValueSetString(value, text ? text : "", 0);
 }
 
-// The element of the style manager that a text-style or fill property id stands for.
-uint16_t StyleElementOf(uint32_t id)
-{
-    return WSMTraitIDtoStyleElem((((id >> 9) & 0xFF) << 8) | (id & 0x7F));
-}
-
 // An undo record that tells the views again (the grouped sheets' views with broadcast).
 struct Resend {
     uint32_t message;
@@ -204,7 +198,7 @@ void TellStyleChange(SHcMVDS* ws, uint32_t id)
 // The common style handler of the text-style and fill parts over the sheet's default style.
 void DefaultStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind)
 {
-    uint16_t element = StyleElementOf(id);
+    uint16_t element = SHStyleElementOfProperty(id);
     if (element == WSM_NONE) return;
     if (kind == kSHRequestRead) {
         SHSheetInfoRecord* r = CurrentRecord(ws);
@@ -244,6 +238,11 @@ bool SHDocumentReadOnly(SHcMVDS* ws)
 void SHCheckWritable(SHcMVDS* ws)
 {
     if (SHDocumentReadOnly(ws)) TKThrow(kSHErrReadOnly);
+}
+
+uint16_t SHStyleElementOfProperty(uint32_t id)
+{
+    return WSMTraitIDtoStyleElem((((id >> 9) & 0xFF) << 8) | (id & 0x7F));
 }
 
 void SHReplyReadOnly(TKValue* value) { value->flags = uint8_t((value->flags | 0x08) & ~0x04); }

@@ -102,6 +102,8 @@ bool SHDocumentReadOnly(SHcMVDS* ws);
 void SHCheckWritable(SHcMVDS* ws);
 // Marks a reply read-only (bit 3 set, bit 2 clear).
 void SHReplyReadOnly(TKValue* value);
+// The style-manager element that a text-style or fill property id stands for.
+uint16_t SHStyleElementOfProperty(uint32_t id);
 
 // Sets the current sheet's display option flags: nothing when they are the same; otherwise
 // the changed bits join the saved flags unless keepSaved, the word is stored undoably, and the

@@ -1,0 +1,170 @@
+// Text-style and fill properties of ranges of cells: uniform and mixed reads, sets over every
+// cell, the solid pattern for pattern 0, the read-only document, and the decimals of a block's
+// number format.
+#include "cellengine/cedoc.h"
+#include "cellengine/cefmtword.h"
+#include "core/cellmgr/cellmgr.h"
+#include "framework/kernel/tkframe.h"
+#include "platform/win32/w32registry.h"
+#include "sheet/model/sheetmodel.h"
+#include "sheet/model/shrangestyle.h"
+#include "sheet/model/tests/model_fixture.h"
+#include "shell/vrdframeworktool.h"
+#include "udf/uftool.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The registry in a folder of its own while the format catalogue saves its preferences there.
+class PrivateRegistry {
+public:
+    PrivateRegistry()
+    {
+        char pattern[] = "/tmp/vyn_model_registry_XXXXXX";
+        root_ = mkdtemp(pattern);
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        if (old) oldHome_ = old;
+        hadHome_ = old != nullptr;
+        setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+        W32RegSetMachineDir(root_ + "/machine");
+        W32RegReload();
+    }
+    ~PrivateRegistry()
+    {
+        if (hadHome_)
+            setenv("XDG_CONFIG_HOME", oldHome_.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        W32RegSetMachineDir("");
+        W32RegReload();
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    PrivateRegistry(const PrivateRegistry&) = delete;
+    PrivateRegistry& operator=(const PrivateRegistry&) = delete;
+
+private:
+    std::string root_, oldHome_;
+    bool hadHome_ = false;
+};
+
+constexpr uint32_t kFillColor = 0x01000802;  // FillBGColor
+constexpr uint32_t kFillPattern = 0x01000800;
+constexpr uint32_t kTextAlign = 0x01000A0C;  // member 12 of the text-style trait
+
+class RangeStyle : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ASSERT_EQ(CMStoreStartup(), 0u);
+        int32_t file = -1;
+        ASSERT_EQ(CMFileAddSheets(0, 2, -1, 0, &file), 0u);
+        doc_ = CEDocOpen(int16_t(file));
+        ASSERT_NE(doc_, nullptr);
+        book_ = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
+        cadb_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
+        cadb_->InitForOwner(nullptr);
+        ws_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, book_, cadb_, doc_, 0);
+        ws_->InitForSheet(0, 0);
+    }
+    void TearDown() override
+    {
+        TKUndoTerminate();
+        TKUndoCreate();
+        delete ws_;
+        delete cadb_;
+        delete book_;
+        CEDocCloseAll();
+        CMStoreShutdown();
+        ModelTest::TearDown();
+    }
+    TKValue Number(uint32_t n)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, n, kTKValLong);
+        return v;
+    }
+    TKValue Read(bool fill, const SHCadbBlock& b, uint32_t id)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        (fill ? SHRangeFillRequest : SHRangeTextStyleRequest)(ws_, b, &v, id, kSHRequestRead);
+        return v;
+    }
+    CEDocument* doc_ = nullptr;
+    VRDcCNVardle* book_ = nullptr;
+    SHcCADB* cadb_ = nullptr;
+    SHcMVDS* ws_ = nullptr;
+};
+
+TEST_F(RangeStyle, AMixedBlockAnswersItsFirstCellMarkedMixed)
+{
+    const SHCadbBlock block = SHBlock(0, 1, 1, 0, 3, 3), corner = SHBlock(0, 1, 1, 0, 1, 1);
+    TKValue red = Number(5);
+    SHRangeFillRequest(ws_, corner, &red, kFillColor, kSHRequestSet);
+    TKValue mixed = Read(true, block, kFillColor);
+    EXPECT_EQ(uint32_t(mixed.payload), 5u);
+    EXPECT_EQ(mixed.flags, kTKValMixed);
+    TKValue one = Read(true, corner, kFillColor);
+    EXPECT_EQ(uint32_t(one.payload), 5u);
+    EXPECT_EQ(one.flags, 0);
+    SHRangeFillRequest(ws_, block, &red, kFillColor, kSHRequestSet);
+    EXPECT_EQ(Read(true, block, kFillColor).flags, 0);
+
+    // A pattern of 0 is stored as the solid pattern.
+    TKValue none = Number(0);
+    SHRangeFillRequest(ws_, block, &none, kFillPattern, kSHRequestSet);
+    EXPECT_EQ(uint32_t(Read(true, block, kFillPattern).payload), 2u);
+
+    // The text part sets with kind 32 only.
+    TKValue right = Number(2);
+    SHRangeTextStyleRequest(ws_, block, &right, kTextAlign, kSHRequestSet);
+    EXPECT_NE(uint32_t(Read(false, block, kTextAlign).payload), 2u);
+    SHRangeTextStyleRequest(ws_, block, &right, kTextAlign, kSHRequestObject);
+    EXPECT_EQ(uint32_t(Read(false, block, kTextAlign).payload), 2u);
+}
+
+TEST_F(RangeStyle, AReadOnlyDocumentAnswersReadOnlyAndRefusesSets)
+{
+    const SHCadbBlock block = SHBlock(0, 0, 0, 0, 2, 2);
+    book_->flags |= 0x100;
+    TKValue read = Read(true, block, kFillColor);
+    EXPECT_EQ(read.flags & 0x0C, 0x08);
+    uint32_t before = uint32_t(read.payload);
+    TKValue blue = Number(before + 1);
+    TKCaught refused = TKCatch([&] { SHRangeFillRequest(ws_, block, &blue, kFillColor, kSHRequestSet); });
+    EXPECT_EQ(refused.code, uint32_t(kSHErrReadOnly));
+    EXPECT_EQ(uint32_t(Read(true, block, kFillColor).payload), before);
+    book_->flags &= ~0x100u;
+}
+
+TEST_F(RangeStyle, TheDecimalsOfABlocksFormat)
+{
+    // The catalogue of the number formats, as the UDF tool registers it.
+    PrivateRegistry registry;
+    auto* formats = new (kTKAllocUnmanaged, kTKGeneralPool) UFcUdfFmtDB(nullptr, 0);
+    CESetNumberFormatTool(&formats->numberFormat);
+    const SHCadbBlock block = SHBlock(0, 0, 0, 0, 1, 1);
+    int32_t decimals = 0;
+    EXPECT_TRUE(SHBlockFormatDecimals(ws_->renderer, block, &decimals));
+    EXPECT_EQ(decimals, -2);  // the general format takes none
+    SHFormatChange fixed{0xFFFFFFFF, kCEKindFixed | 3, 0, 0};
+    cadb_->formatLayer->SetSheets(0, 0, 0, 0, 1, 1, &fixed, false, false, false, false);
+    EXPECT_TRUE(SHBlockFormatDecimals(ws_->renderer, block, &decimals));
+    EXPECT_EQ(decimals, 3);
+    SHFormatChange two{0xFFFFFFFF, kCEKindFixed | 2, 0, 0};
+    cadb_->formatLayer->SetSheets(0, 1, 1, 0, 1, 1, &two, false, false, false, false);
+    EXPECT_FALSE(SHBlockFormatDecimals(ws_->renderer, block, &decimals));
+    EXPECT_EQ(decimals, 3);
+    CESetNumberFormatTool(nullptr);
+    delete formats;
+}
+
+}  // namespace
