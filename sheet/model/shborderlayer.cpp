@@ -474,3 +474,13 @@ void SHBorderDropRepeatedEdges(SHcCadbBorderLayer* layer, bool rows, const SHCad
         layer->SetByKind(b, sp.update, false, undo);
     }
 }
+
+void SHMarkBlockBorderStyles(SHcCadbBorderLayer* layer, const SHCadbBlock& block, bool withManager)
+{
+    SHCellIterator it(layer, block);
+    while (SHcCadbNode* run = it.Next()) {
+        auto* e = static_cast<SHcCadbBorderEntry*>(run);
+        for (uint32_t ref : {e->TopRef(), e->LeftRef()})
+            if (ref & kIndexBits) layer->styles->MarkEntry(ref & kIndexBits, withManager);
+    }
+}

@@ -122,6 +122,9 @@ SHcCadbBorderEntry* SHBorderCellAt(SHcCadbBorderLayer* layer, uint32_t sheet, ui
 // one inserted inside a grid continues it. inserted: the new rows (or columns) over the
 // layer's whole width (height).
 void SHBorderDropRepeatedEdges(SHcCadbBorderLayer* layer, bool rows, const SHCadbBlock& inserted, bool undo);
+// Marks every named style the edges of the block refer to (SHNamedStyleMark, with the
+// manager when asked).
+void SHMarkBlockBorderStyles(SHcCadbBorderLayer* layer, const SHCadbBlock& block, bool withManager);
 // SHCadbMarkBlock: draws (flag) or clears the frame marks around the block.
 void SHCadbMarkBlock(SHcCadbBorderLayer* layer, uint32_t firstSheet, uint32_t firstColumn, uint32_t firstRow,
                      uint32_t lastSheet, uint32_t lastColumn, uint32_t lastRow, bool flag);

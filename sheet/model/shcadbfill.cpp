@@ -3,6 +3,7 @@
 // to what their named styles give, and the search for the first unprotected cell.
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
+#include "sheet/model/shborderlayer.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shcollector.h"
 #include "sheet/model/shdimlist.h"
@@ -108,6 +109,22 @@ void SHcCADB::ApplyNamedStyle(uint32_t index, const SHCadbBlock& b)
     int32_t ls = b.pair[0][1], lc = b.pair[1][1], lr = b.pair[2][1];
     SHNamedStyle* entry = index ? namedStyles->Entry(index) : nullptr;
     if (index && !entry) return;
+    if (borderLayer) {
+        // The block's edges take the style's borders; the edges right of it and below it the
+        // style's right and bottom borders (side flag).
+        SHcCadbBorderLayer* edges = borderLayer;
+        edges->SetWorkBlock(uint32_t(fs), uint32_t(fc), uint32_t(fr), uint32_t(ls), uint32_t(lc + 1),
+                            uint32_t(lr + 1));
+        edges->SetByKind(b, {0xC0000000, kSHBorderLeftStyleKind, index, 0}, true, true);
+        edges->SetByKind(b, {0xC000, kSHBorderTopStyleKind, index, 0}, true, true);
+        uint32_t side = index ? index | kSHBorderSideFlag : 0;
+        edges->SetByKind(SHBlock(fs, lc + 1, fr, ls, lc + 1, lr),
+                         {0xC0000000, kSHBorderLeftStyleKind, side, 0}, true, true);
+        edges->SetByKind(SHBlock(fs, fc, lr + 1, ls, lc, lr + 1), {0xC000, kSHBorderTopStyleKind, side, 0},
+                         true, true);
+        edges->DropWorkBlock();
+        edges->MergeBlock(fs, fc, fr, ls, lc + 1, lr + 1, true);
+    }
     if (formatLayer) {
         SHFormatChange change = entry ? SHFormatChange{0xFFFF087F, 0x087F, 0, index}
                                       : SHFormatChange{kSHFormatNamedStyle, 0, 0, 0};
@@ -139,6 +156,17 @@ void SHcCADB::ResetBlockFormats(const SHCadbBlock& b)
         SHFormatChange reset{0, 0, 0, 0};
         formatLayer->SetSheets(fs, fc, fr, ls, lc, lr, &reset, true, true, false, false);
         formatLayer->MergeBlock(fs, fc, fr, ls, lc, lr, true);
+    }
+    if (borderLayer) {
+        // Both edges of every cell take colour and line from their named style; references to
+        // anonymous styles go.
+        SHcCadbBorderLayer* edges = borderLayer;
+        SHCadbBlock wide = SHBlock(fs, fc, fr, ls, lc + 1, lr + 1);
+        edges->SetWorkBlock(uint32_t(fs), uint32_t(fc), uint32_t(fr), uint32_t(ls), uint32_t(lc + 1),
+                            uint32_t(lr + 1));
+        edges->SetByKind(wide, {0xFFFFFFFF, kSHBorderClearKind, 0xFFFFFFFF, 0x7FFF}, true, true);
+        edges->MergeBlock(fs, fc, fr, ls, lc + 1, lr + 1, true);
+        edges->DropWorkBlock();
     }
     if (styleLayer) {
         SHTextChange change{kSHTextToDefault, manager, 0, nullptr, 0, 0};

@@ -18,6 +18,7 @@
 #include "sheet/model/shgroup.h"  // the sheet group of every component
 #include "sheet/model/shiterator.h"  // walks over the runs that meet a block
 #include "sheet/model/shlayer.h"  // the cell layers' base with its notices
+#include "sheet/model/shmoveblock.h"  // blocks moved and copied through the temporary stream
 #include "sheet/model/shmovement.h"  // cell-pointer moves and the current region
 #include "sheet/model/shnamedstyle.h"  // the named-style table
 #include "sheet/model/shoutline.h"  // outline groups of rows and columns and their settings

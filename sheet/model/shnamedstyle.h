@@ -57,7 +57,7 @@ public:
     uint32_t Add(SHSlotEntry* entry, bool undo);  // the first free index, else a new one
     void Remove(uint32_t index, bool undo);  // the entry goes (undoably: to the undo log)
     void SetSlot(uint32_t index, SHSlotEntry* entry, bool undo);
-    uint32_t Remapped(uint32_t index) const;  // remap[index] in remap mode, else index
+    uint32_t Remapped(uint32_t index) const;  // remap[index] in remap mode (0 past it), else index
     void PrepareRemap(uint32_t n);  // room for n remap entries, all 0
     bool Mark(uint32_t index);  // marks the entry once; false for an empty slot
     void ClearMarks();
@@ -101,6 +101,11 @@ public:
     void SaveTo(SHStream& s);
     // Reads what Save wrote into an empty table; bad data raises kTKErrReadFailed.
     void LoadFrom(SHStream& s);
+    // Reads what another table's (partial) Save wrote into this one: each entry merged (Merge),
+    // its stored index remapped to where it went, its style id mapped by the manager's map
+    // (the style definitions are read first).
+    // Remap mode is this table's for the caller to switch on before and off after.
+    void MergeFrom(SHStream& s);
 
     // The last use went: an anonymous entry is deleted, its slot cleared (not logged).
     void DropIfUnused(uint32_t index);

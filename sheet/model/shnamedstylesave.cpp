@@ -99,3 +99,28 @@ void SHNamedStyleTable::LoadFrom(SHStream& s)
     live = count;
     marked = 0;
 }
+
+void SHNamedStyleTable::MergeFrom(SHStream& s)
+{
+    s.Begin(kTagTable);
+    uint32_t cap = s.GetU32(), high = s.GetU32(), count = s.GetU32();
+    s.End();
+    if (high < 1 || cap < high || cap > kMostSlots || count > high - 1) Damaged();
+    PrepareRemap(high);
+    for (uint32_t n = 0; n < count; ++n) {
+        SHNamedStyle* e = New();
+        TKCaught failed = TKCatch([&] {
+            s.Begin(kTagEntry);
+            uint32_t index = s.GetU32();
+            if (index == 0 || index >= high) Damaged();
+            e->LoadBody(s, manager, true, loadNameless != 0);
+            s.End();
+            // The stored id is the other manager's: compared and added as the style it maps to.
+            e->styleId = WSMMapID(manager, e->styleId, 1);
+            e->subscribed = manager;
+            Merge(e, this, index);
+        });
+        delete e;  // the merge kept a copy of its own, or an equal entry
+        if (failed) TKThrow(failed.code);
+    }
+}

@@ -98,7 +98,9 @@ void SHSlotTable::Remove(uint32_t index, bool undo)
 
 uint32_t SHSlotTable::Remapped(uint32_t index) const
 {
-    return remapMode && index < remapCapacity ? remap[index] : index;
+    // In remap mode an index the remap does not cover stands for no entry.
+    if (!remapMode) return index;
+    return index < remapCapacity ? remap[index] : 0;
 }
 
 void SHSlotTable::PrepareRemap(uint32_t n)

@@ -247,6 +247,35 @@ TEST_F(Borders, UpdateKindsKeepDefinedFlagsMarksAndReferencesInStep)
     EXPECT_EQ(SHGetCellAttr(cadb_->namedStyles, SHBorderCellAt(layer_, s, 9, 9), 1), 0u);
 }
 
+TEST_F(Borders, ANamedStyleGivesABlockItsBordersAndTheEdgesBesideItItsFarBorders)
+{
+    SHNamedStyle* style = cadb_->namedStyles->New();
+    std::snprintf(style->name, sizeof style->name, "%s", "Framed");
+    style->border[0] = 0x0201;  // top: line 2
+    style->border[1] = 0x0202;  // left: line 2
+    style->border[2] = 0x0303;  // bottom: line 3
+    style->border[3] = 0x0304;  // right: line 3
+    style->styleId = WSM_DEFAULT;
+    uint32_t index = cadb_->namedStyles->AddEntry(style, false);
+    cadb_->ApplyNamedStyle(index, SHBlock(0, 1, 1, 0, 2, 2));
+    for (uint32_t r : {1u, 2u}) {
+        EXPECT_EQ(Line('L', 1, r), 2u) << r;
+        EXPECT_EQ(Line('L', 2, r), 2u) << r;
+        EXPECT_EQ(Line('L', 3, r), 3u) << r;  // the style's right border
+        EXPECT_EQ(SHGetCellAttr(cadb_->namedStyles, SHBorderCellAt(layer_, 0, 3, r), 0), 4u) << r;
+    }
+    for (uint32_t c : {1u, 2u}) {
+        EXPECT_EQ(Line('T', c, 1), 2u) << c;
+        EXPECT_EQ(Line('T', c, 3), 3u) << c;  // the style's bottom border
+    }
+    EXPECT_EQ(Line('L', 4, 1), 0u);
+    EXPECT_EQ(Line('T', 1, 4), 0u);
+    // A reset keeps what the named style gives.
+    cadb_->ResetBlockFormats(SHBlock(0, 1, 1, 0, 2, 2));
+    EXPECT_EQ(Line('L', 3, 2), 3u);
+    EXPECT_EQ(Line('T', 2, 1), 2u);
+}
+
 TEST_F(Borders, FrameMarksGoAroundABlockAndAreClearedAgain)
 {
     SHCadbMarkBlock(layer_, 0, 1, 1, 0, 2, 3, true);
