@@ -1,7 +1,7 @@
 // Rows, columns and sheets of the display database: whole rows and columns inserted and
 // deleted in every component between the lists' band notices, cells of part of a row or
-// column shifted by moving the layers' blocks run by run (for part of a row only the border
-// layer's edges move), and sheets inserted and deleted.
+// column shifted by moving the layers' blocks through the temporary stream (for part of a
+// row only the border layer's edges move), and sheets inserted and deleted.
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
 #include "sheet/model/shborderlayer.h"
@@ -10,6 +10,7 @@
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shformatlayer.h"
+#include "sheet/model/shmoveblock.h"
 #include "sheet/model/shstylelayer.h"
 
 #include <algorithm>
@@ -25,13 +26,6 @@ bool Undoable() { return !TKUndoIsSuspended(); }
 void Report(uint32_t code)
 {
     if (code) TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
-}
-
-// A block of a layer copied to start at the target corner; the code that ended it, or 0.
-uint32_t Move(SHcCadbLayer* layer, const SHCadbBlock& source, int32_t column, int32_t row, bool undo)
-{
-    TKCaught failed = TKCatch([&] { SHLayerCopyBlock(layer, source, source.pair[0][0], column, row, undo); });
-    return failed ? failed.code : 0;
 }
 
 // The border layer's edges of a block: one column and one row more, inside the layer.
@@ -81,9 +75,10 @@ void SHcCADB::ShiftHorizontal(bool insert, const SHCadbBlock& b)
         SHCadbBlock source = b;
         source.pair[1][0] = from;
         source.pair[1][1] = to;
-        for (uint32_t bit : {0x01u, 0x02u})
-            if (SHcCadbLayer* layer = LayerOf(bit)) Report(Move(layer, source, target, b.pair[2][0], undo));
-        if (borderLayer) Report(Move(borderLayer, Edges(borderLayer, source), target, b.pair[2][0], undo));
+        SHCadbBlock corner = b;
+        corner.pair[1][0] = target;
+        Report(SHOffsetRange(this, 0, source, this, corner, kSHMaskFormat | kSHMaskStyle | kSHMaskBorder,
+                             undo, false, true));
     };
     if (insert) {
         if (n < kLastColumn && c2 + 1 <= kLastColumn && kLastColumn - n >= c1)
@@ -108,7 +103,9 @@ void SHcCADB::ShiftVertical(bool insert, const SHCadbBlock& b)
         SHCadbBlock source = b;
         source.pair[2][0] = from;
         source.pair[2][1] = to;
-        Report(Move(borderLayer, Edges(borderLayer, source), b.pair[1][0], target, undo));
+        SHCadbBlock corner = b;
+        corner.pair[2][0] = target;
+        Report(SHOffsetRange(this, 0, source, this, corner, kSHMaskBorder, undo, false, true));
     };
     if (insert) {
         if (n < kLastRow && r2 + 1 <= kLastRow && kLastRow - n >= r1) move(r1, kLastRow - n, r2 + 1);
