@@ -40,6 +40,20 @@ void FillSize(SHDimensionList* list, uint32_t fs, uint32_t ls, uint32_t first, u
     list->BandNotice(kSHBandSheets, fs, first, ls, last, 1, 0, kTKUndoMode, announce);
 }
 
+// A source edge's references as the destination's: between containers each named style is
+// merged into the destination's table and referred to by its new index, without the side flag.
+uint32_t RefsFor(SHcCADB* from, SHcCADB* to, uint32_t refs)
+{
+    if (from == to) return refs;
+    uint32_t out = 0;
+    for (uint32_t shift : {0u, 16u}) {
+        uint32_t index = (refs >> shift) & 0x7FFF;
+        SHNamedStyle* e = index ? from->namedStyles->Entry(index) : nullptr;
+        if (e) out |= to->namedStyles->Merge(e, from->namedStyles, index) << shift;
+    }
+    return out;
+}
+
 }  // namespace
 
 uint32_t SHcCADB::FillFromCell(uint32_t sheet, uint32_t column, uint32_t row, SHcCADB* destination,
@@ -92,6 +106,39 @@ uint32_t SHcCADB::FillFromCell(uint32_t sheet, uint32_t column, uint32_t row, SH
             if (announce)
                 to->UpdateRect(b.pair[1][0], b.pair[2][0], b.pair[0][0], b.pair[1][1], b.pair[2][1],
                                b.pair[0][1]);
+        }
+        if ((mask & kSHMaskBorder) && borderLayer && destination->borderLayer) {
+            SHcCadbBorderLayer* to = destination->borderLayer;
+            const SHcCadbBorderEntry* cell = SHBorderCellAt(borderLayer, sheet, column, row);
+            auto* value = static_cast<SHcCadbBorderEntry*>(to->Scratch());
+            value->Reset(to, false);
+            if (!cell->IsDefault()) {
+                value->SetDefaultFlag(false);
+                value->word = cell->word;
+                value->refs = RefsFor(this, destination, cell->refs);
+                to->styles->Use(value->refs & 0x7FFF, false);
+                to->styles->Use((value->refs >> 16) & 0x7FFF, false);
+            }
+            to->Apply(b, nullptr, value, undo);
+            value->Reset(to, false);
+            // The block's right and bottom edges: those right of the source and below it.
+            int32_t fs = b.pair[0][0], fc = b.pair[1][0], fr = b.pair[2][0], ls = b.pair[0][1],
+                    lc = b.pair[1][1], lr = b.pair[2][1];
+            if (column + 1 < borderLayer->Columns() && uint32_t(lc) + 1 < to->Columns()) {
+                const SHcCadbBorderEntry* right = SHBorderCellAt(borderLayer, sheet, column + 1, row);
+                to->SetByKind(SHBlock(fs, lc + 1, fr, ls, lc + 1, lr),
+                              {0xFFFF0000, kSHBorderLeftHalfKind, right->word,
+                               RefsFor(this, destination, right->refs) & 0xFFFF0000},
+                              false, undo);
+            }
+            if (row + 1 < borderLayer->Rows() && uint32_t(lr) + 1 < to->Rows()) {
+                const SHcCadbBorderEntry* below = SHBorderCellAt(borderLayer, sheet, column, row + 1);
+                to->SetByKind(SHBlock(fs, fc, lr + 1, ls, lc, lr + 1),
+                              {0x0000FFFF, kSHBorderTopHalfKind, below->word,
+                               RefsFor(this, destination, below->refs) & 0xFFFF},
+                              false, undo);
+            }
+            if (announce) to->UpdateRect(fc, fr, fs, lc + 1, lr + 1, ls);
         }
         auto fs = uint32_t(b.pair[0][0]), ls = uint32_t(b.pair[0][1]);
         if ((mask & kSHMaskColumns) && columnList && destination->columnList)

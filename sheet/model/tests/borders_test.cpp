@@ -276,6 +276,18 @@ TEST_F(Borders, ANamedStyleGivesABlockItsBordersAndTheEdgesBesideItItsFarBorders
     EXPECT_EQ(Line('T', 2, 1), 2u);
 }
 
+TEST_F(Borders, ACellsEdgesFillABlockWithItsRightAndBottomEdges)
+{
+    Outline(0, 1, 1, 1, 1);  // one cell in a box
+    ASSERT_EQ(cadb_->FillFromCell(0, 1, 1, cadb_, SHBlock(0, 5, 5, 0, 6, 6), kSHMaskBorder, true, true), 0u);
+    Edges grid;
+    for (uint32_t r = 5; r <= 6; ++r)
+        for (uint32_t c = 5; c <= 7; ++c) grid.insert({'L', c, r});
+    for (uint32_t r = 5; r <= 7; ++r)
+        for (uint32_t c = 5; c <= 6; ++c) grid.insert({'T', c, r});
+    EXPECT_EQ(Text(Lines()), Text(Union(Box(1, 1, 1, 1), grid)));
+}
+
 TEST_F(Borders, FrameMarksGoAroundABlockAndAreClearedAgain)
 {
     SHCadbMarkBlock(layer_, 0, 1, 1, 0, 2, 3, true);
