@@ -219,7 +219,8 @@ TKcObject* TKObjectParentForFind(TKcObject* object)
 TKcObject* TKFindSheetObjectUp(TKcObject* object)
 {
     while (object) {
-        if (auto* sheet = static_cast<TKcObject*>(object->CastTo(kSheetTrait))) return sheet;
+        // The object behind the part that answers (the part itself is no object).
+        if (object->CastTo(kSheetTrait)) return object;
         TKcObject* up = TKObjectParentForFind(object);
         if (up == object) break;
         object = up;
