@@ -421,6 +421,10 @@ uint32_t SHGetCellAttr(const SHNamedStyleTable* styles, const SHcCadbBorderEntry
 void SHCadbMarkBlock(SHcCadbBorderLayer* layer, uint32_t fs, uint32_t fc, uint32_t fr, uint32_t ls,
                      uint32_t lc, uint32_t lr, bool flag)
 {
+    // The block's end column and row are edges of the layer's last column and row at most.
+    lc = std::min(lc, layer->Columns() - 2);
+    lr = std::min(lr, layer->Rows() - 2);
+    if (fc > lc || fr > lr) return;
     auto s1 = int32_t(fs), s2 = int32_t(ls), c1 = int32_t(fc), c2 = int32_t(lc) + 1, r1 = int32_t(fr),
          r2 = int32_t(lr) + 1;
     layer->SetWorkBlock(fs, fc, fr, ls, lc + 1, lr + 1);
