@@ -51,6 +51,7 @@ void SHRangeTextStyleRequest(SHcMVDS* ws, const SHCadbBlock& block, TKValue* val
     if (kind != kSHRequestObject) return;
     SHCheckWritable(ws);
     Write(ws, block, element, intptr_t(uint32_t(value->payload)));
+    SHRefitRows(ws, block, false);
     if (element == kAlignElement) VRDNotifyPropertyChanged(0);
 }
 

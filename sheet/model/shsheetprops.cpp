@@ -12,6 +12,7 @@
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/sherror.h"
 #include "sheet/model/shrenderer.h"
+#include "sheet/model/shsheetservices.h"
 #include "sheet/model/shsizing.h"
 #include "sheet/model/shunits.h"
 #include "sheet/model/shworksheet.h"
@@ -68,6 +69,17 @@ void LogResend(SHcMVDS* ws, uint32_t message, uint32_t data, bool broadcast)
     if (TKUndoIsSuspended()) return;
     *static_cast<Resend*>(ws->ReserveUndo(RestoreResend, sizeof(Resend))) = {message, data, broadcast};
     TKUndoCommit();
+}
+
+// The rows of the own range fitted again.
+void RefitOwnRows(SHcMVDS* ws, bool force)
+{
+    if (!ws->hasOwnRange) return;
+    const SHCellRange& r = ws->ownRange;
+    SHRefitRows(ws,
+                SHBlock(int32_t(r.firstSheet), int32_t(r.firstColumn), int32_t(r.firstRow),
+                        int32_t(r.lastSheet), int32_t(r.lastColumn), int32_t(r.lastRow)),
+                force);
 }
 
 void TellZeroDisplay(SHcMVDS* ws)
@@ -148,23 +160,28 @@ void SetViewOption(SHcMVDS* ws, const TKValue* value, uint32_t id)
         break;
     case kSHPropDefaultColumnWidth:
         SHSetDefaultColumnWidth(ws, int32_t(v));
+        RefitOwnRows(ws, false);
         break;
     case kSHPropDefaultRowHeight:
         SHSetDefaultRowHeight(ws, int32_t(v));
+        RefitOwnRows(ws, true);
         VRDNotifyPropertyChanged(kSHPropRowHeightUseFontSize);
         break;
     case kSHPropIsZeroDisplayed:
         if (!ws->renderer) return;
         *TKUndoSaveWord(&ws->renderer->showZeros, kZoneUndo) = v ? 1 : 0;
         TellZeroDisplay(ws);
+        RefitOwnRows(ws, true);
         break;
     case kSHPropDisplayZeroAs:
         if (!ws->renderer || value->type != kTKValText) return;
         ws->renderer->ZeroTextSet(TKValueText(value), true);
         TellZeroDisplay(ws);
+        RefitOwnRows(ws, false);
         break;
     case kSHPropRowHeightUseFontSize:
         SetRowHeightFromFont(ws, v != 0);
+        RefitOwnRows(ws, true);
         VRDNotifyPropertyChanged(kSHPropDefaultRowHeight);
         break;
     case kSHPropWindowsDefaults: {
@@ -213,6 +230,7 @@ void DefaultStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind
     if (element == kFillPatternElement && v == 0) v = kSolidPattern;
     ws->renderer->SetDefaultStyleElement(element, v);
     if (id != kSHTraitTextStyle && id != kSHTraitTextStyle + 1) ws->PostNotice(kSHViewPropertyChanged, id);
+    RefitOwnRows(ws, element == kWsmSize);
     TellStyleChange(ws, id);
 }
 
@@ -226,6 +244,13 @@ void SHcSheetPart::Invoke(TKMemberCall& call)
     else if (call.value && (call.value->type == kTKValObject || call.value->type == kTKValReference))
         kind = kSHRequestObject;
     handler_(ws_, call.value, call.id, kind);
+}
+
+void SHRefitRows(SHcMVDS* ws, const SHCadbBlock& b, bool force)
+{
+    const uint16_t extent[6] = {uint16_t(b.pair[1][0]), uint16_t(b.pair[2][0]), uint16_t(b.pair[0][0]),
+                                uint16_t(b.pair[1][1]), uint16_t(b.pair[2][1]), uint16_t(b.pair[0][1])};
+    SHFitRows(ws->doc, extent, force ? 1 : 0);
 }
 
 bool SHDocumentReadOnly(SHcMVDS* ws)

@@ -7,6 +7,7 @@
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
+#include "sheet/model/shcomponent.h"
 
 #include <cstdint>
 
@@ -98,6 +99,9 @@ void SHDefaultFillRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kin
 // Whether the worksheet's document context is read-only for sheet changes (its state bit
 // 0x100); the parts then mark replies read-only and refuse sets with 0x8006C102.
 bool SHDocumentReadOnly(SHcMVDS* ws);
+// The rows of the block (of the worksheet's document) fitted to their texts again through the
+// ranges' row fitting; force measures every band.
+void SHRefitRows(SHcMVDS* ws, const SHCadbBlock& block, bool force);
 // Raises 0x8006C102 while the document is read-only.
 void SHCheckWritable(SHcMVDS* ws);
 // Marks a reply read-only (bit 3 set, bit 2 clear).

@@ -87,6 +87,7 @@ bool ViewSelection(uint16_t extent[6])
 }
 
 SHEnterTextHook gEnterText = nullptr;
+SHFitRowsHook gFitRows = nullptr;
 
 void EnterText(const CEDocument* doc, const CEFileCellAddr& cell, const char* text)
 {
@@ -156,6 +157,13 @@ void SHRegisterSheetServices()
 }
 
 void SHSetEnterTextHook(SHEnterTextHook hook) { gEnterText = hook; }
+
+void SHSetFitRowsHook(SHFitRowsHook hook) { gFitRows = hook; }
+
+void SHFitRows(const CEDocument* doc, const uint16_t extent[6], uint32_t force)
+{
+    if (gFitRows && doc) gFitRows(doc, extent, force);
+}
 
 void SHUnregisterSheetServices()
 {

@@ -10,6 +10,13 @@
 // entry is refused with kTKErrNotSupported. Null takes it back.
 using SHEnterTextHook = void (*)(const CEDocument* doc, const CEFileCellAddr& cell, const char* text);
 void SHSetEnterTextHook(SHEnterTextHook hook);
+// The worksheet ranges' row fitting, which changes of the sheets' default styles and of the
+// text styles of ranges run: the rows of the block {first column, first row, first sheet, last
+// column, last row, last sheet} made as high as their texts need (force: every band measured).
+// Without it rows keep their heights. Null takes it back.
+using SHFitRowsHook = void (*)(const CEDocument* doc, const uint16_t extent[6], uint32_t force);
+void SHSetFitRowsHook(SHFitRowsHook hook);
+void SHFitRows(const CEDocument* doc, const uint16_t extent[6], uint32_t force);
 
 void SHRegisterSheetServices();  // by the first worksheet made
 void SHUnregisterSheetServices();  // by the last one gone

@@ -1,5 +1,5 @@
 // The worksheet ranges' start-up: typed entry into a cell of any document through a
-// one-cell range, its rows fitted afterwards.
+// one-cell range, its rows fitted afterwards; the row fitting the worksheet model asks for.
 #include "sheet/range/shrangestartup.h"
 
 #include "sheet/model/shsheetservices.h"
@@ -25,8 +25,22 @@ void EnterText(const CEDocument* doc, const CEFileCellAddr& cell, const char* te
     SHFitRowHeights(range.get(), nullptr, 0);
 }
 
+void FitRows(const CEDocument* doc, const uint16_t extent[6], uint32_t force)
+{
+    std::unique_ptr<SHcRange, RangeDelete> range(SHRangeOver(const_cast<CEDocument*>(doc), extent, 0));
+    SHFitRowHeights(range.get(), nullptr, force);
+}
+
 }  // namespace
 
-void SHRangeStartup() { SHSetEnterTextHook(EnterText); }
+void SHRangeStartup()
+{
+    SHSetEnterTextHook(EnterText);
+    SHSetFitRowsHook(FitRows);
+}
 
-void SHRangeShutdown() { SHSetEnterTextHook(nullptr); }
+void SHRangeShutdown()
+{
+    SHSetEnterTextHook(nullptr);
+    SHSetFitRowsHook(nullptr);
+}

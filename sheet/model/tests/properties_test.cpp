@@ -6,9 +6,11 @@
 #include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tkframe.h"
 #include "sheet/model/sheetmodel.h"
+#include "sheet/model/shsheetservices.h"
 #include "sheet/model/tests/model_fixture.h"
 #include "shell/vrdframeworktool.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -176,6 +178,43 @@ TEST_F(Properties, ReadOnlyRepliesAndRefusals)
     Set(ws_, kSHPropShowGridLines, grid ? 0 : 1, kTKValBool);
     EXPECT_EQ(GetNumber(ws_, kSHPropShowGridLines) != 0, !grid);
     book_->flags &= ~0x100u;
+}
+
+// What the ranges' row fitting was asked for.
+struct FitCall {
+    uint16_t extent[6];
+    uint32_t force;
+};
+std::vector<FitCall>& FitCalls()
+{
+    static std::vector<FitCall> calls;
+    return calls;
+}
+void RecordFit(const CEDocument*, const uint16_t extent[6], uint32_t force)
+{
+    FitCall c{};
+    std::copy(extent, extent + 6, c.extent);
+    c.force = force;
+    FitCalls().push_back(c);
+}
+
+TEST_F(Properties, ChangesOfTheDefaultsFitTheSheetsRowsAgain)
+{
+    SHSetFitRowsHook(RecordFit);
+    FitCalls().clear();
+    Set(sheets_[1], kSHPropDefaultColumnWidth, 11);
+    ASSERT_EQ(FitCalls().size(), 1u);
+    const uint16_t whole[6] = {0, 0, 1, 255, 65535, 1};
+    EXPECT_TRUE(std::equal(whole, whole + 6, FitCalls()[0].extent));
+    EXPECT_EQ(FitCalls()[0].force, 0u);
+    Set(sheets_[1], kSHPropIsZeroDisplayed, 0, kTKValBool);
+    ASSERT_EQ(FitCalls().size(), 2u);
+    EXPECT_EQ(FitCalls()[1].force, 1u);  // measured again
+    Set(sheets_[1], uint32_t(kSHTraitTextStyle) | uint32_t(kWsmSize), 300);
+    ASSERT_EQ(FitCalls().size(), 3u);
+    EXPECT_EQ(FitCalls()[2].force, 1u);
+    SHSetFitRowsHook(nullptr);
+    FitCalls().clear();
 }
 
 TEST_F(Properties, TheDefaultFillTakesASolidPatternForPatternZero)
