@@ -238,6 +238,8 @@ void DefaultStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind
 
 void SHcSheetPart::Invoke(TKMemberCall& call)
 {
+    // Only properties reach the request operation; a call without a value has nothing to give.
+    if (call.reason == kTKCallCommand || !call.value) return;
     uint32_t kind = kSHRequestSet;
     if (call.reason == kTKCallGet)
         kind = kSHRequestRead;

@@ -77,7 +77,7 @@ enum : uint32_t {
 
 // A trait part of the worksheet: the request operation of the trait, reached through the
 // worksheet's CastTo (and so by the kernel's dispatch, whose reads become kind 16 and sets of
-// objects kind 32).
+// objects kind 32; commands are not answered).
 class SHcSheetPart final : public TKcMemberIface {
 public:
     using Handler = void (*)(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
