@@ -13,6 +13,7 @@
 #include "sheet/model/shdimlist.h"  // column and row lists with sizes and marks
 #include "sheet/model/shdispctx.h"  // the display context and the per-sheet settings records
 #include "sheet/model/sherror.h"  // the worksheet model's error codes
+#include "sheet/model/shfill.h"  // fill-by-example series items
 #include "sheet/model/shformatlayer.h"  // format codes and named-style indexes of cells
 #include "sheet/model/shgeometry.h"  // positions and sizes of a worksheet's rows and columns
 #include "sheet/model/shgroup.h"  // the sheet group of every component
@@ -24,6 +25,7 @@
 #include "sheet/model/shoutline.h"  // outline groups of rows and columns and their settings
 #include "sheet/model/shpanes.h"  // the pane records of a worksheet's views
 #include "sheet/model/shrangestyle.h"  // text-style and fill properties of ranges of cells
+#include "sheet/model/shrangestart.h"  // range start accessors, row searches, range-list order
 #include "sheet/model/shrenderer.h"  // the cell renderer: a cell's text in a layout
 #include "sheet/model/shrun.h"  // runs and run lists
 #include "sheet/model/shsheetprops.h"  // the worksheet's properties and display option flags

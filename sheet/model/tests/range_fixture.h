@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        for (RGcRange* r : ranges_) delete r;
+        for (RGcRange* r : ranges_) r->Release(0);  // the last use deletes it
         TKUndoTerminate();  // no record outlives what it names
         TKUndoCreate();
         for (SHcMVDS* ws : sheets_) delete ws;
@@ -40,12 +40,14 @@ protected:
         CMStoreShutdown();
         ModelTest::TearDown();
     }
-    // A range object over {first column, row, sheet, last column, row, sheet} of the document.
+    // A range object over {first column, row, sheet, last column, row, sheet} of the document,
+    // with a use of the fixture's.
     RGcRange* Range(std::initializer_list<uint16_t> words)
     {
         std::vector<uint16_t> e(words);
         auto* r = new (kTKAllocTracked, kTKGeneralPool) RGcRange(nullptr, 0, 0);
         r->holder.SetFromExtent(e.data(), doc_);
+        r->AddRef(0);
         ranges_.push_back(r);
         return r;
     }

@@ -21,6 +21,7 @@ TEST_F(RangeStart, StartAccessorsAnswerTheExtentsFirstWordsOr65535)
     EXPECT_EQ(SHRangeStartRow(block), 9u);
     EXPECT_EQ(SHRangeStartSheet(block), 1u);
     auto* none = new (kTKAllocTracked, kTKGeneralPool) RGcRange(nullptr, 0, 0);
+    none->AddRef(0);
     ranges_.push_back(none);
     EXPECT_EQ(SHRangeStartCol(none), 65535u);
     EXPECT_EQ(SHRangeStartRow(none), 65535u);
