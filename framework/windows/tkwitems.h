@@ -72,9 +72,17 @@ public:
     uint32_t scrollStyle;
     uint32_t shifts = 0;  // non-zero: thumb positions are shifted left by shiftCount
     uint16_t shiftCount = 0;
+    uint32_t rangeLow = 0, rangeHigh = 0;  // the stored range and position (tkwscrollrange.cpp)
+    uint32_t position = 0;
 };
 // The event bit of a scroll code, or 0 for codes above 8.
 uint32_t TKScrollCodeBit(uint32_t code);
+// The stored range and position of a scroll bar; setting them clamps the position into the
+// range and moves the native bar only where its range or thumb changes.
+void TKScrollBarGetRange(TKcScrollBar* bar, uint32_t* low, uint32_t* high);
+void TKScrollBarSetRange(TKcScrollBar* bar, uint32_t low, uint32_t high);
+uint32_t TKScrollBarGetPos(TKcScrollBar* bar);
+void TKScrollBarSetPos(TKcScrollBar* bar, uint32_t position);
 // ShowScrollBar on a native window (bar kind SB_HORZ, SB_VERT or SB_CTL).
 BOOL TKShowScrollBar(HWND hwnd, INT bar, BOOL show);
 

@@ -34,5 +34,6 @@
 #include "sheet/model/shstylelayer.h"  // text styles of cells
 #include "sheet/model/shstylemap.h"  // style maps for the undo records of style ids
 #include "sheet/model/shundo.h"  // undo records that outlive no display database
+#include "sheet/model/shviewscroll.h"  // what views lend: the marked-cell hit test, scroll bars in step
 #include "sheet/model/shunits.h"  // sizes in graphic units and in the stream
 #include "sheet/model/shworksheet.h"  // the worksheet of a sheet, its range, cell pointer, settings

@@ -108,6 +108,7 @@ public:
     uint32_t hasCellPointer = 0;
     SHCellRange cellPointer{};
     uint32_t embeddedMode = 0;
+    uint32_t scrolled = 0;  // 1 while the user has scrolled a pane (set by the views, undo-logged)
     uint32_t standardUnit = 0;  // SHMapStdUnit at attach
     uint32_t hidden = 0;
     uint32_t nestFlags = 0;
