@@ -100,6 +100,9 @@ enum : uint32_t {
 TKcItem* TKCmdItemUpdate(TKcObject* object, uint32_t id, uint32_t changes, const char* text, const char* help,
                          uint32_t value, uint32_t value2, uint32_t kind, uint32_t kindValue, uint8_t argCount,
                          const uint32_t* args, uint32_t data);
+// Sets (on) or clears the checked flag of the item of the id in the object's frame bar;
+// nothing without one.
+void TKCmdItemSetFlag(TKcObject* object, uint32_t id, bool on);
 // The native id of a command: the low 16 bits for an id without a tool part, else its popup
 // and position packed as the bar's own id of them (TKMenuComposeId), which the bar's lookups
 // take back.

@@ -19,6 +19,7 @@
 #include "sheet/model/shgroup.h"  // the sheet group of every component
 #include "sheet/model/shiterator.h"  // walks over the runs that meet a block
 #include "sheet/model/shlayer.h"  // the cell layers' base with its notices
+#include "sheet/model/shmenus.h"  // selection classes, context menus, sheet renumbering and guards
 #include "sheet/model/shmoveblock.h"  // blocks moved and copied through the temporary stream
 #include "sheet/model/shmovement.h"  // cell-pointer moves and the current region
 #include "sheet/model/shnamedstyle.h"  // the named-style table
@@ -34,6 +35,6 @@
 #include "sheet/model/shstylelayer.h"  // text styles of cells
 #include "sheet/model/shstylemap.h"  // style maps for the undo records of style ids
 #include "sheet/model/shundo.h"  // undo records that outlive no display database
-#include "sheet/model/shviewscroll.h"  // what views lend: the marked-cell hit test, scroll bars in step
 #include "sheet/model/shunits.h"  // sizes in graphic units and in the stream
+#include "sheet/model/shviewscroll.h"  // what views lend: the marked-cell hit test, scroll bars in step
 #include "sheet/model/shworksheet.h"  // the worksheet of a sheet, its range, cell pointer, settings

@@ -10,6 +10,7 @@
     X(kSHErrReadOnly, 0x8006C102) /* the document's sheets may not be changed */ \
     X(kSHErrOutlineSideQuestion, 0x8006C10C) /* changing the summary side removes the outline */ \
     X(kSHErrOutlineSideCaption, 0x8006C10D) /* the caption of that question */ \
+    X(kSHErrSheetHidden, 0x8006C110) /* a hidden sheet refuses the change */ \
     X(kSHErrAllColumnsHidden, 0x8006C114) /* hiding would leave a sheet without a visible column */ \
     X(kSHErrAllRowsHidden, 0x8006C115) /* hiding would leave a sheet without a visible row */ \
     X(kSHErrStyleName, 0x8006C118) /* a style name of 1 to 64 characters is needed */
