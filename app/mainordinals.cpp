@@ -106,7 +106,12 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwdialog.h"
+#include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwmenu.h"
+#include "sheet/model/shfill.h"
 #include "sheet/model/shformatlayer.h"
+#include "sheet/model/shmenus.h"
+#include "sheet/model/shrangestart.h"
 #include "sheet/range/sheetrange.h"
 #include "shell/vrdcommdlg.h"
 #include "shell/vrdfilename.h"
@@ -472,10 +477,19 @@ namespace {
     X(1751, SHCellDisplayText) X(2443, SHRangeContains) X(3206, VRDApplSetProperty)
 // clang-format on
 
+// The worksheet model's series, row searches and sheet numbering, and the command items and
+// scroll bars they drive; X(ordinal, function).
+// clang-format off
+#define VYN_SHEET_ORDINALS(X)                                                                        \
+    X(277, SHFillLeadingZeros) X(739, SHRenumberSheets) X(1122, CMNextCellInRow)                     \
+    X(1123, CMPrevCellInRow) X(2367, TKCmdItemSetFlag) X(2394, TKScrollBarGetRange)                  \
+    X(2415, TKScrollBarSetRange) X(2416, TKScrollBarSetPos) X(3136, TKScrollBarGetPos)
+// clang-format on
+
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
     VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW) VYN_FILE_ORDINALS(VYN_ORDINAL_ROW)
-        VYN_SHEET_RANGE_ORDINALS(VYN_ORDINAL_ROW)
+        VYN_SHEET_RANGE_ORDINALS(VYN_ORDINAL_ROW) VYN_SHEET_ORDINALS(VYN_ORDINAL_ROW)
 #undef VYN_ORDINAL_ROW
 };
 

@@ -16,6 +16,8 @@ struct CECellValue;
 
 inline constexpr TKClassId kSHFillItemTrait = 0x01FE0A00;
 inline constexpr uint32_t kSHFillTextRoom = 514;  // a completion's text with its terminator
+// A sequence's next value: a label's leading zeros (up to 512) and the digits, terminated.
+inline constexpr uint32_t kSHFillValueRoom = 528;
 
 // Neighbour directions of LearnStep.
 enum : uint32_t {
@@ -91,7 +93,7 @@ public:
     uint32_t Complete(const char* typed, char* out) override;
 
     virtual int32_t NextRaw();  // the next index with the end rule (wraps)
-    virtual void NextValue(char* out) = 0;  // the next value's text
+    virtual void NextValue(char* out) = 0;  // the next value's text (kSHFillValueRoom bytes)
     // The variable part at *cursor within the bounds: the cursor moves past it; false otherwise.
     virtual bool ParseAt(const char** cursor, int32_t* out) = 0;
     bool ParseWhole(const char* text, int32_t* out);  // the whole text is the variable part

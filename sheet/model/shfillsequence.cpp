@@ -190,7 +190,7 @@ uint32_t SHFillSequenceItem::Complete(const char* typed, char* out)
     const size_t blanks = LeadingBlanks(typed);
     const char* prefix = Prefix();
     if (blanks > LeadingBlanks(prefix)) return 0;
-    char value[kSHFillTextRoom];
+    char value[kSHFillValueRoom];
     NextValue(value);
     const std::string expected = std::string(prefix + LeadingBlanks(prefix)) + value + Suffix();
     const char* t = typed + blanks;

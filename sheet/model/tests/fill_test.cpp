@@ -154,6 +154,15 @@ TEST_F(Fill, TextSeedsCompleteTheNextValueOfTheirSeries)
     }
 }
 
+TEST_F(Fill, ALabelOfManyLeadingZerosKeepsItsWidth)
+{
+    const std::string zeros(505, '0');
+    Label(1, 2, ("Item " + zeros + "9").c_str());
+    SHFillItem* item = Item();
+    EXPECT_EQ(Completion(item, "Item"), std::optional<std::string>(" " + zeros.substr(1) + "10"));
+    item->Release(0);
+}
+
 TEST_F(Fill, NumberDateAndTimeSeedsGiveTheirNextValues)
 {
     struct Case {
