@@ -25,6 +25,7 @@
 #include "sheet/model/shnamedstyle.h"  // the named-style table
 #include "sheet/model/shoutline.h"  // outline groups of rows and columns and their settings
 #include "sheet/model/shpanes.h"  // the pane records of a worksheet's views
+#include "sheet/model/shrangecell.h"  // a range's cell text attachment and first unprotected cell
 #include "sheet/model/shrangestyle.h"  // text-style and fill properties of ranges of cells
 #include "sheet/model/shrangestart.h"  // range start accessors, row searches, range-list order
 #include "sheet/model/shrenderer.h"  // the cell renderer: a cell's text in a layout

@@ -1,5 +1,5 @@
-// The worksheet model's own error codes (the family 0x8006C1nn); their texts are the SHEET
-// tool's strings.
+// The worksheet model's own error codes (the family 0x8006C1nn, and the range code it
+// reports for a range without an unprotected cell); their texts are the SHEET tool's strings.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@
     X(kSHErrSheetHidden, 0x8006C110) /* a hidden sheet refuses the change */ \
     X(kSHErrAllColumnsHidden, 0x8006C114) /* hiding would leave a sheet without a visible column */ \
     X(kSHErrAllRowsHidden, 0x8006C115) /* hiding would leave a sheet without a visible row */ \
-    X(kSHErrStyleName, 0x8006C118) /* a style name of 1 to 64 characters is needed */
+    X(kSHErrStyleName, 0x8006C118) /* a style name of 1 to 64 characters is needed */ \
+    X(kSHErrNoUnprotectedCell, 0x800BC11B) /* every cell of the range is protected */
 // clang-format on
 
 enum SHErrorCode : uint32_t {
