@@ -10,7 +10,6 @@
 #include "cellengine/cerange.h"
 #include "core/formula/fmstack.h"
 #include "core/string/cmstring.h"
-#include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkundo.h"

@@ -1,9 +1,7 @@
 // The recognizers of a label example, in their order: an entry of a list (the user's custom
 // lists, then the built-in ones), a number inside a text, a letter. The winner keeps the
 // label's outer blanks around its texts.
-#include "framework/kernel/tknew.h"
 #include "framework/kernel/tkresource.h"
-#include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwcollection.h"
 #include "resources/sheetstringids.h"
 #include "sheet/model/shfill.h"
@@ -11,8 +9,6 @@
 #include "shell/vrdfilllists.h"
 
 #include <cctype>
-#include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
