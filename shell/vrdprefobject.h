@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class TKCollection;
 class TKcLinkIface;
 
 inline constexpr TKClassId kVRDIfaceDisplaySettings = 0x0100AA00;  // of a document
@@ -37,6 +38,9 @@ struct VRDPreferenceObject {
     char addinFolder[260];
     char currentWorkingFolder[260];  // kept after the working folder changes
     char defaultExtension[9];
+    // The four fill lists the fill-by-example series try after the user's own, in order (null:
+    // none; the object's own).
+    TKCollection* fillLists[4] = {};
 };
 inline constexpr uint8_t kVRDPrefSystemColors = 0x40;
 inline constexpr uint8_t kVRDPrefRowHeightFromFont = 0x10;

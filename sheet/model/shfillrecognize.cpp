@@ -7,6 +7,7 @@
 #include "sheet/model/shfill.h"
 #include "sheet/model/shfill_internal.h"
 #include "shell/vrdfilllists.h"
+#include "shell/vrdprefobject.h"
 
 #include <cctype>
 #include <string>
@@ -55,6 +56,13 @@ SHFillItem* RecognizeList(RGcRange* range, const uint16_t ex[6], uint16_t zone, 
     if (VRDCustomFillList(text.c_str(), entries.c, &index, &exact))
         return new (SHFillAlloc(zone), kTKGeneralPool)
             SHFillListItem(range, ex, zone, entries.c, index, exact != 0);
+    for (TKCollection* list : VRDPreferences()->fillLists) {
+        const int32_t n = list ? int32_t(list->Count()) : 0;
+        for (int32_t i = 0; i < n; ++i)
+            if (Same(TKCollectionGetName(list, i), text))
+                return new (SHFillAlloc(zone), kTKGeneralPool)
+                    SHFillListItem(range, ex, zone, list, i, false);
+    }
     for (const BuiltInList* list = kBuiltInLists; list->first; ++list) {
         TKPtrArrayDeleteAll(entries.c, 0);
         index = -1;

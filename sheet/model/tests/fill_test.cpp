@@ -5,10 +5,12 @@
 #include "cellengine/ceformatdate.h"
 #include "cellengine/tests/format_fixture.h"
 #include "core/formula/fmstack.h"
+#include "framework/windows/tkwcollection.h"
 #include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32registry.h"
 #include "sheet/model/shfill.h"
 #include "sheet/model/tests/range_fixture.h"
+#include "shell/vrdprefobject.h"
 
 #include <cmath>
 #include <cstring>
@@ -152,6 +154,30 @@ TEST_F(Fill, TextSeedsCompleteTheNextValueOfTheirSeries)
         }
         item->Release(0);
     }
+}
+
+TEST_F(Fill, ThePreferencesFillListsComeAfterTheUsersOwn)
+{
+    TKCollection days(0, 0), colours(0, 0);
+    for (const char* day : {"Mon", "Tue", "Wed"}) TKCollectionAdd(&days, day, 0, kTKItemOwnsName, 0);
+    TKCollectionAdd(&colours, "Green", 0, kTKItemOwnsName, 0);
+    TKCollectionAdd(&colours, "Teal", 0, kTKItemOwnsName, 0);
+    VRDPreferenceObject preferences = *VRDPreferences();
+    preferences.fillLists[1] = &colours;
+    preferences.fillLists[2] = &days;
+    VRDSetPreferences(&preferences);
+    struct Case {
+        const char* example;
+        const char* typed;
+        const char* completion;
+    };
+    for (const Case& c : {Case{"tue", "w", "ed"}, Case{"Wed", "", "Mon"}, Case{"Green", "b", "lue"}}) {
+        Label(1, 2, c.example);
+        SHFillItem* item = Item();
+        EXPECT_EQ(Completion(item, c.typed), std::optional<std::string>(c.completion)) << c.example;
+        item->Release(0);
+    }
+    VRDSetPreferences(nullptr);
 }
 
 TEST_F(Fill, ALabelOfManyLeadingZerosKeepsItsWidth)
