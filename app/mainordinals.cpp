@@ -111,7 +111,7 @@
 #include "sheet/model/shfill.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/model/shmenus.h"
-#include "sheet/model/shrangestart.h"
+#include "sheet/model/shrowsearch.h"
 #include "sheet/range/sheetrange.h"
 #include "shell/vrdcommdlg.h"
 #include "shell/vrdfilename.h"

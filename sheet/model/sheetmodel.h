@@ -26,9 +26,11 @@
 #include "sheet/model/shoutline.h"  // outline groups of rows and columns and their settings
 #include "sheet/model/shpanes.h"  // the pane records of a worksheet's views
 #include "sheet/model/shrangecell.h"  // a range's cell text attachment and first unprotected cell
-#include "sheet/model/shrangestyle.h"  // text-style and fill properties of ranges of cells
+#include "sheet/model/shrangeorder.h"  // the order of a multiple selection's ranges
 #include "sheet/model/shrangestart.h"  // range start accessors, row searches, range-list order
+#include "sheet/model/shrangestyle.h"  // text-style and fill properties of ranges of cells
 #include "sheet/model/shrenderer.h"  // the cell renderer: a cell's text in a layout
+#include "sheet/model/shrowsearch.h"  // the nearest occupied cell along a row
 #include "sheet/model/shrun.h"  // runs and run lists
 #include "sheet/model/shsheetprops.h"  // the worksheet's properties and display option flags
 #include "sheet/model/shsizing.h"  // sizing and hiding of a worksheet's rows and columns

@@ -1,7 +1,7 @@
 // The order in which the range-list command works on the ranges of a multiple selection: keys
 // (first column or first row) sorted by the cell store's index sort through two module-level
 // arrays, then the operation on each range from the largest key down.
-#include "sheet/model/shrangestart.h"
+#include "sheet/model/shrangeorder.h"
 
 #include "cellengine/cerange.h"
 #include "core/cellmgr/cmsort.h"

@@ -1,7 +1,7 @@
 // The searches along a row of the cell store for the nearest occupied cell, from and back into a
 // file-qualified address: only columns up to the sheet's highest in use are visited, each
 // through its column block.
-#include "sheet/model/shrangestart.h"
+#include "sheet/model/shrowsearch.h"
 
 #include "core/cellmgr/cellmgr.h"
 

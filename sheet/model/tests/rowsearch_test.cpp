@@ -1,35 +1,16 @@
-// The start accessors of ranges (65535 for a range without extent), the row searches from a
-// file-qualified address with their inclusive bounds, and the order in which the range-list
-// command works on the ranges of a selection.
-#include "sheet/model/shrangestart.h"
+// The row searches from a file-qualified address with their inclusive bounds, and the order in
+// which the range-list command works on the ranges of a selection.
+#include "sheet/model/shrangeorder.h"
+#include "sheet/model/shrowsearch.h"
 #include "sheet/model/tests/range_fixture.h"
 
 #include <vector>
 
 namespace {
 
-class RangeStart : public RangeTest {};
+class RowSearch : public RangeTest {};
 
-TEST_F(RangeStart, StartAccessorsAnswerTheExtentsFirstWordsOr65535)
-{
-    RGcRange* whole = Range({0, 0, 2, 255, 65535, 2});
-    EXPECT_EQ(SHRangeStartCol(whole), 0u);
-    EXPECT_EQ(SHRangeStartRow(whole), 0u);
-    EXPECT_EQ(SHRangeStartSheet(whole), 2u);
-    RGcRange* block = Range({7, 40, 1, 3, 9, 1});  // corners given last first
-    EXPECT_EQ(SHRangeStartCol(block), 3u);
-    EXPECT_EQ(SHRangeStartRow(block), 9u);
-    EXPECT_EQ(SHRangeStartSheet(block), 1u);
-    auto* none = new (kTKAllocTracked, kTKGeneralPool) RGcRange(nullptr, 0, 0);
-    none->AddRef(0);
-    ranges_.push_back(none);
-    EXPECT_EQ(SHRangeStartCol(none), 65535u);
-    EXPECT_EQ(SHRangeStartRow(none), 65535u);
-    EXPECT_EQ(SHRangeStartSheet(none), 65535u);
-    EXPECT_EQ(none->extent[5], 0xFFFFu) << "the cache holds the answer";
-}
-
-TEST_F(RangeStart, RowSearchesFindTheNearestOccupiedCellWithinTheirBounds)
+TEST_F(RowSearch, RowSearchesFindTheNearestOccupiedCellWithinTheirBounds)
 {
     Number(3, 2, 1);
     Number(7, 2, 2);
@@ -71,10 +52,12 @@ std::vector<uint32_t> gVisited;
 
 void Visit(RGcRange* range, uint32_t code, uintptr_t, uintptr_t)
 {
-    gVisited.push_back(code < 2 ? SHRangeStartCol(range) : SHRangeStartRow(range));
+    uint16_t extent[6];
+    range->Extent(extent, kRGFlagNormalised);
+    gVisited.push_back(code < 2 ? extent[0] : extent[1]);
 }
 
-TEST_F(RangeStart, TheRangeListWorksFromTheLargestKeyDown)
+TEST_F(RowSearch, TheRangeListWorksFromTheLargestKeyDown)
 {
     RGcRange* list[] = {Range({5, 30, 0, 6, 30, 0}), Range({2, 10, 0, 2, 12, 0}),
                         Range({9, 20, 0, 9, 20, 0})};
