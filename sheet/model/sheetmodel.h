@@ -27,7 +27,6 @@
 #include "sheet/model/shpanes.h"  // the pane records of a worksheet's views
 #include "sheet/model/shrangecell.h"  // a range's cell text attachment and first unprotected cell
 #include "sheet/model/shrangeorder.h"  // the order of a multiple selection's ranges
-#include "sheet/model/shrangestart.h"  // range start accessors, row searches, range-list order
 #include "sheet/model/shrangestyle.h"  // text-style and fill properties of ranges of cells
 #include "sheet/model/shrenderer.h"  // the cell renderer: a cell's text in a layout
 #include "sheet/model/shrowsearch.h"  // the nearest occupied cell along a row
