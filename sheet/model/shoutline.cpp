@@ -248,7 +248,6 @@ uint32_t SHOutlineChangeLevel(SHDimensionList* list, uint32_t sheet, uint32_t fi
         --last;
     }
     if (first > last) return 0;
-    const int32_t dir = grouping ? -1 : 1;
     const uint32_t limit = grouping ? kSHMaxOutlineLevel : 0;
     const bool forward = (side == 1) == grouping;
     const int32_t move = forward ? 1 : -1;
@@ -263,7 +262,9 @@ uint32_t SHOutlineChangeLevel(SHDimensionList* list, uint32_t sheet, uint32_t fi
     const int32_t magnitude = std::abs(step);
     for (;;) {
         auto level = int32_t(SHOutlineLevel(list, sheet, uint32_t(start)));
-        if (std::abs(level + dir - neighbourLevel(start)) >= magnitude && level != int32_t(limit)) break;
+        // Entries one level below their neighbour and those at the limit are passed over, so
+        // that rows grouped again all go one level deeper.
+        if (std::abs(level + 1 - neighbourLevel(start)) >= magnitude && level != int32_t(limit)) break;
         if (start == far) return 0;
         start += move;
     }

@@ -97,9 +97,9 @@ TEST_F(Outline, GroupingAndUngroupingGiveTheLevelsOfTheSummarySide)
         const char* levels;
     } cases[] = {
         {"rows 1-3, summary below", 0, {{1, 3, -1}}, "0 1 1 1 0 0 0 0 "},
-        // Grouping the same rows again makes a group inside, whose summary is the last of them.
-        {"grouped twice, summary below", 0, {{1, 3, -1}, {1, 3, -1}}, "0 2 2 1 0 0 0 0 "},
-        {"grouped twice, summary above", 1, {{1, 3, -1}, {1, 3, -1}}, "0 1 2 2 0 0 0 0 "},
+        // Grouping the same rows again puts them all one level deeper.
+        {"grouped twice, summary below", 0, {{1, 3, -1}, {1, 3, -1}}, "0 2 2 2 0 0 0 0 "},
+        {"grouped twice, summary above", 1, {{1, 3, -1}, {1, 3, -1}}, "0 2 2 2 0 0 0 0 "},
         // A step of two needs a neighbour that far from the span's end: flat rows stay as they are.
         {"two levels at once over flat rows", 0, {{2, 4, -2}}, "0 0 0 0 0 0 0 0 "},
         // With the summary before the detail the first row has no room for it.
@@ -116,6 +116,9 @@ TEST_F(Outline, GroupingAndUngroupingGiveTheLevelsOfTheSummarySide)
         rows_->BandApply(0, 0, 0, rows_->lastIndex, {kSHDimOutlineMarks, 0, 0, 0}, false);
     }
     // Groups inside groups stop at level 7.
+    for (int i = 0; i < 8; ++i) Group(rows_, 1, 3, 0);
+    EXPECT_EQ(Levels(rows_), "0 7 7 7 0 0 0 0 ");
+    rows_->BandApply(0, 0, 0, rows_->lastIndex, {kSHDimOutlineMarks, 0, 0, 0}, false);
     for (uint32_t last = 9; last >= 1; --last) Group(rows_, 1, last, 0);
     EXPECT_EQ(Levels(rows_), "0 7 7 7 6 5 4 3 ");
     EXPECT_EQ(SHOutlineChangeLevel(rows_, 0, 1, 2, 0, -1), 0u);
