@@ -38,5 +38,9 @@ uint32_t CESetCellValue(const CEDocument* doc, const CECellValue* record, uint16
 // A typed value from the parts of a record: kind 1 a number, 4 a packed number as a number,
 // 16 a text, 64 and 128 the ERR and NA texts; any other kind clears the value.
 void CEValueToTyped(TKValue* value, const CECellValue* record);
+// A command's typed-value argument made a number in place (type 4): numbers and truth values as
+// they are, a text read as a value or else evaluated as a formula seen from A1 of the document's
+// first sheet. 0x800cc130 is reported for a text that gives no number and for other types.
+void CEArgToNumber(TKValue* arg, const CEDocument* doc);
 // The current date and time as one number (day serial plus the fraction of the day).
 void CEDateTimeNow(CECellValue* out);

@@ -14,11 +14,17 @@ uint32_t CEPropIndex(uint32_t id)
     return id - (kCETraitDocSettings + 0x10);
 }
 
+bool CEDocSettingIsNumber(uint32_t id)
+{
+    return (id >= kCETraitDocSettings && id < kCETraitDocSettings + kCEDocNumberCount) ||
+           (id >= kCEDocNumberAlias && id < kCEDocNumberAlias + kCEDocNumberCount);
+}
+
 void CLcFolder::DocSetting(TKValue* value, uint32_t id, uint16_t how)
 {
     if (id < kCETraitDocSettings || id > kCEDocSettingText) return;
     bool set = how == kCEModeSet;
-    if (id < kCETraitDocSettings + kCEDocNumberCount) {
+    if (CEDocSettingIsNumber(id)) {
         double* number = &numbers[CEPropIndex(id)];
         if (!set) {
             TKValueSetReal(value, *number);

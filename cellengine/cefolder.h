@@ -22,9 +22,13 @@ class CLcRangeNameIDX;
 class RGcRange;
 struct CERegistration;
 
-// The document settings (trait kCETraitDocSettings): four numbers, seven words, a text.
+// The document settings (trait kCETraitDocSettings): four numbers, seven words, a text. The
+// numbers answer two runs of ids (the second is the data commands' presets: the fill's start,
+// step and stop, the backsolver's wanted value), the words two runs from 0x01301404 and
+// 0x01301410.
 enum : uint32_t {
     kCEDocNumberFirst = kCETraitDocSettings | 0x00,  // numbers 0 to 3: 0x01301400 to 0x01301403
+    kCEDocNumberAlias = kCETraitDocSettings | 0x0C,  // the same numbers: 0x0130140C to 0x0130140F
     kCEDocWordCount = 7,
     kCEDocSettingText = kCETraitDocSettings | 0x17,
     kCEDocItemCount = kCETraitDocSettings | 0x15,  // word 5: the numbered items
@@ -163,5 +167,6 @@ public:
 // The word index of a document-setting id: numbers 0x01301400 to 0x01301403 give 0 to 3, as do
 // the word ids 0x01301404 to 0x0130140B (from 0), 0x0130140C to 0x0130140F and 0x01301410 on.
 uint32_t CEPropIndex(uint32_t id);
+bool CEDocSettingIsNumber(uint32_t id);  // one of the four numbers, by either of its ids
 // The engine document of an open-file record, or null.
 CLcFolder* CEFolderOf(const CEDocument* record);

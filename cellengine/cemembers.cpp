@@ -14,7 +14,12 @@ constexpr uint32_t kLong = TKTypeWord(1, 2);
 constexpr uint32_t kReal = TKTypeWord(1, 4);
 constexpr uint32_t kText = TKTypeWord(1, 1);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
-constexpr uint32_t kObject = TKTypeWord(1, 6);
+// A range object, asked for its corners' interface (kind 0: an object seen through the interface
+// that the detail names by group and index), so that a value that is no usable range is refused;
+// an empty value clears.
+constexpr uint32_t kRangeObject =
+    TKTypeWord(0, ((kCETraitRangeGeometry >> 18) & 0x3F) << 8 | TKClassIndex(kCETraitRangeGeometry)) |
+    kTKTypeNullOk;
 constexpr uint32_t kReadWrite = kTKMemberReadable;
 constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
 
@@ -29,18 +34,30 @@ const TKPropertyEntry kDocument[] = {
     {"SheetsChangedSince", 0, {kReadWrite, kBool}, 0},
 };
 const TKPropertyEntry kDocSettings[] = {
-    {"Number0", 0, {kReadWrite, kReal}, 0},    {"Number1", 0, {kReadWrite, kReal}, 0},
-    {"Number2", 0, {kReadWrite, kReal}, 0},    {"Number3", 0, {kReadWrite, kReal}, 0},
-    {"Word0", 0, {kReadWrite, kLong}, 0},      {"Word1", 0, {kReadWrite, kLong}, 0},
-    {"Word2", 0, {kReadWrite, kLong}, 0},      {"Word3", 0, {kReadWrite, kLong}, 0},
-    {"Word4", 0, {kReadWrite, kLong}, 0},      {"Word5", 0, {kReadWrite, kLong}, 0},
-    {"Word6", 0, {kReadWrite, kLong}, 0},      {"Word7", 0, {kReadWrite, kLong}, 0},
-    {"Field0", 0, {kReadWrite, kLong}, 0},     {"Field1", 0, {kReadWrite, kLong}, 0},
-    {"Field2", 0, {kReadWrite, kLong}, 0},     {"Field3", 0, {kReadWrite, kLong}, 0},
-    {"Setting0", 0, {kReadWrite, kLong}, 0},   {"Setting1", 0, {kReadWrite, kLong}, 0},
-    {"Setting2", 0, {kReadWrite, kLong}, 0},   {"SortHeader", 0, {kReadWrite, kLong}, 0},
-    {"HeaderRows", 0, {kReadWrite, kLong}, 0}, {"ItemCount", 0, {kReadWrite, kLong}, 0},
-    {"Setting6", 0, {kReadWrite, kLong}, 0},   {"SettingText", 0, {kReadWrite, kText}, 0},
+    {"Number0", 0, {kReadWrite, kReal}, 0},
+    {"Number1", 0, {kReadWrite, kReal}, 0},
+    {"Number2", 0, {kReadWrite, kReal}, 0},
+    {"Number3", 0, {kReadWrite, kReal}, 0},
+    {"Word0", 0, {kReadWrite, kLong}, 0},
+    {"Word1", 0, {kReadWrite, kLong}, 0},
+    {"Word2", 0, {kReadWrite, kLong}, 0},
+    {"Word3", 0, {kReadWrite, kLong}, 0},
+    {"Word4", 0, {kReadWrite, kLong}, 0},
+    {"Word5", 0, {kReadWrite, kLong}, 0},
+    {"Word6", 0, {kReadWrite, kLong}, 0},
+    {"Word7", 0, {kReadWrite, kLong}, 0},
+    {"RangeFillStartRW", 0, {kReadWrite, kReal}, 0},
+    {"RangeFillStepRW", 0, {kReadWrite, kReal}, 0},
+    {"RangeFillStopRW", 0, {kReadWrite, kReal}, 0},
+    {"BacksolveEqualTo", 0, {kReadWrite, kReal}, 0},
+    {"RangeFillTypeRW", 0, {kReadWrite, kLong}, 0},
+    {"RangeFillIntervalRW", 0, {kReadWrite, kLong}, 0},
+    {"RegressionYIntercept", 0, {kReadWrite, kLong}, 0},
+    {"SortHeader", 0, {kReadWrite, kLong}, 0},
+    {"HeaderRows", 0, {kReadWrite, kLong}, 0},
+    {"ItemCount", 0, {kReadWrite, kLong}, 0},
+    {"LastWhatIfCommand", 0, {kReadWrite, kLong}, 0},
+    {"SettingText", 0, {kReadWrite, kText}, 0},
 };
 const TKPropertyEntry kGeometry[] = {
     {"FirstSheet", 0, {kReadOnly, kShort}, 0},  {"FirstRow", 0, {kReadOnly, kShort}, 0},
@@ -63,8 +80,30 @@ const TKPropertyEntry kDocNames[] = {
     {"NameCount", 0, {kReadOnly, kLong}, 0},
 };
 
-// The reserved names by number, "Reserved00" to "Reserved47" (hexadecimal), range objects.
+// The reserved names by number, range objects: those the data commands keep under their script
+// names, the others "Reserved00" to "Reserved47" (hexadecimal).
 constexpr uint32_t kReservedCount = 0x48;
+struct ReservedName {
+    uint32_t number;
+    const char* name;
+};
+constexpr ReservedName kReservedNames[] = {
+    {0x0C, "QueryInputRanges"},          {0x24, "SheetFillRangeRW"},
+    {0x25, "WhatIfTable1Output"},        {0x26, "WhatIfTable1Input"},
+    {0x27, "WhatIfTable2Output"},        {0x28, "WhatIfTable2Input1"},
+    {0x29, "WhatIfTable2Input2"},        {0x2A, "WhatIfTable3Output"},
+    {0x2B, "WhatIfTable3Formula"},       {0x2C, "WhatIfTable3Input1"},
+    {0x2D, "WhatIfTable3Input2"},        {0x2E, "WhatIfTable3Input3"},
+    {0x30, "QueryInputRangesRW"},        {0x31, "QueryCriteriaRangeRW"},
+    {0x32, "QueryOutputRangeRW"},        {0x33, "DistributionValueRange"},
+    {0x34, "DistributionBinRange"},      {0x35, "InvertMatrixInput"},
+    {0x36, "InvertMatrixOutput"},        {0x37, "MultiplyMatrixInput1"},
+    {0x38, "MultiplyMatrixInput2"},      {0x39, "MultiplyMatrixOutput"},
+    {0x3A, "RegressionXRange"},          {0x3B, "RegressionYRange"},
+    {0x3C, "RegressionOutput"},          {0x3F, "BacksolveMakeCell"},
+    {0x40, "BacksolveChangeCells"},      {0x42, "DataExternalCreateDefRangeRW"},
+    {0x43, "DataExternalUseDefRangeRW"},
+};
 struct ReservedTexts {
     char text[kReservedCount][11];
 };
@@ -84,7 +123,8 @@ constexpr std::array<TKPropertyEntry, kReservedCount> MakeReserved()
 {
     std::array<TKPropertyEntry, kReservedCount> members{};
     for (uint32_t i = 0; i < kReservedCount; ++i)
-        members[i] = {kReservedTexts.text[i], 0, {kReadWrite, kObject}, 0};
+        members[i] = {kReservedTexts.text[i], 0, {kReadWrite, kRangeObject}, 0};
+    for (const ReservedName& named : kReservedNames) members[named.number].name = named.name;
     return members;
 }
 constexpr std::array<TKPropertyEntry, kReservedCount> kReserved = MakeReserved();

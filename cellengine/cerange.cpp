@@ -175,6 +175,14 @@ RGcRange* CENewRangeObject(CLcFolder* doc, CEcRefHolder* from)
     return range;
 }
 
+RGcRange* CERebindRange(CLcFolder* doc, RGcRange* range)
+{
+    if (!range || range->document == doc) return range;
+    RGcRange* rebound = CENewRangeObject(doc, &range->holder);
+    if (!rebound) CEReportError(kCMErrOutOfMemory);
+    return rebound;
+}
+
 void* RGcRange::CastTo(TKClassId id)
 {
     if (id == kRGcRangeId) return this;

@@ -187,6 +187,11 @@ RGcRange* RGRangeOf(TKcObject* object);
 // A new range object of the document for the holder's reference: the worksheet's range class
 // when its tool serves it, else the engine's own; the caller's (it goes with its last release).
 RGcRange* CENewRangeObject(CLcFolder* doc, CEcRefHolder* holder);
+// The range as a range object of the document, for the commands of other tools that are given
+// ranges seen from elsewhere: the range itself when it is the document's, else a new range object
+// of the document for its reference (the caller's, as above); null for none. 0x800cc101 is
+// reported when none can be made.
+RGcRange* CERebindRange(CLcFolder* doc, RGcRange* range);
 
 // Gives the range a hidden name of its reference unless it already stands for a name, so that
 // the store moves it with its cells; a failure is reported.

@@ -229,3 +229,45 @@ TEST_F(CellValueTest, OtherKindsStoreTheTopOfTheStack)
 }
 
 }  // namespace
+
+TEST_F(CellValueTest, AnArgumentBecomesANumberInPlace)
+{
+    struct Case {
+        const char* id;
+        uint8_t type;
+        uintptr_t payload;
+        const char* text;
+        double expected;
+    };
+    CECellValue four{};
+    four.kind = kCEValueNumber;
+    four.payload.number = 4;
+    CESetCellValue(doc_, &four, 1, 0, 0);
+    const Case cases[] = {
+        {"a long", kTKValLong, 7, nullptr, 7},
+        {"a truth value", kTKValBool, 1, nullptr, 1},
+        {"a value text", kTKValText, 0, "2.5", 2.5},
+        {"a formula text", kTKValText, 0, "1+2*B1", 9},
+    };
+    for (const Case& c : cases) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        if (c.text)
+            TKValueSetString(&v, c.text, 0);
+        else
+            TKValueSet(&v, c.payload, c.type);
+        CEArgToNumber(&v, doc_);
+        EXPECT_EQ(v.type, kTKValReal) << c.id;
+        EXPECT_EQ(TKValueReal(&v), c.expected) << c.id;
+        TKValueClear(&v);
+    }
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKValueSetString(&v, "abc", 0);
+    EXPECT_EQ(TKCatch([&] { CEArgToNumber(&v, doc_); }).code, kCEErrNotAValue) << "a label's text";
+    TKValueClear(&v);
+    TKValueSetString(&v, "@NA", 0);
+    EXPECT_EQ(TKCatch([&] { CEArgToNumber(&v, doc_); }).code, kCEErrNotAValue)
+        << "a formula without a number";
+    TKValueClear(&v);
+}

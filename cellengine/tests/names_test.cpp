@@ -273,3 +273,78 @@ TEST_F(NamesTest, NumberedItemsKeepTheirCountAndFlags)
 }
 
 }  // namespace
+
+TEST_F(NamesTest, TheDataCommandsPresetsReadBackByTheirIds)
+{
+    // A range preset by id through the dispatch: set, read back as a range object of the same
+    // cells, cleared by an empty value.
+    const uint32_t presets[] = {0x01300225, 0x0130022E, 0x01300233, 0x0130023C, 0x01300240};
+    const uint16_t extent[6] = {1, 1, 0, 3, 9, 0};
+    TKPtrCell held;  // held as the values hold it, by a counted reference
+    TKPtrCellInit(&held);
+    RGcRange* data = Range(extent);
+    TKPtrSet(&held, data);
+    for (uint32_t id : presets) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(data)), kTKValObject);
+        TKSetById(folder_, 0, id, &v, 0);
+        TKValueClear(&v);
+        TKInvokeById(folder_, 0, id, &v, 0);
+        ASSERT_EQ(v.type, kTKValIdentity) << std::hex << id << ": an object seen as a range";
+        RGcRange* back = RGRangeOf(reinterpret_cast<TKcObject*>(v.payload));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(Extent(back), Extent(data)) << std::hex << id;
+        TKValueClear(&v);
+        TKSetById(folder_, 0, id, &v, 0);
+        TKInvokeById(folder_, 0, id, &v, 0);
+        EXPECT_EQ(v.type, kTKValNone) << std::hex << id;
+    }
+    TKPtrFree(&held, 0);
+    bool command = true;
+    EXPECT_EQ(TKIdByName("WhatIfTable1Output", folder_, &command), 0x01300225u);
+    EXPECT_EQ(TKIdByName("BacksolveChangeCells", folder_, &command), 0x01300240u);
+    EXPECT_FALSE(command);
+    // The wanted value is a number: its fraction survives; the regression's and the what-if
+    // tables' settings are words. Each by its own id and by the alias of its place.
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKValueSetReal(&v, 2.75);
+    TKSetById(folder_, 0, 0x0130140F, &v, 0);
+    TKValueClear(&v);
+    TKInvokeById(folder_, 0, 0x0130140F, &v, 0);
+    EXPECT_EQ(v.type, kTKValReal);
+    EXPECT_EQ(TKValueReal(&v), 2.75);
+    EXPECT_EQ(folder_->numbers[3], 2.75);
+    TKValueClear(&v);
+    TKInvokeById(folder_, 0, 0x0130140C, &v, 0);
+    EXPECT_EQ(TKValueReal(&v), 0) << "the fill's start, number 0";
+    TKValueClear(&v);
+    TKInvokeById(folder_, 0, 0x0130140E, &v, 0);
+    EXPECT_EQ(TKValueReal(&v), 8192) << "the fill's stop, number 2";
+    for (uint32_t id : {0x01301412u, 0x01301416u}) {
+        TKValueClear(&v);
+        TKValueSet(&v, 3, kTKValLong);
+        TKSetById(folder_, 0, id, &v, 0);
+        TKValueClear(&v);
+        TKInvokeById(folder_, 0, id, &v, 0);
+        EXPECT_EQ(v.type, kTKValLong);
+        EXPECT_EQ(TKValueLong(&v), 3);
+        EXPECT_EQ(folder_->words[CEPropIndex(id)], 3u);
+    }
+    TKValueClear(&v);
+}
+
+TEST_F(NamesTest, ARangeIsReboundToTheDocumentOfTheCommand)
+{
+    RGcRange* mine = Make({1, 1, 0, 3, 4, 0});
+    EXPECT_EQ(CERebindRange(folder_, mine), mine) << "already the document's";
+    const uint16_t extent[6] = {0, 0, 0, 2, 2, 1};
+    RGcRange* there = Keep(Range(extent, other_));
+    RGcRange* rebound = Keep(CERebindRange(folder_, there));
+    ASSERT_NE(rebound, nullptr);
+    EXPECT_NE(rebound, there) << "made through this document";
+    EXPECT_EQ(rebound->Record(), second_) << "for the same cells, of the other file";
+    EXPECT_EQ(Extent(rebound), Extent(there));
+    EXPECT_EQ(CERebindRange(folder_, nullptr), nullptr);
+}
