@@ -3,6 +3,7 @@
 // process for the application.
 #include "app/mainlaunch.h"
 #include "cellengine/cetool.h"
+#include "core/dbase/dataother/dataother.h"
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkmemory.h"
 #include "shell/vrdbootstrap.h"
@@ -18,6 +19,7 @@ namespace vyn_exports {
 VYN_EXPORT uint32_t TKMMInit() { return ::TKMMInit(); }
 VYN_EXPORT TKcTool* CELLENGINEToolCt(uint32_t module) { return ::CEToolCt(module); }
 VYN_EXPORT TKcTool* UDFToolCt(uint32_t module) { return ::UDFToolCt(module); }
+VYN_EXPORT TKcTool* DATAOTHERToolCt(uint32_t module) { return ::DATAOTHERToolCt(module); }
 VYN_EXPORT TKcTool* VARDLEToolCt(uint32_t module) { return ::VARDLEToolCt(module); }
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,
