@@ -149,7 +149,8 @@ void RGcRange::UndoableDelete()
 
 void RGcRange::LastRelease(uint16_t mode)
 {
-    if (mode == kTKUndoMode)
+    // A range of the undoable zone has its fields in the undo log: it goes with the log.
+    if (mode == kTKUndoMode || (zone == kTKUndoMode && !TKUndoIsSuspended()))
         UndoableDelete();
     else
         delete this;

@@ -33,11 +33,13 @@ protected:
     }
     void TearDown() override
     {
+        // The log goes first: what it still holds (range objects deleted undoably among them)
+        // is let go while their documents are there.
+        TKUndoTerminate();
         delete other_;
         delete folder_;
         delete tool_;
         CMSetUndoEnabled(undo_);
-        TKUndoTerminate();
         EngineTest::TearDown();
     }
 

@@ -348,3 +348,28 @@ TEST_F(NamesTest, ARangeIsReboundToTheDocumentOfTheCommand)
     EXPECT_EQ(Extent(rebound), Extent(there));
     EXPECT_EQ(CERebindRange(folder_, nullptr), nullptr);
 }
+
+TEST_F(NamesTest, APresetReadBetweenAStepAndItsUndoLeavesTheUndoSound)
+{
+    // The range object a read makes for the name logs its zone; released at once, it must stay
+    // for the log, which undoes the step past that record.
+    const uint16_t extent[6] = {0, 0, 0, 1, 1, 0};
+    TKPtrCell held;
+    TKPtrCellInit(&held);
+    RGcRange* range = Range(extent);
+    TKPtrSet(&held, range);
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKValueSet(&v, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(range)), kTKValObject);
+    TKUndoBeginStep(uintptr_t("preset"), kTKStepUndoable, true);
+    TKSetById(folder_, 0, 0x01300235, &v, 0);
+    TKUndoEndStep();
+    TKValueClear(&v);
+    TKInvokeById(folder_, 0, 0x01300235, &v, 0);
+    EXPECT_EQ(v.type, kTKValIdentity);
+    TKValueClear(&v);  // the range read goes with its last release
+    TKUndoPerform(nullptr);
+    TKInvokeById(folder_, 0, 0x01300235, &v, 0);
+    EXPECT_EQ(v.type, kTKValNone) << "the preset undone";
+    TKPtrFree(&held, 0);
+}

@@ -128,6 +128,7 @@ TEST_F(DataOtherTest, ABacksolveThroughTheToolIsUndoneAsOneStep)
     EXPECT_EQ(Value(0, 0, 0), 2) << "the whole number nearest the root";
     EXPECT_EQ(Value(1, 0, 0), 4);
     EXPECT_EQ(Setting(kDOPresetBacksolveEqualTo), 4);
+    EXPECT_EQ(Preset(kDOPresetBacksolveMakeCell), (Extent{1, 0, 0, 1, 0, 0}));
     TKUndoPerform(nullptr);
     CMRecalcIfNeeded(1);
     EXPECT_EQ(Value(0, 0, 0), 1) << "the cell to change as it was";
