@@ -6,10 +6,10 @@
 
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
-#include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwplatform.h"
 #include "platform/win32/w32file.h"
+#include "shell/vrdpathsetting.h"
 
 #include <cctype>
 #include <cstring>
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kPathSettingRecord = 48;  // the application's own folder for such files
+constexpr uint8_t kPathSettingRecord = 48;  // the application's own folder for such files
 constexpr uint32_t kBufferSize = 128;
 constexpr uint32_t kRefillBelow = 3;
 constexpr uint32_t kMostValueBytes = 125;
@@ -303,20 +303,18 @@ std::string InFolder(std::string folder, const char* name)
     return folder + name;
 }
 
-// The application's folder for such files (its path setting), else empty.
+// The driver manager's cell of the application's folder for such files (its path setting): it
+// lives until the configuration is freed, since the setting's read keeps its old text for undo.
+char* gSettingFolder = nullptr;
+
+// The application's folder for such files, else empty.
 std::string SettingFolder()
 {
-    char path[520] = "";
-    TKRegData data{};
-    data.data = path;
-    data.kind = 1;
-    uint32_t size = sizeof path - 1;
     TKCatch([&] {
         TKQuietSection quiet;
-        TKRegReadIfPresent(kPathSettingRecord, &data, &size);
+        VRDReadPathSetting(&gSettingFolder, kPathSettingRecord, 0);
     });
-    path[sizeof path - 1] = 0;
-    return path;
+    return gSettingFolder ? gSettingFolder : "";
 }
 
 std::string FindFile(const char* name)
@@ -377,6 +375,8 @@ void DXConfigRead(DXConfigBlock* block)
 
 void DXConfigFree()
 {
+    TKMemFree(gSettingFolder);
+    gSettingFolder = nullptr;
     if (DXConfigBlock* block = DXConfigCurrent()) block->drivers = nullptr;
     while (Parsed* p = gParsed) {
         gParsed = p->older;

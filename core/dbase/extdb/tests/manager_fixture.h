@@ -5,6 +5,7 @@
 #include "core/dbase/extdb/sqlite/sqldriver.h"
 #include "core/dbase/extdb/tests/database_folder.h"
 
+#include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 
@@ -17,6 +18,7 @@ protected:
     void SetUp() override
     {
         TKMMInit();
+        TKSetUpCodePages(1, 0, "", 1252, "");  // the path setting is read in the user's code page
         VSRegisterDriver();
         MakeFolder("/tmp/vyn_extdb_XXXXXX");
         previous_ = TKSetErrorReportHook(TKQuietReportHook);
@@ -27,6 +29,7 @@ protected:
         DXConfigFree();
         DXClearLastMessage();
         DXMemoryTerm();
+        TKReleaseCodePages();
         RemoveFolder();
     }
 
