@@ -33,6 +33,9 @@ enum : uint32_t {
     kTKAppBusy = 0x8000,
 };
 
+// Bits of the application preferences' option word.
+enum : uint32_t { kTKPrefTabDrag = 0x10 };  // sheet tabs may be dragged
+
 // The notices of the application's listeners (through the kernel's notice hub).
 enum : uint32_t {
     kTKNoticeStateBegun = 0x600000D,
@@ -92,6 +95,7 @@ struct TKWindowApp {
     uint32_t destroyNotify = 0;  // non-zero: destroyed windows are announced
     bool silentErrors = false;
     bool beep = true;  // the beep preference
+    uint32_t prefOptions = kTKPrefTabDrag;  // the application preferences' option word
     uint32_t country = 0;  // the country code of the international settings
     std::vector<TKcWindow*> windowTable;
     TKcStateMachine* input = nullptr;  // the input state machine
