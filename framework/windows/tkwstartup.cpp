@@ -20,6 +20,7 @@
 #include "framework/windows/tkwplatform.h"
 #include "framework/windows/tkwqcomponent_internal.h"
 #include "framework/windows/tkwshow.h"
+#include "framework/windows/tkwstatusbar.h"
 #include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtop.h"
 
@@ -110,6 +111,7 @@ uint32_t TKWindowsStartup()
     TKSetAssertServices(&kAssertServices);
     TKSetMenuFocusCommand(DeliverMenuCommand);
     TKDialogComponentRegister();
+    TKStatusComponentRegister();
     gUp = true;
     return 0;
 }
