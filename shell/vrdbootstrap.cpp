@@ -11,15 +11,13 @@
 #include "shell/vrdsplash.h"
 #include "shell/vrdtasks.h"
 
-#include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
-#include "framework/kernel/tkresource.h"
 #include "framework/kernel/tksched.h"
 #include "framework/kernel/tkstream.h"
-#include "framework/kernel/tkstring.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwshutdown.h"
 
 #include "platform/locks/lockmgr.h"
 #include "platform/os2/os2print.h"
@@ -102,13 +100,8 @@ void Fatal()
 uint32_t TKFinalTermination()
 {
     TKContainerContextTerm();
-    TKStringServicesTerm();
-    TKResourceTerm();
-    TKSetMainModule(0);
-    TKReleaseCodePages();
     TKTermLanguage();
-    TKMMTerm();
-    return 0;
+    return TKShutdownServices();
 }
 
 uint32_t bootstrap(uint32_t instance, uint32_t, const char* commandLine, uint32_t startTick)

@@ -205,6 +205,17 @@ void TKKeepToolString(uint32_t id)
     TKKeepStringBlock(TKGetToolResModule(toolId), id);
 }
 
+void TKStringBlockUnpin(uint32_t module, uint32_t id)
+{
+    TKResourceRecord* r = TKResourceFind(module, uint16_t((id >> 8) & 0x7F));
+    if (!r) return;
+    r->flags &= ~kTKResourcePermanent;
+    // A lock taken and let go at once frees the record unless a string of it is still held.
+    if (r->lockCount > 0) return;
+    r->lockCount = 1;
+    ReleaseLock(r);
+}
+
 void TKResourceTerm()
 {
     while (head) {

@@ -51,6 +51,9 @@ TKResourceRecord* TKResourceFind(uint32_t module, uint16_t block);  // or null; 
 TKResourceRecord* TKResourceAddBlock(uint32_t module, uint16_t block);  // new record, lock count 0
 void TKKeepStringBlock(uint32_t module, uint32_t id);  // pins the block that holds the id
 void TKKeepToolString(uint32_t id);  // the same in the id's tool's module
+// Clears the pin of the block that holds the id; an unlocked record goes now, a locked one
+// with its last release. Nothing happens when the block has no record.
+void TKStringBlockUnpin(uint32_t module, uint32_t id);
 // Builds a resource string (marked as holding the loaded text) in memory of
 // sizeof(TKcResString) bytes; the string releases the text when destroyed.
 TKcResString* TKStringFromResourceCtor(void* string, uint32_t id);

@@ -28,6 +28,7 @@
 #include "framework/windows/tkwrequest.h"
 #include "framework/windows/tkwrgedit.h"
 #include "framework/windows/tkwshow.h"
+#include "framework/windows/tkwshutdown.h"
 #include "framework/windows/tkwstartup.h"
 #include "framework/windows/tkwstatusbar.h"
 #include "framework/windows/tkwsys.h"
