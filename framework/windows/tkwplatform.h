@@ -68,6 +68,9 @@ void TKRaiseFileHandleLimit();  // 15 more open files
 void TKDebugBreak();
 bool TKDebuggerAttached();  // a debugger traces the process
 uint32_t TKQuitPending();  // a quit message waits in the queue (not removed)
+// Removes the waiting key and character messages (0x100 to 0x108) and then the mouse
+// messages (0x200 to 0x209) of the thread's queue, each kind when its flag is set; answers 0.
+uint32_t TKFlushInputMessages(uint32_t keyboard, uint32_t mouse);
 uint32_t TKGetOsVersion(uint32_t* major, uint32_t* minor);  // 1 on the expected system
 // The background brush of a colour message: white for boxes, edits and lists (306 to 308),
 // else light grey with a transparent background mode.

@@ -58,6 +58,16 @@ uint32_t TKQuitPending()
     return PeekMessageA(&m, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE) ? 1 : 0;
 }
 
+uint32_t TKFlushInputMessages(uint32_t keyboard, uint32_t mouse)
+{
+    MSG m;
+    if (keyboard)
+        while (PeekMessageA(&m, 0, WM_KEYDOWN, 0x108, PM_REMOVE)) {}
+    if (mouse)
+        while (PeekMessageA(&m, 0, WM_MOUSEMOVE, 0x209, PM_REMOVE)) {}
+    return 0;
+}
+
 uint32_t TKGetOsVersion(uint32_t* major, uint32_t* minor)
 {
     ULONG version[2] = {};

@@ -174,3 +174,20 @@ TEST_F(Pixmaps, ASharedPixmapIsLoadedOnceAndSurvivesItsDestruction)
 }
 
 }  // namespace
+
+TEST_F(Platform, FlushingInputTakesOnlyTheKindsAsked)
+{
+    TestHost host("host", 50, 50);
+    MSG m;
+    for (UINT first : {UINT(WM_KEYDOWN), UINT(WM_MOUSEMOVE), UINT(WM_USER)})
+        while (PeekMessageA(&m, 0, first, first == WM_USER ? first : first + 9, PM_REMOVE)) {}
+    for (UINT message :
+         {UINT(WM_KEYDOWN), UINT(WM_CHAR), UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONDOWN), UINT(WM_USER)})
+        PostMessageA(host.nativeWindow, message, 0, 0);
+    EXPECT_EQ(TKFlushInputMessages(1, 0), 0u);
+    EXPECT_FALSE(PeekMessageA(&m, 0, WM_KEYDOWN, 0x108, PM_NOREMOVE));
+    EXPECT_TRUE(PeekMessageA(&m, 0, WM_MOUSEMOVE, 0x209, PM_NOREMOVE)) << "mouse messages stay";
+    TKFlushInputMessages(0, 1);
+    EXPECT_FALSE(PeekMessageA(&m, 0, WM_MOUSEMOVE, 0x209, PM_NOREMOVE));
+    EXPECT_TRUE(PeekMessageA(&m, 0, WM_USER, WM_USER, PM_REMOVE)) << "other messages stay";
+}
