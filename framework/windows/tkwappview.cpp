@@ -41,8 +41,12 @@ TKcAppView::TKcAppView(TKcViewData* data, uint16_t index, const char* text, uint
 
 TKcAppView::~TKcAppView()
 {
+    // The menu is the frame's menu part's, not the native window's to destroy.
+    if (nativeWindow && IsWindow(nativeWindow)) SetMenu(nativeWindow, 0);
     if (nextViewer && nativeWindow) ChangeClipboardChain(nativeWindow, nextViewer);
     TKRemoveKeyboardHook();  // the use that the view's maker took for it
+    if ((layoutFlags & kTKViewOwnFont) && font) DeleteObject(font);
+    font = 0;
     if (TKWindowApp* app = TKGetWindowApp();
         app && app->activeView == (viewData ? static_cast<TKcObject*>(viewData) : this))
         app->activeView = nullptr;

@@ -1,7 +1,8 @@
 // The shutdown of the window layer and of the library services: after a tab bar scrolled by
 // its task and a timer thread, the window layer's shutdown and the shutdown sequence leave
 // no window, no timer thread and none of the framework's pools behind; unpinning a string
-// block lets its record go with its last lock.
+// block lets its record go with its last lock; an application view lets go of its menu and
+// deletes only a font of its own.
 #include "framework/windows/tests/wintest.h"
 #include "platform/display/display.h"
 #include "platform/services/svcmemory.h"
@@ -78,9 +79,9 @@ TEST(Shutdown, LeavesNoWindowTimerOrPoolBehind)
     W32SetTextBackend(W32TextBackend::Pango);
 }
 
-class StringBlocks : public WindowTest {};
+class Ending : public WindowTest {};
 
-TEST_F(StringBlocks, AnUnpinnedBlockGoesWithItsLastLock)
+TEST_F(Ending, AnUnpinnedBlockGoesWithItsLastLock)
 {
     TestLanguage language;
     const uint32_t id = 0x803FC154;
@@ -98,6 +99,29 @@ TEST_F(StringBlocks, AnUnpinnedBlockGoesWithItsLastLock)
     EXPECT_NE(TKResourceFind(language.module, block), nullptr) << "still locked by the text";
     TKResourceRelease(text);
     EXPECT_EQ(TKResourceFind(language.module, block), nullptr) << "gone with its last release";
+}
+
+TEST_F(Ending, AnApplicationViewLetsGoOfItsMenuAndOfItsOwnFontOnly)
+{
+    auto* own = new (kTKAllocUnmanaged, kTKGeneralPool) TKcAppMDIView(nullptr, "Own", kTKAllocUnmanaged);
+    auto* shared =
+        new (kTKAllocUnmanaged, kTKGeneralPool) TKcAppMDIView(nullptr, "Shared", kTKAllocUnmanaged);
+    HFONT ownFont = CreateFontA(12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HFONT sharedFont = CreateFontA(14, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    own->font = ownFont;
+    own->layoutFlags |= kTKViewOwnFont;
+    shared->font = sharedFont;
+    shared->layoutFlags &= ~kTKViewOwnFont;
+    HMENU menu = CreateMenu();
+    SetMenu(own->nativeWindow, menu);
+    TKWindowDestroy(own, 0);
+    TKWindowDestroy(shared, 0);
+    W32TestPump();
+    EXPECT_TRUE(IsMenu(menu)) << "the menu stays its owner's";
+    EXPECT_EQ(GetObjectType(ownFont), 0u);
+    EXPECT_NE(GetObjectType(sharedFont), 0u);
+    DeleteObject(sharedFont);
+    DestroyMenu(menu);
 }
 
 }  // namespace
