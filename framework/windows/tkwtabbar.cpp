@@ -438,13 +438,6 @@ TKTabButton::TKTabButton(TKcTabMgr* bar, TKcObject* buttonObject, const char* la
     TKConstructed(this, mode);
 }
 
-uint32_t TKTabButton::OnMouseUp(TKEventRecord*)
-{
-    if (!enabled) return 1;
-    TKWindowSendEvent(this, kTKTabNoticeValue, 0, id);
-    return 1;
-}
-
 uint32_t TKTabButton::OnDragEnter(TKEventRecord*)
 {
     auto* bar = static_cast<TKcTabMgr*>(parent);

@@ -113,7 +113,6 @@ class TKTabButton : public TKcItemWindow {
 public:
     TKTabButton(TKcTabMgr* bar, TKcObject* object, const char* text, uint16_t id, uint32_t pixmap,
                 uint16_t mode);
-    uint32_t OnMouseUp(TKEventRecord* event) override;  // tells the bar's owner the button's id
     uint32_t OnDragEnter(TKEventRecord* event) override;
     TKcObject* object;
     uint32_t enabled = 1;

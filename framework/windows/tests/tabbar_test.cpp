@@ -358,4 +358,17 @@ TEST_F(TabBar, TheArrowsEnableExactlyWhenTheContentReachesTheEdge)
     EXPECT_EQ(bar->arrows->arrowState, kTKArrowsEnabled);
 }
 
+TEST_F(TabBar, ButtonsTakeTheRightEndAndMoveTheArrowsLeft)
+{
+    TKTabMgrAddButton(bar, nullptr, "New", 7, 1, 0, 0);
+    ASSERT_NE(bar->buttons[0], nullptr);
+    EXPECT_EQ(bar->buttonCount, 1);
+    int32_t x = bar->width - (bar->buttons[0]->width + 2);
+    EXPECT_EQ(bar->buttons[0]->x, x);
+    EXPECT_EQ(bar->arrowX, x - 22);
+    EXPECT_EQ(bar->tabAreaRight, x - 24);
+    EXPECT_EQ(bar->buttons[0]->height, bar->baseline - 1);
+    EXPECT_EQ(TKCatch([&] { TKTabMgrAddButton(bar, nullptr, "X", 8, 4, 0, 0); }).code, kTKErrBadArgument);
+}
+
 }  // namespace
