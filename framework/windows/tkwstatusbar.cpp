@@ -169,6 +169,10 @@ TKcStatusBar::~TKcStatusBar()
         if (auto exit = TKStatusEntry<void (*)(uintptr_t)>(this, kTKStatusExit)) exit(control);
         VKMFreeComponentLibrary(nullptr, module);
     }
+    // The frame state keeps the bar as its status line until the bar goes.
+    if (auto* s = static_cast<TKcFrameState*>(static_cast<TKcObject*>(part->state.object));
+        s && s->statusLine == part)
+        s->statusLine = nullptr;
     delete part;
     TKPtrHolderDtor(&source, 0);
 }
