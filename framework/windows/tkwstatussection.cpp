@@ -258,7 +258,7 @@ void TKcIndicatorSection::Update(bool)
     TKcFrameState* state = StateOf(this);
     if (!state) return;
     if (property == kTKSectionModes) {
-        uint32_t shownMode = TKStateCountIsSet(state, kTKModeMessageBox) ? kTKModeMessageBox
+        uint32_t shownMode = TKStateCountIsSet(state, kTKModeMessageBox) ? uint32_t(kTKModeMessageBox)
                              : TKStateCountIsSet(state, 24)              ? 24u
                                                                          : uint32_t(kTKModeReady);
         SetMode(shownMode, true, true);

@@ -290,7 +290,7 @@ void TKTabMgrPaint(TKcTabMgr* bar, WGLHCTX ctx, const WGLRECT* invalid)
         TKTabMgrDrawMarker(bar, ctx, bar->dragIndex);
     WGLSetClipRgn(ctx, 0);
     WGLDestroyRgn(clip);
-    uint8_t look = bar->arrows->showState ? bar->arrows->arrowState : kTKArrowsEnabled;
+    uint8_t look = bar->arrows->showState ? bar->arrows->arrowState : uint8_t(kTKArrowsEnabled);
     if (WGLHPIXMAP arrows = TKLoadResPixmap(kArrowPixmaps[look], 0, 0)) {
         WGLRECT at{bar->arrowX, 1, bar->arrowX + kArrowSize, 1 + kArrowSize};
         WGLRenderPixmapExt(ctx, arrows, &at, nullptr, kSrcCopy, -1, -1, WGL_PIXMAP_NATURAL);

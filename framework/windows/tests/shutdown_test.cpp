@@ -28,7 +28,9 @@ std::set<std::string> LivePools()
 TEST(Shutdown, LeavesNoWindowTimerOrPoolBehind)
 {
     TKMMInit();
-    if (TKGetCodePage(0)->handle == 0) ASSERT_EQ(TKLoadFullPitchTables(0), 0);
+    if (TKGetCodePage(0)->handle == 0) {
+        ASSERT_EQ(TKLoadFullPitchTables(0), 0);
+    }
     ASSERT_EQ(TKWindowsStartup(), 0u);
     W32SetTextBackend(W32TextBackend::FixedMetric);
     ASSERT_EQ(DisplayStartKind(DisplayKind::Headless), DisplayKind::Headless);
