@@ -6,6 +6,7 @@
 #include "core/dbase/dataother/dataother.h"
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkmemory.h"
+#include "sheet/views/shtool.h"
 #include "shell/vrdbootstrap.h"
 #include "shell/vrdframeworktool.h"
 #include "udf/uftool.h"
@@ -20,6 +21,7 @@ VYN_EXPORT uint32_t TKMMInit() { return ::TKMMInit(); }
 VYN_EXPORT TKcTool* CELLENGINEToolCt(uint32_t module) { return ::CEToolCt(module); }
 VYN_EXPORT TKcTool* UDFToolCt(uint32_t module) { return ::UDFToolCt(module); }
 VYN_EXPORT TKcTool* DATAOTHERToolCt(uint32_t module) { return ::DATAOTHERToolCt(module); }
+VYN_EXPORT TKcTool* SHEETToolCt(uint32_t module) { return ::SHEETToolCt(module); }
 VYN_EXPORT TKcTool* VARDLEToolCt(uint32_t module) { return ::VARDLEToolCt(module); }
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,

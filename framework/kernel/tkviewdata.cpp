@@ -135,6 +135,16 @@ void TKObjectDeleteWithUndo(TKcViewData* view)
     view->TKcSafeObj::UndoableDelete();
 }
 
+uintptr_t TKcViewPart::Request(uint32_t, uintptr_t) { return 0; }
+
+uintptr_t TKSendToParts(uintptr_t, TKcViewData* view, uint32_t message, uintptr_t data)
+{
+    uintptr_t answer = 0;
+    for (TKcViewPart* part : view->parts)
+        if (part) answer = part->Request(message, data);
+    return answer;
+}
+
 void TKcViewDataSave(TKcViewData* view, TKArchiveRecord* record)
 {
     TKPersistSaveHeader(view, record);

@@ -27,6 +27,8 @@ public:
     void UndoableDelete() override;  // leaves its slot undoably, then to the undo log
     void* CastTo(TKClassId id) override;  // this part for kTKTraitViewPart only (not even 0)
     void* QueryIface(TKClassId id) override;  // the served object's answer
+    // A view message (0x602nn) with its data, answered by the view the part stands for; 0 here.
+    virtual uintptr_t Request(uint32_t message, uintptr_t data);
 
     TKcViewData* owner;
     uint16_t partNumber = 0;
@@ -73,6 +75,9 @@ public:
     uint32_t viewFlags = 0;
 };
 
+// A view message to each of the view data's two parts (their Request); the last answer, 0
+// without parts. The context names the sender's document and is not used here.
+uintptr_t TKSendToParts(uintptr_t context, TKcViewData* view, uint32_t message, uintptr_t data);
 // The view data's initial rectangle (zeroed first).
 void TKViewDataGetBounds(TKcViewData* view, int32_t rect[4]);
 void TKObjectDeleteWithUndo(TKcViewData* view);

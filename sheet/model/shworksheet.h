@@ -103,6 +103,7 @@ public:
     SHcCadbDisplayContext* sheetInfo;  // the display context with the per-sheet records
     SHViewBounds* view = nullptr;  // set by the view that shows the sheet
     SHCellRenderer* renderer = nullptr;  // made when the display is attached
+    TKcObject* activeView = nullptr;  // the view of the sheet activated last (the views set it)
     uint32_t hasOwnRange = 0;
     SHCellRange ownRange{};
     uint32_t hasCellPointer = 0;

@@ -1,0 +1,115 @@
+// The SHEET tool object: its class factory (worksheets, their view data, ranges and the
+// document's display database by class id), what all worksheet views share (the cursor
+// table, the outline pixmaps, the worksheet view activated last, the edit target of an entry
+// in progress) and the edit-line host part through which the edit line reads the active
+// selection.
+#pragma once
+
+#include "framework/kernel/tkclass.h"
+#include "framework/kernel/tklink.h"
+#include "framework/kernel/tklist.h"
+#include "framework/kernel/tktool.h"
+#include "framework/kernel/tkvalue.h"
+#include "platform/gfx/gfxtypes.h"
+#include "platform/win32/w32gdi.h"
+#include "sheet/range/shrange.h"
+
+#include <array>
+#include <cstdint>
+
+class SHcMVDS;
+
+inline constexpr TKClassId kSHToolId = 0x01180000;
+inline constexpr TKClassId kSHTraitEditLineHost = 0x01008800;
+// Notices of the tool's link part.
+enum : uint32_t {
+    kSHNoticeActiveSheetView = 0x16000000,  // the active sheet view changed (the new one or null)
+    kSHNoticeToolGone = 0x16000002,  // the tool is going away (the tool)
+};
+// The edit line's properties on the host part.
+enum : uint32_t {
+    kSHLinePropNavigator = 0x01008800,  // the navigator's text: the active selection's name
+    kSHLinePropFunctionList = 0x01008801,
+    kSHLinePropFunctionText = 0x01008802,
+    kSHLinePropPendingText = 0x01008803,
+    kSHLinePropContents = 0x01008804,
+};
+inline constexpr size_t kSHCursorCount = 17;
+inline constexpr size_t kSHPixmapCount = 9;
+inline constexpr size_t kSHNameTextBytes = 284;  // a selection's name text: 283 characters
+
+class SheetToolBase;
+
+// The host of the edit line (trait 0x1008800): the active worksheet selection as the
+// navigator shows it, and the edit target of the entry in progress.
+class SHcEditLineHost {
+public:
+    explicit SHcEditLineHost(SheetToolBase* tool) : tool_(tool) {}
+    virtual ~SHcEditLineHost() = default;
+    virtual void* CastTo(TKClassId id);  // back to the tool
+    // The properties 0x1008800 to 0x1008804 (access 16 read, 32 write, 64 list); other ids
+    // and kinds do nothing.
+    virtual void Access(uintptr_t argument, TKValue* value, uint32_t id, uint32_t kind);
+    virtual TKcObject* EditTarget();
+
+private:
+    SheetToolBase* tool_;
+};
+
+class SheetToolBase : public TKcTool, public TKcLinkIface {
+public:
+    // The tool over its module; the first tool made fills the shared cursor table.
+    SheetToolBase(uint32_t module, uint16_t mode);
+    ~SheetToolBase() override;  // tells its listeners it goes (kSHNoticeToolGone)
+
+    void* CastTo(TKClassId id) override;
+    TKcObject* GetNamedObject() override { return nullptr; }
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;  // null at this level
+
+    // Stores the view as the tool's active sheet view, posting kSHNoticeActiveSheetView on a change.
+    void SetActiveSheetView(TKcObject* view);
+
+    TKcList list;
+    SHcEditLineHost editLineHost{this};
+    TKcObject* activeSheetView = nullptr;
+    TKcObject* editTarget = nullptr;  // the edit field holding an entry
+    TKcObject* helperView = nullptr;
+    uint32_t pointingMark = 0;  // the entry controller's: set while a cell is pointed at
+    uint32_t trackingWord = 0;
+};
+
+class SheetTool final : public SheetToolBase {
+public:
+    SheetTool(uint32_t module, uint16_t mode);
+    ~SheetTool() override;  // destroys the pixmaps that were loaded
+
+    // The worksheet (of the engine document that owner belongs to), its view data, a range,
+    // the document's display database; null for any other id.
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;
+
+    std::array<WGLHPIXMAP, kSHPixmapCount> pixmaps{};
+};
+
+// The tool's entry, exported by name as SHEETToolCt: the new tool, or null.
+TKcTool* SHEETToolCt(uint32_t module);
+// The tool the SHEET tool id names in the application's registry (loading it), or null.
+SheetToolBase* SHGetSheetTool();
+
+// The shared cursor table: 0 the arrow, 1 to 15 the framework's cursors of the panes, 16 the
+// wait cursor. Filled once, by the first tool made; never freed.
+const std::array<HCURSOR, kSHCursorCount>& SHCursorTable();
+void SHFillCursorTable();  // skipped while the first entry is set
+
+// SHLoadPixmaps: the nine outline pixmaps from the framework tool's resources (its code module
+// without a separate one); a failed load leaves its handle 0.
+void SHLoadPixmaps(SheetTool* tool);
+
+// SHSetActiveSheetView: with on, the view becomes the worksheet's and the tool's active sheet
+// view; without, a view that is the worksheet's active view is cleared there and in the tool.
+void SHSetActiveSheetView(SHcMVDS* worksheet, TKcObject* view, bool on);
+
+// SHViewFocusCallback: kind 4 only; the modal count rises when the focus is lost (low byte 0,
+// byte 2 set) and falls when it is gained (low byte set, byte 2 0). Always 0.
+uint32_t SHViewFocusCallback(TKcObject* window, uint32_t kind, uint32_t state);
