@@ -64,8 +64,50 @@ public:
     uint32_t AcceptsClass(TKClassId id) override;  // a workbook page only
     uint32_t OnFrameChange(TKEventRecord* event) override;  // SHPaneSizeChanged on a size change
 
+    uint32_t OnPaint(TKEventRecord* event) override;  // the update region's bounds
+
+    // The pane's painting steps, which concrete panes may replace.
+    // 1: grid lines of a block within the rectangle; leading adds the edges before it.
+    virtual void PaintGridLines(WGLHCTX context, const WGLRECT* rect, uint32_t firstColumn, uint32_t firstRow,
+                                uint32_t lastColumn, uint32_t lastRow, uint32_t leading);
+    // 2: the cell style over the block's part of the rectangle, style 0x2000 beyond it.
+    virtual void PaintCellBackground(WGLHCTX context, const WGLRECT* rect, uint32_t firstColumn,
+                                     uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow, uint32_t mode);
+    // 3: inverts the selection within the rectangle (whole: the rectangle within the caller's clip).
+    virtual void PaintSelection(WGLHCTX context, const WGLRECT* rect, uint32_t whole, uint16_t edges);
+    // 4: the cell pointer frame of a cell.
+    virtual void PaintPointerFrame(WGLHCTX context, uint32_t column, uint32_t row, const WGLRECT* rect);
+    // 5: text spilling into a row's first column from the left; the last column it covered.
+    virtual uint32_t PaintSpillFromLeft(uint32_t column, uint32_t row, const WGLRECT* rect, WGLHCTX context);
+    // 6: the rest of a row after its last painted column; nothing here.
+    virtual uint32_t FinishRow(uint32_t column, uint32_t row, uint32_t lastPainted, const WGLRECT* rect,
+                               WGLHCTX context);
+    // 7: a cell whose text spills over the empty cells after it; the last column it covered.
+    virtual uint32_t PaintSpilledText(uint32_t column, uint32_t row, uint32_t previous, const WGLRECT* rect,
+                                      WGLHCTX context);
+    // 8: the highlight moved from one range to another: only the cells that changed invert.
+    virtual void MoveHighlight(uint32_t oc1, uint32_t or1, uint32_t oc2, uint32_t or2, uint32_t nc1,
+                               uint32_t nr1, uint32_t nc2, uint32_t nr2);
+    virtual void ShowHighlight(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);  // 9
+    virtual void SetSelectionShown(uint32_t value, uint32_t redraw);  // 11
     // 13: paints one cell; every concrete pane has its own.
     virtual bool PaintCell(uint32_t column, uint32_t row, const WGLRECT* rect, WGLHCTX context) = 0;
+    virtual void BeginBlock(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2,
+                            WGLHCTX context);  // 14: nothing
+    // 15: a whole row at once; false here.
+    virtual bool PaintRow(uint32_t row, uint32_t c1, uint32_t c2, int32_t x, int32_t y, WGLHCTX context);
+    virtual void EndRow(WGLHCTX context);  // 16: nothing
+    virtual bool CellSpills(uint32_t column, uint32_t row);  // 20: false
+    // 21: the width of a cell's text and its flags; 0 here.
+    virtual void TextExtent(uint32_t column, uint32_t row, WGLHCTX context, int32_t* width, uint32_t* flags);
+    virtual void PaintOverlays(const WGLRECT* rect);  // 32: nothing
+    virtual WGLHRGN ExclusionRegion(const WGLRECT* rect);  // 33: none
+    // 34: the selection's ranges by index: the highlighted range (index 0) while it is drawn and shown.
+    virtual bool GetSelectionRange(uint32_t index, uint32_t* c1, uint32_t* r1, uint32_t* c2, uint32_t* r2);
+    // 35: the nearest column from column (direction 1 forward, -1 backward) up to limit whose
+    // width is positive; the spill flag is the cell's.
+    virtual bool NextVisibleCell(uint32_t column, uint32_t row, int32_t direction, uint32_t limit,
+                                 uint32_t* outColumn, bool* spills);
     // 24 to 29: the layout, by default the owner's.
     virtual const int32_t* ColumnEdges(uint32_t first, int32_t width, uint32_t* count);
     virtual const int32_t* RowEdges(uint32_t first, int32_t height, uint32_t* count);
@@ -97,6 +139,7 @@ public:
     uint32_t selectionShown = 1;
     uint32_t autoScrollEnabled = 0;
     uint32_t ownOptions = 0;  // bit 0 of the view data's display options
+    int32_t brushOrigin[2] = {0, 0};
     const int32_t* columnEdges = nullptr;
     const int32_t* rowEdges = nullptr;
 };
@@ -136,3 +179,22 @@ void SHPaneInvalidateFromCol(SHcPane* pane, uint32_t column);
 void SHPaneSizeChanged(SHcPane* pane);
 void SHPaneSetActive(SHcPane* pane, uint32_t on);
 void SHPaneSetGridMode(SHcPane* pane, uint8_t mode);
+
+// Painting: a rectangle in the fixed order (background, grid lines, cells, overlays,
+// selection, cell pointer); everything visible; the cell loop over a block.
+void SHPanePaintRect(SHcPane* pane, const WGLRECT* rect, WGLHCTX context);
+void SHPanePaintAll(SHcPane* pane);
+void SHPanePaintCells(SHcPane* pane, WGLHCTX context, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
+// The width of a column of the pane: from the edges when it is visible, else the owner's.
+int32_t SHPaneColumnSpan(SHcPane* pane, uint32_t column);
+// The selection's region (without the shown cell pointer's cell, within the client rectangle)
+// in the first work region; false when no range contributed. The other ranges' region leaves
+// out a given range.
+bool SHPaneSelectionRgn(SHcPane* pane, WGLHRGN* region);
+bool SHPaneOtherRangesRgn(SHcPane* pane, WGLHRGN* region, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
+void SHPaneRemoveHighlight(SHcPane* pane);
+// The cell pointer: draw its frame (clipped to the client rectangle), restore its cell's
+// selection colour when the cell lies in a selection range.
+void SHPaneDrawCellPointer(SHcPane* pane, WGLHCTX context, bool restore, bool draw);
+// A text into a box in the pane's text style (nothing for an empty text).
+void SHPaneTextZone(SHcPane* pane, const char* text, int32_t length, const WGLRECT* box, WGLHCTX context);

@@ -1,115 +1,13 @@
 // The pane's layout over its owner's edges: the last visible column and row, cell and range
 // rectangles and edge masks, hit tests with the step of automatic scrolling, and what its
 // invalidations and size changes touch.
-#include "framework/windows/tkwframe.h"
-#include "framework/windows/tkwshow.h"
-#include "framework/windows/tkwstartup.h"
-#include "sheet/views/shpane.h"
-#include "sheet/views/tests/views_fixture.h"
+#include "sheet/views/tests/pane_fixture.h"
 
 #include <numeric>
 
 namespace {
 
-struct Rect {
-    int32_t x1, y1, x2, y2;
-    bool operator==(const Rect&) const = default;
-};
-void PrintTo(const Rect& r, std::ostream* out)
-{
-    *out << "{" << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2 << "}";
-}
-
-// Columns and rows of fixed sizes from index 0; the edges of those that begin inside the size.
-class Owner final : public SHPaneOwner {
-public:
-    const int32_t* ColumnEdges(SHcPane*, uint32_t first, int32_t width, uint32_t* count) override
-    {
-        return Edges(columns, first, width, columnCount, count, columnEdges);
-    }
-    const int32_t* RowEdges(SHcPane*, uint32_t first, int32_t height, uint32_t* count) override
-    {
-        return Edges(rows, first, height, rowCount, count, rowEdges);
-    }
-    int32_t ColumnWidth(SHcPane*, uint32_t column) override
-    {
-        return column < columns.size() ? columns[column] : 0;
-    }
-    int32_t RowHeight(SHcPane*, uint32_t row) override { return row < rows.size() ? rows[row] : 0; }
-    int32_t StdColumnWidth() override { return stdColumn; }
-    int32_t StdRowHeight() override { return stdRow; }
-    SHcPane* PrimaryPane() override { return primary; }
-
-    std::vector<int32_t> columns = std::vector<int32_t>(256, 50), rows = std::vector<int32_t>(300, 20);
-    int32_t stdColumn = 50, stdRow = 20;
-    int32_t forcedColumnCount = -1;  // a count to answer instead
-    uint32_t columnCount = 0, rowCount = 0;
-    std::vector<int32_t> columnEdges, rowEdges;
-    SHcPane* primary = nullptr;
-
-private:
-    const int32_t* Edges(const std::vector<int32_t>& sizes, uint32_t first, int32_t size, uint32_t& kept,
-                         uint32_t* count, std::vector<int32_t>& edges)
-    {
-        edges.clear();
-        int32_t at = 0;
-        for (uint32_t i = first; i < sizes.size() && at < size; ++i) edges.push_back(at += sizes[i]);
-        kept = uint32_t(edges.size());
-        *count = &sizes == &columns && forcedColumnCount >= 0 ? uint32_t(forcedColumnCount) : kept;
-        return edges.empty() ? nullptr : edges.data();
-    }
-};
-
-class TestPane final : public SHcPane {
-public:
-    using SHcPane::SHcPane;
-    bool PaintCell(uint32_t, uint32_t, const WGLRECT*, WGLHCTX) override { return false; }
-    void InvalidateRect(const WGLRECT* rect, uint32_t flags) override
-    {
-        if (rect) invalidated.push_back({rect->x1, rect->y1, rect->x2, rect->y2});
-        SHcPane::InvalidateRect(rect, flags);
-    }
-    // What the size-change handling invalidates, apart from what the window layer does.
-    uint32_t OnFrameChange(TKEventRecord* event) override
-    {
-        invalidated.clear();
-        uint32_t answer = SHcPane::OnFrameChange(event);
-        sizeChange = invalidated;
-        return answer;
-    }
-    std::vector<Rect> invalidated, sizeChange;
-};
-
-class Pane : public ViewsTest {
-protected:
-    void SetUp() override
-    {
-        ViewsTest::SetUp();
-        ASSERT_TRUE(TKWindowsUp());
-        frame_ = new (kTKAllocUnmanaged, kTKGeneralPool)
-            TKcFrame(kTKStyleVisible, 0, nullptr, nullptr, 0, 20, 20, 600, 400, "Sheet", nullptr,
-                     kTKAllocUnmanaged, false);
-        view_ = NewViewData(ws_);
-        pane_ = NewPane(0, 0);
-    }
-    void TearDown() override
-    {
-        delete pane_;
-        delete view_;
-        TKWindowDestroy(frame_, 0);
-        ViewsTest::TearDown();
-    }
-    TestPane* NewPane(uint32_t homeColumn, uint32_t homeRow)
-    {
-        return new (kTKAllocUnmanaged, kTKGeneralPool)
-            TestPane(&owner_, kTKStyleVisible, frame_, 0, 0, 400, 200, view_, homeColumn, homeRow, 255, 65535,
-                     kTKAllocUnmanaged);
-    }
-    Owner owner_;
-    TKcFrame* frame_ = nullptr;
-    SHcViewData* view_ = nullptr;
-    TestPane* pane_ = nullptr;
-};
+class Pane : public PaneTest {};
 
 TEST_F(Pane, StartsAtItsHomeCellWithItsSizeAndStyles)
 {
