@@ -135,7 +135,10 @@ void TKObjectDeleteWithUndo(TKcViewData* view)
     view->TKcSafeObj::UndoableDelete();
 }
 
-uintptr_t TKcViewPart::Request(uint32_t, uintptr_t) { return 0; }
+uintptr_t TKcViewPart::Request(uint32_t message, uintptr_t data)
+{
+    return receiver ? receiver->OnViewMessage(message, data) : 0;
+}
 
 uintptr_t TKSendToParts(uintptr_t, TKcViewData* view, uint32_t message, uintptr_t data)
 {

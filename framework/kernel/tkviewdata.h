@@ -17,6 +17,15 @@ inline constexpr TKClassId kTKTraitViewPart = TKMakeTraitId(kTKFrameworkGroup, 1
 inline constexpr uint16_t kTKTagViewData = 259;
 inline constexpr uint32_t kTKViewNotSaved = 0x1;  // view flags: not saved with its model
 
+// What a view answers the view messages of its view data with (a table view's message part).
+class TKcViewMessageIface {
+public:
+    virtual uintptr_t OnViewMessage(uint32_t message, uintptr_t data) = 0;
+
+protected:
+    ~TKcViewMessageIface() = default;
+};
+
 // A window part registered in a view data (part number 1 or 2, 0 while not registered).
 // A part that is a window answers kTKcWindowId with the window; the view data closes it
 // through TKObjectDelete. Any other part belongs to its view data once registered.
@@ -27,12 +36,13 @@ public:
     void UndoableDelete() override;  // leaves its slot undoably, then to the undo log
     void* CastTo(TKClassId id) override;  // this part for kTKTraitViewPart only (not even 0)
     void* QueryIface(TKClassId id) override;  // the served object's answer
-    // A view message (0x602nn) with its data, answered by the view the part stands for; 0 here.
+    // A view message (0x602nn) with its data, answered by the view's message part; 0 without one.
     virtual uintptr_t Request(uint32_t message, uintptr_t data);
 
     TKcViewData* owner;
     uint16_t partNumber = 0;
     TKcObject* served = nullptr;
+    TKcViewMessageIface* receiver = nullptr;  // set by the view that answers view messages
 };
 
 // What a viewed object does for the views that show it; models and the objects in them

@@ -25,6 +25,12 @@ public:
     virtual int32_t StdColumnWidth() = 0;
     virtual int32_t StdRowHeight() = 0;
     virtual SHcPane* PrimaryPane() = 0;
+    // A pane's scroll requests, which move every pane that follows the same axis: by a
+    // distance over an area (the picture copied, the uncovered strip painted) to a new origin,
+    // or to a cell (repainted).
+    virtual void ScrollPanesBy(SHcPane* pane, const WGLRECT* area, int32_t dx, int32_t dy, uint32_t column,
+                               uint32_t row) = 0;
+    virtual void ScrollPanesTo(uint32_t column, uint32_t row, bool repaint) = 0;
 
 protected:
     ~SHPaneOwner() = default;
@@ -164,7 +170,7 @@ bool SHPaneHitTest(SHcPane* pane, int32_t x, int32_t y, uint32_t* column, uint32
 bool SHPaneHitTestOffsets(SHcPane* pane, int32_t x, int32_t y, uint32_t* column, uint32_t* row, int32_t* left,
                           int32_t* top, int32_t* right, int32_t* bottom);
 // The step of automatic scrolling: half the smaller standard step, at least 1.
-int32_t SHPaneScrollStep(SHcPane* pane);
+int32_t SHPaneAutoScrollStep(SHcPane* pane);
 
 // Invalidation with the pane's flag.
 void SHPaneInvalidateRange(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
@@ -196,5 +202,20 @@ void SHPaneRemoveHighlight(SHcPane* pane);
 // The cell pointer: draw its frame (clipped to the client rectangle), restore its cell's
 // selection colour when the cell lies in a selection range.
 void SHPaneDrawCellPointer(SHcPane* pane, WGLHCTX context, bool restore, bool draw);
+// Scroll arithmetic: where the origin goes, applied through the owner's two scroll requests.
+// SHPaneSetOrigin: the origin clamped to the home cell and the limits; a change repaints.
+void SHPaneSetOrigin(SHcPane* pane, uint32_t column, uint32_t row);
+// The first shown line at or after each (else the nearest before, not below home).
+void SHPaneSnapToShown(SHcPane* pane, uint32_t* column, uint32_t* row);
+// Steps by count lines in a direction (0 left, 1 right, 2 up, 3 down; 8 to 11 pages).
+uint32_t SHPaneScrollStep(SHcPane* pane, uint32_t direction, uint32_t count);
+// The origin count pages away (the origin unchanged); answers the pages not done.
+uint32_t SHPanePageTarget(SHcPane* pane, uint32_t direction, uint32_t count, uint32_t* column, uint32_t* row);
+uint32_t SHPanePage(SHcPane* pane, uint32_t direction, uint32_t count);
+// The cell made visible with the least movement.
+void SHFitVisibleRange(SHcPane* pane, uint32_t column, uint32_t row);
+// The cell brought to the top left unless it is the origin.
+void SHPaneRevealCell(SHcPane* pane, uint32_t column, uint32_t row);
+
 // A text into a box in the pane's text style (nothing for an empty text).
 void SHPaneTextZone(SHcPane* pane, const char* text, int32_t length, const WGLRECT* box, WGLHCTX context);

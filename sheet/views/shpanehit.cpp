@@ -35,7 +35,7 @@ uint32_t Scrolled(uint32_t index, int32_t at, int32_t size, int32_t edge, int32_
 
 }  // namespace
 
-int32_t SHPaneScrollStep(SHcPane* pane)
+int32_t SHPaneAutoScrollStep(SHcPane* pane)
 {
     return std::max(1, std::min(pane->StdColumnWidth(), pane->StdRowHeight()) / 2);
 }
@@ -46,7 +46,7 @@ bool SHPaneHitTest(SHcPane* pane, int32_t x, int32_t y, uint32_t* column, uint32
     uint32_t r = IndexAt(pane->rowEdges, pane->firstRow, pane->lastRow, y);
     bool outside = x < 0 || y < 0 || x > pane->width || y > pane->height;
     if (scroll && outside) {
-        int32_t step = SHPaneScrollStep(pane);
+        int32_t step = SHPaneAutoScrollStep(pane);
         int32_t columnEdge = pane->columnEdges ? pane->columnEdges[c - pane->firstColumn] : 0;
         int32_t rowEdge = pane->rowEdges ? pane->rowEdges[r - pane->firstRow] : 0;
         c = Scrolled(c, x, pane->width, columnEdge, step, pane->homeColumn, pane->columnLimit);

@@ -43,8 +43,25 @@ public:
     int32_t StdColumnWidth() override { return stdColumn; }
     int32_t StdRowHeight() override { return stdRow; }
     SHcPane* PrimaryPane() override { return primary; }
+    // Scroll requests: by (dx, dy) to the origin, or (with to set) to the cell.
+    struct Scroll {
+        bool to;
+        int32_t dx, dy;
+        uint32_t column, row;
+        bool operator==(const Scroll&) const = default;
+    };
+    void ScrollPanesBy(SHcPane*, const WGLRECT*, int32_t dx, int32_t dy, uint32_t column,
+                       uint32_t row) override
+    {
+        scrolls.push_back({false, dx, dy, column, row});
+    }
+    void ScrollPanesTo(uint32_t column, uint32_t row, bool) override
+    {
+        scrolls.push_back({true, 0, 0, column, row});
+    }
+    std::vector<Scroll> scrolls;
 
-    std::vector<int32_t> columns = std::vector<int32_t>(256, 50), rows = std::vector<int32_t>(300, 20);
+    std::vector<int32_t> columns = std::vector<int32_t>(256, 50), rows = std::vector<int32_t>(65536, 20);
     int32_t stdColumn = 50, stdRow = 20;
     int32_t forcedColumnCount = -1;  // a count to answer instead
     uint32_t columnCount = 0, rowCount = 0;
@@ -63,6 +80,11 @@ private:
         return edges.empty() ? nullptr : edges.data();
     }
 };
+
+inline void PrintTo(const Owner::Scroll& s, std::ostream* out)
+{
+    *out << (s.to ? "to " : "by ") << s.dx << "," << s.dy << " -> " << s.column << "," << s.row;
+}
 
 class TestPane final : public SHcPane {
 public:
