@@ -178,11 +178,13 @@ void SHPaneInvalidateRange(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2,
 bool SHPaneVisibleSpan(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2,
                        uint32_t* firstColumn, uint32_t* lastColumn);
 void SHPaneInvalidateRangeFrame(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
-// Heights (widths) from a row (column) on changed.
+// Heights (widths) from a row (column) on changed; a cell pointer on a line now hidden moves
+// to the nearest shown cell.
 void SHPaneInvalidateFromRow(SHcPane* pane, uint32_t row);
 void SHPaneInvalidateFromCol(SHcPane* pane, uint32_t column);
 // A new client size: one-unit strips at the old right and bottom edges, the rectangles again.
 void SHPaneSizeChanged(SHcPane* pane);
+void SHPaneRedrawCellPointer(SHcPane* pane);  // with its restore, when its cell is visible
 void SHPaneSetActive(SHcPane* pane, uint32_t on);
 void SHPaneSetGridMode(SHcPane* pane, uint8_t mode);
 

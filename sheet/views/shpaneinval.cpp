@@ -64,32 +64,50 @@ void SHPaneInvalidateRangeFrame(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_
     Invalidate(pane, rect);
 }
 
-void SHPaneInvalidateFromRow(SHcPane* pane, uint32_t row)
+namespace {
+
+// A cell pointer whose line was hidden moves to the nearest shown cell and is drawn again.
+void PointerToShown(SHcPane* pane, bool rows)
 {
-    if (row > pane->lastRow) return;
-    SHPaneCalcLastRow(pane);
-    if (row < pane->firstRow) {
-        pane->SetOrigin(pane->firstColumn, pane->firstRow, 1, 0, 0);
-        Invalidate(pane, WGLRECT{1, 1, pane->width, pane->height});
-        return;
-    }
-    uint32_t r = row - pane->firstRow;
-    int32_t top = r && pane->rowEdges ? pane->rowEdges[r - 1] : 0;
-    Invalidate(pane, WGLRECT{1, top, pane->width, pane->height});
+    if (!pane->pointerShown) return;
+    if ((rows ? pane->RowHeight(pane->pointerRow) : pane->ColumnWidth(pane->pointerColumn)) != 0) return;
+    SHPaneSnapToShown(pane, &pane->pointerColumn, &pane->pointerRow);
+    SHPaneRedrawCellPointer(pane);
 }
 
-void SHPaneInvalidateFromCol(SHcPane* pane, uint32_t column)
+// Everything from a changed line on: from its leading edge, or all when it lies before the origin.
+void InvalidateFrom(SHcPane* pane, bool rows, uint32_t line)
 {
-    if (column > pane->lastColumn) return;
-    SHPaneCalcLastCol(pane);
-    if (column < pane->firstColumn) {
+    if (line > (rows ? pane->lastRow : pane->lastColumn)) return;
+    rows ? SHPaneCalcLastRow(pane) : SHPaneCalcLastCol(pane);
+    uint32_t first = rows ? pane->firstRow : pane->firstColumn;
+    const int32_t* edges = rows ? pane->rowEdges : pane->columnEdges;
+    if (line < first) {
         pane->SetOrigin(pane->firstColumn, pane->firstRow, 1, 0, 0);
         Invalidate(pane, WGLRECT{1, 1, pane->width, pane->height});
-        return;
+    } else {
+        uint32_t at = line - first;
+        int32_t lead = at && edges ? edges[at - 1] : 0;
+        Invalidate(pane, rows ? WGLRECT{1, lead, pane->width, pane->height}
+                              : WGLRECT{lead, 1, pane->width, pane->height});
     }
-    uint32_t c = column - pane->firstColumn;
-    int32_t left = c && pane->columnEdges ? pane->columnEdges[c - 1] : 0;
-    Invalidate(pane, WGLRECT{left, 1, pane->width, pane->height});
+    PointerToShown(pane, rows);
+}
+
+}  // namespace
+
+void SHPaneInvalidateFromRow(SHcPane* pane, uint32_t row) { InvalidateFrom(pane, true, row); }
+
+void SHPaneInvalidateFromCol(SHcPane* pane, uint32_t column) { InvalidateFrom(pane, false, column); }
+
+void SHPaneRedrawCellPointer(SHcPane* pane)
+{
+    WGLBBOX box{};
+    if (!SHPaneCellRect(pane, pane->pointerColumn, pane->pointerRow, &box)) return;
+    WGLHCTX ctx = pane->GetRenderContext();
+    if (!ctx) return;
+    SHPaneDrawCellPointer(pane, ctx, true, true);
+    pane->ReleaseRenderContext(ctx);
 }
 
 void SHPaneSizeChanged(SHcPane* pane)

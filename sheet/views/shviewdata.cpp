@@ -10,6 +10,8 @@
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/shtool.h"
 
+#include <unordered_set>
+
 namespace {
 
 constexpr uint16_t kZoneUndo = 0x2000;
@@ -30,7 +32,16 @@ void SetLogged(uint32_t* field, uint32_t value)
     *field = value;
 }
 
+// Every live view data, so that undo records that name one can tell whether it still is.
+std::unordered_set<const SHViewDataBase*>& Live()
+{
+    static std::unordered_set<const SHViewDataBase*> live;
+    return live;
+}
+
 }  // namespace
+
+bool SHViewDataIsLive(const SHViewDataBase* view) { return Live().count(view) != 0; }
 
 void* SHcViewScrollPart::CastTo(TKClassId id) { return view_->CastTo(id); }
 
@@ -79,6 +90,7 @@ void SHcViewOptionsPart::SetOwnOptions() { view_->displayOptions |= kSHViewOwnOp
 SHViewDataBase::SHViewDataBase(TKcNRoot* owner, uint16_t mode) : TKcViewData(owner, kTKModeBase)
 {
     classTag = "SHVD";
+    Live().insert(this);
     for (SHViewReference& r : references) TKPtrCellInit(&r.cell);
     if (SHcMVDS* ws = Worksheet(); ws && ws->hasOwnRange) {
         rowLimit = ws->ownRange.lastRow;
@@ -89,6 +101,7 @@ SHViewDataBase::SHViewDataBase(TKcNRoot* owner, uint16_t mode) : TKcViewData(own
 
 SHViewDataBase::~SHViewDataBase()
 {
+    Live().erase(this);
     for (SHViewReference& r : references) TKPtrHolderDtor(&r.cell, 0);
 }
 

@@ -134,9 +134,18 @@ public:
     void LoadStream(TKArchiveRecord* record, SHStream& s) override;  // then record 648, ignored
 };
 
+// Whether a view data is still there (for undo records that name one).
+bool SHViewDataIsLive(const SHViewDataBase* view);
 // SHViewDataSetOptions: a changed word is logged for undo (zone 0x2000), stored, and
 // announced with the changed bits (kSHMsgOptionsChanged).
 void SHViewDataSetOptions(SHViewDataBase* view, uint32_t options);
+// SHViewDataSetTitles: the worksheet's title rows (0x1181607) or columns (0x1181608): value 1
+// freezes the lines from the top visible one up to the cell pointer's (a beep and the command
+// flags 0x20001 when the pointer is at or before the top line or beyond the last visible one),
+// any other value unfreezes them; with undo, and the windows hear kSHMsgTitlesChanged.
+inline constexpr uint32_t kSHPropTitleRows = 0x01181607;
+inline constexpr uint32_t kSHPropTitleColumns = 0x01181608;
+void SHViewDataSetTitles(SHViewDataBase* view, uint32_t* commandFlags, uint32_t value, uint32_t id);
 // The sheet interval that a merge load treats as current (flags 2 and 0x4000000).
 struct SHMergeInterval {
     bool active;

@@ -5,6 +5,7 @@
 #include "framework/kernel/tkpersist.h"
 #include "sheet/views/tests/views_fixture.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -165,6 +166,42 @@ TEST_F(ViewData, TitlesOfAGroupedSheetsViewAreTakenOver)
     EXPECT_EQ(third->titleEndRow, 7u) << "its own message";
     delete third;
     delete other;
+}
+
+TEST_F(ViewData, TitlesFreezeBeforeTheCellPointerAndUnfreezeToTheSheetStart)
+{
+    auto pointAt = [&](uint32_t column, uint32_t row) {
+        SHCellRange at{column, row, 0, column, row, 0};
+        ws_->SetCellPointer(&at, 0);
+    };
+    view_->firstRow = 2;
+    pointAt(1, 5);
+    uint32_t flags = 0;
+    TKUndoStep* step = Command([&] { SHViewDataSetTitles(view_, &flags, 1, kSHPropTitleRows); });
+    EXPECT_EQ(flags, 0u);
+    EXPECT_EQ(view_->titleStartRow, 2u) << "from the top visible row";
+    EXPECT_EQ(view_->titleEndRow, 5u) << "to the cell pointer's row";
+    EXPECT_EQ(view_->savedStartRow, 2u);
+    EXPECT_EQ(view_->savedEndRow, 5u);
+    EXPECT_EQ(std::count(probe_->messages.begin(), probe_->messages.end(), kSHMsgTitlesChanged), 1);
+    TKUndoPerform(step);
+    EXPECT_EQ(view_->titleEndRow, 0u) << "undone";
+    EXPECT_EQ(std::count(probe_->messages.begin(), probe_->messages.end(), kSHMsgTitlesChanged), 2)
+        << "the windows hear of it again";
+
+    view_->titleStartRow = view_->titleEndRow = 0;
+    pointAt(1, 2);
+    Command([&] { SHViewDataSetTitles(view_, &flags, 1, kSHPropTitleRows); });
+    EXPECT_EQ(flags, 0x20001u) << "the pointer on the top visible row";
+    EXPECT_EQ(view_->titleEndRow, 0u);
+
+    view_->titleStartColumn = view_->savedStartColumn = 1;
+    view_->titleEndColumn = view_->savedEndColumn = 3;
+    Command([&] { SHViewDataSetTitles(view_, nullptr, 0, kSHPropTitleColumns); });
+    EXPECT_EQ(view_->titleStartColumn, 0u);
+    EXPECT_EQ(view_->titleEndColumn, 0u);
+    EXPECT_EQ(view_->savedStartColumn, 0u);
+    EXPECT_EQ(view_->savedEndColumn, 0u);
 }
 
 TEST_F(ViewData, SavedAndLoadedBackInTheCurrentForm)
