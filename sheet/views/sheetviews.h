@@ -1,6 +1,9 @@
 // The worksheet views (the SHEET tool's views subsystem): the tool object with its class
-// factory and the state its views share, and the per-view state of a worksheet.
+// factory and the state its views share, the per-view state of a worksheet, the panes with
+// their layout, painting and scroll arithmetic, and the table view that holds and scrolls them.
 #pragma once
 
+#include "sheet/views/shpane.h"
+#include "sheet/views/shtableview.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/shviewdata.h"

@@ -218,6 +218,10 @@ uint32_t SHPanePage(SHcPane* pane, uint32_t direction, uint32_t count);
 void SHFitVisibleRange(SHcPane* pane, uint32_t column, uint32_t row);
 // The cell brought to the top left unless it is the origin.
 void SHPaneRevealCell(SHcPane* pane, uint32_t column, uint32_t row);
+// The cell pointer moved (clamped): the old frame erased, the pane scrolled to the new cell when
+// asked and it lies outside (fitted when it lies before the origin or in the selection), the
+// new frame drawn.
+void SHPaneSetCellPointer(SHcPane* pane, uint32_t column, uint32_t row, bool scroll);
 
 // A text into a box in the pane's text style (nothing for an empty text).
 void SHPaneTextZone(SHcPane* pane, const char* text, int32_t length, const WGLRECT* box, WGLHCTX context);

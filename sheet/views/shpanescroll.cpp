@@ -252,3 +252,32 @@ void SHPaneRevealCell(SHcPane* pane, uint32_t column, uint32_t row)
         pane->owner->ScrollPanesBy(pane, &pane->cellArea, 0, dy, pane->firstColumn, row);
     }
 }
+
+void SHPaneSetCellPointer(SHcPane* pane, uint32_t column, uint32_t row, bool scroll)
+{
+    column = std::clamp(column, pane->homeColumn, std::max(pane->homeColumn, pane->columnLimit));
+    row = std::clamp(row, pane->homeRow, std::max(pane->homeRow, pane->rowLimit));
+    if (pane->pointerShown && column == pane->pointerColumn && row == pane->pointerRow) return;
+    SHPaneCalcLayout(pane);
+    WGLBBOX box{};
+    if (pane->pointerShown && SHPaneCellRect(pane, pane->pointerColumn, pane->pointerRow, &box))
+        SHPaneInvalidateRangeFrame(pane, pane->pointerColumn, pane->pointerRow, pane->pointerColumn,
+                                   pane->pointerRow);
+    pane->pointerColumn = column;
+    pane->pointerRow = row;
+    bool outside = column < pane->firstColumn || column > pane->lastColumn || row < pane->firstRow ||
+                   row > pane->lastRow;
+    if (scroll && outside) {
+        bool inSelection = false;
+        uint32_t a = 0, b = 0, c = 0, d = 0;
+        for (uint32_t i = 0; !inSelection && pane->GetSelectionRange(i, &a, &b, &c, &d); ++i)
+            inSelection = column >= std::min(a, c) && column <= std::max(a, c) && row >= std::min(b, d) &&
+                          row <= std::max(b, d);
+        if ((column <= pane->firstColumn && row <= pane->firstRow) || inSelection)
+            SHFitVisibleRange(pane, column, row);
+        else
+            pane->owner->ScrollPanesTo(column, row, true);
+    }
+    SHPaneCalcLayout(pane);
+    if (pane->pointerShown) SHPaneRedrawCellPointer(pane);
+}

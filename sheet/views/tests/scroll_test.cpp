@@ -83,6 +83,21 @@ TEST_F(PaneScroll, PagingStopsAtTheEdgesAndRevealingMovesTheCellToTheTopLeft)
     EXPECT_TRUE(Run([&] { SHPaneRevealCell(pane_, 0, 0); }).empty()) << "the origin itself";
 }
 
+TEST_F(PaneScroll, TheCellPointerMovesAndScrollsThePaneWhenItLeavesIt)
+{
+    pane_->pointerShown = 1;
+    pane_->firstRow = 10;
+    EXPECT_TRUE(Run([&] { SHPaneSetCellPointer(pane_, 2, 12, true); }).empty()) << "inside: no scroll";
+    EXPECT_EQ(pane_->pointerRow, 12u);
+    EXPECT_EQ(Run([&] { SHPaneSetCellPointer(pane_, 2, 100, true); }),
+              (std::vector<Scroll>{{true, 0, 0, 2, 100}}));
+    EXPECT_EQ(Run([&] { SHPaneSetCellPointer(pane_, 0, 8, true); }),
+              (std::vector<Scroll>{{false, 0, 40, 0, 8}}))
+        << "before the origin: fitted";
+    EXPECT_TRUE(Run([&] { SHPaneSetCellPointer(pane_, 0, 300, false); }).empty()) << "without scrolling";
+    EXPECT_EQ(pane_->pointerRow, 300u);
+}
+
 TEST_F(PaneScroll, TheOriginIsClampedAndSnappedToShownLines)
 {
     pane_->homeColumn = 2;
