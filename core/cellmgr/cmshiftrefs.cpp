@@ -1,8 +1,8 @@
 // Reference records under a shift: each corner in the moved cells follows them; a reference with
-// a corner where cells are destroyed shrinks to what is left of it or dies (ERR), and what changes
-// beyond a plain shift is journalled first (operation 12), so that the shift back followed by
-// those replays gives every record back. The lists of names by range are sorted again when the
-// definitions of names move.
+// a corner where cells are destroyed shrinks to what is left of it or dies (ERR; a name becomes
+// undefined), and what changes beyond a plain shift is journalled first (operation 12), so that
+// the shift back followed by those replays gives every record back. The lists of names by range
+// are sorted again when the definitions of names move.
 #include "core/cellmgr/cmshift_internal.h"
 
 #include "core/cellmgr/cmnames_internal.h"
@@ -149,6 +149,15 @@ struct Apply {
     std::vector<CMRefHandle> changed, destroyed, touched;
 };
 
+// The entry of a name whose definition a shift destroys: it is undefined with its definition,
+// as a release makes it. An any-file entry keeps its kind: its definition answers for it.
+CMRefHandle EntryUndefinedWith(CMRefHandle definition)
+{
+    if (CMRefRoleOf(definition) != kCMRefRoleDefinition) return 0;
+    const auto* e = static_cast<const CMNameEntry*>(CMRefOwner(definition));
+    return e && CMNameKind(e) != kCMRefAnyFileName ? e->record : 0;
+}
+
 // Bit 1 of a file's large-row marks: one of its records reaches row 8192.
 void NoteLargeRows(const CMRefRecord& r)
 {
@@ -220,7 +229,13 @@ uint32_t CMShiftRefsJournal(const CMShiftContext& c)
             auto* j = static_cast<Journal*>(user);
             CMRefRecord after;
             bool journal;
-            if (!j->rc && (Adjust(*j->c, *r, &after, &journal), journal)) j->rc = CMJournalReference(h, r);
+            if (j->rc) return false;
+            Outcome o = Adjust(*j->c, *r, &after, &journal);
+            if (journal) j->rc = CMJournalReference(h, r);
+            // Journalled after its definition, the entry is restored first: the definition put
+            // back then finds the kind of its name.
+            CMRefHandle entry = o == Outcome::Destroyed ? EntryUndefinedWith(h) : 0;
+            if (!j->rc && entry) j->rc = CMJournalReference(entry, CMRefGet(entry));
             return false;
         },
         &j);
@@ -249,6 +264,9 @@ void CMShiftRefsApply(const CMShiftContext& c)
             return true;
         },
         &a);
+    for (CMRefHandle h : a.destroyed)
+        if (CMRefRecord* entry = CMRefEdit(EntryUndefinedWith(h)))
+            entry->kind = uint8_t((entry->kind & 0xF0) | kCMRefDeleted);
     std::sort(a.changed.begin(), a.changed.end());
     CMRefFollowNames(a.changed);
     CMFormulasReadingDirty(CMRefWithNames(a.destroyed));

@@ -2,6 +2,7 @@
 // the formulas following, the any-file space, generated names across files, names made from
 // labels, annotations, the checks of a user's name, and undo of all of it.
 #include "core/cellmgr/cmnames.h"
+#include "core/cellmgr/cmshift.h"
 #include "core/cellmgr/tests/formula_fixture.h"
 
 #include <string>
@@ -306,6 +307,45 @@ TEST_F(NamesTest, ReleasingAndFreeingNamesByKind)
     ASSERT_EQ(CMNameCreateForRange("GONE", A(0, 0), A(0, 0), 0, &gone), 0u);
     ASSERT_EQ(CMRefFree(gone), 0u);
     EXPECT_EQ(CMNameLookup("GONE", 4, 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NamesTest, ANameWhoseCellsAreDeletedIsUndefinedUntilUndone)
+{
+    // A defined name and a range name over rows 6 to 8, and a range name over rows 3 to 12.
+    CMRefHandle defined = 0, named = 0, wide = 0;
+    CMRefRecord range;
+    ASSERT_EQ(CMNameDefine("RATE", CMRefMakeRange(&range, A(0, 5), A(0, 7)), 0, &defined, 1), 0u);
+    ASSERT_EQ(CMNameCreateForRange("PART", A(1, 5), A(1, 7), 0, &named), 0u);
+    ASSERT_EQ(CMNameCreateForRange("WIDE", A(0, 2), A(0, 11), 0, &wide), 0u);
+    CMRefHandle use = Use(defined);
+    Sums(A(2, 0), use);
+    PutNumber(A(0, 20), 1);  // cells follow the deleted rows
+    CMRefRecord rows;
+    UndoneStep([&] {
+        ASSERT_EQ(CMDeleteRows(CMRefMakeRange(&rows, A(0, 4), A(255, 8)), 0), 0u);
+        for (auto [name, text] : {std::pair{defined, "RATE"}, std::pair{named, "PART"}}) {
+            EXPECT_EQ(KindOf(name), kCMRefDeleted) << text;
+            EXPECT_EQ(CMRefIsResolvable(CMRefGet(name)), 0u) << text;
+            CMRefHandle found = 0;
+            EXPECT_EQ(CMLookupName(text, 0, &found), 0u) << text;
+        }
+        EXPECT_EQ(CMRefResolve(CMRefGet(use), &range, 0), kCMRefErrUnusable);
+        EXPECT_EQ(KindOf(wide), kCMRefLocalName);
+        EXPECT_EQ(CMRefIsResolvable(CMRefGet(wide)), 1u);
+        EXPECT_EQ(CMRefLastAddr(CMRefGet(wide)), A(0, 6));
+    });
+    EXPECT_EQ(KindOf(defined), kCMRefDefinedName);
+    EXPECT_EQ(KindOf(named), kCMRefLocalName);
+    EXPECT_EQ(CMRefIsResolvable(CMRefGet(defined)), 1u);
+    EXPECT_EQ(CMRefLastAddr(CMRefGet(named)), A(1, 7));
+    const CMRefRecord asWritten{kCMRefCell, 0xC0, 0, A(1, 5), A(1, 7)};
+    EXPECT_STREQ(CMRefFindName(&asWritten, 0), "PART");
+    ASSERT_EQ(CMRefResolve(CMRefGet(use), &range, 0), 0u);
+    EXPECT_EQ(range.first, A(0, 5));
 }
 
 }  // namespace
