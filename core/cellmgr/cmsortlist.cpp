@@ -31,6 +31,22 @@ uint32_t SplitOf(const CMSortedList& l)
     return lo;
 }
 
+// Where an item belongs in its part of the sorted list, by the sort compare (the search compare
+// takes a key, not an item): the first equal item's position, or the complement of the place.
+int32_t PositionOf(const CMSortedList& l, const void* item, bool single)
+{
+    uint32_t lo = 0, hi = l.count;
+    if (l.twoPart) (single ? hi : lo) = l.split;
+    while (lo < hi) {
+        uint32_t mid = (lo + hi) / 2;
+        if (l.sortCompare(l.items[mid], item) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < l.count && l.sortCompare(l.items[lo], item) == 0 ? int32_t(lo) : ~int32_t(lo);
+}
+
 }  // namespace
 
 void CMSortedListInit(CMSortedList* list, int (*sortCompare)(const void*, const void*),
@@ -78,8 +94,10 @@ void CMSortedListInsert(void* item, int list, uint32_t sorted)
     if (l.count >= l.capacity) return;  // the caller's reservation failed
     uint32_t at = l.count;
     if (sorted && l.count) {
+        if (l.needsCompaction) CMSortedListCompact();
+        if (l.unsorted) CMSortedListSort();
         bool single = l.twoPart && l.singleCell(item);
-        int32_t found = CMSortedListSearch(item, single);
+        int32_t found = PositionOf(l, item, single);
         if (found >= 0)
             l.unsorted = 1;
         else

@@ -1,11 +1,14 @@
 // The records of a WK1 save over the formula engine: numbers as integer or number records, cut
 // labels with the warning, formulas translated into WK1 code (functions of a variable count in
 // the add-in form, references to other sheets refused), string results, range names and add-in
-// names; and the records read back through the WK1 handlers into another file.
+// names; and the records read back through the WK1 handlers into another file, and the
+// workbook's own records with its names read back into another file while it is open.
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmfilestream.h"
 #include "core/cellmgr/cmfilewk1write.h"
+#include "core/cellmgr/cmformula.h"
+#include "core/cellmgr/cmload.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmsave.h"
@@ -275,6 +278,58 @@ TEST_F(FileWriteTest, ALinkedRangeIsWrittenAsItsText)
     ASSERT_EQ(code[0], '\x06');
     EXPECT_NE(code.find("BUDGET.WK1"), std::string::npos) << code;
     EXPECT_NE(code.find(std::string("\0\x73", 2)), std::string::npos) << "115 after the text";
+}
+
+}  // namespace
+
+namespace {
+
+std::string FormulaText(CMCellAddr a)
+{
+    char text[256] = {};
+    return CMFormulaDecompile(a, text, sizeof text) > 0 ? text : "";
+}
+
+// A workbook's own records read back into a second file while the workbook is still open: its
+// range names are made as the engine's name reader makes them, and its formulas show them.
+TEST_F(FileWriteTest, ANameOfAWorkbookReadBackWhileItIsOpenShowsInItsFormulas)
+{
+    CMRefHandle name = 0;
+    ASSERT_EQ(CMNameCreateForRange("TOTAL", CMAddrMake(0, 0, 0), CMAddrMake(0, 1, 0), 0x41, &name), 0u);
+    Store(CMAddrMake(2, 0, 0), "@SUM(TOTAL)");
+    ASSERT_EQ(FormulaText(CMAddrMake(2, 0, 0)), "@SUM(TOTAL)");
+    gWritten.clear();
+    const uint32_t sheets = uint32_t(CMFileSheetCount(0));
+    ASSERT_EQ(CMSaveRangeBegin(kCMSaveWholeFile, 0, sheets, nullptr), 0u);
+    ASSERT_EQ(CMSaveNames(), 0u);
+    CMRefRecord range;
+    ASSERT_EQ(CMSaveCells(CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(25, 99, 0)), 1, 4099), 0u);
+
+    int32_t second = -1;
+    ASSERT_EQ(CMFileAddSheets(sheets, 1, -1, 0, &second), 0u);
+    CMLoadContext context{};
+    context.sheetCount = 1;
+    context.sheetBase = sheets;
+    context.fileNumber = uint16_t(second);
+    for (const Written& w : gWritten) {
+        if (w.type == kCMSaveRangeName) {
+            CMCellAddr first, last;
+            ASSERT_EQ(w.body.size(), 26u);
+            std::memcpy(&first, w.body.data() + 18, sizeof first);
+            std::memcpy(&last, w.body.data() + 22, sizeof last);
+            CMRefMakeRange(&range, first, last)->fileId = int16_t(second);
+            ASSERT_EQ(CMNameCreate(w.body.data() + 2, &range, &name, 1), 0u);
+            continue;
+        }
+        std::string record = std::string(1, char(w.type)) + char(w.type >> 8) + char(w.body.size()) +
+                             char(w.body.size() >> 8) + w.body;
+        EXPECT_EQ(CMFileCellRecord(reinterpret_cast<const uint8_t*>(record.data()), uint32_t(record.size()),
+                                   &context),
+                  0)
+            << w.type;
+    }
+    EXPECT_EQ(FormulaText(CMAddrMake(2, 0, sheets)), "@SUM(TOTAL)");
+    EXPECT_EQ(FormulaText(CMAddrMake(2, 0, 0)), "@SUM(TOTAL)");
 }
 
 }  // namespace

@@ -429,3 +429,27 @@ TEST_F(MultiFileSheetsTest, DeletedSheetsLeaveTheSecondFilesFormulasReadingWhatI
 }
 
 }  // namespace
+
+namespace {
+
+// A range name of the same text in each file, made as a user makes it (the list of names by range
+// kept in order): the formulas of each file show their own file's name.
+TEST_F(MultiFileTest, ARangeNameOfTheSameTextInEachFileShowsInThatFilesFormulas)
+{
+    CMRefHandle name = 0;
+    ASSERT_EQ(CMNameCreateForRange("TOTAL", At(0, 0, 0), At(0, 1, 0), 0x41, &name), 0u);
+    ASSERT_EQ(CMNameCreateForRange("TOTAL", At(3, 0, 0), At(3, 1, 0), 0x41, &name), 0u);
+    const struct {
+        FMCellPosition cell;
+        const char* value;
+    } cases[] = {{{At(0, 2, 0), 0}, "3"}, {{At(0, 2, 0), int16_t(second_)}, "50"}};
+    for (const auto& c : cases) {
+        Compiled compiled = CompileAt("@SUM(TOTAL)", c.cell);
+        ASSERT_EQ(compiled.result, 0u) << c.cell.fileId;
+        EXPECT_EQ(Evaluate(compiled.code), c.value) << c.cell.fileId;
+        EXPECT_EQ(Decompile(compiled.code, 0, 2000, c.cell), "@SUM(TOTAL)") << c.cell.fileId;
+        FMFormulaReleaseRefs(c.cell, compiled.code.data());
+    }
+}
+
+}  // namespace
