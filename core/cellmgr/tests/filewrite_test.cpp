@@ -1,8 +1,9 @@
 // The records of a WK1 save over the formula engine: numbers as integer or number records, cut
 // labels with the warning, formulas translated into WK1 code (functions of a variable count in
 // the add-in form, references to other sheets refused), string results, range names and add-in
-// names; and the records read back through the WK1 handlers into another file, and the
-// workbook's own records with its names read back into another file while it is open.
+// names; and the records read back through the WK1 handlers into another file, the workbook's
+// own records with its names read back into another file while it is open, and the 8-byte
+// values of a foreign format's save events.
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmfilestream.h"
@@ -330,6 +331,34 @@ TEST_F(FileWriteTest, ANameOfAWorkbookReadBackWhileItIsOpenShowsInItsFormulas)
     }
     EXPECT_EQ(FormulaText(CMAddrMake(2, 0, sheets)), "@SUM(TOTAL)");
     EXPECT_EQ(FormulaText(CMAddrMake(2, 0, 0)), "@SUM(TOTAL)");
+}
+
+}  // namespace
+
+namespace {
+
+// The cell engine's save events carry a foreign format's numbers and cached values as 8-byte
+// doubles, as the engine's filters take them; the 10-byte reals of a file's records are the
+// filter's to write.
+TEST_F(FileWriteTest, SaveEventsOfAForeignFormatCarryEightByteValues)
+{
+    const double x = 2.5;
+    ASSERT_EQ(CMPutNumber(CMAddrMake(0, 0, 0), &x), 0u);
+    Store(CMAddrMake(1, 0, 0), "+A1*2");
+    CMRecalcNow(0);
+    gWritten.clear();
+    ASSERT_EQ(CMSaveRangeBegin(kCMSaveWholeFile, 0, uint32_t(CMFileSheetCount(0)), nullptr), 0u);
+    CMRefRecord range;
+    ASSERT_EQ(CMSaveCells(CMRefMakeRange(&range, CMAddrMake(0, 0, 0), CMAddrMake(1, 0, 0)), 1, 4098), 0u);
+    ASSERT_EQ(gWritten.size(), 2u);
+    EXPECT_EQ(gWritten[0].type, kCMSaveForeignNumber);
+    EXPECT_EQ(gWritten[0].body.size(), 12u);
+    EXPECT_EQ(Bits(gWritten[0].body, 4), Bits(std::string(reinterpret_cast<const char*>(&x), 8), 0));
+    const double five = 5;
+    EXPECT_EQ(gWritten[1].type, kCMSaveForeignFormula);
+    ASSERT_GT(gWritten[1].body.size(), 12u);
+    EXPECT_EQ(Bits(gWritten[1].body, 4), Bits(std::string(reinterpret_cast<const char*>(&five), 8), 0));
+    EXPECT_EQ(uint8_t(gWritten[1].body.back()), kCMOpEnd) << "the code follows the value";
 }
 
 }  // namespace
