@@ -32,8 +32,8 @@ struct CMFilePart {
 uint32_t CMParseFileRefPart(const char** cursor, int32_t defaultSheet, CMFilePart* out);
 
 // Parses reference text into R; *P is the counted record that stands for it: a name's entry
-// record, or a range record (0 when R itself is the reference, an address without a record of
-// its own). 0 or an error code.
+// record, or a range record (0 for an address without a record of its own: R holds its range,
+// the file's id with global sheets, and no kind). 0 or an error code.
 uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultSheet, CMRefHandle* P,
                         uint32_t flags);
 
@@ -46,7 +46,7 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
 int32_t CMRefParseOperand(const char** cursor, int32_t sheet, CMRefHandle* out, CMRefRecord* cell,
                           uint32_t mode);
 // Reference text seen from a cell of a file (CMParseRefText); an address without a record of its
-// own comes back relative to its own file.
+// own comes back as a plain range (kind 15) relative to its own file.
 uint32_t CMParseRefAtCell(const char** cursor, FMCellPosition cell, CMRefHandle* out, CMRefRecord* range,
                           uint32_t flags);
 // An optional file part and a name at the cursor (seen from the sheet): its entry in *out and

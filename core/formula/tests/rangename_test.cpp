@@ -94,6 +94,30 @@ TEST_F(FileRelativeTest, GlobalSheetsAndTheSheetsOfAFile)
     EXPECT_EQ(relative.fileId, second);
 }
 
+TEST_F(FileRelativeTest, AnAddressReadAtACellIsAPlainRangeOfItsFile)
+{
+    int32_t second = -1;
+    ASSERT_EQ(CMFileAddSheets(3, 2, -1, 0, &second), 0u);  // a second file on global sheets 3 and 4
+    const struct {
+        const char* text;
+        uint32_t sheet;  // of the file
+    } cases[] = {{"A1..B2", 0}, {"B:A1..B:B2", 1}};
+    for (const auto& c : cases) {
+        const char* text = c.text;
+        CMRefHandle own = 0;
+        CMRefRecord range{};
+        ASSERT_EQ(CMParseRefAtCell(&text, {CMAddrMake(2, 7, 0), int16_t(second)}, &own, &range, 0), 0u);
+        EXPECT_EQ(own, 0u);
+        EXPECT_EQ(range.kind, kCMRefPlainRange) << c.text;
+        EXPECT_EQ(range.fileId, second) << c.text;
+        EXPECT_EQ(range.first, CMAddrMake(0, 0, c.sheet)) << c.text;
+        CMRefRecord global;
+        ASSERT_EQ(CMRefResolve(&range, &global, 0), 0u) << c.text;
+        EXPECT_EQ(global.first, CMAddrMake(0, 0, 3 + c.sheet)) << c.text;
+        EXPECT_EQ(global.last, CMAddrMake(1, 1, 3 + c.sheet)) << c.text;
+    }
+}
+
 }  // namespace
 
 namespace {
