@@ -166,7 +166,8 @@ uint32_t CERefHolderSetText(CEcRefHolder* holder, const char* text, CEDocument* 
     CMRefRecord range{};
     CMRefHandle parsed = 0;
     const char* cursor = text;
-    uint32_t rc = CMParseRefText(&range, &cursor, first + int32_t(originSheet), &parsed, flags);
+    const FMCellPosition origin{CMAddrMake(0, 0, uint32_t(first) + originSheet), -1};
+    uint32_t rc = CMParseRefAtCell(&cursor, origin, &parsed, &range, flags);
     if (!rc && *cursor) rc = kCMRefErrUnusable;
     const CMRefRecord* record = parsed ? CMRefGet(parsed) : nullptr;
     if (!rc && KindOf(record) == kCMRefExternalName) {
@@ -185,10 +186,7 @@ uint32_t CERefHolderSetText(CEcRefHolder* holder, const char* text, CEDocument* 
         holder->owner = owner;
         return 0;
     }
-    // An address without a record of its own is a plain range.
-    range.kind = kCMRefPlainRange;
-    CMRefRecord fileRange;
-    if (range.fileId >= 0 && CMRangeToFileRelative(&range, &fileRange)) range = fileRange;
+    // An address without a record of its own comes as a plain range of its file.
     holder->SetRef(&range, owner);
     return 0;
 }

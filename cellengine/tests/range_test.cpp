@@ -116,6 +116,23 @@ TEST_F(RangeTest, CornersAndTextAsProperties)
     TKValueClear(&v);
 }
 
+TEST_F(RangeTest, AnAddressTypedInADocumentNamesThatDocumentsCells)
+{
+    const struct {
+        CEDocument* doc;
+        const char* text;
+        uint32_t sheet;  // global
+    } cases[] = {{doc_, "A1..B2", 0}, {second_, "A1..B2", 3}, {second_, "B:A1..B:B2", 4}};
+    for (const auto& c : cases) {
+        CEcRefHolder holder;
+        ASSERT_EQ(CERefHolderSetText(&holder, c.text, c.doc, 0, 0), 0u) << c.text;
+        CMRefRecord range;
+        ASSERT_EQ(CMRefResolve(holder.Reference(), &range, 0), 0u) << c.text;
+        EXPECT_EQ(range.first, CMAddrMake(0, 0, c.sheet)) << c.text;
+        EXPECT_EQ(range.last, CMAddrMake(1, 1, c.sheet)) << c.text;
+    }
+}
+
 TEST_F(RangeTest, ExtentTests)
 {
     RGcRange* r = Make({2, 10, 0, 4, 20, 1});

@@ -159,14 +159,13 @@ uint32_t CMParseRefAtCell(const char** cursor, FMCellPosition cell, CMRefHandle*
 {
     uint32_t sheet = CMAddrSheet(CMAddrFromFileRelative(cell));
     if (uint32_t code = CMParseRefText(range, cursor, int32_t(sheet), out, flags)) return code;
-    if (!*out && range->fileId >= -1) {
-        // An address without a record of its own is a plain range of its file.
+    if (*out) return 0;
+    // An address without a record of its own is a plain range, of its own file when it has one.
+    if (range->fileId >= -1) {
         int32_t file = CMSheetFileIndex(CMAddrSheet(range->first));
-        if (file >= 0) {
-            CMRangeMakeFileRelative(range, int16_t(file));
-            range->kind = kCMRefPlainRange;
-        }
+        if (file >= 0) CMRangeMakeFileRelative(range, int16_t(file));
     }
+    range->kind = kCMRefPlainRange;
     return 0;
 }
 
