@@ -25,6 +25,7 @@
 #include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwpanel.h"
 #include "framework/windows/tkwplatform.h"
+#include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwrequest.h"
 #include "framework/windows/tkwrgedit.h"
 #include "framework/windows/tkwshow.h"
