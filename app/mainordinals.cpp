@@ -108,6 +108,7 @@
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwtip.h"
 #include "sheet/model/shfill.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/model/shmenus.h"
@@ -436,7 +437,8 @@ namespace {
     X(2707, TKItemTableRemoveCommand) X(2754, TKMenuBarResetItems)                                   \
     X(1209, TKQandelSend) X(2706, TKQandelStart) X(2715, TKGetProcByOrdinal)                         \
     X(1286, TKDlgSizeInDialogUnits) X(3186, TKDlgFinishCreate)                                      \
-    X(2752, TKDlgReleaseControl) X(2974, TKDlgCreateControl)
+    X(2752, TKDlgReleaseControl) X(2974, TKDlgCreateControl)                                         \
+    X(1497, TKTipShow) X(3107, TKTipEnd) X(1588, TKSetCaptionById)
 // clang-format on
 
 // The format catalogue, the automatic format and the width units; X(ordinal, function).

@@ -4,6 +4,7 @@
 #include "framework/windows/tkwindow.h"
 
 #include "framework/kernel/tklink.h"
+#include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
@@ -80,6 +81,7 @@ TKcWindow::~TKcWindow()
     }
     if (dockingFrame) SetDockingFrame(nullptr, 0);
     if (HasOwnContext() && context) TKWindowDestroyContext(this);
+    TKMemFree(captionText);
     if (app) {
         if (app->capture == this) app->capture = nullptr;
         if (app->underMouse == this) app->underMouse = nullptr;
@@ -287,6 +289,8 @@ void TKcWindow::LinkIntoParent(TKcWindow* after)
     }
     if (nextSibling) nextSibling->prevSibling = this;
 }
+
+uint32_t TKcWindow::CaptionChanged(uint32_t) { return 0; }
 
 void TKcWindow::UnlinkFromParent()
 {

@@ -138,6 +138,9 @@ public:
     virtual void DoShow(uint32_t flags);  // 76
     virtual void LinkIntoParent(TKcWindow* after);  // 77
     virtual void UnlinkFromParent();  // 78
+    // 86: the caption text (captionText) changed to string id; 0 here, the active-child
+    // classes show it.
+    virtual uint32_t CaptionChanged(uint32_t id);
 
     bool Closing() const { return state & kTKStateClosing; }
     bool Lightweight() const { return style & kTKStyleLightweight; }
@@ -174,6 +177,7 @@ public:
     HWND nativeWindow = 0;
     HCURSOR cursor = 0;
     uint32_t acceptance = kTKDefaultAcceptance;
+    char* captionText = nullptr;  // TKSetCaptionById; null when empty
 };
 
 // The undo record of a window's undoable delete, and its restore.

@@ -1,0 +1,70 @@
+// Hint texts in the active child's caption, and the caption text a window keeps.
+#include "framework/windows/tkwtip.h"
+
+#include "framework/kernel/tkmemory.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwinput.h"
+#include "framework/windows/tkwplatform.h"
+#include "framework/windows/tkwtop.h"
+#include "framework/windows/tkwutil.h"
+
+#include <cstring>
+
+namespace {
+
+TKcInputStateMachine* Machine()
+{
+    TKWindowApp* app = TKGetWindowApp();
+    return app ? static_cast<TKcInputStateMachine*>(app->input) : nullptr;
+}
+
+void ShowText(uint32_t text)
+{
+    if (TKcWindow* child = TKGetActiveChild()) TKSetCaptionById(child, text);
+}
+
+}  // namespace
+
+TKcTipTask::TKcTipTask(uint16_t mode) : TKcTask("Tip", nullptr, 0, 0, kTKTaskHeld, mode) {}
+
+TKcTipTask::~TKcTipTask() { TKTipEnd(this, 0); }
+
+void TKcTipTask::Run() { TKTipEnd(this, 1); }
+
+void TKTipShow(TKcTipTask* tip, uint32_t text, TKcObject* owner, const int32_t rect[4])
+{
+    TKcInputStateMachine* machine = Machine();
+    if (!machine || (machine->currentTask && machine->currentTask != tip)) return;
+    if (tip->active) {
+        if (tip->owner == owner) return;
+        TKTipEnd(tip, 0);
+    }
+    tip->text = text;
+    tip->owner = owner;
+    std::memcpy(tip->rect, rect, sizeof tip->rect);
+    tip->active = 1;
+    ShowText(text);
+    TKWindowSetTask(machine, tip);
+}
+
+void TKTipEnd(TKcTipTask* tip, uint32_t redisplay)
+{
+    if (!tip->active) return;
+    tip->text = 0;
+    tip->owner = nullptr;
+    if (TKcInputStateMachine* machine = Machine()) TKWindowClearTask(machine, tip);
+    if (redisplay) ShowText(0);
+    tip->active = 0;
+}
+
+uint32_t TKSetCaptionById(TKcWindow* window, uint32_t id)
+{
+    char text[256] = {};
+    if (id) TKLoadStringTrunc(id, text, sizeof text);
+    const char* current = window->captionText ? window->captionText : "";
+    if (std::strcmp(current, text) == 0) return 0;
+    TKMemFree(window->captionText);
+    window->captionText = *text ? TKStrDupIn(kTKGeneralPool, 0, 0, text) : nullptr;
+    return window->CaptionChanged(id);
+}
