@@ -42,7 +42,10 @@ void TKTipShow(TKcTipTask* tip, uint32_t text, TKcObject* owner, const int32_t r
     }
     tip->text = text;
     tip->owner = owner;
-    std::memcpy(tip->rect, rect, sizeof tip->rect);
+    if (rect)
+        std::memcpy(tip->rect, rect, sizeof tip->rect);
+    else
+        std::memset(tip->rect, 0, sizeof tip->rect);
     tip->active = 1;
     ShowText(text);
     TKWindowSetTask(machine, tip);
@@ -60,6 +63,7 @@ void TKTipEnd(TKcTipTask* tip, uint32_t redisplay)
 
 uint32_t TKSetCaptionById(TKcWindow* window, uint32_t id)
 {
+    if (!window) return 0;
     char text[256] = {};
     if (id) TKLoadStringTrunc(id, text, sizeof text);
     const char* current = window->captionText ? window->captionText : "";
