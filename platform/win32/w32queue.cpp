@@ -16,18 +16,26 @@ std::mutex registryMutex;
 std::unordered_map<DWORD, std::shared_ptr<W32Queue>> registry;
 std::atomic<DWORD> nextThreadId{0x100};
 
+struct QueueHolder;
+thread_local QueueHolder* madeHolder = nullptr;  // the calling thread's holder, once made
+
 // The thread's queue lives as long as the thread; posts to it fail afterwards.
 struct QueueHolder {
     std::shared_ptr<W32Queue> queue;
+    bool ended = false;
     QueueHolder()
     {
         queue = std::make_shared<W32Queue>();
         queue->threadId = nextThreadId.fetch_add(1);
         std::lock_guard<std::mutex> lock(registryMutex);
         registry.emplace(queue->threadId, queue);
+        madeHolder = this;
     }
-    ~QueueHolder()
+    ~QueueHolder() { End(); }
+    void End()
     {
+        if (ended) return;
+        ended = true;
         // Windows do not outlive their thread: they are destroyed while it can still
         // answer their last messages.
         for (HWND h : W32TopLevelWindows()) {
@@ -146,6 +154,11 @@ void WaitForChange(W32Queue& q, std::unique_lock<std::mutex>& lock, unsigned lon
 }  // namespace
 
 W32Queue& W32CurrentQueue() { return *Holder().queue; }
+
+void W32EndCurrentQueue()
+{
+    if (madeHolder) madeHolder->End();
+}
 
 std::shared_ptr<W32Queue> W32QueueOf(DWORD threadId)
 {

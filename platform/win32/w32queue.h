@@ -35,6 +35,10 @@ struct W32Queue {
 
 // The calling thread's queue, made on first use and dropped when the thread ends.
 W32Queue& W32CurrentQueue();
+// Ends the calling thread's queue (its windows destroyed, posts to it refused) while the
+// thread still runs, so that a thread waited for leaves nothing for the process's exit to
+// tear down at the same time.
+void W32EndCurrentQueue();
 // The queue of a thread, or null when the thread has none (never made or ended).
 std::shared_ptr<W32Queue> W32QueueOf(DWORD threadId);
 // Appends a message to a queue and wakes its thread.

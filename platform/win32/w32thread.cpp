@@ -3,6 +3,7 @@
 
 #include "platform/win32/w32handles.h"
 #include "platform/win32/w32message.h"
+#include "platform/win32/w32queue.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -78,6 +79,7 @@ HANDLE CreateThread(LPVOID, size_t, LPTHREAD_START_ROUTINE start, LPVOID param, 
             t->threadId = GetCurrentThreadId();
             started->set_value(t->threadId);
             DWORD result = start(param);
+            W32EndCurrentQueue();
             {
                 std::lock_guard<std::mutex> lock(t->mutex);
                 t->exitCode = result;
