@@ -5,6 +5,7 @@
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdmenus.h"
+#include "shell/vrdopendoc.h"
 #include "shell/vrdserver.h"
 #include "shell/vrdtasks.h"
 
@@ -213,6 +214,7 @@ VRDcAppl::~VRDcAppl()
 void* VRDcAppl::CastTo(TKClassId id)
 {
     if (id == kVRDIfaceApplication) return static_cast<TKcMemberIface*>(&application);
+    if (id == kVRDIfaceFile) return static_cast<TKcMemberIface*>(&file);
     return TKcAppl::CastTo(id);
 }
 
@@ -408,11 +410,8 @@ void VRDcApplicationPart::Invoke(TKMemberCall& call)
         TKUndoPerform(nullptr);
         break;
     case kVRDCmdQuit:
-        if (app->quitTask && call.count > 0) {
-            TKValueClear(&app->quitTask->document);
-            TKValueToArg(&call.args[0], &app->quitTask->document, nullptr, nullptr);
-        }
-        VRDRequestQuit(app);
+        if (!(app->flags & kTKApplShuttingDown))
+            VRDRequestQuitFor(app, nullptr, call.count > 0 ? &call.args[0] : nullptr);
         break;
     case kVRDCmdWindowCascade:
         TKCascade(app->mainFrame);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "shell/vrdcmdline.h"
+#include "shell/vrdfilecommand.h"
 #include "shell/vrdmainframe.h"
 #include "shell/vrdtoolreg.h"
 #include "shell/vrdviewdata.h"
@@ -121,6 +122,15 @@ public:
     TKcAppViewData* mainView = nullptr;
     TKcWindow* mainFrame = nullptr;
     TKPtrCell pinned;  // watched
+    // The file operations with their properties; the state of opening, closing and quitting:
+    // the run-state flags, the second flag byte, the quit-pending flag, the closing counter
+    // and the nesting of document closes.
+    VRDcFileIface file{this};
+    uint8_t runState = 0;
+    uint8_t secondFlags = 0;
+    uint8_t quitPending = 0;
+    uint32_t closing = 0;
+    uint32_t nested = 0;
     WSMHANDLE styles = 0;
     WSMID styleWords[kVRDStyleWords] = {};
 };

@@ -5,6 +5,7 @@
 
 #include "shell/vrdappl.h"
 #include "shell/vrdcipher.h"
+#include "shell/vrddocclose.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdviewdata.h"
 
@@ -85,12 +86,14 @@ VRDcCNVardle::VRDcCNVardle(TKcNRoot* owningScope, uint16_t mode)
     : TKcCONTAINER(owningScope, mode | kTKModeBase)
 {
     classTag = "CNVd";
+    closeTask = new (kTKAllocTracked, kTKGeneralPool) VRDcCloseTask(0);
     if (TKcAppl* app = TKGetApp()) app->PostNotice(kVRDNoticeNewObject, reinterpret_cast<uintptr_t>(this));
     TKConstructed(this, mode);
 }
 
 VRDcCNVardle::~VRDcCNVardle()
 {
+    if (closeTask) TKTaskDestroy(closeTask);
     delete streamObject;
     TKObjRemoveChildren(this, 0);
     delete viewIndex;
@@ -118,6 +121,18 @@ void VRDcCNVardle::GetName(char* buffer, size_t size)
 }
 
 TKClassId VRDcCNVardle::GetViewDataClass(TKcObject*) { return kVRDcCNVDSId; }
+
+void* VRDcCNVardle::QueryIface(TKClassId id)
+{
+    if (id == kIfaceVDSClose) return static_cast<TKcMemberIface*>(&closePart);
+    return TKcCONTAINER::QueryIface(id);
+}
+
+void VRDcCNVardle::ClosePart::Invoke(TKMemberCall& call)
+{
+    if (call.reason == kTKCallCommand && call.id == kVRDCmdDocClose)
+        VRDDocClose(doc_, call.count > 0 ? &call.args[0] : nullptr);
+}
 
 void VRDcCNVardle::DeleteChild(TKcObject* child, uint16_t mode) { TKObjectDelete(this, child, mode); }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/kernel/tkcontainer.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkviewdata.h"
@@ -17,6 +18,7 @@ class TKcAppViewData;
 class TKcWindow;
 class VRDFileName;
 class VRDcCNViewIDX;
+class VRDcCloseTask;
 class VRDcFileCipher;
 
 inline constexpr TKClassId kVRDcCNVardleId = 0x01120400;
@@ -55,6 +57,7 @@ public:
     // the position after the reference.
     bool MatchName(const char* text, const char** end) override;
     TKcNameIndex* GetNameIndex() override;  // the application's file index
+    void* QueryIface(TKClassId id) override;  // its close part, then the container's
     TKClassId GetViewDataClass(TKcObject* object) override;  // the container's view data
     // Removes a child view: deleted in the mode.
     void DeleteChild(TKcObject* child, uint16_t mode) override;
@@ -89,6 +92,19 @@ public:
     int32_t fileType = 255;
     VRDcFileCipher* password = nullptr;  // owned
     double lastSaveClock = 0;
+    // Its closing: the close task it owns from its construction, the open mode it was opened
+    // in, and the part that serves its close command.
+    VRDcCloseTask* closeTask = nullptr;
+    uint32_t openMode = 259;
+    class ClosePart final : public TKcMemberIface {
+    public:
+        explicit ClosePart(VRDcCNVardle* doc) : doc_(doc) {}
+        void Invoke(TKMemberCall& call) override;  // "Close" with its optional save choice
+
+    private:
+        VRDcCNVardle* doc_;
+    };
+    ClosePart closePart{this};
 };
 
 // Flags of a container's view: an auxiliary window, not counted among the document's windows,

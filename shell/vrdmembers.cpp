@@ -74,12 +74,39 @@ const TKCommandEntry kRefreshCommands[] = {
     {"Refresh", 0, kNoArguments, 1, 0, 0},
 };
 
+// Class 10, 0x01001400: the file operations: their properties and the file command.
+constexpr uint32_t kShort = TKTypeWord(1, 3);
+constexpr uint32_t kAny = TKTypeWord(1, 0) | kTKTypeOptional;
+constexpr uint32_t kFileDialogArgs[] = {kShort | kTKTypeOptional, kText | kTKTypeOptional,
+                                        kText | kTKTypeOptional,  kLong | kTKTypeOptional,
+                                        kLong | kTKTypeOptional,  kAny};
+constexpr uint32_t kOpenFileArgs[] = {kText, kAny, kAny, kAny, kAny, kAny, kAny, kAny, kAny, kAny};
+const TKCommandRecord kFileDialog[] = {{0, 6, kFileDialogArgs}};
+const TKCommandRecord kOpenFile[] = {{0, 10, kOpenFileArgs}};
+const TKCommandEntry kFileCommands[] = {
+    {"FileDialog", 0, kFileDialog, 1, 1, 0},
+    {"OpenFile", 0, kOpenFile, 1, 1, 0},
+};
+const TKPropertyEntry kFileProperties[] = {
+    {"FileOptions", 0, {kReadable, kShort}, 0},     {"FileWord1", 0, {kReadable, kShort}, 0},
+    {"ChosenPassword", 0, {kReadable, kText}, 0},   {"FileText3", 0, {kReadable, kText}, 0},
+    {"FileWord4", 0, {kReadable, kShort}, 0},       {"FileWord5", 0, {kReadable, kShort}, 0},
+    {"FileText6", 0, {kReadable, kText}, 0},        {"ChosenName", 0, {kReadable, kText}, 0},
+    {"OpenMode", 0, {kReadable, kShort}, 0},        {"CombineOption", 0, {kReadable, kShort}, 0},
+    {"CombineKind", 0, {kReadable, kShort}, 0},     {"CombineText", 0, {kReadable, kText}, 0},
+    {"WorkingDirectory", 0, {kReadable, kText}, 0}, {"ImportOption", 0, {kReadable, kShort}, 0},
+    {"ImportKind", 0, {kReadable, kShort}, 0},      {"ImportSeparator", 0, {kReadable, kText}, 0},
+};
+
 constexpr uint16_t kClassCount = 84;
 
 const TKToolTable* Table()
 {
     static const std::array<TKClassTable, kClassCount> classes = [] {
         std::array<TKClassTable, kClassCount> c{};
+        c[10 - 1] = {kFileCommands,   uint16_t(std::size(kFileCommands)),
+                     kFileProperties, uint16_t(std::size(kFileProperties)),
+                     nullptr,         0};
         c[46 - 1] = {kWindowCommands,   uint16_t(std::size(kWindowCommands)),
                      kWindowProperties, uint16_t(std::size(kWindowProperties)),
                      nullptr,           0};

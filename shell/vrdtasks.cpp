@@ -4,6 +4,7 @@
 
 #include "shell/vrdappl.h"
 #include "shell/vrdfilename.h"
+#include "shell/vrdopendoc.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
@@ -30,14 +31,6 @@ constexpr TKCodePage kUserCodePage = 1;
 constexpr TKCodePage kSystemCodePage = 3;
 constexpr uint32_t kErrOpenAborted = 0x803FC168;  // with out of memory, the queue is given up
 
-// Ends the main loop: the timer thread stops and the quit message ends the event task.
-void Shutdown(VRDcAppl* app)
-{
-    app->flags |= kTKApplShuttingDown;
-    if (app->scheduler) TKSchedulerStopTimer(app->scheduler);
-    PostQuitMessage(0);
-}
-
 // A copy in the file system's code page (general pool).
 char* Converted(const char* text, bool convert)
 {
@@ -58,11 +51,23 @@ void FreeEntry(VRDOpenEntry* entry)
     TKMemFree(entry);
 }
 
-// Opening a queued document needs the document layer; without it a named file is
-// reported, so that the user learns it was not opened.
-void OpenEntry(VRDOpenEntry* entry)
+// A queued file opens as a document: a template (/Q) as its untitled copy, an add-in or a
+// file of the auto-open folder like any other; printing a document is not built here.
+void OpenEntry(VRDcAppl* app, VRDOpenEntry* entry)
 {
-    if (entry->name) TKReportError(kTKErrNotSupported, entry->name, nullptr, nullptr, 0, kTKReportReturn);
+    if (!entry->name) return;
+    if (entry->kind == kVRDOpenPrintClose || entry->kind == kVRDOpenPrintQuit) {
+        TKReportError(kTKErrNotSupported, entry->name, nullptr, nullptr, 0, kTKReportReturn);
+        return;
+    }
+    VRDFileName* name = VRDNewFileName(entry->name);
+    if (!name) TKThrow(kTKErrOutOfMemory);
+    const TKCaught caught = TKCatch([&] {
+        name->SetTypeCode(name->LookupTypeCode());
+        VRDOpenDocument(app, name, nullptr, 0, entry->kind == kVRDOpenTemplate ? kVRDOpenAsCopy : 0);
+    });
+    VRDFileNameDtor(name, 1);
+    if (caught) TKThrow(caught.code);
 }
 
 // "Run A script": the script file and its flag, run when the scheduler reaches it.
@@ -100,13 +105,17 @@ VRDcShellTask::~VRDcShellTask() { TKValueClear(&document); }
 
 void VRDcShellTask::Run()
 {
-    if (kind == kQuit) app->pumpSwitch[0] = 0;
-    Shutdown(app);
+    if (kind == kQuit) {
+        app->pumpSwitch[0] = 0;
+        VRDQuitTaskRun(app);
+    } else {
+        VRDShutdownTaskRun(app);
+    }
 }
 
 void VRDRequestQuit(VRDcAppl* app)
 {
-    if (app->quitTask && !(app->flags & kTKApplShuttingDown)) TKTaskActivate(app->quitTask);
+    if (app->quitTask && !(app->flags & kTKApplShuttingDown)) VRDRequestQuitFor(app, nullptr, nullptr);
 }
 
 VRDcOpenDocTask::VRDcOpenDocTask(VRDcAppl* application, uint16_t mode)
@@ -133,7 +142,7 @@ void VRDcOpenDocTask::Run()
     }
     auto* entry = reinterpret_cast<VRDOpenEntry*>(entries.First());
     entries.Remove(&entry->link, 1, 0);
-    TKCaught caught = TKCatch([&] { OpenEntry(entry); });
+    TKCaught caught = TKCatch([&] { OpenEntry(app, entry); });
     FreeEntry(entry);
     if (caught && (caught.code == kTKErrOutOfMemory || caught.code == kErrOpenAborted)) {
         TKTaskDestroy(this);

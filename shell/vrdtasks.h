@@ -31,7 +31,9 @@ public:
     void Run() override;  // VRDShutdownTaskRun, VRDQuitTaskRun
     VRDcAppl* app;
     Kind kind;
-    TKValue document;  // Quit: the document to close (empty: all)
+    TKValue document;  // Quit: the options of the closes (empty: ask for each changed one)
+    TKcObject* file = nullptr;  // Quit: the application view data whose documents close (null: all)
+    bool cancel = false;
 };
 
 // One queued document.

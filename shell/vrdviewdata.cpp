@@ -5,6 +5,7 @@
 #include "shell/vrdviewdata.h"
 
 #include "shell/vrdappl.h"
+#include "shell/vrdopendoc.h"
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
@@ -12,6 +13,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tkmvdset.h"
+#include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
@@ -31,6 +33,7 @@ constexpr uint32_t kPropBarsPreference = 0x01740803;
 
 // Strings 0x3F0107 to 0x3F010F of the framework's texts.
 constexpr uint32_t kIndexCaptions = 0x3F0107;
+constexpr uint32_t kFileIndexCaptions = 0x3F0104;
 constexpr uint32_t kNameBase = 0x3F010B;
 constexpr uint32_t kNameMdi = 0x3F010C;
 constexpr uint32_t kNameNull = 0x3F010E;
@@ -382,7 +385,36 @@ void* VRDcFileIDX::CastTo(TKClassId id)
     return TKcNameIndexObj::CastTo(id);
 }
 
-const char* VRDcFileIDX::GetEntryName(int) { return nullptr; }
+VRDcFileIDX::~VRDcFileIDX()
+{
+    for (char* n : names) TKMemFree(n);
+}
+
+const char* VRDcFileIDX::GetEntryName(int which)
+{
+    if (which < 0 || which > 2) return nullptr;
+    if (!names[which]) {
+        char text[kTKNameBytes] = {};
+        VRDShellText(kFileIndexCaptions + uint32_t(which), text, sizeof text);
+        names[which] = TKStrDupIn(kTKGeneralPool, 0, kTKCleanupKeep, text);
+    }
+    return names[which];
+}
+
+TKcObjNode* VRDcFileIDX::GetEntry(TKcObject* object, uint16_t kind, uint16_t mode)
+{
+    const bool leaving = kind == kTKEntryRemove && object && TKcNameIndexObj::GetEntry(object, 0, 0);
+    TKcObjNode* node = TKcNameIndexObj::GetEntry(object, kind, mode);
+    auto* owningApp = static_cast<TKcLinkIface*>(TKGetApp());
+    if (leaving) {
+        if (auto* link = static_cast<TKcLinkIface*>(object->CastTo(kTKTraitLinkIface)))
+            link->PostNotice(kVRDNoticeDocLeftIndex, 0);
+        if (owningApp) owningApp->PostNotice(kVRDNoticeLeftIndex, reinterpret_cast<uintptr_t>(object));
+    }
+    if (kind == kTKEntryAdd && owningApp)
+        owningApp->PostNotice(kVRDNoticeEnteredIndex, reinterpret_cast<uintptr_t>(object));
+    return node;
+}
 
 // --- Helpers ---
 

@@ -207,8 +207,14 @@ class VRDcFileIDX : public TKcNameIndexObj {
 public:
     VRDcFileIDX(TKcNRoot* owner, uint16_t mode);
     void* CastTo(TKClassId id) override;
+    ~VRDcFileIDX() override;
     TKClassId GetClassId() override { return kVRDcFileIDXId; }
-    const char* GetEntryName(int which) override;  // none
+    // 0x3F0104, 0x3F0105 and 0x3F0106 for kinds 0, 1 and 2; null otherwise.
+    const char* GetEntryName(int which) override;
+    // A document leaving is told 0x1007CA0 and the owner's listeners 0x1001481; one entered
+    // is announced with 0x1001482.
+    TKcObjNode* GetEntry(TKcObject* object, uint16_t kind, uint16_t mode) override;
+    char* names[3] = {};
 };
 
 // The application view data of a window: the window's, else up its parents, passing over

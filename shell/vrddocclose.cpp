@@ -1,0 +1,287 @@
+// Closing documents: the close operation with its save question, the windows closed at once
+// and the document removed by its close task in an undo step, the closing counter, and the
+// walk that closes the documents of a file asking, saving or dropping their changes.
+#include "shell/vrddocclose.h"
+
+#include "shell/vrdappl.h"
+#include "shell/vrdcontainerops.h"
+#include "shell/vrddocprops.h"
+#include "shell/vrderror.h"
+#include "shell/vrdfiledialog.h"
+#include "shell/vrdfilename.h"
+#include "shell/vrdframeworktool.h"
+#include "shell/vrdmenus.h"
+#include "shell/vrdopendoc.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tksched.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwmsgbox.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kClosePriority = 64;
+constexpr uint8_t kWalkPriority = 65;
+constexpr uint32_t kModeClosing = 0;
+constexpr uint32_t kDefaultFileType = 0x01740448;
+constexpr uint8_t kAnswerSave = 2;
+constexpr uint8_t kAnswerDrop = 3;
+constexpr uint8_t kAnswerSaveAll = 6;
+constexpr uint8_t kSaveQuestion = 5;  // Yes, No, Cancel and Yes to all
+
+bool Present(const TKValue* v) { return v && !(v->flags & (kTKValEmpty | kTKValMissing)); }
+
+bool Changed(VRDcCNVardle* doc)
+{
+    TKValue v;
+    TKValueInitRecord(&v);
+    VRDDocProperty(doc, &v, kVRDDocChanged, kVRDDocReadMode);
+    const bool changed = Present(&v) && v.payload != 0;
+    TKValueClear(&v);
+    return changed && (doc->flags & kVRDDocFlagChanged);
+}
+
+VRDcCNVDS* ViewOfLink(TKListLink* link)
+{
+    return link && link->object
+               ? static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(link->object->CastTo(kVRDcCNVDSId)))
+               : nullptr;
+}
+
+// A view's window asked to close (on false) or shown again (on true).
+void CloseWindow(VRDcCNVDS* view, bool reopen)
+{
+    if (!view || !view->frame) return;
+    if (reopen) {
+        view->frame->state &= ~kTKStateClosing;
+        view->frame->Show(1);
+    } else {
+        view->frame->state |= kTKStateClosing;
+        view->frame->Show(0);
+    }
+}
+
+// The object that the document's first view shows.
+TKcObject* FirstShown(VRDcCNVardle* doc)
+{
+    TKListLink* first = doc->views.First();
+    VRDcCNVDS* view = ViewOfLink(first);
+    return view && view->Viewed() ? static_cast<TKcObject*>(view->Viewed()) : static_cast<TKcObject*>(doc);
+}
+
+bool ShowsFile(VRDcCNVardle* doc, TKcObject* file)
+{
+    return !file || FirstShown(doc) == file || static_cast<TKcObject*>(doc) == file;
+}
+
+VRDcCNVardle* FirstDocument(VRDcAppl* app)
+{
+    for (TKListLink* l = app->objects.First(); l && l->object; l = l->next)
+        if (auto* doc =
+                static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVardleId))))
+            return doc;
+    return nullptr;
+}
+
+VRDcCNVardle* NextDocument(VRDcAppl* app, VRDcCNVardle* after)
+{
+    bool seen = false;
+    for (TKListLink* l = app->objects.First(); l && l->object; l = l->next) {
+        auto* doc = static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVardleId)));
+        if (!doc) continue;
+        if (seen) return doc;
+        if (doc == after) seen = true;
+    }
+    return nullptr;
+}
+
+uint32_t SaveQuestion(VRDcCNVardle* doc)
+{
+    VRDFileName* name = doc->fileName;
+    int32_t type = name ? name->GetTypeCode() : kVRDTypePlaceholder;
+    if (type == kVRDTypePlaceholder || !name) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        if (VRDcAppl* app = VRDGetApp()) TKCatch([&] { TKGetById(app, 0, kDefaultFileType, &v); });
+        type = Present(&v) ? int32_t(v.payload) : kVRDTypeNative;
+        TKValueClear(&v);
+    }
+    return type == 1 || type == 2 ? kVRDAskSaveWorkbook : kVRDAskSaveFile;
+}
+
+void Shown(VRDcCNVardle* doc, char* buffer, size_t size)
+{
+    if (doc->fileName)
+        doc->fileName->GetDisplayText(buffer, uint32_t(size));
+    else
+        doc->GetName(buffer, size);
+}
+
+}  // namespace
+
+VRDcCloseTask::VRDcCloseTask(uint16_t mode)
+    : TKcTask("File//Window-Close", nullptr, kClosePriority, 0, kTKTaskIdle | kTKTaskNoRetry, kTKModeBase)
+{
+    items = new (kTKAllocTracked, kTKGeneralPool) TKcObjList(0);
+    auto* first = new (kTKAllocTracked, kTKGeneralPool) TKcObjNode(nullptr, 0);
+    items->Insert(&first->link, &items->sentinel, 0);
+    TKConstructed(this, mode);
+}
+
+VRDcCloseTask::~VRDcCloseTask() { delete items; }
+
+void VRDcCloseTask::Run()
+{
+    VRDcAppl* app = VRDGetApp();
+    TKAppSetMode(kModeClosing, true);
+    VRDcCNVardle* doc = document;
+    const TKCaught caught = TKCatch([&] {
+        TKUndoBeginStep(0, kTKStepNewCommand | kTKStepUndoable, true);
+        if (doc) {
+            if (app && app->frameMgr) {
+                TKcObject* active = TKAppActiveObject();
+                if (active && active->CastTo(kVRDcCNVDSId) && TKAppGetActiveDocument(app) == doc)
+                    TKFrameMgrForgetActive(app->frameMgr);
+            }
+            doc->closeTask = nullptr;
+            document = nullptr;
+            VRDRemoveFromFileIndex(app, doc);
+            doc->UndoableDelete();
+            TKTaskDestroy(this);
+        } else if (!items->Empty()) {
+            delete items->RemoveFirst(1, 0);
+            if (!items->Empty()) TKTaskActivate(this);
+        }
+        TKUndoEndStep();
+        TKUndoFlush();
+    });
+    if (app) VRDCloseCountDown(app);
+    TKAppSetMode(kModeClosing, false);
+    if (caught) {
+        if (doc)
+            for (TKListLink* l = doc->views.First(); l && l->object; l = l->next)
+                if (VRDcCNVDS* view = ViewOfLink(l); view && view->frame && view->frame->Closing())
+                    CloseWindow(view, true);
+        TKThrow(caught.code);
+    }
+}
+
+void VRDCloseCountUp(VRDcAppl* app) { ++app->closing; }
+void VRDCloseCountDown(VRDcAppl* app)
+{
+    if (app->closing) --app->closing;
+}
+
+bool VRDDocCanClose(VRDcCNVardle* doc)
+{
+    return (doc->state & kVRDStateIdle) && !(doc->flags & kVRDDocFlagLoading);
+}
+
+uint32_t VRDDocSave(VRDcCNVardle* doc, uint32_t)
+{
+    VRDFileRequest request{};
+    request.typeCode = doc->fileType;
+    request.subject.sheets = 1;
+    uint32_t saved = 0;
+    const TKCaught caught = TKCatch([&] { saved = VRDContainerSaveToOwnFile(doc, &request); });
+    return caught ? 0 : saved;
+}
+
+void VRDDocClose(VRDcCNVardle* doc, const TKValue* save)
+{
+    if (!doc->closeTask || !(doc->closeTask->state & kTKTaskIdle)) return;
+    const bool given = Present(save);
+    const bool saveChoice = given && save->payload != 0;
+    const bool changed = Changed(doc);
+    VRDcAppl* app = VRDGetApp();
+    if (app) ++app->nested;
+    const TKCaught caught = TKCatch([&] {
+        if (changed && !given) {
+            char shown[kVRDDialogText] = {};
+            Shown(doc, shown, sizeof shown);
+            const uint8_t answer = TKMessageBox(SaveQuestion(doc), 0, kTKBoxYesNoCancel, shown, nullptr,
+                                                nullptr, 0, 0, kTKIconQuestion);
+            if (answer == kTKResultCancel || answer == kTKResultNone) return;
+            if (answer == kTKResultYes && !VRDDocSave(doc, 1)) return;
+        } else if (changed && saveChoice && !VRDDocSave(doc, 1)) {
+            return;
+        }
+        VRDDocCloseViews(doc);
+    });
+    if (app) --app->nested;
+    if (caught) TKThrow(caught.code);
+}
+
+void VRDDocCloseViews(VRDcCNVardle* doc)
+{
+    if (VRDcAppl* app = VRDGetApp()) VRDCloseCountUp(app);
+    for (TKListLink* l = doc->views.First(); l && l->object; l = l->next) CloseWindow(ViewOfLink(l), false);
+    doc->closeTask->document = doc;
+    TKTaskActivate(doc->closeTask);
+    doc->PostNotice(kVRDNoticeClosing, reinterpret_cast<uintptr_t>(doc));
+}
+
+uint32_t VRDCloseFileViews(VRDcAppl* app, TKcObject* file, const TKValue* options, bool check)
+{
+    bool ask = !Present(options);
+    const bool saveAll = !ask && options->payload != 0;
+    bool saving = saveAll;
+    uint32_t result = 1;
+    TKcTask* current = app->scheduler ? app->scheduler->current : nullptr;
+    const uint8_t priority = current ? current->priority : 0;
+    VRDcCNVardle* handled = nullptr;
+    for (VRDcCNVardle* doc = FirstDocument(app); doc;) {
+        if (!ShowsFile(doc, file)) {
+            doc = NextDocument(app, doc);
+            continue;
+        }
+        if (doc == handled) {
+            result = 0;
+            break;
+        }
+        if (check)
+            if (TKcObject* embedding = TKFindChildById(app, 0x015C0600))
+                if (embedding->CastTo(0x01120400)) TKThrow(kVRDErrEmbeddedClose);
+        const bool changed = Changed(doc);
+        bool saveThis = saving;
+        if (ask && changed) {
+            char shown[kVRDDialogText] = {};
+            Shown(doc, shown, sizeof shown);
+            const uint8_t answer = TKMessageBox(SaveQuestion(doc), 0, kSaveQuestion, shown, nullptr, nullptr,
+                                                0, 0, kTKIconQuestion);
+            if (answer == kAnswerSave) {
+                saveThis = true;
+            } else if (answer == kAnswerSaveAll) {
+                saveThis = saving = true;
+                ask = false;
+            } else if (answer == kAnswerDrop) {
+                saveThis = false;
+            } else {
+                result = 0;
+                break;
+            }
+        }
+        if (saveThis && changed && !VRDDocSave(doc, 1)) {
+            result = 0;
+            break;
+        }
+        TKValue no;
+        TKValueInitRecord(&no);
+        TKValueSet(&no, 0, kTKValBool);
+        TKExecuteCommand(doc, nullptr, kVRDCmdDocClose, &no, 1, 0, 0);
+        // The close left its task ready: it runs now, at the walk's priority.
+        if (current) TKTaskSetPriority(current, kWalkPriority);
+        if (doc->closeTask && TKTaskReadyToRun(doc->closeTask)) doc->closeTask->Run();
+        handled = doc;
+        doc = FirstDocument(app);
+    }
+    if (current) TKTaskSetPriority(current, priority);
+    return result;
+}

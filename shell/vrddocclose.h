@@ -1,0 +1,48 @@
+// Closing documents: the document's close operation with its save question, its windows
+// closed at once and the close task that removes the document in an undo step of its own,
+// the application's closing counter, and the walk that closes every document of a file with
+// the save questions of quitting. User-interface thread only.
+#pragma once
+
+#include "framework/kernel/tklist.h"
+#include "framework/kernel/tktask.h"
+#include "framework/kernel/tkvalue.h"
+
+#include <cstdint>
+
+class TKcObject;
+class VRDcAppl;
+class VRDcCNVardle;
+
+inline constexpr uint32_t kVRDCmdDocClose = 0x0100A900;
+inline constexpr uint32_t kVRDNoticeClosing = 0x01007C89;
+// The save questions (tool 0): a workbook of the native types, and any other file.
+inline constexpr uint32_t kVRDAskSaveWorkbook = 0x8000C12D;
+inline constexpr uint32_t kVRDAskSaveFile = 0x8000C12C;
+inline constexpr uint32_t kVRDErrEmbeddedClose = 0x803FC169;
+
+// "File//Window-Close" (priority 64): one per document container, idle until a close is
+// asked for; its pending work items are kept in a list.
+class VRDcCloseTask : public TKcTask {
+public:
+    explicit VRDcCloseTask(uint16_t mode);
+    ~VRDcCloseTask() override;  // the pending items and the list
+    void Run() override;
+    VRDcCNVardle* document = nullptr;  // the document to close, or null
+    TKcObjList* items = nullptr;
+};
+
+// The document's close operation; save (may be null or empty) is the save choice.
+void VRDDocClose(VRDcCNVardle* doc, const TKValue* save);
+void VRDDocCloseViews(VRDcCNVardle* doc);  // its windows closed, its close task ready
+void VRDCloseCountUp(VRDcAppl* app);
+void VRDCloseCountDown(VRDcAppl* app);
+// Closes every document showing the file (null: every document): options empty asks for each
+// changed one, true saves without asking, false drops the changes. 1 when all were closed, 0
+// when the user cancelled or a save failed.
+uint32_t VRDCloseFileViews(VRDcAppl* app, TKcObject* file, const TKValue* options, bool check);
+// Whether the document may close now: not while it is being read or written.
+bool VRDDocCanClose(VRDcCNVardle* doc);
+// Saves the changed document to its own file (Save As when it has none): 0 when it failed
+// or the user cancelled.
+uint32_t VRDDocSave(VRDcCNVardle* doc, uint32_t mode);
