@@ -17,6 +17,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tksched.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwindow.h"
@@ -109,7 +110,11 @@ uint32_t SaveQuestion(VRDcCNVardle* doc)
     if (type == kVRDTypePlaceholder || !name) {
         TKValue v;
         TKValueInitRecord(&v);
-        if (VRDcAppl* app = VRDGetApp()) TKCatch([&] { TKGetById(app, 0, kDefaultFileType, &v); });
+        if (VRDcAppl* app = VRDGetApp())
+            TKCatch([&] {
+                TKQuietSection quiet;
+                TKGetById(app, 0, kDefaultFileType, &v);
+            });
         type = Present(&v) ? int32_t(v.payload) : kVRDTypeNative;
         TKValueClear(&v);
     }

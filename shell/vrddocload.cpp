@@ -70,7 +70,8 @@ uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load
     check->fileType = uint8_t(load->typeCode);
     TKLoadMap map;
     TKObjectNumbers numbers;
-    TKArchiveRecord record{0, 1, archive.get(), nullptr, &numbers, &map};
+    // Read as deep as the container writes its stream object.
+    TKArchiveRecord record{kTKPersistDeep, 2, archive.get(), nullptr, &numbers, &map};
     archive->record = &record;
     TKcObject* read = nullptr;
     uint32_t answer = 0;

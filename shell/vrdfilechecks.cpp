@@ -181,7 +181,7 @@ uint32_t VRDDetectFileType(VRDFileDialog*, VRDFileName* name, uint8_t selected, 
             } extra[] = {{329, 22}, {362, 21}, {367, 45}, {370, 45}};
             for (const auto& x : extra) {
                 char text[32] = {};
-                if (VRDShellText(x.id, text, sizeof text) && strcasecmp(text, extension) == 0) {
+                if (VRDDialogText(x.id, text, sizeof text) && strcasecmp(text, extension) == 0) {
                     *format = x.format;
                     found = &t->extensions[0];
                     break;

@@ -92,6 +92,7 @@ void ReadProperty(VRDcAppl* app, uint32_t id, char* buffer, size_t size)
     TKValue value;
     TKValueInitRecord(&value);
     TKCatch([&] {
+        TKQuietSection quiet;
         TKGetById(app, 0, id, &value);
         if (value.type == kTKValText && value.payload) std::snprintf(buffer, size, "%s", TKValueText(&value));
     });
@@ -237,7 +238,8 @@ void VRDFileDialogSetup(VRDFileDialog* d)
     if (d->kind->directoryProperty && app && !*d->directory) {
         ReadProperty(app, d->kind->directoryProperty, d->directory, sizeof d->directory);
         char current[64] = {};
-        if (VRDShellText(kCurrentDirText, current, sizeof current) && std::strcmp(d->directory, current) == 0)
+        if (VRDDialogText(kCurrentDirText, current, sizeof current) &&
+            std::strcmp(d->directory, current) == 0)
             GetCurrentDirectoryA(sizeof d->directory, d->directory);
     }
     VRDcCNVardle* doc = AsDocument(d->target);
@@ -254,7 +256,10 @@ void VRDFileDialogSetup(VRDFileDialog* d)
         if (code == 255 || code == 240) {
             TKValue v;
             TKValueInitRecord(&v);
-            TKCatch([&] { TKGetById(app, 0, kDefaultFileType, &v); });
+            TKCatch([&] {
+                TKQuietSection quiet;
+                TKGetById(app, 0, kDefaultFileType, &v);
+            });
             code = Present(v) ? int32_t(v.payload) : kVRDTypeNative;
             TKValueClear(&v);
         }
@@ -374,7 +379,7 @@ void VRDFileDialogCommand(VRDFileDialog* d, WPARAM first, LPARAM)
             for (int32_t b : {kVRDItemButtonA, kVRDItemButtonB, kVRDItemReadOnly}) Enable(d, b, false);
             GetWindowTextA(GetDlgItem(d->window, IDOK), d->okLabel, sizeof d->okLabel);
             char label[260] = {};
-            VRDShellText(kCombineLabel, label, sizeof label);
+            VRDDialogText(kCombineLabel, label, sizeof label);
             VRDSetDlgText(d, IDOK, label);
             Enable(d, IDOK, true);
         } else {

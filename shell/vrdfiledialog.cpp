@@ -116,7 +116,7 @@ void InitDialog(VRDFileDialog* dialog, HWND window)
         EnableWindow(GetDlgItem(window, kVRDItemCombine), FALSE);
         dialog->state = kVRDStateCombine;
         char label[260] = {};
-        VRDShellText(kCombineLabel, label, sizeof label);
+        VRDDialogText(kCombineLabel, label, sizeof label);
         VRDSetDlgText(dialog, IDOK, label);
         EnableWindow(GetDlgItem(window, IDOK), TRUE);
     } else if (kind->kind == 21) {
@@ -249,7 +249,7 @@ OPENFILENAMEA* VRDFileDialogBuild(VRDFileDialog* dialog, const char* title, cons
     request->nMaxFileTitle = kVRDDialogText;
     request->lpstrInitialDir = useDirectory ? dialog->initialDir : nullptr;
     char text[kVRDDialogText] = {};
-    if (!title) VRDShellText(kind->titleId, text, sizeof text);
+    if (!title) VRDDialogText(kind->titleId, text, sizeof text);
     ToPlatform(title ? title : text, dialog->title, sizeof dialog->title);
     request->lpstrTitle = dialog->title;
     const char* extension = VRDFormatExtension(dialog->format);

@@ -133,6 +133,10 @@ const VRDFormatNameRecord* VRDFormatName(const VRDFileTables* tables, uint32_t c
 // The first extension text of the format; null when it has none.
 const char* VRDFormatExtension(uint32_t code);
 
+// A text of the file dialogs by its number (filters 256 to 285, titles 286 to 304 and the
+// others); the module keeps them clear of the framework's texts below 512 that it also holds.
+uint32_t VRDDialogText(uint32_t id, char* buffer, uint32_t size);
+
 // A dialog kind: its template and the filter and type list the country gives.
 struct VRDFileDialogKind {
     uint16_t kind;

@@ -18,6 +18,7 @@ constexpr uint32_t kOpenable = kVRDFormatOpens | kVRDFormatNoModeQuestion | kVRD
 constexpr uint32_t kPicture = kVRDFormatNoModeQuestion;
 constexpr uint32_t kText = kVRDFormatNoModeQuestion;
 constexpr uint32_t kPasswordMode1 = 0x2;
+constexpr uint32_t kTextBase = 8192;
 
 // Only the formats this build reads as documents can be opened; the others are known by name
 // and extension so that their files are recognised and refused with the right warning.
@@ -213,7 +214,7 @@ bool EastAsian(uint32_t country) { return country == 82 || country == 86 || coun
 bool Append(VRDFileDialogKind* k, uint32_t id)
 {
     char text[600] = {};
-    if (!VRDShellText(id, text, sizeof text) || !*text) return false;
+    if (!VRDDialogText(id, text, sizeof text) || !*text) return false;
     const size_t used = std::strlen(k->filter);
     std::snprintf(k->filter + used, sizeof k->filter - used, "%s", text);
     return true;
@@ -314,6 +315,11 @@ void Fill(VRDFileDialogKind* k, uint32_t country)
 }  // namespace
 
 const VRDFileTables* VRDFileDialogInit() { return &kTables; }
+
+uint32_t VRDDialogText(uint32_t id, char* buffer, uint32_t size)
+{
+    return VRDShellText(kTextBase + id, buffer, size);
+}
 
 const VRDFileFormat* VRDFormatRecord(uint32_t code)
 {

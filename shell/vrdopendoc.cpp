@@ -56,7 +56,10 @@ bool AutoExec(VRDcAppl* app)
 {
     TKValue v;
     TKValueInitRecord(&v);
-    TKCatch([&] { TKGetById(app, 0, kEnableAutoExec, &v); });
+    TKCatch([&] {
+        TKQuietSection quiet;
+        TKGetById(app, 0, kEnableAutoExec, &v);
+    });
     const bool on = Present(&v) && v.payload == 1;
     TKValueClear(&v);
     return on;
@@ -259,13 +262,15 @@ void VRDRequestQuitFor(VRDcAppl* app, TKcObject* object, const TKValue* argument
 void VRDQuitTaskRun(VRDcAppl* app)
 {
     VRDcShellTask* task = app->quitTask;
+    bool closed = true;
     if (task && !task->cancel) {
         TKUndoFlush();
-        const uint32_t closed = VRDCloseFileViews(app, task->file, &task->document, false);
+        closed = VRDCloseFileViews(app, task->file, &task->document, false) != 0;
         TKUndoFlush();
-        (void)closed;
     }
-    if (!VRDAllDocsCanClose(app)) {
+    // A cancelled question or a failed save ends the quit: shutting down would lose the
+    // documents still open unasked.
+    if (!closed || !VRDAllDocsCanClose(app)) {
         app->quitPending = 0;
         return;
     }

@@ -126,6 +126,11 @@ public:
     {
         return hwnd_ ? SendMessageA(hwnd_, RegisterWindowMessageA(name), 0, lParam) : 0;
     }
+    // The hook hears the OK button pressed, before the names are checked.
+    void PressOk() const
+    {
+        if (hwnd_) SendMessageA(hwnd_, WM_COMMAND, IDOK, 0);
+    }
 
 private:
     HWND hwnd_ = 0;
@@ -283,6 +288,7 @@ BOOL RunFileDialog(OPENFILENAMEA* r, bool save)
                 }
                 if (answer->files.empty()) break;  // Cancel
                 if (answer->files.size() > 1 && !(r->Flags & OFN_ALLOWMULTISELECT)) continue;
+                window.PressOk();
                 std::vector<std::string> names;
                 bool named = true;
                 for (auto& f : answer->files) {

@@ -3,6 +3,8 @@
 
 #include "shell/vrdframeworktool.h"
 
+#include "cellengine/cetool.h"
+
 #include "framework/kernel/tktool.h"
 #include "platform/win32/w32module.h"
 
@@ -17,13 +19,17 @@ public:
 };
 
 TKcTool* CorvexToolCt(uint32_t module) { return new (kTKAllocTracked, kTKGeneralPool) CorvexTool(module); }
+TKcTool* CellEngineToolCt(uint32_t module) { return CEToolCt(module); }
 
 const W32ModuleEntry kMainEntries[] = {
     {"CORVEXToolCt", 0, reinterpret_cast<FARPROC>(CorvexToolCt)},
     {"VARDLEToolCt", 0, reinterpret_cast<FARPROC>(VARDLEToolCt)},
+    {"CELLENGINEToolCt", 0, reinterpret_cast<FARPROC>(CellEngineToolCt)},
 };
 const uint32_t kMain = W32RegisterModule("MAINVYNW.DLL", kMainEntries, std::size(kMainEntries));
 const uint32_t kCorvexTexts = W32RegisterModule("CXEN.DLL", nullptr, 0);
+// The cell engine's texts come with the language module; its own library only has to be there.
+[[maybe_unused]] const uint32_t kCellEngineTexts = W32RegisterModule("CELLEN.DLL", nullptr, 0);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The main library's module as the shell's tests know it: registered once for the whole test
-// program with the tool entries its tests load (VARDLE's own, and a CORVEX that makes nothing),
-// and the CORVEX tool's text module.
+// program with the tool entries its tests load (VARDLE's own, the cell engine's, and a CORVEX
+// that makes nothing), and the CORVEX tool's text module.
 #pragma once
 
 #include <cstdint>

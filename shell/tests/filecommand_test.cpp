@@ -1,0 +1,336 @@
+// Documents through the file command: a workbook of two sheets saved as a container file
+// through the save dialog, closed, opened again through the open dialog into the file index;
+// a save that fails part-way leaves the previous file whole; quitting asks for each changed
+// document and saves, drops or cancels as answered; the dialog's texts and refusals.
+#include "app_fixture.h"
+
+#include "shell/vrddocclose.h"
+#include "shell/vrddocprops.h"
+#include "shell/vrdfilecommand.h"
+#include "shell/vrdfiledialog.h"
+#include "shell/vrdfilename.h"
+#include "shell/vrdintl.h"
+#include "shell/vrdmenus.h"
+#include "shell/vrdopendoc.h"
+
+#include "cellengine/cecellvalue.h"
+#include "cellengine/cefolder.h"
+#include "framework/kernel/tkdset.h"
+#include "framework/kernel/tknameindex.h"
+#include "framework/kernel/tkreport.h"
+#include "platform/services/svcmemory.h"
+#include "platform/win32/w32commdlg.h"
+#include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32path.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+std::vector<uint32_t> reported;
+void Record(uint8_t, uint32_t code, const char*, uint16_t, uint8_t) { reported.push_back(code); }
+
+W32DialogAnswer Answer(W32DialogKind kind, std::vector<std::string> files)
+{
+    W32DialogAnswer a;
+    a.kind = kind;
+    a.files = std::move(files);
+    return a;
+}
+
+class FileCommandTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Start();
+        W32SetDrive('D', root);
+        previous = TKSetErrorReportHook(Record);
+        reported.clear();
+        W32TakeDialogCalls();
+        W32TakeMessageBoxCalls();
+    }
+    void TearDown() override
+    {
+        SvcFailAllocation(0);
+        for (VRDcCNVardle* d : Documents()) {
+            VRDRemoveFromFileIndex(app, d);
+            delete d;
+        }
+        TKSetErrorReportHook(previous);
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+        W32SetDrive('D', {});
+        AppTest::TearDown();
+    }
+    // A new document whose workbook holds two sheets with a number on each.
+    VRDcCNVardle* NewBook(double first, double second)
+    {
+        auto* doc = static_cast<VRDcCNVardle*>(TKCreateByClassId(kVRDcCNVardleId, app, 0, nullptr, false));
+        EXPECT_NE(doc, nullptr);
+        auto* folder = static_cast<CLcFolder*>(TKCreateByClassId(kCLcFolderId, doc, 0, nullptr, false));
+        EXPECT_NE(folder, nullptr);
+        EXPECT_EQ(folder->CreateFile(2), 0u);
+        doc->streamObject = folder;
+        Put(doc, 0, first);
+        Put(doc, 1, second);
+        return doc;
+    }
+    static CLcFolder* Folder(VRDcCNVardle* doc) { return dynamic_cast<CLcFolder*>(doc->streamObject); }
+    static void Put(VRDcCNVardle* doc, uint16_t sheet, double x)
+    {
+        CECellValue v{};
+        v.kind = kCEValueNumber;
+        v.payload.number = x;
+        CESetCellValue(Folder(doc)->record, &v, 1, 1, sheet);
+    }
+    static double Get(VRDcCNVardle* doc, uint16_t sheet)
+    {
+        CECellValue v{};
+        CEGetCellValueRecord(Folder(doc)->record, 1, 1, sheet, nullptr, &v, 0);
+        return v.payload.number;
+    }
+    // The file command of the kind on the target; the run's result.
+    uint32_t Command(int16_t kind, TKcObject* target = nullptr)
+    {
+        TKValue args[6];
+        for (TKValue& a : args) TKValueInitRecord(&a);
+        TKValueSet(&args[0], uint16_t(kind), kTKValShort);
+        if (target) TKValueSet(&args[5], reinterpret_cast<uintptr_t>(target), kTKValObject);
+        TKValue result;
+        TKValueInitRecord(&result);
+        uint32_t run = 0;
+        const TKCaught caught = TKCatch([&] { run = VRDFileCommand(app, args, 6, &result); });
+        EXPECT_EQ(caught.code, 0u) << std::hex << caught.code;
+        for (TKValue& a : args) TKValueClear(&a);
+        return run;
+    }
+    std::vector<VRDcCNVardle*> Documents()
+    {
+        std::vector<VRDcCNVardle*> docs;
+        for (TKListLink* l = app->objects.First(); l && l->object; l = l->next)
+            if (auto* d =
+                    static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVardleId))))
+                docs.push_back(d);
+        return docs;
+    }
+    std::string Contents(const char* file)
+    {
+        std::ifstream in(root + "/" + file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void SaveAs(VRDcCNVardle* doc, const char* path)
+    {
+        W32QueueDialogAnswer(Answer(W32DialogKind::Save, {path}));
+        ASSERT_EQ(Command(6, doc), 0u);
+    }
+    void Close(VRDcCNVardle* doc)
+    {
+        TKValue no;
+        TKValueInitRecord(&no);
+        TKValueSet(&no, 0, kTKValBool);
+        VRDDocClose(doc, &no);
+        RunTasks();
+    }
+
+    TKErrorReportHook previous = nullptr;
+};
+
+TEST_F(FileCommandTest, SaveAsCloseAndOpenAgainThroughTheFileCommand)
+{
+    VRDcCNVardle* doc = NewBook(1.5, 2.5);
+    SaveAs(doc, "D:\\book.vyn");
+    const std::vector<W32DialogCall> calls = W32TakeDialogCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, W32DialogKind::Save);
+    EXPECT_EQ(calls[0].flags, 0x878u | OFN_HIDEREADONLY);  // no OFN_FILEMUSTEXIST
+    ASSERT_TRUE(std::filesystem::exists(root + "/book.vyn"));
+    ASSERT_NE(doc->fileName, nullptr);
+    EXPECT_STREQ(doc->fileName->GetPath(), "D:\\book.vyn");
+
+    Close(doc);
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(app->closing, 0u);
+
+    W32QueueDialogAnswer(Answer(W32DialogKind::Open, {"D:\\book.vyn"}));
+    ASSERT_EQ(Command(0), 0u);
+    EXPECT_EQ(reported, std::vector<uint32_t>{});
+    const std::vector<VRDcCNVardle*> docs = Documents();
+    ASSERT_EQ(docs.size(), 1u);
+    VRDcCNVardle* opened = docs[0];
+    ASSERT_NE(Folder(opened), nullptr);
+    EXPECT_EQ(Folder(opened)->SheetCount(), 2);
+    EXPECT_EQ(Get(opened, 0), 1.5);
+    EXPECT_EQ(Get(opened, 1), 2.5);
+    EXPECT_EQ(TKNameIndexCount(VRDAppGetFileIndex(app)), 1u);
+    EXPECT_EQ(VRDFindOpenFile(app, opened->fileName), opened);
+
+    // Chosen again, the open file is not opened a second time.
+    W32QueueDialogAnswer(Answer(W32DialogKind::Open, {"D:\\book.vyn"}));
+    ASSERT_EQ(Command(0), 0u);
+    EXPECT_EQ(Documents().size(), 1u);
+    Close(opened);
+    EXPECT_EQ(TKNameIndexCount(VRDAppGetFileIndex(app)), 0u);
+}
+
+TEST_F(FileCommandTest, AFailedSaveLeavesThePreviousFileWhole)
+{
+    VRDcCNVardle* doc = NewBook(10, 20);
+    SaveAs(doc, "D:\\kept.vyn");
+    const std::string before = Contents("kept.vyn");
+    Put(doc, 1, 99);
+    // Every allocation of the save fails in turn until one save goes through: each failed save
+    // leaves the previous file as it was.
+    uint32_t failures = 0;
+    for (uint32_t nth = 1; nth < 4000; ++nth) {
+        SvcFailAllocation(nth);
+        const uint32_t saved = VRDDocSave(doc, 1);
+        const bool injected = SvcFailuresInjected() > 0;
+        SvcFailAllocation(0);
+        if (!saved) {
+            ++failures;
+            ASSERT_TRUE(Contents("kept.vyn") == before) << "allocation " << nth;
+        } else if (injected) {
+            // A failure the save got past: the file was written whole; the old one comes back
+            // for the next round.
+            ASSERT_FALSE(Contents("kept.vyn") == before) << "allocation " << nth;
+            std::ofstream(root + "/kept.vyn", std::ios::binary) << before;
+        }
+        if (!injected) break;
+    }
+    EXPECT_GT(failures, 0u);
+    EXPECT_FALSE(Contents("kept.vyn") == before);
+    Close(doc);
+    W32QueueDialogAnswer(Answer(W32DialogKind::Open, {"D:\\kept.vyn"}));
+    ASSERT_EQ(Command(0), 0u);
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Get(Documents()[0], 1), 99);
+    reported.clear();
+}
+
+class QuitTest : public FileCommandTest {
+protected:
+    void SetUp() override
+    {
+        FileCommandTest::SetUp();
+        a = NewBook(1, 2);
+        SaveAs(a, "D:\\a.vyn");
+        b = NewBook(3, 4);
+        SaveAs(b, "D:\\b.vyn");
+        W32TakeDialogCalls();
+        savedA = Contents("a.vyn");
+        savedB = Contents("b.vyn");
+        Put(a, 0, 100);
+        Put(b, 0, 300);
+        a->flags |= kVRDDocFlagChanged;
+        b->flags |= kVRDDocFlagChanged;
+    }
+    void Quit()
+    {
+        VRDRequestQuit(app);
+        RunTasks();
+        RunTasks();
+    }
+    VRDcCNVardle* a = nullptr;
+    VRDcCNVardle* b = nullptr;
+    std::string savedA, savedB;
+};
+
+TEST_F(QuitTest, SaveOneDropTheOtherAndTheApplicationEnds)
+{
+    W32QueueMessageBoxAnswer(IDYES, "a?");
+    W32QueueMessageBoxAnswer(IDNO, "b?");
+    Quit();
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 2u);
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_FALSE(Contents("a.vyn") == savedA);
+    EXPECT_TRUE(Contents("b.vyn") == savedB);
+    EXPECT_NE(app->runState & kVRDRunQuitting, 0);
+    MSG m;
+    EXPECT_TRUE(PeekMessageA(&m, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(QuitTest, CancelKeepsEverythingOpen)
+{
+    W32QueueMessageBoxAnswer(IDCANCEL, "a?");
+    Quit();
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u);
+    EXPECT_EQ(Documents().size(), 2u);
+    EXPECT_TRUE(Contents("a.vyn") == savedA);
+    EXPECT_TRUE(Contents("b.vyn") == savedB);
+    EXPECT_EQ(app->quitPending, 0);
+    EXPECT_EQ(app->runState & kVRDRunQuitting, 0);
+    EXPECT_EQ(app->flags & kTKApplShuttingDown, 0u);
+}
+
+TEST_F(QuitTest, DiscardingBothClosesWithoutSaving)
+{
+    W32QueueMessageBoxAnswer(IDNO, "a?");
+    W32QueueMessageBoxAnswer(IDNO, "b?");
+    Quit();
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_TRUE(Contents("a.vyn") == savedA);
+    EXPECT_TRUE(Contents("b.vyn") == savedB);
+    W32TakeMessageBoxCalls();
+}
+
+TEST_F(FileCommandTest, RefusedNamesKeepTheDialogOpen)
+{
+    std::ofstream(root + "/notes.dbf") << "x";
+    // A format this build does not open, then a missing file, then Cancel.
+    W32QueueDialogAnswer(Answer(W32DialogKind::Open, {"D:\\notes.dbf"}));
+    W32QueueDialogAnswer(Answer(W32DialogKind::Open, {"D:\\missing.vyn"}));
+    W32QueueDialogAnswer(Answer(W32DialogKind::Open, {}));
+    EXPECT_EQ(Command(0), 100u);
+    EXPECT_EQ(reported, (std::vector<uint32_t>{kVRDWarnOpenRefused}));
+    EXPECT_TRUE(Documents().empty());
+    W32TakeDialogCalls();
+}
+
+TEST(FileDialogTexts, DateAndTimeInTheInternationalFormat)
+{
+    VRDIntlSettings s{};
+    std::snprintf(s.dateSeparator, sizeof s.dateSeparator, ".");
+    std::snprintf(s.timeSeparator, sizeof s.timeSeparator, ":");
+    std::snprintf(s.morning, sizeof s.morning, "AM");
+    std::snprintf(s.afternoon, sizeof s.afternoon, "PM");
+    s.dateOrder = 257;
+    s.timeFormat = 256;
+    const VRDFileDate date{1999, 3, 2};
+    const struct {
+        uint16_t hour;
+        const char* expected;
+    } cases[] = {{0, "02.03.99 12:05 AM"}, {12, "02.03.99 12:05 PM"}, {13, "02.03.99 01:05 PM"}};
+    for (const auto& c : cases) {
+        const VRDFileClock time{c.hour, 5, 0};
+        char out[kVRDDialogText] = {};
+        VRDFormatDateTimeWith(s, &time, &date, out);
+        EXPECT_STREQ(out, c.expected) << c.hour;
+    }
+    s.century = 1;
+    s.dateOrder = 258;
+    s.timeFormat = 257;
+    const VRDFileClock late{13, 5, 0};
+    char out[kVRDDialogText] = {};
+    VRDFormatDateTimeWith(s, &late, &date, out);
+    EXPECT_STREQ(out, "1999.03.02 13:05 PM");
+}
+
+TEST(FileDialogTables, ExtensionsAndKinds)
+{
+    const VRDFileTables* t = VRDFileDialogInit();
+    ASSERT_NE(t, nullptr);
+    for (uint32_t i = 0; i < kVRDFormatCount; ++i) EXPECT_EQ(t->formats[i].code, i);
+    EXPECT_STREQ(t->extensions[9].text, "FM3");
+    EXPECT_STREQ(t->extensions[11].text, "FMT");
+    EXPECT_STREQ(t->extensions[55].text, "FJ3");
+    EXPECT_EQ(t->familySizes[0], 19u);
+    EXPECT_EQ(t->familySizes[1], 30u);
+    EXPECT_EQ(t->familySizes[2], 13u);
+    ASSERT_NE(VRDFormatName(t, 3, 1, true), nullptr);
+    EXPECT_EQ(VRDFormatName(t, 8, 1, true), nullptr);  // no writer of WK3 files here
+}
+
+}  // namespace
