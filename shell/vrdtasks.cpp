@@ -64,7 +64,7 @@ void OpenEntry(VRDcAppl* app, VRDOpenEntry* entry)
     if (!name) TKThrow(kTKErrOutOfMemory);
     const TKCaught caught = TKCatch([&] {
         name->SetTypeCode(name->LookupTypeCode());
-        VRDOpenDocument(app, name, nullptr, 0, entry->kind == kVRDOpenTemplate ? kVRDOpenAsCopy : 0);
+        VRDOpenDocument(app, name, nullptr, 0, entry->kind == kVRDOpenTemplate ? uint32_t(kVRDOpenAsCopy) : 0u);
     });
     VRDFileNameDtor(name, 1);
     if (caught) TKThrow(caught.code);
