@@ -64,7 +64,8 @@ void OpenEntry(VRDcAppl* app, VRDOpenEntry* entry)
     if (!name) TKThrow(kTKErrOutOfMemory);
     const TKCaught caught = TKCatch([&] {
         name->SetTypeCode(name->LookupTypeCode());
-        VRDOpenDocument(app, name, nullptr, 0, entry->kind == kVRDOpenTemplate ? uint32_t(kVRDOpenAsCopy) : 0u);
+        VRDOpenDocument(app, name, nullptr, 0,
+                        entry->kind == kVRDOpenTemplate ? uint32_t(kVRDOpenAsCopy) : 0u);
     });
     VRDFileNameDtor(name, 1);
     if (caught) TKThrow(caught.code);

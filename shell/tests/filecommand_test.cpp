@@ -289,7 +289,7 @@ TEST_F(FileCommandTest, RefusedNamesKeepTheDialogOpen)
     W32TakeDialogCalls();
 }
 
-TEST(FileDialogTexts, DateAndTimeInTheInternationalFormat)
+TEST_F(FileCommandTest, DateAndTimeInTheInternationalFormat)
 {
     VRDIntlSettings s{};
     std::snprintf(s.dateSeparator, sizeof s.dateSeparator, ".");
