@@ -7,7 +7,7 @@
 #include "framework/kernel/tkframe.h"
 #include "platform/win32/w32msgbox.h"
 #include "sheet/model/sheetmodel.h"
-#include "sheet/model/tests/model_fixture.h"
+#include "sheet/model/tests/sheets_fixture.h"
 #include "shell/vrdframeworktool.h"
 
 #include <string>
@@ -15,35 +15,19 @@
 
 namespace {
 
-class Outline : public ModelTest {
+class Outline : public SheetsTest {
 protected:
+    Outline() : SheetsTest(2, 1, true) {}
     void SetUp() override
     {
-        ModelTest::SetUp();
-        ASSERT_EQ(CMStoreStartup(), 0u);
-        int32_t file = -1;
-        ASSERT_EQ(CMFileAddSheets(0, 2, -1, 0, &file), 0u);
-        doc_ = CEDocOpen(int16_t(file));
-        ASSERT_NE(doc_, nullptr);
-        book_ = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
-        cadb_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
-        cadb_->InitForOwner(nullptr);
-        ws_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, book_, cadb_, doc_, 0);
-        ws_->InitForSheet(0, 0);
+        SheetsTest::SetUp();
         rows_ = cadb_->rowList;
         columns_ = cadb_->columnList;
     }
     void TearDown() override
     {
-        TKUndoTerminate();
-        TKUndoCreate();
         W32TakeMessageBoxCalls();
-        delete ws_;
-        delete cadb_;
-        delete book_;
-        CEDocCloseAll();
-        CMStoreShutdown();
-        ModelTest::TearDown();
+        SheetsTest::TearDown();
     }
     // Levels of indexes 0..7, a letter after each: h hidden by a collapsed group, c collapsed.
     static std::string Levels(SHDimensionList* list)
@@ -77,10 +61,6 @@ protected:
         Command([&] { SHOutlineRequest(ws_, &v, id, kSHRequestSet); });
     }
 
-    CEDocument* doc_ = nullptr;
-    VRDcCNVardle* book_ = nullptr;
-    SHcCADB* cadb_ = nullptr;
-    SHcMVDS* ws_ = nullptr;
     SHDimensionList* rows_ = nullptr;
     SHDimensionList* columns_ = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "framework/kernel/tkframe.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/shsheetservices.h"
-#include "sheet/model/tests/model_fixture.h"
+#include "sheet/model/tests/sheets_fixture.h"
 #include "shell/vrdframeworktool.h"
 
 #include <algorithm>
@@ -27,36 +27,9 @@ struct ViewProbe final : TKcListenIface {
     std::vector<uint32_t> changed;
 };
 
-class Properties : public ModelTest {
+class Properties : public SheetsTest {
 protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        ASSERT_EQ(CMStoreStartup(), 0u);
-        int32_t file = -1;
-        ASSERT_EQ(CMFileAddSheets(0, kSheets, -1, 0, &file), 0u);
-        doc_ = CEDocOpen(int16_t(file));
-        ASSERT_NE(doc_, nullptr);
-        book_ = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
-        cadb_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
-        cadb_->InitForOwner(nullptr);
-        for (uint32_t s = 0; s < kSheets; ++s) {
-            sheets_.push_back(new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, book_, cadb_, doc_, 0));
-            sheets_.back()->InitForSheet(s, 0);
-        }
-        ws_ = sheets_[0];
-    }
-    void TearDown() override
-    {
-        TKUndoTerminate();
-        TKUndoCreate();
-        for (SHcMVDS* ws : sheets_) delete ws;
-        delete cadb_;
-        delete book_;
-        CEDocCloseAll();
-        CMStoreShutdown();
-        ModelTest::TearDown();
-    }
+    Properties() : SheetsTest(kSheets, kSheets, true) {}
     static SHcSheetPart* Part(SHcMVDS* ws, uint32_t trait)
     {
         return static_cast<SHcSheetPart*>(static_cast<TKcMemberIface*>(ws->CastTo(trait)));
@@ -81,12 +54,6 @@ protected:
     }
     uint32_t Flags(uint32_t sheet) { return SHGetSheetInfo(cadb_->displayContext, sheet)->displayOptions; }
     uint32_t Saved(uint32_t sheet) { return SHGetSheetInfo(cadb_->displayContext, sheet)->reserved; }
-
-    CEDocument* doc_ = nullptr;
-    VRDcCNVardle* book_ = nullptr;
-    SHcCADB* cadb_ = nullptr;
-    std::vector<SHcMVDS*> sheets_;
-    SHcMVDS* ws_ = nullptr;
 };
 
 TEST_F(Properties, TheSheetFrameReadsShownOnlyWithBothOfItsBitsAndSettingItSetsBoth)

@@ -6,39 +6,19 @@
 #include "cellengine/cerange.h"
 #include "core/cellmgr/cellmgr.h"
 #include "sheet/model/sheetmodel.h"
-#include "sheet/model/tests/model_fixture.h"
+#include "sheet/model/tests/sheets_fixture.h"
 
 #include <vector>
 
-class RangeTest : public ModelTest {
+class RangeTest : public SheetsTest {
 protected:
     static constexpr uint32_t kSheets = 3;
 
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        ASSERT_EQ(CMStoreStartup(), 0u);
-        int32_t file = -1;
-        ASSERT_EQ(CMFileAddSheets(0, kSheets, -1, 0, &file), 0u);
-        doc_ = CEDocOpen(int16_t(file));
-        ASSERT_NE(doc_, nullptr);
-        cadb_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
-        cadb_->InitForOwner(nullptr);
-        for (uint32_t s = 0; s < kSheets; ++s) {
-            sheets_.push_back(new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, nullptr, cadb_, doc_, 0));
-            sheets_.back()->InitForSheet(s, 0);
-        }
-    }
+    RangeTest() : SheetsTest(kSheets, kSheets, false) {}
     void TearDown() override
     {
         for (RGcRange* r : ranges_) r->Release(0);  // the last use deletes it
-        TKUndoTerminate();  // no record outlives what it names
-        TKUndoCreate();
-        for (SHcMVDS* ws : sheets_) delete ws;
-        delete cadb_;
-        CEDocCloseAll();
-        CMStoreShutdown();
-        ModelTest::TearDown();
+        SheetsTest::TearDown();
     }
     // A range object over {first column, row, sheet, last column, row, sheet} of the document,
     // with a use of the fixture's.
@@ -64,8 +44,5 @@ protected:
         ASSERT_EQ(CMPutLabel(CMAddrMake(column, row, sheet), text, '\''), 0u);
     }
 
-    CEDocument* doc_ = nullptr;
-    SHcCADB* cadb_ = nullptr;
-    std::vector<SHcMVDS*> sheets_;
     std::vector<RGcRange*> ranges_;
 };

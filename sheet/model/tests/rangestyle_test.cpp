@@ -8,7 +8,7 @@
 #include "platform/win32/w32registry.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/shrangestyle.h"
-#include "sheet/model/tests/model_fixture.h"
+#include "sheet/model/tests/sheets_fixture.h"
 #include "shell/vrdframeworktool.h"
 #include "udf/uftool.h"
 
@@ -57,33 +57,9 @@ constexpr uint32_t kFillColor = 0x01000802;  // FillBGColor
 constexpr uint32_t kFillPattern = 0x01000800;
 constexpr uint32_t kTextAlign = 0x01000A0C;  // member 12 of the text-style trait
 
-class RangeStyle : public ModelTest {
+class RangeStyle : public SheetsTest {
 protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        ASSERT_EQ(CMStoreStartup(), 0u);
-        int32_t file = -1;
-        ASSERT_EQ(CMFileAddSheets(0, 2, -1, 0, &file), 0u);
-        doc_ = CEDocOpen(int16_t(file));
-        ASSERT_NE(doc_, nullptr);
-        book_ = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
-        cadb_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
-        cadb_->InitForOwner(nullptr);
-        ws_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, book_, cadb_, doc_, 0);
-        ws_->InitForSheet(0, 0);
-    }
-    void TearDown() override
-    {
-        TKUndoTerminate();
-        TKUndoCreate();
-        delete ws_;
-        delete cadb_;
-        delete book_;
-        CEDocCloseAll();
-        CMStoreShutdown();
-        ModelTest::TearDown();
-    }
+    RangeStyle() : SheetsTest(2, 1, true) {}
     TKValue Number(uint32_t n)
     {
         TKValue v;
@@ -98,10 +74,6 @@ protected:
         (fill ? SHRangeFillRequest : SHRangeTextStyleRequest)(ws_, b, &v, id, kSHRequestRead);
         return v;
     }
-    CEDocument* doc_ = nullptr;
-    VRDcCNVardle* book_ = nullptr;
-    SHcCADB* cadb_ = nullptr;
-    SHcMVDS* ws_ = nullptr;
 };
 
 TEST_F(RangeStyle, AMixedBlockAnswersItsFirstCellMarkedMixed)

@@ -11,7 +11,7 @@
 #include "framework/kernel/tkpersist.h"
 #include "platform/gfx/gfxmapping.h"
 #include "sheet/model/sheetmodel.h"
-#include "sheet/model/tests/model_fixture.h"
+#include "sheet/model/tests/sheets_fixture.h"
 
 #include <vector>
 
@@ -35,34 +35,9 @@ struct ViewProbe final : TKcListenIface {
     std::vector<Sized> sized;
 };
 
-class Worksheet : public ModelTest {
+class Worksheet : public SheetsTest {
 protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        ASSERT_EQ(CMStoreStartup(), 0u);
-        int32_t file = -1;
-        ASSERT_EQ(CMFileAddSheets(0, kSheets, -1, 0, &file), 0u);
-        doc_ = CEDocOpen(int16_t(file));
-        ASSERT_NE(doc_, nullptr);
-        cadb_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
-        cadb_->InitForOwner(nullptr);
-        for (uint32_t s = 0; s < kSheets; ++s) {
-            sheets_.push_back(new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, nullptr, cadb_, doc_, 0));
-            sheets_.back()->InitForSheet(s, 0);
-        }
-        ws_ = sheets_[0];
-    }
-    void TearDown() override
-    {
-        TKUndoTerminate();  // no record outlives what it names
-        TKUndoCreate();
-        for (SHcMVDS* ws : sheets_) delete ws;
-        delete cadb_;
-        CEDocCloseAll();
-        CMStoreShutdown();
-        ModelTest::TearDown();
-    }
+    Worksheet() : SheetsTest(kSheets, kSheets, false) {}
     void Number(uint32_t column, uint32_t row, uint32_t sheet = 0)
     {
         double v = 1;
@@ -72,10 +47,6 @@ protected:
     {
         list->BandApply(sheet, first, sheet, last, {kSHDimHidden, kSHDimHidden, 0, 0}, false);
     }
-    CEDocument* doc_ = nullptr;
-    SHcCADB* cadb_ = nullptr;
-    std::vector<SHcMVDS*> sheets_;
-    SHcMVDS* ws_ = nullptr;
 };
 
 TEST_F(Worksheet, GeometryAnswersPositionsAndSizesOverSizedHiddenAndOutlinedEntries)
