@@ -18,49 +18,15 @@
 #include "framework/kernel/tktool.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32registry.h"
+#include "udf/tests/private_registry.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <string>
-
-// A per-user registry in a folder of its own for the life of the object.
-class PrivateRegistry {
-public:
-    PrivateRegistry()
-    {
-        char pattern[] = "/tmp/vyn_udf_registry_XXXXXX";
-        root_ = mkdtemp(pattern);
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadHome_ = old != nullptr;
-        oldHome_ = old ? old : "";
-        setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
-        W32RegSetMachineDir(root_ + "/machine");
-        W32RegReload();
-    }
-    ~PrivateRegistry()
-    {
-        if (hadHome_)
-            setenv("XDG_CONFIG_HOME", oldHome_.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        W32RegSetMachineDir("");
-        W32RegReload();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    PrivateRegistry(const PrivateRegistry&) = delete;
-    PrivateRegistry& operator=(const PrivateRegistry&) = delete;
-
-private:
-    std::string root_, oldHome_;
-    bool hadHome_ = false;
-};
 
 inline TKcTool* UdfEntryForTests(uint32_t module) { return UDFToolCt(module); }
 

@@ -5,53 +5,14 @@
 #include "cellengine/cefmtword.h"
 #include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tkframe.h"
-#include "platform/win32/w32registry.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/shrangestyle.h"
 #include "sheet/model/tests/sheets_fixture.h"
 #include "shell/vrdframeworktool.h"
+#include "udf/tests/private_registry.h"
 #include "udf/uftool.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 namespace {
-
-// The registry in a folder of its own while the format catalogue saves its preferences there.
-class PrivateRegistry {
-public:
-    PrivateRegistry()
-    {
-        char pattern[] = "/tmp/vyn_model_registry_XXXXXX";
-        root_ = mkdtemp(pattern);
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        if (old) oldHome_ = old;
-        hadHome_ = old != nullptr;
-        setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
-        W32RegSetMachineDir(root_ + "/machine");
-        W32RegReload();
-    }
-    ~PrivateRegistry()
-    {
-        if (hadHome_)
-            setenv("XDG_CONFIG_HOME", oldHome_.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        W32RegSetMachineDir("");
-        W32RegReload();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    PrivateRegistry(const PrivateRegistry&) = delete;
-    PrivateRegistry& operator=(const PrivateRegistry&) = delete;
-
-private:
-    std::string root_, oldHome_;
-    bool hadHome_ = false;
-};
 
 constexpr uint32_t kFillColor = 0x01000802;  // FillBGColor
 constexpr uint32_t kFillPattern = 0x01000800;
