@@ -127,6 +127,32 @@ uint32_t ApplyPrefix(CMCellAddr a, void* record, uint8_t kind, void* user)
 void CEFilterSetSink(TKcObject* sink) { gSink = sink; }
 TKcObject* CEFilterSink() { return gSink; }
 
+CEFileRecordKind CEKindOfFileRecord(uint16_t type)
+{
+    switch (type) {
+    case kCMSaveRangeName:
+    case kCMSaveDefinedName:
+        return CEFileRecordKind::Name;
+    case kCMSaveColumn:
+        return CEFileRecordKind::Column;
+    case kCMSaveSheetName:
+        return CEFileRecordKind::SheetName;
+    case kCMSaveErr:
+    case kCMSaveNA:
+    case kCMSaveLabel:
+    case kCMSaveForeignNumber:
+    case kCMSaveShortPacked:
+    case kCMSaveForeignFormula:
+    case kCMSaveString:
+    case kCMSavePacked:
+    case kCMSaveNumber:
+    case kCMSaveFormula:
+        return CEFileRecordKind::Cell;
+    default:
+        return CEFileRecordKind::Other;
+    }
+}
+
 uint32_t CELoadBegin(CLcFolder* doc, CMLoadContext* c, const CELoadDescriptor* d, TKcObject* reader)
 {
     if (doc->fileId < 0)
@@ -181,30 +207,20 @@ uint32_t CEPutFileRecord(uint16_t length, uint16_t type, const uint8_t* record, 
 {
     const CMSaveHooks* hooks = CESaveHooks();
     uint32_t rc = 0;
-    switch (type) {
-    case kCMSaveRangeName:
-    case kCMSaveDefinedName:
+    switch (CEKindOfFileRecord(type)) {
+    case CEFileRecordKind::Name:
         rc = hooks->nameRecord(type, record, length, c);
         break;
-    case kCMSaveErr:
-    case kCMSaveNA:
-    case kCMSaveLabel:
-    case kCMSaveForeignNumber:
-    case kCMSaveShortPacked:
-    case kCMSaveForeignFormula:
-    case kCMSaveString:
-    case kCMSavePacked:
-    case kCMSaveNumber:
-    case kCMSaveFormula:
+    case CEFileRecordKind::Cell:
         rc = PutCell(length, type, record, c);
         break;
-    case kCMSaveColumn:
+    case CEFileRecordKind::Column:
         rc = hooks->columnRecord(record, length, int16_t(c->fileNumber), c->mode);
         break;
-    case kCMSaveSheetName:
+    case CEFileRecordKind::SheetName:
         rc = CMLoadSheetName(record, length, int16_t(c->fileNumber), c->mode);
         break;
-    default:
+    case CEFileRecordKind::Other:
         break;
     }
     if (rc) CEReportError(rc);

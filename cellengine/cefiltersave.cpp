@@ -82,30 +82,20 @@ uint32_t CEForwardRecord(uint16_t type, const uint8_t* record, uintptr_t a, uint
 {
     CEFileWriter* w = WriterOf(CEFilterSink());
     if (!w) return 0;
-    switch (type) {
-    case kCMSaveRangeName:
-    case kCMSaveDefinedName:
+    switch (CEKindOfFileRecord(type)) {
+    case CEFileRecordKind::Name:
         w->NameRecord(type, record, a, b);
         break;
-    case kCMSaveColumn:
+    case CEFileRecordKind::Column:
         w->ColumnRecord(type, record, a, b);
         break;
-    case kCMSaveSheetName:
+    case CEFileRecordKind::SheetName:
         w->SheetNameRecord(type, record, a, b);
         break;
-    case kCMSaveErr:
-    case kCMSaveNA:
-    case kCMSaveLabel:
-    case kCMSaveForeignNumber:
-    case kCMSaveShortPacked:
-    case kCMSaveForeignFormula:
-    case kCMSaveString:
-    case kCMSavePacked:
-    case kCMSaveNumber:
-    case kCMSaveFormula:
+    case CEFileRecordKind::Cell:
         w->CellRecord(type, record, a, b);
         break;
-    default:
+    case CEFileRecordKind::Other:
         break;
     }
     return 0;
