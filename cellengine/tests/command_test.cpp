@@ -34,15 +34,7 @@ protected:
     void TearDown() override
     {
         CESetSheetServices(nullptr);
-        for (RGcRange* r : ranges_) delete r;
         FolderTest::TearDown();
-    }
-    RGcRange* Make(std::initializer_list<uint16_t> words)
-    {
-        std::vector<uint16_t> e(words);
-        RGcRange* r = Range(e.data());
-        ranges_.push_back(r);
-        return r;
     }
     // Every cell of A1..H12 of the first three sheets, as text.
     std::vector<std::string> Snapshot()
@@ -53,7 +45,6 @@ protected:
                 for (uint16_t r = 0; r < 12; ++r) cells.push_back(Text(c, r, s));
         return cells;
     }
-    std::vector<RGcRange*> ranges_;
 };
 
 struct CommandCase {

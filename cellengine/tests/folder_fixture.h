@@ -1,6 +1,7 @@
 // Engine documents for the tests: the started engine with the undo log and journalling on, the
 // CELLENGINE tool made through its entry, and its documents over the fixture's two files
-// (three sheets and two), with helpers to put and read cells.
+// (three sheets and two), with helpers to put and read cells and range objects kept until
+// the end, and a listener that refuses a change.
 #pragma once
 
 #include "cellengine/cecalc.h"
@@ -13,6 +14,21 @@
 #include "framework/kernel/tkundo.h"
 
 #include <string>
+#include <vector>
+
+// A listener of a document's events that can refuse the changes announced before them.
+class Refuser final : public TKcBasicObject, public TKcListenIface {
+public:
+    Refuser() : TKcBasicObject(kTKModeNotNew) {}
+    TKcObject* GetNamedObject() override { return this; }
+    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
+    {
+        heard.push_back(code);
+        return code == refused ? 1 : 0;
+    }
+    uint32_t refused = 0;
+    std::vector<uint32_t> heard;
+};
 
 class FolderTest : public EngineTest {
 protected:
@@ -33,6 +49,7 @@ protected:
     }
     void TearDown() override
     {
+        for (RGcRange* r : ranges_) delete r;
         // The log goes first: what it still holds (range objects deleted undoably among them)
         // is let go while their documents are there.
         TKUndoTerminate();
@@ -108,9 +125,22 @@ protected:
         holder.SetFromExtent(extent, d->record);
         return CENewRangeObject(d, &holder);
     }
+    // A range object over {first column, row, sheet, last column, row, sheet}, kept until the end.
+    RGcRange* Make(std::initializer_list<uint16_t> words, CLcFolder* doc = nullptr)
+    {
+        std::vector<uint16_t> e(words);
+        return Keep(Range(e.data(), doc));
+    }
+    // A range object made elsewhere, kept until the end; none is kept for null.
+    RGcRange* Keep(RGcRange* r)
+    {
+        if (r) ranges_.push_back(r);
+        return r;
+    }
 
     CEcTool* tool_ = nullptr;
     CLcFolder* folder_ = nullptr;
     CLcFolder* other_ = nullptr;
+    std::vector<RGcRange*> ranges_;
     uint32_t undo_ = 0;
 };

@@ -10,20 +10,6 @@
 
 namespace {
 
-// A listener of a document's events that can refuse the changes announced before them.
-class Refuser final : public TKcBasicObject, public TKcListenIface {
-public:
-    Refuser() : TKcBasicObject(kTKModeNotNew) {}
-    TKcObject* GetNamedObject() override { return this; }
-    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
-    {
-        heard.push_back(code);
-        return code == refused ? 1 : 0;
-    }
-    uint32_t refused = 0;
-    std::vector<uint32_t> heard;
-};
-
 using DocTest = FolderTest;
 
 TEST_F(DocTest, ADocumentMakesItsFileAndItsRecord)

@@ -13,38 +13,8 @@
 
 namespace {
 
-class Refuser final : public TKcBasicObject, public TKcListenIface {
-public:
-    Refuser() : TKcBasicObject(kTKModeNotNew) {}
-    TKcObject* GetNamedObject() override { return this; }
-    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
-    {
-        heard.push_back(code);
-        return code == refused ? 1 : 0;
-    }
-    uint32_t refused = 0;
-    std::vector<uint32_t> heard;
-};
-
 class NamesTest : public FolderTest {
 protected:
-    void TearDown() override
-    {
-        for (RGcRange* r : ranges_) delete r;
-        FolderTest::TearDown();
-    }
-    RGcRange* Make(std::initializer_list<uint16_t> words)
-    {
-        std::vector<uint16_t> e(words);
-        RGcRange* r = Range(e.data());
-        ranges_.push_back(r);
-        return r;
-    }
-    RGcRange* Keep(RGcRange* r)
-    {
-        if (r) ranges_.push_back(r);
-        return r;
-    }
     void Define(const char* text, std::initializer_list<uint16_t> words)
     {
         std::vector<uint16_t> e(words);
@@ -75,7 +45,6 @@ protected:
         r->Extent(e, kRGFlagNormalised);
         return std::vector<uint16_t>(e, e + 6);
     }
-    std::vector<RGcRange*> ranges_;
 };
 
 TEST_F(NamesTest, ANameIsDefinedFoundListedAndDeleted)

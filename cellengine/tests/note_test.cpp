@@ -92,14 +92,7 @@ protected:
         W32ClockUseSystem();
         CESetNumberFormatTool(nullptr);
         CESetSheetServices(nullptr);
-        for (RGcRange* r : ranges_) delete r;
         FolderTest::TearDown();
-    }
-    RGcRange* Make(std::initializer_list<uint16_t> words)
-    {
-        std::vector<uint16_t> e(words);
-        ranges_.push_back(Range(e.data()));
-        return ranges_.back();
     }
     static TKCaught SetNote(RGcRange* r, const std::string& text, uint32_t id = kRGPropNote)
     {
@@ -127,7 +120,6 @@ protected:
     }
 
     StandInCatalogue catalogue_;
-    std::vector<RGcRange*> ranges_;
     Application app_;
     TKDispatchServices dispatch_ = [] {
         TKDispatchServices d{};

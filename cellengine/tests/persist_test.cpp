@@ -11,18 +11,6 @@ namespace {
 
 class PersistTest : public FolderTest {
 protected:
-    void TearDown() override
-    {
-        for (RGcRange* r : ranges_) delete r;
-        FolderTest::TearDown();
-    }
-    RGcRange* Make(std::initializer_list<uint16_t> words)
-    {
-        std::vector<uint16_t> e(words);
-        RGcRange* r = Range(e.data());
-        ranges_.push_back(r);
-        return r;
-    }
     RGcRange* Fresh()
     {
         auto* r = new (kTKAllocTracked, kTKGeneralPool) RGcRange(folder_, 0, 0);
@@ -51,7 +39,6 @@ protected:
         r->Extent(e, kRGFlagAsGiven);
         return std::vector<uint16_t>(e, e + 6);
     }
-    std::vector<RGcRange*> ranges_;
 };
 
 // The records after the document's header: tag, then the payload's bytes.

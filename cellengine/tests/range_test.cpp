@@ -30,18 +30,6 @@ public:
 
 class RangeTest : public FolderTest {
 protected:
-    void TearDown() override
-    {
-        for (RGcRange* r : ranges_) delete r;
-        FolderTest::TearDown();
-    }
-    RGcRange* Make(std::initializer_list<uint16_t> words, CLcFolder* doc = nullptr)
-    {
-        std::vector<uint16_t> e(words);
-        RGcRange* r = Range(e.data(), doc);
-        ranges_.push_back(r);
-        return r;
-    }
     static std::vector<uint16_t> ExtentOf(RGcRange* r, uint32_t flags = kRGFlagNormalised)
     {
         uint16_t e[6];
@@ -54,7 +42,6 @@ protected:
         r->holder.GetText(text, 0, sizeof text, flags);
         return text;
     }
-    std::vector<RGcRange*> ranges_;
 };
 
 using Words = std::vector<uint16_t>;

@@ -33,14 +33,7 @@ protected:
     void TearDown() override
     {
         CESetSheetServices(nullptr);
-        for (RGcRange* r : ranges_) delete r;
         FolderTest::TearDown();
-    }
-    RGcRange* Make(std::initializer_list<uint16_t> words)
-    {
-        std::vector<uint16_t> e(words);
-        ranges_.push_back(Range(e.data()));
-        return ranges_.back();
     }
     static void* Read(RGcRange* r, uint32_t kind)
     {
@@ -86,8 +79,6 @@ protected:
         }
         return block;
     }
-
-    std::vector<RGcRange*> ranges_;
 };
 
 TEST_F(RangeArrayTest, ElementsGoSheetBySheetColumnByColumnRowsFastest)
