@@ -147,6 +147,14 @@ uint32_t CEIntegerToValue(int32_t value, CECellValue* out)
     return 1;
 }
 
+CECellValue CENumberValue(double x)
+{
+    CECellValue v{};
+    v.kind = kCEValueNumber;
+    v.payload.number = x;
+    return v;
+}
+
 void CEValuePush(const CECellValue* record, double* out)
 {
     switch (record->kind & ~kCEValueFromFormula) {

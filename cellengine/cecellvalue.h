@@ -27,6 +27,7 @@ uint32_t CEGetCellValue(const CEDocument* doc, uint16_t row, uint16_t column, ui
 uint32_t CEGetCellValueRecord(const CEDocument* doc, uint16_t column, uint16_t row, uint16_t sheet,
                               const CMRefRecord* holder, CECellValue* out, uint32_t flags);
 uint32_t CEIntegerToValue(int32_t value, CECellValue* out);  // kind 1; 1
+CECellValue CENumberValue(double x);  // kind 1
 // Pushes a record on the evaluator stack by its kind (kind 4 as packed) and pops its number.
 void CEValuePush(const CECellValue* record, double* out);
 // Sets one cell from a record: 0 erases, 1 a number, 2 formula code (evaluated when

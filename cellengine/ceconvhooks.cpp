@@ -1,6 +1,7 @@
 // The engine's value parsing and formatting as the conversion @functions reach them.
 #include "cellengine/ceconvert.h"
 
+#include "cellengine/cecellvalue.h"
 #include "cellengine/cefmtword.h"
 #include "cellengine/ceformat.h"
 #include "cellengine/ceformatintl.h"
@@ -8,14 +9,6 @@
 #include "core/formula/fmvalueconv.h"
 
 namespace {
-
-CECellValue NumberValue(double x)
-{
-    CECellValue v{};
-    v.kind = kCEValueNumber;
-    v.payload.number = x;
-    return v;
-}
 
 uint32_t ParseValue(const char* text, uint32_t length, CECellValue* out)
 {
@@ -25,20 +18,20 @@ uint32_t ParseValue(const char* text, uint32_t length, CECellValue* out)
 
 uint32_t FormatDigits(char* out, double x, int decimals, bool grouped)
 {
-    CECellValue v = NumberValue(x);
+    CECellValue v = CENumberValue(x);
     char sign;
     return CEFormatDigits(&v, out, kFMValueTextRoom, 0, decimals, grouped, true, nullptr, &sign, false);
 }
 
 uint32_t FormatExponential(char* out, double x, int decimals)
 {
-    CECellValue v = NumberValue(x);
+    CECellValue v = CENumberValue(x);
     return CEFormatExponential(out, &v, decimals < 0 ? kCEGeneralDecimals : uint32_t(decimals));
 }
 
 uint32_t FormatByCode(char* out, double x, uint32_t code)
 {
-    CECellValue v = NumberValue(x);
+    CECellValue v = CENumberValue(x);
     return UFFormatByCode(out, kCETextRoom, &v, code);
 }
 

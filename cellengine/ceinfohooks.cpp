@@ -2,6 +2,7 @@
 // @functions reach them.
 #include "cellengine/ceconvert.h"
 
+#include "cellengine/cecellvalue.h"
 #include "cellengine/cefmtword.h"
 #include "cellengine/ceformat.h"
 #include "cellengine/ceformatdate.h"
@@ -12,14 +13,6 @@
 #include <cstring>
 
 namespace {
-
-CECellValue NumberValue(double x)
-{
-    CECellValue v{};
-    v.kind = kCEValueNumber;
-    v.payload.number = x;
-    return v;
-}
 
 uint32_t DateToSerial(const FMDateRecord* date, double* serial)
 {
@@ -32,7 +25,7 @@ uint32_t DateToSerial(const FMDateRecord* date, double* serial)
 
 uint32_t SerialToDate(double x, FMDateRecord* date)
 {
-    CECellValue v = NumberValue(x);
+    CECellValue v = CENumberValue(x);
     CEDateRecord d{};
     if (!CEValueToDate(&v, &d)) return 0;
     *date = {d.year, d.month, d.day};
@@ -41,7 +34,7 @@ uint32_t SerialToDate(double x, FMDateRecord* date)
 
 void TimeOfDay(double x, FMTimeRecord* time)
 {
-    CECellValue v = NumberValue(x);
+    CECellValue v = CENumberValue(x);
     CETimeRecord t{};
     CEValueToTime(&v, &t);
     *time = {t.hour, t.minute, t.second};
@@ -55,7 +48,7 @@ uint32_t ParseDateTime(int mode, const char* text, uint32_t length, CECellValue*
 
 uint32_t FormatValue(char* out, double x, uint32_t word)
 {
-    CECellValue v = NumberValue(x);
+    CECellValue v = CENumberValue(x);
     return CEFormatValueText(out, kCETextRoom, &v, word, nullptr);
 }
 

@@ -126,9 +126,7 @@ void UserName(char* out, size_t room)
 // Appends a number in the catalogue format at *used, bounded by the room left.
 void AppendFormatted(char* buffer, size_t* used, double number, uint32_t code)
 {
-    CECellValue v{};
-    v.kind = kCEValueNumber;
-    v.payload.number = number;
+    CECellValue v = CENumberValue(number);
     char text[kCETextRoom];
     uint32_t n = CEFormatValueText(text, 0, &v, code, nullptr);
     size_t room = kCENoteRoom - 1 - *used;

@@ -176,9 +176,7 @@ void RGRangeWriteArray(RGcRange* range, void*, TKValue* args)
         uint16_t t[3];
         s.Cell(k, t);
         if (h.numbers) {
-            CECellValue v{};
-            v.kind = kCEValueNumber;
-            v.payload.number = RGArrayNumber(block, k);
+            CECellValue v = CENumberValue(RGArrayNumber(block, k));
             CESetCellValue(doc, &v, t[0], t[1], t[2]);
             continue;
         }

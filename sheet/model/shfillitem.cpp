@@ -41,9 +41,7 @@ uint32_t MonthLength(int32_t year, int32_t month)
 
 bool DateOf(double serial, CEDateRecord* out)
 {
-    CECellValue v{};
-    v.kind = kCEValueNumber;
-    v.payload.number = serial;
+    CECellValue v = CENumberValue(serial);
     return CEValueToDate(&v, out) == 1;
 }
 
@@ -179,9 +177,7 @@ SHFillFormattedItem::SHFillFormattedItem(RGcRange* r, const uint16_t ex[6], uint
 
 uint32_t SHFillFormattedItem::Complete(const char* typed, char* out)
 {
-    CECellValue v{};
-    v.kind = kCEValueNumber;
-    v.payload.number = NextNumber();
+    CECellValue v = CENumberValue(NextNumber());
     char text[kSHFillTextRoom];
     if (!CEFormatValueText(text, 513, &v, formatCode, nullptr)) return 0;
     size_t n = std::strlen(typed);
