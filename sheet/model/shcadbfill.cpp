@@ -1,14 +1,13 @@
 // Blocks of the display database: one cell's display data copied over a block (within the
 // container or into another), named styles given to blocks, formats and text styles returned
 // to what their named styles give, and the search for the first unprotected cell.
-#include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkreport.h"
 #include "sheet/model/shborderlayer.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shcollector.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shformatlayer.h"
+#include "sheet/model/shguarded.h"
 #include "sheet/model/shnamedstyle.h"
 #include "sheet/model/shstylelayer.h"
 
@@ -17,18 +16,6 @@
 namespace {
 
 constexpr uint32_t kProtected = 0x80;
-
-// A guarded operation: quiet reporter, catching frame, undo savepoint; 0 or the code.
-template <typename F>
-uint32_t Guarded(F&& body)
-{
-    TKQuietSection quiet;
-    TKCaught failed = TKCatch([&] {
-        TKUndoSavepoint();
-        body();
-    });
-    return failed ? failed.code : 0;
-}
 
 // Every index of the block takes the size as its own, between the band's notices.
 void FillSize(SHDimensionList* list, uint32_t fs, uint32_t ls, uint32_t first, uint32_t last, int32_t size,
@@ -59,7 +46,7 @@ uint32_t RefsFor(SHcCADB* from, SHcCADB* to, uint32_t refs)
 uint32_t SHcCADB::FillFromCell(uint32_t sheet, uint32_t column, uint32_t row, SHcCADB* destination,
                                const SHCadbBlock& target, uint32_t mask, bool announce, bool undo)
 {
-    return Guarded([&] {
+    return SHGuarded([&] {
         SHCadbBlock b = target;
         if (displayContext) displayContext->group.Widen(&b.pair[0][0], &b.pair[0][1]);
         bool across = destination != this;

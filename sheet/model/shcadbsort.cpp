@@ -1,34 +1,18 @@
 // The data sort's support in the display database: the formats and text styles of a row kept
 // as copies while the cells are sorted and written into the row they move to, blocks moved
 // inside the layers, and the columns whose runs end inside the sorted rows.
-#include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkreport.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shcollector.h"
 #include "sheet/model/shformatlayer.h"
+#include "sheet/model/shguarded.h"
 #include "sheet/model/shstylelayer.h"
 
 #include <initializer_list>
 
-namespace {
-
-template <typename F>
-uint32_t Guarded(F&& body)
-{
-    TKQuietSection quiet;
-    TKCaught failed = TKCatch([&] {
-        TKUndoSavepoint();
-        body();
-    });
-    return failed ? failed.code : 0;
-}
-
-}  // namespace
-
 uint32_t SHcCADB::SortKeepRuns(uint32_t mask, uint32_t sheet, uint32_t firstColumn, uint32_t lastColumn,
                                uint32_t row)
 {
-    return Guarded([&] {
+    return SHGuarded([&] {
         for (uint32_t bit : {0x01u, 0x02u}) {
             SHcCadbLayer* layer = (mask & bit) ? LayerOf(bit) : nullptr;
             if (!layer) continue;
@@ -42,7 +26,7 @@ uint32_t SHcCADB::SortKeepRuns(uint32_t mask, uint32_t sheet, uint32_t firstColu
 uint32_t SHcCADB::SortPutRuns(uint32_t mask, uint32_t sheet, uint32_t row)
 {
     bool undo = !TKUndoIsSuspended();
-    return Guarded([&] {
+    return SHGuarded([&] {
         for (uint32_t bit : {0x01u, 0x02u}) {
             SHcCadbLayer* layer = (mask & bit) ? LayerOf(bit) : nullptr;
             SHcCadbRunCollector* collector = bit == 0x01 ? formatCollector : styleCollector;
@@ -54,7 +38,7 @@ uint32_t SHcCADB::SortPutRuns(uint32_t mask, uint32_t sheet, uint32_t row)
 uint32_t SHcCADB::SortMoveBlock(uint32_t mask, const SHCadbBlock& source, const SHCadbBlock& destination)
 {
     bool undo = !TKUndoIsSuspended();
-    return Guarded([&] {
+    return SHGuarded([&] {
         for (uint32_t bit : {0x01u, 0x02u}) {
             SHcCadbLayer* layer = (mask & bit) ? LayerOf(bit) : nullptr;
             if (layer)
@@ -68,7 +52,7 @@ uint32_t SHcCADB::SortFindColumns(uint32_t* found, uint32_t* first, uint32_t* la
                                   uint32_t firstColumn, uint32_t lastColumn, uint32_t row, uint32_t limitRow)
 {
     *found = *first = *last = 0;
-    return Guarded([&] {
+    return SHGuarded([&] {
         SHcCadbRunCollector collector(kTKModeNotNew);
         for (uint32_t bit : {0x01u, 0x02u}) {
             SHcCadbLayer* layer = LayerOf(bit);

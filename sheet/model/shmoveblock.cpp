@@ -16,6 +16,7 @@
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shformatlayer.h"
+#include "sheet/model/shguarded.h"
 #include "sheet/model/shnamedstyle.h"
 #include "sheet/model/shstream.h"
 #include "sheet/model/shstylelayer.h"
@@ -35,18 +36,6 @@ constexpr uint32_t kFlagsOld = kSHArchiveKeepAll | kSHArchiveClipboard;
 constexpr uint32_t kLoadDate = 990408;
 
 [[noreturn]] void Damaged() { TKThrow(kTKErrReadFailed); }
-
-// A guarded operation: quiet reporter, catching frame, undo savepoint; 0 or the code.
-template <typename F>
-uint32_t Guarded(F&& body)
-{
-    TKQuietSection quiet;
-    TKCaught failed = TKCatch([&] {
-        TKUndoSavepoint();
-        body();
-    });
-    return failed ? failed.code : 0;
-}
 
 SHStream StreamOf(TKcArchive* archive, bool currentForm)
 {
@@ -243,7 +232,7 @@ uint32_t SHCadbSaveBlock(SHcCADB* c, SHBlockStream* out, const SHCadbBlock& b, u
 {
     auto* storage = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryRootStorage(0);
     WSMHANDLE manager = c->manager;
-    uint32_t code = Guarded([&] {
+    uint32_t code = SHGuarded([&] {
         TKcStreamArchive writer(kTKModeNotNew);
         writer.Open(StreamIn(storage, true), kTKArchiveWriting);
         SHStream s = StreamOf(&writer, currentForm);
@@ -297,7 +286,7 @@ uint32_t SHCadbLoadBlock(SHcCADB* c, SHBlockStream* holder, const SHCadbBlock& b
     if (!holder->storage) return kTKErrReadFailed;
     WSMHANDLE manager = c->manager;
     SHNamedStyleTable* styles = c->namedStyles;
-    uint32_t code = Guarded([&] {
+    uint32_t code = SHGuarded([&] {
         TKcStreamArchive reader(kTKModeNotNew);
         reader.Open(StreamIn(holder->storage, false), kTKArchiveReading);
         SHStream s = StreamOf(&reader, currentForm);
