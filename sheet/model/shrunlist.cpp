@@ -148,6 +148,20 @@ void RestoreList(SHcCadbComponent* c, void* body)
 
 void ReleaseList(SHcCadbComponent* c, void* body) { SHRunListRelease(c, static_cast<ListBody*>(body)->list); }
 
+// The list a branch held before its new one: kept by an undo record or released now.
+void LetGoOfList(SHcCadbComponent* c, SHcCadbBranch* branch, SHcCadbRunList* old, bool undo)
+{
+    if (SHRecording(undo)) {
+        // The record keeps the branch's use of the old list until it leaves the log.
+        auto* b = static_cast<ListBody*>(SHUndoReserve(c, RestoreList, ReleaseList, sizeof(ListBody)));
+        b->branch = branch;
+        b->list = old;
+        TKUndoCommit();
+    } else {
+        SHRunListRelease(c, old);
+    }
+}
+
 // A run's default flag before a change, given back by undo.
 struct DefaultBody {
     SHcCadbNode* run;
@@ -208,15 +222,7 @@ void SHcCadbBranch::MakePrivate(SHcCadbComponent* c, bool undo)
     for (const SHcCadbNode* r = old->head; r; r = r->Next()) Link(copy, copy->tail, r->Clone(c));
     ResetCursor(copy);
     SetSub(copy);
-    if (SHRecording(undo)) {
-        // The record keeps the branch's use of the shared list until it leaves the log.
-        auto* b = static_cast<ListBody*>(SHUndoReserve(c, RestoreList, ReleaseList, sizeof(ListBody)));
-        b->branch = this;
-        b->list = old;
-        TKUndoCommit();
-    } else {
-        SHRunListRelease(c, old);
-    }
+    LetGoOfList(c, this, old, undo);
 }
 
 bool SHcCadbBranch::Equals(const SHcCadbNode* other) const
@@ -236,14 +242,7 @@ void SHcCadbBranch::SetSubList(SHcCadbComponent* c, SHcCadbRunList* list, bool u
     SHcCadbRunList* old = Sub();
     ++list->useCount;
     SetSub(list);
-    if (SHRecording(undo)) {
-        auto* b = static_cast<ListBody*>(SHUndoReserve(c, RestoreList, ReleaseList, sizeof(ListBody)));
-        b->branch = this;
-        b->list = old;
-        TKUndoCommit();
-    } else {
-        SHRunListRelease(c, old);
-    }
+    LetGoOfList(c, this, old, undo);
 }
 
 SHcCadbNode* SHcCadbBranch::Clone(SHcCadbComponent* c) const
