@@ -34,6 +34,18 @@ uint32_t LevelOf(uint32_t kind)
     }
 }
 
+// After an insert or delete at a level: what moved, from the first index changed to the end
+// of the layer, drawn again on undo and told to the views.
+void Restructured(SHcCadbLayer* layer, uint32_t level, int32_t fs, int32_t fc, int32_t fr, int32_t ls,
+                  bool notice, bool undo)
+{
+    SHCadbBlock changed = SHBlock(fs, level == 1 ? fc : 0, level == 2 ? fr : 0, ls,
+                                  int32_t(layer->Columns()) - 1, int32_t(layer->Rows()) - 1);
+    if (level == 0) changed.pair[0][1] = int32_t(layer->Sheets()) - 1;
+    if (SHRecording(undo)) SHLayerNoteUndoRefresh(layer, changed);
+    if (notice) layer->PostNotice(kSHNoticeStructure, reinterpret_cast<uintptr_t>(&changed));
+}
+
 }  // namespace
 
 void SHLayerNoteUndoRefresh(SHcCadbLayer* layer, const SHCadbBlock& block)
@@ -115,11 +127,7 @@ void SHcCadbLayer::Insert(uint32_t kind, int32_t fs, int32_t fc, int32_t fr, int
         repeat = group.Insert(at, count, Sheets(), undo);
     }
     InsertIndexes(level, block, at, count, repeat, undo);
-    SHCadbBlock changed = SHBlock(fs, level == 1 ? fc : 0, level == 2 ? fr : 0, ls, int32_t(Columns()) - 1,
-                                  int32_t(Rows()) - 1);
-    if (level == 0) changed.pair[0][1] = int32_t(Sheets()) - 1;
-    if (SHRecording(undo)) SHLayerNoteUndoRefresh(this, changed);
-    if (notice) PostNotice(kSHNoticeStructure, reinterpret_cast<uintptr_t>(&changed));
+    Restructured(this, level, fs, fc, fr, ls, notice, undo);
 }
 
 void SHcCadbLayer::Delete(uint32_t kind, int32_t fs, int32_t fc, int32_t fr, int32_t ls, int32_t lc,
@@ -132,11 +140,7 @@ void SHcCadbLayer::Delete(uint32_t kind, int32_t fs, int32_t fc, int32_t fr, int
     uint32_t count = uint32_t(block.pair[level][1] - block.pair[level][0] + 1);
     DeleteIndexes(level, block, at, count, undo);
     if (level == 0) group.Delete(at, at + count - 1, undo);
-    SHCadbBlock changed = SHBlock(fs, level == 1 ? fc : 0, level == 2 ? fr : 0, ls, int32_t(Columns()) - 1,
-                                  int32_t(Rows()) - 1);
-    if (level == 0) changed.pair[0][1] = int32_t(Sheets()) - 1;
-    if (SHRecording(undo)) SHLayerNoteUndoRefresh(this, changed);
-    if (notice) PostNotice(kSHNoticeStructure, reinterpret_cast<uintptr_t>(&changed));
+    Restructured(this, level, fs, fc, fr, ls, notice, undo);
 }
 
 void SHcCadbLayer::UpdateRect(int32_t fc, int32_t fr, int32_t fs, int32_t lc, int32_t lr, int32_t ls)
