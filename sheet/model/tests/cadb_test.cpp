@@ -46,6 +46,27 @@ protected:
         cadb_->formatLayer->SetSheets(s1, c1, r1, s2, c2, r2, &change, false, true, false, false);
     }
     SHcCADB* cadb_ = nullptr;
+    // One record's body saved in the old form and read back: read gets the stream inside the
+    // record.
+    template <typename Save, typename Read>
+    static void ThroughOldForm(Save&& save, Read&& read)
+    {
+        TKcMemoryStream stream(kTKModeNotNew);
+        TKcStreamArchive writer(kTKModeNotNew);
+        writer.Open(&stream, kTKArchiveWriting);
+        SHStream out{&writer, 0, kSHVersionOld};
+        out.Begin(2049);
+        save(out);
+        out.End();
+        writer.Close();
+        TKcStreamArchive reader(kTKModeNotNew);
+        stream.Seek(0, 0);
+        reader.Open(&stream, kTKArchiveReading);
+        SHStream in{&reader, 0, kSHVersionOld};
+        in.Begin(2049);
+        read(in);
+        in.End();
+    }
 };
 
 // Hears a component's notices.
@@ -219,29 +240,19 @@ TEST_F(Cadb, SizesOfTheOldFormAreKeptInTenths)
 {
     SHDimensionList* rows = cadb_->rowList;
     rows->BandApply(0, 2, 0, 2, {kSHDimOwnSize, kSHDimOwnSize, 10, 0}, false);
-    TKcMemoryStream stream(kTKModeNotNew);
-    TKcStreamArchive writer(kTKModeNotNew);
-    writer.Open(&stream, kTKArchiveWriting);
-    SHStream out{&writer, 0, kSHVersionOld};
     SHDimEntry entry;
     entry.flags = kSHDimOwnSize;
     entry.size = 10;
-    out.Begin(2049);
-    entry.SaveBody(out);
-    out.End();
-    writer.Close();
-    TKcStreamArchive reader(kTKModeNotNew);
-    stream.Seek(0, 0);
-    reader.Open(&stream, kTKArchiveReading);
-    SHStream in{&reader, 0, kSHVersionOld};
-    in.Begin(2049);
-    EXPECT_EQ(in.GetU32(), uint32_t(kSHDimOwnSize));
-    EXPECT_EQ(in.GetU32(), 128u);  // 10 x 128 / 10
-    in.End();
-    const struct {
-        int32_t stored, size;
-    } cases[] = {{128, 10}, {70, 5}, {1280, 100}};
-    for (const auto& c : cases) EXPECT_EQ(SHSizeFromStream(c.stored, in), c.size) << c.stored;
+    ThroughOldForm([&](SHStream& out) { entry.SaveBody(out); },
+                   [](SHStream& in) {
+                       EXPECT_EQ(in.GetU32(), uint32_t(kSHDimOwnSize));
+                       EXPECT_EQ(in.GetU32(), 128u);  // 10 x 128 / 10
+                       const struct {
+                           int32_t stored, size;
+                       } cases[] = {{128, 10}, {70, 5}, {1280, 100}};
+                       for (const auto& c : cases)
+                           EXPECT_EQ(SHSizeFromStream(c.stored, in), c.size) << c.stored;
+                   });
 }
 
 TEST_F(Cadb, TheDisplayContextMovesItsGroupWithInsertedAndDeletedSheets)
@@ -281,25 +292,14 @@ TEST_F(Cadb, AFillColourOfTheDefaultStyleMakesTheTextColourConcrete)
     EXPECT_EQ(SHGetSheetInfo(cadb_->displayContext, 2)->colorBits,
               SHGetSheetInfo(cadb_->displayContext, 0)->colorBits);
     // The old form keeps widths x 128 / 10.
-    TKcMemoryStream stream(kTKModeNotNew);
-    TKcStreamArchive writer(kTKModeNotNew);
-    writer.Open(&stream, kTKArchiveWriting);
-    SHStream out{&writer, 0, kSHVersionOld};
     SHSheetInfoRecord record;
     record.columnWidth = 100;
-    out.Begin(2049);
-    record.SaveBody(out);
-    out.End();
-    writer.Close();
-    TKcStreamArchive reader(kTKModeNotNew);
-    stream.Seek(0, 0);
-    reader.Open(&stream, kTKArchiveReading);
-    SHStream in{&reader, 0, kSHVersionOld};
-    in.Begin(2049);
-    in.GetU32();
-    in.GetU16();
-    EXPECT_EQ(in.GetU32(), 1280u);
-    in.End();
+    ThroughOldForm([&](SHStream& out) { record.SaveBody(out); },
+                   [](SHStream& in) {
+                       in.GetU32();
+                       in.GetU16();
+                       EXPECT_EQ(in.GetU32(), 1280u);
+                   });
 }
 
 TEST_F(Cadb, TheFirstUnprotectedCellIsFound)
