@@ -2,6 +2,7 @@
 // the UDF tool): formats given to the current sheet and to blocks by index and decimals, and
 // what the catalogue says of the shown codes; nothing while no catalogue is registered.
 #include "sheet/model/sheetmodel.h"
+#include "sheet/model/tests/undo_command.h"
 #include "udf/tests/udf_engine_fixture.h"
 
 #include <string>
@@ -32,14 +33,6 @@ protected:
         delete cadb_;
         TKUndoTerminate();
         UdfEngineTest::TearDown();
-    }
-    template <typename F>
-    TKUndoStep* Command(F&& f)
-    {
-        TKUndoStep* step = TKUndoBeginStep(uintptr_t("test"), kTKStepUndoable, true);
-        f();
-        TKUndoEndStep();
-        return step;
     }
     SHcCADB* cadb_ = nullptr;
     SHCellRenderer* renderer_ = nullptr;

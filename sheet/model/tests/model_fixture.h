@@ -10,6 +10,7 @@
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfx.h"
 #include "platform/win32/w32module.h"
+#include "sheet/model/tests/undo_command.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +41,6 @@ protected:
         TKSetMainModule(0);
         TKSetErrorReportHook(quiet_);
         TKMMTerm();
-    }
-
-    // One undoable command: its step, closed.
-    template <typename F>
-    TKUndoStep* Command(F&& f)
-    {
-        TKUndoStep* step = TKUndoBeginStep(uintptr_t("test"), kTKStepUndoable, true);
-        f();
-        TKUndoEndStep();
-        return step;
     }
 
     uint32_t module_ = 0;

@@ -10,6 +10,7 @@
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfx.h"
 #include "sheet/model/sheetmodel.h"
+#include "sheet/model/tests/undo_command.h"
 #include "sheet/range/sheetrange.h"
 #include "udf/tests/udf_engine_fixture.h"
 
@@ -62,15 +63,6 @@ protected:
         SHcRange* r = SHRangeOver(doc_, e.data(), zone);
         ranges_.push_back(r);
         return r;
-    }
-    // One undoable command: its step, closed.
-    template <typename F>
-    TKUndoStep* Command(F&& f)
-    {
-        TKUndoStep* step = TKUndoBeginStep(uintptr_t("test"), kTKStepUndoable, true);
-        f();
-        TKUndoEndStep();
-        return step;
     }
     // Text entered into a cell of sheet 0 as one command: 0, or the code it raised.
     uint32_t Enter(uint16_t column, uint16_t row, const char* text, uint32_t checkOnly = 0)
