@@ -5,7 +5,7 @@
 #include "cellengine/cenames.h"
 #include "cellengine/cerange_internal.h"
 #include "cellengine/tests/archive_fixture.h"
-#include "cellengine/tests/folder_fixture.h"
+#include "cellengine/tests/saved_fixture.h"
 #include "core/formula/fmsheetname.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
@@ -16,31 +16,19 @@
 
 namespace {
 
-class DocSaveTest : public FolderTest {
+class DocSaveTest : public SavedFolderTest {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        SavedFolderTest::SetUp();
         archive_ = std::make_unique<MemoryArchive>();
-        // The archive makes the range objects it reads through the application's tools.
-        entry_ = TKToolEntry{kCEToolId, 0, nullptr, nullptr, nullptr, tool_};
-        registry_.tools = &entry_;
-        registry_.toolCount = registry_.toolCapacity = 1;
-        TKSetAppToolRegistry(&registry_);
-        // Manual recalculation, kept with the document, so that the tests recalculate at once.
-        TKValue v;
-        TKValueInitRecord(&v);
-        TKValueSet(&v, 0, kTKValShort);
-        Set(folder_, kCEPropRecalcMode, &v);
-        Set(other_, kCEPropRecalcMode, &v);
+        RecalcByHand(folder_);
+        RecalcByHand(other_);
     }
     void TearDown() override
     {
-        delete loaded_;
         archive_.reset();
-        TKSetAppToolRegistry(nullptr);
-        registry_.tools = nullptr;
-        FolderTest::TearDown();
+        SavedFolderTest::TearDown();
     }
     std::string Save(CLcFolder* doc)
     {
@@ -69,9 +57,6 @@ protected:
     }
 
     std::unique_ptr<MemoryArchive> archive_;  // made once memory is up
-    TKToolEntry entry_{};
-    TKToolRegistry registry_;
-    CLcFolder* loaded_ = nullptr;
 };
 
 // The cells of the fixture's three sheets that the test writes, in both documents.

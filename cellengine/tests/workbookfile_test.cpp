@@ -5,7 +5,7 @@
 // no workbook behind; the store reads the file's cells itself through its worksheet stream.
 #include "cellengine/cedocops.h"
 #include "cellengine/cenames.h"
-#include "cellengine/tests/folder_fixture.h"
+#include "cellengine/tests/saved_fixture.h"
 #include "core/cellmgr/cmfilestream.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/formula/fmsheetname.h"
@@ -25,33 +25,25 @@
 
 namespace {
 
-class WorkbookFileTest : public FolderTest {
+class WorkbookFileTest : public SavedFolderTest {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        SavedFolderTest::SetUp();
         char pattern[] = "/tmp/vyn_workbook_XXXXXX";
         root_ = mkdtemp(pattern);
         W32SetDrive('D', root_);
         name_.SetPath("D:\\BOOK.VYN");
-        entry_ = TKToolEntry{kCEToolId, 0, nullptr, nullptr, nullptr, tool_};
-        registry_.tools = &entry_;
-        registry_.toolCount = registry_.toolCapacity = 1;
-        TKSetAppToolRegistry(&registry_);
-        TKValue v;
-        TKValueInitRecord(&v);
-        TKValueSet(&v, 0, kTKValShort);
-        TKSetById(folder_, 0, kCEPropRecalcMode, &v, 0);
+        RecalcByHand(folder_);
     }
     void TearDown() override
     {
         SvcFailAllocation(0);
         delete loaded_;
-        TKSetAppToolRegistry(nullptr);
-        registry_.tools = nullptr;
+        loaded_ = nullptr;
         W32SetDrive('D', {});
         std::system(("rm -rf " + root_).c_str());
-        FolderTest::TearDown();
+        SavedFolderTest::TearDown();
     }
 
     // Saves the document with the information; the raised code, or 0.
@@ -177,9 +169,6 @@ protected:
 
     std::string root_;
     TKPathRecord name_;
-    TKToolEntry entry_{};
-    TKToolRegistry registry_;
-    CLcFolder* loaded_ = nullptr;
 };
 
 TEST_F(WorkbookFileTest, AWorkbookComesBackEqualThroughItsContainerFile)
