@@ -97,6 +97,20 @@ protected:
         CMRefMakeRange(&range, At(0, 0), At(255, 65535, 4));
         return second ? CMSaveCellsAlt(&range, formulas, 4099) : CMSaveCells(&range, formulas, 4099);
     }
+    // The engine's records in the bytes read into sheets of a file from its sheet base; the
+    // reader's code.
+    static uint32_t ReadRecords(const std::string& bytes, uint32_t flags, uint32_t sheetBase = 0,
+                                uint32_t sheetCount = 1, int32_t file = 0)
+    {
+        Owned<TKcMemoryStream> stream(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
+        Owned<TKcStreamArchive> archive(new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0));
+        OpenForReading(archive.get(), stream.get(), bytes);
+        CMLoadContext context{};
+        context.sheetBase = sheetBase;
+        context.sheetCount = sheetCount;
+        context.fileNumber = uint16_t(file);
+        return CMReadEngineRecords(archive.get(), &context, flags);
+    }
 };
 
 TEST_F(SaveEventsTest, CellsBecomeRecordsRelativeToTheSavedRange)
@@ -163,14 +177,7 @@ TEST_F(SaveEventsTest, TheEnginesRecordsReadBackIntoAFile)
     for (const Sent& s : gFirst) bytes += Record(s.type, s.bytes);
     int32_t copy = -1;
     ASSERT_EQ(CMFileAddSheets(5, 2, -1, 0, &copy), 0u);
-    Owned<TKcMemoryStream> stream(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
-    Owned<TKcStreamArchive> archive(new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0));
-    OpenForReading(archive.get(), stream.get(), bytes);
-    CMLoadContext context{};
-    context.sheetBase = 5;
-    context.sheetCount = 2;
-    context.fileNumber = uint16_t(copy);
-    ASSERT_EQ(CMReadEngineRecords(archive.get(), &context, 1), 0u);
+    ASSERT_EQ(ReadRecords(bytes, 1, 5, 2, copy), 0u);
     auto moved = [](CMCellAddr a) { return CMAddrMake(CMAddrColumn(a), CMAddrRow(a), CMAddrSheet(a) + 2); };
     EXPECT_EQ(CMCellNumber(moved(At(0, 0))), 2.5);
     EXPECT_STREQ(CMLabelText(moved(At(0, 1))), "^pear");
@@ -284,14 +291,7 @@ TEST_F(SaveEventsTest, AttachedEntriesAreSavedAndReadBack)
     int32_t copy = -1;
     ASSERT_EQ(CMFileAddSheets(5, 2, -1, 0, &copy), 0u);
     for (uint32_t flags : {1u, 3u}) {
-        Owned<TKcMemoryStream> stream(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
-        Owned<TKcStreamArchive> archive(new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0));
-        OpenForReading(archive.get(), stream.get(), bytes);
-        CMLoadContext context{};
-        context.sheetBase = 5;
-        context.sheetCount = 2;
-        context.fileNumber = uint16_t(copy);
-        ASSERT_EQ(CMReadEngineRecords(archive.get(), &context, flags), 0u);
+        ASSERT_EQ(ReadRecords(bytes, flags, 5, 2, copy), 0u);
         EXPECT_STREQ(
             static_cast<const char*>(CMGetCellExtra(CMAddrMake(0, 0, 0), uint16_t(copy), kCMAttachText)),
             text);
@@ -307,22 +307,12 @@ TEST_F(SaveEventsTest, AttachedEntriesAreSavedAndReadBack)
 // A cell record cut short is the store's error, not a record passed over in silence.
 TEST_F(SaveEventsTest, AMalformedCellRecordEndsTheReadingWithItsError)
 {
-    Owned<TKcMemoryStream> stream(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
-    Owned<TKcStreamArchive> archive(new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0));
-    OpenForReading(archive.get(), stream.get(), Record(kCMSaveNumber, std::string(3, '\0')));
-    CMLoadContext context{};
-    context.sheetCount = 1;
-    EXPECT_EQ(CMReadEngineRecords(archive.get(), &context, 1), uint32_t(kCMErrBadRecord));
+    EXPECT_EQ(ReadRecords(Record(kCMSaveNumber, std::string(3, '\0')), 1), uint32_t(kCMErrBadRecord));
 }
 
 TEST_F(SaveEventsTest, ARecordLongerThanTheReaderHoldsEndsTheReading)
 {
-    Owned<TKcMemoryStream> stream(new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryStream(0));
-    Owned<TKcStreamArchive> archive(new (kTKAllocUnmanaged, kTKGeneralPool) TKcStreamArchive(0));
-    OpenForReading(archive.get(), stream.get(), Record(kCMSaveLabel, std::string(3000, 'a')));
-    CMLoadContext context{};
-    context.sheetCount = 1;
-    EXPECT_NE(CMReadEngineRecords(archive.get(), &context, 1), 0u);
+    EXPECT_NE(ReadRecords(Record(kCMSaveLabel, std::string(3000, 'a')), 1), 0u);
 }
 
 }  // namespace
