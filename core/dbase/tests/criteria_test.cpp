@@ -9,18 +9,12 @@
 
 namespace {
 
-class CriteriaTreeTest : public QueryTest {
+class CriteriaTreeTest : public PooledQueryTest {
 protected:
-    void SetUp() override
-    {
-        QueryTest::SetUp();
-        pool_ = DBNewPool();
-    }
     void TearDown() override
     {
-        TKPoolDestroy(pool_);
         codes_.clear();
-        QueryTest::TearDown();
+        PooledQueryTest::TearDown();
     }
 
     // The tree of a formula's text, its leaves kept as written.
@@ -52,7 +46,6 @@ protected:
                ")";
     }
 
-    TKPoolId pool_ = 0;
     std::vector<std::vector<FMCode>> codes_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "cellengine/ceconvert.h"
 #include "core/dbase/dbase.h"
+#include "core/dbase/dbase_internal.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmvalueconv.h"
 #include "core/system/cmundo.h"
@@ -122,6 +123,23 @@ protected:
 
     CMRefRecord table_{}, managers_{};
     CMRefRecord* inputs_[3] = {};
+};
+
+// With a "db" pool of the test's own, as an operation has.
+class PooledQueryTest : public QueryTest {
+protected:
+    void SetUp() override
+    {
+        QueryTest::SetUp();
+        pool_ = DBNewPool();
+    }
+    void TearDown() override
+    {
+        TKPoolDestroy(pool_);
+        QueryTest::TearDown();
+    }
+
+    TKPoolId pool_ = 0;
 };
 
 using Names = std::vector<std::string>;

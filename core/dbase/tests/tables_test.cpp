@@ -14,19 +14,8 @@ namespace {
 
 std::string T(const char* text) { return std::string("\"") + text + "\""; }
 
-class TablesTest : public QueryTest {
+class TablesTest : public PooledQueryTest {
 protected:
-    void SetUp() override
-    {
-        QueryTest::SetUp();
-        pool_ = DBNewPool();
-    }
-    void TearDown() override
-    {
-        TKPoolDestroy(pool_);
-        QueryTest::TearDown();
-    }
-
     // Relations over the ranges given, named as given.
     TKChunkList* Relations(std::initializer_list<std::pair<CMRefRecord*, const char*>> tables)
     {
@@ -38,8 +27,6 @@ protected:
         }
         return relations;
     }
-
-    TKPoolId pool_ = 0;
 };
 
 TEST_F(TablesTest, FieldNamesResolveAmongTheTables)
