@@ -53,19 +53,9 @@ struct Context {
     template <typename Fn>
     uint32_t Walk(Fn&& fn)
     {
-        for (uint32_t s = CMAddrSheet(changing.first); s <= CMAddrSheet(changing.last); ++s)
-            for (uint32_t c = CMAddrColumn(changing.first); c <= CMAddrColumn(changing.last); ++c)
-                for (uint32_t r = CMAddrRow(changing.first); r <= CMAddrRow(changing.last); ++r) {
-                    CMCellAddr a = CMAddrMake(c, r, s);
-                    CMCellView v;
-                    CMCellViewAt(a, &v);
-                    bool value = !v.formula && (v.kind == kCMViewNumber || v.kind == kCMViewPacked ||
-                                                v.kind == kCMViewShortPacked || v.kind == kCMViewErr ||
-                                                v.kind == kCMViewNA);
-                    if (!value) continue;
-                    if (uint32_t rc = fn(a)) return rc;
-                }
-        return 0;
+        return DOForEachCell(changing, [&](CMCellAddr a, const CMCellView& v) -> uint32_t {
+            return !v.formula && DOHoldsValue(v) ? fn(a) : 0;
+        });
     }
 
     // A number put into a cell inside its document (ERR for one that is not finite).

@@ -13,3 +13,9 @@ bool DOCellNumber(CMCellAddr a, double* out)
     *out = x;
     return true;
 }
+
+bool DOHoldsValue(const CMCellView& v)
+{
+    return v.kind == kCMViewNumber || v.kind == kCMViewPacked || v.kind == kCMViewShortPacked ||
+           v.kind == kCMViewErr || v.kind == kCMViewNA;
+}

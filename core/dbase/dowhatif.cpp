@@ -145,44 +145,35 @@ uint32_t DODistribution(const CMRefRecord* values, const CMRefRecord* bins)
     CMRefRecord v;
     if (!values || CMRefResolve(values, &v, 2)) return kDOErrValueWalk;
     CMRangeNormalize(&v);
-    for (uint32_t s = CMAddrSheet(v.first); s <= CMAddrSheet(v.last); ++s)
-        for (uint32_t c = CMAddrColumn(v.first); c <= CMAddrColumn(v.last); ++c)
-            for (uint32_t r = CMAddrRow(v.first); r <= CMAddrRow(v.last); ++r) {
-                CMCellAddr a = CMAddrMake(c, r, s);
-                CMCellView view;
-                CMCellViewAt(a, &view);
-                bool counted = view.kind == kCMViewNumber || view.kind == kCMViewPacked ||
-                               view.kind == kCMViewShortPacked || view.kind == kCMViewErr ||
-                               view.kind == kCMViewNA;
-                if (!counted) continue;
-                // The bin search: p the bin read, h what is left on either side of it.
-                uint32_t p = (n + 1) / 2, h = n / 2, chosen = 0;
-                for (;;) {
-                    int below = 1;
-                    if (p) {
-                        CMPushCellValue(a);
-                        CMPushCellValue(CMAddrMake(column, first + p - 1, sheet));
-                        below = FMNStackCompare(1);
-                        FMNStackDrop2();
-                    }
-                    if (below == 0) {
-                        chosen = p;
-                        break;
-                    }
-                    if (h == 0) {
-                        chosen = below > 0 ? p : p + 1;
-                        break;
-                    }
-                    p = below > 0 ? p - (h + 1) / 2 : p + (h + 1) / 2;
-                    h /= 2;
-                }
-                CMCellAddr cell = count(chosen ? chosen : 1);
-                double x = 0;
-                DOCellNumber(cell, &x);
-                CMCellView plus{};
-                plus.kind = kCMViewNumber;
-                plus.number = x + 1;
-                if (uint32_t rc = CMStoreCellValue(cell, &plus, 0, 0)) return rc;
+    return DOForEachCell(v, [&](CMCellAddr a, const CMCellView& view) -> uint32_t {
+        if (!DOHoldsValue(view)) return 0;
+        // The bin search: p the bin read, h what is left on either side of it.
+        uint32_t p = (n + 1) / 2, h = n / 2, chosen = 0;
+        for (;;) {
+            int below = 1;
+            if (p) {
+                CMPushCellValue(a);
+                CMPushCellValue(CMAddrMake(column, first + p - 1, sheet));
+                below = FMNStackCompare(1);
+                FMNStackDrop2();
             }
-    return 0;
+            if (below == 0) {
+                chosen = p;
+                break;
+            }
+            if (h == 0) {
+                chosen = below > 0 ? p : p + 1;
+                break;
+            }
+            p = below > 0 ? p - (h + 1) / 2 : p + (h + 1) / 2;
+            h /= 2;
+        }
+        CMCellAddr cell = count(chosen ? chosen : 1);
+        double x = 0;
+        DOCellNumber(cell, &x);
+        CMCellView plus{};
+        plus.kind = kCMViewNumber;
+        plus.number = x + 1;
+        return CMStoreCellValue(cell, &plus, 0, 0);
+    });
 }
