@@ -22,58 +22,36 @@ bool CornerIn(const uint16_t* corner, const uint16_t box[6])
 }
 
 void Normalised(RGcRange* range, uint16_t e[6]) { range->Extent(e, kRGFlagNormalised); }
-void AsGiven(RGcRange* range, uint16_t e[6]) { range->Extent(e, kRGFlagAsGiven); }
+// How many columns (0), rows (1) or sheets (2) the extent spans.
+uint32_t Span(RGcRange* range, int axis)
+{
+    uint16_t e[6];
+    Normalised(range, e);
+    return uint32_t(e[axis + 3] - e[axis] + 1);
+}
+// One word of the extent as its corners were given: first column, row, sheet, last column, ...
+uint16_t GivenWord(RGcRange* range, int word)
+{
+    uint16_t e[6];
+    range->Extent(e, kRGFlagAsGiven);
+    return e[word];
+}
 
 }  // namespace
 
-uint32_t CERangeColCount(RGcRange* range)
-{
-    uint16_t e[6];
-    Normalised(range, e);
-    return uint32_t(e[3] - e[0] + 1);
-}
+uint32_t CERangeColCount(RGcRange* range) { return Span(range, 0); }
 
-uint32_t CERangeRowCount(RGcRange* range)
-{
-    uint16_t e[6];
-    Normalised(range, e);
-    return uint32_t(e[4] - e[1] + 1);
-}
+uint32_t CERangeRowCount(RGcRange* range) { return Span(range, 1); }
 
-uint32_t CERangeSheetCount(RGcRange* range)
-{
-    uint16_t e[6];
-    Normalised(range, e);
-    return uint32_t(e[5] - e[2] + 1);
-}
+uint32_t CERangeSheetCount(RGcRange* range) { return Span(range, 2); }
 
-uint16_t CERangeFirstColumn(RGcRange* range)
-{
-    uint16_t e[6];
-    AsGiven(range, e);
-    return e[0];
-}
+uint16_t CERangeFirstColumn(RGcRange* range) { return GivenWord(range, 0); }
 
-uint16_t CERangeLastColumn(RGcRange* range)
-{
-    uint16_t e[6];
-    AsGiven(range, e);
-    return e[3];
-}
+uint16_t CERangeLastColumn(RGcRange* range) { return GivenWord(range, 3); }
 
-uint16_t CERangeFirstRow(RGcRange* range)
-{
-    uint16_t e[6];
-    AsGiven(range, e);
-    return e[1];
-}
+uint16_t CERangeFirstRow(RGcRange* range) { return GivenWord(range, 1); }
 
-uint16_t CERangeLastRow(RGcRange* range)
-{
-    uint16_t e[6];
-    AsGiven(range, e);
-    return e[4];
-}
+uint16_t CERangeLastRow(RGcRange* range) { return GivenWord(range, 4); }
 
 uint32_t CERangeRowsInside(RGcRange* range, uint32_t a, uint32_t b)
 {
