@@ -4,7 +4,6 @@
 #include "bench/bench_store.h"
 
 #include "core/cellmgr/cmshift.h"
-#include "framework/kernel/tkundo.h"
 
 namespace {
 
@@ -42,11 +41,7 @@ void Measure(benchmark::State& state, bool journalled, bool timeInsert)
     CMRefRecord top = TopRow();
     CMSetUndoEnabled(journalled ? 1 : 0);
     for (auto _ : state) {
-        if (journalled) {
-            state.PauseTiming();
-            TKUndoBeginStep(0, kTKStepUndoable, true);
-            state.ResumeTiming();
-        }
+        if (journalled) bench::OpenStepUntimed(state);
         if (!timeInsert) state.PauseTiming();
         uint32_t inserted = CMInsertRows(&top, 0);
         if (!timeInsert)
@@ -54,10 +49,7 @@ void Measure(benchmark::State& state, bool journalled, bool timeInsert)
         else
             state.PauseTiming();
         uint32_t deleted = inserted ? 0 : CMDeleteRows(&top, 0);
-        if (journalled) {
-            TKUndoEndStep();
-            TKUndoFlush();
-        }
+        if (journalled) bench::CloseStep();
         if (timeInsert) state.ResumeTiming();
         if (inserted || deleted) {
             state.SkipWithError("the row operation failed");

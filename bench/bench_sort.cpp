@@ -6,7 +6,6 @@
 
 #include "core/cellmgr/cmsort.h"
 #include "core/string/cmstring.h"
-#include "framework/kernel/tkundo.h"
 
 #include <random>
 
@@ -60,17 +59,10 @@ void Measure(benchmark::State& state, bool journalled)
     Build();
     CMSetUndoEnabled(journalled ? 1 : 0);
     for (auto _ : state) {
-        if (journalled) {
-            state.PauseTiming();
-            TKUndoBeginStep(0, kTKStepUndoable, true);
-            state.ResumeTiming();
-        }
+        if (journalled) bench::OpenStepUntimed(state);
         uint32_t sorted = Sort({0, 0, 1, kCMSortDescending});
         state.PauseTiming();
-        if (journalled) {
-            TKUndoEndStep();
-            TKUndoFlush();
-        }
+        if (journalled) bench::CloseStep();
         bool ordered = InOrder();
         uint32_t back = Sort({2, 0});
         state.ResumeTiming();

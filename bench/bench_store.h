@@ -17,6 +17,7 @@
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkundo.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -93,6 +94,20 @@ inline void Store(CMCellAddr a, const std::string& text)
         std::fprintf(stderr, "cannot store %s\n", text.c_str());
         std::abort();
     }
+}
+
+// A journalled iteration's undo step: opened outside the timing, then closed with its records
+// let go.
+inline void OpenStepUntimed(benchmark::State& state)
+{
+    state.PauseTiming();
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    state.ResumeTiming();
+}
+inline void CloseStep()
+{
+    TKUndoEndStep();
+    TKUndoFlush();
 }
 
 inline double Value(CMCellAddr a) { return CMValueNumber(CMCellFormula(a)->value); }
