@@ -6,6 +6,7 @@
 #include "core/cellmgr/cellmgr.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/tests/model_fixture.h"
+#include "sheet/model/tests/sheet_views.h"
 #include "shell/vrdframeworktool.h"
 
 #include <vector>
@@ -28,20 +29,14 @@ protected:
         doc_ = CEDocOpen(int16_t(file));
         ASSERT_NE(doc_, nullptr);
         if (owned_) book_ = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
-        cadb_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
-        cadb_->InitForOwner(nullptr);
-        for (uint32_t s = 0; s < viewCount_; ++s) {
-            sheets_.push_back(new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, book_, cadb_, doc_, 0));
-            sheets_.back()->InitForSheet(s, 0);
-        }
+        cadb_ = OpenSheetViews(doc_, viewCount_, book_, &sheets_);
         ws_ = sheets_[0];
     }
     void TearDown() override
     {
         TKUndoTerminate();  // no record outlives what it names
         TKUndoCreate();
-        for (SHcMVDS* ws : sheets_) delete ws;
-        delete cadb_;
+        CloseSheetViews(cadb_, &sheets_);
         delete book_;
         CEDocCloseAll();
         CMStoreShutdown();

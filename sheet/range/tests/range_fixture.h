@@ -10,6 +10,7 @@
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfx.h"
 #include "sheet/model/sheetmodel.h"
+#include "sheet/model/tests/sheet_views.h"
 #include "sheet/model/tests/undo_command.h"
 #include "sheet/range/sheetrange.h"
 #include "udf/tests/udf_engine_fixture.h"
@@ -33,12 +34,7 @@ protected:
         folder_ = static_cast<CLcFolder*>(tool_->CreateObject(kCLcFolderId, nullptr, nullptr, 0));
         ASSERT_EQ(folder_->AttachFile(0), 0u);
         doc_ = folder_->record;
-        cadb_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
-        cadb_->InitForOwner(nullptr);
-        for (uint32_t s = 0; s < kSheets; ++s) {
-            sheets_.push_back(new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, nullptr, cadb_, doc_, 0));
-            sheets_.back()->InitForSheet(s, 0);
-        }
+        cadb_ = OpenSheetViews(doc_, kSheets, nullptr, &sheets_);
         ws_ = sheets_[0];
     }
     void TearDown() override
@@ -46,8 +42,7 @@ protected:
         for (SHcRange* r : ranges_) delete r;
         TKUndoTerminate();  // no record outlives what it names
         TKUndoCreate();
-        for (SHcMVDS* ws : sheets_) delete ws;
-        delete cadb_;
+        CloseSheetViews(cadb_, &sheets_);
         delete folder_;
         delete tool_;
         CMSetUndoEnabled(undo_);
