@@ -3,36 +3,25 @@
 // store's journal on, and the fixed-metric text backend; helpers for ranges and cells.
 #pragma once
 
-#include "cellengine/cefolder.h"
-#include "cellengine/cetool.h"
-#include "core/system/cmundo.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfx.h"
 #include "sheet/model/sheetmodel.h"
+#include "sheet/model/tests/engine_document_fixture.h"
 #include "sheet/model/tests/sheet_views.h"
 #include "sheet/model/tests/undo_command.h"
 #include "sheet/range/sheetrange.h"
-#include "udf/tests/udf_engine_fixture.h"
 
 #include <string>
 #include <vector>
 
-class RangeTest : public UdfEngineTest {
+class RangeTest : public EngineDocumentTest {
 protected:
     static constexpr uint32_t kSheets = 3;
 
     void SetUp() override
     {
-        UdfEngineTest::SetUp();
-        W32SetTextBackend(W32TextBackend::FixedMetric);
-        TKUndoCreate();
-        undo_ = CMSetUndoEnabled(1);
-        CEDocCloseAll();
-        tool_ = CEToolCt(0);
-        ASSERT_NE(tool_, nullptr);
-        folder_ = static_cast<CLcFolder*>(tool_->CreateObject(kCLcFolderId, nullptr, nullptr, 0));
-        ASSERT_EQ(folder_->AttachFile(0), 0u);
+        EngineDocumentTest::SetUp();
         doc_ = folder_->record;
         cadb_ = OpenSheetViews(doc_, kSheets, nullptr, &sheets_);
         ws_ = sheets_[0];
@@ -40,15 +29,9 @@ protected:
     void TearDown() override
     {
         for (SHcRange* r : ranges_) delete r;
-        TKUndoTerminate();  // no record outlives what it names
-        TKUndoCreate();
+        EndUndoLog();
         CloseSheetViews(cadb_, &sheets_);
-        delete folder_;
-        delete tool_;
-        CMSetUndoEnabled(undo_);
-        TKUndoTerminate();
-        W32SetTextBackend(W32TextBackend::Pango);
-        UdfEngineTest::TearDown();
+        EngineDocumentTest::TearDown();
     }
 
     // A range over {first column, row, sheet, last column, row, sheet}, kept until the end.
@@ -88,11 +71,8 @@ protected:
         cadb_->displayContext->SetSheets(sheet, sheet, on, false);
     }
 
-    CEcTool* tool_ = nullptr;
-    CLcFolder* folder_ = nullptr;
     SHcCADB* cadb_ = nullptr;
     std::vector<SHcMVDS*> sheets_;
     SHcMVDS* ws_ = nullptr;
     std::vector<SHcRange*> ranges_;
-    uint32_t undo_ = 0;
 };

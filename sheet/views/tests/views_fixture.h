@@ -4,15 +4,13 @@
 // backend; a view part that records the view messages it is sent.
 #pragma once
 
-#include "cellengine/cefolder.h"
-#include "cellengine/cetool.h"
-#include "core/system/cmundo.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfx.h"
 #include "sheet/model/sheetmodel.h"
+#include "sheet/model/tests/engine_document_fixture.h"
+#include "sheet/model/tests/undo_command.h"
 #include "sheet/views/sheetviews.h"
-#include "udf/tests/udf_engine_fixture.h"
 
 #include <vector>
 
@@ -36,23 +34,15 @@ public:
     std::vector<uint32_t> changed;
 };
 
-class ViewsTest : public UdfEngineTest {
+class ViewsTest : public EngineDocumentTest {
 protected:
     static constexpr uint32_t kSheets = 3;
 
     void SetUp() override
     {
-        UdfEngineTest::SetUp();
-        W32SetTextBackend(W32TextBackend::FixedMetric);
-        TKUndoCreate();
-        undo_ = CMSetUndoEnabled(1);
-        CEDocCloseAll();
-        engine_ = CEToolCt(0);
-        ASSERT_NE(engine_, nullptr);
+        EngineDocumentTest::SetUp();
         sheetTool_ = static_cast<SheetTool*>(SHEETToolCt(0));
         ASSERT_NE(sheetTool_, nullptr);
-        folder_ = static_cast<CLcFolder*>(engine_->CreateObject(kCLcFolderId, nullptr, nullptr, 0));
-        ASSERT_EQ(folder_->AttachFile(0), 0u);
         cadb_ = SHCadbOf(sheetTool_->CreateObject(kSHcCADBId, folder_, nullptr, 0));
         ASSERT_NE(cadb_, nullptr);
         folder_->displayDatabase = cadb_;
@@ -66,36 +56,21 @@ protected:
     }
     void TearDown() override
     {
-        TKUndoTerminate();  // no record outlives what it names
-        TKUndoCreate();
+        EndUndoLog();
         for (SHcMVDS* ws : sheets_) delete ws;
-        delete folder_;  // and its display database
+        delete folder_;  // and its display database, before the tool that made it
+        folder_ = nullptr;
         delete sheetTool_;
-        delete engine_;
-        CMSetUndoEnabled(undo_);
-        TKUndoTerminate();
-        W32SetTextBackend(W32TextBackend::Pango);
-        UdfEngineTest::TearDown();
+        EngineDocumentTest::TearDown();
     }
     // A view data of a worksheet, made by the factory.
     SHcViewData* NewViewData(SHcMVDS* ws)
     {
         return static_cast<SHcViewData*>(sheetTool_->CreateObject(kSHcViewDataId, ws, nullptr, 0));
     }
-    template <typename F>
-    TKUndoStep* Command(F&& f)
-    {
-        TKUndoStep* step = TKUndoBeginStep(uintptr_t("test"), kTKStepUndoable, true);
-        f();
-        TKUndoEndStep();
-        return step;
-    }
 
-    CEcTool* engine_ = nullptr;
     SheetTool* sheetTool_ = nullptr;
-    CLcFolder* folder_ = nullptr;
     SHcCADB* cadb_ = nullptr;
     std::vector<SHcMVDS*> sheets_;
     SHcMVDS* ws_ = nullptr;
-    uint32_t undo_ = 0;
 };
