@@ -19,26 +19,18 @@
 
 namespace {
 
-class CNViewsTest : public ShellFolders {
+class CNViewsTest : public ShellLanguageTest {
 protected:
+    CNViewsTest() : ShellLanguageTest(false) {}
     void SetUp() override
     {
-        ShellFolders::SetUp();
-        TKMMInit();
-        ASSERT_EQ(TKInitLanguage(nullptr), 0u);
-        quiet = TKSetErrorReportHook(TKQuietReportHook);
+        ShellLanguageTest::SetUp();
         doc = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
     }
     void TearDown() override
     {
         delete doc;
-        TKSetErrorReportHook(quiet);
-        TKTermLanguage();
-        TKResourceTerm();
-        TKSetMainModule(0);
-        TKReleaseCodePages();
-        TKStringServicesTerm();
-        ShellFolders::TearDown();
+        ShellLanguageTest::TearDown();
     }
     // A view of the document carrying the number (0: none), listed after the others.
     VRDcCNVDS* View(uint16_t number)
@@ -56,7 +48,6 @@ protected:
     }
 
     VRDcCNVardle* doc = nullptr;
-    TKErrorReportHook quiet = nullptr;
 };
 
 TEST_F(CNViewsTest, NewWindowTakesTheSmallestFreeNumber)

@@ -24,27 +24,12 @@ namespace {
 
 constexpr uint16_t kCellTag = 0x0123;
 
-class ContainerFileTest : public ShellFolders {
+class ContainerFileTest : public ShellLanguageTest {
 protected:
     void SetUp() override
     {
-        ShellFolders::SetUp();
-        TKMMInit();
-        ASSERT_EQ(TKInitLanguage(nullptr), 0u);
-        quiet = TKSetErrorReportHook(TKQuietReportHook);
-        W32SetDrive('D', root);
+        ShellLanguageTest::SetUp();
         name.SetPath("D:\\book.vyn");
-    }
-    void TearDown() override
-    {
-        W32SetDrive('D', {});
-        TKSetErrorReportHook(quiet);
-        TKTermLanguage();
-        TKResourceTerm();
-        TKSetMainModule(0);
-        TKReleaseCodePages();
-        TKStringServicesTerm();
-        ShellFolders::TearDown();
     }
     std::string Contents()
     {
@@ -95,7 +80,6 @@ protected:
     }
 
     TKPathRecord name;
-    TKErrorReportHook quiet = nullptr;
 };
 
 TEST_F(ContainerFileTest, SavedStreamAndInformationComeBack)

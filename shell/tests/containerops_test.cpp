@@ -37,29 +37,18 @@ W32DialogAnswer SaveAnswer(std::vector<std::string> files)
     return answer;
 }
 
-class ContainerOpsTest : public ShellFolders {
+class ContainerOpsTest : public ShellLanguageTest {
 protected:
     void SetUp() override
     {
-        ShellFolders::SetUp();
-        TKMMInit();
-        ASSERT_EQ(TKInitLanguage(nullptr), 0u);
-        quiet = TKSetErrorReportHook(TKQuietReportHook);
-        W32SetDrive('D', root);
+        ShellLanguageTest::SetUp();
         book = NewBook({1, 2, 3});
     }
     void TearDown() override
     {
         for (Book* b : books) delete b;
         EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
-        W32SetDrive('D', {});
-        TKSetErrorReportHook(quiet);
-        TKTermLanguage();
-        TKResourceTerm();
-        TKSetMainModule(0);
-        TKReleaseCodePages();
-        TKStringServicesTerm();
-        ShellFolders::TearDown();
+        ShellLanguageTest::TearDown();
     }
     Book* NewBook(std::vector<uint32_t> values = {})
     {
@@ -118,7 +107,6 @@ protected:
 
     Book* book = nullptr;
     std::vector<Book*> books;
-    TKErrorReportHook quiet = nullptr;
 };
 
 TEST_F(ContainerOpsTest, SaveAsThroughTheDialogThenSaveAndOpen)

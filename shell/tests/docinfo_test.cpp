@@ -38,27 +38,12 @@ constexpr Item kItems[] = {{"Title", 0},
                            {"Revision Number", 12},
                            {"Last Printed Date", 13}};
 
-class DocInfoTest : public ShellFolders {
+class DocInfoTest : public ShellLanguageTest {
 protected:
-    void SetUp() override
-    {
-        ShellFolders::SetUp();
-        TKMMInit();
-        ASSERT_EQ(TKInitLanguage(nullptr), 0u);
-        quiet = TKSetErrorReportHook(TKQuietReportHook);
-        W32SetDrive('D', root);
-    }
     void TearDown() override
     {
         storage.reset();
-        W32SetDrive('D', {});
-        TKSetErrorReportHook(quiet);
-        TKTermLanguage();
-        TKResourceTerm();
-        TKSetMainModule(0);
-        TKReleaseCodePages();
-        TKStringServicesTerm();
-        ShellFolders::TearDown();
+        ShellLanguageTest::TearDown();
     }
     // Opens D:\book.vyn as a container: made anew, or read (or updated).
     TKcStorageRoot* Open(bool create, bool update = false)
@@ -101,7 +86,6 @@ protected:
         void operator()(TKcRootStorage* s) const { delete s; }
     };
     std::unique_ptr<TKcRootStorage, StorageDeleter> storage;
-    TKErrorReportHook quiet = nullptr;
 };
 
 std::string Head(uint16_t id, uint16_t length)

@@ -20,27 +20,8 @@
 
 namespace {
 
-class SaveTargetTest : public ShellFolders {
+class SaveTargetTest : public ShellLanguageTest {
 protected:
-    void SetUp() override
-    {
-        ShellFolders::SetUp();
-        TKMMInit();
-        ASSERT_EQ(TKInitLanguage(nullptr), 0u);
-        quiet = TKSetErrorReportHook(TKQuietReportHook);
-        W32SetDrive('D', root);
-    }
-    void TearDown() override
-    {
-        W32SetDrive('D', {});
-        TKSetErrorReportHook(quiet);
-        TKTermLanguage();
-        TKResourceTerm();
-        TKSetMainModule(0);
-        TKReleaseCodePages();
-        TKStringServicesTerm();
-        ShellFolders::TearDown();
-    }
     void Put(const std::string& file, const std::string& bytes)
     {
         std::ofstream(root + "/" + file, std::ios::binary) << bytes;
@@ -51,8 +32,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     bool Has(const std::string& file) { return std::filesystem::exists(root + "/" + file); }
-
-    TKErrorReportHook quiet = nullptr;
 };
 
 TEST_F(SaveTargetTest, TheFirstRefusalOfTheTableHolds)

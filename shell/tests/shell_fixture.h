@@ -4,10 +4,16 @@
 #pragma once
 
 #include "cellengine/cecorelayer.h"
+#include "framework/kernel/tkcodepage.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkstring.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdlayer.h"
 
 #include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32path.h"
 #include "platform/win32/w32registry.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +65,35 @@ protected:
     std::string LockFile(const char* name) const { return runtime + "/vyn/" + name + ".lock"; }
 
     std::string root, runtime, config;
+};
+
+// The folders with the language module started and error reports kept quiet; with drive D at
+// the test's own folder when asked.
+class ShellLanguageTest : public ShellFolders {
+protected:
+    explicit ShellLanguageTest(bool driveD = true) : driveD_(driveD) {}
+    void SetUp() override
+    {
+        ShellFolders::SetUp();
+        TKMMInit();
+        ASSERT_EQ(TKInitLanguage(nullptr), 0u);
+        quiet = TKSetErrorReportHook(TKQuietReportHook);
+        if (driveD_) W32SetDrive('D', root);
+    }
+    void TearDown() override
+    {
+        if (driveD_) W32SetDrive('D', {});
+        TKSetErrorReportHook(quiet);
+        TKTermLanguage();
+        TKResourceTerm();
+        TKSetMainModule(0);
+        TKReleaseCodePages();
+        TKStringServicesTerm();
+        ShellFolders::TearDown();
+    }
+
+    TKErrorReportHook quiet = nullptr;
+
+private:
+    bool driveD_;
 };
