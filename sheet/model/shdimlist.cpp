@@ -166,7 +166,7 @@ SHDimEntry* SHDimensionList::EntryAt(uint32_t sheet, uint32_t index)
 
 void SHDimensionList::LoadDefaults(uint32_t sheet)
 {
-    if (sheet == cachedSheet) return;
+    if (int64_t(sheet) == cachedSheet) return;
     SHSheetInfoRecord* r = context ? SHGetSheetInfo(context, sheet) : nullptr;
     int32_t width = r ? r->columnWidth : context ? context->columnWidth : 0;
     int32_t height = r ? r->rowHeight : context ? context->rowHeight : 0;

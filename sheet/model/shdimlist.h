@@ -111,7 +111,7 @@ public:
     void DeleteSheets(uint32_t first, uint32_t last, bool undo);
     // The template sheet's entries copied over first..last, which become the group.
     void GroupCopy(uint32_t first, uint32_t last, uint32_t templateSheet, bool undo);
-    void ForgetCachedSheet() { cachedSheet = 0xFFFF; }
+    void ForgetCachedSheet() { cachedSheet = -1; }
     void SaveTo(SHStream& s);  // record 665 with the group, then the runs
     void LoadFrom(SHStream& s);
     uint32_t Count() const { return lastIndex + 1; }
@@ -121,7 +121,7 @@ public:
     SHcCadbDisplayContext* context;
     int32_t cachedSize = 0;
     int32_t cachedSecond = 0;
-    uint32_t cachedSheet = 0xFFFF;
+    int64_t cachedSheet = -1;  // none yet: every sheet number is a real one
     uint32_t zero = 0;
     uint32_t lastIndex;
     uint32_t showHidden = 0;

@@ -92,6 +92,11 @@ TEST_F(Cadb, ADocumentsContainerHasItsComponentsAndDefaults)
     EXPECT_EQ(Shown(3, 4, 5), 0x71u);  // a new sheet's default: general
     EXPECT_EQ(cadb_->columnList->DefaultSize(0), 9 * 120);
     EXPECT_GT(cadb_->rowList->DefaultSize(0), 0);
+    SHGetSheetInfo(cadb_->displayContext, 0)->columnWidth = 777;
+    cadb_->columnList->ForgetCachedSheet();
+    EXPECT_EQ(cadb_->columnList->DefaultSize(0), 777);
+    cadb_->columnList->ForgetCachedSheet();  // sheet 65535 lies beyond the context: its defaults
+    EXPECT_EQ(cadb_->columnList->DefaultSize(65535), cadb_->displayContext->columnWidth);
     SHSheetInfoRecord* info = SHGetSheetInfo(cadb_->displayContext, 7);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->formatCode, 0x71u);
