@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kResetMask = 0xFFFF007F;
 constexpr uint32_t kKindAndCatalogue = 0x7FFF0070;
 constexpr uint32_t kInheritedCleared = 0xEC00;
 constexpr uint32_t kOwnBits = 0xFF80;
@@ -164,7 +163,7 @@ void SHFormatChangeContent(SHcCadbFormatLayer* layer, const SHFormatChange& chan
     uint32_t mask = change.mask, value = change.value, index = change.styleIndex;
     bool reset = mask == 0;
     if (reset) {
-        mask = kResetMask;
+        mask = kSHNumberFormatMask;
         value = 0x7F;
         if (anonymous) {
             mask |= kSHFormatNamedStyle;
@@ -338,7 +337,7 @@ bool SHRangeFormatUniform(SHcCadbFormatLayer* layer, const SHCadbBlock& block, u
     bool single = block.pair[0][0] == block.pair[0][1] && block.pair[1][0] == block.pair[1][1] &&
                   block.pair[2][0] == block.pair[2][1];
     if (single) return true;
-    bool loose = mask == kResetMask && (code & kCEFmtKind) != kCEKindSpecial;
+    bool loose = mask == kSHNumberFormatMask && (code & kCEFmtKind) != kCEKindSpecial;
     for (int32_t s = block.pair[0][0]; s <= block.pair[0][1]; ++s) {
         SHCadbBlock one = block;
         one.pair[0][0] = one.pair[0][1] = s;

@@ -15,6 +15,9 @@ class SHNamedStyleTable;
 // A change of format cells: code = (code AND NOT mask) OR (value AND mask); mask bit 0x800
 // also sets the named-style index. A mask of 0 resets the cell (its anonymous style goes).
 // The sheet's default code is filled in per sheet by the layer.
+// The bits of a format code that make its number format: kind, catalogue entry, decimals.
+inline constexpr uint32_t kSHNumberFormatMask = 0xFFFF007F;
+
 struct SHFormatChange {
     uint32_t mask;
     uint32_t value;

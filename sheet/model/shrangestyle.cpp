@@ -17,7 +17,6 @@ namespace {
 constexpr uint16_t kFillPatternElement = 21;
 constexpr intptr_t kSolidPattern = 2;
 constexpr uint16_t kAlignElement = 12;  // announced as property 0 when it changes
-constexpr uint32_t kFullMask = 0xFFFF007F;
 constexpr int32_t kNoDecimals = -2;
 
 void Read(SHcMVDS* ws, const SHCadbBlock& block, TKValue* value, uint16_t element)
@@ -72,7 +71,7 @@ void SHRangeFillRequest(SHcMVDS* ws, const SHCadbBlock& block, TKValue* value, u
 bool SHBlockFormatDecimals(SHCellRenderer* renderer, const SHCadbBlock& block, int32_t* out)
 {
     uint32_t code = 0;
-    bool uniform = SHRangeFormatUniform(renderer->formatLayer, block, kFullMask, &code);
+    bool uniform = SHRangeFormatUniform(renderer->formatLayer, block, kSHNumberFormatMask, &code);
     CENumberFormatTool* tool = CENumberFormatToolGet();
     uint32_t category = 0, flags = 0;
     bool decimals = tool && tool->EntryAt(UFFormatNumberFromCode(tool, code), &category, &flags) &&

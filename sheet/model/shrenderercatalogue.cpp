@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kFullMask = 0xFFFF007F;
-
 // The registered services, null while none (or another kind) are registered, and their manager.
 UFcNumberFormatPart* Services() { return dynamic_cast<UFcNumberFormatPart*>(CENumberFormatToolGet()); }
 
@@ -143,7 +141,7 @@ uint32_t SHCellRenderer::CellFormatCategory(uint32_t s, uint32_t column, uint32_
 {
     if (!formatLayer) return 0;
     auto* cell = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(formatLayer, s, column, r));
-    UFcFormat* entry = EntryOf(SHCellFormatCode(formatLayer, cell, s) & kFullMask);
+    UFcFormat* entry = EntryOf(SHCellFormatCode(formatLayer, cell, s) & kSHNumberFormatMask);
     return entry ? entry->category : 0;
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kFullMask = 0xFFFF007F;
 constexpr uint32_t kResetMask = 0xFFFF037F;
 constexpr uint32_t kKeptBits = 0x300;  // parentheses and coloured negatives stay with the sheet's
 
@@ -36,7 +35,7 @@ void SHCellRenderer::SetDefaultFormatBits(uint32_t mask, uint32_t value)
 
 bool SHCellRenderer::BlockFormatCode(const SHCadbBlock& block, uint32_t* code)
 {
-    return formatLayer && SHRangeFormatUniform(formatLayer, block, kFullMask, code);
+    return formatLayer && SHRangeFormatUniform(formatLayer, block, kSHNumberFormatMask, code);
 }
 
 void SHCellRenderer::RectOp(const SHCadbBlock& b, uint16_t element, intptr_t value)

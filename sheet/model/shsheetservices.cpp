@@ -1,7 +1,8 @@
 // The sheet services table of the cell engine, answered by the worksheets: the current cell
-// and selection from the active sheet's cell pointer, format codes, their uniformity and the
-// protection test from the display database of the document's worksheets; and the cell
-// store's display hooks for the rows and columns it inserts and deletes.
+// and selection from the active sheet's cell pointer; format codes, their uniformity, cell
+// alignments, the copy of a cell's formats and the protection test from the display database
+// of the document's worksheets; and the cell store's display hooks for the rows and columns it
+// inserts and deletes.
 #include "sheet/model/shsheetservices.h"
 
 #include "cellengine/cesheet.h"
@@ -10,6 +11,8 @@
 #include "framework/kernel/tkframe.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shformatlayer.h"
+#include "sheet/model/shrenderer.h"
+#include "sheet/model/shstylelayer.h"
 #include "sheet/model/shworksheet.h"
 
 namespace {
@@ -53,6 +56,55 @@ uint32_t CellFormatCode(const CEDocument* doc, CMCellAddr a)
     if (!c || int32_t(s) >= c->sheetCount || int32_t(col) >= c->columnCount) return 0;
     auto* e = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(c->formatLayer, s, col, row));
     return SHCellFormatCode(c->formatLayer, e, s);
+}
+
+SHCadbBlock CellBlock(CMCellAddr a)
+{
+    uint32_t s = CMAddrSheet(a), col = CMAddrColumn(a), row = CMAddrRow(a);
+    return SHBlock(int32_t(s), int32_t(col), int32_t(row), int32_t(s), int32_t(col), int32_t(row));
+}
+
+// The worksheet that shows a cell, when it can change the cell's display data.
+SHcMVDS* WritableSheetOf(const CEDocument* doc, CMCellAddr a)
+{
+    SHcMVDS* ws = SHWorksheetOfSheet(doc, CMAddrSheet(a));
+    return ws && ws->renderer && Inside(ws->cadb, CellBlock(a)) ? ws : nullptr;
+}
+
+constexpr uint16_t kAlignElement = 12;
+
+// The style bits of a marked label (kCEStyleBar) have no element of the style to live in, so
+// a cell answers none.
+uint32_t CellAlignment(const CEDocument* doc, CMCellAddr a, uint32_t* styleBits)
+{
+    if (styleBits) *styleBits = 0;
+    SHcCADB* c = DatabaseOf(doc);
+    if (!c || !c->styleLayer || !Inside(c, CellBlock(a))) return 0;
+    return uint32_t(
+        SHCellStyleElement(c->styleLayer, CMAddrSheet(a), CMAddrColumn(a), CMAddrRow(a), kAlignElement));
+}
+
+void SetCellAlignment(const CEDocument* doc, CMCellAddr a, uint32_t alignment, uint32_t)
+{
+    if (SHcMVDS* ws = WritableSheetOf(doc, a))
+        ws->renderer->RectOp(CellBlock(a), kAlignElement, intptr_t(alignment));
+}
+
+void SetCellFormatCode(const CEDocument* doc, CMCellAddr a, uint32_t code)
+{
+    if (SHcMVDS* ws = WritableSheetOf(doc, a))
+        ws->renderer->ApplyBlockFormat(CellBlock(a), SHFormatChange{kSHNumberFormatMask, code, 0, 0});
+}
+
+// The number format, the text style and the borders of the source cell, with undo.
+void CopyCellStyle(const CEDocument* targetDoc, CMCellAddr target, const CEDocument* sourceDoc,
+                   CMCellAddr source)
+{
+    SHcCADB* from = DatabaseOf(sourceDoc);
+    SHcCADB* to = DatabaseOf(targetDoc);
+    if (!from || !to || !Inside(from, CellBlock(source)) || !Inside(to, CellBlock(target))) return;
+    from->FillFromCell(CMAddrSheet(source), CMAddrColumn(source), CMAddrRow(source), to, CellBlock(target),
+                       kSHMaskFormat | kSHMaskStyle | kSHMaskBorder, true, true);
 }
 
 uint32_t RangeFormatUniform(const CEDocument* doc, const uint16_t extent[6], uint32_t mask, uint32_t* code)
@@ -103,6 +155,10 @@ CESheetServices MakeServices()
     s.viewCurrentCell = ViewCurrentCell;
     s.viewSelection = ViewSelection;
     s.rangeFormatUniform = RangeFormatUniform;
+    s.cellAlignment = CellAlignment;
+    s.setCellAlignment = SetCellAlignment;
+    s.setCellFormatCode = SetCellFormatCode;
+    s.copyCellStyle = CopyCellStyle;
     s.enterText = EnterText;
     return s;
 }

@@ -36,7 +36,6 @@ namespace {
 enum EntryKind : uint32_t { kEntryValue = 1, kEntryFormula = 2, kEntryLabel = 0x10 };
 
 constexpr uint32_t kCatalogue = 0x80000000u;
-constexpr uint32_t kNumberFormatMask = 0xFFFF007Fu;
 constexpr uint32_t kLabelFormat = 0x7D;
 constexpr uint32_t kFraction = 0x80700000u;  // what number/number is detected as
 constexpr uint32_t kLastSerial = 2958465;  // 31 December 9999
@@ -91,7 +90,7 @@ bool AutomaticFormatApplies(uint32_t cellKind, uint32_t detected)
 void ApplyFormat(SHcMVDS* ws, const uint16_t cell[3], uint32_t format)
 {
     if (!ws->renderer) return;
-    ws->renderer->ApplyBlockFormat(CellBlock(cell), SHFormatChange{kNumberFormatMask, format, 0, 0});
+    ws->renderer->ApplyBlockFormat(CellBlock(cell), SHFormatChange{kSHNumberFormatMask, format, 0, 0});
     VRDNotifyPropertyChanged(kPropFormatChanged);
     VRDNotifyPropertyChanged(kPropFormatChanged2);
 }
@@ -189,7 +188,7 @@ uint32_t SHEnterCellData(TDcRange* range, const char* text, const uint16_t cell[
         if (result != 0) CEReportError(result);
         if (haveCode) {
             uint32_t format = InferredFormat(range, copied);
-            if (format != (code & kNumberFormatMask)) ApplyFormat(ws, cell, format);
+            if (format != (code & kSHNumberFormatMask)) ApplyFormat(ws, cell, format);
         }
         break;
     }

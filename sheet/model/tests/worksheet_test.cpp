@@ -3,6 +3,7 @@
 // sheet or its group with the refusal to hide everything, cell-pointer moves to the ends of
 // data over gaps and hidden columns, the current region, and the sheet services it answers.
 #include "cellengine/cedoc.h"
+#include "cellengine/celabel.h"
 #include "cellengine/cesheet.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmworksheet.h"
@@ -348,6 +349,29 @@ TEST_F(Worksheet, TheCurrentRegionIsTheBlockOfDataAroundACell)
     EXPECT_EQ(region.firstRow, 7u);
     EXPECT_EQ(region.lastRow, 7u);
     EXPECT_FALSE(SHCurrentRegion(ws_, 0, 0, &region));  // a blank cell
+}
+
+TEST_F(Worksheet, TheServicesSetFormatsAndAlignmentsAndCopyACellsFormatsWithUndo)
+{
+    const CESheetServices* s = CEGetSheetServices();
+    ASSERT_NE(s, nullptr);
+    const CMCellAddr source = CMAddrMake(1, 2, 0), target = CMAddrMake(3, 4, 1);
+    Command([&] {
+        s->setCellFormatCode(doc_, source, 0x72);
+        s->setCellAlignment(doc_, source, kCEAlignCentre, 0);
+    });
+    uint32_t bits = 1;
+    EXPECT_EQ(s->cellFormatCode(doc_, source) & kSHNumberFormatMask, 0x72u);
+    EXPECT_EQ(s->cellAlignment(doc_, source, &bits), uint32_t(kCEAlignCentre));
+    EXPECT_EQ(bits, 0u);
+    const uint32_t general = s->cellFormatCode(doc_, target);
+    const uint32_t standard = s->cellAlignment(doc_, target, &bits);
+    TKUndoStep* copy = Command([&] { s->copyCellStyle(doc_, target, doc_, source); });
+    EXPECT_EQ(s->cellFormatCode(doc_, target) & kSHNumberFormatMask, 0x72u);
+    EXPECT_EQ(s->cellAlignment(doc_, target, &bits), uint32_t(kCEAlignCentre));
+    TKUndoPerform(copy);
+    EXPECT_EQ(s->cellFormatCode(doc_, target), general);
+    EXPECT_EQ(s->cellAlignment(doc_, target, &bits), standard);
 }
 
 TEST_F(Worksheet, TheWorksheetsAnswerTheCellEnginesSheetServices)

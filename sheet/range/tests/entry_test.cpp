@@ -95,13 +95,39 @@ TEST_F(Entry, TypedTextsGiveTheirKindValueAndFormat)
 
 TEST_F(Entry, AValueFormulaOrBlankEntryDropsARepeatAlignment)
 {
-    const char* texts[] = {"5", "+1", "  ", "'label"};
+    // A blank entry is stored as a label with the apostrophe, which aligns it left.
+    const struct {
+        const char* text;
+        intptr_t alignment;
+    } cases[] = {{"5", 0}, {"+1", 0}, {"  ", kCEAlignLeft}, {"\\-", kCEAlignRepeat}};
     for (uint16_t row = 0; row < 4; ++row) {
         Command([&] { ws_->renderer->RectOp(SHBlock(0, 1, row, 0, 1, row), 12, kCEAlignRepeat); });
-        ASSERT_EQ(Enter(1, row, texts[row]), 0u);
-        EXPECT_EQ(SHCellStyleElement(cadb_->styleLayer, 0, 1, row, 12),
-                  row < 3 ? 0 : intptr_t(kCEAlignRepeat))
-            << texts[row];
+        ASSERT_EQ(Enter(1, row, cases[row].text), 0u);
+        EXPECT_EQ(SHCellStyleElement(cadb_->styleLayer, 0, 1, row, 12), cases[row].alignment)
+            << cases[row].text;
+    }
+}
+
+TEST_F(Entry, ALabelsPrefixAlignsItsCellAndComesBackWithIt)
+{
+    const struct {
+        const char* text;
+        intptr_t alignment;
+        char shown;  // the prefix the label is shown with for editing
+    } cases[] = {{"^Total", kCEAlignCentre, '^'},
+                 {"\"Net", kCEAlignRight, '"'},
+                 {"'Left", kCEAlignLeft, '\''},
+                 {"plain", kCEAlignLeft, '\''}};
+    for (uint16_t row = 0; row < 4; ++row) {
+        ASSERT_EQ(Enter(2, row, cases[row].text), 0u);
+        EXPECT_EQ(SHCellStyleElement(cadb_->styleLayer, 0, 2, row, 12), cases[row].alignment)
+            << cases[row].text;
+        char text[16] = "x";
+        const uint16_t triple[3] = {2, row, 0};
+        CEFileCellAddr cell;
+        CEAddrFromTriple(doc_, triple, &cell);
+        ASSERT_TRUE(CELabelWithPrefix(cell, text, sizeof text));
+        EXPECT_EQ(text[0], cases[row].shown) << cases[row].text;
     }
 }
 
