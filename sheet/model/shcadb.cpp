@@ -40,6 +40,7 @@ SHcCADB::~SHcCADB()
     TKAppUnlisten(this, kSHNoticeSystemColors);
     delete styleCollector;
     delete formatCollector;
+    delete edgeCollector;
     delete formatLayer;
     delete styleLayer;
     delete borderLayer;

@@ -149,6 +149,7 @@ public:
     SHDimensionList* rowList = nullptr;
     SHcCadbRunCollector* styleCollector = nullptr;
     SHcCadbRunCollector* formatCollector = nullptr;
+    SHcCadbRunCollector* edgeCollector = nullptr;  // the border layer's, for the views' painting
     int32_t sheetCount = 256;
     int32_t columnCount = 256;
     int32_t rowCount = 65536;

@@ -123,6 +123,8 @@ public:
     virtual int32_t StdRowHeight();
     // 39: a new origin; nothing here (the cell pane keeps an offset through it).
     virtual void SetOrigin(uint32_t column, uint32_t row, uint32_t repaint, uint32_t a, uint32_t b);
+    // 40: a block invalidated with one unit to spare (SHPaneInvalidateRangeFrame).
+    virtual void InvalidateRangeFrame(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
 
     SHPaneOwner* owner;
     int32_t kind = 0;

@@ -54,14 +54,19 @@ bool SHPaneVisibleSpan(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uin
     return true;
 }
 
-void SHPaneInvalidateRangeFrame(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2)
+void SHcPane::InvalidateRangeFrame(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2)
 {
     uint32_t first = 0, last = 0;
-    if (!SHPaneVisibleSpan(pane, c1, r1, c2, r2, &first, &last)) return;
+    if (!SHPaneVisibleSpan(this, c1, r1, c2, r2, &first, &last)) return;
     WGLRECT rect{};
-    if (!ClampedBlock(pane, c1, r1, c2, r2, &rect)) return;
+    if (!ClampedBlock(this, c1, r1, c2, r2, &rect)) return;
     WGLInflateRect(&rect, 1, 1);
-    Invalidate(pane, rect);
+    Invalidate(this, rect);
+}
+
+void SHPaneInvalidateRangeFrame(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2)
+{
+    pane->InvalidateRangeFrame(c1, r1, c2, r2);
 }
 
 namespace {

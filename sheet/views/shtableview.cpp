@@ -5,6 +5,8 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "platform/gfx/gfxregion.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/views/shcellpane.h"
 #include "sheet/views/shviewdata.h"
 
 #include <algorithm>
@@ -99,6 +101,32 @@ int32_t SHTableView::ColumnWidthIn(WGLHCTX, uint32_t) { return 0; }
 int32_t SHTableView::RowHeightIn(WGLHCTX, uint32_t) { return 0; }
 int32_t SHTableView::StdColumnIn(WGLHCTX) { return 0; }
 int32_t SHTableView::StdRowIn(WGLHCTX) { return 0; }
+
+TKcViewData* SHTableViewData(SHTableView* view, uint32_t* columnLimit, uint32_t* rowLimit)
+{
+    TKcViewData* data = view->viewPart ? view->viewPart->owner : nullptr;
+    void* sheetData = data ? data->CastTo(kSHcViewDataId) : nullptr;
+    auto* own = static_cast<SHcViewData*>(static_cast<TKcObject*>(sheetData));
+    *columnLimit = own ? own->columnLimit : kSHLastColumn;
+    *rowLimit = own ? own->rowLimit : kSHLastRow;
+    return data;
+}
+
+SHcCellPane* SHTableView::CreateTitleCellPane(uint32_t style, int32_t x, int32_t y, int32_t w, int32_t h,
+                                              uint32_t homeColumn, uint32_t homeRow, uint32_t firstColumn,
+                                              uint32_t firstRow, uint16_t zone)
+{
+    return SHNewCellPane<SHcCellPane>(this, style, x, y, w, h, homeColumn, homeRow, firstColumn, firstRow,
+                                      zone);
+}
+
+SHcCellPane* SHTableView::CreateMainCellPane(uint32_t style, int32_t x, int32_t y, int32_t w, int32_t h,
+                                             uint32_t homeColumn, uint32_t homeRow, uint32_t firstColumn,
+                                             uint32_t firstRow, uint16_t zone)
+{
+    return SHNewCellPane<SHcCellPane>(this, style, x, y, w, h, homeColumn, homeRow, firstColumn, firstRow,
+                                      zone);
+}
 
 const int32_t* SHTableView::ColumnEdges(SHcPane* pane, uint32_t first, int32_t w, uint32_t* count)
 {

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+class SHcCellPane;
+
 inline constexpr uint32_t kSHMaxPanes = 20;
 inline constexpr uint32_t kSHCacheFirstCapacity = 64;
 
@@ -82,6 +84,15 @@ public:
     virtual int32_t RowHeightIn(WGLHCTX context, uint32_t row);
     virtual int32_t StdColumnIn(WGLHCTX context);
     virtual int32_t StdRowIn(WGLHCTX context);
+    // The cell-pane factories: a title cell pane and the main cell pane, a child of the view
+    // over its view data within the view data's limits, showing from the first cell; both
+    // are cell panes here (the outer worksheet level makes its main pane an SHcCellPaneAlt).
+    virtual SHcCellPane* CreateTitleCellPane(uint32_t style, int32_t x, int32_t y, int32_t width,
+                                             int32_t height, uint32_t homeColumn, uint32_t homeRow,
+                                             uint32_t firstColumn, uint32_t firstRow, uint16_t zone);
+    virtual SHcCellPane* CreateMainCellPane(uint32_t style, int32_t x, int32_t y, int32_t width,
+                                            int32_t height, uint32_t homeColumn, uint32_t homeRow,
+                                            uint32_t firstColumn, uint32_t firstRow, uint16_t zone);
     // 16, 17: scrolling the panes (SHTableScrollBy, SHTableScrollTo).
     void ScrollPanesBy(SHcPane* pane, const WGLRECT* area, int32_t dx, int32_t dy, uint32_t column,
                        uint32_t row) override;

@@ -1,0 +1,164 @@
+// The cell pane (SHcCellPane): the pane of a worksheet view that shows the cells of the
+// worksheet's current sheet. It reads the display database's layers for painting, follows
+// the worksheet's own range (a change of its cells repaints them) and the printer (a new
+// device re-measures), keeps the text layout and the row-layout cache that cell text painting
+// uses, and an origin offset in graphic units. SHcCellPaneAlt is the main cell pane of the
+// outer worksheet view level; it differs only in its identity.
+#pragma once
+
+#include "framework/kernel/tklink.h"
+#include "platform/gfx/gfxtypes.h"
+#include "sheet/views/shpane.h"
+#include "sheet/views/shtableview.h"
+
+#include <array>
+#include <cstdint>
+
+class SHcCADB;
+class SHcCadbBorderLayer;
+class SHcCadbFormatLayer;
+class SHcCadbRunCollector;
+class SHcCadbStyleLayer;
+class SHcMVDS;
+class SHcRange;
+class SHcViewData;
+
+inline constexpr TKClassId kSHTraitCellPaneListener = 0x01FC2400;
+
+// Notices the cell pane listens to.
+enum : uint32_t {
+    kSHNoticeRangeChanged = 0x5,  // the worksheet range's cells changed
+    kSHNoticeEditEnd = 0x01007CA3,
+    kSHNoticePrinterChanged = 0x01400683,  // the printer's device data changed
+};
+// The sheet's display flags that a cell pane reads.
+enum : uint32_t {
+    kSHSheetShowGrid = 0x4,
+    kSHSheetShowMarkA = 0x80,
+    kSHSheetShowMarkB = 0x100,
+    kSHSheetFormulaMarkers = 0x200,
+    kSHSheetNoteMarkers = 0x400,
+    kSHSheetShowDrawing = 0x1000,
+};
+// The view's display options that a cell pane reads (bit 0: the view's own options apply).
+enum : uint32_t {
+    kSHViewNoGrid = 0x2,
+    kSHViewNoMarks = 0x10,
+    kSHViewNoContents = 0x400,
+};
+// Marker bits of a cell pane.
+enum : uint8_t { kSHMarkFormulas = 0x1, kSHMarkNotes = 0x2 };
+
+class SHcCellPane;
+
+// The listener part: the worksheet range's changes, the end of an in-cell edit, the printer.
+class SHcCellPaneListener final : public TKcListenIface {
+public:
+    explicit SHcCellPaneListener(SHcCellPane* pane) : pane_(pane) {}
+    void* CastTo(TKClassId id) override;  // the pane's
+    TKcObject* GetNamedObject() override;
+    uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
+
+private:
+    SHcCellPane* pane_;
+};
+
+// The layout of the row painted last: laid out again when stale.
+struct SHRowLayoutCache {
+    uint32_t stale = 1;
+    uint32_t row = 0, firstColumn = 0, lastColumn = 0, items = 0;
+    int32_t x = 0, y = 0;
+    int32_t layoutX = 0, layoutY = 0;  // the layout's own origin when the row was laid out
+};
+// The widest text laid out: its right end, the right end in the current row, and its row.
+struct SHWidestText {
+    int32_t right = 0, rowRight = 0;
+    uint32_t row = 0;
+};
+// The pen the edges were drawn with last (colour 255: none yet).
+struct SHEdgePen {
+    uint32_t colour = 255, style = 0, width = 0;
+};
+
+class SHcCellPane : public SHcPane {
+public:
+    // A pane over the view data's worksheet, showing it from the first column and row; zone
+    // is the caller's allocation zone (0x2000: the range subscription is undoable).
+    SHcCellPane(SHPaneOwner* owner, uint32_t style, TKcWindow* parent, int32_t x, int32_t y, int32_t width,
+                int32_t height, TKcViewData* viewData, uint32_t homeColumn, uint32_t homeRow,
+                uint32_t columnLimit, uint32_t rowLimit, uint32_t firstColumn, uint32_t firstRow,
+                uint16_t zone);
+    ~SHcCellPane() override;
+
+    // Detach: the range subscription ended and the range released (undoably), the listener's
+    // links let go, then the window closed undoably.
+    void UndoableDelete() override;
+    void* CastTo(TKClassId id) override;  // the framework's, then the listener part
+    void SetScale(uint32_t flags, double x, double y) override;  // layout stale, origin again
+    uint32_t OnFrameChange(TKEventRecord* event) override;  // layout stale, then the size change
+    // Pages, ranges, and (while the sheet shows its drawing layer) drawn objects.
+    uint32_t AcceptsClass(TKClassId id) override;
+
+    void PaintPointerFrame(WGLHCTX context, uint32_t column, uint32_t row, const WGLRECT* rect) override;
+    bool PaintCell(uint32_t column, uint32_t row, const WGLRECT* rect, WGLHCTX context) override;
+    // The offset of the first cell in graphic units (moved by dx, dy when they are given)
+    // and the brush origin from it.
+    void SetOrigin(uint32_t column, uint32_t row, uint32_t recompute, uint32_t dx, uint32_t dy) override;
+    void InvalidateRangeFrame(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2) override;  // layout stale
+
+    SHcMVDS* Worksheet() const { return worksheet; }
+    SHcViewData* ViewData() const;
+
+    SHcCellPaneListener listener{this};
+    SHcRange* range = nullptr;  // the worksheet's own range, held with a reference
+    SHcCADB* cadb = nullptr;
+    SHcCadbFormatLayer* formatLayer = nullptr;
+    SHcCadbStyleLayer* styleLayer = nullptr;
+    SHcCadbBorderLayer* edgeLayer = nullptr;
+    SHcCadbRunCollector* cadbStyleRuns = nullptr;  // the display database's
+    SHcCadbRunCollector* cadbEdgeRuns = nullptr;
+    SHcCadbRunCollector* edgeRuns = nullptr;  // the pane's own
+    SHcCadbRunCollector* formatRuns = nullptr;
+    TKcWindow* drawView = nullptr;  // the drawing layer's view, none until the worksheet view makes it
+    uint32_t editing = 0, editMode = 0;
+    WGLHLAYOUT layout = 0;
+    SHRowLayoutCache rowLayout;
+    SHWidestText widest;
+    SHEdgePen edgePen;
+    uint32_t showMarkA = 0, showMarkB = 0;
+    uint32_t contentsShown = 1;
+    TKLinkRecord* rangeLink = nullptr;
+    uint32_t selectionDrag = 1;
+    WSMID dragStyle = 0, noteStyle = 0;
+    int32_t markerSize = 0;
+    std::array<int32_t, 4> margins{};  // left, top, right, bottom
+    uint8_t markerBits = 0;
+    WGLHRGN drawArea = 0;
+    int32_t originX = 0, originY = 0;  // graphic units
+    SHcMVDS* worksheet = nullptr;
+};
+
+class SHcCellPaneAlt final : public SHcCellPane {
+public:
+    using SHcCellPane::SHcCellPane;
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+};
+
+// The view's data and its column and row limits (the whole sheet without a worksheet's).
+TKcViewData* SHTableViewData(SHTableView* view, uint32_t* columnLimit, uint32_t* rowLimit);
+// A cell pane of class Pane in the view: its child, in the general pool with the zone.
+template <class Pane>
+SHcCellPane* SHNewCellPane(SHTableView* view, uint32_t style, int32_t x, int32_t y, int32_t width,
+                           int32_t height, uint32_t homeColumn, uint32_t homeRow, uint32_t firstColumn,
+                           uint32_t firstRow, uint16_t zone)
+{
+    uint32_t columnLimit = 0, rowLimit = 0;
+    TKcViewData* data = SHTableViewData(view, &columnLimit, &rowLimit);
+    return new (TKAllocType(zone), kTKGeneralPool)
+        Pane(view, style, view, x, y, width, height, data, homeColumn, homeRow, columnLimit, rowLimit,
+             firstColumn, firstRow, zone);
+}
+
+// SHCellPaneResubscribe: the subscription to the worksheet range ended (undoably unless undo
+// is suspended) and, unless flag is -1, made again for notice 5.
+void SHCellPaneResubscribe(SHcCellPane* pane, int16_t flag);
