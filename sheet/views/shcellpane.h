@@ -105,6 +105,8 @@ public:
     // and the brush origin from it.
     void SetOrigin(uint32_t column, uint32_t row, uint32_t recompute, uint32_t dx, uint32_t dy) override;
     void InvalidateRangeFrame(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2) override;  // layout stale
+    // Cells filled with a pattern, and edges of the area drawn dashed or doubled.
+    bool RepaintsWhenMoved(const WGLRECT* rect) override;
 
     SHcMVDS* Worksheet() const { return worksheet; }
     SHcViewData* ViewData() const;

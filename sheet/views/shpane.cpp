@@ -7,6 +7,7 @@
 #include "platform/gfx/gfxmapping.h"
 #include "platform/gfx/gfxrect.h"
 #include "platform/gfx/gfxregion.h"
+#include "platform/gfx/wsm.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shviewdata.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr TKClassId kPageClass = 0x01160600;
 constexpr uint32_t kContextOptions = 2;
+constexpr intptr_t kSolidPattern = 2;  // hollow and the two solid fills look alike wherever they lie
 
 // The last visible index from the edges that fit: the limit when it lies within them.
 uint32_t LastVisible(uint32_t first, uint32_t limit, uint32_t count)
@@ -79,7 +81,17 @@ int32_t SHcPane::ColumnWidth(uint32_t column) { return owner->ColumnWidth(this, 
 int32_t SHcPane::RowHeight(uint32_t row) { return owner->RowHeight(this, row); }
 int32_t SHcPane::StdColumnWidth() { return owner->StdColumnWidth(); }
 int32_t SHcPane::StdRowHeight() { return owner->StdRowHeight(); }
+bool SHcPane::DrawnObjectIn(const WGLRECT*) { return false; }
+bool SHcPane::RepaintsWhenMoved(const WGLRECT*)
+{
+    return SHFillFollowsOrigin(WGLGetStyleMgr(context), cellStyle);
+}
 void SHcPane::SetOrigin(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+bool SHFillFollowsOrigin(WSMHANDLE manager, WSMID style)
+{
+    return WSMElemQuery(manager, style, kWsmFillPattern) > kSolidPattern;
+}
 
 void SHPaneCalcLastCol(SHcPane* pane)
 {

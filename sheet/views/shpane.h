@@ -121,6 +121,11 @@ public:
     virtual int32_t RowHeight(uint32_t row);
     virtual int32_t StdColumnWidth();
     virtual int32_t StdRowHeight();
+    // 30: whether a drawn object lies in the rectangle; none here.
+    virtual bool DrawnObjectIn(const WGLRECT* rect);
+    // 31: whether the picture of the rectangle must be painted anew rather than moved: here
+    // when the cell style fills with a pattern, which follows the brush origin.
+    virtual bool RepaintsWhenMoved(const WGLRECT* rect);
     // 39: a new origin; nothing here (the cell pane keeps an offset through it).
     virtual void SetOrigin(uint32_t column, uint32_t row, uint32_t repaint, uint32_t a, uint32_t b);
     // 40: a block invalidated with one unit to spare (SHPaneInvalidateRangeFrame).
@@ -173,6 +178,9 @@ bool SHPaneHitTestOffsets(SHcPane* pane, int32_t x, int32_t y, uint32_t* column,
                           int32_t* top, int32_t* right, int32_t* bottom);
 // The step of automatic scrolling: half the smaller standard step, at least 1.
 int32_t SHPaneAutoScrollStep(SHcPane* pane);
+
+// Whether a style's fill is a pattern (hatches, dithers), whose picture depends on where it lies.
+bool SHFillFollowsOrigin(WSMHANDLE manager, WSMID style);
 
 // Invalidation with the pane's flag.
 void SHPaneInvalidateRange(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);

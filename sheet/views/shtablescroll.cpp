@@ -118,16 +118,24 @@ void LinesChanged(SHTableView* view, bool rows, uint32_t first, uint32_t count, 
     (rows ? view->rowCache : view->columnCache)->valid = 0;
     uint32_t last = first + count - 1;
     uint32_t concerned = rows ? (kSHFollowY | kSHShowsRows) : (kSHFollowX | kSHShowsColumns);
-    bool contained = true;
-    for (uint32_t i = 0; i < view->paneCount && contained; ++i) {
+    bool contained = true, tested = false;
+    for (uint32_t i = 0; i < view->paneCount && contained && !tested; ++i) {
         SHcPane* q = view->panes[i];
         if (!(q->placement & concerned)) continue;
         SHPaneCalcLayout(q);
         uint32_t from = rows ? q->firstRow : q->firstColumn, to = rows ? q->lastRow : q->lastColumn;
-        if (first < from || last >= to) contained = false;
+        if (first < from || last >= to) {
+            contained = false;
+            continue;
+        }
+        // What would move: drawn objects and patterned or dashed areas are painted anew instead.
+        WGLRECT moved{};
+        bool visible = rows ? SHPaneRangeRect(q, &moved, q->firstColumn, first, q->lastColumn, to)
+                            : SHPaneRangeRect(q, &moved, first, q->firstRow, to, q->lastRow);
+        tested = visible && (q->DrawnObjectIn(&moved) || q->RepaintsWhenMoved(&moved));
     }
     SHcPane* primary = view->primary;
-    if (contained && primary && newSize != oldSize) {
+    if (contained && !tested && primary && newSize != oldSize) {
         view->repaintAll = 1;
         view->obscuredChecked = 0;
         WGLBBOX box{};
@@ -154,10 +162,22 @@ void LinesChanged(SHTableView* view, bool rows, uint32_t first, uint32_t count, 
             continue;
         }
         SHPaneCalcLayout(q);
+        uint32_t end = last;
+        if (tested) {
+            // The lines from the changed ones on, down to (across to) the client area's edge.
+            (rows ? q->firstRow : q->firstColumn) = rows ? row : column;
+            end = std::max(last, rows ? q->lastRow : q->lastColumn);
+            WGLRECT rest{};
+            if (rows ? SHPaneRangeRect(q, &rest, q->firstColumn, first, q->lastColumn, end)
+                     : SHPaneRangeRect(q, &rest, first, q->firstRow, end, q->lastRow)) {
+                (rows ? rest.x2 : rest.y2) = rows ? q->client.x2 : q->client.y2;
+                q->InvalidateRect(&rest, q->invalidation);
+            }
+        }
         if (rows)
-            SHPaneInvalidateRangeFrame(q, q->firstColumn, first, q->lastColumn, last);
+            SHPaneInvalidateRangeFrame(q, q->firstColumn, first, q->lastColumn, end);
         else
-            SHPaneInvalidateRangeFrame(q, first, q->firstRow, last, q->lastRow);
+            SHPaneInvalidateRangeFrame(q, first, q->firstRow, end, q->lastRow);
     }
     view->UpdateNow();
 }

@@ -209,4 +209,28 @@ TEST_F(CellPaneTest, AnUndoableDeleteLetsTheRangeGoAndUndoBringsItBack)
     SHTableAddPane(table_, pane, kSHFollowX | kSHFollowY, false);
 }
 
+// Lines changing size: the picture after them moves, unless it shows dashed edges, which are
+// painted anew from the changed lines to the pane's edge.
+class CellPaneLines : public CellPaneTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(CellPaneLines, MoveThePictureUnlessEdgesAreDashed)
+{
+    uint32_t line = GetParam();
+    auto* pane = static_cast<ProbedPane*>(
+        SHNewCellPane<ProbedPane>(table_, kTKStyleVisible, 0, 0, 400, 220, 0, 0, 0, 0, kTKAllocUnmanaged));
+    SHTableAddPane(table_, pane, kSHFollowX | kSHFollowY, false);
+    if (line) {
+        const SHBorderUpdate top{0x0000CF00, kSHBorderTopLineKind, line | 0xC0, 0};
+        cadb_->borderLayer->SetByKind(SHBlock(0, 5, 3, 0, 5, 3), top, false, false);
+    }
+    Capture();
+    pane->invalidated.clear();
+    SHTableColumnsChanged(table_, 2, 1, 50, 60, 0);
+    bool repainted = false;
+    for (const Rect& r : pane->invalidated) repainted |= r.x1 <= 100 && r.x2 >= 400 && r.y2 >= 220;
+    EXPECT_EQ(repainted, line > 3) << "line style " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CellPaneLines, ::testing::Values(0u, 1u, 3u, 4u, 8u));
+
 }  // namespace
