@@ -13,6 +13,7 @@
 #include "framework/windows/tkweditconsole.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwfontprop.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwindow.h"

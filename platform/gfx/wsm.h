@@ -50,6 +50,10 @@ enum WsmElement : uint16_t {
 inline constexpr uint16_t WSM_ELEMENT_COUNT = 128;  // ids 0..127 hold values
 inline constexpr uint16_t WSM_END = 0xFFFF;  // ends an element list
 
+// The font size unit of element 76 (1/26.56 points) and points, both ways.
+int32_t WSMSizeToPoints(int32_t size);  // (size x 100 / 83 + 16) / 32
+int32_t WSMPointsToSize(int32_t points);  // points x 2656 / 100
+
 struct WSMELEMVALUE {
     uint16_t element;
     intptr_t value;

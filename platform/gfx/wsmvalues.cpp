@@ -71,9 +71,13 @@ void WsmValues::Set(uint16_t element, intptr_t value)
     }
     if (element >= WSM_ELEMENT_COUNT) return;
     v[element] = static_cast<int32_t>(value);
-    if (element == kWsmPoints) v[kWsmSize] = static_cast<int32_t>(value * 2656 / 100);
-    if (element == kWsmSize) v[kWsmPoints] = static_cast<int32_t>((value * 100 / 83 + 16) / 32);
+    if (element == kWsmPoints) v[kWsmSize] = WSMPointsToSize(static_cast<int32_t>(value));
+    if (element == kWsmSize) v[kWsmPoints] = WSMSizeToPoints(static_cast<int32_t>(value));
 }
+
+int32_t WSMSizeToPoints(int32_t size) { return static_cast<int32_t>((int64_t(size) * 100 / 83 + 16) / 32); }
+
+int32_t WSMPointsToSize(int32_t points) { return static_cast<int32_t>(int64_t(points) * 2656 / 100); }
 
 bool WsmIsFixed(WSMID id)
 {
