@@ -23,6 +23,8 @@ PREFcDeskPrefs::PREFcDeskPrefs(uint16_t mode) : TKcBasicObject(kTKModeBase)
     TKConstructed(this, mode);
 }
 
+PREFcDeskPrefs::~PREFcDeskPrefs() { TKDeskPrefsFree(this); }
+
 void* PREFcDeskPrefs::CastTo(TKClassId id)
 {
     if (id == kTKIfaceDeskPrefs) return static_cast<TKcPlacementPrefs*>(this);

@@ -1,17 +1,20 @@
 // The desktop preferences object (class 0x01760200), in the part the window framework uses:
 // it keeps the maximised flag and the placement of the last document window, which the
 // application reads from registry records 215 and 216 at start-up and writes back there at
-// its end. The preferences tool grows it.
+// its end, and the desk preferences that the window layer's loader fills from the registry
+// (PREFDeskPrefsLoad). The preferences tool grows it.
 #pragma once
 
 #include "framework/kernel/tkobject.h"
 #include "framework/windows/tkwappview.h"
+#include "framework/windows/tkwdeskprefs.h"
 
 #include <cstdint>
 
-class PREFcDeskPrefs : public TKcBasicObject, public TKcPlacementPrefs {
+class PREFcDeskPrefs : public TKcBasicObject, public TKcPlacementPrefs, public TKDeskPrefs {
 public:
     explicit PREFcDeskPrefs(uint16_t mode);
+    ~PREFcDeskPrefs() override;  // the texts, favourites and block the fields own
     void* CastTo(TKClassId id) override;  // itself for 0, the placement part for 0x01760200
     TKClassId GetClassId() override { return kTKIfaceDeskPrefs; }
     // TKPrefsRememberPlacement: stores the flag and copies the eight words.

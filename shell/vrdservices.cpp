@@ -1,9 +1,12 @@
 // The core layer's start-up and the tables of services that the application lends the
-// kernel: tool loading, error reporting, value conversions and dispatch.
+// kernel: tool loading, error reporting, value conversions and dispatch; and what the window
+// layer's desk preference loading asks of it.
 #include "shell/vrdappl.h"
+#include "shell/vrdfilename.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdlayer.h"
 #include "shell/vrdmembers.h"
+#include "shell/vrdpathsetting.h"
 
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkdispatch.h"
@@ -13,6 +16,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tksched.h"
 #include "framework/kernel/tkviewdata.h"
+#include "framework/windows/tkwdeskprefs.h"
 
 #include <strings.h>
 
@@ -128,6 +132,20 @@ const TKDispatchServices kDispatchServices = {
     nullptr,    nullptr,        ScopeRoot, [] { return static_cast<TKcObject*>(TKGetApp()); },
 };
 
+// A folder's full text as a file name makes it, completed from the working folder.
+bool FolderText(const char* folder, char* buffer, uint32_t size)
+{
+    bool made = false;
+    TKCatch([&] {
+        VRDFileName name(folder, 0, kVRDParseFolder | kVRDParseWorkingFolder | kVRDParseCompletion);
+        name.CopyPath(buffer, size);
+        made = true;
+    });
+    return made;
+}
+
+const TKDeskPrefsServices kDeskPrefsServices = {VRDReadPathSetting, FolderText};
+
 }  // namespace
 
 void VRDSetCoreLayer(const VRDCoreLayer* layer) { gLayer = layer; }
@@ -154,10 +172,12 @@ void VRDRegisterServices()
     TKSetReportServices(&kReportServices);
     TKSetConvertServices(&kConvertServices);
     TKSetDispatchServices(&kDispatchServices);
+    TKSetDeskPrefsServices(&kDeskPrefsServices);
 }
 
 void VRDWithdrawServices()
 {
+    TKSetDeskPrefsServices(nullptr);
     TKSetDispatchServices(nullptr);
     TKSetConvertServices(nullptr);
     TKSetReportServices(nullptr);

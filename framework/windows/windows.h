@@ -5,6 +5,7 @@
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwcontrol.h"
+#include "framework/windows/tkwdeskprefs.h"
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwdlgiface.h"
