@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class SHcPane;
+class TKcStateMachine;
 
 // What the table view that holds the panes lends them: the edges of the columns and rows that
 // fit into a size (cached by the owner; the pane never frees them), single sizes, the standard
@@ -31,6 +32,8 @@ public:
     virtual void ScrollPanesBy(SHcPane* pane, const WGLRECT* area, int32_t dx, int32_t dy, uint32_t column,
                                uint32_t row) = 0;
     virtual void ScrollPanesTo(uint32_t column, uint32_t row, bool repaint) = 0;
+    // The pane with a window id, or null.
+    virtual SHcPane* FindPane(uint16_t) { return nullptr; }
 
 protected:
     ~SHPaneOwner() = default;
@@ -95,6 +98,8 @@ public:
     virtual void MoveHighlight(uint32_t oc1, uint32_t or1, uint32_t oc2, uint32_t or2, uint32_t nc1,
                                uint32_t nr1, uint32_t nc2, uint32_t nr2);
     virtual void ShowHighlight(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);  // 9
+    // 10: SHPaneInvalidateRange: the visible part of a range.
+    virtual void InvalidateRange(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
     virtual void SetSelectionShown(uint32_t value, uint32_t redraw);  // 11
     // 13: paints one cell; every concrete pane has its own.
     virtual bool PaintCell(uint32_t column, uint32_t row, const WGLRECT* rect, WGLHCTX context) = 0;
@@ -155,6 +160,7 @@ public:
     int32_t brushOrigin[2] = {0, 0};
     const int32_t* columnEdges = nullptr;
     const int32_t* rowEdges = nullptr;
+    TKcStateMachine* machine = nullptr;  // the input machine, the derived class's
 };
 
 // SHPaneCalcLastCol, SHPaneCalcLastRow: the edges and the last visible column (row) again.
@@ -182,7 +188,7 @@ int32_t SHPaneAutoScrollStep(SHcPane* pane);
 // Whether a style's fill is a pattern (hatches, dithers), whose picture depends on where it lies.
 bool SHFillFollowsOrigin(WSMHANDLE manager, WSMID style);
 
-// Invalidation with the pane's flag.
+// Invalidation with the pane's flag (the first through the pane's operation 10).
 void SHPaneInvalidateRange(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
 // The visible columns of a block whose rows meet the visible rows; false when they do not.
 bool SHPaneVisibleSpan(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2,

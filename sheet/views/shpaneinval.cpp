@@ -38,9 +38,14 @@ void SHcPane::InvalidateRect(const WGLRECT* rect, uint32_t flags)
 
 void SHPaneInvalidateRange(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2)
 {
-    SHPaneCalcLayout(pane);
+    pane->InvalidateRange(c1, r1, c2, r2);
+}
+
+void SHcPane::InvalidateRange(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2)
+{
+    SHPaneCalcLayout(this);
     WGLRECT rect{};
-    if (SHPaneRangeRect(pane, &rect, c1, r1, c2, r2)) Invalidate(pane, rect);
+    if (SHPaneRangeRect(this, &rect, c1, r1, c2, r2)) Invalidate(this, rect);
 }
 
 bool SHPaneVisibleSpan(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2,

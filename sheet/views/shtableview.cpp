@@ -138,6 +138,13 @@ const int32_t* SHTableView::RowEdges(SHcPane* pane, uint32_t first, int32_t h, u
     return Edges(&rowCache, first, pane->rowLimit, h, RowSize, this, count);
 }
 
+SHcPane* SHTableView::FindPane(uint16_t paneId)
+{
+    for (uint32_t i = 0; i < paneCount; ++i)
+        if (panes[i]->id == paneId) return panes[i];
+    return nullptr;
+}
+
 void SHTableAddPane(SHTableView* view, SHcPane* pane, uint32_t flags, bool redraw)
 {
     if (view->paneCount >= kSHMaxPanes) return;

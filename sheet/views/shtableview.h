@@ -109,6 +109,7 @@ public:
     int32_t StdColumnWidth() override { return StdColumnIn(context); }
     int32_t StdRowHeight() override { return StdRowIn(context); }
     SHcPane* PrimaryPane() override { return primary; }
+    SHcPane* FindPane(uint16_t id) override;  // the first pane with the window id
 
     // View messages of the view data and the worksheet.
     uintptr_t OnViewMessage(uint32_t message, uintptr_t data);
