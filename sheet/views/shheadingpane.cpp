@@ -4,6 +4,7 @@
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkstatemachine.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwcontrol.h"
 #include "platform/gfx/gfxcontext.h"
@@ -94,7 +95,11 @@ SHcHeadingPane::SHcHeadingPane(SHPaneOwner* paneOwner, uint32_t windowStyle, TKc
     TKConstructed(this, mode);
 }
 
-SHcHeadingPane::~SHcHeadingPane() { TKAppUnlisten(&listener, kTKNoticeStylesChanged); }
+SHcHeadingPane::~SHcHeadingPane()
+{
+    delete machine;
+    TKAppUnlisten(&listener, kTKNoticeStylesChanged);
+}
 
 void* SHcHeadingPane::CastTo(TKClassId id)
 {

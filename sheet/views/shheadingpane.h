@@ -51,7 +51,7 @@ public:
     SHcHeadingPane(SHPaneOwner* owner, uint32_t style, TKcWindow* parent, int32_t x, int32_t y, int32_t width,
                    int32_t height, TKcViewData* viewData, uint32_t homeColumn, uint32_t homeRow,
                    uint32_t columnLimit, uint32_t rowLimit, uint16_t mode, int32_t kind);
-    ~SHcHeadingPane() override;  // leaves the application's listeners
+    ~SHcHeadingPane() override;  // the input machine; leaves the application's listeners
 
     void* CastTo(TKClassId id) override;  // the pane's answer; the link trait gives the listener
     // A size change gives the own size the new size in context units.

@@ -199,6 +199,21 @@ TEST_F(Headings, EachKindLaysOutOneDirectionAndABandOfItsOwnSize)
     EXPECT_EQ(band->ColumnWidth(4), main_->ColumnWidth(4));
 }
 
+TEST_F(Headings, ASizeChangeGivesTheBandItsNewSizeAndAScaleMeasuresTheUnitsAgain)
+{
+    PlainLayout();
+    columns_->Resize(columns_->width, headingHeight_ + 6, 0);
+    uint32_t count = 0;
+    const int32_t* edges = columns_->RowEdges(0, columns_->height, &count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(edges[0], headingHeight_ + 6) << "the band is the new height";
+    EXPECT_EQ(columns_->height, headingHeight_ + 6);
+    int32_t unit = rows_->standardUnit;
+    rows_->SetScale(0, 2.0, 2.0);
+    EXPECT_EQ(rows_->standardUnit, SHMapStdUnit(ws_, rows_->context));
+    EXPECT_NE(rows_->standardUnit, unit) << "measured at the new scale";
+}
+
 TEST_F(Headings, LabelsAreLettersNumbersAndTheSheetLetterWithTheHiddenMark)
 {
     PlainLayout();
