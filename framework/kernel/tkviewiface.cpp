@@ -128,3 +128,6 @@ uint32_t TKcViewIface::ShowsSame(TKcViewIface* other)
 {
     return other && other->GetShownObject() == GetShownObject() ? 1 : 0;
 }
+
+uint32_t TKcViewIface::ShowInPanel() { return IsSelectable(); }
+void TKcViewIface::FillPanel(TKcDialogIface*) {}

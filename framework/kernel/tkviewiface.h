@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class TKcDialogIface;
 class TKcListenerPart;
 class TKcObject;
 class TKcSafeObj;
@@ -55,6 +56,10 @@ public:
     virtual void ActivationChanged(TKcObject* previous, uint32_t word, uint32_t activating);
     virtual TKcObject* Substitute();  // null: no view stands in for this one
     virtual uint32_t ShowsSame(TKcViewIface* other);  // 1 when both show the same object
+    // The property panel: whether the view's object is listed in its object list (selectable
+    // views are), and the pages it offers, added to the panel's dialog part (none here).
+    virtual uint32_t ShowInPanel();
+    virtual void FillPanel(TKcDialogIface* panel);
 
     uint32_t active = 0;
     TKPtrCell shown;  // watched

@@ -31,17 +31,6 @@ inline constexpr const char* kComponentName = "VEDNAB8.DLL";
 inline constexpr uint32_t kLanguageFirst = 1281;
 inline constexpr uint32_t kLanguageLast = 1296;
 inline constexpr uint32_t kUndoTrialText = 0x3F0123;
-inline constexpr uint32_t kPanelPreference0 = 0x1740406;
-inline constexpr uint32_t kPanelPreference1 = 0x1740413;
-
-// The start record of the component.
-struct StartRecord {
-    TKcDialogIface* owner;
-    HWND parent;
-    uintptr_t callback;
-    uint32_t flags;
-    char language[8];
-};
 
 // The languages to try, one per try: the alternatives after the language's own code in the
 // language list of the loaded language module (its own language comes first).
@@ -79,7 +68,7 @@ uint32_t StartFlags()
     uint32_t flags = 4;
     TKcWindow* frame = TKGetActiveFrame();
     if (!frame) return flags;
-    const uint32_t preferences[2] = {kPanelPreference0, kPanelPreference1};
+    const uint32_t preferences[2] = {kTKPrefPanel0, kTKPrefPanel1};
     for (uint32_t bit = 0; bit < 2; ++bit) {
         TKValue value;
         TKValueInitRecord(&value);
@@ -282,12 +271,13 @@ void TKQandelStart(TKcPanelManager* manager)
             TKGetProcByOrdinal(nullptr, manager->library, kTKDialogComponentEntry));
         if (!manager->entry) TKReportError(kTKErrNoPanelEntry, kComponentName, nullptr, nullptr, 0, 0);
     }
-    StartRecord record{
-        manager->info ? &manager->info->iface : nullptr, StartParent(manager), 0, StartFlags(), {}};
+    TKQStartRecord record{
+        manager->info ? &manager->info->iface : nullptr, StartParent(manager), 0, StartFlags(), {}, 0};
     for (const std::string& language : Languages()) {
         std::strncpy(record.language, language.c_str(), sizeof record.language - 1);
         uintptr_t answer = manager->entry(kTKQStart, &record);
         if (answer == 0 || answer == 11) {
+            manager->panelHandle = record.panelHandle;
             manager->started = 1;
             return;
         }

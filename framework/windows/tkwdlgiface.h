@@ -332,6 +332,17 @@ struct TKQShowRecord {
     int32_t x;
     int32_t y;
 };
+// The start record (request 22): the owner of the panel, its parent window, the callback, the
+// flags (bit 2 always, bits 0 and 1 the two panel preferences) and the language to start in;
+// the component gives the panel's handle back in it.
+struct TKQStartRecord {
+    TKcDialogIface* owner;
+    HWND parent;
+    uintptr_t callback;
+    uint32_t flags;
+    char language[8];
+    uint32_t panelHandle;
+};
 struct TKQInfoRecord {
     TKcDialogIface* part;
     uint32_t kind;

@@ -4,6 +4,7 @@
 
 #include "framework/kernel/tkframe.h"
 #include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwinfo.h"
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32window.h"
@@ -15,13 +16,6 @@ namespace {
 
 std::vector<TKDlgClient*> gClients;
 inline constexpr uint32_t kPopupHost = 2;
-
-TKDlgClient* ClientOfPart(TKcDialogIface* part)
-{
-    for (TKDlgClient* c : gClients)
-        if (c->part == part) return c;
-    return nullptr;
-}
 
 LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -38,8 +32,11 @@ LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return CallWindowProcA(previous, hwnd, message, wParam, lParam);
 }
 
-void Close(TKDlgClient* client)
+}  // namespace
+
+void TKQCloseClient(TKDlgClient* client)
 {
+    TKQPanelClientGone(client);
     gClients.erase(std::remove(gClients.begin(), gClients.end(), client), gClients.end());
     for (const TKQControl& c : client->controls)
         if (IsWindow(c.window)) DestroyWindow(c.window);
@@ -50,9 +47,24 @@ void Close(TKDlgClient* client)
     delete client;
 }
 
+bool TKQOpenClient(TKDlgClient* client, bool required)
+{
+    gClients.push_back(client);
+    client->part->client = client;
+    if (!TKQMakeControls(client) && required) {
+        TKQCloseClient(client);
+        return false;
+    }
+    client->hostPrevious =
+        W32ProcFromLong(SetWindowLongA(client->host, GWL_WNDPROC, W32ProcToLong(HostProc)));
+    return true;
+}
+
+namespace {
+
 uintptr_t Register(const TKQRegisterRecord* r)
 {
-    if (!r->part || !r->window || ClientOfPart(r->part)) return 0;
+    if (!r->part || !r->window || TKQClientOfPart(r->part)) return 0;
     auto* client = new TKDlgClient{r->part, r->window, r->dialogId, nullptr, {}, false, false};
     if (r->flags & kPopupHost) {
         // A popup gets a window of its own, owned by the anchor's.
@@ -72,20 +84,12 @@ uintptr_t Register(const TKQRegisterRecord* r)
             return 0;
         }
     }
-    gClients.push_back(client);
-    r->part->client = client;
-    if (!TKQMakeControls(client)) {
-        Close(client);
-        return 0;
-    }
-    client->hostPrevious =
-        W32ProcFromLong(SetWindowLongA(client->host, GWL_WNDPROC, W32ProcToLong(HostProc)));
-    return 1;
+    return TKQOpenClient(client, true) ? 1 : 0;
 }
 
 uintptr_t Show(const TKQShowRecord* r)
 {
-    TKDlgClient* client = ClientOfPart(r->part);
+    TKDlgClient* client = TKQClientOfPart(r->part);
     if (!client) return 0;
     if (r->mode == 2) SetWindowPos(client->host, 0, r->x, r->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     if (client->ownsHost) ShowWindow(client->host, r->show ? SW_SHOWNA : SW_HIDE);
@@ -96,7 +100,7 @@ uintptr_t Show(const TKQShowRecord* r)
 
 uintptr_t Info(TKQInfoRecord* r)
 {
-    TKDlgClient* client = ClientOfPart(r->part);
+    TKDlgClient* client = TKQClientOfPart(r->part);
     if (!client) return 0;
     RECT rect{};
     GetWindowRect(client->host, &rect);
@@ -127,7 +131,7 @@ uintptr_t Info(TKQInfoRecord* r)
 
 uintptr_t Refresh(const TKQItemRecord* r)
 {
-    TKDlgClient* client = ClientOfPart(r->part);
+    TKDlgClient* client = TKQClientOfPart(r->part);
     if (!client) return 0;
     for (const TKQControl& c : client->controls)
         if (c.id == r->id) TKQFillControl(client, c);
@@ -143,23 +147,40 @@ uintptr_t Entry(uint32_t code, void* record)
     case kTKQShow:
         return Show(static_cast<const TKQShowRecord*>(record));
     case kTKQClose:
-        if (TKDlgClient* client = ClientOfPart(static_cast<TKcDialogIface*>(record))) Close(client);
+        if (TKDlgClient* client = TKQClientOfPart(static_cast<TKcDialogIface*>(record)))
+            TKQCloseClient(client);
         return 0;
     case kTKQInfo:
         return Info(static_cast<TKQInfoRecord*>(record));
     case kTKQItem:
         return Refresh(static_cast<const TKQItemRecord*>(record));
     case kTKQEnd:
-        while (!gClients.empty()) Close(gClients.back());
+        TKQPanelEnd();
+        while (!gClients.empty()) TKQCloseClient(gClients.back());
         return 0;
+    case kTKQStart:
+        return TKQPanelStart(static_cast<TKQStartRecord*>(record));
+    case kTKQShowPanel:
+        return TKQPanelShow(static_cast<const TKQPanelRecord*>(record));
+    case kTKQPanel:
+        return TKQPanelRequest(static_cast<const TKQPanelRecord*>(record));
+    case kTKQPanelInfo:
+        return TKQPanelInfo(static_cast<TKQPanelInfoRecord*>(record));
     default:
-        return 0;  // start (22), item state (23), groups (27) and the property panel's requests
+        return 0;  // item state (23) and groups (27)
     }
 }
 
 const W32ModuleEntry kEntries[] = {{"QandelEntry", 50, reinterpret_cast<FARPROC>(Entry)}};
 
 }  // namespace
+
+TKDlgClient* TKQClientOfPart(TKcDialogIface* part)
+{
+    for (TKDlgClient* c : gClients)
+        if (c->part == part) return c;
+    return nullptr;
+}
 
 TKDlgClient* TKQClientOfWindow(HWND hwnd)
 {

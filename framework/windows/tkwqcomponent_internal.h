@@ -29,7 +29,8 @@ struct TKDlgClient {
     WNDPROC hostPrevious = nullptr;
     std::vector<TKQControl> controls;
     bool filled = false;
-    bool ownsHost = false;  // a popup's window, made by the component over its anchor
+    bool ownsHost = false;  // a popup's or a panel page's window, made by the component
+    uint32_t module = 0;  // the resource module of its dialog resource; 0: the main module
 };
 
 // One item request over a control: its value travels in a buffer that grows when the host
@@ -109,5 +110,22 @@ void TKQFocusFirst(TKDlgClient* client);
 // buttons are item commands.
 void TKQPress(TKDlgClient* client, uint32_t id);
 TKDlgClient* TKQClientOfWindow(HWND hwnd);
+TKDlgClient* TKQClientOfPart(TKcDialogIface* part);
+// Registers the client as the part's, makes its controls and subclasses its host; false (the
+// client closed) when its dialog resource is missing or broken and the controls are required.
+bool TKQOpenClient(TKDlgClient* client, bool required);
+// Forgets the client: its controls go, its host gets its procedure back (and goes when the
+// component made it), the part is no longer registered.
+void TKQCloseClient(TKDlgClient* client);
+
+// The property panel of the component: the start (22) makes its window for the owner in the
+// record and gives its handle; shown (1), told (33), asked (34) and ended with the component.
+uintptr_t TKQPanelStart(TKQStartRecord* record);
+uintptr_t TKQPanelShow(const struct TKQPanelRecord* record);
+uintptr_t TKQPanelRequest(const struct TKQPanelRecord* record);
+uintptr_t TKQPanelInfo(struct TKQPanelInfoRecord* record);
+void TKQPanelEnd();
+void TKQPanelClientGone(TKDlgClient* client);  // the panel's page client was closed
+uint32_t TKQPanelFlags();  // bit 2 always; bits 0 and 1 the two panel preferences
 // Registers the built-in component library under its file name.
 void TKDialogComponentRegister();

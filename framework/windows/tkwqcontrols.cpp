@@ -97,7 +97,7 @@ TKQItem::TKQItem(const TKQControl& control, uint32_t capacity) : buffer(capacity
 
 bool TKQMakeControls(TKDlgClient* client)
 {
-    HMODULE module = HMODULE(TKGetMainModule());
+    HMODULE module = HMODULE(client->module ? client->module : TKGetMainModule());
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(client->dialogId), MAKEINTRESOURCEA(RT_DIALOG));
     if (!found) return false;
     auto* base = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));

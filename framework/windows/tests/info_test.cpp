@@ -1,0 +1,258 @@
+// The property panel object: the panel opens for the frame's selected object with its object
+// list and the object's page, follows the selection, reads again on a property notice, tells
+// the component the panel preferences only, and the component's start by language.
+#include "framework/kernel/tests/appl_fixture.h"
+#include "framework/windows/tests/wintest.h"
+#include "framework/windows/tkwinfo.h"
+#include "framework/windows/tkwqcomponent_internal.h"
+#include "platform/win32/w32combobox.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+inline constexpr uint32_t kPasswordPage = 1610;  // a dialog resource of the language module
+
+class PanelObject;
+
+class PanelView final : public TKcViewIface {
+public:
+    explicit PanelView(PanelObject* owner) : owner_(owner) {}
+    TKcObject* GetNamedObject() override;
+    void FillPanel(TKcDialogIface* panel) override;
+    uint32_t ShowInPanel() override { return listed; }
+    uint32_t fills = 0;
+    uint32_t listed = 1;
+
+private:
+    PanelObject* owner_;
+};
+
+// A named object with a view interface that offers one page to the panel.
+class PanelObject final : public TKcNRoot {
+public:
+    PanelObject(const char* text, PanelObject* above) : TKcNRoot(above), name(text)
+    {
+        TKConstructed(this, 0);
+    }
+    void* CastTo(TKClassId id) override
+    {
+        if (id == kTKTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
+        if (id == kTKcNRootId) return static_cast<TKcObject*>(this);
+        return TKcNRoot::CastTo(id);
+    }
+    void GetName(char* buffer, size_t size) override { std::snprintf(buffer, size, "%s", name.c_str()); }
+    bool HasName() override { return !name.empty(); }
+    PanelView view{this};
+    std::string name;
+};
+
+TKcObject* PanelView::GetNamedObject() { return owner_; }
+void PanelView::FillPanel(TKcDialogIface* panel)
+{
+    ++fills;
+    TKQandelAddPage(panel, owner_, {2, 0, kPasswordPage, 0, 0, 0});
+}
+
+class PropertyPanel : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        language = new TestLanguage;
+        previous = TKSetErrorReportHook(TKQuietReportHook);
+        app = new (kTKAllocUnmanaged, kTKGeneralPool) TestAppl;
+        app->Init(0);
+        book = new (kTKAllocUnmanaged, kTKGeneralPool) PanelObject("Book1", nullptr);
+        sheet = new (kTKAllocUnmanaged, kTKGeneralPool) PanelObject("Sheet1", book);
+        chart = new (kTKAllocUnmanaged, kTKGeneralPool) PanelObject("", book);
+        info = TKAppGetPanelManager()->info;
+    }
+    void TearDown() override
+    {
+        TKPanelManagerEnd();
+        delete chart;
+        delete sheet;
+        delete book;
+        delete app;
+        TKSetErrorReportHook(previous);
+        delete language;
+        WindowTest::TearDown();
+    }
+    void Select(PanelObject* object)
+    {
+        ASSERT_EQ(TKFrameMgrActivate(app->frameMgr, object, nullptr, 0, 0), 1u);
+    }
+    HWND Window() { return HWND(info->iface.ComponentInfo()); }
+    HWND List() { return GetDlgItem(Window(), 100); }
+    std::vector<std::string> Entries()
+    {
+        std::vector<std::string> out;
+        HWND list = List();
+        const LRESULT n = SendMessageA(list, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < n; ++i) {
+            char text[300] = {};
+            SendMessageA(list, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+            out.push_back(text);
+        }
+        return out;
+    }
+    std::string Chosen()
+    {
+        char text[300] = {};
+        const LRESULT at = SendMessageA(List(), CB_GETCURSEL, 0, 0);
+        if (at >= 0) SendMessageA(List(), CB_GETLBTEXT, WPARAM(at), LPARAM(text));
+        return text;
+    }
+    using Names = std::vector<std::string>;
+
+    TestLanguage* language = nullptr;
+    TKErrorReportHook previous = nullptr;
+    TestAppl* app = nullptr;
+    PanelObject* book = nullptr;
+    PanelObject* sheet = nullptr;
+    PanelObject* chart = nullptr;
+    TKcInfo* info = nullptr;
+};
+
+TEST_F(PropertyPanel, OpensForTheSelectedObjectWithItsOwnersAndItsPage)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    TKcPanelManager* manager = TKPanelManagerIfAny();
+    EXPECT_EQ(manager->started, 1u);
+    EXPECT_NE(manager->panelHandle, 0u);
+    EXPECT_EQ(info->shown, 1u);
+    EXPECT_EQ(static_cast<TKcObject*>(info->shownObject.object), sheet);
+    EXPECT_EQ(static_cast<TKcObject*>(info->selection.object), sheet);
+    EXPECT_EQ(sheet->view.fills, 1u);
+    EXPECT_EQ(static_cast<TKcObject*>(info->iface.target.object), sheet);  // what the page edits
+    ASSERT_NE(Window(), HWND(0));
+    EXPECT_TRUE(IsWindowVisible(Window()));
+    EXPECT_EQ(Entries(), (Names{"Sheet1", "Book1"}));
+    EXPECT_EQ(Chosen(), "Sheet1");
+    // The sheet's page: the controls of its dialog resource, in the panel.
+    ASSERT_NE(info->iface.client, nullptr);
+    EXPECT_EQ(info->iface.client->dialogId, kPasswordPage);
+    EXPECT_EQ(info->iface.client->controls.size(), 4u);
+    const TKQPageDescriptor* head = info->BuildPages();
+    EXPECT_EQ(head->number, kPasswordPage);
+    EXPECT_EQ(head->part, &info->iface);
+    EXPECT_EQ(head->next, nullptr);
+}
+
+TEST_F(PropertyPanel, FollowsAChangeOfSelectionAndNamesUnnamedObjects)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    Select(chart);
+    EXPECT_EQ(static_cast<TKcObject*>(info->shownObject.object), chart);
+    EXPECT_EQ(chart->view.fills, 1u);
+    EXPECT_EQ(Entries(), (Names{"(unnamed)", "Book1"}));
+    // An object that does not show in the panel is left out of the list.
+    book->view.listed = 0;
+    Select(sheet);
+    EXPECT_EQ(Entries(), (Names{"Sheet1"}));
+    // Nothing selected: the panel shows nothing, with the framework's page alone.
+    TKClearCurrentItem(app->frameMgr, 0, 0);
+    EXPECT_EQ(info->shownObject.object, nullptr);
+    EXPECT_EQ(Entries(), Names{});
+    const TKQPageDescriptor* head = info->BuildPages();
+    EXPECT_EQ(head->kind, kTKPanelPageFramework);
+    EXPECT_EQ(head->number, kTKPanelPageNumber);
+    EXPECT_EQ(head->module, TKGetMainModule());
+}
+
+TEST_F(PropertyPanel, ChoosingAnOwnerFromTheListSelectsItAndThePanelFollows)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    SendMessageA(List(), CB_SETCURSEL, 1, 0);
+    SendMessageA(Window(), WM_COMMAND, WPARAM(100 | (CBN_SELCHANGE << 16)), LPARAM(List()));
+    EXPECT_EQ(static_cast<TKcObject*>(app->frameMgr->activeObject.object), book);
+    EXPECT_EQ(static_cast<TKcObject*>(info->shownObject.object), book);
+    EXPECT_EQ(Entries(), (Names{"Book1"}));
+}
+
+TEST_F(PropertyPanel, ARetargetToAnObjectRemembersTheOtherAsTheListsEntry)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    TKQandelRetarget(info, sheet, book);
+    TKQandelRefresh(info);
+    EXPECT_EQ(static_cast<TKcObject*>(info->remembered.object), book);
+    EXPECT_EQ(Chosen(), "Book1");
+}
+
+TEST_F(PropertyPanel, RefreshesOnAPropertyNoticeButNotOnItsOwn)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    sheet->name = "Totals";
+    TKNoticeHub()->PostNotice(TKNoticePropertyChanged, kTKPropName);
+    EXPECT_EQ(Entries(), (Names{"Totals", "Book1"}));
+    // While the panel forwards a change it caused itself, it does not read itself again.
+    sheet->name = "Ignored";
+    info->guard = 0;
+    TKNoticeHub()->PostNotice(TKNoticePropertyChanged, kTKPropName);
+    info->guard = 1;
+    EXPECT_EQ(Entries(), (Names{"Totals", "Book1"}));
+}
+
+TEST_F(PropertyPanel, ShowingTwiceOnlyFocusesTheSecondTime)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    auto* other = new (kTKAllocUnmanaged, kTKGeneralPool) TestHost("other", 100, 100);
+    SetFocus(other->nativeWindow);
+    TKQandelShow(info, nullptr);
+    EXPECT_EQ(GetFocus(), Window());
+    EXPECT_EQ(sheet->view.fills, 2u);
+    // Hidden behind the panel object's back: a further show does not show it again.
+    ShowWindow(Window(), SW_HIDE);
+    TKQandelShow(info, nullptr);
+    EXPECT_FALSE(IsWindowVisible(Window()));
+    delete other;
+    // Closed by the user, it shows again.
+    SendMessageA(Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(info->shown, 0u);
+    TKQandelShow(info, nullptr);
+    EXPECT_TRUE(IsWindowVisible(Window()));
+    EXPECT_EQ(info->shown, 1u);
+}
+
+TEST_F(PropertyPanel, OnlyThePanelPreferencesReachTheComponent)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    const uint32_t before = TKQPanelFlags();
+    EXPECT_EQ(before & 3u, 0u);
+    TKValue on;
+    TKValueInitRecord(&on);
+    TKValueSet(&on, 1, kTKValBool);
+    const struct {
+        uint32_t property;
+        uint32_t flags;
+    } cases[] = {{0x1740407, before}, {kTKPrefPanel0, before | 1}, {kTKPrefPanel1, before | 3}};
+    for (const auto& c : cases) {
+        TKPrefChange change{c.property, &on};
+        TKNoticeHub()->PostNotice(kTKNoticePrefChanged, uintptr_t(&change));
+        EXPECT_EQ(TKQPanelFlags(), c.flags) << std::hex << c.property;
+    }
+    TKValueClear(&on);
+}
+
+TEST_F(PropertyPanel, TheComponentStartsInItsLanguagesOnly)
+{
+    TKQStartRecord record{&info->iface, 0, 0, 4, "DE", 0};
+    EXPECT_EQ(TKQPanelStart(&record), 8u);
+    EXPECT_EQ(record.panelHandle, 0u);
+    std::snprintf(record.language, sizeof record.language, "EN");
+    EXPECT_EQ(TKQPanelStart(&record), 0u);
+    EXPECT_NE(record.panelHandle, 0u);
+    EXPECT_EQ(TKQPanelStart(&record), 11u);  // started already
+    TKQPanelEnd();
+}
+
+}  // namespace
