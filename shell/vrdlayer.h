@@ -22,7 +22,8 @@ void TKCoreShutdown();
 
 // The services the lower layers ask of the application, registered by bootstrap once the
 // application exists and withdrawn before it goes: the tool loader's, the error reporter's,
-// the value conversions', dispatch's and the desk preference loader's.
+// the value conversions', dispatch's, the desk preference loader's and the ZintMaster list
+// dialog's files.
 void VRDRegisterServices();
 void VRDWithdrawServices();
 // The class id of the object of a tool name among the view kinds sharing a kind bit; an

@@ -7,6 +7,7 @@
 
 #include "framework/kernel/tkpath.h"
 #include "framework/kernel/tkstorage.h"
+#include "framework/windows/tkwzintmaster.h"
 #include "shell/vrdframeworktool.h"
 
 #include <cstdint>
@@ -41,6 +42,11 @@ uint32_t VRDReadDocProperty(TKPathRecord* name, int32_t typeCode, char* buffer, 
 // The property of the file the name object names, by the type code of its name: as
 // VRDReadDocProperty, and 0 for a null name or buffer or a file that is not accessible.
 uint32_t TKFileReadDocProperty(VRDFileName* name, char* buffer, uint32_t size, uint16_t number);
+
+// What the window framework's ZintMaster list dialog asks of files: the full name of a name in
+// a directory (file-name objects, every part parsed) and the document properties of ZintMaster
+// files (file type 6). Registered with the application's services.
+const TKZintMasterFileServices* VRDZintMasterFiles();
 
 // Loads the document information into the container's properties, each text under its
 // limit; with convert the texts come from the file's code page. 1, or 0 when a stream ended

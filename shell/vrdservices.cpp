@@ -1,12 +1,13 @@
 // The core layer's start-up and the tables of services that the application lends the
 // kernel: tool loading, error reporting, value conversions and dispatch; and what the window
-// layer's desk preference loading asks of it.
+// layer's desk preference loading and its ZintMaster list dialog ask of it.
 #include "shell/vrdappl.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdlayer.h"
 #include "shell/vrdmembers.h"
 #include "shell/vrdpathsetting.h"
+#include "shell/vrdpropset.h"
 
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkdispatch.h"
@@ -173,11 +174,13 @@ void VRDRegisterServices()
     TKSetConvertServices(&kConvertServices);
     TKSetDispatchServices(&kDispatchServices);
     TKSetDeskPrefsServices(&kDeskPrefsServices);
+    TKSetZintMasterFileServices(VRDZintMasterFiles());
 }
 
 void VRDWithdrawServices()
 {
     TKSetDeskPrefsServices(nullptr);
+    TKSetZintMasterFileServices(nullptr);
     TKSetDispatchServices(nullptr);
     TKSetConvertServices(nullptr);
     TKSetReportServices(nullptr);

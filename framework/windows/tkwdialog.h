@@ -136,6 +136,11 @@ public:
     uint32_t OnNotice(TKEventRecord* event) override;  // 59: the system close only
     virtual void EndDialog(uint32_t deleteNow);  // 83
     virtual uint32_t CanEnd(TKValue* values, uint16_t endCode);  // 84: 1 in the base
+    // The interface part's item notification and item command: local ids through the item
+    // value array, the others through the target's properties; derived dialogs answer their
+    // own items first.
+    virtual uint32_t NotifyItem(TKDlgItemRequest* item);
+    virtual uint32_t CommandItem(TKDlgItemRequest* item);
 
     // The item value of an id (id AND 0x7F), or null without an array or past its end.
     TKValue* ItemValue(uint32_t id);

@@ -335,11 +335,14 @@ void UIMScDialog::Iface::EndOfEdit(uint32_t on)
     dialog->shown = on;
 }
 
-uint32_t UIMScDialog::Iface::ItemNotify(TKDlgItemRequest* item)
+uint32_t UIMScDialog::Iface::ItemNotify(TKDlgItemRequest* item) { return dialog->NotifyItem(item); }
+uint32_t UIMScDialog::Iface::ItemCommand(TKDlgItemRequest* item) { return dialog->CommandItem(item); }
+
+uint32_t UIMScDialog::NotifyItem(TKDlgItemRequest* item)
 {
     uint32_t id = item->ItemId();
-    if (id > kTKDlgLocalIdLimit || IsCurrentItem(id)) return TKDlgItemNotify(this, item);
-    TKValue* value = dialog->ItemValue(id);
+    if (id > kTKDlgLocalIdLimit || iface.IsCurrentItem(id)) return TKDlgItemNotify(&iface, item);
+    TKValue* value = ItemValue(id);
     if (!value) {
         item->DefaultHandling();
         return 0;
@@ -357,22 +360,22 @@ uint32_t UIMScDialog::Iface::ItemNotify(TKDlgItemRequest* item)
         return 1;
     }
     if (value->type == 2 || value->type == 3 || value->type == 5) {
-        TKDlgPutItemValue(this, item, value);
+        TKDlgPutItemValue(&iface, item, value);
         return 1;
     }
     item->NoData();
     return 1;
 }
 
-uint32_t UIMScDialog::Iface::ItemCommand(TKDlgItemRequest* item)
+uint32_t UIMScDialog::CommandItem(TKDlgItemRequest* item)
 {
     uint32_t id = item->ItemId();
     if (id == 0) {
         item->DefaultHandling();
     } else if (id > kTKDlgLocalIdLimit) {
-        TKDlgItemCommand(this, item);
-    } else if (dialog->values) {
-        UIMScDialogStoreItemValue(dialog, item);
+        TKDlgItemCommand(&iface, item);
+    } else if (values) {
+        UIMScDialogStoreItemValue(this, item);
     } else {
         item->DefaultHandling();
     }

@@ -6,6 +6,7 @@
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwinfo.h"
 #include "platform/win32/w32button.h"
+#include "platform/win32/w32listbox.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32window.h"
 
@@ -22,6 +23,11 @@ LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     TKDlgClient* client = TKQClientOfWindow(hwnd);
     if (!client) return DefWindowProcA(hwnd, message, wParam, lParam);
     WNDPROC previous = client->hostPrevious;
+    if (message == WM_COMMAND && lParam && HIWORD(wParam) == LBN_SELCHANGE &&
+        GetParent(HWND(lParam)) == hwnd) {
+        TKQListChanged(client, HWND(lParam));
+        return 0;
+    }
     if (message == WM_COMMAND && lParam && HIWORD(wParam) == BN_CLICKED) {
         for (const TKQControl& c : client->controls)
             if (c.window == HWND(lParam) && c.pushButton) {

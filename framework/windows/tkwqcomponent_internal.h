@@ -39,7 +39,7 @@ class TKQItem final : public TKDlgItemRequest {
 public:
     TKQItem(const TKQControl& control, uint32_t capacity);
     uint32_t ItemId() override { return control_.id; }
-    uint32_t WantsList() override { return 0; }
+    uint32_t WantsList() override { return wantsList ? 1 : 0; }
     uint32_t ControlKind() override { return control_.kind; }
     void SetNeededSize(uint32_t bytes) override { needed = bytes; }
     uint32_t Capacity() override { return uint32_t(buffer.size()); }
@@ -73,6 +73,7 @@ public:
     uint32_t state = 0;
     bool declined = false;
     bool noData = false;
+    bool wantsList = false;  // a list control asks for its entries in a list buffer
 
 private:
     const TKQControl& control_;
@@ -104,6 +105,11 @@ LRESULT TKQControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Asks the host for each control's content and shows it.
 void TKQFillControls(TKDlgClient* client);
 void TKQFillControl(TKDlgClient* client, const TKQControl& control);
+// The entries of a list buffer (the framework's list header, then per entry its text and
+// seven words: value, four display words, children, flags); what it holds up to its size.
+TKDlgComponentList TKQListFromBuffer(const char* buffer, size_t size);
+// A list control's selection changed: the host hears an item command with the chosen value.
+void TKQListChanged(TKDlgClient* client, HWND control);
 // Gives the focus to the first text field that takes it, with its text selected.
 void TKQFocusFirst(TKDlgClient* client);
 // A push button pressed: OK stores every item and ends with 1, Cancel ends with 2, other

@@ -62,6 +62,8 @@ void ReadControl(const TKQControl& c, TKQItem* item)
     } else if (c.kind == kTKCtlNumber) {
         item->integer = SendMessageA(c.window, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
     } else if (c.kind == kTKCtlList) {
+        const LRESULT chosen = SendMessageA(c.window, LB_GETCURSEL, 0, 0);
+        item->integer = chosen < 0 ? -1 : intptr_t(SendMessageA(c.window, LB_GETITEMDATA, WPARAM(chosen), 0));
         item->list = std::make_unique<TKDlgComponentList>();
         const LRESULT count = SendMessageA(c.window, LB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < count; ++i) {
@@ -161,11 +163,70 @@ void TKQFillControl(TKDlgClient* client, const TKQControl& c)
     }
     if (item.declined || item.noData) return;
     if (c.kind == kTKCtlList) {
-        if (item.list) ShowList(c, *item.list);
+        if (item.list) {
+            ShowList(c, *item.list);
+        } else {
+            // A host that answers the list with its selection: its entries come as a list buffer.
+            TKQItem entries(c, kFirstCapacity);
+            entries.wantsList = true;
+            client->part->ItemNotify(&entries);
+            if (entries.needed > entries.Capacity()) {
+                entries.buffer.assign(entries.needed, '\0');
+                client->part->ItemNotify(&entries);
+            }
+            if (entries.declined || entries.noData || entries.needed > entries.Capacity()) return;
+            ShowList(c, TKQListFromBuffer(entries.buffer.data(), entries.buffer.size()));
+            // The selection as the host has it now that the list is made.
+            TKQItem chosen(c, kFirstCapacity);
+            client->part->ItemNotify(&chosen);
+            const LRESULT count = SendMessageA(c.window, LB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i)
+                if (SendMessageA(c.window, LB_GETITEMDATA, WPARAM(i), 0) == LRESULT(chosen.integer))
+                    SendMessageA(c.window, LB_SETCURSEL, WPARAM(i), 0);
+        }
     } else if (c.kind == kTKCtlText)
         SetWindowTextA(c.window, item.buffer.data());
     else
         SendMessageA(c.window, BM_SETCHECK, item.integer ? BST_CHECKED : 0, 0);
+}
+
+TKDlgComponentList TKQListFromBuffer(const char* buffer, size_t size)
+{
+    TKDlgComponentList list;
+    auto word = [](const char* at) {
+        uint32_t w = 0;
+        for (int i = 0; i < 4; ++i) w |= uint32_t(uint8_t(at[i])) << (8 * i);
+        return w;
+    };
+    if (!buffer || size < kTKDlgListHeaderBytes) return list;
+    const char* at = buffer + kTKDlgListHeaderBytes;
+    const char* end = buffer + size;
+    const uint32_t count = word(buffer + 8);
+    for (uint32_t i = 0; i < count && at < end; ++i) {
+        const size_t n = strnlen(at, size_t(end - at));
+        if (at + n + 1 + 28 > end) break;
+        std::string text(at, n);
+        at += n + 1;
+        const int32_t display[4] = {int32_t(word(at + 4)), int32_t(word(at + 12)), int32_t(word(at + 8)),
+                                    int32_t(word(at + 16))};
+        list.entries.push_back({text,
+                                intptr_t(int32_t(word(at))),
+                                word(at + 24),
+                                {display[0], display[1], display[2], display[3]}});
+        at += 28;
+    }
+    return list;
+}
+
+void TKQListChanged(TKDlgClient* client, HWND control)
+{
+    for (const TKQControl& c : client->controls)
+        if (c.window == control && c.kind == kTKCtlList) {
+            TKQItem item(c, 0);
+            ReadControl(c, &item);
+            client->part->ItemCommand(&item);
+            return;
+        }
 }
 
 void TKQFillControls(TKDlgClient* client)

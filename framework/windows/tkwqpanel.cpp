@@ -1,6 +1,7 @@
 // The dialog component's property panel: a floating window owned by the window the panel
 // serves, with the object list of its owner (the property panel object) at the top and the
 // controls of the shown object's first page below, filled through the owner's items.
+#include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwqcomponent_internal.h"
 
@@ -59,13 +60,6 @@ LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-uint32_t Word(const char* at)
-{
-    uint32_t w = 0;
-    for (int i = 0; i < 4; ++i) w |= uint32_t(uint8_t(at[i])) << (8 * i);
-    return w;
-}
-
 // The owner's object list into the list control: the entries' texts with their places, the
 // selected one chosen.
 void FillObjects(Panel* panel)
@@ -78,21 +72,10 @@ void FillObjects(Panel* panel)
     item.buffer.assign(item.needed, 0);
     info->FillObjectList(&item);
     SendMessageA(panel->objects, CB_RESETCONTENT, 0, 0);
-    const char* at = item.buffer.data();
-    const char* end = at + item.buffer.size();
-    if (end - at < int(kTKDlgListHeaderBytes)) return;
-    const uint32_t count = Word(at + 8);
-    at += kTKDlgListHeaderBytes;
-    for (uint32_t i = 0; i < count && at < end; ++i) {
-        const char* text = at;
-        const size_t n = strnlen(text, size_t(end - at));
-        at += n + 1;
-        if (at + 28 > end) break;
-        const uint32_t value = Word(at), flags = Word(at + 24);
-        at += 28;
-        LRESULT index = SendMessageA(panel->objects, CB_ADDSTRING, 0, LPARAM(std::string(text, n).c_str()));
-        SendMessageA(panel->objects, CB_SETITEMDATA, WPARAM(index), LPARAM(value));
-        if (flags & 0x100) SendMessageA(panel->objects, CB_SETCURSEL, WPARAM(index), 0);
+    for (const TKDlgListEntry& e : TKQListFromBuffer(item.buffer.data(), item.buffer.size()).entries) {
+        const LRESULT index = SendMessageA(panel->objects, CB_ADDSTRING, 0, LPARAM(e.text.c_str()));
+        SendMessageA(panel->objects, CB_SETITEMDATA, WPARAM(index), LPARAM(e.value));
+        if (e.flags & kTKItemSelected) SendMessageA(panel->objects, CB_SETCURSEL, WPARAM(index), 0);
     }
 }
 

@@ -40,4 +40,5 @@
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwutil.h"
 #include "framework/windows/tkwview.h"
+#include "framework/windows/tkwzintmaster.h"
 #include "framework/windows/tkwzoom.h"
