@@ -51,9 +51,11 @@ protected:
         VRDSetCoreLayer(CECoreLayer());
         W32TakeMessageBoxCalls();
         W32TakeUnexpectedPrompts();
+        GetCurrentDirectoryA(sizeof currentDirectory, currentDirectory);
     }
     void TearDown() override
     {
+        SetCurrentDirectoryA(currentDirectory);  // a test that moved it leaves no folder behind
         VRDSetCoreLayer(nullptr);
         VRDSetLanguageFolder("");
         unsetenv("XDG_RUNTIME_DIR");
@@ -65,6 +67,7 @@ protected:
     std::string LockFile(const char* name) const { return runtime + "/vyn/" + name + ".lock"; }
 
     std::string root, runtime, config;
+    char currentDirectory[4096] = {};
 };
 
 // The folders with the language module started and error reports kept quiet; with drive D at
