@@ -2,6 +2,7 @@
 // Each forwards to the subsystem function of the same name; bootstrap first prepares the
 // process for the application.
 #include "app/mainlaunch.h"
+#include "book/bktool.h"
 #include "cellengine/cetool.h"
 #include "core/dbase/dataother/dataother.h"
 #include "core/dbase/dqc/dqc.h"
@@ -22,6 +23,7 @@ VYN_EXPORT TKcTool* CELLENGINEToolCt(uint32_t module) { return ::CEToolCt(module
 VYN_EXPORT TKcTool* UDFToolCt(uint32_t module) { return ::UDFToolCt(module); }
 VYN_EXPORT TKcTool* DATAOTHERToolCt(uint32_t module) { return ::DATAOTHERToolCt(module); }
 VYN_EXPORT TKcTool* SHEETToolCt(uint32_t module) { return ::SHEETToolCt(module); }
+VYN_EXPORT TKcTool* BOOKToolCt(uint32_t module) { return ::BOOKToolCt(module); }
 VYN_EXPORT TKcTool* VARDLEToolCt(uint32_t module) { return ::VARDLEToolCt(module); }
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,

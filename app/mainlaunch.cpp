@@ -1,6 +1,7 @@
 // The main library's preparation of the process before bootstrap.
 #include "app/mainlaunch.h"
 
+#include "book/bkstartup.h"
 #include "cellengine/cecorelayer.h"
 #include "sheet/range/shrangestartup.h"
 #include "shell/vrdcmdline.h"
@@ -61,12 +62,14 @@ void VynPrepareLaunch()
     W32RegisterModule("MAINVYNW.DLL", entries, count, folder + "/libmainvynw.so");
     VRDSetCoreLayer(CECoreLayer());
     SHRangeStartup();
+    BKStartup();
     DisplayStart();
 }
 
 void VynEndLaunch()
 {
     DisplayStop();
+    BKShutdown();
     SHRangeShutdown();
 }
 

@@ -1,0 +1,214 @@
+// The workbook: its construction and set-up, its parts, the page table's walks, its children
+// and the notices it hears from its document.
+#include "book/bkbook.h"
+
+#include "book/bkcontent.h"
+#include "book/bknameidx.h"
+#include "book/bkpage.h"
+#include "book/bktool.h"
+#include "book/bkview.h"
+#include "cellengine/cedoc.h"
+#include "cellengine/cefolder.h"
+#include "core/formula/fmsheets.h"
+#include "framework/kernel/tknamereg.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwzoom.h"
+#include "sheet/model/shcadb.h"
+#include "shell/vrdconfig.h"
+#include "shell/vrdprefobject.h"
+
+namespace {
+
+constexpr uint32_t kProtectedOption = 0x100;
+constexpr size_t kSettingBytes = 256;
+
+BKcPage* PageOf(TKcObject* object)
+{
+    return object ? static_cast<BKcPage*>(object->CastTo(kBKcPageId)) : nullptr;
+}
+
+// The class that the configuration names for a new workbook's first page, else the worksheet.
+TKClassId InitialToolClass()
+{
+    char buffer[kSettingBytes] = {};
+    if (TKGetBuiltinProfileString(2, 0, "TVYNR6.CFG", "TVYNR6_BOOK", "INITIALTOOL", "", buffer,
+                                  sizeof buffer) > 0) {
+        if (TKClassId id = VRDClassIdByName(buffer)) return id;
+    }
+    return kBKWorksheetClass;
+}
+
+}  // namespace
+
+BKcMViewDSet::BKcMViewDSet(BookTool* bookTool, TKcNRoot* owner, uint16_t mode)
+    : TKcMViewDSet(reinterpret_cast<uintptr_t>(bookTool), owner, kTKModeBase),
+      tool(bookTool),
+      folder(BKEngineDocumentOf(owner))
+{
+    classTag = "BKMV";
+    zoom = VRDPreferences()->zoom;
+    if (WGLHCTX port = BKGetGraphicsPort(this)) CEMeasureScales(port, zoom, &horizontalScale, &verticalScale);
+    TKConstructed(static_cast<TKcMViewDSet*>(this), mode);
+}
+
+BKcMViewDSet::~BKcMViewDSet()
+{
+    TKcListenIface::ReleaseLinks();
+    TKObjRemoveChildren(this, 0);  // the views first: they ask the workbook as they go
+    BKDeleteAllPages(this, 0);
+    if (folder && folder->record && CEGetActiveDoc() == folder->record) CESetActiveDoc(nullptr);
+}
+
+void BKcMViewDSet::UndoableDelete()
+{
+    BKDeleteAllPages(this, kTKUndoMode);
+    TKcListenIface::ReleaseLinks();
+    TKcMViewDSet::UndoableDelete();
+}
+
+void* BKcMViewDSet::CastTo(TKClassId id)
+{
+    if (id == kBKcMViewDSetId) return this;
+    if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
+    if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
+    return TKcMViewDSet::CastTo(id);
+}
+
+TKcNRoot* BKcMViewDSet::FindChildByName(const char* path)
+{
+    BKcNameIDX* index = NameIndex();
+    return index ? index->Find(path) : nullptr;
+}
+
+TKcObject* BKcMViewDSet::NewChild(TKClassId classId, const char* name, TKcObject* attachObject,
+                                  uint16_t cleanupMode, bool attachFlag)
+{
+    if (TKClassToolId(classId) == kBKToolId)
+        return TKToolCreateObject(tool, classId, this, name, attachObject, cleanupMode, attachFlag);
+    return TKcMViewDSet::NewChild(classId, name, attachObject, cleanupMode, attachFlag);
+}
+
+void BKcMViewDSet::DeleteChild(TKcObject* child, uint16_t mode)
+{
+    if (BKcPage* page = PageOf(child)) {
+        if (uint32_t rc = BKDeletePage(this, page, mode)) TKReportError(rc, nullptr, nullptr, nullptr, 0, 0);
+    }
+    TKObjectDelete(this, child, mode);
+}
+
+uint32_t BKcMViewDSet::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
+{
+    if (code == kFMSheetsChanged && !changing && pageCount) {
+        BKPageRefreshNames(pages[pageCount - 1], pages[0], true);
+    } else if (code == kSHNoticeGroup) {
+        const auto* group = reinterpret_cast<const SHGroupNotice*>(data);
+        BKGroupRecord record{BKGetPageEntry(this, uint16_t(group->first)), group->last, group->flag1};
+        SendToViews(kBKMsgGroupChanged, reinterpret_cast<uintptr_t>(&record));
+    }
+    return 0;
+}
+
+void BKcMViewDSet::InitNew()
+{
+    const TKClassId contentClass = initialContent ? initialContent : InitialToolClass();
+    {
+        TKMarkScope frame;
+        BKCreatePageSlots(this, nullptr, kBKAtStart, contentClass, 1);
+        BKRenumberPages(this, 0, kTKUndoMode);
+    }
+    if (folder) {
+        folder->AddLink(this, kFMSheetsChanged, 0);
+        if (SHcCADB* cadb = SHCadbOf(folder->displayDatabase)) cadb->AddLink(this, kSHNoticeGroup, 0);
+    }
+}
+
+void BKcMViewDSet::SendToViews(uint32_t message, uintptr_t data)
+{
+    for (TKListLink* l = views.First(); l != &views.sentinel;) {
+        TKListLink* next = l->next;
+        if (auto* view = static_cast<TKcViewData*>(l->object)) TKSendToParts(0, view, message, data);
+        l = next;
+    }
+}
+
+BKcNameIDX* BKcMViewDSet::NameIndex()
+{
+    TKcNameIndexObj* index = indexHost.FindOrCreateIndex(kBKcNameIDXId, kBKPageIndexOrder, 0);
+    return index ? static_cast<BKcNameIDX*>(index->CastTo(kBKcNameIDXId)) : nullptr;
+}
+
+bool BKcMViewDSet::IsProtected()
+{
+    TKcContext* context = GetContext27();
+    return context && (context->OptionWord() & kProtectedOption);
+}
+
+BKcPage* BKGetPageEntry(BKcMViewDSet* book, uint16_t index)
+{
+    return index < book->pageCount ? book->pages[index] : nullptr;
+}
+
+uint32_t BKPageIndex(BKcMViewDSet* book, BKcPage* page)
+{
+    for (uint32_t i = 0; i < book->pageCount; ++i)
+        if (book->pages[i] == page) return i;
+    return 0;
+}
+
+BKcPage* BKNextPage(BKcMViewDSet* book, BKcPage* page)
+{
+    uint32_t i = BKPageIndex(book, page) + 1;
+    return i < book->pageCount ? book->pages[i] : nullptr;
+}
+
+BKcPage* BKPrevPage(BKcMViewDSet* book, BKcPage* page)
+{
+    uint32_t i = BKPageIndex(book, page);
+    return i > 0 ? book->pages[i - 1] : nullptr;
+}
+
+BKcPage* BKNextPageOfClassAfter(BKcMViewDSet* book, uint32_t index)
+{
+    BKcPage* page = index < book->pageCount ? book->pages[index] : nullptr;
+    if (!page) TKReportError(kBKErrNoPage, nullptr, nullptr, nullptr, 0, 0);
+    for (uint32_t i = index + 1; i < book->pageCount && i < kBKMaxPages - 1; ++i)
+        if (book->pages[i]->contentClass == page->contentClass) return book->pages[i];
+    return nullptr;
+}
+
+BKcPage* BKPrevPageOfClass(BKcMViewDSet* book, BKcPage* page)
+{
+    if (!page) TKReportError(kBKErrNoPage, nullptr, nullptr, nullptr, 0, 0);
+    // Entries still opened for new pages are null.
+    for (uint32_t i = BKPageIndex(book, page); i-- > 0;)
+        if (book->pages[i] && book->pages[i]->contentClass == page->contentClass) return book->pages[i];
+    return nullptr;
+}
+
+BKcPage* BKNextPageOfClass(BKcMViewDSet* book, BKcPage* page)
+{
+    if (!page) {
+        TKReportError(kBKErrNoPage, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+        return nullptr;
+    }
+    for (uint32_t i = BKPageIndex(book, page) + 1; i < book->pageCount; ++i)
+        if (book->pages[i]->contentClass == page->contentClass) return book->pages[i];
+    return nullptr;
+}
+
+void BKRenumberPages(BKcMViewDSet* book, uint32_t first, uint16_t zone)
+{
+    // The pages that had sheets keep their order: the first of them renumbers the chain after
+    // it; then the new pages take the sheets of their places.
+    for (uint32_t i = first; i < book->pageCount; ++i) {
+        TKcObject* content = book->pages[i]->content;
+        int32_t sheet = BKContentSheet(content);
+        if (sheet < 0 || sheet == int32_t(i)) continue;
+        BKContentRenumber(content, i, zone);
+        break;
+    }
+    for (uint32_t i = first; i < book->pageCount; ++i) BKContentTakeSheet(book->pages[i]->content, i, zone);
+    if (first < book->pageCount)
+        BKPageRefreshNames(book->pages[book->pageCount - 1], book->pages[first], false);
+}

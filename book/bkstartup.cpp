@@ -1,0 +1,21 @@
+// The workbook's start-up and shutdown: the formula engine's sheet-change hook.
+#include "book/bkstartup.h"
+
+#include "cellengine/cedoc.h"
+#include "core/formula/fmsheets.h"
+#include "framework/kernel/tklink.h"
+
+namespace {
+
+// The sheets of a file changed: the listeners of its engine document hear of it.
+void SheetsChanged(uint32_t event, int32_t file)
+{
+    CEDocument* doc = CEFindFileByNumber(int16_t(file));
+    if (doc && doc->events) doc->events->PostNotice(event, uintptr_t(file));
+}
+
+}  // namespace
+
+void BKStartup() { FMSetSheetEventHook(SheetsChanged); }
+
+void BKShutdown() { FMSetSheetEventHook(nullptr); }

@@ -1,0 +1,238 @@
+// Book view data: its construction and set-up, its panes, duplicating a view, and what a
+// view without a window does when its workbook's pages change.
+#include "book/bkview.h"
+
+#include "book/bkbook.h"
+#include "book/bkpage.h"
+#include "book/bkpageview.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkmvdset.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkundo.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr uint16_t kFrameStyle = 0x4000;
+constexpr uint16_t kSecondStyle = 0x2003;
+
+BKcPage* PageOf(TKcObject* object)
+{
+    if (!object) return nullptr;
+    if (void* page = object->CastTo(kBKcPageId)) return static_cast<BKcPage*>(page);
+    // A page's content stands for its page.
+    void* root = object->CastTo(kTKcNRootId);
+    TKcNRoot* owner = root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root))->owner : nullptr;
+    return owner ? static_cast<BKcPage*>(owner->CastTo(kBKcPageId)) : nullptr;
+}
+
+void SetFlag(BKcViewDSet* view, uint32_t bit, bool on)
+{
+    if (((view->viewFlags & bit) != 0) == on) return;
+    TKUndoSaveWord(&view->viewFlags, kTKUndoMode);
+    view->viewFlags = on ? view->viewFlags | bit : view->viewFlags & ~bit;
+}
+
+// The last pane of a split mode.
+uint8_t LastPane(uint16_t mode)
+{
+    switch (mode) {
+    case kBKSplitRows:
+        return 2;
+    case kBKSplitColumns:
+        return 1;
+    case kBKSplitFour:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+BKcViewDSet::BKcViewDSet(BKcMViewDSet* model, uint16_t mode) : TKcViewData(model, kTKModeBase), book(model)
+{
+    classTag = "BKVd";
+    for (TKcObjList*& list : paneLists) list = new (kTKAllocTracked, kTKGeneralPool) TKcObjList(0);
+    book->AddLink(this, kBKNoticeDeletingAll, 0);
+    TKConstructed(static_cast<TKcViewData*>(this), mode);
+}
+
+BKcViewDSet::~BKcViewDSet()
+{
+    if (book->currentView == this) book->currentView = nullptr;
+    for (TKcObjList*& list : paneLists) {
+        delete list;
+        list = nullptr;
+    }
+}
+
+void* BKcViewDSet::CastTo(TKClassId id)
+{
+    if (id == kBKcViewDSetId) return this;
+    if (void* base = TKcViewData::CastTo(id)) return base;
+    if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
+    if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
+    return nullptr;
+}
+
+void BKcViewDSet::ShowObject(TKcObject* object)
+{
+    BKSwitchPage(this, PageOf(object), kBKMsgShowObject, TKUndoIsSuspended() ? 0 : kTKUndoMode);
+}
+
+uint32_t BKcViewDSet::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
+{
+    if (code != kBKNoticeDeletingAll) return 0;
+    for (uint8_t pane = 0; pane < kBKPaneCount; ++pane)
+        if (paneSlots[pane]) BKEmptyPane(this, pane, true, uint16_t(data));
+    return 0;
+}
+
+void BKcViewDSet::InitNew()
+{
+    TKUndoSaveWord(&book->currentView, kTKUndoMode);
+    book->currentView = this;
+    BKcPage* first = BKFirstVisiblePage(this);
+    if (first) BKPaneInsertPage(this, BKNewPageViewData(this, first, kTKUndoMode), 0, true, kTKUndoMode);
+    frameStyle = kFrameStyle;
+    secondStyle = kSecondStyle;
+    SetFlag(this, kBKViewTabs, true);
+    SetFlag(this, kBKViewScrollBars, true);
+    SetFlag(this, kBKViewSyncScroll, true);
+    if (first) BKSwitchPage(this, first, kBKMsgSwitch, kTKUndoMode);
+}
+
+uint32_t BKcViewDSet::PaneCount() const
+{
+    switch (splitMode) {
+    case kBKSplitRows:
+    case kBKSplitColumns:
+        return 2;
+    case kBKSplitFour:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+BKcPageViewData* BKNextPaneEntry(BKcViewDSet* view, uint8_t* pane, uint8_t* paneOut)
+{
+    for (; *pane < kBKPaneCount; ++*pane) {
+        if (!view->paneSlots[*pane]) continue;
+        *paneOut = *pane;
+        return view->shown[(*pane)++];
+    }
+    return nullptr;
+}
+
+BKcPageViewData* BKNewPageViewData(BKcViewDSet* view, BKcPage* page, uint16_t zone)
+{
+    TKcViewData* made = TKDSetNewView(page, view, zone, true);
+    return made ? static_cast<BKcPageViewData*>(made->CastTo(kBKcPageViewDataId)) : nullptr;
+}
+
+uint8_t BKEmptyPane(BKcViewDSet* view, uint8_t pane, bool dropViews, uint16_t zone)
+{
+    TKcObjList* list = view->paneSlots[pane];
+    while (list && !list->Empty()) {
+        TKListLink* link = list->First();
+        auto* entry = static_cast<BKcPageViewData*>(link->object->CastTo(kBKcPageViewDataId));
+        TKcObjNode* node = TKNodeOfLink(link);
+        if (zone == kTKUndoMode) {
+            node->UndoableDelete();
+        } else {
+            list->Remove(link, 1, 0);
+            delete node;
+        }
+        if (dropViews && entry) entry->Page()->DeleteChild(entry, zone);
+    }
+    TKUndoSaveWord(&view->shown[pane], zone);
+    view->shown[pane] = nullptr;
+    TKUndoSaveWord(&view->paneSlots[pane], zone);
+    view->paneSlots[pane] = nullptr;
+    return pane;
+}
+
+void BKSelectPane(BKcViewDSet* view, uint32_t pane)
+{
+    const uint32_t count = view->PaneCount();
+    if (pane >= count) {
+        std::string highest = std::to_string(count - 1);
+        TKReportError(kTKErrOutOfBounds, "0", highest.c_str(), nullptr, 0, 0);
+    }
+    if (view->splitMode == kBKSplitRows && pane == 1) pane = 2;
+    if (pane == view->currentPane) return;
+    TKUndoSaveByte(&view->currentPane, kTKUndoMode);
+    view->currentPane = uint8_t(pane);
+}
+
+BKcViewDSet* BKCloneViewData(BKcViewDSet* view)
+{
+    BKcMViewDSet* book = view->Book();
+    TKcViewData* made = TKDSetNewView(book, view->Viewed(), kTKUndoMode, true);
+    auto* copy = made ? static_cast<BKcViewDSet*>(made->CastTo(kBKcViewDSetId)) : nullptr;
+    if (!copy) return nullptr;
+    copy->currentPane = view->currentPane;
+    std::copy(&view->paneRects[0][0], &view->paneRects[0][0] + 16, &copy->paneRects[0][0]);
+    copy->reservedWord = view->reservedWord;
+    copy->frameStyle = view->frameStyle;
+    copy->secondStyle = view->secondStyle;
+    copy->splitMode = view->splitMode;
+    for (uint32_t bit : {kBKViewTabs, kBKViewSyncScroll, kBKViewScrollBars})
+        SetFlag(copy, bit, (view->viewFlags & bit) != 0);
+    for (uint32_t i = 0; i < book->pageCount; ++i)
+        BKPaneInsertPage(copy, BKNewPageViewData(copy, book->pages[i], kTKUndoMode), 0, false, kTKUndoMode);
+    for (uint8_t pane = 0; pane < kBKPaneCount; ++pane) {
+        BKcPageViewData* shown = view->paneSlots[pane] ? view->shown[pane] : nullptr;
+        if (shown) BKPaneShowPage(copy, shown->Page(), pane, kTKUndoMode);
+    }
+    std::copy(view->paneFlags, view->paneFlags + kBKPaneCount, copy->paneFlags);
+    return copy;
+}
+
+void BKGetPaneArea(BKcViewDSet* view, int32_t rect[4])
+{
+    const uint8_t last = LastPane(view->splitMode);
+    rect[0] = view->paneRects[0][0];
+    rect[1] = view->paneRects[0][1];
+    rect[2] = view->paneRects[last][2];
+    rect[3] = view->paneRects[last][3];
+    if (view->viewFlags & kBKViewTabs) rect[1] += kBKTabBand;
+    if (view->viewFlags & kBKViewScrollBars) {
+        rect[2] -= kBKSplitBarWidth;
+        rect[3] -= kBKSplitBarWidth;
+    }
+}
+
+BKcPage* BKViewDataPageMessage(BKcViewDSet* view, BKcPage* page, uint32_t reason)
+{
+    BKcPage* before = BookGetCurrentSheet(view);
+    const uint16_t zone = TKUndoIsSuspended() ? 0 : kTKUndoMode;
+    switch (reason) {
+    case kBKMsgPageGone:
+        BKPaneRemovePage(view, page, true);
+        break;
+    case kBKMsgPageHidden:
+        BKPaneRemovePage(view, page, false);
+        break;
+    case kBKMsgPageShown:
+        BKPaneParkWindow(view, view->shown[view->currentPane], zone);
+        BKPaneShowPage(view, page, kBKCurrentPane, zone);
+        break;
+    default:
+        break;
+    }
+    BKcPage* after = BookGetCurrentSheet(view);
+    return after != before ? after : nullptr;
+}
+
+void BKViewDataPageChanged(BKcViewDSet* view, BKcPage* page, uint32_t reason)
+{
+    BKcPage* now = BKViewDataPageMessage(view, page, reason);
+    if (!now) return;
+    TKSendToParts(0, view, kBKMsgSwitch, reinterpret_cast<uintptr_t>(now));
+    view->Book()->PostNotice(kBKNoticeCurrentPage, reinterpret_cast<uintptr_t>(now));
+}

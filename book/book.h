@@ -1,0 +1,13 @@
+// The workbook (the BOOK tool): the tool and its class factory, the workbook model with its
+// page table, pages and their names, the page-name index, page view data with the panes'
+// page lists, book view data, and the start-up. One include line per public header.
+#pragma once
+
+#include "book/bkbook.h"  // BKcMViewDSet: the page table, insertion, deletion, zoom
+#include "book/bkids.h"  // the tool's ids, messages, notices and error codes
+#include "book/bknameidx.h"  // BKcNameIDX: pages found by name
+#include "book/bkpage.h"  // BKcPage: names, hiding, copies and moves
+#include "book/bkpageview.h"  // BKcPageViewData and the panes' page lists
+#include "book/bkstartup.h"  // the sheet-change hook
+#include "book/bktool.h"  // BookTool, BOOKToolCt
+#include "book/bkview.h"  // BKcViewDSet: panes, page switches, walks, duplicates
