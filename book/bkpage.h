@@ -14,6 +14,7 @@
 
 class BKcMViewDSet;
 class BookTool;
+struct TKValue;
 
 class BKcPage final : public TKcMViewDSet, public TKcLinkIface {
 public:
@@ -74,6 +75,17 @@ void BKPageRefreshNames(BKcPage* page, BKcPage* stop, bool quiet);
 uint32_t BKPageHide(BKcPage* page, bool checkProtection);
 void BKPageShow(BKcPage* page);
 void BKPageMarkRevealed(BKcPage* page, bool on);
+// The operations of the page interface: hiding (the print tool's refusal, then BKPageHide
+// with the protection test), showing (nothing in a protected document) and deleting.
+void BKPageHideOperation(BKcPage* page);
+void BKPageShowOperation(BKcPage* page);
+void BKPageDeleteOperation(BKcPage* page);
+// Raises code while the print tool reports that it prints (a page shown for a while is spared).
+void BKPageCheckPrintBusy(BKcPage* page, uint32_t code);
+// The page's properties by id: mode 16 reads (the name, flagged mixed without an active view;
+// the kind 1; the tab colour; the hidden flag, mixed for a workbook's only page), any other
+// mode writes (the name property, the tab colour under undo, 1 hides and other values show).
+void BKPageProperty(BKcPage* page, TKValue* value, uint32_t id, uint32_t mode);
 // Lets go of the page's name, index entry and content (undoably in zone 0x2000).
 void BKPageRelease(BKcPage* page, uint16_t zone);
 // Switches the workbook's current view (else its first) to the page.

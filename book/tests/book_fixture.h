@@ -1,5 +1,5 @@
 // A workbook over an engine document of its own: the started engine with the UDF tool, the
-// SHEET and BOOK tools in the application's registry, a document with one sheet and its
+// SHEET and BOOK tools in the application's registry (the BOOK tool's texts its module), a document with one sheet and its
 // display database, a new workbook of three pages (the first named "Sales", the numbers 1, 2
 // and 3 in their first cells) with a view that shows its first page, the undo log with the
 // store's journal on, and the workbook's start-up. State() writes down everything a page
@@ -42,6 +42,10 @@ public:
         entries_[0] = original_->tools[0];
         entries_[1] = {kSHToolId, kTKToolIdGiven, nullptr, nullptr, nullptr, sheetTool_};
         entries_[2] = {kBKToolId, kTKToolIdGiven, nullptr, nullptr, nullptr, bookTool_};
+        bookTexts_ = W32RegisterModule("BOOKEN.DLL", nullptr, 0);
+        ASSERT_TRUE(
+            AttachFormulaTexts(bookTexts_, std::string(VYN_SOURCE_ROOT) + "/resources/en/book.strings"));
+        bookTool_->resourceModule = bookTexts_;
         registry_.tools = entries_;
         registry_.toolCount = registry_.toolCapacity = 3;
         TKSetAppToolRegistry(&registry_);
@@ -73,6 +77,7 @@ public:
         BKShutdown();
         TKSetAppToolRegistry(original_);
         delete bookTool_;
+        W32AttachModuleResources(bookTexts_, "/nonexistent");
         delete sheetTool_;
         delete engine_;
         CMSetUndoEnabled(undo_);
@@ -143,6 +148,7 @@ public:
     CEcTool* engine_ = nullptr;
     TKcTool* sheetTool_ = nullptr;
     BookTool* bookTool_ = nullptr;
+    uint32_t bookTexts_ = 0;  // BOOKEN.DLL
     TKToolRegistry* original_ = nullptr;
     TKToolEntry entries_[3] = {};
     TKToolRegistry registry_;

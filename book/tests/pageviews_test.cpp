@@ -45,7 +45,16 @@ TEST_F(BookTest, TheIndexFindsEveryPageWithLetterCaseIgnored)
         EXPECT_EQ(book_->FindChildByName(c.name), want) << c.name;
     }
     EXPECT_FALSE(index->IsNameFree("sALES"));
+    // A name qualified with the index's own name.
+    EXPECT_STREQ(index->GetEntryName(0), "Pages");
+    EXPECT_STREQ(index->GetEntryName(2), "pages");
     EXPECT_EQ(index->GetEntryName(3), nullptr);
+    EXPECT_EQ(index->Find("sales:pages"), Page(0));
+    EXPECT_EQ(index->Find("B:Pages"), Page(1));
+    const char* rest = nullptr;
+    EXPECT_TRUE(Page(0)->MatchName("SALES:Pages.A1", &rest));
+    EXPECT_STREQ(rest, "A1");
+    EXPECT_FALSE(Page(0)->MatchName("Sales:Page", &rest));
     EXPECT_TRUE(index->AcceptsId(0x01007C27));
     EXPECT_FALSE(index->AcceptsId(0x01007C28));
 }

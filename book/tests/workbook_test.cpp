@@ -262,3 +262,47 @@ TEST_F(BookTest, TheDocumentHearsOfItsSheetsChangingThroughTheStartUpsHook)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BookTest, PagePropertiesAreReadAndWrittenByIdUnderUndo)
+{
+    TKValue v;
+    TKValueInitRecord(&v);
+    auto read = [&](uint16_t page, uint32_t id) {
+        BKPageProperty(Page(page), &v, id, 16);
+        return v.type == kTKValText ? std::string(TKValueText(&v)) : std::to_string(TKValueLong(&v));
+    };
+    EXPECT_EQ(read(0, kBKPropPageName), "Sales");
+    EXPECT_TRUE(v.flags & kTKValMixed);  // no active view
+    EXPECT_EQ(read(0, kBKPropPageKind), "1");
+    EXPECT_EQ(v.type, kTKValShort);
+    EXPECT_EQ(read(1, kBKPropTabColour), "95");
+    EXPECT_EQ(read(1, kBKPropHidden), "0");
+    EXPECT_EQ(v.type, kTKValBool);
+    EXPECT_FALSE(v.flags & kTKValMixed);
+    const std::vector<std::string> before = State();
+    Command([&] {
+        TKValueSet(&v, 12, kTKValLong);
+        BKPageProperty(Page(1), &v, kBKPropTabColour, 32);
+        TKValueSet(&v, 1, kTKValBool);
+        BKPageProperty(Page(2), &v, kBKPropHidden, 32);
+        TKValueClear(&v);
+        TKValueSetString(&v, "Plan", 0);
+        BKPageProperty(Page(1), &v, kBKPropPageName, 32);
+    });
+    EXPECT_EQ(read(1, kBKPropTabColour), "12");
+    EXPECT_EQ(Pages(), "Sales:1 Plan:2 C:3(h)");
+    Undo();
+    EXPECT_EQ(read(1, kBKPropTabColour), "95");
+    EXPECT_EQ(State(), before);
+    Command([&] {
+        book_->DeleteChild(Page(2), kTKUndoMode);
+        book_->DeleteChild(Page(1), kTKUndoMode);
+    });
+    read(0, kBKPropHidden);
+    EXPECT_TRUE(v.flags & kTKValMixed);  // the only page
+    TKValueClear(&v);
+}
+
+}  // namespace
