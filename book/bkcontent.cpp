@@ -180,6 +180,11 @@ void BKDocUpdateRanges(BKcMViewDSet* book, uint16_t zone)
     if (CEDocument* doc = Record(book)) CEUpdateRangeObjects(doc, 12, zone);
 }
 
+void BKDocResetSheets(BKcMViewDSet* book, uint32_t first, uint32_t last)
+{
+    if (SHcCADB* cadb = DisplayDatabase(book); cadb && first <= last) cadb->RefreshSheets(first, last);
+}
+
 int32_t BKDocSheetCount(BKcMViewDSet* book)
 {
     CEDocument* doc = Record(book);

@@ -42,6 +42,8 @@ void BKDocDeleteSheet(BKcMViewDSet* book, uint32_t sheet);
 void BKDocMoveSheetCells(BKcMViewDSet* book, uint32_t from, uint32_t to);
 void BKDocCopySheetCells(BKcMViewDSet* book, uint32_t from, uint32_t to);
 void BKDocUpdateRanges(BKcMViewDSet* book, uint16_t zone);  // after its sheets changed
+// The display database forgets what it cached of the sheets first .. last and shows them again.
+void BKDocResetSheets(BKcMViewDSet* book, uint32_t first, uint32_t last);
 int32_t BKDocSheetCount(BKcMViewDSet* book);  // -1 without a document
 // The drawing port of the workbook: the display context of its display database, or 0.
 WGLHCTX BKGetGraphicsPort(BKcMViewDSet* book);

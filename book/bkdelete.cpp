@@ -100,6 +100,7 @@ uint32_t BKDeletePage(BKcMViewDSet* book, BKcPage* page, uint16_t zone)
     });
     book->changing = false;
     if (failed) TKThrow(failed.code);
+    BKDocResetSheets(book, 0, book->pageCount - 1);
     book->PostNotice(kBKNoticeDeleted, reinterpret_cast<uintptr_t>(page));
     return 0;
 }

@@ -138,6 +138,7 @@ BKcPage* BKInsertPages(BKcMViewDSet* book, TKClassId contentClass, uint32_t mode
         if (failed) TKThrow(failed.code);
         if (BKNextPage(book, show)) BKDocUpdateRanges(book, kTKUndoMode);
     }
+    BKDocResetSheets(book, BKPageIndex(book, show), book->pageCount - 1);
     if (view && activate) BKSwitchPage(view, show, kBKMsgSwitch, kTKUndoMode);
     book->PostNotice(kBKNoticeInserted, reinterpret_cast<uintptr_t>(&record));
     return show;
