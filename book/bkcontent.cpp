@@ -116,13 +116,6 @@ void BKContentName(TKcObject* content, char* buffer, size_t size)
     buffer[size - 1] = 0;
 }
 
-bool BKContentHasOwnName(TKcObject* content)
-{
-    uint32_t sheet = 0;
-    int16_t file = 0;
-    return SheetOf(content, &sheet, &file) && CMSheetName(sheet, uint32_t(file));
-}
-
 void BKContentSetName(TKcObject* content, const char* name)
 {
     uint32_t sheet = 0;
@@ -183,12 +176,6 @@ void BKDocUpdateRanges(BKcMViewDSet* book, uint16_t zone)
 void BKDocResetSheets(BKcMViewDSet* book, uint32_t first, uint32_t last)
 {
     if (SHcCADB* cadb = DisplayDatabase(book); cadb && first <= last) cadb->RefreshSheets(first, last);
-}
-
-int32_t BKDocSheetCount(BKcMViewDSet* book)
-{
-    CEDocument* doc = Record(book);
-    return doc ? CEDocSheetCount(doc) : -1;
 }
 
 WGLHCTX BKGetGraphicsPort(BKcMViewDSet* book)

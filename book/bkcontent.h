@@ -28,7 +28,6 @@ void BKContentDetach(TKcObject* content, uint16_t zone);  // shows no sheet any 
 void BKContentSetHidden(TKcObject* content, bool hidden);  // under undo
 // The content's name: its sheet's name in the cell store, else the column letters of the sheet.
 void BKContentName(TKcObject* content, char* buffer, size_t size);
-bool BKContentHasOwnName(TKcObject* content);
 // Names the content's sheet (checked by the cell store: the refusal is raised); null or ""
 // gives it back its default name. Undoable with the store's journal.
 void BKContentSetName(TKcObject* content, const char* name);
@@ -44,6 +43,5 @@ void BKDocCopySheetCells(BKcMViewDSet* book, uint32_t from, uint32_t to);
 void BKDocUpdateRanges(BKcMViewDSet* book, uint16_t zone);  // after its sheets changed
 // The display database forgets what it cached of the sheets first .. last and shows them again.
 void BKDocResetSheets(BKcMViewDSet* book, uint32_t first, uint32_t last);
-int32_t BKDocSheetCount(BKcMViewDSet* book);  // -1 without a document
 // The drawing port of the workbook: the display context of its display database, or 0.
 WGLHCTX BKGetGraphicsPort(BKcMViewDSet* book);

@@ -27,11 +27,6 @@ enum : TKClassId {
 // The name of a class of the group, or null.
 const char* BKClassName(TKClassId id);
 
-// Traits of the workbook and its pages.
-inline constexpr TKClassId kBKTraitPage = 0x01140200;  // the page interface part
-inline constexpr TKClassId kBKTraitBookCommands = 0x01140400;
-inline constexpr TKClassId kBKTraitZoom = 0x01140600;
-inline constexpr uint32_t kBKPropZoom = 0x01140600;
 inline constexpr TKClassId kBKWorksheetClass = 0x011A0200;  // the content of a page by default
 inline constexpr uint32_t kBKPageIndexOrder = 9900;  // the order of the page-name index in its host
 inline constexpr uint32_t kBKMaxPages = 256;
@@ -40,7 +35,6 @@ inline constexpr uint32_t kBKDefaultTabColour = 95;
 
 // Page properties (the page interface part).
 enum : uint32_t {
-    kBKPropPageClassName = 0x01140200,
     kBKPropPageName = 0x01140201,
     kBKPropPageKind = 0x01140202,
     kBKPropTabColour = 0x01140203,
@@ -75,14 +69,11 @@ enum : uint32_t {
     X(kBKMsgSwitch, 0x120400) /* the current pane shows another page */ \
     X(kBKMsgScrollBack, 0x130400) \
     X(kBKMsgShowObject, 0x140400) \
-    X(kBKMsgSelected, 0x170400) \
-    X(kBKMsgDeselected, 0x180400) \
     X(kBKMsgTabColour, 0x190400) /* {page, colour} */ \
     X(kBKMsgSwitchUndone, 0x1A0400) \
     X(kBKMsgZoomScales, 0x1D0400) /* {vertical scale, horizontal scale} */ \
     X(kBKMsgGroupChanged, 0x1E0400) \
     X(kBKMsgActivate, 0x210400) /* activate a page: handled as kBKMsgSwitch */ \
-    X(kBKMsgCopyUndone, 0x250400) \
     X(kBKMsgHideDone, 0x260400)
 // clang-format on
 
@@ -142,8 +133,7 @@ enum BKErrorCode : uint32_t {
 #define BK_FOREIGN_ERROR_CODES(X) \
     X(kBKErrProtected, 0x8006C102) /* the worksheet's: the document is protected */ \
     X(kBKErrSheetHidden, 0x8006C110) /* the worksheet's: a hidden sheet */ \
-    X(kBKErrTooManyPages, 0x800CC12E) /* the core's: more than 256 sheets */ \
-    X(kBKErrZeroCount, 0x800CC131) /* the core's: a count of 0 */
+    X(kBKErrTooManyPages, 0x800CC12E) /* the core's: more than 256 sheets */
 // clang-format on
 
 enum BKForeignErrorCode : uint32_t {
@@ -152,10 +142,5 @@ enum BKForeignErrorCode : uint32_t {
 #undef BK_ERROR_ENUM
 };
 
-// Texts of the tool's resource library.
-enum : uint32_t {
-    kBKTextPagesHeading = 0x00050100,  // the first item of the page collection
-    kBKTextIndexName = 0x00050103,  // the page-name index's own name
-    kBKTextIndexKind = 0x00050104,  // what the index holds
-    kBKTextIndexKinds = 0x00050105,
-};
+// The first of the page-name index's three names in the tool's resource library.
+inline constexpr uint32_t kBKTextIndexName = 0x00050103;

@@ -120,6 +120,7 @@ BKcPage* BKPageCopyMove(BKcPage* page, bool copy, BKPageRequest* request)
         return nullptr;
     }
     if (target && target->Book() != book) TKReportError(kBKErrOtherDocument, nullptr, nullptr, nullptr, 0, 0);
+    BKPageCheckPrintBusy(page, kBKErrPrintBusyCopy);
     if (book->pageCount >= kBKMaxPages) TKReportError(kBKErrTooManyPages, nullptr, nullptr, nullptr, 0, 0);
 
     CopyRecord record{page, target, copy ? 1u : 0u};

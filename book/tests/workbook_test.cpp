@@ -305,4 +305,37 @@ TEST_F(BookTest, PagePropertiesAreReadAndWrittenByIdUnderUndo)
     TKValueClear(&v);
 }
 
+TEST_F(BookTest, PagesOfTheSameContentClassAreWalkedInOrder)
+{
+    EXPECT_EQ(BKNextPageOfClass(book_, Page(0)), Page(1));
+    EXPECT_EQ(BKNextPageOfClass(book_, Page(2)), nullptr);
+    {
+        TKQuietSection quiet;
+        EXPECT_EQ(BKNextPageOfClass(book_, nullptr), nullptr);  // reported, not raised
+    }
+    EXPECT_EQ(BKNextPageOfClassAfter(book_, 1), Page(2));
+    EXPECT_EQ(BKPrevPageOfClass(book_, Page(2)), Page(1));
+    EXPECT_EQ(BKPrevPageOfClass(book_, Page(0)), nullptr);
+    EXPECT_EQ(Raised([&] { BKNextPageOfClassAfter(book_, 3); }), kBKErrNoPage);
+    EXPECT_EQ(Raised([&] { BKPrevPageOfClass(book_, nullptr); }), kBKErrNoPage);
+    // An absent page counts as page 0.
+    EXPECT_EQ(BKPageIndex(book_, nullptr), 0u);
+    EXPECT_EQ(BKNextPage(book_, nullptr), Page(1));
+}
+
+TEST_F(BookTest, ARevealedPageIsShownForAWhileAndDeletedThroughItsOperation)
+{
+    Command([&] { BKPageHide(Page(1), true); });
+    BKPageMarkRevealed(Page(1), true);
+    EXPECT_EQ(Page(1)->flags, kBKPageHidden | kBKPageRevealed);
+    BKPageMarkRevealed(Page(1), false);
+    EXPECT_EQ(Page(1)->flags, kBKPageHidden);
+    BKPageMarkRevealed(Page(2), true);  // only a hidden page is revealed
+    EXPECT_EQ(Page(2)->flags, 0u);
+    Command([&] { BKPageDeleteOperation(Page(2)); });
+    EXPECT_EQ(Pages(), "Sales:1 B:2(h)");
+    Undo();
+    EXPECT_EQ(Pages(), "Sales:1 B:2(h) C:3");
+}
+
 }  // namespace
