@@ -104,7 +104,7 @@ SHcCellPane::SHcCellPane(SHPaneOwner* paneOwner, uint32_t style, TKcWindow* pare
     uint32_t options = data ? data->displayOptions : 0;
     FollowPrinter(this);
     SHcMVDS* ws = worksheet;
-    uint32_t flags = ws ? SHCurSheetFlags(ws) : kSHSheetShowGrid;
+    uint32_t flags = ws ? SHCurSheetFlags(ws) : kSHOptGridLines;
     ownOptions = options & kSHViewOwnOptions;
     if (ws) {
         WSMHANDLE manager = SHGetGraphicsPort(ws);
@@ -125,7 +125,7 @@ SHcCellPane::SHcCellPane(SHPaneOwner* paneOwner, uint32_t style, TKcWindow* pare
         spillEnd = own.lastColumn;
         rangeLink = range->AddLink(&listener, kSHNoticeRangeChanged, 0);
     }
-    if (!(flags & kSHSheetShowGrid) || (options & kSHViewNoGrid)) SHPaneSetGridMode(this, kSHGridNone);
+    if (!(flags & kSHOptGridLines) || (options & kSHViewNoGrid)) SHPaneSetGridMode(this, kSHGridNone);
     showMarkA = (flags & kSHSheetShowMarkA) && !(options & kSHViewNoMarks);
     showMarkB = (flags & kSHSheetShowMarkB) && !(options & kSHViewNoMarks);
     SetMarkerBits(this, flags, options);

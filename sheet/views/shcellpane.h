@@ -31,14 +31,12 @@ enum : uint32_t {
     kSHNoticeEditEnd = 0x01007CA3,
     kSHNoticePrinterChanged = 0x01400683,  // the printer's device data changed
 };
-// The sheet's display flags that a cell pane reads.
+// The sheet's display flags that a cell pane reads besides the grid lines (kSHOptGridLines).
 enum : uint32_t {
-    kSHSheetShowGrid = 0x4,
     kSHSheetShowMarkA = 0x80,
     kSHSheetShowMarkB = 0x100,
     kSHSheetFormulaMarkers = 0x200,
     kSHSheetNoteMarkers = 0x400,
-    kSHSheetShowDrawing = 0x1000,
 };
 // The view's display options that a cell pane reads (bit 0: the view's own options apply).
 enum : uint32_t {

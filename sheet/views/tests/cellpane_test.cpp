@@ -209,6 +209,22 @@ TEST_F(CellPaneTest, AnUndoableDeleteLetsTheRangeGoAndUndoBringsItBack)
     SHTableAddPane(table_, pane, kSHFollowX | kSHFollowY, false);
 }
 
+TEST_F(CellPaneTest, APrinterChangeRemeasuresAndRepaintsThePane)
+{
+    auto* pane = static_cast<ProbedPane*>(
+        SHNewCellPane<ProbedPane>(table_, kTKStyleVisible, 0, 0, 400, 220, 0, 0, 0, 0, kTKAllocUnmanaged));
+    SHTableAddPane(table_, pane, kSHFollowX | kSHFollowY, false);
+    WGLHDCDATA own = WGLGetDCData(pane->context);
+    pane->rowLayout.stale = 0;
+    pane->invalidated.clear();
+    // Without a printer the context measures on its own device again.
+    EXPECT_EQ(pane->listener.OnNotice(nullptr, kSHNoticePrinterChanged, 0), 0u);
+    EXPECT_EQ(WGLGetDCData(pane->context), own);
+    EXPECT_EQ(pane->rowLayout.stale, 1u);
+    ASSERT_EQ(pane->invalidated.size(), 1u);
+    EXPECT_EQ(pane->invalidated[0], (Rect{0, 0, pane->client.x2, pane->client.y2}));
+}
+
 // Lines changing size: the picture after them moves, unless it shows dashed edges, which are
 // painted anew from the changed lines to the pane's edge.
 class CellPaneLines : public CellPaneTest, public ::testing::WithParamInterface<uint32_t> {};
