@@ -1,0 +1,147 @@
+// A worksheet view of numbers and labels, full screen (1920 by 1080) in a headless frame: its
+// table view with one cell pane over a sheet whose first 2,000 rows hold a number or a label
+// in each of 30 columns. Repainted whole, and scrolled by one row (the picture moved, the
+// uncovered row painted); the figures are milliseconds a frame and a step, and the columns and
+// rows the pane shows.
+#include "bench/bench_pane.h"
+
+#include "cellengine/cellengine.h"
+#include "core/cellmgr/cellmgr.h"
+#include "core/formula/tests/english_texts.h"
+#include "framework/windows/tkwframe.h"
+#include "framework/windows/tkwstartup.h"
+#include "platform/display/display.h"
+#include "platform/gfx/gfx.h"
+#include "platform/win32/w32display.h"
+#include "sheet/model/sheetmodel.h"
+#include "sheet/range/sheetrange.h"
+#include "sheet/views/sheetviews.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace bench;
+
+constexpr uint32_t kFilledColumns = 30;
+constexpr uint32_t kFilledRows = 2000;
+constexpr uint32_t kDown = 3;  // the scroll step's direction
+
+// The sizes of the worksheet's columns and rows, as the worksheet view answers them.
+class SheetTable final : public SHTableView {
+public:
+    SheetTable(SHcMVDS* ws, TKcWindow* parent, TKcViewData* data)
+        : SHTableView(kTKStyleVisible, parent, 0, 0, kPaneWidth, kPaneHeight, data, kTKAllocUnmanaged),
+          ws_(ws)
+    {
+    }
+    int32_t ColumnWidthIn(WGLHCTX context, uint32_t column) override
+    {
+        return SHColumnWidth(ws_, context, column);
+    }
+    int32_t RowHeightIn(WGLHCTX context, uint32_t row) override { return SHRowHeight(ws_, context, row); }
+    int32_t StdColumnIn(WGLHCTX context) override { return SHColumnWidth(ws_, context, 0); }
+    int32_t StdRowIn(WGLHCTX context) override { return SHDefaultRowHeight(ws_, context); }
+
+private:
+    SHcMVDS* ws_;
+};
+
+struct View {
+    SHcMVDS* ws;
+    TKcFrame* frame;
+    SheetTable* table;
+    SHcCellPane* pane;
+};
+
+// Every other column numbers with two decimals, the others labels.
+void Fill(CEDocument* doc)
+{
+    const uint16_t whole[6] = {0, 0, 0, 255, 65535, 0};
+    SHcRange* range = SHRangeOver(doc, whole, 0);
+    char text[32];
+    for (uint32_t r = 0; r < kFilledRows; ++r) {
+        for (uint32_t c = 0; c < kFilledColumns; ++c) {
+            if (c % 2)
+                std::snprintf(text, sizeof text, "Item %u", (r * 7 + c) % 1000);
+            else
+                std::snprintf(text, sizeof text, "%u.%02u", r * kFilledColumns + c, (r * 3 + c) % 100);
+            const uint16_t cell[3] = {uint16_t(c), uint16_t(r), 0};
+            if (SHEnterCellData(range, text, cell, 0) != 0) std::abort();
+        }
+    }
+    delete range;
+}
+
+// The view, made once, its texts laid out through the font libraries.
+View& Start()
+{
+    static View view = [] {
+        if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
+        W32SetTextBackend(W32TextBackend::Pango);
+        CMSetRecalcManual();
+        if (!TKWindowsUp() || DisplayStartKind(DisplayKind::Headless) != DisplayKind::Headless) std::abort();
+        W32SetScreenSize(kPaneWidth, kPaneHeight);
+        CEDocument* doc = CEDocOpen(0);
+        if (!doc) std::abort();
+        auto* cadb = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
+        cadb->InitForOwner(nullptr);
+        View v{};
+        v.ws = new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, nullptr, cadb, doc, 0);
+        v.ws->InitForSheet(0, 0);
+        Fill(doc);
+        // The sheet shows its grid lines, as the document's display settings give it.
+        SHSheetInfoChange grid;
+        grid.mask = kSHInfoDisplayOptions;
+        grid.displayOptions = SHCurSheetFlags(v.ws) | kSHOptGridLines;
+        v.ws->sheetInfo->SetSheets(0, 0, grid, false);
+        auto* data = new (kTKAllocUnmanaged, kTKGeneralPool) SHcViewData(v.ws, 0);
+        v.frame = new (kTKAllocUnmanaged, kTKGeneralPool)
+            TKcFrame(kTKStyleVisible, 0, nullptr, nullptr, 0, 0, 0, kPaneWidth, kPaneHeight, "Sheet", nullptr,
+                     kTKAllocUnmanaged, false);
+        v.table = new (kTKAllocUnmanaged, kTKGeneralPool) SheetTable(v.ws, v.frame, data);
+        TKViewDataRegisterView(data, v.table, 0);
+        v.pane = v.table->CreateMainCellPane(kTKStyleVisible, 0, 0, kPaneWidth, kPaneHeight, 0, 0, 0, 0,
+                                             kTKAllocUnmanaged);
+        SHTableAddPane(v.table, v.pane, kSHFollowX | kSHFollowY, false);
+        W32PaintPending();
+        return v;
+    }();
+    return view;
+}
+
+void BM_SheetViewRepaint(benchmark::State& state)
+{
+    View& v = Start();
+    SHPaneSetOrigin(v.pane, 0, 0);
+    W32PaintPending();
+    for (auto _ : state) {
+        v.frame->InvalidateRect(nullptr, 0);
+        W32PaintPending();
+    }
+    SHPaneCalcLayout(v.pane);
+    state.counters["columns"] = double(v.pane->lastColumn - v.pane->firstColumn + 1);
+    state.counters["rows"] = double(v.pane->lastRow - v.pane->firstRow + 1);
+}
+
+// One row down per step; back at the top (untimed) before the filled rows run out.
+void BM_SheetViewScrollOneRow(benchmark::State& state)
+{
+    View& v = Start();
+    SHPaneSetOrigin(v.pane, 0, 0);
+    W32PaintPending();
+    for (auto _ : state) {
+        SHPaneScrollStep(v.pane, kDown, 1);
+        W32PaintPending();
+        if (v.pane->lastRow + 1 < kFilledRows) continue;
+        state.PauseTiming();
+        SHPaneSetOrigin(v.pane, 0, 0);
+        W32PaintPending();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_SheetViewRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SheetViewScrollOneRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
