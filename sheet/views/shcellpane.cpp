@@ -6,6 +6,7 @@
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwfocus.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxlayout.h"
@@ -216,6 +217,13 @@ uint32_t SHcCellPane::OnFrameChange(TKEventRecord* event)
     }
     rowLayout.stale = 1;
     return SHcPane::OnFrameChange(event);
+}
+
+uint32_t SHcCellPane::OnFocus(TKEventRecord* event)
+{
+    if (!(event->focus.code & 1)) return 0;
+    if (auto* view = dynamic_cast<TKcWindow*>(owner)) TKSetFocus(view, 0);
+    return 0;
 }
 
 uint32_t SHcCellPane::AcceptsClass(TKClassId id) { return id == kPageClass || id == kSHcRangeId; }

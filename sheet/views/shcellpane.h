@@ -94,8 +94,8 @@ public:
     void* CastTo(TKClassId id) override;  // the framework's, then the listener part
     void SetScale(uint32_t flags, double x, double y) override;  // layout stale, origin again
     uint32_t OnFrameChange(TKEventRecord* event) override;  // layout stale, then the size change
-    // Pages, ranges, and (while the sheet shows its drawing layer) drawn objects.
-    uint32_t AcceptsClass(TKClassId id) override;
+    uint32_t OnFocus(TKEventRecord* event) override;  // a gained focus goes on to the owning view
+    uint32_t AcceptsClass(TKClassId id) override;  // pages and ranges
 
     void PaintPointerFrame(WGLHCTX context, uint32_t column, uint32_t row, const WGLRECT* rect) override;
     bool PaintCell(uint32_t column, uint32_t row, const WGLRECT* rect, WGLHCTX context) override;

@@ -5,6 +5,7 @@
 #include "sheet/views/tests/pane_fixture.h"
 
 #include "cellengine/cerangewatch.h"
+#include "framework/windows/tkwfocus.h"
 #include "sheet/range/sheetrange.h"
 
 namespace {
@@ -223,6 +224,15 @@ TEST_F(CellPaneTest, APrinterChangeRemeasuresAndRepaintsThePane)
     EXPECT_EQ(pane->rowLayout.stale, 1u);
     ASSERT_EQ(pane->invalidated.size(), 1u);
     EXPECT_EQ(pane->invalidated[0], (Rect{0, 0, pane->client.x2, pane->client.y2}));
+}
+
+TEST_F(CellPaneTest, TheFocusGoesOnToTheOwningView)
+{
+    SHcCellPane* pane = NewMain();
+    W32PaintPending();
+    TKSetFocus(pane, 0);
+    EXPECT_EQ(TKGetFocus(), table_);
+    TKSetFocus(nullptr, 0);
 }
 
 // Lines changing size: the picture after them moves, unless it shows dashed edges, which are
