@@ -28,7 +28,6 @@ inline constexpr TKClassId kSHTraitCellPaneListener = 0x01FC2400;
 // Notices the cell pane listens to.
 enum : uint32_t {
     kSHNoticeRangeChanged = 0x5,  // the worksheet range's cells changed
-    kSHNoticeEditEnd = 0x01007CA3,
     kSHNoticePrinterChanged = 0x01400683,  // the printer's device data changed
 };
 // The sheet's display flags that a cell pane reads besides the grid lines (kSHOptGridLines).
@@ -49,7 +48,7 @@ enum : uint8_t { kSHMarkFormulas = 0x1, kSHMarkNotes = 0x2 };
 
 class SHcCellPane;
 
-// The listener part: the worksheet range's changes, the end of an in-cell edit, the printer.
+// The listener part: the worksheet range's changes and the printer's.
 class SHcCellPaneListener final : public TKcListenIface {
 public:
     explicit SHcCellPaneListener(SHcCellPane* pane) : pane_(pane) {}
@@ -141,7 +140,6 @@ public:
 class SHcCellPaneAlt final : public SHcCellPane {
 public:
     using SHcCellPane::SHcCellPane;
-    void* QueryIface(TKClassId id) override { return CastTo(id); }
 };
 
 // The view's data and its column and row limits (the whole sheet without a worksheet's).
