@@ -1,0 +1,183 @@
+// A cell pane's grid and border painting: cell backgrounds from the style layer, borders of
+// every line style from the edge layer drawn over the grid, equal neighbours as one line, the
+// cell an edge belongs to across hidden rows, marked edges, dash phase under scrolling, the
+// joins of thin lines between double borders, the grid drawn as edges, the highlight without
+// the cell pointer's cell, and the run caches.
+#include "sheet/views/tests/grid_fixture.h"
+
+#include "sheet/model/shgeometry.h"
+
+namespace {
+
+constexpr uint32_t kMaroon = 1, kBlue = 12;
+constexpr uint32_t kMaroonRgb = 0x800000, kBlueRgb = 0x0000FF, kMarkRgb = 0x663333;
+
+TEST_F(GridTest, BordersOfEveryStyleABackgroundAndASelectionMatchTheirReference)
+{
+    // Codes 1 to 8 as the bottom borders of B2, B4, ..., and a double box, a thick box and a
+    // filled block with a dashed outline on the right.
+    for (uint32_t code = 1; code <= 8; ++code) {
+        uint32_t row = 1 + (code - 1) % 4 * 2, column = code <= 4 ? 1 : 3;
+        Top(column, row + 1, column, row + 1, code | kSHEdgeBefore, code == 8 ? kBlue : kMaroon);
+    }
+    Box(5, 1, 6, 2, kSHEdgeDouble, kMaroon);
+    Box(5, 4, 5, 5, kSHEdgeThick, kBlue);
+    Fill(6, 6, 7, 8, 11);
+    Left(7, 6, 7, 8, 6 | kSHEdgeAfter, kMaroon);
+    EXPECT_EQ(ViewsCompareReference(Paint(), "cell_borders"), "");
+    grid_->ShowHighlight(5, 1, 7, 7);
+    grid_->highlightDrawn = 1;
+    grid_->highlighted = {5, 1, 7, 7};
+    EXPECT_EQ(ViewsCompareReference(Capture(), "cell_borders_selected"), "");
+}
+
+TEST_F(GridTest, EqualNeighboursMakeOneLineOverTheGrid)
+{
+    // B2 and C2 set apart with the same bottom border: one line, also across the grid line.
+    Top(1, 2, 1, 2, 1 | kSHEdgeBefore, kMaroon);
+    Top(2, 2, 2, 2, 1 | kSHEdgeBefore, kMaroon);
+    ViewsPicture p = Paint();
+    for (int32_t x = 50; x < 150; ++x) ASSERT_EQ(At(p, x, 40), kMaroonRgb) << x;
+    EXPECT_NE(At(p, 150, 40), kMaroonRgb) << "the line ends with C2";
+    EXPECT_NE(At(p, 75, 41), kMaroonRgb) << "one pixel wide";
+}
+
+TEST_F(GridTest, AnEdgeOfACellAboveHiddenRowsShowsOnTheNextVisibleRowsTop)
+{
+    // Rows 3 and 4 hidden: the bottom of row 2 (the top of row 3, belonging to row 2) lies on
+    // row 5's top; the bottom of hidden row 3 belongs to it alone and is not drawn.
+    HideRows(2, 3);
+    Top(1, 2, 1, 2, 1 | kSHEdgeBefore, kMaroon);
+    Top(3, 3, 3, 3, 1 | kSHEdgeBefore, kBlue);
+    ViewsPicture p = Paint();
+    EXPECT_EQ(At(p, 75, 40), kMaroonRgb);
+    EXPECT_NE(At(p, 175, 40), kBlueRgb);
+}
+
+TEST_F(GridTest, MarkedEdgesAreWideDashesInTheirColourAndOnlyWhileShown)
+{
+    // A page mark (mark B) along the top of B3:E3, and a thin line after it at row 6.
+    Top(1, 2, 4, 2, kSHEdgeMarkB, 0);
+    Top(1, 5, 4, 5, 1 | kSHEdgeAfter, kMaroon);
+    ViewsPicture shown = Paint();
+    int marked = 0;
+    for (int32_t x = 50; x < 250; ++x)
+        for (int32_t y = 39; y <= 41; ++y) marked += At(shown, x, y) == kMarkRgb;
+    EXPECT_GT(marked, 200) << "three pixels wide, dashed";
+    EXPECT_LT(marked, 600);
+    for (int32_t x = 50; x < 250; ++x)
+        ASSERT_EQ(At(shown, x, 100), kMaroonRgb) << "solid again after the mark";
+    grid_->showMarkB = 0;
+    ViewsPicture hidden = Paint();
+    for (int32_t x = 50; x < 250; ++x) ASSERT_NE(At(hidden, x, 40), kMarkRgb);
+}
+
+TEST_F(GridTest, ADashedBorderKeepsItsPhaseWhenScrolledSideways)
+{
+    for (uint32_t c = 0; c < 20; ++c) owner_.columns[c] = SHColumnWidth(ws_, grid_->context, c);
+    Top(0, 2, 15, 2, 5 | kSHEdgeBefore, kMaroon);
+    ViewsPicture whole = Paint();
+    int32_t shift = owner_.columns[0] + owner_.columns[1];
+    grid_->firstColumn = 2;
+    SHPaneCalcLayout(grid_);
+    ViewsPicture scrolled = Paint();
+    int dashes = 0;
+    for (int32_t x = 0; x + shift < 400; ++x) {
+        ASSERT_EQ(At(scrolled, x, 40), At(whole, x + shift, 40)) << x;
+        dashes += At(whole, x, 40) != kMaroonRgb;
+    }
+    EXPECT_GT(dashes, 10) << "a dashed line";
+}
+
+TEST_F(GridTest, AThinLineBetweenDoublesStartsFullAndOneBesideASingleDoubleStartsStopped)
+{
+    // A thin vertical line on the left of C5:C7 under double tops on both sides of it, and one
+    // on the left of F5:F7 with a double top on its right side only.
+    Top(1, 4, 2, 4, kSHEdgeDouble | kSHEdgeAfter, kMaroon);
+    Left(2, 4, 2, 6, 1 | kSHEdgeAfter, kBlue);
+    Top(5, 4, 5, 4, kSHEdgeDouble | kSHEdgeAfter, kMaroon);
+    Left(5, 4, 5, 6, 1 | kSHEdgeAfter, kBlue);
+    ViewsPicture p = Paint();
+    EXPECT_EQ(At(p, 100, 80), kBlueRgb) << "full join: from the junction";
+    EXPECT_EQ(At(p, 100, 139), kBlueRgb);
+    EXPECT_NE(At(p, 250, 80), kBlueRgb) << "stopped join: half the width short";
+    EXPECT_EQ(At(p, 250, 81), kBlueRgb);
+    // The double edge: two lines with the gap on the edge.
+    EXPECT_EQ(At(p, 75, 79), kMaroonRgb);
+    EXPECT_NE(At(p, 75, 80), kMaroonRgb);
+    EXPECT_EQ(At(p, 75, 81), kMaroonRgb);
+}
+
+TEST_F(GridTest, WithTheViewsOwnOptionsTheGridIsDrawnAsEdgesAndTheAreaTopOnlyForItsOwnCells)
+{
+    grid_->ownOptions = 1;
+    // Row 3's top belongs to row 2 only; row 5's top to row 5.
+    Top(0, 2, 7, 2, 1 | kSHEdgeBefore, kMaroon);
+    Top(0, 4, 7, 4, 1 | kSHEdgeAfter, kBlue);
+    Paint();
+    WGLHCTX ctx = grid_->GetRenderContext();
+    ASSERT_NE(ctx, 0u);
+    WGLRECT area{0, 40, 400, 120};
+    grid_->PaintCellBackground(ctx, &area, 0, 2, 7, 5, 0);
+    grid_->PaintGridLines(ctx, &area, 0, 2, 7, 5, 0);
+    grid_->ReleaseRenderContext(ctx);
+    ViewsPicture p = Capture();
+    EXPECT_NE(At(p, 25, 40), kMaroonRgb) << "the area's top edge belongs to the cell above it";
+    EXPECT_EQ(At(p, 25, 80), kBlueRgb);
+    EXPECT_EQ(At(p, 25, 60), 0u) << "the grid as a solid edge in the automatic colour";
+    EXPECT_EQ(At(p, 50, 70), 0u);
+}
+
+TEST_F(GridTest, ASelectionIsHighlightedEverywhereButInTheCellPointersCell)
+{
+    Fill(1, 1, 3, 3, 11);
+    ViewsPicture plain = Paint();
+    grid_->pointerColumn = 2;
+    grid_->pointerRow = 2;
+    grid_->highlightDrawn = 1;
+    grid_->highlighted = {1, 1, 3, 3};
+    WGLHCTX ctx = grid_->GetRenderContext();
+    ASSERT_NE(ctx, 0u);
+    grid_->pointerShown = 1;
+    grid_->PaintSelection(ctx, &grid_->client, 0, 0);
+    grid_->pointerShown = 0;
+    grid_->ReleaseRenderContext(ctx);
+    ViewsPicture selected = Capture();
+    EXPECT_EQ(At(selected, 75, 30), ~At(plain, 75, 30) & 0xFFFFFF) << "B2 inverted";
+    EXPECT_EQ(At(selected, 125, 50), At(plain, 125, 50)) << "C3, the pointer's cell, kept";
+    EXPECT_EQ(At(selected, 175, 70), ~At(plain, 175, 70) & 0xFFFFFF) << "D4 inverted";
+    EXPECT_EQ(At(selected, 225, 30), At(plain, 225, 30)) << "E2 outside";
+}
+
+TEST_F(GridTest, RunCachesAnswerRequestsInsideWhatTheyHoldAndCollectOtherwise)
+{
+    SHcCadbRunCollector cache(kTKModeNotNew);
+    SHcCadbBorderLayer* layer = cadb_->borderLayer;
+    Top(2, 3, 4, 3, 1 | kSHEdgeAfter, kMaroon);
+    SHcCadbRunCollector* runs = SHCellRunsAt(layer, &cache, 0, 3, 0, 10, true);
+    ASSERT_EQ(runs->count, 3u);
+    EXPECT_EQ(runs->records[1].first, 2u);
+    EXPECT_EQ(runs->records[1].last, 4u);
+    EXPECT_EQ(runs->firstRow, 3u);
+    EXPECT_EQ(runs->lastRow, 3u);
+    // Inside: the same runs, not collected again.
+    SHCellRunsAt(layer, &cache, 0, 3, 1, 8, true);
+    EXPECT_EQ(cache.firstColumn, 0u);
+    EXPECT_EQ(cache.lastColumn, 10u);
+    // Another row, wider columns, another sheet: collected.
+    SHCellRunsAt(layer, &cache, 0, 4, 1, 8, true);
+    EXPECT_EQ(cache.row, 4u);
+    SHCellRunsAt(layer, &cache, 0, 4, 0, 12, true);
+    EXPECT_EQ(cache.lastColumn, 12u);
+    SHCellRunsAt(layer, &cache, 1, 4, 0, 12, true);
+    EXPECT_EQ(cache.sheet, 1u);
+    // A change of the layer drops what the cache holds.
+    SHCellRunsAt(layer, &cache, 0, 3, 0, 10, true);
+    Top(5, 3, 5, 3, 1 | kSHEdgeAfter, kMaroon);
+    EXPECT_FALSE(cache.valid);
+    runs = SHCellRunsAt(layer, &cache, 0, 3, 0, 10, true);
+    EXPECT_EQ(runs->records[1].last, 5u);
+    cache.Watch(nullptr);
+}
+
+}  // namespace
