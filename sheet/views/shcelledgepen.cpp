@@ -9,7 +9,7 @@ namespace {
 
 struct PenOfCode {
     uint32_t dash;
-    int32_t width;
+    uint32_t width;
 };
 // By line style code; codes 9 to 14 are solid and thin.
 constexpr std::array<PenOfCode, 16> kPens = {{{32, 1},
@@ -29,7 +29,7 @@ constexpr std::array<PenOfCode, 16> kPens = {{{32, 1},
                                               {0, 1},
                                               {0, 1}}};
 constexpr uint32_t kMarkColour = 95, kMarkDash = 19;
-constexpr int32_t kMarkWidth = 3;
+constexpr uint32_t kMarkWidth = 3;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void SHSetEdgePen(WGLHCTX context, SHEdgePen* pen, uint32_t colour, uint32_t sty
         // The mark's colour and dash are not kept, so the next plain edge sets its own again.
         WGLSetEdgeFGColor(context, kMarkColour);
         WGLSetEdgeDashedStyle(context, kMarkDash);
-        if (pen->width != kMarkWidth) WGLSetEdgeWidth(context, kMarkWidth);
+        if (pen->width != kMarkWidth) WGLSetEdgeWidth(context, int32_t(kMarkWidth));
         pen->colour = 255;
         pen->style = 0;
         pen->width = kMarkWidth;
@@ -48,7 +48,7 @@ void SHSetEdgePen(WGLHCTX context, SHEdgePen* pen, uint32_t colour, uint32_t sty
     uint32_t code = style & kSHEdgeCode;
     if (pen->colour != colour) WGLSetEdgeFGColor(context, colour);
     if (pen->style != code || pen->colour == 255) WGLSetEdgeDashedStyle(context, kPens[code].dash);
-    if (pen->width != kPens[code].width) WGLSetEdgeWidth(context, kPens[code].width);
+    if (pen->width != kPens[code].width) WGLSetEdgeWidth(context, int32_t(kPens[code].width));
     pen->colour = colour;
     pen->style = code;
     pen->width = kPens[code].width;

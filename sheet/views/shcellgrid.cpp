@@ -10,6 +10,8 @@
 #include "platform/gfx/gfxregion.h"
 #include "sheet/model/shcollector.h"
 #include "sheet/model/shstylelayer.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/sheetrange.h"
 #include "sheet/views/shpane.h"
 
 #include <algorithm>
@@ -160,4 +162,30 @@ void SHCellPaintSelection(SHcPane* pane, WGLHCTX context, const WGLRECT* rect, u
         WGLCombineRgn(selection, selection, drawn, kDifference);
     WGLSetClipRgn(context, selection);
     pane->PaintCellBackground(context, &bounds, c1, r1, c2, r2, kHighlight);
+}
+
+SHCellPaintSources SHCellPaneSources(SHcCellPane* pane)
+{
+    uint32_t sheet = pane->worksheet ? pane->worksheet->CurrentSheet() : 0;
+    uint16_t extent[6] = {};
+    if (pane->range && SHGetRangeExtentEx(pane->range, extent) == 0) sheet = extent[2];
+    return {pane->worksheet,    sheet,          pane->styleLayer, pane->edgeLayer, pane->cadbStyleRuns,
+            pane->cadbEdgeRuns, pane->edgeRuns, &pane->edgePen,   pane->showMarkA, pane->showMarkB};
+}
+
+void SHcCellPane::PaintGridLines(WGLHCTX context, const WGLRECT* rect, uint32_t c1, uint32_t r1, uint32_t c2,
+                                 uint32_t r2, uint32_t flag)
+{
+    SHCellPaintGridLines(this, SHCellPaneSources(this), context, rect, c1, r1, c2, r2, flag);
+}
+
+void SHcCellPane::PaintCellBackground(WGLHCTX context, const WGLRECT* rect, uint32_t c1, uint32_t r1,
+                                      uint32_t c2, uint32_t r2, uint32_t sides)
+{
+    SHCellPaintBackground(this, SHCellPaneSources(this), context, rect, c1, r1, c2, r2, uint16_t(sides));
+}
+
+void SHcCellPane::PaintSelection(WGLHCTX context, const WGLRECT* rect, uint32_t whole, uint16_t edges)
+{
+    SHCellPaintSelection(this, context, rect, whole, edges);
 }

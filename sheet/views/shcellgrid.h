@@ -4,22 +4,11 @@
 #pragma once
 
 #include "platform/gfx/gfxtypes.h"
+#include "sheet/views/shcellpane.h"
 
 #include <cstdint>
 
-class SHcPane;
-class SHcMVDS;
 class SHcCadbLayer;
-class SHcCadbStyleLayer;
-class SHcCadbBorderLayer;
-class SHcCadbRunCollector;
-
-// The pen last set for an edge: colour (255: none set), line style code, width.
-struct SHEdgePen {
-    uint32_t colour = 255;
-    uint32_t style = 0;
-    int32_t width = 0;
-};
 
 // Bits of an edge style byte.
 enum : uint32_t {
@@ -47,6 +36,9 @@ struct SHCellPaintSources {
     SHEdgePen* pen;
     uint32_t showMarkA, showMarkB;
 };
+// A cell pane's: its sheet from its worksheet range's extent, the display database's style and
+// edge caches, its own edge cache for the columns.
+SHCellPaintSources SHCellPaneSources(SHcCellPane* pane);
 
 // The runs of a row across columns first..last from the cache when it holds that sheet, a
 // band of rows containing the row and columns containing first..last; else collected into it

@@ -109,6 +109,7 @@ SHcCellPane::SHcCellPane(SHPaneOwner* paneOwner, uint32_t style, TKcWindow* pare
     ownOptions = options & kSHViewOwnOptions;
     if (ws) {
         WSMHANDLE manager = SHGetGraphicsPort(ws);
+        WGLSetStyleMgr(context, manager);  // cell styles are the document's
         const WSMELEMVALUE drag[] = {{kWsmLineWidth, 2}, {kWsmLineColor, 0}, {WSM_END, 0}};
         dragStyle = WSM_PLAIN;
         WSMElemSetMulti(manager, &dragStyle, drag, 0);

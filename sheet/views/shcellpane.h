@@ -96,6 +96,12 @@ public:
     uint32_t OnFocus(TKEventRecord* event) override;  // a gained focus goes on to the owning view
     uint32_t AcceptsClass(TKClassId id) override;  // pages and ranges
 
+    // 1 to 3: grid lines and borders, backgrounds, the highlight (shcellgrid.h).
+    void PaintGridLines(WGLHCTX context, const WGLRECT* rect, uint32_t c1, uint32_t r1, uint32_t c2,
+                        uint32_t r2, uint32_t flag) override;
+    void PaintCellBackground(WGLHCTX context, const WGLRECT* rect, uint32_t c1, uint32_t r1, uint32_t c2,
+                             uint32_t r2, uint32_t sides) override;
+    void PaintSelection(WGLHCTX context, const WGLRECT* rect, uint32_t whole, uint16_t edges) override;
     void PaintPointerFrame(WGLHCTX context, uint32_t column, uint32_t row, const WGLRECT* rect) override;
     bool PaintCell(uint32_t column, uint32_t row, const WGLRECT* rect, WGLHCTX context) override;
     // The offset of the first cell in graphic units (moved by dx, dy when they are given)

@@ -99,7 +99,7 @@ protected:
                             &colour,
                             cadb_->styleLayer->SheetDefaultStyle(0),
                             0};
-        cadb_->styleLayer->SetBlock(0, int32_t(c1), int32_t(r1), 0, int32_t(c2), int32_t(r2), &change, false,
+        cadb_->styleLayer->SetBlock(0, int32_t(c1), int32_t(r1), 0, int32_t(c2), int32_t(r2), &change, true,
                                     false, false);
     }
     // Rows hidden in the worksheet and in the fixed layout alike.

@@ -6,6 +6,7 @@
 #include "sheet/views/tests/grid_fixture.h"
 
 #include "sheet/model/shgeometry.h"
+#include "sheet/range/sheetrange.h"
 
 namespace {
 
@@ -178,6 +179,81 @@ TEST_F(GridTest, RunCachesAnswerRequestsInsideWhatTheyHoldAndCollectOtherwise)
     runs = SHCellRunsAt(layer, &cache, 0, 3, 0, 10, true);
     EXPECT_EQ(runs->records[1].last, 5u);
     cache.Watch(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A table view of 50 by 20 cells whose main pane is a cell pane.
+class Table final : public SHTableView {
+public:
+    using SHTableView::SHTableView;
+    int32_t ColumnWidthIn(WGLHCTX, uint32_t) override { return 50; }
+    int32_t RowHeightIn(WGLHCTX, uint32_t) override { return 20; }
+    int32_t StdColumnIn(WGLHCTX) override { return 50; }
+    int32_t StdRowIn(WGLHCTX) override { return 20; }
+};
+
+// A cell pane that records the rectangles its background pass paints.
+class RecordingPane final : public SHcCellPane {
+public:
+    using SHcCellPane::SHcCellPane;
+    void PaintCellBackground(WGLHCTX context, const WGLRECT* rect, uint32_t c1, uint32_t r1, uint32_t c2,
+                             uint32_t r2, uint32_t sides) override
+    {
+        if (!(sides & 0x2000)) painted.push_back({rect->x1, rect->y1, rect->x2, rect->y2});
+        SHcCellPane::PaintCellBackground(context, rect, c1, r1, c2, r2, sides);
+    }
+    std::vector<Rect> painted;
+};
+
+class CellPaneGrid : public GridTest {
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        delete grid_;
+        grid_ = nullptr;
+        table_ = new (kTKAllocUnmanaged, kTKGeneralPool)
+            Table(kTKStyleVisible, frame_, 0, 0, 400, 200, view_, kTKAllocUnmanaged);
+        TKViewDataRegisterView(view_, table_, 0);
+        SHGetSheetInfo(ws_->sheetInfo, ws_->CurrentSheet())->displayOptions |= kSHSheetShowGrid;
+        pane_ = static_cast<RecordingPane*>(SHNewCellPane<RecordingPane>(table_, kTKStyleVisible, 0, 0, 400,
+                                                                         200, 0, 0, 0, 0, kTKAllocUnmanaged));
+        SHTableAddPane(table_, pane_, kSHFollowX | kSHFollowY, false);
+    }
+    void TearDown() override
+    {
+        TKWindowDestroy(table_, 0);
+        GridTest::TearDown();
+    }
+    Table* table_ = nullptr;
+    RecordingPane* pane_ = nullptr;
+};
+
+TEST_F(CellPaneGrid, TheCellPanePaintsBordersAndBackgroundsFromTheDisplayDatabase)
+{
+    Box(1, 1, 2, 2, kSHEdgeDouble, kMaroon);
+    Box(4, 3, 5, 5, 1, kBlue);
+    Fill(4, 3, 5, 5, 11);
+    pane_->InvalidateRect(nullptr, 0);
+    EXPECT_EQ(ViewsCompareReference(Capture(), "cell_pane_grid"), "");
+}
+
+TEST_F(CellPaneGrid, AnEntryRepaintsTheChangedCellsRectangle)
+{
+    Capture();
+    // B3 and C3 take a fill that nothing has painted yet; an entry into B3 repaints B3 alone.
+    Fill(1, 2, 2, 2, 11);
+    pane_->painted.clear();
+    const uint16_t cell[3] = {1, 2, 0};
+    Command([&] { SHEnterCellData(pane_->range, "12", cell, 0); });
+    ViewsPicture p = Capture();
+    ASSERT_FALSE(pane_->painted.empty());
+    EXPECT_EQ(pane_->painted.front(), (Rect{48, 38, 102, 62})) << "B3 with two units to spare";
+    EXPECT_EQ(At(p, 75, 50), 0xFFFF00u);
+    EXPECT_NE(At(p, 125, 50), 0xFFFF00u) << "C3 is not repainted";
 }
 
 }  // namespace
