@@ -109,6 +109,7 @@
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwtip.h"
+#include "sheet/model/shcollector.h"
 #include "sheet/model/shfill.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/model/shmenus.h"
@@ -479,12 +480,13 @@ namespace {
     X(1751, SHCellDisplayText) X(2443, SHRangeContains) X(3206, VRDApplSetProperty)
 // clang-format on
 
-// The worksheet model's series, row searches and sheet numbering, and the command items and
-// scroll bars they drive; X(ordinal, function).
+// The worksheet model's series, row searches, sheet numbering and run collecting, and the
+// command items and scroll bars they drive; X(ordinal, function).
 // clang-format off
 #define VYN_SHEET_ORDINALS(X)                                                                        \
-    X(277, SHFillLeadingZeros) X(739, SHRenumberSheets) X(1122, CMNextCellInRow)                     \
-    X(1123, CMPrevCellInRow) X(2367, TKCmdItemSetFlag) X(2394, TKScrollBarGetRange)                  \
+    X(277, SHFillLeadingZeros) X(739, SHRenumberSheets) X(1023, SHCadbCollectRuns)                  \
+    X(1122, CMNextCellInRow) X(1123, CMPrevCellInRow) X(2367, TKCmdItemSetFlag)                      \
+    X(2394, TKScrollBarGetRange)                                                                     \
     X(2415, TKScrollBarSetRange) X(2416, TKScrollBarSetPos) X(3136, TKScrollBarGetPos)
 // clang-format on
 

@@ -57,8 +57,9 @@ bool SHcCadbRunCollector::Holds(uint32_t s, uint32_t fc, uint32_t lc, uint32_t r
     return valid && sheet == s && firstColumn == fc && lastColumn == lc && row == r;
 }
 
-void SHCadbCollectRuns(SHcCadbLayer* layer, uint32_t sheet, uint32_t row, uint32_t firstColumn,
-                       uint32_t lastColumn, SHcCadbRunCollector* collector, bool merge)
+SHcCadbRunCollector* SHCadbCollectRuns(SHcCadbLayer* layer, uint32_t sheet, uint32_t row,
+                                       uint32_t firstColumn, uint32_t lastColumn,
+                                       SHcCadbRunCollector* collector, bool merge)
 {
     collector->Clear();
     collector->Watch(layer);
@@ -69,7 +70,7 @@ void SHCadbCollectRuns(SHcCadbLayer* layer, uint32_t sheet, uint32_t row, uint32
     collector->row = row;
     collector->firstRow = 0;
     collector->lastRow = layer->Rows() - 1;
-    if (!layer->root || firstColumn > lastColumn) return;
+    if (!layer->root || firstColumn > lastColumn) return collector;
     auto* columns = static_cast<SHcCadbBranch*>(SHRunListFind(layer->root, sheet))->Sub();
     uint32_t start;
     SHcCadbNode* column = SHRunListFind(columns, firstColumn, &start);
@@ -91,6 +92,7 @@ void SHCadbCollectRuns(SHcCadbLayer* layer, uint32_t sheet, uint32_t row, uint32
         collector->records[collector->count++] = {from, to, run};
     }
     collector->valid = true;
+    return collector;
 }
 
 void SHCadbCollectCopies(SHcCadbLayer* layer, uint32_t sheet, uint32_t firstColumn, uint32_t lastColumn,

@@ -39,10 +39,11 @@ public:
     uint32_t row = 0;  // the row collected
 };
 
-// Fills the collector with the runs of a row of the sheet across the columns (equal
-// neighbours joined when merge is set).
-void SHCadbCollectRuns(SHcCadbLayer* layer, uint32_t sheet, uint32_t row, uint32_t firstColumn,
-                       uint32_t lastColumn, SHcCadbRunCollector* collector, bool merge);
+// SHCadbCollectRuns (ordinal 1023): fills the collector with the runs of a row of the sheet
+// across the columns (equal neighbours joined when merge is set) and answers it.
+SHcCadbRunCollector* SHCadbCollectRuns(SHcCadbLayer* layer, uint32_t sheet, uint32_t row,
+                                       uint32_t firstColumn, uint32_t lastColumn,
+                                       SHcCadbRunCollector* collector, bool merge);
 // Collects (merged) unless the collector holds that already, then makes every run a copy.
 void SHCadbCollectCopies(SHcCadbLayer* layer, uint32_t sheet, uint32_t firstColumn, uint32_t lastColumn,
                          uint32_t row, SHcCadbRunCollector* collector);

@@ -28,7 +28,7 @@ constexpr uint32_t kGridEdge = 0xC1;  // a grid line drawn as an edge: solid, of
 constexpr uint32_t kAutoColour = 239;
 constexpr int32_t kWiden = 20;  // graphic units around the rectangle
 constexpr int32_t k15Bits = 0x7FFF;
-constexpr uint32_t kCutsNone = 0, kCutsFirst = 1, kCutsSecond = 2, kCutsBoth = 3;
+constexpr uint32_t kCutsFirst = 1, kCutsSecond = 2, kCutsBoth = 3;
 
 struct Edge {
     uint32_t style;
@@ -135,8 +135,8 @@ private:
         else
             WGLBorderLine(ctx_, along1, across, along2, across, kLineMode, kLineStyle, flags);
     }
-    // A line in pieces: cut before each index of cuts (positions at), the first piece with the
-    // start join, the last with the end join, the joins at the cuts full.
+    // A line in pieces: cut at each position of cuts (only the visible boundaries are looked
+    // at), the first piece with the start join, the last with the end join, full at the cuts.
     void Pieces(bool vertical, int32_t from, int32_t to, int32_t across, uint32_t orientation,
                 uint32_t startJoin, uint32_t endJoin, const std::vector<int32_t>& cuts)
     {
@@ -228,7 +228,8 @@ void BorderPass::HorizontalLine(uint32_t rr, uint32_t a, uint32_t b, int32_t x1,
                            : LeftDouble(int64_t(b) + 1, other) ? WGL_BORDER_END_STOPPED
                                                                : 0;
             cuts.clear();
-            for (uint32_t k = a + 1; k <= b; ++k)
+            for (uint32_t k = std::max(a + 1, pane_->firstColumn); k <= std::min(b, pane_->lastColumn + 1);
+                 ++k)
                 if (LeftDouble(k, own)) cuts.push_back(ColumnX(k));
             uint32_t orientation =
                 WGL_BORDER_HORIZONTAL | (side == 0 ? WGL_BORDER_DOUBLE_FIRST : WGL_BORDER_DOUBLE_SECOND);
@@ -252,7 +253,7 @@ void BorderPass::HorizontalLine(uint32_t rr, uint32_t a, uint32_t b, int32_t x1,
             else if (endUp || endDown)
                 end = right ? WGL_BORDER_END_FULL : WGL_BORDER_END_STOPPED;
         }
-        for (uint32_t k = a + 1; k <= b; ++k)
+        for (uint32_t k = std::max(a + 1, pane_->firstColumn); k <= std::min(b, pane_->lastColumn + 1); ++k)
             if (LeftDouble(k, above) && LeftDouble(k, rr)) cuts.push_back(ColumnX(k));
     }
     Pieces(false, x1, x2, y, WGL_BORDER_HORIZONTAL, start, end, cuts);
@@ -337,7 +338,8 @@ void BorderPass::VerticalLine(uint32_t c, uint32_t ra, uint32_t rb, int32_t y1, 
                                                                : 0;
             cuts.clear();
             if (cutting & (side == 0 ? kCutsFirst : kCutsSecond))
-                for (uint32_t k = ra + 1; k <= rb; ++k)
+                for (uint32_t k = std::max(ra + 1, pane_->firstRow); k <= std::min(rb, pane_->lastRow + 1);
+                     ++k)
                     if (TopDouble(own, k)) cuts.push_back(RowY(k));
             uint32_t orientation =
                 WGL_BORDER_VERTICAL | (side == 0 ? WGL_BORDER_DOUBLE_FIRST : WGL_BORDER_DOUBLE_SECOND);
@@ -361,7 +363,7 @@ void BorderPass::VerticalLine(uint32_t c, uint32_t ra, uint32_t rb, int32_t y1, 
             else if (endLeft || endRight)
                 end = down ? WGL_BORDER_END_FULL : WGL_BORDER_END_STOPPED;
         }
-        for (uint32_t k = ra + 1; k <= rb; ++k)
+        for (uint32_t k = std::max(ra + 1, pane_->firstRow); k <= std::min(rb, pane_->lastRow + 1); ++k)
             if (TopDouble(before, k) && TopDouble(c, k)) cuts.push_back(RowY(k));
     }
     Pieces(true, y1, y2, x, WGL_BORDER_VERTICAL, start, end, cuts);

@@ -14,6 +14,5 @@ SHcCadbRunCollector* SHCellRunsAt(SHcCadbLayer* layer, SHcCadbRunCollector* cach
         cache->firstColumn <= firstColumn && cache->lastColumn >= last && cache->firstRow <= row &&
         cache->lastRow >= row)
         return cache;
-    SHCadbCollectRuns(layer, sheet, row, firstColumn, lastColumn, cache, merge);
-    return cache;
+    return SHCadbCollectRuns(layer, sheet, row, firstColumn, lastColumn, cache, merge);
 }

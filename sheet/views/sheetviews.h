@@ -1,9 +1,11 @@
 // The worksheet views (the SHEET tool's views subsystem): the tool object with its class
 // factory and the state its views share, the per-view state of a worksheet, the panes with
 // their layout, painting and scroll arithmetic, the table view that holds and scrolls them,
-// the cell pane that shows a sheet's cells, and the heading panes.
+// the cell pane that shows a sheet's cells with its grid, border and background painting,
+// and the heading panes.
 #pragma once
 
+#include "sheet/views/shcellgrid.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shpane.h"
