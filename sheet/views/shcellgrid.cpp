@@ -173,6 +173,13 @@ SHCellPaintSources SHCellPaneSources(SHcCellPane* pane)
             pane->cadbEdgeRuns, pane->edgeRuns, &pane->edgePen,   pane->showMarkA, pane->showMarkB};
 }
 
+void SHPaneDrawBorders(SHcCellPane* pane, WGLHCTX context, const WGLRECT* rect, uint32_t firstColumn,
+                       uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow, bool outlineOnly)
+{
+    SHPaneDrawBorders(pane, SHCellPaneSources(pane), context, rect, firstColumn, firstRow, lastColumn,
+                      lastRow, outlineOnly);
+}
+
 void SHcCellPane::PaintGridLines(WGLHCTX context, const WGLRECT* rect, uint32_t c1, uint32_t r1, uint32_t c2,
                                  uint32_t r2, uint32_t flag)
 {

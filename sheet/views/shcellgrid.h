@@ -57,6 +57,9 @@ void SHResetEdgePen(SHEdgePen* pen);
 void SHPaneDrawBorders(SHcPane* pane, const SHCellPaintSources& sources, WGLHCTX context, const WGLRECT* rect,
                        uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow,
                        bool outlineOnly);
+// The same over a cell pane's own sources (the spilled-text painting redraws outlines with it).
+void SHPaneDrawBorders(SHcCellPane* pane, WGLHCTX context, const WGLRECT* rect, uint32_t firstColumn,
+                       uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow, bool outlineOnly);
 // The backgrounds of the style runs over the block's part of the rectangle; sides bits
 // 0x100 top, 0x200 left, 0x400 bottom, 0x800 right keep a side where the rectangle cuts a run
 // (it moves in by a pixel), 0x2000 inverts (the highlight). Without 0x2000 the area beyond

@@ -257,3 +257,26 @@ TEST_F(CellPaneGrid, AnEntryRepaintsTheChangedCellsRectangle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridTest, OutlineOnlyDrawsTheBlocksOuterEdgesAlone)
+{
+    // Every edge of B2:D4 thin; the block's backgrounds painted again, then its outline.
+    Top(1, 1, 3, 4, 1 | kSHEdgeAfter | kSHEdgeBefore, kMaroon);
+    Left(1, 1, 4, 3, 1 | kSHEdgeAfter | kSHEdgeBefore, kMaroon);
+    Paint();
+    WGLHCTX ctx = grid_->GetRenderContext();
+    ASSERT_NE(ctx, 0u);
+    WGLRECT block{50, 20, 200, 80};
+    grid_->PaintCellBackground(ctx, &block, 1, 1, 3, 3, 0);
+    SHPaneDrawBorders(grid_, grid_->Sources(), ctx, &block, 1, 1, 3, 3, true);
+    grid_->ReleaseRenderContext(ctx);
+    ViewsPicture p = Capture();
+    for (auto [x, y] : {std::pair{75, 20}, {75, 80}, {50, 50}, {200, 50}})
+        EXPECT_EQ(At(p, x, y), kMaroonRgb) << x << "," << y;
+    for (auto [x, y] : {std::pair{75, 40}, {75, 60}, {100, 50}, {150, 50}})
+        EXPECT_NE(At(p, x, y), kMaroonRgb) << x << "," << y << " inside";
+}
+
+}  // namespace
