@@ -111,8 +111,8 @@ void SHCellPaintBackground(SHcPane* pane, const SHCellPaintSources& sources, WGL
     }
     if (highlight) return;
     // Beyond the last cell: the window background.
-    int32_t right = pane->columnEdges[lastColumn - pane->firstColumn];
-    int32_t bottom = pane->rowEdges[lastRow - pane->firstRow];
+    int32_t right = pane->columnEdges[std::max(lastColumn, pane->firstColumn) - pane->firstColumn];
+    int32_t bottom = pane->rowEdges[std::max(lastRow, pane->firstRow) - pane->firstRow];
     WGLRECT beyondRight{right, rect->y1, rect->x2, rect->y2},
         below{rect->x1, bottom, std::min(rect->x2, right), rect->y2}, part{};
     if (WGLIntersectRect(&part, rect, &beyondRight)) WGLRect(context, &part, WGL_FILL, kBeyondStyle);
