@@ -170,7 +170,8 @@ void BorderPass::Horizontal(uint32_t c0, uint32_t r0, uint32_t c1, uint32_t r1, 
     uint32_t start = r0;
     if (!src_.worksheet->rowList->showHidden)
         while (start > 0 && !RowShown(start - 1)) --start;
-    uint32_t end = std::min(r1 + 1, layer_->Rows() - 1);
+    // Edges below the pane's last row are not seen.
+    uint32_t end = std::min({r1 + 1, layer_->Rows() - 1, pane_->lastRow + 1});
     for (uint32_t r = start; r <= end;) {
         SHcCadbRunCollector* runs = SHCellRunsAt(layer_, src_.edgeRuns, src_.sheet, r, 0, c1, true);
         uint32_t bandEnd = std::max(r, std::min(runs->lastRow, end));
@@ -193,7 +194,6 @@ void BorderPass::Horizontal(uint32_t c0, uint32_t r0, uint32_t c1, uint32_t r1, 
             int32_t x1 = ColumnX(first) - dashShift, x2 = ColumnX(last + 1);
             for (uint32_t rr = r; rr <= bandEnd; ++rr) {
                 if (outline && rr > r0 && rr < end) continue;
-                if (rr > pane_->lastRow + 1) continue;
                 int32_t y = RowY(rr);
                 if (!Meets(bounds, x1, y, x2, y)) continue;
                 if (Accepts(e.style, marked, RowShown(rr), RowShown(int64_t(rr) - 1), rr, r0, r1 + 1)) {
@@ -266,7 +266,7 @@ void BorderPass::Vertical(uint32_t c0, uint32_t r0, uint32_t c1, uint32_t r1, bo
     uint32_t start = std::max(c0, pane_->firstColumn);
     if (!src_.worksheet->columnList->showHidden)
         while (start > 0 && !ColumnShown(start - 1)) --start;
-    uint32_t end = std::min(c1 + 1, layer_->Columns() - 1);
+    uint32_t end = std::min({c1 + 1, layer_->Columns() - 1, pane_->lastColumn + 1});
     if (start > end) return;
     SHcCadbRunCollector* runs = SHCellRunsAt(layer_, src_.columnEdgeRuns, src_.sheet, 0, start, end, false);
     for (uint32_t i = 0; i < runs->count; ++i) {
@@ -302,13 +302,12 @@ void BorderPass::Vertical(uint32_t c0, uint32_t r0, uint32_t c1, uint32_t r1, bo
             int32_t y2 = RowY(rb + 1);
             for (uint32_t cc = from; cc <= to; ++cc) {
                 if (outline && cc > c0 && cc < end) continue;
-                if (cc > pane_->lastColumn + 1) break;
                 int32_t x = ColumnX(cc);
                 if (!Meets(bounds, x, y1, x, y2)) continue;
                 // Under the view's own options the sides outside the area are not cut.
                 uint32_t cutting = kCutsBoth;
                 if (pane_->ownOptions && cc == c0) cutting &= ~kCutsFirst;
-                if (pane_->ownOptions && cc == end) cutting &= ~kCutsSecond;
+                if (pane_->ownOptions && cc == c1 + 1) cutting &= ~kCutsSecond;
                 if (Accepts(e.style, marked, ColumnShown(cc), ColumnShown(int64_t(cc) - 1), cc, c0, c1 + 1)) {
                     SetPen(e, marked);
                     VerticalLine(cc, ra, rb, y1, y2, x, e, marked, cutting);
