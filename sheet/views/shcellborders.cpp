@@ -268,7 +268,10 @@ void BorderPass::Vertical(uint32_t c0, uint32_t r0, uint32_t c1, uint32_t r1, bo
         while (start > 0 && !ColumnShown(start - 1)) --start;
     uint32_t end = std::min({c1 + 1, layer_->Columns() - 1, pane_->lastColumn + 1});
     if (start > end) return;
-    SHcCadbRunCollector* runs = SHCellRunsAt(layer_, src_.columnEdgeRuns, src_.sheet, 0, start, end, false);
+    // Collected afresh: the column chunks themselves are walked down, and a cache that others
+    // fill may hold runs merged across chunks.
+    SHcCadbRunCollector* runs =
+        SHCadbCollectRuns(layer_, src_.sheet, 0, start, end, src_.columnEdgeRuns, false);
     for (uint32_t i = 0; i < runs->count; ++i) {
         const SHCollectedRun& run = runs->records[i];
         if (run.first > end) break;

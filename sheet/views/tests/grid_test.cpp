@@ -280,3 +280,18 @@ TEST_F(GridTest, OutlineOnlyDrawsTheBlocksOuterEdgesAlone)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridTest, ColumnEdgesAreWalkedChunkByChunkWhateverTheCacheHeld)
+{
+    // B4 has a left border, C4 none; at row 1 both columns are alike, so merged runs of row 1
+    // join them. The border pass must not take B's chunks for C's.
+    Left(1, 3, 1, 3, 1 | kSHEdgeAfter, kBlue);
+    SHCellRunsAt(cadb_->borderLayer, &grid_->columnRuns, 0, 0, 0, 9, true);
+    ViewsPicture p = Paint();
+    EXPECT_EQ(At(p, 50, 70), kBlueRgb);
+    EXPECT_NE(At(p, 100, 70), kBlueRgb);
+}
+
+}  // namespace
