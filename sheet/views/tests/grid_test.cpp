@@ -295,3 +295,29 @@ TEST_F(GridTest, ColumnEdgesAreWalkedChunkByChunkWhateverTheCacheHeld)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CellPaneGrid, MovingTheHighlightInvertsOnlyWhatChangedAndRemovingItRestoresThePicture)
+{
+    Box(1, 1, 3, 3, kSHEdgeDouble, kMaroon);
+    Fill(2, 2, 4, 4, 11);
+    pane_->InvalidateRect(nullptr, 0);
+    ViewsPicture plain = Capture();
+    pane_->ShowHighlight(1, 1, 3, 3);
+    pane_->highlightDrawn = 1;
+    pane_->highlighted = {1, 1, 3, 3};
+    ViewsPicture shown = Capture();
+    EXPECT_EQ(At(shown, 125, 50), ~At(plain, 125, 50) & 0xFFFFFF);
+    pane_->MoveHighlight(1, 1, 3, 3, 1, 1, 4, 3);
+    ViewsPicture moved = Capture();
+    for (int32_t x : {75, 125, 175}) EXPECT_EQ(At(moved, x, 50), At(shown, x, 50)) << x;
+    EXPECT_EQ(At(moved, 225, 50), ~At(plain, 225, 50) & 0xFFFFFF) << "column E added";
+    // Painted afresh, the highlight is the same as moved there.
+    pane_->InvalidateRect(nullptr, 0);
+    EXPECT_EQ(Capture().pixels, moved.pixels);
+    SHPaneRemoveHighlight(pane_);
+    EXPECT_EQ(Capture().pixels, plain.pixels);
+}
+
+}  // namespace
