@@ -218,7 +218,7 @@ protected:
         table_ = new (kTKAllocUnmanaged, kTKGeneralPool)
             Table(kTKStyleVisible, frame_, 0, 0, 400, 200, view_, kTKAllocUnmanaged);
         TKViewDataRegisterView(view_, table_, 0);
-        SHGetSheetInfo(ws_->sheetInfo, ws_->CurrentSheet())->displayOptions |= kSHSheetShowGrid;
+        SHGetSheetInfo(ws_->sheetInfo, ws_->CurrentSheet())->displayOptions |= kSHOptGridLines;
         pane_ = static_cast<RecordingPane*>(SHNewCellPane<RecordingPane>(table_, kTKStyleVisible, 0, 0, 400,
                                                                          200, 0, 0, 0, 0, kTKAllocUnmanaged));
         SHTableAddPane(table_, pane_, kSHFollowX | kSHFollowY, false);
