@@ -67,6 +67,7 @@
     X(kTKErrLocked, 0x803FC144) /* the property is locked */ \
     X(kTKErrDisabled, 0x803FC145) /* the command is disabled */ \
     X(kTKErrResultReleased, 0x803FC146) /* a command's result went while queued script calls ran */ \
+    X(kTKErrNoIconSize, 0xC03FC148) /* the icon library cannot load the icons of a size */ \
     X(kTKErrNoPanelEntry, 0xC03FC149) /* the dialog component library has no entry 50 */ \
     X(kTKErrNoPanelLanguage, 0x803FC14A) /* no further language to start the dialog component in */ \
     X(kTKErrPanelRefused, 0x803FC14D) /* the dialog component refused to start */ \
@@ -85,9 +86,11 @@
     X(kTKErrNoSubMenu, 0x803FC15C) /* no sub-menu at the menu position */ \
     X(kTKErrMenuNothingToRun, 0x803FC15D) /* a script-made menu item with no procedure or macro */ \
     X(kTKErrNotContainer, 0x803FC15F) /* a menu item's script container is no container */ \
+    X(kTKErrScriptNotFound, 0x403FC160) /* an icon's script cannot be found */ \
     X(kTKErrReadOnlyTrait, 0x803FC161) /* a write to a read-only property of an object part */ \
     X(kTKErrNoMethod, 0x803FC162) /* a method call names no member */ \
     X(kTKErrNoMethodPart, 0x803FC163) /* a method call to an object without its method part */ \
+    X(kTKErrScriptNameEmpty, 0x403FC164) /* an icon's script action names no script */ \
     X(kTKErrUnavailable21, 0x803FC166) /* the command is not available in this state */ \
     X(kTKErrWindowBlocked, 0x803FC167) /* a window cannot be opened while another one is modal */ \
     X(kTKErrCreateWindow, 0x803FC168) /* a window could not be created */ \

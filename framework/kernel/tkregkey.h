@@ -54,6 +54,7 @@ int TKRegDelete(uint16_t record);
 
 // The language-named string value of a key under HKEY_CURRENT_USER.
 void TKRegSetLanguageCode(const char* code);  // the user-interface language ("EN" until set)
+const char* TKRegGetLanguageCode();
 void TKRegReadLangString(uint16_t keyIndex, TKRegData* data, uint32_t* size);  // as TKRegRead
 int TKRegWriteLangString(uint16_t keyIndex, const TKRegData* data, uint32_t size, bool quiet);
 int TKRegHasLangString(uint16_t keyIndex, uint32_t* size);

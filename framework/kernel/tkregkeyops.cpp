@@ -221,6 +221,8 @@ void TKRegSetLanguageCode(const char* code)
     gLanguage[kLanguageBytes - 1] = '\0';
 }
 
+const char* TKRegGetLanguageCode() { return gLanguage; }
+
 void TKRegReadLangString(uint16_t keyIndex, TKRegData* data, uint32_t* size)
 {
     Target t{};

@@ -12,6 +12,7 @@
 #include "framework/kernel/tkviewiface.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwiconbar.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwutil.h"
 #include "platform/win32/w32cursor.h"
@@ -242,6 +243,7 @@ uint32_t TKcFrameState::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
             break;
         case kTKNoticeFrameAttach:
             if (reinterpret_cast<TKcWindow*>(data) == frame && !(bits & kTKStateDetached)) {
+                TKIconBarCreate(this);
                 TKStateTakeCommandSource(this);
                 Register(this);
             }

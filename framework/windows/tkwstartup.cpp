@@ -13,6 +13,7 @@
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwiconbar.h"
 #include "framework/windows/tkwinput.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwmsgbox.h"
@@ -112,6 +113,7 @@ uint32_t TKWindowsStartup()
     TKSetMenuFocusCommand(DeliverMenuCommand);
     TKDialogComponentRegister();
     TKStatusComponentRegister();
+    TKIconLibraryRegister();
     gUp = true;
     return 0;
 }

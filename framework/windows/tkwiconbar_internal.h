@@ -1,0 +1,41 @@
+// What the icon bar's files share: messages to the control, texts between the code pages,
+// the frame's properties and the bracket of the framework's own changes to the control.
+#pragma once
+
+#include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwiconbar.h"
+
+#include <string>
+
+// A message to the bar's control; 0 while there is none.
+LRESULT TKIconSend(TKcSMIL* bar, UINT message, WPARAM mp1 = 0, LPARAM mp2 = 0);
+// A text of the control in the framework's code page, cut to size bytes (null: empty).
+std::string TKIconText(const char* platformText, size_t size);
+// A framework text in the platform's code page, cut to size bytes.
+std::string TKIconPlatformText(const char* text, size_t size);
+std::string TKIconResourceText(uint32_t id);  // empty when missing
+TKcObject* TKIconTopObject(TKcSMIL* bar);  // the frame's top-level object
+// Reads a property of the top-level object; false when it cannot be read.
+bool TKIconReadProperty(TKcSMIL* bar, uint32_t id, TKValue* value);
+void TKIconWriteProperty(TKcSMIL* bar, uint32_t id, uint32_t number);  // errors but out of memory ignored
+
+// While it lives the bar's notifications are ignored (state bit 0x08); nests.
+class TKIconChanging {
+public:
+    explicit TKIconChanging(TKcSMIL* bar);
+    ~TKIconChanging();
+    TKIconChanging(const TKIconChanging&) = delete;
+    TKIconChanging& operator=(const TKIconChanging&) = delete;
+
+private:
+    TKcSMIL* bar;
+    bool had;
+};
+
+// The frame's handling of a command icon's value (its message id): the command it stands for
+// runs through the bar's command-target part; nothing when no object serves it.
+void TKIconBarRunCommandIcon(TKcSMIL* bar, uint16_t messageId, TKcIconSet* set);
+// The command of an icon's message id in the frame's bars, or 0.
+uint32_t TKIconCommandOf(TKcSMIL* bar, uint16_t messageId);
+// Notification 49: edits the current icon's action; the record gets its action text after.
+void TKIconBarEditAction(TKcSMIL* bar, TKIconActionEdit* edit);

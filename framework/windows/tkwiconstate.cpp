@@ -1,0 +1,286 @@
+// The icon bar's commands and states: the command of an icon's message id, the command state
+// its target answers, the frame's icon-state routine, the update of every icon, and the bar
+// part's operations (readiness, enabling, space per side, menu items, the context sets).
+#include "framework/windows/tkwiconbar.h"
+
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkargs.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkmember.h"
+#include "framework/kernel/tkmenubar.h"
+#include "framework/kernel/tknroot.h"
+#include "framework/windows/tkwiconbar_internal.h"
+#include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwtop.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kCommandNeedsSelection = 1670;  // enabled only for a source of 0x1000600 or 0x1000800
+constexpr uint32_t kCommandNeedsText = 1671;  // enabled only for a source of 0x1000A00
+constexpr TKClassId kIfaceSelection = 0x1000600, kIfaceObjects = 0x1000800, kIfaceText = 0x1000A00;
+constexpr uint32_t kStatusNoTarget = 64;
+constexpr uint32_t kTextContextSet = 0x3F010C;
+constexpr uint32_t kTextRangeSet = 0x3F010D;
+constexpr uint32_t kTextRangeExtraSet = 0x3F010E;
+constexpr uint32_t kTextUniversalSet = 0x3F010A;
+
+TKcFrameState* StateOf(TKcSMIL* bar) { return static_cast<TKcFrameState*>(static_cast<TKcObject*>(bar->state.object)); }
+
+TKcMenuBar* FrameMenus(TKcSMIL* bar)
+{
+    TKcMenuPart* part = TKMenuPartOf(bar->frame);
+    return part ? part->bar : nullptr;
+}
+
+// The menu item an icon stands for: its message id less 1216 is the item's place in the
+// window-id list of the frame's bar, else of the bar's two linked bars. The icon runs the
+// item's command (its own id when it names none); 0 for an icon without an item.
+struct IconCommand {
+    uint32_t id = 0;
+    TKcItem* item = nullptr;
+};
+
+IconCommand CommandOfIcon(TKcMenuBar* menus, uint16_t messageId)
+{
+    if (messageId < kTKIconFirstMessageId || !menus) return {};
+    size_t index = messageId - kTKIconFirstMessageId;
+    for (TKcMenuBar* b : {menus, menus->parent, menus->second}) {
+        uint32_t menuId = b && index < b->windowIds.size() ? b->windowIds[index] : 0;
+        if (!menuId || menuId == 0xFFFFFFFFu) continue;
+        TKcItem* item = TKMenuGetItem(menus, menuId);
+        return {item && item->commandId ? item->commandId : menuId, item};
+    }
+    return {};
+}
+
+bool Answers(TKcObject* source, TKClassId id) { return source && source->QueryIface(id); }
+
+// Whether the icon's state is to be brought up to date for the class asked.
+bool Concerns(uint32_t commandClass, uint32_t id)
+{
+    if (!commandClass || commandClass == id) return true;
+    if ((commandClass & ~0x1FFu) == (id & ~0x1FFu)) return true;
+    return commandClass == kIfaceText && id >= kIfaceText && id - kIfaceText < 512;
+}
+
+}  // namespace
+
+uint32_t TKIconCommandOf(TKcSMIL* bar, uint16_t messageId) { return CommandOfIcon(FrameMenus(bar), messageId).id; }
+
+void TKIconBarRunCommandIcon(TKcSMIL* bar, uint16_t messageId, TKcIconSet*)
+{
+    IconCommand command = CommandOfIcon(FrameMenus(bar), messageId);
+    if (!command.id || !bar->target.ServingObject(command.id)) return;
+    bar->current = {messageId, command.id, command.item};
+    bar->target.Execute(command.id, messageId);
+}
+
+// --- The command-target part ---
+
+TKcObject* TKcSMIL::Target::ServingObject(uint32_t id)
+{
+    TKcObject* top = TKIconTopObject(bar);
+    auto* window = dynamic_cast<TKcWindow*>(top);
+    auto* root = top ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(top->CastTo(kTKcNRootId))) : nullptr;
+    TKcObject* candidates[] = {top, window ? window->owner : nullptr, root ? root->GetContainer() : nullptr,
+                               TKGetApp()};
+    for (TKcObject* o : candidates)
+        if (o && o->QueryIface(id & ~0x1FFu)) return o;
+    return nullptr;
+}
+
+void TKcSMIL::Target::CommandState(uint32_t id, TKcItem* item, TKIconCommandState* state)
+{
+    *state = {};
+    if (!ServingObject(id)) {
+        state->status = kStatusNoTarget;
+        state->word |= 2;
+        return;
+    }
+    if (TKIsIdDisabled(id) || TKIsIdLocked(id)) state->word |= 2;
+    if (item) {
+        if (item->itemFlags & kTKItemUnavailable) state->byte |= 0x40;
+        if (item->itemFlags & kTKItemNotShown) state->byte |= 0x10;
+        state->checked = item->itemFlags & kTKItemChecked;
+    }
+}
+
+void TKcSMIL::Target::Execute(uint32_t id, uint16_t messageId)
+{
+    TKcObject* object = ServingObject(id);
+    if (!object) TKThrow(kTKErrNoTarget);
+    TKExecuteCommand(object, nullptr, id, nullptr, 0, 0, 0);
+    if (!bar->control || !TKIconSend(bar, kTKIconSelect, messageId)) return;
+    TKIconCommandState state;
+    CommandState(id, bar->current.item, &state);
+    TKIconBarApplyState(bar, state, bar->current.item);
+}
+
+void TKcSMIL::Target::RunText(const char* text)
+{
+    TKcAppl* app = TKGetApp();
+    if (!app || !text || !*text) return;
+    TKArgList args(2);
+    args.SetText(0, text);
+    args.SetObject(1, TKIconTopObject(bar));
+    app->ExecuteCommand(app, nullptr, kTKCmdRunCommandText, args.Records(), 2, 0);
+}
+
+// --- States ---
+
+void TKIconBarApplyState(TKcSMIL* bar, const TKIconCommandState& state, TKcItem* item)
+{
+    bool disabled = (state.word & (2 | 8)) || (state.byte & (0x40 | 0x04 | 0x10 | 0x20)) ||
+                    (item && (item->itemFlags & kTKItemUnavailable)) || state.status == kStatusNoTarget;
+    bool checked = state.checked || (item && (item->itemFlags & kTKItemChecked));
+    auto now = uint32_t(TKIconSend(bar, kTKIconState));
+    if (disabled != bool(now & kTKIconDisabled)) TKIconSend(bar, disabled ? kTKIconDisable : kTKIconEnable);
+    if (checked != bool(now & kTKIconChecked)) TKIconSend(bar, checked ? kTKIconCheck : kTKIconUncheck);
+}
+
+void TKIconBarUpdateStates(TKcSMIL* bar, uint32_t commandClass)
+{
+    if (!bar->loaded && !bar->control) TKIconBarLoad(bar);
+    TKcFrameState* state = StateOf(bar);
+    if (state) TKPtrAssign(&bar->sourcePart.source, state->source.object);
+    auto count = uint32_t(TKIconSend(bar, kTKIconCount));
+    if (!count) return;
+    std::vector<uint16_t> ids(count);
+    count = uint32_t(TKIconSend(bar, kTKIconIds, count, reinterpret_cast<LPARAM>(ids.data())));
+    ids.resize(std::min<size_t>(count, ids.size()));
+    TKcMenuBar* menus = FrameMenus(bar);
+    TKcObject* source = bar->sourcePart.source.object;
+    for (uint16_t messageId : ids) {
+        IconCommand command = messageId ? CommandOfIcon(menus, messageId) : IconCommand{};
+        uint32_t id = command.id;
+        TKcItem* item = command.item;
+        if (!id || !TKIconSend(bar, kTKIconSelect, messageId)) continue;
+        TKIconCommandState state;
+        if (id == kCommandNeedsSelection || id == kCommandNeedsText) {
+            bool on = id == kCommandNeedsText ? Answers(source, kIfaceText)
+                                              : Answers(source, kIfaceSelection) || Answers(source, kIfaceObjects);
+            if (item) TKItemSetFlags(item, kTKItemDisabled, !on, 0);
+            if (!on) state.byte |= 0x40;
+        } else {
+            bar->target.CommandState(id, item, &state);
+        }
+        bar->current = {messageId, id, item};
+        if (Concerns(commandClass, id)) TKIconBarApplyState(bar, state, item);
+    }
+}
+
+// --- The bar part ---
+
+void TKcSMIL::ModeChanged(uint32_t mode, bool)
+{
+    // The bar follows the frame's readiness: its sets are usable only while the frame is ready.
+    TKcFrameState* s = StateOf(this);
+    if (!s || !control || mode == kTKModeBars) return;
+    bool ready = TKStateIsReady(s);
+    if (ready == !(enableBits & 1)) return;
+    TKIconChanging changing(this);
+    for (uint32_t i = 0; i < sets.Count(); ++i)
+        TKIconSend(this, ready ? kTKIconEnableSet : kTKIconDisableSet, static_cast<TKcIconSet*>(sets.At(int32_t(i)))->handle);
+    TKcBar::Enable(ready);
+}
+
+void TKcSMIL::Enable(uint32_t on)
+{
+    bool enabled = !(enableBits & 1);
+    if (bool(on) == enabled) return;
+    TKcFrameState* s = StateOf(this);
+    if (on && s && !TKStateIsReady(s)) return;
+    TKcBar::Enable(on);
+    TKIconChanging changing(this);
+    for (uint32_t i = 0; i < sets.Count(); ++i)
+        TKIconSend(this, on ? kTKIconEnableSet : kTKIconDisableSet, static_cast<TKcIconSet*>(sets.At(int32_t(i)))->handle);
+}
+
+void TKcSMIL::Refresh() { TKIconBarRefresh(this); }
+
+void TKcSMIL::UpdateStates(TKcObject*) { TKIconBarUpdateStates(this, 0); }
+
+void TKcSMIL::SpaceUsed(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom)
+{
+    // Per side the outermost coordinates of its shown sets: across for the left and right
+    // sides, down for the top and bottom sides.
+    int32_t low[5], high[5];
+    bool any[5] = {};
+    for (uint32_t i = 0; i < sets.Count(); ++i) {
+        auto* s = static_cast<TKcIconSet*>(sets.At(int32_t(i)));
+        int32_t side = s->block[4];
+        if (side < kTKSideLeft || side > kTKSideBottom) continue;
+        if (!(TKIconSend(this, kTKIconSetState, s->handle) & kTKIconSetIsShown)) continue;
+        bool across = side == kTKSideLeft || side == kTKSideRight;
+        int32_t a = across ? s->block[0] : s->block[1], b = across ? s->block[2] : s->block[3];
+        low[side] = any[side] ? std::min(low[side], a) : a;
+        high[side] = any[side] ? std::max(high[side], b) : b;
+        any[side] = true;
+    }
+    int32_t extent[5] = {};
+    for (int side = kTKSideLeft; side <= kTKSideBottom; ++side) {
+        extent[side] = any[side] ? high[side] - low[side] : 0;
+        if (extent[side]) extent[side] += 1;
+    }
+    *left = extent[kTKSideLeft];
+    *top = extent[kTKSideTop];
+    *right = extent[kTKSideRight];
+    *bottom = extent[kTKSideBottom];
+}
+
+void TKcSMIL::MenuItemChanged(TKcObject* object, uint32_t)
+{
+    auto* item = dynamic_cast<TKcItem*>(object);
+    if (!item || !item->iconId || !control) return;
+    if (!TKIconSend(this, kTKIconSelect, item->iconId)) return;
+    bool off = item->itemFlags & (kTKItemUnavailable | kTKItemNotShown);
+    TKIconSend(this, off ? kTKIconDisable : kTKIconEnable);
+}
+
+void TKcSMIL::UpdateMenuItem()
+{
+    TKcBar::UpdateMenuItem();
+    TKcItem* item = TKFrameFindMenuItem(TKIconTopObject(this), kTKIconSetCommand);
+    if (!item) return;
+    bool shown = false;
+    if (control) {
+        uintptr_t handle = TKIconBarFindSet(this, TKIconResourceText(kTextUniversalSet).c_str());
+        shown = handle && (TKIconSend(this, kTKIconSetState, handle) & kTKIconSetIsShown);
+    }
+    TKItemSetTextRes(item, shown ? 0x3F0131 : 0x3F012D, 0);
+    TKItemSetHelpRes(item, shown ? 0x3F0129 : 0x3F0125, 0);
+    TKItemSetFlags(item, kTKItemDisabled, !(GetShown() || shown), 0);
+}
+
+void TKcSMIL::ShowContext(uintptr_t on, uintptr_t extra)
+{
+    if (!loaded && !control) TKIconBarLoad(this);
+    auto shownNow = [&](const std::string& name) {
+        uintptr_t handle = TKIconBarFindSet(this, name.c_str());
+        return handle && (TKIconSend(this, kTKIconSetState, handle) & kTKIconSetIsShown);
+    };
+    std::string context = TKIconResourceText(kTextContextSet);
+    if (on == 1) {
+        bits = shownNow(context) ? bits | kTKIconBarContextHidden : bits & ~kTKIconBarContextHidden;
+        TKIconBarShowSet(this, context.c_str(), 0);
+    } else if (on == 0 && (bits & kTKIconBarContextHidden)) {
+        TKIconBarShowSet(this, context.c_str(), 1);
+    }
+    std::string range = TKIconResourceText(extra ? kTextRangeExtraSet : kTextRangeSet);
+    if (on == 1) {
+        bits = shownNow(range) ? bits | kTKIconBarContextShown : bits & ~kTKIconBarContextShown;
+        TKIconBarShowSet(this, range.c_str(), 1);
+    } else if (on == 0 && !(bits & kTKIconBarContextShown)) {
+        uintptr_t handle = TKIconBarFindSet(this, range.c_str());
+        TKIconBarShowSet(this, range.c_str(), 0);
+        if (handle) {
+            TKIconChanging changing(this);
+            TKIconSend(this, kTKIconSetShownState, handle, 0);
+        }
+    }
+}
