@@ -47,7 +47,10 @@ TKcObject* FindScript(const char* name)
 }
 
 // A warning about the script of an action; answers what the report gives back.
-void Warn(uint32_t code, const char* name) { TKReportError(code, name, nullptr, nullptr, 0, kTKReportReturn); }
+void Warn(uint32_t code, const char* name)
+{
+    TKReportError(code, name, nullptr, nullptr, 0, kTKReportReturn);
+}
 
 bool DocumentOpen(TKcSMIL* bar) { return bar->frame && TKFrameGetActiveChild(bar->frame) != nullptr; }
 
@@ -69,7 +72,8 @@ void TKIconActionParse(const char* action, TKIconAction* out)
     }
     out->format = text[1];
     out->kind = char(std::toupper(uint8_t(text[2])));
-    size_t n = size_t((text[3] - '0') * 1000 + (text[4] - '0') * 100 + (text[5] - '0') * 10 + (text[6] - '0'));
+    size_t n =
+        size_t((text[3] - '0') * 1000 + (text[4] - '0') * 100 + (text[5] - '0') * 10 + (text[6] - '0'));
     // A name part longer than the text is cut at its end.
     n = std::min(n, length - kCodedHeader);
     out->name = Copy(text + kCodedHeader, n);
@@ -130,7 +134,8 @@ void TKIconBarEditAction(TKcSMIL* bar, TKIconActionEdit* edit)
                 Warn(kTKErrScriptNameEmpty, nullptr);
                 return;
             }
-            if (!FindScript(action.name) && TKMessageBox(kTKErrScriptNotFound, 0, 1, action.name, nullptr, nullptr, 0, 1, 1) != 1)
+            if (!FindScript(action.name) &&
+                TKMessageBox(kTKErrScriptNotFound, 0, 1, action.name, nullptr, nullptr, 0, 1, 1) != 1)
                 return;
         }
         if (TKcAppl* app = TKGetApp()) {

@@ -19,18 +19,18 @@
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwplatform.h"
+#include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwstatusbar.h"
 #include "framework/windows/tkwtip.h"
-#include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwtop.h"
 #include "platform/win32/w32global.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32window.h"
 
+#include <strings.h>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -44,7 +44,10 @@ constexpr size_t kSetNameBytes = 31;
 constexpr size_t kCallerNameBytes = 90;
 
 HGLOBAL Allocate(uint32_t size) { return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size); }
-HGLOBAL Reallocate(HGLOBAL block, uint32_t size) { return GlobalReAlloc(block, size, GMEM_MOVEABLE | GMEM_ZEROINIT); }
+HGLOBAL Reallocate(HGLOBAL block, uint32_t size)
+{
+    return GlobalReAlloc(block, size, GMEM_MOVEABLE | GMEM_ZEROINIT);
+}
 void* Lock(HGLOBAL block) { return GlobalLock(block); }
 uint32_t Unlock(HGLOBAL block)
 {
@@ -86,7 +89,8 @@ TKcIconSet* RecordNamed(TKcSMIL* bar, const char* name)
 {
     for (uint32_t i = 0; i < bar->sets.Count(); ++i) {
         auto* s = static_cast<TKcIconSet*>(bar->sets.At(int32_t(i)));
-        if (TKIconSend(bar, kTKIconSelectSet, s->handle) && SameName(CurrentSetName(bar, kSetNameBytes), name))
+        if (TKIconSend(bar, kTKIconSelectSet, s->handle) &&
+            SameName(CurrentSetName(bar, kSetNameBytes), name))
             return s;
     }
     return nullptr;
@@ -142,8 +146,36 @@ std::string TKIconPlatformText(const char* text, size_t size)
     return out;
 }
 
+namespace {
+
+// The main module's string blocks keep only an id's low bits, where these ids of the bar are
+// the formula engine's names: the bar keeps their texts itself.
+// X(id, text)
+// clang-format off
+#define TK_ICON_OWN_TEXTS(X)                                                                   \
+    X(0x3F0100, "ICONS24") X(0x3F0101, "ICONS16") X(0x3F0102, "SETS") X(0x3F0103, "ICONS")     \
+    X(0x3F010A, "Universal") X(0x3F010C, "Context") X(0x3F010D, "Range")                       \
+    X(0x3F010E, "Range Extra") X(0x3F0300, "Set 1") X(0x3F0301, "Set 2") X(0x3F0302, "Set 3")  \
+    X(0x3F0303, "Set 4") X(0x3F0304, "Set 5") X(0x3F0305, "Set 6") X(0x3F0306, "Set 7")        \
+    X(0x3F0307, "Set 8") X(0x3F0308, "Set 9") X(0x3F0309, "Set 10")
+// clang-format on
+
+struct OwnText {
+    uint32_t id;
+    const char* text;
+};
+constexpr OwnText kOwnTexts[] = {
+#define TK_ICON_OWN_TEXT_ROW(id, text) {id, text},
+    TK_ICON_OWN_TEXTS(TK_ICON_OWN_TEXT_ROW)
+#undef TK_ICON_OWN_TEXT_ROW
+};
+
+}  // namespace
+
 std::string TKIconResourceText(uint32_t id)
 {
+    for (const OwnText& own : kOwnTexts)
+        if (own.id == id) return own.text;
     uint16_t length = 0;
     const char* text = TKLoadString(id, &length);
     std::string out(text ? text : "");
@@ -297,7 +329,8 @@ void TKIconBarSetup(TKcSMIL* bar)
         *TKValueText(&v))
         directory = TKIconPlatformText(TKValueText(&v), kPathBytes);
     else
-        directory = TKIconPlatformText((ProgramDir() + TKIconResourceText(kTextDirectory)).c_str(), kPathBytes);
+        directory =
+            TKIconPlatformText((ProgramDir() + TKIconResourceText(kTextDirectory)).c_str(), kPathBytes);
     TKValueClear(&v);
     if (!directory.empty() && directory.back() == '\\') directory.pop_back();
     TKIconSend(bar, kTKIconDirectory, 3, reinterpret_cast<LPARAM>(directory.c_str()));
@@ -377,7 +410,7 @@ TKCollection* TKIconBarSetNames(TKcSMIL* bar)
     else
         bar->names = new TKCollection(0, 0);
     for (LRESULT more = TKIconSend(bar, kTKIconFirstSet); more; more = TKIconSend(bar, kTKIconNextSet))
-        TKCollectionAddName(bar->names, CurrentSetName(bar, kCallerNameBytes).c_str());
+        TKCollectionAdd(bar->names, CurrentSetName(bar, kCallerNameBytes).c_str(), 0, kTKItemOwnsName, 0);
     TKIconSend(bar, kTKIconSelectSetByName, 0, reinterpret_cast<LPARAM>(remembered.c_str()));
     return bar->names;
 }
@@ -400,7 +433,8 @@ void TKIconBarSetIconSize(TKcSMIL* bar, uint32_t size)
     std::string file = ProgramDir() + TKIconResourceText(size == kTKIconSmall ? kTextSmall : kTextLarge) +
                        TKRegGetLanguageCode() + ".DLL";
     std::string platform = TKIconPlatformText(file.c_str(), kPathBytes);
-    if (TKIconSend(bar, kTKIconLoadSize, kSizeMessage, reinterpret_cast<LPARAM>(platform.c_str())) & 0xFFFF) return;
+    if (TKIconSend(bar, kTKIconLoadSize, kSizeMessage, reinterpret_cast<LPARAM>(platform.c_str())) & 0xFFFF)
+        return;
     // Icons of the other size are no reason to end the program: the report is shown, the
     // bar keeps the icons it has.
     TKReportError(kTKErrNoIconSize, file.c_str(), nullptr, nullptr, 0,

@@ -13,7 +13,8 @@ LRESULT TKIconSend(TKcSMIL* bar, UINT message, WPARAM mp1 = 0, LPARAM mp2 = 0);
 std::string TKIconText(const char* platformText, size_t size);
 // A framework text in the platform's code page, cut to size bytes.
 std::string TKIconPlatformText(const char* text, size_t size);
-std::string TKIconResourceText(uint32_t id);  // empty when missing
+// The text of a string id of the bar (its own for the ids whose blocks are taken); empty when missing.
+std::string TKIconResourceText(uint32_t id);
 TKcObject* TKIconTopObject(TKcSMIL* bar);  // the frame's top-level object
 // Reads a property of the top-level object; false when it cannot be read.
 bool TKIconReadProperty(TKcSMIL* bar, uint32_t id, TKValue* value);

@@ -12,6 +12,7 @@
 #include "framework/windows/tkwiconbar.h"
 
 #include "platform/win32/w32shim.h"
+#include "platform/win32/w32timer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +33,8 @@ constexpr size_t kLabelBytes = 15;
 constexpr size_t kActionBytes = 255;
 constexpr uint16_t kFirstActionId = 0xF000;  // action icons have no command
 constexpr int32_t kGap = 2;
+constexpr UINT_PTR kHoverTimer = 1;
+constexpr UINT kHoverPeriod = 100;  // ms between looks whether the pointer left the set
 // Notifications the control sends.
 enum : uint16_t {
     kNoteClick = 2,
@@ -261,7 +264,8 @@ void Layout(Control* c)
             break;
         }
         if (s->block) {
-            const int32_t placed[5] = {s->rect.left, s->rect.top, s->rect.right - 1, s->rect.bottom - 1, s->side};
+            const int32_t placed[5] = {s->rect.left, s->rect.top, s->rect.right - 1, s->rect.bottom - 1,
+                                       s->side};
             std::memcpy(s->block, placed, sizeof placed);
         }
         if (s->window) {
@@ -313,7 +317,8 @@ void PaintSet(Control* c, Set* s)
         RECT b = ButtonRect(c, s, i);
         bool disabled = (icon.state & kTKIconDisabled) || !s->enabled;
         bool down = (&icon == c->pressed && !disabled) || (icon.state & kTKIconChecked);
-        Frame(dc, b, down ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT, down ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+        Frame(dc, b, down ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT,
+              down ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
         SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
         RECT t = b;
         if (down) t = {b.left + 1, b.top + 1, b.right + 1, b.bottom + 1};
@@ -359,7 +364,18 @@ LRESULT SetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEMOVE:
         Hover(c, IconAt(c, s, x, y));
+        if (c->hover) SetTimer(hwnd, kHoverTimer, kHoverPeriod, nullptr);
         return 0;
+    case WM_TIMER: {
+        // No message comes when the pointer leaves the window: look where it is.
+        POINT p{};
+        GetCursorPos(&p);
+        if (WindowFromPoint(p) != hwnd || !c->hover) {
+            KillTimer(hwnd, kHoverTimer);
+            Hover(c, nullptr);
+        }
+        return 0;
+    }
     case WM_LBUTTONDOWN: {
         Icon* icon = IconAt(c, s, x, y);
         if (!icon || (icon->state & kTKIconDisabled) || !s->enabled) return 0;
@@ -450,7 +466,8 @@ LRESULT LoadSize(Control* c, const char* file)
     if (!file) return 0;
     const char* base = std::strrchr(file, '\\');
     base = base ? base + 1 : file;
-    const char* digits = std::find_if(base, base + std::strlen(base), [](char ch) { return ch >= '0' && ch <= '9'; });
+    const char* digits =
+        std::find_if(base, base + std::strlen(base), [](char ch) { return ch >= '0' && ch <= '9'; });
     int32_t size = std::atoi(digits);
     if (size < 8 || size > 64) return 0;
     c->button = size;
@@ -567,8 +584,8 @@ LRESULT ControlMessage(Control* c, UINT message, WPARAM mp1, LPARAM mp2)
         for (Set* s : c->sets) {
             if (!Shown(c, s)) continue;
             const RECT& r = s->rect;
-            all = any ? RECT{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
-                             std::max(all.bottom, r.bottom)}
+            all = any ? RECT{std::min(all.left, r.left), std::min(all.top, r.top),
+                             std::max(all.right, r.right), std::max(all.bottom, r.bottom)}
                       : r;
             any = true;
         }
@@ -612,7 +629,10 @@ LRESULT ControlMessage(Control* c, UINT message, WPARAM mp1, LPARAM mp2)
 void DestroyControl(Control* c)
 {
     Notify(c, 0, 0, kNoteGoing);
-    for (Set* s : c->sets) {
+    // The set windows hear of their end after their sets left the control.
+    std::vector<Set*> sets;
+    sets.swap(c->sets);
+    for (Set* s : sets) {
         if (s->window) DestroyWindow(s->window);
         delete s;
     }

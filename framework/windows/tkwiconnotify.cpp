@@ -32,7 +32,10 @@ constexpr uint32_t kTextIdle = 4163, kTextRun = 4164, kTextDragging = 4168, kTex
 constexpr uint32_t kColours[16] = {0x00, 0x5F, 0x81, 0x32, 0x44, 0x46, 0x98, 0x7C,
                                    0xEF, 0x9F, 0xAE, 0x83, 0x84, 0x76, 0xBA, 0xAC};
 
-TKcFrameState* StateOf(TKcSMIL* bar) { return static_cast<TKcFrameState*>(static_cast<TKcObject*>(bar->state.object)); }
+TKcFrameState* StateOf(TKcSMIL* bar)
+{
+    return static_cast<TKcFrameState*>(static_cast<TKcObject*>(bar->state.object));
+}
 
 // The status text of the frame's active child (0 clears it).
 void StatusText(TKcSMIL* bar, uint32_t id)
@@ -43,10 +46,12 @@ void StatusText(TKcSMIL* bar, uint32_t id)
 void BuildSetNameTable(TKcSMIL* bar)
 {
     if (bar->setNames) return;
-    bar->setNames = static_cast<char*>(TKMemAlloc(kTKGeneralPool, kSetNameTable * kSetNameEntry, kTKMemZeroFill, 0));
+    bar->setNames =
+        static_cast<char*>(TKMemAlloc(kTKGeneralPool, kSetNameTable * kSetNameEntry, kTKMemZeroFill, 0));
     for (uint32_t i = 0; i < kSetNameTable; ++i) {
         char* entry = bar->setNames + i * kSetNameEntry;
-        std::string name = TKIconPlatformText(TKIconResourceText(kFirstSetNameText + i).c_str(), kSetNameText);
+        std::string name =
+            TKIconPlatformText(TKIconResourceText(kFirstSetNameText + i).c_str(), kSetNameText);
         std::memcpy(entry, name.c_str(), name.size());
         auto index = uint16_t(i);
         std::memcpy(entry + kSetNameEntry - 2, &index, sizeof index);
@@ -69,7 +74,8 @@ void ClientRect(TKcSMIL* bar, int32_t* rect)
     rect[2] = client.right;
     rect[3] = client.bottom;
     if (s && s->statusLine && s->statusLine->GetShown())
-        if (auto* line = dynamic_cast<TKcStatusBarPart*>(s->statusLine)) rect[3] -= line->statusBar->barHeight;
+        if (auto* line = dynamic_cast<TKcStatusBarPart*>(s->statusLine))
+            rect[3] -= line->statusBar->barHeight;
 }
 
 // A set appeared: its record, the shown sets' blocks handed over again and the frame laid out.
@@ -138,14 +144,16 @@ uint32_t Answer(TKcSMIL* bar, uintptr_t value, uintptr_t second, uint16_t code)
     case 26:
         BuildSetNameTable(bar);
         if (auto* place = reinterpret_cast<uint32_t*>(value)) *place = kSetNameTable;
-        bar->bits = TKIconSend(bar, kTKIconIsVisible) ? bar->bits | kTKIconBarWasVisible : bar->bits & ~kTKIconBarWasVisible;
+        bar->bits = TKIconSend(bar, kTKIconIsVisible) ? bar->bits | kTKIconBarWasVisible
+                                                      : bar->bits & ~kTKIconBarWasVisible;
         if (TKcFrameState* s = StateOf(bar); s && !TKStateCountIsSet(s, kTKModeMessageBox)) {
             TKFrameStatesSetMode(kTKModeMessageBox, true);
             bar->bits |= kTKIconBarSetMode3;
         }
         return 1;
     case 27:
-        if (auto* place = reinterpret_cast<uintptr_t*>(value)) *place = reinterpret_cast<uintptr_t>(bar->setNames);
+        if (auto* place = reinterpret_cast<uintptr_t*>(value))
+            *place = reinterpret_cast<uintptr_t>(bar->setNames);
         return 1;
     case 28: {
         if (bar->bits & kTKIconBarSetMode3) {
@@ -153,7 +161,8 @@ uint32_t Answer(TKcSMIL* bar, uintptr_t value, uintptr_t second, uint16_t code)
             TKFrameStatesSetMode(kTKModeMessageBox, false);
         }
         bool visible = TKIconSend(bar, kTKIconIsVisible) != 0;
-        if (visible != bool(bar->bits & kTKIconBarWasVisible)) TKIconWriteProperty(bar, kTKPropIconBarShown, visible);
+        if (visible != bool(bar->bits & kTKIconBarWasVisible))
+            TKIconWriteProperty(bar, kTKPropIconBarShown, visible);
         return 1;
     }
     case 29:
@@ -197,7 +206,8 @@ uint32_t Answer(TKcSMIL* bar, uintptr_t value, uintptr_t second, uint16_t code)
         return 0;
     case 41:
         if (TKcAppl* app = TKGetApp())
-            TKCallHelp(app, bar->frame ? bar->frame->nativeWindow : 0, nullptr, kHelpContext, bar->helpContext);
+            TKCallHelp(app, bar->frame ? bar->frame->nativeWindow : 0, nullptr, kHelpContext,
+                       bar->helpContext);
         return 0;
     case 45:
         if (auto* place = reinterpret_cast<uintptr_t*>(value)) {
@@ -254,12 +264,13 @@ void TKIconBarSetChanged(TKcSMIL* bar, uintptr_t set)
         args.SetText(0, name.c_str());
         TKcObject* target = TKIconTopObject(bar);
         if (target)
-            TKExecuteCommand(target, nullptr, shown ? kTKCmdIconSetShown : kTKCmdIconSetHidden, args.Records(), 1,
-                             0, 0);
+            TKExecuteCommand(target, nullptr, shown ? kTKCmdIconSetShown : kTKCmdIconSetHidden,
+                             args.Records(), 1, 0, 0);
     }
     bool any = false;
     for (uint32_t i = 0; i < bar->sets.Count(); ++i)
-        any = any || (TKIconSend(bar, kTKIconSetState, static_cast<TKcIconSet*>(bar->sets.At(int32_t(i)))->handle) &
-                      kTKIconSetIsShown);
+        any = any ||
+              (TKIconSend(bar, kTKIconSetState, static_cast<TKcIconSet*>(bar->sets.At(int32_t(i)))->handle) &
+               kTKIconSetIsShown);
     bar->SetShown(any ? 1 : 0);
 }

@@ -29,7 +29,10 @@ constexpr uint32_t kTextRangeSet = 0x3F010D;
 constexpr uint32_t kTextRangeExtraSet = 0x3F010E;
 constexpr uint32_t kTextUniversalSet = 0x3F010A;
 
-TKcFrameState* StateOf(TKcSMIL* bar) { return static_cast<TKcFrameState*>(static_cast<TKcObject*>(bar->state.object)); }
+TKcFrameState* StateOf(TKcSMIL* bar)
+{
+    return static_cast<TKcFrameState*>(static_cast<TKcObject*>(bar->state.object));
+}
 
 TKcMenuBar* FrameMenus(TKcSMIL* bar)
 {
@@ -70,7 +73,10 @@ bool Concerns(uint32_t commandClass, uint32_t id)
 
 }  // namespace
 
-uint32_t TKIconCommandOf(TKcSMIL* bar, uint16_t messageId) { return CommandOfIcon(FrameMenus(bar), messageId).id; }
+uint32_t TKIconCommandOf(TKcSMIL* bar, uint16_t messageId)
+{
+    return CommandOfIcon(FrameMenus(bar), messageId).id;
+}
 
 void TKIconBarRunCommandIcon(TKcSMIL* bar, uint16_t messageId, TKcIconSet*)
 {
@@ -162,8 +168,9 @@ void TKIconBarUpdateStates(TKcSMIL* bar, uint32_t commandClass)
         if (!id || !TKIconSend(bar, kTKIconSelect, messageId)) continue;
         TKIconCommandState state;
         if (id == kCommandNeedsSelection || id == kCommandNeedsText) {
-            bool on = id == kCommandNeedsText ? Answers(source, kIfaceText)
-                                              : Answers(source, kIfaceSelection) || Answers(source, kIfaceObjects);
+            bool on = id == kCommandNeedsText
+                          ? Answers(source, kIfaceText)
+                          : Answers(source, kIfaceSelection) || Answers(source, kIfaceObjects);
             if (item) TKItemSetFlags(item, kTKItemDisabled, !on, 0);
             if (!on) state.byte |= 0x40;
         } else {
@@ -185,7 +192,8 @@ void TKcSMIL::ModeChanged(uint32_t mode, bool)
     if (ready == !(enableBits & 1)) return;
     TKIconChanging changing(this);
     for (uint32_t i = 0; i < sets.Count(); ++i)
-        TKIconSend(this, ready ? kTKIconEnableSet : kTKIconDisableSet, static_cast<TKcIconSet*>(sets.At(int32_t(i)))->handle);
+        TKIconSend(this, ready ? kTKIconEnableSet : kTKIconDisableSet,
+                   static_cast<TKcIconSet*>(sets.At(int32_t(i)))->handle);
     TKcBar::Enable(ready);
 }
 
@@ -198,7 +206,8 @@ void TKcSMIL::Enable(uint32_t on)
     TKcBar::Enable(on);
     TKIconChanging changing(this);
     for (uint32_t i = 0; i < sets.Count(); ++i)
-        TKIconSend(this, on ? kTKIconEnableSet : kTKIconDisableSet, static_cast<TKcIconSet*>(sets.At(int32_t(i)))->handle);
+        TKIconSend(this, on ? kTKIconEnableSet : kTKIconDisableSet,
+                   static_cast<TKcIconSet*>(sets.At(int32_t(i)))->handle);
 }
 
 void TKcSMIL::Refresh() { TKIconBarRefresh(this); }
