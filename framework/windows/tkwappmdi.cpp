@@ -11,6 +11,7 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwframe.h"
+#include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwtop.h"
 #include "platform/win32/w32shim.h"
 
@@ -74,15 +75,20 @@ void Execute(TKcAppView* view, uint32_t command)
     TKExecuteCommand(CommandObject(view), nullptr, command, nullptr, 0, 0, 2);
 }
 
-void FitClient(TKcAppMDIView* view)
+}  // namespace
+
+void TKAppViewFitClient(TKcWindow* frame)
 {
-    if (!view->client || !view->nativeWindow) return;
+    auto* view = dynamic_cast<TKcAppMDIView*>(frame);
+    if (!view || !view->client || !view->nativeWindow) return;
     RECT r{};
     GetClientRect(view->nativeWindow, &r);
-    MoveWindow(view->client, 0, kClientTop, r.right, r.bottom > kClientTop ? r.bottom - kClientTop : 0, TRUE);
+    // A frame with bars gives its client what they leave; without, the band at the top stays.
+    int32_t space[4] = {0, kClientTop, 0, 0};
+    if (TKcFrameState* state = TKFrameStateOf(view)) TKStateBarsSpace(state, space);
+    int32_t width = r.right - space[0] - space[2], height = r.bottom - space[1] - space[3];
+    MoveWindow(view->client, space[0], space[1], width > 0 ? width : 0, height > 0 ? height : 0, TRUE);
 }
-
-}  // namespace
 
 TKcAppMDIView::TKcAppMDIView(TKcViewData* data, const char* text, uint16_t mode)
     : TKcAppView(data, kTKClassAppMDIView, text, mode | kTKModeBase)
@@ -210,7 +216,7 @@ uint32_t TKcAppMDIView::OnFrameChange(TKEventRecord* e)
         PostRaised(this, kTKNoticeFrameSized);
     } else if (change == (kTKChangeSized | kTKChangeMaximised) ||
                change == (kTKChangeSized | kTKChangeRestored)) {
-        FitClient(this);
+        TKAppViewFitClient(this);
         if (client) ::InvalidateRect(client, nullptr, TRUE);
         PostRaised(this, kTKNoticeFrameSized);
     }

@@ -171,6 +171,8 @@ uint32_t TKAppViewMdiMaximized(TKcAppView* view);
 // A position more than 20 pixels across and 30 down inside the client area stands; otherwise
 // all four values become the platform default (0x80000000).
 void TKAppViewCheckPosition(TKcAppView* view, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
+// Lays the MDI client of an MDI application window out in the room its frame's bars leave.
+void TKAppViewFitClient(TKcWindow* frame);
 void TKAppViewSetStatusText(TKcAppView* view, uint32_t id, const char* text);
 void TKAppViewClearStatusText(TKcAppView* view);
 // Installs the thread's keyboard hook (F1 in a menu asks for help) on the first call; later

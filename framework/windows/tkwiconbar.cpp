@@ -14,6 +14,7 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwiconbar_internal.h"
 #include "framework/windows/tkwindow.h"
@@ -206,6 +207,12 @@ void TKIconWriteProperty(TKcSMIL* bar, uint32_t id, uint32_t number)
     if (caught && caught.code == kTKErrOutOfMemory) TKThrow(caught.code);
 }
 
+void TKIconBarLayoutFrame(TKcSMIL* bar)
+{
+    TKStatusBarLayout(bar->frame);
+    TKAppViewFitClient(bar->frame);
+}
+
 TKIconChanging::TKIconChanging(TKcSMIL* bar) : bar(bar), had(bar->bits & kTKIconBarChanging)
 {
     bar->bits |= kTKIconBarChanging;
@@ -361,6 +368,7 @@ void TKIconBarShow(TKcSMIL* bar, uint32_t on)
         TKIconSend(bar, on ? kTKIconBarVisible : kTKIconBarHidden);
     }
     bar->SetShown(on ? 1 : 0);
+    TKIconBarLayoutFrame(bar);
 }
 
 uint32_t TKIconBarShowSet(TKcSMIL* bar, const char* name, uint32_t on)
@@ -390,6 +398,7 @@ uint32_t TKIconBarShowSet(TKcSMIL* bar, const char* name, uint32_t on)
     TKIconSend(bar, kTKIconSelectSetByName, 0, reinterpret_cast<LPARAM>(remembered.c_str()));
     if (result) TKIconBarUpdateStates(bar, 0);
     bar->SetShown(AnySetShown(bar) ? 1 : 0);
+    TKIconBarLayoutFrame(bar);
     return result;
 }
 

@@ -40,3 +40,5 @@ void TKIconBarRunCommandIcon(TKcSMIL* bar, uint16_t messageId, TKcIconSet* set);
 uint32_t TKIconCommandOf(TKcSMIL* bar, uint16_t messageId);
 // Notification 49: edits the current icon's action; the record gets its action text after.
 void TKIconBarEditAction(TKcSMIL* bar, TKIconActionEdit* edit);
+// The frame's parts follow the space that the bar's shown sets take.
+void TKIconBarLayoutFrame(TKcSMIL* bar);

@@ -268,10 +268,10 @@ void Layout(Control* c)
                                        s->side};
             std::memcpy(s->block, placed, sizeof placed);
         }
+        // Above the frame's other children, which the sets overlap.
         if (s->window) {
-            MoveWindow(s->window, s->rect.left, s->rect.top, s->rect.right - s->rect.left,
-                       s->rect.bottom - s->rect.top, TRUE);
-            ShowWindow(s->window, SW_SHOWNA);
+            SetWindowPos(s->window, HWND_TOP, s->rect.left, s->rect.top, s->rect.right - s->rect.left,
+                         s->rect.bottom - s->rect.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
             InvalidateRect(s->window, nullptr, TRUE);
         }
     }
@@ -322,7 +322,13 @@ void PaintSet(Control* c, Set* s)
         SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
         RECT t = b;
         if (down) t = {b.left + 1, b.top + 1, b.right + 1, b.bottom + 1};
-        DrawTextA(dc, icon.label.c_str(), INT(icon.label.size()), &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        // As much of the label as the button holds.
+        INT n = INT(icon.label.size());
+        SIZE extent{};
+        while (n > 1 && GetTextExtentPoint32A(dc, icon.label.c_str(), n, &extent) &&
+               extent.cx > c->button - 4)
+            --n;
+        DrawTextA(dc, icon.label.c_str(), n, &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     EndPaint(s->window, &ps);
 }

@@ -89,8 +89,7 @@ void SetAppeared(TKcSMIL* bar, uintptr_t handle)
         s->block[4] = int32_t(TKIconSend(bar, kTKIconSetSide, s->handle));
         TKIconSend(bar, kTKIconGiveBlock, s->handle, reinterpret_cast<LPARAM>(s->block));
     }
-    // The frame's parts follow the space the sets take.
-    TKStatusBarLayout(bar->frame);
+    TKIconBarLayoutFrame(bar);
     TKIconSend(bar, kTKIconSetAdded, record->handle, record->reportedSide);
     TKIconSend(bar, kTKIconSetBlock, record->handle, reinterpret_cast<LPARAM>(record->block));
 }

@@ -5,6 +5,7 @@
 #include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwiconbar.h"
 #include "platform/display/display.h"
+#include "platform/display/tests/displaytest.h"
 #include "platform/win32/w32input.h"
 
 #include <sys/stat.h>
@@ -335,6 +336,25 @@ TEST_F(IconBar, IconStatesFollowTheirCommands)
     TKItemSetFlags(Item(kLineItem), kTKItemHidden, true, 0);
     bar->MenuItemChanged(Item(kLineItem), kLineItem);
     EXPECT_EQ(IconState(kLineIcon), uint32_t(kTKIconDisabled));
+}
+
+TEST_F(IconBar, ThePaintedSetsShowTheirButtonsStatesAndTheRoomTheyTake)
+{
+    TKItemSetFlags(Item(kCutItem), kTKItemChecked, true, 0);
+    TKItemSetFlags(Item(kBoldItem), kTKItemDisabled, true, 0);
+    TKIconBarUpdateStates(bar, 0);
+    ASSERT_EQ(TKIconBarShowSet(bar, "Drawing", 1), 1u);
+    // The frame's client keeps out of the sets' rows at the top and the bottom.
+    RECT client{};
+    GetWindowRect(frame->client, &client);
+    RECT top{};
+    GetWindowRect(SetWindow(Record("Standard")), &top);
+    EXPECT_EQ(client.top, top.bottom);
+    W32PaintPending();
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(DisplayCapture(frame->nativeWindow, &pixels, &w, &h));
+    EXPECT_EQ(CompareWithReference(pixels, w, h, "iconbar_sets"), "");
 }
 
 TEST_F(IconBar, APressedButtonRunsItsCommandAndADisabledOneDoesNot)
