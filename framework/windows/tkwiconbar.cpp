@@ -76,15 +76,6 @@ std::string CurrentSetName(TKcSMIL* bar, size_t size)
 
 bool SameName(const std::string& a, const char* b) { return b && strcasecmp(a.c_str(), b) == 0; }
 
-bool AnySetShown(TKcSMIL* bar)
-{
-    for (uint32_t i = 0; i < bar->sets.Count(); ++i) {
-        auto* s = static_cast<TKcIconSet*>(bar->sets.At(int32_t(i)));
-        if (TKIconSend(bar, kTKIconSetState, s->handle) & kTKIconSetIsShown) return true;
-    }
-    return false;
-}
-
 // The record whose set has the name (the control is asked each set's name).
 TKcIconSet* RecordNamed(TKcSMIL* bar, const char* name)
 {
@@ -186,6 +177,11 @@ std::string TKIconResourceText(uint32_t id)
 
 TKcObject* TKIconTopObject(TKcSMIL* bar) { return TKGetTopLevelWindow(bar->frame); }
 
+TKcFrameState* TKIconFrameState(TKcSMIL* bar)
+{
+    return static_cast<TKcFrameState*>(static_cast<TKcObject*>(bar->state.object));
+}
+
 bool TKIconReadProperty(TKcSMIL* bar, uint32_t id, TKValue* value)
 {
     TKcObject* top = TKIconTopObject(bar);
@@ -205,6 +201,23 @@ void TKIconWriteProperty(TKcSMIL* bar, uint32_t id, uint32_t number)
     TKCaught caught = TKCatch([&] { TKSetById(top, 0, id, &v, 0); });
     TKValueClear(&v);
     if (caught && caught.code == kTKErrOutOfMemory) TKThrow(caught.code);
+}
+
+bool TKIconAnySetShown(TKcSMIL* bar)
+{
+    for (uint32_t i = 0; i < bar->sets.Count(); ++i) {
+        auto* s = static_cast<TKcIconSet*>(bar->sets.At(int32_t(i)));
+        if (TKIconSend(bar, kTKIconSetState, s->handle) & kTKIconSetIsShown) return true;
+    }
+    return false;
+}
+
+void TKIconEnableSets(TKcSMIL* bar, bool on)
+{
+    TKIconChanging changing(bar);
+    for (uint32_t i = 0; i < bar->sets.Count(); ++i)
+        TKIconSend(bar, on ? kTKIconEnableSet : kTKIconDisableSet,
+                   static_cast<TKcIconSet*>(bar->sets.At(int32_t(i)))->handle);
 }
 
 void TKIconBarLayoutFrame(TKcSMIL* bar)
@@ -279,8 +292,7 @@ TKcSMIL::~TKcSMIL()
     sets.DeleteAll(0);
     contextSet = nullptr;
     // The control may still call back while it goes: it finds no bar then.
-    if (auto* s = static_cast<TKcFrameState*>(static_cast<TKcObject*>(state.object)); s && s->iconBar == this)
-        s->iconBar = nullptr;
+    if (TKcFrameState* s = TKIconFrameState(this); s && s->iconBar == this) s->iconBar = nullptr;
     if (HWND window = control) {
         control = 0;
         DestroyWindow(window);
@@ -397,7 +409,7 @@ uint32_t TKIconBarShowSet(TKcSMIL* bar, const char* name, uint32_t on)
     }
     TKIconSend(bar, kTKIconSelectSetByName, 0, reinterpret_cast<LPARAM>(remembered.c_str()));
     if (result) TKIconBarUpdateStates(bar, 0);
-    bar->SetShown(AnySetShown(bar) ? 1 : 0);
+    bar->SetShown(TKIconAnySetShown(bar) ? 1 : 0);
     TKIconBarLayoutFrame(bar);
     return result;
 }
@@ -406,8 +418,13 @@ uintptr_t TKIconBarFindSet(TKcSMIL* bar, const char* name)
 {
     Ensure(bar);
     std::string wanted = TKIconPlatformText(name, kSetNameBytes);
-    if (!WalkTo(bar, wanted.c_str())) return 0;
-    return uintptr_t(TKIconSend(bar, kTKIconSetOfClient, 0, LPARAM(ClientWindow(bar))));
+    // The walk leaves the control's current set as it found it.
+    std::string remembered = CurrentSetName(bar, 255);
+    uintptr_t handle = 0;
+    if (WalkTo(bar, wanted.c_str()))
+        handle = uintptr_t(TKIconSend(bar, kTKIconSetOfClient, 0, LPARAM(ClientWindow(bar))));
+    TKIconSend(bar, kTKIconSelectSetByName, 0, reinterpret_cast<LPARAM>(remembered.c_str()));
+    return handle;
 }
 
 TKCollection* TKIconBarSetNames(TKcSMIL* bar)

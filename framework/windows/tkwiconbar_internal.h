@@ -16,6 +16,7 @@ std::string TKIconPlatformText(const char* text, size_t size);
 // The text of a string id of the bar (its own for the ids whose blocks are taken); empty when missing.
 std::string TKIconResourceText(uint32_t id);
 TKcObject* TKIconTopObject(TKcSMIL* bar);  // the frame's top-level object
+TKcFrameState* TKIconFrameState(TKcSMIL* bar);  // the state the bar belongs to, or null
 // Reads a property of the top-level object; false when it cannot be read.
 bool TKIconReadProperty(TKcSMIL* bar, uint32_t id, TKValue* value);
 void TKIconWriteProperty(TKcSMIL* bar, uint32_t id, uint32_t number);  // errors but out of memory ignored
@@ -40,5 +41,7 @@ void TKIconBarRunCommandIcon(TKcSMIL* bar, uint16_t messageId, TKcIconSet* set);
 uint32_t TKIconCommandOf(TKcSMIL* bar, uint16_t messageId);
 // Notification 49: edits the current icon's action; the record gets its action text after.
 void TKIconBarEditAction(TKcSMIL* bar, TKIconActionEdit* edit);
+bool TKIconAnySetShown(TKcSMIL* bar);  // whether the control shows any set the bar has a record of
+void TKIconEnableSets(TKcSMIL* bar, bool on);  // every set of the bar's records
 // The frame's parts follow the space that the bar's shown sets take.
 void TKIconBarLayoutFrame(TKcSMIL* bar);

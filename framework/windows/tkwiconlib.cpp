@@ -3,13 +3,9 @@
 // the sets folder, places the shown sets along the sides of the frame's client rectangle in
 // windows of their own, draws their buttons with the enabled and checked states, presses
 // them and reports clicks, the pointer over a button and the sets it shows and hides through
-// the bar's notification callback.
-//
-// A set file ("*.ICS", in name order) holds one set, one line an entry, '#' a comment line:
-//   set <number> <side 1-5> <shown 0/1> <name>
-//   icon <message id> <label>
-//   action <label>|<action text>
-#include "framework/windows/tkwiconbar.h"
+// the bar's notification callback. The set files are the "*.ICS" files of the sets folder, in
+// name order (tkwiconlib_internal.h says what they hold).
+#include "framework/windows/tkwiconlib_internal.h"
 
 #include "platform/win32/w32shim.h"
 #include "platform/win32/w32timer.h"
@@ -25,13 +21,7 @@
 namespace {
 
 constexpr const char* kSetClass = "MgrTVS72_S";
-constexpr uint32_t kMaxSets = 32;
-constexpr uint32_t kMaxIcons = 64;
 constexpr uint32_t kMaxFileBytes = 64 * 1024;
-constexpr size_t kNameBytes = 31;
-constexpr size_t kLabelBytes = 15;
-constexpr size_t kActionBytes = 255;
-constexpr uint16_t kFirstActionId = 0xF000;  // action icons have no command
 constexpr int32_t kGap = 2;
 constexpr UINT_PTR kHoverTimer = 1;
 constexpr UINT kHoverPeriod = 100;  // ms between looks whether the pointer left the set
@@ -47,21 +37,12 @@ enum : uint16_t {
     kNoteOffIcon = 44,
 };
 
-struct Icon {
-    uint16_t messageId;
-    std::string label;
-    std::string action;  // empty: a command icon
-    uint32_t state = 0;  // kTKIconChecked, kTKIconDisabled
-};
+using Icon = TKIconFileIcon;
 
-struct Set {
-    std::string name;
-    uint32_t number = 0;
-    int32_t side = kTKSideTop;
-    uint32_t stateBits = 0;  // kTKIconSetIsShown, kTKIconSetQuiet
+// A set of the control: as its file gives it, with its window and its place.
+struct Set : TKIconFileSet {
     bool enabled = true;
     int32_t* block = nullptr;  // the bar's rectangle block of the set
-    std::vector<Icon> icons;
     HWND window = 0;
     RECT rect{};
 };
@@ -133,51 +114,7 @@ LRESULT AnswerText(Control* c, const std::string& text)
     return reinterpret_cast<LRESULT>(p);
 }
 
-std::string Cut(const char* text, size_t size)
-{
-    std::string s(text);
-    while (!s.empty() && (s.back() == '\r' || s.back() == ' ')) s.pop_back();
-    if (s.size() > size) s.resize(size);
-    return s;
-}
-
 // --- Set files ---
-
-void ParseLine(Set*& set, const char* line, std::vector<Set*>* out, uint16_t* actionId)
-{
-    char word[8] = "";
-    int used = 0;
-    if (std::sscanf(line, "%7s %n", word, &used) != 1) return;
-    const char* rest = line + used;
-    if (std::strcmp(word, "set") == 0) {
-        unsigned number = 0, shown = 0;
-        int side = 0, n = 0;
-        if (out->size() >= kMaxSets || std::sscanf(rest, "%u %d %u %n", &number, &side, &shown, &n) != 3 ||
-            side < kTKSideLeft || side > kTKSideFloating || !rest[n]) {
-            set = nullptr;
-            return;
-        }
-        set = new Set;
-        set->name = Cut(rest + n, kNameBytes);
-        set->number = number;
-        set->side = side;
-        set->stateBits = shown ? kTKIconSetIsShown : 0u;
-        out->push_back(set);
-        return;
-    }
-    if (!set || set->icons.size() >= kMaxIcons) return;
-    if (std::strcmp(word, "icon") == 0) {
-        unsigned id = 0;
-        int n = 0;
-        if (std::sscanf(rest, "%u %n", &id, &n) < 1 || id == 0 || id >= kFirstActionId) return;
-        set->icons.push_back({uint16_t(id), Cut(rest + n, kLabelBytes), {}});
-    } else if (std::strcmp(word, "action") == 0) {
-        const char* bar = std::strchr(rest, '|');
-        if (!bar || !bar[1] || *actionId == 0xFFFF) return;
-        std::string label(rest, size_t(bar - rest));
-        set->icons.push_back({(*actionId)++, Cut(label.c_str(), kLabelBytes), Cut(bar + 1, kActionBytes)});
-    }
-}
 
 // Reads the sets of one file; a file larger than a set file can be is left alone.
 void ReadSetFile(const std::string& path, std::vector<Set*>* out, uint16_t* actionId)
@@ -193,15 +130,13 @@ void ReadSetFile(const std::string& path, std::vector<Set*>* out, uint16_t* acti
         text.resize(read);
     }
     CloseHandle(file);
-    Set* set = nullptr;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, std::min<size_t>(end - at, 511));
-        at = end + 1;
-        if (line.empty() || line[0] == '#' || line.find('\0') != std::string::npos) continue;
-        ParseLine(set, line.c_str(), out, actionId);
+    std::vector<TKIconFileSet> read;
+    TKIconReadSets(text.data(), text.size(), &read, actionId);
+    for (TKIconFileSet& f : read) {
+        if (out->size() >= kTKIconMaxSets) break;
+        auto* s = new Set;
+        static_cast<TKIconFileSet&>(*s) = std::move(f);
+        out->push_back(s);
     }
 }
 
@@ -212,7 +147,7 @@ void LoadSets(Control* c)
     std::string folder = c->setsDirectory + "\\";
     HANDLE search = FindFirstFileA((folder + "*.ICS").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
-    uint16_t actionId = kFirstActionId;
+    uint16_t actionId = kTKIconFirstActionId;
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             ReadSetFile(folder + found.cFileName, &c->sets, &actionId);

@@ -32,11 +32,6 @@ constexpr uint32_t kTextIdle = 4163, kTextRun = 4164, kTextDragging = 4168, kTex
 constexpr uint32_t kColours[16] = {0x00, 0x5F, 0x81, 0x32, 0x44, 0x46, 0x98, 0x7C,
                                    0xEF, 0x9F, 0xAE, 0x83, 0x84, 0x76, 0xBA, 0xAC};
 
-TKcFrameState* StateOf(TKcSMIL* bar)
-{
-    return static_cast<TKcFrameState*>(static_cast<TKcObject*>(bar->state.object));
-}
-
 // The status text of the frame's active child (0 clears it).
 void StatusText(TKcSMIL* bar, uint32_t id)
 {
@@ -62,7 +57,7 @@ void BuildSetNameTable(TKcSMIL* bar)
 // bar and above the shown status line.
 void ClientRect(TKcSMIL* bar, int32_t* rect)
 {
-    TKcFrameState* s = StateOf(bar);
+    TKcFrameState* s = TKIconFrameState(bar);
     RECT client{};
     if (s && s->initialised) {
         client = {s->rect[0], s->rect[1], s->rect[2], s->rect[3]};
@@ -145,7 +140,7 @@ uint32_t Answer(TKcSMIL* bar, uintptr_t value, uintptr_t second, uint16_t code)
         if (auto* place = reinterpret_cast<uint32_t*>(value)) *place = kSetNameTable;
         bar->bits = TKIconSend(bar, kTKIconIsVisible) ? bar->bits | kTKIconBarWasVisible
                                                       : bar->bits & ~kTKIconBarWasVisible;
-        if (TKcFrameState* s = StateOf(bar); s && !TKStateCountIsSet(s, kTKModeMessageBox)) {
+        if (TKcFrameState* s = TKIconFrameState(bar); s && !TKStateCountIsSet(s, kTKModeMessageBox)) {
             TKFrameStatesSetMode(kTKModeMessageBox, true);
             bar->bits |= kTKIconBarSetMode3;
         }
@@ -266,10 +261,5 @@ void TKIconBarSetChanged(TKcSMIL* bar, uintptr_t set)
             TKExecuteCommand(target, nullptr, shown ? kTKCmdIconSetShown : kTKCmdIconSetHidden,
                              args.Records(), 1, 0, 0);
     }
-    bool any = false;
-    for (uint32_t i = 0; i < bar->sets.Count(); ++i)
-        any = any ||
-              (TKIconSend(bar, kTKIconSetState, static_cast<TKcIconSet*>(bar->sets.At(int32_t(i)))->handle) &
-               kTKIconSetIsShown);
-    bar->SetShown(any ? 1 : 0);
+    bar->SetShown(TKIconAnySetShown(bar) ? 1 : 0);
 }

@@ -29,11 +29,6 @@ constexpr uint32_t kTextRangeSet = 0x3F010D;
 constexpr uint32_t kTextRangeExtraSet = 0x3F010E;
 constexpr uint32_t kTextUniversalSet = 0x3F010A;
 
-TKcFrameState* StateOf(TKcSMIL* bar)
-{
-    return static_cast<TKcFrameState*>(static_cast<TKcObject*>(bar->state.object));
-}
-
 TKcMenuBar* FrameMenus(TKcSMIL* bar)
 {
     TKcMenuPart* part = TKMenuPartOf(bar->frame);
@@ -152,7 +147,7 @@ void TKIconBarApplyState(TKcSMIL* bar, const TKIconCommandState& state, TKcItem*
 void TKIconBarUpdateStates(TKcSMIL* bar, uint32_t commandClass)
 {
     if (!bar->loaded && !bar->control) TKIconBarLoad(bar);
-    TKcFrameState* state = StateOf(bar);
+    TKcFrameState* state = TKIconFrameState(bar);
     if (state) TKPtrAssign(&bar->sourcePart.source, state->source.object);
     auto count = uint32_t(TKIconSend(bar, kTKIconCount));
     if (!count) return;
@@ -186,14 +181,11 @@ void TKIconBarUpdateStates(TKcSMIL* bar, uint32_t commandClass)
 void TKcSMIL::ModeChanged(uint32_t mode, bool)
 {
     // The bar follows the frame's readiness: its sets are usable only while the frame is ready.
-    TKcFrameState* s = StateOf(this);
+    TKcFrameState* s = TKIconFrameState(this);
     if (!s || !control || mode == kTKModeBars) return;
     bool ready = TKStateIsReady(s);
     if (ready == !(enableBits & 1)) return;
-    TKIconChanging changing(this);
-    for (uint32_t i = 0; i < sets.Count(); ++i)
-        TKIconSend(this, ready ? kTKIconEnableSet : kTKIconDisableSet,
-                   static_cast<TKcIconSet*>(sets.At(int32_t(i)))->handle);
+    TKIconEnableSets(this, ready);
     TKcBar::Enable(ready);
 }
 
@@ -201,13 +193,10 @@ void TKcSMIL::Enable(uint32_t on)
 {
     bool enabled = !(enableBits & 1);
     if (bool(on) == enabled) return;
-    TKcFrameState* s = StateOf(this);
+    TKcFrameState* s = TKIconFrameState(this);
     if (on && s && !TKStateIsReady(s)) return;
     TKcBar::Enable(on);
-    TKIconChanging changing(this);
-    for (uint32_t i = 0; i < sets.Count(); ++i)
-        TKIconSend(this, on ? kTKIconEnableSet : kTKIconDisableSet,
-                   static_cast<TKcIconSet*>(sets.At(int32_t(i)))->handle);
+    TKIconEnableSets(this, on);
 }
 
 void TKcSMIL::Refresh() { TKIconBarRefresh(this); }

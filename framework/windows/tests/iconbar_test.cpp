@@ -4,6 +4,7 @@
 // hint for the button under the pointer, the icon size, customising and the control's going.
 #include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwiconbar.h"
+#include "framework/windows/tkwiconlib_internal.h"
 #include "platform/display/display.h"
 #include "platform/display/tests/displaytest.h"
 #include "platform/win32/w32input.h"
@@ -247,6 +248,38 @@ protected:
     TKcSMIL* bar = nullptr;
 };
 
+TEST(IconSetFiles, AreReadWithinTheLibrarysLimits)
+{
+    std::string text = "icon 1300 Before any set\r\nset 3 5 1 " + std::string(40, 'N') + "\r\n";
+    for (int i = 0; i < 70; ++i)
+        text += "icon " + std::to_string(1216 + i) + " A label longer than fifteen\r\n";
+    text +=
+        "action |no label\naction Empty|\naction Run|\x1b"
+        "AM0000text\n";
+    for (int i = 0; i < 40; ++i) text += "set 0 1 0 S" + std::to_string(i) + "\n";
+    std::vector<TKIconFileSet> sets;
+    uint16_t next = kTKIconFirstActionId;
+    TKIconReadSets(text.data(), text.size(), &sets, &next);
+    ASSERT_EQ(sets.size(), kTKIconMaxSets);
+    const TKIconFileSet& first = sets[0];
+    EXPECT_EQ(first.name, std::string(kTKIconSetNameBytes, 'N'));
+    EXPECT_EQ(first.number, 3u);
+    EXPECT_EQ(first.side, kTKSideFloating);
+    EXPECT_EQ(first.stateBits, uint32_t(kTKIconSetIsShown));
+    ASSERT_EQ(first.icons.size(), kTKIconMaxIcons);  // the icons past the limit and the actions left out
+    EXPECT_EQ(first.icons[0].messageId, 1216);
+    EXPECT_EQ(first.icons[0].label, "A label longer ");
+    EXPECT_EQ(next, kTKIconFirstActionId);
+
+    // A zero byte ends no line early and a line without its end is still read.
+    const char bytes[] = "set 0 2 0 Zero\nicon 1216 A\0B\nicon 1217 Last";
+    sets.clear();
+    TKIconReadSets(bytes, sizeof bytes - 1, &sets, &next);
+    ASSERT_EQ(sets.size(), 1u);
+    ASSERT_EQ(sets[0].icons.size(), 1u);
+    EXPECT_EQ(sets[0].icons[0].messageId, 1217);
+}
+
 TEST_F(IconBar, LoadsTheLibraryAndPlacesTheShownSetsAlongTheirSides)
 {
     EXPECT_EQ(TKIconBarCreate(state), bar);  // one bar a frame state
@@ -401,7 +434,7 @@ TEST_F(IconBar, AHintAppearsForTheButtonUnderThePointer)
     EXPECT_EQ(child->told.back(), 4163u);
 }
 
-TEST_F(IconBar, ActionTextsParseAndRunAsCommandTexts)
+TEST_F(IconBar, ActionTextsParseIntoKindNameAndText)
 {
     struct Case {
         const char* text;

@@ -1,0 +1,73 @@
+// Reading the icon library's set files: the lines of a set file's text into sets and icons,
+// within the library's limits.
+#include "framework/windows/tkwiconlib_internal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string Cut(const char* text, size_t size)
+{
+    std::string s(text);
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    if (s.size() > size) s.resize(size);
+    return s;
+}
+
+// One line; set is the set the following icons go to (null while none is open).
+void ReadLine(TKIconFileSet*& set, const char* line, std::vector<TKIconFileSet>* sets, uint16_t* actionId)
+{
+    char word[8] = "";
+    int used = 0;
+    if (std::sscanf(line, "%7s %n", word, &used) != 1) return;
+    const char* rest = line + used;
+    if (std::strcmp(word, "set") == 0) {
+        unsigned number = 0, shown = 0;
+        int side = 0, n = 0;
+        set = nullptr;
+        if (sets->size() >= kTKIconMaxSets ||
+            std::sscanf(rest, "%u %d %u %n", &number, &side, &shown, &n) != 3 || side < kTKSideLeft ||
+            side > kTKSideFloating || !rest[n])
+            return;
+        set = &sets->emplace_back();
+        set->name = Cut(rest + n, kTKIconSetNameBytes);
+        set->number = number;
+        set->side = side;
+        set->stateBits = shown ? kTKIconSetIsShown : 0u;
+        return;
+    }
+    if (!set || set->icons.size() >= kTKIconMaxIcons) return;
+    if (std::strcmp(word, "icon") == 0) {
+        unsigned id = 0;
+        int n = 0;
+        if (std::sscanf(rest, "%u %n", &id, &n) < 1 || id == 0 || id >= kTKIconFirstActionId) return;
+        set->icons.push_back({uint16_t(id), Cut(rest + n, kTKIconLabelBytes), {}});
+    } else if (std::strcmp(word, "action") == 0) {
+        const char* bar = std::strchr(rest, '|');
+        if (!bar || !bar[1] || *actionId == 0xFFFF) return;
+        std::string label(rest, size_t(bar - rest));
+        set->icons.push_back(
+            {(*actionId)++, Cut(label.c_str(), kTKIconLabelBytes), Cut(bar + 1, kTKIconActionBytes)});
+    }
+}
+
+}  // namespace
+
+void TKIconReadSets(const char* text, size_t size, std::vector<TKIconFileSet>* sets, uint16_t* nextActionId)
+{
+    // The pointer into sets stays good: the vector does not grow past its limit while a set is open.
+    sets->reserve(kTKIconMaxSets);
+    TKIconFileSet* set = nullptr;
+    size_t at = 0;
+    while (at < size) {
+        const char* start = text + at;
+        const void* found = std::memchr(start, '\n', size - at);
+        size_t end = found ? size_t(static_cast<const char*>(found) - text) : size;
+        std::string line(start, std::min(end - at, kTKIconLineBytes));
+        at = end + 1;
+        if (line.empty() || line[0] == '#' || line.find('\0') != std::string::npos) continue;
+        ReadLine(set, line.c_str(), sets, nextActionId);
+    }
+}
