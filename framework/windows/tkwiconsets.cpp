@@ -45,11 +45,12 @@ void ReadLine(TKIconFileSet*& set, const char* line, std::vector<TKIconFileSet>*
         if (std::sscanf(rest, "%u %n", &id, &n) < 1 || id == 0 || id >= kTKIconFirstActionId) return;
         set->icons.push_back({uint16_t(id), Cut(rest + n, kTKIconLabelBytes), {}});
     } else if (std::strcmp(word, "action") == 0) {
+        // An action of blanks only is none.
         const char* bar = std::strchr(rest, '|');
-        if (!bar || !bar[1] || *actionId == 0xFFFF) return;
+        std::string action = bar ? Cut(bar + 1, kTKIconActionBytes) : std::string();
+        if (action.empty() || *actionId == 0xFFFF) return;
         std::string label(rest, size_t(bar - rest));
-        set->icons.push_back(
-            {(*actionId)++, Cut(label.c_str(), kTKIconLabelBytes), Cut(bar + 1, kTKIconActionBytes)});
+        set->icons.push_back({(*actionId)++, Cut(label.c_str(), kTKIconLabelBytes), action});
     }
 }
 

@@ -254,7 +254,7 @@ TEST(IconSetFiles, AreReadWithinTheLibrarysLimits)
     for (int i = 0; i < 70; ++i)
         text += "icon " + std::to_string(1216 + i) + " A label longer than fifteen\r\n";
     text +=
-        "action |no label\naction Empty|\naction Run|\x1b"
+        "action |no label\naction Empty|\naction Blank|   \naction Run|\x1b"
         "AM0000text\n";
     for (int i = 0; i < 40; ++i) text += "set 0 1 0 S" + std::to_string(i) + "\n";
     std::vector<TKIconFileSet> sets;
