@@ -338,6 +338,49 @@ TEST_F(IconBar, ShowsSetsByNameWithinTheCurrentSetNumber)
     EXPECT_EQ(frame->prefs.numbers[kTKPropIconBarVisible], 0u);
 }
 
+TEST_F(IconBar, TheWholeBarHidesAndComesBackWithTheSetNumberOfItsSource)
+{
+    TKIconBarLoad(bar);
+    bar->SetShown(1);
+    HWND window = SetWindow(Record("Standard"));
+    ASSERT_TRUE(IsWindowVisible(window));
+    TKIconBarShow(bar, 0);
+    EXPECT_EQ(Send(kTKIconIsVisible), 0);
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(bar->GetShown(), 0u);
+    EXPECT_EQ(frame->prefs.numbers[kTKPropIconBarVisible], 0u);
+
+    // The source's menu item names set number 2: the sets of that number can show now.
+    auto* item = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
+    TKItemSetText(item, "2 Other sets", 0);
+    item->AddRef(0);
+    TKMenuSetItem(menus, item, 105);
+    item->Release(0);
+    bar->sourcePart.commandId = 105;
+    TKIconBarShow(bar, 1);
+    EXPECT_EQ(bar->setNumber, 2u);
+    EXPECT_EQ(Send(kTKIconIsVisible), 1);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(TKIconBarShowSet(bar, "Other", 1), 1u);
+    EXPECT_EQ(TKIconBarShowSet(bar, "Drawing", 1), 1u);  // number 0 shows with any
+    EXPECT_TRUE(frame->commands.ran.empty());
+}
+
+TEST_F(IconBar, TheSetsFollowTheFramesReadiness)
+{
+    HWND window = SetWindow(Record("Standard"));
+    ASSERT_NE(window, 0u);
+    TKFrameStateSetMode(state, kTKModeMessageBox, true);  // not ready: the sets are disabled
+    EXPECT_EQ(bar->enableBits & 1, 1u);
+    POINT cut = Button(0);
+    W32TestClick(window, cut.x, cut.y);
+    EXPECT_TRUE(frame->commands.ran.empty());
+    TKFrameStateSetMode(state, kTKModeMessageBox, false);
+    EXPECT_EQ(bar->enableBits & 1, 0u);
+    W32TestClick(window, cut.x, cut.y);
+    EXPECT_EQ(frame->commands.ran.size(), 1u);
+}
+
 TEST_F(IconBar, TheUserShowingASetRunsTheFramesSetCommand)
 {
     TKIconBarLoad(bar);
