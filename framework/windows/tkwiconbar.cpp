@@ -290,7 +290,6 @@ TKcSMIL::~TKcSMIL()
     TKMemFree(setNames);
     setNames = nullptr;
     sets.DeleteAll(0);
-    contextSet = nullptr;
     // The control may still call back while it goes: it finds no bar then.
     if (TKcFrameState* s = TKIconFrameState(this); s && s->iconBar == this) s->iconBar = nullptr;
     if (HWND window = control) {

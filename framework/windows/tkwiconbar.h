@@ -185,7 +185,6 @@ public:
     uint8_t bits = 0;
     TKcPtrArray sets;  // TKcIconSet
     TKIconCallbacks callbacks{};
-    TKcIconSet* contextSet = nullptr;  // its side places the bar's context menu
     TKCollection* names = nullptr;
     void* entry = nullptr;  // the library's entry 100
     uint32_t helpContext = 0;

@@ -90,7 +90,7 @@ void SetAppeared(TKcSMIL* bar, uintptr_t handle)
 }
 
 // A click: an icon with an action text runs it, a command icon runs its command.
-void Clicked(TKcSMIL* bar, uintptr_t set)
+void Clicked(TKcSMIL* bar)
 {
     auto state = uint32_t(TKIconSend(bar, kTKIconState));
     if (state & kTKIconHasAction) {
@@ -99,8 +99,7 @@ void Clicked(TKcSMIL* bar, uintptr_t set)
         TKIconBarRunAction(bar, action.c_str());
         return;
     }
-    if (auto value = uint16_t(TKIconSend(bar, kTKIconValue)))
-        TKIconBarRunCommandIcon(bar, value, TKIconBarSetRecord(bar, set, false));
+    if (auto value = uint16_t(TKIconSend(bar, kTKIconValue))) TKIconBarRunCommandIcon(bar, value);
 }
 
 uint32_t Answer(TKcSMIL* bar, uintptr_t value, uintptr_t second, uint16_t code)
@@ -109,7 +108,7 @@ uint32_t Answer(TKcSMIL* bar, uintptr_t value, uintptr_t second, uint16_t code)
     case 2:
     case 7:
     case 8:
-        Clicked(bar, second);
+        Clicked(bar);
         return 0;
     case 4:
         SetAppeared(bar, second);

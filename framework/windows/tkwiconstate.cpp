@@ -73,7 +73,7 @@ uint32_t TKIconCommandOf(TKcSMIL* bar, uint16_t messageId)
     return CommandOfIcon(FrameMenus(bar), messageId).id;
 }
 
-void TKIconBarRunCommandIcon(TKcSMIL* bar, uint16_t messageId, TKcIconSet*)
+void TKIconBarRunCommandIcon(TKcSMIL* bar, uint16_t messageId)
 {
     IconCommand command = CommandOfIcon(FrameMenus(bar), messageId);
     if (!command.id || !bar->target.ServingObject(command.id)) return;
