@@ -15,6 +15,8 @@ std::string TKIconText(const char* platformText, size_t size);
 std::string TKIconPlatformText(const char* text, size_t size);
 // The text of a string id of the bar (its own for the ids whose blocks are taken); empty when missing.
 std::string TKIconResourceText(uint32_t id);
+// Gives a menu item the status text of a string id of the bar (its own texts as owned texts).
+void TKIconSetItemHelp(TKcItem* item, uint32_t id);
 TKcObject* TKIconTopObject(TKcSMIL* bar);  // the frame's top-level object
 TKcFrameState* TKIconFrameState(TKcSMIL* bar);  // the state the bar belongs to, or null
 // Reads a property of the top-level object; false when it cannot be read.

@@ -243,6 +243,9 @@ void TKcSMIL::MenuItemChanged(TKcObject* object, uint32_t)
 void TKcSMIL::UpdateMenuItem()
 {
     TKcBar::UpdateMenuItem();
+    // The bar's status text while hidden is one the bar keeps itself.
+    if (TKcItem* own = GetShown() ? nullptr : TKFrameFindMenuItem(TKIconTopObject(this), commandId))
+        TKIconSetItemHelp(own, textIds[1]);
     TKcItem* item = TKFrameFindMenuItem(TKIconTopObject(this), kTKIconSetCommand);
     if (!item) return;
     bool shown = false;
@@ -251,7 +254,7 @@ void TKcSMIL::UpdateMenuItem()
         shown = handle && (TKIconSend(this, kTKIconSetState, handle) & kTKIconSetIsShown);
     }
     TKItemSetTextRes(item, shown ? 0x3F0131 : 0x3F012D, 0);
-    TKItemSetHelpRes(item, shown ? 0x3F0129 : 0x3F0125, 0);
+    TKIconSetItemHelp(item, shown ? 0x3F0129 : 0x3F0125);
     TKItemSetFlags(item, kTKItemDisabled, !(GetShown() || shown), 0);
 }
 
