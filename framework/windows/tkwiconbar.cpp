@@ -141,8 +141,7 @@ std::string TKIconPlatformText(const char* text, size_t size)
 namespace {
 
 // The main module's string blocks keep only an id's low bits, where these ids of the bar are
-// the formula engine's names, and two status texts share their ids with the ZintMaster list's
-// texts: the bar keeps their texts itself.
+// the formula engine's names: the bar keeps their texts itself.
 // X(id, text)
 // clang-format off
 #define TK_ICON_OWN_TEXTS(X)                                                                   \
@@ -150,8 +149,7 @@ namespace {
     X(0x3F010A, "Universal") X(0x3F010C, "Context") X(0x3F010D, "Range")                       \
     X(0x3F010E, "Range Extra") X(0x3F0300, "Set 1") X(0x3F0301, "Set 2") X(0x3F0302, "Set 3")  \
     X(0x3F0303, "Set 4") X(0x3F0304, "Set 5") X(0x3F0305, "Set 6") X(0x3F0306, "Set 7")        \
-    X(0x3F0307, "Set 8") X(0x3F0308, "Set 9") X(0x3F0309, "Set 10")                          \
-    X(0x3F0124, "Shows the icon bar.") X(0x3F0125, "Shows the context icons.")
+    X(0x3F0307, "Set 8") X(0x3F0308, "Set 9") X(0x3F0309, "Set 10")
 // clang-format on
 
 struct OwnText {

@@ -14,9 +14,9 @@ class TKCollection;
 inline constexpr uint32_t kTKPropZintMasterPath = 0x01740421;
 // Texts of the framework: the fixed first entry, a file without a title, the ZintMaster
 // extension.
-inline constexpr uint32_t kTKTextZintFirst = 0x3F0124;
-inline constexpr uint32_t kTKTextZintNoTitle = 0x3F0125;
-inline constexpr uint32_t kTKTextZintExtension = 0x3F0126;
+inline constexpr uint32_t kTKTextZintFirst = 0x3F0140;
+inline constexpr uint32_t kTKTextZintNoTitle = 0x3F0141;
+inline constexpr uint32_t kTKTextZintExtension = 0x3F0142;
 inline constexpr uint32_t kTKZintDirectoryBytes = 780;  // terminator included
 inline constexpr uint32_t kTKZintShortTextBytes = 260;
 inline constexpr uint32_t kTKZintPathBytes = 781;
