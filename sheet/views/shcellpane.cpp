@@ -241,8 +241,6 @@ void SHcCellPane::PaintPointerFrame(WGLHCTX ctx, uint32_t, uint32_t, const WGLRE
     WGLRect(ctx, &inner, kPointerFrameMode, frameStyle);
 }
 
-bool SHcCellPane::PaintCell(uint32_t, uint32_t, const WGLRECT*, WGLHCTX) { return false; }
-
 void SHcCellPane::SetOrigin(uint32_t column, uint32_t row, uint32_t recompute, uint32_t dx, uint32_t dy)
 {
     if (drawView || recompute) {

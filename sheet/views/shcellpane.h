@@ -111,6 +111,37 @@ public:
     // Cells filled with a pattern, and edges of the area drawn dashed or doubled.
     bool RepaintsWhenMoved(const WGLRECT* rect) override;
 
+    // Cell texts (shcelltext.cpp, shcellspill.cpp): a row's texts in the layout, drawn at the
+    // row's end or again from the layout while the row is unchanged, spilled texts.
+    void BeginBlock(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2, WGLHCTX context) override;
+    bool PaintRow(uint32_t row, uint32_t c1, uint32_t c2, int32_t x, int32_t y, WGLHCTX context) override;
+    void EndRow(WGLHCTX context) override;  // the markers, then the row's texts
+    // A cell's text with its spill over the cells beside it (not left of after).
+    uint32_t PaintSpilledText(uint32_t column, uint32_t row, uint32_t after, const WGLRECT* rect,
+                              WGLHCTX context) override;
+    uint32_t PaintSpillFromLeft(uint32_t column, uint32_t row, const WGLRECT* rect, WGLHCTX context) override;
+    // The text of the next cell right of the row's last column when it reaches back into it.
+    uint32_t FinishRow(uint32_t column, uint32_t row, uint32_t lastPainted, const WGLRECT* rect,
+                       WGLHCTX context) override;
+    bool CellSpills(uint32_t column, uint32_t row) override;  // labels, formulas shown as text
+    // The shown text's width in the cell's style.
+    void TextExtent(uint32_t column, uint32_t row, WGLHCTX context, int32_t* width, uint32_t* flags) override;
+    bool NextVisibleCell(uint32_t column, uint32_t row, int32_t direction, uint32_t limit,
+                         uint32_t* outColumn,
+                         bool* spills) override;  // the next cell with contents of positive width
+    // With skip, cells that spilled text may cross (across-cells format, style element 74 of
+    // 6) do not stop the search.
+    bool NextVisibleCell(uint32_t column, uint32_t row, int32_t direction, uint32_t limit,
+                         uint32_t* outColumn, bool* spills, bool skip);
+    // SHPaneNextCell: the nearest cell with contents from column (direction 1 right, -1 left)
+    // up to limit, from the row cache where it covers the row.
+    bool NextCell(uint32_t column, uint32_t row, int32_t direction, uint32_t limit, uint32_t* outColumn,
+                  bool* spills);
+    bool CellEmpty(uint32_t column, uint32_t row);
+    // The visible columns a change in the block can touch through spilled texts.
+    bool VisibleSpan(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2, uint32_t* firstColumn,
+                     uint32_t* lastColumn, bool check, bool whole) override;
+
     SHcMVDS* Worksheet() const { return worksheet; }
     SHcViewData* ViewData() const;
 
@@ -137,6 +168,7 @@ public:
     WSMID dragStyle = 0, noteStyle = 0;
     int32_t markerSize = 0;
     std::array<int32_t, 4> margins{};  // left, top, right, bottom
+    uint32_t layoutTexts = 0;  // texts in the layout
     uint8_t markerBits = 0;
     WGLHRGN drawArea = 0;
     int32_t originX = 0, originY = 0;  // graphic units

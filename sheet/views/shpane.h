@@ -135,6 +135,11 @@ public:
     virtual void SetOrigin(uint32_t column, uint32_t row, uint32_t repaint, uint32_t a, uint32_t b);
     // 40: a block invalidated with one unit to spare (SHPaneInvalidateRangeFrame).
     virtual void InvalidateRangeFrame(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
+    // 41: the columns whose texts a change in a block can touch (check: only rows whose cell
+    // spills; whole: every row decides); false when the block's rows are not visible. Here the
+    // block's columns clamped into the visible ones (SHPaneVisibleSpan).
+    virtual bool VisibleSpan(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2, uint32_t* firstColumn,
+                             uint32_t* lastColumn, bool check, bool whole);
 
     SHPaneOwner* owner;
     int32_t kind = 0;
@@ -191,6 +196,7 @@ bool SHFillFollowsOrigin(WSMHANDLE manager, WSMID style);
 // Invalidation with the pane's flag (the first through the pane's operation 10).
 void SHPaneInvalidateRange(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
 // The visible columns of a block whose rows meet the visible rows; false when they do not.
+// The frame's invalidation covers the columns that the pane's own span (41) answers.
 bool SHPaneVisibleSpan(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2,
                        uint32_t* firstColumn, uint32_t* lastColumn);
 void SHPaneInvalidateRangeFrame(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);

@@ -59,12 +59,20 @@ bool SHPaneVisibleSpan(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uin
     return true;
 }
 
+bool SHcPane::VisibleSpan(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2, uint32_t* firstColumn,
+                          uint32_t* lastColumn, bool, bool)
+{
+    return SHPaneVisibleSpan(this, c1, r1, c2, r2, firstColumn, lastColumn);
+}
+
 void SHcPane::InvalidateRangeFrame(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2)
 {
     uint32_t first = 0, last = 0;
-    if (!SHPaneVisibleSpan(this, c1, r1, c2, r2, &first, &last)) return;
+    // Every row decides and none is left out: a label that became shorter or blank leaves
+    // its old spill to be painted over.
+    if (!VisibleSpan(c1, r1, c2, r2, &first, &last, false, true)) return;
     WGLRECT rect{};
-    if (!ClampedBlock(this, c1, r1, c2, r2, &rect)) return;
+    if (!ClampedBlock(this, first, r1, last, r2, &rect)) return;
     WGLInflateRect(&rect, 1, 1);
     Invalidate(this, rect);
 }

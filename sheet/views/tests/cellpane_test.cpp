@@ -151,8 +151,9 @@ TEST_F(CellPaneTest, ARangeChangeRepaintsTheChangedCells)
     RGRangeSignal(pane->range, reinterpret_cast<uintptr_t>(block));
     EXPECT_EQ(pane->rowLayout.stale, 1u);
     ASSERT_FALSE(pane->invalidated.empty());
-    // Columns 1 and 2, rows 2 and 3, one unit to spare.
-    EXPECT_EQ(pane->invalidated.back(), (Rect{49, 39, 151, 81}));
+    // Rows 2 and 3, one unit to spare, across every column a text spilling over the changed
+    // ones may come from or reach (on empty rows all of them).
+    EXPECT_EQ(pane->invalidated.back(), (Rect{-1, 39, 401, 81}));
 
     // A block outside the visible cells repaints nothing.
     pane->invalidated.clear();
@@ -253,7 +254,10 @@ TEST_P(CellPaneLines, MoveThePictureUnlessEdgesAreDashed)
     pane->invalidated.clear();
     SHTableColumnsChanged(table_, 2, 1, 50, 60, 0);
     bool repainted = false;
-    for (const Rect& r : pane->invalidated) repainted |= r.x1 <= 100 && r.x2 >= 400 && r.y2 >= 220;
+    // From the changed column to the edge (the changed columns' own frame reaches further left,
+    // over the texts that may spill into them).
+    for (const Rect& r : pane->invalidated)
+        repainted |= r.x1 >= 0 && r.x1 <= 100 && r.x2 >= 400 && r.y2 >= 220;
     EXPECT_EQ(repainted, line > 3) << "line style " << line;
 }
 

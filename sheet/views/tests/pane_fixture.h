@@ -138,7 +138,10 @@ public:
     std::vector<Rect> invalidated, sizeChange;
 };
 
-class PaneTest : public ViewsTest {
+// A frame with a pane of the given class over the owner's layout, showing a view data of the
+// first worksheet.
+template <class P>
+class PaneTestOf : public ViewsTest {
 protected:
     void SetUp() override
     {
@@ -159,11 +162,11 @@ protected:
         DisplayStop();
         ViewsTest::TearDown();
     }
-    TestPane* NewPane(uint32_t homeColumn, uint32_t homeRow)
+    P* NewPane(uint32_t homeColumn, uint32_t homeRow)
     {
         return new (kTKAllocUnmanaged, kTKGeneralPool)
-            TestPane(&owner_, kTKStyleVisible, frame_, 0, 0, 400, 200, view_, homeColumn, homeRow, 255, 65535,
-                     kTKAllocUnmanaged);
+            P(&owner_, kTKStyleVisible, frame_, 0, 0, 400, 200, view_, homeColumn, homeRow, 255, 65535,
+              kTKAllocUnmanaged);
     }
     // The frame's picture after what is pending has painted.
     ViewsPicture Capture()
@@ -176,5 +179,6 @@ protected:
     Owner owner_;
     TKcFrame* frame_ = nullptr;
     SHcViewData* view_ = nullptr;
-    TestPane* pane_ = nullptr;
+    P* pane_ = nullptr;
 };
+using PaneTest = PaneTestOf<TestPane>;
