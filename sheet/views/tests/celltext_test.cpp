@@ -113,7 +113,7 @@ void EnterSheet(CellText* t)
     t->EnterAt(0, 1, "cut by the number");
     t->EnterAt(2, 1, "7");
     t->EnterAt(0, 2, "x");
-    t->EnterAt(4, 2, "right aligned text");
+    t->EnterAt(4, 2, "the right aligned text");
     t->AlignAt(4, 2, 2);
     t->EnterAt(3, 3, "centred text");
     t->AlignAt(3, 3, 3);
