@@ -1,9 +1,10 @@
 // Texts that spill: a cell's text over the empty cells to its right and, right-aligned or
 // centred, to its left, cut where a cell with contents or the pane's edge stops it, with the
-// backgrounds beneath painted again; texts of cells outside the painted columns that reach into
-// them; and the columns whose texts a change can touch.
+// backgrounds and border outlines beneath painted again; texts of cells outside the painted
+// columns that reach into them; and the columns whose texts a change can touch.
 #include "platform/gfx/gfx.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/views/shcellgrid.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcelltext.h"
 
@@ -94,7 +95,9 @@ uint32_t SHcCellPane::PaintSpilledText(uint32_t column, uint32_t row, uint32_t a
     if (!WGLIntersectRect(&shown, &spill, &client)) return right;
     if (ownOptions && WGLGetType(context) != kPrintContext) return right;
     uint32_t first = std::max(left, firstColumn), last = std::min(right, lastColumn);
-    PaintCellBackground(context, &shown, first, row, std::max(first, last), row, kKeepTopLeft);
+    last = std::max(first, last);
+    PaintCellBackground(context, &shown, first, row, last, row, kKeepTopLeft);
+    SHPaneDrawBorders(this, context, &shown, first, row, last, row, true);
     return right;
 }
 

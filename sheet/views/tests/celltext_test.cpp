@@ -48,6 +48,12 @@ public:
         SHFormatChange change{0x1000, 0x1000, 0, 0};
         cadb_->formatLayer->SetSheets(0, column, row, 0, column, row, &change, false, false, false, false);
     }
+    // A thick line under the cells of a row from first to last column.
+    void ThickBottom(uint16_t first, uint16_t row, uint16_t last)
+    {
+        const SHBorderUpdate top{0x0000CF00, kSHBorderTopLineKind, 3 | 0xC0, 0};
+        cadb_->borderLayer->SetByKind(SHBlock(0, first, row + 1, 0, last, row + 1), top, false, false);
+    }
     void NoteAt(uint16_t column, uint16_t row)
     {
         ASSERT_EQ(
@@ -106,7 +112,8 @@ TEST_F(CellText, CellsSpillByTheirKindAndFormat)
 }
 
 // Labels that spill right and left and are cut, a number that does not spill, centred text,
-// a formula shown as text with its marker, a note's marker, a label cut at the pane's right edge.
+// a formula shown as text with its marker, a note's marker, a label cut at the pane's right edge,
+// a border under a spilled text drawn again over its background.
 void EnterSheet(CellText* t)
 {
     t->EnterAt(0, 0, "a label spilling far");
@@ -122,6 +129,7 @@ void EnterSheet(CellText* t)
     t->EnterAt(0, 6, "+1+2");
     t->FormatAt(0, 6, 0x75);
     t->NoteAt(3, 3);
+    t->ThickBottom(1, 0, 3);
 }
 
 TEST_F(CellText, LabelsSpillAndAreCutNumbersDoNot)
