@@ -243,6 +243,11 @@ TEST_F(CellPaneGrid, TheCellPanePaintsBordersAndBackgroundsFromTheDisplayDatabas
 
 TEST_F(CellPaneGrid, AnEntryRepaintsTheChangedCellsRectangle)
 {
+    // A3 and C3 hold contents, so no text can spill over the cells beside B3.
+    for (uint16_t column : {0, 2}) {
+        const uint16_t at[3] = {column, 2, 0};
+        Command([&] { SHEnterCellData(pane_->range, "1", at, 0); });
+    }
     Capture();
     // B3 and C3 take a fill that nothing has painted yet; an entry into B3 repaints B3 alone.
     Fill(1, 2, 2, 2, 11);
@@ -252,7 +257,7 @@ TEST_F(CellPaneGrid, AnEntryRepaintsTheChangedCellsRectangle)
     ViewsPicture p = Capture();
     ASSERT_FALSE(pane_->painted.empty());
     EXPECT_EQ(pane_->painted.front(), (Rect{48, 38, 102, 62})) << "B3 with two units to spare";
-    EXPECT_EQ(At(p, 75, 50), 0xFFFF00u);
+    EXPECT_EQ(At(p, 55, 50), 0xFFFF00u) << "left of B3's number";
     EXPECT_NE(At(p, 125, 50), 0xFFFF00u) << "C3 is not repainted";
 }
 
