@@ -6,6 +6,7 @@
 
 #include "framework/kernel/tknest.h"
 #include "framework/kernel/tkptrcell.h"
+#include "framework/windows/tkwpointing.h"
 #include "platform/win32/w32types.h"
 #include "platform/win32/w32window.h"
 
@@ -123,6 +124,7 @@ struct TKWindowApp {
     TKcObject* activeView = nullptr;
     TKPtrCell mainViewData{};
     TKSavedPlacement placement{};
+    TKPointingFrame pointing;  // the frame's record of an entry that points at cells
     // The application's help: shows help for a context id over a window, and moves a
     // dialog's rectangle away from an open help window. Null until the shell gives them.
     void (*showHelp)(uint32_t context, HWND window) = nullptr;

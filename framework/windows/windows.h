@@ -29,6 +29,7 @@
 #include "framework/windows/tkwpanel.h"
 #include "framework/windows/tkwplatform.h"
 #include "framework/windows/tkwpm.h"
+#include "framework/windows/tkwpointing.h"
 #include "framework/windows/tkwrequest.h"
 #include "framework/windows/tkwrgedit.h"
 #include "framework/windows/tkwshow.h"

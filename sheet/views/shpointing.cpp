@@ -1,0 +1,385 @@
+// The pointing machine: its state table, classifiers and actions.
+#include "sheet/views/shpointing.h"
+
+#include "cellengine/cefolder.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/windows/tkwevent.h"
+#include "framework/windows/tkwpointing.h"
+#include "framework/windows/tkwview.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shrangeextent.h"
+#include "sheet/views/shentry.h"
+#include "sheet/views/shtool.h"
+
+#include <iterator>
+
+namespace {
+
+enum : uint16_t { kVkBack = 8, kVkTab = 9, kVkReturn = 13, kVkShift = 16, kVkEscape = 27 };
+enum : uint16_t { kVkPrior = 33, kVkDown = 40, kVkF2 = 113, kVkF3 = 114, kVkF4 = 115, kVkF6 = 117 };
+constexpr uint16_t kMods = kTKModShift | kTKModAlt | kTKModCtrl;
+
+SHcPointMachine* Machine(TKSMContext* ctx) { return static_cast<SHcPointMachine*>(ctx->machine); }
+TKEventRecord* EventOf(TKSMContext* ctx) { return static_cast<TKEventRecord*>(ctx->record); }
+
+bool ToolTracks()
+{
+    SheetToolBase* tool = SHGetSheetTool();
+    return tool && (tool->editTarget || tool->trackingWord);
+}
+
+void SetToolMark()
+{
+    if (SheetToolBase* tool = SHGetSheetTool()) tool->pointingMark = 1;
+}
+
+void ClearFramePointing()
+{
+    if (TKPointingFrame* frame = TKAppPointingFrame()) frame->state &= ~kTKFramePointing;
+}
+
+// The worksheet's cell pointer as six extent words.
+void CellPointerExtent(SHcMVDS* ws, uint16_t out[6])
+{
+    const SHCellRange& p = ws->cellPointer;
+    const uint32_t words[6] = {p.firstColumn, p.firstRow, p.firstSheet, p.lastColumn, p.lastRow, p.lastSheet};
+    for (int i = 0; i < 6; ++i) out[i] = uint16_t(words[i]);
+}
+
+// A new worksheet range over the extent in the worksheet's document (the caller's use).
+TDcRange* RangeOver(SHcMVDS* ws, const uint16_t extent[6])
+{
+    SHcRange* range = SHRangeOver(ws->doc, extent, 0);
+    range->AddRef(0);
+    return range;
+}
+
+SHcMVDS* OwnerOfItem(TKcObject* item)
+{
+    TDcRange* range = SHRangeOf(item);
+    return range ? SHRangeOwnerSheet(range) : nullptr;
+}
+
+// --- Classifiers (guards of the event map: they write the class and answer 1) ---
+
+uint32_t ClassifyKey(TKSMContext* ctx, uintptr_t)
+{
+    SHcPointMachine* m = Machine(ctx);
+    TKEventRecord* e = EventOf(ctx);
+    m->doubleClick = 0;
+    const uint16_t mods = e->modifiers;
+    int32_t cls = kTKSMNotHandled;
+    if (e->key.flags & kTKKeyHasCode) {
+        const uint16_t vk = e->key.keyCode;
+        const bool plain = !(mods & kMods);
+        if (vk == kVkBack)
+            cls = m->previousBackspace ? kSHPointSecondBackspace : kSHPointBackspace;
+        else if (vk == kVkTab)
+            cls = kSHPointTab;
+        else if (vk == kVkReturn || vk == kVkF2)
+            cls = kSHPointFinishKey;
+        else if (vk == kVkEscape)
+            cls = kSHPointEscape;
+        else if (vk >= kVkPrior && vk <= kVkDown) {
+            cls = (mods & kTKModCtrl)    ? kSHPointCtrlMove
+                  : (mods & kTKModShift) ? kSHPointShiftMove
+                                         : kSHPointMove;
+            if ((mods & kTKModShift) && m->option) m->extendCommit = 1;
+        } else if (vk == kVkF3 && plain && ToolTracks())
+            cls = kSHPointF3;
+        else if (vk == kVkF4 && plain && ToolTracks())
+            cls = kSHPointF4;
+        else if (vk == kVkF6 && plain)
+            cls = kSHPointF6;
+    } else if (e->key.flags & kTKKeyHasChar) {
+        const char text[3] = {char(e->key.character & 0xFF), char(e->key.character >> 8), 0};
+        if (mods & kTKModCtrl)
+            cls = kTKSMNotHandled;
+        else if (SHPointCharFinishes(text))
+            cls = kSHPointFinishKey;
+        else if (text[0] == '.')
+            cls = kSHPointDot;
+        else if (text[0] == ':')
+            cls = kSHPointColon;
+        else
+            cls = kSHPointOtherChar;
+    }
+    m->previousBackspace = cls == kSHPointBackspace;
+    ctx->value = cls;
+    return 1;
+}
+
+uint32_t ClassifyKeyUp(TKSMContext* ctx, uintptr_t)
+{
+    TKEventRecord* e = EventOf(ctx);
+    if (!(e->key.flags & kTKKeyHasCode) || e->key.keyCode != kVkShift || !Machine(ctx)->extendCommit)
+        return 0;
+    ctx->value = kSHPointFinishKey;
+    return 1;
+}
+
+uint32_t ClassifyMouse(TKSMContext* ctx, uintptr_t)
+{
+    TKEventRecord* e = EventOf(ctx);
+    int32_t cls = kTKSMNotHandled;
+    switch (e->kind) {
+    case kTKEventMouseDown:
+        cls = (e->modifiers & kTKModCtrl)    ? kSHPointCtrlPress
+              : (e->modifiers & kTKModShift) ? kSHPointShiftPress
+                                             : kSHPointPressed;
+        break;
+    case kTKEventMouseUp:
+        cls = kSHPointReleased;
+        break;
+    case kTKEventMouseMove:
+        cls = (e->mouse.buttons & kTKButtonLeft) ? int32_t(kSHPointDrag) : int32_t(kTKSMNotHandled);
+        break;
+    case kTKEventDoubleClick:
+        cls = kSHPointDoubleClicked;
+        break;
+    default:
+        break;
+    }
+    ctx->value = cls;
+    return 1;
+}
+
+// --- Actions ---
+
+uint16_t Start(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    SetToolMark();
+    ctx->target = uint16_t(static_cast<TKSMEvent*>(ctx->record)->value & 0xFF);
+    return 1;
+}
+
+uint16_t Reset(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    Machine(ctx)->previousBackspace = 0;
+    Machine(ctx)->SetPointedRange(nullptr, false);
+    return 1;
+}
+
+uint16_t Pass(TKSMContext*, TKcStateMachine*, uintptr_t, uintptr_t*) { return 0; }
+
+uint16_t Press(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    Machine(ctx)->doubleClick = 0;
+    return 0;
+}
+
+uint16_t DoubleClick(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    Machine(ctx)->doubleClick = 1;
+    return 0;
+}
+
+uint16_t Release(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+{
+    if (!Machine(ctx)->doubleClick) return 0;
+    *result |= kSHPointConfirm;
+    return 1;
+}
+
+uint16_t Anchor(TKSMContext*, TKcStateMachine*, uintptr_t argument, uintptr_t*)
+{
+    if (argument == 1) SetToolMark();
+    return 0;
+}
+
+uint16_t Finish(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+{
+    *result |= kSHPointConfirm;
+    if (Machine(ctx)->extendCommit) {
+        Machine(ctx)->extendCommit = 0;
+        *result |= kSHPointEnter;
+    }
+    return 1;
+}
+
+uint16_t ConfirmKey(TKSMContext*, TKcStateMachine*, uintptr_t, uintptr_t* result)
+{
+    *result |= kSHPointConfirm;
+    return 1;
+}
+
+uint16_t Collapse(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+{
+    SHcPointMachine* m = Machine(ctx);
+    TDcRange* range = SHRangeOf(TKAppEntryTarget());
+    if (range) {
+        m->SetPointedRange(range, false);
+    } else {
+        // Without a worksheet range to collapse, the cell pointer of the item's worksheet.
+        SHcMVDS* ws = OwnerOfItem(SHActiveItem());
+        if (!ws) return 1;
+        uint16_t extent[6];
+        CellPointerExtent(ws, extent);
+        range = RangeOver(ws, extent);
+        m->SetPointedRange(range, true);
+    }
+    uint16_t extent[6];
+    SHGetRangeExtent(range, extent);
+    extent[3] = extent[0];
+    extent[4] = extent[1];
+    extent[5] = extent[2];
+    range->SetExtent(extent);
+    CERefHolderSetFlag40(&range->holder, 0);
+    ClearFramePointing();
+    *result = kSHPointSelect;
+    return 1;
+}
+
+uint16_t Cancel(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+{
+    TKcObject* item = SHActiveItem();
+    if (!item) {
+        *result = kSHPointConfirm | kSHPointNoConfirm;
+        return 1;
+    }
+    SHcMVDS* ws = OwnerOfItem(item);
+    TDcRange* itemRange = SHRangeOf(item);
+    const uint16_t shape = itemRange ? SHGetRangeState(itemRange) : uint16_t(kSHStateInvalid);
+    if ((shape & kSHStateOneCell) && !(shape & kSHStateSheets) && !SHItemPointingMark(item)) {
+        *result = kSHPointNoConfirm;
+        return 1;
+    }
+    if (!ws) return 1;
+    uint16_t extent[6];
+    CellPointerExtent(ws, extent);
+    Machine(ctx)->SetPointedRange(RangeOver(ws, extent), true);
+    ClearFramePointing();
+    *result = kSHPointSelect;
+    return 1;
+}
+
+uint16_t CycleAbsolute(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+{
+    TKcObject* view = TKGetActiveView();
+    TDcRange* range =
+        view ? static_cast<TDcRange*>(static_cast<SHcRange*>(view->CastTo(kSHcRangeId))) : nullptr;
+    if (!range || view->CastTo(kSHTraitCollection)) return 1;
+    SHcMVDS* ws = SHRangeOwnerSheet(range);
+    if (!ws) return 1;
+    const uint8_t flags = range->holder.own.flags;
+    const uint8_t first = uint8_t(((flags & 0x7) + 1) & 0x7);
+    const uint8_t second = uint8_t((((flags >> 3) & 0x7) + 1) & 0x7);
+    uint16_t extent[6];
+    SHGetRangeExtentEx(range, extent);
+    TDcRange* cycled = RangeOver(ws, extent);
+    cycled->holder.own.flags = uint8_t((cycled->holder.own.flags & 0xC0) | first | second << 3);
+    Machine(ctx)->SetPointedRange(cycled, true);
+    *result = kSHPointSelect;
+    return 1;
+}
+
+uint16_t DocCommand(TKSMContext*, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    TDcRange* range = SHRangeOf(SHActiveItem());
+    CEDocument* doc = range ? range->Record() : nullptr;
+    if (doc && doc->folder) TKExecuteCommand(doc->folder, nullptr, kSHCmdDocumentPane, nullptr, 0, 1, 0);
+    return 1;
+}
+
+// --- The table ---
+
+constexpr TKSMRule kRules[] = {
+    {0, kTKEventChar, kTKSMNotHandled, ClassifyKey, 0},
+    {0, kTKEventKeyUp, kTKSMNotHandled, ClassifyKeyUp, 0},
+    {0, kTKEventMouseDown, kTKSMNotHandled, ClassifyMouse, 0},
+    {0, kTKEventMouseMove, kTKSMNotHandled, ClassifyMouse, 0},
+    {0, kTKEventMouseUp, kTKSMNotHandled, ClassifyMouse, 0},
+    {0, kTKEventDoubleClick, kTKSMNotHandled, ClassifyMouse, 0},
+    {0, kTKSMAny, kTKSMNotHandled, nullptr, 0},
+};
+
+constexpr TKSMTransition T(int32_t cls, uint16_t next, TKSMAction action, uintptr_t argument = 0)
+{
+    return {0, cls, next, action, argument};
+}
+
+constexpr TKSMTransition kState0[] = {
+    {kTKSMActionTarget, kTKSMStart, 0, Start, 0},
+    {kTKSMWholeTarget, kTKSMAbort, kSHPointAtCell, Reset, 0},
+    T(kTKSMAny, 0, nullptr),
+};
+
+// clang-format off
+constexpr TKSMTransition kState1[] = {
+    T(kSHPointMove, 1, Pass), T(kSHPointPressed, 1, Press), T(kSHPointReleased, 1, Release),
+    T(kSHPointShiftMove, 2, Pass), T(kSHPointShiftPress, 2, Press), T(kSHPointDrag, 2, Pass),
+    T(kSHPointDot, 3, Anchor, 1), T(kSHPointColon, 3, Anchor, 0),
+    T(kSHPointBackspace, 1, Collapse), T(kSHPointEscape, 1, Cancel),
+    T(kSHPointFinishKey, 1, Finish), T(kSHPointOtherChar, 1, Finish),
+    T(kSHPointDoubleClicked, 1, DoubleClick), T(kSHPointF3, 1, ConfirmKey),
+    T(kSHPointF4, 1, CycleAbsolute), T(kSHPointF6, 1, DocCommand), T(kSHPointTab, 1, Pass),
+    T(kTKSMAny, 1, nullptr),
+};
+constexpr TKSMTransition kState2[] = {
+    T(kSHPointMove, 1, Pass), T(kSHPointPressed, 1, Press), T(kSHPointReleased, 1, Release),
+    T(kSHPointEscape, 1, Cancel), T(kSHPointBackspace, 1, Collapse),
+    T(kSHPointShiftMove, 2, Pass), T(kSHPointShiftPress, 2, Press), T(kSHPointDrag, 2, Pass),
+    T(kSHPointDot, 3, Anchor), T(kSHPointColon, 3, Anchor),
+    T(kSHPointFinishKey, 1, Finish), T(kSHPointOtherChar, 1, Finish),
+    T(kSHPointF3, 2, ConfirmKey), T(kSHPointF4, 2, CycleAbsolute), T(kSHPointF6, 2, DocCommand),
+    T(kSHPointTab, 2, Pass),
+    T(kTKSMAny, 2, nullptr),
+};
+constexpr TKSMTransition kState3[] = {
+    T(kSHPointPressed, 3, Press), T(kSHPointReleased, 3, Release),
+    T(kSHPointEscape, 1, Cancel), T(kSHPointBackspace, 1, Collapse),
+    T(kSHPointMove, 3, Pass), T(kSHPointShiftMove, 3, Pass), T(kSHPointShiftPress, 3, Press),
+    T(kSHPointDrag, 3, Pass), T(kSHPointDot, 3, Anchor), T(kSHPointColon, 3, Anchor),
+    T(kSHPointFinishKey, 1, Finish), T(kSHPointOtherChar, 1, Finish),
+    T(kSHPointF3, 3, ConfirmKey), T(kSHPointF4, 3, CycleAbsolute), T(kSHPointF6, 3, DocCommand),
+    T(kSHPointTab, 3, Pass),
+    T(kTKSMAny, 3, nullptr),
+};
+// clang-format on
+
+template <size_t N>
+constexpr TKSMList ListOf(const TKSMTransition (&transitions)[N])
+{
+    return {uint16_t(N), transitions};
+}
+
+constexpr TKSMList kStates[] = {ListOf(kState0), ListOf(kState1), ListOf(kState2), ListOf(kState3)};
+constexpr TKSMGroup kGroups[] = {{0, uint16_t(std::size(kRules)), kRules, 0, kStates, &kStates[0]}};
+
+}  // namespace
+
+SHcPointMachine::SHcPointMachine(SHcEntryController* owner)
+    : TKcStateMachine(1, kGroups, kTKModeBase), controller(owner)
+{
+}
+
+SHcPointMachine::~SHcPointMachine() { SetPointedRange(nullptr, false); }
+
+void SHcPointMachine::SetPointedRange(TDcRange* range, bool counted)
+{
+    if (pointedRange && pointedCounted) pointedRange->Release(0);
+    pointedRange = range;
+    pointedCounted = range && counted;
+}
+
+TDcRange* SHcPointMachine::TakePointedRange(bool* counted)
+{
+    TDcRange* range = pointedRange;
+    *counted = pointedCounted;
+    pointedRange = nullptr;
+    pointedCounted = false;
+    return range;
+}
+
+int32_t SHPointMachineStop(SHcPointMachine* machine, uint32_t flag)
+{
+    if (!(flag & 0x1)) {
+        machine->previousBackspace = 0;
+        machine->extendCommit = 0;
+        machine->option = 0;
+        // A double click that ended pointing without an owner to finish would otherwise let
+        // the first plain release of the next pointing finish it.
+        machine->doubleClick = 0;
+    }
+    return TKStateMachineStop(machine, 0, 0);
+}
