@@ -2,12 +2,13 @@
 // factory and the state its views share, the per-view state of a worksheet, the panes with
 // their layout, painting and scroll arithmetic, the table view that holds and scrolls them,
 // the cell pane that shows a sheet's cells with its grid, border and background painting,
-// the heading panes, and the entry controller with its pointing machine through which an
-// entry points at cells.
+// the heading panes, the entry controller with its pointing machine through which an entry
+// points at cells, and the cell pointer services.
 #pragma once
 
 #include "sheet/views/shcellgrid.h"
 #include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shpane.h"
