@@ -37,10 +37,12 @@ void SHRangeStartup()
 {
     SHSetEnterTextHook(EnterText);
     SHSetFitRowsHook(FitRows);
+    SHRangeRegisterMembers();
 }
 
 void SHRangeShutdown()
 {
     SHSetEnterTextHook(nullptr);
     SHSetFitRowsHook(nullptr);
+    SHRangeUnregisterMembers();
 }

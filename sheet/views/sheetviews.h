@@ -3,7 +3,7 @@
 // their layout, painting and scroll arithmetic, the table view that holds and scrolls them,
 // the cell pane that shows a sheet's cells with its grid, border and background painting,
 // the heading panes, the entry controller with its pointing machine through which an entry
-// points at cells, and the cell pointer services.
+// points at cells, the cell pointer services and the commit of an entry.
 #pragma once
 
 #include "sheet/views/shcellgrid.h"
@@ -13,6 +13,7 @@
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shpane.h"
 #include "sheet/views/shpointing.h"
+#include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/shtableview.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/shviewdata.h"
