@@ -115,6 +115,7 @@
 #include "sheet/model/shmenus.h"
 #include "sheet/model/shrowsearch.h"
 #include "sheet/range/sheetrange.h"
+#include "sheet/views/sheetviews.h"
 #include "shell/vrdcommdlg.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
@@ -490,10 +491,19 @@ namespace {
     X(2415, TKScrollBarSetRange) X(2416, TKScrollBarSetPos) X(3136, TKScrollBarGetPos)
 // clang-format on
 
+// The worksheet views: the cell pointer services and the entry controller's view-state test;
+// X(ordinal, function).
+// clang-format off
+#define VYN_SHEET_VIEW_ORDINALS(X)                                                                   \
+    X(312, SHGetCursorCell) X(1408, SHNotifyViewsCell) X(1673, SHRangeEndSheetEx)                    \
+    X(3228, SHViewStateCount12)
+// clang-format on
+
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
     VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW) VYN_FILE_ORDINALS(VYN_ORDINAL_ROW)
         VYN_SHEET_RANGE_ORDINALS(VYN_ORDINAL_ROW) VYN_SHEET_ORDINALS(VYN_ORDINAL_ROW)
+            VYN_SHEET_VIEW_ORDINALS(VYN_ORDINAL_ROW)
 #undef VYN_ORDINAL_ROW
 };
 

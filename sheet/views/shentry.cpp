@@ -161,11 +161,11 @@ void SHcEntryController::MakeSelection(TDcRange* range, bool counted)
     selectionCounted = range && counted;
 }
 
-uint32_t SHcEntryController::StartMachine(uint32_t startState)
+uint32_t SHcEntryController::StartMachine(uint32_t startState, bool marks)
 {
-    if (startState == 0) {
-        TKcObject* item = SHActiveItem();
-        startState = item && SHItemPointingMark(item) ? kSHPointAnchored : kSHPointAtCell;
+    TKcObject* item = SHActiveItem();
+    if (startState == 0) startState = item && SHItemPointingMark(item) ? kSHPointAnchored : kSHPointAtCell;
+    if (marks) {
         if (item) SHItemSetPointingMark(item, startState == kSHPointAnchored);
         SetFramePointing(startState == kSHPointAnchored);
     }
@@ -203,8 +203,7 @@ void SHcEntryController::BeginPointing(uint32_t startState, uint32_t flags, uint
         }
     }
     if (active) {
-        if (startState != 0) SetFramePointing(startState == kSHPointAnchored);
-        running = StartMachine(startState);
+        running = StartMachine(startState, true);
         machine->option = (flags & kSHPointNoShiftFinish) ? 0 : 1;
     }
 }
@@ -213,7 +212,7 @@ void SHcEntryController::Restart(uint32_t startState)
 {
     const uint32_t option = machine->option;
     running = SHPointMachineStop(machine, 0) != 0;
-    running = StartMachine(startState);
+    running = StartMachine(startState, startState == 0);
     machine->option = option;
 }
 
@@ -262,6 +261,8 @@ uint32_t SHcEntryController::Event(TKEventRecord* event)
     if (result & (kSHPointConfirm | kSHPointNoConfirm)) {
         SheetToolBase* tool = SHGetSheetTool();
         TKcObject* editTarget = tool ? tool->editTarget : nullptr;
+        // Ending stops the machine, which forgets the double click: keep it for below.
+        const bool doubleClicked = machine->doubleClick != 0;
         EndPointing((result & kSHPointConfirm) ? 1 : 0, 1);
         TKcWindow* holder = owner;
         while (holder && !holder->GetFocusDelegate()) holder = holder->parent;
@@ -271,7 +272,7 @@ uint32_t SHcEntryController::Event(TKEventRecord* event)
         }
         holder->SetFocusDelegate(owner);
         TKSetFocus(owner, 0);
-        if (machine->doubleClick) {
+        if (doubleClicked) {
             FinishPointing();
             machine->doubleClick = 0;
         } else if (editTarget && (result & kSHPointEnter)) {

@@ -92,7 +92,9 @@ public:
     bool selectionCounted = false;  // the controller holds a use of it
 
 private:
-    uint32_t StartMachine(uint32_t startState);
+    // Starts the machine (start state 0: 3 on an item that carries the pointing mark, else 1);
+    // with marks, the item's mark and the frame's pointing bit follow the state.
+    uint32_t StartMachine(uint32_t startState, bool marks);
     // The range becomes the application's active view; the one before is let go.
     void MakeSelection(TDcRange* range, bool counted);
 };

@@ -144,6 +144,20 @@ TEST_F(Entry, BeginningOnARangeStartsAtTheCellAndMarksTheTool)
     EXPECT_EQ(other.running, 0u);
 }
 
+TEST_F(Entry, AGivenStartStateSetsTheMarksAndRestartKeepsThem)
+{
+    SHcRange* item = ActiveRange(1, 1, 1, 1);
+    SHItemSetPointingMark(item, true);
+    controller_->BeginPointing(kSHPointAtCell, 0, kSHPointModeActiveView, nullptr, 0);
+    EXPECT_EQ(State(), kSHPointAtCell);
+    EXPECT_FALSE(SHItemPointingMark(item)) << "begin makes the item's mark follow the state";
+    EXPECT_EQ(TKAppPointingFrame()->state & kTKFramePointing, 0u);
+    controller_->Restart(kSHPointAnchored);
+    EXPECT_EQ(State(), kSHPointAnchored);
+    EXPECT_FALSE(SHItemPointingMark(item)) << "a restart in a given state leaves the marks";
+    EXPECT_EQ(controller_->running, 1u);
+}
+
 TEST_F(Entry, BeginningWhileTheMachineRunsStartsItAgain)
 {
     ActiveRange(0, 0, 0, 0);
