@@ -10,6 +10,7 @@
 #include "sheet/views/shtool.h"
 #include "shell/vrdbootstrap.h"
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdprefstool.h"
 #include "udf/uftool.h"
 
 #include <string>
@@ -25,6 +26,7 @@ VYN_EXPORT TKcTool* DATAOTHERToolCt(uint32_t module) { return ::DATAOTHERToolCt(
 VYN_EXPORT TKcTool* SHEETToolCt(uint32_t module) { return ::SHEETToolCt(module); }
 VYN_EXPORT TKcTool* BOOKToolCt(uint32_t module) { return ::BOOKToolCt(module); }
 VYN_EXPORT TKcTool* VARDLEToolCt(uint32_t module) { return ::VARDLEToolCt(module); }
+VYN_EXPORT TKcTool* PREFSToolCt(uint32_t module) { return ::PREFSToolCt(module); }
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,
                               uint32_t startTick)

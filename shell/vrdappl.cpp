@@ -6,6 +6,7 @@
 #include "shell/vrdlanguage.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
+#include "shell/vrdprefstool.h"
 #include "shell/vrdserver.h"
 #include "shell/vrdtasks.h"
 
@@ -183,7 +184,8 @@ VRDcAppl::VRDcAppl(VRDcApplTool* applicationTool, uint16_t mode)
     gApp = this;
     styles = WSMInit(0);
     WSMSetStylePoolAttribs(styles, 1);
-    prefs = new (kTKAllocUnmanaged, kTKGeneralPool) PREFcDeskPrefs(kTKAllocUnmanaged);
+    prefs = static_cast<PREFcDeskPrefs*>(
+        PREFSToolCreateObject(kPREFcDeskPrefsId, this, nullptr, kTKAllocUnmanaged));
     TKConstructed(this, mode);
 }
 
@@ -222,6 +224,7 @@ void* VRDcAppl::QueryIface(TKClassId id)
 {
     if (void* answer = CastTo(id)) return answer;
     if (id == kTKIfacePreferences) return static_cast<TKcObject*>(prefs);
+    if (id == kPREFIfaceUserPrefs) return prefs->CastTo(id);
     TKcWindow* frame = TKGetActiveFrame();
     return frame ? frame->QueryIface(id) : nullptr;
 }
@@ -260,6 +263,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     TKSetAppToolRegistry(&registry.tools);
     VRDLoadPreloadTools(&registry);
     VRDReadWindowPlacement(prefs);
+    PREFSetDefaults(prefs);
     VRDMakeDefaultStyles(styles, styleWords);
     if (viewDataClass == kTKAppViewDataMdi)
         VRDCreateMainFrame(this, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,

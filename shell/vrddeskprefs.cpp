@@ -1,5 +1,6 @@
-// The desktop preferences' placement of the last document window: kept when it closes, read
-// from and written to its two registry records.
+// The desktop preferences: the placement of the last document window, kept when it closes,
+// read from and written to its two registry records; the first run's defaults and the load
+// of the registry's values.
 #include "shell/vrddeskprefs.h"
 
 #include "framework/kernel/tkerror.h"
@@ -14,12 +15,16 @@ namespace {
 constexpr uint16_t kRecordMaximised = 215;
 constexpr uint16_t kRecordPlacement = 216;
 constexpr uint32_t kRegBinaryKind = 2;
+constexpr uint32_t kRegPointingKind = 1;
+// Opened files run no start-up script until the user switches it on.
+constexpr unsigned kAutoExecBit = 10;
 
 }  // namespace
 
 PREFcDeskPrefs::PREFcDeskPrefs(uint16_t mode) : TKcBasicObject(kTKModeBase)
 {
     classTag = "DskP";
+    TKDeskPrefs::flags &= ~(1u << kAutoExecBit);
     TKConstructed(this, mode);
 }
 
@@ -28,6 +33,8 @@ PREFcDeskPrefs::~PREFcDeskPrefs() { TKDeskPrefsFree(this); }
 void* PREFcDeskPrefs::CastTo(TKClassId id)
 {
     if (id == kTKIfaceDeskPrefs) return static_cast<TKcPlacementPrefs*>(this);
+    if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
+    if (id == kPREFIfaceUserPrefs) return static_cast<TKcMemberIface*>(&user);
     return TKcBasicObject::CastTo(id);
 }
 
@@ -74,4 +81,37 @@ void VRDSaveWindowPlacement(const PREFcDeskPrefs* prefs)
     block.data = const_cast<int32_t*>(prefs->words);
     block.kind = kRegBinaryKind;
     TKCatch([&] { TKRegWrite(kRecordPlacement, &block, sizeof prefs->words, true); });
+}
+
+void PREFSetDefaults(PREFcDeskPrefs* prefs)
+{
+    TKRegData version{};
+    version.data = prefs->productVersion;
+    version.kind = kRegPointingKind;
+    uint32_t size = sizeof prefs->productVersion - 1;
+    bool present = false;
+    {
+        TKQuietSection quiet;
+        TKCatch([&] { present = TKRegReadIfPresent(kPREFRecordProductVersion, &version, &size) != 0; });
+    }
+    if (present) {
+        prefs->productVersion[sizeof prefs->productVersion - 1] = 0;
+        prefs->firstRun = 0;
+    } else {
+        prefs->firstRun = 1;
+        std::memcpy(prefs->productVersion, kPREFProductVersion, sizeof kPREFProductVersion);
+        TKCaught caught;
+        {
+            TKQuietSection quiet;
+            caught = TKCatch([&] {
+                TKRegWrite(kPREFRecordProductVersion, &version, uint32_t(sizeof kPREFProductVersion), false);
+            });
+        }
+        if (caught) TKReportError(kTKErrPrefsWrite, nullptr, nullptr, nullptr, 0, 0);
+    }
+    // Set at every creation, whatever the registry holds.
+    prefs->periodicPaint = 1;
+    prefs->kestraFormatOrder = 1;
+    prefs->defaultFileType = 3;
+    PREFDeskPrefsLoad(prefs);
 }

@@ -1,28 +1,55 @@
-// The desktop preferences object (class 0x01760200), in the part the window framework uses:
-// it keeps the maximised flag and the placement of the last document window, which the
-// application reads from registry records 215 and 216 at start-up and writes back there at
-// its end, and the desk preferences that the window layer's loader fills from the registry
-// (PREFDeskPrefsLoad). The preferences tool grows it.
+// The desktop preferences object (class 0x01760200): the maximised flag and the placement of
+// the last document window, which the application reads from registry records 215 and 216 at
+// start-up and writes back there at its end; the desk preferences that the window layer's
+// loader fills from the registry (PREFDeskPrefsLoad); the first run's defaults; and the user
+// preferences (interface 0x01740400) read and set by property id, each change undoable,
+// written to its registry value at once and told to the object's listeners.
 #pragma once
 
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwdeskprefs.h"
 
 #include <cstdint>
 
-class PREFcDeskPrefs : public TKcBasicObject, public TKcPlacementPrefs, public TKDeskPrefs {
+inline constexpr TKClassId kPREFIfaceUserPrefs = 0x01740400;
+// A user preference changed: the data is a VRDSettingChange {property id, new value}.
+inline constexpr uint32_t kPREFNoticeUserPref = 0x02000003;
+inline constexpr uint16_t kPREFRecordProductVersion = 81;
+inline constexpr uint16_t kPREFRecordFirstFlag = 12;  // flag bit n lives in record 12 + n
+inline constexpr unsigned kPREFFlagCount = 26;
+inline constexpr char kPREFProductVersion[] = "9.7.0110.2300";
+
+class PREFcDeskPrefs : public TKcBasicObject,
+                       public TKcPlacementPrefs,
+                       public TKDeskPrefs,
+                       public TKcLinkIface {
 public:
     explicit PREFcDeskPrefs(uint16_t mode);
     ~PREFcDeskPrefs() override;  // the texts, favourites and block the fields own
-    void* CastTo(TKClassId id) override;  // itself for 0, the placement part for 0x01760200
+    // Itself for 0, the placement part for 0x01760200, the link part, the user preferences.
+    void* CastTo(TKClassId id) override;
     TKClassId GetClassId() override { return kTKIfaceDeskPrefs; }
+    TKcObject* GetNamedObject() override { return this; }
     // TKPrefsRememberPlacement: stores the flag and copies the eight words.
     void RememberPlacement(bool maximised, const int32_t placement[8]) override;
+
+    // The user preferences' part: its flags and numbers by property id.
+    class UserPart : public TKcMemberIface {
+    public:
+        explicit UserPart(PREFcDeskPrefs* prefs) : owner(prefs) {}
+        void Invoke(TKMemberCall& call) override;
+        PREFcDeskPrefs* owner;
+    };
 
     bool maximised = false;
     int32_t words[8] = {};  // normal rectangle (left, top, right, bottom), minimised, maximised
     bool remembered = false;
+    uint32_t firstRun = 0;  // 1 when the registry held no product version
+    char productVersion[32] = {};
+    UserPart user{this};
 };
 
 // Reads "PreviouslyMaximized" (215) and "DesktopWindowPlacement" (216) into the preferences
@@ -30,3 +57,22 @@ public:
 void VRDReadWindowPlacement(PREFcDeskPrefs* prefs);
 // Writes them back (quietly: a registry that refuses them loses only the placement).
 void VRDSaveWindowPlacement(const PREFcDeskPrefs* prefs);
+
+// PREFSetDefaults: the product version (record 81) tells a first run, which writes it and
+// starts from the first-run values (running scripts of opened files switched off); the values
+// set at every creation; then the registry's values over the fields (PREFDeskPrefsLoad), which
+// writes those it lacks. A registry failure is reported and raised.
+void PREFSetDefaults(PREFcDeskPrefs* prefs);
+
+// The bit of a flag preference's property id; kPREFFlagCount when it is not a flag.
+unsigned PREFFlagBitOf(uint32_t id);
+// PREFUserPrefProperty: sets the flag of id (mode 0x2000: with undo records, whose undo also
+// writes the old value back to the registry), writes it to its record and posts
+// kPREFNoticeUserPref. Nothing when it already holds the value.
+void PREFUserPrefProperty(PREFcDeskPrefs* prefs, uint32_t id, bool on, uint16_t mode);
+// PREFSetWordPref: stores a number preference's new 16-bit value in field and writes it to
+// record as in PREFUserPrefProperty; true when it changed.
+bool PREFSetWordPref(uint32_t* field, uint32_t value, uint16_t record, uint16_t mode);
+// A preference's number written to its record: a failure other than a refused access is
+// reported and raised as kTKErrPrefsWrite; a refused access leaves the registry quietly alone.
+void PREFWriteNumber(uint16_t record, uint32_t number);

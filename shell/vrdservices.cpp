@@ -7,6 +7,7 @@
 #include "shell/vrdlayer.h"
 #include "shell/vrdmembers.h"
 #include "shell/vrdpathsetting.h"
+#include "shell/vrdprefstool.h"
 #include "shell/vrdpropset.h"
 
 #include "framework/kernel/tkconvert.h"
@@ -169,6 +170,7 @@ void TKCoreShutdown()
 void VRDRegisterServices()
 {
     VRDRegisterMemberTables();
+    PREFRegisterMembers();
     TKSetToolServices(&kToolServices);
     TKSetReportServices(&kReportServices);
     TKSetConvertServices(&kConvertServices);
@@ -185,6 +187,7 @@ void VRDWithdrawServices()
     TKSetConvertServices(nullptr);
     TKSetReportServices(nullptr);
     TKSetToolServices(nullptr);
+    PREFWithdrawMembers();
     VRDWithdrawMemberTables();
     gPointerMode = 0;
 }

@@ -72,7 +72,7 @@
     X(kTKErrNoPanelLanguage, 0x803FC14A) /* no further language to start the dialog component in */ \
     X(kTKErrPanelRefused, 0x803FC14D) /* the dialog component refused to start */ \
     X(kTKErrNoTranslateEntry, 0x803FC149) /* the translation library has no entry "Translate" */ \
-    X(kTKErrPrefsWrite, 0x803FC14F) /* a saved preference of the formats cannot be written */ \
+    X(kTKErrPrefsWrite, 0x803FC14F) /* a preference cannot be written to the registry */ \
     X(kTKErrRegSetValue, 0x803FC150) /* a registry value cannot be set */ \
     X(kTKErrRegCreateKey, 0x803FC151) /* a registry key cannot be created or opened for writing */ \
     X(kTKErrRegRead, 0x803FC152) /* a registry key or value cannot be read */ \

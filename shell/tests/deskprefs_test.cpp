@@ -47,8 +47,10 @@ TEST_F(DeskPrefsTest, TextsAndTheWorkingFolderComeThroughTheApplicationsServices
     ASSERT_EQ(TKGetCurrentDirectory(current), 0u);
     ASSERT_NE(prefs->workingFolder, nullptr);
     std::string folder = prefs->workingFolder;
-    EXPECT_EQ(folder.back(), '\\') << folder;
-    EXPECT_EQ(folder.size(), std::string(current).size() + 1) << folder << " from " << current;
+    // A folder's full name ends in one backslash, which a drive's root already has.
+    std::string expected = current;
+    if (expected.back() != '\\') expected += '\\';
+    EXPECT_EQ(folder, expected);
     delete prefs;
 }
 

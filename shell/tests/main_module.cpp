@@ -2,6 +2,7 @@
 #include "main_module.h"
 
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdprefstool.h"
 
 #include "cellengine/cetool.h"
 
@@ -24,6 +25,7 @@ TKcTool* CellEngineToolCt(uint32_t module) { return CEToolCt(module); }
 const W32ModuleEntry kMainEntries[] = {
     {"CORVEXToolCt", 0, reinterpret_cast<FARPROC>(CorvexToolCt)},
     {"VARDLEToolCt", 0, reinterpret_cast<FARPROC>(VARDLEToolCt)},
+    {"PREFSToolCt", 0, reinterpret_cast<FARPROC>(PREFSToolCt)},
     {"CELLENGINEToolCt", 0, reinterpret_cast<FARPROC>(CellEngineToolCt)},
 };
 const uint32_t kMain = W32RegisterModule("MAINVYNW.DLL", kMainEntries, std::size(kMainEntries));

@@ -52,6 +52,10 @@ protected:
         W32TakeMessageBoxCalls();
         W32TakeUnexpectedPrompts();
         GetCurrentDirectoryA(sizeof currentDirectory, currentDirectory);
+        // The desktop as the tests expect it: no welcome screen, frames in their normal size.
+        SeedUserPreference("ShowWelcomeScreen", 0);
+        SeedUserPreference("ShowMaximized", 0);
+        SeedUserPreference("PreviouslyMaximized", 0);
     }
     void TearDown() override
     {
@@ -62,6 +66,11 @@ protected:
         unsetenv("XDG_CONFIG_HOME");
         W32RegSetMachineDir("");
         std::filesystem::remove_all(root);
+    }
+    static void SeedUserPreference(const char* name, DWORD value)
+    {
+        W32RegSeed(HKEY_CURRENT_USER, "Software\\Tarvo\\Vyn\\98.0\\User Preferences", name, REG_DWORD, &value,
+                   sizeof value);
     }
     // The lock file of a name in the runtime folder.
     std::string LockFile(const char* name) const { return runtime + "/vyn/" + name + ".lock"; }

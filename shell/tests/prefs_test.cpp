@@ -1,0 +1,211 @@
+// The user preferences of the desktop preferences: the first run's defaults, flags and numbers
+// set by property id through the application, read back after a restart, undone, and what a
+// registry that refuses the write does.
+#include "app_fixture.h"
+
+#include "shell/vrddeskprefs.h"
+#include "shell/vrdprefobject.h"
+#include "shell/vrdprefstool.h"
+
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkregkey.h"
+
+#include <sys/wait.h>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kZintMasterOn = 0x1740400;
+constexpr uint32_t kVedoZevevo = 0x1740402;
+constexpr uint32_t kVedoZevevoAlias = 0x174044B;
+constexpr uint32_t kAutoExec = 0x174040B;
+constexpr uint32_t kTextColor = 0x174041C;
+constexpr uint16_t kAutoExecRecord = 22;
+constexpr uint16_t kTextColorRecord = 42;
+
+// Hears the preferences' notices.
+class PrefListener : public TKcListenIface {
+public:
+    TKcObject* GetNamedObject() override { return nullptr; }
+    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
+    {
+        if (code == kPREFNoticeUserPref) heard.push_back(*reinterpret_cast<const VRDSettingChange*>(data));
+        return 0;
+    }
+    std::vector<VRDSettingChange> heard;
+};
+
+class PrefsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Start();
+    }
+    void TearDown() override
+    {
+        if (app) app->prefs->RemoveLinksTo(&listener, kTKAnyCode, 0);
+        AppTest::TearDown();
+    }
+    void Listen() { app->prefs->AddLink(&listener, kPREFNoticeUserPref, 0); }
+    void Restart()
+    {
+        Stop();
+        W32RegReload();
+        Start();
+    }
+    uint32_t Get(uint32_t id)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKGetById(app, 0, id, &v);
+        auto answer = uint32_t(v.payload);
+        TKValueClear(&v);
+        return answer;
+    }
+    TKCaught Set(uint32_t id, uint32_t value, uint16_t type)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, value, type);
+        TKCaught caught = TKCatch([&] { TKSetById(app, 0, id, &v, 0); });
+        TKValueClear(&v);
+        return caught;
+    }
+    static int Stored(uint16_t record)
+    {
+        TKRegData data{};
+        uint32_t size = sizeof(uint32_t);
+        return TKRegReadIfPresent(record, &data, &size) ? int(data.number) : -1;
+    }
+    static std::string StoredVersion()
+    {
+        char text[32] = {};
+        TKRegData data{};
+        data.data = text;
+        data.kind = 1;
+        uint32_t size = sizeof text - 1;
+        return TKRegReadIfPresent(kPREFRecordProductVersion, &data, &size) ? text : "(none)";
+    }
+    std::string UserFile() const
+    {
+        for (auto& e : fs::recursive_directory_iterator(config))
+            if (e.path().filename() == "user.reg") return e.path();
+        return {};
+    }
+
+    PrefListener listener;
+};
+
+TEST_F(PrefsTest, AFirstRunWritesTheVersionAndTheDefaultsWithScriptsOfFilesOff)
+{
+    EXPECT_EQ(app->prefs->firstRun, 1u);
+    EXPECT_EQ(StoredVersion(), kPREFProductVersion);
+    EXPECT_EQ(Stored(kAutoExecRecord), 0) << "opened files run no start-up script until asked";
+    EXPECT_EQ(Get(kAutoExec), 0u);
+    EXPECT_EQ(Stored(kPREFRecordFirstFlag), 1);  // ZintMasterOn
+    EXPECT_EQ(Get(kZintMasterOn), 1u);
+    Restart();
+    EXPECT_EQ(app->prefs->firstRun, 0u);
+    EXPECT_STREQ(app->prefs->productVersion, kPREFProductVersion);
+}
+
+TEST_F(PrefsTest, APreferenceSetIsWrittenToldReadBackAfterARestartAndUndone)
+{
+    Listen();
+    ASSERT_FALSE(Set(kAutoExec, 1, kTKValBool));
+    EXPECT_EQ(Get(kAutoExec), 1u);
+    EXPECT_EQ(Stored(kAutoExecRecord), 1);
+    ASSERT_FALSE(Set(kTextColor, 3, kTKValShort));
+    EXPECT_EQ(Stored(kTextColorRecord), 3);
+    ASSERT_EQ(listener.heard.size(), 2u);
+    EXPECT_EQ(listener.heard[0].property, kAutoExec);
+    EXPECT_EQ(listener.heard[0].value, 1u);
+    EXPECT_EQ(listener.heard[1].property, kTextColor);
+    EXPECT_EQ(listener.heard[1].value, 3u);
+    // The same value again: nothing written, nothing told.
+    ASSERT_FALSE(Set(kAutoExec, 1, kTKValBool));
+    EXPECT_EQ(listener.heard.size(), 2u);
+
+    app->prefs->RemoveLinksTo(&listener, kTKAnyCode, 0);
+    Restart();
+    EXPECT_EQ(Get(kAutoExec), 1u);
+    EXPECT_EQ(Get(kTextColor), 3u);
+
+    // Undone: the old value comes back in the object and in the registry.
+    ASSERT_FALSE(Set(kTextColor, 7, kTKValShort));
+    ASSERT_EQ(Stored(kTextColorRecord), 7);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Get(kTextColor), 3u);
+    EXPECT_EQ(Stored(kTextColorRecord), 3);
+}
+
+TEST_F(PrefsTest, TwoPropertiesNameOneFlag)
+{
+    ASSERT_FALSE(Set(kVedoZevevoAlias, 0, kTKValBool));
+    EXPECT_EQ(Get(kVedoZevevo), 0u);
+    EXPECT_EQ(Stored(kPREFRecordFirstFlag + 2), 0);
+    ASSERT_FALSE(Set(kVedoZevevo, 1, kTKValBool));
+    EXPECT_EQ(Get(kVedoZevevoAlias), 1u);
+}
+
+TEST_F(PrefsTest, AFailedWriteIsReportedAndTheChangeRolledBack)
+{
+    const std::string file = UserFile();
+    ASSERT_FALSE(file.empty());
+    std::ofstream(file, std::ios::binary) << "not a registry \x01\x02 file";
+    W32QueueMessageBoxAnswer(IDOK, "The preferences cannot be saved.");
+    TKCaught caught = Set(kAutoExec, 1, kTKValBool);
+    EXPECT_TRUE(caught);
+    EXPECT_EQ(caught.code, kTKErrPrefsWrite);
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u);
+    EXPECT_EQ(app->prefs->TKDeskPrefs::flags & (1u << 10), 0u) << "the command's step restores the flag";
+    fs::remove(file);
+}
+
+// The superuser writes into read-only folders, so run as root the write is made by "nobody".
+TEST_F(PrefsTest, ARefusedAccessKeepsTheChangeQuietly)
+{
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    const std::string folder = fs::path(UserFile()).parent_path();
+    fs::permissions(folder, readOnly);
+    auto deniedSet = [this] {
+        TKCaught caught = Set(kAutoExec, 1, kTKValBool);
+        return int(caught.raised) + int(Get(kAutoExec) != 1) + int(!W32TakeMessageBoxCalls().empty());
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(deniedSet(), 0);
+    } else {
+        for (fs::path p = folder; p != fs::path(root).parent_path(); p = p.parent_path())
+            fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(UserFile(), fs::perms::others_read, fs::perm_options::add);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+            _exit(deniedSet());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(Stored(kAutoExecRecord), 0) << "the registry kept its value";
+}
+
+TEST_F(PrefsTest, TheFactoryMakesTheDesktopPreferencesOnly)
+{
+    TKcObject* made = PREFSToolCreateObject(kPREFcDeskPrefsId, nullptr, nullptr, kTKAllocUnmanaged);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetClassId(), kPREFcDeskPrefsId);
+    delete made;
+    EXPECT_EQ(PREFSToolCreateObject(0x1760800, nullptr, nullptr, kTKAllocUnmanaged), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The member table of the PREFS tool: the user preferences' flags (truth values) and numbers,
+// by member number within class index 2 (0x017404xx), named as their registry values.
+#include "shell/vrdprefstool.h"
+
+#include "framework/kernel/tkmember.h"
+
+#include <array>
+#include <iterator>
+
+namespace {
+
+constexpr uint32_t kBool = TKTypeWord(1, 5);
+constexpr uint32_t kNumber = TKTypeWord(1, 3);
+constexpr uint32_t kReadable = kTKMemberReadable;
+
+struct Named {
+    uint16_t member;
+    const char* name;
+    uint32_t type;
+};
+constexpr Named kUserPrefs[] = {
+    {0x00, "ZintMasterOn", kBool},
+    {0x01, "IsUndoEnabled", kBool},
+    {0x02, "VedoZevevoRerazir", kBool},
+    {0x03, "UpdateFileLinksOnOpenDoc", kBool},
+    {0x04, "EnableDragDrop", kBool},
+    {0x05, "ConfirmDragDrop", kBool},
+    {0x06, "BeepsOnError", kBool},
+    {0x07, "ShowDataLossDlg", kBool},
+    {0x08, "UseSlidingYear", kBool},
+    {0x09, "Display4DigitYear", kBool},
+    {0x0A, "ShowWelcomeScreen", kBool},
+    {0x0B, "EnableAutoExecMacro", kBool},
+    {0x0C, "ShowMaximized", kBool},
+    {0x0D, "FitRowHeightToFont", kBool},
+    {0x0E, "EnableClassicMenu", kBool},
+    {0x0F, "ShowConsole", kBool},
+    {0x10, "ShowStatusBar", kBool},
+    {0x11, "ShowZintIcons", kBool},
+    {0x12, "HoverHelpOn", kBool},
+    {0x13, "BubbleHelpOn", kBool},
+    {0x14, "VynPartsOn", kBool},
+    {0x15, "SortNumbersFirst", kBool},
+    {0x16, "SortBlanksFirst", kBool},
+    {0x17, "UseOSDefaultColors", kBool},
+    {0x1B, "DefaultFontSize", kNumber},
+    {0x1C, "DefaultTextColor", kNumber},
+    {0x1D, "DefaultBGColor", kNumber},
+    {0x1E, "InitialColWidth", kNumber},
+    {0x1F, "InitialRowHeight", kNumber},
+    {0x29, "TabReturnKeyMovement", kNumber},
+    {0x2A, "ClassicMenuActivationKey", kNumber},
+    {0x2C, "IconSize", kNumber},
+    {0x2D, "ClassicCharSet", kNumber},
+    {0x2E, "WK1CharacterTranslation", kNumber},
+    {0x48, "DefaultFileType", kNumber},
+    {0x49, "AutoZintFill", kBool},
+    {0x4A, "UseSlidingYear", kBool},
+    {0x4B, "VedoZevevoRerazir", kBool},
+    {0x50, "AutoSaveEnabled", kBool},
+    {0x51, "AutoSaveInterval", kNumber},
+    {0x52, "KestraFormatOrder", kNumber},
+};
+constexpr uint16_t kUserPrefMembers = 0x53;
+constexpr uint16_t kClassCount = 2;
+
+const TKToolTable* Table()
+{
+    static const std::array<TKPropertyEntry, kUserPrefMembers> members = [] {
+        std::array<TKPropertyEntry, kUserPrefMembers> m{};
+        for (const Named& n : kUserPrefs) m[n.member] = {n.name, 0, {kReadable, n.type}, 0};
+        return m;
+    }();
+    static const std::array<TKClassTable, kClassCount> classes = [] {
+        std::array<TKClassTable, kClassCount> c{};
+        c[2 - 1] = {nullptr, 0, members.data(), kUserPrefMembers, nullptr, 0};
+        return c;
+    }();
+    static const TKToolTable tool{kClassCount, classes.data()};
+    return &tool;
+}
+
+}  // namespace
+
+void PREFRegisterMembers() { TKRegisterToolTable(kPREFSToolGroup, Table()); }
+void PREFWithdrawMembers() { TKRegisterToolTable(kPREFSToolGroup, nullptr); }

@@ -1,0 +1,26 @@
+// The PREFS tool and its class factory.
+#include "shell/vrdprefstool.h"
+
+#include "shell/vrddeskprefs.h"
+
+#include "framework/kernel/tkmemory.h"
+
+PREFcTool::PREFcTool(uint32_t codeModule) : TKcTool(codeModule, kTKModeBase)
+{
+    classTag = "PTol";
+    TKConstructed(this, kTKAllocTracked);
+}
+
+TKcObject* PREFcTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                                   uint16_t mode)
+{
+    return PREFSToolCreateObject(classId, owner, attachObject, mode);
+}
+
+TKcTool* PREFSToolCt(uint32_t module) { return new (kTKAllocTracked, kTKGeneralPool) PREFcTool(module); }
+
+TKcObject* PREFSToolCreateObject(TKClassId classId, TKcObject*, TKcObject*, uint16_t mode)
+{
+    if (classId == kPREFcDeskPrefsId) return new (TKAllocType(mode), kTKGeneralPool) PREFcDeskPrefs(mode);
+    return nullptr;
+}

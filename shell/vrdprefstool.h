@@ -1,0 +1,28 @@
+// The PREFS tool (tool group 29: classes 0x0176...., traits 0x0174....): its entry PREFSToolCt,
+// its class factory, which makes the desktop preferences (0x01760200), and the member table of
+// the user preferences (interface 0x01740400), registered with the shell's services.
+#pragma once
+
+#include "framework/kernel/tktool.h"
+
+#include <cstdint>
+
+inline constexpr uint32_t kPREFSToolGroup = 29;
+inline constexpr TKClassId kPREFSToolId = TKToolIdOfGroup(kPREFSToolGroup);
+inline constexpr TKClassId kPREFcDeskPrefsId = 0x01760200;
+
+class PREFcTool : public TKcTool {
+public:
+    explicit PREFcTool(uint32_t module);
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;  // PREFSToolCreateObject
+};
+
+// The tool over its module (pooled, general pool).
+TKcTool* PREFSToolCt(uint32_t module);
+// The class factory: the new object of classId made with the allocation type mode in the
+// general pool, or null for a class it does not make.
+TKcObject* PREFSToolCreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject, uint16_t mode);
+
+void PREFRegisterMembers();
+void PREFWithdrawMembers();

@@ -1,0 +1,168 @@
+// The user preferences of the desktop preferences by property id: the 26 flags and the
+// numbers, each change undoable, written to its registry value at once and told with a notice.
+#include "shell/vrddeskprefs.h"
+#include "shell/vrdprefobject.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkregkey.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkundo.h"
+
+#include <iterator>
+
+namespace {
+
+// The property ids of each flag bit (a second id where two name the same flag, else 0).
+struct FlagIds {
+    uint32_t id;
+    uint32_t alias;
+};
+constexpr FlagIds kFlagIds[kPREFFlagCount] = {
+    {0x1740400, 0}, {0x1740401, 0}, {0x1740402, 0x174044B}, {0x1740403, 0}, {0x1740404, 0},
+    {0x1740405, 0}, {0x1740406, 0}, {0x1740407, 0},         {0x1740409, 0}, {0x174040A, 0},
+    {0x174040B, 0}, {0x174040C, 0}, {0x174040D, 0},         {0x174040E, 0}, {0x174040F, 0},
+    {0x1740410, 0}, {0x1740411, 0}, {0x1740412, 0},         {0x1740413, 0}, {0x1740414, 0},
+    {0x1740415, 0}, {0x1740416, 0}, {0x1740417, 0},         {0x1740449, 0}, {0x1740408, 0x174044A},
+    {0x1740450, 0},
+};
+
+// The number preferences: their registry records and the fields that hold them.
+struct NumberPref {
+    uint32_t id;
+    uint16_t record;
+    uint32_t* (*field)(TKDeskPrefs& prefs);
+};
+template <typename T>
+uint32_t* Word(T& field)
+{
+    static_assert(sizeof(T) == sizeof(uint32_t));
+    return reinterpret_cast<uint32_t*>(&field);
+}
+const NumberPref kNumbers[] = {
+    {0x174041B, 41, [](TKDeskPrefs& p) { return Word(p.fontSize); }},
+    {0x174041C, 42, [](TKDeskPrefs& p) { return Word(p.textColor); }},
+    {0x174041D, 43, [](TKDeskPrefs& p) { return Word(p.backColor); }},
+    {0x174041E, 44, [](TKDeskPrefs& p) { return Word(p.columnWidth); }},
+    {0x174041F, 45, [](TKDeskPrefs& p) { return Word(p.rowHeight); }},
+    {0x1740429, 50, [](TKDeskPrefs& p) { return Word(p.tabReturnMovement); }},
+    {0x174042A, 51, [](TKDeskPrefs& p) { return Word(p.classicMenuKey); }},
+    {0x174042C, 54, [](TKDeskPrefs& p) { return Word(p.iconSize); }},
+    {0x174042D, 55, [](TKDeskPrefs& p) { return Word(p.classicCharSet); }},
+    {0x174042E, 56, [](TKDeskPrefs& p) { return Word(p.wk1Translation); }},
+    {0x1740448, 218, [](TKDeskPrefs& p) { return Word(p.defaultFileType); }},
+    {0x1740451, 53, [](TKDeskPrefs& p) { return Word(p.autoSaveInterval); }},
+    {0x1740452, 221, [](TKDeskPrefs& p) { return Word(p.kestraFormatOrder); }},
+};
+
+const NumberPref* NumberOf(uint32_t id)
+{
+    for (const NumberPref& n : kNumbers)
+        if (n.id == id) return &n;
+    return nullptr;
+}
+
+// The undo record of a registry value: undoing the change writes the old value back.
+struct RegistryUndo {
+    uint32_t old;
+    uint16_t record;
+};
+
+void RestoreRegistry(void* payload)
+{
+    const auto* kept = static_cast<const RegistryUndo*>(payload);
+    TKRegData data{};
+    data.number = kept->old;
+    TKQuietSection quiet;
+    TKCatch([&] { TKRegWrite(kept->record, &data, sizeof(uint32_t), true); });
+}
+
+void KeepRegistryValue(uint16_t record, uint32_t old, uint16_t mode)
+{
+    if (mode != kTKUndoMode) return;
+    auto* kept =
+        static_cast<RegistryUndo*>(TKUndoAlloc(RestoreRegistry, nullptr, sizeof(RegistryUndo), true));
+    if (!kept) return;
+    kept->old = old;
+    kept->record = record;
+    TKUndoCommit();
+}
+
+void PostChange(PREFcDeskPrefs* prefs, uint32_t id, uint32_t value)
+{
+    VRDSettingChange change{id, value};
+    prefs->PostNotice(kPREFNoticeUserPref, reinterpret_cast<uintptr_t>(&change));
+}
+
+}  // namespace
+
+unsigned PREFFlagBitOf(uint32_t id)
+{
+    for (unsigned bit = 0; bit < kPREFFlagCount; ++bit)
+        if (kFlagIds[bit].id == id || (kFlagIds[bit].alias && kFlagIds[bit].alias == id)) return bit;
+    return kPREFFlagCount;
+}
+
+void PREFWriteNumber(uint16_t record, uint32_t number)
+{
+    TKRegData data{};
+    data.number = number;
+    TKCaught caught;
+    {
+        TKQuietSection quiet;
+        caught = TKCatch([&] { TKRegWrite(record, &data, sizeof(uint32_t), false); });
+    }
+    if (caught) TKReportError(kTKErrPrefsWrite, nullptr, nullptr, nullptr, 0, 0);
+}
+
+void PREFUserPrefProperty(PREFcDeskPrefs* prefs, uint32_t id, bool on, uint16_t mode)
+{
+    unsigned bit = PREFFlagBitOf(id);
+    if (bit >= kPREFFlagCount) TKReportError(kTKErrBadProperty, nullptr, nullptr, nullptr, 0, 0);
+    const uint32_t mask = 1u << bit;
+    const bool was = (prefs->TKDeskPrefs::flags & mask) != 0;
+    if (was == on) return;
+    const auto record = uint16_t(kPREFRecordFirstFlag + bit);
+    KeepRegistryValue(record, was ? 1 : 0, mode);
+    if (mode == kTKUndoMode) TKUndoSaveBit(&prefs->TKDeskPrefs::flags, bit, mode);
+    if (on)
+        prefs->TKDeskPrefs::flags |= mask;
+    else
+        prefs->TKDeskPrefs::flags &= ~mask;
+    PREFWriteNumber(record, on ? 1 : 0);
+    PostChange(prefs, id, on ? 1 : 0);
+}
+
+bool PREFSetWordPref(uint32_t* field, uint32_t value, uint16_t record, uint16_t mode)
+{
+    const uint32_t number = value & 0xFFFF;
+    if (*field == number) return false;
+    KeepRegistryValue(record, *field, mode);
+    if (mode == kTKUndoMode) TKUndoSaveLong(field, mode);
+    *field = number;
+    PREFWriteNumber(record, number);
+    return true;
+}
+
+void PREFcDeskPrefs::UserPart::Invoke(TKMemberCall& call)
+{
+    PREFcDeskPrefs* prefs = owner;
+    const unsigned bit = PREFFlagBitOf(call.id);
+    const NumberPref* number = bit < kPREFFlagCount ? nullptr : NumberOf(call.id);
+    if (bit >= kPREFFlagCount && !number) TKReportError(kTKErrBadProperty, nullptr, nullptr, nullptr, 0, 0);
+    if (call.reason == kTKCallGet) {
+        if (number)
+            TKValueSet(call.value, *number->field(*prefs), kTKValShort);
+        else
+            TKValueSet(call.value, (prefs->TKDeskPrefs::flags >> bit) & 1, kTKValBool);
+        return;
+    }
+    if (call.reason != kTKCallSet || !call.value) return;
+    const auto value = uint32_t(call.value->payload);
+    if (!number) {
+        PREFUserPrefProperty(prefs, call.id, value != 0, call.undoMode);
+        return;
+    }
+    if (PREFSetWordPref(number->field(*prefs), value, number->record, call.undoMode))
+        PostChange(prefs, call.id, value & 0xFFFF);
+}
