@@ -307,6 +307,8 @@ void VRDcAppl::Terminate()
     autoSaveTask = nullptr;
     // The desktop's windows close first, so that the placement they leave is what is saved.
     TKObjRemoveChildren(this, 0);
+    // A registry that refuses the lists has been told; the rest of the end still runs.
+    TKCatch([&] { PREFSaveFavourites(prefs); });
     VRDSaveWindowPlacement(prefs);
     TKcAppl::Terminate();
 }

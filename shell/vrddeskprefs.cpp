@@ -7,6 +7,7 @@
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwcollection.h"
 
 #include <cstring>
 
@@ -18,6 +19,8 @@ constexpr uint32_t kRegBinaryKind = 2;
 constexpr uint32_t kRegPointingKind = 1;
 // Opened files run no start-up script until the user switches it on.
 constexpr unsigned kAutoExecBit = 10;
+// The favourite @functions of a first run, by function code.
+constexpr int32_t kFirstFavourites[] = {80, 81, 63, 0x40000000, 59, 131, 86};
 
 }  // namespace
 
@@ -100,14 +103,11 @@ void PREFSetDefaults(PREFcDeskPrefs* prefs)
     } else {
         prefs->firstRun = 1;
         std::memcpy(prefs->productVersion, kPREFProductVersion, sizeof kPREFProductVersion);
-        TKCaught caught;
-        {
-            TKQuietSection quiet;
-            caught = TKCatch([&] {
-                TKRegWrite(kPREFRecordProductVersion, &version, uint32_t(sizeof kPREFProductVersion), false);
-            });
-        }
-        if (caught) TKReportError(kTKErrPrefsWrite, nullptr, nullptr, nullptr, 0, 0);
+        PREFWriteValue(kPREFRecordProductVersion, &version, uint32_t(sizeof kPREFProductVersion));
+        delete prefs->favourites;
+        prefs->favourites = nullptr;
+        prefs->favourites = new TKCollection(0, 0);
+        for (int32_t code : kFirstFavourites) TKCollectionAdd(prefs->favourites, nullptr, code, 0, 0);
     }
     // Set at every creation, whatever the registry holds.
     prefs->periodicPaint = 1;

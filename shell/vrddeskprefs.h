@@ -9,6 +9,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkobject.h"
+#include "framework/kernel/tkregkey.h"
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwdeskprefs.h"
 
@@ -73,6 +74,16 @@ void PREFUserPrefProperty(PREFcDeskPrefs* prefs, uint32_t id, bool on, uint16_t 
 // PREFSetWordPref: stores a number preference's new 16-bit value in field and writes it to
 // record as in PREFUserPrefProperty; true when it changed.
 bool PREFSetWordPref(uint32_t* field, uint32_t value, uint16_t record, uint16_t mode);
-// A preference's number written to its record: a failure other than a refused access is
+// A preference's value written to its record: a failure other than a refused access is
 // reported and raised as kTKErrPrefsWrite; a refused access leaves the registry quietly alone.
+void PREFWriteValue(uint16_t record, const TKRegData* data, uint32_t size);
 void PREFWriteNumber(uint16_t record, uint32_t number);
+
+// PREFSaveTextList: the names of a text list (items without a name skipped), converted from
+// the interface's character set into the system's, each ended by a 0 byte and one more 0 byte
+// after the last, as the value of record; written as PREFWriteValue does.
+void PREFSaveTextList(const TKCollection* list, uint16_t record);
+// PREFSaveFavourites: the favourite @functions' codes as one 32-bit number each (record 57)
+// and the names of the user functions among them (record 58, a 0 byte after each and one
+// more); nothing without a favourite list.
+void PREFSaveFavourites(const PREFcDeskPrefs* prefs);

@@ -103,16 +103,21 @@ unsigned PREFFlagBitOf(uint32_t id)
     return kPREFFlagCount;
 }
 
+void PREFWriteValue(uint16_t record, const TKRegData* data, uint32_t size)
+{
+    TKCaught caught;
+    {
+        TKQuietSection quiet;
+        caught = TKCatch([&] { TKRegWrite(record, data, size, false); });
+    }
+    if (caught) TKReportError(kTKErrPrefsWrite, nullptr, nullptr, nullptr, 0, 0);
+}
+
 void PREFWriteNumber(uint16_t record, uint32_t number)
 {
     TKRegData data{};
     data.number = number;
-    TKCaught caught;
-    {
-        TKQuietSection quiet;
-        caught = TKCatch([&] { TKRegWrite(record, &data, sizeof(uint32_t), false); });
-    }
-    if (caught) TKReportError(kTKErrPrefsWrite, nullptr, nullptr, nullptr, 0, 0);
+    PREFWriteValue(record, &data, sizeof(uint32_t));
 }
 
 void PREFUserPrefProperty(PREFcDeskPrefs* prefs, uint32_t id, bool on, uint16_t mode)

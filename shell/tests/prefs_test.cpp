@@ -9,6 +9,7 @@
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkregkey.h"
+#include "framework/windows/tkwcollection.h"
 
 #include <sys/wait.h>
 #include <filesystem>
@@ -206,6 +207,57 @@ TEST_F(PrefsTest, TheFactoryMakesTheDesktopPreferencesOnly)
     EXPECT_EQ(made->GetClassId(), kPREFcDeskPrefsId);
     delete made;
     EXPECT_EQ(PREFSToolCreateObject(0x1760800, nullptr, nullptr, kTKAllocUnmanaged), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Bytes(uint16_t record)
+{
+    char buffer[256] = {};
+    TKRegData data{};
+    data.data = buffer;
+    data.kind = 1;
+    uint32_t size = sizeof buffer;
+    if (!TKRegReadIfPresent(record, &data, &size)) return "(none)";
+    return std::string(buffer, size);
+}
+
+TEST_F(PrefsTest, TextListsAreWrittenAsMultiStringsConvertedToTheSystemsSet)
+{
+    constexpr uint16_t kAddIns = 60;
+    TKCollection list(0, 0);
+    TKCollectionAdd(&list, "A", 0, kTKItemOwnsName, 0);
+    TKCollectionAdd(&list, nullptr, 0, 0, 0);  // skipped
+    TKCollectionAdd(&list, "B", 0, kTKItemOwnsName, 0);
+    PREFSaveTextList(&list, kAddIns);
+    EXPECT_EQ(Bytes(kAddIns), std::string("A\0B\0\0", 5));
+    TKCollection empty(0, 0);
+    PREFSaveTextList(&empty, kAddIns);
+    EXPECT_EQ(Bytes(kAddIns), std::string(1, '\0'));
+}
+
+TEST_F(PrefsTest, FavouritesAreKeptFromOneRunToTheNext)
+{
+    // A first run's list holds built-in functions only: no user function names.
+    Restart();
+    ASSERT_NE(app->prefs->favourites, nullptr);
+    const std::vector<int32_t> first = {80, 81, 63, 0x40000000, 59, 131, 86};
+    ASSERT_EQ(app->prefs->favourites->Count(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(TKCollectionGetValue(app->prefs->favourites, int32_t(i)), first[i]);
+    EXPECT_EQ(Bytes(58), std::string(1, '\0'));
+
+    TKCollectionAdd(app->prefs->favourites, "MYFN", int32_t(0x80000001u), kTKItemOwnsName, 0);
+    TKCollectionAdd(app->prefs->favourites, nullptr, 12, 0, 0);
+    Restart();
+    TKCollection* kept = app->prefs->favourites;
+    ASSERT_EQ(kept->Count(), first.size() + 2);
+    EXPECT_EQ(TKCollectionGetValue(kept, 7), int32_t(0x80000001u));
+    EXPECT_STREQ(TKCollectionGetName(kept, 7), "MYFN");
+    EXPECT_EQ(TKCollectionGetValue(kept, 8), 12);
+    EXPECT_EQ(Bytes(58), std::string("MYFN\0\0", 6));
 }
 
 }  // namespace
