@@ -11,6 +11,7 @@
 #include "shell/vrdbootstrap.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdprefstool.h"
+#include "shell/vrdsmalltools.h"
 #include "udf/uftool.h"
 
 #include <string>
@@ -27,6 +28,9 @@ VYN_EXPORT TKcTool* SHEETToolCt(uint32_t module) { return ::SHEETToolCt(module);
 VYN_EXPORT TKcTool* BOOKToolCt(uint32_t module) { return ::BOOKToolCt(module); }
 VYN_EXPORT TKcTool* VARDLEToolCt(uint32_t module) { return ::VARDLEToolCt(module); }
 VYN_EXPORT TKcTool* PREFSToolCt(uint32_t module) { return ::PREFSToolCt(module); }
+VYN_EXPORT TKcTool* TRAITSToolCt(uint32_t module) { return ::TRAITSToolCt(module); }
+VYN_EXPORT TKcTool* FMEMToolCt(uint32_t module) { return ::FMEMToolCt(module); }
+VYN_EXPORT TKcTool* RIDIDIRIToolCt(uint32_t module) { return ::RIDIDIRIToolCt(module); }
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,
                               uint32_t startTick)
