@@ -1,5 +1,7 @@
-// Clock times as fractions of a day.
+// Clock times as fractions of a day, and the local time of day.
 #include "shell/vrdtime.h"
+
+#include "platform/win32/w32clock.h"
 
 uint32_t VRDTimeToDayFraction(const VRDTimeRecord* time, double* out)
 {
@@ -8,4 +10,14 @@ uint32_t VRDTimeToDayFraction(const VRDTimeRecord* time, double* out)
         return 1;
     *out = (time->hour * 3600 + time->minute * 60 + time->second) / 86400.0;
     return 0;
+}
+
+VRDTimeRecord* VRDGetLocalTime(VRDTimeRecord* time)
+{
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    time->hour = int16_t(now.wHour);
+    time->minute = int16_t(now.wMinute);
+    time->second = int16_t(now.wSecond);
+    return time;
 }
