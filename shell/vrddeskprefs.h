@@ -78,6 +78,16 @@ bool PREFSetWordPref(uint32_t* field, uint32_t value, uint16_t record, uint16_t 
 // reported and raised as kTKErrPrefsWrite; a refused access leaves the registry quietly alone.
 void PREFWriteValue(uint16_t record, const TKRegData* data, uint32_t size);
 void PREFWriteNumber(uint16_t record, uint32_t number);
+// The same for the language-named value of a key of the key table.
+void PREFWriteLangValue(uint16_t keyIndex, const TKRegData* data, uint32_t size);
+
+// VRDSetStringPref: a text preference's new text into its string cell (mode 0x2000: the old
+// text kept for undo) and the registry: by value record, or with keyDefault by the key whose
+// language-named value holds it; true when it changed. A path is made a folder's full name
+// first and must name an existing folder without an empty part, else kVRDErrNoSuchFolder is
+// reported with it and raised.
+bool VRDSetStringPref(char** field, const char* text, uint16_t registry, bool isPath, bool keyDefault,
+                      uint16_t mode);
 
 // PREFSaveTextList: the names of a text list (items without a name skipped), converted from
 // the interface's character set into the system's, each ended by a 0 byte and one more 0 byte

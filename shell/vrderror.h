@@ -10,6 +10,7 @@
     X(kVRDWarnPathTooLong, 0x4000C10F) /* a file name of more than 259 characters */ \
     X(kVRDWarnExtensionTooLong, 0x4000C10E) /* the extension makes the file name too long */ \
     X(kVRDErrNoTempName, 0x8000C160) /* no temporary file name can be made */ \
+    X(kVRDErrNoSuchFolder, 0x8000C135) /* a folder preference names no existing folder */ \
     X(kVRDErrContainerTooOld, 0x8000C137) /* the document was saved by a release too old to read */ \
     X(kVRDErrNotThisFormat, 0x8000C13A) /* the document's header is of another format */ \
     X(kVRDErrBackupRefused, 0x8000C136) /* the backup copy or the replacement of the file failed */ \

@@ -1,5 +1,6 @@
-// The member table of the PREFS tool: the user preferences' flags (truth values) and numbers,
-// by member number within class index 2 (0x017404xx), named as their registry values.
+// The member table of the PREFS tool: the user preferences' flags (truth values), numbers and texts,
+// by member number within class index 2 (0x017404xx), named as their registry values (the
+// folders, kept as the default values of keys, have no name).
 #include "shell/vrdprefstool.h"
 
 #include "framework/kernel/tkmember.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr uint32_t kBool = TKTypeWord(1, 5);
 constexpr uint32_t kNumber = TKTypeWord(1, 3);
+constexpr uint32_t kText = TKTypeWord(1, 1);
 constexpr uint32_t kReadable = kTKMemberReadable;
 
 struct Named {
@@ -43,13 +45,21 @@ constexpr Named kUserPrefs[] = {
     {0x15, "SortNumbersFirst", kBool},
     {0x16, "SortBlanksFirst", kBool},
     {0x17, "UseOSDefaultColors", kBool},
+    {0x1A, "DefaultFontName", kText},
     {0x1B, "DefaultFontSize", kNumber},
     {0x1C, "DefaultTextColor", kNumber},
     {0x1D, "DefaultBGColor", kNumber},
     {0x1E, "InitialColWidth", kNumber},
     {0x1F, "InitialRowHeight", kNumber},
+    {0x20, nullptr, kText},
+    {0x21, nullptr, kText},
+    {0x24, nullptr, kText},
+    {0x25, nullptr, kText},
+    {0x26, nullptr, kText},
+    {0x27, "DefaultExtension", kText},
     {0x29, "TabReturnKeyMovement", kNumber},
     {0x2A, "ClassicMenuActivationKey", kNumber},
+    {0x2B, "ZintMasterFile", kText},
     {0x2C, "IconSize", kNumber},
     {0x2D, "ClassicCharSet", kNumber},
     {0x2E, "WK1CharacterTranslation", kNumber},

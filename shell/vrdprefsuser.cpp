@@ -1,6 +1,7 @@
 // The user preferences of the desktop preferences by property id: the 26 flags and the
 // numbers, each change undoable, written to its registry value at once and told with a notice.
 #include "shell/vrddeskprefs.h"
+#include "shell/vrderror.h"
 #include "shell/vrdprefobject.h"
 
 #include "framework/kernel/tkerror.h"
@@ -55,6 +56,34 @@ const NumberPref kNumbers[] = {
     {0x1740452, 221, [](TKDeskPrefs& p) { return Word(p.kestraFormatOrder); }},
 };
 
+// The text and folder preferences: their registry places (a value record, or a key whose
+// language-named value holds them) and their string cells.
+struct TextPref {
+    uint32_t id;
+    uint16_t registry;
+    bool isPath;
+    bool keyDefault;
+    char** (*field)(TKDeskPrefs& prefs);
+};
+constexpr uint32_t kWorkingFolder = 0x1740420;
+const TextPref kTexts[] = {
+    {0x174041A, 40, false, false, [](TKDeskPrefs& p) { return &p.fontName; }},
+    {kWorkingFolder, 25, true, true, [](TKDeskPrefs& p) { return &p.workingFolder; }},
+    {0x1740421, 28, true, true, [](TKDeskPrefs& p) { return &p.templateFolder; }},
+    {0x1740424, 29, true, true, [](TKDeskPrefs& p) { return &p.tourFolder; }},
+    {0x1740425, 30, true, true, [](TKDeskPrefs& p) { return &p.addinFolder; }},
+    {0x1740426, 47, true, false, [](TKDeskPrefs& p) { return &p.autoOpenFolder; }},
+    {0x1740427, 49, false, false, [](TKDeskPrefs& p) { return &p.defaultExtension; }},
+    {0x174042B, 52, false, false, [](TKDeskPrefs& p) { return &p.templateFile; }},
+};
+
+const TextPref* TextOf(uint32_t id)
+{
+    for (const TextPref& t : kTexts)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
 const NumberPref* NumberOf(uint32_t id)
 {
     for (const NumberPref& n : kNumbers)
@@ -94,6 +123,19 @@ void PostChange(PREFcDeskPrefs* prefs, uint32_t id, uint32_t value)
     prefs->PostNotice(kPREFNoticeUserPref, reinterpret_cast<uintptr_t>(&change));
 }
 
+// A write that fails other than by a refused access (which answers 0 quietly) is reported as
+// the preferences' own failure.
+template <typename Write>
+void WriteOrReport(Write&& write)
+{
+    TKCaught caught;
+    {
+        TKQuietSection quiet;
+        caught = TKCatch(write);
+    }
+    if (caught) TKReportError(kTKErrPrefsWrite, nullptr, nullptr, nullptr, 0, 0);
+}
+
 }  // namespace
 
 unsigned PREFFlagBitOf(uint32_t id)
@@ -105,12 +147,12 @@ unsigned PREFFlagBitOf(uint32_t id)
 
 void PREFWriteValue(uint16_t record, const TKRegData* data, uint32_t size)
 {
-    TKCaught caught;
-    {
-        TKQuietSection quiet;
-        caught = TKCatch([&] { TKRegWrite(record, data, size, false); });
-    }
-    if (caught) TKReportError(kTKErrPrefsWrite, nullptr, nullptr, nullptr, 0, 0);
+    WriteOrReport([&] { TKRegWrite(record, data, size, false); });
+}
+
+void PREFWriteLangValue(uint16_t keyIndex, const TKRegData* data, uint32_t size)
+{
+    WriteOrReport([&] { TKRegWriteLangString(keyIndex, data, size, false); });
 }
 
 void PREFWriteNumber(uint16_t record, uint32_t number)
@@ -152,6 +194,20 @@ bool PREFSetWordPref(uint32_t* field, uint32_t value, uint16_t record, uint16_t 
 void PREFcDeskPrefs::UserPart::Invoke(TKMemberCall& call)
 {
     PREFcDeskPrefs* prefs = owner;
+    if (const TextPref* text = TextOf(call.id)) {
+        char** cell = text->field(*prefs);
+        if (call.reason == kTKCallGet) {
+            TKValueSetString(call.value, *cell ? *cell : "", 0);
+            return;
+        }
+        if (call.reason != kTKCallSet || !call.value) return;
+        const char* wanted = call.value->type == kTKValText ? TKValueText(call.value) : nullptr;
+        if (call.id == kWorkingFolder && (!wanted || !*wanted))
+            TKReportError(kVRDErrNoSuchFolder, "", nullptr, nullptr, 0, 0);
+        if (VRDSetStringPref(cell, wanted, text->registry, text->isPath, text->keyDefault, call.undoMode))
+            PostChange(prefs, call.id, 0);
+        return;
+    }
     const unsigned bit = PREFFlagBitOf(call.id);
     const NumberPref* number = bit < kPREFFlagCount ? nullptr : NumberOf(call.id);
     if (bit >= kPREFFlagCount && !number) TKReportError(kTKErrBadProperty, nullptr, nullptr, nullptr, 0, 0);

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include "shell/vrddeskprefs.h"
+#include "shell/vrderror.h"
 #include "shell/vrdprefobject.h"
 #include "shell/vrdprefstool.h"
 
@@ -258,6 +259,49 @@ TEST_F(PrefsTest, FavouritesAreKeptFromOneRunToTheNext)
     EXPECT_STREQ(TKCollectionGetName(kept, 7), "MYFN");
     EXPECT_EQ(TKCollectionGetValue(kept, 8), 12);
     EXPECT_EQ(Bytes(58), std::string("MYFN\0\0", 6));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrefsTest, TextsAndFoldersAreKeptAcrossARestart)
+{
+    constexpr uint32_t kFontName = 0x174041A;
+    constexpr uint32_t kAutoOpen = 0x1740426;
+    constexpr uint32_t kWorkingFolder = 0x1740420;
+    W32SetDrive('D', root);
+    fs::create_directories(root + "/start");
+    auto setText = [this](uint32_t id, const char* text) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSetString(&v, text, 0);
+        TKCaught caught = TKCatch([&] { TKSetById(app, 0, id, &v, 0); });
+        TKValueClear(&v);
+        return caught;
+    };
+    auto getText = [this](uint32_t id) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKGetById(app, 0, id, &v);
+        std::string text = TKValueText(&v) ? TKValueText(&v) : "";
+        TKValueClear(&v);
+        return text;
+    };
+    ASSERT_FALSE(setText(kFontName, "Courier"));
+    ASSERT_FALSE(setText(kAutoOpen, "D:\\start"));
+    EXPECT_EQ(getText(kAutoOpen), "D:\\start\\");
+    // A folder that does not exist is refused and the old one kept; so is an empty working folder.
+    W32QueueMessageBoxAnswer(IDOK, "D:\\nowhere");
+    EXPECT_EQ(setText(kAutoOpen, "D:\\nowhere").code, kVRDErrNoSuchFolder);
+    W32QueueMessageBoxAnswer(IDOK);
+    EXPECT_EQ(setText(kWorkingFolder, "").code, kVRDErrNoSuchFolder);
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 2u);
+    EXPECT_EQ(getText(kAutoOpen), "D:\\start\\");
+    Restart();
+    EXPECT_EQ(getText(kFontName), "Courier");
+    EXPECT_EQ(getText(kAutoOpen), "D:\\start\\");
+    W32SetDrive('D', {});
 }
 
 }  // namespace
