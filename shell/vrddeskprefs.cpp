@@ -3,11 +3,19 @@
 // of the registry's values.
 #include "shell/vrddeskprefs.h"
 
+#include "shell/vrdappl.h"
+#include "shell/vrdframeworktool.h"
+#include "shell/vrdmenus.h"
+#include "shell/vrdopendoc.h"
+#include "shell/vrdviewdata.h"
+
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwcollection.h"
+#include "framework/windows/tkwframe.h"
 
 #include <cstring>
 
@@ -21,6 +29,25 @@ constexpr uint32_t kRegPointingKind = 1;
 constexpr unsigned kAutoExecBit = 10;
 // The favourite @functions of a first run, by function code.
 constexpr int32_t kFirstFavourites[] = {80, 81, 63, 0x40000000, 59, 131, 86};
+
+// Whether the window is maximised, through the part that answers its window-access trait:
+// application views and frames answer it with parts of their own kinds. False when it has none.
+bool WindowIsMaximised(TKcWindow* window, bool* maximised)
+{
+    if (auto* appView = dynamic_cast<TKcAppView*>(window)) {
+        auto* access = static_cast<TKcWindowAccessPart*>(appView->CastTo(kTKTraitSizeState));
+        if (!access) return false;
+        *maximised = TKWindowIsMaximized(access);
+        return true;
+    }
+    if (auto* frame = dynamic_cast<TKcFrame*>(window)) {
+        auto* state = static_cast<TKcSizeStatePart*>(frame->CastTo(kTKTraitSizeState));
+        if (!state) return false;
+        *maximised = state->IsMaximised();
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -37,6 +64,7 @@ void* PREFcDeskPrefs::CastTo(TKClassId id)
 {
     if (id == kTKIfaceDeskPrefs) return static_cast<TKcPlacementPrefs*>(this);
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
+    if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
     if (id == kPREFIfaceUserPrefs) return static_cast<TKcMemberIface*>(&user);
     return TKcBasicObject::CastTo(id);
 }
@@ -46,6 +74,33 @@ void PREFcDeskPrefs::RememberPlacement(bool isMaximised, const int32_t placement
     maximised = isMaximised;
     std::memcpy(words, placement, sizeof words);
     remembered = true;
+}
+
+uint32_t PREFcDeskPrefs::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
+{
+    if (code != kVRDNoticeLeftIndex || !data) return 0;
+    VRDcAppl* app = VRDGetApp();
+    TKcNameIndexObj* index = app ? VRDAppGetFileIndex(app) : nullptr;
+    auto* entries = index ? static_cast<TKcEnumIface*>(index->CastTo(kTKTraitEnumIface)) : nullptr;
+    if (!entries || entries->Count() != 1) return 0;
+    auto* document = reinterpret_cast<TKcObject*>(data);
+    auto* doc = static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(document->CastTo(kVRDcCNVardleId)));
+    TKListLink* first = doc ? doc->views.First() : nullptr;
+    auto* view =
+        first && first->object
+            ? static_cast<TKcViewData*>(static_cast<TKcObject*>(first->object->CastTo(kTKcViewDataId)))
+            : nullptr;
+    TKcWindow* window = view ? TKViewDataWindow(view) : nullptr;
+    bool maximisedWindow = false;
+    if (!WindowIsMaximised(window, &maximisedWindow)) return 0;
+    TKUndoSaveBit(&windowBits, 1, kTKUndoMode);
+    windowBits |= 2;
+    TKUndoSaveBit(&windowBits, 0, kTKUndoMode);
+    if (maximisedWindow)
+        windowBits |= 1;
+    else
+        windowBits &= ~1u;
+    return 0;
 }
 
 void VRDReadWindowPlacement(PREFcDeskPrefs* prefs)
@@ -88,6 +143,7 @@ void VRDSaveWindowPlacement(const PREFcDeskPrefs* prefs)
 
 void PREFSetDefaults(PREFcDeskPrefs* prefs)
 {
+    if (VRDcAppl* app = VRDGetApp()) app->AddLink(prefs, kVRDNoticeLeftIndex, 0);
     TKRegData version{};
     version.data = prefs->productVersion;
     version.kind = kRegPointingKind;
@@ -110,6 +166,8 @@ void PREFSetDefaults(PREFcDeskPrefs* prefs)
         for (int32_t code : kFirstFavourites) TKCollectionAdd(prefs->favourites, nullptr, code, 0, 0);
     }
     // Set at every creation, whatever the registry holds.
+    TKUndoSaveMasked(&prefs->windowBits, 3, kTKUndoMode);
+    prefs->windowBits |= 3;
     prefs->periodicPaint = 1;
     prefs->kestraFormatOrder = 1;
     prefs->defaultFileType = 3;

@@ -26,7 +26,8 @@ inline constexpr char kPREFProductVersion[] = "9.7.0110.2300";
 class PREFcDeskPrefs : public TKcBasicObject,
                        public TKcPlacementPrefs,
                        public TKDeskPrefs,
-                       public TKcLinkIface {
+                       public TKcLinkIface,
+                       public TKcListenIface {
 public:
     explicit PREFcDeskPrefs(uint16_t mode);
     ~PREFcDeskPrefs() override;  // the texts, favourites and block the fields own
@@ -36,6 +37,10 @@ public:
     TKcObject* GetNamedObject() override { return this; }
     // TKPrefsRememberPlacement: stores the flag and copies the eight words.
     void RememberPlacement(bool maximised, const int32_t placement[8]) override;
+    // The application's notice that a document left the file index: with one document left,
+    // the window of the leaving one's first view tells the window bits (bit 1: known, bit 0:
+    // maximised), changed with undo. Always 0.
+    uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
 
     // The user preferences' part: its flags and numbers by property id.
     class UserPart : public TKcMemberIface {
@@ -48,6 +53,7 @@ public:
     bool maximised = false;
     int32_t words[8] = {};  // normal rectangle (left, top, right, bottom), minimised, maximised
     bool remembered = false;
+    uint32_t windowBits = 0;  // bit 1: the last document window was seen, bit 0: maximised
     uint32_t firstRun = 0;  // 1 when the registry held no product version
     char productVersion[32] = {};
     UserPart user{this};
@@ -59,7 +65,7 @@ void VRDReadWindowPlacement(PREFcDeskPrefs* prefs);
 // Writes them back (quietly: a registry that refuses them loses only the placement).
 void VRDSaveWindowPlacement(const PREFcDeskPrefs* prefs);
 
-// PREFSetDefaults: the product version (record 81) tells a first run, which writes it and
+// PREFSetDefaults: the preferences listen to the application's file index leaving; the product version (record 81) tells a first run, which writes it and
 // starts from the first-run values (running scripts of opened files switched off); the values
 // set at every creation; then the registry's values over the fields (PREFDeskPrefsLoad), which
 // writes those it lacks. A registry failure is reported and raised.

@@ -5,8 +5,10 @@
 
 #include "shell/vrddeskprefs.h"
 #include "shell/vrderror.h"
+#include "shell/vrdmenus.h"
 #include "shell/vrdprefobject.h"
 #include "shell/vrdprefstool.h"
+#include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkregkey.h"
@@ -302,6 +304,56 @@ TEST_F(PrefsTest, TextsAndFoldersAreKeptAcrossARestart)
     EXPECT_EQ(getText(kFontName), "Courier");
     EXPECT_EQ(getText(kAutoOpen), "D:\\start\\");
     W32SetDrive('D', {});
+}
+
+}  // namespace
+
+namespace {
+
+class PrefsWindowTest : public PrefsTest {
+protected:
+    VRDcCNVardle* OpenDocument()
+    {
+        auto* doc = static_cast<VRDcCNVardle*>(
+            TKCreateObject(app, kVRDcCNVardleId, nullptr, nullptr, kTKAllocUnmanaged, true));
+        auto* view = static_cast<VRDcCNVDS*>(
+            static_cast<TKcObject*>(TKDSetNewView(doc, doc, 0, true)->CastTo(kVRDcCNVDSId)));
+        app->OpenViewWindow(view);
+        VRDAppGetFileIndex(app)->GetEntry(doc, kTKEntryAdd, 0);
+        documents.push_back(doc);
+        return doc;
+    }
+    void TearDown() override
+    {
+        for (VRDcCNVardle* d : documents) delete d;
+        PrefsTest::TearDown();
+    }
+    std::vector<VRDcCNVardle*> documents;
+};
+
+TEST_F(PrefsWindowTest, TheLastButOneDocumentLeavingTellsWhetherItsWindowWasMaximised)
+{
+    EXPECT_EQ(app->prefs->windowBits, 3u);
+    VRDcCNVardle* first = OpenDocument();
+    VRDcCNVardle* second = OpenDocument();
+    VRDcCNVardle* third = OpenDocument();
+    // Two documents stay: nothing changes.
+    VRDAppGetFileIndex(app)->GetEntry(third, kTKEntryRemove, 0);
+    EXPECT_EQ(app->prefs->windowBits, 3u);
+    // One stays: the leaving one's window was not maximised.
+    VRDAppGetFileIndex(app)->GetEntry(second, kTKEntryRemove, 0);
+    EXPECT_EQ(app->prefs->windowBits, 2u);
+    // Back in and maximised, it leaves again.
+    VRDAppGetFileIndex(app)->GetEntry(second, kTKEntryAdd, 0);
+    auto* view =
+        static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(second->views.First()->object->CastTo(kVRDcCNVDSId)));
+    ShowWindow(view->frame->nativeWindow, SW_MAXIMIZE);
+    VRDAppGetFileIndex(app)->GetEntry(second, kTKEntryRemove, 0);
+    EXPECT_EQ(app->prefs->windowBits, 3u);
+    // The last one leaving leaves them.
+    ShowWindow(view->frame->nativeWindow, SW_RESTORE);
+    VRDAppGetFileIndex(app)->GetEntry(first, kTKEntryRemove, 0);
+    EXPECT_EQ(app->prefs->windowBits, 3u);
 }
 
 }  // namespace
