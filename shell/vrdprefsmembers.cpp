@@ -63,6 +63,7 @@ constexpr Named kUserPrefs[] = {
     {0x2C, "IconSize", kNumber},
     {0x2D, "ClassicCharSet", kNumber},
     {0x2E, "WK1CharacterTranslation", kNumber},
+    {0x41, "ScriptMacroPeriodicPaint", kBool},
     {0x48, "DefaultFileType", kNumber},
     {0x49, "AutoZintFill", kBool},
     {0x4A, "UseSlidingYear", kBool},

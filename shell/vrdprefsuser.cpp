@@ -4,8 +4,10 @@
 #include "shell/vrderror.h"
 #include "shell/vrdprefobject.h"
 
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkperiodicpaint.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
@@ -66,6 +68,8 @@ struct TextPref {
     char** (*field)(TKDeskPrefs& prefs);
 };
 constexpr uint32_t kWorkingFolder = 0x1740420;
+constexpr uint32_t kPeriodicPaint = 0x1740441;
+constexpr uint16_t kRecordPeriodicPaint = 217;
 const TextPref kTexts[] = {
     {0x174041A, 40, false, false, [](TKDeskPrefs& p) { return &p.fontName; }},
     {kWorkingFolder, 25, true, true, [](TKDeskPrefs& p) { return &p.workingFolder; }},
@@ -206,6 +210,22 @@ void PREFcDeskPrefs::UserPart::Invoke(TKMemberCall& call)
             TKReportError(kVRDErrNoSuchFolder, "", nullptr, nullptr, 0, 0);
         if (VRDSetStringPref(cell, wanted, text->registry, text->isPath, text->keyDefault, call.undoMode))
             PostChange(prefs, call.id, 0);
+        return;
+    }
+    if (call.id == kPeriodicPaint) {
+        if (call.reason == kTKCallGet) {
+            TKValueSet(call.value, prefs->periodicPaint ? 1 : 0, kTKValBool);
+        } else if (call.reason == kTKCallSet && call.value) {
+            const uint32_t on = call.value->payload ? 1 : 0;
+            if (on == prefs->periodicPaint) return;
+            KeepRegistryValue(kRecordPeriodicPaint, prefs->periodicPaint, call.undoMode);
+            if (call.undoMode == kTKUndoMode) TKUndoSaveLong(&prefs->periodicPaint, call.undoMode);
+            prefs->periodicPaint = on;
+            // Stored first: switching on asks the stored value.
+            PREFWriteNumber(kRecordPeriodicPaint, on);
+            TKSetPeriodicPaint(TKGetApp(), on);
+            PostChange(prefs, call.id, on);
+        }
         return;
     }
     const unsigned bit = PREFFlagBitOf(call.id);

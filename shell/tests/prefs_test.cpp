@@ -148,6 +148,20 @@ TEST_F(PrefsTest, APreferenceSetIsWrittenToldReadBackAfterARestartAndUndone)
     EXPECT_EQ(Stored(kTextColorRecord), 3);
 }
 
+TEST_F(PrefsTest, PeriodicPaintWhileScriptsRunIsKeptAndSwitched)
+{
+    constexpr uint32_t kPeriodicPaint = 0x1740441;
+    constexpr uint16_t kRecord = 217;
+    EXPECT_EQ(Get(kPeriodicPaint), 1u);
+    ASSERT_FALSE(Set(kPeriodicPaint, 0, kTKValBool));
+    EXPECT_EQ(Get(kPeriodicPaint), 0u);
+    EXPECT_EQ(Stored(kRecord), 0);
+    EXPECT_FALSE(app->flags & kTKApplPeriodicPaint);
+    ASSERT_FALSE(Set(kPeriodicPaint, 1, kTKValBool));
+    EXPECT_EQ(Stored(kRecord), 1);
+    EXPECT_TRUE(app->flags & kTKApplPeriodicPaint);
+}
+
 TEST_F(PrefsTest, TwoPropertiesNameOneFlag)
 {
     ASSERT_FALSE(Set(kVedoZevevoAlias, 0, kTKValBool));
