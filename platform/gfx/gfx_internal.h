@@ -161,6 +161,7 @@ public:
     int32_t Height() const { return height_; }
     int32_t Ascent() const { return ascent_; }
     const TEXTMETRICA& Metrics() const { return tm_; }  // measuring DC pixels
+    WGLTEXTMETRICS LogicalMetrics() const;
     HDC Dc() const { return dc_; }
     double ToLogicalX() const { return lx_; }
     double ToLogicalY() const { return ly_; }

@@ -242,22 +242,23 @@ uint32_t WGLGetLayoutAttributes(WGLHLAYOUT layout, WGLLAYOUTATTRS* attrs)
     auto c = l ? GfxContexts().Get(l->ctx) : nullptr;
     if (!c || !attrs) return kWglBadArgument;
     *attrs = {};
-    WGLTEXTMETRICS tm{};
-    WGLGetTextMetrics(l->ctx, l->style, &tm);
+    // One measurer for the metrics and the eleven widths: selecting the font costs more than
+    // measuring with it.
+    GfxMeasurer m(*c, l->style);
+    WGLTEXTMETRICS tm = m.LogicalMetrics();
     const WsmValues& v = GfxStyleValues(*c, l->style);
     attrs->word[WGL_LA_ASCENT] = tm.ascent;
     attrs->word[WGL_LA_DESCENT] = tm.descent;
     attrs->word[WGL_LA_LINE_HEIGHT] = tm.height;
     attrs->word[WGL_LA_AVE_WIDTH] = tm.aveCharWidth;
     attrs->word[WGL_LA_MAX_WIDTH] = tm.maxCharWidth;
-    attrs->word[WGL_LA_DIGIT_WIDTH] = Width(l->ctx, l->style, "0");
+    attrs->word[WGL_LA_DIGIT_WIDTH] = m.Width("0", 1);
     attrs->word[WGL_LA_ALIGN] = v.v[kWsmAlign];
     attrs->word[WGL_LA_VALIGN] = v.v[kWsmVAlign];
     attrs->word[WGL_LA_WRAP] = v.v[kWsmWrap];
     attrs->word[WGL_LA_COLOR] = l->color >= 0 ? static_cast<int32_t>(l->color) : v.v[kWsmTextColor];
     bool even = true;
-    for (char d = '1'; d <= '9'; ++d)
-        even &= Width(l->ctx, l->style, std::string(1, d)) == attrs->word[WGL_LA_DIGIT_WIDTH];
+    for (char d = '1'; d <= '9'; ++d) even &= m.Width(&d, 1) == attrs->word[WGL_LA_DIGIT_WIDTH];
     attrs->word[WGL_LA_EVEN_DIGITS] = even ? 1 : 0;
     return kWglOk;
 }
@@ -286,7 +287,15 @@ uint32_t WGLGetTextWidthEx2(WGLHLAYOUT layout, const char* const* texts, int32_t
     auto l = Layouts().Get(layout);
     if (!l) return kWglBadHandle;
     if ((!texts || !widths) && count > 0) return kWglBadArgument;
-    for (int32_t i = 0; i < count; ++i) widths[i] = texts[i] ? Width(l->ctx, l->style, texts[i]) : 0;
+    // A layout whose context is gone measures nothing.
+    auto c = GfxContexts().Get(l->ctx);
+    if (!c) {
+        std::fill_n(widths, std::max(0, count), 0);
+        return kWglOk;
+    }
+    GfxMeasurer m(*c, l->style);
+    for (int32_t i = 0; i < count; ++i)
+        widths[i] = texts[i] ? m.Width(texts[i], static_cast<int32_t>(std::strlen(texts[i]))) : 0;
     return kWglOk;
 }
 

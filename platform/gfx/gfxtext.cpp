@@ -19,6 +19,14 @@ GfxMeasurer::GfxMeasurer(const GfxContext& c, uint32_t style, bool raw)
 
 GfxMeasurer::~GfxMeasurer() { SelectObject(dc_, old_); }
 
+WGLTEXTMETRICS GfxMeasurer::LogicalMetrics() const
+{
+    return {GfxRound(tm_.tmHeight * ly_),          GfxRound(tm_.tmAscent * ly_),
+            GfxRound(tm_.tmDescent * ly_),         GfxRound(tm_.tmInternalLeading * ly_),
+            GfxRound(tm_.tmExternalLeading * ly_), GfxRound(tm_.tmAveCharWidth * lx_),
+            GfxRound(tm_.tmMaxCharWidth * lx_),    tm_.tmWeight};
+}
+
 int32_t GfxMeasurer::Width(const char* text, int32_t length) const
 {
     SIZE sz{0, 0};
@@ -208,13 +216,7 @@ uint32_t WGLGetTextMetrics(WGLHCTX ctx, uint32_t style, WGLTEXTMETRICS* m)
     auto c = GfxContexts().Get(ctx);
     if (!c) return kWglBadHandle;
     if (!m) return kWglBadArgument;
-    GfxMeasurer me(*c, style);
-    const TEXTMETRICA& tm = me.Metrics();
-    double lx = me.ToLogicalX(), ly = me.ToLogicalY();
-    *m = {GfxRound(tm.tmHeight * ly),          GfxRound(tm.tmAscent * ly),
-          GfxRound(tm.tmDescent * ly),         GfxRound(tm.tmInternalLeading * ly),
-          GfxRound(tm.tmExternalLeading * ly), GfxRound(tm.tmAveCharWidth * lx),
-          GfxRound(tm.tmMaxCharWidth * lx),    tm.tmWeight};
+    *m = GfxMeasurer(*c, style).LogicalMetrics();
     return kWglOk;
 }
 
