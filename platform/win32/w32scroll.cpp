@@ -4,10 +4,36 @@
 
 #include "platform/win32/w32nonclient_internal.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
+
+// Moves one rectangle's pixels (surface pixels) by dx, dy within an RGB24 image in place, rows
+// in the order that reads each before it is overwritten. False where it cannot (another format,
+// a rectangle reaching past the image): the caller goes through a copy.
+bool MoveRectInPlace(cairo_surface_t* image, const RECT& to, LONG dx, LONG dy)
+{
+    if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_RGB24) return false;
+    LONG width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    RECT bounds{0, 0, width, height};
+    RECT from{to.left - dx, to.top - dy, to.right - dx, to.bottom - dy};
+    if (!W32RectContains(bounds, to) || !W32RectContains(bounds, from)) return false;
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    size_t bytes = static_cast<size_t>(Width(to)) * 4;
+    LONG rows = Height(to);
+    for (LONG i = 0; i < rows; ++i) {
+        LONG y = dy > 0 ? to.bottom - 1 - i : to.top + i;
+        std::memmove(data + y * stride + to.left * 4, data + (y - dy) * stride + from.left * 4, bytes);
+    }
+    cairo_surface_mark_dirty(image);
+    return true;
+}
 
 // Moves the pixels of a region (client coordinates of the window) by dx, dy on the surface.
 void MovePixels(W32Window& w, const W32Region& destination, INT dx, INT dy)
@@ -16,11 +42,23 @@ void MovePixels(W32Window& w, const W32Region& destination, INT dx, INT dy)
     POINT origin{};
     auto surface = W32WindowSurfaceOf(w.hwnd, &origin);
     if (!surface) return;
-    // Read from a copy: source and destination overlap.
     RECT box = destination.Box();
+    double scale = surface->scale;
+    auto touch = [&] {
+        surface->Touch(
+            RECT{box.left + origin.x, box.top + origin.y, box.right + origin.x, box.bottom + origin.y});
+    };
+    // One rectangle on a whole-pixel scale moves in place; more would overwrite each other's
+    // sources.
+    if (destination.Count() == 1 && scale == std::floor(scale) && scale >= 1) {
+        LONG k = static_cast<LONG>(scale);
+        RECT to{(box.left + origin.x) * k, (box.top + origin.y) * k, (box.right + origin.x) * k,
+                (box.bottom + origin.y) * k};
+        if (MoveRectInPlace(surface->surface, to, dx * k, dy * k)) return touch();
+    }
+    // Read from a copy: source and destination overlap.
     RECT from{box.left - dx + origin.x, box.top - dy + origin.y, box.right - dx + origin.x,
               box.bottom - dy + origin.y};
-    double scale = surface->scale;
     cairo_surface_t* copy = cairo_image_surface_create(
         CAIRO_FORMAT_RGB24, static_cast<int>(Width(from) * scale), static_cast<int>(Height(from) * scale));
     cairo_t* cr = cairo_create(copy);
@@ -41,8 +79,7 @@ void MovePixels(W32Window& w, const W32Region& destination, INT dx, INT dy)
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(copy);
-    surface->Touch(
-        RECT{box.left + origin.x, box.top + origin.y, box.right + origin.x, box.bottom + origin.y});
+    touch();
 }
 
 }  // namespace
