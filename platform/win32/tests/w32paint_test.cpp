@@ -240,6 +240,54 @@ TEST_F(W32Paint, ScrollingMovesPixelsAndRepaintsWhatItUncovers)
     EXPECT_EQ(update.bottom, 40);
 }
 
+// Every direction, on the top window and on a child away from the surface's corner: each pixel
+// the scroll keeps shows what stood dx, dy before it, and nothing outside the window changes.
+TEST_F(W32Paint, ScrollingMovesEveryKeptPixelFromItsSource)
+{
+    struct Case {
+        bool child;
+        INT dx, dy;
+    };
+    const Case cases[] = {{false, 0, 5}, {false, 0, -5},  {false, 7, 0}, {false, -7, 0},
+                          {false, 3, 4}, {false, -3, -4}, {true, 0, 5},  {true, -6, 2}};
+    auto In = [](const RECT& r, INT x, INT y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    auto block = [](INT x, INT y) {
+        return RGB(static_cast<BYTE>(x / 4 * 25), static_cast<BYTE>(y / 4 * 25), 90);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "child " << c.child << " dx " << c.dx << " dy " << c.dy);
+        HWND top = Top(40, 40);
+        HWND target = c.child ? Child(top, 8, 6, 24, 24) : top;
+        Pump();
+        HDC dc = GetDC(top);
+        for (INT y = 0; y < 40; y += 4) {
+            for (INT x = 0; x < 40; x += 4) {
+                RECT r{x, y, x + 4, y + 4};
+                HBRUSH b = CreateSolidBrush(block(x, y));
+                FillRect(dc, &r, b);
+                DeleteObject(b);
+            }
+        }
+        ReleaseDC(top, dc);
+        ValidateRect(top, nullptr);
+        if (c.child) ValidateRect(target, nullptr);
+        RECT area = c.child ? RECT{8, 6, 32, 30} : RECT{0, 0, 40, 40};
+        ScrollWindowEx(target, c.dx, c.dy, nullptr, nullptr, 0, nullptr, 0);
+        for (INT y = 0; y < 40; ++y) {
+            for (INT x = 0; x < 40; ++x) {
+                bool inside = In(area, x, y);
+                if (inside && !In(area, x - c.dx, y - c.dy)) continue;  // uncovered: left for the repaint
+                COLORREF want = inside ? block(x - c.dx, y - c.dy) : block(x, y);
+                ASSERT_EQ(At(top, x, y), want) << "at " << x << ", " << y;
+            }
+        }
+        DestroyWindow(top);
+        made.pop_back();
+    }
+}
+
 // A display at twice the pixel density that records what it is shown.
 class DenseDisplay : public W32DisplayBackend {
 public:
