@@ -64,7 +64,18 @@ public:
     {
         TKConstructed(this, mode);
     }
-    void Run() override { app->OpenDialog(kWelcomeDialog, app->watched.object, 0); }
+    // Without a dialog manager to serve the open-dialog command there is no start dialog, and
+    // the start goes on without one instead of greeting the user with an error.
+    void Run() override
+    {
+        TKCaught failed;
+        {
+            TKQuietSection quiet;
+            failed = TKCatch([&] { app->OpenDialog(kWelcomeDialog, app->watched.object, 0); });
+        }
+        if (failed && failed.code != kTKErrBadCommand)
+            TKReportError(failed.code, nullptr, nullptr, nullptr, 0, 0);
+    }
     VRDcAppl* app;
 };
 
