@@ -12,22 +12,22 @@ uint8_t NumberOf(uint16_t state) { return uint8_t(state & 0xFF); }
 
 uint32_t States(const TKcStateMachine* m) { return uint32_t(m->current) | uint32_t(m->previous) << 16; }
 
-// The rule value of an event code in a group's rules; kTKSMNotHandled when none takes it.
-int32_t MatchRules(const TKSMGroup* group, TKSMContext* ctx)
+// Finds the first rule that takes the event, searching nested groups in place; a refusing
+// guard ends the search too. False when none takes it.
+bool MatchRules(const TKSMGroup* group, TKSMContext* ctx)
 {
     for (uint16_t i = 0; i < group->ruleCount; i++) {
         const TKSMRule& rule = group->rules[i];
         if (rule.flags & 0x1) {
-            int32_t nested = MatchRules(reinterpret_cast<const TKSMGroup*>(rule.argument), ctx);
-            if (nested != kTKSMNotHandled) return nested;
+            if (MatchRules(reinterpret_cast<const TKSMGroup*>(rule.argument), ctx)) return true;
             continue;
         }
         if (rule.event != kTKSMAny && rule.event != ctx->code) continue;
         ctx->value = rule.value;
-        if (rule.guard && rule.guard(ctx, rule.argument) != 1) return kTKSMNotHandled;
-        return ctx->value;
+        if (rule.guard && rule.guard(ctx, rule.argument) != 1) ctx->value = kTKSMNotHandled;
+        return true;
     }
-    return kTKSMNotHandled;
+    return false;
 }
 
 const TKSMTransition* FindTransition(const TKSMList* list, int32_t value)
@@ -49,6 +49,12 @@ void FeedAbort(TKcStateMachine* machine)
 uint16_t Resolve(uint16_t current, uint16_t target, uint16_t flags)
 {
     return (flags & kTKSMWholeTarget) ? target : uint16_t(current & 0xFF00) | (target & 0xFF);
+}
+
+void EndRunning(TKcStateMachine* machine)
+{
+    machine->current = kTKSMStopped;
+    machine->smFlags &= ~0x1;
 }
 
 }  // namespace
@@ -83,7 +89,7 @@ uint16_t TKStateMachineDispatch(TKcStateMachine* machine, int32_t code, void* re
 
     TKSMContext ctx{0, machine, record, code, 0, kTKSMNoTarget, 0};
     if (forced) {
-        ctx.value = static_cast<TKSMEvent*>(record)->code;
+        ctx.value = record ? static_cast<TKSMEvent*>(record)->code : code;
     } else if (flags & kTKSMCodeIsValue) {
         if (copyFrom) {
             ctx = *copyFrom;
@@ -92,8 +98,8 @@ uint16_t TKStateMachineDispatch(TKcStateMachine* machine, int32_t code, void* re
         }
         ctx.code = code;
         ctx.value = code;
-    } else {
-        ctx.value = MatchRules(group, &ctx);
+    } else if (!MatchRules(group, &ctx)) {
+        ctx.value = kTKSMNotHandled;
     }
     if (ctx.value == kTKSMConsumed) return 1;
     if (ctx.value == kTKSMNotHandled || !group->states) return 0;
@@ -126,8 +132,8 @@ uint16_t TKStateMachineDispatch(TKcStateMachine* machine, int32_t code, void* re
             throw;
         }
         if (answer != kTKSMAnswerAborted) {
-            if ((tflags & kTKSMActionTarget) && ctx.target != kTKSMNoTarget)
-                target = Resolve(machine->current, ctx.target, ctx.flags);
+            // A target the action chooses is a whole state: it may lead into another group.
+            if ((tflags & kTKSMActionTarget) && ctx.target != kTKSMNoTarget) target = ctx.target;
             if (tflags & kTKSMActionFlags) tflags = ctx.flags;
         }
     }
@@ -142,7 +148,7 @@ uint16_t TKStateMachineDispatch(TKcStateMachine* machine, int32_t code, void* re
         target = machine->historyTop < 16 ? machine->history[machine->historyTop++] : kTKSMStopped;
     uint8_t oldGroup = GroupOf(machine->current);
     machine->current = target;
-    if (target != kTKSMStopped && GroupOf(target) != oldGroup)
+    if (GroupOf(target) != oldGroup)
         TKStateMachineNotify(machine, kTKSMNoteGroup, uintptr_t(GroupOf(target)) << 16 | oldGroup, 0);
     if (tflags & kTKSMAgain) {
         if (tflags & kTKSMSameEvent) return TKStateMachineDispatch(machine, code, record, nullptr, result, 0);
@@ -179,11 +185,16 @@ int32_t TKStateMachineStart(TKcStateMachine* machine, uint16_t group, uintptr_t 
 
 int32_t TKStateMachineStop(TKcStateMachine* machine, uintptr_t value, uint32_t flags)
 {
+    if (machine->current == kTKSMStopped) return -2;
     bool suspend = (flags & 0x1) && !(machine->smFlags & 0x1);
-    if (!suspend && machine->current == kTKSMStopped) return -2;
     uint16_t before = machine->current;
     int32_t event = suspend ? kTKSMSuspend : kTKSMStop;
-    if (!suspend) machine->current = uint16_t((machine->current & 0xFF00) | kTKSMInitial);
+    // The resume point is the state the machine is suspended in, even when no transition
+    // takes the suspension.
+    if (suspend)
+        machine->previous = machine->current;
+    else
+        machine->current = uint16_t((machine->current & 0xFF00) | kTKSMInitial);
     TKSMEvent record{0, event, value, States(machine)};
     if (TKStateMachineDispatch(machine, event, &record, nullptr, nullptr, kTKSMForced) ==
         kTKSMAnswerAborted) {
@@ -196,13 +207,12 @@ int32_t TKStateMachineStop(TKcStateMachine* machine, uintptr_t value, uint32_t f
         return 0;
     }
     while (machine->historyTop < 16) {
-        uint16_t saved = machine->current;
         machine->current = machine->history[machine->historyTop++];
         if (int32_t r = machine->Stop(value, 0)) {
-            machine->current = saved;
+            machine->current = before;
             return r;
         }
     }
-    machine->current = kTKSMStopped;
+    EndRunning(machine);
     return 0;
 }

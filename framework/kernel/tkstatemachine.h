@@ -106,7 +106,7 @@ struct TKSMContext {
     void* record;  // the caller's event record
     int32_t code;
     int32_t value;  // the rule value; a guard may rewrite it
-    uint16_t target;  // kTKSMNoTarget until an action chooses one
+    uint16_t target;  // kTKSMNoTarget until an action chooses one (a whole state)
     uint16_t flags;  // the transition's flags; an action may change them
 };
 

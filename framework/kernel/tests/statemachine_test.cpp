@@ -1,5 +1,6 @@
-// Table-driven state machines: start and stop, suspend and resume, rules with guards, pushes
-// and returns across groups, actions that choose their target, and aborts.
+// Table-driven state machines: start and stop, suspend and resume, rules with guards and nested
+// rule groups, pushes and returns across groups, actions that choose their target, dispatching
+// again, and aborts.
 #include "framework/kernel/kernel.h"
 
 #include <gtest/gtest.h>
@@ -28,27 +29,51 @@ uint16_t Raise(TKSMContext*, TKcStateMachine*, uintptr_t, uintptr_t*) { TKThrow(
 
 uint32_t Refuse(TKSMContext*, uintptr_t) { return 0; }
 
+// Chooses a whole state of another group, as the table leaves the target to the action.
+uint16_t Choose(TKSMContext* ctx, TKcStateMachine*, uintptr_t argument, uintptr_t*)
+{
+    ctx->target = uint16_t(argument);
+    return 1;
+}
+
+// Nested rules: 14 becomes 4, 15 is refused by its guard (the outer rule after it never runs).
+const TKSMRule kNestedRules[] = {{0, 14, 4, nullptr, 0}, {0, 15, 4, Refuse, 0}};
+const TKSMGroup kNested = {0, uint16_t(std::size(kNestedRules)), kNestedRules, 0, nullptr, nullptr};
+
 // Group 0: events 10 and 11 become rule values 1 and 2 (a guard refuses 12 before the rule
-// that would take it); in state 0, value 1 acts, value 2 pushes into group 1, value 3 raises.
+// that would take it); in state 0, value 1 acts, value 2 pushes into group 1, value 3 raises,
+// value 4 lets the action choose state 0x0102 (no whole-target flag in the table), value 6
+// returns with an empty history, value 8 moves to state 1 and dispatches 8 again there.
 // Group 1 takes codes as values; value 5 returns to the pushed state.
 const TKSMRule kRules[] = {
     {0, 10, 1, nullptr, 0}, {0, 11, 2, nullptr, 0}, {0, 12, 3, Refuse, 0},
-    {0, 12, 1, nullptr, 0}, {0, 13, 3, nullptr, 0},
+    {0, 12, 1, nullptr, 0}, {0, 13, 3, nullptr, 0}, {0x1, 0, 0, nullptr, uintptr_t(&kNested)},
+    {0, 15, 1, nullptr, 0}, {0, 16, 6, nullptr, 0}, {0, 18, 8, nullptr, 0},
 };
 const TKSMTransition kGroup0[] = {
     {0, 1, 0, Act, 7},
     {kTKSMWholeTarget | kTKSMPush, 2, 0x0100, nullptr, 0},
     {0, 3, 0, Raise, 0},
+    {kTKSMActionTarget | kTKSMActionFlags, 4, 0, Choose, 0x0102},
+    {kTKSMPop, 6, 0, nullptr, 0},
+    {kTKSMAgain, 8, 1, nullptr, 0},
     {0, kTKSMAbort, 0, Act, 9},
     {0, kTKSMAny, 0, nullptr, 0},
 };
+const TKSMTransition kGroup0State1[] = {
+    {0, 8, 0, Act, 8},
+    {0, kTKSMAny, 1, nullptr, 0},
+};
 const TKSMTransition kGroup1[] = {
     {0, 5, kTKSMReturn, nullptr, 0},
-    {0, kTKSMAny, 0, nullptr, 0},
+    {0, kTKSMAny, 0xFF, nullptr, 0},
 };
 const TKSMTransition kStart[] = {{0, kTKSMAbort, 0, Act, 9}, {0, kTKSMAny, 0, nullptr, 0}};
-const TKSMList kStates0[] = {{uint16_t(std::size(kGroup0)), kGroup0}};
-const TKSMList kStates1[] = {{uint16_t(std::size(kGroup1)), kGroup1}};
+const TKSMList kStates0[] = {{uint16_t(std::size(kGroup0)), kGroup0},
+                             {uint16_t(std::size(kGroup0State1)), kGroup0State1}};
+const TKSMList kStates1[] = {{uint16_t(std::size(kGroup1)), kGroup1},
+                             {uint16_t(std::size(kGroup1)), kGroup1},
+                             {uint16_t(std::size(kGroup1)), kGroup1}};
 const TKSMList kStartList = {uint16_t(std::size(kStart)), kStart};
 const TKSMGroup kGroups[] = {
     {0, uint16_t(std::size(kRules)), kRules, 0, kStates0, &kStartList},
@@ -128,6 +153,68 @@ TEST_F(StateMachine, AnActionThatRaisesFeedsTheAbortAndPassesTheErrorOn)
     EXPECT_EQ(caught.code, kTKErrNotSupported);
     EXPECT_EQ(actions, (std::vector<int32_t>{kTKSMAbort}));
     EXPECT_EQ(machine.current, 0x0000);
+}
+
+TEST_F(StateMachine, ANestedRuleGroupIsSearchedInPlaceAndItsRefusalEndsTheSearch)
+{
+    TKStateMachineStart(&machine, 0, 0, 0);
+    EXPECT_EQ(Send(14), 1);
+    EXPECT_EQ(machine.current, 0x0102) << "value 4 from the nested rules";
+    TKStateMachineStop(&machine, 0, 0);
+    TKStateMachineStart(&machine, 0, 0, 0);
+    EXPECT_EQ(Send(15), 0) << "refused in the nested group, although an outer rule takes 15";
+    EXPECT_TRUE(actions.empty());
+}
+
+TEST_F(StateMachine, AnActionChoosesAWholeStateOfAnotherGroup)
+{
+    TKStateMachineStart(&machine, 0, 0, 0);
+    notes.clear();
+    EXPECT_EQ(Send(14), 1);
+    EXPECT_EQ(machine.current, 0x0102);
+    EXPECT_EQ(machine.previous, 0x0000);
+    EXPECT_EQ(notes, (std::vector<uint16_t>{kTKSMNoteGroup}));
+}
+
+TEST_F(StateMachine, DispatchingAgainFeedsTheRuleValueToTheNewState)
+{
+    TKStateMachineStart(&machine, 0, 0, 0);
+    uintptr_t result = 0;
+    EXPECT_EQ(Send(18, &result), 1) << "18 is no rule of the second dispatch: 8 goes as the code";
+    EXPECT_EQ(result, 8u);
+    EXPECT_EQ(machine.current, 0x0000);
+    EXPECT_EQ(actions, (std::vector<int32_t>{8}));
+}
+
+TEST_F(StateMachine, AReturnWithAnEmptyHistoryStopsTheMachine)
+{
+    TKStateMachineStart(&machine, 0, 0, 0);
+    Send(16);
+    EXPECT_EQ(machine.current, kTKSMStopped);
+    EXPECT_EQ(TKStateMachineStart(&machine, 0, 0, 0), 0) << "stopped, so it starts again";
+}
+
+TEST_F(StateMachine, StoppingInAPushedGroupStopsEveryLevel)
+{
+    TKStateMachineStart(&machine, 0, 0, 0);
+    Send(11);
+    notes.clear();
+    EXPECT_EQ(TKStateMachineStop(&machine, 0, 0), 0);
+    EXPECT_EQ(machine.current, kTKSMStopped);
+    EXPECT_EQ(machine.historyTop, 16);
+    EXPECT_EQ(notes, (std::vector<uint16_t>{kTKSMNoteStopped, kTKSMNoteStopped}));
+}
+
+TEST_F(StateMachine, OnlyARunningMachineIsSuspendedAndAStopEndsTheSuspension)
+{
+    EXPECT_EQ(TKStateMachineStop(&machine, 0, 1), -2) << "a stopped machine is not suspended";
+    EXPECT_EQ(machine.smFlags, 0);
+    TKStateMachineStart(&machine, 0, 0, 0);
+    EXPECT_EQ(TKStateMachineStop(&machine, 0, 1), 0);
+    EXPECT_EQ(TKStateMachineStop(&machine, 0, 1), 0) << "a suspended machine is stopped";
+    EXPECT_EQ(machine.current, kTKSMStopped);
+    EXPECT_EQ(TKStateMachineStart(&machine, 0, 0, 1), 0);
+    EXPECT_EQ(machine.current, 0x0000) << "a fresh start, not a resumption";
 }
 
 }  // namespace
