@@ -102,7 +102,7 @@ void SHCellRenderer::LayoutFixedWidth(uint32_t r, uint32_t column, int64_t code,
     }
     forcedFormat_ = false;
     forcedStyle_ = 0;
-    cachedStyle = kSHStyleCacheNone;
+    ForgetLaidStyles();
     if (styled) WSMUnsubscribe(manager, styled, 1);
     bandValid = false;
 }

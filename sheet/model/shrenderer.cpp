@@ -103,6 +103,7 @@ void SHCellRenderer::PrepareBand(uint32_t r, uint32_t first, uint32_t last, uint
     if (formatLayer) SHCadbCollectRuns(formatLayer, s, r, first, lastColumn, &formatRuns, true);
     if (styleLayer) SHCadbCollectRuns(styleLayer, s, r, first, lastColumn, &styleRuns, true);
     formatCursor = styleCursor = 0;
+    measuredCount = 0;  // a style edited behind the renderer's back stays wrong for a row at most
     nonEmpty = FetchBand(r, first, lastColumn, s);
     bandValid = true;
 }
@@ -170,6 +171,12 @@ void SHCellRenderer::MeasureCharWidths(WGLHLAYOUT layout)
     widthThousands = w[3];
     widthSlash = w[4];
     cachedStyle = kSHStyleCacheNone;
+}
+
+void SHCellRenderer::ForgetLaidStyles()
+{
+    cachedStyle = kSHStyleCacheNone;
+    measuredCount = 0;
 }
 
 int32_t SHCellRenderer::NumberTextWidth(const char* text, int32_t digits) const

@@ -27,6 +27,16 @@ inline constexpr uint16_t kSHNoCell = 0xFFFF;  // no neighbour with contents
 inline constexpr uint32_t kSHStyleCacheNone = 0xFFFC;
 inline constexpr uint32_t kSHMaxAsterisks = 512;
 inline constexpr uint32_t kSHZeroTextBytes = 187;
+inline constexpr uint32_t kSHMeasuredStyles = 4;
+
+// What laying out a number needs of a text style on a layout, measured once per style.
+struct SHStyleMeasures {
+    uint32_t style = kSHStyleCacheNone;
+    WGLHLAYOUT layout = 0;
+    int32_t width9 = 0, widthParen = 0, widthDecimal = 0, widthThousands = 0, widthSlash = 0;
+    int32_t maxCharWidth = 0;
+    uint32_t align = 0, color = 0;
+};
 
 // Layout options of the library's WGLPopulateLayout as the renderer hands them on.
 enum : uint32_t {
@@ -69,6 +79,9 @@ public:
     int32_t TextHeight(WGLHCTX context, uint32_t row);
     // SHMeasureCharWidths: the widths of "9", ")", the separators and "/" in the layout's style.
     void MeasureCharWidths(WGLHLAYOUT layout);
+    // The layout's style changed or its styles were edited: the next cell sets its style again
+    // and measures it afresh.
+    void ForgetLaidStyles();
     // SHNumberTextWidth: a number's width from its digit count and its punctuation.
     int32_t NumberTextWidth(const char* text, int32_t digits) const;
     // SHFitNumberText: lays a formatted number into rect, asterisks when it does not fit.
@@ -167,6 +180,12 @@ public:
     uint32_t drawnUnprotected = 0, drawnNegative = 0;
     uint32_t lines = 0;  // lines the layout took for the last cell
     int32_t width9 = 0, widthParen = 0, widthDecimal = 0, widthThousands = 0, widthSlash = 0;
+    // Of the style on the layout; the measures of the styles of the current row are kept, since
+    // neighbouring cells take turns between a few styles.
+    uint32_t layoutAlign = 0;
+    int32_t layoutMaxCharWidth = 0;
+    SHStyleMeasures measured[kSHMeasuredStyles];
+    uint32_t measuredCount = 0, measuredNext = 0;
     uint32_t fixedWidth = 0;  // characters of the field in fixed-width output
     // Zero display.
     uint32_t showZeros = 1;
@@ -189,6 +208,7 @@ private:
                                uint32_t options);
     void LayoutFormulaText(uint32_t column, uint32_t row, const WGLRECT& rect, WGLHLAYOUT layout);
     void LayoutZeroText(uint32_t style, const WGLRECT& rect, WGLHLAYOUT layout);
+    void UseStyleMeasures(uint32_t style, WGLHLAYOUT layout);
     bool forcedFormat_ = false;  // LayoutFixedWidth forces a code for the cell
     uint32_t forcedCode_ = 0;
     uint32_t forcedStyle_ = 0;  // and a style (0: the cell's)

@@ -86,7 +86,7 @@ bool SHCellRenderer::ApplyBlockFormatNumber(int mode, const SHCadbBlock& b, uint
     formatLayer->SetSheets(b.pair[0][0], b.pair[1][0], b.pair[2][0], b.pair[0][1], b.pair[1][1], b.pair[2][1],
                            &change, true, true, true, false);
     bandValid = false;
-    cachedStyle = kSHStyleCacheNone;
+    ForgetLaidStyles();
     return true;
 }
 

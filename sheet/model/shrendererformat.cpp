@@ -22,7 +22,7 @@ void SHCellRenderer::SetDefaultStyleElement(uint16_t element, uint32_t value)
     change.element = element;
     change.elementValue = value;
     cadb->ApplySheetSettings(2, currentSheet, currentSheet, change);
-    cachedStyle = kSHStyleCacheNone;
+    ForgetLaidStyles();
 }
 
 void SHCellRenderer::SetDefaultFormatBits(uint32_t mask, uint32_t value)
@@ -50,7 +50,7 @@ void SHCellRenderer::RectOp(const SHCadbBlock& b, uint16_t element, intptr_t val
     styleLayer->SetBlock(b.pair[0][0], b.pair[1][0], b.pair[2][0], b.pair[0][1], b.pair[1][1], b.pair[2][1],
                          &change, true, true, true);
     bandValid = false;
-    cachedStyle = kSHStyleCacheNone;
+    ForgetLaidStyles();
 }
 
 void SHCellRenderer::ResetBlockFormat(const SHCadbBlock& b)
@@ -64,7 +64,7 @@ void SHCellRenderer::ResetBlockFormat(const SHCadbBlock& b)
     }
     VRDNotifyPropertyChanged(0);
     bandValid = false;
-    cachedStyle = kSHStyleCacheNone;
+    ForgetLaidStyles();
 }
 
 void SHCellRenderer::ApplyBlockFormat(const SHCadbBlock& b, const SHFormatChange& change)
@@ -74,5 +74,5 @@ void SHCellRenderer::ApplyBlockFormat(const SHCadbBlock& b, const SHFormatChange
                            &change, true, true, true, false);
     VRDNotifyPropertyChanged(0);
     bandValid = false;
-    cachedStyle = kSHStyleCacheNone;
+    ForgetLaidStyles();
 }

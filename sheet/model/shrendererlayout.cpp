@@ -98,13 +98,11 @@ void SHCellRenderer::FillAsterisks(const WGLRECT& rect, WGLHLAYOUT layout)
 void SHCellRenderer::FitNumberText(const char* text, int32_t length, int32_t available, WGLRECT rect,
                                    WGLHLAYOUT layout, bool measure)
 {
-    WGLLAYOUTATTRS attrs{};
-    WGLGetLayoutAttributes(layout, &attrs);
-    if (uint32_t(attrs.word[WGL_LA_ALIGN]) != kAlignRepeat) {
+    if (layoutAlign != kAlignRepeat) {
         if (length > 0 && text[0] == '(') {
             rect.x2 += 1;
         } else {
-            rect.x2 -= WGLGetLayoutCharWidth(layout, 3) - 1;
+            rect.x2 -= layoutMaxCharWidth - 1;
             available -= widthParen;
         }
     }
@@ -170,6 +168,7 @@ void SHCellRenderer::LayoutZeroText(uint32_t style, const WGLRECT& rect, WGLHLAY
         WSMElemSet(manager, &aligned, kWsmAlign, intptr_t(replacementAlign), 0);
         WSMSubscribe(manager, aligned, 1);
         WGLSetLayoutStyle(layout, aligned);
+        layoutAlign = replacementAlign;
     }
     FitNumberText(zero, int32_t(std::strlen(zero)), WGLCalcAvailableDistance(layout, &rect), rect, layout,
                   true);
@@ -178,6 +177,39 @@ void SHCellRenderer::LayoutZeroText(uint32_t style, const WGLRECT& rect, WGLHLAY
         cachedStyle = kSHStyleCacheNone;
     }
     lines = 1;
+}
+
+void SHCellRenderer::UseStyleMeasures(uint32_t style, WGLHLAYOUT layout)
+{
+    const SHStyleMeasures* m = nullptr;
+    for (uint32_t i = 0; i < measuredCount && !m; ++i)
+        if (measured[i].style == style && measured[i].layout == layout) m = &measured[i];
+    if (!m) {
+        MeasureCharWidths(layout);
+        WGLLAYOUTATTRS attrs{};
+        WGLGetLayoutAttributes(layout, &attrs);
+        SHStyleMeasures& slot = measured[measuredCount < kSHMeasuredStyles ? measuredCount++ : measuredNext];
+        if (measuredCount == kSHMeasuredStyles) measuredNext = (measuredNext + 1) % kSHMeasuredStyles;
+        slot = {style,
+                layout,
+                width9,
+                widthParen,
+                widthDecimal,
+                widthThousands,
+                widthSlash,
+                attrs.word[WGL_LA_MAX_WIDTH],
+                uint32_t(attrs.word[WGL_LA_ALIGN]),
+                uint32_t(attrs.word[WGL_LA_COLOR])};
+        m = &slot;
+    }
+    width9 = m->width9;
+    widthParen = m->widthParen;
+    widthDecimal = m->widthDecimal;
+    widthThousands = m->widthThousands;
+    widthSlash = m->widthSlash;
+    layoutAlign = m->align;
+    layoutMaxCharWidth = m->maxCharWidth;
+    if (PaperDevice(layout) && m->color == WGL_COLOR_WINDOWTEXT) WGLSetLayoutTxtClr(layout, WGL_COLOR_AUTO);
 }
 
 bool SHCellRenderer::LayoutCell(uint32_t column, uint32_t r, const WGLRECT& rect, WGLHLAYOUT layout)
@@ -192,14 +224,10 @@ bool SHCellRenderer::LayoutCell(uint32_t column, uint32_t r, const WGLRECT& rect
     bool lost = (drawnUnprotected && !unprotected) || (drawnNegative && !negative);
     if (style != cachedStyle || layout != cachedLayout || lost) {
         WGLSetLayoutStyle(layout, style);
-        MeasureCharWidths(layout);
+        UseStyleMeasures(style, layout);
         cachedStyle = style;
         cachedLayout = layout;
         drawnUnprotected = drawnNegative = 0;
-        WGLLAYOUTATTRS attrs{};
-        WGLGetLayoutAttributes(layout, &attrs);
-        if (PaperDevice(layout) && uint32_t(attrs.word[WGL_LA_COLOR]) == WGL_COLOR_WINDOWTEXT)
-            WGLSetLayoutTxtClr(layout, WGL_COLOR_AUTO);
     }
     if (negative && !drawnNegative) {
         WGLSetLayoutTxtClr(layout, kSHColorNegative);
