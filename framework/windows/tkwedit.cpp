@@ -91,7 +91,11 @@ void SetAppEditFocus(bool editHasFocus)
 
 void TKEditClipboard::Copy() { SendMessageA(edit_->nativeWindow, WM_COPY, 0, 0); }
 void TKEditClipboard::Cut() { SendMessageA(edit_->nativeWindow, WM_CUT, 0, 0); }
-void TKEditClipboard::Paste() { SendMessageA(edit_->nativeWindow, WM_PASTE, 0, 0); }
+void TKEditClipboard::Paste()
+{
+    SendMessageA(edit_->nativeWindow, WM_PASTE, 0, 0);
+    if (edit_->editStyle & kTKEditFollowLines) TKEditSizeToText(edit_, false, nullptr);
+}
 void TKEditClipboard::Clear() { SendMessageA(edit_->nativeWindow, WM_CLEAR, 0, 0); }
 
 TKcEdit::TKcEdit(uint32_t windowStyle, uint32_t styleWord, TKcWindow* parentWindow, TKcWindow* ownerWindow,
@@ -121,6 +125,7 @@ TKcEdit::TKcEdit(uint32_t windowStyle, uint32_t styleWord, TKcWindow* parentWind
 
 TKcEdit::~TKcEdit()
 {
+    TKMemFree(textBuffer);
     if (editStyle & kTKEditHasFocus) {
         SetAppEditFocus(false);
         editStyle &= ~kTKEditHasFocus;

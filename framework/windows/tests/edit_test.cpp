@@ -1,6 +1,7 @@
 // The edit control under the framework: typed text, selection and the clipboard part, Enter
-// and Escape as notices to its owner, the field's notifications, texts sent in chunks, and
-// the application's edit-focus flag.
+// and Escape as notices to its owner, the field's notifications, texts sent in chunks, the
+// application's edit-focus flag, and the wrapper's operations (selections in characters, the
+// text read, handed out and set, insertion, sizing to the text).
 #include "framework/windows/tests/wintest.h"
 
 #include <string>
@@ -158,6 +159,99 @@ TEST_F(Edit, TheEditFocusFlagFollowsTheFocus)
     TKWindowDestroy(edit, 0);
     edit = nullptr;
     EXPECT_TRUE(app->flags & kTKAppNoEditFocus) << "a destroyed edit gives the menus back";
+}
+
+// A text of the user-interface code page from two-byte characters.
+std::string Ui(const std::u16string& wide)
+{
+    char out[256] = {};
+    uint32_t size = sizeof out;
+    TKCharConvert(reinterpret_cast<const char*>(wide.c_str()), int32_t(2 * wide.size()), TKTwoByteCodePage(),
+                  out, &size, 0x02, 1, nullptr);
+    return std::string(out, std::min<size_t>(size, sizeof out - 1));
+}
+
+TEST_F(Edit, SelectionsCountCharactersWhereTheFieldCountsBytes)
+{
+    std::string text = Ui(u"h\u00E9\u00E9llo");
+    TKEditSetText(edit, text.c_str(), 0);
+    EXPECT_EQ(TKEditReadText(edit), 6);
+    EXPECT_EQ(std::string(edit->textBuffer), text);
+    EXPECT_GE(edit->textCapacity, 512u);
+    TKEditSetSelection(edit, 1, 4);
+    int32_t start = 0, end = 0;
+    TKEditGetSelection(edit, &start, &end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 4);
+    EXPECT_EQ(TKEditSelectionLength(edit), 3);
+    char selected[32] = {};
+    EXPECT_EQ(TKEditGetSelectedText(edit, selected, sizeof selected), 3);
+    EXPECT_EQ(std::string(selected), Ui(u"\u00E9\u00E9l"));
+    TKEditGetSelectionRaw(edit, &start, &end);
+    EXPECT_EQ(start, 1);
+    EXPECT_GE(end - start, 3) << "bytes of the system code page";
+    EXPECT_EQ(TKEditInsertText(edit, "X"), 1) << "the selection's start before";
+    EXPECT_EQ(Text(), Ui(u"hXlo"));
+    EXPECT_EQ(TKEditLineCount(edit), 1);
+    TKEditSetSelection(edit, 0, 3);
+    EXPECT_GT(LOWORD(TKEditQueryPosition(edit, true)), LOWORD(TKEditQueryPosition(edit, false)));
+}
+
+TEST_F(Edit, AnEmptyFieldReadsAsAnEmptyTextAndMeasuresTheHeightOfAZero)
+{
+    EXPECT_EQ(TKEditReadText(edit), 0);
+    EXPECT_STREQ(edit->textBuffer, "");
+    int32_t w = -1, h = -1;
+    TKEditTextExtent(edit, &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_GT(h, 0);
+    TKEditSetText(edit, "0", 0);
+    int32_t zw = 0, zh = 0;
+    TKEditTextExtent(edit, &zw, &zh);
+    EXPECT_GT(zw, 0);
+    edit->textStyle = kTKNoStyle;
+    TKEditTextExtent(edit, &w, &h);
+    EXPECT_EQ(w, 0) << "no font: no measurements";
+    EXPECT_EQ(h, 0);
+}
+
+TEST_F(Edit, DataIsSetAsTextOrNumberAndHandedOutAsABlock)
+{
+    TKEditSetData(edit, reinterpret_cast<uintptr_t>("abc"), kTKEditDataText);
+    EXPECT_EQ(Text(), "abc");
+    TKEditSetData(edit, 0, kTKEditDataText);
+    EXPECT_EQ(Text(), "abc") << "no text leaves it";
+    TKEditSetData(edit, uintptr_t(uint32_t(-42)), kTKEditDataNumber);
+    EXPECT_EQ(Text(), "-42");
+    TKEditSetData(edit, 7, kTKEditDataWord);
+    EXPECT_EQ(Text(), "7");
+    char* block = TKEditGetTextBlock(edit, kTKEditDataText);
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(block, "7");
+    TKMemFree(block);
+    EXPECT_EQ(TKEditGetTextBlock(edit, kTKEditDataNumber), nullptr);
+}
+
+TEST_F(Edit, APasteSizesAFieldThatFollowsItsTextAndLeavesAPlainOne)
+{
+    auto* sizing = new (kTKAllocUnmanaged, kTKGeneralPool) TKcEdit(
+        kTKStyleVisible, kTKEditFollowLines, host, owner, nullptr, 6, 10, 40, 20, 24, kTKAllocUnmanaged);
+    std::string wide(30, 'w');
+    TKEditSetText(edit, wide.c_str(), 0);
+    TKEditSelect(edit, 0, 30, 0);
+    edit->clipboard.Copy();
+    TKEditSelect(edit, 30, 30, 0);
+    edit->clipboard.Paste();
+    EXPECT_EQ(edit->width, 200) << "a plain field keeps its size";
+    sizing->clipboard.Paste();
+    int32_t w = 0, h = 0;
+    TKEditTextExtent(sizing, &w, &h);
+    EXPECT_GT(sizing->width, w) << "the text and room for the caret";
+    int32_t grown = sizing->width;
+    TKEditSelect(sizing, 0, 30, 0);
+    TKEditInsertText(sizing, "w");
+    EXPECT_LT(sizing->width, grown) << "it shrinks with its text";
+    TKWindowDestroy(sizing, 0);
 }
 
 }  // namespace
