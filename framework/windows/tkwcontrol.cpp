@@ -184,7 +184,12 @@ uint32_t TKcControlWindow::OnFocus(TKEventRecord* e)
     if ((options & kTKControlPassesFocus) && gained) {
         if (options & kTKControlPassingFocus) return 1;
         options |= kTKControlPassingFocus;
-        TKcWindow* next = nextSibling ? nextSibling : (parent ? parent->firstChild : nullptr);
+        // A parent that moves the focus backwards gets it passed to the previous sibling.
+        TKcWindow* next = nullptr;
+        if (parent && (parent->state & kTKStateFocusBackwards))
+            next = prevSibling ? prevSibling : TKWindowLastChild(parent);
+        else
+            next = nextSibling ? nextSibling : (parent ? parent->firstChild : nullptr);
         if (next && next != this) TKSetFocus(next, 0);
         options &= ~kTKControlPassingFocus;
         return 1;

@@ -161,10 +161,10 @@ void TKcNewDialog::MoveFocusFrom(TKcWindow* sender, bool backwards)
     } else {
         to = sender->prevSibling ? sender->prevSibling
                                  : (sender->parent ? TKWindowLastChild(sender->parent) : nullptr);
-        state |= 0x20;
+        state |= kTKStateFocusBackwards;
     }
     if (to) TKSetFocus(to, 0);
-    state &= ~uint32_t(0x20);
+    state &= ~uint32_t(kTKStateFocusBackwards);
 }
 
 uint32_t TKcNewDialog::OnNotice(TKEventRecord* event)

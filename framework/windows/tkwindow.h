@@ -32,6 +32,7 @@ enum : uint32_t {
     kTKStateOwnContext = 0x4,
     kTKStateNativeDc = 0x8,  // the context is made on the native window's device context
     kTKStatePaintsItself = 0x10,
+    kTKStateFocusBackwards = 0x20,  // a parent moves the focus backwards among its children
     kTKStateClosing = 0x40,
     kTKStateDestroyed = 0x200,
     kTKStateUnlinked = 0x400,

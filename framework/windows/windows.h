@@ -3,6 +3,7 @@
 
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwappview.h"
+#include "framework/windows/tkwbutton.h"
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwcontrol.h"
 #include "framework/windows/tkwdeskprefs.h"
