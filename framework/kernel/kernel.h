@@ -26,6 +26,7 @@
 #include "framework/kernel/tkfixpool.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkframeupdate.h"
 #include "framework/kernel/tkhash.h"
 #include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tkiter.h"

@@ -1,5 +1,5 @@
 // The frame manager's life, its notices, the target, and the two deferred-update tasks with
-// the update pass and the reset that brings an object back after an undo.
+// the reset that brings an object back after an undo.
 #include "framework/kernel/tkframemgr.h"
 
 #include "framework/kernel/tkappl.h"
@@ -139,6 +139,7 @@ TKcFrameMgr::~TKcFrameMgr()
     TKPtrHolderDtor(&savedObject, 2);
     TKPtrHolderDtor(&savedText, 2);
     TKPtrHolderDtor(&lastObject, 2);
+    TKPtrHolderDtor(&shownOwner, 2);
     TKPtrHolderDtor(&resetObject, 2);
 }
 
@@ -189,39 +190,6 @@ void TKFrameMgrCancelUpdate(TKcFrameMgr* m) { Cancel(m, &m->updateTask, kTKFrame
 void TKFrameMgrFlushUpdate(TKcFrameMgr* m)
 {
     if (m->pending & kTKFrameUpdatePending) RunUpdate(m);
-}
-
-void TKFrameMgrUpdate(TKcFrameMgr* m)
-{
-    m->PostNotice(kTKEventUpdateBegins, 0);
-    TKCaught caught = TKCatch([&] {
-        m->target = nullptr;
-        m->targetText = nullptr;
-        TKcSafeObj* active = m->activeObject.object;
-        TKcViewIface* activeView = TKFrameGetActiveView(m);
-        // The view that loses the activation.
-        if (TKcSafeObj* last = m->lastObject.object) {
-            m->lastView = TKViewIfaceOf(last);
-            TKcSafeObj* shown = m->lastView ? m->lastView->GetShownObject() : nullptr;
-            bool same = active && activeView && m->lastView->ShowsSame(activeView);
-            if (shown && shown->CastTo(kTKTraitMenuProvider) && !same)
-                m->lastView->ActivationChanged(last, m->lastWord, 0);
-        } else {
-            m->lastView = nullptr;
-        }
-        // The view that gains it.
-        if (active && activeView) {
-            if (m->lastWord && m->lastView == activeView)
-                activeView->ActivationChanged(nullptr, m->lastWord, 1);
-            else
-                activeView->ActivationChanged(m->lastObject.object, m->lastWord, 1);
-            TKPtrAssign(&m->lastObject, active);
-            m->lastView = activeView;
-        }
-        TKFrameMgrCancelUpdate(m);
-    });
-    m->PostNotice(kTKEventUpdateEnds, 0);
-    if (caught) TKThrow(caught.code);
 }
 
 void TKFrameMgrRequestReset(TKcFrameMgr* m, TKcObject* object, uintptr_t value)

@@ -88,6 +88,7 @@ public:
     TKPtrCell lastObject;  // watched: the object left active by the previous pass
     TKcViewIface* lastView = nullptr;
     uint32_t lastWord = 0;
+    TKPtrCell shownOwner;  // the named object whose menu owner the frames show
     TKcFrameUpdateTask resetTask{this, "ResetChTable"};
     TKPtrCell resetObject;
     uintptr_t resetWord = 0;
@@ -124,7 +125,8 @@ uint32_t TKFrameMgrEndModal(TKcFrameMgr* manager, uint32_t keep);
 void TKFrameMgrScheduleUpdate(TKcFrameMgr* manager);
 void TKFrameMgrCancelUpdate(TKcFrameMgr* manager);
 void TKFrameMgrFlushUpdate(TKcFrameMgr* manager);  // runs a pending update at once
-// The update pass: the view that loses and the view that gains the activation are told.
+// The update pass: the view that loses and the view that gains the activation are told, the
+// frames show the new view's menu owner, and the first active view brings up OLE support.
 void TKFrameMgrUpdate(TKcFrameMgr* manager);
 // A reset request: the object is to be made active again by the reset task.
 void TKFrameMgrRequestReset(TKcFrameMgr* manager, TKcObject* object, uintptr_t value);

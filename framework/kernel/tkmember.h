@@ -162,6 +162,7 @@ void TKSetListTypeIndex(uint32_t detail, uint8_t typeIndex);
 // --- Locked and disabled ids, busy count, recording, command nesting ---
 void TKDisableId(uint32_t id);  // properties into the locked list, other ids the disabled
 void TKEnableId(uint32_t id);  // removes every copy from the list
+void TKClearDisabledIds();  // both lists emptied: every command enabled, every property unlocked
 void TKDisableListIds(const uint32_t* ids, uint32_t count);
 bool TKIsIdLocked(uint32_t id);
 bool TKIsIdDisabled(uint32_t id);

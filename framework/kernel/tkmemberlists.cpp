@@ -165,6 +165,13 @@ void TKEnableId(uint32_t id)
     RemoveAll(TKIsPropertyId(id) ? r.locked : r.disabled, id);
 }
 
+void TKClearDisabledIds()
+{
+    TKMemberRegistry& r = TKRegistry();
+    r.locked.clear();
+    r.disabled.clear();
+}
+
 void TKDisableListIds(const uint32_t* ids, uint32_t count)
 {
     for (uint32_t i = 0; i < count; ++i) TKDisableId(ids[i]);

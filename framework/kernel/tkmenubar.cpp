@@ -4,6 +4,7 @@
 #include "framework/kernel/tkmenubar.h"
 
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tktool.h"
@@ -368,4 +369,15 @@ void TKMenuBarWalk(TKcMenuBar* bar, TKMenuBarVisit visit, uintptr_t data, bool u
 void TKMenuBarResetItems(TKcMenuBar* bar, uint16_t undoMode)
 {
     TKMenuBarWalk(bar, ResetBar, undoMode, false, 0);
+}
+
+void TKReapplyMenuDisabled(TKcMenuBar* bar, bool upward)
+{
+    auto disable = [](TKcMenuBar* b, uintptr_t) {
+        for (uint32_t id : b->templateDisabled) TKDisableId(id);
+    };
+    if (upward)
+        TKMenuBarWalk(bar, disable, 0, true, 0);
+    else if (bar)
+        disable(bar, 0);
 }

@@ -256,6 +256,9 @@ void TKMenuBarWalk(TKcMenuBar* bar, TKMenuBarVisit visit, uintptr_t data, bool u
 // In the bar and its dependants: every own item that is not script-made loses the entries a
 // script inserted and the states that scripts set (0x20000, 0x100000).
 void TKMenuBarResetItems(TKcMenuBar* bar, uint16_t undoMode);
+// Disables again every command that the bar's item templates switched off; with upward, also
+// those of every bar reached upward from it (its parents and second sources).
+void TKReapplyMenuDisabled(TKcMenuBar* bar, bool upward);
 
 // --- Item templates ---
 // Runs a template on the item (execute: effects; else only its length is measured); base is

@@ -396,7 +396,7 @@ void TKStateBarsSpace(TKcFrameState* s, int32_t sums[4])
 
 void TKStateBarsContext(TKcFrameState* s, uintptr_t a, uintptr_t b)
 {
-    ForEachBar(s, [&](TKcBar* bar) { bar->ShowContext(a, b); });
+    ForEachBar(s, [&](TKcBar* bar) { Guarded([&] { bar->ShowContext(a, b); }); });
 }
 
 void TKStateRefreshIconBar(TKcFrameState* s)
@@ -409,6 +409,19 @@ void TKStateRefreshBars(TKcFrameState* s, TKcObject* changed)
     if (s->modes[kTKModeBars].counter <= 0) return;
     ForEachBar(s, [&](TKcBar* bar) {
         if (bar->GetShown() && bar->GetOption()) Guarded([&] { bar->UpdateStates(changed); });
+    });
+}
+
+void TKBarRefresh(TKcFrameState* s, TKcListenerPart* owner)
+{
+    if (!s || !TKStateIsActiveFrame(s) || s->modes[kTKModeBars].counter <= 0) return;
+    TKStateTakeCommandSource(s);
+    if (s->modes[kTKModeIdle5].counter > 0) return;
+    ForEachBar(s, [&](TKcBar* bar) {
+        Guarded([&] {
+            bar->SetMenuOwner(owner);
+            bar->Refresh();
+        });
     });
 }
 

@@ -16,6 +16,7 @@
 
 class TKcBar;
 class TKcFrameState;
+class TKcListenerPart;
 class TKcWindow;
 
 inline constexpr uint32_t kTKModeCount = 25;
@@ -128,6 +129,8 @@ public:
     virtual void PositionsReset();  // 24: nothing
     // The state detaches: the bar lets go of it (it is deleted next).
     virtual void Detach(uint32_t value);
+    // The menu owner whose bar the frame shows: tool buttons read their items from it.
+    virtual void SetMenuOwner(TKcListenerPart* owner) { menuOwner = owner; }
 
     TKListLink ring;  // in the state's ring; object: the bar
     TKPtrCell state;
@@ -140,6 +143,7 @@ public:
     uint32_t propertyId = 0;
     uint32_t commandId = 0;
     uint32_t textIds[4] = {};  // item and status text while hidden, then while shown
+    TKcListenerPart* menuOwner = nullptr;  // not counted: the frame manager holds its carrier
 };
 
 // A bar that holds another window object and its native window.
@@ -189,12 +193,24 @@ bool TKStateTakeCommandSource(TKcFrameState* state);
 
 // --- Bars ---
 void TKStateBarsSpace(TKcFrameState* state, int32_t sums[4]);  // left, top, right, bottom
+// Every bar's context operation with (a, b) (the broadcast), errors handled as in TKBarRefresh.
 void TKStateBarsContext(TKcFrameState* state, uintptr_t a, uintptr_t b);
 void TKStateRefreshIconBar(TKcFrameState* state);
 // Every shown bar with its option on updates its states (mode 12 set only).
 void TKStateRefreshBars(TKcFrameState* state, TKcObject* changed);
 // The bar's property on the frame's top-level object, 1 when it cannot be read.
 uint32_t TKBarPropertyValue(TKcBar* bar);
+// The frame's bars follow a new menu owner: for the active frame while mode 12 is counted,
+// the command source is taken again and, unless mode 5 is set, every bar gets the owner and
+// refreshes. A bar's error is swallowed except out of memory, which passes on.
+void TKBarRefresh(TKcFrameState* state, TKcListenerPart* owner);
+// The window's frame shows the owner's menu bar and its bars follow the owner; errors of the
+// bars stay here (out of memory also clears the application's update-pending mark).
+void TKFrameShowMenuOwner(TKcListenerPart* owner, TKcObject* window);
+// The window list of the active frame's window menu is brought up to date.
+void TKMenuOwnerRefreshWindowList(TKcListenerPart* owner);
+// Registers (on) or withdraws the two above as the kernel's frame update services.
+void TKFrameOwnerServicesRegister(bool on);
 
 // The frame state of an object's top-level window, or null.
 TKcFrameState* TKFrameStateOf(TKcObject* object);

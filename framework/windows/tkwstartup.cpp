@@ -2,6 +2,8 @@
 // machine, the "TESK" atom, and the kernel's hooks for the layer.
 #include "framework/windows/tkwstartup.h"
 
+#include "framework/windows/tkwframestate.h"
+
 #include "framework/kernel/tkassert.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmenubar.h"
@@ -13,6 +15,7 @@
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwiconbar.h"
 #include "framework/windows/tkwinput.h"
 #include "framework/windows/tkwmenu.h"
@@ -114,6 +117,7 @@ uint32_t TKWindowsStartup()
     TKDialogComponentRegister();
     TKStatusComponentRegister();
     TKIconLibraryRegister();
+    TKFrameOwnerServicesRegister(true);
     gUp = true;
     return 0;
 }
@@ -122,6 +126,7 @@ void TKWindowsShutdown()
 {
     if (!gUp) return;
     gUp = false;
+    TKFrameOwnerServicesRegister(false);
     TKPanelManagerEnd();
     TKFrameworkStyleMgrEnd();
     TKSetMenuFocusCommand(nullptr);

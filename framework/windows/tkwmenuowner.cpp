@@ -1,0 +1,40 @@
+// The frames follow the menu owner of the active view: the frame shows the owner's menu bar,
+// its bars get the owner and refresh, and the window menu's list of windows is renewed. The
+// kernel's update pass reaches these through the services the window layer registers.
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframeupdate.h"
+#include "framework/kernel/tklistener.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwframe.h"
+#include "framework/windows/tkwframestate.h"
+#include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwutil.h"
+
+namespace {
+
+const TKFrameUpdateServices kServices{TKMenuOwnerRefreshWindowList, TKFrameShowMenuOwner};
+
+}  // namespace
+
+void TKFrameShowMenuOwner(TKcListenerPart* owner, TKcObject* window)
+{
+    TKcWindow* top = TKGetTopLevelWindow(window);
+    if (!owner || !top) return;
+    if (TKcMenuPart* part = TKMenuPartOf(top)) {
+        part->SetBar(static_cast<TKcMenuBar*>(owner->menuBar.object));
+        TKMenuBarRefresh(part, false, false);
+    }
+    TKcFrameState* state = TKFrameStateFor(top);
+    if (!state) return;
+    TKCaught caught = TKCatch([&] { TKBarRefresh(state, owner); });
+    if (caught && caught.code == kTKErrOutOfMemory) TKAppMarkUpdate(0);
+}
+
+void TKMenuOwnerRefreshWindowList(TKcListenerPart*)
+{
+    if (HWND client = TKFindMdiClient(TKGetActiveFrame())) SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
+}
+
+void TKFrameOwnerServicesRegister(bool on) { TKSetFrameUpdateServices(on ? &kServices : nullptr); }
