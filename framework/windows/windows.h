@@ -18,6 +18,7 @@
 #include "framework/windows/tkwfontprop.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
+#include "framework/windows/tkwframesvc.h"
 #include "framework/windows/tkwiconbar.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwinfo.h"
