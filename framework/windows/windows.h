@@ -41,6 +41,7 @@
 #include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtabbar.h"
 #include "framework/windows/tkwtip.h"
+#include "framework/windows/tkwtoolbutton.h"
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwutil.h"
 #include "framework/windows/tkwview.h"
