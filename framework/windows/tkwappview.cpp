@@ -219,7 +219,6 @@ void TKcAppView::SetMenuItem(TKcItem* item, TKcItem*)
 }
 
 uint32_t TKcAppView::PreTranslateKey(TKMessageRecord*, TKMessageRecord*) { return 0; }
-void TKcAppView::MenuSelect(TKMessageRecord*) {}
 
 TKViewState* TKcAppView::ViewState() { return TKFrameStateFor(this); }
 

@@ -11,6 +11,7 @@
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tkviewdata.h"
+#include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtop.h"
@@ -97,7 +98,8 @@ public:
 
     // The application view link (the active child's key pre-translation and menu selection).
     uint32_t PreTranslateKey(TKMessageRecord* record, TKMessageRecord* other) override;  // 84: 0
-    void MenuSelect(TKMessageRecord* record) override;  // 86
+    // 86 (TKcAppView::OnMenuSelect): the status line shows the help of the highlighted item.
+    void MenuSelect(TKMessageRecord* record) override;
 
     // The frame link.
     TKcObject* ContentObject() override { return currentChild; }
@@ -131,6 +133,7 @@ public:
     char* statusText = nullptr;
     uint32_t helpContext = 0;
     char* helpFile = nullptr;
+    uint8_t menuHelpMode = kTKModeNone;  // the status mode shown before the menu opened
     UINT animMessage = 0;  // the registered messages, on first use
     UINT dialogEntryMessage = 0;
     UINT dialogExitMessage = 0;

@@ -148,6 +148,17 @@ void TKSetCurrentCustomItem(uint32_t id, uint16_t undoMode);
 // Shows or hides item 0x80C6 of the view's frame by the view's display settings.
 void TKUpdateToggleMenuItem(TKcObject* view, uint16_t undoMode);
 
+// --- Menu help ---
+// The command of the item whose native submenu is the handle: the part's top item for its own
+// menu, else searched down from it (entries from the last, separators skipped); 0 for none.
+uint32_t TKMenuFindSubmenuOwner(TKcMenuPart* part, HMENU submenu);
+uint32_t TKMenuSubmenuOwnerIn(TKcMenuPart* part, TKcItem* item, HMENU submenu);
+// The help text of an item: its own text, else the string of its help id; null for none.
+const char* TKMenuItemHelpText(TKcItem* item);
+// The help of a system-menu entry (string 0x6600 for the system menu itself); null for an
+// unknown command.
+const char* TKSystemMenuHelpText(bool popup, uint32_t command);
+
 // --- Popup menus ---
 void TKShowPopupMenu(uint32_t ignored, uint32_t popupId, uint32_t leftButton);
 class TKMenuPopupSource {  // an object that names a popup menu (0x7FFFFFFF: none)
