@@ -7,6 +7,7 @@
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkperiodicpaint.h"
 #include "framework/kernel/tksched.h"
+#include "framework/kernel/tktool.h"
 #include "framework/kernel/tkviewiface.h"
 
 #include "platform/win32/w32class.h"
@@ -21,6 +22,8 @@
 namespace {
 
 using WinHelpFn = uint32_t (*)(HWND window, const char* file, uint32_t command, uintptr_t data);
+using MoveDialogFn = uint32_t (*)(RECT* rect);
+constexpr int kMoveDialogEntry = 2;
 
 constexpr UINT kShowNormal = 5;
 
@@ -80,6 +83,16 @@ uint32_t TKCallHelp(TKcAppl* app, HWND window, const char* file, uint32_t comman
 {
     auto entry = reinterpret_cast<WinHelpFn>(app->helpEntries[0]);
     return entry ? entry(window, file, command, data) : 0;
+}
+
+uint32_t TKHelpMoveDialog(TKcAppl* app, RECT* rect)
+{
+    if (!app || !app->helpModule) return 0;
+    FARPROC& entry = app->helpEntries[kMoveDialogEntry];
+    if (!entry)
+        entry = reinterpret_cast<FARPROC>(
+            TKGetToolEntry(TKAppToolRegistry(), uint32_t(uintptr_t(app->helpModule)), "MoveDlgForHelp"));
+    return entry ? reinterpret_cast<MoveDialogFn>(entry)(rect) : 0;
 }
 
 uint32_t TKStartComponentProgram(TKcAppl*, uint16_t component, const char* arguments)

@@ -19,6 +19,9 @@ class TKcTask;
 void TKRefreshCursor();
 // The help library's "WinHelpX" entry with the four values; 0 when it is not loaded.
 uint32_t TKCallHelp(TKcAppl* app, HWND window, const char* file, uint32_t command, uintptr_t data);
+// The help library's "MoveDlgForHelp" (looked up once) may move a dialog's screen rectangle out
+// of the way of its window; its answer, 0 when the library is not loaded or has no such entry.
+uint32_t TKHelpMoveDialog(TKcAppl* app, struct RECT* rect);
 // Starts component program number (its file name from the component table) with the
 // arguments, from the first folder where it starts: the alternative components folder (else
 // the program's), the components folder of the install type, the host program's folder. 1

@@ -48,6 +48,8 @@ inline constexpr uint8_t kTKFrameModeNone = 25;
 inline constexpr uint8_t kTKFrameModeDefault = 0xFF;
 inline constexpr uint16_t kTKEndCodeNone = 0xFFFF;
 inline constexpr uint32_t kTKDialogTitleBytes = 512;
+// Bits of a dialog's placement flags.
+enum : uint8_t { kTKDlgXGiven = 0x02, kTKDlgYGiven = 0x04, kTKDlgTitleFetched = 0x08 };
 inline constexpr uint32_t kTKDialogTextBytes = 513;
 // The system close notice: value 128 with class bit 0x1000, the dialog itself as data.
 inline constexpr uint16_t kTKNoticeSystemClose = 128;
@@ -83,6 +85,7 @@ public:
     WSMID textStyle = 0;
     WSMID defaultsStyle = 8192;
     char title[kTKDialogTitleBytes + 1] = {};
+    uint8_t placement = 0;  // kTKDlgXGiven, kTKDlgYGiven, kTKDlgTitleFetched
     HMENU systemMenu = 0;
     TKcEventTask* modalTask = nullptr;  // while a modal loop runs
     uint32_t parentDisabled = 0;
@@ -186,6 +189,10 @@ private:
     void Init(TKcObject* target, uintptr_t procedure, uint32_t dialogId, uint8_t mode);
 };
 
+// The first placement (before the first show): the title and the size from the dialog's
+// component, then centred across and a third down the screen unless the position was given,
+// and handed to the help library, which may move it.
+void TKDialogPlace(UIMScDialog* dialog);
 // Registers the dialog with the dialog and panel component (request 15).
 void TKDlgRegister(UIMScDialog* dialog, uintptr_t procedure, uint32_t dialogId);
 // The end code; selfEnded tells whether the dialog ended itself (its opener must not delete it).

@@ -175,6 +175,7 @@ void UIMScDialog::Show(uint32_t on)
         flags &= ~kTKDlgFrameModeOn;
     }
     uint32_t first = !shown;
+    if (on && first && iface.client) TKDialogPlace(this);
     TKcNewDialog::Show(on);
     if (on && first && iface.client) {  // shows the dialog's controls
         TKQShowRecord show{&iface, 1, 0, 0, 0};

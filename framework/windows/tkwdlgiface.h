@@ -309,6 +309,7 @@ enum : uint32_t {
 enum : uint32_t {
     kTKQInfoWidth = 2,
     kTKQInfoHeight = 3,
+    kTKQInfoTitle = 4,  // into the record's text, at most its capacity with the zero
     kTKQInfoWord = 6,
     kTKQInfoVisible = 7,
     kTKQInfoCodes = 9
@@ -347,6 +348,8 @@ struct TKQInfoRecord {
     TKcDialogIface* part;
     uint32_t kind;
     intptr_t answer;
+    char* text = nullptr;  // kTKQInfoTitle
+    uint32_t capacity = 0;
 };
 struct TKQItemRecord {
     TKcDialogIface* part;

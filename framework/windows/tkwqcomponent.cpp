@@ -128,6 +128,14 @@ uintptr_t Info(TKQInfoRecord* r)
     case kTKQInfoVisible:
         r->answer = IsWindowVisible(client->host) ? 1 : 0;
         break;
+    case kTKQInfoTitle:  // into the caller's buffer, cut to its capacity
+        if (r->text && r->capacity) {
+            size_t n = std::min<size_t>(client->title.size(), r->capacity - 1);
+            client->title.copy(r->text, n);
+            r->text[n] = '\0';
+        }
+        r->answer = intptr_t(client->title.size());
+        break;
     default:
         r->answer = 0;  // kTKQInfoCodes: texts travel as they are
         break;

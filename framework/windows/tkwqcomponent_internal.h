@@ -31,6 +31,7 @@ struct TKDlgClient {
     bool filled = false;
     bool ownsHost = false;  // a popup's or a panel page's window, made by the component
     uint32_t module = 0;  // the resource module of its dialog resource; 0: the main module
+    std::string title{};  // its dialog resource's
 };
 
 // One item request over a control: its value travels in a buffer that grows when the host
@@ -90,6 +91,7 @@ struct TKQTemplateItem {
 };
 struct TKQTemplate {
     DLGTEMPLATE header;
+    std::string title;
     std::vector<TKQTemplateItem> items;
 };
 // Reads a template of size bytes; false (out left incomplete) when it runs past them.

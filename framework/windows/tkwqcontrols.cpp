@@ -106,6 +106,7 @@ bool TKQMakeControls(TKDlgClient* client)
     TKQTemplate dialog;
     if (!base || !TKQReadTemplate(base, SizeofResource(module, found), &dialog)) return false;
     const DLGTEMPLATE& head = dialog.header;
+    client->title = dialog.title;
     int32_t cw = 0, ch = 0;
     Cell(client, &cw, &ch);
     TKcWindow* host = client->ownsHost ? nullptr : client->part->HostWindow();

@@ -90,7 +90,7 @@ bool TKQReadTemplate(const BYTE* bytes, size_t size, TKQTemplate* out)
     WORD ordinal = 0;
     r.NameOrOrdinal(&ordinal);  // menu
     r.NameOrOrdinal(&ordinal);  // class
-    r.NameOrOrdinal(&ordinal);  // title
+    out->title = r.NameOrOrdinal(&ordinal);
     if (out->header.style & DS_SETFONT) {
         r.Word();
         r.NameOrOrdinal(&ordinal);

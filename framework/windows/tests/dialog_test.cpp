@@ -33,6 +33,7 @@ constexpr uint32_t kGroup = 7;
 constexpr uint32_t kIface = TKMakeTraitId(kGroup, 1);
 constexpr uint32_t kFlag = kIface | 0;  // a long property the check box is bound to
 constexpr uint16_t kDialog = 900;
+constexpr uint16_t kWideDialog = 901;  // wider than the screen
 constexpr uint16_t kEdit = 3;
 constexpr uint16_t kCheck = 4;
 
@@ -87,16 +88,17 @@ void Item(std::vector<uint8_t>& b, uint32_t style, int x, int y, int cx, int cy,
     Word(b, bound ? 4 : 0);
     if (bound) Long(b, bound);
 }
-std::vector<uint8_t> Template()
+std::vector<uint8_t> Template(int width = 160)
 {
     std::vector<uint8_t> b;
     Long(b, 0x80C80080);
     Long(b, 0);
     Word(b, 4);
-    for (int v : {0, 0, 160, 60}) Word(b, uint32_t(v));
+    for (int v : {0, 0, width, 60}) Word(b, uint32_t(v));
     Word(b, 0);  // menu
     Word(b, 0);  // class
-    Word(b, 0);  // title
+    for (const char* c = "Options"; *c; ++c) Word(b, uint8_t(*c));
+    Word(b, 0);
     Item(b, 0x50810080, 4, 4, 100, 12, kEdit, 0x81, "", 0);
     Item(b, 0x50010003, 4, 20, 100, 12, kCheck, 0x80, "Flag", kFlag);
     Item(b, 0x50010001, 4, 40, 40, 14, 1, 0x80, "OK", 0);
@@ -133,6 +135,7 @@ std::vector<W32ResourceBlob> LanguageWithTemplate()
     }
     EXPECT_GT(blobs.size(), 0u);
     blobs.push_back({RT_DIALOG, kDialog, Template()});
+    blobs.push_back({RT_DIALOG, kWideDialog, Template(2000)});
     return blobs;
 }
 
@@ -192,12 +195,12 @@ protected:
         TKUndoTerminate();
         WindowTest::TearDown();
     }
-    UIMScDialog* Open(uint16_t style = kTKDlgModal)
+    UIMScDialog* Open(uint16_t style = kTKDlgModal, uint16_t id = kDialog)
     {
         static const TKDlgValueEntry entries[] = {{2, 7}, {2, 0}, {1, 0}};
         static const char* const texts[] = {nullptr, nullptr, "old"};
         return new (kTKAllocUnmanaged, kTKGeneralPool)
-            UIMScDialog(nullptr, target, 0, kDialog, TKDlgValueTable{3, entries, texts}, style, 0);
+            UIMScDialog(nullptr, target, 0, id, TKDlgValueTable{3, entries, texts}, style, 0);
     }
     // Runs the dialog with the input that act injects; answers its end code.
     uint16_t Run(UIMScDialog* dialog, std::function<void()> act, uint32_t* selfEnded = nullptr)
@@ -593,6 +596,62 @@ TEST(DialogTemplates, ItemsCarryTheirBoundIdsAndEveryCutTemplateIsRefused)
         EXPECT_FALSE(TKQReadTemplate(cut.data(), cut.size(), &dialog)) << size;
         EXPECT_LT(dialog.items.size(), 4u) << size;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The screen of the headless display is 1024 by 768.
+TEST_F(Dialogs, TheFirstShowTakesTheTitleAndCentresTheDialogAThirdDownTheScreen)
+{
+    UIMScDialog* dialog = Open(0);
+    dialog->Show(1);
+    EXPECT_STREQ(dialog->title, "Options");
+    char shown[32] = {};
+    GetWindowTextA(dialog->nativeWindow, shown, sizeof shown);
+    EXPECT_STREQ(shown, "Options");
+    ASSERT_GT(dialog->width, 0);
+    EXPECT_EQ(dialog->x, (1024 - dialog->width) / 2);
+    EXPECT_EQ(dialog->y, (768 - dialog->height) / 3);
+    RECT r{};
+    GetWindowRect(dialog->nativeWindow, &r);
+    EXPECT_EQ(r.left, dialog->x);
+    EXPECT_EQ(r.top, dialog->y);
+    delete dialog;
+}
+
+TEST_F(Dialogs, AGivenPositionIsKeptAndAGivenXAloneKeepsOnlyX)
+{
+    struct Case {
+        uint8_t given;
+        int32_t x, y;
+        bool centredAcross, centredDown;
+    } cases[] = {
+        {kTKDlgXGiven | kTKDlgYGiven, 10, 20, false, false},
+        {kTKDlgXGiven, 10, 20, false, true},
+        {kTKDlgYGiven, 10, 20, true, false},
+    };
+    for (const Case& c : cases) {
+        UIMScDialog* dialog = Open(0);
+        dialog->placement |= c.given;
+        dialog->x = c.x;
+        dialog->y = c.y;
+        dialog->Show(1);
+        EXPECT_EQ(dialog->x, c.centredAcross ? (1024 - dialog->width) / 2 : c.x);
+        EXPECT_EQ(dialog->y, c.centredDown ? (768 - dialog->height) / 3 : c.y);
+        delete dialog;
+    }
+}
+
+TEST_F(Dialogs, ADialogWiderThanTheScreenStartsAtItsLeftEdge)
+{
+    UIMScDialog* dialog = Open(0, kWideDialog);
+    dialog->Show(1);
+    EXPECT_GE(dialog->width, 1024);
+    EXPECT_EQ(dialog->x, 0);
+    EXPECT_EQ(dialog->y, (768 - dialog->height) / 3);
+    delete dialog;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case kTKBarQueryState:
         return c.bits;
     case kTKBarElementState:
-        return (c.bits & kTKBarPressedBit) ? kTKBarElementPressedBit : 0;
+        return (c.bits & kTKBarPressedBit) ? LRESULT(kTKBarElementPressedBit) : 0;
     case kTKBarDisable:
     case kTKBarEnable:
     case kTKBarPress:
