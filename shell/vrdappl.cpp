@@ -228,6 +228,7 @@ void* VRDcAppl::CastTo(TKClassId id)
 {
     if (id == kVRDIfaceApplication) return static_cast<TKcMemberIface*>(&application);
     if (id == kVRDIfaceFile) return static_cast<TKcMemberIface*>(&file);
+    if (id == kTKTraitScriptHolder) return &scripts;
     return TKcAppl::CastTo(id);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/vrdcmdline.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdmainframe.h"
+#include "shell/vrdscriptholder.h"
 #include "shell/vrdtoolreg.h"
 #include "shell/vrdviewdata.h"
 
@@ -117,6 +118,7 @@ public:
     // frame and its view data, the document pinned while it opens, the style manager with the
     // ten default style words.
     TKcIndexHost indexHost{this};
+    TKcScriptHolder scripts{this};  // the application's attached scripts
     VRDcApplicationPart application{this};
     PREFcDeskPrefs* prefs = nullptr;
     TKcAppViewData* mainView = nullptr;

@@ -1,0 +1,76 @@
+// The attached-script holder that objects carrying scripts embed (trait 0x01FC0C00): the
+// script's source and compiled streams and the list of the events it handles, saved and
+// loaded with its owner as the holder records (772, 775 and the streams' records).
+#pragma once
+
+#include "framework/kernel/tklist.h"
+#include "framework/kernel/tkpersist.h"
+#include "framework/kernel/tkstreamchunk.h"
+
+#include <cstdint>
+
+inline constexpr TKClassId kTKTraitScriptHolder = 0x01FC0C00;
+
+// Tags of the holder records.
+enum : uint16_t { kSCTagHolderSizes = 772, kSCTagHolderEvents = 775 };
+// The file type that keeps no script source (add-ins).
+inline constexpr int32_t kSCTypeNoSource = 36;
+// A holder record's format word, and the room for one event's text.
+inline constexpr uint32_t kSCHolderFormat = 1;
+inline constexpr uint32_t kSCEventTextBytes = 1024;
+// The archive record's flag 2 (a load with object references, as a document's): a script
+// read replaces the one held.
+inline constexpr uint32_t kSCLoadIntoDocument = 0x02;
+
+// One handled event of the list: the member id of the event.
+class TKcScriptEvent final : public TKcObjNode {
+public:
+    TKcScriptEvent(uint32_t id, uint16_t mode) : TKcObjNode(this, mode), id(id) {}
+    uint32_t id;
+};
+
+class TKcScriptHolder {
+public:
+    // TKScriptHolderCtor: no parts, an empty event list, count and reset flag clear.
+    explicit TKcScriptHolder(TKcObject* owner);
+    // TKScriptHolderDtor: deletes both parts, the events and the list.
+    virtual ~TKcScriptHolder();
+    TKcScriptHolder(const TKcScriptHolder&) = delete;
+    TKcScriptHolder& operator=(const TKcScriptHolder&) = delete;
+
+    virtual TKcScriptHolder* ReturnSelf() { return this; }  // TKReturnSelf
+    virtual void Save(TKArchiveRecord* record);  // the holder records (SCScriptHolderWrite)
+    // TKScriptHolderLoad: a document load into a holder with a script resets it first.
+    virtual void Load(TKArchiveRecord* record);
+    virtual void* CastTo(TKClassId id);  // itself for 0x01FC0C00, else null
+
+    TKcObject* owner;
+    TKcChunkStream* source = nullptr;  // owned
+    TKcChunkStream* compiled = nullptr;  // owned
+    TKcObjList* events;  // of TKcScriptEvent; null after an undoable destruction
+    uint32_t count = 0;
+    uint32_t resetFlag = 0;  // the holder was reset before a load
+};
+
+// Whether the holder holds a script (either part).
+bool TKScriptHolderHasScript(const TKcScriptHolder* holder);
+// Discards the script (both parts and the events) before a stream is loaded into it.
+void TKScriptHolderReset(TKcScriptHolder* holder, uint32_t flags);
+// Destroys the events and their list: in undo mode 0x2000 each event and the list go to the
+// undo log and the holder forgets the list; otherwise they are deleted.
+void TKScriptHolderDestroyEvents(TKcScriptHolder* holder, uint16_t mode);
+
+// The holder records at the archive's cursor: record 772 with the two parts' lengths and
+// chunk counts, record 775 with the events when a part has content, then the parts' streams
+// (the source left out for a file of type 36). The file type is the owner's document's.
+void SCScriptHolderWrite(TKArchiveRecord* record, TKcChunkStream* source, TKcChunkStream* compiled,
+                         TKcObjList* events, TKcObject* owner);
+// Reads them back: new streams into the out parts, new events appended to the list. A damaged
+// record is refused with kTKErrReadFailed; what was read so far stays the caller's.
+void SCScriptHolderRead(TKArchiveRecord* record, TKcChunkStream** source, TKcChunkStream** compiled,
+                        TKcObject* owner, TKcObjList* events);
+// An event's text: its member name for a member id of a class (bits 9..16 set, bit 17 clear,
+// bit 24 set) that has one, else the id in decimal. The id of a text: the member named so,
+// else the text's decimal value.
+void SCEventIdText(uint32_t id, char* buffer, uint32_t size);
+uint32_t SCEventIdFromText(const char* text);
