@@ -6,6 +6,7 @@
 #include "shell/vrdlanguage.h"
 #include "shell/vrdlayer.h"
 #include "shell/vrdmembers.h"
+#include "shell/vrdpanelclient.h"
 #include "shell/vrdpathsetting.h"
 #include "shell/vrdprefstool.h"
 #include "shell/vrdpropset.h"
@@ -177,10 +178,12 @@ void VRDRegisterServices()
     TKSetDispatchServices(&kDispatchServices);
     TKSetDeskPrefsServices(&kDeskPrefsServices);
     TKSetZintMasterFileServices(VRDZintMasterFiles());
+    TKSetPanelCallback(VRDPanelCallback);
 }
 
 void VRDWithdrawServices()
 {
+    TKSetPanelCallback(nullptr);
     TKSetDeskPrefsServices(nullptr);
     TKSetZintMasterFileServices(nullptr);
     TKSetDispatchServices(nullptr);

@@ -26,6 +26,7 @@
 namespace {
 
 TKcPanelManager* gManager = nullptr;
+TKQandelCallback gCallback = nullptr;
 
 inline constexpr const char* kComponentName = "VEDNAB8.DLL";
 inline constexpr uint32_t kLanguageFirst = 1281;
@@ -98,6 +99,8 @@ TKcDialogIface::~TKcDialogIface()
         auto& parts = gManager->parts;
         parts.erase(std::remove(parts.begin(), parts.end(), this), parts.end());
         if (gManager->current == this) gManager->current = nullptr;
+        if (gManager->client == this) gManager->client = nullptr;
+        if (gManager->cachedView == this) gManager->cachedView = nullptr;
     }
     for (TKcRefCountObj* object : held) object->Release(0);
     held.clear();
@@ -129,6 +132,28 @@ void TKcDialogIface::SetSelfEnding(uint32_t) {}
 uint32_t TKcDialogIface::IsCurrentItem(uint32_t id) { return currentValue && id == currentItem ? 1 : 0; }
 TKcWindow* TKcDialogIface::HostWindow() { return nullptr; }
 uint32_t TKcDialogIface::HostShown() { return 0; }
+uint32_t TKcDialogIface::FollowCommand(uint32_t, uint32_t) { return 0; }
+void TKcDialogIface::Reopen() {}
+void TKcDialogIface::PanelRequest5(void*) {}
+void TKcDialogIface::PanelRequest6(void*) {}
+void TKcDialogIface::PanelRequest9(void*) {}
+void TKcDialogIface::PanelRequest10(void*) {}
+void TKcDialogIface::PanelRequest1(void*) {}
+void TKcDialogIface::PanelRequest1Done(uint32_t) {}
+void TKcDialogIface::PanelRequest2(uint32_t) {}
+void TKcDialogIface::PanelRequest4(void*) {}
+void TKcDialogIface::PanelRequest16(void*) {}
+void TKcDialogIface::PanelRequest17(void*) {}
+uint16_t TKcDialogIface::PanelRequest13(void*) { return 0; }
+uint16_t TKcDialogIface::PanelRequest14(void*) { return 0; }
+void TKcDialogIface::PanelRequest19(void*) {}
+void TKcDialogIface::PanelRequest20(void*) {}
+void TKcDialogIface::PanelRequest7(void*) {}
+
+void TKViewSetPanelState(TKcDialogIface* view, uint32_t value)
+{
+    if (view) view->infoWord = value;
+}
 
 uint32_t TKcDialogIface::ComponentInfo()
 {
@@ -241,6 +266,9 @@ TKcPanelManager::~TKcPanelManager()
     entry = nullptr;
 }
 
+void TKSetPanelCallback(TKQandelCallback callback) { gCallback = callback; }
+TKQandelCallback TKGetPanelCallback() { return gCallback; }
+
 TKcPanelManager* TKAppGetPanelManager()
 {
     if (!gManager) {
@@ -271,14 +299,19 @@ void TKQandelStart(TKcPanelManager* manager)
             TKGetProcByOrdinal(nullptr, manager->library, kTKDialogComponentEntry));
         if (!manager->entry) TKReportError(kTKErrNoPanelEntry, kComponentName, nullptr, nullptr, 0, 0);
     }
-    TKQStartRecord record{
-        manager->info ? &manager->info->iface : nullptr, StartParent(manager), 0, StartFlags(), {}, 0};
+    TKQStartRecord record{manager->info ? &manager->info->iface : nullptr,
+                          StartParent(manager),
+                          reinterpret_cast<uintptr_t>(gCallback),
+                          StartFlags(),
+                          {},
+                          0};
     for (const std::string& language : Languages()) {
         std::strncpy(record.language, language.c_str(), sizeof record.language - 1);
         uintptr_t answer = manager->entry(kTKQStart, &record);
         if (answer == 0 || answer == 11) {
             manager->panelHandle = record.panelHandle;
             manager->started = 1;
+            manager->client = record.owner;
             return;
         }
         if (answer != 8) TKReportError(kTKErrPanelRefused, kComponentName, nullptr, nullptr, 0, 0);

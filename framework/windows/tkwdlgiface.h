@@ -133,6 +133,28 @@ public:
     // The host's window (the dialog or panel), and whether the host is shown.
     virtual TKcWindow* HostWindow();
     virtual uint32_t HostShown();
+    // The property panel's page of a command (FollowCommand answers whether it showed one),
+    // and its default page again. A plain host has no pages.
+    virtual uint32_t FollowCommand(uint32_t commandId, uint32_t flags);
+    virtual void Reopen();
+    // The panel-client operations: one for each numbered request of the property-panel
+    // component's callback (VRDPanelCallback), with the request's data; what the data means
+    // is the host's. A plain host leaves them alone and answers 0.
+    virtual void PanelRequest5(void* data);
+    virtual void PanelRequest6(void* data);
+    virtual void PanelRequest9(void* data);
+    virtual void PanelRequest10(void* data);
+    virtual void PanelRequest1(void* data);
+    virtual void PanelRequest1Done(uint32_t flag);
+    virtual void PanelRequest2(uint32_t word);
+    virtual void PanelRequest4(void* data);
+    virtual void PanelRequest16(void* data);
+    virtual void PanelRequest17(void* data);
+    virtual uint16_t PanelRequest13(void* data);
+    virtual uint16_t PanelRequest14(void* data);
+    virtual void PanelRequest19(void* data);
+    virtual void PanelRequest20(void* data);
+    virtual void PanelRequest7(void* data);
 
     TKcDlgRequestPart requests{this};
     TKPtrCell target{};  // the edited object's safe-object cast
@@ -357,6 +379,13 @@ struct TKQItemRecord {
     uint32_t flags;  // 0x10000000 refresh
 };
 
+// The callback through which the property-panel component calls the application back:
+// (client, request number, data) -> answer. The shell's start-up registers it; the start
+// request hands it to the component.
+using TKQandelCallback = uintptr_t (*)(TKcDialogIface* client, uint32_t request, void* data);
+void TKSetPanelCallback(TKQandelCallback callback);
+TKQandelCallback TKGetPanelCallback();
+
 class TKcPanelManager {
 public:
     TKcPanelManager();
@@ -371,7 +400,17 @@ public:
     uint32_t started = 0;
     uint32_t library = 0;
     uint32_t panelHandle = 0;
+    // The panel record: the client registered with the started component, whether the panel
+    // is active, the part whose cached panel answer goes with it and the object it was made
+    // active for.
+    TKcDialogIface* client = nullptr;
+    uint32_t active = 0;
+    TKcDialogIface* cachedView = nullptr;
+    TKcObject* activeFor = nullptr;
 };
+
+// Stores the cached answer of the panel component in the part (0 forgets it).
+void TKViewSetPanelState(TKcDialogIface* view, uint32_t value);
 
 // The application's panel manager, made on first use with its property panel object; ended
 // by TKPanelManagerEnd.

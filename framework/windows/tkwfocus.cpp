@@ -147,6 +147,11 @@ TKcWindow* TKFocusWindow(TKcWindow* window)
 
 TKcWindow* TKGiveFocus(TKcWindow* window) { return TKFocusWindow(window); }
 
+void TKSetWindowFocus(TKcWindow* window)
+{
+    if (window && window->nativeWindow) SetFocus(window->nativeWindow);
+}
+
 HWND TKSetFocusIfActive(HWND hwnd)
 {
     DWORD process = 0;

@@ -25,6 +25,8 @@ TKcWindow* TKFocusWindow(TKcWindow* window);
 TKcWindow* TKGiveFocus(TKcWindow* window);
 // The native SetFocus, only when the active native window belongs to this process.
 HWND TKSetFocusIfActive(HWND hwnd);
+// SetFocus on the window's system handle (a window without one is left alone).
+void TKSetWindowFocus(TKcWindow* window);
 // A window of the focus chain is hidden, disabled or destroyed: the focus goes to the first
 // shown, enabled ancestor, or the focus window is cleared.
 void TKPassFocusOn(TKcWindow* window);
