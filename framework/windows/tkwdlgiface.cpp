@@ -102,8 +102,7 @@ TKcDialogIface::~TKcDialogIface()
         if (gManager->client == this) gManager->client = nullptr;
         if (gManager->cachedView == this) gManager->cachedView = nullptr;
     }
-    for (TKcRefCountObj* object : held) object->Release(0);
-    held.clear();
+    TKDialogReleaseHeld(this);
     TKPtrClear(&target);
     TKPtrClear(&rangeView);
 }
@@ -149,6 +148,13 @@ uint16_t TKcDialogIface::PanelRequest14(void*) { return 0; }
 void TKcDialogIface::PanelRequest19(void*) {}
 void TKcDialogIface::PanelRequest20(void*) {}
 void TKcDialogIface::PanelRequest7(void*) {}
+
+void TKDialogReleaseHeld(TKcDialogIface* part)
+{
+    std::vector<TKcRefCountObj*> held;
+    held.swap(part->held);
+    for (TKcRefCountObj* object : held) object->Release(0);
+}
 
 void TKViewSetPanelState(TKcDialogIface* view, uint32_t value)
 {

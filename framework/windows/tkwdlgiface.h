@@ -204,6 +204,8 @@ void TKDlgHoldObject(TKcDialogIface* part, TKcObject* object);
 void TKDlgSelectItem(TKcDialogIface* part, uint32_t id, uint32_t makeCurrent);
 void TKDlgRefreshItem(TKcDialogIface* part, uint32_t id, uint32_t makeCurrent);
 uint32_t TKDlgComponentVisible(TKcDialogIface* part);
+// Releases every object the component had the part hold and empties the list.
+void TKDialogReleaseHeld(TKcDialogIface* part);
 void TKDlgCloseComponentWindow(TKcDialogIface* part);
 // Reads up to 844 characters of an edit window into the current value and refreshes its item.
 void TKDlgTakeEditValue(TKcDialogIface* part, TKcWindow* edit, uint32_t itemId);
@@ -315,6 +317,7 @@ using TKQandelEntry = uintptr_t (*)(uint32_t code, void* record);
 enum : uint32_t {
     kTKQShowPanel = 1,
     kTKQCloseWindow = 2,
+    kTKQHidePanel = 3,
     kTKQEnd = 4,
     kTKQRegister = 15,
     kTKQShow = 16,
@@ -326,6 +329,7 @@ enum : uint32_t {
     kTKQItem = 29,
     kTKQPanel = 33,
     kTKQPanelInfo = 34,
+    kTKQPanelObject = 31,  // {object, the panel's part}: the panel shows another object
 };
 // Kinds of the information request.
 enum : uint32_t {
@@ -372,6 +376,13 @@ struct TKQInfoRecord {
     intptr_t answer;
     char* text = nullptr;  // kTKQInfoTitle
     uint32_t capacity = 0;
+};
+// The panel's object changed (request 31): the object, the panel's part, and whether the panel
+// was shown before (it shows the new object then).
+struct TKQPanelObjectRecord {
+    TKcObject* object;
+    TKcDialogIface* part;
+    uint32_t show;
 };
 struct TKQItemRecord {
     TKcDialogIface* part;

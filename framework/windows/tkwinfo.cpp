@@ -8,6 +8,7 @@
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkviewdata.h"
+#include "platform/win32/w32window.h"
 
 TKcInfo::TKcInfo(uint16_t mode)
 {
@@ -18,6 +19,12 @@ TKcInfo::TKcInfo(uint16_t mode)
 TKcInfo::~TKcInfo()
 {
     if (iface.client) TKDlgSend(&iface, kTKQClose, &iface);
+    TKcPanelManager* manager = TKPanelManagerIfAny();
+    if (manager && IsWindow(HWND(uintptr_t(iface.infoWord)))) {
+        TKQandelSend(manager, kTKQHidePanel, &iface, 0);
+        TKViewSetPanelState(&iface, 0);
+    }
+    if (manager && manager->info == this) manager->info = nullptr;
     TKQandelClearPages(this);
     for (TKPtrCell* cell : listed) {
         TKPtrHolderDtor(cell, 0);

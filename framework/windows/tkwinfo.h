@@ -106,6 +106,10 @@ public:
         // component and not before the panel is registered.
         uint32_t ComponentInfo() override;
         uint32_t HostShown() override { return info->shown; }
+        // The page of a command: its item becomes the current command and is selected on
+        // the shown page; 0 when the page has no item of the command.
+        uint32_t FollowCommand(uint32_t commandId, uint32_t flags) override;
+        void Reopen() override;  // the default page again, no current command
         TKcInfo* info;
     };
 
@@ -153,7 +157,17 @@ public:
     std::vector<TKQPageDescriptor> descriptors;
     std::vector<TKPtrCell*> listed;  // the object list's objects, by entry
     bool listening = false;
+    uint32_t requests[3] = {};  // TKQandelSetRequest's words
+    uint32_t currentCommand = 0;  // the command whose page the panel shows; 0 for none
 };
+
+// The panel has room for this many page records; further pages are not kept.
+inline constexpr uint32_t kTKQandelPages = 4;
+// A page record's flag: the page is busy (the panel does not follow commands meanwhile).
+inline constexpr uint32_t kTKPanelPageBusy = 0x4;
+// The command that the panel follows as another, and back.
+inline constexpr uint32_t kTKCmdFollowedAs = 0x01180805;
+inline constexpr uint32_t kTKCmdFollowedAsTarget = 0x01180808;
 
 // The property panel object of the application's panel manager, or null without a manager.
 TKcInfo* TKAppGetQandel(TKcAppl* app);
@@ -168,5 +182,32 @@ void TKQandelShow(TKcInfo* info, TKcObject* object);
 void TKQandelRefresh(TKcInfo* info);
 // Releases the page records.
 void TKQandelClearPages(TKcInfo* info);
-// Adds a page of the object to the panel whose dialog part it is asked to fill.
+// Adds a page of the object to the panel whose dialog part it is asked to fill; a fifth page
+// is not kept. TKQandelSetFirstPage puts the page in the first record.
 void TKQandelAddPage(TKcDialogIface* panel, TKcObject* object, const TKQandelPage& page);
+void TKQandelSetFirstPage(TKcDialogIface* panel, TKcObject* object, const TKQandelPage& page);
+// Sets the application's property 0x100600E to whether the panel is visible, the panel's own
+// notices ignored meanwhile.
+void TKQandelPublishVisible(TKcInfo* info);
+
+// --- Showing, hiding and following ---
+uint32_t TKQandelState(TKcDialogIface* panel);  // the panel's state word (shown)
+// Whether the panel's window shows.
+uint32_t TKQandelVisible(TKcInfo* info);
+void TKQandelShowNative(TKcInfo* info, uint32_t on);  // ShowWindow 5 or 0 on its window
+// Stores the three request words, then shows the panel for its current object (c: for none).
+void TKQandelSetRequest(TKcInfo* info, uint32_t a, uint32_t b, uint32_t c);
+void TKQandelShowOrHide(TKcInfo* info, uint32_t on);
+// A visible panel tells the component to hide, forgets its cached answer and the objects the
+// component had it hold; then its visibility is published.
+void TKQandelHide(TKcInfo* info);
+// A new object hides the panel first; it becomes the current object, and a running
+// component is told (request 31), showing it again when the panel was shown.
+void TKQandelSetObject(TKcInfo* info, TKcObject* object);
+// 1 for the ids the panel does not follow; the id the panel shows a followed id's page as.
+uint32_t TKQandelIgnoredId(uint32_t id);
+uint32_t TKQandelMapId(TKcInfo* info, uint32_t id);
+uint32_t TKQandelBusyPage(TKcDialogIface* panel);  // 1 when a page record is busy
+// Follows the command the user is at: its page, or with 0 the default page (see the cpp).
+uint32_t TKQandelFollowCommand(TKcInfo* info, uint32_t id);
+void TKQandelFreeValue(TKValue* value);  // TKValueFree (value, 2)

@@ -17,6 +17,8 @@
 #include "framework/kernel/tkviewiface.h"
 #include "framework/kernel/tkviewset.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwframestate.h"
+#include "framework/windows/tkwqclient.h"
 #include "framework/windows/tkwrgedit.h"
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwutil.h"
@@ -147,6 +149,9 @@ void TKQandelRefresh(TKcInfo* info)
 void TKQandelShow(TKcInfo* info, TKcObject* object)
 {
     TKcPanelManager* manager = TKAppGetPanelManager();
+    // The active frame offers its commands to the panel through a client of its own.
+    TKcFrameState* record = TKActiveFrameStateRecord();
+    if (record && !TKQandelClientOf(record)) TKQandelAttachClient(TKGetActiveFrame(), record);
     const uint32_t changed = TKQandelRetarget(info, object, nullptr);
     if (!info->listening) {
         TKAppListen(&info->listener, TKNoticePropertyChanged);
@@ -166,6 +171,11 @@ void TKQandelShow(TKcInfo* info, TKcObject* object)
         info->shown = TKQandelSend(manager, kTKQShowPanel, &record, 1) ? 1 : 0;
         info->refreshPending = 0;
     }
+    TKQandelPublishVisible(info);
+}
+
+void TKQandelPublishVisible(TKcInfo* info)
+{
     TKValue visible;
     TKValueInitRecord(&visible);
     TKValueSet(&visible, info->shown, kTKValBool);
@@ -189,10 +199,19 @@ void TKQandelClearPages(TKcInfo* info)
 void TKQandelAddPage(TKcDialogIface* panel, TKcObject* object, const TKQandelPage& page)
 {
     auto* info = panel ? static_cast<TKcInfo*>(panel->Cast(kTKcInfoId)) : nullptr;
-    if (!info) return;
+    if (!info || info->pages.size() >= kTKQandelPages) return;
     auto* record = new TKcInfo::PageRecord{page, {}};
     TKPtrAssign(&record->owner, SafeOf(object));
     info->pages.push_back(record);
+}
+
+void TKQandelSetFirstPage(TKcDialogIface* panel, TKcObject* object, const TKQandelPage& page)
+{
+    auto* info = panel ? static_cast<TKcInfo*>(panel->Cast(kTKcInfoId)) : nullptr;
+    if (!info) return;
+    if (info->pages.empty()) return TKQandelAddPage(panel, object, page);
+    info->pages.front()->page = page;
+    TKPtrAssign(&info->pages.front()->owner, SafeOf(object));
 }
 
 TKQPageDescriptor* TKcInfo::BuildPages()

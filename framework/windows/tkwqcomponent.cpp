@@ -180,6 +180,10 @@ uintptr_t Entry(uint32_t code, void* record)
         return TKQPanelRequest(static_cast<const TKQPanelRecord*>(record));
     case kTKQPanelInfo:
         return TKQPanelInfo(static_cast<TKQPanelInfoRecord*>(record));
+    case kTKQHidePanel:
+        return TKQPanelHide();
+    case kTKQPanelObject:
+        return TKQPanelObject(static_cast<const TKQPanelObjectRecord*>(record));
     default:
         return 0;  // item state (23) and groups (27)
     }

@@ -132,6 +132,8 @@ uintptr_t TKQPanelStart(TKQStartRecord* record);
 uintptr_t TKQPanelShow(const struct TKQPanelRecord* record);
 uintptr_t TKQPanelRequest(const struct TKQPanelRecord* record);
 uintptr_t TKQPanelInfo(struct TKQPanelInfoRecord* record);
+uintptr_t TKQPanelHide();  // 3: the panel window hides
+uintptr_t TKQPanelObject(const TKQPanelObjectRecord* record);  // 31: the object again
 void TKQPanelEnd();
 void TKQPanelClientGone(TKDlgClient* client);  // the panel's page client was closed
 uint32_t TKQPanelFlags();  // bit 2 always; bits 0 and 1 the two panel preferences

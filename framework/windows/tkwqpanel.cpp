@@ -195,6 +195,22 @@ uintptr_t TKQPanelRequest(const TKQPanelRecord* r)
     return 1;
 }
 
+uintptr_t TKQPanelHide()
+{
+    if (!gPanel) return 0;
+    ShowWindow(gPanel->window, SW_HIDE);
+    return 1;
+}
+
+uintptr_t TKQPanelObject(const TKQPanelObjectRecord* r)
+{
+    Panel* panel = gPanel.get();
+    if (!panel || !panel->owner || !r) return 0;
+    if (r->show) ShowWindow(panel->window, SW_SHOW);
+    if (IsWindowVisible(panel->window)) Fill(panel);
+    return 1;
+}
+
 uintptr_t TKQPanelInfo(TKQPanelInfoRecord* r)
 {
     if (!r || !gPanel || r->kind != kTKQPanelInfoWord) return 0;

@@ -22,6 +22,7 @@
 #include "framework/windows/tkwiconbar.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwinfo.h"
+#include "framework/windows/tkwqclient.h"
 #include "framework/windows/tkwinput.h"
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwmenu.h"

@@ -3,8 +3,11 @@
 // the component the panel preferences only, and the component's start by language.
 #include "framework/kernel/tests/appl_fixture.h"
 #include "framework/windows/tests/wintest.h"
+#include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwinfo.h"
+#include "framework/windows/tkwqclient.h"
 #include "framework/windows/tkwqcomponent_internal.h"
+#include "framework/windows/tkwshow.h"
 #include "platform/win32/w32combobox.h"
 
 #include <cstdio>
@@ -253,6 +256,189 @@ TEST_F(PropertyPanel, TheComponentStartsInItsLanguagesOnly)
     EXPECT_NE(record.panelHandle, 0u);
     EXPECT_EQ(TKQPanelStart(&record), 11u);  // started already
     TKQPanelEnd();
+}
+
+// A frame whose state offers the frame manager's selection as its command source: the
+// panel's client lives on that state.
+class PanelClient : public PropertyPanel {
+protected:
+    void SetUp() override
+    {
+        PropertyPanel::SetUp();
+        frame = new (kTKAllocUnmanaged, kTKGeneralPool) TKcAppMDIView(nullptr, "Vyn", kTKAllocUnmanaged);
+        TKGetWindowApp()->activeFrame = frame;
+        state =
+            new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrameState(frame, app->frameMgr, kTKAllocUnmanaged);
+    }
+    void TearDown() override
+    {
+        delete state;  // its client goes with it
+        TKGetWindowApp()->activeFrame = nullptr;
+        TKWindowDestroy(frame, 0);
+        PropertyPanel::TearDown();
+    }
+    bool Visible() { return Window() && IsWindowVisible(Window()); }
+    TKcQandelClient::Listener* Part() { return TKQandelClientOf(state)->listener; }
+    // The id of the shown page's first control.
+    uint32_t PageItem() { return info->iface.client->controls.front().id; }
+
+    TKcAppMDIView* frame = nullptr;
+    TKcFrameState* state = nullptr;
+};
+
+TEST_F(PanelClient, ThePanelFollowsTheActiveObjectWithItsValuesShown)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    ASSERT_NE(TKQandelClientOf(state), nullptr) << "the active frame gets a client";
+    EXPECT_EQ(TKQandelClientOf(state)->Panel(), info);
+    EXPECT_TRUE(Visible());
+    EXPECT_EQ(Entries(), (Names{"Sheet1", "Book1"}));
+    EXPECT_EQ(Chosen(), "Sheet1");
+    // Another object becomes active: the panel follows the frame's selection.
+    Select(chart);
+    EXPECT_TRUE(Visible());
+    EXPECT_EQ(Entries(), (Names{"(unnamed)", "Book1"}));
+    EXPECT_EQ(Chosen(), "(unnamed)");
+    // A window whose record names the book attaches: the panel hides for the change and shows
+    // the book's page, bound to the book.
+    TKPtrAssign(&state->source, book);
+    TKQandelAttachClient(frame, state);
+    EXPECT_EQ(static_cast<TKcObject*>(info->shownObject.object), book);
+    EXPECT_EQ(static_cast<TKcObject*>(info->iface.target.object), book);
+    EXPECT_EQ(book->view.fills, 1u);
+    EXPECT_TRUE(Visible());
+    EXPECT_EQ(info->shown, 1u);
+    TKcPanelManager* manager = TKPanelManagerIfAny();
+    EXPECT_EQ(manager->active, 1u);
+    EXPECT_EQ(manager->activeFor, static_cast<TKcObject*>(book));
+    // The frame's bars hear of a new source: the client follows it.
+    Part()->SourceChanged(frame, sheet);
+    EXPECT_EQ(static_cast<TKcObject*>(info->iface.target.object), sheet);
+    EXPECT_TRUE(Visible());
+    // A second attach for the same record keeps its client.
+    TKcQandelClient* client = TKQandelClientOf(state);
+    TKQandelAttachClient(frame, state);
+    EXPECT_EQ(TKQandelClientOf(state), client);
+}
+
+TEST_F(PanelClient, HidingLetsGoOfWhatTheComponentHeldAndListensAgain)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    book->AddRef(0);
+    info->iface.held.push_back(book);
+    ASSERT_NE(Window(), HWND(0));
+    ASSERT_NE(info->iface.infoWord, 0u);
+    TKQandelHide(info);
+    EXPECT_EQ(info->iface.infoWord, 0u) << "the cached panel answer is forgotten";
+    EXPECT_FALSE(Visible());
+    EXPECT_EQ(info->shown, 0u);
+    EXPECT_EQ(TKQandelState(&info->iface), 0u);
+    EXPECT_TRUE(info->iface.held.empty());
+    EXPECT_EQ(info->guard, 1u);
+    TKQandelShowOrHide(info, 1);
+    EXPECT_TRUE(Visible());
+    TKQandelShowNative(info, 0);
+    EXPECT_FALSE(Visible());
+}
+
+TEST_F(PanelClient, FollowingCommands)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    const uint32_t item = PageItem();
+    EXPECT_EQ(TKQandelFollowCommand(info, item), 1u);
+    EXPECT_EQ(info->currentCommand, item);
+    EXPECT_EQ(TKQandelFollowCommand(info, item), 0u) << "the command already shown";
+    // Ignored ids change nothing; a command that the page lacks is not taken.
+    for (uint32_t id : {0x01000A11u, 0x01200200u, 0x01007C15u}) {
+        EXPECT_EQ(TKQandelIgnoredId(id), 1u);
+        EXPECT_EQ(TKQandelMapId(info, id), 0u);
+        EXPECT_EQ(TKQandelFollowCommand(info, id), 0u);
+        EXPECT_EQ(info->currentCommand, item);
+    }
+    EXPECT_EQ(TKQandelFollowCommand(info, 0x0118080C), 0u);
+    EXPECT_EQ(info->currentCommand, item);
+    // 0x01180805 is followed as 0x01180808, and mapped back.
+    info->currentCommand = kTKCmdFollowedAsTarget;
+    EXPECT_EQ(TKQandelFollowCommand(info, kTKCmdFollowedAs), 0u);
+    EXPECT_EQ(info->currentCommand, kTKCmdFollowedAsTarget);
+    EXPECT_EQ(TKQandelMapId(info, kTKCmdFollowedAsTarget), kTKCmdFollowedAs);
+    EXPECT_EQ(TKQandelMapId(info, item), item);
+    // The listener part passes the command on.
+    info->currentCommand = 0;
+    Part()->FollowCommand(item);
+    EXPECT_EQ(info->currentCommand, item);
+    // While a page is busy, or while the frame's mode 5 is set, nothing is followed.
+    info->currentCommand = 0;
+    TKQandelAddPage(&info->iface, sheet, {2, 0, kPasswordPage, 0, 0, kTKPanelPageBusy});
+    EXPECT_EQ(TKQandelBusyPage(&info->iface), 1u);
+    EXPECT_EQ(TKQandelFollowCommand(info, item), 0u);
+    TKQandelClearPages(info);
+    TKFrameStateSetMode(state, kTKModeIdle5, true);
+    EXPECT_EQ(TKQandelFollowCommand(info, item), 0u);
+    TKFrameStateSetMode(state, kTKModeIdle5, false);
+    EXPECT_EQ(info->currentCommand, 0u);
+    // No command: a shown panel shows its default page again, a hidden one stays hidden.
+    EXPECT_EQ(TKQandelFollowCommand(info, 0), 0u);
+    EXPECT_TRUE(Visible());
+    TKQandelHide(info);
+    EXPECT_EQ(TKQandelFollowCommand(info, 0), 0u);
+    EXPECT_FALSE(Visible());
+}
+
+TEST_F(PanelClient, AtMostFourPagesAndTheFirstReplaced)
+{
+    for (uint32_t i = 0; i < 6; ++i) TKQandelAddPage(&info->iface, sheet, {2, 0, 1000 + i, 0, 0, 0});
+    ASSERT_EQ(info->pages.size(), size_t(kTKQandelPages));
+    EXPECT_EQ(info->pages.back()->page.number, 1003u);
+    TKQandelSetFirstPage(&info->iface, book, {2, 0, 77, 0, 0, 0});
+    EXPECT_EQ(info->pages.front()->page.number, 77u);
+    EXPECT_EQ(info->pages.size(), size_t(kTKQandelPages));
+    TKQandelClearPages(info);
+}
+
+TEST_F(PanelClient, AClientWithoutItsPanelAnswersNothingAndIsReplaced)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    TKcQandelClient* client = TKQandelClientOf(state);
+    EXPECT_EQ(client->CastTo(kTKcInfoId), info);
+    EXPECT_EQ(Part()->IsListening(), 1u);
+    TKPtrAssign(&client->panel, nullptr);
+    for (TKClassId id : {TKClassId(0), TKClassId(kTKcInfoId), kTKTraitDialogIface, kTKTraitBar})
+        EXPECT_EQ(client->CastTo(id), nullptr) << std::hex << id;
+    EXPECT_EQ(Part()->CastTo(kTKcInfoId), nullptr);
+    EXPECT_EQ(Part()->IsListening(), 0u);
+    Part()->FollowCommand(PageItem());
+    EXPECT_EQ(info->currentCommand, 0u);
+    TKQandelAttachClient(frame, state);
+    ASSERT_NE(TKQandelClientOf(state), nullptr);
+    EXPECT_EQ(TKQandelClientOf(state)->Panel(), info);
+}
+
+TEST_F(PanelClient, AClosingFrameHandsThePanelOnOrEndsIt)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    // Another frame whose state names the book: the panel moves to it, hidden.
+    auto* second = new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrameState(frame, nullptr, kTKAllocUnmanaged);
+    TKPtrAssign(&second->source, book);
+    Part()->SourceClosing(0);
+    EXPECT_EQ(static_cast<TKcObject*>(info->shownObject.object), book);
+    EXPECT_FALSE(Visible());
+    delete second;
+    // No other frame and not closing: a visible panel hides.
+    TKQandelShow(info, sheet);
+    ASSERT_TRUE(Visible());
+    Part()->SourceClosing(0);
+    EXPECT_FALSE(Visible());
+    EXPECT_NE(TKPanelManagerIfAny(), nullptr);
+    // The last frame closes: the panel manager ends, and the panel with it.
+    delete state;
+    state = nullptr;
+    EXPECT_EQ(TKPanelManagerIfAny(), nullptr);
 }
 
 }  // namespace
