@@ -8,6 +8,7 @@
 
 #include "sheet/model/shborderlayer.h"  // the lines and marks of cell edges
 #include "sheet/model/shcadb.h"  // SHcCADB: the container and what touches all its components
+#include "sheet/model/shcelldisplay.h"  // a number's display text in the room of its cell
 #include "sheet/model/shcollector.h"  // run collectors of one row of a layer, block copies
 #include "sheet/model/shcomponent.h"  // the component base: levels, blocks, apply, merge, shifts
 #include "sheet/model/shdimlist.h"  // column and row lists with sizes and marks

@@ -6,6 +6,7 @@
 #include "cellengine/ceformulactx.h"
 #include "framework/kernel/tkcodepage.h"
 #include "sheet/model/shcadb.h"
+#include "sheet/model/shcelldisplay.h"
 #include "sheet/model/shrenderer.h"
 
 #include <algorithm>
@@ -85,15 +86,7 @@ uint32_t SHCellRenderer::PopulateConverted(WGLHLAYOUT layout, const char* text, 
     return WGLPopulateLayout(layout, converted, -1, &rect, options, nullptr);
 }
 
-void SHCellRenderer::FillAsterisks(const WGLRECT& rect, WGLHLAYOUT layout)
-{
-    int32_t star = std::max(1, WGLGetLayoutCharWidth(layout, 2));
-    int32_t n = WGLCalcAvailableDistance(layout, &rect) / star;
-    n = std::clamp(n, 1, int32_t(kSHMaxAsterisks));
-    std::string stars(size_t(n), '*');
-    WGLPopulateLayout(layout, stars.data(), n, &rect, kSHLayoutPlain, nullptr);
-    WGLTruncateLayout(layout, &rect, 1);
-}
+void SHCellRenderer::FillAsterisks(const WGLRECT& rect, WGLHLAYOUT layout) { SHDrawOverflow(&rect, layout); }
 
 void SHCellRenderer::FitNumberText(const char* text, int32_t length, int32_t available, WGLRECT rect,
                                    WGLHLAYOUT layout, bool measure)
