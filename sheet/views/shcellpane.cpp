@@ -16,6 +16,7 @@
 #include "platform/gfx/wsm.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/sheetrange.h"
+#include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/shviewdata.h"
 #include "udf/cewidth.h"
@@ -89,6 +90,9 @@ uint32_t SHcCellPaneListener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t d
         pane_->InvalidateRect(&pane_->client, pane_->invalidation);
         break;
     }
+    case kSHNoticeEndCellEdit:
+        SHCellPaneEndEdit(pane_);
+        break;
     default:
         break;
     }
@@ -163,6 +167,7 @@ SHcCellPane::SHcCellPane(SHPaneOwner* paneOwner, uint32_t style, TKcWindow* pare
 
 SHcCellPane::~SHcCellPane()
 {
+    SHCellPaneDropEditor(this);
     delete edgeRuns;
     delete formatRuns;
     if (range) {

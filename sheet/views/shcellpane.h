@@ -157,6 +157,9 @@ public:
     SHcCadbRunCollector* formatRuns = nullptr;
     TKcWindow* drawView = nullptr;  // the drawing layer's view, none until the worksheet view makes it
     uint32_t editing = 0, editMode = 0;
+    WSMID editStyle = 0;  // the in-cell editor's style, subscribed while editing
+    TKLinkRecord* editLink = nullptr;  // the document's notice that ends the edit
+    uint32_t editMarks = 0, editFormatDefault = 0;  // the edited cell's own format bits under the mark
     WGLHLAYOUT layout = 0;
     SHRowLayoutCache rowLayout;
     SHWidestText widest;

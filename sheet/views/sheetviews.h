@@ -6,8 +6,10 @@
 // points at cells, the cell pointer services and the commit of an entry.
 #pragma once
 
+#include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellgrid.h"
 #include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shheadingpane.h"

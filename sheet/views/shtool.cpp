@@ -55,7 +55,11 @@ SheetToolBase::SheetToolBase(uint32_t module, uint16_t mode) : TKcTool(module, k
     TKConstructed(this, mode);
 }
 
-SheetToolBase::~SheetToolBase() { PostNotice(kSHNoticeToolGone, reinterpret_cast<uintptr_t>(this)); }
+SheetToolBase::~SheetToolBase()
+{
+    delete helperView;
+    PostNotice(kSHNoticeToolGone, reinterpret_cast<uintptr_t>(this));
+}
 
 void* SheetToolBase::CastTo(TKClassId id)
 {

@@ -1,0 +1,282 @@
+// In-cell editing: the SHEET tool's editor laid over the cell pointer cell of a cell pane, the
+// cell's own text hidden under it and its format bits back afterwards, the growth with the
+// text, a protected cell refused before anything changes, the document's notice ending the
+// edit, the text's vertical placement, and the tool's cached editor.
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tktool.h"
+#include "framework/windows/tkwpaint.h"
+#include "sheet/model/shformatlayer.h"
+#include "sheet/range/sheetrange.h"
+#include "sheet/views/shcelleditor.h"
+#include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpaneedit.h"
+#include "sheet/views/tests/pane_fixture.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+class EditPane final : public SHcCellPane {
+public:
+    EditPane(SHPaneOwner* owner, uint32_t style, TKcWindow* parent, int32_t x, int32_t y, int32_t w,
+             int32_t h, TKcViewData* data, uint32_t homeColumn, uint32_t homeRow, uint32_t columnLimit,
+             uint32_t rowLimit, uint16_t zone)
+        : SHcCellPane(owner, style, parent, x, y, w, h, data, homeColumn, homeRow, columnLimit, rowLimit,
+                      homeColumn, homeRow, zone)
+    {
+    }
+};
+
+std::vector<uint32_t> reported;
+void RecordReport(uint8_t, uint32_t code, const char*, uint16_t, uint8_t) { reported.push_back(code); }
+
+class CellEdit : public PaneTestOf<EditPane> {
+protected:
+    void SetUp() override
+    {
+        PaneTestOf::SetUp();
+        owner_.primary = pane_;
+        doc_ = folder_->record;
+        entry_ = {kSHToolId, kTKToolIdGiven, name_, name_, nullptr, sheetTool_};
+        registry_.tools = &entry_;
+        registry_.toolCount = registry_.toolCapacity = 1;
+        previousRegistry_ = TKAppToolRegistry();
+        TKSetAppToolRegistry(&registry_);
+        reported.clear();
+        services_.appExists = [] { return true; };
+        TKSetReportServices(&services_);
+        previousHook_ = TKSetErrorReportHook(RecordReport);
+        Point(1, 1);
+    }
+    void TearDown() override
+    {
+        TKSetErrorReportHook(previousHook_);
+        TKSetReportServices(nullptr);
+        delete pane_;  // and the editor it edits in
+        pane_ = nullptr;
+        TKSetAppToolRegistry(previousRegistry_);
+        PaneTestOf::TearDown();
+    }
+    void Point(uint32_t column, uint32_t row)
+    {
+        pane_->pointerColumn = column;
+        pane_->pointerRow = row;
+    }
+    void Enter(uint16_t column, uint16_t row, const char* text)
+    {
+        SHcRange* r = SHRangeOver(doc_, std::array<uint16_t, 6>{column, row, 0, column, row, 0}.data(), 0);
+        Command([&] { ASSERT_EQ(SHRangeEnterData(r, text, 0), 0u) << text; });
+        delete r;
+        pane_->rowLayout.stale = 1;
+    }
+    void Align(uint16_t column, uint16_t row, intptr_t align)
+    {
+        Command([&] { ws_->renderer->RectOp(SHBlock(0, column, row, 0, column, row), kWsmAlign, align); });
+    }
+    void Format(uint16_t column, uint16_t row, uint32_t mask, uint32_t code)
+    {
+        SHFormatChange change{mask, code, 0, 0};
+        cadb_->formatLayer->SetSheets(0, column, row, 0, column, row, &change, false, false, false, false);
+    }
+    SHcCadbFormatEntry* FormatCell(uint16_t column, uint16_t row)
+    {
+        return static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(cadb_->formatLayer, 0, column, row));
+    }
+    void ProtectSheet()
+    {
+        SHSheetInfoChange on;
+        on.mask = kSHInfoDisplayOptions;
+        on.displayOptions = cadb_->displayContext->displayOptions | kSHOptProtected;
+        cadb_->displayContext->SetSheets(0, 0, on, false);
+    }
+    TDcCellEditor* Editor() { return SHToolFindHelperView(sheetTool_, pane_); }
+    WGLBBOX Cell(uint32_t column, uint32_t row)
+    {
+        WGLBBOX box{};
+        EXPECT_TRUE(SHPaneCellRect(pane_, column, row, &box));
+        return box;
+    }
+    // The field's text set as typing would: its change notice fits the editor.
+    void Type(const char* text) { TKEditSetText(Editor()->field, text, 1); }
+    int32_t OuterWidth(TKcWindow* window)
+    {
+        int32_t w = 0, h = 0;
+        TKWindowOuterSize(window, &w, &h);
+        return w;
+    }
+    int32_t OuterHeight(TKcWindow* window)
+    {
+        int32_t w = 0, h = 0;
+        return TKWindowOuterSize(window, &w, &h);
+    }
+    ViewsPicture Paint()
+    {
+        pane_->InvalidateRect(nullptr, 0);
+        return Capture();
+    }
+
+    CEDocument* doc_ = nullptr;
+    char name_[8] = "SHEET";
+    TKToolEntry entry_{};
+    TKToolRegistry registry_{};
+    TKToolRegistry* previousRegistry_ = nullptr;
+    TKErrorReportHook previousHook_ = nullptr;
+    TKReportServices services_{};
+};
+
+TEST_F(CellEdit, TheEditorOpensOverThePointerCellOneUnitInside)
+{
+    Point(2, 3);
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    TDcCellEditor* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    const WGLBBOX box = Cell(2, 3);
+    EXPECT_EQ(editor->id, kSHCellEditorId);
+    EXPECT_EQ(editor->x, box.x + 1);
+    EXPECT_EQ(editor->y, box.y + 1);
+    EXPECT_EQ(OuterWidth(editor), box.width - 2);
+    EXPECT_GE(OuterHeight(editor), box.height - 2);
+    EXPECT_TRUE(editor->Visible());
+    EXPECT_TRUE(editor->field->Visible());
+    EXPECT_EQ(editor->shown, 1u);
+    EXPECT_EQ(pane_->editing, 1u);
+    EXPECT_EQ(pane_->editMode, 1u);
+    EXPECT_EQ(ws_->cellPointer.firstColumn, 2u);
+    EXPECT_EQ(ws_->cellPointer.firstRow, 3u);
+    WSMHANDLE manager = WGLGetStyleMgr(pane_->context);
+    EXPECT_EQ(WSMElemQuery(manager, pane_->editStyle, kWsmAlign), 1) << "the editor shows text left-aligned";
+    EXPECT_EQ(editor->field->textStyle, pane_->editStyle);
+
+    SHCellPaneEndEdit(pane_);
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_EQ(pane_->editing, 0u);
+    char text[8] = "x";
+    EXPECT_EQ(TKEditGetText(editor->field, text, 8), 0);
+    EXPECT_EQ(SHToolFindHelperView(sheetTool_, pane_), editor) << "the editor stays cached for the pane";
+}
+
+TEST_F(CellEdit, TheEditorGrowsWithItsTextToTheColumnsTheTextReaches)
+{
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    TDcCellEditor* editor = Editor();
+    const WGLBBOX b2 = Cell(1, 1);
+    const int32_t height = OuterHeight(editor);
+    Type("ab");
+    EXPECT_EQ(OuterWidth(editor), b2.width - 2) << "a short text stays in its cell";
+    Type("a text longer than one column");
+    int32_t grown = OuterWidth(editor);
+    EXPECT_GT(grown, b2.width - 2);
+    EXPECT_EQ((b2.x + 1 + grown + 1 - b2.x) % 50, 0) << "the edge meets a column's edge one unit inside";
+    EXPECT_EQ(editor->x, b2.x + 1) << "left-aligned text grows to the right";
+    EXPECT_EQ(OuterHeight(editor), height);
+    Type("a text long enough to reach past the right edge of the pane and wrap onto further lines");
+    EXPECT_EQ(OuterWidth(editor), pane_->cellArea.x2 - (b2.x + 1));
+    EXPECT_GT(OuterHeight(editor), height) << "past the pane's edge the text takes more lines";
+    SHCellPaneEndEdit(pane_);
+}
+
+TEST_F(CellEdit, ARightAlignedCellsEditorGrowsToTheLeft)
+{
+    Point(5, 1);
+    Enter(5, 1, "r");
+    Align(5, 1, 2);
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    TDcCellEditor* editor = Editor();
+    const WGLBBOX f2 = Cell(5, 1);
+    Type("a text longer than one column");
+    const int32_t w = OuterWidth(editor);
+    EXPECT_GT(w, f2.width - 2);
+    EXPECT_EQ(editor->x + w, f2.x + f2.width - 1) << "the right edge stays one unit inside the cell";
+    SHCellPaneEndEdit(pane_);
+}
+
+TEST_F(CellEdit, TheCellsTextIsNotPaintedUnderTheEditorAndComesBack)
+{
+    SHPaneSetGridMode(pane_, kSHGridBoth);
+    Enter(1, 1, "under the editor");
+    Enter(0, 3, "a neighbour");
+    const ViewsPicture before = Paint();
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    Type("new");
+    EXPECT_EQ(ViewsCompareReference(Capture(), "celledit_open"), "");
+    SHCellPaneEndEdit(pane_);
+    EXPECT_TRUE(Capture().pixels == before.pixels) << "the cell shows its text again";
+}
+
+TEST_F(CellEdit, TheCellsOwnFormatBitsComeBackOutsideUndo)
+{
+    Enter(1, 1, "7");
+    Format(1, 1, 0xC000, 0xC000);
+    const uint32_t code = FormatCell(1, 1)->FormatCode();
+    Command([&] { ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u); });
+    EXPECT_EQ(FormatCell(1, 1)->FormatCode() & 0xE000, 0x2000u);
+    TKUndoStep* end = Command([&] { SHCellPaneEndEdit(pane_); });
+    EXPECT_EQ(FormatCell(1, 1)->FormatCode(), code);
+    TKUndoPerform(end);
+    EXPECT_EQ(FormatCell(1, 1)->FormatCode(), code) << "undo does not bring the mark back";
+
+    Point(3, 4);
+    ASSERT_TRUE(FormatCell(3, 4)->IsDefault());
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    SHCellPaneEndEdit(pane_);
+    EXPECT_TRUE(FormatCell(3, 4)->IsDefault()) << "a default cell is left default";
+}
+
+TEST_F(CellEdit, AProtectedCellIsRefusedWithNothingChanged)
+{
+    Enter(1, 1, "7");
+    Format(1, 1, 0x80, 0x80);
+    ProtectSheet();
+    const uint32_t code = FormatCell(1, 1)->FormatCode();
+    SHCellRange pointer = ws_->cellPointer;
+    EXPECT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), kTKErrNotSupported);
+    EXPECT_EQ(reported, std::vector<uint32_t>{kSHErrCellProtected});
+    EXPECT_EQ(sheetTool_->helperView, nullptr) << "no editor opened";
+    EXPECT_EQ(pane_->editLink, nullptr) << "nothing subscribed";
+    EXPECT_EQ(pane_->editing, 0u);
+    EXPECT_EQ(ws_->cellPointer.firstColumn, pointer.firstColumn);
+    EXPECT_EQ(ws_->cellPointer.firstRow, pointer.firstRow);
+    EXPECT_EQ(FormatCell(1, 1)->FormatCode(), code);
+    folder_->PostNotice(kSHNoticeEndCellEdit, 0);  // reaches no listener of the pane
+    EXPECT_EQ(pane_->editing, 0u);
+}
+
+TEST_F(CellEdit, TheDocumentsNoticeEndsTheEdit)
+{
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    ASSERT_NE(pane_->editLink, nullptr);
+    folder_->PostNotice(kSHNoticeEndCellEdit, 0);
+    EXPECT_EQ(pane_->editing, 0u);
+    EXPECT_EQ(pane_->editLink, nullptr);
+    EXPECT_FALSE(Editor()->Visible());
+}
+
+TEST_F(CellEdit, TheTextStandsInTheCellByItsVerticalAlignment)
+{
+    const struct {
+        int32_t height, m1, m2;
+        intptr_t valign;
+        int32_t offset;
+    } cases[] = {{17, 16, 16, 2, 0},  {16, 16, 16, 2, -1}, {15, 16, 16, 2, 0},  {14, 16, 16, 2, -2},
+                 {13, 16, 16, 2, -1}, {40, 16, 12, 2, 13}, {40, 16, 12, 0, -1}, {40, 16, 12, 1, -1},
+                 {40, 16, 12, 3, 24}, {40, 16, 12, 4, 24}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SHCellEditorTextOffset(c.height, c.m1, c.m2, c.valign), c.offset)
+            << c.height << " " << c.valign;
+}
+
+TEST_F(CellEdit, TheToolKeepsOneEditorForOneWindowAtATime)
+{
+    TDcCellEditor* first = SHToolGetHelperView(sheetTool_, pane_);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(SHToolGetHelperView(sheetTool_, pane_), first);
+    EXPECT_EQ(SHToolFindHelperView(sheetTool_, frame_), nullptr);
+    TDcCellEditor* other = SHToolGetHelperView(sheetTool_, frame_);
+    EXPECT_EQ(other->owner, frame_);
+    EXPECT_EQ(SHToolFindHelperView(sheetTool_, pane_), nullptr);
+    EXPECT_NE(SHToolGetHelperView(sheetTool_, pane_), nullptr);
+    EXPECT_EQ(SHToolFindHelperView(sheetTool_, frame_), nullptr);
+}
+
+}  // namespace
