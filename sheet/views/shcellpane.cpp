@@ -256,9 +256,11 @@ void SHcCellPane::SetOrigin(uint32_t column, uint32_t row, uint32_t recompute, u
             originY -= WGLMapGRULogRel(context, int32_t(dy), 10);
         }
     }
-    if (!recompute) return;
-    brushOrigin[0] = WGLMapGRULogRel(context, originX, 5);
-    brushOrigin[1] = WGLMapGRULogRel(context, originY, 9);
+    if (recompute) {
+        brushOrigin[0] = WGLMapGRULogRel(context, originX, 5);
+        brushOrigin[1] = WGLMapGRULogRel(context, originY, 9);
+    }
+    SHCellPaneFollowEdit(this);
 }
 
 void SHcCellPane::InvalidateRangeFrame(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2)

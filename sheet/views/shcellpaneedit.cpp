@@ -289,6 +289,24 @@ uint32_t SHCellPaneEditExtent(SHcCellPane* pane, int32_t* width, int32_t* height
     return 1;
 }
 
+void SHCellPaneFollowEdit(SHcCellPane* pane)
+{
+    if (!pane->editing) return;
+    TDcCellEditor* editor = SHToolFindHelperView(SHGetSheetTool(), pane);
+    if (!editor) return;
+    SHPaneCalcLayout(pane);
+    WGLBBOX box{};
+    const WGLRECT& area = pane->cellArea;
+    bool whole = SHPaneCellRect(pane, editor->cell.column, editor->cell.row, &box) && box.x >= area.x1 &&
+                 box.y >= area.y1 && box.x + box.width <= area.x2 && box.y + box.height <= area.y2;
+    if (whole) {
+        WGLPOINT at{box.x + 1, box.y + 1};
+        WGLMapRelPoint(pane->context, &at, 1, WGL_MAP_TO_DEVICE);
+        editor->Move(at.x, at.y, 0);
+    }
+    if (uint32_t(whole) != editor->shown) editor->Show(whole);
+}
+
 void SHCellPaneDropEditor(SHcCellPane* pane)
 {
     SheetToolBase* tool = SHGetSheetTool();

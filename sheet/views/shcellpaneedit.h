@@ -25,5 +25,8 @@ void SHCellPaneEndEdit(SHcCellPane* pane);
 // changed (or the cell is not shown, the size as it is), 0 when the edge stays in its column.
 uint32_t SHCellPaneEditExtent(SHcCellPane* pane, int32_t* width, int32_t* height, intptr_t alignment,
                               int32_t* direction, bool keepSize, bool singleLine);
+// The open edit's editor moved with its cell when the pane's origin changed: shown while the
+// cell is shown whole, hidden otherwise.
+void SHCellPaneFollowEdit(SHcCellPane* pane);
 // The tool's editor of a pane that goes away: its edit ended, the editor deleted.
 void SHCellPaneDropEditor(SHcCellPane* pane);

@@ -191,6 +191,42 @@ TEST_F(CellEdit, ARightAlignedCellsEditorGrowsToTheLeft)
     SHCellPaneEndEdit(pane_);
 }
 
+TEST_F(CellEdit, ACentredCellsEditorGrowsBothWays)
+{
+    Point(3, 1);
+    Enter(3, 1, "c");
+    Align(3, 1, 3);
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    TDcCellEditor* editor = Editor();
+    const WGLBBOX d2 = Cell(3, 1);
+    Type("a text longer than one column");
+    const int32_t w = OuterWidth(editor);
+    EXPECT_GT(w, d2.width - 2);
+    EXPECT_LT(editor->x, d2.x);
+    EXPECT_GT(editor->x + w, d2.x + d2.width);
+    EXPECT_EQ(editor->x + w / 2, d2.x + d2.width / 2) << "centred on the cell";
+    SHCellPaneEndEdit(pane_);
+}
+
+TEST_F(CellEdit, TheEditorFollowsItsCellWhenThePaneScrolls)
+{
+    Point(2, 1);
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    TDcCellEditor* editor = Editor();
+    const int32_t x = editor->x;
+    SHPaneSetOrigin(pane_, 1, 0);
+    EXPECT_EQ(editor->x, x - 50);
+    EXPECT_TRUE(editor->Visible());
+    SHPaneSetOrigin(pane_, 3, 0);
+    EXPECT_FALSE(editor->Visible()) << "the cell scrolled out of the pane";
+    SHPaneSetOrigin(pane_, 0, 0);
+    EXPECT_TRUE(editor->Visible());
+    EXPECT_EQ(editor->x, x);
+    SHCellPaneEndEdit(pane_);
+    SHPaneSetOrigin(pane_, 1, 0);
+    EXPECT_FALSE(editor->Visible()) << "a closed editor stays closed";
+}
+
 TEST_F(CellEdit, TheCellsTextIsNotPaintedUnderTheEditorAndComesBack)
 {
     SHPaneSetGridMode(pane_, kSHGridBoth);
