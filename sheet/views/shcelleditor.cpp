@@ -3,7 +3,9 @@
 // cached editor.
 #include "sheet/views/shcelleditor.h"
 
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknew.h"
+#include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpaint.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
@@ -17,10 +19,15 @@
 #include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/shtool.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr uint32_t kPaintStyleMode = 2;
 constexpr uint16_t kHelperFieldId = 1;
+constexpr uint32_t kSelectionItems[] = {kSHEditItemCut, kSHEditItemCopy, kSHEditItemClear};
+constexpr uint32_t kPasteCommand = 0x807C;
 
 int32_t OuterHeight(TKcWindow* window)
 {
@@ -164,6 +171,28 @@ void SHCellEditorKeepCaret(TDcCellEditor* editor)
 {
     if (editor->field && editor->field->nativeWindow)
         SendMessageA(editor->field->nativeWindow, EM_SCROLLCARET, 0, 0);
+}
+
+void SHCellEditorContextMenu(TDcCellEditor* editor)
+{
+    TKcEdit* field = editor->field;
+    if (!field) return;
+    DWORD first = 0, last = 0;
+    SendMessageA(field->nativeWindow, EM_GETSEL, WPARAM(&first), LPARAM(&last));
+    TKcItem* disabled[std::size(kSelectionItems)] = {};
+    size_t count = 0;
+    for (uint32_t id : kSelectionItems) {
+        TKcItem* item = TKFrameFindMenuItem(field, id);
+        if (!item || (item->itemFlags & (kTKItemDisabled | kTKItemDisabledByScript)) || first != last)
+            continue;
+        TKItemSetFlags(item, kTKItemDisabled, true, 0);
+        disabled[count++] = item;
+    }
+    TKcItem* paste = TKFrameFindMenuItem(field, kSHEditItemPaste);
+    TKcItem* command = TKFrameFindMenuItem(field, kPasteCommand);
+    if (paste && command) TKItemSetFlags(paste, kTKItemDisabled, command->itemFlags & kTKItemDisabled, 0);
+    TKShowPopupMenu(0, kSHEditMenu, 0);
+    for (size_t i = 0; i < count; ++i) TKItemSetFlags(disabled[i], kTKItemDisabled, false, 0);
 }
 
 TDcCellEditor* SHToolFindHelperView(SheetToolBase* tool, TKcWindow* window)

@@ -23,6 +23,16 @@ enum : uint32_t {
     kSHEditScrolledV = 0x8000,
 };
 
+// The SHEET tool's menu items of the editor's context menu (popup 0x6807C), whose texts the
+// cell menu's edit commands take while an edit is open.
+enum : uint32_t {
+    kSHEditMenu = 0x6807C,
+    kSHEditItemCut = 0x6807D,
+    kSHEditItemCopy = 0x6807E,
+    kSHEditItemPaste = 0x6807F,
+    kSHEditItemClear = 0x68080,
+};
+
 // Horizontal alignments that decide how the editor grows (style element 12).
 enum : intptr_t { kSHEditAlignLeft = 1, kSHEditAlignRight = 2, kSHEditAlignCentre = 3 };
 
@@ -66,6 +76,10 @@ void SHCellEditorSetStyle(TDcCellEditor* editor, WGLHCTX context, uint16_t style
 void SHCellEditorFit(TDcCellEditor* editor);
 // The field's text scrolled so that its caret stays inside the cell.
 void SHCellEditorKeepCaret(TDcCellEditor* editor);
+
+// The field's context menu: cut, copy and clear disabled while the field has no selection,
+// paste as the frame's paste command is; the items so disabled are enabled again after it.
+void SHCellEditorContextMenu(TDcCellEditor* editor);
 
 // SHToolFindHelperView: the tool's editor when it is bound to window, else null.
 TDcCellEditor* SHToolFindHelperView(SheetToolBase* tool, TKcWindow* window);

@@ -7,9 +7,11 @@
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwdispatch.h"
+#include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpaint.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxmapping.h"
@@ -27,8 +29,14 @@
 #include "sheet/views/shtool.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
+
+// The cell menu's edit commands and the items whose texts they show while an edit is open.
+constexpr uint32_t kEditCommands[] = {32890, 32891, 32892, 32893};
+constexpr uint32_t kEditItems[] = {kSHEditItemCut, kSHEditItemCopy, kSHEditItemPaste, kSHEditItemClear};
+constexpr uint32_t kItemTextBytes = 256;
 
 // The format bits the mark writes: hidden (0x2000) under the three bits of its group.
 constexpr uint32_t kEditMarkMask = 0xE000;
@@ -131,6 +139,24 @@ int32_t ColumnRight(SHcCellPane* pane, uint32_t column, uint32_t row)
     return box.x + box.width;
 }
 
+void ShowEditTexts(SHcCellPane* pane)
+{
+    for (size_t i = 0; i < std::size(kEditCommands); ++i) {
+        TKcItem* source = TKFrameFindMenuItem(pane, kEditItems[i]);
+        if (!source) continue;
+        char text[kItemTextBytes] = "";
+        TKItemGetText(source, text, sizeof text);
+        TKCmdItemUpdate(pane, kEditCommands[i], kTKCmdText, text, nullptr, 0, 0, 0, 0, 0, nullptr, 0);
+    }
+}
+
+void RestoreEditTexts(SHcCellPane* pane)
+{
+    TKcMenuPart* part = TKMenuPartOf(pane);
+    if (!part || !part->bar) return;
+    for (uint32_t id : kEditCommands) TKCmdStateRefresh(part->bar, id);
+}
+
 }  // namespace
 
 uint32_t SHCellPaneBeginEdit(SHcCellPane* pane, TKEventRecord* event, uint32_t mode)
@@ -183,6 +209,7 @@ uint32_t SHCellPaneBeginEdit(SHcCellPane* pane, TKEventRecord* event, uint32_t m
     if (event) TKWindowDispatchEvent(field, event);
     TKcAppl* app = TKGetApp();
     if (app && (app->flags & kTKApplPendingMode)) TKAppEndPendingMode(app);
+    ShowEditTexts(pane);
     return 0;
 }
 
@@ -214,6 +241,7 @@ void SHCellPaneEndEdit(SHcCellPane* pane)
     if (pane->editLink && ws)
         if (TKcLinkIface* document = DocumentLinks(ws)) document->RemoveLink(pane->editLink, 0);
     pane->editLink = nullptr;
+    RestoreEditTexts(pane);
 }
 
 uint32_t SHCellPaneEditExtent(SHcCellPane* pane, int32_t* width, int32_t* height, intptr_t alignment,

@@ -2,8 +2,10 @@
 // cell's own text hidden under it and its format bits back afterwards, the growth with the
 // text, a protected cell refused before anything changes, the document's notice ending the
 // edit, the text's vertical placement, and the tool's cached editor.
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
+#include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpaint.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/range/sheetrange.h"
@@ -286,6 +288,72 @@ TEST_F(CellEdit, TheDocumentsNoticeEndsTheEdit)
     EXPECT_EQ(pane_->editing, 0u);
     EXPECT_EQ(pane_->editLink, nullptr);
     EXPECT_FALSE(Editor()->Visible());
+}
+
+// A menu bar on the fixture's frame with an item for each id.
+class CellEditMenus : public CellEdit {
+protected:
+    void SetUp() override
+    {
+        CellEdit::SetUp();
+        // The framework's popups for the cell menu's commands, the SHEET tool's for the
+        // context menu's items.
+        root_ = new (kTKAllocUnmanaged, kTKGeneralPool)
+            TKcMenuBar(nullptr, 16 * 8, kTKBareToolId, kTKAllocUnmanaged);
+        root_->AddRef(0);
+        menus_ =
+            new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(root_, 16 * 9, kSHToolId, kTKAllocUnmanaged);
+        frame_->menuPart.SetBar(menus_);
+        const std::pair<uint32_t, const char*> items[] = {
+            {32890, "Cut cells"},         {32891, "Copy cells"},        {32892, "Paste cells"},
+            {32893, "Clear cells"},       {kSHEditItemCut, "Cu&t"},     {kSHEditItemCopy, "&Copy"},
+            {kSHEditItemPaste, "&Paste"}, {kSHEditItemClear, "Cl&ear"}, {0x807C, "Paste"}};
+        for (const auto& [id, text] : items) {
+            auto* item = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
+            item->AddRef(0);
+            TKItemSetText(item, text, 0);
+            TKMenuSetItem(menus_, item, id);
+            item->Release(0);
+        }
+    }
+    void TearDown() override
+    {
+        frame_->menuPart.SetBar(nullptr);
+        root_->Release(0);
+        CellEdit::TearDown();
+    }
+    std::string Text(uint32_t id)
+    {
+        char text[64] = "";
+        TKItemGetText(TKFrameFindMenuItem(pane_, id), text, sizeof text);
+        return text;
+    }
+    bool Disabled(uint32_t id) { return TKFrameFindMenuItem(pane_, id)->itemFlags & kTKItemDisabled; }
+    TKcMenuBar* root_ = nullptr;
+    TKcMenuBar* menus_ = nullptr;
+};
+
+TEST_F(CellEditMenus, TheEditCommandsShowTheirEditTimeTextsWhileAnEditIsOpen)
+{
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    EXPECT_EQ(Text(32890), "Cu&t");
+    EXPECT_EQ(Text(32891), "&Copy");
+    EXPECT_EQ(Text(32892), "&Paste");
+    EXPECT_EQ(Text(32893), "Cl&ear");
+    SHCellPaneEndEdit(pane_);
+}
+
+TEST_F(CellEditMenus, TheContextMenuGivesBackTheItemsItDisabled)
+{
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    TKItemSetFlags(TKFrameFindMenuItem(pane_, kSHEditItemCopy), kTKItemDisabled, true, 0);
+    TKItemSetFlags(TKFrameFindMenuItem(pane_, 0x807C), kTKItemDisabled, true, 0);
+    SHCellEditorContextMenu(Editor());
+    EXPECT_FALSE(Disabled(kSHEditItemCut));
+    EXPECT_TRUE(Disabled(kSHEditItemCopy)) << "an item disabled before stays so";
+    EXPECT_FALSE(Disabled(kSHEditItemClear));
+    EXPECT_TRUE(Disabled(kSHEditItemPaste)) << "paste follows the frame's paste command";
+    SHCellPaneEndEdit(pane_);
 }
 
 TEST_F(CellEdit, TheTextStandsInTheCellByItsVerticalAlignment)
