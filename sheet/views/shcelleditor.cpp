@@ -5,6 +5,7 @@
 
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknew.h"
+#include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpaint.h"
 #include "platform/gfx/gfxcontext.h"
@@ -165,6 +166,24 @@ void SHCellEditorFit(TDcCellEditor* editor)
     }
     if (x != editor->x) editor->Move(x, editor->y, 0);
     editor->Resize(w, h, 0);
+}
+
+void SHCellEditorStartEditing(TDcCellEditor* editor)
+{
+    TKcEdit* field = editor->field;
+    if (!field) return;
+    char text[kSHEntryTextBytes];
+    int32_t length = TKEditGetText(field, text, int32_t(sizeof text));
+    if (length > 0) SHCellEditorFit(editor);
+    TKEditSelect(field, length, length, 1);
+    TKSetFocus(field, 0);
+    SHCellEditorKeepCaret(editor);
+}
+
+TDcCellEditor* SHCellEditorOf(TKcWindow* field)
+{
+    auto* editor = field ? dynamic_cast<TDcCellEditor*>(field->parent) : nullptr;
+    return editor && editor->field == field ? editor : nullptr;
 }
 
 void SHCellEditorKeepCaret(TDcCellEditor* editor)

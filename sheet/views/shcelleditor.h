@@ -74,6 +74,11 @@ void SHCellEditorSetStyle(TDcCellEditor* editor, WGLHCTX context, uint16_t style
 // The editor fitted to the field's text as the pane allows it to grow: wider (to the left for
 // right-aligned text, both ways for centred), then taller once the pane's edge is reached.
 void SHCellEditorFit(TDcCellEditor* editor);
+// The start of editing in the field: a field with text fits the editor to it, its caret goes
+// to the end, it takes the focus, and its text is kept in the cell.
+void SHCellEditorStartEditing(TDcCellEditor* editor);
+// The editor that holds a field, or null.
+TDcCellEditor* SHCellEditorOf(TKcWindow* field);
 // The field's text scrolled so that its caret stays inside the cell.
 void SHCellEditorKeepCaret(TDcCellEditor* editor);
 

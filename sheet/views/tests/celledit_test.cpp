@@ -5,8 +5,10 @@
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
+#include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpaint.h"
+#include "platform/win32/w32edit.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/shcelleditor.h"
@@ -175,6 +177,25 @@ TEST_F(CellEdit, TheEditorGrowsWithItsTextToTheColumnsTheTextReaches)
     Type("a text long enough to reach past the right edge of the pane and wrap onto further lines");
     EXPECT_EQ(OuterWidth(editor), pane_->cellArea.x2 - (b2.x + 1));
     EXPECT_GT(OuterHeight(editor), height) << "past the pane's edge the text takes more lines";
+    SHCellPaneEndEdit(pane_);
+}
+
+TEST_F(CellEdit, StartingToEditAFilledFieldFitsTheEditorAndPutsTheCaretAtTheEnd)
+{
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    TDcCellEditor* editor = Editor();
+    EXPECT_EQ(SHCellEditorOf(editor->field), editor);
+    EXPECT_EQ(SHCellEditorOf(pane_), nullptr);
+    TKEditSetText(editor->field, "the cell's contents, longer than the cell", 0);
+    const int32_t width = Cell(1, 1).width - 2;
+    editor->Resize(width, OuterHeight(editor), 0);  // as prepared, before editing starts
+    SHCellEditorStartEditing(editor);
+    EXPECT_GT(OuterWidth(editor), width);
+    DWORD first = 0, last = 0;
+    SendMessageA(editor->field->nativeWindow, EM_GETSEL, WPARAM(&first), LPARAM(&last));
+    EXPECT_EQ(first, 41u);
+    EXPECT_EQ(last, 41u);
+    EXPECT_EQ(TKGetWindowApp()->focus, editor->field);
     SHCellPaneEndEdit(pane_);
 }
 
