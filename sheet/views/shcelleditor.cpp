@@ -53,6 +53,7 @@ TDcCellEditor::TDcCellEditor(uint32_t windowStyle, uint32_t fieldStyle, TKcWindo
 
 TDcCellEditor::~TDcCellEditor()
 {
+    if (pane) SHCellPaneEndEdit(pane);  // the pane's edit does not outlive its editor
     delete field;
     field = nullptr;
     if (tool && tool->helperView == this) tool->helperView = nullptr;

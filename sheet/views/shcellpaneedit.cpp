@@ -171,6 +171,7 @@ uint32_t SHCellPaneBeginEdit(SHcCellPane* pane, TKEventRecord* event, uint32_t m
         TKReportError(kSHErrCellProtected, nullptr, nullptr, nullptr, 0, kTKReportReturn);
         return kTKErrNotSupported;
     }
+    if (pane->editing) SHCellPaneEndEdit(pane);
     TDcCellEditor* editor = SHToolGetHelperView(tool, pane);
     TKcEdit* field = editor->field;
     if (TKcLinkIface* document = DocumentLinks(ws))

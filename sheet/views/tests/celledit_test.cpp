@@ -152,7 +152,10 @@ TEST_F(CellEdit, TheEditorOpensOverThePointerCellOneUnitInside)
     EXPECT_EQ(WSMElemQuery(manager, pane_->editStyle, kWsmAlign), 1) << "the editor shows text left-aligned";
     EXPECT_EQ(editor->field->textStyle, pane_->editStyle);
 
+    const WSMID style = pane_->editStyle;
+    const uint32_t subscriptions = WSMSubscriptions(manager, style);
     SHCellPaneEndEdit(pane_);
+    EXPECT_EQ(WSMSubscriptions(manager, style), subscriptions - 1) << "the edit style let go";
     EXPECT_FALSE(editor->Visible());
     EXPECT_EQ(pane_->editing, 0u);
     char text[8] = "x";
@@ -389,6 +392,16 @@ TEST_F(CellEdit, TheTextStandsInTheCellByItsVerticalAlignment)
     for (const auto& c : cases)
         EXPECT_EQ(SHCellEditorTextOffset(c.height, c.m1, c.m2, c.valign), c.offset)
             << c.height << " " << c.valign;
+}
+
+TEST_F(CellEdit, AnEditorGivenToAnotherWindowEndsTheEditItHeld)
+{
+    Enter(1, 1, "kept");
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    SHToolGetHelperView(sheetTool_, frame_);
+    EXPECT_EQ(pane_->editing, 0u);
+    EXPECT_EQ(pane_->editLink, nullptr);
+    EXPECT_EQ(FormatCell(1, 1)->FormatCode() & 0x2000, 0u) << "the cell shows its text again";
 }
 
 TEST_F(CellEdit, TheToolKeepsOneEditorForOneWindowAtATime)
