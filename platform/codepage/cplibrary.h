@@ -62,6 +62,8 @@ uint32_t CPLCodePageOf(uint16_t id);
 
 // The code page that the system reports (from the locale: 932 for Japanese, 1252 otherwise).
 uint32_t CPLSystemCodePage();
+// Test API: the code page the system reports from now on (0: from the locale again).
+void CPLSetSystemCodePage(uint32_t codePage);
 // The current code page, as told by CPLSetCurrentCodePage (the system's until then).
 uint32_t CPLCurrentCodePage();
 // Tells the library the current code page; kCPLUnknownSet for one it does not have.

@@ -10,6 +10,7 @@ namespace {
 const uint8_t kSlotTypes[18] = {2, 3, 1, 4, 16, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18};
 
 uint32_t gCurrentCodePage = 0;
+uint32_t gSystemCodePage = 0;  // set by tests
 uintptr_t gNextHandle = 1;
 
 // The code page that goes with a locale name ("ja_JP.UTF-8" -> 932).
@@ -42,6 +43,7 @@ int CPLTableSlot(unsigned type)
 
 uint32_t CPLSystemCodePage()
 {
+    if (gSystemCodePage) return gSystemCodePage;
     const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
     for (const char* n : names) {
         const char* v = std::getenv(n);
@@ -49,6 +51,8 @@ uint32_t CPLSystemCodePage()
     }
     return 1252;
 }
+
+void CPLSetSystemCodePage(uint32_t codePage) { gSystemCodePage = codePage; }
 
 uint32_t CPLCurrentCodePage() { return gCurrentCodePage ? gCurrentCodePage : CPLSystemCodePage(); }
 
