@@ -235,8 +235,8 @@ void* VRDcAppl::CastTo(TKClassId id)
 void* VRDcAppl::QueryIface(TKClassId id)
 {
     if (void* answer = CastTo(id)) return answer;
-    if (id == kTKIfacePreferences) return static_cast<TKcObject*>(prefs);
-    if (id == kPREFIfaceUserPrefs) return prefs->CastTo(id);
+    if (id == kTKIfaceDeskPrefs || id == kPREFIfaceIntl || id == kPREFIfaceUserPrefs)
+        return prefs->CastTo(id);
     TKcWindow* frame = TKGetActiveFrame();
     return frame ? frame->QueryIface(id) : nullptr;
 }

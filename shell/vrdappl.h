@@ -67,7 +67,8 @@ public:
     ~VRDcAppl() override;  // the tool objects and the registry's records go too
 
     void* CastTo(TKClassId id) override;  // and the application interface
-    // Its own cast, the desktop preferences (0x01740200), then the active frame's.
+    // Its own cast, the preferences' placement part (0x01760200), international settings
+    // (0x01740200) and user preferences (0x01740400), then the active frame's.
     void* QueryIface(TKClassId id) override;
     TKClassId GetClassId() override { return kVRDApplId; }
     bool HasName() override { return true; }

@@ -58,13 +58,21 @@ PREFcDeskPrefs::PREFcDeskPrefs(uint16_t mode) : TKcBasicObject(kTKModeBase)
     TKConstructed(this, mode);
 }
 
-PREFcDeskPrefs::~PREFcDeskPrefs() { TKDeskPrefsFree(this); }
+PREFcDeskPrefs::~PREFcDeskPrefs()
+{
+    for (TKCollection*& list : names) {
+        delete list;
+        list = nullptr;
+    }
+    TKDeskPrefsFree(this);
+}
 
 void* PREFcDeskPrefs::CastTo(TKClassId id)
 {
     if (id == kTKIfaceDeskPrefs) return static_cast<TKcPlacementPrefs*>(this);
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
+    if (id == kPREFIfaceIntl) return static_cast<TKcMemberIface*>(&intlPart);
     if (id == kPREFIfaceUserPrefs) return static_cast<TKcMemberIface*>(&user);
     return TKcBasicObject::CastTo(id);
 }
@@ -165,6 +173,8 @@ void PREFSetDefaults(PREFcDeskPrefs* prefs)
         prefs->favourites = new TKCollection(0, 0);
         for (int32_t code : kFirstFavourites) TKCollectionAdd(prefs->favourites, nullptr, code, 0, 0);
     }
+    PREFReadLocale(prefs, false);
+    PREFReadDayNames(prefs);
     // Set at every creation, whatever the registry holds.
     TKUndoSaveMasked(&prefs->windowBits, 3, kTKUndoMode);
     prefs->windowBits |= 3;

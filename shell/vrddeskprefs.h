@@ -3,7 +3,8 @@
 // start-up and writes back there at its end; the desk preferences that the window layer's
 // loader fills from the registry (PREFDeskPrefsLoad); the first run's defaults; and the user
 // preferences (interface 0x01740400) read and set by property id, each change undoable,
-// written to its registry value at once and told to the object's listeners.
+// written to its registry value at once and told to the object's listeners; and the
+// international settings (interface 0x01740200) read from the system's locale.
 #pragma once
 
 #include "framework/kernel/tkdispatch.h"
@@ -13,9 +14,46 @@
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwdeskprefs.h"
 
+#include <cstddef>
 #include <cstdint>
 
+class TKCollection;
+
+inline constexpr TKClassId kPREFIfaceIntl = 0x01740200;
 inline constexpr TKClassId kPREFIfaceUserPrefs = 0x01740400;
+// An international setting changed on a new read of the locale: the data is a PREFIntlChange.
+inline constexpr uint32_t kPREFNoticeIntl = 0x02000001;
+// {property id, new value}, the layout the cell engine's calculation object reads.
+struct PREFIntlChange {
+    uint32_t property;
+    const TKValue* value;
+};
+
+// The international settings, texts in the interface's character set (empty when the locale
+// never gave one); the numbers as their properties answer them.
+inline constexpr size_t kPREFIntlText = 128;
+struct PREFIntlSettings {
+    char listSeparator[kPREFIntlText];
+    uint32_t country;
+    uint32_t measure;  // 256 metric, 257 US
+    uint32_t negativeParentheses;  // 257 when negative amounts take parentheses, else 256
+    char decimal[kPREFIntlText];
+    char decimalRaw[kPREFIntlText];  // the locale's own text, in the system's set
+    char thousands[kPREFIntlText];
+    char thousandsRaw[kPREFIntlText];
+    uint32_t digits;
+    char dateSeparator[kPREFIntlText];
+    uint32_t dateOrder;  // 256 month, day, year; 257 day, month, year; 258 year, month, day
+    uint32_t century;  // 1: four-digit years
+    char timeSeparator[kPREFIntlText];
+    char morning[kPREFIntlText];
+    char afternoon[kPREFIntlText];
+    uint32_t timeFormat;  // 256 the 12-hour clock, 257 the 24-hour one
+    uint32_t separatorsDiffer;  // PREFSeparatorsDiffer: a converted separator is not the raw text
+};
+// The name lists: months, short months, days and short days of the user's locale, then short
+// months, months, days and short days of US English; items carry the name and its index.
+inline constexpr unsigned kPREFNameLists = 8;
 // A user preference changed: the data is a VRDSettingChange {property id, new value}.
 inline constexpr uint32_t kPREFNoticeUserPref = 0x02000003;
 inline constexpr uint16_t kPREFRecordProductVersion = 81;
@@ -30,8 +68,9 @@ class PREFcDeskPrefs : public TKcBasicObject,
                        public TKcListenIface {
 public:
     explicit PREFcDeskPrefs(uint16_t mode);
-    ~PREFcDeskPrefs() override;  // the texts, favourites and block the fields own
-    // Itself for 0, the placement part for 0x01760200, the link part, the user preferences.
+    ~PREFcDeskPrefs() override;  // the texts, favourites, name lists and block the fields own
+    // Itself for 0, the placement part for 0x01760200, the link part, the international
+    // settings, the user preferences.
     void* CastTo(TKClassId id) override;
     TKClassId GetClassId() override { return kTKIfaceDeskPrefs; }
     TKcObject* GetNamedObject() override { return this; }
@@ -57,6 +96,17 @@ public:
     uint32_t firstRun = 0;  // 1 when the registry held no product version
     char productVersion[32] = {};
     UserPart user{this};
+
+    // The international settings' part: their values by property id, read only.
+    class IntlPart : public TKcMemberIface {
+    public:
+        explicit IntlPart(PREFcDeskPrefs* prefs) : owner(prefs) {}
+        void Invoke(TKMemberCall& call) override;
+        PREFcDeskPrefs* owner;
+    };
+    PREFIntlSettings intl{};
+    TKCollection* names[kPREFNameLists] = {};
+    IntlPart intlPart{this};
 };
 
 // Reads "PreviouslyMaximized" (215) and "DesktopWindowPlacement" (216) into the preferences
@@ -70,6 +120,13 @@ void VRDSaveWindowPlacement(const PREFcDeskPrefs* prefs);
 // set at every creation; then the registry's values over the fields (PREFDeskPrefsLoad), which
 // writes those it lacks. A registry failure is reported and raised.
 void PREFSetDefaults(PREFcDeskPrefs* prefs);
+
+// PREFReadLocale: reads the international settings from the user's locale (the day-part
+// designators from US English on systems whose OEM code page is 932 or 949); an item that
+// cannot be read keeps its value. With notify, each changed setting posts kPREFNoticeIntl.
+void PREFReadLocale(PREFcDeskPrefs* prefs, bool notify);
+// PREFReadDayNames: builds the eight name lists afresh.
+void PREFReadDayNames(PREFcDeskPrefs* prefs);
 
 // The bit of a flag preference's property id; kPREFFlagCount when it is not a flag.
 unsigned PREFFlagBitOf(uint32_t id);

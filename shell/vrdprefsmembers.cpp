@@ -1,4 +1,5 @@
-// The member table of the PREFS tool: the user preferences' flags (truth values), numbers and texts,
+// The member table of the PREFS tool: the international settings (class index 1, 0x017402xx,
+// read only), the user preferences' flags (truth values), numbers and texts,
 // by member number within class index 2 (0x017404xx), named as their registry values (the
 // folders, kept as the default values of keys, have no name).
 #include "shell/vrdprefstool.h"
@@ -73,6 +74,11 @@ constexpr Named kUserPrefs[] = {
     {0x52, "KestraFormatOrder", kNumber},
 };
 constexpr uint16_t kUserPrefMembers = 0x53;
+// The international settings (0x017402xx), read only: texts, numbers and the name lists.
+constexpr uint32_t kList = TKTypeWord(1, 9);
+constexpr uint32_t kIntlTypes[] = {kText, kNumber, kNumber, kNumber, kText,   kText, kNumber, kList, kList,
+                                   kList, kList,   kText,   kNumber, kNumber, kText, kText,   kText, kNumber};
+constexpr uint16_t kIntlMembers = uint16_t(std::size(kIntlTypes));
 constexpr uint16_t kClassCount = 2;
 
 const TKToolTable* Table()
@@ -82,8 +88,15 @@ const TKToolTable* Table()
         for (const Named& n : kUserPrefs) m[n.member] = {n.name, 0, {kReadable, n.type}, 0};
         return m;
     }();
+    static const std::array<TKPropertyEntry, kIntlMembers> intl = [] {
+        std::array<TKPropertyEntry, kIntlMembers> m{};
+        for (uint16_t i = 0; i < kIntlMembers; ++i)
+            m[i] = {nullptr, 0, {kReadable | kTKMemberReadOnly, kIntlTypes[i]}, 0};
+        return m;
+    }();
     static const std::array<TKClassTable, kClassCount> classes = [] {
         std::array<TKClassTable, kClassCount> c{};
+        c[1 - 1] = {nullptr, 0, intl.data(), kIntlMembers, nullptr, 0};
         c[2 - 1] = {nullptr, 0, members.data(), kUserPrefMembers, nullptr, 0};
         return c;
     }();

@@ -103,9 +103,7 @@ TKcAppMDIView::~TKcAppMDIView()
 {
     state |= kTKStateClosing;
     TKcAppl* appl = TKGetApp();
-    auto* prefsObject = appl ? static_cast<TKcObject*>(appl->QueryIface(kTKIfacePreferences)) : nullptr;
-    if (auto* prefs =
-            prefsObject ? static_cast<TKcPlacementPrefs*>(prefsObject->CastTo(kTKIfaceDeskPrefs)) : nullptr) {
+    if (auto* prefs = appl ? static_cast<TKcPlacementPrefs*>(appl->QueryIface(kTKIfaceDeskPrefs)) : nullptr) {
         int32_t words[8] = {};
         WINDOWPLACEMENT p{};
         p.length = sizeof p;

@@ -62,10 +62,9 @@ void TKWindowRestore(TKcWindowAccessPart* part);
 // when it cannot be read.
 void TKWindowGetPlacement(TKcWindowAccessPart* part, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 
-// The preferences that keep the placement of the last document window (the application's
-// preferences object, interface 0x01740200, its part 0x01760200): its maximised flag and the
-// eight words of its placement (normal rectangle, minimised and maximised positions).
-inline constexpr TKClassId kTKIfacePreferences = 0x01740200;
+// The preferences that keep the placement of the last document window (the part 0x01760200
+// of the application's preferences object, which the application answers): its maximised flag
+// and the eight words of its placement (normal rectangle, minimised and maximised positions).
 inline constexpr TKClassId kTKIfaceDeskPrefs = 0x01760200;
 class TKcPlacementPrefs {
 public:
