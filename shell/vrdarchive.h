@@ -56,6 +56,7 @@ public:
     void WarnOnce();
 
     uint32_t warnFlags = 0;
+    uint16_t format = 0;  // the stream header's format once it has been read
     TKArchiveRecord* record = nullptr;  // the save or load under way
     TKcObject* current = nullptr;  // the data set being loaded, for embedded objects
 };

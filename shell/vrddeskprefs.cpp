@@ -7,6 +7,7 @@
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
+#include "shell/vrdutil.h"
 #include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkerror.h"
@@ -91,14 +92,7 @@ uint32_t PREFcDeskPrefs::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
     TKcNameIndexObj* index = app ? VRDAppGetFileIndex(app) : nullptr;
     auto* entries = index ? static_cast<TKcEnumIface*>(index->CastTo(kTKTraitEnumIface)) : nullptr;
     if (!entries || entries->Count() != 1) return 0;
-    auto* document = reinterpret_cast<TKcObject*>(data);
-    auto* doc = static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(document->CastTo(kVRDcCNVardleId)));
-    TKListLink* first = doc ? doc->views.First() : nullptr;
-    auto* view =
-        first && first->object
-            ? static_cast<TKcViewData*>(static_cast<TKcObject*>(first->object->CastTo(kTKcViewDataId)))
-            : nullptr;
-    TKcWindow* window = view ? TKViewDataWindow(view) : nullptr;
+    TKcWindow* window = VRDDocFirstWindow(reinterpret_cast<TKcObject*>(data));
     bool maximisedWindow = false;
     if (!WindowIsMaximised(window, &maximisedWindow)) return 0;
     TKUndoSaveBit(&windowBits, 1, kTKUndoMode);

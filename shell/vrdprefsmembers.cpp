@@ -1,7 +1,8 @@
 // The member table of the PREFS tool: the international settings (class index 1, 0x017402xx,
 // read only), the user preferences' flags (truth values), numbers and texts,
 // by member number within class index 2 (0x017404xx), named as their registry values (the
-// folders, kept as the default values of keys, have no name).
+// folders, kept as the default values of keys, have no name), and a document's file preferences
+// (class index 3, 0x017406xx).
 #include "shell/vrdprefstool.h"
 
 #include "framework/kernel/tkmember.h"
@@ -79,7 +80,10 @@ constexpr uint32_t kList = TKTypeWord(1, 9);
 constexpr uint32_t kIntlTypes[] = {kText, kNumber, kNumber, kNumber, kText,   kText, kNumber, kList, kList,
                                    kList, kList,   kText,   kNumber, kNumber, kText, kText,   kText, kNumber};
 constexpr uint16_t kIntlMembers = uint16_t(std::size(kIntlTypes));
-constexpr uint16_t kClassCount = 2;
+// A document's file preferences (0x017406xx): nine flags and the zoom number (member 7).
+constexpr uint32_t kFileTypes[] = {kBool, kBool, kBool, kBool, kBool, kBool, kBool, kNumber, kBool, kBool};
+constexpr uint16_t kFileMembers = uint16_t(std::size(kFileTypes));
+constexpr uint16_t kClassCount = 3;
 
 const TKToolTable* Table()
 {
@@ -94,10 +98,16 @@ const TKToolTable* Table()
             m[i] = {nullptr, 0, {kReadable | kTKMemberReadOnly, kIntlTypes[i]}, 0};
         return m;
     }();
+    static const std::array<TKPropertyEntry, kFileMembers> file = [] {
+        std::array<TKPropertyEntry, kFileMembers> m{};
+        for (uint16_t i = 0; i < kFileMembers; ++i) m[i] = {nullptr, 0, {kReadable, kFileTypes[i]}, 0};
+        return m;
+    }();
     static const std::array<TKClassTable, kClassCount> classes = [] {
         std::array<TKClassTable, kClassCount> c{};
         c[1 - 1] = {nullptr, 0, intl.data(), kIntlMembers, nullptr, 0};
         c[2 - 1] = {nullptr, 0, members.data(), kUserPrefMembers, nullptr, 0};
+        c[3 - 1] = {nullptr, 0, file.data(), kFileMembers, nullptr, 0};
         return c;
     }();
     static const TKToolTable tool{kClassCount, classes.data()};

@@ -2,6 +2,7 @@
 #include "shell/vrdprefstool.h"
 
 #include "shell/vrddeskprefs.h"
+#include "shell/vrdfileprefs.h"
 
 #include "framework/kernel/tkmemory.h"
 
@@ -19,8 +20,14 @@ TKcObject* PREFcTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObjec
 
 TKcTool* PREFSToolCt(uint32_t module) { return new (kTKAllocTracked, kTKGeneralPool) PREFcTool(module); }
 
-TKcObject* PREFSToolCreateObject(TKClassId classId, TKcObject*, TKcObject*, uint16_t mode)
+TKcObject* PREFSToolCreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
 {
+    auto* scope =
+        owner ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId))) : nullptr;
     if (classId == kPREFcDeskPrefsId) return new (TKAllocType(mode), kTKGeneralPool) PREFcDeskPrefs(mode);
+    if (classId == kPREFcFilePrefsId)
+        return new (TKAllocType(mode), kTKGeneralPool) PREFcFilePrefs(scope, mode);
+    if (classId == kPREFcZintLabelId)
+        return new (TKAllocType(mode), kTKGeneralPool) PREFcZintLabel(scope, mode);
     return nullptr;
 }

@@ -1,6 +1,8 @@
 // The PREFS tool (tool group 29: classes 0x0176...., traits 0x0174....): its entry PREFSToolCt,
-// its class factory, which makes the desktop preferences (0x01760200), and the member table of
-// the user preferences (interface 0x01740400), registered with the shell's services.
+// its class factory, which makes the desktop preferences (0x01760200), a document's file
+// preferences (0x01760400) and the label synonyms' object (0x01760600), and the member table of
+// the international settings, the user preferences and the file preferences, registered with
+// the shell's services.
 #pragma once
 
 #include "framework/kernel/tktool.h"

@@ -99,6 +99,7 @@ uint32_t VRDReadStreamHeader(VRDcStreamArchive* archive, VRDStreamHeader* h, VRD
     archive->EndRecord();
     if ((h->format != 0x1003 && h->format != 0x1004 && h->format != 0x1005) || (h->word != 4 && h->word != 5))
         Fail(kVRDErrNotThisFormat);
+    archive->format = h->format;
     uint16_t tag = 0, length = 0;
     check->status = 0;
     if (!archive->Peek(&tag, &length) || tag != kVRDTagPassword) return 0;

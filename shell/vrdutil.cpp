@@ -1,7 +1,8 @@
-// A document's file name, notices about objects to the application's hub, names with a counter.
+// A document's file name and first window, notices about objects to the application's hub, names with a counter.
 #include "shell/vrdutil.h"
 
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkappl.h"
 
@@ -24,6 +25,17 @@ VRDFileName* VRDDocGetFileName(TKcObject* document)
     if (VRDcCNVardle* storage = DocumentOf(doc->GetAttached()); storage && storage->fileName)
         return storage->fileName;
     return doc->fileName;
+}
+
+TKcWindow* VRDDocFirstWindow(TKcObject* document)
+{
+    VRDcCNVardle* doc = DocumentOf(document);
+    TKListLink* first = doc ? doc->views.First() : nullptr;
+    auto* view =
+        first && first->object
+            ? static_cast<TKcViewData*>(static_cast<TKcObject*>(first->object->CastTo(kTKcViewDataId)))
+            : nullptr;
+    return view ? TKViewDataWindow(view) : nullptr;
 }
 
 void VRDNotifyObjectChanged(TKcObject* object, uint32_t notice)

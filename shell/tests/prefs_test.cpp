@@ -5,6 +5,7 @@
 
 #include "shell/vrddeskprefs.h"
 #include "shell/vrderror.h"
+#include "shell/vrdfileprefs.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdprefobject.h"
 #include "shell/vrdprefstool.h"
@@ -217,12 +218,14 @@ TEST_F(PrefsTest, ARefusedAccessKeepsTheChangeQuietly)
     EXPECT_EQ(Stored(kAutoExecRecord), 0) << "the registry kept its value";
 }
 
-TEST_F(PrefsTest, TheFactoryMakesTheDesktopPreferencesOnly)
+TEST_F(PrefsTest, TheFactoryMakesItsThreeClassesOnly)
 {
-    TKcObject* made = PREFSToolCreateObject(kPREFcDeskPrefsId, nullptr, nullptr, kTKAllocUnmanaged);
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->GetClassId(), kPREFcDeskPrefsId);
-    delete made;
+    for (TKClassId id : {kPREFcDeskPrefsId, kPREFcFilePrefsId, kPREFcZintLabelId}) {
+        TKcObject* made = PREFSToolCreateObject(id, nullptr, nullptr, kTKAllocUnmanaged);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetClassId(), id);
+        delete made;
+    }
     EXPECT_EQ(PREFSToolCreateObject(0x1760800, nullptr, nullptr, kTKAllocUnmanaged), nullptr);
 }
 
