@@ -1,4 +1,4 @@
-// Clock times as fractions of a day, and the local time of day.
+// Clock times as fractions of a day, and the local time of day and date.
 #include "shell/vrdtime.h"
 
 #include "platform/win32/w32clock.h"
@@ -20,4 +20,14 @@ VRDTimeRecord* VRDGetLocalTime(VRDTimeRecord* time)
     time->minute = int16_t(now.wMinute);
     time->second = int16_t(now.wSecond);
     return time;
+}
+
+VRDDateRecord* VRDGetLocalDate(VRDDateRecord* date)
+{
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    date->year = int16_t(now.wYear - 1900);
+    date->month = int16_t(now.wMonth);
+    date->day = int16_t(now.wDay);
+    return date;
 }

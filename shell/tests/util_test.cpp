@@ -7,6 +7,8 @@
 #include "shell/vrdtime.h"
 #include "shell/vrdutil.h"
 
+#include "platform/win32/w32clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,6 +47,22 @@ TEST(UtilTest, TheLocalTimeIsATimeOfDay)
     EXPECT_EQ(VRDTimeToDayFraction(&time, &fraction), 0u);
     EXPECT_GE(fraction, 0.0);
     EXPECT_LT(fraction, 1.0);
+}
+
+TEST(UtilTest, TheLocalDateCountsYearsFrom1900)
+{
+    const SYSTEMTIME start{1999, 3, 2, 2, 23, 59, 58, 0};
+    W32ClockSetTest(0, &start);
+    VRDDateRecord date{};
+    EXPECT_EQ(VRDGetLocalDate(&date), &date);
+    VRDTimeRecord time{};
+    VRDGetLocalTime(&time);
+    W32ClockUseSystem();
+    EXPECT_EQ(date.year, 99);
+    EXPECT_EQ(date.month, 3);
+    EXPECT_EQ(date.day, 2);
+    EXPECT_EQ(time.hour, 23);
+    EXPECT_EQ(time.second, 58);
 }
 
 class HubListener : public TKcListenIface {
