@@ -4,6 +4,7 @@
 #include "book/bkstartup.h"
 #include "cellengine/cecorelayer.h"
 #include "sheet/range/shrangestartup.h"
+#include "sheet/views/shsheetview.h"
 #include "shell/vrdcmdline.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdlayer.h"
@@ -62,6 +63,7 @@ void VynPrepareLaunch()
     W32RegisterModule("MAINVYNW.DLL", entries, count, folder + "/libmainvynw.so");
     VRDSetCoreLayer(CECoreLayer());
     SHRangeStartup();
+    SHViewsStartup();
     BKStartup();
     DisplayStart();
 }
@@ -70,6 +72,7 @@ void VynEndLaunch()
 {
     DisplayStop();
     BKShutdown();
+    SHViewsShutdown();
     SHRangeShutdown();
 }
 

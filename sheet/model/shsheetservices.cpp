@@ -140,6 +140,19 @@ bool ViewSelection(uint16_t extent[6])
 
 SHEnterTextHook gEnterText = nullptr;
 SHFitRowsHook gFitRows = nullptr;
+SHViewRowsHook gViewRows = nullptr;
+SHRepaintRowHook gRepaintRow = nullptr;
+
+const CEDocument* ViewVisibleRows(uint16_t* sheet, uint32_t* firstRow, uint32_t* lastRow)
+{
+    return gViewRows ? gViewRows(sheet, firstRow, lastRow) : nullptr;
+}
+
+void RepaintRow(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t firstColumn,
+                uint32_t lastColumn)
+{
+    if (gRepaintRow) gRepaintRow(doc, sheet, row, firstColumn, lastColumn);
+}
 
 void EnterText(const CEDocument* doc, const CEFileCellAddr& cell, const char* text)
 {
@@ -160,6 +173,8 @@ CESheetServices MakeServices()
     s.setCellFormatCode = SetCellFormatCode;
     s.copyCellStyle = CopyCellStyle;
     s.enterText = EnterText;
+    s.viewVisibleRows = ViewVisibleRows;
+    s.repaintRow = RepaintRow;
     return s;
 }
 
@@ -215,6 +230,12 @@ void SHRegisterSheetServices()
 void SHSetEnterTextHook(SHEnterTextHook hook) { gEnterText = hook; }
 
 void SHSetFitRowsHook(SHFitRowsHook hook) { gFitRows = hook; }
+
+void SHSetViewHooks(SHViewRowsHook rows, SHRepaintRowHook repaint)
+{
+    gViewRows = rows;
+    gRepaintRow = repaint;
+}
 
 void SHFitRows(const CEDocument* doc, const uint16_t extent[6], uint32_t force)
 {

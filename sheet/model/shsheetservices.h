@@ -18,5 +18,13 @@ using SHFitRowsHook = void (*)(const CEDocument* doc, const uint16_t extent[6], 
 void SHSetFitRowsHook(SHFitRowsHook hook);
 void SHFitRows(const CEDocument* doc, const uint16_t extent[6], uint32_t force);
 
+// The worksheet views' answers: the rows the active view shows (null without one) and the
+// repaint of a row's columns in the views of a sheet. Without them no rows are shown and
+// nothing is repainted. Null takes them back.
+using SHViewRowsHook = const CEDocument* (*)(uint16_t* sheet, uint32_t* firstRow, uint32_t* lastRow);
+using SHRepaintRowHook = void (*)(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t firstColumn,
+                                  uint32_t lastColumn);
+void SHSetViewHooks(SHViewRowsHook rows, SHRepaintRowHook repaint);
+
 void SHRegisterSheetServices();  // by the first worksheet made
 void SHUnregisterSheetServices();  // by the last one gone

@@ -3,7 +3,8 @@
 // their layout, painting and scroll arithmetic, the table view that holds and scrolls them,
 // the cell pane that shows a sheet's cells with its grid, border and background painting,
 // the heading panes, the entry controller with its pointing machine through which an entry
-// points at cells, the cell pointer services and the commit of an entry.
+// points at cells, the cell pointer services, the worksheet view with its keyboard machine and
+// the commit of an entry.
 #pragma once
 
 #include "sheet/views/shcelleditor.h"
@@ -13,8 +14,10 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shheadingpane.h"
+#include "sheet/views/shkeyboard.h"
 #include "sheet/views/shpane.h"
 #include "sheet/views/shpointing.h"
+#include "sheet/views/shsheetview.h"
 #include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/shtableview.h"
 #include "sheet/views/shtool.h"

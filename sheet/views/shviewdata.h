@@ -129,6 +129,8 @@ class SHcViewData final : public SHViewDataBase {
 public:
     SHcViewData(TKcNRoot* owner, uint16_t mode);
     void* CastTo(TKClassId id) override;  // itself for 0x11A0400
+    // The worksheet view in the parent frame, closed, with its first panes (shsheetview.h).
+    TKcObject* CreateView(TKcObject* parent) override;
     TKClassId GetClassId() override;  // 0x11A0400
     void SaveStream(TKArchiveRecord* record, SHStream& s) override;  // then record 648 {1, 0}
     void LoadStream(TKArchiveRecord* record, SHStream& s) override;  // then record 648, ignored

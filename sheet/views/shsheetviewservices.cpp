@@ -1,0 +1,67 @@
+// The view data's worksheet view, and what the cell engine asks of the views: the rows the
+// active view shows and the repaint of a row.
+#include "cellengine/cesheet.h"
+#include "framework/kernel/tknew.h"
+#include "sheet/model/shsheetservices.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/views/shcellpane.h"
+#include "sheet/views/shsheetview.h"
+#include "sheet/views/shtool.h"
+#include "sheet/views/shviewdata.h"
+
+namespace {
+
+SHWorksheetViewBase* ActiveView()
+{
+    SheetToolBase* tool = SHGetSheetTool();
+    return tool ? SHWorksheetViewOf(tool->activeSheetView) : nullptr;
+}
+
+const CEDocument* VisibleRows(uint16_t* sheet, uint32_t* firstRow, uint32_t* lastRow)
+{
+    SHWorksheetViewBase* view = ActiveView();
+    SHcPane* pane = view ? view->primary : nullptr;
+    if (!pane || !view->worksheet || !view->worksheet->hasOwnRange) return nullptr;
+    *sheet = uint16_t(view->worksheet->CurrentSheet());
+    *firstRow = pane->firstRow;
+    *lastRow = pane->lastRow;
+    return view->worksheet->doc;
+}
+
+// The cell panes of every view of the sheet drop the row's layout and paint its columns anew.
+void RepaintRow(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t firstColumn,
+                uint32_t lastColumn)
+{
+    SHcMVDS* ws = SHWorksheetOfSheet(doc, sheet);
+    if (!ws) return;
+    for (TKListLink* l = ws->views.First(); l != &ws->views.sentinel; l = l->next) {
+        auto* data = static_cast<TKcViewData*>(l->object);
+        for (TKcViewPart* part : data->parts) {
+            auto* window = part ? static_cast<TKcObject*>(part->CastTo(kTKcWindowId)) : nullptr;
+            SHWorksheetViewBase* view = SHWorksheetViewOf(window);
+            if (!view) continue;
+            view->InvalidateBand(row, row);
+            for (uint32_t i = 0; i < view->paneCount; ++i)
+                if (view->panes[i]->id < kSHPaneRowHeadings)
+                    SHPaneInvalidateRangeFrame(view->panes[i], firstColumn, row, lastColumn, row);
+        }
+    }
+}
+
+}  // namespace
+
+TKcObject* SHcViewData::CreateView(TKcObject* parent)
+{
+    auto* frame =
+        parent ? static_cast<TKcWindow*>(static_cast<TKcObject*>(parent->CastTo(kTKcWindowId))) : nullptr;
+    int32_t w = 0, h = 0;
+    if (frame) frame->GetSize(&w, &h);
+    auto* view = new (kTKAllocTracked, kTKGeneralPool)
+        SHWorksheetView(kTKStyleVisible, frame, 0, 0, w, h, this, kTKAllocTracked);
+    view->CreatePanes(0);
+    return view;
+}
+
+void SHViewsStartup() { SHSetViewHooks(VisibleRows, RepaintRow); }
+
+void SHViewsShutdown() { SHSetViewHooks(nullptr, nullptr); }

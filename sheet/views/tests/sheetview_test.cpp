@@ -1,0 +1,277 @@
+// The worksheet view: made by its view data with its first panes, its casts, activation and
+// deactivation with the worksheet's active view, the events it hands to its keyboard machine
+// or answers itself, the cached line sizes, and the cell engine's questions about the rows it
+// shows and its repaints of a row.
+#include "cellengine/cesheet.h"
+#include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwview.h"
+#include "platform/win32/w32process.h"
+#include "sheet/model/shdimlist.h"
+#include "sheet/model/shgeometry.h"
+#include "sheet/views/shheadingpane.h"
+#include "sheet/views/shkeyboard.h"
+#include "sheet/views/shsheetview.h"
+#include "sheet/views/tests/pane_fixture.h"
+
+#include <vector>
+
+namespace {
+
+class SheetView : public PaneTest {
+protected:
+    void SetUp() override
+    {
+        PaneTest::SetUp();
+        entry_ = {kSHToolId, kTKToolIdGiven, library_, library_, nullptr, sheetTool_};
+        registry_.tools = &entry_;
+        registry_.toolCount = registry_.toolCapacity = 1;
+        previousRegistry_ = TKAppToolRegistry();
+        TKSetAppToolRegistry(&registry_);
+        W32TakeBeeps();
+    }
+    void TearDown() override
+    {
+        if (view_) view_->displayOptions = 0;
+        if (sheetView_) TKWindowDestroy(sheetView_, 0);
+        TKSetActiveView(nullptr);
+        SHSetActiveSheet(nullptr);
+        TKSetAppToolRegistry(previousRegistry_);
+        PaneTest::TearDown();
+    }
+    SHWorksheetViewBase* Open(uint32_t options = 0)
+    {
+        view_->displayOptions = options;
+        ws_->views.Insert(&view_->viewLink, ws_->views.Last(), 0);
+        TKcObject* made = TKCreateView(0, view_, frame_, 0, 0, 500, 300);
+        sheetView_ = SHWorksheetViewOf(made);
+        return sheetView_;
+    }
+    uint32_t Key(uint16_t vk, uint16_t mods = 0)
+    {
+        TKEventRecord e(kTKEventChar);
+        e.modifiers = mods;
+        e.key.flags = kTKKeyHasCode;
+        e.key.keyCode = vk;
+        return sheetView_->OnKey(&e);
+    }
+    uint32_t Activate(uint32_t on)
+    {
+        TKEventRecord e(kTKEventActivate);
+        e.activate.active = on;
+        return sheetView_->OnActivate(&e);
+    }
+
+    char library_[8] = "SHEET";
+    TKToolEntry entry_{};
+    TKToolRegistry registry_;
+    TKToolRegistry* previousRegistry_ = nullptr;
+    SHWorksheetViewBase* sheetView_ = nullptr;
+};
+
+TEST_F(SheetView, TheViewDataMakesAWorksheetViewWithItsMachineStartedAndItsMainPane)
+{
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_NE(dynamic_cast<SHWorksheetView*>(sheetView_), nullptr);
+    EXPECT_EQ(view_->parts[0]->CastTo(kTKcWindowId), static_cast<TKcWindow*>(sheetView_));
+    EXPECT_EQ(sheetView_->viewType, kSHViewType);
+    EXPECT_EQ(sheetView_->worksheet, ws_);
+    EXPECT_TRUE(sheetView_->Visible());
+    ASSERT_NE(sheetView_->keyboard, nullptr);
+    EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
+    EXPECT_EQ(sheetView_->rowStep, SHMapStdUnit(ws_, sheetView_->context));
+    ASSERT_EQ(sheetView_->paneCount, 1u);
+    SHcPane* main = sheetView_->FindPane(kSHPaneMain);
+    EXPECT_NE(dynamic_cast<SHcCellPaneAlt*>(main), nullptr);
+    EXPECT_EQ(sheetView_->primary, main);
+    WGLRECT area;
+    sheetView_->CellAreaOrigin(&area);
+    EXPECT_EQ(area.x1, 0);
+    EXPECT_EQ(area.y1, 0);
+}
+
+TEST_F(SheetView, TheHeadingOptionsGiveLabelledHeadingsBesideTheCellArea)
+{
+    ASSERT_NE(Open(kSHViewRowHeadings | kSHViewColumnHeadings), nullptr);
+    EXPECT_EQ(sheetView_->paneCount, 4u);
+    for (uint16_t id : {kSHPaneRowHeadings, kSHPaneColumnHeadings, kSHPaneCornerBox})
+        EXPECT_NE(dynamic_cast<SHcLabelHeadingPane*>(sheetView_->FindPane(id)), nullptr) << id;
+    WGLRECT area;
+    sheetView_->CellAreaOrigin(&area);
+    EXPECT_EQ(area.x1, 5 * SHMapStdUnit(ws_, sheetView_->context));
+    EXPECT_EQ(area.y1, SHDefaultRowHeight(ws_, sheetView_->context));
+    int32_t x = 0, y = 0;
+    TKWindowHostOffset(sheetView_->FindPane(kSHPaneMain), &x, &y);
+    int32_t vx = 0, vy = 0;
+    TKWindowHostOffset(sheetView_, &vx, &vy);
+    EXPECT_EQ(x - vx, area.x1);
+    EXPECT_EQ(y - vy, area.y1);
+}
+
+TEST_F(SheetView, TheCastsGiveTheEntryControllerItsPartAndTheProxy)
+{
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(sheetView_->CastTo(kSHEntryControllerId), &sheetView_->controller);
+    EXPECT_EQ(sheetView_->CastTo(kSHTraitEntryController), &sheetView_->controller);
+    EXPECT_EQ(sheetView_->CastTo(kSHTraitEntryPart), &sheetView_->controller.part);
+    EXPECT_EQ(sheetView_->CastTo(kSHTraitViewProxy), &sheetView_->proxy);
+    EXPECT_EQ(sheetView_->CastTo(kTKcWindowId), static_cast<TKcWindow*>(sheetView_));
+    EXPECT_EQ(sheetView_->CastTo(0x01234500), nullptr);
+    EXPECT_EQ(sheetView_->controller.owner, sheetView_);
+}
+
+TEST_F(SheetView, ActivationMakesItTheActiveSheetViewAndClosingLetsItGo)
+{
+    ASSERT_NE(Open(), nullptr);
+    Activate(1);
+    EXPECT_EQ(ws_->activeView, sheetView_);
+    EXPECT_EQ(sheetTool_->activeSheetView, sheetView_);
+    TKWindowDestroy(sheetView_, 0);
+    sheetView_ = nullptr;
+    EXPECT_EQ(ws_->activeView, nullptr);
+    EXPECT_EQ(sheetTool_->activeSheetView, nullptr);
+}
+
+TEST_F(SheetView, DeactivatingTheActiveSheetKeepsTheCellPointerAsTheSecondPaneCellWithUndo)
+{
+    ASSERT_NE(Open(), nullptr);
+    SHSetActiveSheet(ws_);
+    const SHCellRange cell{3, 7, 0, 3, 7, 0};
+    ws_->SetCellPointer(&cell, 0);
+    TKUndoStep* step = Command([&] { Activate(0); });
+    EXPECT_EQ(view_->secondColumn, 3u);
+    EXPECT_EQ(view_->secondRow, 7u);
+    TKUndoPerform(step);
+    EXPECT_EQ(view_->secondColumn, 0u);
+    EXPECT_EQ(view_->secondRow, 0u);
+    // Another sheet active: nothing is kept.
+    SHSetActiveSheet(sheets_[1]);
+    Activate(0);
+    EXPECT_EQ(view_->secondColumn, 0u);
+}
+
+TEST_F(SheetView, KeysGoToTheMachineWhoseCommandsAreNotThereYet)
+{
+    ASSERT_NE(Open(), nullptr);
+    // F4 points a range; with the command missing the view beeps and keeps the key.
+    EXPECT_EQ(Key(115), 1u);
+    EXPECT_EQ(W32TakeBeeps().size(), 1u);
+    EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
+    // A refused move stays in group 0, so the modal count is not left raised.
+    const uint32_t modal = TKModalCount(0);
+    TKModalCount(1);
+    const SHCellRange a1{0, 0, 0, 0, 0, 0};
+    ws_->SetCellPointer(&a1, 0);
+    EXPECT_EQ(Key(40), 1u);
+    EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
+    EXPECT_EQ(TKModalCount(0), modal);
+    TKModalCount(1);
+    // Alt with an arrow is not the view's.
+    EXPECT_EQ(Key(40, kTKModAlt), 0u);
+    // Blocked input is swallowed without a class.
+    sheetView_->inputBlocked = 1;
+    W32TakeBeeps();
+    EXPECT_EQ(Key(115), 1u);
+    EXPECT_TRUE(W32TakeBeeps().empty());
+}
+
+TEST_F(SheetView, AMouseButtonWhileTrackingOnlyBeeps)
+{
+    ASSERT_NE(Open(), nullptr);
+    sheetView_->trackingMode = 1;
+    TKEventRecord e(kTKEventMouseDown);
+    EXPECT_EQ(sheetView_->OnMouseDown(&e), 1u);
+    EXPECT_EQ(W32TakeBeeps().size(), 1u);
+}
+
+TEST_F(SheetView, LosingTheFocusDuringARepeatedMoveCancelsTheTracking)
+{
+    ASSERT_NE(Open(), nullptr);
+    TKEventRecord e(kTKEventFocus);
+    e.focus.code = kTKFocusLost;
+    EXPECT_EQ(sheetView_->OnFocus(&e), 0u);
+    EXPECT_EQ(sheetView_->trackingCancelled, 0u);
+    sheetView_->keyboard->current = kSHKeyRepeat;
+    sheetView_->OnFocus(&e);
+    EXPECT_EQ(sheetView_->trackingCancelled, 1u);
+}
+
+TEST_F(SheetView, DrawingCommandsWithoutADrawingLayerAreReportedAndTaken)
+{
+    ASSERT_NE(Open(), nullptr);
+    TKEventRecord e(kTKEventReserved);
+    e.command.wParam = kSHDrawCommandFirst + 3;
+    EXPECT_EQ(sheetView_->OnEvent1024(&e), 1u);  // reported without raising
+    e.command.wParam = kSHDrawCommandFirst + kSHDrawCommandCount;
+    EXPECT_EQ(sheetView_->OnEvent1024(&e), 0u);  // not one of the view's
+}
+
+TEST_F(SheetView, ACancellingNoticeResetsTheMachine)
+{
+    ASSERT_NE(Open(), nullptr);
+    sheetView_->keyboard->pendingClass = kSHKeyDown;
+    sheetView_->keyboard->repeat.count = 4;
+    TKEventRecord e(kTKEventNotice);
+    e.eventFlags = 0x40;
+    e.notice.value = 1;
+    sheetView_->OnNotice(&e);
+    EXPECT_EQ(sheetView_->keyboard->pendingClass, kTKSMNotHandled);
+    EXPECT_EQ(sheetView_->keyboard->repeat.count, 0u);
+    EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
+}
+
+TEST_F(SheetView, TheProxyKeepsTheDragFlag)
+{
+    ASSERT_NE(Open(), nullptr);
+    sheetView_->proxy.OnNotice(nullptr, kSHNoticeDragBegin, 0);
+    EXPECT_EQ(sheetView_->dragNotice, 1u);
+    sheetView_->proxy.OnNotice(nullptr, kSHNoticeDragCancel, 0);
+    EXPECT_EQ(sheetView_->dragNotice, 0u);
+}
+
+TEST_F(SheetView, LineSizesAreTheWorksheetsAndAScaleChangeForgetsTheCachedOnes)
+{
+    ASSERT_NE(Open(), nullptr);
+    WGLHCTX ctx = sheetView_->context;
+    const int32_t before = sheetView_->RowHeightIn(ctx, 4);
+    EXPECT_EQ(before, SHRowHeight(ws_, ctx, 4));
+    EXPECT_EQ(sheetView_->ColumnWidthIn(ctx, 2), SHColumnWidth(ws_, ctx, 2));
+    EXPECT_EQ(sheetView_->RowsHeight(3), 3 * sheetView_->rowStep);
+    ws_->rowList->BandApply(0, 4, 0, 4, {kSHDimHidden, kSHDimHidden, 0, 0}, false);
+    EXPECT_EQ(sheetView_->RowHeightIn(ctx, 4), before);  // cached
+    sheetView_->SetScale(0, 1.0, 1.0);
+    EXPECT_EQ(sheetView_->RowHeightIn(ctx, 4), 0);
+}
+
+TEST_F(SheetView, TheNextVisibleColumnIsTheEndOfTheHiddenRun)
+{
+    ASSERT_NE(Open(), nullptr);
+    ws_->columnList->BandApply(0, 2, 0, 4, {kSHDimHidden, kSHDimHidden, 0, 0}, false);
+    uint32_t next = 0;
+    int32_t position = -1;
+    EXPECT_TRUE(sheetView_->NextVisibleColumn(2, &next, &position));
+    EXPECT_EQ(next, 4u);
+    EXPECT_EQ(position, SHColumnsWidth(ws_, sheetView_->context, 0, 1));
+}
+
+TEST_F(SheetView, TheEngineAsksTheActiveViewForItsRowsAndRepaintsARowInIt)
+{
+    ASSERT_NE(Open(), nullptr);
+    SHViewsStartup();
+    uint32_t sheet = 99, first = 99, last = 0;
+    EXPECT_FALSE(CEVisibleSheetRows(&sheet, &first, &last));  // no active view
+    Activate(1);
+    ASSERT_TRUE(CEVisibleSheetRows(&sheet, &first, &last));
+    SHcPane* main = sheetView_->primary;
+    EXPECT_EQ(first, main->firstRow);
+    EXPECT_EQ(last, main->lastRow);
+    auto* cells = static_cast<SHcCellPane*>(main);
+    W32PaintPending();
+    cells->rowLayout.stale = 0;
+    CERepaintRow(sheet, 2, 1, 1);
+    EXPECT_EQ(cells->rowLayout.stale, 1u);
+    SHViewsShutdown();
+    EXPECT_FALSE(CEVisibleSheetRows(&sheet, &first, &last));
+}
+
+}  // namespace
