@@ -13,6 +13,7 @@
 #include "framework/windows/tkwevent.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxmapping.h"
+#include "sheet/model/shsizing.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/views/shcellpane.h"
@@ -68,6 +69,14 @@ uint32_t SHcViewProxy::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
     case kSHNoticeDragCancel:
         view_->dragNotice = 0;
         break;
+    // The worksheet's size changes: the cached sizes are stale.
+    case kSHNoticeColumnsSized:
+        view_->columnWidthCache = {};
+        break;
+    case kSHNoticeRowsSized:
+        view_->rowHeightCache = {};
+        view_->band = {};
+        break;
     case kSHNoticeObjectChanged:
         for (TKListLink* l = view_->list.First(); l != &view_->list.sentinel; l = l->next)
             if (auto* listener = static_cast<TKcListenIface*>(l->object->CastTo(kTKTraitListenIface)))
@@ -89,6 +98,10 @@ SHWorksheetViewBase::SHWorksheetViewBase(uint32_t style, TKcWindow* parent, int3
     keyboard->notify = FocusHook;
     TKStateMachineStart(keyboard, 0, 0, 0);
     worksheet = viewData->Worksheet();
+    if (worksheet) {
+        worksheet->AddLink(&proxy, kSHNoticeColumnsSized, 0);
+        worksheet->AddLink(&proxy, kSHNoticeRowsSized, 0);
+    }
     rowStep = worksheet ? SHMapStdUnit(worksheet, context) : 0;
     WGLSetZoomMode(context, !pageView);
     WGLSetContextOptions(context, 2);

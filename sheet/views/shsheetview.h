@@ -52,7 +52,8 @@ enum : uint16_t {
 enum : uint32_t { kSHViewRowHeadings = 0x20, kSHViewColumnHeadings = 0x40 };
 
 // The proxy part (trait 0x1FC2400): the drag notices set the view's drag flag; an object
-// change is passed on to the view's listeners.
+// change is passed on to the view's listeners; the worksheet's size notices drop the cached
+// line sizes.
 class SHcViewProxy final : public TKcListenIface {
 public:
     explicit SHcViewProxy(SHWorksheetViewBase* view) : view_(view) {}

@@ -9,6 +9,7 @@
 #include "platform/win32/w32process.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shgeometry.h"
+#include "sheet/model/shsizing.h"
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shsheetview.h"
@@ -238,9 +239,18 @@ TEST_F(SheetView, LineSizesAreTheWorksheetsAndAScaleChangeForgetsTheCachedOnes)
     EXPECT_EQ(sheetView_->ColumnWidthIn(ctx, 2), SHColumnWidth(ws_, ctx, 2));
     EXPECT_EQ(sheetView_->RowsHeight(3), 3 * sheetView_->rowStep);
     ws_->rowList->BandApply(0, 4, 0, 4, {kSHDimHidden, kSHDimHidden, 0, 0}, false);
-    EXPECT_EQ(sheetView_->RowHeightIn(ctx, 4), before);  // cached
+    EXPECT_EQ(sheetView_->RowHeightIn(ctx, 4), before);  // cached: nothing told the view
     sheetView_->SetScale(0, 1.0, 1.0);
     EXPECT_EQ(sheetView_->RowHeightIn(ctx, 4), 0);
+    // A size change of the worksheet is heard.
+    const int32_t fifth = sheetView_->RowHeightIn(ctx, 5);
+    SHSetRowHeight(ws_, 5, 5, 3);
+    EXPECT_NE(sheetView_->RowHeightIn(ctx, 5), fifth);
+    EXPECT_EQ(sheetView_->RowHeightIn(ctx, 5), SHRowHeight(ws_, ctx, 5));
+    const int32_t column = sheetView_->ColumnWidthIn(ctx, 2);
+    SHSetColumnWidth(ws_, 2, 2, 20);
+    EXPECT_NE(sheetView_->ColumnWidthIn(ctx, 2), column);
+    EXPECT_EQ(sheetView_->ColumnWidthIn(ctx, 2), SHColumnWidth(ws_, ctx, 2));
 }
 
 TEST_F(SheetView, TheNextVisibleColumnIsTheEndOfTheHiddenRun)
