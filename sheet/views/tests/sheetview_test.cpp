@@ -6,8 +6,11 @@
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shdimlist.h"
+#include "sheet/model/shdispctx.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shsizing.h"
+#include "sheet/range/shdataentry.h"
+#include "sheet/range/shrange.h"
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/tests/sheetview_fixture.h"
@@ -231,3 +234,18 @@ TEST_F(SheetView, TheEngineAsksTheActiveViewForItsRowsAndRepaintsARowInIt)
 }
 
 }  // namespace
+
+TEST_F(SheetView, TheViewPaintsItsHeadingsAndCells)
+{
+    SHGetSheetInfo(ws_->sheetInfo, ws_->CurrentSheet())->displayOptions |= kSHOptGridLines;
+    const uint16_t whole[6] = {0, 0, 0, 255, 65535, 0};
+    SHcRange* range = SHRangeOver(ws_->doc, whole, 0);
+    const uint16_t a1[3] = {0, 0, 0}, b2[3] = {1, 1, 0}, c3[3] = {2, 2, 0};
+    ASSERT_EQ(SHEnterCellData(range, "2", a1, 0), 0u);
+    ASSERT_EQ(SHEnterCellData(range, "a long label", b2, 0), 0u);
+    ASSERT_EQ(SHEnterCellData(range, "3.5", c3, 0), 0u);
+    delete range;
+    ASSERT_NE(Open(kSHViewRowHeadings | kSHViewColumnHeadings), nullptr);
+    frame_->InvalidateRect(nullptr, 0);
+    EXPECT_EQ(ViewsCompareReference(Capture(), "sheetview_headings"), "");
+}
