@@ -98,6 +98,8 @@ SHWorksheetViewBase::SHWorksheetViewBase(uint32_t style, TKcWindow* parent, int3
     keyboard->notify = FocusHook;
     TKStateMachineStart(keyboard, 0, 0, 0);
     worksheet = viewData->Worksheet();
+    modelFields.worksheet = worksheet;
+    modelFields.dockingFrame = parent && parent->dockingFrame ? parent->dockingFrame : parent;
     if (worksheet) {
         worksheet->AddLink(&proxy, kSHNoticeColumnsSized, 0);
         worksheet->AddLink(&proxy, kSHNoticeRowsSized, 0);

@@ -10,6 +10,7 @@
 #include "framework/kernel/tkviewdset.h"
 #include "framework/windows/tkweditconsole.h"
 #include "platform/gfx/wsm.h"
+#include "sheet/model/shviewscroll.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shtableview.h"
@@ -157,8 +158,9 @@ public:
     SHLineCache rowHeightCache, columnWidthCache;
     SHBandCache band;
     SHcMVDS* worksheet = nullptr;
-    TKcWindow* scrollBars[2] = {};
-    int32_t scrollWords[6] = {};
+    // What the model reads of the view: its docking frame, worksheet and the cache of what
+    // the frame's two scroll bars were last given.
+    SHWorksheetViewFields modelFields;
     WSMID styleElement = 0;
     uint32_t viewType = kSHViewType;
     uint32_t pointerOnSheet = 0;

@@ -26,6 +26,8 @@ TEST_F(SheetView, TheViewDataMakesAWorksheetViewWithItsMachineStartedAndItsMainP
     EXPECT_EQ(view_->parts[0]->CastTo(kTKcWindowId), static_cast<TKcWindow*>(sheetView_));
     EXPECT_EQ(sheetView_->viewType, kSHViewType);
     EXPECT_EQ(sheetView_->worksheet, ws_);
+    EXPECT_EQ(sheetView_->modelFields.worksheet, ws_);
+    EXPECT_EQ(sheetView_->modelFields.dockingFrame, frame_);
     EXPECT_TRUE(sheetView_->Visible());
     ASSERT_NE(sheetView_->keyboard, nullptr);
     EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
