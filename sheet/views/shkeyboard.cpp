@@ -254,7 +254,13 @@ SHcKeyboardMachine::SHcKeyboardMachine(SHWorksheetViewBase* owner)
     TKConstructed(this, kTKAllocUnmanaged);
 }
 
-SHcKeyboardMachine::~SHcKeyboardMachine() { SetMadeRange(nullptr); }
+SHcKeyboardMachine::~SHcKeyboardMachine()
+{
+    // Entering the repeat group raised the modal count; a machine deleted there lowers it,
+    // or input would wait for good.
+    if (current != kTKSMStopped && (current >> 8) == 1) TKStateMachineNotify(this, kTKSMNoteGroup, 1, 0);
+    SetMadeRange(nullptr);
+}
 
 void SHcKeyboardMachine::SetMadeRange(TDcRange* range)
 {

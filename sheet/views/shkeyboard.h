@@ -86,7 +86,8 @@ public:
     // The machine of the view over its constant tables (two groups), its last key a character,
     // its group changes told to SHViewFocusCallback.
     explicit SHcKeyboardMachine(SHWorksheetViewBase* view);
-    ~SHcKeyboardMachine() override;  // lets the range it made go
+    // Lets the range it made go; deleted in group 1, tells the return to group 0.
+    ~SHcKeyboardMachine() override;
     // The range made for Tab and Enter becomes the active view and the repeat target; the
     // machine holds a use of it until the next one or its reset.
     void SetMadeRange(TDcRange* range);

@@ -1,6 +1,7 @@
 // The worksheet keyboard machine: the classes of virtual keys, characters, Tab and Enter and
 // scroll notices, the repeat classification of group 1, the reset, and the road of a key
 // through the view's machine to its command.
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/windows/tkwevent.h"
 #include "platform/win32/w32registry.h"
@@ -324,6 +325,21 @@ TEST_F(Keyboard, TrackingBeginsWithItsKeyAndEndsWithEscape)
     EXPECT_EQ(machine_->current, kSHKeyStateTracking);
     EXPECT_EQ(Key(27), 1u);
     EXPECT_EQ(machine_->current, kSHKeyStateReady);
+}
+
+TEST_F(Keyboard, AViewClosedDuringARepeatedMoveLowersTheModalCountItRaised)
+{
+    const uint32_t before = TKModalCount(0) - 1;  // reading raises it
+    TKModalCount(1);
+    // The group change into the repeat group, as the move's transition makes it.
+    machine_->current = kSHKeyRepeat;
+    TKStateMachineNotify(machine_, kTKSMNoteGroup, uintptr_t(1) << 16, 0);
+    EXPECT_EQ(TKModalCount(0), before + 2);
+    TKModalCount(1);
+    TKWindowDestroy(sheetView_, 0);
+    sheetView_ = nullptr;
+    EXPECT_EQ(TKModalCount(0), before + 1);
+    TKModalCount(1);
 }
 
 }  // namespace
