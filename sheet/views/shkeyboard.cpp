@@ -366,7 +366,7 @@ int32_t SHClassifyTabEnter(uint16_t key, uint16_t mods, SHcKeyboardMachine* m)
 {
     SHcMVDS* ws = m->view->worksheet;
     if (!ws) return kTKSMNotHandled;
-    TDcRange* shown = SHRangeOf(TKGetActiveView());
+    TDcRange* shown = ActiveRange();
     if (!shown || shown->Record() != ws->doc) {
         uint16_t extent[6] = {0, 0, uint16_t(ws->CurrentSheet()), 0, 0, uint16_t(ws->CurrentSheet())};
         if (TDcRange* active = SHGetActiveRange(ws, false)) {
