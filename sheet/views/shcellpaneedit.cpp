@@ -125,18 +125,12 @@ bool ColumnAt(SHcCellPane* pane, int32_t x, int32_t y, uint32_t* column)
     return SHPaneHitTest(pane, x, y, column, &row, false);
 }
 
-int32_t ColumnLeft(SHcCellPane* pane, uint32_t column, uint32_t row)
+// A cell's box, empty when it is not shown.
+WGLBBOX CellBox(SHcCellPane* pane, uint32_t column, uint32_t row)
 {
     WGLBBOX box{};
     SHPaneCellRect(pane, column, row, &box);
-    return box.x;
-}
-
-int32_t ColumnRight(SHcCellPane* pane, uint32_t column, uint32_t row)
-{
-    WGLBBOX box{};
-    SHPaneCellRect(pane, column, row, &box);
-    return box.x + box.width;
+    return box;
 }
 
 void ShowEditTexts(SHcCellPane* pane)
@@ -282,7 +276,7 @@ uint32_t SHCellPaneEditExtent(SHcCellPane* pane, int32_t* width, int32_t* height
         if (alignment == kSHEditAlignRight) {
             ColumnAt(pane, editor->x, y, &now);
             if (!ColumnAt(pane, std::max(left, cellRight - wanted), y, &next) || next == now) return 0;
-            *width = std::min(maximum, cellRight - (ColumnLeft(pane, next, cell.row) + 1));
+            *width = std::min(maximum, cellRight - (CellBox(pane, next, cell.row).x + 1));
         } else if (alignment == kSHEditAlignCentre) {
             const int32_t centre = box.x + box.width / 2;
             int32_t from = centre - wanted / 2, to = centre + (wanted + 1) / 2;
@@ -295,13 +289,14 @@ uint32_t SHCellPaneEditExtent(SHcCellPane* pane, int32_t* width, int32_t* height
             uint32_t nowRight = 0;
             ColumnAt(pane, editor->x + current - 1, y, &nowRight);
             if (farLeft == now && farRight == nowRight) return 0;
-            const int32_t half = std::max(centre - (ColumnLeft(pane, farLeft, cell.row) + 1),
-                                          ColumnRight(pane, farRight, cell.row) - 1 - centre);
+            const WGLBBOX l = CellBox(pane, farLeft, cell.row), r = CellBox(pane, farRight, cell.row);
+            const int32_t half = std::max(centre - (l.x + 1), r.x + r.width - 1 - centre);
             *width = std::min(maximum, 2 * half);
         } else {
             ColumnAt(pane, editor->x + current - 1, y, &now);
             if (!ColumnAt(pane, std::min(right - 1, cellLeft + wanted), y, &next) || next == now) return 0;
-            *width = std::min(maximum, ColumnRight(pane, next, cell.row) - 1 - cellLeft);
+            const WGLBBOX reached = CellBox(pane, next, cell.row);
+            *width = std::min(maximum, reached.x + reached.width - 1 - cellLeft);
         }
         return 1;
     }
