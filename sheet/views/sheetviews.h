@@ -12,6 +12,7 @@
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shcellpointer.h"
+#include "sheet/views/shdragstep.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shkeyboard.h"

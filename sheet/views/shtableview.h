@@ -135,6 +135,7 @@ public:
     uint32_t selectionLocked = 0;
     uint32_t obscuredChecked = 0;
     uint32_t tracking = 0;
+    uint32_t options = 0;  // kSHViewEdgeZone: the panes have an edge zone while the mouse drags
 };
 
 // Panes in their view: added (a pane that follows both axes becomes the focus and primary
