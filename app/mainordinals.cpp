@@ -96,6 +96,7 @@
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkstatemachine.h"
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstring.h"
 #include "framework/kernel/tktask.h"
@@ -106,6 +107,7 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwdialog.h"
+#include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwtip.h"
@@ -408,6 +410,8 @@ namespace {
     X(3096, CEDeleteSheets) X(3109, CEFindCellInRange)                                               \
     X(3113, CEWriteExponent) X(3114, CETrimTrailingZeros) X(3115, CEParseDateByFormat)               \
     X(3144, RGRangeInsertColumns) X(3146, RGRangeInsertRows)                                         \
+    X(1538, TKStateMachineDispatch) X(1594, TKStateMachineStart) X(3103, TKStateMachineStop)         \
+    X(727, TKWindowSendEvent) X(2379, TKControlOnKey)                                                \
     X(42, DXCheckListChoice) X(43, DXSelectTableLevel) X(44, DXSetConnectText)                       \
     X(45, DXListItemDescription) X(966, DBConnectText) X(2446, DBCommitNamed)                        \
     X(2447, DXSaveDatabaseFile) X(2450, DXDatabaseNeedsPassword) X(2451, DXDatabaseNeedsUserId)      \
