@@ -10,6 +10,7 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwhover.h"
 #include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwtop.h"
@@ -63,6 +64,7 @@ TKcWindow::~TKcWindow()
 {
     TKWindowApp* app = TKGetWindowApp();
     if (app && app->focus == this) app->focus = nullptr;
+    if (app && app->hover && app->hover->window == this) TKHoverTrackerEnd(app->hover, 0);
     if (app && app->destroyNotify) TKNoticeHub()->PostNotice(kTKNoticeWindowDestroyed, uintptr_t(this));
     state |= kTKStateClosing;
     TKWindowTableRemove(this);

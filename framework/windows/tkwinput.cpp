@@ -10,6 +10,7 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwhover.h"
 #include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtop.h"
 #include "platform/win32/w32shim.h"
@@ -129,6 +130,7 @@ uint16_t MouseEvent(TKSMContext* ctx, uint32_t kind, uintptr_t* result)
         SetCursor(target->cursor ? target->cursor : app->defaultCursor);
     }
     if (kind == kTKEventMouseMove) app->underMouse = target;
+    if (kind != kTKEventDoubleClick) TKHoverTrackerOffer(&event);
     return Answer(TKDeliverEvent(m, &event, result), result);
 }
 

@@ -19,6 +19,7 @@
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwframesvc.h"
+#include "framework/windows/tkwhover.h"
 #include "framework/windows/tkwiconbar.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwinfo.h"
