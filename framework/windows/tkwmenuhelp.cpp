@@ -8,6 +8,7 @@
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwqclient.h"
 #include "platform/win32/w32menu.h"
 
 #include <iterator>
@@ -121,7 +122,11 @@ void TKcAppView::MenuSelect(TKMessageRecord* record)
             }
         }
         TKcItem* item = command ? TKMenuGetItem(part->bar, command) : nullptr;
-        if (item) helpContext = item->value;
+        if (item) {
+            helpContext = item->value;
+            // The property panel follows the command the user is at as well.
+            TKQandelClientFollow(TKFrameStateOf(this), item->commandId ? item->commandId : command);
+        }
         ShowText(this, item ? TKMenuItemHelpText(item) : nullptr);
     });
 }

@@ -117,6 +117,12 @@ TKcQandelClient* TKQandelClientOf(TKcFrameState* record)
     return nullptr;
 }
 
+void TKQandelClientFollow(TKcFrameState* record, uint32_t commandId)
+{
+    TKcQandelClient* client = TKQandelClientOf(record);
+    if (client && client->listener) client->listener->FollowCommand(commandId);
+}
+
 void TKQandelAttachClient(TKcWindow*, TKcFrameState* record)
 {
     if (!record) return;

@@ -49,6 +49,9 @@ public:
 
 // The client of a frame's state (its command source record), or null.
 TKcQandelClient* TKQandelClientOf(TKcFrameState* record);
+// The command the user is at (a menu item's): the record's client follows it in the panel;
+// nothing without a record or a client.
+void TKQandelClientFollow(TKcFrameState* record, uint32_t commandId);
 // Gives the window's record a client, or a new one when its client lost its panel; a client
 // that stays shows the record's object in the panel.
 void TKQandelAttachClient(TKcWindow* window, TKcFrameState* record);

@@ -366,10 +366,11 @@ TEST_F(PanelClient, FollowingCommands)
     EXPECT_EQ(info->currentCommand, kTKCmdFollowedAsTarget);
     EXPECT_EQ(TKQandelMapId(info, kTKCmdFollowedAsTarget), kTKCmdFollowedAs);
     EXPECT_EQ(TKQandelMapId(info, item), item);
-    // The listener part passes the command on.
+    // The frame's client passes the command the user is at on.
     info->currentCommand = 0;
-    Part()->FollowCommand(item);
+    TKQandelClientFollow(state, item);
     EXPECT_EQ(info->currentCommand, item);
+    TKQandelClientFollow(nullptr, 0x01000A11);
     // While a page is busy, or while the frame's mode 5 is set, nothing is followed.
     info->currentCommand = 0;
     TKQandelAddPage(&info->iface, sheet, {2, 0, kPasswordPage, 0, 0, kTKPanelPageBusy});
