@@ -13,6 +13,7 @@
 #include "cellengine/cedocaddr.h"  // a document's ranges, cell kinds, searches and block tests
 #include "cellengine/cedocnames.h"  // names a document makes for holders, ranges and texts
 #include "cellengine/cedocops.h"  // a document's cell operations and structure events
+#include "cellengine/ceentryeval.h"  // an entry's text evaluated in place (F9)
 #include "cellengine/cefilter.h"  // file filters load and save workbooks and hear the engine's events
 #include "cellengine/cefolder.h"  // CLcFolder: the engine document
 #include "cellengine/ceformulactx.h"  // CEFormulaContext: text into formulas and back

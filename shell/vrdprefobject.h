@@ -26,7 +26,7 @@ struct VRDPreferenceObject {
     int32_t fontSize;  // points
     uint32_t textColor;
     uint32_t fillColor;
-    uint8_t optionByte;  // bit 0x40: the system's colours stand for text and fill
+    uint8_t optionByte;  // bit 0x40: the system's colours stand for text and fill; 0x80: completion
     uint8_t flagByte;  // bit 0x10: the row height follows the font
     int32_t rowHeightChars;  // the initial row height when it does not
     int32_t columnWidthChars;  // the initial column width
@@ -43,6 +43,7 @@ struct VRDPreferenceObject {
     TKCollection* fillLists[4] = {};
 };
 inline constexpr uint8_t kVRDPrefSystemColors = 0x40;
+inline constexpr uint8_t kVRDPrefCompletion = 0x80;  // entries are completed as they are typed
 inline constexpr uint8_t kVRDPrefRowHeightFromFont = 0x10;
 
 // The application's preference object: the one registered, else the first-run defaults.

@@ -12,6 +12,7 @@ class TKcViewData;
 
 // Bits of the frame's state word.
 enum : uint32_t {
+    kTKFrameKeyHook = 0x4,  // a key hook holds the keyboard: entries neither point nor take first keys
     kTKFrameKeepView = 0x10,  // with the end flag: the entry's view is not brought back
     kTKFrameNoRestore = 0x80,  // the end of pointing leaves the view where it is
     kTKFramePointing = 0x200,  // the frame's pointing bit (bit 1 of its second state byte)

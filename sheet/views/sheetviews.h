@@ -3,8 +3,8 @@
 // their layout, painting and scroll arithmetic, the table view that holds and scrolls them,
 // the cell pane that shows a sheet's cells with its grid, border and background painting,
 // the heading panes, the entry controller with its pointing machine through which an entry
-// points at cells, the cell pointer services, the worksheet view with its keyboard machine and
-// the commit of an entry.
+// points at cells, the cell-entry edit fields with their entry mode machine, the cell pointer
+// services, the worksheet view with its keyboard machine and the commit of an entry.
 #pragma once
 
 #include "sheet/views/shcelleditor.h"
@@ -14,6 +14,8 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shdragstep.h"
 #include "sheet/views/shentry.h"
+#include "sheet/views/shentryfield.h"
+#include "sheet/views/shentrymode.h"
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shpane.h"

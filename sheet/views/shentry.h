@@ -47,6 +47,7 @@ public:
         explicit Part(SHcEntryController* controller) : controller(controller) {}
         virtual ~Part() = default;
         virtual void* CastTo(TKClassId id) { return controller->CastTo(id); }
+        virtual uint32_t OnNotice(uint32_t code) { return controller->SelectionChanged(code); }
         SHcEntryController* controller;
     };
 
@@ -78,6 +79,9 @@ public:
     // Ordinal 1314: a key event begins pointing in state 2 on the active view.
     virtual void PointFromKey(TKEventRecord* event, TKcWindow* window);
     virtual uint32_t MayBegin() { return 1; }
+    // The worksheet view's selection changed while pointing (kSHNoticeSelection and the next
+    // code): 1 when the owner took the new reference; the controller alone takes nothing.
+    virtual uint32_t SelectionChanged(uint32_t) { return 0; }
     // Ordinal 2674: the machine stopped and started again in the start state.
     void Restart(uint32_t startState);
 

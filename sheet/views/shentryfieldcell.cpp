@@ -1,0 +1,83 @@
+// The in-cell field: the entry field of the in-cell editor, whose target is the worksheet view
+// of the pane it edits in; it fills itself with the cell's contents and ends the editing when
+// its entry is handed over.
+#include "framework/windows/tkwfocus.h"
+#include "platform/win32/w32edit.h"
+#include "platform/win32/w32message.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shdataentry.h"
+#include "sheet/range/shrange.h"
+#include "sheet/views/shentryfield.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kCellEditStyle = kTKEditKeepCaret | kTKEditMultiLine | kTKEditFollowLines;
+
+}  // namespace
+
+TDcCellEditField::TDcCellEditField(SHTableView* owningView, uint32_t style, TKcWindow* parent,
+                                   TKcWindow* owner, uint16_t id, int32_t x, int32_t y, int32_t width,
+                                   int32_t height, uint16_t mode)
+    : TDcEntryField(style, kCellEditStyle, parent, owner, id, x, y, width, height, mode), view(owningView)
+{
+    backgroundStyle = kTKNoStyle;
+}
+
+uint32_t TDcCellEditField::Commit(TKcWindow* focus)
+{
+    if (SHEntryFocusStaysNear(this, focus)) return 1;
+    if (ReadText() == 0) {
+        EndEditing();
+        return 1;
+    }
+    SHViewDataBase* data = TargetViewData();
+    if (editCell.column == 0xFFFF) {
+        if (SHcMVDS* ws = TargetWorksheet()) SHGetCursorCell(ws, &editCell);
+    }
+    if (!data || SHViewCommitEntry(data, editCell, this) != 0) return 0;
+    EndEditing();
+    return 1;
+}
+
+void TDcCellEditField::Prepare()
+{
+    SHcMVDS* ws = TargetWorksheet();
+    if (!ws) return;
+    if (editCell.column == 0xFFFF) SHGetCursorCell(ws, &editCell);
+    if (editCell.column == 0xFFFF) return;
+    const uint16_t cell[3] = {editCell.column, editCell.row, editCell.sheet};
+    const uint16_t extent[6] = {cell[0], cell[1], cell[2], cell[0], cell[1], cell[2]};
+    SHcRange* range = SHRangeOver(ws->doc, extent, 0);
+    range->AddRef(0);
+    char text[kSHEntryTextBytes] = {};
+    SHCellEntryText(range, cell, text, sizeof text);
+    range->Release(0);
+    TKEditSetText(this, text, 1);
+    const int32_t end = int32_t(std::strlen(text));
+    TKEditSelect(this, end, end, 1);
+}
+
+void TDcCellEditField::StartEditing(bool emptyFirst)
+{
+    if (emptyFirst) TKEditSetText(this, "", 0);
+    Show(1);
+    TKSetFocus(this, 0);
+}
+
+void TDcCellEditField::EndEditing()
+{
+    TDcEntryField::EndEditing();
+    editCell = {0xFFFF, 0xFFFF, 0xFFFF};
+}
+
+// Up leaves from the first line, Down from the last.
+bool TDcCellEditField::LineTest(bool up)
+{
+    int32_t start = 0, end = 0;
+    GetSelection(&start, &end);
+    if (up) return SendMessageA(nativeWindow, EM_LINEFROMCHAR, WPARAM(start), 0) == 0;
+    const LRESULT lines = SendMessageA(nativeWindow, EM_GETLINECOUNT, 0, 0);
+    return SendMessageA(nativeWindow, EM_LINEFROMCHAR, WPARAM(end), 0) >= lines - 1;
+}

@@ -1,0 +1,547 @@
+// The entry mode machine: its state table, the classifiers of ready and of the three entry
+// groups, and the actions that begin, run and end an entry.
+#include "sheet/views/shentrymode.h"
+
+#include "cellengine/ceparse.h"
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tknotice.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwdispatch.h"
+#include "framework/windows/tkweditconsole.h"
+#include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwpointing.h"
+#include "sheet/range/shdataentry.h"
+#include "sheet/views/shtableview.h"
+#include "sheet/views/shtool.h"
+
+#include <cstring>
+
+namespace {
+
+enum : uint16_t {
+    kVkCancel = 3,
+    kVkBack = 8,
+    kVkTab = 9,
+    kVkReturn = 13,
+    kVkEscape = 27,
+    kVkLeft = 37,
+    kVkUp = 38,
+    kVkRight = 39,
+    kVkDown = 40,
+    kVkInsert = 45,
+    kVkF1 = 112,
+    kVkF2 = 113,
+    kVkF3 = 114,
+    kVkF4 = 115,
+    kVkF5 = 116,
+    kVkF6 = 117,
+    kVkF9 = 120,
+    kVkF10 = 121,
+};
+constexpr uint32_t kFocusKind = 4;
+
+TDcEntryMachine* Machine(TKSMContext* ctx) { return static_cast<TDcEntryMachine*>(ctx->machine); }
+TKEventRecord* Event(TKSMContext* ctx) { return static_cast<TKEventRecord*>(ctx->record); }
+// The event record of a key or mouse event (forced events carry the machine's own record).
+TKEventRecord* UserEvent(TKSMContext* ctx) { return ctx->code == kTKSMAbort ? nullptr : Event(ctx); }
+
+uint16_t VirtualKey(const TKEventRecord* e)
+{
+    return e && e->kind == kTKEventChar && (e->key.flags & kTKKeyHasCode) ? e->key.keyCode : 0;
+}
+
+bool KeyHook()
+{
+    TKPointingFrame* frame = TKAppPointingFrame();
+    return frame && (frame->state & kTKFrameKeyHook);
+}
+
+uint32_t Classify(TKSMContext* ctx, int32_t value)
+{
+    ctx->value = value;
+    return 1;
+}
+
+bool TextIsEmpty(TDcEntryField* field) { return field->ReadText() == 0; }
+
+// Ready: F2 edits; a character starts LABEL or VALUE by the way the typed text begins.
+uint32_t ReadyKey(TKSMContext* ctx, uintptr_t)
+{
+    TDcEntryMachine* m = Machine(ctx);
+    TKEventRecord* e = Event(ctx);
+    if (VirtualKey(e) == kVkF2) return Classify(ctx, kSHEntryF2);
+    if (!SHEntryEventChar(e)) return Classify(ctx, kTKSMNotHandled);
+    m->KeepTyped(e);
+    const bool label = CELabelPrefixTest(m->typed) || !CEIsValueLead(m->typed);
+    return Classify(ctx, label ? kSHEntryLabelChar : kSHEntryValueChar);
+}
+
+int32_t VirtualKeyClass(TDcEntryMachine* m, TKEventRecord* e, uint16_t vk)
+{
+    TDcEntryField* f = m->field;
+    const uint16_t mods = e->modifiers;
+    const bool first = (e->eventFlags & kSHEventFirstKey) && !KeyHook();
+    switch (vk) {
+    case kVkCancel:
+        f->DropCompletion();
+        return kSHEntryCancel;
+    case kVkBack:
+        f->DropCompletion();
+        return kTKSMNotHandled;
+    case kVkEscape:
+        if (first) return kTKSMConsumed;
+        if (m->Group() == kSHEntryEdit && !TextIsEmpty(f)) {
+            TKEditSetText(f, "", 1);
+            return kTKSMConsumed;
+        }
+        f->DropCompletion();
+        return kSHEntryCancel;
+    case kVkLeft:
+    case kVkRight:
+        if (!(mods & kTKModCtrl)) return kTKSMNotHandled;
+        if (vk == kVkLeft)
+            f->WordLeft(mods & kTKModShift);
+        else
+            f->WordRight(mods & kTKModShift);
+        return kTKSMConsumed;
+    case kVkInsert:
+        if (mods & (kTKModShift | kTKModCtrl | kTKModAlt)) return kTKSMNotHandled;
+        f->overtype ^= 1;
+        return kTKSMNotHandled;
+    case kVkF1:
+        return kSHEntryF1;
+    case kVkF2:
+        return first ? kSHEntryFirstF2 : kSHEntryF2;
+    case kVkF3: {
+        const bool asian =
+            VRDIsAsianCountry(kTKCountryChina | kTKCountryKorea | kTKCountryTaiwan | kTKCountryJapan);
+        return asian && (mods & kTKModShift) ? kSHEntryRecall : kSHEntryF3;
+    }
+    case kVkF4:
+        return kSHEntryF4;
+    case kVkF5:
+        return TextIsEmpty(f) ? kSHEntryF5 : kTKSMConsumed;
+    case kVkF9:
+        return kSHEntryF9;
+    case kVkF10:
+        return kTKSMConsumed;
+    default:
+        return kTKSMNotHandled;
+    }
+}
+
+// Groups 1 to 3: what a key means during an entry.
+uint32_t EntryKey(TKSMContext* ctx, uintptr_t)
+{
+    TDcEntryMachine* m = Machine(ctx);
+    TDcEntryField* f = m->field;
+    TKEventRecord* e = Event(ctx);
+    const uint16_t mods = e->modifiers;
+    const uint16_t vk = VirtualKey(e);
+    if (mods & kTKModAlt) return Classify(ctx, kTKSMConsumed);
+    if ((mods & kTKModCtrl) && (vk == kVkUp || vk == kVkDown) && f->CanPointingStart())
+        return Classify(ctx, kTKSMConsumed);
+    if (vk && f->PointingKey(e)) {
+        f->ReadText();
+        const char* text = TDcEntryField::TextBuffer();
+        const bool points = m->Group() != kSHEntryLabel && (!text[0] || CEIsValueLead(text)) && !KeyHook() &&
+                            !(e->eventFlags & kSHEventFirstKey) && vk != kVkReturn && f->CanPointingStart();
+        if (!points) e->eventFlags &= ~kSHEventFirstKey;
+        return Classify(ctx, points ? kSHEntryPointKey : kSHEntryCommit);
+    }
+    if (vk) return Classify(ctx, VirtualKeyClass(m, e, vk));
+    const char c = SHEntryEventChar(e);
+    if (c == 0x7F) f->DropCompletion();
+    if (mods & kTKModCtrl) {
+        if (c == 'M' - '@' || c == 'L' - '@' || c == 'I' - '@' || c == 'J' - '@')
+            return Classify(ctx, kTKSMConsumed);
+        if (c == 0x7F) {
+            f->DeletePreviousWord();
+            return Classify(ctx, kTKSMConsumed);
+        }
+        return Classify(ctx, kTKSMNotHandled);
+    }
+    if ((e->eventFlags & kSHEventFirstKey) && !KeyHook()) return Classify(ctx, kSHEntryFirstChar);
+    if (c && f->completion) {
+        const char one[2] = {c, 0};
+        if (f->CompleteTyped(one)) return Classify(ctx, kTKSMConsumed);
+    }
+    return Classify(ctx, kTKSMNotHandled);
+}
+
+uint32_t EntryKeyDown(TKSMContext* ctx, uintptr_t)
+{
+    TKEventRecord* e = Event(ctx);
+    const bool tab = (e->key.flags & kTKKeyHasCode) && e->key.keyCode == kVkTab;
+    return Classify(ctx, tab ? kTKSMConsumed : kTKSMNotHandled);
+}
+
+// A window that takes the focus without ending the entry: a list dialog of the entry, the
+// frame's edit console or its names and functions buttons.
+bool KeepsEntry(const TKcWindow* other)
+{
+    for (; other; other = other->parent) {
+        const uint16_t id = other->id;
+        if (id == kSHDialogRangeNames || id == kSHDialogMacroKeywords || id == kSHDialogFunctions ||
+            id == kSHConsoleNamesButton || id == kSHConsoleFunctionsButton || id == kTKEditConsoleId)
+            return true;
+    }
+    return false;
+}
+
+uint32_t EntryFocus(TKSMContext* ctx, uintptr_t)
+{
+    TDcEntryField* f = Machine(ctx)->field;
+    TKEventRecord* e = Event(ctx);
+    if ((e->focus.code & kTKFocusGained) || (e->eventFlags & kSHEventPointing) || f->busy)
+        return Classify(ctx, kTKSMNotHandled);
+    if (f->CanPointingStart()) return Classify(ctx, kSHEntryPointFocus);
+    if (KeepsEntry(e->focus.other)) return Classify(ctx, kTKSMNotHandled);
+    // A field hidden before it lost the focus hands its entry over first.
+    if (!f->Visible()) f->Commit(e->focus.other);
+    return Classify(ctx, kSHEntryFocusEnd);
+}
+
+uint32_t EntryDoubleClick(TKSMContext* ctx, uintptr_t)
+{
+    Machine(ctx)->field->SelectWord();
+    return Classify(ctx, kTKSMConsumed);
+}
+
+// --- Actions ---
+
+uint16_t BeginEntry(TKSMContext* ctx, TKcStateMachine*, uintptr_t newMode, uintptr_t*)
+{
+    TDcEntryMachine* m = Machine(ctx);
+    if (m->tool) m->tool->editTarget = m->field;
+    m->pendingDialog = kSHNoDialog;
+    TKAppBeginState(kSHAppEntryFlag);
+    TKNoticeHub()->PostNotice(kSHNoticeEntryBegun, reinterpret_cast<uintptr_t>(m->field));
+    if (TKWindowApp* app = TKGetWindowApp()) app->flags &= ~kTKAppNoEditFocus;
+    m->field->SetMode(uint8_t(newMode));
+    return 1;
+}
+
+uint16_t StartEdit(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    TDcEntryField* f = Machine(ctx)->field;
+    f->Prepare();
+    f->StartEditing(false);
+    TKEventRecord* e = UserEvent(ctx);
+    return e && e->kind == kTKEventMouseDown ? 0 : 1;
+}
+
+// VALUE and LABEL: a completion of the typed text, else the typed text with the caret at its end.
+uint16_t StartTyped(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    TDcEntryMachine* m = Machine(ctx);
+    TDcEntryField* f = m->field;
+    f->SetUpCompletion();
+    if (f->completion && f->CompleteTyped(m->typed)) return 1;
+    TKEditSetText(f, m->typed, 1);
+    const int32_t end = int32_t(std::strlen(m->typed));
+    TKEditSelect(f, end, end, 1);
+    return 1;
+}
+
+uint16_t PassOn(TKSMContext*, TKcStateMachine*, uintptr_t, uintptr_t* result)
+{
+    *result = kSHEntryPassOn;
+    return 1;
+}
+
+uint16_t CommitEntry(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    TDcEntryField* f = Machine(ctx)->field;
+    if (f->Commit(nullptr))
+        f->MoveCompletionAnchor();
+    else
+        ctx->target = kSHEntryStateBack;
+    return 1;
+}
+
+uint16_t BackToEdit(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+{
+    TDcEntryField* f = Machine(ctx)->field;
+    f->CaretToError();
+    *result = 0;
+    f->SetMode(kSHEntryModeEdit);
+    return 1;
+}
+
+// F2 in EDIT: VALUE or LABEL as the text begins; an empty text ends the entry at once, so that
+// the entry flag, the mode and the edit target do not outlive the editing.
+uint16_t EditToTyped(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+{
+    TDcEntryField* f = Machine(ctx)->field;
+    if (f->ReadText() == 0) {
+        *result = kSHEntryEnded;
+        ctx->flags |= kTKSMAgain;
+        return 1;
+    }
+    const bool value = CEIsValueLead(TDcEntryField::TextBuffer());
+    ctx->target = value ? kSHEntryStateValue : kSHEntryStateLabel;
+    ctx->flags |= kTKSMWholeTarget;
+    f->SetMode(value ? kSHEntryModeValue : kSHEntryModeLabel);
+    return 1;
+}
+
+uint16_t ToEdit(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    Machine(ctx)->field->SetMode(kSHEntryModeEdit);
+    return 1;
+}
+
+uint16_t GoToRequest(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    TDcEntryMachine* m = Machine(ctx);
+    if (TextIsEmpty(m->field)) m->pendingDialog = kSHDialogGoTo;
+    return 1;
+}
+
+// The key goes to the entry controller, which points from it (or, pointing, moves the range).
+uint16_t PointingKey(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    TDcEntryField* f = Machine(ctx)->field;
+    TKEventRecord* e = Event(ctx);
+    if (e->kind != kTKEventChar || (f->controller.active && f->controller.running)) return 0;
+    f->controller.PointFromKey(e, f->TargetWindow());
+    return 1;
+}
+
+uint16_t FirstKey(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    TDcEntryMachine* m = Machine(ctx);
+    TDcEntryField* f = m->field;
+    int32_t start = 0, end = 0;
+    f->GetSelection(&start, &end);
+    TKEditSelect(f, end, end, 0);
+    if (ctx->value == kSHEntryFirstChar) {
+        m->KeepTyped(Event(ctx));
+        f->ReplaceSelection(m->typed);
+    }
+    return 1;
+}
+
+uint16_t FunctionKey(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    TKEventRecord* e = Event(ctx);
+    Machine(ctx)->field->FunctionKeyCommand(kSHFunctionKeyBase + e->key.keyCode);
+    return 1;
+}
+
+// F3: the list that fits the construct at the caret, opened as a dialog of the entry.
+uint16_t ListDialog(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    TDcEntryMachine* m = Machine(ctx);
+    const uint32_t list = m->field->FunctionKeyCommand(kSHFunctionKeyBase + kVkF3);
+    uint32_t dialog = 0;
+    if (list == kSHListRangeNames) dialog = kSHDialogRangeNames;
+    if (list == kSHListFunctions) dialog = kSHDialogFunctions;
+    if (list == kSHListMacroKeywords) dialog = kSHDialogMacroKeywords;
+    if (list == 0) TKBeep();
+    if (!dialog) return 1;
+    m->pendingDialog = dialog;
+    if (TKcAppl* app = TKGetApp()) app->CallAppCommand(dialog, 0, 0);
+    if (dialog != kSHDialogRangeNames) m->field->SelectArgument(0);
+    m->pendingDialog = kSHNoDialog;
+    return 1;
+}
+
+uint16_t Compute(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    Machine(ctx)->field->Compute();
+    return 1;
+}
+
+// The previous entry's text (without its label prefix) inserted at the caret.
+uint16_t RecallEntry(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    const char* last = SHLastCellEntry();
+    if (!last) return 1;
+    if (std::strchr("'\"\\^|", *last) && *last) last++;
+    Machine(ctx)->field->ReplaceSelection(last);
+    return 1;
+}
+
+uint16_t ErrorReset(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    TDcEntryMachine* m = Machine(ctx);
+    m->ClearTyped();
+    m->pendingDialog = kSHNoDialog;
+    m->field->Show(1);
+    TKSetFocus(m->field, 0);
+    return 1;
+}
+
+uint16_t EndEntryAction(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+{
+    TDcEntryMachine* m = Machine(ctx);
+    TDcEntryField* f = m->field;
+    f->overtype = 0;
+    f->EndEntry();
+    if (result) {
+        if (m->pendingDialog == kSHDialogGoTo)
+            *result = kSHEntryGoTo;
+        else
+            *result |= kSHEntryEnded;
+    }
+    if (m->tool) m->tool->editTarget = nullptr;
+    return 1;
+}
+
+// --- The table ---
+
+constexpr TKSMTransition T(int32_t key, uint16_t target, uint16_t flags, TKSMAction action,
+                           uintptr_t argument = 0)
+{
+    return {flags, key, target, action, argument};
+}
+constexpr uint16_t kWhole = kTKSMWholeTarget;
+constexpr uint16_t kAgain = kTKSMAgain;
+constexpr uint16_t kChoose = kTKSMActionTarget;
+constexpr uint16_t kChooseFlags = kTKSMActionFlags;
+constexpr uint16_t kStay = 0x02;  // the running state of each entry group
+
+// An action's error resets the entry and ends it at once.
+const TKSMTransition kStartReady[] = {
+    T(kTKSMStart, kSHEntryStateReady, 0, nullptr),
+    T(kTKSMAbort, kSHEntryStateEnd, kWhole | kAgain, ErrorReset),
+};
+const TKSMTransition kStartEntry[] = {T(kTKSMAbort, kSHEntryStateEnd, kWhole | kAgain, ErrorReset)};
+const TKSMTransition kReady[] = {
+    T(kSHEntryF2, 0x0101, kWhole | kAgain, BeginEntry, kSHEntryModeEdit),
+    T(kSHEntryPress, 0x0101, kWhole | kAgain, BeginEntry, kSHEntryModeEdit),
+    T(kSHEntryLabelChar, 0x0301, kWhole | kAgain, BeginEntry, kSHEntryModeLabel),
+    T(kSHEntryValueChar, 0x0201, kWhole | kAgain, BeginEntry, kSHEntryModeValue),
+};
+
+// The keys that VALUE and EDIT share with LABEL (functions, lists, computing, recall).
+#define SH_ENTRY_COMMON_KEYS \
+    T(kSHEntryF1, kStay, 0, FunctionKey), T(kSHEntryF4, kStay, 0, FunctionKey), \
+        T(kSHEntryF3, kStay, 0, ListDialog), T(kSHEntryF9, kStay, 0, Compute), \
+        T(kSHEntryRecall, kStay, 0, RecallEntry), T(kTKSMAny, kStay, 0, nullptr)
+#define SH_ENTRY_POINT_KEYS \
+    T(kSHEntryPointKey, kStay, 0, PointingKey), T(kSHEntryPointFocus, kStay, 0, PointingKey), \
+        T(kSHEntryFirstChar, kStay, 0, FirstKey), T(kSHEntryFirstF2, kStay, 0, FirstKey)
+
+const TKSMTransition kEditStart[] = {T(kTKSMAny, 0x0102, 0, StartEdit)};
+const TKSMTransition kEdit[] = {
+    T(kSHEntryCancel, 0x05, kAgain, nullptr),
+    T(kSHEntryFocusEnd, 0x05, kAgain, nullptr),
+    T(kSHEntryCommit, 0x03, kAgain, PassOn),
+    T(kSHEntryF2, 0x05, kChoose | kChooseFlags, EditToTyped),
+    T(kSHEntryF5, 0x05, kAgain, GoToRequest),
+    SH_ENTRY_POINT_KEYS,
+    SH_ENTRY_COMMON_KEYS,
+};
+const TKSMTransition kCommit[] = {T(kTKSMAny, 0x05, kAgain | kChoose, CommitEntry)};
+const TKSMTransition kBack[] = {T(kTKSMAny, 0x02, 0, BackToEdit)};
+const TKSMTransition kEnd[] = {T(kTKSMAny, kSHEntryStateReady, kWhole, EndEntryAction)};
+
+const TKSMTransition kValueStart[] = {T(kTKSMAny, 0x0202, 0, StartTyped)};
+const TKSMTransition kValue[] = {
+    T(kSHEntryCancel, kSHEntryStateEnd, kWhole | kAgain | kChoose, nullptr),
+    T(kSHEntryFocusEnd, kSHEntryStateEnd, kWhole | kAgain | kChoose, nullptr),
+    T(kSHEntryCommit, kSHEntryStateCommit, kWhole | kAgain | kChoose, PassOn),
+    T(kSHEntryF2, kSHEntryStateEdit, kWhole | kChoose, ToEdit),
+    T(kSHEntryF5, kSHEntryStateEnd, kWhole | kAgain | kChoose, GoToRequest),
+    SH_ENTRY_POINT_KEYS,
+    SH_ENTRY_COMMON_KEYS,
+};
+const TKSMTransition kLabelStart[] = {T(kTKSMAny, 0x0302, 0, StartTyped)};
+// LABEL has no pointing: those keys stay with the edit control.
+const TKSMTransition kLabel[] = {
+    T(kSHEntryCancel, kSHEntryStateEnd, kWhole | kAgain | kChoose, nullptr),
+    T(kSHEntryFocusEnd, kSHEntryStateEnd, kWhole | kAgain | kChoose, nullptr),
+    T(kSHEntryCommit, kSHEntryStateCommit, kWhole | kAgain | kChoose, PassOn),
+    T(kSHEntryF2, kSHEntryStateEdit, kWhole | kChoose, ToEdit),
+    T(kSHEntryF5, kSHEntryStateEnd, kWhole | kAgain | kChoose, GoToRequest),
+    SH_ENTRY_COMMON_KEYS,
+};
+#undef SH_ENTRY_COMMON_KEYS
+#undef SH_ENTRY_POINT_KEYS
+
+template <size_t N>
+constexpr TKSMList L(const TKSMTransition (&transitions)[N])
+{
+    return {uint16_t(N), transitions};
+}
+constexpr TKSMList kNone{0, nullptr};
+
+const TKSMList kReadyLists[] = {kNone, L(kReady)};
+const TKSMList kEditLists[] = {kNone, L(kEditStart), L(kEdit), L(kCommit), L(kBack), L(kEnd)};
+const TKSMList kValueLists[] = {kNone, L(kValueStart), L(kValue)};
+const TKSMList kLabelLists[] = {kNone, L(kLabelStart), L(kLabel)};
+const TKSMList kReadyInitial = L(kStartReady);
+const TKSMList kEntryInitial = L(kStartEntry);
+
+const TKSMRule kReadyRules[] = {
+    {0, kTKEventChar, 0, ReadyKey, 0},
+    {0, kTKEventMouseDown, kSHEntryPress, nullptr, 0},
+    {0, kTKEventDoubleClick, kSHEntryF2, nullptr, 0},
+    {0, kTKSMAny, kTKSMNotHandled, nullptr, 0},
+};
+const TKSMRule kEntryRules[] = {
+    {0, kTKEventChar, 0, EntryKey, 0},          {0, kTKEventKeyDown, 0, EntryKeyDown, 0},
+    {0, kTKEventFocus, 0, EntryFocus, 0},       {0, kTKEventDoubleClick, 0, EntryDoubleClick, 0},
+    {0, kTKSMAny, kTKSMNotHandled, nullptr, 0},
+};
+
+template <size_t N>
+constexpr uint16_t Count(const TKSMRule (&)[N])
+{
+    return uint16_t(N);
+}
+
+const TKSMGroup kEntryGroups[kSHEntryGroupCount] = {
+    {0, Count(kReadyRules), kReadyRules, 0, kReadyLists, &kReadyInitial},
+    {0, Count(kEntryRules), kEntryRules, 0, kEditLists, &kEntryInitial},
+    {0, Count(kEntryRules), kEntryRules, 0, kValueLists, &kEntryInitial},
+    {0, Count(kEntryRules), kEntryRules, 0, kLabelLists, &kEntryInitial},
+};
+
+// Every change of group goes to the views' focus hook, which keeps the modal count.
+uint16_t GroupChanged(TKcStateMachine* machine, uint16_t code, uintptr_t, uintptr_t a, uintptr_t)
+{
+    if (code != kTKSMNoteGroup) return 0;
+    auto* m = static_cast<TDcEntryMachine*>(machine);
+    return uint16_t(SHViewFocusCallback(m->field, kFocusKind, uint32_t(a)));
+}
+
+}  // namespace
+
+char SHEntryEventChar(const TKEventRecord* e)
+{
+    if (!e || e->kind != kTKEventChar || (e->key.flags & kTKKeyHasCode) || !(e->key.flags & kTKKeyHasChar))
+        return 0;
+    return char(e->key.character & 0xFF);
+}
+
+TDcEntryMachine::TDcEntryMachine(TDcEntryField* owner)
+    : TKcStateMachine(kSHEntryGroupCount, kEntryGroups, kTKAllocUnmanaged), field(owner)
+{
+    notify = GroupChanged;
+    tool = SHGetSheetTool();
+}
+
+void TDcEntryMachine::Restart()
+{
+    if (current != kTKSMStopped) TKStateMachineStop(this, 0, 0);
+    TKStateMachineStart(this, kSHEntryReady, 0, 0);
+}
+
+void TDcEntryMachine::KeepTyped(const TKEventRecord* event)
+{
+    ClearTyped();
+    const uint16_t c = event->key.character;
+    typed[typedLength++] = char(c & 0xFF);
+    if (c > 0xFF) typed[typedLength++] = char(c >> 8);
+    typed[typedLength] = 0;
+}
+
+void TDcEntryMachine::ClearTyped()
+{
+    typedLength = 0;
+    typed[0] = 0;
+}
