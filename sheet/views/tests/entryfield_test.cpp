@@ -338,6 +338,32 @@ TEST_F(EntryField, ARefusedFormulaStaysInEditWithTheCaretAtTheError)
     EXPECT_EQ(Cell(0, 0).payload.number, 3.0);
 }
 
+// The commit raises on a protected cell: the machine resets and the entry ends at once, leaving
+// no entry flag, mode or modal count behind.
+TEST_F(EntryField, AnErrorInAnActionEndsTheEntryAtOnce)
+{
+    SHFormatChange protect{0x80, 0x80, 0, 0};
+    cadb_->formatLayer->SetSheets(0, 0, 0, 0, 0, 0, &protect, false, false, false, false);
+    SHSheetInfoChange on;
+    on.mask = kSHInfoDisplayOptions;
+    on.displayOptions = cadb_->displayContext->displayOptions | kSHOptProtected;
+    cadb_->displayContext->SetSheets(0, 0, on, false);
+    Type("5");
+    ASSERT_EQ(State(), kSHEntryStateValue);
+    Stroke(VK_RETURN);
+    EXPECT_EQ(State(), kSHEntryStateReady);
+    EXPECT_EQ(field_->mode, kSHEntryModeNone);
+    EXPECT_FALSE(EntryFlag());
+    EXPECT_EQ(sheetTool_->editTarget, nullptr);
+    EXPECT_EQ(TKModalCount(3), 0u);
+    EXPECT_EQ(scheduler_->head, nullptr);
+    TKSetFocus(field_, 0);
+    Type("6");
+    EXPECT_EQ(State(), kSHEntryStateValue) << "the field takes the next entry";
+    Stroke(VK_ESCAPE);
+    EXPECT_EQ(Cell(0, 0).kind, 0);
+}
+
 TEST_F(EntryField, F4CyclesTheAbsoluteFormsOfTheReferenceAtTheCaret)
 {
     Type("+A1");
