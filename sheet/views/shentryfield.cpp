@@ -55,6 +55,12 @@ void TDcEditBase::Controller::BeginPointing(uint32_t startState, uint32_t flags,
     field->StartPointing(startState, flags, mode, target, activation);
 }
 
+uint32_t TDcEditBase::Controller::DefaultEvent(TKEventRecord* event)
+{
+    TKcWindow* view = field->PointingView();
+    return view ? TKWindowDispatchEvent(view, event) : 0;
+}
+
 uint32_t TDcEditBase::Controller::SelectionChanged(uint32_t code)
 {
     if (code != kSHNoticeSelection && code != kSHNoticeSelection + 1) return 0;
@@ -161,12 +167,13 @@ CEDocument* TDcEntryField::ReferenceDocument()
 // field meanwhile is handled here, and its answer is the one the outer event gives.
 uint32_t TDcEntryField::Dispatch(TKEventRecord* event)
 {
-    if (!nested && IsInput(event->kind) && controller.active && controller.running) {
-        nested = 1;
+    if (event != handedBack && IsInput(event->kind) && controller.active && controller.running) {
+        TKEventRecord* outer = handedBack;
+        handedBack = event;
         nestedAnswer = kSHEntryHandled;
         const uint32_t took = controller.Event(event);
         const uint32_t inner = nestedAnswer;
-        nested = 0;
+        handedBack = outer;
         if (took) return inner == kSHEntryHandled ? 1 : inner;
     }
     uint32_t answer = 0;
@@ -177,8 +184,21 @@ uint32_t TDcEntryField::Dispatch(TKEventRecord* event)
         if (TKcWindow* view = FocusWindow()) TKSetFocus(view, 0);
         answer = 1;
     }
-    if (nested) nestedAnswer = answer;
+    if (!answer) answer = TypeForwarded(event);
+    if (event == handedBack) nestedAnswer = answer;
     return answer;
+}
+
+// A character that reached the field from another window (the view that had the focus while
+// pointing, or the controller that ended pointing with it) is typed as the control would.
+uint32_t TDcEntryField::TypeForwarded(const TKEventRecord* event)
+{
+    const char c = SHEntryEventChar(event);
+    if (uint8_t(c) < 0x20 || c == 0x7F || (event->modifiers & (kTKModCtrl | kTKModAlt))) return 0;
+    if (event->message && event->message->hwnd == nativeWindow) return 0;
+    const char text[2] = {c, 0};
+    ReplaceSelection(text);
+    return 1;
 }
 
 uint32_t TDcEntryField::OnMouseDown(TKEventRecord* event) { return OtherButton(event) ? 1 : Dispatch(event); }

@@ -85,8 +85,9 @@ public:
         }
         void FinishPointing() override { field->CaretToEnd(); }
         uint32_t SelectionChanged(uint32_t code) override;
-        // The field goes on with its own handling of an event the pointing machine left.
-        uint32_t DefaultEvent(TKEventRecord*) override { return 0; }
+        // What the pointing machine passes on (the moves) goes to the worksheet view, which
+        // moves the cell pointer; without one the field goes on with its own handling.
+        uint32_t DefaultEvent(TKEventRecord* event) override;
         // The controller's own operations, for the field's answers.
         void OwnBeginPointing(uint32_t startState, uint32_t flags, uint32_t mode, TKcObject* target,
                               uintptr_t activation)
@@ -115,6 +116,7 @@ public:
     virtual void ReturnFromPointing(uint32_t confirm, uint32_t flag) = 0;
     virtual uint32_t InsertPointedReference() = 0;
     virtual void CaretToEnd();  // the selection collapsed at its end
+    virtual TKcWindow* PointingView() = 0;  // the window that moves the cell pointer
 
     // The range pointing replaces; the base takes over the caller's use (null: none).
     void SetPointedRange(TDcRange* range);
@@ -151,6 +153,7 @@ public:
 
     // The entry's road.
     virtual uint32_t Dispatch(TKEventRecord* event);
+    uint32_t TypeForwarded(const TKEventRecord* event);
     // 1 when the entry was handed over (or nothing was to commit), else 0; focus is the window
     // that takes the focus.
     virtual uint32_t Commit(TKcWindow* focus) = 0;
@@ -160,6 +163,7 @@ public:
     virtual SHTableView* Target() = 0;
     virtual SHTableView* LastTarget() = 0;
     TKcWindow* TargetWindow();
+    TKcWindow* PointingView() override { return TargetWindow(); }
     // The sheet edit window's questions: the target as the view it edits for, the last target
     // as the window the focus goes back to, the end of editing.
     TKSheetEditView* EditView() override;
@@ -205,8 +209,8 @@ public:
     SHViewDataBase* TargetViewData();
 
     TDcEntryMachine* modeMachine = nullptr;  // also the sheet edit window's machine
-    uint32_t nested = 0;  // events the entry controller gave back while it handled one
-    uint32_t nestedAnswer = 0;
+    TKEventRecord* handedBack = nullptr;  // the event the entry controller handles, when it gives it back
+    uint32_t nestedAnswer = 0;  // the field's answer to it
     uint8_t mode = kSHEntryModeNone;
     uint32_t overtype = 0;  // follows the Insert key; the control itself always inserts
     uint32_t busy = 0;

@@ -10,6 +10,7 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwstartup.h"
 #include "framework/windows/tkwsys.h"
@@ -73,10 +74,8 @@ protected:
         SHRangeStartup();
         TKModalCount(2);
         host_ = new (kTKAllocUnmanaged, kTKGeneralPool)
-            TKcSysWindow(kTKStyleVisible, nullptr, nullptr, nullptr, 0, 0, 0, 400, 200, kTKAllocUnmanaged);
-        host_->nativeStyle |= WS_POPUP;
-        host_->state |= kTKStateOwnContext;
-        host_->CreateContext();
+            TKcFrame(kTKStyleVisible, 0, nullptr, nullptr, 0, 20, 20, 400, 200, "Sheet", nullptr,
+                     kTKAllocUnmanaged, false);
         data_ = NewViewData(ws_);
         view_ = new (kTKAllocUnmanaged, kTKGeneralPool)
             SheetView(kTKStyleVisible, host_, 0, 40, 400, 160, data_, kTKAllocUnmanaged);
@@ -199,7 +198,7 @@ protected:
     TKToolRegistry registry_;
     TKToolRegistry* previousRegistry_ = nullptr;
     TKcScheduler* scheduler_ = nullptr;
-    TKcSysWindow* host_ = nullptr;
+    TKcFrame* host_ = nullptr;  // its focus holder is the field or the view
     SHcViewData* data_ = nullptr;
     SheetView* view_ = nullptr;
     TDcCellEditField* field_ = nullptr;
@@ -478,34 +477,61 @@ TEST_F(EntryField, ThePointedReferenceReplacesTheSelectionWithinTheLimit)
     range->Release(0);
 }
 
-TEST_F(EntryField, AnArrowKeyAfterAnOperatorPointsAndAnotherKeyCommits)
+// The view's part is played here: it moves the selection on the keys pointing hands it and
+// tells the field's controller that the selection changed.
+TEST_F(EntryField, AnArrowKeyAfterAnOperatorPointsAndEnterCommitsTheFormula)
 {
+    Store(0, 0, "2");
+    SHSetCursorCell(ws_, 0, 1);
     const uint16_t a1[6] = {0, 0, 0, 0, 0, 0};
-    SHcRange* range = SHRangeOver(ws_->doc, a1, 0);
-    range->AddRef(0);
-    SHItemSetPointingMark(range, false);
-    TKSetActiveView(range);
+    const uint16_t a2[6] = {0, 1, 0, 0, 1, 0};
+    SHcRange* above = SHRangeOver(ws_->doc, a1, 0);
+    SHcRange* here = SHRangeOver(ws_->doc, a2, 0);
+    for (SHcRange* r : {above, here}) {
+        r->AddRef(0);
+        SHItemSetPointingMark(r, false);
+    }
+    TKSetActiveView(here);
     Type("+");
-    TKEventRecord down(kTKEventChar);
-    down.target = field_;
-    down.key.flags = kTKKeyHasCode;
-    down.key.keyCode = VK_DOWN;
-    EXPECT_EQ(TKWindowDispatchEvent(field_, &down), 1u);
+    TKEventRecord up(kTKEventChar);
+    up.target = field_;
+    up.key.flags = kTKKeyHasCode;
+    up.key.keyCode = VK_UP;
+    EXPECT_EQ(TKWindowDispatchEvent(field_, &up), 1u);
     EXPECT_EQ(field_->controller.active, 1u) << "the key began pointing";
-    field_->ReturnFromPointing(1, 1);
-    EXPECT_EQ(field_->controller.active, 0u);
+    EXPECT_EQ(view_->keys, std::vector<uint16_t>{VK_UP}) << "the move goes to the view";
+    TKSetActiveView(above);
+    EXPECT_EQ(field_->controller.part.OnNotice(kSHNoticeSelection), 1u);
+    EXPECT_EQ(Text(), "+A1");
+    TKEditSelect(field_, 3, 3, 0);
+    TKEventRecord times(kTKEventChar);  // as the view hands on the key it was typed into
+    times.target = field_;
+    times.key.flags = kTKKeyHasChar;
+    times.key.character = '*';
+    EXPECT_EQ(TKWindowDispatchEvent(field_, &times), 1u);
+    EXPECT_EQ(field_->controller.active, 0u) << "an operator ends pointing";
     EXPECT_EQ(GetFocus(), field_->nativeWindow) << "the field has the focus back";
-    EXPECT_EQ(State(), kSHEntryStateValue) << "the entry goes on";
-    Stroke(VK_ESCAPE);
+    Type("3");
+    EXPECT_EQ(Text(), "+A1*3");
+    EXPECT_EQ(State(), kSHEntryStateValue);
+    Stroke(VK_RETURN);
+    EXPECT_EQ(State(), kSHEntryStateReady);
+    Drain();
+    EXPECT_NE(Cell(0, 1).kind & kCEValueFromFormula, 0);
+    EXPECT_EQ(Cell(0, 1).payload.number, 6.0);
     TKSetActiveView(nullptr);
-    range->Release(0);
+    above->Release(0);
+    here->Release(0);
+}
 
-    TKSetFocus(field_, 0);
-    view_->keys.clear();
+TEST_F(EntryField, InLabelAnArrowCommitsAndMovesOnInTheView)
+{
     Type("a");
     Stroke(VK_DOWN);
-    EXPECT_EQ(State(), kSHEntryStateReady) << "in LABEL an arrow commits";
-    EXPECT_EQ(view_->keys, std::vector<uint16_t>{VK_DOWN}) << "and moves on in the view";
+    EXPECT_EQ(State(), kSHEntryStateReady);
+    EXPECT_EQ(view_->keys, std::vector<uint16_t>{VK_DOWN});
+    Drain();
+    EXPECT_EQ(Cell(0, 0).kind, kCEValueString);
 }
 
 TEST_F(EntryField, TypingCompletesTheNextItemOfTheSeriesAbove)
