@@ -227,8 +227,10 @@ public:
 // The edit console's contents box (and, with edit style 0x40, its contents editor).
 class TDcConsoleField final : public TDcEntryField {
 public:
-    TDcConsoleField(TDcEditConsole* console, uint32_t style, TKcWindow* parent, TKcWindow* owner, uint16_t id,
-                    int32_t x, int32_t y, int32_t width, int32_t height, uint16_t mode);
+    // editStyle: kTKEditPopup for the contents editor, 0 for the contents box.
+    TDcConsoleField(TDcEditConsole* console, uint32_t style, uint32_t editStyle, TKcWindow* parent,
+                    TKcWindow* owner, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                    uint16_t mode);
 
     uint32_t OnMouseDown(TKEventRecord* event) override;
     uint32_t OnDoubleClick(TKEventRecord* event) override;
@@ -242,8 +244,15 @@ public:
     // Whether editing may start: a worksheet selection, a target without tracking, no key hook,
     // the cell pointer's cell not protected (0x8006C103 reported).
     bool MayEdit();
+    // Editing in the console: the contents editor placed over the contents box with its text,
+    // the cancel and confirm buttons shown, and the click handed on to the editor; the end
+    // takes them away again.
+    void BeginConsoleEditing(TKEventRecord* event);
+    void EndConsoleEditing();
+    TDcConsoleField* Editor();
 
     TDcEditConsole* console;
+    bool placed = false;  // the contents editor is over the contents box
     SHTableView* targetView = nullptr;
     CEDocument* reference = nullptr;
     SHTableView* lastTarget = nullptr;

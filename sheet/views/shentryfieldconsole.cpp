@@ -1,6 +1,7 @@
 // The console field: the edit console's contents box and editor as an entry field, with its
 // target the active worksheet view, the protection check before editing and its commit.
 #include "framework/kernel/tkreport.h"
+#include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwpointing.h"
 #include "platform/win32/w32edit.h"
@@ -15,6 +16,14 @@
 namespace {
 
 constexpr uint32_t kConsoleEditStyle = kTKEditKeepCaret | kTKEditMultiLine;
+constexpr int32_t kConsoleTextBytes = 1537;  // what the contents box hands the editor
+
+// The cancel and confirm buttons show only while the contents editor is over the box.
+void ShowEditButtons(TDcEditConsole* console, bool on)
+{
+    for (TKcWindow* child = console->firstChild; child; child = child->nextSibling)
+        if (child->id == kSHConsoleCancel || child->id == kSHConsoleConfirm) child->Show(on ? 1 : 0);
+}
 
 }  // namespace
 
@@ -30,10 +39,10 @@ uint32_t SHEntryFocusStaysNear(TDcEntryField* field, TKcWindow* focus)
            id == kSHPseudoWindowA || id == kSHPseudoWindowB;
 }
 
-TDcConsoleField::TDcConsoleField(TDcEditConsole* owningConsole, uint32_t style, TKcWindow* parent,
-                                 TKcWindow* owner, uint16_t id, int32_t x, int32_t y, int32_t width,
-                                 int32_t height, uint16_t mode)
-    : TDcEntryField(style, kConsoleEditStyle, parent, owner, id, x, y, width, height, mode),
+TDcConsoleField::TDcConsoleField(TDcEditConsole* owningConsole, uint32_t style, uint32_t editStyle,
+                                 TKcWindow* parent, TKcWindow* owner, uint16_t id, int32_t x, int32_t y,
+                                 int32_t width, int32_t height, uint16_t mode)
+    : TDcEntryField(style, editStyle | kConsoleEditStyle, parent, owner, id, x, y, width, height, mode),
       console(owningConsole)
 {
 }
@@ -45,13 +54,63 @@ uint32_t TDcConsoleField::OnMouseDown(TKEventRecord* event)
         if (console && console->parent) TKSetFocus(console->parent->GetFocusDelegate(), 0);
         return 1;
     }
-    return Dispatch(event);
+    if (editStyle & kTKEditPopup) return Dispatch(event);
+    BeginConsoleEditing(event);
+    return 1;
 }
 
 uint32_t TDcConsoleField::OnDoubleClick(TKEventRecord* event)
 {
     if (event->mouse.buttons & (kTKButtonMiddle | kTKButtonRight)) return 1;
-    return MayEdit() ? Dispatch(event) : 1;
+    if (!MayEdit()) return 1;
+    if (editStyle & kTKEditPopup) return Dispatch(event);
+    BeginConsoleEditing(event);
+    return 1;
+}
+
+TDcConsoleField* TDcConsoleField::Editor()
+{
+    auto* editor = console ? dynamic_cast<TDcConsoleField*>(console->floatingEdit) : nullptr;
+    return editor && editor != this && (editor->editStyle & kTKEditPopup) ? editor : nullptr;
+}
+
+void TDcConsoleField::BeginConsoleEditing(TKEventRecord* event)
+{
+    TDcConsoleField* editor = Editor();
+    if (!editor) {
+        Dispatch(event);
+        return;
+    }
+    ShowEditButtons(console, true);
+    editor->placed = true;
+    POINT at{console->inBarRect.x, console->inBarRect.y};
+    ClientToScreen(console->nativeWindow, &at);
+    console->floatingRect.x = at.x;
+    console->floatingRect.y = at.y;
+    editor->Move(at.x, at.y, 0);
+    char text[kConsoleTextBytes] = {};
+    TKEditGetText(this, text, sizeof text);
+    TKEditSetText(editor, text, 0);
+    editor->Show(1);
+    TKSetFocus(editor, 0);
+    if (event->kind == kTKEventDoubleClick)
+        editor->OnDoubleClick(event);
+    else
+        editor->OnMouseDown(event);
+    if (TKMessageRecord* m = event->message)
+        SendMessageA(editor->nativeWindow, m->message, m->wParam, m->lParam);
+}
+
+void TDcConsoleField::EndConsoleEditing()
+{
+    if (!placed || !console) return;
+    ShowEditButtons(console, false);
+    Show(0);
+    placed = false;
+    console->InvalidateRect(nullptr, 0);
+    TKcWindow* frame = console->bar.frameWindow;
+    TKcWindow* active = frame ? frame->GetFocusDelegate() : nullptr;
+    if (active && active != this && active->Visible() && !active->Disabled()) TKSetFocus(active, 0);
 }
 
 bool TDcConsoleField::MayEdit()
@@ -110,7 +169,10 @@ void TDcConsoleField::StartEditing(bool emptyFirst)
 void TDcConsoleField::EndEditing()
 {
     TDcEntryField::EndEditing();
-    if (editStyle & kTKEditPopup) TKEditSetText(this, "", 0);
+    if (editStyle & kTKEditPopup) {
+        EndConsoleEditing();
+        TKEditSetText(this, "", 0);
+    }
     targetView = nullptr;
     reference = nullptr;
     editCell = {0xFFFF, 0xFFFF, 0xFFFF};

@@ -2,8 +2,10 @@
 // groups, and the actions that begin, run and end an entry.
 #include "sheet/views/shentrymode.h"
 
+#include "cellengine/cefolder.h"
 #include "cellengine/ceparse.h"
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
@@ -11,6 +13,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwpointing.h"
 #include "sheet/range/shdataentry.h"
+#include "sheet/views/shpointing.h"
 #include "sheet/views/shtableview.h"
 #include "sheet/views/shtool.h"
 
@@ -306,6 +309,10 @@ uint16_t PointingKey(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
     TKEventRecord* e = Event(ctx);
     if (e->kind != kTKEventChar || (f->controller.active && f->controller.running)) return 0;
     f->controller.PointFromKey(e, f->TargetWindow());
+    CEDocument* doc = f->ReferenceDocument();
+    if (e->key.keyCode == kVkF6 && !(e->modifiers & (kTKModShift | kTKModCtrl | kTKModAlt)) && doc &&
+        doc->folder)
+        TKExecuteCommand(doc->folder, nullptr, kSHCmdDocumentPane, nullptr, 0, 1, 0);
     return 1;
 }
 

@@ -566,3 +566,112 @@ TEST_F(EntryField, TheCancelNoticeEndsARunningEntry)
 }
 
 }  // namespace
+
+// The edit console's contents box and its contents editor over a worksheet selection.
+class ConsoleEntry : public EntryField {
+protected:
+    void SetUp() override
+    {
+        EntryField::SetUp();
+        console_ = new (kTKAllocUnmanaged, kTKGeneralPool)
+            TDcEditConsole(TKBarCreation{nullptr, host_, host_, 0}, "Sans", 0);
+        console_->Resize(380, 30, 0);
+        console_->inBarRect = {40, 4, 200, 20};
+        for (uint16_t id : {kSHConsoleCancel, kSHConsoleConfirm}) {
+            auto* button = new (kTKAllocUnmanaged, kTKGeneralPool)
+                TKcEdit(0, 0, console_, console_, nullptr, id, 250, 4, 20, 20, kTKAllocUnmanaged);
+            buttons_.push_back(button);
+        }
+        box_ = new (kTKAllocUnmanaged, kTKGeneralPool)
+            TDcConsoleField(console_, kTKStyleVisible, 0, console_, console_, kSHConsoleFirstChild, 40, 4,
+                            200, 20, kTKAllocUnmanaged);
+        editor_ = new (kTKAllocUnmanaged, kTKGeneralPool) TDcConsoleField(
+            console_, 0, kTKEditPopup, nullptr, console_, 506, 0, 0, 200, 20, kTKAllocUnmanaged);
+        console_->inBarEdit = box_;
+        console_->floatingEdit = editor_;
+        const uint16_t a1[6] = {0, 0, 0, 0, 0, 0};
+        selection_ = SHRangeOver(ws_->doc, a1, 0);
+        selection_->AddRef(0);
+        SHItemSetPointingMark(selection_, false);
+        TKSetActiveView(selection_);
+    }
+    void TearDown() override
+    {
+        TKSetActiveView(nullptr);
+        selection_->Release(0);
+        console_->inBarEdit = console_->floatingEdit = nullptr;
+        TKWindowDestroy(editor_, 0);
+        TKWindowDestroy(box_, 0);
+        for (TKcEdit* b : buttons_) TKWindowDestroy(b, 0);
+        delete console_;
+        EntryField::TearDown();
+    }
+    void Click()
+    {
+        TKEventRecord press(kTKEventMouseDown);
+        press.mouse.buttons = kTKButtonPress | kTKButtonLeft;
+        TKWindowDispatchEvent(box_, &press);
+    }
+    void Button(uint16_t id)
+    {
+        TKEventRecord notice(kTKEventNotice);
+        notice.notice.senderId = id;
+        TKWindowDispatchEvent(editor_, &notice);
+    }
+    bool ButtonsShown() const { return buttons_[0]->Visible() && buttons_[1]->Visible(); }
+    bool ButtonsHidden() const { return !buttons_[0]->Visible() && !buttons_[1]->Visible(); }
+
+    TDcEditConsole* console_ = nullptr;
+    std::vector<TKcEdit*> buttons_;
+    TDcConsoleField* box_ = nullptr;
+    TDcConsoleField* editor_ = nullptr;
+    SHcRange* selection_ = nullptr;
+};
+
+TEST_F(ConsoleEntry, AClickOnTheBoxEditsInTheEditorAndTheConfirmButtonActsAsEnter)
+{
+    TKEditSetText(box_, "12", 0);
+    ASSERT_TRUE(ButtonsHidden());
+    Click();
+    EXPECT_TRUE(editor_->Visible());
+    EXPECT_TRUE(editor_->placed);
+    EXPECT_TRUE(ButtonsShown());
+    EXPECT_EQ(GetFocus(), editor_->nativeWindow);
+    EXPECT_EQ(editor_->modeMachine->current, kSHEntryStateEdit) << "the press began an entry in EDIT";
+    char text[16] = {};
+    TKEditGetText(editor_, text, sizeof text);
+    EXPECT_STREQ(text, "12") << "the editor took the box's text";
+    Button(kSHConsoleConfirm);
+    EXPECT_EQ(editor_->modeMachine->current, kSHEntryStateReady);
+    EXPECT_FALSE(editor_->Visible());
+    EXPECT_TRUE(ButtonsHidden());
+    Drain();
+    EXPECT_EQ(Cell(0, 0).payload.number, 12.0);
+}
+
+TEST_F(ConsoleEntry, TheCancelButtonActsAsEscapeAndStoresNothing)
+{
+    TKEditSetText(box_, "12", 0);
+    Click();
+    Button(kSHConsoleCancel);
+    EXPECT_EQ(editor_->modeMachine->current, kSHEntryStateReady);
+    EXPECT_FALSE(editor_->Visible());
+    EXPECT_TRUE(ButtonsHidden());
+    Drain();
+    EXPECT_EQ(Cell(0, 0).kind, 0);
+}
+
+TEST_F(ConsoleEntry, AProtectedCellRefusesEditing)
+{
+    SHFormatChange protect{0x80, 0x80, 0, 0};
+    cadb_->formatLayer->SetSheets(0, 0, 0, 0, 0, 0, &protect, false, false, false, false);
+    SHSheetInfoChange on;
+    on.mask = kSHInfoDisplayOptions;
+    on.displayOptions = cadb_->displayContext->displayOptions | kSHOptProtected;
+    cadb_->displayContext->SetSheets(0, 0, on, false);
+    EXPECT_FALSE(box_->MayEdit());
+    Click();
+    EXPECT_FALSE(editor_->Visible());
+    EXPECT_TRUE(ButtonsHidden());
+    EXPECT_EQ(editor_->mode, kSHEntryModeNone);
+}
