@@ -142,7 +142,6 @@ public:
     uint32_t OnKeyDown(TKEventRecord* event) override { return Dispatch(event); }
     uint32_t OnKeyUp(TKEventRecord* event) override { return Dispatch(event); }
     uint32_t OnKey(TKEventRecord* event) override { return Dispatch(event); }
-    uint32_t OnFrameChange(TKEventRecord* event) override { return Dispatch(event); }
     uint32_t OnPaint(TKEventRecord* event) override { return Dispatch(event); }
     uint32_t GetEventRect(TKEventRecord* event) override { return Dispatch(event); }
     uint32_t OnMouseDown(TKEventRecord* event) override;
@@ -264,6 +263,8 @@ public:
     TDcCellEditField(SHTableView* view, uint32_t style, TKcWindow* parent, TKcWindow* owner, uint16_t id,
                      int32_t x, int32_t y, int32_t width, int32_t height, uint16_t mode);
 
+    // A right press is the in-cell editor's (its menu); any other press places the caret.
+    uint32_t OnMouseDown(TKEventRecord* event) override;
     uint32_t Commit(TKcWindow* focus) override;
     SHTableView* Target() override { return view; }
     SHTableView* LastTarget() override { return view; }

@@ -1,6 +1,7 @@
 // The in-cell field: the entry field of the in-cell editor, whose target is the worksheet view
 // of the pane it edits in; it fills itself with the cell's contents and ends the editing when
 // its entry is handed over.
+#include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "platform/win32/w32edit.h"
 #include "platform/win32/w32message.h"
@@ -23,6 +24,12 @@ TDcCellEditField::TDcCellEditField(SHTableView* owningView, uint32_t style, TKcW
     : TDcEntryField(style, kCellEditStyle, parent, owner, id, x, y, width, height, mode), view(owningView)
 {
     backgroundStyle = kTKNoStyle;
+}
+
+uint32_t TDcCellEditField::OnMouseDown(TKEventRecord* event)
+{
+    if (event->mouse.buttons & kTKButtonRight) return parent ? TKWindowDispatchEvent(parent, event) : 1;
+    return TKcSheetEditWindow::OnMouseDown(event);
 }
 
 uint32_t TDcCellEditField::Commit(TKcWindow* focus)

@@ -115,7 +115,8 @@ void TDcConsoleField::EndConsoleEditing()
 
 bool TDcConsoleField::MayEdit()
 {
-    if (mode) return true;
+    TDcConsoleField* editor = Editor();
+    if (mode || (editor && editor->placed)) return true;
     SHTableView* target = Target();
     if (!target || !SHRangeOf(TKGetActiveView()) || target->tracking) return false;
     TKPointingFrame* frame = TKAppPointingFrame();
