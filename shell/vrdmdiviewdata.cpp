@@ -10,6 +10,7 @@
 #include "framework/kernel/tkframemgr.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwappview.h"
+#include "framework/windows/tkweditconsole.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwmenu.h"
@@ -113,6 +114,8 @@ TKcObject* TKcAppMDIViewData::CreateView(TKcObject*)
         if (!layer->mainFrame) layer->mainFrame = window;
         if (!layer->activeFrame) layer->activeFrame = window;
     }
+    // The frame's bars: the edit console of the worksheets it shows.
+    TKFrameCreateEditConsole(frameState);
     int32_t width = 0, height = 0;
     window->GetSize(&width, &height);
     PlaceWindow(window, width, height, 0);

@@ -108,6 +108,8 @@ void TKcBar::Detach(uint32_t)
     TKPtrHolderDtor(&state, 0);
 }
 
+void TKcBar::Discard() { delete this; }
+
 uint32_t TKBarPropertyValue(TKcBar* bar)
 {
     TKcObject* top = TopLevelObject(bar);

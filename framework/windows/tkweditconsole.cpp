@@ -6,12 +6,16 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkregkey.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkstatemachine.h"
+#include "framework/kernel/tktool.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwcontrol.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwornament.h"
 #include "framework/windows/tkwpaint.h"
+#include "framework/windows/tkwshow.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxregion.h"
@@ -55,7 +59,7 @@ void Line(WGLHCTX ctx, int32_t x, int32_t y, uint32_t mode, WSMID style)
 TDcEditConsole::TDcEditConsole(const TKBarCreation& creation, const char* face, uint16_t mode)
     : TKcNewDialog(creation.frame, nullptr, "", 0, 0, 0, 0, ConsolePoints(), face, kConsoleStyle,
                    mode | kTKModeBase),
-      bar(creation, kTKModeNotNew)
+      bar(creation, this)
 {
     classTag = "ECon";
     id = kTKEditConsoleId;
@@ -80,7 +84,64 @@ TDcEditConsole::~TDcEditConsole()
 void* TDcEditConsole::CastTo(TKClassId id)
 {
     if (id == kTDcEditConsoleId || id == 0) return this;
+    if (id == kTKTraitBar || id == kTKTraitWindowProxy) return static_cast<TKcObject*>(&bar);
     return TKcNewDialog::CastTo(id);
+}
+
+void TDcEditConsole::FrameModeChanged(uint32_t, bool) {}
+void TDcEditConsole::FrameActivated() {}
+void TDcEditConsole::RefreshBar(uint32_t) {}
+
+void TDcEditConsole::ClaimedBorder(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom)
+{
+    *left = *top = *right = *bottom = 0;
+}
+
+TDcEditConsole::Bar::Bar(const TKBarCreation& creation, TDcEditConsole* owner)
+    : TKcBar(creation, kTKModeNotNew), console(owner)
+{
+}
+
+void* TDcEditConsole::Bar::CastTo(TKClassId id)
+{
+    if (id == kTKTraitWindowProxy) return static_cast<TKcObject*>(this);
+    return TKcBar::CastTo(id);
+}
+
+void TDcEditConsole::Bar::ModeChanged(uint32_t mode, bool on) { console->FrameModeChanged(mode, on); }
+void TDcEditConsole::Bar::SourceChanged(TKcWindow*, TKcSafeObj*) { console->FrameActivated(); }
+
+void TDcEditConsole::Bar::Enable(uint32_t on)
+{
+    TKcBar::Enable(on);
+    console->Enable(on);
+}
+
+void TDcEditConsole::Bar::Refresh() { console->RefreshBar(0); }
+void TDcEditConsole::Bar::UpdateStates(TKcObject*) { console->RefreshBar(0); }
+
+void TDcEditConsole::Bar::SpaceUsed(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom)
+{
+    console->ClaimedBorder(left, top, right, bottom);
+}
+
+void TDcEditConsole::Bar::Discard() { TKWindowDestroy(console, 0); }
+
+TDcEditConsole* TKFrameCreateEditConsole(TKcFrameState* state)
+{
+    TKBarCreation record{state, state->frame, state->frame, 0};
+    TKcObject* made = nullptr;
+    // The attach object is the creation record; a tool that is not there makes no console.
+    TKCatch([&] {
+        TKQuietSection quiet;
+        made = TKCreateObject(nullptr, kTDcEditConsoleId, nullptr, reinterpret_cast<TKcObject*>(&record), 0,
+                              false);
+    });
+    auto* console =
+        made ? static_cast<TDcEditConsole*>(static_cast<TKcObject*>(made->CastTo(kTDcEditConsoleId)))
+             : nullptr;
+    if (console && TKBarPropertyValue(&console->bar)) console->Show(1);
+    return console;
 }
 
 uint32_t TDcEditConsole::CreateHandle()

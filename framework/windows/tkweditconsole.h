@@ -25,6 +25,22 @@ struct TKLayoutRect {
 
 class TDcEditConsole : public TKcNewDialog {
 public:
+    // The console's bar part (traits 0x01FC5800 and 0x01FC2400): what the frame asks of its
+    // bars goes to the console's frame-bar operations.
+    class Bar final : public TKcBar {
+    public:
+        Bar(const TKBarCreation& creation, TDcEditConsole* console);
+        void* CastTo(TKClassId id) override;
+        void ModeChanged(uint32_t mode, bool on) override;
+        void SourceChanged(TKcWindow* frameWindow, TKcSafeObj* source) override;
+        void Enable(uint32_t on) override;  // the bar's disabled bit and the console's window
+        void Refresh() override;
+        void UpdateStates(TKcObject* changed) override;
+        void SpaceUsed(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) override;
+        void Discard() override;  // the console goes, with its bar part
+        TDcEditConsole* console;
+    };
+
     // Dialog 507 with an empty title, style flags 0x87, the SHEET tool's face and 9 points in
     // China, Korea and Taiwan, else 10; the bar part on the frame; the seven styles.
     TDcEditConsole(const TKBarCreation& creation, const char* faceName, uint16_t mode);
@@ -36,8 +52,13 @@ public:
     uint32_t OnPaint(TKEventRecord* event) override;
     virtual void PaintFrames(WGLHCTX context);
     virtual void ApplyDefaultColours();
+    // The frame-bar operations; the bar base's answers here (nothing, no space claimed).
+    virtual void FrameModeChanged(uint32_t mode, bool on);
+    virtual void FrameActivated();
+    virtual void RefreshBar(uint32_t notice);  // notice 0: a plain refresh
+    virtual void ClaimedBorder(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 
-    TKcBar bar;
+    Bar bar;
     TKcWindow* leftField = nullptr;  // the views' children, laid out by them
     TKcWindow* buttons[4] = {};
     TKcWindow* inBarEdit = nullptr;
@@ -46,6 +67,11 @@ public:
     WSMID background = 8192, floatingBackground = 8192, lineA = 4097, lineB = 16384;
     WSMID inBarText = 0, floatingText = 0, leftText = 0;
 };
+
+// The frame's edit console, made by the tool that owns its class for the frame's creation
+// record of its bars (it joins the state's bars) and shown as the bar's preference says; null
+// when no tool makes one.
+TDcEditConsole* TKFrameCreateEditConsole(TKcFrameState* state);
 
 // What a sheet edit window asks of the worksheet view it edits for; the views answer it.
 class TKSheetEditView {

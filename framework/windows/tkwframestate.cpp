@@ -141,7 +141,7 @@ void DetachBars(TKcFrameState* s, uint32_t value)
         Guarded([&] { bar->Detach(value); });
         if (bar == s->iconBar) s->iconBar = nullptr;
         if (bar == s->statusLine) s->statusLine = nullptr;
-        delete bar;
+        bar->Discard();
     });
     TKPtrHolderDtor(&s->source, 0);
     s->barPositions[0] = s->barPositions[1] = 0;

@@ -127,8 +127,11 @@ public:
     virtual void ColoursChanged();  // 22: nothing
     virtual void ShowContext(uintptr_t a, uintptr_t b);  // 23: nothing
     virtual void PositionsReset();  // 24: nothing
-    // The state detaches: the bar lets go of it (it is deleted next).
+    // The state detaches: the bar lets go of it (it is discarded next).
     virtual void Detach(uint32_t value);
+    // The state is done with the bar: deletes it; a bar that is a part of a window destroys
+    // the window, which holds it.
+    virtual void Discard();
     // The menu owner whose bar the frame shows: tool buttons read their items from it.
     virtual void SetMenuOwner(TKcListenerPart* owner) { menuOwner = owner; }
 

@@ -12,6 +12,7 @@
 #include "platform/gfx/gfxpixmap.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/sheetrange.h"
+#include "sheet/views/sheditconsole.h"
 #include "sheet/views/shviewdata.h"
 
 namespace {
@@ -113,6 +114,11 @@ TKcObject* SheetTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObjec
         made = cadb;
         break;
     }
+    case kTDcEditConsoleId:
+        // The attach object is the frame's creation record of its bars.
+        made = new (kTKAllocUnmanaged, kTKGeneralPool)
+            SHcEditConsole(*reinterpret_cast<const TKBarCreation*>(attachObject), this, 0);
+        break;
     default:
         break;
     }

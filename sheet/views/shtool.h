@@ -1,5 +1,5 @@
-// The SHEET tool object: its class factory (worksheets, their view data, ranges and the
-// document's display database by class id), what all worksheet views share (the cursor
+// The SHEET tool object: its class factory (worksheets, their view data, ranges, the
+// document's display database and the frames' edit consoles by class id), what all worksheet views share (the cursor
 // table, the outline pixmaps, the worksheet view activated last, the edit target of an entry
 // in progress) and the edit-line host part through which the edit line reads the active
 // selection.
@@ -85,7 +85,8 @@ public:
     ~SheetTool() override;  // destroys the pixmaps that were loaded
 
     // The worksheet (of the engine document that owner belongs to), its view data, a range,
-    // the document's display database; null for any other id.
+    // the document's display database, a frame's edit console (the attach object is the
+    // frame's TKBarCreation record); null for any other id.
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
 

@@ -1,0 +1,268 @@
+// The edit console's construction with its children, its destruction, its casts and the
+// window operations it answers itself: focus keeping, showing, the buttons' notices and the
+// contents editor's growth, and the notices of the tool and the application.
+#include "sheet/views/sheditconsole.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tknew.h"
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/windows/tkwdispatch.h"
+#include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwshow.h"
+#include "framework/windows/tkwtop.h"
+#include "framework/windows/tkwutil.h"
+#include "platform/gfx/gfxpixmap.h"
+#include "platform/gfx/wsm.h"
+#include "platform/win32/w32edit.h"
+#include "platform/win32/w32window.h"
+#include "sheet/views/shtool.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+inline constexpr uint32_t kChildStyle = kTKStyleVisible;
+inline constexpr uint32_t kContentsStyle = kTKEditKeepCaret | kTKEditMultiLine;
+inline constexpr uint16_t kButtonNotice = 4;
+inline constexpr uint32_t kButtonClicked = 256;
+inline constexpr uint32_t kEditChanged = 0x100;
+inline constexpr uint32_t kEditScrolled[2] = {0x4000, 0x8000};
+inline constexpr uint16_t kCancelKey = 3;  // Ctrl+Break
+inline constexpr uint32_t kButtonBitmaps[4] = {1644, 1645, 1646, 1647};
+
+// The face of the console's font: the SHEET tool's text, copied out of the resource.
+std::string ConsoleFace()
+{
+    uint16_t length = 0;
+    const char* text = TKLoadString(kSHStrConsoleFace, &length);
+    if (!text) return std::string();
+    std::string face(text, length);
+    TKResourceRelease(text);
+    return face;
+}
+
+TKcEdit* NewEdit(uint32_t editStyle, TKcWindow* parent, TKcWindow* owner, uint16_t id, const TKLayoutRect& r)
+{
+    return new (kTKAllocUnmanaged, kTKGeneralPool) TKcEdit(kChildStyle, editStyle, parent, owner, nullptr, id,
+                                                           r.x, r.y, r.width, r.height, kTKAllocUnmanaged);
+}
+
+// A button with a bitmap of the SHEET tool's resources for its face.
+TKcWindow* NewButton(SHcEditConsole* console, uint16_t id, uint32_t bitmap, const TKLayoutRect& r)
+{
+    auto* button = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcItemWindow(kChildStyle | kTKStyleLightweight, kTKItemPixmapFace | kTKItemPixmapCentred, console,
+                      console, r.x, r.y, r.width, r.height, nullptr, kTKAllocUnmanaged);
+    button->id = id;
+    if (SheetToolBase* tool = console->tool) {
+        uint32_t module = tool->resourceModule ? tool->resourceModule : tool->module;
+        button->pixmap = WGLLoadResPixmap(bitmap, HINSTANCE(uintptr_t(module)), 2);
+    }
+    return button;
+}
+
+void DeleteChild(TKcWindow*& child)
+{
+    if (child) TKWindowDestroy(child, 0);
+    child = nullptr;
+}
+
+// Whether the window is the console or one of its children.
+bool OfConsole(SHcEditConsole* c, TKcWindow* w)
+{
+    if (!w) return false;
+    if (w == c || w == c->addressBox || w == c->contentsBox || w == c->contentsEditor) return true;
+    for (TKcWindow* b : c->buttons)
+        if (w == b) return true;
+    return false;
+}
+
+}  // namespace
+
+SHcEditConsole::SHcEditConsole(const TKBarCreation& creation, SheetToolBase* owningTool, uint16_t mode)
+    : TDcEditConsole(creation, ConsoleFace().c_str(), mode | kTKModeBase), tool(owningTool)
+{
+    classTag = "SCon";
+    SHConsoleLayout(this, cellWidth, cellHeight);
+    TKCatch([&] {
+        addressBox = NewEdit(kTKEditReadOnly, this, this, kSHConsoleAddressId, leftRect);
+        for (uint32_t i = 0; i < 4; ++i)
+            buttons[i] = NewButton(this, uint16_t(kSHConsoleNamesId + i), kButtonBitmaps[i], buttonRects[i]);
+        contentsBox = NewEdit(kContentsStyle, this, this, kSHConsoleContentsId, inBarRect);
+        // The editor floats over the contents box in screen coordinates, owned by the frame's
+        // active child; it keeps the contents box's id.
+        contentsEditor = NewEdit(kContentsStyle | kTKEditPopup, nullptr, TKGetActiveChild(),
+                                 kSHConsoleContentsId, floatingRect);
+        contentsEditor->Show(0);
+        SetWindowLongA(contentsEditor->nativeWindow, GWL_ID, kSHConsoleContentsId);
+        if (TKcWindow* owner = contentsEditor->owner)
+            SetWindowLongA(contentsEditor->nativeWindow, GWL_HWNDPARENT, LONG(owner->nativeWindow));
+    });
+    leftField = addressBox;
+    inBarEdit = contentsBox;
+    floatingEdit = contentsEditor;
+    buttons[kSHButtonCancel]->Show(0);
+    buttons[kSHButtonConfirm]->Show(0);
+    ApplyDefaultColours();
+    addressBox->SetStyles(context, leftText, background);
+    contentsBox->SetStyles(context, inBarText, background);
+    contentsEditor->SetStyles(context, floatingText, floatingBackground);
+    if (tool) {
+        tool->AddLink(&listener, kSHNoticeActiveSheetView, 0);
+        tool->AddLink(&listener, kSHNoticeConsoleRefresh, 0);
+        tool->AddLink(&listener, kSHNoticeToolGone, 0);
+    }
+    TKAppListen(&listener, kSHNoticeColoursChanged);
+    contentsEditor->link.AddLink(&listener, 1, 0);
+    TKConstructed(this, mode);
+}
+
+SHcEditConsole::~SHcEditConsole()
+{
+    if (Editing()) Abandon();
+    TKAppUnlisten(&listener, kSHNoticeColoursChanged);
+    if (tool) tool->RemoveLinksTo(&listener, kTKAnyCode, 0);
+    leftField = inBarEdit = floatingEdit = nullptr;
+    TKcWindow* children[3] = {addressBox, contentsBox, contentsEditor};
+    addressBox = contentsBox = contentsEditor = nullptr;
+    for (TKcWindow*& child : children) DeleteChild(child);
+    for (TKcWindow*& button : buttons) {
+        if (auto* item = static_cast<TKcItemWindow*>(button); item && item->pixmap)
+            WGLDestroyPixmap(item->pixmap, 1);
+        DeleteChild(button);
+    }
+}
+
+void* SHcEditConsole::CastTo(TKClassId id)
+{
+    // The pop-up part answers through the dialog's own interface part.
+    return TDcEditConsole::CastTo(id);
+}
+
+bool SHcEditConsole::Editing() const { return contentsEditor && editorPlaced; }
+
+bool SHcEditConsole::Busy()
+{
+    if (tool && tool->editTarget) return false;
+    TKcFrameState* state = TKFrameStateOf(this);
+    if (!state) return false;
+    uint32_t shown = TKStateShownMode(state);
+    return shown == kTKModeIdle5 || shown == kTKModePointing;
+}
+
+TKcWindow* SHcEditConsole::GetFocusDelegate()
+{
+    if (!activeChild && contentsBox && contentsBox->Visible() && !contentsBox->Closing() && tool &&
+        tool->editTarget == contentsEditor)
+        activeChild = contentsEditor;
+    if (activeChild && activeChild != this) return activeChild;
+    return Closing() || !Visible() ? nullptr : this;
+}
+
+uint32_t SHcEditConsole::SetFocusDelegate(TKcWindow* child)
+{
+    if (child != contentsBox && child != this) return TDcEditConsole::SetFocusDelegate(child);
+    if (parent) parent->SetFocusDelegate(this);
+    activeChild = child;
+    return 1;
+}
+
+void SHcEditConsole::Show(uint32_t on)
+{
+    TDcEditConsole::Show(on);
+    if (on) LayOut();
+}
+
+uint32_t SHcEditConsole::OnMouseDown(TKEventRecord*)
+{
+    if (focusWhileBusy && Busy()) TKSetFocus(focusWhileBusy, 0);
+    if (focusToRestore) TKSetFocus(focusToRestore, 0);
+    focusWhileBusy = focusToRestore = nullptr;
+    return 1;
+}
+
+uint32_t SHcEditConsole::OnFocus(TKEventRecord* event)
+{
+    if (TKcWindow* frame = bar.frame; frame && frame != TKGetActiveFrame()) frame->Refresh();
+    if (!(event->focus.code & 1)) return event->focus.other == this ? 1 : 0;
+    if (event->focus.other && !OfConsole(this, event->focus.other)) {
+        focusToRestore = event->focus.other;
+        if (Busy()) focusWhileBusy = event->focus.other;
+    }
+    return 0;
+}
+
+uint32_t SHcEditConsole::OnNotice(TKEventRecord* event)
+{
+    focusWhileBusy = nullptr;
+    const TKNoticePayload& n = event->notice;
+    if (n.value == kButtonNotice && n.classBit == kButtonClicked &&
+        (n.senderId == kSHConsoleCancelId || n.senderId == kSHConsoleConfirmId)) {
+        if (contentsEditor) TKWindowDispatchEvent(contentsEditor, event);
+        return 1;
+    }
+    if (n.value == kTKNoticeEditField && n.sender == contentsEditor) {
+        if (n.classBit == kEditChanged) return FitEditor(false), 1;
+        if (n.classBit == kEditScrolled[0] || n.classBit == kEditScrolled[1]) return FitEditor(true), 1;
+    }
+    return 0;
+}
+
+void SHcEditConsole::FitEditor(bool spare)
+{
+    // Every change fits the editor (not only every second one), and never below the box.
+    if (!Editing()) return;
+    char text[1538] = {};
+    TKEditGetText(contentsEditor, text, sizeof text);
+    HDC dc = GetDC(contentsEditor->nativeWindow);
+    HGDIOBJ old = SelectObject(dc, HGDIOBJ(contentsEditor->GetFont()));
+    int32_t widest = 0, lines = 0;
+    for (const char* line = text;; ++lines) {
+        const char* end = std::strchr(line, '\n');
+        int32_t length = end ? int32_t(end - line) : int32_t(std::strlen(line));
+        if (length && line[length - 1] == '\r') --length;
+        SIZE size{};
+        GetTextExtentPoint32A(dc, line, length, &size);
+        widest = std::max<int32_t>(widest, size.cx);
+        if (!end) break;
+        line = end + 1;
+    }
+    SIZE w{};
+    if (spare) GetTextExtentPoint32A(dc, "W", 1, &w);
+    SelectObject(dc, old);
+    ReleaseDC(contentsEditor->nativeWindow, dc);
+    int32_t width = std::max(inBarRect.width, widest + w.cx + 4);
+    int32_t height = std::max(inBarRect.height, (lines + 1) * cellHeight);
+    if (width == contentsEditor->width && height == contentsEditor->height) return;
+    floatingRect.width = width;
+    floatingRect.height = height;
+    contentsEditor->Resize(width, height, 0);
+}
+
+uint32_t SHcEditConsole::Listener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
+{
+    SHcEditConsole* c = console;
+    switch (code) {
+    case 1:
+        return c->OnNotice(reinterpret_cast<TKEventRecord*>(data));
+    case kSHNoticeColoursChanged:
+        c->ApplyDefaultColours();
+        c->addressBox->SetStyles(c->context, c->leftText, c->background);
+        c->contentsBox->SetStyles(c->context, c->inBarText, c->background);
+        c->contentsEditor->SetStyles(c->context, c->floatingText, c->floatingBackground);
+        return 0;
+    case kSHNoticeActiveSheetView:
+    case kSHNoticeConsoleRefresh:
+        c->RefreshBar(0);
+        return 0;
+    case kSHNoticeToolGone:
+        c->tool->RemoveLinksTo(this, kTKAnyCode, 0);
+        c->tool = nullptr;
+        return 0;
+    default:
+        return 0;
+    }
+}

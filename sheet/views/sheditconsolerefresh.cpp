@@ -1,0 +1,140 @@
+// The edit console's refresh: the address box names the current selection and the contents
+// box shows the contents of the current cell (nothing for a hidden cell of a protected sheet,
+// a date or time value as its date text), or the console goes blank without a worksheet
+// selection.
+#include "cellengine/cecellvalue.h"
+#include "cellengine/cefmtword.h"
+#include "core/formula/fmaddress.h"
+#include "framework/kernel/tknroot.h"
+#include "framework/kernel/tkstatemachine.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwedit.h"
+#include "framework/windows/tkwframestate.h"
+#include "sheet/model/shcadb.h"
+#include "sheet/model/shcomponent.h"
+#include "sheet/model/shformatlayer.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shcellformat.h"
+#include "sheet/range/shdataentry.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
+#include "sheet/views/sheditconsole.h"
+#include "sheet/views/shentry.h"
+#include "sheet/views/shtableview.h"
+#include "sheet/views/shtool.h"
+
+#include <cstdio>
+
+namespace {
+
+inline constexpr uint16_t kHeldKeyState = 0x0101;  // a cell-pointer key repeats
+inline constexpr uint32_t kHiddenFormat = 0x2000;
+inline constexpr uint32_t kDateCategory = 4;
+inline constexpr uint32_t kTimeCategory = 5;
+inline constexpr double kLastSerial = 2958465;
+
+// The main frame's frame state, or null.
+TKcFrameState* MainFrameState()
+{
+    TKWindowApp* layer = TKGetWindowApp();
+    return layer && layer->mainFrame ? TKFrameStateOf(layer->mainFrame) : nullptr;
+}
+
+// The keyboard machine of the tool's active worksheet view, or null.
+TKcStateMachine* ActiveKeyboardMachine(SheetToolBase* tool)
+{
+    auto* view = tool ? dynamic_cast<SHTableView*>(tool->activeSheetView) : nullptr;
+    return view ? view->KeyboardMachine() : nullptr;
+}
+
+void Blank(SHcEditConsole* c)
+{
+    TKEditSetText(c->addressBox, "", 0);
+    TKEditSetText(c->contentsBox, "", 0);
+    c->buttons[kSHButtonNames]->Enable(0);
+    c->buttons[kSHButtonFunctions]->Enable(0);
+    TDEditSetReadOnly(c->contentsBox, 1);
+    c->contentsBox->Enable(0);
+}
+
+// The cell's number when it holds one (from a formula too).
+bool CellNumber(const CEDocument* doc, const uint16_t cell[3], double* number)
+{
+    CECellValue value{};
+    if (CEGetCellValueRecord(doc, cell[0], cell[1], cell[2], nullptr, &value, 0) != 0) return false;
+    uint8_t kind = value.kind & ~kCEValueFromFormula;
+    if (kind != kCEValueNumber && kind != kCEValuePacked) return false;
+    CEValuePush(&value, number);
+    return true;
+}
+
+void CellContents(TDcRange* range, SHcMVDS* ws, char* text, uint32_t size)
+{
+    const SHCellRange& p = ws->cellPointer;
+    const uint16_t cell[3] = {uint16_t(p.firstColumn), uint16_t(p.firstRow), uint16_t(p.firstSheet)};
+    SHcCadbFormatLayer* layer = ws->cadb->formatLayer;
+    auto* entry = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(layer, cell[2], cell[0], cell[1]));
+    uint32_t code = SHCellFormatCode(layer, entry, cell[2]);
+    text[0] = 0;
+    if (SHRangeTestBit80(ws->cadb, cell[2], cell[0], cell[1], cell[2], cell[0], cell[1]) &&
+        (code & kHiddenFormat))
+        return;
+    uint32_t category = CEFormatCategoryOfCode(code);
+    double number = 0;
+    if ((category == kDateCategory || category == kTimeCategory) && CellNumber(ws->doc, cell, &number) &&
+        (category == kTimeCategory || (number >= 1 && number <= kLastSerial))) {
+        SHCellDisplayTextAt(range, cell[2], cell[0], cell[1], text, size);
+        return;
+    }
+    SHCellEntryText(range, cell, text, size);
+}
+
+// The address of the worksheet's cell pointer: its first cell.
+void CellPointerAddress(SHcMVDS* ws, char* text, uint32_t size)
+{
+    char* cursor = text;
+    FMPutColumnLetters(&cursor, ws->cellPointer.firstColumn);
+    std::snprintf(cursor, size - (cursor - text), "%u", unsigned(ws->cellPointer.firstRow) + 1);
+}
+
+}  // namespace
+
+void SHcEditConsole::RefreshBar(uint32_t notice) { SHConsoleRefresh(this, notice); }
+
+void SHConsoleRefresh(SHcEditConsole* c, uint32_t notice)
+{
+    TKcFrameState* main = MainFrameState();
+    if (!main || !TKStateCountIsSet(main, kTKModeBars) || c->Busy()) return;
+    TKcFrameState* own = TKFrameStateOf(c);
+    if (own && TKStateCountIsSet(own, kTKModeMessageBox) && notice == 0) return;
+    if (notice != 0 && notice != kSHConsoleNoticeObject && notice != kSHConsoleNoticeCells &&
+        notice != kSHConsoleNoticeSheet)
+        return;
+    TKcObject* item = SHActiveItem();
+    if (!item || item->CastTo(kTKcAppViewDataId)) return Blank(c);
+    c->buttons[kSHButtonNames]->Enable(1);
+    c->buttons[kSHButtonFunctions]->Enable(1);
+    c->contentsBox->Enable(1);
+    TDEditSetReadOnly(c->contentsBox, 0);
+    if (!c->Editing()) TKEditSetText(c->contentsBox, "", 0);
+
+    char address[kSHConsoleAddressBytes] = {};
+    TDcRange* range = item->CastTo(kSHTraitRange) ? SHRangeOf(item) : nullptr;
+    if (range)
+        range->DisplayText(range->Record(), address, sizeof address - 1, 0);
+    else if (void* named = item->CastTo(kTKcNRootId))
+        static_cast<TKcNRoot*>(static_cast<TKcObject*>(named))->GetName(address, sizeof address);
+    TKEditSetText(c->addressBox, address, 0);
+
+    SHcMVDS* ws = range ? SHRangeOwnerSheet(range) : nullptr;
+    if (!ws || !ws->hasCellPointer || c->Editing()) return;
+    TKcStateMachine* machine = ActiveKeyboardMachine(c->tool);
+    if (machine && machine->current != kHeldKeyState) {
+        char text[kSHLastEntryRoom] = {};
+        CellContents(range, ws, text, sizeof text);
+        TKEditSetText(c->contentsBox, text, 0);
+        return;
+    }
+    CellPointerAddress(ws, address, sizeof address);
+    TKEditSetText(c->addressBox, address, 0);
+}
