@@ -4,6 +4,7 @@
 #include "sheet/views/sheditconsole.h"
 
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkresource.h"
@@ -64,10 +65,21 @@ TKcWindow* NewButton(SHcEditConsole* console, uint16_t id, uint32_t bitmap, cons
     return button;
 }
 
-void DeleteChild(TKcWindow*& child)
+// The seven children with the buttons' bitmaps.
+void DeleteChildren(SHcEditConsole* c)
 {
-    if (child) TKWindowDestroy(child, 0);
-    child = nullptr;
+    c->leftField = c->inBarEdit = c->floatingEdit = nullptr;
+    TKcWindow* edits[3] = {c->addressBox, c->contentsBox, c->contentsEditor};
+    c->addressBox = c->contentsBox = c->contentsEditor = nullptr;
+    for (TKcWindow* edit : edits)
+        if (edit) TKWindowDestroy(edit, 0);
+    for (TKcWindow*& button : c->buttons) {
+        auto* item = static_cast<TKcItemWindow*>(button);
+        button = nullptr;
+        if (!item) continue;
+        if (item->pixmap) WGLDestroyPixmap(item->pixmap, 1);
+        TKWindowDestroy(item, 0);
+    }
 }
 
 // Whether the window is the console or one of its children.
@@ -87,7 +99,8 @@ SHcEditConsole::SHcEditConsole(const TKBarCreation& creation, SheetToolBase* own
 {
     classTag = "SCon";
     SHConsoleLayout(this, cellWidth, cellHeight);
-    TKCatch([&] {
+    // A child that cannot be made takes those made before it along.
+    TKCaught caught = TKCatch([&] {
         addressBox = NewEdit(kTKEditReadOnly, this, this, kSHConsoleAddressId, leftRect);
         for (uint32_t i = 0; i < 4; ++i)
             buttons[i] = NewButton(this, uint16_t(kSHConsoleNamesId + i), kButtonBitmaps[i], buttonRects[i]);
@@ -101,6 +114,10 @@ SHcEditConsole::SHcEditConsole(const TKBarCreation& creation, SheetToolBase* own
         if (TKcWindow* owner = contentsEditor->owner)
             SetWindowLongA(contentsEditor->nativeWindow, GWL_HWNDPARENT, LONG(owner->nativeWindow));
     });
+    if (caught) {
+        DeleteChildren(this);
+        TKThrow(caught.code);
+    }
     leftField = addressBox;
     inBarEdit = contentsBox;
     floatingEdit = contentsEditor;
@@ -125,21 +142,7 @@ SHcEditConsole::~SHcEditConsole()
     if (Editing()) Abandon();
     TKAppUnlisten(&listener, kSHNoticeColoursChanged);
     if (tool) tool->RemoveLinksTo(&listener, kTKAnyCode, 0);
-    leftField = inBarEdit = floatingEdit = nullptr;
-    TKcWindow* children[3] = {addressBox, contentsBox, contentsEditor};
-    addressBox = contentsBox = contentsEditor = nullptr;
-    for (TKcWindow*& child : children) DeleteChild(child);
-    for (TKcWindow*& button : buttons) {
-        if (auto* item = static_cast<TKcItemWindow*>(button); item && item->pixmap)
-            WGLDestroyPixmap(item->pixmap, 1);
-        DeleteChild(button);
-    }
-}
-
-void* SHcEditConsole::CastTo(TKClassId id)
-{
-    // The pop-up part answers through the dialog's own interface part.
-    return TDcEditConsole::CastTo(id);
+    DeleteChildren(this);
 }
 
 bool SHcEditConsole::Editing() const { return contentsEditor && editorPlaced; }

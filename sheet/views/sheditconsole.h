@@ -57,7 +57,6 @@ public:
     ~SHcEditConsole() override;  // an entry in the contents box is cancelled first
 
     void Save(TKArchiveRecord*) override {}
-    void* CastTo(TKClassId id) override;
     TKcObject* GetNamedObject() override { return nullptr; }
     TKClassId GetClassId() override { return 0; }
     uint32_t GetOleClassTag() override { return 0; }

@@ -123,7 +123,8 @@ void SHcEditConsole::Abandon()
 void SHcEditConsole::FrameModeChanged(uint32_t mode, bool on)
 {
     SHConsoleModeButtons(this, mode, on);
-    if (TKcFrameState* state = TKFrameStateOf(this); state && TKStateShownMode(state) == kTKModeReady)
+    TKcFrameState* state = TKFrameStateOf(this);
+    if (state && TKStateShownMode(state) == kTKModeReady && !TKStateCountIsSet(state, kTKModeBusy))
         RefreshBar(0);
 }
 

@@ -4,7 +4,8 @@
 // the cell pane that shows a sheet's cells with its grid, border and background painting,
 // the heading panes, the entry controller with its pointing machine through which an entry
 // points at cells, the cell-entry edit fields with their entry mode machine, the cell pointer
-// services, the worksheet view with its keyboard machine and the commit of an entry.
+// services, the worksheet view with its keyboard machine, the commit of an entry and the edit
+// console of a frame.
 #pragma once
 
 #include "sheet/views/shcelleditor.h"
@@ -13,6 +14,7 @@
 #include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shdragstep.h"
+#include "sheet/views/sheditconsole.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shentrymode.h"

@@ -2,9 +2,11 @@
 // its children and layout, its fit to the frame, following the active worksheet view with the
 // address and contents of the current cell, the buttons by frame mode, the suspension, and the
 // editor fitted to its text on every change.
+#include "cellengine/cefmtword.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwedit.h"
+#include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwornament.h"
 #include "framework/windows/tkwshow.h"
@@ -297,8 +299,27 @@ TEST_F(Console, ADateOutsideTheCalendarShowsItsPlainValue)
     EXPECT_EQ(date.find('/'), 2u) << date;  // its date text, not the serial
     SHSetCursorCell(sheets_[0], 0, 1);
     Select(sheets_[0], 0, 1);
+    auto* cell = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(cadb_->formatLayer, 0, 0, 1));
+    ASSERT_EQ(CEFormatCategoryOfCode(SHCellFormatCode(cadb_->formatLayer, cell, 0)), 4u);
     console->bar.Refresh();
     EXPECT_EQ(Text(console->contentsBox), "-5");
+}
+
+TEST_F(Console, AHiddenCellOfAProtectedSheetShowsNothing)
+{
+    SHcEditConsole* console = MakeConsole();
+    ASSERT_NE(console, nullptr);
+    Enter(sheets_[0], 0, 0, "secret");
+    SHFormatChange hidden{0x2080, 0x2080, 0, 0};
+    cadb_->formatLayer->SetSheets(0, 0, 0, 0, 0, 0, &hidden, false, false, false, false);
+    Activate(sheets_[0], 0, 0);
+    EXPECT_EQ(Text(console->contentsBox), "'secret");  // the sheet is not protected yet
+    SHSheetInfoChange on;
+    on.mask = kSHInfoDisplayOptions;
+    on.displayOptions = cadb_->displayContext->displayOptions | kSHOptProtected;
+    cadb_->displayContext->SetSheets(0, 0, on, false);
+    console->bar.Refresh();
+    EXPECT_EQ(Text(console->contentsBox), "");
 }
 
 TEST_F(Console, TheButtonsFollowTheFramesModes)
@@ -393,6 +414,35 @@ TEST_F(Console, TheEditorGrowsWithItsTextOnEveryChange)
     state_ = nullptr;
     TKFrameLinkOf(frame_)->SetContentObject(nullptr);
     TKWindowDestroy(child, 0);
+}
+
+TEST_F(Console, AClickGivesTheFocusBackToTheWindowThatHadIt)
+{
+    SHcEditConsole* console = MakeConsole();
+    ASSERT_NE(console, nullptr);
+    auto* other = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcSysWindow(kTKStyleVisible, frame_, nullptr, nullptr, 0, 0, 40, 300, 200, kTKAllocUnmanaged);
+    other->nativeStyle |= WS_CHILD;
+    other->CreateContext();
+    TKEventRecord gained(kTKEventFocus);
+    gained.focus = {other, kTKFocusGained};
+    EXPECT_EQ(console->OnFocus(&gained), 0u);
+    EXPECT_EQ(console->focusToRestore, other);
+    EXPECT_EQ(console->focusWhileBusy, nullptr);  // the frame is not busy
+    // A window of its own is not remembered; losing the focus to itself answers 1.
+    gained.focus.other = console->contentsBox;
+    console->OnFocus(&gained);
+    EXPECT_EQ(console->focusToRestore, other);
+    TKEventRecord lost(kTKEventFocus);
+    lost.focus = {console, kTKFocusLost};
+    EXPECT_EQ(console->OnFocus(&lost), 1u);
+
+    TKEventRecord click(kTKEventMouseDown);
+    EXPECT_EQ(console->OnMouseDown(&click), 1u);
+    EXPECT_EQ(TKGetFocus(), other);
+    EXPECT_EQ(console->focusToRestore, nullptr);
+    TKSetFocus(nullptr, 0);
+    TKWindowDestroy(other, 0);
 }
 
 TEST_F(Console, TheToolGoingAwayLeavesTheConsoleWithoutIt)
