@@ -495,11 +495,12 @@ namespace {
     X(2415, TKScrollBarSetRange) X(2416, TKScrollBarSetPos) X(3136, TKScrollBarGetPos)
 // clang-format on
 
-// The worksheet views: the cell pointer services and the entry controller's view-state test;
-// X(ordinal, function).
+// The worksheet views: the cell pointer services, the entry controller's view-state test and
+// the edit console's suspension and read-only switch; X(ordinal, function).
 // clang-format off
 #define VYN_SHEET_VIEW_ORDINALS(X)                                                                   \
     X(312, SHGetCursorCell) X(1408, SHNotifyViewsCell) X(1673, SHRangeEndSheetEx)                    \
+    X(2933, TDConsoleResume) X(2953, TDConsoleSuspend) X(3208, TDEditSetReadOnly)                    \
     X(3228, SHViewStateCount12)
 // clang-format on
 

@@ -12,7 +12,6 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwshow.h"
-#include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwutil.h"
 #include "platform/gfx/gfxpixmap.h"
 #include "platform/gfx/wsm.h"
@@ -105,10 +104,11 @@ SHcEditConsole::SHcEditConsole(const TKBarCreation& creation, SheetToolBase* own
         for (uint32_t i = 0; i < 4; ++i)
             buttons[i] = NewButton(this, uint16_t(kSHConsoleNamesId + i), kButtonBitmaps[i], buttonRects[i]);
         contentsBox = NewEdit(kContentsStyle, this, this, kSHConsoleContentsId, inBarRect);
-        // The editor floats over the contents box in screen coordinates, owned by the frame's
-        // active child; it keeps the contents box's id.
-        contentsEditor = NewEdit(kContentsStyle | kTKEditPopup, nullptr, TKGetActiveChild(),
-                                 kSHConsoleContentsId, floatingRect);
+        // The editor floats over the contents box in screen coordinates and keeps the contents
+        // box's id. It is owned by the console's frame, which outlives it: an owning document
+        // window that closed would take the editor's native window along.
+        contentsEditor =
+            NewEdit(kContentsStyle | kTKEditPopup, nullptr, bar.frame, kSHConsoleContentsId, floatingRect);
         contentsEditor->Show(0);
         SetWindowLongA(contentsEditor->nativeWindow, GWL_ID, kSHConsoleContentsId);
         if (TKcWindow* owner = contentsEditor->owner)

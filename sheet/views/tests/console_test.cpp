@@ -10,7 +10,6 @@
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwornament.h"
 #include "framework/windows/tkwshow.h"
-#include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwview.h"
 #include "platform/display/display.h"
 #include "platform/win32/w32window.h"
@@ -375,17 +374,11 @@ TEST_F(Console, ResumingEnablesOnlyWhatTheSuspensionDisabled)
 
 TEST_F(Console, TheEditorGrowsWithItsTextOnEveryChange)
 {
-    // The editor's owner is the frame's active child, which hears its changes first.
-    auto* child = new (kTKAllocUnmanaged, kTKGeneralPool)
-        TKcSysWindow(kTKStyleVisible, frame_, nullptr, nullptr, 0, 0, 40, 300, 200, kTKAllocUnmanaged);
-    child->nativeStyle |= WS_CHILD;
-    child->CreateContext();
-    ASSERT_NE(child->nativeWindow, 0u);
-    TKFrameLinkOf(frame_)->SetContentObject(child);
-    ASSERT_EQ(TKGetActiveChild(), child);
     SHcEditConsole* console = MakeConsole();
     ASSERT_NE(console, nullptr);
     console->Show(1);
+    // The frame owns the editor and hears its changes first.
+    EXPECT_EQ(GetParent(console->contentsEditor->nativeWindow), frame_->nativeWindow);
     SHConsoleStartEdit(console);
     EXPECT_TRUE(console->Editing());
     EXPECT_TRUE(console->contentsEditor->Visible());
@@ -410,10 +403,6 @@ TEST_F(Console, TheEditorGrowsWithItsTextOnEveryChange)
     EXPECT_FALSE(console->Editing());
     EXPECT_FALSE(console->contentsEditor->Visible());
     EXPECT_FALSE(console->buttons[kSHButtonCancel]->Visible());
-    delete state_;  // the console, before the window that owns its editor
-    state_ = nullptr;
-    TKFrameLinkOf(frame_)->SetContentObject(nullptr);
-    TKWindowDestroy(child, 0);
 }
 
 TEST_F(Console, AClickGivesTheFocusBackToTheWindowThatHadIt)
