@@ -30,7 +30,6 @@ inline constexpr uint16_t kButtonNotice = 4;
 inline constexpr uint32_t kButtonClicked = 256;
 inline constexpr uint32_t kEditChanged = 0x100;
 inline constexpr uint32_t kEditScrolled[2] = {0x4000, 0x8000};
-inline constexpr uint16_t kCancelKey = 3;  // Ctrl+Break
 inline constexpr uint32_t kButtonBitmaps[4] = {1644, 1645, 1646, 1647};
 
 // The face of the console's font: the SHEET tool's text, copied out of the resource.

@@ -24,6 +24,7 @@ namespace {
 inline constexpr int32_t kButtonSize = 18;
 inline constexpr int32_t kMinBarHeight = kButtonSize + 5;
 inline constexpr int32_t kEditorTextBytes = 1537;
+inline constexpr uint16_t kCancelKey = 3;  // Ctrl+Break
 
 // Which of the three a mode switches, and how.
 enum class Rule { None, NamesByList, NamesLeaveContents };
@@ -116,7 +117,7 @@ void SHcEditConsole::Abandon()
     TKEventRecord key(kTKEventChar);
     key.modifiers = kTKModCtrl;
     key.key.flags = kTKKeyHasCode;
-    key.key.keyCode = 3;  // Ctrl+Break cancels the entry
+    key.key.keyCode = kCancelKey;
     TKWindowDispatchEvent(contentsEditor, &key);
 }
 
