@@ -12,6 +12,7 @@
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdprefstool.h"
 #include "shell/vrdsmalltools.h"
+#include "shell/vrdsystemtool.h"
 #include "udf/uftool.h"
 
 #include <string>
@@ -31,6 +32,7 @@ VYN_EXPORT TKcTool* PREFSToolCt(uint32_t module) { return ::PREFSToolCt(module);
 VYN_EXPORT TKcTool* TRAITSToolCt(uint32_t module) { return ::TRAITSToolCt(module); }
 VYN_EXPORT TKcTool* FMEMToolCt(uint32_t module) { return ::FMEMToolCt(module); }
 VYN_EXPORT TKcTool* RIDIDIRIToolCt(uint32_t module) { return ::RIDIDIRIToolCt(module); }
+VYN_EXPORT TKcTool* SYSTEMToolCt(uint32_t module) { return ::SYSTEMToolCt(module); }
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,
                               uint32_t startTick)

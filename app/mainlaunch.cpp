@@ -3,11 +3,13 @@
 
 #include "book/bkstartup.h"
 #include "cellengine/cecorelayer.h"
+#include "dialogs/dlgfactory.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/vrdcmdline.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdlayer.h"
+#include "shell/vrdsystemtool.h"
 
 #include "platform/display/display.h"
 #include "platform/os2/os2.h"
@@ -62,6 +64,7 @@ void VynPrepareLaunch()
     const W32ModuleEntry* entries = VynModuleEntries(&count);
     W32RegisterModule("MAINVYNW.DLL", entries, count, folder + "/libmainvynw.so");
     VRDSetCoreLayer(CECoreLayer());
+    DLGSetDialogFactory(DLGCreateDialog);
     SHRangeStartup();
     SHViewsStartup();
     BKStartup();
@@ -74,6 +77,7 @@ void VynEndLaunch()
     BKShutdown();
     SHViewsShutdown();
     SHRangeShutdown();
+    DLGSetDialogFactory(nullptr);
 }
 
 std::string VynDosCommandLine(const char* commandLine)

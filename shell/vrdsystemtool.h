@@ -1,0 +1,86 @@
+// The SYSTEM tool (group 19: classes 0x014E....): its entry and its class factory of the system
+// object, the application options, the dialog manager and the debugging object. The dialog
+// manager runs a dialog by its id, or from the open-dialog command, through the dialog factory
+// that the main library registers; the other three objects carry their class ids here and
+// their properties in the tool's later share.
+#pragma once
+
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkdset.h"
+#include "framework/kernel/tknroot.h"
+#include "framework/kernel/tktool.h"
+
+#include <cstdint>
+
+class TKcWindow;
+class UIMScDialog;
+
+inline constexpr uint32_t kSYSTEMToolGroup = 19;
+inline constexpr TKClassId kVRDcSystemId = 0x014E0200;
+inline constexpr TKClassId kVRDcApplOptionsId = 0x014E0400;
+inline constexpr TKClassId kDLGcMgrId = 0x014E0600;
+inline constexpr TKClassId kVRDcDebugId = 0x014E0800;
+// The dialog manager's command part and its open-dialog command (dialog id, owner, flags,
+// three more, the result).
+inline constexpr TKClassId kDLGIfaceCommands = 0x01006C00;
+inline constexpr uint32_t kDLGCmdOpenDialog = 0x01006D02;
+inline constexpr uint32_t kDLGKeep = 0xFFFFFFFF;  // a context value the dialog keeps
+
+class SYSTEMcTool : public TKcTool {
+public:
+    explicit SYSTEMcTool(uint32_t module);
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;  // SYSTEMToolCreateObject
+};
+
+// The tool over its module, allocated with the plain type 0 in the general pool.
+TKcTool* SYSTEMToolCt(uint32_t module);
+// The class factory: one of the four classes made with the allocation type mode in the general
+// pool, or null for another id.
+TKcObject* SYSTEMToolCreateObject(TKcTool* tool, TKClassId classId, TKcObject* owner, uint16_t mode);
+
+// The system object, the application options and the debugging object: named roots of
+// their class ids.
+template <TKClassId Id>
+class VRDcSystemObject : public TKcNRoot {
+public:
+    VRDcSystemObject(TKcNRoot* owner, uint16_t mode) : TKcNRoot(owner)
+    {
+        classTag = "SysO";
+        TKConstructed(this, mode);
+    }
+    TKClassId GetClassId() override { return Id; }
+};
+using VRDcSystem = VRDcSystemObject<kVRDcSystemId>;
+using VRDcApplOptions = VRDcSystemObject<kVRDcApplOptionsId>;
+using VRDcDebug = VRDcSystemObject<kVRDcDebugId>;
+
+// What makes a dialog of an id, for its parent and owner; null for an id it does not make.
+using DLGDialogFactory = UIMScDialog* (*)(uint32_t dialogId, TKcWindow* parent, TKcObject* owner,
+                                          uintptr_t procedure, uint16_t mode);
+// Registered by the main library at start-up (null: none).
+void DLGSetDialogFactory(DLGDialogFactory factory);
+
+// The dialog manager: a data set with its command part.
+class DLGcMgr : public TKcDSet {
+public:
+    DLGcMgr(TKcTool* tool, TKcNRoot* owner, uint16_t mode);
+    // The command part for 0x01006C00, then the data set's.
+    void* CastTo(TKClassId id) override;
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    TKClassId GetClassId() override { return kDLGcMgrId; }
+    // Makes the dialog of the id for the active frame, gives it the help text and the two
+    // context values (kDLGKeep leaves one), runs it modally and deletes it unless it ended
+    // itself; its end code. Without a factory or a dialog of the id: kTKErrNotSupported.
+    virtual uint16_t RunDialog(uint32_t dialogId, TKcObject* owner, const char* helpText, uint32_t initial,
+                               uint32_t focus);
+
+    // The command part: the open-dialog command, its result the dialog's end code.
+    class Commands : public TKcMemberIface {
+    public:
+        explicit Commands(DLGcMgr* manager) : owner(manager) {}
+        void Invoke(TKMemberCall& call) override;
+        DLGcMgr* owner;
+    };
+    Commands commands{this};
+};
