@@ -17,7 +17,9 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwframe.h"
+#include "framework/windows/tkwplatform.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -30,6 +32,38 @@ constexpr uint32_t kRegPointingKind = 1;
 constexpr unsigned kAutoExecBit = 10;
 // The favourite @functions of a first run, by function code.
 constexpr int32_t kFirstFavourites[] = {80, 81, 63, 0x40000000, 59, 131, 86};
+// The language's texts of the first run's font, its size, the column width and the extension.
+constexpr uint32_t kFontNameText = 772;
+constexpr uint32_t kFontSizeText = 773;
+constexpr uint32_t kColumnWidthText = 774;
+constexpr uint32_t kExtensionText = 311;
+
+int32_t NumberText(uint32_t id)
+{
+    char text[16] = {};
+    TKLoadStringTrunc(id, text, sizeof text);
+    return int32_t(std::strtol(text, nullptr, 10));
+}
+
+void TextCell(char** cell, uint32_t id)
+{
+    char text[kTKNameBytes] = {};
+    TKLoadStringTrunc(id, text, sizeof text);
+    if (*text) TKStrCellSet(cell, text, -1, 0, 0);
+}
+
+// The first run's font, sizes and extension from the language's texts; Korea (82), China (86)
+// and Taiwan (886) get wider columns and taller rows.
+void FirstRunTexts(PREFcDeskPrefs* prefs)
+{
+    const uint32_t country = prefs->intl.country;
+    const bool chinese = country == 86 || country == 886;
+    TextCell(&prefs->fontName, kFontNameText);
+    prefs->fontSize = NumberText(kFontSizeText);
+    prefs->columnWidth = NumberText(kColumnWidthText) + (chinese || country == 82 ? 1 : 0);
+    prefs->rowHeight = prefs->fontSize + (chinese ? 4 : country == 82 ? 3 : 2);
+    TextCell(&prefs->defaultExtension, kExtensionText);
+}
 
 // Whether the window is maximised, through the part that answers its window-access trait:
 // application views and frames answer it with parts of their own kinds. False when it has none.
@@ -169,6 +203,7 @@ void PREFSetDefaults(PREFcDeskPrefs* prefs)
     }
     PREFReadLocale(prefs, false);
     PREFReadDayNames(prefs);
+    if (prefs->firstRun) FirstRunTexts(prefs);
     // Set at every creation, whatever the registry holds.
     TKUndoSaveMasked(&prefs->windowBits, 3, kTKUndoMode);
     prefs->windowBits |= 3;

@@ -169,8 +169,12 @@ TEST_F(IntlTest, ANewReadTellsEachChangedSettingOnce)
     EXPECT_EQ(heardOf(kDateOrder), 1);
     EXPECT_EQ(heardOf(kDigits), 0);  // two digits in both
     for (const Heard& h : listener.heard) {
-        if (h.property == kDecimal) EXPECT_EQ(h.text, ",");
-        if (h.property == kDateOrder) EXPECT_EQ(h.number, 257u);
+        if (h.property == kDecimal) {
+            EXPECT_EQ(h.text, ",");
+        }
+        if (h.property == kDateOrder) {
+            EXPECT_EQ(h.number, 257u);
+        }
     }
     listener.heard.clear();
     PREFReadLocale(app->prefs, true);
@@ -200,6 +204,28 @@ TEST_F(IntlTest, DesignatorsComeFromUsEnglishOnJapaneseAndKoreanSystems)
     EXPECT_EQ(Text(kMorning), "AM");
     EXPECT_EQ(Text(kAfternoon), "PM");
     EXPECT_EQ(Number(kDateOrder), 258u);  // the rest stays the user's
+}
+
+TEST_F(IntlTest, AFirstRunTakesTheFontAndSizesFromTheLanguageAndTheCountry)
+{
+    struct Case {
+        const char* locale;
+        uint32_t columnWidth;
+        uint32_t rowHeight;
+    };
+    for (const Case& c : {Case{"C", 9, 14}, Case{"ko_KR", 10, 15}, Case{"zh_TW", 10, 16}}) {
+        StartIn(c.locale);
+        ASSERT_EQ(app->prefs->firstRun, 1u);
+        EXPECT_EQ(Text(0x174041A), "Arial") << c.locale;
+        EXPECT_EQ(Number(0x174041B), 12u) << c.locale;
+        EXPECT_EQ(Number(0x174041E), c.columnWidth) << c.locale;
+        EXPECT_EQ(Number(0x174041F), c.rowHeight) << c.locale;
+        EXPECT_EQ(Text(0x1740427), "VYN") << c.locale;
+        Stop();
+        ShellFolders::TearDown();
+        ShellFolders::SetUp();
+        W32RegReload();
+    }
 }
 
 }  // namespace
