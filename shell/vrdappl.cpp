@@ -7,6 +7,7 @@
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
 #include "shell/vrdprefstool.h"
+#include "shell/vrdrecentfiles.h"
 #include "shell/vrdserver.h"
 #include "shell/vrdtasks.h"
 
@@ -320,6 +321,9 @@ void VRDcAppl::Terminate()
     // The desktop's windows close first, so that the placement they leave is what is saved.
     TKObjRemoveChildren(this, 0);
     // A registry that refuses the lists has been told; the rest of the end still runs.
+    TKCatch([&] {
+        if (prefs->recentFiles) PREFSaveTextList(prefs->recentFiles->names, kVRDRecordRecentFiles);
+    });
     TKCatch([&] { PREFSaveFavourites(prefs); });
     VRDSaveWindowPlacement(prefs);
     TKcAppl::Terminate();

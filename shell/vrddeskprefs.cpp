@@ -7,6 +7,7 @@
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
+#include "shell/vrdrecentfiles.h"
 #include "shell/vrdutil.h"
 #include "shell/vrdviewdata.h"
 
@@ -95,6 +96,8 @@ PREFcDeskPrefs::PREFcDeskPrefs(uint16_t mode) : TKcBasicObject(kTKModeBase)
 
 PREFcDeskPrefs::~PREFcDeskPrefs()
 {
+    delete recentFiles;
+    recentFiles = nullptr;
     for (TKCollection*& list : names) {
         delete list;
         list = nullptr;

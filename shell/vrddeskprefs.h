@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class TKCollection;
+class VRDRecentFiles;
 
 inline constexpr TKClassId kPREFIfaceIntl = 0x01740200;
 inline constexpr TKClassId kPREFIfaceUserPrefs = 0x01740400;
@@ -68,7 +69,7 @@ class PREFcDeskPrefs : public TKcBasicObject,
                        public TKcListenIface {
 public:
     explicit PREFcDeskPrefs(uint16_t mode);
-    ~PREFcDeskPrefs() override;  // the texts, favourites, name lists and block the fields own
+    ~PREFcDeskPrefs() override;  // the recent files and the texts, favourites, name lists and block it owns
     // Itself for 0, the placement part for 0x01760200, the link part, the international
     // settings, the user preferences.
     void* CastTo(TKClassId id) override;
@@ -95,6 +96,7 @@ public:
     uint32_t windowBits = 0;  // bit 1: the last document window was seen, bit 0: maximised
     uint32_t firstRun = 0;  // 1 when the registry held no product version
     char productVersion[32] = {};
+    VRDRecentFiles* recentFiles = nullptr;  // made on first use (PREFGetRecentFiles)
     UserPart user{this};
 
     // The international settings' part: their values by property id, read only.

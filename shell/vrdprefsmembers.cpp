@@ -47,6 +47,8 @@ constexpr Named kUserPrefs[] = {
     {0x15, "SortNumbersFirst", kBool},
     {0x16, "SortBlanksFirst", kBool},
     {0x17, "UseOSDefaultColors", kBool},
+    {0x18, "NumberOfMostRecentFiles", kNumber},
+    {0x19, "MostRecentFileList", TKTypeWord(1, 9)},
     {0x1A, "DefaultFontName", kText},
     {0x1B, "DefaultFontSize", kNumber},
     {0x1C, "DefaultTextColor", kNumber},

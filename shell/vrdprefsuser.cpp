@@ -3,6 +3,7 @@
 #include "shell/vrddeskprefs.h"
 #include "shell/vrderror.h"
 #include "shell/vrdprefobject.h"
+#include "shell/vrdrecentfiles.h"
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
@@ -11,6 +12,7 @@
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwcollection.h"
 
 #include <iterator>
 
@@ -68,6 +70,8 @@ struct TextPref {
     char** (*field)(TKDeskPrefs& prefs);
 };
 constexpr uint32_t kWorkingFolder = 0x1740420;
+constexpr uint32_t kRecentCount = 0x1740418;
+constexpr uint32_t kRecentNames = 0x1740419;
 constexpr uint32_t kPeriodicPaint = 0x1740441;
 constexpr uint16_t kRecordPeriodicPaint = 217;
 const TextPref kTexts[] = {
@@ -210,6 +214,23 @@ void PREFcDeskPrefs::UserPart::Invoke(TKMemberCall& call)
             TKReportError(kVRDErrNoSuchFolder, "", nullptr, nullptr, 0, 0);
         if (VRDSetStringPref(cell, wanted, text->registry, text->isPath, text->keyDefault, call.undoMode))
             PostChange(prefs, call.id, 0);
+        return;
+    }
+    if (call.id == kRecentCount || call.id == kRecentNames) {
+        VRDRecentFiles* recent = PREFGetRecentFiles(prefs);
+        if (call.reason == kTKCallGet && call.id == kRecentNames) {
+            auto* copy = new TKCollection(0, 0);
+            for (int32_t i = 0; i < int32_t(recent->names->Count()); ++i)
+                TKCollectionAdd(copy, TKCollectionGetName(recent->names, i), 0, kTKItemOwnsName, 0);
+            TKValueSet(call.value, reinterpret_cast<uintptr_t>(copy),
+                       uint16_t(kTKValCollection | (kTKValOwned << 8)));
+        } else if (call.reason == kTKCallGet) {
+            TKValueSet(call.value, recent->capacity, kTKValShort);
+        } else if (call.reason == kTKCallSet && call.value && call.id == kRecentCount) {
+            const uint32_t count = VRDRecentClamp(uint32_t(call.value->payload) & 0xFFFF);
+            if (PREFSetWordPref(&recent->capacity, count, kVRDRecordRecentCount, call.undoMode))
+                PostChange(prefs, call.id, count);
+        }
         return;
     }
     if (call.id == kPeriodicPaint) {

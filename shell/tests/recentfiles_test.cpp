@@ -1,0 +1,112 @@
+// The recently used files of the preferences: read from their registry value, newest first
+// within the capacity, the count held to the menu's eight entries, written back at the end.
+#include "app_fixture.h"
+
+#include "shell/vrddeskprefs.h"
+#include "shell/vrdfilename.h"
+#include "shell/vrdrecentfiles.h"
+
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkregkey.h"
+#include "framework/windows/tkwcollection.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class RecentFilesTest : public AppTest {
+protected:
+    void Restart()
+    {
+        Stop();
+        W32RegReload();
+        Start();
+    }
+    static void Seed(const std::string& bytes)
+    {
+        TKRegData data{};
+        data.data = const_cast<char*>(bytes.data());
+        data.kind = 1;
+        ASSERT_TRUE(TKRegWrite(kVRDRecordRecentFiles, &data, uint32_t(bytes.size()), false));
+    }
+    Names Listed()
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKGetById(app, 0, 0x1740419, &v);
+        Names names;
+        if (v.type == kTKValCollection) {
+            auto* list = reinterpret_cast<TKCollection*>(v.payload);
+            for (int32_t i = 0; i < int32_t(list->Count()); ++i)
+                names.push_back(TKCollectionGetName(list, i));
+        }
+        TKValueClear(&v);
+        return names;
+    }
+    uint32_t Count()
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKGetById(app, 0, 0x1740418, &v);
+        const auto count = uint32_t(v.payload);
+        TKValueClear(&v);
+        return count;
+    }
+    void SetCount(uint32_t count)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, count, kTKValShort);
+        EXPECT_FALSE(TKCatch([&] { TKSetById(app, 0, 0x1740418, &v, 0); }));
+        TKValueClear(&v);
+    }
+    void Add(const char* path)
+    {
+        VRDFileName name(path, 0, kVRDParseAll);
+        VRDRecentFilesAdd(VRDObjectRecentFiles(app), &name);
+    }
+};
+
+TEST_F(RecentFilesTest, TheStoredNamesAreListedAndAFileGoesToTheFront)
+{
+    Start();
+    Seed(std::string("C:\\A\\ONE.WK4\0C:\\B\\TWO.WK4\0\0", 28));
+    Restart();
+    EXPECT_EQ(Count(), 5u);
+    EXPECT_EQ(Listed(), (Names{"C:\\A\\ONE.WK4", "C:\\B\\TWO.WK4"}));
+    Add("C:\\B\\TWO.WK4");  // already listed: moved, not doubled
+    EXPECT_EQ(Listed(), (Names{"C:\\B\\TWO.WK4", "C:\\A\\ONE.WK4"}));
+    SetCount(2);
+    Add("C:\\C\\THREE.WK4");  // full: the oldest goes
+    EXPECT_EQ(Listed(), (Names{"C:\\C\\THREE.WK4", "C:\\B\\TWO.WK4"}));
+    // Written back at the end and read again with the count.
+    Restart();
+    EXPECT_EQ(Count(), 2u);
+    EXPECT_EQ(Listed(), (Names{"C:\\C\\THREE.WK4", "C:\\B\\TWO.WK4"}));
+}
+
+TEST_F(RecentFilesTest, TheCountIsHeldToTheMenusEntries)
+{
+    Start();
+    SetCount(20);
+    EXPECT_EQ(Count(), kVRDRecentMaxCapacity);
+    SetCount(0);
+    EXPECT_EQ(Count(), 1u);
+    TKRegData data{};
+    uint32_t size = sizeof(uint32_t);
+    ASSERT_TRUE(TKRegReadIfPresent(kVRDRecordRecentCount, &data, &size));
+    EXPECT_EQ(data.number, 1u);
+}
+
+TEST_F(RecentFilesTest, AValueWithoutItsEndingGivesTheNamesItHolds)
+{
+    Start();
+    Seed("C:\\A\\ONE.WK4");
+    Restart();
+    EXPECT_EQ(Listed(), (Names{"C:\\A\\ONE.WK4"}));
+}
+
+}  // namespace
