@@ -236,7 +236,8 @@ void* VRDcAppl::CastTo(TKClassId id)
 void* VRDcAppl::QueryIface(TKClassId id)
 {
     if (void* answer = CastTo(id)) return answer;
-    if (id == kTKIfaceDeskPrefs || id == kPREFIfaceIntl || id == kPREFIfaceUserPrefs)
+    if (id == kTKIfaceDeskPrefs || id == kPREFIfaceIntl || id == kPREFIfaceUserPrefs ||
+        id == kPREFIfaceDisplay)
         return prefs->CastTo(id);
     TKcWindow* frame = TKGetActiveFrame();
     return frame ? frame->QueryIface(id) : nullptr;

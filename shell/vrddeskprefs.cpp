@@ -98,6 +98,7 @@ PREFcDeskPrefs::~PREFcDeskPrefs()
 {
     delete recentFiles;
     recentFiles = nullptr;
+    TKStrCellSet(&displayText, nullptr, 0, 0, 0);
     for (TKCollection*& list : names) {
         delete list;
         list = nullptr;
@@ -112,6 +113,7 @@ void* PREFcDeskPrefs::CastTo(TKClassId id)
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
     if (id == kPREFIfaceIntl) return static_cast<TKcMemberIface*>(&intlPart);
     if (id == kPREFIfaceUserPrefs) return static_cast<TKcMemberIface*>(&user);
+    if (id == kPREFIfaceDisplay) return static_cast<TKcMemberIface*>(&displayPart);
     return TKcBasicObject::CastTo(id);
 }
 
@@ -213,5 +215,9 @@ void PREFSetDefaults(PREFcDeskPrefs* prefs)
     prefs->periodicPaint = 1;
     prefs->kestraFormatOrder = 1;
     prefs->defaultFileType = 3;
+    const uint32_t displayDefaults[kPREFDisplayNumbers] = {4, 76, 2, 2, 66};
+    std::memcpy(prefs->displayNumbers, displayDefaults, sizeof displayDefaults);
+    TKStrCellSet(&prefs->displayText, nullptr, 0, 0, 0);
+    prefs->status = 1;
     PREFDeskPrefsLoad(prefs);
 }

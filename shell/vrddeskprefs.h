@@ -22,6 +22,10 @@ class VRDRecentFiles;
 
 inline constexpr TKClassId kPREFIfaceIntl = 0x01740200;
 inline constexpr TKClassId kPREFIfaceUserPrefs = 0x01740400;
+inline constexpr TKClassId kPREFIfaceDisplay = 0x01740800;
+// A display value changed: the data is a VRDSettingChange {property id, new value}.
+inline constexpr uint32_t kPREFNoticeDisplay = 0x02000007;
+inline constexpr unsigned kPREFDisplayNumbers = 5;  // 0x01740806 to 0x0174080A
 // An international setting changed on a new read of the locale: the data is a PREFIntlChange.
 inline constexpr uint32_t kPREFNoticeIntl = 0x02000001;
 // {property id, new value}, the layout the cell engine's calculation object reads.
@@ -107,6 +111,18 @@ public:
         PREFcDeskPrefs* owner;
     };
     PREFIntlSettings intl{};
+
+    // The display values' part (0x01740806 to 0x0174080C), without a registry place.
+    class DisplayPart : public TKcMemberIface {
+    public:
+        explicit DisplayPart(PREFcDeskPrefs* prefs) : owner(prefs) {}
+        void Invoke(TKMemberCall& call) override;
+        PREFcDeskPrefs* owner;
+    };
+    uint32_t displayNumbers[kPREFDisplayNumbers] = {4, 76, 2, 2, 66};
+    char* displayText = nullptr;  // 0x0174080B, a string cell
+    uint32_t status = 1;  // bit 0 set at creation; bit 2: the display flag 0x0174080C
+    DisplayPart displayPart{this};
     TKCollection* names[kPREFNameLists] = {};
     IntlPart intlPart{this};
 };

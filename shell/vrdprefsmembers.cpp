@@ -2,7 +2,7 @@
 // read only), the user preferences' flags (truth values), numbers and texts,
 // by member number within class index 2 (0x017404xx), named as their registry values (the
 // folders, kept as the default values of keys, have no name), and a document's file preferences
-// (class index 3, 0x017406xx).
+// (class index 3, 0x017406xx) and the display values (class index 4, 0x017408xx).
 #include "shell/vrdprefstool.h"
 
 #include "framework/kernel/tkmember.h"
@@ -85,7 +85,11 @@ constexpr uint16_t kIntlMembers = uint16_t(std::size(kIntlTypes));
 // A document's file preferences (0x017406xx): nine flags and the zoom number (member 7).
 constexpr uint32_t kFileTypes[] = {kBool, kBool, kBool, kBool, kBool, kBool, kBool, kNumber, kBool, kBool};
 constexpr uint16_t kFileMembers = uint16_t(std::size(kFileTypes));
-constexpr uint16_t kClassCount = 3;
+// The display values (0x017408xx): five numbers, a text and a flag from member 6.
+constexpr uint32_t kDisplayTypes[] = {0,       0,       0,       0,       0,     0,    kNumber,
+                                      kNumber, kNumber, kNumber, kNumber, kText, kBool};
+constexpr uint16_t kDisplayMembers = uint16_t(std::size(kDisplayTypes));
+constexpr uint16_t kClassCount = 4;
 
 const TKToolTable* Table()
 {
@@ -105,11 +109,18 @@ const TKToolTable* Table()
         for (uint16_t i = 0; i < kFileMembers; ++i) m[i] = {nullptr, 0, {kReadable, kFileTypes[i]}, 0};
         return m;
     }();
+    static const std::array<TKPropertyEntry, kDisplayMembers> display = [] {
+        std::array<TKPropertyEntry, kDisplayMembers> m{};
+        for (uint16_t i = 0; i < kDisplayMembers; ++i)
+            if (kDisplayTypes[i]) m[i] = {nullptr, 0, {kReadable, kDisplayTypes[i]}, 0};
+        return m;
+    }();
     static const std::array<TKClassTable, kClassCount> classes = [] {
         std::array<TKClassTable, kClassCount> c{};
         c[1 - 1] = {nullptr, 0, intl.data(), kIntlMembers, nullptr, 0};
         c[2 - 1] = {nullptr, 0, members.data(), kUserPrefMembers, nullptr, 0};
         c[3 - 1] = {nullptr, 0, file.data(), kFileMembers, nullptr, 0};
+        c[4 - 1] = {nullptr, 0, display.data(), kDisplayMembers, nullptr, 0};
         return c;
     }();
     static const TKToolTable tool{kClassCount, classes.data()};

@@ -218,6 +218,45 @@ TEST_F(PrefsTest, ARefusedAccessKeepsTheChangeQuietly)
     EXPECT_EQ(Stored(kAutoExecRecord), 0) << "the registry kept its value";
 }
 
+TEST_F(PrefsTest, DisplayValuesChangeWithUndoAndAreToldWithoutARegistryPlace)
+{
+    std::vector<VRDSettingChange> heard;
+    struct Listener : public TKcListenIface {
+        std::vector<VRDSettingChange>* heard;
+        TKcObject* GetNamedObject() override { return nullptr; }
+        uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
+        {
+            if (code == kPREFNoticeDisplay)
+                heard->push_back(*reinterpret_cast<const VRDSettingChange*>(data));
+            return 0;
+        }
+    } display;
+    display.heard = &heard;
+    app->prefs->AddLink(&display, kPREFNoticeDisplay, 0);
+    struct Default {
+        uint32_t id;
+        uint32_t value;
+    };
+    for (const Default& d : {Default{0x1740806, 4}, Default{0x1740807, 76}, Default{0x1740808, 2},
+                             Default{0x1740809, 2}, Default{0x174080A, 66}, Default{0x174080C, 0}})
+        EXPECT_EQ(Get(d.id), d.value) << std::hex << d.id;
+    ASSERT_FALSE(Set(0x1740807, 80, kTKValShort));
+    EXPECT_EQ(Get(0x1740807), 80u);
+    ASSERT_FALSE(Set(0x1740807, 80, kTKValShort));  // unchanged: not told
+    ASSERT_FALSE(Set(0x174080C, 1, kTKValBool));
+    EXPECT_EQ(app->prefs->status & 4, 4u);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].property, 0x1740807u);
+    EXPECT_EQ(heard[0].value, 80u);
+    EXPECT_EQ(heard[1].property, 0x174080Cu);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Get(0x174080C), 0u);
+    app->prefs->RemoveLinksTo(&display, kTKAnyCode, 0);
+    // Every creation starts from the defaults again.
+    Restart();
+    EXPECT_EQ(Get(0x1740807), 76u);
+}
+
 TEST_F(PrefsTest, TheFactoryMakesItsThreeClassesOnly)
 {
     for (TKClassId id : {kPREFcDeskPrefsId, kPREFcFilePrefsId, kPREFcZintLabelId}) {
