@@ -99,6 +99,7 @@ PREFcDeskPrefs::~PREFcDeskPrefs()
     delete recentFiles;
     recentFiles = nullptr;
     TKStrCellSet(&displayText, nullptr, 0, 0, 0);
+    TKStrCellSet(&groupwareFolder, nullptr, 0, 0, 0);
     for (TKCollection*& list : names) {
         delete list;
         list = nullptr;
@@ -215,6 +216,7 @@ void PREFSetDefaults(PREFcDeskPrefs* prefs)
     prefs->periodicPaint = 1;
     prefs->kestraFormatOrder = 1;
     prefs->defaultFileType = 3;
+    PREFFindGroupwarePath(prefs);
     const uint32_t displayDefaults[kPREFDisplayNumbers] = {4, 76, 2, 2, 66};
     std::memcpy(prefs->displayNumbers, displayDefaults, sizeof displayDefaults);
     TKStrCellSet(&prefs->displayText, nullptr, 0, 0, 0);

@@ -101,6 +101,7 @@ public:
     uint32_t firstRun = 0;  // 1 when the registry held no product version
     char productVersion[32] = {};
     VRDRecentFiles* recentFiles = nullptr;  // made on first use (PREFGetRecentFiles)
+    char* groupwareFolder = nullptr;  // a string cell: the groupware client's folder
     UserPart user{this};
 
     // The international settings' part: their values by property id, read only.
@@ -145,6 +146,8 @@ void PREFSetDefaults(PREFcDeskPrefs* prefs);
 void PREFReadLocale(PREFcDeskPrefs* prefs, bool notify);
 // PREFReadDayNames: builds the eight name lists afresh.
 void PREFReadDayNames(PREFcDeskPrefs* prefs);
+// PREFFindCodePage: the code page whose name in the installed list is exactly name, else 0.
+uint32_t PREFFindCodePage(const char* name);
 
 // The bit of a flag preference's property id; kPREFFlagCount when it is not a flag.
 unsigned PREFFlagBitOf(uint32_t id);
@@ -169,6 +172,10 @@ void PREFWriteLangValue(uint16_t keyIndex, const TKRegData* data, uint32_t size)
 // reported with it and raised.
 bool VRDSetStringPref(char** field, const char* text, uint16_t registry, bool isPath, bool keyDefault,
                       uint16_t mode);
+
+// PREFFindGroupwarePath: the groupware client's folder, the Path value of the first of the
+// keys of records 103/104, 99/100 and 101/102 that holds both Path and Name; empty when none.
+void PREFFindGroupwarePath(PREFcDeskPrefs* prefs);
 
 // PREFSaveTextList: the names of a text list (items without a name skipped), converted from
 // the interface's character set into the system's, each ended by a 0 byte and one more 0 byte

@@ -9,6 +9,7 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkstring.h"
 #include "framework/windows/tkwcollection.h"
+#include "platform/codepage/cplibrary.h"
 #include "platform/codepage/cplocale.h"
 #include "platform/win32/w32print.h"
 
@@ -202,3 +203,5 @@ void PREFcDeskPrefs::IntlPart::Invoke(TKMemberCall& call)
     else
         TKValueSet(call.value, *setting->number(owner->intl), kTKValShort);
 }
+
+uint32_t PREFFindCodePage(const char* name) { return name ? CPLFindCodePage(name) : 0; }

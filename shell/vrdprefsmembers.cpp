@@ -61,6 +61,7 @@ constexpr Named kUserPrefs[] = {
     {0x25, nullptr, kText},
     {0x26, nullptr, kText},
     {0x27, "DefaultExtension", kText},
+    {0x28, nullptr, kText},
     {0x29, "TabReturnKeyMovement", kNumber},
     {0x2A, "ClassicMenuActivationKey", kNumber},
     {0x2B, "ZintMasterFile", kText},

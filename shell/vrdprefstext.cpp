@@ -1,5 +1,5 @@
 // Text and folder preferences: the new text checked, kept in its string cell with undo and
-// written to the registry in the system's character set.
+// written to the registry in the system's character set; the groupware client's folder.
 #include "shell/vrdcommdlg.h"
 #include "shell/vrddeskprefs.h"
 #include "shell/vrderror.h"
@@ -8,7 +8,9 @@
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkstring.h"
 #include "framework/windows/tkwplatform.h"
 
 #include <cstring>
@@ -21,6 +23,8 @@ constexpr TKCodePage kStoredCodePage = 2;
 constexpr uint32_t kWithoutTerminator = 0x02;
 constexpr uint32_t kStoredBytes = 783;
 constexpr uint32_t kRegBytesKind = 1;
+constexpr uint8_t kRegistrySet = 3;
+constexpr uint8_t kInterfaceSet = 1;
 
 void ReportNoFolder(const char* path) { TKReportError(kVRDErrNoSuchFolder, path, nullptr, nullptr, 0, 0); }
 
@@ -51,4 +55,36 @@ bool VRDSetStringPref(char** field, const char* text, uint16_t registry, bool is
     else
         PREFWriteValue(registry, &data, length + 1);
     return true;
+}
+
+void PREFFindGroupwarePath(PREFcDeskPrefs* prefs)
+{
+    struct Pair {
+        uint16_t path;
+        uint16_t name;
+    };
+    static const Pair kPlaces[] = {{103, 104}, {99, 100}, {101, 102}};
+    TKStrCellSet(&prefs->groupwareFolder, nullptr, 0, 0, 0);
+    TKQuietSection quiet;
+    for (const Pair& place : kPlaces) {
+        char path[kStoredBytes] = {};
+        char name[kStoredBytes] = {};
+        bool both = false;
+        TKCatch([&] {
+            TKRegData data{};
+            data.kind = kRegBytesKind;
+            data.data = path;
+            uint32_t size = sizeof path - 1;
+            if (!TKRegReadIfPresent(place.path, &data, &size)) return;
+            data.data = name;
+            size = sizeof name - 1;
+            both = TKRegReadIfPresent(place.name, &data, &size) != 0;
+        });
+        if (!both) continue;
+        TKcDynString converted;
+        TKStringSetConverted(&converted, path, uint32_t(std::strlen(path)) + 1, kRegistrySet, kInterfaceSet);
+        if (converted.Text() && *converted.Text())
+            TKStrCellSet(&prefs->groupwareFolder, converted.Text(), -1, 0, 0);
+        return;
+    }
 }

@@ -71,6 +71,7 @@ struct TextPref {
 };
 constexpr uint32_t kWorkingFolder = 0x1740420;
 constexpr uint32_t kRecentCount = 0x1740418;
+constexpr uint32_t kGroupwareFolder = 0x1740428;
 constexpr uint32_t kRecentNames = 0x1740419;
 constexpr uint32_t kPeriodicPaint = 0x1740441;
 constexpr uint16_t kRecordPeriodicPaint = 217;
@@ -214,6 +215,13 @@ void PREFcDeskPrefs::UserPart::Invoke(TKMemberCall& call)
             TKReportError(kVRDErrNoSuchFolder, "", nullptr, nullptr, 0, 0);
         if (VRDSetStringPref(cell, wanted, text->registry, text->isPath, text->keyDefault, call.undoMode))
             PostChange(prefs, call.id, 0);
+        return;
+    }
+    if (call.id == kGroupwareFolder) {
+        if (call.reason == kTKCallGet)
+            TKValueSetString(call.value, prefs->groupwareFolder ? prefs->groupwareFolder : "", 0);
+        else if (call.reason == kTKCallSet)
+            TKReportError(kTKErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
         return;
     }
     if (call.id == kRecentCount || call.id == kRecentNames) {

@@ -72,6 +72,15 @@ protected:
         TKValueClear(&v);
         return answer;
     }
+    std::string GetText(uint32_t id)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKGetById(app, 0, id, &v);
+        std::string text = v.type == kTKValText && v.payload ? TKValueText(&v) : "(no text)";
+        TKValueClear(&v);
+        return text;
+    }
     TKCaught Set(uint32_t id, uint32_t value, uint16_t type)
     {
         TKValue v;
@@ -255,6 +264,25 @@ TEST_F(PrefsTest, DisplayValuesChangeWithUndoAndAreToldWithoutARegistryPlace)
     // Every creation starts from the defaults again.
     Restart();
     EXPECT_EQ(Get(0x1740807), 76u);
+}
+
+TEST_F(PrefsTest, TheGroupwareFolderIsTheFirstPlaceWithPathAndName)
+{
+    auto write = [](uint16_t record, const char* text) {
+        TKRegData data{};
+        data.data = const_cast<char*>(text);
+        data.kind = 1;
+        ASSERT_TRUE(TKRegWrite(record, &data, uint32_t(std::strlen(text)) + 1, false));
+    };
+    EXPECT_EQ(GetText(0x1740428), "");
+    write(103, "C:\\FIRST");  // a Path without its Name does not count
+    write(99, "C:\\SECOND");
+    write(100, "Client");
+    write(101, "C:\\THIRD");
+    write(102, "Other");
+    Restart();
+    EXPECT_EQ(GetText(0x1740428), "C:\\SECOND");
+    EXPECT_TRUE(Set(0x1740428, 0, kTKValShort));  // read only
 }
 
 TEST_F(PrefsTest, TheFactoryMakesItsThreeClassesOnly)

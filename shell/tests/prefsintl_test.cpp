@@ -228,4 +228,15 @@ TEST_F(IntlTest, AFirstRunTakesTheFontAndSizesFromTheLanguageAndTheCountry)
     }
 }
 
+TEST(PrefsCodePages, ACodePageIsFoundByItsExactName)
+{
+    size_t count = 0;
+    const CPLCodePageInfo* pages = CPLInstalledCodePages(&count);
+    ASSERT_GT(count, 0u);
+    EXPECT_EQ(PREFFindCodePage(pages[0].name), pages[0].codePage);
+    EXPECT_EQ(PREFFindCodePage(""), 0u);
+    EXPECT_EQ(PREFFindCodePage(nullptr), 0u);
+    EXPECT_EQ(PREFFindCodePage((std::string(pages[0].name) + " ").c_str()), 0u);
+}
+
 }  // namespace
