@@ -1,13 +1,46 @@
-// The international settings of the file dialogs from the "intl" profile values: date order
-// and separator, four-digit years, time separator, clock and day-part designators, country.
+// The international settings of the file dialogs: the application's preferences' settings
+// read from the locale, or, without an application, the "intl" profile values: date order and
+// separator, four-digit years, time separator, clock and day-part designators, country.
 #include "shell/vrdintl.h"
+
+#include "shell/vrdappl.h"
+#include "shell/vrddeskprefs.h"
 
 #include "platform/win32/w32profile.h"
 
 #include <cstring>
 
+namespace {
+
+// The preference's text when it fits the field; the field keeps its default otherwise.
+template <size_t N>
+void CopyText(char (&field)[N], const char* text)
+{
+    if (std::strlen(text) < N) std::strcpy(field, text);
+}
+
+bool FromPreferences(VRDIntlSettings* s)
+{
+    VRDcAppl* app = VRDGetApp();
+    if (!app || !app->prefs) return false;
+    const PREFIntlSettings& intl = app->prefs->intl;
+    *s = VRDIntlSettings{"/", 256, 0, ":", "AM", "PM", 256, 1};
+    CopyText(s->dateSeparator, intl.dateSeparator);
+    CopyText(s->timeSeparator, intl.timeSeparator);
+    CopyText(s->morning, intl.morning);
+    CopyText(s->afternoon, intl.afternoon);
+    s->dateOrder = intl.dateOrder;
+    s->century = intl.century;
+    s->timeFormat = intl.timeFormat;
+    s->country = intl.country;
+    return true;
+}
+
+}  // namespace
+
 void VRDReadIntlSettings(VRDIntlSettings* s)
 {
+    if (FromPreferences(s)) return;
     *s = VRDIntlSettings{};
     GetProfileStringA("intl", "sDate", "/", s->dateSeparator, sizeof s->dateSeparator);
     GetProfileStringA("intl", "sTime", ":", s->timeSeparator, sizeof s->timeSeparator);

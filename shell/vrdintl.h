@@ -1,6 +1,6 @@
 // The international settings the file dialogs format dates and times with (the preferences'
-// settings 0x174020B to 0x1740211) and the user's country (0x1740201), read from the Win32
-// layer's "intl" profile values.
+// settings 0x174020B to 0x1740211) and the user's country (0x1740201), from the application's
+// preferences, or from the Win32 layer's "intl" profile values when there is no application.
 #pragma once
 
 #include <cstdint>

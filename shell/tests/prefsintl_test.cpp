@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include "shell/vrddeskprefs.h"
+#include "shell/vrdintl.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwcollection.h"
@@ -226,6 +227,17 @@ TEST_F(IntlTest, AFirstRunTakesTheFontAndSizesFromTheLanguageAndTheCountry)
         ShellFolders::SetUp();
         W32RegReload();
     }
+}
+
+TEST_F(IntlTest, TheFileDialogsFormatWithTheApplicationsSettings)
+{
+    StartIn("de_DE");
+    VRDIntlSettings settings{};
+    VRDReadIntlSettings(&settings);
+    EXPECT_STREQ(settings.dateSeparator, ".");
+    EXPECT_EQ(settings.dateOrder, 257u);
+    EXPECT_EQ(settings.timeFormat, 257u);
+    EXPECT_EQ(settings.country, 49u);
 }
 
 TEST(PrefsCodePages, ACodePageIsFoundByItsExactName)
