@@ -19,6 +19,7 @@
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwplatform.h"
+#include "platform/win32/w32registry.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,34 @@ bool WindowIsMaximised(TKcWindow* window, bool* maximised)
         return true;
     }
     return false;
+}
+
+// PREFHasDesktopDatabase: the maker's desktop database is installed when its key has a
+// version subkey of 97.0 or later that opens.
+bool HasDesktopDatabase()
+{
+    HKEY product = 0;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Tarvo\\Velmar", 0, KEY_READ, &product) != ERROR_SUCCESS)
+        return false;
+    double best = 0;
+    char bestName[256] = {};
+    for (DWORD i = 0;; ++i) {
+        char name[256] = {};
+        DWORD size = sizeof name;
+        if (RegEnumKeyExA(product, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        char* end = nullptr;
+        const double version = std::strtod(name, &end);
+        if (end == name || *end || version < 97.0 || version <= best) continue;
+        best = version;
+        std::strcpy(bestName, name);
+    }
+    HKEY found = 0;
+    const bool installed =
+        *bestName && RegOpenKeyExA(product, bestName, 0, KEY_READ, &found) == ERROR_SUCCESS;
+    if (found) RegCloseKey(found);
+    RegCloseKey(product);
+    return installed;
 }
 
 }  // namespace
@@ -220,6 +249,6 @@ void PREFSetDefaults(PREFcDeskPrefs* prefs)
     const uint32_t displayDefaults[kPREFDisplayNumbers] = {4, 76, 2, 2, 66};
     std::memcpy(prefs->displayNumbers, displayDefaults, sizeof displayDefaults);
     TKStrCellSet(&prefs->displayText, nullptr, 0, 0, 0);
-    prefs->status = 1;
+    prefs->status = 1 | (HasDesktopDatabase() ? kPREFStatusDesktopDatabase : 0);
     PREFDeskPrefsLoad(prefs);
 }

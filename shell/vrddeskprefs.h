@@ -26,6 +26,8 @@ inline constexpr TKClassId kPREFIfaceDisplay = 0x01740800;
 // A display value changed: the data is a VRDSettingChange {property id, new value}.
 inline constexpr uint32_t kPREFNoticeDisplay = 0x02000007;
 inline constexpr unsigned kPREFDisplayNumbers = 5;  // 0x01740806 to 0x0174080A
+// The status bit of the maker's desktop database: a version subkey of 97.0 or later.
+inline constexpr uint32_t kPREFStatusDesktopDatabase = 0x08;
 // An international setting changed on a new read of the locale: the data is a PREFIntlChange.
 inline constexpr uint32_t kPREFNoticeIntl = 0x02000001;
 // {property id, new value}, the layout the cell engine's calculation object reads.
@@ -122,7 +124,7 @@ public:
     };
     uint32_t displayNumbers[kPREFDisplayNumbers] = {4, 76, 2, 2, 66};
     char* displayText = nullptr;  // 0x0174080B, a string cell
-    uint32_t status = 1;  // bit 0 set at creation; bit 2: the display flag 0x0174080C
+    uint32_t status = 1;  // bit 0 set at creation; bit 2: the display flag 0x0174080C; bit 3 below
     DisplayPart displayPart{this};
     TKCollection* names[kPREFNameLists] = {};
     IntlPart intlPart{this};

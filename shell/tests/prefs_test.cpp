@@ -285,6 +285,19 @@ TEST_F(PrefsTest, TheGroupwareFolderIsTheFirstPlaceWithPathAndName)
     EXPECT_TRUE(Set(0x1740428, 0, kTKValShort));  // read only
 }
 
+TEST_F(PrefsTest, TheDesktopDatabaseCountsFromVersion97)
+{
+    EXPECT_EQ(app->prefs->status & kPREFStatusDesktopDatabase, 0u);
+    const DWORD one = 1;
+    for (const char* version : {"Software\\Tarvo\\Velmar\\96.0", "Software\\Tarvo\\Velmar\\Tools"})
+        W32RegSeed(HKEY_LOCAL_MACHINE, version, "Installed", REG_DWORD, &one, sizeof one);
+    Restart();
+    EXPECT_EQ(app->prefs->status & kPREFStatusDesktopDatabase, 0u);
+    W32RegSeed(HKEY_LOCAL_MACHINE, "Software\\Tarvo\\Velmar\\97.5", "Installed", REG_DWORD, &one, sizeof one);
+    Restart();
+    EXPECT_EQ(app->prefs->status & kPREFStatusDesktopDatabase, kPREFStatusDesktopDatabase);
+}
+
 TEST_F(PrefsTest, TheFactoryMakesItsThreeClassesOnly)
 {
     for (TKClassId id : {kPREFcDeskPrefsId, kPREFcFilePrefsId, kPREFcZintLabelId}) {
