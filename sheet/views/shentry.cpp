@@ -30,9 +30,11 @@ namespace {
 char gSetA[16];
 char gSetB[8];
 
+// Read again for each new controller, from the language module current then: a set kept from
+// an earlier module would classify the characters of another language.
 void LoadSet(char* buffer, size_t size, uint32_t id)
 {
-    if (buffer[0]) return;
+    buffer[0] = 0;
     uint16_t length = 0;
     const char* text = TKLoadString(id, &length);
     if (!text) return;
