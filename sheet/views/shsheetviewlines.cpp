@@ -28,7 +28,7 @@ SHcHeadingPane* NewHeading(SHWorksheetViewBase* view, uint32_t kind, int32_t x, 
 {
     uint32_t columnLimit = 0, rowLimit = 0;
     TKcViewData* data = SHTableViewData(view, &columnLimit, &rowLimit);
-    return new (TKAllocType(zone ? zone : kTKAllocUnmanaged), kTKGeneralPool)
+    return new (TKAllocType(zone), kTKGeneralPool)
         Pane(view, kTKStyleVisible, view, x, y, w, h, data, 0, 0, columnLimit, rowLimit, zone, int32_t(kind));
 }
 

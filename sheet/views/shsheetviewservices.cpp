@@ -58,7 +58,7 @@ TKcObject* SHcViewData::CreateView(TKcObject* parent)
     if (frame) frame->GetSize(&w, &h);
     auto* view = new (kTKAllocTracked, kTKGeneralPool)
         SHWorksheetView(kTKStyleVisible, frame, 0, 0, w, h, this, kTKAllocTracked);
-    view->CreatePanes(0);
+    view->CreatePanes(kTKAllocUnmanaged);  // children: the view deletes them
     return view;
 }
 
