@@ -4,7 +4,6 @@
 #include "sheet/views/shentryfield.h"
 
 #include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
@@ -13,7 +12,6 @@
 #include "framework/windows/tkwpointing.h"
 #include "platform/win32/w32edit.h"
 #include "platform/win32/w32message.h"
-#include "sheet/model/shfill.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
 #include "sheet/views/shentrymode.h"
@@ -102,8 +100,6 @@ TDcEntryField::TDcEntryField(uint32_t style, uint32_t editStyle, TKcWindow* pare
     modeMachine = new (kTKAllocUnmanaged, kTKGeneralPool) TDcEntryMachine(this);
     machine = modeMachine;
     TKStateMachineStart(modeMachine, kSHEntryReady, 0, 0);
-    work = static_cast<char*>(TKMemAlloc(kTKGeneralPool, kSHEntryWorkBytes, 0, 0));
-    workCapacity = kSHEntryWorkBytes;
     TKAppListen(this, kSHNoticeEntryCancel);
 }
 
@@ -115,7 +111,6 @@ TDcEntryField::~TDcEntryField()
     if (tool && tool->editTarget == this) tool->editTarget = nullptr;
     machine = nullptr;
     delete modeMachine;
-    TKMemFree(work);
     TKAppUnlisten(this, kSHNoticeEntryCancel);
     DropCompletion();
 }

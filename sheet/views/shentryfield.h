@@ -24,7 +24,6 @@ class TDcEntryMachine;
 class TDcRange;
 
 inline constexpr uint32_t kSHEntryTextLimit = 512;
-inline constexpr uint32_t kSHEntryWorkBytes = 256;
 inline constexpr uint32_t kSHEntryRefBytes = 516;  // completion and reference texts
 inline constexpr uint32_t kSHAppEntryFlag = 0x20000000;  // the application's state: an entry runs
 // Application notices of an entry.
@@ -130,8 +129,8 @@ public:
 // supply its target, commit, start, end and line test.
 class TDcEntryField : public TDcEditBase, public TKcListenIface {
 public:
-    // The edit, its text limit, the machine started in ready with the views' focus hook, the
-    // work buffer and the application's entry-cancel notice.
+    // The edit, its text limit, the machine started in ready with the views' focus hook and the
+    // application's entry-cancel notice.
     TDcEntryField(uint32_t style, uint32_t editStyle, TKcWindow* parent, TKcWindow* owner, uint16_t id,
                   int32_t x, int32_t y, int32_t width, int32_t height, uint16_t mode);
     ~TDcEntryField() override;  // pointing cancelled, the entry ended without a restart
@@ -217,8 +216,6 @@ public:
     CEDocument* anchorDocument = nullptr;
     SHFillItem* completion = nullptr;
     uint32_t typedCount = 0;
-    char* work = nullptr;
-    uint32_t workCapacity = 0;
     SHCellTriple editCell{0xFFFF, 0xFFFF, 0xFFFF};  // where pointing returns and the entry is stored
     uint16_t scrollColumn = 0, scrollRow = 0;
 };
@@ -253,7 +250,6 @@ public:
     TDcEditConsole* console;
     bool placed = false;  // the contents editor is over the contents box
     SHTableView* targetView = nullptr;
-    CEDocument* reference = nullptr;
     SHTableView* lastTarget = nullptr;
 };
 

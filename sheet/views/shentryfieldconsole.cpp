@@ -157,7 +157,6 @@ void TDcConsoleField::Prepare()
     SHcMVDS* ws = TargetWorksheet();
     if (!ws) return;
     SHGetCursorCell(ws, &editCell);
-    reference = ws->doc;
 }
 
 void TDcConsoleField::StartEditing(bool emptyFirst)
@@ -175,7 +174,6 @@ void TDcConsoleField::EndEditing()
         TKEditSetText(this, "", 0);
     }
     targetView = nullptr;
-    reference = nullptr;
     editCell = {0xFFFF, 0xFFFF, 0xFFFF};
 }
 

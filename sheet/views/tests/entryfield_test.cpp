@@ -11,6 +11,7 @@
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
+#include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwstartup.h"
 #include "framework/windows/tkwsys.h"
@@ -229,6 +230,45 @@ TEST_F(EntryField, ATypedValueIsCommittedByEnterAndStoredOnTheNextPass)
     Drain();
     EXPECT_EQ(Cell(0, 0).kind, kCEValueNumber);
     EXPECT_EQ(Cell(0, 0).payload.number, 25.0);
+}
+
+// Hears the application's entry notices.
+class EntryNotices final : public TKcListenIface {
+public:
+    EntryNotices()
+    {
+        TKAppListen(this, kSHNoticeEntryBegun);
+        TKAppListen(this, kSHNoticeEntryEnded);
+    }
+    TKcObject* GetNamedObject() override { return nullptr; }
+    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
+    {
+        if (data == from) codes.push_back(code);  // the frames tell their readiness with these codes too
+        return 0;
+    }
+    uintptr_t from = 0;
+    std::vector<uint32_t> codes;
+};
+
+TEST_F(EntryField, AnEntryIsToldToTheApplicationAndShownOnTheFrames)
+{
+    auto* state = new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrameState(host_, nullptr, kTKAllocUnmanaged);
+    EntryNotices notices;
+    notices.from = reinterpret_cast<uintptr_t>(field_);
+    Type("a");
+    EXPECT_EQ(state->modes[kSHEntryModeLabel].counter, 1);
+    EXPECT_FALSE(TKGetWindowApp()->flags & kTKAppNoEditFocus);
+    Stroke(VK_F2);
+    EXPECT_EQ(state->modes[kSHEntryModeLabel].counter, 0) << "the mode follows the group";
+    EXPECT_EQ(state->modes[kSHEntryModeEdit].counter, 1);
+    Stroke(VK_ESCAPE);
+    Stroke(VK_ESCAPE);
+    EXPECT_EQ(state->modes[kSHEntryModeEdit].counter, 0);
+    EXPECT_EQ(notices.codes, (std::vector<uint32_t>{kSHNoticeEntryBegun, kSHNoticeEntryEnded}));
+    EXPECT_TRUE(TKGetWindowApp()->flags & kTKAppNoEditFocus) << "menu keys work again";
+    TKAppUnlisten(&notices, kSHNoticeEntryBegun);
+    TKAppUnlisten(&notices, kSHNoticeEntryEnded);
+    delete state;
 }
 
 TEST_F(EntryField, TheFirstKeyChoosesTheMode)
