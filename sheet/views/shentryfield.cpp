@@ -210,7 +210,16 @@ uint32_t TDcEntryField::OnMouseUp(TKEventRecord* event)
     return answer;
 }
 
-uint32_t TDcEntryField::OnFocus(TKEventRecord* event) { return Dispatch(event); }
+// A field that gains the focus in an entry shows its mode again on every frame that lacks it
+// (a frame made during the entry), unless a key hook holds the keyboard.
+uint32_t TDcEntryField::OnFocus(TKEventRecord* event)
+{
+    TKWindowApp* app = TKGetWindowApp();
+    if ((event->focus.code & kTKFocusGained) && mode && !KeyHook() && app)
+        for (TKcFrameState* state : app->frameStates)
+            if (state->modes[mode].counter == 0) TKFrameStateSetMode(state, mode, true);
+    return Dispatch(event);
+}
 
 // The console's cancel and confirm buttons act as Escape and Enter.
 uint32_t TDcEntryField::OnNotice(TKEventRecord* event)

@@ -261,9 +261,19 @@ TEST_F(EntryField, AnEntryIsToldToTheApplicationAndShownOnTheFrames)
     Stroke(VK_F2);
     EXPECT_EQ(state->modes[kSHEntryModeLabel].counter, 0) << "the mode follows the group";
     EXPECT_EQ(state->modes[kSHEntryModeEdit].counter, 1);
+    auto* later = new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrameState(view_, nullptr, kTKAllocUnmanaged);
+    later->modes[kSHEntryModeEdit].counter = 0;  // a frame that came during the entry
+    field_->busy = 1;  // as while pointing returns: the focus leaves without ending the entry
+    TKSetFocus(view_, 0);
+    field_->busy = 0;
+    TKSetFocus(field_, 0);
+    EXPECT_EQ(later->modes[kSHEntryModeEdit].counter, 1) << "the field shows its mode there on the focus";
+    EXPECT_EQ(state->modes[kSHEntryModeEdit].counter, 1) << "and not twice where it shows";
     Stroke(VK_ESCAPE);
     Stroke(VK_ESCAPE);
     EXPECT_EQ(state->modes[kSHEntryModeEdit].counter, 0);
+    EXPECT_EQ(later->modes[kSHEntryModeEdit].counter, 0);
+    delete later;
     EXPECT_EQ(notices.codes, (std::vector<uint32_t>{kSHNoticeEntryBegun, kSHNoticeEntryEnded}));
     EXPECT_TRUE(TKGetWindowApp()->flags & kTKAppNoEditFocus) << "menu keys work again";
     TKAppUnlisten(&notices, kSHNoticeEntryBegun);
