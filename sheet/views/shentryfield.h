@@ -39,8 +39,7 @@ enum : uint32_t {
     kSHDialogFunctions = 11010,
     kSHDialogGoTo = 12674,
 };
-// Windows of the edit console and the in-cell editor that take the focus from a field without
-// ending its entry.
+// Windows of the edit console that take the focus from a field without ending its entry.
 enum : uint16_t {
     kSHConsoleFirstChild = 501,
     kSHConsoleNamesButton = 502,
@@ -48,7 +47,6 @@ enum : uint16_t {
     kSHConsoleCancel = 504,
     kSHConsoleConfirm = 505,
     kSHConsoleLastChild = 507,
-    kSHCellEditorWindow = 550,
     kSHPseudoWindowA = 0xFFFD,
     kSHPseudoWindowB = 0xFFFE,
 };
@@ -256,8 +254,9 @@ public:
 // The field of the in-cell editor window; its target is the worksheet view that owns the pane.
 class TDcCellEditField final : public TDcEntryField {
 public:
-    TDcCellEditField(SHTableView* view, uint32_t style, TKcWindow* parent, TKcWindow* owner, uint16_t id,
-                     int32_t x, int32_t y, int32_t width, int32_t height, uint16_t mode);
+    // The in-cell editor's field kind and style bits are added to the given ones.
+    TDcCellEditField(SHTableView* view, uint32_t style, uint32_t editStyle, TKcWindow* parent, TKcWindow* owner,
+                     uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, uint16_t mode);
 
     // A right press is the in-cell editor's (its menu); any other press places the caret.
     uint32_t OnMouseDown(TKEventRecord* event) override;

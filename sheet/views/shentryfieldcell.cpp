@@ -8,20 +8,17 @@
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
+#include "sheet/views/shcelleditor.h"
 #include "sheet/views/shentryfield.h"
 
 #include <cstring>
 
-namespace {
-
-constexpr uint32_t kCellEditStyle = kTKEditKeepCaret | kTKEditMultiLine | kTKEditFollowLines;
-
-}  // namespace
-
-TDcCellEditField::TDcCellEditField(SHTableView* owningView, uint32_t style, TKcWindow* parent,
-                                   TKcWindow* owner, uint16_t id, int32_t x, int32_t y, int32_t width,
-                                   int32_t height, uint16_t mode)
-    : TDcEntryField(style, kCellEditStyle, parent, owner, id, x, y, width, height, mode), view(owningView)
+TDcCellEditField::TDcCellEditField(SHTableView* owningView, uint32_t style, uint32_t editStyle,
+                                   TKcWindow* parent, TKcWindow* owner, uint16_t id, int32_t x, int32_t y,
+                                   int32_t width, int32_t height, uint16_t mode)
+    : TDcEntryField(style | kSHCellEditorKind, editStyle | kSHCellFieldStyle, parent, owner, id, x, y, width,
+                    height, mode),
+      view(owningView)
 {
     backgroundStyle = kTKNoStyle;
 }

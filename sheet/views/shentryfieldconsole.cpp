@@ -9,6 +9,7 @@
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeerror.h"
+#include "sheet/views/shcelleditor.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shtableview.h"
 #include "sheet/views/shtool.h"
@@ -35,7 +36,7 @@ uint32_t SHEntryFocusStaysNear(TDcEntryField* field, TKcWindow* focus)
     if (!focus) return 0;
     const uint16_t id = focus->id;
     if (id == kSHConsoleCancel || id == kSHConsoleConfirm) field->busy = 1;
-    return (id >= kSHConsoleFirstChild && id <= kSHConsoleLastChild) || id == kSHCellEditorWindow ||
+    return (id >= kSHConsoleFirstChild && id <= kSHConsoleLastChild) || id == kSHCellEditorId ||
            id == kSHPseudoWindowA || id == kSHPseudoWindowB;
 }
 

@@ -83,7 +83,7 @@ protected:
         TKViewDataRegisterView(data_, view_, 0);
         sheetTool_->activeSheetView = view_;
         field_ = new (kTKAllocUnmanaged, kTKGeneralPool)
-            TDcCellEditField(view_, kTKStyleVisible, host_, nullptr, 1, 0, 0, 300, 24, kTKAllocUnmanaged);
+            TDcCellEditField(view_, kTKStyleVisible, 0, host_, nullptr, 1, 0, 0, 300, 24, kTKAllocUnmanaged);
         SHSetCursorCell(ws_, 0, 0);
         TKSetFocus(field_, 0);
         Pump();
