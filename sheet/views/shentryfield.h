@@ -255,18 +255,24 @@ public:
 class TDcCellEditField final : public TDcEntryField {
 public:
     // The in-cell editor's field kind and style bits are added to the given ones.
-    TDcCellEditField(SHTableView* view, uint32_t style, uint32_t editStyle, TKcWindow* parent, TKcWindow* owner,
-                     uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height, uint16_t mode);
+    TDcCellEditField(SHTableView* view, uint32_t style, uint32_t editStyle, TKcWindow* parent,
+                     TKcWindow* owner, uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                     uint16_t mode);
 
-    // A right press is the in-cell editor's (its menu); any other press places the caret.
+    // A right press shows the in-cell editor's menu; any other press places the caret.
     uint32_t OnMouseDown(TKEventRecord* event) override;
     uint32_t Commit(TKcWindow* focus) override;
-    SHTableView* Target() override { return view; }
-    SHTableView* LastTarget() override { return view; }
+    // The view given, else the worksheet view of the pane its in-cell editor edits in.
+    SHTableView* Target() override;
+    SHTableView* LastTarget() override { return Target(); }
     void Prepare() override;  // the cell's contents
+    // In the in-cell editor: its start of editing (fitted to the text, the focus); the end
+    // hands the edit back to the cell pane.
     void StartEditing(bool emptyFirst) override;
     void EndEditing() override;
     bool LineTest(bool up) override;
+    // The cell of the entry: the field's own, else the editor's cell.
+    void TakeEditCell();
 
     SHTableView* view;
 };

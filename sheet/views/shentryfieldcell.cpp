@@ -1,6 +1,6 @@
 // The in-cell field: the entry field of the in-cell editor, whose target is the worksheet view
-// of the pane it edits in; it fills itself with the cell's contents and ends the editing when
-// its entry is handed over.
+// of the pane it edits in; it fills itself with the cell's contents, starts and ends its editing
+// through the editor and the cell pane, and ends the editing when its entry is handed over.
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "platform/win32/w32edit.h"
@@ -9,7 +9,10 @@
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
 #include "sheet/views/shcelleditor.h"
+#include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shentryfield.h"
+#include "sheet/views/shtableview.h"
 
 #include <cstring>
 
@@ -25,8 +28,27 @@ TDcCellEditField::TDcCellEditField(SHTableView* owningView, uint32_t style, uint
 
 uint32_t TDcCellEditField::OnMouseDown(TKEventRecord* event)
 {
-    if (event->mouse.buttons & kTKButtonRight) return parent ? TKWindowDispatchEvent(parent, event) : 1;
-    return TKcSheetEditWindow::OnMouseDown(event);
+    if (!(event->mouse.buttons & kTKButtonRight)) return TKcSheetEditWindow::OnMouseDown(event);
+    if (TDcCellEditor* editor = SHCellEditorOf(this)) SHCellEditorContextMenu(editor);
+    return 1;
+}
+
+SHTableView* TDcCellEditField::Target()
+{
+    if (view) return view;
+    TDcCellEditor* editor = SHCellEditorOf(this);
+    for (TKcWindow* at = editor && editor->pane ? editor->pane->parent : nullptr; at; at = at->parent)
+        if (auto* table = dynamic_cast<SHTableView*>(at)) return table;
+    return nullptr;
+}
+
+void TDcCellEditField::TakeEditCell()
+{
+    if (editCell.column != 0xFFFF) return;
+    if (TDcCellEditor* editor = SHCellEditorOf(this))
+        editCell = editor->cell;
+    else if (SHcMVDS* ws = TargetWorksheet())
+        SHGetCursorCell(ws, &editCell);
 }
 
 uint32_t TDcCellEditField::Commit(TKcWindow* focus)
@@ -36,10 +58,8 @@ uint32_t TDcCellEditField::Commit(TKcWindow* focus)
         EndEditing();
         return 1;
     }
+    TakeEditCell();
     SHViewDataBase* data = TargetViewData();
-    if (editCell.column == 0xFFFF) {
-        if (SHcMVDS* ws = TargetWorksheet()) SHGetCursorCell(ws, &editCell);
-    }
     if (!data || SHViewCommitEntry(data, editCell, this) != 0) return 0;
     EndEditing();
     return 1;
@@ -49,7 +69,7 @@ void TDcCellEditField::Prepare()
 {
     SHcMVDS* ws = TargetWorksheet();
     if (!ws) return;
-    if (editCell.column == 0xFFFF) SHGetCursorCell(ws, &editCell);
+    TakeEditCell();
     if (editCell.column == 0xFFFF) return;
     const uint16_t cell[3] = {editCell.column, editCell.row, editCell.sheet};
     const uint16_t extent[6] = {cell[0], cell[1], cell[2], cell[0], cell[1], cell[2]};
@@ -66,6 +86,10 @@ void TDcCellEditField::Prepare()
 void TDcCellEditField::StartEditing(bool emptyFirst)
 {
     if (emptyFirst) TKEditSetText(this, "", 0);
+    if (TDcCellEditor* editor = SHCellEditorOf(this)) {
+        SHCellEditorStartEditing(editor);
+        return;
+    }
     Show(1);
     TKSetFocus(this, 0);
 }
@@ -73,6 +97,13 @@ void TDcCellEditField::StartEditing(bool emptyFirst)
 void TDcCellEditField::EndEditing()
 {
     TDcEntryField::EndEditing();
+    TDcCellEditor* editor = SHCellEditorOf(this);
+    if (editor && editor->pane) {
+        // Hiding the editor takes the focus from the field: that is no end of an entry.
+        busy = 1;
+        SHCellPaneEndEdit(editor->pane);
+        busy = 0;
+    }
     editCell = {0xFFFF, 0xFFFF, 0xFFFF};
 }
 

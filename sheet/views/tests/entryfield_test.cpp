@@ -20,6 +20,7 @@
 #include "sheet/model/shmovement.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrangestartup.h"
+#include "sheet/views/shcelleditor.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shentrymode.h"
 #include "sheet/views/tests/views_fixture.h"
@@ -724,4 +725,31 @@ TEST_F(ConsoleEntry, AProtectedCellRefusesEditing)
     EXPECT_FALSE(editor_->Visible());
     EXPECT_TRUE(ButtonsHidden());
     EXPECT_EQ(editor_->mode, kSHEntryModeNone);
+}
+
+// The in-cell field inside the in-cell editor: the entry's cell is the editor's.
+TEST_F(EntryField, InTheInCellEditorTheEntryIsForTheEditorsCell)
+{
+    auto* editor = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TDcCellEditor(kTKStyleVisible, 0, host_, host_, 2, 0, 60, 120, 24, kTKAllocUnmanaged);
+    delete editor->field;
+    auto* field = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TDcCellEditField(view_, kTKStyleVisible, 0, editor, editor, 2, 0, 0, 120, 24, kTKAllocUnmanaged);
+    editor->field = field;
+    editor->cell = {1, 1, 0};
+    Store(1, 1, "41");
+    TKSetFocus(field, 0);
+    Stroke(VK_F2);
+    EXPECT_EQ(field->modeMachine->current, kSHEntryStateEdit);
+    char text[16] = {};
+    TKEditGetText(field, text, sizeof text);
+    EXPECT_STREQ(text, "41") << "the editor's cell's contents";
+    EXPECT_EQ(GetFocus(), field->nativeWindow);
+    Type("5");
+    Stroke(VK_RETURN);
+    EXPECT_EQ(field->modeMachine->current, kSHEntryStateReady);
+    Drain();
+    EXPECT_EQ(Cell(1, 1).payload.number, 415.0);
+    EXPECT_EQ(Cell(0, 0).kind, 0) << "not the cell pointer's cell";
+    delete editor;
 }
