@@ -17,6 +17,7 @@
 #include "platform/gfx/wsm.h"
 #include "platform/win32/w32edit.h"
 #include "platform/win32/w32window.h"
+#include "sheet/views/shentryfield.h"
 #include "sheet/views/shtool.h"
 
 #include <cstring>
@@ -25,7 +26,6 @@
 namespace {
 
 inline constexpr uint32_t kChildStyle = kTKStyleVisible;
-inline constexpr uint32_t kContentsStyle = kTKEditKeepCaret | kTKEditMultiLine;
 inline constexpr uint16_t kButtonNotice = 4;
 inline constexpr uint32_t kButtonClicked = 256;
 inline constexpr uint32_t kEditChanged = 0x100;
@@ -47,6 +47,15 @@ TKcEdit* NewEdit(uint32_t editStyle, TKcWindow* parent, TKcWindow* owner, uint16
 {
     return new (kTKAllocUnmanaged, kTKGeneralPool) TKcEdit(kChildStyle, editStyle, parent, owner, nullptr, id,
                                                            r.x, r.y, r.width, r.height, kTKAllocUnmanaged);
+}
+
+// The contents box (editStyle 0) or the contents editor (kTKEditPopup) as a cell-entry field.
+TDcConsoleField* NewField(SHcEditConsole* console, uint32_t editStyle, TKcWindow* parent, TKcWindow* owner,
+                          const TKLayoutRect& r)
+{
+    return new (kTKAllocUnmanaged, kTKGeneralPool)
+        TDcConsoleField(console, kChildStyle, editStyle, parent, owner, kSHConsoleContentsId, r.x, r.y,
+                        r.width, r.height, kTKAllocUnmanaged);
 }
 
 // A button with a bitmap of the SHEET tool's resources for its face.
@@ -102,12 +111,11 @@ SHcEditConsole::SHcEditConsole(const TKBarCreation& creation, SheetToolBase* own
         addressBox = NewEdit(kTKEditReadOnly, this, this, kSHConsoleAddressId, leftRect);
         for (uint32_t i = 0; i < 4; ++i)
             buttons[i] = NewButton(this, uint16_t(kSHConsoleNamesId + i), kButtonBitmaps[i], buttonRects[i]);
-        contentsBox = NewEdit(kContentsStyle, this, this, kSHConsoleContentsId, inBarRect);
+        contentsBox = NewField(this, 0, this, this, inBarRect);
         // The editor floats over the contents box in screen coordinates and keeps the contents
         // box's id. It is owned by the console's frame, which outlives it: an owning document
         // window that closed would take the editor's native window along.
-        contentsEditor =
-            NewEdit(kContentsStyle | kTKEditPopup, nullptr, bar.frame, kSHConsoleContentsId, floatingRect);
+        contentsEditor = NewField(this, kTKEditPopup, nullptr, bar.frame, floatingRect);
         contentsEditor->Show(0);
         SetWindowLongA(contentsEditor->nativeWindow, GWL_ID, kSHConsoleContentsId);
         if (TKcWindow* owner = contentsEditor->owner)
@@ -144,7 +152,7 @@ SHcEditConsole::~SHcEditConsole()
     DeleteChildren(this);
 }
 
-bool SHcEditConsole::Editing() const { return contentsEditor && editorPlaced; }
+bool SHcEditConsole::Editing() const { return contentsEditor && contentsEditor->placed; }
 
 bool SHcEditConsole::Busy()
 {

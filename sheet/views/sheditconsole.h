@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class SheetToolBase;
+class TDcConsoleField;
 class TKcEdit;
 
 // Window ids of the console's children.
@@ -77,7 +78,7 @@ public:
     int32_t BarHeight();  // 0 while hidden
     void Abandon();  // cancels an entry in the contents editor
 
-    // Whether the contents editor is placed over the contents box (an edit is running).
+    // Whether the contents editor is placed over the contents box (an edit is running there).
     bool Editing() const;
     // The console is busy while the tool has no edit target and the frame shows mode 5 or 23.
     bool Busy();
@@ -96,8 +97,8 @@ public:
     Listener listener{this};
     SheetToolBase* tool;
     TKcEdit* addressBox = nullptr;
-    TKcEdit* contentsBox = nullptr;
-    TKcEdit* contentsEditor = nullptr;
+    TDcConsoleField* contentsBox = nullptr;
+    TDcConsoleField* contentsEditor = nullptr;
     int32_t frameWidth = 0;
     int32_t barHeight = 0;
     TKcWindow* activeChild = nullptr;
@@ -106,14 +107,7 @@ public:
     const char* pendingText = nullptr;
     uint32_t popupRunning = 0;
     uint32_t suspension = 0;
-    bool editorPlaced = false;
 };
-
-// An edit in the console begins: the cancel and confirm buttons shown, the editor placed over
-// the contents box with its text. It ends: the buttons hidden, the editor hidden, the focus to
-// the frame's active child when it can take it.
-void SHConsoleStartEdit(SHcEditConsole* console);
-void SHConsoleEndEdit(SHcEditConsole* console);
 
 // The console's layout for its font's cell: the children's rectangles and the bar height.
 void SHConsoleLayout(SHcEditConsole* console, int32_t cellWidth, int32_t cellHeight);
@@ -122,6 +116,8 @@ void SHConsoleModeButtons(SHcEditConsole* console, uint32_t mode, bool on);
 // The contents of the console's current cell into its contents box, or the cell pointer's
 // address into its address box while a cell-pointer key repeats.
 void SHConsoleRefresh(SHcEditConsole* console, uint32_t notice);
+// Whether the main frame's key hook is set (its keys go to a hooked entry).
+bool SHConsoleKeyHook();
 // The console of the frame state of the object's top-level window, or null.
 SHcEditConsole* SHConsoleOf(TKcObject* object);
 

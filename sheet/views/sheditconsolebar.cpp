@@ -1,6 +1,6 @@
 // The edit console as one of its frame's bars: its layout for its font, its fit to the frame's
 // width, the buttons that follow the frame's modes, its commands, the space it claims, the
-// suspension while a dialog is open, the editor placed over the contents box and removed.
+// suspension while a dialog is open.
 #include "cellengine/cedoc.h"
 #include "cellengine/cedocaddr.h"
 #include "framework/windows/tkwdispatch.h"
@@ -8,6 +8,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwornament.h"
+#include "framework/windows/tkwpointing.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwtop.h"
 #include "platform/win32/w32edit.h"
@@ -15,6 +16,7 @@
 #include "sheet/range/shrange.h"
 #include "sheet/views/sheditconsole.h"
 #include "sheet/views/shentry.h"
+#include "sheet/views/shentryfield.h"
 #include "sheet/views/shtool.h"
 
 #include <algorithm>
@@ -23,7 +25,6 @@ namespace {
 
 inline constexpr int32_t kButtonSize = 18;
 inline constexpr int32_t kMinBarHeight = kButtonSize + 5;
-inline constexpr int32_t kEditorTextBytes = 1537;
 inline constexpr uint16_t kCancelKey = 3;  // Ctrl+Break
 
 // Which of the three a mode switches, and how.
@@ -165,6 +166,9 @@ void SHConsoleModeButtons(SHcEditConsole* c, uint32_t mode, bool on)
     default:
         return;
     }
+    // While the key hook runs an entry the buttons stay as they are rather than go off.
+    const bool disables = off || rule == Rule::NamesByList;
+    if (disables && SHConsoleKeyHook() && c->tool && c->tool->editTarget) return;
     TKcFrameState* state = TKFrameStateOf(c);
     if (rule == Rule::NamesByList && state && TKStateCountIsSet(state, kTKModeErrorBox)) rule = Rule::None;
     switch (rule) {
@@ -218,34 +222,10 @@ void TDEditSetReadOnly(TKcEdit* edit, uint32_t on)
         edit->editStyle &= ~kTKEditReadOnly;
 }
 
-void SHConsoleStartEdit(SHcEditConsole* c)
+bool SHConsoleKeyHook()
 {
-    c->buttons[kSHButtonCancel]->Show(1);
-    c->buttons[kSHButtonConfirm]->Show(1);
-    c->editorPlaced = true;
-    POINT at{c->inBarRect.x, c->inBarRect.y};
-    ClientToScreen(c->nativeWindow, &at);
-    c->floatingRect.x = at.x;
-    c->floatingRect.y = at.y;
-    c->contentsEditor->Move(at.x, at.y, 0);
-    char text[kEditorTextBytes] = {};
-    TKEditGetText(c->contentsBox, text, sizeof text);
-    TKEditSetText(c->contentsEditor, text, 0);
-    c->contentsEditor->Show(1);
-    c->FitEditor(true);
-}
-
-void SHConsoleEndEdit(SHcEditConsole* c)
-{
-    c->buttons[kSHButtonCancel]->Show(0);
-    c->buttons[kSHButtonConfirm]->Show(0);
-    c->contentsEditor->Show(0);
-    c->editorPlaced = false;
-    WGLRECT area{c->buttonRects[0].x, c->buttonRects[0].y, c->buttonRects[3].x + kButtonSize,
-                 c->buttonRects[0].y + kButtonSize};
-    c->InvalidateRect(&area, 0);
-    TKcWindow* child = TKGetActiveChild();
-    if (child && child->Visible() && !child->Disabled()) TKSetFocus(child, 0);
+    TKPointingFrame* frame = TKAppPointingFrame();
+    return frame && (frame->state & kTKFrameKeyHook);
 }
 
 SHcEditConsole* SHConsoleOf(TKcObject* object)

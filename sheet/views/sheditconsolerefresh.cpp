@@ -20,14 +20,15 @@
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/sheditconsole.h"
 #include "sheet/views/shentry.h"
-#include "sheet/views/shtableview.h"
+#include "sheet/views/shentryfield.h"
+#include "sheet/views/shkeyboard.h"
+#include "sheet/views/shsheetview.h"
 #include "sheet/views/shtool.h"
 
 #include <cstdio>
 
 namespace {
 
-inline constexpr uint16_t kHeldKeyState = 0x0101;  // a cell-pointer key repeats
 inline constexpr uint32_t kHiddenFormat = 0x2000;
 inline constexpr uint32_t kDateCategory = 4;
 inline constexpr uint32_t kTimeCategory = 5;
@@ -43,8 +44,8 @@ TKcFrameState* MainFrameState()
 // The keyboard machine of the tool's active worksheet view, or null.
 TKcStateMachine* ActiveKeyboardMachine(SheetToolBase* tool)
 {
-    auto* view = tool ? dynamic_cast<SHTableView*>(tool->activeSheetView) : nullptr;
-    return view ? view->KeyboardMachine() : nullptr;
+    SHWorksheetViewBase* view = tool ? SHWorksheetViewOf(tool->activeSheetView) : nullptr;
+    return view ? view->keyboard : nullptr;
 }
 
 void Blank(SHcEditConsole* c)
@@ -127,9 +128,9 @@ void SHConsoleRefresh(SHcEditConsole* c, uint32_t notice)
     TKEditSetText(c->addressBox, address, 0);
 
     SHcMVDS* ws = range ? SHRangeOwnerSheet(range) : nullptr;
-    if (!ws || !ws->hasCellPointer || c->Editing()) return;
+    if (!ws || !ws->hasCellPointer || c->Editing() || SHConsoleKeyHook()) return;
     TKcStateMachine* machine = ActiveKeyboardMachine(c->tool);
-    if (machine && machine->current != kHeldKeyState) {
+    if (machine && machine->current != kSHKeyRepeat) {
         char text[kSHLastEntryRoom] = {};
         CellContents(range, ws, text, sizeof text);
         TKEditSetText(c->contentsBox, text, 0);

@@ -12,7 +12,6 @@
 #include <cstdint>
 
 class SHcCellPane;
-class TKcStateMachine;
 
 inline constexpr uint32_t kSHMaxPanes = 20;
 inline constexpr uint32_t kSHCacheFirstCapacity = 64;
@@ -78,8 +77,6 @@ public:
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return 0; }
     uint32_t GetOleClassTag() override { return 0; }
-    // The keyboard machine of the worksheet view over the table view; the table view has none.
-    virtual TKcStateMachine* KeyboardMachine() { return nullptr; }
     uint32_t OnFrameChange(TKEventRecord* event) override;  // the primary pane takes the growth
 
     // 8 to 11: the line sizes in a context; 0 here (the worksheet view answers them).

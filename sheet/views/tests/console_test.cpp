@@ -9,6 +9,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwornament.h"
+#include "framework/windows/tkwpointing.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwview.h"
 #include "platform/display/display.h"
@@ -17,30 +18,14 @@
 #include "sheet/range/shdataentry.h"
 #include "sheet/views/sheditconsole.h"
 #include "sheet/views/shentry.h"
+#include "sheet/views/shentryfield.h"
+#include "sheet/views/shkeyboard.h"
+#include "sheet/views/shsheetview.h"
 #include "sheet/views/tests/views_fixture.h"
 
 #include <string>
 
 namespace {
-
-constexpr uint16_t kReadyState = 0x0201;
-constexpr uint16_t kHeldKeyState = 0x0101;
-
-// A worksheet view for the console to follow: a table view with a keyboard machine whose
-// state the test sets.
-class SheetView final : public SHTableView {
-public:
-    SheetView(TKcWindow* frame, SHcViewData* view)
-        : SHTableView(kTKStyleVisible, frame, 0, 0, 300, 200, view, kTKAllocUnmanaged),
-          keys(1, nullptr, kTKModeNotNew)
-    {
-        keys.current = kReadyState;
-    }
-    int32_t ColumnWidthIn(WGLHCTX, uint32_t) override { return 50; }
-    int32_t RowHeightIn(WGLHCTX, uint32_t) override { return 20; }
-    TKcStateMachine* KeyboardMachine() override { return &keys; }
-    TKcStateMachine keys;
-};
 
 class Console : public ViewsTest {
 protected:
@@ -71,7 +56,7 @@ protected:
         sheetTool_->SetActiveSheetView(nullptr);
         for (SHcRange* r : ranges_) r->Release(0);
         delete state_;  // and the console among its bars
-        for (SheetView* v : views_) TKWindowDestroy(v, 0);
+        for (SHWorksheetViewBase* v : views_) TKWindowDestroy(v, 0);
         for (SHcViewData* d : viewData_) delete d;
         TKWindowApp* layer = TKGetWindowApp();
         layer->mainFrame = previousFrames_[0];
@@ -90,11 +75,13 @@ protected:
     }
     // A worksheet view of a sheet with its cell pointer at the cell, made the active sheet view
     // with a selection of that cell.
-    SheetView* Activate(SHcMVDS* ws, uint16_t column, uint16_t row)
+    SHWorksheetViewBase* Activate(SHcMVDS* ws, uint16_t column, uint16_t row)
     {
         SHcViewData* data = NewViewData(ws);
         viewData_.push_back(data);
-        auto* view = new (kTKAllocUnmanaged, kTKGeneralPool) SheetView(frame_, data);
+        ws->views.Insert(&data->viewLink, ws->views.Last(), 0);
+        SHWorksheetViewBase* view = SHWorksheetViewOf(TKCreateView(0, data, frame_, 0, 30, 500, 250));
+        EXPECT_NE(view, nullptr);
         views_.push_back(view);
         SHSetCursorCell(ws, column, row);
         Select(ws, column, row);
@@ -137,7 +124,7 @@ protected:
     TKcFrameState* state_ = nullptr;
     std::vector<SHcRange*> ranges_;
     std::vector<SHcViewData*> viewData_;
-    std::vector<SheetView*> views_;
+    std::vector<SHWorksheetViewBase*> views_;
 };
 
 TEST_F(Console, TheFramesBarsGetTheConsoleFromTheToolsFactory)
@@ -238,7 +225,7 @@ TEST_F(Console, ItFollowsTheActiveWorksheetViewWithTheCurrentCell)
     EXPECT_FALSE(console->contentsBox->Disabled());
     EXPECT_FALSE(console->buttons[kSHButtonNames]->Disabled());
 
-    SheetView* second = Activate(sheets_[1], 1, 1);
+    SHWorksheetViewBase* second = Activate(sheets_[1], 1, 1);
     EXPECT_EQ(Text(console->contentsBox), "+A:A1*3");
     const std::string address = Text(console->addressBox);
     EXPECT_NE(address.find("B2"), std::string::npos) << address;
@@ -250,16 +237,39 @@ TEST_F(Console, ItFollowsTheActiveWorksheetViewWithTheCurrentCell)
     EXPECT_EQ(Text(console->contentsBox), "'quarter");
 
     // While a cell-pointer key repeats only the address follows (the pointer's cell).
-    second->keys.current = kHeldKeyState;
+    const uint16_t ready = second->keyboard->current;
+    second->keyboard->current = kSHKeyRepeat;
     SHSetCursorCell(sheets_[1], 1, 1);
     console->bar.UpdateStates(nullptr);
     EXPECT_EQ(Text(console->addressBox), "B2");
     EXPECT_EQ(Text(console->contentsBox), "");
 
     // Notices that are no refresh leave the boxes alone.
-    second->keys.current = kReadyState;
+    second->keyboard->current = ready;
     SHConsoleRefresh(console, 0x1234);
     EXPECT_EQ(Text(console->addressBox), "B2");
+}
+
+TEST_F(Console, WhileTheKeyHookHoldsTheKeysTheContentsStay)
+{
+    Enter(sheets_[0], 0, 0, "2");
+    Enter(sheets_[0], 1, 0, "3");
+    SHcEditConsole* console = MakeConsole();
+    ASSERT_NE(console, nullptr);
+    Activate(sheets_[0], 0, 0);
+    ASSERT_EQ(Text(console->contentsBox), "2");
+    TKPointingFrame* frame = TKAppPointingFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->state |= kTKFrameKeyHook;
+    SHSetCursorCell(sheets_[0], 1, 0);
+    Select(sheets_[0], 1, 0);
+    console->bar.Refresh();
+    const std::string address = Text(console->addressBox);
+    frame->state &= ~kTKFrameKeyHook;
+    EXPECT_NE(address.find("B1"), std::string::npos) << address;
+    EXPECT_EQ(Text(console->contentsBox), "");  // emptied, not filled
+    console->bar.Refresh();
+    EXPECT_EQ(Text(console->contentsBox), "3");
 }
 
 TEST_F(Console, WithoutAWorksheetSelectionTheConsoleGoesBlank)
@@ -379,7 +389,8 @@ TEST_F(Console, TheEditorGrowsWithItsTextOnEveryChange)
     console->Show(1);
     // The frame owns the editor and hears its changes first.
     EXPECT_EQ(GetParent(console->contentsEditor->nativeWindow), frame_->nativeWindow);
-    SHConsoleStartEdit(console);
+    TKEventRecord click(kTKEventMouseDown);
+    console->contentsBox->BeginConsoleEditing(&click);
     EXPECT_TRUE(console->Editing());
     EXPECT_TRUE(console->contentsEditor->Visible());
     EXPECT_TRUE(console->buttons[kSHButtonCancel]->Visible());
@@ -399,7 +410,7 @@ TEST_F(Console, TheEditorGrowsWithItsTextOnEveryChange)
     TKEditSetText(console->contentsEditor, "", 0);
     EXPECT_EQ(console->contentsEditor->width, box);
 
-    SHConsoleEndEdit(console);
+    console->contentsEditor->EndConsoleEditing();
     EXPECT_FALSE(console->Editing());
     EXPECT_FALSE(console->contentsEditor->Visible());
     EXPECT_FALSE(console->buttons[kSHButtonCancel]->Visible());
