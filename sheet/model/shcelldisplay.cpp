@@ -152,14 +152,13 @@ uint32_t SHCellDisplayText(const SHDisplayContext* ctx, const CECellValue* value
         SHDrawOverflow(target, font);
         return 1;
     }
+    // Texts the device cannot take as they are go over in the display's code page, as the
+    // renderer's do.
     char converted[kSHCellConvertBytes];
-    if (ctx->convertTexts && TKTextHasControl(nullptr, text)) {
-        uint32_t size = sizeof converted;
-        if (TKCharConvert(text, int32_t(length), 1, converted, &size, 2, kSHCellConvertTarget, nullptr) ==
-            0) {
-            SHDrawCellText(ctx, converted, size, width, target, font);
-            return 1;
-        }
+    if (ctx->convertTexts && TKTextHasControl(nullptr, text) &&
+        TKStrToSecondCodePage(text, converted, sizeof converted) == 0) {
+        SHDrawCellText(ctx, converted, uint32_t(std::strlen(converted)), width, target, font);
+        return 1;
     }
     SHDrawCellText(ctx, text, length, width, target, font);
     return 1;

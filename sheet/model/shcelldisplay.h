@@ -18,7 +18,6 @@ struct SHDisplayContext {
 };
 inline constexpr uint32_t kSHCellTextBytes = 512;
 inline constexpr uint32_t kSHCellConvertBytes = 1540;
-inline constexpr uint32_t kSHCellConvertTarget = 66;  // the code page texts are drawn in
 
 // Builds the text of the value in the format code for a cell of width pixels and draws it at
 // the target in the font's layout (or the overflow marks); 1.

@@ -1,7 +1,9 @@
 // Cell value display text with the fixed-metric backend (a 10-point character is 8 pixels
 // wide): a table of values, format codes and widths with the text drawn, the overflow marks
 // when no form fits, and the shortening of decimals.
+#include "cellengine/ceformatintl.h"
 #include "cellengine/tests/engine_fixture.h"
+#include "framework/kernel/tkcodepage.h"
 #include "sheet/model/sheetmodel.h"
 
 #include <string>
@@ -104,6 +106,25 @@ TEST_F(CellDisplay, ShorteningDropsDecimalsButNeverDigitsBeforeTheSeparator)
             SHFitCellText(&display_, text, uint32_t(std::strlen(text)), c.width * 8, c.shortening);
         EXPECT_EQ(n ? std::string(text, n) : std::string(), c.fitted) << c.text << " in " << c.width;
     }
+}
+
+TEST_F(CellDisplay, ATextWithOtherThanPlainCharactersIsConvertedForTheDisplay)
+{
+    CEIntlSettingsRecord intl = *CEIntlSettings();
+    std::snprintf(intl.decimal, sizeof intl.decimal, "\xB7");  // a separator beyond ASCII
+    CESetIntlSettings(&intl);
+    display_.decimal = intl.decimal;
+    EXPECT_EQ(Shown(1.5, 0x71, 10),
+              "1\xB7"
+              "5");
+    display_.convertTexts = true;
+    char expected[kSHCellConvertBytes];
+    ASSERT_EQ(TKStrToSecondCodePage("1\xB7"
+                                    "5",
+                                    expected, sizeof expected),
+              0u);
+    EXPECT_EQ(Shown(1.5, 0x71, 10), expected);
+    CESetIntlSettings(nullptr);
 }
 
 }  // namespace
