@@ -125,6 +125,7 @@ PREFcDeskPrefs::PREFcDeskPrefs(uint16_t mode) : TKcBasicObject(kTKModeBase)
 
 PREFcDeskPrefs::~PREFcDeskPrefs()
 {
+    PREFWithdraw(this);
     delete recentFiles;
     recentFiles = nullptr;
     TKStrCellSet(&displayText, nullptr, 0, 0, 0);
@@ -251,4 +252,5 @@ void PREFSetDefaults(PREFcDeskPrefs* prefs)
     TKStrCellSet(&prefs->displayText, nullptr, 0, 0, 0);
     prefs->status = 1 | (HasDesktopDatabase() ? kPREFStatusDesktopDatabase : 0);
     PREFDeskPrefsLoad(prefs);
+    PREFPublish(prefs);
 }

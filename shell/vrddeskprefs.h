@@ -151,6 +151,11 @@ void PREFReadDayNames(PREFcDeskPrefs* prefs);
 // PREFFindCodePage: the code page whose name in the installed list is exactly name, else 0.
 uint32_t PREFFindCodePage(const char* name);
 
+// PREFPublish: the preferences become what the tools read (VRDPreferences), from their live
+// fields; PREFWithdraw ends that when they are the ones published.
+void PREFPublish(PREFcDeskPrefs* prefs);
+void PREFWithdraw(PREFcDeskPrefs* prefs);
+
 // The bit of a flag preference's property id; kPREFFlagCount when it is not a flag.
 unsigned PREFFlagBitOf(uint32_t id);
 // PREFUserPrefProperty: sets the flag of id (mode 0x2000: with undo records, whose undo also

@@ -10,8 +10,15 @@ constexpr VRDPreferenceObject kFirstRun{
     "",      "", "",  "VYN"};
 
 const VRDPreferenceObject* registered = nullptr;
+VRDPreferenceSource gSource = nullptr;
 
 }  // namespace
 
-const VRDPreferenceObject* VRDPreferences() { return registered ? registered : &kFirstRun; }
+const VRDPreferenceObject* VRDPreferences()
+{
+    if (registered) return registered;
+    if (const VRDPreferenceObject* current = gSource ? gSource() : nullptr) return current;
+    return &kFirstRun;
+}
 void VRDSetPreferences(const VRDPreferenceObject* preferences) { registered = preferences; }
+void VRDSetPreferenceSource(VRDPreferenceSource source) { gSource = source; }

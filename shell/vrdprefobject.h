@@ -1,7 +1,7 @@
 // What the worksheet model reads of the application's preference object (class 0x01760200,
 // the application's interfaces 0x01740200 and 0x01740400) and of a document's display
 // settings (class 0x01760400, the document's interface 0x0100AA00). The PREFS tool registers
-// the application's object; until it does, the first-run defaults answer.
+// the application's preferences as their source; until it does, the first-run defaults answer.
 #pragma once
 
 #include "framework/kernel/tkclass.h"
@@ -46,9 +46,13 @@ inline constexpr uint8_t kVRDPrefSystemColors = 0x40;
 inline constexpr uint8_t kVRDPrefCompletion = 0x80;  // entries are completed as they are typed
 inline constexpr uint8_t kVRDPrefRowHeightFromFont = 0x10;
 
-// The application's preference object: the one registered, else the first-run defaults.
+// The application's preference object: the one registered, else the source's, else the
+// first-run defaults.
 const VRDPreferenceObject* VRDPreferences();
 void VRDSetPreferences(const VRDPreferenceObject* preferences);  // null: the defaults again
+// The PREFS tool's preferences, asked afresh at every VRDPreferences (null: none).
+using VRDPreferenceSource = const VRDPreferenceObject* (*)();
+void VRDSetPreferenceSource(VRDPreferenceSource source);
 
 // A document's display settings: its options by interface and number (0x0100AA00 options 0
 // to 2; 0x01740600 options 2 to 7), its grid colour, and the link part through which its

@@ -298,6 +298,24 @@ TEST_F(PrefsTest, TheDesktopDatabaseCountsFromVersion97)
     EXPECT_EQ(app->prefs->status & kPREFStatusDesktopDatabase, kPREFStatusDesktopDatabase);
 }
 
+TEST_F(PrefsTest, TheToolsReadTheLivePreferences)
+{
+    EXPECT_STREQ(VRDPreferences()->fontName, "Arial");
+    EXPECT_EQ(VRDPreferences()->fontSize, 12);
+    EXPECT_STREQ(VRDPreferences()->defaultExtension, "VYN");
+    EXPECT_EQ(VRDPreferences()->optionByte & kVRDPrefSystemColors, kVRDPrefSystemColors);
+    ASSERT_FALSE(Set(kTextColor, 3, kTKValShort));
+    EXPECT_EQ(VRDPreferences()->textColor, 3u);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(VRDPreferences()->textColor, 245u);
+    ASSERT_FALSE(Set(0x1740417, 0, kTKValBool));  // UseOSDefaultColors
+    EXPECT_EQ(VRDPreferences()->optionByte & kVRDPrefSystemColors, 0);
+    // Once the application has gone, the first-run defaults answer again.
+    Stop();
+    EXPECT_EQ(VRDPreferences()->textColor, 245u);
+    EXPECT_EQ(VRDPreferences()->optionByte & kVRDPrefSystemColors, kVRDPrefSystemColors);
+}
+
 TEST_F(PrefsTest, TheFactoryMakesItsThreeClassesOnly)
 {
     for (TKClassId id : {kPREFcDeskPrefsId, kPREFcFilePrefsId, kPREFcZintLabelId}) {

@@ -1,0 +1,57 @@
+// What the tools read of the desktop preferences: the font, colours, sizes, folders and
+// extension taken afresh from the live fields, so that changes and their undo show at once.
+#include "shell/vrddeskprefs.h"
+#include "shell/vrdprefobject.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr unsigned kFitRowHeightBit = 12;
+constexpr unsigned kSystemColorsBit = 22;
+
+PREFcDeskPrefs* gPublished = nullptr;
+VRDPreferenceObject gRecord{};
+
+template <size_t N>
+void Copy(char (&field)[N], const char* text)
+{
+    std::snprintf(field, N, "%s", text ? text : "");
+}
+
+const VRDPreferenceObject* Current()
+{
+    const PREFcDeskPrefs* p = gPublished;
+    if (!p) return nullptr;
+    VRDPreferenceObject& r = gRecord;
+    Copy(r.fontName, p->fontName);
+    r.fontSize = p->fontSize;
+    r.textColor = p->textColor;
+    r.fillColor = p->backColor;
+    r.optionByte = (p->TKDeskPrefs::flags >> kSystemColorsBit) & 1 ? kVRDPrefSystemColors : 0;
+    r.flagByte = (p->TKDeskPrefs::flags >> kFitRowHeightBit) & 1 ? kVRDPrefRowHeightFromFont : 0;
+    r.rowHeightChars = p->rowHeight;
+    r.columnWidthChars = p->columnWidth;
+    r.zoom = int32_t(p->zoom);
+    Copy(r.workingFolder, p->workingFolder);
+    Copy(r.templateFolder, p->templateFolder);
+    Copy(r.addinFolder, p->addinFolder);
+    Copy(r.currentWorkingFolder, p->workingFolder);
+    Copy(r.defaultExtension, p->defaultExtension);
+    return &r;
+}
+
+}  // namespace
+
+void PREFPublish(PREFcDeskPrefs* prefs)
+{
+    gPublished = prefs;
+    VRDSetPreferenceSource(Current);
+}
+
+void PREFWithdraw(PREFcDeskPrefs* prefs)
+{
+    if (gPublished != prefs) return;
+    gPublished = nullptr;
+    VRDSetPreferenceSource(nullptr);
+}
