@@ -1,12 +1,17 @@
 // The SYSTEM tool: its plain allocation, its factory of four classes, and the dialog manager's
 // parts and dialogs.
+#include "app_fixture.h"
 #include "archive_fixture.h"
 
 #include "shell/vrdsystemtool.h"
 
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tktask.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwdialog.h"
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -64,6 +69,63 @@ TEST_F(SystemToolTest, ADialogThatCannotBeMadeIsRefused)
     DLGSetDialogFactory(NoDialog);
     EXPECT_EQ(Raised([&] { manager->RunDialog(6147, nullptr, nullptr, kDLGKeep, kDLGKeep); }),
               kTKErrNotSupported);
+}
+
+// Runs once while the modal dialog waits.
+class Driver final : public TKcTask {
+public:
+    explicit Driver(std::function<void()> act) : TKcTask("Driver", nullptr, 200, 0, 1, kTKModeBase), act(act)
+    {
+        TKConstructed(this, 0);
+    }
+    void Run() override
+    {
+        act();
+        TKTaskDestroy(this);
+    }
+    std::function<void()> act;
+};
+
+UIMScDialog* gMade = nullptr;
+UIMScDialog* PlainDialog(uint32_t, TKcWindow* parent, TKcObject* owner, uintptr_t, uint16_t mode)
+{
+    gMade = new (kTKAllocUnmanaged, kTKGeneralPool) UIMScDialog(parent, owner, kTKDlgModal, mode);
+    return gMade;
+}
+
+class DialogManagerRunTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Start();
+        DLGSetDialogFactory(PlainDialog);
+    }
+    void TearDown() override
+    {
+        DLGSetDialogFactory(nullptr);
+        AppTest::TearDown();
+    }
+};
+
+TEST_F(DialogManagerRunTest, ADialogRunsModallyWithItsTextAndValuesAndIsDeleted)
+{
+    Owned<TKcTool> tool(SYSTEMToolCt(0));
+    Owned<TKcObject> made(tool->CreateObject(kDLGcMgrId, nullptr, nullptr, kTKAllocUnmanaged));
+    auto* manager = static_cast<DLGcMgr*>(made.get());
+    std::string text;
+    uint32_t values[2] = {};
+    new (kTKAllocUnmanaged, kTKGeneralPool) Driver([&] {
+        text = gMade->text;
+        values[0] = gMade->context1;
+        values[1] = gMade->context2;
+        gMade->iface.SetEndCode(7);
+        gMade->iface.EndModal();
+    });
+    EXPECT_EQ(manager->RunDialog(6147, nullptr, "Pick one", 3, kDLGKeep), 7u);
+    EXPECT_EQ(text, "Pick one");
+    EXPECT_EQ(values[0], 3u);
+    EXPECT_EQ(values[1], kDLGKeep);
 }
 
 }  // namespace
