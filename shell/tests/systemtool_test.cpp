@@ -5,6 +5,7 @@
 
 #include "shell/vrdsystemtool.h"
 
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tktask.h"
 #include "framework/kernel/tkundo.h"
@@ -126,6 +127,27 @@ TEST_F(DialogManagerRunTest, ADialogRunsModallyWithItsTextAndValuesAndIsDeleted)
     EXPECT_EQ(text, "Pick one");
     EXPECT_EQ(values[0], 3u);
     EXPECT_EQ(values[1], kDLGKeep);
+}
+
+TEST_F(DialogManagerRunTest, TheOpenDialogCommandAnswersTheEndCodeInItsLastArgument)
+{
+    Owned<TKcTool> tool(SYSTEMToolCt(0));
+    Owned<TKcObject> made(tool->CreateObject(kDLGcMgrId, nullptr, nullptr, kTKAllocUnmanaged));
+    auto* manager = static_cast<DLGcMgr*>(made.get());
+    new (kTKAllocUnmanaged, kTKGeneralPool) Driver([&] {
+        gMade->iface.SetEndCode(2);
+        gMade->iface.EndModal();
+    });
+    TKArgList args(7);
+    args.SetLong(0, 6147);
+    args.SetObject(1, app);
+    args.SetLong(2, 0);
+    TKMemberCall call{kTKCallCommand, 0, kDLGCmdOpenDialog, args.Records(), 7, nullptr, 0, 0, 0};
+    manager->commands.Invoke(call);
+    EXPECT_EQ(uint32_t(args[6].payload), 2u);
+    // Another command of the part is refused.
+    call.id = kDLGCmdOpenDialog + 1;
+    EXPECT_EQ(Raised([&] { manager->commands.Invoke(call); }), kTKErrBadCommand);
 }
 
 }  // namespace
