@@ -84,6 +84,13 @@ uint32_t TDcCellEditor::OnPaint(TKEventRecord*)
     return 1;
 }
 
+uint32_t TDcCellEditor::OnMouseDown(TKEventRecord* event)
+{
+    if (!(event->mouse.buttons & kTKButtonRight)) return TKcClipWindow::OnMouseDown(event);
+    SHCellEditorContextMenu(this);
+    return 1;
+}
+
 uint32_t TDcCellEditor::OnNotice(TKEventRecord* event)
 {
     if (!Visible() || event->notice.value != kTKNoticeEditField) {

@@ -48,6 +48,8 @@ public:
     // The field as wide as the window and as high as what is left under its offset.
     void Resize(int32_t width, int32_t height, uint32_t flags) override;
     uint32_t OnPaint(TKEventRecord* event) override;  // the field's background style
+    // A right press (the field hands it on) opens the context menu.
+    uint32_t OnMouseDown(TKEventRecord* event) override;
     // The field's text changes and scrolls fit the editor to the text; while hidden, or for
     // other notices, the text is kept in the cell.
     uint32_t OnNotice(TKEventRecord* event) override;

@@ -372,7 +372,9 @@ TEST_F(CellEditMenus, TheContextMenuGivesBackTheItemsItDisabled)
     ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
     TKItemSetFlags(TKFrameFindMenuItem(pane_, kSHEditItemCopy), kTKItemDisabled, true, 0);
     TKItemSetFlags(TKFrameFindMenuItem(pane_, 0x807C), kTKItemDisabled, true, 0);
-    SHCellEditorContextMenu(Editor());
+    TKEventRecord press(kTKEventMouseDown);
+    press.mouse.buttons = kTKButtonPress | kTKButtonRight;
+    EXPECT_EQ(Editor()->OnMouseDown(&press), 1u);
     EXPECT_FALSE(Disabled(kSHEditItemCut));
     EXPECT_TRUE(Disabled(kSHEditItemCopy)) << "an item disabled before stays so";
     EXPECT_FALSE(Disabled(kSHEditItemClear));
