@@ -6,9 +6,12 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpaint.h"
 #include "platform/win32/w32edit.h"
+#include "platform/win32/w32input.h"
+#include "platform/win32/w32message.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/shcelleditor.h"
@@ -40,6 +43,12 @@ protected:
     void SetUp() override
     {
         PaneTestOf::SetUp();
+        // The SHEET texts, which the editor field's entry controller reads its character sets from.
+        texts_ = W32RegisterModule("SHEETEN.DLL", nullptr, 0);
+        ASSERT_TRUE(
+            AttachFormulaTexts(texts_, std::string(VYN_SOURCE_ROOT) + "/resources/en/sheettool.strings"));
+        previousMain_ = TKGetMainModule();
+        TKSetMainModule(texts_);
         owner_.primary = pane_;
         doc_ = folder_->record;
         entry_ = {kSHToolId, kTKToolIdGiven, name_, name_, nullptr, sheetTool_};
@@ -60,6 +69,7 @@ protected:
         delete pane_;  // and the editor it edits in
         pane_ = nullptr;
         TKSetAppToolRegistry(previousRegistry_);
+        TKSetMainModule(previousMain_);
         PaneTestOf::TearDown();
     }
     void Point(uint32_t column, uint32_t row)
@@ -121,6 +131,7 @@ protected:
     }
 
     CEDocument* doc_ = nullptr;
+    uint32_t texts_ = 0, previousMain_ = 0;
     char name_[8] = "SHEET";
     TKToolEntry entry_{};
     TKToolRegistry registry_{};
@@ -199,6 +210,29 @@ TEST_F(CellEdit, StartingToEditAFilledFieldFitsTheEditorAndPutsTheCaretAtTheEnd)
     EXPECT_EQ(first, 41u);
     EXPECT_EQ(last, 41u);
     EXPECT_EQ(TKGetWindowApp()->focus, editor->field);
+    SHCellPaneEndEdit(pane_);
+}
+
+TEST_F(CellEdit, EveryTypedCharacterLeavesTheTextInsideTheEditor)
+{
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    TDcCellEditor* editor = Editor();
+    TKSetFocus(editor->field, 0);
+    const std::string typed = "typed key by key past two columns";
+    for (size_t n = 1; n <= typed.size(); ++n) {
+        W32InputText(typed.substr(n - 1, 1).c_str());
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        char text[64] = "";
+        TKEditGetText(editor->field, text, sizeof text);
+        ASSERT_EQ(typed.substr(0, n), text);
+        int32_t w = 0, h = 0;
+        WGLGetTextExtentPoint(pane_->context, text, -1, pane_->editStyle, &w, &h);
+        EXPECT_GE(OuterWidth(editor), w) << "after " << n << " characters";
+    }
     SHCellPaneEndEdit(pane_);
 }
 
