@@ -17,6 +17,7 @@
 #include "platform/win32/w32window.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpaneedit.h"
+#include "sheet/views/shentryfield.h"
 #include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/shtool.h"
 
@@ -45,9 +46,11 @@ TDcCellEditor::TDcCellEditor(uint32_t windowStyle, uint32_t fieldStyle, TKcWindo
                     py, w, h, kTKModeBase)
 {
     classTag = "CEdt";
+    auto* pane = dynamic_cast<SHcPane*>(parentWindow);
+    auto* view = pane ? dynamic_cast<SHTableView*>(pane->owner) : nullptr;
     field = new (TKAllocType(zone), kTKGeneralPool)
-        TKcEdit(kSHCellEditorKind | (windowStyle & kTKStyleVisible), fieldStyle | kSHCellFieldStyle, this,
-                this, nullptr, fieldId, 0, 0, w, h, zone);
+        TDcCellEditField(view, kSHCellEditorKind | (windowStyle & kTKStyleVisible) | fieldStyle, this, this,
+                         fieldId, 0, 0, w, h, zone);
     TKConstructed(this, zone);
 }
 
@@ -99,6 +102,8 @@ uint32_t TDcCellEditor::OnNotice(TKEventRecord* event)
     }
     switch (event->notice.classBit) {
     case kSHEditChanged:
+        if (field && !field->OvertypeLimit()) return 0;  // cut back to the limit: it fits already
+        [[fallthrough]];
     case kSHEditScrolledH:
     case kSHEditScrolledV:
         // Every change fits the editor, not every second one: the text would otherwise run

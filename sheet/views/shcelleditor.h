@@ -12,10 +12,10 @@
 
 class SHcCellPane;
 class SheetToolBase;
+class TDcCellEditField;
 
 inline constexpr uint16_t kSHCellEditorId = 550;
 inline constexpr uint32_t kSHCellEditorKind = 0x200;  // window kind of the editor and its field
-inline constexpr uint32_t kSHCellFieldStyle = kTKEditKeepCaret | kTKEditMultiLine | kTKEditFollowLines;
 // The edit notices the editor acts on (the field's notifications, notice value 8).
 enum : uint32_t {
     kSHEditChanged = 0x100,
@@ -39,7 +39,7 @@ enum : intptr_t { kSHEditAlignLeft = 1, kSHEditAlignRight = 2, kSHEditAlignCentr
 class TDcCellEditor : public TKcClipWindow {
 public:
     // The editor at the given place in parent, and its field inside it at 0,0 with the same
-    // size and the field id.
+    // size and the field id; the field's target is the table view of the pane parent is.
     TDcCellEditor(uint32_t style, uint32_t fieldStyle, TKcWindow* parent, TKcWindow* owner, uint16_t fieldId,
                   int32_t x, int32_t y, int32_t width, int32_t height, uint16_t zone);
     ~TDcCellEditor() override;  // the field first; the tool forgets the editor
@@ -54,7 +54,7 @@ public:
     // other notices, the text is kept in the cell.
     uint32_t OnNotice(TKEventRecord* event) override;
 
-    TKcEdit* field = nullptr;  // owned
+    TDcCellEditField* field = nullptr;  // owned
     uint32_t shown = 0;
     SheetToolBase* tool = nullptr;  // the tool that caches it
     SHcCellPane* pane = nullptr;  // the pane that edits in it, while an edit is open

@@ -26,6 +26,7 @@
 #include "sheet/range/shrangeerror.h"
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpane.h"
+#include "sheet/views/shentryfield.h"
 #include "sheet/views/shtool.h"
 
 #include <algorithm>
@@ -167,7 +168,7 @@ uint32_t SHCellPaneBeginEdit(SHcCellPane* pane, TKEventRecord* event, uint32_t m
     }
     if (pane->editing) SHCellPaneEndEdit(pane);
     TDcCellEditor* editor = SHToolGetHelperView(tool, pane);
-    TKcEdit* field = editor->field;
+    TDcCellEditField* field = editor->field;
     if (TKcLinkIface* document = DocumentLinks(ws))
         pane->editLink = document->AddLink(&pane->listener, kSHNoticeEndCellEdit, 0);
     field->Show(0);
@@ -176,6 +177,7 @@ uint32_t SHCellPaneBeginEdit(SHcCellPane* pane, TKEventRecord* event, uint32_t m
 
     editor->pane = pane;
     editor->cell = cell;
+    field->editCell = cell;
     MarkCell(pane, editor);
 
     GiveScale(pane, editor);
