@@ -4,9 +4,11 @@
 #include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tksched.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwstartup.h"
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32message.h"
+#include "sheet/range/shdataentry.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpaneedit.h"
@@ -61,6 +63,35 @@ protected:
     {
         for (int passes = 0; TKSchedulerDispatch(scheduler_, 1, 0) && passes < 100; ++passes) {}
     }
+    static void Stroke(int key)
+    {
+        W32InputKey(key, true);
+        W32InputKey(key, false);
+        Pump();
+    }
+    void Store(uint16_t column, uint16_t row, const char* text)
+    {
+        const uint16_t extent[6] = {column, row, 0, column, row, 0};
+        SHcRange* range = SHRangeOver(ws_->doc, extent, 0);
+        range->AddRef(0);
+        ASSERT_EQ(SHRangeEnterData(range, text, 0), 0u) << text;
+        range->Release(0);
+    }
+    std::string Text(TDcCellEditor* editor)
+    {
+        char text[600] = "";
+        TKEditGetText(editor->field, text, sizeof text);
+        return text;
+    }
+    TDcCellEditor* Edit(uint32_t column, uint32_t row)
+    {
+        pane_->pointerColumn = column;
+        pane_->pointerRow = row;
+        EXPECT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+        TDcCellEditor* editor = SHToolFindHelperView(sheetTool_, pane_);
+        if (editor) TKSetFocus(editor->field, 0);
+        return editor;
+    }
     CECellValue Cell(uint16_t column, uint16_t row)
     {
         CECellValue raw{};
@@ -75,29 +106,49 @@ protected:
 
 TEST_F(CellEntry, EnterCommitsTheEntryClosesTheEditorAndTheNextPassStoresIt)
 {
-    pane_->pointerColumn = 1;
-    pane_->pointerRow = 2;
-    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
-    TDcCellEditor* editor = SHToolFindHelperView(sheetTool_, pane_);
+    TDcCellEditor* editor = Edit(1, 2);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->field->view, sheetView_) << "the field's target is the pane's view";
     EXPECT_EQ(editor->field->editCell.column, 1u);
     EXPECT_EQ(editor->field->editCell.row, 2u);
-    TKSetFocus(editor->field, 0);
     W32InputText("42");
     Pump();
-    char text[8] = "";
-    TKEditGetText(editor->field, text, sizeof text);
-    EXPECT_STREQ(text, "42");
-    W32InputKey(VK_RETURN, true);
-    W32InputKey(VK_RETURN, false);
-    Pump();
+    EXPECT_EQ(Text(editor), "42");
+    Stroke(VK_RETURN);
     EXPECT_EQ(pane_->editing, 0u) << "the end of the entry closes the editor";
     EXPECT_FALSE(editor->Visible());
     EXPECT_EQ(Cell(1, 2).kind, 0);
     Drain();
     EXPECT_EQ(Cell(1, 2).kind, kCEValueNumber);
     EXPECT_EQ(Cell(1, 2).payload.number, 42.0);
+}
+
+TEST_F(CellEntry, F2EditsTheContentsInAnEditorFittedToThemAndEscapeLeavesTheCell)
+{
+    Store(1, 1, "contents wider than their cell");
+    TDcCellEditor* editor = Edit(1, 1);
+    ASSERT_NE(editor, nullptr);
+    WGLBBOX box{};
+    ASSERT_TRUE(SHPaneCellRect(pane_, 1, 1, &box));
+    Stroke(VK_F2);
+    EXPECT_EQ(Text(editor), "'contents wider than their cell");
+    int32_t w = 0, h = 0;
+    TKWindowOuterSize(editor, &w, &h);
+    EXPECT_GT(w, box.width - 2) << "the editor fits the contents it starts with";
+    W32InputText("!");
+    Pump();
+    Stroke(VK_ESCAPE);
+    Stroke(VK_ESCAPE);
+    EXPECT_EQ(pane_->editing, 0u);
+    Drain();
+    char shown[64] = "";
+    const uint16_t cell[3] = {1, 1, 0};
+    const uint16_t extent[6] = {1, 1, 0, 1, 1, 0};
+    SHcRange* range = SHRangeOver(ws_->doc, extent, 0);
+    range->AddRef(0);
+    SHCellEntryText(range, cell, shown, sizeof shown);
+    range->Release(0);
+    EXPECT_STREQ(shown, "'contents wider than their cell") << "nothing was committed";
 }
 
 }  // namespace
