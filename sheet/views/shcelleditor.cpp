@@ -48,9 +48,8 @@ TDcCellEditor::TDcCellEditor(uint32_t windowStyle, uint32_t fieldStyle, TKcWindo
     classTag = "CEdt";
     auto* pane = dynamic_cast<SHcPane*>(parentWindow);
     auto* view = pane ? dynamic_cast<SHTableView*>(pane->owner) : nullptr;
-    field = new (TKAllocType(zone), kTKGeneralPool)
-        TDcCellEditField(view, kSHCellEditorKind | (windowStyle & kTKStyleVisible) | fieldStyle, this, this,
-                         fieldId, 0, 0, w, h, zone);
+    field = new (TKAllocType(zone), kTKGeneralPool) TDcCellEditField(
+        view, windowStyle & kTKStyleVisible, fieldStyle, this, this, fieldId, 0, 0, w, h, zone);
     TKConstructed(this, zone);
 }
 

@@ -16,6 +16,7 @@ class TDcCellEditField;
 
 inline constexpr uint16_t kSHCellEditorId = 550;
 inline constexpr uint32_t kSHCellEditorKind = 0x200;  // window kind of the editor and its field
+inline constexpr uint32_t kSHCellFieldStyle = kTKEditKeepCaret | kTKEditMultiLine | kTKEditFollowLines;
 // The edit notices the editor acts on (the field's notifications, notice value 8).
 enum : uint32_t {
     kSHEditChanged = 0x100,
