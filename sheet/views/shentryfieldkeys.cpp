@@ -11,6 +11,7 @@
 #include "shell/vrdprefobject.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -142,10 +143,10 @@ bool TDcEntryField::CompleteTyped(const char* typed)
         return false;
     }
     typedCount = uint32_t(std::strlen(kept));
-    char whole[kSHEntryTextBytes] = {};
-    std::snprintf(whole, sizeof whole, "%s%s", kept, rest);
-    TKEditSetText(this, whole, 1);
-    TKEditSelect(this, int32_t(typedCount), int32_t(std::strlen(whole)), 1);
+    std::string whole = std::string(kept) + rest;
+    if (whole.size() > kSHEntryTextLimit) whole.resize(kSHEntryTextLimit);  // the entry's limit
+    TKEditSetText(this, whole.c_str(), 1);
+    TKEditSelect(this, int32_t(typedCount), int32_t(whole.size()), 1);
     return true;
 }
 

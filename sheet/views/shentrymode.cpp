@@ -123,7 +123,7 @@ int32_t VirtualKeyClass(TDcEntryMachine* m, TKEventRecord* e, uint16_t vk)
     case kVkF4:
         return kSHEntryF4;
     case kVkF5:
-        return TextIsEmpty(f) ? kSHEntryF5 : kTKSMConsumed;
+        return TextIsEmpty(f) ? int32_t(kSHEntryF5) : int32_t(kTKSMConsumed);
     case kVkF9:
         return kSHEntryF9;
     case kVkF10:

@@ -314,12 +314,13 @@ int32_t SHClassifyVirtualKey(TKEventRecord* e, SHcKeyboardMachine* m)
     case kVkPrior:
     case kVkNext:
         if (tracking && ctrl)
-            return alt ? kTKSMNotHandled : vk == kVkPrior ? kSHKeyTrackPrevSheet : kSHKeyTrackNextSheet;
+            return alt ? int32_t(kTKSMNotHandled)
+                       : int32_t(vk == kVkPrior ? kSHKeyTrackPrevSheet : kSHKeyTrackNextSheet);
         if (relevant & ~(kShift | kCtrl)) return kTKSMNotHandled;
         if (vk == kVkPrior) return ctrl ? kSHKeyPrevSheet : kSHKeyScreenUp;
         return ctrl ? kSHKeyNextSheet : kSHKeyScreenDown;
     case kVkEnd:
-        if (tracking) return alt ? kTKSMNotHandled : kSHKeyTrackLast;
+        if (tracking) return alt ? int32_t(kTKSMNotHandled) : int32_t(kSHKeyTrackLast);
         if (relevant & ~(kShift | kCtrl)) return kTKSMNotHandled;
         return ctrl ? kSHKeyFileEnd : kSHKeyEnd;
     case kVkHome:
@@ -348,14 +349,14 @@ int32_t SHClassifyVirtualKey(TKEventRecord* e, SHcKeyboardMachine* m)
         if (mode) return kTKSMNotHandled;
         TKcObject* active = TKGetActiveView();
         const bool range = active && active->CastTo(kSHTraitRange);
-        return range && !relevant ? kSHKeyStartEdit : kTKSMNotHandled;
+        return range && !relevant ? int32_t(kSHKeyStartEdit) : int32_t(kTKSMNotHandled);
     }
     case kVkF3:
         if (relevant == kShift) return kSHKeyEditBuffer;
         if (!alt) TKBeep();
         return kTKSMNotHandled;
     case kVkF4:
-        return mode || alt || ctrl ? kTKSMNotHandled : kSHKeyPoint;
+        return mode || alt || ctrl ? int32_t(kTKSMNotHandled) : int32_t(kSHKeyPoint);
     default:
         if (vk >= kVkPad1 && vk <= kVkPad9) return Keypad(e);
         return kTKSMNotHandled;
@@ -419,10 +420,10 @@ int32_t SHClassifyCharacter(TKEventRecord* e, uint32_t* letter, SHcKeyboardMachi
             *letter = control;
             return kSHKeyMacro;
         }
-        return ch == 28 ? kSHKeyControl28 : kTKSMNotHandled;
+        return ch == 28 ? int32_t(kSHKeyControl28) : int32_t(kTKSMNotHandled);
     }
     SHcMVDS* ws = m->view->worksheet;
-    return ws && SHGetActiveSheet(ws, false) ? kSHKeyStartEdit : kTKSMNotHandled;
+    return ws && SHGetActiveSheet(ws, false) ? int32_t(kSHKeyStartEdit) : int32_t(kTKSMNotHandled);
 }
 
 int32_t SHClassifyScrollNotice(TKEventRecord* e)
