@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class TKcWindow;
-struct TKEventRecord;
+class TKEventRecord;
 
 inline constexpr TKClassId kTKTraitHoverTracker = 0x01FC4000;
 
