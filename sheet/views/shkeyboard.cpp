@@ -124,13 +124,13 @@ uint16_t Reset(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
     return SHMachineReset(Machine(ctx));
 }
 
-// A command of the view; a refused one beeps. A refused move stays in group 0.
+// A command of the view; a refused one beeps. A refused move, or one made at once, stays in group 0.
 uint16_t Command(TKSMContext* ctx, TKcStateMachine*, uintptr_t argument, uintptr_t*)
 {
     const auto command = SHKeyCommand(argument);
     const uint32_t rc = SHKeyboardCommand(Machine(ctx), command, ctx->value, EventOf(ctx));
     if (rc == 0) return 1;
-    TKBeep();
+    if (rc != kSHKeyStayReady) TKBeep();
     if (command == SHKeyCommand::QueueMove || command == SHKeyCommand::RepeatMove) {
         ctx->target = kSHKeyStateReady;
         ctx->flags = uint16_t((ctx->flags | kTKSMWholeTarget) & ~kTKSMAgain);
@@ -450,10 +450,4 @@ uint16_t SHMachineReset(SHcKeyboardMachine* m)
     m->pendingClass = kTKSMNotHandled;
     m->repeat = {};
     return 1;
-}
-
-uint32_t SHKeyboardCommand(SHcKeyboardMachine*, SHKeyCommand, int32_t, TKEventRecord*)
-{
-    // The cell-pointer moves, selections and editing commands of the view are not built yet.
-    return kTKErrNotSupported;
 }

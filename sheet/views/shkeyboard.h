@@ -72,6 +72,8 @@ enum : uint16_t {
 inline constexpr uint32_t kSHTabScreens = 257;  // TabReturnKeyMovement: Tab by screens, Enter stays
 inline constexpr uint32_t kSHNoticeScrollBar = 32;
 inline constexpr uint16_t kSHKeyTrackingCode = 41;  // the synthetic key that begins tracking
+// A command's answer that is no error: the move was made at once and the machine stays ready.
+inline constexpr uint32_t kSHKeyStayReady = 1;
 
 // The repeat record of a move held down.
 struct SHKeyRepeat {
@@ -79,6 +81,8 @@ struct SHKeyRepeat {
     uint16_t word = 0;
     uint32_t count = 0;
     uint32_t fromRepeat = 0;
+    uint32_t steps = 0;  // the steps the held key made so far
+    uint32_t toEnd = 0;  // the held arrow moves to the end of its block
 };
 
 class SHcKeyboardMachine final : public TKcStateMachine {
@@ -98,6 +102,7 @@ public:
     uint16_t keyCode = 0;
     uint16_t keyModifiers = 0;
     uint32_t macroLetter = 0;  // the letter of a Ctrl+letter key
+    uint32_t endPending = 0;  // End was pressed: the next arrow goes to the end of its block
     SHKeyRepeat repeat;
     TDcRange* made = nullptr;
 };
@@ -130,7 +135,7 @@ enum class SHKeyCommand : uint8_t {
     PointRange,  // SHPointRange
     EndTracking,  // SHEndTracking
 };
-// The view's cell-pointer, selection, editing, menu and macro commands for a class: 0, or
-// the error that refused the command (the view beeps).
+// The view's cell-pointer, selection, editing, menu and macro commands for a class (shmoves):
+// 0, kSHKeyStayReady, or the error that refused the command (the view beeps).
 uint32_t SHKeyboardCommand(SHcKeyboardMachine* machine, SHKeyCommand command, int32_t eventClass,
                            TKEventRecord* event);

@@ -6,6 +6,8 @@
 #include "framework/windows/tkwevent.h"
 #include "platform/win32/w32registry.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/tests/sheetview_fixture.h"
 
@@ -307,14 +309,23 @@ TEST_F(Keyboard, AKeyRemembersItsClassAndAVirtualKeyClearsTheCharacterWord)
     EXPECT_EQ(SHClassifyKeyEvent(machine_, &e), kSHKeyBeginTracking);
 }
 
-TEST_F(Keyboard, TypingGoesThroughTheEditStateToItsCommand)
+TEST_F(Keyboard, TypingGoesThroughTheEditStateToTheInCellEditor)
 {
     Activate(0, 0, 0, 0);
     TKEventRecord e(kTKEventChar);
     Character(e, '7');
     EXPECT_EQ(sheetView_->OnKey(&e), 1u);
-    EXPECT_EQ(W32TakeBeeps().size(), 1u);  // the edit command is not there yet
+    EXPECT_TRUE(W32TakeBeeps().empty());
     EXPECT_EQ(machine_->current, kSHKeyStateReady);
+    auto* pane = static_cast<SHcCellPane*>(sheetView_->focus);
+    EXPECT_EQ(pane->editing, 1u) << "the editor opened over the focus pane";
+    SHCellPaneEndEdit(pane);
+    // While a drag runs, typing only beeps.
+    sheetView_->dragNotice = 1;
+    EXPECT_EQ(sheetView_->OnKey(&e), 1u);
+    EXPECT_EQ(W32TakeBeeps().size(), 1u);
+    EXPECT_EQ(pane->editing, 0u);
+    sheetView_->dragNotice = 0;
 }
 
 TEST_F(Keyboard, TrackingBeginsWithItsKeyAndEndsWithEscape)

@@ -102,19 +102,25 @@ TEST_F(SheetView, DeactivatingTheActiveSheetKeepsTheCellPointerAsTheSecondPaneCe
     EXPECT_EQ(view_->secondColumn, 0u);
 }
 
-TEST_F(SheetView, KeysGoToTheMachineWhoseCommandsAreNotThereYet)
+TEST_F(SheetView, KeysGoToTheMachineAndItsCommands)
 {
     ASSERT_NE(Open(), nullptr);
     // F4 points a range; with the command missing the view beeps and keeps the key.
     EXPECT_EQ(Key(115), 1u);
     EXPECT_EQ(W32TakeBeeps().size(), 1u);
     EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
-    // A refused move stays in group 0, so the modal count is not left raised.
+    // A held move raises the modal count in the repeat group; its key-up lowers it again.
     const uint32_t modal = TKModalCount(0);
     TKModalCount(1);
     const SHCellRange a1{0, 0, 0, 0, 0, 0};
     ws_->SetCellPointer(&a1, 0);
     EXPECT_EQ(Key(40), 1u);
+    EXPECT_EQ(sheetView_->keyboard->current, kSHKeyRepeat);
+    EXPECT_EQ(ws_->cellPointer.firstRow, 1u);
+    TKEventRecord up(kTKEventKeyUp);
+    up.key.flags = kTKKeyHasCode;
+    up.key.keyCode = 40;
+    EXPECT_EQ(sheetView_->OnKeyUp(&up), 1u);
     EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
     EXPECT_EQ(TKModalCount(0), modal);
     TKModalCount(1);

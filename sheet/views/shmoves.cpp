@@ -1,0 +1,242 @@
+// The worksheet view's cell-pointer moves and selection commands: the keyboard machine's
+// commands by class, the moves of the cell pointer and of the selection's far corner on the
+// worksheet, the moved cell or selection made the active range (and told to an entry that
+// points at cells), whole bands, and the start of in-cell editing.
+#include "sheet/views/shmoves.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwevent.h"
+#include "framework/windows/tkwpointing.h"
+#include "framework/windows/tkwview.h"
+#include "sheet/model/shmovement.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
+#include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpaneedit.h"
+#include "sheet/views/shcellpointer.h"
+#include "sheet/views/shentry.h"
+#include "sheet/views/shkeyboard.h"
+#include "sheet/views/shsheetview.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint16_t kOtherModifiers = uint16_t(~(kTKModShift | 0x3C));  // all but Shift and bits 2 to 5
+
+// A block of the current sheet: first and last column and row.
+struct Block {
+    uint32_t c1, r1, c2, r2;
+};
+
+// The view that the keys act on: the host view when it is a worksheet view, else the view.
+SHWorksheetViewBase* HostOf(SHWorksheetViewBase* view)
+{
+    SHWorksheetViewBase* host = SHWorksheetViewOf(SHViewHostView(view));
+    return host ? host : view;
+}
+
+// The worksheet's movement code for a class (End before an arrow: the end of the block), or
+// false for a class the worksheet does not move by.
+bool MoveCode(int32_t moveClass, bool toEnd, uint32_t* code)
+{
+    switch (moveClass) {
+    case kSHKeyLeft:
+    case kSHKeyRight:
+    case kSHKeyUp:
+    case kSHKeyDown:
+        *code = toEnd ? kSHMoveEndLeft + uint32_t(moveClass) : uint32_t(moveClass);
+        return true;
+    case kSHKeyHome:
+        *code = kSHMoveHome;
+        return true;
+    case kSHKeyFileHome:
+        *code = kSHMoveFirstSheet;
+        return true;
+    case kSHKeyScreenLeft:
+    case kSHKeyScreenRight:
+    case kSHKeyScreenUp:
+    case kSHKeyScreenDown:
+        *code = uint32_t(moveClass);  // the page codes share the screen classes' numbers
+        return true;
+    case kSHKeyFileEnd:
+        *code = kSHMoveEndOfFile;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The selection the worksheet shows: the active range of its document when the cell pointer
+// lies in it, else the cell pointer's cell.
+Block SelectionOf(SHcMVDS* ws)
+{
+    const uint32_t pc = ws->cellPointer.firstColumn, pr = ws->cellPointer.firstRow;
+    if (TDcRange* range = SHGetActiveRange(ws, true)) {
+        uint16_t e[6] = {};
+        SHGetRangeExtentEx(range, e);
+        const Block b{std::min(e[0], e[3]), std::min(e[1], e[4]), std::max(e[0], e[3]), std::max(e[1], e[4])};
+        if (e[2] == ws->CurrentSheet() && pc >= b.c1 && pc <= b.c2 && pr >= b.r1 && pr <= b.r2) return b;
+    }
+    return {pc, pr, pc, pr};
+}
+
+// The block becomes the active range (the machine holds it) and the view's highlight; an
+// entry that points at cells takes it as its reference.
+void Select(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, const Block& b)
+{
+    const uint16_t sheet = uint16_t(ws->CurrentSheet());
+    const uint16_t extent[6] = {uint16_t(b.c1), uint16_t(b.r1), sheet, uint16_t(b.c2), uint16_t(b.r2), sheet};
+    SHcRange* range = SHRangeOver(ws->doc, extent, 0);
+    SHItemSetPointingMark(range, false);
+    range->AddRef(0);
+    m->SetMadeRange(range);
+    SHTableMoveHighlight(view, 1, b.c1, b.r1, b.c2, b.r2);
+    TKPointingFrame* frame = TKAppPointingFrame();
+    if (frame && frame->pointer) {
+        auto* controller = static_cast<SHcEntryController*>(const_cast<void*>(frame->pointer));
+        controller->part.OnNotice(kSHNoticeSelection);
+    }
+}
+
+// Moves the cell pointer by the code count times on the worksheet and in the view's focus
+// pane (scrolled to it); the steps made.
+uint32_t MovePointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint32_t count)
+{
+    if (!ws->hasCellPointer) return 0;
+    uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow, s = ws->CurrentSheet();
+    const uint32_t made = count - SHMoveCell(ws, &c, &r, &s, code, count);
+    if (made == 0 || s != ws->CurrentSheet()) return 0;
+    SHSetCursorCell(ws, c, r);
+    if (view->focus) SHPaneSetCellPointer(view->focus, c, r, true);
+    SHNotifyViewsCell(ws, c, r, 1, 1);
+    return made;
+}
+
+// Moves the selection's far corner (the cell pointer stays as its anchor); the steps made.
+uint32_t Extend(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint32_t count)
+{
+    if (!ws->hasCellPointer) return 0;
+    const uint32_t pc = ws->cellPointer.firstColumn, pr = ws->cellPointer.firstRow;
+    const Block b = SelectionOf(ws);
+    uint32_t c = pc == b.c1 ? b.c2 : b.c1, r = pr == b.r1 ? b.r2 : b.r1, s = ws->CurrentSheet();
+    const uint32_t made = count - SHMoveCell(ws, &c, &r, &s, code, count);
+    if (made == 0 || s != ws->CurrentSheet()) return 0;
+    Select(m, view, ws, {std::min(pc, c), std::min(pr, r), std::max(pc, c), std::max(pr, r)});
+    if (view->focus) SHFitVisibleRange(view->focus, c, r);
+    return made;
+}
+
+bool Shifted(const SHcKeyboardMachine* m) { return m->keyModifiers & kTKModShift; }
+
+// A move made at once: the selection extended with Shift, else the cell pointer moved and
+// made the selection; a refused one beeps.
+uint32_t MoveAtOnce(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code)
+{
+    if (Shifted(m)) {
+        if (Extend(m, view, ws, code, 1) == 0) TKBeep();
+        return kSHKeyStayReady;
+    }
+    if (MovePointer(view, ws, code, 1) == 0) TKBeep();
+    const uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow;
+    Select(m, view, ws, {c, r, c, r});
+    return kSHKeyStayReady;
+}
+
+}  // namespace
+
+uint32_t SHQueueCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEventRecord*)
+{
+    SHWorksheetViewBase* view = HostOf(m->view);
+    SHcMVDS* ws = view->worksheet;
+    if (!ws || !ws->hasCellPointer) return kTKErrNotSupported;
+    const bool toEnd = m->endPending != 0;
+    m->endPending = 0;
+    if (moveClass == kSHKeyEnd) {
+        m->endPending = 1;
+        return kSHKeyStayReady;
+    }
+    uint32_t code = 0;
+    if (!MoveCode(moveClass, toEnd, &code)) return kTKErrNotSupported;
+    if (m->keyModifiers & kOtherModifiers) return kTKErrNotSupported;
+    const bool held =
+        moveClass <= kSHKeyDown || (moveClass >= kSHKeyScreenLeft && moveClass <= kSHKeyScreenDown);
+    if (!held) return MoveAtOnce(m, view, ws, code);
+    m->repeat.steps = 0;
+    m->repeat.toEnd = toEnd;
+    return 0;  // the repeat group makes the move with the same event
+}
+
+uint32_t SHRepeatCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEventRecord*)
+{
+    SHWorksheetViewBase* view = HostOf(m->view);
+    SHcMVDS* ws = view->worksheet;
+    uint32_t code = 0;
+    if (!ws || (m->keyModifiers & kOtherModifiers) || !MoveCode(moveClass, m->repeat.toEnd, &code)) return 0;
+    const uint32_t made = Shifted(m) ? Extend(m, view, ws, code, 1) : MovePointer(view, ws, code, 1);
+    if (made == 0) TKBeep();
+    m->repeat.steps += made;
+    return 0;
+}
+
+uint32_t SHFinishCellPointerMove(SHcKeyboardMachine* m)
+{
+    SHWorksheetViewBase* view = HostOf(m->view);
+    SHcMVDS* ws = view->worksheet;
+    if (ws && ws->hasCellPointer && !Shifted(m)) {
+        const uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow;
+        Select(m, view, ws, {c, r, c, r});
+    }
+    m->repeat.steps = 0;
+    m->repeat.toEnd = 0;
+    return 0;
+}
+
+uint32_t SHSelectWholeBands(SHcKeyboardMachine* m, int32_t bandsClass)
+{
+    SHWorksheetViewBase* view = HostOf(m->view);
+    SHcMVDS* ws = view->worksheet;
+    if (!ws || !ws->hasCellPointer || !ws->hasOwnRange) return kTKErrNotSupported;
+    const SHCellRange& own = ws->ownRange;
+    Block b = SelectionOf(ws);
+    const bool columns = b.r1 == own.firstRow && b.r2 == own.lastRow;
+    const bool rows = b.c1 == own.firstColumn && b.c2 == own.lastColumn;
+    if ((columns && rows) || (bandsClass == kSHKeyWholeColumns && columns) ||
+        (bandsClass == kSHKeyWholeRows && rows))
+        return kTKErrNotSupported;
+    if (bandsClass != kSHKeyWholeRows) b.r1 = own.firstRow, b.r2 = own.lastRow;
+    if (bandsClass != kSHKeyWholeColumns) b.c1 = own.firstColumn, b.c2 = own.lastColumn;
+    Select(m, view, ws, b);
+    return 0;
+}
+
+uint32_t SHStartCellEdit(SHWorksheetViewBase* view, TKEventRecord* event)
+{
+    auto* pane = dynamic_cast<SHcCellPane*>(view->focus);
+    if (!pane || view->dragNotice) return kTKErrNotSupported;
+    return SHCellPaneBeginEdit(pane, event, 0);
+}
+
+uint32_t SHKeyboardCommand(SHcKeyboardMachine* m, SHKeyCommand command, int32_t eventClass,
+                           TKEventRecord* event)
+{
+    if (command != SHKeyCommand::QueueMove && command != SHKeyCommand::RepeatMove) m->endPending = 0;
+    switch (command) {
+    case SHKeyCommand::QueueMove:
+        return SHQueueCellPointerMove(m, eventClass, event);
+    case SHKeyCommand::RepeatMove:
+        return SHRepeatCellPointerMove(m, eventClass, event);
+    case SHKeyCommand::FinishMove:
+        return SHFinishCellPointerMove(m);
+    case SHKeyCommand::WholeBands:
+        return SHSelectWholeBands(m, eventClass);
+    case SHKeyCommand::StartCellEdit:
+        return SHStartCellEdit(m->view, event);
+    default:
+        // Tracking, clearing, scroll bars, anchors, menus, macros and pointing by F4 are not
+        // served by the view yet.
+        return kTKErrNotSupported;
+    }
+}

@@ -1,0 +1,29 @@
+// The worksheet view's cell-pointer moves and selection commands: what its keyboard machine's
+// transitions run. A held key moves the cell pointer on the worksheet at each repeat, and its
+// release makes the moved cell the active range; Shift (or an entry pointing at cells) extends
+// the selection from the cell pointer instead; a typed key opens the in-cell editor.
+#pragma once
+
+#include <cstdint>
+
+class SHcKeyboardMachine;
+class SHWorksheetViewBase;
+class TKEventRecord;
+
+// SHQueueCellPointerMove: a move class in the ready state. Arrows and screens are left to the
+// repeat group (0); Home, End, Ctrl+Home and Ctrl+End are made at once (kSHKeyStayReady);
+// End leaves the next arrow a move to the end of its block.
+uint32_t SHQueueCellPointerMove(SHcKeyboardMachine* machine, int32_t moveClass, TKEventRecord* event);
+// SHRepeatCellPointerMove: one step of a held key: the cell pointer moved (or, with Shift, the
+// selection's far corner) by the event's repeat; a step refused at the sheet's edge beeps and
+// is not counted. Always 0.
+uint32_t SHRepeatCellPointerMove(SHcKeyboardMachine* machine, int32_t moveClass, TKEventRecord* event);
+// SHFinishCellPointerMove: the held key went up (or another came): the moved cell or the
+// extended selection becomes the active range, the repeat data cleared. Always 0.
+uint32_t SHFinishCellPointerMove(SHcKeyboardMachine* machine);
+// SHSelectWholeBands: the selection's columns (class 26), rows (27) or the whole sheet (28)
+// over the worksheet's own range; a selection that has them already only beeps (an error).
+uint32_t SHSelectWholeBands(SHcKeyboardMachine* machine, int32_t bandsClass);
+// SHStartCellEdit: the in-cell editor opened on the view's focus pane with the starting event;
+// kTKErrNotSupported without a pane or while a drag runs.
+uint32_t SHStartCellEdit(SHWorksheetViewBase* view, TKEventRecord* event);
