@@ -1,0 +1,158 @@
+// Cell-pointer moves and selection commands: keys pressed and released on a worksheet view
+// over a sheet with gaps in its data, with the cell pointer and the selection after them.
+#include "framework/windows/tkwevent.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shdataentry.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
+#include "sheet/views/shcellpointer.h"
+#include "sheet/views/shkeyboard.h"
+#include "sheet/views/tests/sheetview_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t S = kTKModShift, A = kTKModAlt, C = kTKModCtrl;
+enum : uint16_t {
+    kEnd = 35,
+    kHome = 36,
+    kLeft = 37,
+    kUp = 38,
+    kRight = 39,
+    kDown = 40,
+    kPgUp = 33,
+    kPgDn = 34
+};
+
+struct Stroke {
+    uint16_t key, mods;
+};
+// A cell as the user names it ("B3"), and a selection ("A1:B3").
+std::string Name(uint32_t column, uint32_t row)
+{
+    std::string name = column < 26 ? "" : std::string(1, char('A' + column / 26 - 1));
+    return name + char('A' + column % 26) + std::to_string(row + 1);
+}
+
+class Moves : public SheetView {
+protected:
+    void SetUp() override
+    {
+        SheetView::SetUp();
+        // A1:A3, A6:A7 and C1: blocks with gaps between them.
+        for (auto [column, row, text] :
+             {std::tuple{0, 0, "1"}, {0, 1, "2"}, {0, 2, "3"}, {0, 5, "6"}, {0, 6, "7"}, {2, 0, "5"}})
+            Store(uint16_t(column), uint16_t(row), text);
+        ASSERT_NE(Open(), nullptr);
+    }
+    void Store(uint16_t column, uint16_t row, const char* text)
+    {
+        const uint16_t extent[6] = {column, row, 0, column, row, 0};
+        SHcRange* range = SHRangeOver(ws_->doc, extent, 0);
+        range->AddRef(0);
+        ASSERT_EQ(SHRangeEnterData(range, text, 0), 0u) << text;
+        range->Release(0);
+    }
+    // A key as the window layer gives it: pressed, its key event, released.
+    void Press(uint16_t vk, uint16_t mods)
+    {
+        TKEventRecord down(kTKEventKeyDown), key(kTKEventChar), up(kTKEventKeyUp);
+        for (TKEventRecord* e : {&down, &key, &up}) {
+            e->modifiers = mods;
+            e->key.flags = kTKKeyHasCode;
+            e->key.keyCode = vk;
+        }
+        sheetView_->OnKeyDown(&down);
+        sheetView_->OnKey(&key);
+        sheetView_->OnKeyUp(&up);
+    }
+    std::string Pointer() { return Name(ws_->cellPointer.firstColumn, ws_->cellPointer.firstRow); }
+    std::string Selection()
+    {
+        TDcRange* range = SHGetActiveRange(ws_, true);
+        if (!range) return "none";
+        uint16_t e[6] = {};
+        SHGetRangeExtentEx(range, e);
+        return Name(e[0], e[1]) + ":" + Name(e[3], e[4]);
+    }
+};
+
+TEST_F(Moves, KeysMoveTheCellPointerAndTheSelection)
+{
+    struct Case {
+        uint16_t column, row;  // where the cell pointer starts
+        std::vector<Stroke> keys;
+        const char* pointer;
+        const char* selection;
+        size_t beeps;
+    } cases[] = {
+        {0, 0, {{kDown, 0}}, "A2", "A2:A2", 0},
+        {0, 0, {{kRight, 0}}, "B1", "B1:B1", 0},
+        {0, 0, {{kUp, 0}}, "A1", "A1:A1", 1},  // the sheet's edge
+        {0, 0, {{kLeft, 0}}, "A1", "A1:A1", 1},
+        {0, 0, {{kEnd, 0}, {kDown, 0}}, "A3", "A3:A3", 0},  // the end of the block
+        {0, 2, {{kEnd, 0}, {kDown, 0}}, "A6", "A6:A6", 0},  // over the gap to the next block
+        {0, 0, {{kEnd, 0}, {kRight, 0}}, "C1", "C1:C1", 0},
+        {3, 9, {{kHome, 0}}, "A1", "A1:A1", 0},
+        {0, 0, {{kPgDn, 0}}, "A21", "A21:A21", 0},
+        {0, 24, {{kPgUp, 0}}, "A5", "A5:A5", 0},
+        {0, 0, {{kRight, C}}, "I1", "I1:I1", 0},
+        {9, 0, {{kLeft, C}}, "B1", "B1:B1", 0},
+        {2, 4, {{kHome, C}}, "A1", "A1:A1", 0},
+        {0, 0, {{kEnd, C}}, "C7", "C7:C7", 0},  // the last cell in use
+        {1, 1, {{kUp, C}}, "B2", "none", 0},  // Ctrl+Up is no move
+        {0, 0, {{kDown, S}}, "A1", "A1:A2", 0},
+        {0, 0, {{kDown, S}, {kDown, S}}, "A1", "A1:A3", 0},
+        {0, 0, {{kRight, S}, {kDown, S}}, "A1", "A1:B2", 0},
+        {0, 0, {{kDown, S}, {kUp, S}}, "A1", "A1:A1", 0},
+        {1, 1, {{kUp, S}, {kLeft, S}}, "B2", "A1:B2", 0},  // the far corner goes before the pointer
+        {0, 0, {{kEnd, S}, {kDown, S}}, "A1", "A1:A3", 0},
+        {2, 2, {{kHome, S}}, "C3", "A1:C3", 0},
+        {0, 0, {{kPgDn, S}}, "A1", "A1:A21", 0},
+        {0, 0, {{kDown, S}, {kDown, 0}}, "A2", "A2:A2", 0},  // a plain move drops the selection
+        {1, 1, {{kDown, S | A}}, "B2", "B1:B65536", 0},  // whole columns
+        {1, 1, {{kRight, S | A}}, "B2", "A2:IV2", 0},  // whole rows
+        {1, 1, {{kDown, S | A}, {kDown, S | A}}, "B2", "B1:B65536", 1},  // they are whole already
+        {0, 3, {{kDown, A}}, "A4", "none", 0},  // Alt with an arrow is the frame's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << Name(c.column, c.row) << ", " << c.keys.size()
+                                          << " keys to " << c.pointer);
+        sheetView_->keyboard->SetMadeRange(nullptr);
+        TKSetActiveView(nullptr);
+        SHSetCursorCell(ws_, c.column, c.row);
+        W32TakeBeeps();
+        for (const Stroke& k : c.keys) Press(k.key, k.mods);
+        EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
+        EXPECT_EQ(Pointer(), c.pointer);
+        EXPECT_EQ(Selection(), c.selection);
+        EXPECT_EQ(W32TakeBeeps().size(), c.beeps);
+    }
+}
+
+TEST_F(Moves, AHeldKeyMovesAtEachRepeatAndTheFocusPaneFollows)
+{
+    SHSetCursorCell(ws_, 0, 0);
+    TKEventRecord down(kTKEventKeyDown), key(kTKEventChar), up(kTKEventKeyUp);
+    for (TKEventRecord* e : {&down, &key, &up}) {
+        e->key.flags = kTKKeyHasCode;
+        e->key.keyCode = kDown;
+    }
+    sheetView_->OnKeyDown(&down);
+    sheetView_->OnKey(&key);
+    for (int i = 0; i < 29; ++i) sheetView_->OnKeyDown(&down);
+    EXPECT_EQ(sheetView_->keyboard->current, kSHKeyRepeat);
+    EXPECT_EQ(Pointer(), "A31");
+    EXPECT_EQ(Selection(), "none") << "the selection waits for the key to go up";
+    SHcPane* pane = sheetView_->focus;
+    EXPECT_EQ(pane->pointerRow, 30u);
+    EXPECT_LE(pane->firstRow, 30u);
+    EXPECT_GE(pane->lastRow, 30u) << "the pane scrolled to the cell pointer";
+    sheetView_->OnKeyUp(&up);
+    EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
+    EXPECT_EQ(Selection(), "A31:A31");
+}
+
+}  // namespace
