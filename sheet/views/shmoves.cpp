@@ -4,7 +4,9 @@
 // points at cells), whole bands, and the start of in-cell editing.
 #include "sheet/views/shmoves.h"
 
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwpointing.h"
@@ -156,6 +158,13 @@ uint32_t SHQueueCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEven
     m->endPending = 0;
     if (moveClass == kSHKeyEnd) {
         m->endPending = 1;
+        return kSHKeyStayReady;
+    }
+    if (moveClass == kSHKeyEndTracking) {
+        // Escape: the selection collapses to the cell pointer.
+        if (TKcAppl* app = TKGetApp()) TKAppEndPendingMode(app);
+        const uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow;
+        Select(m, view, ws, {c, r, c, r});
         return kSHKeyStayReady;
     }
     uint32_t code = 0;

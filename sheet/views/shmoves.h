@@ -12,7 +12,8 @@ class TKEventRecord;
 
 // SHQueueCellPointerMove: a move class in the ready state. Arrows and screens are left to the
 // repeat group (0); Home, End, Ctrl+Home and Ctrl+End are made at once (kSHKeyStayReady);
-// End leaves the next arrow a move to the end of its block.
+// End leaves the next arrow a move to the end of its block; Escape makes the cell pointer the
+// selection.
 uint32_t SHQueueCellPointerMove(SHcKeyboardMachine* machine, int32_t moveClass, TKEventRecord* event);
 // SHRepeatCellPointerMove: one step of a held key: the cell pointer moved (or, with Shift, the
 // selection's far corner) by the event's repeat; a step refused at the sheet's edge beeps and
