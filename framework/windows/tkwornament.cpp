@@ -11,6 +11,7 @@
 #include "framework/windows/tkwcontrol.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwframeside.h"
 #include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwplatform.h"
 #include "framework/windows/tkwshow.h"
@@ -214,7 +215,11 @@ TKcOrnamentArea::TKcOrnamentArea(uint32_t windowStyle, TKcWindow* parentWindow, 
     TKConstructed(this, mode);
 }
 
-TKcOrnamentArea::~TKcOrnamentArea() { Teardown(this, 0); }
+TKcOrnamentArea::~TKcOrnamentArea()
+{
+    Teardown(this, 0);
+    TKFrameSidesFree(this);
+}
 
 void TKcOrnamentArea::UndoableDelete()
 {

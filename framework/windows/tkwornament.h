@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+struct TKFrameSide;
+
 inline constexpr TKClassId kTKTraitOrnament = 0x01FC2C00;
 inline constexpr TKClassId kTKTraitWindowProxy = 0x01FC2400;
 // Notices of the area to its owner: a splitter was dragged (value 1024, class bit 2, data:
@@ -84,6 +86,7 @@ public:
     int32_t* layout = nullptr;  // sixteen words: an (x, y) pair for each docking bit
     Box* boxes[4] = {};
     Side* sides[4] = {};
+    TKFrameSide* dockSides[4] = {};  // the frame's own side records (tkwframeside), made on first use
     uint32_t fillColour = 0;  // style elements 23 and 22 of the boxes: the default style values
     uint32_t backColour = 0;
     bool dragging = false;

@@ -17,6 +17,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwfontprop.h"
 #include "framework/windows/tkwframe.h"
+#include "framework/windows/tkwframeside.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwframesvc.h"
 #include "framework/windows/tkwhover.h"
