@@ -2,6 +2,8 @@
 // a placed window left alone when it already stands in place, and a saved part put back.
 #include "framework/windows/tests/wintest.h"
 
+#include <optional>
+
 namespace {
 
 class FrameSides : public WindowTest {
@@ -10,16 +12,16 @@ protected:
     {
         WindowTest::SetUp();
         TKUndoCreate();
-        host = new TestHost("host", 400, 300);
+        host.emplace("host", 400, 300);
         frame = new (kTKAllocUnmanaged, kTKGeneralPool)
-            TKcOrnamentArea(kTKStyleVisible, host, host, kTKAllocUnmanaged);
+            TKcOrnamentArea(kTKStyleVisible, &*host, &*host, kTKAllocUnmanaged);
         TKFrameSetSideBounds(frame, 0, 0, 0, 400, 24);
         TKFrameSetSideBounds(frame, 1, 376, 24, 24, 252);
     }
     void TearDown() override
     {
         TKWindowDestroy(frame, 0);
-        delete host;
+        host.reset();
         TKUndoTerminate();
         WindowTest::TearDown();
     }
@@ -29,7 +31,7 @@ protected:
         body();
         TKUndoEndStep();
     }
-    TestHost* host = nullptr;
+    std::optional<TestHost> host;
     TKcOrnamentArea* frame = nullptr;
 };
 
@@ -97,8 +99,16 @@ TEST_F(FrameSides, APlacedWindowAlreadyInPlaceIsNeitherMovedNorSized)
 {
     TestLight* bar = MakeLight("bar", frame, 0, 0, 400, 24);
     TestLog().clear();
-    Step([&] { TKFrameAddPart(frame, 0, kTKPartPlaceWindow, 0, bar, 0, -1, kTKUndoMode); });
+    Step([&] {
+        TKFrameAddPart(frame, 0, kTKPartPlaceWindow, 0, bar, 0, -1, kTKUndoMode);
+        // were a move or size recorded, undoing the step would put these back
+        bar->x = 7;
+        bar->width = 70;
+    });
     EXPECT_TRUE(TestLog().empty());
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(bar->x, 7);
+    EXPECT_EQ(bar->width, 70);
     TestLight* other = MakeLight("other", frame, 5, 5, 10, 10);
     Step([&] { TKFrameAddPart(frame, 1, kTKPartPlaceWindow, 0, other, 0, 100, kTKUndoMode); });
     EXPECT_EQ((std::vector<int32_t>{other->x, other->y, other->width, other->height}),
