@@ -11,6 +11,7 @@
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwdispatch.h"
+#include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpaint.h"
 #include "platform/gfx/gfxcontext.h"
@@ -204,6 +205,9 @@ uint32_t SHCellPaneBeginEdit(SHcCellPane* pane, TKEventRecord* event, uint32_t m
     pane->editing = 1;
 
     if (event) TKWindowDispatchEvent(field, event);
+    // The keys after the first are the entry's: the field takes the focus from the view whose
+    // key opened it, unless that key already ended the edit.
+    if (pane->editing && TKGetFocus() != field) TKSetFocus(field, 0);
     TKcAppl* app = TKGetApp();
     if (app && (app->flags & kTKApplPendingMode)) TKAppEndPendingMode(app);
     ShowEditTexts(pane);

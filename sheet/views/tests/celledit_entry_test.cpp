@@ -123,6 +123,31 @@ TEST_F(CellEntry, EnterCommitsTheEntryClosesTheEditorAndTheNextPassStoresIt)
     EXPECT_EQ(Cell(1, 2).payload.number, 42.0);
 }
 
+TEST_F(CellEntry, KeysTypedIntoTheViewOpenTheEditorAndTheEntryKeepsTheFocusUntilEnter)
+{
+    const uint16_t column = uint16_t(pane_->pointerColumn), row = uint16_t(pane_->pointerRow);
+    const uint16_t extent[6] = {column, row, 0, column, row, 0};
+    SHcRange* selection = SHRangeOver(ws_->doc, extent, 0);
+    selection->AddRef(0);
+    TKSetActiveView(selection);  // a selection on the sheet, as activating the view makes one
+    TKSetFocus(sheetView_, 0);
+    W32InputText("4");
+    Pump();
+    W32InputText("2");
+    Pump();
+    TDcCellEditor* editor = SHToolFindHelperView(sheetTool_, pane_);
+    ASSERT_NE(editor, nullptr) << "the first character opens the in-cell editor";
+    EXPECT_EQ(TKGetFocus(), editor->field) << "the second character reaches the entry";
+    EXPECT_EQ(Text(editor), "42");
+    Stroke(VK_RETURN);
+    EXPECT_EQ(pane_->editing, 0u);
+    Drain();
+    EXPECT_EQ(Cell(column, row).kind, kCEValueNumber);
+    EXPECT_EQ(Cell(column, row).payload.number, 42.0);
+    TKSetActiveView(nullptr);
+    selection->Release(0);
+}
+
 TEST_F(CellEntry, F2EditsTheContentsInAnEditorFittedToThemAndEscapeLeavesTheCell)
 {
     Store(1, 1, "contents wider than their cell");
