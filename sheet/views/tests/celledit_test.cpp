@@ -17,7 +17,7 @@
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpaneedit.h"
-#include "sheet/views/tests/pane_fixture.h"
+#include "sheet/views/tests/cellpane_fixture.h"
 
 #include <array>
 #include <string>
@@ -38,19 +38,17 @@ public:
 std::vector<uint32_t> reported;
 void RecordReport(uint8_t, uint32_t code, const char*, uint16_t, uint8_t) { reported.push_back(code); }
 
-class CellEdit : public PaneTestOf<EditPane> {
+class CellEdit : public CellPaneTestOf<EditPane> {
 protected:
     void SetUp() override
     {
-        PaneTestOf::SetUp();
+        CellPaneTestOf::SetUp();
         // The SHEET texts, which the editor field's entry controller reads its character sets from.
         texts_ = W32RegisterModule("SHEETEN.DLL", nullptr, 0);
         ASSERT_TRUE(
             AttachFormulaTexts(texts_, std::string(VYN_SOURCE_ROOT) + "/resources/en/sheettool.strings"));
         previousMain_ = TKGetMainModule();
         TKSetMainModule(texts_);
-        owner_.primary = pane_;
-        doc_ = folder_->record;
         entry_ = {kSHToolId, kTKToolIdGiven, name_, name_, nullptr, sheetTool_};
         registry_.tools = &entry_;
         registry_.toolCount = registry_.toolCapacity = 1;
@@ -70,23 +68,12 @@ protected:
         pane_ = nullptr;
         TKSetAppToolRegistry(previousRegistry_);
         TKSetMainModule(previousMain_);
-        PaneTestOf::TearDown();
+        CellPaneTestOf::TearDown();
     }
     void Point(uint32_t column, uint32_t row)
     {
         pane_->pointerColumn = column;
         pane_->pointerRow = row;
-    }
-    void Enter(uint16_t column, uint16_t row, const char* text)
-    {
-        SHcRange* r = SHRangeOver(doc_, std::array<uint16_t, 6>{column, row, 0, column, row, 0}.data(), 0);
-        Command([&] { ASSERT_EQ(SHRangeEnterData(r, text, 0), 0u) << text; });
-        delete r;
-        pane_->rowLayout.stale = 1;
-    }
-    void Align(uint16_t column, uint16_t row, intptr_t align)
-    {
-        Command([&] { ws_->renderer->RectOp(SHBlock(0, column, row, 0, column, row), kWsmAlign, align); });
     }
     void Format(uint16_t column, uint16_t row, uint32_t mask, uint32_t code)
     {
@@ -124,13 +111,7 @@ protected:
         int32_t w = 0, h = 0;
         return TKWindowOuterSize(window, &w, &h);
     }
-    ViewsPicture Paint()
-    {
-        pane_->InvalidateRect(nullptr, 0);
-        return Capture();
-    }
 
-    CEDocument* doc_ = nullptr;
     uint32_t texts_ = 0, previousMain_ = 0;
     char name_[8] = "SHEET";
     TKToolEntry entry_{};

@@ -6,7 +6,7 @@
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcelltext.h"
-#include "sheet/views/tests/pane_fixture.h"
+#include "sheet/views/tests/cellpane_fixture.h"
 
 namespace {
 
@@ -29,16 +29,14 @@ public:
     int keptRows = 0;
 };
 
-class CellText : public PaneTestOf<TextPane> {
+class CellText : public CellPaneTestOf<TextPane> {
 protected:
     void SetUp() override
     {
-        PaneTestOf::SetUp();
-        owner_.primary = pane_;
-        doc_ = folder_->record;
+        CellPaneTestOf::SetUp();
         SHPaneSetGridMode(pane_, kSHGridBoth);  // the sheet shows none by default
     }
-    // Text entered into a cell as one command.
+
 public:
     void EnterAt(uint16_t column, uint16_t row, const char* text) { Enter(column, row, text); }
     void AlignAt(uint16_t column, uint16_t row, intptr_t align) { Align(column, row, align); }
@@ -62,28 +60,11 @@ public:
     }
 
 protected:
-    void Enter(uint16_t column, uint16_t row, const char* text)
-    {
-        SHcRange* r = SHRangeOver(doc_, std::array<uint16_t, 6>{column, row, 0, column, row, 0}.data(), 0);
-        Command([&] { ASSERT_EQ(SHRangeEnterData(r, text, 0), 0u) << text; });
-        delete r;
-        pane_->rowLayout.stale = 1;
-    }
-    void Align(uint16_t column, uint16_t row, intptr_t align)
-    {
-        Command([&] { ws_->renderer->RectOp(SHBlock(0, column, row, 0, column, row), kWsmAlign, align); });
-    }
     void Format(uint16_t column, uint16_t row, uint32_t code)
     {
         SHFormatChange change{0xFFFF007F, code, 0, 0};
         cadb_->formatLayer->SetSheets(0, column, row, 0, column, row, &change, false, false, false, false);
     }
-    ViewsPicture Paint()
-    {
-        pane_->InvalidateRect(nullptr, 0);
-        return Capture();
-    }
-    CEDocument* doc_ = nullptr;
 };
 
 TEST_F(CellText, CellsSpillByTheirKindAndFormat)
