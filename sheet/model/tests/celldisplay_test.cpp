@@ -2,43 +2,16 @@
 // wide): a table of values, format codes and widths with the text drawn, the overflow marks
 // when no form fits, and the shortening of decimals.
 #include "cellengine/ceformatintl.h"
-#include "cellengine/tests/engine_fixture.h"
 #include "framework/kernel/tkcodepage.h"
 #include "sheet/model/sheetmodel.h"
+#include "sheet/model/tests/textlayout_fixture.h"
 
 #include <string>
 
 namespace {
 
-class CellDisplay : public EngineTest {
+class CellDisplay : public TextLayoutTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        W32SetTextBackend(W32TextBackend::FixedMetric);
-        TKUndoCreate();
-        cadb_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
-        cadb_->InitForOwner(nullptr);
-        ctx_ = WGLCreateContext(WGLCreateDC(nullptr, 0, WGL_DEV_SCREEN, 0, nullptr, 0), 0, 0);
-        WGLSetStyleMgr(ctx_, cadb_->manager);
-        layout_ = WGLCreateLayout(ctx_, 0);
-        WGLSetLayoutBatchMode(layout_, 1);
-        static const char face[] = "DejaVu Sans";
-        const WSMELEMVALUE list[] = {
-            {kWsmFace, reinterpret_cast<intptr_t>(face)}, {kWsmPoints, 10}, {WSM_END, 0}};
-        WSMElemSetMulti(cadb_->manager, &plain_, list, 0);
-        WSMSubscribe(cadb_->manager, plain_, 1);
-    }
-    void TearDown() override
-    {
-        WGLDestroyLayout(layout_);
-        WGLDestroyContext(ctx_);
-        WSMUnsubscribe(cadb_->manager, plain_, 1);
-        delete cadb_;
-        TKUndoTerminate();
-        W32SetTextBackend(W32TextBackend::Pango);
-        EngineTest::TearDown();
-    }
     // What a cell of width characters shows of the number in the format.
     std::string Shown(double number, uint32_t format, int32_t width)
     {
@@ -54,10 +27,6 @@ protected:
         return std::string(run.text, size_t(run.length));
     }
 
-    SHcCADB* cadb_ = nullptr;
-    WGLHCTX ctx_ = 0;
-    WGLHLAYOUT layout_ = 0;
-    WSMID plain_ = 0;
     SHDisplayContext display_{".", 1, false, 8};
 };
 

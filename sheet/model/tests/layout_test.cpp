@@ -2,44 +2,25 @@
 // table of texts, widths and alignments with the lines and the extents they are laid out
 // with (labels that spill, wrap, numbers fitted or turned into asterisks, error texts), the
 // colours and the zero display, and fixed-width fields.
-#include "cellengine/tests/engine_fixture.h"
 #include "sheet/model/sheetmodel.h"
+#include "sheet/model/tests/textlayout_fixture.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-class Layout : public EngineTest {
+class Layout : public TextLayoutTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        W32SetTextBackend(W32TextBackend::FixedMetric);
-        TKUndoCreate();
-        cadb_ = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
-        cadb_->InitForOwner(nullptr);
+        TextLayoutTest::SetUp();
         renderer_ = new SHCellRenderer(cadb_, doc_);
-        ctx_ = WGLCreateContext(WGLCreateDC(nullptr, 0, WGL_DEV_SCREEN, 0, nullptr, 0), 0, 0);
-        WGLSetStyleMgr(ctx_, cadb_->manager);
-        layout_ = WGLCreateLayout(ctx_, 0);
-        WGLSetLayoutBatchMode(layout_, 1);
-        static const char face[] = "DejaVu Sans";
-        const WSMELEMVALUE list[] = {
-            {kWsmFace, reinterpret_cast<intptr_t>(face)}, {kWsmPoints, 10}, {WSM_END, 0}};
-        WSMElemSetMulti(cadb_->manager, &plain_, list, 0);
-        WSMSubscribe(cadb_->manager, plain_, 1);
     }
     void TearDown() override
     {
-        WGLDestroyLayout(layout_);
-        WGLDestroyContext(ctx_);
         delete renderer_;
-        WSMUnsubscribe(cadb_->manager, plain_, 1);
-        delete cadb_;
-        TKUndoTerminate();
-        W32SetTextBackend(W32TextBackend::Pango);
-        EngineTest::TearDown();
+        TextLayoutTest::TearDown();
     }
     // Cell A1 takes the text style with the alignment and wrap, and the format code.
     void Style(intptr_t align, intptr_t wrap, uint32_t code = 0x71)
@@ -79,11 +60,7 @@ protected:
         for (int32_t i = 0; WGLGetRunInfo(layout_, i, &run) == kWglOk; ++i) lines.push_back(run);
         return lines;
     }
-    SHcCADB* cadb_ = nullptr;
     SHCellRenderer* renderer_ = nullptr;
-    WGLHCTX ctx_ = 0;
-    WGLHLAYOUT layout_ = 0;
-    WSMID plain_ = WSM_PLAIN;
 };
 
 TEST_F(Layout, TextsAreLaidOutWithTheirLinesAndSpill)
