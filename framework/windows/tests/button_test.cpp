@@ -11,22 +11,7 @@
 
 namespace {
 
-class Owner : public TestProbe<TKcWindow> {
-public:
-    using TestProbe<TKcWindow>::TestProbe;
-    uint32_t OnNotice(TKEventRecord* e) override
-    {
-        notices.emplace_back(e->notice.value, e->notice.classBit, e->notice.data);
-        return 1;
-    }
-    std::vector<uint32_t> Bits() const
-    {
-        std::vector<uint32_t> bits;
-        for (const auto& n : notices) bits.push_back(std::get<1>(n));
-        return bits;
-    }
-    std::vector<std::tuple<uint16_t, uint32_t, uintptr_t>> notices;
-};
+using Owner = NoticeOwner;
 
 class Button : public WindowTest {
 protected:

@@ -6,17 +6,8 @@
 
 namespace {
 
-class Owner : public TestProbe<TKcWindow> {
-public:
-    using TestProbe<TKcWindow>::TestProbe;
-    uint32_t OnNotice(TKEventRecord* e) override
-    {
-        notices.emplace_back(e->notice.value, e->notice.classBit, e->notice.data);
-        return 1;
-    }
-    std::vector<std::tuple<uint16_t, uint32_t, uintptr_t>> notices;
-};
-using Notice = std::tuple<uint16_t, uint32_t, uintptr_t>;
+using Owner = NoticeOwner;
+using Notice = NoticeOwner::Notice;
 
 class Controls : public WindowTest {
 protected:

@@ -9,25 +9,7 @@
 
 namespace {
 
-// The edit's owner: records every notice (value, class bit, data).
-class Owner : public TestProbe<TKcWindow> {
-public:
-    using TestProbe<TKcWindow>::TestProbe;
-    uint32_t OnNotice(TKEventRecord* e) override
-    {
-        notices.emplace_back(e->notice.value, e->notice.classBit, e->notice.data);
-        return 1;
-    }
-    // Only the notices of one class bit.
-    std::vector<std::tuple<uint16_t, uint32_t, uintptr_t>> Of(uint32_t classBit) const
-    {
-        std::vector<std::tuple<uint16_t, uint32_t, uintptr_t>> out;
-        for (const auto& n : notices)
-            if (std::get<1>(n) == classBit) out.push_back(n);
-        return out;
-    }
-    std::vector<std::tuple<uint16_t, uint32_t, uintptr_t>> notices;
-};
+using Owner = NoticeOwner;
 
 class Edit : public WindowTest {
 protected:

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 // One handled event: the window's name, the kind, and a detail (key code, character, focus
@@ -67,6 +68,34 @@ protected:
 
 private:
     std::string name_;
+};
+
+// A window that records every notice it is sent: value, class bit, data.
+class NoticeOwner : public TestProbe<TKcWindow> {
+public:
+    using Notice = std::tuple<uint16_t, uint32_t, uintptr_t>;
+    using TestProbe<TKcWindow>::TestProbe;
+    uint32_t OnNotice(TKEventRecord* e) override
+    {
+        notices.emplace_back(e->notice.value, e->notice.classBit, e->notice.data);
+        return 1;
+    }
+    // Only the notices of one class bit.
+    std::vector<Notice> Of(uint32_t classBit) const
+    {
+        std::vector<Notice> out;
+        for (const auto& n : notices)
+            if (std::get<1>(n) == classBit) out.push_back(n);
+        return out;
+    }
+    // The class bits, in order.
+    std::vector<uint32_t> Bits() const
+    {
+        std::vector<uint32_t> bits;
+        for (const auto& n : notices) bits.push_back(std::get<1>(n));
+        return bits;
+    }
+    std::vector<Notice> notices;
 };
 
 // A lightweight window (style visible | lightweight) with its context made; it fills its
