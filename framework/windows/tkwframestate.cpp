@@ -168,9 +168,21 @@ TKcSafeObj* CommandSourceOf(TKcFrameMgr* manager)
     return CommandObject(active);
 }
 
+// Takes the command source again; when another object became the source, the bars hear of
+// it (unless mode 5 keeps them where they are), so that they show the object now active.
+bool TakeSourceAndTellBars(TKcFrameState* s)
+{
+    TKcObject* before = static_cast<TKcObject*>(s->source.object);
+    bool changed = TKStateTakeCommandSource(s);
+    auto* source = static_cast<TKcSafeObj*>(static_cast<TKcObject*>(s->source.object));
+    if (source != before && s->modes[kTKModeBars].counter > 0 && s->modes[kTKModeIdle5].counter <= 0)
+        ForEachBar(s, [&](TKcBar* bar) { Guarded([&] { bar->SourceChanged(s->frame, source); }); });
+    return changed;
+}
+
 void CommandSourceChanged(TKcFrameState* s)
 {
-    if (TKStateTakeCommandSource(s)) TKAppMarkUpdate(1);
+    if (TakeSourceAndTellBars(s)) TKAppMarkUpdate(1);
 }
 
 }  // namespace
@@ -190,12 +202,14 @@ TKcFrameState::TKcFrameState(TKcWindow* frameWindow, TKcObject* viewObject, uint
         modes[kTKModeReady].counter = 1;
     }
     TKAppListen(this, kTKNoticeBarPositions);
-    for (TKClassId id : kAttachingViewData) {
-        if (view && view->CastTo(id)) {
-            TKAppListen(this, kTKNoticeFrameAttach);
-            TKAppListen(this, kTKNoticeFrameDetach);
-            break;
-        }
+    bool attaching = false;
+    for (TKClassId id : kAttachingViewData) attaching = attaching || (view && view->CastTo(id));
+    if (attaching) {
+        TKAppListen(this, kTKNoticeFrameAttach);
+        TKAppListen(this, kTKNoticeFrameDetach);
+    } else {
+        // No attach notice ever comes for such a frame: it follows its model from the start.
+        Register(this);
     }
     if (auto* registry = Registry()) registry->push_back(this);
     TKConstructed(this, mode);
@@ -415,7 +429,7 @@ void TKStateRefreshBars(TKcFrameState* s, TKcObject* changed)
 void TKBarRefresh(TKcFrameState* s, TKcListenerPart* owner)
 {
     if (!s || !TKStateIsActiveFrame(s) || s->modes[kTKModeBars].counter <= 0) return;
-    TKStateTakeCommandSource(s);
+    TakeSourceAndTellBars(s);
     if (s->modes[kTKModeIdle5].counter > 0) return;
     ForEachBar(s, [&](TKcBar* bar) {
         Guarded([&] {

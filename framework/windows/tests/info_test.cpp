@@ -1,6 +1,7 @@
 // The property panel object: the panel opens for the frame's selected object with its object
 // list and the object's page, follows the selection, reads again on a property notice, tells
-// the component the panel preferences only, and the component's start by language.
+// the component the panel preferences only, and the component's start by language; the panel
+// and the frame's status line follow the active object together.
 #include "framework/kernel/tests/appl_fixture.h"
 #include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwappview.h"
@@ -8,6 +9,7 @@
 #include "framework/windows/tkwqclient.h"
 #include "framework/windows/tkwqcomponent_internal.h"
 #include "framework/windows/tkwshow.h"
+#include "framework/windows/tkwstatusbar.h"
 #include "platform/win32/w32combobox.h"
 
 #include <cstdio>
@@ -16,6 +18,13 @@
 namespace {
 
 inline constexpr uint32_t kPasswordPage = 1610;  // a dialog resource of the language module
+
+// The objects' one property, their name, as a status section shows it.
+constexpr uint32_t kNameGroup = 7;
+constexpr uint32_t kNameIface = TKMakeTraitId(kNameGroup, 1);
+const TKPropertyEntry kNameProperties[] = {{"Name", 0, {kTKMemberReadable, TKTypeWord(1, 1)}, 0}};
+const TKClassTable kNameClass{nullptr, 0, kNameProperties, 1, nullptr, 0};
+const TKToolTable kNameTool{1, &kNameClass};
 
 class PanelObject;
 
@@ -42,12 +51,24 @@ public:
     void* CastTo(TKClassId id) override
     {
         if (id == kTKTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
+        if (id == kNameIface) return static_cast<TKcMemberIface*>(&members);
         if (id == kTKcNRootId) return static_cast<TKcObject*>(this);
         return TKcNRoot::CastTo(id);
     }
     void GetName(char* buffer, size_t size) override { std::snprintf(buffer, size, "%s", name.c_str()); }
     bool HasName() override { return !name.empty(); }
+    struct Members final : TKcMemberIface {
+        explicit Members(PanelObject* owner) : o(owner) {}
+        void Invoke(TKMemberCall& call) override
+        {
+            if (call.reason != kTKCallGet) return;
+            TKValueClear(call.value);
+            TKValueSetString(call.value, o->name.c_str(), 0);
+        }
+        PanelObject* o;
+    };
     PanelView view{this};
+    Members members{this};
     std::string name;
 };
 
@@ -320,6 +341,82 @@ TEST_F(PanelClient, ThePanelFollowsTheActiveObjectWithItsValuesShown)
     TKcQandelClient* client = TKQandelClientOf(state);
     TKQandelAttachClient(frame, state);
     EXPECT_EQ(TKQandelClientOf(state), client);
+}
+
+// The frame also has a status line whose one section shows the source's name.
+class PanelAndStatusLine : public PanelClient {
+protected:
+    static constexpr uint32_t kNameEntry = 101, kPopup = 30;
+    void SetUp() override
+    {
+        PanelClient::SetUp();
+        TKRegisterToolTable(kNameGroup, &kNameTool);
+        menus =
+            new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(nullptr, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
+        menus->AddRef(0);
+        Store(MakeItem("Name", kNameIface), kNameEntry);
+        TKcItem* popup = MakeItem("", 0);
+        TKMenuInsertEntry(popup, int32_t(kNameEntry), 0, false, 0);
+        Store(popup, kPopup);
+        frame->menuPart.SetBar(menus);
+        frame->Resize(400, 200, 0);
+        bar = TKStatusBarCreate(state, frame);
+        TKStatusBarSetSource(bar, nullptr, kPopup);
+    }
+    void TearDown() override
+    {
+        delete bar;
+        PanelClient::TearDown();
+        menus->Release(0);
+        TKRegisterToolTable(kNameGroup, nullptr);
+        TKStatusScreenWidthForget();
+    }
+    TKcItem* MakeItem(const char* text, uint32_t property)
+    {
+        auto* item = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
+        TKItemSetText(item, text, 0);
+        item->commandId = property;
+        return item;
+    }
+    void Store(TKcItem* item, uint32_t id)
+    {
+        item->AddRef(0);
+        TKMenuSetItem(menus, item, id);
+        item->Release(0);
+    }
+    // What the status line's section shows.
+    std::string StatusName()
+    {
+        TKcStatusSection* s = TKStatusBarFindSection(bar, kNameEntry);
+        if (!s || !s->native) return "<none>";
+        char text[130] = "";
+        TKStatusEntry<uint32_t (*)(uintptr_t, char*, uint32_t)>(bar, kTKStatusGetText)(s->native, text,
+                                                                                       sizeof text);
+        return text;
+    }
+
+    TKcMenuBar* menus = nullptr;
+    TKcStatusBar* bar = nullptr;
+};
+
+TEST_F(PanelAndStatusLine, BothFollowTheActiveObjectAndShowItsValues)
+{
+    Select(sheet);
+    TKQandelShow(info, nullptr);
+    EXPECT_EQ(Chosen(), "Sheet1");
+    EXPECT_EQ(StatusName(), "Sheet1");
+    Select(book);
+    EXPECT_EQ(Chosen(), "Book1");
+    EXPECT_EQ(StatusName(), "Book1");
+    EXPECT_EQ(static_cast<TKcObject*>(info->iface.target.object), book);
+    // A changed value of the active object is read again by both.
+    book->name = "Totals";
+    TKNoticeHub()->PostNotice(TKNoticePropertyChanged, kTKPropName);
+    EXPECT_EQ(Chosen(), "Totals");
+    EXPECT_EQ(StatusName(), "Totals");
+    Select(sheet);
+    EXPECT_EQ(StatusName(), "Sheet1");
+    EXPECT_EQ(Chosen(), "Sheet1");
 }
 
 TEST_F(PanelClient, HidingLetsGoOfWhatTheComponentHeldAndListensAgain)
