@@ -5,7 +5,7 @@
 // the heading panes, the entry controller with its pointing machine through which an entry
 // points at cells, the cell-entry edit fields with their entry mode machine, the cell pointer
 // services, the worksheet view with its keyboard machine, the commit of an entry and the edit
-// console of a frame.
+// console of a frame, and the view's keyboard tracking and drag feedback.
 #pragma once
 
 #include "sheet/views/shcelleditor.h"
@@ -26,4 +26,5 @@
 #include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/shtableview.h"
 #include "sheet/views/shtool.h"
+#include "sheet/views/shtracking.h"
 #include "sheet/views/shviewdata.h"

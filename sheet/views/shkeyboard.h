@@ -11,6 +11,7 @@
 
 class SHWorksheetViewBase;
 class TDcRange;
+class TKcSafeObj;
 class TKEventRecord;
 
 // Event classes.
@@ -85,6 +86,17 @@ struct SHKeyRepeat {
     uint32_t toEnd = 0;  // the held arrow moves to the end of its block
 };
 
+// Where a keyboard tracking began: the tracked object and, when it began without a start
+// cell, the view data's first visible cell and the cell pointer.
+struct SHKeyTrackStart {
+    TKcSafeObj* object = nullptr;
+    uint32_t kept = 0;  // the position and the cell pointer below were kept
+    uint32_t frameMode = 0;  // the frames were put in the tracking mode
+    uint32_t firstColumn = 0, firstRow = 0;
+    uint32_t column = 0, row = 0;
+    uint16_t sheet = 0;
+};
+
 class SHcKeyboardMachine final : public TKcStateMachine {
 public:
     // The machine of the view over its constant tables (two groups), its last key a character,
@@ -105,6 +117,7 @@ public:
     uint32_t endPending = 0;  // End was pressed: the next arrow goes to the end of its block
     SHKeyRepeat repeat;
     TDcRange* made = nullptr;
+    SHKeyTrackStart trackStart;
 };
 
 // The classifiers (each answers a class).

@@ -21,6 +21,7 @@
 #include "sheet/views/shentry.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shsheetview.h"
+#include "sheet/views/shtracking.h"
 
 #include <algorithm>
 
@@ -243,6 +244,8 @@ uint32_t SHKeyboardCommand(SHcKeyboardMachine* m, SHKeyCommand command, int32_t 
         return SHSelectWholeBands(m, eventClass);
     case SHKeyCommand::StartCellEdit:
         return SHStartCellEdit(m->view, event);
+    case SHKeyCommand::EndTracking:
+        return SHEndTracking(m, eventClass);
     default:
         // Tracking, clearing, scroll bars, anchors, menus, macros and pointing by F4 are not
         // served by the view yet.

@@ -74,6 +74,16 @@ public:
     uint32_t OnFrameChange(TKEventRecord* event) override;  // SHPaneSizeChanged on a size change
 
     uint32_t OnPaint(TKEventRecord* event) override;  // the update region's bounds
+    // The mouse and drag events go to the pane's input machine with their kind (handled when it
+    // answers 1); a pane without a machine leaves them to the view.
+    uint32_t OnMouseDown(TKEventRecord* event) override;
+    uint32_t OnMouseUp(TKEventRecord* event) override;
+    uint32_t OnMouseMove(TKEventRecord* event) override;  // SHPaneOnMouseMove
+    uint32_t OnDoubleClick(TKEventRecord* event) override;
+    uint32_t OnDragEnter(TKEventRecord* event) override;
+    uint32_t OnDragOver(TKEventRecord* event) override;
+    uint32_t OnDrop(TKEventRecord* event) override;
+    uint32_t OnDragLeave(TKEventRecord* event) override;
 
     // The pane's painting steps, which concrete panes may replace.
     // 1: grid lines of a block within the rectangle; leading adds the edges before it.
@@ -189,6 +199,8 @@ bool SHPaneHitTestOffsets(SHcPane* pane, int32_t x, int32_t y, uint32_t* column,
                           int32_t* top, int32_t* right, int32_t* bottom);
 // The step of automatic scrolling: half the smaller standard step, at least 1.
 int32_t SHPaneAutoScrollStep(SHcPane* pane);
+// An event fed to the pane's input machine with its kind: 1 when the machine took it.
+uint32_t SHPaneFeedMachine(SHcPane* pane, TKEventRecord* event);
 
 // Whether a style's fill is a pattern (hatches, dithers), whose picture depends on where it lies.
 bool SHFillFollowsOrigin(WSMHANDLE manager, WSMID style);

@@ -66,6 +66,9 @@ private:
     SHWorksheetViewBase* view_;
 };
 
+// What a keyboard tracking calls back when it ends without keeping its cell (four zeros).
+using SHTrackCallback = void (*)(uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+
 // A one-line cache of a line size in device units.
 struct SHLineCache {
     uint32_t line = 0xFFFFFFFF;
@@ -179,7 +182,7 @@ public:
     uint8_t trackedSpare[16] = {};
     uint32_t dragNotice = 0;
     SHCellTriple savedCell{};
-    void (*trackCallback)(SHWorksheetViewBase*) = nullptr;
+    SHTrackCallback trackCallback = nullptr;
     uint32_t noReactivate = 0;
     SHcPane* titleHeadings[2] = {};
     uint32_t trackingCancelled = 0;
