@@ -4,8 +4,9 @@
 // the cell pane that shows a sheet's cells with its grid, border and background painting,
 // the heading panes, the entry controller with its pointing machine through which an entry
 // points at cells, the cell-entry edit fields with their entry mode machine, the cell pointer
-// services, the worksheet view with its keyboard machine, the commit of an entry and the edit
-// console of a frame, and the view's keyboard tracking and drag feedback.
+// services, the worksheet view with its keyboard machine, its panes, frozen titles and splits,
+// the commit of an entry and the edit console of a frame, and the view's keyboard tracking
+// and drag feedback.
 #pragma once
 
 #include "sheet/views/shcelleditor.h"
@@ -28,3 +29,4 @@
 #include "sheet/views/shtool.h"
 #include "sheet/views/shtracking.h"
 #include "sheet/views/shviewdata.h"
+#include "sheet/views/shviewpanes.h"

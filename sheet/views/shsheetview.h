@@ -97,6 +97,9 @@ public:
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
 
+    // 1: the base's, then the saved title limits become the current ones and the titles are
+    // laid out again.
+    void Resize(int32_t width, int32_t height, uint32_t flags) override;
     uint32_t Hook28(uintptr_t a, uintptr_t b, uintptr_t* out) override;  // 2: *out 0, answers 0
     // 5: the base's scale change; the three caches and the view data's first entries cleared.
     void SetScale(uint32_t flags, double x, double y) override;

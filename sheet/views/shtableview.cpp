@@ -8,6 +8,7 @@
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shviewdata.h"
+#include "sheet/views/shviewpanes.h"
 
 #include <algorithm>
 
@@ -205,15 +206,11 @@ void SHTableSetFocusPane(SHTableView* view, SHcPane* pane)
     if (pane == view->focus) return;
     if (SHcPane* old = view->focus) {
         SHPaneCalcLayout(old);
-        old->pointerShown = 0;
-        SHPaneInvalidateRangeFrame(old, old->pointerColumn, old->pointerRow, old->pointerColumn,
-                                   old->pointerRow);
+        SHPaneShowCursor(old, 0, true);
     }
     if (pane) {
         SHPaneCalcLayout(pane);
-        pane->pointerShown = 1;
-        SHPaneInvalidateRangeFrame(pane, pane->pointerColumn, pane->pointerRow, pane->pointerColumn,
-                                   pane->pointerRow);
+        SHPaneShowCursor(pane, 1, true);
     }
     view->focus = pane;
 }

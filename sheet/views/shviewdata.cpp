@@ -9,6 +9,7 @@
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/shtool.h"
+#include "sheet/views/shviewpanes.h"
 
 #include <unordered_set>
 
@@ -103,6 +104,7 @@ SHViewDataBase::~SHViewDataBase()
 {
     Live().erase(this);
     for (SHViewReference& r : references) TKPtrHolderDtor(&r.cell, 0);
+    delete pendingState;
 }
 
 void* SHViewDataBase::CastTo(TKClassId id)

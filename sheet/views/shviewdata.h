@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class SHcMVDS;
+struct SHViewState;
 
 inline constexpr TKClassId kSHTraitViewScroll = 0x01FC4200;
 inline constexpr TKClassId kSHTraitViewDataOptions = 0x01005800;
@@ -123,6 +124,7 @@ public:
     uint32_t rowLimit = 0, columnLimit = 0;
     uint32_t displayOptions = 0;
     std::array<SHViewReference, 4> references{};
+    SHViewState* pendingState = nullptr;  // a saved view state not applied yet (owned)
 };
 
 class SHcViewData final : public SHViewDataBase {
