@@ -167,6 +167,21 @@ TEST_F(Titles, TitleRowsTallerThanTheShownViewAreDropped)
     frame_->SetContentObject(nullptr);
 }
 
+TEST_F(SheetView, TitlesOfAViewWithoutHeadingsHaveNoHeadingsEither)
+{
+    ASSERT_NE(Open(), nullptr);
+    SHSetCursorCell(ws_, 1, 1);
+    SHViewDataSetTitles(view_, nullptr, 1, kSHPropTitleRows);
+    SHViewDataSetTitles(view_, nullptr, 1, kSHPropTitleColumns);
+    SHViewLayoutTitles(sheetView_);
+    ASSERT_EQ(sheetView_->paneCount, 4u);
+    for (uint16_t id : {kSHPaneMain, kSHPaneTitleLeft, kSHPaneTitleTop, kSHPaneTitleCorner})
+        EXPECT_NE(sheetView_->FindPane(id), nullptr) << id;
+    SHcPane* main = sheetView_->primary;
+    EXPECT_EQ(main->x, SHColumnWidth(ws_, sheetView_->context, 0));
+    EXPECT_EQ(main->y, SHRowHeight(ws_, sheetView_->context, 0));
+}
+
 TEST_F(Titles, AResizeTakesTheSavedTitlesAgain)
 {
     Freeze(0, 2, true, false);
