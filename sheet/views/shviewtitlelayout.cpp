@@ -60,8 +60,6 @@ bool ShownOnFrame(SHWorksheetViewBase* view)
 
 struct Layout {
     SHWorksheetViewBase* view;
-    SHViewDataBase* data;
-    SHcMVDS* ws;
     SHcPane* main;
     bool changed = false;
 
@@ -129,7 +127,7 @@ void SHViewLayoutTitles(SHWorksheetViewBase* view)
     SHcMVDS* ws = view->worksheet;
     SHcPane* main = view->primary;
     if (!data || !ws || !main) return;
-    Layout l{view, data, ws, main};
+    Layout l{view, main};
     const SHCellRange& sheet = ws->ownRange;
     WGLHCTX ctx = view->context;
     int32_t titleWidth = 0, titleHeight = 0;
