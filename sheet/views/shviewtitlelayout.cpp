@@ -131,14 +131,16 @@ void SHViewLayoutTitles(SHWorksheetViewBase* view)
     const SHCellRange& sheet = ws->ownRange;
     WGLHCTX ctx = view->context;
     int32_t titleWidth = 0, titleHeight = 0;
-    // Titles larger than the shown view are dropped, and the layout starts again.
+    uint32_t tc0 = 0, tc1 = 0, tr0 = 0, tr1 = 0;
+    // Titles larger than the shown view are dropped, and the layout starts again. Limits beyond
+    // the sheet (a damaged file) end at its last line.
     for (;;) {
-        titleHeight = data->titleStartRow < data->titleEndRow
-                          ? SHRowsHeight(ws, ctx, data->titleStartRow, data->titleEndRow - 1)
-                          : 0;
-        titleWidth = data->titleStartColumn < data->titleEndColumn
-                         ? SHColumnsWidth(ws, ctx, data->titleStartColumn, data->titleEndColumn - 1)
-                         : 0;
+        tc0 = std::min(data->titleStartColumn, sheet.lastColumn + 1);
+        tc1 = std::min(data->titleEndColumn, sheet.lastColumn + 1);
+        tr0 = std::min(data->titleStartRow, sheet.lastRow + 1);
+        tr1 = std::min(data->titleEndRow, sheet.lastRow + 1);
+        titleHeight = tr0 < tr1 ? SHRowsHeight(ws, ctx, tr0, tr1 - 1) : 0;
+        titleWidth = tc0 < tc1 ? SHColumnsWidth(ws, ctx, tc0, tc1 - 1) : 0;
         bool rowsTooTall = titleHeight && titleHeight >= view->height;
         bool columnsTooWide = titleWidth && titleWidth >= view->width;
         if (!(rowsTooTall || columnsTooWide) || !ShownOnFrame(view)) break;
@@ -153,8 +155,6 @@ void SHViewLayoutTitles(SHWorksheetViewBase* view)
         if (view->focus != main) SHViewSetFocusPane(view, main);
     }
     const bool rows = titleHeight > 0, columns = titleWidth > 0;
-    const uint32_t tc0 = data->titleStartColumn, tc1 = data->titleEndColumn;
-    const uint32_t tr0 = data->titleStartRow, tr1 = data->titleEndRow;
 
     // Where the titles were: the main pane shows from there when they go.
     SHcPane* top = view->FindPane(kSHPaneTitleTop);

@@ -156,6 +156,12 @@ TEST_F(Titles, TitleRowsTallerThanTheShownViewAreDropped)
     SHViewLayoutTitles(sheetView_);  // not the frame's shown child: kept
     EXPECT_TRUE(Ids().count(kSHPaneTitleTop));
     EXPECT_EQ(view_->titleEndRow, 40u);
+    // Limits beyond the sheet end at its last line.
+    view_->titleStartColumn = 250;
+    view_->titleEndColumn = 100000;
+    SHViewLayoutTitles(sheetView_);
+    EXPECT_EQ(sheetView_->FindPane(kSHPaneTitleLeft)->columnLimit, ws_->ownRange.lastColumn);
+    view_->titleStartColumn = view_->titleEndColumn = 0;
 
     frame_->SetContentObject(sheetView_);
     SHViewLayoutTitles(sheetView_);
