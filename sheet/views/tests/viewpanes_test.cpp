@@ -211,6 +211,26 @@ TEST_F(Titles, FindingPanesByIdAndByACellTheyShow)
     EXPECT_EQ(SHViewFindLinkedViewAt(sheetView_, 4, 5), sheetView_);
 }
 
+TEST_F(Titles, EnsuringAPaneMakesItOnceAndRemovingItLetsThePairedHeadingGo)
+{
+    const SHPaneSpec band{kSHHeadingColumns, ax_, 280, 500 - ax_, 20, 0, 0, 3, 0, kTKAllocUnmanaged};
+    EXPECT_TRUE(
+        SHViewEnsurePane(sheetView_, kSHPaneBandColumns, true, band, 0, kSHFollowX | kSHShowsColumns));
+    EXPECT_FALSE(
+        SHViewEnsurePane(sheetView_, kSHPaneBandColumns, true, band, 0, kSHFollowX | kSHShowsColumns));
+    SHcPane* made = sheetView_->FindPane(kSHPaneBandColumns);
+    EXPECT_NE(dynamic_cast<SHcBandPane*>(made), nullptr);
+    EXPECT_EQ(made->placement, kSHFollowX | kSHShowsColumns);
+    EXPECT_EQ(sheetView_->panes[sheetView_->paneCount - 1], main_);
+    SHViewSetFocusPane(sheetView_, main_);
+    SHcPane* columns = sheetView_->FindPane(kSHPaneColumnHeadings);
+    ASSERT_EQ(sheetView_->titleHeadings[0], columns);
+    EXPECT_FALSE(SHViewEnsurePane(sheetView_, kSHPaneColumnHeadings, false, {}, 0, 0));
+    EXPECT_EQ(sheetView_->titleHeadings[0], nullptr);
+    EXPECT_EQ(sheetView_->FindPane(kSHPaneColumnHeadings), nullptr);
+    EXPECT_FALSE(SHViewEnsurePane(sheetView_, kSHPaneColumnHeadings, false, {}, 0, 0));  // none left
+}
+
 TEST_F(Titles, SplitPointsNeedRoomAndALineAfterTheFirst)
 {
     SHSetActiveSheet(ws_);
