@@ -134,10 +134,14 @@ uint32_t TKDeliverEvent(TKMessageRecord* m, TKEventRecord* e, uintptr_t*)
 {
     TKcWindow* target = e->target;
     if (!target) return 0;
-    if (target->refusedKinds & m->messageClass)
+    if (target->refusedKinds & m->messageClass) {
         e->eventFlags |= kTKEventNotHandled;
-    else
+    } else if (TKcEventHandler* handler = TKAppWindowHandler(target)) {
+        e->target = target;
+        if (!handler->Event(e)) e->eventFlags |= kTKEventNotHandled;
+    } else {
         TKWindowDispatchEvent(target, e);
+    }
     uint32_t kind = e->kind;
     bool own = target == m->window || kind == kTKEventKeyDown || kind == kTKEventKeyUp ||
                kind == kTKEventChar || kind == kTKEventFocusRequest || kind == kTKEventFocusCommand;

@@ -64,6 +64,7 @@ TKcWindow::~TKcWindow()
 {
     TKWindowApp* app = TKGetWindowApp();
     if (app && app->focus == this) app->focus = nullptr;
+    if (TKAppWindowHandler(this)) TKAppSetWindowHandler(nullptr, nullptr);
     if (app && app->hover && app->hover->window == this) TKHoverTrackerEnd(app->hover, 0);
     if (app && app->destroyNotify) TKNoticeHub()->PostNotice(kTKNoticeWindowDestroyed, uintptr_t(this));
     state |= kTKStateClosing;

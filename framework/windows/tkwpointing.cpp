@@ -1,4 +1,5 @@
-// The application frame's pointing record: which controller points and what the entry targets.
+// The application frame's pointing record: which controller points, what the entry targets,
+// and the window whose events go through a handler record.
 #include "framework/windows/tkwpointing.h"
 
 #include "framework/windows/tkwapp.h"
@@ -31,4 +32,19 @@ uint32_t TKAppEndPointing(const void* controller, uint32_t)
     frame->pointer = nullptr;
     frame->beginFlags = 0;
     return 1;
+}
+
+void TKAppSetWindowHandler(TKcWindow* window, TKcEventHandler* handler)
+{
+    TKPointingFrame* frame = TKAppPointingFrame();
+    if (!frame) return;
+    const bool set = window && handler;
+    frame->handlerWindow = set ? window : nullptr;
+    frame->handler = set ? handler : nullptr;
+}
+
+TKcEventHandler* TKAppWindowHandler(const TKcWindow* window)
+{
+    TKPointingFrame* frame = TKAppPointingFrame();
+    return frame && window && frame->handlerWindow == window ? frame->handler : nullptr;
 }

@@ -1,14 +1,28 @@
 // The application frame's share of an entry that points at cells: the controller the
 // application lets point, the frame's state and pointing bit, the object that receives the
-// entry and the view data of the entry's view. The application takes pointing on for one
-// controller at a time.
+// entry, the view data of the entry's view, and the window whose events go through the
+// pointing controller's handler record. The application takes pointing on for one controller
+// at a time.
 #pragma once
 
 #include "framework/kernel/tkobject.h"
 
 #include <cstdint>
 
+class TKEventRecord;
 class TKcViewData;
+class TKcWindow;
+
+// A handler record: sees the events delivered to a window before the window does, and hands
+// on itself what it does not take.
+class TKcEventHandler {
+public:
+    // Non-zero when the event was handled (by the handler or where it handed the event on).
+    virtual uint32_t Event(TKEventRecord* event) = 0;
+
+protected:
+    ~TKcEventHandler() = default;
+};
 
 // Bits of the frame's state word.
 enum : uint32_t {
@@ -25,6 +39,8 @@ struct TKPointingFrame {
     TKcViewData* entryViewData = nullptr;
     const void* pointer = nullptr;  // the controller that points, or null
     uint32_t beginFlags = 0;  // what the pointing controller asked for
+    TKcWindow* handlerWindow = nullptr;  // the window whose events go through handler
+    TKcEventHandler* handler = nullptr;
 };
 
 // The frame's record; null while the window layer is not up.
@@ -37,3 +53,8 @@ uint32_t TKAppBeginPointing(const void* controller, TKClassId iface, uint32_t fl
 // Ends pointing for a controller: non-zero when it ended, 0 when the application declines (the
 // controller is not the one that points).
 uint32_t TKAppEndPointing(const void* controller, uint32_t flag);
+// The handler record of a window: while it is set, the events delivered to the window go
+// through the handler first. One window at a time, as one controller points at a time; a null
+// window or handler clears it.
+void TKAppSetWindowHandler(TKcWindow* window, TKcEventHandler* handler);
+TKcEventHandler* TKAppWindowHandler(const TKcWindow* window);  // null: none

@@ -131,6 +131,7 @@ SHcEntryController::SHcEntryController(TKcWindow* ownerWindow)
 SHcEntryController::~SHcEntryController()
 {
     if (active && running) EndPointing(0, 0);
+    ReleaseWindow();
     delete machine;
     MakeSelection(nullptr, false);
 }
@@ -218,6 +219,12 @@ void SHcEntryController::Restart(uint32_t startState)
     machine->option = option;
 }
 
+void SHcEntryController::ReleaseWindow()
+{
+    TKPointingFrame* frame = TKAppPointingFrame();
+    if (frame && frame->handler == this) TKAppSetWindowHandler(nullptr, nullptr);
+}
+
 void SHcEntryController::EndPointing(uint32_t, uint32_t flag)
 {
     ending = 1;
@@ -229,6 +236,7 @@ void SHcEntryController::EndPointing(uint32_t, uint32_t flag)
     } else {
         active = 0;
         running = SHPointMachineStop(machine, 0) != 0;
+        ReleaseWindow();
     }
     if (!(state & kTKFrameNoRestore) && (flag == 0 || !(state & kTKFrameKeepView))) {
         SHViewDataBase* view = EntryViewData();
@@ -285,6 +293,9 @@ uint32_t SHcEntryController::Event(TKEventRecord* event)
             enter.key.keyCode = 13;
             TKWindowDispatchEvent(owner, &enter);
         } else {
+            // The reference stays selected while pointing moves it; confirmed, it stays in the
+            // text, and the key that finished pointing goes in after it.
+            if (result & kSHPointConfirm) FinishPointing();
             TKWindowDispatchEvent(owner, event);
         }
     }
@@ -297,6 +308,7 @@ void SHcEntryController::PointFromKey(TKEventRecord* event, TKcWindow* window)
     BeginPointing(kSHPointExtending, 0, kSHPointModeActiveView, nullptr, 0);
     event->eventFlags |= kSHEventPointing;
     if (!window) return;
+    if (active && running) TKAppSetWindowHandler(window, this);
     TKSetFocus(window, 0);
     TKWindowDispatchEvent(owner, event);
 }

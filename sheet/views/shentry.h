@@ -8,6 +8,7 @@
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkclass.h"
+#include "framework/windows/tkwpointing.h"
 
 #include <cstdint>
 
@@ -39,7 +40,7 @@ enum : uint16_t { kSHEventPointing = 0x2, kSHEventFocusHold = 0x4, kSHEventFocus
 // Modes of begin pointing.
 enum : uint32_t { kSHPointModeActiveView = 0, kSHPointModeNoTarget = 1, kSHPointModeTarget = 2 };
 
-class SHcEntryController {
+class SHcEntryController : public TKcEventHandler {
 public:
     // The embedded part (trait 0x01FC6800).
     class Part {
@@ -62,7 +63,8 @@ public:
     // Id 206 and 0x01FC4000 the controller, 0x01FC6800 the embedded part, others null.
     virtual void* CastTo(TKClassId id);
     // Ordinal 1319: 1 when the pointing machine took the event; else the default handling.
-    virtual uint32_t Event(TKEventRecord* event);
+    // Also the handler record of the window that pointing from a key gave the focus.
+    uint32_t Event(TKEventRecord* event) override;
     // The next handler of the ring, else the event's target window.
     virtual uint32_t DefaultEvent(TKEventRecord* event);
     // For kSHNoticeSelection the embedded part, else the controller.
@@ -76,7 +78,8 @@ public:
     virtual void EndPointing(uint32_t confirm, uint32_t flag);
     virtual void FinishPointing() {}  // ordinal 1367
     virtual uint32_t PointingKeyTest(TKEventRecord*) { return 0; }
-    // Ordinal 1314: a key event begins pointing in state 2 on the active view.
+    // Ordinal 1314: a key event begins pointing in state 2 on the active view; the window
+    // given takes the focus, and while pointing runs its events come to the controller first.
     virtual void PointFromKey(TKEventRecord* event, TKcWindow* window);
     virtual uint32_t MayBegin() { return 1; }
     // The worksheet view's selection changed while pointing (kSHNoticeSelection and the next
@@ -101,6 +104,8 @@ private:
     uint32_t StartMachine(uint32_t startState, bool marks);
     // The range becomes the application's active view; the one before is let go.
     void MakeSelection(TDcRange* range, bool counted);
+    // The window that pointing from a key gave the focus no longer sends its events here.
+    void ReleaseWindow();
 };
 
 // The character-class tests at a cursor: set A, set B, and either set or a closing

@@ -53,10 +53,14 @@ void TDcEditBase::Controller::BeginPointing(uint32_t startState, uint32_t flags,
     field->StartPointing(startState, flags, mode, target, activation);
 }
 
+// Passed on while pointing, the event carries the pointing mark, so that the view takes "."
+// and ":" as anchors and leaves Enter and F2 alone, as for the key that began pointing.
 uint32_t TDcEditBase::Controller::DefaultEvent(TKEventRecord* event)
 {
     TKcWindow* view = field->PointingView();
-    return view ? TKWindowDispatchEvent(view, event) : 0;
+    if (!view) return 0;
+    if (active && running) event->eventFlags |= kSHEventPointing;
+    return TKWindowDispatchEvent(view, event);
 }
 
 uint32_t TDcEditBase::Controller::SelectionChanged(uint32_t code)

@@ -11,6 +11,8 @@
 #include "sheet/range/shrange.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shentrymode.h"
+#include "sheet/views/shpane.h"
+#include "sheet/views/shtableview.h"
 #include "sheet/views/shviewdata.h"
 
 #include <cstring>
@@ -119,6 +121,9 @@ void TDcEntryField::ReturnFromPointing(uint32_t confirm, uint32_t flag)
     SHcMVDS* ws = TargetWorksheet();
     if (ws && editCell.column != 0xFFFF) {
         SHSetCursorCell(ws, editCell.column, editCell.row);
+        // The view's focus pane keeps the cell pointer the in-cell edit ends on.
+        SHTableView* view = Target();
+        if (view && view->focus) SHPaneSetCellPointer(view->focus, editCell.column, editCell.row, false);
         SHNotifyViewsCell(ws, editCell.column, editCell.row, 0, 1);
     }
     if (SHViewDataBase* data = TargetViewData()) {

@@ -1,6 +1,7 @@
 // Key events built from key messages: characters and key codes, the Ctrl+C and Enter rules,
 // command keys that come again as characters, the system-key filters, key and accelerator
-// codes, and accelerators that work only while no edit has the focus.
+// codes, accelerators that work only while no edit has the focus, and the handler record that
+// sees a window's key events before the window does.
 #include "framework/windows/tests/wintest.h"
 
 namespace {
@@ -135,6 +136,40 @@ TEST_F(Keys, AcceleratorsRunOnlyWhileNoEditHasTheFocus)
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1], (TestSeen{"host", kTKEventChar, 19}));
     TKGetWindowApp()->flags |= kTKAppNoEditFocus;
+}
+
+// A handler record that takes the character "x" and hands every other event to its window.
+class TakesX final : public TKcEventHandler {
+public:
+    uint32_t Event(TKEventRecord* e) override
+    {
+        kinds.push_back(e->kind);
+        if (e->kind == kTKEventChar && e->key.character == 'x') return 1;
+        return TKWindowDispatchEvent(e->target, e);
+    }
+    std::vector<uint32_t> kinds;
+};
+
+TEST_F(Keys, AHandlerRecordSeesTheWindowsKeysFirstAndGoesWithTheWindow)
+{
+    TakesX handler;
+    TKAppSetWindowHandler(host, &handler);
+    EXPECT_EQ(Stroke('X'),
+              (std::vector<TestSeen>{{"host", kTKEventKeyDown, 'X'}, {"host", kTKEventKeyUp, 'X'}}));
+    EXPECT_EQ(handler.kinds, (std::vector<uint32_t>{kTKEventKeyDown, kTKEventChar, kTKEventKeyUp}));
+    EXPECT_EQ(Stroke('Y').size(), 3u) << "what the record hands on reaches the window";
+
+    TestHost* other = new (kTKAllocUnmanaged, kTKGeneralPool) TestHost("other", 50, 50);
+    EXPECT_EQ(TKAppWindowHandler(other), nullptr) << "one window at a time";
+    TKAppSetWindowHandler(other, &handler);
+    EXPECT_EQ(TKAppWindowHandler(host), nullptr);
+    TKWindowDestroy(other, 0);
+    EXPECT_EQ(TKAppPointingFrame()->handler, nullptr) << "the record goes with its window";
+    handler.kinds.clear();
+    TKSetFocus(host, kTKFocusNoEvents);
+    W32TestPump();
+    EXPECT_EQ(Stroke('X').size(), 3u);
+    EXPECT_TRUE(handler.kinds.empty());
 }
 
 }  // namespace

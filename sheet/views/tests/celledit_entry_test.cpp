@@ -1,20 +1,26 @@
 // An entry typed into the in-cell editor of a worksheet view's main pane: Enter commits it, the
-// editor closes over a cell that shows its text again, and the next scheduler pass stores it.
+// editor closes over a cell that shows its text again, and the next scheduler pass stores it;
+// keys typed into the view open the editor, and a formula points with the arrows at a cell.
 #include "cellengine/cecellvalue.h"
 #include "core/formula/tests/english_texts.h"
+#include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tksched.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwstartup.h"
+#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32message.h"
+#include "platform/win32/w32registry.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/tests/sheetview_fixture.h"
+#include "sheet/views/tests/views_png.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -92,6 +98,17 @@ protected:
         if (editor) TKSetFocus(editor->field, 0);
         return editor;
     }
+    std::string Contents(uint16_t column, uint16_t row)
+    {
+        char shown[64] = "";
+        const uint16_t cell[3] = {column, row, 0};
+        const uint16_t extent[6] = {column, row, 0, column, row, 0};
+        SHcRange* range = SHRangeOver(ws_->doc, extent, 0);
+        range->AddRef(0);
+        SHCellEntryText(range, cell, shown, sizeof shown);
+        range->Release(0);
+        return shown;
+    }
     CECellValue Cell(uint16_t column, uint16_t row)
     {
         CECellValue raw{};
@@ -102,6 +119,51 @@ protected:
     uint32_t texts_ = 0, previousMain_ = 0;
     TKcScheduler* scheduler_ = nullptr;
     SHcCellPane* pane_ = nullptr;
+};
+
+// Keys typed into the view with a user registry of the test's own, where Enter moves the cell
+// pointer down (TabReturnKeyMovement 256, as a user's setting would).
+class CellEntryByKeys : public CellEntry {
+protected:
+    void SetUp() override
+    {
+        CellEntry::SetUp();
+        folder_ = std::make_unique<W32TestFolder>("vyn-celledit");
+        folder_->SetEnv("XDG_CONFIG_HOME", folder_->Path());
+        W32RegReload();
+        TKRegData data{};
+        data.number = 256;
+        ASSERT_EQ(TKRegWrite(50, &data, sizeof(uint32_t), true), 1);
+        const uint16_t extent[6] = {0, 0, 0, 0, 0, 0};
+        selection_ = SHRangeOver(ws_->doc, extent, 0);
+        selection_->AddRef(0);
+        TKSetActiveView(selection_);  // a selection on the sheet, as activating the view makes one
+        TKSetFocus(sheetView_, 0);
+    }
+    void TearDown() override
+    {
+        TKSetActiveView(nullptr);
+        if (selection_) selection_->Release(0);
+        folder_.reset();
+        W32RegReload();
+        CellEntry::TearDown();
+    }
+    void Type(const char* text)
+    {
+        for (const char* c = text; *c; ++c) {
+            const char one[2] = {*c, 0};
+            W32InputText(one);
+            Pump();
+        }
+    }
+    std::string Typed()
+    {
+        TDcCellEditor* editor = SHToolFindHelperView(sheetTool_, pane_);
+        return editor && editor->Visible() ? Text(editor) : std::string();
+    }
+
+    std::unique_ptr<W32TestFolder> folder_;
+    SHcRange* selection_ = nullptr;
 };
 
 TEST_F(CellEntry, EnterCommitsTheEntryClosesTheEditorAndTheNextPassStoresIt)
@@ -166,14 +228,36 @@ TEST_F(CellEntry, F2EditsTheContentsInAnEditorFittedToThemAndEscapeLeavesTheCell
     Stroke(VK_ESCAPE);
     EXPECT_EQ(pane_->editing, 0u);
     Drain();
-    char shown[64] = "";
-    const uint16_t cell[3] = {1, 1, 0};
-    const uint16_t extent[6] = {1, 1, 0, 1, 1, 0};
-    SHcRange* range = SHRangeOver(ws_->doc, extent, 0);
-    range->AddRef(0);
-    SHCellEntryText(range, cell, shown, sizeof shown);
-    range->Release(0);
-    EXPECT_STREQ(shown, "'contents wider than their cell") << "nothing was committed";
+    EXPECT_EQ(Contents(1, 1), "'contents wider than their cell") << "nothing was committed";
+}
+
+TEST_F(CellEntryByKeys, ANumberThenAFormulaPointingAtItWithTheArrowsStoreBothAndThePictureShowsThem)
+{
+    pane_->pointerColumn = 0;
+    pane_->pointerRow = 0;
+    Type("2");
+    Stroke(VK_RETURN);
+    Drain();
+    EXPECT_EQ(Cell(0, 0).kind, kCEValueNumber);
+    EXPECT_EQ(Cell(0, 0).payload.number, 2.0);
+    EXPECT_EQ(ws_->cellPointer.firstRow, 1u) << "Enter moves the cell pointer down";
+
+    Type("+");
+    Stroke(VK_UP);
+    EXPECT_EQ(Typed(), "+A1") << "the arrow points at the cell above";
+    EXPECT_EQ(ws_->cellPointer.firstRow, 0u);
+    Type("*3");
+    EXPECT_EQ(Typed(), "+A1*3") << "the operator ends pointing and goes on in the entry";
+    EXPECT_EQ(ws_->cellPointer.firstRow, 1u) << "the cell pointer is back at the entry's cell";
+    Stroke(VK_RETURN);
+    Drain();
+    EXPECT_EQ(pane_->editing, 0u);
+    EXPECT_EQ(Cell(0, 1).kind, kCEValueNumber | kCEValueFromFormula);
+    EXPECT_EQ(Cell(0, 1).payload.number, 6.0);
+    EXPECT_EQ(Cell(0, 0).payload.number, 2.0);
+    EXPECT_EQ(ws_->cellPointer.firstRow, 2u);
+    frame_->InvalidateRect(nullptr, 0);
+    EXPECT_EQ(ViewsCompareReference(Capture(), "celledit_typed_formula"), "");
 }
 
 }  // namespace
