@@ -1,6 +1,7 @@
 // An entry typed into the in-cell editor of a worksheet view's main pane: Enter commits it, the
 // editor closes over a cell that shows its text again, and the next scheduler pass stores it;
-// keys typed into the view open the editor, and a formula points with the arrows at a cell.
+// keys typed into the view open the editor, a formula points with the arrows at a cell, and
+// the entry's function keys and its refusal of a syntax error work there as in the field.
 #include "cellengine/cecellvalue.h"
 #include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkregkey.h"
@@ -22,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +158,19 @@ protected:
             Pump();
         }
     }
+    // Text typed key by key, or a virtual key.
+    struct Step {
+        const char* text;
+        int key;
+    };
+    void Keys(const std::vector<Step>& steps)
+    {
+        for (const Step& step : steps)
+            if (step.text)
+                Type(step.text);
+            else
+                Stroke(step.key);
+    }
     std::string Typed()
     {
         TDcCellEditor* editor = SHToolFindHelperView(sheetTool_, pane_);
@@ -246,6 +261,10 @@ TEST_F(CellEntryByKeys, ANumberThenAFormulaPointingAtItWithTheArrowsStoreBothAnd
     Stroke(VK_UP);
     EXPECT_EQ(Typed(), "+A1") << "the arrow points at the cell above";
     EXPECT_EQ(ws_->cellPointer.firstRow, 0u);
+    Stroke(VK_DOWN);
+    EXPECT_EQ(Typed(), "+A2") << "while pointing the view's keys move the reference";
+    Stroke(VK_UP);
+    EXPECT_EQ(Typed(), "+A1");
     Type("*3");
     EXPECT_EQ(Typed(), "+A1*3") << "the operator ends pointing and goes on in the entry";
     EXPECT_EQ(ws_->cellPointer.firstRow, 1u) << "the cell pointer is back at the entry's cell";
@@ -258,6 +277,49 @@ TEST_F(CellEntryByKeys, ANumberThenAFormulaPointingAtItWithTheArrowsStoreBothAnd
     EXPECT_EQ(ws_->cellPointer.firstRow, 2u);
     frame_->InvalidateRect(nullptr, 0);
     EXPECT_EQ(ViewsCompareReference(Capture(), "celledit_typed_formula"), "");
+}
+
+// Each entry is left with Escape: nothing is committed and the cell pointer stays.
+TEST_F(CellEntryByKeys, TheEntryKeysWorkInAnEntryTypedIntoTheView)
+{
+    Store(0, 0, "5");
+    pane_->pointerColumn = 0;
+    pane_->pointerRow = 0;
+    constexpr int kNoCaret = -1;
+    struct Case {
+        const char* name;
+        std::vector<Step> keys;
+        const char* text;  // in the open editor
+        int caret;
+    } cases[] = {
+        {"F4 gives the reference its absolute form", {{"+A1", 0}, {nullptr, VK_F4}}, "+$A$1", kNoCaret},
+        {"F9 computes the entry", {{"+A1*2", 0}, {nullptr, 0x78 /* F9 */}}, "10", kNoCaret},
+        {"a syntax error keeps the text, the caret at the error",
+         {{"+1+", 0}, {nullptr, VK_RETURN}},
+         "+1+",
+         3},
+        {"F2 edits the contents", {{nullptr, VK_F2}}, "5", kNoCaret},
+        {"Escape in EDIT empties the text first", {{nullptr, VK_F2}, {nullptr, VK_ESCAPE}}, "", kNoCaret},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        W32TakeBeeps();
+        Keys(c.keys);
+        ASSERT_EQ(pane_->editing, 1u) << "the entry is still open";
+        EXPECT_EQ(Text(SHToolFindHelperView(sheetTool_, pane_)), c.text);
+        if (c.caret != kNoCaret) {
+            int32_t start = 0, end = 0;
+            SHToolFindHelperView(sheetTool_, pane_)->field->GetSelection(&start, &end);
+            EXPECT_EQ(start, c.caret);
+            EXPECT_EQ(end, c.caret);
+            EXPECT_EQ(W32TakeBeeps().size(), 1u);
+        }
+        for (int i = 0; i < 3 && pane_->editing; ++i) Stroke(VK_ESCAPE);
+        EXPECT_EQ(pane_->editing, 0u) << "Escape ends the entry";
+        Drain();
+        EXPECT_EQ(Cell(0, 0).payload.number, 5.0) << "nothing was committed";
+        EXPECT_EQ(ws_->cellPointer.firstRow, 0u);
+    }
 }
 
 }  // namespace
