@@ -7,6 +7,7 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwinput.h"
+#include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwview.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
@@ -429,8 +430,9 @@ int32_t SHClassifyCharacter(TKEventRecord* e, uint32_t* letter, SHcKeyboardMachi
 int32_t SHClassifyScrollNotice(TKEventRecord* e)
 {
     if (e->notice.value != kSHNoticeScrollBar) return kTKSMNotHandled;
-    const TKcWindow* source = e->notice.sender;
-    return source && (source->style & 0x2) ? kSHKeyScrollBarA : kSHKeyScrollBarB;
+    // The bar's own style word tells a horizontal bar (38) from a vertical one.
+    const auto* bar = dynamic_cast<const TKcScrollBar*>(e->notice.sender);
+    return bar && !(bar->scrollStyle & kTKScrollVertical) ? kSHKeyScrollBarA : kSHKeyScrollBarB;
 }
 
 int32_t SHClassifyRepeat(SHcKeyboardMachine* m, TKEventRecord* e)

@@ -27,6 +27,7 @@
 
 namespace {
 
+constexpr uint16_t kVkTab = 9, kVkReturn = 13;
 constexpr uint16_t kOtherModifiers = uint16_t(~(kTKModShift | 0x3C));  // all but Shift and bits 2 to 5
 
 // A block of the current sheet: first and last column and row.
@@ -134,11 +135,26 @@ uint32_t Extend(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, u
 
 bool Shifted(const SHcKeyboardMachine* m) { return m->keyModifiers & kTKModShift; }
 
+// Shift extends the selection, except on Tab and Enter, whose Shift moves backwards.
+bool Extends(const SHcKeyboardMachine* m)
+{
+    return Shifted(m) && m->keyCode != kVkTab && m->keyCode != kVkReturn;
+}
+
+// The command a held key's steps make, chosen at its first step: the origin scrolls under
+// Scroll Lock (a single step, not to the end of a block), Shift reshapes the selection, else
+// the cell pointer moves.
+uint32_t RepeatCommand(const SHcKeyboardMachine* m)
+{
+    if (!Shifted(m) && (m->keyModifiers & kTKModScrollLock) && !m->repeat.toEnd) return kSHCmdMoveOrigin;
+    return Extends(m) ? kSHCmdReshape : kSHCmdMoveCellPointer;
+}
+
 // A move made at once: the selection extended with Shift, else the cell pointer moved and
 // made the selection; a refused one beeps.
 uint32_t MoveAtOnce(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code)
 {
-    if (Shifted(m)) {
+    if (Extends(m)) {
         if (Extend(m, view, ws, code, 1) == 0) TKBeep();
         return kSHKeyStayReady;
     }
@@ -176,6 +192,7 @@ uint32_t SHQueueCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEven
     if (!held) return MoveAtOnce(m, view, ws, code);
     m->repeat.steps = 0;
     m->repeat.toEnd = toEnd;
+    m->repeat.command = 0;
     return 0;  // the repeat group makes the move with the same event
 }
 
@@ -185,7 +202,13 @@ uint32_t SHRepeatCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEve
     SHcMVDS* ws = view->worksheet;
     uint32_t code = 0;
     if (!ws || (m->keyModifiers & kOtherModifiers) || !MoveCode(moveClass, m->repeat.toEnd, &code)) return 0;
-    const uint32_t made = Shifted(m) ? Extend(m, view, ws, code, 1) : MovePointer(view, ws, code, 1);
+    if (m->repeat.command == 0) m->repeat.command = RepeatCommand(m);
+    uint32_t made = 0;
+    if (m->repeat.command == kSHCmdMoveOrigin)
+        made = SHMoveOrigin(view, moveClass, 1) ? 1 : 0;
+    else
+        made = m->repeat.command == kSHCmdReshape ? Extend(m, view, ws, code, 1)
+                                                  : MovePointer(view, ws, code, 1);
     if (made == 0) TKBeep();
     m->repeat.steps += made;
     return 0;
@@ -195,12 +218,13 @@ uint32_t SHFinishCellPointerMove(SHcKeyboardMachine* m)
 {
     SHWorksheetViewBase* view = HostOf(m->view);
     SHcMVDS* ws = view->worksheet;
-    if (ws && ws->hasCellPointer && !Shifted(m)) {
+    if (ws && ws->hasCellPointer && m->repeat.command == kSHCmdMoveCellPointer) {
         const uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow;
         Select(m, view, ws, {c, r, c, r});
     }
     m->repeat.steps = 0;
     m->repeat.toEnd = 0;
+    m->repeat.command = 0;
     return 0;
 }
 
@@ -246,6 +270,8 @@ uint32_t SHKeyboardCommand(SHcKeyboardMachine* m, SHKeyCommand command, int32_t 
         return SHStartCellEdit(m->view, event);
     case SHKeyCommand::EndTracking:
         return SHEndTracking(m, eventClass);
+    case SHKeyCommand::ScrollBar:
+        return SHScrollBarAction(m, eventClass, event);
     default:
         // Tracking, clearing, scroll bars, anchors, menus, macros and pointing by F4 are not
         // served by the view yet.

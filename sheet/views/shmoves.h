@@ -10,6 +10,23 @@ class SHcKeyboardMachine;
 class SHWorksheetViewBase;
 class TKEventRecord;
 
+// The worksheet's move and selection commands (what a held key's steps add up to).
+enum : uint32_t {
+    kSHCmdMoveOrigin = 0x01181701,
+    kSHCmdMoveCellPointer = 0x01181702,
+    kSHCmdSetOrigin = 0x01181703,
+    kSHCmdReshape = 0x0118150F,
+};
+// Scroll-bar codes of a scroll notice.
+enum : uint32_t {
+    kSHBarLast = 256,
+    kSHBarFirst = 512,
+    kSHBarLineBack = 1024,
+    kSHBarLineOn = 2048,
+    kSHBarPageBack = 4096,
+    kSHBarPageOn = 8192,
+};
+
 // SHQueueCellPointerMove: a move class in the ready state. Arrows and screens are left to the
 // repeat group (0); Home, End, Ctrl+Home and Ctrl+End are made at once (kSHKeyStayReady);
 // End leaves the next arrow a move to the end of its block; Escape makes the cell pointer the
@@ -28,3 +45,13 @@ uint32_t SHSelectWholeBands(SHcKeyboardMachine* machine, int32_t bandsClass);
 // SHStartCellEdit: the in-cell editor opened on the view's focus pane with the starting event;
 // kTKErrNotSupported without a pane or while a drag runs.
 uint32_t SHStartCellEdit(SHWorksheetViewBase* view, TKEventRecord* event);
+// SHMoveOrigin: the view scrolled by a move class (arrows and screens) count times without
+// moving the cell pointer (Scroll Lock, scroll bars); whether its origin moved.
+bool SHMoveOrigin(SHWorksheetViewBase* view, int32_t moveClass, uint32_t count);
+// SHSetOrigin: the view's first column (columns) or first row scrolled to a line, snapped to
+// a shown one.
+void SHSetOrigin(SHWorksheetViewBase* view, bool columns, uint32_t line);
+// SHScrollBarAction: a scroll bar's notice (class 38 from the horizontal bar, 39 from the
+// vertical one): its lines and pages scroll the view, its ends go to the sheet's first or last
+// column or row. Always 0.
+uint32_t SHScrollBarAction(SHcKeyboardMachine* machine, int32_t barClass, TKEventRecord* event);

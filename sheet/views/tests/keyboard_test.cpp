@@ -4,6 +4,7 @@
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/windows/tkwevent.h"
+#include "framework/windows/tkwitems.h"
 #include "platform/win32/w32registry.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpane.h"
@@ -259,16 +260,26 @@ TEST_F(Keyboard, TabWithoutAnActiveViewMakesTheCellPointerTheActiveRange)
     EXPECT_EQ(TKGetActiveView(), nullptr);
 }
 
-TEST_F(Keyboard, ScrollBarNoticesByTheirSourcesStyle)
+TEST_F(Keyboard, ScrollBarNoticesByTheirBarsDirection)
 {
     TKEventRecord e(kTKEventNotice);
     e.notice.value = kSHNoticeScrollBar;
     EXPECT_EQ(SHClassifyScrollNotice(&e), kSHKeyScrollBarB);
-    TKcWindow source(0x2, nullptr, nullptr, nullptr, 0, 0, 0, 1, 1, kTKModeNotNew);
-    e.notice.sender = &source;
+    TKcWindow window(0x2, nullptr, nullptr, nullptr, 0, 0, 0, 1, 1, kTKModeNotNew);
+    e.notice.sender = &window;
+    EXPECT_EQ(SHClassifyScrollNotice(&e), kSHKeyScrollBarB) << "a window that is no scroll bar";
+    auto* across = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcScrollBar(kTKStyleVisible, 0, frame_, frame_, 0, 0, 100, 16, kTKAllocUnmanaged);
+    auto* down = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcScrollBar(kTKStyleVisible, kTKScrollVertical, frame_, frame_, 0, 0, 16, 100, kTKAllocUnmanaged);
+    e.notice.sender = across;
     EXPECT_EQ(SHClassifyScrollNotice(&e), kSHKeyScrollBarA);
+    e.notice.sender = down;
+    EXPECT_EQ(SHClassifyScrollNotice(&e), kSHKeyScrollBarB);
     e.notice.value = 2;
     EXPECT_EQ(SHClassifyScrollNotice(&e), kTKSMNotHandled);
+    TKWindowDestroy(across, 0);
+    TKWindowDestroy(down, 0);
 }
 
 TEST_F(Keyboard, AHeldKeyRepeatsUntilReleasedOrAnotherKey)

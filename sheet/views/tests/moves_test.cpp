@@ -1,12 +1,14 @@
 // Cell-pointer moves and selection commands: keys pressed and released on a worksheet view
 // over a sheet with gaps in its data, with the cell pointer and the selection after them.
 #include "framework/windows/tkwevent.h"
+#include "framework/windows/tkwitems.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shkeyboard.h"
+#include "sheet/views/shmoves.h"
 #include "sheet/views/tests/sheetview_fixture.h"
 
 #include <string>
@@ -14,8 +16,9 @@
 
 namespace {
 
-constexpr uint16_t S = kTKModShift, A = kTKModAlt, C = kTKModCtrl;
+constexpr uint16_t S = kTKModShift, A = kTKModAlt, C = kTKModCtrl, L = kTKModScrollLock;
 enum : uint16_t {
+    kTab = 9,
     kEnd = 35,
     kHome = 36,
     kLeft = 37,
@@ -116,6 +119,8 @@ TEST_F(Moves, KeysMoveTheCellPointerAndTheSelection)
         {1, 1, {{kRight, S | A}}, "B2", "A2:IV2", 0},  // whole rows
         {1, 1, {{kDown, S | A}, {kDown, S | A}}, "B2", "B1:B65536", 1},  // they are whole already
         {0, 3, {{kDown, A}}, "A4", "none", 0},  // Alt with an arrow is the frame's
+        {0, 0, {{kTab, 0}}, "I1", "I1:I1", 0},  // Tab by screens, the default
+        {9, 0, {{kTab, S}}, "B1", "B1:B1", 0},  // Shift+Tab moves back, it extends nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "from " << Name(c.column, c.row) << ", " << c.keys.size()
@@ -153,6 +158,68 @@ TEST_F(Moves, AHeldKeyMovesAtEachRepeatAndTheFocusPaneFollows)
     sheetView_->OnKeyUp(&up);
     EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
     EXPECT_EQ(Selection(), "A31:A31");
+}
+
+TEST_F(Moves, ScrollLockScrollsThePanesAndTheCellPointerStays)
+{
+    SHSetCursorCell(ws_, 1, 1);
+    SHcPane* pane = sheetView_->primary;
+    W32TakeBeeps();
+    struct Case {
+        uint16_t key, mods;
+        uint32_t column, row;  // the pane's origin after the key
+        size_t beeps;
+    } cases[] = {
+        {kDown, L, 0, 1, 0},  {kDown, L, 0, 2, 0}, {kRight, L, 1, 2, 0},
+        {kUp, L, 1, 1, 0},    {kLeft, L, 0, 1, 0}, {kLeft, L, 0, 1, 1},  // the sheet's edge
+        {kPgDn, L, 0, 19, 0}, {kPgUp, L, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "key " << c.key);
+        Press(c.key, c.mods);
+        EXPECT_EQ(pane->firstColumn, c.column);
+        EXPECT_EQ(pane->firstRow, c.row);
+        EXPECT_EQ(W32TakeBeeps().size(), c.beeps);
+        EXPECT_EQ(Pointer(), "B2");
+        EXPECT_EQ(Selection(), "none") << "the selection stays";
+        EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
+    }
+    Press(kDown, L | S);
+    EXPECT_EQ(Selection(), "B2:B3") << "Shift extends the selection under Scroll Lock too";
+    EXPECT_EQ(Pointer(), "B2");
+}
+
+TEST_F(Moves, ScrollBarsScrollByLinesAndPagesAndGoToTheSheetsEnds)
+{
+    auto* across = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcScrollBar(kTKStyleVisible, 0, frame_, frame_, 0, 0, 100, 16, kTKAllocUnmanaged);
+    auto* down = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcScrollBar(kTKStyleVisible, kTKScrollVertical, frame_, frame_, 0, 0, 16, 100, kTKAllocUnmanaged);
+    SHSetCursorCell(ws_, 0, 0);
+    SHcPane* pane = sheetView_->primary;
+    struct Case {
+        TKcScrollBar* bar;
+        uint32_t code;
+        uint32_t column, row;
+    } cases[] = {
+        {down, kSHBarLineOn, 0, 1},   {down, kSHBarLineOn, 0, 2},       {down, kSHBarLineBack, 0, 1},
+        {across, kSHBarLineOn, 1, 1}, {down, kSHBarPageOn, 1, 19},      {down, kSHBarPageBack, 1, 1},
+        {across, kSHBarFirst, 0, 1},  {down, kSHBarLast, 0, 65535},     {down, kSHBarFirst, 0, 0},
+        {across, kSHBarLast, 255, 0}, {across, kSHBarPageBack, 249, 0}, {across, kSHBarFirst, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.bar == down ? "vertical " : "horizontal ") << c.code);
+        TKEventRecord notice(kTKEventNotice);
+        notice.notice.value = kTKNoticeScroll;
+        notice.notice.sender = c.bar;
+        notice.notice.classBit = c.code;
+        sheetView_->OnNotice(&notice);
+        EXPECT_EQ(pane->firstColumn, c.column);
+        EXPECT_EQ(pane->firstRow, c.row);
+        EXPECT_EQ(Pointer(), "A1");
+    }
+    TKWindowDestroy(across, 0);
+    TKWindowDestroy(down, 0);
 }
 
 }  // namespace
