@@ -303,6 +303,7 @@ int32_t SHClassifyVirtualKey(TKEventRecord* e, SHcKeyboardMachine* m)
     const uint16_t vk = e->key.keyCode;
     switch (vk) {
     case kVkBreak:
+        m->macroLetter = 0;  // no letter: the macro of an earlier Ctrl+letter key must not run
         return kSHKeyMacro;
     case kVkTab:
         return (relevant & ~kShift) ? kTKSMNotHandled : SHClassifyTabEnter(vk, mods, m);

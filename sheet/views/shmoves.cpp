@@ -246,6 +246,25 @@ uint32_t SHSelectWholeBands(SHcKeyboardMachine* m, int32_t bandsClass)
     return 0;
 }
 
+uint32_t SHAnchorDot(SHcKeyboardMachine* m)
+{
+    SHWorksheetViewBase* view = HostOf(m->view);
+    SHcMVDS* ws = view->worksheet;
+    if (!ws || !ws->hasCellPointer) return kTKErrNotSupported;
+    const Block b = SelectionOf(ws);
+    if (b.c1 == b.c2 && b.r1 == b.r2) return 0;
+    // The corners in turn, clockwise from the top left; the selection stays.
+    const uint32_t pc = ws->cellPointer.firstColumn, pr = ws->cellPointer.firstRow;
+    const bool left = pc == b.c1, top = pr == b.r1;
+    uint32_t c = top == left ? (left ? b.c2 : b.c1) : pc, r = top == left ? pr : (top ? b.r2 : b.r1);
+    if (b.c1 == b.c2 || b.r1 == b.r2) c = left ? b.c2 : b.c1, r = top ? b.r2 : b.r1;  // a line: its other end
+    SHSetCursorCell(ws, c, r);
+    if (view->focus) SHPaneSetCellPointer(view->focus, c, r, true);
+    SHNotifyViewsCell(ws, c, r, 1, 1);
+    Select(m, view, ws, b);
+    return 0;
+}
+
 uint32_t SHStartCellEdit(SHWorksheetViewBase* view, TKEventRecord* event)
 {
     auto* pane = dynamic_cast<SHcCellPane*>(view->focus);
@@ -272,6 +291,18 @@ uint32_t SHKeyboardCommand(SHcKeyboardMachine* m, SHKeyCommand command, int32_t 
         return SHEndTracking(m, eventClass);
     case SHKeyCommand::ScrollBar:
         return SHScrollBarAction(m, eventClass, event);
+    case SHKeyCommand::AnchorDot:
+        return SHAnchorDot(m);
+    case SHKeyCommand::ClearSelection:
+        return SHClearSelection(eventClass);
+    case SHKeyCommand::ClassicMenu:
+        return SHClassicMenu(m->view);
+    case SHKeyCommand::RunKeyMacro:
+        return SHRunKeyMacro(m);
+    case SHKeyCommand::AsianChar:
+        return SHAsianCharCommand();
+    case SHKeyCommand::PointRange:
+        return SHPointRange(m->view);
     default:
         // Tracking, clearing, scroll bars, anchors, menus, macros and pointing by F4 are not
         // served by the view yet.

@@ -17,6 +17,19 @@ enum : uint32_t {
     kSHCmdSetOrigin = 0x01181703,
     kSHCmdReshape = 0x0118150F,
 };
+// What the keys ask of the selection, the worksheet, a document and the application.
+enum : uint32_t {
+    kSHTraitClear = 0x01000400,  // the selection's clear interface
+    kSHCmdClear = 0x01000503,  // its argument: the parts to clear
+    kSHTraitClassicMenuHost = 0x01140200,  // an active view that shows the classic menu itself
+    kSHCmdClassicMenu = 0x0118170A,
+    kSHTraitMacro = 0x01180400,
+    kSHCmdMacroRun = 0x01180500,
+    kSHCmdAsianChar = 0x01001300,
+};
+// Parts cleared by Del and Ctrl+Del.
+enum : uint32_t { kSHClearContents = 1, kSHClearEverything = 63 };
+inline constexpr uint32_t kSHPointRangeFlags = 16;  // F4's start of pointing
 // Scroll-bar codes of a scroll notice.
 enum : uint32_t {
     kSHBarLast = 256,
@@ -42,6 +55,9 @@ uint32_t SHFinishCellPointerMove(SHcKeyboardMachine* machine);
 // SHSelectWholeBands: the selection's columns (class 26), rows (27) or the whole sheet (28)
 // over the worksheet's own range; a selection that has them already only beeps (an error).
 uint32_t SHSelectWholeBands(SHcKeyboardMachine* machine, int32_t bandsClass);
+// SHAnchorDot: "." in range mode moves the cell pointer, the selection's anchor, to the
+// selection's next corner clockwise; the selection stays.
+uint32_t SHAnchorDot(SHcKeyboardMachine* machine);
 // SHStartCellEdit: the in-cell editor opened on the view's focus pane with the starting event;
 // kTKErrNotSupported without a pane or while a drag runs.
 uint32_t SHStartCellEdit(SHWorksheetViewBase* view, TKEventRecord* event);
@@ -55,3 +71,16 @@ void SHSetOrigin(SHWorksheetViewBase* view, bool columns, uint32_t line);
 // vertical one): its lines and pages scroll the view, its ends go to the sheet's first or last
 // column or row. Always 0.
 uint32_t SHScrollBarAction(SHcKeyboardMachine* machine, int32_t barClass, TKEventRecord* event);
+// SHClearSelection: Del (class 15) clears the contents of the active selection, Ctrl+Del (49)
+// everything, when the active view is a worksheet range that can be cleared. Always 0.
+uint32_t SHClearSelection(int32_t clearClass);
+// SHClassicMenu: the worksheet shows the classic menu, unless the active view shows it itself.
+uint32_t SHClassicMenu(SHWorksheetViewBase* view);
+// SHRunKeyMacro: the macro named after a Ctrl+letter key ("\\A") runs when the worksheet's own
+// document holds it; a key without one does nothing. Always 0.
+uint32_t SHRunKeyMacro(SHcKeyboardMachine* machine);
+// SHAsianCharCommand: control character 28 runs the application's command in an Asian country.
+uint32_t SHAsianCharCommand();
+// SHPointRange: F4 starts pointing, anchored, on the view of the worksheet's active sheet;
+// kTKErrNotSupported without one.
+uint32_t SHPointRange(SHWorksheetViewBase* view);

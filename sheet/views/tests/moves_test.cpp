@@ -222,4 +222,23 @@ TEST_F(Moves, ScrollBarsScrollByLinesAndPagesAndGoToTheSheetsEnds)
     TKWindowDestroy(down, 0);
 }
 
+TEST_F(Moves, DotInRangeModeTakesTheCellPointerRoundTheSelectionsCorners)
+{
+    SHSetCursorCell(ws_, 0, 0);
+    Press(kRight, S);
+    Press(kDown, S);
+    ASSERT_EQ(Selection(), "A1:B2");
+    for (const char* corner : {"B1", "B2", "A2", "A1"}) {
+        TKEventRecord dot(kTKEventChar);
+        dot.eventFlags = 0x2;  // range mode
+        dot.key.flags = kTKKeyHasChar;
+        dot.key.character = '.';
+        sheetView_->OnKey(&dot);
+        EXPECT_EQ(Pointer(), corner);
+        EXPECT_EQ(Selection(), "A1:B2");
+    }
+    Press(kDown, S);
+    EXPECT_EQ(Selection(), "A1:B3") << "the far corner is the one across from the cell pointer";
+}
+
 }  // namespace
