@@ -14,6 +14,7 @@
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentry.h"
+#include "sheet/views/shmoves.h"
 #include "sheet/views/shsheetview.h"
 
 #include <iterator>
@@ -450,6 +451,7 @@ int32_t SHClassifyRepeat(SHcKeyboardMachine* m, TKEventRecord* e)
 
 uint16_t SHMachineReset(SHcKeyboardMachine* m)
 {
+    SHShowHiddenCursor(m);  // a cancelled move leaves no cell pointer hidden
     m->pendingClass = kTKSMNotHandled;
     m->repeat = {};
     return 1;

@@ -85,6 +85,7 @@ struct SHKeyRepeat {
     uint32_t steps = 0;  // the steps the held key made so far
     uint32_t toEnd = 0;  // the held arrow moves to the end of its block
     uint32_t command = 0;  // the move command the held key chose at its first step
+    SHWorksheetViewBase* hiddenIn = nullptr;  // the view whose cell pointer the scrolling hid
 };
 
 // Where a keyboard tracking began: the tracked object and, when it began without a start

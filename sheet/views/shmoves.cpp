@@ -28,7 +28,8 @@
 namespace {
 
 constexpr uint16_t kVkTab = 9, kVkReturn = 13;
-constexpr uint16_t kOtherModifiers = uint16_t(~(kTKModShift | 0x3C));  // all but Shift and bits 2 to 5
+constexpr uint16_t kLockBits = 0x3C;  // bits 2 to 5
+constexpr uint16_t kOtherModifiers = uint16_t(~(kTKModShift | kLockBits));
 
 // A block of the current sheet: first and last column and row.
 struct Block {
@@ -204,6 +205,10 @@ uint32_t SHRepeatCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEve
     if (!ws || (m->keyModifiers & kOtherModifiers) || !MoveCode(moveClass, m->repeat.toEnd, &code)) return 0;
     if (m->repeat.command == 0) m->repeat.command = RepeatCommand(m);
     uint32_t made = 0;
+    const bool plain = !(m->keyModifiers & ~kLockBits);
+    if (m->repeat.command == kSHCmdMoveCellPointer && plain && !m->repeat.hiddenIn &&
+        SHPaneEdgeScroll(view, moveClass, m->repeat.toEnd))
+        m->repeat.hiddenIn = view;
     if (m->repeat.command == kSHCmdMoveOrigin)
         made = SHMoveOrigin(view, moveClass, 1) ? 1 : 0;
     else
@@ -222,6 +227,7 @@ uint32_t SHFinishCellPointerMove(SHcKeyboardMachine* m)
         const uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow;
         Select(m, view, ws, {c, r, c, r});
     }
+    SHShowHiddenCursor(m);
     m->repeat.steps = 0;
     m->repeat.toEnd = 0;
     m->repeat.command = 0;
@@ -308,4 +314,11 @@ uint32_t SHKeyboardCommand(SHcKeyboardMachine* m, SHKeyCommand command, int32_t 
         // served by the view yet.
         return kTKErrNotSupported;
     }
+}
+
+void SHShowHiddenCursor(SHcKeyboardMachine* m)
+{
+    if (!m->repeat.hiddenIn) return;
+    SHViewShowCursorInPanes(m->repeat.hiddenIn, true);
+    m->repeat.hiddenIn = nullptr;
 }

@@ -84,3 +84,13 @@ uint32_t SHAsianCharCommand();
 // SHPointRange: F4 starts pointing, anchored, on the view of the worksheet's active sheet;
 // kTKErrNotSupported without one.
 uint32_t SHPointRange(SHWorksheetViewBase* view);
+// SHViewShowCursorInPanes: the cell pointer frame shown or hidden in the view's active pane
+// (its cell repainted); nothing when the pane shows it so already.
+void SHViewShowCursorInPanes(SHWorksheetViewBase* view, bool show);
+// SHPaneEdgeScroll: before a held key's step, whether the view's active pane will scroll (the
+// cell pointer at its edge in an arrow's direction, a screen key short of the pane's limit,
+// an End move always, a sheet change never); when it will, the cell pointer is hidden and the
+// pane repainted at once. Only while the pane shows the cell pointer.
+bool SHPaneEdgeScroll(SHWorksheetViewBase* view, int32_t moveClass, bool toEnd);
+// The cell pointer that a held key's scrolling hid shown again (the key's release, a reset).
+void SHShowHiddenCursor(SHcKeyboardMachine* machine);

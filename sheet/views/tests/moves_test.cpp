@@ -241,4 +241,39 @@ TEST_F(Moves, DotInRangeModeTakesTheCellPointerRoundTheSelectionsCorners)
     EXPECT_EQ(Selection(), "A1:B3") << "the far corner is the one across from the cell pointer";
 }
 
+TEST_F(Moves, AHeldKeyHidesTheCellPointerWhileItScrollsThePaneAndShowsItOnRelease)
+{
+    SHSetCursorCell(ws_, 0, 0);
+    SHcPane* pane = sheetView_->focus;
+    SHPaneCalcLayout(pane);
+    const uint32_t last = pane->lastRow;
+    TKEventRecord down(kTKEventKeyDown), key(kTKEventChar), up(kTKEventKeyUp);
+    for (TKEventRecord* e : {&down, &key, &up}) {
+        e->key.flags = kTKKeyHasCode;
+        e->key.keyCode = kDown;
+    }
+    sheetView_->OnKeyDown(&down);
+    sheetView_->OnKey(&key);
+    while (pane->pointerRow < last) sheetView_->OnKeyDown(&down);
+    EXPECT_EQ(pane->pointerShown, 1u) << "no step has left the pane yet";
+    EXPECT_EQ(pane->firstRow, 0u);
+    sheetView_->OnKeyDown(&down);
+    EXPECT_EQ(pane->pointerShown, 0u) << "the step past the last row scrolls";
+    EXPECT_GT(pane->firstRow, 0u);
+    EXPECT_EQ(pane->pointerRow, last + 1);
+    sheetView_->OnKeyUp(&up);
+    EXPECT_EQ(pane->pointerShown, 1u);
+    EXPECT_EQ(Pointer(), Name(0, last + 1));
+
+    sheetView_->OnKeyDown(&down);
+    sheetView_->OnKey(&key);
+    for (int i = 0; i < 30; ++i) sheetView_->OnKeyDown(&down);
+    EXPECT_EQ(pane->pointerShown, 0u);
+    TKEventRecord cancel(kTKEventNotice);
+    cancel.eventFlags = 0x40;
+    cancel.notice.value = 1;
+    sheetView_->OnNotice(&cancel);
+    EXPECT_EQ(pane->pointerShown, 1u) << "a cancelled move leaves no cell pointer hidden";
+}
+
 }  // namespace
