@@ -36,13 +36,6 @@ struct Block {
     uint32_t c1, r1, c2, r2;
 };
 
-// The view that the keys act on: the host view when it is a worksheet view, else the view.
-SHWorksheetViewBase* HostOf(SHWorksheetViewBase* view)
-{
-    SHWorksheetViewBase* host = SHWorksheetViewOf(SHViewHostView(view));
-    return host ? host : view;
-}
-
 // The worksheet's movement code for a class (End before an arrow: the end of the block), or
 // false for a class the worksheet does not move by.
 bool MoveCode(int32_t moveClass, bool toEnd, uint32_t* code)
@@ -167,9 +160,15 @@ uint32_t MoveAtOnce(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* w
 
 }  // namespace
 
+SHWorksheetViewBase* SHKeyHostView(SHWorksheetViewBase* view)
+{
+    SHWorksheetViewBase* host = SHWorksheetViewOf(SHViewHostView(view));
+    return host ? host : view;
+}
+
 uint32_t SHQueueCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEventRecord*)
 {
-    SHWorksheetViewBase* view = HostOf(m->view);
+    SHWorksheetViewBase* view = SHKeyHostView(m->view);
     SHcMVDS* ws = view->worksheet;
     if (!ws || !ws->hasCellPointer) return kTKErrNotSupported;
     const bool toEnd = m->endPending != 0;
@@ -199,7 +198,7 @@ uint32_t SHQueueCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEven
 
 uint32_t SHRepeatCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEventRecord*)
 {
-    SHWorksheetViewBase* view = HostOf(m->view);
+    SHWorksheetViewBase* view = SHKeyHostView(m->view);
     SHcMVDS* ws = view->worksheet;
     uint32_t code = 0;
     if (!ws || (m->keyModifiers & kOtherModifiers) || !MoveCode(moveClass, m->repeat.toEnd, &code)) return 0;
@@ -221,7 +220,7 @@ uint32_t SHRepeatCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEve
 
 uint32_t SHFinishCellPointerMove(SHcKeyboardMachine* m)
 {
-    SHWorksheetViewBase* view = HostOf(m->view);
+    SHWorksheetViewBase* view = SHKeyHostView(m->view);
     SHcMVDS* ws = view->worksheet;
     if (ws && ws->hasCellPointer && m->repeat.command == kSHCmdMoveCellPointer) {
         const uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow;
@@ -236,7 +235,7 @@ uint32_t SHFinishCellPointerMove(SHcKeyboardMachine* m)
 
 uint32_t SHSelectWholeBands(SHcKeyboardMachine* m, int32_t bandsClass)
 {
-    SHWorksheetViewBase* view = HostOf(m->view);
+    SHWorksheetViewBase* view = SHKeyHostView(m->view);
     SHcMVDS* ws = view->worksheet;
     if (!ws || !ws->hasCellPointer || !ws->hasOwnRange) return kTKErrNotSupported;
     const SHCellRange& own = ws->ownRange;
@@ -254,7 +253,7 @@ uint32_t SHSelectWholeBands(SHcKeyboardMachine* m, int32_t bandsClass)
 
 uint32_t SHAnchorDot(SHcKeyboardMachine* m)
 {
-    SHWorksheetViewBase* view = HostOf(m->view);
+    SHWorksheetViewBase* view = SHKeyHostView(m->view);
     SHcMVDS* ws = view->worksheet;
     if (!ws || !ws->hasCellPointer) return kTKErrNotSupported;
     const Block b = SelectionOf(ws);
@@ -297,6 +296,8 @@ uint32_t SHKeyboardCommand(SHcKeyboardMachine* m, SHKeyCommand command, int32_t 
         return SHEndTracking(m, eventClass);
     case SHKeyCommand::ScrollBar:
         return SHScrollBarAction(m, eventClass, event);
+    case SHKeyCommand::TrackingMove:
+        return SHTrackingMove(m, eventClass);
     case SHKeyCommand::AnchorDot:
         return SHAnchorDot(m);
     case SHKeyCommand::ClearSelection:

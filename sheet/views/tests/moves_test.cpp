@@ -19,6 +19,7 @@ namespace {
 constexpr uint16_t S = kTKModShift, A = kTKModAlt, C = kTKModCtrl, L = kTKModScrollLock;
 enum : uint16_t {
     kTab = 9,
+    kEnter = 13,
     kEnd = 35,
     kHome = 36,
     kLeft = 37,
@@ -274,6 +275,29 @@ TEST_F(Moves, AHeldKeyHidesTheCellPointerWhileItScrollsThePaneAndShowsItOnReleas
     cancel.notice.value = 1;
     sheetView_->OnNotice(&cancel);
     EXPECT_EQ(pane->pointerShown, 1u) << "a cancelled move leaves no cell pointer hidden";
+}
+
+TEST_F(Moves, EnterInsideASelectedBlockMovesTheCellPointerWithinItAndWraps)
+{
+    SHSetCursorCell(ws_, 0, 0);
+    Press(kRight, S);
+    Press(kDown, S);
+    ASSERT_EQ(Selection(), "A1:B2");
+    const Stroke keys[] = {{kEnter, 0}, {kEnter, 0}, {kEnter, 0}, {kEnter, 0},
+                           {kEnter, S}, {kEnter, S}, {kEnter, C}};
+    const char* pointers[] = {"A2", "B1", "B2", "A1", "B2", "B1", "A1"};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        SCOPED_TRACE(::testing::Message() << "key " << i);
+        Press(keys[i].key, keys[i].mods);
+        EXPECT_EQ(Pointer(), pointers[i]);
+        EXPECT_EQ(Selection(), "A1:B2") << "the selection stays";
+        EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
+    }
+    EXPECT_EQ(W32TakeBeeps().size(), 0u);
+    Press(kDown, 0);
+    EXPECT_EQ(Selection(), "A2:A2");
+    Press(kEnter, 0);
+    EXPECT_EQ(Pointer(), "A2") << "on a single cell Enter stays, by the default Tab and Enter setting";
 }
 
 }  // namespace
