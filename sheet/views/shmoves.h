@@ -96,11 +96,12 @@ void SHViewShowCursorInPanes(SHWorksheetViewBase* view, bool show);
 bool SHPaneEdgeScroll(SHWorksheetViewBase* view, int32_t moveClass, bool toEnd);
 // The cell pointer that a held key's scrolling hid shown again (the key's release, a reset).
 void SHShowHiddenCursor(SHcKeyboardMachine* machine);
-// SHTrackingMove: the cell pointer moved inside the active selection, which stays: Enter,
-// Tab and their Shift (classes 32 to 35, the arrows while tracking) one cell across the
-// range, wrapping from its last row (column) to the next column (row) and from its last cell
-// to its first; Ctrl+Enter and Ctrl+Shift+Enter (36, 37) to the first cell of the previous or
-// next range of a multiple selection; Home and End while tracking (43, 44) to the range's
-// first and last cell. Hidden cells are stepped over. kTKErrNotSupported without a selection
-// and for the sheet steps (45, 46), which a selection of one sheet does not make.
+// SHTrackingMove: the cell pointer moved inside the view's tracked object, else the active
+// selection, which stays: Enter, Tab and their Shift (classes 32 to 35, the arrows while
+// tracking) one cell across the range, wrapping from its last row (column) to the next column
+// (row) and from its last cell to its first; Ctrl+Enter and Ctrl+Shift+Enter (36, 37) to the
+// first cell of the previous or next range of a multiple selection; Home and End while
+// tracking (43, 44) to the range's first and last cell. Hidden cells are stepped over.
+// kTKErrNotSupported without a selection and for the sheet steps (45, 46), which a selection
+// of one sheet does not make.
 uint32_t SHTrackingMove(SHcKeyboardMachine* machine, int32_t trackClass);
