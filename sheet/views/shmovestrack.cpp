@@ -74,8 +74,11 @@ uint32_t SHTrackingMove(SHcKeyboardMachine* m, int32_t trackClass)
 {
     SHWorksheetViewBase* view = SHKeyHostView(m->view);
     SHcMVDS* ws = view->worksheet;
-    // While tracking, the tracked object's ranges; else the active selection's.
-    TKcObject* active = view->tracked.object ? view->tracked.object : TKGetActiveView();
+    // While tracking (or point-tracking after it) the tracked object's ranges; else the active
+    // selection's.
+    TKcObject* active = m->trackStart.object   ? m->trackStart.object
+                        : view->tracked.object ? view->tracked.object
+                                               : TKGetActiveView();
     if (!ws || !ws->hasCellPointer || !active) return kTKErrNotSupported;
     auto* members = static_cast<TKcViewSetMemberPart*>(active->CastTo(kSHTraitSelection));
     TDcRange* range = SHRangeOf(members ? members->At(members->GetCurrent()) : active);

@@ -9,6 +9,7 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shmoves.h"
+#include "sheet/views/shtracking.h"
 #include "sheet/views/tests/sheetview_fixture.h"
 
 #include <string>
@@ -20,6 +21,7 @@ constexpr uint16_t S = kTKModShift, A = kTKModAlt, C = kTKModCtrl, L = kTKModScr
 enum : uint16_t {
     kTab = 9,
     kEnter = 13,
+    kEscape = 27,
     kEnd = 35,
     kHome = 36,
     kLeft = 37,
@@ -298,6 +300,30 @@ TEST_F(Moves, EnterInsideASelectedBlockMovesTheCellPointerWithinItAndWraps)
     EXPECT_EQ(Selection(), "A2:A2");
     Press(kEnter, 0);
     EXPECT_EQ(Pointer(), "A2") << "on a single cell Enter stays, by the default Tab and Enter setting";
+}
+
+TEST_F(Moves, WhileTrackingTheArrowsHomeAndEndMoveInsideTheTrackedRange)
+{
+    const uint16_t extent[6] = {1, 1, 0, 2, 2, 0};  // B2:C3
+    SHcRange* tracked = SHRangeOver(ws_->doc, extent, 0);
+    tracked->AddRef(0);
+    const SHTrackCell start{1, 1};
+    SHViewBeginTracking(sheetView_, tracked, &start, 0, nullptr, 0);
+    ASSERT_EQ(sheetView_->keyboard->current, kSHKeyStateTracking);
+    const Stroke keys[] = {{kRight, 0}, {kRight, 0}, {kEnd, 0}, {kHome, 0},
+                           {kLeft, 0},  {kUp, 0},    {kUp, 0},  {kDown, 0}};
+    // Across a row and on to the next, down a column and on to the next, round at the ends.
+    const char* pointers[] = {"C2", "B3", "C3", "B2", "C3", "C2", "B3", "C2"};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        SCOPED_TRACE(::testing::Message() << "key " << i);
+        Press(keys[i].key, keys[i].mods);
+        EXPECT_EQ(Pointer(), pointers[i]);
+        EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateTracking);
+    }
+    EXPECT_EQ(W32TakeBeeps().size(), 0u);
+    Press(kEscape, 0);
+    EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
+    tracked->Release(0);
 }
 
 }  // namespace
