@@ -311,8 +311,7 @@ uint32_t SHKeyboardCommand(SHcKeyboardMachine* m, SHKeyCommand command, int32_t 
     case SHKeyCommand::PointRange:
         return SHPointRange(m->view);
     default:
-        // Tracking, clearing, scroll bars, anchors, menus, macros and pointing by F4 are not
-        // served by the view yet.
+        // ":" (the anchor fixed) and Shift+F3 (the last entry recalled) are not served yet.
         return kTKErrNotSupported;
     }
 }

@@ -14,7 +14,6 @@ class TKEventRecord;
 enum : uint32_t {
     kSHCmdMoveOrigin = 0x01181701,
     kSHCmdMoveCellPointer = 0x01181702,
-    kSHCmdSetOrigin = 0x01181703,
     kSHCmdReshape = 0x0118150F,
 };
 // What the keys ask of the selection, the worksheet, a document and the application.
