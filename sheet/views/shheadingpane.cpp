@@ -1,6 +1,7 @@
 // The heading pane: construction for each kind, its styles and their renewal when the system
 // colours change, the frame lines at its right and bottom edges, and the band panes.
 #include "sheet/views/shheadingpane.h"
+#include "sheet/views/shheadingmouse.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknotice.h"
@@ -90,6 +91,8 @@ SHcHeadingPane::SHcHeadingPane(SHPaneOwner* paneOwner, uint32_t windowStyle, TKc
         gridMode = kSHGridNone;
     }
     cursor = SHCursorTable()[0];
+    if (kind == kSHHeadingColumns || kind == kSHHeadingRows || kind == kSHHeadingCorner)
+        machine = new (kTKAllocUnmanaged, kTKGeneralPool) SHcHeadingMachine(this);
     Restyle();
     TKAppListen(&listener, kTKNoticeStylesChanged);
     TKConstructed(this, mode);

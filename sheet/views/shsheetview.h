@@ -19,6 +19,7 @@
 
 class SHcHeadingPane;
 class SHcKeyboardMachine;
+class SHcSizeTip;
 class SHViewDataBase;
 class SHWorksheetViewBase;
 class TKcEdit;
@@ -189,6 +190,10 @@ public:
     uint32_t noReactivate = 0;
     SHcPane* titleHeadings[2] = {};
     uint32_t trackingCancelled = 0;
+    // The size tip a heading resize shows (a child of the view, made on first use) and where
+    // it was last placed.
+    SHcSizeTip* sizeTip = nullptr;
+    WGLRECT tipRect{};
     // What the window layer's edit windows read and set.
     uint32_t entryMode = 0;
     uint32_t viewValue = 0;
