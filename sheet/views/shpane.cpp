@@ -9,6 +9,7 @@
 #include "platform/gfx/gfxregion.h"
 #include "platform/gfx/wsm.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/views/shtimerscroll.h"
 #include "sheet/views/shviewdata.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ SHcPane::SHcPane(SHPaneOwner* paneOwner, uint32_t style, TKcWindow* parent, int3
 
 SHcPane::~SHcPane()
 {
+    SHPaneStopTimerScroll(this);
     for (WGLHRGN& region : regions)
         if (region) WGLDestroyRgn(region);
 }

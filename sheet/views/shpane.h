@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class SHcPane;
+class SHTimerScrollTask;
 class TKcStateMachine;
 
 // What the table view that holds the panes lends them: the edges of the columns and rows that
@@ -34,6 +35,8 @@ public:
     virtual void ScrollPanesTo(uint32_t column, uint32_t row, bool repaint) = 0;
     // The pane with a window id, or null.
     virtual SHcPane* FindPane(uint16_t) { return nullptr; }
+    // Whether a mouse drag in one of the panes is tracked.
+    virtual bool Tracking() { return false; }
 
 protected:
     ~SHPaneOwner() = default;
@@ -61,7 +64,7 @@ public:
     SHcPane(SHPaneOwner* owner, uint32_t style, TKcWindow* parent, int32_t x, int32_t y, int32_t width,
             int32_t height, TKcViewData* viewData, uint32_t homeColumn, uint32_t homeRow,
             uint32_t columnLimit, uint32_t rowLimit, uint16_t mode);
-    ~SHcPane() override;  // the work regions
+    ~SHcPane() override;  // the work regions, automatic scrolling stopped
 
     void Save(TKArchiveRecord*) override {}
     void Load(TKArchiveRecord*) override {}
@@ -75,7 +78,9 @@ public:
 
     uint32_t OnPaint(TKEventRecord* event) override;  // the update region's bounds
     // The mouse and drag events go to the pane's input machine with their kind (handled when it
-    // answers 1); a pane without a machine leaves them to the view.
+    // answers 1); a pane without a machine leaves them to the view. A release first stops
+    // automatic scrolling; a move while the owner tracks a drag with the button held starts,
+    // re-times or stops it.
     uint32_t OnMouseDown(TKEventRecord* event) override;
     uint32_t OnMouseUp(TKEventRecord* event) override;
     uint32_t OnMouseMove(TKEventRecord* event) override;  // SHPaneOnMouseMove
@@ -171,6 +176,8 @@ public:
     uint32_t pointerShown = 0;
     uint32_t selectionShown = 1;
     uint32_t autoScrollEnabled = 0;
+    uint32_t autoScrollRunning = 0;
+    SHTimerScrollTask* autoScrollTask = nullptr;  // owned while it runs
     uint32_t ownOptions = 0;  // bit 0 of the view data's display options
     int32_t brushOrigin[2] = {0, 0};
     const int32_t* columnEdges = nullptr;

@@ -1,9 +1,10 @@
 // The pane's mouse and drag events: each goes to the input machine of the derived pane with
-// its kind.
+// its kind; moves while a drag is tracked steer automatic scrolling.
 #include "sheet/views/shpane.h"
 
 #include "framework/kernel/tkstatemachine.h"
 #include "framework/windows/tkwevent.h"
+#include "sheet/views/shtimerscroll.h"
 
 uint32_t SHPaneFeedMachine(SHcPane* pane, TKEventRecord* event)
 {
@@ -16,9 +17,13 @@ uint32_t SHcPane::OnMouseDown(TKEventRecord* event)
     return machine ? SHPaneFeedMachine(this, event) : TKcView::OnMouseDown(event);
 }
 
-uint32_t SHcPane::OnMouseUp(TKEventRecord* event) { return SHPaneFeedMachine(this, event); }
+uint32_t SHcPane::OnMouseUp(TKEventRecord* event)
+{
+    SHPaneStopTimerScroll(this);
+    return SHPaneFeedMachine(this, event);
+}
 
-uint32_t SHcPane::OnMouseMove(TKEventRecord* event) { return SHPaneFeedMachine(this, event); }
+uint32_t SHcPane::OnMouseMove(TKEventRecord* event) { return SHPaneOnMouseMove(this, event); }
 
 uint32_t SHcPane::OnDoubleClick(TKEventRecord* event) { return SHPaneFeedMachine(this, event); }
 

@@ -7,6 +7,7 @@
 #include "platform/gfx/gfxregion.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpane.h"
+#include "sheet/views/shtimerscroll.h"
 #include "sheet/views/shviewdata.h"
 #include "sheet/views/shviewpanes.h"
 
@@ -231,7 +232,13 @@ uint32_t SHTableView::OnFrameChange(TKEventRecord* event)
     return 1;
 }
 
-void SHSetTrackingFlag(SHTableView* view, uint32_t on) { view->tracking = on; }
+void SHSetTrackingFlag(SHTableView* view, uint32_t on)
+{
+    const bool ended = view->tracking && !on;
+    view->tracking = on;
+    if (ended)
+        for (uint32_t i = 0; i < view->paneCount; ++i) SHPaneStopTimerScroll(view->panes[i]);
+}
 
 void SHTableSetPanesActive(SHTableView* view, uint32_t on)
 {

@@ -110,6 +110,7 @@ public:
     int32_t StdRowHeight() override { return StdRowIn(context); }
     SHcPane* PrimaryPane() override { return primary; }
     SHcPane* FindPane(uint16_t id) override;  // the first pane with the window id
+    bool Tracking() override { return tracking != 0; }
 
     // View messages of the view data and the worksheet.
     uintptr_t OnViewMessage(uint32_t message, uintptr_t data);
@@ -144,6 +145,7 @@ void SHTableAddPane(SHTableView* view, SHcPane* pane, uint32_t flags, bool redra
 void SHTableRemovePane(SHTableView* view, SHcPane* pane, bool redraw);
 void SHTableResizePane(SHTableView* view, SHcPane* pane, int32_t width, int32_t height, bool redraw);
 void SHTableSetFocusPane(SHTableView* view, SHcPane* pane);
+// The tracking flag; clearing it stops the automatic scrolling of every pane.
 void SHSetTrackingFlag(SHTableView* view, uint32_t on);
 void SHTableSetPanesActive(SHTableView* view, uint32_t on);
 // SHTableSyncPanes: the other panes moved and resized so that the layout holds after pane
