@@ -24,6 +24,7 @@
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shpane.h"
 #include "sheet/views/shpointing.h"
+#include "sheet/views/shrangeshape.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/shtableview.h"

@@ -7,6 +7,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwview.h"
 #include "sheet/model/shdimlist.h"
+#include "sheet/model/shmenus.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/model/shworksheet.h"
@@ -14,6 +15,7 @@
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shheadingpane.h"
+#include "sheet/views/shrangeshape.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shtool.h"
 
@@ -219,6 +221,26 @@ uint16_t EndSelection(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
     return 1;
 }
 
+// A right press: a selection that is not whole bands of the pane's kind holding the hit line
+// gives way to the hit band, then the worksheet's context menu for the selection's shape.
+uint16_t ContextMenu(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    SHcHeadingMachine* m = Machine(ctx);
+    SHcHeadingPane* pane = m->pane;
+    SHcMVDS* ws = pane->Worksheet();
+    if (!ws || !ws->hasOwnRange) return 1;
+    const uint32_t kind = Columns(pane) ? kSHShapeColumns : Rows(pane) ? kSHShapeRows : kSHShapeSheet;
+    uint32_t word = SHRangeShapeFlags(ws, m->hitColumn, m->hitRow, 0, nullptr);
+    if (!(word & kind) || !(word & kSHShapeHasCell)) {
+        m->anchorColumn = m->hitColumn;
+        m->anchorRow = m->hitRow;
+        SelectBands(m, SHHeadingView(pane), ws);
+        word = kind;
+    }
+    SHShowContextMenu(ws, word, false);
+    return 1;
+}
+
 uint16_t StartResize(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
 {
     SHHeadingStartResize(Machine(ctx), EventOf(ctx));
@@ -278,7 +300,7 @@ constexpr TKSMTransition kSelectStart[] = {
 constexpr TKSMTransition kIdleList[] = {
     Do(kSHHeadPressCell, kPressed, StartSelection, kTKSMActionFlags),
     Do(kSHHeadPressBorder, kSHHeadArmed, nullptr, kWhole | kTKSMAgain | kTKSMSameEvent),
-    Do(kSHHeadFit, kIdle, Fit), Do(kSHHeadFitShift, kIdle, Fit),
+    Do(kSHHeadFit, kIdle, Fit), Do(kSHHeadFitShift, kIdle, Fit), Do(kSHHeadRightPress, kIdle, ContextMenu),
     Do(kTKSMAny, kIdle, nullptr),
 };
 constexpr TKSMTransition kPressedList[] = {

@@ -1,8 +1,8 @@
 // The mouse in the heading panes: a state machine per column heading, row heading and corner
 // box pane that selects whole columns, rows or the sheet, resizes columns and rows by dragging
 // their borders (a border dragged to zero hides the band, an unhide border shows it again),
-// and fits them by double-clicking a border; the size tip shows the new size while a border
-// is dragged.
+// fits them by double-clicking a border, and opens the context menu on a right press; the
+// size tip shows the new size while a border is dragged.
 #pragma once
 
 #include "framework/kernel/tkstatemachine.h"

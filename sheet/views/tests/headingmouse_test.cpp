@@ -3,6 +3,7 @@
 // unhide border) with the size tip, whole columns selected by pressing and dragging.
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
+#include "sheet/views/shrangeshape.h"
 #include "sheet/views/tests/headingmouse_fixture.h"
 
 #include <string>
@@ -124,6 +125,70 @@ TEST_F(HeadingMouse, ADoubleClickOnABorderFitsTheColumnToItsWidestEntry)
     EXPECT_GT(SHColumnWidthChars(ws_, 1), before);
     EXPECT_EQ(SHColumnWidthChars(ws_, 2), next);
     EXPECT_EQ(columns_->machine->current, kSHHeadIdle);
+}
+
+// A range of the current sheet made the application's active view.
+SHcRange* Selected(SHcMVDS* ws, uint16_t c1, uint16_t r1, uint16_t c2, uint16_t r2)
+{
+    const uint16_t extent[6] = {c1, r1, 0, c2, r2, 0};
+    SHcRange* range = SHRangeOver(ws->doc, extent, 0);
+    range->AddRef(0);
+    TKSetActiveView(range);
+    return range;
+}
+
+TEST_F(HeadingMouse, TheShapeWordSaysWhatTheSelectionSpans)
+{
+    const SHCellRange& own = ws_->ownRange;
+    const uint16_t lastC = uint16_t(own.lastColumn), lastR = uint16_t(own.lastRow);
+    const struct {
+        uint16_t c1, r1, c2, r2;
+        uint32_t word;  // for cell C3
+    } cases[] = {
+        {2, 2, 2, 2, kSHShapeOneCell | kSHShapeHasCell},
+        {0, 0, 0, 0, kSHShapeOneCell},
+        {1, 0, 3, lastR, kSHShapeColumns | kSHShapeColumnsSpan | kSHShapeHasCell},
+        {2, 0, 2, lastR, kSHShapeColumns | kSHShapeHasCell},
+        {0, 2, lastC, 4, kSHShapeRows | kSHShapeRowsSpan | kSHShapeHasCell},
+        {0, 0, lastC, lastR, kSHShapeSheet | kSHShapeHasCell},
+        {1, 1, 3, 3, kSHShapeBlock | kSHShapeHasCell},
+        {2, 1, 2, 5, kSHShapeColumnCells | kSHShapeHasCell},
+    };
+    for (const auto& c : cases) {
+        SHcRange* range = Selected(ws_, c.c1, c.r1, c.c2, c.r2);
+        EXPECT_EQ(SHRangeShapeFlags(ws_, 2, 2, 0, nullptr), c.word)
+            << c.c1 << "," << c.r1 << ":" << c.c2 << "," << c.r2;
+        TKSetActiveView(nullptr);
+        range->Release(0);
+    }
+    EXPECT_EQ(SHRangeShapeFlags(ws_, 2, 2, 0, nullptr), kSHShapeNone) << "no selection";
+}
+
+TEST_F(HeadingMouse, ARightPressSelectsTheBandUnlessAWholeBandSelectionHoldsIt)
+{
+    WGLBBOX c{};
+    ASSERT_TRUE(SHPaneCellRect(columns_, 2, columns_->firstRow, &c));
+    TKEventRecord e(kTKEventMouseDown);
+    e.target = columns_;
+    e.mouse = {kTKButtonRight | kTKButtonPress, c.x + c.width / 2, 5};
+    uint32_t first = 0, last = 0;
+    // A plain cell selection gives way to column C.
+    SHcRange* cell = Selected(ws_, 0, 0, 0, 0);
+    columns_->OnMouseDown(&e);
+    EXPECT_TRUE(SHHeadingSelectedBand(columns_, 2, &first, &last));
+    EXPECT_EQ(first, 2u);
+    EXPECT_EQ(last, 2u);
+    EXPECT_EQ(columns_->machine->current, kSHHeadIdle);
+    TKSetActiveView(nullptr);
+    cell->Release(0);
+    // Whole columns B:D holding C stay selected.
+    SHcRange* bands = Selected(ws_, 1, 0, 3, uint16_t(ws_->ownRange.lastRow));
+    columns_->OnMouseDown(&e);
+    EXPECT_TRUE(SHHeadingSelectedBand(columns_, 2, &first, &last));
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(last, 3u);
+    TKSetActiveView(nullptr);
+    bands->Release(0);
 }
 
 }  // namespace
