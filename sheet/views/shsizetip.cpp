@@ -4,6 +4,7 @@
 
 #include "core/formula/fmaddress.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwshow.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
@@ -47,6 +48,30 @@ public:
 namespace {
 
 constexpr size_t kTipTextLimit = 40;
+constexpr uint32_t kKorea = 82;
+
+bool Korea()
+{
+    TKWindowApp* app = TKGetWindowApp();
+    return app && app->country == kKorea;
+}
+
+// In Korea the tip is first grown over its remembered place and taken away with the view
+// repainted, so that no part of a taller input-method tip stays behind.
+void TakeAwayGrown(SHWorksheetViewBase* view, SHcSizeTip* tip, int32_t unit)
+{
+    const WGLRECT& kept = view->tipRect;
+    tip->Move(kept.x1, kept.y1 - 2 * unit, 0);
+    tip->Resize(kept.x2 - kept.x1, kept.y2 - kept.y1 + 3 * unit, 0);
+    TKWindowShow(tip, 0);
+    tip->PlaceBehind(TKWindowLastChild(view));
+    view->UpdateNow();
+}
+
+int32_t UnitOf(SHWorksheetViewBase* view)
+{
+    return view->worksheet ? SHMapStdUnit(view->worksheet, view->context) : 0;
+}
 
 std::string Word(uint32_t id)
 {
@@ -80,7 +105,7 @@ void SHViewShowSizeTip(SHWorksheetViewBase* view, uint32_t type, int32_t value)
     tip->text = TipText(type, value);
     int32_t w = 0, h = 0;
     tip->Measure(&w, &h);
-    const int32_t unit = view->worksheet ? SHMapStdUnit(view->worksheet, view->context) : 0;
+    const int32_t unit = UnitOf(view);
     if ((type == kSHTipColumn || type == kSHTipWidth) && unit > 0) w = (w / (3 * unit) + 1) * 3 * unit;
     w += 2 * unit;
     WGLRECT area{};
@@ -104,10 +129,12 @@ void SHViewShowSizeTip(SHWorksheetViewBase* view, uint32_t type, int32_t value)
         y = area.y1 + (view->height - h - unit) / 2;
         break;
     }
+    const bool korea = Korea();
+    if (korea && tip->Visible() && w < view->tipRect.x2 - view->tipRect.x1) TakeAwayGrown(view, tip, unit);
     const WGLRECT& kept = view->tipRect;
     if (x != kept.x1 || y != kept.y1) tip->Move(x, y, 0);
     if (w != kept.x2 - kept.x1 || h != kept.y2 - kept.y1) tip->Resize(w, h, 0);
-    view->tipRect = {x, y, x + w, y + h};
+    view->tipRect = korea ? WGLRECT{x, y - 2 * unit, x + w, y + h - unit} : WGLRECT{x, y, x + w, y + h};
     if (!tip->Visible()) {
         tip->PlaceBehind(TKWindowLastChild(view));
         TKWindowShow(tip, 1);
@@ -119,6 +146,10 @@ void SHViewHideSizeTip(SHWorksheetViewBase* view)
 {
     SHcSizeTip* tip = view->sizeTip;
     if (!tip || !tip->Visible()) return;
+    if (Korea()) {
+        TakeAwayGrown(view, tip, UnitOf(view));
+        return;
+    }
     TKWindowShow(tip, 0);
     tip->PlaceBehind(TKWindowLastChild(view));
     view->UpdateNow();

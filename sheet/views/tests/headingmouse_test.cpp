@@ -1,6 +1,7 @@
 // The mouse in the heading panes: borders found within their reach,
 // a column or row border dragged to a new size (capped, hidden at zero, shown again from an
 // unhide border) with the size tip, whole columns selected by pressing and dragging.
+#include "framework/windows/tkwapp.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
 #include "sheet/views/shrangeshape.h"
@@ -189,6 +190,35 @@ TEST_F(HeadingMouse, ARightPressSelectsTheBandUnlessAWholeBandSelectionHoldsIt)
     EXPECT_EQ(last, 3u);
     TKSetActiveView(nullptr);
     bands->Release(0);
+}
+
+TEST_F(HeadingMouse, TheSizeTipTakesItsWordsAndInKoreaIsRememberedHigherAndTaller)
+{
+    SHViewShowSizeTip(sheetView_, kSHTipWidth, 1);
+    EXPECT_EQ(SHSizeTipText(sheetView_), "1 character");
+    SHViewShowSizeTip(sheetView_, kSHTipHeight, 12);
+    EXPECT_EQ(SHSizeTipText(sheetView_), "12 points");
+    SHViewShowSizeTip(sheetView_, kSHTipColumn, 27);
+    EXPECT_EQ(SHSizeTipText(sheetView_), "Column AB");
+    SHViewShowSizeTip(sheetView_, kSHTipRow, 4);
+    EXPECT_EQ(SHSizeTipText(sheetView_), "Row 5");
+    TKcWindow* tip = TKWindowLastChild(sheetView_);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->Visible());
+    const WGLRECT plain = sheetView_->tipRect;
+    EXPECT_EQ(plain.x2 - plain.x1, tip->width);
+    EXPECT_EQ(plain.y1, tip->y);
+    TKWindowApp* app = TKGetWindowApp();
+    const uint32_t country = app->country;
+    app->country = 82;
+    SHViewShowSizeTip(sheetView_, kSHTipWidth, 100);
+    SHViewShowSizeTip(sheetView_, kSHTipWidth, 1);  // narrower: taken away grown first
+    EXPECT_TRUE(tip->Visible());
+    EXPECT_EQ(sheetView_->tipRect.y1, tip->y - 2 * unit_);
+    EXPECT_EQ(sheetView_->tipRect.y2 - sheetView_->tipRect.y1, tip->height + unit_);
+    SHViewHideSizeTip(sheetView_);
+    EXPECT_FALSE(tip->Visible());
+    app->country = country;
 }
 
 }  // namespace
