@@ -3,6 +3,8 @@
 // the sheet by pressing and dragging.
 #include "sheet/views/shheadingmouse.h"
 
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwview.h"
@@ -31,6 +33,7 @@ enum : size_t {
     kCursorRowBorder = 2,
     kCursorUnhideColumn = 9,
     kCursorUnhideRow = 10,
+    kCursorPendingMode = 12,
 };
 
 SHcHeadingMachine* Machine(TKSMContext* ctx) { return static_cast<SHcHeadingMachine*>(ctx->machine); }
@@ -368,8 +371,11 @@ int32_t SHHeadingHitTest(SHcHeadingMachine* m, TKEventRecord* e)
     SHcMVDS* ws = pane->Worksheet();
     int32_t x = 0, y = 0;
     PointOf(e, &x, &y);
+    TKcAppl* app = TKGetApp();
+    const bool pending = app && (app->flags & kTKApplPendingMode);
     if (e->mouse.buttons & kTKButtonRight) {
         if (e->kind != kTKEventMouseDown) return kTKSMNotHandled;
+        if (pending) TKAppEndPendingMode(app);
         if (!SHPaneHitTest(pane, x, y, &m->hitColumn, &m->hitRow, false)) return kTKSMNotHandled;
         if (ws) SHSnapToVisibleCell(ws, &m->hitColumn, &m->hitRow);
         return kSHHeadRightPress;
@@ -396,7 +402,7 @@ int32_t SHHeadingHitTest(SHcHeadingMachine* m, TKEventRecord* e)
     }
     if (!border || tracking) {
         m->drag = 1;
-        SetCursor(pane, kCursorArrow);
+        SetCursor(pane, pending ? kCursorPendingMode : kCursorArrow);
     } else {
         m->drag = 0;
         const bool columns = Columns(pane);
