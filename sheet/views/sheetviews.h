@@ -2,8 +2,9 @@
 // factory and the state its views share, the per-view state of a worksheet, the panes with
 // their layout, painting and scroll arithmetic, the table view that holds and scrolls them,
 // the cell pane that shows a sheet's cells with its grid, border and background painting,
-// the heading panes with their mouse machine (selecting, resizing and fitting bands), the entry controller with its pointing machine through which an entry
-// points at cells, the cell-entry edit fields with their entry mode machine, the cell pointer
+// the heading panes with their mouse machine (selecting, resizing and fitting bands), the
+// entry controller with its pointing machine through which an entry points at cells, the
+// cell-entry edit fields with their entry mode machine, the cell pointer
 // services, the worksheet view with its keyboard machine, its panes, frozen titles and splits,
 // the commit of an entry and the edit console of a frame, the view's keyboard tracking and
 // drag feedback, and the panes' automatic scrolling while the mouse drags past their edges.
