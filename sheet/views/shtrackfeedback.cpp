@@ -8,6 +8,7 @@
 #include "platform/gfx/gfxmapping.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
+#include "sheet/views/shviewpanes.h"
 #include "udf/cewidth.h"
 
 #include <algorithm>
@@ -42,21 +43,6 @@ private:
     WGLHCTX context_;
     WSMHANDLE previous_ = 0;
 };
-
-// The cell pane (kind 0) whose visible columns and rows hold the cell, or null. This is the
-// view's pane search by role, kept here in one place.
-SHcPane* CellPaneAt(SHWorksheetViewBase* view, uint32_t column, uint32_t row)
-{
-    for (uint32_t i = 0; i < view->paneCount; ++i) {
-        SHcPane* pane = view->panes[i];
-        if (pane->kind != 0) continue;
-        if (column >= std::min(pane->firstColumn, pane->lastColumn) &&
-            column <= std::max(pane->firstColumn, pane->lastColumn) &&
-            row >= std::min(pane->firstRow, pane->lastRow) && row <= std::max(pane->firstRow, pane->lastRow))
-            return pane;
-    }
-    return nullptr;
-}
 
 // The corner's cell rectangle in view coordinates, the cell first clamped into the pane.
 bool CornerRect(SHcPane* pane, uint32_t column, uint32_t row, WGLRECT* out, uint32_t* clampedColumn,
@@ -111,10 +97,10 @@ bool SHViewCellSpanRect(SHWorksheetViewBase* view, WGLRECT* out, uint32_t firstC
                         uint32_t lastColumn, uint32_t lastRow)
 {
     *out = {0, 0, 0, 0};
-    SHcPane* first = CellPaneAt(view, firstColumn, firstRow);
-    if (!first) first = CellPaneAt(view, firstColumn, lastRow);
-    if (!first) first = CellPaneAt(view, lastColumn, firstRow);
-    SHcPane* last = CellPaneAt(view, lastColumn, lastRow);
+    SHcPane* first = SHViewFindPaneAt(view, firstColumn, firstRow, kSHRoleScrollsBoth);
+    if (!first) first = SHViewFindPaneAt(view, firstColumn, lastRow, kSHRoleScrollsBoth);
+    if (!first) first = SHViewFindPaneAt(view, lastColumn, firstRow, kSHRoleScrollsBoth);
+    SHcPane* last = SHViewFindPaneAt(view, lastColumn, lastRow, kSHRoleScrollsBoth);
     if (!first) first = last;
     if (!last) return false;
     WGLRECT a{}, b{};
