@@ -136,7 +136,7 @@ void SHcCadbFormatEntry::ApplyChange(SHcCadbComponent* c, const void* change, bo
     SetValue(c, ValuesOf(c).Use(code, index), undo);
     HandOver(c, oldIndex, index, undo);
     // A cell that came back to the default code without a style is the default cell.
-    if (code == 0x7F && index == 0) SHRunSetDefault(c, this, true, undo);
+    if (code == kSHFormatFresh && index == 0) SHRunSetDefault(c, this, true, undo);
 }
 
 void SHcCadbFormatEntry::Change(SHcCadbComponent* c, const void* change)

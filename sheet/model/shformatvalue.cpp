@@ -15,7 +15,7 @@ uint32_t Hash(uint32_t code, uint32_t styleIndex)
     return (code * 0x9E3779B1u) ^ (styleIndex * 0x85EBCA77u);
 }
 
-bool IsDefault(uint32_t code, uint32_t styleIndex) { return code == 0x7F && styleIndex == 0; }
+bool IsDefault(uint32_t code, uint32_t styleIndex) { return code == kSHFormatFresh && styleIndex == 0; }
 
 }  // namespace
 

@@ -1,12 +1,16 @@
 // The contents of format runs, each kept once per layer: a record of a format code and a
 // named-style index, shared by every run that holds it with a use count and found by its
 // content in the layer's table, so that a run names its content by a 32-bit cell number. The
-// content {0x7F, 0} of a fresh cell has no record: number 0.
+// content {kSHFormatFresh, 0} of a fresh cell has no record: number 0.
 #pragma once
 
 #include "sheet/model/shnodearena.h"
 
 #include <cstdint>
+
+// The code of a cell never formatted: the default format (0x7F), protected (0x80), so that
+// sealing a sheet guards every cell the user has not unprotected.
+inline constexpr uint32_t kSHFormatFresh = 0xFF;
 
 struct SHFormatValue {
     uint32_t code;
@@ -28,7 +32,7 @@ public:
     void Release(uint32_t number);  // the last use frees the record
     uint32_t Count() const { return count_; }  // records
 
-    static uint32_t Code(uint32_t number) { return number ? At(number)->code : 0x7F; }
+    static uint32_t Code(uint32_t number) { return number ? At(number)->code : kSHFormatFresh; }
     static uint32_t StyleIndex(uint32_t number) { return number ? At(number)->styleIndex : 0; }
 
 private:

@@ -89,7 +89,7 @@ TEST_F(Cadb, ADocumentsContainerHasItsComponentsAndDefaults)
     EXPECT_EQ(cadb_->formatLayer->Sheets(), 256u);
     EXPECT_EQ(cadb_->formatLayer->Columns(), 256u);
     EXPECT_EQ(cadb_->formatLayer->Rows(), 65536u);
-    EXPECT_EQ(Shown(3, 4, 5), 0x71u);  // a new sheet's default: general
+    EXPECT_EQ(Shown(3, 4, 5), 0xF1u);  // a new sheet's default, general, and the cell protected
     EXPECT_EQ(cadb_->columnList->DefaultSize(0), 9 * 120);
     EXPECT_GT(cadb_->rowList->DefaultSize(0), 0);
     SHGetSheetInfo(cadb_->displayContext, 0)->columnWidth = 777;
@@ -115,7 +115,7 @@ TEST_F(Cadb, TheShownFormatComesFromTheCellItsNamedStyleAndTheSheet)
     const struct {
         uint32_t column;
         uint32_t shown;
-    } cases[] = {{0, 0x802}, {1, 0x871}, {2, 0x80000015}};
+    } cases[] = {{0, 0x882}, {1, 0x8F1}, {2, 0x80000015}};  // the fresh cells' protection stays
     for (const auto& c : cases) EXPECT_EQ(Shown(0, c.column, 0) & ~0x800u, c.shown & ~0x800u) << c.column;
     // Changing only the decimals leaves a special format alone.
     SetFormat(0, 3, 0, 0, 3, 0, 0xFFFFFFFF, 0x72);
@@ -135,7 +135,7 @@ TEST_F(Cadb, EqualFormatsShareOneRecordAndUndoKeepsTheOneItReplaced)
     auto over = [&] { SetFormat(0, 0, 0, 0, 255, 199, 0xFFFFFFFF, 0x13); };
     TKUndoPerform(Command(over));
     EXPECT_EQ(Shown(0, 9, 4), 0x02u);
-    EXPECT_EQ(Shown(0, 9, 5), 0x71u);
+    EXPECT_EQ(Shown(0, 9, 5), 0xF1u);
     Command(over);
     EXPECT_EQ(Shown(0, 9, 4), 0x13u);
     EXPECT_EQ(values.Count(), 2u);  // the replaced one through the log

@@ -28,9 +28,10 @@ protected:
         EXPECT_EQ(SHRangeCellText(range, &v, 0), 0u);
         TKValueClear(&v);
     }
-    void Protect(uint32_t s1, uint32_t c1, uint32_t r1, uint32_t s2, uint32_t c2, uint32_t r2)
+    // Cells are protected until unprotected.
+    void Unprotect(uint32_t s1, uint32_t c1, uint32_t r1, uint32_t s2, uint32_t c2, uint32_t r2)
     {
-        SHFormatChange change{0x80, 0x80, 0x71, 0};
+        SHFormatChange change{0x80, 0, 0x71, 0};
         cadb_->formatLayer->SetSheets(int32_t(s1), int32_t(c1), int32_t(r1), int32_t(s2), int32_t(c2),
                                       int32_t(r2), &change, false, false, false, false);
     }
@@ -53,7 +54,7 @@ TEST_F(RangeCell, TheFirstCellsTextIsReadReplacedAndRemoved)
 
 TEST_F(RangeCell, TheFirstUnprotectedCellOrTheRangeCode)
 {
-    Protect(0, 0, 0, 0, 3, 2);
+    Unprotect(0, 4, 1, 0, 6, 6);
     uint16_t cell[3] = {};
     ASSERT_TRUE(SHRangeCheckUnprotected(Range({1, 1, 0, 6, 6, 0}), cell));
     EXPECT_EQ(cell[0], 4u);

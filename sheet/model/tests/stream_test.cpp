@@ -127,8 +127,8 @@ TEST_F(Stream, ASaveLoadsBackIntoTheSameDisplayDataAndThenTheSameBytes)
     ASSERT_FALSE(Load(third, again));
     EXPECT_EQ(Save(third), again);
     delete third;
-    EXPECT_EQ(Shown(back, 0, 2, 9000), 0x802u);  // through the named style
-    EXPECT_EQ(Shown(back, 0, 2, 9001), 0x71u);
+    EXPECT_EQ(Shown(back, 0, 2, 9000), 0x882u);  // through the named style
+    EXPECT_EQ(Shown(back, 0, 2, 9001), 0xF1u);
     EXPECT_EQ(Shown(back, 1, 0, 40), 0x80000015u);
     EXPECT_EQ(back->columnList->Size(0, 3), 20 * 120);
     EXPECT_EQ(back->rowList->Size(0, 6), 0);
@@ -151,9 +151,9 @@ TEST_F(Stream, TheOldFormKeeps8192RowsAndLoadsBackWithAllRows)
     EXPECT_EQ(back->rowCount, 65536);
     EXPECT_EQ(back->formatLayer->Rows(), 65536u);
     EXPECT_EQ(back->rowList->Count(), 65536u);
-    EXPECT_EQ(Shown(back, 0, 2, 8191), 0x802u);
-    EXPECT_EQ(Shown(back, 0, 2, 8192), 0x71u);  // beyond the old form's rows: the default
-    EXPECT_EQ(Shown(back, 0, 2, 65535), 0x71u);
+    EXPECT_EQ(Shown(back, 0, 2, 8191), 0x882u);
+    EXPECT_EQ(Shown(back, 0, 2, 8192), 0xF1u);  // beyond the old form's rows: the default
+    EXPECT_EQ(Shown(back, 0, 2, 65535), 0xF1u);
     EXPECT_EQ(back->rowList->Size(0, 6), 0);
     EXPECT_EQ(back->rowList->Size(0, 60000), back->rowList->DefaultSize(0));
     // Sizes travel in tenths: a width of 20 characters survives the round.

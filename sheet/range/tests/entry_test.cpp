@@ -194,7 +194,7 @@ TEST_F(Entry, FormulasWithErrorsAreRefusedOrReportedInCheckOnly)
 TEST_F(Entry, AProtectedCellRefusesInBothModes)
 {
     ASSERT_EQ(Enter(2, 2, "7"), 0u);
-    SetFormat(2, 2, 0x80, 0x80);
+    SetFormat(3, 3, 0x80, 0);  // cells are protected until unprotected
     EXPECT_EQ(Enter(2, 2, "8"), 0u);  // the sheet's protection is off
     ProtectSheet(0);
     EXPECT_EQ(Enter(2, 2, "9"), kSHErrCellProtected);
