@@ -323,7 +323,7 @@ void VRDcAppl::Terminate()
     TKObjRemoveChildren(this, 0);
     // A registry that refuses the lists has been told; the rest of the end still runs.
     TKCatch([&] {
-        if (prefs->recentFiles) PREFSaveTextList(prefs->recentFiles->names, kVRDRecordRecentFiles);
+        if (prefs->recentFiles) VRDRegStringListSave(prefs->recentFiles);
     });
     TKCatch([&] { PREFSaveFavourites(prefs); });
     VRDSaveWindowPlacement(prefs);

@@ -235,9 +235,8 @@ void PREFcDeskPrefs::UserPart::Invoke(TKMemberCall& call)
         } else if (call.reason == kTKCallGet) {
             TKValueSet(call.value, recent->capacity, kTKValShort);
         } else if (call.reason == kTKCallSet && call.value && call.id == kRecentCount) {
-            const uint32_t count = VRDRecentClamp(uint32_t(call.value->payload) & 0xFFFF);
-            if (PREFSetWordPref(&recent->capacity, count, kVRDRecordRecentCount, call.undoMode))
-                PostChange(prefs, call.id, count);
+            if (VRDRecentSetCount(recent, uint32_t(call.value->payload) & 0xFFFF, call.undoMode))
+                PostChange(prefs, call.id, recent->capacity);
         }
         return;
     }

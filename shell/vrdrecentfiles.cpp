@@ -1,15 +1,17 @@
-// The recently used files: read from their registry value, kept newest first within the
-// capacity, reached from the preferences.
+// Recent lists: read from their registry value and written back to it; the recently used
+// files kept newest first within the shown count, the entry lists newest last.
 #include "shell/vrdrecentfiles.h"
 
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdfilename.h"
 
+#include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkstring.h"
+#include "framework/kernel/tktextsearch.h"
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwdeskprefs.h"
 
@@ -22,7 +24,7 @@ constexpr uint8_t kSystemSet = 3;
 constexpr uint32_t kRegBytesKind = 1;
 
 // The zero-ended texts of the value, up to its end whether or not an empty text ends them.
-void ReadNames(VRDRecentFiles* list)
+void ReadNames(VRDcRegStringList* list)
 {
     uint32_t size = 0;
     uint8_t type = 0;
@@ -51,16 +53,30 @@ uint32_t VRDRecentClamp(uint32_t capacity)
     return capacity < 1 ? 1 : capacity > kVRDRecentMaxCapacity ? kVRDRecentMaxCapacity : capacity;
 }
 
-VRDRecentFiles::VRDRecentFiles(TKcObject* listOwner, uint16_t value, uint32_t count, uint16_t mode)
-    : TKcBasicObject(kTKModeBase), owner(listOwner), record(value), capacity(VRDRecentClamp(count))
+VRDcRegStringList::VRDcRegStringList(TKcObject* listOwner, uint16_t value, uint32_t maximum, uint16_t mode)
+    : TKcBasicObject(kTKModeBase), owner(listOwner), record(value), capacity(maximum)
 {
-    classTag = "RFil";
+    classTag = "RStr";
     names = new TKCollection(0, 0);
     ReadNames(this);
     TKConstructed(this, mode);
 }
 
-VRDRecentFiles::~VRDRecentFiles() { delete names; }
+VRDcRegStringList::~VRDcRegStringList() { delete names; }
+
+VRDRecentFiles::VRDRecentFiles(TKcObject* listOwner, uint16_t value, uint32_t count, uint16_t mode)
+    : VRDcRegStringList(listOwner, value, VRDRecentClamp(count), kTKModeBase)
+{
+    classTag = "RFil";
+    TKConstructed(this, mode);
+}
+
+VRDcRecentEntryList::VRDcRecentEntryList(TKcObject* listOwner, uint16_t value, uint16_t mode)
+    : VRDcRegStringList(listOwner, value, kVRDRecentEntryMaximum, kTKModeBase)
+{
+    classTag = "REnt";
+    TKConstructed(this, mode);
+}
 
 void VRDRecentFilesAdd(VRDRecentFiles* list, VRDFileName* name)
 {
@@ -79,6 +95,39 @@ void VRDRecentFilesAdd(VRDRecentFiles* list, VRDFileName* name)
     if (remove >= 0) TKCollectionDeleteRange(list->names, remove, 1, 0);
     TKCollectionInsertNamed(list->names, path, 0, kTKItemOwnsName, -1, 0);
 }
+
+void VRDRecentNote(VRDcRegStringList* list, const char* text)
+{
+    if (!text || !*text) return;
+    uint32_t at = 0;
+    const uint32_t count = list->names->Count();
+    for (; at < count; ++at) {
+        int sign = 1;
+        if (TKStrCompareByChar(TKCollectionGetName(list->names, int32_t(at)), -1, text, -1, &sign,
+                               kTKFoldKeepAccents, kInterfaceSet) == kTKTextDone &&
+            sign == 0)
+            break;
+    }
+    VRDRecentListNote(list, at, text);
+}
+
+void VRDRecentListNote(VRDcRegStringList* list, uint32_t index, const char* text)
+{
+    const uint32_t count = list->names->Count();
+    // The newest entry is the last: a full list gives up its first, the oldest.
+    if (index < count)
+        TKCollectionDeleteRange(list->names, int32_t(index), 1, 0);
+    else if (count >= list->capacity && count > 0)
+        TKCollectionDeleteRange(list->names, 0, 1, 0);
+    TKCollectionAdd(list->names, text, 0, kTKItemOwnsName, 0);
+}
+
+bool VRDRecentSetCount(VRDRecentFiles* list, uint32_t count, uint16_t mode)
+{
+    return PREFSetWordPref(&list->capacity, VRDRecentClamp(count), kVRDRecordRecentCount, mode);
+}
+
+void VRDRegStringListSave(const VRDcRegStringList* list) { PREFSaveTextList(list->names, list->record); }
 
 VRDRecentFiles* PREFGetRecentFiles(PREFcDeskPrefs* prefs)
 {

@@ -1,5 +1,6 @@
-// The recently used files of the preferences: read from their registry value, newest first
-// within the capacity, the count held to the menu's eight entries, written back at the end.
+// Recent lists: the recently used files of the preferences, read from their registry value,
+// newest first within the capacity, the count held to the menu's eight entries, written back
+// at the end; the recent-entry lists, noted newest last, the oldest dropped when full.
 #include "app_fixture.h"
 
 #include "shell/vrddeskprefs.h"
@@ -8,6 +9,7 @@
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkregkey.h"
+#include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwcollection.h"
 
 #include <string>
@@ -107,6 +109,62 @@ TEST_F(RecentFilesTest, AValueWithoutItsEndingGivesTheNamesItHolds)
     Seed("C:\\A\\ONE.WK4");
     Restart();
     EXPECT_EQ(Listed(), (Names{"C:\\A\\ONE.WK4"}));
+}
+
+Names Entries(const VRDcRegStringList& list)
+{
+    Names names;
+    for (int32_t i = 0; i < int32_t(list.names->Count()); ++i)
+        names.push_back(TKCollectionGetName(list.names, i));
+    return names;
+}
+
+TEST_F(RecentFilesTest, NotedEntriesGrowMoveToTheEndDropTheOldestAndSurviveARestart)
+{
+    Start();
+    constexpr uint16_t kHyperFiles = 233;
+    struct Step {
+        const char* text;
+        Names after;
+    };
+    const Step steps[] = {
+        {"a.wk4", {"a.wk4"}},
+        {"", {"a.wk4"}},  // an empty text is not noted
+        {"b.wk4", {"a.wk4", "b.wk4"}},
+        {"A.WK4", {"b.wk4", "A.WK4"}},  // equal but for case: moved, in the new spelling
+        {"c.wk4", {"b.wk4", "A.WK4", "c.wk4"}},
+    };
+    {
+        VRDcRecentEntryList list(nullptr, kHyperFiles, kTKAllocUnmanaged);
+        list.capacity = 3;
+        for (const Step& step : steps) {
+            VRDRecentNote(&list, step.text);
+            EXPECT_EQ(Entries(list), step.after) << step.text;
+        }
+        VRDRecentNote(&list, "d.wk4");  // full: the oldest goes, not the newest
+        EXPECT_EQ(Entries(list), (Names{"A.WK4", "c.wk4", "d.wk4"}));
+        VRDRegStringListSave(&list);
+    }
+    Restart();
+    VRDcRecentEntryList again(nullptr, kHyperFiles, kTKAllocUnmanaged);
+    EXPECT_EQ(again.capacity, kVRDRecentEntryMaximum);
+    EXPECT_EQ(Entries(again), (Names{"A.WK4", "c.wk4", "d.wk4"}));
+}
+
+TEST_F(RecentFilesTest, TheShownCountIsStoredUndoablyAndAnswersWhetherItChanged)
+{
+    Start();
+    VRDRecentFiles* list = VRDObjectRecentFiles(app);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(VRDRecentSetCount(list, kVRDRecentCapacity, kTKUndoMode));
+    TKUndoBeginStep(reinterpret_cast<uintptr_t>("Count"), 0, true);
+    EXPECT_TRUE(VRDRecentSetCount(list, 3, kTKUndoMode));
+    TKUndoEndStep();
+    EXPECT_EQ(Count(), 3u);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Count(), kVRDRecentCapacity);
+    EXPECT_TRUE(VRDRecentSetCount(list, 12, kTKUndoMode));
+    EXPECT_EQ(list->capacity, kVRDRecentMaxCapacity);
 }
 
 }  // namespace
