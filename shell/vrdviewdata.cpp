@@ -5,6 +5,7 @@
 #include "shell/vrdviewdata.h"
 
 #include "shell/vrdappl.h"
+#include "shell/vrdfileindex.h"
 #include "shell/vrdopendoc.h"
 
 #include "framework/kernel/tkappl.h"
@@ -384,6 +385,10 @@ void* VRDcFileIDX::CastTo(TKClassId id)
     if (id == kVRDcFileIDXId) return static_cast<TKcObject*>(static_cast<TKcNRoot*>(this));
     return TKcNameIndexObj::CastTo(id);
 }
+
+uint32_t VRDcFileIDX::GetOleClassTag() { return kVRDFileIndexOleTag; }
+
+bool VRDcFileIDX::AcceptsId(uint32_t kindId) { return kindId == kVRDPropDocuments; }
 
 VRDcFileIDX::~VRDcFileIDX()
 {

@@ -209,6 +209,8 @@ public:
     void* CastTo(TKClassId id) override;
     ~VRDcFileIDX() override;
     TKClassId GetClassId() override { return kVRDcFileIDXId; }
+    uint32_t GetOleClassTag() override;
+    bool AcceptsId(uint32_t kindId) override;  // only the application's Documents collection
     // 0x3F0104, 0x3F0105 and 0x3F0106 for kinds 0, 1 and 2; null otherwise.
     const char* GetEntryName(int which) override;
     // A document leaving is told 0x1007CA0 and the owner's listeners 0x1001481; one entered
