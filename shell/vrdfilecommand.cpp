@@ -12,6 +12,7 @@
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
+#include "shell/vrdnewdoc.h"
 #include "shell/vrdopendoc.h"
 
 #include "framework/kernel/tkappsvc.h"
@@ -172,6 +173,8 @@ void VRDcFileIface::Invoke(TKMemberCall& call)
     case kTKCallCommand:
         if (call.id == kVRDCmdFileDialog) {
             VRDFileCommand(app, call.args, call.count, call.value);
+        } else if (call.id == kVRDCmdNewDocument && call.count >= kVRDNewDocumentArgs) {
+            VRDNewDocument(this, nullptr, call.args);
         } else if (call.id == kVRDCmdOpenFile && call.count > 0) {
             VRDFileName* name = VRDNewFileName(TextOf(call.args[0]));
             struct Drop {

@@ -17,8 +17,10 @@ class VRDFileDialog;
 class VRDFileName;
 
 inline constexpr TKClassId kVRDIfaceFile = 0x01001400;
-inline constexpr uint32_t kVRDCmdFileDialog = 0x01001500;
-inline constexpr uint32_t kVRDCmdOpenFile = 0x01001501;
+// Commands of the file operations.
+inline constexpr uint32_t kVRDCmdNewDocument = 0x01001500;
+inline constexpr uint32_t kVRDCmdOpenFile = 0x01001501;  // OpenDocument
+inline constexpr uint32_t kVRDCmdFileDialog = 0x01001507;  // InvokeFileDialog
 // Properties of the file operations.
 enum : uint32_t {
     kVRDPropFileOptions = 0x01001400,
@@ -38,7 +40,7 @@ class VRDcFileIface : public TKcMemberIface {
 public:
     explicit VRDcFileIface(VRDcAppl* app) : app(app) {}
     ~VRDcFileIface();
-    void Invoke(TKMemberCall& call) override;  // the properties, the file command, OpenFile
+    void Invoke(TKMemberCall& call) override;  // the properties, NewDocument, OpenDocument, the file dialog
     void Get(uint32_t id, TKValue* value);
     void Set(uint32_t id, const TKValue* value);
     const char* Text(uint32_t id) const;  // a text property ("" when unset)

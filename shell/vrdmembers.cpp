@@ -81,11 +81,18 @@ constexpr uint32_t kFileDialogArgs[] = {kShort | kTKTypeOptional, kText | kTKTyp
                                         kText | kTKTypeOptional,  kLong | kTKTypeOptional,
                                         kLong | kTKTypeOptional,  kAny};
 constexpr uint32_t kOpenFileArgs[] = {kText, kAny, kAny, kAny, kAny, kAny, kAny, kAny, kAny, kAny};
+constexpr uint32_t kOptionalText = kText | kTKTypeOptional;
+constexpr uint32_t kNewDocumentArgs[] = {
+    kOptionalText, kOptionalText, kOptionalText, kOptionalText, kOptionalText, kAny, kShort | kTKTypeOptional,
+    kAny};
 const TKCommandRecord kFileDialog[] = {{0, 6, kFileDialogArgs}};
 const TKCommandRecord kOpenFile[] = {{0, 10, kOpenFileArgs}};
+const TKCommandRecord kNewDocument[] = {{0, 8, kNewDocumentArgs}};
 const TKCommandEntry kFileCommands[] = {
-    {"FileDialog", 0, kFileDialog, 1, 1, 0},
-    {"OpenFile", 0, kOpenFile, 1, 1, 0},
+    {"NewDocument", 0, kNewDocument, 1, 1, 0}, {"OpenDocument", 0, kOpenFile, 1, 1, 0},
+    {"OpenDataFile", 0, nullptr, 0, 0, 0},     {"NewDataFile", 0, nullptr, 0, 0, 0},
+    {"Browse", 0, nullptr, 0, 0, 0},           {"FileNewDialog", 0, nullptr, 0, 0, 0},
+    {"FileFive", 0, nullptr, 0, 0, 0},         {"InvokeFileDialog", 0, kFileDialog, 1, 1, 0},
 };
 const TKPropertyEntry kFileProperties[] = {
     {"FileOptions", 0, {kReadable, kShort}, 0},     {"FileWord1", 0, {kReadable, kShort}, 0},
