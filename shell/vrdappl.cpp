@@ -6,6 +6,7 @@
 #include "shell/vrdlanguage.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
+#include "shell/vrdopenqueue.h"
 #include "shell/vrdprefstool.h"
 #include "shell/vrdrecentfiles.h"
 #include "shell/vrdserver.h"

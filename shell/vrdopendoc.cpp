@@ -13,6 +13,7 @@
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
+#include "shell/vrdopenqueue.h"
 #include "shell/vrdtasks.h"
 #include "shell/vrdviewdata.h"
 

@@ -1,5 +1,5 @@
-// The application's own tasks: the end of the main loop, the queue of documents to open,
-// scripts to run and the start-up timing.
+// The application's own tasks: the end of the main loop, scripts to run and the start-up
+// timing.
 #include "shell/vrdtasks.h"
 
 #include "shell/vrdappl.h"
@@ -25,51 +25,6 @@ namespace {
 
 constexpr uint8_t kShutdownPriority = 68;
 constexpr uint8_t kQuitPriority = 65;
-constexpr uint8_t kOpenDocPriority = 66;
-constexpr uint32_t kConvertBytes = 778;
-constexpr TKCodePage kUserCodePage = 1;
-constexpr TKCodePage kSystemCodePage = 3;
-constexpr uint32_t kErrOpenAborted = 0x803FC168;  // with out of memory, the queue is given up
-
-// A copy in the file system's code page (general pool).
-char* Converted(const char* text, bool convert)
-{
-    if (!text) return nullptr;
-    if (!convert) return TKStrDupIn(kTKGeneralPool, 0, kTKCleanupKeep, text);
-    char buffer[kConvertBytes];
-    uint32_t size = sizeof buffer;
-    if (TKCharConvert(text, -1, kUserCodePage, buffer, &size, kCPLTerminate, kSystemCodePage, nullptr) != 0)
-        return nullptr;
-    buffer[sizeof buffer - 1] = 0;
-    return TKStrDupIn(kTKGeneralPool, 0, kTKCleanupKeep, buffer);
-}
-
-void FreeEntry(VRDOpenEntry* entry)
-{
-    TKMemFree(entry->name);
-    TKMemFree(entry->second);
-    TKMemFree(entry);
-}
-
-// A queued file opens as a document: a template (/Q) as its untitled copy, an add-in or a
-// file of the auto-open folder like any other; printing a document is not built here.
-void OpenEntry(VRDcAppl* app, VRDOpenEntry* entry)
-{
-    if (!entry->name) return;
-    if (entry->kind == kVRDOpenPrintClose || entry->kind == kVRDOpenPrintQuit) {
-        TKReportError(kTKErrNotSupported, entry->name, nullptr, nullptr, 0, kTKReportReturn);
-        return;
-    }
-    VRDFileName* name = VRDNewFileName(entry->name);
-    if (!name) TKThrow(kTKErrOutOfMemory);
-    const TKCaught caught = TKCatch([&] {
-        name->SetTypeCode(name->LookupTypeCode());
-        VRDOpenDocument(app, name, nullptr, 0,
-                        entry->kind == kVRDOpenTemplate ? uint32_t(kVRDOpenAsCopy) : 0u);
-    });
-    VRDFileNameDtor(name, 1);
-    if (caught) TKThrow(caught.code);
-}
 
 // "Run A script": the script file and its flag, run when the scheduler reaches it.
 class VRDcScriptTask : public TKcTask {
@@ -117,66 +72,6 @@ void VRDcShellTask::Run()
 void VRDRequestQuit(VRDcAppl* app)
 {
     if (app->quitTask && !(app->flags & kTKApplShuttingDown)) VRDRequestQuitFor(app, nullptr, nullptr);
-}
-
-VRDcOpenDocTask::VRDcOpenDocTask(VRDcAppl* application, uint16_t mode)
-    : TKcTask("Open Doc", nullptr, kOpenDocPriority, 0, kTKTaskReady, kTKModeBase), app(application)
-{
-    TKConstructed(this, mode);
-}
-
-VRDcOpenDocTask::~VRDcOpenDocTask()
-{
-    while (!entries.Empty()) {
-        auto* entry = reinterpret_cast<VRDOpenEntry*>(entries.First());
-        entries.Remove(&entry->link, 1, 0);
-        FreeEntry(entry);
-    }
-    if (app->openDocTask == this) app->openDocTask = nullptr;
-}
-
-void VRDcOpenDocTask::Run()
-{
-    if (entries.Empty()) {
-        TKTaskDestroy(this);
-        return;
-    }
-    auto* entry = reinterpret_cast<VRDOpenEntry*>(entries.First());
-    entries.Remove(&entry->link, 1, 0);
-    TKCaught caught = TKCatch([&] { OpenEntry(app, entry); });
-    FreeEntry(entry);
-    if (caught && (caught.code == kTKErrOutOfMemory || caught.code == kErrOpenAborted)) {
-        TKTaskDestroy(this);
-        TKThrow(caught.code);
-    }
-    if (entries.Empty())
-        TKTaskDestroy(this);
-    else
-        TKTaskActivate(this);
-}
-
-uint32_t VRDQueueOpenDoc(VRDcAppl* app, const char* text, uint8_t kind, bool convert, const char* second)
-{
-    bool converts = kind <= kVRDOpenPrintQuit && kind != kVRDOpenUntitled && convert;
-    if (kind == kVRDOpenAutoFolder && text) {
-        VRDFileName* name = VRDNewFileName(text);
-        bool exists = name && name->Exists();
-        VRDFileNameDtor(name, 1);
-        if (!exists) return 0;
-    }
-    auto* entry =
-        static_cast<VRDOpenEntry*>(TKMemAlloc(kTKGeneralPool, sizeof(VRDOpenEntry), kTKMemZeroFill, 0));
-    entry->kind = kind;
-    entry->name = Converted(text, converts);
-    entry->second = Converted(second, converts);
-    if ((text && !entry->name) || (second && !entry->second)) {
-        FreeEntry(entry);
-        return 1;
-    }
-    if (!app->openDocTask) app->openDocTask = new (kTKAllocTracked, kTKGeneralPool) VRDcOpenDocTask(app, 0);
-    app->openDocTask->entries.Append(&entry->link, 0);
-    TKTaskActivate(app->openDocTask);
-    return 1;
 }
 
 void VRDRunScriptFile(VRDcAppl*, const char* fileName, uint32_t flag)

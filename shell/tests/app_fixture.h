@@ -10,6 +10,7 @@
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdlayer.h"
+#include "shell/vrdopenqueue.h"
 #include "shell/vrdtasks.h"
 #include "shell_fixture.h"
 
@@ -42,8 +43,10 @@ protected:
         DisplayStop();
         ShellFolders::TearDown();
     }
-    // The application up to its main loop, as bootstrap brings it there.
-    void Start(const char* commandLine = "")
+    // The application up to its main loop, as bootstrap brings it there. The untitled
+    // document a start without files queues is dropped unless asked for: the tests open the
+    // documents they need.
+    void Start(const char* commandLine = "", bool untitled = false)
     {
         TKMMInit();
         TKUndoCreate();
@@ -53,6 +56,14 @@ protected:
         VRDRegisterServices();
         TKCoreStartup();
         app->Init(reinterpret_cast<uintptr_t>(commandLine));
+        if (untitled || !app->openDocTask) return;
+        TKcObjList& queue = app->openDocTask->queue;
+        for (TKListLink* l = queue.First(); l != &queue.sentinel;) {
+            auto* request = static_cast<VRDcOpenDocRequest*>(l->object);
+            l = l->next;
+            if (request->kind == kVRDOpenUntitled && !*request->name) delete request;
+        }
+        if (queue.Empty()) delete app->openDocTask;
     }
     void Stop()
     {

@@ -158,9 +158,9 @@ TEST_F(BootstrapTest, ASecondStartHandsItsLineOverAndAnotherUserIsRefused)
         kill(getppid(), SIGTERM);
         Finish(handedOver && noWindow && pinged);
     }
-    // Without the document layer the handed-over file is reported as not opened: that is how
-    // this instance shows it received the print request.
-    W32QueueMessageBoxAnswer(IDOK, "book.wk4");
+    // The handed-over file to print does not exist: the open reports it, which is how this
+    // instance shows it received the print request.
+    W32QueueMessageBoxAnswer(IDOK, "The file cannot be found.");
     EXPECT_EQ(Run(""), 1u);
     EXPECT_EQ(ExitOf(stranger), 0);
     EXPECT_EQ(ExitOf(second), 0);

@@ -1,6 +1,7 @@
 // Requests between instances: what a second start hands over for each kind of command line,
 // and how the running instance's application tool answers what it receives.
 #include "shell/vrdappl.h"
+#include "shell/vrdopenqueue.h"
 #include "shell/vrdserver.h"
 #include "shell/vrdtasks.h"
 #include "shell_fixture.h"
@@ -195,11 +196,11 @@ protected:
     {
         std::vector<std::string> queued;
         if (!app->openDocTask) return queued;
-        TKcList& entries = app->openDocTask->entries;
+        TKcList& entries = app->openDocTask->queue;
         for (TKListLink* l = entries.First(); l != &entries.sentinel; l = l->next) {
-            auto* entry = reinterpret_cast<VRDOpenEntry*>(l);
-            queued.push_back(std::to_string(entry->kind) + ":" + (entry->name ? entry->name : "") +
-                             (entry->second ? std::string("|") + entry->second : ""));
+            auto* entry = static_cast<VRDcOpenDocRequest*>(l->object);
+            queued.push_back(std::to_string(entry->kind) + ":" + entry->name +
+                             (*entry->second ? std::string("|") + entry->second : ""));
         }
         return queued;
     }
