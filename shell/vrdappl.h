@@ -74,6 +74,9 @@ public:
     bool HasName() override { return true; }
     void GetTypeName(char* buffer, size_t size) override;  // "Desktop"
     TKcIndexHost* GetIndexHost() override { return &indexHost; }
+    // The desktop's lookup (vrddesktop.cpp): a "<<file>>" text in the active document's range
+    // names first, then every name index of the desktop, then its children.
+    TKcNRoot* FindChildByName(const char* text) override;
     // VRDcAppl::RemoveChild: a child view data (or index) goes in the mode.
     void DeleteChild(TKcObject* child, uint16_t mode) override;
 

@@ -119,7 +119,7 @@ TKcNRoot* TKcNameIndexObj::Find(const char* name)
         auto* object =
             entry ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(entry->CastTo(kTKcNRootId))) : nullptr;
         if (!object || !object->HasName() || !object->MatchName(name, &rest)) continue;
-        if (!rest) return object;
+        if (!rest || !*rest) return object;  // nothing after the name: the object itself
         if (object->IsDSet()) {
             if (TKcNRoot* child = static_cast<TKcDSet*>(object)->FindChildByName(rest)) return child;
         }
