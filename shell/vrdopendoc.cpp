@@ -273,6 +273,7 @@ void VRDQuitTaskRun(VRDcAppl* app)
     // documents still open unasked.
     if (!closed || !VRDAllDocsCanClose(app)) {
         app->quitPending = 0;
+        if (app->openDocTask) TKTaskActivate(app->openDocTask);
         return;
     }
     if (app->shutdownTask) {

@@ -245,6 +245,9 @@ void* VRDcOpenDocTask::CastTo(TKClassId id) { return id == 0 ? static_cast<TKcOb
 
 void VRDcOpenDocTask::Run()
 {
+    // While a quit is pending nothing more opens: the document would be left behind by the
+    // shutdown. A cancelled quit makes the task ready again.
+    if (app->quitPending) return;
     const TKCaught caught = TKCatch([&] {
         if (queue.Empty()) {
             TKTaskDestroy(this);
@@ -272,9 +275,15 @@ uint32_t VRDQueueOpenDoc(VRDcAppl* app, const char* text, uint8_t kind, bool con
         Copy(other, second);
     }
     if (kind == kVRDOpenAutoFolder) {
-        VRDFileName* file = VRDNewFileNameWith(name, kVRDParseAll);
-        const int32_t type = file->LookupTypeCode();
-        VRDFileNameDtor(file, 1);
+        // A name no file-name object holds is refused like a formatting companion.
+        int32_t type = kVRDTypeNone;
+        TKQuietSection quiet;
+        if (TKCatch([&] {
+                VRDFileName* file = VRDNewFileNameWith(name, kVRDParseAll);
+                type = file->LookupTypeCode();
+                VRDFileNameDtor(file, 1);
+            }))
+            return 0;
         if (VRDFileTypeIn(VRDFileTypeGroup::FormattingCompanion, type)) return 0;
     }
     VRDcOpenDocTask* task = app->openDocTask;

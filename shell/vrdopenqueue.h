@@ -51,7 +51,8 @@ public:
 };
 
 // VRDcOpenDocTask, "Open Doc" (priority 66): processes the first request a run and is ready
-// again; gone when it finds the queue empty. At most one exists (the application's).
+// again; gone when it finds the queue empty; waits while a quit is pending. At most one exists
+// (the application's).
 class VRDcOpenDocTask : public TKcTask {
 public:
     VRDcOpenDocTask(VRDcAppl* app, uint16_t mode);  // VRDOpenDocTaskCtor

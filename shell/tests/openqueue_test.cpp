@@ -104,7 +104,10 @@ TEST_F(OpenQueueTest, AFormattingCompanionOfTheStartupFolderIsRefused)
 {
     Start();
     EXPECT_EQ(VRDQueueOpenDoc(app, "D:\\BOOK.FM3", kVRDOpenAutoFolder, false, nullptr), 0u);
+    const std::string tooLong = "D:\\" + std::string(300, 'x') + ".WK4";
+    EXPECT_EQ(VRDQueueOpenDoc(app, tooLong.c_str(), kVRDOpenAutoFolder, false, nullptr), 0u);
     EXPECT_EQ(app->openDocTask, nullptr);
+    EXPECT_EQ(log, Log{});
     EXPECT_EQ(VRDQueueOpenDoc(app, "D:\\BOOK.WK3", kVRDOpenAutoFolder, false, nullptr), 1u);
     ASSERT_NE(app->openDocTask, nullptr);
     auto* request = static_cast<VRDcOpenDocRequest*>(app->openDocTask->queue.First()->object);
