@@ -15,6 +15,7 @@
 #include "framework/kernel/tklistener.h"
 #include "framework/kernel/tknameindex.h"
 
+#include "platform/services/svcmemory.h"
 #include "platform/win32/w32path.h"
 
 #include <fstream>
@@ -98,6 +99,32 @@ TEST_F(OpenQueueTest, AddInsRunFirstThenTheStartupFolderThenTheRestInTheOrderQue
     EXPECT_EQ(log,
               (Log{"shown 8000C154 The file D:\\TOOLS.ADN could not be opened.",
                    "shown 8000C154 The file D:\\START.WK4 could not be opened.", missing, missing, missing}));
+}
+
+TEST_F(OpenQueueTest, OutOfMemoryGivesUpTheQueueAndANewRequestMakesAFreshTask)
+{
+    Start();
+    for (int i = 0; i < 60; ++i) VRDQueueOpenDoc(app, "D:\\A.WK4", kVRDOpenFile, false, nullptr);
+    RunTasks();  // the first request is processed
+    // Each later run fails an allocation further on, until one fails while a request is
+    // processed: out of memory then discards what is left with the task.
+    bool gaveUp = false;
+    for (uint32_t nth = 1; nth < 60 && app->openDocTask; ++nth) {
+        const size_t waiting = Queued().size();
+        SvcFailAllocation(nth);
+        RunTasks();
+        const bool injected = SvcFailuresInjected() > 0;
+        SvcFailAllocation(0);
+        gaveUp = !app->openDocTask;
+        if (gaveUp) {
+            EXPECT_TRUE(injected);
+            EXPECT_GT(waiting, 1u);  // the requests behind the failing one went too
+        }
+    }
+    ASSERT_TRUE(gaveUp);
+    EXPECT_EQ(VRDQueueOpenDoc(app, "D:\\B.WK4", kVRDOpenFile, false, nullptr), 1u);
+    ASSERT_NE(app->openDocTask, nullptr);
+    EXPECT_EQ(Queued(), std::vector<std::string>{"D:\\B.WK4"});
 }
 
 TEST_F(OpenQueueTest, AFormattingCompanionOfTheStartupFolderIsRefused)
