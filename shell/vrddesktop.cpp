@@ -106,15 +106,7 @@ TKcNRoot* VRDcAppl::FindChildByName(const char* text)
                 host && host != &indexHost ? host->FindIndex(kRangeNameIndexId) : nullptr)
             if (TKcNRoot* found = names->Find(text)) return found;
     }
-    if (TKcIterIface* indexes = indexHost.NewIterator()) {
-        TKcNRoot* found = nullptr;
-        for (TKcObject* at = indexes->First(); at && !found; at = indexes->Next())
-            if (auto* index =
-                    static_cast<TKcNameIndexObj*>(static_cast<TKcObject*>(at->CastTo(kTKcNameIndexId))))
-                found = index->Find(text);
-        delete indexes->GetNamedObject();
-        if (found) return found;
-    }
+    if (TKcNRoot* found = indexHost.FindInIndexes(text)) return found;
     return TKcAppl::FindChildByName(text);
 }
 

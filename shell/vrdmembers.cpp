@@ -82,9 +82,14 @@ constexpr uint32_t kFileDialogArgs[] = {kShort | kTKTypeOptional, kText | kTKTyp
                                         kLong | kTKTypeOptional,  kAny};
 constexpr uint32_t kOpenFileArgs[] = {kText, kAny, kAny, kAny, kAny, kAny, kAny, kAny, kAny, kAny};
 constexpr uint32_t kOptionalText = kText | kTKTypeOptional;
-constexpr uint32_t kNewDocumentArgs[] = {
-    kOptionalText, kOptionalText, kOptionalText, kOptionalText, kOptionalText, kAny, kShort | kTKTypeOptional,
-    kAny};
+constexpr uint32_t kNewDocumentArgs[] = {kOptionalText,
+                                         kOptionalText,
+                                         kOptionalText,
+                                         kOptionalText,
+                                         kOptionalText,
+                                         kOptionalText,
+                                         kShort | kTKTypeOptional,
+                                         kAny};
 const TKCommandRecord kFileDialog[] = {{0, 6, kFileDialogArgs}};
 const TKCommandRecord kOpenFile[] = {{0, 10, kOpenFileArgs}};
 const TKCommandRecord kNewDocument[] = {{0, 8, kNewDocumentArgs}};

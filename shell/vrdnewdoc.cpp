@@ -3,6 +3,7 @@
 #include "shell/vrdnewdoc.h"
 
 #include "shell/vrdappl.h"
+#include "shell/vrddesktop.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdfilename.h"
@@ -89,11 +90,16 @@ VRDcCNVardle* VRDCreateDocument(VRDcAppl* app, TKcObject* creator, const TKValue
         if (!doc) TKThrow(kTKErrOutOfMemory);
         VRDPinDocument(app, doc);
         if (!(flags & kVRDCreateUnindexed)) {
+            // The record names the document the new one goes beside: an object, or a text
+            // resolved as a name; a number of 257 (or no record) puts it after that one.
             const bool given = name && Present(*name);
-            TKcObject* target =
-                given && name->type == kTKValObject ? reinterpret_cast<TKcObject*>(name->payload) : nullptr;
+            const bool text = given && name->type == kTKValText;
+            TKcObject* target = !given ? nullptr
+                                : text ? VRDFindDocumentByName(nullptr, TKValueText(name), nullptr)
+                                : name->type == kTKValObject ? reinterpret_cast<TKcObject*>(name->payload)
+                                                             : nullptr;
             VRDAddToFileIndex(app, doc, AsDocument(target),
-                              !given || (name->payload & 0xFFFF) == kAfterTarget);
+                              !given || text || (name->payload & 0xFFFF) == kAfterTarget);
         }
         if (!doc->fileName) VRDContainerSetFileName(doc, VRDNewFileName(""), false);
         doc->fileName->SetTypeCode(kVRDTypePlaceholder);

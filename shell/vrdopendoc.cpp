@@ -207,9 +207,11 @@ void VRDOpenDocument(VRDcAppl* app, VRDFileName* name, TKValue* args, uint32_t c
 void VRDAddToFileIndex(VRDcAppl* app, VRDcCNVardle* doc, VRDcCNVardle* target, bool after)
 {
     TKcNameIndexObj* index = VRDAppGetFileIndex(app);
-    if (!index || index->GetEntry(doc, 0, 0)) return;
-    TKcObjNode* node = index->GetEntry(doc, kTKEntryAdd, 0);
-    if (TKcObjNode* next = target ? index->GetEntry(target, 0, 0) : nullptr) {
+    if (!index) return;
+    // A document its construction entered already only moves beside the target.
+    TKcObjNode* node = index->GetEntry(doc, 0, 0);
+    if (!node) node = index->GetEntry(doc, kTKEntryAdd, 0);
+    if (TKcObjNode* next = target && target != doc ? index->GetEntry(target, 0, 0) : nullptr) {
         index->entries->Remove(&node->link, 1, 0);
         index->entries->Insert(&node->link, after ? &next->link : next->link.prev, 0);
     }

@@ -38,12 +38,14 @@ protected:
         EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
         AppTest::TearDown();
     }
-    // NewDocument with the name (null: none); the document it hands back.
-    TKcObject* New(const char* name)
+    // NewDocument with the name (null: none), beside the document another names; the document
+    // it hands back.
+    TKcObject* New(const char* name, const char* beside = nullptr)
     {
         TKValue args[kVRDNewDocumentArgs];
         for (TKValue& a : args) TKValueInitRecord(&a);
         if (name) TKValueSetString(&args[0], name, 0);
+        if (beside) TKValueSetString(&args[5], beside, 0);
         const TKCaught caught =
             TKCatch([&] { TKExecuteCommand(app, nullptr, kVRDCmdNewDocument, args, 8, 0, 0); });
         EXPECT_EQ(caught.code, 0u) << std::hex << caught.code;
@@ -75,6 +77,18 @@ TEST_F(NewDocumentTest, AnEmptyDocumentTakesItsNameAndOpensItsWindow)
     VRDDocGetFileName(named)->CopyPath(path, sizeof path);
     EXPECT_EQ(std::string(path).substr(0, 7), "A:\\BOOK");
     EXPECT_EQ(Open(), 2u);
+}
+
+TEST_F(NewDocumentTest, ANewDocumentGoesAfterTheOneItsRecordNames)
+{
+    TKcObject* a = New("C:\\A.WK4");
+    TKcObject* b = New("C:\\B.WK4");
+    TKcObject* c = New("C:\\C.WK4", "C:\\A.WK4");
+    VRDcFileIndexIter* iter = VRDFileIndexIter(VRDAppGetFileIndex(app), kVRDFileIterAll);
+    std::vector<TKcObject*> order;
+    for (TKcObject* at = iter->First(); at; at = iter->Next()) order.push_back(at);
+    delete iter;
+    EXPECT_EQ(order, (std::vector<TKcObject*>{a, c, b}));
 }
 
 }  // namespace
