@@ -17,6 +17,7 @@
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/shcellpaneedit.h"
+#include "sheet/views/shcellpanemouse.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/shviewdata.h"
 #include "udf/cewidth.h"
@@ -161,12 +162,16 @@ SHcCellPane::SHcCellPane(SHPaneOwner* paneOwner, uint32_t style, TKcWindow* pare
     drawArea = WGLCreateRgn(context, nullptr);
     frameStyle = kFrameStyle;
     edgePen.colour = 255;
+    machine = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCellPaneMouse(this, 1);
+    TKStateMachineStart(machine, 0, 0, 0);
     SetOrigin(first, top, 1, 0, 0);
     TKConstructed(this, zone);
 }
 
 SHcCellPane::~SHcCellPane()
 {
+    delete machine;
+    machine = nullptr;
     SHCellPaneDropEditor(this);
     delete edgeRuns;
     delete formatRuns;

@@ -1,0 +1,217 @@
+// The cell pane mouse machine's selecting actions: a press moves the cell pointer to the cell
+// under it (Shift keeps it and extends from it), dragging shows the block from the cell
+// pointer to the cell under the pointer, the release makes that block the selection; a double
+// click opens the in-cell editor, a secondary press the context menu; the reset after each.
+#include "framework/kernel/tkviewdata.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwevent.h"
+#include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwview.h"
+#include "sheet/model/shmenus.h"
+#include "sheet/model/shmovement.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
+#include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpaneedit.h"
+#include "sheet/views/shcellpanemouse.h"
+#include "sheet/views/shcellpointer.h"
+#include "sheet/views/shkeyboard.h"
+#include "sheet/views/shsheetview.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kNoCell = 0xFFFFFFFF;
+
+struct Block {
+    uint32_t c1, r1, c2, r2;
+    bool Holds(uint32_t c, uint32_t r) const { return c >= c1 && c <= c2 && r >= r1 && r <= r2; }
+};
+
+// The block between the worksheet's cell pointer and a cell.
+Block FromPointer(SHcMVDS* ws, uint32_t column, uint32_t row)
+{
+    const uint32_t pc = ws->cellPointer.firstColumn, pr = ws->cellPointer.firstRow;
+    return {std::min(pc, column), std::min(pr, row), std::max(pc, column), std::max(pr, row)};
+}
+
+// A view message to every view of the worksheet.
+void SendToViews(SHcMVDS* ws, uint32_t message, uintptr_t data)
+{
+    for (TKListLink* l = ws->views.First(); l != &ws->views.sentinel; l = l->next)
+        TKSendToParts(0, static_cast<TKcViewData*>(l->object), message, data);
+}
+
+// The worksheet's views show the block from the cell pointer to the cell as the selection's
+// growth; the cell is the highlight's end.
+void ShowBlock(SHcCellPaneMouse* m, SHcMVDS* ws, uint32_t column, uint32_t row)
+{
+    const Block b = FromPointer(ws, column, row);
+    m->endColumn = column;
+    m->endRow = row;
+    SHRangeMessage message{b.c1, b.r1, b.c2, b.r2, 1};
+    SendToViews(ws, kSHMsgMoveHighlight, reinterpret_cast<uintptr_t>(&message));
+}
+
+// The selection's extent on the worksheet's current sheet, or false.
+bool SelectionBlock(SHcMVDS* ws, Block* b)
+{
+    TDcRange* range = SHGetActiveRange(ws, true);
+    if (!range) return false;
+    uint16_t e[6] = {};
+    SHGetRangeExtentEx(range, e);
+    *b = {std::min(e[0], e[3]), std::min(e[1], e[4]), std::max(e[0], e[3]), std::max(e[1], e[4])};
+    return true;
+}
+
+// The cell pointer moves to the cell of the worksheet, in the pane too.
+void MovePointer(SHcMVDS* ws, SHcCellPane* pane, uint32_t column, uint32_t row)
+{
+    SHNotifyViewsCell(ws, column, row, 0, 1);
+    SHSetCursorCell(ws, column, row);
+    if (pane->worksheet == ws) SHPaneSetCellPointer(pane, column, row, false);
+}
+
+}  // namespace
+
+uint16_t SHCellPaneMouseReset(SHcCellPaneMouse* m, uint32_t)
+{
+    if (SHWorksheetViewBase* host = SHCellPaneHostView(m->pane)) SHSetTrackingFlag(host, 0);
+    m->hitColumn = m->hitRow = 0;
+    m->selectionMode = 0;
+    m->dragCommand = 0;
+    m->fillAxis = 0;
+    std::fill(std::begin(m->feedback), std::end(m->feedback), 0);
+    std::fill(std::begin(m->target), std::end(m->target), 0);
+    m->offsetColumn = m->offsetRow = 0;
+    m->dragFlags = 0;
+    m->dragPane = nullptr;
+    m->rangeIndex = 0;
+    m->dividerKind = 0;
+    m->dividerPosition = 0;
+    m->inside = 0;
+    m->keyboardMode = 0;
+    if (TKGetCaptureWindow() == m->pane) TKSetCaptureWindow(nullptr);
+    return 1;
+}
+
+uint16_t SHCellPaneMousePress(SHcCellPaneMouse* m, TKEventRecord* e)
+{
+    SHcCellPane* pane = m->pane;
+    SHWorksheetViewBase* host = SHCellPaneHostView(pane);
+    SHcMVDS* ws = host ? host->worksheet : nullptr;
+    if (!ws || !ws->hasCellPointer) return 1;
+    TKSetCaptureWindow(pane);
+    SHSetTrackingFlag(host, 1);
+    uint16_t mods = e->modifiers;
+    if (m->keyboardMode) mods &= ~kTKModCtrl;
+    SHcMVDS* active = SHGetActiveSheet(ws, false);
+    if (!active) active = ws;
+    SHCellTriple pointer{};
+    SHGetCursorCell(active, &pointer);
+    const uint32_t c = m->hitColumn, r = m->hitRow;
+    Block selection{};
+    const bool selected = SelectionBlock(ws, &selection);
+    m->endColumn = m->endRow = kNoCell;  // the highlight may have moved since the machine showed it
+    if ((mods & kTKModShift) && selected) {
+        // The cell pointer stays the anchor the selection extends from.
+        m->selectionMode = kSHSelectExtend;
+        ShowBlock(m, ws, c, r);
+    } else if ((mods & kTKModCtrl) && selected) {
+        m->selectionMode = selection.Holds(c, r) ? kSHSelectInside : kSHSelectAdd;
+        if (m->selectionMode == kSHSelectInside) {
+            m->endColumn = c;
+            m->endRow = r;
+            m->rangeIndex = 0;  // the selection holds one range
+        }
+    } else {
+        m->selectionMode = kSHSelectNew;
+    }
+    if (m->selectionMode != kSHSelectInside && m->selectionMode != kSHSelectExtend) {
+        if (!pane->pointerShown || pointer.column != c || pointer.row != r || active != ws)
+            MovePointer(ws, pane, c, r);
+        SendToViews(ws, kSHMsgCopyFocusHighlight, 0);
+        if (pane->worksheet && pane->worksheet != ws) {
+            MovePointer(pane->worksheet, pane, c, r);
+            SendToViews(pane->worksheet, kSHMsgCopyFocusHighlight, 0);
+        }
+    }
+    if (m->keyboardMode && m->selectionMode != kSHSelectInside)
+        SHCellPaneRunSelection(m, m->selectionMode, c, r);
+    return 1;
+}
+
+uint16_t SHCellPaneMouseExtend(SHcCellPaneMouse* m)
+{
+    SHcCellPane* pane = m->pane;
+    SHWorksheetViewBase* host = SHCellPaneHostView(pane);
+    SHcMVDS* ws = host ? host->worksheet : nullptr;
+    if (!ws || !ws->hasCellPointer) return 1;
+    const uint32_t c = m->hitColumn, r = m->hitRow;
+    if (m->inside && c == m->endColumn && r == m->endRow) return 1;
+    if (m->selectionMode == kSHSelectInside) m->selectionMode = kSHSelectExtend;
+    if (!m->inside) {
+        SHcPane* scrolled = m->dragPane ? m->dragPane : host->primary;
+        if (scrolled) SHFitVisibleRange(scrolled, c, r);
+    }
+    ShowBlock(m, ws, c, r);
+    if (m->keyboardMode) SHCellPaneRunSelection(m, kSHSelectExtend, c, r);
+    return 1;
+}
+
+uint16_t SHCellPaneMouseRelease(SHcCellPaneMouse* m)
+{
+    const uint32_t mode = m->selectionMode, c = m->hitColumn, r = m->hitRow;
+    const bool keyboard = m->keyboardMode;
+    SHCellPaneMouseReset(m, 0);
+    if (mode == kSHSelectInside) {
+        m->skipDoubleClick = 1;
+        return 1;
+    }
+    if (!keyboard && mode) SHCellPaneRunSelection(m, mode, c, r);
+    return 1;
+}
+
+uint16_t SHCellPaneMouseDoubleClick(SHcCellPaneMouse* m, TKEventRecord* e)
+{
+    if (m->skipDoubleClick || m->keyboardMode) {
+        m->skipDoubleClick = 0;
+        return 1;
+    }
+    // The cell shown by the application's current view is opened for editing where the double
+    // click was.
+    if (SHRangeOf(TKGetActiveView())) SHCellPaneBeginEdit(m->pane, e, 1);
+    return 1;
+}
+
+uint16_t SHCellPaneMouseContextMenu(SHcCellPaneMouse* m)
+{
+    SHcCellPane* pane = m->pane;
+    SHWorksheetViewBase* host = SHCellPaneHostView(pane);
+    SHcMVDS* ws = host ? host->worksheet : nullptr;
+    if (!ws || !ws->hasCellPointer) return 1;
+    const uint32_t c = m->hitColumn, r = m->hitRow;
+    Block selection{};
+    if (!SelectionBlock(ws, &selection) || !selection.Holds(c, r)) {
+        MovePointer(ws, pane, c, r);
+        SHCellPaneRunSelection(m, kSHSelectNew, c, r);
+    }
+    SHShowContextMenu(ws, 0, true);
+    return 1;
+}
+
+void SHCellPaneRunSelection(SHcCellPaneMouse* m, uint32_t, uint32_t column, uint32_t row)
+{
+    SHWorksheetViewBase* host = SHCellPaneHostView(m->pane);
+    SHcMVDS* ws = host ? host->worksheet : nullptr;
+    if (!ws || !ws->hasCellPointer || !host->keyboard) return;
+    const Block b = FromPointer(ws, column, row);
+    const uint16_t sheet = uint16_t(ws->CurrentSheet());
+    const uint16_t extent[6] = {uint16_t(b.c1), uint16_t(b.r1), sheet, uint16_t(b.c2), uint16_t(b.r2), sheet};
+    SHcRange* range = SHRangeOver(ws->doc, extent, 0);
+    range->AddRef(0);
+    host->keyboard->SetMadeRange(range);
+    ShowBlock(m, ws, column, row);
+}

@@ -1,0 +1,240 @@
+// The cell pane's mouse machine: presses, drags and releases on the main cell pane of a
+// worksheet view, with the cell pointer, the selection and the highlight after them.
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkviewdata.h"
+#include "framework/windows/tkwevent.h"
+#include "framework/windows/tkwfocus.h"
+#include "platform/gfx/gfxmapping.h"
+#include "platform/services/svcmemory.h"
+#include "sheet/model/shmovement.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
+#include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpanemouse.h"
+#include "sheet/views/shcellpointer.h"
+#include "sheet/views/shkeyboard.h"
+#include "sheet/views/tests/sheetview_fixture.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string Name(uint32_t column, uint32_t row)
+{
+    return std::string(1, char('A' + column)) + std::to_string(row + 1);
+}
+
+class CellPaneMouse : public SheetView {
+protected:
+    void SetUp() override
+    {
+        SheetView::SetUp();
+        ASSERT_NE(Open(), nullptr);
+        pane_ = dynamic_cast<SHcCellPane*>(sheetView_->primary);
+        ASSERT_NE(pane_, nullptr);
+        machine_ = static_cast<SHcCellPaneMouse*>(pane_->machine);
+        ASSERT_NE(machine_, nullptr);
+        SHSetCursorCell(ws_, 0, 0);
+        SHPaneSetCellPointer(pane_, 0, 0, false);
+        SHPaneCalcLayout(pane_);
+    }
+    void TearDown() override
+    {
+        TKSetCaptureWindow(nullptr);
+        SheetView::TearDown();
+    }
+    // A mouse event at the middle of a cell of the pane, in device points.
+    uint32_t Mouse(uint32_t kind, uint32_t column, uint32_t row, uint16_t mods = 0,
+                   uint32_t buttons = kTKButtonLeft)
+    {
+        WGLBBOX box{};
+        EXPECT_TRUE(SHPaneCellRect(pane_, column, row, &box)) << Name(column, row);
+        WGLPOINT p{box.x + box.width / 2, box.y + box.height / 2};
+        WGLMapPoint(pane_->context, &p, 2);
+        TKEventRecord e(kind);
+        e.target = pane_;
+        e.modifiers = mods;
+        e.mouse = {buttons | (kind == kTKEventMouseDown ? kTKButtonPress : 0u), p.x, p.y};
+        switch (kind) {
+        case kTKEventMouseDown:
+            return pane_->OnMouseDown(&e);
+        case kTKEventMouseUp:
+            return pane_->OnMouseUp(&e);
+        case kTKEventDoubleClick:
+            return pane_->OnDoubleClick(&e);
+        default:
+            return pane_->OnMouseMove(&e);
+        }
+    }
+    void Click(uint32_t column, uint32_t row, uint16_t mods = 0)
+    {
+        Mouse(kTKEventMouseDown, column, row, mods);
+        Mouse(kTKEventMouseUp, column, row, mods);
+    }
+    std::string Pointer() { return Name(ws_->cellPointer.firstColumn, ws_->cellPointer.firstRow); }
+    std::string Selection()
+    {
+        TDcRange* range = SHGetActiveRange(ws_, true);
+        if (!range) return "none";
+        uint16_t e[6] = {};
+        SHGetRangeExtentEx(range, e);
+        return Name(e[0], e[1]) + ":" + Name(e[3], e[4]);
+    }
+    std::string Highlight()
+    {
+        const auto& h = pane_->highlighted;
+        return Name(h[0], h[1]) + ":" + Name(h[2], h[3]);
+    }
+
+    SHcCellPane* pane_ = nullptr;
+    SHcCellPaneMouse* machine_ = nullptr;
+};
+
+TEST_F(CellPaneMouse, APressAndReleaseSelectsTheCellAndMovesTheCellPointer)
+{
+    EXPECT_EQ(Mouse(kTKEventMouseDown, 2, 3), 1u);
+    EXPECT_EQ(machine_->current, kSHMousePressed);
+    EXPECT_EQ(TKGetCaptureWindow(), pane_);
+    EXPECT_EQ(sheetView_->tracking, 1u);
+    EXPECT_EQ(Pointer(), "C4");
+    EXPECT_EQ(pane_->pointerColumn, 2u);
+    EXPECT_EQ(pane_->pointerRow, 3u);
+    EXPECT_EQ(Mouse(kTKEventMouseUp, 2, 3), 1u);
+    EXPECT_EQ(machine_->current, kSHMouseIdle);
+    EXPECT_EQ(Selection(), "C4:C4");
+    EXPECT_EQ(Highlight(), "C4:C4");
+    EXPECT_EQ(TKGetCaptureWindow(), nullptr);
+    EXPECT_EQ(sheetView_->tracking, 0u);
+}
+
+TEST_F(CellPaneMouse, DraggingShowsTheBlockAndTheReleaseSelectsIt)
+{
+    Mouse(kTKEventMouseDown, 1, 1);
+    Mouse(kTKEventMouseMove, 2, 2);
+    EXPECT_EQ(machine_->current, kSHMouseSelecting);
+    EXPECT_EQ(Highlight(), "B2:C3");
+    EXPECT_EQ(Selection(), "none");  // the selection is made on the release
+    Mouse(kTKEventMouseMove, 3, 4);
+    EXPECT_EQ(machine_->current, kSHMouseSelectingMore);
+    Mouse(kTKEventMouseMove, 0, 0);  // back before the anchor
+    EXPECT_EQ(Highlight(), "A1:B2");
+    Mouse(kTKEventMouseMove, 3, 4);
+    Mouse(kTKEventMouseUp, 3, 4);
+    EXPECT_EQ(Pointer(), "B2");
+    EXPECT_EQ(Selection(), "B2:D5");
+    EXPECT_EQ(Highlight(), "B2:D5");
+}
+
+TEST_F(CellPaneMouse, ShiftExtendsTheSelectionFromTheCellPointer)
+{
+    Click(1, 1);
+    Click(3, 2, kTKModShift);
+    EXPECT_EQ(Pointer(), "B2");
+    EXPECT_EQ(Selection(), "B2:D3");
+    Click(0, 0, kTKModShift);  // the far corner goes before the cell pointer
+    EXPECT_EQ(Selection(), "A1:B2");
+    Click(2, 2);  // a plain click drops it
+    EXPECT_EQ(Selection(), "C3:C3");
+}
+
+// The view messages the worksheet view hears, passed on to it.
+struct Recorder final : TKcViewMessageIface {
+    uintptr_t OnViewMessage(uint32_t message, uintptr_t data) override
+    {
+        heard.push_back(message);
+        return next->OnViewMessage(message, data);
+    }
+    TKcViewMessageIface* next = nullptr;
+    std::vector<uint32_t> heard;
+};
+
+TEST_F(CellPaneMouse, APressOnTheShownCellPointerDoesNotMoveItAgain)
+{
+    Click(2, 2);
+    Recorder recorder;
+    recorder.next = std::exchange(sheetView_->viewPart->receiver, &recorder);
+    Mouse(kTKEventMouseDown, 2, 2);
+    Mouse(kTKEventMouseUp, 2, 2);
+    sheetView_->viewPart->receiver = recorder.next;
+    EXPECT_EQ(std::count(recorder.heard.begin(), recorder.heard.end(), kSHMsgCellPointer), 0);
+    EXPECT_EQ(std::count(recorder.heard.begin(), recorder.heard.end(), kSHMsgCopyFocusHighlight), 1);
+    EXPECT_EQ(Selection(), "C3:C3");  // the release still selects
+
+    recorder.heard.clear();
+    recorder.next = std::exchange(sheetView_->viewPart->receiver, &recorder);
+    Click(3, 2);  // elsewhere the views are told
+    sheetView_->viewPart->receiver = recorder.next;
+    EXPECT_EQ(std::count(recorder.heard.begin(), recorder.heard.end(), kSHMsgCellPointer), 1);
+    EXPECT_EQ(Pointer(), "D3");
+}
+
+TEST_F(CellPaneMouse, ACtrlClickInsideTheSelectionSkipsTheNextDoubleClick)
+{
+    Mouse(kTKEventMouseDown, 1, 1);
+    Mouse(kTKEventMouseMove, 3, 3);
+    Mouse(kTKEventMouseUp, 3, 3);
+    ASSERT_EQ(Selection(), "B2:D4");
+    Mouse(kTKEventMouseDown, 2, 2, kTKModCtrl);
+    EXPECT_EQ(machine_->selectionMode, kSHSelectInside);
+    EXPECT_EQ(Pointer(), "B2");  // a press inside keeps the cell pointer
+    Mouse(kTKEventMouseUp, 2, 2, kTKModCtrl);
+    EXPECT_EQ(Selection(), "B2:D4");
+    EXPECT_EQ(machine_->skipDoubleClick, 1u);
+    Mouse(kTKEventMouseDown, 2, 2);
+    Mouse(kTKEventMouseUp, 2, 2);
+    Mouse(kTKEventDoubleClick, 2, 2);
+    EXPECT_EQ(machine_->skipDoubleClick, 0u);
+    EXPECT_EQ(pane_->editing, 0u);  // no editor opened
+    EXPECT_EQ(machine_->current, kSHMouseIdle);
+}
+
+TEST_F(CellPaneMouse, ASecondaryPressOutsideTheSelectionSelectsTheCell)
+{
+    Click(0, 0);
+    Mouse(kTKEventMouseDown, 4, 5, 0, kTKButtonRight);
+    EXPECT_EQ(machine_->current, kSHMouseIdle);
+    EXPECT_EQ(Pointer(), "E6");
+    EXPECT_EQ(Selection(), "E6:E6");
+}
+
+TEST_F(CellPaneMouse, ACancellingNoticeResetsTheMachine)
+{
+    Mouse(kTKEventMouseDown, 1, 1);
+    Mouse(kTKEventMouseMove, 2, 2);
+    ASSERT_EQ(TKGetCaptureWindow(), pane_);
+    TKEventRecord notice(kTKEventNotice);
+    notice.eventFlags = 0x40;
+    notice.notice.value = 1;
+    EXPECT_EQ(pane_->OnNotice(&notice), 1u);
+    EXPECT_EQ(machine_->current, kSHMouseIdle);
+    EXPECT_EQ(machine_->selectionMode, 0u);
+    EXPECT_EQ(TKGetCaptureWindow(), nullptr);
+    EXPECT_EQ(sheetView_->tracking, 0u);
+}
+
+TEST_F(CellPaneMouse, AnErrorInAnActionLeavesTheMachineIdleWithTheCaptureReleased)
+{
+    SvcFailAllocation(1, true);
+    bool raised = false;
+    try {
+        Mouse(kTKEventMouseDown, 4, 4);  // the press captures the mouse first
+    } catch (const TKException&) {
+        raised = true;
+    }
+    const uint32_t injected = SvcFailuresInjected();
+    SvcFailAllocation(0);
+    ASSERT_GT(injected, 0u);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(machine_->current, kSHMouseIdle);
+    EXPECT_EQ(machine_->selectionMode, 0u);
+    EXPECT_EQ(TKGetCaptureWindow(), nullptr);
+    EXPECT_EQ(sheetView_->tracking, 0u);
+    Click(3, 3);  // the machine works on
+    EXPECT_EQ(Selection(), "D4:D4");
+}
+
+}  // namespace
