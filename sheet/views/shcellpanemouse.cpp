@@ -47,6 +47,10 @@ uint16_t DoubleClick(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
 {
     return SHCellPaneMouseDoubleClick(Machine(ctx), EventOf(ctx));
 }
+uint16_t Region(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    return SHCellPaneMouseRegion(Machine(ctx));
+}
 uint16_t ContextMenu(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
 {
     return SHCellPaneMouseContextMenu(Machine(ctx));
@@ -76,6 +80,7 @@ constexpr TKSMTransition kErrors[] = {To(kTKSMAbort, kIdle, Reset)};
 constexpr TKSMTransition kIdleList[] = {
     To(kSHMousePress, kSHMousePressed, Press, kTKSMActionFlags),
     To(kSHMouseDoubleClick, kSHMouseDoubleClicked, nullptr, kAgain),
+    To(kSHMouseRegion, kIdle, Region),
     To(kSHMouseSecondary, kIdle, ContextMenu),
 };
 constexpr TKSMTransition kPressedList[] = {
@@ -136,6 +141,7 @@ int32_t SHClassifyCellPress(SHcCellPaneMouse* m, TKEventRecord* e, int32_t mappe
     m->inside = SHPaneHitTest(pane, x, y, &m->hitColumn, &m->hitRow, true);
     m->keyboardMode = (e->eventFlags & kKeyboardExtend) != 0;
     if (mapped == kSHMousePress && (e->mouse.buttons & kTKButtonRight)) return kSHMouseSecondary;
+    if (mapped == kSHMouseDoubleClick && (e->modifiers & kTKModAlt)) return kSHMouseRegion;
     return mapped;
 }
 

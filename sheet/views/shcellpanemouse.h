@@ -76,7 +76,7 @@ public:
 uint32_t SHCellPaneMouseEvent(SHcCellPane* pane, TKEventRecord* event);
 // The press classifier: the hit cell of the event's point (scrolled by the automatic-scroll
 // step outside the pane), the keyboard-extend flag, and the machine event a mapped code
-// becomes: a secondary press 9.
+// becomes: a secondary press 9, a double click with Alt 7.
 int32_t SHClassifyCellPress(SHcCellPaneMouse* machine, TKEventRecord* event, int32_t mapped);
 // The worksheet view that acts for the pane: the host view of the pane's worksheet view.
 SHWorksheetViewBase* SHCellPaneHostView(SHcCellPane* pane);
@@ -89,6 +89,8 @@ uint16_t SHCellPaneMousePress(SHcCellPaneMouse* machine, TKEventRecord* event);
 uint16_t SHCellPaneMouseExtend(SHcCellPaneMouse* machine);
 uint16_t SHCellPaneMouseRelease(SHcCellPaneMouse* machine);
 uint16_t SHCellPaneMouseDoubleClick(SHcCellPaneMouse* machine, TKEventRecord* event);
+// The block of data around the cell becomes the selection; a blank cell beeps.
+uint16_t SHCellPaneMouseRegion(SHcCellPaneMouse* machine);
 uint16_t SHCellPaneMouseContextMenu(SHcCellPaneMouse* machine);
 // The selection command of the view for a mode: the block from the cell pointer to the cell
 // becomes the active range and the highlight.

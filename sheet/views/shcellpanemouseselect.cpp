@@ -44,15 +44,33 @@ void SendToViews(SHcMVDS* ws, uint32_t message, uintptr_t data)
         TKSendToParts(0, static_cast<TKcViewData*>(l->object), message, data);
 }
 
+// The worksheet's views highlight the block.
+void Highlight(SHcMVDS* ws, const Block& b)
+{
+    SHRangeMessage message{b.c1, b.r1, b.c2, b.r2, 1};
+    SendToViews(ws, kSHMsgMoveHighlight, reinterpret_cast<uintptr_t>(&message));
+}
+
 // The worksheet's views show the block from the cell pointer to the cell as the selection's
 // growth; the cell is the highlight's end.
 void ShowBlock(SHcCellPaneMouse* m, SHcMVDS* ws, uint32_t column, uint32_t row)
 {
-    const Block b = FromPointer(ws, column, row);
     m->endColumn = column;
     m->endRow = row;
-    SHRangeMessage message{b.c1, b.r1, b.c2, b.r2, 1};
-    SendToViews(ws, kSHMsgMoveHighlight, reinterpret_cast<uintptr_t>(&message));
+    Highlight(ws, FromPointer(ws, column, row));
+}
+
+// The block of the current sheet becomes the active range (the view's keyboard machine holds
+// it, as it holds the ranges its moves make) and the views' highlight.
+void Select(SHWorksheetViewBase* host, SHcMVDS* ws, const Block& b)
+{
+    if (!host->keyboard) return;
+    const uint16_t sheet = uint16_t(ws->CurrentSheet());
+    const uint16_t extent[6] = {uint16_t(b.c1), uint16_t(b.r1), sheet, uint16_t(b.c2), uint16_t(b.r2), sheet};
+    SHcRange* range = SHRangeOver(ws->doc, extent, 0);
+    range->AddRef(0);
+    host->keyboard->SetMadeRange(range);
+    Highlight(ws, b);
 }
 
 // The selection's extent on the worksheet's current sheet, or false.
@@ -186,6 +204,19 @@ uint16_t SHCellPaneMouseDoubleClick(SHcCellPaneMouse* m, TKEventRecord* e)
     return 1;
 }
 
+uint16_t SHCellPaneMouseRegion(SHcCellPaneMouse* m)
+{
+    SHWorksheetViewBase* host = SHCellPaneHostView(m->pane);
+    SHcMVDS* ws = host ? host->worksheet : nullptr;
+    SHCellRange region{};
+    if (!ws || !SHCurrentRegion(ws, m->hitColumn, m->hitRow, &region)) {
+        TKBeep();
+        return 1;
+    }
+    Select(host, ws, {region.firstColumn, region.firstRow, region.lastColumn, region.lastRow});
+    return 1;
+}
+
 uint16_t SHCellPaneMouseContextMenu(SHcCellPaneMouse* m)
 {
     SHcCellPane* pane = m->pane;
@@ -206,12 +237,8 @@ void SHCellPaneRunSelection(SHcCellPaneMouse* m, uint32_t, uint32_t column, uint
 {
     SHWorksheetViewBase* host = SHCellPaneHostView(m->pane);
     SHcMVDS* ws = host ? host->worksheet : nullptr;
-    if (!ws || !ws->hasCellPointer || !host->keyboard) return;
-    const Block b = FromPointer(ws, column, row);
-    const uint16_t sheet = uint16_t(ws->CurrentSheet());
-    const uint16_t extent[6] = {uint16_t(b.c1), uint16_t(b.r1), sheet, uint16_t(b.c2), uint16_t(b.r2), sheet};
-    SHcRange* range = SHRangeOver(ws->doc, extent, 0);
-    range->AddRef(0);
-    host->keyboard->SetMadeRange(range);
-    ShowBlock(m, ws, column, row);
+    if (!ws || !ws->hasCellPointer) return;
+    Select(host, ws, FromPointer(ws, column, row));
+    m->endColumn = column;
+    m->endRow = row;
 }

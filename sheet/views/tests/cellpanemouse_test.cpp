@@ -8,6 +8,7 @@
 #include "platform/services/svcmemory.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpane.h"
@@ -214,6 +215,51 @@ TEST_F(CellPaneMouse, ACancellingNoticeResetsTheMachine)
     EXPECT_EQ(machine_->selectionMode, 0u);
     EXPECT_EQ(TKGetCaptureWindow(), nullptr);
     EXPECT_EQ(sheetView_->tracking, 0u);
+}
+
+TEST_F(CellPaneMouse, AnAltDoubleClickSelectsTheBlockOfDataAroundTheCell)
+{
+    for (auto [column, row] : {std::pair{1, 1}, {2, 1}, {1, 2}, {2, 2}, {2, 3}, {5, 5}}) {
+        const uint16_t extent[6] = {uint16_t(column), uint16_t(row), 0, uint16_t(column), uint16_t(row), 0};
+        SHcRange* range = SHRangeOver(ws_->doc, extent, 0);
+        range->AddRef(0);
+        ASSERT_EQ(SHRangeEnterData(range, "1", 0), 0u);
+        range->Release(0);
+    }
+    W32TakeBeeps();
+    Click(2, 2);
+    Mouse(kTKEventDoubleClick, 2, 2, kTKModAlt);
+    Mouse(kTKEventMouseUp, 2, 2, kTKModAlt);
+    EXPECT_EQ(machine_->current, kSHMouseIdle);
+    EXPECT_EQ(Selection(), "B2:C4");
+    EXPECT_EQ(Highlight(), "B2:C4");
+    EXPECT_EQ(pane_->editing, 0u);
+    Click(4, 0);
+    Mouse(kTKEventDoubleClick, 4, 0, kTKModAlt);  // a blank cell has no block
+    EXPECT_EQ(Selection(), "E1:E1");
+    EXPECT_EQ(W32TakeBeeps().size(), 1u);
+}
+
+TEST_F(CellPaneMouse, DraggingPastThePanesEdgeScrollsToTheCellBeyondIt)
+{
+    Mouse(kTKEventMouseDown, 1, 1);
+    const uint32_t last = pane_->lastColumn;
+    int32_t w = 0, h = 0;
+    pane_->GetSize(&w, &h);
+    WGLPOINT p{w + 10, 10};  // right of the pane, in its units
+    WGLMapPoint(pane_->context, &p, 2);
+    TKEventRecord e(kTKEventMouseMove);
+    e.target = pane_;
+    e.mouse = {kTKButtonLeft, p.x, p.y};
+    pane_->OnMouseMove(&e);
+    EXPECT_EQ(machine_->inside, 0u);
+    EXPECT_GT(machine_->hitColumn, last);
+    EXPECT_GT(pane_->firstColumn, 0u);  // scrolled to show it
+    SHPaneCalcLayout(pane_);
+    EXPECT_LE(machine_->hitColumn, pane_->lastColumn);
+    const uint32_t column = machine_->hitColumn;
+    Mouse(kTKEventMouseUp, column, 1);
+    EXPECT_EQ(Selection(), "B2:" + Name(column, 1));
 }
 
 TEST_F(CellPaneMouse, AnErrorInAnActionLeavesTheMachineIdleWithTheCaptureReleased)
