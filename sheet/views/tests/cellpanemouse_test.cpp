@@ -1,6 +1,8 @@
 // The cell pane's mouse machine: presses, drags and releases on the main cell pane of a
 // worksheet view, with the cell pointer, the selection and the highlight after them.
+#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tksched.h"
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
@@ -11,9 +13,13 @@
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangestartup.h"
+#include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shcellpanemouse.h"
 #include "sheet/views/shcellpointer.h"
+#include "sheet/views/shentryfield.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/tests/sheetview_fixture.h"
 
@@ -34,6 +40,7 @@ protected:
     void SetUp() override
     {
         SheetView::SetUp();
+        BeforeOpen();
         ASSERT_NE(Open(), nullptr);
         pane_ = dynamic_cast<SHcCellPane*>(sheetView_->primary);
         ASSERT_NE(pane_, nullptr);
@@ -48,6 +55,7 @@ protected:
         TKSetCaptureWindow(nullptr);
         SheetView::TearDown();
     }
+    virtual void BeforeOpen() {}
     // A mouse event at the middle of a cell of the pane, in device points.
     uint32_t Mouse(uint32_t kind, uint32_t column, uint32_t row, uint16_t mods = 0,
                    uint32_t buttons = kTKButtonLeft)
@@ -260,6 +268,62 @@ TEST_F(CellPaneMouse, DraggingPastThePanesEdgeScrollsToTheCellBeyondIt)
     const uint32_t column = machine_->hitColumn;
     Mouse(kTKEventMouseUp, column, 1);
     EXPECT_EQ(Selection(), "B2:" + Name(column, 1));
+}
+
+// With the texts and the scheduler that in-cell editing needs.
+class CellPaneMouseEditing : public CellPaneMouse {
+protected:
+    void BeforeOpen() override
+    {
+        texts_ = W32RegisterModule("SHEETEN.DLL", nullptr, 0);
+        ASSERT_TRUE(
+            AttachFormulaTexts(texts_, std::string(VYN_SOURCE_ROOT) + "/resources/en/sheettool.strings"));
+        previousMain_ = TKGetMainModule();
+        TKSetMainModule(texts_);
+        scheduler_ = new (kTKAllocUnmanaged, kTKGeneralPool) TKcScheduler(nullptr, 200, 0);
+        TKSetScheduler(scheduler_);
+        SHRangeStartup();
+        const uint16_t extent[6] = {1, 2, 0, 1, 2, 0};
+        SHcRange* range = SHRangeOver(ws_->doc, extent, 0);
+        range->AddRef(0);
+        ASSERT_EQ(SHRangeEnterData(range, "7", 0), 0u);
+        range->Release(0);
+    }
+    void TearDown() override
+    {
+        if (sheetView_) TKWindowDestroy(sheetView_, 0);
+        sheetView_ = nullptr;
+        for (TKcTask* t = scheduler_ ? scheduler_->head : nullptr; t;) {
+            TKcTask* next = t->next;
+            delete t;
+            t = next;
+        }
+        TKSetScheduler(nullptr);
+        delete scheduler_;
+        SHRangeShutdown();
+        TKSetMainModule(previousMain_);
+        CellPaneMouse::TearDown();
+    }
+
+    uint32_t texts_ = 0, previousMain_ = 0;
+    TKcScheduler* scheduler_ = nullptr;
+};
+
+TEST_F(CellPaneMouseEditing, ADoubleClickOpensTheInCellEditorOnTheCell)
+{
+    Click(1, 2);
+    ASSERT_EQ(Selection(), "B3:B3");
+    Mouse(kTKEventDoubleClick, 1, 2);
+    EXPECT_EQ(machine_->current, kSHMouseIdle);
+    ASSERT_EQ(pane_->editing, 1u);
+    TDcCellEditor* editor = SHToolFindHelperView(sheetTool_, pane_);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->field->editCell.column, 1u);
+    EXPECT_EQ(editor->field->editCell.row, 2u);
+    char text[16] = "";
+    TKEditGetText(editor->field, text, sizeof text);
+    EXPECT_STREQ(text, "7");  // the editing starts with the cell's contents
+    SHCellPaneEndEdit(pane_);
 }
 
 TEST_F(CellPaneMouse, AnErrorInAnActionLeavesTheMachineIdleWithTheCaptureReleased)
