@@ -58,7 +58,7 @@ protected:
     virtual void BeforeOpen() {}
     // A mouse event at the middle of a cell of the pane, in device points.
     uint32_t Mouse(uint32_t kind, uint32_t column, uint32_t row, uint16_t mods = 0,
-                   uint32_t buttons = kTKButtonLeft)
+                   uint32_t buttons = kTKButtonLeft, uint16_t flags = 0)
     {
         WGLBBOX box{};
         EXPECT_TRUE(SHPaneCellRect(pane_, column, row, &box)) << Name(column, row);
@@ -67,6 +67,7 @@ protected:
         TKEventRecord e(kind);
         e.target = pane_;
         e.modifiers = mods;
+        e.eventFlags = flags;
         e.mouse = {buttons | (kind == kTKEventMouseDown ? kTKButtonPress : 0u), p.x, p.y};
         switch (kind) {
         case kTKEventMouseDown:
@@ -199,6 +200,20 @@ TEST_F(CellPaneMouse, ACtrlClickInsideTheSelectionSkipsTheNextDoubleClick)
     EXPECT_EQ(machine_->skipDoubleClick, 0u);
     EXPECT_EQ(pane_->editing, 0u);  // no editor opened
     EXPECT_EQ(machine_->current, kSHMouseIdle);
+}
+
+TEST_F(CellPaneMouse, InKeyboardExtendModeEachStepSelectsAtOnce)
+{
+    constexpr uint16_t kKeyboardExtend = 0x2;
+    Mouse(kTKEventMouseDown, 1, 1, kTKModCtrl, kTKButtonLeft, kKeyboardExtend);  // Ctrl is ignored
+    EXPECT_EQ(machine_->selectionMode, kSHSelectNew);
+    EXPECT_EQ(Selection(), "B2:B2");
+    Mouse(kTKEventMouseMove, 2, 3, 0, kTKButtonLeft, kKeyboardExtend);
+    EXPECT_EQ(Selection(), "B2:C4");
+    Mouse(kTKEventMouseUp, 2, 3, 0, kTKButtonLeft, kKeyboardExtend);
+    EXPECT_EQ(Selection(), "B2:C4");
+    Mouse(kTKEventDoubleClick, 2, 3, 0, kTKButtonLeft, kKeyboardExtend);  // no editing
+    EXPECT_EQ(pane_->editing, 0u);
 }
 
 TEST_F(CellPaneMouse, ASecondaryPressOutsideTheSelectionSelectsTheCell)
