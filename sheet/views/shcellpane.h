@@ -95,12 +95,9 @@ public:
     uint32_t OnFrameChange(TKEventRecord* event) override;  // layout stale, then the size change
     uint32_t OnFocus(TKEventRecord* event) override;  // a gained focus goes on to the owning view
     uint32_t AcceptsClass(TKClassId id) override;  // pages and ranges
-    // Mouse events go to the mouse machine (shcellpanemouse.cpp); a press first gives the focus
-    // to the owning worksheet view. A cancelling notice resets the machine.
+    // A press gives the focus to the owning worksheet view, then goes to the mouse machine
+    // (shcellpanemouse.cpp) as every mouse event does; a cancelling notice resets the machine.
     uint32_t OnMouseDown(TKEventRecord* event) override;
-    uint32_t OnMouseUp(TKEventRecord* event) override;
-    uint32_t OnMouseMove(TKEventRecord* event) override;
-    uint32_t OnDoubleClick(TKEventRecord* event) override;
     uint32_t OnNotice(TKEventRecord* event) override;
 
     // 1 to 3: grid lines and borders, backgrounds, the highlight (shcellgrid.h).

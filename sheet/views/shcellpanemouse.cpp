@@ -126,12 +126,6 @@ SHcCellPaneMouse::SHcCellPaneMouse(SHcCellPane* owner, uint32_t allowed)
     TKConstructed(this, kTKAllocUnmanaged);
 }
 
-uint32_t SHCellPaneMouseEvent(SHcCellPane* pane, TKEventRecord* event)
-{
-    TKcStateMachine* machine = pane->machine;
-    return machine && TKStateMachineDispatch(machine, int32_t(event->kind), event, nullptr, nullptr, 0) == 1;
-}
-
 int32_t SHClassifyCellPress(SHcCellPaneMouse* m, TKEventRecord* e, int32_t mapped)
 {
     SHcCellPane* pane = m->pane;
@@ -156,12 +150,8 @@ SHWorksheetViewBase* SHCellPaneHostView(SHcCellPane* pane)
 uint32_t SHcCellPane::OnMouseDown(TKEventRecord* event)
 {
     if (auto* view = dynamic_cast<TKcWindow*>(owner)) TKSetFocus(view, 0);
-    return SHCellPaneMouseEvent(this, event);
+    return SHcPane::OnMouseDown(event);
 }
-
-uint32_t SHcCellPane::OnMouseUp(TKEventRecord* event) { return SHCellPaneMouseEvent(this, event); }
-uint32_t SHcCellPane::OnMouseMove(TKEventRecord* event) { return SHCellPaneMouseEvent(this, event); }
-uint32_t SHcCellPane::OnDoubleClick(TKEventRecord* event) { return SHCellPaneMouseEvent(this, event); }
 
 uint32_t SHcCellPane::OnNotice(TKEventRecord* event)
 {

@@ -72,8 +72,6 @@ public:
     uint32_t endColumn = 0, endRow = 0;
 };
 
-// Feeds a mouse event of the pane to its machine with the event's kind; 1 when it was handled.
-uint32_t SHCellPaneMouseEvent(SHcCellPane* pane, TKEventRecord* event);
 // The press classifier: the hit cell of the event's point (scrolled by the automatic-scroll
 // step outside the pane), the keyboard-extend flag, and the machine event a mapped code
 // becomes: a secondary press 9, a double click with Alt 7.
