@@ -5,10 +5,10 @@
 // and selects them with its mouse machine, the heading panes with their mouse machine
 // (selecting, resizing and fitting bands), the entry controller with its pointing machine
 // through which an entry points at cells, the cell-entry edit fields with their entry mode
-// machine, the cell pointer
-// services, the worksheet view with its keyboard machine, its panes, frozen titles and splits,
-// the commit of an entry and the edit console of a frame, the view's keyboard tracking and
-// drag feedback, and the panes' automatic scrolling while the mouse drags past their edges.
+// machine, the cell pointer services, the worksheet view with its keyboard machine, its
+// panes, frozen titles and splits, the commit of an entry and the edit console of a frame,
+// the view's keyboard tracking and drag feedback, and the panes' automatic scrolling while
+// the mouse drags past their edges.
 #pragma once
 
 #include "sheet/views/shcelleditor.h"
