@@ -1,5 +1,5 @@
 // The cell pane's mouse machine: its state tables, the press classifier that turns the pane's
-// mouse events into machine events, and the feeding of the pane's events.
+// mouse events into machine events, and the cell pane's press and cancelling notice.
 #include "sheet/views/shcellpanemouse.h"
 
 #include "framework/windows/tkwevent.h"
@@ -51,6 +51,18 @@ uint16_t Region(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
 {
     return SHCellPaneMouseRegion(Machine(ctx));
 }
+uint16_t DividerStart(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    return SHCellPaneDividerStart(Machine(ctx));
+}
+uint16_t DividerMove(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    return SHCellPaneDividerMove(Machine(ctx), EventOf(ctx));
+}
+uint16_t DividerEnd(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    return SHCellPaneDividerEnd(Machine(ctx), EventOf(ctx));
+}
 uint16_t ContextMenu(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
 {
     return SHCellPaneMouseContextMenu(Machine(ctx));
@@ -63,6 +75,13 @@ constexpr TKSMRule kRules0[] = {
     {0, kTKEventMouseMove, kSHMouseMove, Classify, 0},
     {0, kTKEventMouseUp, kSHMouseRelease, Classify, 0},
     {0, kTKEventDoubleClick, kSHMouseDoubleClick, Classify, 0},
+    {0, kTKSMAny, kTKSMNotHandled, nullptr, 0},
+};
+
+constexpr TKSMRule kRules2[] = {
+    {0, kTKEventMouseDown, kSHMouseOnDivider, nullptr, 0},
+    {0, kTKEventMouseMove, kSHMouseMove, nullptr, 0},
+    {0, kTKEventMouseUp, kSHMouseRelease, nullptr, 0},
     {0, kTKSMAny, kTKSMNotHandled, nullptr, 0},
 };
 
@@ -79,6 +98,7 @@ constexpr TKSMTransition kStart0[] = {To(kTKSMStart, kIdle), To(kTKSMAbort, kIdl
 constexpr TKSMTransition kErrors[] = {To(kTKSMAbort, kIdle, Reset)};
 constexpr TKSMTransition kIdleList[] = {
     To(kSHMousePress, kSHMousePressed, Press, kTKSMActionFlags),
+    To(kSHMouseOnDivider, kSHMouseDividerStart, nullptr, kAgain),
     To(kSHMouseDoubleClick, kSHMouseDoubleClicked, nullptr, kAgain),
     To(kSHMouseRegion, kIdle, Region),
     To(kSHMouseSecondary, kIdle, ContextMenu),
@@ -97,6 +117,11 @@ constexpr TKSMTransition kSelectingMoreList[] = {
     To(kSHMouseRelease, kIdle, Release),
 };
 constexpr TKSMTransition kDoubleClickedList[] = {To(kSHMouseDoubleClick, kIdle, DoubleClick)};
+constexpr TKSMTransition kDividerStartList[] = {To(kSHMouseOnDivider, kSHMouseDividerMoving, DividerStart)};
+constexpr TKSMTransition kDividerMovingList[] = {
+    To(kSHMouseMove, kSHMouseDividerMoving, DividerMove),
+    To(kSHMouseRelease, kIdle, DividerEnd),
+};
 
 template <size_t N>
 constexpr TKSMList ListOf(const TKSMTransition (&transitions)[N])
@@ -107,12 +132,13 @@ constexpr TKSMList kStates0[] = {
     ListOf(kStart0),        ListOf(kIdleList),          ListOf(kPressedList),
     ListOf(kSelectingList), ListOf(kSelectingMoreList), ListOf(kDoubleClickedList)};
 constexpr TKSMList kStatesErrors[] = {ListOf(kErrors)};
-// Groups 1 (dragging a range), 2 (title dividers) and 3 (foreign drops) are entered by no
-// transition yet: the press classifier finds no selection border, fill handle or divider.
+constexpr TKSMList kStates2[] = {ListOf(kErrors), ListOf(kDividerStartList), ListOf(kDividerMovingList)};
+// Groups 1 (dragging a range) and 3 (foreign drops) are entered by no transition yet: the press
+// classifier finds no selection border or fill handle, and nothing is dragged in.
 constexpr TKSMGroup kGroups[] = {
     {0, uint16_t(std::size(kRules0)), kRules0, 0, kStates0, &kStates0[0]},
     {0, 0, nullptr, 0, kStatesErrors, &kStatesErrors[0]},
-    {0, 0, nullptr, 0, kStatesErrors, &kStatesErrors[0]},
+    {0, uint16_t(std::size(kRules2)), kRules2, 0, kStates2, &kStates2[0]},
     {0, 0, nullptr, 0, kStatesErrors, &kStatesErrors[0]},
 };
 
@@ -128,6 +154,7 @@ SHcCellPaneMouse::SHcCellPaneMouse(SHcCellPane* owner, uint32_t allowed)
 
 int32_t SHClassifyCellPress(SHcCellPaneMouse* m, TKEventRecord* e, int32_t mapped)
 {
+    if (mapped == kSHMouseMove && m->current == kSHMouseIdle) return mapped;  // nothing takes it
     SHcCellPane* pane = m->pane;
     int32_t x = 0, y = 0;
     TKEventGetPoint(e, &x, &y);
@@ -135,6 +162,10 @@ int32_t SHClassifyCellPress(SHcCellPaneMouse* m, TKEventRecord* e, int32_t mappe
     m->inside = SHPaneHitTest(pane, x, y, &m->hitColumn, &m->hitRow, true);
     m->keyboardMode = (e->eventFlags & kKeyboardExtend) != 0;
     if (mapped == kSHMousePress && (e->mouse.buttons & kTKButtonRight)) return kSHMouseSecondary;
+    if (mapped == kSHMousePress && m->current == kSHMouseIdle) {
+        m->dividerKind = SHCellPaneDividerAt(m, e);
+        if (m->dividerKind) return kSHMouseOnDivider;
+    }
     if (mapped == kSHMouseDoubleClick && (e->modifiers & kTKModAlt)) return kSHMouseRegion;
     return mapped;
 }

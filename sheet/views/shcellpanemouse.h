@@ -1,7 +1,7 @@
 // The cell pane's mouse machine (SHcCellPaneMouse): the state machine every mouse event of a
 // cell pane is fed to. Group 0 selects cells and ranges with the mouse (press, drag, release,
-// double click, secondary press); groups 1 to 3 (dragging ranges, title dividers, foreign
-// drops) keep their error lists only. The tables
+// double click, secondary press), group 2 moves the dividers of frozen title columns and
+// rows; groups 1 and 3 (dragging ranges, foreign drops) keep their error lists only. The tables
 // are constant data; which event a press becomes is decided by the pane's press classifier.
 #pragma once
 
@@ -16,18 +16,16 @@ class TKEventRecord;
 // Machine events (the press classifier's answers).
 enum : int32_t {
     kSHMousePress = 0,
-    kSHMouseOnBorder = 1,
-    kSHMouseOnFillHandle = 3,
     kSHMouseMove = 4,
     kSHMouseRelease = 5,
     kSHMouseDoubleClick = 6,
     kSHMouseRegion = 7,  // a double click with Alt
-    kSHMouseOnDivider = 8,
+    kSHMouseOnDivider = 8,  // a press by a title divider
     kSHMouseSecondary = 9,
-    kSHMouseLeave = 10,
-    kSHMouseDrop = 11,
-    kSHMouseCellObject = 12,
 };
+// Divider kinds, and how near the divider line a press must be (view units).
+enum : uint32_t { kSHDividerColumns = 1, kSHDividerRows = 2 };
+inline constexpr int32_t kSHDividerReach = 3;
 // Selection modes: the command the release runs.
 enum : uint32_t {
     kSHSelectNew = 0x01004F00,
@@ -42,6 +40,8 @@ enum : uint16_t {
     kSHMouseSelecting = 0x0003,
     kSHMouseSelectingMore = 0x0004,
     kSHMouseDoubleClicked = 0x0005,
+    kSHMouseDividerStart = 0x0201,
+    kSHMouseDividerMoving = 0x0202,
 };
 class SHcCellPaneMouse final : public TKcStateMachine {
 public:
@@ -74,14 +74,15 @@ public:
 
 // The press classifier: the hit cell of the event's point (scrolled by the automatic-scroll
 // step outside the pane), the keyboard-extend flag, and the machine event a mapped code
-// becomes: a secondary press 9, a double click with Alt 7.
+// becomes: a secondary press 9, a press by a title divider 8 (its kind kept), a double click
+// with Alt 7.
 int32_t SHClassifyCellPress(SHcCellPaneMouse* machine, TKEventRecord* event, int32_t mapped);
 // The worksheet view that acts for the pane: the host view of the pane's worksheet view.
 SHWorksheetViewBase* SHCellPaneHostView(SHcCellPane* pane);
 
 // The actions (shcellpanemouseselect.cpp); each answers 1.
-// Reset with a mode (0, 1 or 2): tracking cleared, the machine's fields cleared, the mouse
-// capture released.
+// Reset with a mode (0, 1 or 2): tracking cleared, the machine's fields cleared, a divider
+// line still drawn erased, the mouse capture released.
 uint16_t SHCellPaneMouseReset(SHcCellPaneMouse* machine, uint32_t mode);
 uint16_t SHCellPaneMousePress(SHcCellPaneMouse* machine, TKEventRecord* event);
 uint16_t SHCellPaneMouseExtend(SHcCellPaneMouse* machine);
@@ -90,6 +91,16 @@ uint16_t SHCellPaneMouseDoubleClick(SHcCellPaneMouse* machine, TKEventRecord* ev
 // The block of data around the cell becomes the selection; a blank cell beeps.
 uint16_t SHCellPaneMouseRegion(SHcCellPaneMouse* machine);
 uint16_t SHCellPaneMouseContextMenu(SHcCellPaneMouse* machine);
-// The selection command of the view for a mode: the block from the cell pointer to the cell
-// becomes the active range and the highlight.
-void SHCellPaneRunSelection(SHcCellPaneMouse* machine, uint32_t mode, uint32_t column, uint32_t row);
+// The title dividers (shcellpanemousedivider.cpp): the divider kind a press lies by (0: none);
+// the start captures the mouse and draws the line where the titles end, a move draws it at
+// the far edge of the cell under the pointer, the end freezes the titles before that cell
+// (none when it is the first title line); a line still drawn is erased.
+uint32_t SHCellPaneDividerAt(SHcCellPaneMouse* machine, TKEventRecord* event);
+uint16_t SHCellPaneDividerStart(SHcCellPaneMouse* machine);
+uint16_t SHCellPaneDividerMove(SHcCellPaneMouse* machine, TKEventRecord* event);
+uint16_t SHCellPaneDividerEnd(SHcCellPaneMouse* machine, TKEventRecord* event);
+void SHCellPaneEraseDivider(SHcCellPaneMouse* machine);
+// The selection command of the view: the block from the cell pointer to the cell becomes the
+// active range and the highlight. Every mode selects that one range (a selection of several
+// ranges is not kept by the worksheet).
+void SHCellPaneRunSelection(SHcCellPaneMouse* machine, uint32_t column, uint32_t row);

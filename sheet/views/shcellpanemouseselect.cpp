@@ -107,6 +107,7 @@ uint16_t SHCellPaneMouseReset(SHcCellPaneMouse* m, uint32_t)
     m->dragFlags = 0;
     m->dragPane = nullptr;
     m->rangeIndex = 0;
+    SHCellPaneEraseDivider(m);
     m->dividerKind = 0;
     m->dividerPosition = 0;
     m->inside = 0;
@@ -156,8 +157,7 @@ uint16_t SHCellPaneMousePress(SHcCellPaneMouse* m, TKEventRecord* e)
             SendToViews(pane->worksheet, kSHMsgCopyFocusHighlight, 0);
         }
     }
-    if (m->keyboardMode && m->selectionMode != kSHSelectInside)
-        SHCellPaneRunSelection(m, m->selectionMode, c, r);
+    if (m->keyboardMode && m->selectionMode != kSHSelectInside) SHCellPaneRunSelection(m, c, r);
     return 1;
 }
 
@@ -175,7 +175,7 @@ uint16_t SHCellPaneMouseExtend(SHcCellPaneMouse* m)
         if (scrolled) SHFitVisibleRange(scrolled, c, r);
     }
     ShowBlock(m, ws, c, r);
-    if (m->keyboardMode) SHCellPaneRunSelection(m, kSHSelectExtend, c, r);
+    if (m->keyboardMode) SHCellPaneRunSelection(m, c, r);
     return 1;
 }
 
@@ -188,7 +188,7 @@ uint16_t SHCellPaneMouseRelease(SHcCellPaneMouse* m)
         m->skipDoubleClick = 1;
         return 1;
     }
-    if (!keyboard && mode) SHCellPaneRunSelection(m, mode, c, r);
+    if (!keyboard && mode) SHCellPaneRunSelection(m, c, r);
     return 1;
 }
 
@@ -227,13 +227,13 @@ uint16_t SHCellPaneMouseContextMenu(SHcCellPaneMouse* m)
     Block selection{};
     if (!SelectionBlock(ws, &selection) || !selection.Holds(c, r)) {
         MovePointer(ws, pane, c, r);
-        SHCellPaneRunSelection(m, kSHSelectNew, c, r);
+        SHCellPaneRunSelection(m, c, r);
     }
     SHShowContextMenu(ws, 0, true);
     return 1;
 }
 
-void SHCellPaneRunSelection(SHcCellPaneMouse* m, uint32_t, uint32_t column, uint32_t row)
+void SHCellPaneRunSelection(SHcCellPaneMouse* m, uint32_t column, uint32_t row)
 {
     SHWorksheetViewBase* host = SHCellPaneHostView(m->pane);
     SHcMVDS* ws = host ? host->worksheet : nullptr;

@@ -150,6 +150,9 @@ void SHViewDataSetOptions(SHViewDataBase* view, uint32_t options);
 inline constexpr uint32_t kSHPropTitleRows = 0x01181607;
 inline constexpr uint32_t kSHPropTitleColumns = 0x01181608;
 void SHViewDataSetTitles(SHViewDataBase* view, uint32_t* commandFlags, uint32_t value, uint32_t id);
+// SHViewDataSetTitleCount: the title rows (columns) become count lines from the first title
+// line; with undo, and the windows hear kSHMsgTitlesChanged.
+void SHViewDataSetTitleCount(SHViewDataBase* view, bool rows, uint32_t count);
 // The sheet interval that a merge load treats as current (flags 2 and 0x4000000).
 struct SHMergeInterval {
     bool active;

@@ -42,6 +42,14 @@ SHcPane* PrimaryPaneOf(SHViewDataBase* view)
     return nullptr;
 }
 
+// The undo record that tells the windows of the titles after an undo.
+void LogTitles(SHcMVDS* ws, SHViewDataBase* view)
+{
+    if (TKUndoIsSuspended()) return;
+    static_cast<TitlesBody*>(ws->ReserveUndo(RestoreTitles, sizeof(TitlesBody)))->view = view;
+    TKUndoCommit();
+}
+
 }  // namespace
 
 void SHViewDataSetTitles(SHViewDataBase* view, uint32_t* commandFlags, uint32_t value, uint32_t id)
@@ -49,10 +57,7 @@ void SHViewDataSetTitles(SHViewDataBase* view, uint32_t* commandFlags, uint32_t 
     SHcMVDS* ws = view->Worksheet();
     if (!ws) return;
     bool rows = id == kSHPropTitleRows;
-    if (!TKUndoIsSuspended()) {
-        static_cast<TitlesBody*>(ws->ReserveUndo(RestoreTitles, sizeof(TitlesBody)))->view = view;
-        TKUndoCommit();
-    }
+    LogTitles(ws, view);
     uint32_t& start = rows ? view->titleStartRow : view->titleStartColumn;
     uint32_t& end = rows ? view->titleEndRow : view->titleEndColumn;
     uint32_t& savedStart = rows ? view->savedStartRow : view->savedStartColumn;
@@ -82,5 +87,17 @@ void SHViewDataSetTitles(SHViewDataBase* view, uint32_t* commandFlags, uint32_t 
         SetLogged(&end, first);
         SetLogged(&savedEnd, first);
     }
+    view->Send(kSHMsgTitlesChanged, 0);
+}
+
+void SHViewDataSetTitleCount(SHViewDataBase* view, bool rows, uint32_t count)
+{
+    SHcMVDS* ws = view->Worksheet();
+    if (!ws) return;
+    LogTitles(ws, view);
+    const uint32_t start = rows ? view->titleStartRow : view->titleStartColumn;
+    SetLogged(rows ? &view->titleEndRow : &view->titleEndColumn, start + count);
+    SetLogged(rows ? &view->savedStartRow : &view->savedStartColumn, start);
+    SetLogged(rows ? &view->savedEndRow : &view->savedEndColumn, start + count);
     view->Send(kSHMsgTitlesChanged, 0);
 }

@@ -21,6 +21,7 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shkeyboard.h"
+#include "sheet/views/shviewdata.h"
 #include "sheet/views/tests/sheetview_fixture.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ protected:
     {
         SheetView::SetUp();
         BeforeOpen();
-        ASSERT_NE(Open(), nullptr);
+        ASSERT_NE(Open(kSHViewRowHeadings | kSHViewColumnHeadings), nullptr);
         pane_ = dynamic_cast<SHcCellPane*>(sheetView_->primary);
         ASSERT_NE(pane_, nullptr);
         machine_ = static_cast<SHcCellPaneMouse*>(pane_->machine);
@@ -62,8 +63,18 @@ protected:
     {
         WGLBBOX box{};
         EXPECT_TRUE(SHPaneCellRect(pane_, column, row, &box)) << Name(column, row);
-        WGLPOINT p{box.x + box.width / 2, box.y + box.height / 2};
-        WGLMapPoint(pane_->context, &p, 2);
+        return MouseAt(kind, box.x + box.width / 2, box.y + box.height / 2, mods, buttons, flags);
+    }
+    // A mouse event at a point of the pane in its units.
+    uint32_t MouseAt(uint32_t kind, int32_t x, int32_t y, uint16_t mods = 0, uint32_t buttons = kTKButtonLeft,
+                     uint16_t flags = 0)
+    {
+        // In the pane's window: the device point less that of the window's origin.
+        WGLPOINT p{x, y}, origin{0, 0};
+        WGLMapPoint(pane_->context, &origin, WGL_MAP_WINDOW_TO_LOGICAL);
+        WGLMapPoint(pane_->context, &origin, WGL_MAP_TO_DEVICE);
+        WGLMapPoint(pane_->context, &p, WGL_MAP_TO_DEVICE);
+        p = {p.x - origin.x, p.y - origin.y};
         TKEventRecord e(kind);
         e.target = pane_;
         e.modifiers = mods;
@@ -269,12 +280,7 @@ TEST_F(CellPaneMouse, DraggingPastThePanesEdgeScrollsToTheCellBeyondIt)
     const uint32_t last = pane_->lastColumn;
     int32_t w = 0, h = 0;
     pane_->GetSize(&w, &h);
-    WGLPOINT p{w + 10, 10};  // right of the pane, in its units
-    WGLMapPoint(pane_->context, &p, 2);
-    TKEventRecord e(kTKEventMouseMove);
-    e.target = pane_;
-    e.mouse = {kTKButtonLeft, p.x, p.y};
-    pane_->OnMouseMove(&e);
+    MouseAt(kTKEventMouseMove, w + 200, 10);  // well right of the pane
     EXPECT_EQ(machine_->inside, 0u);
     EXPECT_GT(machine_->hitColumn, last);
     EXPECT_GT(pane_->firstColumn, 0u);  // scrolled to show it
@@ -283,6 +289,88 @@ TEST_F(CellPaneMouse, DraggingPastThePanesEdgeScrollsToTheCellBeyondIt)
     const uint32_t column = machine_->hitColumn;
     Mouse(kTKEventMouseUp, column, 1);
     EXPECT_EQ(Selection(), "B2:" + Name(column, 1));
+}
+
+// Title columns A:B frozen in a view with headings, placed as the title layout places them:
+// the left title pane over A:B, the main pane from C on after it; the mouse works on the main
+// pane.
+class CellPaneMouseTitles : public CellPaneMouse {
+protected:
+    void SetUp() override
+    {
+        CellPaneMouse::SetUp();
+        view_->titleStartColumn = view_->savedStartColumn = 0;
+        view_->titleEndColumn = view_->savedEndColumn = 2;
+        WGLBBOX b{};
+        ASSERT_TRUE(SHPaneCellRect(pane_, 1, 0, &b));
+        const int32_t titles = b.x + b.width;
+        int32_t w = 0, h = 0;
+        pane_->GetSize(&w, &h);
+        left_ =
+            sheetView_->CreateTitleCellPane(kTKStyleVisible, pane_->x, pane_->y, titles, h, 0, 0, 0, 0, 0);
+        left_->SetId(kSHPaneTitleLeft);
+        const int32_t x = pane_->x;
+        SHTableAddPane(sheetView_, left_, kSHFollowY | kSHShowsColumns, false);  // the main pane makes room
+        ASSERT_EQ(pane_->x, x + titles);
+        SHPaneSetOrigin(pane_, 2, 0);
+        SHPaneCalcLayout(pane_);
+        SHPaneCalcLayout(left_);
+        ASSERT_EQ(pane_->firstColumn, 2u);
+        ASSERT_EQ(left_->lastColumn, 1u);
+    }
+    // The middle of a cell of the left title pane, in the main pane's units.
+    WGLPOINT InTitles(uint32_t column, uint32_t row)
+    {
+        WGLBBOX box{};
+        EXPECT_TRUE(SHPaneCellRect(left_, column, row, &box));
+        return {left_->x + box.x + box.width / 2 - pane_->x, left_->y + box.y + box.height / 2 - pane_->y};
+    }
+    void PressOnDivider()
+    {
+        WGLBBOX box{};
+        ASSERT_TRUE(SHPaneCellRect(pane_, 2, 4, &box));
+        MouseAt(kTKEventMouseDown, 1, box.y + 2);  // by the pane's left edge
+        ASSERT_EQ(machine_->current, kSHMouseDividerMoving);
+        EXPECT_EQ(machine_->dividerKind, kSHDividerColumns);
+        EXPECT_EQ(machine_->dividerPosition, pane_->x);
+        EXPECT_EQ(TKGetCaptureWindow(), pane_);
+    }
+
+    SHcPane* left_ = nullptr;
+};
+
+TEST_F(CellPaneMouseTitles, DraggingTheColumnDividerOntoTheFirstTitleColumnRemovesTheTitleColumns)
+{
+    PressOnDivider();
+    const WGLPOINT a = InTitles(0, 4);
+    MouseAt(kTKEventMouseMove, a.x, a.y);
+    WGLBBOX box{};
+    ASSERT_TRUE(SHPaneCellRect(left_, 0, 4, &box));
+    EXPECT_EQ(machine_->dividerPosition, left_->x + box.x + box.width);  // the far edge of A
+    MouseAt(kTKEventMouseUp, a.x, a.y);
+    EXPECT_EQ(machine_->current, kSHMouseIdle);
+    EXPECT_EQ(TKGetCaptureWindow(), nullptr);
+    EXPECT_EQ(view_->titleStartColumn, view_->titleEndColumn);  // no title columns
+}
+
+TEST_F(CellPaneMouseTitles, DraggingTheColumnDividerIntoTheScrollingPartFreezesMoreColumns)
+{
+    PressOnDivider();
+    Mouse(kTKEventMouseMove, 4, 4);
+    Mouse(kTKEventMouseUp, 4, 4);
+    EXPECT_EQ(view_->titleStartColumn, 0u);
+    EXPECT_EQ(view_->titleEndColumn, 4u);  // two more than the two before column E
+    PressOnDivider();
+    const WGLPOINT b = InTitles(1, 4);
+    MouseAt(kTKEventMouseUp, b.x, b.y);
+    EXPECT_EQ(view_->titleEndColumn, 1u);  // the columns before B
+}
+
+TEST_F(CellPaneMouseTitles, APressAwayFromTheDividerSelects)
+{
+    Click(3, 4);
+    EXPECT_EQ(Selection(), "D5:D5");
+    EXPECT_EQ(view_->titleEndColumn, 2u);
 }
 
 // With the texts and the scheduler that in-cell editing needs.
