@@ -187,7 +187,7 @@ uint32_t SHcCellPane::OnMouseDown(TKEventRecord* event)
 uint32_t SHcCellPane::OnNotice(TKEventRecord* event)
 {
     if (!machine || !(event->eventFlags & kNoticeCancelFlag) || event->notice.value != kNoticeCancelKind)
-        return 0;
+        return SHcPane::OnNotice(event);
     TKSMEvent cancel{kTKSMForced, kTKSMAbort, 0, 0};
     return TKStateMachineDispatch(machine, kTKSMAbort, &cancel, nullptr, nullptr, kTKSMForced) == 1;
 }
