@@ -291,87 +291,101 @@ TEST_F(CellPaneMouse, DraggingPastThePanesEdgeScrollsToTheCellBeyondIt)
     EXPECT_EQ(Selection(), "B2:" + Name(column, 1));
 }
 
-// Title columns A:B frozen in a view with headings, placed as the title layout places them:
-// the left title pane over A:B, the main pane from C on after it; the mouse works on the main
-// pane.
-class CellPaneMouseTitles : public CellPaneMouse {
+// Two title columns (A:B, parameter true) or rows (1:2) frozen in a view with headings,
+// placed as the title layout places them: the title pane over them, the main pane from the
+// third line on after it; the mouse works on the main pane.
+class CellPaneMouseTitles : public CellPaneMouse, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
         CellPaneMouse::SetUp();
-        view_->titleStartColumn = view_->savedStartColumn = 0;
-        view_->titleEndColumn = view_->savedEndColumn = 2;
+        columns_ = GetParam();
+        End() = (columns_ ? view_->savedEndColumn : view_->savedEndRow) = 2;
         WGLBBOX b{};
-        ASSERT_TRUE(SHPaneCellRect(pane_, 1, 0, &b));
-        const int32_t titles = b.x + b.width;
+        ASSERT_TRUE(SHPaneCellRect(pane_, 1, 1, &b));
+        const int32_t titles = columns_ ? b.x + b.width : b.y + b.height;
         int32_t w = 0, h = 0;
         pane_->GetSize(&w, &h);
-        left_ =
-            sheetView_->CreateTitleCellPane(kTKStyleVisible, pane_->x, pane_->y, titles, h, 0, 0, 0, 0, 0);
-        left_->SetId(kSHPaneTitleLeft);
-        const int32_t x = pane_->x;
-        SHTableAddPane(sheetView_, left_, kSHFollowY | kSHShowsColumns, false);  // the main pane makes room
-        ASSERT_EQ(pane_->x, x + titles);
-        SHPaneSetOrigin(pane_, 2, 0);
+        title_ = sheetView_->CreateTitleCellPane(kTKStyleVisible, pane_->x, pane_->y, columns_ ? titles : w,
+                                                 columns_ ? h : titles, 0, 0, 0, 0, 0);
+        title_->SetId(columns_ ? kSHPaneTitleLeft : kSHPaneTitleTop);
+        const int32_t at = Along(pane_->x, pane_->y);
+        SHTableAddPane(sheetView_, title_,
+                       columns_ ? kSHFollowY | kSHShowsColumns : kSHFollowX | kSHShowsRows,
+                       false);  // the main pane makes room
+        ASSERT_EQ(Along(pane_->x, pane_->y), at + titles);
+        SHPaneSetOrigin(pane_, columns_ ? 2 : 0, columns_ ? 0 : 2);
         SHPaneCalcLayout(pane_);
-        SHPaneCalcLayout(left_);
-        ASSERT_EQ(pane_->firstColumn, 2u);
-        ASSERT_EQ(left_->lastColumn, 1u);
+        SHPaneCalcLayout(title_);
+        ASSERT_EQ(Along(pane_->firstColumn, pane_->firstRow), 2u);
     }
-    // The middle of a cell of the left title pane, in the main pane's units.
-    WGLPOINT InTitles(uint32_t column, uint32_t row)
+    template <class T>
+    T Along(T x, T y) const
+    {
+        return columns_ ? x : y;
+    }
+    uint32_t& End() { return columns_ ? view_->titleEndColumn : view_->titleEndRow; }
+    uint32_t Start() { return columns_ ? view_->titleStartColumn : view_->titleStartRow; }
+    // The middle of a title line's cell in the fifth line across, in the main pane's units.
+    WGLPOINT InTitles(uint32_t line)
     {
         WGLBBOX box{};
-        EXPECT_TRUE(SHPaneCellRect(left_, column, row, &box));
-        return {left_->x + box.x + box.width / 2 - pane_->x, left_->y + box.y + box.height / 2 - pane_->y};
+        EXPECT_TRUE(SHPaneCellRect(title_, Along(line, 4u), Along(4u, line), &box));
+        return {title_->x + box.x + box.width / 2 - pane_->x, title_->y + box.y + box.height / 2 - pane_->y};
     }
+    // A mouse event on a line of the main pane, in the fifth line across.
+    void OnLine(uint32_t kind, uint32_t line) { Mouse(kind, Along(line, 4u), Along(4u, line)); }
     void PressOnDivider()
     {
         WGLBBOX box{};
-        ASSERT_TRUE(SHPaneCellRect(pane_, 2, 4, &box));
-        MouseAt(kTKEventMouseDown, 1, box.y + 2);  // by the pane's left edge
+        ASSERT_TRUE(SHPaneCellRect(pane_, Along(2u, 4u), Along(4u, 2u), &box));
+        MouseAt(kTKEventMouseDown, Along(1, box.x + 2), Along(box.y + 2, 1));  // by the pane's edge
         ASSERT_EQ(machine_->current, kSHMouseDividerMoving);
-        EXPECT_EQ(machine_->dividerKind, kSHDividerColumns);
-        EXPECT_EQ(machine_->dividerPosition, pane_->x);
+        EXPECT_EQ(machine_->dividerKind, columns_ ? kSHDividerColumns : kSHDividerRows);
+        EXPECT_EQ(machine_->dividerPosition, Along(pane_->x, pane_->y));
         EXPECT_EQ(TKGetCaptureWindow(), pane_);
     }
 
-    SHcPane* left_ = nullptr;
+    bool columns_ = true;
+    SHcPane* title_ = nullptr;
 };
 
-TEST_F(CellPaneMouseTitles, DraggingTheColumnDividerOntoTheFirstTitleColumnRemovesTheTitleColumns)
+TEST_P(CellPaneMouseTitles, DraggingTheDividerOntoTheFirstTitleLineRemovesTheTitles)
 {
     PressOnDivider();
-    const WGLPOINT a = InTitles(0, 4);
+    const WGLPOINT a = InTitles(0);
     MouseAt(kTKEventMouseMove, a.x, a.y);
     WGLBBOX box{};
-    ASSERT_TRUE(SHPaneCellRect(left_, 0, 4, &box));
-    EXPECT_EQ(machine_->dividerPosition, left_->x + box.x + box.width);  // the far edge of A
+    ASSERT_TRUE(SHPaneCellRect(title_, Along(0u, 4u), Along(4u, 0u), &box));
+    EXPECT_EQ(machine_->dividerPosition,
+              Along(title_->x + box.x + box.width, title_->y + box.y + box.height));  // the far edge
     MouseAt(kTKEventMouseUp, a.x, a.y);
     EXPECT_EQ(machine_->current, kSHMouseIdle);
     EXPECT_EQ(TKGetCaptureWindow(), nullptr);
-    EXPECT_EQ(view_->titleStartColumn, view_->titleEndColumn);  // no title columns
+    EXPECT_EQ(Start(), End());  // no titles
 }
 
-TEST_F(CellPaneMouseTitles, DraggingTheColumnDividerIntoTheScrollingPartFreezesMoreColumns)
+TEST_P(CellPaneMouseTitles, DraggingTheDividerIntoTheScrollingPartFreezesMoreLines)
 {
     PressOnDivider();
-    Mouse(kTKEventMouseMove, 4, 4);
-    Mouse(kTKEventMouseUp, 4, 4);
-    EXPECT_EQ(view_->titleStartColumn, 0u);
-    EXPECT_EQ(view_->titleEndColumn, 4u);  // two more than the two before column E
+    OnLine(kTKEventMouseMove, 4);
+    OnLine(kTKEventMouseUp, 4);
+    EXPECT_EQ(Start(), 0u);
+    EXPECT_EQ(End(), 4u);  // two more than the two before the fifth line
     PressOnDivider();
-    const WGLPOINT b = InTitles(1, 4);
+    const WGLPOINT b = InTitles(1);
     MouseAt(kTKEventMouseUp, b.x, b.y);
-    EXPECT_EQ(view_->titleEndColumn, 1u);  // the columns before B
+    EXPECT_EQ(End(), 1u);  // the lines before the second
 }
 
-TEST_F(CellPaneMouseTitles, APressAwayFromTheDividerSelects)
+TEST_P(CellPaneMouseTitles, APressAwayFromTheDividerSelects)
 {
     Click(3, 4);
     EXPECT_EQ(Selection(), "D5:D5");
-    EXPECT_EQ(view_->titleEndColumn, 2u);
+    EXPECT_EQ(End(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(ColumnsAndRows, CellPaneMouseTitles, ::testing::Bool());
 
 // With the texts and the scheduler that in-cell editing needs.
 class CellPaneMouseEditing : public CellPaneMouse {
