@@ -152,6 +152,11 @@ SHcCellPaneMouse::SHcCellPaneMouse(SHcCellPane* owner, uint32_t allowed)
     TKConstructed(this, kTKAllocUnmanaged);
 }
 
+SHcCellPaneMouse::~SHcCellPaneMouse()
+{
+    if (TKGetCaptureWindow() == pane) TKSetCaptureWindow(nullptr);
+}
+
 int32_t SHClassifyCellPress(SHcCellPaneMouse* m, TKEventRecord* e, int32_t mapped)
 {
     if (mapped == kSHMouseMove && m->current == kSHMouseIdle) return mapped;  // nothing takes it

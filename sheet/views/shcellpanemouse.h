@@ -48,6 +48,8 @@ public:
     // The machine of the pane over its constant tables (four groups); stopped until the pane
     // starts it.
     SHcCellPaneMouse(SHcCellPane* pane, uint32_t dividersAllowed);
+    // A machine deleted while it holds the mouse lets it go, or input would wait for good.
+    ~SHcCellPaneMouse() override;
 
     SHcCellPane* pane;
     uint32_t hitColumn = 0, hitRow = 0;

@@ -2,6 +2,7 @@
 // worksheet view, with the cell pointer, the selection and the highlight after them.
 #include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tksched.h"
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwevent.h"
@@ -249,6 +250,20 @@ TEST_F(CellPaneMouse, ACancellingNoticeResetsTheMachine)
     EXPECT_EQ(machine_->selectionMode, 0u);
     EXPECT_EQ(TKGetCaptureWindow(), nullptr);
     EXPECT_EQ(sheetView_->tracking, 0u);
+}
+
+TEST_F(CellPaneMouse, AViewClosedDuringAPressLetsTheMouseGo)
+{
+    const uint32_t modal = TKModalCount(0) - 1;
+    TKModalCount(1);
+    Mouse(kTKEventMouseDown, 1, 1);
+    Mouse(kTKEventMouseMove, 2, 2);
+    ASSERT_EQ(TKGetCaptureWindow(), pane_);
+    TKWindowDestroy(sheetView_, 0);
+    sheetView_ = nullptr;
+    EXPECT_EQ(TKGetCaptureWindow(), nullptr);
+    EXPECT_EQ(TKModalCount(0) - 1, modal);  // the capture's raise is lowered again
+    TKModalCount(1);
 }
 
 TEST_F(CellPaneMouse, AnAltDoubleClickSelectsTheBlockOfDataAroundTheCell)
