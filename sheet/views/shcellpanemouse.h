@@ -1,8 +1,9 @@
 // The cell pane's mouse machine (SHcCellPaneMouse): the state machine every mouse event of a
 // cell pane is fed to. Group 0 selects cells and ranges with the mouse (press, drag, release,
 // double click, secondary press), group 2 moves the dividers of frozen title columns and
-// rows; groups 1 and 3 (dragging ranges, foreign drops) keep their error lists only. The tables
-// are constant data; which event a press becomes is decided by the pane's press classifier.
+// rows; groups 1 and 3 (dragging ranges, foreign drops) keep their error lists only. The
+// tables are constant data; which event a press becomes is decided by the pane's press
+// classifier. The fields of a range drag are kept and cleared with the others.
 #pragma once
 
 #include "framework/kernel/tkstatemachine.h"
@@ -43,6 +44,7 @@ enum : uint16_t {
     kSHMouseDividerStart = 0x0201,
     kSHMouseDividerMoving = 0x0202,
 };
+
 class SHcCellPaneMouse final : public TKcStateMachine {
 public:
     // The machine of the pane over its constant tables (four groups); stopped until the pane
