@@ -18,6 +18,7 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shsheetview.h"
+#include "sheet/views/shviewpanes.h"
 
 #include <algorithm>
 
@@ -139,11 +140,10 @@ uint16_t SHCellPaneMousePress(SHcCellPaneMouse* m, TKEventRecord* e)
         m->selectionMode = kSHSelectExtend;
         ShowBlock(m, ws, c, r);
     } else if ((mods & kTKModCtrl) && selected) {
-        m->selectionMode = selection.Holds(c, r) ? kSHSelectInside : kSHSelectAdd;
+        m->selectionMode = SHViewSelectionItemAt(ws, c, r, &m->rangeIndex) ? kSHSelectInside : kSHSelectAdd;
         if (m->selectionMode == kSHSelectInside) {
             m->endColumn = c;
             m->endRow = r;
-            m->rangeIndex = 0;  // the selection holds one range
         }
     } else {
         m->selectionMode = kSHSelectNew;

@@ -23,6 +23,7 @@
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shviewdata.h"
+#include "sheet/views/shviewpanes.h"
 #include "sheet/views/tests/sheetview_fixture.h"
 
 #include <algorithm>
@@ -306,33 +307,31 @@ TEST_F(CellPaneMouse, DraggingPastThePanesEdgeScrollsToTheCellBeyondIt)
     EXPECT_EQ(Selection(), "B2:" + Name(column, 1));
 }
 
-// Two title columns (A:B, parameter true) or rows (1:2) frozen in a view with headings,
-// placed as the title layout places them: the title pane over them, the main pane from the
-// third line on after it; the mouse works on the main pane.
+// Two title columns (A:B, parameter true) or rows (1:2) frozen in a view with headings; the
+// mouse works on the main pane.
 class CellPaneMouseTitles : public CellPaneMouse, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
         CellPaneMouse::SetUp();
         columns_ = GetParam();
-        End() = (columns_ ? view_->savedEndColumn : view_->savedEndRow) = 2;
-        WGLBBOX b{};
-        ASSERT_TRUE(SHPaneCellRect(pane_, 1, 1, &b));
-        const int32_t titles = columns_ ? b.x + b.width : b.y + b.height;
-        int32_t w = 0, h = 0;
-        pane_->GetSize(&w, &h);
-        title_ = sheetView_->CreateTitleCellPane(kTKStyleVisible, pane_->x, pane_->y, columns_ ? titles : w,
-                                                 columns_ ? h : titles, 0, 0, 0, 0, 0);
-        title_->SetId(columns_ ? kSHPaneTitleLeft : kSHPaneTitleTop);
-        const int32_t at = Along(pane_->x, pane_->y);
-        SHTableAddPane(sheetView_, title_,
-                       columns_ ? kSHFollowY | kSHShowsColumns : kSHFollowX | kSHShowsRows,
-                       false);  // the main pane makes room
-        ASSERT_EQ(Along(pane_->x, pane_->y), at + titles);
-        SHPaneSetOrigin(pane_, columns_ ? 2 : 0, columns_ ? 0 : 2);
+        SHSetCursorCell(ws_, 2, 2);
+        SHViewDataSetTitles(view_, nullptr, 1, columns_ ? kSHPropTitleColumns : kSHPropTitleRows);
+        LayOut();
+        ASSERT_EQ(End(), 2u);
+        ASSERT_EQ(Along(pane_->firstColumn, pane_->firstRow), 2u);
+    }
+    // The titles laid out again, as the view does when it hears of them.
+    void LayOut()
+    {
+        SHViewLayoutTitles(sheetView_);
+        pane_ = dynamic_cast<SHcCellPane*>(sheetView_->FindPane(kSHPaneMain));
+        ASSERT_NE(pane_, nullptr);
+        machine_ = static_cast<SHcCellPaneMouse*>(pane_->machine);
+        title_ = sheetView_->FindPane(columns_ ? kSHPaneTitleLeft : kSHPaneTitleTop);
+        ASSERT_NE(title_, nullptr);
         SHPaneCalcLayout(pane_);
         SHPaneCalcLayout(title_);
-        ASSERT_EQ(Along(pane_->firstColumn, pane_->firstRow), 2u);
     }
     template <class T>
     T Along(T x, T y) const
@@ -353,7 +352,7 @@ protected:
     void PressOnDivider()
     {
         WGLBBOX box{};
-        ASSERT_TRUE(SHPaneCellRect(pane_, Along(2u, 4u), Along(4u, 2u), &box));
+        ASSERT_TRUE(SHPaneCellRect(pane_, Along(pane_->firstColumn, 4u), Along(4u, pane_->firstRow), &box));
         MouseAt(kTKEventMouseDown, Along(1, box.x + 2), Along(box.y + 2, 1));  // by the pane's edge
         ASSERT_EQ(machine_->current, kSHMouseDividerMoving);
         EXPECT_EQ(machine_->dividerKind, columns_ ? kSHDividerColumns : kSHDividerRows);
@@ -387,6 +386,7 @@ TEST_P(CellPaneMouseTitles, DraggingTheDividerIntoTheScrollingPartFreezesMoreLin
     OnLine(kTKEventMouseUp, 4);
     EXPECT_EQ(Start(), 0u);
     EXPECT_EQ(End(), 4u);  // two more than the two before the fifth line
+    LayOut();
     PressOnDivider();
     const WGLPOINT b = InTitles(1);
     MouseAt(kTKEventMouseUp, b.x, b.y);
