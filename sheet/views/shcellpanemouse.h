@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/kernel/tkstatemachine.h"
+#include "sheet/views/shheadingmouse.h"  // the selection commands a press chooses (kSHSelectNew...)
 
 #include <cstdint>
 
@@ -27,13 +28,6 @@ enum : int32_t {
 // Divider kinds, and how near the divider line a press must be (view units).
 enum : uint32_t { kSHDividerColumns = 1, kSHDividerRows = 2 };
 inline constexpr int32_t kSHDividerReach = 3;
-// Selection modes: the command the release runs.
-enum : uint32_t {
-    kSHSelectNew = 0x01004F00,
-    kSHSelectAdd = 0x01004F01,
-    kSHSelectInside = 0x01004F02,  // pressed on a selected cell with the add modifier
-    kSHSelectExtend = 0x0118150F,
-};
 // States of the groups (group in the high byte).
 enum : uint16_t {
     kSHMouseIdle = 0x0001,

@@ -17,6 +17,7 @@
 #include "sheet/views/shcellpanemouse.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shkeyboard.h"
+#include "sheet/views/shrangeshape.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shviewpanes.h"
 
@@ -25,10 +26,10 @@
 namespace {
 
 constexpr uint32_t kNoCell = 0xFFFFFFFF;
+constexpr uint32_t kVersionBits = 0x30;  // of the shape word: a range of a version manager
 
 struct Block {
     uint32_t c1, r1, c2, r2;
-    bool Holds(uint32_t c, uint32_t r) const { return c >= c1 && c <= c2 && r >= r1 && r <= r2; }
 };
 
 // The block between the worksheet's cell pointer and a cell.
@@ -72,17 +73,6 @@ void Select(SHWorksheetViewBase* host, SHcMVDS* ws, const Block& b)
     range->AddRef(0);
     host->keyboard->SetMadeRange(range);
     Highlight(ws, b);
-}
-
-// The selection's extent on the worksheet's current sheet, or false.
-bool SelectionBlock(SHcMVDS* ws, Block* b)
-{
-    TDcRange* range = SHGetActiveRange(ws, true);
-    if (!range) return false;
-    uint16_t e[6] = {};
-    SHGetRangeExtentEx(range, e);
-    *b = {std::min(e[0], e[3]), std::min(e[1], e[4]), std::max(e[0], e[3]), std::max(e[1], e[4])};
-    return true;
 }
 
 // The cell pointer moves to the cell of the worksheet, in the pane too.
@@ -132,8 +122,7 @@ uint16_t SHCellPaneMousePress(SHcCellPaneMouse* m, TKEventRecord* e)
     SHCellTriple pointer{};
     SHGetCursorCell(active, &pointer);
     const uint32_t c = m->hitColumn, r = m->hitRow;
-    Block selection{};
-    const bool selected = SelectionBlock(ws, &selection);
+    const bool selected = SHGetActiveRange(ws, true) != nullptr;
     m->endColumn = m->endRow = kNoCell;  // the highlight may have moved since the machine showed it
     if ((mods & kTKModShift) && selected) {
         // The cell pointer stays the anchor the selection extends from.
@@ -224,12 +213,14 @@ uint16_t SHCellPaneMouseContextMenu(SHcCellPaneMouse* m)
     SHcMVDS* ws = host ? host->worksheet : nullptr;
     if (!ws || !ws->hasCellPointer) return 1;
     const uint32_t c = m->hitColumn, r = m->hitRow;
-    Block selection{};
-    if (!SelectionBlock(ws, &selection) || !selection.Holds(c, r)) {
+    uint32_t shape = SHRangeShapeFlags(ws, c, r, 0, nullptr);
+    if (!(shape & kSHShapeHasCell)) {
         MovePointer(ws, pane, c, r);
         SHCellPaneRunSelection(m, c, r);
+        shape = SHRangeShapeFlags(ws, c, r, 0, nullptr);
     }
-    SHShowContextMenu(ws, 0, true);
+    const uint32_t versions = shape & kVersionBits;
+    SHShowContextMenu(ws, versions ? versions : (shape & kSHShapeHasCell) ? shape : kSHShapeOneCell, true);
     return 1;
 }
 

@@ -238,6 +238,19 @@ TEST_F(CellPaneMouse, ASecondaryPressOutsideTheSelectionSelectsTheCell)
     EXPECT_EQ(Selection(), "E6:E6");
 }
 
+TEST_F(CellPaneMouse, ASecondaryPressInsideTheSelectionKeepsIt)
+{
+    Click(1, 0);
+    const uint16_t column[6] = {1, 0, 0, 1, 0xFFFF, 0};  // column B
+    SHcRange* range = SHRangeOver(ws_->doc, column, 0);
+    range->AddRef(0);
+    sheetView_->keyboard->SetMadeRange(range);
+    Mouse(kTKEventMouseDown, 1, 3, 0, kTKButtonRight);
+    EXPECT_EQ(machine_->current, kSHMouseIdle);
+    EXPECT_EQ(Pointer(), "B1");
+    EXPECT_EQ(Selection(), "B1:B65536");
+}
+
 TEST_F(CellPaneMouse, ACancellingNoticeResetsTheMachine)
 {
     Mouse(kTKEventMouseDown, 1, 1);
