@@ -9,11 +9,13 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmlinks.h"
 #include "core/formula/fmsyntax.h"
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tksched.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwappview.h"
 
 #include <utility>
 
@@ -22,6 +24,15 @@ namespace {
 constexpr uint8_t kBasePriority[kCETaskCount] = {250, 251, 252, 253};
 constexpr uint32_t kBoostPeriod = 5000;
 constexpr uint32_t kModeWait = 0;  // the application's wait mode around a manual recalculation
+
+// The link part of the application's preferences (its part 0x01760200 is one of the
+// preference object's parts), or null without an application or preferences.
+TKcLinkIface* PreferencesLink()
+{
+    TKcAppl* app = TKGetApp();
+    auto* prefs = app ? static_cast<TKcPlacementPrefs*>(app->QueryIface(kTKIfaceDeskPrefs)) : nullptr;
+    return prefs ? dynamic_cast<TKcLinkIface*>(prefs) : nullptr;
+}
 
 uint16_t* FieldOf(FPcCalc* calc, uint32_t id)
 {
@@ -73,6 +84,11 @@ FPcCalc::FPcCalc(CEcTool* tool, TKcNRoot* owner, uint16_t zone)
     tasks[kCETaskCpaCleanup] = CENewEngineTask(this, kCETaskCpaCleanup, "CPA Cleanup", kBasePriority[2]);
     tasks[kCETaskNameCleanup] = CENewEngineTask(this, kCETaskNameCleanup, "Name Cleanup", kBasePriority[3]);
     CESetEngineTasks(tasks);
+    // The separators and the link folders follow the preferences.
+    if (TKcLinkIface* prefs = PreferencesLink()) {
+        prefs->AddLink(this, kCENoticePrefChanged, 0);
+        prefs->AddLink(this, kCENoticePrefsChanged, 0);
+    }
     TKConstructed(this, zone);
 }
 
@@ -144,8 +160,11 @@ uint32_t FPcCalc::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
         if (data) SeparatorChanged(*reinterpret_cast<const CEPrefChange*>(data));
         break;
     case kCENoticePrefsChanged:
-        if (data == kCEPrefLinkFolder || data == kCEPrefLinkPaths || data == kCEPrefLinkFiles)
-            rc = CMLinkRebindAll();
+        if (data) {
+            const uint32_t id = reinterpret_cast<const CEPrefChange*>(data)->propertyId;
+            if (id == kCEPrefLinkFolder || id == kCEPrefLinkPaths || id == kCEPrefLinkFiles)
+                rc = CMLinkRebindAll();
+        }
         break;
     case kCENoticeRecalcPending:
         if (data) rc = CMRecalcIfNeeded(0);

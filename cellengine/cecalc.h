@@ -41,13 +41,14 @@ enum : uint32_t {
     kCEPrefDecimalChar = 0x01740204,
     kCEPrefThousandsChar = 0x01740205,
 };
-// The preferences whose change binds every external link again (kCENoticePrefsChanged's data).
+// The preferences whose change binds every external link again (kCENoticePrefsChanged, with a
+// CEPrefChange as kCENoticePrefChanged).
 enum : uint32_t {
     kCEPrefLinkFolder = 0x01740420,
     kCEPrefLinkPaths = 0x01740427,
     kCEPrefLinkFiles = 0x01740800,
 };
-// The argument of kCENoticePrefChanged: the property and its new value.
+// The argument of kCENoticePrefChanged and kCENoticePrefsChanged: the property and its new value.
 struct CEPrefChange {
     uint32_t propertyId;
     const TKValue* value;

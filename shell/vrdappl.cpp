@@ -238,7 +238,7 @@ void* VRDcAppl::QueryIface(TKClassId id)
 {
     if (void* answer = CastTo(id)) return answer;
     if (id == kTKIfaceDeskPrefs || id == kPREFIfaceIntl || id == kPREFIfaceUserPrefs ||
-        id == kPREFIfaceDisplay)
+        id == kPREFIfaceDisplay || id == kPREFIfaceView)
         return prefs->CastTo(id);
     TKcWindow* frame = TKGetActiveFrame();
     return frame ? frame->QueryIface(id) : nullptr;

@@ -130,6 +130,8 @@ PREFcDeskPrefs::~PREFcDeskPrefs()
     recentFiles = nullptr;
     TKStrCellSet(&displayText, nullptr, 0, 0, 0);
     TKStrCellSet(&groupwareFolder, nullptr, 0, 0, 0);
+    for (char** cell : {&currentDirectory, &searchText, &replaceText, &userName})
+        TKStrCellSet(cell, nullptr, 0, 0, 0);
     for (TKCollection*& list : names) {
         delete list;
         list = nullptr;
@@ -145,6 +147,7 @@ void* PREFcDeskPrefs::CastTo(TKClassId id)
     if (id == kPREFIfaceIntl) return static_cast<TKcMemberIface*>(&intlPart);
     if (id == kPREFIfaceUserPrefs) return static_cast<TKcMemberIface*>(&user);
     if (id == kPREFIfaceDisplay) return static_cast<TKcMemberIface*>(&displayPart);
+    if (id == kPREFIfaceView) return static_cast<TKcMemberIface*>(&viewPart);
     return TKcBasicObject::CastTo(id);
 }
 

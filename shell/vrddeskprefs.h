@@ -18,20 +18,23 @@
 #include <cstdint>
 
 class TKCollection;
+class PREFcDeskPrefs;
 class VRDRecentFiles;
 
 inline constexpr TKClassId kPREFIfaceIntl = 0x01740200;
 inline constexpr TKClassId kPREFIfaceUserPrefs = 0x01740400;
 inline constexpr TKClassId kPREFIfaceDisplay = 0x01740800;
+inline constexpr TKClassId kPREFIfaceView = 0x01740600;
 // A display value changed: the data is a VRDSettingChange {property id, new value}.
 inline constexpr uint32_t kPREFNoticeDisplay = 0x02000007;
 inline constexpr unsigned kPREFDisplayNumbers = 5;  // 0x01740806 to 0x0174080A
 // The status bit of the maker's desktop database: a version subkey of 97.0 or later.
 inline constexpr uint32_t kPREFStatusDesktopDatabase = 0x08;
-// An international setting changed on a new read of the locale: the data is a PREFIntlChange.
+// An international setting changed on a new read of the locale: the data is a PREFChange.
 inline constexpr uint32_t kPREFNoticeIntl = 0x02000001;
-// {property id, new value}, the layout the cell engine's calculation object reads.
-struct PREFIntlChange {
+// The data of kPREFNoticeIntl and kPREFNoticeUserPref: {property id, new value}, the layout the
+// cell engine's calculation object and the window layer's property panel read.
+struct PREFChange {
     uint32_t property;
     const TKValue* value;
 };
@@ -61,8 +64,18 @@ struct PREFIntlSettings {
 // The name lists: months, short months, days and short days of the user's locale, then short
 // months, months, days and short days of US English; items carry the name and its index.
 inline constexpr unsigned kPREFNameLists = 8;
-// A user preference changed: the data is a VRDSettingChange {property id, new value}.
+// A user or session preference changed: the data is a PREFChange.
 inline constexpr uint32_t kPREFNoticeUserPref = 0x02000003;
+// The session settings (0x01740800 to 0x01740805, 0x0174080D) by property id; the current folder
+// is the one the user set, else the working folder; a new one sets the file operations'
+// working directory and is told (kPREFNoticeUserPref with its text).
+bool PREFIsSessionSetting(uint32_t id);
+void PREFSessionSetting(PREFcDeskPrefs* prefs, TKMemberCall& call);
+const char* PREFCurrentDirectory(const PREFcDeskPrefs* prefs);
+void PREFDeskViewSetting(PREFcDeskPrefs* prefs, TKMemberCall& call);
+// Posts the notice with a PREFChange: the text when there is one, else the number of that kind.
+void PREFAnnounce(PREFcDeskPrefs* prefs, uint32_t notice, uint32_t property, const char* text,
+                  uint32_t number, uint16_t kind);
 inline constexpr uint16_t kPREFRecordProductVersion = 81;
 inline constexpr uint16_t kPREFRecordFirstFlag = 12;  // flag bit n lives in record 12 + n
 inline constexpr unsigned kPREFFlagCount = 26;
@@ -124,10 +137,27 @@ public:
     };
     uint32_t displayNumbers[kPREFDisplayNumbers] = {4, 76, 2, 2, 66};
     char* displayText = nullptr;  // 0x0174080B, a string cell
-    uint32_t status = 1;  // bit 0 set at creation; bit 2: the display flag 0x0174080C; bit 3 below
+    // Bit 0: UpdateSheetDisplay, set at creation; bit 2: the display flag 0x0174080C; bit 3
+    // below (IsVelmarInstalled); bit 4: DialogRunMacro.
+    uint32_t status = 1;
     DisplayPart displayPart{this};
+    // The session settings of the same part (string cells): the folder the user chose (none:
+    // the working folder), the find and replace texts, the user's name read on first use.
+    char* currentDirectory = nullptr;
+    char* searchText = nullptr;
+    char* replaceText = nullptr;
+    char* userName = nullptr;
     TKCollection* names[kPREFNameLists] = {};
     IntlPart intlPart{this};
+
+    // The desktop's view settings (0x01740600 to 0x01740609).
+    class ViewPart : public TKcMemberIface {
+    public:
+        explicit ViewPart(PREFcDeskPrefs* prefs) : owner(prefs) {}
+        void Invoke(TKMemberCall& call) override { PREFDeskViewSetting(owner, call); }
+        PREFcDeskPrefs* owner;
+    };
+    ViewPart viewPart{this};
 };
 
 // Reads "PreviouslyMaximized" (215) and "DesktopWindowPlacement" (216) into the preferences
@@ -165,6 +195,20 @@ void PREFUserPrefProperty(PREFcDeskPrefs* prefs, uint32_t id, bool on, uint16_t 
 // PREFSetWordPref: stores a number preference's new 16-bit value in field and writes it to
 // record as in PREFUserPrefProperty; true when it changed.
 bool PREFSetWordPref(uint32_t* field, uint32_t value, uint16_t record, uint16_t mode);
+// The same for bit of word, written as 1 or 0; true when it changed.
+bool PREFSetBitPref(uint32_t* word, unsigned bit, bool on, uint16_t record, uint16_t mode);
+// An undo record whose undo writes old back to the registry record (mode 0x2000 only).
+void PREFKeepRegistryValue(uint16_t record, uint32_t old, uint16_t mode);
+// The spelling and finding preferences (0x01740432 to 0x01740440): five spelling flags, the
+// user dictionary, the spelling language and target, six finding flags and the finding target,
+// each written through to its registry value.
+bool PREFIsFindOrSpellPref(uint32_t id);
+void PREFFindOrSpellPref(PREFcDeskPrefs* prefs, TKMemberCall& call);
+// The desktop's view settings (0x01740600 to 0x01740609): nine flags and the zoom, each written
+// through to "View Preferences"; the defaults a new document's file preferences start from.
+void PREFDeskViewSetting(PREFcDeskPrefs* prefs, TKMemberCall& call);
+// MatchAccent (0x01740213), record 61, told with kPREFNoticeIntl.
+void PREFMatchAccent(PREFcDeskPrefs* prefs, TKMemberCall& call);
 // A preference's value written to its record: a failure other than a refused access is
 // reported and raised as kTKErrPrefsWrite; a refused access leaves the registry quietly alone.
 void PREFWriteValue(uint16_t record, const TKRegData* data, uint32_t size);

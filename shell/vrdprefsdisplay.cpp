@@ -1,5 +1,6 @@
 // The display values of the desktop preferences: five numbers, a text and a flag by property
 // id, changed with undo when they differ and told with a notice; they have no registry place.
+// The session settings of the same part are vrdprefssession.cpp's.
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdprefobject.h"
 
@@ -28,6 +29,10 @@ void Announce(PREFcDeskPrefs* prefs, uint32_t id, uint32_t value)
 void PREFcDeskPrefs::DisplayPart::Invoke(TKMemberCall& call)
 {
     PREFcDeskPrefs* prefs = owner;
+    if (PREFIsSessionSetting(call.id)) {
+        PREFSessionSetting(prefs, call);
+        return;
+    }
     const bool number = call.id >= kFirstNumber && call.id < kFirstNumber + kPREFDisplayNumbers;
     if (!number && call.id != kText && call.id != kFlag)
         TKReportError(kTKErrBadProperty, nullptr, nullptr, nullptr, 0, 0);

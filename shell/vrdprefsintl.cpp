@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr uint32_t kMatchAccent = 0x1740213;
+
 constexpr uint8_t kInterfaceSet = 1;
 constexpr uint8_t kSystemSet = 3;
 // The designators that stand in for a locale's one-character ones.
@@ -94,15 +96,7 @@ bool ShortDesignator(const char* raw, uint32_t resource, char* out)
 
 void Announce(PREFcDeskPrefs* prefs, uint32_t property, const char* text, uint32_t number)
 {
-    TKValue value;
-    TKValueInitRecord(&value);
-    if (text)
-        TKValueSetString(&value, text, 0);
-    else
-        TKValueSet(&value, number, kTKValShort);
-    PREFIntlChange change{property, &value};
-    prefs->PostNotice(kPREFNoticeIntl, reinterpret_cast<uintptr_t>(&change));
-    TKValueClear(&value);
+    PREFAnnounce(prefs, kPREFNoticeIntl, property, text, number, kTKValShort);
 }
 
 // A new list of the names of count items from first, converted into the interface's set.
@@ -188,6 +182,10 @@ void PREFReadDayNames(PREFcDeskPrefs* prefs)
 
 void PREFcDeskPrefs::IntlPart::Invoke(TKMemberCall& call)
 {
+    if (call.id == kMatchAccent) {
+        PREFMatchAccent(owner, call);
+        return;
+    }
     if (call.reason == kTKCallSet) TKReportError(kTKErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
     if (call.reason != kTKCallGet) return;
     if (call.id >= kFirstList && call.id < kFirstList + 4) {

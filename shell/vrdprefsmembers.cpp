@@ -68,6 +68,21 @@ constexpr Named kUserPrefs[] = {
     {0x2C, "IconSize", kNumber},
     {0x2D, "ClassicCharSet", kNumber},
     {0x2E, "WK1CharacterTranslation", kNumber},
+    {0x32, "CheckRepeatedWords", kBool},
+    {0x33, "CheckNumberWords", kBool},
+    {0x34, "CheckInitCaps", kBool},
+    {0x35, "IncludeUserAlts", kBool},
+    {0x36, "IncludeKeywords", kBool},
+    {0x37, "SpellUserDictionary", kText},
+    {0x38, "SpellLanguage", kNumber},
+    {0x39, "SpellTarget", kNumber},
+    {0x3A, "MatchCase", kBool},
+    {0x3B, "MatchPitch", kBool},
+    {0x3C, "MatchKatakana", kBool},
+    {0x3D, "SearchLabels", kBool},
+    {0x3E, "SearchFormulas", kBool},
+    {0x3F, "SearchValues", kBool},
+    {0x40, "FindTarget", kNumber},
     {0x41, "ScriptMacroPeriodicPaint", kBool},
     {0x48, "DefaultFileType", kNumber},
     {0x49, "AutoZintFill", kBool},
@@ -78,17 +93,34 @@ constexpr Named kUserPrefs[] = {
     {0x52, "KestraFormatOrder", kNumber},
 };
 constexpr uint16_t kUserPrefMembers = 0x53;
+// The commands on the custom fill lists (0x01740400 to 0x01740404).
+constexpr uint32_t kNameArg[] = {kText};
+constexpr uint32_t kSetListArgs[] = {kText, TKTypeWord(1, 8), kBool};  // type index 8: a list
+constexpr TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
+constexpr TKCommandRecord kNameOnly[] = {{0, 1, kNameArg}};
+constexpr TKCommandRecord kSetList[] = {{0, 3, kSetListArgs}};
+constexpr TKCommandEntry kFillListCommands[] = {
+    {"GetZintFillListNames", 0, kNoArguments, 1, kTKValCollection, 0},
+    {"GetZintFillList", 0, kNameOnly, 1, kTKValCollection, 0},
+    {"GetZintFillCase", 0, kNameOnly, 1, kTKValBool, 0},
+    {"DeleteZintFillList", 0, kNameOnly, 1, 0, 0},
+    {"SetZintFillList", 0, kSetList, 1, 0, 0},
+};
 // The international settings (0x017402xx), read only: texts, numbers and the name lists.
 constexpr uint32_t kList = TKTypeWord(1, 9);
-constexpr uint32_t kIntlTypes[] = {kText, kNumber, kNumber, kNumber, kText,   kText, kNumber, kList, kList,
-                                   kList, kList,   kText,   kNumber, kNumber, kText, kText,   kText, kNumber};
+// Member 0x12 (the sort driver) is not served; 0x13 is accent matching.
+constexpr uint32_t kIntlTypes[] = {kText, kNumber, kNumber, kNumber, kText, kText,   kNumber,
+                                   kList, kList,   kList,   kList,   kText, kNumber, kNumber,
+                                   kText, kText,   kText,   kNumber, 0,     kBool};
 constexpr uint16_t kIntlMembers = uint16_t(std::size(kIntlTypes));
+constexpr uint16_t kIntlMatchAccent = 0x13;
 // A document's file preferences (0x017406xx): nine flags and the zoom number (member 7).
 constexpr uint32_t kFileTypes[] = {kBool, kBool, kBool, kBool, kBool, kBool, kBool, kNumber, kBool, kBool};
 constexpr uint16_t kFileMembers = uint16_t(std::size(kFileTypes));
-// The display values (0x017408xx): five numbers, a text and a flag from member 6.
-constexpr uint32_t kDisplayTypes[] = {0,       0,       0,       0,       0,     0,    kNumber,
-                                      kNumber, kNumber, kNumber, kNumber, kText, kBool};
+// The session settings and display values (0x017408xx): the current folder, the find and
+// replace texts, two flags, the user's name, five numbers, a text and two flags.
+constexpr uint32_t kDisplayTypes[] = {kText,   kText,   kText,   kBool,   kBool, kText, kNumber,
+                                      kNumber, kNumber, kNumber, kNumber, kText, kBool, kBool};
 constexpr uint16_t kDisplayMembers = uint16_t(std::size(kDisplayTypes));
 constexpr uint16_t kClassCount = 4;
 
@@ -102,7 +134,8 @@ const TKToolTable* Table()
     static const std::array<TKPropertyEntry, kIntlMembers> intl = [] {
         std::array<TKPropertyEntry, kIntlMembers> m{};
         for (uint16_t i = 0; i < kIntlMembers; ++i)
-            m[i] = {nullptr, 0, {kReadable | kTKMemberReadOnly, kIntlTypes[i]}, 0};
+            if (kIntlTypes[i]) m[i] = {nullptr, 0, {kReadable | kTKMemberReadOnly, kIntlTypes[i]}, 0};
+        m[kIntlMatchAccent].desc.flags = kReadable;
         return m;
     }();
     static const std::array<TKPropertyEntry, kFileMembers> file = [] {
@@ -119,7 +152,9 @@ const TKToolTable* Table()
     static const std::array<TKClassTable, kClassCount> classes = [] {
         std::array<TKClassTable, kClassCount> c{};
         c[1 - 1] = {nullptr, 0, intl.data(), kIntlMembers, nullptr, 0};
-        c[2 - 1] = {nullptr, 0, members.data(), kUserPrefMembers, nullptr, 0};
+        c[2 - 1] = {kFillListCommands, uint16_t(std::size(kFillListCommands)),
+                    members.data(),    kUserPrefMembers,
+                    nullptr,           0};
         c[3 - 1] = {nullptr, 0, file.data(), kFileMembers, nullptr, 0};
         c[4 - 1] = {nullptr, 0, display.data(), kDisplayMembers, nullptr, 0};
         return c;

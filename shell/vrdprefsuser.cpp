@@ -2,6 +2,7 @@
 // numbers, each change undoable, written to its registry value at once and told with a notice.
 #include "shell/vrddeskprefs.h"
 #include "shell/vrderror.h"
+#include "shell/vrdfilllists.h"
 #include "shell/vrdprefobject.h"
 #include "shell/vrdrecentfiles.h"
 
@@ -115,21 +116,9 @@ void RestoreRegistry(void* payload)
     TKCatch([&] { TKRegWrite(kept->record, &data, sizeof(uint32_t), true); });
 }
 
-void KeepRegistryValue(uint16_t record, uint32_t old, uint16_t mode)
+void PostChange(PREFcDeskPrefs* prefs, uint32_t id, uint32_t value, uint16_t kind = kTKValShort)
 {
-    if (mode != kTKUndoMode) return;
-    auto* kept =
-        static_cast<RegistryUndo*>(TKUndoAlloc(RestoreRegistry, nullptr, sizeof(RegistryUndo), true));
-    if (!kept) return;
-    kept->old = old;
-    kept->record = record;
-    TKUndoCommit();
-}
-
-void PostChange(PREFcDeskPrefs* prefs, uint32_t id, uint32_t value)
-{
-    VRDSettingChange change{id, value};
-    prefs->PostNotice(kPREFNoticeUserPref, reinterpret_cast<uintptr_t>(&change));
+    PREFAnnounce(prefs, kPREFNoticeUserPref, id, nullptr, value, kind);
 }
 
 // A write that fails other than by a refused access (which answers 0 quietly) is reported as
@@ -146,6 +135,46 @@ void WriteOrReport(Write&& write)
 }
 
 }  // namespace
+
+void PREFKeepRegistryValue(uint16_t record, uint32_t old, uint16_t mode)
+{
+    if (mode != kTKUndoMode) return;
+    auto* kept =
+        static_cast<RegistryUndo*>(TKUndoAlloc(RestoreRegistry, nullptr, sizeof(RegistryUndo), true));
+    if (!kept) return;
+    kept->old = old;
+    kept->record = record;
+    TKUndoCommit();
+}
+
+bool PREFSetBitPref(uint32_t* word, unsigned bit, bool on, uint16_t record, uint16_t mode)
+{
+    const uint32_t mask = 1u << bit;
+    const bool was = (*word & mask) != 0;
+    if (was == on) return false;
+    PREFKeepRegistryValue(record, was ? 1 : 0, mode);
+    if (mode == kTKUndoMode) TKUndoSaveBit(word, bit, mode);
+    if (on)
+        *word |= mask;
+    else
+        *word &= ~mask;
+    PREFWriteNumber(record, on ? 1 : 0);
+    return true;
+}
+
+void PREFAnnounce(PREFcDeskPrefs* prefs, uint32_t notice, uint32_t property, const char* text,
+                  uint32_t number, uint16_t kind)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    if (text)
+        TKValueSetString(&value, text, 0);
+    else
+        TKValueSet(&value, number, kind);
+    PREFChange change{property, &value};
+    prefs->PostNotice(notice, reinterpret_cast<uintptr_t>(&change));
+    TKValueClear(&value);
+}
 
 unsigned PREFFlagBitOf(uint32_t id)
 {
@@ -175,25 +204,15 @@ void PREFUserPrefProperty(PREFcDeskPrefs* prefs, uint32_t id, bool on, uint16_t 
 {
     unsigned bit = PREFFlagBitOf(id);
     if (bit >= kPREFFlagCount) TKReportError(kTKErrBadProperty, nullptr, nullptr, nullptr, 0, 0);
-    const uint32_t mask = 1u << bit;
-    const bool was = (prefs->TKDeskPrefs::flags & mask) != 0;
-    if (was == on) return;
-    const auto record = uint16_t(kPREFRecordFirstFlag + bit);
-    KeepRegistryValue(record, was ? 1 : 0, mode);
-    if (mode == kTKUndoMode) TKUndoSaveBit(&prefs->TKDeskPrefs::flags, bit, mode);
-    if (on)
-        prefs->TKDeskPrefs::flags |= mask;
-    else
-        prefs->TKDeskPrefs::flags &= ~mask;
-    PREFWriteNumber(record, on ? 1 : 0);
-    PostChange(prefs, id, on ? 1 : 0);
+    if (PREFSetBitPref(&prefs->TKDeskPrefs::flags, bit, on, uint16_t(kPREFRecordFirstFlag + bit), mode))
+        PostChange(prefs, id, on ? 1 : 0, kTKValBool);
 }
 
 bool PREFSetWordPref(uint32_t* field, uint32_t value, uint16_t record, uint16_t mode)
 {
     const uint32_t number = value & 0xFFFF;
     if (*field == number) return false;
-    KeepRegistryValue(record, *field, mode);
+    PREFKeepRegistryValue(record, *field, mode);
     if (mode == kTKUndoMode) TKUndoSaveLong(field, mode);
     *field = number;
     PREFWriteNumber(record, number);
@@ -203,6 +222,14 @@ bool PREFSetWordPref(uint32_t* field, uint32_t value, uint16_t record, uint16_t 
 void PREFcDeskPrefs::UserPart::Invoke(TKMemberCall& call)
 {
     PREFcDeskPrefs* prefs = owner;
+    if (call.reason == kTKCallCommand) {
+        VRDFillListCommand(call);
+        return;
+    }
+    if (PREFIsFindOrSpellPref(call.id)) {
+        PREFFindOrSpellPref(prefs, call);
+        return;
+    }
     if (const TextPref* text = TextOf(call.id)) {
         char** cell = text->field(*prefs);
         if (call.reason == kTKCallGet) {
@@ -214,7 +241,7 @@ void PREFcDeskPrefs::UserPart::Invoke(TKMemberCall& call)
         if (call.id == kWorkingFolder && (!wanted || !*wanted))
             TKReportError(kVRDErrNoSuchFolder, "", nullptr, nullptr, 0, 0);
         if (VRDSetStringPref(cell, wanted, text->registry, text->isPath, text->keyDefault, call.undoMode))
-            PostChange(prefs, call.id, 0);
+            PREFAnnounce(prefs, kPREFNoticeUserPref, call.id, *cell ? *cell : "", 0, kTKValText);
         return;
     }
     if (call.id == kGroupwareFolder) {
@@ -246,13 +273,13 @@ void PREFcDeskPrefs::UserPart::Invoke(TKMemberCall& call)
         } else if (call.reason == kTKCallSet && call.value) {
             const uint32_t on = call.value->payload ? 1 : 0;
             if (on == prefs->periodicPaint) return;
-            KeepRegistryValue(kRecordPeriodicPaint, prefs->periodicPaint, call.undoMode);
+            PREFKeepRegistryValue(kRecordPeriodicPaint, prefs->periodicPaint, call.undoMode);
             if (call.undoMode == kTKUndoMode) TKUndoSaveLong(&prefs->periodicPaint, call.undoMode);
             prefs->periodicPaint = on;
             // Stored first: switching on asks the stored value.
             PREFWriteNumber(kRecordPeriodicPaint, on);
             TKSetPeriodicPaint(TKGetApp(), on);
-            PostChange(prefs, call.id, on);
+            PostChange(prefs, call.id, on, kTKValBool);
         }
         return;
     }

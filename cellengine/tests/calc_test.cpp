@@ -6,6 +6,7 @@
 #include "cellengine/cenames.h"
 #include "cellengine/cestorehooks.h"
 #include "cellengine/tests/folder_fixture.h"
+#include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmnameindex.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/formula/fmstack.h"
@@ -307,6 +308,32 @@ TEST_F(CalcTest, ThePreferencesSeparatorsReachTheCompiler)
     FMSetDecimalChar('.');
     FMSetArgSeparator(';');
     FMSetThousandsChar(',');
+}
+
+TEST_F(CalcTest, ALinkFolderPreferenceChangeBindsTheLinksAgain)
+{
+    const char* name = "/tmp/LINKED.VYN";
+    ASSERT_EQ(CEDocSetFileName(second_, name), 0u);
+    int16_t link = 0;
+    ASSERT_EQ(CMLinkFindOrAdd(name, &link), 0u);
+    ASSERT_EQ(CMLinkFileId(link), int32_t(other_->fileId));
+    struct Case {
+        uint32_t property;
+        int32_t bound;
+    } cases[] = {{kCEPrefDecimalChar, -1},
+                 {kCEPrefLinkFolder, int32_t(other_->fileId)},
+                 {kCEPrefLinkPaths, int32_t(other_->fileId)},
+                 {kCEPrefLinkFiles, int32_t(other_->fileId)}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(CMLinkBind(link, -1, 0, 0), 0u);  // as if the folder had moved it away
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSetString(&v, "C:\\", 0);
+        CEPrefChange change{c.property, &v};
+        calc_->OnNotice(nullptr, kCENoticePrefsChanged, reinterpret_cast<uintptr_t>(&change));
+        EXPECT_EQ(CMLinkFileId(link), c.bound) << std::hex << c.property;
+        TKValueClear(&v);
+    }
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ public:
     TKcObject* GetNamedObject() override { return nullptr; }
     uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
     {
-        if (code == kPREFNoticeUserPref) heard.push_back(*reinterpret_cast<const VRDSettingChange*>(data));
+        if (code != kPREFNoticeUserPref) return 0;
+        const auto* change = reinterpret_cast<const PREFChange*>(data);
+        heard.push_back({change->property, uint32_t(change->value->payload)});
         return 0;
     }
     std::vector<VRDSettingChange> heard;

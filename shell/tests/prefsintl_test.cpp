@@ -45,7 +45,7 @@ public:
     uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
     {
         if (code != kPREFNoticeIntl) return 0;
-        const auto* change = reinterpret_cast<const PREFIntlChange*>(data);
+        const auto* change = reinterpret_cast<const PREFChange*>(data);
         const bool text = change->value->type == kTKValText;
         heard.push_back({change->property, text ? TKValueText(change->value) : "",
                          text ? 0 : uint32_t(change->value->payload)});

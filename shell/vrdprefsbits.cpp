@@ -1,0 +1,110 @@
+// The flag and number preferences that are written through one by one: spelling and finding,
+// the desktop's view settings and zoom, and accent matching; each change undoable with its
+// registry value.
+#include "shell/vrddeskprefs.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/windows/tkwplatform.h"
+
+namespace {
+
+constexpr uint32_t kFirstSpellFlag = 0x1740432;  // CheckRepeatedWords .. IncludeKeywords
+constexpr unsigned kSpellFlags = 5;
+constexpr uint32_t kUserDictionary = 0x1740437;
+constexpr uint32_t kSpellLanguage = 0x1740438;
+constexpr uint32_t kSpellTarget = 0x1740439;
+constexpr uint32_t kFirstFindFlag = 0x174043A;  // MatchCase .. SearchValues
+constexpr unsigned kFindFlags = 6;
+constexpr uint32_t kFindTarget = 0x1740440;
+// A flag's registry record is its member number plus this.
+constexpr uint16_t kFlagRecordOffset = 125;
+constexpr uint16_t kRecordUserDictionary = 180;
+constexpr uint16_t kRecordSpellLanguage = 181;
+constexpr uint16_t kRecordSpellTarget = 182;
+constexpr uint16_t kRecordFindTarget = 189;
+
+constexpr uint32_t kFirstViewSetting = 0x1740600;
+constexpr uint32_t kViewZoom = 0x1740607;
+constexpr unsigned kViewMembers = 10;
+constexpr uint16_t kRecordFirstView = 70;
+constexpr uint16_t kRecordZoom = 80;
+
+constexpr uint32_t kMatchAccent = 0x1740213;
+constexpr uint16_t kRecordMatchAccent = 61;
+// A sorting or comparing setting of the international part changed.
+constexpr uint32_t kNoticeIntlSetting = 0x02000002;
+
+uint16_t Member(uint32_t id) { return uint16_t(id & 0xFF); }
+
+void GetOrSetBit(TKMemberCall& call, uint32_t* word, unsigned bit, uint16_t record)
+{
+    if (call.reason == kTKCallGet)
+        TKValueSet(call.value, (*word >> bit) & 1, kTKValBool);
+    else if (call.reason == kTKCallSet && call.value)
+        PREFSetBitPref(word, bit, call.value->payload != 0, record, call.undoMode);
+}
+
+void GetOrSetWord(TKMemberCall& call, uint32_t* word, uint16_t record)
+{
+    if (call.reason == kTKCallGet)
+        TKValueSet(call.value, *word, kTKValShort);
+    else if (call.reason == kTKCallSet && call.value)
+        PREFSetWordPref(word, uint32_t(call.value->payload), record, call.undoMode);
+}
+
+// The view bit of a member: members 0 to 6 are bits 0 to 6, 8 and 9 bits 7 and 8.
+unsigned ViewBit(uint32_t id) { return Member(id) < 7 ? Member(id) : Member(id) - 1u; }
+
+}  // namespace
+
+bool PREFIsFindOrSpellPref(uint32_t id) { return id >= kFirstSpellFlag && id <= kFindTarget; }
+
+void PREFFindOrSpellPref(PREFcDeskPrefs* prefs, TKMemberCall& call)
+{
+    const uint32_t id = call.id;
+    const auto record = uint16_t(Member(id) + kFlagRecordOffset);
+    if (id < kFirstSpellFlag + kSpellFlags) {
+        GetOrSetBit(call, &prefs->spellFlags, id - kFirstSpellFlag, record);
+    } else if (id >= kFirstFindFlag && id < kFirstFindFlag + kFindFlags) {
+        GetOrSetBit(call, &prefs->findFlags, id - kFirstFindFlag, record);
+    } else if (id == kSpellLanguage) {
+        GetOrSetWord(call, &prefs->spellLanguage, kRecordSpellLanguage);
+    } else if (id == kSpellTarget) {
+        GetOrSetWord(call, &prefs->spellTarget, kRecordSpellTarget);
+    } else if (id == kFindTarget) {
+        GetOrSetWord(call, &prefs->findTarget, kRecordFindTarget);
+    } else if (id == kUserDictionary) {
+        if (call.reason == kTKCallGet) {
+            TKValueSetString(call.value, prefs->userDictionary ? prefs->userDictionary : "", 0);
+        } else if (call.reason == kTKCallSet && call.value) {
+            const char* text =
+                call.value->type == kTKValText && call.value->payload ? TKValueText(call.value) : "";
+            VRDSetStringPref(&prefs->userDictionary, text, kRecordUserDictionary, false, false,
+                             call.undoMode);
+        }
+    }
+}
+
+void PREFDeskViewSetting(PREFcDeskPrefs* prefs, TKMemberCall& call)
+{
+    if (call.id < kFirstViewSetting || call.id >= kFirstViewSetting + kViewMembers)
+        TKReportError(kTKErrBadProperty, nullptr, nullptr, nullptr, 0, 0);
+    if (call.id == kViewZoom) {
+        GetOrSetWord(call, &prefs->zoom, kRecordZoom);
+        return;
+    }
+    const unsigned bit = ViewBit(call.id);
+    GetOrSetBit(call, &prefs->viewFlagsB, bit, uint16_t(kRecordFirstView + bit));
+}
+
+void PREFMatchAccent(PREFcDeskPrefs* prefs, TKMemberCall& call)
+{
+    if (call.reason == kTKCallGet) {
+        TKValueSet(call.value, prefs->matchAccent ? 1 : 0, kTKValBool);
+        return;
+    }
+    if (call.reason != kTKCallSet || !call.value) return;
+    if (PREFSetWordPref(&prefs->matchAccent, call.value->payload ? 1 : 0, kRecordMatchAccent, call.undoMode))
+        PREFAnnounce(prefs, kNoticeIntlSetting, kMatchAccent, nullptr, prefs->matchAccent, kTKValBool);
+}
