@@ -279,6 +279,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     VRDLoadPreloadTools(&registry);
     VRDReadWindowPlacement(prefs);
     PREFSetDefaults(prefs);
+    VRDAutoSaveStart(this);
     VRDMakeDefaultStyles(styles, styleWords);
     if (viewDataClass == kTKAppViewDataMdi)
         VRDCreateMainFrame(this, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,
@@ -320,6 +321,7 @@ void VRDcAppl::Terminate()
     VRDFreeOptions(&options);
     if (autoSaveTask) TKTaskDestroy(autoSaveTask);
     autoSaveTask = nullptr;
+    prefs->RemoveLinksTo(&autoSaveListener, kTKAnyCode, 0);
     // The desktop's windows close first, so that the placement they leave is what is saved.
     TKObjRemoveChildren(this, 0);
     // A registry that refuses the lists has been told; the rest of the end still runs.

@@ -5,6 +5,7 @@
 // main loop. bootstrap makes both; every other part reaches the object through VRDGetApp.
 #pragma once
 
+#include "shell/vrdautosave.h"
 #include "shell/vrdcmdline.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdmainframe.h"
@@ -112,6 +113,7 @@ public:
     VRDcShellTask* shutdownTask = nullptr;
     VRDcShellTask* quitTask = nullptr;
     TKcTask* autoSaveTask = nullptr;
+    VRDcAutoSaveListener autoSaveListener{this};  // of the preferences' notices
     VRDcOpenDocTask* openDocTask = nullptr;
     uint32_t numbers[2] = {262, 277};
     // The one-entry cache of AggregateClassFor.

@@ -27,7 +27,10 @@ namespace {
 
 const VRDCoreLayer* gLayer = nullptr;
 bool gCoreUp = false;
-uint32_t gPointerMode = 0;
+// No pointer mode held: frame mode 0 is the wait mode, so "none" must not be 0, or the first
+// scope that ends would leave the frames waiting for good.
+constexpr uint32_t kNoPointerMode = 0xFFFFFFFF;
+uint32_t gPointerMode = kNoPointerMode;
 
 constexpr uint32_t kScopeSelection = 0;
 constexpr uint32_t kScopeViewOwner = 252;
@@ -192,7 +195,7 @@ void VRDWithdrawServices()
     TKSetToolServices(nullptr);
     PREFWithdrawMembers();
     VRDWithdrawMemberTables();
-    gPointerMode = 0;
+    gPointerMode = kNoPointerMode;
 }
 
 uint32_t VRDObjectCtForToolName(const char* name, uint32_t kindBits)
