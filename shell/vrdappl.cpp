@@ -25,6 +25,7 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwutil.h"
 
@@ -95,6 +96,34 @@ bool WelcomeWanted()
 
 VRDcAppl* VRDGetApp() { return gApp; }
 
+void VRDAppStartupAction(VRDcAppl* app)
+{
+    if (WelcomeWanted()) new (kTKAllocTracked, kTKGeneralPool) VRDcWelcomeTask(app, 0);
+}
+
+void VRDActivateInstance(VRDcAppl* app, uint8_t startup)
+{
+    if (!app->mainFrame) {
+        // A main frame is made only while no frame shows a mode of its own.
+        TKcFrameState* active = TKActiveFrameStateRecord();
+        if (active && !TKStateIsReady(active))
+            TKReportError(kTKErrWindowBlocked, nullptr, nullptr, nullptr, 0, 0);
+        app->viewDataClass = kTKAppViewDataMdi;
+        VRDCreateMainFrame(app, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,
+                           kVRDDefaultPlace);
+        if (!app->mainFrame) TKThrow(kTKErrOutOfMemory);
+        app->mainFrame->Show(1);
+        if (startup == 1) VRDAppStartupAction(app);
+    }
+    HWND window = app->mainFrame->nativeWindow;
+    if (!window) return;
+    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+    if (GetActiveWindow() != window) {
+        SetActiveWindow(window);
+        SetFocus(window);
+    }
+}
+
 uint32_t VRDShellText(uint32_t id, char* buffer, uint32_t size)
 {
     if (size) buffer[0] = 0;
@@ -164,7 +193,10 @@ uint32_t VRDcApplTool::HandleRequest(uint32_t code, uintptr_t requester, const v
         case kVRDReqTemplateNamed:
             VRDQueueOpenDoc(app, text, kVRDOpenTemplate, true, text + 256);
             break;
-        default:  // the ping, and the activation: no main frame to bring up here
+        case kVRDReqActivate:
+            VRDActivateInstance(app, static_cast<const uint8_t*>(data)[0]);
+            break;
+        default:  // the ping
             break;
         }
     });

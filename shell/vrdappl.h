@@ -62,6 +62,14 @@ public:
     uint32_t GetToolShortCaption(char* buffer, uint32_t size) override;  // VRDApplGetShortCaption
 };
 
+class VRDcAppl;
+// The start-up action: the start dialog when the preferences ask for it.
+void VRDAppStartupAction(VRDcAppl* app);
+// A second start's activation (request 0x1000005): the main frame, made when there is none
+// (then with flag 1 the start-up action runs), shown, restored from an icon and given the focus.
+// Refused with 0x803FC167 while a frame shows a mode of its own.
+void VRDActivateInstance(VRDcAppl* app, uint8_t startup);
+
 class VRDcAppl : public TKcAppl {
 public:
     VRDcAppl(VRDcApplTool* tool, uint16_t mode);

@@ -129,6 +129,8 @@ uint32_t bootstrap(uint32_t instance, uint32_t, const char* commandLine, uint32_
                 "running Vyn.");
         else if (handed == kVRDNoAnswer)
             StartupError("Vyn is already running but did not answer; the command line was not handed over.");
+        else if (handed == kVRDRefused)
+            StartupError("Vyn is already running but is busy; what the command line asks for was not done.");
         return handed == kVRDHandedOver ? 0 : 1;
     }
 

@@ -14,9 +14,12 @@ constexpr size_t kTextHalf = 256;
 
 int Send(uint32_t code, const void* data, uint32_t size)
 {
-    uint8_t reply[16];
+    uint8_t reply[16] = {};
     uint32_t replySize = sizeof reply;
-    return RequestReply(code, data, size, reply, 0, &replySize, kVRDRequestTimeout, -1);
+    if (!RequestReply(code, data, size, reply, 0, &replySize, kVRDRequestTimeout, -1)) return kVRDNoReply;
+    uint32_t status = 0;
+    std::memcpy(&status, reply, sizeof status);
+    return status ? kVRDReplyRefused : kVRDReplyDone;
 }
 
 int SendText(uint32_t code, const char* text) { return Send(code, text, uint32_t(std::strlen(text) + 1)); }
@@ -150,7 +153,7 @@ VRDHandOverResult VRDHandOverCommandLine(const char* commandLine)
     for (const Request& r : h.requests)
         if (!r.second.empty() && (r.name.size() >= kTextHalf || r.second.size() >= kTextHalf))
             return kVRDNameTooLong;
-    bool answered = true;
+    VRDHandOverResult result = kVRDHandedOver;
     for (const Request& r : h.requests) {
         const char* second = r.second.empty() ? nullptr : r.second.c_str();
         int replied = 0;
@@ -171,7 +174,10 @@ VRDHandOverResult VRDHandOverCommandLine(const char* commandLine)
             replied = VRDSendPrint(r.name.c_str(), second);
             break;
         }
-        answered = answered && replied;
+        if (replied == kVRDNoReply)
+            result = kVRDNoAnswer;
+        else if (replied == kVRDReplyRefused && result == kVRDHandedOver)
+            result = kVRDRefused;
     }
-    return answered ? kVRDHandedOver : kVRDNoAnswer;
+    return result;
 }

@@ -33,7 +33,12 @@ int TKRequestDispatch(uint32_t code, uintptr_t requester, uintptr_t data, uintpt
 // Whether a request's payload has the form its code asks for, against the received size.
 bool VRDRequestPayloadValid(uint32_t code, const void* data, uint32_t size);
 
-// Senders (a second start): each waits at most 180000 ms for the reply; 1 when one came.
+// Senders (a second start): each waits at most 180000 ms for the reply.
+enum : int {
+    kVRDNoReply = 0,
+    kVRDReplyDone = 1,  // status 0: carried out (queued)
+    kVRDReplyRefused = 2,  // status 1: refused (busy) or failed
+};
 int VRDSendActivate(uint8_t flag);
 int VRDSendRunScript(const char* text);
 // 0x1000002 (template 0), 0x1000003 (template, no second name) or 0x1000008 (both).
@@ -45,5 +50,6 @@ enum VRDHandOverResult : uint32_t {
     kVRDHandedOver = 0,
     kVRDNameTooLong = 1,  // a name does not fit a two-text request (255 characters): nothing sent
     kVRDNoAnswer = 2,  // a request got no reply
+    kVRDRefused = 3,  // a request was refused: the running instance is busy, or it failed
 };
 VRDHandOverResult VRDHandOverCommandLine(const char* commandLine);

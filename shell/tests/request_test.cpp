@@ -44,6 +44,7 @@ void WhilePumping(const std::function<void()>& work)
 }
 
 std::vector<std::string> gHeard;
+uint32_t gRefused = 0;  // the code the listener refuses, as a busy instance does
 
 int Hear(uint32_t code, uintptr_t requester, uintptr_t data, uintptr_t size)
 {
@@ -56,7 +57,7 @@ int Hear(uint32_t code, uintptr_t requester, uintptr_t data, uintptr_t size)
     else if (size)
         text = reinterpret_cast<const char*>(data);
     gHeard.push_back(std::to_string(code & 0xF) + ":" + text);
-    ReplyReq(0, nullptr, 0, requester, 1000);
+    ReplyReq(code == gRefused ? 1 : 0, nullptr, 0, requester, 1000);
     return 1;
 }
 
@@ -80,9 +81,11 @@ protected:
         ASSERT_TRUE(instance.BindName("Vyn"));
         ASSERT_TRUE(instance.MarkAsServer(window));
         gHeard.clear();
+        gRefused = 0;
     }
     void TearDown() override
     {
+        gRefused = 0;
         instance.Release();
         DestroyWindow(window);
         UnregisterClassA("HandOverListener", 0);
@@ -116,6 +119,13 @@ TEST_F(HandOverTest, TheFirstDocumentActionAndTheActivationItAsksFor)
     EXPECT_EQ(Handed("/X A.TXT"), (Heard{"5:0", "2:A.TXT"}));
     EXPECT_EQ(Handed("/L DE"), Heard{"5:1"});
     EXPECT_EQ(Handed("\"MY BOOK.WK4\""), (Heard{"5:0", "2:MY BOOK.WK4"}));
+}
+
+TEST_F(HandOverTest, ARefusedRequestIsToldToTheSecondStart)
+{
+    gRefused = kVRDReqOpen;
+    EXPECT_EQ(Handed("BOOK.WK4", kVRDRefused), (Heard{"5:0", "2:BOOK.WK4"}));
+    EXPECT_EQ(Handed("/R SCRIPT1"), Heard{"4:SCRIPT1"});
 }
 
 TEST_F(HandOverTest, ANameTooLongForATwoTextRequestSendsNothing)
