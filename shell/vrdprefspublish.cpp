@@ -38,6 +38,8 @@ const VRDPreferenceObject* Current()
     Copy(r.addinFolder, p->addinFolder);
     Copy(r.currentWorkingFolder, p->workingFolder);
     Copy(r.defaultExtension, p->defaultExtension);
+    // Months, short months, days and short days of the user's locale.
+    for (unsigned i = 0; i < 4; ++i) r.fillLists[i] = p->names[i];
     return &r;
 }
 

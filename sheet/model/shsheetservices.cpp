@@ -5,11 +5,16 @@
 // inserts and deletes.
 #include "sheet/model/shsheetservices.h"
 
+#include "cellengine/cedoc.h"
+#include "cellengine/cefmtword.h"
 #include "cellengine/cesheet.h"
+#include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmworksheet.h"
+#include "core/formula/fmfill.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "sheet/model/shcadb.h"
+#include "sheet/model/shfill_internal.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/model/shrenderer.h"
 #include "sheet/model/shstylelayer.h"
@@ -219,12 +224,27 @@ CMWorksheetHooks MakeHooks()
 
 const CMWorksheetHooks kHooks = MakeHooks();
 
+// The category of the format a cell of global sheets shows, for the store's fill from seed values.
+uint32_t FillFormatCategory(CMCellAddr cell)
+{
+    const int32_t file = CMSheetFileIndex(CMAddrSheet(cell));
+    const CEDocument* doc = file >= 0 ? CEFindFileByNumber(int16_t(file)) : nullptr;
+    if (!doc) return 0;
+    const uint16_t at[3] = {uint16_t(CMAddrColumn(cell)), uint16_t(CMAddrRow(cell)),
+                            uint16_t(CMAddrSheet(cell) - uint32_t(CMFileFirstSheet(uint32_t(file))))};
+    const uint32_t code = SHFillFormatCode(doc, at);
+    return code ? CEFormatCategoryOfCode(code) : 0;
+}
+
+const CMFillHooks kFillHooks{FillFormatCategory};
+
 }  // namespace
 
 void SHRegisterSheetServices()
 {
     CESetSheetServices(&kServices);
     CMWorksheetSetHooks(&kHooks);
+    CMFillSetHooks(&kFillHooks);
 }
 
 void SHSetEnterTextHook(SHEnterTextHook hook) { gEnterText = hook; }
@@ -246,4 +266,5 @@ void SHUnregisterSheetServices()
 {
     if (CEGetSheetServices() == &kServices) CESetSheetServices(nullptr);
     if (CMWorksheetGetHooks() == &kHooks) CMWorksheetSetHooks(nullptr);
+    CMFillSetHooks(nullptr);
 }
