@@ -199,7 +199,8 @@ bool PREFSetWordPref(uint32_t* field, uint32_t value, uint16_t record, uint16_t 
 bool PREFSetBitPref(uint32_t* word, unsigned bit, bool on, uint16_t record, uint16_t mode);
 // An undo record whose undo writes old back to the registry record (mode 0x2000 only).
 void PREFKeepRegistryValue(uint16_t record, uint32_t old, uint16_t mode);
-// The spelling and finding preferences (0x01740432 to 0x01740440): five spelling flags, the
+// The favourite @functions (0x01740431, a list copied in and out) and the spelling and finding
+// preferences (0x01740432 to 0x01740440): five spelling flags, the
 // user dictionary, the spelling language and target, six finding flags and the finding target,
 // each written through to its registry value.
 bool PREFIsFindOrSpellPref(uint32_t id);

@@ -1,14 +1,17 @@
 // The flag and number preferences that are written through one by one: spelling and finding,
+// the favourite @functions kept in the object,
 // the desktop's view settings and zoom, and accent matching; each change undoable with its
 // registry value.
 #include "shell/vrddeskprefs.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwplatform.h"
 
 namespace {
 
+constexpr uint32_t kFavourites = 0x1740431;  // FavoriteAtFunctions
 constexpr uint32_t kFirstSpellFlag = 0x1740432;  // CheckRepeatedWords .. IncludeKeywords
 constexpr unsigned kSpellFlags = 5;
 constexpr uint32_t kUserDictionary = 0x1740437;
@@ -56,15 +59,37 @@ void GetOrSetWord(TKMemberCall& call, uint32_t* word, uint16_t record)
 // The view bit of a member: members 0 to 6 are bits 0 to 6, 8 and 9 bits 7 and 8.
 unsigned ViewBit(uint32_t id) { return Member(id) < 7 ? Member(id) : Member(id) - 1u; }
 
+// A copy of a favourites list: each item's name (or none) and function code.
+TKCollection* CopyFavourites(const TKCollection* from)
+{
+    auto* copy = new TKCollection(0, 0);
+    const int32_t count = from ? int32_t(from->Count()) : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = TKCollectionGetName(from, i);
+        TKCollectionAdd(copy, name, TKCollectionGetValue(from, i), name ? kTKItemOwnsName : 0, 0);
+    }
+    return copy;
+}
+
 }  // namespace
 
-bool PREFIsFindOrSpellPref(uint32_t id) { return id >= kFirstSpellFlag && id <= kFindTarget; }
+bool PREFIsFindOrSpellPref(uint32_t id) { return id >= kFavourites && id <= kFindTarget; }
 
 void PREFFindOrSpellPref(PREFcDeskPrefs* prefs, TKMemberCall& call)
 {
     const uint32_t id = call.id;
     const auto record = uint16_t(Member(id) + kFlagRecordOffset);
-    if (id < kFirstSpellFlag + kSpellFlags) {
+    if (id == kFavourites) {
+        // Kept in the object; the list goes to the registry when the application ends.
+        if (call.reason == kTKCallGet) {
+            TKValueSet(call.value, reinterpret_cast<uintptr_t>(CopyFavourites(prefs->favourites)),
+                       uint16_t(kTKValCollection | (kTKValOwned << 8)));
+        } else if (call.reason == kTKCallSet && call.value && call.value->type == kTKValCollection) {
+            TKCollection* copy = CopyFavourites(reinterpret_cast<const TKCollection*>(call.value->payload));
+            delete prefs->favourites;
+            prefs->favourites = copy;
+        }
+    } else if (id < kFirstSpellFlag + kSpellFlags) {
         GetOrSetBit(call, &prefs->spellFlags, id - kFirstSpellFlag, record);
     } else if (id >= kFirstFindFlag && id < kFirstFindFlag + kFindFlags) {
         GetOrSetBit(call, &prefs->findFlags, id - kFirstFindFlag, record);

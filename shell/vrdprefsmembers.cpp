@@ -68,6 +68,7 @@ constexpr Named kUserPrefs[] = {
     {0x2C, "IconSize", kNumber},
     {0x2D, "ClassicCharSet", kNumber},
     {0x2E, "WK1CharacterTranslation", kNumber},
+    {0x31, "FavoriteAtFunctions", TKTypeWord(1, 8)},
     {0x32, "CheckRepeatedWords", kBool},
     {0x33, "CheckNumberWords", kBool},
     {0x34, "CheckInitCaps", kBool},

@@ -16,6 +16,7 @@
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkregkey.h"
+#include "framework/windows/tkwcollection.h"
 #include "platform/codepage/cplocale.h"
 #include "platform/win32/w32path.h"
 
@@ -164,6 +165,25 @@ TEST_F(PrefsBitsTest, TheZoomAndTheTargetsAreNumbersWithTheirOwnRecords)
     }
     ASSERT_FALSE(SetText(0x1740437, "/home/me/words.dic"));
     EXPECT_EQ(Text(0x1740437), "/home/me/words.dic");
+}
+
+TEST_F(PrefsBitsTest, TheFavouriteFunctionsAreCopiedInAndOut)
+{
+    auto* list = new TKCollection(0, 0);
+    TKCollectionAdd(list, nullptr, 12, 0, 0);
+    TKCollectionAdd(list, "MYFUNC", int32_t(0x80000001), kTKItemOwnsName, 0);
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKValueSet(&v, reinterpret_cast<uintptr_t>(list), uint16_t(kTKValCollection | (kTKValOwned << 8)));
+    ASSERT_FALSE(TKCatch([&] { TKSetById(app, 0, 0x1740431, &v, 0); }));
+    TKValueClear(&v);
+    TKValue got = Get(0x1740431);
+    ASSERT_EQ(got.type, kTKValCollection);
+    auto* read = reinterpret_cast<TKCollection*>(got.payload);
+    ASSERT_EQ(read->Count(), 2u);
+    EXPECT_EQ(TKCollectionGetValue(read, 0), 12);
+    EXPECT_STREQ(TKCollectionGetName(read, 1), "MYFUNC");
+    TKValueClear(&got);
 }
 
 TEST_F(PrefsBitsTest, AccentMatchingIsSetThroughTheInternationalPartAndTold)
