@@ -128,6 +128,10 @@ PREFcDeskPrefs::~PREFcDeskPrefs()
     PREFWithdraw(this);
     delete recentFiles;
     recentFiles = nullptr;
+    for (VRDcRecentEntryList*& list : recentEntries) {
+        delete list;
+        list = nullptr;
+    }
     TKStrCellSet(&displayText, nullptr, 0, 0, 0);
     TKStrCellSet(&groupwareFolder, nullptr, 0, 0, 0);
     for (char** cell : {&currentDirectory, &searchText, &replaceText, &userName})

@@ -20,6 +20,7 @@
 class TKCollection;
 class PREFcDeskPrefs;
 class VRDRecentFiles;
+class VRDcRecentEntryList;
 
 inline constexpr TKClassId kPREFIfaceIntl = 0x01740200;
 inline constexpr TKClassId kPREFIfaceUserPrefs = 0x01740400;
@@ -116,6 +117,7 @@ public:
     uint32_t firstRun = 0;  // 1 when the registry held no product version
     char productVersion[32] = {};
     VRDRecentFiles* recentFiles = nullptr;  // made on first use (PREFGetRecentFiles)
+    VRDcRecentEntryList* recentEntries[3] = {};  // records 232 to 234, made on first use (PREFRecentList)
     char* groupwareFolder = nullptr;  // a string cell: the groupware client's folder
     UserPart user{this};
 

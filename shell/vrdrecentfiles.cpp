@@ -143,6 +143,16 @@ VRDRecentFiles* PREFGetRecentFiles(PREFcDeskPrefs* prefs)
     return prefs->recentFiles;
 }
 
+VRDcRecentEntryList* PREFRecentList(PREFcDeskPrefs* prefs, uint16_t record)
+{
+    const uint32_t which = uint32_t(record - kVRDRecordFirstRecentEntries);
+    if (record < kVRDRecordFirstRecentEntries || which >= kVRDRecentEntryLists) return nullptr;
+    VRDcRecentEntryList*& list = prefs->recentEntries[which];
+    if (!list)
+        list = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcRecentEntryList(prefs, record, kTKAllocUnmanaged);
+    return list;
+}
+
 VRDRecentFiles* VRDObjectRecentFiles(TKcObject* object)
 {
     auto* iface = object ? static_cast<TKcMemberIface*>(object->QueryIface(kPREFIfaceUserPrefs)) : nullptr;

@@ -65,5 +65,11 @@ void VRDRegStringListSave(const VRDcRegStringList* list);
 // PREFGetRecentFiles: the preferences' list, made on the first call with record 39 and the
 // count of record 38 (5 until one is stored).
 VRDRecentFiles* PREFGetRecentFiles(PREFcDeskPrefs* prefs);
+// PREFRecentList: the dialogs' recent-entry list of a record (232 hyperlink addresses, 233
+// hyperlink files, 234 web-table addresses), made on first use with at most 10 entries (the
+// dialogs that note entries write it back); null for another record.
+inline constexpr uint16_t kVRDRecordFirstRecentEntries = 232;
+inline constexpr uint32_t kVRDRecentEntryLists = 3;
+VRDcRecentEntryList* PREFRecentList(PREFcDeskPrefs* prefs, uint16_t record);
 // VRDObjectRecentFiles: the list of the preferences an object reaches, or null.
 VRDRecentFiles* VRDObjectRecentFiles(TKcObject* object);

@@ -151,6 +151,25 @@ TEST_F(RecentFilesTest, NotedEntriesGrowMoveToTheEndDropTheOldestAndSurviveARest
     EXPECT_EQ(Entries(again), (Names{"A.WK4", "c.wk4", "d.wk4"}));
 }
 
+TEST_F(RecentFilesTest, ThePreferencesRecentEntryListsAreMadeOnceAndReadFromTheirValues)
+{
+    Start();
+    EXPECT_EQ(PREFRecentList(app->prefs, 231), nullptr);
+    EXPECT_EQ(PREFRecentList(app->prefs, 235), nullptr);
+    VRDcRecentEntryList* urls = PREFRecentList(app->prefs, 232);
+    ASSERT_NE(urls, nullptr);
+    EXPECT_EQ(PREFRecentList(app->prefs, 232), urls);
+    EXPECT_EQ(urls->capacity, kVRDRecentEntryMaximum);
+    VRDRecentNote(urls, "http://example.org/");
+    VRDRecentNote(PREFRecentList(app->prefs, 234), "http://example.org/table");
+    VRDRegStringListSave(urls);
+    VRDRegStringListSave(PREFRecentList(app->prefs, 234));
+    Restart();
+    EXPECT_EQ(Entries(*PREFRecentList(app->prefs, 232)), Names{"http://example.org/"});
+    EXPECT_EQ(Entries(*PREFRecentList(app->prefs, 233)), Names{});
+    EXPECT_EQ(Entries(*PREFRecentList(app->prefs, 234)), Names{"http://example.org/table"});
+}
+
 TEST_F(RecentFilesTest, TheShownCountIsStoredUndoablyAndAnswersWhetherItChanged)
 {
     Start();
