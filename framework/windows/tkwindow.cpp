@@ -86,7 +86,7 @@ TKcWindow::~TKcWindow()
     if (HasOwnContext() && context) TKWindowDestroyContext(this);
     TKMemFree(captionText);
     if (app) {
-        if (app->capture == this) app->capture = nullptr;
+        if (app->capture == this) TKSetCaptureWindow(nullptr);  // lowers the modal nesting too
         if (app->underMouse == this) app->underMouse = nullptr;
         if (app->cursorWindow == this) app->cursorWindow = nullptr;
         if (app->root == this) app->root = nullptr;

@@ -100,6 +100,12 @@ TEST_F(Focus, TheCaptureRaisesTheModalNestingOnce)
     a->Show(0);  // hiding the capture window releases the capture
     EXPECT_EQ(TKGetCaptureWindow(), nullptr);
     EXPECT_EQ(TKModalCount(3), base);
+    // So does destroying it: the modal nesting does not stay raised.
+    Probe* gone = Make("gone", p1);
+    TKSetCaptureWindow(gone);
+    TKWindowDestroy(gone, 0);
+    EXPECT_EQ(TKGetCaptureWindow(), nullptr);
+    EXPECT_EQ(TKModalCount(3), base);
 }
 
 TEST_F(Focus, DelegatesTakeTheFocusIntoAWindow)
