@@ -13,7 +13,6 @@
 #include "framework/windows/tkwevent.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxmapping.h"
-#include "sheet/model/shsizing.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/views/shcellpane.h"
@@ -21,6 +20,7 @@
 #include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/shviewdata.h"
+#include "sheet/views/shviewmessages.h"
 
 namespace {
 
@@ -69,20 +69,13 @@ uint32_t SHcViewProxy::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
     case kSHNoticeDragCancel:
         view_->dragNotice = 0;
         break;
-    // The worksheet's size changes: the cached sizes are stale.
-    case kSHNoticeColumnsSized:
-        view_->columnWidthCache = {};
-        break;
-    case kSHNoticeRowsSized:
-        view_->rowHeightCache = {};
-        view_->band = {};
-        break;
     case kSHNoticeObjectChanged:
         for (TKListLink* l = view_->list.First(); l != &view_->list.sentinel; l = l->next)
             if (auto* listener = static_cast<TKcListenIface*>(l->object->CastTo(kTKTraitListenIface)))
                 listener->OnNotice(nullptr, code, data);
         break;
     default:
+        SHViewSheetNotice(view_, code, data);  // the worksheet's view messages
         break;
     }
     return 0;
@@ -100,10 +93,7 @@ SHWorksheetViewBase::SHWorksheetViewBase(uint32_t style, TKcWindow* parent, int3
     worksheet = viewData->Worksheet();
     modelFields.worksheet = worksheet;
     modelFields.dockingFrame = parent && parent->dockingFrame ? parent->dockingFrame : parent;
-    if (worksheet) {
-        worksheet->AddLink(&proxy, kSHNoticeColumnsSized, 0);
-        worksheet->AddLink(&proxy, kSHNoticeRowsSized, 0);
-    }
+    if (worksheet) SHViewLinkSheetNotices(this);
     rowStep = worksheet ? SHMapStdUnit(worksheet, context) : 0;
     WGLSetZoomMode(context, !pageView);
     WGLSetContextOptions(context, 2);

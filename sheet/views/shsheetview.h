@@ -54,8 +54,8 @@ enum : uint16_t {
 enum : uint32_t { kSHViewRowHeadings = 0x20, kSHViewColumnHeadings = 0x40 };
 
 // The proxy part (trait 0x1FC2400): the drag notices set the view's drag flag; an object
-// change is passed on to the view's listeners; the worksheet's size notices drop the cached
-// line sizes.
+// change is passed on to the view's listeners; the worksheet's notices that are view
+// messages go to the view's handler.
 class SHcViewProxy final : public TKcListenIface {
 public:
     explicit SHcViewProxy(SHWorksheetViewBase* view) : view_(view) {}
@@ -144,6 +144,9 @@ public:
     // The cell area: the client rectangle less the row headings' width and the column
     // headings' height (missing panes count 0).
     void CellAreaOrigin(WGLRECT* rect);
+    // SHViewOnModelMessage (shviewmessages.cpp): the messages of the worksheet, its view data
+    // and the workbook; the linked views hear each first; the rest go to the table view.
+    uintptr_t OnViewMessage(uint32_t message, uintptr_t data) override;
     // SHViewCommitEntry for the field's entry at the cell.
     uint32_t CommitEntry(TKcEdit* field, const SHCellTriple& cell);
 

@@ -113,7 +113,7 @@ public:
     bool Tracking() override { return tracking != 0; }
 
     // View messages of the view data and the worksheet.
-    uintptr_t OnViewMessage(uint32_t message, uintptr_t data);
+    virtual uintptr_t OnViewMessage(uint32_t message, uintptr_t data);
 
     struct MessagePart final : TKcViewMessageIface {
         explicit MessagePart(SHTableView* view) : view(view) {}

@@ -1,0 +1,88 @@
+// The worksheet view's answers to the messages of its worksheet, view data and workbook: the
+// messages it handles itself (sizes, grid, view options, hidden lines, the cell pointer, sheet
+// spans, positions, heading layout, the workbook's hide, zoom and synchronised scrolling) and
+// the records they carry; every other message, and several of its own after handling them, go
+// to the sheet table view's handler. Messages are handed to the view's linked views first.
+#pragma once
+
+#include <cstdint>
+
+class SHcMVDS;
+class SHWorksheetViewBase;
+
+// Messages of the worksheet to its views (the table view's own are in shtableview.h, the
+// cell pointer's in shcellpointer.h).
+enum : uint32_t {
+    kSHMsgGridChanged = 0x60204,
+    kSHMsgHiddenChanged = 0x60208,
+    kSHMsgDrawViews = 0x60209,
+    kSHMsgRangeFrame = 0x6020A,
+    kSHMsgIgnoredFirst = 0x6020B,
+    kSHMsgIgnoredLast = 0x6020D,
+    kSHMsgSheetsChanged = 0x6021A,
+    kSHMsgSheetSwitch = 0x6021B,  // the table view's move highlight after the view's own step
+    kSHMsgColumnOutlineSize = 0x6021F,
+    kSHMsgRowOutlineSize = 0x60220,
+    kSHMsgSheetNumber = 0x60221,
+    kSHMsgSheetsUpdated = 0x60222,
+    kSHMsgPointerDisplay = 0x60224,
+    kSHMsgHeadingLayout = 0x60225,
+    kSHMsgAllOptions = 0x60228,
+};
+// Messages of the workbook to the views of its pages.
+enum : uint32_t {
+    kSHBookMsgHide = 0xD0400,
+    kSHBookMsgShow = 0xE0400,
+    kSHBookMsgZoom = 0x1D0400,  // {vertical scale, horizontal scale}
+    kSHBookMsgSyncScroll = 0x240400,
+};
+
+// The record of kSHMsgOptionsChanged, kSHMsgHeadingLayout and kSHMsgAllOptions: the changed
+// option bits in its last word.
+struct SHOptionsMessage {
+    uint32_t spare[4];
+    uint32_t changed;
+};
+// The record of the sheet-span messages (0x6021A to 0x6021C, 0x60222, 0x60223): a range, the
+// table view's highlight word, the first and last sheet of the change; for kSHMsgSheetSwitch
+// the new sheet-switching value and the view's answer whether it is idle.
+struct SHSheetSpanMessage {
+    uint32_t firstColumn, firstRow, lastColumn, lastRow;
+    uint32_t word;
+    uint16_t firstSheet, lastSheet;
+    uint32_t switching;
+    uint32_t idle;
+};
+// The record of kSHMsgHiddenChanged: the value and force flag of the dimension list's record.
+struct SHHiddenMessage {
+    uint32_t value, force;
+};
+// The record of kSHMsgPointerDisplay and kSHMsgSheetNumber: one word.
+struct SHWordMessage {
+    uint32_t word;
+};
+// The record of kSHBookMsgSyncScroll: the sending view, the kind (1 columns, 2 rows, 3 both)
+// and the sender's first column and row.
+struct SHSyncScrollMessage {
+    SHWorksheetViewBase* sender;
+    uint32_t kind;
+    uint32_t column, row;
+};
+
+// SHSendViewMessage: the message with its record to the window parts of every view data of
+// the worksheet.
+void SHSendViewMessage(SHcMVDS* ws, uint32_t message, uintptr_t data);
+// The worksheet's notices that are view messages, linked to the view's proxy part.
+void SHViewLinkSheetNotices(SHWorksheetViewBase* view);
+// A notice of the worksheet that is a view message, handed to the view's handler in the
+// message's record; false for any other notice.
+bool SHViewSheetNotice(SHWorksheetViewBase* view, uint32_t code, uintptr_t data);
+// SHViewRefreshGrid: every cell pane that follows the sheet takes the current sheet's grid
+// style; every cell pane is painted anew.
+void SHViewRefreshGrid(SHWorksheetViewBase* view);
+// SHViewApplyDisplayOptions: the changed display bits (0x80, 0x100 the marks; 0x200, 0x400
+// the formula and note markers) copied from the sheet into every cell pane; a change repaints.
+void SHViewApplyDisplayOptions(SHWorksheetViewBase* view, uint32_t changed);
+// SHViewInvalidateRangeFrames: every cell pane paints the range's frame anew.
+void SHViewInvalidateRangeFrames(SHWorksheetViewBase* view, uint32_t c1, uint32_t r1, uint32_t c2,
+                                 uint32_t r2);
