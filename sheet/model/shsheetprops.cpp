@@ -318,7 +318,7 @@ void SHSetDisplayOptionBits(SHcMVDS* ws, uint32_t mask, bool on, bool respectSav
     SHSheetInfoRecord* r = CurrentRecord(ws);
     if (!r) return;
     if (respectSaved) mask &= ~r->reserved;
-    SHSetDisplayOptions(ws, on ? r->displayOptions | mask : r->displayOptions & ~mask, false);
+    SHSetDisplayOptions(ws, on ? r->displayOptions | mask : r->displayOptions & ~mask, respectSaved);
 }
 
 void SHResetViewOptions(SHcMVDS* ws)

@@ -113,7 +113,8 @@ uint16_t SHStyleElementOfProperty(uint32_t id);
 // the changed bits join the saved flags unless keepSaved, the word is stored undoably, and the
 // views of the grouped sheets hear 0x60207 with the changed bits (again on undo and redo).
 void SHSetDisplayOptions(SHcMVDS* ws, uint32_t flags, bool keepSaved);
-// Sets or clears the bits of mask; respectSaved leaves the bits the user set on the sheet.
+// Sets or clears the bits of mask; respectSaved (a preference's change) leaves the bits the
+// user set on the sheet and marks none of them as the user's.
 void SHSetDisplayOptionBits(SHcMVDS* ws, uint32_t mask, bool on, bool respectSaved);
 // The display option flags from the document's preferences (frame, grid lines, drawing
 // layer, outline frames), the grid style back to the default, colour bits and saved flags 0.

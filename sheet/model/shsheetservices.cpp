@@ -147,6 +147,8 @@ SHEnterTextHook gEnterText = nullptr;
 SHFitRowsHook gFitRows = nullptr;
 SHViewRowsHook gViewRows = nullptr;
 SHRepaintRowHook gRepaintRow = nullptr;
+SHSheetNoticeHook gSheetNotice = nullptr;
+SHSheetRangeEventHook gRangeEvent = nullptr;
 
 const CEDocument* ViewVisibleRows(uint16_t* sheet, uint32_t* firstRow, uint32_t* lastRow)
 {
@@ -255,6 +257,22 @@ void SHSetViewHooks(SHViewRowsHook rows, SHRepaintRowHook repaint)
 {
     gViewRows = rows;
     gRepaintRow = repaint;
+}
+
+void SHSetSheetRelayHooks(SHSheetNoticeHook notice, SHSheetRangeEventHook rangeEvent)
+{
+    gSheetNotice = notice;
+    gRangeEvent = rangeEvent;
+}
+
+void SHRelaySheetNotice(SHcMVDS* ws, TKcLinkIface* source, uint32_t code, uintptr_t data)
+{
+    if (gSheetNotice) gSheetNotice(ws, source, code, data);
+}
+
+void SHRelayRangeEvent(SHcMVDS* ws, uint32_t event, TKcObject* object)
+{
+    if (gRangeEvent) gRangeEvent(ws, event, object);
 }
 
 void SHFitRows(const CEDocument* doc, const uint16_t extent[6], uint32_t force)

@@ -6,6 +6,12 @@
 
 #include "cellengine/cedoc.h"
 
+#include <cstdint>
+
+class SHcMVDS;
+class TKcLinkIface;
+class TKcObject;
+
 // The worksheet ranges' data entry, which the services' typed entry runs; without it typed
 // entry is refused with kTKErrNotSupported. Null takes it back.
 using SHEnterTextHook = void (*)(const CEDocument* doc, const CEFileCellAddr& cell, const char* text);
@@ -25,6 +31,14 @@ using SHViewRowsHook = const CEDocument* (*)(uint16_t* sheet, uint32_t* firstRow
 using SHRepaintRowHook = void (*)(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t firstColumn,
                                   uint32_t lastColumn);
 void SHSetViewHooks(SHViewRowsHook rows, SHRepaintRowHook repaint);
+
+// The views' relay of what a worksheet hears: the notices of the sources it listens to and
+// the range events of the views that show its ranges. Null takes them back.
+using SHSheetNoticeHook = void (*)(SHcMVDS* ws, TKcLinkIface* source, uint32_t code, uintptr_t data);
+using SHSheetRangeEventHook = void (*)(SHcMVDS* ws, uint32_t event, TKcObject* object);
+void SHSetSheetRelayHooks(SHSheetNoticeHook notice, SHSheetRangeEventHook rangeEvent);
+void SHRelaySheetNotice(SHcMVDS* ws, TKcLinkIface* source, uint32_t code, uintptr_t data);
+void SHRelayRangeEvent(SHcMVDS* ws, uint32_t event, TKcObject* object);
 
 void SHRegisterSheetServices();  // by the first worksheet made
 void SHUnregisterSheetServices();  // by the last one gone

@@ -17,6 +17,7 @@
 #include "sheet/model/shsizing.h"
 #include "sheet/model/shundo.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -60,8 +61,9 @@ SHcMVDS::SHcMVDS(uintptr_t context, TKcNRoot* owner, SHcCADB* database, CEDocume
 {
     classTag = "MVDS";
     cadb->AddLink(this, kSHNoticeLoaded, 0);
-    columnList->AddLink(this, kSHDimNoticeBand, 0);
-    rowList->AddLink(this, kSHDimNoticeBand, 0);
+    columnList->AddLink(this, 0, 0);
+    rowList->AddLink(this, 0, 0);
+    TKNoticeHub()->AddLink(this, kSHNoticeAppBatch, 0);
     if (Worksheets().empty()) SHRegisterSheetServices();
     Worksheets().push_back(this);
     TKConstructed(this, mode);
@@ -86,6 +88,7 @@ void* SHcMVDS::CastTo(TKClassId id)
     if (void* part = TKcMViewDSet::CastTo(id)) return part;
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
+    if (id == kCETraitRangeViewData) return static_cast<CERangeViewData*>(&rangeSink);
     if (id == kSHTraitViewOptions) return static_cast<TKcMemberIface*>(&viewOptions);
     if (id == kSHTraitDisplaySettings) return static_cast<TKcMemberIface*>(&displaySettings);
     if (id == kSHTraitTextStyle) return static_cast<TKcMemberIface*>(&textStyle);
@@ -97,8 +100,8 @@ void* SHcMVDS::CastTo(TKClassId id)
 uint32_t SHcMVDS::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data)
 {
     if (code == kSHNoticeLoaded) {
-        columnList->RemoveLinksTo(this, kSHDimNoticeBand, 0);
-        rowList->RemoveLinksTo(this, kSHDimNoticeBand, 0);
+        columnList->RemoveLinksTo(this, 0, 0);
+        rowList->RemoveLinksTo(this, 0, 0);
         columnList = cadb->columnList;
         rowList = cadb->rowList;
         sheetInfo = cadb->displayContext;
@@ -113,21 +116,28 @@ uint32_t SHcMVDS::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data)
             renderer->bandValid = false;
             renderer->textHeights.valid = false;
         }
-        columnList->AddLink(this, kSHDimNoticeBand, 0);
-        rowList->AddLink(this, kSHDimNoticeBand, 0);
+        columnList->AddLink(this, 0, 0);
+        rowList->AddLink(this, 0, 0);
         return 0;
     }
-    if (code != kSHDimNoticeBand) return 0;
-    const auto* band = reinterpret_cast<const SHBandRecord*>(data);
-    bool rows = source == static_cast<TKcLinkIface*>(rowList);
-    if (band->operation == kSHBandWhole) {
-        columnCache = rowCache = 0;
-        return 0;
+    if (code == kSHDimNoticeBand) {
+        const auto* band = reinterpret_cast<const SHBandRecord*>(data);
+        bool rows = source == static_cast<TKcLinkIface*>(rowList);
+        uint32_t s = CurrentSheet();
+        if (band->operation == kSHBandWhole)
+            columnCache = rowCache = 0;
+        else if (s >= std::min(band->firstSheet, band->lastSheet) &&
+                 s <= std::max(band->firstSheet, band->lastSheet))
+            SHSizeChanged(this, rows, band->operation, band->firstIndex, band->lastIndex, band->phase,
+                          band->value, band->refresh);
     }
-    uint32_t s = CurrentSheet();
-    if (s < band->firstSheet || s > band->lastSheet) return 0;
-    SHSizeChanged(this, rows, band->operation, band->firstIndex, band->lastIndex, band->phase, band->value,
-                  band->refresh);
+    SHRelaySheetNotice(this, source, code, data);
+    return 0;
+}
+
+uint32_t SHcSheetRangeSink::RangeEvent(uint32_t event, TKcObject* range)
+{
+    SHRelayRangeEvent(ws_, event, range);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "cellengine/cedoc.h"
+#include "cellengine/ceviewrange.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmvdset.h"
@@ -39,6 +40,8 @@ enum : uint32_t {
 enum : uint32_t {
     kSHNoticeWorksheetGone = 0x16000003,
 };
+// The application's notice of a batch (1 when it begins, 0 when it ends), which the worksheet hears.
+inline constexpr uint32_t kSHNoticeAppBatch = 0x06000013;
 // Option flags of a sheet's settings record that the worksheet reads.
 enum : uint32_t {
     kSHOptColumnOutline = 0x01,  // the column outline bar is shown
@@ -63,6 +66,18 @@ struct SHViewBounds {
     int32_t paneWidth, paneHeight;
 };
 
+// The worksheet's range-event sink (trait 0x1FC1000): the range events of the views that show
+// its ranges go to the views' relay.
+class SHcSheetRangeSink final : public CERangeViewData {
+public:
+    explicit SHcSheetRangeSink(SHcMVDS* ws) : ws_(ws) {}
+    uint32_t RangeEvent(uint32_t event, TKcObject* range) override;
+    uint32_t Shows(TKcObject*) override { return 0; }
+
+private:
+    SHcMVDS* ws_;
+};
+
 class SHcMVDS final : public TKcMViewDSet, public TKcLinkIface, public TKcListenIface {
 public:
     // A worksheet of the document whose cells doc holds and whose display data cadb keeps; no
@@ -76,7 +91,8 @@ public:
     TKClassId GetViewDataClass(TKcObject*) override { return kSHcViewDataId; }
     // The band notices of the column and row lists on the current sheet: the size-change
     // notification; a whole-list notice clears the cached layout words. A load of the display
-    // database gives it the new lists and context.
+    // database gives it the new lists and context. Every notice then goes to the views' relay
+    // (the lists' and the application's, to which the worksheet listens).
     uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
 
     // For a new sheet s: the own range {0, 0, s, 255, 65535, s}, the display attached (the
@@ -119,6 +135,8 @@ public:
     int32_t savedColumnTotal = 0, savedRowTotal = 0;  // between the two notices of a size change
     struct SHPaneRecord* panes = nullptr;  // the pane list (shpanes.h), general pool
     uint32_t paneCount = 0, paneCapacity = 0;
+    uint32_t refitDeferral = 0;  // bit 0 while an application batch runs; bit 1 a refit asked meanwhile
+    SHcSheetRangeSink rangeSink{this};
     // The trait parts that answer the worksheet's properties (shsheetprops.h).
     SHcSheetPart viewOptions{this, SHViewOptionRequest};
     SHcSheetPart displaySettings{this, SHDisplaySettingsRequest};

@@ -110,6 +110,13 @@ void TDcRange::RangePart::Invoke(TKMemberCall& call)
     SHRangeContentsProperty(range_, call.value, call.id, call.reason == kTKCallSet ? kSHModeSet : kSHModeGet);
 }
 
+void* TDcRange::ViewPart::CastTo(TKClassId id)
+{
+    if (id != kCETraitRangeViewData) return TKcViewIface::CastTo(id);
+    SHcMVDS* ws = range_->ViewedSheet();
+    return ws ? ws->CastTo(id) : nullptr;
+}
+
 TKcObject* TDcRange::ViewPart::GetNamedObject() { return range_->GetNamedObject(); }
 
 void* SHcRange::CastTo(TKClassId id)

@@ -63,6 +63,9 @@ public:
     class ViewPart final : public TKcViewIface {
     public:
         explicit ViewPart(TDcRange* range) : range_(range) {}
+        // The view interface's own; the range events of the views that show the range go to
+        // the sink of the worksheet it shows.
+        void* CastTo(TKClassId id) override;
         TKcObject* GetNamedObject() override;
 
     private:

@@ -5,6 +5,7 @@
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpane.h"
+#include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/shviewdata.h"
@@ -62,6 +63,18 @@ TKcObject* SHcViewData::CreateView(TKcObject* parent)
     return view;
 }
 
-void SHViewsStartup() { SHSetViewHooks(VisibleRows, RepaintRow); }
+void SHViewsStartup()
+{
+    SHSetViewHooks(VisibleRows, RepaintRow);
+    SHSetSheetRelayHooks(
+        [](SHcMVDS* ws, TKcLinkIface* source, uint32_t code, uintptr_t data) {
+            SHSheetOnNotice(ws, source, code, data);
+        },
+        [](SHcMVDS* ws, uint32_t event, TKcObject* object) { SHSheetOnRangeEvent(ws, event, object); });
+}
 
-void SHViewsShutdown() { SHSetViewHooks(nullptr, nullptr); }
+void SHViewsShutdown()
+{
+    SHSetViewHooks(nullptr, nullptr);
+    SHSetSheetRelayHooks(nullptr, nullptr);
+}

@@ -57,6 +57,14 @@ struct SHSheetSpanMessage {
 struct SHHiddenMessage {
     uint32_t value, force;
 };
+// The record of kSHMsgColumnOutlineSize and kSHMsgRowOutlineSize: the highest level + 1 and
+// the frame of the changed columns over rows 0 to 7 (or of columns 0 to 7 over the changed rows).
+struct SHOutlineSizeMessage {
+    uint16_t kind;
+    struct {
+        uint32_t firstColumn, firstRow, lastColumn, lastRow;
+    } frame;
+};
 // The record of kSHMsgPointerDisplay and kSHMsgSheetNumber: one word.
 struct SHWordMessage {
     uint32_t word;

@@ -1,0 +1,48 @@
+// The worksheet notice relay: what a worksheet hears from its column and row lists, its
+// document, the preferences, the number formats and the application, and the range events of
+// the views that show its ranges, turned into changes of its display state and into view
+// messages to its views. The views' start-up registers both handlers with the worksheet model.
+#pragma once
+
+#include <cstdint>
+
+class SHcMVDS;
+class TKcLinkIface;
+class TKcObject;
+
+// Notices the relay handles besides the column and row lists' (1 band change, 2 outline
+// levels, 4 heading layout).
+enum : uint32_t {
+    kSHNoticeProtection = 0x01007C91,  // argument: the document's new protection bit
+    kSHNoticeDrawLayer = 0x01008681,
+    kSHNoticeDocumentOption = 0x02000005,  // SHPreferenceNotice
+    kSHNoticePreference = 0x02000006,  // SHPreferenceNotice
+    kSHNoticeAppPreference = 0x02000008,  // SHAppPreferenceNotice
+    kSHNoticeFormatText = 0x08000001,  // a user-defined format text changed
+    kSHNoticeFormatsUsed = 0x08000002,  // posted by store and calculation operations
+    kSHNoticeFormatsReset = 0x08000003,
+    kSHNoticeEngineOptions = 0x12000001,  // the cell-engine document's options changed
+};
+// Range events of the selection (besides the cell engine's 0xA000000 and 0xA000001).
+inline constexpr uint32_t kSHRangeEventRestart = 0x0A000003;
+// Errors of a range activation whose first shown cell lies outside the range.
+inline constexpr uint32_t kSHErrColumnsHidden = 0x8006C10E;
+inline constexpr uint32_t kSHErrRowsHidden = 0x8006C10F;
+
+// The record of kSHNoticeDocumentOption and kSHNoticePreference.
+struct SHPreferenceNotice {
+    uint32_t property;
+    uint16_t value;
+};
+// The record of kSHNoticeAppPreference.
+struct SHAppPreferenceNotice {
+    uint32_t lead;
+    uint32_t value;
+};
+
+// SHSheetOnNotice: a notice of a source the worksheet listens to (always 0).
+uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintptr_t data);
+// SHSheetOnRangeEvent: a range of the worksheet became the active item (0xA000000), stopped
+// being it (0xA000001), or a selection restarts (0xA000003); object is the range or a
+// collection of ranges, or null.
+uint32_t SHSheetOnRangeEvent(SHcMVDS* ws, uint32_t event, TKcObject* object);
