@@ -6,9 +6,10 @@
 // (selecting, resizing and fitting bands), the entry controller with its pointing machine
 // through which an entry points at cells, the cell-entry edit fields with their entry mode
 // machine, the cell pointer services, the worksheet view with its keyboard machine, its
-// panes, frozen titles and splits, the commit of an entry and the edit console of a frame,
-// the view's keyboard tracking and drag feedback, and the panes' automatic scrolling while
-// the mouse drags past their edges.
+// panes, frozen titles and splits, its answers to the messages of its worksheet, view data and
+// workbook, the worksheet notice relay, the commit of an entry and the edit console of a
+// frame, the view's keyboard tracking and drag feedback, and the panes' automatic scrolling
+// while the mouse drags past their edges.
 #pragma once
 
 #include "sheet/views/shcelleditor.h"
@@ -28,6 +29,7 @@
 #include "sheet/views/shpane.h"
 #include "sheet/views/shpointing.h"
 #include "sheet/views/shrangeshape.h"
+#include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/shtableview.h"
@@ -35,4 +37,5 @@
 #include "sheet/views/shtool.h"
 #include "sheet/views/shtracking.h"
 #include "sheet/views/shviewdata.h"
+#include "sheet/views/shviewmessages.h"
 #include "sheet/views/shviewpanes.h"
