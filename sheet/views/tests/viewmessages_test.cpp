@@ -63,11 +63,13 @@ struct SizeCase {
 TEST_F(ViewMessages, SizeChangesInTheModelRepaintTheViewAsAFreshPaintWould)
 {
     const SizeCase cases[] = {
-        {"hidden row", [](SHcMVDS* ws) { SHHideRows(ws, 0, 0); }},
         {"wider column", [](SHcMVDS* ws) { SHSetColumnWidth(ws, 0, 0, 20); }},
         {"narrower column", [](SHcMVDS* ws) { SHSetColumnWidth(ws, 1, 1, 3); }},
         {"hidden column", [](SHcMVDS* ws) { SHHideColumns(ws, 1, 1); }},
-        {"taller row", [](SHcMVDS* ws) { SHSetRowHeight(ws, 1, 1, 3); }},
+        {"shown column", [](SHcMVDS* ws) { SHUnhideColumns(ws, 1, 1); }},
+        {"taller row", [](SHcMVDS* ws) { SHSetRowHeight(ws, 1, 1, 40); }},
+        {"hidden row", [](SHcMVDS* ws) { SHHideRows(ws, 0, 0); }},
+        {"shown row", [](SHcMVDS* ws) { SHUnhideRows(ws, 0, 0); }},
     };
     EnterCells();
     ASSERT_NE(Open(kSHViewRowHeadings | kSHViewColumnHeadings), nullptr);
