@@ -16,6 +16,7 @@
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shsizing.h"
 #include "sheet/model/shundo.h"
+#include "shell/vrdprefobject.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -48,6 +49,20 @@ void RestoreWord(void* owner, void* body)
     *reinterpret_cast<uint32_t*>(static_cast<char*>(owner) + b->offset) = b->value;
 }
 
+// The document's display settings and its protection, which the views' relay follows.
+void ListenToDocument(SHcMVDS* ws)
+{
+    TKcObject* document = ws->sheetInfo->document;
+    if (!document) return;
+    auto* settings = static_cast<VRDDisplaySettings*>(document->QueryIface(kVRDIfaceDisplaySettings));
+    if (TKcLinkIface* link = settings ? settings->SettingsLink() : nullptr) {
+        link->AddLink(ws, kVRDNoticeDocumentSetting, 0);
+        link->AddLink(ws, kVRDNoticeDisplaySetting, 0);
+    }
+    if (auto* link = static_cast<TKcLinkIface*>(document->CastTo(kTKTraitLinkIface)))
+        link->AddLink(ws, kSHNoticeDocumentProtection, 0);
+}
+
 }  // namespace
 
 SHcMVDS::SHcMVDS(uintptr_t context, TKcNRoot* owner, SHcCADB* database, CEDocument* document, uint16_t mode)
@@ -61,6 +76,8 @@ SHcMVDS::SHcMVDS(uintptr_t context, TKcNRoot* owner, SHcCADB* database, CEDocume
 {
     classTag = "MVDS";
     cadb->AddLink(this, kSHNoticeLoaded, 0);
+    cadb->AddLink(this, kSHNoticeGroup, 0);
+    ListenToDocument(this);
     columnList->AddLink(this, 0, 0);
     rowList->AddLink(this, 0, 0);
     TKNoticeHub()->AddLink(this, kSHNoticeAppBatch, 0);

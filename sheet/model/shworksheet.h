@@ -40,8 +40,10 @@ enum : uint32_t {
 enum : uint32_t {
     kSHNoticeWorksheetGone = 0x16000003,
 };
-// The application's notice of a batch (1 when it begins, 0 when it ends), which the worksheet hears.
+// Notices of other sources that the worksheet hears for the views' relay: the application's
+// batch (1 when it begins, 0 when it ends) and the document's protection (its new bit).
 inline constexpr uint32_t kSHNoticeAppBatch = 0x06000013;
+inline constexpr uint32_t kSHNoticeDocumentProtection = 0x01007C91;
 // Option flags of a sheet's settings record that the worksheet reads.
 enum : uint32_t {
     kSHOptColumnOutline = 0x01,  // the column outline bar is shown
@@ -92,7 +94,8 @@ public:
     // The band notices of the column and row lists on the current sheet: the size-change
     // notification; a whole-list notice clears the cached layout words. A load of the display
     // database gives it the new lists and context. Every notice then goes to the views' relay
-    // (the lists' and the application's, to which the worksheet listens).
+    // (the lists', the display database's group change, the document's settings and
+    // protection, the application's batch).
     uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
 
     // For a new sheet s: the own range {0, 0, s, 255, 65535, s}, the display attached (the

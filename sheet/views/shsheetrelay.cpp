@@ -11,6 +11,7 @@
 #include "framework/kernel/tkviewdset.h"
 #include "framework/windows/tkwview.h"
 #include "platform/gfx/wsm.h"
+#include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shmovement.h"
@@ -24,6 +25,7 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shtableview.h"
 #include "sheet/views/shviewmessages.h"
+#include "shell/vrdprefobject.h"
 
 #include <algorithm>
 
@@ -143,7 +145,7 @@ void GridColor(SHcMVDS* ws, uint32_t color)
     Send(ws, kSHMsgGridChanged, &word);
 }
 
-void DocumentOption(SHcMVDS* ws, const SHPreferenceNotice* n)
+void DocumentOption(SHcMVDS* ws, const VRDSettingChange* n)
 {
     bool on = n->value != 0;
     switch (n->property) {
@@ -164,7 +166,7 @@ void DocumentOption(SHcMVDS* ws, const SHPreferenceNotice* n)
     }
 }
 
-void Preference(SHcMVDS* ws, const SHPreferenceNotice* n)
+void Preference(SHcMVDS* ws, const VRDSettingChange* n)
 {
     bool on = n->value == 1;
     switch (n->property) {
@@ -248,17 +250,17 @@ uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintp
         return 0;
     }
     switch (code) {
-    case kSHNoticeProtection:
+    case kSHNoticeDocumentProtection:
         ProtectionChanged(ws, uint32_t(data));
         break;
     case kSHNoticeDrawLayer:
         ws->PostNotice(kSHNoticeDrawLayer, 0);
         break;
-    case kSHNoticeDocumentOption:
-        DocumentOption(ws, reinterpret_cast<const SHPreferenceNotice*>(data));
+    case kVRDNoticeDocumentSetting:
+        DocumentOption(ws, reinterpret_cast<const VRDSettingChange*>(data));
         break;
-    case kSHNoticePreference:
-        Preference(ws, reinterpret_cast<const SHPreferenceNotice*>(data));
+    case kVRDNoticeDisplaySetting:
+        Preference(ws, reinterpret_cast<const VRDSettingChange*>(data));
         break;
     case kSHNoticeAppPreference: {
         const SHRangeMessage active{0, 0, 0, 0, reinterpret_cast<const SHAppPreferenceNotice*>(data)->value};
@@ -275,7 +277,7 @@ uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintp
     case kSHNoticeFormatsUsed:
         FormatsUsed(ws);
         break;
-    case kSHNoticeEngineOptions: {
+    case kSHNoticeGroup: {
         const SHOptionsMessage all{{}, 0xFFFFFFFF};
         Send(ws, kSHMsgAllOptions, &all);
         break;

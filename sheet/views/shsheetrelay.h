@@ -11,17 +11,14 @@ class TKcLinkIface;
 class TKcObject;
 
 // Notices the relay handles besides the column and row lists' (1 band change, 2 outline
-// levels, 4 heading layout).
+// levels, 4 heading layout), the display database's group change, the document's settings
+// (with a VRDSettingChange) and protection, and the application's batch.
 enum : uint32_t {
-    kSHNoticeProtection = 0x01007C91,  // argument: the document's new protection bit
     kSHNoticeDrawLayer = 0x01008681,
-    kSHNoticeDocumentOption = 0x02000005,  // SHPreferenceNotice
-    kSHNoticePreference = 0x02000006,  // SHPreferenceNotice
     kSHNoticeAppPreference = 0x02000008,  // SHAppPreferenceNotice
     kSHNoticeFormatText = 0x08000001,  // a user-defined format text changed
     kSHNoticeFormatsUsed = 0x08000002,  // posted by store and calculation operations
     kSHNoticeFormatsReset = 0x08000003,
-    kSHNoticeEngineOptions = 0x12000001,  // the cell-engine document's options changed
 };
 // Range events of the selection (besides the cell engine's 0xA000000 and 0xA000001).
 inline constexpr uint32_t kSHRangeEventRestart = 0x0A000003;
@@ -29,11 +26,6 @@ inline constexpr uint32_t kSHRangeEventRestart = 0x0A000003;
 inline constexpr uint32_t kSHErrColumnsHidden = 0x8006C10E;
 inline constexpr uint32_t kSHErrRowsHidden = 0x8006C10F;
 
-// The record of kSHNoticeDocumentOption and kSHNoticePreference.
-struct SHPreferenceNotice {
-    uint32_t property;
-    uint16_t value;
-};
 // The record of kSHNoticeAppPreference.
 struct SHAppPreferenceNotice {
     uint32_t lead;

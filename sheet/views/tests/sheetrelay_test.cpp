@@ -4,6 +4,7 @@
 #include "cellengine/cenotify.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
+#include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shoutline.h"
@@ -12,6 +13,7 @@
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shviewmessages.h"
 #include "sheet/views/tests/views_fixture.h"
+#include "shell/vrdprefobject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -153,6 +155,14 @@ TEST_F(SheetRelay, OutlineLevelsAndHeadingLayoutOfTheListsReachTheViews)
     EXPECT_EQ(Heard().Last(kSHMsgHeadingLayout)->words[4], 2u);
 }
 
+TEST_F(SheetRelay, AGroupChangeOfTheDisplayDatabaseTellsTheViewsEveryOption)
+{
+    const uint32_t group[4] = {0, 2, 1, 0};
+    cadb_->PostNotice(kSHNoticeGroup, reinterpret_cast<uintptr_t>(group));
+    ASSERT_NE(Heard().Last(kSHMsgAllOptions), nullptr);
+    EXPECT_EQ(Heard().Last(kSHMsgAllOptions)->words[4], 0xFFFFFFFFu);
+}
+
 TEST_F(SheetRelay, FormatRefitsAskedDuringABatchAreFoldedIntoOneAtItsEnd)
 {
     TKNoticeHub()->PostNotice(kSHNoticeAppBatch, 1);
@@ -174,27 +184,27 @@ TEST_F(SheetRelay, DocumentOptionsLeaveTheBitsASheetSetItself)
     SHcMVDS* other = sheets_[1];
     SHSetDisplayOptions(ws_, Info(ws_)->displayOptions | kSHOptGridLines, false);  // the user's
     SHSetDisplayOptions(other, Info(other)->displayOptions | kSHOptGridLines, true);
-    const SHPreferenceNotice off{0x0100AA01, 0}, on{0x0100AA01, 1};
-    for (SHcMVDS* ws : {ws_, other}) SHSheetOnNotice(ws, nullptr, kSHNoticeDocumentOption, uintptr_t(&off));
+    const VRDSettingChange off{0x0100AA01, 0}, on{0x0100AA01, 1};
+    for (SHcMVDS* ws : {ws_, other}) SHSheetOnNotice(ws, nullptr, kVRDNoticeDocumentSetting, uintptr_t(&off));
     EXPECT_TRUE(Info(ws_)->displayOptions & kSHOptGridLines);
     EXPECT_FALSE(Info(other)->displayOptions & kSHOptGridLines);
-    SHSheetOnNotice(other, nullptr, kSHNoticeDocumentOption, uintptr_t(&on));
+    SHSheetOnNotice(other, nullptr, kVRDNoticeDocumentSetting, uintptr_t(&on));
     EXPECT_TRUE(Info(other)->displayOptions & kSHOptGridLines) << "a second option change still applies";
-    const SHPreferenceNotice markers{0x01740604, 1};
-    SHSheetOnNotice(other, nullptr, kSHNoticePreference, uintptr_t(&markers));
+    const VRDSettingChange markers{0x01740604, 1};
+    SHSheetOnNotice(other, nullptr, kVRDNoticeDisplaySetting, uintptr_t(&markers));
     EXPECT_TRUE(Info(other)->displayOptions & kSHSheetFormulaMarkers);
 }
 
 TEST_F(SheetRelay, TheGridColourOptionLeavesASheetWithItsOwnGridColour)
 {
-    const SHPreferenceNotice red{0x0100AA03, 0xC0};
+    const VRDSettingChange red{0x0100AA03, 0xC0};
     const WSMID before = Info(ws_)->gridStyle;
     Info(ws_)->colorBits |= 1;
-    SHSheetOnNotice(ws_, nullptr, kSHNoticeDocumentOption, uintptr_t(&red));
+    SHSheetOnNotice(ws_, nullptr, kVRDNoticeDocumentSetting, uintptr_t(&red));
     EXPECT_EQ(Info(ws_)->gridStyle, before);
     EXPECT_EQ(Heard().Count(kSHMsgGridChanged), 0u);
     Info(ws_)->colorBits &= ~1u;
-    SHSheetOnNotice(ws_, nullptr, kSHNoticeDocumentOption, uintptr_t(&red));
+    SHSheetOnNotice(ws_, nullptr, kVRDNoticeDocumentSetting, uintptr_t(&red));
     EXPECT_NE(Info(ws_)->gridStyle, before);
     EXPECT_EQ(Heard().Count(kSHMsgGridChanged), 1u);
 }
@@ -206,9 +216,9 @@ TEST_F(SheetRelay, SwitchingTheDocumentsProtectionOffClearsTheSheetsProtection)
     on.displayOptions = Info(ws_)->displayOptions | kSHOptProtected;
     ws_->sheetInfo->SetSheets(0, 0, on, false);
     ws_->SetNestFlag(true, kSHNestProtected, 0);
-    SHSheetOnNotice(ws_, nullptr, kSHNoticeProtection, 1);
+    SHSheetOnNotice(ws_, nullptr, kSHNoticeDocumentProtection, 1);
     EXPECT_TRUE(Info(ws_)->displayOptions & kSHOptProtected) << "switching it on leaves the options alone";
-    SHSheetOnNotice(ws_, nullptr, kSHNoticeProtection, 0);
+    SHSheetOnNotice(ws_, nullptr, kSHNoticeDocumentProtection, 0);
     EXPECT_FALSE(Info(ws_)->displayOptions & kSHOptProtected);
     EXPECT_FALSE(ws_->nestFlags & kSHNestProtected);
 }
