@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class TKcLinkIface;
+
 // Status codes of the format manager.
 inline constexpr int kUFStatusOutOfRange = -9;  // a serial out of range, or no match
 inline constexpr int kUFStatusInvalid = -10;  // an invalid date or time
@@ -65,6 +67,9 @@ public:
     // The category and flags of entry number, remembered as the last entry used; false when
     // there is no such entry.
     virtual bool EntryAt(uint32_t number, uint32_t* category, uint32_t* flags) = 0;
+    // The format manager's link part, through which it tells that its formats changed; null
+    // when it tells nothing.
+    virtual TKcLinkIface* FormatNotices() { return nullptr; }
 };
 
 // The registered object, or null. It stays the registrant's. A registration by hand (null

@@ -39,6 +39,8 @@ bool UFcNumberFormatPart::EntryAt(uint32_t number, uint32_t* category, uint32_t*
 
 UFcFmtMgr* UFcNumberFormatPart::Manager() const { return set_->manager; }
 
+TKcLinkIface* UFcNumberFormatPart::FormatNotices() { return Manager(); }
+
 void UFSelectCategory(UFcNumberFormatPart* services, uint32_t category)
 {
     if (!UFMgrCategoryAt(services->Manager(), category)) return;

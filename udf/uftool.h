@@ -23,6 +23,7 @@ public:
     uint32_t ParseByFormat(UFParseRequest* request, uint32_t number, bool dateScanner) override;
     uint32_t FormatCode(uint32_t category) override;
     bool EntryAt(uint32_t number, uint32_t* category, uint32_t* flags) override;
+    TKcLinkIface* FormatNotices() override;  // the manager's
     UFcFmtMgr* Manager() const;
 
     UFcFormat* lastEntry = nullptr;  // the entry EntryAt answered last

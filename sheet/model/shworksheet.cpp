@@ -3,6 +3,7 @@
 // word and the nesting flags with their undo records, and the current sheet's settings.
 #include "sheet/model/shworksheet.h"
 
+#include "cellengine/ceformattool.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
@@ -49,9 +50,12 @@ void RestoreWord(void* owner, void* body)
     *reinterpret_cast<uint32_t*>(static_cast<char*>(owner) + b->offset) = b->value;
 }
 
-// The document's display settings and its protection, which the views' relay follows.
-void ListenToDocument(SHcMVDS* ws)
+// The user-defined number formats, the document's display settings and its protection, which
+// the views' relay follows.
+void ListenToSources(SHcMVDS* ws)
 {
+    if (CENumberFormatTool* formats = CENumberFormatToolGet())
+        if (TKcLinkIface* link = formats->FormatNotices()) link->AddLink(ws, 0, 0);
     TKcObject* document = ws->sheetInfo->document;
     if (!document) return;
     auto* settings = static_cast<VRDDisplaySettings*>(document->QueryIface(kVRDIfaceDisplaySettings));
@@ -77,7 +81,7 @@ SHcMVDS::SHcMVDS(uintptr_t context, TKcNRoot* owner, SHcCADB* database, CEDocume
     classTag = "MVDS";
     cadb->AddLink(this, kSHNoticeLoaded, 0);
     cadb->AddLink(this, kSHNoticeGroup, 0);
-    ListenToDocument(this);
+    ListenToSources(this);
     columnList->AddLink(this, 0, 0);
     rowList->AddLink(this, 0, 0);
     TKNoticeHub()->AddLink(this, kSHNoticeAppBatch, 0);

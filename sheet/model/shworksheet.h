@@ -94,8 +94,8 @@ public:
     // The band notices of the column and row lists on the current sheet: the size-change
     // notification; a whole-list notice clears the cached layout words. A load of the display
     // database gives it the new lists and context. Every notice then goes to the views' relay
-    // (the lists', the display database's group change, the document's settings and
-    // protection, the application's batch).
+    // (the lists', the display database's group change, the user-defined number formats', the
+    // document's settings and protection, the application's batch).
     uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
 
     // For a new sheet s: the own range {0, 0, s, 255, 65535, s}, the display attached (the

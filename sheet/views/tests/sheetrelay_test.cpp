@@ -1,6 +1,7 @@
 // The worksheet notice relay: what the column and row lists, the document, the preferences,
 // the number formats, the application's batches and the range events of the views turn into
 // in the worksheet and in the messages its views hear.
+#include "cellengine/ceformattool.h"
 #include "cellengine/cenotify.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
@@ -173,10 +174,13 @@ TEST_F(SheetRelay, FormatRefitsAskedDuringABatchAreFoldedIntoOneAtItsEnd)
     TKNoticeHub()->PostNotice(kSHNoticeAppBatch, 0);
     ASSERT_EQ(Heard().Count(kSHMsgRangeFrame), 1u);
     EXPECT_EQ(Heard().Last(kSHMsgRangeFrame)->words[2], 255u) << "the own range's frame";
-    // Outside a batch every notice refits at once; a changed format text always does.
+    // Outside a batch every notice refits at once; the format manager's changes always do.
     SHSheetOnNotice(ws_, nullptr, kSHNoticeFormatsUsed, 0);
-    SHSheetOnNotice(ws_, nullptr, kSHNoticeFormatText, 0);
-    EXPECT_EQ(Heard().Count(kSHMsgRangeFrame), 3u);
+    TKcLinkIface* formats = CENumberFormatToolGet()->FormatNotices();
+    ASSERT_NE(formats, nullptr);
+    formats->PostNotice(kSHNoticeFormatText, 7);
+    formats->PostNotice(kSHNoticeFormatsReset, 0);
+    EXPECT_EQ(Heard().Count(kSHMsgRangeFrame), 4u);
 }
 
 TEST_F(SheetRelay, DocumentOptionsLeaveTheBitsASheetSetItself)
