@@ -10,6 +10,8 @@
     X(kSHErrReadOnly, 0x8006C102) /* the document's sheets may not be changed */ \
     X(kSHErrOutlineSideQuestion, 0x8006C10C) /* changing the summary side removes the outline */ \
     X(kSHErrOutlineSideCaption, 0x8006C10D) /* the caption of that question */ \
+    X(kSHErrColumnsHidden, 0x8006C10E) /* a range's first shown cell lies right of it: its columns are hidden */ \
+    X(kSHErrRowsHidden, 0x8006C10F) /* a range's first shown cell lies below it: its rows are hidden */ \
     X(kSHErrSheetHidden, 0x8006C110) /* a hidden sheet refuses the change */ \
     X(kSHErrAllColumnsHidden, 0x8006C114) /* hiding would leave a sheet without a visible column */ \
     X(kSHErrAllRowsHidden, 0x8006C115) /* hiding would leave a sheet without a visible row */ \

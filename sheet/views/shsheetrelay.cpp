@@ -14,6 +14,7 @@
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
+#include "sheet/model/sherror.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shoutline.h"
 #include "sheet/model/shsheetprops.h"
@@ -262,11 +263,6 @@ uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintp
     case kVRDNoticeDisplaySetting:
         Preference(ws, reinterpret_cast<const VRDSettingChange*>(data));
         break;
-    case kSHNoticeAppPreference: {
-        const SHRangeMessage active{0, 0, 0, 0, reinterpret_cast<const SHAppPreferenceNotice*>(data)->value};
-        Send(ws, kSHMsgPanesActive, &active);
-        break;
-    }
     case kSHNoticeAppBatch:
         Batch(ws, data);
         break;

@@ -15,23 +15,12 @@ class TKcObject;
 // (with a VRDSettingChange) and protection, and the application's batch.
 enum : uint32_t {
     kSHNoticeDrawLayer = 0x01008681,
-    kSHNoticeAppPreference = 0x02000008,  // SHAppPreferenceNotice
     kSHNoticeFormatText = 0x08000001,  // a user-defined format text changed
     kSHNoticeFormatsUsed = 0x08000002,  // posted by store and calculation operations
     kSHNoticeFormatsReset = 0x08000003,
 };
 // Range events of the selection (besides the cell engine's 0xA000000 and 0xA000001).
 inline constexpr uint32_t kSHRangeEventRestart = 0x0A000003;
-// Errors of a range activation whose first shown cell lies outside the range.
-inline constexpr uint32_t kSHErrColumnsHidden = 0x8006C10E;
-inline constexpr uint32_t kSHErrRowsHidden = 0x8006C10F;
-
-// The record of kSHNoticeAppPreference.
-struct SHAppPreferenceNotice {
-    uint32_t lead;
-    uint32_t value;
-};
-
 // SHSheetOnNotice: a notice of a source the worksheet listens to (always 0).
 uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintptr_t data);
 // SHSheetOnRangeEvent: a range of the worksheet became the active item (0xA000000), stopped

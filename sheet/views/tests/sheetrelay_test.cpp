@@ -8,6 +8,7 @@
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
+#include "sheet/model/sherror.h"
 #include "sheet/model/shoutline.h"
 #include "sheet/model/shsizing.h"
 #include "sheet/range/shrange.h"
