@@ -144,9 +144,12 @@ public:
     // The cell area: the client rectangle less the row headings' width and the column
     // headings' height (missing panes count 0).
     void CellAreaOrigin(WGLRECT* rect);
-    // SHViewOnModelMessage (shviewmessages.cpp): the messages of the worksheet, its view data
-    // and the workbook; the linked views hear each first; the rest go to the table view.
+    // SHViewOnModelMessage (shviewmessages.cpp): the messages of the view data's parts go to
+    // the linked views first, then to the view's own handling of the messages of the worksheet,
+    // its view data and the workbook (the worksheet's notices through the proxy part come
+    // there directly: each linked view hears them itself); the rest go to the table view.
     uintptr_t OnViewMessage(uint32_t message, uintptr_t data) override;
+    uintptr_t OnModelMessage(uint32_t message, uintptr_t data);
     // SHViewCommitEntry for the field's entry at the cell.
     uint32_t CommitEntry(TKcEdit* field, const SHCellTriple& cell);
 

@@ -330,17 +330,17 @@ bool SHViewSheetNotice(SHWorksheetViewBase* view, uint32_t code, uintptr_t data)
     case kSHNoticeColumnsSized:
     case kSHNoticeRowsSized:
     case kSHViewZeroDisplay:
-        view->OnViewMessage(code, data);
+        view->OnModelMessage(code, data);
         return true;
     case kSHViewPropertyChanged:
-        view->OnViewMessage(kSHMsgGridChanged, 0);
+        view->OnModelMessage(kSHMsgGridChanged, 0);
         return true;
     case kSHViewOptionsChanged:
     case kSHViewOutlineCleared:
-        view->OnViewMessage(code, reinterpret_cast<uintptr_t>(&options));
+        view->OnModelMessage(code, reinterpret_cast<uintptr_t>(&options));
         return true;
     case kSHViewSheetNumber:
-        view->OnViewMessage(code, reinterpret_cast<uintptr_t>(&word));
+        view->OnModelMessage(code, reinterpret_cast<uintptr_t>(&word));
         return true;
     default:
         return false;
@@ -390,6 +390,11 @@ uintptr_t SHWorksheetViewBase::OnViewMessage(uint32_t message, uintptr_t data)
         for (uint32_t i = 0; i < linkedViews->Count(); ++i)
             if (SHWorksheetViewBase* linked = SHWorksheetViewOf(linkedViews->At(int32_t(i))))
                 linked->OnViewMessage(message, data);
+    return OnModelMessage(message, data);
+}
+
+uintptr_t SHWorksheetViewBase::OnModelMessage(uint32_t message, uintptr_t data)
+{
     auto self = reinterpret_cast<uintptr_t>(this);
     if (!worksheet) return SHTableView::OnViewMessage(message, data);
     auto* span = reinterpret_cast<SHSheetSpanMessage*>(data);
