@@ -20,6 +20,7 @@
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shviewdata.h"
+#include "sheet/views/shviewpanes.h"
 
 #include <algorithm>
 
@@ -70,41 +71,16 @@ bool TitlesExist(SHWorksheetViewBase* view)
            (data->titleStartColumn != data->titleEndColumn || data->titleStartRow != data->titleEndRow);
 }
 
-// The title layout: the panes' edges and the whole view again. The frozen title panes
-// themselves are laid out by the view's split layout, which this call is the place for.
-void LayoutTitles(SHWorksheetViewBase* view)
+// The base re-layout of a change of the headings or outline bars: the panes placed again by
+// the title layout, their edges taken again and painted anew.
+void Relayout(SHWorksheetViewBase* view)
 {
     view->columnCache->valid = 0;
     view->rowCache->valid = 0;
+    SHViewLayoutTitles(view);
     for (uint32_t i = 0; i < view->paneCount; ++i) {
         SHPaneCalcLayout(view->panes[i]);
         InvalidateAll(view->panes[i]);
-    }
-}
-
-// The base re-layout of a change of the headings or outline bars: every pane takes its edges
-// again and is painted anew.
-void Relayout(SHWorksheetViewBase* view) { LayoutTitles(view); }
-
-// The cell pointer shown (the active pane and the column and row headings) or hidden (every pane).
-void ShowCursor(SHWorksheetViewBase* view, bool show)
-{
-    SHcPane* active = ActivePane(view);
-    for (uint32_t i = 0; i < view->paneCount; ++i) {
-        SHcPane* pane = view->panes[i];
-        if (!show) {
-            if (!pane->pointerShown) continue;
-            SHPaneInvalidateRangeFrame(pane, pane->pointerColumn, pane->pointerRow, pane->pointerColumn,
-                                       pane->pointerRow);
-            pane->pointerShown = 0;
-            continue;
-        }
-        auto* heading = dynamic_cast<SHcHeadingPane*>(pane);
-        bool shows = pane == active ||
-                     (heading && (heading->kind == kSHHeadingColumns || heading->kind == kSHHeadingRows));
-        if (!shows || pane->pointerShown) continue;
-        pane->pointerShown = 1;
-        SHPaneRedrawCellPointer(pane);
     }
 }
 
@@ -123,18 +99,18 @@ void CellPointer(SHWorksheetViewBase* view, const SHCellPointerMessage* m)
     if (m->kind == kSHCellPointerMoved) {
         if (!here) {
             view->pointerOnSheet = 0;
-            ShowCursor(view, false);
+            SHViewShowCursor(view, 0, true);
             return;
         }
         MoveCursor(view, m->column, m->row, m->scroll);
-        if (!view->trackingMode) ShowCursor(view, true);
+        if (!view->trackingMode) SHViewShowCursor(view, 1, m->redraw != 0);
         view->pointerOnSheet = 1;
     } else if (m->kind == kSHCellPointerRedraw) {
         if (here && m->redraw) {
             MoveCursor(view, m->column, m->row, m->scroll);
-            ShowCursor(view, true);
+            SHViewShowCursor(view, 1, true);
         } else {
-            ShowCursor(view, false);
+            SHViewShowCursor(view, 0, true);
         }
     }
 }
@@ -152,7 +128,7 @@ void SizesChanged(SHWorksheetViewBase* view, bool rows, const SHSizeNotice* n)
         if (rows) view->band = {};
         return;
     }
-    if (TitlesExist(view)) LayoutTitles(view);
+    if (TitlesExist(view)) SHViewLayoutTitles(view);
     SHLinesMessage lines{n->first, n->last, kept, total, n->value};
     view->SHTableView::OnViewMessage(rows ? kSHMsgRowsChanged : kSHMsgColumnsChanged,
                                      reinterpret_cast<uintptr_t>(&lines));
@@ -211,7 +187,7 @@ void HiddenChanged(SHWorksheetViewBase* view)
     for (uint32_t i = 0; i < view->paneCount; ++i) InvalidateAll(view->panes[i]);
     WGLRECT all{0, 0, view->width, view->height};
     view->InvalidateRect(&all, 0);
-    if (TitlesExist(view)) LayoutTitles(view);
+    if (TitlesExist(view)) SHViewLayoutTitles(view);
 }
 
 void SheetSwitch(SHWorksheetViewBase* view, SHSheetSpanMessage* m)
@@ -293,11 +269,7 @@ void Zoom(SHWorksheetViewBase* view, const double* scales)
     SHViewDataBase* data = view->ViewData();
     if (!data || PageView(view)) return;
     view->SetScale(0, scales[1], scales[0]);
-    data->titleStartColumn = data->savedStartColumn;
-    data->titleStartRow = data->savedStartRow;
-    data->titleEndColumn = data->savedEndColumn;
-    data->titleEndRow = data->savedEndRow;
-    LayoutTitles(view);
+    SHViewRestoreSavedTitles(view);
 }
 
 }  // namespace
@@ -445,7 +417,7 @@ uintptr_t SHWorksheetViewBase::OnModelMessage(uint32_t message, uintptr_t data)
         if (!pointerOnSheet) return self;
         break;
     case kSHMsgTitlesChanged:
-        LayoutTitles(this);
+        SHViewLayoutTitles(this);
         break;
     case kSHMsgSavePosition:
         SavePosition(this);
@@ -462,7 +434,7 @@ uintptr_t SHWorksheetViewBase::OnModelMessage(uint32_t message, uintptr_t data)
         break;
     case kSHMsgPointerDisplay:
         pointerOnSheet = 0;
-        ShowCursor(this, word->word != 0);
+        SHViewShowCursor(this, word->word != 0, true);
         return self;
     case kSHMsgHeadingLayout:
         HeadingLayout(this, options->changed);

@@ -182,7 +182,8 @@ void SHViewApplyState(SHWorksheetViewBase* view, SHViewState* state)
                 std::min(std::max(state->column, ws->ownRange.firstColumn), ws->ownRange.lastColumn);
             uint32_t row = std::min(std::max(state->row, ws->ownRange.firstRow), ws->ownRange.lastRow);
             SHSetCursorCell(ws, column, row);
-            SHNotifyViewsCell(ws, column, row, 1, 1);
+            // A state's own scroll position stands; without one the views scroll to the cell.
+            SHNotifyViewsCell(ws, column, row, state->scroll ? 0 : 1, 1);
         } else {
             SetLogged(&data->secondColumn, state->column);
             SetLogged(&data->secondRow, state->row);
