@@ -102,8 +102,11 @@ void CellPointer(SHWorksheetViewBase* view, const SHCellPointerMessage* m)
             SHViewShowCursor(view, 0, true);
             return;
         }
+        // The pointer comes back when a message for another sheet had hidden it; otherwise it
+        // keeps its display (a held key hides it while it scrolls the pane).
+        const bool hidden = !view->pointerOnSheet;
         MoveCursor(view, m->column, m->row, m->scroll);
-        if (!view->trackingMode) SHViewShowCursor(view, 1, m->redraw != 0);
+        if (hidden && !view->trackingMode) SHViewShowCursor(view, 1, m->redraw != 0);
         view->pointerOnSheet = 1;
     } else if (m->kind == kSHCellPointerRedraw) {
         if (here && m->redraw) {
