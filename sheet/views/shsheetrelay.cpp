@@ -312,7 +312,7 @@ uint32_t SHSheetOnRangeEvent(SHcMVDS* ws, uint32_t event, TKcObject* object)
             SHGetRangeExtent(member, e);
             lowest = std::min(lowest, e[2]);
             highest = std::max(highest, e[5]);
-            SHSheetSpanMessage invalid{e[0], e[1], e[3], e[4], 0, e[2], e[5], 0, 0};
+            SHSheetSpanMessage invalid{e[0], e[1], e[3], e[4], 0, e[2], e[5]};
             Send(ws, kSHMsgInvalidateRange, &invalid);
         }
         if (event == kCEEventRangeNotCurrent && range) CERememberSelection(ws->doc, range);

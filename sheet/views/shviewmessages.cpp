@@ -193,39 +193,6 @@ void HiddenChanged(SHWorksheetViewBase* view)
     if (TitlesExist(view)) SHViewLayoutTitles(view);
 }
 
-void SheetSwitch(SHWorksheetViewBase* view, SHSheetSpanMessage* m)
-{
-    m->idle = !view->tracking && !view->trackingMode;
-    if (OnCurrentSheet(view, m)) {
-        if (!view->pointerOnSheet) {
-            SHCellTriple cell;
-            if (m->firstSheet == view->worksheet->CurrentSheet() && SHGetCursorCell(view->worksheet, &cell)) {
-                if (SHcPane* active = ActivePane(view)) SHFitVisibleRange(active, cell.column, cell.row);
-                if (!view->sheetChange) MoveCursor(view, cell.column, cell.row, 0);
-            }
-            view->pointerOnSheet = 1;
-        }
-        view->SHTableView::OnViewMessage(kSHMsgSheetSwitch, reinterpret_cast<uintptr_t>(m));
-    } else if (view->pointerOnSheet) {
-        SHcPane* active = ActivePane(view);
-        uint16_t sheet = uint16_t(view->worksheet->CurrentSheet());
-        SHSheetSpanMessage changed{};
-        if (active)
-            changed = {active->firstColumn,
-                       active->firstRow,
-                       active->lastColumn,
-                       active->lastRow,
-                       0,
-                       sheet,
-                       sheet,
-                       0,
-                       0};
-        if (SHViewDataBase* data = view->ViewData())
-            data->Send(kSHMsgSheetsChanged, reinterpret_cast<uintptr_t>(&changed));
-        view->pointerOnSheet = 0;
-    }
-}
-
 void SavePosition(SHWorksheetViewBase* view)
 {
     SHViewDataBase* data = view->ViewData();
@@ -412,13 +379,6 @@ uintptr_t SHWorksheetViewBase::OnModelMessage(uint32_t message, uintptr_t data)
             SHTableView::OnViewMessage(kSHMsgInvalidateRange, data);
         }
         return self;
-    case kSHMsgSheetSwitch:
-        SheetSwitch(this, span);
-        return self;
-    case kSHMsgSetHighlighted:
-        pointerOnSheet = OnCurrentSheet(this, span) ? 1 : 0;
-        if (!pointerOnSheet) return self;
-        break;
     case kSHMsgTitlesChanged:
         SHViewLayoutTitles(this);
         break;

@@ -20,7 +20,6 @@ enum : uint32_t {
     kSHMsgIgnoredFirst = 0x6020B,
     kSHMsgIgnoredLast = 0x6020D,
     kSHMsgSheetsChanged = 0x6021A,
-    kSHMsgSheetSwitch = 0x6021B,  // the table view's move highlight after the view's own step
     kSHMsgColumnOutlineSize = 0x6021F,
     kSHMsgRowOutlineSize = 0x60220,
     kSHMsgSheetNumber = 0x60221,
@@ -43,15 +42,14 @@ struct SHOptionsMessage {
     uint32_t spare[4];
     uint32_t changed;
 };
-// The record of the sheet-span messages (0x6021A to 0x6021C, 0x60222, 0x60223): a range, the
-// table view's highlight word, the first and last sheet of the change; for kSHMsgSheetSwitch
-// the new sheet-switching value and the view's answer whether it is idle.
+// The record of the sheet-span messages (kSHMsgSheetsChanged, kSHMsgSheetsUpdated and, from
+// the worksheet's relay, kSHMsgInvalidateRange): a range, the table view's highlight word, the
+// first and last sheet of the change. (0x6021B and 0x6021C carry the table view's highlight
+// record, which has no sheets.)
 struct SHSheetSpanMessage {
     uint32_t firstColumn, firstRow, lastColumn, lastRow;
     uint32_t word;
     uint16_t firstSheet, lastSheet;
-    uint32_t switching;
-    uint32_t idle;
 };
 // The record of kSHMsgHiddenChanged: the value and force flag of the dimension list's record.
 struct SHHiddenMessage {

@@ -169,7 +169,7 @@ TEST_F(ViewMessages, TheIgnoredMessagesChangeNothing)
     ASSERT_NE(Open(kSHViewRowHeadings | kSHViewColumnHeadings), nullptr);
     const ViewsPicture before = Fresh();
     ASSERT_FALSE(PaintPending());
-    const SHSheetSpanMessage record{0, 0, 255, 65535, 1, 0, 2, 0, 0};
+    const SHSheetSpanMessage record{0, 0, 255, 65535, 1, 0, 2};
     for (uint32_t message = kSHMsgIgnoredFirst; message <= kSHMsgIgnoredLast; ++message) {
         EXPECT_EQ(view_->Send(message, reinterpret_cast<uintptr_t>(&record)),
                   reinterpret_cast<uintptr_t>(static_cast<SHTableView*>(sheetView_)));
@@ -183,10 +183,10 @@ TEST_F(ViewMessages, SheetSpansActOnlyWhenTheyHoldTheCurrentSheet)
     EnterCells();
     ASSERT_NE(Open(), nullptr);
     Fresh();
-    const SHSheetSpanMessage elsewhere{0, 0, 3, 3, 0, 2, 1, 0, 0};
+    const SHSheetSpanMessage elsewhere{0, 0, 3, 3, 0, 2, 1};
     Send(kSHMsgSheetsChanged, &elsewhere);
     EXPECT_FALSE(PaintPending());
-    const SHSheetSpanMessage reversed{0, 0, 3, 3, 0, 1, 0, 0, 0};
+    const SHSheetSpanMessage reversed{0, 0, 3, 3, 0, 1, 0};
     sheetView_->pointerOnSheet = 1;
     Send(kSHMsgSheetsChanged, &reversed);
     EXPECT_TRUE(PaintPending()) << "a span given last sheet first holds the current sheet";
