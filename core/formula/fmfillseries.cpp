@@ -7,7 +7,7 @@
 #include "core/cellmgr/cmcopy.h"
 #include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmrecalc.h"
-#include "core/formula/fmpacked.h"
+#include "core/formula/fmstack.h"
 #include "core/string/cmstring.h"
 #include "core/system/cmerror.h"
 #include "core/system/cmpool.h"
@@ -43,19 +43,7 @@ bool NumberOf(CMCellAddr cell, double* x, bool* formula)
     CMCellView v{};
     CMCellViewAt(cell, &v);
     *formula = v.formula;
-    switch (v.kind) {
-    case kCMViewNumber:
-        *x = v.number;
-        return true;
-    case kCMViewPacked:
-        *x = FMUnpack32(FMPacked32(v.word));
-        return true;
-    case kCMViewShortPacked:
-        *x = FMUnpack16(FMPacked16(v.word));
-        return true;
-    default:
-        return false;
-    }
+    return FMCellViewNumber(v, x);
 }
 
 bool IsSeries(uint8_t kind)

@@ -42,7 +42,7 @@ struct SHPaneSpec {
 };
 // SHViewEnsurePane: with create set and no pane of the id, makes one (band panes for ids 12 and
 // 13, else through the view's heading factory), adds it with the pane flags, gives it the frame
-// lines the type flags leave in and places it over the spec's block; answers whether it made
+// lines the type flags leave in and places it over the pane record's block; answers whether it made
 // one. With create clear, a pane of the id is removed and deleted (undoably unless the undo
 // log replays); the paired title headings forget it.
 bool SHViewEnsurePane(SHWorksheetViewBase* view, uint16_t id, bool create, const SHPaneSpec& spec,
