@@ -3,6 +3,7 @@
 // the component the panel preferences only, and the component's start by language; the panel
 // and the frame's status line follow the active object together.
 #include "framework/kernel/tests/appl_fixture.h"
+#include "framework/windows/tests/statusitems.h"
 #include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwinfo.h"
@@ -354,8 +355,8 @@ protected:
         menus =
             new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(nullptr, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
         menus->AddRef(0);
-        Store(MakeItem("Name", kNameIface), kNameEntry);
-        TKcItem* popup = MakeItem("", 0);
+        Store(MakeStatusItem("Name", 0, kNameIface), kNameEntry);
+        TKcItem* popup = MakeStatusItem("", 0, 0);
         TKMenuInsertEntry(popup, int32_t(kNameEntry), 0, false, 0);
         Store(popup, kPopup);
         frame->menuPart.SetBar(menus);
@@ -371,29 +372,9 @@ protected:
         TKRegisterToolTable(kNameGroup, nullptr);
         TKStatusScreenWidthForget();
     }
-    TKcItem* MakeItem(const char* text, uint32_t property)
-    {
-        auto* item = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
-        TKItemSetText(item, text, 0);
-        item->commandId = property;
-        return item;
-    }
-    void Store(TKcItem* item, uint32_t id)
-    {
-        item->AddRef(0);
-        TKMenuSetItem(menus, item, id);
-        item->Release(0);
-    }
+    void Store(TKcItem* item, uint32_t id) { StoreStatusItem(menus, item, id); }
     // What the status line's section shows.
-    std::string StatusName()
-    {
-        TKcStatusSection* s = TKStatusBarFindSection(bar, kNameEntry);
-        if (!s || !s->native) return "<none>";
-        char text[130] = "";
-        TKStatusEntry<uint32_t (*)(uintptr_t, char*, uint32_t)>(bar, kTKStatusGetText)(s->native, text,
-                                                                                       sizeof text);
-        return text;
-    }
+    std::string StatusName() { return StatusSectionText(bar, kNameEntry); }
 
     TKcMenuBar* menus = nullptr;
     TKcStatusBar* bar = nullptr;

@@ -2,6 +2,7 @@
 // status-bar popup, showing the command source's values and following their changes, the
 // indicator of the frame's modes, the message section's share of the width, the narrow
 // screen, and the painted bar against its reference.
+#include "framework/windows/tests/statusitems.h"
 #include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwstatusbar.h"
 #include "platform/display/display.h"
@@ -64,11 +65,11 @@ protected:
         menus =
             new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(nullptr, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
         menus->AddRef(0);
-        Store(MakeItem("Format", 0, kFormatProperty), kFormat);
-        Store(MakeItem("Size", 0, kSizeProperty), kSize);
-        Store(MakeItem("Hidden", 0, kHiddenProperty), kHiddenValue);
-        Store(MakeItem("Mode", 0x200, kTKSectionModes), kModes);
-        auto* popup = MakeItem("", 0, 0);
+        Store(MakeStatusItem("Format", 0, kFormatProperty), kFormat);
+        Store(MakeStatusItem("Size", 0, kSizeProperty), kSize);
+        Store(MakeStatusItem("Hidden", 0, kHiddenProperty), kHiddenValue);
+        Store(MakeStatusItem("Mode", 0x200, kTKSectionModes), kModes);
+        auto* popup = MakeStatusItem("", 0, 0);
         uint32_t at = 0;
         for (uint32_t id : {kModes, kFormat, kSize, kHiddenValue})
             TKMenuInsertEntry(popup, int32_t(id), at++, false, 0);
@@ -93,35 +94,8 @@ protected:
         DisplayStop();
         WindowTest::TearDown();
     }
-    TKcItem* MakeItem(const char* text, uint32_t flags, uint32_t property)
-    {
-        auto* item = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
-        TKItemSetText(item, text, 0);
-        item->itemFlags |= flags;
-        item->commandId = property;
-        return item;
-    }
-    void Store(TKcItem* item, uint32_t id)
-    {
-        item->AddRef(0);
-        TKMenuSetItem(menus, item, id);
-        item->Release(0);
-    }
-    void MakeBar()
-    {
-        bar = TKStatusBarCreate(state, frame);
-        TKStatusBarSetSource(bar, selection, kPopup);
-    }
-    // What the component's native section of a command shows.
-    std::string Field(uint32_t id)
-    {
-        TKcStatusSection* s = TKStatusBarFindSection(bar, id);
-        if (!s || !s->native) return "<none>";
-        char text[130] = "";
-        TKStatusEntry<uint32_t (*)(uintptr_t, char*, uint32_t)>(bar, kTKStatusGetText)(s->native, text,
-                                                                                       sizeof text);
-        return text;
-    }
+    void Store(TKcItem* item, uint32_t id) { StoreStatusItem(menus, item, id); }
+    std::string Field(uint32_t id) { return StatusSectionText(bar, id); }
 
     TestLanguage* language = nullptr;
     TKcMenuBar* menus = nullptr;
