@@ -95,6 +95,11 @@ protected:
         WindowTest::TearDown();
     }
     void Store(TKcItem* item, uint32_t id) { StoreStatusItem(menus, item, id); }
+    void MakeBar()
+    {
+        bar = TKStatusBarCreate(state, frame);
+        TKStatusBarSetSource(bar, selection, kPopup);
+    }
     std::string Field(uint32_t id) { return StatusSectionText(bar, id); }
 
     TestLanguage* language = nullptr;
