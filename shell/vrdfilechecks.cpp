@@ -356,6 +356,9 @@ uint32_t VRDCheckChosenFile(VRDFileDialog* dialog, VRDFileName*)
             entry->alreadyOpen = open;
             if (open && !special) return 1;
         }
+        if (dialog->kind->save && !entry->replaceAnswer &&
+            VRDAskReplace(entry->name, &entry->replaceAnswer, (f.word2 & 0x2) ? 1 : 2))
+            return Refuse(dialog, entry, 0);
         if (dialog->Flag(1, 5) &&
             VRDAskFilePassword(dialog, entry->name, &entry->passwordAnswer, (f.word2 & 0x2) ? 1 : 2))
             return Refuse(dialog, entry, 0);

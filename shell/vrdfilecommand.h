@@ -1,8 +1,8 @@
 // The application's file operations (trait 0x1001400): their properties, the file command
 // that runs a file dialog of a kind and acts on the files chosen (open, save, names for the
 // caller), opening a named file, and the questions and tests the checks of chosen files ask:
-// the protection of a file and its password, replacing a protected file, the read-only
-// question, the open file of a name. User-interface thread only.
+// the protection of a file and its password, replacing a file that exists or a protected one,
+// the read-only question, the open file of a name. User-interface thread only.
 #pragma once
 
 #include "framework/kernel/tkdispatch.h"
@@ -34,6 +34,9 @@ inline constexpr uint32_t kVRDFilePropertyCount = 16;  // 0x1001400 to 0x100140F
 // The questions of the file checks (tool 0).
 inline constexpr uint32_t kVRDAskReadOnly = 0x4000C114;  // open the read-only or locked file read-only?
 inline constexpr uint32_t kVRDAskKeepPassword = 0x4000C116;  // the file is protected: keep a password?
+inline constexpr uint32_t kVRDAskReplaceOrAdd = 0x8000C127;  // the file exists: replace it or add to it?
+inline constexpr uint32_t kVRDAskReplaceExisting = 0x8000C128;  // the file exists: replace it?
+inline constexpr uint32_t kVRDAskReplaceFile = 0x8000C129;  // replace the file?
 
 // The file operations' part of the application object.
 class VRDcFileIface : public TKcMemberIface {
@@ -77,6 +80,13 @@ uint32_t VRDAskFilePassword(VRDFileDialog* dialog, VRDFileName* name, uint8_t* a
 // Asks the password of the file into the buffer: 1 when one was entered, 0 when cancelled.
 uint32_t VRDAskPasswordText(VRDFileDialog* dialog, VRDFileName* name, char* buffer, uint32_t size,
                             TKcObject* target);
+// The replace question's answers: not asked, add to the file, go on and replace it, cancelled.
+enum : uint8_t { kVRDReplaceNotAsked = 0, kVRDReplaceAdd = 1, kVRDReplaceGoOn = 2, kVRDReplaceCancelled = 3 };
+// Before a save over the file: nothing to ask when it does not exist (answer 2); style 1 asks
+// replace or add, style 2 replace or not. 0, or 100 when cancelled (answer 3).
+uint32_t VRDAskReplace(VRDFileName* name, uint8_t* answer, uint32_t style);
+uint8_t VRDAskReplaceOrBackup(const char* shown);  // 1 add, 2 replace, 3 cancelled
+uint8_t VRDAskReplaceOk(const char* shown, uint32_t flag);  // 2 replace, 3 cancelled
 bool VRDIsPasswordFileType(int32_t typeCode);
 bool VRDIsNativeOrCompound(int32_t typeCode);  // the native codes and 7
 void VRDClearText(char* text, uint32_t size);  // zeroes a buffer that held a password

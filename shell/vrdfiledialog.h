@@ -166,6 +166,7 @@ struct VRDChosenFile {
     uint32_t openMode;  // 256 read-only, 259 default
     uint32_t checkMode;  // the open mode of the current-document check
     uint8_t passwordAnswer;
+    uint8_t replaceAnswer;  // the replace question's, for a save over an existing file
     uint16_t combine[2];
     uint16_t import[2];
     char separator[4];  // the text-import separator

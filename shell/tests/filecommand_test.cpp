@@ -289,6 +289,28 @@ TEST_F(FileCommandTest, RefusedNamesKeepTheDialogOpen)
     W32TakeDialogCalls();
 }
 
+TEST_F(FileCommandTest, SavingOverAnExistingFileAsksFirst)
+{
+    VRDcCNVardle* first = NewBook(1, 2);
+    SaveAs(first, "D:\\taken.vyn");
+    const std::string kept = Contents("taken.vyn");
+    VRDcCNVardle* second = NewBook(7, 8);
+    // Cancelled: the dialog stays up and the next name is saved instead.
+    W32QueueMessageBoxAnswer(IDCANCEL, "taken exists already. Replace it?");
+    W32QueueDialogAnswer(Answer(W32DialogKind::Save, {"D:\\taken.vyn"}));
+    SaveAs(second, "D:\\other.vyn");
+    EXPECT_TRUE(Contents("taken.vyn") == kept);
+    EXPECT_STREQ(second->fileName->GetPath(), "D:\\other.vyn");
+    // Agreed: the file is replaced; a new name asks nothing.
+    W32QueueMessageBoxAnswer(IDOK, "taken exists already");
+    SaveAs(second, "D:\\taken.vyn");
+    EXPECT_FALSE(Contents("taken.vyn") == kept);
+    SaveAs(first, "D:\\fresh.vyn");
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    W32TakeDialogCalls();
+    EXPECT_EQ(reported, std::vector<uint32_t>{});
+}
+
 TEST_F(FileCommandTest, DateAndTimeInTheInternationalFormat)
 {
     VRDIntlSettings s{};
