@@ -359,6 +359,8 @@ void VRDcAppl::Terminate()
     // A registry that refuses the lists has been told; the rest of the end still runs.
     TKCatch([&] {
         if (prefs->recentFiles) VRDRegStringListSave(prefs->recentFiles);
+        for (VRDcRecentEntryList* list : prefs->recentEntries)
+            if (list) VRDRegStringListSave(list);
     });
     TKCatch([&] { PREFSaveFavourites(prefs); });
     VRDSaveWindowPlacement(prefs);

@@ -162,9 +162,7 @@ TEST_F(RecentFilesTest, ThePreferencesRecentEntryListsAreMadeOnceAndReadFromThei
     EXPECT_EQ(urls->capacity, kVRDRecentEntryMaximum);
     VRDRecentNote(urls, "http://example.org/");
     VRDRecentNote(PREFRecentList(app->prefs, 234), "http://example.org/table");
-    VRDRegStringListSave(urls);
-    VRDRegStringListSave(PREFRecentList(app->prefs, 234));
-    Restart();
+    Restart();  // the application's end saves them
     EXPECT_EQ(Entries(*PREFRecentList(app->prefs, 232)), Names{"http://example.org/"});
     EXPECT_EQ(Entries(*PREFRecentList(app->prefs, 233)), Names{});
     EXPECT_EQ(Entries(*PREFRecentList(app->prefs, 234)), Names{"http://example.org/table"});
