@@ -26,6 +26,19 @@ struct BKGroupRecord {
     uint32_t flag;
 };
 
+// The record of the view message of a new page: the page, the page of its class before it
+// (null: none) and whether it went in before its anchor.
+struct BKInsertedRecord {
+    BKcPage* page;
+    BKcPage* neighbour;
+    uint32_t before;
+};
+// The record of the view message of a tab colour.
+struct BKColourRecord {
+    BKcPage* page;
+    uint32_t colour;
+};
+
 // The record of the insertion notices.
 struct BKInsertRecord {
     BKcPage* anchor;

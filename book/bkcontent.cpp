@@ -183,3 +183,9 @@ WGLHCTX BKGetGraphicsPort(BKcMViewDSet* book)
     SHcCADB* cadb = DisplayDatabase(book);
     return cadb && cadb->displayContext ? cadb->displayContext->context : 0;
 }
+
+WSMHANDLE BKGetStyleManager(BKcMViewDSet* book)
+{
+    SHcCADB* cadb = DisplayDatabase(book);
+    return cadb ? cadb->manager : 0;
+}

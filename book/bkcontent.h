@@ -45,3 +45,5 @@ void BKDocUpdateRanges(BKcMViewDSet* book, uint16_t zone);  // after its sheets 
 void BKDocResetSheets(BKcMViewDSet* book, uint32_t first, uint32_t last);
 // The drawing port of the workbook: the display context of its display database, or 0.
 WGLHCTX BKGetGraphicsPort(BKcMViewDSet* book);
+// The style manager of the workbook: its display database's, or 0.
+WSMHANDLE BKGetStyleManager(BKcMViewDSet* book);

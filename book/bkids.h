@@ -65,15 +65,27 @@ enum : uint32_t {
     X(kBKMsgPageHideUndone, 0xA0400) \
     X(kBKMsgPageHidden, 0xD0400) /* the page */ \
     X(kBKMsgPageShown, 0xE0400) /* the page */ \
+    X(kBKMsgRefreshCurrent, 0xF0400) /* the current pane's window shows its page again */ \
+    X(kBKMsgPaneFlags, 0x100400) /* the pane flags follow the split mode and view flags */ \
     X(kBKMsgPageRenamed, 0x110400) /* the page */ \
     X(kBKMsgSwitch, 0x120400) /* the current pane shows another page */ \
     X(kBKMsgScrollBack, 0x130400) \
     X(kBKMsgShowObject, 0x140400) \
+    X(kBKMsgTabShowOp, 0x150400) /* the page */ \
+    X(kBKMsgTabShow, 0x160400) /* the page */ \
+    X(kBKMsgPageSelected, 0x170400) /* the page */ \
+    X(kBKMsgPageDeselected, 0x180400) /* the page */ \
     X(kBKMsgTabColour, 0x190400) /* {page, colour} */ \
     X(kBKMsgSwitchUndone, 0x1A0400) \
+    X(kBKMsgTabsOn, 0x1B0400) \
+    X(kBKMsgTabsOff, 0x1C0400) \
     X(kBKMsgZoomScales, 0x1D0400) /* {vertical scale, horizontal scale} */ \
     X(kBKMsgGroupChanged, 0x1E0400) \
+    X(kBKMsgScrollBarsOn, 0x1F0400) \
+    X(kBKMsgScrollBarsOff, 0x200400) \
     X(kBKMsgActivate, 0x210400) /* activate a page: handled as kBKMsgSwitch */ \
+    X(kBKMsgSyncPanes, 0x240400) /* {window that scrolled, code, position} */ \
+    X(kBKMsgTabDrop, 0x250400) /* the page */ \
     X(kBKMsgHideDone, 0x260400)
 // clang-format on
 
@@ -95,6 +107,7 @@ enum BKViewMessage : uint32_t {
     X(kBKNoticeDeletingAll, 0x01140487) /* the zone */ \
     X(kBKNoticeHiding, 0x01140488) /* the page */ \
     X(kBKNoticeVisibility, 0x01140489) /* 1 shown, 0 hidden */ \
+    X(kBKNoticePaneShown, 0x0114048A) /* a page view's pane shows its page again */ \
     X(kBKNoticeParked, 0x0114048B) /* a page view's window is parked: the zone */ \
     X(kBKNoticeCopying, 0x0114048D) /* BKCopyRecord */ \
     X(kBKNoticeCopied, 0x0114048E) /* the new page */

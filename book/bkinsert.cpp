@@ -18,12 +18,6 @@ namespace {
 
 constexpr uint32_t kWaitMode = 12;
 
-struct InsertedRecord {
-    BKcPage* page;
-    BKcPage* neighbour;
-    uint32_t before;
-};
-
 // Undo of an insertion: the document's range objects follow its sheets again.
 void RestoreRanges(void* payload) { BKDocUpdateRanges(*static_cast<BKcMViewDSet**>(payload), 0); }
 
@@ -51,7 +45,7 @@ BKcPage* NewPage(BKcMViewDSet* book, uint32_t at, TKClassId contentClass, bool b
         delete page;
         TKThrow(failed.code);
     }
-    InsertedRecord record{page, BKPrevPageOfClass(book, page), before ? 1u : 0u};
+    BKInsertedRecord record{page, BKPrevPageOfClass(book, page), before ? 1u : 0u};
     book->SendToViews(kBKMsgPageInserted, reinterpret_cast<uintptr_t>(&record));
     return page;
 }

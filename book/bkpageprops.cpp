@@ -16,11 +16,6 @@ constexpr uint32_t kPrintBusy = 0x01400A05;
 constexpr TKClassId kPageSelection = 0x01FC3200;
 constexpr uint32_t kRead = 16;
 
-struct ColourRecord {
-    BKcPage* page;
-    uint32_t colour;
-};
-
 // The page's name reads as indeterminate without an active view, or while several pages are.
 bool NameIndeterminate()
 {
@@ -100,7 +95,7 @@ void BKPageProperty(BKcPage* page, TKValue* value, uint32_t id, uint32_t mode)
         if (colour == page->tabColour) break;
         TKUndoSaveWord(&page->tabColour, kTKUndoMode);
         page->tabColour = colour;
-        ColourRecord record{page, colour};
+        BKColourRecord record{page, colour};
         book->SendToViews(kBKMsgTabColour, reinterpret_cast<uintptr_t>(&record));
         break;
     }

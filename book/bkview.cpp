@@ -5,6 +5,7 @@
 #include "book/bkbook.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
+#include "book/bkwindow.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmvdset.h"
 #include "framework/kernel/tkreport.h"
@@ -81,6 +82,15 @@ void* BKcViewDSet::CastTo(TKClassId id)
 void BKcViewDSet::ShowObject(TKcObject* object)
 {
     BKSwitchPage(this, PageOf(object), kBKMsgShowObject, TKUndoIsSuspended() ? 0 : kTKUndoMode);
+}
+
+TKcObject* BKcViewDSet::CreateView(TKcObject* parent)
+{
+    auto* frame =
+        parent ? static_cast<TKcWindow*>(static_cast<TKcObject*>(parent->CastTo(kTKcWindowId))) : nullptr;
+    int32_t width = 0, height = 0;
+    if (frame) frame->GetSize(&width, &height);
+    return BKViewCreateWindow(this, frame, 0, 0, width, height);
 }
 
 uint32_t BKcViewDSet::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)

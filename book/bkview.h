@@ -36,6 +36,8 @@ public:
     TKClassId GetClassId() override { return kBKcViewDSetId; }
     // Switches to the page (or the content's page) shown: BKSwitchPage with 0x140400.
     void ShowObject(TKcObject* object) override;
+    // The book window in the parent, at its size (BKViewCreateWindow).
+    TKcObject* CreateView(TKcObject* parent) override;
     // The workbook's kBKNoticeDeletingAll: every open pane is emptied with its page views.
     uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
 

@@ -11,3 +11,4 @@
 #include "book/bkstartup.h"  // the sheet-change hook
 #include "book/bktool.h"  // BookTool, BOOKToolCt
 #include "book/bkview.h"  // BKcViewDSet: panes, page switches, walks, duplicates
+#include "book/bkwindow.h"  // BKViewWindow: the book window, its panes, tab bars and notices

@@ -30,6 +30,7 @@
 #include "framework/windows/tkwmsgbox.h"
 #include "framework/windows/tkwornament.h"
 #include "framework/windows/tkwpaint.h"
+#include "framework/windows/tkwpaneframe.h"
 #include "framework/windows/tkwpanel.h"
 #include "framework/windows/tkwplatform.h"
 #include "framework/windows/tkwpm.h"
