@@ -9,7 +9,9 @@
 #include "framework/windows/tkwtabbar.h"
 #include "platform/display/display.h"
 #include "platform/win32/w32display.h"
+#include "platform/win32/w32window.h"
 #include "sheet/views/shsheetview.h"
+#include "sheet/views/tests/views_png.h"
 
 class BookWindowTest : public BookTest {
 public:
@@ -33,6 +35,46 @@ public:
         TKWindowDestroy(frame_, 0);  // and the book window with its panes
         DisplayStop();
         BookTest::TearDown();
+    }
+    // The view splits as the split operation splits it: the mode, its pane flags and
+    // rectangles, the page of pane 0 in the new panes, and the panes rebuilt.
+    void Split(uint16_t mode)
+    {
+        Command([&] {
+            TKUndoSaveShort(&view_->splitMode, kTKUndoMode);
+            view_->splitMode = mode;
+            BKViewPaneFlags(view_);
+            BKViewSplitRects(window_, mode, view_->paneRects, nullptr, nullptr);
+            for (uint8_t pane = 1; pane < kBKPaneCount; ++pane)
+                if (view_->paneFlags[pane])
+                    BKPaneShowPage(view_, BookGetCurrentSheet(view_), pane, kTKUndoMode);
+            TKSendToParts(0, view_, kBKMsgPageHideUndone, 0);
+        });
+    }
+    // The frame's picture after what is pending has painted.
+    ViewsPicture Capture()
+    {
+        ViewsPicture p;
+        WGLRECT all{0, 0, window_->width, window_->height};
+        window_->InvalidateRect(&all, kTKInvalidateErase);
+        W32PaintPending();
+        DisplayCapture(frame_->nativeWindow, &p.pixels, &p.width, &p.height);
+        return p;
+    }
+    // The pixel at (x, y) of the book window in a picture of the frame.
+    uint32_t Pixel(const ViewsPicture& picture, int32_t x, int32_t y) const
+    {
+        POINT at{window_->bounds.x1 + x, window_->bounds.y1 + y};
+        ClientToScreen(window_->host->nativeWindow, &at);
+        RECT frame{};
+        GetWindowRect(frame_->nativeWindow, &frame);
+        return picture.pixels.at(size_t(at.y - frame.top) * size_t(picture.width) +
+                                 size_t(at.x - frame.left));
+    }
+    std::vector<int32_t> Rect(uint8_t pane) const
+    {
+        const int32_t* r = view_->paneRects[pane];
+        return {r[0], r[1], r[2], r[3]};
     }
     TKcTabMgr* Bar(uint8_t pane = 0) { return BKViewTabBar(window_, pane); }
     // The window that shows the page in the current pane's list, or null.

@@ -89,3 +89,109 @@ TEST_F(BookWindowTest, TabsFollowThePages)
 }
 
 }  // namespace
+
+namespace {
+
+using Rects = std::vector<int32_t>;
+
+TEST_F(BookWindowTest, FourPanesTakeTheQuartersWithTheirOwnTabBarsAndOutlines)
+{
+    Split(kBKSplitFour);
+    const int32_t w = window_->width, h = window_->height;
+    EXPECT_EQ(Rect(0), (Rects{2, 2, w / 2 - 2, h / 2 - 2}));
+    EXPECT_EQ(Rect(3), (Rects{w / 2 + 2, h / 2 + 2, w - 2, h - 2}));
+    for (uint8_t pane = 0; pane < kBKPaneCount; ++pane) {
+        TKcPaneFrame* frame = window_->panes[pane];
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->x, view_->paneRects[pane][0]);
+        EXPECT_EQ(frame->width, view_->paneRects[pane][2] - view_->paneRects[pane][0]);
+        ASSERT_NE(Bar(pane), nullptr);
+        EXPECT_EQ(Bar(pane)->count, 3);
+        ASSERT_NE(view_->shown[pane], nullptr);
+        EXPECT_EQ(SheetOf(view_->shown[pane]->paneWindow), 0);
+        EXPECT_EQ(view_->shown[pane]->paneWindow->parent, frame) << "each pane has a view of its own";
+    }
+    Command([&] { BKSelectPane(view_, 3); });
+    EXPECT_EQ(ViewsCompareReference(Capture(), "window_four_panes"), "");
+}
+
+TEST_F(BookWindowTest, OutlinesOnlyWithSplitsTheCurrentOneActive)
+{
+    WSMHANDLE styles = BKGetStyleManager(book_);
+    auto outline = [&](int32_t x, int32_t y) { return Pixel(Capture(), x, y); };
+    const int32_t right = window_->width / 2 + 100;  // on the top edges of the outlines
+    const uint32_t background = outline(100, 0);
+    Split(kBKSplitColumns);
+    const uint32_t active = outline(100, 0), inactive = outline(right, 0);
+    EXPECT_NE(active, background);
+    EXPECT_NE(inactive, background);
+    EXPECT_NE(active, inactive);
+    Command([&] { BKSelectPane(view_, 1); });
+    EXPECT_EQ(outline(100, 0), inactive);
+    EXPECT_EQ(outline(right, 0), active);
+    EXPECT_EQ(WSMSubscriptions(styles, view_->frameStyle), 0u) << "the outline's style is let go";
+}
+
+TEST_F(BookWindowTest, SplitGoesWhenTheWindowLeavesLessThan72DownOr128Across)
+{
+    struct Case {
+        uint16_t mode;
+        int32_t width, height;
+        uint16_t after;
+    };
+    // Pane 0 ends at 40 down and 200 across.
+    const Case cases[] = {
+        {kBKSplitRows, 600, 40 + 2 + 72, kBKSplitRows},
+        {kBKSplitRows, 600, 40 + 2 + 71, kBKSplitNone},
+        {kBKSplitRows, 600, 100, kBKSplitNone},
+        {kBKSplitColumns, 200 + 2 + 128, 300, kBKSplitColumns},
+        {kBKSplitColumns, 200 + 2 + 127, 300, kBKSplitNone},
+        {kBKSplitFour, 200 + 2 + 127, 300, kBKSplitRows},
+        {kBKSplitFour, 600, 100, kBKSplitColumns},
+        {kBKSplitFour, 300, 100, kBKSplitNone},
+        {kBKSplitFour, 600, 300, kBKSplitFour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " at " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
+        window_->Resize(600, 400, 0);
+        Split(c.mode);
+        Command([&] {
+            int32_t* r = view_->paneRects[0];
+            r[2] = 200, r[3] = 40;
+            window_->Resize(c.width, c.height, 0);
+        });
+        EXPECT_EQ(view_->splitMode, c.after);
+        for (uint8_t pane = 0; pane < kBKPaneCount; ++pane) {
+            const bool open = view_->paneFlags[pane] != 0;
+            EXPECT_EQ(view_->paneSlots[pane] != nullptr, open) << "pane " << int(pane);
+            ASSERT_EQ(window_->panes[pane] && !Parked(window_->panes[pane]), open) << "pane " << int(pane);
+        }
+        EXPECT_TRUE(view_->paneFlags[view_->currentPane]);
+        EndUndoLog();
+    }
+}
+
+TEST_F(BookWindowTest, TabBarsOffAndOnAgainAreTheSameBars)
+{
+    Split(kBKSplitRows);
+    TKcTabMgr* top = Bar(0);
+    TKcTabMgr* bottom = Bar(2);
+    ASSERT_TRUE(top && bottom);
+    const int32_t below = view_->shown[0]->paneWindow->y;
+    Command([&] { TKSendToParts(0, view_, kBKMsgTabsOff, 0); });
+    EXPECT_FALSE(top->Visible());
+    EXPECT_FALSE(bottom->Visible());
+    EXPECT_EQ(view_->shown[0]->paneWindow->y, 0) << "the view takes the bar's room";
+    Command([&] { TKSendToParts(0, view_, kBKMsgTabsOn, 0); });
+    EXPECT_EQ(Bar(0), top);
+    EXPECT_EQ(Bar(2), bottom);
+    EXPECT_TRUE(top->Visible());
+    EXPECT_EQ(view_->shown[0]->paneWindow->y, below);
+    Command([&] { TKSendToParts(0, view_, kBKMsgTabsOff, 0); });
+    Undo();
+    EXPECT_TRUE(top->Visible()) << "undo shows them again";
+    EXPECT_EQ(top->count, 3);
+}
+
+}  // namespace
