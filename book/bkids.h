@@ -41,6 +41,19 @@ enum : uint32_t {
     kBKPropHidden = 0x01140204,
 };
 
+// Book view properties (the window's module serves them for a view data).
+enum : uint32_t {
+    kBKPropShownLocked = 0x01140400,  // writes are ignored
+    kBKPropShownPage = 0x01140401,
+    kBKPropSyncScroll = 0x01140402,
+    kBKPropSplitMode = 0x01140404,
+    kBKPropRowSplit = 0x01140405,  // the bottom of pane 0
+    kBKPropColumnSplit = 0x01140406,  // the right of pane 0
+    kBKPropObjectListKind = 0x01140409,
+    kBKPropPageCount = 0x0114040B,
+    kBKPropViewOption = 0x0114040C,
+};
+
 // Where pages are inserted, relative to an anchor page.
 enum : uint32_t {
     kBKBefore = 256,
@@ -66,15 +79,15 @@ enum : uint32_t {
     X(kBKMsgPageHidden, 0xD0400) /* the page */ \
     X(kBKMsgPageShown, 0xE0400) /* the page */ \
     X(kBKMsgRefreshCurrent, 0xF0400) /* the current pane's window shows its page again */ \
-    X(kBKMsgPaneFlags, 0x100400) /* the pane flags follow the split mode and view flags */ \
+    X(kBKMsgSyncScroll, 0x100400) /* synchronised scrolling of a split view changed */ \
     X(kBKMsgPageRenamed, 0x110400) /* the page */ \
     X(kBKMsgSwitch, 0x120400) /* the current pane shows another page */ \
     X(kBKMsgScrollBack, 0x130400) \
     X(kBKMsgShowObject, 0x140400) \
     X(kBKMsgTabShowOp, 0x150400) /* the page */ \
     X(kBKMsgTabShow, 0x160400) /* the page */ \
-    X(kBKMsgPageSelected, 0x170400) /* the page */ \
-    X(kBKMsgPageDeselected, 0x180400) /* the page */ \
+    X(kBKMsgPageSelected, 0x170400) /* the page joined the selection */ \
+    X(kBKMsgPageDeselected, 0x180400) /* the page left the selection */ \
     X(kBKMsgTabColour, 0x190400) /* {page, colour} */ \
     X(kBKMsgSwitchUndone, 0x1A0400) \
     X(kBKMsgTabsOn, 0x1B0400) \
@@ -124,6 +137,7 @@ enum BKLinkNotice : uint32_t {
 #define BK_ERROR_CODES(X) \
     X(kBKErrNoPage, 0x0005C100) /* there is no such page */ \
     X(kBKErrOnlyPage, 0x8005C101) /* the only page of a workbook cannot be deleted */ \
+    X(kBKErrUnknownProperty, 0x8005C102) /* the book view has no such property */ \
     X(kBKErrLastVisible, 0x8005C106) /* the last visible page cannot be hidden */ \
     X(kBKErrNoSuccessor, 0x8005C107) /* no other visible page can take the current page's place */ \
     X(kBKErrPaneHasPage, 0x0005C108) /* the pane holds the page already */ \

@@ -73,19 +73,26 @@ BKcViewDSet* BKViewWindow::View() const
 
 void BKViewWindow::UndoableDelete()
 {
+    // Logged first, so that it runs last: by then the panes and views are back.
+    if (auto* r =
+            static_cast<DeleteRecord*>(TKUndoAlloc(RestoreWindow, nullptr, sizeof(DeleteRecord), true))) {
+        *r = {this, state};
+        TKUndoCommit();
+    }
     for (TKcPaneFrame*& pane : panes) {
         if (!pane) continue;
         TKUndoSaveWord(&pane, kTKUndoMode);
         pane->UndoableDelete();
         pane = nullptr;
     }
-    if (BKcViewDSet* view = View()) BKPaneForgetWindows(view);
-    TKUndoSaveWord(&state, kTKUndoMode);
-    if (auto* r =
-            static_cast<DeleteRecord*>(TKUndoAlloc(RestoreWindow, nullptr, sizeof(DeleteRecord), true))) {
-        *r = {this, state};
-        TKUndoCommit();
+    if (BKcViewDSet* view = View()) {
+        for (TKcObjList* list : view->paneLists)
+            for (TKListLink* l = list->First(); l != &list->sentinel; l = l->next)
+                if (auto* entry = static_cast<BKcPageViewData*>(l->object->CastTo(kBKcPageViewDataId)))
+                    TKUndoSaveWord(&entry->paneWindow, kTKUndoMode);
+        BKPaneForgetWindows(view);
     }
+    TKUndoSaveWord(&state, kTKUndoMode);
     state |= kTKStateClosing;
     TKWindowShowUndoable(this, 0, kTKUndoMode);
     TKcView::UndoableDelete();

@@ -15,6 +15,7 @@ class BKcMViewDSet;
 class BKcPageViewData;
 class TKcPaneFrame;
 class TKcTabMgr;
+struct TKValue;
 
 inline constexpr int32_t kBKParkedAt = 20000;  // where a pane frame waits while its pane is closed
 inline constexpr int32_t kBKPaneGap = 2;  // between a pane and the window's edge or the next pane
@@ -104,5 +105,26 @@ void BKViewSetActivePane(BKcViewDSet* view, TKcWindow* paneWindow, BKViewWindow*
 // The page view data shown by the pane whose frame or view is the window; *pane gets its
 // number. Null for a window of no pane.
 BKcPageViewData* BKViewPaneOfWindow(BKcViewDSet* view, TKcWindow* window, uint8_t* pane);
+// What the content views of the other panes hear when a pane scrolled (kBKMsgSyncPanes): the
+// window that scrolled, how they follow it (1 top and bottom, 2 left and right, 3 four panes)
+// and its position.
+struct BKSyncRecord {
+    TKcWindow* window;
+    uint32_t code;
+    uintptr_t position;
+};
+// The code of a split mode: 1 for 257, 2 for 258, 3 for 259, 0 unsplit.
+uint32_t BKViewSplitCode(uint16_t mode);
+// The content view of every open pane but one hears the record.
+void BKViewTellOtherPanes(BKcViewDSet* view, uint8_t from, const BKSyncRecord& record);
+// A pane's view scrolled (directions 0x2 across, 0x4 down, 0x10 the whole position again): with
+// synchronised scrolling, the panes that share its columns or rows follow it.
+void BKViewSyncScroll(BKViewWindow* window, TKcWindow* scrolled, uint32_t directions, uintptr_t position);
+// The book view properties (kBKProp*): mode 16 reads into value, any other mode writes it;
+// a property the view does not serve raises kBKErrUnknownProperty.
+void BKViewProperty(BKcViewDSet* view, TKValue* value, uint32_t id, uint32_t mode);
+// The name index of the workbook's object-list kind (an object value); an unknown kind raises
+// kBKErrUnknownProperty.
+void BKObjectListIndex(BKcMViewDSet* book, TKValue* value);
 // Refreshes the window that shows the page view data; nothing when none does.
 void BKViewRefreshPane(BKcPageViewData* pageView);

@@ -145,7 +145,7 @@ uintptr_t BKViewOnBookNotice(BKViewWindow* window, uint32_t message, uintptr_t d
     case kBKMsgRefreshCurrent:
         BKViewRefreshPane(view->shown[view->currentPane]);
         break;
-    case kBKMsgPaneFlags:
+    case kBKMsgSyncScroll:
         Log(RestoreBuild, window, 0);
         BKViewPaneFlags(view);
         BKViewBuildPanes(window, view, zone);

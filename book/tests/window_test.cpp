@@ -195,3 +195,145 @@ TEST_F(BookWindowTest, TabBarsOffAndOnAgainAreTheSameBars)
 }
 
 }  // namespace
+
+namespace {
+
+// Records the synchronising messages that a content view data's second part is sent.
+class SyncProbe final : public TKcViewPart {
+public:
+    SyncProbe(TKcViewData* view, uint8_t pane) : TKcViewPart(view, kTKAllocUnmanaged), pane(pane)
+    {
+        partNumber = 2;
+        view->parts[1] = this;
+    }
+    uintptr_t Request(uint32_t message, uintptr_t data) override
+    {
+        if (message == kBKMsgSyncPanes)
+            heard->push_back({pane, reinterpret_cast<const BKSyncRecord*>(data)->code});
+        return 0;
+    }
+    uint8_t pane;
+    std::vector<std::pair<int, uint32_t>>* heard = nullptr;
+};
+
+class BookWindowSyncTest : public BookWindowTest {
+public:
+    void Listen()
+    {
+        Forget();
+        for (uint8_t pane = 0; pane < kBKPaneCount; ++pane) {
+            if (!view_->paneFlags[pane]) continue;
+            probes_.push_back(new (kTKAllocUnmanaged, kTKGeneralPool)
+                                  SyncProbe(view_->shown[pane]->ContentView(0), pane));
+            probes_.back()->heard = &heard_;
+        }
+    }
+    TKcWindow* PaneWindow(uint8_t pane) { return view_->shown[pane]->paneWindow; }
+    void Forget()
+    {
+        for (SyncProbe* probe : probes_) delete probe;  // each leaves its slot
+        probes_.clear();
+    }
+    void TearDown() override
+    {
+        Forget();
+        BookWindowTest::TearDown();
+    }
+    std::vector<SyncProbe*> probes_;
+    std::vector<std::pair<int, uint32_t>> heard_;
+};
+using Heard = std::vector<std::pair<int, uint32_t>>;
+
+TEST_F(BookWindowSyncTest, ScrolledPanesTakeTheirNeighboursAlong)
+{
+    Split(kBKSplitFour);
+    Listen();
+    BKViewSyncScroll(window_, PaneWindow(3), 0x2, 0);
+    EXPECT_EQ(heard_, (Heard{{1, 1}})) << "across: the pane above, code 1";
+    heard_.clear();
+    BKViewSyncScroll(window_, PaneWindow(3), 0x4, 0);
+    EXPECT_EQ(heard_, (Heard{{2, 2}})) << "down: the pane beside, code 2";
+    heard_.clear();
+    BKViewSyncScroll(window_, window_->panes[0], 0x10, 0);
+    EXPECT_EQ(heard_, (Heard{{1, 3}, {2, 3}, {3, 3}})) << "its frame stands for the pane too";
+    heard_.clear();
+    Command([&] { view_->viewFlags &= ~kBKViewSyncScroll; });
+    BKViewSyncScroll(window_, PaneWindow(3), 0x6, 0);
+    EXPECT_TRUE(heard_.empty());
+}
+
+TEST_F(BookWindowSyncTest, TopAndBottomPanesFollowAcrossOnly)
+{
+    Split(kBKSplitRows);
+    Listen();
+    BKViewSyncScroll(window_, PaneWindow(2), 0x4, 0);
+    EXPECT_TRUE(heard_.empty());
+    BKViewSyncScroll(window_, PaneWindow(2), 0x2, 0);
+    EXPECT_EQ(heard_, (Heard{{0, 1}}));
+}
+
+TEST_F(BookWindowSyncTest, ViewPropertiesReadAndWrite)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    auto read = [&](uint32_t id) {
+        BKViewProperty(view_, &value, id, 16);
+        return value.payload;
+    };
+    EXPECT_EQ(read(kBKPropShownPage), reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(Page(0))));
+    EXPECT_EQ(value.type, kTKValObject);
+    EXPECT_EQ(read(kBKPropPageCount), 3u);
+    EXPECT_EQ(read(kBKPropSplitMode), kBKSplitNone);
+    EXPECT_EQ(read(kBKPropSyncScroll), 1u);
+
+    Split(kBKSplitColumns);
+    Listen();
+    EXPECT_EQ(read(kBKPropColumnSplit), uint32_t(view_->paneRects[0][2]));
+    Command([&] {
+        TKValueSet(&value, 0, kTKValShort);
+        BKViewProperty(view_, &value, kBKPropSyncScroll, 0);
+    });
+    EXPECT_EQ(read(kBKPropSyncScroll), 0u);
+    EXPECT_TRUE(heard_.empty());
+    Command([&] {
+        TKValueSet(&value, 1, kTKValShort);
+        BKViewProperty(view_, &value, kBKPropSyncScroll, 0);
+    });
+    EXPECT_EQ(heard_, (Heard{{1, 2}})) << "turned on, the other pane takes the current one's place";
+    Undo();
+    EXPECT_EQ(read(kBKPropSyncScroll), 0u);
+
+    TKCaught unknown = TKCatch([&] { read(0x01140403); });
+    EXPECT_EQ(unknown.code, kBKErrUnknownProperty);
+    TKValueSet(&value, 0, kTKValShort);
+    EXPECT_FALSE(TKCatch([&] { BKViewProperty(view_, &value, kBKPropShownLocked, 0); })) << "ignored";
+
+    Command([&] {
+        TKValueSet(&value, 1, kTKValShort);
+        BKViewProperty(view_, &value, kBKPropObjectListKind, 0);
+    });
+    EXPECT_EQ(read(kBKPropObjectListKind), 1u);
+    BKObjectListIndex(book_, &value);
+    EXPECT_EQ(value.payload, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(book_->NameIndex())));
+    TKValueSet(&value, 7, kTKValShort);
+    EXPECT_EQ(TKCatch([&] { BKViewProperty(view_, &value, kBKPropObjectListKind, 0); }).code,
+              kBKErrUnknownProperty);
+    EXPECT_EQ(read(kBKPropObjectListKind), 1u);
+    TKValueClear(&value);
+}
+
+TEST_F(BookWindowTest, DeletedWindowLetsItsPaneViewsGoAndUndoBringsItBack)
+{
+    TKcWindow* shown = WindowOf(0);
+    Command([&] { window_->UndoableDelete(); });
+    EXPECT_EQ(view_->shown[0]->paneWindow, nullptr);
+    EXPECT_FALSE(window_->Visible());
+    EXPECT_EQ(BKViewWindowOf(view_), nullptr);
+    Undo();
+    EXPECT_EQ(BKViewWindowOf(view_), window_);
+    EXPECT_TRUE(window_->Visible());
+    EXPECT_EQ(window_->panes[0]->activePart, shown);
+    EXPECT_EQ(WindowOf(0), shown);
+}
+
+}  // namespace
