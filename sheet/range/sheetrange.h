@@ -1,6 +1,6 @@
 // The worksheet ranges: the range object with its corners and owner worksheet, the small cell
-// services of a worksheet (positions, shown texts), data entry and the fitting of rows and
-// columns to their texts. One include line per public header.
+// services of a worksheet (positions, shown texts), data entry, the fitting of rows and
+// columns to their texts and the range's texts. One include line per public header.
 #pragma once
 
 #include "sheet/range/shcellformat.h"  // graphics port, cell positions, shown texts, range rectangle
@@ -10,3 +10,4 @@
 #include "sheet/range/shrangeerror.h"  // the range's error codes
 #include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment
 #include "sheet/range/shrangestartup.h"  // what the ranges lend the layers below them
+#include "sheet/range/shrangetext.h"  // the range's name and address texts, its sheet's name
