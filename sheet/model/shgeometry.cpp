@@ -243,12 +243,12 @@ bool SHDimUniformSize(SHDimensionList* list, uint32_t firstSheet, uint32_t first
     for (uint32_t s = firstSheet; s <= lastSheet && uniform; ++s) {
         ForRuns(list, s, firstIndex, lastIndex, kSHDimOwnSize, [&](uint32_t, uint32_t, const SHDimEntry* e) {
             int32_t v = EntrySize(list, s, e);
-            if (v == 0) return;
+            if (v == 0 || !uniform) return;
             if (common && v != common) uniform = false;
-            common = v;
+            if (!common) common = v;
         });
     }
-    *size = uniform ? common : 0;
+    *size = common;
     return uniform;
 }
 
@@ -261,11 +261,11 @@ bool SHDimUniformFlags(SHDimensionList* list, uint32_t firstSheet, uint32_t firs
         ForRuns(list, s, firstIndex, lastIndex, mask, [&](uint32_t, uint32_t, const SHDimEntry* e) {
             uint32_t v = (e ? e->flags : 0) & mask;
             if (seen && v != common) uniform = false;
-            common = v;
+            if (!seen) common = v;
             seen = true;
         });
     }
-    if (uniform) *value = common;
+    *value = common;
     return uniform;
 }
 

@@ -39,11 +39,11 @@ void SHOutlineBarSize(SHcMVDS* ws, WGLHCTX context, int32_t out[2]);
 // zero-size entries; with a zooming context each run is measured as the screen shows it.
 int32_t SHSumDimensions(SHDimensionList* list, uint32_t sheet, uint32_t first, uint32_t last, uint32_t* zeros,
                         WGLHCTX context);
-// True with the common size when every non-zero entry of the block has the same size (0 when
-// none has one); a block of one entry gives its size.
+// The size of the first entry of the block with a non-zero size (0 when none has one), and
+// true when every non-zero size equals it; a block of one entry gives its size.
 bool SHDimUniformSize(SHDimensionList* list, uint32_t firstSheet, uint32_t firstIndex, uint32_t lastSheet,
                       uint32_t lastIndex, int32_t* size);
-// True with value set when every entry of the block has the same flags under mask.
+// The first entry's flags under mask, and true when every entry of the block has them.
 bool SHDimUniformFlags(SHDimensionList* list, uint32_t firstSheet, uint32_t firstIndex, uint32_t lastSheet,
                        uint32_t lastIndex, uint32_t mask, uint32_t* value);
 // The highest outline level over first..last (clamped to the list), 0 without levels.

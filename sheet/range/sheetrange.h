@@ -1,13 +1,17 @@
 // The worksheet ranges: the range object with its corners and owner worksheet, the small cell
 // services of a worksheet (positions, shown texts), data entry, the fitting of rows and
-// columns to their texts and the range's texts. One include line per public header.
+// columns to their texts, the range's texts, its properties by id and its borders. One
+// include line per public header.
 #pragma once
 
 #include "sheet/range/shcellformat.h"  // graphics port, cell positions, shown texts, range rectangle
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
 #include "sheet/range/shfit.h"  // row heights and column widths fitted to their texts
 #include "sheet/range/shrange.h"  // SHcRange and TDcRange: the range object and its parts
+#include "sheet/range/shrangeborder.h"  // the %Border groups: styles and colours of cell edges
 #include "sheet/range/shrangeerror.h"  // the range's error codes
 #include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment
+#include "sheet/range/shrangeprops.h"  // the Range trait's handlers, methods and property reader
 #include "sheet/range/shrangestartup.h"  // what the ranges lend the layers below them
 #include "sheet/range/shrangetext.h"  // the range's name and address texts, its sheet's name
+#include "sheet/range/shrangetrait.h"  // small operations of the trait parts (RangeName)

@@ -5,8 +5,9 @@
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shworksheet.h"
-#include "sheet/range/shdataentry.h"
+#include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangeprops.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void* TDcRange::CastTo(TKClassId id)
     if (!CERefHolderIsResolvable(&holder)) return RGcRange::CastTo(id);
     if (id == kTDcRangeId) return this;
     if (id == kSHTraitRange) return static_cast<TKcMemberIface*>(&rangePart);
+    if (id == kSHTraitBorder) return static_cast<TKcMemberIface*>(&borderPart);
     if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
     return RGcRange::CastTo(id);
 }
@@ -104,10 +106,12 @@ SHcMVDS* TDcRange::ViewedSheet()
     return ws ? ws : SHRangeOwnerSheet(this);
 }
 
-void TDcRange::RangePart::Invoke(TKMemberCall& call)
+void TDcRange::RangePart::Invoke(TKMemberCall& call) { SHRangeTraitInvoke(range_, call); }
+
+void TDcRange::BorderPart::Invoke(TKMemberCall& call)
 {
     if (call.reason == kTKCallCommand) return;
-    SHRangeContentsProperty(range_, call.value, call.id, call.reason == kTKCallSet ? kSHModeSet : kSHModeGet);
+    SHRangeBorderProperty(range_, call.value, call.id, call.reason == kTKCallSet ? kSHModeSet : kSHModeGet);
 }
 
 void* TDcRange::ViewPart::CastTo(TKClassId id)

@@ -34,7 +34,8 @@ public:
     // The owner cell and the view's worksheet undoably, then the engine range's delete.
     void UndoableDelete() override;
     // Unresolvable: the engine range's traits, the view interface's proxy none; resolvable:
-    // itself, Range, the view interface, the engine range's traits, and 0x0100B800 over sheets.
+    // itself, Range, %Border, the view interface, the engine range's traits, and 0x0100B800
+    // over sheets.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return 0; }  // never made by id on its own
@@ -50,10 +51,19 @@ public:
     void SetViewedSheet(SHcMVDS* ws);
     SHcMVDS* ViewedSheet();  // the view's worksheet, else the owner
 
-    // The Range trait: its property calls go to SHRangeContentsProperty.
+    // The Range trait: its calls go to SHRangeTraitInvoke.
     class RangePart final : public TKcMemberIface {
     public:
         explicit RangePart(TDcRange* range) : range_(range) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        TDcRange* range_;
+    };
+    // The %Border trait (0x01180C00): its property calls go to SHRangeBorderProperty.
+    class BorderPart final : public TKcMemberIface {
+    public:
+        explicit BorderPart(TDcRange* range) : range_(range) {}
         void Invoke(TKMemberCall& call) override;
 
     private:
@@ -73,6 +83,7 @@ public:
     };
 
     RangePart rangePart{this};
+    BorderPart borderPart{this};
     ViewPart view{this};
     TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for
 };

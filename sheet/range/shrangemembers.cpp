@@ -1,7 +1,9 @@
-// The properties of the worksheet range's Range trait as the dispatcher knows them: their
-// scripting names, value types and access, by member number (ids 0x1181400 + n).
+// The member tables of the worksheet range's traits as the dispatcher knows them: the Range
+// trait's properties (scripting names, value types, access) and its methods by member number (ids 0x1181400 + n and 0x1181500 + n), and the %Border
+// trait's line styles and colours.
 #include "framework/kernel/tkmember.h"
 #include "sheet/range/shrange.h"
+#include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangestartup.h"
 
 #include <iterator>
@@ -11,6 +13,7 @@ namespace {
 constexpr uint32_t kSheetToolGroup = 6;
 constexpr uint32_t kText = TKTypeWord(1, 1);
 constexpr uint32_t kInteger = TKTypeWord(1, 2);
+constexpr uint32_t kShort = TKTypeWord(2, 0);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
 // A range object, seen through the Range trait; an empty value is allowed.
 constexpr uint32_t kRange =
@@ -21,12 +24,12 @@ constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
 const TKPropertyEntry kRangeProperties[] = {
     {"RowHeight", 0, {kReadWrite, kInteger}, 0},
     {"ColumnWidth", 0, {kReadWrite, kInteger}, 0},
-    {"AlignOverColumns", 0, {kReadWrite, kBool}, 0},
-    {"HorizontalPageBreak", 0, {kReadWrite, kBool}, 0},
-    {"VerticalPageBreak", 0, {kReadWrite, kBool}, 0},
+    {"AlignOverColumns", 0, {kReadWrite, kInteger}, 0},
+    {"HorizontalPageBreak", 0, {kReadWrite, kInteger}, 0},
+    {"VerticalPageBreak", 0, {kReadWrite, kInteger}, 0},
     {"StyleName", 0, {kReadWrite, kText}, 0},
-    {"IsColumnHidden", 0, {kReadWrite, kBool}, 0},
-    {"IsRowHidden", 0, {kReadWrite, kBool}, 0},
+    {"IsColumnHidden", 0, {kReadWrite, kInteger}, 0},
+    {"IsRowHidden", 0, {kReadWrite, kInteger}, 0},
     {"IsHidden", 0, {kReadWrite, kBool}, 0},
     {"UpperLeftX", 0, {kReadOnly, kInteger}, 0},
     {"UpperLeftY", 0, {kReadOnly, kInteger}, 0},
@@ -41,16 +44,57 @@ const TKPropertyEntry kRangeProperties[] = {
     {"EnclosingTable", 0, {kReadOnly, kRange}, 0},
 };
 
-// Index by trait (class index 1 is entry 0): only the Range trait's properties dispatch here.
+// Methods without arguments; a method without a variant is named but not served.
+const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
+constexpr TKCommandEntry Served(const char* name) { return {name, 0, kNoArguments, 1, 0, 0}; }
+constexpr TKCommandEntry Named(const char* name) { return {name, 0, nullptr, 0, 0, 0}; }
+const TKCommandEntry kRangeMethods[] = {
+    Named("ResetRowHeight"),    Named("ResetColumnWidth"),
+    Named("HideColumns"),       Named("HideRows"),
+    Named("UnhideColumns"),     Named("UnhideRows"),
+    Served("FitWidest"),        Served("FitWidestNumber"),
+    Named("FitTallest"),        Named("DefineNamedStyleX"),
+    Named("ModifyNamedStyleX"), Named("DeleteNamedStyleX"),
+    Named("RenameNamedStyleX"), Named("RevertToNamedStyle"),
+    Named("SetActiveCell"),     Named("Reshape"),
+    Named("StyleFontReset"),    Named("RangeFill"),
+    Named("DragAndFill"),       Named("ZintSum"),
+    Named("ZintSort"),          Named("SetGalleryStyle"),
+    Named("CopyFill"),          Named("ToggleShadow"),
+    Served("ToggleOutline"),    Named("DoFastFormatOn"),
+    Named("DoFastFormatOff"),   Named("CenterOverColumns"),
+    Named("RotateData"),        Named("GetFormattedCell"),
+    Named("EditSelectAll"),     Named("CellEditCut"),
+    Named("CellEditCopy"),      Named("CellEditPaste"),
+    Named("CellEditClear"),
+};
+
+const TKPropertyEntry kBorderProperties[] = {
+    {"OutlineBorderStyle", 0, {kReadWrite, kShort}, 0}, {"OutlineBorderColor", 0, {kReadWrite, kShort}, 0},
+    {"GridBorderStyle", 0, {kReadWrite, kShort}, 0},    {"GridBorderColor", 0, {kReadWrite, kShort}, 0},
+    {"InnerBorderStyle", 0, {kReadWrite, kShort}, 0},   {"InnerBorderColor", 0, {kReadWrite, kShort}, 0},
+    {"HorizBorderStyle", 0, {kReadWrite, kShort}, 0},   {"HorizBorderColor", 0, {kReadWrite, kShort}, 0},
+    {"VertBorderStyle", 0, {kReadWrite, kShort}, 0},    {"VertBorderColor", 0, {kReadWrite, kShort}, 0},
+    {"LeftBorderStyle", 0, {kReadWrite, kShort}, 0},    {"LeftBorderColor", 0, {kReadWrite, kShort}, 0},
+    {"RightBorderStyle", 0, {kReadWrite, kShort}, 0},   {"RightBorderColor", 0, {kReadWrite, kShort}, 0},
+    {"TopBorderStyle", 0, {kReadWrite, kShort}, 0},     {"TopBorderColor", 0, {kReadWrite, kShort}, 0},
+    {"BottomBorderStyle", 0, {kReadWrite, kShort}, 0},  {"BottomBorderColor", 0, {kReadWrite, kShort}, 0},
+};
+
+// Index by trait (class index 1 is entry 0): the traits without dispatched members are empty.
 constexpr uint32_t kRangeIndex = TKClassIndex(kSHTraitRange);
+constexpr uint32_t kBorderIndex = TKClassIndex(kSHTraitBorder);
 struct Classes {
     TKClassTable table[kRangeIndex];
 };
 constexpr Classes MakeClasses()
 {
     Classes c{};
-    c.table[kRangeIndex - 1] = {nullptr, 0, kRangeProperties, uint16_t(std::size(kRangeProperties)),
-                                nullptr, 0};
+    c.table[kBorderIndex - 1] = {nullptr, 0, kBorderProperties, uint16_t(std::size(kBorderProperties)),
+                                 nullptr, 0};
+    c.table[kRangeIndex - 1] = {kRangeMethods,    uint16_t(std::size(kRangeMethods)),
+                                kRangeProperties, uint16_t(std::size(kRangeProperties)),
+                                nullptr,          0};
     return c;
 }
 constexpr Classes kClasses = MakeClasses();

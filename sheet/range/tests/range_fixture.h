@@ -1,6 +1,7 @@
 // A started engine with the UDF tool's number formats, an engine document over the fixture's
-// file of three sheets, its display database and a worksheet per sheet, the undo log with the
-// store's journal on, and the fixed-metric text backend; helpers for ranges and cells.
+// file of three sheets, its display database and a worksheet per sheet owned by a workbook
+// document (whose option bit 0x100 locks the layout), the undo log with the store's journal
+// on, and the fixed-metric text backend; helpers for ranges and cells.
 #pragma once
 
 #include "framework/kernel/tkframe.h"
@@ -11,6 +12,7 @@
 #include "sheet/model/tests/sheet_views.h"
 #include "sheet/model/tests/undo_command.h"
 #include "sheet/range/sheetrange.h"
+#include "shell/vrdframeworktool.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +25,8 @@ protected:
     {
         EngineDocumentTest::SetUp();
         doc_ = folder_->record;
-        cadb_ = OpenSheetViews(doc_, kSheets, nullptr, &sheets_);
+        book_ = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
+        cadb_ = OpenSheetViews(doc_, kSheets, book_, &sheets_);
         ws_ = sheets_[0];
     }
     void TearDown() override
@@ -31,6 +34,7 @@ protected:
         for (SHcRange* r : ranges_) delete r;
         EndUndoLog();
         CloseSheetViews(cadb_, &sheets_);
+        delete book_;
         EngineDocumentTest::TearDown();
     }
 
@@ -71,6 +75,7 @@ protected:
         cadb_->displayContext->SetSheets(sheet, sheet, on, false);
     }
 
+    VRDcCNVardle* book_ = nullptr;
     SHcCADB* cadb_ = nullptr;
     std::vector<SHcMVDS*> sheets_;
     SHcMVDS* ws_ = nullptr;

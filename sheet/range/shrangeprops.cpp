@@ -1,0 +1,191 @@
+// The Range trait's calls routed to their handlers and methods, and the reader of its row,
+// column, format and style properties over a whole range.
+#include "sheet/range/shrangeprops.h"
+
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkresource.h"
+#include "sheet/model/shcadb.h"
+#include "sheet/model/shdimlist.h"
+#include "sheet/model/shformatlayer.h"
+#include "sheet/model/shgeometry.h"
+#include "sheet/model/shnamedstyle.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shdataentry.h"
+#include "sheet/range/shfit.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeborder.h"
+#include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangetrait.h"
+
+namespace {
+
+constexpr uint32_t kFormatAlignOver = 0x1000;
+
+void SetNumber(TKValue* value, uint32_t number, uint8_t type)
+{
+    TKValueClear(value);
+    TKValueSet(value, number, type);
+    value->flags = 0;
+}
+
+void SetText(TKValue* value, const char* text)
+{
+    TKValueClear(value);
+    TKValueSetString(value, text, 0);
+    value->flags = 0;
+}
+
+// The name of the named style the block's cells share, else the default style's text.
+void StyleNameOf(SHcCADB* cadb, const SHCadbBlock& block, TKValue* value, bool* uniform)
+{
+    uint32_t index = 0;
+    *uniform = SHBlockStyleIndexUniform(cadb->formatLayer, block, &index);
+    const SHNamedStyle* style = index ? cadb->namedStyles->Entry(index) : nullptr;
+    if (style && style->name[0]) {
+        SetText(value, style->name);
+        return;
+    }
+    uint16_t length = 0;
+    const char* standard = TKLoadString(kSHStrDefaultStyleName, &length);
+    SetText(value, standard ? standard : "");
+    if (standard) TKResourceRelease(standard);
+}
+
+// A flag that differs among the rows or columns marks the size as not the whole story.
+void MarkIfFlagDiffers(SHDimensionList* list, const uint16_t e[6], bool rows, uint32_t flag, TKValue* value)
+{
+    uint32_t first = 0;
+    bool same = rows ? SHDimUniformFlags(list, e[2], e[1], e[5], e[4], flag, &first)
+                     : SHDimUniformFlags(list, e[2], e[0], e[5], e[3], flag, &first);
+    if (!same) SHValueMarkReadOnly(value);
+}
+
+void DimensionHandler(TDcRange* range, TKMemberCall& call)
+{
+    if (call.reason != kTKCallGet) TKThrow(kTKErrNotSupported);
+    SHGetRangeDimProperty(range, call.value, call.id);
+    SHcMVDS* ws = SHRangeOwnerSheet(range);
+    if (ws && SHDocumentReadOnly(ws)) SHValueMarkReadOnly(call.value);
+}
+
+void RunMethod(TDcRange* range, TKMemberCall& call)
+{
+    switch (call.id) {
+    case kSHMethodFitWidest:
+        SHFitColumnWidths(range, 1, true);
+        return;
+    case kSHMethodFitWidestNumber:
+        SHFitColumnWidths(range, 0, true);
+        return;
+    case kSHMethodToggleOutline:
+        SHRangeToggleOutline(range);
+        return;
+    default:
+        TKThrow(kTKErrNotSupported);
+    }
+}
+
+}  // namespace
+
+uint8_t SHRangeHandlerOf(uint32_t id)
+{
+    switch (id) {
+    case kSHPropIsHidden:
+        return kSHRangeHandlerHidden;
+    case kSHPropUpperLeftX:
+    case kSHPropUpperLeftY:
+    case kSHPropLowerRightX:
+    case kSHPropLowerRightY:
+        return kSHRangeHandlerCorners;
+    case kSHPropContents:
+    case kSHPropDisplayText:
+        return kSHRangeHandlerContents;
+    case kSHPropRangeName:
+        return kSHRangeHandlerName;
+    default:
+        return id >= kSHPropRangeRowHeight && id <= kSHPropEnclosingTable ? kSHRangeHandlerDimensions : 0;
+    }
+}
+
+void SHValueMarkReadOnly(TKValue* value) { value->extra = (value->extra | 0x8) & ~0x4u; }
+
+void SHGetRangeDimProperty(TDcRange* range, TKValue* value, uint32_t id)
+{
+    uint16_t e[6];
+    SHcMVDS* ws = SHRangeOwnerSheet(range);
+    if (!ws || SHGetRangeExtent(range, e) != 0) return;
+    SHcCADB* cadb = ws->cadb;
+    const SHCadbBlock block = SHBlock(e[2], e[0], e[1], e[5], e[3], e[4]);
+    bool uniform = true;
+    uint32_t flags = 0;
+    int32_t size = 0;
+    switch (id) {
+    case kSHPropRangeRowHeight:
+        uniform = SHDimUniformSize(cadb->rowList, e[2], e[1], e[5], e[4], &size);
+        SetNumber(value, uint32_t(SHGruToRowUnits(size)), kTKValLong);
+        MarkIfFlagDiffers(cadb->rowList, e, true, kSHDimExplicit, value);
+        break;
+    case kSHPropColumnWidth:
+        uniform = SHDimUniformSize(cadb->columnList, e[2], e[0], e[5], e[3], &size);
+        SetNumber(value, size < 1 ? 0 : uint32_t(size / 120), kTKValLong);
+        MarkIfFlagDiffers(cadb->columnList, e, false, kSHDimOwnSize, value);
+        break;
+    case kSHPropAlignOverColumns:
+        uniform = SHRangeFormatUniform(cadb->formatLayer, block, kFormatAlignOver, &flags);
+        SetNumber(value, (flags & kFormatAlignOver) ? 1 : 0, kTKValLong);
+        break;
+    case kSHPropHorizontalPageBreak:
+        SetNumber(value, (cadb->rowList->EntryAt(e[2], e[1])->flags & kSHDimPageBreak) ? 1 : 0, kTKValLong);
+        break;
+    case kSHPropVerticalPageBreak:
+        SetNumber(value, (cadb->columnList->EntryAt(e[2], e[0])->flags & kSHDimPageBreak) ? 1 : 0,
+                  kTKValLong);
+        break;
+    case kSHPropStyleName:
+    case kSHPropStyleNameNamed:
+        StyleNameOf(cadb, block, value, &uniform);
+        break;
+    case kSHPropIsColumnHidden:
+        uniform = SHDimUniformFlags(cadb->columnList, e[2], e[0], e[5], e[3], kSHDimHidden, &flags);
+        SetNumber(value, flags, kTKValLong);
+        break;
+    case kSHPropIsRowHidden:
+        uniform = SHDimUniformFlags(cadb->rowList, e[2], e[1], e[5], e[4], kSHDimHidden, &flags);
+        SetNumber(value, flags, kTKValLong);
+        break;
+    case kSHPropIsColumnWidthDefault:
+        uniform = SHDimUniformFlags(cadb->columnList, e[2], e[0], e[5], e[3], kSHDimOwnSize, &flags);
+        SetNumber(value, flags ? 0 : 1, kTKValBool);
+        break;
+    case kSHPropIsRowHeightFitTallest:
+        uniform = SHDimUniformFlags(cadb->rowList, e[2], e[1], e[5], e[4], kSHDimExplicit, &flags);
+        SetNumber(value, flags ? 0 : 1, kTKValBool);
+        break;
+    default:
+        return;
+    }
+    if (!uniform) value->flags |= kTKValMixed;
+}
+
+void SHRangeTraitInvoke(TDcRange* range, TKMemberCall& call)
+{
+    if (call.reason == kTKCallCommand) {
+        RunMethod(range, call);
+        return;
+    }
+    const uint16_t mode = call.reason == kTKCallSet ? kSHModeSet : kSHModeGet;
+    switch (SHRangeHandlerOf(call.id)) {
+    case kSHRangeHandlerDimensions:
+        DimensionHandler(range, call);
+        return;
+    case kSHRangeHandlerContents:
+        SHRangeContentsProperty(range, call.value, call.id, mode);
+        return;
+    case kSHRangeHandlerName:
+        SHRangeNameProperty(range, call.value, mode);
+        return;
+    default:
+        TKThrow(kTKErrNotSupported);
+    }
+}

@@ -1,0 +1,62 @@
+// The Range trait (0x01181400) as scripts, dialogs and the info box see it: its twenty
+// properties, served by five handlers, and its methods by member number; the reader that
+// answers a row, column, format or style property of a range of many rows, columns and sheets
+// with one value and says whether it holds for the whole range.
+#pragma once
+
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkvalue.h"
+
+#include <cstdint>
+
+class TDcRange;
+
+// The Range trait's properties (0x01181400 + member number).
+enum : uint32_t {
+    kSHPropRangeRowHeight = 0x01181400,
+    kSHPropColumnWidth = 0x01181401,
+    kSHPropAlignOverColumns = 0x01181402,
+    kSHPropHorizontalPageBreak = 0x01181403,
+    kSHPropVerticalPageBreak = 0x01181404,
+    kSHPropStyleName = 0x01181405,
+    kSHPropIsColumnHidden = 0x01181406,
+    kSHPropIsRowHidden = 0x01181407,
+    kSHPropIsHidden = 0x01181408,
+    kSHPropUpperLeftX = 0x01181409,
+    kSHPropUpperLeftY = 0x0118140A,
+    kSHPropLowerRightX = 0x0118140B,
+    kSHPropLowerRightY = 0x0118140C,
+    kSHPropIsColumnWidthDefault = 0x0118140D,
+    kSHPropIsRowHeightFitTallest = 0x0118140E,
+    kSHPropRangeName = 0x01181411,
+    kSHPropStyleNameNamed = 0x01181412,
+    kSHPropEnclosingTable = 0x01181413,
+};
+// The Range trait's methods (0x01181500 + member number) that are served.
+enum : uint32_t {
+    kSHMethodFitWidest = 0x01181506,
+    kSHMethodFitWidestNumber = 0x01181507,
+    kSHMethodToggleOutline = 0x01181518,
+};
+// The property handlers of the trait.
+enum : uint8_t {
+    kSHRangeHandlerDimensions = 1,  // row, column, format and style settings
+    kSHRangeHandlerHidden = 2,  // IsHidden
+    kSHRangeHandlerCorners = 3,  // the four corner coordinates
+    kSHRangeHandlerContents = 4,  // Contents and CellDisplay
+    kSHRangeHandlerName = 5,  // RangeName
+};
+inline constexpr uint32_t kSHStrDefaultStyleName = 0x00060109;  // cells without a named style
+
+// The handler that serves a property of the trait (0 for an id that is none of its).
+uint8_t SHRangeHandlerOf(uint32_t id);
+// SHGetRangeDimProperty (ordinal 142): the value of one of the dimension handler's properties
+// for the whole range, flags byte 8 when it does not hold for every row, column or cell; the
+// row height and column width also mark their state word (bit 3 set, bit 2 clear) when some
+// of the rows keep their height and others do not (columns: own widths). Other ids leave the
+// value as it was.
+void SHGetRangeDimProperty(TDcRange* range, TKValue* value, uint32_t id);
+// The Range trait's member call: properties to their handler, methods by member number. A set or a method that is not served raises kTKErrNotSupported.
+void SHRangeTraitInvoke(TDcRange* range, TKMemberCall& call);
+// Marks a value as one that may not change: bit 3 of its state word set, bit 2 cleared.
+void SHValueMarkReadOnly(TKValue* value);

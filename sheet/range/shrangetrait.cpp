@@ -1,0 +1,49 @@
+// The small operations of the range's trait parts: the RangeName property, whose names the
+// cell engine's range-name interface defines and deletes.
+#include "sheet/range/shrangetrait.h"
+
+#include "cellengine/cenames.h"
+#include "framework/kernel/tkreport.h"
+#include "sheet/model/sherror.h"
+#include "sheet/model/shsheetprops.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangeprops.h"
+#include "sheet/range/shrangetext.h"
+
+#include <string>
+
+namespace {
+
+bool LayoutLocked(TDcRange* range)
+{
+    SHcMVDS* ws = SHRangeOwnerSheet(range);
+    return ws && SHDocumentReadOnly(ws);
+}
+
+}  // namespace
+
+void SHRangeNameProperty(TDcRange* range, TKValue* value, uint16_t mode)
+{
+    if (mode == kSHModeGet) {
+        const char* name = SHRangeNameText(range, 0);
+        TKValueClear(value);
+        if (name) {
+            TKValueSetString(value, name, 0);
+            value->flags = 0;
+        }
+        if (LayoutLocked(range)) SHValueMarkReadOnly(value);
+        return;
+    }
+    if (LayoutLocked(range)) TKReportError(kSHErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
+    CEDocument* doc = range->Record();
+    if (!doc || !doc->folder) return;
+    const char* text = value->type == kTKValText ? TKValueText(value) : nullptr;
+    if (text && text[0]) {
+        CENameDefineFromValue(doc->folder, text, range, nullptr);
+        return;
+    }
+    // The name is the tool's buffer: keep a copy while the name goes.
+    const char* name = SHRangeNameText(range, 0);
+    if (name) CENameDeleteText(doc->folder, std::string(name).c_str());
+}

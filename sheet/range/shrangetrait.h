@@ -1,0 +1,14 @@
+// The small operations of the range's trait parts: the Range trait's RangeName property (the
+// defined name over exactly the range's cells, defined and deleted through the cell engine).
+#pragma once
+
+#include "framework/kernel/tkvalue.h"
+
+#include <cstdint>
+
+class TDcRange;
+
+// The RangeName handler: mode 16 reads the name (an empty value for none; read-only while
+// the layout is locked); a set is refused with 0x8006C102 while the layout is locked, else a
+// text defines the name over the range and the empty text deletes the range's name.
+void SHRangeNameProperty(TDcRange* range, TKValue* value, uint16_t mode);
