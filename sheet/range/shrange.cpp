@@ -8,6 +8,11 @@
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeprops.h"
+#include "sheet/range/shrangetext.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -51,6 +56,15 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kSHTraitBorder) return static_cast<TKcMemberIface*>(&borderPart);
     if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
     return RGcRange::CastTo(id);
+}
+
+void TDcRange::GetName(char* buffer, size_t size)
+{
+    if (size == 0) return;
+    buffer[0] = 0;
+    const char* text =
+        GetRangeText(this, buffer, uint32_t(std::min<size_t>(size, UINT32_MAX)), kSHRangeTextName);
+    if (text && text != buffer && std::strlen(text) >= size) buffer[0] = 0;  // a name too long for it
 }
 
 void TDcRange::SetExtent(const uint16_t words[6])

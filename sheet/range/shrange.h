@@ -40,6 +40,9 @@ public:
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return 0; }  // never made by id on its own
 
+    // The range's name over exactly its cells, else its address (GetRangeText in the name
+    // form); "" when neither fits.
+    void GetName(char* buffer, size_t size) override;
     // The engine range's operations, then ExtentChanged.
     void SetExtent(const uint16_t extent[6]) override;
     void MakeOneSheet(uint16_t sheet) override;

@@ -27,6 +27,9 @@ TEST_F(RangeText, TheNameOverExactlyTheRangeElseItsAddress)
     ASSERT_NE(address, nullptr);
     const std::string plain = address;
     EXPECT_EQ(plain, "A:A1..A:B2");
+    char own[16];
+    r->GetName(own, sizeof own);
+    EXPECT_STREQ(own, "A:A1..A:B2") << "the range object's name without a range name";
     // The name form writes a named sheet by its name.
     ASSERT_EQ(SHRangeRenameSheet(r, "Plan"), 0u);
     EXPECT_STREQ(GetRangeText(r, text, sizeof text, kSHRangeTextName), "Plan:A1..Plan:B2");
@@ -41,6 +44,11 @@ TEST_F(RangeText, TheNameOverExactlyTheRangeElseItsAddress)
     EXPECT_STREQ(SHRangeNameText(r, 0), "SALES");
     EXPECT_STREQ(GetRangeText(r, text, sizeof text, kSHRangeTextName), "SALES");
     EXPECT_STREQ(text, "SALES");
+    // The range object's name is the same text.
+    r->GetName(own, sizeof own);
+    EXPECT_STREQ(own, "SALES");
+    r->GetName(own, 3);
+    EXPECT_STREQ(own, "");
     // A name that does not fit is answered but not copied.
     char small[4] = "xy";
     EXPECT_STREQ(GetRangeText(r, small, sizeof small, kSHRangeTextPlain), "SALES");
