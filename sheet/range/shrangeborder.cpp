@@ -125,6 +125,7 @@ Edges ReadEdges(Group g, const Block& b)
     return e;
 }
 
+bool IsBorderId(uint32_t id) { return id >= kSHPropOutlineBorderStyle && id <= kSHPropBottomBorderColor; }
 bool IsColour(uint32_t id) { return id & 1; }
 Group GroupOf(uint32_t id) { return Group(((id - kSHTraitBorder) & 0x1F) >> 1); }
 
@@ -162,7 +163,7 @@ uint32_t SHGetRangeBorder(TDcRange* range, uint32_t id, uint32_t* value, bool tr
     bool colour = IsColour(id);
     const uint32_t none = colour ? kSHBorderDefaultColor : 0;
     *value = !colour && translate ? kSHBorderNone : none;
-    if (!cadb || !cadb->borderLayer || !ReadBlock(range, &b)) return 0;
+    if (!IsBorderId(id) || !cadb || !cadb->borderLayer || !ReadBlock(range, &b)) return 0;
     Edges edges = ReadEdges(GroupOf(id), b);
     bool first = true, uniform = true;
     uint32_t seen = none;
@@ -192,7 +193,7 @@ void SHSetRangeBorder(TDcRange* range, uint32_t id, uint32_t value)
 {
     Block b;
     SHcCADB* cadb = CadbOf(range);
-    if (!cadb || !cadb->borderLayer || !ReadBlock(range, &b)) return;
+    if (!IsBorderId(id) || !cadb || !cadb->borderLayer || !ReadBlock(range, &b)) return;
     SHcCadbBorderLayer* layer = cadb->borderLayer;
     const bool colour = IsColour(id);
     if (colour && value != kSHBorderDefaultColor) {

@@ -51,7 +51,8 @@ uint32_t SHBorderEdgeCode(uint32_t style);
 // agrees, else 0.
 uint32_t SHGetRangeBorder(TDcRange* range, uint32_t id, uint32_t* value, bool translate);
 // SHSetRangeBorder: the group's edges of every sheet take the style or the colour (a colour
-// on a group without a line gives it a thin line first); announces what changed.
+// on a group without a line gives it a thin line first); announces what changed. Ids that
+// are no %Border property change nothing (and read as mixed).
 void SHSetRangeBorder(TDcRange* range, uint32_t id, uint32_t value);
 // The %Border part's handler: mode 16 reads (a 16-bit number, mixed when the edges differ,
 // read-only while the layout is locked); other modes set, refused with 0x8006C102 while the

@@ -209,8 +209,13 @@ TEST_F(RangeBorders, TheOutlineToggles)
     EXPECT_EQ(v, kSHBorderThin);
 }
 
-TEST_F(RangeBorders, EdgeCodesOfLineStyles)
+TEST_F(RangeBorders, EdgeCodesOfLineStylesAndIdsOutsideTheTrait)
 {
+    SHcRange* r = Range({1, 1, 0, 2, 2, 0});
+    Set(r, kSHPropBottomBorderColor + 1, 257);
+    EXPECT_EQ(LinedEdges(true) + LinedEdges(false), 0u);
+    uint32_t v = 0;
+    EXPECT_EQ(SHGetRangeBorder(r, kSHPropBottomBorderColor + 1, &v, true), 0u);
     const struct {
         uint32_t style, code;
     } cases[] = {{256, 0}, {257, 1}, {258, 2}, {260, 4}, {264, 8}, {265, 0}, {0, 0}, {1, 0}};
