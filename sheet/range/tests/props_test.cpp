@@ -154,10 +154,13 @@ TEST_F(RangeProps, MethodsRunByIdAndUnservedMembersAreRefused)
     EXPECT_NE(TKCatch([&] { TKSetById(r, 0, kSHPropColumnWidth, &v, 0); }).code, 0u);
 }
 
-// What a set leaves on one sheet: every edge word of the block around the range and the text
-// the range's first cell offers.
+// What a set leaves on one sheet: every edge word and format code of the block around the
+// range, the sizes and flags of its columns and rows, and the text the range's first cell
+// offers.
 struct SheetState {
-    std::vector<uint32_t> edges;
+    std::vector<uint32_t> edges, formats;
+    std::vector<int32_t> sizes;
+    std::vector<uint32_t> flags;
     std::string entry;
     bool operator==(const SheetState&) const = default;
 };
@@ -168,8 +171,15 @@ protected:
     {
         SheetState s;
         for (uint32_t row = 0; row < 8; ++row)
-            for (uint32_t column = 0; column < 8; ++column)
+            for (uint32_t column = 0; column < 8; ++column) {
                 s.edges.push_back(SHBorderCellAt(cadb_->borderLayer, sheet, column, row)->word);
+                s.formats.push_back(FormatAt(uint16_t(column), uint16_t(row), sheet));
+            }
+        for (SHDimensionList* list : {cadb_->columnList, cadb_->rowList})
+            for (uint32_t i = 0; i < 8; ++i) {
+                s.sizes.push_back(list->Size(sheet, i));
+                s.flags.push_back(list->EntryAt(sheet, i)->flags);
+            }
         char text[64];
         const uint16_t cell[3] = {1, 1, sheet};
         SHCellEntryText(Range({1, 1, sheet, 1, 1, sheet}), cell, text, sizeof text);
