@@ -5,6 +5,7 @@
 #pragma once
 
 #include "sheet/range/shcellformat.h"  // graphics port, cell positions, shown texts, range rectangle
+#include "sheet/range/shclearparts.h"  // clearing chosen parts of a range's cells
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
 #include "sheet/range/shfit.h"  // row heights and column widths fitted to their texts
 #include "sheet/range/shrange.h"  // SHcRange and TDcRange: the range object and its parts
