@@ -5,6 +5,7 @@
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeprops.h"
@@ -54,6 +55,7 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kTDcRangeId) return this;
     if (id == kSHTraitRange) return static_cast<TKcMemberIface*>(&rangePart);
     if (id == kSHTraitBorder) return static_cast<TKcMemberIface*>(&borderPart);
+    if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormatPart);
     if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
     return RGcRange::CastTo(id);
 }
@@ -126,6 +128,28 @@ void TDcRange::BorderPart::Invoke(TKMemberCall& call)
 {
     if (call.reason == kTKCallCommand) return;
     SHRangeBorderProperty(range_, call.value, call.id, call.reason == kTKCallSet ? kSHModeSet : kSHModeGet);
+}
+
+void TDcRange::NumberFormatPart::Invoke(TKMemberCall& call)
+{
+    if (call.reason != kTKCallCommand) {
+        SHRangeNumberFormatProperty(range_, call.value, call.id,
+                                    call.reason == kTKCallSet ? kSHModeSet : kSHModeGet);
+        return;
+    }
+    switch (call.id) {
+    case kSHMethodFormat:
+        SHRangeFormat(range_, call.args, call.count);
+        break;
+    case kSHMethodFormatReset:
+        SHRangeFormatReset(range_);
+        break;
+    case kSHMethodModifySymbol:
+        SHRangeModifySymbol(range_, call.args, call.count);
+        break;
+    default:
+        break;
+    }
 }
 
 void* TDcRange::ViewPart::CastTo(TKClassId id)

@@ -34,8 +34,8 @@ public:
     // The owner cell and the view's worksheet undoably, then the engine range's delete.
     void UndoableDelete() override;
     // Unresolvable: the engine range's traits, the view interface's proxy none; resolvable:
-    // itself, Range, %Border, the view interface, the engine range's traits, and 0x0100B800
-    // over sheets.
+    // itself, Range, %Border, %NumberFormat, the view interface, the engine range's traits,
+    // and 0x0100B800 over sheets.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return 0; }  // never made by id on its own
@@ -72,6 +72,16 @@ public:
     private:
         TDcRange* range_;
     };
+    // The %NumberFormat trait (0x01180800): its properties go to SHRangeNumberFormatProperty,
+    // its methods to SHRangeFormat, SHRangeFormatReset and SHRangeModifySymbol.
+    class NumberFormatPart final : public TKcMemberIface {
+    public:
+        explicit NumberFormatPart(TDcRange* range) : range_(range) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        TDcRange* range_;
+    };
     // The view interface of the range: it shows a worksheet.
     class ViewPart final : public TKcViewIface {
     public:
@@ -87,6 +97,7 @@ public:
 
     RangePart rangePart{this};
     BorderPart borderPart{this};
+    NumberFormatPart numberFormatPart{this};
     ViewPart view{this};
     TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for
 };

@@ -9,6 +9,13 @@
 // clang-format off
 #define SH_RANGE_ERROR_CODES(X) \
     X(kSHErrCellProtected, 0x8006C103) /* the cell is protected */ \
+    X(kSHErrStyleExists, 0x8006C104) /* a named style of that name exists */ \
+    X(kSHErrNoSuchStyle, 0x8006C105) /* no such named style (or the default style) */ \
+    X(kSHErrSymbolRefused, 0x8006C107) /* the format's category refuses the symbol text */ \
+    X(kSHErrNoSuchFormat, 0x8006C108) /* no such format */ \
+    X(kSHErrSymbolTooLong, 0x8006C109) /* a symbol text longer than 15 characters */ \
+    X(kSHErrColumnWidth, 0x8006C111) /* a column width above 240 characters */ \
+    X(kSHErrRowHeight, 0x8006C112) /* a row height above 255 units */ \
     X(kSHErrWidthTooLarge, 0x8006C113) /* a fitted column would need more than 240 characters (a question) */ \
     X(kSHErrFormulaSyntax, 0x8006C11B) /* the entered formula does not compile (%1: the text) */ \
     X(kSHErrUnresolvable, 0x800BC18B) /* a range's reference cannot be resolved */

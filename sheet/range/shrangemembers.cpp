@@ -1,7 +1,8 @@
 // The member tables of the worksheet range's traits as the dispatcher knows them: the Range
-// trait's properties (scripting names, value types, access) and its methods by member number (ids 0x1181400 + n and 0x1181500 + n), and the %Border
-// trait's line styles and colours.
+// trait's properties (scripting names, value types, access) and its methods by member number (ids 0x1181400 + n and 0x1181500 + n), the %Border
+// trait's line styles and colours, and the %NumberFormat trait's properties and methods.
 #include "framework/kernel/tkmember.h"
+#include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangestartup.h"
@@ -81,15 +82,55 @@ const TKPropertyEntry kBorderProperties[] = {
     {"BottomBorderStyle", 0, {kReadWrite, kShort}, 0},  {"BottomBorderColor", 0, {kReadWrite, kShort}, 0},
 };
 
+const TKPropertyEntry kNumberFormatProperties[] = {
+    {"FormatCategory", 0, {kReadWrite, kInteger}, 0},
+    {"FormatCurBtnHide", 0, {kReadWrite, kBool}, 0},
+    {"FormatDecTxtHide", 0, {kReadWrite, kBool}, 0},
+    {"FormatSymbol", 0, {kReadWrite, kText}, 0},
+    {"FormatSymbolPos", 0, {kReadWrite, kInteger}, 0},
+    {"FormatNameSBar", 0, {kReadWrite, kInteger}, 0},
+    {"FormatNameQBox", 0, {kReadWrite, kInteger}, 0},
+    {"FormatDefaultCurrency", 0, {kReadWrite, kInteger}, 0},
+    {"FormatName", 0, {kReadWrite, kInteger}, 0},
+    {"FormatDecimals", 0, {kReadWrite, kInteger}, 0},
+    {"IsFormatFreqUsed", 0, {kReadWrite, kBool}, 0},
+    {"IsProtected", 0, {kReadWrite, kInteger}, 0},
+    {"IsParenthesized", 0, {kReadWrite, kInteger}, 0},
+    {"NegativesInColor", 0, {kReadWrite, kInteger}, 0},
+    {"FuriganaModeSBar", 0, {kReadWrite, kInteger}, 0},
+    {"FuriganaModeQBox", 0, {kReadWrite, kInteger}, 0},
+    {"FuriganaCharacter", 0, {kReadWrite, kInteger}, 0},
+    {"FuriganaMode", 0, {kReadWrite, kInteger}, 0},
+    {"UndoableFuriganaCharacter", 0, {kReadWrite, kInteger}, 0},
+};
+// Format {format, decimal places or omitted}, FormatReset, ModifySymbol {format, symbol, position}.
+const uint32_t kFormatArgs[] = {kInteger, kInteger | kTKTypeOptional};
+const uint32_t kSymbolArgs[] = {kInteger, kText, kInteger | kTKTypeOptional};
+const TKCommandRecord kFormatRecord[] = {{0, 2, kFormatArgs}};
+const TKCommandRecord kResetRecord[] = {{0, 0, nullptr}};
+const TKCommandRecord kSymbolRecord[] = {{0, 3, kSymbolArgs}};
+const TKCommandEntry kNumberFormatMethods[] = {
+    {"Format", 0, kFormatRecord, 1, 0, 0},
+    {"FormatReset", 0, kResetRecord, 1, 0, 0},
+    {"ModifySymbol", 0, kSymbolRecord, 1, 0, 0},
+};
+
 // Index by trait (class index 1 is entry 0): the traits without dispatched members are empty.
 constexpr uint32_t kRangeIndex = TKClassIndex(kSHTraitRange);
 constexpr uint32_t kBorderIndex = TKClassIndex(kSHTraitBorder);
+constexpr uint32_t kNumberFormatIndex = TKClassIndex(kSHTraitNumberFormat);
 struct Classes {
     TKClassTable table[kRangeIndex];
 };
 constexpr Classes MakeClasses()
 {
     Classes c{};
+    c.table[kNumberFormatIndex - 1] = {kNumberFormatMethods,
+                                       uint16_t(std::size(kNumberFormatMethods)),
+                                       kNumberFormatProperties,
+                                       uint16_t(std::size(kNumberFormatProperties)),
+                                       nullptr,
+                                       0};
     c.table[kBorderIndex - 1] = {nullptr, 0, kBorderProperties, uint16_t(std::size(kBorderProperties)),
                                  nullptr, 0};
     c.table[kRangeIndex - 1] = {kRangeMethods,    uint16_t(std::size(kRangeMethods)),
