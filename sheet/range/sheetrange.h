@@ -17,3 +17,4 @@
 #include "sheet/range/shrangestartup.h"  // what the ranges lend the layers below them
 #include "sheet/range/shrangetext.h"  // the range's name and address texts, its sheet's name
 #include "sheet/range/shrangetrait.h"  // small operations of the trait parts (RangeName)
+#include "sheet/range/shrowcolumn.h"  // row heights, column widths, hidden lines, page breaks
