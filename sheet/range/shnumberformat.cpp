@@ -19,6 +19,7 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangeprops.h"
 #include "udf/ufcode.h"
 #include "udf/uftool.h"
 
@@ -37,7 +38,7 @@ uint32_t FlagBit(uint32_t id)
         return 0x200;
     case kSHPropNegativesInColor:
         return 0x100;
-    case kSHPropRangeIsHidden:
+    case kSHPropIsHidden:
         return 0x2000;
     default:
         return 0;
@@ -45,9 +46,6 @@ uint32_t FlagBit(uint32_t id)
 }
 
 void Report(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0); }
-
-// A value that may not change: bit 3 of its state word set, bit 2 cleared.
-void MarkReadOnly(TKValue* value) { value->extra = (value->extra | 0x8) & ~0x4u; }
 
 UFcNumberFormatPart* Services() { return dynamic_cast<UFcNumberFormatPart*>(CENumberFormatToolGet()); }
 
@@ -251,7 +249,7 @@ void SHRangeNumberFormatProperty(TDcRange* range, TKValue* value, uint32_t id, u
     Target t(range);
     if (mode == kSHModeGet) {
         Read(t, value, id);
-        if (SHDocumentReadOnly(t.ws)) MarkReadOnly(value);
+        if (SHDocumentReadOnly(t.ws)) SHValueMarkReadOnly(value);
         return;
     }
     if (mode == kSHModeList) {

@@ -33,7 +33,6 @@ enum : uint32_t {
     kSHPropFuriganaCharacter = 0x01180810,
     kSHPropFuriganaMode = 0x01180811,
     kSHPropUndoableFuriganaCharacter = 0x01180812,
-    kSHPropRangeIsHidden = 0x01181408,  // the Range trait's IsHidden, served here
 };
 // The trait's methods.
 enum : uint32_t {
@@ -42,7 +41,7 @@ enum : uint32_t {
     kSHMethodModifySymbol = 0x01180902,
 };
 
-// The property handler: mode 16 reads (marked mixed when the cells differ, read-only while the
+// The property handler (also of the Range trait's IsHidden): mode 16 reads (marked mixed when the cells differ, read-only while the
 // layout is locked), mode 64 gives the format names of FormatNameSBar (all) and
 // FormatNameQBox (the current category), mode 32 sets: refused with 0x8006C102 while the
 // layout is locked; a set repaints the range, fits its rows and announces a change (id 0).

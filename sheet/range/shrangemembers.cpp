@@ -49,18 +49,22 @@ const TKPropertyEntry kRangeProperties[] = {
 const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
 constexpr TKCommandEntry Served(const char* name) { return {name, 0, kNoArguments, 1, 0, 0}; }
 constexpr TKCommandEntry Named(const char* name) { return {name, 0, nullptr, 0, 0, 0}; }
+// Methods of one integer argument.
+const uint32_t kIntegerArgument[] = {kInteger};
+const TKCommandRecord kOneInteger[] = {{0, 1, kIntegerArgument}};
+constexpr TKCommandEntry WithInteger(const char* name) { return {name, 0, kOneInteger, 1, 0, 0}; }
 const TKCommandEntry kRangeMethods[] = {
-    Named("ResetRowHeight"),    Named("ResetColumnWidth"),
-    Named("HideColumns"),       Named("HideRows"),
-    Named("UnhideColumns"),     Named("UnhideRows"),
+    Served("ResetRowHeight"),   Served("ResetColumnWidth"),
+    Served("HideColumns"),      Served("HideRows"),
+    Served("UnhideColumns"),    Served("UnhideRows"),
     Served("FitWidest"),        Served("FitWidestNumber"),
-    Named("FitTallest"),        Named("DefineNamedStyleX"),
+    Served("FitTallest"),       Named("DefineNamedStyleX"),
     Named("ModifyNamedStyleX"), Named("DeleteNamedStyleX"),
     Named("RenameNamedStyleX"), Named("RevertToNamedStyle"),
     Named("SetActiveCell"),     Named("Reshape"),
     Named("StyleFontReset"),    Named("RangeFill"),
     Named("DragAndFill"),       Named("ZintSum"),
-    Named("ZintSort"),          Named("SetGalleryStyle"),
+    Named("ZintSort"),          WithInteger("SetGalleryStyle"),
     Named("CopyFill"),          Named("ToggleShadow"),
     Served("ToggleOutline"),    Named("DoFastFormatOn"),
     Named("DoFastFormatOff"),   Named("CenterOverColumns"),

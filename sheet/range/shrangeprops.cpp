@@ -13,10 +13,13 @@
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shfit.h"
+#include "sheet/range/shgallery.h"
+#include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangetrait.h"
+#include "sheet/range/shrowcolumn.h"
 
 namespace {
 
@@ -63,7 +66,10 @@ void MarkIfFlagDiffers(SHDimensionList* list, const uint16_t e[6], bool rows, ui
 
 void DimensionHandler(TDcRange* range, TKMemberCall& call)
 {
-    if (call.reason != kTKCallGet) TKThrow(kTKErrNotSupported);
+    if (call.reason != kTKCallGet) {
+        SHRangeDimSetProperty(range, call.value, call.id, kSHModeSet);
+        return;
+    }
     SHGetRangeDimProperty(range, call.value, call.id);
     SHcMVDS* ws = SHRangeOwnerSheet(range);
     if (ws && SHDocumentReadOnly(ws)) SHValueMarkReadOnly(call.value);
@@ -80,6 +86,30 @@ void RunMethod(TDcRange* range, TKMemberCall& call)
         return;
     case kSHMethodToggleOutline:
         SHRangeToggleOutline(range);
+        return;
+    case kSHMethodResetRowHeight:
+        SHRangeResetRowHeight(range);
+        return;
+    case kSHMethodResetColumnWidth:
+        SHRangeResetColumnWidth(range);
+        return;
+    case kSHMethodHideColumns:
+        SHRangeHideColumns(range);
+        return;
+    case kSHMethodHideRows:
+        SHRangeHideRows(range);
+        return;
+    case kSHMethodUnhideColumns:
+        SHRangeUnhideColumns(range);
+        return;
+    case kSHMethodUnhideRows:
+        SHRangeUnhideRows(range);
+        return;
+    case kSHMethodFitTallest:
+        SHRangeFitTallest(range);
+        return;
+    case kSHMethodSetGalleryStyle:
+        SHRangeSetGalleryStyle(range, call.count ? uint32_t(call.args[0].payload) : 0);
         return;
     default:
         TKThrow(kTKErrNotSupported);
@@ -178,6 +208,12 @@ void SHRangeTraitInvoke(TDcRange* range, TKMemberCall& call)
     switch (SHRangeHandlerOf(call.id)) {
     case kSHRangeHandlerDimensions:
         DimensionHandler(range, call);
+        return;
+    case kSHRangeHandlerHidden:
+        SHRangeNumberFormatProperty(range, call.value, call.id, mode);
+        return;
+    case kSHRangeHandlerCorners:
+        SHRangeCornerProperty(range, call.value, call.id, mode);
         return;
     case kSHRangeHandlerContents:
         SHRangeContentsProperty(range, call.value, call.id, mode);

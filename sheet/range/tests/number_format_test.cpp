@@ -70,7 +70,7 @@ TEST_F(NumberFormat, FlagPropertiesSetTheirBitsAndProtectionOnlyForOne)
         {kSHPropIsProtected, 0x80, 2, false},      {kSHPropIsProtected, 0x80, 1, true},
         {kSHPropIsParenthesized, 0x200, 2, true},  {kSHPropIsParenthesized, 0x200, 0, false},
         {kSHPropNegativesInColor, 0x100, 2, true}, {kSHPropNegativesInColor, 0x100, 0, false},
-        {kSHPropRangeIsHidden, 0x2000, 2, true},   {kSHPropRangeIsHidden, 0x2000, 0, false},
+        {kSHPropIsHidden, 0x2000, 2, true},        {kSHPropIsHidden, 0x2000, 0, false},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Try([&] {

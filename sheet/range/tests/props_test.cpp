@@ -147,11 +147,12 @@ TEST_F(RangeProps, MethodsRunByIdAndUnservedMembersAreRefused)
     EXPECT_EQ(style, kSHBorderThin);
     EXPECT_STREQ(TKCommandName(0x01181515), "SetGalleryStyle");
     EXPECT_STREQ(TKCommandName(0x0118151E), "EditSelectAll");
-    // A named method that is not served, and a set that no handler here takes, raise.
-    EXPECT_NE(TKCatch([&] { TKExecuteCommand(r, nullptr, 0x01181515, nullptr, 0, 0, 0); }).code, 0u);
+    // A named method that is not served raises; a dimension set reaches its handler.
+    EXPECT_NE(TKCatch([&] { TKExecuteCommand(r, nullptr, 0x0118151E, nullptr, 0, 0, 0); }).code, 0u);
     TKValue v = Fresh();
     TKValueSet(&v, 12, kTKValLong);
-    EXPECT_NE(TKCatch([&] { TKSetById(r, 0, kSHPropColumnWidth, &v, 0); }).code, 0u);
+    EXPECT_EQ(TKCatch([&] { TKSetById(r, 0, kSHPropColumnWidth, &v, 0); }).code, 0u);
+    EXPECT_EQ(SHColumnWidthChars(ws_, 1), 12);
 }
 
 // What a set leaves on one sheet: every edge word and format code of the block around the
