@@ -482,7 +482,8 @@ namespace {
     X(412, SHRangeStartSheet) X(912, SHEnterCellData) X(1227, SHFindCellInRow) X(1235, SHGetGraphicsPort)                     \
     X(1349, SHGetRangeExtentEx) X(1356, SHGetRangeState) X(1359, SHRangeOwnerSheet)                  \
     X(1361, SHRangeStartSheetEx) X(1488, SHCellOffset) X(1748, SHRangeColumnTextWidth)               \
-    X(1751, SHCellDisplayText) X(2443, SHRangeContains) X(3206, VRDApplSetProperty)
+    X(1751, SHCellDisplayText) X(2443, SHRangeContains) X(2581, SHDefineNamedStyle)                 \
+    X(3206, VRDApplSetProperty)
 // clang-format on
 
 // The worksheet model's series, row searches, sheet numbering and run collecting, and the

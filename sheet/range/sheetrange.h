@@ -14,6 +14,7 @@
 #include "sheet/range/shrangeborder.h"  // the %Border groups: styles and colours of cell edges
 #include "sheet/range/shrangeerror.h"  // the range's error codes
 #include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment
+#include "sheet/range/shrangenamedstyle.h"  // named styles defined from a range, own formatting thrown away
 #include "sheet/range/shrangeprops.h"  // the Range trait's handlers, methods and property reader
 #include "sheet/range/shrangestartup.h"  // what the ranges lend the layers below them
 #include "sheet/range/shrangetext.h"  // the range's name and address texts, its sheet's name

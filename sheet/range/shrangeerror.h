@@ -16,6 +16,7 @@
     X(kSHErrSymbolTooLong, 0x8006C109) /* a symbol text longer than 15 characters */ \
     X(kSHErrColumnWidth, 0x8006C111) /* a column width above 240 characters */ \
     X(kSHErrRowHeight, 0x8006C112) /* a row height above 255 units */ \
+    X(kSHErrStyleCreate, 0x8006C119) /* the style manager cannot make the named style */ \
     X(kSHErrWidthTooLarge, 0x8006C113) /* a fitted column would need more than 240 characters (a question) */ \
     X(kSHErrFormulaSyntax, 0x8006C11B) /* the entered formula does not compile (%1: the text) */ \
     X(kSHErrUnresolvable, 0x800BC18B) /* a range's reference cannot be resolved */

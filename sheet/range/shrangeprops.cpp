@@ -18,6 +18,7 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangenamedstyle.h"
 #include "sheet/range/shrangetrait.h"
 #include "sheet/range/shrowcolumn.h"
 
@@ -107,6 +108,12 @@ void RunMethod(TDcRange* range, TKMemberCall& call)
         return;
     case kSHMethodFitTallest:
         SHRangeFitTallest(range);
+        return;
+    case kSHMethodRevertToNamedStyle:
+        SHRangeRevertToNamedStyle(range);
+        return;
+    case kSHMethodStyleFontReset:
+        SHRangeStyleFontReset(range);
         return;
     case kSHMethodSetGalleryStyle:
         SHRangeSetGalleryStyle(range, call.count ? uint32_t(call.args[0].payload) : 0);

@@ -146,7 +146,8 @@ void Choices(const Target& t, TKValue* value, uint32_t id)
     if (!names) return;
     if (id == kStyleName) {
         const char* text = TKLoadString(kDefaultStyleNameText, nullptr);
-        TKCollectionAddNamed(names, text ? text : "", 0, 0);
+        TKCollectionAddNamed(names, text ? text : "", 0, kTKItemOwnsName);
+        if (text) TKResourceRelease(text);
     }
     TKValueClear(value);
     TKValueSet(value, reinterpret_cast<uintptr_t>(names), kTKValCollection | kTKValOwned << 8);
