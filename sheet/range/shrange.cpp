@@ -51,8 +51,12 @@ void TDcRange::UndoableDelete()
 
 void* TDcRange::CastTo(TKClassId id)
 {
-    if (!CERefHolderIsResolvable(&holder)) return RGcRange::CastTo(id);
+    if (!CERefHolderIsResolvable(&holder)) {
+        if (void* part = RGcRange::CastTo(id)) return part;
+        return id == kTKTraitScriptHolder ? &scripts : nullptr;
+    }
     if (id == kTDcRangeId) return this;
+    if (id == kTKTraitScriptHolder) return &scripts;
     if (id == kSHTraitRange) return static_cast<TKcMemberIface*>(&rangePart);
     if (id == kSHTraitBorder) return static_cast<TKcMemberIface*>(&borderPart);
     if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormatPart);

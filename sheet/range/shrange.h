@@ -8,6 +8,7 @@
 
 #include "cellengine/cerange.h"
 #include "framework/kernel/tkviewiface.h"
+#include "shell/vrdscriptholder.h"
 
 #include <cstdint>
 
@@ -39,6 +40,13 @@ public:
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return 0; }  // never made by id on its own
+    // The engine range's records, the attached scripts (unless the record leaves them out),
+    // the view interface; deep the owner worksheet (record 645); as the root of a shallow
+    // save the worksheets it spans (shrangepersist.cpp).
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
+    // Marks the range and every worksheet it spans, so that they travel with it.
+    void SetLoadNumber(TKArchiveRecord* record) override;
 
     // The range's name over exactly its cells, else its address (GetRangeText in the name
     // form); "" when neither fits.
@@ -95,6 +103,7 @@ public:
         TDcRange* range_;
     };
 
+    TKcScriptHolder scripts{this};  // the scripts attached to the range
     RangePart rangePart{this};
     BorderPart borderPart{this};
     NumberFormatPart numberFormatPart{this};

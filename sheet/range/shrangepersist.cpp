@@ -1,0 +1,128 @@
+// A worksheet range in archives: the engine range's records, the attached scripts, the view
+// interface, the owner worksheet (record 645) and, when the range is what is being saved, the
+// worksheets it spans; a range into another file is written without its worksheets.
+#include "sheet/range/shrangepersist.h"
+
+#include "cellengine/cefolder.h"
+#include "framework/kernel/tkdsetrecords.h"
+#include "framework/kernel/tkpersist.h"
+#include "framework/kernel/tkptrcell.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
+
+namespace {
+
+TKcObject* root = nullptr;  // user-interface thread only
+
+constexpr uint16_t kTagRange = 645;
+constexpr uint32_t kFlagNoScripts = 0x02;
+
+// A range whose resolvable reference lies outside its document's file: its worksheets belong
+// to that other file, so the stream does not bind them.
+bool RefersOutside(TDcRange* range)
+{
+    if (!CERefHolderIsResolvable(&range->holder)) return false;
+    CEDocument* file = range->Record();
+    return file && range->document && file != range->document->record;
+}
+
+// Takes the object out of a watched cell for a scope and puts it back at its end, also when an
+// error passes through; a counted reference keeps it alive meanwhile.
+class CellTakenOut {
+public:
+    CellTakenOut(TKPtrCell* cell, bool take) : cell_(take ? cell : nullptr)
+    {
+        if (!cell_) return;
+        TKPtrSet(&kept_, cell_->object);
+        TKPtrAssign(cell_, nullptr);
+    }
+    ~CellTakenOut()
+    {
+        if (cell_) TKPtrAssign(cell_, kept_.object);
+        TKPtrFree(&kept_, 0);
+    }
+    CellTakenOut(const CellTakenOut&) = delete;
+    CellTakenOut& operator=(const CellTakenOut&) = delete;
+
+private:
+    TKPtrCell* cell_;
+    TKPtrCell kept_;
+};
+
+// Calls visit with each worksheet from the owner's through the range's last sheet, in order.
+template <typename Visit>
+void ForSpannedSheets(TDcRange* range, Visit&& visit)
+{
+    uint16_t e[6];
+    if (SHGetRangeExtent(range, e) != 0) return;
+    for (SHcMVDS* ws = SHRangeOwnerSheet(range); ws && ws->CurrentSheet() <= e[5];
+         ws = SHSiblingSheet(ws, true))
+        visit(ws);
+}
+
+}  // namespace
+
+SHArchiveRootScope::SHArchiveRootScope(TKcObject* object) : previous_(root) { root = object; }
+
+SHArchiveRootScope::~SHArchiveRootScope() { root = previous_; }
+
+TKcObject* SHArchiveRoot() { return root; }
+
+void TDcRange::Save(TKArchiveRecord* record)
+{
+    RGcRange::Save(record);
+    if (!(record->flags & kFlagNoScripts)) scripts.Save(record);
+    const bool outside = RefersOutside(this);
+    {
+        CellTakenOut held(&view.shown, outside);
+        view.Save(record);
+    }
+    const bool deep = record->flags & kTKPersistDeep;
+    if (deep) {
+        TKcArchive* a = record->saving;
+        a->BeginRecord(kTagRange);
+        {
+            CellTakenOut owner(&ownerCell, outside);
+            TKPtrSave(&ownerCell, record);
+        }
+        a->EndRecord();
+        return;
+    }
+    if (root != static_cast<TKcObject*>(this)) return;
+    TKArchiveBeginList(record);
+    ForSpannedSheets(this, [&](SHcMVDS* ws) { TKArchiveWriteObject(record, ws); });
+    TKArchiveEndList(record);
+}
+
+void TDcRange::Load(TKArchiveRecord* record)
+{
+    RGcRange::Load(record);
+    if (!(record->flags & kFlagNoScripts)) scripts.Load(record);
+    view.Load(record);
+    if (record->flags & kTKPersistDeep) {
+        TKcArchive* a = record->loading;
+        a->BeginRecord(kTagRange);
+        TKPtrReadWatched(&ownerCell, record);
+        a->EndRecord();
+        return;
+    }
+    if (root != static_cast<TKcObject*>(this)) return;
+    SHcMVDS* ws = SHRangeOwnerSheet(this);
+    TKArchiveOpenList(record);
+    while (TKArchiveListHasMore(record)) {
+        if (!ws) {
+            TKArchiveSkipObject(record);
+            continue;
+        }
+        TKArchiveReadInto(record, ws);
+        ws = SHSiblingSheet(ws, true);
+    }
+    TKArchiveCloseList(record);
+}
+
+void TDcRange::SetLoadNumber(TKArchiveRecord* record)
+{
+    RGcRange::SetLoadNumber(record);
+    ForSpannedSheets(this, [&](SHcMVDS* ws) { ws->SetLoadNumber(record); });
+}
