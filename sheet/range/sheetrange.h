@@ -21,3 +21,4 @@
 #include "sheet/range/shrangetext.h"  // the range's name and address texts, its sheet's name
 #include "sheet/range/shrangetrait.h"  // small operations of the trait parts (RangeName)
 #include "sheet/range/shrowcolumn.h"  // row heights, column widths, hidden lines, page breaks
+#include "sheet/range/shusedarea.h"  // the used area with labels that run over

@@ -47,6 +47,9 @@ public:
     void Load(TKArchiveRecord* record) override;
     // Marks the range and every worksheet it spans, so that they travel with it.
     void SetLoadNumber(TKArchiveRecord* record) override;
+    // The cell engine's used area from {column a, row start, sheet b} (ceusedarea.h), with
+    // kinds 11 and 12 of the worksheet (shusedarea.h): 0, or the engine's refusal.
+    uint32_t UsedArea(uint16_t start, uint16_t a, uint16_t b, uint16_t kind, uint16_t out[3]);
 
     // The range's name over exactly its cells, else its address (GetRangeText in the name
     // form); "" when neither fits.
