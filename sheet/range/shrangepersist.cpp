@@ -61,17 +61,25 @@ void ForSpannedSheets(TDcRange* range, Visit&& visit)
         visit(ws);
 }
 
+// The engine range's records are its header and its reference: bit 1 of the record is the
+// worksheet's (a transfer, scripts left out), not the engine's document flag.
+TKArchiveRecord EngineRecord(const TKArchiveRecord* record)
+{
+    TKArchiveRecord engine = *record;
+    engine.flags &= ~kFlagNoScripts;
+    return engine;
+}
+
 }  // namespace
 
 SHArchiveRootScope::SHArchiveRootScope(TKcObject* object) : previous_(root) { root = object; }
 
 SHArchiveRootScope::~SHArchiveRootScope() { root = previous_; }
 
-TKcObject* SHArchiveRoot() { return root; }
-
 void TDcRange::Save(TKArchiveRecord* record)
 {
-    RGcRange::Save(record);
+    TKArchiveRecord engine = EngineRecord(record);
+    RGcRange::Save(&engine);
     if (!(record->flags & kFlagNoScripts)) scripts.Save(record);
     const bool outside = RefersOutside(this);
     {
@@ -97,7 +105,8 @@ void TDcRange::Save(TKArchiveRecord* record)
 
 void TDcRange::Load(TKArchiveRecord* record)
 {
-    RGcRange::Load(record);
+    TKArchiveRecord engine = EngineRecord(record);
+    RGcRange::Load(&engine);
     if (!(record->flags & kFlagNoScripts)) scripts.Load(record);
     view.Load(record);
     if (record->flags & kTKPersistDeep) {

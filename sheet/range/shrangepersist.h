@@ -15,6 +15,3 @@ public:
 private:
     TKcObject* previous_;
 };
-
-// The object the current save or load was begun for, or null.
-TKcObject* SHArchiveRoot();

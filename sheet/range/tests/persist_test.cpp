@@ -1,6 +1,6 @@
-// A worksheet range in archives: the records it writes deep and shallow with its scripts, the
-// worksheets it carries as the root of a shallow save, the worksheets marked with it, and a
-// deep round trip that binds the owner worksheet from the stream.
+// A worksheet range in archives: the records it writes deep and shallow, with and without its
+// scripts, the worksheets it carries as the root of a shallow save, the worksheets marked with
+// it, and a deep round trip that binds the owner worksheet from the stream.
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkmemstream.h"
@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint16_t kTagRange = 645;
 constexpr uint16_t kTagScripts = 772;
+constexpr uint32_t kNoScripts = 0x02;
 
 class Persist : public RangeTest {
 protected:
@@ -87,7 +88,7 @@ protected:
     TKLoadMap map_;
 };
 
-TEST_F(Persist, TheRecordsOfDeepAndShallowSaves)
+TEST_F(Persist, TheRecordsOfDeepAndShallowSavesWithAndWithoutScripts)
 {
     SHcRange* r = Range({1, 1, 0, 2, 2, 0});
     ASSERT_EQ(SHRangeOwnerSheet(r), ws_);
@@ -97,7 +98,9 @@ TEST_F(Persist, TheRecordsOfDeepAndShallowSaves)
         size_t scripts, views, ranges;
     } cases[] = {
         {"deep", kTKPersistDeep, 1, 1, 1},
+        {"deep without scripts", kTKPersistDeep | kNoScripts, 0, 1, 1},
         {"shallow", 0, 1, 0, 0},
+        {"shallow without scripts", kNoScripts, 0, 0, 0},
     };
     for (const auto& c : cases) {
         std::vector<uint16_t> tags = Tags(Write(c.flags, [&](TKArchiveRecord* rec) { r->Save(rec); }));
