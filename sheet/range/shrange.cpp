@@ -60,6 +60,8 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kSHTraitRange) return static_cast<TKcMemberIface*>(&rangePart);
     if (id == kSHTraitBorder) return static_cast<TKcMemberIface*>(&borderPart);
     if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormatPart);
+    if (id == kTKTraitDataTransferPart || id == kTKIfaceDataTransferPart)
+        return static_cast<TKcDataTransferPart*>(&transfer);
     if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
     return RGcRange::CastTo(id);
 }

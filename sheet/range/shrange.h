@@ -8,6 +8,7 @@
 
 #include "cellengine/cerange.h"
 #include "framework/kernel/tkviewiface.h"
+#include "sheet/range/shtransfer.h"
 #include "shell/vrdscriptholder.h"
 
 #include <cstdint>
@@ -110,6 +111,7 @@ public:
     RangePart rangePart{this};
     BorderPart borderPart{this};
     NumberFormatPart numberFormatPart{this};
+    SHcRangeTransfer transfer{this};  // copied, cut, pasted and dragged (shtransfer.h)
     ViewPart view{this};
     TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for
 };

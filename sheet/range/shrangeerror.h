@@ -11,6 +11,7 @@
     X(kSHErrCellProtected, 0x8006C103) /* the cell is protected */ \
     X(kSHErrStyleExists, 0x8006C104) /* a named style of that name exists */ \
     X(kSHErrNoSuchStyle, 0x8006C105) /* no such named style (or the default style) */ \
+    X(kSHErrBlockDoesNotFit, 0x8006C106) /* a pasted block does not fit on the sheet */ \
     X(kSHErrSymbolRefused, 0x8006C107) /* the format's category refuses the symbol text */ \
     X(kSHErrNoSuchFormat, 0x8006C108) /* no such format */ \
     X(kSHErrSymbolTooLong, 0x8006C109) /* a symbol text longer than 15 characters */ \
