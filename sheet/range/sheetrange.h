@@ -12,6 +12,7 @@
 #include "sheet/range/shnumberformat.h"  // the number format of a range's cells by property
 #include "sheet/range/shrange.h"  // SHcRange and TDcRange: the range object and its parts
 #include "sheet/range/shrangeborder.h"  // the %Border groups: styles and colours of cell edges
+#include "sheet/range/shrangecollection.h"  // several selected ranges as one object
 #include "sheet/range/shrangeerror.h"  // the range's error codes
 #include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment
 #include "sheet/range/shrangenamedstyle.h"  // named styles defined from a range, own formatting thrown away
@@ -21,4 +22,5 @@
 #include "sheet/range/shrangetext.h"  // the range's name and address texts, its sheet's name
 #include "sheet/range/shrangetrait.h"  // small operations of the trait parts (RangeName)
 #include "sheet/range/shrowcolumn.h"  // row heights, column widths, hidden lines, page breaks
+#include "sheet/range/shtransfer.h"  // copying and pasting ranges
 #include "sheet/range/shusedarea.h"  // the used area with labels that run over

@@ -102,6 +102,8 @@ public:
         // the sink of the worksheet it shows.
         void* CastTo(TKClassId id) override;
         TKcObject* GetNamedObject() override;
+        // The collection of several selected ranges (shrangecollection.h).
+        TKcObject* NewViewSet(uint16_t cleanupMode) override;
 
     private:
         TDcRange* range_;
