@@ -4,6 +4,7 @@
 #include "sheet/range/shrangepersist.h"
 
 #include "cellengine/cefolder.h"
+#include "core/cellmgr/cmref.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkptrcell.h"
@@ -22,9 +23,10 @@ constexpr uint32_t kFlagNoScripts = 0x02;
 // to that other file, so the stream does not bind them.
 bool RefersOutside(TDcRange* range)
 {
-    if (!CERefHolderIsResolvable(&range->holder)) return false;
-    CEDocument* file = range->Record();
-    return file && range->document && file != range->document->record;
+    const CMRefRecord* r = range->holder.Reference();
+    if (!r || !CERefHolderIsResolvable(&range->holder)) return false;
+    const CEDocument* doc = range->document ? range->document->record : range->Record();
+    return doc && CMRefTargetFileId(CMRefDeref(r)) != doc->fileId;
 }
 
 // Takes the object out of a watched cell for a scope and puts it back at its end, also when an

@@ -1,6 +1,9 @@
 // A worksheet range in archives: the records it writes deep and shallow, with and without its
 // scripts, the worksheets it carries as the root of a shallow save, the worksheets marked with
-// it, and a deep round trip that binds the owner worksheet from the stream.
+// it, a deep round trip that binds the owner worksheet from the stream, and a range into
+// another file written without its worksheets.
+#include "cellengine/cefolder.h"
+#include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkmemstream.h"
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,6 +190,42 @@ TEST_F(Persist, ADeepRoundTripBindsTheOwnerWorksheetFromTheStream)
     uint16_t e[6];
     ASSERT_EQ(SHGetRangeExtent(back, e), 0u);
     EXPECT_EQ(std::vector<uint16_t>(e, e + 6), (std::vector<uint16_t>{1, 1, 0, 2, 2, 0}));
+}
+
+TEST_F(Persist, ARangeIntoAnotherFileIsWrittenWithoutItsWorksheets)
+{
+    CLcFolder* other = static_cast<CLcFolder*>(engine_->CreateObject(kCLcFolderId, nullptr, nullptr, 0));
+    ASSERT_EQ(other->AttachFile(int16_t(CMSheetFileIndex(kSheets))), 0u);
+    {
+        // A range of this document whose reference lies in the other file.
+        ASSERT_EQ(CEDocSetFileName(other->record, "OTHER.WK4"), 0u);
+        CEcRefHolder from;
+        ASSERT_EQ(CERefHolderSetText(&from, "<<OTHER.WK4>>A1..B2", doc_, 0, 0), 0u);
+        TKValue args[2];
+        TKValueInitRecord(&args[0]);
+        TKValueInitRecord(&args[1]);
+        args[0].payload = reinterpret_cast<uintptr_t>(&from);
+        args[0].type = kTKValRecord;
+        args[1].payload = reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(folder_));
+        args[1].type = kTKValObject;
+        std::unique_ptr<SHcRange> r(SHRangeNew(folder_, 0));
+        r->InitFromArgs(args, 2);
+        TKPtrAssign(&r->ownerCell, ws_);
+        r->SetViewedSheet(ws_);
+        std::string bytes = Write(kTKPersistDeep, [&](TKArchiveRecord* rec) { r->Save(rec); });
+        EXPECT_EQ(FirstWord(bytes, kTagRange), 0u) << "no owner worksheet in the stream";
+        EXPECT_EQ(FirstWord(bytes, kTKTagViewIface), 0u) << "no shown worksheet either";
+        EXPECT_EQ(static_cast<TKcObject*>(r->ownerCell.object), static_cast<TKcObject*>(ws_))
+            << "both put back";
+        EXPECT_EQ(static_cast<TKcObject*>(r->view.GetShownObject()), static_cast<TKcObject*>(ws_));
+        // A range of its own file keeps both.
+        SHcRange* own = Range({0, 0, 0, 1, 1, 0});
+        own->SetViewedSheet(ws_);
+        std::string kept = Write(kTKPersistDeep, [&](TKArchiveRecord* rec) { own->Save(rec); });
+        EXPECT_NE(FirstWord(kept, kTagRange), 0u);
+        EXPECT_NE(FirstWord(kept, kTKTagViewIface), 0u);
+    }
+    delete other;
 }
 
 }  // namespace
