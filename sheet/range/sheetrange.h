@@ -15,6 +15,7 @@
 #include "sheet/range/shrangecollection.h"  // several selected ranges as one object
 #include "sheet/range/shrangeerror.h"  // the range's error codes
 #include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment
+#include "sheet/range/shrangemove.h"  // the cell pointer moved within a range, the table around a cell
 #include "sheet/range/shrangenamedstyle.h"  // named styles defined from a range, own formatting thrown away
 #include "sheet/range/shrangepersist.h"  // the object a save or load of ranges was begun for
 #include "sheet/range/shrangeprops.h"  // the Range trait's handlers, methods and property reader
