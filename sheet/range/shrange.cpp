@@ -38,7 +38,7 @@ TDcRange::TDcRange(TKcNRoot* owner, uint16_t zoneArg) : RGcRange(owner, zoneArg,
 
 TDcRange::~TDcRange()
 {
-    if (view.IsActive()) view.SetActive(0);
+    if (view.active) view.SetActive(0);
     TKPtrHolderDtor(&ownerCell, 0);
 }
 

@@ -104,6 +104,14 @@ public:
         TKcObject* GetNamedObject() override;
         // The collection of several selected ranges (shrangecollection.h).
         TKcObject* NewViewSet(uint16_t cleanupMode) override;
+        // Showing and selecting (shrangeshow.cpp): selected when the active view's selection
+        // covers the range; a worksheet range can be shown unless hidden lines or its
+        // worksheet refuse it (the report raises); the same document as a range the other
+        // view shows, or the first range of its selection.
+        uint32_t IsActive() override;
+        uint32_t IsSelectable() override;
+        uint32_t ShowsSame(TKcViewIface* other) override;
+        TDcRange* Range() const { return range_; }
 
     private:
         TDcRange* range_;

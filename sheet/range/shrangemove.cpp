@@ -8,6 +8,7 @@
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
+#include "sheet/range/shrange_internal.h"
 #include "sheet/range/shrangeextent.h"
 
 #include <algorithm>
@@ -29,15 +30,11 @@ bool BoundsOf(TDcRange* range, Bounds* b)
 
 SHcMVDS* SheetOf(TDcRange* range, uint32_t sheet) { return SHWorksheetOfSheet(range->Record(), sheet); }
 
-// A list without the sheet or the index hides nothing.
-bool Hidden(SHDimensionList* list, uint32_t sheet, uint32_t index)
+bool ColumnShown(SHcMVDS* ws, const uint16_t cell[3])
 {
-    if (!list || sheet >= list->Extent(0) || index >= list->Count()) return false;
-    return list->EntryAt(sheet, index)->flags & kSHDimAnyHidden;
+    return !SHLineHidden(ws->columnList, cell[2], cell[0]);
 }
-
-bool ColumnShown(SHcMVDS* ws, const uint16_t cell[3]) { return !Hidden(ws->columnList, cell[2], cell[0]); }
-bool RowShown(SHcMVDS* ws, const uint16_t cell[3]) { return !Hidden(ws->rowList, cell[2], cell[1]); }
+bool RowShown(SHcMVDS* ws, const uint16_t cell[3]) { return !SHLineHidden(ws->rowList, cell[2], cell[1]); }
 
 bool CellShown(TDcRange* range, const uint16_t cell[3])
 {
@@ -48,7 +45,7 @@ bool CellShown(TDcRange* range, const uint16_t cell[3])
 // Whether first..last lie in hidden runs on the sheet (both kinds of hidden count).
 bool HiddenThrough(SHDimensionList* list, uint32_t sheet, uint32_t first, uint32_t last)
 {
-    for (uint32_t at = first; Hidden(list, sheet, at);) {
+    for (uint32_t at = first; SHLineHidden(list, sheet, at);) {
         uint32_t next = 0;
         if (!list->RunEnd(sheet, at, kSHDimAnyHidden, &next) || next > last) return true;
         at = next;

@@ -1,9 +1,10 @@
 // The view data's worksheet view, and what the cell engine asks of the views: the rows the
-// active view shows and the repaint of a row.
+// active view shows and the repaint of a row; and the view data's showing of a range.
 #include "cellengine/cesheet.h"
 #include "framework/kernel/tknew.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shrangeshow.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
@@ -71,10 +72,16 @@ void SHViewsStartup()
             SHSheetOnNotice(ws, source, code, data);
         },
         [](SHcMVDS* ws, uint32_t event, TKcObject* object) { SHSheetOnRangeEvent(ws, event, object); });
+    // A range shown in a worksheet's view data: revealed by the mode's show flags.
+    SHSetRangeShowHook([](TKcViewData* view, TDcRange* range, uint32_t mode) {
+        if (void* data = view->CastTo(kSHcViewDataId))
+            static_cast<SHViewDataBase*>(static_cast<SHcViewData*>(data))->ShowWithFlags(range, mode);
+    });
 }
 
 void SHViewsShutdown()
 {
     SHSetViewHooks(nullptr, nullptr);
     SHSetSheetRelayHooks(nullptr, nullptr);
+    SHSetRangeShowHook(nullptr);
 }
