@@ -143,6 +143,22 @@ TEST_F(RangeMove, ProtectedSheetVisitsOnlyCellsThatMayChange)
     EXPECT_EQ(result, kSHMovedSheet);
 }
 
+TEST_F(RangeMove, ProtectedWholeSheetsAreSearchedLineByLine)
+{
+    // Cells are protected until unprotected: one far cell may change, then none.
+    SHcRange* sheet = Range({0, 0, 0, 255, 65535, 1});
+    Unprotect(200, 60000, 200, 60000, 1);
+    uint8_t result = 0;
+    EXPECT_EQ(Move(sheet, kSHRangeStepDown, {0, 0, 0}, &result, kSHRangeMoveProtected),
+              (Cell{200, 60000, 1}));
+    EXPECT_EQ(result, kSHMovedSheet);
+    EXPECT_EQ(Move(sheet, kSHRangeStepUp, {0, 0, 0}, nullptr, kSHRangeMoveProtected), (Cell{200, 60000, 1}))
+        << "backward from the first cell wraps to the last sheet";
+    Protect(200, 60000, 1);
+    EXPECT_EQ(Move(sheet, kSHRangeStepAcross, {5, 5, 0}, &result, kSHRangeMoveProtected), (Cell{5, 5, 0}));
+    EXPECT_EQ(result, kSHMovedSheet);
+}
+
 TEST_F(RangeMove, ProtectedSheetStepsOverSheets)
 {
     SHcRange* r = Range({0, 0, 0, 0, 0, 2});  // A1 on sheets 0 to 2
