@@ -473,7 +473,7 @@ namespace {
 // clang-format on
 
 // The worksheet ranges: corners, owner and shape, data entry, fitting, cell format, position
-// and shown text; X(ordinal, function).
+// and shown text, showing a range; X(ordinal, function).
 // clang-format off
 #define VYN_SHEET_RANGE_ORDINALS(X)                                                                  \
     X(132, SHCellFormatCode) X(136, SHRangeOwnerSheet) X(137, SHGetRangeExtent)                      \
@@ -481,7 +481,7 @@ namespace {
     X(404, SHRangeEndSheet) X(410, SHRangeStartCol) X(411, SHRangeStartRow)                          \
     X(412, SHRangeStartSheet) X(912, SHEnterCellData) X(1227, SHFindCellInRow) X(1235, SHGetGraphicsPort)                     \
     X(1349, SHGetRangeExtentEx) X(1356, SHGetRangeState) X(1359, SHRangeOwnerSheet)                  \
-    X(1361, SHRangeStartSheetEx) X(1488, SHCellOffset) X(1748, SHRangeColumnTextWidth)               \
+    X(1361, SHRangeStartSheetEx) X(1365, SHShowRange) X(1488, SHCellOffset) X(1748, SHRangeColumnTextWidth)               \
     X(1751, SHCellDisplayText) X(2443, SHRangeContains) X(2581, SHDefineNamedStyle)                 \
     X(3206, VRDApplSetProperty)
 // clang-format on

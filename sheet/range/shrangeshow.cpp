@@ -91,7 +91,9 @@ TKcViewData* SheetView(SHcMVDS* ws)
 
 void SHSetRangeShowHook(SHRangeShowFn show) { gShow = show; }
 
-void SHShowRange(TDcRange* range, uint32_t mode, TKcViewData* view)
+void SHShowRange(TDcRange* range, uint32_t mode) { SHShowRangeIn(range, mode, nullptr); }
+
+void SHShowRangeIn(TDcRange* range, uint32_t mode, TKcViewData* view)
 {
     if (!CERefHolderIsResolvable(&range->holder)) Report(kSHErrUnresolvable);
     uint16_t e[6];

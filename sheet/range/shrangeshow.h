@@ -21,8 +21,10 @@ void SHSetRangeShowHook(SHRangeShowFn show);  // null takes it back
 // SHShowRange (ordinal 1365): reports 0x800BC18B for a range that cannot be resolved,
 // 0x8006C10E when all its columns share one hidden state and its first one is hidden (on the
 // owner's sheet), 0x8006C10F the same for rows, 0x8006C110 for a hidden worksheet (each report
-// raises); otherwise the view, or without one the first view of the owner worksheet, shows it.
-void SHShowRange(TDcRange* range, uint32_t mode, TKcViewData* view = nullptr);
+// raises); otherwise the first view of the owner worksheet shows it. SHShowRangeIn shows it in
+// the given view (none: the worksheet's).
+void SHShowRange(TDcRange* range, uint32_t mode);
+void SHShowRangeIn(TDcRange* range, uint32_t mode, TKcViewData* view);
 void SHShowRangeDefault(TDcRange* range);  // mode 0
 // The range's can-be-shown: raises 0x8006C110 for a hidden worksheet and, unless the range is
 // whole columns or rows, 0x8006C10E or 0x8006C10F when its first column or row is hidden; 1.

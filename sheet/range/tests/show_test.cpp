@@ -73,7 +73,7 @@ TEST_F(RangeShow, HiddenColumnsRowsAndSheetsRefuseShowing)
     // Given a view, the view shows the range with the mode.
     SHcRange* shows = Range({4, 4, 0, 5, 5, 0});
     auto* view = new (kTKAllocUnmanaged, kTKGeneralPool) TKcViewData(nullptr, 0);
-    TKCaught caught = TKCatch([&] { SHShowRange(shows, 2, view); });
+    TKCaught caught = TKCatch([&] { SHShowRangeIn(shows, 2, view); });
     EXPECT_FALSE(caught);
     EXPECT_EQ(shown, shows);
     EXPECT_EQ(shownMode, 2u);
