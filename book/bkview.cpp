@@ -70,6 +70,22 @@ BKcViewDSet::~BKcViewDSet()
     }
 }
 
+void BKcViewDSet::UndoableDelete()
+{
+    for (uint8_t pane = 0; pane < kBKPaneCount; ++pane)
+        if (paneSlots[pane]) BKEmptyPane(this, pane, true, kTKUndoMode);
+    if (book->currentView == this) {
+        BKcViewDSet* other = nullptr;
+        for (TKListLink* l = book->views.First(); l != &book->views.sentinel && !other; l = l->next) {
+            auto* view = l->object ? static_cast<BKcViewDSet*>(l->object->CastTo(kBKcViewDSetId)) : nullptr;
+            if (view != this) other = view;
+        }
+        TKUndoSaveWord(&book->currentView, kTKUndoMode);
+        book->currentView = other;
+    }
+    TKcViewData::UndoableDelete();
+}
+
 void* BKcViewDSet::CastTo(TKClassId id)
 {
     if (id == kBKcViewDSetId) return this;

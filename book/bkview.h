@@ -30,6 +30,9 @@ public:
     BKcViewDSet(BKcMViewDSet* book, uint16_t mode);
     ~BKcViewDSet() override;  // the pane lists and their entries
 
+    // Its panes are emptied, the workbook takes another of its views as current, then the view
+    // data goes with its windows; all undoably.
+    void UndoableDelete() override;
     void* CastTo(TKClassId id) override;  // its class, the view data's ids, its parts
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKcObject* GetNamedObject() override { return TKcViewData::GetNamedObject(); }

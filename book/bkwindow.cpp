@@ -5,6 +5,8 @@
 #include "book/bkbook.h"
 #include "book/bkcontent.h"
 #include "book/bkpageview.h"
+#include "cellengine/cedoc.h"
+#include "cellengine/cefolder.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
@@ -118,8 +120,11 @@ uintptr_t BKViewWindow::AskParent41(uintptr_t mode, uintptr_t position)
 
 uint32_t BKViewWindow::OnActivate(TKEventRecord* event)
 {
+    // The workbook's document becomes the engine's active one, and the current pane's view
+    // shows its page again.
     BKcViewDSet* view = View();
     if (event->activate.active && view) {
+        if (CEDocument* doc = book->folder ? book->folder->record : nullptr) CESetActiveDoc(doc);
         if (BKcPageViewData* shown = view->shown[view->currentPane]) {
             if (TKcViewData* content = shown->ContentView(0))
                 TKSendToParts(0, content, kBKMsgSwitch, reinterpret_cast<uintptr_t>(shown->Page()));

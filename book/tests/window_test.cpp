@@ -69,6 +69,21 @@ TEST_F(BookWindowTest, SwitchingParksTheOldViewAndGoingBackFindsItAgain)
     EXPECT_EQ(Tabs(Bar()), (std::vector<std::string>{"Sales", "[B]", "C"}));
 }
 
+TEST_F(BookWindowTest, UndoOfTheFirstSwitchLetsItsPageViewGo)
+{
+    TKcWindow* first = WindowOf(0);
+    Command([&] { BKSwitchPage(view_, Page(2), kBKMsgSwitch, kTKUndoMode); });
+    ASSERT_NE(WindowOf(2), nullptr);
+    Undo();
+    EXPECT_EQ(BKPaneFindPageView(view_, Page(2), kBKCurrentPane), nullptr);
+    EXPECT_EQ(window_->panes[0]->activePart, first);
+    EXPECT_FALSE(Parked(first));
+    EXPECT_EQ(Tabs(Bar()), (std::vector<std::string>{"[Sales]", "B", "C"}));
+    EndUndoLog();  // the page view and its window go for good
+    Command([&] { BKSwitchPage(view_, Page(2), kBKMsgSwitch, kTKUndoMode); });
+    EXPECT_EQ(SheetOf(WindowOf(2)), 2);
+}
+
 TEST_F(BookWindowTest, TabsFollowThePages)
 {
     Command([&] { BKPageRename(Page(2), "Costs"); });
@@ -334,6 +349,28 @@ TEST_F(BookWindowTest, DeletedWindowLetsItsPaneViewsGoAndUndoBringsItBack)
     EXPECT_TRUE(window_->Visible());
     EXPECT_EQ(window_->panes[0]->activePart, shown);
     EXPECT_EQ(WindowOf(0), shown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BookWindowTest, DeletedSecondViewHandsTheWorkbookBackToTheFirst)
+{
+    BKcViewDSet* second = nullptr;
+    Command([&] { second = BKCloneViewData(view_); });
+    ASSERT_NE(second, nullptr);
+    Command([&] {
+        TKUndoSaveWord(&book_->currentView, kTKUndoMode);
+        book_->currentView = second;
+    });
+    Command([&] { second->UndoableDelete(); });
+    EXPECT_EQ(book_->currentView, view_);
+    EXPECT_EQ(second->paneSlots[0], nullptr);
+    Undo();
+    EXPECT_EQ(book_->currentView, second);
+    ASSERT_NE(second->paneSlots[0], nullptr);
+    EXPECT_EQ(NameOf(BookGetCurrentSheet(second)), "Sales");
 }
 
 }  // namespace
