@@ -3,6 +3,7 @@
 #pragma once
 
 #include "book/tests/book_fixture.h"
+#include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwpaneframe.h"
 #include "framework/windows/tkwshow.h"

@@ -374,3 +374,19 @@ TEST_F(BookWindowTest, DeletedSecondViewHandsTheWorkbookBackToTheFirst)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BookWindowTest, FocusGoesOnToTheCurrentPanesView)
+{
+    Split(kBKSplitColumns);
+    Command([&] { BKSelectPane(view_, 1); });
+    TKSetFocus(window_, 0);
+    TKcWindow* focus = TKGetFocus();
+    TKcWindow* view = view_->shown[1]->paneWindow;
+    bool inside = false;
+    for (TKcWindow* w = focus; w && !inside; w = w->parent) inside = w == view;
+    EXPECT_TRUE(inside) << "the focus is in the view of pane 1";
+}
+
+}  // namespace
