@@ -184,6 +184,16 @@ WGLHCTX BKGetGraphicsPort(BKcMViewDSet* book)
     return cadb && cadb->displayContext ? cadb->displayContext->context : 0;
 }
 
+bool BKDocSheetGroup(BKcMViewDSet* book, uint32_t* first, uint32_t* last)
+{
+    SHcCADB* cadb = DisplayDatabase(book);
+    const SHSheetGroup* group = cadb && cadb->displayContext ? &cadb->displayContext->group : nullptr;
+    if (!group || !group->on) return false;
+    *first = group->first;
+    *last = group->last;
+    return true;
+}
+
 WSMHANDLE BKGetStyleManager(BKcMViewDSet* book)
 {
     SHcCADB* cadb = DisplayDatabase(book);

@@ -43,6 +43,8 @@ void BKDocCopySheetCells(BKcMViewDSet* book, uint32_t from, uint32_t to);
 void BKDocUpdateRanges(BKcMViewDSet* book, uint16_t zone);  // after its sheets changed
 // The display database forgets what it cached of the sheets first .. last and shows them again.
 void BKDocResetSheets(BKcMViewDSet* book, uint32_t first, uint32_t last);
+// The display database's group of sheets: true with its first and last sheet, false without one.
+bool BKDocSheetGroup(BKcMViewDSet* book, uint32_t* first, uint32_t* last);
 // The drawing port of the workbook: the display context of its display database, or 0.
 WGLHCTX BKGetGraphicsPort(BKcMViewDSet* book);
 // The style manager of the workbook: its display database's, or 0.

@@ -138,6 +138,7 @@ enum BKLinkNotice : uint32_t {
     X(kBKErrNoPage, 0x0005C100) /* there is no such page */ \
     X(kBKErrOnlyPage, 0x8005C101) /* the only page of a workbook cannot be deleted */ \
     X(kBKErrUnknownProperty, 0x8005C102) /* the book view has no such property */ \
+    X(kBKErrSplitRefused, 0x8005C103) /* the window takes no such split */ \
     X(kBKErrLastVisible, 0x8005C106) /* the last visible page cannot be hidden */ \
     X(kBKErrNoSuccessor, 0x8005C107) /* no other visible page can take the current page's place */ \
     X(kBKErrPaneHasPage, 0x0005C108) /* the pane holds the page already */ \
@@ -145,6 +146,7 @@ enum BKLinkNotice : uint32_t {
     X(kBKErrPrintBusyHide, 0x8005C10B) /* the page is being printed */ \
     X(kBKErrPrintBusyCopy, 0x8005C10C) /* the page is being printed */ \
     X(kBKErrOtherDocument, 0x8005C10E) /* a page goes to a place in its own workbook only */ \
+    X(kBKErrSelectionMove, 0x8005C10F) /* several pages are not moved or copied at once */ \
     X(kBKErrNameStep, 0x8005C110) /* the name of a copy cannot be made */ \
     X(kBKErrHiddenPage, 0x8005C111) /* a hidden page cannot be copied or moved */
 // clang-format on

@@ -8,6 +8,7 @@
 #include "book/bknameidx.h"  // BKcNameIDX: pages found by name
 #include "book/bkpage.h"  // BKcPage: names, hiding, copies and moves
 #include "book/bkpageview.h"  // BKcPageViewData and the panes' page lists
+#include "book/bksplit.h"  // split panes, their bars, synchronised scrolling, the split menu
 #include "book/bkstartup.h"  // the sheet-change hook
 #include "book/bktool.h"  // BookTool, BOOKToolCt
 #include "book/bkview.h"  // BKcViewDSet: panes, page switches, walks, duplicates
