@@ -6,6 +6,7 @@
 #pragma once
 
 #include "book/bkids.h"
+#include "book/bkselection.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmvdset.h"
 
@@ -45,6 +46,7 @@ public:
     char* name = nullptr;  // general pool, or null
     uint32_t flags = 0;
     uint32_t tabColour = kBKDefaultTabColour;
+    BKPageViewPart viewPart{this};  // the frame activates the page through it
 };
 
 // One or two capital letters that name a column A .. IV: the default names of worksheets.

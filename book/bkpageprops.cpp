@@ -2,6 +2,9 @@
 // interface, and the print tool's busy test that guards them.
 #include "book/bkbook.h"
 #include "book/bkpage.h"
+#include "book/bkpageview.h"
+#include "book/bkselection.h"
+#include "book/bkview.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
@@ -43,6 +46,9 @@ void BKPageHideOperation(BKcPage* page)
     BKPageCheckPrintBusy(page, kBKErrPrintBusyHide);
     BKcMViewDSet* book = page->Book();
     if (!BKPageHide(page, true)) return;
+    if (BKcViewDSet* current = book->currentView)
+        if (BKcPageViewData* shown = current->shown[current->currentPane])
+            BKPageFocusOther(shown->Page(), shown);
     book->SendToViews(kBKMsgHideDone, reinterpret_cast<uintptr_t>(page));
     book->PostNotice(kBKNoticeVisibility, 0);
 }
