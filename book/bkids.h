@@ -122,6 +122,7 @@ enum BKViewMessage : uint32_t {
     X(kBKNoticeVisibility, 0x01140489) /* 1 shown, 0 hidden */ \
     X(kBKNoticePaneShown, 0x0114048A) /* a page view's pane shows its page again */ \
     X(kBKNoticeParked, 0x0114048B) /* a page view's window is parked: the zone */ \
+    X(kBKNoticeDeletingSelection, 0x0114048C) /* the page selection whose members go */ \
     X(kBKNoticeCopying, 0x0114048D) /* BKCopyRecord */ \
     X(kBKNoticeCopied, 0x0114048E) /* the new page */
 // clang-format on

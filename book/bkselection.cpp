@@ -18,7 +18,6 @@
 namespace {
 
 constexpr uint32_t kRead = 16;
-constexpr uint32_t kNoticeDeletingSelection = 0x0114048C;
 // Interfaces that a selection answers for itself (with nothing), so that its members' are not
 // reached through it.
 constexpr TKClassId kOwnInterfaces[] = {0x0100A000, 0x0100B200, 0x01008600,
@@ -142,7 +141,7 @@ void BKPageSelection::DeleteAll()
     if (!members.empty()) BKPageCheckPrintBusy(members.front(), kBKErrPrintBusyHide);
     if (members.size() >= book->pageCount) TKReportError(kBKErrOnlyPage, nullptr, nullptr, nullptr, 0, 0);
     BKcMViewDSet* workbook = book;
-    workbook->PostNotice(kNoticeDeletingSelection, reinterpret_cast<uintptr_t>(this));
+    workbook->PostNotice(kBKNoticeDeletingSelection, reinterpret_cast<uintptr_t>(this));
     // Held while its members go; letting go may delete it, so nothing of it is touched after.
     struct Hold {
         BKPageSelection* selection;

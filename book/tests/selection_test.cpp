@@ -155,3 +155,15 @@ TEST_F(SelectionTest, HidingOrDeletingEveryPageIsRefusedAndAlmostEveryPageIsNot)
     Command([&] { two->HideAll(); });
     EXPECT_EQ(Pages(), "Sales:1 B:2 C:3 D:- E:-(h) F:-(h)");
 }
+
+TEST_F(SelectionTest, AHiddenActivePageHandsTheActiveViewToThePageThePaneShows)
+{
+    Command([&] { BKSwitchPage(view_, Page(2), kBKMsgActivate, kTKUndoMode); });
+    Page(2)->viewPart.Activate(Page(2), 1, 1);
+    Command([&] { BKPageHideOperation(Page(2)); });
+    EXPECT_EQ(NameOf(BookGetCurrentSheet(view_)), "D");
+    EXPECT_EQ(Selected(), "D page D");
+    // A page that is not the active view hides without taking the active view away.
+    Command([&] { BKPageHideOperation(Page(4)); });
+    EXPECT_EQ(Selected(), "D page D");
+}
