@@ -8,6 +8,7 @@
 #include "book/bkpageview.h"
 #include "book/bksplitwindow.h"
 #include "book/bkview.h"
+#include "book/bkwindow.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwindow.h"
@@ -197,7 +198,7 @@ uint32_t BKSetSplitMode(BKcViewDSet* view, uint16_t mode, const int32_t* positio
         TKUndoSaveShort(&view->splitMode, zone);
         view->splitMode = mode;
         BKSplitTransition(view, oldMode, mode, zone);
-        BKSplitPaneFlags(view);
+        BKViewPaneFlags(view);
     }
     BKSplitLayoutRecord layout;
     BKSplitLayout(view, mode, &layout);

@@ -1,6 +1,6 @@
 // What the split asks of the book window, in one place: the window of the page that pane 0
-// shows, whether the window takes a split mode at a position, the pane rectangles it lays out
-// for a mode, and the pane flags of the view's split mode.
+// shows, whether the window takes a split mode at a position, and the pane rectangles it lays
+// out for a mode.
 #pragma once
 
 #include "book/bksplit.h"
@@ -19,5 +19,3 @@ bool BKSplitWindowTakes(TKcWindow* window, uint16_t mode, const int32_t* positio
 void BKSplitWindowRects(TKcWindow* window, BKcViewDSet* view, uint16_t mode,
                         const BKSplitLayoutRecord& layout, const int32_t* position,
                         uint32_t scroll[kBKPaneCount]);
-// The pane flags of the view's split mode and view flags (each change logged).
-void BKSplitPaneFlags(BKcViewDSet* view);
