@@ -3,11 +3,13 @@
 #include "book/bkbook.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
+#include "book/bksplit.h"
 #include "book/bkwindow.h"
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwapp.h"
 
 namespace {
 
@@ -89,7 +91,26 @@ void BKViewProperty(BKcViewDSet* view, TKValue* value, uint32_t id, uint32_t mod
         return;
     case kBKPropSyncScroll:
         SetSyncScroll(view, TKValueLong(value) != 0);
+        BKUpdateSplitMenu(book, view);
         return;
+    case kBKPropSplitMode: {
+        // Only a split made or removed: one split mode is not turned into another.
+        const uint32_t mode = uint32_t(TKValueLong(value));
+        const bool oneSide = mode == kBKSplitNone || view->splitMode == kBKSplitNone;
+        if (mode == view->splitMode) return;
+        if (!oneSide || BKSetSplitMode(view, uint16_t(mode), nullptr, kTKUndoMode, false) != 0) TKBeep();
+        return;
+    }
+    case kBKPropRowSplit:
+    case kBKPropColumnSplit: {
+        // The value is pane 0's new edge; the bar lies beside it.
+        const bool rows = id == kBKPropRowSplit;
+        if (view->splitMode != (rows ? kBKSplitRows : kBKSplitColumns)) return;
+        const int32_t at = TKValueLong(value) + kBKPaneGap;
+        BKSplitBarDrag(view, rows ? 0 : at, rows ? at : 0, rows ? kBKBarHorizontal : kBKBarVertical);
+        TKSendToParts(0, view, kBKMsgPageHideUndone, 0);
+        return;
+    }
     case kBKPropViewOption: {
         const uint32_t on = TKValueLong(value) ? 1 : 0;
         if (on != book->viewOption) {

@@ -1,0 +1,111 @@
+// Split panes in the book window, driven by injected mouse and keys: two pages side by side
+// scroll and select apart, and the same page in both panes scrolls together while its panes
+// are synchronised.
+#include "book/tests/window_fixture.h"
+
+#include "platform/win32/tests/w32ui_testkit.h"
+#include "platform/win32/w32input.h"
+#include "sheet/views/shcellpointer.h"
+
+namespace {
+
+class SplitPanesTest : public BookWindowTest {
+public:
+    SHWorksheetViewBase* SheetView(uint8_t pane)
+    {
+        BKcPageViewData* shown = view_->shown[pane];
+        return shown ? SHWorksheetViewOf(shown->paneWindow) : nullptr;
+    }
+    // A click at (x, y) of the pane's worksheet view.
+    void ClickIn(uint8_t pane, int32_t x, int32_t y)
+    {
+        SHWorksheetViewBase* sheet = SheetView(pane);
+        ASSERT_NE(sheet, nullptr);
+        W32TestClick(sheet->host->nativeWindow, sheet->bounds.x1 + x, sheet->bounds.y1 + y);
+    }
+    void Keys(int key, int times)
+    {
+        for (int i = 0; i < times; ++i) W32TestStroke(key);
+        W32TestPump();
+    }
+    // The cell pointer of the page's worksheet as "column,row".
+    std::string Cursor(uint16_t page)
+    {
+        SHCellTriple cell{};
+        SHGetCursorCell(static_cast<SHcMVDS*>(Page(page)->content), &cell);
+        return std::to_string(cell.column) + "," + std::to_string(cell.row);
+    }
+    uint32_t TopRow(uint8_t pane) { return SheetView(pane)->PrimaryPane()->firstRow; }
+};
+
+}  // namespace
+
+TEST_F(SplitPanesTest, TwoPagesSideBySideScrollAndSelectApart)
+{
+    Command([&] { ASSERT_EQ(BKSetSplitMode(view_, kBKSplitColumns, nullptr, kTKUndoMode, false), 0u); });
+    Command([&] {
+        BKSelectPane(view_, 1);
+        BKSwitchPage(view_, Page(1), kBKMsgActivate, kTKUndoMode);
+        BKSetSyncScroll(view_, false);
+    });
+    ASSERT_NE(SheetView(0), nullptr);
+    ASSERT_NE(SheetView(1), nullptr);
+    EXPECT_NE(SheetView(0), SheetView(1));
+    EXPECT_EQ(NameOf(view_->shown[0]->Page()), "Sales");
+    EXPECT_EQ(NameOf(view_->shown[1]->Page()), "B");
+
+    // A cell clicked in the right pane is selected on B only.
+    const std::string salesBefore = Cursor(0);
+    ClickIn(1, 160, 100);
+    const std::string b = Cursor(1);
+    EXPECT_NE(b, "0,0");
+    EXPECT_EQ(Cursor(0), salesBefore);
+
+    // Clicked and paged down in the left pane, Sales moves and scrolls; B stays where it was.
+    ClickIn(0, 100, 80);
+    const std::string sales = Cursor(0);
+    EXPECT_NE(sales, salesBefore);
+    Keys(VK_NEXT, 2);
+    EXPECT_GT(TopRow(0), 0u);
+    EXPECT_EQ(TopRow(1), 0u);
+    EXPECT_NE(Cursor(0), sales);
+    EXPECT_EQ(Cursor(1), b);
+}
+
+TEST_F(SplitPanesTest, SynchronisedPanesSideBySideScrollTheirRowsTogether)
+{
+    Command([&] { ASSERT_EQ(BKSetSplitMode(view_, kBKSplitColumns, nullptr, kTKUndoMode, false), 0u); });
+    ASSERT_NE(view_->viewFlags & kBKViewSyncScroll, 0u);
+    ClickIn(0, 100, 80);
+    Keys(VK_NEXT, 2);
+    EXPECT_GT(TopRow(0), 0u);
+    EXPECT_EQ(TopRow(1), TopRow(0));
+}
+
+TEST_F(SplitPanesTest, TheViewPropertiesMakeOrRemoveASplitAndMoveItsBar)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    auto write = [&](uint32_t id, uint32_t number) {
+        Command([&] {
+            TKValueSet(&value, number, kTKValShort);
+            BKViewProperty(view_, &value, id, 0);
+        });
+    };
+    W32TakeBeeps();
+    write(kBKPropSplitMode, kBKSplitColumns);
+    EXPECT_EQ(view_->splitMode, kBKSplitColumns);
+    EXPECT_NE(view_->shown[1], nullptr);
+    write(kBKPropSplitMode, kBKSplitRows);  // one split into another: refused with a beep
+    EXPECT_EQ(view_->splitMode, kBKSplitColumns);
+    EXPECT_EQ(W32TakeBeeps().size(), 1u);
+    write(kBKPropColumnSplit, 200);
+    EXPECT_EQ(Rect(0)[2], 200);
+    EXPECT_EQ(Rect(1)[0], 204);
+    write(kBKPropRowSplit, 100);  // not a split of rows: nothing
+    EXPECT_EQ(Rect(0)[3], window_->height - 2);
+    write(kBKPropSplitMode, kBKSplitNone);
+    EXPECT_EQ(view_->splitMode, kBKSplitNone);
+    EXPECT_EQ(view_->paneSlots[1], nullptr);
+    EXPECT_TRUE(W32TakeBeeps().empty());
+}
