@@ -72,6 +72,7 @@ void* BKcMViewDSet::CastTo(TKClassId id)
     if (id == kBKcMViewDSetId) return this;
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
+    if (id == kBKTraitCommands) return static_cast<TKcMemberIface*>(&commandPart);
     return TKcMViewDSet::CastTo(id);
 }
 

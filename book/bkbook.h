@@ -6,6 +6,7 @@
 // workbook's listeners hear of every change.
 #pragma once
 
+#include "book/bkcommands.h"
 #include "book/bkids.h"
 #include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tklink.h"
@@ -99,6 +100,7 @@ public:
     uint32_t selecting = 0;
     bool changing = false;  // while its own pages and sheets change
     TKcIndexHost indexHost{this};
+    BKcBookCommands commandPart{this};  // trait 0x01140400
 };
 
 // --- The page table ---

@@ -80,6 +80,7 @@ void* BKcPage::CastTo(TKClassId id)
     if (id == kBKcPageId) return this;
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&viewPart);
+    if (id == kBKTraitPage) return static_cast<TKcMemberIface*>(&commandPart);
     return TKcMViewDSet::CastTo(id);
 }
 

@@ -5,6 +5,7 @@
 // every change under undo in zone 0x2000.
 #pragma once
 
+#include "book/bkcommands.h"
 #include "book/bkids.h"
 #include "book/bkselection.h"
 #include "framework/kernel/tklink.h"
@@ -47,6 +48,7 @@ public:
     uint32_t flags = 0;
     uint32_t tabColour = kBKDefaultTabColour;
     BKPageViewPart viewPart{this};  // the frame activates the page through it
+    BKcPageCommands commandPart{this};  // the page interface, trait 0x01140200
 };
 
 // One or two capital letters that name a column A .. IV: the default names of worksheets.

@@ -1,6 +1,8 @@
 // The workbook's start-up and shutdown: the formula engine's sheet-change hook.
 #include "book/bkstartup.h"
 
+#include "book/bkcommands.h"
+
 #include "cellengine/cedoc.h"
 #include "core/formula/fmsheets.h"
 #include "framework/kernel/tklink.h"
@@ -16,6 +18,14 @@ void SheetsChanged(uint32_t event, int32_t file)
 
 }  // namespace
 
-void BKStartup() { FMSetSheetEventHook(SheetsChanged); }
+void BKStartup()
+{
+    FMSetSheetEventHook(SheetsChanged);
+    BKRegisterMembers();
+}
 
-void BKShutdown() { FMSetSheetEventHook(nullptr); }
+void BKShutdown()
+{
+    BKUnregisterMembers();
+    FMSetSheetEventHook(nullptr);
+}

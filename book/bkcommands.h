@@ -1,0 +1,108 @@
+// The book commands: the workbook's command part (trait 0x01140400) through which menus, the
+// book window's keys and scripts reach the workbook, with the operations behind its commands:
+// inserting pages, walking and scrolling pages, the sheet group and its menu commands,
+// hidden pages shown or revealed for a while, and the content of a class.
+#pragma once
+
+#include "book/bkids.h"
+#include "framework/kernel/tkdispatch.h"
+
+#include <cstdint>
+
+class BKcMViewDSet;
+class BKcPage;
+class BKcViewDSet;
+class TKcObject;
+class TKcWindow;
+
+inline constexpr TKClassId kBKTraitPage = 0x01140200;
+inline constexpr TKClassId kBKTraitCommands = 0x01140400;
+
+// The book commands by id (method n of the trait is slot n + 5 of the part). X(name, id)
+// clang-format off
+#define BK_COMMANDS(X) \
+    X(kBKCmdInsertPages, 0x01140500) X(kBKCmdNewSheetPages, 0x01140501) X(kBKCmdNothing7, 0x01140502) \
+    X(kBKCmdShowHiddenPages, 0x01140503) X(kBKCmdGroupPages, 0x01140504) \
+    X(kBKCmdUngroupPages, 0x01140505) X(kBKCmdNextPageAcross, 0x01140506) \
+    X(kBKCmdPrevPageAcross, 0x01140507) X(kBKCmdNextPage, 0x01140508) X(kBKCmdPrevPage, 0x01140509) \
+    X(kBKCmdNextPane, 0x0114050A) X(kBKCmdFirstPage, 0x0114050B) X(kBKCmdLastPage, 0x0114050C) \
+    X(kBKCmdFirstPageKey, 0x0114050D) X(kBKCmdLastPageKey, 0x0114050E) X(kBKCmdNewWindow, 0x0114050F) \
+    X(kBKCmdClearSplit, 0x01140510) X(kBKCmdNothing22, 0x01140511) X(kBKCmdSelectPane, 0x01140512) \
+    X(kBKCmdFindContentOfClass, 0x01140517) X(kBKCmdRevealHiddenPages, 0x01140518)
+// clang-format on
+
+enum BKCommand : uint32_t {
+#define BK_COMMAND_ENUM(name, id) name = id,
+    BK_COMMANDS(BK_COMMAND_ENUM)
+#undef BK_COMMAND_ENUM
+};
+
+// The page commands of the page interface (trait 0x01140200; method n is slot n + 6).
+enum : uint32_t {
+    kBKCmdPageSelect = 0x01140300,  // the page is shown in the workbook's current view
+    kBKCmdPageSelectClick = 0x01140301,  // a click that extends the page selection
+    kBKCmdPageShow = 0x01140302,
+    kBKCmdPageHide = 0x01140303,
+    kBKCmdPageDelete = 0x01140304,
+    kBKCmdPageMove = 0x01140306,  // (placement, target page)
+    kBKCmdPageCopy = 0x01140307,  // (placement, target page)
+};
+
+// Codes of the core's that the insertion command reports.
+inline constexpr uint32_t kBKErrZeroCount = 0x800CC131;
+// The application's menu commands that the sheet group enables and disables.
+enum : uint32_t { kBKMenuGroupPages = 33038, kBKMenuUngroupPages = 33039 };
+// States of the group menu commands.
+enum : uint32_t { kBKGroupSecondPage = 1, kBKGroupOnePage = 2, kBKGroupMade = 3, kBKGroupCleared = 4 };
+
+// The command part of a workbook: each command runs on the view of the calling item.
+class BKcBookCommands final : public TKcMemberIface {
+public:
+    explicit BKcBookCommands(BKcMViewDSet* book) : book(book) {}
+    void Invoke(TKMemberCall& call) override;
+    BKcMViewDSet* book;
+};
+
+// The page interface of a page (trait 0x01140200): its properties and its commands.
+class BKcPageCommands final : public TKcMemberIface {
+public:
+    explicit BKcPageCommands(BKcPage* page) : page(page) {}
+    void Invoke(TKMemberCall& call) override;
+    BKcPage* page;
+};
+
+// The view of the calling item: the workbook's view whose windows hold it, else the
+// workbook's current view (null without one).
+BKcViewDSet* BKCommandView(BKcMViewDSet* book, TKcObject* item);
+
+// Inserts count pages of the class (0: the worksheet) at the place that mode gives, anchored
+// at the view's current page; with activate the view shows the first. Refuses a count of 0
+// (kBKErrZeroCount) and one that passes 256 pages (kBKErrTooManyPages), marking countArg out
+// of range when it is given. The first new page.
+BKcPage* BKCmdInsertPages(BKcMViewDSet* book, BKcViewDSet* view, TKClassId contentClass, uint32_t mode,
+                          uint32_t count, bool activate, TKValue* countArg);
+// Steps count visible pages forward (direction 1) or back (2), with reason kBKMsgSwitch; the
+// steps taken. The walk ends at the workbook's end: there is no list of open documents to go on in.
+uint32_t BKScrollPagesAcross(BKcMViewDSet* book, BKcViewDSet* view, uint32_t direction, uint32_t count);
+// The window of the next open pane in the cycle 0, 1, 3, 2 after the current one; null when
+// pane 0 is not open.
+TKcWindow* BKNextPaneWindow(BKcViewDSet* view);
+// Every hidden page is shown (the page's show operation).
+void BKShowHiddenPages(BKcMViewDSet* book);
+
+// The sheet group of the pages first .. last (in either order, cut to the pages there are):
+// the panes 1 to 3 of every view take its pages, and the display database keeps the group.
+void BKGroupPages(BKcMViewDSet* book, int32_t first, int32_t last, int32_t anchor);
+// The display database drops the group; the views hear of it.
+void BKUngroupPages(BKcMViewDSet* book);
+// The group commands of the menus of the workbook's windows follow the state; undoable.
+void BKUpdateGroupMenu(BKcMViewDSet* book, uint32_t state);
+
+// The content of the first page, in table order, whose content is of the class; null when none.
+TKcObject* BKFindContentOfClass(BKcMViewDSet* book, TKClassId classId);
+// With on every hidden page is shown for a while; without, the pages shown so are hidden again.
+void BKRevealHiddenPages(BKcMViewDSet* book, bool on);
+
+// The member tables of the BOOK tool for the dispatcher (the start-up registers them).
+void BKRegisterMembers();
+void BKUnregisterMembers();

@@ -1,0 +1,88 @@
+// The member tables of the BOOK tool as the dispatcher knows them: the page interface's
+// properties and commands (class index 1) and the workbook's commands (class index 2), with
+// their scripting names and arguments.
+#include "book/bkcommands.h"
+#include "framework/kernel/tkmember.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr uint32_t kText = TKTypeWord(1, 1);
+constexpr uint32_t kLong = TKTypeWord(1, 2);
+constexpr uint32_t kShort = TKTypeWord(1, 3);
+constexpr uint32_t kBool = TKTypeWord(1, 5);
+constexpr uint32_t kAny = TKTypeWord(1, 13);
+constexpr uint32_t kReadWrite = kTKMemberReadable;
+constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
+
+const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
+constexpr uint32_t kPlacementArgs[] = {kLong, kAny};
+const TKCommandRecord kPlacement[] = {{0, 2, kPlacementArgs}};
+
+// The content's script class name (0x01140200) is not built: it reads as not readable.
+const TKPropertyEntry kPageProperties[] = {
+    {"ContentClass", 0, {0, kText}, 0},    {"Name", 0, {kReadWrite, kText}, 0},
+    {"Kind", 0, {kReadOnly, kShort}, 0},   {"TabColor", 0, {kReadWrite, kLong}, 0},
+    {"Hidden", 0, {kReadWrite, kBool}, 0},
+};
+// The selection click is the page selection's; the properties panel is not served here.
+const TKCommandEntry kPageCommands[] = {
+    {"Select", 0, kNoArguments, 1, 0, 0}, {"SelectClick", 0, nullptr, 0, 0, 0},
+    {"Show", 0, kNoArguments, 1, 0, 0},   {"Hide", 0, kNoArguments, 1, 0, 0},
+    {"Delete", 0, kNoArguments, 1, 0, 0}, {"Properties", 0, nullptr, 0, 0, 0},
+    {"Move", 0, kPlacement, 1, 0, 0},     {"Copy", 0, kPlacement, 1, 0, 0},
+};
+
+constexpr uint32_t kInsertArgs[] = {kLong, kShort, kShort, kBool};
+const TKCommandRecord kInsert[] = {{0, 2, kInsertArgs}, {0, 3, kInsertArgs}, {0, 4, kInsertArgs}};
+const TKCommandRecord kNewSheets[] = {
+    {0, 0, nullptr}, {0, 1, kInsertArgs + 1}, {0, 2, kInsertArgs + 1}, {0, 3, kInsertArgs + 1}};
+constexpr uint32_t kThreeLongs[] = {kLong, kLong, kLong};
+const TKCommandRecord kGroup[] = {{0, 3, kThreeLongs}};
+const TKCommandRecord kOptionalCount[] = {{0, 0, nullptr}, {0, 1, kThreeLongs}};
+const TKCommandRecord kOneLong[] = {{0, 1, kThreeLongs}};
+constexpr uint32_t kOneBool[] = {kBool};
+const TKCommandRecord kSwitch[] = {{0, 1, kOneBool}};
+
+// By method number: slot 5 of the command part is method 0. The new window, the split and
+// the book view's properties are the book window's.
+const TKCommandEntry kBookCommands[] = {
+    {"InsertPages", 0, kInsert, 3, kTKValObject, 0},
+    {"NewSheets", 0, kNewSheets, 4, kTKValObject, 0},
+    {"Reserved2", 0, kNoArguments, 1, 0, 0},
+    {"ShowHiddenPages", 0, kNoArguments, 1, 0, 0},
+    {"GroupPages", 0, kGroup, 1, 0, 0},
+    {"UngroupPages", 0, kNoArguments, 1, 0, 0},
+    {"NextPageAcross", 0, kOptionalCount, 2, 0, 0},
+    {"PrevPageAcross", 0, kOptionalCount, 2, 0, 0},
+    {"NextPage", 0, kNoArguments, 1, 0, 0},
+    {"PrevPage", 0, kNoArguments, 1, 0, 0},
+    {"NextPane", 0, kNoArguments, 1, 0, 0},
+    {"FirstPage", 0, kNoArguments, 1, 0, 0},
+    {"LastPage", 0, kNoArguments, 1, 0, 0},
+    {"FirstPageKey", 0, kNoArguments, 1, 0, 0},
+    {"LastPageKey", 0, kNoArguments, 1, 0, 0},
+    {"NewWindow", 0, nullptr, 0, 0, 0},
+    {"ClearSplit", 0, nullptr, 0, 0, 0},
+    {"Reserved17", 0, kNoArguments, 1, 0, 0},
+    {"SelectPane", 0, kOneLong, 1, 0, 0},
+    {"Reserved19", 0, nullptr, 0, 0, 0},
+    {"Reserved20", 0, nullptr, 0, 0, 0},
+    {"Reserved21", 0, nullptr, 0, 0, 0},
+    {"Reserved22", 0, nullptr, 0, 0, 0},
+    {"FindContentOfClass", 0, kOneLong, 1, kTKValObject, 0},
+    {"RevealHiddenPages", 0, kSwitch, 1, 0, 0},
+};
+
+const TKClassTable kClasses[] = {
+    {kPageCommands, uint16_t(std::size(kPageCommands)), kPageProperties, uint16_t(std::size(kPageProperties)),
+     nullptr, 0},
+    {kBookCommands, uint16_t(std::size(kBookCommands)), nullptr, 0, nullptr, 0},
+};
+const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};
+
+}  // namespace
+
+void BKRegisterMembers() { TKRegisterToolTable(kBKGroup, &kTool); }
+void BKUnregisterMembers() { TKRegisterToolTable(kBKGroup, nullptr); }
