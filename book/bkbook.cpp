@@ -5,6 +5,7 @@
 #include "book/bkcontent.h"
 #include "book/bknameidx.h"
 #include "book/bkpage.h"
+#include "book/bkrename.h"
 #include "book/bktool.h"
 #include "book/bkview.h"
 #include "cellengine/cedoc.h"
@@ -54,6 +55,7 @@ BKcMViewDSet::BKcMViewDSet(BookTool* bookTool, TKcNRoot* owner, uint16_t mode)
 
 BKcMViewDSet::~BKcMViewDSet()
 {
+    delete renameHost;
     TKcListenIface::ReleaseLinks();
     TKObjRemoveChildren(this, 0);  // the views first: they ask the workbook as they go
     BKDeleteAllPages(this, 0);

@@ -17,6 +17,7 @@
 class BKcNameIDX;
 class BKcPage;
 class BKcViewDSet;
+class BKRenameHost;
 class BookTool;
 class CLcFolder;
 
@@ -101,6 +102,7 @@ public:
     bool changing = false;  // while its own pages and sheets change
     TKcIndexHost indexHost{this};
     BKcBookCommands commandPart{this};  // trait 0x01140400
+    BKRenameHost* renameHost = nullptr;  // the rename in place of a book window, while kept
 };
 
 // --- The page table ---

@@ -239,6 +239,12 @@ void TKcEdit::SetStyles(WGLHCTX ctx, uint16_t text, uint16_t background)
                  LPARAM(WGLGetColorRef(ctx, uint32_t(WSMElemQuery(manager, background, kWsmFillColour)))));
 }
 
+void TKEditLimitText(TKcEdit* edit, int32_t count)
+{
+    edit->textLimit = count;
+    SendMessageA(edit->nativeWindow, EM_LIMITTEXT, WPARAM(count), 0);
+}
+
 void TKEditSetText(TKcEdit* edit, const char* text, uint32_t update)
 {
     if (!text) text = "";

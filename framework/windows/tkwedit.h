@@ -68,6 +68,7 @@ public:
     TKEditClipboard clipboard{this};
     char* textBuffer = nullptr;  // the text in the user-interface code page, read on demand
     uint32_t textCapacity = 0;  // 0 until the first read
+    int32_t textLimit = 0;  // characters the field takes (TKEditLimitText); 0: the field's own
 };
 
 // Replaces the field's text (user-interface code page); update: paint it at once.
@@ -76,6 +77,8 @@ void TKEditSetText(TKcEdit* edit, const char* text, uint32_t update);
 int32_t TKEditGetText(TKcEdit* edit, char* buffer, int32_t size);
 // Selects first..last (the field's byte positions); redraw: paint at once.
 void TKEditSelect(TKcEdit* edit, int32_t first, int32_t last, uint32_t redraw);
+// Stores the limit and hands it to the field (EM_LIMITTEXT): no more characters can be typed.
+void TKEditLimitText(TKcEdit* edit, int32_t count);
 
 // --- The wrapper's operations: positions count characters of the text, except the raw ones,
 // which are the field's byte positions in the system code page ---
