@@ -5,6 +5,7 @@
 #include "book/bkbook.h"
 #include "book/bkcontent.h"
 #include "book/bkpageview.h"
+#include "book/bkrename.h"
 #include "cellengine/cedoc.h"
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkundo.h"
@@ -60,6 +61,7 @@ BKViewWindow::BKViewWindow(BKcViewDSet* view, TKcWindow* parentWindow, int32_t p
 
 BKViewWindow::~BKViewWindow()
 {
+    BKRenameHostDrop(book, this);
     if (BKcViewDSet* view = View()) BKPaneForgetWindows(view);
     for (TKcPaneFrame*& pane : panes) {
         if (pane) TKWindowDestroy(pane, 0);
@@ -75,6 +77,7 @@ BKcViewDSet* BKViewWindow::View() const
 
 void BKViewWindow::UndoableDelete()
 {
+    BKRenameHostDrop(book, this);
     // Logged first, so that it runs last: by then the panes and views are back.
     if (auto* r =
             static_cast<DeleteRecord*>(TKUndoAlloc(RestoreWindow, nullptr, sizeof(DeleteRecord), true))) {

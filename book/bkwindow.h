@@ -39,6 +39,7 @@ public:
     uint32_t OnFrameChange(TKEventRecord* event) override;  // 56: the panes fit the new size
     uint32_t OnFocus(TKEventRecord* event) override;  // 57: the current pane's view takes it
     uint32_t OnEvent1024(TKEventRecord* event) override;  // 58: to the current pane's view
+    uint32_t OnNotice(TKEventRecord* event) override;  // 59: BKViewOnNotice
     uint32_t OnPaint(TKEventRecord* event) override;  // 60: BKViewPaint
     uint32_t GetEventRect(TKEventRecord* event) override;  // 61: BKViewRoutePaneEvent
 

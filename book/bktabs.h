@@ -1,0 +1,24 @@
+// What the book window does with the notices of its tab bars and child windows: presses,
+// extensions and toggles of tabs, the tab context menu, a rename request, a child that takes
+// the focus making its pane current, and paging between pages with the keyboard. Each turns into a page or book command run with the window as its source.
+#pragma once
+
+#include <cstdint>
+
+class BKViewWindow;
+class TKEventRecord;
+
+inline constexpr uint32_t kBKTabMenu = 0x68002;  // the popup menu of a tab
+// Commands of the view framework and the application that the tab events run on a page.
+enum : uint32_t {
+    kBKCmdSelectNew = 0x01004F00,
+    kBKCmdSelectAdd = 0x01004F01,
+    kBKCmdSelectDrop = 0x01004F02,
+    kBKCmdShowDocument = 0x01000304,
+};
+
+// The window's notice slot: 1 when the notice was handled.
+uint32_t BKViewOnNotice(BKViewWindow* window, TKEventRecord* event);
+// Page Up and Page Down with Ctrl step to the next (Page Up) or previous visible page, with
+// Shift extending; Escape gives the focus back to the current pane's view. 1 when handled.
+uint32_t BKViewPageKey(BKViewWindow* window, TKEventRecord* key);
