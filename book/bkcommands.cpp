@@ -6,6 +6,7 @@
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
 #include "book/bkview.h"
+#include "book/bkwindow.h"
 #include "cellengine/ceitemgroup.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr uint32_t kFirstSlot = 5;
+constexpr uint32_t kRead = 16;
 
 // The argument record i of the call, or null when the call has fewer.
 TKValue* Arg(const TKMemberCall& call, uint32_t i) { return i < call.count ? &call.args[i] : nullptr; }
@@ -139,9 +141,12 @@ TKcWindow* BKNextPaneWindow(BKcViewDSet* view)
 
 void BKcBookCommands::Invoke(TKMemberCall& call)
 {
-    if (call.reason != kTKCallCommand) return;
     auto* item = reinterpret_cast<TKcObject*>(call.argument);
     BKcViewDSet* view = BKCommandView(book, item);
+    if (call.reason != kTKCallCommand) {
+        if (view) BKViewProperty(view, call.value, call.id, call.reason == kTKCallGet ? kRead : 0);
+        return;
+    }
     switch ((call.id & 0xFF) + kFirstSlot) {
     case 5: {
         const bool activate = Number(call, 3, 1) != 0;

@@ -45,8 +45,21 @@ const TKCommandRecord kOneLong[] = {{0, 1, kThreeLongs}};
 constexpr uint32_t kOneBool[] = {kBool};
 const TKCommandRecord kSwitch[] = {{0, 1, kOneBool}};
 
-// By method number: slot 5 of the command part is method 0. The new window, the split and
-// the book view's properties are the book window's.
+// The book view's properties, read and written on the view of the calling item.
+constexpr uint32_t kPage =
+    TKTypeWord(0, ((kBKTraitPage >> 18) & 0x3F) << 8 | TKClassIndex(kBKTraitPage)) | kTKTypeNullOk;
+const TKPropertyEntry kViewProperties[] = {
+    {"ShownLocked", 0, {0, kShort}, 0},         {"ShownPage", 0, {kReadOnly, kPage}, 0},
+    {"SyncScroll", 0, {kReadWrite, kShort}, 0}, {"Reserved3", 0, {0, kShort}, 0},
+    {"SplitMode", 0, {kReadOnly, kShort}, 0},   {"RowSplit", 0, {kReadOnly, kLong}, 0},
+    {"ColumnSplit", 0, {kReadOnly, kLong}, 0},  {"Reserved7", 0, {0, kShort}, 0},
+    {"Reserved8", 0, {0, kShort}, 0},           {"ObjectListKind", 0, {kReadWrite, kShort}, 0},
+    {"Reserved10", 0, {0, kShort}, 0},          {"PageCount", 0, {kReadOnly, kShort}, 0},
+    {"ViewOption", 0, {kReadWrite, kBool}, 0},
+};
+
+// By method number: slot 5 of the command part is method 0. The new window and the split are
+// the book window's.
 const TKCommandEntry kBookCommands[] = {
     {"InsertPages", 0, kInsert, 3, kTKValObject, 0},
     {"NewSheets", 0, kNewSheets, 4, kTKValObject, 0},
@@ -78,7 +91,8 @@ const TKCommandEntry kBookCommands[] = {
 const TKClassTable kClasses[] = {
     {kPageCommands, uint16_t(std::size(kPageCommands)), kPageProperties, uint16_t(std::size(kPageProperties)),
      nullptr, 0},
-    {kBookCommands, uint16_t(std::size(kBookCommands)), nullptr, 0, nullptr, 0},
+    {kBookCommands, uint16_t(std::size(kBookCommands)), kViewProperties, uint16_t(std::size(kViewProperties)),
+     nullptr, 0},
 };
 const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};
 

@@ -1,6 +1,7 @@
 // What the book window does with the notices of its tab bars and child windows: presses,
 // extensions and toggles of tabs, the tab context menu, a rename request, a child that takes
-// the focus making its pane current, and paging between pages with the keyboard. Each turns into a page or book command run with the window as its source.
+// the focus making its pane current, and paging between pages with the keyboard. Each turns
+// into a page or book command run with the window as its source.
 #pragma once
 
 #include <cstdint>

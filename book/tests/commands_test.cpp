@@ -195,3 +195,20 @@ TEST_F(CommandTest, TheNextPaneCommandFocusesNothingWithoutPaneWindows)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandTest, TheBookViewsPropertiesAreReadAndWrittenThroughTheWorkbook)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKGetById(book_, reinterpret_cast<uintptr_t>(view_), kBKPropPageCount, &value);
+    EXPECT_EQ(TKValueLong(&value), 3);
+    TKValueClear(&value);
+    TKValueSet(&value, 1, kTKValBool);
+    TKSetById(book_, reinterpret_cast<uintptr_t>(view_), kBKPropViewOption, &value, 0);
+    TKValueClear(&value);
+    EXPECT_EQ(book_->viewOption, 1u);
+}
+
+}  // namespace
