@@ -3,6 +3,7 @@
 
 #include "cellengine/ceformatintl.h"
 #include "cellengine/ceformattool.h"
+#include "framework/kernel/tkreport.h"
 #include "sheet/model/shborderlayer.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shformatlayer.h"
@@ -18,11 +19,8 @@
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
 
-#include "framework/kernel/tkreport.h"
-
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <memory>
 #include <span>
 
