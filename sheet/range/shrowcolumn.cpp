@@ -22,29 +22,11 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangeprops.h"
 
 namespace {
 
-// The Range trait's properties this handler sets.
-enum : uint32_t {
-    kRowHeight = 0x01181400,
-    kColumnWidth = 0x01181401,
-    kAlignOverColumns = 0x01181402,
-    kHorizontalPageBreak = 0x01181403,
-    kVerticalPageBreak = 0x01181404,
-    kStyleName = 0x01181405,
-    kIsColumnHidden = 0x01181406,
-    kIsRowHidden = 0x01181407,
-    kUpperLeftX = 0x01181409,
-    kUpperLeftY = 0x0118140A,
-    kLowerRightX = 0x0118140B,
-    kLowerRightY = 0x0118140C,
-    kIsColumnWidthDefault = 0x0118140D,
-    kIsRowHeightFitTallest = 0x0118140E,
-    kStyleNameNamed = 0x01181412,
-};
 constexpr uint32_t kAlignOverBit = 0x1000;
-constexpr uint32_t kDefaultStyleNameText = 0x00060109;
 constexpr uint16_t kFromFitTallest = 0x1;  // mode bit: FitTallest sets, so no second fit
 
 void Report(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0); }
@@ -141,11 +123,11 @@ void SetNumber(TDcRange* range, uint32_t id, uint32_t number, uint16_t mode)
 
 void Choices(const Target& t, TKValue* value, uint32_t id)
 {
-    if (id != kStyleName && id != kStyleNameNamed) return;
+    if (id != kSHPropStyleName && id != kSHPropStyleNameNamed) return;
     TKCollection* names = SHNamedStyleNames(t.ws->cadb->namedStyles);
     if (!names) return;
-    if (id == kStyleName) {
-        const char* text = TKLoadString(kDefaultStyleNameText, nullptr);
+    if (id == kSHPropStyleName) {
+        const char* text = TKLoadString(kSHStrDefaultStyleName, nullptr);
         TKCollectionAddNamed(names, text ? text : "", 0, kTKItemOwnsName);
         if (text) TKResourceRelease(text);
     }
@@ -161,7 +143,7 @@ void SetRowHeight(const Target& t, uint32_t v)
         if (v > uint32_t(kSHMaxRowUnits)) Report(kSHErrRowHeight);
         t.ForEachSheet([&](SHcMVDS* ws) { SHSetRowHeight(ws, t.e[1], t.e[4], int32_t(v)); });
     }
-    VRDNotifyPropertyChanged(kIsRowHeightFitTallest);
+    VRDNotifyPropertyChanged(kSHPropIsRowHeightFitTallest);
 }
 
 void SetColumnWidth(const Target& t, uint32_t v)
@@ -175,12 +157,12 @@ void SetColumnWidth(const Target& t, uint32_t v)
             t.FitOwnRows(ws);
         });
     }
-    VRDNotifyPropertyChanged(kIsColumnWidthDefault);
+    VRDNotifyPropertyChanged(kSHPropIsColumnWidthDefault);
 }
 
 void SetFitTallest(const Target& t, uint32_t v, uint16_t mode)
 {
-    LogAnnouncement(kRowHeight);
+    LogAnnouncement(kSHPropRangeRowHeight);
     // True lets the rows follow their texts again, false keeps their current heights.
     SHDimensionList* rows = t.ws->cadb->rowList;
     rows->BandNotice(kSHBandSheets, t.e[2], t.e[1], t.e[5], t.e[4], 0, 0, kTKUndoMode, false);
@@ -191,9 +173,9 @@ void SetFitTallest(const Target& t, uint32_t v, uint16_t mode)
         SHFitRowHeights(t.range, nullptr, 0);
         if (!(mode & kFromFitTallest)) SHRangeFitTallest(t.range);
     } else if (!(mode & kFromFitTallest)) {
-        SetNumber(t.range, kRowHeight, uint32_t(SHDefaultRowHeightChars(t.ws)), kSHModeSet);
+        SetNumber(t.range, kSHPropRangeRowHeight, uint32_t(SHDefaultRowHeightChars(t.ws)), kSHModeSet);
     }
-    VRDNotifyPropertyChanged(kRowHeight);
+    VRDNotifyPropertyChanged(kSHPropRangeRowHeight);
 }
 
 }  // namespace
@@ -209,23 +191,23 @@ void SHRangeDimSetProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_
     t.CheckWritable();
     const auto v = uint32_t(value->payload);
     switch (id) {
-    case kRowHeight:
+    case kSHPropRangeRowHeight:
         SetRowHeight(t, v);
         break;
-    case kColumnWidth:
+    case kSHPropColumnWidth:
         SetColumnWidth(t, v);
         break;
-    case kAlignOverColumns:
+    case kSHPropAlignOverColumns:
         t.ws->renderer->ApplyBlockFormat(t.block, {kAlignOverBit, v == 1 ? kAlignOverBit : 0u, 0, 0});
         SHFitRowHeights(range, nullptr, 0);
         break;
-    case kHorizontalPageBreak:
+    case kSHPropHorizontalPageBreak:
         SetPageBreak(t, true, v == 1);
         break;
-    case kVerticalPageBreak:
+    case kSHPropVerticalPageBreak:
         SetPageBreak(t, false, v == 1);
         break;
-    case kStyleName: {
+    case kSHPropStyleName: {
         const char* name = value->type == kTKValText ? TKValueText(value) : "";
         int32_t index = t.ws->cadb->namedStyles->FindByName(name);
         if (index < 0) Report(kSHErrNoSuchStyle);
@@ -233,21 +215,21 @@ void SHRangeDimSetProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_
         SHFitRowHeights(range, nullptr, 0);
         break;
     }
-    case kIsColumnHidden:
+    case kSHPropIsColumnHidden:
         v ? SHRangeHideColumns(range) : SHRangeUnhideColumns(range);
         break;
-    case kIsRowHidden:
+    case kSHPropIsRowHidden:
         v ? SHRangeHideRows(range) : SHRangeUnhideRows(range);
         break;
-    case kIsColumnWidthDefault:
-        LogAnnouncement(kColumnWidth);
+    case kSHPropIsColumnWidthDefault:
+        LogAnnouncement(kSHPropColumnWidth);
         if (v)
             SHRangeResetColumnWidth(range);
         else
-            SetNumber(range, kColumnWidth, uint32_t(SHDefaultColumnWidthChars(t.ws)), kSHModeSet);
-        VRDNotifyPropertyChanged(kColumnWidth);
+            SetNumber(range, kSHPropColumnWidth, uint32_t(SHDefaultColumnWidthChars(t.ws)), kSHModeSet);
+        VRDNotifyPropertyChanged(kSHPropColumnWidth);
         break;
-    case kIsRowHeightFitTallest:
+    case kSHPropIsRowHeightFitTallest:
         SetFitTallest(t, v, mode);
         break;
     default:
@@ -259,11 +241,11 @@ void SHRangeCornerProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_
 {
     if (mode != kSHModeGet) return;
     Target t(range);
-    const bool upper = id == kUpperLeftX || id == kUpperLeftY;
+    const bool upper = id == kSHPropUpperLeftX || id == kSHPropUpperLeftY;
     int32_t x = 0, y = 0;
     SHCellOffset(t.ws, &x, &y, upper ? t.e[0] : t.e[3], upper ? t.e[1] : t.e[4], upper ? 1 : 0, 0);
     TKValueClear(value);
-    TKValueSet(value, uint32_t(id == kUpperLeftX || id == kLowerRightX ? x : y), kTKValLong);
+    TKValueSet(value, uint32_t(id == kSHPropUpperLeftX || id == kSHPropLowerRightX ? x : y), kTKValLong);
     value->flags = 0;
 }
 
@@ -271,8 +253,8 @@ void SHRangeResetRowHeight(TDcRange* range)
 {
     Target t(range);
     t.ForEachSheet([&](SHcMVDS* ws) { SHResetRowHeight(ws, t.e[1], t.e[4]); });
-    VRDNotifyPropertyChanged(kRowHeight);
-    VRDNotifyPropertyChanged(kIsRowHeightFitTallest);
+    VRDNotifyPropertyChanged(kSHPropRangeRowHeight);
+    VRDNotifyPropertyChanged(kSHPropIsRowHeightFitTallest);
 }
 
 void SHRangeResetColumnWidth(TDcRange* range)
@@ -282,8 +264,8 @@ void SHRangeResetColumnWidth(TDcRange* range)
         SHResetColumnWidth(ws, t.e[0], t.e[3]);
         t.FitOwnRows(ws);
     });
-    VRDNotifyPropertyChanged(kColumnWidth);
-    VRDNotifyPropertyChanged(kIsColumnWidthDefault);
+    VRDNotifyPropertyChanged(kSHPropColumnWidth);
+    VRDNotifyPropertyChanged(kSHPropIsColumnWidthDefault);
 }
 
 void SHRangeHideColumns(TDcRange* range) { Hide(range, false); }
@@ -298,7 +280,7 @@ void SHRangeFitTallest(TDcRange* range)
     TKValue v;
     TKValueInitRecord(&v);
     TKValueSet(&v, 1, kTKValBool);
-    SHRangeDimSetProperty(range, &v, kIsRowHeightFitTallest, kSHModeSet | kFromFitTallest);
-    VRDNotifyPropertyChanged(kRowHeight);
-    VRDNotifyPropertyChanged(kIsRowHeightFitTallest);
+    SHRangeDimSetProperty(range, &v, kSHPropIsRowHeightFitTallest, kSHModeSet | kFromFitTallest);
+    VRDNotifyPropertyChanged(kSHPropRangeRowHeight);
+    VRDNotifyPropertyChanged(kSHPropIsRowHeightFitTallest);
 }

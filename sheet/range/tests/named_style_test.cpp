@@ -80,7 +80,7 @@ TEST_F(NamedStyle, AStyleTakesTheFirstCellsLookAndOtherRangesTakeItByName)
     TKValueInitRecord(&name);
     TKValueSetString(&name, "Total", 0);
     SHcRange* other = Range({4, 0, 0, 4, 0, 0});
-    ASSERT_EQ(Try([&] { SHRangeDimSetProperty(other, &name, 0x01181405, kSHModeSet); }), 0u);
+    ASSERT_EQ(Try([&] { SHRangeDimSetProperty(other, &name, kSHPropStyleName, kSHModeSet); }), 0u);
     TKValueClear(&name);
     EXPECT_EQ(FormatAt(4, 0) & 0xFFFF007F, FormatAt(1, 1) & 0xFFFF007F);
 }
@@ -163,7 +163,7 @@ TEST_F(NamedStyle, OwnFormattingIsThrownAway)
     TKValue name;
     TKValueInitRecord(&name);
     TKValueSetString(&name, "Total", 0);
-    ASSERT_EQ(Try([&] { SHRangeDimSetProperty(block, &name, 0x01181405, kSHModeSet); }), 0u);
+    ASSERT_EQ(Try([&] { SHRangeDimSetProperty(block, &name, kSHPropStyleName, kSHModeSet); }), 0u);
     TKValueClear(&name);
     SetElement(SHBlock(0, 3, 3, 0, 4, 4), kWsmFillColor, 36);
     Command([&] { SetFormat(4, 4, 0x200, 0x200); });

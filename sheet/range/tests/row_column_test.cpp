@@ -33,12 +33,12 @@ TEST_F(RowColumn, HeightsAndWidthsKeepTheirLimits)
     const struct {
         uint32_t id, value, code;
     } cases[] = {
-        {0x01181400, 255, 0},
-        {0x01181400, 256, kSHErrRowHeight},
-        {0x01181400, uint32_t(-1), kSHErrRowHeight},
-        {0x01181401, 240, 0},
-        {0x01181401, 241, kSHErrColumnWidth},
-        {0x01181401, uint32_t(-3), kSHErrColumnWidth},
+        {kSHPropRangeRowHeight, 255, 0},
+        {kSHPropRangeRowHeight, 256, kSHErrRowHeight},
+        {kSHPropRangeRowHeight, uint32_t(-1), kSHErrRowHeight},
+        {kSHPropColumnWidth, 240, 0},
+        {kSHPropColumnWidth, 241, kSHErrColumnWidth},
+        {kSHPropColumnWidth, uint32_t(-3), kSHErrColumnWidth},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Set(rows, c.id, c.value), c.code) << std::hex << c.id << " " << c.value;
@@ -46,9 +46,9 @@ TEST_F(RowColumn, HeightsAndWidthsKeepTheirLimits)
     EXPECT_EQ(RowFlags(3) & 0x1010000u, 0x1010000u) << "own size, kept height";
     EXPECT_EQ(SHColumnWidthChars(ws_, 0), 240);
     // 0 hides.
-    EXPECT_EQ(Set(rows, 0x01181400, 0), 0u);
+    EXPECT_EQ(Set(rows, kSHPropRangeRowHeight, 0), 0u);
     EXPECT_TRUE(RowFlags(2) & kSHDimHidden);
-    EXPECT_EQ(Set(rows, 0x01181401, 0), 0u);
+    EXPECT_EQ(Set(rows, kSHPropColumnWidth, 0), 0u);
     EXPECT_TRUE(ColumnFlags(0) & kSHDimHidden);
 }
 
@@ -59,24 +59,26 @@ TEST_F(RowColumn, SomeFlagsTurnOnOnlyForOne)
         uint32_t id, value;
         bool on;
     } cases[] = {
-        {0x01181402, 2, false}, {0x01181402, 1, true},  {0x01181403, 2, false}, {0x01181403, 1, true},
-        {0x01181404, 2, false}, {0x01181404, 1, true},  {0x01181406, 2, true},  {0x01181406, 0, false},
-        {0x01181407, 7, true},  {0x01181407, 0, false},
+        {kSHPropAlignOverColumns, 2, false},    {kSHPropAlignOverColumns, 1, true},
+        {kSHPropHorizontalPageBreak, 2, false}, {kSHPropHorizontalPageBreak, 1, true},
+        {kSHPropVerticalPageBreak, 2, false},   {kSHPropVerticalPageBreak, 1, true},
+        {kSHPropIsColumnHidden, 2, true},       {kSHPropIsColumnHidden, 0, false},
+        {kSHPropIsRowHidden, 7, true},          {kSHPropIsRowHidden, 0, false},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Set(r, c.id, c.value), 0u) << std::hex << c.id;
         bool on = false;
         switch (c.id) {
-        case 0x01181402:
+        case kSHPropAlignOverColumns:
             on = FormatAt(2, 2) & 0x1000;
             break;
-        case 0x01181403:
+        case kSHPropHorizontalPageBreak:
             on = RowFlags(1) & kSHDimPageBreak;
             break;
-        case 0x01181404:
+        case kSHPropVerticalPageBreak:
             on = ColumnFlags(1) & kSHDimPageBreak;
             break;
-        case 0x01181406:
+        case kSHPropIsColumnHidden:
             on = (ColumnFlags(1) & kSHDimHidden) && (ColumnFlags(2) & kSHDimHidden);
             break;
         default:
@@ -91,18 +93,18 @@ TEST_F(RowColumn, SomeFlagsTurnOnOnlyForOne)
 TEST_F(RowColumn, RowsKeepTheirHeightOrFollowTheirTextsAgain)
 {
     SHcRange* r = Range({0, 0, 0, 0, 1, 0});
-    ASSERT_EQ(Set(r, 0x01181400, 40), 0u);
+    ASSERT_EQ(Set(r, kSHPropRangeRowHeight, 40), 0u);
     // Not fitted: the rows are marked fixed and take the default height.
-    ASSERT_EQ(Set(r, 0x0118140E, 0), 0u);
+    ASSERT_EQ(Set(r, kSHPropIsRowHeightFitTallest, 0), 0u);
     EXPECT_TRUE(RowFlags(0) & kSHDimExplicit);
     EXPECT_EQ(RowUnits(0), SHDefaultRowHeightChars(ws_));
     // Fitted again: FitTallest clears the mark and keeps no default height of its own.
-    ASSERT_EQ(Set(r, 0x01181400, 40), 0u);
+    ASSERT_EQ(Set(r, kSHPropRangeRowHeight, 40), 0u);
     ASSERT_EQ(Try([&] { SHRangeFitTallest(r); }), 0u);
     EXPECT_FALSE(RowFlags(0) & kSHDimExplicit);
     EXPECT_EQ(RowUnits(1), SHGruToRowUnits(cadb_->rowList->DefaultSize(0)));
     // A reset goes back to the default height, and its undo to the row's own.
-    ASSERT_EQ(Set(r, 0x01181400, 30), 0u);
+    ASSERT_EQ(Set(r, kSHPropRangeRowHeight, 30), 0u);
     TKUndoStep* step = nullptr;
     ASSERT_EQ(Try([&] { SHRangeResetRowHeight(r); }, &step), 0u);
     EXPECT_EQ(RowUnits(0), SHGruToRowUnits(cadb_->rowList->DefaultSize(0)));
@@ -113,7 +115,7 @@ TEST_F(RowColumn, RowsKeepTheirHeightOrFollowTheirTextsAgain)
 TEST_F(RowColumn, EveryWorksheetOfTheRangeChanges)
 {
     SHcRange* r = Range({3, 0, 1, 4, 0, 2});
-    ASSERT_EQ(Set(r, 0x01181401, 20), 0u);
+    ASSERT_EQ(Set(r, kSHPropColumnWidth, 20), 0u);
     for (uint16_t s : {0, 1, 2}) EXPECT_EQ(SHColumnWidthChars(sheets_[s], 3), s == 0 ? 9 : 20) << s;
     ASSERT_EQ(Try([&] { SHRangeResetColumnWidth(r); }), 0u);
     for (uint16_t s : {1, 2}) EXPECT_EQ(SHColumnWidthChars(sheets_[s], 4), 9) << s;
@@ -129,11 +131,11 @@ TEST_F(RowColumn, HidingIsRefusedForWholeLinesAndALockedLayout)
     EXPECT_TRUE(RowFlags(5) & kSHDimHidden);
 
     SHcRange* r = Range({1, 1, 0, 1, 1, 0});
-    ASSERT_EQ(Set(r, 0x01181401, 20), 0u);
+    ASSERT_EQ(Set(r, kSHPropColumnWidth, 20), 0u);
     book_->flags |= 0x100;
     EXPECT_EQ(Try([&] { SHRangeHideColumns(r); }), uint32_t(kSHErrReadOnly));
     EXPECT_EQ(Try([&] { SHRangeUnhideRows(r); }), uint32_t(kSHErrReadOnly));
-    EXPECT_EQ(Set(r, 0x01181401, 12), uint32_t(kSHErrReadOnly));
+    EXPECT_EQ(Set(r, kSHPropColumnWidth, 12), uint32_t(kSHErrReadOnly));
     EXPECT_EQ(Try([&] { SHRangeResetColumnWidth(r); }), 0u);
     EXPECT_EQ(SHColumnWidthChars(ws_, 1), 9);
     book_->flags &= ~0x100u;
@@ -145,7 +147,7 @@ TEST_F(RowColumn, StylesByNameAndCorners)
     TKValue name;
     TKValueInitRecord(&name);
     TKValueSetString(&name, "No such style", 0);
-    EXPECT_EQ(Try([&] { SHRangeDimSetProperty(r, &name, 0x01181405, kSHModeSet); }),
+    EXPECT_EQ(Try([&] { SHRangeDimSetProperty(r, &name, kSHPropStyleName, kSHModeSet); }),
               uint32_t(kSHErrNoSuchStyle));
     TKValueClear(&name);
 
@@ -155,7 +157,8 @@ TEST_F(RowColumn, StylesByNameAndCorners)
     const struct {
         uint32_t id;
         int32_t expected;
-    } corners[] = {{0x01181409, x0}, {0x0118140A, y0}, {0x0118140B, x1}, {0x0118140C, y1}};
+    } corners[] = {
+        {kSHPropUpperLeftX, x0}, {kSHPropUpperLeftY, y0}, {kSHPropLowerRightX, x1}, {kSHPropLowerRightY, y1}};
     for (const auto& c : corners) {
         TKValue v;
         TKValueInitRecord(&v);
