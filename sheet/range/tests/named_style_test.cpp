@@ -4,6 +4,7 @@
 // definer of the file filters allows duplicates; a range's own formatting thrown away.
 #include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32module.h"
 #include "sheet/range/shrangenamedstyle.h"
 #include "sheet/range/tests/format_fixture.h"
@@ -83,6 +84,25 @@ TEST_F(NamedStyle, AStyleTakesTheFirstCellsLookAndOtherRangesTakeItByName)
     ASSERT_EQ(Try([&] { SHRangeDimSetProperty(other, &name, kSHPropStyleName, kSHModeSet); }), 0u);
     TKValueClear(&name);
     EXPECT_EQ(FormatAt(4, 0) & 0xFFFF007F, FormatAt(1, 1) & 0xFFFF007F);
+}
+
+TEST_F(NamedStyle, TheChoicesOfAStyleNameAreTheNamedStyles)
+{
+    first_ = Range({1, 1, 0, 1, 1, 0});
+    ASSERT_EQ(Call(SHRangeDefineNamedStyle, {"Total"}), 0u);
+    auto names = [&](uint32_t id) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        SHRangeDimSetProperty(first_, &v, id, kSHModeList);
+        std::string out;
+        auto* list = reinterpret_cast<TKCollection*>(v.payload);
+        for (uint32_t i = 0; list && i < list->Count(); ++i)
+            out += std::string(list->Item(int32_t(i))->name) + ";";
+        TKValueClear(&v);
+        return out;
+    };
+    EXPECT_EQ(names(kSHPropStyleName), "Default;Total;") << "the default style's name among them";
+    EXPECT_EQ(names(kSHPropStyleNameNamed), "Total;");
 }
 
 TEST_F(NamedStyle, NamesAreCheckedAndRefused)
