@@ -87,6 +87,11 @@ TEST_F(NumberFormat, FlagPropertiesSetTheirBitsAndProtectionOnlyForOne)
         EXPECT_EQ(read.payload, uintptr_t(c.on)) << std::hex << c.id;
         EXPECT_EQ(read.flags & kTKValMixed, 0) << std::hex << c.id;
     }
+    // The furigana and symbol properties change no cell.
+    const uint32_t before = FormatAt(0, 0);
+    for (uint32_t id : {kSHPropFuriganaMode, kSHPropFormatSymbolPos, kSHPropFormatCurBtnHide})
+        EXPECT_EQ(SetById(id, 1), 0u) << std::hex << id;
+    EXPECT_EQ(FormatAt(0, 0), before);
     // One cell that differs makes the read mixed.
     Command([&] { SetFormat(1, 1, 0x200, 0x200); });
     EXPECT_EQ(Get(kSHPropIsParenthesized).flags & kTKValMixed, kTKValMixed);
