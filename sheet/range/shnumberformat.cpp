@@ -27,6 +27,7 @@ namespace {
 
 constexpr uint32_t kCurrencyCategory = 2;
 constexpr int32_t kNoDecimals = -2;
+constexpr int kFormatAndDecimals = 3;  // the catalogue mapping's type that applies both
 
 // The cell format bits the flag properties set.
 uint32_t FlagBit(uint32_t id)
@@ -274,7 +275,7 @@ void SHRangeFormat(TDcRange* range, const TKValue* args, uint32_t count)
         decimals = TKValueLong(places);
     else if (!ProposeDecimals(t, v + 1, false, &decimals))
         decimals = 0;
-    t.ws->renderer->ApplyBlockFormatNumber(3, t.block, v, uint32_t(decimals));
+    t.ws->renderer->ApplyBlockFormatNumber(kFormatAndDecimals, t.block, v, uint32_t(decimals));
     t.Changed(range);
 }
 
