@@ -1,6 +1,7 @@
 // SetGalleryStyle: the nine part ranges of a range and the steps of each gallery style.
 #include "sheet/range/shgallery.h"
 
+#include "cellengine/cefmtword.h"
 #include "cellengine/ceformatintl.h"
 #include "cellengine/ceformattool.h"
 #include "framework/kernel/tkreport.h"
@@ -36,7 +37,6 @@ constexpr uint16_t kElement40 = 40;
 constexpr intptr_t kAlignLeft = 1, kAlignRight = 2;
 constexpr uint32_t kTextSize = 0x01000A01;  // the text-style part's font size in points
 constexpr int32_t kCountryJapan = 81, kCountryKorea = 82;
-constexpr uint32_t kCurrencyCategory = 2;
 
 // Serif, sans, and the Korean serif and sans faces.
 constexpr std::array<const char*, 4> kFaces = {"Tms Rmn", "Helvetica", "\xEA\xB6\x81\xEC\x84\x9C",
@@ -251,7 +251,8 @@ private:
         CENumberFormatTool* tool = CENumberFormatToolGet();
         haveFormat_ = tool != nullptr;
         if (tool)
-            format_ = {kSHNumberFormatMask, 0x80000000u | tool->FormatCode(kCurrencyCategory) << 16, 0, 0};
+            format_ = {kSHNumberFormatMask, 0x80000000u | tool->FormatCode(kUFCategoryCurrencies) << 16, 0,
+                       0};
     }
 
     void Element(const SHCadbBlock& b, uint16_t element, intptr_t value)

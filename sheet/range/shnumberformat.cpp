@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kCurrencyCategory = 2;
 constexpr int32_t kNoDecimals = -2;
 constexpr int kFormatAndDecimals = 3;  // the catalogue mapping's type that applies both
 
@@ -134,7 +133,7 @@ void Read(const Target& t, TKValue* value, uint32_t id)
     }
     case kSHPropFormatDefaultCurrency: {
         CENumberFormatTool* tool = CENumberFormatToolGet();
-        SetNumber(value, tool ? tool->FormatCode(kCurrencyCategory) - 1 : uint32_t(-1), kTKValLong, true);
+        SetNumber(value, tool ? tool->FormatCode(kUFCategoryCurrencies) - 1 : uint32_t(-1), kTKValLong, true);
         break;
     }
     case kSHPropFormatDecimals:
@@ -213,7 +212,7 @@ void Set(TDcRange* range, const Target& t, TKValue* value, uint32_t id)
         SetInteger(range, kSHPropFormatName, int32_t(v));
         break;
     case kSHPropFormatDefaultCurrency:
-        if (tool) SetInteger(range, kSHPropFormatName, int32_t(tool->FormatCode(kCurrencyCategory)) - 1);
+        if (tool) SetInteger(range, kSHPropFormatName, int32_t(tool->FormatCode(kUFCategoryCurrencies)) - 1);
         break;
     case kSHPropFormatName: {
         int32_t decimals = 0;
