@@ -78,6 +78,23 @@ void SetScrollBars(BKViewWindow* window, bool on, uint16_t zone)
     BKViewBuildPanes(window, view, zone);
 }
 
+// The tab of a new page: after its neighbour, else after the nearest page before it with a
+// tab, else before the nearest one after it, so that the tabs keep the pages' order.
+void InsertTab(BKcMViewDSet* book, TKcTabMgr* bar, const BKInsertedRecord& r, uint16_t zone)
+{
+    if (TKTabMgrFindTab(bar, r.page) >= 0) return;
+    char name[kBKMaxNameBytes + 1] = {};
+    r.page->GetName(name, sizeof name);
+    BKcPage* before = r.neighbour && TKTabMgrFindTab(bar, r.neighbour) >= 0 ? r.neighbour : nullptr;
+    for (BKcPage* p = BKPrevPage(book, r.page); p && !before; p = BKPrevPage(book, p))
+        if (TKTabMgrFindTab(bar, p) >= 0) before = p;
+    BKcPage* after = nullptr;
+    for (BKcPage* p = BKNextPage(book, r.page); p && !before && !after; p = BKNextPage(book, p))
+        if (TKTabMgrFindTab(bar, p) >= 0) after = p;
+    TKTabMgrInsertTab(bar, before ? 1 : 0, 0, name, r.page, before ? before : after, zone);
+    if (r.page->flags & kBKPageHidden) TKTabMgrSetTabHidden(bar, r.page, 1, zone);
+}
+
 // 0x120400, 0x130400 and 0x140400: the current pane shows its page.
 void ShowCurrent(BKViewWindow* window, uint32_t message, uintptr_t data, uint16_t zone)
 {
@@ -113,14 +130,7 @@ uintptr_t BKViewOnBookNotice(BKViewWindow* window, uint32_t message, uintptr_t d
         break;
     case kBKMsgPageInserted: {
         const auto& r = *reinterpret_cast<const BKInsertedRecord*>(data);
-        char name[kBKMaxNameBytes + 1] = {};
-        r.page->GetName(name, sizeof name);
-        // After the neighbour, else before the page that follows it.
-        BKcPage* next = r.neighbour ? nullptr : BKNextPage(window->book, r.page);
-        ForEachTabBar(window, [&](TKcTabMgr* bar, uint8_t) {
-            TKTabMgrInsertTab(bar, r.neighbour ? 1 : 0, 0, name, r.page, r.neighbour ? r.neighbour : next,
-                              zone);
-        });
+        ForEachTabBar(window, [&](TKcTabMgr* bar, uint8_t) { InsertTab(window->book, bar, r, zone); });
         BKViewDataPageChanged(view, r.page, message);
         PlaceAndUpdate(window);
         break;

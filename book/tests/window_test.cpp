@@ -92,6 +92,11 @@ TEST_F(BookWindowTest, TabsFollowThePages)
     EXPECT_EQ(Tabs(Bar()), (std::vector<std::string>{"[Sales]", "B", "C", "Costs"})) << "the old B took C";
     Undo();
     EXPECT_EQ(Tabs(Bar()), (std::vector<std::string>{"[Sales]", "B", "Costs"}));
+    Command([&] { BKInsertPages(book_, 0, kBKAtStart, nullptr, view_, 2, false); });
+    EXPECT_EQ(Tabs(Bar()), (std::vector<std::string>{"A", "B", "[Sales]", "D", "Costs"}))
+        << "new pages at the start come first, in order";
+    Undo();
+    EXPECT_EQ(Tabs(Bar()), (std::vector<std::string>{"[Sales]", "B", "Costs"}));
     Command([&] { BKPageHide(Page(0), false); });
     EXPECT_EQ(Tabs(Bar()), (std::vector<std::string>{"Sales(h)", "[B]", "Costs"}));
     EXPECT_EQ(SheetOf(window_->panes[0]->activePart), 1);
