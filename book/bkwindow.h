@@ -67,7 +67,8 @@ BKViewWindow* BKViewCreateWindow(BKcViewDSet* view, TKcWindow* parent, int32_t x
 // The pane flags of the split mode and view flags (each change logged); a pane is open while
 // its flags are not zero.
 void BKViewPaneFlags(BKcViewDSet* view);
-// The panes follow a new size: 1 when a split no longer fitted and went.
+// The panes follow a new size: 1 when a split no longer fitted (it went through the split
+// operation, or goes at the next fit once pane 0 has a window).
 uint32_t BKViewFitPanes(BKcViewDSet* view, int32_t width, int32_t height);
 // The pane rectangles of the split mode in the window: halves and quarters of its size, or
 // split at position {x, y} of the pane area when it is given; each 2 units in from its edges.

@@ -4,6 +4,7 @@
 #include "book/bkbook.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
+#include "book/bksplit.h"
 #include "book/bkwindow.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwpaneframe.h"
@@ -40,26 +41,12 @@ constexpr uint32_t kMoveFlags = 2;
 
 uint16_t Zone(uint16_t zone) { return TKUndoIsSuspended() ? 0 : zone; }
 
-void SetMode(BKcViewDSet* view, uint16_t mode)
-{
-    TKUndoSaveShort(&view->splitMode, Zone(kTKUndoMode));
-    view->splitMode = mode;
-}
-
-// The split mode changes because the window no longer holds it: the panes it closes are
-// emptied and the current pane moves to pane 0 when its pane closed.
+// The split mode changes because the window no longer holds it: through the split operation,
+// whose undo step is then let go (a size is no command to undo). The operation refuses while
+// pane 0 has no window yet; the caller fits again once the panes are built.
 void DropSplit(BKcViewDSet* view, uint16_t mode)
 {
-    SetMode(view, mode);
-    BKViewPaneFlags(view);
-    for (uint8_t pane = 0; pane < kBKPaneCount; ++pane)
-        if (!view->paneFlags[pane] && view->paneSlots[pane])
-            BKEmptyPane(view, pane, false, Zone(kTKUndoMode));
-    if (!view->paneFlags[view->currentPane]) {
-        TKUndoSaveByte(&view->currentPane, Zone(kTKUndoMode));
-        view->currentPane = 0;
-    }
-    TKUndoFlush();
+    if (BKSetSplitMode(view, mode, nullptr, Zone(kTKUndoMode), false) == 0) TKUndoFlush();
 }
 
 bool Open(const BKcViewDSet* view, uint8_t pane) { return view->paneFlags[pane] != 0; }
@@ -221,6 +208,8 @@ void BKViewBuildPanes(BKViewWindow* window, BKcViewDSet* view, uint16_t zone)
         if (!frame) continue;
         const uint16_t flags = view->paneFlags[pane];
         if (!flags) {
+            // A closed pane keeps no view: the page views of its list may go with it.
+            if (frame->activePart) TKFrameSetActivePart(frame, nullptr, zone);
             TKWindowMoveUndoable(frame, kBKParkedAt, kBKParkedAt, zone, kMoveFlags);
             TKWindowShowUndoable(frame, 0, zone);
             continue;

@@ -95,7 +95,10 @@ void TKFrameLayout(TKcOrnamentArea* frame, uint16_t)
     int32_t width = 0, height = 0;
     frame->GetSize(&width, &height);
     PlaceBoxes(frame, width, height);
-    TKcWindow* content = frame->activePart;
+    // A content that has left the frame (its view went) is not laid out.
+    TKcWindow* content = nullptr;
+    for (TKcWindow* child = frame->firstChild; child && !content; child = child->nextSibling)
+        if (child == frame->activePart) content = child;
     if (!content) return;
     const int32_t left = PartsThickness(frame, 3), top = PartsThickness(frame, 0);
     content->Move(left, top, kTKMoveNotDocked);

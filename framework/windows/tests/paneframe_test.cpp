@@ -46,6 +46,13 @@ TEST_F(PaneFrame, StandsWhereItWasMadeAndItsContentFillsIt)
     EXPECT_EQ(Place(content), (Rect{0, 0, 300, 200}));
 }
 
+TEST_F(PaneFrame, AContentThatLeftTheFrameIsNotLaidOut)
+{
+    TKWindowDestroy(content, 0);
+    frame->Resize(200, 100, 0);  // the active part names a window that is gone
+    EXPECT_EQ(frame->width, 200);
+}
+
 TEST_F(PaneFrame, DecorationAreasTakeTheirStripsAtTheEndsOfTheirSides)
 {
     TKFrameSetSideArea(frame, 1, 55, 16, 16, 0);
