@@ -395,3 +395,25 @@ TEST_F(BookWindowTest, FocusGoesOnToTheCurrentPanesView)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BookWindowTest, AWindowMadeTooSmallForItsSplitShowsOnePane)
+{
+    Split(kBKSplitFour);
+    BKcViewDSet* copy = nullptr;
+    Command([&] { copy = BKCloneViewData(view_); });
+    ASSERT_EQ(copy->splitMode, kBKSplitFour);
+    BKViewWindow* small = nullptr;
+    Command([&] { small = BKViewCreateWindow(copy, frame_, 0, 0, 200, 100); });
+    EXPECT_EQ(copy->splitMode, kBKSplitNone) << "the split went once pane 0 had a window";
+    ASSERT_NE(small->panes[0], nullptr);
+    EXPECT_FALSE(Parked(small->panes[0]));
+    for (uint8_t pane = 1; pane < kBKPaneCount; ++pane)
+        EXPECT_TRUE(!small->panes[pane] || Parked(small->panes[pane])) << "pane " << int(pane);
+    EXPECT_EQ(view_->splitMode, kBKSplitFour) << "the other view keeps its own";
+    EndUndoLog();
+    TKWindowDestroy(small, 0);
+}
+
+}  // namespace
