@@ -8,6 +8,7 @@
 #include "book/bkview.h"
 #include "book/bkwindow.h"
 #include "cellengine/ceitemgroup.h"
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
@@ -114,6 +115,7 @@ BKcPage* BKCmdInsertPages(BKcMViewDSet* book, BKcViewDSet* view, TKClassId conte
         if (countArg) countArg->flags |= kTKValOutOfRange;
         TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
     };
+    if (mode < kBKBefore || mode > kBKAtEnd) TKReportError(kTKErrOutOfBounds, "256", "259", nullptr, 0, 0);
     if (count == 0) refuse(kBKErrZeroCount);
     if (book->pageCount + count > kBKMaxPages) refuse(kBKErrTooManyPages);
     BKcPage* anchor = view ? BookGetCurrentSheet(view) : nullptr;

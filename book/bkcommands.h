@@ -76,9 +76,9 @@ public:
 BKcViewDSet* BKCommandView(BKcMViewDSet* book, TKcObject* item);
 
 // Inserts count pages of the class (0: the worksheet) at the place that mode gives, anchored
-// at the view's current page; with activate the view shows the first. Refuses a count of 0
-// (kBKErrZeroCount) and one that passes 256 pages (kBKErrTooManyPages), marking countArg out
-// of range when it is given. The first new page.
+// at the view's current page; with activate the view shows the first. Refuses a mode outside
+// 256 to 259 (kTKErrOutOfBounds), a count of 0 (kBKErrZeroCount) and one that passes 256 pages
+// (kBKErrTooManyPages), marking countArg out of range when it is given. The first new page.
 BKcPage* BKCmdInsertPages(BKcMViewDSet* book, BKcViewDSet* view, TKClassId contentClass, uint32_t mode,
                           uint32_t count, bool activate, TKValue* countArg);
 // Steps count visible pages forward (direction 1) or back (2), with reason kBKMsgSwitch; the

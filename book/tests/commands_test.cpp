@@ -76,6 +76,11 @@ TEST_F(CommandTest, ACountOfNoneOrOnePastTheLimitIsRefusedAndMarksTheCount)
         EXPECT_TRUE(args[2].flags & kTKValOutOfRange) << c.count;
         EXPECT_EQ(Pages(), "Sales:1 B:2 C:3") << c.count;
     }
+    TKArgList badMode(2);
+    badMode.SetLong(0, 0);
+    badMode.SetLong(1, 7);
+    EXPECT_EQ(Raised([&] { Run(kBKCmdInsertPages, &badMode); }), kTKErrOutOfBounds);
+    EXPECT_EQ(Pages(), "Sales:1 B:2 C:3");
 }
 
 TEST_F(CommandTest, FirstAndLastPageSwitchButRefuseAHiddenTarget)
