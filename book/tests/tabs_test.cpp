@@ -119,4 +119,17 @@ TEST_F(TabsTest, ADoubleClickRenamesAndAWindowThatGoesMeanwhileGivesBackTheModal
         kTKStyleVisible, 0, nullptr, nullptr, 0, 20, 20, 600, 400, "Book", nullptr, kTKAllocUnmanaged, false);
 }
 
+TEST_F(TabsTest, CtrlPageUpInThePagesViewGoesOnToTheNextPage)
+{
+    TKcWindow* shown = WindowOf(0);
+    TKEventRecord e(kTKEventChar);
+    e.target = shown;
+    e.modifiers = kTKModCtrl;
+    e.key.flags = kTKKeyHasCode;
+    e.key.keyCode = VK_PRIOR;
+    Command([&] { TKWindowDispatchEvent(shown, &e); });
+    EXPECT_EQ(Shown(), "B");
+    EXPECT_EQ(SheetOf(window_->panes[0]->activePart), 1);
+}
+
 }  // namespace
