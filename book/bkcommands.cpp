@@ -5,6 +5,7 @@
 #include "book/bkbook.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
+#include "book/bksplit.h"
 #include "book/bkview.h"
 #include "book/bkwindow.h"
 #include "cellengine/ceitemgroup.h"
@@ -194,6 +195,11 @@ void BKcBookCommands::Invoke(TKMemberCall& call)
         break;
     case 19:
         GoToPage(view, LastPage(book), kBKMsgScrollBack);
+        break;
+    case 21:
+        if (!view) break;
+        BKSetSplitMode(view, kBKSplitNone, nullptr, 0, false);
+        BKUpdateSplitMenu(book, view);
         break;
     case 23:
         if (view) BKSelectPane(view, uint32_t(Number(call, 0, 0)));

@@ -26,9 +26,11 @@ const TKPropertyEntry kPageProperties[] = {
     {"Kind", 0, {kReadOnly, kShort}, 0},   {"TabColor", 0, {kReadWrite, kLong}, 0},
     {"Hidden", 0, {kReadWrite, kBool}, 0},
 };
-// The selection click is the page selection's; the properties panel is not served here.
+// The properties panel is not served here.
+constexpr uint32_t kDirection[] = {kShort};
+const TKCommandRecord kClick[] = {{0, 1, kDirection}, {0, 0, nullptr}};
 const TKCommandEntry kPageCommands[] = {
-    {"Select", 0, kNoArguments, 1, 0, 0}, {"SelectClick", 0, nullptr, 0, 0, 0},
+    {"Select", 0, kNoArguments, 1, 0, 0}, {"SelectClick", 0, kClick, 2, 0, 0},
     {"Show", 0, kNoArguments, 1, 0, 0},   {"Hide", 0, kNoArguments, 1, 0, 0},
     {"Delete", 0, kNoArguments, 1, 0, 0}, {"Properties", 0, nullptr, 0, 0, 0},
     {"Move", 0, kPlacement, 1, 0, 0},     {"Copy", 0, kPlacement, 1, 0, 0},
@@ -58,8 +60,7 @@ const TKPropertyEntry kViewProperties[] = {
     {"ViewOption", 0, {kReadWrite, kBool}, 0},
 };
 
-// By method number: slot 5 of the command part is method 0. The new window and the split are
-// the book window's.
+// By method number: slot 5 of the command part is method 0. A second window is not served here.
 const TKCommandEntry kBookCommands[] = {
     {"InsertPages", 0, kInsert, 3, kTKValObject, 0},
     {"NewSheets", 0, kNewSheets, 4, kTKValObject, 0},
@@ -77,7 +78,7 @@ const TKCommandEntry kBookCommands[] = {
     {"FirstPageKey", 0, kNoArguments, 1, 0, 0},
     {"LastPageKey", 0, kNoArguments, 1, 0, 0},
     {"NewWindow", 0, nullptr, 0, 0, 0},
-    {"ClearSplit", 0, nullptr, 0, 0, 0},
+    {"ClearSplit", 0, kNoArguments, 1, 0, 0},
     {"Reserved17", 0, kNoArguments, 1, 0, 0},
     {"SelectPane", 0, kOneLong, 1, 0, 0},
     {"Reserved19", 0, nullptr, 0, 0, 0},

@@ -1,8 +1,10 @@
 // The page interface of a page as the dispatcher reaches it: its properties, showing it in
-// the workbook's current view, showing, hiding and deleting it, and moving or copying it.
+// the workbook's current view, a click that extends the selection, showing, hiding and deleting
+// it, and moving or copying it.
 #include "book/bkbook.h"
 #include "book/bkcommands.h"
 #include "book/bkpage.h"
+#include "book/bkselection.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 
@@ -38,6 +40,9 @@ void BKcPageCommands::Invoke(TKMemberCall& call)
     switch (call.id) {
     case kBKCmdPageSelect:
         BKPageShowInView(page, kBKMsgSwitch, kTKUndoMode);
+        break;
+    case kBKCmdPageSelectClick:
+        BKPageSelectClick(page, call.count ? uint32_t(TKValueLong(&call.args[0])) : 0);
         break;
     case kBKCmdPageShow:
         BKPageShowOperation(page);

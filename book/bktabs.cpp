@@ -8,15 +8,16 @@
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
 #include "book/bkrename.h"
+#include "book/bkselection.h"
 #include "book/bkview.h"
 #include "book/bkwindow.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
-#include "framework/kernel/tkviewset.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpaneframe.h"
@@ -55,24 +56,13 @@ void MakeBarPaneCurrent(BKViewWindow* window, TKcTabMgr* bar)
     if (pane >= 0) BKViewSetActivePane(window->View(), window->panes[pane], window);
 }
 
-// The active view is a page selection that holds the page.
+// The page selection that is the frame's active view holds the page.
 bool SelectionHolds(BKcPage* page)
 {
-    TKcObject* active = TKGetActiveView();
-    void* found = active ? active->CastTo(kTKTraitViewSetMembers) : nullptr;
-    auto* members = static_cast<TKcViewSetMembers*>(found);
-    for (int32_t i = 0; members && i < members->Count(); ++i)
-        if (members->At(i) == page) return true;
+    BKPageSelection* selection = BKActivePageSelection();
+    for (int32_t i = 0; selection && i < selection->MemberCount(); ++i)
+        if (selection->Member(i) == page) return true;
     return false;
-}
-
-// The last member of the page selection that is the active view, or null.
-BKcPage* LastSelected()
-{
-    TKcObject* active = TKGetActiveView();
-    void* found = active ? active->CastTo(kTKTraitViewSetMembers) : nullptr;
-    auto* members = static_cast<TKcViewSetMembers*>(found);
-    return members && members->Count() ? PageOf(members->At(members->Count() - 1)) : nullptr;
 }
 
 // The command has a variant for the count and the target serves it.
@@ -107,8 +97,9 @@ void RunChosen(BKViewWindow* window, TKTabEventData* record, BKcPage* page, uint
     BKcViewDSet* view = window->View();
     if (id == kBKCmdPageSelect) BKSwitchPage(view, page, kBKMsgActivate, kTKUndoMode);
     Run(page, window, id, argument);
-    if (id == kBKCmdSelectDrop && wasCurrent)
-        if (BKcPage* last = LastSelected()) BKSwitchPage(view, last, kBKMsgShowObject, kTKUndoMode);
+    BKPageSelection* selection = BKActivePageSelection();
+    if (id == kBKCmdSelectDrop && wasCurrent && selection && selection->MemberCount())
+        BKSwitchPage(view, selection->Member(selection->MemberCount() - 1), kBKMsgShowObject, kTKUndoMode);
 }
 
 uint32_t TabNotice(BKViewWindow* window, TKEventRecord* event)
@@ -137,7 +128,7 @@ uint32_t TabNotice(BKViewWindow* window, TKEventRecord* event)
     }
     case kTKTabToggle: {
         if (Blocked()) break;
-        TKcObject* active = TKGetActiveView();
+        TKcObject* active = TKAppActiveObject();
         if (active && active->QueryIface(kBKTraitPage))
             RunChosen(window, record, page, SelectionHolds(page) ? kBKCmdSelectDrop : kBKCmdSelectAdd,
                       current);

@@ -3,8 +3,11 @@
 // Page Down steps over hidden pages and beeps at the ends, a double click opens the rename,
 // and a window that goes while its rename is open gives back the modal count.
 #include "book/bkrename.h"
+#include "book/bkselection.h"
+#include "book/bksplit.h"
 #include "book/bktabs.h"
 #include "book/tests/window_fixture.h"
+#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwdispatch.h"
@@ -130,6 +133,50 @@ TEST_F(TabsTest, CtrlPageUpInThePagesViewGoesOnToTheNextPage)
     Command([&] { TKWindowDispatchEvent(shown, &e); });
     EXPECT_EQ(Shown(), "B");
     EXPECT_EQ(SheetOf(window_->panes[0]->activePart), 1);
+}
+
+TEST_F(TabsTest, TheClearSplitCommandLeavesOnePane)
+{
+    Split(kBKSplitFour);
+    Command([&] {
+        TKExecuteCommand(book_, nullptr, kBKCmdClearSplit, nullptr, 0, 0,
+                         reinterpret_cast<uintptr_t>(window_));
+    });
+    EXPECT_EQ(view_->splitMode, kBKSplitNone);
+    EXPECT_EQ(view_->paneSlots[3], nullptr);
+}
+
+// The same window in an application whose frame manager keeps the active view, so that pages
+// can be selected together.
+class TabsSelectionTest : public TabsTest {
+public:
+    void SetUp() override
+    {
+        TabsTest::SetUp();
+        app_ = new (kTKAllocUnmanaged, kTKGeneralPool) TestAppl;
+        app_->frameMgr = new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrameMgr(app_, 0);
+        app_->modalList = new TKcRingHolder;
+    }
+    void TearDown() override
+    {
+        TKClearCurrentItem(app_->frameMgr, 0, 0);
+        delete app_;
+        TabsTest::TearDown();
+    }
+    TestAppl* app_ = nullptr;
+};
+
+TEST_F(TabsSelectionTest, AShiftPressExtendsTheSelectionAndAContextReleaseInsideItOnlyShowsTheMenu)
+{
+    Page(0)->viewPart.Activate(Page(0), 1, 1);
+    Command([&] { Mouse(Bar(), kTKEventMouseDown, 2, kTKButtonLeft | kTKButtonPress, kTKModShift); });
+    BKPageSelection* selection = BKActivePageSelection();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->MemberCount(), 3);
+    const std::string shown = Shown();
+    Command([&] { Mouse(Bar(), kTKEventMouseUp, 1, kTKButtonRight); });
+    EXPECT_EQ(Shown(), shown) << "a page of the selection is not switched to";
+    EXPECT_EQ(BKActivePageSelection(), selection);
 }
 
 }  // namespace
