@@ -11,6 +11,7 @@
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwdispatch.h"
+#include "framework/windows/tkwfocus.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32process.h"
 
@@ -144,6 +145,21 @@ TEST_F(TabsTest, TheClearSplitCommandLeavesOnePane)
     });
     EXPECT_EQ(view_->splitMode, kBKSplitNone);
     EXPECT_EQ(view_->paneSlots[3], nullptr);
+}
+
+TEST_F(TabsTest, TheNextPaneCommandWalksTheFourPanesAndTheFocusMakesEachCurrent)
+{
+    Split(kBKSplitFour);
+    std::vector<int> panes;
+    for (int i = 0; i < 4; ++i) {
+        Command([&] {
+            TKExecuteCommand(book_, nullptr, kBKCmdNextPane, nullptr, 0, 0,
+                             reinterpret_cast<uintptr_t>(window_));
+        });
+        EXPECT_EQ(TKGetFocus(), view_->shown[view_->currentPane]->paneWindow);
+        panes.push_back(view_->currentPane);
+    }
+    EXPECT_EQ(panes, (std::vector<int>{1, 3, 2, 0}));
 }
 
 // The same window in an application whose frame manager keeps the active view, so that pages
