@@ -29,8 +29,9 @@ BKcPage* PageOf(TKcObject* object)
     return object ? static_cast<BKcPage*>(object->CastTo(kBKcPageId)) : nullptr;
 }
 
-// The class that the configuration names for a new workbook's first page, else the worksheet.
-TKClassId InitialToolClass()
+}  // namespace
+
+TKClassId BKInitialContentClass()
 {
     char buffer[kSettingBytes] = {};
     if (TKGetBuiltinProfileString(2, 0, "TVYNR6.CFG", "TVYNR6_BOOK", "INITIALTOOL", "", buffer,
@@ -39,8 +40,6 @@ TKClassId InitialToolClass()
     }
     return kBKWorksheetClass;
 }
-
-}  // namespace
 
 BKcMViewDSet::BKcMViewDSet(BookTool* bookTool, TKcNRoot* owner, uint16_t mode)
     : TKcMViewDSet(reinterpret_cast<uintptr_t>(bookTool), owner, kTKModeBase),
@@ -114,12 +113,17 @@ uint32_t BKcMViewDSet::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
 
 void BKcMViewDSet::InitNew()
 {
-    const TKClassId contentClass = initialContent ? initialContent : InitialToolClass();
+    const TKClassId contentClass = initialContent ? initialContent : BKInitialContentClass();
     {
         TKMarkScope frame;
         BKCreatePageSlots(this, nullptr, kBKAtStart, contentClass, 1);
         BKRenumberPages(this, 0, kTKUndoMode);
     }
+    ListenToDocument();
+}
+
+void BKcMViewDSet::ListenToDocument()
+{
     if (folder) {
         folder->AddLink(this, kFMSheetsChanged, 0);
         if (SHcCADB* cadb = SHCadbOf(folder->displayDatabase)) cadb->AddLink(this, kSHNoticeGroup, 0);

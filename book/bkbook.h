@@ -76,6 +76,11 @@ public:
     // The set-up of a new workbook: the first page, of the initial content class (else the
     // INITIALTOOL setting's class, else the worksheet), and the listening to its document.
     void InitNew();
+    // The workbook hears its document's sheet changes and its display database's group.
+    void ListenToDocument();
+    // Its views, then its pages, record 512 and the panes' page lists of every view.
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;  // BKLoadWorkbook in the current version
     // Sends a view message to the parts of every view of the workbook.
     void SendToViews(uint32_t message, uintptr_t data);
     BKcNameIDX* NameIndex();  // the page-name index of its host, made on first use
@@ -104,6 +109,9 @@ public:
     BKcBookCommands commandPart{this};  // trait 0x01140400
     BKRenameHost* renameHost = nullptr;  // the rename in place of a book window, while kept
 };
+
+// The class that the configuration names for a new workbook's first page, else the worksheet.
+TKClassId BKInitialContentClass();
 
 // --- The page table ---
 BKcPage* BKGetPageEntry(BKcMViewDSet* book, uint16_t index);  // null at and past the count

@@ -39,6 +39,9 @@ public:
     TKcNameIndex* GetNameIndex() override;
     TKcNRoot* FindChildByName(const char* path) override;  // the content, or a child of it
     void DeleteChild(TKcObject* child, uint16_t mode) override;  // the content leaves the page
+    // Its page views, record 516 and its content in full.
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
 
     BKcMViewDSet* Book() const;
 

@@ -29,6 +29,8 @@ public:
     TKClassId GetClassId() override { return kBKcPageViewDataId; }
     // Its pane becomes the current pane of the book view (undoable), then the base's showing.
     void ShowObject(TKcObject* object) override;
+    void Save(TKArchiveRecord* record) override;  // the view-data part and record 517
+    void Load(TKArchiveRecord* record) override;
 
     BKcPage* Page() const;
     BKcViewDSet* View() const;  // the book view whose pane holds it

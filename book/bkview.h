@@ -43,6 +43,9 @@ public:
     TKcObject* CreateView(TKcObject* parent) override;
     // The workbook's kBKNoticeDeletingAll: every open pane is emptied with its page views.
     uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
+    // The view-data part and record 513 (a copy is stored unsplit with pane 0 current).
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
 
     // The set-up of a new view: it becomes the workbook's current view; pane 0 gets the first
     // visible page and becomes current; the view flags come from the preferences; the view

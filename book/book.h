@@ -9,6 +9,7 @@
 #include "book/bknameidx.h"  // BKcNameIDX: pages found by name
 #include "book/bkpage.h"  // BKcPage: names, hiding, copies and moves
 #include "book/bkpageview.h"  // BKcPageViewData and the panes' page lists
+#include "book/bkrecords.h"  // the file records 512 to 517
 #include "book/bkselection.h"  // BKPageSelection: several pages selected together
 #include "book/bksplit.h"  // split panes, their bars, synchronised scrolling, the split menu
 #include "book/bkstartup.h"  // the sheet-change hook
