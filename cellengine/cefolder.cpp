@@ -53,6 +53,7 @@ CLcFolder::CLcFolder(CEcTool* tool, TKcNRoot* owner, FPcCalc* calc, uint16_t zon
 
 CLcFolder::~CLcFolder()
 {
+    TKObjectDelete(this, model, 0);  // its pages' contents ask the file and the display database
     Detach(0, false);
     TKObjectDelete(this, displayDatabase, 0);
     if (ownsIndex) delete nameIndex;

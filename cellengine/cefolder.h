@@ -55,6 +55,8 @@ public:
     TKcObject* GetNamedObject() override { return TKcDSet::GetNamedObject(); }
     TKClassId GetClassId() override { return kCLcFolderId; }
     uint32_t GetOleClassTag() override { return 0; }
+    // Its settings, the store's part of the file and its range objects; in a deep save then its
+    // display database and its model. A file without them loads as one without.
     void Save(TKArchiveRecord* record) override;
     void Load(TKArchiveRecord* record) override;
     // A range object made as a child joins the undoable list (zone 0x2000) or the plain one.
@@ -144,6 +146,7 @@ public:
     CEDocument* record = nullptr;  // the file's open-file record, null without a file
     CEAutoFormatCtx* autoFormat = nullptr;  // the format-inference object, made on first use
     TKcObject* displayDatabase = nullptr;  // null until CreateDisplayDatabase
+    TKcObject* model = nullptr;  // owned: the model of its sheets' pages (a workbook), or null
     uint32_t sheetFlags[8] = {};  // one bit per numbered item
     uint32_t stateWord = 0;  // bit 0 saved as a range, bit 1 no warning of cut-loose ranges
     uint32_t loadWord = 0;

@@ -7,9 +7,12 @@
 #include "cellengine/cerange.h"
 #include "cellengine/cereport.h"
 #include "core/cellmgr/cellmgr.h"
+#include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkdsetrecords.h"
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkpersist.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 
 namespace {
@@ -137,6 +140,25 @@ void LoadList(CLcFolder* doc, TKArchiveRecord* record, int which)
     TKArchiveCloseList(record);
 }
 
+// The display database and the model, each once, read back into the document.
+void LoadObjects(CLcFolder* doc, TKArchiveRecord* record)
+{
+    uint16_t tag = 0;
+    if (!record->loading->Peek(&tag, nullptr) || tag != kTKTagListBegin) return;
+    TKArchiveOpenList(record);
+    while (TKArchiveListHasMore(record)) {
+        TKcObject* object = TKArchiveReadObject(record, doc);
+        TKcObject** slot = object->GetClassId() == kCESheetDisplayClass ? &doc->displayDatabase : &doc->model;
+        if (*slot || !object->CastTo(kTKcDSetId)) {
+            TKObjectDelete(doc, object, 0);
+            TKReportError(kTKErrTruncateFailed, nullptr, nullptr, nullptr, 0, 0);
+            TKThrow(kTKErrTruncateFailed);
+        }
+        *slot = object;
+    }
+    TKArchiveCloseList(record);
+}
+
 }  // namespace
 
 void CLcFolder::Save(TKArchiveRecord* record)
@@ -152,6 +174,10 @@ void CLcFolder::Save(TKArchiveRecord* record)
     SaveList(record, {&plainRanges, &undoableRanges});
     TKArchiveBeginList(record);
     TKArchiveEndList(record);
+    TKArchiveBeginList(record);
+    for (TKcObject* object : {displayDatabase, model})
+        if (object) TKArchiveWriteObject(record, object);
+    TKArchiveEndList(record);
 }
 
 void CLcFolder::Load(TKArchiveRecord* record)
@@ -166,4 +192,5 @@ void CLcFolder::Load(TKArchiveRecord* record)
     LoadList(this, record, 0);
     LoadList(this, record, 1);
     LoadList(this, record, 2);
+    LoadObjects(this, record);
 }

@@ -293,4 +293,34 @@ TEST_F(RecordsTest, DamagedRecordsAreRefused)
     EXPECT_EQ(Summary(), before);
 }
 
+TEST_F(RecordsTest, ADocumentKeepsItsWorkbookWithItsCellsAndDisplayData)
+{
+    Arrange();
+    Command([&] { BKPageRename(Page(2), "Costs"); });
+    const std::string before = Summary();
+    folder_->model = book_;
+    MemoryArchive archive;
+    const std::string bytes =
+        archive.Write(kTKPersistDeep, [&](TKArchiveRecord* r) { TKArchiveWriteObject(r, folder_); });
+    folder_->model = nullptr;
+    // Read as another document (another file of the store), with the workbook it owns.
+    auto* read = static_cast<CLcFolder*>(engine_->CreateObject(kCLcFolderId, nullptr, nullptr, 0));
+    const TKCaught caught = TKCatch([&] {
+        archive.Read(bytes, kTKPersistDeep, [&](TKArchiveRecord* r) { TKArchiveReadInto(r, read); });
+    });
+    ASSERT_EQ(caught.code, 0u);
+    ASSERT_NE(SHCadbOf(read->displayDatabase), nullptr);
+    auto* book = read->model ? static_cast<BKcMViewDSet*>(read->model->CastTo(kBKcMViewDSetId)) : nullptr;
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->folder, read);
+    std::swap(book_, book);
+    std::swap(folder_, read);
+    view_ = book_->currentView;
+    EXPECT_EQ(Summary(), before);
+    std::swap(book_, book);
+    std::swap(folder_, read);
+    view_ = book_->currentView;
+    delete read;  // with its workbook
+}
+
 }  // namespace
