@@ -1,11 +1,13 @@
-// The workbook's start-up and shutdown: the formula engine's sheet-change hook.
+// The workbook's start-up and shutdown: the formula engine's sheet-change hook and the
+// content of the shell's documents.
 #include "book/bkstartup.h"
 
 #include "book/bkcommands.h"
-
+#include "book/bkdocument.h"
 #include "cellengine/cedoc.h"
 #include "core/formula/fmsheets.h"
 #include "framework/kernel/tklink.h"
+#include "shell/vrddoccontent.h"
 
 namespace {
 
@@ -16,16 +18,20 @@ void SheetsChanged(uint32_t event, int32_t file)
     if (doc && doc->events) doc->events->PostNotice(event, uintptr_t(file));
 }
 
+constexpr VRDDocumentContent kContent{BKMakeDocumentContent, nullptr};
+
 }  // namespace
 
 void BKStartup()
 {
     FMSetSheetEventHook(SheetsChanged);
     BKRegisterMembers();
+    VRDSetDocumentContent(&kContent);
 }
 
 void BKShutdown()
 {
     BKUnregisterMembers();
+    VRDSetDocumentContent(nullptr);
     FMSetSheetEventHook(nullptr);
 }

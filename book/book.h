@@ -5,6 +5,7 @@
 
 #include "book/bkbook.h"  // BKcMViewDSet: the page table, insertion, deletion, zoom
 #include "book/bkcommands.h"  // the book commands, the sheet group, the member tables
+#include "book/bkdocument.h"  // a document's engine document and workbook
 #include "book/bkids.h"  // the tool's ids, messages, notices and error codes
 #include "book/bknameidx.h"  // BKcNameIDX: pages found by name
 #include "book/bkpage.h"  // BKcPage: names, hiding, copies and moves

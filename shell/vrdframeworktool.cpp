@@ -6,7 +6,9 @@
 #include "shell/vrdappl.h"
 #include "shell/vrdcipher.h"
 #include "shell/vrddocclose.h"
+#include "shell/vrddoccontent.h"
 #include "shell/vrdfilename.h"
+#include "shell/vrdnewdoc.h"
 #include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkappl.h"
@@ -125,6 +127,12 @@ TKClassId VRDcCNVardle::GetViewDataClass(TKcObject*) { return kVRDcCNVDSId; }
 void* VRDcCNVardle::QueryIface(TKClassId id)
 {
     if (id == kIfaceVDSClose) return static_cast<TKcMemberIface*>(&closePart);
+    if (id == kVRDIfaceCellEngine) {
+        // A new document gets its content when its cell-engine part is first asked for.
+        const VRDDocumentContent* content = VRDGetDocumentContent();
+        if (!streamObject && content && content->make) streamObject = content->make(this);
+        if (streamObject) return streamObject->CastTo(id);
+    }
     return TKcCONTAINER::QueryIface(id);
 }
 

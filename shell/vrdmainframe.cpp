@@ -5,6 +5,7 @@
 #include "shell/vrdmainframe.h"
 
 #include "shell/vrdappl.h"
+#include "shell/vrddoccontent.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdviewdata.h"
 
@@ -184,6 +185,11 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
     TKcObject* made = own->CreateView(frame);
     auto* window = made ? static_cast<TKcWindow*>(made->CastTo(kTKcWindowId)) : nullptr;
     if (!window) return;
+    const VRDDocumentContent* content = VRDGetDocumentContent();
+    auto* doc = own->owner
+                    ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(own->owner->CastTo(kVRDcCNVardleId)))
+                    : nullptr;
+    if (doc && content && content->show) content->show(doc, window);
     window->Show(1);
 }
 

@@ -1,0 +1,17 @@
+// What a document holds: the content a new document is given and shown with in the frames of
+// its views. The layer that makes the content lends it (the workbook's start-up registers
+// it); without one a document holds nothing and its frames stay empty.
+#pragma once
+
+class TKcObject;
+class TKcWindow;
+class VRDcCNVardle;
+
+struct VRDDocumentContent {
+    // The content of a new document (its stream object, owned by it), or null.
+    TKcObject* (*make)(VRDcCNVardle* doc);
+    // The document's content, new or loaded, shown in the frame of one of its views.
+    void (*show)(VRDcCNVardle* doc, TKcWindow* frame);
+};
+void VRDSetDocumentContent(const VRDDocumentContent* content);  // the table stays the caller's
+const VRDDocumentContent* VRDGetDocumentContent();  // null: none registered
