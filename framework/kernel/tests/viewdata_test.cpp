@@ -316,6 +316,7 @@ TEST_F(ViewArchiveTest, ADamagedListLeavesNothingBehind)
 TEST_F(ViewArchiveTest, AViewListHoldingAnotherObjectIsRefused)
 {
     Model* notAView = NewModel();
+    notAView->AddRef(0);  // numbered: the load map holds the object read, and lets go before it goes
     TKArchiveRecord* w = Writing(kTKPersistDeep);
     archive->BeginRecord(kTKTagObjectBegin);
     TKArchivePutWord(archive, Model::kId);
