@@ -1,11 +1,16 @@
-// A new document's engine document and workbook.
+// A new document's engine document and workbook, and the workbook's window in a frame of the
+// document.
 #include "book/bkdocument.h"
 
 #include "book/bkbook.h"
+#include "book/bkview.h"
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmvdset.h"
+#include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwview.h"
 #include "shell/vrdframeworktool.h"
 
 namespace {
@@ -41,4 +46,24 @@ BKcMViewDSet* BKDocumentWorkbook(VRDcCNVardle* doc)
 {
     auto* folder = doc ? As<CLcFolder>(doc->streamObject, kCLcFolderId) : nullptr;
     return folder ? As<BKcMViewDSet>(folder->model, kBKcMViewDSetId) : nullptr;
+}
+
+void BKShowDocument(VRDcCNVardle* doc, TKcWindow* frame)
+{
+    BKcMViewDSet* book = BKDocumentWorkbook(doc);
+    if (!book || !frame) return;
+    // A view the file brought back waits for its window; else the frame gets a new view.
+    BKcViewDSet* view = nullptr;
+    for (TKListLink* l = book->views.First(); l != &book->views.sentinel && !view; l = l->next) {
+        auto* each = As<BKcViewDSet>(l->object, kBKcViewDSetId);
+        if (each && !each->HasWindow()) view = each;
+    }
+    if (!view) {
+        view = As<BKcViewDSet>(TKDSetNewView(book, book, 0, true), kBKcViewDSetId);
+        if (!view) return;
+        view->InitNew();
+    }
+    int32_t width = 0, height = 0;
+    frame->GetSize(&width, &height);
+    TKCreateView(0, view, frame, 0, 0, width, height);
 }

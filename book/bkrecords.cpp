@@ -8,6 +8,7 @@
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
 #include "book/bkview.h"
+#include "book/bkwindow.h"
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
@@ -310,6 +311,7 @@ void BKcViewDSet::Load(TKArchiveRecord* record)
     frameStyle = frame;
     secondStyle = second;
     splitMode = mode;
+    BKViewPaneFlags(this);
     currentPane = uint8_t(pane);
 }
 

@@ -1,0 +1,173 @@
+// The whole application in the test program, as the main library prepares it and bootstrap
+// brings it up to its main loop: the launch's settings (the module with every tool entry, the
+// core layer, the sheet views', ranges' and workbook's start-ups), folders of its own, the
+// display backend of the test (headless unless asked), a main loop that the test turns until
+// nothing is left to do, and input given only as the display's keys and mouse messages.
+#pragma once
+
+#include "app/mainlaunch.h"
+#include "book/book.h"
+#include "cellengine/cecorelayer.h"
+#include "cellengine/cetool.h"
+#include "core/dbase/dataother/dataother.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tksched.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwappview.h"
+#include "platform/display/display.h"
+#include "platform/win32/w32message.h"
+#include "platform/win32/w32module.h"
+#include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32registry.h"
+#include "platform/win32/w32text.h"
+#include "sheet/views/shtool.h"
+#include "shell/vrdappl.h"
+#include "shell/vrdbootstrap.h"
+#include "shell/vrdfileindex.h"
+#include "shell/vrdframeworktool.h"
+#include "shell/vrdlanguage.h"
+#include "shell/vrdlayer.h"
+#include "shell/vrdprefstool.h"
+#include "shell/vrdsmalltools.h"
+#include "shell/vrdsystemtool.h"
+#include "shell/vrdtasks.h"
+#include "udf/uftool.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" const W32ModuleEntry* VynModuleEntries(size_t* count);
+
+// The main library's module in the test program: its ordinals and, as the library's dynamic
+// symbols give them to the launcher, its tool entries.
+inline void RegisterMainModule()
+{
+    static std::vector<W32ModuleEntry> entries = [] {
+        size_t count = 0;
+        const W32ModuleEntry* ordinals = VynModuleEntries(&count);
+        std::vector<W32ModuleEntry> all(ordinals, ordinals + count);
+        const W32ModuleEntry tools[] = {
+            {"CELLENGINEToolCt", 0, reinterpret_cast<FARPROC>(&CEToolCt)},
+            {"UDFToolCt", 0, reinterpret_cast<FARPROC>(&UDFToolCt)},
+            {"DATAOTHERToolCt", 0, reinterpret_cast<FARPROC>(&DATAOTHERToolCt)},
+            {"SHEETToolCt", 0, reinterpret_cast<FARPROC>(&SHEETToolCt)},
+            {"BOOKToolCt", 0, reinterpret_cast<FARPROC>(&BOOKToolCt)},
+            {"VARDLEToolCt", 0, reinterpret_cast<FARPROC>(&VARDLEToolCt)},
+            {"PREFSToolCt", 0, reinterpret_cast<FARPROC>(&PREFSToolCt)},
+            {"TRAITSToolCt", 0, reinterpret_cast<FARPROC>(&TRAITSToolCt)},
+            {"FMEMToolCt", 0, reinterpret_cast<FARPROC>(&FMEMToolCt)},
+            {"RIDIDIRIToolCt", 0, reinterpret_cast<FARPROC>(&RIDIDIRIToolCt)},
+            {"SYSTEMToolCt", 0, reinterpret_cast<FARPROC>(&SYSTEMToolCt)},
+        };
+        all.insert(all.end(), std::begin(tools), std::end(tools));
+        return all;
+    }();
+    W32RegisterModule("MAINVYNW.DLL", entries.data(), entries.size());
+}
+
+class RoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vyn_road_XXXXXX";
+        root = mkdtemp(pattern);
+        const std::string runtime = root + "/run";
+        mkdir(runtime.c_str(), 0700);
+        mkdir((runtime + "/vyn").c_str(), 0700);
+        mkdir((root + "/config").c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        W32RegSetMachineDir(root + "/machine");
+        // The desktop of a person who turned the welcome screen off.
+        const DWORD off = 0;
+        W32RegSeed(HKEY_CURRENT_USER, "Software\\Tarvo\\Vyn\\98.0\\User Preferences", "ShowWelcomeScreen",
+                   REG_DWORD, &off, sizeof off);
+        setenv("VYN_DISPLAY", "headless", 1);
+        static const bool launched = [] {
+            VynPrepareLaunch();
+            RegisterMainModule();
+            DisplayStop();
+            return true;
+        }();
+        (void)launched;
+        W32SetTextBackend(W32TextBackend::FixedMetric);
+        W32TakeMessageBoxCalls();
+    }
+    void TearDown() override
+    {
+        if (app) Stop();
+        DisplayStop();
+        W32SetTextBackend(W32TextBackend::Pango);
+        unsetenv("VYN_DISPLAY");
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("XDG_CONFIG_HOME");
+        W32RegSetMachineDir("");
+        std::filesystem::remove_all(root);
+    }
+    // The application up to its main loop as bootstrap brings it there, on the display kind.
+    void Start(const std::string& commandLine = "", DisplayKind kind = DisplayKind::Headless)
+    {
+        DisplayStartKind(kind);
+        TKMMInit();
+        TKUndoCreate();
+        line = VynDosCommandLine(commandLine.c_str());
+        ASSERT_EQ(TKInitLanguage(line.c_str()), 0u);
+        tool = new (kTKAllocTracked, kTKGeneralPool) VRDcApplTool(0, 0);
+        app = static_cast<VRDcAppl*>(tool->CreateObject(kVRDApplId, nullptr, nullptr, kTKAllocUnmanaged));
+        VRDRegisterServices();
+        TKCoreStartup();
+        app->Init(reinterpret_cast<uintptr_t>(line.c_str()));
+        Turn();
+    }
+    // What the main loop does until nothing is left: the messages, then the ready tasks.
+    void Turn()
+    {
+        for (int round = 0; round < 64; ++round) {
+            MSG m;
+            bool any = false;
+            while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+                any = true;
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+            if (TKSchedulerDispatch(app->scheduler, 1, 0)) any = true;
+            if (!any) return;
+        }
+    }
+    void Stop()
+    {
+        app->Terminate();
+        delete app;
+        app = nullptr;
+        delete tool;
+        tool = nullptr;
+        TKCoreShutdown();
+        VRDWithdrawServices();
+        TKUndoTerminate();
+        TKFinalTermination();
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {}
+    }
+    // The documents of the file index.
+    std::vector<VRDcCNVardle*> Documents()
+    {
+        std::vector<VRDcCNVardle*> docs;
+        for (TKListLink* l = app->objects.First(); l && l->object; l = l->next)
+            if (auto* d =
+                    static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVardleId))))
+                docs.push_back(d);
+        return docs;
+    }
+    HWND MainWindow() { return app->mainFrame ? app->mainFrame->nativeWindow : 0; }
+
+    std::string root, line;
+    VRDcApplTool* tool = nullptr;
+    VRDcAppl* app = nullptr;
+};
