@@ -7,6 +7,7 @@
 #include "shell/vrdappl.h"
 #include "shell/vrddoccontent.h"
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdmenus.h"
 #include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkdispatch.h"
@@ -76,6 +77,9 @@ uint32_t ViewCount(TKcMViewDSet* model)
     for (TKListLink* l = model->views.First(); l != &model->views.sentinel; l = l->next) ++n;
     return n;
 }
+
+// The File menu's Close, Save and Save As.
+constexpr uint32_t kDocumentItems[] = {0x8040, 0x800D, 0x800E};
 
 }  // namespace
 
@@ -189,7 +193,11 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
     auto* doc = own->owner
                     ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(own->owner->CastTo(kVRDcCNVardleId)))
                     : nullptr;
-    if (doc && content && content->show) content->show(doc, window);
+    if (doc && content && content->show) {
+        content->show(doc, window);
+        // A document on show can be closed and saved from the main frame's File menu.
+        for (uint32_t id : kDocumentItems) TKMenuGrayItem(&mainView->menuOwner, id, 1);
+    }
     window->Show(1);
 }
 

@@ -15,6 +15,7 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwappview.h"
 #include "platform/display/display.h"
+#include "platform/win32/w32input.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32msgbox.h"
@@ -37,6 +38,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -73,7 +75,7 @@ inline void RegisterMainModule()
 }
 
 class RoadTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         char pattern[] = "/tmp/vyn_road_XXXXXX";
@@ -141,8 +143,11 @@ protected:
             if (!any) return;
         }
     }
+    // Alt+F4 when documents are still open (they close with the application's Quit), then the
+    // way back that bootstrap takes after its main loop.
     void Stop()
     {
+        if (!Documents().empty()) Stroke(VK_F4, true);
         app->Terminate();
         delete app;
         app = nullptr;
@@ -166,6 +171,69 @@ protected:
         return docs;
     }
     HWND MainWindow() { return app->mainFrame ? app->mainFrame->nativeWindow : 0; }
+
+    // --- Input, as the display gives it ---
+    // A key pressed and released with modifiers held around it.
+    void Stroke(int key, bool alt = false, bool control = false)
+    {
+        if (control) W32InputKey(VK_CONTROL, true);
+        if (alt) W32InputKey(VK_MENU, true);
+        W32InputKey(key, true);
+        W32InputKey(key, false);
+        if (alt) W32InputKey(VK_MENU, false);
+        if (control) W32InputKey(VK_CONTROL, false);
+        Turn();
+    }
+    // The text typed, one character after the other, and entered with Enter.
+    void Enter(const char* text)
+    {
+        for (const char* c = text; *c; ++c) {
+            const char one[2] = {*c, 0};
+            W32InputText(one);
+            Turn();
+        }
+        Stroke(VK_RETURN);
+    }
+    // A left click at a point of a window's client area.
+    void Click(HWND window, int x, int y)
+    {
+        POINT p{x, y};
+        ClientToScreen(window, &p);
+        W32InputMouseButton(W32_BUTTON_LEFT, true, p.x, p.y);
+        Turn();
+        W32InputMouseButton(W32_BUTTON_LEFT, false, p.x, p.y);
+        Turn();
+    }
+
+    // --- What shows ---
+    // The workbook of the only document, or null.
+    BKcMViewDSet* Workbook()
+    {
+        const std::vector<VRDcCNVardle*> docs = Documents();
+        return docs.size() == 1 ? BKDocumentWorkbook(docs[0]) : nullptr;
+    }
+    // The pixels of the workbook's window, cut from the main frame's surface, less the band at
+    // its top that the main frame's edit line covers.
+    std::vector<uint32_t> BookPixels()
+    {
+        BKcMViewDSet* book = Workbook();
+        BKViewWindow* window = book && book->currentView ? BKViewWindowOf(book->currentView) : nullptr;
+        std::vector<uint32_t> all, cut;
+        int width = 0, height = 0;
+        if (!window || !DisplayCapture(MainWindow(), &all, &width, &height)) return cut;
+        RECT frame{}, own{};
+        GetWindowRect(MainWindow(), &frame);
+        GetWindowRect(window->nativeWindow, &own);
+        // The window's place in the native window that hosts it.
+        const int left = own.left - frame.left + window->bounds.x1;
+        const int top = own.top - frame.top + window->bounds.y1 + kBKTabBand;
+        const int right = own.left - frame.left + window->bounds.x2;
+        const int bottom = own.top - frame.top + window->bounds.y2;
+        for (int y = std::max(top, 0); y < bottom && y < height; ++y)
+            for (int x = std::max(left, 0); x < right && x < width; ++x)
+                cut.push_back(all[size_t(y) * size_t(width) + size_t(x)]);
+        return cut;
+    }
 
     std::string root, line;
     VRDcApplTool* tool = nullptr;

@@ -3,6 +3,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwindow.h"
@@ -117,6 +118,8 @@ uint32_t TKBarPropertyValue(TKcBar* bar)
     TKValue v;
     TKValueInitRecord(&v);
     uint32_t answer = 1;
+    // A top level that has no such property leaves the bar shown, without a report.
+    TKQuietSection quiet;
     TKCaught caught = TKCatch([&] {
         TKInvokeById(top, 0, bar->propertyId, &v, 0);
         answer = uint32_t(TKValueLong(&v));

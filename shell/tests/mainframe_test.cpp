@@ -32,8 +32,8 @@ struct MenuCase {
 
 const MenuCase kMenus[] = {
     {0x8003, "&File", State::Shown, 0},
-    {0x8020, "&New\tCtrl+N", State::Grayed, 0x1D4E},
-    {0x8021, "&Open...\tCtrl+O", State::Grayed, 0x1D4F},
+    {0x8020, "&New\tCtrl+N", State::Shown, 0x1D4E},
+    {0x8021, "&Open...\tCtrl+O", State::Shown, 0x1D4F},
     {0x8040, "&Close", State::Grayed, 0},
     {0x800D, "&Save\tCtrl+S", State::Grayed, 0x1D53},
     {0x800E, "Save &As...", State::Grayed, 0},
