@@ -9,6 +9,14 @@
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32path.h"
 
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+
 namespace {
 
 TEST_F(RoadTest, AStartWithoutFilesOpensAnUntitledWorkbookInADocumentWindow)
@@ -90,6 +98,84 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadTest& t, DisplayKind kind, const char*
 TEST_F(RoadTest, AWorkbookTypedSavedAndOpenedAgainIsBackAsItWas)
 {
     EXPECT_FALSE(TypeSaveAndOpen(*this, DisplayKind::Headless, "ROAD.VYN").empty());
+}
+
+// An Xvfb server on a free display while it lives, the DISPLAY the application sees; empty
+// when it could not start.
+class XvfbServer {
+public:
+    XvfbServer()
+    {
+        saved_ = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+        const char* path = "/usr/bin/Xvfb";
+        int fds[2];
+        if (access(path, X_OK) != 0 || pipe(fds) != 0) return;
+        server_ = fork();
+        if (server_ == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execl(path, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                  "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server_ > 0 && number.find('\n') == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buffer[16];
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, size_t(n));
+        }
+        close(fds[0]);
+        if (number.find('\n') == std::string::npos) return;
+        number.pop_back();
+        display_ = ":" + number;
+        setenv("DISPLAY", display_.c_str(), 1);
+    }
+    ~XvfbServer()
+    {
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+        if (saved_.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", saved_.c_str(), 1);
+    }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t server_ = -1;
+    std::string saved_, display_;
+};
+
+// The same road in a real window: SDL2 on an Xvfb server that the test starts, the keys and
+// the mouse given to the display as its events come; what the window showed before the save
+// is what the headless display showed in the same run.
+TEST_F(RoadTest, TheSameRoadInAnSdlWindowUnderXvfbLooksAsHeadless)
+{
+    const std::vector<uint32_t> headless = TypeSaveAndOpen(*this, DisplayKind::Headless, "HEADLESS.VYN");
+    ASSERT_FALSE(headless.empty());
+    XvfbServer server;
+    if (server.Display().empty()) GTEST_SKIP() << "Xvfb could not start";
+    unsetenv("VYN_DISPLAY");
+    const std::vector<uint32_t> shown = TypeSaveAndOpen(*this, DisplayKind::Sdl, "SDL.VYN");
+    setenv("VYN_DISPLAY", "headless", 1);
+    ASSERT_EQ(shown.size(), headless.size());
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] != headless[i] && !differ++) first = i;
+    EXPECT_EQ(differ, 0u) << "the SDL2 window showed another picture, from pixel " << first;
 }
 
 }  // namespace
