@@ -7,6 +7,7 @@
 #include "core/dbase/dataother/dataother.h"
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkmemory.h"
+#include "platform/win32/w32module.h"
 #include "sheet/views/shtool.h"
 #include "shell/vrdbootstrap.h"
 #include "shell/vrdframeworktool.h"
@@ -98,4 +99,26 @@ VYN_EXPORT uint32_t DQC_GetDQACellInfo(uint32_t handle, uint32_t row, uint32_t c
     return ::DQC_GetDQACellInfo(handle, row, column, entry);
 }
 
+// The tool entries as the Win32 layer's module lookup finds them by name: the tool loader asks
+// the main library's module for "<tool>ToolCt".
+const W32ModuleEntry kToolEntries[] = {
+    {"CELLENGINEToolCt", 0, reinterpret_cast<FARPROC>(&CELLENGINEToolCt)},
+    {"UDFToolCt", 0, reinterpret_cast<FARPROC>(&UDFToolCt)},
+    {"DATAOTHERToolCt", 0, reinterpret_cast<FARPROC>(&DATAOTHERToolCt)},
+    {"SHEETToolCt", 0, reinterpret_cast<FARPROC>(&SHEETToolCt)},
+    {"BOOKToolCt", 0, reinterpret_cast<FARPROC>(&BOOKToolCt)},
+    {"VARDLEToolCt", 0, reinterpret_cast<FARPROC>(&VARDLEToolCt)},
+    {"PREFSToolCt", 0, reinterpret_cast<FARPROC>(&PREFSToolCt)},
+    {"TRAITSToolCt", 0, reinterpret_cast<FARPROC>(&TRAITSToolCt)},
+    {"FMEMToolCt", 0, reinterpret_cast<FARPROC>(&FMEMToolCt)},
+    {"RIDIDIRIToolCt", 0, reinterpret_cast<FARPROC>(&RIDIDIRIToolCt)},
+    {"SYSTEMToolCt", 0, reinterpret_cast<FARPROC>(&SYSTEMToolCt)},
+};
+
 }  // namespace vyn_exports
+
+const W32ModuleEntry* VynToolEntries(size_t* count)
+{
+    *count = sizeof vyn_exports::kToolEntries / sizeof vyn_exports::kToolEntries[0];
+    return vyn_exports::kToolEntries;
+}

@@ -60,9 +60,17 @@ void VynPrepareLaunch()
     W32SetRunPrograms(true);
     Os2SetBaseLibraryFolders({folder});
     VRDSetLanguageFolder(folder + "/../resources");
-    size_t count = 0;
-    const W32ModuleEntry* entries = VynModuleEntries(&count);
-    W32RegisterModule("MAINVYNW.DLL", entries, count, folder + "/libmainvynw.so");
+    // Its ordinals and its tool entries, in one table that lives as long as the process.
+    size_t ordinals = 0, tools = 0;
+    const W32ModuleEntry* byNumber = VynModuleEntries(&ordinals);
+    const W32ModuleEntry* byName = VynToolEntries(&tools);
+    static W32ModuleEntry* entries = nullptr;
+    if (!entries) {
+        entries = new W32ModuleEntry[ordinals + tools];
+        for (size_t i = 0; i < ordinals; ++i) entries[i] = byNumber[i];
+        for (size_t i = 0; i < tools; ++i) entries[ordinals + i] = byName[i];
+    }
+    W32RegisterModule("MAINVYNW.DLL", entries, ordinals + tools, folder + "/libmainvynw.so");
     VRDSetCoreLayer(CECoreLayer());
     DLGSetDialogFactory(DLGCreateDialog);
     SHRangeStartup();

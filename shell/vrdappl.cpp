@@ -68,7 +68,8 @@ public:
         TKConstructed(this, mode);
     }
     // Without a dialog manager to serve the open-dialog command there is no start dialog, and
-    // the start goes on without one instead of greeting the user with an error.
+    // the start goes on as one without it, with an untitled workbook, instead of greeting the
+    // user with an error.
     void Run() override
     {
         TKCaught failed;
@@ -76,7 +77,9 @@ public:
             TKQuietSection quiet;
             failed = TKCatch([&] { app->OpenDialog(kWelcomeDialog, app->watched.object, 0); });
         }
-        if (failed && failed.code != kTKErrBadCommand)
+        if (failed.code == kTKErrBadCommand)
+            VRDQueueOpenDoc(app, nullptr, kVRDOpenUntitled, false, nullptr);
+        else if (failed)
             TKReportError(failed.code, nullptr, nullptr, nullptr, 0, 0);
     }
     VRDcAppl* app;

@@ -8,8 +8,6 @@
 #include "app/mainlaunch.h"
 #include "book/book.h"
 #include "cellengine/cecorelayer.h"
-#include "cellengine/cetool.h"
-#include "core/dbase/dataother/dataother.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tksched.h"
 #include "framework/kernel/tkundo.h"
@@ -17,22 +15,16 @@
 #include "platform/display/display.h"
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32message.h"
-#include "platform/win32/w32module.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32registry.h"
 #include "platform/win32/w32text.h"
-#include "sheet/views/shtool.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdbootstrap.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdlayer.h"
-#include "shell/vrdprefstool.h"
-#include "shell/vrdsmalltools.h"
-#include "shell/vrdsystemtool.h"
 #include "shell/vrdtasks.h"
-#include "udf/uftool.h"
 
 #include <gtest/gtest.h>
 
@@ -41,38 +33,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <vector>
-
-extern "C" const W32ModuleEntry* VynModuleEntries(size_t* count);
-
-// The main library's module in the test program: its ordinals and, as the library's dynamic
-// symbols give them to the launcher, its tool entries.
-inline void RegisterMainModule()
-{
-    static std::vector<W32ModuleEntry> entries = [] {
-        size_t count = 0;
-        const W32ModuleEntry* ordinals = VynModuleEntries(&count);
-        std::vector<W32ModuleEntry> all(ordinals, ordinals + count);
-        const W32ModuleEntry tools[] = {
-            {"CELLENGINEToolCt", 0, reinterpret_cast<FARPROC>(&CEToolCt)},
-            {"UDFToolCt", 0, reinterpret_cast<FARPROC>(&UDFToolCt)},
-            {"DATAOTHERToolCt", 0, reinterpret_cast<FARPROC>(&DATAOTHERToolCt)},
-            {"SHEETToolCt", 0, reinterpret_cast<FARPROC>(&SHEETToolCt)},
-            {"BOOKToolCt", 0, reinterpret_cast<FARPROC>(&BOOKToolCt)},
-            {"VARDLEToolCt", 0, reinterpret_cast<FARPROC>(&VARDLEToolCt)},
-            {"PREFSToolCt", 0, reinterpret_cast<FARPROC>(&PREFSToolCt)},
-            {"TRAITSToolCt", 0, reinterpret_cast<FARPROC>(&TRAITSToolCt)},
-            {"FMEMToolCt", 0, reinterpret_cast<FARPROC>(&FMEMToolCt)},
-            {"RIDIDIRIToolCt", 0, reinterpret_cast<FARPROC>(&RIDIDIRIToolCt)},
-            {"SYSTEMToolCt", 0, reinterpret_cast<FARPROC>(&SYSTEMToolCt)},
-        };
-        all.insert(all.end(), std::begin(tools), std::end(tools));
-        return all;
-    }();
-    W32RegisterModule("MAINVYNW.DLL", entries.data(), entries.size());
-}
 
 class RoadTest : public ::testing::Test {
 public:
@@ -94,7 +56,6 @@ public:
         setenv("VYN_DISPLAY", "headless", 1);
         static const bool launched = [] {
             VynPrepareLaunch();
-            RegisterMainModule();
             DisplayStop();
             return true;
         }();
