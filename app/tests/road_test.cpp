@@ -21,7 +21,7 @@ namespace {
 
 TEST_F(RoadTest, AStartWithoutFilesOpensAnUntitledWorkbookInADocumentWindow)
 {
-    Start();
+    ASSERT_TRUE(Start());
     const std::vector<VRDcCNVardle*> docs = Documents();
     ASSERT_EQ(docs.size(), 1u);
     BKcMViewDSet* book = BKDocumentWorkbook(docs[0]);
@@ -43,9 +43,9 @@ double Number(BKcMViewDSet* book, uint16_t column, uint16_t row, uint16_t sheet)
 // Numbers and a formula typed into the untitled workbook, saved through File > Save As to a
 // file, the application quit and started again with the file: the cells are back and the
 // workbook's window shows what it showed before the save. The picture taken before the save.
-std::vector<uint32_t> TypeSaveAndOpen(RoadTest& t, DisplayKind kind, const char* file)
+std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* file)
 {
-    t.Start("", kind);
+    if (!t.Start("", kind)) return {};
     W32TakeMessageBoxCalls();
     t.Click(t.MainWindow(), 300, 300);  // into the sheet, then home to A1
     t.Stroke(VK_HOME, false, true);
@@ -79,8 +79,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadTest& t, DisplayKind kind, const char*
     t.Stop();
     DisplayStop();
 
-    t.Start(t.root + "/" + file, kind);
-    book = t.Workbook();
+    book = t.Start(t.root + "/" + file, kind) ? t.Workbook() : nullptr;
     if (!book) {
         ADD_FAILURE() << "the file did not open";
         return before;

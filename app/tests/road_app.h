@@ -1,0 +1,203 @@
+// The whole application in a test or benchmark program, as the main library prepares it and
+// bootstrap brings it up to its main loop: the launch's settings (the module with every tool
+// entry, the core layer, the sheet views', ranges' and workbook's start-ups), folders of its
+// own, the display backend asked for (headless unless told), a main loop that the program
+// turns until nothing is left to do, and input given only as the display's keys and mouse.
+#pragma once
+
+#include "app/mainlaunch.h"
+#include "book/book.h"
+#include "cellengine/cecorelayer.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tksched.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwappview.h"
+#include "platform/display/display.h"
+#include "platform/win32/w32input.h"
+#include "platform/win32/w32message.h"
+#include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32registry.h"
+#include "platform/win32/w32text.h"
+#include "shell/vrdappl.h"
+#include "shell/vrdbootstrap.h"
+#include "shell/vrdfileindex.h"
+#include "shell/vrdframeworktool.h"
+#include "shell/vrdlanguage.h"
+#include "shell/vrdlayer.h"
+#include "shell/vrdtasks.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class RoadApp {
+public:
+    // Folders, settings and the launch, once per program.
+    void Prepare()
+    {
+        char pattern[] = "/tmp/vyn_road_XXXXXX";
+        root = mkdtemp(pattern);
+        const std::string runtime = root + "/run";
+        mkdir(runtime.c_str(), 0700);
+        mkdir((runtime + "/vyn").c_str(), 0700);
+        mkdir((root + "/config").c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        W32RegSetMachineDir(root + "/machine");
+        // The desktop of a person who turned the welcome screen off.
+        const DWORD off = 0;
+        W32RegSeed(HKEY_CURRENT_USER, "Software\\Tarvo\\Vyn\\98.0\\User Preferences", "ShowWelcomeScreen",
+                   REG_DWORD, &off, sizeof off);
+        setenv("VYN_DISPLAY", "headless", 1);
+        static const bool launched = [] {
+            VynPrepareLaunch();
+            DisplayStop();
+            return true;
+        }();
+        (void)launched;
+        W32SetTextBackend(W32TextBackend::FixedMetric);
+        W32TakeMessageBoxCalls();
+    }
+    void Clean()
+    {
+        if (app) Stop();
+        DisplayStop();
+        W32SetTextBackend(W32TextBackend::Pango);
+        unsetenv("VYN_DISPLAY");
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("XDG_CONFIG_HOME");
+        W32RegSetMachineDir("");
+        std::filesystem::remove_all(root);
+    }
+    // The application up to its main loop as bootstrap brings it there, on the display kind.
+    // False when the language could not be set up.
+    bool Start(const std::string& commandLine = "", DisplayKind kind = DisplayKind::Headless)
+    {
+        DisplayStartKind(kind);
+        TKMMInit();
+        TKUndoCreate();
+        line = VynDosCommandLine(commandLine.c_str());
+        if (TKInitLanguage(line.c_str()) != 0) return false;
+        tool = new (kTKAllocTracked, kTKGeneralPool) VRDcApplTool(0, 0);
+        app = static_cast<VRDcAppl*>(tool->CreateObject(kVRDApplId, nullptr, nullptr, kTKAllocUnmanaged));
+        VRDRegisterServices();
+        TKCoreStartup();
+        app->Init(reinterpret_cast<uintptr_t>(line.c_str()));
+        Turn();
+        return true;
+    }
+    // What the main loop does until nothing is left: the messages, then the ready tasks.
+    void Turn()
+    {
+        for (int round = 0; round < 64; ++round) {
+            MSG m;
+            bool any = false;
+            while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+                any = true;
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+            if (TKSchedulerDispatch(app->scheduler, 1, 0)) any = true;
+            if (!any) return;
+        }
+    }
+    // Alt+F4 when documents are still open (they close with the application's Quit), then the
+    // way back that bootstrap takes after its main loop.
+    void Stop()
+    {
+        if (!Documents().empty()) Stroke(VK_F4, true);
+        app->Terminate();
+        delete app;
+        app = nullptr;
+        delete tool;
+        tool = nullptr;
+        TKCoreShutdown();
+        VRDWithdrawServices();
+        TKUndoTerminate();
+        TKFinalTermination();
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {}
+    }
+    // The documents of the file index.
+    std::vector<VRDcCNVardle*> Documents()
+    {
+        std::vector<VRDcCNVardle*> docs;
+        for (TKListLink* l = app->objects.First(); l && l->object; l = l->next)
+            if (auto* d =
+                    static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVardleId))))
+                docs.push_back(d);
+        return docs;
+    }
+    HWND MainWindow() { return app->mainFrame ? app->mainFrame->nativeWindow : 0; }
+
+    // --- Input, as the display gives it ---
+    // A key pressed and released with modifiers held around it.
+    void Stroke(int key, bool alt = false, bool control = false)
+    {
+        if (control) W32InputKey(VK_CONTROL, true);
+        if (alt) W32InputKey(VK_MENU, true);
+        W32InputKey(key, true);
+        W32InputKey(key, false);
+        if (alt) W32InputKey(VK_MENU, false);
+        if (control) W32InputKey(VK_CONTROL, false);
+        Turn();
+    }
+    // The text typed, one character after the other, and entered with Enter.
+    void Enter(const char* text)
+    {
+        for (const char* c = text; *c; ++c) {
+            const char one[2] = {*c, 0};
+            W32InputText(one);
+            Turn();
+        }
+        Stroke(VK_RETURN);
+    }
+    // A left click at a point of a window's client area.
+    void Click(HWND window, int x, int y)
+    {
+        POINT p{x, y};
+        ClientToScreen(window, &p);
+        W32InputMouseButton(W32_BUTTON_LEFT, true, p.x, p.y);
+        Turn();
+        W32InputMouseButton(W32_BUTTON_LEFT, false, p.x, p.y);
+        Turn();
+    }
+
+    // --- What shows ---
+    // The workbook of the only document, or null.
+    BKcMViewDSet* Workbook()
+    {
+        const std::vector<VRDcCNVardle*> docs = Documents();
+        return docs.size() == 1 ? BKDocumentWorkbook(docs[0]) : nullptr;
+    }
+    // The pixels of the workbook's window, cut from the main frame's surface, less the band at
+    // its top that the main frame's edit line covers.
+    std::vector<uint32_t> BookPixels()
+    {
+        BKcMViewDSet* book = Workbook();
+        BKViewWindow* window = book && book->currentView ? BKViewWindowOf(book->currentView) : nullptr;
+        std::vector<uint32_t> all, cut;
+        int width = 0, height = 0;
+        if (!window || !DisplayCapture(MainWindow(), &all, &width, &height)) return cut;
+        RECT frame{}, own{};
+        GetWindowRect(MainWindow(), &frame);
+        GetWindowRect(window->nativeWindow, &own);
+        // The window's place in the native window that hosts it.
+        const int left = own.left - frame.left + window->bounds.x1;
+        const int top = own.top - frame.top + window->bounds.y1 + kBKTabBand;
+        const int right = own.left - frame.left + window->bounds.x2;
+        const int bottom = own.top - frame.top + window->bounds.y2;
+        for (int y = std::max(top, 0); y < bottom && y < height; ++y)
+            for (int x = std::max(left, 0); x < right && x < width; ++x)
+                cut.push_back(all[size_t(y) * size_t(width) + size_t(x)]);
+        return cut;
+    }
+
+    std::string root, line;
+    VRDcApplTool* tool = nullptr;
+    VRDcAppl* app = nullptr;
+};
