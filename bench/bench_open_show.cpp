@@ -75,6 +75,10 @@ void BM_OpenAndShowWorkbook(benchmark::State& state)
         BKcMViewDSet* book = road.Workbook();
         if (!painted || !book || !book->currentView || !BKViewWindowOf(book->currentView))
             state.SkipWithError("the workbook was not shown");
+        else if (CMCellTypeByte(CMAddrMake(kNumberColumns + kFormulaColumns - 1,
+                                           kFormulas / kFormulaColumns - 1,
+                                           uint32_t(CMFileFirstSheet(uint32_t(book->folder->fileId))))) == 0)
+            state.SkipWithError("the opened workbook lacks its last formula");
         CloseAll(road);
         state.ResumeTiming();
     }
