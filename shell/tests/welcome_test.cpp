@@ -3,13 +3,35 @@
 #include "app_fixture.h"
 
 #include "shell/vrdfileindex.h"
+#include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
+#include "shell/vrdopendoc.h"
+
+#include <vector>
 
 #include "platform/win32/w32msgbox.h"
 
 namespace {
 
-class WelcomeTest : public AppTest {};
+class WelcomeTest : public AppTest {
+protected:
+    void TearDown() override
+    {
+        if (app) {
+            // The untitled document goes with its window before the application.
+            TKcNameIndexObj* index = VRDAppGetFileIndex(app);
+            VRDcFileIndexIter* iter = VRDFileIndexIter(index, kVRDFileIterAll);
+            std::vector<TKcObject*> docs;
+            for (TKcObject* doc = iter->First(); doc; doc = iter->Next()) docs.push_back(doc);
+            delete iter;
+            for (TKcObject* doc : docs) {
+                VRDRemoveFromFileIndex(app, static_cast<VRDcCNVardle*>(doc));
+                delete doc;
+            }
+        }
+        AppTest::TearDown();
+    }
+};
 
 TEST_F(WelcomeTest, AStartDialogThatCannotOpenIsSkippedQuietly)
 {
