@@ -27,7 +27,8 @@ public:
     void Read(const uint8_t* data, size_t size)
     {
         static constexpr uint32_t kVersions[] = {kBKVersionViewReference, kBKVersionPaneRects,
-                                                 kBKVersionPageViews, kBKVersionScrollBars, kBKVersionCurrent};
+                                                 kBKVersionPageViews, kBKVersionScrollBars,
+                                                 kBKVersionCurrent};
         const uint32_t version = kVersions[data[0] % 5];
         const bool converted = data[0] & 0x80;
         const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
