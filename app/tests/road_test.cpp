@@ -1,6 +1,7 @@
 // The road for a person: bootstrap opens an untitled workbook in a document window of the
-// main frame; numbers and a formula typed into it, saved through the file command, and the
-// application started again with the file: everything is back and looks as it did.
+// main frame; numbers and a formula typed into it and its sheet renamed on its tab, saved
+// through the file command, and the application started again with the file: everything is
+// back and looks as it did, headless and in an SDL2 window on Xvfb.
 #include "road_fixture.h"
 
 #include "cellengine/cecellvalue.h"
@@ -40,6 +41,14 @@ double Number(BKcMViewDSet* book, uint16_t column, uint16_t row, uint16_t sheet)
     return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
 }
 
+// The name a page's tab shows.
+std::string PageName(BKcMViewDSet* book, uint16_t page)
+{
+    char name[16] = {};
+    if (BKcPage* p = BKGetPageEntry(book, page)) p->GetName(name, sizeof name);
+    return name;
+}
+
 // Numbers and a formula typed into the untitled workbook, saved through File > Save As to a
 // file, the application quit and started again with the file: the cells are back and the
 // workbook's window shows what it showed before the save. The picture taken before the save.
@@ -55,8 +64,13 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Stroke(VK_DOWN);
     t.Enter("+A1*A2");
     t.Stroke(VK_HOME, false, true);
+    // The sheet renamed in place: a double click on its tab, the name, Enter.
+    t.Click(t.MainWindow(), 16, 38);
+    t.Click(t.MainWindow(), 16, 38);
+    t.Enter("Sales");
     BKcMViewDSet* book = t.Workbook();
     if (!book) return {};
+    EXPECT_EQ(PageName(book, 0), "Sales");
     EXPECT_EQ(Number(book, 0, 0, 0), 12);
     EXPECT_EQ(Number(book, 0, 1, 0), 30);
     EXPECT_EQ(Number(book, 0, 2, 0), 360);
@@ -85,6 +99,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
         return before;
     }
     EXPECT_EQ(book->pageCount, 1u);
+    EXPECT_EQ(PageName(book, 0), "Sales");
     EXPECT_EQ(Number(book, 0, 0, 0), 12);
     EXPECT_EQ(Number(book, 0, 2, 0), 360);
     EXPECT_TRUE(t.BookPixels() == before) << "the window shows otherwise after the file was opened";
