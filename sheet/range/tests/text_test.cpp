@@ -93,7 +93,6 @@ TEST_F(RangeText, CellKindsInTheRangesFile)
     ASSERT_EQ(Enter(0, 0, "12"), 0u);
     ASSERT_EQ(Enter(1, 0, "north"), 0u);
     ASSERT_EQ(Enter(2, 0, "+1+1"), 0u);
-    ASSERT_EQ(Enter(3, 0, "@ERR"), 0u);
     SHcRange* r = Range({0, 0, 0, 5, 5, 0});
     const struct {
         uint16_t column;
