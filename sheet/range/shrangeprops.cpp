@@ -18,9 +18,12 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangemove.h"
 #include "sheet/range/shrangenamedstyle.h"
 #include "sheet/range/shrangetrait.h"
 #include "sheet/range/shrowcolumn.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +66,43 @@ void MarkIfFlagDiffers(SHDimensionList* list, const uint16_t e[6], bool rows, ui
     bool same = rows ? SHDimUniformFlags(list, e[2], e[1], e[5], e[4], flag, &first)
                      : SHDimUniformFlags(list, e[2], e[0], e[5], e[3], flag, &first);
     if (!same) SHValueMarkReadOnly(value);
+}
+
+// A range over the block of the range's document, held by the value as an object.
+void SetRangeValue(TDcRange* range, const uint16_t block[6], TKValue* value)
+{
+    SHcRange* table = SHRangeOver(range->Record(), block, 0);
+    table->AddRef(0);
+    struct Held {
+        SHcRange* range;
+        ~Held() { range->Release(0); }
+    } held{table};
+    TKValueClear(value);
+    TKValueSet(value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(table)), kTKValObject);
+    value->flags = 0;
+}
+
+// The block of data around the range: a non-blank cell at or next to each corner, grown to
+// the table's edges; where a search fails the corners stay as they are and nothing grows.
+void EnclosingTable(TDcRange* range, const uint16_t e[6], TKValue* value)
+{
+    uint16_t block[6] = {e[0], e[1], e[2], e[3], e[4], e[5]};
+    const uint16_t state = SHGetRangeState(range);
+    bool found = false;
+    uint16_t first[3] = {e[0], e[1], e[2]};
+    if (!(state & kSHStateSheets) && SHTableFindCell(range, first)) {
+        std::copy(first, first + 3, block);
+        if (state & kSHStateOneCell) {
+            std::copy(first, first + 3, block + 3);
+            found = true;
+        } else {
+            uint16_t last[3] = {e[3], e[4], e[5]};
+            found = SHTableFindCell(range, last) != 0;
+            if (found) std::copy(last, last + 3, block + 3);
+        }
+    }
+    if (found) SHTableGrow(range, block);
+    SetRangeValue(range, block, value);
 }
 
 void DimensionHandler(TDcRange* range, TKMemberCall& call)
@@ -194,6 +234,9 @@ void SHGetRangeDimProperty(TDcRange* range, TKValue* value, uint32_t id)
     case kSHPropIsColumnWidthDefault:
         uniform = SHDimUniformFlags(cadb->columnList, e[2], e[0], e[5], e[3], kSHDimOwnSize, &flags);
         SetNumber(value, flags ? 0 : 1, kTKValBool);
+        break;
+    case kSHPropEnclosingTable:
+        EnclosingTable(range, e, value);
         break;
     case kSHPropIsRowHeightFitTallest:
         uniform = SHDimUniformFlags(cadb->rowList, e[2], e[1], e[5], e[4], kSHDimExplicit, &flags);

@@ -53,10 +53,12 @@ uint8_t SHRangeHandlerOf(uint32_t id);
 // SHGetRangeDimProperty (ordinal 142): the value of one of the dimension handler's properties
 // for the whole range, flags byte 8 when it does not hold for every row, column or cell; the
 // row height and column width also mark their state word (bit 3 set, bit 2 clear) when some
-// of the rows keep their height and others do not (columns: own widths). Other ids leave the
-// value as it was.
+// of the rows keep their height and others do not (columns: own widths); EnclosingTable gives
+// a new range (held by the value) over the block of data around the range. Other ids leave
+// the value as it was.
 void SHGetRangeDimProperty(TDcRange* range, TKValue* value, uint32_t id);
-// The Range trait's member call: properties to their handler, methods by member number. A set or a method that is not served raises kTKErrNotSupported.
+// The Range trait's member call: properties to their handler, methods by member number. A
+// set or a method that is not served raises kTKErrNotSupported.
 void SHRangeTraitInvoke(TDcRange* range, TKMemberCall& call);
 // Marks a value as one that may not change: bit 3 of its state word set, bit 2 cleared.
 void SHValueMarkReadOnly(TKValue* value);

@@ -9,6 +9,7 @@
 #include "platform/win32/w32module.h"
 #include "sheet/range/tests/range_fixture.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,6 +118,29 @@ TEST_F(RangeProps, StyleNamesAndTheIdsTheReaderLeavesAlone)
         EXPECT_EQ(v.payload, 77u) << std::hex << id;
         EXPECT_EQ(v.type, kTKValLong);
     }
+}
+
+TEST_F(RangeProps, TheEnclosingTableIsFoundNextToTheRangeAndGrownToItsEdges)
+{
+    // A table at B2..D5 of sheet 0.
+    for (uint16_t row = 1; row <= 4; ++row)
+        for (uint16_t column = 1; column <= 3; ++column) ASSERT_EQ(Enter(column, row, "7"), 0u);
+    auto table = [&](std::initializer_list<uint16_t> extent) {
+        TKValue v = Fresh();
+        SHGetRangeDimProperty(Range(extent), &v, kSHPropEnclosingTable);
+        EXPECT_EQ(v.type, kTKValObject);
+        std::array<uint16_t, 6> e{};
+        if (TDcRange* found = SHRangeOf(reinterpret_cast<TKcObject*>(v.payload)))
+            SHGetRangeExtent(found, e.data());
+        TKValueClear(&v);
+        return e;
+    };
+    using E = std::array<uint16_t, 6>;
+    EXPECT_EQ(table({2, 2, 0, 2, 2, 0}), (E{1, 1, 0, 3, 4, 0})) << "a cell inside";
+    EXPECT_EQ(table({2, 5, 0, 2, 5, 0}), (E{1, 1, 0, 3, 4, 0})) << "one row below its last row";
+    EXPECT_EQ(table({9, 9, 0, 9, 9, 0}), (E{9, 9, 0, 9, 9, 0})) << "nothing around";
+    EXPECT_EQ(table({2, 2, 0, 2, 2, 1}), (E{2, 2, 0, 2, 2, 1})) << "over two sheets";
+    EXPECT_EQ(table({2, 2, 0, 9, 9, 0}), (E{2, 2, 0, 9, 9, 0})) << "the last corner finds nothing: not grown";
 }
 
 TEST_F(RangeProps, ReadsThroughDispatchAreTheReadersAndLockedReadsAreMarkedReadOnly)
