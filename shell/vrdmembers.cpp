@@ -19,6 +19,18 @@ const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
 const TKCommandRecord kOptionalFlag[] = {{0, 1, kOptionalBool}, {0, 0, nullptr}};
 const TKCommandRecord kPoint[] = {{0, 2, kTwoLongs}};
 
+// Class 2, 0x01000400: the clipboard commands of what can be copied and cleared. Clear takes
+// the parts to clear and an argument its servers ignore; both may be left out.
+constexpr uint32_t kTwoOptionalLongs[] = {kLong | kTKTypeOptional, kLong | kTKTypeOptional};
+const TKCommandRecord kClearParts[] = {{0, 2, kTwoOptionalLongs}, {0, 1, kTwoOptionalLongs}, {0, 0, nullptr}};
+const TKCommandEntry kClipboardCommands[] = {
+    {"CopyToClipboard", 0, nullptr, 0, 0, 0},
+    {"Cut", 0, nullptr, 0, 0, 0},
+    {"Paste", 0, nullptr, 0, 0, 0},
+    {"Clear", 0, kClearParts, 3, 0, 0},
+    {"ExtEditClear", 0, kNoArguments, 1, 0, 0},
+};
+
 // Class 48, 0x01006000: the application interface. The names are the commands of the
 // interface; those without a variant are not served here.
 const TKCommandEntry kApplicationCommands[] = {
@@ -116,6 +128,7 @@ const TKToolTable* Table()
 {
     static const std::array<TKClassTable, kClassCount> classes = [] {
         std::array<TKClassTable, kClassCount> c{};
+        c[2 - 1] = {kClipboardCommands, uint16_t(std::size(kClipboardCommands)), nullptr, 0, nullptr, 0};
         c[10 - 1] = {kFileCommands,   uint16_t(std::size(kFileCommands)),
                      kFileProperties, uint16_t(std::size(kFileProperties)),
                      nullptr,         0};

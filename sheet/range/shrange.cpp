@@ -10,6 +10,7 @@
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeprops.h"
 #include "sheet/range/shrangetext.h"
+#include "sheet/range/shrangetrait.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -60,6 +61,7 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kSHTraitRange) return static_cast<TKcMemberIface*>(&rangePart);
     if (id == kSHTraitBorder) return static_cast<TKcMemberIface*>(&borderPart);
     if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormatPart);
+    if (id == kSHTraitClipboard) return static_cast<TKcMemberIface*>(&clipboardPart);
     if (id == kTKTraitDataTransferPart || id == kTKIfaceDataTransferPart)
         return static_cast<TKcDataTransferPart*>(&transfer);
     if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
@@ -129,6 +131,8 @@ SHcMVDS* TDcRange::ViewedSheet()
 }
 
 void TDcRange::RangePart::Invoke(TKMemberCall& call) { SHRangeTraitInvoke(range_, call); }
+
+void TDcRange::ClipboardPart::Invoke(TKMemberCall& call) { SHRangeClipboardInvoke(range_, call); }
 
 void TDcRange::BorderPart::Invoke(TKMemberCall& call)
 {

@@ -36,8 +36,8 @@ public:
     // The owner cell and the view's worksheet undoably, then the engine range's delete.
     void UndoableDelete() override;
     // Unresolvable: the engine range's traits, the view interface's proxy none; resolvable:
-    // itself, Range, %Border, %NumberFormat, the view interface, the engine range's traits,
-    // and 0x0100B800 over sheets.
+    // itself, Range, %Border, %NumberFormat, %Clipboard, the view interface, the engine
+    // range's traits, and 0x0100B800 over sheets.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return 0; }  // never made by id on its own
@@ -94,6 +94,15 @@ public:
     private:
         TDcRange* range_;
     };
+    // The %Clipboard trait (0x01000400): its commands go to SHRangeClipboardInvoke.
+    class ClipboardPart final : public TKcMemberIface {
+    public:
+        explicit ClipboardPart(TDcRange* range) : range_(range) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        TDcRange* range_;
+    };
     // The view interface of the range: it shows a worksheet.
     class ViewPart final : public TKcViewIface {
     public:
@@ -121,6 +130,7 @@ public:
     RangePart rangePart{this};
     BorderPart borderPart{this};
     NumberFormatPart numberFormatPart{this};
+    ClipboardPart clipboardPart{this};
     SHcRangeTransfer transfer{this};  // copied, cut, pasted and dragged (shtransfer.h)
     ViewPart view{this};
     TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for

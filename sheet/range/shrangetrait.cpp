@@ -1,11 +1,14 @@
 // The small operations of the range's trait parts: the RangeName property, whose names the
-// cell engine's range-name interface defines and deletes.
+// cell engine's range-name interface defines and deletes, and the %Clipboard part's clears.
 #include "sheet/range/shrangetrait.h"
 
 #include "cellengine/cenames.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
 #include "sheet/model/sherror.h"
 #include "sheet/model/shsheetprops.h"
+#include "sheet/range/shclearparts.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeprops.h"
@@ -46,4 +49,18 @@ void SHRangeNameProperty(TDcRange* range, TKValue* value, uint16_t mode)
     // The name is the tool's buffer: keep a copy while the name goes.
     const char* name = SHRangeNameText(range, 0);
     if (name) CENameDeleteText(doc->folder, std::string(name).c_str());
+}
+
+void SHRangeClipboardInvoke(TDcRange* range, TKMemberCall& call)
+{
+    if (call.reason != kTKCallCommand) return;
+    switch (call.id) {
+    case kSHCmdClearParts:
+        SHRangeClearByParts(range, call.count ? &call.args[0] : nullptr, 1);
+        return;
+    case kSHCmdExtEditClear:
+        return;
+    default:
+        TKThrow(kTKErrNotSupported);
+    }
 }

@@ -8,6 +8,7 @@
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32module.h"
 #include "sheet/range/tests/range_fixture.h"
+#include "shell/vrdmembers.h"
 
 #include <array>
 #include <functional>
@@ -218,64 +219,113 @@ protected:
 // value read back each way.
 TEST_F(DispatchEqualsDirect, ForATableOfProperties)
 {
-    struct Case {
+    using Handler = std::function<void(SHcRange*, TKValue*, uint32_t id, uint16_t mode)>;
+    const Handler border = [](SHcRange* r, TKValue* v, uint32_t id, uint16_t mode) {
+        SHRangeBorderProperty(r, v, id, mode);
+    };
+    const Handler contents = [](SHcRange* r, TKValue* v, uint32_t id, uint16_t mode) {
+        SHRangeContentsProperty(r, v, id, mode);
+    };
+    const Handler dimension = [](SHcRange* r, TKValue* v, uint32_t id, uint16_t mode) {
+        if (mode == kSHModeGet)
+            SHGetRangeDimProperty(r, v, id);
+        else
+            SHRangeDimSetProperty(r, v, id, mode);
+    };
+    const struct {
         const char* id;
         uint32_t property;
-        uint32_t number;  // a 16-bit style or colour
+        uint8_t type;  // the value's type as the member table declares it
+        uint32_t number;
         const char* text;  // a text value instead
-        std::function<void(SHcRange*, TKValue*)> direct;
+        const Handler& handler;
+    } cases[] = {
+        {"grid lines", kSHPropGridBorderStyle, kTKValShort, 257, nullptr, border},
+        {"outline double", kSHPropOutlineBorderStyle, kTKValShort, 258, nullptr, border},
+        {"outline colour", kSHPropOutlineBorderColor, kTKValShort, 12, nullptr, border},
+        {"inner none", kSHPropInnerBorderStyle, kTKValShort, 256, nullptr, border},
+        {"colour on no line", kSHPropInnerBorderColor, kTKValShort, 40, nullptr, border},
+        {"horizontal dashes", kSHPropHorizBorderStyle, kTKValShort, 261, nullptr, border},
+        {"vertical thick", kSHPropVertBorderStyle, kTKValShort, 259, nullptr, border},
+        {"vertical colour", kSHPropVertBorderColor, kTKValShort, 7, nullptr, border},
+        {"left none", kSHPropLeftBorderStyle, kTKValShort, 256, nullptr, border},
+        {"right colour", kSHPropRightBorderColor, kTKValShort, 95, nullptr, border},
+        {"top thin", kSHPropTopBorderStyle, kTKValShort, 257, nullptr, border},
+        {"bottom dotted", kSHPropBottomBorderStyle, kTKValShort, 264, nullptr, border},
+        {"not a style", kSHPropBottomBorderStyle, kTKValShort, 300, nullptr, border},
+        {"contents", kSHPropContents, kTKValText, 0, "+6*7", contents},
+        {"row height", kSHPropRangeRowHeight, kTKValLong, 20, nullptr, dimension},
+        {"column width", kSHPropColumnWidth, kTKValLong, 14, nullptr, dimension},
+        {"aligned over columns", kSHPropAlignOverColumns, kTKValLong, 1, nullptr, dimension},
+        {"row page break", kSHPropHorizontalPageBreak, kTKValLong, 1, nullptr, dimension},
+        {"column page break", kSHPropVerticalPageBreak, kTKValLong, 1, nullptr, dimension},
+        {"widths by default", kSHPropIsColumnWidthDefault, kTKValBool, 1, nullptr, dimension},
+        {"heights fitted", kSHPropIsRowHeightFitTallest, kTKValBool, 1, nullptr, dimension},
+        {"columns hidden", kSHPropIsColumnHidden, kTKValLong, 1, nullptr, dimension},
+        {"columns shown", kSHPropIsColumnHidden, kTKValLong, 0, nullptr, dimension},
+        {"rows hidden", kSHPropIsRowHidden, kTKValLong, 1, nullptr, dimension},
+        {"rows shown", kSHPropIsRowHidden, kTKValLong, 0, nullptr, dimension},
+        {"the default style", kSHPropStyleName, kTKValText, 0, "Default", dimension},
     };
-    auto border = [](uint32_t id) {
-        return [id](SHcRange* r, TKValue* v) { SHRangeBorderProperty(r, v, id, kSHModeSet); };
-    };
-    auto contents = [](SHcRange* r, TKValue* v) {
-        SHRangeContentsProperty(r, v, kSHPropContents, kSHModeSet);
-    };
-    const Case cases[] = {
-        {"grid lines", kSHPropGridBorderStyle, 257, nullptr, border(kSHPropGridBorderStyle)},
-        {"outline double", kSHPropOutlineBorderStyle, 258, nullptr, border(kSHPropOutlineBorderStyle)},
-        {"outline colour", kSHPropOutlineBorderColor, 12, nullptr, border(kSHPropOutlineBorderColor)},
-        {"inner none", kSHPropInnerBorderStyle, 256, nullptr, border(kSHPropInnerBorderStyle)},
-        {"colour on no line", kSHPropInnerBorderColor, 40, nullptr, border(kSHPropInnerBorderColor)},
-        {"horizontal dashes", kSHPropHorizBorderStyle, 261, nullptr, border(kSHPropHorizBorderStyle)},
-        {"vertical thick", kSHPropVertBorderStyle, 259, nullptr, border(kSHPropVertBorderStyle)},
-        {"vertical colour", kSHPropVertBorderColor, 7, nullptr, border(kSHPropVertBorderColor)},
-        {"left none", kSHPropLeftBorderStyle, 256, nullptr, border(kSHPropLeftBorderStyle)},
-        {"right colour", kSHPropRightBorderColor, 95, nullptr, border(kSHPropRightBorderColor)},
-        {"top thin", kSHPropTopBorderStyle, 257, nullptr, border(kSHPropTopBorderStyle)},
-        {"bottom dotted", kSHPropBottomBorderStyle, 264, nullptr, border(kSHPropBottomBorderStyle)},
-        {"not a style", kSHPropBottomBorderStyle, 300, nullptr, border(kSHPropBottomBorderStyle)},
-        {"contents", kSHPropContents, 0, "+6*7", contents},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         TKValue byId = Fresh(), direct = Fresh();
-        if (c.text) {
-            TKValueSetString(&byId, c.text, 0);
-            TKValueSetString(&direct, c.text, 0);
-        } else {
-            TKValueSet(&byId, c.number, kTKValShort);
-            TKValueSet(&direct, c.number, kTKValShort);
+        for (TKValue* v : {&byId, &direct}) {
+            if (c.text)
+                TKValueSetString(v, c.text, 0);
+            else
+                TKValueSet(v, c.number, c.type);
         }
         SHcRange* a = Range({1, 1, 0, 3, 4, 0});
         SHcRange* b = Range({1, 1, 1, 3, 4, 1});
         TKSetById(a, 0, c.property, &byId, 0);
-        Command([&] { c.direct(b, &direct); });
+        Command([&] { c.handler(b, &direct, c.property, kSHModeSet); });
         EXPECT_EQ(State(0), State(1)) << c.id;
-        TKValue readById = Fresh();
+        TKValue readById = Fresh(), readDirect = Fresh();
         TKInvokeById(a, 0, c.property, &readById, 0);
-        TKValue readDirect = Fresh();
-        if (c.text)
-            SHRangeContentsProperty(b, &readDirect, c.property, kSHModeGet);
-        else
-            SHRangeBorderProperty(b, &readDirect, c.property, kSHModeGet);
+        c.handler(b, &readDirect, c.property, kSHModeGet);
         EXPECT_EQ(readById.type, readDirect.type) << c.id;
         EXPECT_EQ(readById.flags & kTKValMixed, readDirect.flags & kTKValMixed) << c.id;
-        if (c.text)
+        if (readById.type == kTKValText)
             EXPECT_STREQ(TKValueText(&readById), TKValueText(&readDirect)) << c.id;
         else
             EXPECT_EQ(readById.payload, readDirect.payload) << c.id;
         for (TKValue* v : {&byId, &direct, &readById, &readDirect}) TKValueClear(v);
     }
+}
+
+// The clear commands by id through the shell's member table and ClearByParts directly.
+TEST_F(DispatchEqualsDirect, ClearByIdAndDirectly)
+{
+    VRDRegisterMemberTables();
+    const struct {
+        const char* id;
+        int32_t parts;  // -1: no argument (the data alone)
+    } cases[] = {{"borders", 8}, {"data", 1}, {"no argument", -1}, {"everything", 63}};
+    for (const auto& c : cases) {
+        for (uint16_t sheet : {uint16_t(0), uint16_t(1)}) {
+            SHcRange* r = Range({1, 1, sheet, 3, 4, sheet});
+            Command([&] {
+                SHRangeEnterData(Range({1, 1, sheet, 1, 1, sheet}), "+6*7", 0);
+                SHSetRangeBorder(r, kSHPropGridBorderStyle, 258);
+            });
+        }
+        TKValue parts = Fresh();
+        TKValueSet(&parts, uint32_t(c.parts), kTKValShort);
+        SHcRange* a = Range({1, 1, 0, 3, 4, 0});
+        TKExecuteCommand(a, nullptr, kSHCmdClearParts, &parts, c.parts < 0 ? 0 : 1, 0, 0);
+        SHcRange* b = Range({1, 1, 1, 3, 4, 1});
+        Command([&] { SHRangeClearByParts(b, c.parts < 0 ? nullptr : &parts, 1); });
+        EXPECT_EQ(State(0), State(1)) << c.id;
+    }
+    EXPECT_EQ(State(0).entry, "");
+    // ExtEditClear does nothing; the copy and the cut are not served by the range.
+    SHcRange* a = Range({1, 1, 0, 3, 4, 0});
+    Command([&] { SHSetRangeBorder(a, kSHPropGridBorderStyle, 258); });
+    const SheetState before = State(0);
+    TKExecuteCommand(a, nullptr, kSHCmdExtEditClear, nullptr, 0, 0, 0);
+    EXPECT_EQ(State(0), before);
+    EXPECT_NE(TKCatch([&] { TKExecuteCommand(a, nullptr, kSHCmdCut, nullptr, 0, 0, 0); }).code, 0u);
+    VRDWithdrawMemberTables();
 }
 
 TEST_F(DispatchEqualsDirect, ASetByIdIsOneUndoStep)
