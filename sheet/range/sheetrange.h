@@ -4,6 +4,7 @@
 // include line per public header.
 #pragma once
 
+#include "sheet/range/shcelledit.h"  // the in-cell editing methods over the editor the views lend
 #include "sheet/range/shcellformat.h"  // graphics port, cell positions, shown texts, range rectangle
 #include "sheet/range/shclearparts.h"  // clearing chosen parts of a range's cells
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry

@@ -69,9 +69,9 @@ const TKCommandEntry kRangeMethods[] = {
     Served("ToggleOutline"),    Named("DoFastFormatOn"),
     Named("DoFastFormatOff"),   Named("CenterOverColumns"),
     Named("RotateData"),        Named("GetFormattedCell"),
-    Named("EditSelectAll"),     Named("CellEditCut"),
-    Named("CellEditCopy"),      Named("CellEditPaste"),
-    Named("CellEditClear"),
+    Served("EditSelectAll"),    Served("CellEditCut"),
+    Served("CellEditCopy"),     Served("CellEditPaste"),
+    Served("CellEditClear"),
 };
 
 const TKPropertyEntry kBorderProperties[] = {

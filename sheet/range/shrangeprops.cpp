@@ -11,6 +11,7 @@
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shnamedstyle.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shcelledit.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shfit.h"
 #include "sheet/range/shgallery.h"
@@ -157,6 +158,13 @@ void RunMethod(TDcRange* range, TKMemberCall& call)
         return;
     case kSHMethodSetGalleryStyle:
         SHRangeSetGalleryStyle(range, call.count ? uint32_t(call.args[0].payload) : 0);
+        return;
+    case kSHMethodEditSelectAll:
+    case kSHMethodCellEditCut:
+    case kSHMethodCellEditCopy:
+    case kSHMethodCellEditPaste:
+    case kSHMethodCellEditClear:
+        SHRangeCellEditMethod(range, call.id);
         return;
     default:
         TKThrow(kTKErrNotSupported);

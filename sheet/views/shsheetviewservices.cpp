@@ -1,11 +1,16 @@
 // The view data's worksheet view, and what the cell engine asks of the views: the rows the
-// active view shows and the repaint of a row; and the view data's showing of a range.
+// active view shows and the repaint of a row; the view data's showing of a range; and the
+// in-cell editor a worksheet edits in.
 #include "cellengine/cesheet.h"
 #include "framework/kernel/tknew.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shcelledit.h"
+#include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeshow.h"
+#include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpane.h"
+#include "sheet/views/shentryfield.h"
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shtool.h"
@@ -77,6 +82,14 @@ void SHViewsStartup()
         if (void* data = view->CastTo(kSHcViewDataId))
             static_cast<SHViewDataBase*>(static_cast<SHcViewData*>(data))->ShowWithFlags(range, mode);
     });
+    // The SHEET tool's in-cell editor, while it edits a cell of the worksheet in one of its panes.
+    SHSetCellEditorHook([](SHcMVDS* ws) -> TKcEdit* {
+        SheetToolBase* tool = SHGetSheetTool();
+        auto* editor = tool ? static_cast<TDcCellEditor*>(tool->helperView) : nullptr;
+        if (!editor || !editor->pane || !editor->field || SHRangeOwnerSheet(editor->pane->range) != ws)
+            return nullptr;
+        return editor->field;
+    });
 }
 
 void SHViewsShutdown()
@@ -84,4 +97,5 @@ void SHViewsShutdown()
     SHSetViewHooks(nullptr, nullptr);
     SHSetSheetRelayHooks(nullptr, nullptr);
     SHSetRangeShowHook(nullptr);
+    SHSetCellEditorHook(nullptr);
 }

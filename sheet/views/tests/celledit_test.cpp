@@ -17,6 +17,8 @@
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpaneedit.h"
+#include "sheet/views/shentryfield.h"
+#include "sheet/views/shsheetview.h"
 #include "sheet/views/tests/cellpane_fixture.h"
 
 #include <array>
@@ -432,6 +434,42 @@ TEST_F(CellEdit, TheToolKeepsOneEditorForOneWindowAtATime)
     EXPECT_EQ(SHToolFindHelperView(sheetTool_, pane_), nullptr);
     EXPECT_NE(SHToolGetHelperView(sheetTool_, pane_), nullptr);
     EXPECT_EQ(SHToolFindHelperView(sheetTool_, frame_), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The Range trait's in-cell methods reach the editor the views lend while an entry runs.
+TEST_F(CellEdit, TheRangesInCellMethodsActOnTheOpenEditor)
+{
+    SHViewsStartup();
+    ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
+    Type("north");
+    TKcEdit* field = Editor()->field;
+    TKEditSelect(field, 5, 5, 0);
+    SHRangeCellEditMethod(pane_->range, kSHMethodEditSelectAll);
+    int32_t start = -1, end = -1;
+    TKEditGetSelection(field, &start, &end);
+    EXPECT_EQ(end, 5) << "no entry runs: nothing selected";
+    EXPECT_EQ(start, 5);
+
+    TKAppBeginState(kSHAppEntryFlag);
+    EXPECT_EQ(SHActiveCellEditor(pane_->range), field);
+    SHRangeCellEditMethod(pane_->range, kSHMethodEditSelectAll);
+    TKEditGetSelection(field, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 5);
+    SHRangeCellEditMethod(pane_->range, kSHMethodCellEditClear);
+    char text[8] = "x";
+    EXPECT_EQ(TKEditGetText(field, text, sizeof text), 0);
+    TKAppEndState(kSHAppEntryFlag);
+
+    SHCellPaneEndEdit(pane_);
+    TKAppBeginState(kSHAppEntryFlag);
+    EXPECT_EQ(SHActiveCellEditor(pane_->range), nullptr) << "no edit open";
+    TKAppEndState(kSHAppEntryFlag);
+    SHViewsShutdown();
 }
 
 }  // namespace
