@@ -75,17 +75,24 @@ protected:
     {
         return size_t(std::count(tags.begin(), tags.end(), tag));
     }
-    // The 32-bit word that begins the payload of the first record of the tag.
-    static uint32_t FirstWord(const std::string& b, uint16_t tag)
+    // The 32-bit words that begin the payloads of the records of the tag, in order.
+    static std::vector<uint32_t> Words(const std::string& b, uint16_t tag)
     {
+        std::vector<uint32_t> words;
         for (size_t at = 0; at + 4 <= b.size();) {
             uint16_t t = uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
             if (t == tag && at + 8 <= b.size())
-                return uint32_t(uint8_t(b[at + 4]) | uint8_t(b[at + 5]) << 8 | uint8_t(b[at + 6]) << 16 |
-                                uint32_t(uint8_t(b[at + 7])) << 24);
+                words.push_back(uint32_t(uint8_t(b[at + 4]) | uint8_t(b[at + 5]) << 8 |
+                                         uint8_t(b[at + 6]) << 16 | uint32_t(uint8_t(b[at + 7])) << 24));
             at += 4 + (uint8_t(b[at + 2]) | uint8_t(b[at + 3]) << 8);
         }
-        return ~0u;
+        return words;
+    }
+    // The 32-bit word that begins the payload of the first record of the tag.
+    static uint32_t FirstWord(const std::string& b, uint16_t tag)
+    {
+        std::vector<uint32_t> words = Words(b, tag);
+        return words.empty() ? ~0u : words[0];
     }
 
     TKObjectNumbers numbers_;
@@ -130,13 +137,21 @@ TEST_F(Persist, AsTheRootOfAShallowSaveItCarriesTheWorksheetsItSpans)
     EXPECT_EQ(Count(tags, kTKTagListBegin), 1u);
     EXPECT_EQ(Count(tags, kTKTagObjectBegin), 3u) << "one member entry for each of the three sheets";
     EXPECT_EQ(tags.back(), kTKTagListEnd);
+    // The first worksheet is in use elsewhere, so its entry carries a numbered header.
+    const std::vector<uint32_t> numbered = Words(bytes, kTKTagPersistHeader);
+    ASSERT_EQ(numbered.size(), 1u);
 
-    // Read back as the root, the entries go to the worksheets from the owner on, in order;
-    // numbered headers show which worksheet took which entry.
+    // Read back as the root, the entries go to the worksheets from the owner on, in order: the
+    // first one to the owner.
     SHcRange* back = Range({0, 0, 0, 3, 3, 2});
     {
         SHArchiveRootScope root(back);
-        EXPECT_EQ(Read(bytes, 0, [&](TKArchiveRecord* rec) { back->Load(rec); }), 0u);
+        EXPECT_EQ(Read(bytes, 0,
+                       [&](TKArchiveRecord* rec) {
+                           back->Load(rec);
+                           EXPECT_EQ(TKLoadMapFind(rec->loadMap, numbered[0]), sheets_[0]);
+                       }),
+                  0u);
     }
     // A range that is not the root reads no list: the list is left in the stream.
     SHcRange* other = Range({0, 0, 0, 3, 3, 2});
@@ -147,11 +162,17 @@ TEST_F(Persist, AsTheRootOfAShallowSaveItCarriesTheWorksheetsItSpans)
         EXPECT_EQ(tag, kTKTagListBegin);
     });
     EXPECT_EQ(code, 0u);
-    // Only as many worksheets as the file has: a longer list is read past, not into a wrong one.
+    // From the third sheet on the first entry goes to that sheet's worksheet; the file has no
+    // worksheet for the other two, which are read past.
     SHcRange* last = Range({0, 0, 2, 3, 3, 2});
     {
         SHArchiveRootScope root(last);
-        EXPECT_EQ(Read(bytes, 0, [&](TKArchiveRecord* rec) { last->Load(rec); }), 0u);
+        EXPECT_EQ(Read(bytes, 0,
+                       [&](TKArchiveRecord* rec) {
+                           last->Load(rec);
+                           EXPECT_EQ(TKLoadMapFind(rec->loadMap, numbered[0]), sheets_[2]);
+                       }),
+                  0u);
     }
 }
 
