@@ -2,9 +2,18 @@
 // part over its member ranges.
 #include "sheet/range/shrangecollection.h"
 
+#include "cellengine/cerangecmd.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkundo.h"
+#include "sheet/model/sherror.h"
+#include "sheet/model/shsheetprops.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
+#include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -36,6 +45,48 @@ uint32_t SHcRangeOrCollection::Protected()
         if (TDcRange* member = SHRangeOf(set_->memberPart.At(i)))
             if (uint32_t answer = RangeProtected(member)) return answer;
     return 0;
+}
+
+void SHcRangeOrCollection::OnEveryMember(MemberOperation operation, bool byColumns, uint32_t argument)
+{
+    const int32_t count = set_->memberPart.Count();
+    if (count == 0) return;
+    TDcRange* first = SHRangeOf(set_->memberPart.At(0));
+    SHcMVDS* ws = first ? SHRangeOwnerSheet(first) : nullptr;
+    if (ws && SHDocumentReadOnly(ws)) TKReportError(kSHErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
+    if (Protected()) TKReportError(kSHErrCellProtected, nullptr, nullptr, nullptr, 0, 0);
+    TKUndoSavepoint();
+    // Each member by its first column or row, the furthest first: a change there leaves the
+    // cells of the members before it where they are.
+    struct Keyed {
+        uint16_t key;
+        TDcRange* member;
+    };
+    std::vector<Keyed> order;
+    for (int32_t i = 0; i < count; ++i) {
+        TDcRange* member = SHRangeOf(set_->memberPart.At(i));
+        uint16_t e[6];
+        if (member && SHGetRangeExtent(member, e) == 0) order.push_back({byColumns ? e[0] : e[1], member});
+    }
+    std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+    for (const Keyed& k : order) operation(k.member, argument);
+}
+
+void SHcRangeOrCollection::InsertColumns(uint32_t argument)
+{
+    OnEveryMember(RGRangeInsertColumns, true, argument);
+}
+void SHcRangeOrCollection::InsertRows(uint32_t argument)
+{
+    OnEveryMember(RGRangeInsertRows, false, argument);
+}
+void SHcRangeOrCollection::DeleteColumns(uint32_t argument)
+{
+    OnEveryMember(RGRangeDeleteColumns, true, argument);
+}
+void SHcRangeOrCollection::DeleteRows(uint32_t argument)
+{
+    OnEveryMember(RGRangeDeleteRows, false, argument);
 }
 
 void* SHcRangeCollection::CastTo(TKClassId id)

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class RGcRange;
+
 inline constexpr TKClassId kSHTraitRangeOrCollection = 0x0100B600;
 
 class SHcRangeCollection;
@@ -27,8 +29,20 @@ public:
     // The first member, from index 0, with a protected cell on a protected sheet: 1; 0 for
     // none and for an empty collection.
     virtual uint32_t Protected();
+    // Columns or rows inserted or deleted over every member (the argument handed to each, 0
+    // for whole columns or rows), the members with the furthest first column or row first, so
+    // that the others still stand where they were; refused before anything changes with
+    // 0x8006C102 while the document is read-only and 0x8006C103 for a protected cell of a
+    // member. An empty collection does nothing.
+    virtual void InsertColumns(uint32_t argument);
+    virtual void InsertRows(uint32_t argument);
+    virtual void DeleteColumns(uint32_t argument);
+    virtual void DeleteRows(uint32_t argument);
 
 private:
+    using MemberOperation = uint32_t (*)(RGcRange* range, uint32_t argument);
+    void OnEveryMember(MemberOperation operation, bool byColumns, uint32_t argument);
+
     SHcRangeCollection* set_;
 };
 

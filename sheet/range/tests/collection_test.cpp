@@ -1,6 +1,10 @@
 // The range collection: a range's view interface makes it, it stays the framework's view data
-// set with the ranges as members, and its range-or-collection part answers for all of them.
+// set with the ranges as members, and its range-or-collection part answers for all of them:
+// whether one is protected, and columns and rows inserted and deleted over every member.
 #include "sheet/range/tests/range_fixture.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +24,12 @@ protected:
     TKcViewSetMembers* Members()
     {
         return static_cast<TKcViewSetMembers*>(set_->CastTo(kTKTraitViewSetMembers));
+    }
+    std::string Text(uint16_t column, uint16_t row)
+    {
+        char text[kSHDisplayTextRoom] = "";
+        SHCellDisplayTextAt(Range({0, 0, 0, 0, 0, 0}), 0, column, row, text, sizeof text);
+        return text;
     }
 
     TKcObject* set_ = nullptr;
@@ -64,6 +74,73 @@ TEST_F(Collection, ARangesViewMakesACollectionThatAnswersForItsRanges)
     EXPECT_EQ(part->Protected(), 0u);
     members->RemoveAt(0);
     EXPECT_EQ(part->Protected(), 0u) << "an empty collection";
+}
+
+TEST_F(Collection, ColumnsAndRowsGoInAndOutOverEveryMemberAndUndoTogether)
+{
+    const struct {
+        const char* id;
+        uint16_t a[6], b[6];  // the members
+        void (SHcRangeOrCollection::*operation)(uint32_t);
+        std::vector<std::string> before, after;  // column A for rows, row 1 for columns
+        bool byColumns;
+    } cases[] = {
+        {"columns inserted at A and C",
+         {0, 0, 0, 0, 2, 0},
+         {2, 0, 0, 2, 2, 0},
+         &SHcRangeOrCollection::InsertColumns,
+         {"a", "b", "c", "d"},
+         {"", "a", "b", "", "c", "d"},
+         true},
+        {"rows 2..3 and 5..6 deleted",
+         {0, 1, 0, 255, 2, 0},
+         {0, 4, 0, 255, 5, 0},
+         &SHcRangeOrCollection::DeleteRows,
+         {"1", "2", "3", "4", "5", "6", "7"},
+         {"1", "4", "7", "", "", "", ""},
+         false},
+    };
+    for (const auto& c : cases) {
+        auto at = [&](size_t i) { return c.byColumns ? Text(uint16_t(i), 0) : Text(0, uint16_t(i)); };
+        for (size_t i = 0; i < c.before.size(); ++i) {
+            std::string label = "'" + c.before[i];
+            ASSERT_EQ(Enter(c.byColumns ? uint16_t(i) : 0, c.byColumns ? 0 : uint16_t(i), label.c_str()), 0u);
+        }
+        SHcRangeOrCollection* part = Make(Range({0, 0, 0, 0, 0, 0}));
+        auto* members = static_cast<TKcViewSetMemberPart*>(Members());
+        members->Add(SHRangeOver(doc_, c.a, 0), 0);
+        members->Add(SHRangeOver(doc_, c.b, 0), 0);
+        TKUndoStep* step = Command([&] { (part->*c.operation)(0); });
+        for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(at(i), c.after[i]) << c.id << " " << i;
+        TKUndoPerform(step);
+        for (size_t i = 0; i < c.before.size(); ++i) EXPECT_EQ(at(i), c.before[i]) << c.id << " undone " << i;
+        delete set_;
+        set_ = nullptr;
+        for (size_t i = 0; i < c.before.size(); ++i)
+            ASSERT_EQ(Enter(c.byColumns ? uint16_t(i) : 0, c.byColumns ? 0 : uint16_t(i), ""), 0u);
+    }
+}
+
+TEST_F(Collection, AProtectedMemberRefusesTheChangeBeforeAnythingMoves)
+{
+    ASSERT_EQ(Enter(2, 0, "'c"), 0u);
+    const uint16_t a[6] = {0, 0, 0, 0, 2, 0}, c[6] = {2, 0, 0, 2, 2, 0};
+    SHcRangeOrCollection* part = Make(Range({0, 0, 0, 0, 0, 0}));
+    auto* members = static_cast<TKcViewSetMemberPart*>(Members());
+    members->Add(SHRangeOver(doc_, a, 0), 0);
+    members->Add(SHRangeOver(doc_, c, 0), 0);
+    for (uint16_t row = 0; row <= 2; ++row) SetFormat(2, row, 0x80, 0);
+    ProtectSheet(0);  // A1..A3 keep their protection
+    uint32_t code = 0;
+    Command([&] {
+        TKCaught caught = TKCatch([&] { part->InsertColumns(0); });
+        code = caught.code;
+    });
+    EXPECT_EQ(code, uint32_t(kSHErrCellProtected));
+    EXPECT_EQ(Text(2, 0), "c") << "nothing moved";
+    members->RemoveAt(1);
+    members->RemoveAt(0);
+    part->DeleteRows(0);  // an empty collection does nothing
 }
 
 }  // namespace
