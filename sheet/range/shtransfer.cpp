@@ -26,21 +26,25 @@ namespace {
 
 constexpr uint32_t kMostFormats = 15;
 // Each table is rebuilt by its call and read by the caller before the next one.
-TKTransferFormat offered[kMostFormats];
-TKTransferFormat accepted[kMostFormats];
+TKListItem offered[kMostFormats];
+TKListItem accepted[kMostFormats];
 
 class Table {
 public:
-    explicit Table(TKTransferFormat* table) : table_(table) {}
-    void Add(uint16_t code, uint32_t value, uint32_t flag) { table_[count_++] = {code, value, flag}; }
-    uint32_t Done(const TKTransferFormat** out) const
+    explicit Table(TKListItem* table) : table_(table) {}
+    void Add(uint16_t code, uint32_t value, uint32_t flag)
+    {
+        table_[count_++] = {
+            code, value, {uint8_t(flag), uint8_t(flag >> 8), uint8_t(flag >> 16), uint8_t(flag >> 24)}};
+    }
+    uint32_t Done(const TKListItem** out) const
     {
         *out = table_;
         return count_;
     }
 
 private:
-    TKTransferFormat* table_;
+    TKListItem* table_;
     uint32_t count_ = 0;
 };
 
@@ -100,7 +104,7 @@ bool FillTarget(TDcRange* range, const uint16_t t[6], const uint16_t span[3], ui
 
 uint32_t SHcRangeTransfer::FormatData(uintptr_t, uintptr_t) { return 0; }
 
-uint32_t SHcRangeTransfer::OfferedFormats(const TKTransferFormat** out)
+uint32_t SHcRangeTransfer::GetItems(const TKListItem** out)
 {
     uint16_t e[6];
     SHGetRangeExtent(range_, e);
@@ -123,7 +127,7 @@ uint32_t SHcRangeTransfer::OfferedFormats(const TKTransferFormat** out)
     return t.Done(out);
 }
 
-uint32_t SHcRangeTransfer::AcceptedFormats(const TKTransferFormat** out)
+uint32_t SHcRangeTransfer::AcceptedFormats(const TKListItem** out)
 {
     const bool drawing = DrawingShown(SHRangeOwnerSheet(range_));
     Table t(accepted);

@@ -24,8 +24,10 @@ enum : uint32_t {
 class SHcRangeTransfer final : public TKcDataTransferPart {
 public:
     explicit SHcRangeTransfer(TDcRange* range) : range_(range) {}
-    uint32_t OfferedFormats(const TKTransferFormat** table) override;
-    uint32_t AcceptedFormats(const TKTransferFormat** table) override;
+    SHcRangeTransfer(const SHcRangeTransfer&) = delete;
+    SHcRangeTransfer& operator=(const SHcRangeTransfer&) = delete;
+    uint32_t GetItems(const TKListItem** table) override;  // the formats offered
+    uint32_t AcceptedFormats(const TKListItem** table) override;
     uint32_t FormatData(uintptr_t a, uintptr_t b) override;  // 0: no worksheet has a drawing layer here
     void WriteTransfer(TKArchiveRecord* record) override;
     void ReadTransfer(TKArchiveRecord* record) override;

@@ -76,10 +76,10 @@ protected:
         SHCellDisplayTextAt(Range({0, 0, sheet, 0, 0, sheet}), sheet, column, row, text, sizeof text);
         return text;
     }
-    static std::vector<uint16_t> Codes(const TKTransferFormat* table, uint32_t count)
+    static std::vector<uint16_t> Codes(const TKListItem* table, uint32_t count)
     {
         std::vector<uint16_t> codes;
-        for (uint32_t i = 0; i < count; ++i) codes.push_back(table[i].code);
+        for (uint32_t i = 0; i < count; ++i) codes.push_back(table[i].key);
         return codes;
     }
 
@@ -89,7 +89,7 @@ protected:
 
 TEST_F(Transfer, TheFormatsARangeOffersAndAccepts)
 {
-    const TKTransferFormat* table = nullptr;
+    const TKListItem* table = nullptr;
     const struct {
         const char* id;
         std::vector<uint16_t> extent;
@@ -103,7 +103,7 @@ TEST_F(Transfer, TheFormatsARangeOffersAndAccepts)
     };
     for (const auto& c : offers) {
         SHcRange* r = Range({c.extent[0], c.extent[1], c.extent[2], c.extent[3], c.extent[4], c.extent[5]});
-        uint32_t n = PartOf(r)->OfferedFormats(&table);
+        uint32_t n = PartOf(r)->GetItems(&table);
         EXPECT_EQ(Codes(table, n), c.codes) << c.id;
     }
     SHcRange* r = Range({0, 0, 0, 2, 2, 0});
@@ -113,6 +113,14 @@ TEST_F(Transfer, TheFormatsARangeOffersAndAccepts)
     EXPECT_EQ(native, kSHFormatRangeClass) << "a range's own native format first";
     EXPECT_EQ(Codes(table, n), (std::vector<uint16_t>{0, 17, 8, 1, 2, 4, 5, 10, 16, 9, 15, 13, 18}));
     ASSERT_EQ(r->CastTo(kTKIfaceDataTransferPart), r->CastTo(kTKTraitDataTransferPart));
+
+    // The trait's item list, as the trackers' target references read it, is the offered formats.
+    auto* items = static_cast<TKcItemListIface*>(r->CastTo(kTKTraitItemList));
+    n = items->GetItems(&table);
+    ASSERT_EQ(n, 13u);
+    EXPECT_EQ(table[3].key, 17u);
+    EXPECT_EQ(TKTransferFormatFlag(table[3]), 1u);
+    EXPECT_EQ(TKTransferFormatFlag(table[2]), 0u);
 }
 
 TEST_F(Transfer, ACopyWritesItsSpansThenItself)
