@@ -69,15 +69,11 @@ bool DrawingShown(SHcMVDS* ws) { return ws && (SHCurSheetFlags(ws) & kSHOptDrawL
     TKThrow(code);
 }
 
-struct RangeDelete {
-    void operator()(SHcRange* range) const { delete range; }
-};
-
 // Copies block T of the document over the target block E (the fill of a paste).
 void CopyOver(TDcRange* range, const uint16_t t[6], const uint16_t e[6], uint32_t flags)
 {
-    std::unique_ptr<SHcRange, RangeDelete> source(SHRangeOver(range->Record(), t, 0));
-    std::unique_ptr<SHcRange, RangeDelete> target(SHRangeOver(range->Record(), e, 0));
+    std::unique_ptr<SHcRange> source(SHRangeOver(range->Record(), t, 0));
+    std::unique_ptr<SHcRange> target(SHRangeOver(range->Record(), e, 0));
     const uint8_t options[2] = {uint8_t(flags), uint8_t(flags >> 8)};
     CERangeCopyMove(source.get(), target.get(), options);
 }
