@@ -1,7 +1,8 @@
 // Range data transfer: the formats a range offers and accepts, the transfer record of a copy,
 // and the paste: the block lands at the target's first corner and is repeated over the target
-// by its shape, a no-fill copy stays a block, a block that does not fit or a protected cell
-// refuses the paste before anything changes, and a stream of another kind is left alone.
+// by its shape (undone as one step), a no-fill copy stays a block, a block that does not fit
+// or a protected cell refuses the paste before anything changes, and a stream of another kind
+// is left alone.
 #include "cellengine/cedocops.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkdsetrecords.h"
@@ -54,7 +55,7 @@ protected:
         archive.Open(&stream, kTKArchiveReading);
         TKArchiveRecord record{flags, 2, &archive, nullptr, nullptr, &map_};
         uint32_t code = 0;
-        Command([&] {
+        lastStep_ = Command([&] {
             TKCaught caught = TKCatch([&] {
                 PartOf(target)->ReadTransfer(&record);
                 TKResolveLoadFixups(&map_);
@@ -85,6 +86,7 @@ protected:
 
     TKObjectNumbers numbers_;
     TKLoadMap map_;
+    TKUndoStep* lastStep_ = nullptr;  // the last paste's
 };
 
 TEST_F(Transfer, TheFormatsARangeOffersAndAccepts)
@@ -199,6 +201,13 @@ TEST_F(Transfer, ThePastedBlockIsRepeatedOverTheTargetByItsShape)
             EXPECT_EQ(Text(c.filled[i], c.filled[i + 1], c.filled[i + 2]), "v")
                 << c.id << " at " << c.filled[i] << "," << c.filled[i + 1] << "," << c.filled[i + 2];
         EXPECT_EQ(Text(c.untouched[0], c.untouched[1], c.untouched[2]), "") << c.id;
+        // Undo takes the fill back; the block stays as it stood before the paste.
+        TKUndoPerform(lastStep_);
+        const size_t last = c.filled.size() - 3;
+        const bool filledBeyond = !(c.flags & kSHTransferNoFill);
+        EXPECT_EQ(Text(c.filled[last], c.filled[last + 1], c.filled[last + 2]), filledBeyond ? "" : "v")
+            << c.id;
+        EXPECT_EQ(Text(c.target[0], c.target[1], c.target[2]), "v") << c.id;
         for (uint16_t s = 0; s < kSheets; ++s) {
             const uint16_t all[6] = {0, 0, s, 255, 20, s};
             Command([&] { CERangeErase(doc_, all, 1, false); });
