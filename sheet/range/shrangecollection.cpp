@@ -95,6 +95,14 @@ void* SHcRangeCollection::CastTo(TKClassId id)
     return id == kSHTraitRangeOrCollection ? &rangeOrCollection : nullptr;
 }
 
+void SHcRangeCollection::LastRelease(uint16_t mode)
+{
+    if (mode == kTKUndoMode || (zone_ == kTKUndoMode && !TKUndoIsSuspended()))
+        UndoableDelete();
+    else
+        delete this;
+}
+
 TKcObject* TDcRange::ViewPart::NewViewSet(uint16_t cleanupMode)
 {
     return new (TKAllocType(cleanupMode), kTKGeneralPool) SHcRangeCollection(range_->owner, cleanupMode);

@@ -48,9 +48,14 @@ private:
 
 class SHcRangeCollection final : public TKcViewDSet {
 public:
-    SHcRangeCollection(TKcNRoot* owner, uint16_t mode) : TKcViewDSet(owner, mode) {}
+    SHcRangeCollection(TKcNRoot* owner, uint16_t mode) : TKcViewDSet(owner, mode), zone_(mode) {}
     // The view data set's parts, then the range-or-collection part.
     void* CastTo(TKClassId id) override;
+    // No data set keeps the collection: it goes with its last holder (undoably in zone 0x2000).
+    void LastRelease(uint16_t mode) override;
 
     SHcRangeOrCollection rangeOrCollection{this};
+
+private:
+    uint16_t zone_;
 };

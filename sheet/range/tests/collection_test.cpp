@@ -74,6 +74,12 @@ TEST_F(Collection, ARangesViewMakesACollectionThatAnswersForItsRanges)
     EXPECT_EQ(part->Protected(), 0u);
     members->RemoveAt(0);
     EXPECT_EQ(part->Protected(), 0u) << "an empty collection";
+
+    // Held by the frame and let go, the collection goes with its last holder.
+    TKPtrCell holder;
+    TKPtrSet(&holder, static_cast<TKcSafeObj*>(set_));
+    set_ = nullptr;
+    TKPtrFree(&holder, 0);
 }
 
 TEST_F(Collection, ColumnsAndRowsGoInAndOutOverEveryMemberAndUndoTogether)
