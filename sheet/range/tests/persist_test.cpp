@@ -1,7 +1,7 @@
 // A worksheet range in archives: the records it writes deep and shallow, with and without its
 // scripts, the worksheets it carries as the root of a shallow save, the worksheets marked with
-// it, a deep round trip that binds the owner worksheet from the stream, and a range into
-// another file written without its worksheets.
+// it, a deep round trip (with and without scripts) that binds the owner worksheet from the
+// stream, and a range into another file written without its worksheets.
 #include "cellengine/cefolder.h"
 #include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tkarchive.h"
@@ -191,26 +191,29 @@ TEST_F(Persist, ADeepRoundTripBindsTheOwnerWorksheetFromTheStream)
 {
     SHcRange* r = Range({1, 1, 0, 2, 2, 0});
     ASSERT_EQ(SHRangeOwnerSheet(r), ws_);
-    // The worksheet and the document are saved ahead of the range, as their container would.
-    std::string bytes = Write(kTKPersistDeep, [&](TKArchiveRecord* rec) {
-        ws_->TKcRefCountObj::Save(rec);
-        folder_->TKcRefCountObj::Save(rec);
-        r->Save(rec);
-    });
-    EXPECT_NE(FirstWord(bytes, kTagRange), 0u) << "the owner worksheet's number";
-    SHcRange* back = SHRangeNew(folder_, 0);
-    ranges_.push_back(back);
-    EXPECT_EQ(Read(bytes, kTKPersistDeep,
-                   [&](TKArchiveRecord* rec) {
-                       TKPersistLoadHeader(ws_, rec);
-                       TKPersistLoadHeader(folder_, rec);
-                       back->Load(rec);
-                   }),
-              0u);
-    EXPECT_EQ(static_cast<TKcObject*>(back->ownerCell.object), static_cast<TKcObject*>(ws_));
-    uint16_t e[6];
-    ASSERT_EQ(SHGetRangeExtent(back, e), 0u);
-    EXPECT_EQ(std::vector<uint16_t>(e, e + 6), (std::vector<uint16_t>{1, 1, 0, 2, 2, 0}));
+    for (uint32_t flags : {uint32_t(kTKPersistDeep), kTKPersistDeep | kNoScripts}) {
+        // The worksheet and the document are saved ahead of the range, as their container would.
+        std::string bytes = Write(flags, [&](TKArchiveRecord* rec) {
+            ws_->TKcRefCountObj::Save(rec);
+            folder_->TKcRefCountObj::Save(rec);
+            r->Save(rec);
+        });
+        EXPECT_NE(FirstWord(bytes, kTagRange), 0u) << "the owner worksheet's number";
+        SHcRange* back = SHRangeNew(folder_, 0);
+        ranges_.push_back(back);
+        EXPECT_EQ(Read(bytes, flags,
+                       [&](TKArchiveRecord* rec) {
+                           TKPersistLoadHeader(ws_, rec);
+                           TKPersistLoadHeader(folder_, rec);
+                           back->Load(rec);
+                       }),
+                  0u)
+            << flags;
+        EXPECT_EQ(static_cast<TKcObject*>(back->ownerCell.object), static_cast<TKcObject*>(ws_)) << flags;
+        uint16_t e[6];
+        ASSERT_EQ(SHGetRangeExtent(back, e), 0u);
+        EXPECT_EQ(std::vector<uint16_t>(e, e + 6), (std::vector<uint16_t>{1, 1, 0, 2, 2, 0})) << flags;
+    }
 }
 
 TEST_F(Persist, ARangeIntoAnotherFileIsWrittenWithoutItsWorksheets)
