@@ -1,8 +1,8 @@
 // Range data transfer: the formats a range offers and accepts, the transfer record of a copy,
 // and the paste: the block lands at the target's first corner and is repeated over the target
 // by its shape (undone as one step), a no-fill copy stays a block, a block that does not fit
-// or a protected cell refuses the paste before anything changes, and a stream of another kind
-// is left alone.
+// or a protected cell refuses the paste before anything changes, a stream of another kind is
+// left alone and a damaged one refused.
 #include "cellengine/cedocops.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkdsetrecords.h"
@@ -235,20 +235,33 @@ TEST_F(Transfer, APasteThatDoesNotFitOrMeetsAProtectedCellChangesNothing)
     EXPECT_EQ(Text(0, 11), "") << "nothing was filled";
 }
 
-TEST_F(Transfer, AStreamOfAnotherKindIsLeftAlone)
+TEST_F(Transfer, AStreamOfAnotherKindIsLeftAloneAndADamagedOneRefused)
 {
-    TKcMemoryStream stream(kTKModeNotNew);
-    TKcStreamArchive writer(kTKModeNotNew);
-    writer.Open(&stream, kTKArchiveWriting);
-    writer.BeginRecord(700);
-    writer.EndRecord();
-    writer.Close();
-    std::string bytes(stream.Size(), '\0');
-    stream.Seek(0, kTKSeekStart);
-    uint32_t got = 0;
-    stream.Read(bytes.data(), uint32_t(bytes.size()), &got);
-    EXPECT_EQ(Paste(Range({0, 0, 0, 2, 2, 0}), bytes), 0u) << "no drawing layer takes it";
-    EXPECT_EQ(Paste(Range({0, 0, 0, 2, 2, 0}), bytes, 0), 0u) << "nor a stream without the transfer flag";
+    // A stream of one record of the tag with a payload of so many bytes.
+    auto stream = [](uint16_t tag, size_t bytes) {
+        TKcMemoryStream memory(kTKModeNotNew);
+        TKcStreamArchive writer(kTKModeNotNew);
+        writer.Open(&memory, kTKArchiveWriting);
+        writer.BeginRecord(tag);
+        const uint8_t zeros[8] = {};
+        TKArchivePutBytes(&writer, zeros, uint32_t(bytes));
+        writer.EndRecord();
+        writer.Close();
+        std::string out(memory.Size(), '\0');
+        memory.Seek(0, kTKSeekStart);
+        uint32_t got = 0;
+        memory.Read(out.data(), uint32_t(out.size()), &got);
+        return out;
+    };
+    EXPECT_EQ(Paste(Range({0, 0, 0, 2, 2, 0}), stream(700, 0)), 0u) << "no drawing layer takes it";
+    EXPECT_EQ(Paste(Range({0, 0, 0, 2, 2, 0}), stream(kSHTagTransfer, 8), 0), 0u)
+        << "nor a stream without the transfer flag";
+    ASSERT_EQ(Enter(1, 1, "'kept"), 0u);
+    EXPECT_EQ(Paste(Range({0, 0, 0, 2, 2, 0}), stream(kSHTagTransfer, 2)), uint32_t(kTKErrReadFailed))
+        << "a record too short for its words";
+    EXPECT_EQ(Paste(Range({0, 0, 0, 2, 2, 0}), stream(kSHTagTransfer, 8)), uint32_t(kTKErrReadFailed))
+        << "the stream ends before the range";
+    EXPECT_EQ(Text(1, 1), "kept");
 }
 
 }  // namespace
