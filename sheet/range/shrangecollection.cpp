@@ -11,6 +11,7 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangenamedstyle.h"
 
 #include <algorithm>
 #include <vector>
@@ -51,7 +52,7 @@ void SHcRangeOrCollection::OnEveryMember(MemberOperation operation, bool byColum
 {
     const int32_t count = set_->memberPart.Count();
     if (count == 0) return;
-    TDcRange* first = SHRangeOf(set_->memberPart.At(0));
+    TDcRange* first = FirstMember();
     SHcMVDS* ws = first ? SHRangeOwnerSheet(first) : nullptr;
     if (ws && SHDocumentReadOnly(ws)) TKReportError(kSHErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
     if (Protected()) TKReportError(kSHErrCellProtected, nullptr, nullptr, nullptr, 0, 0);
@@ -87,6 +88,23 @@ void SHcRangeOrCollection::DeleteColumns(uint32_t argument)
 void SHcRangeOrCollection::DeleteRows(uint32_t argument)
 {
     OnEveryMember(RGRangeDeleteRows, false, argument);
+}
+
+TDcRange* SHcRangeOrCollection::FirstMember() { return SHRangeOf(set_->memberPart.At(0)); }
+
+void SHcRangeOrCollection::DefineNamedStyle(TKValue* args, uint32_t count)
+{
+    if (TDcRange* first = FirstMember()) SHRangeDefineNamedStyle(first, args, count);
+}
+
+void SHcRangeOrCollection::ModifyNamedStyle(TKValue* args, uint32_t count)
+{
+    if (TDcRange* first = FirstMember()) SHRangeModifyNamedStyle(first, args, count);
+}
+
+void SHcRangeOrCollection::RenameNamedStyle(TKValue* args, uint32_t count)
+{
+    if (TDcRange* first = FirstMember()) SHRangeRenameNamedStyle(first, args, count);
 }
 
 void* SHcRangeCollection::CastTo(TKClassId id)

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class RGcRange;
+class TDcRange;
 
 inline constexpr TKClassId kSHTraitRangeOrCollection = 0x0100B600;
 
@@ -38,8 +39,14 @@ public:
     virtual void InsertRows(uint32_t argument);
     virtual void DeleteColumns(uint32_t argument);
     virtual void DeleteRows(uint32_t argument);
+    // The named styles of a collection are its first member's: each call goes to member 0 with
+    // its arguments (shrangenamedstyle.h); an empty collection does nothing.
+    virtual void DefineNamedStyle(TKValue* args, uint32_t count);
+    virtual void ModifyNamedStyle(TKValue* args, uint32_t count);
+    virtual void RenameNamedStyle(TKValue* args, uint32_t count);
 
 private:
+    TDcRange* FirstMember();
     using MemberOperation = uint32_t (*)(RGcRange* range, uint32_t argument);
     void OnEveryMember(MemberOperation operation, bool byColumns, uint32_t argument);
 

@@ -1,6 +1,7 @@
 // The range collection: a range's view interface makes it, it stays the framework's view data
 // set with the ranges as members, and its range-or-collection part answers for all of them:
-// whether one is protected, and columns and rows inserted and deleted over every member.
+// whether one is protected, columns and rows inserted and deleted over every member, and named
+// styles defined from the first member.
 #include "sheet/range/tests/range_fixture.h"
 
 #include <string>
@@ -147,6 +148,28 @@ TEST_F(Collection, AProtectedMemberRefusesTheChangeBeforeAnythingMoves)
     members->RemoveAt(1);
     members->RemoveAt(0);
     part->DeleteRows(0);  // an empty collection does nothing
+}
+
+TEST_F(Collection, NamedStylesComeFromTheFirstMember)
+{
+    const uint16_t b2[6] = {1, 1, 0, 1, 1, 0}, d4[6] = {3, 3, 0, 3, 3, 0};
+    SetFormat(1, 1, 0xFFFF007F, 0x22);  // B2: a currency format
+    SetFormat(3, 3, 0xFFFF007F, 0x05);  // D4: another one
+    SHcRangeOrCollection* part = Make(Range({0, 0, 0, 0, 0, 0}));
+    auto* members = static_cast<TKcViewSetMemberPart*>(Members());
+    TKValue name;
+    TKValueInitRecord(&name);
+    TKValueSetString(&name, "Mine", 0);
+    part->DefineNamedStyle(&name, 1);  // an empty collection: nothing
+    EXPECT_LE(cadb_->namedStyles->FindByName("Mine"), 0);
+    members->Add(SHRangeOver(doc_, b2, 0), 0);
+    members->Add(SHRangeOver(doc_, d4, 0), 0);
+    Command([&] { part->DefineNamedStyle(&name, 1); });
+    int32_t index = cadb_->namedStyles->FindByName("Mine");
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(cadb_->namedStyles->Entry(uint32_t(index))->formatCode & 0x7F, FormatAt(1, 1) & 0x7F)
+        << "the first member's look";
+    TKValueClear(&name);
 }
 
 }  // namespace
