@@ -7,6 +7,8 @@
 #include "sheet/range/shcelledit.h"  // the in-cell editing methods over the editor the views lend
 #include "sheet/range/shcellformat.h"  // graphics port, cell positions, shown texts, range rectangle
 #include "sheet/range/shclearparts.h"  // clearing chosen parts of a range's cells
+#include "sheet/range/shclipboard.h"  // copy, cut and paste of a range through the clipboard
+#include "sheet/range/shclipboardservice.h"  // the clipboard's formats of a range, rendered and pasted
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
 #include "sheet/range/shfit.h"  // row heights and column widths fitted to their texts
 #include "sheet/range/shgallery.h"  // the gallery styles: a range formatted by parts
