@@ -30,3 +30,5 @@
 #include "sheet/range/shselectioncontext.h"  // the templates a change of the selection's kind asks for
 #include "sheet/range/shtransfer.h"  // copying and pasting ranges
 #include "sheet/range/shusedarea.h"  // the used area with labels that run over
+#include "sheet/range/shzintsum.h"  // one-click sums next to a block of numbers
+#include "sheet/range/shzinttotals.h"  // the runs of numbers and the sums of one-click sums

@@ -63,7 +63,7 @@ const TKCommandEntry kRangeMethods[] = {
     Named("RenameNamedStyleX"), Served("RevertToNamedStyle"),
     Named("SetActiveCell"),     Named("Reshape"),
     Served("StyleFontReset"),   Named("RangeFill"),
-    Named("DragAndFill"),       Named("ZintSum"),
+    Named("DragAndFill"),       Served("ZintSum"),
     Named("ZintSort"),          WithInteger("SetGalleryStyle"),
     Named("CopyFill"),          Named("ToggleShadow"),
     Served("ToggleOutline"),    Named("DoFastFormatOn"),

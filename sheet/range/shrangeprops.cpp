@@ -23,6 +23,7 @@
 #include "sheet/range/shrangenamedstyle.h"
 #include "sheet/range/shrangetrait.h"
 #include "sheet/range/shrowcolumn.h"
+#include "sheet/range/shzintsum.h"
 
 #include <algorithm>
 
@@ -122,6 +123,9 @@ void RunMethod(TDcRange* range, TKMemberCall& call)
     switch (call.id) {
     case kSHMethodFitWidest:
         SHFitColumnWidths(range, 1, true);
+        return;
+    case kSHMethodZintSum:
+        SHRangeZintSum(range);
         return;
     case kSHMethodFitWidestNumber:
         SHFitColumnWidths(range, 0, true);

@@ -1,0 +1,92 @@
+// ZintSum: which way a one-click sum totals a range, from its shape and the blank cells in and
+// around it, handed to the labelling services.
+#include "sheet/range/shzintsum.h"
+
+#include "cellengine/cecellvalue.h"
+#include "cellengine/ceusedarea.h"
+#include "core/formula/fmcellvalue.h"
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkresource.h"
+#include "sheet/range/shnumberformat.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangetext.h"
+#include "sheet/range/shzinttotals.h"
+
+#include <string>
+
+namespace {
+
+bool Blank(TDcRange* range, uint16_t column, uint16_t row, uint16_t sheet)
+{
+    return SHCellKindInRangeFile(range->Record(), row, column, sheet, range) == kCEValueBlank;
+}
+
+// The block's last row is empty: its first cell is blank and so is the row up to the last column.
+bool LastRowEmpty(TDcRange* range, const uint16_t e[6])
+{
+    if (!Blank(range, e[0], e[4], e[2])) return false;
+    uint16_t next[3] = {};
+    if (range->UsedArea(e[4], e[0], e[2], kCEUsedRight, next) != 0) return false;
+    return next[0] > e[3] || Blank(range, next[0], e[4], e[2]);
+}
+
+// The block's last column is empty: its top cell is blank and so is the column down to the last row.
+bool LastColumnEmpty(TDcRange* range, const uint16_t e[6])
+{
+    if (!Blank(range, e[3], e[1], e[2])) return false;
+    uint16_t next[3] = {};
+    if (range->UsedArea(e[1], e[3], e[2], kCEUsedBelow, next) != 0) return false;
+    return next[1] > e[4] || Blank(range, e[3], next[1], e[2]);
+}
+
+std::string Text(uint32_t id)
+{
+    const char* text = TKLoadString(id, nullptr);
+    return text ? std::string(text) : std::string();
+}
+
+}  // namespace
+
+void SHRangeZintSum(TDcRange* range)
+{
+    ZintTotalsScanner scanner;
+    ZintTotalsScannerInit(&scanner, range);
+    uint16_t e[6];
+    if (SHGetRangeExtent(range, e) != 0 || e[2] != e[5]) return;
+    bool v = false, h = false;
+    uint32_t fv = 0, fh = 0;
+    if (SHGetRangeState(range) & kSHStateOneCell) {
+        if (!Blank(range, e[0], e[1], e[2])) return;
+        uint16_t above[3] = {e[0], e[1], e[2]}, left[3] = {e[0], e[1], e[2]};
+        const bool up = ZintFindNumbersAbove(&scanner, above) != 0;
+        const bool side = ZintFindNumbersLeft(&scanner, left) != 0;
+        if (up && side) {
+            v = e[1] - above[1] <= e[0] - left[0];
+            h = !v;
+        } else {
+            v = up;
+            h = side;
+        }
+    } else {
+        const bool oneRow = e[1] == e[4], oneColumn = e[0] == e[3];
+        const bool er = LastRowEmpty(range, e), ec = LastColumnEmpty(range, e);
+        v = er && !(oneColumn && ec);
+        h = ec && !(oneRow && er);
+        if (!oneRow && !oneColumn) {
+            fv = fh = 1;
+        } else {
+            fv = oneColumn && !ec;
+            fh = oneRow && !er;
+        }
+    }
+    if (!v && !h) return;
+    ZintTotalsScannerSet(&scanner, "@" + Text(kSHStrSumFunction) + Text(kSHStrSumOpening), -1, 0);
+    uint32_t inserted = 0;
+    if (h) inserted |= ZintInsertTotals(&scanner, e, 1, fh);
+    if (v) inserted |= ZintInsertTotals(&scanner, e, 0, fv);
+    if (!inserted) return;
+    // The number format shown for the selection may have changed.
+    VRDNotifyPropertyChanged(kSHPropFormatNameSBar);
+    VRDNotifyPropertyChanged(kSHPropFormatNameQBox);
+}
