@@ -11,14 +11,6 @@
 class TDcRange;
 
 inline constexpr uint32_t kSHTraitClipboard = 0x01000400;
-// The trait's methods.
-enum : uint32_t {
-    kSHCmdCopyToClipboard = 0x01000500,
-    kSHCmdCut = 0x01000501,
-    kSHCmdPaste = 0x01000502,
-    kSHCmdClear = 0x01000503,
-    kSHCmdExtEditClear = 0x01000504,
-};
 // The paste mode that a locked document allows (the third argument of Paste).
 inline constexpr uint32_t kSHPasteModePlain = 1;
 

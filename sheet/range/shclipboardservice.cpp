@@ -171,10 +171,9 @@ void ReadStream(TDcRange* target, const std::string& bytes)
 
 // The application's format: the copied block's cells, formats, styles and borders onto the
 // target's first corner, then the target's paste of the stream.
-void PasteNative(TDcRange* target, SHcMVDS* ws, const uint16_t e[6], const std::string& bytes)
+void PasteNative(TDcRange* target, SHcMVDS* ws, CEDocument* from, const uint16_t e[6],
+                 const std::string& bytes)
 {
-    CEDocument* from = CEFindFileByNumber(pending.fileId);
-    if (!from) return;  // the copied block's file is closed
     const uint16_t* s = pending.extent;
     const uint32_t t[6] = {e[0],
                            e[1],
@@ -282,15 +281,18 @@ void SHClipboardPaste(TDcRange* range, TKValue*, const TKValue*, uint32_t)
     uint16_t e[6];
     if (!ws || SHGetRangeExtent(range, e) != 0) Report(kSHErrUnresolvable);
     std::string bytes;
+    // The application's format stands for cells of the copied block's file: once that file is
+    // closed, the shown texts are pasted instead.
+    CEDocument* from = pending.held ? CEFindFileByNumber(pending.fileId) : nullptr;
     bool native = false;
     {
         OpenClipboardScope open;
-        native = pending.held && IsClipboardFormatAvailable(NativeFormat());
+        native = from && IsClipboardFormatAvailable(NativeFormat());
         bytes = ClipboardBytes(native ? NativeFormat() : CF_TEXT);
     }
     if (bytes.empty()) return;
     if (native)
-        PasteNative(range, ws, e, bytes);
+        PasteNative(range, ws, from, e, bytes);
     else
         PasteText(range, ws, e, bytes);
 }

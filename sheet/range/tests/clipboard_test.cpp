@@ -153,6 +153,16 @@ TEST_F(Clip, OneCellPastedOverABlockFillsIt)
     EXPECT_EQ(Kind(4, 1), 0u);
 }
 
+TEST_F(Clip, ABlockPastedOverItselfOneRowDown)
+{
+    ASSERT_EQ(Enter(0, 0, "1"), 0u);
+    ASSERT_EQ(Enter(0, 1, "2"), 0u);
+    ASSERT_EQ(Enter(0, 2, "3"), 0u);
+    ASSERT_EQ(Copy({0, 0, 0, 0, 2, 0}), 0u);
+    ASSERT_EQ(Paste({0, 1, 0, 0, 1, 0}), 0u);
+    EXPECT_EQ(Shown(0, 0) + Shown(0, 1) + Shown(0, 2) + Shown(0, 3), "1123");
+}
+
 TEST_F(Clip, AWholeSheetIsCopiedAsFarAsItsUsedCells)
 {
     ASSERT_EQ(Enter(3, 19, "'x"), 0u);
