@@ -112,16 +112,16 @@ void PasteOn(TDcRange* range, TKValue* request, TKValue* arguments, uint32_t cou
 
 }  // namespace
 
-void SHcRangeClipboard::CopyToClipboard(TKValue* request, const TKValue* argument)
+void SHRangeCopyToClipboard(TDcRange* range, TKValue* request, const TKValue* argument)
 {
-    HeldRange other = CopyTarget(range_);
-    SHClipboardCopy(other ? other.get() : range_, request, argument, 0, 0);
+    HeldRange other = CopyTarget(range);
+    SHClipboardCopy(other ? other.get() : range, request, argument, 0, 0);
 }
 
-void SHcRangeClipboard::Cut(TKValue* request, const TKValue* argument)
+void SHRangeCut(TDcRange* source, TKValue* request, const TKValue* argument)
 {
-    HeldRange other = CopyTarget(range_);
-    TDcRange* range = other ? other.get() : range_;
+    HeldRange other = CopyTarget(source);
+    TDcRange* range = other ? other.get() : source;
     SHcMVDS* ws = SHRangeOwnerSheet(range);
     uint16_t e[6];
     Extent(range, e);
@@ -134,17 +134,12 @@ void SHcRangeClipboard::Cut(TKValue* request, const TKValue* argument)
     SHRangeClearByParts(range, &options, 1);
 }
 
-void SHcRangeClipboard::Paste(TKValue* request, TKValue* arguments, uint32_t count)
+void SHRangePaste(TDcRange* range, TKValue* request, TKValue* arguments, uint32_t count)
 {
-    if (PlainReference(range_)) return PasteOn(range_, request, arguments, count);
+    if (PlainReference(range)) return PasteOn(range, request, arguments, count);
     // A name or another kind of reference: a fresh range over the same cells pastes.
     uint16_t e[6];
-    Extent(range_, e);
-    HeldRange plain = Over(range_, e);
+    Extent(range, e);
+    HeldRange plain = Over(range, e);
     PasteOn(plain.get(), request, arguments, count);
-}
-
-void SHcRangeClipboard::Clear(const TKValue* options, const TKValue*)
-{
-    SHRangeClearByParts(range_, options, 1);
 }

@@ -64,7 +64,6 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kSHTraitClipboard) return static_cast<TKcMemberIface*>(&clipboardPart);
     if (id == kTKTraitDataTransferPart || id == kTKIfaceDataTransferPart)
         return static_cast<TKcDataTransferPart*>(&transfer);
-    if (id == kSHTraitClipboard) return &clipboard;
     if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
     return RGcRange::CastTo(id);
 }

@@ -8,7 +8,6 @@
 
 #include "cellengine/cerange.h"
 #include "framework/kernel/tkviewiface.h"
-#include "sheet/range/shclipboard.h"
 #include "sheet/range/shtransfer.h"
 #include "shell/vrdscriptholder.h"
 
@@ -133,7 +132,6 @@ public:
     NumberFormatPart numberFormatPart{this};
     ClipboardPart clipboardPart{this};
     SHcRangeTransfer transfer{this};  // copied, cut, pasted and dragged (shtransfer.h)
-    SHcRangeClipboard clipboard{this};  // %Clipboard: copy, cut and paste (shclipboard.h)
     ViewPart view{this};
     TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for
 };

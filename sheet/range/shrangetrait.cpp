@@ -9,6 +9,7 @@
 #include "sheet/model/sherror.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/range/shclearparts.h"
+#include "sheet/range/shclipboard.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeprops.h"
@@ -59,6 +60,15 @@ void SHRangeClipboardInvoke(TDcRange* range, TKMemberCall& call)
         SHRangeClearByParts(range, call.count ? &call.args[0] : nullptr, 1);
         return;
     case kSHCmdExtEditClear:
+        return;
+    case kSHCmdCopyToClipboard:
+        SHRangeCopyToClipboard(range, call.value, call.count ? &call.args[0] : nullptr);
+        return;
+    case kSHCmdCut:
+        SHRangeCut(range, call.value, call.count ? &call.args[0] : nullptr);
+        return;
+    case kSHCmdPaste:
+        SHRangePaste(range, call.value, call.args, call.count);
         return;
     default:
         TKThrow(kTKErrNotSupported);

@@ -26,6 +26,6 @@ enum : uint32_t {
 void SHRangeNameProperty(TDcRange* range, TKValue* value, uint16_t mode);
 // The %Clipboard part's commands: Clear (options, an argument it ignores) clears the parts of
 // the options (the data alone without them) through ClearByParts, each cell's whole format
-// for the format part; ExtEditClear does nothing; the copy, cut and paste commands are not
-// served here (kTKErrNotSupported).
+// for the format part; ExtEditClear does nothing; CopyToClipboard, Cut and Paste go to their
+// operations (shclipboard.h).
 void SHRangeClipboardInvoke(TDcRange* range, TKMemberCall& call);

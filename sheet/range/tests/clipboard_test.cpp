@@ -60,12 +60,12 @@ protected:
     uint32_t Copy(std::initializer_list<uint16_t> e)
     {
         SHcRange* r = Range(e);
-        return Try([&] { r->clipboard.CopyToClipboard(nullptr, nullptr); });
+        return Try([&] { SHRangeCopyToClipboard(r, nullptr, nullptr); });
     }
     uint32_t Cut(std::initializer_list<uint16_t> e)
     {
         SHcRange* r = Range(e);
-        return Try([&] { r->clipboard.Cut(nullptr, nullptr); });
+        return Try([&] { SHRangeCut(r, nullptr, nullptr); });
     }
     // Paste with the mode as third argument (0: left out).
     uint32_t Paste(std::initializer_list<uint16_t> e, int32_t mode = 0, TKUndoStep** step = nullptr)
@@ -76,7 +76,7 @@ protected:
             args.SetLong(2, mode);
         else
             args.SetMissing(2);
-        return Try([&] { r->clipboard.Paste(nullptr, args.Records(), args.Count()); }, step);
+        return Try([&] { SHRangePaste(r, nullptr, args.Records(), args.Count()); }, step);
     }
     std::string EntryAt(uint16_t column, uint16_t row, uint16_t sheet)
     {
