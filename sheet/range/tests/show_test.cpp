@@ -45,8 +45,10 @@ protected:
 
 TEST_F(RangeShow, HiddenColumnsRowsAndSheetsRefuseShowing)
 {
-    static TDcRange* shown = nullptr;
-    static uint32_t shownMode = 0;
+    static TDcRange* shown;
+    static uint32_t shownMode;
+    shown = nullptr;
+    shownMode = 0;
     SHSetRangeShowHook([](TKcViewData*, TDcRange* range, uint32_t mode) {
         shown = range;
         shownMode = mode;
