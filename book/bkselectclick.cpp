@@ -32,12 +32,8 @@ BKcPage* OwnerPage(TKcObject* object)
 
 bool IsActive(BKcPage* page) { return page->viewPart.IsActive() != 0; }
 
-// The page joins the frame's selection, and the views mark its tab.
-void Add(BKcPage* page)
-{
-    page->viewPart.ActivateInFrame(0);
-    page->Book()->SendToViews(kBKMsgPageSelected, reinterpret_cast<uintptr_t>(page));
-}
+// The page joins the frame's selection (its view part has the views mark its tab).
+void Add(BKcPage* page) { page->viewPart.ActivateInFrame(0); }
 
 uint16_t Zone() { return TKUndoIsSuspended() ? 0 : kTKUndoMode; }
 
@@ -89,7 +85,6 @@ void BKPageSelectClick(BKcPage* page, uint32_t forward)
     }
     if (page == anchor) {
         page->viewPart.Activate(page, 1, 1);
-        book->SendToViews(kBKMsgPageSelected, reinterpret_cast<uintptr_t>(page));
         BKPageShowInView(page, kBKMsgShowObject, Zone());
         return;
     }

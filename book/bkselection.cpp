@@ -36,6 +36,15 @@ bool SameValue(const TKValue& a, const TKValue& b)
 
 TKcObject* BKPageViewPart::GetNamedObject() { return page; }
 
+void BKPageViewPart::SetActive(uint32_t flag)
+{
+    const bool changed = (active != 0) != (flag != 0);
+    TKcViewIface::SetActive(flag);
+    if (changed)
+        page->Book()->SendToViews(flag ? kBKMsgPageSelected : kBKMsgPageDeselected,
+                                  reinterpret_cast<uintptr_t>(page));
+}
+
 TKcObject* BKPageViewPart::NewViewSet(uint16_t cleanupMode)
 {
     return new (TKAllocType(cleanupMode), kTKGeneralPool) BKPageSelection(page->Book(), 0);

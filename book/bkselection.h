@@ -26,6 +26,8 @@ public:
     explicit BKPageViewPart(BKcPage* page) : page(page) {}
     TKcObject* GetNamedObject() override;  // the page
     TKcObject* NewViewSet(uint16_t cleanupMode) override;  // a BKPageSelection
+    // Joining or leaving the frame's selection: the views mark or unmark the page's tabs.
+    void SetActive(uint32_t flag) override;
     BKcPage* page;
 };
 

@@ -1,7 +1,11 @@
-// Split panes in the book window, driven by injected mouse and keys: two pages side by side
-// scroll and select apart, and the same page in both panes scrolls together while its panes
-// are synchronised.
+// Split panes and selected pages in the book window: two pages side by side scroll and select
+// apart by injected mouse and keys, the same page in both panes scrolls together while its
+// panes are synchronised, the view properties split and move the bars, and the tabs of the
+// selected pages are marked.
 #include "book/tests/window_fixture.h"
+
+#include "framework/kernel/tests/appl_fixture.h"
+#include "framework/kernel/tkframemgr.h"
 
 #include "platform/win32/tests/w32ui_testkit.h"
 #include "platform/win32/w32input.h"
@@ -108,4 +112,51 @@ TEST_F(SplitPanesTest, TheViewPropertiesMakeOrRemoveASplitAndMoveItsBar)
     EXPECT_EQ(view_->splitMode, kBKSplitNone);
     EXPECT_EQ(view_->paneSlots[1], nullptr);
     EXPECT_TRUE(W32TakeBeeps().empty());
+}
+
+namespace {
+
+// The book window in an application whose frame manager keeps the active view.
+class SelectionTabsTest : public BookWindowTest {
+public:
+    void SetUp() override
+    {
+        BookWindowTest::SetUp();
+        app_ = new (kTKAllocUnmanaged, kTKGeneralPool) TestAppl;
+        app_->frameMgr = new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrameMgr(app_, 0);
+        app_->modalList = new TKcRingHolder;
+    }
+    void TearDown() override
+    {
+        TKClearCurrentItem(app_->frameMgr, 0, 0);
+        delete app_;
+        BookWindowTest::TearDown();
+    }
+    // The pages whose tabs are marked in the bar of pane 0.
+    std::string Marked()
+    {
+        std::string out;
+        for (int32_t i = 0; i < Bar()->count; ++i)
+            if (Bar()->Tab(i)->tabFlags & kTKTabMarked)
+                out += std::string(out.empty() ? "" : " ") + Bar()->Tab(i)->name;
+        return out;
+    }
+    TestAppl* app_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SelectionTabsTest, TheTabsOfTheSelectedPagesAreMarked)
+{
+    Command([&] { BKInsertPages(book_, 0, kBKAtEnd, nullptr, view_, 2, false); });
+    Page(1)->viewPart.Activate(Page(1), 1, 1);
+    EXPECT_EQ(Marked(), "B");
+    Command([&] { BKPageSelectClick(Page(4), 1); });
+    EXPECT_EQ(Marked(), "B C D E");
+    Command([&] { BKPageSelectClick(Page(2), 1); });
+    EXPECT_EQ(Marked(), "B C");
+    Command([&] { BKPageSelectClick(Page(0), 0); });
+    EXPECT_EQ(Marked(), "Sales B");
+    TKClearCurrentItem(app_->frameMgr, 0, 0);
+    EXPECT_EQ(Marked(), "");
 }
