@@ -114,6 +114,21 @@ TEST_F(SplitPanesTest, TheViewPropertiesMakeOrRemoveASplitAndMoveItsBar)
     EXPECT_TRUE(W32TakeBeeps().empty());
 }
 
+TEST_F(SplitPanesTest, AnUndoneSplitParksThePanesItOpened)
+{
+    Command([&] { ASSERT_EQ(BKSetSplitMode(view_, kBKSplitFour, nullptr, kTKUndoMode, false), 0u); });
+    for (uint8_t pane = 1; pane < kBKPaneCount; ++pane) {
+        ASSERT_NE(window_->panes[pane], nullptr);
+        EXPECT_FALSE(Parked(window_->panes[pane])) << int(pane);
+    }
+    Undo();
+    EXPECT_EQ(view_->splitMode, kBKSplitNone);
+    EXPECT_EQ(Rect(0), (std::vector<int32_t>{0, 0, window_->width, window_->height}));
+    for (uint8_t pane = 1; pane < kBKPaneCount; ++pane)
+        EXPECT_TRUE(Parked(window_->panes[pane])) << int(pane);
+    EXPECT_FALSE(Parked(window_->panes[0]));
+}
+
 namespace {
 
 // The book window in an application whose frame manager keeps the active view.
