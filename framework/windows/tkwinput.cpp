@@ -125,6 +125,13 @@ uint16_t MouseEvent(TKSMContext* ctx, uint32_t kind, uintptr_t* result)
         if (TKcWindow* hit = target->HitTest(event.mouse.x, event.mouse.y)) target = hit;
     }
     event.target = target;
+    // A lightweight window reads the point in its own units, from its own top left.
+    if (target && target->Lightweight()) {
+        int32_t ox = 0, oy = 0;
+        TKWindowHostOffset(target, &ox, &oy);
+        event.mouse.x -= ox;
+        event.mouse.y -= oy;
+    }
     if (!app->capture && target && target != app->cursorWindow) {
         app->cursorWindow = target;
         SetCursor(target->cursor ? target->cursor : app->defaultCursor);

@@ -2,6 +2,7 @@
 // focus window, mouse input the capture window or the lightweight child under the pointer,
 // notices climb the owner chain.
 #include "framework/windows/tests/wintest.h"
+#include "framework/windows/tkwview.h"
 
 #include <functional>
 #include <ostream>
@@ -95,5 +96,39 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   {{"A", kTKEventNotice, 16}, {"host", kTKEventNotice, 16}}}),
     [](const ::testing::TestParamInfo<RoutingCase>& info) { return TestCaseName(info.param.name); });
+
+// A lightweight window that keeps the point of its last press, as its handlers read it.
+class PointLight final : public TestLight {
+public:
+    using TestLight::TestLight;
+    uint32_t OnMouseDown(TKEventRecord* e) override
+    {
+        TKEventGetPoint(e, &x, &y);
+        return TestLight::OnMouseDown(e);
+    }
+    int32_t x = -1, y = -1;
+};
+
+PointLight* MakePointLight(const char* name, TKcWindow* parent, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    auto* light = new (kTKAllocUnmanaged, kTKGeneralPool) PointLight(
+        name, kTKStyleVisible | kTKStyleLightweight, parent, nullptr, nullptr, uint16_t(0), x, y, w, h);
+    light->CreateContext();
+    return light;
+}
+
+TEST_F(WindowTest, ALightweightChildReadsAPressFromItsOwnTopLeft)
+{
+    TestHost host{"host", 300, 200};
+    PointLight* b = MakePointLight("B", &host, 150, 10, 100, 80);
+    PointLight* c = MakePointLight("C", MakeLight("A", &host, 10, 10, 100, 80), 5, 5, 30, 30);
+    W32TestPump();
+    W32TestClick(host.nativeWindow, 160, 30);
+    EXPECT_EQ(b->x, 10);
+    EXPECT_EQ(b->y, 20);
+    W32TestClick(host.nativeWindow, 20, 20);
+    EXPECT_EQ(c->x, 5);
+    EXPECT_EQ(c->y, 5);
+}
 
 }  // namespace
