@@ -62,7 +62,8 @@ TEST_F(SplitPanesTest, TwoPagesSideBySideScrollAndSelectApart)
     const std::string salesBefore = Cursor(0);
     ClickIn(1, 160, 100);
     const std::string b = Cursor(1);
-    EXPECT_NE(b, "0,0");
+    EXPECT_EQ(b, "2,6") << "the cell under the pointer, C7";
+    EXPECT_EQ(SheetView(1)->PrimaryPane()->firstColumn, 0u);
     EXPECT_EQ(Cursor(0), salesBefore);
 
     // Clicked and paged down in the left pane, Sales moves and scrolls; B stays where it was.
@@ -74,6 +75,7 @@ TEST_F(SplitPanesTest, TwoPagesSideBySideScrollAndSelectApart)
     EXPECT_EQ(TopRow(1), 0u);
     EXPECT_NE(Cursor(0), sales);
     EXPECT_EQ(Cursor(1), b);
+    EXPECT_EQ(ViewsCompareReference(Capture(), "split_two_pages"), "");
 }
 
 TEST_F(SplitPanesTest, SynchronisedPanesSideBySideScrollTheirRowsTogether)
