@@ -60,6 +60,7 @@ BKPageSelection::BKPageSelection(BKcMViewDSet* workbook, uint16_t mode)
 void* BKPageSelection::CastTo(TKClassId id)
 {
     if (id == kBKPageSelectionId) return this;
+    if (id == kBKTraitPage) return static_cast<TKcMemberIface*>(&commandPart);
     return TKcViewDSet::CastTo(id);
 }
 
@@ -170,6 +171,31 @@ void BKPageSelection::ShowFirst()
 {
     if (BKcPage* first = Member(0))
         BKPageShowInView(first, kBKMsgSwitch, TKUndoIsSuspended() ? 0 : kTKUndoMode);
+}
+
+void BKSelectionCommands::Invoke(TKMemberCall& call)
+{
+    if (call.reason != kTKCallCommand) {
+        selection->Property(call.value, call.id, call.reason == kTKCallGet ? kRead : 0);
+        return;
+    }
+    switch (call.id) {
+    case kBKCmdPageShow:
+        selection->ShowAll();
+        break;
+    case kBKCmdPageHide:
+        selection->HideAll();
+        break;
+    case kBKCmdPageDelete:
+        selection->DeleteAll();  // may delete the selection
+        break;
+    case kBKCmdPageMove:
+    case kBKCmdPageCopy:
+        selection->MoveOrCopy();
+        break;
+    default:
+        break;
+    }
 }
 
 BKPageSelection* BKActivePageSelection()

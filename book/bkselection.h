@@ -6,6 +6,7 @@
 // the page a pane shows takes the active view.
 #pragma once
 
+#include "book/bkcommands.h"
 #include "book/bkids.h"
 #include "framework/kernel/tkviewdset.h"
 #include "framework/kernel/tkviewiface.h"
@@ -31,11 +32,23 @@ public:
     BKcPage* page;
 };
 
+class BKPageSelection;
+
+// The page interface of a selection (trait 0x01140200): reading a property reads every
+// member, writing writes each; show, hide and delete take every member, a move or a copy is
+// refused; selecting does nothing.
+class BKSelectionCommands final : public TKcMemberIface {
+public:
+    explicit BKSelectionCommands(BKPageSelection* selection) : selection(selection) {}
+    void Invoke(TKMemberCall& call) override;
+    BKPageSelection* selection;
+};
+
 class BKPageSelection final : public TKcViewDSet {
 public:
     BKPageSelection(BKcMViewDSet* book, uint16_t mode);
 
-    void* CastTo(TKClassId id) override;  // its class, then the view data set's
+    void* CastTo(TKClassId id) override;  // its class, its page interface, the view data set's
     // Its own; the interfaces a selection answers for itself give nothing; then the members'.
     void* QueryIface(TKClassId id) override;
     TKClassId GetClassId() override { return kBKPageSelectionId; }
@@ -59,6 +72,7 @@ public:
     void ShowFirst();  // the first member in the workbook's current view
 
     BKcMViewDSet* book;
+    BKSelectionCommands commandPart{this};
 };
 
 // The selection that is the frame's active view, or null.

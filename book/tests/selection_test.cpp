@@ -3,7 +3,9 @@
 // with their refusals, and the refused move.
 #include "book/tests/book_fixture.h"
 
+#include "book/bkcommands.h"
 #include "framework/kernel/tests/appl_fixture.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkvalue.h"
@@ -166,4 +168,25 @@ TEST_F(SelectionTest, AHiddenActivePageHandsTheActiveViewToThePageThePaneShows)
     // A page that is not the active view hides without taking the active view away.
     Command([&] { BKPageHideOperation(Page(4)); });
     EXPECT_EQ(Selected(), "D page D");
+}
+
+TEST_F(SelectionTest, ThePageCommandsOfASelectionTakeEveryMember)
+{
+    BKPageSelection* selection = SelectRun(1, 2);
+    ASSERT_NE(selection, nullptr);
+    auto run = [&](uint32_t id) {
+        Command([&] { TKExecuteCommand(selection, nullptr, id, nullptr, 0, 0, 0); });
+    };
+    run(kBKCmdPageHide);
+    EXPECT_EQ(Pages(), "Sales:1 B:2(h) C:3(h) D:- E:- F:-");
+    TKValue hidden;
+    TKValueInitRecord(&hidden);
+    TKGetById(selection, 0, kBKPropHidden, &hidden);
+    EXPECT_EQ(TKValueLong(&hidden), 1);
+    EXPECT_EQ(hidden.flags & kTKValMixed, 0);
+    TKValueClear(&hidden);
+    run(kBKCmdPageShow);
+    EXPECT_EQ(Pages(), "Sales:1 B:2 C:3 D:- E:- F:-");
+    run(kBKCmdPageDelete);
+    EXPECT_EQ(Pages(), "Sales:1 B:- C:- D:-");
 }

@@ -4,7 +4,9 @@
 // selected pages are marked.
 #include "book/tests/window_fixture.h"
 
+#include "book/bkcommands.h"
 #include "framework/kernel/tests/appl_fixture.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframemgr.h"
 
 #include "platform/win32/tests/w32ui_testkit.h"
@@ -174,6 +176,14 @@ TEST_F(SelectionTabsTest, TheTabsOfTheSelectedPagesAreMarked)
     EXPECT_EQ(Marked(), "B C");
     Command([&] { BKPageSelectClick(Page(0), 0); });
     EXPECT_EQ(Marked(), "Sales B");
+    // The page's select-click command, as a press with Shift on a tab after the anchor runs it.
+    Command([&] {
+        TKValue forward;
+        TKValueInitRecord(&forward);
+        TKValueSet(&forward, 1, kTKValShort);
+        TKExecuteCommand(Page(3), nullptr, kBKCmdPageSelectClick, &forward, 1, 0, 0);
+    });
+    EXPECT_EQ(Marked(), "B C D");
     TKClearCurrentItem(app_->frameMgr, 0, 0);
     EXPECT_EQ(Marked(), "");
 }
