@@ -70,6 +70,7 @@ TEST_F(SplitPanesTest, TwoPagesSideBySideScrollAndSelectApart)
 
     // Clicked and paged down in the left pane, Sales moves and scrolls; B stays where it was.
     ClickIn(0, 100, 80);
+    EXPECT_EQ(view_->currentPane, 0) << "the pane clicked in is current and outlined";
     const std::string sales = Cursor(0);
     EXPECT_NE(sales, salesBefore);
     Keys(VK_NEXT, 2);
