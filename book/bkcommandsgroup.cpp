@@ -8,7 +8,6 @@
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkundo.h"
-#include "framework/kernel/tkviewiface.h"
 #include "sheet/model/shcadb.h"
 #include "shell/vrdmenus.h"
 
@@ -26,24 +25,11 @@ SHcCADB* DisplayDatabase(BKcMViewDSet* book)
     return book->folder ? SHCadbOf(book->folder->displayDatabase) : nullptr;
 }
 
-// Each menu owner of the windows that show the workbook or one of its owners.
-template <typename F>
-void ForEachMenuOwner(BKcMViewDSet* book, F&& f)
-{
-    for (TKcNRoot* at = book; at; at = at->owner) {
-        TKcList* views = TKViewListOf(at);
-        for (TKListLink* l = views ? views->First() : nullptr; l && l != &views->sentinel; l = l->next) {
-            TKcViewIface* iface = TKViewIfaceOf(l->object);
-            if (TKcListenerPart* owner = iface ? iface->GetMenuOwner() : nullptr) f(owner);
-        }
-    }
-}
-
 // Grouping is offered unless a group was made; ungrouping only then.
 void ApplyGroupMenu(BKcMViewDSet* book, uint32_t state)
 {
     const bool grouped = state == kBKGroupMade;
-    ForEachMenuOwner(book, [&](TKcListenerPart* owner) {
+    BKForEachMenuOwner(book, [&](TKcListenerPart* owner) {
         TKMenuEnableItem(owner, kBKMenuGroupPages, !grouped);
         TKMenuEnableItem(owner, kBKMenuUngroupPages, grouped);
     });

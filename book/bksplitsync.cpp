@@ -4,26 +4,12 @@
 #include "book/bksplit.h"
 #include "book/bkview.h"
 #include "framework/kernel/tkundo.h"
-#include "framework/kernel/tkviewiface.h"
 #include "shell/vrdmenus.h"
 
 namespace {
 
 constexpr uint32_t kSplitCommands[4] = {kBKCmdSplitWindow, kBKCmdRemoveSplit, kBKCmdSyncScrollOn,
                                         kBKCmdSyncScrollOff};
-
-// Each menu owner of the windows that show the workbook or one of its owners.
-template <typename F>
-void ForEachMenuOwner(BKcMViewDSet* book, F&& f)
-{
-    for (TKcNRoot* at = book; at; at = at->owner) {
-        TKcList* views = TKViewListOf(at);
-        for (TKListLink* l = views ? views->First() : nullptr; l && l != &views->sentinel; l = l->next) {
-            TKcViewIface* iface = TKViewIfaceOf(l->object);
-            if (TKcListenerPart* owner = iface ? iface->GetMenuOwner() : nullptr) f(owner);
-        }
-    }
-}
 
 }  // namespace
 
@@ -51,7 +37,7 @@ void BKUpdateSplitMenu(BKcMViewDSet* book, BKcViewDSet* view)
     if (!book || book->currentView != view) return;
     bool states[4];
     BKSplitMenuStates(view, states);
-    ForEachMenuOwner(book, [&](TKcListenerPart* owner) {
+    BKForEachMenuOwner(book, [&](TKcListenerPart* owner) {
         for (int i = 0; i < 4; ++i) TKMenuEnableItem(owner, kSplitCommands[i], states[i]);
     });
 }

@@ -10,6 +10,7 @@
 #include "framework/kernel/tkmvdset.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/kernel/tkviewiface.h"
 
 #include <algorithm>
 #include <string>
@@ -261,4 +262,15 @@ void BKViewDataPageChanged(BKcViewDSet* view, BKcPage* page, uint32_t reason)
     if (!now) return;
     TKSendToParts(0, view, kBKMsgSwitch, reinterpret_cast<uintptr_t>(now));
     view->Book()->PostNotice(kBKNoticeCurrentPage, reinterpret_cast<uintptr_t>(now));
+}
+
+void BKForEachMenuOwner(BKcMViewDSet* book, const std::function<void(TKcListenerPart*)>& f)
+{
+    for (TKcNRoot* at = book; at; at = at->owner) {
+        TKcList* views = TKViewListOf(at);
+        for (TKListLink* l = views ? views->First() : nullptr; l && l != &views->sentinel; l = l->next) {
+            TKcViewIface* iface = TKViewIfaceOf(l->object);
+            if (TKcListenerPart* owner = iface ? iface->GetMenuOwner() : nullptr) f(owner);
+        }
+    }
 }

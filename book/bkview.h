@@ -11,10 +11,12 @@
 #include "framework/kernel/tkviewdata.h"
 
 #include <cstdint>
+#include <functional>
 
 class BKcMViewDSet;
 class BKcPage;
 class BKcPageViewData;
+class TKcListenerPart;
 
 // Split modes and view flags.
 enum : uint16_t { kBKSplitNone = 256, kBKSplitRows = 257, kBKSplitColumns = 258, kBKSplitFour = 259 };
@@ -99,3 +101,5 @@ void BKGetPaneArea(BKcViewDSet* view, int32_t rect[4]);
 BKcPage* BKViewDataPageMessage(BKcViewDSet* view, BKcPage* page, uint32_t reason);
 // The same, and when the current page changed the view hears kBKMsgSwitch.
 void BKViewDataPageChanged(BKcViewDSet* view, BKcPage* page, uint32_t reason);
+// Each menu owner of the windows that show the workbook or one of its owners.
+void BKForEachMenuOwner(BKcMViewDSet* book, const std::function<void(TKcListenerPart*)>& f);
