@@ -25,9 +25,11 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwutil.h"
+#include "framework/windows/tkwview.h"
 
 #include "platform/locks/lockmgr.h"
 
@@ -37,6 +39,19 @@
 namespace {
 
 VRDcAppl* gApp = nullptr;
+
+// The object shown by a view that holds the focus window, nearest first, that serves the
+// class: a menu command of a document's model reaches the model of the window it is used in.
+TKcObject* FocusedModelOf(TKClassId id)
+{
+    for (TKcWindow* window = TKGetFocus(); window; window = window->parent) {
+        auto* view = static_cast<TKcView*>(static_cast<TKcObject*>(window->CastTo(kTKcViewId)));
+        TKcViewData* data = view && view->viewPart ? view->viewPart->owner : nullptr;
+        TKcObject* shown = data ? static_cast<TKcObject*>(data->Viewed()) : nullptr;
+        if (shown && shown->CastTo(id)) return shown;
+    }
+    return nullptr;
+}
 
 constexpr uint32_t kCaptionId = 769;
 constexpr uint32_t kShortCaptionId = 820;
@@ -377,6 +392,8 @@ void VRDcAppl::ExecuteCommand(TKcObject* target, TKcObject*, uint32_t id, TKValu
         TKcObject* active = TKAppActiveObject();
         if (active && active->CastTo(id & kClassMask)) {
             target = active;
+        } else if (TKcObject* shown = FocusedModelOf(id & kClassMask)) {
+            target = shown;
         } else {
             TKcMemberIface* iface = nullptr;
             target = TKFindClassObject(id & kClassMask, &iface);

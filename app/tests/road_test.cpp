@@ -1,11 +1,13 @@
 // The road for a person: bootstrap opens an untitled workbook in a document window of the
-// main frame; numbers and a formula typed into it and its sheet renamed on its tab, saved
-// through the file command, and the application started again with the file: everything is
-// back and looks as it did, headless and in an SDL2 window on Xvfb.
+// main frame; numbers and formulas typed on two sheets (the second inserted from the menu,
+// switched by their tabs) and the first renamed on its tab, saved through the file command,
+// and the application started again with the file: everything is back and looks as it did,
+// headless and in an SDL2 window on Xvfb.
 #include "road_fixture.h"
 
 #include "cellengine/cecellvalue.h"
 #include "cellengine/cefolder.h"
+#include "framework/windows/tkwtabbar.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32path.h"
@@ -41,6 +43,33 @@ double Number(BKcMViewDSet* book, uint16_t column, uint16_t row, uint16_t sheet)
     return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
 }
 
+// Whether the cell's value comes from a formula.
+bool FromFormula(BKcMViewDSet* book, uint16_t column, uint16_t row, uint16_t sheet)
+{
+    CECellValue v{};
+    CEGetCellValueRecord(book->folder->record, column, row, sheet, nullptr, &v, 0);
+    return (v.kind & kCEValueFromFormula) != 0;
+}
+
+// The index of the page the workbook's current view shows, or -1.
+int CurrentPage(BKcMViewDSet* book)
+{
+    BKcPage* current = book->currentView ? BookGetCurrentSheet(book->currentView) : nullptr;
+    for (uint16_t i = 0; i < book->pageCount; ++i)
+        if (BKGetPageEntry(book, i) == current) return i;
+    return -1;
+}
+
+// A point of the main frame's client area on the tab of the page: as far into it as (16, 38)
+// lies into the first one.
+POINT TabPoint(BKcMViewDSet* book, int16_t page)
+{
+    BKViewWindow* window = book->currentView ? BKViewWindowOf(book->currentView) : nullptr;
+    TKcTabMgr* bar = window ? BKViewTabBar(window, 0) : nullptr;
+    if (!bar || page >= bar->count) return {16, 38};
+    return {16 + bar->Tab(page)->x - bar->Tab(0)->x, 38};
+}
+
 // The name a page's tab shows.
 std::string PageName(BKcMViewDSet* book, uint16_t page)
 {
@@ -49,7 +78,7 @@ std::string PageName(BKcMViewDSet* book, uint16_t page)
     return name;
 }
 
-// Numbers and a formula typed into the untitled workbook, saved through File > Save As to a
+// Numbers and formulas typed on two sheets of the untitled workbook, saved through File > Save As to a
 // file, the application quit and started again with the file: the cells are back and the
 // workbook's window shows what it showed before the save. The picture taken before the save.
 std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* file)
@@ -74,6 +103,35 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     EXPECT_EQ(Number(book, 0, 0, 0), 12);
     EXPECT_EQ(Number(book, 0, 1, 0), 30);
     EXPECT_EQ(Number(book, 0, 2, 0), 360);
+
+    // A second sheet from Edit > Insert Sheet (Alt+E, then I in the menu's loop), shown at
+    // once; back to the first by its tab, a formula typed there, and the second shown by its
+    // tab and left again.
+    W32QueueModalAction([](HWND) {
+        W32InputKey('I', true);
+        W32InputKey('I', false);
+    });
+    t.Stroke('E', true);
+    EXPECT_EQ(book->pageCount, 2u);
+    EXPECT_EQ(CurrentPage(book), 1);
+    const std::string second = PageName(book, 1);
+    EXPECT_FALSE(second.empty());
+    POINT tab = TabPoint(book, 0);
+    t.Click(t.MainWindow(), tab.x, tab.y);
+    EXPECT_EQ(CurrentPage(book), 0);
+    t.Click(t.MainWindow(), 300, 300);
+    t.Stroke(VK_HOME, false, true);
+    t.Stroke(VK_RIGHT);
+    t.Enter("+A3+1");
+    EXPECT_EQ(Number(book, 1, 0, 0), 361);
+    tab = TabPoint(book, 1);
+    t.Click(t.MainWindow(), tab.x, tab.y);
+    EXPECT_EQ(CurrentPage(book), 1);
+    tab = TabPoint(book, 0);
+    t.Click(t.MainWindow(), tab.x, tab.y);
+    EXPECT_EQ(CurrentPage(book), 0);
+    t.Click(t.MainWindow(), 300, 300);
+    t.Stroke(VK_HOME, false, true);
     const std::vector<uint32_t> before = t.BookPixels();
     EXPECT_FALSE(before.empty());
 
@@ -98,10 +156,15 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
         ADD_FAILURE() << "the file did not open";
         return before;
     }
-    EXPECT_EQ(book->pageCount, 1u);
+    EXPECT_EQ(book->pageCount, 2u);
     EXPECT_EQ(PageName(book, 0), "Sales");
+    EXPECT_EQ(PageName(book, 1), second);
     EXPECT_EQ(Number(book, 0, 0, 0), 12);
     EXPECT_EQ(Number(book, 0, 2, 0), 360);
+    EXPECT_TRUE(FromFormula(book, 0, 2, 0));
+    EXPECT_EQ(Number(book, 1, 0, 0), 361);
+    EXPECT_TRUE(FromFormula(book, 1, 0, 0));
+    EXPECT_EQ(CurrentPage(book), 0);
     EXPECT_TRUE(t.BookPixels() == before) << "the window shows otherwise after the file was opened";
     t.Stop();
     DisplayStop();
