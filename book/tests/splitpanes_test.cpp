@@ -142,14 +142,11 @@ public:
     void SetUp() override
     {
         BookWindowTest::SetUp();
-        app_ = new (kTKAllocUnmanaged, kTKGeneralPool) TestAppl;
-        app_->frameMgr = new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrameMgr(app_, 0);
-        app_->modalList = new TKcRingHolder;
+        app_ = NewFrameMgrApp();
     }
     void TearDown() override
     {
-        TKClearCurrentItem(app_->frameMgr, 0, 0);
-        delete app_;
+        FreeFrameMgrApp(app_);
         BookWindowTest::TearDown();
     }
     // The pages whose tabs are marked in the bar of pane 0.

@@ -169,14 +169,11 @@ public:
     void SetUp() override
     {
         TabsTest::SetUp();
-        app_ = new (kTKAllocUnmanaged, kTKGeneralPool) TestAppl;
-        app_->frameMgr = new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrameMgr(app_, 0);
-        app_->modalList = new TKcRingHolder;
+        app_ = NewFrameMgrApp();
     }
     void TearDown() override
     {
-        TKClearCurrentItem(app_->frameMgr, 0, 0);
-        delete app_;
+        FreeFrameMgrApp(app_);
         TabsTest::TearDown();
     }
     TestAppl* app_ = nullptr;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "book/tests/book_fixture.h"
+#include "framework/kernel/tests/appl_fixture.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwpaneframe.h"
@@ -95,3 +97,18 @@ public:
     TKcFrame* frame_ = nullptr;
     BKViewWindow* window_ = nullptr;
 };
+
+// An application whose frame manager keeps the active view, so that pages can be selected
+// together; FreeFrameMgrApp lets its current item go first.
+inline TestAppl* NewFrameMgrApp()
+{
+    auto* app = new (kTKAllocUnmanaged, kTKGeneralPool) TestAppl;
+    app->frameMgr = new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrameMgr(app, 0);
+    app->modalList = new TKcRingHolder;
+    return app;
+}
+inline void FreeFrameMgrApp(TestAppl* app)
+{
+    TKClearCurrentItem(app->frameMgr, 0, 0);
+    delete app;
+}
