@@ -39,6 +39,16 @@ bool IsSingleCell(const CMRefRecord& r)
     return r.first == r.last && (r.flags & 0x07) == ((r.flags >> 3) & 0x07) && !(r.flags & kCMRefTwoCorners);
 }
 
+// A name text that reads whole as a cell or range address ("B3" before a blank) is no name: it
+// would be written back as the address and come back as the cell.
+bool IsAddress(const char* name, int16_t fileId)
+{
+    CMRefRecord r;
+    const char* p = name;
+    int result = CMParseRef(&p, -1, &r, fileId);
+    return (result == kCMParseCell || result == kCMParseRange) && *p == '\0';
+}
+
 }  // namespace
 
 int CMMatchText(const char* pattern, const char** cursor)
@@ -138,7 +148,7 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     bool dollar = *p == '$';
     if (dollar) ++p;
     char name[kCMNamePartMax + 1];
-    if (!ReadName(&p, name)) return kCMRefErrUnusable;
+    if (!ReadName(&p, name) || IsAddress(name, part.fileId)) return kCMRefErrUnusable;
     CMRefHandle entry = 0;
     if (uint32_t code = CMNameResolveText(name, part.fileId, &entry, 0)) return code;
     // A name of the any-file space gets its entry, so that formulas follow the files that gain
