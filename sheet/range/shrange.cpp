@@ -8,6 +8,7 @@
 #include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangeoutline.h"
 #include "sheet/range/shrangeprops.h"
 #include "sheet/range/shrangetext.h"
 #include "sheet/range/shrangetrait.h"
@@ -62,6 +63,7 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kSHTraitBorder) return static_cast<TKcMemberIface*>(&borderPart);
     if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormatPart);
     if (id == kSHTraitClipboard) return static_cast<TKcMemberIface*>(&clipboardPart);
+    if (id == kSHTraitRangeOutline) return static_cast<TKcMemberIface*>(&outlinePart);
     if (id == kTKTraitDataTransferPart || id == kTKIfaceDataTransferPart)
         return static_cast<TKcDataTransferPart*>(&transfer);
     if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
@@ -133,6 +135,8 @@ SHcMVDS* TDcRange::ViewedSheet()
 void TDcRange::RangePart::Invoke(TKMemberCall& call) { SHRangeTraitInvoke(range_, call); }
 
 void TDcRange::ClipboardPart::Invoke(TKMemberCall& call) { SHRangeClipboardInvoke(range_, call); }
+
+void TDcRange::OutlinePart::Invoke(TKMemberCall& call) { SHRangeOutlineInvoke(range_, call); }
 
 void TDcRange::BorderPart::Invoke(TKMemberCall& call)
 {

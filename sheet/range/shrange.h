@@ -36,7 +36,7 @@ public:
     // The owner cell and the view's worksheet undoably, then the engine range's delete.
     void UndoableDelete() override;
     // Unresolvable: the engine range's traits, the view interface's proxy none; resolvable:
-    // itself, Range, %Border, %NumberFormat, %Clipboard, the view interface, the engine
+    // itself, Range, %Border, %NumberFormat, %Clipboard, %RangeOutline, the view interface, the engine
     // range's traits, and 0x0100B800 over sheets.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
@@ -103,6 +103,15 @@ public:
     private:
         TDcRange* range_;
     };
+    // The %RangeOutline trait (0x01180A00): its calls go to SHRangeOutlineInvoke.
+    class OutlinePart final : public TKcMemberIface {
+    public:
+        explicit OutlinePart(TDcRange* range) : range_(range) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        TDcRange* range_;
+    };
     // The view interface of the range: it shows a worksheet.
     class ViewPart final : public TKcViewIface {
     public:
@@ -131,6 +140,7 @@ public:
     BorderPart borderPart{this};
     NumberFormatPart numberFormatPart{this};
     ClipboardPart clipboardPart{this};
+    OutlinePart outlinePart{this};
     SHcRangeTransfer transfer{this};  // copied, cut, pasted and dragged (shtransfer.h)
     ViewPart view{this};
     TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for

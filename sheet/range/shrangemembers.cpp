@@ -1,10 +1,12 @@
 // The member tables of the worksheet range's traits as the dispatcher knows them: the Range
 // trait's properties (scripting names, value types, access) and its methods by member number (ids 0x1181400 + n and 0x1181500 + n), the %Border
-// trait's line styles and colours, and the %NumberFormat trait's properties and methods.
+// trait's line styles and colours, the %NumberFormat trait's properties and methods, and the
+// %RangeOutline trait's marks and methods.
 #include "framework/kernel/tkmember.h"
 #include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
+#include "sheet/range/shrangeoutline.h"
 #include "sheet/range/shrangestartup.h"
 
 #include <iterator>
@@ -119,10 +121,27 @@ const TKCommandEntry kNumberFormatMethods[] = {
     {"ModifySymbol", 0, kSymbolRecord, 1, 0, 0},
 };
 
+const TKPropertyEntry kOutlineProperties[] = {
+    {"IsColumnCollapsed", 0, {kReadOnly, kInteger}, 0}, {"IsRowCollapsed", 0, {kReadOnly, kInteger}, 0},
+    {"IsColumnInvisible", 0, {kReadOnly, kInteger}, 0}, {"IsRowInvisible", 0, {kReadOnly, kInteger}, 0},
+    {"ColumnLevel", 0, {kReadOnly, kInteger}, 0},       {"RowLevel", 0, {kReadOnly, kInteger}, 0},
+};
+// The level methods take a step that may be left out; the expands answer whether they acted.
+const uint32_t kStepArgument[] = {kInteger | kTKTypeOptional};
+const TKCommandRecord kStepRecords[] = {{0, 0, nullptr}, {0, 1, kStepArgument}};
+constexpr TKCommandEntry WithStep(const char* name) { return {name, 0, kStepRecords, 2, 0, 0}; }
+constexpr TKCommandEntry Answering(const char* name) { return {name, 0, kNoArguments, 1, kTKValLong, 0}; }
+const TKCommandEntry kOutlineMethods[] = {
+    WithStep("PromoteColumn"), WithStep("PromoteRow"), WithStep("DemoteColumn"),  WithStep("DemoteRow"),
+    Served("CollapseColumn"),  Served("CollapseRow"),  Answering("ExpandColumn"), Answering("ExpandRow"),
+    Served("MoveRow"),         Served("MoveColumn"),
+};
+
 // Index by trait (class index 1 is entry 0): the traits without dispatched members are empty.
 constexpr uint32_t kRangeIndex = TKClassIndex(kSHTraitRange);
 constexpr uint32_t kBorderIndex = TKClassIndex(kSHTraitBorder);
 constexpr uint32_t kNumberFormatIndex = TKClassIndex(kSHTraitNumberFormat);
+constexpr uint32_t kOutlineIndex = TKClassIndex(kSHTraitRangeOutline);
 struct Classes {
     TKClassTable table[kRangeIndex];
 };
@@ -135,6 +154,12 @@ constexpr Classes MakeClasses()
                                        uint16_t(std::size(kNumberFormatProperties)),
                                        nullptr,
                                        0};
+    c.table[kOutlineIndex - 1] = {kOutlineMethods,
+                                  uint16_t(std::size(kOutlineMethods)),
+                                  kOutlineProperties,
+                                  uint16_t(std::size(kOutlineProperties)),
+                                  nullptr,
+                                  0};
     c.table[kBorderIndex - 1] = {nullptr, 0, kBorderProperties, uint16_t(std::size(kBorderProperties)),
                                  nullptr, 0};
     c.table[kRangeIndex - 1] = {kRangeMethods,    uint16_t(std::size(kRangeMethods)),

@@ -24,6 +24,7 @@
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpointer.h"
+#include "sheet/views/shsheetoutline.h"
 #include "sheet/views/shtableview.h"
 #include "sheet/views/shviewmessages.h"
 #include "shell/vrdprefobject.h"
@@ -276,6 +277,7 @@ uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintp
     case kSHNoticeGroup: {
         const SHOptionsMessage all{{}, 0xFFFFFFFF};
         Send(ws, kSHMsgAllOptions, &all);
+        SHSheetOutlineLoadSymbols(ws);
         break;
     }
     default:
