@@ -96,6 +96,18 @@ TEST_F(RangeOutline, DemoteAndPromoteStepByOneOrByTheirArgument)
     EXPECT_EQ(SHCurSheetOpt20(ws_), 0u);
 }
 
+TEST_F(RangeOutline, OneUndoTakesBackADemoteWithTheBarItShowed)
+{
+    SHcRange* columns = Range({1, 0, 0, 3, 0, 0});
+    TKUndoStep* step = nullptr;
+    ASSERT_EQ(
+        Try([&] { TKExecuteCommand(columns, nullptr, kSHMethodDemoteColumn, nullptr, 0, 0, 0); }, &step), 0u);
+    ASSERT_EQ(Levels(false, 5), "0 1 1 1 0 ");
+    TKUndoPerform(step);
+    EXPECT_EQ(Levels(false, 5), "0 0 0 0 0 ");
+    EXPECT_EQ(SHCurSheetOpt10(ws_), 0u);
+}
+
 TEST_F(RangeOutline, WhatTheOutlineRefusesIsMarkedAndChangesNothing)
 {
     const uint64_t kNotDone = kSHRequestNotDone;
