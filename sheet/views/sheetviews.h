@@ -27,6 +27,7 @@
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shoutlinemetrics.h"
+#include "sheet/views/shoutlinepane.h"
 #include "sheet/views/shpane.h"
 #include "sheet/views/shpointing.h"
 #include "sheet/views/shrangeshape.h"

@@ -146,6 +146,13 @@ public:
     // 31: whether the picture of the rectangle must be painted anew rather than moved: here
     // when the cell style fills with a pattern, which follows the brush origin.
     virtual bool RepaintsWhenMoved(const WGLRECT* rect);
+    // 37, 38: the pane's scroll requests, by a distance over an area to a new origin, or to a
+    // cell; here the owner's, which move every pane that follows the same axis.
+    virtual void RequestScrollBy(const WGLRECT* area, int32_t dx, int32_t dy, uint32_t column, uint32_t row)
+    {
+        owner->ScrollPanesBy(this, area, dx, dy, column, row);
+    }
+    virtual void RequestScrollTo(uint32_t column, uint32_t row) { owner->ScrollPanesTo(column, row, true); }
     // 39: a new origin; nothing here (the cell pane keeps an offset through it).
     virtual void SetOrigin(uint32_t column, uint32_t row, uint32_t repaint, uint32_t a, uint32_t b);
     // 40: a block invalidated with one unit to spare (SHPaneInvalidateRangeFrame).

@@ -150,10 +150,10 @@ uint32_t Fit(const Axis& a, uint32_t b, int32_t* distance, bool* byDistance)
 void Request(SHcPane* pane, int32_t dx, int32_t dy, uint32_t column, uint32_t row, bool byDistance)
 {
     if (byDistance) {
-        if (dx || dy) pane->owner->ScrollPanesBy(pane, &pane->cellArea, dx, dy, column, row);
+        if (dx || dy) pane->RequestScrollBy(&pane->cellArea, dx, dy, column, row);
         return;
     }
-    pane->owner->ScrollPanesTo(column, row, true);
+    pane->RequestScrollTo(column, row);
 }
 
 }  // namespace
@@ -214,7 +214,7 @@ uint32_t SHPanePage(SHcPane* pane, uint32_t direction, uint32_t count)
 {
     uint32_t column = 0, row = 0;
     uint32_t left = SHPanePageTarget(pane, direction, count, &column, &row);
-    pane->owner->ScrollPanesTo(column, row, true);
+    pane->RequestScrollTo(column, row);
     return left;
 }
 
@@ -235,21 +235,21 @@ void SHPaneRevealCell(SHcPane* pane, uint32_t column, uint32_t row)
     if (column == pane->firstColumn && row == pane->firstRow) return;
     SHPaneCalcLayout(pane);
     if (column > pane->lastColumn || row > pane->lastRow) {
-        pane->owner->ScrollPanesTo(column, row, true);
+        pane->RequestScrollTo(column, row);
         return;
     }
     if (column < pane->firstColumn) {
         SHFitVisibleRange(pane, column, pane->firstRow);
     } else if (column > pane->firstColumn && (pane->placement & kSHPlaceMarginX) && pane->columnEdges) {
         int32_t dx = -pane->columnEdges[column - 1 - pane->firstColumn];
-        pane->owner->ScrollPanesBy(pane, &pane->cellArea, dx, 0, column, pane->firstRow);
+        pane->RequestScrollBy(&pane->cellArea, dx, 0, column, pane->firstRow);
     }
     SHPaneCalcLayout(pane);
     if (row < pane->firstRow) {
         SHFitVisibleRange(pane, pane->firstColumn, row);
     } else if (row > pane->firstRow && (pane->placement & kSHPlaceMarginY) && pane->rowEdges) {
         int32_t dy = -pane->rowEdges[row - 1 - pane->firstRow];
-        pane->owner->ScrollPanesBy(pane, &pane->cellArea, 0, dy, pane->firstColumn, row);
+        pane->RequestScrollBy(&pane->cellArea, 0, dy, pane->firstColumn, row);
     }
 }
 
@@ -276,7 +276,7 @@ void SHPaneSetCellPointer(SHcPane* pane, uint32_t column, uint32_t row, bool scr
         if ((column <= pane->firstColumn && row <= pane->firstRow) || inSelection)
             SHFitVisibleRange(pane, column, row);
         else
-            pane->owner->ScrollPanesTo(column, row, true);
+            pane->RequestScrollTo(column, row);
     }
     SHPaneCalcLayout(pane);
     if (pane->pointerShown) SHPaneRedrawCellPointer(pane);
