@@ -11,6 +11,7 @@
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwdlgiface.h"
 #include "framework/windows/tkwdlgtasks.h"
+#include "framework/windows/tkwdrag.h"
 #include "framework/windows/tkwedit.h"
 #include "framework/windows/tkweditconsole.h"
 #include "framework/windows/tkwevent.h"

@@ -12,6 +12,7 @@
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
+#include "sheet/model/shdragobject.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/model/shrenderer.h"
 #include "sheet/model/shsheetservices.h"
@@ -97,6 +98,7 @@ SHcMVDS::~SHcMVDS()
     SHUndoTokenEnd(token_);
     TKMemFree(panes);
     delete renderer;
+    if (dragObject) dragObject->Release(0);
     if (active == this) active = nullptr;
     auto& all = Worksheets();
     std::erase(all, this);

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+class SHcDragObject;
 class SHcCADB;
 class SHCellRenderer;
 class SHcCadbDisplayContext;
@@ -138,6 +139,7 @@ public:
     int32_t savedColumnTotal = 0, savedRowTotal = 0;  // between the two notices of a size change
     struct SHPaneRecord* panes = nullptr;  // the pane list (shpanes.h), general pool
     uint32_t paneCount = 0, paneCapacity = 0;
+    SHcDragObject* dragObject = nullptr;  // made by the first range dragged out (shdragobject.h)
     uint32_t refitDeferral = 0;  // bit 0 while an application batch runs; bit 1 a refit asked meanwhile
     SHcSheetRangeSink rangeSink{this};
     // The trait parts that answer the worksheet's properties (shsheetprops.h).

@@ -20,6 +20,8 @@
     X(kSHErrStyleCreate, 0x8006C119) /* the style manager cannot make the named style */ \
     X(kSHErrWidthTooLarge, 0x8006C113) /* a fitted column would need more than 240 characters (a question) */ \
     X(kSHErrFormulaSyntax, 0x8006C11B) /* the entered formula does not compile (%1: the text) */ \
+    X(kSHErrDropReplaces, 0x8006C10B) /* a dropped block replaces cells with contents (a question) */ \
+    X(kSHErrDropOntoItself, 0x8006C11C) /* whole columns or rows dropped onto themselves */ \
     X(kSHErrUnresolvable, 0x800BC18B) /* a range's reference cannot be resolved */
 // clang-format on
 

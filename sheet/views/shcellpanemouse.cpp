@@ -24,6 +24,19 @@ uint32_t Classify(TKSMContext* ctx, uintptr_t)
     ctx->value = SHClassifyCellPress(Machine(ctx), EventOf(ctx), ctx->value);
     return 1;
 }
+// The drag events of group 1: their point, pane and effects.
+uint32_t PointerUpdate(TKSMContext* ctx, uintptr_t)
+{
+    ctx->value = SHCellPaneDragPoint(Machine(ctx), EventOf(ctx), ctx->value);
+    return 1;
+}
+// A drag entering while selecting: a range of this application is taken; other objects are
+// not (no handler of foreign drops serves the pane).
+uint32_t DragInTest(TKSMContext* ctx, uintptr_t)
+{
+    ctx->value = SHCellPaneDragsRange() ? int32_t(kSHMouseDragIn) : int32_t(kTKSMNotHandled);
+    return 1;
+}
 
 // --- Actions ---
 
@@ -67,6 +80,31 @@ uint16_t ContextMenu(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
 {
     return SHCellPaneMouseContextMenu(Machine(ctx));
 }
+uint16_t DragStart(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    return SHCellPaneDragStart(Machine(ctx), EventOf(ctx), ctx->value);
+}
+uint16_t DragOut(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    SHCellPaneDragMove(Machine(ctx), EventOf(ctx));
+    return SHCellPaneDragOut(Machine(ctx));
+}
+uint16_t DragMove(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    return SHCellPaneDragMove(Machine(ctx), EventOf(ctx));
+}
+uint16_t DragEnter(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    return SHCellPaneDragEnter(Machine(ctx), EventOf(ctx));
+}
+uint16_t DragLeave(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+{
+    return SHCellPaneDragLeave(Machine(ctx));
+}
+uint16_t Drop(TKSMContext* ctx, TKcStateMachine*, uintptr_t placed, uintptr_t*)
+{
+    return SHCellPaneDrop(Machine(ctx), uint32_t(placed));
+}
 
 // --- The tables ---
 
@@ -75,6 +113,19 @@ constexpr TKSMRule kRules0[] = {
     {0, kTKEventMouseMove, kSHMouseMove, Classify, 0},
     {0, kTKEventMouseUp, kSHMouseRelease, Classify, 0},
     {0, kTKEventDoubleClick, kSHMouseDoubleClick, Classify, 0},
+    {0, kTKEventDragEnter, kTKEventDragEnter, DragInTest, 0},
+    {0, kTKSMAny, kTKSMNotHandled, nullptr, 0},
+};
+
+constexpr TKSMRule kRules1[] = {
+    {0, kTKEventMouseDown, kSHMouseOnBorder, Classify, 0},
+    {0, kTKEventMouseMove, kSHMouseMove, Classify, 0},
+    {0, kTKEventMouseUp, kSHMouseRelease, Classify, 0},
+    {0, kTKEventDoubleClick, kSHMouseDoubleClick, Classify, 0},
+    {0, kTKEventDragEnter, kSHMouseMove, PointerUpdate, 0},
+    {0, kTKEventDragOver, kSHMouseMove, PointerUpdate, 0},
+    {0, kTKEventDrop, kSHMouseRelease, PointerUpdate, 0},
+    {0, kTKEventDragLeave, kSHMouseDragLeave, nullptr, 0},
     {0, kTKSMAny, kTKSMNotHandled, nullptr, 0},
 };
 
@@ -85,9 +136,10 @@ constexpr TKSMRule kRules2[] = {
     {0, kTKSMAny, kTKSMNotHandled, nullptr, 0},
 };
 
-constexpr TKSMTransition To(int32_t event, uint16_t next, TKSMAction action = nullptr, uint16_t flags = 0)
+constexpr TKSMTransition To(int32_t event, uint16_t next, TKSMAction action = nullptr, uint16_t flags = 0,
+                            uintptr_t argument = 0)
 {
-    return {uint16_t(flags | kTKSMWholeTarget), event, next, action, 0};
+    return {uint16_t(flags | kTKSMWholeTarget), event, next, action, argument};
 }
 constexpr uint16_t kAgain = kTKSMAgain;
 constexpr uint16_t kIdle = kSHMouseIdle;
@@ -98,6 +150,9 @@ constexpr TKSMTransition kStart0[] = {To(kTKSMStart, kIdle), To(kTKSMAbort, kIdl
 constexpr TKSMTransition kErrors[] = {To(kTKSMAbort, kIdle, Reset)};
 constexpr TKSMTransition kIdleList[] = {
     To(kSHMousePress, kSHMousePressed, Press, kTKSMActionFlags),
+    To(kSHMouseOnBorder, kSHMouseDragPressed, nullptr, kAgain),
+    To(kSHMouseOnHandle, kSHMouseDragPressed, nullptr, kAgain),
+    To(kSHMouseDragIn, kSHMouseDragging, DragEnter),
     To(kSHMouseOnDivider, kSHMouseDividerStart, nullptr, kAgain),
     To(kSHMouseDoubleClick, kSHMouseDoubleClicked, nullptr, kAgain),
     To(kSHMouseRegion, kIdle, Region),
@@ -116,6 +171,19 @@ constexpr TKSMTransition kSelectingMoreList[] = {
     To(kSHMouseMove, kSHMouseSelectingMore, Extend),
     To(kSHMouseRelease, kIdle, Release),
 };
+constexpr TKSMTransition kDragPressedList[] = {
+    To(kTKSMAbort, kIdle, Reset),
+    To(kSHMouseOnBorder, kSHMouseDragPressed, DragStart),
+    To(kSHMouseOnHandle, kSHMouseDragging, DragStart),
+    To(kSHMouseMove, kSHMouseDragging, DragOut, kTKSMActionTarget),
+    To(kSHMouseRelease, kIdle, Drop, 0, 0),
+};
+constexpr TKSMTransition kDraggingList[] = {
+    To(kTKSMAbort, kIdle, Reset),
+    To(kSHMouseMove, kSHMouseDragging, DragMove),
+    To(kSHMouseRelease, kIdle, Drop, 0, 1),
+    To(kSHMouseDragLeave, kIdle, DragLeave),
+};
 constexpr TKSMTransition kDoubleClickedList[] = {To(kSHMouseDoubleClick, kIdle, DoubleClick)};
 constexpr TKSMTransition kDividerStartList[] = {To(kSHMouseOnDivider, kSHMouseDividerMoving, DividerStart)};
 constexpr TKSMTransition kDividerMovingList[] = {
@@ -131,13 +199,13 @@ constexpr TKSMList ListOf(const TKSMTransition (&transitions)[N])
 constexpr TKSMList kStates0[] = {
     ListOf(kStart0),        ListOf(kIdleList),          ListOf(kPressedList),
     ListOf(kSelectingList), ListOf(kSelectingMoreList), ListOf(kDoubleClickedList)};
+constexpr TKSMList kStates1[] = {ListOf(kErrors), ListOf(kDragPressedList), ListOf(kDraggingList)};
 constexpr TKSMList kStatesErrors[] = {ListOf(kErrors)};
 constexpr TKSMList kStates2[] = {ListOf(kErrors), ListOf(kDividerStartList), ListOf(kDividerMovingList)};
-// Groups 1 (dragging a range) and 3 (foreign drops) are entered by no transition yet: the press
-// classifier finds no selection border or fill handle, and nothing is dragged in.
+// Group 3 (foreign drops) is entered by no transition: the drag-in test takes only ranges.
 constexpr TKSMGroup kGroups[] = {
     {0, uint16_t(std::size(kRules0)), kRules0, 0, kStates0, &kStates0[0]},
-    {0, 0, nullptr, 0, kStatesErrors, &kStatesErrors[0]},
+    {0, uint16_t(std::size(kRules1)), kRules1, 0, kStates1, &kStates1[0]},
     {0, uint16_t(std::size(kRules2)), kRules2, 0, kStates2, &kStates2[0]},
     {0, 0, nullptr, 0, kStatesErrors, &kStatesErrors[0]},
 };
@@ -170,6 +238,8 @@ int32_t SHClassifyCellPress(SHcCellPaneMouse* m, TKEventRecord* e, int32_t mappe
     if (mapped == kSHMousePress && m->current == kSHMouseIdle) {
         m->dividerKind = SHCellPaneDividerAt(m, e);
         if (m->dividerKind) return kSHMouseOnDivider;
+        if (!m->keyboardMode && !(e->modifiers & kTKModShift))
+            if (int32_t frame = SHCellPaneFrameAt(m, x, y); frame >= 0) return frame;
     }
     if (mapped == kSHMouseDoubleClick && (e->modifiers & kTKModAlt)) return kSHMouseRegion;
     return mapped;

@@ -4,6 +4,7 @@
 // click opens the in-cell editor, a secondary press the context menu; the reset after each.
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwdrag.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwview.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr uint32_t kNoCell = 0xFFFFFFFF;
 constexpr uint32_t kVersionBits = 0x30;  // of the shape word: a range of a version manager
+constexpr uint32_t kTrackingDrag = 3;  // the view's tracking word while a range is dragged
 
 struct Block {
     uint32_t c1, r1, c2, r2;
@@ -85,9 +87,12 @@ void MovePointer(SHcMVDS* ws, SHcCellPane* pane, uint32_t column, uint32_t row)
 
 }  // namespace
 
-uint16_t SHCellPaneMouseReset(SHcCellPaneMouse* m, uint32_t)
+uint16_t SHCellPaneMouseReset(SHcCellPaneMouse* m, uint32_t mode)
 {
-    if (SHWorksheetViewBase* host = SHCellPaneHostView(m->pane)) SHSetTrackingFlag(host, 0);
+    if (SHWorksheetViewBase* host = SHCellPaneHostView(m->pane)) {
+        if (host->tracking == kTrackingDrag) SHCellPaneEraseDragFrame(m);
+        SHSetTrackingFlag(host, 0);
+    }
     m->hitColumn = m->hitRow = 0;
     m->selectionMode = 0;
     m->dragCommand = 0;
@@ -95,6 +100,13 @@ uint16_t SHCellPaneMouseReset(SHcCellPaneMouse* m, uint32_t)
     std::fill(std::begin(m->feedback), std::end(m->feedback), 0);
     std::fill(std::begin(m->target), std::end(m->target), 0);
     m->offsetColumn = m->offsetRow = 0;
+    if (m->dragged) {
+        // An error ends the drag it began; a drag that only left this pane goes on elsewhere.
+        if (mode == 0) TKDragEnd();
+        m->dragged->Release(0);
+        m->dragged = nullptr;
+    }
+    m->dropEffects = 0;
     m->dragFlags = 0;
     m->dragPane = nullptr;
     m->rangeIndex = 0;
@@ -232,4 +244,11 @@ void SHCellPaneRunSelection(SHcCellPaneMouse* m, uint32_t column, uint32_t row)
     Select(host, ws, FromPointer(ws, column, row));
     m->endColumn = column;
     m->endRow = row;
+}
+
+void SHCellPaneSelectBlock(SHcCellPaneMouse* m, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2)
+{
+    SHWorksheetViewBase* host = SHCellPaneHostView(m->pane);
+    SHcMVDS* ws = host ? host->worksheet : nullptr;
+    if (ws && ws->hasCellPointer) Select(host, ws, {c1, r1, c2, r2});
 }
