@@ -12,6 +12,7 @@
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
 #include "sheet/range/shfit.h"  // row heights and column widths fitted to their texts
 #include "sheet/range/shgallery.h"  // the gallery styles: a range formatted by parts
+#include "sheet/range/shinsertdelete.h"  // columns and rows inserted and deleted over a range
 #include "sheet/range/shnumberformat.h"  // the number format of a range's cells by property
 #include "sheet/range/shrange.h"  // SHcRange and TDcRange: the range object and its parts
 #include "sheet/range/shrangeborder.h"  // the %Border groups: styles and colours of cell edges
