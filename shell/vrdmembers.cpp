@@ -23,10 +23,19 @@ const TKCommandRecord kPoint[] = {{0, 2, kTwoLongs}};
 // the parts to clear and an argument its servers ignore; both may be left out.
 constexpr uint32_t kTwoOptionalLongs[] = {kLong | kTKTypeOptional, kLong | kTKTypeOptional};
 const TKCommandRecord kClearParts[] = {{0, 2, kTwoOptionalLongs}, {0, 1, kTwoOptionalLongs}, {0, 0, nullptr}};
+// CopyToClipboard and Cut take one argument, Paste up to seven (the third its paste mode);
+// any of them may be left out.
+constexpr uint32_t kOptionalAny = TKTypeWord(1, 0) | kTKTypeOptional;
+constexpr uint32_t kPasteArgs[] = {kOptionalAny, kOptionalAny, kOptionalAny, kOptionalAny,
+                                   kOptionalAny, kOptionalAny, kOptionalAny};
+const TKCommandRecord kCopyArguments[] = {{0, 1, kPasteArgs}, {0, 0, nullptr}};
+const TKCommandRecord kPasteArguments[] = {{0, 7, kPasteArgs}, {0, 6, kPasteArgs}, {0, 5, kPasteArgs},
+                                           {0, 4, kPasteArgs}, {0, 3, kPasteArgs}, {0, 2, kPasteArgs},
+                                           {0, 1, kPasteArgs}, {0, 0, nullptr}};
 const TKCommandEntry kClipboardCommands[] = {
-    {"CopyToClipboard", 0, nullptr, 0, 0, 0},
-    {"Cut", 0, nullptr, 0, 0, 0},
-    {"Paste", 0, nullptr, 0, 0, 0},
+    {"CopyToClipboard", 0, kCopyArguments, 2, 0, 0},
+    {"Cut", 0, kCopyArguments, 2, 0, 0},
+    {"Paste", 0, kPasteArguments, uint8_t(std::size(kPasteArguments)), 0, 0},
     {"Clear", 0, kClearParts, 3, 0, 0},
     {"ExtEditClear", 0, kNoArguments, 1, 0, 0},
 };

@@ -6,6 +6,7 @@
 #include "platform/win32/w32clipboard.h"
 #include "platform/win32/w32global.h"
 #include "sheet/range/tests/format_fixture.h"
+#include "shell/vrdmembers.h"
 
 #include <cstring>
 #include <string>
@@ -218,6 +219,36 @@ TEST_F(Clip, ALockedDocumentPastesInModeOneOnly)
     book_->flags &= ~0x100u;
     EXPECT_EQ(Shown(1, 0), "6");
     EXPECT_EQ(Shown(2, 0), "6");
+}
+
+// Copy, cut and paste by id through the shell's member table, as the drop of a range dragged
+// into another document runs them.
+TEST_F(Clip, CopyCutAndPasteByIdAsDirectly)
+{
+    VRDRegisterMemberTables();
+    Dress();
+    auto run = [&](SHcRange* r, uint32_t id, TKArgList* args) {
+        return Try([&] {
+            TKExecuteCommand(r, nullptr, id, args ? args->Records() : nullptr, args ? args->Count() : 0, 0,
+                             0);
+        });
+    };
+    EXPECT_EQ(run(Range({0, 0, 0, 0, 2, 0}), kSHCmdCopyToClipboard, nullptr), 0u);
+    EXPECT_EQ(Text(), Shown(0, 0) + "\r\n2\r\n3\r\n");
+    TKArgList seven(7);
+    for (uint32_t i = 0; i < 7; ++i) seven.SetMissing(i);
+    EXPECT_EQ(run(Range({2, 4, 1, 2, 4, 1}), kSHCmdPaste, &seven), 0u);
+    ExpectBlockAt(2, 4, 1, "+C5+C6");
+    EXPECT_EQ(run(Range({0, 0, 0, 0, 2, 0}), kSHCmdCut, nullptr), 0u);
+    EXPECT_EQ(EntryAt(0, 2, 0), "") << "the cut clears its source";
+    book_->flags |= 0x100;
+    TKArgList mode(3);
+    mode.SetMissing(0);
+    mode.SetMissing(1);
+    mode.SetLong(2, 2);
+    EXPECT_EQ(run(Range({4, 0, 0, 4, 0, 0}), kSHCmdPaste, &mode), uint32_t(kSHErrReadOnly));
+    book_->flags &= ~0x100u;
+    VRDWithdrawMemberTables();
 }
 
 TEST_F(Clip, PlainTextFromAnotherProgramIsEnteredCellByCell)

@@ -321,13 +321,12 @@ TEST_F(DispatchEqualsDirect, ClearByIdAndDirectly)
         EXPECT_EQ(State(0), State(1)) << c.id;
     }
     EXPECT_EQ(State(0).entry, "");
-    // ExtEditClear does nothing; the copy and the cut are not served by the range.
+    // ExtEditClear does nothing.
     SHcRange* a = Range({1, 1, 0, 3, 4, 0});
     Command([&] { SHSetRangeBorder(a, kSHPropGridBorderStyle, 258); });
     const SheetState before = State(0);
     TKExecuteCommand(a, nullptr, kSHCmdExtEditClear, nullptr, 0, 0, 0);
     EXPECT_EQ(State(0), before);
-    EXPECT_NE(TKCatch([&] { TKExecuteCommand(a, nullptr, kSHCmdCut, nullptr, 0, 0, 0); }).code, 0u);
     VRDWithdrawMemberTables();
 }
 
