@@ -3,6 +3,7 @@
 // the fill handle's block, and the drops that change nothing.
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwdrag.h"
+#include "sheet/model/shformatlayer.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/tests/cellpanemouse_fixture.h"
@@ -139,6 +140,29 @@ TEST_F(CellDragBlock, ABlockDraggedByItsFrameMovesWithTheFormulasThatReferToIt)
     EXPECT_EQ(Column(0, 0, 3), (std::vector<std::string>{"1", "2", "+A1+A2"}));
     EXPECT_EQ(EntryAt(2, 0), "+A3*10");
     EXPECT_EQ(EntryAt(3, 1), "");
+}
+
+TEST_F(CellDragBlock, ABlockMovedOverItselfTakesItsFormatsAlong)
+{
+    SHFormatChange parentheses{0x200, 0x200, 0, 0};
+    Command(
+        [&] { cadb_->formatLayer->SetSheets(0, 0, 0, 0, 0, 0, &parentheses, false, true, false, false); });
+    auto format = [&](uint32_t row) {
+        auto* e = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(cadb_->formatLayer, 0, 0, row));
+        return SHCellFormatCode(cadb_->formatLayer, e, 0) & 0x200;
+    };
+    const WGLPOINT p = OnTopEdge(0, 0);
+    MouseAt(kTKEventMouseDown, p.x, p.y);
+    Mouse(kTKEventMouseMove, 0, 1);
+    Mouse(kTKEventMouseUp, 0, 1);
+    EXPECT_EQ(Column(0, 0, 4), (std::vector<std::string>{"", "1", "2", "+A2+A3"}));
+    EXPECT_EQ(EntryAt(2, 0), "+A4*10");
+    EXPECT_EQ(format(1), 0x200u) << "the format went with its cell";
+    EXPECT_EQ(format(0), 0u);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Column(0, 0, 4), (std::vector<std::string>{"1", "2", "+A1+A2", ""}));
+    EXPECT_EQ(format(0), 0x200u);
+    EXPECT_EQ(format(1), 0u);
 }
 
 TEST_F(CellDragBlock, ABlockDraggedWithCtrlIsCopied)
