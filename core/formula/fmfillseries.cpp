@@ -231,8 +231,9 @@ uint32_t StoreLabel(CMCellAddr cell, const std::string& text, char seedPrefix, u
     return CMPutLabel(cell, text.c_str(), uint8_t(copyFirst && seedPrefix ? seedPrefix : '\''));
 }
 
-// The value of the k-th cell and the state's next text position; false once past the stop.
-uint32_t WriteCell(CMCellAddr cell, CMFillState* s, int32_t k, double* date, int32_t* position,
+// The value of the k-th cell (written unless kept) and the state's next text position; ended
+// once past the stop. Address 0 is the first sheet's A1, so keeping is a flag of its own.
+uint32_t WriteCell(CMCellAddr cell, bool kept, CMFillState* s, int32_t k, double* date, int32_t* position,
                    uint32_t copyFirst, bool* ended)
 {
     switch (s->kind) {
@@ -247,20 +248,20 @@ uint32_t WriteCell(CMCellAddr cell, CMFillState* s, int32_t k, double* date, int
             if (s->stopGiven && x > s->stop) return *ended = true, 0;
             if (s->dateUnit == kCMFillWeekdays) *date = NextWeekday(*date, s->dateStep);
         }
-        return cell ? CMPutNumber(cell, &x) : 0;
+        return kept ? 0 : CMPutNumber(cell, &x);
     }
     case kCMFillLetter:
     case kCMFillNameList:
     case kCMFillCustomList: {
         const uint32_t rc =
-            cell ? StoreLabel(cell, CMFillItemText(s, *position, false), s->prefixChar, copyFirst) : 0;
+            kept ? 0 : StoreLabel(cell, CMFillItemText(s, *position, false), s->prefixChar, copyFirst);
         *position = Wrap(*position + s->textStep, s->itemCount);
         return rc;
     }
     default: {
         const std::string text = CMFillItemText(s, *position, true);
         const uint32_t rc =
-            cell ? CMPutLabel(cell, text.c_str(), uint8_t(s->prefixChar ? s->prefixChar : '\'')) : 0;
+            kept ? 0 : CMPutLabel(cell, text.c_str(), uint8_t(s->prefixChar ? s->prefixChar : '\''));
         if (s->kind == kCMFillQuarter) {
             *position = Wrap(*position - 1 + s->textStep, 4) + 1;
         } else if (*position + s->textStep < 0) {
@@ -378,8 +379,8 @@ uint32_t CMFillWithState(const CMRefRecord* keep, const CMRefRecord* target, CMF
             for (uint32_t row = CMAddrRow(t.first); !rc && !ended && row <= CMAddrRow(t.last);
                  ++row, ++index) {
                 const CMCellAddr cell = CMAddrMake(col, row, sheet);
-                rc = WriteCell(Inside(keep ? &k : nullptr, cell) ? 0 : cell, s, index, &date, &position,
-                               copyFirst, &ended);
+                rc = WriteCell(cell, Inside(keep ? &k : nullptr, cell), s, index, &date, &position, copyFirst,
+                               &ended);
             }
     CMRangeChangeEnd();
     if (!rc && copyFirst)

@@ -19,6 +19,7 @@
 #include "sheet/range/shrangecollection.h"  // several selected ranges as one object
 #include "sheet/range/shrangeerror.h"  // the range's error codes
 #include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment
+#include "sheet/range/shrangefill.h"  // ranges filled with series, by dialog and by dragging
 #include "sheet/range/shrangemove.h"  // the cell pointer moved within a range, the table around a cell
 #include "sheet/range/shrangenamedstyle.h"  // named styles defined from a range, own formatting thrown away
 #include "sheet/range/shrangeoutline.h"  // outline levels, collapse and expand of a range's lines

@@ -18,11 +18,14 @@
     X(kSHErrColumnWidth, 0x8006C111) /* a column width above 240 characters */ \
     X(kSHErrRowHeight, 0x8006C112) /* a row height above 255 units */ \
     X(kSHErrStyleCreate, 0x8006C119) /* the style manager cannot make the named style */ \
+    X(kSHErrDragFill, 0x8006C11A) /* a drag and fill across files or sheets, or growing one way and shrinking the other */ \
     X(kSHErrWidthTooLarge, 0x8006C113) /* a fitted column would need more than 240 characters (a question) */ \
     X(kSHErrFormulaSyntax, 0x8006C11B) /* the entered formula does not compile (%1: the text) */ \
     X(kSHErrDropReplaces, 0x8006C10B) /* a dropped block replaces cells with contents (a question) */ \
     X(kSHErrDropOntoItself, 0x8006C11C) /* whole columns or rows dropped onto themselves */ \
     X(kSHErrUnresolvable, 0x800BC18B) /* a range's reference cannot be resolved */
+    X(kSHErrUnresolvable, 0x800BC18B) /* a range's reference cannot be resolved */ \
+    X(kSHErrFillNotADate, 0x800CC10F) /* the start of a date fill is not a date */
 // clang-format on
 
 enum SHRangeErrorCode : uint32_t {

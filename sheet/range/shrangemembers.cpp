@@ -55,6 +55,15 @@ constexpr TKCommandEntry Named(const char* name) { return {name, 0, nullptr, 0, 
 const uint32_t kIntegerArgument[] = {kInteger};
 const TKCommandRecord kOneInteger[] = {{0, 1, kIntegerArgument}};
 constexpr TKCommandEntry WithInteger(const char* name) { return {name, 0, kOneInteger, 1, 0, 0}; }
+// RangeFill {start, step, stop, type[, interval]}: values of any type, read by the fill itself.
+constexpr uint32_t kAny = TKTypeWord(1, 13);
+const uint32_t kFillArguments[] = {kAny, kAny, kAny | kTKTypeOptional, kAny, kAny | kTKTypeOptional};
+const TKCommandRecord kFillRecords[] = {{0, 4, kFillArguments}, {0, 5, kFillArguments}};
+constexpr TKCommandEntry Fill(const char* name) { return {name, 0, kFillRecords, 2, 0, 0}; }
+// DragAndFill {target range}.
+const uint32_t kRangeArgument[] = {kRange & ~kTKTypeNullOk};
+const TKCommandRecord kOneRange[] = {{0, 1, kRangeArgument}};
+constexpr TKCommandEntry WithRange(const char* name) { return {name, 0, kOneRange, 1, 0, 0}; }
 const TKCommandEntry kRangeMethods[] = {
     Served("ResetRowHeight"),   Served("ResetColumnWidth"),
     Served("HideColumns"),      Served("HideRows"),
@@ -64,8 +73,8 @@ const TKCommandEntry kRangeMethods[] = {
     Named("ModifyNamedStyleX"), Named("DeleteNamedStyleX"),
     Named("RenameNamedStyleX"), Served("RevertToNamedStyle"),
     Named("SetActiveCell"),     Named("Reshape"),
-    Served("StyleFontReset"),   Named("RangeFill"),
-    Named("DragAndFill"),       Served("ZintSum"),
+    Served("StyleFontReset"),   Fill("RangeFill"),
+    WithRange("DragAndFill"),   Served("ZintSum"),
     Named("ZintSort"),          WithInteger("SetGalleryStyle"),
     Named("CopyFill"),          Named("ToggleShadow"),
     Served("ToggleOutline"),    Named("DoFastFormatOn"),

@@ -19,6 +19,7 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangefill.h"
 #include "sheet/range/shrangemove.h"
 #include "sheet/range/shrangenamedstyle.h"
 #include "sheet/range/shrangetrait.h"
@@ -126,6 +127,13 @@ void RunMethod(TDcRange* range, TKMemberCall& call)
         return;
     case kSHMethodZintSum:
         SHRangeZintSum(range);
+        return;
+    case kSHMethodRangeFill:
+        SHRangeFill(range, call.args, call.count);
+        return;
+    case kSHMethodDragAndFill:
+        SHRangeDragAndFill(
+            range, call.count ? SHRangeOf(reinterpret_cast<TKcObject*>(call.args[0].payload)) : nullptr);
         return;
     case kSHMethodFitWidestNumber:
         SHFitColumnWidths(range, 0, true);

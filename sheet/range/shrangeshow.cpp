@@ -140,6 +140,14 @@ uint32_t SHRangeIsSelected(TDcRange* range)
                : 0;
 }
 
+uint32_t SHRangeInMultipleSelection(TDcRange* range)
+{
+    TKcViewSetMemberPart* members = nullptr;
+    uint16_t e[6];
+    if (!ActiveRangeView(&members) || !members || SHGetRangeExtent(range, e) != 0) return 0;
+    return Covered(members, 0, e[0], e[1], e[3], e[4]) ? 1 : 0;
+}
+
 TKcObject* SHFindSelectedWithin(TDcRange* range, bool byColumns, uint32_t* inCollection, int32_t* index)
 {
     TKcViewSetMemberPart* members = nullptr;

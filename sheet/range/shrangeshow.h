@@ -32,6 +32,8 @@ uint32_t SHRangeCanBeShown(TDcRange* range);
 // The range's is-selected: its own active flag, else whether the active view's selection
 // covers it (the members of a multiple selection together, or the single range).
 uint32_t SHRangeIsSelected(TDcRange* range);
+// 1 when the active view's selection is a multiple selection whose members cover the range.
+uint32_t SHRangeInMultipleSelection(TDcRange* range);
 // The first member of the active view's selection whose sheets and columns (by columns) or
 // rows lie within the range's: found in the multiple selection gives 1 and its index, the
 // single range of a view without one 0 and index 0; null when none does.
