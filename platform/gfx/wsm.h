@@ -35,6 +35,7 @@ inline constexpr WSMID WSM_NONE = 0xFFFF;
     X(kWsmFillPattern, 21, 1) /* WGLSetFillPattern numbers */ \
     X(kWsmFillBack, 22, 239) \
     X(kWsmFillColor, 23, 244) \
+    X(kWsmRotation, 24, 0) /* degrees a text of orientation 6 is turned by */ \
     X(kWsmFace, 35, 0) /* the face name, "Arial" when none is set */ \
     X(kWsmWrap, 72, 0) /* 1 words wrap */ \
     X(kWsmNamedLink, 73, 0) /* the named style a cell style follows */ \

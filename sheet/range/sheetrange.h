@@ -10,7 +10,9 @@
 #include "sheet/range/shclipboard.h"  // copy, cut and paste of a range through the clipboard
 #include "sheet/range/shclipboardservice.h"  // the clipboard's formats of a range, rendered and pasted
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
+#include "sheet/range/shfastformat.h"  // the fast-format mode and its source range
 #include "sheet/range/shfit.h"  // row heights and column widths fitted to their texts
+#include "sheet/range/shformattedcell.h"  // a cell formatted to a width, with the label spilling into it
 #include "sheet/range/shgallery.h"  // the gallery styles: a range formatted by parts
 #include "sheet/range/shinsertdelete.h"  // columns and rows inserted and deleted over a range
 #include "sheet/range/shnumberformat.h"  // the number format of a range's cells by property
@@ -31,6 +33,7 @@
 #include "sheet/range/shrangetrait.h"  // small operations of the trait parts (RangeName)
 #include "sheet/range/shrowcolumn.h"  // row heights, column widths, hidden lines, page breaks
 #include "sheet/range/shselectioncontext.h"  // the templates a change of the selection's kind asks for
+#include "sheet/range/shtextlayout.h"  // text turned and centred, an edge copied across a range
 #include "sheet/range/shtransfer.h"  // copying and pasting ranges
 #include "sheet/range/shusedarea.h"  // the used area with labels that run over
 #include "sheet/range/shzintsum.h"  // one-click sums next to a block of numbers

@@ -64,6 +64,14 @@ constexpr TKCommandEntry Fill(const char* name) { return {name, 0, kFillRecords,
 const uint32_t kRangeArgument[] = {kRange & ~kTKTypeNullOk};
 const TKCommandRecord kOneRange[] = {{0, 1, kRangeArgument}};
 constexpr TKCommandEntry WithRange(const char* name) { return {name, 0, kOneRange, 1, 0, 0}; }
+// GetFormattedCell {format, decimals, width, layout, spill}, each may be left out; a text.
+constexpr uint32_t kOptionalInteger = kInteger | kTKTypeOptional;
+const uint32_t kFormattedArguments[] = {kOptionalInteger, kOptionalInteger, kOptionalInteger,
+                                        kOptionalInteger, kOptionalInteger};
+const TKCommandRecord kFormattedRecords[] = {{0, 0, kFormattedArguments}, {0, 1, kFormattedArguments},
+                                             {0, 2, kFormattedArguments}, {0, 3, kFormattedArguments},
+                                             {0, 4, kFormattedArguments}, {0, 5, kFormattedArguments}};
+constexpr TKCommandEntry Text(const char* name) { return {name, 0, kFormattedRecords, 6, kTKValText, 0}; }
 const TKCommandEntry kRangeMethods[] = {
     Served("ResetRowHeight"),   Served("ResetColumnWidth"),
     Served("HideColumns"),      Served("HideRows"),
@@ -76,10 +84,10 @@ const TKCommandEntry kRangeMethods[] = {
     Served("StyleFontReset"),   Fill("RangeFill"),
     WithRange("DragAndFill"),   Served("ZintSum"),
     Named("ZintSort"),          WithInteger("SetGalleryStyle"),
-    Named("CopyFill"),          Named("ToggleShadow"),
-    Served("ToggleOutline"),    Named("DoFastFormatOn"),
-    Named("DoFastFormatOff"),   Named("CenterOverColumns"),
-    Named("RotateData"),        Named("GetFormattedCell"),
+    WithInteger("CopyFill"),    Named("ToggleShadow"),
+    Served("ToggleOutline"),    Served("DoFastFormatOn"),
+    Served("DoFastFormatOff"),  Served("CenterOverColumns"),
+    Served("RotateData"),       Text("GetFormattedCell"),
     Served("EditSelectAll"),    Served("CellEditCut"),
     Served("CellEditCopy"),     Served("CellEditPaste"),
     Served("CellEditClear"),

@@ -13,7 +13,9 @@
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcelledit.h"
 #include "sheet/range/shdataentry.h"
+#include "sheet/range/shfastformat.h"
 #include "sheet/range/shfit.h"
+#include "sheet/range/shformattedcell.h"
 #include "sheet/range/shgallery.h"
 #include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrange.h"
@@ -24,6 +26,7 @@
 #include "sheet/range/shrangenamedstyle.h"
 #include "sheet/range/shrangetrait.h"
 #include "sheet/range/shrowcolumn.h"
+#include "sheet/range/shtextlayout.h"
 #include "sheet/range/shzintsum.h"
 
 #include <algorithm>
@@ -134,6 +137,22 @@ void RunMethod(TDcRange* range, TKMemberCall& call)
     case kSHMethodDragAndFill:
         SHRangeDragAndFill(
             range, call.count ? SHRangeOf(reinterpret_cast<TKcObject*>(call.args[0].payload)) : nullptr);
+        return;
+    case kSHMethodCopyFill:
+        SHRangeCopyFill(range, call.count ? uint32_t(call.args[0].payload) : 0);
+        return;
+    case kSHMethodDoFastFormatOn:
+    case kSHMethodDoFastFormatOff:
+        SHRangeToggleFastFormat(range);
+        return;
+    case kSHMethodCenterOverColumns:
+        SHRangeCenterOverColumns(range);
+        return;
+    case kSHMethodRotateData:
+        SHRangeRotateData(range);
+        return;
+    case kSHMethodGetFormattedCell:
+        SHRangeGetFormattedCell(range, call.value, call.args, call.count);
         return;
     case kSHMethodFitWidestNumber:
         SHFitColumnWidths(range, 0, true);

@@ -1,0 +1,37 @@
+// How a range's text is laid out and its edge copied across it: the Range trait's RotateData
+// (0x0118151C), CenterOverColumns (0x0118151B) and CopyFill (0x01181516).
+#pragma once
+
+#include <cstdint>
+
+class TDcRange;
+
+inline constexpr uint32_t kSHMethodCopyFill = 0x01181516;
+inline constexpr uint32_t kSHMethodCenterOverColumns = 0x0118151B;
+inline constexpr uint32_t kSHMethodRotateData = 0x0118151C;
+
+// The text-style properties these methods change (the framework's text-style trait).
+enum : uint32_t {
+    kSHPropTextHorizontalAlign = 0x01000A0B,  // 3 centred
+    kSHPropTextRotation = 0x01000A17,  // degrees
+    kSHPropTextOrientation = 0x01000A1B,  // 1 horizontal, 6 turned by TextRotation
+};
+// CopyFill directions: the first or last row, column or sheet copied over the whole range.
+enum : uint32_t {
+    kSHCopyFillDown = 0x100,
+    kSHCopyFillRight = 0x101,
+    kSHCopyFillUp = 0x102,
+    kSHCopyFillLeft = 0x103,
+    kSHCopyFillToNextSheets = 0x104,
+    kSHCopyFillToPreviousSheets = 0x105,
+};
+
+// RotateData: text turned to 45 degrees (orientation 6) unless it is turned already, then
+// horizontal again with its angle kept. Refused with 0x8006C102 while the layout is locked.
+void SHRangeRotateData(TDcRange* range);
+// CenterOverColumns: centred, and aligned over the columns of its row.
+void SHRangeCenterOverColumns(TDcRange* range);
+// CopyFill: the edge the direction names copied over the whole range, contents and the first
+// cell layers, then the rows fitted; a range of one row, column or sheet along that direction
+// copies nothing and fits nothing; another code copies nothing but fits the rows.
+void SHRangeCopyFill(TDcRange* range, uint32_t direction);
