@@ -112,7 +112,7 @@ double NumberOf(TKValue* v, const CEDocument* doc, uint32_t* format)
     return TKValueReal(v);
 }
 
-// A text read with one of the country's date formats: the whole text gives the date.
+// A text read with one of the country's date formats: the whole text gives a date.
 bool CountryDate(const TKValue* v, double* x, uint32_t* format)
 {
     uint32_t formats[2];
@@ -124,7 +124,10 @@ bool CountryDate(const TKValue* v, double* x, uint32_t* format)
         CECellValue value{};
         uint32_t word = 0;
         if (CEParseDateByFormat(text, length, &value, &word, false, nullptr, &code) != length) continue;
-        CEValuePush(&value, x);
+        double date = 0;
+        CEValuePush(&value, &date);
+        if (!(date >= 1 && date <= kLastSerial)) continue;
+        *x = date;
         *format = code;
         return true;
     }
