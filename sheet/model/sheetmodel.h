@@ -14,6 +14,7 @@
 #include "sheet/model/shdimlist.h"  // column and row lists with sizes and marks
 #include "sheet/model/shdispctx.h"  // the display context and the per-sheet settings records
 #include "sheet/model/shdragobject.h"  // what a range dragged out of a view travels in
+#include "sheet/model/shdrawlayer.h"  // the drawing model of a worksheet and the keeper of its anchors
 #include "sheet/model/sherror.h"  // the worksheet model's error codes
 #include "sheet/model/shfill.h"  // fill-by-example series items
 #include "sheet/model/shformatlayer.h"  // format codes and named-style indexes of cells

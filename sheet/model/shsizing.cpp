@@ -9,6 +9,7 @@
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
+#include "sheet/model/shdrawlayer.h"
 #include "sheet/model/sherror.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shmovement.h"
@@ -181,6 +182,7 @@ void SHSizeChanged(SHcMVDS* ws, bool rows, uint32_t operation, uint32_t first, u
     } else if (operation == kSHBandSheets && total == saved && !refresh) {
         return;  // nothing the views show has moved
     }
+    if (phase != 0) SHDrawLayerSizeChanged(ws, rows, operation, first, last, saved, total);
     SHSizeNotice notice{first, last, phase, value};
     if (operation == kSHBandInserted || operation == kSHBandDeleted) {
         bool outline = rows ? SHCurSheetOpt20(ws) : SHCurSheetOpt10(ws);

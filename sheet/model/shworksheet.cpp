@@ -4,6 +4,7 @@
 #include "sheet/model/shworksheet.h"
 
 #include "cellengine/ceformattool.h"
+#include "draw/drtypes.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
@@ -13,6 +14,7 @@
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shdragobject.h"
+#include "sheet/model/shdrawlayer.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/model/shrenderer.h"
 #include "sheet/model/shsheetservices.h"
@@ -96,6 +98,7 @@ SHcMVDS::~SHcMVDS()
     PostNotice(kSHNoticeWorksheetGone, reinterpret_cast<uintptr_t>(this));
     TKcListenIface::ReleaseLinks();
     SHUndoTokenEnd(token_);
+    SHDrawLayerEnd(this);
     TKMemFree(panes);
     delete renderer;
     if (dragObject) dragObject->Release(0);
@@ -117,6 +120,10 @@ void* SHcMVDS::CastTo(TKClassId id)
     if (id == kSHTraitTextStyle) return static_cast<TKcMemberIface*>(&textStyle);
     if (id == kSHTraitFill) return static_cast<TKcMemberIface*>(&fill);
     if (id == kSHTraitOutline) return static_cast<TKcMemberIface*>(&outline);
+    if (id == kDRAnchorServiceIface) {
+        SHAnchorKeeper* keeper = SHWorksheetAnchors(this);
+        return keeper ? keeper->AnchorService() : nullptr;
+    }
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "sheet/range/shcelledit.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeshow.h"
+#include "sheet/views/shanchor.h"
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shentryfield.h"
@@ -71,6 +72,7 @@ TKcObject* SHcViewData::CreateView(TKcObject* parent)
 
 void SHViewsStartup()
 {
+    SHAnchorsStartup();
     SHSetViewHooks(VisibleRows, RepaintRow);
     SHSetSheetRelayHooks(
         [](SHcMVDS* ws, TKcLinkIface* source, uint32_t code, uintptr_t data) {
@@ -94,6 +96,7 @@ void SHViewsStartup()
 
 void SHViewsShutdown()
 {
+    SHSetAnchorKeeperFactory(nullptr);
     SHSetViewHooks(nullptr, nullptr);
     SHSetSheetRelayHooks(nullptr, nullptr);
     SHSetRangeShowHook(nullptr);

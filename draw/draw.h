@@ -1,0 +1,8 @@
+// What the drawing offers the tools it serves: drawn objects and their anchoring to cells, the
+// drawing model of a worksheet, designer frames around ranges and objects carried with cells.
+#pragma once
+
+#include "draw/dranchoring.h"
+#include "draw/drmodel.h"
+#include "draw/drobject.h"
+#include "draw/drtypes.h"

@@ -1,0 +1,22 @@
+// Designer frames around ranges: the sheet's frame command served by the drawing model.
+#include "draw/drmodel.h"
+#include "draw/drobject.h"
+#include "framework/kernel/tkundo.h"
+
+namespace {
+
+DRRangeRectFn rangeRect = nullptr;
+
+}  // namespace
+
+void DRSetRangeRectangle(DRRangeRectFn fn) { rangeRect = fn; }
+
+DRcDrawObject* DRCreateRangeFrame(DRcDrawModel* model, TKcObject* range)
+{
+    DRRect inner{};
+    if (!rangeRect || !range || !rangeRect(range, model->owner, &inner)) return nullptr;
+    DRcDrawObject* frame = DRNewDesignerFrame(inner);
+    model->AddObject(frame, kTKUndoMode);
+    frame->UpdateAnchors(kTKUndoMode);
+    return frame;
+}

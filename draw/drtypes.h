@@ -1,0 +1,47 @@
+// The ids, rectangles and flag bits that the drawing shares with the tools it serves.
+#pragma once
+
+#include "framework/kernel/tkclass.h"
+
+#include <cstdint>
+
+inline constexpr TKClassId kDRDrawModelClass = 0x01220200;  // DRcDrawMViewDSet, the drawing model
+inline constexpr TKClassId kDRDrawObjectClass = 0x01221600;  // DRcDrawObject, every drawn object
+inline constexpr TKClassId kDRDesignerKind = 0x01222C00;  // Designer: the frame around a range
+inline constexpr TKClassId kDRRectangleKind = 0x29130012;
+inline constexpr TKClassId kDRVersionFrameKind = 0x2913000D;
+inline constexpr TKClassId kDRDrawIface = 0x01008600;  // %DrawCt: the drawing interface
+inline constexpr TKClassId kDRAnchorServiceIface = 0x01FC3A00;  // the owner's anchor service
+inline constexpr TKClassId kDRAnchorFollowerIface = 0x01FC3C00;  // a drawn object's follower part
+
+inline constexpr uint32_t kDRCreateRangeFrame = 0x01008714;  // the drawing model's frame command
+
+// Values of a designer frame, read and set through the object's value getter and setter.
+inline constexpr uint32_t kDRValueFrameStyle = 80;
+inline constexpr uint32_t kDRValueFrameColour = 81;
+inline constexpr uint32_t kDRDefaultColour = 239;
+
+// The extent of a new drawing model: everything (seven F, not the largest integer).
+inline constexpr int32_t kDRWholeExtent = 0x7FFFFFF;
+
+// Bits of a drawn object's flags word.
+enum : uint32_t {
+    kDRFlagKeptFirst = 1u << 25,  // kept at the start of the top collection (designer frames)
+    kDRFlagAnchorsLost = 1u << 26,  // the cells under its anchors are gone: neither drawn nor hit
+};
+
+// Anchor flags the drawing asks of the anchor service: which edges an anchor carries.
+enum : uint32_t {
+    kDRAnchorFirstMoveSize = 3,  // top and left edge, moving and sizing with the cells
+    kDRAnchorFirstMove = 15,  // the first corner of an object that only moves with the cells
+    kDRAnchorSecond = 12,  // right and bottom edge
+    kDRAnchorLostBits = 0x70,  // status bits 4 to 6 of an anchor: any of them set, it is lost
+};
+
+// Anchoring modes of a drawn object.
+enum : uint32_t { kDRMoveAndSize = 0, kDRMoveOnly = 1, kDRFree = 2 };
+
+// A rectangle in drawing units: left, top, right, bottom (y grows downwards).
+struct DRRect {
+    int32_t left, top, right, bottom;
+};
