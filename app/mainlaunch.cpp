@@ -4,6 +4,7 @@
 #include "book/bkstartup.h"
 #include "cellengine/cecorelayer.h"
 #include "dialogs/dlgfactory.h"
+#include "print/prstartup.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/vrdcmdline.h"
@@ -73,6 +74,7 @@ void VynPrepareLaunch()
     W32RegisterModule("MAINVYNW.DLL", entries, ordinals + tools, folder + "/libmainvynw.so");
     VRDSetCoreLayer(CECoreLayer());
     DLGSetDialogFactory(DLGCreateDialog);
+    PRStartup();
     SHRangeStartup();
     SHViewsStartup();
     BKStartup();
@@ -85,6 +87,7 @@ void VynEndLaunch()
     BKShutdown();
     SHViewsShutdown();
     SHRangeShutdown();
+    PRShutdown();
     DLGSetDialogFactory(nullptr);
 }
 

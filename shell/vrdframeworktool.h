@@ -10,6 +10,7 @@
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkviewdata.h"
 #include "platform/gfx/wsm.h"
+#include "print/prdocprint.h"
 #include "shell/vrddocinfo.h"
 
 #include <cstdint>
@@ -57,7 +58,7 @@ public:
     // the position after the reference.
     bool MatchName(const char* text, const char** end) override;
     TKcNameIndex* GetNameIndex() override;  // the application's file index
-    void* QueryIface(TKClassId id) override;  // its close part, then the container's
+    void* QueryIface(TKClassId id) override;  // its close and print parts, then the container's
     TKClassId GetViewDataClass(TKcObject* object) override;  // the container's view data
     // Removes a child view: deleted in the mode.
     void DeleteChild(TKcObject* child, uint16_t mode) override;
@@ -105,6 +106,7 @@ public:
         VRDcCNVardle* doc_;
     };
     ClosePart closePart{this};
+    PRcDocumentPrint printPart;  // what the document offers printing (interface 0x1400400)
 };
 
 // Flags of a container's view: an auxiliary window, not counted among the document's windows,

@@ -1,0 +1,15 @@
+// A document's print interface: its text pages.
+#include "print/prdocprint.h"
+
+#include "framework/kernel/tkobject.h"
+#include "print/prtextpage.h"
+
+PRcTextPage* PRcDocumentPrint::NewTextPage()
+{
+    return new (kTKAllocUnmanaged, kTKGeneralPool) PRcTextPage(0);
+}
+
+PRcDocumentPrint* PRDocumentPrintOf(TKcObject* document)
+{
+    return document ? static_cast<PRcDocumentPrint*>(document->QueryIface(kPRIfaceDocumentPrint)) : nullptr;
+}

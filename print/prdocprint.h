@@ -1,0 +1,30 @@
+// What a document offers printing (its print interface, 0x1400400): the text pages its
+// listings are printed on, and which member of a range collection is printed now.
+#pragma once
+
+#include "framework/kernel/tkclass.h"
+
+#include <cstdint>
+
+class PRcTextPage;
+class TKcObject;
+
+inline constexpr TKClassId kPRIfaceDocumentPrint = 0x01400400;
+
+class PRcDocumentPrint {
+public:
+    PRcDocumentPrint() = default;
+    PRcDocumentPrint(const PRcDocumentPrint&) = delete;
+    PRcDocumentPrint& operator=(const PRcDocumentPrint&) = delete;
+    virtual ~PRcDocumentPrint() = default;
+
+    // A new, empty text page: the caller's (delete it).
+    virtual PRcTextPage* NewTextPage();
+    // The collection member whose pages follow (the print tool names it in the job's status).
+    virtual void SetCollectionMember(uint32_t index) { member = index; }
+
+    uint32_t member = 0;
+};
+
+// The print interface of a document, or null when it has none.
+PRcDocumentPrint* PRDocumentPrintOf(TKcObject* document);

@@ -1,0 +1,78 @@
+// The printable trait (%Printable, 0x1001000) through which the print tool asks an object for
+// its pages: the page request record of a call, its flag bits, and the three operations a
+// printable object answers (print one part of a page, start and stop watching the source).
+#pragma once
+
+#include "framework/kernel/tkclass.h"
+#include "platform/gfx/gfxtypes.h"
+
+#include <cstdint>
+
+class TKcListenIface;
+class TKcMViewDSet;
+class TKcObject;
+class TKcViewData;
+
+inline constexpr TKClassId kPRTraitPrintable = 0x01001000;
+
+// Request flags (set by the print tool, read by the source).
+enum : uint8_t {
+    kPRRequestFirst = 0x01,  // the first call of a job
+    kPRRequestStop = 0x04,  // end the job
+    kPRRequestNoView = 0x08,  // make no page view
+    kPRRequestNoMarks = 0x10,  // set no page marks
+    kPRRequestKeepMarks = 0x20,  // leave the page marks as they are when the job starts
+    kPRRequestNoListing = 0x40,  // print no formula or comment listing
+};
+// Part flags (set by the source: what this call produced).
+enum : uint8_t {
+    kPRPartRowTitles = 0x01,
+    kPRPartColumnTitles = 0x02,
+    kPRPartTitleCorner = 0x04,
+    kPRPartListing = 0x08,
+    kPRPartTitles = 0x07,
+};
+// Results of print-page.
+enum : uint16_t {
+    kPRResultFinished = 0x0001,
+    kPRResultAgain = 0x0002,
+    kPRResultNothing = 0x0004,  // with 0x0001: no visible sheet
+    kPRResultPage = 0x0010,
+    kPRResultListing = 0x1000,
+    kPRResultNewBand = 0x2000,
+    kPRResultBelow = 0x4000,
+};
+
+// Sizes of a request, in the units of its layout context.
+struct PRSize {
+    int32_t width = 0, height = 0;
+};
+
+// The page request record: owned by the print tool, filled by the source on each call.
+struct PRPageRequest {
+    WGLHCTX layoutContext = 0;  // in whose units sizes are given and taken
+    WGLHCTX deviceContext = 0;  // the printer's
+    uint8_t flags = 0;  // request flags
+    uint8_t partFlags = 0;
+    uint8_t layoutFlags = 0;  // set by a range collection
+    PRSize pageSize;  // the whole printable area
+    PRSize available;  // what is still free for this source
+    PRSize used;  // room for this call's block, then what the block takes
+    PRSize titles;  // taken by the repeated titles; the source adds to them
+    void* jobState = nullptr;  // the source's print state
+    TKcMViewDSet* viewFactory = nullptr;  // the data set through which page views are made
+    TKcObject* settings = nullptr;  // the print settings (%PrintSet)
+};
+
+// The operations of the trait, in its order.
+class PRcPrintable {
+public:
+    // One part of a page: its page view (null when the request asks for none) and the object
+    // printed; the result flags above.
+    virtual uint16_t PrintPage(PRPageRequest* request, TKcViewData** pageView, TKcObject** printed) = 0;
+    virtual void StartWatching(TKcListenIface* listener) = 0;
+    virtual void StopWatching(TKcListenIface* listener) = 0;
+
+protected:
+    ~PRcPrintable() = default;
+};
