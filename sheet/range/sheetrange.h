@@ -22,10 +22,12 @@
 #include "sheet/range/shrangeerror.h"  // the range's error codes
 #include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment
 #include "sheet/range/shrangefill.h"  // ranges filled with series, by dialog and by dragging
+#include "sheet/range/shrangelisting.h"  // the formula and comment listing of a printed range
 #include "sheet/range/shrangemove.h"  // the cell pointer moved within a range, the table around a cell
 #include "sheet/range/shrangenamedstyle.h"  // named styles defined from a range, own formatting thrown away
 #include "sheet/range/shrangeoutline.h"  // outline levels, collapse and expand of a range's lines
 #include "sheet/range/shrangepersist.h"  // the object a save or load of ranges was begun for
+#include "sheet/range/shrangeprint.h"  // a range printed page by page with titles and page marks
 #include "sheet/range/shrangeprops.h"  // the Range trait's handlers, methods and property reader
 #include "sheet/range/shrangeshow.h"  // a range brought into view, its part in the active selection
 #include "sheet/range/shrangestartup.h"  // what the ranges lend the layers below them

@@ -67,6 +67,7 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kTKTraitDataTransferPart || id == kTKIfaceDataTransferPart)
         return static_cast<TKcDataTransferPart*>(&transfer);
     if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
+    if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printable);
     return RGcRange::CastTo(id);
 }
 

@@ -8,6 +8,7 @@
 
 #include "cellengine/cerange.h"
 #include "framework/kernel/tkviewiface.h"
+#include "sheet/range/shrangeprint.h"
 #include "sheet/range/shtransfer.h"
 #include "shell/vrdscriptholder.h"
 
@@ -38,6 +39,8 @@ public:
     // Unresolvable: the engine range's traits, the view interface's proxy none; resolvable:
     // itself, Range, %Border, %NumberFormat, %Clipboard, %RangeOutline, the view interface, the engine
     // range's traits, and 0x0100B800 over sheets.
+    // itself, Range, %Border, %NumberFormat, %Clipboard, the view interface, %Printable, the
+    // engine range's traits, and 0x0100B800 over sheets.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return 0; }  // never made by id on its own
@@ -143,6 +146,7 @@ public:
     OutlinePart outlinePart{this};
     SHcRangeTransfer transfer{this};  // copied, cut, pasted and dragged (shtransfer.h)
     ViewPart view{this};
+    SHcRangePrintable printable{this};  // %Printable (shrangeprint.h)
     TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for
 };
 

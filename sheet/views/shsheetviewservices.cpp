@@ -1,12 +1,14 @@
 // The view data's worksheet view, and what the cell engine asks of the views: the rows the
-// active view shows and the repaint of a row; the view data's showing of a range; and the
-// in-cell editor a worksheet edits in.
+// active view shows and the repaint of a row; the view data's showing of a range; the page
+// views of printing; and the in-cell editor a worksheet edits in.
 #include "cellengine/cesheet.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tkundo.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcelledit.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangeprint.h"
 #include "sheet/range/shrangeshow.h"
 #include "sheet/views/shanchor.h"
 #include "sheet/views/shcelleditor.h"
@@ -56,6 +58,28 @@ void RepaintRow(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t fi
     }
 }
 
+SHViewDataBase* ViewDataOf(TKcViewData* view)
+{
+    void* data = view ? view->CastTo(kSHcViewDataId) : nullptr;
+    return data ? static_cast<SHViewDataBase*>(static_cast<SHcViewData*>(data)) : nullptr;
+}
+
+// A page view of printing: its first pane starts at the page's first cell (undoably), and its
+// options say what the page shows.
+const SHPageViewHooks kPageViewHooks = {
+    [](TKcViewData* view, uint32_t column, uint32_t row) {
+        if (SHViewDataBase* data = ViewDataOf(view)) {
+            TKUndoSaveValue(&data->firstRow, kTKAllocUndoable);
+            TKUndoSaveValue(&data->firstColumn, kTKAllocUndoable);
+            data->firstRow = row;
+            data->firstColumn = column;
+        }
+    },
+    [](TKcViewData* view, uint32_t options) {
+        if (SHViewDataBase* data = ViewDataOf(view)) SHViewDataSetOptions(data, options);
+    },
+};
+
 }  // namespace
 
 TKcObject* SHcViewData::CreateView(TKcObject* parent)
@@ -84,6 +108,7 @@ void SHViewsStartup()
         if (void* data = view->CastTo(kSHcViewDataId))
             static_cast<SHViewDataBase*>(static_cast<SHcViewData*>(data))->ShowWithFlags(range, mode);
     });
+    SHSetPageViewHooks(&kPageViewHooks);
     // The SHEET tool's in-cell editor, while it edits a cell of the worksheet in one of its panes.
     SHSetCellEditorHook([](SHcMVDS* ws) -> TKcEdit* {
         SheetToolBase* tool = SHGetSheetTool();
@@ -100,5 +125,6 @@ void SHViewsShutdown()
     SHSetViewHooks(nullptr, nullptr);
     SHSetSheetRelayHooks(nullptr, nullptr);
     SHSetRangeShowHook(nullptr);
+    SHSetPageViewHooks(nullptr);
     SHSetCellEditorHook(nullptr);
 }
