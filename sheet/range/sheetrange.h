@@ -9,6 +9,7 @@
 #include "sheet/range/shclearparts.h"  // clearing chosen parts of a range's cells
 #include "sheet/range/shclipboard.h"  // copy, cut and paste of a range through the clipboard
 #include "sheet/range/shclipboardservice.h"  // the clipboard's formats of a range, rendered and pasted
+#include "sheet/range/shcollectionprint.h"  // a range collection printed on shared or separate pages
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
 #include "sheet/range/shfastformat.h"  // the fast-format mode and its source range
 #include "sheet/range/shfit.h"  // row heights and column widths fitted to their texts

@@ -110,6 +110,7 @@ void SHcRangeOrCollection::RenameNamedStyle(TKValue* args, uint32_t count)
 void* SHcRangeCollection::CastTo(TKClassId id)
 {
     if (void* part = TKcViewDSet::CastTo(id)) return part;
+    if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printable);
     return id == kSHTraitRangeOrCollection ? &rangeOrCollection : nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "framework/kernel/tkvalue.h"
 #include "framework/kernel/tkviewdset.h"
+#include "sheet/range/shcollectionprint.h"
 
 #include <cstdint>
 
@@ -56,12 +57,13 @@ private:
 class SHcRangeCollection final : public TKcViewDSet {
 public:
     SHcRangeCollection(TKcNRoot* owner, uint16_t mode) : TKcViewDSet(owner, mode), zone_(mode) {}
-    // The view data set's parts, then the range-or-collection part.
+    // The view data set's parts, then the range-or-collection and printable parts.
     void* CastTo(TKClassId id) override;
     // No data set keeps the collection: it goes with its last holder (undoably in zone 0x2000).
     void LastRelease(uint16_t mode) override;
 
     SHcRangeOrCollection rangeOrCollection{this};
+    SHcCollectionPrintable printable{this};  // %Printable (shcollectionprint.h)
 
 private:
     uint16_t zone_;

@@ -1,11 +1,13 @@
 // Printing a range: pages down first and then across, sheet after sheet past hidden sheets,
 // rows not to be printed, manual page breaks, a row taller than the page, the four parts of a
-// page with titles, the page marks, and the formula and comment listing after the last page.
+// page with titles, the page marks, the formula and comment listing after the last page, and
+// collections of ranges on separate or shared pages.
 #include "cellengine/cenote.h"
 #include "print/prsettings.h"
 #include "print/prtextpage.h"
 #include "sheet/range/tests/format_fixture.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ struct Call {
     uint32_t sheet, column, row;  // where the state stood before the call
     PRSize used;
     std::vector<std::string> lines;  // a listing page's lines
+    int32_t top;  // the title height the call left: where a shared page's part goes
 };
 
 class RangePrint : public FormatTest {
@@ -35,6 +38,7 @@ protected:
     }
     void TearDown() override
     {
+        delete set_;
         delete settings_;
         PRUnregisterMembers();
         FormatTest::TearDown();
@@ -63,12 +67,13 @@ protected:
             r.titles = {};
             Call c{};
             if (auto* s = static_cast<SHRangePrintState*>(r.jobState); s && printable == Printable(range_))
-                c = {0, 0, s->nextSheet, s->nextColumn, s->nextRow, {}, {}};
+                c = {0, 0, s->nextSheet, s->nextColumn, s->nextRow, {}, {}, 0};
             TKcViewData* view = nullptr;
             TKcObject* printed = nullptr;
             c.result = printable->PrintPage(&r, &view, &printed);
             c.part = r.partFlags;
             c.used = r.used;
+            c.top = r.titles.height;
             if (auto* text = dynamic_cast<PRcTextPageView*>(view)) {
                 for (const PRTextLine& line : text->lines) c.lines.push_back(line.text);
                 delete text;
@@ -114,7 +119,24 @@ protected:
         TKValueClear(&v);
     }
 
+    // A collection of ranges over the extents, which its entries hold.
+    PRcPrintable* Collection(std::initializer_list<std::array<uint16_t, 6>> members)
+    {
+        SHcRange* first = Range({0, 0, 0, 0, 0, 0});
+        set_ = TKViewIfaceOf(first)->NewViewSet(0);
+        auto* part = static_cast<TKcViewSetMemberPart*>(set_->CastTo(kTKTraitViewSetMembers));
+        for (const auto& e : members) part->Add(SHRangeOver(doc_, e.data(), 0), 0);
+        return Printable(set_);
+    }
+    static std::vector<uint16_t> Results(const std::vector<Call>& calls)
+    {
+        std::vector<uint16_t> out;
+        for (const Call& c : calls) out.push_back(c.result);
+        return out;
+    }
+
     PRcPrintSettings* settings_ = nullptr;
+    TKcObject* set_ = nullptr;
     SHcRange* range_ = nullptr;
     WGLHCTX ctx_ = 0;
     int32_t rowHeight_ = 0, columnWidth_ = 0, hMargin_ = 0, vMargin_ = 0;
@@ -281,6 +303,84 @@ TEST_F(RangePrint, TheStopFlagEndsTheJob)
     r.flags = kPRRequestStop;
     EXPECT_EQ(Printable(range_)->PrintPage(&r, nullptr, nullptr), kPRResultFinished);
     EXPECT_EQ(r.jobState, nullptr);
+}
+
+TEST_F(RangePrint, AnEmptyCollectionPrintsNothing)
+{
+    PRPageRequest r;
+    r.flags = kPRRequestFirst;
+    EXPECT_EQ(Collection({})->PrintPage(&r, nullptr, nullptr), kPRResultNothing);
+    EXPECT_EQ(r.jobState, nullptr);
+}
+
+TEST_F(RangePrint, CollectionMembersOnSeparatePagesEachStartAJob)
+{
+    std::vector<Call> calls = Print(Collection({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 5, 0}}), Page(3, 10));
+    EXPECT_EQ(Results(calls), (std::vector<uint16_t>{kPRResultAgain | kPRResultPage, kPRResultFinished}));
+    // Each member's page starts at its own first row: both are marked.
+    EXPECT_TRUE(Marks(1, 0) & kSHBorderTopFrame);
+    EXPECT_TRUE(Marks(1, 4) & kSHBorderTopFrame);
+}
+
+TEST_F(RangePrint, OnSharedPagesAMemberGoesBelowTheOneBeforeIt)
+{
+    Option(kPRPropCollectionsOnSeparatePages, false);
+    std::vector<Call> calls = Print(Collection({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 5, 0}}), Page(3, 10));
+    EXPECT_EQ(Results(calls), (std::vector<uint16_t>{kPRResultAgain, kPRResultFinished}));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].top, calls[0].used.height - vMargin_);
+    EXPECT_EQ(calls[1].used.height, 2 * rowHeight_ + vMargin_);
+}
+
+TEST_F(RangePrint, OnSharedPagesAMemberThatDoesNotFitStartsTheNextPage)
+{
+    Option(kPRPropCollectionsOnSeparatePages, false);
+    // Below the first member there is room for half a row.
+    PRSize page = Page(3, 2);
+    page.height += rowHeight_ / 2;
+    std::vector<Call> calls = Print(Collection({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 5, 0}}), page);
+    EXPECT_EQ(Results(calls),
+              (std::vector<uint16_t>{kPRResultAgain, kPRResultAgain | kPRResultPage, kPRResultFinished}));
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].used.height, 0);
+    EXPECT_EQ(calls[2].used.height, 2 * rowHeight_ + vMargin_);
+}
+
+TEST_F(RangePrint, OnSharedPagesAManualBreakStartsAMemberOnANewPage)
+{
+    Option(kPRPropCollectionsOnSeparatePages, false);
+    ws_->rowList->BandApply(0, 4, 0, 4, {kSHDimPageBreak, kSHDimPageBreak, 0, 0}, false);
+    std::vector<Call> calls = Print(Collection({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 5, 0}}), Page(3, 10));
+    EXPECT_EQ(Results(calls),
+              (std::vector<uint16_t>{kPRResultAgain, kPRResultAgain | kPRResultPage, kPRResultFinished}));
+}
+
+TEST_F(RangePrint, OnSharedPagesTheListingsFollowAllCellPages)
+{
+    Option(kPRPropCollectionsOnSeparatePages, false);
+    Option(kPRPropFormulasPrint, true);
+    ASSERT_EQ(Enter(0, 0, "+2*3"), 0u);
+    ASSERT_EQ(Enter(0, 4, "+4*5"), 0u);
+    std::vector<Call> calls = Print(Collection({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 5, 0}}), Page(3, 10));
+    std::vector<std::string> lines;
+    bool listing = false;
+    for (const Call& c : calls) {
+        if (c.part & kPRPartListing) listing = true;
+        EXPECT_EQ(bool(c.part & kPRPartListing), listing) << "a cell page after a listing page";
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"A:A1: 2*3", "A:A5: 4*5"}));
+    EXPECT_TRUE(calls.back().result & kPRResultFinished);
+}
+
+TEST_F(RangePrint, OnlyTheFirstMemberIsWatched)
+{
+    PRcPrintable* printable = Collection({{0, 0, 0, 1, 1, 0}, {0, 4, 0, 1, 5, 0}});
+    Print(printable, Page(3, 10));
+    EXPECT_TRUE(Marks(1, 4) & kSHBorderTopFrame);
+    // Stopping removes the marks over the first member's worksheet, the second's sheet too.
+    printable->StopWatching(nullptr);
+    EXPECT_FALSE(Marks(1, 4) & kSHBorderTopFrame);
 }
 
 }  // namespace
