@@ -1,6 +1,9 @@
 // The document settings that data commands of other tools keep with a workbook file.
 #include "cellengine/cefolder.h"
 
+#include "cellengine/cenames.h"
+#include "cellengine/cerange.h"
+
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 
@@ -61,6 +64,16 @@ void CLcFolder::DocSetting(TKValue* value, uint32_t id, uint16_t how)
 
 void CLcFolder::SettingsIface::Invoke(TKMemberCall& call)
 {
+    if (call.reason == kTKCallCommand && call.id == kCEDocSortResetKeys) CENumberedItemsClear(doc_);
+    if (call.reason == kTKCallCommand && call.id == kCEDocSortDefineKey && call.count >= 3) {
+        // RangeSortDefineKey (index, key range, descending): a key that is no range is refused.
+        const TKValue& key = call.args[1];
+        const bool object = key.type == kTKValObject || key.type == kTKValIdentity;
+        RGcRange* range = object ? RGRangeOf(reinterpret_cast<TKcObject*>(key.payload)) : nullptr;
+        if (!range) TKThrow(kTKErrBadArgument);
+        CENumberedItemSet(doc_, uint32_t(TKValueLong(&call.args[0])), range,
+                          TKValueLong(&call.args[2]) ? 1 : 0);
+    }
     if (call.reason == kTKCallGet) doc_->DocSetting(call.value, call.id, kCEModeGet);
     if (call.reason == kTKCallSet) doc_->DocSetting(call.value, call.id, kCEModeSet);
 }

@@ -32,6 +32,13 @@ enum : uint32_t {
     kCEDocWordCount = 7,
     kCEDocSettingText = kCETraitDocSettings | 0x17,
     kCEDocItemCount = kCETraitDocSettings | 0x15,  // word 5: the numbered items
+    kCEDocSortHeader = kCETraitDocSettings | 0x13,  // word 3: the sort's first rows are headers
+};
+// The sort-key commands of the document settings: a numbered item defined as key (index, key
+// range, descending flag), and every key cleared.
+enum : uint32_t {
+    kCEDocSortDefineKey = kCETraitDocSettings | 0x100,
+    kCEDocSortResetKeys = kCETraitDocSettings | 0x101,
 };
 inline constexpr uint32_t kCEDocNumberCount = 4;
 // Flags of a document's load word.
@@ -105,7 +112,8 @@ public:
     };
 
     // The document settings (trait kCETraitDocSettings): the numbers read as 8-byte values, the
-    // words as 32-bit ones, the text as a text; a set writes an undo record first.
+    // words as 32-bit ones, the text as a text; a set writes an undo record first. Its commands
+    // define and reset the sort keys (the numbered items).
     void DocSetting(TKValue* value, uint32_t id, uint16_t mode);
     class SettingsIface final : public TKcMemberIface {
     public:

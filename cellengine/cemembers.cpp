@@ -59,6 +59,14 @@ const TKPropertyEntry kDocSettings[] = {
     {"LastWhatIfCommand", 0, {kReadWrite, kLong}, 0},
     {"SettingText", 0, {kReadWrite, kText}, 0},
 };
+// RangeSortDefineKey {key index, key range, descending}, SortResetKeys.
+const uint32_t kDefineKeyArgs[] = {kLong, kRangeObject, kLong};
+const TKCommandRecord kDefineKeyRecord[] = {{0, 3, kDefineKeyArgs}};
+const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
+const TKCommandEntry kSortKeyCommands[] = {
+    {"RangeSortDefineKey", 0, kDefineKeyRecord, 1, 0, 0},
+    {"SortResetKeys", 0, kNoArguments, 1, 0, 0},
+};
 const TKPropertyEntry kGeometry[] = {
     {"FirstSheet", 0, {kReadOnly, kShort}, 0},  {"FirstRow", 0, {kReadOnly, kShort}, 0},
     {"FirstColumn", 0, {kReadOnly, kShort}, 0}, {"LastSheet", 0, {kReadOnly, kShort}, 0},
@@ -151,7 +159,8 @@ const TKClassTable kClasses[] = {
     {},  // 7 watch
     {},  // 8 document names
     {},  // 9 cell contents
-    Properties(kDocSettings),  // 10
+    {kSortKeyCommands, uint16_t(std::size(kSortKeyCommands)), kDocSettings, uint16_t(std::size(kDocSettings)),
+     nullptr, 0},  // 10
     Properties(kGeometry),  // 11
     Properties(kRangeNames),  // 12
 };

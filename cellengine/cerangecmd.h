@@ -55,5 +55,8 @@ uint32_t RGRangeCheckFormatLine(RGcRange* range, CECellValue* out);
 // without keys; 0x800cc12b for a range or key that does not resolve, 0x800cc103 for a missing
 // key, 0x800cc11d for a key outside the range, 0x800cc133 for header rows that leave none.
 void RGRangeSort(RGcRange* range);
+// The range's own rows sorted by the document's numbered items as keys, with no header rows and
+// no data range in place of one cell; the same refusals, and nothing without keys.
+void RGRangeSortRows(RGcRange* range);
 // The range's own text, then the range names of its file whose range is the range's.
 void CERangeNames(RGcRange* range, CENameList* out);

@@ -1,5 +1,5 @@
-// The sort command of a range object: the rows of its data range sorted by the document's
-// numbered items as keys, below its header rows.
+// The sort commands of a range object: the rows of its data range sorted by the document's
+// numbered items as keys, below its header rows; or exactly its own rows.
 #include "cellengine/cedocnames.h"
 #include "cellengine/cefolder.h"
 #include "cellengine/cenames.h"
@@ -26,26 +26,12 @@ void ExtentOf(CEcRefHolder* holder, uint16_t out[6])
     Report(holder->GetExtent(out, kRGFlagNormalised));
 }
 
-}  // namespace
-
-void RGRangeSort(RGcRange* range)
+// The keys of the document's numbered items, two bytes each (column, direction); each key's
+// column and first sheet must lie within the data range.
+std::vector<uint8_t> SortKeys(CLcFolder* doc, const uint16_t data[6])
 {
-    CLcFolder* doc = range->document;
-    if (!doc) CEReportError(kCMRefErrNotLoaded);
-    uint16_t data[6];
-    ExtentOf(&range->holder, data);
-    if (data[0] == data[3] && data[1] == data[4]) {
-        // One cell stands for the document's current data range, when it has one.
-        char text[kCENameRoom];
-        CEReservedNameText(kCEReservedDataRange, text);
-        CEcRefHolder current;
-        if (!CERefHolderParseRef(&current, text, doc->record)) return;
-        ExtentOf(&current, data);
-    }
-    const uint32_t count = doc->words[kKeyCountWord];
-    if (!count) return;
     std::vector<uint8_t> keys;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < doc->words[kKeyCountWord]; ++i) {
         char text[kCENameRoom];
         CENumberedItemName(i, text);
         CEcRefHolder key;
@@ -58,6 +44,40 @@ void RGRangeSort(RGcRange* range)
         keys.push_back(uint8_t(k[0]));
         keys.push_back(descending ? kCMSortDescending : 0);
     }
+    return keys;
+}
+
+void SortRows(CLcFolder* doc, const uint16_t rows[6], const std::vector<uint8_t>& keys)
+{
+    CMRefRecord block;
+    CERangeFromExtent(doc->record, rows, &block);
+    const uint8_t* entries = keys.data();
+    Report(CMDataSort(&block, &entries, uint32_t(keys.size() / 2)));
+}
+
+CLcFolder* DocumentOf(RGcRange* range)
+{
+    if (!range->document) CEReportError(kCMRefErrNotLoaded);
+    return range->document;
+}
+
+}  // namespace
+
+void RGRangeSort(RGcRange* range)
+{
+    CLcFolder* doc = DocumentOf(range);
+    uint16_t data[6];
+    ExtentOf(&range->holder, data);
+    if (data[0] == data[3] && data[1] == data[4]) {
+        // One cell stands for the document's current data range, when it has one.
+        char text[kCENameRoom];
+        CEReservedNameText(kCEReservedDataRange, text);
+        CEcRefHolder current;
+        if (!CERefHolderParseRef(&current, text, doc->record)) return;
+        ExtentOf(&current, data);
+    }
+    if (!doc->words[kKeyCountWord]) return;
+    const std::vector<uint8_t> keys = SortKeys(doc, data);
     uint16_t whole[6];
     std::copy(data, data + 6, whole);
     if (doc->words[kHeaderFlagWord]) {
@@ -65,12 +85,18 @@ void RGRangeSort(RGcRange* range)
         if (header < 1 || data[1] + header > data[4]) CEReportError(kCEErrHeaderRows);
         data[1] = uint16_t(data[1] + header);
     }
-    CMRefRecord rows;
-    CERangeFromExtent(doc->record, data, &rows);
-    const uint8_t* entries = keys.data();
-    Report(CMDataSort(&rows, &entries, count));
+    SortRows(doc, data, keys);
     char text[kCENameRoom];
     CEReservedNameText(kCEReservedDataRange, text);
     CMRefRecord current;
     CEDocDefineRangeName(doc, text, CERangeFromExtent(doc->record, whole, &current));
+}
+
+void RGRangeSortRows(RGcRange* range)
+{
+    CLcFolder* doc = DocumentOf(range);
+    uint16_t rows[6];
+    ExtentOf(&range->holder, rows);
+    if (!doc->words[kKeyCountWord]) return;
+    SortRows(doc, rows, SortKeys(doc, rows));
 }

@@ -7,6 +7,7 @@
 #include "cellengine/cerangecmd.h"
 #include "cellengine/cesheet.h"
 #include "cellengine/tests/folder_fixture.h"
+#include "framework/kernel/tkdispatch.h"
 
 #include <functional>
 #include <string>
@@ -188,6 +189,42 @@ TEST_F(CommandTest, TheRowsAreSortedByTheNumberedItemsAndTheSortIsUndone)
     RGRangeSort(rows);
     EXPECT_EQ(Value(0, 0, 0), 1) << "the header row stays";
     EXPECT_EQ(Value(0, 1, 0), 2);
+}
+
+TEST_F(CommandTest, TheSortKeyCommandsByIdAndASortOfExactlyTheRangesRows)
+{
+    // A3 and A4 stay put: the rows sorted are A1..C2 only, whatever the header setting says.
+    RGcRange* rows = Make({0, 0, 0, 2, 1, 0});
+    RGcRange* keyA = Make({0, 0, 0, 0, 1, 0});
+    keyA->AddRef(0);  // the argument's hold does not end it; the fixture deletes it
+    TKValue args[3];
+    for (TKValue& v : args) TKValueInitRecord(&v);
+    TKValueSet(&args[0], 0, kTKValLong);
+    TKValueSet(&args[1], reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(keyA)), kTKValObject);
+    TKValueSet(&args[2], 1, kTKValLong);
+    TKExecuteCommand(folder_, nullptr, kCEDocSortDefineKey, args, 3, 0, 0);
+    for (TKValue& v : args) TKValueClear(&v);
+    EXPECT_EQ(folder_->words[5], 1u);
+    uint32_t flag = 0;
+    RGcRange* key = CENumberedItemGet(folder_, 0, &flag);
+    ASSERT_NE(key, nullptr);
+    ranges_.push_back(key);
+    EXPECT_EQ(flag, 1u) << "descending";
+    folder_->words[3] = 1;
+    RGRangeSortRows(rows);
+    EXPECT_EQ(Value(0, 0, 0), 2);
+    EXPECT_EQ(Value(0, 1, 0), 1);
+    EXPECT_EQ(Value(0, 2, 0), 3);
+    TKExecuteCommand(folder_, nullptr, kCEDocSortResetKeys, nullptr, 0, 0, 0);
+    EXPECT_EQ(folder_->words[5], 0u);
+    RGRangeSortRows(rows);
+    EXPECT_EQ(Value(0, 0, 0), 2) << "nothing without keys";
+    // A key that is no range is refused.
+    TKValueSet(&args[0], 0, kTKValLong);
+    TKValueSet(&args[2], 0, kTKValLong);
+    EXPECT_NE(TKCatch([&] { TKExecuteCommand(folder_, nullptr, kCEDocSortDefineKey, args, 3, 0, 0); }).code,
+              0u);
+    EXPECT_EQ(folder_->words[5], 0u);
 }
 
 TEST_F(CommandTest, OneCellAndTheCellsOfARange)

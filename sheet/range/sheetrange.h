@@ -4,6 +4,7 @@
 // include line per public header.
 #pragma once
 
+#include "sheet/range/shactivecell.h"  // the active cell and a selected range reshaped
 #include "sheet/range/shcelledit.h"  // the in-cell editing methods over the editor the views lend
 #include "sheet/range/shcellformat.h"  // graphics port, cell positions, shown texts, range rectangle
 #include "sheet/range/shclearparts.h"  // clearing chosen parts of a range's cells
@@ -36,8 +37,10 @@
 #include "sheet/range/shrangetrait.h"  // small operations of the trait parts (RangeName)
 #include "sheet/range/shrowcolumn.h"  // row heights, column widths, hidden lines, page breaks
 #include "sheet/range/shselectioncontext.h"  // the templates a change of the selection's kind asks for
+#include "sheet/range/shsortblock.h"  // the block a one-click sort sorts, less its headers
 #include "sheet/range/shtextlayout.h"  // text turned and centred, an edge copied across a range
 #include "sheet/range/shtransfer.h"  // copying and pasting ranges
 #include "sheet/range/shusedarea.h"  // the used area with labels that run over
+#include "sheet/range/shzintsort.h"  // one-click sort of the table around the selection
 #include "sheet/range/shzintsum.h"  // one-click sums next to a block of numbers
 #include "sheet/range/shzinttotals.h"  // the runs of numbers and the sums of one-click sums

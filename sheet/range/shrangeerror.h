@@ -8,6 +8,9 @@
 // X(name, code)
 // clang-format off
 #define SH_RANGE_ERROR_CODES(X) \
+    X(kSHErrNotInSelection, 0x8006C100) /* the cell lies in no selected range (or no range view is active) */ \
+    X(kSHErrNoSuchSelection, 0x8006C101) /* no range given, or no selected range is the given cell */ \
+    X(kSHErrSortShape, 0x8006C116) /* a one-click sort of a shape other than a cell or one column */ \
     X(kSHErrCellProtected, 0x8006C103) /* the cell is protected */ \
     X(kSHErrStyleExists, 0x8006C104) /* a named style of that name exists */ \
     X(kSHErrNoSuchStyle, 0x8006C105) /* no such named style (or the default style) */ \

@@ -72,6 +72,13 @@ const TKCommandRecord kFormattedRecords[] = {{0, 0, kFormattedArguments}, {0, 1,
                                              {0, 2, kFormattedArguments}, {0, 3, kFormattedArguments},
                                              {0, 4, kFormattedArguments}, {0, 5, kFormattedArguments}};
 constexpr TKCommandEntry Text(const char* name) { return {name, 0, kFormattedRecords, 6, kTKValText, 0}; }
+// Methods that may go without their range (SetActiveCell) and ZintSort, with or without the
+// column it sorted by.
+const uint32_t kShortArgument[] = {kShort};
+const TKCommandRecord kNoneOrRange[] = {{0, 0, nullptr}, {0, 1, kRangeArgument}};
+const TKCommandRecord kNoneOrShort[] = {{0, 0, nullptr}, {0, 1, kShortArgument}};
+constexpr TKCommandEntry MayRange(const char* name) { return {name, 0, kNoneOrRange, 2, 0, 0}; }
+constexpr TKCommandEntry MayColumn(const char* name) { return {name, 0, kNoneOrShort, 2, 0, 0}; }
 const TKCommandEntry kRangeMethods[] = {
     Served("ResetRowHeight"),   Served("ResetColumnWidth"),
     Served("HideColumns"),      Served("HideRows"),
@@ -80,10 +87,10 @@ const TKCommandEntry kRangeMethods[] = {
     Served("FitTallest"),       Named("DefineNamedStyleX"),
     Named("ModifyNamedStyleX"), Named("DeleteNamedStyleX"),
     Named("RenameNamedStyleX"), Served("RevertToNamedStyle"),
-    Named("SetActiveCell"),     Named("Reshape"),
+    MayRange("SetActiveCell"),  WithRange("Reshape"),
     Served("StyleFontReset"),   Fill("RangeFill"),
     WithRange("DragAndFill"),   Served("ZintSum"),
-    Named("ZintSort"),          WithInteger("SetGalleryStyle"),
+    MayColumn("ZintSort"),      WithInteger("SetGalleryStyle"),
     WithInteger("CopyFill"),    Named("ToggleShadow"),
     Served("ToggleOutline"),    Served("DoFastFormatOn"),
     Served("DoFastFormatOff"),  Served("CenterOverColumns"),

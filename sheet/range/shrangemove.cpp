@@ -169,8 +169,10 @@ uint32_t KindAt(SHcMVDS* ws, uint32_t column, uint32_t row, uint32_t sheet)
 }
 
 // One edge of a block walked from `from` towards `bound` along a line: a non-blank cell, or one
-// a single blank cell further on, moves the edge to it; two blank cells, or the bound, end it.
-uint32_t WalkEdge(SHcMVDS* ws, uint32_t sheet, uint32_t fixed, uint32_t from, uint32_t bound, bool vertical)
+// within growth - 1 cells past a blank one, moves the edge to it; more blank cells, or the bound,
+// end it.
+uint32_t WalkEdge(SHcMVDS* ws, uint32_t sheet, uint32_t fixed, uint32_t from, uint32_t bound, bool vertical,
+                  uint32_t growth)
 {
     const int64_t step = bound < from ? -1 : 1;
     auto filled = [&](int64_t at) {
@@ -184,8 +186,13 @@ uint32_t WalkEdge(SHcMVDS* ws, uint32_t sheet, uint32_t fixed, uint32_t from, ui
             edge = at;
             continue;
         }
-        if (at == int64_t(bound) || !filled(at + step)) break;
-        at += step;
+        // A blank cell: the walk goes on when a cell within the look-ahead is not blank.
+        bool found = false;
+        for (uint32_t ahead = 1; ahead < growth && at != int64_t(bound) && !found; ++ahead) {
+            at += step;
+            found = filled(at);
+        }
+        if (!found) break;
         edge = at;
     }
     return uint32_t(edge);
@@ -315,12 +322,26 @@ void SHTableGrow(TDcRange* range, uint16_t block[6])
     if (!ws || !ws->hasOwnRange) return;
     const SHCellRange& own = ws->ownRange;
     const uint32_t s = block[2];
-    const uint32_t firstRow = WalkEdge(ws, s, block[0], block[1], own.firstRow, true);
-    const uint32_t lastRow = WalkEdge(ws, s, block[3], block[4], own.lastRow, true);
-    const uint32_t firstColumn = WalkEdge(ws, s, block[1], block[0], own.firstColumn, false);
-    const uint32_t lastColumn = WalkEdge(ws, s, block[4], block[3], own.lastColumn, false);
+    const uint32_t firstRow = WalkEdge(ws, s, block[0], block[1], own.firstRow, true, kSHTableGrowth);
+    const uint32_t lastRow = WalkEdge(ws, s, block[3], block[4], own.lastRow, true, kSHTableGrowth);
+    const uint32_t firstColumn = WalkEdge(ws, s, block[1], block[0], own.firstColumn, false, kSHTableGrowth);
+    const uint32_t lastColumn = WalkEdge(ws, s, block[4], block[3], own.lastColumn, false, kSHTableGrowth);
     block[0] = uint16_t(firstColumn);
     block[1] = uint16_t(firstRow);
     block[3] = uint16_t(lastColumn);
     block[4] = uint16_t(lastRow);
+}
+
+uint16_t SHTableWalk(TDcRange* range, uint16_t sheet, uint16_t fixed, uint16_t from, bool rows, bool backward,
+                     uint32_t growth)
+{
+    SHcMVDS* ws = SheetOf(range, sheet);
+    if (!ws) ws = SHRangeOwnerSheet(range);
+    if (!ws || !ws->hasOwnRange) return from;
+    const SHCellRange& own = ws->ownRange;
+    const uint32_t bound =
+        rows ? (backward ? own.firstRow : own.lastRow) : (backward ? own.firstColumn : own.lastColumn);
+    // An edge already at or past the bound stays.
+    if (backward ? from <= bound : from >= bound) return from;
+    return uint16_t(WalkEdge(ws, sheet, fixed, from, bound, rows, growth));
 }

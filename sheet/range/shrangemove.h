@@ -58,3 +58,11 @@ uint32_t SHTableFindCell(TDcRange* range, uint16_t cell[3]);
 // SHTableGrow: the block {first column, row, sheet, last column, row, sheet} widened to the
 // table's edges: each edge walks outwards over non-blank cells and over single blank cells.
 void SHTableGrow(TDcRange* range, uint16_t block[6]);
+// The look-ahead of the table growth: a walk crosses growth - 1 blank cells.
+inline constexpr uint32_t kSHTableGrowth = 2;
+// SHTableWalk: one edge walked from the line `from` towards the worksheet's first (backward) or
+// last row (rows) or column, along the column or row `fixed` of the sheet: a non-blank cell
+// extends it, a blank one ends the walk unless a non-blank cell lies within growth - 1 cells
+// beyond it; the new edge.
+uint16_t SHTableWalk(TDcRange* range, uint16_t sheet, uint16_t fixed, uint16_t from, bool rows, bool backward,
+                     uint32_t growth);

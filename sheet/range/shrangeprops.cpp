@@ -11,6 +11,7 @@
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shnamedstyle.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shactivecell.h"
 #include "sheet/range/shcelledit.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shfastformat.h"
@@ -27,6 +28,7 @@
 #include "sheet/range/shrangetrait.h"
 #include "sheet/range/shrowcolumn.h"
 #include "sheet/range/shtextlayout.h"
+#include "sheet/range/shzintsort.h"
 #include "sheet/range/shzintsum.h"
 
 #include <algorithm>
@@ -153,6 +155,15 @@ void RunMethod(TDcRange* range, TKMemberCall& call)
         return;
     case kSHMethodGetFormattedCell:
         SHRangeGetFormattedCell(range, call.value, call.args, call.count);
+        return;
+    case kSHMethodZintSort:
+        SHRangeZintSort(range);
+        return;
+    case kSHMethodSetActiveCell:
+        SHRangeSetActiveCell(range, call.args, call.count);
+        return;
+    case kSHMethodReshape:
+        SHRangeReshape(range, call.args, call.count);
         return;
     case kSHMethodFitWidestNumber:
         SHFitColumnWidths(range, 0, true);

@@ -6,6 +6,7 @@
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shactivecell.h"
 #include "sheet/range/shcelledit.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeprint.h"
@@ -13,6 +14,7 @@
 #include "sheet/views/shanchor.h"
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
@@ -117,6 +119,9 @@ void SHViewsStartup()
             return nullptr;
         return editor->field;
     });
+    // A range's SetActiveCell moved the cell pointer: drawn at once in every view.
+    SHSetViewsCellHook(
+        [](SHcMVDS* ws, uint32_t column, uint32_t row) { SHNotifyViewsCell(ws, column, row, 0, 1); });
 }
 
 void SHViewsShutdown()
@@ -127,4 +132,5 @@ void SHViewsShutdown()
     SHSetRangeShowHook(nullptr);
     SHSetPageViewHooks(nullptr);
     SHSetCellEditorHook(nullptr);
+    SHSetViewsCellHook(nullptr);
 }
