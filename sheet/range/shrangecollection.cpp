@@ -107,6 +107,11 @@ void SHcRangeOrCollection::RenameNamedStyle(TKValue* args, uint32_t count)
     if (TDcRange* first = FirstMember()) SHRangeRenameNamedStyle(first, args, count);
 }
 
+void SHcRangeOrCollection::DeleteNamedStyle(TKValue* args, uint32_t count)
+{
+    if (TDcRange* first = FirstMember()) SHRangeDeleteNamedStyle(first, args, count);
+}
+
 void* SHcRangeCollection::CastTo(TKClassId id)
 {
     if (void* part = TKcViewDSet::CastTo(id)) return part;

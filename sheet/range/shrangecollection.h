@@ -45,6 +45,7 @@ public:
     virtual void DefineNamedStyle(TKValue* args, uint32_t count);
     virtual void ModifyNamedStyle(TKValue* args, uint32_t count);
     virtual void RenameNamedStyle(TKValue* args, uint32_t count);
+    virtual void DeleteNamedStyle(TKValue* args, uint32_t count);
 
 private:
     TDcRange* FirstMember();

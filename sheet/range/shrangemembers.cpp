@@ -79,14 +79,20 @@ const TKCommandRecord kNoneOrRange[] = {{0, 0, nullptr}, {0, 1, kRangeArgument}}
 const TKCommandRecord kNoneOrShort[] = {{0, 0, nullptr}, {0, 1, kShortArgument}};
 constexpr TKCommandEntry MayRange(const char* name) { return {name, 0, kNoneOrRange, 2, 0, 0}; }
 constexpr TKCommandEntry MayColumn(const char* name) { return {name, 0, kNoneOrShort, 2, 0, 0}; }
+// The named-style methods: {name}, and RenameNamedStyleX {old name, new name}.
+const uint32_t kTextArguments[] = {kText, kText};
+const TKCommandRecord kOneText[] = {{0, 1, kTextArguments}};
+const TKCommandRecord kTwoTexts[] = {{0, 2, kTextArguments}};
+constexpr TKCommandEntry Text1(const char* name) { return {name, 0, kOneText, 1, 0, 0}; }
+constexpr TKCommandEntry Text2(const char* name) { return {name, 0, kTwoTexts, 1, 0, 0}; }
 const TKCommandEntry kRangeMethods[] = {
     Served("ResetRowHeight"),   Served("ResetColumnWidth"),
     Served("HideColumns"),      Served("HideRows"),
     Served("UnhideColumns"),    Served("UnhideRows"),
     Served("FitWidest"),        Served("FitWidestNumber"),
-    Served("FitTallest"),       Named("DefineNamedStyleX"),
-    Named("ModifyNamedStyleX"), Named("DeleteNamedStyleX"),
-    Named("RenameNamedStyleX"), Served("RevertToNamedStyle"),
+    Served("FitTallest"),       Text1("DefineNamedStyleX"),
+    Text1("ModifyNamedStyleX"), Text1("DeleteNamedStyleX"),
+    Text2("RenameNamedStyleX"), Served("RevertToNamedStyle"),
     MayRange("SetActiveCell"),  WithRange("Reshape"),
     Served("StyleFontReset"),   Fill("RangeFill"),
     WithRange("DragAndFill"),   Served("ZintSum"),

@@ -1,5 +1,5 @@
-// Named styles defined from a range's first cell, renamed, and a range's own formatting
-// thrown away.
+// Named styles defined from a range's first cell, renamed and deleted, and a range's own
+// formatting thrown away.
 #include "sheet/range/shrangenamedstyle.h"
 
 #include "framework/kernel/tknotice.h"
@@ -170,6 +170,14 @@ void SHRangeRenameNamedStyle(TDcRange* range, TKValue* args, uint32_t count)
         return;
     }
     Refuse(args, count, 1, taken >= 0 ? kSHErrStyleExists : kSHErrNoSuchStyle);
+}
+
+void SHRangeDeleteNamedStyle(TDcRange* range, TKValue* args, uint32_t count)
+{
+    Target t(range);
+    const int32_t index = t.cadb->namedStyles->FindByName(TextArg(args, count, 0));
+    if (index <= 0) Refuse(args, count, 0, kSHErrNoSuchStyle);
+    t.cadb->namedStyles->Unname(uint32_t(index), true);
 }
 
 uint32_t SHDefineNamedStyle(TDcRange* range, const char* name, WSMID base, uint32_t formatCode,

@@ -1,4 +1,4 @@
-// Named styles from a range: defined, redefined and renamed from the look of the range's first
+// Named styles from a range: defined, redefined, renamed and deleted, from the look of the range's first
 // cell (its text style, format code and four edges), the definer the file filters call, and
 // the two methods that throw a range's own formatting away.
 #pragma once
@@ -10,8 +10,13 @@
 
 class TDcRange;
 
-// The Range trait's methods served here.
+// The Range trait's methods served here: the four named-style methods that go to the range's
+// own (DefineNamedStyleX to DefineNamedStyle, and so on).
 enum : uint32_t {
+    kSHMethodDefineNamedStyleX = 0x01181509,
+    kSHMethodModifyNamedStyleX = 0x0118150A,
+    kSHMethodDeleteNamedStyleX = 0x0118150B,
+    kSHMethodRenameNamedStyleX = 0x0118150C,
     kSHMethodRevertToNamedStyle = 0x0118150D,
     kSHMethodStyleFontReset = 0x01181510,
 };
@@ -26,6 +31,9 @@ void SHRangeModifyNamedStyle(TDcRange* range, TKValue* args, uint32_t count);
 // RenameNamedStyle {old name, new name}: 0x8006C104 when the new name is taken, 0x8006C105
 // when the old one is no user style.
 void SHRangeRenameNamedStyle(TDcRange* range, TKValue* args, uint32_t count);
+// DeleteNamedStyle {name}: 0x8006C105 for no such style or the default style; the style loses
+// its name, and goes when no cell uses it (undoably).
+void SHRangeDeleteNamedStyle(TDcRange* range, TKValue* args, uint32_t count);
 // SHDefineNamedStyle (ordinal 2581): a new entry of the name (unchecked, duplicates allowed)
 // with a style made from base, the format code (bit 0x800 cleared) and the non-zero edges of
 // {top, left, right, bottom} (line code << 8 | colour); its index.

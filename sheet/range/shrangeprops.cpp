@@ -195,6 +195,18 @@ void RunMethod(TDcRange* range, TKMemberCall& call)
     case kSHMethodRevertToNamedStyle:
         SHRangeRevertToNamedStyle(range);
         return;
+    case kSHMethodDefineNamedStyleX:
+        SHRangeDefineNamedStyle(range, call.args, call.count);
+        return;
+    case kSHMethodModifyNamedStyleX:
+        SHRangeModifyNamedStyle(range, call.args, call.count);
+        return;
+    case kSHMethodDeleteNamedStyleX:
+        SHRangeDeleteNamedStyle(range, call.args, call.count);
+        return;
+    case kSHMethodRenameNamedStyleX:
+        SHRangeRenameNamedStyle(range, call.args, call.count);
+        return;
     case kSHMethodStyleFontReset:
         SHRangeStyleFontReset(range);
         return;

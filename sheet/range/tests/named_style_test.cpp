@@ -3,6 +3,7 @@
 // checked and refused with their codes and the argument marked; a redefinition is undone; the
 // definer of the file filters allows duplicates; a range's own formatting thrown away.
 #include "core/formula/tests/english_texts.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32module.h"
@@ -157,6 +158,49 @@ TEST_F(NamedStyle, ARedefinitionIsUndone)
     EXPECT_EQ(e->styleId, before);
     EXPECT_EQ(e->formatCode, format);
     EXPECT_EQ(e->border[0], 0x1EFu);
+}
+
+TEST_F(NamedStyle, TheTraitsMethodsByIdDefineAndDeleteAStyle)
+{
+    SHRangeRegisterMembers();
+    struct Unregister {
+        ~Unregister() { SHRangeUnregisterMembers(); }
+    } unregister;
+    first_ = Range({1, 1, 0, 1, 1, 0});
+    auto byId = [&](uint32_t id, std::initializer_list<const char*> texts) {
+        return Call([&](SHcRange* r, TKValue* args,
+                        uint32_t count) { TKExecuteCommand(r, nullptr, id, args, count, 0, 0); },
+                    texts);
+    };
+    ASSERT_EQ(byId(kSHMethodDefineNamedStyleX, {"Total"}), 0u);
+    ASSERT_NE(Entry("Total"), nullptr);
+    ASSERT_EQ(byId(kSHMethodRenameNamedStyleX, {"Total", "Sum"}), 0u);
+    ASSERT_NE(Entry("Sum"), nullptr);
+    uint16_t length = 0;
+    const char* standard = TKLoadString(kSHStrDefaultStyleName, &length);
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(byId(kSHMethodDeleteNamedStyleX, {standard}), uint32_t(kSHErrNoSuchStyle))
+        << "the default style";
+    TKResourceRelease(standard);
+    EXPECT_EQ(byId(kSHMethodDeleteNamedStyleX, {"Nothing"}), uint32_t(kSHErrNoSuchStyle));
+    book_->flags |= 0x100;
+    EXPECT_EQ(byId(kSHMethodDeleteNamedStyleX, {"Sum"}), uint32_t(kSHErrReadOnly));
+    book_->flags &= ~0x100u;
+    ASSERT_NE(Entry("Sum"), nullptr);
+    TKUndoStep* step = nullptr;
+    ASSERT_EQ(Try(
+                  [&] {
+                      TKValue arg;
+                      TKValueInitRecord(&arg);
+                      TKValueSetString(&arg, "Sum", 0);
+                      TKExecuteCommand(first_, nullptr, kSHMethodDeleteNamedStyleX, &arg, 1, 0, 0);
+                      TKValueClear(&arg);
+                  },
+                  &step),
+              0u);
+    EXPECT_EQ(Entry("Sum"), nullptr);
+    TKUndoPerform(step);
+    EXPECT_NE(Entry("Sum"), nullptr) << "undone";
 }
 
 TEST_F(NamedStyle, TheFilterDefinerAllowsDuplicates)
