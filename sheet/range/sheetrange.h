@@ -31,6 +31,7 @@
 #include "sheet/range/shrangepersist.h"  // the object a save or load of ranges was begun for
 #include "sheet/range/shrangeprint.h"  // a range printed page by page with titles and page marks
 #include "sheet/range/shrangeprops.h"  // the Range trait's handlers, methods and property reader
+#include "sheet/range/shrangerelink.h"  // a range bound again to the file behind its external link
 #include "sheet/range/shrangeshow.h"  // a range brought into view, its part in the active selection
 #include "sheet/range/shrangestartup.h"  // what the ranges lend the layers below them
 #include "sheet/range/shrangetext.h"  // the range's name and address texts, its sheet's name

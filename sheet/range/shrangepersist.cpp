@@ -4,6 +4,7 @@
 #include "sheet/range/shrangepersist.h"
 
 #include "cellengine/cefolder.h"
+#include "cellengine/cerefholder.h"
 #include "core/cellmgr/cmref.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkpersist.h"
@@ -11,10 +12,13 @@
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangerelink.h"
 
 namespace {
 
 TKcObject* root = nullptr;  // user-interface thread only
+// File ids below this one are external links (or a link named by its generated name).
+constexpr int16_t kNoFile = -1;
 
 constexpr uint16_t kTagRange = 645;
 constexpr uint32_t kFlagNoScripts = 0x02;
@@ -116,6 +120,9 @@ void TDcRange::Load(TKArchiveRecord* record)
         a->BeginRecord(kTagRange);
         TKPtrReadWatched(&ownerCell, record);
         a->EndRecord();
+        // A reference into an external link binds to the file loaded behind it.
+        const CMRefRecord* target = CERefHolderTarget(&holder);
+        if (target && CMRefTargetFileId(target) < kNoFile) SHRangeRelinkExternal(this, 1);
         return;
     }
     if (root != static_cast<TKcObject*>(this)) return;
