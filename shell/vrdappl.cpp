@@ -5,6 +5,7 @@
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdmenus.h"
+#include "shell/vrdnames.h"
 #include "shell/vrdopendoc.h"
 #include "shell/vrdopenqueue.h"
 #include "shell/vrdprefstool.h"
@@ -249,6 +250,7 @@ VRDcAppl::VRDcAppl(VRDcApplTool* applicationTool, uint16_t mode)
     WSMSetStylePoolAttribs(styles, 1);
     prefs = static_cast<PREFcDeskPrefs*>(
         PREFSToolCreateObject(kPREFcDeskPrefsId, this, nullptr, kTKAllocUnmanaged));
+    if (prefs) TKCollectionIfaceAdd(&collection, prefs, kPREFcDeskPrefsId, 0);
     TKConstructed(this, mode);
 }
 
@@ -271,6 +273,7 @@ VRDcAppl::~VRDcAppl()
     toolRegistry = nullptr;
     VRDFreeToolRegistry(&registry);
     TKNameRegistryTerm();
+    TKObjListRemoveById(&collection, kPREFcDeskPrefsId, 0);
     delete prefs;
     WSMTerm(styles);
     if (gApp == this) gApp = nullptr;
@@ -281,6 +284,7 @@ void* VRDcAppl::CastTo(TKClassId id)
     if (id == kVRDIfaceApplication) return static_cast<TKcMemberIface*>(&application);
     if (id == kVRDIfaceFile) return static_cast<TKcMemberIface*>(&file);
     if (id == kTKTraitScriptHolder) return &scripts;
+    if (id == kTKTraitCollectionIface) return static_cast<TKcCollectionIface*>(&collection);
     return TKcAppl::CastTo(id);
 }
 
@@ -290,6 +294,7 @@ void* VRDcAppl::QueryIface(TKClassId id)
     if (id == kTKIfaceDeskPrefs || id == kPREFIfaceIntl || id == kPREFIfaceUserPrefs ||
         id == kPREFIfaceDisplay || id == kPREFIfaceView)
         return prefs->CastTo(id);
+    if (void* answer = TKGetAggregateIface(&collection, id, true)) return answer;
     TKcWindow* frame = TKGetActiveFrame();
     return frame ? frame->QueryIface(id) : nullptr;
 }
@@ -317,7 +322,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     bool noFrame = VRDHasOption(&options, kVRDOptEmbedding) || (flags & kTKApplSuiteServerCopy) ||
                    VRDHasOption(&options, kVRDOptP);
     viewDataClass = noFrame ? kTKAppViewDataNone : kTKAppViewDataMdi;
-    TKNameRegistryInit(nullptr);
+    TKNameRegistryInit(VRDNameDescriptor());
     TKcAppl::Init(0);
     shutdownTask = new (kTKAllocTracked, kTKGeneralPool) VRDcShellTask(this, VRDcShellTask::kShutdown, 0);
     quitTask = new (kTKAllocTracked, kTKGeneralPool) VRDcShellTask(this, VRDcShellTask::kQuit, 0);

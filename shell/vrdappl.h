@@ -14,6 +14,7 @@
 #include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkcollectioniface.h"
 #include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tktool.h"
 #include "platform/gfx/wsm.h"
@@ -77,7 +78,8 @@ public:
 
     void* CastTo(TKClassId id) override;  // and the application interface
     // Its own cast, the preferences' placement part (0x01760200), international settings
-    // (0x01740200) and user preferences (0x01740400), then the active frame's.
+    // (0x01740200) and user preferences (0x01740400), an aggregated item made on demand, then
+    // the active frame's.
     void* QueryIface(TKClassId id) override;
     TKClassId GetClassId() override { return kVRDApplId; }
     bool HasName() override { return true; }
@@ -135,6 +137,14 @@ public:
     TKcScriptHolder scripts{this};  // the application's attached scripts
     VRDcApplicationPart application{this};
     PREFcDeskPrefs* prefs = nullptr;
+    // Its aggregated items, listed in the tool registry under the application's class; the
+    // desktop preferences are one of them.
+    class Collection final : public TKcCollectionIface {
+    public:
+        explicit Collection(VRDcAppl* app) : TKcCollectionIface(app) {}
+        TKClassId GetOwnerKind() override { return kVRDApplId; }
+    };
+    Collection collection{this};
     TKcAppViewData* mainView = nullptr;
     TKcWindow* mainFrame = nullptr;
     TKPtrCell pinned;  // watched

@@ -82,6 +82,26 @@ void PREFcFilePrefs::Load(TKArchiveRecord* record)
     PREFShowFilePrefNumber(this, 0);
 }
 
+void PREFcFilePrefs::Hook()
+{
+    VRDcAppl* app = VRDGetApp();
+    if (!app || !app->prefs) return;
+    const PREFcDeskPrefs* desk = app->prefs;
+    const auto copyBits = [](uint32_t* word, uint32_t from, unsigned count) {
+        for (unsigned bit = 0; bit < count; ++bit) {
+            TKUndoSaveBit(word, bit, kTKUndoMode);
+            *word = (*word & ~(1u << bit)) | (from & (1u << bit));
+        }
+    };
+    copyBits(&sheetBits, desk->viewFlagsA, kPREFSheetBitCount);
+    copyBits(&flags, desk->viewFlagsB, kPREFFileFlagCount);
+    TKUndoSaveLong(&gridColor, kTKUndoMode);
+    gridColor = desk->gridLineColor & 0xFFFF;
+    TKUndoSaveLong(&zoom, kTKUndoMode);
+    zoom = desk->zoom & 0xFFFF;
+    PREFShowFilePrefNumber(this, 0);
+}
+
 unsigned PREFFileFlagBitOf(uint32_t id)
 {
     if (id >= 0x1740600 && id <= 0x1740606) return id - 0x1740600;

@@ -24,6 +24,7 @@ inline constexpr uint32_t kPREFPropZoom = 0x01740607;
 inline constexpr uint32_t kPREFZoomMenuItem = 32950;
 inline constexpr uint32_t kPREFZoomText = 856;  // the menu text, %1 the number
 inline constexpr unsigned kPREFFileFlagCount = 9;
+inline constexpr unsigned kPREFSheetBitCount = 3;  // sheet frame, grid lines, drawing layer
 
 class PREFcFilePrefs : public TKcNRoot, public TKcLinkIface {
 public:
@@ -38,6 +39,9 @@ public:
     // PREFFilePrefsLoad: the header, then record 1920 with the view flags and the sheet bits
     // (both with undo; bit 7 from the desktop for older streams), the grid colour and the zoom.
     void Load(TKArchiveRecord* record) override;
+    // Its initialisation: the desktop's sheet display bits, view bits, grid colour and zoom
+    // (each with undo), then the zoom shown as after a load.
+    void Hook() override;
 
     bool FlagBit(unsigned bit) const { return (flags >> bit) & 1; }  // the bit test of 0x01740600
     bool SheetBit(unsigned bit) const { return (sheetBits >> bit) & 1; }  // of 0x0100AA00

@@ -7,6 +7,7 @@
 #include "shell/vrdcipher.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrddoccontent.h"
+#include "shell/vrddocprops.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdnewdoc.h"
 #include "shell/vrdviewdata.h"
@@ -108,6 +109,7 @@ VRDcCNVardle::~VRDcCNVardle()
 void* VRDcCNVardle::CastTo(TKClassId id)
 {
     if (id == kVRDcCNVardleId) return static_cast<TKcObject*>(this);
+    if (id == kTKTraitCollectionIface) return static_cast<TKcCollectionIface*>(&collection);
     return TKcCONTAINER::CastTo(id);
 }
 
@@ -134,7 +136,8 @@ void* VRDcCNVardle::QueryIface(TKClassId id)
         if (!streamObject && content && content->make) streamObject = content->make(this);
         if (streamObject) return streamObject->CastTo(id);
     }
-    return TKcCONTAINER::QueryIface(id);
+    if (void* answer = TKcCONTAINER::QueryIface(id)) return answer;
+    return TKGetAggregateIface(&collection, id, !(flags & kVRDDocFlagContentLow));
 }
 
 void VRDcCNVardle::ClosePart::Invoke(TKMemberCall& call)

@@ -4,6 +4,7 @@
 // dirt-bag manager and the style pool. VARDLEToolCt makes the tool when the registry loads it.
 #pragma once
 
+#include "framework/kernel/tkcollectioniface.h"
 #include "framework/kernel/tkcontainer.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknameindex.h"
@@ -59,6 +60,9 @@ public:
     bool MatchName(const char* text, const char** end) override;
     TKcNameIndex* GetNameIndex() override;  // the application's file index
     void* QueryIface(TKClassId id) override;  // its close and print parts, then the container's
+    // Its close part, its content, the container's, then an aggregated item made on demand
+    // (none while the native content is read).
+    void* QueryIface(TKClassId id) override;
     TKClassId GetViewDataClass(TKcObject* object) override;  // the container's view data
     // Removes a child view: deleted in the mode.
     void DeleteChild(TKcObject* child, uint16_t mode) override;
@@ -107,6 +111,14 @@ public:
     };
     ClosePart closePart{this};
     PRcDocumentPrint printPart;  // what the document offers printing (interface 0x1400400)
+    // Its aggregated items (its file preferences among them), listed in the tool registry
+    // under the container's class.
+    class Collection final : public TKcCollectionIface {
+    public:
+        explicit Collection(VRDcCNVardle* doc) : TKcCollectionIface(doc) {}
+        TKClassId GetOwnerKind() override { return kVRDcCNVardleId; }
+    };
+    Collection collection{this};
 };
 
 // Flags of a container's view: an auxiliary window, not counted among the document's windows,

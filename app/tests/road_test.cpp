@@ -11,6 +11,9 @@
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32path.h"
+#include "sheet/model/shdispctx.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/views/shsheetview.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -21,6 +24,24 @@
 #include <chrono>
 
 namespace {
+
+// The worksheet view of the page the workbook's first pane shows, or null.
+SHWorksheetViewBase* SheetView(BKcMViewDSet* book)
+{
+    BKcPage* page = book->currentView ? BookGetCurrentSheet(book->currentView) : nullptr;
+    BKcPageViewData* shown = page ? BKPaneFindPageView(book->currentView, page, 0) : nullptr;
+    return shown ? dynamic_cast<SHWorksheetViewBase*>(shown->paneWindow) : nullptr;
+}
+
+// What a person sees of the sheet's frame: its column and row headings and its grid lines.
+void ExpectHeadingsAndGridLines(BKcMViewDSet* book)
+{
+    SHWorksheetViewBase* view = SheetView(book);
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->FindPane(kSHPaneColumnHeadings), nullptr) << "no column headings";
+    EXPECT_NE(view->FindPane(kSHPaneRowHeadings), nullptr) << "no row headings";
+    EXPECT_TRUE(SHCurSheetFlags(view->worksheet) & kSHOptGridLines) << "no grid lines";
+}
 
 TEST_F(RoadTest, AStartWithoutFilesOpensAnUntitledWorkbookInADocumentWindow)
 {
@@ -33,6 +54,7 @@ TEST_F(RoadTest, AStartWithoutFilesOpensAnUntitledWorkbookInADocumentWindow)
     ASSERT_NE(book->currentView, nullptr);
     EXPECT_NE(BKViewWindowOf(book->currentView), nullptr);
     EXPECT_FALSE(BookPixels().empty());
+    ExpectHeadingsAndGridLines(book);
 }
 
 // The number in a cell of the workbook's document, or -1 when it holds none.
@@ -165,6 +187,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     EXPECT_EQ(Number(book, 1, 0, 0), 361);
     EXPECT_TRUE(FromFormula(book, 1, 0, 0));
     EXPECT_EQ(CurrentPage(book), 0);
+    ExpectHeadingsAndGridLines(book);
     EXPECT_TRUE(t.BookPixels() == before) << "the window shows otherwise after the file was opened";
     t.Stop();
     DisplayStop();

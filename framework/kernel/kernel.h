@@ -12,6 +12,7 @@
 #include "framework/kernel/tkcmdtable.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollate.h"
+#include "framework/kernel/tkcollectioniface.h"
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkcontainer.h"
 #include "framework/kernel/tkconvert.h"

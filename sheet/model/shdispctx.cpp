@@ -16,6 +16,8 @@
 namespace {
 
 // The option bits: where the first read takes them and the property that changes them later.
+// Showing manual page breaks (option 2 of 0x01740600) has no bit here: 0x80 is the sheet's
+// protection, which a view setting must never switch on.
 struct OptionBit {
     uint32_t bits;
     TKClassId iface;
@@ -26,7 +28,6 @@ constexpr OptionBit kOptions[] = {
     {kSHOptSheetFrame, kVRDIfaceDisplaySettings, 0, 0x100AA00},
     {kSHOptGridLines, kVRDIfaceDisplaySettings, 1, 0x100AA01},
     {kSHOptDrawLayer, kVRDIfaceDisplaySettings, 2, 0x100AA02},
-    {0x0080, kVRDIfaceDisplayOptions, 2, 0x1740602},
     {0x0100, kVRDIfaceDisplayOptions, 3, 0x1740603},
     {0x0200, kVRDIfaceDisplayOptions, 4, 0x1740604},
     {kSHOptContentsHidden, kVRDIfaceDisplayOptions, 5, 0x1740605},

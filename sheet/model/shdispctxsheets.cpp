@@ -105,18 +105,37 @@ void SHcCadbDisplayContext::LoadFrom(SHStream& s)
     uint32_t colors = s.OldForm() ? colorBits : s.GetU16();
     s.End();
     if (on && (first > last || last > 0xFFFF)) TKThrow(kTKErrReadFailed);
-    LoadRuns(s);
+    // The runs that stand for the defaults are made from them (NewValue), so the loaded
+    // defaults come first; a damaged run list puts the old ones back.
+    struct Kept {
+        int32_t columnWidth, rowHeight;
+        WSMID defaultStyle, gridStyle;
+        uint32_t displayOptions, sheetFlags, colorBits;
+    };
+    const Kept old{columnWidth, rowHeight, defaultStyle, gridStyle, displayOptions, sheetFlags, colorBits};
     columnWidth = width;
     rowHeight = height;
-    WSMUnsubscribe(manager, defaultStyle, 1);
     defaultStyle = WSMMapID(manager, style, 1);
-    WSMUnsubscribe(manager, gridStyle, 1);
     gridStyle = WSMMapID(manager, grid, 1);
     displayOptions = options;
     sheetFlags = flags;
+    colorBits = colors;
+    if (TKCaught caught = TKCatch([&] { LoadRuns(s); })) {
+        WSMUnsubscribe(manager, defaultStyle, 1);
+        WSMUnsubscribe(manager, gridStyle, 1);
+        columnWidth = old.columnWidth;
+        rowHeight = old.rowHeight;
+        defaultStyle = old.defaultStyle;
+        gridStyle = old.gridStyle;
+        displayOptions = old.displayOptions;
+        sheetFlags = old.sheetFlags;
+        colorBits = old.colorBits;
+        TKThrow(caught.code);
+    }
+    WSMUnsubscribe(manager, old.defaultStyle, 1);
+    WSMUnsubscribe(manager, old.gridStyle, 1);
     scaleX = x;
     scaleY = y;
-    colorBits = colors;
     group = {on ? 1u : 0u, first, last};
     // Sizes measured with other device units are fitted again once the document is loaded.
     if (units[0] != deviceUnits[0] || units[1] != deviceUnits[1]) {

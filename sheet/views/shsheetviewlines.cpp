@@ -3,6 +3,7 @@
 #include "framework/kernel/tknew.h"
 #include "platform/gfx/gfxmapping.h"
 #include "sheet/model/shdimlist.h"
+#include "sheet/model/shdispctx.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpane.h"
@@ -136,7 +137,11 @@ void SHWorksheetViewBase::CreatePanes(uint16_t zone)
 {
     SHViewDataBase* data = ViewData();
     if (!data || !worksheet || FindPane(kSHPaneMain)) return;
-    const uint32_t options = data->displayOptions;
+    // Without options of its own the view shows the headings when the sheet shows its frame.
+    const uint32_t options = (data->displayOptions & kSHViewOwnOptions) ? data->displayOptions
+                             : (SHCurSheetFlags(worksheet) & kSHOptSheetFrame)
+                                 ? kSHViewRowHeadings | kSHViewColumnHeadings
+                                 : 0;
     const int32_t rowsWidth = (options & kSHViewRowHeadings) ? kRowHeadingChars * StdColumnIn(context) : 0;
     const int32_t columnsHeight = (options & kSHViewColumnHeadings) ? StdRowIn(context) : 0;
     auto add = [&](SHcPane* pane, uint16_t id, uint32_t flags) {

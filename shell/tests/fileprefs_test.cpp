@@ -6,11 +6,14 @@
 
 #include "shell/vrdarchive.h"
 #include "shell/vrddeskprefs.h"
+#include "shell/vrddocprops.h"
 #include "shell/vrdfileprefs.h"
+#include "shell/vrdframeworktool.h"
 #include "shell/vrdprefstool.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmemstream.h"
+#include "framework/kernel/tknamereg.h"
 
 #include <vector>
 
@@ -151,6 +154,55 @@ TEST_F(FilePrefsTest, AShortRecordIsRefused)
     TKObjectNumbers numbers;
     TKArchiveRecord record{0, 2, archive.get(), nullptr, &numbers, nullptr};
     EXPECT_NE(Raised([&] { prefs->Load(&record); }), 0u);
+}
+
+// The registry's names of the preference objects resolve, so the tool registry knows which
+// object a document aggregates for its display settings.
+TEST_F(FilePrefsTest, TheRegistryNamesOfTheDisplaySettingsResolve)
+{
+    EXPECT_EQ(VRDTraitIdByName("%WksViewPrefs"), kVRDIfaceDisplaySettings);
+    EXPECT_EQ(VRDTraitIdByName("%FileViewPrefs"), kVRDIfaceDisplayOptions);
+    EXPECT_EQ(VRDTraitIdByName("HasGridColorObj"), 0x01A01E00u);
+    EXPECT_EQ(VRDClassIdByName("VRDCCNVARDLE"), kVRDcCNVardleId);
+    EXPECT_EQ(VRDClassIdByName("PREFcFilePrefs"), kPREFcFilePrefsId);
+    EXPECT_EQ(app->AggregateClassFor(kVRDIfaceDisplaySettings, kVRDcCNVardleId), kPREFcFilePrefsId);
+    EXPECT_EQ(app->AggregateClassFor(kVRDIfaceDisplaySettings, kVRDApplId), kPREFcDeskPrefsId);
+}
+
+// A document answers its display settings through its file preferences, made on the first
+// question from the desktop's sheet bits, view bits, grid colour and zoom, and kept; none are
+// made while its content is read.
+TEST_F(FilePrefsTest, ADocumentMakesItsFilePreferencesFromTheDesktopOnTheFirstQuestion)
+{
+    app->prefs->viewFlagsA = 0x5;
+    app->prefs->viewFlagsB = 0x1A3;
+    app->prefs->gridLineColor = 7;
+    app->prefs->zoom = 125;
+    auto* doc = static_cast<VRDcCNVardle*>(
+        TKCreateObject(app, kVRDcCNVardleId, nullptr, nullptr, kTKAllocUnmanaged, true));
+    ASSERT_NE(doc, nullptr);
+    doc->flags |= kVRDDocFlagContentLow;
+    EXPECT_EQ(doc->QueryIface(kVRDIfaceDisplaySettings), nullptr);
+    doc->flags &= ~kVRDDocFlagContentLow;
+    auto* display = static_cast<VRDDisplaySettings*>(doc->QueryIface(kVRDIfaceDisplaySettings));
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->Option(kVRDIfaceDisplaySettings, 0));
+    EXPECT_FALSE(display->Option(kVRDIfaceDisplaySettings, 1));
+    EXPECT_TRUE(display->Option(kVRDIfaceDisplaySettings, 2));
+    EXPECT_TRUE(display->Option(kVRDIfaceDisplayOptions, 5));
+    EXPECT_FALSE(display->Option(kVRDIfaceDisplayOptions, 2));
+    EXPECT_EQ(display->GridColor(), 7u);
+    auto* made = static_cast<PREFcFilePrefs*>(display->SettingsLink()->GetNamedObject());
+    EXPECT_EQ(made->zoom, 125u);
+    EXPECT_EQ(made->flags, 0x1A3u);
+    // Asked again, for either of its interfaces: the same object.
+    EXPECT_EQ(doc->QueryIface(kVRDIfaceDisplaySettings), static_cast<void*>(display));
+    EXPECT_EQ(doc->QueryIface(kVRDIfaceDisplayOptions), made->CastTo(kVRDIfaceDisplayOptions));
+    // The application aggregates its desktop preferences: asking it makes no second one.
+    app->QueryIface(kVRDIfaceDisplaySettings);
+    EXPECT_EQ(TKFindChildById(&app->collection, kPREFcDeskPrefsId), static_cast<TKcObject*>(app->prefs));
+    EXPECT_EQ(TKListCount(app->collection.items), 1u);
+    delete doc;
 }
 
 }  // namespace

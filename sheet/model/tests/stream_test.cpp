@@ -139,6 +139,21 @@ TEST_F(Stream, ASaveLoadsBackIntoTheSameDisplayDataAndThenTheSameBytes)
     delete back;
 }
 
+// A sheet that keeps the defaults is saved without its settings: loaded, it takes the loaded
+// defaults, not those of the container it is loaded into.
+TEST_F(Stream, ASheetKeepingTheDefaultsTakesTheLoadedOnes)
+{
+    const uint32_t shown = kSHOptSheetFrame | kSHOptGridLines;
+    cadb_->displayContext->displayOptions = shown;
+    SHcCADB* back = NewContainer();
+    ASSERT_FALSE(Load(back, Save(cadb_)));
+    EXPECT_EQ(back->displayContext->displayOptions, shown);
+    SHSheetInfoRecord* sheet = SHGetSheetInfo(back->displayContext, 0);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->displayOptions, shown);
+    delete back;
+}
+
 TEST_F(Stream, TheOldFormKeeps8192RowsAndLoadsBackWithAllRows)
 {
     Fill(cadb_);

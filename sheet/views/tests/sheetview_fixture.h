@@ -4,6 +4,8 @@
 
 #include "framework/windows/tkwview.h"
 #include "platform/win32/w32process.h"
+#include "sheet/model/shdispctx.h"
+#include "sheet/model/shworksheet.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/tests/pane_fixture.h"
 
@@ -28,8 +30,16 @@ protected:
         TKSetAppToolRegistry(previousRegistry_);
         PaneTest::TearDown();
     }
+    // Headings asked for without options of the view's own come from the sheet: it shows its
+    // frame then.
     SHWorksheetViewBase* Open(uint32_t options = 0)
     {
+        if ((options & (kSHViewRowHeadings | kSHViewColumnHeadings)) && !(options & kSHViewOwnOptions)) {
+            SHSheetInfoChange frame;
+            frame.mask = kSHInfoDisplayOptions;
+            frame.displayOptions = SHCurSheetFlags(ws_) | kSHOptSheetFrame;
+            ws_->sheetInfo->SetSheets(0, ws_->sheetInfo->Sheets() - 1, frame, false);
+        }
         view_->displayOptions = options;
         ws_->views.Insert(&view_->viewLink, ws_->views.Last(), 0);
         TKcObject* made = TKCreateView(0, view_, frame_, 0, 0, 500, 300);

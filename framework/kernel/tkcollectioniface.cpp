@@ -1,0 +1,82 @@
+// The collection interface: item links by class id, lookup, removal, and the aggregated items
+// made on demand for the interfaces their owner does not serve itself.
+#include "framework/kernel/tkcollectioniface.h"
+
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkdset.h"
+#include "framework/kernel/tkdset_internal.h"
+#include "framework/kernel/tknew.h"
+
+namespace {
+
+TKcCollectionItem* ItemOf(TKListLink* link) { return static_cast<TKcCollectionItem*>(TKNodeOfLink(link)); }
+
+TKcCollectionItem* FindItem(TKcCollectionIface* collection, TKClassId id)
+{
+    if (!collection->items || !id) return nullptr;
+    TKcObjList* list = collection->items;
+    for (TKListLink* link = list->First(); link != &list->sentinel; link = link->next)
+        if (ItemOf(link)->id == id) return ItemOf(link);
+    return nullptr;
+}
+
+}  // namespace
+
+TKcCollectionIface::~TKcCollectionIface()
+{
+    if (!items) return;
+    while (!items->Empty()) {
+        TKcCollectionItem* item = ItemOf(items->First());
+        TKcObject* object = item->link.object;
+        TKDropNode(items, item, 0, false);
+        TKObjectDelete(owner, object, 0);
+    }
+    delete items;
+}
+
+TKClassId TKcCollectionIface::ClassForIface(TKClassId iface)
+{
+    TKcAppl* app = TKGetApp();
+    return app ? app->AggregateClassFor(iface, GetOwnerKind()) : 0;
+}
+
+void TKCollectionIfaceAdd(TKcCollectionIface* collection, TKcObject* object, TKClassId id, uint16_t mode)
+{
+    if (!collection->items) collection->items = new (kTKAllocTracked, kTKGeneralPool) TKcObjList(0);
+    auto* item = new (TKAllocType(mode), kTKGeneralPool) TKcCollectionItem(object, id, 0);
+    collection->items->Insert(&item->link, collection->items->Last(), mode);
+}
+
+TKcObject* TKFindChildById(TKcCollectionIface* collection, TKClassId id)
+{
+    TKcCollectionItem* item = FindItem(collection, id);
+    return item ? item->link.object : nullptr;
+}
+
+TKcObject* TKObjListRemoveById(TKcCollectionIface* collection, TKClassId id, uint16_t mode)
+{
+    TKcCollectionItem* item = FindItem(collection, id);
+    if (!item) return nullptr;
+    TKcObject* object = item->link.object;
+    TKDropNode(collection->items, item, mode, false);
+    return object;
+}
+
+void* TKGetAggregateIface(TKcCollectionIface* collection, TKClassId iface, bool create)
+{
+    const TKClassId id = collection->ClassForIface(iface);
+    if (!id) return nullptr;
+    if (!collection->items) collection->items = new (kTKAllocTracked, kTKGeneralPool) TKcObjList(0);
+    TKcObject* item = TKFindChildById(collection, id);
+    if (!item && create) {
+        item = collection->owner->NewChild(id, nullptr, nullptr, 0, true);
+        if (item) TKCollectionIfaceAdd(collection, item, id, 0);
+    }
+    return item ? item->QueryIface(iface) : nullptr;
+}
+
+void* TKContainerFindObject(TKcCollectionIface* collection, TKClassId iface)
+{
+    TKcObject* item = TKFindChildById(collection, collection->ClassForIface(iface));
+    return item ? item->QueryIface(iface) : nullptr;
+}

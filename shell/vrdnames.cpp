@@ -1,0 +1,69 @@
+// The name tables of the application's groups: the framework tool's classes, the preference
+// tool's classes and traits, the desktop's shared sheet settings and the scripting traits.
+#include "shell/vrdnames.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr uint32_t kDesktopGroup = 0;
+constexpr uint32_t kVardleGroup = 4;
+constexpr uint32_t kPrefsGroup = 29;
+constexpr uint32_t kScriptObjectGroup = 40;
+
+const char* const kVardleClasses[] = {
+    "VRDcAppl",
+    "VRDcCNVardle",
+    "VRDcCNCollection",
+    "VRDcCNViewIDX",
+    "VRDcCNPackMgr",
+    "VRDcCNDefaultPackMgr",
+    "VRDcCNExtractPackMgr",
+    "VRDcDirtBagManager",
+    "SMcDSet",
+    "TKcCollection",
+    "VRDcCNVDS",
+    "TKcMenuItemProxy",
+};
+const char* const kPrefsClasses[] = {"PREFcDeskPrefs", "PREFcFilePrefs", "PREFcZintLabel"};
+const char* const kPrefsTraits[] = {"%IntlDeskPrefs", "%DeskPrefs", "%FileViewPrefs", "%SessionPrefs"};
+const char* const kScriptObjectTraits[] = {
+    "SubObject",      "DateTime",        "QOIStyle",        "Font",
+    "Background",     "Revert",          "ClassInfo",       "ColorProp",
+    "RangeBorder",    "HasTabColorObj",  "HasRngBorderObj", "HasFrameColorObj",
+    "HasDocInfoObj",  "HasInitColorObj", "HasGridColorObj", "HasEdgeColorObj",
+    "HasBackgrndObj", "HasFontObj",      "HasDaTimeObj",    "HasFontColorProp",
+};
+
+// The desktop's traits by index; only the sheet display settings (0x0100AA00) are named.
+constexpr uint16_t kWksViewPrefsIndex = 85;
+struct DesktopTraits {
+    const char* names[kWksViewPrefsIndex] = {};
+    constexpr DesktopTraits() { names[kWksViewPrefsIndex - 1] = "%WksViewPrefs"; }
+};
+constexpr DesktopTraits kDesktopTraits;
+
+template <std::size_t N>
+constexpr TKNameList List(const char* const (&names)[N])
+{
+    return {names, uint16_t(N)};
+}
+
+TKNameDescriptor Make()
+{
+    TKNameDescriptor d{};
+    d.classes[kVardleGroup] = List(kVardleClasses);
+    d.classes[kPrefsGroup] = List(kPrefsClasses);
+    d.traits[kDesktopGroup] = List(kDesktopTraits.names);
+    d.traits[kPrefsGroup] = List(kPrefsTraits);
+    d.traits[kScriptObjectGroup] = List(kScriptObjectTraits);
+    return d;
+}
+
+}  // namespace
+
+const TKNameDescriptor* VRDNameDescriptor()
+{
+    static const TKNameDescriptor descriptor = Make();
+    return &descriptor;
+}
