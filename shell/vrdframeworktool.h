@@ -59,9 +59,8 @@ public:
     // the position after the reference.
     bool MatchName(const char* text, const char** end) override;
     TKcNameIndex* GetNameIndex() override;  // the application's file index
-    void* QueryIface(TKClassId id) override;  // its close and print parts, then the container's
-    // Its close part, its content, the container's, then an aggregated item made on demand
-    // (none while the native content is read).
+    // Its close and print parts, its content, the container's, then an aggregated item made on
+    // demand (none while the native content is read).
     void* QueryIface(TKClassId id) override;
     TKClassId GetViewDataClass(TKcObject* object) override;  // the container's view data
     // Removes a child view: deleted in the mode.

@@ -26,7 +26,6 @@
     X(kSHErrFormulaSyntax, 0x8006C11B) /* the entered formula does not compile (%1: the text) */ \
     X(kSHErrDropReplaces, 0x8006C10B) /* a dropped block replaces cells with contents (a question) */ \
     X(kSHErrDropOntoItself, 0x8006C11C) /* whole columns or rows dropped onto themselves */ \
-    X(kSHErrUnresolvable, 0x800BC18B) /* a range's reference cannot be resolved */
     X(kSHErrUnresolvable, 0x800BC18B) /* a range's reference cannot be resolved */ \
     X(kSHErrFillNotADate, 0x800CC10F) /* the start of a date fill is not a date */
 // clang-format on
