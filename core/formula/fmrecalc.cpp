@@ -9,6 +9,7 @@
 #include "core/formula/fminterp.h"
 #include "core/formula/fmstack.h"
 #include "core/formula/fmstorehooks.h"
+#include "core/formula/fmwords.h"
 #include "platform/win32/w32message.h"
 
 #include <cmath>
@@ -121,6 +122,7 @@ void FMEngineShutdown()
     CMLoadSetHooks(nullptr);
     CMFormulaSetTextHooks(nullptr);
     CMFormulaSetHooks(nullptr);
+    FMWordsReset();  // the words are copies in the general pool, which goes with the engine
 }
 
 void FMSetCellEngineHooks(const FMCellEngineHooks* hooks) { gCellEngine = hooks; }

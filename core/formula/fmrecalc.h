@@ -41,4 +41,4 @@ const FMCellEngineHooks* FMGetCellEngineHooks();
 // Registers the interpreter, compiling and decompiling, and the import of files' formulas with
 // the store; once at start-up.
 void FMEngineStartup();
-void FMEngineShutdown();  // takes back what the start-up registered with the store
+void FMEngineShutdown();  // takes back what the start-up registered with the store; forgets the words

@@ -103,7 +103,12 @@ TKResourceRecord* FindOrAdd(uint32_t module, uint16_t block)
 const char* TKLoadString(uint32_t id, uint16_t* length)
 {
     uint32_t toolId = (((id >> 16) & 0x3FFF) << 18) | 0x01000000;
-    return TKLoadStringFrom(TKGetToolResModule(toolId), id & 0xFFFF, length);
+    uint32_t module = TKGetToolResModule(toolId);
+    const char* text = TKLoadStringFrom(module, id & 0xFFFF, length);
+    // A tool whose own module holds none of its texts (the cell engine's) has them in the
+    // language module.
+    if (!text && module != mainModule) text = TKLoadStringFrom(mainModule, id & 0xFFFF, length);
+    return text;
 }
 
 const char* TKLoadStringFrom(uint32_t module, uint32_t id, uint16_t* length)

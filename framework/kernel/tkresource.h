@@ -25,8 +25,8 @@ struct TKResourceRecord {
 };
 inline constexpr uint16_t kTKResourcePermanent = 0x0001;
 
-// The text of a string id inside its locked block (length: bytes with the terminator), or
-// null and length 0. Release it with TKResourceRelease, unless the block ties it to the frame.
+// The text of a string id inside its locked block (length: bytes with the terminator), from
+// the module of the tool named in the id, else the main module, or null and length 0. Release it with TKResourceRelease, unless the block ties it to the frame.
 const char* TKLoadString(uint32_t id, uint16_t* length);
 // The same from a given module (0: the main module), using the low 16 bits of the id.
 const char* TKLoadStringFrom(uint32_t module, uint32_t id, uint16_t* length);

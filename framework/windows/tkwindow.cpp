@@ -77,9 +77,11 @@ TKcWindow::~TKcWindow()
         if (!child) break;
         TKWindowDestroy(child, 0);
     }
-    // Children that others own stay, but no longer know this window as their parent.
+    // Children that others own stay, but no longer know this window as their parent (nor as
+    // their owner, when it was).
     for (TKcWindow* child = firstChild; child; child = child->nextSibling) {
         child->parent = nullptr;
+        if (child->owner == this) child->owner = nullptr;
         TKWindowTopLevelAdd(child);
     }
     if (dockingFrame) SetDockingFrame(nullptr, 0);

@@ -171,6 +171,17 @@ TEST_F(ResourceTest, OtherToolsTextsComeFromTheirResourceModules)
     EXPECT_NE(TKResourceFind(TestModule("TKTOOL.DLL"), 0x41), nullptr);
 }
 
+// The cell engine's own module holds none of its texts: they are in the main module.
+TEST_F(ResourceTest, TextsAToolsModuleLacksComeFromTheMainModule)
+{
+    TKSetToolResModuleResolver([](uint32_t) { return TestModule("CELLEN.DLL"); });
+    InstallBlock(TestModule("CELLEN.DLL"), 0x41, PlainBlock({{0x05, "own"}}));
+    InstallBlock(kMain, 0x43, PlainBlock({{0x31, "@"}}));
+    EXPECT_EQ(Load(0x000C4105), "own");
+    EXPECT_EQ(Load(0x000C4331), "@");
+    EXPECT_EQ(Load(0x000C4332), "<none>");
+}
+
 // The language module that the build compiles from resources/en: a text for every listed
 // code, and block 1 in the extended layout with the module's code-page set.
 TEST_F(ResourceTest, TheEnglishModuleHasATextForEveryListedCode)

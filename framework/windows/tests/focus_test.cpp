@@ -108,6 +108,22 @@ TEST_F(Focus, TheCaptureRaisesTheModalNestingOnce)
     EXPECT_EQ(TKModalCount(3), base);
 }
 
+TEST_F(Focus, AChildThatOutlivesItsParentNoLongerNotifiesIt)
+{
+    // A child its parent owned, kept when the parent goes (as an entry's edit window outlives
+    // its pane): its notices, such as losing the focus when it goes, reach nobody.
+    Probe* host = Make("host", root);
+    Probe* kept = Make("kept", host);
+    kept->noticeMask = 0;
+    TKSetFocus(kept, 0);
+    TKWindowDestroy(host, 0);
+    EXPECT_EQ(kept->parent, nullptr);
+    EXPECT_EQ(kept->owner, nullptr);
+    TKSetFocus(kept, 0);
+    TKSetFocus(a, 0);
+    TKWindowDestroy(kept, 0);
+}
+
 TEST_F(Focus, DelegatesTakeTheFocusIntoAWindow)
 {
     // p1 hands its focus to a; giving the focus into p1 ends at a.

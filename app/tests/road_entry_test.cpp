@@ -1,0 +1,36 @@
+// Entries as a person types them into the application: @functions take their names from the
+// language module, although the cell engine's own module holds none.
+#include "road_fixture.h"
+
+#include "cellengine/cecellvalue.h"
+#include "cellengine/cefolder.h"
+
+namespace {
+
+double Number(BKcMViewDSet* book, uint16_t column, uint16_t row)
+{
+    CECellValue v{};
+    CEGetCellValueRecord(book->folder->record, column, row, 0, nullptr, &v, 0);
+    return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
+}
+
+TEST_F(RoadTest, FormulasWithFunctionsAreStored)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"12", 12}, {"30", 30}, {"@SUM(A1..A2)", 42}, {"@pi*0+@ABS(-2)", 2}, {"(1+2)*3", 9}};
+    for (const auto& c : cases) {
+        Enter(c.text);
+        Stroke(VK_DOWN);
+    }
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    for (uint16_t row = 0; row < std::size(cases); ++row)
+        EXPECT_EQ(Number(book, 0, row), cases[row].value) << cases[row].text;
+}
+
+}  // namespace
