@@ -29,7 +29,9 @@ bool Given(const TKValue* args, uint32_t count, uint32_t i)
 
 uint32_t Word(const TKValue* args, uint32_t i)
 {
-    return args[i].type == kTKValReal ? uint32_t(int32_t(TKValueReal(&args[i]))) : uint32_t(args[i].payload);
+    if (args[i].type != kTKValReal) return uint32_t(args[i].payload);
+    const double x = TKValueReal(&args[i]);
+    return x == x ? uint32_t(int32_t(std::clamp(x, -2147483648.0, 2147483647.0))) : 0;
 }
 
 // The label that runs into a blank cell from the nearest shown cell on its left.

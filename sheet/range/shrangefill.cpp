@@ -26,6 +26,7 @@
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeshow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -38,6 +39,8 @@ constexpr uint32_t kTimeFormat = 0x8F;
 constexpr uint32_t kSecondsFormat = 0x8D;
 constexpr double kLastSerial = 2958465;  // 31 December 9999
 constexpr double kNumberStop = 32767;
+constexpr double kWordLimit = 2147483647;
+constexpr double kDateStepLimit = 32767 / 7;  // the weeks' multiple still fits the 16-bit step
 constexpr int32_t kJapan = 81, kKorea = 82, kChina = 86, kTaiwan = 886;
 constexpr uint32_t kAsianJapan = 8;
 
@@ -75,17 +78,24 @@ bool Omitted(const TKValue* v)
            (v->type == kTKValText && (!v->payload || !*TKValueText(v)));
 }
 
+// The whole part of x within -limit..limit (0 for a number that is none).
+int32_t Whole(double x, double limit)
+{
+    if (!(x == x)) return 0;
+    return int32_t(std::trunc(std::clamp(x, -limit, limit)));
+}
+
 // A whole number from an argument of any type; a text that is no number gives -1.
 int32_t IntegerOf(const TKValue* v)
 {
     if (Omitted(v)) return 0;
     switch (v->type) {
     case kTKValReal:
-        return int32_t(TKValueReal(v));
+        return Whole(TKValueReal(v), kWordLimit);
     case kTKValText: {
         char* end = nullptr;
         const long n = std::strtol(TKValueText(v), &end, 10);
-        return *end ? -1 : int32_t(n);
+        return *end ? -1 : int32_t(std::clamp<long>(n, -2147483647L, 2147483647L));
     }
     default:
         return TKValueLong(v);
@@ -197,7 +207,7 @@ void Prepare(TDcRange* range, TKValue* const a[kSHFillArgCount], uint32_t type, 
         }
         s->kind = kCMFillDate;
         CMFillSerialDate(s->start, &s->year, &s->month, &s->day);
-        const auto whole = int32_t(number[1]);
+        const int32_t whole = Whole(number[1], kDateStepLimit);
         SetWhole(a[kSHFillArgStep], whole);
         struct Interval {
             int32_t multiplier;
@@ -220,7 +230,7 @@ void Prepare(TDcRange* range, TKValue* const a[kSHFillArgCount], uint32_t type, 
     }
     case kSHFillTimes: {
         s->kind = kCMFillNumber;
-        const auto whole = int32_t(number[1]);
+        const int32_t whole = Whole(number[1], kWordLimit);
         SetWhole(a[kSHFillArgStep], whole);
         if (interval4 != 0 && (interval4 < kSHFillHours || interval4 > kSHFillSeconds))
             Report(kTKErrNotInList);

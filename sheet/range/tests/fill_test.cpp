@@ -278,6 +278,9 @@ TEST_F(Fill, RefusedArgumentsChangeNothing)
         EXPECT_EQ(RangeFill({0, 0, 0, 0, 3, 0}, c.args), c.code);
         EXPECT_EQ(Kind(0, 0), 0u);
     }
+    // Steps past what a step can hold are cut, not refused.
+    EXPECT_EQ(RangeFill({2, 0, 0, 2, 1, 0}, {Serial(2026, 1, 1), 1e300, {}, 1.0, 5.0}), 0u);
+    EXPECT_EQ(RangeFill({3, 0, 0, 3, 1, 0}, {0.0, -1e300, {}, 2.0}), 0u);
     ASSERT_EQ(Enter(0, 0, "7"), 0u);
     ProtectSheet(0);
     EXPECT_EQ(RangeFill({0, 0, 0, 0, 3, 0}, {1.0, 1.0, {}, 0.0}), uint32_t(kSHErrCellProtected));
