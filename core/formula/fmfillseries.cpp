@@ -336,8 +336,10 @@ uint32_t CMFillMonthLength(int32_t year, int32_t month)
 
 double CMFillDateSerial(int32_t year, int32_t month, int32_t day)
 {
-    double serial = 0;
-    for (int32_t y = 0; y < year; ++y) serial += CMIsLeapYear(uint32_t(y)) ? 366 : 365;
+    // The days of the years before: 1900 is a leap year, then the calendar's rule.
+    const auto leaps = [](int64_t n) { return n / 4 - n / 100 + n / 400; };
+    double serial =
+        year > 0 ? double(365 * int64_t(year) + 1 + leaps(1899 + int64_t(year)) - leaps(1900)) : 0;
     for (int32_t m = 1; m < month; ++m) serial += CMFillMonthLength(year, m);
     return serial + std::min<uint32_t>(uint32_t(day), CMFillMonthLength(year, month));
 }
