@@ -12,12 +12,14 @@
 #include "sheet/range/shclipboardservice.h"  // the clipboard's formats of a range, rendered and pasted
 #include "sheet/range/shcollectionprint.h"  // a range collection printed on shared or separate pages
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
+#include "sheet/range/shdesignerframe.h"  // designer frames of a block: found, made, styled, collected
 #include "sheet/range/shfastformat.h"  // the fast-format mode and its source range
 #include "sheet/range/shfit.h"  // row heights and column widths fitted to their texts
 #include "sheet/range/shformattedcell.h"  // a cell formatted to a width, with the label spilling into it
 #include "sheet/range/shgallery.h"  // the gallery styles: a range formatted by parts
 #include "sheet/range/shinsertdelete.h"  // columns and rows inserted and deleted over a range
 #include "sheet/range/shnumberformat.h"  // the number format of a range's cells by property
+#include "sheet/range/shquickmove.h"  // QuickMove and QuickCopy with frames and drawings
 #include "sheet/range/shrange.h"  // SHcRange and TDcRange: the range object and its parts
 #include "sheet/range/shrangeborder.h"  // the %Border groups: styles and colours of cell edges
 #include "sheet/range/shrangecollection.h"  // several selected ranges as one object

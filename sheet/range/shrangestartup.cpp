@@ -1,9 +1,12 @@
 // The worksheet ranges' start-up: typed entry into a cell of any document through a
-// one-cell range, its rows fitted afterwards; the row fitting the worksheet model asks for.
+// one-cell range, its rows fitted afterwards; the row fitting the worksheet model asks for;
+// the rectangle of a range that the drawing frames.
 #include "sheet/range/shrangestartup.h"
 
+#include "draw/drmodel.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/range/shdataentry.h"
+#include "sheet/range/shdesignerframe.h"
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
 
@@ -38,6 +41,7 @@ void SHRangeStartup()
     SHSetEnterTextHook(EnterText);
     SHSetFitRowsHook(FitRows);
     SHRangeRegisterMembers();
+    SHDesignerFramesStartup();
 }
 
 void SHRangeShutdown()
@@ -45,4 +49,5 @@ void SHRangeShutdown()
     SHSetEnterTextHook(nullptr);
     SHSetFitRowsHook(nullptr);
     SHRangeUnregisterMembers();
+    DRSetRangeRectangle(nullptr);
 }
