@@ -57,8 +57,7 @@ inline constexpr SHAnchorAxis kSHRowAxis{true,
                                          &DRRect::top,
                                          &DRRect::bottom};
 
-// The sizes of one axis of the worksheet's current sheet, with the positions before an index
-// accumulated as the walks go forward.
+// The sizes of one axis of the worksheet's current sheet.
 class SHAnchorSizes {
 public:
     SHAnchorSizes(SHcAnchorList* list, const SHAnchorAxis& axis, WGLHCTX context);
@@ -75,6 +74,4 @@ private:
     SHDimensionList* list_;
     uint32_t sheet_;
     WGLHCTX context_;
-    uint32_t at_ = 0;  // the index whose Before is known
-    int32_t before_ = 0;
 };

@@ -111,16 +111,9 @@ int32_t SHAnchorSizes::Size(uint32_t index)
 
 int32_t SHAnchorSizes::Before(uint32_t index)
 {
-    if (index < at_) {
-        at_ = 0;
-        before_ = 0;
-    }
-    if (index > at_) {
-        uint32_t end = std::min(index, list_->Count());
-        if (end > at_) before_ += SHSumDimensions(list_, sheet_, at_, end - 1, nullptr, context_);
-        at_ = index;
-    }
-    return before_;
+    // Summed afresh, as a cell's offset is, so that a zooming context rounds both alike.
+    uint32_t end = std::min(index, list_->Count());
+    return end ? SHSumDimensions(list_, sheet_, 0, end - 1, nullptr, context_) : 0;
 }
 
 bool SHAnchorSizes::Hidden(uint32_t index)
@@ -169,6 +162,7 @@ void SHAnchorsRedoRows(SHcAnchorList* list, WGLHCTX context)
 void SHAnchorsSetBounds(SHcAnchorList* list, const DRRect& rect)
 {
     list->bounds = rect;
+    if (TKUndoIsSuspended()) return;  // the undo records put back what was deleted
     for (TDcAnchor* at = list->columnHead; at; at = at->nextInColumns) {
         bool outside = ((at->flags & kSHAnchorLeft) && at->x > rect.right) ||
                        ((at->flags & kSHAnchorRight) && at->x < rect.left) ||

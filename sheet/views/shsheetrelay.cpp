@@ -22,6 +22,7 @@
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/views/shanchor.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shsheetoutline.h"
@@ -232,6 +233,14 @@ void Activated(SHcMVDS* ws, TDcRange* range, TKcObject* view, bool collection)
     Send(ws, kSHMsgPointerDisplay, &on);
 }
 
+// The band's sheets hold the worksheet's current sheet.
+bool Spans(SHcMVDS* ws, const SHBandRecord* band)
+{
+    uint32_t s = ws->CurrentSheet();
+    return s >= std::min(band->firstSheet, band->lastSheet) &&
+           s <= std::max(band->firstSheet, band->lastSheet);
+}
+
 }  // namespace
 
 uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintptr_t data)
@@ -240,9 +249,11 @@ uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintp
                                       sender == static_cast<TKcLinkIface*>(ws->rowList));
     const bool columns = sender == static_cast<TKcLinkIface*>(ws->columnList);
     if (fromLists) {
-        if (code == kSHDimNoticeBand &&
-            reinterpret_cast<const SHBandRecord*>(data)->operation == kSHBandWhole)
-            HiddenStateChanged(ws, reinterpret_cast<const SHBandRecord*>(data));
+        const auto* band = reinterpret_cast<const SHBandRecord*>(data);
+        if (code == kSHDimNoticeBand && band->operation == kSHBandWhole)
+            HiddenStateChanged(ws, band);
+        else if (code == kSHDimNoticeBand && band->phase == 1 && Spans(ws, band))
+            SHAnchorsSheetBounds(ws);  // the model has moved the anchors; the far corner may have too
         else if (code == kSHDimNoticeChanged)
             OutlineLevels(ws, columns, reinterpret_cast<const SHOutlineNotice*>(data));
         else if (code == kSHDimNoticeWhole) {

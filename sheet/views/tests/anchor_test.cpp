@@ -9,6 +9,7 @@
 #include "sheet/model/tests/undo_command.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/views/shanchor.h"
+#include "sheet/views/shsheetview.h"
 #include "shell/vrdframeworktool.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         EngineDocumentTest::SetUp();
-        SHAnchorsStartup();
+        SHViewsStartup();
         book_ = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
         cadb_ = OpenSheetViews(folder_->record, 1, book_, &sheets_);
         ws_ = sheets_[0];
@@ -35,7 +36,7 @@ protected:
         EndUndoLog();
         CloseSheetViews(cadb_, &sheets_);
         delete book_;
-        SHSetAnchorKeeperFactory(nullptr);
+        SHViewsShutdown();
         EngineDocumentTest::TearDown();
     }
 
@@ -176,15 +177,22 @@ TEST_F(AnchorTest, HidingAColumnMarksItsAnchorsAndShowingPutsThemBack)
 
 TEST_F(AnchorTest, InsertedColumnsMoveAnchorsButNotPastTheEdgeColumn)
 {
-    DRcDrawObject* o = Object({At(255, 100), Y(0), At(255, 900), Y(1)}, kDRRectangleKind);
+    DRcDrawObject* reaching = Object({At(250, 500), Y(0), At(255, 500), Y(1)});
+    DRcDrawObject* last = Object({At(255, 100), Y(0), At(255, 900), Y(1)});
     DRcDrawObject* before = Object({At(3, 0), Y(0), At(4, 0), Y(1)});
     const DRRect was = before->bounds;
+    int32_t farX = 0, farY = 0;
+    SHCellOffset(ws_, &farX, &farY, 255, 65535, 0, 0);
     Command([&] { cadb_->InsertColumns(0, 253, 0, 0, 255, 65535); });
-    EXPECT_EQ(First(o)->column, kSHAnchorMaxColumn);
+    ASSERT_TRUE(InModel(reaching));
+    EXPECT_EQ(Second(reaching)->column, kSHAnchorMaxColumn) << "255 + 3 stops at 256";
+    EXPECT_EQ(reaching->bounds.right, farX) << "the right edge stays on the sheet";
+    EXPECT_FALSE(InModel(last)) << "pushed off the sheet's far edge";
     EXPECT_EQ(before->bounds.left, was.left) << "columns after it do not move it";
     TKUndoPerform(nullptr);
-    EXPECT_EQ(First(o)->column, 255u);
-    EXPECT_EQ(o->bounds.left, At(255, 100));
+    EXPECT_EQ(Second(reaching)->column, 255u);
+    ASSERT_TRUE(InModel(last));
+    EXPECT_EQ(last->bounds.left, At(255, 100));
 }
 
 TEST_F(AnchorTest, InsertedRowsMoveTheAnchorsBelowThem)
@@ -215,6 +223,8 @@ TEST_F(AnchorTest, TheSheetsFarCornerBoundsTheDrawing)
     SHCellOffset(ws_, &x, &y, 255, 65535, 0, 0);
     EXPECT_EQ(model_->extent.right, x);
     EXPECT_EQ(model_->extent.bottom, y);
+    SHSetColumnWidth(ws_, 0, 0, SHColumnWidthChars(ws_, 0) + 1);
+    EXPECT_EQ(model_->extent.right, x + 120) << "the far corner follows the columns";
     DRcDrawObject* o = Object({At(5, 0), Y(5), At(6, 0), Y(6)});
     SHAnchorsSetBounds(list_, {0, 0, At(4, 0), y});
     EXPECT_FALSE(InModel(o)) << "its left edge lies right of the bounds";
