@@ -206,6 +206,23 @@ TEST_F(AnchorTest, InsertedRowsMoveTheAnchorsBelowThem)
     EXPECT_EQ(o->bounds.bottom, was.bottom + 2 * height);
 }
 
+TEST_F(AnchorTest, RowsHiddenAndDeletedAsColumnsAre)
+{
+    DRcDrawObject* hidden = Object({X(1), AtRow(3, 0), X(2), AtRow(4, 0)});
+    DRcDrawObject* below = Object({X(1), AtRow(8, 0), X(2), AtRow(9, 0)});
+    const DRRect was = below->bounds;
+    SHHideRows(ws_, 3, 3);
+    EXPECT_TRUE(First(hidden)->flags & kSHAnchorInHiddenRows);
+    EXPECT_LT(below->bounds.top, was.top) << "the rows below close up";
+    SHUnhideRows(ws_, 3, 3);
+    EXPECT_FALSE(First(hidden)->flags & kSHAnchorMarks);
+    EXPECT_EQ(below->bounds.top, was.top);
+    cadb_->DeleteRows(0, 0, 3, 0, 255, 3);
+    EXPECT_FALSE(InModel(hidden)) << "it lay wholly in row 4";
+    EXPECT_EQ(First(below)->row, 7u);
+    EXPECT_EQ(below->bounds.top, Y(7));
+}
+
 TEST_F(AnchorTest, TheObjectSpanningTwoCornersIsFoundByThem)
 {
     DRcDrawObject* frame = Object({X(1), Y(1), X(3), Y(4)}, kDRDesignerKind);
