@@ -148,6 +148,7 @@ uint32_t SHcMVDS::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data)
         }
         columnList->AddLink(this, 0, 0);
         rowList->AddLink(this, 0, 0);
+        SHRelaySheetNotice(this, source, code, data);  // the anchors go back on the new rows
         return 0;
     }
     if (code == kSHDimNoticeBand) {

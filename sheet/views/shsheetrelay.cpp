@@ -285,6 +285,10 @@ uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintp
     case kSHNoticeFormatsUsed:
         FormatsUsed(ws);
         break;
+    case kSHNoticeLoaded:
+        if (SHcAnchorList* list = SHWorksheetAnchorList(ws)) SHAnchorsRedoRows(list, 0);
+        SHAnchorsSheetBounds(ws);
+        break;
     case kSHNoticeGroup: {
         const SHOptionsMessage all{{}, 0xFFFFFFFF};
         Send(ws, kSHMsgAllOptions, &all);

@@ -9,6 +9,7 @@
 #include "sheet/model/tests/undo_command.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/views/shanchor.h"
+#include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/vrdframeworktool.h"
 
@@ -221,6 +222,18 @@ TEST_F(AnchorTest, RowsHiddenAndDeletedAsColumnsAre)
     EXPECT_FALSE(InModel(hidden)) << "it lay wholly in row 4";
     EXPECT_EQ(First(below)->row, 7u);
     EXPECT_EQ(below->bounds.top, Y(7));
+}
+
+TEST_F(AnchorTest, LoadedRowsPutTheAnchorsBackOnTheirRows)
+{
+    DRcDrawObject* o = Object({X(1), AtRow(5, 0), X(2), AtRow(6, 0)});
+    const int32_t grown = 600;
+    const int32_t height = Y(1) - Y(0);
+    cadb_->rowList->BandApply(0, 0, 0, 0, {0x1010000, 0x10000, height + grown, 0}, false);
+    EXPECT_NE(o->bounds.top, Y(5)) << "a silent change leaves the anchors behind";
+    SHSheetOnNotice(ws_, nullptr, kSHNoticeLoaded, 0);
+    EXPECT_EQ(o->bounds.top, Y(5));
+    EXPECT_EQ(o->bounds.bottom, Y(6));
 }
 
 TEST_F(AnchorTest, TheObjectSpanningTwoCornersIsFoundByThem)
