@@ -10,6 +10,7 @@
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shviewdata.h"
+#include "sheet/views/shviewoutline.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ void SHWorksheetViewBase::CreatePanes(uint16_t zone)
                                            data->firstColumn, data->firstRow, zone);
     add(main, kSHPaneMain, kSHFollowX | kSHFollowY);
     main->pointerShown = 1;
+    SHViewLayoutOutlineBars(this);
 }
 
 void SHWorksheetViewBase::CellAreaOrigin(WGLRECT* rect)

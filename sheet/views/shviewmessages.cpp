@@ -20,6 +20,7 @@
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shviewdata.h"
+#include "sheet/views/shviewoutline.h"
 #include "sheet/views/shviewpanes.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ void Relayout(SHWorksheetViewBase* view)
 {
     view->columnCache->valid = 0;
     view->rowCache->valid = 0;
+    SHViewLayoutOutlineBars(view);
     SHViewLayoutTitles(view);
     for (uint32_t i = 0; i < view->paneCount; ++i) {
         SHPaneCalcLayout(view->panes[i]);
@@ -401,6 +403,11 @@ uintptr_t SHWorksheetViewBase::OnModelMessage(uint32_t message, uintptr_t data)
         return self;
     case kSHMsgHeadingLayout:
         HeadingLayout(this, options->changed);
+        return self;
+    case kSHMsgColumnOutlineSize:
+    case kSHMsgRowOutlineSize:
+        SHViewOutlineSizeChanged(this, message == kSHMsgColumnOutlineSize,
+                                 reinterpret_cast<const SHOutlineSizeMessage*>(data));
         return self;
     case kSHBookMsgHide:
     case kSHBookMsgShow:
