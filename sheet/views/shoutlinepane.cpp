@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kOutlineStyleFlag = 2;
 constexpr uint16_t kCellBase = 0x4000;
 constexpr uint32_t kNoColour = 95;
 constexpr uint32_t kTextColour = 239;
@@ -29,7 +28,7 @@ SHOutlinePane::SHOutlinePane(SHPaneOwner* paneOwner, uint32_t windowStyle, TKcWi
                              int32_t px, int32_t py, int32_t w, int32_t h, TKcViewData* viewData,
                              uint32_t column, uint32_t row, uint32_t columnMax, uint32_t rowMax,
                              uint16_t mode, SHOutlineMetrics* metrics, int32_t paneKind)
-    : SHcPane(paneOwner, windowStyle | kOutlineStyleFlag, parentWindow, px, py, w, h, viewData, column, row,
+    : SHcPane(paneOwner, windowStyle | kTKStyleVisible, parentWindow, px, py, w, h, viewData, column, row,
               columnMax, rowMax, mode | kTKModeBase),
       outline(metrics)
 {

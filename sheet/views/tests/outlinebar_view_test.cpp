@@ -87,6 +87,9 @@ TEST_F(OutlineBarsInView, TheSheetsOptionShowsAndHidesTheRowBar)
     Command([&] { SHSetRowOutlineFrame(ws_, 0); });
     EXPECT_EQ(RowBar(), nullptr);
     EXPECT_EQ(headings->x, 0);
+    TKUndoPerform(nullptr);  // the bar comes back with the option
+    ASSERT_NE(RowBar(), nullptr);
+    EXPECT_EQ(headings->x, size[0]);
 }
 
 TEST_F(OutlineBarsInView, APressOnTheButtonCollapsesAndExpandsTheGroupsRows)
@@ -118,6 +121,27 @@ TEST_F(OutlineBarsInView, TheBarGrowsWithTheLevels)
     EXPECT_EQ(SHWorksheetOutline(ws_)->SubtractRowLevels(2, 1, 1, nullptr), 1u);  // row 2 one level deeper
     EXPECT_EQ(bar->bounds.x2 - bar->bounds.x1, before * 3 / 2);
     EXPECT_EQ(sheetView_->FindPane(kSHPaneRowHeadings)->x, before * 3 / 2);
+}
+
+TEST_F(OutlineBarsInView, ScrollingTheSheetMovesEachBarAlongItsOwnLines)
+{
+    SetLevels(true, "0110");
+    SetLevels(false, "0110");
+    Command([&] {
+        SHSetRowOutlineFrame(ws_, 1);
+        SHSetColumnOutlineFrame(ws_, 1);
+    });
+    ASSERT_NE(Open(kSHViewRowHeadings | kSHViewColumnHeadings), nullptr);
+    SHcPane* rows = RowBar();
+    SHcPane* columns = sheetView_->FindPane(kSHPaneColumnOutline);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_NE(columns, nullptr);
+    sheetView_->ScrollPanesTo(3, 0, true);
+    EXPECT_EQ(columns->firstColumn, 3u);
+    EXPECT_EQ(rows->firstColumn, 0u) << "the row bar's levels stay";
+    sheetView_->ScrollPanesTo(3, 5, true);
+    EXPECT_EQ(rows->firstRow, 5u);
+    EXPECT_EQ(columns->firstRow, 0u) << "the column bar's levels stay";
 }
 
 TEST_F(OutlineBarsInView, PictureOfAViewWithBothBars)
