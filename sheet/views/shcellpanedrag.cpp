@@ -255,9 +255,12 @@ uint16_t SHCellPaneDragMove(SHcCellPaneMouse* m, TKEventRecord* e)
     if (m->dragCommand == kCmdFill) {
         DecideFillAxis(m, view, e, &dx, &dy);
     } else {
+        // Not in front of frozen titles.
         SHViewDataBase* data = view->ViewData();
-        const int32_t left = data ? int32_t(data->titleStartColumn) : 0,
-                      top = data ? int32_t(data->titleStartRow) : 0;
+        const bool columns = data && data->titleStartColumn < data->titleEndColumn;
+        const bool rows = data && data->titleStartRow < data->titleEndRow;
+        const int32_t left = columns ? int32_t(data->titleStartColumn) : 0;
+        const int32_t top = rows ? int32_t(data->titleStartRow) : 0;
         dx = std::max(dx, left - int32_t(t[0]));
         dy = std::max(dy, top - int32_t(t[1]));
     }
