@@ -1,5 +1,5 @@
-// Inserting and deleting columns and rows over a worksheet range: the protection checks, then
-// the cell engine's operation.
+// Inserting and deleting columns and rows over a worksheet range: the protection checks, the
+// outline tidied before whole lines go, then the cell engine's operation.
 #include "sheet/range/shinsertdelete.h"
 
 #include "cellengine/cerangecmd.h"
@@ -10,10 +10,13 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangeoutline.h"
 
 namespace {
 
 using Operation = uint32_t (*)(RGcRange* range, uint32_t flag);
+// Which outline a delete of whole lines tidies first.
+enum class Tidy { kNone, kColumns, kRows };
 
 uint32_t FlagOf(const TKValue* argument)
 {
@@ -21,7 +24,7 @@ uint32_t FlagOf(const TKValue* argument)
     return uint32_t(TKValueLong(argument));
 }
 
-void Checked(TDcRange* range, const TKValue* argument, Operation operation)
+void Checked(TDcRange* range, const TKValue* argument, Operation operation, Tidy tidy = Tidy::kNone)
 {
     uint16_t e[6];
     SHcMVDS* ws = SHRangeOwnerSheet(range);
@@ -30,7 +33,9 @@ void Checked(TDcRange* range, const TKValue* argument, Operation operation)
     if (SHRangeTestBit80(ws->cadb, e[2], e[0], e[1], e[5], e[3], e[4]))
         TKReportError(kSHErrCellProtected, nullptr, nullptr, nullptr, 0, 0);
     if (SHDocumentReadOnly(ws)) TKReportError(kSHErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
-    operation(range, FlagOf(argument));
+    const uint32_t flag = FlagOf(argument);
+    if (tidy != Tidy::kNone && flag == 0) SHTidyOutline(range, tidy == Tidy::kRows ? 1 : 0);
+    operation(range, flag);
 }
 
 }  // namespace
@@ -47,10 +52,10 @@ void SHRangeInsertRows(TDcRange* range, const TKValue* argument)
 
 void SHRangeDeleteColumns(TDcRange* range, const TKValue* argument)
 {
-    Checked(range, argument, RGRangeDeleteColumns);
+    Checked(range, argument, RGRangeDeleteColumns, Tidy::kColumns);
 }
 
 void SHRangeDeleteRows(TDcRange* range, const TKValue* argument)
 {
-    Checked(range, argument, RGRangeDeleteRows);
+    Checked(range, argument, RGRangeDeleteRows, Tidy::kRows);
 }

@@ -100,4 +100,30 @@ TEST_F(InsertDelete, TheArgumentIsTheEnginesFlag)
     EXPECT_EQ(Text(1, 0), "b");
 }
 
+TEST_F(InsertDelete, DeletingWholeRowsTidiesTheirOutlineFirst)
+{
+    auto levels = [&] {
+        std::string out;
+        for (uint32_t i = 0; i < 6; ++i) out += std::to_string(SHOutlineLevel(ws_->rowList, 0, i));
+        return out;
+    };
+    for (const bool whole : {true, false}) {
+        // Summaries before their detail: rows 2 and 3 at level 2, row 4 at 1, under rows 1 and 2.
+        Command([&] {
+            const uint32_t set[] = {0, 2, 2, 1, 0, 0};
+            for (uint32_t i = 0; i < 6; ++i)
+                ws_->rowList->BandApply(0, i, 0, i, {0x8FFFF, set[i] ? 0x80000 | set[i] : 0u, 0, 0}, false);
+            SHSetRowSummarySide(ws_, 1);
+            SHSetRowOutlineFrame(ws_, 1);
+        });
+        TKValue flag{};
+        TKValueInitRecord(&flag);
+        TKValueSet(&flag, whole ? 0 : 1, kTKValLong);
+        flag.flags = 0;
+        EXPECT_EQ(Run(SHRangeDeleteRows, Range({0, 0, 0, 3, 1, 0}), &flag), 0u);
+        // Tidied, rows 3 and 4 come up as a group of their own; left alone with a flag.
+        EXPECT_EQ(levels(), whole ? "010000" : "022100") << (whole ? "whole rows" : "cells only");
+    }
+}
+
 }  // namespace
