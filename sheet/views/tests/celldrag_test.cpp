@@ -233,6 +233,19 @@ TEST_F(CellDragBlock, TheFillHandleGrowsTheBlockAlongOneAxis)
     EXPECT_FALSE(Stepped());
 }
 
+TEST_F(CellDragBlock, TheFillHandleDroppedFillsTheBlockFromTheRange)
+{
+    SelectRange(0, 0, 0, 1);
+    const WGLPOINT h = OnHandle(0, 1);
+    MouseAt(kTKEventMouseDown, h.x, h.y);
+    Mouse(kTKEventMouseMove, 0, 4);
+    EXPECT_EQ(Target(), "A1:A5");
+    Mouse(kTKEventMouseUp, 0, 4);
+    EXPECT_EQ(machine_->current, kSHMouseIdle);
+    EXPECT_EQ(Column(0, 0, 5), (std::vector<std::string>{"1", "2", "3", "4", "5"})) << "the series goes on";
+    EXPECT_EQ(Selection(), "A1:A5");
+}
+
 // A second view, of the second sheet, that the block is dragged into.
 class CellDragBetweenViews : public CellDragBlock {
 protected:
