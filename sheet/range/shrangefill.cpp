@@ -219,7 +219,7 @@ void Prepare(TDcRange* range, TKValue* const a[kSHFillArgCount], uint32_t type, 
             {1, kCMFillDays, true},     {3, kCMFillMonths, false}, {7, kCMFillDays, true},
             {1, kCMFillWeekdays, true},
         };
-        if (interval4 < 0 || interval4 > kSHFillWeekdays) Report(kTKErrNotInList);
+        if (interval4 < 0 || interval4 > int32_t(kSHFillWeekdays)) Report(kTKErrNotInList);
         const Interval& n = kIntervals[interval4];
         s->dateUnit = n.unit;
         s->dateStep = int16_t(whole * n.multiplier);
@@ -232,7 +232,7 @@ void Prepare(TDcRange* range, TKValue* const a[kSHFillArgCount], uint32_t type, 
         s->kind = kCMFillNumber;
         const int32_t whole = Whole(number[1], kWordLimit);
         SetWhole(a[kSHFillArgStep], whole);
-        if (interval4 != 0 && (interval4 < kSHFillHours || interval4 > kSHFillSeconds))
+        if (interval4 != 0 && (interval4 < int32_t(kSHFillHours) || interval4 > int32_t(kSHFillSeconds)))
             Report(kTKErrNotInList);
         static const double kDivisors[] = {24.0, 24.0 * 60, 24.0 * 60 * 60};
         // Without an interval the step counts whole days.

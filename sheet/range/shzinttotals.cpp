@@ -61,7 +61,8 @@ bool HasNumbers(TDcRange* range, bool down, uint16_t fixed, uint16_t from, uint1
 
 void ZintTotalsScannerInit(ZintTotalsScanner* scanner, TDcRange* range)
 {
-    *scanner = ZintTotalsScanner{range};
+    *scanner = ZintTotalsScanner{};
+    scanner->range = range;
 }
 
 void ZintTotalsScannerSet(ZintTotalsScanner* scanner, const std::string& prefix, int32_t word,

@@ -17,6 +17,7 @@
 #include "sheet/model/shmoveblock.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
+#include "sheet/range/shquickmove.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
@@ -111,8 +112,8 @@ void MoveOrCopy(TDcRange* source, TDcRange* target, bool copy)
     if (!from || !to) TKReportError(kSHErrUnresolvable, nullptr, nullptr, nullptr, 0, 0);
     TKUndoSavepoint();
     if (copy)
-        RGRangeCopyTo(source, target, false);
-    else if (uint32_t stopped = RGRangeMoveTo(source, target, false))
+        SHRangeQuickCopy(source, target);
+    else if (uint32_t stopped = SHRangeQuickMove(source, target))
         TKThrow(stopped);
     const uint32_t display = SHOffsetRange(
         from->cadb, copy ? 0 : kFormatsStylesBorders, SHBlock(s[2], s[0], s[1], s[5], s[3], s[4]), to->cadb,

@@ -30,7 +30,9 @@ protected:
         for (auto row : rows) {
             uint16_t c = c0;
             for (const char* text : row) {
-                if (*text) ASSERT_EQ(Enter(c, r, text), 0u) << text;
+                if (*text) {
+                    ASSERT_EQ(Enter(c, r, text), 0u) << text;
+                }
                 ++c;
             }
             ++r;
