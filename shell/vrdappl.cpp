@@ -41,15 +41,19 @@ namespace {
 
 VRDcAppl* gApp = nullptr;
 
-// The object shown by a view that holds the focus window, nearest first, that serves the
-// class: a menu command of a document's model reaches the model of the window it is used in.
+// The object shown by a view that holds the focus window, nearest first, or an owner of it,
+// that serves the class: a menu command of a document's model reaches the model of the window
+// it is used in, and a command of the document the document that holds that model.
 TKcObject* FocusedModelOf(TKClassId id)
 {
     for (TKcWindow* window = TKGetFocus(); window; window = window->parent) {
         auto* view = static_cast<TKcView*>(static_cast<TKcObject*>(window->CastTo(kTKcViewId)));
         TKcViewData* data = view && view->viewPart ? view->viewPart->owner : nullptr;
         TKcObject* shown = data ? static_cast<TKcObject*>(data->Viewed()) : nullptr;
-        if (shown && shown->CastTo(id)) return shown;
+        auto* named =
+            shown ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(shown->CastTo(kTKcNRootId))) : nullptr;
+        for (; named; named = named->owner)
+            if (named->CastTo(id)) return named;
     }
     return nullptr;
 }

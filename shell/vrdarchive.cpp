@@ -126,7 +126,7 @@ void VRDcStreamArchive::EndGroup(uint32_t id, bool checked)
 void VRDWriteObjectDeep(VRDcStreamArchive* archive, TKcObject* object)
 {
     TKObjectNumbers numbers;
-    TKArchiveRecord record{kTKPersistDeep, 1, nullptr, archive, &numbers, nullptr};
+    TKArchiveRecord record{kTKPersistDeep, TKPersistNewPass(), nullptr, archive, &numbers, nullptr};
     archive->record = &record;
     const TKCaught caught = TKCatch([&] { archive->WriteGroup(object); });
     archive->record = nullptr;
@@ -137,7 +137,7 @@ void VRDReadObjectDeep(VRDcStreamArchive* archive, TKcObject* object)
 {
     TKObjectNumbers numbers;
     TKLoadMap map;
-    TKArchiveRecord record{kTKPersistDeep, 2, archive, nullptr, &numbers, &map};
+    TKArchiveRecord record{kTKPersistDeep, TKPersistNewPass(), archive, nullptr, &numbers, &map};
     archive->record = &record;
     const TKCaught caught = TKCatch([&] { archive->ReadGroup(object); });
     archive->record = nullptr;

@@ -20,6 +20,8 @@ enum : uint32_t {
     kVRDStateWritingCopy = 0x10,
     kVRDStateSealed = 0x100,
     kVRDStateValueStream = 0x20000,
+    kVRDStateSavePrompted = 0x100000,  // the save was asked for by a prompt
+    kVRDStateSaveFailed = 0x200000,  // the last Save command did not save
     kVRDStateSaved = 0x1000000,
 };
 

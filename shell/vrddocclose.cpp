@@ -7,12 +7,14 @@
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrderror.h"
+#include "shell/vrdfilecommand.h"
 #include "shell/vrdfiledialog.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
 
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframemgr.h"
@@ -29,6 +31,7 @@
 namespace {
 
 constexpr uint8_t kClosePriority = 64;
+constexpr int32_t kSaveAsDialog = 6;  // the file command's save dialog for a document
 constexpr uint8_t kWalkPriority = 65;
 constexpr uint32_t kModeClosing = 0;
 constexpr uint32_t kDefaultFileType = 0x01740448;
@@ -191,6 +194,19 @@ bool VRDDocCanClose(VRDcCNVardle* doc)
 
 uint32_t VRDDocSave(VRDcCNVardle* doc, uint32_t)
 {
+    // A document without a file of its own is saved as Save As saves it: the save dialog of the
+    // file command (kind 6) asks for the name.
+    const auto untitled = [doc] { return !doc->fileName || doc->fileName->IsPlaceholder(); };
+    if (untitled()) {
+        VRDcAppl* app = VRDGetApp();
+        if (!app) return 0;
+        TKArgList args(6);
+        args.SetLong(0, kSaveAsDialog);
+        args.SetObject(5, doc);
+        uint32_t run = 1;
+        const TKCaught caught = TKCatch([&] { run = VRDFileCommand(app, args.Records(), 6, nullptr); });
+        return !caught && run == 0 && !untitled() ? 1 : 0;
+    }
     VRDFileRequest request{};
     request.typeCode = doc->fileType;
     request.subject.sheets = 1;

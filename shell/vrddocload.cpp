@@ -71,7 +71,7 @@ uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load
     TKLoadMap map;
     TKObjectNumbers numbers;
     // Read as deep as the container writes its stream object.
-    TKArchiveRecord record{kTKPersistDeep, 2, archive.get(), nullptr, &numbers, &map};
+    TKArchiveRecord record{kTKPersistDeep, TKPersistNewPass(), archive.get(), nullptr, &numbers, &map};
     archive->record = &record;
     TKcObject* read = nullptr;
     uint32_t answer = 0;

@@ -5,6 +5,7 @@
 
 #include "shell/vrdappl.h"
 #include "shell/vrdcipher.h"
+#include "shell/vrdcontainerops.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrddoccontent.h"
 #include "shell/vrddocprops.h"
@@ -110,6 +111,7 @@ void* VRDcCNVardle::CastTo(TKClassId id)
 {
     if (id == kVRDcCNVardleId) return static_cast<TKcObject*>(this);
     if (id == kTKTraitCollectionIface) return static_cast<TKcCollectionIface*>(&collection);
+    if (id == kVRDTraitDocument) return static_cast<TKcMemberIface*>(&documentPart);
     return TKcCONTAINER::CastTo(id);
 }
 
@@ -144,6 +146,14 @@ void VRDcCNVardle::ClosePart::Invoke(TKMemberCall& call)
 {
     if (call.reason == kTKCallCommand && call.id == kVRDCmdDocClose)
         VRDDocClose(doc_, call.count > 0 ? &call.args[0] : nullptr);
+}
+
+void VRDcCNVardle::DocumentPart::Invoke(TKMemberCall& call)
+{
+    if (call.reason != kTKCallCommand || call.id != kVRDCmdDocSave) return;
+    const bool prompted = doc_->state & kVRDStateSavePrompted;
+    doc_->state &= ~(kVRDStateSavePrompted | kVRDStateSaveFailed);
+    if (!VRDDocSave(doc_, prompted ? 1 : 0)) doc_->state |= kVRDStateSaveFailed;
 }
 
 void VRDcCNVardle::DeleteChild(TKcObject* child, uint16_t mode) { TKObjectDelete(this, child, mode); }

@@ -110,6 +110,17 @@ public:
     };
     ClosePart closePart{this};
     PRcDocumentPrint printPart;  // what the document offers printing (interface 0x1400400)
+    // The part of its Document trait (0x01007C00) that serves its commands.
+    class DocumentPart final : public TKcMemberIface {
+    public:
+        explicit DocumentPart(VRDcCNVardle* doc) : doc_(doc) {}
+        // "Save": the document to its own file, its name asked first when it has none.
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        VRDcCNVardle* doc_;
+    };
+    DocumentPart documentPart{this};
     // Its aggregated items (its file preferences among them), listed in the tool registry
     // under the container's class.
     class Collection final : public TKcCollectionIface {

@@ -86,6 +86,14 @@ const TKPropertyEntry kBarsProperties[] = {
     {"SheetBar", 0, {kReadable, kBool}, 0}, {"Frame", 0, {kReadable, kBool}, 0},
 };
 
+// Class 62, 0x01007C00: the document's commands; Save (3) saves it to its own file.
+const TKCommandEntry kDocumentCommands[] = {
+    {nullptr, 0, nullptr, 0, 0, 0},
+    {nullptr, 0, nullptr, 0, 0, 0},
+    {nullptr, 0, nullptr, 0, 0, 0},
+    {"Save", 0, kNoArguments, 1, 0, 0},
+};
+
 // Class 84, 0x0100A800: the refresh part: whether the window is active; its close and refresh.
 const TKPropertyEntry kRefreshProperties[] = {
     {"Active", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
@@ -145,6 +153,7 @@ const TKToolTable* Table()
                      kWindowProperties, uint16_t(std::size(kWindowProperties)),
                      nullptr,           0};
         c[48 - 1] = {kApplicationCommands, uint16_t(std::size(kApplicationCommands)), nullptr, 0, nullptr, 0};
+        c[62 - 1] = {kDocumentCommands, uint16_t(std::size(kDocumentCommands)), nullptr, 0, nullptr, 0};
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
         c[84 - 1] = {kRefreshCommands,
                      uint16_t(std::size(kRefreshCommands)),

@@ -1,6 +1,6 @@
 // The road for a person: bootstrap opens an untitled workbook in a document window of the
 // main frame; numbers and formulas typed on two sheets (the second inserted from the menu,
-// switched by their tabs) and the first renamed on its tab, saved through the file command,
+// switched by their tabs) and the first renamed on its tab, saved by Ctrl+S and File > Save,
 // and the application started again with the file: everything is back and looks as it did,
 // headless and in an SDL2 window on Xvfb.
 #include "road_fixture.h"
@@ -100,9 +100,10 @@ std::string PageName(BKcMViewDSet* book, uint16_t page)
     return name;
 }
 
-// Numbers and formulas typed on two sheets of the untitled workbook, saved through File > Save As to a
-// file, the application quit and started again with the file: the cells are back and the
-// workbook's window shows what it showed before the save. The picture taken before the save.
+// Numbers and formulas typed on two sheets of the untitled workbook, saved by Ctrl+S under the
+// name it asks for, changed and saved again by File > Save, the application quit and started
+// again with the file: the cells are back and the workbook's window shows what it showed after
+// the save. The picture taken then.
 std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* file)
 {
     if (!t.Start("", kind)) return {};
@@ -154,26 +155,42 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     EXPECT_EQ(CurrentPage(book), 0);
     t.Click(t.MainWindow(), 300, 300);
     t.Stroke(VK_HOME, false, true);
-    const std::vector<uint32_t> before = t.BookPixels();
-    EXPECT_FALSE(before.empty());
 
-    // File > Save As (Alt+F, then A in the menu's own loop), answered with a file of D:.
+    // Ctrl+S: the untitled workbook asks for its name as Save As does, answered with a file
+    // of D:.
     W32SetDrive('D', t.root);
+    const std::string path = t.root + "/" + file;
     W32DialogAnswer answer;
     answer.kind = W32DialogKind::Save;
     answer.files = {std::string("D:\\") + file};
     W32QueueDialogAnswer(answer);
+    t.Stroke('S', false, true);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+    EXPECT_TRUE(std::filesystem::exists(path));
+    // A change, then File > Save (Alt+F, then S in the menu's own loop): the file again,
+    // without a question.
+    std::filesystem::remove(path);
+    t.Click(t.MainWindow(), 300, 300);
+    t.Stroke(VK_HOME, false, true);
+    t.Stroke(VK_DOWN);
+    t.Stroke(VK_DOWN);
+    t.Stroke(VK_DOWN);
+    t.Enter("7");
+    EXPECT_EQ(Number(book, 0, 3, 0), 7);
+    t.Stroke(VK_HOME, false, true);
     W32QueueModalAction([](HWND) {
-        W32InputKey('A', true);
-        W32InputKey('A', false);
+        W32InputKey('S', true);
+        W32InputKey('S', false);
     });
     t.Stroke('F', true);
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
-    EXPECT_TRUE(std::filesystem::exists(t.root + "/" + file));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    const std::vector<uint32_t> before = t.BookPixels();
+    EXPECT_FALSE(before.empty());
     t.Stop();
     DisplayStop();
 
-    book = t.Start(t.root + "/" + file, kind) ? t.Workbook() : nullptr;
+    book = t.Start(path, kind) ? t.Workbook() : nullptr;
     if (!book) {
         ADD_FAILURE() << "the file did not open";
         return before;
@@ -184,6 +201,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     EXPECT_EQ(Number(book, 0, 0, 0), 12);
     EXPECT_EQ(Number(book, 0, 2, 0), 360);
     EXPECT_TRUE(FromFormula(book, 0, 2, 0));
+    EXPECT_EQ(Number(book, 0, 3, 0), 7);
     EXPECT_EQ(Number(book, 1, 0, 0), 361);
     EXPECT_TRUE(FromFormula(book, 1, 0, 0));
     EXPECT_EQ(CurrentPage(book), 0);

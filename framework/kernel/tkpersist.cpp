@@ -10,6 +10,13 @@
 // The object's persistence fields: saveId and savePass hold its number and the pass that
 // gave it, loadPass the pass it was last marked in, savedPass the pass it was last saved in.
 
+uint32_t TKPersistNewPass()
+{
+    static uint32_t last = 0xFFFF;  // user-interface thread only
+    if (++last == 0) last = 0x10000;
+    return last;
+}
+
 uint32_t TKPersistNumber(TKcRefCountObj* object, TKArchiveRecord* record)
 {
     if (object->savePass != record->pass || object->saveId == 0) {

@@ -26,6 +26,11 @@ struct TKLoadMap {
     uint32_t highest = 0;  // the highest number a cell referred to
     TKcPtrFixup* fixups = nullptr;  // newest first
 };
+// A pass number for a new save or load, one that no earlier pass of the process had, so that
+// numbers and marks of an earlier pass are never taken for its own. Above 0xFFFF: the fixed
+// passes that one-off transfers give stay apart.
+uint32_t TKPersistNewPass();
+
 // The most numbers a load map takes; a file that names a higher one is damaged.
 inline constexpr uint32_t kTKLoadMapLimit = 1u << 20;
 

@@ -11,6 +11,7 @@ namespace {
 
 // Bit 7 down, bit 0 toggled: as GetKeyState reports it, narrowed to a byte.
 thread_local std::array<BYTE, 256> takenKeys{};
+thread_local WPARAM lastKeyDown = 0;
 std::array<std::atomic<BYTE>, 256> postedKeys{};
 
 BYTE NextState(BYTE state, UINT message)
@@ -145,7 +146,10 @@ void W32KeysTaken(const MSG& msg)
     }
     if (!IsKeyChange(msg.message) || msg.wParam > 0xFF) return;
     takenKeys[msg.wParam] = NextState(takenKeys[msg.wParam], msg.message);
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) lastKeyDown = msg.wParam;
 }
+
+WPARAM W32LastKeyDown() { return lastKeyDown; }
 
 void W32KeysPosted(UINT message, WPARAM wParam)
 {

@@ -2,6 +2,7 @@
 #include "platform/win32/w32nonclient_internal.h"
 
 #include "platform/win32/w32menu_internal.h"
+#include "platform/win32/w32queue.h"
 #include "platform/win32/w32scrollbar_internal.h"
 
 namespace {
@@ -128,8 +129,9 @@ bool W32DefaultInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRES
         }
         return true;
     case WM_SYSKEYUP:
+        // A key pressed while Alt was held, even one the window took itself, opens no menu.
         if ((wParam == static_cast<WPARAM>(VK_MENU) || wParam == static_cast<WPARAM>(VK_F10)) &&
-            altPending == hwnd) {
+            altPending == hwnd && W32LastKeyDown() == wParam) {
             altPending = 0;
             SendMessageA(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }

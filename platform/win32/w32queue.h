@@ -59,6 +59,8 @@ TIMERPROC W32TimerProcOf(HWND hwnd, UINT_PTR id, LPARAM claimed);
 // Key state kept as key messages are taken (thread) or posted (async).
 void W32KeysTaken(const MSG& msg);
 void W32KeysPosted(UINT message, WPARAM wParam);
+// The virtual key of the last key-down message the thread took (0 before any).
+WPARAM W32LastKeyDown();
 // The key that types a character on the US keyboard, and whether Shift goes with it.
 bool W32KeyForChar(char c, int* virtualKey, bool* shift);
 // Hooks run when a message is taken or peeked: WH_GETMESSAGE may change the message,

@@ -56,8 +56,11 @@ void Put16(std::vector<uint8_t>& b, uint32_t v)
     b.push_back(uint8_t(v >> 8));
 }
 
-// The accelerator code of a key: 0x1800 plain, 0x1B00 Alt, 0x1C00 Shift, 0x1D00 Ctrl,
-// 0x1E00 Ctrl+Shift, plus the virtual key.
+// The accelerator code of a key, the code the window layer looks the menu bar's shortcuts up
+// with: Ctrl with a letter gives the letter | 0x1000000; Del, Ins and F1..F12 their virtual key
+// + 0x8000000; a letter or digit otherwise the character it types (a control character with
+// Ctrl, a small letter without Shift); then 0x1000000 for Ctrl, 0x2000000 for Alt and 0x4000000
+// for Shift.
 bool KeyCode(const std::string& spec, uint32_t& code)
 {
     bool ctrl = false, shift = false, alt = false;
@@ -76,10 +79,25 @@ bool KeyCode(const std::string& spec, uint32_t& code)
             break;
         }
     }
+    if (alt && (ctrl || shift)) return false;
+    const uint32_t mods = (ctrl ? 0x1000000u : 0) | (alt ? 0x2000000u : 0) | (shift ? 0x4000000u : 0);
     uint32_t vk = 0;
-    if (rest.size() == 1 && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= '0' && rest[0] <= '9')))
-        vk = uint8_t(rest[0]);
-    else if (rest == "Del")
+    if (rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z') {
+        const uint32_t letter = uint8_t(rest[0]);
+        if (ctrl && !shift) {
+            code = letter | 0x1000000u;
+        } else {
+            const uint32_t typed = ctrl ? letter - 'A' + 1 : shift ? letter : letter - 'A' + 'a';
+            code = typed | mods;
+        }
+        return true;
+    }
+    if (rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9') {
+        if (shift) return false;  // it would type another character
+        code = uint8_t(rest[0]) | mods;
+        return true;
+    }
+    if (rest == "Del")
         vk = 0x2E;
     else if (rest == "Ins")
         vk = 0x2D;
@@ -87,19 +105,7 @@ bool KeyCode(const std::string& spec, uint32_t& code)
         vk = 0x70 + vk - 1;
     else
         return false;
-    uint32_t base;
-    if (alt && (ctrl || shift)) return false;
-    if (alt)
-        base = 0x1B00;
-    else if (ctrl && shift)
-        base = 0x1E00;
-    else if (ctrl)
-        base = 0x1D00;
-    else if (shift)
-        base = 0x1C00;
-    else
-        base = 0x1800;
-    code = base + vk;
+    code = (vk + 0x8000000u) | mods;
     return true;
 }
 

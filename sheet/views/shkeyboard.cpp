@@ -419,7 +419,9 @@ int32_t SHClassifyCharacter(TKEventRecord* e, uint32_t* letter, SHcKeyboardMachi
     }
     if (mods & kCtrl) {
         if (mode) return kTKSMNotHandled;
+        // A letter without its macro goes on to the menu bar's shortcut keys.
         if (uint32_t control = TKKeyEventCtrlLetter(e)) {
+            if (!SHKeyMacroOf(m->view->worksheet, control)) return kTKSMNotHandled;
             *letter = control;
             return kSHKeyMacro;
         }

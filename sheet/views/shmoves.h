@@ -7,6 +7,8 @@
 #include <cstdint>
 
 class SHcKeyboardMachine;
+class SHcMVDS;
+class TKcNRoot;
 class SHWorksheetViewBase;
 class TKEventRecord;
 
@@ -80,6 +82,8 @@ uint32_t SHClassicMenu(SHWorksheetViewBase* view);
 // SHRunKeyMacro: the macro named after a Ctrl+letter key ("\\A") runs when the worksheet's own
 // document holds it; a key without one does nothing. Always 0.
 uint32_t SHRunKeyMacro(SHcKeyboardMachine* machine);
+// The macro of a Ctrl+letter key ("\\A") in the worksheet's own document, or null.
+TKcNRoot* SHKeyMacroOf(SHcMVDS* ws, uint32_t letter);
 // SHAsianCharCommand: control character 28 runs the application's command in an Asian country.
 uint32_t SHAsianCharCommand();
 // SHPointRange: F4 starts pointing, anchored, on the view of the worksheet's active sheet;

@@ -58,14 +58,19 @@ uint32_t SHClassicMenu(SHWorksheetViewBase* view)
     return 0;
 }
 
-uint32_t SHRunKeyMacro(SHcKeyboardMachine* m)
+TKcNRoot* SHKeyMacroOf(SHcMVDS* ws, uint32_t letter)
 {
     // Only the worksheet's own document is searched: a key never runs a macro of another file.
-    SHcMVDS* ws = m->view->worksheet;
-    if (!ws || !ws->doc || !ws->doc->folder || m->macroLetter == 0) return 0;
-    char name[3] = {'\\', char(m->macroLetter), 0};
+    if (!ws || !ws->doc || !ws->doc->folder || letter == 0) return nullptr;
+    char name[3] = {'\\', char(letter), 0};
     TKcNRoot* found = ws->doc->folder->FindChildByName(name);
-    if (!found || !found->QueryIface(kSHTraitMacro)) return 0;
+    return found && found->QueryIface(kSHTraitMacro) ? found : nullptr;
+}
+
+uint32_t SHRunKeyMacro(SHcKeyboardMachine* m)
+{
+    TKcNRoot* found = SHKeyMacroOf(m->view->worksheet, m->macroLetter);
+    if (!found) return 0;
     TKValue data = ObjectArgument(m->view->ViewData());
     Execute(found, kSHCmdMacroRun, &data);
     return 0;

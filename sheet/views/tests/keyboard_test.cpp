@@ -205,8 +205,8 @@ TEST_F(Keyboard, CharactersEditTheCellOrNameTheirCommand)
     EXPECT_EQ(ClassifyChar('.', 0, kMode), kSHKeyDot);
     EXPECT_EQ(ClassifyChar(':', 0, kMode), kSHKeyColon);
     EXPECT_EQ(ClassifyChar('.'), kSHKeyStartEdit);
-    EXPECT_EQ(ClassifyChar(3, C), kSHKeyMacro);
-    EXPECT_EQ(letter_, uint32_t('C'));
+    // Without a macro \\C in the document Ctrl+C is left to the menu bar's shortcut keys.
+    EXPECT_EQ(ClassifyChar(3, C), kTKSMNotHandled);
     EXPECT_EQ(ClassifyChar(28, C), kSHKeyControl28);
     EXPECT_EQ(ClassifyChar(3, C, kMode), kTKSMNotHandled);
     EXPECT_EQ(ClassifyChar('/'), kSHKeyStartEdit);

@@ -91,11 +91,12 @@ TEST_F(MoveCommands, DelClearsTheContentsOfTheSelectionAndCtrlDelEverything)
     TKRegisterToolTable(0, nullptr);
 }
 
+// A Ctrl+letter key without its macro is not the view's: it goes on to the menu bar.
 TEST_F(MoveCommands, ACtrlLetterKeyWithoutItsMacroDoesNothing)
 {
     SHSetCursorCell(ws_, 1, 1);
-    Char(1, kTKModCtrl);  // Ctrl+A
-    EXPECT_EQ(sheetView_->keyboard->macroLetter, uint32_t('A'));
+    EXPECT_EQ(Char(1, kTKModCtrl), 0u);  // Ctrl+A, not taken
+    EXPECT_EQ(sheetView_->keyboard->macroLetter, 0u);
     EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
     EXPECT_EQ(W32TakeBeeps().size(), 0u);
     EXPECT_EQ(ws_->cellPointer.firstColumn, 1u);
