@@ -1,0 +1,137 @@
+// The print job: pages of a printable source onto a printer.
+#include "print/prjob.h"
+
+#include "framework/kernel/tkviewdata.h"
+#include "platform/gfx/gfxcontext.h"
+#include "platform/gfx/gfxmapping.h"
+#include "platform/gfx/gfxtext.h"
+#include "platform/win32/w32gdi.h"
+#include "platform/win32/w32print.h"
+#include "print/prtextpage.h"
+
+namespace {
+
+constexpr int32_t kMaxPages = 10000;  // a source that never finishes is stopped there
+
+PRPageViewPainter gPainter = nullptr;
+
+// A context on the printer whose logical units are kPRLayoutUnitsPerInch to the inch.
+struct PrinterContext {
+    explicit PrinterContext(HDC printer)
+    {
+        WGLDEVICEDESC desc{0, 0, printer, 8};
+        device = WGLCreateDC(nullptr, 0, WGL_DEV_PRINTING, 0, &desc, 0);
+        context = device ? WGLCreateContext(device, 0, 0) : 0;
+        if (!context) return;
+        dpiX = GetDeviceCaps(printer, LOGPIXELSX);
+        dpiY = GetDeviceCaps(printer, LOGPIXELSY);
+        WGLMAPPING mapping{0, 0, kPRLayoutUnitsPerInch, kPRLayoutUnitsPerInch, 0, 0, dpiX, dpiY};
+        WGLSetMapping(context, &mapping, nullptr, 1);
+        width = GetDeviceCaps(printer, HORZRES) * kPRLayoutUnitsPerInch / (dpiX > 0 ? dpiX : 1);
+        height = GetDeviceCaps(printer, VERTRES) * kPRLayoutUnitsPerInch / (dpiY > 0 ? dpiY : 1);
+    }
+    ~PrinterContext()
+    {
+        if (context)
+            WGLDestroyContext(context);
+        else if (device)
+            WGLDestroyDC(device);
+    }
+    PrinterContext(const PrinterContext&) = delete;
+    PrinterContext& operator=(const PrinterContext&) = delete;
+
+    WGLHDC device = 0;
+    WGLHCTX context = 0;
+    int32_t dpiX = 0, dpiY = 0, width = 0, height = 0;
+};
+
+void DrawLines(const PRcTextPageView* view, WGLHCTX context, int32_t x, int32_t y)
+{
+    const int32_t step = PRTextPageLineStep(context);
+    for (const PRTextLine& line : view->lines) {
+        WGLTextAt(context, x, y, line.text.c_str(), -1, 0, line.style);
+        y += step;
+    }
+}
+
+// Where a part goes: the row-title band and the body right of the repeated titles' width, the
+// column-title band and the body below their height.
+WGLPOINT Placement(const PRPageRequest& request)
+{
+    const bool right = !(request.partFlags & (kPRPartTitleCorner | kPRPartColumnTitles));
+    const bool below = !(request.partFlags & (kPRPartTitleCorner | kPRPartRowTitles));
+    return {right ? request.titles.width : 0, below ? request.titles.height : 0};
+}
+
+void StopSource(PRcPrintable* source, PRPageRequest* request)
+{
+    if (!request->jobState) return;
+    request->flags = kPRRequestStop;
+    source->PrintPage(request, nullptr, nullptr);
+}
+
+}  // namespace
+
+void PRSetPageViewPainter(PRPageViewPainter painter) { gPainter = painter; }
+
+int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
+{
+    if (!source || !setup.printer) return SP_ERROR;
+    PrinterContext printer(setup.printer);
+    if (!printer.context) return SP_ERROR;
+    DOCINFOA doc{sizeof(DOCINFOA), setup.title, setup.output, nullptr, 0};
+    if (StartDocA(setup.printer, &doc) <= 0) return SP_ERROR;
+
+    const int32_t margin = kPRPageMarginUnits;
+    PRPageRequest request;
+    request.layoutContext = request.deviceContext = printer.context;
+    request.settings = setup.settings;
+    request.viewFactory = setup.viewFactory;
+    request.pageSize = {printer.width - 2 * margin, printer.height - 2 * margin};
+    int32_t pages = 0;
+    bool first = true, pageOpen = false, newPage = true, done = false;
+    while (!done && pages < kMaxPages) {
+        if (newPage) {
+            request.available = request.pageSize;
+            request.titles = {};
+            newPage = false;
+        }
+        request.flags = first ? kPRRequestFirst : 0;
+        request.partFlags = 0;
+        first = false;
+        TKcViewData* view = nullptr;
+        TKcObject* printed = nullptr;
+        uint16_t result = source->PrintPage(&request, &view, &printed);
+        if (view && request.used.width > 0 && request.used.height > 0) {
+            if (!pageOpen && StartPage(setup.printer) <= 0) {
+                delete view;
+                StopSource(source, &request);
+                AbortDoc(setup.printer);
+                return SP_ERROR;
+            }
+            pageOpen = true;
+            WGLPOINT at = Placement(request);
+            WGLRECT rect{margin + at.x, margin + at.y, margin + at.x + request.used.width,
+                         margin + at.y + request.used.height};
+            if (auto* text = dynamic_cast<PRcTextPageView*>(view))
+                DrawLines(text, printer.context, rect.x1, rect.y1);
+            else if (gPainter)
+                gPainter(view, printed, printer.context, &rect);
+        }
+        delete view;
+        done = (result & kPRResultFinished) || !(result & kPRResultAgain);
+        if ((result & kPRResultPage) || done) {
+            newPage = true;
+            if (pageOpen) {
+                pageOpen = false;
+                ++pages;
+                if (EndPage(setup.printer) <= 0) {
+                    StopSource(source, &request);
+                    return SP_ERROR;
+                }
+            }
+        }
+    }
+    if (!done) StopSource(source, &request);
+    return EndDoc(setup.printer) > 0 ? pages : SP_ERROR;
+}

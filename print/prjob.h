@@ -1,0 +1,38 @@
+// A print job of the print tool: a printable source printed onto a printer's device context,
+// one page after another. Each call of the source gives one part of a page with its page view;
+// the job places the part (the title corner at the top left, the column-title band below it,
+// the row-title band beside it, the body where both end) inside the page's margins, draws it
+// (a listing's lines itself, a worksheet's page view through the painter the views lend) and
+// ends the page when the source says a page is laid out or the job is finished.
+#pragma once
+
+#include "platform/gfx/gfxtypes.h"
+#include "platform/win32/w32types.h"
+#include "print/prprintable.h"
+
+#include <cstdint>
+
+class TKcMViewDSet;
+class TKcObject;
+class TKcViewData;
+
+// What the worksheet views lend printing (their start-up registers it): a page view drawn into
+// a rectangle of the context, in its logical units.
+using PRPageViewPainter = void (*)(TKcViewData* view, TKcObject* printed, WGLHCTX context,
+                                   const WGLRECT* rect);
+void PRSetPageViewPainter(PRPageViewPainter painter);  // null takes it back
+
+inline constexpr int32_t kPRLayoutUnitsPerInch = 96;  // the job's logical units
+inline constexpr int32_t kPRPageMarginUnits = 48;  // half an inch round the printed area
+
+struct PRJobSetup {
+    HDC printer = 0;  // a printer's device context (CreateDCA)
+    const char* title = "";  // the document's name for the spooler
+    const char* output = nullptr;  // a file to print to, or null for the printer's own
+    TKcObject* settings = nullptr;  // the print settings (%PrintSet)
+    TKcMViewDSet* viewFactory = nullptr;  // where the source's page views are made
+};
+
+// Prints the source: the number of pages printed, or the spooler's negative result when the
+// job could not start or a page failed (the source's job is stopped then).
+int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup);

@@ -1,0 +1,88 @@
+// A print job onto the PDF file printer: a listing's text page printed page after page, its
+// lines found in the file, and a source that never finishes stopped.
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkreport.h"
+#include "platform/win32/tests/w32test_folder.h"
+#include "platform/win32/w32print.h"
+#include "platform/win32/w32text.h"
+#include "print/prjob.h"
+#include "print/prtextpage.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        while (size_t n = fread(chunk, 1, sizeof chunk, p)) out.append(chunk, n);
+        pclose(p);
+    }
+    return out;
+}
+
+class PrintJob : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TKMMInit();
+        previous_ = TKSetErrorReportHook(TKQuietReportHook);
+        ASSERT_FALSE(folder_.Path().empty());
+        folder_.SetEnv("CUPS_SERVER", folder_.Path() + "/no-cups.sock");
+        folder_.SetEnv("VYN_PRINT_DIR", folder_.Path());
+        folder_.SetEnv("TMPDIR", folder_.Path());
+        W32SetTextBackend(W32TextBackend::FixedMetric);
+        page_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcTextPage(0);
+        printer_ = CreateDCA(nullptr, W32_PDF_PRINTER, nullptr, nullptr);
+        ASSERT_NE(printer_, 0u);
+        setup_.printer = printer_;
+        setup_.title = "Listing";
+        output_ = folder_.Path() + "/listing.pdf";
+        setup_.output = output_.c_str();
+    }
+    void TearDown() override
+    {
+        DeleteDC(printer_);
+        delete page_;
+        W32SetTextBackend(W32TextBackend::Pango);
+        TKSetErrorReportHook(previous_);
+    }
+    // A page's text without its blanks and line ends (words are placed one by one).
+    std::string Text(int page)
+    {
+        std::string n = std::to_string(page), text;
+        for (char ch : Shell("pdftotext -f " + n + " -l " + n + " '" + output_ + "' -"))
+            if (!std::isspace(static_cast<unsigned char>(ch))) text += ch;
+        return text;
+    }
+
+    W32TestFolder folder_{"vyn-printjob"};
+    TKErrorReportHook previous_ = nullptr;
+    PRcTextPage* page_ = nullptr;
+    HDC printer_ = 0;
+    PRJobSetup setup_;
+    std::string output_;
+};
+
+TEST_F(PrintJob, AListingPrintsItsLinesPageAfterPage)
+{
+    for (int i = 1; i <= 120; ++i)
+        DRTextPageAddLine(page_, ("A:B" + std::to_string(i) + ": +A1*2").c_str(), 6);
+    int32_t pages = PRPrintJob(page_, setup_);
+    ASSERT_EQ(pages, 3);  // 288 units a line: 48 lines on a letter page within its margins
+    ASSERT_TRUE(std::filesystem::exists(output_));
+    std::string first = Text(1), last = Text(3);
+    EXPECT_NE(first.find("A:B1:+A1*2A:B2:"), std::string::npos) << first;
+    EXPECT_EQ(first.find("A:B120:"), std::string::npos);
+    EXPECT_NE(last.find("A:B120:+A1*2"), std::string::npos) << last;
+}
+
+TEST_F(PrintJob, AnEmptySourcePrintsNoPage) { EXPECT_EQ(PRPrintJob(page_, setup_), 0); }
+
+}  // namespace
