@@ -15,7 +15,7 @@ constexpr int32_t kMaxPages = 10000;  // a source that never finishes is stopped
 
 PRPageViewPainter gPainter = nullptr;
 
-// A context on the printer whose logical units are kPRLayoutUnitsPerInch to the inch.
+// A context on the printer, in its dots.
 struct PrinterContext {
     explicit PrinterContext(HDC printer)
     {
@@ -23,12 +23,9 @@ struct PrinterContext {
         device = WGLCreateDC(nullptr, 0, WGL_DEV_PRINTING, 0, &desc, 0);
         context = device ? WGLCreateContext(device, 0, 0) : 0;
         if (!context) return;
-        dpiX = GetDeviceCaps(printer, LOGPIXELSX);
         dpiY = GetDeviceCaps(printer, LOGPIXELSY);
-        WGLMAPPING mapping{0, 0, kPRLayoutUnitsPerInch, kPRLayoutUnitsPerInch, 0, 0, dpiX, dpiY};
-        WGLSetMapping(context, &mapping, nullptr, 1);
-        width = GetDeviceCaps(printer, HORZRES) * kPRLayoutUnitsPerInch / (dpiX > 0 ? dpiX : 1);
-        height = GetDeviceCaps(printer, VERTRES) * kPRLayoutUnitsPerInch / (dpiY > 0 ? dpiY : 1);
+        width = GetDeviceCaps(printer, HORZRES);
+        height = GetDeviceCaps(printer, VERTRES);
     }
     ~PrinterContext()
     {
@@ -42,7 +39,7 @@ struct PrinterContext {
 
     WGLHDC device = 0;
     WGLHCTX context = 0;
-    int32_t dpiX = 0, dpiY = 0, width = 0, height = 0;
+    int32_t dpiY = 0, width = 0, height = 0;
 };
 
 void DrawLines(const PRcTextPageView* view, WGLHCTX context, int32_t x, int32_t y)
@@ -82,7 +79,7 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
     DOCINFOA doc{sizeof(DOCINFOA), setup.title, setup.output, nullptr, 0};
     if (StartDocA(setup.printer, &doc) <= 0) return SP_ERROR;
 
-    const int32_t margin = kPRPageMarginUnits;
+    const int32_t margin = printer.dpiY / 2;
     PRPageRequest request;
     request.layoutContext = request.deviceContext = printer.context;
     request.settings = setup.settings;

@@ -1,9 +1,9 @@
 // A print job of the print tool: a printable source printed onto a printer's device context,
-// one page after another. Each call of the source gives one part of a page with its page view;
+// one page after another, in the printer's own dots. Each call of the source gives one part of a page with its page view;
 // the job places the part (the title corner at the top left, the column-title band below it,
 // the row-title band beside it, the body where both end) inside the page's margins, draws it
-// (a listing's lines itself, a worksheet's page view through the painter the views lend) and
-// ends the page when the source says a page is laid out or the job is finished.
+// (a listing's lines itself, a worksheet's page view through the painter the views lend), half
+// an inch in from the edges of the printable area, and ends the page when the source says a page is laid out or the job is finished.
 #pragma once
 
 #include "platform/gfx/gfxtypes.h"
@@ -21,9 +21,6 @@ class TKcViewData;
 using PRPageViewPainter = void (*)(TKcViewData* view, TKcObject* printed, WGLHCTX context,
                                    const WGLRECT* rect);
 void PRSetPageViewPainter(PRPageViewPainter painter);  // null takes it back
-
-inline constexpr int32_t kPRLayoutUnitsPerInch = 96;  // the job's logical units
-inline constexpr int32_t kPRPageMarginUnits = 48;  // half an inch round the printed area
 
 struct PRJobSetup {
     HDC printer = 0;  // a printer's device context (CreateDCA)

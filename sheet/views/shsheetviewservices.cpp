@@ -4,6 +4,7 @@
 #include "cellengine/cesheet.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkundo.h"
+#include "print/prjob.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shactivecell.h"
@@ -16,6 +17,7 @@
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentryfield.h"
+#include "sheet/views/shpageprint.h"
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shtool.h"
@@ -111,6 +113,7 @@ void SHViewsStartup()
             static_cast<SHViewDataBase*>(static_cast<SHcViewData*>(data))->ShowWithFlags(range, mode);
     });
     SHSetPageViewHooks(&kPageViewHooks);
+    PRSetPageViewPainter(SHPaintPageView);
     // The SHEET tool's in-cell editor, while it edits a cell of the worksheet in one of its panes.
     SHSetCellEditorHook([](SHcMVDS* ws) -> TKcEdit* {
         SheetToolBase* tool = SHGetSheetTool();
@@ -131,6 +134,7 @@ void SHViewsShutdown()
     SHSetSheetRelayHooks(nullptr, nullptr);
     SHSetRangeShowHook(nullptr);
     SHSetPageViewHooks(nullptr);
+    PRSetPageViewPainter(nullptr);
     SHSetCellEditorHook(nullptr);
     SHSetViewsCellHook(nullptr);
 }
