@@ -415,9 +415,9 @@ uint16_t SHRangePrintPage(TDcRange* range, PRPageRequest* request, TKcViewData**
     }
 
     TKcViewData* view = nullptr;
-    if (!(request->flags & kPRRequestNoView) && request->viewFactory) {
+    if (pageView && !(request->flags & kPRRequestNoView) && request->viewFactory) {
         view = TKDSetNewView(request->viewFactory, ws, 0, true);
-        if (pageView) *pageView = view;
+        *pageView = view;  // the caller's
         if (view && gPageView && gPageView->setFirstCell)
             gPageView->setFirstCell(view, cursor.column, cursor.row);
     }
