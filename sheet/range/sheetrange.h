@@ -26,6 +26,7 @@
 #include "sheet/range/shrangeerror.h"  // the range's error codes
 #include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment
 #include "sheet/range/shrangefill.h"  // ranges filled with series, by dialog and by dragging
+#include "sheet/range/shrangefind.h"  // the search steps of find and replace over its cells
 #include "sheet/range/shrangelisting.h"  // the formula and comment listing of a printed range
 #include "sheet/range/shrangemove.h"  // the cell pointer moved within a range, the table around a cell
 #include "sheet/range/shrangenamedstyle.h"  // named styles defined from a range, own formatting thrown away

@@ -8,6 +8,7 @@
 #include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangefind.h"
 #include "sheet/range/shrangeoutline.h"
 #include "sheet/range/shrangeprops.h"
 #include "sheet/range/shrangetext.h"

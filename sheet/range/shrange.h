@@ -13,8 +13,10 @@
 #include "shell/vrdscriptholder.h"
 
 #include <cstdint>
+#include <memory>
 
 class SHcMVDS;
+struct SHRangeFindState;
 
 inline constexpr TKClassId kSHcRangeId = 0x011A0600;
 inline constexpr TKClassId kTDcRangeId = 0x011A0E00;
@@ -148,6 +150,7 @@ public:
     ViewPart view{this};
     SHcRangePrintable printable{this};  // %Printable (shrangeprint.h)
     TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for
+    std::unique_ptr<SHRangeFindState> find;  // the search steps' walk, made on first use
 };
 
 class SHcRange final : public TDcRange {

@@ -1,0 +1,92 @@
+// The search steps of a range: the walk starts at its first non-blank cell and passes over cells
+// in hidden rows and columns and the sheets of a hidden worksheet; the text of the cell reached,
+// for the kinds the options ask for, without its label prefix, and whether it may be replaced.
+#include "sheet/model/shsizing.h"
+#include "sheet/range/shrangefind.h"
+#include "sheet/range/tests/format_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Find : public FormatTest {
+protected:
+    // The cells the walk reaches, as "column,row,sheet".
+    std::vector<std::string> Walk(SHcRange* r)
+    {
+        std::vector<std::string> cells;
+        for (uint32_t found = SHFindStep(r); found && cells.size() < 20;) {
+            uint16_t cell[3];
+            CERangeIterCurrentCell(&r->find->iterator, cell);
+            cells.push_back(std::to_string(cell[0]) + "," + std::to_string(cell[1]) + "," +
+                            std::to_string(cell[2]));
+            found = CERangeIterNext(&r->find->iterator) && SHFindNextShown(r);
+        }
+        return cells;
+    }
+    // The text of the current cell for the options, or "-" when it does not qualify.
+    std::string Text(SHcRange* r, uint32_t options, uint32_t* replaceable)
+    {
+        char buffer[600] = {};
+        uint32_t length = 9;
+        *replaceable = SHFindCellText(r, buffer, sizeof buffer, options, &length, 0);
+        return length ? std::string(buffer) : "-";
+    }
+};
+
+TEST_F(Find, TheWalkPassesOverHiddenRowsColumnsAndSheets)
+{
+    ASSERT_EQ(Enter(0, 0, "'a"), 0u);
+    ASSERT_EQ(Enter(0, 1, "'b"), 0u);
+    ASSERT_EQ(Enter(1, 0, "5"), 0u);
+    ASSERT_EQ(Enter(2, 2, "7"), 0u);
+    Command([&] { SHHideRows(ws_, 1, 1); });
+    SHcRange* r = Range({0, 0, 0, 3, 3, 0});
+    EXPECT_EQ(Walk(r), (std::vector<std::string>{"0,0,0", "1,0,0", "2,2,0"})) << "row 2 is hidden";
+    Command([&] { SHHideColumns(ws_, 0, 0); });
+    EXPECT_EQ(Walk(r), (std::vector<std::string>{"1,0,0", "2,2,0"})) << "and column A";
+    EXPECT_TRUE(Walk(Range({3, 3, 0, 4, 4, 0})).empty()) << "no cell at all";
+}
+
+TEST_F(Find, TheSheetsOfAHiddenWorksheetArePassedOver)
+{
+    for (uint16_t s = 0; s < 3; ++s) Command([&] { SHRangeEnterData(Range({1, 1, s, 1, 1, s}), "1", 0); });
+    Command([&] { SHRangeEnterData(Range({1, 2, 1, 1, 2, 1}), "2", 0); });
+    SHcRange* r = Range({0, 0, 0, 2, 2, 2});
+    EXPECT_EQ(Walk(r), (std::vector<std::string>{"1,1,0", "1,1,1", "1,2,1", "1,1,2"}));
+    Command([&] { SHSetSheetHidden(sheets_[1], 1); });
+    EXPECT_EQ(Walk(r), (std::vector<std::string>{"1,1,0", "1,1,2"}));
+}
+
+TEST_F(Find, ACellsTextForTheKindsAskedForWithoutItsPrefix)
+{
+    ASSERT_EQ(Enter(0, 0, "^Total"), 0u);
+    ASSERT_EQ(Enter(0, 1, "4"), 0u);
+    ASSERT_EQ(Enter(0, 2, "+A2*2"), 0u);
+    SetFormat(0, 1, 0x80, 0);  // A2 unprotected
+    ProtectSheet(0);
+    SHcRange* r = Range({0, 0, 0, 0, 2, 0});
+    ASSERT_EQ(SHFindStep(r), 1u);
+    uint32_t replaceable = 9;
+    EXPECT_EQ(Text(r, kSHFindValues | kSHFindFormulas, &replaceable), "-");
+    EXPECT_EQ(replaceable, 0u);
+    EXPECT_EQ(Text(r, kSHFindLabels, &replaceable), "Total");
+    EXPECT_EQ(r->find->prefix, '^');
+    EXPECT_EQ(replaceable, 0u) << "a protected label gives its text and 0";
+    ASSERT_TRUE(CERangeIterNext(&r->find->iterator));
+    EXPECT_EQ(Text(r, kSHFindValues, &replaceable), "4");
+    EXPECT_EQ(replaceable, 1u);
+    EXPECT_EQ(r->find->prefix, 0);
+    ASSERT_TRUE(CERangeIterNext(&r->find->iterator));
+    EXPECT_EQ(Text(r, kSHFindValues, &replaceable), "-") << "a formula is no value";
+    EXPECT_EQ(Text(r, kSHFindFormulas, &replaceable), "+A2*2");
+    // Without room the length alone.
+    uint32_t length = 0;
+    char small[3] = "xy";
+    SHFindCellText(r, small, sizeof small, kSHFindFormulas, &length, 0);
+    EXPECT_EQ(length, 6u);
+    EXPECT_STREQ(small, "xy");
+}
+
+}  // namespace
