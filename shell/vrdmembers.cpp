@@ -94,6 +94,13 @@ const TKCommandEntry kDocumentCommands[] = {
     {"Save", 0, kNoArguments, 1, 0, 0},
 };
 
+// Class 71, 0x01008E00: the designer frame of a range of cells.
+const TKPropertyEntry kDesignerFrameProperties[] = {
+    {"DesignerFrameStyle", 0, {kReadable, kLong}, 0},
+    {"ShowDesignerFrame", 0, {kReadable, kBool}, 0},
+    {"DesignerFrameColor", 0, {kReadable, kLong}, 0},
+};
+
 // Class 84, 0x0100A800: the refresh part: whether the window is active; its close and refresh.
 const TKPropertyEntry kRefreshProperties[] = {
     {"Active", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
@@ -155,6 +162,8 @@ const TKToolTable* Table()
         c[48 - 1] = {kApplicationCommands, uint16_t(std::size(kApplicationCommands)), nullptr, 0, nullptr, 0};
         c[62 - 1] = {kDocumentCommands, uint16_t(std::size(kDocumentCommands)), nullptr, 0, nullptr, 0};
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
+        c[71 - 1] = {nullptr, 0, kDesignerFrameProperties, uint16_t(std::size(kDesignerFrameProperties)),
+                     nullptr, 0};
         c[84 - 1] = {kRefreshCommands,
                      uint16_t(std::size(kRefreshCommands)),
                      kRefreshProperties,

@@ -13,6 +13,7 @@
 #include "sheet/range/shcollectionprint.h"  // a range collection printed on shared or separate pages
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
 #include "sheet/range/shdesignerframe.h"  // designer frames of a block: found, made, styled, collected
+#include "sheet/range/shdesignerframeprops.h"  // the %DesignerFrame properties of a range
 #include "sheet/range/shfastformat.h"  // the fast-format mode and its source range
 #include "sheet/range/shfit.h"  // row heights and column widths fitted to their texts
 #include "sheet/range/shformattedcell.h"  // a cell formatted to a width, with the label spilling into it

@@ -5,6 +5,7 @@
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shdesignerframeprops.h"
 #include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
@@ -62,6 +63,7 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kTKTraitScriptHolder) return &scripts;
     if (id == kSHTraitRange) return static_cast<TKcMemberIface*>(&rangePart);
     if (id == kSHTraitBorder) return static_cast<TKcMemberIface*>(&borderPart);
+    if (id == kSHTraitDesignerFrame) return static_cast<TKcMemberIface*>(&designerFramePart);
     if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormatPart);
     if (id == kSHTraitClipboard) return static_cast<TKcMemberIface*>(&clipboardPart);
     if (id == kSHTraitRangeOutline) return static_cast<TKcMemberIface*>(&outlinePart);
@@ -144,6 +146,13 @@ void TDcRange::BorderPart::Invoke(TKMemberCall& call)
 {
     if (call.reason == kTKCallCommand) return;
     SHRangeBorderProperty(range_, call.value, call.id, call.reason == kTKCallSet ? kSHModeSet : kSHModeGet);
+}
+
+void TDcRange::DesignerFramePart::Invoke(TKMemberCall& call)
+{
+    if (call.reason == kTKCallCommand) return;
+    SHRangeDesignerFrameProperty(range_, call.value, call.id,
+                                 call.reason == kTKCallSet ? kSHModeSet : kSHModeGet);
 }
 
 void TDcRange::NumberFormatPart::Invoke(TKMemberCall& call)

@@ -39,10 +39,8 @@ public:
     // The owner cell and the view's worksheet undoably, then the engine range's delete.
     void UndoableDelete() override;
     // Unresolvable: the engine range's traits, the view interface's proxy none; resolvable:
-    // itself, Range, %Border, %NumberFormat, %Clipboard, %RangeOutline, the view interface, the engine
-    // range's traits, and 0x0100B800 over sheets.
-    // itself, Range, %Border, %NumberFormat, %Clipboard, the view interface, %Printable, the
-    // engine range's traits, and 0x0100B800 over sheets.
+    // itself, Range, %Border, %DesignerFrame, %NumberFormat, %Clipboard, %RangeOutline, the view
+    // interface, %Printable, the engine range's traits, and 0x0100B800 over sheets.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return 0; }  // never made by id on its own
@@ -84,6 +82,16 @@ public:
     class BorderPart final : public TKcMemberIface {
     public:
         explicit BorderPart(TDcRange* range) : range_(range) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        TDcRange* range_;
+    };
+    // The %DesignerFrame trait (0x01008E00): its property calls go to
+    // SHRangeDesignerFrameProperty.
+    class DesignerFramePart final : public TKcMemberIface {
+    public:
+        explicit DesignerFramePart(TDcRange* range) : range_(range) {}
         void Invoke(TKMemberCall& call) override;
 
     private:
@@ -143,6 +151,7 @@ public:
     TKcScriptHolder scripts{this};  // the scripts attached to the range
     RangePart rangePart{this};
     BorderPart borderPart{this};
+    DesignerFramePart designerFramePart{this};
     NumberFormatPart numberFormatPart{this};
     ClipboardPart clipboardPart{this};
     OutlinePart outlinePart{this};

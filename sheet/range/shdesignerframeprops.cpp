@@ -1,0 +1,110 @@
+// The %DesignerFrame property handler over the designer frames of each worksheet the range
+// spans.
+#include "sheet/range/shdesignerframeprops.h"
+
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkreport.h"
+#include "sheet/model/sherror.h"
+#include "sheet/model/shsheetprops.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shdesignerframe.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeborder.h"
+#include "sheet/range/shrangeextent.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kNoFrameColour = 239;
+
+// Calls visit with each worksheet from the owner's through the range's last sheet and the
+// range's block on its sheet.
+template <typename Visit>
+void ForEachSheet(TDcRange* range, Visit&& visit)
+{
+    uint16_t e[6];
+    if (SHGetRangeExtent(range, e) != 0) return;
+    for (SHcMVDS* ws = SHRangeOwnerSheet(range); ws && ws->CurrentSheet() <= e[5];
+         ws = SHSiblingSheet(ws, true)) {
+        uint16_t block[6];
+        std::copy(e, e + 6, block);
+        block[2] = block[5] = uint16_t(ws->CurrentSheet());
+        visit(ws, block);
+    }
+}
+
+void SetNumber(TKValue* value, int32_t number, uint8_t type, bool mixed)
+{
+    TKValueClear(value);
+    TKValueSet(value, uint32_t(number), type);
+    value->flags = mixed ? kTKValMixed : 0;
+}
+
+void Read(TDcRange* range, TKValue* value, uint32_t id)
+{
+    int32_t style = 0, colour = kNoFrameColour;
+    bool found = false, mixed = false, first = true;
+    ForEachSheet(range, [&](SHcMVDS* ws, const uint16_t block[6]) {
+        const bool here = SHFindDesignerFrame(range, ws, block) != nullptr;
+        if (here) {
+            int32_t s = 0, c = 0;
+            SHReadDesignerFrame(range, ws, block, &s, &c);
+            if (!found) {
+                style = s;
+                colour = c;
+                mixed = !first;
+                found = true;
+            } else if (s != style || c != colour) {
+                mixed = true;
+            }
+        }
+        first = false;
+    });
+    if (id == kSHPropShowDesignerFrame)
+        SetNumber(value, style != 0 ? 1 : 0, kTKValBool, false);
+    else
+        SetNumber(value, id == kSHPropDesignerFrameStyle ? style : colour, kTKValLong, mixed);
+}
+
+// The style (or the colour) of each worksheet's frame; a worksheet without one gets a frame
+// given the value and 0 for the other.
+void SetValue(TDcRange* range, bool styleValue, int32_t v)
+{
+    ForEachSheet(range, [&](SHcMVDS* ws, const uint16_t block[6]) {
+        int32_t style = 0, colour = 0;
+        if (SHFindDesignerFrame(range, ws, block)) {
+            SHReadDesignerFrame(range, ws, block, &style, &colour);
+        } else if (!SHCreateDesignerFrame(range, ws)) {
+            return;
+        }
+        (styleValue ? style : colour) = v;
+        SHStyleDesignerFrame(range, ws, block, style, colour);
+    });
+}
+
+void Set(TDcRange* range, TKValue* value, uint32_t id)
+{
+    SHcMVDS* owner = SHRangeOwnerSheet(range);
+    if (owner && SHDocumentReadOnly(owner)) TKReportError(kSHErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
+    const int32_t v = TKValueLong(value);
+    if (id == kSHPropShowDesignerFrame) {
+        ForEachSheet(range,
+                     [&](SHcMVDS* ws, const uint16_t block[6]) { SHRemoveDesignerFrame(range, ws, block); });
+        if (!v) return;
+        ForEachSheet(range, [&](SHcMVDS* ws, const uint16_t*) { SHCreateDesignerFrame(range, ws); });
+        VRDNotifyPropertyChanged(kSHPropDesignerFrameStyle);
+        VRDNotifyPropertyChanged(kSHPropDesignerFrameColor);
+        return;
+    }
+    SetValue(range, id == kSHPropDesignerFrameStyle, v);
+}
+
+}  // namespace
+
+void SHRangeDesignerFrameProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_t mode)
+{
+    if (id < kSHPropDesignerFrameStyle || id > kSHPropDesignerFrameColor) return;
+    if (mode == kSHModeGet) Read(range, value, id);
+    if (mode == kSHModeSet) Set(range, value, id);
+}
