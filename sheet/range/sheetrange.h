@@ -14,6 +14,7 @@
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
 #include "sheet/range/shdesignerframe.h"  // designer frames of a block: found, made, styled, collected
 #include "sheet/range/shdesignerframeprops.h"  // the %DesignerFrame properties of a range
+#include "sheet/range/shdesignerframesave.h"  // the frame records of a block, written
 #include "sheet/range/shfastformat.h"  // the fast-format mode and its source range
 #include "sheet/range/shfit.h"  // row heights and column widths fitted to their texts
 #include "sheet/range/shformattedcell.h"  // a cell formatted to a width, with the label spilling into it

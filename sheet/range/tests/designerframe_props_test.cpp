@@ -1,10 +1,14 @@
 // The %DesignerFrame properties by id: showing a frame makes one on every sheet of the range and
 // announces its style and colour, hiding removes them all, a style read over sheets whose frames
 // differ is the first sheet's marked mixed, a range without a frame reads style 0 and colour 239,
-// and a locked layout refuses the change.
+// and a locked layout refuses the change; the frames inside a block written as records and read
+// back at another place.
 #include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tknotice.h"
 #include "sheet/range/shdesignerframe.h"
+#include "sheet/range/shdesignerframesave.h"
+#include "sheet/range/shquickmove.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/range/tests/format_fixture.h"
@@ -45,6 +49,23 @@ protected:
         std::pair<int32_t, bool> got{TKValueLong(&value), (value.flags & kTKValMixed) != 0};
         TKValueClear(&value);
         return got;
+    }
+    // The frame's style and colour around the block, {0, 239} without one.
+    std::pair<int32_t, int32_t> FrameAt(std::initializer_list<uint16_t> words)
+    {
+        std::vector<uint16_t> b(words);
+        int32_t style = 0, colour = 0;
+        SHReadDesignerFrame(nullptr, sheets_[b[2]], b.data(), &style, &colour);
+        return {style, colour};
+    }
+    void Frame(std::initializer_list<uint16_t> words, int32_t style, int32_t colour)
+    {
+        std::vector<uint16_t> b(words);
+        SHcRange* r = Range(words);
+        Command([&] {
+            SHCreateDesignerFrame(r, ws_);
+            SHStyleDesignerFrame(r, ws_, b.data(), style, colour);
+        });
     }
     bool FrameOn(uint16_t sheet, const uint16_t block[6])
     {
@@ -92,6 +113,32 @@ TEST_F(DesignerFrameProps, ALockedLayoutRefusesTheChange)
     book_->flags &= ~0x100u;
     const uint16_t block[6] = {1, 1, 0, 2, 3, 0};
     EXPECT_FALSE(FrameOn(0, block));
+}
+
+TEST_F(DesignerFrameProps, FramesInsideABlockAreWrittenAtTheirOffsetsAndReadBack)
+{
+    Frame({1, 1, 0, 2, 3, 0}, 6, 30);
+    Frame({4, 2, 0, 4, 2, 0}, 2, 31);
+    Frame({3, 5, 0, 9, 9, 0}, 1, 239);  // reaches beyond the block: not written
+    TKcMemoryStream stream(kTKModeNotNew);
+    TKcStreamArchive writer(kTKModeNotNew);
+    writer.Open(&stream, kTKArchiveWriting);
+    SHStream out{&writer};
+    out.flags = kSHFramesMoving;
+    SHcRange* block = Range({1, 1, 0, 5, 6, 0});
+    Command([&] { SHSaveDesignerFrames(block, &out, ws_); });
+    writer.Close();
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 3, 0}), std::make_pair(0, 239)) << "a moving writer takes the frames away";
+    EXPECT_EQ(FrameAt({3, 5, 0, 9, 9, 0}), std::make_pair(1, 239));
+    stream.Seek(0, 0);
+    TKcStreamArchive reader(kTKModeNotNew);
+    reader.Open(&stream, kTKArchiveReading);
+    SHStream in{&reader};
+    Command([&] { SHLoadDesignerFrames(Range({0, 10, 1, 0, 10, 1}), &in, sheets_[1]); });
+    EXPECT_EQ(FrameAt({0, 10, 1, 1, 12, 1}), std::make_pair(6, 30));
+    EXPECT_EQ(FrameAt({3, 11, 1, 3, 11, 1}), std::make_pair(2, 31));
+    const uint16_t whole[6] = {0, 0, 1, 255, 1000, 1};
+    EXPECT_EQ(SHCollectDesignerFrames(nullptr, sheets_[1], whole).size(), 2u);
 }
 
 }  // namespace
