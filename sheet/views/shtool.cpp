@@ -115,9 +115,11 @@ TKcObject* SheetTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObjec
         break;
     }
     case kTDcEditConsoleId:
-        // The attach object is the frame's creation record of its bars.
-        made = new (kTKAllocUnmanaged, kTKGeneralPool)
-            SHcEditConsole(*reinterpret_cast<const TKBarCreation*>(attachObject), this, 0);
+        // The attach object is the frame's creation record of its bars; a stream that names the
+        // class has none, and gets nothing.
+        if (attachObject)
+            made = new (kTKAllocUnmanaged, kTKGeneralPool)
+                SHcEditConsole(*reinterpret_cast<const TKBarCreation*>(attachObject), this, 0);
         break;
     default:
         break;
