@@ -4,6 +4,7 @@
 
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkundo.h"
+#include "sheet/model/shsheetprops.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shdesignerframeprops.h"
 #include "sheet/range/shnumberformat.h"
@@ -43,6 +44,7 @@ TDcRange::TDcRange(TKcNRoot* owner, uint16_t zoneArg) : RGcRange(owner, zoneArg,
 TDcRange::~TDcRange()
 {
     if (view.active) view.SetActive(0);
+    SHFreeSubObjects(subObjects);
     TKPtrHolderDtor(&ownerCell, 0);
 }
 
@@ -71,6 +73,9 @@ void* TDcRange::CastTo(TKClassId id)
         return static_cast<TKcDataTransferPart*>(&transfer);
     if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
     if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printable);
+    if (id == kSHTraitTextStyle) return static_cast<TKcMemberIface*>(&textStylePart);
+    if (id == kSHTraitFill) return static_cast<TKcMemberIface*>(&fillStylePart);
+    if (SHIsSubObjectTrait(id)) return static_cast<TKcMemberIface*>(&subObjectPart);
     return RGcRange::CastTo(id);
 }
 

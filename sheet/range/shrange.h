@@ -9,6 +9,8 @@
 #include "cellengine/cerange.h"
 #include "framework/kernel/tkviewiface.h"
 #include "sheet/range/shrangeprint.h"
+#include "sheet/range/shrangestyleparts.h"
+#include "sheet/range/shrangesubobjects.h"
 #include "sheet/range/shtransfer.h"
 #include "shell/vrdscriptholder.h"
 
@@ -160,6 +162,10 @@ public:
     SHcRangePrintable printable{this};  // %Printable (shrangeprint.h)
     TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for
     std::unique_ptr<SHRangeFindState> find;  // the search steps' walk, made on first use
+    SHcRangeStylePart textStylePart{this, false};  // %TextStyle (shrangestyleparts.h)
+    SHcRangeStylePart fillStylePart{this, true};  // %FillStyle
+    SHSubObjectCells* subObjects = nullptr;  // the script sub-objects, made on first request
+    SHcSubObjectPart subObjectPart{this, &subObjects, nullptr};  // their traits (shrangesubobjects.h)
 };
 
 class SHcRange final : public TDcRange {

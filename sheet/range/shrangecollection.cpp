@@ -114,6 +114,7 @@ void SHcRangeOrCollection::DeleteNamedStyle(TKValue* args, uint32_t count)
 
 void* SHcRangeCollection::CastTo(TKClassId id)
 {
+    if (SHIsSubObjectTrait(id)) return static_cast<TKcMemberIface*>(&subObjectPart);
     if (void* part = TKcViewDSet::CastTo(id)) return part;
     if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printable);
     return id == kSHTraitRangeOrCollection ? &rangeOrCollection : nullptr;

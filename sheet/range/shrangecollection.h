@@ -7,6 +7,7 @@
 #include "framework/kernel/tkvalue.h"
 #include "framework/kernel/tkviewdset.h"
 #include "sheet/range/shcollectionprint.h"
+#include "sheet/range/shrangesubobjects.h"
 
 #include <cstdint>
 
@@ -65,6 +66,8 @@ public:
 
     SHcRangeOrCollection rangeOrCollection{this};
     SHcCollectionPrintable printable{this};  // %Printable (shcollectionprint.h)
+    SHSubObjectCells subObjects;  // the script sub-objects of the collection classes
+    SHcSubObjectPart subObjectPart{this, nullptr, &subObjects};  // their traits (shrangesubobjects.h)
 
 private:
     uint16_t zone_;

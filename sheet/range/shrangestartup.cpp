@@ -4,6 +4,7 @@
 #include "sheet/range/shrangestartup.h"
 
 #include "draw/drmodel.h"
+#include "script/script.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shdesignerframe.h"
@@ -41,6 +42,7 @@ void SHRangeStartup()
     SHSetEnterTextHook(EnterText);
     SHSetFitRowsHook(FitRows);
     SHRangeRegisterMembers();
+    SBRegisterMembers();
     SHDesignerFramesStartup();
 }
 
@@ -49,5 +51,6 @@ void SHRangeShutdown()
     SHSetEnterTextHook(nullptr);
     SHSetFitRowsHook(nullptr);
     SHRangeUnregisterMembers();
+    SBUnregisterMembers();
     DRSetRangeRectangle(nullptr);
 }

@@ -1,0 +1,96 @@
+// Sub-objects of the scripting sub-object tool (group 40): an object of its own for one part of
+// an owner (a range's top border, its font), whose properties are bound by id to properties of
+// the owner. Refresh loads them from the owner; a set, and a copy from another sub-object,
+// write them back to the owner by id.
+#pragma once
+
+#include "framework/kernel/tkclass.h"
+#include "framework/kernel/tkobject.h"
+#include "framework/kernel/tkvalue.h"
+
+#include <cstdint>
+#include <vector>
+
+inline constexpr uint32_t kSBToolGroup = 40;
+
+// The sub-object classes and the collection classes of several owners.
+enum : TKClassId {
+    kSBcBkgrndId = 0x01A20200,
+    kSBcFontId = 0x01A20600,
+    kSBcColorId = 0x01A20800,
+    kSBcRngbdrId = 0x01A21000,
+    kSBcHsColorCollId = 0x01A21A00,
+    kSBcHsFontClrCollId = 0x01A21C00,
+    kSBcHsBkGdCollId = 0x01A21E00,
+    kSBcColorCollId = 0x01A22000,
+};
+// The traits of owners that hand out sub-objects, and their members.
+enum : TKClassId {
+    kSBTraitHasRngBorderObj = 0x01A01600,  // members 0..8: the border kinds
+    kSBTraitHasFrameColorObj = 0x01A01800,
+    kSBTraitHasBackgrndObj = 0x01A02200,
+    kSBTraitHasFontObj = 0x01A02400,
+};
+// Properties of the sub-objects.
+enum : uint32_t {
+    kSBPropLineStyle = 0x01A01200,  // a border's line style
+    kSBPropBorderColor = 0x01A01001,  // a border's colour
+    kSBPropFrameColor = 0x01009604,
+    kSBPropFrameColor2 = 0x01009605,
+};
+
+// One property of a sub-object and the owner's property it stands for.
+struct SBBinding {
+    uint32_t own;
+    uint32_t owner;
+};
+struct SBPropertyMap {
+    const SBBinding* entries;
+    uint32_t count;
+};
+
+class SBcSubObject : public TKcSafeObj {
+public:
+    // A sub-object of class classId, bound to nothing yet.
+    SBcSubObject(TKClassId classId, uint16_t mode);
+    ~SBcSubObject() override;  // the loaded values let go
+    void* CastTo(TKClassId id) override;  // its class, kSBcSubObject's own, then the safe object's
+    TKClassId GetClassId() override { return classId_; }
+    // It goes with the last cell that holds it (undoably in mode 0x2000).
+    void LastRelease(uint16_t mode) override;
+
+    // The creation arguments: the member id it serves and the map of its properties (the
+    // map stays the caller's).
+    void Init(uint32_t memberId, const SBPropertyMap& map);
+    // The owner whose properties it reads and writes (not counted: the owner keeps it).
+    void SetOwner(TKcObject* owner) { owner_ = owner; }
+    TKcObject* Owner() const { return owner_; }
+    uint32_t MemberId() const { return memberId_; }
+
+    // Loads every bound property from the owner (mode 0: all of them).
+    virtual void Refresh(uint32_t mode);
+    // The other sub-object's state, refreshed from its owner, set on this one's owner property
+    // by property (those of its own map that the other has), then loaded again.
+    virtual void CopyFrom(SBcSubObject* other);
+    // A property as last loaded (kTKErrBadProperty for one outside the map).
+    void GetProperty(uint32_t id, TKValue* value);
+    // Sets the owner's property bound to id, then loads the state again.
+    void SetProperty(uint32_t id, TKValue* value);
+
+private:
+    const SBBinding* BindingOf(uint32_t id) const;
+
+    TKClassId classId_;
+    uint32_t memberId_ = 0;
+    TKcObject* owner_ = nullptr;
+    std::vector<SBBinding> map_;
+    std::vector<TKValue> values_;  // one per binding, as last loaded
+};
+
+// The trait that every sub-object answers with itself.
+inline constexpr TKClassId kSBcSubObjectId = TKMakeTraitId(kSBToolGroup, 0xFF);
+
+// The built-in maps of the classes that are made without one: the font onto the owner's
+// text-style properties, the background onto its fill properties.
+const SBPropertyMap& SBFontMap();
+const SBPropertyMap& SBBackgroundMap();
