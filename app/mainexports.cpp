@@ -8,6 +8,7 @@
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkmemory.h"
 #include "platform/win32/w32module.h"
+#include "script/script.h"
 #include "sheet/views/shtool.h"
 #include "shell/vrdbootstrap.h"
 #include "shell/vrdframeworktool.h"
@@ -34,6 +35,7 @@ VYN_EXPORT TKcTool* TRAITSToolCt(uint32_t module) { return ::TRAITSToolCt(module
 VYN_EXPORT TKcTool* FMEMToolCt(uint32_t module) { return ::FMEMToolCt(module); }
 VYN_EXPORT TKcTool* RIDIDIRIToolCt(uint32_t module) { return ::RIDIDIRIToolCt(module); }
 VYN_EXPORT TKcTool* SYSTEMToolCt(uint32_t module) { return ::SYSTEMToolCt(module); }
+VYN_EXPORT TKcTool* SBOBJToolCt(uint32_t module) { return ::SBOBJToolCt(module); }
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,
                               uint32_t startTick)
@@ -113,6 +115,7 @@ const W32ModuleEntry kToolEntries[] = {
     {"FMEMToolCt", 0, reinterpret_cast<FARPROC>(&FMEMToolCt)},
     {"RIDIDIRIToolCt", 0, reinterpret_cast<FARPROC>(&RIDIDIRIToolCt)},
     {"SYSTEMToolCt", 0, reinterpret_cast<FARPROC>(&SYSTEMToolCt)},
+    {"SBOBJToolCt", 0, reinterpret_cast<FARPROC>(&SBOBJToolCt)},
 };
 
 }  // namespace vyn_exports
