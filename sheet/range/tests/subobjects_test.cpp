@@ -1,11 +1,15 @@
-// Script sub-objects of ranges: made once per member and kept, bound to the range's borders; a
-// border set from another range's border copies it; the border collections of a range
-// collection; a class no tool makes leaves the cell empty for the next request.
+// Script sub-objects of ranges: made once per member and kept, bound to the range's borders and
+// designer-frame colour; a border set from another range's border copies it; the border
+// collections of a range collection; a class no tool makes leaves the cell empty for the next
+// request.
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkviewiface.h"
 #include "script/script.h"
+#include "sheet/range/shrangestartup.h"
 #include "sheet/range/tests/range_fixture.h"
+#include "sheet/views/shanchor.h"
+#include "shell/vrdmembers.h"
 
 namespace {
 
@@ -20,16 +24,18 @@ protected:
         registry_.toolCount = registry_.toolCapacity = 1;
         previous_ = TKAppToolRegistry();
         TKSetAppToolRegistry(&registry_);
-        SHRangeRegisterMembers();
-        SBRegisterMembers();
+        SHRangeStartup();  // the range's and the sub-objects' member tables
+        SHAnchorsStartup();  // designer frames keep their anchors
+        VRDRegisterMemberTables();
     }
     void TearDown() override
     {
-        SBUnregisterMembers();
-        SHRangeUnregisterMembers();
+        VRDWithdrawMemberTables();
         TKSetAppToolRegistry(previous_);
         delete tool_;
         RangeTest::TearDown();
+        SHSetAnchorKeeperFactory(nullptr);
+        SHRangeShutdown();
     }
     static TKValue Fresh()
     {
@@ -118,6 +124,24 @@ TEST_F(SubObjects, SettingABorderFromAnotherRangesBorderCopiesIt)
     uint32_t bottom = 0;
     SHGetRangeBorder(b, kSHPropBottomBorderStyle, &bottom, true);
     EXPECT_EQ(bottom, kSHBorderNone) << "only the top border is copied";
+}
+
+TEST_F(SubObjects, TheFrameColourIsTheDesignerFrameColour)
+{
+    SHcRange* r = Range({1, 1, 0, 2, 2, 0});
+    SBcSubObject* frame = Ask(r, kSBTraitHasFrameColorObj);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetClassId(), kSBcColorId);
+    EXPECT_EQ(Property(frame, kSBPropFrameColor), 239) << "no frame yet";
+    TKValue colour = Fresh();
+    TKValueSet(&colour, 12, kTKValLong);
+    EXPECT_EQ(TKCatch([&] { Command([&] { frame->SetProperty(kSBPropFrameColor2, &colour); }); }).code, 0u);
+    TKValue read = Fresh();
+    TKInvokeById(r, 0, kSHPropDesignerFrameColor, &read, 0);
+    EXPECT_EQ(TKValueLong(&read), 12);
+    TKValueClear(&read);
+    EXPECT_EQ(Property(frame, kSBPropFrameColor), 12);
+    EXPECT_EQ(Property(frame, kSBPropFrameColor2), 12);
 }
 
 TEST_F(SubObjects, ACollectionMakesItsBorderCollectionsAndAMissingClassLeavesTheCellEmpty)
