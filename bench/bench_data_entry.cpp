@@ -3,17 +3,12 @@
 // percents, which change the cell's format, and digit-led labels) and 10,000 formulas over
 // them, each text parsed, compiled or taken as a label and stored with its automatic format.
 // Counter: entries a second.
-#include "cellengine/cellengine.h"
-#include "core/cellmgr/cellmgr.h"
-#include "core/formula/tests/english_texts.h"
-#include "platform/gfx/gfx.h"
-#include "sheet/model/sheetmodel.h"
+#include "bench/bench_worksheet.h"
 #include "sheet/range/sheetrange.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,31 +17,10 @@ namespace {
 constexpr uint32_t kValues = 100000;
 constexpr uint32_t kFormulas = 10000;
 
-struct Sheet {
-    CEDocument* doc;
-    SHcCADB* cadb;
-    SHcMVDS* ws;
-    SHcRange* range;
-};
-
-Sheet& Start()
+bench::Worksheet& Start()
 {
-    static Sheet sheet = [] {
-        if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
-        W32SetTextBackend(W32TextBackend::FixedMetric);
-        CMSetRecalcManual();
-        Sheet s{};
-        s.doc = CEDocOpen(0);
-        if (!s.doc) std::abort();
-        s.cadb = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
-        s.cadb->InitForOwner(nullptr);
-        s.ws = new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, nullptr, s.cadb, s.doc, 0);
-        s.ws->InitForSheet(0, 0);
-        const uint16_t whole[6] = {0, 0, 0, 255, 65535, 0};
-        s.range = SHRangeOver(s.doc, whole, 0);
-        return s;
-    }();
-    return sheet;
+    static const uint16_t whole[6] = {0, 0, 0, 255, 65535, 0};
+    return bench::StartWorksheet(whole);
 }
 
 // The typed texts: values in columns A and B (rows 0..49,999), formulas in column C.
@@ -92,7 +66,7 @@ std::vector<std::string> FormulaTexts()
 
 void DataEntry(benchmark::State& state)
 {
-    Sheet& s = Start();
+    bench::Worksheet& s = Start();
     static const std::vector<std::string> values = ValueTexts();
     static const std::vector<std::string> formulas = FormulaTexts();
     for (auto _ : state) {

@@ -2,52 +2,25 @@
 // (65,536 rows each) filled by RangeFill with a number series and with a date series by months,
 // and two seed rows of four columns dragged down the sheet by DragAndFill. Counter: cells a
 // second.
-#include "cellengine/cellengine.h"
-#include "core/cellmgr/cellmgr.h"
-#include "core/formula/tests/english_texts.h"
-#include "platform/gfx/gfx.h"
-#include "sheet/model/sheetmodel.h"
+#include "bench/bench_worksheet.h"
 #include "sheet/range/sheetrange.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
 constexpr uint16_t kColumns = 4;
 constexpr uint32_t kRows = 65536;
 
-struct Sheet {
-    CEDocument* doc;
-    SHcCADB* cadb;
-    SHcMVDS* ws;
-    SHcRange* block;
-};
-
-Sheet& Start()
+bench::Worksheet& Start()
 {
-    static Sheet sheet = [] {
-        if (!StartFormulaEngine(VYN_SOURCE_ROOT, CEEngineStartup)) std::abort();
-        W32SetTextBackend(W32TextBackend::FixedMetric);
-        CMSetRecalcManual();
-        Sheet s{};
-        s.doc = CEDocOpen(0);
-        if (!s.doc) std::abort();
-        s.cadb = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
-        s.cadb->InitForOwner(nullptr);
-        s.ws = new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, nullptr, s.cadb, s.doc, 0);
-        s.ws->InitForSheet(0, 0);
-        const uint16_t block[6] = {0, 0, 0, kColumns - 1, uint16_t(kRows - 1), 0};
-        s.block = SHRangeOver(s.doc, block, 0);
-        return s;
-    }();
-    return sheet;
+    static const uint16_t block[6] = {0, 0, 0, kColumns - 1, uint16_t(kRows - 1), 0};
+    return bench::StartWorksheet(block);
 }
 
 void Series(benchmark::State& state, double start, double step, double type, double interval)
 {
-    Sheet& s = Start();
+    bench::Worksheet& s = Start();
     for (auto _ : state) {
         TKValue args[kSHFillArgCount];
         for (TKValue& a : args) TKValueInitRecord(&a);
@@ -57,7 +30,7 @@ void Series(benchmark::State& state, double start, double step, double type, dou
         TKValueSetReal(&args[kSHFillArgType], type);
         uint32_t count = 4;
         if (interval >= 0) TKValueSetReal(&args[count++], interval);
-        if (TKCatch([&] { SHRangeFill(s.block, args, count); })) state.SkipWithError("fill refused");
+        if (TKCatch([&] { SHRangeFill(s.range, args, count); })) state.SkipWithError("fill refused");
         for (TKValue& a : args) TKValueClear(&a);
     }
     state.counters["cells_per_second"] = benchmark::Counter(
@@ -72,7 +45,7 @@ BENCHMARK(MonthSeries)->Unit(benchmark::kMillisecond);
 
 void DragDown(benchmark::State& state)
 {
-    Sheet& s = Start();
+    bench::Worksheet& s = Start();
     const uint16_t seeds[6] = {0, 0, 0, kColumns - 1, 1, 0};
     SHcRange* source = SHRangeOver(s.doc, seeds, 0);
     for (uint16_t c = 0; c < kColumns; ++c)
@@ -81,7 +54,7 @@ void DragDown(benchmark::State& state)
             SHEnterCellData(source, r ? "3" : "1", cell, 0);
         }
     for (auto _ : state)
-        if (TKCatch([&] { SHRangeDragAndFill(source, s.block); })) state.SkipWithError("drag refused");
+        if (TKCatch([&] { SHRangeDragAndFill(source, s.range); })) state.SkipWithError("drag refused");
     state.counters["cells_per_second"] = benchmark::Counter(
         double(kColumns) * kRows * double(state.iterations()), benchmark::Counter::kIsRate);
     delete source;

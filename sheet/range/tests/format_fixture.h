@@ -8,6 +8,7 @@
 #include "sheet/range/tests/range_fixture.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -107,5 +108,36 @@ protected:
                 out += '|';
             }
         return out;
+    }
+};
+
+// With the range's member tables registered, so that its methods run by id, and blocks of
+// entries typed row by row ("" leaves a cell alone).
+class RangeMethodTest : public FormatTest {
+protected:
+    void SetUp() override
+    {
+        FormatTest::SetUp();
+        SHRangeRegisterMembers();
+    }
+    void TearDown() override
+    {
+        SHRangeUnregisterMembers();
+        FormatTest::TearDown();
+    }
+    void Fill(std::initializer_list<std::initializer_list<const char*>> rows, uint16_t c0 = 0,
+              uint16_t r0 = 0)
+    {
+        uint16_t r = r0;
+        for (auto row : rows) {
+            uint16_t c = c0;
+            for (const char* text : row) {
+                if (*text) {
+                    ASSERT_EQ(Enter(c, r, text), 0u) << text;
+                }
+                ++c;
+            }
+            ++r;
+        }
     }
 };

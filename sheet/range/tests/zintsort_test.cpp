@@ -11,33 +11,8 @@
 
 namespace {
 
-class ZintSort : public FormatTest {
+class ZintSort : public RangeMethodTest {
 protected:
-    void SetUp() override
-    {
-        FormatTest::SetUp();
-        SHRangeRegisterMembers();
-    }
-    void TearDown() override
-    {
-        SHRangeUnregisterMembers();
-        FormatTest::TearDown();
-    }
-    void Fill(std::initializer_list<std::initializer_list<const char*>> rows, uint16_t c0 = 0,
-              uint16_t r0 = 0)
-    {
-        uint16_t r = r0;
-        for (auto row : rows) {
-            uint16_t c = c0;
-            for (const char* text : row) {
-                if (*text) {
-                    ASSERT_EQ(Enter(c, r, text), 0u) << text;
-                }
-                ++c;
-            }
-            ++r;
-        }
-    }
     void Bold(uint16_t column, uint16_t row)
     {
         SetElement(SHBlock(0, column, row, 0, column, row), kWsmFontStyle, 1);

@@ -9,33 +9,8 @@
 
 namespace {
 
-class ZintSum : public FormatTest {
+class ZintSum : public RangeMethodTest {
 protected:
-    void SetUp() override
-    {
-        FormatTest::SetUp();
-        SHRangeRegisterMembers();
-    }
-    void TearDown() override
-    {
-        SHRangeUnregisterMembers();
-        FormatTest::TearDown();
-    }
-    void Fill(std::initializer_list<std::initializer_list<const char*>> rows, uint16_t c0 = 0,
-              uint16_t r0 = 0)
-    {
-        uint16_t r = r0;
-        for (auto row : rows) {
-            uint16_t c = c0;
-            for (const char* text : row) {
-                if (*text) {
-                    ASSERT_EQ(Enter(c, r, text), 0u) << text;
-                }
-                ++c;
-            }
-            ++r;
-        }
-    }
     uint32_t Sum(std::initializer_list<uint16_t> e)
     {
         SHcRange* r = Range(e);
