@@ -33,4 +33,22 @@ TEST_F(RoadTest, FormulasWithFunctionsAreStored)
         EXPECT_EQ(Number(book, 0, row), cases[row].value) << cases[row].text;
 }
 
+// Keys typed faster than the application takes them: the first key of an entry gives the
+// focus to the entry field, and the keys queued behind it must follow it there.
+TEST_F(RoadTest, KeysTypedAheadAreAllStored)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    for (int vk : {int('2'), int('0'), VK_DOWN, int('3'), int('4'), VK_DOWN}) {
+        W32InputKey(vk, true);
+        W32InputKey(vk, false);
+    }
+    Turn();
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(Number(book, 0, 0), 20);
+    EXPECT_EQ(Number(book, 0, 1), 34);
+}
+
 }  // namespace

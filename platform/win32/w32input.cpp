@@ -206,17 +206,30 @@ BOOL W32InputKey(int vk, bool down)
     if (vk <= 0 || vk > 0xFF) return FALSE;
     bool wasDown = Down(vk);
     bool alt = vk == VK_MENU ? down : Down(VK_MENU);
-    HWND target = GetFocus();
+    HWND now = GetFocus();
+    if (!now) now = GetActiveWindow();
+    auto w = now ? W32WindowGet(now) : nullptr;
+    auto q = w ? W32QueueOf(w->threadId) : nullptr;
+    if (!q) return FALSE;
     bool system = alt || vk == VK_MENU || vk == 0x79;  // F10
-    if (!target) {
-        target = GetActiveWindow();
-        system = true;
-    }
-    if (!target) return FALSE;
     LPARAM lParam = static_cast<LPARAM>(1 | ScanBits(vk) | (alt ? 0x20000000u : 0) |
                                         (wasDown || !down ? 0x40000000u : 0) | (down ? 0 : 0x80000000u));
     UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    return PostMessageA(target, message, static_cast<WPARAM>(vk), lParam);
+    // Keys typed ahead go to the window that has the focus when they are taken: the first
+    // key of an entry gives the focus to the entry field, which must get the keys after it.
+    W32QueuePost(*q, W32_INPUT_FOCUS, message, static_cast<WPARAM>(vk), lParam);
+    return TRUE;
+}
+
+bool W32InputAddress(MSG* msg)
+{
+    msg->hwnd = GetFocus();
+    if (msg->hwnd) return true;
+    // Without a focus window, keys go to the active window as system keys.
+    msg->hwnd = GetActiveWindow();
+    if (msg->message == WM_KEYDOWN) msg->message = WM_SYSKEYDOWN;
+    if (msg->message == WM_KEYUP) msg->message = WM_SYSKEYUP;
+    return msg->hwnd != 0;
 }
 
 BOOL W32InputText(LPCSTR text)

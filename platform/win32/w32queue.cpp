@@ -98,9 +98,17 @@ bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remo
     DWORD now = GetTickCount();
     *seen = Look{q.wakes, now};
     q.fresh = false;
-    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-        if (!Matches(*it, hwnd, first, last)) continue;
-        *out = *it;
+    for (auto it = q.posted.begin(); it != q.posted.end();) {
+        MSG m = *it;
+        if (m.hwnd == W32_INPUT_FOCUS && !W32InputAddress(&m)) {
+            it = q.posted.erase(it);
+            continue;
+        }
+        if (!Matches(m, hwnd, first, last)) {
+            ++it;
+            continue;
+        }
+        *out = m;
         if (remove) q.posted.erase(it);
         return true;
     }

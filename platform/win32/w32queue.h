@@ -41,6 +41,11 @@ W32Queue& W32CurrentQueue();
 void W32EndCurrentQueue();
 // The queue of a thread, or null when the thread has none (never made or ended).
 std::shared_ptr<W32Queue> W32QueueOf(DWORD threadId);
+// The address of keyboard input in a queue: the window that has the focus when it is taken.
+inline constexpr HWND W32_INPUT_FOCUS = 0xFFFFFFFEu;
+// Addresses a key message of the input to the focus window (or, as a system key, to the
+// active window); false when the thread has neither, and the key is dropped.
+bool W32InputAddress(MSG* msg);
 // Appends a message to a queue and wakes its thread.
 void W32QueuePost(W32Queue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Wakes every waiting thread to look at its timers again (the test clock moved).
