@@ -43,6 +43,37 @@ void ExpectHeadingsAndGridLines(BKcMViewDSet* book)
     EXPECT_TRUE(SHCurSheetFlags(view->worksheet) & kSHOptGridLines) << "no grid lines";
 }
 
+// A column widened by dragging its heading's border: the headings right of it move with the
+// cells (the view lies below the tab band, away from its host's origin).
+TEST_F(RoadTest, AColumnWidenedByItsHeadingLooksAsAFreshPaint)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    SHWorksheetViewBase* view = SheetView(book);
+    ASSERT_NE(view, nullptr);
+    SHcPane* columns = view->FindPane(kSHPaneColumnHeadings);
+    ASSERT_NE(columns, nullptr);
+    WGLBBOX box{};
+    ASSERT_TRUE(SHPaneCellRect(columns, 0, columns->firstRow, &box));
+    int32_t x = 0, y = 0;
+    TKWindowHostOffset(columns, &x, &y);
+    POINT border{x + box.x + box.width - 1, y + 5};
+    ClientToScreen(columns->host->nativeWindow, &border);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, border.x, border.y);
+    Turn();
+    for (int d = 10; d <= 60; d += 10) {
+        W32InputMouseMove(border.x + d, border.y);
+        Turn();
+    }
+    W32InputMouseButton(W32_BUTTON_LEFT, false, border.x + 60, border.y);
+    Turn();
+    const std::vector<uint32_t> after = BookPixels();
+    RedrawWindow(MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    Turn();
+    EXPECT_TRUE(after == BookPixels());
+}
+
 TEST_F(RoadTest, AStartWithoutFilesOpensAnUntitledWorkbookInADocumentWindow)
 {
     ASSERT_TRUE(Start());

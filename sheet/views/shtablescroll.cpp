@@ -46,6 +46,17 @@ void PaintStrip(SHcPane* pane, const WGLRECT& strip)
     pane->ReleaseRenderContext(ctx);
 }
 
+// A raw rectangle in the window's own coordinates, which its region scroll takes: a view
+// away from its host's origin (below a workbook's tab band) would scroll the wrong block.
+WGLRECT OwnRect(TKcWindow* w, const WGLRECT& raw)
+{
+    if (!w->HasOwnContext() || !w->context) return raw;
+    WGLPOINT points[2] = {{raw.x1, raw.y1}, {raw.x2, raw.y2}};
+    WGLMapWinRawPts(w->context, points, 2, 1);
+    return WGLRECT{std::min(points[0].x, points[1].x), std::min(points[0].y, points[1].y),
+                   std::max(points[0].x, points[1].x), std::max(points[0].y, points[1].y)};
+}
+
 // One axis of a scroll by a distance, in raw device units of the view's host.
 struct Part {
     bool vertical;
@@ -73,7 +84,8 @@ void ScrollPart(SHTableView* view, SHcPane* pane, const Part& p, uint32_t column
         if (view->repaintAll) {
             WGLRECT block = p.vertical ? WGLRECT{p.b0, p.a0, p.b1, p.a1} : WGLRECT{p.a0, p.b0, p.a1, p.b1};
             WGLRECT got{};
-            view->Scroll(&block, &block, p.vertical ? 0 : p.d, p.vertical ? p.d : 0, 0, kept, nullptr);
+            const WGLRECT own = OwnRect(view, block);
+            view->Scroll(&own, &own, p.vertical ? 0 : p.d, p.vertical ? p.d : 0, 0, kept, nullptr);
             WGLGetRgnBounds(kept, &got);
             WGLMapRectToPts(view->context, &got);
             bool exact = got.x1 == strip.x1 && got.y1 == strip.y1 && got.x2 == strip.x2 && got.y2 == strip.y2;
