@@ -67,6 +67,11 @@ const TKCommandEntry kSortKeyCommands[] = {
     {"RangeSortDefineKey", 0, kDefineKeyRecord, 1, 0, 0},
     {"SortResetKeys", 0, kNoArguments, 1, 0, 0},
 };
+// QuickMove and QuickCopy {target range}: the range's cells moved or copied there.
+const uint32_t kTargetArgs[] = {kRangeObject & ~kTKTypeNullOk};
+const TKCommandRecord kTargetRecord[] = {{0, 1, kTargetArgs}};
+const TKCommandEntry kMoveCommands[] = {{"QuickMove", 0, kTargetRecord, 1, 0, 0}};
+const TKCommandEntry kCopyCommands[] = {{"QuickCopy", 0, kTargetRecord, 1, 0, 0}};
 const TKPropertyEntry kGeometry[] = {
     {"FirstSheet", 0, {kReadOnly, kShort}, 0},  {"FirstRow", 0, {kReadOnly, kShort}, 0},
     {"FirstColumn", 0, {kReadOnly, kShort}, 0}, {"LastSheet", 0, {kReadOnly, kShort}, 0},
@@ -153,7 +158,8 @@ const TKClassTable kClasses[] = {
     Properties(kReserved),  // 1 reserved names
     Properties(kDocNames),  // 2 range names
     Properties(kDocument),  // 3
-    Properties(kRangeData),  // 4
+    {kMoveCommands, uint16_t(std::size(kMoveCommands)), kRangeData, uint16_t(std::size(kRangeData)), nullptr,
+     0},  // 4
     Properties(kCalcSettings),  // 5
     {},  // 6 signal
     {},  // 7 watch
@@ -161,7 +167,8 @@ const TKClassTable kClasses[] = {
     {},  // 9 cell contents
     {kSortKeyCommands, uint16_t(std::size(kSortKeyCommands)), kDocSettings, uint16_t(std::size(kDocSettings)),
      nullptr, 0},  // 10
-    Properties(kGeometry),  // 11
+    {kCopyCommands, uint16_t(std::size(kCopyCommands)), kGeometry, uint16_t(std::size(kGeometry)), nullptr,
+     0},  // 11
     Properties(kRangeNames),  // 12
 };
 const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};

@@ -7,6 +7,7 @@
 #include "cellengine/cefolder.h"
 #include "cellengine/ceformat.h"
 #include "cellengine/cerange.h"
+#include "cellengine/cerangecmd.h"
 #include "cellengine/cereport.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmattach.h"
@@ -198,4 +199,5 @@ void RGcRange::DataPart::Invoke(TKMemberCall& call)
 {
     if (call.reason == kTKCallGet) RGRangeNoteProperty(range_, nullptr, call.value, call.id, kTKModeRead);
     if (call.reason == kTKCallSet) RGRangeNoteProperty(range_, nullptr, call.value, call.id, 0);
+    if (call.reason == kTKCallCommand) RGRangeRunCommand(range_, call);
 }

@@ -6,6 +6,7 @@
 #include "cellengine/cecellvalue.h"
 #include "cellengine/cedocnames.h"
 #include "cellengine/cerange_internal.h"
+#include "cellengine/cerangecmd.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cetool.h"
 #include "core/cellmgr/cellmgr.h"
@@ -107,6 +108,7 @@ void CERefNormaliseCorners(CMRefRecord* record, uint16_t* state)
 void RGcRange::Part::Invoke(TKMemberCall& call)
 {
     if (call.reason == kTKCallGet) (range_->*handler_)(call.value, call.id, kTKModeRead);
+    if (call.reason == kTKCallCommand) RGRangeRunCommand(range_, call);
 }
 
 RGcRange* RGRangeOf(TKcObject* object)
@@ -162,7 +164,8 @@ RGcRange* CENewRangeObject(CLcFolder* doc, CEcRefHolder* from)
     TKcObject* made = CEToolServes(kCESheetRangeClass)
                           ? doc->NewChild(kCESheetRangeClass, nullptr, nullptr, 0, false)
                           : nullptr;
-    RGcRange* range = RGRangeOf(made);
+    // A worksheet range without a reference yet answers no cast but its class.
+    RGcRange* range = dynamic_cast<RGcRange*>(made);
     if (!range) range = RGRangeOf(doc->NewChild(kRGcRangeId, nullptr, nullptr, 0, false));
     if (!range) return nullptr;
     TKValue args[2];

@@ -55,6 +55,12 @@ enum : uint32_t {
     kRGPropHasName = kCETraitRangeNamesOf | 1,
     kRGPropCells = kCETraitRangeCells | 0,
 };
+// Commands of a range object, each with the target range as its one argument: the cells moved
+// there (its first corner takes the block, references follow) or copied into it.
+enum : uint32_t {
+    kRGCmdMoveTo = kCETraitRangeData | 0x100,  // 0x01300900
+    kRGCmdCopyTo = kCETraitRangeGeometry | 0x100,  // 0x01301700
+};
 
 class RGcRange : public TKcNRoot, public TKcLinkIface, public TKcListenIface {
 public:

@@ -10,14 +10,18 @@
 #include "cellengine/cerange_internal.h"
 #include "cellengine/cerangewatch.h"
 #include "cellengine/cereport.h"
+#include "cellengine/cetool.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmcopy.h"
 #include "core/cellmgr/cmshift.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -29,6 +33,10 @@ constexpr uint32_t kMoveFlags = 0x10E4;
 constexpr uint32_t kMoveWithThird = 0x30E4;
 constexpr uint32_t kErrPastFile = 0x8006c106;
 constexpr uint32_t kErrCellIndex = 0x800cc10a;
+
+struct Released {
+    void operator()(RGcRange* range) const { range->LastRelease(0); }
+};
 
 void Report(uint32_t rc)
 {
@@ -127,6 +135,23 @@ uint32_t RGRangeMoveTo(RGcRange* range, RGcRange* target, bool option)
     return 0;
 }
 
+RGcRange* RGRangeOfArgument(const TKValue* argument)
+{
+    if (!argument || (argument->type != kTKValObject && argument->type != kTKValIdentity)) return nullptr;
+    return RGRangeOf(reinterpret_cast<TKcObject*>(argument->payload));
+}
+
+void RGRangeRunCommand(RGcRange* range, TKMemberCall& call)
+{
+    if (call.id != kRGCmdMoveTo && call.id != kRGCmdCopyTo) TKThrow(kTKErrNotSupported);
+    RGcRange* target = RGRangeOfArgument(call.count ? &call.args[0] : nullptr);
+    if (!target) TKThrow(kTKErrBadArgument);
+    if (call.id == kRGCmdCopyTo)
+        RGRangeCopyTo(range, target, false);
+    else if (uint32_t answer = RGRangeMoveTo(range, target, false))
+        TKThrow(answer);
+}
+
 void RGRangeTranspose(RGcRange* range, RGcRange* target, uint32_t mode)
 {
     uint16_t from[6], to[6];
@@ -144,6 +169,17 @@ void RGRangeFillFromFirst(RGcRange* range)
     CMRefRecord first = r;
     first.last = r.first;
     Report(CMCopyRange(&first, &r, kCopyFlags));
+    // The worksheet range of the first cell copies over the range what it carries beyond the
+    // cell store.
+    if (!range->document || !CEToolServes(kCESheetRangeClass)) return;
+    CEcRefHolder cellRef;
+    cellRef.SetRef(&first, RecordOf(range));
+    std::unique_ptr<RGcRange, Released> cell(CENewRangeObject(range->document, &cellRef));
+    if (!cell) CEReportError(kCMErrOutOfMemory);
+    TKValue argument;
+    TKValueInitRecord(&argument);
+    TKValueSet(&argument, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(range)), kTKValObject);
+    TKExecuteCommand(cell.get(), nullptr, kRGCmdCopyTo, &argument, 1, 0, 0);
 }
 
 void RGRangePasteLink(RGcRange* range, RGcRange* source, uint32_t relative)

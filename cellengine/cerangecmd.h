@@ -9,6 +9,7 @@
 #include "cellengine/cenamelist.h"
 #include "cellengine/cerange.h"
 #include "core/formula/fmcellvalue.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
@@ -25,10 +26,17 @@ void RGRangeCopyTo(RGcRange* range, RGcRange* target, bool option);
 void RGRangeCopyToRecalc(RGcRange* range, RGcRange* target, bool option);
 // The cells moved to the target: its first corner takes the block; references follow them.
 uint32_t RGRangeMoveTo(RGcRange* range, RGcRange* target, bool option);
+// The move and copy commands by id (kRGCmdMoveTo, kRGCmdCopyTo) with the engine's own cells
+// only; a listener's answer that stops the move is raised. kTKErrBadArgument without a target.
+void RGRangeRunCommand(RGcRange* range, TKMemberCall& call);
+// The range object that a command's argument holds, or null.
+RGcRange* RGRangeOfArgument(const TKValue* argument);
 // Rows with columns (mode 0), columns with sheets (1) or rows with sheets (2) into the target;
 // a mode counts only when one of the ranges spans sheets.
 void RGRangeTranspose(RGcRange* range, RGcRange* target, uint32_t mode);
-void RGRangeFillFromFirst(RGcRange* range);  // the first cell copied over the whole range
+// The first cell copied over the whole range; with the worksheet's ranges served, the first
+// cell's worksheet range then runs its copy command into the range.
+void RGRangeFillFromFirst(RGcRange* range);
 // Every cell of the range gets the formula "+" and the address of the source's cell at the same
 // place, absolute unless relative; 0x8006c106 when the range leaves its file.
 void RGRangePasteLink(RGcRange* range, RGcRange* source, uint32_t relative);

@@ -64,6 +64,13 @@ TEST_F(CommandTest, EachCommandChangesTheCellsAndItsUndoGivesTheFixtureBack)
     RGcRange* a1a6 = Make({0, 0, 0, 0, 5, 0});
     RGcRange* e1f2 = Make({4, 0, 0, 5, 1, 0});
     RGcRange* c1 = Make({2, 0, 0, 2, 0, 0});
+    // The range's command by id with the target as its argument.
+    auto byId = [](RGcRange* range, uint32_t id, RGcRange* target) {
+        TKValue argument;
+        TKValueInitRecord(&argument);
+        TKValueSet(&argument, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(target)), kTKValObject);
+        TKExecuteCommand(range, nullptr, id, &argument, 1, 0, 0);
+    };
     const CommandCase cases[] = {
         {"insert rows", [&](CEDocument*) { EXPECT_EQ(RGRangeInsertRows(b2, 0), 0u); }},
         {"insert columns", [&](CEDocument*) { EXPECT_EQ(RGRangeInsertColumns(b2, 0), 0u); }},
@@ -73,6 +80,8 @@ TEST_F(CommandTest, EachCommandChangesTheCellsAndItsUndoGivesTheFixtureBack)
         {"copy", [&](CEDocument*) { RGRangeCopyTo(a1a3, e1, false); }},
         {"copy values", [&](CEDocument*) { RGRangeCopyToRecalc(a1b2, e1, false); }},
         {"move", [&](CEDocument*) { EXPECT_EQ(RGRangeMoveTo(a1b2, e5, false), 0u); }},
+        {"copy by id", [&](CEDocument*) { byId(a1a3, kRGCmdCopyTo, e1); }},
+        {"move by id", [&](CEDocument*) { byId(a1b2, kRGCmdMoveTo, e5); }},
         {"transpose", [&](CEDocument*) { RGRangeTranspose(a1c2, e1, 0); }},
         {"fill from the first cell", [&](CEDocument*) { RGRangeFillFromFirst(a1a6); }},
         {"paste links", [&](CEDocument*) { RGRangePasteLink(e1f2, a1b2, 1); }},

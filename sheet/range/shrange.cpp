@@ -76,6 +76,10 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kSHTraitTextStyle) return static_cast<TKcMemberIface*>(&textStylePart);
     if (id == kSHTraitFill) return static_cast<TKcMemberIface*>(&fillStylePart);
     if (SHIsSubObjectTrait(id)) return static_cast<TKcMemberIface*>(&subObjectPart);
+    if (id == kCETraitRangeData || id == kCETraitRangeGeometry) {
+        if (!RGcRange::CastTo(id)) return nullptr;
+        return static_cast<TKcMemberIface*>(id == kCETraitRangeData ? &movePart : &copyPart);
+    }
     return RGcRange::CastTo(id);
 }
 

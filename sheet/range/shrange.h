@@ -8,6 +8,7 @@
 
 #include "cellengine/cerange.h"
 #include "framework/kernel/tkviewiface.h"
+#include "sheet/range/shrangemovecopy.h"
 #include "sheet/range/shrangeprint.h"
 #include "sheet/range/shrangestyleparts.h"
 #include "sheet/range/shrangesubobjects.h"
@@ -42,7 +43,8 @@ public:
     void UndoableDelete() override;
     // Unresolvable: the engine range's traits, the view interface's proxy none; resolvable:
     // itself, Range, %Border, %DesignerFrame, %NumberFormat, %Clipboard, %RangeOutline, the view
-    // interface, %Printable, the engine range's traits, and 0x0100B800 over sheets.
+    // interface, %Printable, the engine range's traits (its cell-data and geometry traits with
+    // the worksheet's move and copy), and 0x0100B800 over sheets.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return 0; }  // never made by id on its own
@@ -160,6 +162,9 @@ public:
     SHcRangeTransfer transfer{this};  // copied, cut, pasted and dragged (shtransfer.h)
     ViewPart view{this};
     SHcRangePrintable printable{this};  // %Printable (shrangeprint.h)
+    // The engine's range traits with the worksheet's QuickMove and QuickCopy (shrangemovecopy.h).
+    SHcRangeMoveCopyPart movePart{this, &dataPart};
+    SHcRangeMoveCopyPart copyPart{this, &geometryPart};
     TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for
     std::unique_ptr<SHRangeFindState> find;  // the search steps' walk, made on first use
     SHcRangeStylePart textStylePart{this, false};  // %TextStyle (shrangestyleparts.h)

@@ -2,6 +2,7 @@
 // starts them, the block follows the pointer (a fill grows it along one axis) inside its
 // inverted feedback frame, a move or copy leaving the pane is handed to the drag service, and
 // a range dragged in from another view is taken as a copy.
+#include "cellengine/cerange.h"
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwdrag.h"
 #include "framework/windows/tkwevent.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr uint32_t kCmdMove = 0x01300900;
-constexpr uint32_t kCmdCopy = 0x01301700;
 constexpr uint32_t kCmdFill = 0x01181512;
 constexpr uint32_t kTrackingDrag = 3;
 constexpr size_t kFillCursor = 7, kFillBackCursor = 8;  // of the shared cursor table
@@ -215,7 +214,9 @@ uint16_t SHCellPaneDragStart(SHcCellPaneMouse* m, TKEventRecord* e, int32_t kind
     if (m->dragged) m->dragged->Release(0);
     m->dragged = range;
     m->dragFlags = SHGetRangeState(range) & (kSHStateOneCell | kSHStateWholeColumns | kSHStateWholeRows);
-    m->dragCommand = kind == kSHMouseOnHandle ? kCmdFill : (e->modifiers & kTKModCtrl) ? kCmdCopy : kCmdMove;
+    m->dragCommand = kind == kSHMouseOnHandle      ? kCmdFill
+                     : (e->modifiers & kTKModCtrl) ? kRGCmdCopyTo
+                                                   : kRGCmdMoveTo;
     m->fillAxis = kAxisNone;
     const uint32_t target[6] = {x[0], x[1], x[3], x[4], x[2], x[5]};
     std::copy(std::begin(target), std::end(target), m->target);
@@ -308,7 +309,7 @@ uint16_t SHCellPaneDragEnter(SHcCellPaneMouse* m, TKEventRecord* e)
     std::copy(std::begin(target), std::end(target), m->target);
     m->offsetColumn = object->grabColumn;
     m->offsetRow = object->grabRow;
-    m->dragCommand = kCmdCopy;
+    m->dragCommand = kRGCmdCopyTo;
     return 1;
 }
 

@@ -1,7 +1,8 @@
 // The drop of a dragged range: a fill of the target block, or a move or copy there with its
 // checks (a place of its own, whole columns or rows onto themselves, cells with contents when
-// the user wants to be asked, protected cells), whole columns and rows inserted at the target
-// and a moved block's old lines deleted, in one undo step; then the target becomes the selection.
+// the user wants to be asked, protected cells) through the range's move and copy commands, whole
+// columns and rows inserted at the target and a moved block's old lines deleted in one undo
+// step; then the target becomes the selection.
 #include "cellengine/cerangecmd.h"
 #include "cellengine/cerangeextent.h"
 #include "cellengine/cereport.h"
@@ -13,11 +14,8 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwdrag.h"
 #include "framework/windows/tkwmsgbox.h"
-#include "sheet/model/shcomponent.h"
-#include "sheet/model/shmoveblock.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
-#include "sheet/range/shquickmove.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
@@ -31,14 +29,11 @@
 
 namespace {
 
-constexpr uint32_t kCmdCopy = 0x01301700;
 constexpr uint32_t kCmdFill = 0x01181512;
 constexpr uint32_t kPrefAskBeforeReplace = 0x01740405;  // of the user preferences
 constexpr TKClassId kIfaceUserPrefs = 0x01740400;
 constexpr uint32_t kStepCopy = 0x00060115, kStepMove = 0x00060114;
 constexpr uint32_t kPasteArguments = 7;
-constexpr uint32_t kFormatsStylesBorders = 0x07;  // the clear mask of a moved block's display data
-constexpr uint32_t kDisplayLayers = 0x02 | 0x04 | 0x08;  // styles, formats, borders
 
 struct Release {
     void operator()(TDcRange* range) const { range->Release(0); }
@@ -100,25 +95,13 @@ bool TargetHoldsData(CEDocument* doc, const Extent& t, CEDocument* from, const E
     return false;
 }
 
-// The range's cells moved or copied to the target's first corner, the formulas that refer to
-// moved cells following them, and their formats, styles and borders with them.
-void MoveOrCopy(TDcRange* source, TDcRange* target, bool copy)
+// The range runs a command by id with the target range as its one argument.
+void RunWithTarget(TDcRange* range, uint32_t command, TDcRange* target)
 {
-    uint16_t s[6], t[6];
-    SHGetRangeExtent(source, s);
-    SHGetRangeExtent(target, t);
-    SHcMVDS* from = SHRangeOwnerSheet(source);
-    SHcMVDS* to = SHRangeOwnerSheet(target);
-    if (!from || !to) TKReportError(kSHErrUnresolvable, nullptr, nullptr, nullptr, 0, 0);
-    TKUndoSavepoint();
-    if (copy)
-        SHRangeQuickCopy(source, target);
-    else if (uint32_t stopped = SHRangeQuickMove(source, target))
-        TKThrow(stopped);
-    const uint32_t display = SHOffsetRange(
-        from->cadb, copy ? 0 : kFormatsStylesBorders, SHBlock(s[2], s[0], s[1], s[5], s[3], s[4]), to->cadb,
-        SHBlock(t[2], t[0], t[1], t[5], t[3], t[4]), kDisplayLayers, true, false, true);
-    if (display) TKThrow(display);
+    TKValue argument{};
+    TKValueInitRecord(&argument);
+    TKValueSet(&argument, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(target)), kTKValObject);
+    TKExecuteCommand(range, nullptr, command, &argument, 1, 0, 0);
 }
 
 // Whole columns (rows) of the extent inserted or deleted.
@@ -142,18 +125,24 @@ public:
     UndoStep& operator=(const UndoStep&) = delete;
 };
 
-// The move or copy in one undo step: whole columns or rows inserted at the target first and,
-// after a move, deleted where they were; a block of another document through the clipboard
-// commands. Answers the target's extent after it.
-Extent MoveOrCopyInStep(TDcRange* dragged, const Extent& source, TDcRange* target, const Extent& at,
-                        bool copy, uint32_t lines)
+// The dragged range's move or copy command with the target range, in the command's own undo
+// step. Whole columns or rows inserted at the target first and, after a move, deleted where they
+// were, or a block of another document through the clipboard commands, take one step of the
+// drop's. Answers the target's extent after it.
+Extent MoveOrCopy(TDcRange* dragged, const Extent& source, TDcRange* target, const Extent& at, bool copy,
+                  uint32_t lines)
 {
-    UndoStep step(copy ? kStepCopy : kStepMove);
     CEDocument* doc = target->Record();
     const bool same = dragged->Record() == doc;
-    Extent s = source, t = at;
     const bool columns = lines & kSHStateWholeColumns, rows = lines & kSHStateWholeRows;
     const bool byLines = (columns || rows) && !(columns && rows);
+    const uint32_t command = copy ? kRGCmdCopyTo : kRGCmdMoveTo;
+    if (same && !byLines) {
+        RunWithTarget(dragged, command, target);
+        return at;
+    }
+    UndoStep step(copy ? kStepCopy : kStepMove);
+    Extent s = source, t = at;
     const int axis = columns ? 0 : 1;
     const int32_t count = byLines ? source[axis + 3] - source[axis] + 1 : 0;
     if (byLines) {
@@ -172,7 +161,7 @@ Extent MoveOrCopyInStep(TDcRange* dragged, const Extent& source, TDcRange* targe
     }
     Held from = Hold(SHRangeOver(doc, s.data(), 0));
     Held to = Hold(SHRangeOver(doc, t.data(), 0));
-    MoveOrCopy(from.get(), to.get(), copy);
+    RunWithTarget(from.get(), command, to.get());
     if (byLines && !copy) {
         Lines(doc, s, columns, false);
         if (t[axis] > s[axis]) t = Shifted(t, axis, -count);
@@ -191,9 +180,9 @@ uint16_t SHCellPaneDrop(SHcCellPaneMouse* m, uint32_t placed)
     Held dragged = Hold(m->dragged);
     const uint32_t command = m->dragCommand,
                    lines = m->dragFlags & (kSHStateWholeColumns | kSHStateWholeRows);
-    const uint32_t effects = m->dropEffects        ? m->dropEffects
-                             : command == kCmdCopy ? kTKDropCopy
-                                                   : kTKDropMove;
+    const uint32_t effects = m->dropEffects            ? m->dropEffects
+                             : command == kRGCmdCopyTo ? kTKDropCopy
+                                                       : kTKDropMove;
     Extent at{uint16_t(m->target[0]), uint16_t(m->target[1]), uint16_t(m->target[4]),
               uint16_t(m->target[2]), uint16_t(m->target[3]), uint16_t(m->target[5])};
     Extent source{};
@@ -202,11 +191,7 @@ uint16_t SHCellPaneDrop(SHcCellPaneMouse* m, uint32_t placed)
     const bool same = dragged->Record() == ws->doc;
     if (command == kCmdFill) {
         SHCellPaneMouseReset(m, 2);
-        TKValue argument{};
-        TKValueInitRecord(&argument);
-        TKValueSet(&argument, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(target.get())),
-                   kTKValObject);
-        TKExecuteCommand(dragged.get(), nullptr, kCmdFill, &argument, 1, 0, 0);
+        RunWithTarget(dragged.get(), kCmdFill, target.get());
     } else {
         if (same && CERangeEquals(target.get(), source.data())) return SHCellPaneMouseReset(m, 1);
         if (lines && same && Intersect(at, source)) {
@@ -231,7 +216,7 @@ uint16_t SHCellPaneDrop(SHcCellPaneMouse* m, uint32_t placed)
         }
         const bool copy = !(effects & kTKDropMove);
         SHCellPaneMouseReset(m, 1);
-        at = MoveOrCopyInStep(dragged.get(), source, target.get(), at, copy, lines);
+        at = MoveOrCopy(dragged.get(), source, target.get(), at, copy, lines);
     }
     SHCellPaneSelectBlock(m, at[0], at[1], at[3], at[4]);
     return 1;

@@ -1,6 +1,7 @@
 // Dragging and dropping ranges with the mouse on the main cell pane: a block moved or copied by
 // its frame with the formulas that refer to it following, whole columns moved between others,
 // the fill handle's block, and the drops that change nothing.
+#include "cellengine/cereport.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwdrag.h"
 #include "sheet/model/shformatlayer.h"
@@ -83,6 +84,13 @@ protected:
         WGLBBOX box{};
         EXPECT_TRUE(SHPaneCellRect(pane_, column, row, &box));
         return {box.x + box.width - 1, box.y + box.height - 1};
+    }
+    void ProtectSheet()
+    {
+        SHSheetInfoChange on;
+        on.mask = kSHInfoDisplayOptions;
+        on.displayOptions = cadb_->displayContext->displayOptions | kSHOptProtected;
+        cadb_->displayContext->SetSheets(0, 0, on, false);
     }
     // Whether an undo step was added since the fixture's entries.
     bool Stepped() { return TKUndoNewestStep() != before_; }
@@ -175,6 +183,20 @@ TEST_F(CellDragBlock, ABlockDraggedWithCtrlIsCopied)
     EXPECT_EQ(Column(0, 0, 3), (std::vector<std::string>{"1", "2", "+A1+A2"}));
     EXPECT_EQ(EntryAt(2, 0), "+A3*10") << "references stay with the source";
     EXPECT_EQ(Selection(), "C4:C6");
+}
+
+TEST_F(CellDragBlock, ABlockDroppedOnAProtectedSheetIsRefusedByTheMoveCommand)
+{
+    ProtectSheet();
+    const WGLPOINT p = OnTopEdge(0, 0);
+    MouseAt(kTKEventMouseDown, p.x, p.y);
+    Mouse(kTKEventMouseMove, 3, 1);
+    const TKCaught caught = TKCatch([&] { Mouse(kTKEventMouseUp, 3, 1); });
+    EXPECT_EQ(caught.code, kCEErrProtected);
+    EXPECT_EQ(machine_->current, kSHMouseIdle);
+    EXPECT_EQ(Column(0, 0, 3), (std::vector<std::string>{"1", "2", "+A1+A2"}));
+    EXPECT_EQ(Column(3, 1, 3), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(EntryAt(2, 0), "+A3*10");
 }
 
 TEST_F(CellDragBlock, DropsThatChangeNothing)
@@ -362,6 +384,19 @@ TEST_F(CellDragColumns, WholeColumnsMovedOntoAnotherAreInsertedThereInOneStep)
     TKUndoPerform(nullptr);
     for (uint32_t c = 1; c <= 4; ++c) EXPECT_EQ(EntryAt(c, 0), std::to_string(c + 1));
     EXPECT_EQ(EntryAt(5, 0), "+B1");
+}
+
+TEST_F(CellDragColumns, WholeColumnsRefusedOnAProtectedSheetLeaveNoInsertedColumns)
+{
+    ProtectSheet();
+    const WGLPOINT p = OnTopEdge(1, 0);
+    MouseAt(kTKEventMouseDown, p.x, p.y);
+    Mouse(kTKEventMouseMove, 4, 0);
+    const TKCaught caught = TKCatch([&] { Mouse(kTKEventMouseUp, 4, 0); });
+    EXPECT_EQ(caught.code, kCEErrProtected);
+    for (uint32_t c = 1; c <= 4; ++c) EXPECT_EQ(EntryAt(c, 0), std::to_string(c + 1));
+    EXPECT_EQ(EntryAt(5, 0), "+B1");
+    EXPECT_EQ(EntryAt(7, 0), "") << "the columns inserted at the target are taken out again";
 }
 
 TEST_F(CellDragColumns, WholeColumnsDroppedOverThemselvesAreRefused)
