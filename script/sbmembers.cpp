@@ -1,6 +1,7 @@
 // The member tables of the sub-object tool's traits as the dispatcher knows them: an owner's
 // border, frame-colour, background and font members, each an object reference to the
-// sub-object.
+// sub-object, and the sub-objects' own members (a font's Bold and Size, a background's
+// Pattern, a border's Style).
 #include "framework/kernel/tkmember.h"
 #include "script/sbobj.h"
 #include "script/sbtool.h"
@@ -14,17 +15,56 @@ constexpr uint32_t kSubObject = TKTypeWord(0, (kSBToolGroup << 8) | TKClassIndex
 constexpr TKMemberDesc kMember = {kTKMemberReadable, kSubObject};
 
 const TKPropertyEntry kBorders[] = {
-    {"BorderOutline", 0, kMember, 0},  {"BorderAll", 0, kMember, 0},    {"BorderHorizontal", 0, kMember, 0},
-    {"BorderVertical", 0, kMember, 0}, {"BorderLeft", 0, kMember, 0},   {"BorderRight", 0, kMember, 0},
-    {"BorderTop", 0, kMember, 0},      {"BorderBottom", 0, kMember, 0}, {"BorderInner", 0, kMember, 0},
+    {"OutlineBorder", 0, kMember, 0},  {"GridBorder", 0, kMember, 0},   {"HorizontalBorder", 0, kMember, 0},
+    {"VerticalBorder", 0, kMember, 0}, {"LeftBorder", 0, kMember, 0},   {"RightBorder", 0, kMember, 0},
+    {"TopBorder", 0, kMember, 0},      {"BottomBorder", 0, kMember, 0}, {"InnerBorder", 0, kMember, 0},
 };
 const TKPropertyEntry kFrameColor[] = {{"FrameColor", 0, kMember, 0}};
 const TKPropertyEntry kBackground[] = {{"Background", 0, kMember, 0}};
 const TKPropertyEntry kFont[] = {{"Font", 0, kMember, 0}};
 
+// The sub-objects' own members. The colour objects a background, a font or a border holds
+// (BackColor, Color, OldFontColor) are not made: those numbers have no entry.
+constexpr uint32_t kVariant = TKTypeWord(1, 0);
+constexpr uint32_t kText = TKTypeWord(1, 1);
+constexpr uint32_t kLong = TKTypeWord(1, 2);
+constexpr uint32_t kNumber = TKTypeWord(1, 4);
+constexpr TKPropertyEntry kUnnamed = {nullptr, 0, {0, 0}, 0};
+constexpr TKPropertyEntry Variant(const char* name) { return {name, 0, {kTKMemberReadable, kVariant}, 0}; }
+const TKPropertyEntry kQOIStyle[] = {Variant("Pattern")};
+const TKPropertyEntry kFontMembers[] = {
+    Variant("Bold"),
+    Variant("Case"),
+    Variant("DoubleUnderline"),
+    Variant("WideUnderline"),
+    {"FontName", 0, {kTKMemberReadable, kText}, 0},
+    Variant("Italic"),
+    Variant("Strikethrough"),
+    {"Size", 0, {kTKMemberReadable, kNumber}, 0},
+    Variant("TextTightness"),
+    Variant("Overstrike"),
+    Variant("SmallCaps"),
+    Variant("Subscript"),
+    Variant("Superscript"),
+    Variant("WordDoubleUnderline"),
+    Variant("WordUnderline"),
+    Variant("Underline"),
+    kUnnamed,
+    Variant("Normal"),
+    {"FontColorVal", 0, {kTKMemberReadable, kLong}, 0},
+};
+const TKPropertyEntry kBackgroundMembers[] = {kUnnamed, {"BackColorVal", 0, {kTKMemberReadable, kLong}, 0}};
+const TKPropertyEntry kColorProp[] = {kUnnamed, {"ColorVal", 0, {kTKMemberReadable, kLong}, 0}};
+const TKPropertyEntry kRangeBorder[] = {Variant("Style")};
+
 constexpr TKClassTable Members(const TKPropertyEntry* entries, uint16_t count)
 {
     return {nullptr, 0, entries, count, nullptr, 0};
+}
+template <size_t N>
+constexpr TKClassTable Members(const TKPropertyEntry (&entries)[N])
+{
+    return Members(entries, uint16_t(N));
 }
 // Index by trait (class index 1 is entry 0); the traits without members are empty.
 struct Classes {
@@ -33,10 +73,15 @@ struct Classes {
 constexpr Classes MakeClasses()
 {
     Classes c{};
-    c.table[TKClassIndex(kSBTraitHasRngBorderObj) - 1] = Members(kBorders, uint16_t(std::size(kBorders)));
-    c.table[TKClassIndex(kSBTraitHasFrameColorObj) - 1] = Members(kFrameColor, 1);
-    c.table[TKClassIndex(kSBTraitHasBackgrndObj) - 1] = Members(kBackground, 1);
-    c.table[TKClassIndex(kSBTraitHasFontObj) - 1] = Members(kFont, 1);
+    c.table[TKClassIndex(kSBTraitQOIStyle) - 1] = Members(kQOIStyle);
+    c.table[TKClassIndex(kSBTraitFont) - 1] = Members(kFontMembers);
+    c.table[TKClassIndex(kSBTraitBackground) - 1] = Members(kBackgroundMembers);
+    c.table[TKClassIndex(kSBTraitColorProp) - 1] = Members(kColorProp);
+    c.table[TKClassIndex(kSBTraitRangeBorder) - 1] = Members(kRangeBorder);
+    c.table[TKClassIndex(kSBTraitHasRngBorderObj) - 1] = Members(kBorders);
+    c.table[TKClassIndex(kSBTraitHasFrameColorObj) - 1] = Members(kFrameColor);
+    c.table[TKClassIndex(kSBTraitHasBackgrndObj) - 1] = Members(kBackground);
+    c.table[TKClassIndex(kSBTraitHasFontObj) - 1] = Members(kFont);
     return c;
 }
 constexpr Classes kClasses = MakeClasses();

@@ -8,16 +8,54 @@
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkundo.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
 
-// The owner's text-style properties: typeface, size, face bits, text colour.
+// The default font map: the font's members onto the owner's text-style properties.
 constexpr SBBinding kFont[] = {
-    {0x01000A00, 0x01000A00}, {0x01000A01, 0x01000A01}, {0x01000A04, 0x01000A04}, {0x01000A0D, 0x01000A0D}};
-// The owner's fill properties: pattern, foreground and background colour.
+    {kSBPropFontBold, 0x01000A04},  // TextBold
+    {0x01A00802, 0x01000A10},  // DoubleUnderline: TextDoubleUnder
+    {kSBPropFontItalic, 0x01000A05},  // TextItalic
+    {kSBPropFontSize, 0x01000A01},  // TextSize
+    {0x01A00801, 0x01000A16},  // Case: TextAllCaps
+    {kSBPropFontSmallCaps, 0x01000A15},  // TextSmallCaps
+    {0x01A00806, 0x01000A19},  // Strikethrough: TextStrikeThru
+    {0x01A00811, 0x01000A03},  // Normal: TextPlain
+    {0x01A0080B, 0x01000A14},  // Subscript: TextSubScript
+    {0x01A0080C, 0x01000A13},  // Superscript: TextSuperScript
+    {0x01A0080F, 0x01000A06},  // Underline: TextUnderline
+    {0x01A0080E, 0x01000A12},  // WordUnderline: TextWordUnder
+    {0x01A00803, 0x01000A11},  // WideUnderline: TextWideUnder
+    {kSBPropFontColorVal, 0x01000A0D},  // TextFGColor
+    {kSBPropFontName, 0x01000A00},  // TextFont
+};
+// The default background map: onto the owner's fill properties.
 constexpr SBBinding kBackground[] = {
-    {0x01000800, 0x01000800}, {0x01000801, 0x01000801}, {0x01000802, 0x01000802}};
+    {kSBPropBackColorVal, 0x01000802},  // FillBGColor
+    {kSBPropBorderColor, 0x01000801},  // ColorVal: FillFGColor
+    {kSBPropPattern, 0x01000800},  // FillPattern
+};
+// The traits each class serves by id.
+struct ClassTraits {
+    TKClassId classId;
+    TKClassId traits[3];
+};
+constexpr ClassTraits kClassTraits[] = {
+    {kSBcFontId, {kSBTraitFont}},
+    {kSBcHsFontClrCollId, {kSBTraitFont}},
+    {kSBcBkgrndId, {kSBTraitBackground, kSBTraitColorProp, kSBTraitQOIStyle}},
+    {kSBcHsBkGdCollId, {kSBTraitBackground, kSBTraitColorProp, kSBTraitQOIStyle}},
+    {kSBcRngbdrId, {kSBTraitRangeBorder, kSBTraitColorProp}},
+    {kSBcHsColorCollId, {kSBTraitRangeBorder, kSBTraitColorProp}},
+};
+// The font's members by number that do not go to the owner as they are.
+enum : uint32_t { kTightness = 8, kFirstAlwaysFalse = 9, kLastAlwaysFalse = 14, kSize = 7 };
+constexpr bool IsFontFlag(uint32_t n) { return n <= 2 || n == 5 || n == 6 || n == 15 || n == 17; }
+constexpr uint32_t kUnhandled = 0x40;  // the value's flags: the member is not served here
+
 const SBPropertyMap kFontMap = {kFont, uint32_t(std::size(kFont))};
 const SBPropertyMap kBackgroundMap = {kBackground, uint32_t(std::size(kBackground))};
 
@@ -39,7 +77,64 @@ SBcSubObject::~SBcSubObject()
 void* SBcSubObject::CastTo(TKClassId id)
 {
     if (id == classId_ || id == kSBcSubObjectId) return this;
+    if (ServesTrait(id)) return static_cast<TKcMemberIface*>(&part_);
     return TKcSafeObj::CastTo(id);
+}
+
+bool SBcSubObject::ServesTrait(TKClassId id) const
+{
+    if (id == 0) return false;
+    for (const ClassTraits& c : kClassTraits)
+        if (c.classId == classId_)
+            return std::find(std::begin(c.traits), std::end(c.traits), id) != std::end(c.traits);
+    return false;
+}
+
+void SBcSubObject::TraitPart::Invoke(TKMemberCall& call) { object_->Forward(call); }
+
+void SBcSubObject::Forward(TKMemberCall& call)
+{
+    if (call.reason == kTKCallCommand) TKThrow(kTKErrBadCommand);
+    const bool get = call.reason == kTKCallGet;
+    const uint32_t fontMember = call.id - kSBTraitFont;
+    const bool font = (call.id & ~0x1FFu) == kSBTraitFont;
+    if (font && fontMember == kTightness) {
+        TKValueSet(call.value, 0, kTKValShort);
+        return;
+    }
+    if (font && fontMember >= kFirstAlwaysFalse && fontMember <= kLastAlwaysFalse) {
+        if (get) TKValueSet(call.value, 0, kTKValBool);
+        return;
+    }
+    const SBBinding* binding = BindingOf(call.id);
+    if (!binding || !owner_) {
+        call.value->flags |= kUnhandled;
+        return;
+    }
+    if (!get) {
+        if (font && fontMember == kSize && call.value->type == kTKValReal) {
+            const double size = TKValueReal(call.value);
+            TKValueSet(call.value, uintptr_t(uint32_t(int32_t(std::lround(size)))), kTKValLong);
+        }
+        TKSetById(owner_, call.argument, binding->owner, call.value, call.flags | kTKCallQuiet);
+        Refresh(0);
+        return;
+    }
+    const bool flag = font && IsFontFlag(fontMember), size = font && fontMember == kSize;
+    TKInvokeById(owner_, call.argument, binding->owner, call.value, call.flags);
+    if ((call.value->flags & kTKValEmpty) || !(flag || size)) return;
+    // The owner's states (mixed, read-only) stay with the converted value.
+    const uint8_t kept = call.value->flags & uint8_t(~(kTKValOwned | kTKValEmpty));
+    if (flag) {
+        const bool on = call.value->payload != 0;
+        TKValueClear(call.value);
+        TKValueSet(call.value, on ? uintptr_t(0xFFFFFFFFu) : 0, kTKValBool);  // true is -1
+    } else {
+        const double number = TKValueLong(call.value);
+        TKValueClear(call.value);
+        TKValueSet(call.value, reinterpret_cast<uintptr_t>(&number), kTKValReal);
+    }
+    call.value->flags |= kept;
 }
 
 void SBcSubObject::LastRelease(uint16_t mode)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/kernel/tkclass.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkvalue.h"
 
@@ -31,10 +32,27 @@ enum : TKClassId {
     kSBTraitHasBackgrndObj = 0x01A02200,
     kSBTraitHasFontObj = 0x01A02400,
 };
-// Properties of the sub-objects.
+// The traits of the sub-objects and their members (a member's id is its trait's id plus its
+// number).
+enum : TKClassId {
+    kSBTraitQOIStyle = 0x01A00600,  // Pattern
+    kSBTraitFont = 0x01A00800,  // Bold ... FontColorVal
+    kSBTraitBackground = 0x01A00A00,  // BackColor, BackColorVal
+    kSBTraitColorProp = 0x01A01000,  // Color, ColorVal
+    kSBTraitRangeBorder = 0x01A01200,  // Style
+};
 enum : uint32_t {
+    kSBPropPattern = 0x01A00600,
+    kSBPropFontBold = 0x01A00800,
+    kSBPropFontName = 0x01A00804,
+    kSBPropFontItalic = 0x01A00805,
+    kSBPropFontSize = 0x01A00807,  // a number; the owner keeps it whole
+    kSBPropTextTightness = 0x01A00808,  // always 0
+    kSBPropFontSmallCaps = 0x01A0080A,  // always false
+    kSBPropFontColorVal = 0x01A00812,
+    kSBPropBackColorVal = 0x01A00A01,
     kSBPropLineStyle = 0x01A01200,  // a border's line style
-    kSBPropBorderColor = 0x01A01001,  // a border's colour
+    kSBPropBorderColor = 0x01A01001,  // ColorVal: a border's or a background's colour
     kSBPropFrameColor = 0x01009604,
     kSBPropFrameColor2 = 0x01009605,
 };
@@ -54,7 +72,9 @@ public:
     // A sub-object of class classId, bound to nothing yet.
     SBcSubObject(TKClassId classId, uint16_t mode);
     ~SBcSubObject() override;  // the loaded values let go
-    void* CastTo(TKClassId id) override;  // its class, kSBcSubObject's own, then the safe object's
+    // Its class, kSBcSubObject's own, the traits of its class (their part), then the safe
+    // object's.
+    void* CastTo(TKClassId id) override;
     TKClassId GetClassId() override { return classId_; }
     // It goes with the last cell that holds it (undoably in mode 0x2000).
     void LastRelease(uint16_t mode) override;
@@ -78,19 +98,34 @@ public:
     void SetProperty(uint32_t id, TKValue* value);
 
 private:
+    // The traits of its class by id: each member read from or written to the owner's
+    // property its map binds it to, when it is read or set.
+    class TraitPart final : public TKcMemberIface {
+    public:
+        explicit TraitPart(SBcSubObject* object) : object_(object) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        SBcSubObject* object_;
+    };
+
     const SBBinding* BindingOf(uint32_t id) const;
+    bool ServesTrait(TKClassId id) const;
+    void Forward(TKMemberCall& call);
 
     TKClassId classId_;
     uint32_t memberId_ = 0;
     TKcObject* owner_ = nullptr;
     std::vector<SBBinding> map_;
     std::vector<TKValue> values_;  // one per binding, as last loaded
+    TraitPart part_{this};
 };
 
 // The trait that every sub-object answers with itself.
 inline constexpr TKClassId kSBcSubObjectId = TKMakeTraitId(kSBToolGroup, 0xFF);
 
-// The built-in maps of the classes that are made without one: the font onto the owner's
-// text-style properties, the background onto its fill properties.
+// The default maps of the classes that are made without one: the font onto the owner's
+// text-style properties (Bold to TextBold, Size to TextSize, ...), the background onto its fill
+// properties (Pattern, ColorVal and BackColorVal to FillPattern, FillFGColor and FillBGColor).
 const SBPropertyMap& SBFontMap();
 const SBPropertyMap& SBBackgroundMap();

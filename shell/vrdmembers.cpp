@@ -101,6 +101,50 @@ const TKPropertyEntry kDesignerFrameProperties[] = {
     {"DesignerFrameColor", 0, {kReadable, kLong}, 0},
 };
 
+// Class 4, 0x01000800: the fill of styled objects (cells, sheets, drawn objects).
+const TKPropertyEntry kFillProperties[] = {
+    {"FillPattern", 0, {kReadable, kLong}, 0},
+    {"FillFGColor", 0, {kReadable, kLong}, 0},
+    {"FillBGColor", 0, {kReadable, kLong}, 0},
+};
+
+// Class 5, 0x01000A00: the text style of styled objects, by member number; the numbers without
+// a name here are served by no object.
+constexpr TKPropertyEntry kUnnamed = {nullptr, 0, {0, 0}, 0};
+constexpr TKPropertyEntry Long(const char* name) { return {name, 0, {kReadable, kLong}, 0}; }
+constexpr TKPropertyEntry Flag(const char* name) { return {name, 0, {kReadable, kBool}, 0}; }
+const TKPropertyEntry kTextStyleProperties[] = {
+    {"TextFont", 0, {kReadable, kText}, 0},
+    Long("TextSize"),
+    Long("TextFace"),
+    Flag("TextPlain"),
+    Flag("TextBold"),
+    Flag("TextItalic"),
+    Flag("TextUnderline"),
+    kUnnamed,
+    kUnnamed,
+    kUnnamed,
+    kUnnamed,
+    Long("TextHorizontalAlign"),
+    Long("TextVerticalAlign"),
+    Long("TextFGColor"),
+    kUnnamed,
+    kUnnamed,
+    Flag("TextDoubleUnder"),
+    Flag("TextWideUnder"),
+    Flag("TextWordUnder"),
+    Flag("TextSuperScript"),
+    Flag("TextSubScript"),
+    Flag("TextSmallCaps"),
+    Flag("TextAllCaps"),
+    Long("TextRotation"),
+    kUnnamed,
+    Flag("TextStrikeThru"),
+    kUnnamed,
+    Long("TextOrientation"),
+    Flag("TextWrapped"),
+};
+
 // Class 84, 0x0100A800: the refresh part: whether the window is active; its close and refresh.
 const TKPropertyEntry kRefreshProperties[] = {
     {"Active", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
@@ -153,6 +197,8 @@ const TKToolTable* Table()
     static const std::array<TKClassTable, kClassCount> classes = [] {
         std::array<TKClassTable, kClassCount> c{};
         c[2 - 1] = {kClipboardCommands, uint16_t(std::size(kClipboardCommands)), nullptr, 0, nullptr, 0};
+        c[4 - 1] = {nullptr, 0, kFillProperties, uint16_t(std::size(kFillProperties)), nullptr, 0};
+        c[5 - 1] = {nullptr, 0, kTextStyleProperties, uint16_t(std::size(kTextStyleProperties)), nullptr, 0};
         c[10 - 1] = {kFileCommands,   uint16_t(std::size(kFileCommands)),
                      kFileProperties, uint16_t(std::size(kFileProperties)),
                      nullptr,         0};

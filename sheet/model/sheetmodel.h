@@ -39,6 +39,7 @@
 #include "sheet/model/shstream.h"  // what saves and loads of components are given
 #include "sheet/model/shstylelayer.h"  // text styles of cells
 #include "sheet/model/shstylemap.h"  // style maps for the undo records of style ids
+#include "sheet/model/shtextprops.h"  // the text-style properties and what holds each in a style
 #include "sheet/model/shundo.h"  // undo records that outlive no display database
 #include "sheet/model/shunits.h"  // sizes in graphic units and in the stream
 #include "sheet/model/shviewscroll.h"  // what views lend: the marked-cell hit test, scroll bars in step

@@ -14,6 +14,7 @@
 #include "sheet/model/shrenderer.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shsizing.h"
+#include "sheet/model/shtextprops.h"
 #include "sheet/model/shunits.h"
 #include "sheet/model/shworksheet.h"
 #include "shell/vrddocprops.h"
@@ -212,25 +213,38 @@ void TellStyleChange(SHcMVDS* ws, uint32_t id)
     if (notice) ws->PostNotice(notice, id);
 }
 
-// The common style handler of the text-style and fill parts over the sheet's default style.
-void DefaultStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind)
+intptr_t DefaultStyleElement(SHcMVDS* ws, uint16_t element)
 {
-    uint16_t element = SHStyleElementOfProperty(id);
+    SHSheetInfoRecord* r = CurrentRecord(ws);
+    WSMID style = r ? r->defaultStyle : ws->sheetInfo->defaultStyle;
+    return WSMElemQuery(ws->sheetInfo->manager, style, element);
+}
+
+// The common style handler of the text-style and fill parts over the sheet's default style:
+// the element that holds property id, read as a number or set to the value's (or, for the
+// text style's face bits, to the face that the property gives).
+void DefaultStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint16_t element, uint32_t kind,
+                         const SHTextProperty* text = nullptr)
+{
     if (element == WSM_NONE) return;
     if (kind == kSHRequestRead) {
-        SHSheetInfoRecord* r = CurrentRecord(ws);
-        WSMID style = r ? r->defaultStyle : ws->sheetInfo->defaultStyle;
-        Reply(value, uint32_t(WSMElemQuery(ws->sheetInfo->manager, style, element)), kTKValLong);
+        if (text)
+            SHTextPropertyReply(*text, DefaultStyleElement(ws, element), value);
+        else
+            Reply(value, uint32_t(DefaultStyleElement(ws, element)), kTKValLong);
         if (SHDocumentReadOnly(ws)) SHReplyReadOnly(value);
         return;
     }
     if (kind == kSHRequestChoices || kind == kSHRequestObject || !ws->renderer) return;
+    // A face name is no 32-bit element value: the sheet's default face is not set by name.
+    if (text && text->held == SHTextHeld::kFaceName) return;
     SHCheckWritable(ws);
-    auto v = uint32_t(value->payload);
+    auto v = uint32_t(text ? SHTextPropertyApplied(*text, DefaultStyleElement(ws, element), value)
+                           : value->payload);
     if (element == kFillPatternElement && v == 0) v = kSolidPattern;
     ws->renderer->SetDefaultStyleElement(element, v);
     if (id != kSHTraitTextStyle && id != kSHTraitTextStyle + 1) ws->PostNotice(kSHViewPropertyChanged, id);
-    RefitOwnRows(ws, element == kWsmSize);
+    RefitOwnRows(ws, element == kWsmSize || element == kWsmPoints);
     TellStyleChange(ws, id);
 }
 
@@ -436,10 +450,12 @@ void SHDisplaySettingsRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t
 
 void SHDefaultTextStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind)
 {
-    DefaultStyleRequest(ws, value, id, kind);
+    const SHTextProperty* p = SHTextPropertyOf(id);
+    if (!p) return;
+    DefaultStyleRequest(ws, value, id, p->element, kind, p->held == SHTextHeld::kElement ? nullptr : p);
 }
 
 void SHDefaultFillRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind)
 {
-    DefaultStyleRequest(ws, value, id, kind);
+    DefaultStyleRequest(ws, value, id, SHStyleElementOfProperty(id), kind);
 }

@@ -10,12 +10,6 @@ inline constexpr uint32_t kSHMethodCopyFill = 0x01181516;
 inline constexpr uint32_t kSHMethodCenterOverColumns = 0x0118151B;
 inline constexpr uint32_t kSHMethodRotateData = 0x0118151C;
 
-// The text-style properties these methods change (the framework's text-style trait).
-enum : uint32_t {
-    kSHPropTextHorizontalAlign = 0x01000A0B,  // 3 centred
-    kSHPropTextRotation = 0x01000A17,  // degrees
-    kSHPropTextOrientation = 0x01000A1B,  // 1 horizontal, 6 turned by TextRotation
-};
 // CopyFill directions: the first or last row, column or sheet copied over the whole range.
 enum : uint32_t {
     kSHCopyFillDown = 0x100,

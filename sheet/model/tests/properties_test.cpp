@@ -1,7 +1,7 @@
 // The worksheet's properties through its trait parts: the display settings over the option
 // flags (the sheet frame needs both of its bits), the saved flags that preference changes
 // respect, undo with the views told again, grouped sheets, the read-only states of replies and
-// the refusal of sets while the document is read-only.
+// the refusal of sets while the document is read-only; the default text style by name.
 #include "cellengine/cedoc.h"
 #include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tkframe.h"
@@ -11,6 +11,7 @@
 #include "shell/vrdframeworktool.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -177,7 +178,7 @@ TEST_F(Properties, ChangesOfTheDefaultsFitTheSheetsRowsAgain)
     Set(sheets_[1], kSHPropIsZeroDisplayed, 0, kTKValBool);
     ASSERT_EQ(FitCalls().size(), 2u);
     EXPECT_EQ(FitCalls()[1].force, 1u);  // measured again
-    Set(sheets_[1], uint32_t(kSHTraitTextStyle) | uint32_t(kWsmSize), 300);
+    Set(sheets_[1], kSHPropTextSize, 14);
     ASSERT_EQ(FitCalls().size(), 3u);
     EXPECT_EQ(FitCalls()[2].force, 1u);
     SHSetFitRowsHook(nullptr);
@@ -191,6 +192,31 @@ TEST_F(Properties, TheDefaultFillTakesASolidPatternForPatternZero)
     Set(ws_, kSHPropFillBGColor, 7);
     EXPECT_EQ(GetNumber(ws_, kSHPropFillBGColor), 7u);
     EXPECT_NE(GetNumber(sheets_[1], kSHPropFillBGColor), 7u);
+}
+
+// The default text style by name: a face bit keeps the other bits, plain clears them, the
+// colour and the alignment are their own elements, the face is read by name.
+TEST_F(Properties, TheDefaultTextStyleIsSetAndReadByName)
+{
+    Set(ws_, kSHPropTextItalic, 1, kTKValBool);
+    Set(ws_, kSHPropTextBold, 1, kTKValBool);
+    EXPECT_EQ(GetNumber(ws_, kSHPropTextFace), 3u) << "bold and italic";
+    EXPECT_EQ(GetNumber(ws_, kSHPropTextBold), 1u);
+    EXPECT_EQ(GetNumber(ws_, kSHPropTextPlain), 0u);
+    Set(ws_, kSHPropTextItalic, 0, kTKValBool);
+    EXPECT_EQ(GetNumber(ws_, kSHPropTextFace), 1u);
+    Set(ws_, kSHPropTextPlain, 1, kTKValBool);
+    EXPECT_EQ(GetNumber(ws_, kSHPropTextFace), 0u);
+
+    Set(ws_, kSHPropTextFGColor, 52);
+    Set(ws_, kSHPropTextHorizontalAlign, 3);
+    EXPECT_EQ(GetNumber(ws_, kSHPropTextFGColor), 52u);
+    EXPECT_EQ(GetNumber(ws_, kSHPropTextHorizontalAlign), 3u);
+    EXPECT_EQ(GetNumber(ws_, kSHPropTextOrientation), 0u) << "not the alignment's element";
+    TKValue face = Get(ws_, kSHPropTextFont);
+    ASSERT_EQ(face.type, kTKValText);
+    EXPECT_GT(std::strlen(TKValueText(&face)), 0u);
+    TKValueClear(&face);
 }
 
 }  // namespace

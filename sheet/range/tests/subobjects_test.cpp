@@ -1,15 +1,20 @@
-// Script sub-objects of ranges: made once per member and kept, bound to the range's borders and
-// designer-frame colour; a border set from another range's border copies it; the border
-// collections of a range collection; a class no tool makes leaves the cell empty for the next
+// Script sub-objects of ranges: made once per member and kept, bound to the range's borders,
+// designer-frame colour, font and background; a border or font set from another range's copies
+// it; the sub-objects' own members by id reach the cells, undoably; the border collections and
+// the font of a range collection; a class no tool makes leaves the cell empty for the next
 // request.
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tktool.h"
+#include "framework/kernel/tkviewdset.h"
 #include "framework/kernel/tkviewiface.h"
 #include "script/script.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/range/tests/range_fixture.h"
 #include "sheet/views/shanchor.h"
 #include "shell/vrdmembers.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -61,6 +66,44 @@ protected:
         const int32_t n = TKValueLong(&v);
         TKValueClear(&v);
         return n;
+    }
+
+    // A member of an object by id, and set by id as one command (0, or the code raised).
+    TKValue Get(TKcObject* object, uint32_t id)
+    {
+        TKValue v = Fresh();
+        EXPECT_EQ(TKCatch([&] { TKInvokeById(object, 0, id, &v, 0); }).code, 0u) << std::hex << id;
+        return v;
+    }
+    int32_t GetLong(TKcObject* object, uint32_t id)
+    {
+        TKValue v = Get(object, id);
+        const int32_t n = TKValueLong(&v);
+        TKValueClear(&v);
+        return n;
+    }
+    uint32_t Set(TKcObject* object, uint32_t id, uintptr_t payload, uint16_t type,
+                 TKUndoStep** step = nullptr)
+    {
+        TKValue v = Fresh();
+        if (type == kTKValText)
+            TKValueSetString(&v, reinterpret_cast<const char*>(payload), 0);
+        else
+            TKValueSet(&v, payload, type);
+        uint32_t code = 0;
+        TKUndoStep* s = Command([&] { code = TKCatch([&] { TKSetById(object, 0, id, &v, 0); }).code; });
+        if (step) *step = s;
+        TKValueClear(&v);
+        return code;
+    }
+    intptr_t Element(uint16_t column, uint16_t row, uint16_t element)
+    {
+        return SHCellStyleElement(cadb_->styleLayer, 0, column, row, element);
+    }
+    std::string Face(uint16_t column, uint16_t row)
+    {
+        const char* face = reinterpret_cast<const char*>(Element(column, row, kWsmFace));
+        return face ? face : "";
     }
 
     TKcTool* tool_ = nullptr;
@@ -169,6 +212,161 @@ TEST_F(SubObjects, ACollectionMakesItsBorderCollectionsAndAMissingClassLeavesThe
     SBcSubObject* outline = Ask(r, kSBTraitHasRngBorderObj);
     ASSERT_NE(outline, nullptr);
     EXPECT_EQ(outline->GetClassId(), kSBcRngbdrId);
+}
+
+TEST_F(SubObjects, TheFontReadsAndSetsTheCellsTextStyleByIdAndUndoPutsItBack)
+{
+    SHcRange* r = Range({1, 1, 0, 2, 3, 0});
+    SBcSubObject* font = Ask(r, kSBTraitHasFontObj);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetClassId(), kSBcFontId);
+    EXPECT_EQ(Ask(r, kSBTraitHasFontObj), font);
+
+    TKValue bold = Get(font, kSBPropFontBold);
+    EXPECT_EQ(TKValueLong(&bold), 0);
+    TKValueClear(&bold);
+    TKUndoStep* step = nullptr;
+    ASSERT_EQ(Set(font, kSBPropFontBold, 1, kTKValBool, &step), 0u);
+    for (uint16_t row = 1; row <= 3; ++row) EXPECT_EQ(Element(2, row, kWsmFontStyle) & 1, 1) << row;
+    EXPECT_EQ(Element(3, 1, kWsmFontStyle), 0) << "outside the range";
+    TKUndoPerform(step);
+    EXPECT_EQ(Element(2, 2, kWsmFontStyle), 0) << "undo takes the bold off again";
+    ASSERT_EQ(Set(font, kSBPropFontBold, 1, kTKValBool), 0u);
+    bold = Get(font, kSBPropFontBold);
+    EXPECT_EQ(TKValueLong(&bold), -1) << "true reads -1";
+    TKValueClear(&bold);
+
+    // Size is a number; a set is rounded to the whole points the cells keep.
+    TKValue size = Get(font, kSBPropFontSize);
+    EXPECT_EQ(size.type, kTKValReal);
+    EXPECT_EQ(TKValueReal(&size), 12.0) << "the default style's points";
+    TKValueClear(&size);
+    const double larger = 13.6;
+    ASSERT_EQ(Set(font, kSBPropFontSize, reinterpret_cast<uintptr_t>(&larger), kTKValReal), 0u);
+    EXPECT_EQ(Element(1, 1, kWsmPoints), 14);
+    EXPECT_EQ(GetLong(r, kSHPropTextSize), 14);
+
+    ASSERT_EQ(Set(font, kSBPropFontName, reinterpret_cast<uintptr_t>("DejaVu Serif"), kTKValText), 0u);
+    EXPECT_EQ(Face(2, 3), "DejaVu Serif");
+    TKValue name = Get(font, kSBPropFontName);
+    EXPECT_STREQ(TKValueText(&name), "DejaVu Serif");
+    TKValueClear(&name);
+    ASSERT_EQ(Set(font, kSBPropFontColorVal, 129, kTKValLong), 0u);
+    EXPECT_EQ(Element(1, 2, kWsmTextColor), 129);
+    EXPECT_EQ(Property(font, kSBPropFontColorVal), 129) << "the loaded state follows";
+
+    // The members the cells have no room for read as the font says.
+    EXPECT_EQ(GetLong(font, kSBPropTextTightness), 0);
+    EXPECT_EQ(GetLong(font, kSBPropFontSmallCaps), 0);
+}
+
+TEST_F(SubObjects, SettingAFontFromAnotherRangesFontCopiesThatFont)
+{
+    SHcRange* a = Range({0, 0, 0, 0, 0, 0});
+    SHcRange* b = Range({3, 3, 0, 4, 5, 0});
+    ASSERT_EQ(Set(a, kSHPropTextItalic, 1, kTKValBool), 0u);
+    ASSERT_EQ(Set(a, kSHPropTextSize, 18, kTKValLong), 0u);
+    ASSERT_EQ(Set(a, kSHPropTextFont, reinterpret_cast<uintptr_t>("DejaVu Sans Mono"), kTKValText), 0u);
+    ASSERT_EQ(Set(a, kSHPropTextFGColor, 52, kTKValLong), 0u);
+    SBcSubObject* fontA = Ask(a, kSBTraitHasFontObj);
+    ASSERT_NE(fontA, nullptr);
+
+    // Set b.Font = a.Font, before b has made its own.
+    TKValue given = Fresh();
+    TKValueSet(&given, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(fontA)), kTKValReference);
+    EXPECT_EQ(TKCatch([&] { Command([&] { TKSetById(b, 0, kSBTraitHasFontObj, &given, 0); }); }).code, 0u);
+    TKValueClear(&given);
+    for (uint16_t row = 3; row <= 5; ++row) {
+        EXPECT_EQ(Element(4, row, kWsmFontStyle), 2) << "italic, not bold";
+        EXPECT_EQ(Element(4, row, kWsmPoints), 18);
+        EXPECT_EQ(Face(3, row), "DejaVu Sans Mono");
+        EXPECT_EQ(Element(3, row, kWsmTextColor), 52);
+    }
+    EXPECT_EQ(Element(0, 0, kWsmFontStyle), 2) << "a's own font stays";
+    SBcSubObject* fontB = Ask(b, kSBTraitHasFontObj);
+    EXPECT_NE(fontB, fontA);
+    EXPECT_EQ(GetLong(fontB, kSBPropFontItalic), -1);
+}
+
+TEST_F(SubObjects, TheBackgroundReadsAndSetsTheFillAndCopiesAnotherRangesBackground)
+{
+    SHcRange* a = Range({0, 0, 0, 1, 1, 0});
+    SHcRange* b = Range({5, 0, 0, 5, 2, 0});
+    SBcSubObject* back = Ask(a, kSBTraitHasBackgrndObj);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetClassId(), kSBcBkgrndId);
+    EXPECT_EQ(GetLong(back, kSBPropBackColorVal), int32_t(Element(0, 0, kWsmFillColor)));
+
+    ASSERT_EQ(Set(back, kSBPropPattern, 3, kTKValLong), 0u);
+    ASSERT_EQ(Set(back, kSBPropBorderColor, 12, kTKValLong), 0u);  // ColorVal
+    ASSERT_EQ(Set(back, kSBPropBackColorVal, 88, kTKValLong), 0u);
+    EXPECT_EQ(Element(1, 1, kWsmFillPattern), 3);
+    EXPECT_EQ(Element(1, 1, kWsmFillBack), 12) << "FillFGColor";
+    EXPECT_EQ(Element(1, 1, kWsmFillColor), 88) << "FillBGColor";
+    EXPECT_EQ(GetLong(a, kSHPropFillBGColor), 88);
+    EXPECT_EQ(GetLong(back, kSBPropPattern), 3);
+
+    TKValue given = Fresh();
+    TKValueSet(&given, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(back)), kTKValReference);
+    EXPECT_EQ(TKCatch([&] { Command([&] { TKSetById(b, 0, kSBTraitHasBackgrndObj, &given, 0); }); }).code,
+              0u);
+    TKValueClear(&given);
+    EXPECT_EQ(Element(5, 2, kWsmFillPattern), 3);
+    EXPECT_EQ(Element(5, 2, kWsmFillBack), 12);
+    EXPECT_EQ(Element(5, 2, kWsmFillColor), 88);
+}
+
+TEST_F(SubObjects, ACollectionsFontSetsEveryRangeAndReadsMixed)
+{
+    // The collection holds its ranges: they go with it.
+    const uint16_t ea[6] = {0, 0, 0, 0, 1, 0}, eb[6] = {3, 5, 0, 3, 5, 0};
+    SHcRange* a = SHRangeOver(doc_, ea, 0);
+    SHcRange* b = SHRangeOver(doc_, eb, 0);
+    TKcObject* set = TKViewIfaceOf(a)->NewViewSet(0);
+    ASSERT_NE(set, nullptr);
+    auto* members = static_cast<TKcViewSetMemberPart*>(set->CastTo(kTKTraitViewSetMembers));
+    members->Add(a, 0);
+    members->Add(b, 0);
+    auto* counted = static_cast<TKcRefCountObj*>(set->CastTo(kTKcRefCountObjId));
+    counted->AddRef(0);
+    SBcSubObject* font = Ask(set, kSBTraitHasFontObj);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetClassId(), kSBcHsFontClrCollId);
+
+    ASSERT_EQ(Set(font, kSBPropFontBold, 1, kTKValBool), 0u);
+    EXPECT_EQ(Element(0, 1, kWsmFontStyle), 1);
+    EXPECT_EQ(Element(3, 5, kWsmFontStyle), 1);
+    EXPECT_EQ(Element(1, 1, kWsmFontStyle), 0);
+    ASSERT_EQ(Set(b, kSHPropTextSize, 20, kTKValLong), 0u);
+    TKValue size = Get(font, kSBPropFontSize);
+    EXPECT_EQ(TKValueReal(&size), 12.0) << "the first range's";
+    EXPECT_TRUE(size.flags & kTKValMixed) << "the ranges' sizes differ";
+    TKValueClear(&size);
+    counted->Release(0);
+}
+
+// The range's text-style part itself: a face bit set over cells of different faces keeps each
+// cell's other bits; plain clears them.
+TEST_F(SubObjects, AFaceBitOverMixedCellsKeepsTheirOtherBits)
+{
+    SHcRange* italic = Range({1, 0, 0, 1, 0, 0});
+    SHcRange* block = Range({0, 0, 0, 2, 1, 0});
+    ASSERT_EQ(Set(italic, kSHPropTextItalic, 1, kTKValBool), 0u);
+    TKValue read = Get(block, kSHPropTextBold);
+    EXPECT_EQ(TKValueLong(&read), 0);
+    TKValueClear(&read);
+    read = Get(block, kSHPropTextItalic);
+    EXPECT_TRUE(read.flags & kTKValMixed);
+    TKValueClear(&read);
+
+    ASSERT_EQ(Set(block, kSHPropTextBold, 1, kTKValBool), 0u);
+    EXPECT_EQ(Element(0, 0, kWsmFontStyle), 1);
+    EXPECT_EQ(Element(1, 0, kWsmFontStyle), 3) << "bold and still italic";
+    EXPECT_EQ(Element(2, 1, kWsmFontStyle), 1);
+    EXPECT_EQ(GetLong(block, kSHPropTextBold), 1);
+    ASSERT_EQ(Set(block, kSHPropTextPlain, 1, kTKValBool), 0u);
+    EXPECT_EQ(Element(1, 0, kWsmFontStyle), 0);
+    EXPECT_EQ(GetLong(block, kSHPropTextPlain), 1);
 }
 
 }  // namespace
