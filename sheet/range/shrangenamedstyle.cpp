@@ -154,8 +154,12 @@ void SHRangeModifyNamedStyle(TDcRange* range, TKValue* args, uint32_t count)
     Target t(range);
     int32_t index = t.cadb->namedStyles->FindByName(TextArg(args, count, 0));
     if (index <= 0) Report(kSHErrNoSuchStyle);
+    // Undo puts the old definition back first, then this refresh, so that the style's cells
+    // are drawn again as they were.
+    const uint32_t last = t.cadb->formatLayer->Sheets() - 1;
+    t.cadb->UndoRefresh(kSHMaskFormat | kSHMaskStyle | kSHMaskBorder, 0, last, true);
     DefineFromCell(t.cadb, uint32_t(index), false, t.e[2], t.e[0], t.e[1]);
-    t.cadb->RefreshSheets(0, t.cadb->formatLayer->Sheets() - 1);
+    t.cadb->RefreshSheets(0, last);
 }
 
 void SHRangeRenameNamedStyle(TDcRange* range, TKValue* args, uint32_t count)

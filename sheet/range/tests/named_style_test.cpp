@@ -1,18 +1,33 @@
 // Named styles from a range: a style takes the first cell's text style, format code and edges
 // (the right one from the neighbour's left edge) and other ranges take it by name; names are
-// checked and refused with their codes and the argument marked; a redefinition is undone; the
-// definer of the file filters allows duplicates; a range's own formatting thrown away.
+// checked and refused with their codes and the argument marked; a redefinition is undone and
+// the style's cells drawn again; the definer of the file filters allows duplicates; a range's
+// own formatting thrown away.
 #include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32module.h"
 #include "sheet/range/shrangenamedstyle.h"
 #include "sheet/range/tests/format_fixture.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
+
+// Hears the style layer's notices.
+struct Listener final : TKcListenIface {
+    TKcObject* GetNamedObject() override { return nullptr; }
+    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
+    {
+        codes.push_back(code);
+        return 0;
+    }
+    std::vector<uint32_t> codes;
+};
 
 class NamedStyle : public FormatTest {
 protected:
@@ -154,10 +169,15 @@ TEST_F(NamedStyle, ARedefinitionIsUndone)
     ASSERT_EQ(code, 0u);
     EXPECT_NE(e->formatCode, format);
     EXPECT_EQ(e->border[0], 0xEFu);
+    // Undo also redraws the cells that follow the style.
+    Listener drawn;
+    cadb_->styleLayer->AddLink(&drawn, 0, 0);
     TKUndoPerform(step);
+    cadb_->styleLayer->RemoveLinksTo(&drawn, kTKAnyCode, 0);
     EXPECT_EQ(e->styleId, before);
     EXPECT_EQ(e->formatCode, format);
     EXPECT_EQ(e->border[0], 0x1EFu);
+    EXPECT_NE(std::find(drawn.codes.begin(), drawn.codes.end(), uint32_t(kSHNoticeBlock)), drawn.codes.end());
 }
 
 TEST_F(NamedStyle, TheTraitsMethodsByIdDefineAndDeleteAStyle)
