@@ -44,3 +44,4 @@
 #include "sheet/model/shunits.h"  // sizes in graphic units and in the stream
 #include "sheet/model/shviewscroll.h"  // what views lend: the marked-cell hit test, scroll bars in step
 #include "sheet/model/shworksheet.h"  // the worksheet of a sheet, its range, cell pointer, settings
+#include "sheet/model/shworksheetsave.h"  // the worksheet's stream and the hooks of its frame records

@@ -94,6 +94,9 @@ public:
     TKcObject* GetNamedObject() override { return this; }
     TKClassId GetClassId() override { return kSHcMVDSId; }
     TKClassId GetViewDataClass(TKcObject*) override { return kSHcViewDataId; }
+    // The base's records, then the frame records of its own range (shworksheetsave.h).
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
     // The band notices of the column and row lists on the current sheet: the size-change
     // notification; a whole-list notice clears the cached layout words. A load of the display
     // database gives it the new lists and context. Every notice then goes to the views' relay

@@ -1,5 +1,5 @@
 // SHSaveDesignerFrames: the frames collected inside the range's block, written relative to the
-// block's first cell.
+// block's first cell; a worksheet's frames over its own range in its stream.
 #include "sheet/range/shdesignerframesave.h"
 
 #include "draw/drobject.h"
@@ -11,9 +11,28 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 
+#include "sheet/model/shworksheetsave.h"
+
 #include <algorithm>
+#include <memory>
 
 namespace {
+
+struct RangeDelete {
+    void operator()(SHcRange* range) const { delete range; }
+};
+using HeldRange = std::unique_ptr<SHcRange, RangeDelete>;
+
+HeldRange OwnRange(SHcMVDS* ws)
+{
+    const SHCellRange& o = ws->ownRange;
+    const uint16_t extent[6] = {uint16_t(o.firstColumn), uint16_t(o.firstRow), uint16_t(o.firstSheet),
+                                uint16_t(o.lastColumn),  uint16_t(o.lastRow),  uint16_t(o.lastSheet)};
+    return HeldRange(SHRangeOver(ws->doc, extent, 0));
+}
+
+void SaveSheetFrames(SHcMVDS* ws, SHStream* stream) { SHSaveDesignerFrames(OwnRange(ws).get(), stream, ws); }
+void LoadSheetFrames(SHcMVDS* ws, SHStream* stream) { SHLoadDesignerFrames(OwnRange(ws).get(), stream, ws); }
 
 // The last column or row a frame's far anchor closes: the one before it when the anchor lies
 // on that line's near edge.
@@ -41,3 +60,5 @@ void SHSaveDesignerFrames(TDcRange* range, SHStream* writer, SHcMVDS* ws)
         if (writer->flags & kSHFramesMoving) frame->UndoableDelete();
     }
 }
+
+void SHRegisterSheetFrameRecords() { SHSetFrameRecordHooks(SaveSheetFrames, LoadSheetFrames); }

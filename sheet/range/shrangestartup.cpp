@@ -1,13 +1,15 @@
 // The worksheet ranges' start-up: typed entry into a cell of any document through a
 // one-cell range, its rows fitted afterwards; the row fitting the worksheet model asks for;
-// the rectangle of a range that the drawing frames.
+// the rectangle of a range that the drawing frames; the frame records of worksheets.
 #include "sheet/range/shrangestartup.h"
 
 #include "draw/drmodel.h"
 #include "script/script.h"
 #include "sheet/model/shsheetservices.h"
+#include "sheet/model/shworksheetsave.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shdesignerframe.h"
+#include "sheet/range/shdesignerframesave.h"
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
 
@@ -44,6 +46,7 @@ void SHRangeStartup()
     SHRangeRegisterMembers();
     SBRegisterMembers();
     SHDesignerFramesStartup();
+    SHRegisterSheetFrameRecords();
 }
 
 void SHRangeShutdown()
@@ -53,4 +56,5 @@ void SHRangeShutdown()
     SHRangeUnregisterMembers();
     SBUnregisterMembers();
     DRSetRangeRectangle(nullptr);
+    SHSetFrameRecordHooks(nullptr, nullptr);
 }

@@ -2,8 +2,9 @@
 #pragma once
 
 // Registers the ranges' data entry as the worksheet model's typed entry, which the cell
-// engine's typed entry (CEEnterTextAt) runs, their row fitting as the model's, and the Range
-// trait's properties with the dispatcher. Shutdown takes them back.
+// engine's typed entry (CEEnterTextAt) runs, their row fitting as the model's, the frame
+// records of worksheets' streams, and the Range trait's properties with the dispatcher.
+// Shutdown takes them back.
 void SHRangeStartup();
 void SHRangeShutdown();
 // The Range trait's property table of the SHEET tool group with the dispatcher, and its removal.

@@ -1,9 +1,13 @@
 // QuickMove and QuickCopy with designer frames and anchored drawings: the frame goes with the
 // block, a one-row copy into five rows, a frame reaching beyond the block left where it is,
-// drawings carried by their rectangle, undo, and frames read from their records.
+// drawings carried by their rectangle, undo, and frames read from their records; a worksheet's
+// frames kept through its save and load.
+#include "cellengine/tests/archive_fixture.h"
 #include "draw/draw.h"
 #include "framework/kernel/tkmemstream.h"
+#include "sheet/model/shworksheetsave.h"
 #include "sheet/range/shdesignerframe.h"
+#include "sheet/range/shdesignerframesave.h"
 #include "sheet/range/shquickmove.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/range/tests/range_fixture.h"
@@ -171,6 +175,50 @@ TEST_F(QuickMove, FrameRecordsAreReadAtTheirOffsets)
         SHCollectDesignerFrames(nullptr, sheets_[1], std::array<uint16_t, 6>{0, 0, 1, 255, 1000, 1}.data())
             .size(),
         2u);
+}
+
+TEST_F(QuickMove, AWorksheetsFramesSurviveItsSaveAndLoad)
+{
+    Frame({1, 1, 0, 2, 2, 0}, 3, 12);
+    Frame({4, 4, 0, 4, 4, 0}, 1, 30);
+    MemoryArchive archive;
+    const std::string bytes = archive.Write(0, [&](TKArchiveRecord* r) {
+        ws_->Save(r);
+        r->saving->BeginRecord(7);  // what follows the worksheet in the stream
+        r->saving->EndRecord();
+    });
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), std::make_pair(3, 12)) << "saving keeps the frames";
+    const std::array<uint16_t, 6> sheet{0, 0, 0, 255, 8191, 0};
+    Command([&] { SHDeleteDesignerFrames(nullptr, ws_, sheet.data()); });
+    ASSERT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), kNoFrame);
+
+    // Read as a document's load reads it: outside any command.
+    auto load = [&] {
+        archive.Read(bytes, 0, [&](TKArchiveRecord* r) {
+            ws_->Load(r);
+            r->loading->BeginRecord(7);
+            r->loading->EndRecord();
+        });
+    };
+    ASSERT_EQ(TKCatch(load).code, 0u);
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), std::make_pair(3, 12));
+    EXPECT_EQ(FrameAt({4, 4, 0, 4, 4, 0}), std::make_pair(1, 30));
+    EXPECT_EQ(SHCollectDesignerFrames(nullptr, ws_, sheet.data()).size(), 2u);
+
+    // Without the ranges' readers the records are passed over.
+    Command([&] { SHDeleteDesignerFrames(nullptr, ws_, sheet.data()); });
+    SHSetFrameRecordHooks(nullptr, nullptr);
+    ASSERT_EQ(TKCatch(load).code, 0u);
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), kNoFrame);
+    SHRegisterSheetFrameRecords();
+
+    // A copy of the sheet carries no frame records: the same bytes as without the writers.
+    Frame({1, 1, 0, 2, 2, 0}, 3, 12);
+    auto save = [&](TKArchiveRecord* r) { ws_->Save(r); };
+    const std::string copy = archive.Write(kSHArchiveClipboard, save);
+    SHSetFrameRecordHooks(nullptr, nullptr);
+    EXPECT_EQ(archive.Write(kSHArchiveClipboard, save), copy);
+    SHRegisterSheetFrameRecords();
 }
 
 }  // namespace

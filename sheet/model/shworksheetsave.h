@@ -1,0 +1,12 @@
+// The worksheet's part of the document's stream: the model view data set's records, then one
+// frame record (tag 664) per designer frame of the sheet, which the worksheet ranges write and
+// read through the hooks they register (frames are drawn objects the ranges make).
+#pragma once
+
+class SHcMVDS;
+struct SHStream;
+
+// Writes or reads the frame records of the worksheet's own range at the stream's cursor.
+// Without the hooks none are written, and those read are passed over. Null takes them back.
+using SHFrameRecordsHook = void (*)(SHcMVDS* ws, SHStream* stream);
+void SHSetFrameRecordHooks(SHFrameRecordsHook save, SHFrameRecordsHook load);
