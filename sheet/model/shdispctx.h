@@ -35,7 +35,7 @@ struct SHSheetInfoChange {
     uint32_t mask = 0;
     uint32_t formatValue = 0, formatMask = 0;
     WSMHANDLE manager = 0;
-    uint32_t elementValue = 0;
+    intptr_t elementValue = 0;  // element 35 (the face) takes a name
     uint16_t element = 0;
     int32_t columnWidth = 0, rowHeight = 0, textHeight = 0;
     uint32_t option[5] = {};  // sheet-flag bits 0x10, 0x20, 0x40, 0x80 and 0x2000

@@ -94,8 +94,9 @@ public:
 
     // --- Formats of the current sheet and of blocks (blocks as first sheet, first column,
     // first row, last sheet, last column, last row) ---
-    // SHSetDefaultStyleElement: an element of the current sheet's default text style.
-    void SetDefaultStyleElement(uint16_t element, uint32_t value);
+    // SHSetDefaultStyleElement: an element of the current sheet's default text style (the face
+    // element takes a name, which the style keeps a copy of).
+    void SetDefaultStyleElement(uint16_t element, intptr_t value);
     // SHSetDefaultFormatBits: the current sheet's default code under the mask.
     void SetDefaultFormatBits(uint32_t mask, uint32_t value);
     // SHBlockFormatCode: the block's first shown code; true when the whole block shows it.

@@ -15,7 +15,7 @@ constexpr uint32_t kKeptBits = 0x300;  // parentheses and coloured negatives sta
 
 }  // namespace
 
-void SHCellRenderer::SetDefaultStyleElement(uint16_t element, uint32_t value)
+void SHCellRenderer::SetDefaultStyleElement(uint16_t element, intptr_t value)
 {
     SHSheetInfoChange change;
     change.manager = styleLayer ? styleLayer->manager : cadb->manager;

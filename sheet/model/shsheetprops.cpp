@@ -3,6 +3,7 @@
 // document's preferences, and the fan-out of a change to the grouped sheets.
 #include "sheet/model/shsheetprops.h"
 
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkundo.h"
@@ -21,6 +22,7 @@
 #include "shell/vrdprefobject.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -236,13 +238,16 @@ void DefaultStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint16_t elem
         return;
     }
     if (kind == kSHRequestChoices || kind == kSHRequestObject || !ws->renderer) return;
-    // A face name is no 32-bit element value: the sheet's default face is not set by name.
-    if (text && text->held == SHTextHeld::kFaceName) return;
     SHCheckWritable(ws);
-    auto v = uint32_t(text ? SHTextPropertyApplied(*text, DefaultStyleElement(ws, element), value)
-                           : value->payload);
-    if (element == kFillPatternElement && v == 0) v = kSolidPattern;
-    ws->renderer->SetDefaultStyleElement(element, v);
+    if (text && text->held == SHTextHeld::kFaceName) {
+        const std::string face = SHTextFaceName(value);
+        ws->renderer->SetDefaultStyleElement(element, reinterpret_cast<intptr_t>(face.c_str()));
+    } else {
+        auto v = uint32_t(text ? SHTextPropertyApplied(*text, DefaultStyleElement(ws, element), value)
+                               : value->payload);
+        if (element == kFillPatternElement && v == 0) v = kSolidPattern;
+        ws->renderer->SetDefaultStyleElement(element, v);
+    }
     if (id != kSHTraitTextStyle && id != kSHTraitTextStyle + 1) ws->PostNotice(kSHViewPropertyChanged, id);
     RefitOwnRows(ws, element == kWsmSize || element == kWsmPoints);
     TellStyleChange(ws, id);
@@ -451,7 +456,11 @@ void SHDisplaySettingsRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t
 void SHDefaultTextStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind)
 {
     const SHTextProperty* p = SHTextPropertyOf(id);
-    if (!p) return;
+    if (!p) {
+        // No element holds it: a set that changed nothing would read as done.
+        if (kind == kSHRequestSet) TKThrow(kTKErrBadProperty);
+        return;
+    }
     DefaultStyleRequest(ws, value, id, p->element, kind, p->held == SHTextHeld::kElement ? nullptr : p);
 }
 

@@ -87,5 +87,9 @@ void SHcRangeStylePart::Invoke(TKMemberCall& call)
         SHRangeFillRequest(ws, block, call.value, call.id, kind);
         return;
     }
-    if (const SHTextProperty* p = SHTextPropertyOf(call.id)) TextRequest(ws, block, call.value, *p, kind);
+    const SHTextProperty* p = SHTextPropertyOf(call.id);
+    if (p)
+        TextRequest(ws, block, call.value, *p, kind);
+    else if (kind == kSHModeSet)
+        TKThrow(kTKErrBadProperty);  // no element holds it: a set that changed nothing would read as done
 }

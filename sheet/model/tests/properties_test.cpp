@@ -11,7 +11,6 @@
 #include "shell/vrdframeworktool.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -213,10 +212,20 @@ TEST_F(Properties, TheDefaultTextStyleIsSetAndReadByName)
     EXPECT_EQ(GetNumber(ws_, kSHPropTextFGColor), 52u);
     EXPECT_EQ(GetNumber(ws_, kSHPropTextHorizontalAlign), 3u);
     EXPECT_EQ(GetNumber(ws_, kSHPropTextOrientation), 0u) << "not the alignment's element";
-    TKValue face = Get(ws_, kSHPropTextFont);
-    ASSERT_EQ(face.type, kTKValText);
-    EXPECT_GT(std::strlen(TKValueText(&face)), 0u);
+    TKValue face;
+    TKValueInitRecord(&face);
+    TKValueSetString(&face, "DejaVu Serif", 0);
+    TKMemberCall call{kTKCallSet, 0, kSHPropTextFont, nullptr, 0, &face, 0, kTKUndoMode, 0};
+    Part(ws_, kSHTraitTextStyle)->Invoke(call);
     TKValueClear(&face);
+    face = Get(ws_, kSHPropTextFont);
+    ASSERT_EQ(face.type, kTKValText);
+    EXPECT_STREQ(TKValueText(&face), "DejaVu Serif");
+    TKValueClear(&face);
+
+    // A property that no element holds is refused, not taken as done.
+    EXPECT_EQ(TKCatch([&] { Set(ws_, 0x01000A15, 1, kTKValBool); }).code, kTKErrBadProperty)
+        << "TextSmallCaps";
 }
 
 }  // namespace

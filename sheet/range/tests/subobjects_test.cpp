@@ -346,7 +346,7 @@ TEST_F(SubObjects, ACollectionsFontSetsEveryRangeAndReadsMixed)
 }
 
 // The range's text-style part itself: a face bit set over cells of different faces keeps each
-// cell's other bits; plain clears them.
+// cell's other bits; plain clears them; a property no element holds is refused.
 TEST_F(SubObjects, AFaceBitOverMixedCellsKeepsTheirOtherBits)
 {
     SHcRange* italic = Range({1, 0, 0, 1, 0, 0});
@@ -367,6 +367,8 @@ TEST_F(SubObjects, AFaceBitOverMixedCellsKeepsTheirOtherBits)
     ASSERT_EQ(Set(block, kSHPropTextPlain, 1, kTKValBool), 0u);
     EXPECT_EQ(Element(1, 0, kWsmFontStyle), 0);
     EXPECT_EQ(GetLong(block, kSHPropTextPlain), 1);
+    EXPECT_EQ(Set(block, 0x01000A10, 1, kTKValBool), kTKErrBadProperty)
+        << "TextDoubleUnder: no element holds it";
 }
 
 }  // namespace
