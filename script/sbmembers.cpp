@@ -23,13 +23,12 @@ const TKPropertyEntry kFrameColor[] = {{"FrameColor", 0, kMember, 0}};
 const TKPropertyEntry kBackground[] = {{"Background", 0, kMember, 0}};
 const TKPropertyEntry kFont[] = {{"Font", 0, kMember, 0}};
 
-// The sub-objects' own members. The colour objects a background, a font or a border holds
-// (BackColor, Color, OldFontColor) are not made: those numbers have no entry.
+// The sub-objects' own members; the colour objects a background, a font or a border holds
+// (BackColor, Color, FontColor and OldFontColor) are sub-objects too.
 constexpr uint32_t kVariant = TKTypeWord(1, 0);
 constexpr uint32_t kText = TKTypeWord(1, 1);
 constexpr uint32_t kLong = TKTypeWord(1, 2);
 constexpr uint32_t kNumber = TKTypeWord(1, 4);
-constexpr TKPropertyEntry kUnnamed = {nullptr, 0, {0, 0}, 0};
 constexpr TKPropertyEntry Variant(const char* name) { return {name, 0, {kTKMemberReadable, kVariant}, 0}; }
 const TKPropertyEntry kQOIStyle[] = {Variant("Pattern")};
 const TKPropertyEntry kFontMembers[] = {
@@ -49,12 +48,15 @@ const TKPropertyEntry kFontMembers[] = {
     Variant("WordDoubleUnderline"),
     Variant("WordUnderline"),
     Variant("Underline"),
-    kUnnamed,
+    {"OldFontColor", 0, kMember, 0},
     Variant("Normal"),
     {"FontColorVal", 0, {kTKMemberReadable, kLong}, 0},
 };
-const TKPropertyEntry kBackgroundMembers[] = {kUnnamed, {"BackColorVal", 0, {kTKMemberReadable, kLong}, 0}};
-const TKPropertyEntry kColorProp[] = {kUnnamed, {"ColorVal", 0, {kTKMemberReadable, kLong}, 0}};
+const TKPropertyEntry kBackgroundMembers[] = {{"BackColor", 0, kMember, 0},
+                                              {"BackColorVal", 0, {kTKMemberReadable, kLong}, 0}};
+const TKPropertyEntry kColorProp[] = {{"Color", 0, kMember, 0},
+                                      {"ColorVal", 0, {kTKMemberReadable, kLong}, 0}};
+const TKPropertyEntry kFontColor[] = {{"FontColor", 0, kMember, 0}};
 const TKPropertyEntry kRangeBorder[] = {Variant("Style")};
 
 constexpr TKClassTable Members(const TKPropertyEntry* entries, uint16_t count)
@@ -68,7 +70,7 @@ constexpr TKClassTable Members(const TKPropertyEntry (&entries)[N])
 }
 // Index by trait (class index 1 is entry 0); the traits without members are empty.
 struct Classes {
-    TKClassTable table[TKClassIndex(kSBTraitHasFontObj)];
+    TKClassTable table[TKClassIndex(kSBTraitHasFontColorProp)];
 };
 constexpr Classes MakeClasses()
 {
@@ -82,6 +84,7 @@ constexpr Classes MakeClasses()
     c.table[TKClassIndex(kSBTraitHasFrameColorObj) - 1] = Members(kFrameColor);
     c.table[TKClassIndex(kSBTraitHasBackgrndObj) - 1] = Members(kBackground);
     c.table[TKClassIndex(kSBTraitHasFontObj) - 1] = Members(kFont);
+    c.table[TKClassIndex(kSBTraitHasFontColorProp) - 1] = Members(kFontColor);
     return c;
 }
 constexpr Classes kClasses = MakeClasses();

@@ -6,7 +6,9 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tktool.h"
 #include "framework/kernel/tkundo.h"
+#include "script/sbpalette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,13 +40,21 @@ constexpr SBBinding kBackground[] = {
     {kSBPropBorderColor, 0x01000801},  // ColorVal: FillFGColor
     {kSBPropPattern, 0x01000800},  // FillPattern
 };
+// The colour objects' maps: both colour members bound to the holder's member.
+constexpr SBBinding kBackColorMap[] = {{kSBPropFrameColor2, kSBPropBackColorVal},
+                                       {kSBPropFrameColor, kSBPropBackColorVal}};
+constexpr SBBinding kColorMap[] = {{kSBPropFrameColor2, kSBPropBorderColor},
+                                   {kSBPropFrameColor, kSBPropBorderColor}};
+constexpr SBBinding kFontColorMap[] = {{kSBPropFrameColor2, kSBPropFontColorVal},
+                                       {kSBPropFrameColor, kSBPropFontColorVal}};
 // The traits each class serves by id.
 struct ClassTraits {
     TKClassId classId;
     TKClassId traits[3];
 };
 constexpr ClassTraits kClassTraits[] = {
-    {kSBcFontId, {kSBTraitFont}},
+    {kSBcFontId, {kSBTraitFont, kSBTraitHasFontColorProp}},
+    {kSBcColorId, {kSBTraitColor}},
     {kSBcHsFontClrCollId, {kSBTraitFont}},
     {kSBcBkgrndId, {kSBTraitBackground, kSBTraitColorProp, kSBTraitQOIStyle}},
     {kSBcHsBkGdCollId, {kSBTraitBackground, kSBTraitColorProp, kSBTraitQOIStyle}},
@@ -71,6 +81,7 @@ SBcSubObject::SBcSubObject(TKClassId classId, uint16_t mode) : classId_(classId)
 
 SBcSubObject::~SBcSubObject()
 {
+    for (TKPtrCell& cell : held_) TKPtrHolderDtor(&cell, 0);
     for (TKValue& value : values_) TKValueClear(&value);
 }
 
@@ -92,9 +103,82 @@ bool SBcSubObject::ServesTrait(TKClassId id) const
 
 void SBcSubObject::TraitPart::Invoke(TKMemberCall& call) { object_->Forward(call); }
 
+bool SBcSubObject::HeldMember(TKMemberCall& call)
+{
+    uint32_t slot = 0;
+    SBPropertyMap map{};
+    if (classId_ == kSBcBkgrndId && call.id == kSBPropBackColor)
+        map = {kBackColorMap, uint32_t(std::size(kBackColorMap))};
+    else if ((classId_ == kSBcBkgrndId || classId_ == kSBcRngbdrId) && call.id == kSBPropColor)
+        map = {kColorMap, uint32_t(std::size(kColorMap))}, slot = 1;
+    else if (classId_ == kSBcFontId && (call.id == kSBPropFontColor || call.id == kSBPropOldFontColor))
+        map = {kFontColorMap, uint32_t(std::size(kFontColorMap))};
+    else
+        return false;
+    TKPtrCell* cell = &held_[slot];
+    if (!cell->object) {
+        TKcObject* made = TKCreateObject(this, kSBcColorId, nullptr, nullptr, 0, false);
+        auto* colour = made ? static_cast<SBcSubObject*>(made->CastTo(kSBcSubObjectId)) : nullptr;
+        if (!colour) TKThrow(kTKErrNotSupported);  // no tool makes colours
+        colour->Init(call.id, map);
+        colour->SetOwner(this);
+        TKPtrSet(cell, colour);
+    }
+    auto* colour = static_cast<SBcSubObject*>(cell->object);
+    if (call.reason == kTKCallGet) {
+        TKValueClear(call.value);
+        TKValueSet(call.value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(colour)), kTKValReference);
+        call.value->flags = 0;
+        return true;
+    }
+    // Assigning a colour copies its setting; the held object stays.
+    auto* given =
+        (call.value->flags & kTKValEmpty) ? nullptr : reinterpret_cast<TKcObject*>(call.value->payload);
+    auto* object = given ? static_cast<TKcObject*>(given->CastTo(0)) : nullptr;
+    if (object) colour->CopyFrom(static_cast<SBcSubObject*>(object->CastTo(kSBcSubObjectId)));
+    return true;
+}
+
+void SBcSubObject::ColourMember(TKMemberCall& call)
+{
+    const uint32_t member = call.id - kSBTraitColor;
+    const SBBinding* bound = BindingOf(kSBPropFrameColor2);
+    if (member > kSBPropColorIndex + 1 - kSBTraitColor || !bound || !owner_) {
+        call.value->flags |= kUnhandled;
+        return;
+    }
+    if (call.reason == kTKCallGet) {
+        TKValue held;
+        TKValueInitRecord(&held);
+        TKInvokeById(owner_, call.argument, bound->owner, &held, call.flags);
+        const uint16_t index = uint16_t(held.payload);
+        TKValueClear(&held);
+        const uint32_t rgb = SBPaletteRGB(index);
+        TKValueClear(call.value);
+        if (call.id < kSBPropRGB)
+            TKValueSet(call.value, rgb >> (8 * (2 - member)) & 0xFF, kTKValShort);
+        else if (call.id == kSBPropRGB)
+            TKValueSet(call.value, rgb, kTKValLong);
+        else
+            TKValueSet(call.value, index, kTKValShort);
+        call.value->flags = 0;
+        return;
+    }
+    if (call.id < kSBPropRGB) return;  // Red, Green and Blue are not set
+    if (call.id == kSBPropRGB)
+        TKValueSet(call.value, SBNearestIndex(uint32_t(call.value->payload)), kTKValShort);
+    TKSetById(owner_, call.argument, bound->owner, call.value, call.flags | kTKCallQuiet);
+    Refresh(0);
+}
+
 void SBcSubObject::Forward(TKMemberCall& call)
 {
     if (call.reason == kTKCallCommand) TKThrow(kTKErrBadCommand);
+    if ((call.id & ~0x1FFu) == kSBTraitColor) {
+        ColourMember(call);
+        return;
+    }
+    if (HeldMember(call)) return;
     const bool get = call.reason == kTKCallGet;
     const uint32_t fontMember = call.id - kSBTraitFont;
     const bool font = (call.id & ~0x1FFu) == kSBTraitFont;

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkobject.h"
+#include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
@@ -40,9 +41,15 @@ enum : TKClassId {
     kSBTraitBackground = 0x01A00A00,  // BackColor, BackColorVal
     kSBTraitColorProp = 0x01A01000,  // Color, ColorVal
     kSBTraitRangeBorder = 0x01A01200,  // Style
+    kSBTraitHasFontColorProp = 0x01A02800,  // FontColor
+    kSBTraitColor = 0x01009600,  // the script colour trait: Red ... ColorName
 };
 enum : uint32_t {
     kSBPropPattern = 0x01A00600,
+    kSBPropBackColor = 0x01A00A00,  // a background's colour object of BackColorVal
+    kSBPropColor = 0x01A01000,  // a background's or border's colour object of ColorVal
+    kSBPropOldFontColor = 0x01A00810,  // the same colour object as FontColor
+    kSBPropFontColor = 0x01A02800,  // a font's colour object of FontColorVal
     kSBPropFontBold = 0x01A00800,
     kSBPropFontName = 0x01A00804,
     kSBPropFontItalic = 0x01A00805,
@@ -53,8 +60,11 @@ enum : uint32_t {
     kSBPropBackColorVal = 0x01A00A01,
     kSBPropLineStyle = 0x01A01200,  // a border's line style
     kSBPropBorderColor = 0x01A01001,  // ColorVal: a border's or a background's colour
-    kSBPropFrameColor = 0x01009604,
-    kSBPropFrameColor2 = 0x01009605,
+    kSBPropFrameColor = 0x01009604,  // PaletteIndex
+    kSBPropFrameColor2 = 0x01009605,  // PaletteConstant: the map's entry names the bound member
+    kSBPropRed = 0x01009600,  // Red, Green, Blue: the palette entry's parts
+    kSBPropRGB = 0x01009603,  // a set takes the nearest palette entry
+    kSBPropColorIndex = 0x01009606,
 };
 
 // One property of a sub-object and the owner's property it stands for.
@@ -99,7 +109,8 @@ public:
 
 private:
     // The traits of its class by id: each member read from or written to the owner's
-    // property its map binds it to, when it is read or set.
+    // property its map binds it to, when it is read or set; a colour's members from the
+    // palette entry its bound member holds; the colour objects it holds, made on first use.
     class TraitPart final : public TKcMemberIface {
     public:
         explicit TraitPart(SBcSubObject* object) : object_(object) {}
@@ -112,6 +123,8 @@ private:
     const SBBinding* BindingOf(uint32_t id) const;
     bool ServesTrait(TKClassId id) const;
     void Forward(TKMemberCall& call);
+    void ColourMember(TKMemberCall& call);
+    bool HeldMember(TKMemberCall& call);  // false: the member is no held colour of its class
 
     TKClassId classId_;
     uint32_t memberId_ = 0;
@@ -119,6 +132,7 @@ private:
     std::vector<SBBinding> map_;
     std::vector<TKValue> values_;  // one per binding, as last loaded
     TraitPart part_{this};
+    TKPtrCell held_[2]{};  // the colour objects: BackColor or the font colour, and Color
 };
 
 // The trait that every sub-object answers with itself.

@@ -145,6 +145,19 @@ const TKPropertyEntry kTextStyleProperties[] = {
     Flag("TextWrapped"),
 };
 
+// Class 75, 0x01009600: a script colour: the parts of its palette entry, its RGB value and its
+// palette index (set as an index, a constant, an index or a name).
+const TKPropertyEntry kColorProperties[] = {
+    {"Red", 0, {kReadable, kLong}, 0},  // a set of a part changes nothing
+    {"Green", 0, {kReadable, kLong}, 0},
+    {"Blue", 0, {kReadable, kLong}, 0},
+    {"RGB", 0, {kReadable, kLong}, 0},
+    {"PaletteIndex", 0, {kReadable, kLong}, 0},
+    {"PaletteConstant", 0, {kReadable, TKTypeWord(1, 0)}, 0},
+    {"ColorIndex", 0, {kReadable, kLong}, 0},
+    {"ColorName", 0, {kReadable, TKTypeWord(1, 0)}, 0},
+};
+
 // Class 84, 0x0100A800: the refresh part: whether the window is active; its close and refresh.
 const TKPropertyEntry kRefreshProperties[] = {
     {"Active", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
@@ -210,6 +223,7 @@ const TKToolTable* Table()
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
         c[71 - 1] = {nullptr, 0, kDesignerFrameProperties, uint16_t(std::size(kDesignerFrameProperties)),
                      nullptr, 0};
+        c[75 - 1] = {nullptr, 0, kColorProperties, uint16_t(std::size(kColorProperties)), nullptr, 0};
         c[84 - 1] = {kRefreshCommands,
                      uint16_t(std::size(kRefreshCommands)),
                      kRefreshProperties,

@@ -1,8 +1,8 @@
 // Script sub-objects of ranges: made once per member and kept, bound to the range's borders,
 // designer-frame colour, font and background; a border or font set from another range's copies
-// it; the sub-objects' own members by id reach the cells, undoably; the border collections and
-// the font of a range collection; a class no tool makes leaves the cell empty for the next
-// request.
+// it; the sub-objects' own members by id reach the cells, undoably; the colours they hold; the
+// border collections and the font of a range collection; a class no tool makes leaves the cell
+// empty for the next request.
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkviewdset.h"
@@ -369,6 +369,70 @@ TEST_F(SubObjects, AFaceBitOverMixedCellsKeepsTheirOtherBits)
     EXPECT_EQ(GetLong(block, kSHPropTextPlain), 1);
     EXPECT_EQ(Set(block, 0x01000A10, 1, kTKValBool), kTKErrBadProperty)
         << "TextDoubleUnder: no element holds it";
+}
+
+// The colour objects a background, border or font holds: one object per member, reading its
+// palette entry from the owner and writing the nearest entry back.
+TEST_F(SubObjects, HeldColoursReadThePaletteAndWriteTheOwnersColour)
+{
+    SHcRange* r = Range({0, 0, 0, 1, 0, 0});
+    SBcSubObject* back = Ask(r, kSBTraitHasBackgrndObj);
+    ASSERT_NE(back, nullptr);
+    TKValue v = Get(back, kSBPropBackColor);
+    auto* colour = reinterpret_cast<TKcObject*>(v.payload);
+    TKValueClear(&v);
+    ASSERT_NE(colour, nullptr);
+    v = Get(back, kSBPropBackColor);
+    EXPECT_EQ(reinterpret_cast<TKcObject*>(v.payload), colour) << "the same object twice";
+    TKValueClear(&v);
+
+    ASSERT_EQ(Set(r, kSHPropFillBGColor, 52, kTKValLong), 0u);
+    EXPECT_EQ(GetLong(colour, kSBPropRed), 65) << "entry 52 is 41FF32";
+    EXPECT_EQ(GetLong(colour, kSBPropRed + 1), 255);
+    EXPECT_EQ(GetLong(colour, kSBPropRed + 2), 50);
+    EXPECT_EQ(GetLong(colour, kSBPropRGB), 0x41FF32);
+    EXPECT_EQ(Set(colour, kSBPropRed, 7, kTKValLong), 0u) << "a part is not set, and nothing is raised";
+    EXPECT_EQ(GetLong(colour, kSBPropRed), 65);
+
+    // RGB values take the nearest entry: white is 0 (not 15), black 239, FE0000 is 129.
+    for (auto [rgb, index] : {std::pair{0xFFFFFFu, 0}, {0u, 239}, {0xFE0000u, 129}}) {
+        ASSERT_EQ(Set(colour, kSBPropRGB, rgb, kTKValLong), 0u);
+        EXPECT_EQ(Element(1, 0, kWsmFillColor), index) << std::hex << rgb;
+        EXPECT_EQ(GetLong(colour, kSBPropColorIndex), index);
+    }
+
+    // A border's colour set from another border's copies its index; the object stays.
+    SHcRange* other = Range({4, 4, 0, 4, 4, 0});
+    Command([&] { SHSetRangeBorder(other, kSHPropTopBorderColor, 88); });
+    SBcSubObject* topA = Ask(r, kSBTraitHasRngBorderObj + 6);
+    SBcSubObject* topB = Ask(other, kSBTraitHasRngBorderObj + 6);
+    v = Get(topA, kSBPropColor);
+    auto* colourA = reinterpret_cast<TKcObject*>(v.payload);
+    TKValueClear(&v);
+    TKValue given = Get(topB, kSBPropColor);
+    EXPECT_EQ(TKCatch([&] { Command([&] { TKSetById(topA, 0, kSBPropColor, &given, 0); }); }).code, 0u);
+    TKValueClear(&given);
+    uint32_t line = 0;
+    SHGetRangeBorder(r, kSHPropTopBorderColor, &line, false);
+    EXPECT_EQ(line, 88u);
+    v = Get(topA, kSBPropColor);
+    EXPECT_EQ(reinterpret_cast<TKcObject*>(v.payload), colourA);
+    TKValueClear(&v);
+
+    // A font's FontColor and OldFontColor are one object, bound to the text colour.
+    SBcSubObject* font = Ask(r, kSBTraitHasFontObj);
+    v = Get(font, kSBPropFontColor);
+    auto* fontColour = reinterpret_cast<TKcObject*>(v.payload);
+    TKValueClear(&v);
+    v = Get(font, kSBPropOldFontColor);
+    EXPECT_EQ(reinterpret_cast<TKcObject*>(v.payload), fontColour);
+    TKValueClear(&v);
+    ASSERT_EQ(Set(fontColour, kSBPropColorIndex, 129, kTKValLong), 0u);
+    EXPECT_EQ(Element(0, 0, kWsmTextColor), 129);
+
+    // The frame-colour object reads its index by id.
+    SBcSubObject* frame = Ask(r, kSBTraitHasFrameColorObj);
+    EXPECT_EQ(GetLong(frame, kSBPropFrameColor), 239) << "no frame";
 }
 
 }  // namespace
