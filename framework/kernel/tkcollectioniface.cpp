@@ -5,7 +5,9 @@
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkdset_internal.h"
+#include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tkundo.h"
 
 namespace {
 
@@ -20,6 +22,11 @@ TKcCollectionItem* FindItem(TKcCollectionIface* collection, TKClassId id)
     return nullptr;
 }
 
+TKcNRoot* NamedOf(TKcObject* object)
+{
+    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
+}
+
 }  // namespace
 
 TKcCollectionIface::~TKcCollectionIface()
@@ -32,6 +39,64 @@ TKcCollectionIface::~TKcCollectionIface()
         TKObjectDelete(owner, object, 0);
     }
     delete items;
+}
+
+void TKcCollectionIface::UndoableDelete()
+{
+    if (!items) return;
+    while (!items->Empty()) {
+        TKcCollectionItem* item = ItemOf(items->First());
+        TKcObject* object = item->link.object;
+        TKDropNode(items, item, kTKUndoMode, false);
+        TKObjectDelete(owner, object, kTKUndoMode);
+    }
+    TKUndoSaveWord(&items, kTKUndoMode);
+    items->Discard();
+    items = nullptr;
+}
+
+void TKcCollectionIface::Save(TKArchiveRecord* record)
+{
+    TKArchiveBeginList(record);
+    if (items) {
+        for (TKListLink* link = items->First(); link != &items->sentinel; link = link->next) {
+            TKcNRoot* item = NamedOf(link->object);
+            if (item && item->AcceptsArchive(record->saving) &&
+                ((record->flags & kTKPersistDeep) || TKPersistInPass(item, record)))
+                TKArchiveWriteObject(record, item);
+        }
+    }
+    TKArchiveEndList(record);
+}
+
+void TKcCollectionIface::Load(TKArchiveRecord* record)
+{
+    TKArchiveOpenList(record);
+    while (TKArchiveListHasMore(record)) {
+        TKcObject* item = TKArchiveReadObject(record, owner);
+        TKCollectionIfaceAdd(this, item, item->GetClassId(), 0);
+    }
+    TKArchiveCloseList(record);
+}
+
+TKcNRoot* TKcCollectionIface::FindByName(const char* text)
+{
+    if (!items || !text) return nullptr;
+    for (TKListLink* link = items->First(); link != &items->sentinel; link = link->next) {
+        TKcNRoot* item = NamedOf(link->object);
+        if (!item) continue;
+        const char* rest = nullptr;
+        if (item->HasName() && item->MatchName(text, &rest) && (!rest || !*rest)) return item;
+        if (item->IsDSet())
+            if (TKcNRoot* found = static_cast<TKcDSet*>(item)->FindChildByName(text)) return found;
+    }
+    return nullptr;
+}
+
+TKcDSetChildIter* TKcCollectionIface::NewIterator(uint16_t filter)
+{
+    if (!items) return nullptr;
+    return new (kTKAllocTracked, kTKGeneralPool) TKcDSetChildIter(items, filter, 0);
 }
 
 TKClassId TKcCollectionIface::ClassForIface(TKClassId iface)

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "framework/kernel/tklist.h"
+#include "framework/kernel/tkpersist.h"
 
 #include <cstdint>
 
 class TKcDSet;
+class TKcDSetChildIter;
+class TKcNRoot;
 
 inline constexpr TKClassId kTKTraitCollectionIface = 0x01FC3400;
 
@@ -24,6 +27,20 @@ public:
     virtual ~TKcCollectionIface();  // the items go with their links
     TKcCollectionIface(const TKcCollectionIface&) = delete;
     TKcCollectionIface& operator=(const TKcCollectionIface&) = delete;
+
+    // Every item goes undoably, and the item list too; undo brings them back.
+    virtual void UndoableDelete();
+    // The items that take the archive (in a deep save, or marked in the pass) as a list of
+    // objects.
+    virtual void Save(TKArchiveRecord* record);
+    // The list of objects, each made with the owner as its owner and added under its class.
+    virtual void Load(TKArchiveRecord* record);
+    // The first named item that matches the whole text, else the first hit of an item data
+    // set's own search; null.
+    virtual TKcNRoot* FindByName(const char* text);
+    // The filtered pre-order walk over the items (the filter of NewChildIterator); null
+    // without items.
+    virtual TKcDSetChildIter* NewIterator(uint16_t filter);
 
     // The class id under which the tool registry lists the items of the owner's kind.
     virtual TKClassId GetOwnerKind() = 0;

@@ -3,6 +3,7 @@
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkstream_internal.h"
 #include "framework/kernel/tktool.h"
@@ -79,13 +80,22 @@ TKcObject* TKArchiveReadObject(TKArchiveRecord* record, TKcObject* owner)
         if (ClassRecord(a, kTKTagObjectEnd) != id) TKStreamFail(kTKErrTruncateFailed);
     });
     if (caught) {
-        // The load is over: the map lets go of what it loaded first, so that the object and
-        // the objects it made can go.
-        if (record->loadMap) TKLoadMapFree(record->loadMap);
-        TKObjectDelete(owner, object, 0);
+        TKArchiveDropLoaded(record, owner, object);
         TKThrow(caught.code);
     }
     return object;
+}
+
+void TKArchiveDropLoaded(TKArchiveRecord* record, TKcObject* owner, TKcObject* object)
+{
+    // The map's last use of a self-deleting object would end it before its deletion here:
+    // a watched cell keeps it until then (and is emptied when it goes).
+    TKPtrCell hold;
+    auto* safe = static_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)));
+    if (safe) TKPtrAssign(&hold, safe);
+    if (record->loadMap) TKLoadMapFree(record->loadMap);
+    TKObjectDelete(owner, object, 0);
+    TKPtrHolderDtor(&hold, 0);
 }
 
 void TKArchiveReadInto(TKArchiveRecord* record, TKcObject* object)

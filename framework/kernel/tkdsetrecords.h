@@ -30,6 +30,11 @@ void TKArchiveWriteObject(TKArchiveRecord* record, TKcObject* object);
 // that fails inside the object frees the load map and the object, and raises again.
 TKcObject* TKArchiveReadObject(TKArchiveRecord* record, TKcObject* owner);
 
+// A load that failed after the object was made: the load map lets go of everything it
+// loaded (and is freed), then the object is deleted, also one that deletes itself at its last
+// use.
+void TKArchiveDropLoaded(TKArchiveRecord* record, TKcObject* owner, TKcObject* object);
+
 // Loads an embedded object of the object's class into the existing object; another class
 // or a mismatching end gives kTKErrTruncateFailed.
 void TKArchiveReadInto(TKArchiveRecord* record, TKcObject* object);

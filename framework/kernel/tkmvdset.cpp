@@ -68,9 +68,7 @@ void TKcMViewDSet::Load(TKArchiveRecord* record)
             TKcObject* object = TKArchiveReadObject(record, this);
             auto* view = static_cast<TKcViewData*>(static_cast<TKcObject*>(object->CastTo(kTKcViewDataId)));
             if (!view || !view->viewLink.Linked()) {
-                // The map lets go of what it loaded first, the object among it, so that it can go.
-                if (record->loadMap) TKLoadMapFree(record->loadMap);
-                TKObjectDelete(this, object, 0);
+                TKArchiveDropLoaded(record, this, object);
                 TKStreamFail(kTKErrTruncateFailed);
             }
         }
