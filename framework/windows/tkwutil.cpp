@@ -14,6 +14,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwinput.h"
+#include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtop.h"
 #include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxmapping.h"
@@ -81,7 +82,7 @@ void TKFrameHiliteTitle(HWND frame, uint32_t on)
     if (HWND title = GetDlgItem(frame, 32771)) SendMessageA(title, 483, on, 0);
 }
 
-void TKWindowMoveWithOwned(TKcWindow* window, int32_t x, int32_t y, uint32_t flags)
+void TKWindowMoveWithOwned(TKcSysWindow* window, int32_t x, int32_t y, uint32_t flags)
 {
     HWND native = window->nativeWindow;
     HWND above = native ? GetWindow(native, GW_HWNDPREV) : 0;
@@ -92,7 +93,7 @@ void TKWindowMoveWithOwned(TKcWindow* window, int32_t x, int32_t y, uint32_t fla
         if (flags & kTKMoveNoRedraw) swp |= SWP_NOREDRAW | SWP_NOOWNERZORDER;
         SetWindowPos(above, 0, r.left + x - window->x, r.top + y - window->y, 0, 0, swp);
     }
-    window->Move(x, y, flags);
+    window->TKcSysWindow::Move(x, y, flags);
 }
 
 int32_t TKWindowGetText(TKcWindow* window, int32_t size, char* buffer)

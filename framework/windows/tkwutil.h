@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class TKcSysWindow;
 class TKcWindow;
 class TKcTask;
 class TKcInputStateMachine;
@@ -20,8 +21,9 @@ class TKViewState;
 
 // The title-bar highlight of an OS/2 frame (its child 32771); nothing without one.
 void TKFrameHiliteTitle(HWND frame, uint32_t on);
-// Moves the window; a window just above it in z-order that it owns moves by the same offset.
-void TKWindowMoveWithOwned(TKcWindow* window, int32_t x, int32_t y, uint32_t flags);
+// Moves the window by its system window's move; a window just above it in z-order that it
+// owns moves by the same offset. (A frame's own Move is this: it must not call that again.)
+void TKWindowMoveWithOwned(TKcSysWindow* window, int32_t x, int32_t y, uint32_t flags);
 int32_t TKWindowGetText(TKcWindow* window, int32_t size, char* buffer);
 // Writes an undo record that sets the window's present text back.
 void TKWindowSaveTextUndo(TKcWindow* window);

@@ -194,6 +194,21 @@ TEST_F(Mdi, MaximisingAHiddenFrameOnlyRemembersIt)
     EXPECT_TRUE(IsZoomed(a.frame->nativeWindow));
 }
 
+// A frame moves itself through its system window (its own Move once ran itself again for ever).
+TEST_F(Mdi, AMovedFrameIsWhereItWasMoved)
+{
+    Document a(app, "A", 10);
+    a.frame->Move(40, 50, 0);
+    RECT r{};
+    GetWindowRect(a.frame->nativeWindow, &r);
+    POINT origin{0, 0};
+    ClientToScreen(app->MdiClient(), &origin);
+    EXPECT_EQ(std::vector<LONG>({r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top}),
+              std::vector<LONG>({40, 50, 300, 200}));
+    EXPECT_EQ(a.frame->x, 40);
+    EXPECT_EQ(a.frame->y, 50);
+}
+
 TEST_F(Mdi, UntitledFramesAreNumberedAndAFrameWithAParentIsAnMdiChild)
 {
     uint32_t n = TKUntitledCounter();
