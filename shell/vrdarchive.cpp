@@ -116,6 +116,14 @@ void VRDcStreamArchive::ReadGroup(TKcObject* object)
 
 uint32_t VRDcStreamArchive::BeginGroup() { return ExpectGroupRecord(this, kVRDTagGroupBegin); }
 
+uint32_t VRDcStreamArchive::PeekGroup()
+{
+    uint16_t tag = 0, length = 0;
+    const uint8_t* payload = nullptr;
+    if (!NextRaw(this, &tag, &payload, &length) || tag != kVRDTagGroupBegin || length < 4) return 0;
+    return Get32(payload);
+}
+
 void VRDcStreamArchive::LoadObject(TKcObject* object) { LoadAsCurrent(this, object); }
 
 void VRDcStreamArchive::EndGroup(uint32_t id, bool checked)

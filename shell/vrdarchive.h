@@ -41,6 +41,8 @@ public:
     void ReadGroup(TKcObject* object);
     // Takes the record that begins the group coming next; its class id.
     uint32_t BeginGroup();
+    // The class id of the group that comes next, without taking it; 0 when no group follows.
+    uint32_t PeekGroup();
     // Runs the object's Load as the data set being loaded when it is one.
     void LoadObject(TKcObject* object);
     // Takes the record that ends a group; with checked set it must carry the class id.

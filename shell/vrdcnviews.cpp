@@ -7,9 +7,11 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkviewdata.h"
+#include "framework/windows/tkwframe.h"
 #include "shell/vrdpropset.h"
 #include "shell/vrdstreamrecords.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -59,6 +61,15 @@ uint16_t FreeNumber(VRDcCNVDS* self)
     return number;
 }
 
+// The open window's normal rectangle (also while it is maximised or minimised) as the
+// record's placement; each field unset when the window has no placement to tell.
+void WindowPlacement(TKcWindow* window, VRDWindowRecord* record)
+{
+    record->left = record->top = record->width = record->height = int32_t(kVRDUnplaced);
+    if (TKcFrame* frame = TKAsFrame(window))
+        frame->sizeState.RestoredRect(&record->left, &record->top, &record->width, &record->height);
+}
+
 VRDcStreamArchive* RecordArchive(TKcArchive* archive)
 {
     auto* records = dynamic_cast<VRDcStreamArchive*>(archive);
@@ -81,6 +92,7 @@ void VRDcCNVDS::Save(TKArchiveRecord* record)
     viewed.object = shown;
     if (failed) TKThrow(failed.code);
     VRDWindowRecord window{rect[0], rect[1], rect[2], rect[3], number, {}};
+    if (frame) WindowPlacement(frame, &window);
     if (title) std::snprintf(window.caption, sizeof window.caption, "%s", title);
     VRDWriteWindowRecord(archive, window);
 }
@@ -89,12 +101,17 @@ void VRDcCNVDS::Load(TKArchiveRecord* record)
 {
     VRDcStreamArchive* archive = RecordArchive(record->loading);
     TKcViewDataLoad(this, record);
+    // The view shows the document it was saved with, which its save leaves out.
+    if (!Viewed() && owner) TKPtrAssign(&viewed, owner);
+    VRDcCNVardle* doc = DocumentOf(owner);
     VRDWindowRecord window{};
-    VRDReadWindowRecord(archive, kVRDContainerVersion, &window);
+    VRDReadWindowRecord(archive, doc ? doc->streamVersion : kVRDContainerVersion, &window);
+    // The placement read is kept (not reset to unset): the window opens where it was.
     rect[0] = window.left;
     rect[1] = window.top;
     rect[2] = window.width;
     rect[3] = window.height;
+    placedByFile = std::none_of(rect, rect + 4, [](int32_t v) { return v == int32_t(kVRDUnplaced); });
     if (window.caption[0]) SetName(window.caption);
     number = window.number;
     AssignNumber();

@@ -12,6 +12,7 @@
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32msgbox.h"
 #include "shell/vrdcontainerfile.h"
+#include "shell/vrdcontainerstream.h"
 #include "shell/vrddocload.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrderror.h"
@@ -126,9 +127,8 @@ void WriteStream(VRDcCNVardle* doc, TKPathRecord* name, int32_t typeCode, VRDcFi
     doc->state = (doc->state | stateBit | kVRDStateValueStream) & ~kVRDStateIdle;
     const VRDContainerSave save{uint8_t(typeCode), doc->info.revision, kCharset, password, info};
     const TKCaught failed = TKCatch([&] {
-        VRDContainerWriteFile(name, save, [&](VRDcStreamArchive* archive) {
-            if (doc->streamObject) VRDWriteObjectDeep(archive, doc->streamObject);
-        });
+        VRDContainerWriteFile(name, save,
+                              [&](VRDcStreamArchive* archive) { VRDWriteContainerStream(archive, doc); });
     });
     doc->state = (doc->state & ~(stateBit | kVRDStateValueStream)) | kVRDStateIdle;
     if (failed) TKThrow(failed.code);

@@ -2,6 +2,7 @@
 // and end record, and the container's loading flags around it.
 #include "shell/vrddocload.h"
 
+#include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
@@ -10,6 +11,7 @@
 #include "framework/kernel/tkreport.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcontainerfile.h"
+#include "shell/vrdcontainerstream.h"
 #include "shell/vrderror.h"
 #include "shell/vrdfileheader.h"
 #include "shell/vrdpropset.h"
@@ -57,7 +59,10 @@ TKcObject* VRDRecordReadNewObject(VRDcStreamArchive* archive, TKcDSet* owner, bo
         archive->EndGroup(classId, checked);
     });
     if (failed) {
-        delete made;
+        if (archive->record)
+            TKArchiveDropLoaded(archive->record, owner, made);
+        else
+            delete made;
         TKThrow(failed.code);
     }
     return made;
@@ -74,15 +79,19 @@ uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load
     TKArchiveRecord record{kTKPersistDeep, TKPersistNewPass(), archive.get(), nullptr, &numbers, &map};
     archive->record = &record;
     TKcObject* read = nullptr;
+    const VRDContainerLoadMark mark = VRDContainerMark(doc);
     uint32_t answer = 0;
     const TKCaught failed = TKCatch([&] {
         archive->Open(stream, kTKArchiveReading);
         answer = VRDReadStreamHeader(archive.get(), &load->header, check.get(), load->password);
         if (answer) return;
         if (load->header.charset != load->codePage) archive->flags |= kTKArchiveConvertTexts;
-        // A document without content ends right after its header.
+        // The container's own part carries its content; a stream of an earlier save holds the
+        // content alone, and one without content ends right after its header.
         uint16_t tag = 0;
-        if (!archive->Peek(&tag, nullptr) || tag != kVRDTagEnd)
+        if (archive->PeekGroup() == kVRDcCNDefaultPackMgrId)
+            read = VRDReadContainerStream(archive.get(), doc);
+        else if (!archive->Peek(&tag, nullptr) || tag != kVRDTagEnd)
             read = VRDRecordReadNewObject(archive.get(), doc, true);
         archive->BeginRecord(kVRDTagEnd);
         archive->EndRecord();
@@ -92,6 +101,7 @@ uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load
     if (failed || answer) {
         TKLoadMapFree(&map);
         delete read;
+        VRDContainerDropSince(doc, mark);
         if (failed) TKThrow(failed.code);
         return answer;
     }

@@ -31,6 +31,12 @@ uint16_t Get16(TKcArchive* archive)
     return uint16_t(bytes[0] | bytes[1] << 8);
 }
 
+void Put16(TKcArchive* archive, uint32_t value)
+{
+    const uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
+    TKArchivePutBytes(archive, bytes, sizeof bytes);
+}
+
 void Announce(PREFcFilePrefs* prefs, uint32_t property, uint32_t value)
 {
     VRDSettingChange change{property, value};
@@ -58,6 +64,18 @@ void* PREFcFilePrefs::CastTo(TKClassId id)
     if (id == kVRDIfaceDisplaySettings) return static_cast<VRDDisplaySettings*>(&display);
     if (id == kIfaceFileView) return static_cast<TKcMemberIface*>(&view);
     return TKcNRoot::CastTo(id);
+}
+
+void PREFcFilePrefs::Save(TKArchiveRecord* record)
+{
+    TKPersistSaveHeader(this, record);
+    TKcArchive* archive = record->saving;
+    archive->BeginRecord(kPREFTagFilePrefs);
+    TKArchivePutWord(archive, flags);
+    TKArchivePutWord(archive, sheetBits);
+    Put16(archive, gridColor);
+    Put16(archive, zoom);
+    archive->EndRecord();
 }
 
 void PREFcFilePrefs::Load(TKArchiveRecord* record)

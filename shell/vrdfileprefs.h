@@ -36,6 +36,9 @@ public:
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return kPREFcFilePrefsId; }
     TKcObject* GetNamedObject() override { return this; }
+    // The header, then record 1920: the view flags and the sheet bits (32 bits each), the grid
+    // colour and the zoom (16 bits each).
+    void Save(TKArchiveRecord* record) override;
     // PREFFilePrefsLoad: the header, then record 1920 with the view flags and the sheet bits
     // (both with undo; bit 7 from the desktop for older streams), the grid colour and the zoom.
     void Load(TKArchiveRecord* record) override;

@@ -99,6 +99,8 @@ VRDcCNVardle::~VRDcCNVardle()
 {
     if (closeTask) TKTaskDestroy(closeTask);
     delete streamObject;
+    delete loadedContent;
+    delete packManager;
     TKObjRemoveChildren(this, 0);
     delete viewIndex;
     delete password;
@@ -190,13 +192,14 @@ void* VRDcCNVDS::CastTo(TKClassId id)
 {
     if (id == kVRDcCNVDSId) return static_cast<TKcObject*>(this);
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
+    if (id == kTKIfaceViewWindow) return static_cast<TKcMemberIface*>(&windowPart);
     return TKcViewData::CastTo(id);
 }
 
 void* VRDcCNVDS::QueryIface(TKClassId id)
 {
-    if (id == kIfaceVDSClose || id == kIfaceVDSBars || id == kTKIfaceViewWindow)
-        return owner ? owner->QueryIface(id) : nullptr;
+    if (id == kTKIfaceViewWindow) return static_cast<TKcMemberIface*>(&windowPart);
+    if (id == kIfaceVDSClose || id == kIfaceVDSBars) return owner ? owner->QueryIface(id) : nullptr;
     if (void* answer = CastTo(id)) return answer;
     return owner ? owner->QueryIface(id) : nullptr;
 }

@@ -13,12 +13,14 @@
 #include "platform/gfx/wsm.h"
 #include "print/prdocprint.h"
 #include "shell/vrddocinfo.h"
+#include "shell/vrdstreamrecords.h"
 
 #include <cstdint>
 
 class TKcAppViewData;
 class TKcWindow;
 class VRDFileName;
+class VRDcCNPackMgr;
 class VRDcCNViewIDX;
 class VRDcCloseTask;
 class VRDcFileCipher;
@@ -65,6 +67,15 @@ public:
     TKClassId GetViewDataClass(TKcObject* object) override;  // the container's view data
     // Removes a child view: deleted in the mode.
     void DeleteChild(TKcObject* child, uint16_t mode) override;
+    // The container's own part of its stream: record 266 (its protection states and its
+    // counters), its views with their window records, the items of its collection, then its
+    // content as the group of its class.
+    void Save(TKArchiveRecord* record) override;
+    // The same read back: the content read waits in loadedContent for the stream's end. A load
+    // that fails takes away the views and items it added and keeps the counters and states.
+    void Load(TKArchiveRecord* record) override;
+    // The container's undoable delete, then its collection's.
+    void UndoableDelete() override;
 
     // The next number of a key (added with the start value when missing), raised by one.
     uint32_t NextNumber(uint32_t key, uint32_t start);  // VRDDocNextNumber
@@ -88,6 +99,12 @@ public:
     uint32_t size = 0;
     uint8_t block[16] = {};
     VRDcCNViewIDX* viewIndex = nullptr;  // owned
+    // Its stream: the pack manager written first (owned, made at the first save), the version
+    // of the container record being read, the content its Load read, and whether a Load runs.
+    VRDcCNPackMgr* packManager = nullptr;
+    uint32_t streamVersion = kVRDContainerVersion;
+    TKcObject* loadedContent = nullptr;  // owned until the stream load takes it
+    bool loadingRecord = false;
     // Its file operations: the state bits of a read or write, the writes counted, the file
     // type of its own file, the password object its file is written with, and the date-time
     // at which the current editing period began.
@@ -168,6 +185,19 @@ public:
     // that holds it, made by that view data; an existing frame is kept.
     TKcObject* CreateView(TKcObject* parent) override;
 
+    // Its Window trait (0x01005C00): the window's visibility, position, size and caption by
+    // property, kept in the stored placement while no window is open; maximise, minimise, move,
+    // resize and restore of the open window.
+    class WindowPart final : public TKcMemberIface {
+    public:
+        explicit WindowPart(VRDcCNVDS* view) : view_(view) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        VRDcCNVDS* view_;
+    };
+    WindowPart windowPart{this};
+
     TKPtrCell holder;  // watched: the application view data that holds the view
     int32_t rect[4] = {int32_t(kVRDUnplaced), int32_t(kVRDUnplaced), int32_t(kVRDUnplaced),
                        int32_t(kVRDUnplaced)};  // x, y, width, height
@@ -175,6 +205,7 @@ public:
     char* title = nullptr;  // general pool, or null
     TKcWindow* frame = nullptr;  // the frame its window is, while it has one
     uint32_t flags = 0;  // kVRDViewAuxiliary, kVRDViewUnlisted
+    bool placedByFile = false;  // its placement was read with its document: the window opens there
     bool indexed = false;  // entered in the document's index of windows
 };
 
@@ -190,12 +221,17 @@ public:
     bool AcceptsId(uint32_t kindId) override;  // only the document's "DocWindows"
 };
 
-// A package manager of a container: a named root of its class.
+// A package manager of a container: a named root of its class, the first object of the
+// container's stream. Saving and loading it saves and loads its container.
 class VRDcCNPackMgr : public TKcNRoot {
 public:
     VRDcCNPackMgr(TKClassId classId, TKcNRoot* owner, uint16_t mode);
     void* CastTo(TKClassId id) override;
     TKClassId GetClassId() override { return classId; }
+    void Save(TKArchiveRecord* record) override;  // the header, then the container's Save
+    // The header, then the container's Load; without a container, or inside one that is
+    // loading already, the stream is damaged (0x803FC11E).
+    void Load(TKArchiveRecord* record) override;
     TKClassId classId;
 };
 

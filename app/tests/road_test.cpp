@@ -1,19 +1,23 @@
 // The road for a person: bootstrap opens an untitled workbook in a document window of the
 // main frame; numbers and formulas typed on two sheets (the second inserted from the menu,
-// switched by their tabs) and the first renamed on its tab, saved by Ctrl+S and File > Save,
-// and the application started again with the file: everything is back and looks as it did,
-// headless and in an SDL2 window on Xvfb.
+// switched by their tabs) and the first renamed on its tab, its window restored from maximised,
+// saved by Ctrl+S and File > Save, and the application started again with the file: everything
+// is back and looks as it did, the window where it was and the workbook's own display settings
+// kept, headless and in an SDL2 window on Xvfb.
 #include "road_fixture.h"
 
 #include "cellengine/cecellvalue.h"
 #include "cellengine/cefolder.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwtabbar.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32path.h"
+#include "platform/win32/w32window.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shsheetview.h"
+#include "shell/vrdprefobject.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -123,6 +127,42 @@ POINT TabPoint(BKcMViewDSet* book, int16_t page)
     return {16 + bar->Tab(page)->x - bar->Tab(0)->x, 38};
 }
 
+// The native window of the only document's first window, or 0.
+HWND DocumentFrame(RoadApp& t)
+{
+    const std::vector<VRDcCNVardle*> docs = t.Documents();
+    TKListLink* first = docs.size() == 1 ? docs[0]->views.First() : nullptr;
+    auto* view = first && first->object
+                     ? static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(first->object->CastTo(kVRDcCNVDSId)))
+                     : nullptr;
+    return view && view->frame ? view->frame->nativeWindow : 0;
+}
+
+// The only document's first window moved to a point of the main frame's client by its Left
+// and Top properties.
+void MoveDocumentWindow(RoadApp& t, int32_t x, int32_t y)
+{
+    const std::vector<VRDcCNVardle*> docs = t.Documents();
+    TKcObject* view = docs.size() == 1 ? docs[0]->views.First()->object : nullptr;
+    if (!view) return;
+    for (auto [id, value] : {std::pair<uint32_t, int32_t>{0x01005C01, x}, {0x01005C02, y}}) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, uint32_t(value), kTKValLong);
+        EXPECT_FALSE(TKCatch([&] { TKSetById(view, 0, id, &v, 0); }));
+        TKValueClear(&v);
+    }
+    t.Turn();
+}
+
+// The desktop's default for the grid lines of new documents, as the next start reads it.
+void SeedDesktopGridLines(bool on)
+{
+    const DWORD value = on ? 1 : 0;
+    W32RegSeed(HKEY_CURRENT_USER, "Software\\Tarvo\\Vyn\\98.0\\View Preferences", "ShowGridLines", REG_DWORD,
+               &value, sizeof value);
+}
+
 // The name a page's tab shows.
 std::string PageName(BKcMViewDSet* book, uint16_t page)
 {
@@ -137,6 +177,7 @@ std::string PageName(BKcMViewDSet* book, uint16_t page)
 // the save. The picture taken then.
 std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* file)
 {
+    SeedDesktopGridLines(true);
     if (!t.Start("", kind)) return {};
     W32TakeMessageBoxCalls();
     t.Click(t.MainWindow(), 300, 300);  // into the sheet, then home to A1
@@ -187,6 +228,21 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Click(t.MainWindow(), 300, 300);
     t.Stroke(VK_HOME, false, true);
 
+    // The document's window, opened maximised, arranged by Window > Cascade (Alt+W, then C in
+    // the menu's loop), then moved as a script moves it (nothing here drags a caption): the
+    // file keeps where it is.
+    HWND frame = DocumentFrame(t);
+    EXPECT_TRUE(frame && IsZoomed(frame));
+    W32QueueModalAction([](HWND) {
+        W32InputKey('C', true);
+        W32InputKey('C', false);
+    });
+    t.Stroke('W', true);
+    EXPECT_FALSE(frame && IsZoomed(frame)) << "the document window was not restored";
+    MoveDocumentWindow(t, 40, 50);
+    RECT placed{};
+    GetWindowRect(frame, &placed);
+
     // Ctrl+S: the untitled workbook asks for its name as Save As does, answered with a file
     // of D:.
     W32SetDrive('D', t.root);
@@ -221,6 +277,8 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Stop();
     DisplayStop();
 
+    // Grid lines turned off on the desktop since: the workbook keeps its own display settings.
+    SeedDesktopGridLines(false);
     book = t.Start(path, kind) ? t.Workbook() : nullptr;
     if (!book) {
         ADD_FAILURE() << "the file did not open";
@@ -237,9 +295,21 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     EXPECT_TRUE(FromFormula(book, 1, 0, 0));
     EXPECT_EQ(CurrentPage(book), 0);
     ExpectHeadingsAndGridLines(book);
+    // The window is back where it was, not maximised.
+    frame = DocumentFrame(t);
+    EXPECT_TRUE(frame && !IsZoomed(frame)) << "the document window came back maximised";
+    RECT back{};
+    if (frame) GetWindowRect(frame, &back);
+    EXPECT_EQ(std::vector<LONG>({back.left, back.top, back.right, back.bottom}),
+              std::vector<LONG>({placed.left, placed.top, placed.right, placed.bottom}));
     EXPECT_TRUE(t.BookPixels() == before) << "the window shows otherwise after the file was opened";
+    // The workbook's own display settings, not the desktop's.
+    auto* settings = static_cast<VRDDisplaySettings*>(t.Documents()[0]->QueryIface(kVRDIfaceDisplaySettings));
+    EXPECT_TRUE(settings && settings->Option(kVRDIfaceDisplaySettings, 1))
+        << "the grid lines follow the desktop";
     t.Stop();
     DisplayStop();
+    SeedDesktopGridLines(true);
     W32SetDrive('D', {});
     return before;
 }
