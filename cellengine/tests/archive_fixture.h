@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/kernel/tkarchive.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkpersist.h"
 
@@ -40,7 +41,8 @@ public:
         stream_->Read(out.data(), uint32_t(out.size()), &got);
         return out;
     }
-    // Reads the bytes back through read; the load's fix-ups are completed at the end.
+    // Reads the bytes back through read; the load's fix-ups are completed at the end. A load
+    // that fails lets go of what its map holds before the error passes on.
     void Read(const std::string& bytes, uint32_t flags, const std::function<void(TKArchiveRecord*)>& read)
     {
         stream_->Rewind();
@@ -49,7 +51,11 @@ public:
         stream_->Seek(0, kTKSeekStart);
         archive_->Open(stream_, kTKArchiveReading);
         TKArchiveRecord record{flags, 2, archive_, nullptr, &numbers_, &map_};
-        read(&record);
+        if (const TKCaught failed = TKCatch([&] { read(&record); })) {
+            TKLoadMapFree(&map_);
+            archive_->Close();
+            TKThrow(failed.code);
+        }
         TKResolveLoadFixups(&map_);
         map_ = TKLoadMap{};
         archive_->Close();

@@ -160,6 +160,35 @@ TEST_F(DocSaveTest, NamesAndRangeObjectsComeBackWithTheirFormulas)
     delete again;
 }
 
+// The stream cut short anywhere, in its range list among the rest, is mostly refused, and the
+// half-loaded document goes without touching a range twice (ranges delete themselves at their
+// last use, which the failed load's release of its map was).
+TEST_F(DocSaveTest, AStreamCutAnywhereIsRefusedAndItsRangesGoOnce)
+{
+    const uint16_t first[6] = {3, 3, 1, 4, 5, 1}, second[6] = {0, 0, 0, 2, 2, 0};
+    std::vector<RGcRange*> ranges;
+    TKPtrCell users[2];  // a range in use elsewhere is saved with its number
+    for (const uint16_t* block : {first, second}) {
+        RGcRange* r = Range(block, other_);
+        CERangeObjAttach(r, 0);
+        other_->MaintainRange(r);
+        TKPtrAssign(&users[ranges.size()], r);
+        ranges.push_back(r);
+    }
+    const std::string bytes = Save(other_);
+    for (RGcRange* r : ranges) delete r;
+    for (TKPtrCell& user : users) TKPtrHolderDtor(&user, 0);
+    size_t refused = 0;
+    for (size_t cut = 4; cut < bytes.size(); ++cut) {
+        // A cut where only optional records follow loads what it holds.
+        if (Load(bytes.substr(0, cut))) ++refused;
+        TKUndoFlush();  // the load's undo records point into the document
+        delete loaded_;
+        loaded_ = nullptr;
+    }
+    EXPECT_GT(refused, bytes.size() / 2);
+}
+
 TEST_F(DocSaveTest, ADocumentWithoutAFileLoadsWithoutOne)
 {
     CLcFolder* empty = NewFolder();
