@@ -12,6 +12,7 @@
 #include "framework/kernel/tkpersist.h"
 #include "shell/vrdcipher.h"
 #include "shell/vrderror.h"
+#include "shell/vrdstreamrecords.h"
 
 namespace {
 
@@ -90,6 +91,31 @@ TEST_F(DocLoadTest, RootObjectIsMadeByItsClassAndLoaded)
     ASSERT_EQ(Load(second), 0u);
     EXPECT_EQ(Values(), std::vector<uint32_t>{5});
     EXPECT_EQ(Page::destroyed, 1);
+}
+
+// The container's own part written by hand: record 266 with a counter, empty lists of windows
+// and items, then the content; a container inside its own stream is damage.
+TEST_F(DocLoadTest, TheContainersOwnPartCarriesItsCountersAndContent)
+{
+    const std::string header = Saved({}).substr(0, 30);
+    const auto group = [](uint32_t id, const std::string& inside) {
+        return Record(kVRDTagGroupBegin, Word(id)) + inside + Record(kVRDTagGroupEnd, Word(id));
+    };
+    const std::string own =
+        Record(kVRDTagContainer,
+               Word(kVRDContainerVersion) + Half(0) + std::string(16, '\0') + Half(1) + Word(5) + Word(9)) +
+        Record(262, "") + Record(263, "") + Record(262, "") + Record(263, "");
+    const std::string page = group(kPageId, Record(kPageTag, Word(4)) + Record(kPageTag, Word(5)));
+    ASSERT_EQ(Load(header + group(kVRDcCNDefaultPackMgrId, own + page) + Record(kVRDTagEnd, "")), 0u);
+    EXPECT_EQ(Values(), (std::vector<uint32_t>{4, 5}));
+    EXPECT_EQ(book->NextNumber(5, 0), 9u);
+
+    TKcObject* before = book->streamObject;
+    const std::string nested = group(kVRDcCNDefaultPackMgrId, own + group(kVRDcCNDefaultPackMgrId, own));
+    EXPECT_EQ(Load(header + group(kVRDcCNDefaultPackMgrId, own + nested) + Record(kVRDTagEnd, "")),
+              uint32_t(kTKErrTruncateFailed));
+    EXPECT_EQ(book->streamObject, before);
+    EXPECT_EQ(book->loadedContent, nullptr);
 }
 
 TEST_F(DocLoadTest, SubKindFiveMarksTheContainer)
