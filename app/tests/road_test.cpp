@@ -200,8 +200,8 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     EXPECT_EQ(Number(book, 0, 2, 0), 360);
 
     // A second sheet from Edit > Insert Sheet (Alt+E, then I in the menu's loop), shown at
-    // once; back to the first by its tab, a formula typed there, and the second shown by its
-    // tab and left again.
+    // once, a number and a formula typed on it; back to the first by its tab, a formula typed
+    // there; the second shown by its tab, a number typed below the formula, and left again.
     W32QueueModalAction([](HWND) {
         W32InputKey('I', true);
         W32InputKey('I', false);
@@ -211,6 +211,14 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     EXPECT_EQ(CurrentPage(book), 1);
     const std::string second = PageName(book, 1);
     EXPECT_FALSE(second.empty());
+    // Home, not Ctrl+Home: that goes to the first sheet.
+    t.Click(t.MainWindow(), 300, 300);
+    t.Stroke(VK_HOME);
+    t.Enter("5");
+    t.Stroke(VK_DOWN);
+    t.Enter("+A1*2");
+    EXPECT_EQ(Number(book, 0, 0, 1), 5);
+    EXPECT_EQ(Number(book, 0, 1, 1), 10);
     POINT tab = TabPoint(book, 0);
     t.Click(t.MainWindow(), tab.x, tab.y);
     EXPECT_EQ(CurrentPage(book), 0);
@@ -219,9 +227,17 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Stroke(VK_RIGHT);
     t.Enter("+A3+1");
     EXPECT_EQ(Number(book, 1, 0, 0), 361);
+    EXPECT_EQ(Number(book, 0, 0, 1), 5) << "the second sheet changed by typing on the first";
     tab = TabPoint(book, 1);
     t.Click(t.MainWindow(), tab.x, tab.y);
     EXPECT_EQ(CurrentPage(book), 1);
+    t.Click(t.MainWindow(), 300, 300);
+    t.Stroke(VK_HOME);
+    t.Stroke(VK_DOWN);
+    t.Stroke(VK_DOWN);
+    t.Enter("8");
+    EXPECT_EQ(Number(book, 0, 2, 1), 8);
+    EXPECT_EQ(Number(book, 0, 2, 0), 360) << "the first sheet changed by typing on the second";
     tab = TabPoint(book, 0);
     t.Click(t.MainWindow(), tab.x, tab.y);
     EXPECT_EQ(CurrentPage(book), 0);
@@ -293,6 +309,10 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     EXPECT_EQ(Number(book, 0, 3, 0), 7);
     EXPECT_EQ(Number(book, 1, 0, 0), 361);
     EXPECT_TRUE(FromFormula(book, 1, 0, 0));
+    EXPECT_EQ(Number(book, 0, 0, 1), 5);
+    EXPECT_EQ(Number(book, 0, 1, 1), 10);
+    EXPECT_TRUE(FromFormula(book, 0, 1, 1));
+    EXPECT_EQ(Number(book, 0, 2, 1), 8);
     EXPECT_EQ(CurrentPage(book), 0);
     ExpectHeadingsAndGridLines(book);
     // The window is back where it was, not maximised.

@@ -136,6 +136,28 @@ TEST_F(TabsTest, CtrlPageUpInThePagesViewGoesOnToTheNextPage)
     EXPECT_EQ(SheetOf(window_->panes[0]->activePart), 1);
 }
 
+TEST_F(TabsTest, CtrlHomeInALaterPagesViewGoesToTheFirstPagesHomeCell)
+{
+    Press(2);
+    ASSERT_EQ(Shown(), "C");
+    auto* first = static_cast<SHcMVDS*>(Page(0)->content->CastTo(kSHcMVDSId));
+    Command([&] { SHSetCursorCell(first, 3, 7); });
+    TKcWindow* shown = WindowOf(2);
+    TKEventRecord e(kTKEventChar);
+    e.target = shown;
+    e.modifiers = kTKModCtrl;
+    e.key.flags = kTKKeyHasCode;
+    e.key.keyCode = VK_HOME;
+    Command([&] { TKWindowDispatchEvent(shown, &e); });
+    EXPECT_EQ(Shown(), "Sales");
+    EXPECT_EQ(SheetOf(window_->panes[0]->activePart), 0);
+    SHCellTriple cell{};
+    ASSERT_NE(SHGetCursorCell(first, &cell), nullptr);
+    EXPECT_EQ(cell.column, 0);
+    EXPECT_EQ(cell.row, 0);
+    EXPECT_TRUE(W32TakeBeeps().empty()) << "a move onto the first sheet is no refused move";
+}
+
 TEST_F(TabsTest, TheClearSplitCommandLeavesOnePane)
 {
     Split(kBKSplitFour);

@@ -8,8 +8,10 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwpointing.h"
+#include "framework/windows/tkwtabbar.h"
 #include "framework/windows/tkwview.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
@@ -99,14 +101,34 @@ void Select(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, const
     }
 }
 
+// A move that ends on another sheet of the book (Ctrl+Home from a later sheet): that sheet's
+// worksheet takes the cell pointer, and the frame turns to its page as a press on its tab
+// does. False when the sheet has no worksheet or no frame turns to it.
+bool MoveToOtherSheet(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t sheet, uint32_t c, uint32_t r)
+{
+    SHcMVDS* target = SHWorksheetOfSheet(ws->doc, sheet);
+    if (!target || !target->hasCellPointer || !target->owner) return false;
+    SHSetCursorCell(target, c, r);
+    SHNotifyViewsCell(target, c, r, 1, 1);
+    TKTabEventData page{target->owner, 0, {}, 0, 0, nullptr};
+    TKEventRecord notice(kTKEventNotice);
+    TKNoticeFill(view, &notice, view, kTKTabNoticeValue, kTKTabPressed, reinterpret_cast<uintptr_t>(&page));
+    return TKWindowNotifyOwner(view, &notice) != 0;
+}
+
 // Moves the cell pointer by the code count times on the worksheet and in the view's focus
-// pane (scrolled to it); the steps made.
-uint32_t MovePointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint32_t count)
+// pane (scrolled to it); the steps made. A move onto another sheet sets away.
+uint32_t MovePointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint32_t count,
+                     bool* away = nullptr)
 {
     if (!ws->hasCellPointer) return 0;
     uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow, s = ws->CurrentSheet();
     const uint32_t made = count - SHMoveCell(ws, &c, &r, &s, code, count);
-    if (made == 0 || s != ws->CurrentSheet()) return 0;
+    if (made && s != ws->CurrentSheet()) {
+        if (away) *away = true;
+        return MoveToOtherSheet(view, ws, s, c, r) ? made : 0;
+    }
+    if (made == 0) return 0;
     SHSetCursorCell(ws, c, r);
     if (view->focus) SHPaneSetCellPointer(view->focus, c, r, true);
     SHNotifyViewsCell(ws, c, r, 1, 1);
@@ -152,7 +174,9 @@ uint32_t MoveAtOnce(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* w
         if (Extend(m, view, ws, code, 1) == 0) TKBeep();
         return kSHKeyStayReady;
     }
-    if (MovePointer(view, ws, code, 1) == 0) TKBeep();
+    bool away = false;
+    if (MovePointer(view, ws, code, 1, &away) == 0) TKBeep();
+    if (away) return kSHKeyStayReady;  // the other sheet's view shows its own cell pointer
     const uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow;
     Select(m, view, ws, {c, r, c, r});
     return kSHKeyStayReady;
