@@ -36,6 +36,7 @@ constexpr Decoration kSplitBoxes[] = {
 constexpr Decoration kCornerBox = {0x01, 2, 57};
 
 constexpr uint32_t kTabBarMask = 0x1;  // the tab bar's docking mask in side 0
+constexpr uint16_t kVerticalBar = 0x40, kHorizontalBar = 0x80;  // pane flags: side 1's, side 2's bar
 constexpr uint32_t kReserveWhole = 7;
 constexpr uint32_t kMoveFlags = 2;
 
@@ -305,6 +306,14 @@ void BKViewPlaceViews(BKViewWindow* window, BKcViewDSet* view)
 
 void BKViewUpdatePanes(BKcViewDSet* view, BKViewWindow* window, bool tell)
 {
+    // The scroll bars of each open pane as its flags allow, while the view shows scroll bars:
+    // before the notices, so that the views shown set the bars they now have.
+    const bool bars = view->viewFlags & kBKViewScrollBars;
+    for (uint8_t pane = 0; pane < kBKPaneCount; ++pane) {
+        const uint16_t flags = view->paneFlags[pane];
+        TKPaneFrameShowScrollBar(window->panes[pane], 1, bars && (flags & kVerticalBar), kBKSplitBarWidth);
+        TKPaneFrameShowScrollBar(window->panes[pane], 2, bars && (flags & kHorizontalBar), kBKSplitBarWidth);
+    }
     for (uint8_t pane = 0; pane < kBKPaneCount; ++pane) {
         BKcPageViewData* entry = Open(view, pane) ? view->shown[pane] : nullptr;
         if (!entry || !tell || TKUndoIsSuspended()) continue;

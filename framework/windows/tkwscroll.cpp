@@ -39,6 +39,11 @@ void TKcScrollBar::Show(uint32_t on)
         return;
     }
     TKShowScrollBar(nativeWindow, SB_CTL, on);
+    // The shown state is kept, so that hiding and showing its parent pass on to the bar.
+    if (on)
+        style |= kTKStyleVisible;
+    else
+        style &= ~kTKStyleVisible;
 }
 
 uint32_t TKcScrollBar::OnMouseDown(TKEventRecord*) { return 0; }

@@ -197,8 +197,27 @@ uint32_t SHWorksheetViewBase::OnFrameChange(TKEventRecord* event)
         for (uint32_t i = 0; i < paneCount; ++i)
             if (panes[i]->id < kSHPaneRowHeadings)
                 if (auto* cells = dynamic_cast<SHcCellPane*>(panes[i])) cells->rowLayout.stale = 1;
-    if (event->frame.change & kTKChangeSized) return SHTableView::OnFrameChange(event);
-    return 0;
+    // Placed anew (a page shown again in its pane), the view sets the bars another view had.
+    if (!(event->frame.change & kTKChangeSized)) {
+        SHViewUpdateScrollBars(this, true);
+        return 0;
+    }
+    const uint32_t handled = SHTableView::OnFrameChange(event);
+    SHViewUpdateScrollBars(this, true);
+    return handled;
+}
+
+void SHWorksheetViewBase::ScrollPanesBy(SHcPane* pane, const WGLRECT* area, int32_t dx, int32_t dy,
+                                        uint32_t column, uint32_t row)
+{
+    SHTableView::ScrollPanesBy(pane, area, dx, dy, column, row);
+    SHViewUpdateScrollBars(this);
+}
+
+void SHWorksheetViewBase::ScrollPanesTo(uint32_t column, uint32_t row, bool repaint)
+{
+    SHTableView::ScrollPanesTo(column, row, repaint);
+    SHViewUpdateScrollBars(this);
 }
 
 uint32_t SHWorksheetViewBase::OnFocus(TKEventRecord* event)

@@ -14,6 +14,7 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shtableview.h"
+#include "sheet/views/shviewscrollbars.h"
 
 #include <cstdint>
 
@@ -112,6 +113,10 @@ public:
     uint32_t OnActivate(TKEventRecord* event) override;  // 8
     // 9: size changes mark the cell panes for a new layout; moves go to the base.
     uint32_t OnFrameChange(TKEventRecord* event) override;
+    // The base's scrolling of the panes; then the frame's scroll bars follow the primary pane.
+    void ScrollPanesBy(SHcPane* pane, const WGLRECT* area, int32_t dx, int32_t dy, uint32_t column,
+                       uint32_t row) override;
+    void ScrollPanesTo(uint32_t column, uint32_t row, bool repaint) override;
     // 10: losing the focus while the machine repeats a move cancels the tracking; 0.
     uint32_t OnFocus(TKEventRecord* event) override;
     // 11: the drawing commands, 0x803FC166 while the sheet does not show its drawing layer.
@@ -174,6 +179,7 @@ public:
     // What the model reads of the view: its docking frame, worksheet and the cache of what
     // the frame's two scroll bars were last given.
     SHWorksheetViewFields modelFields;
+    SHViewScrollPane scrollPane{this};  // the primary pane as the scroll bars read it
     WSMID styleElement = 0;
     uint32_t viewType = kSHViewType;
     uint32_t pointerOnSheet = 0;

@@ -413,6 +413,9 @@ uintptr_t SHWorksheetViewBase::OnModelMessage(uint32_t message, uintptr_t data)
     case kSHBookMsgShow:
         SHSetSheetHidden(worksheet, message == kSHBookMsgHide ? 1 : 0);
         return self;
+    case kSHBookMsgShown:
+        SHViewUpdateScrollBars(this, true);
+        return self;
     case kSHBookMsgZoom:
         Zoom(this, reinterpret_cast<const double*>(data));
         return self;

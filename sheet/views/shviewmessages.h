@@ -32,6 +32,7 @@ enum : uint32_t {
 enum : uint32_t {
     kSHBookMsgHide = 0xD0400,
     kSHBookMsgShow = 0xE0400,
+    kSHBookMsgShown = 0x140400,  // the page shows in its pane (data: 1 in the current pane)
     kSHBookMsgZoom = 0x1D0400,  // {vertical scale, horizontal scale}
     kSHBookMsgSyncScroll = 0x240400,
 };
