@@ -9,6 +9,7 @@
 #include "book/bkpageview.h"
 #include "book/bkrename.h"
 #include "book/bkselection.h"
+#include "book/bksplit.h"
 #include "book/bkview.h"
 #include "book/bkwindow.h"
 #include "framework/kernel/tkdispatch.h"
@@ -20,6 +21,7 @@
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwornament.h"
 #include "framework/windows/tkwpaneframe.h"
 #include "framework/windows/tkwtabbar.h"
 #include "framework/windows/tkwview.h"
@@ -29,6 +31,7 @@ namespace {
 constexpr uint16_t kNoticeChild = 1;
 constexpr uint32_t kChildKey = 1;
 constexpr uint32_t kChildFocus = 4;
+constexpr uint32_t kSplitterMoved = 2;  // the ornament notice's class bit of a finished drag
 
 BKcPage* PageOf(TKcObject* object)
 {
@@ -173,6 +176,26 @@ uint32_t ChildNotice(BKViewWindow* window, TKEventRecord* event)
     return 1;
 }
 
+// A split bar dragged from a split box of a pane frame to a point of the frame: the bar moves
+// there in the window's units (or a split is made or goes), in one undo step, and the panes
+// are built again.
+uint32_t SplitterNotice(BKViewWindow* window, TKEventRecord* event)
+{
+    const auto* drag = reinterpret_cast<const TKSplitterDrag*>(event->notice.data);
+    BKcViewDSet* view = window->View();
+    TKcWindow* frame = event->notice.sender;
+    if (event->notice.classBit != kSplitterMoved || !drag || !view || !frame || frame->parent != window)
+        return 0;
+    const int32_t x = frame->x + drag->x, y = frame->y + drag->y;
+    TKMarkScope scope;
+    const bool step = !TKUndoIsSuspended();
+    if (step) TKUndoBeginStep(0, kTKStepUndoable, true);
+    BKSplitBarDrag(view, x, y, drag->mode);
+    TKSendToParts(0, view, kBKMsgPageHideUndone, 0);
+    if (step) TKUndoEndStep();
+    return 1;
+}
+
 }  // namespace
 
 uint32_t BKViewOnNotice(BKViewWindow* window, TKEventRecord* event)
@@ -182,6 +205,8 @@ uint32_t BKViewOnNotice(BKViewWindow* window, TKEventRecord* event)
         return TabNotice(window, event);
     case kNoticeChild:
         return ChildNotice(window, event);
+    case kTKNoticeOrnament:
+        return SplitterNotice(window, event);
     default:
         return 0;
     }

@@ -8,6 +8,7 @@
 #include "framework/windows/tkwindow.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/sheetrange.h"
+#include "sheet/views/shentry.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/shviewpanes.h"
 
@@ -204,6 +205,8 @@ void SHViewDataBase::SaveStream(TKArchiveRecord* record, SHStream& s)
 {
     if (record->flags & kSHArchiveDeep) TKcViewDataSave(this, record);
     bool copy = record->flags & kSHArchiveRangeCopy;
+    // The first visible cell written is where the view shows it now, not where it last kept it.
+    if (!copy) Send(kSHMsgSavePosition, 0);
     bool old = s.version <= kSHVersionOld;
     uint32_t startRow = savedStartRow, endRow = savedEndRow;
     uint32_t first = firstRow, second = secondRow;
