@@ -31,7 +31,7 @@ namespace {
 constexpr uint16_t kNoticeChild = 1;
 constexpr uint32_t kChildKey = 1;
 constexpr uint32_t kChildFocus = 4;
-constexpr uint32_t kSplitterMoved = 2;  // the ornament notice's class bit of a finished drag
+constexpr uint32_t kPartQuery = 1, kSplitterMoved = 2;  // the ornament notices' class bits
 
 BKcPage* PageOf(TKcObject* object)
 {
@@ -196,6 +196,16 @@ uint32_t SplitterNotice(BKViewWindow* window, TKEventRecord* event)
     return 1;
 }
 
+// A pane frame asks which scroll bar serves its view on a side: a neighbour's while the
+// panes scroll together.
+uint32_t PartQuery(BKViewWindow* window, TKEventRecord* event)
+{
+    auto* query = reinterpret_cast<TKPartQuery*>(event->notice.data);
+    if (!query) return 0;
+    query->answer = BKViewScrollPart(window, query->index, event->notice.sender);
+    return query->answer ? 1 : 0;
+}
+
 }  // namespace
 
 uint32_t BKViewOnNotice(BKViewWindow* window, TKEventRecord* event)
@@ -206,7 +216,8 @@ uint32_t BKViewOnNotice(BKViewWindow* window, TKEventRecord* event)
     case kNoticeChild:
         return ChildNotice(window, event);
     case kTKNoticeOrnament:
-        return SplitterNotice(window, event);
+        return event->notice.classBit == kPartQuery ? PartQuery(window, event)
+                                                    : SplitterNotice(window, event);
     default:
         return 0;
     }

@@ -14,6 +14,7 @@
 class BKcMViewDSet;
 class BKcPageViewData;
 class TKcPaneFrame;
+class TKcScrollBar;
 class TKcTabMgr;
 struct TKValue;
 
@@ -122,6 +123,11 @@ void BKViewTellOtherPanes(BKcViewDSet* view, uint8_t from, const BKSyncRecord& r
 // A pane's view scrolled (directions 0x2 across, 0x4 down, 0x10 the whole position again): with
 // synchronised scrolling, the panes that share its columns or rows follow it.
 void BKViewSyncScroll(BKViewWindow* window, TKcWindow* scrolled, uint32_t directions, uintptr_t position);
+// The scroll bar of side kind 0..3 (1 the vertical bar, 2 the horizontal one) that serves the
+// pane frame: with synchronised scrolling a pane without a bar of its own there takes its
+// neighbour's (258 or 259: kinds 1 and 3 of pane 0 from pane 1, of pane 2 from pane 3; 257 or
+// 259: kinds 0 and 2 of pane 0 from pane 2, of pane 1 from pane 3); else its own, or null.
+TKcScrollBar* BKViewScrollPart(BKViewWindow* window, uint32_t kind, TKcWindow* frame);
 // The book view properties (kBKProp*): mode 16 reads into value, any other mode writes it;
 // a property the view does not serve raises kBKErrUnknownProperty.
 void BKViewProperty(BKcViewDSet* view, TKValue* value, uint32_t id, uint32_t mode);

@@ -1,7 +1,9 @@
 // Synchronised scrolling of a workbook view window's panes: which panes follow a scrolled one
-// and the code they follow it with.
+// and the code they follow it with, and the scroll bar that serves a pane.
 #include "book/bkpageview.h"
 #include "book/bkwindow.h"
+#include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwpaneframe.h"
 
 namespace {
 
@@ -58,4 +60,24 @@ void BKViewSyncScroll(BKViewWindow* window, TKcWindow* scrolled, uint32_t direct
     if (directions & kScrollDown) Tell(view, uint8_t(from ^ 1), {scrolled, 2, position});
     if (directions & kScrollAcross)
         Tell(view, uint8_t(from < 2 ? from + 2 : from - 2), {scrolled, 1, position});
+}
+
+TKcScrollBar* BKViewScrollPart(BKViewWindow* window, uint32_t kind, TKcWindow* frame)
+{
+    BKcViewDSet* view = window->View();
+    uint8_t pane = kBKPaneCount;
+    for (uint8_t p = 0; p < kBKPaneCount; ++p)
+        if (frame && window->panes[p] == frame) pane = p;
+    if (!view || pane == kBKPaneCount || kind > 3) return nullptr;
+    if (view->viewFlags & kBKViewSyncScroll) {
+        const uint16_t mode = view->splitMode;
+        const bool rows = (kind == 1 || kind == 3) && (mode == kBKSplitColumns || mode == kBKSplitFour);
+        const bool columns = (kind == 0 || kind == 2) && (mode == kBKSplitRows || mode == kBKSplitFour);
+        if (rows && (pane == 0 || pane == 2))
+            pane = uint8_t(pane + 1);
+        else if (columns && (pane == 0 || pane == 1))
+            pane = uint8_t(pane + 2);
+    }
+    TKcScrollBar* bar = TKPaneFrameScrollBar(window->panes[pane], kind);
+    return bar && bar->Visible() ? bar : nullptr;
 }

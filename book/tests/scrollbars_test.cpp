@@ -1,7 +1,8 @@
 // The scroll bars of the book window's panes, by injected mouse and keys: a click on a bar's
 // arrow scrolls the pane's sheet and the bar follows; the cell pointer moved off the screen
 // moves the bars with the pane; another page shown in the pane sets the bars to its own
-// place; the view's scroll-bar flag hides and shows them.
+// place; the view's scroll-bar flag hides and shows them; panes that scroll together share a bar.
+#include "book/bksplit.h"
 #include "book/tests/window_fixture.h"
 
 #include "framework/windows/tkwitems.h"
@@ -96,6 +97,27 @@ TEST_F(ScrollBarsTest, AnotherPageShownSetsTheBarsToItsPlaceAndTheFlagHidesThem)
     EXPECT_TRUE(Showing(Across()));
     EXPECT_EQ(Primary()->parent->width, width);
     EXPECT_EQ(TKScrollBarGetPos(Down()), 2u);
+}
+
+TEST_F(ScrollBarsTest, SynchronisedPanesSideBySideShareTheRightPanesVerticalBar)
+{
+    Split(kBKSplitColumns);
+    ASSERT_TRUE(view_->viewFlags & kBKViewSyncScroll);
+    EXPECT_FALSE(Showing(TKPaneFrameScrollBar(window_->panes[0], 1)))
+        << "the left pane has no own vertical bar";
+    TKcScrollBar* shared = TKPaneFrameScrollBar(window_->panes[1], 1);
+    ASSERT_TRUE(Showing(shared));
+    EXPECT_EQ(BKViewScrollPart(window_, 1, window_->panes[0]), shared);
+    EXPECT_EQ(BKViewScrollPart(window_, 2, window_->panes[0]), TKPaneFrameScrollBar(window_->panes[0], 2));
+    SHWorksheetViewBase* left = SHWorksheetViewOf(view_->shown[0]->paneWindow);
+    ASSERT_NE(left, nullptr);
+    Command([&] { left->ScrollPanesTo(0, 3, true); });
+    EXPECT_EQ(TKScrollBarGetPos(shared), 3u) << "the left pane's rows show on the right pane's bar";
+    // Apart, the left pane has a vertical bar of its own.
+    Command([&] { BKSetSyncScroll(view_, false); });
+    TKcScrollBar* own = TKPaneFrameScrollBar(window_->panes[0], 1);
+    EXPECT_TRUE(Showing(own));
+    EXPECT_EQ(BKViewScrollPart(window_, 1, window_->panes[0]), own);
 }
 
 }  // namespace
