@@ -22,7 +22,8 @@ bool CELabelWithPrefix(const CEFileCellAddr& cell, char* text, uint32_t room)
     uint32_t bits = 0;
     uint32_t alignment =
         s && s->cellAlignment && doc ? s->cellAlignment(doc, cell.address, &bits) : kCEAlignGeneral;
-    char prefix = alignment == kCEAlignRight    ? '"'
+    char prefix = (bits & kCEStyleBar)          ? '|'
+                  : alignment == kCEAlignRight  ? '"'
                   : alignment == kCEAlignCentre ? '^'
                   : alignment == kCEAlignRepeat ? '\\'
                                                 : '\'';

@@ -19,8 +19,9 @@ enum : uint32_t {
 inline constexpr uint32_t kCEStyleBar = 0x4000;
 inline constexpr uint32_t kCEStyleBarColons = 0x8000;
 
-// Puts before text (room bytes in all) the prefix of the cell's alignment: " right, ^ centre,
-// \ repeat, ' anything else; a text that starts with a vertical bar is left alone. False when
+// Puts before text (room bytes in all) the prefix of the cell's alignment: | a barred
+// (non-printing) label, " right, ^ centre, \ repeat, ' anything else; a text that starts with a
+// vertical bar is left alone. False when
 // the prefix does not fit.
 bool CELabelWithPrefix(const CEFileCellAddr& cell, char* text, uint32_t room);
 // Sets the cell's alignment from a label prefix: the given one, or the text's own (skipped). With

@@ -203,13 +203,19 @@ TEST_F(CellApiTest, LabelPrefixes)
         uint32_t alignment;
         const char* text;
         const char* expected;
+        uint32_t bits = 0;
     };
     const Case shown[] = {
-        {kCEAlignRight, "abc", "\"abc"}, {kCEAlignCentre, "abc", "^abc"},  {kCEAlignRepeat, "-", "\\-"},
-        {kCEAlignLeft, "abc", "'abc"},   {kCEAlignGeneral, "abc", "'abc"}, {kCEAlignRight, "|x", "|x"},
+        {kCEAlignRight, "abc", "\"abc"},
+        {kCEAlignCentre, "abc", "^abc"},
+        {kCEAlignRepeat, "-", "\\-"},
+        {kCEAlignLeft, "abc", "'abc"},
+        {kCEAlignGeneral, "abc", "'abc"},
+        {kCEAlignRight, "|x", "|x"},
+        {kCEAlignGeneral, "abc", "|abc", kCEStyleBar},  // a barred label shows its bar
     };
     for (const Case& c : shown) {
-        g_sheet.styles[cell.address] = {c.alignment, 0};
+        g_sheet.styles[cell.address] = {c.alignment, c.bits};
         char text[16];
         std::strcpy(text, c.text);
         EXPECT_TRUE(CELabelWithPrefix(cell, text, sizeof text));

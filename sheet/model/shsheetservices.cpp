@@ -7,6 +7,7 @@
 
 #include "cellengine/cedoc.h"
 #include "cellengine/cefmtword.h"
+#include "cellengine/celabel.h"
 #include "cellengine/cesheet.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmworksheet.h"
@@ -77,22 +78,26 @@ SHcMVDS* WritableSheetOf(const CEDocument* doc, CMCellAddr a)
 }
 
 constexpr uint16_t kAlignElement = 12;
+constexpr uint32_t kBarBits = kCEStyleBar | kCEStyleBarColons;
 
-// The style bits of a marked label (kCEStyleBar) have no element of the style to live in, so
-// a cell answers none.
+// The bits of a barred (non-printing) label live in the cell's own format word.
 uint32_t CellAlignment(const CEDocument* doc, CMCellAddr a, uint32_t* styleBits)
 {
     if (styleBits) *styleBits = 0;
     SHcCADB* c = DatabaseOf(doc);
     if (!c || !c->styleLayer || !Inside(c, CellBlock(a))) return 0;
+    if (styleBits) *styleBits = CellFormatCode(doc, a) & kBarBits;
     return uint32_t(
         SHCellStyleElement(c->styleLayer, CMAddrSheet(a), CMAddrColumn(a), CMAddrRow(a), kAlignElement));
 }
 
-void SetCellAlignment(const CEDocument* doc, CMCellAddr a, uint32_t alignment, uint32_t)
+void SetCellAlignment(const CEDocument* doc, CMCellAddr a, uint32_t alignment, uint32_t styleBits)
 {
-    if (SHcMVDS* ws = WritableSheetOf(doc, a))
-        ws->renderer->RectOp(CellBlock(a), kAlignElement, intptr_t(alignment));
+    SHcMVDS* ws = WritableSheetOf(doc, a);
+    if (!ws) return;
+    ws->renderer->RectOp(CellBlock(a), kAlignElement, intptr_t(alignment));
+    if ((CellFormatCode(doc, a) & kBarBits) != (styleBits & kBarBits))
+        ws->renderer->ApplyBlockFormat(CellBlock(a), SHFormatChange{kBarBits, styleBits & kBarBits, 0, 0});
 }
 
 void SetCellFormatCode(const CEDocument* doc, CMCellAddr a, uint32_t code)

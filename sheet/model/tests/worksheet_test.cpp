@@ -372,6 +372,18 @@ TEST_F(Worksheet, TheServicesSetFormatsAndAlignmentsAndCopyACellsFormatsWithUndo
     TKUndoPerform(copy);
     EXPECT_EQ(s->cellFormatCode(doc_, target), general);
     EXPECT_EQ(s->cellAlignment(doc_, target, &bits), standard);
+
+    // A barred label's bits live in the cell's own format word, with undo.
+    TKUndoStep* bar =
+        Command([&] { s->setCellAlignment(doc_, target, kCEAlignGeneral, kCEStyleBar | kCEStyleBarColons); });
+    EXPECT_EQ(s->cellAlignment(doc_, target, &bits), uint32_t(kCEAlignGeneral));
+    EXPECT_EQ(bits, kCEStyleBar | kCEStyleBarColons);
+    EXPECT_EQ(s->cellFormatCode(doc_, target) & kSHNumberFormatMask, general & kSHNumberFormatMask);
+    EXPECT_EQ(s->cellAlignment(doc_, source, &bits), uint32_t(kCEAlignCentre));
+    EXPECT_EQ(bits, 0u);
+    TKUndoPerform(bar);
+    s->cellAlignment(doc_, target, &bits);
+    EXPECT_EQ(bits, 0u);
 }
 
 TEST_F(Worksheet, TheWorksheetsAnswerTheCellEnginesSheetServices)
