@@ -273,7 +273,6 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     // A change, then File > Save (Alt+F, then S in the menu's own loop): the file again,
     // without a question.
     std::filesystem::remove(path);
-    t.Click(t.MainWindow(), 300, 300);
     t.Stroke(VK_HOME, false, true);
     t.Stroke(VK_DOWN);
     t.Stroke(VK_DOWN);

@@ -176,6 +176,20 @@ void TKPassFocusOn(TKcWindow* window)
     if (app->focus == window) app->focus = nullptr;
 }
 
+void TKFocusBackInside(TKcWindow* window)
+{
+    TKWindowApp* app = TKGetWindowApp();
+    TKcWindow* focus = TKGetFocus();
+    if (!app || !focus || app->nativeFocusSuppressed || MenuHasFocus()) return;
+    bool inside = false;
+    HWND native = 0;
+    for (TKcWindow* w = focus; w; w = w->parent) {
+        if (!native) native = w->nativeWindow;  // a window without one is drawn on its host's
+        inside = inside || w == window;
+    }
+    if (inside && native && GetFocus() != native) TKSetFocusIfActive(native);
+}
+
 void TKReleaseFocusChild(TKcWindow* window)
 {
     if (window->parent) {

@@ -30,6 +30,9 @@ void TKSetWindowFocus(TKcWindow* window);
 // A window of the focus chain is hidden, disabled or destroyed: the focus goes to the first
 // shown, enabled ancestor, or the focus window is cleared.
 void TKPassFocusOn(TKcWindow* window);
+// A native window is enabled again: disabling it took the native focus from the focus window
+// inside it, which gets it back.
+void TKFocusBackInside(TKcWindow* window);
 // A window is hidden or destroyed: its focus holder and the pending "Focus" task forget it.
 void TKReleaseFocusChild(TKcWindow* window);
 

@@ -107,6 +107,7 @@ void TKcSysWindow::DoEnable(uint32_t flags)
     else
         style |= kTKStyleDisabled;
     if (change && !want && (style & kTKStyleFocusChain)) TKPassFocusOn(this);
+    if (change && want) TKFocusBackInside(this);
 }
 
 void TKcWindow::DoEnable(uint32_t flags)

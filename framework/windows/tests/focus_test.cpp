@@ -160,4 +160,22 @@ TEST_F(NativeFocus, TheNativeFocusFollowsOnlyWhileOurWindowIsActive)
     EXPECT_NE(GetFocus(), one.nativeWindow);
 }
 
+// Disabling a window takes the native focus from the focus window inside it; enabling it
+// again (a dialog closed) gives it back, so keys reach that window without a click.
+TEST_F(NativeFocus, AWindowEnabledAgainGivesTheNativeFocusBackToTheFocusWindowInside)
+{
+    TestHost frame("frame", 100, 100);
+    Probe* view = Make("view", &frame);
+    SetActiveWindow(frame.nativeWindow);
+    TKSetFocus(view, 0);
+    ASSERT_EQ(GetFocus(), frame.nativeWindow);
+    frame.Enable(0);
+    EXPECT_EQ(GetFocus(), HWND(0));
+    EXPECT_EQ(TKGetFocus(), view);
+    frame.Enable(1);
+    EXPECT_EQ(GetFocus(), frame.nativeWindow);
+    EXPECT_EQ(TKGetFocus(), view);
+    TKWindowDestroy(view, 0);
+}
+
 }  // namespace
