@@ -1,5 +1,5 @@
 // What a person meets on the road by the keyboard: keys typed after the save dialog reach the
-// sheet.
+// sheet, and Alt+F4 quits with an entry left open.
 #include "road_fixture.h"
 
 #include "cellengine/cecellvalue.h"
@@ -41,6 +41,22 @@ TEST_F(RoadTest, KeysTypedRightAfterTheSaveDialogReachTheSheet)
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(Number(book, 0, 0), 34);
     W32SetDrive('D', {});
+}
+
+TEST_F(RoadTest, AltF4WithARefusedFormulaLeftOpenQuits)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("+1+");  // refused: the entry stays open
+    ExpectNoUnexpectedPrompts();
+    ASSERT_EQ(Documents().size(), 1u);
+    CECellValue v{};
+    CEGetCellValue(Workbook()->folder->record, 0, 0, 0, &v);
+    EXPECT_EQ(v.kind, 0) << "the formula was stored";
+    Stroke(VK_F4, true);
+    ExpectNoUnexpectedPrompts();
+    EXPECT_TRUE(Documents().empty()) << "Alt+F4 closed nothing";
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "framework/windows/tkweditconsole.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwpointing.h"
+#include "platform/win32/w32message.h"
+#include "platform/win32/w32window.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/views/shpointing.h"
 #include "sheet/views/shtableview.h"
@@ -133,6 +135,17 @@ int32_t VirtualKeyClass(TDcEntryMachine* m, TKEventRecord* e, uint16_t vk)
     }
 }
 
+// The frame that holds the field is asked to close, as Alt+F4 does outside an entry: the frame
+// of a field in a pane, the frame that owns the floating editor. Posted, so that the entry has
+// ended before it runs.
+void CloseFrameOf(TDcEntryField* f)
+{
+    HWND frame = f->nativeWindow;
+    while (frame && (GetWindowLongA(frame, GWL_STYLE) & WS_CHILD)) frame = GetParent(frame);
+    if (HWND owner = frame ? GetWindow(frame, GW_OWNER) : 0) frame = owner;
+    if (frame) PostMessageA(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 // Groups 1 to 3: what a key means during an entry.
 uint32_t EntryKey(TKSMContext* ctx, uintptr_t)
 {
@@ -141,7 +154,13 @@ uint32_t EntryKey(TKSMContext* ctx, uintptr_t)
     TKEventRecord* e = Event(ctx);
     const uint16_t mods = e->modifiers;
     const uint16_t vk = VirtualKey(e);
-    if (mods & kTKModAlt) return Classify(ctx, kTKSMConsumed);
+    if (mods & kTKModAlt) {
+        if (vk != kVkF4 || (mods & (kTKModShift | kTKModCtrl))) return Classify(ctx, kTKSMConsumed);
+        // Alt+F4 quits as it does outside an entry: the entry is cancelled first.
+        CloseFrameOf(f);
+        f->DropCompletion();
+        return Classify(ctx, kSHEntryCancel);
+    }
     if ((mods & kTKModCtrl) && (vk == kVkUp || vk == kVkDown) && f->CanPointingStart())
         return Classify(ctx, kTKSMConsumed);
     if (vk && f->PointingKey(e)) {
