@@ -1,11 +1,21 @@
-// What a person meets on the road by the keyboard: keys typed after the save dialog reach the
-// sheet, and Alt+F4 quits with an entry left open.
+// What a person meets on the road by the keyboard and mouse: keys typed after the save dialog
+// reach the sheet, Alt+F4 quits with an entry left open, the address box names the cell being
+// typed into, and a label typed with a vertical bar keeps it.
 #include "road_fixture.h"
 
 #include "cellengine/cecellvalue.h"
 #include "cellengine/cefolder.h"
+#include "cellengine/celabel.h"
+#include "cellengine/cesheet.h"
+#include "core/cellmgr/cellmgr.h"
+#include "core/formula/fmaddress.h"
+#include "framework/windows/tkwsys.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32path.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/views/sheditconsole.h"
+#include "sheet/views/shentryfield.h"
+#include "sheet/views/shsheetview.h"
 
 namespace {
 
@@ -14,6 +24,54 @@ double Number(BKcMViewDSet* book, uint16_t column, uint16_t row)
     CECellValue v{};
     CEGetCellValueRecord(book->folder->record, column, row, 0, nullptr, &v, 0);
     return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
+}
+
+// The text of a window.
+std::string Text(HWND window)
+{
+    char text[600] = {};
+    if (window) GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// The main frame's edit console, or null.
+SHcEditConsole* Console(HWND frame)
+{
+    SHcEditConsole* found = nullptr;
+    EnumChildWindows(
+        frame,
+        [](HWND child, LPARAM place) -> BOOL {
+            auto* console = dynamic_cast<SHcEditConsole*>(TKWindowFromHandle(child));
+            if (console) *reinterpret_cast<SHcEditConsole**>(place) = console;
+            return console ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::string Text(TKcWindow* box) { return box ? Text(box->nativeWindow) : std::string("(none)"); }
+
+// The address of the worksheet's cell pointer as the address box writes it.
+std::string PointerAddress(BKcMViewDSet* book)
+{
+    BKcPage* page = book->currentView ? BookGetCurrentSheet(book->currentView) : nullptr;
+    BKcPageViewData* shown = page ? BKPaneFindPageView(book->currentView, page, 0) : nullptr;
+    auto* view = shown ? dynamic_cast<SHWorksheetViewBase*>(shown->paneWindow) : nullptr;
+    if (!view) return {};
+    char letters[4] = {};
+    char* cursor = letters;
+    FMPutColumnLetters(&cursor, view->worksheet->cellPointer.firstColumn);
+    return std::string("A:") + letters + std::to_string(view->worksheet->cellPointer.firstRow + 1);
+}
+
+// Each character of the text typed, without Enter.
+void Type(RoadApp& t, const char* text)
+{
+    for (const char* c = text; *c; ++c) {
+        const char one[2] = {*c, 0};
+        W32InputText(one);
+        t.Turn();
+    }
 }
 
 void ExpectNoUnexpectedPrompts()
@@ -57,6 +115,65 @@ TEST_F(RoadTest, AltF4WithARefusedFormulaLeftOpenQuits)
     Stroke(VK_F4, true);
     ExpectNoUnexpectedPrompts();
     EXPECT_TRUE(Documents().empty()) << "Alt+F4 closed nothing";
+}
+
+TEST_F(RoadTest, TheAddressBoxNamesTheCellBeingTypedInto)
+{
+    ASSERT_TRUE(Start());
+    SHcEditConsole* console = Console(MainWindow());
+    ASSERT_NE(console, nullptr);
+    Click(MainWindow(), 300, 300);
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    const std::string clicked = PointerAddress(book);
+    EXPECT_NE(clicked, "A:A1");
+    EXPECT_EQ(Text(console->addressBox), clicked) << "after a click";
+    Type(*this, "12");
+    EXPECT_EQ(Text(console->addressBox), clicked) << "typing after the click";
+    Stroke(VK_HOME, false, true);  // ends the entry and goes home
+    EXPECT_EQ(Text(console->addressBox), "A:A1");
+    Stroke(VK_DOWN);
+    EXPECT_EQ(Text(console->addressBox), "A:A2");
+    Type(*this, "30");
+    EXPECT_EQ(Text(console->addressBox), "A:A2");
+    Stroke(VK_ESCAPE);
+    Stroke(VK_ESCAPE);
+    Click(MainWindow(), 400, 250);
+    const std::string other = PointerAddress(book);
+    EXPECT_NE(other, "A:A2");
+    EXPECT_EQ(Text(console->addressBox), other) << "another click";
+}
+
+TEST_F(RoadTest, ALabelTypedWithABarKeepsItsBar)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("|hidden");
+    Stroke(VK_DOWN);
+    Enter("|::parsed");
+    Stroke(VK_HOME, false, true);
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    const CEDocument* doc = book->folder->record;
+    const CESheetServices* services = CEGetSheetServices();
+    ASSERT_NE(services, nullptr);
+    const struct {
+        uint16_t row;
+        const char* stored;
+        uint32_t bits;
+    } cases[] = {{0, "|hidden", kCEStyleBar}, {1, "|::parsed", kCEStyleBar | kCEStyleBarColons}};
+    for (const auto& c : cases) {
+        CMCellAddr global = CMAddrMake(0, c.row, uint32_t(CMFileFirstSheet(uint32_t(doc->fileId))));
+        const char* label = CMLabelText(global);
+        EXPECT_STREQ(label ? label : "", c.stored) << c.row;
+        uint32_t bits = 0;
+        services->cellAlignment(doc, CMAddrMake(0, c.row, 0), &bits);
+        EXPECT_EQ(bits, c.bits) << c.row;
+    }
+    SHcEditConsole* console = Console(MainWindow());
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(Text(console->contentsBox), "|hidden");
 }
 
 }  // namespace

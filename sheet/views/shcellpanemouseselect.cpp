@@ -17,6 +17,7 @@
 #include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shcellpanemouse.h"
 #include "sheet/views/shcellpointer.h"
+#include "sheet/views/shentry.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shrangeshape.h"
 #include "sheet/views/shsheetview.h"
@@ -72,6 +73,7 @@ void Select(SHWorksheetViewBase* host, SHcMVDS* ws, const Block& b)
     const uint16_t sheet = uint16_t(ws->CurrentSheet());
     const uint16_t extent[6] = {uint16_t(b.c1), uint16_t(b.r1), sheet, uint16_t(b.c2), uint16_t(b.r2), sheet};
     SHcRange* range = SHRangeOver(ws->doc, extent, 0);
+    SHItemSetPointingMark(range, false);  // one cell is named as one
     range->AddRef(0);
     host->keyboard->SetMadeRange(range);
     Highlight(ws, b);

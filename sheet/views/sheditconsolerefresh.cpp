@@ -42,7 +42,7 @@ TKcFrameState* MainFrameState()
 }
 
 // The keyboard machine of the tool's active worksheet view, or null.
-TKcStateMachine* ActiveKeyboardMachine(SheetToolBase* tool)
+SHcKeyboardMachine* ActiveKeyboardMachine(SheetToolBase* tool)
 {
     SHWorksheetViewBase* view = tool ? SHWorksheetViewOf(tool->activeSheetView) : nullptr;
     return view ? view->keyboard : nullptr;
@@ -129,8 +129,10 @@ void SHConsoleRefresh(SHcEditConsole* c, uint32_t notice)
 
     SHcMVDS* ws = range ? SHRangeOwnerSheet(range) : nullptr;
     if (!ws || !ws->hasCellPointer || c->Editing() || SHConsoleKeyHook()) return;
-    TKcStateMachine* machine = ActiveKeyboardMachine(c->tool);
-    if (machine && machine->current != kSHKeyRepeat) {
+    // While a held cell-pointer key repeats only the address follows; the move that ends the
+    // repeat shows the cell in full.
+    SHcKeyboardMachine* machine = ActiveKeyboardMachine(c->tool);
+    if (machine && (machine->current != kSHKeyRepeat || !machine->repeat.command)) {
         char text[kSHLastEntryRoom] = {};
         CellContents(range, ws, text, sizeof text);
         TKEditSetText(c->contentsBox, text, 0);

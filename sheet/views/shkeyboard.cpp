@@ -13,9 +13,11 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpointer.h"
+#include "sheet/views/sheditconsole.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shmoves.h"
 #include "sheet/views/shsheetview.h"
+#include "sheet/views/shtool.h"
 
 #include <iterator>
 
@@ -273,6 +275,9 @@ void SHcKeyboardMachine::SetMadeRange(TDcRange* range)
         made->Release(0);
     }
     made = range;
+    // The edit consoles name the new selection and show its cell.
+    if (SheetToolBase* tool = range ? SHGetSheetTool() : nullptr)
+        tool->PostNotice(kSHNoticeConsoleRefresh, 0);
 }
 
 int32_t SHClassifyKeyEvent(SHcKeyboardMachine* m, TKEventRecord* e)

@@ -246,14 +246,15 @@ uint32_t SHFinishCellPointerMove(SHcKeyboardMachine* m)
 {
     SHWorksheetViewBase* view = SHKeyHostView(m->view);
     SHcMVDS* ws = view->worksheet;
-    if (ws && ws->hasCellPointer && m->repeat.command == kSHCmdMoveCellPointer) {
+    const uint32_t command = m->repeat.command;
+    m->repeat.steps = 0;
+    m->repeat.toEnd = 0;
+    m->repeat.command = 0;  // the repeat is over before the selection is told
+    if (ws && ws->hasCellPointer && command == kSHCmdMoveCellPointer) {
         const uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow;
         Select(m, view, ws, {c, r, c, r});
     }
     SHShowHiddenCursor(m);
-    m->repeat.steps = 0;
-    m->repeat.toEnd = 0;
-    m->repeat.command = 0;
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "sheet/views/shentry.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shkeyboard.h"
+#include "sheet/views/shmoves.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/tests/views_fixture.h"
 
@@ -239,6 +240,7 @@ TEST_F(Console, ItFollowsTheActiveWorksheetViewWithTheCurrentCell)
     // While a cell-pointer key repeats only the address follows (the pointer's cell).
     const uint16_t ready = second->keyboard->current;
     second->keyboard->current = kSHKeyRepeat;
+    second->keyboard->repeat.command = kSHCmdMoveCellPointer;
     SHSetCursorCell(sheets_[1], 1, 1);
     console->bar.UpdateStates(nullptr);
     EXPECT_EQ(Text(console->addressBox), "B2");
@@ -246,6 +248,7 @@ TEST_F(Console, ItFollowsTheActiveWorksheetViewWithTheCurrentCell)
 
     // Notices that are no refresh leave the boxes alone.
     second->keyboard->current = ready;
+    second->keyboard->repeat.command = 0;
     SHConsoleRefresh(console, 0x1234);
     EXPECT_EQ(Text(console->addressBox), "B2");
 }
