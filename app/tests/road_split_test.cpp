@@ -31,10 +31,13 @@ int64_t TopRow(BKcViewDSet* view, uint8_t pane)
     return sheet && sheet->PrimaryPane() ? int64_t(sheet->PrimaryPane()->firstRow) : -1;
 }
 
+// Where the split lies: each pane's left and top edge and the upper pane's bottom edge (the
+// window's own size may differ after the reopen: a window saved maximised opens normal).
 std::vector<int32_t> Rects(const BKcViewDSet* view)
 {
     std::vector<int32_t> words;
-    for (const auto& r : view->paneRects) words.insert(words.end(), r, r + 4);
+    for (const auto& r : view->paneRects) words.insert(words.end(), r, r + 2);
+    words.push_back(view->paneRects[0][3]);
     return words;
 }
 
