@@ -227,6 +227,34 @@ void SHBlockStreamRelease(SHBlockStream* holder)
     holder->storage = nullptr;
 }
 
+std::vector<uint8_t> SHBlockStreamBytes(const SHBlockStream* holder)
+{
+    std::vector<uint8_t> bytes;
+    if (!holder->storage) return bytes;
+    TKcStream* stream = StreamIn(holder->storage, false);
+    bytes.resize(size_t(stream->Size()));
+    stream->Seek(0, kTKSeekStart);
+    uint32_t got = 0;
+    if (!bytes.empty()) stream->Read(bytes.data(), uint32_t(bytes.size()), &got);
+    bytes.resize(got);
+    return bytes;
+}
+
+void SHBlockStreamFromBytes(SHBlockStream* holder, const std::vector<uint8_t>& bytes)
+{
+    auto* storage = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMemoryRootStorage(0);
+    TKCaught failed = TKCatch([&] {
+        TKcStream* stream = StreamIn(storage, true);
+        if (!bytes.empty()) stream->Write(bytes.data(), uint32_t(bytes.size()));
+        stream->Seek(0, kTKSeekStart);
+    });
+    if (failed) {
+        delete storage;
+        TKThrow(failed.code);
+    }
+    holder->storage = storage;
+}
+
 uint32_t SHCadbSaveBlock(SHcCADB* c, SHBlockStream* out, const SHCadbBlock& b, uint32_t mask, bool remap,
                          bool mark, bool currentForm)
 {

@@ -9,6 +9,7 @@
 #include "sheet/model/shcomponent.h"
 
 #include <cstdint>
+#include <vector>
 
 class SHcCADB;
 class TKcRootStorage;
@@ -19,6 +20,9 @@ struct SHBlockStream {
 };
 // Deletes the storage, and with it the stream.
 void SHBlockStreamRelease(SHBlockStream* holder);
+// The saved stream's bytes (a copy carries them); a new storage holding such bytes, for a load.
+std::vector<uint8_t> SHBlockStreamBytes(const SHBlockStream* holder);
+void SHBlockStreamFromBytes(SHBlockStream* holder, const std::vector<uint8_t>& bytes);
 
 // SHCadbSaveBlock: the block's display data of the components of the mask (Part of the
 // container's component mask: 0x01 context, 0x02 styles, 0x04 formats, 0x08 borders, 0x10

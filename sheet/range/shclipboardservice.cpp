@@ -4,7 +4,6 @@
 
 #include "cellengine/cecellvalue.h"
 #include "cellengine/cedoc.h"
-#include "cellengine/cedocops.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkdatatransfer.h"
 #include "framework/kernel/tkerror.h"
@@ -15,7 +14,6 @@
 #include "framework/kernel/tkreport.h"
 #include "platform/win32/w32clipboard.h"
 #include "platform/win32/w32global.h"
-#include "sheet/model/shmoveblock.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/range/shdataentry.h"
@@ -33,18 +31,6 @@
 #include <vector>
 
 namespace {
-
-// The block that the application's format on the clipboard stands for (user-interface thread
-// only): the cells are read from it when it is pasted.
-struct Pending {
-    bool held = false;
-    int16_t fileId = 0;
-    uint16_t extent[6] = {};
-};
-Pending pending;
-
-// The display data a paste carries: named styles, formats and borders.
-constexpr uint32_t kDisplayLayers = 0x02 | 0x04 | 0x08;
 
 [[noreturn]] void Report(uint32_t code)
 {
@@ -71,7 +57,8 @@ std::string TransferStream(TDcRange* range)
     TKcStreamArchive archive(kTKModeNotNew);
     archive.Open(&stream, kTKArchiveWriting);
     TKObjectNumbers numbers;
-    TKArchiveRecord record{kSHTransferRecord, 1, nullptr, &archive, &numbers, nullptr};
+    // A pass of its own: objects marked by an earlier save keep no stale numbers here.
+    TKArchiveRecord record{kSHTransferRecord, TKPersistNewPass(), nullptr, &archive, &numbers, nullptr};
     TransferOf(range)->WriteTransfer(&record);
     archive.Close();
     std::string bytes(stream.Size(), '\0');
@@ -147,11 +134,12 @@ void CheckWrite(TDcRange* target, SHcMVDS* ws, const uint32_t block[6])
         Report(kSHErrCellProtected);
 }
 
-// The stream read into the target through its own paste: the block stands at the target's
-// first corner already, and the paste maps its styles, repeats it over the target and fits
-// the rows.
-void ReadStream(TDcRange* target, const std::string& bytes)
+// The stream read into the target through its own paste, which checks the block against the
+// target's protection and bounds, reads the copied cells and their display data at the
+// target's first corner, repeats the block over the target and fits the rows.
+void PasteNative(TDcRange* target, const uint16_t e[6], const std::string& bytes)
 {
+    HeldRange over(SHRangeOver(target->Record(), e, 0));
     TKcMemoryStream stream(kTKModeNotNew);
     stream.Write(bytes.data(), uint32_t(bytes.size()));
     stream.Seek(0, kTKSeekStart);
@@ -159,51 +147,14 @@ void ReadStream(TDcRange* target, const std::string& bytes)
     archive.Open(&stream, kTKArchiveReading);
     TKLoadMap map;
     TKArchiveRecord record{
-        kSHTransferRecord | kSHPasteContentsAndLayers, 2, &archive, nullptr, nullptr, &map};
+        kSHTransferRecord | kSHPasteContentsAndLayers, TKPersistNewPass(), &archive, nullptr, nullptr, &map};
     TKCaught caught = TKCatch([&] {
-        TransferOf(target)->ReadTransfer(&record);
+        TransferOf(over.get())->ReadTransfer(&record);
         TKResolveLoadFixups(&map);
     });
     TKLoadMapFree(&map);
     archive.Close();
     if (caught) TKThrow(caught.code);
-}
-
-// The application's format: the copied block's cells, formats, styles and borders onto the
-// target's first corner, then the target's paste of the stream.
-void PasteNative(TDcRange* target, SHcMVDS* ws, CEDocument* from, const uint16_t e[6],
-                 const std::string& bytes)
-{
-    const uint16_t* s = pending.extent;
-    const uint32_t t[6] = {e[0],
-                           e[1],
-                           e[2],
-                           uint32_t(e[0]) + (s[3] - s[0]),
-                           uint32_t(e[1]) + (s[4] - s[1]),
-                           uint32_t(e[2]) + (s[5] - s[2])};
-    // Everything the paste writes: the block and the target it fills.
-    CheckWrite(target, ws, t);
-    const uint32_t all[6] = {t[0],
-                             t[1],
-                             t[2],
-                             std::max<uint32_t>(t[3], e[3]),
-                             std::max<uint32_t>(t[4], e[4]),
-                             std::max<uint32_t>(t[5], e[5])};
-    CheckWrite(target, ws, all);
-    const uint16_t block[6] = {uint16_t(t[0]), uint16_t(t[1]), uint16_t(t[2]),
-                               uint16_t(t[3]), uint16_t(t[4]), uint16_t(t[5])};
-    HeldRange source(SHRangeOver(from, s, 0));
-    HeldRange landing(SHRangeOver(target->Record(), block, 0));
-    const uint8_t options[2] = {uint8_t(kSHPasteContentsAndLayers), 0};
-    CERangeCopyMove(source.get(), landing.get(), options);
-    SHcMVDS* sourceSheet = SHRangeOwnerSheet(source.get());
-    if (!sourceSheet) Report(kSHErrUnresolvable);
-    const uint32_t display =
-        SHOffsetRange(sourceSheet->cadb, 0, SHBlock(s[2], s[0], s[1], s[5], s[3], s[4]), ws->cadb,
-                      SHBlock(t[2], t[0], t[1], t[5], t[3], t[4]), kDisplayLayers, true, false, true);
-    if (display) Report(display);
-    HeldRange over(SHRangeOver(target->Record(), e, 0));
-    ReadStream(over.get(), bytes);
 }
 
 // Plain text from another program: fields apart by tabs, lines by CR LF or LF, each field
@@ -258,21 +209,17 @@ bool SHSheetLastUsed(TDcRange* range, uint16_t sheet, uint16_t out[2])
     return value.kind != kCEValueBlank;
 }
 
-void SHClipboardCopy(TDcRange* range, TKValue*, const TKValue*, uint32_t cut, uint32_t)
+void SHClipboardCopy(TDcRange* range, TKValue*, const TKValue*, uint32_t, uint32_t)
 {
     uint16_t e[6];
     if (SHGetRangeExtent(range, e) != 0) Report(kSHErrUnresolvable);
-    // A cut's cells are cleared after the copy, and the application's format reads the cells
-    // at the paste: a cut leaves the shown texts alone, so that its paste enters them.
-    const std::string stream = cut ? std::string() : TransferStream(range);
+    // The stream carries the cells themselves, so a cut's paste finds them after the clear.
+    const std::string stream = TransferStream(range);
     const std::string text = PlainText(range, e);
     OpenClipboardScope open;
     EmptyClipboard();
-    pending.held = !cut;
-    if (!cut) SetClipboardData(NativeFormat(), GlobalCopy(stream.data(), stream.size()));
+    SetClipboardData(NativeFormat(), GlobalCopy(stream.data(), stream.size()));
     SetClipboardData(CF_TEXT, GlobalCopy(text.c_str(), text.size() + 1));
-    pending.fileId = range->Record()->fileId;
-    std::copy(e, e + 6, pending.extent);
 }
 
 void SHClipboardPaste(TDcRange* range, TKValue*, const TKValue*, uint32_t)
@@ -281,18 +228,15 @@ void SHClipboardPaste(TDcRange* range, TKValue*, const TKValue*, uint32_t)
     uint16_t e[6];
     if (!ws || SHGetRangeExtent(range, e) != 0) Report(kSHErrUnresolvable);
     std::string bytes;
-    // The application's format stands for cells of the copied block's file: once that file is
-    // closed, the shown texts are pasted instead.
-    CEDocument* from = pending.held ? CEFindFileByNumber(pending.fileId) : nullptr;
     bool native = false;
     {
         OpenClipboardScope open;
-        native = from && IsClipboardFormatAvailable(NativeFormat());
+        native = IsClipboardFormatAvailable(NativeFormat());
         bytes = ClipboardBytes(native ? NativeFormat() : CF_TEXT);
     }
     if (bytes.empty()) return;
     if (native)
-        PasteNative(range, ws, from, e, bytes);
+        PasteNative(range, e, bytes);
     else
         PasteText(range, ws, e, bytes);
 }

@@ -20,10 +20,12 @@ inline constexpr uint32_t kSHPasteContentsAndLayers = 0x18;
 // The last used column and row of a sheet of the range's file; false for a sheet without a
 // used cell.
 bool SHSheetLastUsed(TDcRange* range, uint16_t sheet, uint16_t out[2]);
-// Copy of a range (cut 1 for a cut, whose source the caller clears afterwards: only its shown
-// texts go on the clipboard). Refused with 0x803FC140 while another holds the clipboard open.
+// Copy of a range (cut 1 for a cut, whose source the caller clears afterwards): its transfer
+// stream, which carries its cells, formulas, formats, named styles and borders, and its shown
+// texts. Refused with 0x803FC140 while another holds the clipboard open.
 void SHClipboardCopy(TDcRange* range, TKValue* request, const TKValue* argument, uint32_t cut, uint32_t);
-// Paste into a range: refused before anything changes with 0x8006C106 for a block that does not
-// fit and 0x8006C103 for a protected cell anywhere it writes; rows fitted and the change
-// announced. Nothing on the clipboard that a range takes: nothing happens.
+// Paste into a range, also after the copied range's file was closed: refused before anything
+// changes with 0x8006C106 for a block that does not fit and 0x8006C103 for a protected cell
+// anywhere it writes; one undoable change, rows fitted and the change announced. Nothing on
+// the clipboard that a range takes: nothing happens.
 void SHClipboardPaste(TDcRange* range, TKValue* request, const TKValue* arguments, uint32_t count);

@@ -1,6 +1,7 @@
 // A worksheet range in archives: the engine range's records, the attached scripts, the view
 // interface, the owner worksheet (record 645) and, when the range is what is being saved, the
-// worksheets it spans; a range into another file is written without its worksheets.
+// worksheets it spans and, in a copy's transfer stream, its cells and their display data; a
+// range into another file is written without its worksheets.
 #include "sheet/range/shrangepersist.h"
 
 #include "cellengine/cefolder.h"
@@ -11,6 +12,7 @@
 #include "framework/kernel/tkptrcell.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
+#include "sheet/range/shrangecontent.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangerelink.h"
 
@@ -22,6 +24,8 @@ constexpr int16_t kNoFile = -1;
 
 constexpr uint16_t kTagRange = 645;
 constexpr uint32_t kFlagNoScripts = 0x02;
+// The same bit: the save is a copy's transfer stream, which carries the range's cells.
+constexpr uint32_t kFlagTransfer = 0x02;
 
 // A range whose resolvable reference lies outside its document's file: its worksheets belong
 // to that other file, so the stream does not bind them.
@@ -107,6 +111,7 @@ void TDcRange::Save(TKArchiveRecord* record)
     TKArchiveBeginList(record);
     ForSpannedSheets(this, [&](SHcMVDS* ws) { TKArchiveWriteObject(record, ws); });
     TKArchiveEndList(record);
+    if (record->flags & kFlagTransfer) SHRangeWriteContent(this, record->saving);
 }
 
 void TDcRange::Load(TKArchiveRecord* record)
@@ -137,6 +142,7 @@ void TDcRange::Load(TKArchiveRecord* record)
         ws = SHSiblingSheet(ws, true);
     }
     TKArchiveCloseList(record);
+    if (record->flags & kFlagTransfer) SHRangeReadContent(this, record->loading);
 }
 
 void TDcRange::SetLoadNumber(TKArchiveRecord* record)

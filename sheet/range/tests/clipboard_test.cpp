@@ -1,7 +1,10 @@
 // Copy, cut and paste of ranges through the clipboard: a block with a formula, a format, a
-// background and borders pasted on its own sheet and on another and undone; its shown texts as
-// plain text; a whole sheet copied as its used cells; a cut's protection and its clearing in a
-// locked document; the locked document's paste mode; plain text from another program.
+// background and borders pasted on its own sheet, on another and into another document whose
+// source was closed, and undone; a cut's paste moving them; relative references that follow;
+// its shown texts as plain text; a whole sheet copied as its used cells; a cut's protection and
+// its clearing in a locked document; the locked document's paste mode; plain text from another
+// program.
+#include "core/cellmgr/cmattach.h"
 #include "framework/kernel/tkargs.h"
 #include "platform/win32/w32clipboard.h"
 #include "platform/win32/w32global.h"
@@ -9,7 +12,10 @@
 #include "shell/vrdmembers.h"
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +64,20 @@ protected:
         auto word = [&](size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); };
         return {word(6), word(8), word(10)};
     }
+    // The object numbers of the persistence headers in the application's format.
+    static std::vector<uint32_t> Numbers()
+    {
+        const std::string b = Data(RegisterClipboardFormatA(kSHClipboardFormatName));
+        std::vector<uint32_t> numbers;
+        for (size_t at = 0; at + 4 <= b.size();) {
+            const auto tag = uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+            if (tag == kTKTagPersistHeader && at + 8 <= b.size())
+                numbers.push_back(uint32_t(uint8_t(b[at + 4]) | uint8_t(b[at + 5]) << 8 |
+                                           uint8_t(b[at + 6]) << 16 | uint32_t(uint8_t(b[at + 7])) << 24));
+            at += 4 + (uint8_t(b[at + 2]) | uint8_t(b[at + 3]) << 8);
+        }
+        return numbers;
+    }
     uint32_t Copy(std::initializer_list<uint16_t> e)
     {
         SHcRange* r = Range(e);
@@ -103,6 +123,41 @@ protected:
         SetElement(SHBlock(0, 0, 1, 0, 0, 1), kFill, 95);
         Box(0, 0, 0, 2);
     }
+    // A second document of three sheets with its display database and worksheets.
+    struct OtherBook {
+        CLcFolder* folder = nullptr;
+        CEDocument* doc = nullptr;
+        VRDcCNVardle* book = nullptr;
+        SHcCADB* cadb = nullptr;
+        std::vector<SHcMVDS*> sheets;
+    };
+    void Open(OtherBook* other)
+    {
+        other->folder = static_cast<CLcFolder*>(engine_->CreateObject(kCLcFolderId, nullptr, nullptr, 0));
+        ASSERT_EQ(other->folder->CreateFile(kSheets), 0u);
+        other->doc = other->folder->record;
+        other->book = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
+        other->cadb = OpenSheetViews(other->folder->record, kSheets, other->book, &other->sheets);
+    }
+    // The fixture's helpers work on the other document until the next call.
+    void Swap(OtherBook* other)
+    {
+        std::swap(cadb_, other->cadb);
+        std::swap(sheets_, other->sheets);
+        std::swap(book_, other->book);
+        std::swap(doc_, other->doc);
+        ws_ = sheets_[0];
+    }
+    // The undo log lets go of what it holds of the document before it goes.
+    void Close(OtherBook* other)
+    {
+        for (SHcRange* r : ranges_) delete r;
+        ranges_.clear();
+        EndUndoLog();
+        CloseSheetViews(other->cadb, &other->sheets);
+        delete other->book;
+        delete other->folder;
+    }
     // What the dressed block brings to {column, row} of a sheet.
     void ExpectBlockAt(uint16_t c, uint16_t r, uint16_t s, const char* formula)
     {
@@ -119,7 +174,7 @@ protected:
     }
 };
 
-TEST_F(Clip, ABlockWithFormulaFormatAndBordersPastedOnItsSheetAndAnotherThenUndone)
+TEST_F(Clip, ABlockWithFormulaFormatAndBordersPastedOnItsSheetOnAnotherAndInAnotherDocumentThenUndone)
 {
     Dress();
     const Bytes before = Settled();
@@ -142,6 +197,120 @@ TEST_F(Clip, ABlockWithFormulaFormatAndBordersPastedOnItsSheetAndAnotherThenUndo
     EXPECT_EQ(Kind(1, 1, 1), 0u);
     EXPECT_EQ(Line('T', 1, 1, 1), 0u);
     EXPECT_EQ(Settled(), before) << "undo gives every layer back";
+
+    // Into another document, its formula following the block there too.
+    OtherBook other;
+    Open(&other);
+    Swap(&other);
+    const Bytes empty = Settled();
+    ASSERT_EQ(Paste({3, 2, 2, 3, 2, 2}, 0, &step), 0u);
+    ExpectBlockAt(3, 2, 2, "+D3+D4");
+    TKUndoPerform(step);
+    EXPECT_EQ(Kind(3, 4, 2), 0u);
+    EXPECT_EQ(Settled(), empty);
+    Swap(&other);
+    Close(&other);
+}
+
+// The stream carries the cells: the block reaches another document after the file it came from
+// was closed, and undo takes it away again.
+TEST_F(Clip, ABlockPastedIntoAnotherDocumentAfterItsFileWasClosed)
+{
+    OtherBook other;
+    Open(&other);
+    Swap(&other);
+    Dress();
+    ASSERT_EQ(Copy({0, 0, 0, 0, 2, 0}), 0u);
+    Swap(&other);
+    Close(&other);
+
+    ASSERT_EQ(Enter(2, 5, "9"), 0u);
+    const Bytes before = Settled();
+    TKUndoStep* step = nullptr;
+    ASSERT_EQ(Paste({2, 4, 1, 2, 4, 1}, 0, &step), 0u);
+    ExpectBlockAt(2, 4, 1, "+C5+C6");
+    ASSERT_EQ(Paste({2, 4, 0, 2, 4, 0}, 0, &step), 0u);
+    ExpectBlockAt(2, 4, 0, "+C5+C6");
+    TKUndoPerform(step);
+    EXPECT_EQ(Shown(2, 5), "9") << "undo puts the target's own cell back";
+    EXPECT_EQ(Kind(2, 4), 0u);
+    EXPECT_EQ(Kind(2, 6), 0u);
+    EXPECT_EQ(Line('T', 2, 4), 0u);
+    ExpectBlockAt(2, 4, 1, "+C5+C6");
+}
+
+// A cut's paste moves the cells with their formulas, formats and borders; blank cells of the
+// block replace what the target held.
+TEST_F(Clip, ACutThenPasteMovesFormulasFormatsAndBorders)
+{
+    Dress();
+    ASSERT_EQ(Enter(3, 6, "5"), 0u);
+    ASSERT_EQ(Cut({0, 0, 0, 0, 3, 0}), 0u);
+    for (uint16_t r = 0; r <= 2; ++r) EXPECT_EQ(Kind(0, r), 0u) << r;
+    EXPECT_EQ(Line('T', 0, 0), 0u);
+    TKUndoStep* step = nullptr;
+    ASSERT_EQ(Paste({3, 4, 0, 3, 4, 0}, 0, &step), 0u);
+    ExpectBlockAt(3, 4, 0, "+D5+D6");
+    EXPECT_EQ(Kind(3, 7), 0u) << "the block's fourth, blank row";
+    const Bytes pasted = Saved();
+    TKUndoPerform(step);
+    EXPECT_EQ(Shown(3, 6), "5");
+    EXPECT_EQ(Kind(3, 4), 0u);
+    EXPECT_NE(Saved(), pasted);
+}
+
+// Relative references follow the cell they are pasted into, absolute ones stay; the pasted
+// formulas are calculated where they land.
+TEST_F(Clip, PastedFormulasAdjustTheirRelativeReferences)
+{
+    ASSERT_EQ(Enter(0, 0, "5"), 0u);
+    ASSERT_EQ(Enter(0, 3, "7"), 0u);
+    ASSERT_EQ(Enter(1, 0, "+A1*2"), 0u);
+    ASSERT_EQ(Enter(2, 0, "+$A$1+A1"), 0u);
+    ASSERT_EQ(Copy({1, 0, 0, 2, 0, 0}), 0u);
+    ASSERT_EQ(Paste({1, 3, 0, 1, 3, 0}), 0u);
+    EXPECT_EQ(EntryAt(1, 3, 0), "+A4*2");
+    EXPECT_EQ(EntryAt(2, 3, 0), "+$A$1+A4");
+    EXPECT_EQ(Shown(1, 3), "14");
+    EXPECT_EQ(Shown(2, 3), "12");
+}
+
+// The entries attached to a copied cell come along as the engine's copy takes them: its second
+// text, but not its note.
+TEST_F(Clip, APastedCellTakesItsSecondTextButNotItsNote)
+{
+    const auto file = uint16_t(doc_->fileId);
+    ASSERT_EQ(Enter(0, 0, "1"), 0u);
+    Command([&] {
+        ASSERT_EQ(CMCellAddAttachment(CMAddrMake(0, 0, 0), file, kCMAttachText, "t", 2), 0u);
+        ASSERT_EQ(CMCellAddAttachment(CMAddrMake(0, 0, 0), file, kCMAttachNote, "n", 2), 0u);
+    });
+    ASSERT_EQ(Copy({0, 0, 0, 0, 0, 0}), 0u);
+    TKUndoStep* step = nullptr;
+    ASSERT_EQ(Paste({4, 4, 0, 4, 4, 0}, 0, &step), 0u);
+    EXPECT_EQ(CMAttachKinds(CMAddrMake(4, 4, 0), file), uint32_t(kCMAttachText));
+    TKUndoPerform(step);
+    EXPECT_EQ(CMAttachKinds(CMAddrMake(4, 4, 0), file), 0u);
+}
+
+// Each copy writes its stream in a pass of its own: worksheets numbered by earlier copies of a
+// session keep no stale numbers that clash with the numbers of a later copy.
+TEST_F(Clip, EveryCopyOfASessionNumbersItsObjectsAfresh)
+{
+    ASSERT_EQ(Enter(0, 0, "1"), 0u);
+    const std::vector<std::vector<uint16_t>> copies = {
+        {0, 0, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 1}, {0, 0, 0, 0, 0, 1}};
+    for (const auto& e : copies) {
+        SHcRange* r = Range({e[0], e[1], e[2], e[3], e[4], e[5]});
+        ASSERT_EQ(Try([&] { SHRangeCopyToClipboard(r, nullptr, nullptr); }), 0u);
+        const std::vector<uint32_t> numbers = Numbers();
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(std::set<uint32_t>(numbers.begin(), numbers.end()).size(), numbers.size())
+            << "each worksheet of the stream has its own number, sheets " << e[2] << ".." << e[5];
+    }
+    ASSERT_EQ(Paste({1, 5, 1, 1, 5, 1}), 0u);
+    EXPECT_EQ(Shown(1, 5, 1), "1");
+    EXPECT_EQ(Kind(1, 5, 2), 0u);
 }
 
 TEST_F(Clip, OneCellPastedOverABlockFillsIt)
@@ -202,7 +371,7 @@ TEST_F(Clip, ACutRefusesProtectedCellsAndClearsItsSource)
     EXPECT_EQ(Kind(1, 1), 0u);
     EXPECT_EQ(FormatAt(1, 1) & 0x180, 0u) << "formats cleared, the cell's protection kept";
     EXPECT_EQ(Line('T', 1, 1), 0u);
-    EXPECT_TRUE(Spans().empty()) << "a cut carries its shown texts alone";
+    EXPECT_EQ(Spans(), (std::vector<uint16_t>{0, 0, 0})) << "a cut carries its cells";
     ASSERT_EQ(Paste({1, 1, 0, 1, 1, 0}), 0u) << "B2 is the sheet's one unprotected cell";
     EXPECT_EQ(Shown(1, 1), "8");
 }

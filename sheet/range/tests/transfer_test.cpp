@@ -1,8 +1,8 @@
 // Range data transfer: the formats a range offers and accepts, the transfer record of a copy,
-// and the paste: the block lands at the target's first corner and is repeated over the target
-// by its shape (undone as one step), a no-fill copy stays a block, a block that does not fit
-// or a protected cell refuses the paste before anything changes, a stream of another kind is
-// left alone and a damaged one refused.
+// and the paste: the copied cells land at the target's first corner and are repeated over the
+// target by its shape (undone as one step), a no-fill copy stays a block, a block that does not
+// fit or a protected cell refuses the paste before anything changes, a stream of another kind
+// is left alone and a damaged one refused.
 #include "cellengine/cedocops.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkdsetrecords.h"
@@ -30,13 +30,14 @@ protected:
     {
         return static_cast<TKcDataTransferPart*>(r->CastTo(kTKTraitDataTransferPart));
     }
-    // The transfer stream of a copy of the source.
+    // The transfer stream of a copy of the source, in a pass of its own.
     std::string Copy(SHcRange* source, uint32_t flags)
     {
         TKcMemoryStream stream(kTKModeNotNew);
         TKcStreamArchive archive(kTKModeNotNew);
         archive.Open(&stream, kTKArchiveWriting);
-        TKArchiveRecord record{flags, 1, nullptr, &archive, &numbers_, nullptr};
+        TKObjectNumbers numbers;
+        TKArchiveRecord record{flags, TKPersistNewPass(), nullptr, &archive, &numbers, nullptr};
         PartOf(source)->WriteTransfer(&record);
         archive.Close();
         std::string bytes(stream.Size(), '\0');
@@ -53,7 +54,7 @@ protected:
         stream.Seek(0, kTKSeekStart);
         TKcStreamArchive archive(kTKModeNotNew);
         archive.Open(&stream, kTKArchiveReading);
-        TKArchiveRecord record{flags, 2, &archive, nullptr, nullptr, &map_};
+        TKArchiveRecord record{flags, TKPersistNewPass(), &archive, nullptr, nullptr, &map_};
         uint32_t code = 0;
         lastStep_ = Command([&] {
             TKCaught caught = TKCatch([&] {
@@ -84,7 +85,6 @@ protected:
         return codes;
     }
 
-    TKObjectNumbers numbers_;
     TKLoadMap map_;
     TKUndoStep* lastStep_ = nullptr;  // the last paste's
 };
@@ -186,14 +186,12 @@ TEST_F(Transfer, ThePastedBlockIsRepeatedOverTheTargetByItsShape)
          {2, 2, 0}},
     };
     for (const auto& c : cases) {
+        // The stream carries the source's cells to the target's first corner.
+        for (uint16_t col = c.source[0]; col <= c.source[3]; ++col)
+            for (uint16_t row = c.source[1]; row <= c.source[4]; ++row) PutOn(col, row, c.source[2], "'v");
         SHcRange* source =
             Range({c.source[0], c.source[1], c.source[2], c.source[3], c.source[4], c.source[5]});
         std::string bytes = Copy(source, c.flags);
-        // What the pasted block brings stands at the target's first corner.
-        const uint16_t dc = uint16_t(c.source[3] - c.source[0]), dr = uint16_t(c.source[4] - c.source[1]);
-        for (uint16_t col = 0; col <= dc; ++col)
-            for (uint16_t row = 0; row <= dr; ++row)
-                PutOn(uint16_t(c.target[0] + col), uint16_t(c.target[1] + row), c.target[2], "'v");
         SHcRange* target =
             Range({c.target[0], c.target[1], c.target[2], c.target[3], c.target[4], c.target[5]});
         ASSERT_EQ(Paste(target, bytes, kSHTransferRecord | kContentsAndLayer), 0u) << c.id;
@@ -201,13 +199,11 @@ TEST_F(Transfer, ThePastedBlockIsRepeatedOverTheTargetByItsShape)
             EXPECT_EQ(Text(c.filled[i], c.filled[i + 1], c.filled[i + 2]), "v")
                 << c.id << " at " << c.filled[i] << "," << c.filled[i + 1] << "," << c.filled[i + 2];
         EXPECT_EQ(Text(c.untouched[0], c.untouched[1], c.untouched[2]), "") << c.id;
-        // Undo takes the fill back; the block stays as it stood before the paste.
+        // Undo takes the whole paste back: the block and its fill.
         TKUndoPerform(lastStep_);
         const size_t last = c.filled.size() - 3;
-        const bool filledBeyond = !(c.flags & kSHTransferNoFill);
-        EXPECT_EQ(Text(c.filled[last], c.filled[last + 1], c.filled[last + 2]), filledBeyond ? "" : "v")
-            << c.id;
-        EXPECT_EQ(Text(c.target[0], c.target[1], c.target[2]), "v") << c.id;
+        EXPECT_EQ(Text(c.filled[last], c.filled[last + 1], c.filled[last + 2]), "") << c.id;
+        EXPECT_EQ(Text(c.target[0], c.target[1], c.target[2]), "") << c.id;
         for (uint16_t s = 0; s < kSheets; ++s) {
             const uint16_t all[6] = {0, 0, s, 255, 20, s};
             Command([&] { CERangeErase(doc_, all, 1, false); });
@@ -261,7 +257,15 @@ TEST_F(Transfer, AStreamOfAnotherKindIsLeftAloneAndADamagedOneRefused)
         << "a record too short for its words";
     EXPECT_EQ(Paste(Range({0, 0, 0, 2, 2, 0}), stream(kSHTagTransfer, 8)), uint32_t(kTKErrReadFailed))
         << "the stream ends before the range";
-    EXPECT_EQ(Text(1, 1), "kept");
+    // A copy cut short anywhere in its cells or their display data changes no cell.
+    PutOn(5, 5, 0, "'new");
+    const std::string whole = Copy(Range({5, 5, 0, 5, 5, 0}), kSHTransferRecord);
+    for (size_t cut = whole.size() / 2; cut < whole.size(); cut += 7) {
+        EXPECT_NE(Paste(Range({1, 1, 0, 1, 1, 0}), whole.substr(0, cut)), 0u) << cut;
+        EXPECT_EQ(Text(1, 1), "kept") << cut;
+    }
+    EXPECT_EQ(Paste(Range({1, 1, 0, 1, 1, 0}), whole), 0u);
+    EXPECT_EQ(Text(1, 1), "new");
 }
 
 }  // namespace
