@@ -16,6 +16,7 @@
 #include "platform/win32/w32global.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
+#include "sheet/range/shclipboard.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
@@ -137,7 +138,7 @@ void CheckWrite(TDcRange* target, SHcMVDS* ws, const uint32_t block[6])
 // The stream read into the target through its own paste, which checks the block against the
 // target's protection and bounds, reads the copied cells and their display data at the
 // target's first corner, repeats the block over the target and fits the rows.
-void PasteNative(TDcRange* target, const uint16_t e[6], const std::string& bytes)
+void PasteNative(TDcRange* target, const uint16_t e[6], const std::string& bytes, uint32_t options)
 {
     HeldRange over(SHRangeOver(target->Record(), e, 0));
     TKcMemoryStream stream(kTKModeNotNew);
@@ -146,8 +147,7 @@ void PasteNative(TDcRange* target, const uint16_t e[6], const std::string& bytes
     TKcStreamArchive archive(kTKModeNotNew);
     archive.Open(&stream, kTKArchiveReading);
     TKLoadMap map;
-    TKArchiveRecord record{
-        kSHTransferRecord | kSHPasteContentsAndLayers, TKPersistNewPass(), &archive, nullptr, nullptr, &map};
+    TKArchiveRecord record{kSHTransferRecord | options, TKPersistNewPass(), &archive, nullptr, nullptr, &map};
     TKCaught caught = TKCatch([&] {
         TransferOf(over.get())->ReadTransfer(&record);
         TKResolveLoadFixups(&map);
@@ -222,8 +222,10 @@ void SHClipboardCopy(TDcRange* range, TKValue*, const TKValue*, uint32_t, uint32
     SetClipboardData(CF_TEXT, GlobalCopy(text.c_str(), text.size() + 1));
 }
 
-void SHClipboardPaste(TDcRange* range, TKValue*, const TKValue*, uint32_t)
+void SHClipboardPaste(TDcRange* range, TKValue*, const TKValue* arguments, uint32_t count)
 {
+    const bool plain = count >= 3 && !(arguments[2].flags & (kTKValMissing | kTKValEmpty)) &&
+                       arguments[2].payload == kSHPasteModePlain;
     SHcMVDS* ws = SHRangeOwnerSheet(range);
     uint16_t e[6];
     if (!ws || SHGetRangeExtent(range, e) != 0) Report(kSHErrUnresolvable);
@@ -236,7 +238,7 @@ void SHClipboardPaste(TDcRange* range, TKValue*, const TKValue*, uint32_t)
     }
     if (bytes.empty()) return;
     if (native)
-        PasteNative(range, e, bytes);
+        PasteNative(range, e, bytes, plain ? kSHPasteContents : kSHPasteContentsAndLayers);
     else
         PasteText(range, ws, e, bytes);
 }

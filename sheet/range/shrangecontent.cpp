@@ -104,7 +104,7 @@ void SHRangeWriteContent(TDcRange* range, TKcArchive* a)
     Check(CESaveBlockCells(range->Record(), e, a));
 }
 
-void SHRangeReadContent(TDcRange* range, TKcArchive* a)
+void SHRangeReadContent(TDcRange* range, TKcArchive* a, bool layers)
 {
     uint16_t tag = 0;
     if (!a->Peek(&tag, nullptr) || tag != kTagContent) return;
@@ -124,5 +124,5 @@ void SHRangeReadContent(TDcRange* range, TKcArchive* a)
     HeldStream display;
     SHBlockStreamFromBytes(&display.stream, ReadPieces(a, length));
     Check(CELoadBlockCells(range->Record(), t, a));
-    Check(SHCadbLoadBlock(ws->cadb, &display.stream, BlockOf(t), kLayers, true, true, true));
+    if (layers) Check(SHCadbLoadBlock(ws->cadb, &display.stream, BlockOf(t), kLayers, true, true, true));
 }

@@ -10,7 +10,7 @@ class TKcArchive;
 // the archive's pieces and the cells (the store's block).
 void SHRangeWriteContent(TDcRange* range, TKcArchive* archive);
 // The content at the archive's cursor into the block that starts at the range's first cell:
-// its cells replaced (relative references follow them) and its display data mapped into the
-// range's worksheets, all undoable. Nothing is read without record 657; 0x8006C106 for a block
+// its cells replaced (relative references follow them) and, with layers, its display data
+// mapped into the range's worksheets, all undoable. Nothing is read without record 657; 0x8006C106 for a block
 // that does not fit; a damaged stream raises the archive's error.
-void SHRangeReadContent(TDcRange* range, TKcArchive* archive);
+void SHRangeReadContent(TDcRange* range, TKcArchive* archive, bool layers);

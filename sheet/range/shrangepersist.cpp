@@ -26,6 +26,7 @@ constexpr uint16_t kTagRange = 645;
 constexpr uint32_t kFlagNoScripts = 0x02;
 // The same bit: the save is a copy's transfer stream, which carries the range's cells.
 constexpr uint32_t kFlagTransfer = 0x02;
+constexpr uint32_t kFlagLayers = 0x10;  // a paste takes the cells' display layers too
 
 // A range whose resolvable reference lies outside its document's file: its worksheets belong
 // to that other file, so the stream does not bind them.
@@ -142,7 +143,7 @@ void TDcRange::Load(TKArchiveRecord* record)
         ws = SHSiblingSheet(ws, true);
     }
     TKArchiveCloseList(record);
-    if (record->flags & kFlagTransfer) SHRangeReadContent(this, record->loading);
+    if (record->flags & kFlagTransfer) SHRangeReadContent(this, record->loading, record->flags & kFlagLayers);
 }
 
 void TDcRange::SetLoadNumber(TKArchiveRecord* record)

@@ -376,18 +376,27 @@ TEST_F(Clip, ACutRefusesProtectedCellsAndClearsItsSource)
     EXPECT_EQ(Shown(1, 1), "8");
 }
 
+// Mode 1 pastes the contents alone, so a locked layout keeps its formats and borders.
 TEST_F(Clip, ALockedDocumentPastesInModeOneOnly)
 {
     ASSERT_EQ(Enter(0, 0, "6"), 0u);
+    Command([&] { SetFormat(0, 0, 0x200, 0x200); });
+    Box(0, 0, 0, 0);
     ASSERT_EQ(Copy({0, 0, 0, 0, 0, 0}), 0u);
     book_->flags |= 0x100;
-    EXPECT_EQ(Paste({1, 0, 0, 1, 0, 0}, 2), uint32_t(kSHErrReadOnly));
-    EXPECT_EQ(Kind(1, 0), 0u);
-    EXPECT_EQ(Paste({1, 0, 0, 1, 0, 0}, 1), 0u);
-    EXPECT_EQ(Paste({2, 0, 0, 2, 0, 0}), 0u) << "no mode: mode 1";
+    EXPECT_EQ(Paste({1, 3, 0, 1, 3, 0}, 2), uint32_t(kSHErrReadOnly));
+    EXPECT_EQ(Kind(1, 3), 0u);
+    EXPECT_EQ(Paste({1, 3, 0, 1, 3, 0}, 1), 0u);
+    EXPECT_EQ(Paste({3, 3, 0, 3, 3, 0}), 0u) << "no mode: mode 1";
     book_->flags &= ~0x100u;
-    EXPECT_EQ(Shown(1, 0), "6");
-    EXPECT_EQ(Shown(2, 0), "6");
+    for (uint16_t c : {1, 3}) {
+        EXPECT_EQ(Shown(c, 3), "6") << c;
+        EXPECT_EQ(FormatAt(c, 3) & 0x200, 0u) << c << ": the target's format stays";
+        EXPECT_EQ(Line('T', c, 3), 0u) << c;
+    }
+    EXPECT_EQ(Paste({5, 3, 0, 5, 3, 0}), 0u) << "unlocked, no mode: everything";
+    EXPECT_EQ(FormatAt(5, 3) & 0x200, 0x200u);
+    EXPECT_EQ(Line('T', 5, 3), 1u);
 }
 
 // Copy, cut and paste by id through the shell's member table, as the drop of a range dragged
