@@ -21,6 +21,7 @@
 #include "sheet/range/shrangeextent.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -35,7 +36,13 @@ constexpr int32_t kLogToGruY = 10;  // WGLMapGRULogRel: vertical logical units t
 // (every orientation but the graphics library's 0, across).
 bool Measured(const WSMTEXTATTRS& a) { return a.wrap == 1 || a.orientation != 0; }
 
-int32_t PointsOf(const WSMTEXTATTRS& a) { return (a.size * 100 / 83 + 16) >> 5; }
+// A size read from a damaged stream may be any word: worked out in 64 bits, then clamped by the
+// row units.
+int32_t PointsOf(const WSMTEXTATTRS& a)
+{
+    const int64_t points = (int64_t(a.size) * 100 / 83 + 16) >> 5;
+    return int32_t(std::clamp<int64_t>(points, INT32_MIN, INT32_MAX));
+}
 
 // The row list shows hidden entries while rows are fitted, and its old word comes back on every
 // way out.
