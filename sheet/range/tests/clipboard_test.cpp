@@ -239,6 +239,33 @@ TEST_F(Clip, ABlockPastedIntoAnotherDocumentAfterItsFileWasClosed)
     ExpectBlockAt(2, 4, 1, "+C5+C6");
 }
 
+// A named style that the block's cells use goes along into another document, which takes it
+// under its name.
+TEST_F(Clip, ANamedStyleOfTheBlockGoesAlongIntoAnotherDocument)
+{
+    SHcRange* b2 = Range({1, 1, 0, 1, 1, 0});
+    Command([&] { SHDefineNamedStyle(b2, "Total", WSM_DEFAULT, 0x22, nullptr); });
+    TKValue name;
+    TKValueInitRecord(&name);
+    TKValueSetString(&name, "Total", 0);
+    ASSERT_EQ(Try([&] { SHRangeDimSetProperty(b2, &name, kSHPropStyleName, kSHModeSet); }), 0u);
+    TKValueClear(&name);
+    ASSERT_EQ(Copy({1, 1, 0, 1, 1, 0}), 0u);
+
+    OtherBook other;
+    Open(&other);
+    Swap(&other);
+    EXPECT_LT(cadb_->namedStyles->FindByName("Total"), 0);
+    ASSERT_EQ(Paste({2, 2, 0, 2, 2, 0}), 0u);
+    const int32_t there = cadb_->namedStyles->FindByName("Total");
+    EXPECT_GT(there, 0);
+    auto* f = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(cadb_->formatLayer, 0, 2, 2));
+    EXPECT_EQ(f->StyleIndex(), uint32_t(there));
+    EXPECT_EQ(FormatAt(2, 2) & 0x7F, 0x22u);
+    Swap(&other);
+    Close(&other);
+}
+
 // A cut's paste moves the cells with their formulas, formats and borders; blank cells of the
 // block replace what the target held.
 TEST_F(Clip, ACutThenPasteMovesFormulasFormatsAndBorders)
