@@ -45,6 +45,23 @@ void BKPageViewPart::SetActive(uint32_t flag)
                                   reinterpret_cast<uintptr_t>(page));
 }
 
+uint32_t BKPageViewPart::ActivateByRecord(const uintptr_t*)
+{
+    page->Book()->anchor = page;
+    return Activate(page, 1, 1);
+}
+
+uint32_t BKPageViewPart::ActivateInFrameNow()
+{
+    if (active) return 1;
+    BKcMViewDSet* book = page->Book();
+    book->anchor = page;
+    const uint32_t joined = ActivateInFrame(1);
+    BKPageShowInView(page, kBKMsgShowObject, kTKUndoMode);
+    book->SendToViews(kBKMsgPageSelected, reinterpret_cast<uintptr_t>(page));
+    return joined;
+}
+
 TKcObject* BKPageViewPart::NewViewSet(uint16_t cleanupMode)
 {
     return new (TKAllocType(cleanupMode), kTKGeneralPool) BKPageSelection(page->Book(), 0);

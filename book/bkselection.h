@@ -29,6 +29,11 @@ public:
     TKcObject* NewViewSet(uint16_t cleanupMode) override;  // a BKPageSelection
     // Joining or leaving the frame's selection: the views mark or unmark the page's tabs.
     void SetActive(uint32_t flag) override;
+    // Select: the page becomes the workbook's anchor page and the active view.
+    uint32_t ActivateByRecord(const uintptr_t* record) override;
+    // Select added: unless it is active, the page becomes the anchor, joins the frame's
+    // selection and is shown in the workbook's current view; the views mark its tab.
+    uint32_t ActivateInFrameNow() override;
     BKcPage* page;
 };
 

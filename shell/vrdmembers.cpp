@@ -66,6 +66,14 @@ const TKCommandEntry kApplicationCommands[] = {
     {"WindowArrangeIcons", 0, kNoArguments, 1, 0, 0},
 };
 
+// Class 39, 0x01004E00: the selection commands of every view (%Selectable): the view becomes
+// the selection, joins it or leaves it.
+const TKCommandEntry kSelectableCommands[] = {
+    {"Select", 0, kNoArguments, 1, 0, 0},
+    {"AddToSelection", 0, kNoArguments, 1, 0, 0},
+    {"RemoveFromSelection", 0, kNoArguments, 1, 0, 0},
+};
+
 // Class 46, 0x01005C00: the window of application view data.
 const TKPropertyEntry kWindowProperties[] = {
     {"Visible", 0, {kReadable, kBool}, 0}, {"Left", 0, {kReadable, kLong}, 0},
@@ -215,6 +223,7 @@ const TKToolTable* Table()
         c[10 - 1] = {kFileCommands,   uint16_t(std::size(kFileCommands)),
                      kFileProperties, uint16_t(std::size(kFileProperties)),
                      nullptr,         0};
+        c[39 - 1] = {kSelectableCommands, uint16_t(std::size(kSelectableCommands)), nullptr, 0, nullptr, 0};
         c[46 - 1] = {kWindowCommands,   uint16_t(std::size(kWindowCommands)),
                      kWindowProperties, uint16_t(std::size(kWindowProperties)),
                      nullptr,           0};

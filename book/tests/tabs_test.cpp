@@ -1,5 +1,6 @@
 // The book window's tab events, by mouse and keys handed to its tab bars: a press switches the
-// bar's pane to the page, a context release selects before its menu, Ctrl with Page Up and
+// bar's pane to the page, a context release selects before its menu, presses on the current
+// tab and with Ctrl run the view framework's selection commands, Ctrl with Page Up and
 // Page Down steps over hidden pages and beeps at the ends, a double click opens the rename,
 // and a window that goes while its rename is open gives back the modal count.
 #include "book/bkrename.h"
@@ -14,6 +15,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32process.h"
+#include "shell/vrdmembers.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,36 @@ TEST_F(TabsSelectionTest, AShiftPressExtendsTheSelectionAndAContextReleaseInside
     Command([&] { Mouse(Bar(), kTKEventMouseUp, 1, kTKButtonRight); });
     EXPECT_EQ(Shown(), shown) << "a page of the selection is not switched to";
     EXPECT_EQ(BKActivePageSelection(), selection);
+}
+
+// The selection commands by id (the shell's member table names them): a press on the current
+// tab selects its page, which becomes the active view and the anchor; Ctrl with a press adds
+// a page to the selection, and again takes it out.
+TEST_F(TabsSelectionTest, PressesOnTheCurrentTabAndWithCtrlSelectAddAndDropPages)
+{
+    VRDRegisterMemberTables();
+    auto active = [] { return TKAppActiveObject(); };
+    Press(0);
+    EXPECT_EQ(active(), static_cast<TKcObject*>(Page(0)));
+    EXPECT_EQ(book_->anchor, Page(0));
+    Command([&] { Mouse(Bar(), kTKEventMouseDown, 2, kTKButtonLeft | kTKButtonPress, kTKModCtrl); });
+    BKPageSelection* selection = BKActivePageSelection();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_EQ(selection->MemberCount(), 2);
+    EXPECT_EQ(selection->Member(1), Page(2));
+    EXPECT_EQ(book_->anchor, Page(2));
+    EXPECT_EQ(Shown(), "C");
+    Command([&] { Mouse(Bar(), kTKEventMouseDown, 2, kTKButtonLeft | kTKButtonPress, kTKModCtrl); });
+    selection = BKActivePageSelection();
+    EXPECT_TRUE(!selection || selection->MemberCount() == 1);
+    EXPECT_EQ(active(), static_cast<TKcObject*>(Page(0)));
+    // By id on a page of its own.
+    TKValue none;
+    TKValueInitRecord(&none);
+    Command([&] { TKExecuteCommand(Page(1), nullptr, kTKCmdSelect, &none, 0, 0, 0); });
+    EXPECT_EQ(active(), static_cast<TKcObject*>(Page(1)));
+    EXPECT_EQ(book_->anchor, Page(1));
+    VRDWithdrawMemberTables();
 }
 
 }  // namespace

@@ -130,4 +130,24 @@ uint32_t TKcViewIface::ShowsSame(TKcViewIface* other)
 }
 
 uint32_t TKcViewIface::ShowInPanel() { return IsSelectable(); }
+
+void TKcViewIface::Invoke(TKMemberCall& call)
+{
+    if (call.reason != kTKCallCommand) return;
+    switch (call.id) {
+    case kTKCmdSelect: {
+        const uintptr_t record[1] = {reinterpret_cast<uintptr_t>(GetNamedObject())};
+        ActivateByRecord(record);
+        break;
+    }
+    case kTKCmdSelectAdd:
+        ActivateInFrameNow();
+        break;
+    case kTKCmdSelectDrop:
+        Deselect1();
+        break;
+    default:
+        break;
+    }
+}
 void TKcViewIface::FillPanel(TKcDialogIface*) {}

@@ -1,9 +1,11 @@
 // The view interface (trait 0x01FC0A00, also interface 0x01004E00): the part of everything
 // that can be the active view. It knows whether its view is active, holds the object the
 // view shows (a named root, in a watched cell), activates the view through the application's
-// frame manager and saves the shown object's reference with the document.
+// frame manager and saves the shown object's reference with the document. As interface
+// 0x01004E00 (%Selectable) it serves the selection commands by id.
 #pragma once
 
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkvalue.h"
@@ -21,8 +23,15 @@ inline constexpr uint16_t kTKTagViewIface = 267;
 // Posted through the carrier's link part when the view becomes active or inactive.
 inline constexpr uint32_t kTKNoticeViewActivated = 0x1004E80;
 inline constexpr uint32_t kTKNoticeViewDeactivated = 0x1004E81;
+// The selection commands of interface 0x01004E00.
+enum : uint32_t {
+    kTKCmdSelect = 0x01004F00,  // the view becomes the active one (ActivateByRecord)
+    kTKCmdSelectAdd = 0x01004F01,  // it joins the frame's selection (ActivateInFrameNow)
+    kTKCmdSelectDrop = 0x01004F02,  // it leaves the selection (Deselect1)
+};
 
-class TKcViewIface {
+// The member interface is the part's only base, so the part's address serves as both.
+class TKcViewIface : public TKcMemberIface {
 public:
     TKcViewIface() = default;  // TKViewIfaceCtor: inactive, showing nothing
     virtual ~TKcViewIface();  // TKViewIfaceDtor: the cell goes
@@ -60,6 +69,9 @@ public:
     // views are), and the pages it offers, added to the panel's dialog part (none here).
     virtual uint32_t ShowInPanel();
     virtual void FillPanel(TKcDialogIface* panel);
+    // The selection commands: Select activates the view's object (the record's first word),
+    // the other two join it to the selection or take it out.
+    void Invoke(TKMemberCall& call) override;
 
     uint32_t active = 0;
     TKPtrCell shown;  // watched
