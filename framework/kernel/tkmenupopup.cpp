@@ -38,11 +38,12 @@ const TKcMenuPopup* ChainHead(const TKcMenuPopup* p)
 }
 
 // A merged popup shows its first source's value unless that source shows what the head of
-// its own chain shows (it did not change the position); then the second source's.
+// its own chain shows (it did not change the position); then the second source's. A first
+// source without a source is its own head: the second source's values show.
 Slot MergedSlot(const TKcMenuPopup* first, const TKcMenuPopup* second, uint32_t position)
 {
     Slot mine = SlotOf(first, position);
-    if (first->source && mine == SlotOf(ChainHead(first), position)) return SlotOf(second, position);
+    if (mine == SlotOf(ChainHead(first), position)) return SlotOf(second, position);
     return mine;
 }
 

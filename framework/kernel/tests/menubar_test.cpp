@@ -1,7 +1,7 @@
 // Menu bars of the kernel: the lengths of item templates, the effects of their opcodes, the
 // command ids and the popups they name, shortcuts found up the parents, window ids, the items
-// that do not run, private popups passed on to the bars made from a bar, and the bar that
-// refuses to go while another depends on it.
+// that do not run, private popups passed on to the bars made from a bar, merged bars, and the
+// bar that refuses to go while another depends on it.
 #include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkmenubar.h"
@@ -284,6 +284,39 @@ TEST_F(MenuBarTest, ChangesReachThePopupsThatShareThePosition)
     TKCmdStateRefresh(child, 0x8001);
     EXPECT_EQ(TKMenuGetItem(child, 0x8001), item);
     child->Release(0);
+}
+
+// A bar merged over a bar and a tool's bar holds the tool's own popups; a position of a popup
+// both share shows the first bar's item where that bar changed it, else the tool's. Over the
+// parent itself (whose popups have no source) the tool's changes show.
+TEST_F(MenuBarTest, AMergedBarShowsWhatEitherSourceChanged)
+{
+    TKMenuSetItem(bar, item, 0x8001);
+    auto* second = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
+    auto* third = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
+    TKMenuSetItem(bar, second, 0x8002);
+    TKMenuSetItem(bar, third, 0x8003);
+    auto* first =
+        new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(bar, 0, kTKMenuAnyTool, kTKAllocUnmanaged);
+    first->AddRef(0);
+    TKcItem* firstOwn = TKMenuFindItem(first, 0x8001);
+    auto* tool = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(bar, 16, 0x01040000, kTKAllocUnmanaged);
+    tool->AddRef(0);
+    auto* toolChanged = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
+    auto* toolOwn = new (kTKAllocUnmanaged, kTKGeneralPool) TKcItem(kTKAllocUnmanaged);
+    TKMenuSetItem(tool, toolChanged, 0x8002);
+    TKMenuSetItem(tool, toolOwn, 0x00018000);
+    for (TKcMenuBar* over : {first, bar}) {
+        auto* merged = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(over, tool, kTKAllocUnmanaged);
+        merged->AddRef(0);
+        EXPECT_EQ(TKMenuGetItem(merged, 0x8001), over == first ? firstOwn : item);
+        EXPECT_EQ(TKMenuGetItem(merged, 0x8002), toolChanged);
+        EXPECT_EQ(TKMenuGetItem(merged, 0x8003), third);
+        EXPECT_EQ(TKMenuGetItem(merged, 0x00018000), toolOwn);
+        merged->Release(0);
+    }
+    tool->Release(0);
+    first->Release(0);
 }
 
 }  // namespace
