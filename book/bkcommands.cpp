@@ -196,6 +196,9 @@ void BKcBookCommands::Invoke(TKMemberCall& call)
     case 19:
         GoToPage(view, LastPage(book), kBKMsgScrollBack);
         break;
+    case 20:
+        SetObjectResult(call, BKCmdNewWindow(book));
+        break;
     case 21:
         if (!view) break;
         BKSetSplitMode(view, kBKSplitNone, nullptr, 0, false);

@@ -90,6 +90,11 @@ TKcWindow* BKNextPaneWindow(BKcViewDSet* view);
 // Every hidden page is shown (the page's show operation).
 void BKShowHiddenPages(BKcMViewDSet* book);
 
+// A second window on the workbook: a copy of its current view (else its first) shown in a
+// new window of its document, the views' tabs scrolled to a sheet group; the document's link
+// part hears kBKNoticeNewWindow. The new window's frame, or null (no view, no document).
+TKcWindow* BKCmdNewWindow(BKcMViewDSet* book);
+
 // The sheet group of the pages first .. last (in either order, cut to the pages there are):
 // the panes 1 to 3 of every view take its pages, and the display database keeps the group.
 void BKGroupPages(BKcMViewDSet* book, int32_t first, int32_t last, int32_t anchor);

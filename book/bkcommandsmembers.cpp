@@ -47,20 +47,21 @@ const TKCommandRecord kOneLong[] = {{0, 1, kThreeLongs}};
 constexpr uint32_t kOneBool[] = {kBool};
 const TKCommandRecord kSwitch[] = {{0, 1, kOneBool}};
 
-// The book view's properties, read and written on the view of the calling item.
+// The book view's properties, read and written on the view of the calling item: the split is
+// made or removed through SplitMode and moved through RowSplit and ColumnSplit.
 constexpr uint32_t kPage =
     TKTypeWord(0, ((kBKTraitPage >> 18) & 0x3F) << 8 | TKClassIndex(kBKTraitPage)) | kTKTypeNullOk;
 const TKPropertyEntry kViewProperties[] = {
     {"ShownLocked", 0, {0, kShort}, 0},         {"ShownPage", 0, {kReadOnly, kPage}, 0},
     {"SyncScroll", 0, {kReadWrite, kShort}, 0}, {"Reserved3", 0, {0, kShort}, 0},
-    {"SplitMode", 0, {kReadOnly, kShort}, 0},   {"RowSplit", 0, {kReadOnly, kLong}, 0},
-    {"ColumnSplit", 0, {kReadOnly, kLong}, 0},  {"Reserved7", 0, {0, kShort}, 0},
+    {"SplitMode", 0, {kReadWrite, kShort}, 0},  {"RowSplit", 0, {kReadWrite, kLong}, 0},
+    {"ColumnSplit", 0, {kReadWrite, kLong}, 0}, {"Reserved7", 0, {0, kShort}, 0},
     {"Reserved8", 0, {0, kShort}, 0},           {"ObjectListKind", 0, {kReadWrite, kShort}, 0},
     {"Reserved10", 0, {0, kShort}, 0},          {"PageCount", 0, {kReadOnly, kShort}, 0},
     {"ViewOption", 0, {kReadWrite, kBool}, 0},
 };
 
-// By method number: slot 5 of the command part is method 0. A second window is not served here.
+// By method number: slot 5 of the command part is method 0.
 const TKCommandEntry kBookCommands[] = {
     {"InsertPages", 0, kInsert, 3, kTKValObject, 0},
     {"NewSheets", 0, kNewSheets, 4, kTKValObject, 0},
@@ -77,7 +78,7 @@ const TKCommandEntry kBookCommands[] = {
     {"LastPage", 0, kNoArguments, 1, 0, 0},
     {"FirstPageKey", 0, kNoArguments, 1, 0, 0},
     {"LastPageKey", 0, kNoArguments, 1, 0, 0},
-    {"NewWindow", 0, nullptr, 0, 0, 0},
+    {"NewWindow", 0, kNoArguments, 1, kTKValObject, 0},
     {"ClearSplit", 0, kNoArguments, 1, 0, 0},
     {"Reserved17", 0, kNoArguments, 1, 0, 0},
     {"SelectPane", 0, kOneLong, 1, 0, 0},

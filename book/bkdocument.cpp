@@ -3,15 +3,18 @@
 #include "book/bkdocument.h"
 
 #include "book/bkbook.h"
+#include "book/bktool.h"
 #include "book/bkview.h"
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmvdset.h"
+#include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwview.h"
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdviewdata.h"
 
 namespace {
 
@@ -66,4 +69,9 @@ void BKShowDocument(VRDcCNVardle* doc, TKcWindow* frame)
     int32_t width = 0, height = 0;
     frame->GetSize(&width, &height);
     TKCreateView(0, view, frame, 0, 0, width, height);
+    // The frame shows the workbook's menus from now on.
+    if (TKcAppViewData* shown = TKGetAppViewData(frame)) {
+        BKAttachMenus(book, &shown->menuOwner);
+        TKFrameShowMenuOwner(&shown->menuOwner, frame);
+    }
 }

@@ -11,7 +11,7 @@ class VRDcCNVardle;
 // The engine document of a new document with its workbook set up, owned by the document.
 TKcObject* BKMakeDocumentContent(VRDcCNVardle* doc);
 // The workbook's window fills the frame: for a view the file brought back that has none yet,
-// else for a new view of the workbook.
+// else for a new view of the workbook; the frame shows the workbook's menus.
 void BKShowDocument(VRDcCNVardle* doc, TKcWindow* frame);
 // The workbook of a document, or null.
 BKcMViewDSet* BKDocumentWorkbook(VRDcCNVardle* doc);

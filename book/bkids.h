@@ -112,6 +112,7 @@ enum BKViewMessage : uint32_t {
 // X(name, code)
 // clang-format off
 #define BK_LINK_NOTICES(X) \
+    X(kBKNoticeNewWindow, 0x01140480) /* a second window on the workbook: the workbook */ \
     X(kBKNoticeCurrentPage, 0x01140482) /* a pane of the document shows another page */ \
     X(kBKNoticeInserting, 0x01140483) /* BKInsertRecord */ \
     X(kBKNoticeInserted, 0x01140484) /* BKInsertRecord */ \

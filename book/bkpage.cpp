@@ -70,6 +70,9 @@ BKcPage::~BKcPage()
 
 void BKcPage::UndoableDelete()
 {
+    // A selected page stops being the active view before it goes, so that the selection
+    // keeps no reference the undo log would have to give back.
+    viewPart.ReleaseUndoable();
     BKPageRelease(this, kTKUndoMode);
     TKcLinkIface::Disconnect();
     TKcMViewDSet::UndoableDelete();

@@ -40,7 +40,8 @@ void BKPageViewPart::SetActive(uint32_t flag)
 {
     const bool changed = (active != 0) != (flag != 0);
     TKcViewIface::SetActive(flag);
-    if (changed)
+    // Selected by the Select command the page is the current page alone: no tab is marked.
+    if (changed && !(flag && selectingAlone))
         page->Book()->SendToViews(flag ? kBKMsgPageSelected : kBKMsgPageDeselected,
                                   reinterpret_cast<uintptr_t>(page));
 }
@@ -48,7 +49,12 @@ void BKPageViewPart::SetActive(uint32_t flag)
 uint32_t BKPageViewPart::ActivateByRecord(const uintptr_t*)
 {
     page->Book()->anchor = page;
-    return Activate(page, 1, 1);
+    selectingAlone = true;
+    uint32_t activated = 0;
+    const TKCaught caught = TKCatch([&] { activated = Activate(page, 1, 1); });
+    selectingAlone = false;
+    if (caught) TKThrow(caught.code);
+    return activated;
 }
 
 uint32_t BKPageViewPart::ActivateInFrameNow()

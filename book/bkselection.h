@@ -27,14 +27,16 @@ public:
     explicit BKPageViewPart(BKcPage* page) : page(page) {}
     TKcObject* GetNamedObject() override;  // the page
     TKcObject* NewViewSet(uint16_t cleanupMode) override;  // a BKPageSelection
-    // Joining or leaving the frame's selection: the views mark or unmark the page's tabs.
+    // Joining or leaving the frame's selection: the views mark or unmark the page's tab.
     void SetActive(uint32_t flag) override;
-    // Select: the page becomes the workbook's anchor page and the active view.
+    // Select: the page becomes the workbook's anchor page and the active view, its tab not
+    // marked (it is the current page alone).
     uint32_t ActivateByRecord(const uintptr_t* record) override;
     // Select added: unless it is active, the page becomes the anchor, joins the frame's
     // selection and is shown in the workbook's current view; the views mark its tab.
     uint32_t ActivateInFrameNow() override;
     BKcPage* page;
+    bool selectingAlone = false;  // while Select activates the page
 };
 
 class BKPageSelection;

@@ -5,8 +5,12 @@
 #include "book/bknameidx.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
+#include "book/bksplit.h"
 #include "book/bkview.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tklistener.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkundo.h"
@@ -17,6 +21,19 @@ TKcNRoot* NamedRoot(TKcObject* object)
 {
     void* root = object ? object->CastTo(kTKcNRootId) : nullptr;
     return root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root)) : nullptr;
+}
+
+constexpr uint32_t kWindowMenu = 0x804D;
+
+TKcMenuBar* BarOf(TKcTool* tool) { return tool ? static_cast<TKcMenuBar*>(tool->menuBar.object) : nullptr; }
+
+// The tool of the workbook's content class, loaded on first use; null when there is none.
+TKcTool* ContentTool()
+{
+    TKToolRegistry* registry = TKAppToolRegistry();
+    TKcTool* tool = nullptr;
+    if (registry) TKCatch([&] { tool = TKToolFromId(registry, TKToolIdOf(kBKWorksheetClass)); });
+    return tool;
 }
 
 }  // namespace
@@ -80,3 +97,21 @@ TKcObject* BookTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject
 }
 
 TKcTool* BOOKToolCt(uint32_t module) { return new (kTKAllocTracked, kTKGeneralPool) BookTool(module, 0); }
+
+void BKAttachMenus(BKcMViewDSet* book, TKcListenerPart* owner)
+{
+    TKcMenuBar* own = book && owner ? BarOf(book->tool) : nullptr;
+    auto* shown = owner ? static_cast<TKcMenuBar*>(owner->menuBar.object) : nullptr;
+    if (!own || !shown) return;
+    for (const TKcMenuBar::Range& range : shown->ranges)
+        if (range.toolId == kBKToolId) return;  // the workbook's menus are there already
+    // Over the owner's bar, so that the states its items took stay; the workbook's items come
+    // where that bar leaves the framework's as they are. The Window menu is the workbook's
+    // own: the framework's, which the desktop hides while no document is open, gives way.
+    TKCmdStateRefresh(shown, kWindowMenu);
+    TKcMenuBar* content = BarOf(ContentTool());
+    TKcMenuBar* menus =
+        content ? new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(own, content, kTKAllocUnmanaged) : own;
+    TKListenerSetMenuBar(owner, shown, menus, owner->wordA, owner->wordB);
+    if (BKcViewDSet* view = book->currentView) BKUpdateSplitMenu(book, view);
+}

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class BKcMViewDSet;
+class TKcListenerPart;
+
 class BookTool final : public TKcTool {
 public:
     BookTool(uint32_t module, uint16_t mode);
@@ -22,3 +25,9 @@ public:
 
 // The tool's entry: the new tool over its module, or null.
 TKcTool* BOOKToolCt(uint32_t module);
+
+// A workbook's document shows the workbook's menus: the menu owner's bar is merged with the
+// BOOK tool's menus and those of the tool of the workbook's content (the worksheet's tab
+// popup), and the split commands take the state of the workbook's current view. Nothing
+// when the BOOK tool has no bar or the owner's bar holds its menus already.
+void BKAttachMenus(BKcMViewDSet* book, TKcListenerPart* owner);

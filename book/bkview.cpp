@@ -11,9 +11,11 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkviewiface.h"
+#include "shell/vrdviewdata.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -266,11 +268,23 @@ void BKViewDataPageChanged(BKcViewDSet* view, BKcPage* page, uint32_t reason)
 
 void BKForEachMenuOwner(BKcMViewDSet* book, const std::function<void(TKcListenerPart*)>& f)
 {
+    std::vector<TKcListenerPart*> owners;
+    auto visit = [&](TKcListenerPart* owner) {
+        if (!owner || std::find(owners.begin(), owners.end(), owner) != owners.end()) return;
+        owners.push_back(owner);
+        f(owner);
+    };
     for (TKcNRoot* at = book; at; at = at->owner) {
         TKcList* views = TKViewListOf(at);
         for (TKListLink* l = views ? views->First() : nullptr; l && l != &views->sentinel; l = l->next) {
             TKcViewIface* iface = TKViewIfaceOf(l->object);
-            if (TKcListenerPart* owner = iface ? iface->GetMenuOwner() : nullptr) f(owner);
+            visit(iface ? iface->GetMenuOwner() : nullptr);
         }
+    }
+    // The frames the workbook's windows stand in show their application view data's menus.
+    for (TKListLink* l = book->views.First(); l != &book->views.sentinel; l = l->next) {
+        auto* view = static_cast<BKcViewDSet*>(static_cast<TKcObject*>(l->object->CastTo(kBKcViewDSetId)));
+        BKViewWindow* window = view ? BKViewWindowOf(view) : nullptr;
+        if (TKcAppViewData* shown = window ? TKGetAppViewData(window) : nullptr) visit(&shown->menuOwner);
     }
 }

@@ -151,8 +151,10 @@ void RGcRange::UndoableDelete()
 
 void RGcRange::LastRelease(uint16_t mode)
 {
-    // A range of the undoable zone has its fields in the undo log: it goes with the log.
-    if (mode == kTKUndoMode || (zone == kTKUndoMode && !TKUndoIsSuspended()))
+    // A range of the undoable zone has its fields in the undo log: it goes with the log. While
+    // the log discards its records it goes at once: what its undoable delete would log then
+    // would be discarded after the objects it names are gone.
+    if (mode == kTKUndoMode || (zone == kTKUndoMode && !TKUndoIsSuspended() && !TKUndoIsDiscarding()))
         UndoableDelete();
     else
         delete this;

@@ -394,22 +394,21 @@ void VRDcAppl::Terminate()
     TKcAppl::Terminate();
 }
 
+TKcObject* VRDcAppl::CommandTarget(uint32_t id)
+{
+    TKcObject* active = TKAppActiveObject();
+    if (active && active->CastTo(id & kClassMask)) return active;
+    if (TKcObject* shown = FocusedModelOf(id & kClassMask)) return shown;
+    TKcMemberIface* iface = nullptr;
+    if (TKcObject* found = TKFindClassObject(id & kClassMask, &iface)) return found;
+    // The application's own classes are served by the application.
+    return CastTo(id & kClassMask) ? this : nullptr;
+}
+
 void VRDcAppl::ExecuteCommand(TKcObject* target, TKcObject*, uint32_t id, TKValue* args, uint32_t count,
                               uint32_t callFlags)
 {
-    if (!target) {
-        TKcObject* active = TKAppActiveObject();
-        if (active && active->CastTo(id & kClassMask)) {
-            target = active;
-        } else if (TKcObject* shown = FocusedModelOf(id & kClassMask)) {
-            target = shown;
-        } else {
-            TKcMemberIface* iface = nullptr;
-            target = TKFindClassObject(id & kClassMask, &iface);
-        }
-        // The application's own classes are served by the application.
-        if (!target && CastTo(id & kClassMask)) target = this;
-    }
+    if (!target) target = CommandTarget(id);
     if (!target) return;
     TKMarkScope frame;
     TKExecuteCommand(target, nullptr, id, args, count, callFlags, 0);
@@ -460,10 +459,7 @@ void VRDcAppl::SetCommandValue(TKcObject* target, TKcObject* object, uint32_t id
     TKQuietSection quiet;
     TKCatch([&] {
         TKcObject* on = target ? target : object;
-        if (!on) {
-            TKcMemberIface* iface = nullptr;
-            on = TKFindClassObject(id & kClassMask, &iface);
-        }
+        if (!on) on = CommandTarget(id);
         if (!on) return;
         uint8_t type = TKTypeWordValueType(TKMemberTypeWord(id));
         TKValue v;

@@ -107,9 +107,14 @@ public:
     // Command 0x01006D03 with three integers and a result; the result's low 16 bits.
     uint32_t CallAppCommand(uint32_t a, uint32_t b, uint32_t c) override;
     // By the member's value type: the truth value flipped (toggle), or the value set as a
-    // text (its digits), an integer or a truth value; errors are swallowed.
+    // text (its digits), an integer or a truth value; errors are swallowed. Without a target
+    // or an object the property is set on the object a command would run on.
     void SetCommandValue(TKcObject* target, TKcObject* object, uint32_t id, uint32_t value,
                          bool toggle) override;
+    // Where a command or property without a target goes: the active view's model when it
+    // answers the id's class, the model of the focused view, the object that serves it, the
+    // application for its own classes; null when none.
+    TKcObject* CommandTarget(uint32_t id);
     // Opens the window of a document's view in the main frame: its saved placement when it
     // has one, else the cascade rule; its caption; shown.
     void OpenViewWindow(TKcViewData* view);

@@ -67,11 +67,13 @@ const TKCommandEntry kApplicationCommands[] = {
 };
 
 // Class 39, 0x01004E00: the selection commands of every view (%Selectable): the view becomes
-// the selection, joins it or leaves it.
+// the selection, joins it or leaves it. What is selected is no change to undo: no undo step.
+constexpr uint32_t kNoUndoStep = 0x400;  // undo kind: the call opens no step
+const TKCommandRecord kSelection[] = {{kNoUndoStep, 0, nullptr}};
 const TKCommandEntry kSelectableCommands[] = {
-    {"Select", 0, kNoArguments, 1, 0, 0},
-    {"AddToSelection", 0, kNoArguments, 1, 0, 0},
-    {"RemoveFromSelection", 0, kNoArguments, 1, 0, 0},
+    {"Select", 0, kSelection, 1, 0, 0},
+    {"AddToSelection", 0, kSelection, 1, 0, 0},
+    {"RemoveFromSelection", 0, kSelection, 1, 0, 0},
 };
 
 // Class 46, 0x01005C00: the window of application view data.

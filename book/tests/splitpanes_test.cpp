@@ -117,6 +117,12 @@ TEST_F(SplitPanesTest, TheViewPropertiesMakeOrRemoveASplitAndMoveItsBar)
     EXPECT_EQ(view_->splitMode, kBKSplitNone);
     EXPECT_EQ(view_->paneSlots[1], nullptr);
     EXPECT_TRUE(W32TakeBeeps().empty());
+    // By id, as the window's menu items set it.
+    Command([&] {
+        TKValueSet(&value, kBKSplitFour, kTKValShort);
+        TKSetById(book_, reinterpret_cast<uintptr_t>(window_), kBKPropSplitMode, &value, 0);
+    });
+    EXPECT_EQ(view_->splitMode, kBKSplitFour);
 }
 
 TEST_F(SplitPanesTest, AnUndoneSplitParksThePanesItOpened)

@@ -8,7 +8,8 @@
 //   entries=ID,ID,-,...  the entries of the popup the item opens; - is a separator
 //   call=CMD[:N...]      the action: the command with the integers N
 //   deliver=CMD          the action: the command delivered to the window with the focus
-//   command=ID           the id the item is enabled and disabled under
+//   set=V                the action: the property the item's command id names is set to V
+//   command=ID           the id the item is enabled and disabled under (and the property of set=)
 //   key=[Ctrl+][Shift+][Alt+]KEY   its shortcut (KEY: a letter, a digit, F1..F12, Del, Ins)
 //   grayed checked hidden
 // Numbers are decimal or 0x hexadecimal; lines starting with # are comments.
@@ -171,6 +172,14 @@ bool Word(const std::string& where, const std::string& word, uint32_t command,
         Put32(m.data, values[0]);
         m.data.push_back(uint8_t(values.size() - 1));
         for (size_t i = 1; i < values.size(); ++i) Put32(m.data, values[i]);
+        m.data.push_back(kEnd);
+        t.push_back('n');
+        Put32(t, offset);
+    } else if (key == "set") {
+        if (!Number(value, v)) return Fail(where, "set= needs a value");
+        uint32_t offset = uint32_t(m.data.size());
+        m.data.push_back('U');
+        Put32(m.data, v);
         m.data.push_back(kEnd);
         t.push_back('n');
         Put32(t, offset);

@@ -1,0 +1,121 @@
+// The workbook's menus as a person meets them: the main frame's bar gains the Sheet menu while
+// the workbook is shown, its items insert, delete and split, Window > New Window opens a
+// second window onto the workbook, and a release of the right button on a sheet's tab opens
+// the tab's popup, whose items act on that sheet.
+#include "road_fixture.h"
+
+#include "framework/windows/tkwtabbar.h"
+#include "platform/win32/w32dialog.h"
+#include "platform/win32/w32menu.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The texts of the main frame's native menu bar, mnemonics and all.
+std::vector<std::string> BarTexts(HWND frame)
+{
+    std::vector<std::string> texts;
+    HMENU bar = GetMenu(frame);
+    for (INT i = 0; bar && i < GetMenuItemCount(bar); ++i) {
+        char text[64] = {};
+        GetMenuStringA(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// The key typed inside the menu loop that the next keys or clicks open.
+void ChooseInMenu(char key)
+{
+    W32QueueModalAction([key](HWND) {
+        W32InputKey(key, true);
+        W32InputKey(key, false);
+    });
+}
+
+// A point of the main frame's client area on the tab of the page.
+POINT TabPoint(BKcMViewDSet* book, int16_t page)
+{
+    BKViewWindow* window = book->currentView ? BKViewWindowOf(book->currentView) : nullptr;
+    TKcTabMgr* bar = window ? BKViewTabBar(window, 0) : nullptr;
+    if (!bar || page >= bar->count) return {16, 38};
+    return {16 + bar->Tab(page)->x - bar->Tab(0)->x, 38};
+}
+
+TEST_F(RoadTest, TheSheetMenuSplitsInsertsAndDeletes)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);  // the keys go to the sheet
+    EXPECT_EQ(BarTexts(MainWindow()),
+              (std::vector<std::string>{"&File", "&Edit", "&Sheet", "&Window", "&Help"}));
+    ASSERT_NE(book->currentView, nullptr);
+    ChooseInMenu('W');
+    Stroke('S', true);
+    EXPECT_EQ(book->currentView->splitMode, kBKSplitFour);
+    // Split, the menu offers the way back instead.
+    ChooseInMenu('R');
+    Stroke('S', true);
+    EXPECT_EQ(book->currentView->splitMode, kBKSplitNone);
+    ChooseInMenu('I');
+    Stroke('S', true);
+    EXPECT_EQ(book->pageCount, 2u);
+    ChooseInMenu('D');
+    Stroke('S', true);
+    EXPECT_EQ(book->pageCount, 1u);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// The views of the workbook that have a window.
+int ShownViews(BKcMViewDSet* book)
+{
+    int shown = 0;
+    for (TKListLink* l = book->views.First(); l != &book->views.sentinel; l = l->next) {
+        auto* view = static_cast<BKcViewDSet*>(static_cast<TKcObject*>(l->object->CastTo(kBKcViewDSetId)));
+        if (view && view->HasWindow()) ++shown;
+    }
+    return shown;
+}
+
+TEST_F(RoadTest, WindowNewWindowOpensASecondWindowOntoTheWorkbook)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);  // the keys go to the sheet
+    ASSERT_EQ(ShownViews(book), 1);
+    ChooseInMenu('N');
+    Stroke('W', true);
+    EXPECT_EQ(ShownViews(book), 2);
+    EXPECT_EQ(Documents().size(), 1u);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+TEST_F(RoadTest, ARightButtonReleaseOnATabOpensItsPopupWhoseItemsActOnThatSheet)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);  // the keys go to the sheet
+    ChooseInMenu('I');
+    Stroke('S', true);
+    ASSERT_EQ(book->pageCount, 2u);
+    BKcPage* second = BKGetPageEntry(book, 1);
+    // The first sheet's tab: it becomes the current sheet, then its popup deletes it.
+    const POINT tab = TabPoint(book, 0);
+    POINT at = tab;
+    ClientToScreen(MainWindow(), &at);
+    ChooseInMenu('D');
+    W32InputMouseButton(W32_BUTTON_RIGHT, true, at.x, at.y);
+    Turn();
+    W32InputMouseButton(W32_BUTTON_RIGHT, false, at.x, at.y);
+    Turn();
+    EXPECT_EQ(book->pageCount, 1u);
+    EXPECT_EQ(BKGetPageEntry(book, 0), second);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+}  // namespace
