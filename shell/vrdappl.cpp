@@ -3,6 +3,7 @@
 #include "shell/vrdappl.h"
 
 #include "shell/vrddeskprefs.h"
+#include "shell/vrdeditmenu.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdnames.h"
@@ -25,7 +26,9 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/kernel/tkviewiface.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwtop.h"
@@ -54,6 +57,38 @@ TKcObject* FocusedModelOf(TKClassId id)
             shown ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(shown->CastTo(kTKcNRootId))) : nullptr;
         for (; named; named = named->owner)
             if (named->CastTo(id)) return named;
+    }
+    return nullptr;
+}
+
+// Whether the object is the outer one or lies inside it (an owner of it is).
+bool Within(TKcObject* object, TKcObject* outer)
+{
+    auto* named = static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId)));
+    if (!named) return object == outer;
+    for (; named; named = named->owner)
+        if (static_cast<TKcObject*>(named) == outer) return true;
+    return false;
+}
+
+// What the focus window's command of the class acts on: the focus window itself when it serves
+// the class (an edit field's clipboard part), else the selection (the application's active
+// view: the selected range of a sheet) when it serves the class and a view that holds the focus
+// window shows its sheet or what holds the sheet (its workbook): an edit command reaches the
+// cells selected in the window it is used in, never a selection left in another.
+TKcObject* FocusedSelectionOf(TKClassId id)
+{
+    TKcWindow* focus = TKGetFocus();
+    if (focus && focus->CastTo(id)) return focus;
+    TKcObject* selection = TKGetActiveView();
+    TKcViewIface* part = selection && selection->CastTo(id) ? TKViewIfaceOf(selection) : nullptr;
+    TKcObject* sheet = part ? static_cast<TKcObject*>(part->GetShownObject()) : nullptr;
+    if (!sheet) return nullptr;
+    for (TKcWindow* window = focus; window; window = window->parent) {
+        auto* view = static_cast<TKcView*>(static_cast<TKcObject*>(window->CastTo(kTKcViewId)));
+        TKcViewData* data = view && view->viewPart ? view->viewPart->owner : nullptr;
+        TKcObject* shown = data ? static_cast<TKcObject*>(data->Viewed()) : nullptr;
+        if (shown && Within(sheet, shown)) return selection;
     }
     return nullptr;
 }
@@ -340,6 +375,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     PREFSetDefaults(prefs);
     VRDAutoSaveStart(this);
     VRDMakeDefaultStyles(styles, styleWords);
+    TKSetMenuStateHook(VRDEditItemsHook);
     if (viewDataClass == kTKAppViewDataMdi)
         VRDCreateMainFrame(this, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,
                            kVRDDefaultPlace);
@@ -391,18 +427,21 @@ void VRDcAppl::Terminate()
     });
     TKCatch([&] { PREFSaveFavourites(prefs); });
     VRDSaveWindowPlacement(prefs);
+    TKSetMenuStateHook(nullptr);
     TKcAppl::Terminate();
 }
 
 TKcObject* VRDcAppl::CommandTarget(uint32_t id)
 {
+    const TKClassId cls = id & kClassMask;
     TKcObject* active = TKAppActiveObject();
-    if (active && active->CastTo(id & kClassMask)) return active;
-    if (TKcObject* shown = FocusedModelOf(id & kClassMask)) return shown;
+    if (active && active->CastTo(cls)) return active;
+    if (TKcObject* selection = FocusedSelectionOf(cls)) return selection;
+    if (TKcObject* shown = FocusedModelOf(cls)) return shown;
     TKcMemberIface* iface = nullptr;
-    if (TKcObject* found = TKFindClassObject(id & kClassMask, &iface)) return found;
+    if (TKcObject* served = TKFindClassObject(cls, &iface)) return served;
     // The application's own classes are served by the application.
-    return CastTo(id & kClassMask) ? this : nullptr;
+    return CastTo(cls) ? this : nullptr;
 }
 
 void VRDcAppl::ExecuteCommand(TKcObject* target, TKcObject*, uint32_t id, TKValue* args, uint32_t count,

@@ -99,8 +99,12 @@ public:
     // Frees the options, ends the "Auto-Save" task, closes the desktop's windows and writes
     // their placement, then the framework's termination.
     void Terminate() override;
-    // Dispatches a command by id inside a clean-up-only frame; without a target, the active
-    // view's model when it answers the command's class, else the object that serves it.
+    // Where a command without a target goes: the frame's active object, the selection shown in
+    // the focus window, the model shown there (or an owner of it), the object that serves the
+    // command's class, or the application itself, the first that answers the class; or null.
+    TKcObject* CommandTarget(uint32_t id);
+    // Dispatches a command by id inside a clean-up-only frame, without a target on the one
+    // CommandTarget finds; nothing without one.
     void ExecuteCommand(TKcObject* target, TKcObject* owner, uint32_t id, TKValue* args, uint32_t count,
                         uint32_t flags) override;
     TKClassId AggregateClassFor(TKClassId iface, TKClassId ownerKind) override;
@@ -111,10 +115,6 @@ public:
     // or an object the property is set on the object a command would run on.
     void SetCommandValue(TKcObject* target, TKcObject* object, uint32_t id, uint32_t value,
                          bool toggle) override;
-    // Where a command or property without a target goes: the active view's model when it
-    // answers the id's class, the model of the focused view, the object that serves it, the
-    // application for its own classes; null when none.
-    TKcObject* CommandTarget(uint32_t id);
     // Opens the window of a document's view in the main frame: its saved placement when it
     // has one, else the cascade rule; its caption; shown.
     void OpenViewWindow(TKcViewData* view);

@@ -41,9 +41,11 @@ const TKCommandEntry kClipboardCommands[] = {
 };
 
 // Class 48, 0x01006000: the application interface. The names are the commands of the
-// interface; those without a variant are not served here.
+// interface; those without a variant are not served here. EditUndo opens no undo step of its
+// own (undo kind 0x400): the step it takes back is the last one made before it.
+const TKCommandRecord kUndoArguments[] = {{0x400, 0, nullptr}};
 const TKCommandEntry kApplicationCommands[] = {
-    {"EditUndo", 0, kNoArguments, 1, 0, 0},
+    {"EditUndo", 0, kUndoArguments, 1, 0, 0},
     {"DispatchCustomMenuCmd", 0, nullptr, 0, 0, 0},
     {"DisplayInfoAltPanel", 0, nullptr, 0, 0, 0},
     {"Quit", 0, kOptionalFlag, 2, 0, 0},

@@ -12,6 +12,7 @@
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklistener.h"
 #include "framework/kernel/tknameindex.h"
+#include "framework/kernel/tktargetref.h"  // kTKTraitItemList: part D too
 #include "framework/kernel/tkviewdata.h"
 #include "framework/kernel/tkviewiface.h"
 #include "platform/win32/w32types.h"
@@ -28,7 +29,6 @@ inline constexpr TKClassId kTKIfaceViewRefresh = 0x0100A800;  // part A
 inline constexpr TKClassId kTKIfaceViewBars = 0x01008000;  // part B
 inline constexpr TKClassId kTKIfaceViewWindow = 0x01005C00;  // part C
 inline constexpr TKClassId kTKIfaceViewKinds = 0x0100B400;  // part D
-inline constexpr TKClassId kTKTraitItemList = 0x01FC4400;  // part D too
 inline constexpr TKClassId kTKIfaceDepartingView = 0x01006000;  // the owner's, told of a view data that goes
 inline constexpr uint32_t kTKCmdAppQuit = 0x01006103;
 inline constexpr uint32_t kTKNoticeViewPlaced = 0x2000002;

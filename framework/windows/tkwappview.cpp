@@ -22,6 +22,7 @@ constexpr DWORD kWindowStyle = 0x02CF0000;
 constexpr size_t kTitleHookBytes = 255;
 
 TKTitleHook gTitleHook = nullptr;
+TKMenuStateHook gMenuStateHook = nullptr;
 
 }  // namespace
 
@@ -224,11 +225,18 @@ TKViewState* TKcAppView::ViewState() { return TKFrameStateFor(this); }
 
 bool TKcAppView::RunMenuKey(uint32_t code, uint32_t states)
 {
+    TKRunMenuStateHook();
     return TKMenuPartRunKey(&menuPart, code, states);
 }
 bool TKcAppView::RunMenuCommand(uint32_t id) { return TKMenuPartRunCommand(&menuPart, id); }
 
 void TKSetTitleHook(TKTitleHook hook) { gTitleHook = hook; }
+void TKSetMenuStateHook(TKMenuStateHook hook) { gMenuStateHook = hook; }
+
+void TKRunMenuStateHook()
+{
+    if (gMenuStateHook) gMenuStateHook();
+}
 
 void TKAppViewReadMetrics(TKcAppView* v)
 {

@@ -185,6 +185,11 @@ void TKRemoveKeyboardHook();
 // The title hook: handed each view's title (platform code page, at most 255 bytes).
 using TKTitleHook = void (*)(HWND window, const char* title);
 void TKSetTitleHook(TKTitleHook hook);
+// The menu-state hook: brings the items whose state follows the selection and the clipboard up
+// to date before the application view's menu opens or its shortcut keys are looked up.
+using TKMenuStateHook = void (*)();
+void TKSetMenuStateHook(TKMenuStateHook hook);
+void TKRunMenuStateHook();
 // A child-window enumeration callback: a child of class "ZintIconBar" adds its window
 // rectangle to the region (an HRGN in the parameter).
 BOOL TKAddIconBarRegion(HWND child, LPARAM region);

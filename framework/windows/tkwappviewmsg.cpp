@@ -131,7 +131,10 @@ LRESULT TKcAppView::WindowProc(TKMessageRecord* r)
         }
         break;
     case WM_INITMENU:
-        if (!r->wParam || HMENU(r->wParam) == menuPart.installed) TKMenuBarRefresh(&menuPart, false, true);
+        if (!r->wParam || HMENU(r->wParam) == menuPart.installed) {
+            TKRunMenuStateHook();
+            TKMenuBarRefresh(&menuPart, false, true);
+        }
         menuState |= 1;
         PostNotice(kTKNoticeMenuOpened, 0);
         break;

@@ -1,0 +1,195 @@
+// Edit > Cut, Copy and Paste as a person uses them: the selected cells copied by Ctrl+C and
+// pasted at the cell pointer by Ctrl+V, the formula's reference following the block, and the
+// paste undone by Ctrl+Z; a cell cut and pasted by clicking the Edit menu; the items grayed
+// while they cannot act.
+#include "road_fixture.h"
+
+#include "cellengine/cecellvalue.h"
+#include "cellengine/cefolder.h"
+#include "framework/kernel/tkdispatch.h"
+#include "platform/win32/w32class.h"
+#include "platform/win32/w32clipboard.h"
+#include "platform/win32/w32dialog.h"
+#include "platform/win32/w32menu.h"
+#include "platform/win32/w32metrics.h"
+#include "platform/win32/w32text.h"
+#include "sheet/range/shdataentry.h"
+#include "sheet/range/shrange.h"
+#include "shell/vrddocclose.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr UINT kEditPosition = 1;  // Edit's place on the main frame's menu bar
+constexpr UINT kCutItem = 0x8041, kCopyItem = 0x8042, kPasteItem = 0x8044;
+
+double Number(BKcMViewDSet* book, uint16_t column, uint16_t row)
+{
+    CECellValue v{};
+    CEGetCellValueRecord(book->folder->record, column, row, 0, nullptr, &v, 0);
+    return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
+}
+
+// What the cell holds as it would be typed again (a formula's text).
+std::string Entry(BKcMViewDSet* book, uint16_t column, uint16_t row)
+{
+    const std::array<uint16_t, 6> extent{column, row, 0, column, row, 0};
+    SHcRange* range = SHRangeOver(book->folder->record, extent.data(), 0);
+    char text[600] = {};
+    const uint16_t cell[3] = {column, row, 0};
+    SHCellEntryText(range, cell, text, sizeof text);
+    delete range;
+    return text;
+}
+
+class RoadEdit : public RoadTest {
+protected:
+    // Types the block A1:A2 (a number and a formula that doubles it) and leaves the cell
+    // pointer on A1.
+    void TypeBlock()
+    {
+        Click(MainWindow(), 300, 300);
+        Stroke(VK_HOME, false, true);
+        Enter("12");
+        Stroke(VK_DOWN);
+        Enter("+A1*2");
+        Stroke(VK_HOME, false, true);
+    }
+    void ShiftDown()
+    {
+        W32InputKey(VK_SHIFT, true);
+        W32InputKey(VK_DOWN, true);
+        W32InputKey(VK_DOWN, false);
+        W32InputKey(VK_SHIFT, false);
+        Turn();
+    }
+    // The cell pointer moved from A1 by the columns and rows.
+    void MoveTo(int columns, int rows)
+    {
+        Stroke(VK_HOME, false, true);
+        for (int i = 0; i < columns; ++i) Stroke(VK_RIGHT);
+        for (int i = 0; i < rows; ++i) Stroke(VK_DOWN);
+    }
+    // Whether the Edit menu shows the item grayed, as it stands when the menu opens.
+    bool Grayed(UINT item)
+    {
+        SendMessageA(MainWindow(), WM_INITMENU, WPARAM(GetMenu(MainWindow())), 0);
+        Turn();
+        HMENU edit = GetSubMenu(GetMenu(MainWindow()), kEditPosition);
+        return GetMenuState(edit, item, MF_BYCOMMAND) & MF_GRAYED;
+    }
+    // A click on the Edit menu's title, then, once its popup is open, on the item: the popup's
+    // rows are the menu font's height (plus four), separators eight pixels.
+    void ClickEditItem(UINT item)
+    {
+        HMENU bar = GetMenu(MainWindow());
+        HMENU edit = GetSubMenu(bar, kEditPosition);
+        ASSERT_NE(edit, HMENU(0));
+        // The menus' texts are measured in the system font.
+        HDC dc = GetDC(MainWindow());
+        HGDIOBJ font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        auto width = [&](UINT position) {
+            char text[64] = {};
+            GetMenuStringA(bar, position, text, sizeof text, MF_BYPOSITION);
+            std::string label;
+            for (const char* c = text; *c && *c != '\t'; ++c)
+                if (*c != '&') label += *c;
+            SIZE size{};
+            GetTextExtentPoint32A(dc, label.c_str(), INT(label.size()), &size);
+            return size.cx;
+        };
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        const LONG fileWidth = width(0);
+        SelectObject(dc, font);
+        ReleaseDC(MainWindow(), dc);
+        const int rowHeight = metrics.tmHeight + 4;
+        int y = 0;
+        for (INT i = 0; i < GetMenuItemCount(edit) && GetMenuItemID(edit, i) != item; ++i)
+            y += (GetMenuState(edit, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) ? 8 : rowHeight;
+        y += rowHeight / 2;
+        W32QueueModalAction([y](HWND) {
+            HWND popup = GetWindow(GetDesktopWindow(), GW_CHILD);
+            char name[16] = {};
+            while (popup && (GetClassNameA(popup, name, sizeof name), std::string(name) != W32_MENU_CLASS))
+                popup = GetWindow(popup, GW_HWNDNEXT);
+            POINT at{20, y};
+            ClientToScreen(popup, &at);
+            W32InputMouseButton(W32_BUTTON_LEFT, true, at.x, at.y);
+            W32InputMouseButton(W32_BUTTON_LEFT, false, at.x, at.y);
+        });
+        // Edit's title: after File's label and its padding of eight pixels on each side, in the
+        // middle of the bar above the client area.
+        POINT title{int(fileWidth) + 16 + 8, -GetSystemMetrics(SM_CYMENU) / 2 - 1};
+        ClientToScreen(MainWindow(), &title);
+        W32InputMouseButton(W32_BUTTON_LEFT, true, title.x, title.y);
+        W32InputMouseButton(W32_BUTTON_LEFT, false, title.x, title.y);
+        Turn();
+    }
+};
+
+TEST_F(RoadEdit, CopiedBlockPastesAtTheCellPointerWithItsFormulaFollowing)
+{
+    ASSERT_TRUE(Start());
+    TypeBlock();
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(Number(book, 0, 1), 24);
+    ShiftDown();
+    Stroke('C', false, true);
+    MoveTo(2, 3);
+    Stroke('V', false, true);
+    EXPECT_EQ(Number(book, 2, 3), 12);
+    EXPECT_EQ(Entry(book, 2, 4), "+C4*2") << "the formula refers to the pasted cell";
+    EXPECT_EQ(Number(book, 2, 4), 24);
+    EXPECT_EQ(Number(book, 0, 1), 24) << "the source stays";
+    Stroke('Z', false, true);
+    EXPECT_EQ(Entry(book, 2, 3), "") << "one undo step takes the whole paste back";
+    EXPECT_EQ(Entry(book, 2, 4), "");
+}
+
+TEST_F(RoadEdit, CutByTheMenuPastesAndUndoes)
+{
+    ASSERT_TRUE(Start());
+    TypeBlock();
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    ClickEditItem(kCutItem);
+    EXPECT_EQ(Entry(book, 0, 0), "") << "the cut clears its cell";
+    MoveTo(3, 0);
+    ClickEditItem(kPasteItem);
+    EXPECT_EQ(Number(book, 3, 0), 12);
+    Stroke('Z', false, true);
+    EXPECT_EQ(Entry(book, 3, 0), "") << "undo takes the paste back";
+}
+
+TEST_F(RoadEdit, ItemsAreGrayedWhileTheyCannotAct)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    if (OpenClipboard(0)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    EXPECT_FALSE(Grayed(kCopyItem)) << "the cell pointer's cell is a selection";
+    EXPECT_FALSE(Grayed(kCutItem));
+    EXPECT_TRUE(Grayed(kPasteItem)) << "nothing on the clipboard";
+    Stroke('V', false, true);
+    Enter("5");
+    Stroke('C', false, true);
+    EXPECT_FALSE(Grayed(kPasteItem)) << "the copied cell";
+    // The workbook closed (its changes dropped): nothing is selected any more.
+    TKValue no;
+    TKValueInitRecord(&no);
+    TKValueSet(&no, 0, kTKValBool);
+    TKExecuteCommand(Documents()[0], nullptr, kVRDCmdDocClose, &no, 1, 0, 0);
+    Turn();
+    ASSERT_TRUE(Documents().empty());
+    EXPECT_TRUE(Grayed(kCopyItem));
+    EXPECT_TRUE(Grayed(kCutItem));
+    EXPECT_TRUE(Grayed(kPasteItem));
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// Edit > Cut, Copy and Paste of the desktop's menu: their commands reach the selection of the
+// window they are used in, and their items are available only when they can act there.
+#pragma once
+
+#include <cstdint>
+
+class VRDcAppl;
+
+// The items of the Edit menu and the clipboard commands they run.
+enum : uint32_t {
+    kVRDItemCut = 0x8041,
+    kVRDItemCopy = 0x8042,
+    kVRDItemPaste = 0x8044,
+    kVRDCmdCopyToClipboard = 0x01000500,
+    kVRDCmdCut = 0x01000501,
+    kVRDCmdPaste = 0x01000502,
+};
+
+// Cut and Copy available while a command of the clipboard trait finds a target, Paste while it
+// does and the clipboard holds text (what every copy carries and every clipboard part takes);
+// grayed otherwise. Not undoable: the states follow the selection, not the document.
+void VRDUpdateEditItems(VRDcAppl* app);
+// The menu-state hook of the window layer: VRDUpdateEditItems on the application.
+void VRDEditItemsHook();
