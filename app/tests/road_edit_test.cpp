@@ -1,7 +1,7 @@
 // Edit > Cut, Copy and Paste as a person uses them: the selected cells copied by Ctrl+C and
 // pasted at the cell pointer by Ctrl+V, the formula's reference following the block, and the
-// paste undone by Ctrl+Z; a cell cut and pasted by clicking the Edit menu; the items grayed
-// while they cannot act.
+// paste undone by Ctrl+Z; a cell cut and pasted by clicking the Edit menu; the items grayed while
+// they cannot act.
 #include "road_fixture.h"
 
 #include "cellengine/cecellvalue.h"
@@ -150,6 +150,8 @@ TEST_F(RoadEdit, CopiedBlockPastesAtTheCellPointerWithItsFormulaFollowing)
     EXPECT_EQ(Entry(book, 2, 4), "");
 }
 
+// Undo keeps one step: the cut is undone at once (the cell's formats and borders drawn again
+// from what undo put back), then cut again and pasted, and the paste undone.
 TEST_F(RoadEdit, CutByTheMenuPastesAndUndoes)
 {
     ASSERT_TRUE(Start());
@@ -158,9 +160,13 @@ TEST_F(RoadEdit, CutByTheMenuPastesAndUndoes)
     ASSERT_NE(book, nullptr);
     ClickEditItem(kCutItem);
     EXPECT_EQ(Entry(book, 0, 0), "") << "the cut clears its cell";
+    Stroke('Z', false, true);
+    EXPECT_EQ(Number(book, 0, 0), 12) << "undo takes the cut back";
+    ClickEditItem(kCutItem);
     MoveTo(3, 0);
     ClickEditItem(kPasteItem);
     EXPECT_EQ(Number(book, 3, 0), 12);
+    EXPECT_EQ(Entry(book, 0, 0), "");
     Stroke('Z', false, true);
     EXPECT_EQ(Entry(book, 3, 0), "") << "undo takes the paste back";
 }

@@ -77,6 +77,9 @@ void SHcCadbLayer::SetBlock(int32_t fs, int32_t fc, int32_t fr, int32_t ls, int3
 {
     group.Widen(&fs, &ls);
     SHCadbBlock block = SHBlock(fs, fc, fr, ls, lc, lr);
+    // Told again when undo puts the block back: the collectors watching the layer point at runs
+    // that the undo replaces.
+    if (SHRecording(undo)) SHLayerNoteUndoRefresh(this, block);
     if (change) {
         Apply(block, change, nullptr, undo);
     } else {

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkpersist.h"
 #include "sheet/model/shborderlayer.h"
+#include "sheet/model/shcollector.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/tests/model_fixture.h"
 
@@ -316,6 +317,22 @@ TEST_F(Borders, UndoPutsTheEdgesBack)
     EXPECT_NE(Lines(), Box(1, 1, 2, 2));
     TKUndoPerform(step);
     EXPECT_EQ(Text(Lines()), Text(Box(1, 1, 2, 2)));
+}
+
+// A pane's collector of a row's edges points at the layer's runs; undo replaces them, so the
+// collector must hear of it (else a repaint reads runs that have gone).
+TEST_F(Borders, UndoTellsTheCollectorsThatWatchTheLayer)
+{
+    SHcCadbRunCollector* collector = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCadbRunCollector(0);
+    collector->Watch(layer_);
+    Outline(0, 1, 1, 2, 2);
+    TKUndoStep* step = Command([&] { cadb_->ClearBlock(0x04, SHBlock(0, 1, 1, 0, 2, 2), true); });
+    SHCadbCollectRuns(layer_, 0, 1, 0, 3, collector, true);
+    ASSERT_TRUE(collector->valid);
+    TKUndoPerform(step);
+    EXPECT_FALSE(collector->valid);
+    EXPECT_EQ(Text(Lines()), Text(Box(1, 1, 2, 2)));
+    delete collector;
 }
 
 TEST_F(Borders, TheStreamKeepsTheEdgesAndOlderFilesSwapLineStyles)
