@@ -29,11 +29,14 @@ constexpr uint32_t kOptionalAny = TKTypeWord(1, 0) | kTKTypeOptional;
 constexpr uint32_t kPasteArgs[] = {kOptionalAny, kOptionalAny, kOptionalAny, kOptionalAny,
                                    kOptionalAny, kOptionalAny, kOptionalAny};
 const TKCommandRecord kCopyArguments[] = {{0, 1, kPasteArgs}, {0, 0, nullptr}};
+// A copy changes no document: it opens no undo step (undo kind 0x400), which would take the one
+// step that undo keeps away from the change made before it.
+const TKCommandRecord kCopyOnlyArguments[] = {{0x400, 1, kPasteArgs}, {0x400, 0, nullptr}};
 const TKCommandRecord kPasteArguments[] = {{0, 7, kPasteArgs}, {0, 6, kPasteArgs}, {0, 5, kPasteArgs},
                                            {0, 4, kPasteArgs}, {0, 3, kPasteArgs}, {0, 2, kPasteArgs},
                                            {0, 1, kPasteArgs}, {0, 0, nullptr}};
 const TKCommandEntry kClipboardCommands[] = {
-    {"CopyToClipboard", 0, kCopyArguments, 2, 0, 0},
+    {"CopyToClipboard", 0, kCopyOnlyArguments, 2, 0, 0},
     {"Cut", 0, kCopyArguments, 2, 0, 0},
     {"Paste", 0, kPasteArguments, uint8_t(std::size(kPasteArguments)), 0, 0},
     {"Clear", 0, kClearParts, 3, 0, 0},

@@ -171,6 +171,20 @@ TEST_F(RoadEdit, CutByTheMenuPastesAndUndoes)
     EXPECT_EQ(Entry(book, 3, 0), "") << "undo takes the paste back";
 }
 
+// Undo keeps one step; a copy, which changes nothing, leaves it to the entry typed before.
+TEST_F(RoadEdit, ACopyLeavesUndoToTheChangeBeforeIt)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("12");
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Stroke('C', false, true);
+    Stroke('Z', false, true);
+    EXPECT_EQ(Entry(book, 0, 0), "") << "the entry is undone";
+}
+
 TEST_F(RoadEdit, ItemsAreGrayedWhileTheyCannotAct)
 {
     ASSERT_TRUE(Start());
