@@ -170,7 +170,9 @@ void SHcPane::MoveHighlight(uint32_t oc1, uint32_t or1, uint32_t oc2, uint32_t o
     if (!ctx) return;
     WGLHRGN changed = regions[1], added = WGLCreateRgn(ctx, nullptr);
     WGLResetRgn(changed, nullptr, 0);
-    RangeInto(this, changed, oc1, or1, oc2, or2);
+    // A highlight not drawn has nothing on the screen to take back: the old range's cells
+    // were never inverted, and inverting them now would leave them so.
+    if (highlightDrawn) RangeInto(this, changed, oc1, or1, oc2, or2);
     RangeInto(this, added, nc1, nr1, nc2, nr2);
     WGLCombineRgn(changed, changed, added, kExclusive);
     WGLDestroyRgn(added);

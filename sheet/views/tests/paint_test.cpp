@@ -52,6 +52,22 @@ TEST_F(PanePaint, GridAndSelection)
     EXPECT_EQ(Changed(plain, Capture()), (Rect{0, 0, 0, 0})) << "a second inversion restores the pixels";
 }
 
+// The first move of a highlight that was never drawn (a view just opened) has nothing to take
+// back: only the new range is inverted, as a fresh paint shows it.
+TEST_F(PanePaint, AMoveFromAHighlightNeverDrawnInvertsOnlyTheNewRange)
+{
+    ViewsPicture plain = Capture();
+    ASSERT_EQ(pane_->highlightDrawn, 0u);
+    pane_->MoveHighlight(0, 0, 0, 0, 2, 2, 3, 3);
+    ViewsPicture moved = Capture();
+    const Rect changed = Changed(plain, moved);
+    EXPECT_GE(changed.x1, OnScreen({100, 40, 0, 0}).x1) << "A1 to B2 left as they were";
+    EXPECT_GE(changed.y1, OnScreen({100, 40, 0, 0}).y1) << "A1 to B2 left as they were";
+    EXPECT_NE(changed, (Rect{0, 0, 0, 0})) << "C3:D4 inverted";
+    pane_->InvalidateRect(nullptr, 0);
+    EXPECT_EQ(Capture().pixels, moved.pixels);
+}
+
 TEST_F(PanePaint, TextSpillsOverEmptyNeighboursAndIsCutAtTheNext)
 {
     // Texts as wide as their extents; B1 spills over C1 and D1 up to E1, which has a text of its own.
