@@ -1,6 +1,7 @@
 // Message boxes, answered from the queue when headless.
 #include "platform/win32/w32msgbox.h"
 
+#include "platform/win32/w32modal_internal.h"
 #include "platform/win32/w32msgbox_internal.h"
 
 #include <deque>
@@ -76,7 +77,15 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     W32MessageBoxCall call{owner, text ? text : "", caption ? caption : "Error", type, 0};
     Prompts& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.answers.empty() && W32InteractiveInput()) {
+        // A user answers it; a queued answer, when one waits, still answers in tests.
+        lock.unlock();
+        call.answer = W32ShowMessageBox(owner, call.text, call.caption, type);
+        lock.lock();
+        s.calls.push_back(call);
+        return call.answer;
+    }
     if (!s.answers.empty()) {
         QueuedAnswer next = s.answers.front();
         s.answers.pop_front();

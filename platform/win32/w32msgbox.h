@@ -1,7 +1,10 @@
-// Message boxes of the Win32 layer. Headless, a box is not shown: it takes the next
-// queued answer that tests supply. A box without a queued answer (or whose text does not
-// contain what the answer expects) is unexpected: it is recorded, answers 0 and fails
-// the test that checks W32TakeUnexpectedPrompts.
+// Message boxes of the Win32 layer. Where a user can give input (W32SetInteractiveInput) a
+// box is a modal dialog: its caption, its text, the buttons of its type with the default one
+// focused, Escape and closing as its cancel (OK for a box with OK alone, nothing without
+// one). Headless, a box is not shown: it takes the next queued answer that tests supply, as
+// it does too where one waits with a user there. A headless box without a queued answer (or
+// whose text does not contain what the answer expects) is unexpected: it is recorded,
+// answers 0 and fails the test that checks W32TakeUnexpectedPrompts.
 #pragma once
 
 #include "platform/win32/w32types.h"
