@@ -2,17 +2,17 @@
 #include "platform/win32/w32commdlg.h"
 
 #include "platform/win32/w32class.h"
+#include "platform/win32/w32commdlg_internal.h"
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32global.h"
 #include "platform/win32/w32message.h"
+#include "platform/win32/w32modal_internal.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32msgbox_internal.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32print_internal.h"
 #include "platform/win32/w32window.h"
 
-#include <strings.h>
-#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -76,6 +76,14 @@ std::optional<W32DialogAnswer> NextAnswer(W32DialogKind kind, const std::string&
     }
     W32ReportUnexpectedPrompt(std::string(KindName(kind)) + " dialog \"" + what + "\"");
     return std::nullopt;
+}
+
+// Whether a queued answer waits for a dialog of this kind: tests of a real window answer
+// the dialogs they open that way.
+bool AnswerWaits(W32DialogKind kind)
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return !State().answers.empty() && State().answers.front().kind == kind;
 }
 
 void Record(W32DialogCall call)
@@ -145,107 +153,6 @@ std::vector<std::string> SplitFilter(LPCSTR filter)
 
 std::string Text(LPCSTR s) { return s ? s : ""; }
 
-// The full DOS name of an answer's file: with the default extension when it has none.
-bool ResolveName(const std::string& file, const OPENFILENAMEA* r, std::string& full)
-{
-    std::string name = file;
-    bool hasFolder = name.find_first_of("\\/:") != std::string::npos;
-    if (!hasFolder && r->lpstrInitialDir && *r->lpstrInitialDir) {
-        name = std::string(r->lpstrInitialDir) +
-               (std::string(r->lpstrInitialDir).back() == '\\' ? "" : "\\") + name;
-    }
-    size_t base = name.find_last_of("\\/:");
-    base = base == std::string::npos ? 0 : base + 1;
-    if (r->lpstrDefExt && *r->lpstrDefExt && name.find('.', base) == std::string::npos)
-        name += std::string(".") + r->lpstrDefExt;
-    return W32FullDosPath(name.c_str(), full);
-}
-
-bool Exists(const std::string& dos, bool folder)
-{
-    DWORD attributes = GetFileAttributesA(dos.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == folder;
-}
-
-bool InShareViolation(const std::string& dos)
-{
-    HANDLE h = CreateFileA(dos.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, 0);
-    if (h != INVALID_HANDLE_VALUE) {
-        CloseHandle(h);
-        return false;
-    }
-    return GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
-// Fills the caller's buffers with the chosen names; false with FNERR_BUFFERTOOSMALL.
-bool FillNames(OPENFILENAMEA* r, const std::vector<std::string>& names)
-{
-    std::string out;
-    size_t offset = 0;
-    const std::string& first = names.front();
-    size_t slash = first.rfind('\\');
-    std::string folder = first.substr(0, slash == 2 ? 3 : slash), title = first.substr(slash + 1);
-    if (names.size() == 1) {
-        out = first;
-        offset = slash + 1;
-    } else {
-        const char separator = (r->Flags & OFN_EXPLORER) ? '\0' : ' ';
-        out = folder;
-        offset = out.size() + 1;
-        for (auto& n : names) out += separator + n.substr(n.rfind('\\') + 1);
-        if (separator == '\0') out += '\0';
-    }
-    if (!r->lpstrFile || r->nMaxFile <= out.size()) {
-        if (r->lpstrFile && r->nMaxFile >= 2) {
-            WORD needed = static_cast<WORD>(std::min<size_t>(out.size() + 1, 0xFFFF));
-            std::memcpy(r->lpstrFile, &needed, 2);
-        }
-        extendedError = FNERR_BUFFERTOOSMALL;
-        return false;
-    }
-    std::memcpy(r->lpstrFile, out.data(), out.size());
-    r->lpstrFile[out.size()] = '\0';
-    r->nFileOffset = static_cast<WORD>(offset);
-    size_t dot = names.size() == 1 ? first.find('.', offset) : std::string::npos;
-    r->nFileExtension =
-        static_cast<WORD>(dot == std::string::npos ? (names.size() == 1 ? out.size() : 0) : dot + 1);
-    if (r->lpstrFileTitle && r->nMaxFileTitle > 0) {
-        size_t n = std::min<size_t>(title.size(), r->nMaxFileTitle - 1);
-        std::memcpy(r->lpstrFileTitle, title.data(), n);
-        r->lpstrFileTitle[n] = '\0';
-    }
-    if (r->lpstrDefExt && *r->lpstrDefExt && names.size() == 1 &&
-        strcasecmp(first.c_str() + r->nFileExtension, r->lpstrDefExt) != 0)
-        r->Flags |= OFN_EXTENSIONDIFFERENT;
-    else
-        r->Flags &= ~OFN_EXTENSIONDIFFERENT;
-    return true;
-}
-
-// Whether the answer's names are taken: they must exist as the flags ask, pass the share
-// check and the hook's check.
-bool Accepts(OPENFILENAMEA* r, const DialogWindow& window, bool save, const std::vector<std::string>& names)
-{
-    for (auto& full : names) {
-        std::string folder = full.substr(0, full.rfind('\\') == 2 ? 3 : full.rfind('\\'));
-        if (!(r->Flags & OFN_NOVALIDATE)) {
-            if ((r->Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !Exists(folder, true)) return false;
-            if ((r->Flags & OFN_FILEMUSTEXIST) && !Exists(full, false)) return false;
-        }
-        if (!save && !(r->Flags & OFN_SHAREAWARE) && InShareViolation(full)) {
-            LRESULT answer = window.Send(SHAREVISTRINGA, reinterpret_cast<LPARAM>(full.c_str()));
-            if (answer != static_cast<LRESULT>(OFN_SHAREFALLTHROUGH)) {
-                if (answer == static_cast<LRESULT>(OFN_SHAREWARN))
-                    MessageBoxA(0, (full + "\nThis file is in use.").c_str(), r->lpstrTitle,
-                                MB_OK | MB_ICONEXCLAMATION);
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 BOOL RunFileDialog(OPENFILENAMEA* r, bool save)
 {
     RegisterPromptsOnce();
@@ -273,7 +180,9 @@ BOOL RunFileDialog(OPENFILENAMEA* r, bool save)
                        {}};
     LPOFNHOOKPROC hook = (r->Flags & OFN_ENABLEHOOK) ? r->lpfnHook : nullptr;
     BOOL result = FALSE;
-    {
+    if (W32InteractiveInput() && !AnswerWaits(kind)) {
+        result = W32ShowFileDialog(r, save, hook);
+    } else {
         DialogWindow window(hook, r->hwndOwner, call.title, reinterpret_cast<LPARAM>(r));
         if (window.Failed(hook)) {
             extendedError = CDERR_INITIALIZATION;
@@ -293,16 +202,15 @@ BOOL RunFileDialog(OPENFILENAMEA* r, bool save)
                 bool named = true;
                 for (auto& f : answer->files) {
                     std::string full;
-                    named = named && ResolveName(f, r, full);
+                    named = named && W32ResolveFileName(f, Text(r->lpstrInitialDir), r, full);
                     names.push_back(full);
                 }
-                if (!named || !Accepts(r, window, save, names)) continue;  // the dialog stays open
-                if (!FillNames(r, names)) break;
+                auto ask = [&window](const char* name, LPARAM lParam) { return window.Send(name, lParam); };
+                if (!named || !W32AcceptsFileNames(r, ask, save, names, nullptr))
+                    continue;  // the dialog stays open
+                if (!W32FillFileNames(r, names)) break;
                 if (window.Send(FILEOKSTRINGA, reinterpret_cast<LPARAM>(r)) != 0) continue;
-                if (!(r->Flags & OFN_NOCHANGEDIR)) {
-                    std::string folder = names.front().substr(0, r->nFileOffset > 3 ? r->nFileOffset - 1 : 3);
-                    SetCurrentDirectoryA(folder.c_str());
-                }
+                W32EnterChosenFolder(r);
                 result = TRUE;
                 break;
             }
@@ -404,6 +312,8 @@ std::vector<std::string> PrinterNames()
 }
 
 }  // namespace
+
+void W32SetCommDlgError(DWORD error) { extendedError = error; }
 
 BOOL GetOpenFileNameA(OPENFILENAMEA* request) { return RunFileDialog(request, false); }
 

@@ -1,9 +1,17 @@
-// The common dialogs of the Win32 layer: open, save and print. Headless, a dialog is not
-// shown: it takes the next queued answer that tests supply (see the test API below) and
-// behaves to its caller and its hook as the dialog would: the hook gets WM_INITDIALOG,
-// "commdlg_help" when the answer presses Help, "commdlg_ShareViolation" and
-// "commdlg_FileNameOK" for a chosen name, and WM_DESTROY. A dialog without a fitting
-// answer is recorded as unexpected (W32TakeUnexpectedPrompts) and ends as cancelled.
+// The common dialogs of the Win32 layer: open, save and print. Where a user can give input
+// (W32SetInteractiveInput) the open and save dialogs are shown: the folder (in DOS form), its
+// subfolders and the files of the chosen type, the file name (items 270, 264, 266, 258), the
+// types (262), Read only (269) unless OFN_HIDEREADONLY, Help (267) with OFN_SHOWHELP, OK and
+// Cancel. Enter or a double click on a folder opens it, ".." goes up, a typed folder or path
+// is followed, a typed pattern ("*.wk3") lists its files, a double click on a file or OK
+// takes the named files, telling why a missing one is refused; nFilterIndex and
+// OFN_READONLY come back as chosen. Headless (and where a queued answer waits), a dialog is
+// not shown: it takes the next queued answer that tests supply (see the test API below).
+// Either way the dialog behaves to its caller and its hook alike: the hook gets
+// WM_INITDIALOG, "commdlg_help" when Help is pressed, "commdlg_ShareViolation" and
+// "commdlg_FileNameOK" for a chosen name, and WM_DESTROY; the shown dialog passes it every
+// message of its window first (a non-zero answer is final). A headless dialog without a
+// fitting answer is recorded as unexpected (W32TakeUnexpectedPrompts) and ends as cancelled.
 #pragma once
 
 #include "platform/win32/w32print.h"
