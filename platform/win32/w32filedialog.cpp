@@ -331,7 +331,9 @@ INT_PTR FileDialogProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
     }
     FileDialog* d = shown;
     if (!d || d->window != w) return FALSE;
-    if (d->hook && d->hook(w, message, wParam, lParam)) return TRUE;
+    // The hook is the first dialog procedure: its answer stands (a colour message's brush).
+    if (d->hook)
+        if (UINT_PTR answer = d->hook(w, message, wParam, lParam)) return INT_PTR(answer);
     if (message != WM_COMMAND) return FALSE;
     const INT id = LOWORD(wParam);
     const WORD notice = HIWORD(wParam);
@@ -380,7 +382,7 @@ W32DialogBuilder Template(const OPENFILENAMEA* r)
     b.Item(0x82, nullptr, SS_LEFT, 144, 20, 130, 9, 0xFFFF, "&Folders:");
     b.Item(0x83, nullptr, kList, 144, 30, 130, 108, kFolders, "");
     b.Item(0x82, nullptr, SS_LEFT, 6, 142, 130, 9, 0xFFFF, "Files of &type:");
-    b.Item(0x85, nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 6, 152, 130, 80, kTypes, "");
+    b.Item(0x85, nullptr, CBS_DROPDOWNLIST | WS_TABSTOP, 6, 152, 130, 80, kTypes, "");
     if (!(r->Flags & OFN_HIDEREADONLY))
         b.Item(0x80, nullptr, BS_AUTOCHECKBOX | WS_TABSTOP, 144, 143, 130, 10, kReadOnly, "&Read only");
     b.Button(BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 144, 166, IDOK, "OK");

@@ -23,6 +23,7 @@ UINT_PTR Hook(HWND, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_INITDIALOG) seen.push_back("init");
     if (message == WM_DESTROY) seen.push_back("destroy");
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK) seen.push_back("press ok");
+    if (message == WM_CTLCOLOREDIT) return 77;  // a brush of its own
     if (message == RegisterWindowMessageA(FILEOKSTRINGA)) {
         std::string name = reinterpret_cast<OPENFILENAMEA*>(lParam)->lpstrFile;
         seen.push_back("ok " + name);
@@ -101,7 +102,9 @@ TEST_F(ShownFileDialogTest, ListsTheFolderAndTakesATypedName)
 {
     std::string title, folder, name;
     std::vector<std::string> folders, files;
+    LRESULT colour = 0;
     W32QueueModalAction([&](HWND dialog) {
+        colour = SendMessageA(dialog, WM_CTLCOLOREDIT, 0, 0);
         char text[64] = {};
         GetWindowTextA(dialog, text, sizeof text);
         title = text;
@@ -113,6 +116,7 @@ TEST_F(ShownFileDialogTest, ListsTheFolderAndTakesATypedName)
     });
     ASSERT_TRUE(GetOpenFileNameA(&ofn));
     EXPECT_EQ(title, "Open");
+    EXPECT_EQ(colour, 77);  // the hook's answer is the dialog's
     EXPECT_EQ(folder, "D:\\docs");
     EXPECT_EQ(name, "*.WK3");
     EXPECT_EQ(folders, (std::vector<std::string>{"..", "sub"}));
