@@ -260,13 +260,22 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     GetWindowRect(frame, &placed);
 
     // Ctrl+S: the untitled workbook asks for its name as Save As does, answered with a file
-    // of D:.
+    // of D:: headless from the queue, in the SDL window typed into the dialog shown.
     W32SetDrive('D', t.root);
     const std::string path = t.root + "/" + file;
-    W32DialogAnswer answer;
-    answer.kind = W32DialogKind::Save;
-    answer.files = {std::string("D:\\") + file};
-    W32QueueDialogAnswer(answer);
+    if (kind == DisplayKind::Sdl) {
+        const std::string typed = std::string("D:\\") + file;
+        W32QueueModalAction([typed](HWND) {
+            W32InputText(typed.c_str());
+            W32InputKey(VK_RETURN, true);
+            W32InputKey(VK_RETURN, false);
+        });
+    } else {
+        W32DialogAnswer answer;
+        answer.kind = W32DialogKind::Save;
+        answer.files = {std::string("D:\\") + file};
+        W32QueueDialogAnswer(answer);
+    }
     t.Stroke('S', false, true);
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
     EXPECT_TRUE(std::filesystem::exists(path));
