@@ -134,7 +134,7 @@ void CLcFolder::SheetMarks(TKValue* value, uint32_t id, uint32_t flags)
     if ((id != kCEPropSheetsChanged && id != kCEPropSheetsChanged2) || fileId < 0) return;
     bool second = id == kCEPropSheetsChanged2;
     uint32_t first = uint32_t(CMFileFirstSheet(uint32_t(fileId))), count = uint32_t(SheetCount());
-    if ((flags & 0x20) && (value->flags & kTKValEmpty)) {
+    if ((flags & 0x20) && ((value->flags & kTKValEmpty) || !value->payload)) {
         second ? CMSheetClearMarks2(first, count) : CMSheetClearMarks(first, count);
         return;
     }

@@ -100,7 +100,7 @@ public:
 
     // The document part (trait kCETraitDocument): the file's sheet count, and by id the
     // changed-sheet marks of its sheets in the first set (kCEPropSheetsChanged) or the second;
-    // read as a truth value, and with the flag 0x20 and an empty value cleared instead.
+    // read as a truth value, and with the flag 0x20 and an empty or false value cleared instead.
     void SheetMarks(TKValue* value, uint32_t id, uint32_t flags);
     class DocumentIface final : public TKcMemberIface {
     public:

@@ -4,6 +4,7 @@
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkreport.h"
@@ -134,6 +135,12 @@ void WriteStream(VRDcCNVardle* doc, TKPathRecord* name, int32_t typeCode, VRDcFi
     if (failed) TKThrow(failed.code);
 }
 
+// A save is no change of the document's: the change-marking switch is off meanwhile.
+struct ChangeMarkingOff {
+    bool previous = TKSetChangeMarking(false);
+    ~ChangeMarkingOff() { TKSetChangeMarking(previous); }
+};
+
 }  // namespace
 
 const VRDSaveFormat* VRDSaveFormatByName(const char* name)
@@ -228,6 +235,7 @@ uint32_t VRDContainerSaveCopyToFile(VRDcCNVardle* doc, VRDFileRequest* request)
 
 uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool copy, bool keepPassword)
 {
+    const ChangeMarkingOff marking;
     uint8_t buffer[16] = {};
     bool hasPassword = false;
     VRDcFileCipher* own = nullptr;  // made for this write
@@ -285,7 +293,7 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
             doc->flags &= ~kVRDDocFlagHasPassword;
         doc->lastSaveClock = VRDDocSerialNow();
         doc->state |= kVRDStateSaved;
-        doc->flags &= ~kVRDDocFlagChanged;
+        doc->NoteModified(1, 0);
         saved = 1;
     });
     delete own;
@@ -300,6 +308,7 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
 uint32_t VRDContainerSaveToOwnFile(VRDcCNVardle* doc, VRDFileRequest* request)
 {
     if (!doc->fileName) return VRDContainerSaveFile(doc, request, false, false);
+    const ChangeMarkingOff marking;
     const TKCaught failed = TKCatch([&] {
         VRDPreSaveCheck(uint8_t(doc->fileType), request->subject);
         const uint32_t minutes = doc->info.editingMinutes;
@@ -318,7 +327,7 @@ uint32_t VRDContainerSaveToOwnFile(VRDcCNVardle* doc, VRDFileRequest* request)
     }
     doc->lastSaveClock = VRDDocSerialNow();
     doc->state |= kVRDStateSaved;
-    doc->flags &= ~kVRDDocFlagChanged;
+    doc->NoteModified(1, 0);
     return 1;
 }
 
@@ -353,5 +362,7 @@ uint32_t VRDContainerOpenFromFile(VRDcCNVardle* doc, const char* path, int32_t t
         Clear(buffer, sizeof buffer);
     }
     doc->lastSaveClock = VRDDocSerialNow();
+    // As read: the cells the file filled are no changes.
+    doc->NoteModified(1, 0);
     return 0;
 }

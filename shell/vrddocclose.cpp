@@ -49,7 +49,7 @@ bool Changed(VRDcCNVardle* doc)
     VRDDocProperty(doc, &v, kVRDDocChanged, kVRDDocReadMode);
     const bool changed = Present(&v) && v.payload != 0;
     TKValueClear(&v);
-    return changed && (doc->flags & kVRDDocFlagChanged);
+    return changed;
 }
 
 VRDcCNVDS* ViewOfLink(TKListLink* link)

@@ -6,6 +6,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
+#include "shell/vrddocstate.h"
 #include "shell/vrderror.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdpropset.h"
@@ -103,7 +104,7 @@ void Read(VRDcCNVardle* doc, TKValue* value, uint32_t id)
                            : "");
         return;
     case kVRDDocChanged:
-        SetBool(value, !(doc->flags & kVRDDocFlagSubKind5) && (doc->flags & kVRDDocFlagChanged));
+        SetBool(value, VRDDocIsChanged(doc));
         return;
     case kVRDDocCreationDateVal:
     case kVRDDocModifiedDateVal:
@@ -154,7 +155,7 @@ void Write(VRDcCNVardle* doc, const TKValue* value, uint32_t id)
     const uint32_t word = uint32_t(value->payload);
     switch (id) {
     case kVRDDocChanged:
-        SetFlag(doc, kVRDDocFlagChanged, word != 0);
+        doc->NoteModified(word != 0 ? 0 : 1, kTKUndoMode);
         return;
     case kVRDDocAlwaysReserve:
         SetFlag(doc, kVRDDocFlagAlwaysReserve, word == 1);

@@ -42,6 +42,7 @@ enum : uint32_t {
     kVRDDocFlagNoDocInfo = 1u << 10,
     kVRDDocFlagContentLow = 1u << 12,  // with bit 17: the native content is being read
     kVRDDocFlagChanged = 1u << 13,
+    kVRDDocFlagOleChanged = 1u << 14,  // changed since the embedding last took it
     kVRDDocFlagEmbedded = 1u << 15,
     kVRDDocFlagHasPassword = 1u << 16,
     kVRDDocFlagContentHigh = 1u << 17,

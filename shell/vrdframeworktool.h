@@ -77,6 +77,13 @@ public:
     // The container's undoable delete, then its collection's.
     void UndoableDelete() override;
 
+    // Its state switches (vrddocstate.cpp). Flag 0 marks it changed; any other flag marks it
+    // saved, clearing the cell engine's sheet marks with it. The zone 0x2000 logs the change
+    // for undo. Then the second (embedding) switch with the same arguments.
+    void NoteModified(uint32_t flag, uint32_t zone) override;
+    void MarkOleState(uint32_t flag, uint32_t zone);  // the second switch alone
+    bool IsOleClean();  // neither the second switch nor the engine's second marks set
+
     // The next number of a key (added with the start value when missing), raised by one.
     uint32_t NextNumber(uint32_t key, uint32_t start);  // VRDDocNextNumber
     VRDcCNViewIDX* ViewIndex();  // the index of its windows, made on first use

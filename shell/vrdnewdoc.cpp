@@ -150,6 +150,8 @@ void VRDNewDocument(VRDcFileIface* file, TKcObject*, TKValue* args)
             VRDContainerSetFileName(doc, name, true);
             name = nullptr;
         }
+        // Its first cells and sheets are no changes of the user's.
+        if (doc) doc->NoteModified(1, 0);
         if (!withTemplate) app->PostNotice(kVRDNoticeDocOpened, reinterpret_cast<uintptr_t>(doc));
         app->PostNotice(kVRDNoticeDocCreated, reinterpret_cast<uintptr_t>(doc));
         TKValueClear(&args[7]);

@@ -20,6 +20,7 @@
 #include "platform/win32/w32text.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdbootstrap.h"
+#include "shell/vrddocstate.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdlanguage.h"
@@ -105,10 +106,13 @@ public:
             if (!any) return;
         }
     }
-    // Alt+F4 when documents are still open (they close with the application's Quit), then the
-    // way back that bootstrap takes after its main loop.
+    // Alt+F4 when documents are still open (they close with the application's Quit, their
+    // changes dropped at the save question), then the way back that bootstrap takes after its
+    // main loop.
     void Stop()
     {
+        for (VRDcCNVardle* doc : Documents())
+            if (VRDDocIsChanged(doc)) W32QueueMessageBoxAnswer(IDNO);
         if (!Documents().empty()) Stroke(VK_F4, true);
         app->Terminate();
         delete app;

@@ -182,7 +182,10 @@ bool TKIsRecording(uint32_t which);
 bool TKCommandRunning();
 uint32_t TKCommandNesting();
 void TKSetPostCommandNotice(bool on);
-void TKSetViewNotification(bool on);
+// The change-marking switch: while on, a command or property set hands its notification
+// class to the active view data's NoteModified (the document's state switch). Answers the
+// previous setting.
+bool TKSetChangeMarking(bool on);
 
 // --- Script text ---
 // Quoting of a kind: 0 never, 1 always, 3 when the detail is 1, or 7 with a text value.

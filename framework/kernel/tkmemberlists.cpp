@@ -230,5 +230,10 @@ bool TKIsRecording(uint32_t which)
 bool TKCommandRunning() { return TKRegistry().nesting > 0; }
 uint32_t TKCommandNesting() { return TKRegistry().nesting; }
 void TKSetPostCommandNotice(bool on) { TKRegistry().postCommandNotice = on; }
-void TKSetViewNotification(bool on) { TKRegistry().viewNotification = on; }
+bool TKSetChangeMarking(bool on)
+{
+    const bool previous = TKRegistry().viewNotification;
+    TKRegistry().viewNotification = on;
+    return previous;
+}
 void TKSetKindQuoting(uint32_t kind, uint8_t mode) { TKRegistry().quoting[kind & 0xF] = mode; }

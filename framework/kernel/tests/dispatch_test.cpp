@@ -645,7 +645,7 @@ TEST_F(DispatchTest, TheNoticesAfterACommand)
     TKExecuteCommand(box, &result, kAdd, args.Records(), 2, 0, 0);
     EXPECT_EQ(listener.heard.size(), 1u);  // the flag was cleared
     EXPECT_TRUE(view.notes.empty());
-    TKSetViewNotification(true);
+    TKSetChangeMarking(true);
     TKExecuteCommand(box, &result, kAdd, args.Records(), 2, 0x10000, 0);  // notification class 1
     TKExecuteCommand(box, &result, kAdd, args.Records(), 2, 0x20000, 0);  // class 2: the view is not told
     EXPECT_EQ(view.notes, (std::vector<uint32_t>{1}));
