@@ -19,6 +19,7 @@
 #include "shell/vrderror.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdpropset.h"
+#include "shell/vrdprotection.h"
 
 #include <cmath>
 #include <cstdio>
@@ -245,6 +246,7 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
         OwnedName name(VRDNewFileName(request->path));
         if (!name) Fail(kTKErrOutOfMemory);
         const bool another = !SameFile(doc->fileName, request->path);
+        if (!copy && !another) VRDContainerCheckReservation(doc);
         VRDcFileCipher* password = nullptr;
         if (copy) {
             password = keepPassword  ? doc->password
@@ -278,7 +280,9 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
             saved = 1;
             return;
         }
-        // Save As: the file becomes the container's own, with the password it was written with.
+        // Save As: the file becomes the container's own, with the password it was written with;
+        // a reservation of the file it leaves goes.
+        if (another) VRDContainerDropReservation(doc);
         VRDFileNameDtor(doc->fileName, 1);
         doc->fileName = name.release();
         doc->fileType = request->typeCode;
@@ -294,6 +298,7 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
         doc->lastSaveClock = VRDDocSerialNow();
         doc->state |= kVRDStateSaved;
         doc->NoteModified(1, 0);
+        VRDContainerNoteFileWritten(doc);
         saved = 1;
     });
     delete own;
@@ -310,6 +315,7 @@ uint32_t VRDContainerSaveToOwnFile(VRDcCNVardle* doc, VRDFileRequest* request)
     if (!doc->fileName) return VRDContainerSaveFile(doc, request, false, false);
     const ChangeMarkingOff marking;
     const TKCaught failed = TKCatch([&] {
+        VRDContainerCheckReservation(doc);
         VRDPreSaveCheck(uint8_t(doc->fileType), request->subject);
         const uint32_t minutes = doc->info.editingMinutes;
         doc->info.editingMinutes += uint32_t(MinutesSince(doc->lastSaveClock));
@@ -328,6 +334,7 @@ uint32_t VRDContainerSaveToOwnFile(VRDcCNVardle* doc, VRDFileRequest* request)
     doc->lastSaveClock = VRDDocSerialNow();
     doc->state |= kVRDStateSaved;
     doc->NoteModified(1, 0);
+    VRDContainerNoteFileWritten(doc);
     return 1;
 }
 
@@ -364,5 +371,6 @@ uint32_t VRDContainerOpenFromFile(VRDcCNVardle* doc, const char* path, int32_t t
     doc->lastSaveClock = VRDDocSerialNow();
     // As read: the cells the file filled are no changes.
     doc->NoteModified(1, 0);
+    VRDContainerNoteFileWritten(doc);
     return 0;
 }

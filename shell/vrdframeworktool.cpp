@@ -11,6 +11,7 @@
 #include "shell/vrddocprops.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdnewdoc.h"
+#include "shell/vrdprotection.h"
 #include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkappl.h"
@@ -104,6 +105,7 @@ VRDcCNVardle::~VRDcCNVardle()
     TKObjRemoveChildren(this, 0);
     delete viewIndex;
     delete password;
+    VRDContainerDropReservation(this);
     TKMemFree(counters);
     TKMemFree(substituteName);
     VRDFileNameDtor(fileName, 1);

@@ -24,6 +24,7 @@ class VRDcCNPackMgr;
 class VRDcCNViewIDX;
 class VRDcCloseTask;
 class VRDcFileCipher;
+class LockMgr;
 
 inline constexpr TKClassId kVRDcCNVardleId = 0x01120400;
 inline constexpr TKClassId kVRDcCNCollectionId = 0x01120600;
@@ -133,6 +134,12 @@ public:
         VRDcCNVardle* doc_;
     };
     ClosePart closePart{this};
+    // Its protections (vrdprotection.h): the seal's check value (meaningful while the flag
+    // kVRDDocFlagFormatProtected says it is sealed), the lock that holds its file's reservation
+    // while it has it, and whether it reads its file shared, without the reservation.
+    uint8_t sealCheck[16] = {};
+    LockMgr* reservation = nullptr;
+    bool shared = false;
     PRcDocumentPrint printPart;  // what the document offers printing (interface 0x1400400)
     // The part of its Document trait (0x01007C00) that serves its commands.
     class DocumentPart final : public TKcMemberIface {

@@ -188,8 +188,9 @@ constexpr uint32_t kAny = TKTypeWord(1, 0) | kTKTypeOptional;
 constexpr uint32_t kFileDialogArgs[] = {kShort | kTKTypeOptional, kText | kTKTypeOptional,
                                         kText | kTKTypeOptional,  kLong | kTKTypeOptional,
                                         kLong | kTKTypeOptional,  kAny};
-constexpr uint32_t kOpenFileArgs[] = {kText, kAny, kAny, kAny, kAny, kAny, kAny, kAny, kAny, kAny};
 constexpr uint32_t kOptionalText = kText | kTKTypeOptional;
+// The password (argument 3) stays a text: as "any" it reached the open as a number.
+constexpr uint32_t kOpenFileArgs[] = {kText, kAny, kAny, kOptionalText, kAny, kAny, kAny, kAny, kAny, kAny};
 constexpr uint32_t kNewDocumentArgs[] = {kOptionalText,
                                          kOptionalText,
                                          kOptionalText,

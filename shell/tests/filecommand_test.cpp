@@ -4,14 +4,17 @@
 // document and saves, drops or cancels as answered; the dialog's texts and refusals.
 #include "app_fixture.h"
 
+#include "shell/vrdcontainerops.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrddocprops.h"
+#include "shell/vrderror.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdfiledialog.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdintl.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
+#include "shell/vrdprotection.h"
 
 #include "cellengine/cecellvalue.h"
 #include "cellengine/cefolder.h"
@@ -20,11 +23,15 @@
 #include "framework/kernel/tkreport.h"
 #include "platform/services/svcmemory.h"
 #include "platform/win32/w32commdlg.h"
+#include "platform/win32/w32dialog.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32path.h"
 
+#include <sys/stat.h>
+#include <utime.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -353,6 +360,147 @@ TEST(FileDialogTables, ExtensionsAndKinds)
     EXPECT_EQ(t->familySizes[2], 13u);
     ASSERT_NE(VRDFormatName(t, 3, 1, true), nullptr);
     EXPECT_EQ(VRDFormatName(t, 8, 1, true), nullptr);  // no writer of WK3 files here
+}
+
+// --- Protection: the seal, the file password and the reservation ---
+
+uint32_t Raised(const std::function<void()>& body)
+{
+    const TKCaught caught = TKCatch(body);
+    return caught ? caught.code : 0;
+}
+
+// The password dialog answered: the text typed into its field, then OK.
+void TypePassword(const char* text)
+{
+    W32QueueModalAction([text](HWND dialog) {
+        SetDlgItemTextA(dialog, 101, text);
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+}
+
+TEST_F(FileCommandTest, SealCheckValueIsTheDigestOfThePaddedPassword)
+{
+    const struct {
+        const char* password;
+        uint8_t first[4];
+    } cases[] = {{"", {0x37, 0x47, 0x08, 0xFF}},
+                 {"Key1", {0xE9, 0x83, 0x72, 0xD0}},
+                 {"Key1\0ignored", {0xE9, 0x83, 0x72, 0xD0}}};
+    for (const auto& c : cases) {
+        uint8_t check[kVRDSealCheckSize] = {};
+        VRDSealCheckOf(c.password, check);
+        EXPECT_EQ(std::vector<uint8_t>(check, check + 4), std::vector<uint8_t>(c.first, c.first + 4))
+            << c.password;
+    }
+}
+
+TEST_F(FileCommandTest, SealIsRefusedAndLiftedOnlyWithItsPassword)
+{
+    VRDcCNVardle* doc = NewBook(1, 2);
+    const auto seal = [doc](uint32_t on, const char* password) {
+        return Raised([&] { VRDContainerFileSeal(doc, VRDSealRequest{on, 0, false, password}); });
+    };
+    EXPECT_EQ(seal(1, "sixteen-letters!"), uint32_t(kVRDErrPasswordTooLong));
+    EXPECT_FALSE(VRDDocSealed(doc));
+    EXPECT_EQ(seal(0, "Key1"), 0x8000C13Cu);
+    EXPECT_EQ(Raised([&] { VRDContainerFileSeal(doc, VRDSealRequest{1, 0x4, false, "Key1"}); }), 0x4000C111u);
+
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    EXPECT_EQ(seal(1, "Key1"), 0u);
+    TKUndoEndStep();
+    EXPECT_TRUE(VRDDocSealed(doc));
+    EXPECT_EQ(seal(1, "Key1"), 0x8000C13Bu);
+    EXPECT_EQ(seal(0, "key1"), 0x4000C10Au);
+    EXPECT_TRUE(VRDDocSealed(doc));
+    // Undoing the seal lifts it.
+    TKUndoPerform(nullptr);
+    EXPECT_FALSE(VRDDocSealed(doc));
+
+    // Asked of the user: a cancelled dialog seals nothing, a typed password seals.
+    W32QueueDialogPress(IDCANCEL);
+    EXPECT_EQ(VRDContainerFileSeal(doc, VRDSealRequest{1, 0, true, nullptr}), 0u);
+    EXPECT_FALSE(VRDDocSealed(doc));
+    TypePassword("Typed");
+    EXPECT_EQ(VRDContainerFileSeal(doc, VRDSealRequest{1, 0, true, nullptr}), 1u);
+    EXPECT_TRUE(VRDDocSealed(doc));
+    EXPECT_EQ(seal(0, "Typed"), 0u);
+    EXPECT_FALSE(VRDDocSealed(doc));
+}
+
+TEST_F(FileCommandTest, FilePasswordEnciphersTheSaveAndIsAskedForOnOpen)
+{
+    VRDcCNVardle* doc = NewBook(1.5, 2.5);
+    SaveAs(doc, "D:\\secret.vyn");
+    const std::string plain = Contents("secret.vyn");
+    VRDContainerSetPassword(doc, "Sesame42");
+    EXPECT_NE(doc->flags & kVRDDocFlagHasPassword, 0u);
+    EXPECT_EQ(VRDDocSave(doc, 1), 1u);
+    const std::string enciphered = Contents("secret.vyn");
+    EXPECT_NE(enciphered, plain);
+    EXPECT_EQ(enciphered.find("Sesame42"), std::string::npos);
+    Close(doc);
+
+    // Opened through the open dialog: the password is asked for, a wrong one reported and asked
+    // again.
+    W32QueueDialogAnswer(Answer(W32DialogKind::Open, {"D:\\secret.vyn"}));
+    TypePassword("sesame42");
+    TypePassword("Sesame42");
+    ASSERT_EQ(Command(0), 0u);
+    EXPECT_EQ(reported, std::vector<uint32_t>{kVRDWarnWrongPassword});
+    ASSERT_EQ(Documents().size(), 1u);
+    VRDcCNVardle* opened = Documents()[0];
+    EXPECT_EQ(Get(opened, 0), 1.5);
+    EXPECT_EQ(Get(opened, 1), 2.5);
+
+    // An empty password drops it: the next save opens without a question.
+    VRDContainerSetPassword(opened, "");
+    EXPECT_EQ(opened->flags & kVRDDocFlagHasPassword, 0u);
+    EXPECT_EQ(VRDDocSave(opened, 1), 1u);
+    Close(opened);
+    W32QueueDialogAnswer(Answer(W32DialogKind::Open, {"D:\\secret.vyn"}));
+    ASSERT_EQ(Command(0), 0u);
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Get(Documents()[0], 0), 1.5);
+}
+
+TEST_F(FileCommandTest, OnlyTheHolderOfTheReservationSaves)
+{
+    VRDcCNVardle* a = NewBook(1, 2);
+    SaveAs(a, "D:\\shared.vyn");
+    EXPECT_EQ(Raised([&] { VRDContainerReservationGet(NewBook(3, 4)); }), 0x8000C133u);  // no file
+    // A second document reads the same file.
+    auto* b = static_cast<VRDcCNVardle*>(TKCreateByClassId(kVRDcCNVardleId, app, 0, nullptr, false));
+    ASSERT_EQ(Raised([&] { VRDContainerOpenFromFile(b, "D:\\shared.vyn", 3, nullptr); }), 0u);
+
+    ASSERT_EQ(Raised([&] { VRDContainerReservationGet(a); }), 0u);
+    EXPECT_EQ(Raised([&] { VRDContainerReservationGet(a); }), 0x8000C131u);
+    Put(b, 0, 9);
+    EXPECT_EQ(Raised([&] { VRDContainerReservationGet(b); }), 0x8000C134u);
+    EXPECT_EQ(VRDDocSave(b, 1), 0u);  // refused: a holds it
+    Put(a, 0, 5);
+    EXPECT_EQ(VRDDocSave(a, 1), 1u);
+
+    // Let go, a reads its file shared and may not save it; b read it before a's save.
+    ASSERT_EQ(Raised([&] { VRDContainerReservationRelease(a); }), 0u);
+    EXPECT_EQ(Raised([&] { VRDContainerReservationRelease(a); }), 0x8000C130u);
+    EXPECT_EQ(VRDDocSave(a, 1), 0u);
+    struct stat s {};
+    ASSERT_EQ(stat((root + "/shared.vyn").c_str(), &s), 0);
+    const utimbuf later{s.st_atime, s.st_mtime + 10};
+    ASSERT_EQ(utime((root + "/shared.vyn").c_str(), &later), 0);
+    EXPECT_EQ(Raised([&] { VRDContainerReservationGet(b); }), 0x8000C13Eu);
+
+    // Read again, the file is reserved and saved by its new holder; a cannot take it from it.
+    auto* c = static_cast<VRDcCNVardle*>(TKCreateByClassId(kVRDcCNVardleId, app, 0, nullptr, false));
+    ASSERT_EQ(Raised([&] { VRDContainerOpenFromFile(c, "D:\\shared.vyn", 3, nullptr); }), 0u);
+    ASSERT_EQ(Raised([&] { VRDContainerReservationGet(c); }), 0u);
+    Put(c, 0, 7);
+    EXPECT_EQ(VRDDocSave(c, 1), 1u);
+    EXPECT_EQ(Raised([&] { VRDContainerReservationGet(a); }), 0x8000C134u);
+    EXPECT_EQ(VRDDocSave(a, 1), 0u);
+    delete b;
+    delete c;
 }
 
 }  // namespace
