@@ -64,7 +64,7 @@ TEST_F(SplitPanesTest, TwoPagesSideBySideScrollAndSelectApart)
     const std::string salesBefore = Cursor(0);
     ClickIn(1, 160, 100);
     const std::string b = Cursor(1);
-    EXPECT_EQ(b, "2,6") << "the cell under the pointer, C7";
+    EXPECT_EQ(b, "2,4") << "the cell under the pointer, C5";
     EXPECT_EQ(SheetView(1)->PrimaryPane()->firstColumn, 0u);
     EXPECT_EQ(Cursor(0), salesBefore);
 

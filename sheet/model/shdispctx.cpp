@@ -11,6 +11,7 @@
 #include "shell/vrdprefobject.h"
 #include "udf/cewidth.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -128,7 +129,10 @@ void SHcCadbDisplayContext::Defaults(TKcObject* doc)
     defaultStyle = style;
     textHeight = SHDefaultTextHeight(manager, defaultStyle);
     if (p->flagByte & kVRDPrefRowHeightFromFont) {
-        rowHeight = SHFontSizeToUnits(context, p->fontSize);
+        // The size's table height is shorter than a line of some faces: the row is at least
+        // the line, as it is after the rows are measured again from the font.
+        rowHeight =
+            std::max(SHFontSizeToUnits(context, p->fontSize), SHFontRowHeight(context, manager, style));
         sheetFlags = kSHSheetRowHeightFromFont;
     } else {
         rowHeight = SHCharsToUnits(context, p->rowHeightChars);

@@ -152,9 +152,8 @@ void SHSheetInfoRecord::Apply(SHcCadbDisplayContext* c, SHSheetInfoChange change
             VRDNotifyPropertyChanged(kPropDefaultColors);
         }
         if (sheetFlags & kSHSheetRowHeightFromFont) {
-            int32_t height = SHDefaultTextHeight(c->manager, defaultStyle);
-            change.textHeight = height;
-            change.rowHeight = SHClampToMaxWidth(c->context, height);
+            change.textHeight = SHDefaultTextHeight(c->manager, defaultStyle);
+            change.rowHeight = SHFontRowHeight(c->context, c->manager, defaultStyle);
             change.mask |= kSHInfoTextHeight | kSHInfoRowHeight;
         }
     }

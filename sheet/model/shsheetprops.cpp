@@ -107,8 +107,7 @@ void SetRowHeightFromFont(SHcMVDS* ws, bool on)
     ws->sheetInfo->SetSheets(fs, ls, bit, true);
     if (on) {
         SHSheetInfoChange height;
-        height.rowHeight = SHClampToMaxWidth(SHWorksheetContext(ws),
-                                             SHDefaultTextHeight(ws->sheetInfo->manager, r->defaultStyle));
+        height.rowHeight = SHFontRowHeight(SHWorksheetContext(ws), ws->sheetInfo->manager, r->defaultStyle);
         ws->cadb->ApplySheetSettings(5, fs, ls, height);
     }
 }

@@ -41,6 +41,16 @@ int32_t SHDefaultTextHeight(WSMHANDLE manager, WSMID style)
     return WGLMapGRULogRel(sys, line, kFromLogicalY);
 }
 
+int32_t SHFontRowHeight(WGLHCTX context, WSMHANDLE manager, WSMID style)
+{
+    int32_t line = SHDefaultTextHeight(manager, style);
+    // Whole pixels of the context, rounded up so that the line still fits.
+    int32_t pixels = WGLMapGRULogRel(context, line, kToLogicalY);
+    int32_t height = WGLMapGRULogRel(context, pixels, kFromLogicalY);
+    if (height < line) height = WGLMapGRULogRel(context, pixels + 1, kFromLogicalY);
+    return SHClampToMaxWidth(context, height);
+}
+
 int32_t SHSizeToStream(int32_t size, const SHStream& s) { return OldUnits(s) ? size * 128 / 10 : size; }
 
 int32_t SHSizeFromStream(int32_t stored, const SHStream& s)

@@ -23,6 +23,9 @@ int32_t SHClampToMaxWidth(WGLHCTX context, int32_t size);
 int32_t SHFontSizeToUnits(WGLHCTX context, int32_t points);
 // The height of a line of the style, measured in its manager's system context, in graphic units.
 int32_t SHDefaultTextHeight(WSMHANDLE manager, WSMID style);
+// The row height of a sheet whose rows follow the font: a line of the style in whole pixels of
+// the context, at most 255 characters.
+int32_t SHFontRowHeight(WGLHCTX context, WSMHANDLE manager, WSMID style);
 // A size as the stream keeps it, and back.
 int32_t SHSizeToStream(int32_t size, const SHStream& s);
 int32_t SHSizeFromStream(int32_t stored, const SHStream& s);

@@ -44,6 +44,13 @@ int32_t PointsOf(const WSMTEXTATTRS& a)
     return int32_t(std::clamp<int64_t>(points, INT32_MIN, INT32_MAX));
 }
 
+// The height a font needs: its size's table height, raised to its measured line (logical
+// units) where the face's line is taller, so that a line of its text fits in the row.
+int32_t FontHeight(WGLHCTX context, const WSMTEXTATTRS& a, int32_t line)
+{
+    return std::max(SHRowUnitsToGru(SHFontRowUnits(PointsOf(a))), WGLMapGRULogRel(context, line, kLogToGruY));
+}
+
 // The row list shows hidden entries while rows are fitted, and its old word comes back on every
 // way out.
 struct UpdateModeScope {
@@ -172,9 +179,9 @@ bool FitSheet(SheetFit& f, uint32_t firstRow, uint32_t lastRow, uint32_t force)
             if (style == f.defaultStyle && !f.defaultWraps) continue;
             WSMTEXTATTRS attrs{};
             WSMApplyTextID(f.port, style, &attrs);
-            if (!keep) height = std::max(height, SHRowUnitsToGru(SHFontRowUnits(PointsOf(attrs))));
             int32_t w = 0, h = 0, lh = 0;
             WGLGetTextDimensions(f.context, "9", 1, 0, &w, &h, &lh);
+            if (!keep) height = std::max(height, FontHeight(f.context, attrs, lh));
             second = std::max(second, lh);
             if (!Measured(attrs) || int32_t(r) > f.lastUsedRow) continue;
             for (uint32_t c = run.first; c <= run.last; ++c) {
@@ -236,11 +243,12 @@ void SHFitRowHeights(TDcRange* range, const uint16_t* block, uint32_t force)
             WSMTEXTATTRS attrs{};
             WSMApplyTextID(port, f.defaultStyle, &attrs);
             f.defaultWraps = attrs.wrap == 1;
-            f.h0 = SHRowUnitsToGru(SHFontRowUnits(PointsOf(attrs)));
-            const SHSheetInfoRecord* info = SHGetSheetInfo(cadb->displayContext, s);
-            if (info && (info->sheetFlags & kSHSheetRowHeightFromFont)) f.defaultRow = f.h0;
             int32_t w = 0, h = 0, lh = 0;
             WGLGetTextDimensions(context, "9", 1, 0, &w, &h, &lh);
+            f.h0 = FontHeight(context, attrs, lh);
+            const SHSheetInfoRecord* info = SHGetSheetInfo(cadb->displayContext, s);
+            if (info && (info->sheetFlags & kSHSheetRowHeightFromFont))
+                f.defaultRow = std::max(f.h0, f.defaultRow);
             f.d0 = lh;
             f.w9 = w;
             if (FitSheet(f, e[1], e[4], force)) changed = true;

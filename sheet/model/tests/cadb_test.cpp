@@ -5,6 +5,7 @@
 #include "framework/kernel/tkmemstream.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/tests/model_fixture.h"
+#include "shell/vrdprefobject.h"
 
 #include <vector>
 
@@ -282,6 +283,35 @@ TEST_F(Cadb, TheDisplayContextMovesItsGroupWithInsertedAndDeletedSheets)
         EXPECT_EQ(dc->group.last, c.groupLast) << c.name;
         dc->group.Set(0, 0, 0, false);
     }
+}
+
+TEST_F(Cadb, RowsThatFollowTheFontHoldALineOfTheDefaultFaceUnderBothTextBackends)
+{
+    VRDPreferenceObject preferences = *VRDPreferences();
+    preferences.flagByte |= kVRDPrefRowHeightFromFont;
+    for (W32TextBackend backend : {W32TextBackend::FixedMetric, W32TextBackend::Pango}) {
+        W32SetTextBackend(backend);
+        int32_t rows[2] = {};
+        const int32_t sizes[2] = {12, 24};
+        for (int i = 0; i < 2; ++i) {
+            preferences.fontSize = sizes[i];
+            VRDSetPreferences(&preferences);
+            auto* cadb = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
+            cadb->InitForOwner(nullptr);
+            SHcCadbDisplayContext* c = cadb->displayContext;
+            int32_t line = SHDefaultTextHeight(c->manager, c->defaultStyle);
+            rows[i] = cadb->rowList->DefaultSize(0);
+            EXPECT_EQ(rows[i], c->rowHeight);
+            EXPECT_GE(rows[i], line) << sizes[i] << " pt";
+            EXPECT_EQ(rows[i], SHFontRowHeight(c->context, c->manager, c->defaultStyle));
+            EXPECT_GE(rows[i], SHFontSizeToUnits(c->context, sizes[i]));
+            EXPECT_EQ(c->sheetFlags, kSHSheetRowHeightFromFont);
+            delete cadb;
+        }
+        EXPECT_GT(rows[1], rows[0]);
+    }
+    VRDSetPreferences(nullptr);
+    W32SetTextBackend(W32TextBackend::FixedMetric);
 }
 
 TEST_F(Cadb, AFillColourOfTheDefaultStyleMakesTheTextColourConcrete)

@@ -10,6 +10,10 @@
 
 namespace {
 
+// A 24-point row holds the fixed-metric line of 40 logical units (576 graphic units at the
+// tests' 100 dots an inch), taller than the size's table height of 29 units.
+constexpr int32_t kLine24 = 33;
+
 class Fit : public RangeTest {
 protected:
     void Put(uint16_t column, uint16_t row, const char* text)
@@ -86,7 +90,7 @@ TEST_F(Fit, RowsFollowTheirFontsUnlessTheyKeepTheirHeight)
     const struct {
         uint16_t row;
         int32_t units;
-    } rows[] = {{0, defaultUnits}, {1, 29}, {2, 255}, {3, defaultUnits}, {4, defaultUnits}};
+    } rows[] = {{0, defaultUnits}, {1, kLine24}, {2, 255}, {3, defaultUnits}, {4, defaultUnits}};
     for (const auto& c : rows) EXPECT_EQ(RowUnits(c.row), c.units) << c.row;
 }
 
@@ -101,7 +105,7 @@ TEST_F(Fit, StoringContentsFitsTheRow)
     TKMemberCall set{kTKCallSet, 0, kSHPropContents, nullptr, 0, &v, 0, 0, 0};
     Command([&] { part->Invoke(set); });
     TKValueClear(&v);
-    EXPECT_EQ(RowUnits(5), 29);
+    EXPECT_EQ(RowUnits(5), kLine24);
 }
 
 TEST_F(Fit, FontRowUnitsRoundHalvesUpAndStopAt255)

@@ -175,7 +175,7 @@ TEST_F(Moves, ScrollLockScrollsThePanesAndTheCellPointerStays)
     } cases[] = {
         {kDown, L, 0, 1, 0},  {kDown, L, 0, 2, 0}, {kRight, L, 1, 2, 0},
         {kUp, L, 1, 1, 0},    {kLeft, L, 0, 1, 0}, {kLeft, L, 0, 1, 1},  // the sheet's edge
-        {kPgDn, L, 0, 19, 0}, {kPgUp, L, 0, 1, 0},
+        {kPgDn, L, 0, 16, 0}, {kPgUp, L, 0, 1, 0},  // a page: 300 pixels of 20-pixel rows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "key " << c.key);
@@ -206,7 +206,7 @@ TEST_F(Moves, ScrollBarsScrollByLinesAndPagesAndGoToTheSheetsEnds)
         uint32_t column, row;
     } cases[] = {
         {down, kSHBarLineOn, 0, 1},   {down, kSHBarLineOn, 0, 2},       {down, kSHBarLineBack, 0, 1},
-        {across, kSHBarLineOn, 1, 1}, {down, kSHBarPageOn, 1, 19},      {down, kSHBarPageBack, 1, 1},
+        {across, kSHBarLineOn, 1, 1}, {down, kSHBarPageOn, 1, 16},      {down, kSHBarPageBack, 1, 1},
         {across, kSHBarFirst, 0, 1},  {down, kSHBarLast, 0, 65535},     {down, kSHBarFirst, 0, 0},
         {across, kSHBarLast, 255, 0}, {across, kSHBarPageBack, 249, 0}, {across, kSHBarFirst, 0, 0},
     };
