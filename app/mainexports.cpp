@@ -14,6 +14,7 @@
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdprefstool.h"
 #include "shell/vrdsmalltools.h"
+#include "shell/vrdspellfind.h"
 #include "shell/vrdsystemtool.h"
 #include "udf/uftool.h"
 
@@ -36,6 +37,7 @@ VYN_EXPORT TKcTool* FMEMToolCt(uint32_t module) { return ::FMEMToolCt(module); }
 VYN_EXPORT TKcTool* RIDIDIRIToolCt(uint32_t module) { return ::RIDIDIRIToolCt(module); }
 VYN_EXPORT TKcTool* SYSTEMToolCt(uint32_t module) { return ::SYSTEMToolCt(module); }
 VYN_EXPORT TKcTool* SBOBJToolCt(uint32_t module) { return ::SBOBJToolCt(module); }
+VYN_EXPORT TKcTool* SPELLFINDToolCt(uint32_t module) { return ::SPELLFINDToolCt(module); }
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,
                               uint32_t startTick)
@@ -116,6 +118,7 @@ const W32ModuleEntry kToolEntries[] = {
     {"RIDIDIRIToolCt", 0, reinterpret_cast<FARPROC>(&RIDIDIRIToolCt)},
     {"SYSTEMToolCt", 0, reinterpret_cast<FARPROC>(&SYSTEMToolCt)},
     {"SBOBJToolCt", 0, reinterpret_cast<FARPROC>(&SBOBJToolCt)},
+    {"SPELLFINDToolCt", 0, reinterpret_cast<FARPROC>(&SPELLFINDToolCt)},
 };
 
 }  // namespace vyn_exports

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -101,6 +102,17 @@ void CopyOut(const std::string& text, char* out, size_t size)
 }
 
 bool Bounded(const char* word) { return word && std::strlen(word) < kSPWordBytes; }
+
+// A word without the ASCII punctuation around it, as a text's words come with it.
+std::string Core(const char* word)
+{
+    std::string text = word;
+    auto punctuation = [](char c) { return c > 0 && std::ispunct(static_cast<unsigned char>(c)); };
+    while (!text.empty() && punctuation(text.back())) text.pop_back();
+    size_t first = 0;
+    while (first < text.size() && punctuation(text[first])) ++first;
+    return text.substr(first);
+}
 
 // Writes the words, one a line, through a temporary file renamed over the dictionary.
 bool WriteWords(const AuxDictionary* d)
@@ -230,7 +242,9 @@ uint32_t Check(void* work, const char* word, uint32_t, uint32_t options, char* s
         return kSPReplacement;
     }
     if (std::find(s->skipAll.begin(), s->skipAll.end(), word) != s->skipAll.end()) return kSPCorrect;
-    std::string converted = ToDictionary(s, word);
+    const std::string core = Core(word);
+    if (core.empty()) return kSPCorrect;
+    std::string converted = ToDictionary(s, core.c_str());
     if (converted.empty()) return kSPMisspelled;
     return s->speller->spell(converted) ? kSPCorrect : kSPMisspelled;
 }

@@ -1,0 +1,217 @@
+// The SPELLFIND tool (SPELLFINDToolCt) and its data set SPcSpellFindDSet, which answers the
+// find-and-spell trait %SpellText: the walk over the items of a searchable object, and the
+// spelling commands over the speller library (component 500) with its main, keyword and user
+// dictionaries. The searchable object's part (trait 0x1006800) is a SPcTextFindable.
+#pragma once
+
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkdset.h"
+#include "framework/kernel/tkptrcell.h"
+#include "framework/kernel/tkspelltarget.h"
+#include "framework/kernel/tktool.h"
+#include "shell/speller/speller.h"
+
+#include <cstdint>
+#include <string>
+
+inline constexpr TKClassId kSPcSpellFindDSetId = 0x018A0200;
+inline constexpr TKClassId kSPTraitSpellText = 0x01006A00;
+inline constexpr uint16_t kSPSpellerComponent = 500;
+
+// Commands of %SpellText (the member number with the command bit) and its properties.
+enum : uint32_t {
+    kSPCmdFind = 0x01006B00,
+    kSPCmdFindNext = 0x01006B01,
+    kSPCmdReplaceAllFromCurrent = 0x01006B02,
+    kSPCmdInitializeSpelling = 0x01006B03,
+    kSPCmdShutdownSpelling = 0x01006B04,
+    kSPCmdFindFirstMisspelling = 0x01006B05,
+    kSPCmdFindNextMisspelling = 0x01006B06,
+    kSPCmdAddWordToUserDict = 0x01006B07,
+    kSPCmdRemoveWordFromUserDict = 0x01006B08,
+    kSPCmdAlternatives = 0x01006B09,
+    kSPCmdAddWordToSkipAllList = 0x01006B0A,
+    kSPCmdAddWordToReplaceAllList = 0x01006B0B,
+    kSPCmdReplace = 0x01006B0C,
+    kSPPropUserDictionaryWords = 0x01006A00,
+    kSPPropLanguage = 0x01006A01,
+    kSPPropSpellUserDictionary = 0x01006A02,
+    kSPPropFlagRepeatedWords = 0x01006A03,  // .. 0x01006A07 iFlagMacros
+    kSPPropLastErrorIsMisspelledWord = 0x01006A08,
+    kSPPropReplaceString = 0x01006A09,
+    kSPPropIsReplaceable = 0x01006A0A,
+};
+// The property mode of iLanguage that lists the installed languages.
+inline constexpr uintptr_t kSPModeList = 64;
+
+// Item kinds of a searchable object.
+enum : uint32_t { kSPKindLabels = 1, kSPKindFormulas = 2, kSPKindValues = 4 };
+
+// State bits of the data set.
+enum : uint32_t {
+    kSPReplaceable = 0x1,
+    kSPJustReplaced = 0x2,
+    kSPMainOpen = 0x4,
+    kSPKeywordsOpen = 0x8,
+    kSPUserOpen = 0x10,
+    kSPUseUser = 0x20,
+    kSPFlagMacros = 0x40,
+    kSPFlagRepeats = 0x80,
+    kSPFlagNumberWords = 0x100,
+    kSPFlagInitCaps = 0x200,
+    kSPLastMisspelled = 0x400,
+    kSPLastRepeated = 0x800,
+    kSPFindMode = 0x1000,
+};
+
+// Messages.
+enum : uint32_t {
+    kSPInfoNoMisspelling = 0x4000C15A,
+    kSPErrMainDictionary = 0x8000C15B,
+    kSPErrTextRefused = 0x8000C15C,
+    kSPErrTextService = 0x8000C15D,
+    kSPErrReplaceFailed = 0x8000C15E,
+    kSPErrSpellerEntry = 0x8000C15F,
+    kSPErrTempFolder = 0x8000C160,
+    kSPErrSkipList = 0x8000C161,
+    kSPErrReplaceList = 0x8000C162,
+    kSPErrUserDictionary = 0x8000C163,
+    kSPErrAddWord = 0x8000C164,
+    kSPErrRemoveWord = 0x8000C165,
+    kSPErrKeywordDictionary = 0x8000C166,
+    kSPErrSpellerRefused = 0x8000C167,
+    kSPErrOneCharacter = 0x8000C168,
+};
+
+// The searchable object's part. Besides the target's own operations it serves the walk:
+// TKSpellTargetPrepare(kinds) begins the items of the kind set (non-zero when there is a
+// current item), TKSpellTargetIsReady goes to the first item.
+class SPcTextFindable : public TKcSpellFindTarget {
+public:
+    virtual bool FindNextItem(uint32_t kinds) = 0;  // the next item of the kind set
+    // The current item's text as the kind shows it, with its terminator, into buffer (null:
+    // the length only, without the terminator, in *length); true when it may be replaced.
+    virtual bool FindReadText(char* buffer, uint32_t capacity, uint32_t kind, uint32_t* length,
+                              bool findMode) = 0;
+    virtual bool FindReplaceText(const char* text) = 0;  // false: refused
+    virtual void FindSelect(uint32_t first, uint32_t last) = 0;  // characters of the item
+
+protected:
+    ~SPcTextFindable() = default;
+};
+
+class SPcSpellFindTool : public TKcTool {
+public:
+    explicit SPcSpellFindTool(uint32_t module);
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;
+};
+
+// The tool's entry, exported by name (ordinal 22).
+TKcTool* SPELLFINDToolCt(uint32_t module);
+
+class SPcSpellFindDSet : public TKcDSet {
+public:
+    SPcSpellFindDSet(TKcTool* tool, TKcNRoot* owner, uint16_t mode);
+    ~SPcSpellFindDSet() override;
+    void* CastTo(TKClassId id) override;
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    TKClassId GetClassId() override { return kSPcSpellFindDSetId; }
+
+    // The engine.
+    void ResetEngine();
+    void ResetKind();
+    bool AdvanceKind();  // false when the kinds are done
+    bool Begin();  // the target's items of the kind set
+    // One walk with the test (the spelling test, or the find test of find mode); selects a
+    // match when asked.
+    using Test = bool (SPcSpellFindDSet::*)();
+    bool Walk(Test test, bool select);
+    bool SpellTest();
+    void Replace();  // iReplace
+    bool SetTarget(TKcObject* object);
+    SPcTextFindable* Target() const;  // null when there is none or it was deleted
+
+    // The spelling side.
+    void InitializeSpelling();
+    void ShutdownSpelling();
+    void FindFirstMisspelling(TKcObject* target, TKValue* result);
+    void FindNextMisspelling(TKValue* result);
+    void AddWordToUserDict(const char* word);
+    void RemoveWordFromUserDict(const char* word);
+    void Alternatives(const char* word, TKValue* result);
+    void AddWordToSkipAllList(const char* word);
+    void AddWordToReplaceAllList(const char* word, const char* replacement);
+    void UserDictionaryWords(TKValue* result);
+    void Language(TKValue* value, TKCallReason reason, uintptr_t mode);
+    void SpellUserDictionary(TKValue* value, TKCallReason reason);
+    void Flag(uint32_t id, TKValue* value, TKCallReason reason, uintptr_t mode);
+
+    // The trait part: the commands and properties by id.
+    class SpellText : public TKcMemberIface {
+    public:
+        explicit SpellText(SPcSpellFindDSet* set) : owner(set) {}
+        void Invoke(TKMemberCall& call) override;
+        SPcSpellFindDSet* owner;
+    };
+    SpellText spellText{this};
+
+    // The engine's fields.
+    uint16_t matchFlags = 0;
+    uint32_t kindSet = 0;
+    uint32_t currentKind = 0;
+    uint16_t spellerOptions = 1;
+    uint32_t state = 0;
+    std::string itemText;
+    size_t position = std::string::npos;  // the current match or word; npos: none
+    size_t wordStart = 0;  // the word before the current one
+    uint32_t matchLength = 0;
+    std::string replaceText;
+    std::string checkText;
+    SPcTextFindable* target = nullptr;
+    // A target that is a safe object is watched: its deletion ends the search.
+    TKPtrCell targetCell{};
+    bool targetWatched = false;
+
+    // The spelling side's fields.
+    uint32_t spellerLibrary = 0;
+    std::string mainPath;
+    bool mainPathRead = false;
+    struct Entries {
+        SPAreaSizeFn workSize, dictionarySize;
+        SPOpenMainFn openMain;
+        SPOpenAuxFn openAux;
+        SPLanguagesFn languages;
+        SPResetFn reset;
+        SPCheckFn check;
+        SPAlternativesFn alternatives;
+        SPAddUserFn addUser;
+        SPListNextFn listNext;
+        SPListStartFn listStart;
+        SPCloseMainFn closeMain;
+        SPCloseAuxFn closeAux;
+        SPRemoveUserFn removeUser;
+        SPSkipAllFn skipAll;
+        SPReplaceAllFn replaceAll;
+        SPPrepareFn prepare;
+    } entries{};
+    uint32_t workSize = 0, dictionarySize = 0;
+    void* workArea = nullptr;
+    void* userArea = nullptr;
+    void* keywordArea = nullptr;
+    uint16_t language = 0;
+    std::string separators;
+
+private:
+    bool Separator(char c) const;
+    void ResetSession();
+    void ChooseLanguage();
+    void OpenMain();
+    void OpenUser();
+    void CloseUser();
+    void OpenKeywords();
+    void CloseKeywords();
+    void LoadItem();
+    std::string TempFolder();
+    std::string UserDictionaryPath();
+};
