@@ -219,6 +219,46 @@ const TKPropertyEntry kFileProperties[] = {
     {"ImportKind", 0, {kReadable, kShort}, 0},      {"ImportSeparator", 0, {kReadable, kText}, 0},
 };
 
+// Class 53, 0x01006A00: %SpellText of the SPELLFIND data set, find and spelling; the commands
+// that answer give a truth value, the word found or the list of suggestions.
+constexpr uint32_t kObject = TKTypeWord(1, 9);  // type index 9: an object as its identity
+constexpr uint32_t kList = TKTypeWord(1, 8);  // type index 8: a list
+constexpr uint32_t kFindArgs[] = {kObject, kBool | kTKTypeOptional};
+constexpr uint32_t kTargetArgs[] = {kObject};
+constexpr uint32_t kWordArgs[] = {kText, kText};
+const TKCommandRecord kFindTarget[] = {{0, 2, kFindArgs}, {0, 1, kFindArgs}};
+const TKCommandRecord kSpellTarget[] = {{0, 1, kTargetArgs}};
+const TKCommandRecord kWord[] = {{0, 1, kWordArgs}};
+const TKCommandRecord kWordPair[] = {{0, 2, kWordArgs}};
+const TKCommandEntry kSpellTextCommands[] = {
+    {"iFind", 0, kFindTarget, 2, kTKValBool, 0},
+    {"iFindNext", 0, kOptionalFlag, 2, kTKValBool, 0},
+    {"iReplaceAllFromCurrent", 0, kNoArguments, 1, 0, 0},
+    {"iInitializeSpelling", 0, kNoArguments, 1, 0, 0},
+    {"iShutdownSpelling", 0, kNoArguments, 1, 0, 0},
+    {"iFindFirstMisspelling", 0, kSpellTarget, 1, kTKValText, 0},
+    {"iFindNextMisspelling", 0, kNoArguments, 1, kTKValText, 0},
+    {"iAddWordToUserDict", 0, kWord, 1, 0, 0},
+    {"iRemoveWordFromUserDict", 0, kWord, 1, 0, 0},
+    {"iAlternatives", 0, kWord, 1, kTKValCollection, 0},
+    {"iAddWordToSkipAllList", 0, kWord, 1, 0, 0},
+    {"iAddWordToReplaceAllList", 0, kWordPair, 1, 0, 0},
+    {"iReplace", 0, kNoArguments, 1, 0, 0},
+};
+const TKPropertyEntry kSpellTextProperties[] = {
+    {"iUserDictionaryWords", 0, {kReadable | kTKMemberReadOnly, kList}, 0},
+    {"iLanguage", 0, {kReadable, kShort}, 0},
+    {"iSpellUserDictionary", 0, {kReadable, kText}, 0},
+    {"iFlagRepeatedWords", 0, {kReadable, kBool}, 0},
+    {"iFlagWordsWithNums", 0, {kReadable, kBool}, 0},
+    {"iFlagWordsWithInitCaps", 0, {kReadable, kBool}, 0},
+    {"iUseUserDictionary", 0, {kReadable, kBool}, 0},
+    {"iFlagMacros", 0, {kReadable, kBool}, 0},
+    {"iLastErrorIsMisspelledWord", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
+    {"iReplaceString", 0, {kReadable, kText}, 0},
+    {"iIsReplaceable", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
+};
+
 constexpr uint16_t kClassCount = 84;
 
 const TKToolTable* Table()
@@ -236,6 +276,12 @@ const TKToolTable* Table()
                      kWindowProperties, uint16_t(std::size(kWindowProperties)),
                      nullptr,           0};
         c[48 - 1] = {kApplicationCommands, uint16_t(std::size(kApplicationCommands)), nullptr, 0, nullptr, 0};
+        c[53 - 1] = {kSpellTextCommands,
+                     uint16_t(std::size(kSpellTextCommands)),
+                     kSpellTextProperties,
+                     uint16_t(std::size(kSpellTextProperties)),
+                     nullptr,
+                     0};
         c[62 - 1] = {kDocumentCommands, uint16_t(std::size(kDocumentCommands)), nullptr, 0, nullptr, 0};
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
         c[71 - 1] = {nullptr, 0, kDesignerFrameProperties, uint16_t(std::size(kDesignerFrameProperties)),

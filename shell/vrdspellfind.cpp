@@ -195,7 +195,8 @@ void SPcSpellFindDSet::SpellText::Invoke(TKMemberCall& call)
         case kSPCmdShutdownSpelling:
             return s->ShutdownSpelling();
         case kSPCmdFindFirstMisspelling: {
-            TKcObject* object = call.count > 0 && call.args[0].type == kTKValObject
+            const uint8_t type = call.count > 0 ? call.args[0].type : kTKValNone;
+            TKcObject* object = type == kTKValObject || type == kTKValIdentity
                                     ? reinterpret_cast<TKcObject*>(call.args[0].payload)
                                     : nullptr;
             return s->FindFirstMisspelling(object, call.value);

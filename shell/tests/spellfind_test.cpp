@@ -316,6 +316,25 @@ TEST_F(SpellFindTest, ATargetDeletedDuringTheSearchEndsIt)
     EXPECT_EQ(Command(kSPCmdFindNextMisspelling), "");
 }
 
+// Scripts and dialogs reach the commands and properties by id through the member table.
+TEST_F(SpellFindTest, TheCommandsAndPropertiesAreServedById)
+{
+    Labels labels({"A budjet"});
+    TKValue result;
+    TKValueInitRecord(&result);
+    ASSERT_FALSE(
+        TKCatch([&] { TKExecuteCommand(set, &result, kSPCmdInitializeSpelling, nullptr, 0, 0, 0); }));
+    TKValue target = Object(&labels);
+    ASSERT_FALSE(
+        TKCatch([&] { TKExecuteCommand(set, &result, kSPCmdFindFirstMisspelling, &target, 1, 0, 0); }));
+    ASSERT_EQ(result.type, kTKValText);
+    EXPECT_STREQ(TKValueText(&result), "budjet");
+    TKValueClear(&result);
+    TKGetById(set, 0, kSPPropLanguage, &result);
+    EXPECT_EQ(result.payload, 1033u);
+    TKValueClear(&result);
+}
+
 TEST_F(SpellFindTest, TheToolMakesOnlyItsDataSet)
 {
     EXPECT_EQ(spellTool->CreateObject(0x018A0400, app, nullptr, kTKAllocUnmanaged), nullptr);
