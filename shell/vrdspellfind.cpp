@@ -195,7 +195,7 @@ void SPcSpellFindDSet::SpellText::Invoke(TKMemberCall& call)
         case kSPCmdShutdownSpelling:
             return s->ShutdownSpelling();
         case kSPCmdFindFirstMisspelling: {
-            const uint8_t type = call.count > 0 ? call.args[0].type : kTKValNone;
+            const uint8_t type = call.count > 0 ? call.args[0].type : uint8_t(kTKValNone);
             TKcObject* object = type == kTKValObject || type == kTKValIdentity
                                     ? reinterpret_cast<TKcObject*>(call.args[0].payload)
                                     : nullptr;
