@@ -3,6 +3,7 @@
 // mapped into another document), then the store's block of its cells.
 #include "sheet/range/shrangecontent.h"
 
+#include "cellengine/cearchive.h"
 #include "cellengine/cedoc.h"
 #include "cellengine/cefilesave.h"
 #include "framework/kernel/tkarchive.h"
@@ -33,19 +34,6 @@ constexpr uint32_t kLayers = kSHMaskStyle | kSHMaskFormat | kSHMaskBorder;
 void Check(uint32_t code)
 {
     if (code) Report(code);
-}
-
-void PutShort(TKcArchive* a, uint16_t word)
-{
-    const uint8_t bytes[2] = {uint8_t(word), uint8_t(word >> 8)};
-    TKArchivePutBytes(a, bytes, 2);
-}
-
-uint16_t GetShort(TKcArchive* a)
-{
-    uint8_t bytes[2];
-    TKMemStreamRead(a, bytes, 2);
-    return uint16_t(bytes[0] | bytes[1] << 8);
 }
 
 SHcMVDS* SheetOf(TDcRange* range, uint16_t e[6])
@@ -95,9 +83,9 @@ void SHRangeWriteContent(TDcRange* range, TKcArchive* a)
         bytes = SHBlockStreamBytes(&display.stream);
     }
     a->BeginRecord(kTagContent);
-    PutShort(a, uint16_t(e[3] - e[0]));
-    PutShort(a, uint16_t(e[4] - e[1]));
-    PutShort(a, uint16_t(e[5] - e[2]));
+    CEArchivePutShort(a, uint16_t(e[3] - e[0]));
+    CEArchivePutShort(a, uint16_t(e[4] - e[1]));
+    CEArchivePutShort(a, uint16_t(e[5] - e[2]));
     TKArchivePutWord(a, uint32_t(bytes.size()));
     a->EndRecord();
     TKArchiveWriteBlock(a, bytes.data(), uint32_t(bytes.size()));
@@ -109,7 +97,7 @@ void SHRangeReadContent(TDcRange* range, TKcArchive* a, bool layers)
     uint16_t tag = 0;
     if (!a->Peek(&tag, nullptr) || tag != kTagContent) return;
     a->BeginRecord(kTagContent);
-    const uint16_t span[3] = {GetShort(a), GetShort(a), GetShort(a)};
+    const uint16_t span[3] = {CEArchiveGetShort(a), CEArchiveGetShort(a), CEArchiveGetShort(a)};
     const uint32_t length = TKArchiveGetWord(a);
     a->EndRecord();
     uint16_t e[6];
