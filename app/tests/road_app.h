@@ -13,9 +13,11 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwappview.h"
 #include "platform/display/display.h"
+#include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32path.h"
 #include "platform/win32/w32registry.h"
 #include "platform/win32/w32text.h"
 #include "shell/vrdappl.h"
@@ -149,6 +151,18 @@ public:
         if (alt) W32InputKey(VK_MENU, false);
         if (control) W32InputKey(VK_CONTROL, false);
         Turn();
+    }
+    // Ctrl+S on an untitled workbook, its name asked for with a save dialog answered from the
+    // queue with the file of D: (the fixture's root): true when the file is there.
+    bool SaveAs(const std::string& file)
+    {
+        W32SetDrive('D', root);
+        W32DialogAnswer answer;
+        answer.kind = W32DialogKind::Save;
+        answer.files = {"D:\\" + file};
+        W32QueueDialogAnswer(answer);
+        Stroke('S', false, true);
+        return std::filesystem::exists(root + "/" + file);
     }
     // The text typed, one character after the other, and entered with Enter.
     void Enter(const char* text)

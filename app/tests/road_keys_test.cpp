@@ -85,14 +85,8 @@ TEST_F(RoadTest, KeysTypedRightAfterTheSaveDialogReachTheSheet)
     Click(MainWindow(), 300, 300);
     Stroke(VK_HOME, false, true);
     Enter("12");
-    W32SetDrive('D', root);
-    W32DialogAnswer answer;
-    answer.kind = W32DialogKind::Save;
-    answer.files = {"D:\\FOCUS.VYN"};
-    W32QueueDialogAnswer(answer);
-    Stroke('S', false, true);
+    EXPECT_TRUE(SaveAs("FOCUS.VYN"));
     ExpectNoUnexpectedPrompts();
-    EXPECT_TRUE(std::filesystem::exists(root + "/FOCUS.VYN"));
     // No click: the sheet has the keyboard again.
     Enter("34");
     BKcMViewDSet* book = Workbook();

@@ -6,8 +6,6 @@
 #include "platform/win32/w32path.h"
 #include "shell/vrdopendoc.h"
 
-#include <filesystem>
-
 namespace {
 
 class RoadQuit : public RoadTest {
@@ -66,13 +64,7 @@ TEST_F(RoadQuit, SavedWorkQuitsWithoutAQuestion)
     ASSERT_TRUE(Start());
     Click(MainWindow(), 300, 300);
     Enter("42");
-    W32SetDrive('D', root);
-    W32DialogAnswer answer;
-    answer.kind = W32DialogKind::Save;
-    answer.files = {"D:\\kept.vyn"};
-    W32QueueDialogAnswer(answer);
-    Stroke('S', false, true);
-    EXPECT_TRUE(std::filesystem::exists(root + "/kept.vyn"));
+    EXPECT_TRUE(SaveAs("kept.vyn"));
     Click(MainWindow(), 300, 300);
     Enter("43");
     EXPECT_TRUE(QuitAnswering(IDCANCEL));

@@ -81,15 +81,9 @@ TEST_F(RoadTest, ASplitDraggedOutIsBackAfterTheFileIsOpenedAgain)
     EXPECT_EQ(TopRow(view, 2), 3);
     const std::vector<int32_t> rects = Rects(view);
 
-    W32SetDrive('D', root);
     const std::string path = root + "/SPLIT.VYN";
-    W32DialogAnswer answer;
-    answer.kind = W32DialogKind::Save;
-    answer.files = {"D:\\SPLIT.VYN"};
-    W32QueueDialogAnswer(answer);
-    Stroke('S', false, true);
+    ASSERT_TRUE(SaveAs("SPLIT.VYN"));
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
-    ASSERT_TRUE(std::filesystem::exists(path));
     Stop();
     DisplayStop();
 

@@ -5,6 +5,7 @@
 
 #include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tkframe.h"
+#include "sheet/model/sheetmodel.h"
 
 #include <functional>
 
@@ -164,6 +165,26 @@ TEST_F(BookTest, CopiesTakeTheFirstFreeCopyNumber)
     EXPECT_EQ(copy(1), "Plan_2");
     Command([&] { BKPageRename(Page(2), "FifteenBytesLng"); });
     EXPECT_EQ(copy(2), "FifteenBytesL_2");
+}
+
+TEST_F(BookTest, ACopiedPageKeepsItsCellsFormats)
+{
+    SHcCADB* cadb = SHCadbOf(folder_->displayDatabase);
+    auto code = [&](uint32_t sheet) {
+        return SHCellFormatCode(
+            cadb->formatLayer, static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(cadb->formatLayer, sheet, 0, 0)),
+            sheet);
+    };
+    SHFormatChange percent{0xFFFFFFFF, 0x02, 0x71, 0};
+    cadb->formatLayer->SetBlock(0, 0, 0, 0, 0, 0, &percent, false, false, false);
+    ASSERT_EQ(code(0), 0x02u);
+    BKPageRequest request{kBKAtEnd, nullptr, 0};
+    BKcPage* made = nullptr;
+    Command([&] { made = BKPageCopyMove(Page(0), true, &request); });
+    ASSERT_NE(made, nullptr);
+    const int32_t sheet = BKContentSheet(made->content);
+    EXPECT_EQ(Number(uint32_t(sheet)), "1");
+    EXPECT_EQ(code(uint32_t(sheet)), 0x02u);
 }
 
 TEST_F(BookTest, TheTableHoldsAtMost256Pages)

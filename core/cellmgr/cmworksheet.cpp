@@ -168,10 +168,12 @@ void CMDisplaySetSource(const CMDisplayBlock& from, const CMDisplayBlock& to)
 uint32_t CMDisplayCopyCells(const CMDisplayBlock& from, const CMDisplayBlock& to, uint32_t layers,
                             bool* covered)
 {
-    *covered = false;
+    // Without a worksheet on both sides no cell has display data to copy either.
+    *covered = true;
     uint16_t fromFile, toFile;
     CMDisplayBlock f, t;
     if (!gHooks || !Pair(from, to, &fromFile, &f, &toFile, &t)) return 0;
+    *covered = false;
     bool single = Columns(f) == 1 && Rows(f) == 1 && Sheets(f) == 1 && SameShape(f, t);
     if (single && gHooks->copyCell) {
         *covered = true;

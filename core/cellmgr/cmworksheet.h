@@ -91,7 +91,7 @@ uint32_t CMDisplayCopyBlock(const CMDisplayBlock& from, const CMDisplayBlock& to
 void CMDisplaySetSource(const CMDisplayBlock& from, const CMDisplayBlock& to);
 // The display data of a copy between two blocks: one cell, equal blocks, a one-column source
 // repeated over the destination's columns, or layer by layer (layers without data in the source
-// cleared in the destination). *covered tells whether the worksheet did it all.
+// cleared in the destination). *covered tells whether nothing is left to copy cell by cell.
 uint32_t CMDisplayCopyCells(const CMDisplayBlock& from, const CMDisplayBlock& to, uint32_t layers,
                             bool* covered);
 // The chosen layers (2, 4, 8) and dimension entries (0x10, 0x20) of one position of a copy.

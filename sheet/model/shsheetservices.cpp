@@ -2,7 +2,7 @@
 // and selection from the active sheet's cell pointer; format codes, their uniformity, cell
 // alignments, the copy of a cell's formats and the protection test from the display database
 // of the document's worksheets; and the cell store's display hooks for the rows and columns it
-// inserts and deletes.
+// inserts and deletes and the cells it copies.
 #include "sheet/model/shsheetservices.h"
 
 #include "cellengine/cedoc.h"
@@ -17,6 +17,7 @@
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shfill_internal.h"
 #include "sheet/model/shformatlayer.h"
+#include "sheet/model/shmoveblock.h"
 #include "sheet/model/shrenderer.h"
 #include "sheet/model/shstylelayer.h"
 #include "sheet/model/shworksheet.h"
@@ -219,6 +220,43 @@ uint32_t ShiftBlock(uint16_t file, const CMDisplayBlock& b)
     return failed ? failed.code : 0;
 }
 
+SHCadbBlock BlockOf(const CMDisplayBlock& b)
+{
+    return SHBlock(int32_t(b.firstSheet), int32_t(b.firstColumn), int32_t(b.firstRow), int32_t(b.lastSheet),
+                   int32_t(b.lastColumn), int32_t(b.lastRow));
+}
+
+// A block's display data copied between the worksheets of two files; the engine's layer mask is
+// the container's component mask. A move (a clear mask) is left to the worksheet range's own
+// move, which follows the engine's: moved here first, it would find its source cleared.
+uint32_t OffsetRange(uint16_t fromFile, const CMDisplayBlock& from, uint16_t toFile, const CMDisplayBlock& to,
+                     uint32_t layers, uint32_t clearMask)
+{
+    if (clearMask) return 0;
+    SHcCADB* source = DatabaseOfFile(fromFile);
+    SHcCADB* destination = DatabaseOfFile(toFile);
+    if (!source || !destination) return 0;
+    return SHOffsetRange(source, 0, BlockOf(from), destination, BlockOf(to), layers, true, false, true);
+}
+
+// One cell's display data over the destination block.
+uint32_t CopyCell(uint16_t fromFile, const CMDisplayBlock& from, uint16_t toFile, const CMDisplayBlock& to,
+                  uint32_t layers)
+{
+    SHcCADB* source = DatabaseOfFile(fromFile);
+    SHcCADB* destination = DatabaseOfFile(toFile);
+    if (!source || !destination) return 0;
+    return source->FillFromCell(from.firstSheet, from.firstColumn, from.firstRow, destination, BlockOf(to),
+                                layers, true, true);
+}
+
+// The source's column widths and row heights over the destination block.
+uint32_t SetDimensionBand(uint16_t fromFile, const CMDisplayBlock& from, uint16_t toFile,
+                          const CMDisplayBlock& to, uint32_t layers)
+{
+    return OffsetRange(fromFile, from, toFile, to, layers & (kSHMaskColumns | kSHMaskRows), 0);
+}
+
 CMWorksheetHooks MakeHooks()
 {
     CMWorksheetHooks h{};
@@ -226,6 +264,9 @@ CMWorksheetHooks MakeHooks()
     h.insertRows = ShiftBlock<&SHcCADB::InsertRows>;
     h.deleteColumns = ShiftBlock<&SHcCADB::DeleteColumns>;
     h.insertColumns = ShiftBlock<&SHcCADB::InsertColumns>;
+    h.offsetRange = OffsetRange;
+    h.copyCell = CopyCell;
+    h.setDimensionBand = SetDimensionBand;
     return h;
 }
 
