@@ -2,7 +2,7 @@
 // and selection from the active sheet's cell pointer; format codes, their uniformity, cell
 // alignments, the copy of a cell's formats and the protection test from the display database
 // of the document's worksheets; and the cell store's display hooks for the rows and columns it
-// inserts and deletes and the cells it copies.
+// inserts and deletes, the cells it copies and the rows it sorts.
 #include "sheet/model/shsheetservices.h"
 
 #include "cellengine/cedoc.h"
@@ -257,6 +257,42 @@ uint32_t SetDimensionBand(uint16_t fromFile, const CMDisplayBlock& from, uint16_
     return OffsetRange(fromFile, from, toFile, to, layers & (kSHMaskColumns | kSHMaskRows), 0);
 }
 
+// The data sort's rows: their formats and text styles kept, moved and put back in the display
+// database, which is the handle. The store's rows are the worksheet's; its sheets are global.
+uint32_t SortBegin(uint16_t file, const CMDisplayBlock&, uintptr_t* handle, uint32_t* sheetOffset,
+                   uint32_t* columnOffset)
+{
+    SHcCADB* cadb = DatabaseOfFile(file);
+    *handle = reinterpret_cast<uintptr_t>(cadb);
+    *sheetOffset = cadb ? uint32_t(CMFileFirstSheet(file)) : 0;
+    *columnOffset = 0;
+    return 0;
+}
+
+constexpr uint32_t kSortLayers = 0x03;  // the format and text-style layers
+
+SHcCADB* SortDatabase(uintptr_t handle) { return reinterpret_cast<SHcCADB*>(handle); }
+
+uint32_t SortSaveRow(uintptr_t handle, uint32_t sheet, uint32_t firstColumn, uint32_t lastColumn,
+                     uint32_t row)
+{
+    return SortDatabase(handle)->SortKeepRuns(kSortLayers, sheet, firstColumn, lastColumn, row);
+}
+
+uint32_t SortMoveRow(uintptr_t handle, uint32_t sheet, uint32_t firstColumn, uint32_t lastColumn,
+                     uint32_t from, uint32_t to)
+{
+    const int32_t s = int32_t(sheet), c1 = int32_t(firstColumn), c2 = int32_t(lastColumn);
+    return SortDatabase(handle)->SortMoveBlock(kSortLayers,
+                                               SHBlock(s, c1, int32_t(from), s, c2, int32_t(from)),
+                                               SHBlock(s, c1, int32_t(to), s, c2, int32_t(to)));
+}
+
+uint32_t SortRestoreRow(uintptr_t handle, uint32_t sheet, uint32_t, uint32_t, uint32_t row)
+{
+    return SortDatabase(handle)->SortPutRuns(kSortLayers, sheet, row);
+}
+
 CMWorksheetHooks MakeHooks()
 {
     CMWorksheetHooks h{};
@@ -267,6 +303,10 @@ CMWorksheetHooks MakeHooks()
     h.offsetRange = OffsetRange;
     h.copyCell = CopyCell;
     h.setDimensionBand = SetDimensionBand;
+    h.sortBegin = SortBegin;
+    h.saveRow = SortSaveRow;
+    h.moveRow = SortMoveRow;
+    h.restoreRow = SortRestoreRow;
     return h;
 }
 

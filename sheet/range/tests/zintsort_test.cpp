@@ -23,10 +23,10 @@ protected:
         SHFindSortBlock(Range(e), b, headers);
         return {b, b + 6};
     }
-    uint32_t Sort(std::initializer_list<uint16_t> e)
+    uint32_t Sort(std::initializer_list<uint16_t> e, TKUndoStep** step = nullptr)
     {
         SHcRange* r = Range(e);
-        return Try([&] { TKExecuteCommand(r, nullptr, kSHMethodZintSort, nullptr, 0, 0, 0); });
+        return Try([&] { TKExecuteCommand(r, nullptr, kSHMethodZintSort, nullptr, 0, 0, 0); }, step);
     }
 };
 
@@ -87,6 +87,23 @@ TEST_F(ZintSort, ACellSortsItsTableBelowTheHeadersByItsColumn)
     ASSERT_EQ(Sort({4, 0, 0, 4, 2, 0}), 0u);
     EXPECT_EQ(Entries(4, 0, 5, 2), "'a|8|'b|9|'c|7|");
     EXPECT_EQ(folder_->words[3], 1u);
+}
+
+TEST_F(ZintSort, SortedRowsTakeTheirTextStylesAlong)
+{
+    Fill({{"'pear", "3"}, {"'fig", "1"}, {"'apple", "2"}});
+    Bold(0, 0);  // pear
+    folder_->words[3] = 1;
+    TKUndoStep* step = nullptr;
+    ASSERT_EQ(Sort({0, 0, 0, 0, 2, 0}, &step), 0u);
+    EXPECT_EQ(Entries(0, 0, 1, 2), "'apple|2|'fig|1|'pear|3|");
+    EXPECT_EQ(Element(0, 0, kWsmFontStyle), 0) << "apple";
+    EXPECT_EQ(Element(0, 1, kWsmFontStyle), 0) << "fig";
+    EXPECT_EQ(Element(0, 2, kWsmFontStyle), 1) << "pear";
+    TKUndoPerform(step);
+    EXPECT_EQ(Entries(0, 0, 1, 2), "'pear|3|'fig|1|'apple|2|");
+    EXPECT_EQ(Element(0, 0, kWsmFontStyle), 1) << "pear, undone";
+    EXPECT_EQ(Element(0, 2, kWsmFontStyle), 0) << "apple, undone";
 }
 
 TEST_F(ZintSort, OtherShapesAreRefusedBeforeAnythingChanges)
