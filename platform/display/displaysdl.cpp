@@ -14,6 +14,7 @@
 #include <SDL_syswm.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -408,6 +409,10 @@ std::unique_ptr<DisplaySdlBackend> DisplayMakeSdl()
     // driver (the environment can still choose another).
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        // The application goes on without a window: whoever started it learns why.
+        std::fprintf(stderr, "vyn: no display (%s): running without a window\n", SDL_GetError());
+        return nullptr;
+    }
     return std::make_unique<Sdl>();
 }
