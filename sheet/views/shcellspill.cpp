@@ -96,7 +96,12 @@ uint32_t SHcCellPane::PaintSpilledText(uint32_t column, uint32_t row, uint32_t a
     if (ownOptions && WGLGetType(context) != kPrintContext) return right;
     uint32_t first = std::max(left, firstColumn), last = std::min(right, lastColumn);
     last = std::max(first, last);
-    PaintCellBackground(context, &shown, first, row, last, row, kKeepTopLeft);
+    // The covered cells' top and left lines are grid lines already drawn: the repaint starts
+    // inside them (the background keeps only the sides an update rectangle cuts).
+    WGLRECT inside = shown;
+    if (inside.y1 == span.y1) ++inside.y1;
+    if (inside.x1 == x1) ++inside.x1;
+    PaintCellBackground(context, &inside, first, row, last, row, kKeepTopLeft);
     SHPaneDrawBorders(this, context, &shown, first, row, last, row, true);
     return right;
 }
