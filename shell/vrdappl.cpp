@@ -322,6 +322,7 @@ void* VRDcAppl::CastTo(TKClassId id)
 {
     if (id == kVRDIfaceApplication) return static_cast<TKcMemberIface*>(&application);
     if (id == kVRDIfaceFile) return static_cast<TKcMemberIface*>(&file);
+    if (id == kVRDIfaceHelp) return static_cast<TKcMemberIface*>(&help);
     if (id == kTKTraitScriptHolder) return &scripts;
     if (id == kTKTraitCollectionIface) return static_cast<TKcCollectionIface*>(&collection);
     return TKcAppl::CastTo(id);
@@ -376,6 +377,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     VRDAutoSaveStart(this);
     VRDMakeDefaultStyles(styles, styleWords);
     TKSetMenuStateHook(VRDEditItemsHook);
+    VRDHelpAttach(this);
     if (viewDataClass == kTKAppViewDataMdi)
         VRDCreateMainFrame(this, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,
                            kVRDDefaultPlace);
@@ -428,6 +430,7 @@ void VRDcAppl::Terminate()
     TKCatch([&] { PREFSaveFavourites(prefs); });
     VRDSaveWindowPlacement(prefs);
     TKSetMenuStateHook(nullptr);
+    VRDHelpDetach(this);
     TKcAppl::Terminate();
 }
 

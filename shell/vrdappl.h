@@ -8,6 +8,7 @@
 #include "shell/vrdautosave.h"
 #include "shell/vrdcmdline.h"
 #include "shell/vrdfilecommand.h"
+#include "shell/vrdhelp.h"
 #include "shell/vrdmainframe.h"
 #include "shell/vrdscriptholder.h"
 #include "shell/vrdtoolreg.h"
@@ -157,6 +158,7 @@ public:
     // the run-state flags, the second flag byte, the quit-pending flag, the closing counter
     // and the nesting of document closes.
     VRDcFileIface file{this};
+    VRDcHelpIface help{this};  // the help commands
     uint8_t runState = 0;
     uint8_t secondFlags = 0;
     uint8_t quitPending = 0;

@@ -219,6 +219,15 @@ const TKPropertyEntry kFileProperties[] = {
     {"ImportKind", 0, {kReadable, kShort}, 0},      {"ImportSeparator", 0, {kReadable, kText}, 0},
 };
 
+// Class 11, 0x01001600: the help commands of the application. Showing help changes nothing:
+// no undo step.
+const TKCommandRecord kHelpCall[] = {{0x400, 0, nullptr}};
+const TKCommandEntry kHelpCommands[] = {
+    {"HelpContents", 0, kHelpCall, 1, 0, 0}, {"Tour", 0, kHelpCall, 1, 0, 0},
+    {"AskTheExpert", 0, kHelpCall, 1, 0, 0}, {"QuickDemos", 0, kHelpCall, 1, 0, 0},
+    {"Year2000", 0, kHelpCall, 1, 0, 0},     {"F1Pressed", 0, kHelpCall, 1, 0, 0},
+};
+
 // Class 53, 0x01006A00: %SpellText of the SPELLFIND data set, find and spelling; the commands
 // that answer give a truth value, the word found or the list of suggestions.
 constexpr uint32_t kObject = TKTypeWord(1, 9);  // type index 9: an object as its identity
@@ -271,6 +280,7 @@ const TKToolTable* Table()
         c[10 - 1] = {kFileCommands,   uint16_t(std::size(kFileCommands)),
                      kFileProperties, uint16_t(std::size(kFileProperties)),
                      nullptr,         0};
+        c[11 - 1] = {kHelpCommands, uint16_t(std::size(kHelpCommands)), nullptr, 0, nullptr, 0};
         c[39 - 1] = {kSelectableCommands, uint16_t(std::size(kSelectableCommands)), nullptr, 0, nullptr, 0};
         c[46 - 1] = {kWindowCommands,   uint16_t(std::size(kWindowCommands)),
                      kWindowProperties, uint16_t(std::size(kWindowProperties)),

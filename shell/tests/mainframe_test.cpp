@@ -47,6 +47,8 @@ const MenuCase kMenus[] = {
     {0x804D, "&Window", State::Hidden, 0},
     {0x8030, "&Cascade", State::Shown, 0},
     {0x8006, "&Help", State::Shown, 0},
+    {0x8035, "&Contents", State::Shown, 0},
+    {0x8036, "&Help on This\tF1", State::Shown, 0x8000070},
     {0x8034, "&About Vyn", State::Grayed, 0},
 };
 
