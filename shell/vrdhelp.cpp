@@ -114,6 +114,11 @@ void ShowHelpHook(uint32_t context, HWND)
     if (VRDcAppl* app = VRDGetApp()) VRDAppHelpContext(app, context);
 }
 
+void MoveForHelpHook(RECT* rect)
+{
+    if (VRDcAppl* app = VRDGetApp()) TKHelpMoveDialog(app, rect);
+}
+
 }  // namespace
 
 uint32_t VRDFormatResText(uint32_t id, char* text, uint32_t size, bool convert)
@@ -288,7 +293,10 @@ void VRDHelpContextInFile(VRDcAppl*, uint32_t id, const char* file)
 
 void VRDHelpAttach(VRDcAppl*)
 {
-    if (TKWindowApp* layer = TKGetWindowApp()) layer->showHelp = ShowHelpHook;
+    if (TKWindowApp* layer = TKGetWindowApp()) {
+        layer->showHelp = ShowHelpHook;
+        layer->moveForHelp = MoveForHelpHook;
+    }
 }
 
 void VRDHelpDetach(VRDcAppl* app)

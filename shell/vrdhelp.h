@@ -80,7 +80,8 @@ uint32_t VRDHelpFocusContext();
 void VRDAppHelpContext(VRDcAppl* app, uint32_t id);
 // A context in a file text; a text without a window suffix gets the default one.
 void VRDHelpContextInFile(VRDcAppl* app, uint32_t id, const char* file);
-// The window layer's help hook goes to VRDAppHelpContext, and back; the library is freed.
+// The window layer's help hooks go to VRDAppHelpContext and to the help library's moving of a
+// box out of the way of its window, and back; the library is freed.
 void VRDHelpAttach(VRDcAppl* app);
 void VRDHelpDetach(VRDcAppl* app);
 

@@ -37,6 +37,12 @@ uintptr_t RegisterOwningFile(const char* owner, HWND window)
     return 7;
 }
 
+uint32_t MoveDlgForHelp(RECT* rect)
+{
+    rect->top += 100;
+    return 1;
+}
+
 template <typename F>
 FARPROC Entry(F f)
 {
@@ -44,7 +50,8 @@ FARPROC Entry(F f)
 }
 
 const W32ModuleEntry kHelpLibrary[] = {{"WinHelpX", 0, Entry(&WinHelpX)},
-                                       {"RegisterOwningFile", 0, Entry(&RegisterOwningFile)}};
+                                       {"RegisterOwningFile", 0, Entry(&RegisterOwningFile)},
+                                       {"MoveDlgForHelp", 0, Entry(&MoveDlgForHelp)}};
 constexpr const char* kHelpLibraryFile = "NOSKEV29.DLL";
 bool gLibraryRegistered = false;
 
@@ -170,6 +177,9 @@ TEST_F(HelpTest, WithoutAHelpLibraryEveryCommandSaysHelpIsMissingAndRaisesNothin
     gReported.clear();
     TKGetWindowApp()->showHelp(0x2201, 0);
     EXPECT_EQ(gReported, std::vector<uint32_t>{kVRDErrNoHelp});
+    RECT box{10, 10, 110, 60};
+    TKGetWindowApp()->moveForHelp(&box);
+    EXPECT_EQ(box.top, 10);
     EXPECT_TRUE(gCalls.empty());
 }
 
@@ -223,6 +233,10 @@ TEST_F(HelpTest, AContextIsShownInItsFileAndWindowAfterTheOwnerIsRegistered)
     EXPECT_EQ(gCalls[3], "WinHelpX " + w + " VYNEN.HLP 3 0");
     EXPECT_EQ(gCalls[4], "WinHelpX " + w + " VYNEN.HLP 2 0");
     EXPECT_TRUE(gReported.empty());
+    // A box is moved out of the way of the help window by the loaded library.
+    RECT box{10, 10, 110, 60};
+    TKGetWindowApp()->moveForHelp(&box);
+    EXPECT_EQ(box.top, 110);
 }
 
 TEST_F(HelpTest, TheYear2000TopicAndF1UseTheMainFileOnceItIsFound)
