@@ -47,6 +47,7 @@ enum : uint32_t {
     kVRDDocFlagHasPassword = 1u << 16,
     kVRDDocFlagContentHigh = 1u << 17,
     kVRDDocFlagDesignMode = 1u << 22,
+    kVRDDocFlagScriptEvents = 1u << 23,  // a script of it handles an event that needs the document
 };
 
 inline constexpr uint32_t kVRDDocReadMode = 16;

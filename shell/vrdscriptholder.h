@@ -1,6 +1,9 @@
 // The attached-script holder that objects carrying scripts embed (trait 0x01FC0C00): the
 // script's source and compiled streams and the list of the events it handles, saved and
-// loaded with its owner as the holder records (772, 775 and the streams' records).
+// loaded with its owner as the holder records (772, 775 and the streams' records); the events
+// registered and listed, the document marked for those that need it, an event passed on to
+// the document's scripts (which run only when the preferences let documents run scripts), and
+// the undoable reset and reload of the script.
 #pragma once
 
 #include "framework/kernel/tklist.h"
@@ -10,6 +13,14 @@
 #include <cstdint>
 
 inline constexpr TKClassId kTKTraitScriptHolder = 0x01FC0C00;
+// The document's script interface, which the scripting layer gives a document.
+inline constexpr TKClassId kTKIfaceDocScripts = 0x013C0400;
+// The application's events (PreDropRange to PostRangeDblClick) and the button's Click: a
+// handler for one of them marks the document that holds the script.
+inline constexpr uint32_t kTKEventFirstDropRange = 0x01006081;
+inline constexpr uint32_t kTKEventLastDropRange = 0x01006084;
+inline constexpr uint32_t kTKEventButtonClick = 0x01200480;
+inline constexpr uint32_t kTKOleTagNoClickMark = 0x29130015;
 
 // Tags of the holder records.
 enum : uint16_t { kSCTagHolderSizes = 772, kSCTagHolderEvents = 775 };
@@ -29,6 +40,18 @@ public:
     uint32_t id;
 };
 
+// The document's script interface (kTKIfaceDocScripts): runs a handler of the scripts of an
+// object of the document for an event, drops the object's scripts, registers them again.
+class TKcDocScripts {
+public:
+    virtual void FireEvent(TKcObject* object, uint32_t id, uintptr_t argument) = 0;
+    virtual void DropScripts(TKcObject* object, uint16_t mode) = 0;
+    virtual void RegisterScripts(TKcObject* object) = 0;
+
+protected:
+    ~TKcDocScripts() = default;
+};
+
 class TKcScriptHolder {
 public:
     // TKScriptHolderCtor: no parts, an empty event list, count and reset flag clear.
@@ -40,7 +63,8 @@ public:
 
     virtual TKcScriptHolder* ReturnSelf() { return this; }  // TKReturnSelf
     virtual void Save(TKArchiveRecord* record);  // the holder records (SCScriptHolderWrite)
-    // TKScriptHolderLoad: a document load into a holder with a script resets it first.
+    // TKScriptHolderLoad: a document load into a holder with a script resets it first and
+    // reads into a new event list; undoing the load gives the old script back.
     virtual void Load(TKArchiveRecord* record);
     virtual void* CastTo(TKClassId id);  // itself for 0x01FC0C00, else null
 
@@ -54,8 +78,28 @@ public:
 
 // Whether the holder holds a script (either part).
 bool TKScriptHolderHasScript(const TKcScriptHolder* holder);
-// Discards the script (both parts and the events) before a stream is loaded into it.
-void TKScriptHolderReset(TKcScriptHolder* holder, uint32_t flags);
+// Discards the script undoably: the events are cleared, both parts go (deleted once the undo
+// step is discarded, given back by undo); without keep the document drops the owner's
+// scripts, and undo registers them again.
+void TKScriptHolderReset(TKcScriptHolder* holder, uint32_t keep);
+// After a load replaced the script held: undoing the load's step deletes the script read and
+// drops the owner's scripts. The reset flag is cleared.
+void TKScriptHolderUndoReload(TKcScriptHolder* holder);
+// Empties the event list: in mode 0x2000 each event goes through its undoable deletion.
+void TKScriptHolderClearEvents(TKcScriptHolder* holder, uint16_t mode);
+// Whether a handler for the event id is registered.
+bool TKScriptHolderHasEvent(const TKcScriptHolder* holder, uint32_t id);
+// Registers (flag 1) or unregisters (flag 0) a handler for the event id; whether it was
+// registered before. A registration that needs the document marks it, undoably.
+bool TKScriptHolderSetEvent(TKcScriptHolder* holder, uint32_t id, uint32_t flag);
+// Whether a handler for the event marks the document of an object of the OLE class tag.
+bool TKScriptEventMarksDocument(uint32_t id, uint32_t oleTag);
+// Asks the document's script interface to run the owner's handler for the event, when the
+// preferences let documents run their scripts (AutoExecMacrosEnabled, off at first); 1.
+uint32_t TKScriptHolderFireEvent(TKcScriptHolder* holder, uint32_t id, uintptr_t argument);
+// The document of the holder's owner: its container, the active document for the
+// application's own holder; null when there is none.
+TKcObject* TKScriptHolderDocument(const TKcScriptHolder* holder);
 // Destroys the events and their list: in undo mode 0x2000 each event and the list go to the
 // undo log and the holder forgets the list; otherwise they are deleted.
 void TKScriptHolderDestroyEvents(TKcScriptHolder* holder, uint16_t mode);

@@ -1,12 +1,15 @@
 // Attached-script holder: its records written and read back, the empty holder's records, a
 // document load that replaces a held script, an add-in that keeps no source, damaged sizes.
+#include "app_fixture.h"
 #include "archive_fixture.h"
 #include "shell_fixture.h"
 
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkundo.h"
 #include "shell/vrdarchive.h"
+#include "shell/vrddocprops.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdscriptholder.h"
@@ -133,7 +136,7 @@ TEST_F(ScriptHolderTest, DocumentLoadReplacesHeldScript)
     holder.source = Stream({"old"});
     AddEvent(&holder, 2);
     ASSERT_EQ(Load(&holder, kSCLoadIntoDocument), 0u);
-    EXPECT_EQ(holder.resetFlag, 1u);
+    EXPECT_EQ(holder.resetFlag, 0u) << "set by the reset, cleared once the reload is undoable";
     EXPECT_EQ(holder.source, nullptr) << "the old source went with the reset";
     EXPECT_EQ(Text(holder.compiled), "new");
     EXPECT_EQ(Events(&holder), std::vector<uint32_t>{1});
@@ -192,6 +195,232 @@ TEST_F(ScriptHolderTest, UndoableEndOfEventsLeavesTheListToTheLog)
     EXPECT_TRUE(list->Empty());
     delete holder;  // the list and its event are the log's now
     TKUndoTerminate();
+}
+
+// An object of the document with an OLE class tag of its own.
+class Drawn final : public TKcNRoot {
+public:
+    Drawn(TKcNRoot* owner, uint32_t tag) : TKcNRoot(owner), tag(tag) {}
+    uint32_t GetOleClassTag() override { return tag; }
+    uint32_t tag;
+};
+
+// The document's script interface as the scripting layer gives it, recording what it is told.
+class Scripts final : public TKcDocScripts {
+public:
+    void FireEvent(TKcObject* object, uint32_t id, uintptr_t argument) override
+    {
+        heard.push_back("fire " + std::to_string(id) + " " + std::to_string(argument) +
+                        (object ? "" : " none"));
+    }
+    void DropScripts(TKcObject*, uint16_t mode) override { heard.push_back("drop " + std::to_string(mode)); }
+    void RegisterScripts(TKcObject*) override { heard.push_back("register"); }
+    std::vector<std::string> heard;
+};
+
+// A document with the script interface the scripting layer will give it.
+class ScriptedDoc final : public VRDcCNVardle {
+public:
+    ScriptedDoc() : VRDcCNVardle(nullptr, 0) {}
+    void* QueryIface(TKClassId id) override
+    {
+        return id == kTKIfaceDocScripts ? static_cast<TKcDocScripts*>(&scripts)
+                                        : VRDcCNVardle::QueryIface(id);
+    }
+    Scripts scripts;
+};
+
+// The steps of a test are undoable, each in a step of its own; the document has its scripts.
+class ScriptEventsTest : public ScriptHolderTest {
+protected:
+    void SetUp() override
+    {
+        ScriptHolderTest::SetUp();
+        delete doc;
+        doc = scripted = new (kTKAllocUnmanaged, kTKGeneralPool) ScriptedDoc();
+        TKUndoCreate();
+    }
+    void TearDown() override
+    {
+        TKUndoTerminate();
+        ScriptHolderTest::TearDown();
+    }
+    template <typename F>
+    void Step(F f)
+    {
+        TKUndoBeginStep(uintptr_t("step"), kTKStepUndoable, true);
+        f();
+        TKUndoEndStep();
+    }
+    bool Marked() const { return (doc->flags & kVRDDocFlagScriptEvents) != 0; }
+    std::vector<std::string>& Heard() { return scripted->scripts.heard; }
+    ScriptedDoc* scripted = nullptr;
+};
+
+TEST_F(ScriptEventsTest, AnEventIsRegisteredOnceAndUnregisteredOnlyWhenItIsThere)
+{
+    TKcScriptHolder holder(doc);
+    EXPECT_FALSE(TKScriptHolderHasEvent(&holder, 7));
+    EXPECT_FALSE(TKScriptHolderSetEvent(&holder, 7, 1));
+    EXPECT_TRUE(TKScriptHolderSetEvent(&holder, 7, 1));
+    EXPECT_FALSE(TKScriptHolderSetEvent(&holder, 9, 0));
+    EXPECT_FALSE(TKScriptHolderSetEvent(&holder, 8, 1));
+    EXPECT_EQ(Events(&holder), (std::vector<uint32_t>{7, 8}));
+    EXPECT_TRUE(TKScriptHolderHasEvent(&holder, 8));
+    EXPECT_TRUE(TKScriptHolderSetEvent(&holder, 7, 0));
+    EXPECT_EQ(Events(&holder), std::vector<uint32_t>{8});
+    EXPECT_FALSE(Marked()) << "events of no application or button handler";
+    // A holder whose list went with an undoable end changes nothing.
+    TKScriptHolderDestroyEvents(&holder, 0);
+    EXPECT_FALSE(TKScriptHolderSetEvent(&holder, 7, 1));
+    EXPECT_FALSE(TKScriptHolderHasEvent(&holder, 7));
+}
+
+TEST_F(ScriptEventsTest, ARangeOrButtonHandlerMarksTheDocumentOnceAndUndoClearsTheMark)
+{
+    struct Case {
+        uint32_t id;
+        uint32_t tag;
+        bool marks;
+    };
+    const Case cases[] = {
+        {kTKEventFirstDropRange, 0, true},  // PreDropRange
+        {0x01006084, kTKOleTagNoClickMark, true},  // PostRangeDblClick, for any class
+        {kTKEventButtonClick, 0x1234, true},
+        {kTKEventButtonClick, kTKOleTagNoClickMark, false},
+        {0x01006085, 0, false},
+        {0x01006080, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TKScriptEventMarksDocument(c.id, c.tag), c.marks) << std::hex << c.id;
+
+    Drawn button(doc, kTKOleTagNoClickMark);
+    TKcScriptHolder onButton(&button);
+    Step([&] { TKScriptHolderSetEvent(&onButton, kTKEventButtonClick, 1); });
+    EXPECT_FALSE(Marked());
+    TKcScriptHolder holder(doc);
+    Step([&] { TKScriptHolderSetEvent(&holder, 0x01006084, 1); });
+    EXPECT_TRUE(Marked());
+    TKUndoPerform(nullptr);
+    EXPECT_FALSE(Marked());
+    Step([&] { TKScriptHolderSetEvent(&holder, 0x01006082, 1); });
+    Step([&] { TKScriptHolderSetEvent(&holder, kTKEventFirstDropRange, 1); });  // marked already
+    TKUndoPerform(nullptr);
+    EXPECT_TRUE(Marked()) << "the second registration wrote no mark";
+    EXPECT_TRUE(TKScriptHolderHasEvent(&holder, 0x01006084)) << "the list itself is not undone";
+}
+
+TEST_F(ScriptEventsTest, ResetGivesThePartsToUndoAndDiscardingTheStepDeletesThem)
+{
+    TKcScriptHolder holder(doc);
+    holder.source = Stream({"Sub Click"});
+    holder.compiled = Stream({"code"});
+    AddEvent(&holder, 4);
+    AddEvent(&holder, 5);
+    TKcChunkStream* source = holder.source;
+    Step([&] { TKScriptHolderReset(&holder, 0); });
+    EXPECT_FALSE(TKScriptHolderHasScript(&holder));
+    EXPECT_TRUE(Events(&holder).empty());
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(holder.source, source);
+    EXPECT_EQ(Text(holder.compiled), "code");
+    EXPECT_EQ(Events(&holder), (std::vector<uint32_t>{4, 5}));
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"drop 8192", "register"}));
+    Heard().clear();
+    // Reset again, then the history is discarded: the parts go with it (the leak check sees).
+    Step([&] { TKScriptHolderReset(&holder, 1); });
+    TKUndoResetAndFlush();
+    TKUndoFlush();
+    EXPECT_EQ(holder.source, nullptr);
+    EXPECT_TRUE(Heard().empty()) << "a reset that keeps the scripts registered tells nothing";
+    // A holder without parts only loses its events.
+    AddEvent(&holder, 6);
+    Step([&] { TKScriptHolderReset(&holder, 0); });
+    EXPECT_TRUE(Events(&holder).empty());
+}
+
+TEST_F(ScriptEventsTest, UndoingADocumentLoadGivesTheOldScriptBack)
+{
+    TKcScriptHolder saved(doc);
+    saved.compiled = Stream({"new"});
+    AddEvent(&saved, 1);
+    Save(&saved);
+
+    TKcScriptHolder holder(doc);
+    holder.source = Stream({"old"});
+    AddEvent(&holder, 2);
+    uint32_t raised = 1;
+    Step([&] { raised = Load(&holder, kSCLoadIntoDocument); });
+    ASSERT_EQ(raised, 0u);
+    EXPECT_EQ(holder.resetFlag, 0u) << "the reload was handed to undo";
+    EXPECT_EQ(holder.source, nullptr);
+    EXPECT_EQ(Text(holder.compiled), "new");
+    EXPECT_EQ(Events(&holder), std::vector<uint32_t>{1});
+    EXPECT_TRUE(Heard().empty());
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"drop 0"}) << "the script read is dropped";
+    EXPECT_EQ(Text(holder.source), "old");
+    EXPECT_EQ(holder.compiled, nullptr);
+    EXPECT_EQ(Events(&holder), std::vector<uint32_t>{2});
+}
+
+TEST_F(ScriptEventsTest, AnEventRunsNothingWhileDocumentsMayNotRunScripts)
+{
+    TKcScriptHolder holder(doc);
+    AddEvent(&holder, kTKEventButtonClick);
+    // No application, so no preference that lets the document's scripts run.
+    EXPECT_EQ(TKScriptHolderFireEvent(&holder, kTKEventButtonClick, 3), 1u);
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(TKScriptHolderDocument(&holder), doc);
+    Drawn inside(doc, 0);
+    TKcScriptHolder drawn(&inside);
+    EXPECT_EQ(TKScriptHolderDocument(&drawn), doc);
+    TKcScriptHolder alone(nullptr);
+    EXPECT_EQ(TKScriptHolderDocument(&alone), nullptr);
+}
+
+// With the application: its preference decides whether documents run their handlers.
+class ScriptFireTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Start();
+        doc = new (kTKAllocUnmanaged, kTKGeneralPool) ScriptedDoc();
+    }
+    void TearDown() override
+    {
+        delete doc;
+        AppTest::TearDown();
+    }
+    void AutoRun(bool on)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, on ? 1 : 0, kTKValBool);
+        EXPECT_FALSE(TKCatch([&] { TKSetById(app, 0, 0x0174040B, &v, 0); }));
+        TKValueClear(&v);
+    }
+    ScriptedDoc* doc = nullptr;
+};
+
+TEST_F(ScriptFireTest, AnEventReachesTheDocumentsScriptsOnlyWhenTheUserLetsThemRun)
+{
+    TKcScriptHolder holder(doc);
+    EXPECT_EQ(TKScriptHolderFireEvent(&holder, kTKEventButtonClick, 3), 1u);
+    EXPECT_TRUE(doc->scripts.heard.empty()) << "documents run no scripts at first";
+    AutoRun(true);
+    EXPECT_EQ(TKScriptHolderFireEvent(&holder, kTKEventButtonClick, 3), 1u);
+    EXPECT_EQ(doc->scripts.heard, std::vector<std::string>{"fire 18875520 3"});
+    // The application's own scripts belong to the active document, the only one here.
+    doc->scripts.heard.clear();
+    EXPECT_EQ(TKScriptHolderDocument(&app->scripts), doc);
+    TKScriptHolderFireEvent(&app->scripts, kTKEventFirstDropRange, 0);
+    EXPECT_EQ(doc->scripts.heard, std::vector<std::string>{"fire 16801921 0"});
+    AutoRun(false);
+    doc->scripts.heard.clear();
+    TKScriptHolderFireEvent(&holder, kTKEventButtonClick, 4);
+    EXPECT_TRUE(doc->scripts.heard.empty());
 }
 
 }  // namespace
