@@ -118,10 +118,12 @@
 #include "sheet/model/shrowsearch.h"
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/sheetviews.h"
+#include "shell/vrdcellscanner.h"
 #include "shell/vrdcommdlg.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdunits.h"
+#include "shell/vrdzintlabel.h"
 #include "udf/udf.h"
 
 #include "platform/win32/w32module.h"
@@ -505,11 +507,18 @@ namespace {
     X(3228, SHViewStateCount12)
 // clang-format on
 
+// The cell scanner of automatic formulas and the label synonyms' lookup; X(ordinal, function).
+// clang-format off
+#define VYN_SCANNER_ORDINALS(X)                                                                      \
+    X(3105, PREFScanFillBlock) X(3120, PREFScanNumberLeft) X(3121, PREFScanNumberAbove)              \
+    X(3135, PREFZintLabelLookup) X(3233, PREFScanInit) X(3240, PREFScanDone)
+// clang-format on
+
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
     VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW) VYN_FILE_ORDINALS(VYN_ORDINAL_ROW)
         VYN_SHEET_RANGE_ORDINALS(VYN_ORDINAL_ROW) VYN_SHEET_ORDINALS(VYN_ORDINAL_ROW)
-            VYN_SHEET_VIEW_ORDINALS(VYN_ORDINAL_ROW)
+            VYN_SHEET_VIEW_ORDINALS(VYN_ORDINAL_ROW) VYN_SCANNER_ORDINALS(VYN_ORDINAL_ROW)
 #undef VYN_ORDINAL_ROW
 };
 

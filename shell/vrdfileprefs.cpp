@@ -185,9 +185,3 @@ bool PREFcFilePrefs::DisplayPart::Option(TKClassId iface, uint32_t number)
     if (iface == kIfaceFileView) return number < kPREFFileFlagCount && owner->FlagBit(number);
     return false;
 }
-
-PREFcZintLabel::PREFcZintLabel(TKcNRoot* owningScope, uint16_t mode) : TKcNRoot(owningScope)
-{
-    classTag = "ZLbl";
-    TKConstructed(this, mode);
-}

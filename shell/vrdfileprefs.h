@@ -2,8 +2,7 @@
 // properties 0x01740600 to 0x01740606, 0x01740608 and 0x01740609 as bits 0 to 8), the zoom
 // number 0x01740607, the three sheet display bits that the worksheet reads through interface
 // 0x0100AA00 and the grid-line colour. Loaded from the document's stream, changed by property
-// id with undo, shown in the document's menu and told with notice 0x2000006. The label
-// synonyms' object (class 0x01760600) of the same tool.
+// id with undo, shown in the document's menu and told with notice 0x2000006.
 #pragma once
 
 #include "shell/vrdprefobject.h"
@@ -16,7 +15,6 @@
 #include <cstdint>
 
 inline constexpr TKClassId kPREFcFilePrefsId = 0x01760400;
-inline constexpr TKClassId kPREFcZintLabelId = 0x01760600;
 inline constexpr uint16_t kPREFTagFilePrefs = 1920;
 // Streams of an older format than this lack the flag of bit 7, which the desktop gives.
 inline constexpr uint16_t kPREFFilePrefsFormat = 4101;
@@ -79,10 +77,3 @@ public:
 unsigned PREFFileFlagBitOf(uint32_t id);
 // PREFShowFilePrefNumber: the zoom shown in item 32950 of the document's frame (text 856).
 void PREFShowFilePrefNumber(PREFcFilePrefs* prefs, uint16_t undoMode);
-
-// The label synonyms' object; its lists and lookups are the PREFS tool's later share.
-class PREFcZintLabel : public TKcNRoot {
-public:
-    PREFcZintLabel(TKcNRoot* owner, uint16_t mode);
-    TKClassId GetClassId() override { return kPREFcZintLabelId; }
-};

@@ -268,7 +268,22 @@ const TKPropertyEntry kSpellTextProperties[] = {
     {"iIsReplaceable", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
 };
 
-constexpr uint16_t kClassCount = 84;
+// Class 109, 0x0100DA00: %ZintLabel, the label synonyms of the application; the list of labels.
+constexpr uint32_t kZintLabelArgs[] = {kText, kText, kLong | kTKTypeOptional, kLong | kTKTypeOptional};
+const TKCommandRecord kAddZintLabel[] = {
+    {0, 4, kZintLabelArgs}, {0, 3, kZintLabelArgs}, {0, 2, kZintLabelArgs}};
+const TKCommandRecord kZintLabel[] = {{0, 1, kZintLabelArgs}};
+const TKCommandRecord kZintLabelPair[] = {{0, 2, kZintLabelArgs}};
+const TKCommandEntry kZintLabelCommands[] = {
+    {"AddZintLabel", 0, kAddZintLabel, 3, 0, 0},
+    {"DeleteZintLabel", 0, kZintLabel, 1, 0, 0},
+    {"AddZLabelSynonym", 0, kZintLabelPair, 1, 0, 0},
+};
+const TKPropertyEntry kZintLabelProperties[] = {
+    {"ZintLabelList", 0, {kReadable | kTKMemberReadOnly, TKTypeWord(1, 8)}, 0},
+};
+
+constexpr uint16_t kClassCount = 109;
 
 const TKToolTable* Table()
 {
@@ -303,6 +318,12 @@ const TKToolTable* Table()
                      uint16_t(std::size(kRefreshProperties)),
                      nullptr,
                      0};
+        c[109 - 1] = {kZintLabelCommands,
+                      uint16_t(std::size(kZintLabelCommands)),
+                      kZintLabelProperties,
+                      uint16_t(std::size(kZintLabelProperties)),
+                      nullptr,
+                      0};
         return c;
     }();
     static const TKToolTable tool{kClassCount, classes.data()};

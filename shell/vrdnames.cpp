@@ -35,11 +35,17 @@ const char* const kScriptObjectTraits[] = {
     "HasBackgrndObj", "HasFontObj",      "HasDaTimeObj",    "HasFontColorProp",
 };
 
-// The desktop's traits by index; only the sheet display settings (0x0100AA00) are named.
+// The desktop's traits by index; only the sheet display settings (0x0100AA00) and the label
+// synonyms (0x0100DA00) are named.
 constexpr uint16_t kWksViewPrefsIndex = 85;
+constexpr uint16_t kZintLabelIndex = 109;
 struct DesktopTraits {
-    const char* names[kWksViewPrefsIndex] = {};
-    constexpr DesktopTraits() { names[kWksViewPrefsIndex - 1] = "%WksViewPrefs"; }
+    const char* names[kZintLabelIndex] = {};
+    constexpr DesktopTraits()
+    {
+        names[kWksViewPrefsIndex - 1] = "%WksViewPrefs";
+        names[kZintLabelIndex - 1] = "%ZintLabel";
+    }
 };
 constexpr DesktopTraits kDesktopTraits;
 

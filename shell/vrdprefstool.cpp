@@ -3,6 +3,7 @@
 
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdfileprefs.h"
+#include "shell/vrdzintlabel.h"
 
 #include "framework/kernel/tkmemory.h"
 

@@ -7,6 +7,7 @@
 #include "sheet/range/shactivecell.h"  // the active cell and a selected range reshaped
 #include "sheet/range/shcelledit.h"  // the in-cell editing methods over the editor the views lend
 #include "sheet/range/shcellformat.h"  // graphics port, cell positions, shown texts, range rectangle
+#include "sheet/range/shcellscanservices.h"  // the cells the shell's cell scanner reads and fills
 #include "sheet/range/shclearparts.h"  // clearing chosen parts of a range's cells
 #include "sheet/range/shclipboard.h"  // copy, cut and paste of a range through the clipboard
 #include "sheet/range/shclipboardservice.h"  // the clipboard's formats of a range, rendered and pasted
@@ -49,4 +50,3 @@
 #include "sheet/range/shusedarea.h"  // the used area with labels that run over
 #include "sheet/range/shzintsort.h"  // one-click sort of the table around the selection
 #include "sheet/range/shzintsum.h"  // one-click sums next to a block of numbers
-#include "sheet/range/shzinttotals.h"  // the runs of numbers and the sums of one-click sums

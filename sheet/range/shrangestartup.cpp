@@ -1,12 +1,14 @@
 // The worksheet ranges' start-up: typed entry into a cell of any document through a
 // one-cell range, its rows fitted afterwards; the row fitting the worksheet model asks for;
-// the rectangle of a range that the drawing frames; the frame records of worksheets.
+// the rectangle of a range that the drawing frames; the frame records of worksheets; the cells
+// the cell scanner reads and fills.
 #include "sheet/range/shrangestartup.h"
 
 #include "draw/drmodel.h"
 #include "script/script.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheetsave.h"
+#include "sheet/range/shcellscanservices.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shdesignerframe.h"
 #include "sheet/range/shdesignerframesave.h"
@@ -47,6 +49,7 @@ void SHRangeStartup()
     SBRegisterMembers();
     SHDesignerFramesStartup();
     SHRegisterSheetFrameRecords();
+    SHScanServicesStartup();
 }
 
 void SHRangeShutdown()
@@ -57,4 +60,5 @@ void SHRangeShutdown()
     SBUnregisterMembers();
     DRSetRangeRectangle(nullptr);
     SHSetFrameRecordHooks(nullptr, nullptr);
+    SHScanServicesShutdown();
 }

@@ -1,17 +1,17 @@
 // ZintSum: which way a one-click sum totals a range, from its shape and the blank cells in and
-// around it, handed to the labelling services.
+// around it, handed to the shell's cell scanner.
 #include "sheet/range/shzintsum.h"
 
 #include "cellengine/cecellvalue.h"
 #include "cellengine/ceusedarea.h"
 #include "core/formula/fmcellvalue.h"
 #include "framework/kernel/tknotice.h"
-#include "framework/kernel/tkresource.h"
 #include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangetext.h"
-#include "sheet/range/shzinttotals.h"
+#include "shell/vrdcellscanner.h"
+#include "shell/vrdzintlabel.h"
 
 #include <string>
 
@@ -40,29 +40,25 @@ bool LastColumnEmpty(TDcRange* range, const uint16_t e[6])
     return next[1] > e[4] || Blank(range, e[3], next[1], e[2]);
 }
 
-std::string Text(uint32_t id)
-{
-    const char* text = TKLoadString(id, nullptr);
-    return text ? std::string(text) : std::string();
-}
-
 }  // namespace
 
 void SHRangeZintSum(TDcRange* range)
 {
-    ZintTotalsScanner scanner;
-    ZintTotalsScannerInit(&scanner, range);
+    PREFScanner scanner;
+    PREFScanInit(&scanner, range);
+    scanner.gap = PREFZintDefaultGap();
     uint16_t e[6];
     if (SHGetRangeExtent(range, e) != 0 || e[2] != e[5]) return;
     bool v = false, h = false;
     uint32_t fv = 0, fh = 0;
     if (SHGetRangeState(range) & kSHStateOneCell) {
         if (!Blank(range, e[0], e[1], e[2])) return;
+        // The nearer block of numbers by where it begins, above on a tie.
         uint16_t above[3] = {e[0], e[1], e[2]}, left[3] = {e[0], e[1], e[2]};
-        const bool up = ZintFindNumbersAbove(&scanner, above) != 0;
-        const bool side = ZintFindNumbersLeft(&scanner, left) != 0;
+        const bool up = PREFScanNumberAbove(&scanner, above) != 0;
+        const bool side = PREFScanNumberLeft(&scanner, left) != 0;
         if (up && side) {
-            v = e[1] - above[1] <= e[0] - left[0];
+            v = e[1] - PREFScanBlockStartUp(&scanner, above) <= e[0] - PREFScanBlockStartLeft(&scanner, left);
             h = !v;
         } else {
             v = up;
@@ -81,10 +77,12 @@ void SHRangeZintSum(TDcRange* range)
         }
     }
     if (!v && !h) return;
-    ZintTotalsScannerSet(&scanner, "@" + Text(kSHStrSumFunction) + Text(kSHStrSumOpening), -1, 0);
+    const std::string formula = PREFScanSumFormula();
+    scanner.formula = formula.c_str();
     uint32_t inserted = 0;
-    if (h) inserted |= ZintInsertTotals(&scanner, e, 1, fh);
-    if (v) inserted |= ZintInsertTotals(&scanner, e, 0, fv);
+    if (h) inserted |= PREFScanFillBlock(&scanner, e, 1, fh);
+    if (v) inserted |= PREFScanFillBlock(&scanner, e, 0, fv);
+    PREFScanDone(&scanner, 2);
     if (!inserted) return;
     // The number format shown for the selection may have changed.
     VRDNotifyPropertyChanged(kSHPropFormatNameSBar);

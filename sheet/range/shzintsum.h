@@ -7,9 +7,6 @@
 class TDcRange;
 
 inline constexpr uint32_t kSHMethodZintSum = 0x01181513;
-// The texts a sum formula begins with after "@": the function's name and its opening.
-inline constexpr uint32_t kSHStrSumFunction = 0x000C0331;
-inline constexpr uint32_t kSHStrSumOpening = 0x000C0CC9;
 
 // A blank cell totals the nearer run of numbers above or left of it (above on a tie); a block
 // totals its columns into an empty last row and its rows into an empty last column. A range over

@@ -10,6 +10,7 @@
 #include "shell/vrdprefobject.h"
 #include "shell/vrdprefstool.h"
 #include "shell/vrdviewdata.h"
+#include "shell/vrdzintlabel.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkregkey.h"

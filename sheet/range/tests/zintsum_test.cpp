@@ -3,13 +3,13 @@
 // last column or both, and a cell that holds something, a shape with no empty line or a range
 // over several sheets is left alone.
 #include "framework/kernel/tkdispatch.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "sheet/range/tests/scanner_fixture.h"
 
 #include <string>
 
 namespace {
 
-class ZintSum : public RangeMethodTest {
+class ZintSum : public ScannerTest {
 protected:
     uint32_t Sum(std::initializer_list<uint16_t> e)
     {
@@ -49,7 +49,8 @@ TEST_F(ZintSum, ABlockTotalsIntoItsEmptyLastRowAndColumn)
 {
     Fill({{"1", "2"}, {"3", "4"}, {"5", "6"}});
     ASSERT_EQ(Sum({0, 0, 0, 2, 3, 0}), 0u);
-    EXPECT_EQ(Entries(0, 3, 2, 3), "@SUM(A1..A3)|@SUM(B1..B3)|@SUM(A4..B4)|");
+    // The row of totals comes second and writes the corner over the column's sum.
+    EXPECT_EQ(Entries(0, 3, 2, 3), "@SUM(A1..A3)|@SUM(B1..B3)|@SUM(C1..C3)|");
     EXPECT_EQ(Entries(2, 0, 2, 2), "@SUM(A1..B1)|@SUM(A2..B2)|@SUM(A3..B3)|");
     EXPECT_EQ(Shown(2, 3), "21");
 
