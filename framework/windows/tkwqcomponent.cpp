@@ -5,6 +5,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwinfo.h"
+#include "framework/windows/tkwqlist.h"
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32listbox.h"
 #include "platform/win32/w32module.h"
@@ -169,6 +170,7 @@ uintptr_t Entry(uint32_t code, void* record)
     case kTKQItem:
         return Refresh(static_cast<const TKQItemRecord*>(record));
     case kTKQEnd:
+        TKQListsEnd();
         TKQPanelEnd();
         while (!gClients.empty()) TKQCloseClient(gClients.back());
         return 0;
@@ -184,6 +186,8 @@ uintptr_t Entry(uint32_t code, void* record)
         return TKQPanelHide();
     case kTKQPanelObject:
         return TKQPanelObject(static_cast<const TKQPanelObjectRecord*>(record));
+    case kTKQListRequest:
+        return TKQListServe(static_cast<TKQListBlock*>(record));
     default:
         return 0;  // item state (23) and groups (27)
     }
