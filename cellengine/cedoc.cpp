@@ -102,6 +102,8 @@ CEDocument* CEFindFileByNumber(int16_t fileId)
 }
 
 CEDocument* CEGetActiveDoc() { return g_active; }
+
+CEDocument* CEDocFirst() { return g_first; }
 void CESetActiveDoc(CEDocument* doc) { g_active = doc; }
 
 uint32_t CEDocSetFileName(CEDocument* doc, const char* name)

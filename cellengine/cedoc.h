@@ -37,6 +37,7 @@ CEDocument* CEDocOpenFor(int16_t fileId, CLcFolder* folder, TKcLinkIface* events
 void CEDocClose(CEDocument* doc);  // takes it out of the list and frees it; links follow
 void CEDocCloseAll();
 CEDocument* CEFindFileByNumber(int16_t fileId);  // the open document of a file, newest first; or null
+CEDocument* CEDocFirst();  // the newest open document (the others follow by next), or null
 CEDocument* CEGetActiveDoc();  // the application's active document, or null
 // Names the document's file (a copy is kept; null forgets it) and binds the store's links to
 // the loaded document of their name: 0, 0x800cc101 with the old name kept, or the error the

@@ -6,6 +6,7 @@
 #include "cellengine/cedataparse.h"
 #include "cellengine/cedbcells.h"
 #include "cellengine/cedlgnumber.h"
+#include "cellengine/cefileservices.h"
 #include "cellengine/ceformattool.h"
 #include "cellengine/cemembers.h"
 #include "cellengine/cerangefield.h"
@@ -84,6 +85,7 @@ void Register()
     CMLinkSetReader(CMFileLinkReader());
     FMSetCellEngineHooks(CERecalcHooks());
     DBSetCellServices(CEDbCellServices());
+    FMEMSetFileServices(CEFileServices());
     TKSetRangeFieldServices(CERangeFieldServices());
     TKSetNumberTextServices(CEDlgNumberServices());
     DBEngineStartup();
@@ -98,6 +100,7 @@ void TakeBack()
     TKSetRangeFieldServices(nullptr);
     TKSetNumberTextServices(nullptr);
     DBSetCellServices(nullptr);
+    FMEMSetFileServices(nullptr);
     FMSetCellEngineHooks(nullptr);
     CMLinkSetReader(nullptr);
     CMSaveSetHooks(nullptr);

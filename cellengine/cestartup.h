@@ -10,9 +10,10 @@
 // bodies, then the cell engine's registrations below it (value text for the decompiler and
 // for the conversion @functions, dates, date text and settings for the date and information
 // @functions, the add-in finder for the compiler, the add-in call and current cell for the
-// evaluator, its answers to the store, the notices of its range watchers and its answers to the
-// recalculation), and the UDF tool's number formats when the application's registry has the
-// tool (CELoadNumberFormatTool); last the hook check. 0, the store's or the window layer's
+// evaluator, its answers to the store, the notices of its range watchers, its answers to the
+// recalculation and the files the shell's FMEM object asks about), and the UDF tool's number
+// formats when the application's registry has the tool (CELoadNumberFormatTool); last the hook
+// check. 0, the store's or the window layer's
 // error or kCEErrLayerMissing, with what it started taken back. The files and their
 // documents are the caller's to open. Once up, the CELLENGINE tool (when the application's
 // registry has it) makes its calculation object, whose tasks then do the store's deferred

@@ -1,5 +1,5 @@
-// The TRAITS, FMEM and RIDIDIRI tools with their class factories, the FMEM object and the
-// recorder's data set with its line rings.
+// The TRAITS, FMEM and RIDIDIRI tools with their class factories, the FMEM object (its
+// operations in vrdfmem.cpp) and the recorder's data set with its line rings.
 #include "shell/vrdsmalltools.h"
 
 #include "framework/kernel/tkframe.h"
@@ -65,7 +65,8 @@ FMEMcFMem::FMEMcFMem(TKcNRoot* owningScope, uint16_t mode) : TKcNRoot(owningScop
 void* FMEMcFMem::CastTo(TKClassId id)
 {
     if (id == kFMEMIface) return &iface;
-    if (id == kTKcNRootId) return static_cast<TKcObject*>(this);
+    if (id == kTKcNRootId || id == kFMEMTraitPersistent) return static_cast<TKcObject*>(this);
+    if (id == kFMEMTraitBaseObject) return &objectIface;
     return TKcNRoot::CastTo(id);
 }
 
