@@ -11,6 +11,7 @@
 #include "shell/vrdopenqueue.h"
 #include "shell/vrdprefstool.h"
 #include "shell/vrdrecentfiles.h"
+#include "shell/vrdscriptobjects.h"
 #include "shell/vrdserver.h"
 #include "shell/vrdtasks.h"
 
@@ -214,6 +215,10 @@ TKcObject* VRDcApplTool::CreateObject(TKClassId classId, TKcObject* owner, TKcOb
         return new (type, kTKGeneralPool) VRDcFileIDX(scope, 0);
     case kTKcAppViewDataIDXId:
         return new (type, kTKGeneralPool) TKcAppViewDataIDX(scope, 0);
+    case kVRDcHasRangeSelectorId:
+        return new (type, kTKGeneralPool) VRDcHasRangeSelector(scope, 0);
+    case kVRDcHasRunId:
+        return new (type, kTKGeneralPool) VRDcHasRun(scope, 0);
     default:
         break;
     }
@@ -312,6 +317,7 @@ VRDcAppl::~VRDcAppl()
     toolRegistry = nullptr;
     VRDFreeToolRegistry(&registry);
     TKNameRegistryTerm();
+    delete windows;
     TKObjListRemoveById(&collection, kPREFcDeskPrefsId, 0);
     delete prefs;
     WSMTerm(styles);
@@ -531,7 +537,10 @@ void VRDcAppl::SetCommandValue(TKcObject* target, TKcObject* object, uint32_t id
 
 void VRDcApplicationPart::Invoke(TKMemberCall& call)
 {
-    if (call.reason != kTKCallCommand) return;
+    if (call.reason != kTKCallCommand) {
+        VRDAppIfaceProperties(app, call);
+        return;
+    }
     switch (call.id) {
     case kVRDCmdEditUndo:
         TKUndoPerform(nullptr);

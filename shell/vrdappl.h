@@ -24,6 +24,7 @@
 
 class PREFcDeskPrefs;
 class VRDcAppl;
+class VRDcAppWindows;
 class VRDcOpenDocTask;
 class VRDcShellTask;
 
@@ -166,9 +167,13 @@ public:
     uint32_t nested = 0;
     WSMHANDLE styles = 0;
     WSMID styleWords[kVRDStyleWords] = {};
+    // The script objects of the application interface, made on first use.
+    VRDcAppWindows* windows = nullptr;
 };
 
 VRDcAppl* VRDGetApp();  // the application object, or null
+// The properties of the application interface, read (and Visible set) by id.
+void VRDAppIfaceProperties(VRDcAppl* app, TKMemberCall& call);
 // A text of the application tool's own strings (its resource module) into the buffer, cut to
 // size; its length, 0 when there is none.
 uint32_t VRDShellText(uint32_t id, char* buffer, uint32_t size);

@@ -71,6 +71,58 @@ const TKCommandEntry kApplicationCommands[] = {
     {"WindowArrangeIcons", 0, kNoArguments, 1, 0, 0},
 };
 
+// Class 48's properties: what the application hands to scripts (objects as their identity).
+// QandelVisible to LastCellEntry (14 to 22) are not served here.
+constexpr uint32_t kAppObject = TKTypeWord(1, 9);
+constexpr TKPropertyEntry AppObject(const char* name)
+{
+    return {name, 0, {kReadable | kTKMemberReadOnly, kAppObject}, 0};
+}
+constexpr TKPropertyEntry AppText(const char* name)
+{
+    return {name, 0, {kReadable | kTKMemberReadOnly, kText}, 0};
+}
+const TKPropertyEntry kApplicationProperties[] = {
+    AppObject("ActiveDocument"),
+    AppObject("ActiveDocWindow"),
+    AppObject("ApplicationWindow"),
+    AppObject("Documents"),
+    AppObject("Windows"),
+    AppText("FullName"),
+    AppText("Location"),
+    AppText("Path"),
+    {"Interactive", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
+    AppObject("Selection"),
+    AppText("Language"),
+    {"Visible", 0, {kReadable, kBool}, 0},
+    AppObject("Colors"),
+    AppObject("Dialogs"),
+    {nullptr, 0, {0, 0}, 0},
+    {nullptr, 0, {0, 0}, 0},
+    {nullptr, 0, {0, 0}, 0},
+    {nullptr, 0, {0, 0}, 0},
+    {nullptr, 0, {0, 0}, 0},
+    {nullptr, 0, {0, 0}, 0},
+    {nullptr, 0, {0, 0}, 0},
+    {nullptr, 0, {0, 0}, 0},
+    {nullptr, 0, {0, 0}, 0},
+    {"CurrentMenuBar", 0, {kReadable, kAppObject}, 0},
+};
+
+// Classes 99 and 117, 0x0100C600 and 0x0100EA00: the holders' properties, the sub-object they
+// make on the first read; classes 100 and 118, 0x0100C800 and 0x0100EC00: its commands. A pick
+// changes nothing: no undo step.
+const TKPropertyEntry kHasRangeSelectorProperties[] = {AppObject("RangeSelector")};
+constexpr uint32_t kContextArgs[] = {kAppObject | kTKTypeOptional | kTKTypeNullOk};
+const TKCommandRecord kPick[] = {{0x400, 0, nullptr}};
+const TKCommandRecord kPickWithContext[] = {{0x400, 1, kContextArgs}, {0x400, 0, nullptr}};
+const TKCommandEntry kRangeSelectorCommands[] = {
+    {"GetRange", 0, kPick, 1, kTKValObject, 0},
+    {"GetRangeString", 0, kPickWithContext, 2, kTKValText, 0},
+};
+const TKPropertyEntry kHasRunProperties[] = {AppObject("Run")};
+const TKCommandEntry kRunCommands[] = {{"Function", 0, kNoArguments, 1, 0, 0}};
+
 // Class 39, 0x01004E00: the selection commands of every view (%Selectable): the view becomes
 // the selection, joins it or leaves it. What is selected is no change to undo: no undo step.
 constexpr uint32_t kNoUndoStep = 0x400;  // undo kind: the call opens no step
@@ -283,7 +335,7 @@ const TKPropertyEntry kZintLabelProperties[] = {
     {"ZintLabelList", 0, {kReadable | kTKMemberReadOnly, TKTypeWord(1, 8)}, 0},
 };
 
-constexpr uint16_t kClassCount = 109;
+constexpr uint16_t kClassCount = 118;
 
 const TKToolTable* Table()
 {
@@ -300,7 +352,12 @@ const TKToolTable* Table()
         c[46 - 1] = {kWindowCommands,   uint16_t(std::size(kWindowCommands)),
                      kWindowProperties, uint16_t(std::size(kWindowProperties)),
                      nullptr,           0};
-        c[48 - 1] = {kApplicationCommands, uint16_t(std::size(kApplicationCommands)), nullptr, 0, nullptr, 0};
+        c[48 - 1] = {kApplicationCommands,
+                     uint16_t(std::size(kApplicationCommands)),
+                     kApplicationProperties,
+                     uint16_t(std::size(kApplicationProperties)),
+                     nullptr,
+                     0};
         c[53 - 1] = {kSpellTextCommands,
                      uint16_t(std::size(kSpellTextCommands)),
                      kSpellTextProperties,
@@ -324,6 +381,11 @@ const TKToolTable* Table()
                       uint16_t(std::size(kZintLabelProperties)),
                       nullptr,
                       0};
+        c[99 - 1] = {nullptr, 0, kHasRangeSelectorProperties, 1, nullptr, 0};
+        c[100 - 1] = {
+            kRangeSelectorCommands, uint16_t(std::size(kRangeSelectorCommands)), nullptr, 0, nullptr, 0};
+        c[117 - 1] = {nullptr, 0, kHasRunProperties, 1, nullptr, 0};
+        c[118 - 1] = {kRunCommands, 1, nullptr, 0, nullptr, 0};
         return c;
     }();
     static const TKToolTable tool{kClassCount, classes.data()};
