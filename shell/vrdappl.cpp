@@ -318,6 +318,8 @@ VRDcAppl::~VRDcAppl()
     VRDFreeToolRegistry(&registry);
     TKNameRegistryTerm();
     delete windows;
+    delete dialogs;
+    TKPtrHolderDtor(&colors, 0);
     TKObjListRemoveById(&collection, kPREFcDeskPrefsId, 0);
     delete prefs;
     WSMTerm(styles);
@@ -560,6 +562,7 @@ void VRDcApplicationPart::Invoke(TKMemberCall& call)
         TKArrangeIcons(app->mainFrame);
         break;
     default:
+        VRDAppIfaceCommand(app, call);
         break;
     }
 }

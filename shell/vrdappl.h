@@ -167,13 +167,33 @@ public:
     uint32_t nested = 0;
     WSMHANDLE styles = 0;
     WSMID styleWords[kVRDStyleWords] = {};
-    // The script objects of the application interface, made on first use.
+    // The script objects of the application interface, made on first use; the flags and the
+    // drop word its commands set.
     VRDcAppWindows* windows = nullptr;
+    TKcNRoot* dialogs = nullptr;
+    TKPtrCell colors{};  // counted
+    uint32_t zoomPane = 0;
+    uint32_t dropWord = 0;
 };
 
 VRDcAppl* VRDGetApp();  // the application object, or null
+// The slots of the application interface that serve its properties: one for most of them,
+// one for Documents alone (read through the first it is missing), one for CurrentMenuBar.
+enum : uint8_t { kVRDAppPropertiesSlot = 5, kVRDAppDocumentsSlot = 6, kVRDAppMenuBarSlot = 31 };
 // The properties of the application interface, read (and Visible set) by id.
 void VRDAppIfaceProperties(VRDcAppl* app, TKMemberCall& call);
+// The commands of the application interface that its part does not serve itself.
+void VRDAppIfaceCommand(VRDcAppl* app, TKMemberCall& call);
+// A routine that DispatchCustomMenuCmd and RangeDblClick may call: a script names it by the
+// handle its registration gave (never by its address); it gets their argument records.
+using VRDAppRoutine = void (*)(TKValue* args, uint32_t count);
+uint32_t VRDRegisterAppRoutine(VRDAppRoutine routine);  // its handle, from 1
+void VRDWithdrawAppRoutine(uint32_t handle);  // the handle is refused from then on
+// VRDAppSetVisible: hides the multiple-document frame's active child window, or shows it and
+// makes the application's view data that of the multiple-document frame.
+void VRDAppSetVisible(VRDcAppl* app, bool visible);
+// VRDAppMDIActiveChild (ordinal 1738): the multiple-document frame's active child window, or null.
+TKcWindow* VRDAppMDIActiveChild(VRDcAppl* app);
 // A text of the application tool's own strings (its resource module) into the buffer, cut to
 // size; its length, 0 when there is none.
 uint32_t VRDShellText(uint32_t id, char* buffer, uint32_t size);

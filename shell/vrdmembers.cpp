@@ -44,57 +44,74 @@ const TKCommandEntry kClipboardCommands[] = {
 };
 
 // Class 48, 0x01006000: the application interface. The names are the commands of the
-// interface; those without a variant are not served here. EditUndo opens no undo step of its
-// own (undo kind 0x400): the step it takes back is the last one made before it.
+// interface, each with its slot as its call kind; those without a variant are not served
+// here. EditUndo opens no undo step of its own (undo kind 0x400): the step it takes back is the
+// last one made before it.
 const TKCommandRecord kUndoArguments[] = {{0x400, 0, nullptr}};
+// DispatchCustomMenuCmd: its argument, then the handle of the routine; RangeDblClick: up to
+// four, the fourth the handle; CloseAll: the options of the closes; QEAutoStart: the script.
+constexpr uint32_t kDispatchArgs[] = {kOptionalAny, kLong};
+constexpr uint32_t kDoubleClickArgs[] = {kOptionalAny, kOptionalAny, kOptionalAny, kOptionalAny};
+constexpr uint32_t kScriptArgs[] = {kText};
+const TKCommandRecord kDispatchArguments[] = {{0, 2, kDispatchArgs}};
+const TKCommandRecord kDoubleClickArguments[] = {{0, 4, kDoubleClickArgs},
+                                                 {0, 3, kDoubleClickArgs},
+                                                 {0, 2, kDoubleClickArgs},
+                                                 {0, 1, kDoubleClickArgs},
+                                                 {0, 0, nullptr}};
+const TKCommandRecord kCloseAllArguments[] = {{0, 1, kPasteArgs}, {0, 0, nullptr}};
+const TKCommandRecord kScriptArguments[] = {{0, 1, kScriptArgs}};
+// Flags and words of the application: no undo step.
+const TKCommandRecord kStateArguments[] = {{0x400, 0, nullptr}};
 const TKCommandEntry kApplicationCommands[] = {
     {"EditUndo", 0, kUndoArguments, 1, 0, 0},
-    {"DispatchCustomMenuCmd", 0, nullptr, 0, 0, 0},
+    {"DispatchCustomMenuCmd", 0, kDispatchArguments, 1, 0, 8},
     {"DisplayInfoAltPanel", 0, nullptr, 0, 0, 0},
     {"Quit", 0, kOptionalFlag, 2, 0, 0},
-    {"CloseAll", 0, nullptr, 0, 0, 0},
-    {"QEAutoStart", 0, nullptr, 0, 0, 0},
-    {"QEAutoEnd", 0, nullptr, 0, 0, 0},
-    {"QEAutoSetInc", 0, nullptr, 0, 0, 0},
+    {"CloseAll", 0, kCloseAllArguments, 2, 0, 12},
+    {"QEAutoStart", 0, kScriptArguments, 1, 0, 13},
+    {"QEAutoEnd", 0, kStateArguments, 1, 0, 14},
+    {"QEAutoSetInc", 0, kStateArguments, 1, 0, 15},
     {"ColorFromRGB", 0, nullptr, 0, 0, 0},
-    {"ToggleZoomPaneMode", 0, nullptr, 0, 0, 0},
+    {"ToggleZoomPaneMode", 0, kStateArguments, 1, 0, 28},
     {"GetMenuPosition", 0, nullptr, 0, 0, 0},
     {"ResetMenuBar", 0, nullptr, 0, 0, 0},
     {"NewMenu", 0, nullptr, 0, 0, 0},
     {"NewMenuBar", 0, nullptr, 0, 0, 0},
     {"GetKey", 0, nullptr, 0, 0, 0},
     {"GetRangeShortCutMenu", 0, nullptr, 0, 0, 0},
-    {"DropRange", 0, nullptr, 0, 0, 0},
-    {"RangeDblClick", 0, nullptr, 0, 0, 0},
+    {"DropRange", 0, kStateArguments, 1, 0, 38},
+    {"RangeDblClick", 0, kDoubleClickArguments, 5, 0, 39},
     {"WindowCascade", 0, kNoArguments, 1, 0, 0},
     {"WindowTile", 0, kOptionalFlag, 2, 0, 0},
     {"WindowArrangeIcons", 0, kNoArguments, 1, 0, 0},
 };
 
-// Class 48's properties: what the application hands to scripts (objects as their identity).
-// QandelVisible to LastCellEntry (14 to 22) are not served here.
+// Class 48's properties: what the application hands to scripts (objects as their identity),
+// each with the slot that serves it (its call kind). QandelVisible to LastCellEntry (14 to
+// 22) are not served here.
 constexpr uint32_t kAppObject = TKTypeWord(1, 9);
-constexpr TKPropertyEntry AppObject(const char* name)
+constexpr TKPropertyEntry AppObject(const char* name, uint8_t slot = 5)
 {
-    return {name, 0, {kReadable | kTKMemberReadOnly, kAppObject}, 0};
+    return {name, 0, {kReadable | kTKMemberReadOnly, kAppObject}, slot};
 }
 constexpr TKPropertyEntry AppText(const char* name)
 {
-    return {name, 0, {kReadable | kTKMemberReadOnly, kText}, 0};
+    return {name, 0, {kReadable | kTKMemberReadOnly, kText}, 5};
 }
 const TKPropertyEntry kApplicationProperties[] = {
     AppObject("ActiveDocument"),
     AppObject("ActiveDocWindow"),
     AppObject("ApplicationWindow"),
-    AppObject("Documents"),
+    AppObject("Documents", 6),
     AppObject("Windows"),
     AppText("FullName"),
     AppText("Location"),
     AppText("Path"),
-    {"Interactive", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
+    {"Interactive", 0, {kReadable | kTKMemberReadOnly, kBool}, 5},
     AppObject("Selection"),
     AppText("Language"),
-    {"Visible", 0, {kReadable, kBool}, 0},
+    {"Visible", 0, {kReadable, kBool}, 5},
     AppObject("Colors"),
     AppObject("Dialogs"),
     {nullptr, 0, {0, 0}, 0},
@@ -106,13 +123,13 @@ const TKPropertyEntry kApplicationProperties[] = {
     {nullptr, 0, {0, 0}, 0},
     {nullptr, 0, {0, 0}, 0},
     {nullptr, 0, {0, 0}, 0},
-    {"CurrentMenuBar", 0, {kReadable, kAppObject}, 0},
+    {"CurrentMenuBar", 0, {kReadable, kAppObject}, 31},
 };
 
 // Classes 99 and 117, 0x0100C600 and 0x0100EA00: the holders' properties, the sub-object they
 // make on the first read; classes 100 and 118, 0x0100C800 and 0x0100EC00: its commands. A pick
 // changes nothing: no undo step.
-const TKPropertyEntry kHasRangeSelectorProperties[] = {AppObject("RangeSelector")};
+const TKPropertyEntry kHasRangeSelectorProperties[] = {AppObject("RangeSelector", 0)};
 constexpr uint32_t kContextArgs[] = {kAppObject | kTKTypeOptional | kTKTypeNullOk};
 const TKCommandRecord kPick[] = {{0x400, 0, nullptr}};
 const TKCommandRecord kPickWithContext[] = {{0x400, 1, kContextArgs}, {0x400, 0, nullptr}};
@@ -120,7 +137,7 @@ const TKCommandEntry kRangeSelectorCommands[] = {
     {"GetRange", 0, kPick, 1, kTKValObject, 0},
     {"GetRangeString", 0, kPickWithContext, 2, kTKValText, 0},
 };
-const TKPropertyEntry kHasRunProperties[] = {AppObject("Run")};
+const TKPropertyEntry kHasRunProperties[] = {AppObject("Run", 0)};
 const TKCommandEntry kRunCommands[] = {{"Function", 0, kNoArguments, 1, 0, 0}};
 
 // Class 39, 0x01004E00: the selection commands of every view (%Selectable): the view becomes

@@ -164,6 +164,20 @@ private:
     TKcObject* FirstWindowFrom(TKcObject* fromDocument);
 };
 
+// VRDcScriptDialogs: the application's Dialogs object, a named object whose collection part
+// holds nothing; saved and loaded as its persistence header alone.
+inline constexpr uint32_t kVRDScriptDialogsTag = 0x29130001;
+class VRDcScriptDialogs : public TKcNRoot {
+public:
+    VRDcScriptDialogs(TKcNRoot* owner, uint16_t mode);
+    void* CastTo(TKClassId id) override;  // and its collection part
+    uint32_t GetOleClassTag() override { return kVRDScriptDialogsTag; }
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
+    class Collection final : public TKcEnumIface {};  // the defaults: no items
+    Collection collection;
+};
+
 // The collection a property of an object holds (Documents of the application, DocWindows of a
 // document), read by id; null when it holds none.
 TKcEnumIface* VRDCollectionOf(TKcObject* object, uint32_t id);

@@ -1,0 +1,220 @@
+// Members of the application interface read and called by id: its documents (missing through
+// the slot of the other properties), windows, program name and folder, language and the
+// Dialogs object made once; whether its document window is shown, set both ways; routines
+// called only by the handles their registration gave; the flags its commands set; CloseAll.
+#include "app_fixture.h"
+#include "archive_fixture.h"
+
+#include "shell/vrdfileindex.h"
+#include "shell/vrdfilename.h"
+#include "shell/vrdframeworktool.h"
+#include "shell/vrdmenus.h"
+#include "shell/vrdopendoc.h"
+#include "shell/vrdscriptobjects.h"
+
+#include "framework/kernel/tkargs.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwtop.h"
+#include "framework/windows/tkwview.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : uint32_t {
+    kActiveDocument = 0x01006000,
+    kActiveDocWindow = 0x01006001,
+    kApplicationWindow = 0x01006002,
+    kDocuments = 0x01006003,
+    kFullName = 0x01006005,
+    kLocation = 0x01006006,
+    kPath = 0x01006007,
+    kInteractive = 0x01006008,
+    kSelection = 0x01006009,
+    kLanguage = 0x0100600A,
+    kVisible = 0x0100600B,
+    kDialogs = 0x0100600D,
+    kDispatchCustomMenuCmd = 0x01006101,
+    kCloseAll = 0x01006104,
+    kQEAutoEnd = 0x01006106,
+    kToggleZoomPaneMode = 0x01006109,
+    kDropRange = 0x01006110,
+    kRangeDblClick = 0x01006111,
+};
+
+std::vector<uintptr_t> gCalled;
+void Remember(TKValue* args, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) gCalled.push_back(args[i].payload);
+}
+
+class AppMembersTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Start();
+        gCalled.clear();
+    }
+    void TearDown() override
+    {
+        for (VRDcCNVardle* d : documents) {
+            VRDRemoveFromFileIndex(app, d);
+            delete d;
+        }
+        AppTest::TearDown();
+    }
+    VRDcCNVardle* Open(const char* path)
+    {
+        auto* doc = static_cast<VRDcCNVardle*>(
+            TKCreateObject(app, kVRDcCNVardleId, nullptr, nullptr, kTKAllocUnmanaged, true));
+        documents.push_back(doc);
+        VRDContainerSetFileName(doc, VRDNewFileName(path), false);
+        auto* view = static_cast<VRDcCNVDS*>(
+            static_cast<TKcObject*>(TKDSetNewView(doc, doc, 0, true)->CastTo(kVRDcCNVDSId)));
+        app->OpenViewWindow(view);
+        views.push_back(view);
+        // Made the main frame's active child window, as a click on it makes it.
+        TKSetFocus(view->frame, 0);
+        SendMessageA(MainFrame()->MdiClient(), WM_MDIACTIVATE, WPARAM(view->frame->nativeWindow), 0);
+        VRDAddToFileIndex(app, doc, nullptr, false);
+        return doc;
+    }
+    // The property read by id: its payload, type and flags.
+    TKValue Read(uint32_t id)
+    {
+        TKValue value;
+        TKValueInitRecord(&value);
+        TKInvokeById(app, 0, id, &value, 0);
+        return value;
+    }
+    static std::string Text(TKValue value)
+    {
+        std::string text = value.type == kTKValText && value.payload
+                               ? reinterpret_cast<const char*>(value.payload)
+                               : "<none>";
+        TKValueClear(&value);
+        return text;
+    }
+    static TKcObject* Object(TKValue value)
+    {
+        auto* object = (value.flags & kTKValEmpty) ? nullptr : reinterpret_cast<TKcObject*>(value.payload);
+        TKValueClear(&value);
+        return object;
+    }
+    uint32_t Call(uint32_t id, std::vector<int32_t> numbers)
+    {
+        TKArgList args(uint32_t(numbers.size() ? numbers.size() : 1));
+        for (size_t i = 0; i < numbers.size(); ++i) args.SetLong(uint32_t(i), numbers[i]);
+        return Raised(
+            [&] { TKExecuteCommand(app, nullptr, id, args.Records(), uint32_t(numbers.size()), 0, 0); });
+    }
+    std::vector<VRDcCNVardle*> documents;
+    std::vector<VRDcCNVDS*> views;
+};
+
+TEST_F(AppMembersTest, PropertiesGiveTheDocumentsWindowsProgramAndObjectsOfTheApplication)
+{
+    VRDcCNVardle* doc = Open("Z:\\FIRST.VYN");
+    EXPECT_EQ(Object(Read(kDocuments)), static_cast<TKcObject*>(VRDAppGetFileIndex(app)));
+    // The slot of the other properties answers Documents as missing.
+    TKValue missing;
+    TKValueInitRecord(&missing);
+    TKMemberCall call{kTKCallGet, kVRDAppPropertiesSlot, kDocuments, nullptr, 0, &missing, 0, 0, 0};
+    VRDAppIfaceProperties(app, call);
+    EXPECT_TRUE(missing.flags & kTKValMissing);
+    TKValueClear(&missing);
+
+    EXPECT_EQ(Object(Read(kActiveDocument)), TKAppGetActiveDocument(app));
+    EXPECT_EQ(Object(Read(kActiveDocument)), static_cast<TKcObject*>(doc));
+    EXPECT_EQ(Object(Read(kActiveDocWindow)), nullptr) << "no window of a bare container serves 0x01008200";
+    EXPECT_EQ(Object(Read(kApplicationWindow)), static_cast<TKcObject*>(app->mainFrame));
+    EXPECT_EQ(Object(Read(kSelection)), TKGetActiveView());
+
+    const std::string full = Text(Read(kFullName));
+    const std::string folder = Text(Read(kLocation));
+    EXPECT_FALSE(folder.empty());
+    EXPECT_EQ(Text(Read(kPath)), folder);
+    EXPECT_EQ(full.substr(0, folder.size()), folder);
+    EXPECT_GT(full.size(), folder.size() + 1) << "the name follows the folder";
+    EXPECT_EQ(Text(Read(kLanguage)), "EN");
+    TKValue interactive = Read(kInteractive);
+    EXPECT_EQ(interactive.payload, 1u);
+
+    TKcObject* dialogs = Object(Read(kDialogs));
+    ASSERT_NE(dialogs, nullptr);
+    EXPECT_EQ(Object(Read(kDialogs)), dialogs) << "made once";
+    EXPECT_EQ(dialogs->GetOleClassTag(), kVRDScriptDialogsTag);
+    auto* items = static_cast<TKcEnumIface*>(dialogs->CastTo(kTKTraitEnumIface));
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->Count(), 0u);
+}
+
+TEST_F(AppMembersTest, VisibleHidesAndShowsTheActiveDocumentWindow)
+{
+    Open("Z:\\SHOWN.VYN");
+    TKcWindow* child = VRDAppMDIActiveChild(app);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(Read(kVisible).payload, 1u);
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSet(&value, 0, kTKValBool);
+    TKSetById(app, 0, kVisible, &value, 0);
+    EXPECT_FALSE(child->Visible());
+    EXPECT_EQ(Read(kVisible).payload, 0u);
+    TKValueSet(&value, 1, kTKValBool);
+    TKSetById(app, 0, kVisible, &value, 0);
+    EXPECT_TRUE(child->Visible());
+    EXPECT_EQ(app->viewDataClass, 0x01020200u);
+}
+
+TEST_F(AppMembersTest, RoutinesAreCalledOnlyByTheirRegisteredHandles)
+{
+    const uint32_t handle = VRDRegisterAppRoutine(Remember);
+    EXPECT_EQ(Call(kDispatchCustomMenuCmd, {42, int32_t(handle)}), 0u);
+    EXPECT_EQ(gCalled, std::vector<uintptr_t>{42});
+
+    gCalled.clear();
+    EXPECT_EQ(Call(kRangeDblClick, {1, 2, 3, int32_t(handle)}), 0u);
+    EXPECT_EQ(gCalled, (std::vector<uintptr_t>{1, 2, 3, handle}));
+    gCalled.clear();
+    EXPECT_EQ(Call(kRangeDblClick, {1, 2}), 0u) << "without a routine nothing is called";
+    EXPECT_TRUE(gCalled.empty());
+
+    // An address, a handle never given out and a withdrawn one are refused.
+    const int32_t address = int32_t(reinterpret_cast<uintptr_t>(&Remember));
+    for (int32_t refused : {address, int32_t(handle + 100), 0}) {
+        EXPECT_EQ(Call(kDispatchCustomMenuCmd, {7, refused}), kTKErrNotSupported) << refused;
+        EXPECT_EQ(Call(kRangeDblClick, {1, 2, 3, refused}), refused ? kTKErrNotSupported : 0u)
+            << refused << ": no handle is no routine";
+    }
+    VRDWithdrawAppRoutine(handle);
+    EXPECT_EQ(Call(kDispatchCustomMenuCmd, {7, int32_t(handle)}), kTKErrNotSupported);
+    EXPECT_TRUE(gCalled.empty());
+}
+
+TEST_F(AppMembersTest, FlagCommandsAndCloseAll)
+{
+    EXPECT_EQ(app->zoomPane, 0u);
+    EXPECT_EQ(Call(kToggleZoomPaneMode, {}), 0u);
+    EXPECT_EQ(app->zoomPane, 1u);
+    EXPECT_EQ(Call(kToggleZoomPaneMode, {}), 0u);
+    EXPECT_EQ(app->zoomPane, 0u);
+    app->dropWord = 5;
+    EXPECT_EQ(Call(kDropRange, {}), 0u);
+    EXPECT_EQ(app->dropWord, 0u);
+    EXPECT_EQ(Call(kQEAutoEnd, {}), 0u);
+
+    Open("Z:\\ONE.VYN");
+    Open("Z:\\TWO.VYN");
+    EXPECT_EQ(VRDFileIndexCount(VRDAppGetFileIndex(app), kVRDFileIterAll), 2u);
+    EXPECT_EQ(Call(kCloseAll, {}), 0u);
+    RunTasks();
+    EXPECT_EQ(VRDFileIndexCount(VRDAppGetFileIndex(app), kVRDFileIterAll), 0u) << "unchanged documents close";
+    documents.clear();  // their close tasks deleted them
+}
+
+}  // namespace

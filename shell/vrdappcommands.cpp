@@ -1,0 +1,91 @@
+// The commands of the application interface (0x01006000) beside undo, quit and the window
+// arrangement: routines called by their registered handles, closing every document of the
+// desktop, the script run at start, the zoom-pane flag and the drop word.
+#include "shell/vrdappl.h"
+#include "shell/vrddocclose.h"
+#include "shell/vrdtasks.h"
+
+#include "framework/kernel/tkerror.h"
+
+#include <vector>
+
+namespace {
+
+enum : uint32_t {
+    kDispatchCustomMenuCmd = 0x01006101,
+    kCloseAll = 0x01006104,
+    kQEAutoStart = 0x01006105,
+    kQEAutoEnd = 0x01006106,
+    kQEAutoSetInc = 0x01006107,
+    kToggleZoomPaneMode = 0x01006109,
+    kDropRange = 0x01006110,
+    kRangeDblClick = 0x01006111,
+};
+
+// The routines scripts may have called, by handle (index + 1); a withdrawn one leaves a gap.
+std::vector<VRDAppRoutine>& Routines()
+{
+    static std::vector<VRDAppRoutine> routines;
+    return routines;
+}
+
+bool Given(const TKMemberCall& call, uint32_t index)
+{
+    return call.count > index && !(call.args[index].flags & (kTKValEmpty | kTKValMissing));
+}
+
+// The routine a handle stands for; a handle that was never given out (or is withdrawn) is
+// refused: an argument of a script never becomes an address to call.
+VRDAppRoutine RoutineOf(uintptr_t handle)
+{
+    std::vector<VRDAppRoutine>& routines = Routines();
+    if (handle == 0 || handle > routines.size() || !routines[handle - 1]) TKThrow(kTKErrNotSupported);
+    return routines[handle - 1];
+}
+
+}  // namespace
+
+uint32_t VRDRegisterAppRoutine(VRDAppRoutine routine)
+{
+    std::vector<VRDAppRoutine>& routines = Routines();
+    routines.push_back(routine);
+    return uint32_t(routines.size());
+}
+
+void VRDWithdrawAppRoutine(uint32_t handle)
+{
+    std::vector<VRDAppRoutine>& routines = Routines();
+    if (handle && handle <= routines.size()) routines[handle - 1] = nullptr;
+}
+
+void VRDAppIfaceCommand(VRDcAppl* app, TKMemberCall& call)
+{
+    switch (call.id) {
+    case kDispatchCustomMenuCmd:
+        if (!Given(call, 1)) TKThrow(kTKErrNotSupported);
+        RoutineOf(call.args[1].payload)(call.args, 1);
+        break;
+    case kCloseAll:
+        // Every document is shown in the desktop's one frame.
+        VRDCloseFileViews(app, nullptr, Given(call, 0) ? &call.args[0] : nullptr, false);
+        break;
+    case kQEAutoStart:
+        if (Given(call, 0) && call.args[0].type == kTKValText && call.args[0].payload)
+            VRDRunScriptFile(app, reinterpret_cast<const char*>(call.args[0].payload), 1);
+        break;
+    case kQEAutoEnd:
+    case kQEAutoSetInc:
+        break;
+    case kToggleZoomPaneMode:
+        app->zoomPane = app->zoomPane ? 0 : 1;
+        break;
+    case kDropRange:
+        app->dropWord = 0;
+        break;
+    case kRangeDblClick:
+        if (Given(call, 3) && call.args[3].payload) RoutineOf(call.args[3].payload)(call.args, call.count);
+        break;
+    default:
+        break;
+    }
+}
