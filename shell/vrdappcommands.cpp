@@ -86,6 +86,7 @@ void VRDAppIfaceCommand(VRDcAppl* app, TKMemberCall& call)
         if (Given(call, 3) && call.args[3].payload) RoutineOf(call.args[3].payload)(call.args, call.count);
         break;
     default:
+        VRDAppMenuCommand(app, call);
         break;
     }
 }

@@ -329,6 +329,7 @@ VRDcAppl::~VRDcAppl()
 void* VRDcAppl::CastTo(TKClassId id)
 {
     if (id == kVRDIfaceApplication) return static_cast<TKcMemberIface*>(&application);
+    if (id == kTKTraitObjectIface || id == kTKIfaceObject) return &programName;
     if (id == kVRDIfaceFile) return static_cast<TKcMemberIface*>(&file);
     if (id == kVRDIfaceHelp) return static_cast<TKcMemberIface*>(&help);
     if (id == kTKTraitScriptHolder) return &scripts;

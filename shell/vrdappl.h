@@ -52,6 +52,14 @@ public:
     VRDcAppl* app;
 };
 
+// The application's object-interface part: its captions 258, 259 and 260 are the program's
+// full file name; the others are the framework's.
+class VRDcProgramNamePart : public TKcObjectIface {
+public:
+    using TKcObjectIface::TKcObjectIface;
+    void GetCaption(TKCaptionRecord* record) override;
+};
+
 class VRDcApplTool : public VRDcTool {
 public:
     explicit VRDcApplTool(uint32_t instance, uint16_t mode);  // resource module "VR" + code
@@ -143,6 +151,7 @@ public:
     TKcIndexHost indexHost{this};
     TKcScriptHolder scripts{this};  // the application's attached scripts
     VRDcApplicationPart application{this};
+    VRDcProgramNamePart programName{this};
     PREFcDeskPrefs* prefs = nullptr;
     // Its aggregated items, listed in the tool registry under the application's class; the
     // desktop preferences are one of them.
@@ -189,6 +198,18 @@ void VRDAppIfaceCommand(VRDcAppl* app, TKMemberCall& call);
 using VRDAppRoutine = void (*)(TKValue* args, uint32_t count);
 uint32_t VRDRegisterAppRoutine(VRDAppRoutine routine);  // its handle, from 1
 void VRDWithdrawAppRoutine(uint32_t handle);  // the handle is refused from then on
+// The menu commands of the application interface (GetMenuPosition, ResetMenuBar, NewMenu,
+// NewMenuBar, GetRangeShortCutMenu): false for another id.
+bool VRDAppMenuCommand(VRDcAppl* app, TKMemberCall& call);
+// CurrentMenuBar: read, a new proxy of the current menu bar; set, the proxy's menu bar made
+// current (undoably) once the active frame is seen to show it, else 0x803FC15E is reported.
+void VRDAppCurrentMenuBar(VRDcAppl* app, TKMemberCall& call);
+// VRDAppMenuPosition: the 1-based position among the shown entries of the bar's top menu of
+// the menu a kind (1 to 6) names, or -1.
+int32_t VRDAppMenuPosition(VRDcAppl* app, int32_t kind);
+// VRDResetMenuBar: the standard menu bar made current again (undoably, undo refreshing every
+// bar), every bar refreshed and the application's listeners told MenuBarReset.
+void VRDResetMenuBar(VRDcAppl* app);
 // VRDAppSetVisible: hides the multiple-document frame's active child window, or shows it and
 // makes the application's view data that of the multiple-document frame.
 void VRDAppSetVisible(VRDcAppl* app, bool visible);

@@ -115,6 +115,16 @@ void* VRDcScriptDialogs::CastTo(TKClassId id)
 void VRDcScriptDialogs::Save(TKArchiveRecord* record) { TKPersistSaveHeader(this, record); }
 void VRDcScriptDialogs::Load(TKArchiveRecord* record) { TKPersistLoadHeader(this, record); }
 
+void VRDcProgramNamePart::GetCaption(TKCaptionRecord* record)
+{
+    if (record->kind < 258 || record->kind > 260) {
+        TKcObjectIface::GetCaption(record);
+        return;
+    }
+    TKValueClear(&record->value);
+    TKValueSetString(&record->value, ProgramName().c_str(), 0);
+}
+
 void VRDAppSetVisible(VRDcAppl* app, bool visible)
 {
     TKcWindow* frame = MdiFrame(app);
@@ -143,6 +153,10 @@ TKcWindow* VRDAppMDIActiveChild(VRDcAppl* app)
 void VRDAppIfaceProperties(VRDcAppl* app, TKMemberCall& call)
 {
     TKValue* value = call.value;
+    if (call.callKind == kVRDAppMenuBarSlot) {
+        VRDAppCurrentMenuBar(app, call);
+        return;
+    }
     if (call.reason == kTKCallSet) {
         if (call.id == kVisible) VRDAppSetVisible(app, value->payload != 0);
         return;

@@ -61,6 +61,10 @@ const TKCommandRecord kDoubleClickArguments[] = {{0, 4, kDoubleClickArgs},
                                                  {0, 0, nullptr}};
 const TKCommandRecord kCloseAllArguments[] = {{0, 1, kPasteArgs}, {0, 0, nullptr}};
 const TKCommandRecord kScriptArguments[] = {{0, 1, kScriptArgs}};
+// GetMenuPosition: the kind, and the position it answers; the menus made are objects.
+constexpr uint32_t kPositionArgs[] = {kLong, kLong | kTKTypeOptional};
+const TKCommandRecord kPositionArguments[] = {{kTKMemberResultLast2, 2, kPositionArgs},
+                                              {0, 1, kPositionArgs}};
 // Flags and words of the application: no undo step.
 const TKCommandRecord kStateArguments[] = {{0x400, 0, nullptr}};
 const TKCommandEntry kApplicationCommands[] = {
@@ -74,12 +78,12 @@ const TKCommandEntry kApplicationCommands[] = {
     {"QEAutoSetInc", 0, kStateArguments, 1, 0, 15},
     {"ColorFromRGB", 0, nullptr, 0, 0, 0},
     {"ToggleZoomPaneMode", 0, kStateArguments, 1, 0, 28},
-    {"GetMenuPosition", 0, nullptr, 0, 0, 0},
-    {"ResetMenuBar", 0, nullptr, 0, 0, 0},
-    {"NewMenu", 0, nullptr, 0, 0, 0},
-    {"NewMenuBar", 0, nullptr, 0, 0, 0},
+    {"GetMenuPosition", 0, kPositionArguments, 2, kTKValLong, 32},
+    {"ResetMenuBar", 0, kNoArguments, 1, 0, 33},
+    {"NewMenu", 0, kNoArguments, 1, kTKValObject, 34},
+    {"NewMenuBar", 0, kNoArguments, 1, kTKValObject, 35},
     {"GetKey", 0, nullptr, 0, 0, 0},
-    {"GetRangeShortCutMenu", 0, nullptr, 0, 0, 0},
+    {"GetRangeShortCutMenu", 0, kNoArguments, 1, kTKValObject, 37},
     {"DropRange", 0, kStateArguments, 1, 0, 38},
     {"RangeDblClick", 0, kDoubleClickArguments, 5, 0, 39},
     {"WindowCascade", 0, kNoArguments, 1, 0, 0},

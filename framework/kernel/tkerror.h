@@ -85,6 +85,7 @@
     X(kTKErrMenuCheckNotCustom, 0x803FC15B) /* a check mark on a menu item that no script made */ \
     X(kTKErrNoSubMenu, 0x803FC15C) /* no sub-menu at the menu position */ \
     X(kTKErrMenuNothingToRun, 0x803FC15D) /* a script-made menu item with no procedure or macro */ \
+    X(kTKErrMenuNotShown, 0x803FC15E) /* a menu bar made current whose menu the frame does not show */ \
     X(kTKErrNotContainer, 0x803FC15F) /* a menu item's script container is no container */ \
     X(kTKErrScriptNotFound, 0x403FC160) /* an icon's script cannot be found */ \
     X(kTKErrReadOnlyTrait, 0x803FC161) /* a write to a read-only property of an object part */ \

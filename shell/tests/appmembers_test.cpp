@@ -1,7 +1,8 @@
 // Members of the application interface read and called by id: its documents (missing through
 // the slot of the other properties), windows, program name and folder, language and the
 // Dialogs object made once; whether its document window is shown, set both ways; routines
-// called only by the handles their registration gave; the flags its commands set; CloseAll.
+// called only by the handles their registration gave; the flags its commands set; CloseAll;
+// the position of a menu in the bar, new menus as proxies, the current menu bar and its reset.
 #include "app_fixture.h"
 #include "archive_fixture.h"
 
@@ -14,8 +15,13 @@
 
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkmenubar.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwview.h"
 
@@ -37,10 +43,16 @@ enum : uint32_t {
     kLanguage = 0x0100600A,
     kVisible = 0x0100600B,
     kDialogs = 0x0100600D,
+    kCurrentMenuBar = 0x01006017,
     kDispatchCustomMenuCmd = 0x01006101,
     kCloseAll = 0x01006104,
     kQEAutoEnd = 0x01006106,
     kToggleZoomPaneMode = 0x01006109,
+    kGetMenuPosition = 0x0100610A,
+    kResetMenuBar = 0x0100610B,
+    kNewMenu = 0x0100610C,
+    kNewMenuBar = 0x0100610D,
+    kGetRangeShortCutMenu = 0x0100610F,
     kDropRange = 0x01006110,
     kRangeDblClick = 0x01006111,
 };
@@ -141,6 +153,18 @@ TEST_F(AppMembersTest, PropertiesGiveTheDocumentsWindowsProgramAndObjectsOfTheAp
     EXPECT_EQ(full.substr(0, folder.size()), folder);
     EXPECT_GT(full.size(), folder.size() + 1) << "the name follows the folder";
     EXPECT_EQ(Text(Read(kLanguage)), "EN");
+    // The application's captions 258 to 260 are the program's name, 256 its own.
+    auto* names = static_cast<TKcObjectIface*>(app->CastTo(kTKTraitObjectIface));
+    ASSERT_NE(names, nullptr);
+    for (uint32_t kind : {256u, 258u, 259u, 260u}) {
+        TKCaptionRecord caption{kind, {}};
+        TKValueInitRecord(&caption.value);
+        names->GetCaption(&caption);
+        if (kind == 256)
+            EXPECT_NE(Text(caption.value), full);
+        else
+            EXPECT_EQ(Text(caption.value), full) << kind;
+    }
     TKValue interactive = Read(kInteractive);
     EXPECT_EQ(interactive.payload, 1u);
 
@@ -215,6 +239,83 @@ TEST_F(AppMembersTest, FlagCommandsAndCloseAll)
     RunTasks();
     EXPECT_EQ(VRDFileIndexCount(VRDAppGetFileIndex(app), kVRDFileIterAll), 0u) << "unchanged documents close";
     documents.clear();  // their close tasks deleted them
+}
+
+TKcMenuItemProxy* ProxyOf(TKValue value)
+{
+    auto* object = (value.flags & kTKValEmpty) ? nullptr : reinterpret_cast<TKcObject*>(value.payload);
+    TKValueClear(&value);
+    return object ? dynamic_cast<TKcMenuItemProxy*>(object) : nullptr;
+}
+
+TEST_F(AppMembersTest, MenuPositionsNewMenusAndTheCurrentMenuBar)
+{
+    TKcMenuPart* part = TKMenuPartOf(app->mainFrame);
+    ASSERT_TRUE(part && part->bar);
+    ASSERT_EQ(part->TopMenuId(), 0x8002u);
+    auto position = [&](int32_t kind) {
+        TKArgList args(2);
+        args.SetLong(0, kind);
+        TKValue result;
+        TKValueInitRecord(&result);
+        TKExecuteCommand(app, &result, kGetMenuPosition, args.Records(), 2, 0, 0);
+        EXPECT_EQ(int32_t(args[1].payload), int32_t(result.payload)) << "also in argument 1";
+        return int32_t(result.payload);
+    };
+    EXPECT_EQ(position(5), 3) << "Window follows File and Edit";
+    EXPECT_EQ(position(7), -1);
+    EXPECT_EQ(position(1), -1) << "a menu the bar does not hold";
+    TKMenuEntryTable* top = TKMenuGetItem(part->bar, 0x8002)->entries;
+    ASSERT_NE(top, nullptr);
+    top->entries[1].flags |= 0x02;  // Edit left out
+    EXPECT_EQ(position(5), 2);
+    top->entries[1].flags &= ~0x02;
+
+    TKValue made;
+    TKValueInitRecord(&made);
+    TKExecuteCommand(app, &made, kNewMenuBar, nullptr, 0, 0, 0);
+    TKcMenuItemProxy* bar = ProxyOf(made);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->positionMode, 1u);
+    EXPECT_TRUE(TKMenuHasItem(part->bar, bar->menuId));
+    TKValueInitRecord(&made);
+    TKExecuteCommand(app, &made, kNewMenu, nullptr, 0, 0, 0);
+    TKcMenuItemProxy* menu = ProxyOf(made);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->positionMode, 0u);
+    EXPECT_NE(menu->menuId, bar->menuId);
+    TKValueInitRecord(&made);
+    TKExecuteCommand(app, &made, kGetRangeShortCutMenu, nullptr, 0, 0, 0);
+    TKcMenuItemProxy* cells = ProxyOf(made);
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->menuId, 0x68003u);
+
+    // The current menu bar: read as a proxy, set only to a menu the frame shows.
+    TKcMenuItemProxy* current = ProxyOf(Read(kCurrentMenuBar));
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->menuId, TKAppCurrentCustomItem());
+    auto set = [&](TKcMenuItemProxy* proxy) {
+        TKValue value;
+        TKValueInitRecord(&value);
+        TKValueSet(&value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(proxy)), kTKValObject);
+        TKQuietSection quiet;
+        const uint32_t code = Raised([&] { TKSetById(app, 0, kCurrentMenuBar, &value, 0); });
+        TKValueClear(&value);
+        return code;
+    };
+    TKcMenuItemProxy* absent = new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuItemProxy(app, 0x7777, 1, 0);
+    EXPECT_EQ(set(absent), kTKErrMenuNotShown);
+    EXPECT_EQ(set(bar), 0u);
+    EXPECT_EQ(TKAppCurrentCustomItem(), bar->menuId);
+
+    // ResetMenuBar makes the standard bar current; undo takes the change back.
+    TKUndoSavepoint();
+    EXPECT_EQ(Call(kResetMenuBar, {}), 0u);
+    EXPECT_EQ(TKAppCurrentCustomItem(), 0x8000u);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(TKAppCurrentCustomItem(), bar->menuId);
+
+    for (TKcMenuItemProxy* proxy : {bar, menu, cells, current, absent}) delete proxy;
 }
 
 }  // namespace
