@@ -2,6 +2,9 @@
 // calling item; the insertion, page-walking and pane commands.
 #include "book/bkcommands.h"
 
+#include "book/bkdocument.h"
+#include "book/bktabs.h"
+
 #include "book/bkbook.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
@@ -9,6 +12,7 @@
 #include "book/bkview.h"
 #include "book/bkwindow.h"
 #include "cellengine/ceitemgroup.h"
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
@@ -17,6 +21,8 @@
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwview.h"
+#include "shell/vrddocumentlist.h"
+#include "shell/vrdframeworktool.h"
 
 #include <algorithm>
 
@@ -124,9 +130,36 @@ BKcPage* BKCmdInsertPages(BKcMViewDSet* book, BKcViewDSet* view, TKClassId conte
                          activate);
 }
 
-uint32_t BKScrollPagesAcross(BKcMViewDSet*, BKcViewDSet* view, uint32_t direction, uint32_t count)
+BKcMViewDSet* BKAdjacentWorkbook(BKcMViewDSet* book, uint32_t direction)
 {
-    return view ? BKScrollPages(view, direction, kBKMsgSwitch, count) : 0;
+    VRDcCNVardle* doc = book ? BKWorkbookDocument(book) : nullptr;
+    VRDcDocumentList* list = doc ? VRDDocumentListOf(TKGetApp()) : nullptr;
+    TKcObject* other = list ? (direction == 1 ? list->NextDocument(doc) : list->PrevDocument(doc)) : nullptr;
+    auto* otherDoc =
+        other ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(other->CastTo(kVRDcCNVardleId))) : nullptr;
+    return otherDoc ? BKDocumentWorkbook(otherDoc) : nullptr;
+}
+
+uint32_t BKScrollPagesAcross(BKcMViewDSet* book, BKcViewDSet* view, uint32_t direction, uint32_t count)
+{
+    uint32_t taken = 0;
+    while (view && taken < count) {
+        taken += BKScrollPages(view, direction, kBKMsgSwitch, count - taken);
+        if (taken >= count) break;
+        // The end of the workbook: the walk goes on in the next (or previous) open document.
+        BKcMViewDSet* next = BKAdjacentWorkbook(book, direction);
+        BKcViewDSet* nextView = next ? next->currentView : nullptr;
+        BKcPage* page = nextView
+                            ? (direction == 1 ? BKFirstVisiblePage(nextView) : BKLastVisiblePage(nextView))
+                            : nullptr;
+        if (!page) break;
+        TKExecuteCommand(BKWorkbookDocument(next), nullptr, kBKCmdShowDocument, nullptr, 0, 0, 0);
+        TKExecuteCommand(page, nullptr, kBKCmdPageSelect, nullptr, 0, 0, 0);
+        ++taken;
+        book = next;
+        view = next->currentView;
+    }
+    return taken;
 }
 
 TKcWindow* BKNextPaneWindow(BKcViewDSet* view)

@@ -82,8 +82,14 @@ BKcViewDSet* BKCommandView(BKcMViewDSet* book, TKcObject* item);
 BKcPage* BKCmdInsertPages(BKcMViewDSet* book, BKcViewDSet* view, TKClassId contentClass, uint32_t mode,
                           uint32_t count, bool activate, TKValue* countArg);
 // Steps count visible pages forward (direction 1) or back (2), with reason kBKMsgSwitch; the
-// steps taken. The walk ends at the workbook's end: there is no list of open documents to go on in.
+// steps taken. At the workbook's end the walk goes on in the document after (before) the
+// workbook's in the application's document list: that document is gone to (0x01000304) and
+// its workbook's first (last) visible page selected (0x01140300), which counts as one step;
+// it ends where no further document has a workbook with a visible page.
 uint32_t BKScrollPagesAcross(BKcMViewDSet* book, BKcViewDSet* view, uint32_t direction, uint32_t count);
+// The workbook of the open document after (direction 1) or before (2) the workbook's own in the
+// application's document list, or null.
+BKcMViewDSet* BKAdjacentWorkbook(BKcMViewDSet* book, uint32_t direction);
 // The window of the next open pane in the cycle 0, 1, 3, 2 after the current one; null when
 // pane 0 is not open.
 TKcWindow* BKNextPaneWindow(BKcViewDSet* view);

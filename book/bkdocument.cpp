@@ -51,6 +51,13 @@ BKcMViewDSet* BKDocumentWorkbook(VRDcCNVardle* doc)
     return folder ? As<BKcMViewDSet>(folder->model, kBKcMViewDSetId) : nullptr;
 }
 
+VRDcCNVardle* BKWorkbookDocument(BKcMViewDSet* book)
+{
+    for (TKcNRoot* at = book; at; at = at->owner)
+        if (auto* doc = As<VRDcCNVardle>(at, kVRDcCNVardleId)) return doc;
+    return nullptr;
+}
+
 void BKShowDocument(VRDcCNVardle* doc, TKcWindow* frame)
 {
     BKcMViewDSet* book = BKDocumentWorkbook(doc);

@@ -15,3 +15,5 @@ TKcObject* BKMakeDocumentContent(VRDcCNVardle* doc);
 void BKShowDocument(VRDcCNVardle* doc, TKcWindow* frame);
 // The workbook of a document, or null.
 BKcMViewDSet* BKDocumentWorkbook(VRDcCNVardle* doc);
+// The document a workbook lies in (its first owner that is one), or null.
+VRDcCNVardle* BKWorkbookDocument(BKcMViewDSet* book);

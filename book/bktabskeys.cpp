@@ -1,6 +1,7 @@
 // Paging between pages with the keyboard from a tab bar: Ctrl with Page Up goes to the next
-// visible page and with Page Down to the previous one (Shift extends), the warning beep past
-// the ends; Escape hands the focus back to the current pane's view.
+// visible page and with Page Down to the previous one (Shift extends), past the ends into the
+// next or previous open workbook, the warning beep where there is none; Escape hands the focus
+// back to the current pane's view.
 #include "book/bkbook.h"
 #include "book/bkcommands.h"
 #include "book/bkpage.h"
@@ -45,12 +46,14 @@ uint32_t BKViewPageKey(BKViewWindow* window, TKEventRecord* key)
     }
     const bool up = key->key.keyCode == VK_PRIOR;
     if ((!up && key->key.keyCode != VK_NEXT) || !(key->modifiers & kTKModCtrl)) return 0;
-    // Paging stays in the workbook: there is no list of open documents to go on into.
     BKcPage* current = BookGetCurrentSheet(view);
     BKcPage* target = up ? BKNextVisiblePage(view, current) : BKPrevVisiblePage(view, current);
     const bool extending = key->modifiers & kTKModShift;
-    if (!target)
+    // Past the last (first) visible page paging goes on in the next (previous) open workbook.
+    if (!target && (extending || !BKAdjacentWorkbook(window->book, up ? 1 : 2)))
         TKBeep();
+    else if (!target)
+        RunStep(window, up ? kBKCmdNextPageAcross : kBKCmdPrevPageAcross, true);
     else if (extending)
         RunStep(window, up ? kBKCmdNextPage : kBKCmdPrevPage, false);
     else

@@ -3,6 +3,7 @@
 #include "shell/vrdappl.h"
 
 #include "shell/vrddeskprefs.h"
+#include "shell/vrddesktop.h"
 #include "shell/vrdeditmenu.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdmenus.h"
@@ -566,6 +567,16 @@ void VRDcApplicationPart::Invoke(TKMemberCall& call)
         VRDAppIfaceCommand(app, call);
         break;
     }
+}
+
+TKcObject* VRDcApplicationPart::NextDocument(TKcObject* document) { return VRDAppNextFile(app, document); }
+TKcObject* VRDcApplicationPart::PrevDocument(TKcObject* document) { return VRDAppPrevFile(app, document); }
+
+VRDcDocumentList* VRDDocumentListOf(TKcObject* application)
+{
+    auto* part =
+        application ? static_cast<TKcMemberIface*>(application->CastTo(kVRDIfaceApplication)) : nullptr;
+    return part ? dynamic_cast<VRDcDocumentList*>(part) : nullptr;
 }
 
 void VRDcApplicationPart::ViewDataDeparted(TKcAppViewData* view)

@@ -7,6 +7,7 @@
 
 #include "shell/vrdautosave.h"
 #include "shell/vrdcmdline.h"
+#include "shell/vrddocumentlist.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdhelp.h"
 #include "shell/vrdmainframe.h"
@@ -42,13 +43,15 @@ enum : uint32_t {
     kVRDCmdWindowArrangeIcons = 0x01006114,
 };
 
-// The application interface (trait 0x01006000): undo, quit and the arrangement of the
-// document windows; it also hears of its view data whose last reference went.
-class VRDcApplicationPart : public TKcMemberIface, public TKcDepartingViews {
+// The application interface (trait 0x01006000): its members, the document list of the file
+// index, and it hears of its view data whose last reference went.
+class VRDcApplicationPart : public TKcMemberIface, public TKcDepartingViews, public VRDcDocumentList {
 public:
     explicit VRDcApplicationPart(VRDcAppl* app) : app(app) {}
     void Invoke(TKMemberCall& call) override;
     void ViewDataDeparted(TKcAppViewData* view) override;  // the main frame's is forgotten
+    TKcObject* NextDocument(TKcObject* document) override;  // VRDAppNextFile
+    TKcObject* PrevDocument(TKcObject* document) override;  // VRDAppPrevFile
     VRDcAppl* app;
 };
 

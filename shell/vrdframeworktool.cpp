@@ -116,6 +116,7 @@ void* VRDcCNVardle::CastTo(TKClassId id)
     if (id == kVRDcCNVardleId) return static_cast<TKcObject*>(this);
     if (id == kTKTraitCollectionIface) return static_cast<TKcCollectionIface*>(&collection);
     if (id == kVRDTraitDocument) return static_cast<TKcMemberIface*>(&documentPart);
+    if (id == kTKTraitObjectIface || id == kTKIfaceObject) return &objectPart;
     return TKcCONTAINER::CastTo(id);
 }
 

@@ -152,6 +152,16 @@ public:
         VRDcCNVardle* doc_;
     };
     DocumentPart documentPart{this};
+    // Its Object trait's part: Goto (0x01000304) brings its first window to the front.
+    class ObjectPart final : public TKcObjectIface {
+    public:
+        explicit ObjectPart(VRDcCNVardle* doc) : TKcObjectIface(doc), doc_(doc) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        VRDcCNVardle* doc_;
+    };
+    ObjectPart objectPart{this};
     // Its aggregated items (its file preferences among them), listed in the tool registry
     // under the container's class.
     class Collection final : public TKcCollectionIface {
@@ -286,3 +296,6 @@ void VRDContainerSetFileName(VRDcCNVardle* container, VRDFileName* name, bool no
 
 // The tool's entry (the main library exports it by name): the tool over the module.
 TKcTool* VARDLEToolCt(uint32_t module);
+
+// Goto: the document's first window shown, made its frame's active document window and focused.
+void VRDDocGoto(VRDcCNVardle* doc);

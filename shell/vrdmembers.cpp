@@ -43,6 +43,16 @@ const TKCommandEntry kClipboardCommands[] = {
     {"ExtEditClear", 0, kNoArguments, 1, 0, 0},
 };
 
+// Class 1, 0x01000200: the Object trait's commands as far as the shell serves them: Goto (4)
+// shows a document; its caller may name the view it comes from. Going to an object changes
+// nothing: no undo step.
+constexpr uint32_t kFromView[] = {TKTypeWord(1, 13) | kTKTypeOptional};  // type index 13: any
+const TKCommandRecord kGotoArguments[] = {{0x400, 1, kFromView}, {0x400, 0, nullptr}};
+const TKCommandEntry kObjectCommands[] = {
+    {nullptr, 0, nullptr, 0, 0, 0}, {nullptr, 0, nullptr, 0, 0, 0},       {nullptr, 0, nullptr, 0, 0, 0},
+    {nullptr, 0, nullptr, 0, 0, 0}, {"Goto", 0, kGotoArguments, 2, 0, 0},
+};
+
 // Class 48, 0x01006000: the application interface. The names are the commands of the
 // interface, each with its slot as its call kind; those without a variant are not served
 // here. EditUndo opens no undo step of its own (undo kind 0x400): the step it takes back is the
@@ -362,6 +372,7 @@ const TKToolTable* Table()
 {
     static const std::array<TKClassTable, kClassCount> classes = [] {
         std::array<TKClassTable, kClassCount> c{};
+        c[1 - 1] = {kObjectCommands, uint16_t(std::size(kObjectCommands)), nullptr, 0, nullptr, 0};
         c[2 - 1] = {kClipboardCommands, uint16_t(std::size(kClipboardCommands)), nullptr, 0, nullptr, 0};
         c[4 - 1] = {nullptr, 0, kFillProperties, uint16_t(std::size(kFillProperties)), nullptr, 0};
         c[5 - 1] = {nullptr, 0, kTextStyleProperties, uint16_t(std::size(kTextStyleProperties)), nullptr, 0};

@@ -109,6 +109,12 @@ void TKcObjectIface::FindDocument(const char* name, TKValue* result)
     if (found) TKValueSet(result, reinterpret_cast<uintptr_t>(found), kTKValObject);
 }
 
+void TKcObjectIface::Invoke(TKMemberCall& call)
+{
+    if (call.reason == kTKCallCommand) Raise(kTKErrNotSupported);
+    Property(call.value, call.id, call.reason == kTKCallGet ? kTKModeRead : 0);
+}
+
 void TKcObjectIface::Property(TKValue* value, uint32_t id, uint16_t mode)
 {
     if (TKcNRoot* root = AsRoot(object_)) {

@@ -3,6 +3,7 @@
 // script-interface part (members of the scripting language) and the companion object.
 #pragma once
 
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkvalue.h"
@@ -24,8 +25,10 @@ struct TKCaptionRecord {
     TKValue value;
 };
 
-// The object-interface part. Its first five operations forward to the object's own.
-class TKcObjectIface {
+// The object-interface part. Its first five operations forward to the object's own. It is the
+// part that serves the members of the Object trait by id: its properties through Property; it
+// runs no command of its own.
+class TKcObjectIface : public TKcMemberIface {
 public:
     explicit TKcObjectIface(TKcTraitObj* object) : object_(object) {}
     TKcObjectIface(const TKcObjectIface&) = delete;
@@ -45,6 +48,8 @@ public:
     // Read (mode 16) the object's properties; the trait level answers 0x1000201 and raises
     // kTKErrReadOnlyTrait for writes; named roots answer the common properties.
     virtual void Property(TKValue* value, uint32_t id, uint16_t mode);
+    // A read or set goes to Property; a command is refused with kTKErrNotSupported.
+    void Invoke(TKMemberCall& call) override;
 
     TKcTraitObj* Object() const { return object_; }
     virtual ~TKcObjectIface() = default;

@@ -2,10 +2,12 @@
 // the slot of the other properties), windows, program name and folder, language and the
 // Dialogs object made once; whether its document window is shown, set both ways; routines
 // called only by the handles their registration gave; the flags its commands set; CloseAll;
-// the position of a menu in the bar, new menus as proxies, the current menu bar and its reset.
+// the position of a menu in the bar, new menus as proxies, the current menu bar and its reset;
+// a document's Goto and the document list's neighbours.
 #include "app_fixture.h"
 #include "archive_fixture.h"
 
+#include "shell/vrddocumentlist.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
@@ -44,6 +46,7 @@ enum : uint32_t {
     kVisible = 0x0100600B,
     kDialogs = 0x0100600D,
     kCurrentMenuBar = 0x01006017,
+    kGoto = 0x01000304,
     kDispatchCustomMenuCmd = 0x01006101,
     kCloseAll = 0x01006104,
     kQEAutoEnd = 0x01006106,
@@ -239,6 +242,27 @@ TEST_F(AppMembersTest, FlagCommandsAndCloseAll)
     RunTasks();
     EXPECT_EQ(VRDFileIndexCount(VRDAppGetFileIndex(app), kVRDFileIterAll), 0u) << "unchanged documents close";
     documents.clear();  // their close tasks deleted them
+}
+
+TEST_F(AppMembersTest, GotoBringsADocumentForwardAndTheDocumentListGivesItsNeighbours)
+{
+    VRDcCNVardle* first = Open("Z:\\FIRST.VYN");
+    VRDcCNVardle* second = Open("Z:\\SECOND.VYN");
+    EXPECT_EQ(VRDAppMDIActiveChild(app), views[1]->frame);
+    EXPECT_EQ(Raised([&] { TKExecuteCommand(first, nullptr, kGoto, nullptr, 0, 0, 0); }), 0u);
+    EXPECT_EQ(VRDAppMDIActiveChild(app), views[0]->frame);
+
+    VRDcDocumentList* list = VRDDocumentListOf(app);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->NextDocument(first), second);
+    EXPECT_EQ(list->PrevDocument(second), first);
+    EXPECT_EQ(list->NextDocument(second), nullptr);
+    EXPECT_EQ(list->PrevDocument(first), nullptr);
+
+    // An object that serves no Goto of its own refuses it.
+    TKcObject* dialogs = Object(Read(kDialogs));
+    EXPECT_EQ(Raised([&] { TKExecuteCommand(dialogs, nullptr, kGoto, nullptr, 0, 0, 0); }),
+              kTKErrNotSupported);
 }
 
 TKcMenuItemProxy* ProxyOf(TKValue value)
