@@ -106,18 +106,6 @@ TKcObject* Preferences(const TKcNRoot* set)
     return top == set ? nullptr : const_cast<TKcNRoot*>(top);
 }
 
-uintptr_t Preference(const TKcNRoot* set, uint32_t id) { return VRDGetPropertyText(Preferences(set), 0, id); }
-
-std::string PreferenceText(const TKcNRoot* set, uint32_t id)
-{
-    TKValue v;
-    TKValueInitRecord(&v);
-    TKCatch([&] { TKGetById(Preferences(set), 0, id, &v); });
-    std::string text = v.type == kTKValText && v.payload ? TKValueText(&v) : "";
-    TKValueClear(&v);
-    return text;
-}
-
 void SetPreference(const TKcNRoot* set, uint32_t id, uintptr_t raw)
 {
     VRDSetPropertyTyped(Preferences(set), 0, id, raw, false);
@@ -134,16 +122,31 @@ void Look(uint32_t module, uint16_t ordinal, F* entry)
 
 }  // namespace
 
+uintptr_t SPPreference(const TKcNRoot* set, uint32_t id)
+{
+    return VRDGetPropertyText(Preferences(set), 0, id);
+}
+
+std::string SPPreferenceText(const TKcNRoot* set, uint32_t id)
+{
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKCatch([&] { TKGetById(Preferences(set), 0, id, &v); });
+    std::string text = v.type == kTKValText && v.payload ? TKValueText(&v) : "";
+    TKValueClear(&v);
+    return text;
+}
+
 void SPcSpellFindDSet::InitializeSpelling()
 {
     if (spellerLibrary) return;
     TKCaught caught = TKCatch([&] {
         separators = LoadText(kStringSeparators);
         for (size_t i = 0; i < std::size(kFlagBits); ++i) {
-            const bool on = Preference(this, kFirstFlagPreference + uint32_t(i)) != 0;
+            const bool on = SPPreference(this, kFirstFlagPreference + uint32_t(i)) != 0;
             state = on ? state | kFlagBits[i] : state & ~kFlagBits[i];
         }
-        language = uint16_t(Preference(this, kPrefLanguage));
+        language = uint16_t(SPPreference(this, kPrefLanguage));
         spellerLibrary = TKLoadComponentLibrary(nullptr, kSPSpellerComponent, 0);
         Entries& e = entries;
         Look(spellerLibrary, 20, &e.workSize);
@@ -229,7 +232,7 @@ std::string SPcSpellFindDSet::TempFolder()
 
 std::string SPcSpellFindDSet::UserDictionaryPath()
 {
-    std::string path = PreferenceText(this, kPrefUserDictionary);
+    std::string path = SPPreferenceText(this, kPrefUserDictionary);
     if (!path.empty()) return path;
     std::string folder, file;
     if (!ReadRecord(kRecordMultiUserPath, &folder)) Fail(kSPErrUserDictionary);
@@ -500,7 +503,7 @@ void SPcSpellFindDSet::Language(TKValue* value, TKCallReason reason, uintptr_t m
 void SPcSpellFindDSet::SpellUserDictionary(TKValue* value, TKCallReason reason)
 {
     if (reason != kTKCallSet)
-        return TKValueSetString(value, PreferenceText(this, kPrefUserDictionary).c_str(), 0);
+        return TKValueSetString(value, SPPreferenceText(this, kPrefUserDictionary).c_str(), 0);
     std::string path =
         Convert(value && value->type == kTKValText ? TKValueText(value) : "", kUiCodePage, kEngineCodePage);
     const size_t name = path.find_last_of("\\/:");

@@ -72,11 +72,14 @@ void SPcSpellFindDSet::ResetEngine()
     itemText.clear();
     replaceText.clear();
     checkText.clear();
+    searchText.clear();
     position = std::string::npos;
+    itemChanged = false;
     state &= ~(kSPReplaceable | kSPJustReplaced);
     target = nullptr;
     targetWatched = false;
     TKPtrAssign(&targetCell, nullptr);
+    childWalk.reset();
 }
 
 SPcTextFindable* SPcSpellFindDSet::Target() const
@@ -88,6 +91,8 @@ bool SPcSpellFindDSet::SetTarget(TKcObject* object)
 {
     auto* part = object ? static_cast<TKcSpellFindTarget*>(object->CastTo(kTKTraitSpellTarget)) : nullptr;
     target = dynamic_cast<SPcTextFindable*>(part);
+    targetWatched = false;
+    TKPtrAssign(&targetCell, nullptr);
     if (!target) return false;
     if (auto* safe = dynamic_cast<TKcSafeObj*>(object)) {
         TKPtrAssign(&targetCell, safe);
@@ -109,7 +114,10 @@ bool SPcSpellFindDSet::AdvanceKind()
     return currentKind != 0;
 }
 
-bool SPcSpellFindDSet::Begin() { return Target() && target->TKSpellTargetPrepare(kindSet) != 0; }
+bool SPcSpellFindDSet::Begin()
+{
+    return Target() && target->TKSpellTargetPrepare(kindSet) != 0 && target->TKSpellTargetIsReady() != 0;
+}
 
 // The current item's text of the current kind at the start, when it has one.
 void SPcSpellFindDSet::LoadItem()
@@ -132,13 +140,14 @@ bool SPcSpellFindDSet::Walk(Test test, bool select)
 {
     if (!Target()) return false;
     state &= ~kSPJustReplaced;
-    if (position == std::string::npos) LoadItem();
+    if (position == std::string::npos && !itemChanged) LoadItem();
+    itemChanged = false;
     bool found = position != std::string::npos && (this->*test)();
     while (!found) {
         position = std::string::npos;
         if (!AdvanceKind()) {
             ResetKind();
-            if (!target->FindNextItem(kindSet)) {
+            if (!target->FindNextItem(kindSet) && !NextChild()) {
                 // The walk is over: the target has no current item to read any more.
                 target = nullptr;
                 targetWatched = false;
@@ -178,6 +187,7 @@ void SPcSpellFindDSet::Replace()
         matchLength = uint32_t(replaceText.size());
     } else {
         position = std::string::npos;
+        itemChanged = true;
     }
     if (state & kSPMainOpen) ResetSession();
 }
@@ -188,19 +198,33 @@ void SPcSpellFindDSet::SpellText::Invoke(TKMemberCall& call)
     auto text = [&](uint32_t i) -> const char* {
         return i < call.count && call.args[i].type == kTKValText ? TKValueText(&call.args[i]) : "";
     };
+    auto object = [&](uint32_t i) -> TKcObject* {
+        const uint8_t type = i < call.count ? call.args[i].type : uint8_t(kTKValNone);
+        return type == kTKValObject || type == kTKValIdentity
+                   ? reinterpret_cast<TKcObject*>(call.args[i].payload)
+                   : nullptr;
+    };
+    // A missing select flag selects.
+    auto flag = [&](uint32_t i) {
+        return i >= call.count || (call.args[i].flags & kTKValMissing) || call.args[i].payload != 0;
+    };
+    auto truth = [&](bool on) {
+        if (call.value) TKValueSet(call.value, on ? 1 : 0, kTKValBool);
+    };
     if (call.reason == kTKCallCommand) {
         switch (call.id) {
+        case kSPCmdFind:
+            return truth(s->Find(object(0), flag(1)));
+        case kSPCmdFindNext:
+            return truth(s->FindNext(flag(0)));
+        case kSPCmdReplaceAllFromCurrent:
+            return s->ReplaceAllFromCurrent();
         case kSPCmdInitializeSpelling:
             return s->InitializeSpelling();
         case kSPCmdShutdownSpelling:
             return s->ShutdownSpelling();
-        case kSPCmdFindFirstMisspelling: {
-            const uint8_t type = call.count > 0 ? call.args[0].type : uint8_t(kTKValNone);
-            TKcObject* object = type == kTKValObject || type == kTKValIdentity
-                                    ? reinterpret_cast<TKcObject*>(call.args[0].payload)
-                                    : nullptr;
-            return s->FindFirstMisspelling(object, call.value);
-        }
+        case kSPCmdFindFirstMisspelling:
+            return s->FindFirstMisspelling(object(0), call.value);
         case kSPCmdFindNextMisspelling:
             return s->FindNextMisspelling(call.value);
         case kSPCmdAddWordToUserDict:

@@ -9,9 +9,11 @@
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkspelltarget.h"
 #include "framework/kernel/tktool.h"
+#include "platform/win32/w32types.h"
 #include "shell/speller/speller.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 inline constexpr TKClassId kSPcSpellFindDSetId = 0x018A0200;
@@ -66,6 +68,9 @@ enum : uint32_t {
 
 // Messages.
 enum : uint32_t {
+    kSPInfoNoKind = 0x4000C157,
+    kSPInfoNotFound = 0x4000C158,
+    kSPInfoNoMore = 0x4000C159,
     kSPInfoNoMisspelling = 0x4000C15A,
     kSPErrMainDictionary = 0x8000C15B,
     kSPErrTextRefused = 0x8000C15C,
@@ -83,6 +88,10 @@ enum : uint32_t {
     kSPErrOneCharacter = 0x8000C168,
 };
 
+// Match flags of the find: 0x01 match case, 0x02 match pitch, 0x10 katakana not matched,
+// 0x20 accents not matched.
+enum : uint16_t { kSPMatchCase = 0x01, kSPMatchPitch = 0x02, kSPKatakanaFree = 0x10, kSPAccentFree = 0x20 };
+
 // The searchable object's part. Besides the target's own operations it serves the walk:
 // TKSpellTargetPrepare(kinds) begins the items of the kind set (non-zero when there is a
 // current item), TKSpellTargetIsReady goes to the first item.
@@ -98,6 +107,31 @@ public:
 
 protected:
     ~SPcTextFindable() = default;
+};
+
+// The walk over the children of a data-set target, pre-order, for the top-level window that
+// shows the data set (vrdfindreplace.cpp).
+class SPcChildWalk {
+public:
+    explicit SPcChildWalk(TKcDSet* set);
+    ~SPcChildWalk();
+    SPcChildWalk(const SPcChildWalk&) = delete;
+    SPcChildWalk& operator=(const SPcChildWalk&) = delete;
+    TKcObject* Next();  // the next child; null at the end, or once the data set is gone
+    // A view of the child, or of one of its owners up to the data set, lies in that window
+    // (any child, when no window shows the data set).
+    bool Shown(TKcObject* child) const;
+
+private:
+    // Whether the test holds for the top-level window of a view of the object or of one of
+    // its owners (up to stop).
+    template <typename F>
+    static bool ViewWindow(TKcObject* object, TKcNRoot* stop, F&& test);
+    TKcDSet* set_;
+    TKPtrCell setCell_{};  // watched
+    HWND window_ = 0;
+    TKcDSetChildIter* children_;
+    bool started_ = false;
 };
 
 class SPcSpellFindTool : public TKcTool {
@@ -122,7 +156,9 @@ public:
     void ResetEngine();
     void ResetKind();
     bool AdvanceKind();  // false when the kinds are done
-    bool Begin();  // the target's items of the kind set
+    // The target's items of the kind set, on its first item (TKSpellTargetPrepare, then
+    // TKSpellTargetIsReady).
+    bool Begin();
     // One walk with the test (the spelling test, or the find test of find mode); selects a
     // match when asked.
     using Test = bool (SPcSpellFindDSet::*)();
@@ -131,6 +167,21 @@ public:
     void Replace();  // iReplace
     bool SetTarget(TKcObject* object);
     SPcTextFindable* Target() const;  // null when there is none or it was deleted
+
+    // The find side (vrdfindreplace.cpp).
+    // iFind: the object's searchable part, or with a data set the first acceptable child
+    // that has items; the options and texts from the preferences; 0x4000C157 without a kind,
+    // 0x4000C158 without a match. True on a match (selected when asked).
+    bool Find(TKcObject* object, bool select);
+    // iFindNext: past the current match (or the text just put in its place); 0x4000C159
+    // when nothing more matches. False without a target.
+    bool FindNext(bool select);
+    void ReplaceAllFromCurrent();  // iReplace, then the next match, while there is one
+    bool FindAfterMatch(bool select);  // the walk from past the current match (or replacement)
+    bool FindTest();
+    // The target becomes the next child of the data set walked that is shown in the window,
+    // not on a hidden page, searchable and on its first item; false when none is left.
+    bool NextChild();
 
     // The spelling side.
     void InitializeSpelling();
@@ -164,14 +215,19 @@ public:
     uint32_t state = 0;
     std::string itemText;
     size_t position = std::string::npos;  // the current match or word; npos: none
+    // Set when a replacement came back changed by the target: the walk goes on in the next
+    // item instead of searching the changed one again.
+    bool itemChanged = false;
     size_t wordStart = 0;  // the word before the current one
     uint32_t matchLength = 0;
     std::string replaceText;
+    std::string searchText;
     std::string checkText;
     SPcTextFindable* target = nullptr;
     // A target that is a safe object is watched: its deletion ends the search.
     TKPtrCell targetCell{};
     bool targetWatched = false;
+    std::unique_ptr<SPcChildWalk> childWalk;  // over the children of a data-set target
 
     // The spelling side's fields.
     uint32_t spellerLibrary = 0;
@@ -212,6 +268,13 @@ private:
     void OpenKeywords();
     void CloseKeywords();
     void LoadItem();
+    void ReadOptions();
+    uint32_t FoldFlags() const;  // the text service's folding bits of the test
     std::string TempFolder();
     std::string UserDictionaryPath();
 };
+
+// The preferences that the data set reads: the application's, the top of its owners. A
+// number (or text, the caller's) of the preference, or its text.
+uintptr_t SPPreference(const TKcNRoot* set, uint32_t id);
+std::string SPPreferenceText(const TKcNRoot* set, uint32_t id);

@@ -46,6 +46,7 @@ public:
             owner->current = 0;
             return (kinds & kSPKindLabels) && !owner->cells.empty();
         }
+        uint32_t TKSpellTargetIsReady() override { return 1; }
         bool FindNextItem(uint32_t) override { return ++owner->current < owner->cells.size(); }
         bool FindReadText(char* buffer, uint32_t capacity, uint32_t kind, uint32_t* length, bool) override
         {
