@@ -64,6 +64,7 @@ public:
     // Its own host: page names are unique within the workbook.
     TKcIndexHost* GetIndexHost() override { return &indexHost; }
     TKcNRoot* FindChildByName(const char* path) override;  // a page by its name (or a rest in it)
+    TKcDSetChildIter* NewChildIterator(uint16_t filter) override;  // its pages in tab order
     // The tool's own classes (its page-name index, pages) through its tool; others as a data set.
     TKcObject* NewChild(TKClassId classId, const char* name, TKcObject* attachObject, uint16_t cleanupMode,
                         bool attachFlag) override;

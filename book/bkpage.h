@@ -38,6 +38,7 @@ public:
     bool HasName() override { return name && *name; }
     TKcNameIndex* GetNameIndex() override;
     TKcNRoot* FindChildByName(const char* path) override;  // the content, or a child of it
+    TKcDSetChildIter* NewChildIterator(uint16_t filter) override;  // over its content
     void DeleteChild(TKcObject* child, uint16_t mode) override;  // the content leaves the page
     // Its page views, record 516 and its content in full.
     void Save(TKArchiveRecord* record) override;

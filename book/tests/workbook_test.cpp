@@ -51,6 +51,30 @@ TEST_F(BookTest, ANewWorkbookStartsWithOneWorksheetPageShownInItsView)
     EXPECT_EQ(BKPrevPage(book_, Page(0)), nullptr);
 }
 
+// Walked as a data set, a workbook gives its pages in tab order and, walked into, each page's
+// content after it; the walk follows the page table as it stands at each step.
+TEST_F(BookTest, AWalkOverTheWorkbookMeetsItsPagesInTabOrderAndTheirContents)
+{
+    auto walk = [&](uint16_t filter) {
+        std::vector<TKcObject*> met;
+        TKcDSetChildIter* it = book_->NewChildIterator(filter);
+        for (TKcObject* o = it->First(); o; o = it->Next()) met.push_back(o);
+        delete it;
+        return met;
+    };
+    EXPECT_EQ(walk(kTKIterDSets), (std::vector<TKcObject*>{Page(0), Page(1), Page(2)}));
+    EXPECT_EQ(walk(kTKIterDSets | kTKIterDescend),
+              (std::vector<TKcObject*>{Page(0), Page(0)->content, Page(1), Page(1)->content, Page(2),
+                                       Page(2)->content}));
+    TKcDSetChildIter* it = book_->NewChildIterator(kTKIterDSets);
+    EXPECT_EQ(it->First(), Page(0));
+    BKcPage* last = Page(2);
+    std::swap(book_->pages[1], book_->pages[2]);
+    EXPECT_EQ(it->Next(), last);
+    std::swap(book_->pages[1], book_->pages[2]);
+    delete it;
+}
+
 struct PageCase {
     const char* id;
     std::function<void(BookTest*)> run;

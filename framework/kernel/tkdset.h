@@ -137,6 +137,13 @@ public:
     uint16_t filter;
     TKcListIter* links;
     TKcDSetChildIter* nested = nullptr;
+
+protected:
+    // For data sets that keep their children elsewhere than in a list: the walk asks
+    // NextChild and Restart instead; the derived class completes the construction.
+    explicit TKcDSetChildIter(uint16_t filter);
+    virtual TKcObject* NextChild();  // the next direct child, null at the end
+    virtual void Restart();  // back before the first direct child
 };
 
 // Every child goes (0x2000 undoably with the child list; 0 deleted; other modes detached

@@ -13,6 +13,8 @@ TKcDSetChildIter::TKcDSetChildIter(TKcList* children, uint16_t filter, uint16_t 
     TKConstructed(this, mode);
 }
 
+TKcDSetChildIter::TKcDSetChildIter(uint16_t f) : TKcBasicObject(kTKModeBase), filter(f), links(nullptr) {}
+
 TKcDSetChildIter::~TKcDSetChildIter()
 {
     delete links;
@@ -23,9 +25,16 @@ TKcObject* TKcDSetChildIter::First()
 {
     delete nested;
     nested = nullptr;
+    Restart();
+    return Next();
+}
+
+TKcObject* TKcDSetChildIter::NextChild() { return links->Next(); }
+
+void TKcDSetChildIter::Restart()
+{
     links->First(0);
     links->iterFlags |= kTKIterMoved;
-    return Next();
 }
 
 TKcObject* TKcDSetChildIter::Next()
@@ -36,7 +45,7 @@ TKcObject* TKcDSetChildIter::Next()
             delete nested;
             nested = nullptr;
         }
-        TKcObject* object = links->Next();
+        TKcObject* object = NextChild();
         if (!object) return nullptr;
         auto* child = static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId)));
         const bool named = child && child->HasName();

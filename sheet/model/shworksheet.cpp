@@ -9,6 +9,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkspelltarget.h"
 #include "platform/gfx/gfxmapping.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
@@ -28,6 +29,7 @@
 
 namespace {
 
+SHSheetFindHook gFindHook = nullptr;
 constexpr uint16_t kZoneUndo = 0x2000;
 constexpr uint32_t kStdUnit = 120;
 constexpr uint32_t kToLogicalX = 5;
@@ -95,6 +97,7 @@ SHcMVDS::SHcMVDS(uintptr_t context, TKcNRoot* owner, SHcCADB* database, CEDocume
 
 SHcMVDS::~SHcMVDS()
 {
+    if (findRange) findRange->Release(0);
     PostNotice(kSHNoticeWorksheetGone, reinterpret_cast<uintptr_t>(this));
     TKcListenIface::ReleaseLinks();
     SHUndoTokenEnd(token_);
@@ -108,6 +111,8 @@ SHcMVDS::~SHcMVDS()
     if (all.empty()) SHUnregisterSheetServices();
 }
 
+void SHSetSheetFindHook(SHSheetFindHook hook) { gFindHook = hook; }
+
 void* SHcMVDS::CastTo(TKClassId id)
 {
     if (id == kSHcMVDSId || id == kTDcMVDSId) return this;
@@ -120,6 +125,7 @@ void* SHcMVDS::CastTo(TKClassId id)
     if (id == kSHTraitTextStyle) return static_cast<TKcMemberIface*>(&textStyle);
     if (id == kSHTraitFill) return static_cast<TKcMemberIface*>(&fill);
     if (id == kSHTraitOutline) return static_cast<TKcMemberIface*>(&outline);
+    if (id == kTKTraitSpellTarget) return gFindHook ? gFindHook(this) : nullptr;
     if (id == kDRAnchorServiceIface) {
         SHAnchorKeeper* keeper = SHWorksheetAnchors(this);
         return keeper ? keeper->AnchorService() : nullptr;

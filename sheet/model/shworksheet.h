@@ -155,10 +155,18 @@ public:
     SHcSheetPart textStyle{this, SHDefaultTextStyleRequest};
     SHcSheetPart fill{this, SHDefaultFillRequest};
     SHcSheetPart outline{this, SHOutlineRequest};
+    // The range over the own range whose %TextFindable part the worksheet answers, made on the
+    // first search (SHSetSheetFindHook); released with the worksheet.
+    TKcRefCountObj* findRange = nullptr;
 
 private:
     SHUndoToken* token_;
 };
+
+// What the ranges lend the worksheet (their start-up registers it): the searchable part
+// (trait 0x01006800) of its own range, through which the SPELLFIND tool searches its cells.
+using SHSheetFindHook = void* (*)(SHcMVDS* ws);
+void SHSetSheetFindHook(SHSheetFindHook hook);  // null takes it back
 
 // The worksheet of a document's sheet, or null; the active sheet (set by the views) and its setter.
 SHcMVDS* SHWorksheetOfSheet(const CEDocument* doc, uint32_t sheet);

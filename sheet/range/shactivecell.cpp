@@ -80,10 +80,13 @@ void SHRangeSetActiveCell(TDcRange* range, const TKValue* args, uint32_t count)
     if (found < 0) Report(kSHErrNotInSelection);
     if (!exact) Report(kSHErrNoSuchSelection);
     if (members) members->SetCurrent(found, 0);
-    SHcMVDS* ws = SHWorksheetOfSheet(range->Record(), cell[2]);
-    if (!ws) return;
-    if (gTellViews) gTellViews(ws, cell[0], cell[1]);
-    SHSetCursorCell(ws, cell[0], cell[1]);
+    if (SHcMVDS* ws = SHWorksheetOfSheet(range->Record(), cell[2])) SHMoveCellPointer(ws, cell[0], cell[1]);
+}
+
+void SHMoveCellPointer(SHcMVDS* ws, uint32_t column, uint32_t row)
+{
+    if (gTellViews) gTellViews(ws, column, row);
+    SHSetCursorCell(ws, column, row);
 }
 
 void SHRangeReshape(TDcRange* range, const TKValue* args, uint32_t count)

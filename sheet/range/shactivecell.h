@@ -16,6 +16,8 @@ inline constexpr uint32_t kSHMethodReshape = 0x0118150F;
 // cell-pointer message, drawn at once).
 using SHViewsCellFn = void (*)(SHcMVDS* ws, uint32_t column, uint32_t row);
 void SHSetViewsCellHook(SHViewsCellFn tell);  // null takes it back
+// The worksheet's cell pointer goes to the cell, its views told.
+void SHMoveCellPointer(SHcMVDS* ws, uint32_t column, uint32_t row);
 
 // SetActiveCell: the cell (a one-cell range in the argument; none given: the range's first cell)
 // becomes the active cell: the selected range that holds it becomes the current one and the

@@ -69,6 +69,7 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormatPart);
     if (id == kSHTraitClipboard) return static_cast<TKcMemberIface*>(&clipboardPart);
     if (id == kSHTraitRangeOutline) return static_cast<TKcMemberIface*>(&outlinePart);
+    if (id == kTKTraitSpellTarget) return static_cast<TKcSpellFindTarget*>(&findPart);
     if (id == kTKTraitDataTransferPart || id == kTKIfaceDataTransferPart)
         return static_cast<TKcDataTransferPart*>(&transfer);
     if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);

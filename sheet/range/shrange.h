@@ -8,6 +8,7 @@
 
 #include "cellengine/cerange.h"
 #include "framework/kernel/tkviewiface.h"
+#include "sheet/range/shrangefind.h"
 #include "sheet/range/shrangemovecopy.h"
 #include "sheet/range/shrangeprint.h"
 #include "sheet/range/shrangestyleparts.h"
@@ -19,7 +20,6 @@
 #include <memory>
 
 class SHcMVDS;
-struct SHRangeFindState;
 
 inline constexpr TKClassId kSHcRangeId = 0x011A0600;
 inline constexpr TKClassId kTDcRangeId = 0x011A0E00;
@@ -42,9 +42,9 @@ public:
     // The owner cell and the view's worksheet undoably, then the engine range's delete.
     void UndoableDelete() override;
     // Unresolvable: the engine range's traits, the view interface's proxy none; resolvable:
-    // itself, Range, %Border, %DesignerFrame, %NumberFormat, %Clipboard, %RangeOutline, the view
-    // interface, %Printable, the engine range's traits (its cell-data and geometry traits with
-    // the worksheet's move and copy), and 0x0100B800 over sheets.
+    // itself, Range, %Border, %DesignerFrame, %NumberFormat, %Clipboard, %RangeOutline,
+    // %TextFindable, the view interface, %Printable, the engine range's traits (its cell-data
+    // and geometry traits with the worksheet's move and copy), and 0x0100B800 over sheets.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return 0; }  // never made by id on its own
@@ -167,6 +167,7 @@ public:
     SHcRangeMoveCopyPart copyPart{this, &geometryPart};
     TKPtrCell ownerCell;  // watched: the worksheet of the first sheet, empty until asked for
     std::unique_ptr<SHRangeFindState> find;  // the search steps' walk, made on first use
+    SHcRangeFindPart findPart{this};  // %TextFindable (shrangefind.h)
     SHcRangeStylePart textStylePart{this, false};  // %TextStyle (shrangestyleparts.h)
     SHcRangeStylePart fillStylePart{this, true};  // %FillStyle
     SHSubObjectCells* subObjects = nullptr;  // the script sub-objects, made on first request

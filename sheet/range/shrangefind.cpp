@@ -3,21 +3,31 @@
 #include "sheet/range/shrangefind.h"
 
 #include "cellengine/cecellvalue.h"
+#include "cellengine/cedocops.h"
 #include "cellengine/cerangeiter.h"
+#include "cellengine/cereport.h"
 #include "core/formula/fmcellvalue.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shactivecell.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangeshow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr uint32_t kEntryRoom = 513;
+constexpr uint32_t kErrTextTooLong = 0x800CC12D;
+
+struct RangeDelete {
+    void operator()(SHcRange* range) const { range->Release(0); }
+};
 
 SHRangeFindState& StateOf(TDcRange* range)
 {
@@ -111,3 +121,77 @@ uint32_t SHFindCellText(TDcRange* range, char* buffer, uint32_t size, uint32_t o
         ws && ws->cadb && SHRangeTestBit80(ws->cadb, cell[2], cell[0], cell[1], cell[2], cell[0], cell[1]);
     return locked ? 0 : 1;
 }
+
+uint32_t SHRangeReplaceFound(TDcRange* range, const char* text)
+{
+    SHRangeFindState& state = StateOf(range);
+    uint16_t cell[3];
+    CERangeIterCurrentCell(&state.iterator, cell);
+    if (!*text) {
+        CECellErase(range->Record(), cell);
+        return 1;
+    }
+    if (std::strlen(text) > kEntryRoom - 2) CEReportError(kErrTextTooLong);
+    char entry[kEntryRoom] = {};
+    entry[0] = state.prefix;
+    std::strcpy(entry + (state.prefix ? 1 : 0), text);
+    SHEnterCellData(range, entry, cell, 0);
+    return 1;
+}
+
+void SHRangeGoToFound(TDcRange* range)
+{
+    SHRangeFindState& state = StateOf(range);
+    uint16_t cell[3];
+    CERangeIterCurrentCell(&state.iterator, cell);
+    SHcMVDS* ws = SHWorksheetOfSheet(range->Record(), cell[2]);
+    if (!ws) return;
+    const uint16_t extent[6] = {cell[0], cell[1], cell[2], cell[0], cell[1], cell[2]};
+    SHcRange* found = SHRangeOver(range->Record(), extent, 0);
+    found->AddRef(0);
+    std::unique_ptr<SHcRange, RangeDelete> held(found);
+    SHMoveCellPointer(ws, cell[0], cell[1]);
+    SHShowRangeDefault(found);
+}
+
+void* SHSheetFindPart(SHcMVDS* ws)
+{
+    if (!ws->hasOwnRange || !ws->doc) return nullptr;
+    const SHCellRange& own = ws->ownRange;
+    const uint16_t extent[6] = {uint16_t(own.firstColumn), uint16_t(own.firstRow), uint16_t(own.firstSheet),
+                                uint16_t(own.lastColumn),  uint16_t(own.lastRow),  uint16_t(own.lastSheet)};
+    auto* range = dynamic_cast<SHcRange*>(ws->findRange);
+    if (!range) {
+        range = SHRangeOver(ws->doc, extent, 0);
+        range->AddRef(0);
+        ws->findRange = range;
+    } else {
+        // The worksheet's sheet moves when sheets come and go before it.
+        uint16_t now[6];
+        if (SHGetRangeExtent(range, now) != 0 || !std::equal(now, now + 6, extent)) range->SetExtent(extent);
+    }
+    return static_cast<TKcSpellFindTarget*>(&range->findPart);
+}
+
+void* SHcRangeFindPart::CastTo(TKClassId id) { return range_->CastTo(id); }
+
+TKcObject* SHcRangeFindPart::GetNamedObject() { return range_; }
+
+uint32_t SHcRangeFindPart::TKSpellTargetPrepare(uint32_t) { return SHFindStep(range_); }
+
+bool SHcRangeFindPart::FindNextItem(uint32_t)
+{
+    return range_->find && CERangeIterNext(&range_->find->iterator) && SHFindNextShown(range_);
+}
+
+bool SHcRangeFindPart::FindReadText(char* buffer, uint32_t capacity, uint32_t kind, uint32_t* length, bool)
+{
+    uint32_t withNul = 0;
+    const uint32_t replaceable = SHFindCellText(range_, buffer, capacity, kind, &withNul, 0);
+    *length = withNul ? withNul - 1 : 0;
+    return replaceable != 0;
+}
+
+bool SHcRangeFindPart::FindReplaceText(const char* text) { return SHRangeReplaceFound(range_, text) != 0; }
+
+void SHcRangeFindPart::FindSelect(uint32_t, uint32_t) { SHRangeGoToFound(range_); }

@@ -1,12 +1,15 @@
 // The search steps of a range for find and replace: a walk over the range's non-blank cells that
-// passes over cells the worksheet does not show, and the text of the cell reached when it is of
-// a kind the search looks at.
+// passes over cells the worksheet does not show, the text of the cell reached when it is of a
+// kind the search looks at, its replacement and the cell shown; and the range's %TextFindable
+// part (trait 0x01006800) through which the SPELLFIND tool finds, replaces and spells in them.
 #pragma once
 
 #include "core/cellmgr/cmiter.h"
+#include "shell/vrdspellfind.h"
 
 #include <cstdint>
 
+class SHcMVDS;
 class TDcRange;
 
 // The range's find state: the walk over its cells and the label prefix of the cell last read.
@@ -32,3 +35,33 @@ uint32_t SHFindNextShown(TDcRange* range);
 // replaced (it is not protected), else 0. Any other cell: length 0 and 0.
 uint32_t SHFindCellText(TDcRange* range, char* buffer, uint32_t size, uint32_t options, uint32_t* length,
                         uint32_t clearPrefix);
+// ReplaceFound: the walk's current cell takes the text as an entry, with the label prefix of
+// the text last read put back before it (a label stays a label with its alignment); an empty
+// text clears the cell. A text longer than 511 bytes reports 0x800CC12D; the entry's refusals
+// raise. 1.
+uint32_t SHRangeReplaceFound(TDcRange* range, const char* text);
+// GoToFound: the worksheet's cell pointer goes to the walk's current cell, which its view shows.
+void SHRangeGoToFound(TDcRange* range);
+
+// The worksheet's searchable part: that of a range over its own range, made on first use and
+// kept by the worksheet (SHSetSheetFindHook); null for a worksheet without one.
+void* SHSheetFindPart(SHcMVDS* ws);
+
+// The range's %TextFindable part: the items are the range's shown non-blank cells (SHFindStep,
+// then CERangeIterNext and SHFindNextShown), their texts SHFindCellText's.
+class SHcRangeFindPart final : public SPcTextFindable {
+public:
+    explicit SHcRangeFindPart(TDcRange* range) : range_(range) {}
+    void* CastTo(TKClassId id) override;  // the range's
+    TKcObject* GetNamedObject() override;
+    uint32_t TKSpellTargetIsReady() override { return 1; }
+    uint32_t TKSpellTargetPrepare(uint32_t kinds) override;
+    bool FindNextItem(uint32_t kinds) override;
+    bool FindReadText(char* buffer, uint32_t capacity, uint32_t kind, uint32_t* length,
+                      bool findMode) override;
+    bool FindReplaceText(const char* text) override;
+    void FindSelect(uint32_t first, uint32_t last) override;  // the cell, whatever the characters
+
+private:
+    TDcRange* range_;
+};

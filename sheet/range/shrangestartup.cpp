@@ -7,6 +7,7 @@
 #include "draw/drmodel.h"
 #include "script/script.h"
 #include "sheet/model/shsheetservices.h"
+#include "sheet/model/shworksheet.h"
 #include "sheet/model/shworksheetsave.h"
 #include "sheet/range/shcellscanservices.h"
 #include "sheet/range/shdataentry.h"
@@ -14,6 +15,7 @@
 #include "sheet/range/shdesignerframesave.h"
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
+#include "sheet/range/shrangefind.h"
 
 #include <memory>
 
@@ -50,6 +52,7 @@ void SHRangeStartup()
     SHDesignerFramesStartup();
     SHRegisterSheetFrameRecords();
     SHScanServicesStartup();
+    SHSetSheetFindHook(SHSheetFindPart);
 }
 
 void SHRangeShutdown()
@@ -61,4 +64,5 @@ void SHRangeShutdown()
     DRSetRangeRectangle(nullptr);
     SHSetFrameRecordHooks(nullptr, nullptr);
     SHScanServicesShutdown();
+    SHSetSheetFindHook(nullptr);
 }

@@ -1,6 +1,7 @@
 // The search steps of a range: the walk starts at its first non-blank cell and passes over cells
 // in hidden rows and columns and the sheets of a hidden worksheet; the text of the cell reached,
-// for the kinds the options ask for, without its label prefix, and whether it may be replaced.
+// for the kinds the options ask for, without its label prefix, and whether it may be replaced;
+// the replacement of the cell reached; the searchable part a worksheet answers.
 #include "sheet/model/shsizing.h"
 #include "sheet/range/shrangefind.h"
 #include "sheet/range/tests/format_fixture.h"
@@ -87,6 +88,53 @@ TEST_F(Find, ACellsTextForTheKindsAskedForWithoutItsPrefix)
     SHFindCellText(r, small, sizeof small, kSHFindFormulas, &length, 0);
     EXPECT_EQ(length, 6u);
     EXPECT_STREQ(small, "xy");
+}
+
+// A replaced label keeps its prefix, so it stays a label with its alignment even when the new
+// text reads as a number; an empty text clears the cell; a text too long is refused.
+TEST_F(Find, AReplacementIsEnteredWithTheLabelsPrefix)
+{
+    ASSERT_EQ(Enter(0, 0, "^Total"), 0u);
+    ASSERT_EQ(Enter(0, 1, "4"), 0u);
+    SHcRange* r = Range({0, 0, 0, 0, 1, 0});
+    ASSERT_EQ(SHFindStep(r), 1u);
+    uint32_t replaceable = 0;
+    ASSERT_EQ(Text(r, kSHFindLabels, &replaceable), "Total");
+    EXPECT_EQ(Try([&] { SHRangeReplaceFound(r, "2024"); }), 0u);
+    EXPECT_EQ(Entries(0, 0, 0, 0), "^2024|");
+    const std::string tooLong(512, 'x');
+    EXPECT_EQ(Try([&] { SHRangeReplaceFound(r, tooLong.c_str()); }), 0x800CC12Du);
+    EXPECT_EQ(Entries(0, 0, 0, 0), "^2024|");
+    ASSERT_TRUE(CERangeIterNext(&r->find->iterator));
+    ASSERT_EQ(Text(r, kSHFindValues, &replaceable), "4");
+    EXPECT_EQ(Try([&] { SHRangeReplaceFound(r, "56"); }), 0u);
+    EXPECT_EQ(Entries(0, 1, 0, 1), "56|");
+    EXPECT_EQ(Text(r, kSHFindValues, &replaceable), "56") << "a value stays a value";
+    EXPECT_EQ(Try([&] { SHRangeReplaceFound(r, ""); }), 0u);
+    EXPECT_EQ(Entries(0, 0, 0, 1), "^2024||");
+}
+
+// A worksheet answers the searchable trait with its own range's part, over its own sheet.
+TEST_F(Find, AWorksheetIsSearchedThroughItsOwnRange)
+{
+    SHSetSheetFindHook(SHSheetFindPart);
+    for (uint16_t s = 0; s < 2; ++s)
+        Command([&] { SHRangeEnterData(Range({1, 1, s, 1, 1, s}), s ? "'two" : "'one", 0); });
+    auto* part = dynamic_cast<SPcTextFindable*>(
+        static_cast<TKcSpellFindTarget*>(sheets_[1]->CastTo(kTKTraitSpellTarget)));
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->TKSpellTargetPrepare(kSPKindLabels), 1u);
+    EXPECT_EQ(part->TKSpellTargetIsReady(), 1u);
+    char text[16] = {};
+    uint32_t length = 0;
+    part->FindReadText(nullptr, 0, kSPKindLabels, &length, true);
+    EXPECT_EQ(length, 3u);
+    EXPECT_TRUE(part->FindReadText(text, sizeof text, kSPKindLabels, &length, true));
+    EXPECT_STREQ(text, "two");
+    EXPECT_FALSE(part->FindNextItem(kSPKindLabels));
+    EXPECT_EQ(sheets_[1]->CastTo(kTKTraitSpellTarget), sheets_[1]->CastTo(kTKTraitSpellTarget));
+    SHSetSheetFindHook(nullptr);
+    EXPECT_EQ(sheets_[0]->CastTo(kTKTraitSpellTarget), nullptr);
 }
 
 }  // namespace
