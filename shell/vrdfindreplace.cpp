@@ -168,11 +168,19 @@ bool SPcSpellFindDSet::NextChild()
     return false;
 }
 
+bool SPcSpellFindDSet::TakeTarget(TKcObject* object)
+{
+    const bool own = SetTarget(object);
+    if (TKcDSet* set = DSetOf(object)) childWalk = std::make_unique<SPcChildWalk>(set);
+    return own;
+}
+
+bool SPcSpellFindDSet::BeginItems(bool own) { return (own && Begin()) || NextChild(); }
+
 bool SPcSpellFindDSet::Find(TKcObject* object, bool select)
 {
     ResetEngine();
-    const bool own = SetTarget(object);
-    if (TKcDSet* set = DSetOf(object)) childWalk = std::make_unique<SPcChildWalk>(set);
+    const bool own = TakeTarget(object);
     if (!(state & kSPMainOpen)) ReadOptions();
     ResetKind();
     state |= kSPFindMode;
@@ -180,7 +188,7 @@ bool SPcSpellFindDSet::Find(TKcObject* object, bool select)
         TKReportError(kSPInfoNoKind, nullptr, nullptr, nullptr, 0, 0);
         return false;
     }
-    const bool found = ((own && Begin()) || NextChild()) && Walk(&SPcSpellFindDSet::FindTest, select);
+    const bool found = BeginItems(own) && Walk(&SPcSpellFindDSet::FindTest, select);
     if (!found) TKReportError(kSPInfoNotFound, nullptr, nullptr, nullptr, 0, 0);
     return found;
 }

@@ -351,14 +351,12 @@ bool SPcSpellFindDSet::SpellTest()
 void SPcSpellFindDSet::FindFirstMisspelling(TKcObject* object, TKValue* result)
 {
     ResetEngine();
-    bool found = false;
-    if (SetTarget(object)) {
-        state &= ~kSPFindMode;
-        kindSet = kSPKindLabels;
-        ResetKind();
-        ResetSession();
-        found = Begin() && Walk(&SPcSpellFindDSet::SpellTest, true);
-    }
+    const bool own = TakeTarget(object);
+    state &= ~kSPFindMode;
+    kindSet = kSPKindLabels;
+    ResetKind();
+    ResetSession();
+    const bool found = BeginItems(own) && Walk(&SPcSpellFindDSet::SpellTest, true);
     if (found && result)
         TKValueSetString(result, itemText.substr(position, matchLength).c_str(), 0);
     else if (!found)

@@ -179,6 +179,11 @@ public:
     void ReplaceAllFromCurrent();  // iReplace, then the next match, while there is one
     bool FindAfterMatch(bool select);  // the walk from past the current match (or replacement)
     bool FindTest();
+    // The object's searchable part becomes the target (true when it has one); a data set
+    // gets the walk over its children.
+    bool TakeTarget(TKcObject* object);
+    // The target's items (own: it has a searchable part), else the first acceptable child's.
+    bool BeginItems(bool own);
     // The target becomes the next child of the data set walked that is shown in the window,
     // not on a hidden page, searchable and on its first item; false when none is left.
     bool NextChild();

@@ -1,7 +1,7 @@
-// Find and replace over a workbook typed as a person types it: the SPELLFIND data set finds a
-// text on every shown sheet (a hidden one passed over), with letter case matched or not and
-// values matched only as a whole cell, replaces every match in one step, and Ctrl+Z gives the
-// cells back.
+// Find, replace and spelling over a workbook typed as a person types it: the SPELLFIND data
+// set finds a text on every shown sheet (a hidden one passed over), with letter case matched or
+// not and values matched only as a whole cell, replaces every match in one step, and Ctrl+Z
+// gives the cells back; spelling finds the misspelt labels of both sheets and corrects one.
 #include "road_fixture.h"
 
 #include "book/bkpage.h"
@@ -177,6 +177,31 @@ TEST_F(RoadFind, FindAndReplaceAcrossSheetsWithCaseAndWholeCellOptionsIsUndoable
     Stroke('Z', false, true);
     EXPECT_EQ(Entry(book, 0, 2, 0), "12");
     EXPECT_EQ(Entry(book, 0, 1, 1), "12");
+    W32TakeMessageBoxCalls();
+}
+
+// Spelling reaches the labels of every sheet; a word corrected in its cell stays corrected.
+TEST_F(RoadFind, SpellingFindsMisspeltLabelsOnEverySheetAndCorrectsOne)
+{
+    StartWithFinder();
+    TypeColumn({"Quarterly budjet", "12"});
+    InsertSheet();
+    TypeColumn({"Sales recieved"});
+    BKcMViewDSet* book = Workbook();
+    ASSERT_TRUE(book);
+    Run(kSPCmdInitializeSpelling);
+    EXPECT_EQ(Word(kSPCmdFindFirstMisspelling, book), "budjet");
+    TKValue text;
+    TKValueInitRecord(&text);
+    TKValueSetString(&text, "budget", 0);
+    EXPECT_FALSE(TKCatch([&] { TKSetById(finder, 0, kSPPropReplaceString, &text, 0); }));
+    TKValueClear(&text);
+    Run(kSPCmdReplace);
+    EXPECT_EQ(Entry(book, 0, 0, 0), "Quarterly budget");
+    EXPECT_EQ(Word(kSPCmdFindNextMisspelling), "recieved");
+    EXPECT_EQ(Word(kSPCmdFindNextMisspelling), "");
+    EXPECT_EQ(Word(kSPCmdFindFirstMisspelling, book), "recieved");
+    Run(kSPCmdShutdownSpelling);
     W32TakeMessageBoxCalls();
 }
 
