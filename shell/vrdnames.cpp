@@ -1,5 +1,5 @@
 // The name tables of the application's groups: the framework tool's classes, the preference
-// tool's classes and traits, the desktop's shared sheet settings and the scripting traits.
+// tool's and the SYSTEM tool's classes and traits, the desktop's shared sheet settings and the scripting traits.
 #include "shell/vrdnames.h"
 
 #include <cstddef>
@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint32_t kDesktopGroup = 0;
 constexpr uint32_t kVardleGroup = 4;
+constexpr uint32_t kSystemGroup = 19;
 constexpr uint32_t kPrefsGroup = 29;
 constexpr uint32_t kScriptObjectGroup = 40;
 
@@ -25,6 +26,8 @@ const char* const kVardleClasses[] = {
     "VRDcCNVDS",
     "TKcMenuItemProxy",
 };
+const char* const kSystemClasses[] = {"VRDcSystem", "VRDcApplOptions", "DLGcMgr", "VRDcDebug"};
+const char* const kSystemTraits[] = {"%ApplOptions", "%System", "%Debug"};
 const char* const kPrefsClasses[] = {"PREFcDeskPrefs", "PREFcFilePrefs", "PREFcZintLabel"};
 const char* const kPrefsTraits[] = {"%IntlDeskPrefs", "%DeskPrefs", "%FileViewPrefs", "%SessionPrefs"};
 const char* const kScriptObjectTraits[] = {
@@ -59,8 +62,10 @@ TKNameDescriptor Make()
 {
     TKNameDescriptor d{};
     d.classes[kVardleGroup] = List(kVardleClasses);
+    d.classes[kSystemGroup] = List(kSystemClasses);
     d.classes[kPrefsGroup] = List(kPrefsClasses);
     d.traits[kDesktopGroup] = List(kDesktopTraits.names);
+    d.traits[kSystemGroup] = List(kSystemTraits);
     d.traits[kPrefsGroup] = List(kPrefsTraits);
     d.traits[kScriptObjectGroup] = List(kScriptObjectTraits);
     return d;

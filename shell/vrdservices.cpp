@@ -11,6 +11,7 @@
 #include "shell/vrdpathsetting.h"
 #include "shell/vrdprefstool.h"
 #include "shell/vrdpropset.h"
+#include "shell/vrdsystemtool.h"
 
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkdispatch.h"
@@ -176,6 +177,8 @@ void VRDRegisterServices()
 {
     VRDRegisterMemberTables();
     PREFRegisterMembers();
+    // The SYSTEM tool's traits.
+    SYSTEMRegisterMembers();
     // The speller library is built in; the spelling commands load it by its component name.
     SPRegisterSpeller();
     TKSetToolServices(&kToolServices);
@@ -196,6 +199,7 @@ void VRDWithdrawServices()
     TKSetConvertServices(nullptr);
     TKSetReportServices(nullptr);
     TKSetToolServices(nullptr);
+    SYSTEMWithdrawMembers();
     PREFWithdrawMembers();
     VRDWithdrawMemberTables();
     gPointerMode = kNoPointerMode;

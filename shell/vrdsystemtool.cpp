@@ -36,13 +36,13 @@ TKcObject* SYSTEMToolCreateObject(TKcTool* tool, TKClassId classId, TKcObject* o
     TKcNRoot* scope = NamedOf(owner);
     switch (classId) {
     case kVRDcSystemId:
-        return new (type, kTKGeneralPool) VRDcSystem(scope, mode);
+        return new (type, kTKGeneralPool) VRDcSystem(tool, scope, mode);
     case kVRDcApplOptionsId:
-        return new (type, kTKGeneralPool) VRDcApplOptions(scope, mode);
+        return new (type, kTKGeneralPool) VRDcApplOptions(tool, scope, mode);
     case kDLGcMgrId:
         return new (type, kTKGeneralPool) DLGcMgr(tool, scope, mode);
     case kVRDcDebugId:
-        return new (type, kTKGeneralPool) VRDcDebug(scope, mode);
+        return new (type, kTKGeneralPool) VRDcDebug(tool, scope, mode);
     default:
         return nullptr;
     }

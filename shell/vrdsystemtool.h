@@ -1,9 +1,12 @@
-// The SYSTEM tool (group 19: classes 0x014E....): its entry and its class factory of the system
-// object, the application options, the dialog manager and the debugging object. The dialog
-// manager runs a dialog by its id, or from the open-dialog command, through the dialog factory
-// that the main library registers; the other three objects carry their class ids here and
-// their properties in the tool's later share.
+// The SYSTEM tool (group 19: classes 0x014E...., traits 0x014C....): its entry, its class
+// factory of the system object, the application options, the dialog manager and the debugging
+// object, and the member table of their traits. The dialog manager runs a dialog by its id, or
+// from the open-dialog command, through the dialog factory that the main library registers.
 #pragma once
+
+#include "shell/vrdapploptions.h"
+#include "shell/vrddebugobject.h"
+#include "shell/vrdsystem.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
@@ -16,10 +19,7 @@ class TKcWindow;
 class UIMScDialog;
 
 inline constexpr uint32_t kSYSTEMToolGroup = 19;
-inline constexpr TKClassId kVRDcSystemId = 0x014E0200;
-inline constexpr TKClassId kVRDcApplOptionsId = 0x014E0400;
 inline constexpr TKClassId kDLGcMgrId = 0x014E0600;
-inline constexpr TKClassId kVRDcDebugId = 0x014E0800;
 // The dialog manager's command part and its open-dialog command (dialog id, owner, flags,
 // three more, the result).
 inline constexpr TKClassId kDLGIfaceCommands = 0x01006C00;
@@ -39,21 +39,9 @@ TKcTool* SYSTEMToolCt(uint32_t module);
 // pool, or null for another id.
 TKcObject* SYSTEMToolCreateObject(TKcTool* tool, TKClassId classId, TKcObject* owner, uint16_t mode);
 
-// The system object, the application options and the debugging object: named roots of
-// their class ids.
-template <TKClassId Id>
-class VRDcSystemObject : public TKcNRoot {
-public:
-    VRDcSystemObject(TKcNRoot* owner, uint16_t mode) : TKcNRoot(owner)
-    {
-        classTag = "SysO";
-        TKConstructed(this, mode);
-    }
-    TKClassId GetClassId() override { return Id; }
-};
-using VRDcSystem = VRDcSystemObject<kVRDcSystemId>;
-using VRDcApplOptions = VRDcSystemObject<kVRDcApplOptionsId>;
-using VRDcDebug = VRDcSystemObject<kVRDcDebugId>;
+// The member table of %ApplOptions, %System and %Debug (class indexes 1 to 3 of group 19).
+void SYSTEMRegisterMembers();
+void SYSTEMWithdrawMembers();
 
 // What makes a dialog of an id, for its parent and owner; null for an id it does not make.
 using DLGDialogFactory = UIMScDialog* (*)(uint32_t dialogId, TKcWindow* parent, TKcObject* owner,

@@ -34,6 +34,7 @@ uint32_t TKStartProgram(const char* commandLine, uint16_t show)
     std::string line = commandLine;
     STARTUPINFOA startup{};
     startup.cb = 68;
+    startup.dwFlags = STARTF_USESHOWWINDOW;  // else the show mode is not read
     startup.wShowWindow = show;
     PROCESS_INFORMATION info{};
     if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP, nullptr,

@@ -104,10 +104,11 @@ TEST_F(Platform, ProgramStartsAnswerThirtyTwoOrTheClassicCodes)
 {
     W32TakeProgramStarts();
     EXPECT_EQ(TKStartProgram(nullptr, 1), 0u);
-    EXPECT_EQ(TKStartProgram("Z:\\bin\\true --flag", 1), 32u);
+    EXPECT_EQ(TKStartProgram("Z:\\bin\\true --flag", SW_SHOWMINNOACTIVE), 32u);
     auto starts = W32TakeProgramStarts();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].argv, (std::vector<std::string>{"Z:\\bin\\true", "--flag"}));
+    EXPECT_EQ(starts[0].show, SW_SHOWMINNOACTIVE);
     EXPECT_EQ(TKStartProgram("T:\\missing.exe", 1), ERROR_FILE_NOT_FOUND);
 }
 
