@@ -6,6 +6,7 @@
 #include "shell/vrdappl.h"
 #include "shell/vrdcipher.h"
 #include "shell/vrdcontainerops.h"
+#include "shell/vrddirtbag.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrddoccontent.h"
 #include "shell/vrddocprops.h"
@@ -259,6 +260,7 @@ VRDcDirtBagManager::VRDcDirtBagManager(TKcNRoot* owningScope, uint16_t mode) : T
 
 VRDcDirtBagManager::~VRDcDirtBagManager()
 {
+    VRDDirtBagRemoveAll(this);
     if (records) records->list.~TKcList();
     TKPoolDestroy(pool);
 }

@@ -144,25 +144,6 @@ Verdict MayOpen(const std::string& address)
     return Confirmed(kVRDAskOpenFile, address.c_str()) ? Verdict::Open : Verdict::Declined;
 }
 
-// The text as one argument of a command line: quoted, its quotes and the backslashes before
-// them escaped, so the program's split gives it back whole.
-std::string QuotedArgument(const std::string& text)
-{
-    std::string out = "\"";
-    size_t backslashes = 0;
-    for (char c : text) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, '\\');
-    return out + "\"";
-}
-
 // The registered browser program of "http\shell\open\command", cut after ".exe"; empty when
 // none is registered.
 std::string RegisteredBrowser()
@@ -187,6 +168,23 @@ std::string RegisteredBrowser()
 }
 
 }  // namespace
+
+std::string VRDQuotedArgument(const std::string& text)
+{
+    std::string out = "\"";
+    size_t backslashes = 0;
+    for (char c : text) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, '\\');
+    return out + "\"";
+}
 
 std::string VRDOSTypeText(const char* name, const char* release)
 {
@@ -319,7 +317,7 @@ void VRDcSysLaunchDefaultBrowserTask::Run()
     if (verdict != Verdict::Open) return;
     const std::string program = RegisteredBrowser();
     if (!program.empty()) {
-        std::string line = QuotedArgument(program) + " " + QuotedArgument(address);
+        std::string line = VRDQuotedArgument(program) + " " + VRDQuotedArgument(address);
         STARTUPINFOA startup{};
         startup.cb = 68;
         startup.dwFlags = STARTF_USESHOWWINDOW;

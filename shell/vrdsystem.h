@@ -96,3 +96,7 @@ public:
 // "%s%d.%02d" of the name, the major and the minor number; "UNKNOWN" when the release has no
 // number.
 std::string VRDOSTypeText(const char* name, const char* release);
+
+// The text as one argument of a command line: quoted, its quotes and the backslashes before
+// them escaped, so that the program's split gives it back whole.
+std::string VRDQuotedArgument(const std::string& text);
