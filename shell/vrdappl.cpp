@@ -386,7 +386,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     PREFSetDefaults(prefs);
     VRDAutoSaveStart(this);
     VRDMakeDefaultStyles(styles, styleWords);
-    TKSetMenuStateHook(VRDEditItemsHook);
+    TKSetMenuStateHook(VRDMenuStateHook);
     VRDHelpAttach(this);
     if (viewDataClass == kTKAppViewDataMdi)
         VRDCreateMainFrame(this, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,

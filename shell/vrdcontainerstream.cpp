@@ -5,6 +5,7 @@
 
 #include "shell/vrddocload.h"
 #include "shell/vrddocprops.h"
+#include "shell/vrdprotection.h"
 #include "shell/vrdstreamrecords.h"
 
 #include "framework/kernel/tkerror.h"
@@ -62,12 +63,18 @@ void TakeRecord(VRDcCNVardle* doc, VRDContainerRecord* read)
     if (read->flags & kRecordDesignMode) flags |= kVRDDocFlagDesignMode;
     TKUndoSaveWord(&doc->flags, kTKUndoMode);
     doc->flags = flags;
-    // A seal field of the earlier form holds the password itself, which is not kept.
-    const bool checked = (read->flags & (kVRDSealed | kVRDSealChecked)) == (kVRDSealed | kVRDSealChecked);
-    if (checked)
-        std::memcpy(doc->block, read->seal, sizeof doc->block);
-    else
-        std::memset(doc->block, 0, sizeof doc->block);
+    // A seal field of the earlier form holds the password itself: its check value is kept.
+    if (!(read->flags & kVRDSealed)) {
+        std::memset(doc->sealCheck, 0, sizeof doc->sealCheck);
+    } else if (read->flags & kVRDSealChecked) {
+        std::memcpy(doc->sealCheck, read->seal, sizeof doc->sealCheck);
+    } else {
+        char password[kVRDSealCheckSize] = {};
+        std::memcpy(password, read->seal, kVRDSealPasswordChars);
+        VRDSealCheckOf(password, doc->sealCheck);
+        std::memset(password, 0, sizeof password);
+    }
+    std::memset(read->seal, 0, sizeof read->seal);
     const uint16_t count = read->counters.count;
     const uint32_t room = (count + kCounterStep - 1) / kCounterStep * kCounterStep;
     auto* counters = room ? static_cast<VRDcCNVardle::Counter*>(TKMemAlloc(
@@ -89,7 +96,7 @@ void VRDcCNVardle::Save(TKArchiveRecord* record)
     VRDContainerRecord own;
     if (flags & kVRDDocFlagFormatProtected) {
         own.flags |= kVRDSealed | kVRDSealChecked;
-        std::memcpy(own.seal, block, sizeof own.seal);
+        std::memcpy(own.seal, sealCheck, sizeof own.seal);
     }
     if (flags & kVRDDocFlagDataProtected) own.flags |= kRecordDataProtected;
     if (flags & kVRDDocFlagDesignMode) own.flags |= kRecordDesignMode;

@@ -1,8 +1,9 @@
 // The Edit menu's clipboard items brought up to date when the menu opens or a shortcut key is
-// looked up.
+// looked up; the hook does the File menu's reservation items with them.
 #include "shell/vrdeditmenu.h"
 
 #include "shell/vrdappl.h"
+#include "shell/vrdprotection.h"
 
 #include "framework/windows/tkwmenu.h"
 #include "platform/win32/w32clipboard.h"
@@ -30,4 +31,9 @@ void VRDUpdateEditItems(VRDcAppl* app)
     SetAvailable(bar, kVRDItemPaste, selection && IsClipboardFormatAvailable(CF_TEXT));
 }
 
-void VRDEditItemsHook() { VRDUpdateEditItems(VRDGetApp()); }
+void VRDMenuStateHook()
+{
+    VRDcAppl* app = VRDGetApp();
+    VRDUpdateEditItems(app);
+    VRDUpdateReservationItems(app);
+}

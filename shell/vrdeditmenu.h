@@ -20,5 +20,6 @@ enum : uint32_t {
 // does and the clipboard holds text (what every copy carries and every clipboard part takes);
 // grayed otherwise. Not undoable: the states follow the selection, not the document.
 void VRDUpdateEditItems(VRDcAppl* app);
-// The menu-state hook of the window layer: VRDUpdateEditItems on the application.
-void VRDEditItemsHook();
+// The menu-state hook of the window layer: VRDUpdateEditItems and the reservation items
+// (VRDUpdateReservationItems) on the application.
+void VRDMenuStateHook();

@@ -154,14 +154,6 @@ void VRDcCNVardle::ClosePart::Invoke(TKMemberCall& call)
         VRDDocClose(doc_, call.count > 0 ? &call.args[0] : nullptr);
 }
 
-void VRDcCNVardle::DocumentPart::Invoke(TKMemberCall& call)
-{
-    if (call.reason != kTKCallCommand || call.id != kVRDCmdDocSave) return;
-    const bool prompted = doc_->state & kVRDStateSavePrompted;
-    doc_->state &= ~(kVRDStateSavePrompted | kVRDStateSaveFailed);
-    if (!VRDDocSave(doc_, prompted ? 1 : 0)) doc_->state |= kVRDStateSaveFailed;
-}
-
 void VRDcCNVardle::DeleteChild(TKcObject* child, uint16_t mode) { TKObjectDelete(this, child, mode); }
 
 uint32_t VRDcCNVardle::NextNumber(uint32_t key, uint32_t start)

@@ -185,11 +185,24 @@ const TKPropertyEntry kBarsProperties[] = {
 };
 
 // Class 62, 0x01007C00: the document's commands; Save (3) saves it to its own file.
+// FileSeal (7) seals (a non-zero first argument) or unseals, with the request's flags,
+// whether to ask the user and the password; ReservationReleased (8) and ReservationGet (9)
+// let go and take the reservation of its file.
+constexpr uint32_t kSealArgs[] = {kLong, kLong | kTKTypeOptional, kBool | kTKTypeOptional,
+                                  kText | kTKTypeOptional};
+const TKCommandRecord kSealRequest[] = {
+    {0, 4, kSealArgs}, {0, 3, kSealArgs}, {0, 2, kSealArgs}, {0, 1, kSealArgs}};
 const TKCommandEntry kDocumentCommands[] = {
     {nullptr, 0, nullptr, 0, 0, 0},
     {nullptr, 0, nullptr, 0, 0, 0},
     {nullptr, 0, nullptr, 0, 0, 0},
     {"Save", 0, kNoArguments, 1, 0, 0},
+    {nullptr, 0, nullptr, 0, 0, 0},
+    {nullptr, 0, nullptr, 0, 0, 0},
+    {nullptr, 0, nullptr, 0, 0, 0},
+    {"FileSeal", 0, kSealRequest, uint8_t(std::size(kSealRequest)), 0, 0},
+    {"ReservationReleased", 0, kNoArguments, 1, 0, 0},
+    {"ReservationGet", 0, kNoArguments, 1, 0, 0},
 };
 
 // Class 71, 0x01008E00: the designer frame of a range of cells.

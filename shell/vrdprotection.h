@@ -5,11 +5,19 @@
 // User-interface thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+class VRDcAppl;
 class VRDcCNVardle;
 
+// The Document trait's commands of the protections: FileSeal (seal or unseal, flags, ask,
+// password), ReservationReleased and ReservationGet.
+inline constexpr uint32_t kVRDCmdDocFileSeal = 0x01007D07;
+inline constexpr uint32_t kVRDCmdDocReservationReleased = 0x01007D08;
+inline constexpr uint32_t kVRDCmdDocReservationGet = 0x01007D09;
 inline constexpr uint32_t kVRDSealCheckSize = 16;
+inline constexpr size_t kVRDSealPasswordChars = 15;  // the longest seal password
 
 // A seal request: seal (non-zero) or unseal; flags bit 2 is refused with 0x4000C111; ask
 // takes the password from the password dialog (a cancel changes nothing), else password.
@@ -48,3 +56,7 @@ void VRDContainerDropReservation(VRDcCNVardle* doc);
 // After a read or a save: the file's last write becomes the document's stored date 2, which a
 // reservation compares with the file.
 void VRDContainerNoteFileWritten(VRDcCNVardle* doc);
+// The File menu's reservation items of the main frame kept in step with the active document:
+// Reserve File while it has a file it does not reserve, Release Reservation while it holds
+// one; neither without a document or its file.
+void VRDUpdateReservationItems(VRDcAppl* app);

@@ -2,6 +2,7 @@
 // identity, held while the document has it; a document that let it go reads its file shared.
 #include "shell/vrdprotection.h"
 
+#include "shell/vrdappl.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
@@ -169,4 +170,16 @@ void VRDContainerDropReservation(VRDcCNVardle* doc)
 void VRDContainerNoteFileWritten(VRDcCNVardle* doc)
 {
     if (HasFile(doc)) doc->info.dates[1] = LastWrite(doc);
+}
+
+void VRDUpdateReservationItems(VRDcAppl* app)
+{
+    TKcAppViewData* view = app ? app->mainView : nullptr;
+    if (!view) return;
+    TKcObject* active = TKAppGetActiveDocument(app);
+    auto* doc = active ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(active->CastTo(kVRDcCNVardleId)))
+                       : nullptr;
+    const bool file = doc && HasFile(doc);
+    TKMenuEnableItem(&view->menuOwner, kCmdGet, file && !doc->reservation);
+    TKMenuEnableItem(&view->menuOwner, kCmdRelease, file && doc->reservation);
 }

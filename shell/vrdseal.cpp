@@ -24,7 +24,6 @@ constexpr uint32_t kErrSealedAlready = 0x8000C13B;
 constexpr uint32_t kErrNotSealed = 0x8000C13C;
 constexpr uint32_t kNoticeSealed = 0x01007C92;
 constexpr uint32_t kRequestRefusedBit = 0x4;
-constexpr size_t kPasswordChars = 15;
 constexpr size_t kTypedBytes = 64;
 
 [[noreturn]] void Refuse(uint32_t code)
@@ -71,7 +70,7 @@ uint32_t VRDContainerFileSeal(VRDcCNVardle* doc, const VRDSealRequest& request)
     if (!sealing && !VRDDocSealed(doc)) Refuse(kErrNotSealed);
     char password[kTypedBytes] = {};
     if (!PasswordOf(doc, request, password, sizeof password)) return 0;
-    if (sealing && std::strlen(password) > kPasswordChars) {
+    if (sealing && std::strlen(password) > kVRDSealPasswordChars) {
         Clear(password, sizeof password);
         Refuse(kVRDErrPasswordTooLong);
     }

@@ -1,14 +1,25 @@
 // A sealed workbook in the application: its sheets refuse changes of their layout until it is
-// unsealed with the seal's password; a wrong password leaves the seal.
+// unsealed with the seal's password; a wrong password leaves the seal. The File menu reserves
+// the workbook's file and lets it go again.
 #include "road_fixture.h"
 
 #include "book/bkpageview.h"
 #include "framework/kernel/tkframe.h"
+#include "platform/win32/w32commdlg.h"
+#include "platform/win32/w32dialog.h"
+#include "platform/win32/w32menu.h"
+#include "platform/win32/w32path.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shinsertdelete.h"
 #include "sheet/range/shrange.h"
 #include "sheet/views/shsheetview.h"
+#include "shell/vrddocclose.h"
 #include "shell/vrdprotection.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +62,69 @@ TEST_F(RoadTest, SealedWorkbookRefusesChangesUntilUnsealed)
     EXPECT_EQ(Seal(doc, 0, "Owl"), 0u);
     EXPECT_EQ(InsertRow(Workbook()), 0u);
     W32TakeMessageBoxCalls();
+}
+
+// The item of the File menu chosen by its mnemonic.
+void ChooseInFileMenu(char key)
+{
+    W32QueueModalAction([key](HWND) {
+        W32InputKey(key, true);
+        W32InputKey(key, false);
+    });
+}
+
+// The File menu's items, without their shortcuts.
+std::vector<std::string> FileItems(HWND frame)
+{
+    std::vector<std::string> texts;
+    HMENU file = GetSubMenu(GetMenu(frame), 0);
+    for (INT i = 0; file && i < GetMenuItemCount(file); ++i) {
+        char text[64] = {};
+        GetMenuStringA(file, UINT(i), text, sizeof text, MF_BYPOSITION);
+        if (*text) texts.push_back(std::string(text).substr(0, std::string(text).find('\t')));
+    }
+    return texts;
+}
+
+TEST_F(RoadTest, TheFileMenuReservesTheWorkbooksFileAndLetsItGo)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Enter("7");
+    W32SetDrive('D', root);
+    W32DialogAnswer answer;
+    answer.kind = W32DialogKind::Save;
+    answer.files = {"D:\\reserved.vyn"};
+    W32QueueDialogAnswer(answer);
+    Stroke('S', false, true);
+    ASSERT_TRUE(std::filesystem::exists(root + "/reserved.vyn"));
+    ASSERT_EQ(Documents().size(), 1u);
+    VRDcCNVardle* doc = Documents()[0];
+    EXPECT_EQ(doc->reservation, nullptr);
+
+    // The menu offers what the document can do: first to reserve its file, then to let it go.
+    ChooseInFileMenu('R');
+    Stroke('F', true);
+    EXPECT_NE(doc->reservation, nullptr);
+    // The native menu shows what it showed when it opened, before the command ran.
+    const std::vector<std::string> before = FileItems(MainWindow());
+    EXPECT_NE(std::find(before.begin(), before.end(), "&Reserve File"), before.end());
+    EXPECT_EQ(std::find(before.begin(), before.end(), "Re&lease Reservation"), before.end());
+    ChooseInFileMenu('L');
+    Stroke('F', true);
+    EXPECT_EQ(doc->reservation, nullptr);
+    EXPECT_TRUE(doc->shared);
+    const std::vector<std::string> held = FileItems(MainWindow());
+    EXPECT_EQ(std::find(held.begin(), held.end(), "&Reserve File"), held.end());
+    EXPECT_NE(std::find(held.begin(), held.end(), "Re&lease Reservation"), held.end());
+    // Without the reservation the file is not saved; got again, it is.
+    EXPECT_EQ(VRDDocSave(doc, 1), 0u);
+    ChooseInFileMenu('R');
+    Stroke('F', true);
+    EXPECT_NE(doc->reservation, nullptr);
+    EXPECT_EQ(VRDDocSave(doc, 1), 1u);
+    W32TakeMessageBoxCalls();
+    W32SetDrive('D', {});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shell/vrdfileprefs.h"
 #include "shell/vrdprefobject.h"
 #include "shell/vrdprefstool.h"
+#include "shell/vrdprotection.h"
 
 #include "framework/kernel/tkcollectioniface.h"
 #include "framework/kernel/tkdispatch.h"
@@ -219,6 +220,68 @@ TEST_F(ContainerStreamTest, AStreamDamagedInsideTheContainerLeavesNothingOfIt)
         EXPECT_EQ(opened->streamObject, content);
         EXPECT_EQ(opened->loadedContent, nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// FileSeal by its id on the document: 0 or the code raised.
+uint32_t Seal(VRDcCNVardle* doc, uint32_t on, const char* password)
+{
+    TKValue args[4];
+    for (TKValue& a : args) TKValueInitRecord(&a);
+    TKValueSet(&args[0], on, kTKValLong);
+    TKValueSet(&args[1], 0, kTKValLong);
+    TKValueSet(&args[2], 0, kTKValBool);
+    TKValueSetString(&args[3], password, 0);
+    const TKCaught caught =
+        TKCatch([&] { TKExecuteCommand(doc, nullptr, kVRDCmdDocFileSeal, args, 4, 0, 0); });
+    for (TKValue& a : args) TKValueClear(&a);
+    return caught ? caught.code : 0;
+}
+
+TEST_F(ContainerStreamTest, TheSealSurvivesASaveAndReopenAndOpensOnlyWithItsPassword)
+{
+    ASSERT_EQ(Seal(book, 1, "Owl"), 0u);
+    ASSERT_TRUE(VRDDocSealed(book));
+    ASSERT_EQ(Save(book, "D:\\sealed.vyn"), 1u);
+
+    Book* opened = NewBook();
+    ASSERT_EQ(Open(opened, "D:\\sealed.vyn"), 0u);
+    EXPECT_TRUE(VRDDocSealed(opened));
+    EXPECT_EQ(Seal(opened, 0, "owl"), 0x4000C10Au);
+    EXPECT_TRUE(VRDDocSealed(opened));
+    EXPECT_EQ(Seal(opened, 0, "Owl"), 0u);
+    EXPECT_FALSE(VRDDocSealed(opened));
+
+    // Unsealed and saved again, it reopens unsealed.
+    ASSERT_EQ(Save(opened, "D:\\sealed.vyn"), 1u);
+    Book* again = NewBook();
+    ASSERT_EQ(Open(again, "D:\\sealed.vyn"), 0u);
+    EXPECT_FALSE(VRDDocSealed(again));
+    EXPECT_EQ(Seal(again, 0, "Owl"), 0x8000C13Cu);
+}
+
+TEST_F(ContainerStreamTest, ASealOfTheEarlierFormHoldsThePasswordItselfAndOpensWithIt)
+{
+    ASSERT_EQ(Seal(book, 1, "Owl"), 0u);
+    auto stream = Make<TKcMemoryStream>();
+    std::string bytes = CutStream(book, stream.get(), 0);
+    // Record 266: version, flags, then the seal field; made into the earlier form.
+    const size_t at = bytes.find(Half(266) + Half(24));
+    ASSERT_NE(at, std::string::npos);
+    const size_t flags = at + 4 + 4;
+    ASSERT_EQ(bytes.substr(flags, 2), Half(0x11));
+    bytes.replace(flags, 2 + 16, Half(0x01) + std::string("Owl") + std::string(13, '\0'));
+    FillStream(stream.get(), bytes);
+
+    Book* opened = NewBook();
+    VRDDocLoad load{nullptr, 1, {}};
+    ASSERT_FALSE(TKCatch([&] { VRDDocLoadStream(opened, stream.get(), &load); }));
+    EXPECT_TRUE(VRDDocSealed(opened));
+    EXPECT_EQ(Seal(opened, 0, "Ow"), 0x4000C10Au);
+    EXPECT_EQ(Seal(opened, 0, "Owl"), 0u);
 }
 
 }  // namespace
