@@ -1,11 +1,13 @@
-// The commands of a document's Document trait: saving to its own file, and its protections
-// (the seal, the reservation of its file).
+// The commands of a document's Document trait: saving to its own file, its protections (the
+// seal, the reservation of its file) and the lock of its data.
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocclose.h"
+#include "shell/vrddocprops.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdprotection.h"
 
 #include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkvalue.h"
 
 namespace {
@@ -28,6 +30,34 @@ void SaveCommand(VRDcCNVardle* doc)
     if (!VRDDocSave(doc, prompted ? 1 : 0)) doc->state |= kVRDStateSaveFailed;
 }
 
+// DataProtected set to the value, and the current window's own Lock run with it: a lock is
+// set before the window's, a release after. The window's Lock, when only the document serves
+// it, comes back here and ends.
+void Lock(VRDcCNVardle* doc, uint32_t value)
+{
+    if (doc->locking) return;
+    TKValue flag;
+    TKValueInitRecord(&flag);
+    TKValueSet(&flag, value != 0, kTKValBool);
+    const auto protect = [&] { VRDDocProperty(doc, &flag, kVRDDocDataProtected, 0); };
+    const auto lockWindow = [&] {
+        VRDcCNVDS* view = VRDContainerCurrentView(doc);
+        if (!view) return;
+        doc->locking = true;
+        const TKCaught caught =
+            TKCatch([&] { TKExecuteCommand(view, nullptr, kVRDCmdDocLock, &flag, 1, 0, 0); });
+        doc->locking = false;
+        if (caught) TKThrow(caught.code);
+    };
+    if (value) {
+        protect();
+        lockWindow();
+    } else {
+        lockWindow();
+        protect();
+    }
+}
+
 }  // namespace
 
 void VRDcCNVardle::DocumentPart::Invoke(TKMemberCall& call)
@@ -36,6 +66,9 @@ void VRDcCNVardle::DocumentPart::Invoke(TKMemberCall& call)
     switch (call.id) {
     case kVRDCmdDocSave:
         SaveCommand(doc_);
+        return;
+    case kVRDCmdDocLock:
+        Lock(doc_, WordOf(call, 0));
         return;
     case kVRDCmdDocFileSeal: {
         const VRDSealRequest request{WordOf(call, 0), WordOf(call, 1), WordOf(call, 2) != 0, TextOf(call, 3)};

@@ -8,7 +8,6 @@
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddirtbag.h"
 #include "shell/vrddocclose.h"
-#include "shell/vrddoccontent.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdnewdoc.h"
@@ -25,6 +24,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -140,8 +140,7 @@ void* VRDcCNVardle::QueryIface(TKClassId id)
     if (id == kPRIfaceDocumentPrint) return &printPart;
     if (id == kVRDIfaceCellEngine) {
         // A new document gets its content when its cell-engine part is first asked for.
-        const VRDDocumentContent* content = VRDGetDocumentContent();
-        if (!streamObject && content && content->make) streamObject = content->make(this);
+        if (!streamObject) CreateDocument(std::exchange(documentClass, 0));
         if (streamObject) return streamObject->CastTo(id);
     }
     if (void* answer = TKcCONTAINER::QueryIface(id)) return answer;

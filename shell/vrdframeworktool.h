@@ -21,6 +21,7 @@ class TKcAppViewData;
 class TKcWindow;
 class VRDFileName;
 class VRDcCNPackMgr;
+class VRDcCNVDS;
 class VRDcCNViewIDX;
 class VRDcCloseTask;
 class VRDcFileCipher;
@@ -78,6 +79,22 @@ public:
     // The container's undoable delete, then its collection's.
     void UndoableDelete() override;
 
+    // Its children (vrdcontainerchildren.cpp). The type name, text 782.
+    void GetTypeName(char* buffer, size_t size) override;
+    // The document's own name, else a child of an unnamed document, else an item of the
+    // collection.
+    TKcNRoot* FindChildByName(const char* name) override;
+    // The document (kTKIterDSets), its children (kTKIterDescend; kTKIterDescendUnnamed while
+    // it has no name) before the collection's items; neither bit answers nothing.
+    TKcDSetChildIter* NewChildIterator(uint16_t filter) override;
+    // Makes the document of the class (0: the tool registry's document class): the workbook
+    // through the content its layer makes, any other class as a child. It replaces the one
+    // kept; null when none could be made.
+    TKcObject* CreateDocument(TKClassId classId);
+    // The document kept, or the one of the stored document class, made now.
+    TKcObject* GetDocument();
+    bool locking = false;  // its Lock runs the current window's
+
     // Its state switches (vrddocstate.cpp). Flag 0 marks it changed; any other flag marks it
     // saved, clearing the cell engine's sheet marks with it. The zone 0x2000 logs the change
     // for undo. Then the second (embedding) switch with the same arguments.
@@ -99,7 +116,8 @@ public:
     char* substituteName = nullptr;  // shown instead of the file name (an untitled document's)
     uint32_t flags = 1;  // bit 0: no load running
     uint16_t textCodePage = 256;
-    TKcObject* streamObject = nullptr;  // owned: the root object read from the native stream
+    TKcObject* streamObject = nullptr;  // owned: the document, the root object of the native stream
+    TKClassId documentClass = 0;  // the class of the document to make when first asked for
     // The document properties: texts, the creation, modification and last-printed dates,
     // revisions and stored editing minutes; the open date, the size and the 16-byte block.
     VRDDocInfo info;
@@ -171,6 +189,12 @@ public:
     };
     Collection collection{this};
 };
+
+// The container's current window: its first view that is not auxiliary, or null.
+VRDcCNVDS* VRDContainerCurrentView(VRDcCNVardle* doc);
+// Stores the class of the document the container makes when first asked for it; 0 stores the
+// tool registry's document class (0 when the registry names none).
+void VRDContainerSetDocClass(VRDcCNVardle* doc, TKClassId classId);
 
 // Flags of a container's view: an auxiliary window, not counted among the document's windows,
 // and one that is not listed.

@@ -184,7 +184,8 @@ const TKPropertyEntry kBarsProperties[] = {
     {"SheetBar", 0, {kReadable, kBool}, 0}, {"Frame", 0, {kReadable, kBool}, 0},
 };
 
-// Class 62, 0x01007C00: the document's commands; Save (3) saves it to its own file.
+// Class 62, 0x01007C00: the document's commands; Save (3) saves it to its own file, Lock (6)
+// protects its data (a non-zero argument) or lets it be changed again.
 // FileSeal (7) seals (a non-zero first argument) or unseals, with the request's flags,
 // whether to ask the user and the password; ReservationReleased (8) and ReservationGet (9)
 // let go and take the reservation of its file.
@@ -192,6 +193,8 @@ constexpr uint32_t kSealArgs[] = {kLong, kLong | kTKTypeOptional, kBool | kTKTyp
                                   kText | kTKTypeOptional};
 const TKCommandRecord kSealRequest[] = {
     {0, 4, kSealArgs}, {0, 3, kSealArgs}, {0, 2, kSealArgs}, {0, 1, kSealArgs}};
+constexpr uint32_t kLockArgs[] = {kLong};
+const TKCommandRecord kLockValue[] = {{0, 1, kLockArgs}};
 const TKCommandEntry kDocumentCommands[] = {
     {nullptr, 0, nullptr, 0, 0, 0},
     {nullptr, 0, nullptr, 0, 0, 0},
@@ -199,7 +202,7 @@ const TKCommandEntry kDocumentCommands[] = {
     {"Save", 0, kNoArguments, 1, 0, 0},
     {nullptr, 0, nullptr, 0, 0, 0},
     {nullptr, 0, nullptr, 0, 0, 0},
-    {nullptr, 0, nullptr, 0, 0, 0},
+    {"Lock", 0, kLockValue, 1, 0, 0},
     {"FileSeal", 0, kSealRequest, uint8_t(std::size(kSealRequest)), 0, 0},
     {"ReservationReleased", 0, kNoArguments, 1, 0, 0},
     {"ReservationGet", 0, kNoArguments, 1, 0, 0},

@@ -127,6 +127,7 @@ public:
 // The pre-order walk over a data set's children that NewChildIterator makes.
 class TKcDSetChildIter : public TKcBasicObject, public TKcIterIface {
 public:
+    // Without children (null) it walks only what a nested iterator answers.
     TKcDSetChildIter(TKcList* children, uint16_t filter, uint16_t mode);
     ~TKcDSetChildIter() override;  // the list iterator and a pending nested one
 
@@ -135,7 +136,7 @@ public:
     TKcObject* Next() override;
 
     uint16_t filter;
-    TKcListIter* links;
+    TKcListIter* links = nullptr;
     TKcDSetChildIter* nested = nullptr;
 
 protected:

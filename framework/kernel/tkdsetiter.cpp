@@ -7,6 +7,10 @@
 TKcDSetChildIter::TKcDSetChildIter(TKcList* children, uint16_t filter, uint16_t mode)
     : TKcBasicObject(kTKModeBase), filter(filter)
 {
+    if (!children) {
+        TKConstructed(this, mode);
+        return;
+    }
     links = children->NewIterator();
     if (!links) TKThrow(kTKErrOutOfMemory);
     links->iterFlags |= kTKIterMoved;  // the first Next takes the first link itself
@@ -29,10 +33,11 @@ TKcObject* TKcDSetChildIter::First()
     return Next();
 }
 
-TKcObject* TKcDSetChildIter::NextChild() { return links->Next(); }
+TKcObject* TKcDSetChildIter::NextChild() { return links ? links->Next() : nullptr; }
 
 void TKcDSetChildIter::Restart()
 {
+    if (!links) return;
     links->First(0);
     links->iterFlags |= kTKIterMoved;
 }
