@@ -138,8 +138,6 @@ VRDcCloseTask::VRDcCloseTask(uint16_t mode)
     : TKcTask("File//Window-Close", nullptr, kClosePriority, 0, kTKTaskIdle | kTKTaskNoRetry, kTKModeBase)
 {
     items = new (kTKAllocTracked, kTKGeneralPool) TKcObjList(0);
-    auto* first = new (kTKAllocTracked, kTKGeneralPool) TKcObjNode(nullptr, 0);
-    items->Insert(&first->link, &items->sentinel, 0);
     TKConstructed(this, mode);
 }
 
@@ -164,7 +162,7 @@ void VRDcCloseTask::Run()
             doc->UndoableDelete();
             TKTaskDestroy(this);
         } else if (!items->Empty()) {
-            delete items->RemoveFirst(1, 0);
+            VRDCloseQueuedWindow(this);
             if (!items->Empty()) TKTaskActivate(this);
         }
         TKUndoEndStep();
@@ -215,9 +213,37 @@ uint32_t VRDDocSave(VRDcCNVardle* doc, uint32_t)
     return caught ? 0 : saved;
 }
 
+uint32_t VRDAskSaveChanges(VRDcCNVardle* doc, uint32_t runSave)
+{
+    char shown[kVRDDialogText] = {};
+    Shown(doc, shown, sizeof shown);
+    const uint8_t answer =
+        TKMessageBox(SaveQuestion(doc), 0, kTKBoxYesNoCancel, shown, nullptr, nullptr, 0, 0, kTKIconQuestion);
+    if (answer == kTKResultNo) return kVRDAnswerDiscard;
+    if (answer != kTKResultYes) return kVRDAnswerCancel;
+    if (runSave && !VRDDocSaveByPrompt(doc, 0)) return kVRDAnswerCancel;
+    return kVRDAnswerSave;
+}
+
+uint32_t VRDDocSaveByPrompt(VRDcCNVardle* doc, uint32_t keepUnmarked)
+{
+    if (!keepUnmarked) {
+        TKUndoSaveMasked(&doc->state, kVRDStateSavePrompted, kTKUndoMode);
+        doc->state |= kVRDStateSavePrompted;
+    }
+    doc->state &= ~kVRDStateSaveFailed;
+    const TKCaught caught =
+        TKCatch([&] { TKExecuteCommand(doc, nullptr, kVRDCmdDocSave, nullptr, 0, 0, 0); });
+    const bool failed = doc->state & kVRDStateSaveFailed;
+    doc->state &= ~(kVRDStateSavePrompted | kVRDStateSaveFailed);
+    if (caught) TKThrow(caught.code);
+    return failed ? 0 : 1;
+}
+
 void VRDDocClose(VRDcCNVardle* doc, const TKValue* save)
 {
-    if (!doc->closeTask || !(doc->closeTask->state & kTKTaskIdle)) return;
+    VRDContainerFlushCloses(doc);  // windows waiting to close go first
+    if (!doc->closeTask || doc->closeTask->document) return;  // its close is under way
     const bool given = Present(save);
     const bool saveChoice = given && save->payload != 0;
     const bool changed = Changed(doc);
@@ -225,12 +251,7 @@ void VRDDocClose(VRDcCNVardle* doc, const TKValue* save)
     if (app) ++app->nested;
     const TKCaught caught = TKCatch([&] {
         if (changed && !given) {
-            char shown[kVRDDialogText] = {};
-            Shown(doc, shown, sizeof shown);
-            const uint8_t answer = TKMessageBox(SaveQuestion(doc), 0, kTKBoxYesNoCancel, shown, nullptr,
-                                                nullptr, 0, 0, kTKIconQuestion);
-            if (answer == kTKResultCancel || answer == kTKResultNone) return;
-            if (answer == kTKResultYes && !VRDDocSave(doc, 1)) return;
+            if (VRDAskSaveChanges(doc, 1) == kVRDAnswerCancel) return;
         } else if (changed && saveChoice && !VRDDocSave(doc, 1)) {
             return;
         }

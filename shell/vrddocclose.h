@@ -25,16 +25,27 @@ inline constexpr uint32_t kVRDAskSaveFile = 0x8000C12C;
 inline constexpr uint32_t kVRDErrEmbeddedClose = 0x803FC169;
 
 // "File//Window-Close" (priority 64): one per document container, idle until a close is
-// asked for; its pending work items are kept in a list.
+// asked for: the document's close, or its queue of windows to close, one per run.
 class VRDcCloseTask : public TKcTask {
 public:
     explicit VRDcCloseTask(uint16_t mode);
     ~VRDcCloseTask() override;  // the pending items and the list
     void Run() override;
     VRDcCNVardle* document = nullptr;  // the document to close, or null
-    TKcObjList* items = nullptr;
+    TKcObjList* items = nullptr;  // the windows (VRDcCNVDS) waiting to close
+    VRDcCNVardle* owner = nullptr;  // the document whose windows they are
 };
+// Closes the first queued window: hidden, then deleted from its document undoably.
+void VRDCloseQueuedWindow(VRDcCloseTask* task);
 
+// The save question of a changed document (Yes, No, Cancel): kVRDAnswerSave, after saving it
+// when runSave is set (a failed or cancelled save answers kVRDAnswerCancel), kVRDAnswerDiscard
+// or kVRDAnswerCancel.
+enum : uint32_t { kVRDAnswerSave = 0, kVRDAnswerDiscard = 1, kVRDAnswerCancel = 2 };
+uint32_t VRDAskSaveChanges(VRDcCNVardle* doc, uint32_t runSave);
+// The document's Save command run for the question, marked as asked for by it unless
+// keepUnmarked is 1: 1 when it saved. Errors of the save pass on, the marks cleared.
+uint32_t VRDDocSaveByPrompt(VRDcCNVardle* doc, uint32_t keepUnmarked);
 // The document's close operation; save (may be null or empty) is the save choice.
 void VRDDocClose(VRDcCNVardle* doc, const TKValue* save);
 void VRDDocCloseViews(VRDcCNVardle* doc);  // its windows closed, its close task ready

@@ -1,9 +1,10 @@
-// The commands of a document's Document trait: saving to its own file, its protections (the
-// seal, the reservation of its file) and the lock of its data.
+// The commands of a document's Document trait: its poll tasks, saving to its own file, its
+// protections (the seal, the reservation of its file) and the lock of its data.
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdpolltasks.h"
 #include "shell/vrdprotection.h"
 
 #include "framework/kernel/tkdispatch.h"
@@ -64,6 +65,12 @@ void VRDcCNVardle::DocumentPart::Invoke(TKMemberCall& call)
 {
     if (call.reason != kTKCallCommand) return;
     switch (call.id) {
+    case kVRDCmdDocStartPoll:
+        VRDContainerStartPoll(doc_, WordOf(call, 0), WordOf(call, 1), WordOf(call, 2));
+        return;
+    case kVRDCmdDocEndPoll:
+        VRDContainerEndPoll(doc_, WordOf(call, 0));
+        return;
     case kVRDCmdDocSave:
         SaveCommand(doc_);
         return;

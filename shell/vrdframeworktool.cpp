@@ -11,6 +11,7 @@
 #include "shell/vrddocprops.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdnewdoc.h"
+#include "shell/vrdpolltasks.h"
 #include "shell/vrdprotection.h"
 #include "shell/vrdviewdata.h"
 
@@ -93,6 +94,7 @@ VRDcCNVardle::VRDcCNVardle(TKcNRoot* owningScope, uint16_t mode)
 {
     classTag = "CNVd";
     closeTask = new (kTKAllocTracked, kTKGeneralPool) VRDcCloseTask(0);
+    closeTask->owner = this;
     if (TKcAppl* app = TKGetApp()) app->PostNotice(kVRDNoticeNewObject, reinterpret_cast<uintptr_t>(this));
     TKConstructed(this, mode);
 }
@@ -100,6 +102,7 @@ VRDcCNVardle::VRDcCNVardle(TKcNRoot* owningScope, uint16_t mode)
 VRDcCNVardle::~VRDcCNVardle()
 {
     if (closeTask) TKTaskDestroy(closeTask);
+    VRDContainerEndPolls(this);
     delete streamObject;
     delete loadedContent;
     delete packManager;
@@ -188,13 +191,17 @@ void* VRDcCNVDS::CastTo(TKClassId id)
     if (id == kVRDcCNVDSId) return static_cast<TKcObject*>(this);
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKIfaceViewWindow) return static_cast<TKcMemberIface*>(&windowPart);
+    if (id == kIfaceVDSClose) return static_cast<TKcMemberIface*>(&closePart);
     return TKcViewData::CastTo(id);
 }
 
 void* VRDcCNVDS::QueryIface(TKClassId id)
 {
     if (id == kTKIfaceViewWindow) return static_cast<TKcMemberIface*>(&windowPart);
-    if (id == kIfaceVDSClose || id == kIfaceVDSBars) return owner ? owner->QueryIface(id) : nullptr;
+    if (id == kIfaceVDSClose) return static_cast<TKcMemberIface*>(&closePart);
+    if (id == kIfaceVDSBars) return owner ? owner->QueryIface(id) : nullptr;
+    // The frame asks the view data's class interface for its options.
+    if (id == kTKIfaceViewDataOptions) return static_cast<TKViewDataOptions*>(&options);
     if (void* answer = CastTo(id)) return answer;
     return owner ? owner->QueryIface(id) : nullptr;
 }

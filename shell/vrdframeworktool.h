@@ -10,6 +10,7 @@
 #include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkviewdata.h"
+#include "framework/windows/tkwframe.h"
 #include "platform/gfx/wsm.h"
 #include "print/prdocprint.h"
 #include "shell/vrddocinfo.h"
@@ -25,6 +26,7 @@ class VRDcCNVDS;
 class VRDcCNViewIDX;
 class VRDcCloseTask;
 class VRDcFileCipher;
+class VRDcPollTask;
 class LockMgr;
 
 inline constexpr TKClassId kVRDcCNVardleId = 0x01120400;
@@ -94,6 +96,7 @@ public:
     // The document kept, or the one of the stored document class, made now.
     TKcObject* GetDocument();
     bool locking = false;  // its Lock runs the current window's
+    VRDcPollTask* polls[4] = {};  // its poll tasks by slot (vrdpolltasks.h), owned by the scheduler
 
     // Its state switches (vrddocstate.cpp). Flag 0 marks it changed; any other flag marks it
     // saved, clearing the cell engine's sheet marks with it. The zone 0x2000 logs the change
@@ -190,6 +193,15 @@ public:
     Collection collection{this};
 };
 
+// A window of the container asked to close (save: the close's save choice, or null): an
+// auxiliary one is deleted alone (undoably); the last ordinary one closes the document
+// through its Close command, with its questions; any other is queued on the document's
+// close task, which closes one window per run.
+void VRDViewCloseRequest(VRDcCNVDS* view, const TKValue* save);
+// Queues the window on its document's close task (once) and makes the task ready.
+void VRDQueueWindowClose(VRDcCNVardle* doc, VRDcCNVDS* view);
+// Runs the document's pending window closes now.
+void VRDContainerFlushCloses(VRDcCNVardle* doc);
 // The container's current window: its first view that is not auxiliary, or null.
 VRDcCNVDS* VRDContainerCurrentView(VRDcCNVardle* doc);
 // Stores the class of the document the container makes when first asked for it; 0 stores the
@@ -208,7 +220,7 @@ public:
     ~VRDcCNVDS() override;
     void* CastTo(TKClassId id) override;
     TKcObject* GetNamedObject() override { return TKcViewData::GetNamedObject(); }
-    void* QueryIface(TKClassId id) override;  // the owner's
+    void* QueryIface(TKClassId id) override;  // its parts, its options, else the owner's
     TKClassId GetClassId() override { return kVRDcCNVDSId; }
     bool HasName() override { return true; }
     void GetName(char* buffer, size_t size) override;  // its title, else the default caption
@@ -245,6 +257,27 @@ public:
         VRDcCNVDS* view_;
     };
     WindowPart windowPart{this};
+    // Its %Close part (vrdwindowclose.cpp): Close closes this window; the document goes with
+    // its last ordinary window.
+    class ClosePart final : public TKcMemberIface {
+    public:
+        explicit ClosePart(VRDcCNVDS* view) : view_(view) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        VRDcCNVDS* view_;
+    };
+    ClosePart closePart{this};
+    // Its options as the frame reads them (interface 0x01121600): its flags.
+    class Options final : public TKViewDataOptions {
+    public:
+        explicit Options(VRDcCNVDS* view) : view_(view) {}
+        uint32_t OptionWord() override { return view_->flags; }
+
+    private:
+        VRDcCNVDS* view_;
+    };
+    Options options{this};
 
     TKPtrCell holder;  // watched: the application view data that holds the view
     int32_t rect[4] = {int32_t(kVRDUnplaced), int32_t(kVRDUnplaced), int32_t(kVRDUnplaced),

@@ -184,7 +184,8 @@ const TKPropertyEntry kBarsProperties[] = {
     {"SheetBar", 0, {kReadable, kBool}, 0}, {"Frame", 0, {kReadable, kBool}, 0},
 };
 
-// Class 62, 0x01007C00: the document's commands; Save (3) saves it to its own file, Lock (6)
+// Class 62, 0x01007C00: the document's commands; StartPoll (1: slot, period, limit) and
+// EndPoll (2: slot) start and end its poll tasks; Save (3) saves it to its own file, Lock (6)
 // protects its data (a non-zero argument) or lets it be changed again.
 // FileSeal (7) seals (a non-zero first argument) or unseals, with the request's flags,
 // whether to ask the user and the password; ReservationReleased (8) and ReservationGet (9)
@@ -195,10 +196,13 @@ const TKCommandRecord kSealRequest[] = {
     {0, 4, kSealArgs}, {0, 3, kSealArgs}, {0, 2, kSealArgs}, {0, 1, kSealArgs}};
 constexpr uint32_t kLockArgs[] = {kLong};
 const TKCommandRecord kLockValue[] = {{0, 1, kLockArgs}};
+constexpr uint32_t kPollArgs[] = {kLong, kLong, kLong | kTKTypeOptional};
+const TKCommandRecord kStartPoll[] = {{0, 3, kPollArgs}, {0, 2, kPollArgs}};
+const TKCommandRecord kEndPoll[] = {{0, 1, kPollArgs}};
 const TKCommandEntry kDocumentCommands[] = {
     {nullptr, 0, nullptr, 0, 0, 0},
-    {nullptr, 0, nullptr, 0, 0, 0},
-    {nullptr, 0, nullptr, 0, 0, 0},
+    {"StartPoll", 0, kStartPoll, uint8_t(std::size(kStartPoll)), 0, 0},
+    {"EndPoll", 0, kEndPoll, 1, 0, 0},
     {"Save", 0, kNoArguments, 1, 0, 0},
     {nullptr, 0, nullptr, 0, 0, 0},
     {nullptr, 0, nullptr, 0, 0, 0},

@@ -4,6 +4,7 @@
 // the tab's popup, whose items act on that sheet.
 #include "road_fixture.h"
 
+#include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwtabbar.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32menu.h"
@@ -91,6 +92,33 @@ TEST_F(RoadTest, WindowNewWindowOpensASecondWindowOntoTheWorkbook)
     Stroke('W', true);
     EXPECT_EQ(ShownViews(book), 2);
     EXPECT_EQ(Documents().size(), 1u);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// Closing one of the workbook's two windows closes that window alone; closing the last one
+// closes the workbook.
+TEST_F(RoadTest, ClosingOneOfTwoWindowsLeavesTheWorkbookOpen)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    ChooseInMenu('N');
+    Stroke('W', true);
+    ASSERT_EQ(ShownViews(book), 2);
+    auto* frame = dynamic_cast<TKcAppMDIView*>(app->mainFrame);
+    ASSERT_NE(frame, nullptr);
+    const auto closeActive = [&] {
+        const HWND active = HWND(SendMessageA(frame->MdiClient(), WM_MDIGETACTIVE, 0, 0));
+        ASSERT_NE(active, HWND(0));
+        SendMessageA(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+        Turn();
+    };
+    closeActive();
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(ShownViews(book), 1);
+    closeActive();
+    EXPECT_TRUE(Documents().empty());
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 

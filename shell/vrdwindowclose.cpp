@@ -1,0 +1,97 @@
+// Closing one window of a document: an auxiliary window goes alone, the last ordinary one
+// takes the document with it, others wait on the document's close task, which closes one per
+// run in an undo step of its own.
+#include "shell/vrdappl.h"
+#include "shell/vrddocclose.h"
+#include "shell/vrdframeworktool.h"
+
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwindow.h"
+
+namespace {
+
+VRDcCNVDS* ViewOf(TKcObject* object)
+{
+    return object ? static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(object->CastTo(kVRDcCNVDSId))) : nullptr;
+}
+
+VRDcCNVardle* DocumentOf(VRDcCNVDS* view)
+{
+    TKcObject* owner = view->owner;
+    return owner ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(owner->CastTo(kVRDcCNVardleId)))
+                 : nullptr;
+}
+
+// The document's ordinary windows, counted up to two.
+uint32_t OrdinaryWindows(VRDcCNVardle* doc)
+{
+    uint32_t n = 0;
+    for (TKListLink* l = doc->views.First(); l != &doc->views.sentinel && n < 2; l = l->next)
+        if (VRDcCNVDS* view = ViewOf(l->object); view && !(view->flags & kVRDViewAuxiliary)) ++n;
+    return n;
+}
+
+bool Queued(VRDcCloseTask* task, VRDcCNVDS* view)
+{
+    for (TKListLink* l = task->items->First(); l != &task->items->sentinel; l = l->next)
+        if (l->object == view) return true;
+    return false;
+}
+
+}  // namespace
+
+void VRDcCNVDS::ClosePart::Invoke(TKMemberCall& call)
+{
+    if (call.reason == kTKCallCommand && call.id == kVRDCmdDocClose)
+        VRDViewCloseRequest(view_, call.count > 0 ? &call.args[0] : nullptr);
+}
+
+void VRDViewCloseRequest(VRDcCNVDS* view, const TKValue* save)
+{
+    VRDcCNVardle* doc = DocumentOf(view);
+    if (!doc) return;
+    if (view->flags & kVRDViewAuxiliary) {
+        doc->DeleteChild(view, kTKUndoMode);
+        return;
+    }
+    if (OrdinaryWindows(doc) < 2) {
+        TKValue choice;
+        TKValueInitRecord(&choice);
+        if (save) choice = *save;
+        TKExecuteCommand(doc, nullptr, kVRDCmdDocClose, &choice, save ? 1 : 0, 0, 0);
+        return;
+    }
+    VRDQueueWindowClose(doc, view);
+}
+
+void VRDQueueWindowClose(VRDcCNVardle* doc, VRDcCNVDS* view)
+{
+    VRDcCloseTask* task = doc->closeTask;
+    if (!task || Queued(task, view)) return;
+    auto* node = new (kTKAllocTracked, kTKGeneralPool) TKcObjNode(view, 0);
+    task->items->Insert(&node->link, &task->items->sentinel, 0);
+    TKTaskActivate(task);
+}
+
+void VRDCloseQueuedWindow(VRDcCloseTask* task)
+{
+    TKListLink* first = task->items->First();
+    if (first == &task->items->sentinel) return;
+    VRDcCNVDS* view = ViewOf(first->object);
+    task->items->Remove(first, 1, 0);
+    delete TKNodeOfLink(first);
+    if (!view || !task->owner) return;
+    if (view->frame) {
+        view->frame->state |= kTKStateClosing;
+        view->frame->Show(0);
+    }
+    task->owner->DeleteChild(view, kTKUndoMode);
+}
+
+void VRDContainerFlushCloses(VRDcCNVardle* doc)
+{
+    // The task runs here while windows wait and it is ready, neither running nor waiting.
+    VRDcCloseTask* task = doc->closeTask;
+    while (task && !task->document && !task->items->Empty() && TKTaskReadyToRun(task)) task->Run();
+}
