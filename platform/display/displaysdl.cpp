@@ -57,11 +57,13 @@ public:
         auto it = windows_.find(top);
         if (!shown) {
             if (it != windows_.end()) {
+                if (SDL_GetKeyboardFocus()) focusOwed_ = true;
                 if (IsIconic(top)) {
                     SDL_MinimizeWindow(it->second.window);
                 } else {
                     SDL_HideWindow(it->second.window);
                 }
+                SyncFocus();
             }
             return;
         }
@@ -112,8 +114,10 @@ public:
     {
         auto it = windows_.find(top);
         if (it == windows_.end()) return;
+        if (SDL_GetKeyboardFocus()) focusOwed_ = true;
         Close(it->second);
         windows_.erase(it);
+        SyncFocus();
     }
 
     void Present(HWND top, const RECT& dirty) override
@@ -139,6 +143,7 @@ public:
     {
         std::vector<SDL_Event> events;
         SDL_Event e;
+        SyncFocus();
         while (SDL_PollEvent(&e)) events.push_back(e);
         DropFocusChurn(&events);
         for (const SDL_Event& event : events) Handle(event);
@@ -175,6 +180,32 @@ public:
     }
 
 private:
+    // Raises the native window of a shown top-level window and gives it the keyboard focus;
+    // false when it has none to give it to.
+    bool Focus(HWND top)
+    {
+        auto it = windows_.find(top);
+        if (it == windows_.end() ||
+            (SDL_GetWindowFlags(it->second.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+            return false;
+        SDL_RaiseWindow(it->second.window);
+        SDL_SetWindowInputFocus(it->second.window);
+        return true;
+    }
+
+    // The layer's active window takes the native keyboard focus when it changed while one of
+    // ours had the focus, or when a window of ours that had it went away: without a window
+    // manager the native system gives it to nobody when a dialog, box or menu closes.
+    void SyncFocus()
+    {
+        HWND active = GetActiveWindow();
+        bool changed = active != active_;
+        active_ = active;
+        if ((changed && SDL_GetKeyboardFocus()) || focusOwed_) {
+            if (Focus(active)) focusOwed_ = false;
+        }
+    }
+
     static void Close(Native& n)
     {
         if (n.texture) SDL_DestroyTexture(n.texture);
@@ -357,7 +388,9 @@ private:
         switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             // An open menu's popup never becomes the active window, whatever the native focus.
+            focusOwed_ = false;
             if (GetActiveWindow() != top && !IsMenuPopup(top)) SetActiveWindow(top);
+            active_ = GetActiveWindow();  // it has the native focus already
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             RECT r{};
@@ -395,6 +428,8 @@ private:
     std::map<HWND, Native> windows_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
     POINT pointer_{-1, -1};
+    HWND active_ = 0;  // the layer's active window when the focus was last looked at
+    bool focusOwed_ = false;  // a window of ours that had the native focus went away
 };
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The SDL2 backend under an Xvfb server that the test starts: the window shows what the
 // headless backend paints, a key injected through XTest reaches the window as WM_KEYDOWN, a key
-// held while another window takes the focus stays down, and the window manager's close request
-// is queued as SC_CLOSE.
+// held while another window takes the focus stays down, the window manager's close request
+// is queued as SC_CLOSE, and a closing window leaves the keyboard focus with the active window.
 #include "displaytest.h"
 
 #include "platform/display/display.h"
+#include "platform/win32/w32menu.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,75 @@ TEST_F(XvfbTest, AKeyHeldWhileAnotherWindowTakesTheFocusStaysDown)
     EXPECT_EQ(alt[0].first, static_cast<UINT>(WM_SYSKEYDOWN));
     EXPECT_EQ(alt[1].first, static_cast<UINT>(WM_SYSKEYUP));
     DestroyWindow(popup);
+    DestroyWindow(top);
+}
+
+// Without a window manager the X server gives each new window the focus and reverts it to
+// nowhere when that window goes; the window that becomes active takes it, so the next key
+// reaches it without a click.
+TEST_F(XvfbTest, AClosingWindowLeavesTheKeyboardFocusWithTheActiveWindow)
+{
+    W32SetTextBackend(W32TextBackend::FixedMetric);
+    ASSERT_EQ(DisplayStart(), DisplayKind::Sdl);
+    RegisterSceneClass();
+    HWND top = CreateWindowExA(0, "VynScene", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150, 0, 0,
+                               0, nullptr);
+    ASSERT_NE(top, 0u);
+    Window native = static_cast<Window>(DisplayNativeWindow(top));
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(native); }));
+    auto focus = [&] {
+        Window w = 0;
+        int revert = 0;
+        XGetInputFocus(x_, &w, &revert);
+        return w;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return focus() == native; }));
+
+    enum class Close { Destroy, Hide, PopupDestroy };
+    for (Close how : {Close::Destroy, Close::Hide, Close::PopupDestroy}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        bool popup = how == Close::PopupDestroy;
+        // A dialog's own window, or an open menu's popup, which never becomes active.
+        HMENU menu = CreatePopupMenu();
+        AppendMenuA(menu, MF_STRING, 1, "Item");
+        HWND box =
+            popup ? CreateWindowExA(WS_EX_TOPMOST, W32_MENU_CLASS, "", WS_POPUP | WS_BORDER, 40, 40, 100, 80,
+                                    top, 0, 0, reinterpret_cast<LPVOID>(static_cast<uintptr_t>(menu)))
+                  : CreateWindowExA(0, "VynScene", "box", WS_OVERLAPPED | WS_CAPTION, 40, 40, 100, 80, top, 0,
+                                    0, nullptr);
+        ShowWindow(box, popup ? SW_SHOWNA : SW_SHOW);
+        Window shown = static_cast<Window>(DisplayNativeWindow(box));
+        ASSERT_NE(shown, 0u);
+        ASSERT_TRUE(PumpUntil([&] { return Viewable(shown) && focus() == shown; }));
+        EXPECT_EQ(GetActiveWindow(), popup ? top : box);
+        if (how == Close::Hide) {
+            ShowWindow(box, SW_HIDE);
+        } else {
+            DestroyWindow(box);
+        }
+        EXPECT_EQ(GetActiveWindow(), top);
+        EXPECT_TRUE(PumpUntil([&] { return focus() == native; }));
+        if (how == Close::Hide) DestroyWindow(box);
+        DestroyMenu(menu);
+    }
+
+    // The next key goes to the main window.
+    std::vector<HWND> pressed;
+    KeyCode a = XKeysymToKeycode(x_, XK_a);
+    XTestFakeKeyEvent(x_, a, True, 0);
+    XTestFakeKeyEvent(x_, a, False, 0);
+    XFlush(x_);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
+    while (pressed.empty() && std::chrono::steady_clock::now() < deadline) {
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_KEYDOWN && m.wParam == 'A') pressed.push_back(m.hwnd);
+            DispatchMessageA(&m);
+        }
+        usleep(5000);
+    }
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(pressed[0], top);
     DestroyWindow(top);
 }
 
