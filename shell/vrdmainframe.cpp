@@ -17,6 +17,7 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwappview.h"
+#include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwornament.h"
 #include "framework/windows/tkwtop.h"
@@ -202,6 +203,13 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
         TKMenuEnableItem(&mainView->menuOwner, kWindowMenu, 1);
     }
     window->Show(1);
+    // The window became the active child as it was made, still hidden, so the focus could not
+    // move into it then; it does now, so the first keys reach its content.
+    HWND client = ClientOf(frame);
+    if (client && window->nativeWindow &&
+        HWND(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)) == window->nativeWindow &&
+        GetActiveWindow() == frame->nativeWindow)
+        TKFocusWindow(window);
 }
 
 void TKFrameShowPart(TKcWindow* frame, uint32_t part, bool show, bool redraw)

@@ -64,6 +64,8 @@ public:
         (void)launched;
         W32SetTextBackend(W32TextBackend::FixedMetric);
         W32TakeMessageBoxCalls();
+        // Boxes that an earlier test of the program expected and left are not this test's.
+        W32TakeUnexpectedPrompts();
     }
     void Clean()
     {

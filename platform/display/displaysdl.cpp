@@ -57,7 +57,7 @@ public:
         auto it = windows_.find(top);
         if (!shown) {
             if (it != windows_.end()) {
-                if (SDL_GetKeyboardFocus()) focusOwed_ = true;
+                if (holdsFocus_) focusOwed_ = true;
                 if (IsIconic(top)) {
                     SDL_MinimizeWindow(it->second.window);
                 } else {
@@ -114,7 +114,7 @@ public:
     {
         auto it = windows_.find(top);
         if (it == windows_.end()) return;
-        if (SDL_GetKeyboardFocus()) focusOwed_ = true;
+        if (holdsFocus_) focusOwed_ = true;
         Close(it->second);
         windows_.erase(it);
         SyncFocus();
@@ -147,6 +147,7 @@ public:
         while (SDL_PollEvent(&e)) events.push_back(e);
         DropFocusChurn(&events);
         for (const SDL_Event& event : events) Handle(event);
+        SyncFocus();
         return kPollMilliseconds;
     }
 
@@ -193,17 +194,15 @@ private:
         return true;
     }
 
-    // The layer's active window takes the native keyboard focus when it changed while one of
-    // ours had the focus, or when a window of ours that had it went away: without a window
-    // manager the native system gives it to nobody when a dialog, box or menu closes.
+    // While the application holds the native keyboard focus, the layer's active window takes
+    // it when it changes or when a window of ours went away: without a window manager the
+    // native system gives it to nobody when a dialog, box or menu closes.
     void SyncFocus()
     {
         HWND active = GetActiveWindow();
         bool changed = active != active_;
         active_ = active;
-        if ((changed && SDL_GetKeyboardFocus()) || focusOwed_) {
-            if (Focus(active)) focusOwed_ = false;
-        }
+        if (holdsFocus_ && (changed || focusOwed_) && Focus(active)) focusOwed_ = false;
     }
 
     static void Close(Native& n)
@@ -387,10 +386,25 @@ private:
         if (!top) return;
         switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            // An open menu's popup never becomes the active window, whatever the native focus.
+            holdsFocus_ = true;
             focusOwed_ = false;
-            if (GetActiveWindow() != top && !IsMenuPopup(top)) SetActiveWindow(top);
-            active_ = GetActiveWindow();  // it has the native focus already
+            // An open menu's popup never becomes the active window, whatever the native focus,
+            // nor does a window the layer hid before the gain was told.
+            if (GetActiveWindow() != top && !IsMenuPopup(top) && IsWindowVisible(top)) SetActiveWindow(top);
+            if (GetActiveWindow() == top) {
+                active_ = top;  // it has the native focus already
+            } else if (!IsMenuPopup(top)) {
+                focusOwed_ = true;
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A window the layer hid loses the focus to nobody, and the application owes it to
+            // its active window; a shown one lost it to another application.
+            if (IsWindowVisible(top) && !IsIconic(top)) {
+                holdsFocus_ = false;
+            } else {
+                focusOwed_ = true;
+            }
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             RECT r{};
@@ -429,7 +443,8 @@ private:
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
     POINT pointer_{-1, -1};
     HWND active_ = 0;  // the layer's active window when the focus was last looked at
-    bool focusOwed_ = false;  // a window of ours that had the native focus went away
+    bool holdsFocus_ = false;  // the native keyboard focus is (or was last) in a window of ours
+    bool focusOwed_ = false;  // a window of ours that may have had it went away
 };
 
 }  // namespace
