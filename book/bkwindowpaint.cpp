@@ -1,5 +1,6 @@
 // Painting a workbook view window: off screen where the device has the colours for it, and
-// the outlines of the panes, the current one in the active colour.
+// the outlines of the panes on the face of the gaps between them, the current one in the
+// active colour.
 #include "book/bkcontent.h"
 #include "book/bkwindow.h"
 #include "platform/gfx/gfxcontext.h"
@@ -51,6 +52,14 @@ void BKViewDrawPaneFrame(BKViewWindow* window, WGLHCTX context, uint8_t pane, bo
     const bool own = !context;
     if (own) context = window->GetRenderContext();
     if (!context) return;
+    // The gap around the pane, which no pane window covers, takes the face first: the outline
+    // is one pixel, and what was drawn there before the split would show through.
+    const WGLRECT gap[4] = {{rect.x1, rect.y1, rect.x2, r[1]},
+                            {rect.x1, r[3], rect.x2, rect.y2},
+                            {rect.x1, r[1], r[0], r[3]},
+                            {r[2], r[1], rect.x2, r[3]}};
+    for (const WGLRECT& g : gap)
+        if (g.x1 < g.x2 && g.y1 < g.y2) WGLRect(context, &g, WGL_FILL, WGL_STYLE_FACE);
     WSMHANDLE styles = BKGetStyleManager(window->book);
     WSMID style = view->frameStyle;
     WSMSubscribe(styles, style, 1);

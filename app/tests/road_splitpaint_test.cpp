@@ -1,0 +1,63 @@
+// The strip between split panes as a person sees it: after a split of a sheet that showed
+// its grid there, the gap between the panes shows the face and the panes' outlines, not the
+// cells that were drawn there before.
+#include "road_fixture.h"
+
+#include "book/bkwindow.h"
+#include "framework/windows/tkwpaneframe.h"
+#include "platform/win32/w32dialog.h"
+
+#include <set>
+
+namespace {
+
+void ChooseInMenu(char key)
+{
+    W32QueueModalAction([key](HWND) {
+        W32InputKey(key, true);
+        W32InputKey(key, false);
+    });
+}
+
+// A pane frame's place in the surface of the top-level window: its bounds are in the device
+// coordinates of the native window that hosts it.
+RECT InTop(TKcWindow* pane, HWND top)
+{
+    POINT origin{0, 0};
+    ClientToScreen(pane->nativeWindow, &origin);
+    RECT t{};
+    GetWindowRect(top, &t);
+    const LONG x = origin.x - t.left, y = origin.y - t.top;
+    return RECT{x + pane->bounds.x1, y + pane->bounds.y1, x + pane->bounds.x2, y + pane->bounds.y2};
+}
+
+TEST_F(RoadTest, TheGapBetweenSplitPanesShowsNoCellsDrawnBeforeTheSplit)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    ChooseInMenu('W');
+    Stroke('S', true);
+    ASSERT_EQ(book->currentView->splitMode, kBKSplitFour);
+    BKViewWindow* window = BKViewWindowOf(book->currentView);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->panes[0] && window->panes[1]);
+    std::vector<uint32_t> all;
+    int width = 0, height = 0;
+    ASSERT_TRUE(DisplayCapture(MainWindow(), &all, &width, &height));
+    const RECT left = InTop(window->panes[0], MainWindow());
+    const RECT right = InTop(window->panes[1], MainWindow());
+    ASSERT_LT(left.right, right.left);
+    // Down the gap beside the upper panes' cells: the face and two outline colours at most,
+    // and none of the cells' white.
+    std::set<uint32_t> colours;
+    for (LONG y = left.top + kBKTabBand; y < left.bottom; ++y)
+        for (LONG x = left.right; x < right.left; ++x)
+            colours.insert(all[size_t(y) * size_t(width) + size_t(x)]);
+    EXPECT_EQ(colours.count(0xFFFFFFu), 0u);
+    EXPECT_LE(colours.size(), 3u);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+}  // namespace
