@@ -93,11 +93,16 @@ TKcTabMgr* BKViewTabBar(BKViewWindow* window, uint8_t pane);
 // The tabs of the bar become the workbook's pages, the shown page marked.
 void BKViewRebuildTabs(BKViewWindow* window, TKcTabMgr* bar, uint8_t pane, uint16_t zone);
 
-// Painting: the outlines of the panes (none with one pane), the current one active.
+// Painting: the face of the gaps around the panes and their outlines (none with one pane), the
+// current one active.
 void BKViewPaint(BKViewWindow* window);
+// The four strips of the gap around a pane rectangle, which no pane window covers: above,
+// below, left and right, each 2 units wide (an empty strip where the pane meets the edge).
+void BKViewGapRects(const int32_t* paneRect, WGLRECT gap[4]);
 void BKViewDrawFrames(BKViewWindow* window, WGLHCTX context);
 // The outline 2 units around the pane in the view's frame style, element 18 set to 239 for
-// the active pane and 159 for the others; context 0 takes the window's render context.
+// the active pane and 159 for the others, on the face of the gap; context 0 takes the window's
+// render context.
 void BKViewDrawPaneFrame(BKViewWindow* window, WGLHCTX context, uint8_t pane, bool active);
 
 // The workbook's view message to the window (a notice of the table of reactions).

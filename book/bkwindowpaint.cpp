@@ -1,6 +1,6 @@
-// Painting a workbook view window: off screen where the device has the colours for it, and
-// the outlines of the panes on the face of the gaps between them, the current one in the
-// active colour.
+// Painting a workbook view window: off screen where the device has the colours for it, the
+// face of the gaps around the panes and, with a split, the panes' outlines, the current one in
+// the active colour.
 #include "book/bkcontent.h"
 #include "book/bkwindow.h"
 #include "platform/gfx/gfxcontext.h"
@@ -19,7 +19,27 @@ bool ManyColours(WGLHCTX context)
     return colours == -1 || colours > 256;
 }
 
+// The gap around a pane takes the face: a split's one-pixel outlines leave most of it, and what
+// was drawn there before (the cells before a split, the outlines before a split went) would
+// show through.
+void FillGap(WGLHCTX context, const int32_t* r)
+{
+    WGLRECT gap[4];
+    BKViewGapRects(r, gap);
+    for (const WGLRECT& g : gap)
+        if (g.x1 < g.x2 && g.y1 < g.y2) WGLRect(context, &g, WGL_FILL, WGL_STYLE_FACE);
+}
+
 }  // namespace
+
+void BKViewGapRects(const int32_t* r, WGLRECT gap[4])
+{
+    const WGLRECT around{r[0] - kBKPaneGap, r[1] - kBKPaneGap, r[2] + kBKPaneGap, r[3] + kBKPaneGap};
+    gap[0] = {around.x1, around.y1, around.x2, r[1]};
+    gap[1] = {around.x1, r[3], around.x2, around.y2};
+    gap[2] = {around.x1, r[1], r[0], r[3]};
+    gap[3] = {r[2], r[1], around.x2, r[3]};
+}
 
 void BKViewPaint(BKViewWindow* window)
 {
@@ -36,7 +56,11 @@ void BKViewPaint(BKViewWindow* window)
 void BKViewDrawFrames(BKViewWindow* window, WGLHCTX context)
 {
     BKcViewDSet* view = window->View();
-    if (!view || view->splitMode == kBKSplitNone) return;
+    if (!view) return;
+    if (view->splitMode == kBKSplitNone) {
+        if (context) FillGap(context, view->paneRects[0]);
+        return;
+    }
     for (uint8_t pane = 0; pane < kBKPaneCount; ++pane)
         if (pane != view->currentPane && view->paneFlags[pane])
             BKViewDrawPaneFrame(window, context, pane, false);
@@ -52,14 +76,7 @@ void BKViewDrawPaneFrame(BKViewWindow* window, WGLHCTX context, uint8_t pane, bo
     const bool own = !context;
     if (own) context = window->GetRenderContext();
     if (!context) return;
-    // The gap around the pane, which no pane window covers, takes the face first: the outline
-    // is one pixel, and what was drawn there before the split would show through.
-    const WGLRECT gap[4] = {{rect.x1, rect.y1, rect.x2, r[1]},
-                            {rect.x1, r[3], rect.x2, rect.y2},
-                            {rect.x1, r[1], r[0], r[3]},
-                            {r[2], r[1], rect.x2, r[3]}};
-    for (const WGLRECT& g : gap)
-        if (g.x1 < g.x2 && g.y1 < g.y2) WGLRect(context, &g, WGL_FILL, WGL_STYLE_FACE);
+    FillGap(context, r);
     WSMHANDLE styles = BKGetStyleManager(window->book);
     WSMID style = view->frameStyle;
     WSMSubscribe(styles, style, 1);

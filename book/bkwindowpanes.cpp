@@ -232,6 +232,15 @@ void BKViewBuildPanes(BKViewWindow* window, BKcViewDSet* view, uint16_t zone)
         else if (bar && view->shown[pane])
             TKTabMgrSelectTab(bar, view->shown[pane]->Page(), 0);
     }
+    // The gaps around the panes are drawn anew: an outline or a pane that stood there before
+    // the layout changed would stay otherwise.
+    for (uint8_t pane = 0; pane < kBKPaneCount; ++pane) {
+        if (!Open(view, pane)) continue;
+        WGLRECT gap[4];
+        BKViewGapRects(view->paneRects[pane], gap);
+        for (const WGLRECT& g : gap)
+            if (g.x1 < g.x2 && g.y1 < g.y2) window->InvalidateRect(&g, 0);
+    }
     BKViewPlaceViews(window, view);
     BKViewUpdatePanes(view, window, true);
 }

@@ -1,6 +1,7 @@
 // The strip between split panes as a person sees it: after a split of a sheet that showed
 // its grid there, the gap between the panes shows the face and the panes' outlines, not the
-// cells that were drawn there before.
+// cells that were drawn there before; after the split goes, no outline is left around the
+// one pane.
 #include "road_fixture.h"
 
 #include "book/bkwindow.h"
@@ -57,6 +58,34 @@ TEST_F(RoadTest, TheGapBetweenSplitPanesShowsNoCellsDrawnBeforeTheSplit)
             colours.insert(all[size_t(y) * size_t(width) + size_t(x)]);
     EXPECT_EQ(colours.count(0xFFFFFFu), 0u);
     EXPECT_LE(colours.size(), 3u);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+TEST_F(RoadTest, NoOutlineIsLeftAroundThePaneOnceTheSplitGoes)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    ChooseInMenu('W');
+    Stroke('S', true);
+    ChooseInMenu('R');
+    Stroke('S', true);
+    ASSERT_EQ(book->currentView->splitMode, kBKSplitNone);
+    BKViewWindow* window = BKViewWindowOf(book->currentView);
+    ASSERT_TRUE(window && window->panes[0]);
+    std::vector<uint32_t> all;
+    int width = 0, height = 0;
+    ASSERT_TRUE(DisplayCapture(MainWindow(), &all, &width, &height));
+    // The two pixels between the pane and the window's left and right edges are one colour
+    // all the way down.
+    const RECT pane = InTop(window->panes[0], MainWindow());
+    for (LONG x : {pane.left - 2, pane.left - 1, pane.right, pane.right + 1}) {
+        std::set<uint32_t> colours;
+        for (LONG y = pane.top; y < pane.bottom; ++y)
+            colours.insert(all[size_t(y) * size_t(width) + size_t(x)]);
+        EXPECT_EQ(colours.size(), 1u) << "at " << x;
+    }
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
