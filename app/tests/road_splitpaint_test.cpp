@@ -1,7 +1,7 @@
-// The strip between split panes as a person sees it: after a split of a sheet that showed
-// its grid there, the gap between the panes shows the face and the panes' outlines, not the
-// cells that were drawn there before; after the split goes, no outline is left around the
-// one pane.
+// The strips between and beside split panes as a person sees them: after a split of a sheet
+// that showed its grid there, the gap between the panes shows the face and the panes'
+// outlines, and a pane's bottom strip without a scroll bar the face, not the cells that were
+// drawn there before; after the split goes, no outline is left around the one pane.
 #include "road_fixture.h"
 
 #include "book/bkwindow.h"
@@ -20,8 +20,8 @@ void ChooseInMenu(char key)
     });
 }
 
-// A pane frame's place in the surface of the top-level window: its bounds are in the device
-// coordinates of the native window that hosts it.
+// A lightweight window's place in the surface of the top-level window: its bounds are in the
+// device coordinates of the native window that hosts it.
 RECT InTop(TKcWindow* pane, HWND top)
 {
     POINT origin{0, 0};
@@ -58,6 +58,17 @@ TEST_F(RoadTest, TheGapBetweenSplitPanesShowsNoCellsDrawnBeforeTheSplit)
             colours.insert(all[size_t(y) * size_t(width) + size_t(x)]);
     EXPECT_EQ(colours.count(0xFFFFFFu), 0u);
     EXPECT_LE(colours.size(), 3u);
+    // The upper right pane keeps a strip along its bottom for its split box but shows no
+    // scroll bar there: the strip is the face, not the cells drawn there before.
+    ASSERT_NE(window->panes[1]->activePart, nullptr);
+    const RECT content = InTop(window->panes[1]->activePart, MainWindow());
+    ASSERT_LT(content.bottom, right.bottom);
+    std::set<uint32_t> strip;
+    for (LONG y = content.bottom; y < right.bottom; ++y)
+        for (LONG x = right.left; x < content.right; ++x)
+            strip.insert(all[size_t(y) * size_t(width) + size_t(x)]);
+    EXPECT_EQ(strip.size(), 1u);
+    EXPECT_EQ(strip.count(0xFFFFFFu), 0u);
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 

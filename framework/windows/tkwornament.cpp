@@ -294,22 +294,27 @@ uint32_t TKcOrnamentArea::OnMouseUp(TKEventRecord*)
 uint32_t TKcOrnamentArea::OnPaint(TKEventRecord*)
 {
     WGLHCTX ctx = BeginPaint(nullptr);
+    TKOrnamentPaintBoxes(this, ctx);
+    EndPaint(ctx);
+    return 1;
+}
+
+void TKOrnamentPaintBoxes(TKcOrnamentArea* area, WGLHCTX ctx)
+{
     for (uint32_t i = 0; i < 4; ++i) {
-        Box* b = boxes[i];
-        if (!b || !BoxShown(this, i)) continue;
+        TKcOrnamentArea::Box* b = area->boxes[i];
+        if (!b || !BoxShown(area, i)) continue;
         WGLRECT r{b->rect.x1, b->rect.y1, b->rect.x1 + b->rect.x2, b->rect.y1 + b->rect.y2};
         WGLSetStyle(ctx, WGL_STYLE_FACE);
         WGLSetFillPattern(ctx, 1);
-        WGLSetFillFGColor(ctx, fillColour);
-        WGLSetFillBGColor(ctx, backColour);
+        WGLSetFillFGColor(ctx, area->fillColour);
+        WGLSetFillBGColor(ctx, area->backColour);
         WGLRect(ctx, &r, WGL_FILL, WGL_STYLE_SELECTED);
         if (b->image) {
             WGLRECT none{0, 0, 0, 0};
             WGLRenderPixmapExt(ctx, b->image, &r, &none, kSrcCopy, -1, -1, 1);
         }
     }
-    EndPaint(ctx);
-    return 1;
 }
 
 uint32_t TKcOrnamentArea::GetEventRect(TKEventRecord* e)

@@ -128,6 +128,8 @@ void TKOrnamentShowSide(TKcOrnamentArea* area, uint32_t side, uint16_t sideState
 // The splitter box of a side: its rectangle (left, top, width, height), kind and image.
 void TKOrnamentSetSideBox(TKcOrnamentArea* area, uint32_t side, const WGLRECT& rect, uint32_t kind,
                           WGLHPIXMAP image);
+// Draws the side boxes of the shown sides (the area's paint, for areas that draw more).
+void TKOrnamentPaintBoxes(TKcOrnamentArea* area, WGLHCTX ctx);
 // Places the parts of every side for the area's size: sides 0 and 2 across the whole width,
 // sides 1 and 3 between them; the parts of a side follow each other along it, the last one
 // reaching to the side's end. Hidden sides and their parts take no room.

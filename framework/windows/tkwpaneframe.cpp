@@ -7,6 +7,7 @@
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwtabbar.h"
+#include "platform/gfx/gfxdraw.h"
 
 #include <algorithm>
 
@@ -103,6 +104,23 @@ TKcPaneFrame::~TKcPaneFrame()
         if (bar) TKWindowDestroy(bar, 0);
         bar = nullptr;
     }
+}
+
+uint32_t TKcPaneFrame::OnPaint(TKEventRecord*)
+{
+    int32_t w = 0, h = 0;
+    GetSize(&w, &h);
+    const int32_t top = PartsThickness(this, 0), right = RightStrip(this), bottom = BottomStrip(this);
+    WGLHCTX ctx = BeginPaint(nullptr);
+    const WGLRECT strips[2] = {{w - right, top, w, h - bottom}, {0, h - bottom, w, h}};
+    for (uint32_t side = 1; side <= 2; ++side) {
+        const WGLRECT& r = strips[side - 1];
+        if (!scrollThickness[side - 1] && r.x1 < r.x2 && r.y1 < r.y2)
+            WGLRect(ctx, &r, WGL_FILL, WGL_STYLE_FACE);
+    }
+    TKOrnamentPaintBoxes(this, ctx);
+    EndPaint(ctx);
+    return 1;
 }
 
 uint32_t TKcPaneFrame::OnNotice(TKEventRecord* event)

@@ -24,6 +24,9 @@ public:
     // 59: a part query for side 1 or 2 is answered with its scroll bar while shown; what the
     // bars report goes to the content view; other notices to the owner.
     uint32_t OnNotice(TKEventRecord* event) override;
+    // 60: the strips along the right and bottom edges that no scroll bar fills take the face
+    // (a decoration area alone keeps such a strip), then the side boxes.
+    uint32_t OnPaint(TKEventRecord* event) override;
 
     // Side 1's (vertical) and side 2's (horizontal) bar, made on first show, and how thick
     // each is shown (0: hidden). They are the frame's own, not parts of its sides.
