@@ -110,7 +110,10 @@ HWND Next(const std::shared_ptr<W32Window>& client, HWND from, bool previous)
 HWND Create(const std::shared_ptr<W32Window>& client, const MDICREATESTRUCTA* mc)
 {
     if (!mc) return 0;
-    DWORD style = (client->style & MDIS_ALLCHILDSTYLES) ? (mc->style | WS_CHILD) : (mc->style | kChildStyles);
+    // Document windows overlap by design: whatever styles the client lets its children choose,
+    // each is clipped by those in front of it, or the one behind paints over the active one.
+    DWORD style = (client->style & MDIS_ALLCHILDSTYLES) ? (mc->style | WS_CHILD | WS_CLIPSIBLINGS)
+                                                        : (mc->style | kChildStyles);
     style |= WS_VISIBLE;
     INT x = mc->x, y = mc->y, cx = mc->cx, cy = mc->cy;
     LONG cw = ClientSize(client).x;

@@ -94,6 +94,43 @@ TEST_F(W32Mdi, AChildMadeThroughTheClientIsShownActiveAndNumbered)
     EXPECT_STREQ(title, "b");
 }
 
+// The window behind, drawing over all of itself, leaves the one in front as it is, also when
+// the client lets its children choose their own styles.
+TEST_F(W32Mdi, AChildDrawsNothingOverTheChildInFrontOfIt)
+{
+    for (DWORD clientStyle : {DWORD(0), MDIS_ALLCHILDSTYLES}) {
+        SCOPED_TRACE(clientStyle);
+        CLIENTCREATESTRUCT ccs{0, 0xFF00};
+        client =
+            CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | clientStyle, 0,
+                            0, 800, 600, frame, 2, 0, &ccs);
+        clientOfFrame = client;
+        HWND behind = NewChild("behind");
+        HWND front = NewChild("front");
+        ASSERT_EQ(Active(), front);
+        constexpr COLORREF kMark = RGB(1, 2, 3);
+        HBRUSH mark = CreateSolidBrush(kMark);
+        HDC dc = GetDC(behind);
+        RECT all{0, 0, 2000, 2000};
+        FillRect(dc, &all, mark);
+        ReleaseDC(behind, dc);
+        DeleteObject(mark);
+        // The front window's client centre, in the behind window's client coordinates.
+        RECT inFront{};
+        GetClientRect(front, &inFront);
+        POINT centre{inFront.right / 2, inFront.bottom / 2};
+        ClientToScreen(front, &centre);
+        ScreenToClient(behind, &centre);
+        HDC check = GetDC(behind);
+        EXPECT_EQ(GetPixel(check, centre.x, centre.y), CLR_INVALID);  // not drawable: covered
+        ReleaseDC(behind, check);
+        HDC frontDc = GetDC(front);
+        EXPECT_NE(GetPixel(frontDc, inFront.right / 2, inFront.bottom / 2), kMark);
+        ReleaseDC(front, frontDc);
+        DestroyWindow(client);
+    }
+}
+
 TEST_F(W32Mdi, MaximisedStateFollowsTheActiveChild)
 {
     HWND a = NewChild("a", WS_MAXIMIZE);
