@@ -12,6 +12,7 @@
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkstring.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -46,6 +47,18 @@ TKcNameIndex* VRDcCNVardle::GetNameIndex()
 {
     VRDcAppl* app = VRDGetApp();
     return app ? VRDAppGetFileIndex(app) : nullptr;
+}
+
+uint32_t VRDDocRefText(VRDcCNVardle* container, char* buffer, uint32_t size, bool bare)
+{
+    if (!size) return 0;
+    char name[kVRDPathMaxChars + 1] = {};
+    if (container->substituteName)
+        std::snprintf(name, sizeof name, "%s", container->substituteName);
+    else if (container->fileName)
+        TKCatch([&] { container->fileName->GetDisplayText(name, sizeof name); });
+    std::snprintf(buffer, size, bare ? "%s" : "<<%s>>", name);
+    return uint32_t(std::strlen(buffer));
 }
 
 void VRDContainerSetFileName(VRDcCNVardle* container, VRDFileName* name, bool notify)

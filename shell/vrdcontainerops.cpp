@@ -18,6 +18,7 @@
 #include "shell/vrddocprops.h"
 #include "shell/vrderror.h"
 #include "shell/vrdfilename.h"
+#include "shell/vrdmainframe.h"
 #include "shell/vrdpropset.h"
 #include "shell/vrdprotection.h"
 
@@ -286,6 +287,7 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
         VRDFileNameDtor(doc->fileName, 1);
         doc->fileName = name.release();
         doc->fileType = request->typeCode;
+        VRDRefreshViewCaptions(doc);
         if (own || another) {
             delete doc->password;
             doc->password = own;

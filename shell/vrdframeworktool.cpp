@@ -10,6 +10,7 @@
 #include "shell/vrddocclose.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdfilename.h"
+#include "shell/vrdmainframe.h"
 #include "shell/vrdnewdoc.h"
 #include "shell/vrdpolltasks.h"
 #include "shell/vrdprotection.h"
@@ -211,8 +212,8 @@ TKcObject* VRDcCNVDS::CreateView(TKcObject*)
     if (frame) return frame;
     auto* app = static_cast<TKcAppViewData*>(static_cast<TKcObject*>(holder.object));
     if (!app) return nullptr;
-    char text[kTKNameBytes] = {};
-    GetName(text, sizeof text);
+    char text[kVRDCaptionBytes] = {};
+    VRDViewCaption(this, text, sizeof text);
     TKcObject* made = app->CreateFrame(this, rect[0], rect[1], rect[2], rect[3], text);
     frame = made ? static_cast<TKcWindow*>(made->CastTo(kTKcWindowId)) : nullptr;
     return frame;

@@ -350,6 +350,10 @@ public:
 // Gives the container a new file name (owned; the old one is destroyed) and with it lets go of
 // its storage; with notify its dependants are told of the new name.
 void VRDContainerSetFileName(VRDcCNVardle* container, VRDFileName* name, bool notify);
+// VRDDocRefText: the text naming the document in references and captions: its substitute
+// name, else its file name's display text; unless bare, written as "<<name>>". Cut to the
+// size; answers its length.
+uint32_t VRDDocRefText(VRDcCNVardle* container, char* buffer, uint32_t size, bool bare);
 
 // The tool's entry (the main library exports it by name): the tool over the module.
 TKcTool* VARDLEToolCt(uint32_t module);

@@ -129,7 +129,13 @@ uint32_t VRDViewCaption(TKcViewData* view, char* buffer, uint32_t size)
         }
     }
     char text[kRefTextBytes + 1] = {};
-    if (document) document->GetName(text, sizeof text);
+    auto* container =
+        document ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(document->CastTo(kVRDcCNVardleId)))
+                 : nullptr;
+    if (container)
+        VRDDocRefText(container, text, sizeof text, true);
+    else if (document)
+        document->GetName(text, sizeof text);
     Append(buffer, used, room, text);
     auto* own = static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(view->CastTo(kVRDcCNVDSId)));
     if ((own && own->title) || (document && ViewCount(document) > 1)) {
@@ -138,6 +144,20 @@ uint32_t VRDViewCaption(TKcViewData* view, char* buffer, uint32_t size)
         Append(buffer, used, room, text);
     }
     return used;
+}
+
+void VRDRefreshViewCaptions(TKcMViewDSet* document)
+{
+    for (TKListLink* l = document->views.First(); l != &document->views.sentinel; l = l->next) {
+        auto* view = l->object
+                         ? static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVDSId)))
+                         : nullptr;
+        auto* frame = view ? dynamic_cast<TKcFrame*>(view->frame) : nullptr;
+        if (!frame) continue;
+        char title[kVRDCaptionBytes] = {};
+        VRDViewCaption(view, title, sizeof title);
+        frame->SetTitle(title, 0);
+    }
 }
 
 void VRDCascadePlacement(TKcWindow* frame, int32_t rect[4])
@@ -203,6 +223,10 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
         TKMenuEnableItem(&mainView->menuOwner, kWindowMenu, 1);
     }
     window->Show(1);
+    // With a second window onto the document, every window's caption names its view.
+    if (auto* document =
+            static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(own->owner->CastTo(kTKcMViewDSetId))))
+        VRDRefreshViewCaptions(document);
     // The window became the active child as it was made, still hidden, so the focus could not
     // move into it then; it does now, so the first keys reach its content.
     HWND client = ClientOf(frame);

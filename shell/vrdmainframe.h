@@ -29,6 +29,9 @@ TKcWindow* VRDViewFrame(TKcViewData* view);
 // when the view has a title or the document several views, ": " and the view's name; cut to
 // size - 1 characters and ended.
 uint32_t VRDViewCaption(TKcViewData* view, char* buffer, uint32_t size);
+// The document windows of a document show their captions again (after its file name changed
+// or a window onto it opened).
+void VRDRefreshViewCaptions(TKcMViewDSet* document);
 // Where a new document window opens in the main frame's client: from its top-left corner, or
 // one caption button and sizing frame on from the active child; width or height too small
 // leave both to the system (kVRDDefaultPlace). rect: x, y, width, height.

@@ -101,7 +101,8 @@ VRDcCNVardle* VRDCreateDocument(VRDcAppl* app, TKcObject* creator, const TKValue
             VRDAddToFileIndex(app, doc, AsDocument(target),
                               !given || text || (name->payload & 0xFFFF) == kAfterTarget);
         }
-        if (!doc->fileName) VRDContainerSetFileName(doc, VRDNewFileName(""), false);
+        // Its information, with a unique new name in the default folder when it has none.
+        VRDDocInitFromFile(doc);
         doc->fileName->SetTypeCode(kVRDTypePlaceholder);
         doc->flags &= ~kVRDDocFlagChanged;
         VRDPinDocument(app, nullptr);

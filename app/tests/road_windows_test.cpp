@@ -1,10 +1,15 @@
 // Document windows as a person sees them: a second window onto the workbook, opened in front
-// of the first, shows its own content, not the first's painted over it.
+// of the first, shows its own content, not the first's painted over it; the captions name the
+// document (an untitled one by its new name, a saved one by its file) and, with two windows
+// onto it, each its view, as the window list does.
 #include "road_fixture.h"
 
 #include "platform/win32/w32class.h"
+#include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32dialog.h"
+#include "platform/win32/w32path.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -72,6 +77,41 @@ TEST_F(RoadTest, ASecondWindowInFrontShowsItsOwnContent)
     EXPECT_TRUE(shown == ClientPixels(MainWindow(), front));
     ShowWindow(behind, SW_SHOWNA);
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+std::string Text(HWND window)
+{
+    char text[300] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+TEST_F(RoadTest, CaptionsNameTheDocumentAndWithTwoWindowsTheirViews)
+{
+    ASSERT_TRUE(Start());
+    HWND client = ClientOf(MainWindow());
+    ASSERT_NE(client, 0u);
+    HWND first = HWND(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
+    EXPECT_EQ(Text(first), "FILE");
+    Click(MainWindow(), 300, 300);
+    Enter("5");
+    W32SetDrive('D', root);
+    W32DialogAnswer answer;
+    answer.kind = W32DialogKind::Save;
+    answer.files = {"D:\\budget.vyn"};
+    W32QueueDialogAnswer(answer);
+    Stroke('S', false, true);
+    ASSERT_TRUE(std::filesystem::exists(root + "/budget.vyn"));
+    // Away from the working folder, under the default extension: the folder and the title.
+    EXPECT_EQ(Text(first), "D:\\budget");
+    ChooseInMenu('N');
+    Stroke('W', true);
+    HWND second = HWND(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
+    ASSERT_NE(second, first);
+    EXPECT_EQ(Text(first), "D:\\budget: View1");
+    EXPECT_EQ(Text(second), "D:\\budget: View2");
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+    W32SetDrive('D', {});
 }
 
 }  // namespace
