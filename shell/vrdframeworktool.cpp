@@ -288,5 +288,6 @@ SMcDSet::~SMcDSet() { WSMTerm(styles); }
 void* SMcDSet::CastTo(TKClassId id)
 {
     if (id == kSMcDSetId) return static_cast<TKcObject*>(this);
+    if (id == kTKTraitStylePart) return static_cast<TKcStylePart*>(this);
     return TKcNRoot::CastTo(id);
 }

@@ -8,6 +8,7 @@
 #include "framework/kernel/tkcontainer.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknameindex.h"
+#include "framework/kernel/tkstylepart.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwframe.h"
@@ -336,13 +337,21 @@ public:
     }* records = nullptr;
 };
 
-// The named-style pool of a document.
-class SMcDSet : public TKcNRoot {
+// The named-style pool of a document: its style part gives the style manager whose ids the
+// document's objects use, and the pool travels with the document's stream (vrdstylepool.cpp).
+class SMcDSet : public TKcNRoot, public TKcStylePart {
 public:
     SMcDSet(TKcNRoot* owner, uint16_t mode);
     ~SMcDSet() override;  // the style manager ends
-    void* CastTo(TKClassId id) override;
+    void* CastTo(TKClassId id) override;  // its style part (0x01FCC800), then the base's
     TKClassId GetClassId() override { return kSMcDSetId; }
+    uint32_t StyleManager() override { return styles; }
+    // The object header, the empty record 270, the pool's saved form in block pieces, the
+    // empty record 271.
+    void Save(TKArchiveRecord* record) override;
+    // The same read back; a pool that does not read is refused with kTKErrReadFailed and the
+    // pool stays as it was. A stream without record 270 (an earlier save) holds no pool.
+    void Load(TKArchiveRecord* record) override;
     WSMHANDLE StylePool() const { return styles; }
     WSMHANDLE styles = 0;
 };

@@ -285,3 +285,40 @@ TEST_F(ContainerStreamTest, ASealOfTheEarlierFormHoldsThePasswordItselfAndOpensW
 }
 
 }  // namespace
+// The document's named-style pool: the styles its content's ids name come back under the same
+// ids, and the document answers its style part with the pool read; a pool whose bytes do not
+// read leaves nothing of the container's load.
+TEST_F(ContainerStreamTest, TheNamedStylePoolComesBackUnderTheIdsItsContentUses)
+{
+    auto* pool = new (kTKAllocUnmanaged, kTKGeneralPool) SMcDSet(book, 0);
+    TKCollectionIfaceAdd(&book->collection, pool, kSMcDSetId, 0);
+    WSMID bold = WSM_PLAIN, named = 0;
+    ASSERT_EQ(WSMElemSet(pool->styles, &bold, kWsmFontStyle, 1, 0), 0u);
+    ASSERT_EQ(WSMCreateNamedStyle(pool->styles, &named, bold, 1), 0u);
+    ASSERT_EQ(WSMElemSet(pool->styles, &named, kWsmLineColor, 95, 0), 0u);
+    ASSERT_EQ(Save(book, "D:\\styled.vyn"), 1u);
+
+    Book* opened = NewBook();
+    ASSERT_EQ(Open(opened, "D:\\styled.vyn"), 0u);
+    auto* back = static_cast<SMcDSet*>(TKFindChildById(&opened->collection, kSMcDSetId));
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back->styles, pool->styles);
+    EXPECT_EQ(WSMElemQuery(back->styles, bold, kWsmFontStyle), 1);
+    EXPECT_EQ(WSMElemQuery(back->styles, named, kWsmFontStyle), 1);
+    EXPECT_EQ(WSMElemQuery(back->styles, named, kWsmLineColor), 95);
+    auto* part = static_cast<TKcStylePart*>(opened->QueryIface(kTKTraitStylePart));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->StyleManager(), back->styles);
+
+    // The pool's saved form damaged inside its block: the load is refused whole.
+    auto stream = Make<TKcMemoryStream>();
+    std::string bytes = CutStream(book, stream.get(), 0);
+    const size_t magic = bytes.find("WSMP");
+    ASSERT_NE(magic, std::string::npos);
+    bytes[magic + 1] = 'X';
+    FillStream(stream.get(), bytes);
+    Book* damaged = NewBook({9});
+    VRDDocLoad load{nullptr, 1, {}};
+    EXPECT_NE(TKCatch([&] { VRDDocLoadStream(damaged, stream.get(), &load); }).code, 0u);
+    EXPECT_EQ(TKFindChildById(&damaged->collection, kSMcDSetId), nullptr);
+}
