@@ -67,6 +67,7 @@ TEST_F(RoadTest, ABoldCellAndTheGridColourAreBackAfterTheFileIsOpenedAgain)
     delete range;
     ASSERT_EQ(Face(book, 0, 0) & 1, 1);
     const intptr_t grid = GridColour(book);
+    EXPECT_EQ(grid, 95) << "a new workbook's grid lines are light grey";
 
     W32SetDrive('D', root);
     W32DialogAnswer answer;

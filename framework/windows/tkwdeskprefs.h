@@ -37,7 +37,7 @@ struct TKDeskPrefs {
     uint32_t wk1Translation = 256;
     uint32_t viewFlagsA = 0x7;  // rows 67 to 69
     uint32_t viewFlagsB = 0xEF;  // rows 70 to 78
-    uint32_t gridLineColor = 0;
+    uint32_t gridLineColor = 95;  // light grey
     uint32_t zoom = 100;
     TKCollection* favourites = nullptr;  // (name or none, function code); bit 31: a user function
     uint32_t spellFlags = 0;  // rows 175 to 179

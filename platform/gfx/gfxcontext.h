@@ -106,3 +106,6 @@ HPALETTE WGLGetPalette(WGLHDC dc);
 COLORREF WGLGetColorRef(WGLHCTX ctx, uint32_t color);
 uint32_t WGLTranslateColor(WGLHCTX ctx, uint32_t color);
 uint32_t WGLSetSystemColor(uint32_t index, COLORREF color);  // 240..245
+// An entry of the palette as red * 65536 + green * 256 + blue (0 beyond it); the system
+// colours 240 to 245 read as their stored black.
+uint32_t WGLPaletteRGB(uint32_t index);

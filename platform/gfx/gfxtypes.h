@@ -98,6 +98,7 @@ inline constexpr uint32_t WGL_STYLE_SELECTED = 0xFFFB;  // the style last select
     // edge settings made since
 
 // Colour values: below 256 an index of the library's palette, 0x02bbggrr a colour itself.
+inline constexpr uint32_t WGL_PALETTE_SIZE = 246;  // indices beyond it draw black
 inline constexpr uint32_t WGL_COLOR_AUTO = 239;  // the automatic colour (text or window)
 inline constexpr uint32_t WGL_COLOR_FACE = 240;  // the six system colours
 inline constexpr uint32_t WGL_COLOR_HIGHLIGHT = 241;

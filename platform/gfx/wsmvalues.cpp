@@ -33,14 +33,14 @@ const std::vector<FixedStyle>& FixedStyles()
         {WSM_TEXT_DEFAULT, PlainValues()},
         {0x1000, With({{kWsmLineColor, 242}, {kWsmFillPattern, 0}})},  // dark outline
         {0x1001, With({{kWsmLineColor, 241}, {kWsmFillPattern, 0}})},  // light outline
-        {0x1003, With({{kWsmLineColor, 7}, {kWsmFillPattern, 0}})},  // grid lines
-        {0x1088, With({{kWsmLineColor, 0}, {kWsmFillPattern, 0}})},  // feedback
+        {0x1003, With({{kWsmLineColor, 95}, {kWsmFillPattern, 0}})},  // grid lines, light grey
+        {0x1088, With({{kWsmLineColor, 245}, {kWsmFillPattern, 0}})},  // feedback
         {0x2000, With({{kWsmFillPattern, 1}, {kWsmFillColor, 244}, {kWsmLineKind, 1}})},  // background
         {0x2001, With({{kWsmFillPattern, 1}, {kWsmFillColor, 240}, {kWsmLineColor, 243}})},  // face
         {0x2002, With({{kWsmFillPattern, 1}, {kWsmFillColor, 242}, {kWsmLineColor, 242}})},  // dark fill
         {0x2003, With({{kWsmFillPattern, 1}, {kWsmFillColor, 240}, {kWsmLineKind, 1}})},
         {WSM_PLAIN, PlainValues()},
-        {0x4002, With({{kWsmFillPattern, 1}, {kWsmFillColor, 0}, {kWsmLineColor, 0}})},  // handles
+        {0x4002, With({{kWsmFillPattern, 1}, {kWsmFillColor, 245}, {kWsmLineColor, 245}})},  // handles
         {WSM_DEFAULT_BASE, With({{kWsmFillPattern, 2}, {kWsmLineKind, 1}})},
     };
     return fixed;

@@ -311,10 +311,10 @@ TEST_F(TabBar, UndoOfAnInsertLeavesTheBarAsItWas)
 
 TEST_F(TabBar, ColoursGroupsAndMarks)
 {
-    TKTabMgrSetTabColour(bar, pages[0], 1, 0);  // dark red
+    TKTabMgrSetTabColour(bar, pages[0], 144, 0);  // dark red
     EXPECT_EQ(TKTabMgrFaceClass(bar, bar->Tab(0)), 1u);
     EXPECT_EQ(bar->Tab(0)->labelColour, 223u);
-    TKTabMgrSetTabColour(bar, pages[1], 11, 0);  // yellow
+    TKTabMgrSetTabColour(bar, pages[1], 50, 0);  // yellow
     EXPECT_EQ(TKTabMgrFaceClass(bar, bar->Tab(1)), 2u);
     EXPECT_EQ(bar->Tab(1)->labelColour, kTKPaletteNoColour);
     TKTabMgrSetTabColour(bar, pages[1], kTKPaletteNoColour, 0);

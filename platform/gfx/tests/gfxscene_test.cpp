@@ -32,7 +32,7 @@ void Draw(WGLHCTX ctx)
     WGLRect(ctx, &all, WGL_FILL, WGL_STYLE_BACKGROUND);
 
     // Grid lines over the top half.
-    WSMID grid = Style({{kWsmLineColor, 7}});
+    WSMID grid = Style({{kWsmLineColor, 95}});
     WGLSetStyle(ctx, grid);
     int32_t xs[9], ys[7];
     for (int i = 0; i < 9; ++i) xs[i] = i * 40;
@@ -41,21 +41,21 @@ void Draw(WGLHCTX ctx)
     WGLGridLines(ctx, &top, xs, 9, ys, 7);
 
     // Lines, a hatched rectangle, a filled triangle.
-    WGLLine(ctx, 10, 230, 150, 150, WGL_EDGE, Style({{kWsmLineColor, 12}, {kWsmLineWidth, 3}}));
+    WGLLine(ctx, 10, 230, 150, 150, WGL_EDGE, Style({{kWsmLineColor, 152}, {kWsmLineWidth, 3}}));
     WGLRECT hatched{170, 10, 230, 60};
     WGLRect(ctx, &hatched, WGL_EDGE | WGL_FILL,
-            Style({{kWsmFillPattern, 8}, {kWsmFillColor, 2}, {kWsmFillBack, 15}, {kWsmLineColor, 0}}));
+            Style({{kWsmFillPattern, 8}, {kWsmFillColor, 132}, {kWsmFillBack, 0}, {kWsmLineColor, 239}}));
     WGLPOINTLIST* tri = static_cast<WGLPOINTLIST*>(std::malloc(WGLPointListSize(3)));
     tri->count = 3;
     tri->points[0] = {250, 60};
     tri->points[1] = {280, 10};
     tri->points[2] = {310, 60};
-    WGLFastPolygon(ctx, tri, WGL_EDGE | WGL_FILL, Style({{kWsmFillColor, 9}, {kWsmLineColor, 1}}));
+    WGLFastPolygon(ctx, tri, WGL_EDGE | WGL_FILL, Style({{kWsmFillColor, 129}, {kWsmLineColor, 174}}));
     std::free(tri);
 
     // Border lines: a thick one with full joins and a double one.
     WGLSetStyle(ctx, WSM_PLAIN);
-    WGLSetEdgeFGColor(ctx, 4);
+    WGLSetEdgeFGColor(ctx, 170);
     WGLSetEdgeWidth(ctx, 3);
     WGLBorderLine(ctx, 10, 215, 150, 215, 8, WGL_STYLE_CURRENT,
                   WGL_BORDER_HORIZONTAL | WGL_BORDER_START_FULL | WGL_BORDER_END_FULL);
@@ -67,19 +67,19 @@ void Draw(WGLHCTX ctx)
 
     // Text: centred in a framed zone, and at a point.
     WSMID centred =
-        Style({{kWsmFace, f}, {kWsmPoints, 10}, {kWsmTextColor, 0}, {kWsmAlign, 3}, {kWsmVAlign, 2}});
+        Style({{kWsmFace, f}, {kWsmPoints, 10}, {kWsmTextColor, 239}, {kWsmAlign, 3}, {kWsmVAlign, 2}});
     WGLRECT zone{170, 70, 310, 100};
     WGLRect(ctx, &zone, WGL_EDGE | WGL_HAIRLINE, WGL_STYLE_OUTLINE_DARK);
     WGLTextZone(ctx, "Zone text", -1, &zone, 0, 0, 4, centred);
     WGLTextAt(ctx, 20, 125, "Hello, WGL", -1, 0x01,
-              Style({{kWsmFace, f}, {kWsmPoints, 10}, {kWsmTextColor, 4}}));
+              Style({{kWsmFace, f}, {kWsmPoints, 10}, {kWsmTextColor, 170}}));
 
     // A ring: a big fill clipped to a rectangle less an inner one.
     WGLRECT outer{170, 110, 310, 170}, inner{200, 125, 280, 155};
     WGLHRGN ring = WGLCreateRgn(ctx, &outer), hole = WGLCreateRgn(ctx, &inner);
     WGLCombineRgn(ring, ring, hole, 4);
     WGLSetClipRgn(ctx, ring);
-    WGLRect(ctx, &all, WGL_FILL, Style({{kWsmFillColor, 214}}));
+    WGLRect(ctx, &all, WGL_FILL, Style({{kWsmFillColor, 98}}));
     WGLSetClipRgn(ctx, 0);
     WGLDestroyRgn(ring);
     WGLDestroyRgn(hole);
@@ -88,7 +88,7 @@ void Draw(WGLHCTX ctx)
     WGLSetGlobalScale(ctx, 0x20000, 0x20000, nullptr, nullptr, 1);
     WGLSetGlobalOffset(ctx, 170, 180);
     WGLRECT small{0, 0, 20, 10};
-    WGLRect(ctx, &small, WGL_EDGE | WGL_FILL, Style({{kWsmFillColor, 11}, {kWsmLineColor, 0}}));
+    WGLRect(ctx, &small, WGL_EDGE | WGL_FILL, Style({{kWsmFillColor, 50}, {kWsmLineColor, 239}}));
     WGLTextAt(ctx, 24, 0, "x2", -1, 0x01, centred);
     WGLSetGlobalScale(ctx, 0x10000, 0x10000, nullptr, nullptr, 1);
     WGLSetGlobalOffset(ctx, 0, 0);

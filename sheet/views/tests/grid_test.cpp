@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr uint32_t kMaroon = 1, kBlue = 12;
-constexpr uint32_t kMaroonRgb = 0x800000, kBlueRgb = 0x0000FF, kMarkRgb = 0x663333;
+constexpr uint32_t kMaroon = 174, kBlue = 152;
+constexpr uint32_t kMaroonRgb = 0x810000, kBlueRgb = 0x0000FF, kMarkRgb = 0xC0C0C0;
 
 TEST_F(GridTest, BordersOfEveryStyleABackgroundAndASelectionMatchTheirReference)
 {
@@ -23,7 +23,7 @@ TEST_F(GridTest, BordersOfEveryStyleABackgroundAndASelectionMatchTheirReference)
     }
     Box(5, 1, 6, 2, kSHEdgeDouble, kMaroon);
     Box(5, 4, 5, 5, kSHEdgeThick, kBlue);
-    Fill(6, 6, 7, 8, 11);
+    Fill(6, 6, 7, 8, 50);
     Left(7, 6, 7, 8, 6 | kSHEdgeAfter, kMaroon);
     EXPECT_EQ(ViewsCompareReference(Paint(), "cell_borders"), "");
     grid_->ShowHighlight(5, 1, 7, 7);
@@ -60,17 +60,19 @@ TEST_F(GridTest, MarkedEdgesAreWideDashesInTheirColourAndOnlyWhileShown)
     // A page mark (mark B) along the top of B3:E3, and a thin line after it at row 6.
     Top(1, 2, 4, 2, kSHEdgeMarkB, 0);
     Top(1, 5, 4, 5, 1 | kSHEdgeAfter, kMaroon);
+    // The mark's colour is the grid lines' too: it shows on the rows beside the grid line.
     ViewsPicture shown = Paint();
     int marked = 0;
     for (int32_t x = 50; x < 250; ++x)
-        for (int32_t y = 39; y <= 41; ++y) marked += At(shown, x, y) == kMarkRgb;
-    EXPECT_GT(marked, 200) << "three pixels wide, dashed";
-    EXPECT_LT(marked, 600);
+        for (int32_t y : {39, 41}) marked += At(shown, x, y) == kMarkRgb;
+    EXPECT_GT(marked, 100) << "three pixels wide, dashed";
+    EXPECT_LT(marked, 400);
     for (int32_t x = 50; x < 250; ++x)
         ASSERT_EQ(At(shown, x, 100), kMaroonRgb) << "solid again after the mark";
     grid_->showMarkB = 0;
     ViewsPicture hidden = Paint();
-    for (int32_t x = 50; x < 250; ++x) ASSERT_NE(At(hidden, x, 40), kMarkRgb);
+    for (int32_t x = 50; x < 250; ++x)
+        for (int32_t y : {39, 41}) ASSERT_NE(At(hidden, x, y), kMarkRgb);
 }
 
 TEST_F(GridTest, ADashedBorderKeepsItsPhaseWhenScrolledSideways)
@@ -131,7 +133,7 @@ TEST_F(GridTest, WithTheViewsOwnOptionsTheGridIsDrawnAsEdgesAndTheAreaTopOnlyFor
 
 TEST_F(GridTest, ASelectionIsHighlightedEverywhereButInTheCellPointersCell)
 {
-    Fill(1, 1, 3, 3, 11);
+    Fill(1, 1, 3, 3, 50);
     ViewsPicture plain = Paint();
     grid_->pointerColumn = 2;
     grid_->pointerRow = 2;
@@ -236,7 +238,7 @@ TEST_F(CellPaneGrid, TheCellPanePaintsBordersAndBackgroundsFromTheDisplayDatabas
 {
     Box(1, 1, 2, 2, kSHEdgeDouble, kMaroon);
     Box(4, 3, 5, 5, 1, kBlue);
-    Fill(4, 3, 5, 5, 11);
+    Fill(4, 3, 5, 5, 50);
     pane_->InvalidateRect(nullptr, 0);
     EXPECT_EQ(ViewsCompareReference(Capture(), "cell_pane_grid"), "");
 }
@@ -250,7 +252,7 @@ TEST_F(CellPaneGrid, AnEntryRepaintsTheChangedCellsRectangle)
     }
     Capture();
     // B3 and C3 take a fill that nothing has painted yet; an entry into B3 repaints B3 alone.
-    Fill(1, 2, 2, 2, 11);
+    Fill(1, 2, 2, 2, 50);
     pane_->painted.clear();
     const uint16_t cell[3] = {1, 2, 0};
     Command([&] { SHEnterCellData(pane_->range, "12", cell, 0); });
@@ -306,7 +308,7 @@ namespace {
 TEST_F(CellPaneGrid, MovingTheHighlightInvertsOnlyWhatChangedAndRemovingItRestoresThePicture)
 {
     Box(1, 1, 3, 3, kSHEdgeDouble, kMaroon);
-    Fill(2, 2, 4, 4, 11);
+    Fill(2, 2, 4, 4, 50);
     pane_->InvalidateRect(nullptr, 0);
     ViewsPicture plain = Capture();
     pane_->ShowHighlight(1, 1, 3, 3);
