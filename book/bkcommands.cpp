@@ -8,6 +8,7 @@
 #include "book/bkbook.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
+#include "book/bkrename.h"
 #include "book/bksplit.h"
 #include "book/bkview.h"
 #include "book/bkwindow.h"
@@ -245,6 +246,9 @@ void BKcBookCommands::Invoke(TKMemberCall& call)
         break;
     case 29:
         BKRevealHiddenPages(book, Number(call, 0, 0) != 0);
+        break;
+    case 30:
+        BKRenameCurrentPage(view);
         break;
     default:  // slots 7 and 22 do nothing
         break;

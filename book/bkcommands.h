@@ -28,7 +28,8 @@ inline constexpr TKClassId kBKTraitCommands = 0x01140400;
     X(kBKCmdNextPane, 0x0114050A) X(kBKCmdFirstPage, 0x0114050B) X(kBKCmdLastPage, 0x0114050C) \
     X(kBKCmdFirstPageKey, 0x0114050D) X(kBKCmdLastPageKey, 0x0114050E) X(kBKCmdNewWindow, 0x0114050F) \
     X(kBKCmdClearSplit, 0x01140510) X(kBKCmdNothing22, 0x01140511) X(kBKCmdSelectPane, 0x01140512) \
-    X(kBKCmdFindContentOfClass, 0x01140517) X(kBKCmdRevealHiddenPages, 0x01140518)
+    X(kBKCmdFindContentOfClass, 0x01140517) X(kBKCmdRevealHiddenPages, 0x01140518) \
+    X(kBKCmdRenamePage, 0x01140519)
 // clang-format on
 
 enum BKCommand : uint32_t {

@@ -88,6 +88,7 @@ const TKCommandEntry kBookCommands[] = {
     {"Reserved22", 0, nullptr, 0, 0, 0},
     {"FindContentOfClass", 0, kOneLong, 1, kTKValObject, 0},
     {"RevealHiddenPages", 0, kSwitch, 1, 0, 0},
+    {"RenamePage", 0, kNoArguments, 1, 0, 0},
 };
 
 const TKClassTable kClasses[] = {

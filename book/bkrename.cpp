@@ -4,6 +4,8 @@
 
 #include "book/bkbook.h"
 #include "book/bkpage.h"
+#include "book/bkpageview.h"
+#include "book/bkwindow.h"
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
@@ -85,6 +87,15 @@ bool TakesRenameAlong(TKcWindow* window)
     if (!model) return false;
     TKClassId id = model->GetClassId();
     return id == kBKInfoProxyClass || id == kBKDrawModelClass;
+}
+
+void FocusCurrentPane(TKcWindow* bookWindow)
+{
+    auto* window = dynamic_cast<BKViewWindow*>(bookWindow);
+    BKcViewDSet* view = window ? window->View() : nullptr;
+    BKcPageViewData* shown = view ? view->shown[view->currentPane] : nullptr;
+    TKcWindow* pane = shown ? shown->paneWindow : nullptr;
+    if (pane && pane->Visible()) TKSetFocus(pane, 0);
 }
 
 }  // namespace
@@ -220,6 +231,22 @@ void BKRenameStart(TKcWindow* bookWindow, TKTabEventData* record)
     TKWindowShow(host, 1);
 }
 
+void BKRenameCurrentPage(BKcViewDSet* view)
+{
+    BKViewWindow* window = view ? BKViewWindowOf(view) : nullptr;
+    TKcTabMgr* bar = window ? BKViewTabBar(window, view->currentPane) : nullptr;
+    BKcPage* page = view ? BookGetCurrentSheet(view) : nullptr;
+    const int32_t index = bar && page && bar->Visible() ? TKTabMgrFindTab(bar, page) : -1;
+    TKWindowApp* app = TKGetWindowApp();
+    if (index < 0 || (app && (app->flags & kTKAppModal))) {
+        TKBeep();
+        return;
+    }
+    TKTabEventData data{};
+    TKTabMgrRenameData(bar, index, &data);
+    BKRenameStart(window, &data);
+}
+
 void BKRenameCommit(BKRenameEditor* editor)
 {
     if (!editor->open) return;
@@ -253,8 +280,12 @@ void BKRenameClose(BKRenameEditor* editor)
 {
     if (!editor->open) return;
     editor->open = false;
+    const bool focused = TKGetFocus() == editor;
     TKEditSetText(editor, "", 0);
     TKWindowShow(editor->host, 0);
+    // The hidden editor leaves the focus with the tab bar, which takes no typing: the keys go
+    // back to the view of the book window's current pane.
+    if (focused) FocusCurrentPane(editor->host->bookWindow);
     if (TKcInputStateMachine* machine = Machine(); machine && editor->task) {
         TKWindowClearTask(machine, editor->task);
         delete editor->task;

@@ -11,6 +11,7 @@
 
 class BKcMViewDSet;
 class BKcPage;
+class BKcViewDSet;
 class BKRenameEditor;
 class BKRenameTask;
 class TKcTabMgr;
@@ -57,6 +58,10 @@ void BKRenameHostDrop(BKcMViewDSet* book, TKcWindow* bookWindow);
 // Opens the editor over the tab of the record (the tab bar's rename notice), showing the
 // page's name selected, or nothing for a column-letter name.
 void BKRenameStart(TKcWindow* bookWindow, TKTabEventData* record);
+// The Rename command of the Sheet menu and the tab popup: the editor over the tab of the page
+// the view's current pane shows, as a double click on that tab opens it. A beep, and nothing
+// else, when the pane shows no tab of it or the main frame is blocked.
+void BKRenameCurrentPage(BKcViewDSet* view);
 // The editor's text becomes the page's name (a change of letter case only takes effect too);
 // an error is reported and the page keeps its name. The rename closes.
 void BKRenameCommit(BKRenameEditor* editor);
