@@ -2,6 +2,9 @@
 // windows waiting out of sight, and how it follows its workbook.
 #include "book/tests/window_fixture.h"
 
+#include "book/bkrename.h"
+#include "platform/win32/w32process.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -381,6 +384,36 @@ TEST_F(BookWindowTest, DeletedSecondViewHandsTheWorkbookBackToTheFirst)
 }  // namespace
 
 namespace {
+
+// The Rename command opens the editor over the current pane's tab of its page; without tab
+// bars it beeps and opens none.
+TEST_F(BookWindowTest, RenamePageOpensTheEditorOnTheCurrentPanesTabOrBeeps)
+{
+    Split(kBKSplitColumns);
+    Command([&] { BKSelectPane(view_, 1); });
+    W32TakeBeeps();
+    auto run = [&] {
+        TKValue result;
+        TKValueInitRecord(&result);
+        const TKCaught caught = TKCatch([&] {
+            TKExecuteCommand(book_, &result, kBKCmdRenamePage, nullptr, 0, 0,
+                             reinterpret_cast<uintptr_t>(view_));
+        });
+        EXPECT_EQ(caught.code, 0u);
+        TKValueClear(&result);
+    };
+    run();
+    ASSERT_NE(book_->renameHost, nullptr);
+    EXPECT_EQ(book_->renameHost->parent, Bar(1));
+    EXPECT_TRUE(book_->renameHost->Visible());
+    BKRenameClose(book_->renameHost->editor);
+    EXPECT_TRUE(W32TakeBeeps().empty());
+
+    Command([&] { TKSendToParts(0, view_, kBKMsgTabsOff, 0); });
+    run();
+    EXPECT_FALSE(book_->renameHost->Visible());
+    EXPECT_EQ(W32TakeBeeps().size(), 1u);
+}
 
 TEST_F(BookWindowTest, FocusGoesOnToTheCurrentPanesView)
 {
