@@ -44,6 +44,9 @@ TEST_F(RoadTest, KeysTypedAtStartReachTheSheet)
     BKViewWindow* window = BKViewWindowOf(book->currentView);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(Inside(TKGetFocus(), window));
+    // The first thing typed is an entry, with no move or click before it.
+    Enter("3");
+    EXPECT_EQ(Number(book, 0, 0), 3);
     Stroke(VK_DOWN);
     Enter("4");
     EXPECT_EQ(Number(book, 0, 1), 4);

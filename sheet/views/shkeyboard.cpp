@@ -433,6 +433,8 @@ int32_t SHClassifyCharacter(TKEventRecord* e, uint32_t* letter, SHcKeyboardMachi
         return ch == 28 ? int32_t(kSHKeyControl28) : int32_t(kTKSMNotHandled);
     }
     SHcMVDS* ws = m->view->worksheet;
+    // Typed before any move or click made a selection: the cell pointer's cell becomes it.
+    if (ws && !SHGetActiveSheet(ws, true)) SHSelectCellPointer(m);
     return ws && SHGetActiveSheet(ws, false) ? int32_t(kSHKeyStartEdit) : int32_t(kTKSMNotHandled);
 }
 

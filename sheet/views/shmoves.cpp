@@ -190,6 +190,15 @@ SHWorksheetViewBase* SHKeyHostView(SHWorksheetViewBase* view)
     return host ? host : view;
 }
 
+void SHSelectCellPointer(SHcKeyboardMachine* m)
+{
+    SHWorksheetViewBase* view = SHKeyHostView(m->view);
+    SHcMVDS* ws = view->worksheet;
+    if (!ws || !ws->hasCellPointer) return;
+    const uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow;
+    Select(m, view, ws, {c, r, c, r});
+}
+
 uint32_t SHQueueCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEventRecord*)
 {
     SHWorksheetViewBase* view = SHKeyHostView(m->view);

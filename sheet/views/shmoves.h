@@ -43,6 +43,10 @@ enum : uint32_t {
 
 // The view that the keys act on: the host view when it is a worksheet view, else the view.
 SHWorksheetViewBase* SHKeyHostView(SHWorksheetViewBase* view);
+// The cell pointer's cell made the selection (the active range), as Escape makes it: for a
+// character typed while no range of the view's worksheet is the application's active view, so
+// that it starts an entry.
+void SHSelectCellPointer(SHcKeyboardMachine* machine);
 // SHQueueCellPointerMove: a move class in the ready state. Arrows and screens are left to the
 // repeat group (0); Home, End, Ctrl+Home and Ctrl+End are made at once (kSHKeyStayReady);
 // End leaves the next arrow a move to the end of its block; Escape makes the cell pointer the

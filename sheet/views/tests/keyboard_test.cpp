@@ -197,7 +197,9 @@ TEST_F(Keyboard, F2EditsOnlyWhenARangeIsTheActiveView)
 
 TEST_F(Keyboard, CharactersEditTheCellOrNameTheirCommand)
 {
-    EXPECT_EQ(ClassifyChar('a'), kTKSMNotHandled);  // no active sheet
+    // Before any move or click made a selection the cell pointer's cell becomes it, so the
+    // first character typed starts an entry.
+    EXPECT_EQ(ClassifyChar('a'), kSHKeyStartEdit);
     Activate(0, 0, 0, 0);
     EXPECT_EQ(ClassifyChar('a'), kSHKeyStartEdit);
     EXPECT_EQ(machine_->lastKeyWasChar, 1u);
