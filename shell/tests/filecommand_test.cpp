@@ -497,7 +497,9 @@ TEST_F(FileCommandTest, OnlyTheHolderOfTheReservationSaves)
     ASSERT_EQ(Raised([&] { VRDContainerReservationGet(c); }), 0u);
     Put(c, 0, 7);
     EXPECT_EQ(VRDDocSave(c, 1), 1u);
-    EXPECT_EQ(Raised([&] { VRDContainerReservationGet(a); }), 0x8000C134u);
+    // Refused as held by c, or as changed since a saved it when c's save fell in a later second.
+    const uint32_t refused = Raised([&] { VRDContainerReservationGet(a); });
+    EXPECT_TRUE(refused == 0x8000C134u || refused == 0x8000C13Eu) << std::hex << refused;
     EXPECT_EQ(VRDDocSave(a, 1), 0u);
     delete b;
     delete c;
