@@ -3,6 +3,7 @@
 #include "shell/vrdfilllists.h"
 
 #include "shell/vrdlanguage.h"
+#include "shell/vrdregtext.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollate.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr uint32_t kItemsPerList = 100;
-constexpr DWORD kItemBytes = 1027;  // an item of at most 1026 bytes and its terminator
 constexpr size_t kKeyPathBytes = 258;
 constexpr TKCodePage kUiCodePage = 1;
 constexpr TKCodePage kPlatformCodePage = 2;
@@ -51,22 +51,10 @@ std::string ListKey(const char* name)
     return path + converted;
 }
 
-// A text value of the key within the item bound, or false when it is missing, longer or not a text.
-bool ReadText(HKEY key, const char* name, std::string* out)
-{
-    char data[kItemBytes];
-    DWORD type = 0, size = sizeof data;
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS ||
-        type != REG_SZ)
-        return false;
-    out->assign(data, size && data[size - 1] == '\0' ? size - 1 : size);
-    return true;
-}
-
 bool IsExact(HKEY key)
 {
     std::string mode;
-    return ReadText(key, "Case", &mode) && strcasecmp(mode.c_str(), "Exact") == 0;
+    return VRDRegReadText(key, "Case", &mode) && strcasecmp(mode.c_str(), "Exact") == 0;
 }
 
 bool Same(const std::string& entry, const char* text, uint32_t mode)
@@ -85,7 +73,7 @@ int32_t ReadList(HKEY key, const char* text, uint32_t mode, TKCollection* list)
     for (uint32_t i = 1; i <= kItemsPerList; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Item%u", i);
-        if (!ReadText(key, name, &entry)) break;
+        if (!VRDRegReadText(key, name, &entry)) break;
         std::string item = Convert(entry.c_str(), kPlatformCodePage, kUiCodePage);
         if (found < 0 && Same(item, text, mode)) found = int32_t(i - 1);
         TKCollectionAdd(list, item.c_str(), 0, kTKItemOwnsName, 0);
@@ -112,7 +100,7 @@ void EachValue(HKEY key, Fn&& fn)
 {
     for (DWORD i = 0;; ++i) {
         char name[256];
-        char data[kItemBytes];
+        char data[kVRDRegTextBytes];
         DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
         const LONG rc =
             RegEnumValueA(key, i, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize);

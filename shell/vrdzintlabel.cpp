@@ -5,6 +5,7 @@
 
 #include "shell/vrdcellscanner.h"
 #include "shell/vrdlanguage.h"
+#include "shell/vrdregtext.h"
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkcodepage.h"
@@ -28,7 +29,6 @@ constexpr TKCodePage kUiCodePage = 1;
 constexpr TKCodePage kPlatformCodePage = 2;
 constexpr uint32_t kCompareNoCase = 2;
 constexpr uint8_t kArgumentError = 0x10;
-constexpr DWORD kTextBytes = 1027;
 
 PREFZintFormatMapper gMapper = nullptr;
 std::set<const PREFcZintLabel*> gLive;  // the objects an undo record may still put back
@@ -80,17 +80,6 @@ struct Key {
         if (handle) RegCloseKey(handle);
     }
 };
-
-bool ReadText(HKEY key, const char* name, std::string* out)
-{
-    char data[kTextBytes];
-    DWORD type = 0, size = sizeof data;
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS ||
-        type != REG_SZ)
-        return false;
-    out->assign(data, size && data[size - 1] == '\0' ? size - 1 : size);
-    return true;
-}
 
 bool ReadWord(HKEY key, const char* name, int32_t* out)
 {
@@ -195,7 +184,7 @@ std::vector<std::string> SynonymValues(HKEY entry)
     if (RegOpenKeyExA(entry, "Synonyms", 0, KEY_ALL_ACCESS, &synonyms.handle) != ERROR_SUCCESS) return labels;
     for (DWORD i = 0;; ++i) {
         char name[256];
-        char data[kTextBytes];
+        char data[kVRDRegTextBytes];
         DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
         const LONG rc = RegEnumValueA(synonyms.handle, i, name, &nameSize, nullptr, &type,
                                       reinterpret_cast<BYTE*>(data), &dataSize);
@@ -321,7 +310,7 @@ void PREFcZintLabel::Hook()
         PREFZintEntry entry;
         entry.number = number;
         std::string formula;
-        if (ReadText(own.handle, "Formula", &formula) && !formula.empty())
+        if (VRDRegReadText(own.handle, "Formula", &formula) && !formula.empty())
             entry.formula = Convert(formula, kPlatformCodePage, kUiCodePage);
         if (!ReadWord(own.handle, "Format", &entry.format)) entry.format = kPREFZintAutoFormat;
         if (!ReadWord(own.handle, "Gap", &entry.gap)) entry.gap = lists.defaultGap;

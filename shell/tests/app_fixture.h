@@ -82,6 +82,21 @@ protected:
     }
     // Runs the scheduler's ready tasks once, without waiting for messages.
     void RunTasks() { TKSchedulerDispatch(app->scheduler, 1, 0); }
+    // The messages waiting and the tasks they make ready, until nothing is left.
+    void Pump()
+    {
+        for (int round = 0; round < 64; ++round) {
+            MSG m;
+            bool any = false;
+            while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+                any = true;
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+            if (TKSchedulerDispatch(app->scheduler, 1, 0)) any = true;
+            if (!any) return;
+        }
+    }
 
     TKcAppMDIView* MainFrame() { return dynamic_cast<TKcAppMDIView*>(app->mainFrame); }
 

@@ -94,21 +94,6 @@ protected:
         TKValueClear(&result);
         return caught.code;
     }
-    // The messages waiting and the tasks they make ready, until nothing is left.
-    void Pump()
-    {
-        for (int round = 0; round < 64; ++round) {
-            MSG m;
-            bool any = false;
-            while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
-                any = true;
-                TranslateMessage(&m);
-                DispatchMessageA(&m);
-            }
-            if (TKSchedulerDispatch(app->scheduler, 1, 0)) any = true;
-            if (!any) return;
-        }
-    }
     static void Touch(const std::string& linuxPath) { std::ofstream(linuxPath) << "help"; }
     static std::string Dos(const std::string& linuxPath) { return W32LinuxToDos(linuxPath); }
 
