@@ -20,6 +20,8 @@
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32registry.h"
 #include "platform/win32/w32text.h"
+#include "sheet/views/shpane.h"
+#include "sheet/views/shsheetview.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdbootstrap.h"
 #include "shell/vrddocstate.h"
@@ -36,6 +38,14 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// The worksheet view of the page the workbook's first pane shows, or null.
+inline SHWorksheetViewBase* SheetView(BKcMViewDSet* book)
+{
+    BKcPage* page = book->currentView ? BookGetCurrentSheet(book->currentView) : nullptr;
+    BKcPageViewData* shown = page ? BKPaneFindPageView(book->currentView, page, 0) : nullptr;
+    return shown ? dynamic_cast<SHWorksheetViewBase*>(shown->paneWindow) : nullptr;
+}
 
 class RoadApp {
 public:
@@ -185,6 +195,28 @@ public:
         Turn();
         W32InputMouseButton(W32_BUTTON_LEFT, false, p.x, p.y);
         Turn();
+    }
+
+    // The right button pressed and released at a point of the screen.
+    void RightClick(POINT at)
+    {
+        W32InputMouseButton(W32_BUTTON_RIGHT, true, at.x, at.y);
+        Turn();
+        W32InputMouseButton(W32_BUTTON_RIGHT, false, at.x, at.y);
+        Turn();
+    }
+    // The screen point in the middle of a cell the workbook's cell pane shows.
+    POINT CellPoint(BKcMViewDSet* book, uint32_t column, uint32_t row)
+    {
+        SHWorksheetViewBase* view = SheetView(book);
+        SHcPane* cells = view ? view->FindPane(kSHPaneMain) : nullptr;
+        WGLBBOX box{};
+        if (!cells || !SHPaneCellRect(cells, column, row, &box)) return {-1, -1};
+        int32_t x = 0, y = 0;
+        TKWindowHostOffset(cells, &x, &y);
+        POINT at{x + box.x + box.width / 2, y + box.y + box.height / 2};
+        ClientToScreen(cells->host->nativeWindow, &at);
+        return at;
     }
 
     // --- What shows ---

@@ -29,14 +29,6 @@
 
 namespace {
 
-// The worksheet view of the page the workbook's first pane shows, or null.
-SHWorksheetViewBase* SheetView(BKcMViewDSet* book)
-{
-    BKcPage* page = book->currentView ? BookGetCurrentSheet(book->currentView) : nullptr;
-    BKcPageViewData* shown = page ? BKPaneFindPageView(book->currentView, page, 0) : nullptr;
-    return shown ? dynamic_cast<SHWorksheetViewBase*>(shown->paneWindow) : nullptr;
-}
-
 // What a person sees of the sheet's frame: its column and row headings and its grid lines.
 void ExpectHeadingsAndGridLines(BKcMViewDSet* book)
 {

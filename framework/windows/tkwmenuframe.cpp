@@ -7,6 +7,7 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwindow.h"
@@ -259,6 +260,8 @@ void TKShowPopupMenu(uint32_t, uint32_t popupId, uint32_t leftButton)
 {
     TKcMenuPart* part = ActivePart();
     if (!part || !part->bar || !TKMenuHasItem(part->bar, popupId)) return;
+    // A popup's items are the bar's own: their states are brought up to date as when the bar opens.
+    TKRunMenuStateHook();
     TKMenuBuildPopup(part, popupId, false);
     TKcItem* item = TKMenuGetItem(part->bar, popupId);
     if (!item || !item->entries || !item->entries->native) return;

@@ -72,7 +72,11 @@ void DropRemovedLocked()
     std::erase_if(chain, [](auto& h) { return h->removed && h.use_count() == 1; });
 }
 
-bool IsKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
+// The keyboard hook sees keystrokes only: a character message's code is no key (a "p" is F1's code).
+bool IsKeystroke(UINT message)
+{
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
 
 }  // namespace
 
@@ -131,7 +135,7 @@ LRESULT CallNextHookEx(HHOOK hook, INT code, WPARAM wParam, LPARAM lParam)
 bool W32HooksOnTaken(MSG* msg, bool removed)
 {
     RunChain(WH_GETMESSAGE, HC_ACTION, removed ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(msg));
-    if (!IsKeyMessage(msg->message)) return false;
+    if (!IsKeystroke(msg->message)) return false;
     LRESULT eaten = RunChain(WH_KEYBOARD, removed ? HC_ACTION : HC_NOREMOVE, msg->wParam, msg->lParam);
     return removed && eaten != 0;
 }

@@ -117,6 +117,17 @@ TEST_F(W32Hooks, AKeyboardHookSeesPeeksAndMayDiscardTakenKeys)
     EXPECT_TRUE(UnhookWindowsHookEx(outer));
 }
 
+TEST_F(W32Hooks, AKeyboardHookSeesNoCharacters)
+{
+    HHOOK keys = SetWindowsHookExA(WH_KEYBOARD, KeyHook, 0, GetCurrentThreadId());
+    PostMessageA(hwnd, WM_CHAR, 'p', 0);  // the code of F1: still no key
+    PostMessageA(hwnd, WM_SYSCHAR, 'p', 0);
+    MSG m;
+    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(UnhookWindowsHookEx(keys));
+}
+
 TEST_F(W32Hooks, GetMessageHooksMayChangeTheTakenMessage)
 {
     HHOOK h = SetWindowsHookExA(WH_GETMESSAGE, GetMessageHook, 0, GetCurrentThreadId());
