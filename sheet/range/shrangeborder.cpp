@@ -11,6 +11,7 @@
 #include "sheet/model/shiterator.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shdesignerframeprops.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeprops.h"
@@ -246,6 +247,39 @@ void SHRangeToggleOutline(TDcRange* range)
         SHSetRangeBorder(range, kSHPropOutlineBorderStyle, kSHBorderNone);
         return;
     }
+    SHSetRangeBorder(range, kSHPropOutlineBorderStyle, kSHBorderThin);
+    SHSetRangeBorder(range, kSHPropOutlineBorderColor, kSHBorderDefaultColor);
+}
+
+namespace {
+
+void SetFrame(TDcRange* range, uint32_t id, uint32_t v, uint8_t type)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSet(&value, v, type);
+    SHRangeDesignerFrameProperty(range, &value, id, kSHModeSet);
+    TKValueClear(&value);
+}
+
+}  // namespace
+
+void SHRangeToggleShadow(TDcRange* range)
+{
+    constexpr uint32_t kShadowFrame = 1;
+    TKValue value;
+    TKValueInitRecord(&value);
+    SHRangeDesignerFrameProperty(range, &value, kSHPropDesignerFrameStyle, kSHModeGet);
+    const bool shadow = TKValueLong(&value) == int32_t(kShadowFrame);
+    TKValueClear(&value);
+    if (shadow) {
+        SetFrame(range, kSHPropShowDesignerFrame, 0, kTKValBool);
+        SHSetRangeBorder(range, kSHPropOutlineBorderStyle, kSHBorderNone);
+        return;
+    }
+    SetFrame(range, kSHPropDesignerFrameStyle, kShadowFrame, kTKValLong);
+    SetFrame(range, kSHPropDesignerFrameColor, kSHBorderDefaultColor, kTKValLong);
+    VRDNotifyPropertyChanged(kSHPropShowDesignerFrame);
     SHSetRangeBorder(range, kSHPropOutlineBorderStyle, kSHBorderThin);
     SHSetRangeBorder(range, kSHPropOutlineBorderColor, kSHBorderDefaultColor);
 }

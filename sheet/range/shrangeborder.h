@@ -61,3 +61,7 @@ void SHRangeBorderProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_
 // The Range trait's ToggleOutline: no line when the outline has one line all round, else a
 // thin outline in the default colour.
 void SHRangeToggleOutline(TDcRange* range);
+// The Range trait's ToggleShadow: a range whose designer frame is the shadow frame (style 1)
+// loses the frame and its outline; otherwise it gets the shadow frame and a thin outline, both
+// in the default colour.
+void SHRangeToggleShadow(TDcRange* range);

@@ -50,7 +50,6 @@ const TKPropertyEntry kRangeProperties[] = {
 // Methods without arguments; a method without a variant is named but not served.
 const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
 constexpr TKCommandEntry Served(const char* name) { return {name, 0, kNoArguments, 1, 0, 0}; }
-constexpr TKCommandEntry Named(const char* name) { return {name, 0, nullptr, 0, 0, 0}; }
 // Methods of one integer argument.
 const uint32_t kIntegerArgument[] = {kInteger};
 const TKCommandRecord kOneInteger[] = {{0, 1, kIntegerArgument}};
@@ -97,7 +96,7 @@ const TKCommandEntry kRangeMethods[] = {
     Served("StyleFontReset"),   Fill("RangeFill"),
     WithRange("DragAndFill"),   Served("ZintSum"),
     MayColumn("ZintSort"),      WithInteger("SetGalleryStyle"),
-    WithInteger("CopyFill"),    Named("ToggleShadow"),
+    WithInteger("CopyFill"),    Served("ToggleShadow"),
     Served("ToggleOutline"),    Served("DoFastFormatOn"),
     Served("DoFastFormatOff"),  Served("CenterOverColumns"),
     Served("RotateData"),       Text("GetFormattedCell"),

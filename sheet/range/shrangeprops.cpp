@@ -171,6 +171,9 @@ void RunMethod(TDcRange* range, TKMemberCall& call)
     case kSHMethodToggleOutline:
         SHRangeToggleOutline(range);
         return;
+    case kSHMethodToggleShadow:
+        SHRangeToggleShadow(range);
+        return;
     case kSHMethodResetRowHeight:
         SHRangeResetRowHeight(range);
         return;

@@ -36,6 +36,7 @@ enum : uint32_t {
 enum : uint32_t {
     kSHMethodFitWidest = 0x01181506,
     kSHMethodFitWidestNumber = 0x01181507,
+    kSHMethodToggleShadow = 0x01181517,
     kSHMethodToggleOutline = 0x01181518,
 };
 // The property handlers of the trait.

@@ -10,6 +10,7 @@
 #include "sheet/range/shdesignerframesave.h"
 #include "sheet/range/shquickmove.h"
 #include "sheet/range/shrangeborder.h"
+#include "sheet/range/shrangeprops.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/range/tests/format_fixture.h"
 #include "sheet/views/shanchor.h"
@@ -113,6 +114,26 @@ TEST_F(DesignerFrameProps, ALockedLayoutRefusesTheChange)
     book_->flags &= ~0x100u;
     const uint16_t block[6] = {1, 1, 0, 2, 3, 0};
     EXPECT_FALSE(FrameOn(0, block));
+}
+
+TEST_F(DesignerFrameProps, TheShadowToggleGivesAndTakesTheShadowFrameWithAnOutline)
+{
+    const uint16_t block[6] = {1, 1, 0, 2, 3, 0};
+    SHcRange* r = Range({1, 1, 0, 2, 3, 0});
+    auto outline = [&] {
+        uint32_t style = 0;
+        return SHGetRangeBorder(r, kSHPropOutlineBorderStyle, &style, true) ? style : 0u;
+    };
+    ASSERT_EQ(Try([&] { TKExecuteCommand(r, nullptr, kSHMethodToggleShadow, nullptr, 0, 0, 0); }), 0u);
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 3, 0}), std::make_pair(1, 239));
+    EXPECT_EQ(outline(), kSHBorderThin);
+    ASSERT_EQ(Try([&] { SHRangeToggleShadow(r); }), 0u);
+    EXPECT_FALSE(FrameOn(0, block));
+    EXPECT_EQ(outline(), kSHBorderNone);
+    // Another frame style becomes the shadow frame.
+    Frame({1, 1, 0, 2, 3, 0}, 6, 30);
+    ASSERT_EQ(Try([&] { SHRangeToggleShadow(r); }), 0u);
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 3, 0}), std::make_pair(1, 239));
 }
 
 TEST_F(DesignerFrameProps, FramesInsideABlockAreWrittenAtTheirOffsetsAndReadBack)
