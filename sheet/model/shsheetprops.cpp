@@ -35,6 +35,8 @@ constexpr uint16_t kFillPatternElement = 21;
 constexpr intptr_t kSolidPattern = 2;
 constexpr int32_t kCharHundredths = 1740;  // a character unit of row heights, in hundredths
 
+SHRangeValueHook gRangeValueHook = nullptr;
+
 SHSheetInfoRecord* CurrentRecord(SHcMVDS* ws)
 {
     return ws->hasOwnRange ? SHGetSheetInfo(ws->sheetInfo, ws->CurrentSheet()) : nullptr;
@@ -147,6 +149,9 @@ void ReadViewOption(SHcMVDS* ws, TKValue* value, uint32_t id)
         break;
     case kSHPropInGroup:
         Reply(value, c->group.Holds(int32_t(ws->CurrentSheet())) ? 1 : 0, kTKValBool);
+        break;
+    case kSHPropActiveCell:
+        if (gRangeValueHook && ws->hasCellPointer) gRangeValueHook(ws, ws->cellPointer, value);
         break;
     default:
         break;
@@ -374,6 +379,8 @@ void SHResetViewOptions(SHcMVDS* ws)
     ws->PostNotice(kSHViewRefreshOptions, 0);
 }
 
+void SHSetRangeValueHook(SHRangeValueHook hook) { gRangeValueHook = hook; }
+
 void SHViewOptionRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind)
 {
     if (kind == kSHRequestRead) {
@@ -382,7 +389,7 @@ void SHViewOptionRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind
         return;
     }
     if (kind == kSHRequestChoices || kind == kSHRequestObject) return;
-    if (id == kSHPropSheetNumber || id == kSHPropInGroup) return;  // read-only
+    if (id == kSHPropSheetNumber || id == kSHPropInGroup || id == kSHPropActiveCell) return;  // read-only
     SHCheckWritable(ws);
     SHForEachGroupedSheet(ws, [&](SHcMVDS* sheet) { SetViewOption(sheet, value, id); });
 }

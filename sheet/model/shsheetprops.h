@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class SHcMVDS;
+struct SHCellRange;
 
 // Kinds of a property request.
 enum : uint32_t {
@@ -44,6 +45,7 @@ enum : uint32_t {
     kSHPropRowHeightUseFontSize = 0x01181605,
     kSHPropWindowsDefaults = 0x01181611,
     kSHPropSheetNumber = 0x01181612,
+    kSHPropActiveCell = 0x01181613,  // the cell pointer's range, read-only
     kSHPropInGroup = 0x01181614,
 };
 // Properties of the display-settings trait.
@@ -89,6 +91,11 @@ private:
     SHcMVDS* ws_;
     Handler handler_;
 };
+
+// What the ranges lend the worksheet's ActiveCell (their start-up registers it): the value
+// given a range object over a block of the worksheet's document.
+using SHRangeValueHook = void (*)(SHcMVDS* ws, const SHCellRange& block, TKValue* value);
+void SHSetRangeValueHook(SHRangeValueHook hook);  // null takes it back
 
 // The request operations of the traits.
 void SHViewOptionRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);

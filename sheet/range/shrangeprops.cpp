@@ -79,15 +79,7 @@ void MarkIfFlagDiffers(SHDimensionList* list, const uint16_t e[6], bool rows, ui
 // A range over the block of the range's document, held by the value as an object.
 void SetRangeValue(TDcRange* range, const uint16_t block[6], TKValue* value)
 {
-    SHcRange* table = SHRangeOver(range->Record(), block, 0);
-    table->AddRef(0);
-    struct Held {
-        SHcRange* range;
-        ~Held() { range->Release(0); }
-    } held{table};
-    TKValueClear(value);
-    TKValueSet(value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(table)), kTKValObject);
-    value->flags = 0;
+    SHRangeValueOver(range->Record(), block, value);
 }
 
 // The block of data around the range: a non-blank cell at or next to each corner, grown to
@@ -229,6 +221,27 @@ void RunMethod(TDcRange* range, TKMemberCall& call)
 }
 
 }  // namespace
+
+void SHRangeValueOver(CEDocument* doc, const uint16_t block[6], TKValue* value)
+{
+    SHcRange* range = SHRangeOver(doc, block, 0);
+    range->AddRef(0);
+    struct Held {
+        SHcRange* range;
+        ~Held() { range->Release(0); }
+    } held{range};
+    TKValueClear(value);
+    TKValueSet(value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(range)), kTKValObject);
+    value->flags = 0;
+}
+
+void SHCellRangeValue(SHcMVDS* ws, const SHCellRange& b, TKValue* value)
+{
+    if (!ws->doc) return;
+    const uint16_t block[6] = {uint16_t(b.firstColumn), uint16_t(b.firstRow), uint16_t(b.firstSheet),
+                               uint16_t(b.lastColumn),  uint16_t(b.lastRow),  uint16_t(b.lastSheet)};
+    SHRangeValueOver(ws->doc, block, value);
+}
 
 uint8_t SHRangeHandlerOf(uint32_t id)
 {

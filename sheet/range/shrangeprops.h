@@ -9,7 +9,10 @@
 
 #include <cstdint>
 
+class SHcMVDS;
 class TDcRange;
+struct CEDocument;
+struct SHCellRange;
 
 // The Range trait's properties (0x01181400 + member number).
 enum : uint32_t {
@@ -61,5 +64,9 @@ void SHGetRangeDimProperty(TDcRange* range, TKValue* value, uint32_t id);
 // The Range trait's member call: properties to their handler, methods by member number. A
 // set or a method that is not served raises kTKErrNotSupported.
 void SHRangeTraitInvoke(TDcRange* range, TKMemberCall& call);
+// The value given a range object over a block of the document (held while the document keeps
+// its ranges), and the same for a worksheet's block (the worksheet's ActiveCell hook).
+void SHRangeValueOver(CEDocument* doc, const uint16_t block[6], TKValue* value);
+void SHCellRangeValue(SHcMVDS* ws, const SHCellRange& block, TKValue* value);
 // Marks a value as one that may not change: bit 3 of its state word set, bit 2 cleared.
 void SHValueMarkReadOnly(TKValue* value);

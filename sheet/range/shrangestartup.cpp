@@ -6,6 +6,7 @@
 
 #include "draw/drmodel.h"
 #include "script/script.h"
+#include "sheet/model/shsheetprops.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/model/shworksheetsave.h"
@@ -16,6 +17,7 @@
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangefind.h"
+#include "sheet/range/shrangeprops.h"
 
 #include <memory>
 
@@ -53,6 +55,7 @@ void SHRangeStartup()
     SHRegisterSheetFrameRecords();
     SHScanServicesStartup();
     SHSetSheetFindHook(SHSheetFindPart);
+    SHSetRangeValueHook(SHCellRangeValue);
 }
 
 void SHRangeShutdown()
@@ -65,4 +68,5 @@ void SHRangeShutdown()
     SHSetFrameRecordHooks(nullptr, nullptr);
     SHScanServicesShutdown();
     SHSetSheetFindHook(nullptr);
+    SHSetRangeValueHook(nullptr);
 }

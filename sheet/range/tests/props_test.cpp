@@ -7,6 +7,8 @@
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32module.h"
+#include "sheet/model/shsheetprops.h"
+#include "sheet/range/shrangestartup.h"
 #include "sheet/range/tests/range_fixture.h"
 #include "shell/vrdmembers.h"
 
@@ -142,6 +144,27 @@ TEST_F(RangeProps, TheEnclosingTableIsFoundNextToTheRangeAndGrownToItsEdges)
     EXPECT_EQ(table({9, 9, 0, 9, 9, 0}), (E{9, 9, 0, 9, 9, 0})) << "nothing around";
     EXPECT_EQ(table({2, 2, 0, 2, 2, 1}), (E{2, 2, 0, 2, 2, 1})) << "over two sheets";
     EXPECT_EQ(table({2, 2, 0, 9, 9, 0}), (E{2, 2, 0, 9, 9, 0})) << "the last corner finds nothing: not grown";
+}
+
+TEST_F(RangeProps, AWorksheetsActiveCellIsARangeOverItsCellPointer)
+{
+    SHRangeStartup();
+    const SHCellRange pointer{2, 5, 0, 2, 5, 0};
+    ws_->SetCellPointer(&pointer, 0);
+    TKValue v = Fresh();
+    ws_->viewOptions.Request(&v, kSHPropActiveCell, kSHRequestRead);
+    ASSERT_EQ(v.type, kTKValObject);
+    std::array<uint16_t, 6> e{};
+    if (TDcRange* found = SHRangeOf(reinterpret_cast<TKcObject*>(v.payload)))
+        SHGetRangeExtent(found, e.data());
+    TKValueClear(&v);
+    EXPECT_EQ(e, (std::array<uint16_t, 6>{2, 5, 0, 2, 5, 0}));
+    // Read-only: a set changes nothing.
+    TKValue other = Fresh();
+    TKValueSet(&other, 1, kTKValLong);
+    EXPECT_EQ(TKCatch([&] { ws_->viewOptions.Request(&other, kSHPropActiveCell, kSHRequestSet); }).code, 0u);
+    EXPECT_EQ(ws_->cellPointer.firstRow, 5u);
+    SHRangeShutdown();
 }
 
 TEST_F(RangeProps, ReadsThroughDispatchAreTheReadersAndLockedReadsAreMarkedReadOnly)
