@@ -7,7 +7,9 @@
 
 #include "app/mainlaunch.h"
 #include "book/book.h"
+#include "cellengine/cecellvalue.h"
 #include "cellengine/cecorelayer.h"
+#include "cellengine/cefolder.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tksched.h"
 #include "framework/kernel/tkundo.h"
@@ -38,6 +40,14 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// The number a cell of the workbook holds or its formula gives, -1 for anything else.
+inline double CellNumber(BKcMViewDSet* book, uint16_t column, uint16_t row, uint16_t sheet = 0)
+{
+    CECellValue v{};
+    CEGetCellValueRecord(book->folder->record, column, row, sheet, nullptr, &v, 0);
+    return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
+}
 
 // The worksheet view of the page the workbook's first pane shows, or null.
 inline SHWorksheetViewBase* SheetView(BKcMViewDSet* book)

@@ -3,18 +3,9 @@
 // popup on another cell copy the cell there.
 #include "road_fixture.h"
 
-#include "cellengine/cecellvalue.h"
-#include "cellengine/cefolder.h"
 #include "platform/win32/w32dialog.h"
 
 namespace {
-
-double Number(BKcMViewDSet* book, uint16_t column, uint16_t row)
-{
-    CECellValue v{};
-    CEGetCellValueRecord(book->folder->record, column, row, 0, nullptr, &v, 0);
-    return v.kind == kCEValueNumber ? v.payload.number : -1;
-}
 
 TEST_F(RoadTest, TheCellPopupCopiesAndPastesTheCellUnderTheContextButton)
 {
@@ -42,8 +33,8 @@ TEST_F(RoadTest, TheCellPopupCopiesAndPastesTheCellUnderTheContextButton)
         W32InputKey('P', false);
     });
     RightClick(c3);
-    EXPECT_EQ(Number(book, 2, 2), 42);
-    EXPECT_EQ(Number(book, 0, 0), 42);
+    EXPECT_EQ(CellNumber(book, 2, 2), 42);
+    EXPECT_EQ(CellNumber(book, 0, 0), 42);
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 

@@ -4,7 +4,6 @@
 // they cannot act.
 #include "road_fixture.h"
 
-#include "cellengine/cecellvalue.h"
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkdispatch.h"
 #include "platform/win32/w32class.h"
@@ -24,13 +23,6 @@ namespace {
 
 constexpr UINT kEditPosition = 1;  // Edit's place on the main frame's menu bar
 constexpr UINT kCutItem = 0x8041, kCopyItem = 0x8042, kPasteItem = 0x8044;
-
-double Number(BKcMViewDSet* book, uint16_t column, uint16_t row)
-{
-    CECellValue v{};
-    CEGetCellValueRecord(book->folder->record, column, row, 0, nullptr, &v, 0);
-    return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
-}
 
 // What the cell holds as it would be typed again (a formula's text).
 std::string Entry(BKcMViewDSet* book, uint16_t column, uint16_t row)
@@ -136,15 +128,15 @@ TEST_F(RoadEdit, CopiedBlockPastesAtTheCellPointerWithItsFormulaFollowing)
     TypeBlock();
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
-    ASSERT_EQ(Number(book, 0, 1), 24);
+    ASSERT_EQ(CellNumber(book, 0, 1), 24);
     ShiftDown();
     Stroke('C', false, true);
     MoveTo(2, 3);
     Stroke('V', false, true);
-    EXPECT_EQ(Number(book, 2, 3), 12);
+    EXPECT_EQ(CellNumber(book, 2, 3), 12);
     EXPECT_EQ(Entry(book, 2, 4), "+C4*2") << "the formula refers to the pasted cell";
-    EXPECT_EQ(Number(book, 2, 4), 24);
-    EXPECT_EQ(Number(book, 0, 1), 24) << "the source stays";
+    EXPECT_EQ(CellNumber(book, 2, 4), 24);
+    EXPECT_EQ(CellNumber(book, 0, 1), 24) << "the source stays";
     Stroke('Z', false, true);
     EXPECT_EQ(Entry(book, 2, 3), "") << "one undo step takes the whole paste back";
     EXPECT_EQ(Entry(book, 2, 4), "");
@@ -161,11 +153,11 @@ TEST_F(RoadEdit, CutByTheMenuPastesAndUndoes)
     ClickEditItem(kCutItem);
     EXPECT_EQ(Entry(book, 0, 0), "") << "the cut clears its cell";
     Stroke('Z', false, true);
-    EXPECT_EQ(Number(book, 0, 0), 12) << "undo takes the cut back";
+    EXPECT_EQ(CellNumber(book, 0, 0), 12) << "undo takes the cut back";
     ClickEditItem(kCutItem);
     MoveTo(3, 0);
     ClickEditItem(kPasteItem);
-    EXPECT_EQ(Number(book, 3, 0), 12);
+    EXPECT_EQ(CellNumber(book, 3, 0), 12);
     EXPECT_EQ(Entry(book, 0, 0), "");
     Stroke('Z', false, true);
     EXPECT_EQ(Entry(book, 3, 0), "") << "undo takes the paste back";

@@ -2,17 +2,7 @@
 // language module, although the cell engine's own module holds none.
 #include "road_fixture.h"
 
-#include "cellengine/cecellvalue.h"
-#include "cellengine/cefolder.h"
-
 namespace {
-
-double Number(BKcMViewDSet* book, uint16_t column, uint16_t row)
-{
-    CECellValue v{};
-    CEGetCellValueRecord(book->folder->record, column, row, 0, nullptr, &v, 0);
-    return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
-}
 
 TEST_F(RoadTest, FormulasWithFunctionsAreStored)
 {
@@ -30,7 +20,7 @@ TEST_F(RoadTest, FormulasWithFunctionsAreStored)
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
     for (uint16_t row = 0; row < std::size(cases); ++row)
-        EXPECT_EQ(Number(book, 0, row), cases[row].value) << cases[row].text;
+        EXPECT_EQ(CellNumber(book, 0, row), cases[row].value) << cases[row].text;
 }
 
 // Keys typed faster than the application takes them: the first key of an entry gives the
@@ -47,8 +37,8 @@ TEST_F(RoadTest, KeysTypedAheadAreAllStored)
     Turn();
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
-    EXPECT_EQ(Number(book, 0, 0), 20);
-    EXPECT_EQ(Number(book, 0, 1), 34);
+    EXPECT_EQ(CellNumber(book, 0, 0), 20);
+    EXPECT_EQ(CellNumber(book, 0, 1), 34);
 }
 
 }  // namespace

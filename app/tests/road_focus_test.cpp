@@ -2,20 +2,11 @@
 // a sheet is deleted from the Sheet menu in the sheet left in its place, without a click.
 #include "road_fixture.h"
 
-#include "cellengine/cecellvalue.h"
-#include "cellengine/cefolder.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
 #include "platform/win32/w32dialog.h"
 
 namespace {
-
-double Number(BKcMViewDSet* book, uint16_t column, uint16_t row)
-{
-    CECellValue v{};
-    CEGetCellValueRecord(book->folder->record, column, row, 0, nullptr, &v, 0);
-    return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
-}
 
 // The key typed inside the menu loop that the next keys open.
 void ChooseInMenu(char key)
@@ -46,10 +37,10 @@ TEST_F(RoadTest, KeysTypedAtStartReachTheSheet)
     EXPECT_TRUE(Inside(TKGetFocus(), window));
     // The first thing typed is an entry, with no move or click before it.
     Enter("3");
-    EXPECT_EQ(Number(book, 0, 0), 3);
+    EXPECT_EQ(CellNumber(book, 0, 0), 3);
     Stroke(VK_DOWN);
     Enter("4");
-    EXPECT_EQ(Number(book, 0, 1), 4);
+    EXPECT_EQ(CellNumber(book, 0, 1), 4);
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
@@ -70,7 +61,7 @@ TEST_F(RoadTest, KeysAfterASheetDeletedFromTheMenuReachTheSheetLeft)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(Inside(TKGetFocus(), window));
     Enter("7");
-    EXPECT_EQ(Number(book, 0, 0), 7);
+    EXPECT_EQ(CellNumber(book, 0, 0), 7);
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 

@@ -19,13 +19,6 @@
 
 namespace {
 
-double Number(BKcMViewDSet* book, uint16_t column, uint16_t row)
-{
-    CECellValue v{};
-    CEGetCellValueRecord(book->folder->record, column, row, 0, nullptr, &v, 0);
-    return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
-}
-
 // The text of a window.
 std::string Text(HWND window)
 {
@@ -91,7 +84,7 @@ TEST_F(RoadTest, KeysTypedRightAfterTheSaveDialogReachTheSheet)
     Enter("34");
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
-    EXPECT_EQ(Number(book, 0, 0), 34);
+    EXPECT_EQ(CellNumber(book, 0, 0), 34);
     W32SetDrive('D', {});
 }
 

@@ -4,8 +4,6 @@
 #include "road_fixture.h"
 
 #include "book/bkrename.h"
-#include "cellengine/cecellvalue.h"
-#include "cellengine/cefolder.h"
 #include "framework/windows/tkwtabbar.h"
 #include "platform/win32/w32dialog.h"
 
@@ -38,13 +36,6 @@ void Type(RoadApp& t, const char* text)
     }
 }
 
-double Number(BKcMViewDSet* book, uint16_t column, uint16_t row, uint16_t sheet)
-{
-    CECellValue v{};
-    CEGetCellValueRecord(book->folder->record, column, row, sheet, nullptr, &v, 0);
-    return v.kind == kCEValueNumber ? v.payload.number : -1;
-}
-
 TEST_F(RoadTest, SheetRenameSheetAndTheTabPopupRenameTheSheetOnItsTab)
 {
     ASSERT_TRUE(Start());
@@ -64,7 +55,7 @@ TEST_F(RoadTest, SheetRenameSheetAndTheTabPopupRenameTheSheetOnItsTab)
     // The keys go to the sheet again.
     Stroke(VK_HOME, false, true);
     Enter("5");
-    EXPECT_EQ(Number(book, 0, 0, 0), 5);
+    EXPECT_EQ(CellNumber(book, 0, 0, 0), 5);
 
     // Escape leaves the name as it was.
     ChooseInMenu('N');

@@ -85,13 +85,6 @@ TEST_F(RoadTest, AStartWithoutFilesOpensAnUntitledWorkbookInADocumentWindow)
 }
 
 // The number in a cell of the workbook's document, or -1 when it holds none.
-double Number(BKcMViewDSet* book, uint16_t column, uint16_t row, uint16_t sheet)
-{
-    CECellValue v{};
-    CEGetCellValueRecord(book->folder->record, column, row, sheet, nullptr, &v, 0);
-    return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
-}
-
 // Whether the cell's value comes from a formula.
 bool FromFormula(BKcMViewDSet* book, uint16_t column, uint16_t row, uint16_t sheet)
 {
@@ -187,9 +180,9 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     BKcMViewDSet* book = t.Workbook();
     if (!book) return {};
     EXPECT_EQ(PageName(book, 0), "Sales");
-    EXPECT_EQ(Number(book, 0, 0, 0), 12);
-    EXPECT_EQ(Number(book, 0, 1, 0), 30);
-    EXPECT_EQ(Number(book, 0, 2, 0), 360);
+    EXPECT_EQ(CellNumber(book, 0, 0, 0), 12);
+    EXPECT_EQ(CellNumber(book, 0, 1, 0), 30);
+    EXPECT_EQ(CellNumber(book, 0, 2, 0), 360);
 
     // A second sheet from Edit > Insert Sheet (Alt+E, then I in the menu's loop), shown at
     // once, a number and a formula typed on it; back to the first by its tab, a formula typed
@@ -209,8 +202,8 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Enter("5");
     t.Stroke(VK_DOWN);
     t.Enter("+A1*2");
-    EXPECT_EQ(Number(book, 0, 0, 1), 5);
-    EXPECT_EQ(Number(book, 0, 1, 1), 10);
+    EXPECT_EQ(CellNumber(book, 0, 0, 1), 5);
+    EXPECT_EQ(CellNumber(book, 0, 1, 1), 10);
     POINT tab = TabPoint(book, 0);
     t.Click(t.MainWindow(), tab.x, tab.y);
     EXPECT_EQ(CurrentPage(book), 0);
@@ -218,8 +211,8 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Stroke(VK_HOME, false, true);
     t.Stroke(VK_RIGHT);
     t.Enter("+A3+1");
-    EXPECT_EQ(Number(book, 1, 0, 0), 361);
-    EXPECT_EQ(Number(book, 0, 0, 1), 5) << "the second sheet changed by typing on the first";
+    EXPECT_EQ(CellNumber(book, 1, 0, 0), 361);
+    EXPECT_EQ(CellNumber(book, 0, 0, 1), 5) << "the second sheet changed by typing on the first";
     tab = TabPoint(book, 1);
     t.Click(t.MainWindow(), tab.x, tab.y);
     EXPECT_EQ(CurrentPage(book), 1);
@@ -228,8 +221,8 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Stroke(VK_DOWN);
     t.Stroke(VK_DOWN);
     t.Enter("8");
-    EXPECT_EQ(Number(book, 0, 2, 1), 8);
-    EXPECT_EQ(Number(book, 0, 2, 0), 360) << "the first sheet changed by typing on the second";
+    EXPECT_EQ(CellNumber(book, 0, 2, 1), 8);
+    EXPECT_EQ(CellNumber(book, 0, 2, 0), 360) << "the first sheet changed by typing on the second";
     tab = TabPoint(book, 0);
     t.Click(t.MainWindow(), tab.x, tab.y);
     EXPECT_EQ(CurrentPage(book), 0);
@@ -279,7 +272,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Stroke(VK_DOWN);
     t.Stroke(VK_DOWN);
     t.Enter("7");
-    EXPECT_EQ(Number(book, 0, 3, 0), 7);
+    EXPECT_EQ(CellNumber(book, 0, 3, 0), 7);
     t.Stroke(VK_HOME, false, true);
     W32QueueModalAction([](HWND) {
         W32InputKey('S', true);
@@ -303,16 +296,16 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     EXPECT_EQ(book->pageCount, 2u);
     EXPECT_EQ(PageName(book, 0), "Sales");
     EXPECT_EQ(PageName(book, 1), second);
-    EXPECT_EQ(Number(book, 0, 0, 0), 12);
-    EXPECT_EQ(Number(book, 0, 2, 0), 360);
+    EXPECT_EQ(CellNumber(book, 0, 0, 0), 12);
+    EXPECT_EQ(CellNumber(book, 0, 2, 0), 360);
     EXPECT_TRUE(FromFormula(book, 0, 2, 0));
-    EXPECT_EQ(Number(book, 0, 3, 0), 7);
-    EXPECT_EQ(Number(book, 1, 0, 0), 361);
+    EXPECT_EQ(CellNumber(book, 0, 3, 0), 7);
+    EXPECT_EQ(CellNumber(book, 1, 0, 0), 361);
     EXPECT_TRUE(FromFormula(book, 1, 0, 0));
-    EXPECT_EQ(Number(book, 0, 0, 1), 5);
-    EXPECT_EQ(Number(book, 0, 1, 1), 10);
+    EXPECT_EQ(CellNumber(book, 0, 0, 1), 5);
+    EXPECT_EQ(CellNumber(book, 0, 1, 1), 10);
     EXPECT_TRUE(FromFormula(book, 0, 1, 1));
-    EXPECT_EQ(Number(book, 0, 2, 1), 8);
+    EXPECT_EQ(CellNumber(book, 0, 2, 1), 8);
     EXPECT_EQ(CurrentPage(book), 0);
     ExpectHeadingsAndGridLines(book);
     // The window is back where it was, not maximised.
