@@ -551,7 +551,8 @@ void VRDcApplicationPart::Invoke(TKMemberCall& call)
         break;
     case kVRDCmdQuit:
         if (!(app->flags & kTKApplShuttingDown))
-            VRDRequestQuitFor(app, nullptr, call.count > 0 ? &call.args[0] : nullptr);
+            VRDRequestQuitFor(app, reinterpret_cast<TKcObject*>(call.argument),
+                              call.count > 0 ? &call.args[0] : nullptr);
         break;
     case kVRDCmdWindowCascade:
         TKCascade(app->mainFrame);

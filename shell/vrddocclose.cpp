@@ -80,9 +80,14 @@ TKcObject* FirstShown(VRDcCNVardle* doc)
     return view && view->Viewed() ? static_cast<TKcObject*>(view->Viewed()) : static_cast<TKcObject*>(doc);
 }
 
+// Whether the walk closes the document: every one without a file; else the document, the one
+// its first view shows, or one whose first view is held by the application view data given
+// (the window a quit was asked of).
 bool ShowsFile(VRDcCNVardle* doc, TKcObject* file)
 {
-    return !file || FirstShown(doc) == file || static_cast<TKcObject*>(doc) == file;
+    if (!file || FirstShown(doc) == file || static_cast<TKcObject*>(doc) == file) return true;
+    VRDcCNVDS* view = ViewOfLink(doc->views.First());
+    return view && static_cast<TKcObject*>(view->holder.object) == file;
 }
 
 VRDcCNVardle* FirstDocument(VRDcAppl* app)

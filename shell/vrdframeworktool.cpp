@@ -33,7 +33,6 @@ namespace {
 constexpr uint32_t kCounterStep = 16;
 constexpr uint32_t kUntitledName = 0x003F0110;
 constexpr TKClassId kIfaceVDSClose = 0x0100A800;
-constexpr TKClassId kIfaceVDSBars = 0x01008200;
 
 TKcNRoot* NamedOf(TKcObject* object)
 {
@@ -193,6 +192,7 @@ void* VRDcCNVDS::CastTo(TKClassId id)
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKIfaceViewWindow) return static_cast<TKcMemberIface*>(&windowPart);
     if (id == kIfaceVDSClose) return static_cast<TKcMemberIface*>(&closePart);
+    if (id == kVRDIfaceDocWindow) return static_cast<TKcMemberIface*>(&docWindowPart);
     return TKcViewData::CastTo(id);
 }
 
@@ -200,7 +200,6 @@ void* VRDcCNVDS::QueryIface(TKClassId id)
 {
     if (id == kTKIfaceViewWindow) return static_cast<TKcMemberIface*>(&windowPart);
     if (id == kIfaceVDSClose) return static_cast<TKcMemberIface*>(&closePart);
-    if (id == kIfaceVDSBars) return owner ? owner->QueryIface(id) : nullptr;
     // The frame asks the view data's class interface for its options.
     if (id == kTKIfaceViewDataOptions) return static_cast<TKViewDataOptions*>(&options);
     if (void* answer = CastTo(id)) return answer;

@@ -38,6 +38,7 @@ inline constexpr TKClassId kVRDcCNExtractPackMgrId = 0x01120E00;
 inline constexpr TKClassId kVRDcDirtBagManagerId = 0x01121000;
 inline constexpr TKClassId kSMcDSetId = 0x01121200;
 inline constexpr TKClassId kVRDcCNVDSId = 0x01121600;
+inline constexpr TKClassId kVRDIfaceDocWindow = 0x01008200;
 inline constexpr uint32_t kVRDUnplaced = 0x80000000;
 inline constexpr uint32_t kVRDNoticeNewObject = 0x06000009;
 inline constexpr uint32_t kVRDDocumentOleTag = 0x00020D0B;
@@ -269,6 +270,17 @@ public:
         VRDcCNVDS* view_;
     };
     ClosePart closePart{this};
+    // Its DocWindow trait (0x01008200, vrdcndocwindow.cpp): the document it shows and whether
+    // its open window is maximised or minimised, read by property.
+    class DocWindowPart final : public TKcMemberIface {
+    public:
+        explicit DocWindowPart(VRDcCNVDS* view) : view_(view) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        VRDcCNVDS* view_;
+    };
+    DocWindowPart docWindowPart{this};
     // Its options as the frame reads them (interface 0x01121600): its flags.
     class Options final : public TKViewDataOptions {
     public:

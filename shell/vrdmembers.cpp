@@ -184,6 +184,13 @@ const TKPropertyEntry kBarsProperties[] = {
     {"SheetBar", 0, {kReadable, kBool}, 0}, {"Frame", 0, {kReadable, kBool}, 0},
 };
 
+// Class 65, 0x01008200: DocWindow, the document a container's window shows and its state.
+const TKPropertyEntry kDocWindowProperties[] = {
+    AppObject("Document", 0),
+    {"IsMaximized", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
+    {"IsMinimized", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
+};
+
 // Class 62, 0x01007C00: the document's commands; StartPoll (1: slot, period, limit) and
 // EndPoll (2: slot) start and end its poll tasks; Save (3) saves it to its own file, Lock (6)
 // protects its data (a non-zero argument) or lets it be changed again.
@@ -418,6 +425,7 @@ const TKToolTable* Table()
                      0};
         c[62 - 1] = {kDocumentCommands, uint16_t(std::size(kDocumentCommands)), nullptr, 0, nullptr, 0};
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
+        c[65 - 1] = {nullptr, 0, kDocWindowProperties, uint16_t(std::size(kDocWindowProperties)), nullptr, 0};
         c[71 - 1] = {nullptr, 0, kDesignerFrameProperties, uint16_t(std::size(kDesignerFrameProperties)),
                      nullptr, 0};
         c[75 - 1] = {nullptr, 0, kColorProperties, uint16_t(std::size(kColorProperties)), nullptr, 0};

@@ -209,10 +209,14 @@ void TKcAppViewRefreshPart::Invoke(TKMemberCall& call)
         return;
     }
     if (Member(call.id) == 0x100) {
-        // The close of the view: the application's Quit for the view data.
+        // The close of the view: the application's Quit for the view data (its caller's
+        // object), which closes the documents shown in its window.
         TKValue empty;
         TKValueInitRecord(&empty);
-        TKCaught caught = TKCatch([&] { TKExecuteCommand(view, nullptr, kTKCmdAppQuit, &empty, 1, 0, 0); });
+        TKCaught caught = TKCatch([&] {
+            TKExecuteCommand(view, nullptr, kTKCmdAppQuit, &empty, 1, 0,
+                             reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(view)));
+        });
         TKValueClear(&empty);
         if (caught) TKThrow(caught.code);
     } else if (Member(call.id) == 0x101 && window) {

@@ -22,11 +22,13 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwview.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,7 +147,7 @@ TEST_F(AppMembersTest, PropertiesGiveTheDocumentsWindowsProgramAndObjectsOfTheAp
 
     EXPECT_EQ(Object(Read(kActiveDocument)), TKAppGetActiveDocument(app));
     EXPECT_EQ(Object(Read(kActiveDocument)), static_cast<TKcObject*>(doc));
-    EXPECT_EQ(Object(Read(kActiveDocWindow)), nullptr) << "no window of a bare container serves 0x01008200";
+    EXPECT_EQ(Object(Read(kActiveDocWindow)), static_cast<TKcObject*>(views.back()));
     EXPECT_EQ(Object(Read(kApplicationWindow)), static_cast<TKcObject*>(app->mainFrame));
     EXPECT_EQ(Object(Read(kSelection)), TKGetActiveView());
 
@@ -340,6 +342,57 @@ TEST_F(AppMembersTest, MenuPositionsNewMenusAndTheCurrentMenuBar)
     EXPECT_EQ(TKAppCurrentCustomItem(), bar->menuId);
 
     for (TKcMenuItemProxy* proxy : {bar, menu, cells, current, absent}) delete proxy;
+}
+
+// --- The active document's window, and Quit asked of a window ---
+
+TEST_F(AppMembersTest, TheActiveDocWindowGivesItsDocumentAndItsWindowsState)
+{
+    Open("Z:\\FIRST.VYN");
+    Open("Z:\\SECOND.VYN");
+    TKcObject* active = TKAppGetActiveDocument(app);
+    const size_t at = size_t(std::find(documents.begin(), documents.end(), active) - documents.begin());
+    ASSERT_LT(at, views.size());
+    TKcObject* window = Object(Read(kActiveDocWindow));
+    ASSERT_EQ(window, static_cast<TKcObject*>(views[at])) << "the current document's first window";
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKInvokeById(window, 0, 0x01008200, &value, 0);
+    EXPECT_EQ(Object(value), active);
+    auto state = [&](uint32_t id) {
+        TKValue flag;
+        TKValueInitRecord(&flag);
+        TKInvokeById(window, 0, id, &flag, 0);
+        EXPECT_EQ(flag.type, kTKValBool);
+        return flag.payload;
+    };
+    EXPECT_EQ(state(0x01008201), 0u);
+    EXPECT_EQ(state(0x01008202), 0u);
+    TKcFrame* frame = TKAsFrame(views[at]->frame);
+    ASSERT_NE(frame, nullptr);
+    frame->sizeState.Maximise();
+    EXPECT_EQ(state(0x01008201), 1u);
+    frame->sizeState.Minimise();
+    EXPECT_EQ(state(0x01008201), 0u);
+    EXPECT_EQ(state(0x01008202), 1u);
+}
+
+TEST_F(AppMembersTest, QuitAskedOfTheMainWindowClosesTheDocumentsShownThere)
+{
+    Open("Z:\\ONE.VYN");
+    Open("Z:\\TWO.VYN");
+    // The close of the main window's view data runs Quit for it.
+    TKValue no;
+    TKValueInitRecord(&no);
+    TKValueSet(&no, 0, kTKValBool);
+    EXPECT_EQ(Raised([&] { TKExecuteCommand(app->mainView, nullptr, 0x0100A900, &no, 1, 0, 0); }), 0u);
+    RunTasks();
+    RunTasks();
+    EXPECT_EQ(VRDFileIndexCount(VRDAppGetFileIndex(app), kVRDFileIterAll), 0u) << "both were shown there";
+    documents.clear();  // their close tasks deleted them
+    EXPECT_NE(app->runState & kVRDRunQuitting, 0);
+    MSG m;
+    EXPECT_TRUE(PeekMessageA(&m, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 }  // namespace
