@@ -122,6 +122,7 @@
 #include "shell/vrdcommdlg.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdlastentry.h"
 #include "shell/vrdunits.h"
 #include "shell/vrdzintlabel.h"
 #include "udf/udf.h"

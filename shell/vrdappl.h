@@ -194,6 +194,11 @@ VRDcAppl* VRDGetApp();  // the application object, or null
 enum : uint8_t { kVRDAppPropertiesSlot = 5, kVRDAppDocumentsSlot = 6, kVRDAppMenuBarSlot = 31 };
 // The properties of the application interface, read (and Visible set) by id.
 void VRDAppIfaceProperties(VRDcAppl* app, TKMemberCall& call);
+// Slot 9 of the application interface: QandelVisible (whether the property panel shows), the
+// lists of the registered view kinds' names by kind bit (0x0100600F to 0x01006015) and
+// LastCellEntry, read by id; a set goes to VRDApplSetProperty.
+inline constexpr uint8_t kVRDAppListSlot = 9;
+void VRDAppListProperty(VRDcAppl* app, TKMemberCall& call);
 // The commands of the application interface that its part does not serve itself.
 void VRDAppIfaceCommand(VRDcAppl* app, TKMemberCall& call);
 // A routine that DispatchCustomMenuCmd and RangeDblClick may call: a script names it by the

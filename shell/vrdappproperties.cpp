@@ -157,6 +157,10 @@ void VRDAppIfaceProperties(VRDcAppl* app, TKMemberCall& call)
         VRDAppCurrentMenuBar(app, call);
         return;
     }
+    if (call.callKind == kVRDAppListSlot) {
+        VRDAppListProperty(app, call);
+        return;
+    }
     if (call.reason == kTKCallSet) {
         if (call.id == kVisible) VRDAppSetVisible(app, value->payload != 0);
         return;

@@ -102,8 +102,9 @@ const TKCommandEntry kApplicationCommands[] = {
 };
 
 // Class 48's properties: what the application hands to scripts (objects as their identity),
-// each with the slot that serves it (its call kind). QandelVisible to LastCellEntry (14 to
-// 22) are not served here.
+// each with the slot that serves it (its call kind). Slot 9 serves whether the property panel
+// shows, the names of the registered view kinds of one kind bit (the seven list names are
+// ours) and the last cell entry.
 constexpr uint32_t kAppObject = TKTypeWord(1, 9);
 constexpr TKPropertyEntry AppObject(const char* name, uint8_t slot = 5)
 {
@@ -112,6 +113,10 @@ constexpr TKPropertyEntry AppObject(const char* name, uint8_t slot = 5)
 constexpr TKPropertyEntry AppText(const char* name)
 {
     return {name, 0, {kReadable | kTKMemberReadOnly, kText}, 5};
+}
+constexpr TKPropertyEntry AppList(const char* name)
+{
+    return {name, 0, {kReadable | kTKMemberReadOnly, TKTypeWord(1, 8)}, 9};
 }
 const TKPropertyEntry kApplicationProperties[] = {
     AppObject("ActiveDocument"),
@@ -128,15 +133,15 @@ const TKPropertyEntry kApplicationProperties[] = {
     {"Visible", 0, {kReadable, kBool}, 5},
     AppObject("Colors"),
     AppObject("Dialogs"),
-    {nullptr, 0, {0, 0}, 0},
-    {nullptr, 0, {0, 0}, 0},
-    {nullptr, 0, {0, 0}, 0},
-    {nullptr, 0, {0, 0}, 0},
-    {nullptr, 0, {0, 0}, 0},
-    {nullptr, 0, {0, 0}, 0},
-    {nullptr, 0, {0, 0}, 0},
-    {nullptr, 0, {0, 0}, 0},
-    {nullptr, 0, {0, 0}, 0},
+    {"QandelVisible", 0, {kReadable, kBool}, 9},
+    AppList("SheetTypes"),
+    AppList("SheetTypeNames"),
+    AppList("FrameTypes"),
+    AppList("WindowTypes"),
+    AppList("ToolTypes"),
+    AppList("FileTypes"),
+    AppList("DefaultFileTypes"),
+    {"LastCellEntry", 0, {kReadable, kText}, 9},
     {"CurrentMenuBar", 0, {kReadable, kAppObject}, 31},
 };
 

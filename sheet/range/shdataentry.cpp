@@ -27,6 +27,7 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
+#include "shell/vrdlastentry.h"
 #include "udf/ceautoformat.h"
 
 #include <cstring>
@@ -200,7 +201,7 @@ uint32_t SHEnterCellData(TDcRange* range, const char* text, const uint16_t cell[
     TKValue last;
     TKValueInitRecord(&last);
     TKValueSetString(&last, text, 0);
-    VRDApplSetProperty(&last, kSHApplPropLastCellEntry);
+    VRDApplSetProperty(&last, kVRDAppPropLastCellEntry);
     TKValueClear(&last);
     return result;
 }

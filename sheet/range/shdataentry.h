@@ -11,12 +11,7 @@
 
 class TDcRange;
 
-// Properties of the application object whose set half data entry serves.
-enum : uint32_t {
-    kSHApplPropQandelVisible = 0x0100600E,
-    kSHApplPropLastCellEntry = 0x01006016,
-};
-inline constexpr uint32_t kSHLastEntryRoom = 513;  // the last entry with its NUL
+inline constexpr uint32_t kSHLastEntryRoom = 513;  // an entry's text with its NUL
 
 // SHEnterCellData (ordinal 912): the text into cell {column, row, sheet} of the range's file.
 // checkOnly 0 stores it; 1 stores and reports nothing. 0 when the entry is (or would be) stored,
@@ -29,11 +24,6 @@ uint32_t SHRangeEnterData(TDcRange* range, const char* text, uint32_t checkOnly)
 // The Range trait's contents (0x0118140F: set enters the text and fits the rows, get gives the
 // first cell's entry text) and display text (0x01181410, get) of the first cell.
 void SHRangeContentsProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_t mode);
-// VRDApplSetProperty (ordinal 3206): LastCellEntry keeps the value's text (at most 512 bytes,
-// cut at a character's start); other ids change nothing.
-void VRDApplSetProperty(const TKValue* value, uint32_t id);
-// The text of the last entry ("" before the first); the application's buffer.
-const char* SHLastCellEntry();
 // The text a cell offers for editing: a label with the prefix of its alignment, a formula as
 // text, a number in its edit form, the texts of ERR and NA; "" for a blank. Cut to the buffer.
 void SHCellEntryText(TDcRange* range, const uint16_t cell[3], char* buffer, uint32_t size);

@@ -18,6 +18,7 @@
 #include "sheet/views/shpointing.h"
 #include "sheet/views/shtableview.h"
 #include "sheet/views/shtool.h"
+#include "shell/vrdlastentry.h"
 
 #include <cstring>
 
@@ -383,7 +384,7 @@ uint16_t Compute(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
 // The previous entry's text (without its label prefix) inserted at the caret.
 uint16_t RecallEntry(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
 {
-    const char* last = SHLastCellEntry();
+    const char* last = VRDAppLastCellEntry();
     if (!last) return 1;
     if (std::strchr("'\"\\^|", *last) && *last) last++;
     Machine(ctx)->field->ReplaceSelection(last);

@@ -11,6 +11,7 @@
 #include "shell/vrdfileindex.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdlastentry.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
 #include "shell/vrdscriptobjects.h"
@@ -21,8 +22,11 @@
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwcollection.h"
+#include "framework/windows/tkwdlgiface.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
+#include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwtop.h"
@@ -342,6 +346,84 @@ TEST_F(AppMembersTest, MenuPositionsNewMenusAndTheCurrentMenuBar)
     EXPECT_EQ(TKAppCurrentCustomItem(), bar->menuId);
 
     for (TKcMenuItemProxy* proxy : {bar, menu, cells, current, absent}) delete proxy;
+}
+
+// --- Slot 9: the property panel's visibility, the registered view kinds, the last entry ---
+
+enum : uint32_t {
+    kQandelVisible = 0x0100600E,
+    kSheetTypes = 0x0100600F,
+    kFrameTypes = 0x01006011,
+    kWindowTypes = 0x01006012,
+    kFileTypes = 0x01006014,
+    kDefaultFileTypes = 0x01006015,
+    kLastCellEntry = 0x01006016,
+};
+
+// A list property's names, and whether its first item is marked.
+struct Names {
+    std::vector<std::string> names;
+    bool firstMarked = false;
+};
+Names ListOf(TKValue value)
+{
+    Names out;
+    EXPECT_EQ(value.type, kTKValCollection);
+    if (value.type == kTKValCollection && value.payload) {
+        auto* list = static_cast<TKCollection*>(reinterpret_cast<TKcPtrArrayBase*>(value.payload));
+        for (int32_t i = 0; i < int32_t(list->Count()); ++i)
+            out.names.push_back(TKCollectionGetName(list, i));
+        out.firstMarked = list->Count() && TKCollectionIsMarked(list, 0);
+    }
+    TKValueClear(&value);
+    return out;
+}
+
+TEST_F(AppMembersTest, ViewKindListsHoldTheRegisteredNamesOfTheirKindBits)
+{
+    const Names sheets = ListOf(Read(kSheetTypes));
+    for (const char* name : {"Worksheet", "Layout"})
+        EXPECT_NE(std::find(sheets.names.begin(), sheets.names.end(), name), sheets.names.end()) << name;
+    for (const char* name : {"Book", "Range View"})
+        EXPECT_EQ(std::find(sheets.names.begin(), sheets.names.end(), name), sheets.names.end()) << name;
+    EXPECT_TRUE(sheets.firstMarked);
+    EXPECT_EQ(ListOf(Read(0x01006010)).names, sheets.names) << "the second sheet list asks the same bit";
+    EXPECT_EQ(ListOf(Read(kFrameTypes)).names, std::vector<std::string>{"Range View"});
+    // The default file kind (160) also has the file bit (32); a plain file kind lacks bit 128.
+    EXPECT_EQ(ListOf(Read(kFileTypes)).names, std::vector<std::string>{"Book"});
+    EXPECT_EQ(ListOf(Read(kDefaultFileTypes)).names, std::vector<std::string>{"Book"});
+    const Names none = ListOf(Read(kWindowTypes));
+    EXPECT_TRUE(none.names.empty());
+    EXPECT_FALSE(none.firstMarked);
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSet(&value, 1, kTKValLong);
+    EXPECT_EQ(Raised([&] { TKSetById(app, 0, kSheetTypes, &value, 0); }), kTKErrReadOnly);
+}
+
+TEST_F(AppMembersTest, TheLastCellEntryIsWhatWasSetAndThePanelsVisibilityIsRead)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSetString(&value, "'Sales 1999", 0);
+    TKSetById(app, 0, kLastCellEntry, &value, 0);
+    TKValueClear(&value);
+    EXPECT_STREQ(VRDAppLastCellEntry(), "'Sales 1999");
+    EXPECT_EQ(Text(Read(kLastCellEntry)), "'Sales 1999");
+
+    EXPECT_EQ(Read(kQandelVisible).payload, 0u) << "no panel";
+    TKcInfo* panel = TKAppGetPanelManager()->info;
+    TKQandelShow(panel, nullptr);
+    EXPECT_EQ(Read(kQandelVisible).payload, TKQandelVisible(panel));
+    EXPECT_EQ(Read(kQandelVisible).payload, 1u);
+    TKQandelHide(panel);
+    EXPECT_EQ(Read(kQandelVisible).payload, 0u);
+    // A set reaches no view of ours and changes nothing; it is no error.
+    TKValueSet(&value, 1, kTKValBool);
+    EXPECT_EQ(Raised([&] { TKSetById(app, 0, kQandelVisible, &value, 0); }), 0u);
+    EXPECT_EQ(Read(kQandelVisible).payload, 0u);
+    EXPECT_STREQ(VRDAppLastCellEntry(), "'Sales 1999");
+    TKPanelManagerEnd();
 }
 
 // --- The active document's window, and Quit asked of a window ---

@@ -7,6 +7,7 @@
 #include "cellengine/celabel.h"
 #include "cellengine/cesheet.h"
 #include "sheet/range/tests/range_fixture.h"
+#include "shell/vrdlastentry.h"
 
 #include <cmath>
 #include <cstring>
@@ -88,7 +89,7 @@ TEST_F(Entry, TypedTextsGiveTheirKindValueAndFormat)
             EXPECT_EQ(code & 0xFFFF007F, 0x71u) << std::hex << code;
         else
             EXPECT_EQ(code & 0x70, c.formatKind) << std::hex << code;
-        EXPECT_STREQ(SHLastCellEntry(), c.text);
+        EXPECT_STREQ(VRDAppLastCellEntry(), c.text);
         ++row;
     }
 }
@@ -185,10 +186,10 @@ TEST_F(Entry, FormulasWithErrorsAreRefusedOrReportedInCheckOnly)
     EXPECT_EQ(Enter(0, 0, "+(1"), kSHErrFormulaSyntax);
     CEGetCellValue(doc_, 0, 0, 0, &raw);
     EXPECT_EQ(raw.kind, kCEValueBlank);
-    EXPECT_STREQ(SHLastCellEntry(), "'before");
+    EXPECT_STREQ(VRDAppLastCellEntry(), "'before");
     // An empty text does nothing at all.
     EXPECT_EQ(Enter(0, 0, ""), 0u);
-    EXPECT_STREQ(SHLastCellEntry(), "'before");
+    EXPECT_STREQ(VRDAppLastCellEntry(), "'before");
 }
 
 TEST_F(Entry, AProtectedCellRefusesInBothModes)
@@ -241,14 +242,14 @@ TEST_F(Entry, TheLastEntryKeepsAtMost512BytesAtACharacterStart)
 {
     std::string text(600, 'a');
     ASSERT_EQ(Enter(0, 0, ("'" + text).c_str()), 0u);
-    EXPECT_EQ(std::strlen(SHLastCellEntry()), 512u);
+    EXPECT_EQ(std::strlen(VRDAppLastCellEntry()), 512u);
     TKValue v;
     TKValueInitRecord(&v);
     TKValueSetString(&v, "short", 0);
-    VRDApplSetProperty(&v, kSHApplPropQandelVisible);
-    EXPECT_EQ(std::strlen(SHLastCellEntry()), 512u);
-    VRDApplSetProperty(&v, kSHApplPropLastCellEntry);
-    EXPECT_STREQ(SHLastCellEntry(), "short");
+    VRDApplSetProperty(&v, kVRDAppPropQandelVisible);
+    EXPECT_EQ(std::strlen(VRDAppLastCellEntry()), 512u);
+    VRDApplSetProperty(&v, kVRDAppPropLastCellEntry);
+    EXPECT_STREQ(VRDAppLastCellEntry(), "short");
     TKValueClear(&v);
 }
 
