@@ -1,11 +1,13 @@
 // The commands of the application interface (0x01006000) beside undo, quit and the window
-// arrangement: routines called by their registered handles, closing every document of the
-// desktop, the script run at start, the zoom-pane flag and the drop word.
+// arrangement: routines called by their registered handles, the property panel's alternative
+// panel, closing every document of the desktop, the script run at start, the zoom-pane flag and
+// the drop word.
 #include "shell/vrdappl.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrdtasks.h"
 
 #include "framework/kernel/tkerror.h"
+#include "framework/windows/tkwinfo.h"
 
 #include <vector>
 
@@ -13,6 +15,7 @@ namespace {
 
 enum : uint32_t {
     kDispatchCustomMenuCmd = 0x01006101,
+    kDisplayInfoAltPanel = 0x01006102,
     kCloseAll = 0x01006104,
     kQEAutoStart = 0x01006105,
     kQEAutoEnd = 0x01006106,
@@ -43,6 +46,18 @@ VRDAppRoutine RoutineOf(uintptr_t handle)
     return routines[handle - 1];
 }
 
+// DisplayInfoAltPanel on the application's property panel: panel 0 is shown with the value;
+// another panel only when it is not the one shown already.
+void DisplayAltPanel(VRDcAppl* app, int32_t number, uint32_t value)
+{
+    TKcInfo* panel = TKFrameActiveView(app);
+    if (!panel) return;
+    if (number == 0)
+        TKQandelSetRequest(panel, 0, 0, value);
+    else if (number != TKPanelCurrentNumber(panel))
+        TKQandelSetRequest(panel, uint32_t(number), 0, 0);
+}
+
 }  // namespace
 
 uint32_t VRDRegisterAppRoutine(VRDAppRoutine routine)
@@ -64,6 +79,10 @@ void VRDAppIfaceCommand(VRDcAppl* app, TKMemberCall& call)
     case kDispatchCustomMenuCmd:
         if (!Given(call, 1)) TKThrow(kTKErrNotSupported);
         RoutineOf(call.args[1].payload)(call.args, 1);
+        break;
+    case kDisplayInfoAltPanel:
+        DisplayAltPanel(app, Given(call, 0) ? int32_t(call.args[0].payload) : 0,
+                        Given(call, 1) ? uint32_t(call.args[1].payload) : 0);
         break;
     case kCloseAll:
         // Every document is shown in the desktop's one frame.

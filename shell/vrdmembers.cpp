@@ -75,12 +75,15 @@ const TKCommandRecord kScriptArguments[] = {{0, 1, kScriptArgs}};
 constexpr uint32_t kPositionArgs[] = {kLong, kLong | kTKTypeOptional};
 const TKCommandRecord kPositionArguments[] = {{kTKMemberResultLast2, 2, kPositionArgs},
                                               {0, 1, kPositionArgs}};
+// DisplayInfoAltPanel: the panel and its value; what the panel shows is no change to undo.
+constexpr uint32_t kAltPanelArgs[] = {kLong, kLong | kTKTypeOptional};
+const TKCommandRecord kAltPanelArguments[] = {{0x400, 2, kAltPanelArgs}, {0x400, 1, kAltPanelArgs}};
 // Flags and words of the application: no undo step.
 const TKCommandRecord kStateArguments[] = {{0x400, 0, nullptr}};
 const TKCommandEntry kApplicationCommands[] = {
     {"EditUndo", 0, kUndoArguments, 1, 0, 0},
     {"DispatchCustomMenuCmd", 0, kDispatchArguments, 1, 0, 8},
-    {"DisplayInfoAltPanel", 0, nullptr, 0, 0, 0},
+    {"DisplayInfoAltPanel", 0, kAltPanelArguments, 2, 0, 10},
     {"Quit", 0, kOptionalFlag, 2, 0, 0},
     {"CloseAll", 0, kCloseAllArguments, 2, 0, 12},
     {"QEAutoStart", 0, kScriptArguments, 1, 0, 13},

@@ -196,7 +196,10 @@ uint32_t TKQandelState(TKcDialogIface* panel);  // the panel's state word (shown
 uint32_t TKQandelVisible(TKcInfo* info);
 void TKQandelShowNative(TKcInfo* info, uint32_t on);  // ShowWindow 5 or 0 on its window
 // Stores the three request words, then shows the panel for its current object (c: for none).
+// The first word is the number of the panel asked for, the third its value (TKPanelSetState).
 void TKQandelSetRequest(TKcInfo* info, uint32_t a, uint32_t b, uint32_t c);
+// TKPanelCurrentNumber: the number of the panel last asked for; -1 without a panel.
+int32_t TKPanelCurrentNumber(TKcInfo* info);
 void TKQandelShowOrHide(TKcInfo* info, uint32_t on);
 // A visible panel tells the component to hide, forgets its cached answer and the objects the
 // component had it hold; then its visibility is published.

@@ -51,6 +51,8 @@ void TKQandelSetRequest(TKcInfo* info, uint32_t a, uint32_t b, uint32_t c)
     TKQandelShow(info, c ? nullptr : static_cast<TKcObject*>(info->shownObject.object));
 }
 
+int32_t TKPanelCurrentNumber(TKcInfo* info) { return info ? int32_t(info->requests[0]) : -1; }
+
 void TKQandelShowOrHide(TKcInfo* info, uint32_t on)
 {
     if (on)

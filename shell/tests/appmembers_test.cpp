@@ -477,4 +477,20 @@ TEST_F(AppMembersTest, QuitAskedOfTheMainWindowClosesTheDocumentsShownThere)
     EXPECT_TRUE(PeekMessageA(&m, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+TEST_F(AppMembersTest, DisplayInfoAltPanelShowsAnotherPanelOfThePropertyPanel)
+{
+    constexpr uint32_t kDisplayInfoAltPanel = 0x01006102;
+    EXPECT_EQ(Call(kDisplayInfoAltPanel, {2, 0}), 0u) << "without a panel nothing happens";
+    TKcInfo* panel = TKAppGetPanelManager()->info;
+    EXPECT_EQ(Call(kDisplayInfoAltPanel, {0, 7}), 0u);
+    EXPECT_EQ(std::vector<uint32_t>(panel->requests, panel->requests + 3), (std::vector<uint32_t>{0, 0, 7}));
+    EXPECT_EQ(Call(kDisplayInfoAltPanel, {2, 9}), 0u);
+    EXPECT_EQ(TKPanelCurrentNumber(panel), 2);
+    EXPECT_EQ(panel->requests[2], 0u) << "another panel is shown without the value";
+    panel->requests[1] = 5;
+    EXPECT_EQ(Call(kDisplayInfoAltPanel, {2, 9}), 0u);
+    EXPECT_EQ(panel->requests[1], 5u) << "the panel shown already is left as it is";
+    TKPanelManagerEnd();
+}
+
 }  // namespace
