@@ -143,16 +143,20 @@ void SBcSubObject::ColourMember(TKMemberCall& call)
 {
     const uint32_t member = call.id - kSBTraitColor;
     const SBBinding* bound = BindingOf(kSBPropFrameColor2);
-    if (member > kSBPropColorIndex + 1 - kSBTraitColor || !bound || !owner_) {
+    const bool detached = detachedIndex_ >= 0;
+    if (member > kSBPropColorIndex + 1 - kSBTraitColor || (!detached && (!bound || !owner_))) {
         call.value->flags |= kUnhandled;
         return;
     }
     if (call.reason == kTKCallGet) {
-        TKValue held;
-        TKValueInitRecord(&held);
-        TKInvokeById(owner_, call.argument, bound->owner, &held, call.flags);
-        const uint16_t index = uint16_t(held.payload);
-        TKValueClear(&held);
+        uint16_t index = uint16_t(detachedIndex_);
+        if (!detached) {
+            TKValue held;
+            TKValueInitRecord(&held);
+            TKInvokeById(owner_, call.argument, bound->owner, &held, call.flags);
+            index = uint16_t(held.payload);
+            TKValueClear(&held);
+        }
         const uint32_t rgb = SBPaletteRGB(index);
         TKValueClear(call.value);
         if (call.id < kSBPropRGB)
@@ -164,6 +168,7 @@ void SBcSubObject::ColourMember(TKMemberCall& call)
         call.value->flags = 0;
         return;
     }
+    if (detached) TKThrow(kTKErrReadOnly);
     if (call.id < kSBPropRGB) return;  // Red, Green and Blue are not set
     if (call.id == kSBPropRGB)
         TKValueSet(call.value, SBNearestIndex(uint32_t(call.value->payload)), kTKValShort);

@@ -95,6 +95,8 @@ public:
     // The owner whose properties it reads and writes (not counted: the owner keeps it).
     void SetOwner(TKcObject* owner) { owner_ = owner; }
     TKcObject* Owner() const { return owner_; }
+    // A colour of the Colors collection: it keeps the palette entry for life and refuses sets.
+    void Detach(uint16_t index) { detachedIndex_ = index; }
     uint32_t MemberId() const { return memberId_; }
 
     // Loads every bound property from the owner (mode 0: all of them).
@@ -133,6 +135,7 @@ private:
     std::vector<TKValue> values_;  // one per binding, as last loaded
     TraitPart part_{this};
     TKPtrCell held_[2]{};  // the colour objects: BackColor or the font colour, and Color
+    int32_t detachedIndex_ = -1;  // a detached colour's palette entry
 };
 
 // The trait that every sub-object answers with itself.

@@ -2,6 +2,7 @@
 #include "script/sbtool.h"
 
 #include "framework/kernel/tknew.h"
+#include "script/sbcolors.h"
 #include "script/sbobj.h"
 
 namespace {
@@ -9,9 +10,14 @@ namespace {
 class SubObjectTool final : public TKcTool {
 public:
     SubObjectTool(uint32_t module, uint16_t zone) : TKcTool(module, zone) {}
-    TKcObject* CreateObject(TKClassId classId, TKcObject*, TKcObject*, uint16_t mode) override
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode) override
     {
         switch (classId) {
+        case kSBcColorsId: {
+            auto* named =
+                owner ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId))) : nullptr;
+            return new (kTKAllocTracked, kTKGeneralPool) VirtualColorList(named, mode);
+        }
         case kSBcBkgrndId:
         case kSBcFontId:
         case kSBcColorId:

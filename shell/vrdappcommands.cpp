@@ -1,12 +1,14 @@
 // The commands of the application interface (0x01006000) beside undo, quit and the window
 // arrangement: routines called by their registered handles, the property panel's alternative
-// panel, closing every document of the desktop, the script run at start, the zoom-pane flag and
-// the drop word.
+// panel, the colour of an RGB value, closing every document of the desktop, the script run at
+// start, the zoom-pane flag and the drop word.
 #include "shell/vrdappl.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrdtasks.h"
 
+#include "framework/kernel/tkcolorpart.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tknameindex.h"
 #include "framework/windows/tkwinfo.h"
 
 #include <vector>
@@ -20,6 +22,7 @@ enum : uint32_t {
     kQEAutoStart = 0x01006105,
     kQEAutoEnd = 0x01006106,
     kQEAutoSetInc = 0x01006107,
+    kColorFromRGB = 0x01006108,
     kToggleZoomPaneMode = 0x01006109,
     kDropRange = 0x01006110,
     kRangeDblClick = 0x01006111,
@@ -46,6 +49,17 @@ VRDAppRoutine RoutineOf(uintptr_t handle)
     return routines[handle - 1];
 }
 
+// The collection's colour at the position its colour part gives the RGB value.
+TKcObject* ColourAt(TKcObject* colors, uint32_t rgb)
+{
+    auto* items = static_cast<TKcEnumIface*>(colors->CastTo(kTKTraitEnumIface));
+    auto* part = static_cast<TKcMemberIface*>(colors->CastTo(kTKTraitColor));
+    auto* position = part ? dynamic_cast<TKcColorPart*>(part) : nullptr;
+    if (!items || !position) return nullptr;
+    const TKEnumKey key{position->NearestIndex(rgb), 2};
+    return items->FindItem(&key);
+}
+
 // DisplayInfoAltPanel on the application's property panel: panel 0 is shown with the value;
 // another panel only when it is not the one shown already.
 void DisplayAltPanel(VRDcAppl* app, int32_t number, uint32_t value)
@@ -59,6 +73,12 @@ void DisplayAltPanel(VRDcAppl* app, int32_t number, uint32_t value)
 }
 
 }  // namespace
+
+TKcObject* VRDAppColorFromRGB(VRDcAppl* app, uint32_t rgb)
+{
+    TKcObject* colors = VRDAppColors(app);
+    return colors ? ColourAt(colors, rgb) : nullptr;
+}
 
 uint32_t VRDRegisterAppRoutine(VRDAppRoutine routine)
 {
@@ -83,6 +103,15 @@ void VRDAppIfaceCommand(VRDcAppl* app, TKMemberCall& call)
     case kDisplayInfoAltPanel:
         DisplayAltPanel(app, Given(call, 0) ? int32_t(call.args[0].payload) : 0,
                         Given(call, 1) ? uint32_t(call.args[1].payload) : 0);
+        break;
+    case kColorFromRGB:
+        if (!Given(call, 0)) TKThrow(kTKErrNotSupported);
+        if (call.value) {
+            TKValueClear(call.value);
+            TKValueSet(call.value,
+                       reinterpret_cast<uintptr_t>(VRDAppColorFromRGB(app, uint32_t(call.args[0].payload))),
+                       kTKValObject);
+        }
         break;
     case kCloseAll:
         // Every document is shown in the desktop's one frame.

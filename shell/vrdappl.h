@@ -194,6 +194,12 @@ VRDcAppl* VRDGetApp();  // the application object, or null
 enum : uint8_t { kVRDAppPropertiesSlot = 5, kVRDAppDocumentsSlot = 6, kVRDAppMenuBarSlot = 31 };
 // The properties of the application interface, read (and Visible set) by id.
 void VRDAppIfaceProperties(VRDcAppl* app, TKMemberCall& call);
+// The application's Colors object (class 0x01A21400 of the sub-object tool), made on first use
+// and kept; null when no tool makes it.
+TKcObject* VRDAppColors(VRDcAppl* app);
+// ColorFromRGB: the colour object of the Colors collection at the palette entry nearest to the
+// RGB value; null without a Colors collection.
+TKcObject* VRDAppColorFromRGB(VRDcAppl* app, uint32_t rgb);
 // Slot 9 of the application interface: QandelVisible (whether the property panel shows), the
 // lists of the registered view kinds' names by kind bit (0x0100600F to 0x01006015) and
 // LastCellEntry, read by id; a set goes to VRDApplSetProperty.

@@ -150,6 +150,20 @@ TKcWindow* VRDAppMDIActiveChild(VRDcAppl* app)
     return frame ? TKFrameGetActiveChild(frame) : nullptr;
 }
 
+TKcObject* VRDAppColors(VRDcAppl* app)
+{
+    if (!app->colors.object) {
+        TKcObject* made = nullptr;
+        TKQuietSection quiet;
+        TKCatch(
+            [&] { made = TKCreateObject(app, kColorsClass, nullptr, nullptr, kTKAllocUnmanaged, false); });
+        if (made)
+            TKPtrSet(&app->colors,
+                     static_cast<TKcSafeObj*>(static_cast<TKcObject*>(made->CastTo(kTKcSafeObjId))));
+    }
+    return app->colors.object;
+}
+
 void VRDAppIfaceProperties(VRDcAppl* app, TKMemberCall& call)
 {
     TKValue* value = call.value;
@@ -212,18 +226,8 @@ void VRDAppIfaceProperties(VRDcAppl* app, TKMemberCall& call)
         break;
     }
     case kColors:
-        if (!app->colors.object) {
-            TKcObject* made = nullptr;
-            TKQuietSection quiet;
-            TKCatch([&] {
-                made = TKCreateObject(app, kColorsClass, nullptr, nullptr, kTKAllocUnmanaged, false);
-            });
-            if (made)
-                TKPtrSet(&app->colors,
-                         static_cast<TKcSafeObj*>(static_cast<TKcObject*>(made->CastTo(kTKcSafeObjId))));
-        }
-        if (app->colors.object)
-            SetObject(value, app->colors.object, kTKValReference);
+        if (TKcObject* colors = VRDAppColors(app))
+            SetObject(value, colors, kTKValReference);
         else
             SetMissing(value);
         break;

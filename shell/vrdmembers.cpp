@@ -75,6 +75,10 @@ const TKCommandRecord kScriptArguments[] = {{0, 1, kScriptArgs}};
 constexpr uint32_t kPositionArgs[] = {kLong, kLong | kTKTypeOptional};
 const TKCommandRecord kPositionArguments[] = {{kTKMemberResultLast2, 2, kPositionArgs},
                                               {0, 1, kPositionArgs}};
+// ColorFromRGB: the RGB value, and the colour object it answers; it changes nothing.
+constexpr uint32_t kColorArgs[] = {kLong, TKTypeWord(1, 9) | kTKTypeOptional};
+const TKCommandRecord kColorArguments[] = {{kTKMemberResultLast2 | 0x400, 2, kColorArgs},
+                                           {0x400, 1, kColorArgs}};
 // DisplayInfoAltPanel: the panel and its value; what the panel shows is no change to undo.
 constexpr uint32_t kAltPanelArgs[] = {kLong, kLong | kTKTypeOptional};
 const TKCommandRecord kAltPanelArguments[] = {{0x400, 2, kAltPanelArgs}, {0x400, 1, kAltPanelArgs}};
@@ -89,7 +93,7 @@ const TKCommandEntry kApplicationCommands[] = {
     {"QEAutoStart", 0, kScriptArguments, 1, 0, 13},
     {"QEAutoEnd", 0, kStateArguments, 1, 0, 14},
     {"QEAutoSetInc", 0, kStateArguments, 1, 0, 15},
-    {"ColorFromRGB", 0, nullptr, 0, 0, 0},
+    {"ColorFromRGB", 0, kColorArguments, 2, kTKValObject, 16},
     {"ToggleZoomPaneMode", 0, kStateArguments, 1, 0, 28},
     {"GetMenuPosition", 0, kPositionArguments, 2, kTKValLong, 32},
     {"ResetMenuBar", 0, kNoArguments, 1, 0, 33},

@@ -493,4 +493,35 @@ TEST_F(AppMembersTest, DisplayInfoAltPanelShowsAnotherPanelOfThePropertyPanel)
     TKPanelManagerEnd();
 }
 
+TEST_F(AppMembersTest, ColorFromRGBGivesTheColourOfTheNearestEntryOfOneColorsCollection)
+{
+    constexpr uint32_t kColors = 0x0100600C, kColorFromRGB = 0x01006108;
+    auto fromRGB = [&](int32_t rgb) {
+        TKArgList args(2);
+        args.SetLong(0, rgb);
+        TKValue result;
+        TKValueInitRecord(&result);
+        EXPECT_EQ(Raised([&] { TKExecuteCommand(app, &result, kColorFromRGB, args.Records(), 2, 0, 0); }),
+                  0u);
+        EXPECT_EQ(args[1].payload, result.payload) << "also in argument 1";
+        return Object(result);
+    };
+    TKcObject* red = fromRGB(0xFE0101);
+    ASSERT_NE(red, nullptr);
+    TKcObject* colors = Object(Read(kColors));
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(Object(Read(kColors)), colors) << "made once";
+    EXPECT_EQ(fromRGB(0xFF0000), red) << "the same entry's colour of the same collection";
+    auto member = [&](TKcObject* colour, uint32_t id) {
+        TKValue value;
+        TKValueInitRecord(&value);
+        TKInvokeById(colour, 0, id, &value, 0);
+        return value.payload;
+    };
+    EXPECT_EQ(member(red, 0x01009600), 255u) << "Red";
+    EXPECT_EQ(member(red, 0x01009603), 0xFF0000u) << "RGB";
+    EXPECT_EQ(member(red, 0x01009606), 129u) << "ColorIndex";
+    EXPECT_EQ(member(fromRGB(0xFFFFFF), 0x01009606), 0u);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "shell/vrdprefstool.h"
 
 #include "cellengine/cetool.h"
+#include "script/sbtool.h"
 
 #include "framework/kernel/tktool.h"
 #include "platform/win32/w32module.h"
@@ -27,6 +28,7 @@ const W32ModuleEntry kMainEntries[] = {
     {"VARDLEToolCt", 0, reinterpret_cast<FARPROC>(VARDLEToolCt)},
     {"PREFSToolCt", 0, reinterpret_cast<FARPROC>(PREFSToolCt)},
     {"CELLENGINEToolCt", 0, reinterpret_cast<FARPROC>(CellEngineToolCt)},
+    {"SBOBJToolCt", 0, reinterpret_cast<FARPROC>(SBOBJToolCt)},
 };
 const uint32_t kMain = W32RegisterModule("MAINVYNW.DLL", kMainEntries, std::size(kMainEntries));
 const uint32_t kCorvexTexts = W32RegisterModule("CXEN.DLL", nullptr, 0);
