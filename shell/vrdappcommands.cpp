@@ -1,7 +1,7 @@
 // The commands of the application interface (0x01006000) beside undo, quit and the window
 // arrangement: routines called by their registered handles, the property panel's alternative
 // panel, the colour of an RGB value, closing every document of the desktop, the script run at
-// start, the zoom-pane flag and the drop word.
+// start, the zoom-pane flag, a key press read and the drop word.
 #include "shell/vrdappl.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrdtasks.h"
@@ -24,6 +24,7 @@ enum : uint32_t {
     kQEAutoSetInc = 0x01006107,
     kColorFromRGB = 0x01006108,
     kToggleZoomPaneMode = 0x01006109,
+    kGetKey = 0x0100610E,
     kDropRange = 0x01006110,
     kRangeDblClick = 0x01006111,
 };
@@ -126,6 +127,9 @@ void VRDAppIfaceCommand(VRDcAppl* app, TKMemberCall& call)
         break;
     case kToggleZoomPaneMode:
         app->zoomPane = app->zoomPane ? 0 : 1;
+        break;
+    case kGetKey:
+        VRDAppGetKey(app, call.value);
         break;
     case kDropRange:
         app->dropWord = 0;

@@ -84,6 +84,8 @@ void VRDAppStartupAction(VRDcAppl* app);
 // Refused with 0x803FC167 while a frame shows a mode of its own.
 void VRDActivateInstance(VRDcAppl* app, uint8_t startup);
 
+inline constexpr uint32_t kVRDKeyTextBytes = 36;  // the key text of GetKey with its NUL
+
 class VRDcAppl : public TKcAppl {
 public:
     VRDcAppl(VRDcApplTool* tool, uint16_t mode);
@@ -186,6 +188,10 @@ public:
     TKPtrCell colors{};  // counted
     uint32_t zoomPane = 0;
     uint32_t dropWord = 0;
+    // The "Get Key Task" while one waits for a key (vrdgetkey.cpp), and the text of the last
+    // key it took.
+    TKcTask* getKeyTask = nullptr;
+    char keyText[kVRDKeyTextBytes] = {};
 };
 
 VRDcAppl* VRDGetApp();  // the application object, or null
@@ -200,6 +206,10 @@ TKcObject* VRDAppColors(VRDcAppl* app);
 // ColorFromRGB: the colour object of the Colors collection at the palette entry nearest to the
 // RGB value; null without a Colors collection.
 TKcObject* VRDAppColorFromRGB(VRDcAppl* app, uint32_t rgb);
+// GetKey (0x0100610E): the next key press as key text ("^" Ctrl, "%" Alt, "+" Shift, then the
+// key's name in braces) into the value, waited for when the caller runs in a task that may
+// wait (else the text of the key before); nothing at all while another GetKey waits.
+void VRDAppGetKey(VRDcAppl* app, TKValue* value);
 // Slot 9 of the application interface: QandelVisible (whether the property panel shows), the
 // lists of the registered view kinds' names by kind bit (0x0100600F to 0x01006015) and
 // LastCellEntry, read by id; a set goes to VRDApplSetProperty.

@@ -82,7 +82,7 @@ const TKCommandRecord kColorArguments[] = {{kTKMemberResultLast2 | 0x400, 2, kCo
 // DisplayInfoAltPanel: the panel and its value; what the panel shows is no change to undo.
 constexpr uint32_t kAltPanelArgs[] = {kLong, kLong | kTKTypeOptional};
 const TKCommandRecord kAltPanelArguments[] = {{0x400, 2, kAltPanelArgs}, {0x400, 1, kAltPanelArgs}};
-// Flags and words of the application: no undo step.
+// Flags and words of the application, and GetKey's read: no undo step.
 const TKCommandRecord kStateArguments[] = {{0x400, 0, nullptr}};
 const TKCommandEntry kApplicationCommands[] = {
     {"EditUndo", 0, kUndoArguments, 1, 0, 0},
@@ -99,7 +99,7 @@ const TKCommandEntry kApplicationCommands[] = {
     {"ResetMenuBar", 0, kNoArguments, 1, 0, 33},
     {"NewMenu", 0, kNoArguments, 1, kTKValObject, 34},
     {"NewMenuBar", 0, kNoArguments, 1, kTKValObject, 35},
-    {"GetKey", 0, nullptr, 0, 0, 0},
+    {"GetKey", 0, kStateArguments, 1, kTKValText, 36},
     {"GetRangeShortCutMenu", 0, kNoArguments, 1, kTKValObject, 37},
     {"DropRange", 0, kStateArguments, 1, 0, 38},
     {"RangeDblClick", 0, kDoubleClickArguments, 5, 0, 39},

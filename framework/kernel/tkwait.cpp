@@ -26,6 +26,8 @@ bool AnyReadyToRun(TKcScheduler* s)
 
 }  // namespace
 
+TKcTask* TKTaskRunningHere(TKcScheduler* scheduler) { return scheduler ? RunningHere(scheduler) : nullptr; }
+
 int TKTaskWaitFor(TKcTask* task, TKcTask* awaited, int takeErrors)
 {
     TKcScheduler* s = task && task->scheduler ? task->scheduler : TKGetScheduler();

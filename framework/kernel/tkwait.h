@@ -15,6 +15,8 @@ class TKcScheduler;
 // outside any task runs passes instead. takeErrors: an error of the awaited task ends the
 // wait and is raised here. Answers 1, or 0 when the wait could not be set up.
 int TKTaskWaitFor(TKcTask* task, TKcTask* awaited, int takeErrors);
+// The running task when the caller is on that task's own stack (the task that may wait), else null.
+TKcTask* TKTaskRunningHere(TKcScheduler* scheduler);
 // The wait from outside any task: dispatch passes until awaited is deleted; 1.
 int TKSchedulerWaitOutside(TKcScheduler* scheduler, TKcTask* awaited);
 

@@ -11,7 +11,9 @@
 #include "platform/win32/w32window_internal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -74,6 +76,34 @@ UINT KeyOfScan(UINT scan)
         if (s.scan == scan && !s.extended) return s.key;
     return 0;
 }
+
+// The names of the keys that are neither letters, digits nor function keys, by scan code and
+// extended bit.
+struct KeyName {
+    BYTE scan;
+    bool extended;
+    const char* name;
+};
+constexpr KeyName kKeyNames[] = {
+    {0x01, false, "Esc"},         {0x0C, false, "-"},         {0x0D, false, "="},
+    {0x0E, false, "Backspace"},   {0x0F, false, "Tab"},       {0x1A, false, "["},
+    {0x1B, false, "]"},           {0x1C, false, "Enter"},     {0x1C, true, "Num Enter"},
+    {0x1D, false, "Ctrl"},        {0x1D, true, "Right Ctrl"}, {0x27, false, ";"},
+    {0x28, false, "'"},           {0x29, false, "`"},         {0x2A, false, "Shift"},
+    {0x2B, false, "\\"},          {0x33, false, ","},         {0x34, false, "."},
+    {0x35, false, "/"},           {0x35, true, "Num /"},      {0x36, false, "Right Shift"},
+    {0x37, false, "Num *"},       {0x38, false, "Alt"},       {0x38, true, "Right Alt"},
+    {0x39, false, "Space"},       {0x3A, false, "Caps Lock"}, {0x45, false, "Num Lock"},
+    {0x46, false, "Scroll Lock"}, {0x47, false, "Num 7"},     {0x47, true, "Home"},
+    {0x48, false, "Num 8"},       {0x48, true, "Up"},         {0x49, false, "Num 9"},
+    {0x49, true, "Page Up"},      {0x4A, false, "Num -"},     {0x4B, false, "Num 4"},
+    {0x4B, true, "Left"},         {0x4C, false, "Num 5"},     {0x4D, false, "Num 6"},
+    {0x4D, true, "Right"},        {0x4E, false, "Num +"},     {0x4F, false, "Num 1"},
+    {0x4F, true, "End"},          {0x50, false, "Num 2"},     {0x50, true, "Down"},
+    {0x51, false, "Num 3"},       {0x51, true, "Page Down"},  {0x52, false, "Num 0"},
+    {0x52, true, "Insert"},       {0x53, false, "Num Del"},   {0x53, true, "Delete"},
+    {0x57, false, "F11"},         {0x58, false, "F12"},
+};
 
 bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
@@ -281,6 +311,32 @@ BOOL W32InputMouseWheel(INT delta, INT x, INT y)
     if (!target) return FALSE;
     WPARAM w = MAKELONG(static_cast<WORD>(MouseKeys()), static_cast<WORD>(static_cast<int16_t>(delta)));
     return PostMessageA(target, WM_MOUSEWHEEL, w, Pack(x, y));
+}
+
+int GetKeyNameTextA(LONG lParam, LPSTR buffer, int size)
+{
+    if (!buffer || size <= 0) return 0;
+    buffer[0] = 0;
+    const UINT scan = (UINT(lParam) >> 16) & 0xFF;
+    const bool extended = (UINT(lParam) & 0x01000000u) != 0;
+    char own[4] = {};
+    const char* name = nullptr;
+    const UINT key = extended ? 0 : KeyOfScan(scan);
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
+        own[0] = char(key);
+        name = own;
+    } else if (scan >= 0x3B && scan <= 0x44 && !extended) {
+        std::snprintf(own, sizeof own, "F%u", scan - 0x3A);
+        name = own;
+    } else {
+        for (const KeyName& k : kKeyNames)
+            if (k.scan == scan && k.extended == extended) name = k.name;
+    }
+    if (!name) return 0;
+    const int length = std::min(int(std::strlen(name)), size - 1);
+    std::memcpy(buffer, name, size_t(length));
+    buffer[length] = 0;
+    return length;
 }
 
 UINT MapVirtualKeyA(UINT code, UINT mapType)

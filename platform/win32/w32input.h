@@ -43,5 +43,10 @@ inline constexpr UINT MAPVK_VK_TO_VSC = 0;
 inline constexpr UINT MAPVK_VSC_TO_VK = 1;
 UINT MapVirtualKeyA(UINT code, UINT mapType);
 
+// The name of the key whose scan code (bits 16-23) and extended bit (24) a key message's
+// lParam holds, as the US keyboard's key caps say ("F2", "Page Down", "Num 7", "A"), copied with
+// its NUL and cut to size; its length, 0 for an unknown key.
+int GetKeyNameTextA(LONG lParam, LPSTR buffer, int size);
+
 // The screen position of the cursor when the calling thread's last message was posted.
 DWORD GetMessagePos();

@@ -19,18 +19,21 @@
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tktask.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwdlgiface.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
-#include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwview.h"
+#include "platform/win32/w32input.h"
 
 #include <algorithm>
 #include <string>
@@ -522,6 +525,92 @@ TEST_F(AppMembersTest, ColorFromRGBGivesTheColourOfTheNearestEntryOfOneColorsCol
     EXPECT_EQ(member(red, 0x01009603), 0xFF0000u) << "RGB";
     EXPECT_EQ(member(red, 0x01009606), 129u) << "ColorIndex";
     EXPECT_EQ(member(fromRGB(0xFFFFFF), 0x01009606), 0u);
+}
+
+// --- GetKey ---
+
+// A script's run: GetKey from inside a task, which waits for the key.
+struct KeyRead {
+    std::string text;
+    bool done = false;
+};
+class KeyReader final : public TKcTask {
+public:
+    KeyReader(TKcObject* app, KeyRead* read)
+        : TKcTask("Key reader", nullptr, 64, 0, kTKTaskOneShot | kTKTaskReady, kTKModeBase),
+          app_(app),
+          read_(read)
+    {
+        TKConstructed(this, kTKAllocUnmanaged);
+    }
+    void Run() override
+    {
+        TKValue result;
+        TKValueInitRecord(&result);
+        TKExecuteCommand(app_, &result, 0x0100610E, nullptr, 0, 0, 0);
+        read_->text =
+            result.type == kTKValText && result.payload ? reinterpret_cast<const char*>(result.payload) : "";
+        read_->done = true;
+        TKValueClear(&result);
+    }
+
+private:
+    TKcObject* app_;
+    KeyRead* read_;
+};
+
+// The event task takes the waiting messages (the test's pass polls it as the idle wait does).
+template <typename Done>
+void TakeKeys(VRDcAppl* app, Done&& done)
+{
+    for (int round = 0; round < 64 && !done(); ++round) {
+        TKEventTaskPoll(app->eventTask);
+        TKSchedulerDispatch(app->scheduler, 1, 0);
+    }
+}
+
+TEST_F(AppMembersTest, GetKeyWaitsForAKeyPressAndGivesItsText)
+{
+    Open("Z:\\KEYS.VYN");
+    struct Case {
+        std::vector<int> down;  // pressed in order, released in reverse
+        std::string text;
+    };
+    const Case cases[] = {
+        {{VK_CONTROL, VK_SHIFT, VK_F2}, "^+{F2}"},
+        {{VK_NEXT}, "{PAGEDOWN}"},  // the name's first blank goes
+        {{VK_MENU, VK_F4}, "%{F4}"},
+        {{'A'}, "{A}"},
+    };
+    for (const Case& c : cases) {
+        KeyRead read;
+        new (kTKAllocUnmanaged, kTKGeneralPool) KeyReader(app, &read);
+        RunTasks();
+        ASSERT_FALSE(read.done) << "it waits for the key";
+        ASSERT_NE(app->getKeyTask, nullptr);
+        for (int key : c.down) W32InputKey(key, true);
+        for (auto key = c.down.rbegin(); key != c.down.rend(); ++key) W32InputKey(*key, false);
+        TakeKeys(app, [&] { return read.done; });
+        EXPECT_TRUE(read.done);
+        EXPECT_EQ(read.text, c.text);
+        EXPECT_EQ(app->getKeyTask, nullptr);
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {}
+    }
+    // Outside any task nothing waits: the text of the key before, and a second ask while the
+    // task still waits leaves the value as it is.
+    TKValue first, second;
+    TKValueInitRecord(&first);
+    TKValueInitRecord(&second);
+    TKExecuteCommand(app, &first, 0x0100610E, nullptr, 0, 0, 0);
+    EXPECT_EQ(Text(first), "{A}");
+    TKValueSetString(&second, "kept", 0);
+    VRDAppGetKey(app, &second);
+    EXPECT_EQ(Text(second), "kept");
+    W32InputKey(VK_F6, true);
+    W32InputKey(VK_F6, false);
+    TakeKeys(app, [&] { return !app->getKeyTask; });
+    EXPECT_STREQ(app->keyText, "{F6}");
 }
 
 }  // namespace
