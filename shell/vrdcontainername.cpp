@@ -1,15 +1,19 @@
 // How a document container names itself in references: its name text, the match of a
 // "<<file>>" reference against its file name, the application's file index that lists it,
-// and the file name it is given.
+// the file name it is given, the captions its object part makes of that name (a rename is
+// refused), and its Description.
 #include "shell/vrdframeworktool.h"
 
 #include "shell/vrdappl.h"
+#include "shell/vrddocprops.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdmenus.h"
 
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkstring.h"
 
 #include <cstdio>
@@ -69,4 +73,49 @@ void VRDContainerSetFileName(VRDcCNVardle* container, VRDFileName* name, bool no
     // The container no longer carries the storage of its old file.
     container->SetAttached(nullptr);
     if (notify) container->PostNotice(TKNoticeRenamed, 0);
+}
+
+void VRDcCNVardle::ObjectPart::GetCaption(TKCaptionRecord* record)
+{
+    TKValueClear(&record->value);
+    VRDFileName* name = doc_->fileName;
+    if (!name) return;
+    char extension[kVRDPathBuffer] = {};
+    switch (record->kind) {
+    case 256:
+    case 260:
+        TKValueSetString(&record->value, VRDFileNameGetNameExt(name), 0);
+        return;
+    case 257:
+    case 259:
+        return;
+    case 261:
+        name->GetExtension(extension, sizeof extension);
+        TKValueSetString(&record->value, extension, 0);
+        return;
+    default:
+        TKValueSetString(&record->value, name->GetPath(), 0);
+        return;
+    }
+}
+
+void VRDcCNVardle::ObjectPart::Property(TKValue* value, uint32_t id, uint16_t mode)
+{
+    if (id == kTKPropName && mode != kTKModeRead) {
+        TKReportError(kTKErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
+        TKThrow(kTKErrReadOnly);
+    }
+    TKcObjectIface::Property(value, id, mode);
+}
+
+void VRDcCNVardle::PersistentPart::Invoke(TKMemberCall& call)
+{
+    if (call.id != kVRDDocDescription || call.reason == kTKCallCommand) return;
+    if (call.reason == kTKCallSet) {
+        VRDDocProperty(doc_, call.value, kVRDDocDescription, 0);
+        return;
+    }
+    TKValueClear(call.value);
+    const std::string& text = doc_->info.texts[VRDDocTextSlot(kVRDDocDescription)];
+    if (!text.empty()) TKValueSetString(call.value, text.c_str(), 0);
 }

@@ -140,6 +140,7 @@ TKClassId VRDcCNVardle::GetViewDataClass(TKcObject*) { return kVRDcCNVDSId; }
 void* VRDcCNVardle::QueryIface(TKClassId id)
 {
     if (id == kIfaceVDSClose) return static_cast<TKcMemberIface*>(&closePart);
+    if (id == kTKIfaceNamed) return static_cast<TKcMemberIface*>(&persistentPart);
     if (id == kPRIfaceDocumentPrint) return &printPart;
     if (id == kVRDIfaceCellEngine) {
         // A new document gets its content when its cell-engine part is first asked for.

@@ -175,16 +175,33 @@ public:
         VRDcCNVardle* doc_;
     };
     DocumentPart documentPart{this};
-    // Its Object trait's part: Goto (0x01000304) brings its first window to the front.
+    // Its Object trait's part: Goto (0x01000304) brings its first window to the front. Its
+    // captions are pieces of its file name (vrdcontainername.cpp), and its name is its file's:
+    // setting the Name property is refused.
     class ObjectPart final : public TKcObjectIface {
     public:
         explicit ObjectPart(VRDcCNVardle* doc) : TKcObjectIface(doc), doc_(doc) {}
         void Invoke(TKMemberCall& call) override;
+        // Kinds 256 and 260: name and extension; 258 and any other: the path; 261: the
+        // extension; 257 and 259, or no file name: no value.
+        void GetCaption(TKCaptionRecord* record) override;
+        void Property(TKValue* value, uint32_t id, uint16_t mode) override;
 
     private:
         VRDcCNVardle* doc_;
     };
     ObjectPart objectPart{this};
+    // Its %Persistent part (0x0100B000): Description, the document's item 0 text; no value
+    // while it is not set.
+    class PersistentPart final : public TKcMemberIface {
+    public:
+        explicit PersistentPart(VRDcCNVardle* doc) : doc_(doc) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        VRDcCNVardle* doc_;
+    };
+    PersistentPart persistentPart{this};
     // Its aggregated items (its file preferences among them), listed in the tool registry
     // under the container's class.
     class Collection final : public TKcCollectionIface {

@@ -405,6 +405,13 @@ const TKPropertyEntry kZintLabelProperties[] = {
     {"ZintLabelList", 0, {kReadable | kTKMemberReadOnly, TKTypeWord(1, 8)}, 0},
 };
 
+// Class 88, 0x0100B000: %Persistent, what a named object keeps about itself: a document's
+// Description.
+const TKPropertyEntry kPersistentProperties[] = {
+    {nullptr, 0, {0, 0}, 0},
+    {"Description", 0, {kReadable, kText}, 0},
+};
+
 constexpr uint16_t kClassCount = 118;
 
 const TKToolTable* Table()
@@ -453,6 +460,8 @@ const TKToolTable* Table()
                       uint16_t(std::size(kZintLabelProperties)),
                       nullptr,
                       0};
+        c[88 - 1] = {nullptr, 0, kPersistentProperties, uint16_t(std::size(kPersistentProperties)),
+                     nullptr, 0};
         c[99 - 1] = {nullptr, 0, kHasRangeSelectorProperties, 1, nullptr, 0};
         c[100 - 1] = {
             kRangeSelectorCommands, uint16_t(std::size(kRangeSelectorCommands)), nullptr, 0, nullptr, 0};

@@ -65,7 +65,7 @@ FMEMcFMem::FMEMcFMem(TKcNRoot* owningScope, uint16_t mode) : TKcNRoot(owningScop
 void* FMEMcFMem::CastTo(TKClassId id)
 {
     if (id == kFMEMIface) return &iface;
-    if (id == kTKcNRootId || id == kFMEMTraitPersistent) return static_cast<TKcObject*>(this);
+    if (id == kTKcNRootId) return static_cast<TKcObject*>(this);
     if (id == kFMEMTraitBaseObject) return &objectIface;
     return TKcNRoot::CastTo(id);
 }

@@ -73,6 +73,11 @@ void SetText(TKValue* value, const char* text)
 
 TKcObject* TKcNamedIface::GetNamedObject() { return TKGetNamedObject(object_); }
 
+void TKcNamedIface::Invoke(TKMemberCall& call)
+{
+    if (call.reason == kTKCallGet && call.value) TKValueClear(call.value);
+}
+
 void* TKcNRoot::CastTo(TKClassId id)
 {
     switch (id) {
@@ -82,7 +87,7 @@ void* TKcNRoot::CastTo(TKClassId id)
     case 0:
         return static_cast<TKcObject*>(this);
     case kTKIfaceNamed:
-        return &namedIface;
+        return static_cast<TKcMemberIface*>(&namedIface);
     default:
         return TKcTraitObj::CastTo(id);
     }

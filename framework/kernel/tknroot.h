@@ -31,14 +31,16 @@ protected:
     ~TKcNameIndex() = default;
 };
 
-// The named-object part: answers interface kTKIfaceNamed for the object.
-class TKcNamedIface {
+// The named-object part: answers interface kTKIfaceNamed (%Persistent) for the object. Its
+// members by id are the classes' own: here a read answers no value and a set changes nothing.
+class TKcNamedIface : public TKcMemberIface {
 public:
     explicit TKcNamedIface(TKcNRoot* object) : object_(object) {}
     TKcNamedIface(const TKcNamedIface&) = delete;
     TKcNamedIface& operator=(const TKcNamedIface&) = delete;
     virtual ~TKcNamedIface() = default;
     virtual TKcObject* GetNamedObject();
+    void Invoke(TKMemberCall& call) override;
 
 private:
     TKcNRoot* object_;

@@ -35,7 +35,8 @@ TEST_F(SmallToolsTest, TheFmemFactoryMakesItsOneClass)
     EXPECT_EQ(made->QueryIface(kFMEMIface), &fmem->iface);
     EXPECT_EQ(made->CastTo(kTKcNRootId), static_cast<TKcObject*>(fmem));
     EXPECT_EQ(made->QueryIface(0x01007200), nullptr);
-    EXPECT_EQ(made->CastTo(kFMEMTraitPersistent), static_cast<TKcObject*>(fmem));
+    // %Persistent is the named part, which dispatch by id can call.
+    EXPECT_EQ(made->CastTo(kFMEMTraitPersistent), static_cast<TKcMemberIface*>(&fmem->namedIface));
     for (TKClassId part : {0x01FC2A00u, 0x01000200u, kFMEMTraitBaseObject})
         EXPECT_EQ(made->CastTo(part), &fmem->objectIface) << std::hex << part;
     delete made;

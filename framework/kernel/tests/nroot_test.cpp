@@ -177,7 +177,7 @@ TEST_F(NRootTest, TraitsAreFoundByCast)
         {kTKTraitObjectIface, &range->objectIface},
         {kTKIfaceObject, &range->objectIface},
         {kTKIfaceScript, &range->scriptIface},
-        {kTKIfaceNamed, &range->namedIface},
+        {kTKIfaceNamed, static_cast<TKcMemberIface*>(&range->namedIface)},
         {kTKTraitLinkIface, static_cast<TKcLinkIface*>(range)},
         {0x01FC3600, nullptr},
     };
