@@ -1,8 +1,11 @@
 // The commands of a document's Document trait: its poll tasks, saving to its own file, its
-// protections (the seal, the reservation of its file) and the lock of its data.
+// protections (the seal, the reservation of its file), the lock of its data, the clipboard
+// commands it forwards to its active object, and the actions it tells the application of.
+#include "shell/vrdappl.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrddocprops.h"
+#include "shell/vrdeditmenu.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdpolltasks.h"
 #include "shell/vrdprotection.h"
@@ -87,6 +90,19 @@ void VRDcCNVardle::DocumentPart::Invoke(TKMemberCall& call)
         return;
     case kVRDCmdDocReservationReleased:
         VRDContainerReservationRelease(doc_);
+        return;
+    case kVRDCmdDocCopySelection:
+    case kVRDCmdDocCutSelection:
+        VRDContainerClipboardCommand(
+            doc_, call.id == kVRDCmdDocCopySelection ? kVRDCmdCopyToClipboard : kVRDCmdCut,
+            call.count && !(call.args[0].flags & kTKValMissing) ? &call.args[0] : nullptr);
+        return;
+    case kVRDCmdDocExecuteAction:
+        // The word comes as a value: a script has no address to hand in safely.
+        if (VRDcAppl* app = VRDGetApp()) {
+            VRDActionNotice notice{WordOf(call, 0), WordOf(call, 1)};
+            app->PostNotice(kVRDNoticeExecuteAction, reinterpret_cast<uintptr_t>(&notice));
+        }
         return;
     default:
         return;

@@ -101,6 +101,8 @@ VRDcCNVardle::VRDcCNVardle(TKcNRoot* owningScope, uint16_t mode)
 
 VRDcCNVardle::~VRDcCNVardle()
 {
+    TKPtrHolderDtor(&activeObject, 0);
+    TKPtrHolderDtor(&frameView, 0);
     if (closeTask) TKTaskDestroy(closeTask);
     VRDContainerEndPolls(this);
     delete streamObject;

@@ -98,6 +98,13 @@ public:
     // The document kept, or the one of the stored document class, made now.
     TKcObject* GetDocument();
     bool locking = false;  // its Lock runs the current window's
+
+    // Its active object (vrdcontaineractive.cpp): the application's active view while it is
+    // one of this document's, kept with the main frame's view data of that moment.
+    void RememberActiveObject();
+    void GetActiveObject(TKPtrCell* out);  // the remembered object into the cell, referenced
+    TKPtrCell activeObject;  // watched
+    TKPtrCell frameView;  // watched
     VRDcPollTask* polls[4] = {};  // its poll tasks by slot (vrdpolltasks.h), owned by the scheduler
 
     // Its state switches (vrddocstate.cpp). Flag 0 marks it changed; any other flag marks it
@@ -221,6 +228,21 @@ void VRDViewCloseRequest(VRDcCNVDS* view, const TKValue* save);
 void VRDQueueWindowClose(VRDcCNVardle* doc, VRDcCNVDS* view);
 // Runs the document's pending window closes now.
 void VRDContainerFlushCloses(VRDcCNVardle* doc);
+// The Document commands that forward to the active object and tell the application's
+// dependants of an action: CopySelection, CutSelection (an optional argument) and ExecuteAction
+// (a value and a word, told as kVRDNoticeExecuteAction with a VRDActionNotice).
+inline constexpr uint32_t kVRDCmdDocCopySelection = 0x01007D0A;
+inline constexpr uint32_t kVRDCmdDocCutSelection = 0x01007D0B;
+inline constexpr uint32_t kVRDCmdDocExecuteAction = 0x01007D0C;
+inline constexpr uint32_t kVRDNoticeExecuteAction = 0x01006085;
+struct VRDActionNotice {
+    uint32_t value;
+    uint32_t word;
+};
+// CopySelection and CutSelection: the clipboard command (CopyToClipboard or Cut) with the
+// caller's argument on the document's active object. While the application's active object is
+// another document's, the document is brought forward first and the object it remembers used.
+void VRDContainerClipboardCommand(VRDcCNVardle* doc, uint32_t commandId, TKValue* argument);
 // The container's current window: its first view that is not auxiliary, or null.
 VRDcCNVDS* VRDContainerCurrentView(VRDcCNVardle* doc);
 // Stores the class of the document the container makes when first asked for it; 0 stores the

@@ -209,6 +209,8 @@ const TKPropertyEntry kDocWindowProperties[] = {
 // FileSeal (7) seals (a non-zero first argument) or unseals, with the request's flags,
 // whether to ask the user and the password; ReservationReleased (8) and ReservationGet (9)
 // let go and take the reservation of its file.
+// CopySelection (10) and CutSelection (11) run CopyToClipboard and Cut on its active object,
+// with an optional argument; ExecuteAction (12) tells the application of a value and a word.
 constexpr uint32_t kSealArgs[] = {kLong, kLong | kTKTypeOptional, kBool | kTKTypeOptional,
                                   kText | kTKTypeOptional};
 const TKCommandRecord kSealRequest[] = {
@@ -218,6 +220,8 @@ const TKCommandRecord kLockValue[] = {{0, 1, kLockArgs}};
 constexpr uint32_t kPollArgs[] = {kLong, kLong, kLong | kTKTypeOptional};
 const TKCommandRecord kStartPoll[] = {{0, 3, kPollArgs}, {0, 2, kPollArgs}};
 const TKCommandRecord kEndPoll[] = {{0, 1, kPollArgs}};
+constexpr uint32_t kActionArgs[] = {kLong, kLong | kTKTypeOptional};
+const TKCommandRecord kActionArguments[] = {{0, 2, kActionArgs}, {0, 1, kActionArgs}};
 const TKCommandEntry kDocumentCommands[] = {
     {nullptr, 0, nullptr, 0, 0, 0},
     {"StartPoll", 0, kStartPoll, uint8_t(std::size(kStartPoll)), 0, 0},
@@ -229,6 +233,9 @@ const TKCommandEntry kDocumentCommands[] = {
     {"FileSeal", 0, kSealRequest, uint8_t(std::size(kSealRequest)), 0, 0},
     {"ReservationReleased", 0, kNoArguments, 1, 0, 0},
     {"ReservationGet", 0, kNoArguments, 1, 0, 0},
+    {"CopySelection", 0, kCopyOnlyArguments, 2, 0, 0},
+    {"CutSelection", 0, kCopyArguments, 2, 0, 0},
+    {"ExecuteAction", 0, kActionArguments, uint8_t(std::size(kActionArguments)), 0, 0},
 };
 
 // Class 71, 0x01008E00: the designer frame of a range of cells.
