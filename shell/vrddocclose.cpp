@@ -146,7 +146,11 @@ VRDcCloseTask::VRDcCloseTask(uint16_t mode)
     TKConstructed(this, mode);
 }
 
-VRDcCloseTask::~VRDcCloseTask() { delete items; }
+VRDcCloseTask::~VRDcCloseTask()
+{
+    for (TKPtrCell& cell : departing) TKPtrHolderDtor(&cell, 0);
+    delete items;
+}
 
 void VRDcCloseTask::Run()
 {
@@ -172,6 +176,7 @@ void VRDcCloseTask::Run()
         }
         TKUndoEndStep();
         TKUndoFlush();
+        if (!doc) VRDDropDepartingViews(this);
     });
     if (app) VRDCloseCountDown(app);
     TKAppSetMode(kModeClosing, false);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/kernel/tklist.h"
+#include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tktask.h"
 #include "framework/kernel/tkvalue.h"
 
@@ -34,9 +35,16 @@ public:
     VRDcCNVardle* document = nullptr;  // the document to close, or null
     TKcObjList* items = nullptr;  // the windows (VRDcCNVDS) waiting to close
     VRDcCNVardle* owner = nullptr;  // the document whose windows they are
+    // The views of the document's content that the window closed last showed (watched), to go
+    // once its windows have.
+    TKPtrCell departing[4] = {};
 };
-// Closes the first queued window: hidden, then deleted from its document undoably.
+// Closes the first queued window: hidden, then deleted from its document undoably; the views
+// of the content that it shows wait in the task's departing cells.
 void VRDCloseQueuedWindow(VRDcCloseTask* task);
+// The departing views go (each in an undo step of its own, flushed): they would stay in the
+// content's list without a window, and be saved and opened again.
+void VRDDropDepartingViews(VRDcCloseTask* task);
 
 // The save question of a changed document (Yes, No, Cancel): kVRDAnswerSave, after saving it
 // when runSave is set (a failed or cancelled save answers kVRDAnswerCancel), kVRDAnswerDiscard

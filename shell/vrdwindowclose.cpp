@@ -1,6 +1,6 @@
 // Closing one window of a document: an auxiliary window goes alone, the last ordinary one
 // takes the document with it, others wait on the document's close task, which closes one per
-// run in an undo step of its own.
+// run, with the content's views it showed, in an undo step of its own.
 #include "shell/vrdappl.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrdframeworktool.h"
@@ -8,6 +8,11 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwview.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -30,6 +35,20 @@ uint32_t OrdinaryWindows(VRDcCNVardle* doc)
     for (TKListLink* l = doc->views.First(); l != &doc->views.sentinel && n < 2; l = l->next)
         if (VRDcCNVDS* view = ViewOf(l->object); view && !(view->flags & kVRDViewAuxiliary)) ++n;
     return n;
+}
+
+// The view data of the document's content that show in the window (its outermost views).
+void ShownViewData(TKcWindow* window, std::vector<TKcViewData*>* found)
+{
+    for (TKcWindow* child = window->firstChild; child; child = child->nextSibling) {
+        auto* pane = dynamic_cast<TKcView*>(child);
+        TKcViewData* data = pane && pane->viewPart ? pane->viewPart->owner : nullptr;
+        if (!data) {
+            ShownViewData(child, found);
+        } else if (std::find(found->begin(), found->end(), data) == found->end()) {
+            found->push_back(data);
+        }
+    }
 }
 
 bool Queued(VRDcCloseTask* task, VRDcCNVDS* view)
@@ -85,8 +104,27 @@ void VRDCloseQueuedWindow(VRDcCloseTask* task)
     if (view->frame) {
         view->frame->state |= kTKStateClosing;
         view->frame->Show(0);
+        std::vector<TKcViewData*> shown;
+        ShownViewData(view->frame, &shown);
+        size_t slot = 0;
+        for (TKcViewData* data : shown)
+            if (data != view && slot < std::size(task->departing))
+                TKPtrAssign(&task->departing[slot++], data);
     }
     task->owner->DeleteChild(view, kTKUndoMode);
+}
+
+void VRDDropDepartingViews(VRDcCloseTask* task)
+{
+    for (TKPtrCell& cell : task->departing) {
+        TKcSafeObj* data = cell.object;
+        if (!data) continue;
+        TKPtrAssign(&cell, nullptr);
+        TKUndoBeginStep(0, kTKStepNewCommand | kTKStepUndoable, true);
+        data->UndoableDelete();
+        TKUndoEndStep();
+        TKUndoFlush();
+    }
 }
 
 void VRDContainerFlushCloses(VRDcCNVardle* doc)

@@ -122,6 +122,45 @@ TEST_F(RoadTest, ClosingOneOfTwoWindowsLeavesTheWorkbookOpen)
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
+int AllViews(BKcMViewDSet* book)
+{
+    int n = 0;
+    for (TKListLink* l = book->views.First(); l != &book->views.sentinel; l = l->next) ++n;
+    return n;
+}
+
+// A closed second window leaves no view of the workbook behind: it would be saved and open
+// again as a window of its own.
+TEST_F(RoadTest, AClosedSecondWindowTakesItsViewOfTheWorkbook)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    ChooseInMenu('N');
+    Stroke('W', true);
+    ASSERT_EQ(AllViews(book), 2);
+    auto* frame = dynamic_cast<TKcAppMDIView*>(app->mainFrame);
+    ASSERT_NE(frame, nullptr);
+    const HWND active = HWND(SendMessageA(frame->MdiClient(), WM_MDIGETACTIVE, 0, 0));
+    ASSERT_NE(active, HWND(0));
+    SendMessageA(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Turn();
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(AllViews(book), 1);
+    EXPECT_EQ(ShownViews(book), 1);
+    // Saved and opened again, the workbook has one window.
+    ASSERT_TRUE(SaveAs("ONE.VYN"));
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+    Stop();
+    DisplayStop();
+    ASSERT_TRUE(Start(root + "/ONE.VYN"));
+    BKcMViewDSet* reopened = Workbook();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(AllViews(reopened), 1);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
 TEST_F(RoadTest, ARightButtonReleaseOnATabOpensItsPopupWhoseItemsActOnThatSheet)
 {
     ASSERT_TRUE(Start());
