@@ -148,13 +148,13 @@ void VRDcCNVardle::UndoableDelete()
     collection.UndoableDelete();
 }
 
-void VRDcCNPackMgr::Save(TKArchiveRecord* record)
+void VRDcCNDefaultPackMgr::Save(TKArchiveRecord* record)
 {
     TKPersistSaveHeader(this, record);
     if (owner) owner->Save(record);
 }
 
-void VRDcCNPackMgr::Load(TKArchiveRecord* record)
+void VRDcCNDefaultPackMgr::Load(TKArchiveRecord* record)
 {
     auto* doc =
         owner ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(owner->CastTo(kVRDcCNVardleId))) : nullptr;
@@ -169,8 +169,7 @@ void VRDcCNPackMgr::Load(TKArchiveRecord* record)
 void VRDWriteContainerStream(VRDcStreamArchive* archive, VRDcCNVardle* doc)
 {
     if (!doc->packManager)
-        doc->packManager =
-            new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNPackMgr(kVRDcCNDefaultPackMgrId, doc, 0);
+        doc->packManager = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNDefaultPackMgr(doc, 0);
     VRDWriteObjectDeep(archive, doc->packManager);
 }
 
@@ -203,12 +202,17 @@ void VRDContainerDropSince(VRDcCNVardle* doc, const VRDContainerLoadMark& mark)
 TKcObject* VRDReadContainerStream(VRDcStreamArchive* archive, VRDcCNVardle* doc)
 {
     const VRDContainerLoadMark mark = VRDContainerMark(doc);
-    std::unique_ptr<VRDcCNPackMgr, ObjectDeleter> manager(new (kTKAllocUnmanaged, kTKGeneralPool)
-                                                              VRDcCNPackMgr(kVRDcCNDefaultPackMgrId, doc, 0));
+    std::unique_ptr<VRDcCNPackMgr, ObjectDeleter> manager;
     const TKCaught failed = TKCatch([&] {
-        if (archive->BeginGroup() != kVRDcCNDefaultPackMgrId) Fail(kTKErrTruncateFailed);
+        const TKClassId kind = archive->BeginGroup();
+        if (kind == kVRDcCNExtractPackMgrId)
+            manager.reset(new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNExtractPackMgr(doc, 0));
+        else if (kind == kVRDcCNDefaultPackMgrId)
+            manager.reset(new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNDefaultPackMgr(doc, 0));
+        else
+            Fail(kTKErrTruncateFailed);
         archive->LoadObject(manager.get());
-        archive->EndGroup(kVRDcCNDefaultPackMgrId, true);
+        archive->EndGroup(kind, true);
     });
     std::unique_ptr<TKcObject, ObjectDeleter> content(doc->loadedContent);
     doc->loadedContent = nullptr;

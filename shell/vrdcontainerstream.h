@@ -22,6 +22,12 @@ VRDContainerLoadMark VRDContainerMark(VRDcCNVardle* doc);
 // Deletes the views and items that came after the mark.
 void VRDContainerDropSince(VRDcCNVardle* doc, const VRDContainerLoadMark& mark);
 
+// Whether a group of the class holds a pack manager: the default or the extract one.
+inline bool VRDIsPackManagerClass(TKClassId id)
+{
+    return id == kVRDcCNDefaultPackMgrId || id == kVRDcCNExtractPackMgrId;
+}
+
 // Reads the pack manager's group that comes next into the container: its views and items are
 // added, and the content read is answered (null in a document without content; the caller owns
 // it). A failed read adds nothing.

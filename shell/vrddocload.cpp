@@ -89,7 +89,7 @@ uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load
         // The container's own part carries its content; a stream of an earlier save holds the
         // content alone, and one without content ends right after its header.
         uint16_t tag = 0;
-        if (archive->PeekGroup() == kVRDcCNDefaultPackMgrId)
+        if (VRDIsPackManagerClass(archive->PeekGroup()))
             read = VRDReadContainerStream(archive.get(), doc);
         else if (!archive->Peek(&tag, nullptr) || tag != kVRDTagEnd)
             read = VRDRecordReadNewObject(archive.get(), doc, true);

@@ -66,8 +66,9 @@ TKcObject* VRDcFrameworkTool::CreateObject(TKClassId classId, TKcObject* owner, 
     case kVRDcCNViewIDXId:
         return new (kTKAllocTracked, kTKGeneralPool) VRDcCNViewIDX(scope, mode);
     case kVRDcCNDefaultPackMgrId:
+        return new (kTKAllocTracked, kTKGeneralPool) VRDcCNDefaultPackMgr(scope, 0);
     case kVRDcCNExtractPackMgrId:
-        return new (kTKAllocTracked, kTKGeneralPool) VRDcCNPackMgr(classId, scope, 0);
+        return new (kTKAllocTracked, kTKGeneralPool) VRDcCNExtractPackMgr(scope, 0);
     case kVRDcDirtBagManagerId:
         return new (kTKAllocTracked, kTKGeneralPool) VRDcDirtBagManager(scope, mode);
     case kSMcDSetId:
@@ -235,8 +236,7 @@ void* VRDcCNViewIDX::CastTo(TKClassId id)
     return TKcNameIndexObj::CastTo(id);
 }
 
-VRDcCNPackMgr::VRDcCNPackMgr(TKClassId id, TKcNRoot* owningScope, uint16_t mode)
-    : TKcNRoot(owningScope), classId(id)
+VRDcCNPackMgr::VRDcCNPackMgr(TKcNRoot* owningScope, uint16_t mode) : TKcNRoot(owningScope)
 {
     classTag = "CNPk";
     TKConstructed(this, mode);
@@ -244,8 +244,33 @@ VRDcCNPackMgr::VRDcCNPackMgr(TKClassId id, TKcNRoot* owningScope, uint16_t mode)
 
 void* VRDcCNPackMgr::CastTo(TKClassId id)
 {
-    if (id == classId) return static_cast<TKcObject*>(this);
+    if (id == kVRDTraitPersistent) return static_cast<TKcObject*>(this);
+    if (id == kVRDTraitBaseObject) return &objectIface;
     return TKcNRoot::CastTo(id);
+}
+
+VRDcCNDefaultPackMgr::VRDcCNDefaultPackMgr(TKcNRoot* owningScope, uint16_t mode)
+    : VRDcCNPackMgr(owningScope, mode | kTKModeBase)
+{
+    TKConstructed(this, mode);
+}
+
+void* VRDcCNDefaultPackMgr::CastTo(TKClassId id)
+{
+    if (id == kVRDcCNDefaultPackMgrId) return static_cast<TKcObject*>(this);
+    return VRDcCNPackMgr::CastTo(id);
+}
+
+VRDcCNExtractPackMgr::VRDcCNExtractPackMgr(TKcNRoot* owningScope, uint16_t mode)
+    : VRDcCNDefaultPackMgr(owningScope, mode | kTKModeBase)
+{
+    TKConstructed(this, mode);
+}
+
+void* VRDcCNExtractPackMgr::CastTo(TKClassId id)
+{
+    if (id == kVRDcCNExtractPackMgrId) return static_cast<TKcObject*>(this);
+    return VRDcCNDefaultPackMgr::CastTo(id);
 }
 
 // --- The dirt-bag manager ---

@@ -354,18 +354,38 @@ public:
     bool AcceptsId(uint32_t kindId) override;  // only the document's "DocWindows"
 };
 
-// A package manager of a container: a named root of its class, the first object of the
-// container's stream. Saving and loading it saves and loads its container.
+// The package managers of a container: named roots, the first object of the container's
+// stream, whose Load decides how the stream is unpacked. The base answers the casts of every
+// pack manager: its object-interface part for BaseObject and itself for %Persistent.
+inline constexpr TKClassId kVRDTraitBaseObject = 0x01009200;
+inline constexpr TKClassId kVRDTraitPersistent = 0x0100B000;
 class VRDcCNPackMgr : public TKcNRoot {
 public:
-    VRDcCNPackMgr(TKClassId classId, TKcNRoot* owner, uint16_t mode);
+    VRDcCNPackMgr(TKcNRoot* owner, uint16_t mode);
     void* CastTo(TKClassId id) override;
-    TKClassId GetClassId() override { return classId; }
+    void Save(TKArchiveRecord* record) override = 0;
+    void Load(TKArchiveRecord* record) override = 0;
+    TKClassId GetClassId() override = 0;
+};
+
+// The pack manager that reloads a whole document, written by every save.
+class VRDcCNDefaultPackMgr : public VRDcCNPackMgr {
+public:
+    VRDcCNDefaultPackMgr(TKcNRoot* owner, uint16_t mode);
+    void* CastTo(TKClassId id) override;  // its class, then the base's
+    TKClassId GetClassId() override { return kVRDcCNDefaultPackMgrId; }
     void Save(TKArchiveRecord* record) override;  // the header, then the container's Save
     // The header, then the container's Load; without a container, or inside one that is
     // loading already, the stream is damaged (0x803FC11E).
     void Load(TKArchiveRecord* record) override;
-    TKClassId classId;
+};
+
+// The pack manager of extracted data: saves and loads as the default one under its own class.
+class VRDcCNExtractPackMgr : public VRDcCNDefaultPackMgr {
+public:
+    VRDcCNExtractPackMgr(TKcNRoot* owner, uint16_t mode);
+    void* CastTo(TKClassId id) override;  // its class, then the default one's
+    TKClassId GetClassId() override { return kVRDcCNExtractPackMgrId; }
 };
 
 // The dirt-bag manager of a document: its records in a list of a pool of their own.

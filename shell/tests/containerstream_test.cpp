@@ -322,3 +322,47 @@ TEST_F(ContainerStreamTest, TheNamedStylePoolComesBackUnderTheIdsItsContentUses)
     EXPECT_NE(TKCatch([&] { VRDDocLoadStream(damaged, stream.get(), &load); }).code, 0u);
     EXPECT_EQ(TKFindChildById(&damaged->collection, kSMcDSetId), nullptr);
 }
+
+namespace {
+
+TEST_F(ContainerStreamTest, ThePackManagersAreMadeByTheToolWithTheirClassesAndTraitCasts)
+{
+    Owned<TKcTool> tool(VARDLEToolCt(0));
+    for (TKClassId id : {kVRDcCNDefaultPackMgrId, kVRDcCNExtractPackMgrId}) {
+        Owned<TKcObject> made(tool->CreateObject(id, book, nullptr, kTKAllocUnmanaged));
+        ASSERT_NE(made, nullptr) << std::hex << id;
+        EXPECT_EQ(made->GetClassId(), id);
+        EXPECT_EQ(made->CastTo(id), made.get());
+        for (TKClassId trait : std::initializer_list<TKClassId>{kTKcNRootId, kTKcSafeObjId, kTKcRefCountObjId,
+                                                                kTKTraitObjectIface, kTKIfaceObject,
+                                                                kVRDTraitBaseObject, kVRDTraitPersistent})
+            EXPECT_NE(made->CastTo(trait), nullptr) << std::hex << id << " " << trait;
+        EXPECT_EQ(made->CastTo(0x01120A00), nullptr);  // the abstract base has no class of its own
+    }
+}
+
+TEST_F(ContainerStreamTest, AStreamWrittenByTheExtractPackManagerOpensWithItsContainer)
+{
+    book->packManager = static_cast<VRDcCNPackMgr*>(static_cast<TKcObject*>(
+        Owned<TKcTool>(VARDLEToolCt(0))
+            ->CreateObject(kVRDcCNExtractPackMgrId, book, nullptr, kTKAllocUnmanaged)));
+    ASSERT_NE(book->packManager, nullptr);
+    VRDcCNVDS* view = static_cast<VRDcCNVDS*>(TKDSetNewView(book, book, 0, true));
+    view->SetName("Extracted");
+    book->NextNumber(9, 40);
+    ASSERT_EQ(Save(book, "D:\\part.vyn"), 1u);
+
+    Book* opened = NewBook();
+    ASSERT_EQ(Open(opened, "D:\\part.vyn"), 0u);
+    auto* page = dynamic_cast<Page*>(opened->streamObject);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->values, (std::vector<uint32_t>{4, 5}));
+    const std::vector<VRDcCNVDS*> views = Views(opened);
+    ASSERT_EQ(views.size(), 1u);
+    char name[64] = {};
+    views[0]->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Extracted");
+    EXPECT_EQ(opened->NextNumber(9, 0), 41u);
+}
+
+}  // namespace
