@@ -1,9 +1,13 @@
 // The SYSTEM tool, its class factory and the dialog manager.
 #include "shell/vrdsystemtool.h"
 
+#include "shell/vrdviewdata.h"
+
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwdialog.h"
+#include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwutil.h"
 
 namespace {
@@ -77,6 +81,15 @@ uint16_t DLGcMgr::RunDialog(uint32_t dialogId, TKcObject* owner, const char* hel
     const uint16_t code = UIMScDialogRunModal(dialog, kTKEndCodeNone, &selfEnded);
     if (!selfEnded) delete dialog;
     return code;
+}
+
+HWND DLGcMgr::Creation::ViewHandle(const TKPtrCell* cell)
+{
+    TKcObject* held = cell ? cell->object : nullptr;
+    auto* data = held ? static_cast<TKcAppViewData*>(static_cast<TKcObject*>(held->CastTo(kTKcAppViewDataId)))
+                      : nullptr;
+    TKcWindow* view = data ? data->GetFrameWindow() : nullptr;
+    return view && view->CastTo(kTKcAppViewId) ? view->nativeWindow : 0;
 }
 
 void DLGcMgr::Commands::Invoke(TKMemberCall& call)

@@ -11,7 +11,9 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tknroot.h"
+#include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tktool.h"
+#include "platform/win32/w32types.h"
 
 #include <cstdint>
 
@@ -71,4 +73,13 @@ public:
         DLGcMgr* owner;
     };
     Commands commands{this};
+
+    // Its dialog-creation part: the system handle of the application view whose view data a
+    // cell holds, the window a dialog is made over; 0 when the cell holds none.
+    class Creation {
+    public:
+        virtual HWND ViewHandle(const TKPtrCell* cell);
+        virtual ~Creation() = default;
+    };
+    Creation creation;
 };

@@ -4,12 +4,14 @@
 #include "archive_fixture.h"
 
 #include "shell/vrdsystemtool.h"
+#include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tktask.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwdialog.h"
+#include "framework/windows/tkwindow.h"
 
 #include <functional>
 #include <string>
@@ -148,6 +150,27 @@ TEST_F(DialogManagerRunTest, TheOpenDialogCommandAnswersTheEndCodeInItsLastArgum
     // Another command of the part is refused.
     call.id = kDLGCmdOpenDialog + 1;
     EXPECT_EQ(Raised([&] { manager->commands.Invoke(call); }), kTKErrBadCommand);
+}
+
+TEST_F(DialogManagerRunTest, ItsCreationPartAnswersTheWindowOfTheViewDataACellHolds)
+{
+    Owned<TKcTool> tool(SYSTEMToolCt(0));
+    Owned<TKcObject> made(tool->CreateObject(kDLGcMgrId, nullptr, nullptr, kTKAllocUnmanaged));
+    auto* manager = static_cast<DLGcMgr*>(made.get());
+    TKcAppViewData* frameData = app->mainView;
+    ASSERT_NE(frameData, nullptr);
+    TKcWindow* frame = app->mainFrame;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frameData->GetFrameWindow(), frame);
+    ASSERT_NE(frame->nativeWindow, HWND(0));
+    TKPtrCell cell{};
+    EXPECT_EQ(manager->creation.ViewHandle(&cell), HWND(0));
+    EXPECT_EQ(manager->creation.ViewHandle(nullptr), HWND(0));
+    TKPtrSet(&cell, frameData);
+    EXPECT_EQ(manager->creation.ViewHandle(&cell), frame->nativeWindow);
+    TKPtrSet(&cell, manager);  // not a view data
+    EXPECT_EQ(manager->creation.ViewHandle(&cell), HWND(0));
+    TKPtrClear(&cell);
 }
 
 }  // namespace
