@@ -1,6 +1,7 @@
 // The spelling side of the SPELLFIND data set: the speller library's entries, the main,
 // keyword and user dictionaries, the spelling test of the walk and the spelling commands.
 #include "shell/vrddesktop.h"
+#include "shell/vrdintl.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdspellfind.h"
 
@@ -13,6 +14,8 @@
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tktext.h"
+#include "framework/kernel/tktextclass.h"
 #include "framework/windows/tkwcollection.h"
 #include "platform/codepage/cplibrary.h"
 #include "platform/win32/w32file.h"
@@ -32,6 +35,8 @@ namespace {
 
 constexpr TKCodePage kUiCodePage = 1;
 constexpr TKCodePage kEngineCodePage = 2;
+constexpr TKCodePage kPlatformCodePage = 2;
+constexpr uint32_t kCountryJapan = 81;
 constexpr uint32_t kMostWordBytes = 512;
 constexpr uint32_t kMostAlternatives = 20;
 
@@ -71,6 +76,29 @@ std::string ToEngine(const std::string& word)
     return converted;
 }
 std::string FromEngine(const char* word) { return Convert(word, kEngineCodePage, kUiCodePage); }
+
+// Words of Japanese text: the international settings name Japan.
+bool JapaneseRules()
+{
+    VRDIntlSettings settings{};
+    VRDReadIntlSettings(&settings);
+    return settings.country == kCountryJapan;
+}
+
+// Whether the character (in the interface's code page) is a double-byte character of the
+// platform code page. Half-width katakana (bytes 0xA0 to 0xDF there) are single bytes, and a
+// character the platform code page lacks is none.
+bool DoubleByteOnPlatform(const char* character, size_t length)
+{
+    char form[8] = {};
+    uint32_t size = sizeof form - 1;
+    uint16_t substituted = 0;
+    if (TKCharConvert(character, int32_t(length), kUiCodePage, form, &size, 0, kPlatformCodePage,
+                      &substituted) ||
+        substituted)
+        return false;
+    return strnlen(form, sizeof form) == 2 && TKCharIsDouble(form, kPlatformCodePage) == kTKTextDone;
+}
 
 std::string LoadText(uint32_t id)
 {
@@ -289,9 +317,15 @@ void SPcSpellFindDSet::ResetSession()
     if (entries.reset && (state & kSPMainOpen)) entries.reset(workArea, 1);
 }
 
-bool SPcSpellFindDSet::Separator(char c) const
+bool SPcSpellFindDSet::Separator(size_t at, bool japanese, size_t* length) const
 {
-    return c == ' ' || ((state & kSPKeywordsOpen) && c != '\0' && separators.find(c) != std::string::npos);
+    const char* character = itemText.c_str() + at;
+    const char* cursor = character;
+    *length = std::max<size_t>(TKStrAdvanceChar(&cursor, kUiCodePage), 1);
+    const char c = *character;
+    if (c == ' ') return true;
+    if (japanese && !DoubleByteOnPlatform(character, *length)) return true;
+    return (state & kSPKeywordsOpen) && c != '\0' && *length == 1 && separators.find(c) != std::string::npos;
 }
 
 bool SPcSpellFindDSet::SpellTest()
@@ -299,12 +333,14 @@ bool SPcSpellFindDSet::SpellTest()
     if (!(state & kSPMainOpen)) Fail(kSPErrMainDictionary);
     if ((state & kSPUserOpen) && !(state & kSPUseUser)) CloseUser();
     bool replacedHere = false;
+    const bool japanese = JapaneseRules();
     for (;;) {
-        size_t start = position;
-        while (start < itemText.size() && Separator(itemText[start])) ++start;
+        size_t start = position, length = 0;
+        while (start < itemText.size() && Separator(start, japanese, &length)) start += length;
         if (start >= itemText.size()) return false;
         size_t end = start;
-        while (end < itemText.size() && !Separator(itemText[end])) ++end;
+        while (end < itemText.size() && !Separator(end, japanese, &length)) end += length;
+        end = std::min(end, itemText.size());
         const std::string word = itemText.substr(start, end - start);
         const std::string engineWord = ToEngine(word);
         char suggestion[kSPWordBytes] = "";

@@ -264,7 +264,12 @@ public:
     std::string separators;
 
 private:
-    bool Separator(char c) const;
+    // Whether the character at a byte offset of the item text separates words: a space; with
+    // the Japanese rules a character that is not double-byte in the platform code page; a
+    // keyword separator while the keyword dictionary is open. *length gets its byte length.
+    // The walk steps over whole characters, so the item text, which a replacement writes
+    // back, is never converted to find its words.
+    bool Separator(size_t at, bool japanese, size_t* length) const;
     void ResetSession();
     void ChooseLanguage();
     void OpenMain();

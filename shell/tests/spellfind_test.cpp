@@ -4,9 +4,11 @@
 // user dictionary's absence.
 #include "app_fixture.h"
 
+#include "shell/vrddeskprefs.h"
 #include "shell/vrddesktop.h"
 #include "shell/vrdspellfind.h"
 
+#include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwcollection.h"
@@ -280,6 +282,34 @@ TEST_F(SpellFindTest, CapitalisedWordsAndWordsWithDigitsAreFlaggedOnlyWhenAsked)
         // The flag properties keep their preferences.
         EXPECT_EQ(VRDGetPropertyText(app, 0, kPrefCheckInitCaps), c.initCaps);
     }
+}
+
+TEST_F(SpellFindTest, InJapanOnlyDoubleByteCharactersMakeWords)
+{
+    struct JapaneseSystem {
+        JapaneseSystem() { CPLSetSystemCodePage(932); }
+        ~JapaneseSystem() { CPLSetSystemCodePage(0); }
+    } system;
+    ASSERT_EQ(TKSetUpCodePages(16, 81, "ja", 932, ""), 0u);
+    auto ui = [](const char* platform) {
+        char out[32] = {};
+        uint32_t size = sizeof out - 1;
+        EXPECT_EQ(TKCharConvert(platform, -1, 2, out, &size, 0, 1, nullptr), 0u);
+        return std::string(out);
+    };
+    // Two kanji, three Latin letters, a half-width katakana, a kanji.
+    const std::string nihon = ui("\x93\xFA\x96\x7B"), go = ui("\x8C\xEA");
+    Labels labels({nihon + "abc" + ui("\xB1") + go});
+    Command(kSPCmdInitializeSpelling);
+    // Elsewhere a run without blanks is one word.
+    EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(&labels)}), labels.cells[0]);
+    app->prefs->intl.country = 81;
+    EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(&labels)}), nihon);
+    EXPECT_EQ(labels.selected, (Labels::Selection{0, 0, 1}));
+    EXPECT_EQ(Command(kSPCmdFindNextMisspelling), go);
+    EXPECT_EQ(labels.selected, (Labels::Selection{0, 6, 6}));
+    EXPECT_EQ(Command(kSPCmdFindNextMisspelling), "");
+    EXPECT_EQ(gReported.back(), kSPInfoNoMisspelling);
 }
 
 TEST_F(SpellFindTest, ALanguageWithoutItsDictionaryGivesWayToUsEnglish)
