@@ -18,12 +18,8 @@ std::string Text(const char* text) { return text ? text : ""; }
 bool Launched(const std::string& commandLine)
 {
     if (commandLine.empty()) return false;
-    TKcObject* made = SYSTEMToolCreateObject(nullptr, kVRDcSystemId, nullptr, kTKAllocUnmanaged);
-    auto* part =
-        made ? static_cast<VRDSystemIface*>(static_cast<TKcMemberIface*>(made->QueryIface(kVRDTraitSystem)))
-             : nullptr;
-    const bool started = part && part->Launch(nullptr, commandLine.c_str());
-    delete made;
+    bool started = false;
+    SYSTEMWithSystemPart([&](VRDSystemIface* part) { started = part->Launch(nullptr, commandLine.c_str()); });
     return started;
 }
 

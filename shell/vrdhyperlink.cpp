@@ -1,12 +1,13 @@
 // The hyperlink record of buttons and ranges: its properties, record 929, and what a press
-// runs. Files and web addresses go to the desktop's opener as one argument, never through a
-// shell; programs and launchers are never started from a link, and a file or a local address
-// from a document is opened only after the user agrees.
+// runs. Web addresses go to the SYSTEM tool's default-browser launch; files go to the desktop's
+// opener as one argument, never through a shell; programs and launchers are never started from
+// a link, and a file from a document is opened only after the user agrees.
 #include "shell/vrdhyperlink.h"
 
 #include "shell/vrdarchive.h"
 #include "shell/vrddesktop.h"
 #include "shell/vrdfilename.h"
+#include "shell/vrdsystemtool.h"
 
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkcodepage.h"
@@ -24,7 +25,6 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -54,40 +54,17 @@ const char* TextOf(const VRDcHyperlink* link)
     return link->destination && link->destination->Text() ? link->destination->Text() : "";
 }
 
-bool StartsWith(const char* text, const char* scheme)
-{
-    return strncasecmp(text, scheme, std::strlen(scheme)) == 0;
-}
-
 bool Agreed(const char* what)
 {
     return TKMessageBox(kVRDAskOpenFile, 0, kTKBoxYesNo, what, nullptr, nullptr, 0, 0, kTKIconQuestion) ==
            kTKResultYes;
 }
 
-// Whether the text begins with a scheme of two letters or more ("D:" is a drive).
-bool HasScheme(const char* text)
-{
-    const char* colon = std::strchr(text, ':');
-    if (!colon || colon - text < 2) return false;
-    for (const char* c = text; c < colon; ++c)
-        if (!std::isalpha(static_cast<unsigned char>(*c))) return false;
-    return true;
-}
-
-// A web address: http, https and mailto as they are; a local file or file address after the
-// user agrees; any other scheme is refused.
+// A web address goes to the default-browser launch of %System, which opens web and mail
+// addresses, asks before a file and refuses any other scheme.
 void OpenWebAddress(const char* address)
 {
-    const bool web =
-        StartsWith(address, "http://") || StartsWith(address, "https://") || StartsWith(address, "mailto:");
-    const bool local = !HasScheme(address) || StartsWith(address, "file:");
-    if (!web && !local) {
-        TKReportError(kVRDWarnCannotOpen, address, nullptr, nullptr, 0, 0);
-        return;
-    }
-    if (!web && !Agreed(address)) return;
-    VRDReportShellError(intptr_t(ShellExecuteA(0, "open", address, nullptr, nullptr, SW_SHOWNORMAL)));
+    SYSTEMWithSystemPart([&](VRDSystemIface* part) { part->LaunchDefaultBrowser(address); });
 }
 
 // A program or a launcher the opener would run.
@@ -244,11 +221,11 @@ void VRDHyperlinkPress(VRDcHyperlink* link)
     } else {
         const std::string destination = TextOf(link);
         if (kind == kVRDLinkFile && VRDIsWebPagePath(destination.c_str())) kind = kVRDLinkWeb;
-        if (kind == kVRDLinkWeb && !destination.empty()) {
+        if (kind == kVRDLinkWeb) {
             OpenWebAddress(destination.c_str());
         } else if (kind == kVRDLinkFile && !destination.empty()) {
             OpenFile(destination.c_str());
-        } else if (kind == kVRDLinkWeb || kind == kVRDLinkFile) {
+        } else if (kind == kVRDLinkFile) {
             TKReportError(kVRDWarnCannotOpen, nullptr, nullptr, nullptr, 0, 0);
         } else if (kind == kVRDLinkObject) {
             GoToObject(link, destination.c_str());

@@ -1,7 +1,7 @@
 // The action a drawn button or a cell range carries (its hyperlink record): its kind and
 // destination, read and set as properties through the owner, saved as record 929, and run when
-// it is pressed: the owner's script, a web address in the browser, a file through its program,
-// a named object gone to and selected.
+// it is pressed: the owner's script, a web address in the default browser (through %System), a
+// file through its program, a named object gone to and selected.
 #pragma once
 
 #include "framework/kernel/tkobject.h"

@@ -10,6 +10,8 @@
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwutil.h"
 
+#include <memory>
+
 namespace {
 
 DLGDialogFactory gFactory = nullptr;
@@ -50,6 +52,18 @@ TKcObject* SYSTEMToolCreateObject(TKcTool* tool, TKClassId classId, TKcObject* o
     default:
         return nullptr;
     }
+}
+
+bool SYSTEMWithSystemPart(const std::function<void(VRDSystemIface* part)>& use)
+{
+    std::unique_ptr<TKcObject> made(
+        SYSTEMToolCreateObject(nullptr, kVRDcSystemId, nullptr, kTKAllocUnmanaged));
+    auto* part =
+        made ? static_cast<VRDSystemIface*>(static_cast<TKcMemberIface*>(made->QueryIface(kVRDTraitSystem)))
+             : nullptr;
+    if (!part) return false;
+    use(part);
+    return true;
 }
 
 void DLGSetDialogFactory(DLGDialogFactory factory) { gFactory = factory; }

@@ -16,6 +16,7 @@
 #include "platform/win32/w32types.h"
 
 #include <cstdint>
+#include <functional>
 
 class TKcWindow;
 class UIMScDialog;
@@ -40,6 +41,10 @@ TKcTool* SYSTEMToolCt(uint32_t module);
 // The class factory: one of the four classes made with the allocation type mode in the general
 // pool, or null for another id.
 TKcObject* SYSTEMToolCreateObject(TKcTool* tool, TKClassId classId, TKcObject* owner, uint16_t mode);
+
+// Runs the function with the %System part of a system object made for the call (the part keeps
+// nothing between calls); false when none could be made.
+bool SYSTEMWithSystemPart(const std::function<void(VRDSystemIface* part)>& use);
 
 // The member table of %ApplOptions, %System and %Debug (class indexes 1 to 3 of group 19).
 void SYSTEMRegisterMembers();

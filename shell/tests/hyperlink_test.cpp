@@ -1,11 +1,12 @@
 // Button actions: the hyperlink record's kind and destination, its record 929 saved and read
 // back, and presses: the owner's Click event through the "Button Press" task, web addresses
-// and files handed to the desktop's opener as one argument, programs refused, files opened only
-// after the user agrees.
+// through the default-browser launch, files handed to the desktop's opener as one argument,
+// programs refused, files opened only after the user agrees.
 #include "app_fixture.h"
 
 #include "shell/vrdarchive.h"
 #include "shell/vrdhyperlink.h"
+#include "shell/vrdsystem.h"
 
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmemstream.h"
@@ -108,18 +109,27 @@ TEST_F(HyperlinkTest, AScriptPressPostsTheClickEventOnlyToAnOwnerWithListeners)
     EXPECT_EQ(clicks.heard, std::vector<uint32_t>{kVRDNoticeClick});
 }
 
-TEST_F(HyperlinkTest, WebAddressesGoToTheOpenerAsOneArgumentAndOtherSchemesAreRefused)
+TEST_F(HyperlinkTest, WebAddressesGoToTheDefaultBrowserLaunchWhichRefusesOtherSchemes)
 {
     mkdir((root + "/site").c_str(), 0700);
     File("site/INDEX.HTML", 0644);
     Press(kVRDLinkWeb, "https://example.org/a b;echo x");
-    W32QueueMessageBoxAnswer(IDYES);
+    EXPECT_TRUE(Opened().empty()) << "the launch task opens it, not the press";
+    RunTasks();
+    EXPECT_EQ(Opened(), std::vector<std::string>{"https://example.org/a b;echo x"});
     Press(kVRDLinkFile, "D:\\site\\INDEX.HTML");  // a local web page, once agreed
-    EXPECT_EQ(Opened(),
-              (std::vector<std::string>{"https://example.org/a b;echo x", root + "/site/INDEX.HTML"}));
+    W32QueueMessageBoxAnswer(IDYES);
+    RunTasks();
+    EXPECT_EQ(Opened(), std::vector<std::string>{root + "/site/INDEX.HTML"});
     Press(kVRDLinkWeb, "javascript:alert(1)");
+    RunTasks();
     EXPECT_TRUE(Opened().empty());
-    EXPECT_EQ(gReported, std::vector<uint32_t>{kVRDWarnCannotOpen});
+    EXPECT_EQ(gReported, std::vector<uint32_t>{kVRDErrNoBrowser});
+    // Without a destination the launch opens the program's own web address.
+    Press(kVRDLinkWeb, "");
+    RunTasks();
+    EXPECT_EQ(Opened(), std::vector<std::string>{"https://www.tarvo.example/vyn/"});
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }
 
 TEST_F(HyperlinkTest, AFileOpensAfterTheUserAgreesAndAProgramNever)
