@@ -15,6 +15,7 @@
 #include "sheet/range/shrangeprops.h"
 #include "sheet/range/shrangetext.h"
 #include "sheet/range/shrangetrait.h"
+#include "sheet/range/shzintlabel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -200,7 +201,14 @@ void* SHcRange::CastTo(TKClassId id)
 {
     if (id == kSHcRangeId) return this;
     if (!holder.Reference()) return nullptr;
+    if (id == kSHTraitSheetRange && CERefHolderIsResolvable(&holder))
+        return static_cast<TKcMemberIface*>(&sheetPart);
     return TDcRange::CastTo(id);
+}
+
+void SHcRange::SheetPart::Invoke(TKMemberCall& call)
+{
+    if (call.reason == kTKCallCommand && call.id == kSHCmdExecuteZintLabel) SHRangeApplyZintLabel(range_);
 }
 
 SHcRange* SHRangeNew(TKcNRoot* owner, uint16_t zone)

@@ -177,9 +177,20 @@ public:
 class SHcRange final : public TDcRange {
 public:
     SHcRange(TKcNRoot* owner, uint16_t zone) : TDcRange(owner, zone) {}
-    // Its class, then (with a resolvable reference) TDcRange's answers.
+    // Its class, then (with a resolvable reference) the SheetRange trait and TDcRange's answers.
     void* CastTo(TKClassId id) override;
     TKClassId GetClassId() override { return kSHcRangeId; }
+
+    // The SheetRange trait (0x01180200): ExecuteZintLabel applies a label's synonym formula.
+    class SheetPart final : public TKcMemberIface {
+    public:
+        explicit SheetPart(SHcRange* range) : range_(range) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        SHcRange* range_;
+    };
+    SheetPart sheetPart{this};
 };
 
 // A worksheet range of the owner's allocation in zone (0x2000 undoable), from the general pool.

@@ -1,13 +1,15 @@
-// The member tables of the worksheet range's traits as the dispatcher knows them: the Range
-// trait's properties (scripting names, value types, access) and its methods by member number (ids 0x1181400 + n and 0x1181500 + n), the %Border
-// trait's line styles and colours, the %NumberFormat trait's properties and methods, and the
-// %RangeOutline trait's marks and methods.
+// The member tables of the worksheet range's traits as the dispatcher knows them: SheetRange's
+// ExecuteZintLabel, the Range trait's properties (scripting names, value types, access) and its
+// methods by member number (ids 0x1181400 + n and 0x1181500 + n), the %Border trait's line
+// styles and colours, the %NumberFormat trait's properties and methods, and the %RangeOutline
+// trait's marks and methods.
 #include "framework/kernel/tkmember.h"
 #include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeoutline.h"
 #include "sheet/range/shrangestartup.h"
+#include "sheet/range/shzintlabel.h"
 
 #include <iterator>
 
@@ -166,6 +168,10 @@ const TKCommandEntry kOutlineMethods[] = {
     Served("MoveRow"),         Served("MoveColumn"),
 };
 
+// SheetRange: its first two members have no names and are not served.
+constexpr TKCommandEntry kUnnamed = {nullptr, 0, nullptr, 0, 0, 0};
+const TKCommandEntry kSheetRangeMethods[] = {kUnnamed, kUnnamed, Served("ExecuteZintLabel")};
+
 // Index by trait (class index 1 is entry 0): the traits without dispatched members are empty.
 constexpr uint32_t kRangeIndex = TKClassIndex(kSHTraitRange);
 constexpr uint32_t kBorderIndex = TKClassIndex(kSHTraitBorder);
@@ -177,6 +183,8 @@ struct Classes {
 constexpr Classes MakeClasses()
 {
     Classes c{};
+    c.table[TKClassIndex(kSHTraitSheetRange) - 1] = {
+        kSheetRangeMethods, uint16_t(std::size(kSheetRangeMethods)), nullptr, 0, nullptr, 0};
     c.table[kNumberFormatIndex - 1] = {kNumberFormatMethods,
                                        uint16_t(std::size(kNumberFormatMethods)),
                                        kNumberFormatProperties,

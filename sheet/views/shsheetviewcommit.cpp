@@ -2,18 +2,23 @@
 #include "sheet/views/shsheetviewcommit.h"
 
 #include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tktext.h"
 #include "framework/windows/tkwedit.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
+#include "sheet/range/shzintlabel.h"
 #include "sheet/views/shviewdata.h"
 
 #include <cstring>
 
 namespace {
+
+constexpr uint16_t kRecordZintLabels = 14;  // the preference's flag (bit 2 of the flag word)
 
 TKcSafeObj* SafeOf(TKcObject* object)
 {
@@ -32,8 +37,10 @@ bool OpenAtEnd(uint32_t answer, const SHcMVDS* ws, const char* text)
 }  // namespace
 
 SHcDeferSetPropTask::SHcDeferSetPropTask(TDcRange* range, TKcObject* from, uint32_t property,
-                                         const TKValue* value)
-    : TKcTask("DeferSetProp", nullptr, 0, 0, kTKTaskOneShot | kTKTaskReady, kTKModeBase), id(property)
+                                         const TKValue* value, bool zint)
+    : TKcTask("DeferSetProp", nullptr, 0, 0, kTKTaskOneShot | kTKTaskReady, kTKModeBase),
+      id(property),
+      zintLabel(zint)
 {
     TKPtrSet(&target, SafeOf(range));
     TKPtrSet(&source, SafeOf(from));
@@ -55,7 +62,23 @@ void SHcDeferSetPropTask::Run()
 {
     TKcObject* range = target.object;
     if (!range) return;
-    TKSetById(range, reinterpret_cast<uintptr_t>(source.object), id, &argument, 0);
+    const auto from = reinterpret_cast<uintptr_t>(source.object);
+    TKSetById(range, from, id, &argument, 0);
+    if (!zintLabel) return;
+    TKCatch([&] {
+        TDcRange* entered = SHRangeOf(range);
+        if (entered && SHRangeApplyZintLabel(entered))
+            TKExecuteCommand(range, nullptr, kSHCmdExecuteZintLabel, nullptr, 0, kTKCallCheckOnly, from);
+    });
+}
+
+bool SHZintLabelsOn()
+{
+    TKRegData data{};
+    uint32_t size = sizeof(uint32_t);
+    bool present = false;
+    TKCatch([&] { present = TKRegReadIfPresent(kRecordZintLabels, &data, &size) != 0; });
+    return !present || data.number != 0;
 }
 
 uint32_t SHViewCommitEntry(SHViewDataBase* view, const SHCellTriple& cell, TKcEdit* field)
@@ -82,7 +105,8 @@ uint32_t SHViewCommitEntry(SHViewDataBase* view, const SHCellTriple& cell, TKcEd
         TKValue value;
         TKValueInitRecord(&value);
         TKValueSetString(&value, text, 0);
-        new (kTKAllocUnmanaged, kTKGeneralPool) SHcDeferSetPropTask(range, view, kSHPropContents, &value);
+        new (kTKAllocUnmanaged, kTKGeneralPool)
+            SHcDeferSetPropTask(range, view, kSHPropContents, &value, SHZintLabelsOn());
         TKValueFree(&value, 0);
         TKEditSetText(field, "", 0);
     }

@@ -4,22 +4,16 @@
 #pragma once
 
 #include "sheet/range/shcellscanservices.h"
+#include "sheet/range/tests/built_resources.h"
 #include "sheet/range/tests/format_fixture.h"
 #include "shell/vrdlanguage.h"
-
-#include <unistd.h>
-
-#include <string>
 
 class ScannerTest : public RangeMethodTest {
 protected:
     void SetUp() override
     {
         RangeMethodTest::SetUp();
-        char path[4096] = {};
-        const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-        const std::string exe(path, n > 0 ? size_t(n) : 0);
-        VRDSetLanguageFolder(exe.substr(0, exe.rfind('/')) + "/../../resources");
+        VRDSetLanguageFolder(BuiltResourceFolder());
         SHScanServicesStartup();
     }
     void TearDown() override

@@ -1,16 +1,23 @@
 // The commit of an entry: the check without storing, the completion of a formula left open at
 // its end, the "DeferSetProp" task that stores the text on the next scheduler pass with the
-// modal count raised while it waits, and a refused text that stays in the field.
+// modal count raised while it waits and then puts a synonym label's formula beside its numbers,
+// and a refused text that stays in the field.
 #include "cellengine/cecellvalue.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tksched.h"
 #include "framework/windows/tkwedit.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwstartup.h"
 #include "framework/windows/tkwsys.h"
+#include "platform/win32/tests/w32test_folder.h"
+#include "platform/win32/w32registry.h"
 #include "sheet/range/shrangestartup.h"
+#include "sheet/range/tests/built_resources.h"
+#include "sheet/range/tests/zintlabel_app.h"
 #include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/tests/views_fixture.h"
+#include "shell/vrdlanguage.h"
 
 #include <string>
 
@@ -120,6 +127,38 @@ TEST_F(Commit, ARefusedTextStaysInTheField)
         EXPECT_EQ(scheduler_->head, nullptr) << text << ": no task";
         EXPECT_EQ(TKModalCount(3), 0u);
     }
+}
+
+// With its own user registry: the label-synonym preference is on until the registry says no.
+TEST_F(Commit, ALabelOfTheSynonymListsGetsItsFormulaBesideTheNumbersWhileThePreferenceIsOn)
+{
+    W32TestFolder folder("vyn-commit");
+    folder.SetEnv("XDG_CONFIG_HOME", folder.Path());
+    W32RegReload();
+    VRDSetLanguageFolder(BuiltResourceFolder());
+    auto* app = new (kTKAllocUnmanaged, kTKGeneralPool) ZintLabelAppl;
+    app->Add("Total", "@SUM({range})");
+    auto total = [&](uint16_t column) {
+        for (uint16_t row : {0, 1}) {
+            ASSERT_EQ(CommitAt(uint16_t(column + 1), row, "5"), 0u);
+            Drain();
+        }
+        ASSERT_EQ(CommitAt(column, 2, "Total"), 0u);
+        Drain();
+        EXPECT_EQ(Cell(column, 2).kind, kCEValueString);
+    };
+    total(0);
+    CECellValue sum = Cell(1, 2);
+    EXPECT_NE(sum.kind & kCEValueFromFormula, 0) << "B3 holds the label's formula";
+    EXPECT_EQ(sum.payload.number, 10.0);
+
+    TKRegData off{};
+    ASSERT_EQ(TKRegWrite(14, &off, sizeof(uint32_t), true), 1);
+    total(4);
+    EXPECT_EQ(Cell(5, 2).kind, kCEValueBlank) << "the preference is off";
+    delete app;
+    VRDSetLanguageFolder("");
+    W32RegReload();
 }
 
 }  // namespace
