@@ -36,6 +36,25 @@ void ChooseInMenu(char key)
     });
 }
 
+// Window > New Window, the keys going to the sheet first.
+void OpenSecondWindow(RoadApp& t)
+{
+    t.Click(t.MainWindow(), 300, 300);
+    ChooseInMenu('N');
+    t.Stroke('W', true);
+}
+
+// The active document window closed as its system menu's Close does.
+void CloseActiveWindow(RoadApp& t)
+{
+    auto* frame = dynamic_cast<TKcAppMDIView*>(t.app->mainFrame);
+    ASSERT_NE(frame, nullptr);
+    const HWND active = HWND(SendMessageA(frame->MdiClient(), WM_MDIGETACTIVE, 0, 0));
+    ASSERT_NE(active, HWND(0));
+    SendMessageA(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+    t.Turn();
+}
+
 // A point of the main frame's client area on the tab of the page.
 POINT TabPoint(BKcMViewDSet* book, int16_t page)
 {
@@ -102,22 +121,12 @@ TEST_F(RoadTest, ClosingOneOfTwoWindowsLeavesTheWorkbookOpen)
     ASSERT_TRUE(Start());
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
-    Click(MainWindow(), 300, 300);
-    ChooseInMenu('N');
-    Stroke('W', true);
+    OpenSecondWindow(*this);
     ASSERT_EQ(ShownViews(book), 2);
-    auto* frame = dynamic_cast<TKcAppMDIView*>(app->mainFrame);
-    ASSERT_NE(frame, nullptr);
-    const auto closeActive = [&] {
-        const HWND active = HWND(SendMessageA(frame->MdiClient(), WM_MDIGETACTIVE, 0, 0));
-        ASSERT_NE(active, HWND(0));
-        SendMessageA(active, WM_SYSCOMMAND, SC_CLOSE, 0);
-        Turn();
-    };
-    closeActive();
+    CloseActiveWindow(*this);
     ASSERT_EQ(Documents().size(), 1u);
     EXPECT_EQ(ShownViews(book), 1);
-    closeActive();
+    CloseActiveWindow(*this);
     EXPECT_TRUE(Documents().empty());
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
@@ -136,16 +145,9 @@ TEST_F(RoadTest, AClosedSecondWindowTakesItsViewOfTheWorkbook)
     ASSERT_TRUE(Start());
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
-    Click(MainWindow(), 300, 300);
-    ChooseInMenu('N');
-    Stroke('W', true);
+    OpenSecondWindow(*this);
     ASSERT_EQ(AllViews(book), 2);
-    auto* frame = dynamic_cast<TKcAppMDIView*>(app->mainFrame);
-    ASSERT_NE(frame, nullptr);
-    const HWND active = HWND(SendMessageA(frame->MdiClient(), WM_MDIGETACTIVE, 0, 0));
-    ASSERT_NE(active, HWND(0));
-    SendMessageA(active, WM_SYSCOMMAND, SC_CLOSE, 0);
-    Turn();
+    CloseActiveWindow(*this);
     ASSERT_EQ(Documents().size(), 1u);
     EXPECT_EQ(AllViews(book), 1);
     EXPECT_EQ(ShownViews(book), 1);
