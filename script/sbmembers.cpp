@@ -3,6 +3,7 @@
 // sub-object, and the sub-objects' own members (a font's Bold and Size, a background's
 // Pattern, a border's Style).
 #include "framework/kernel/tkmember.h"
+#include "script/sbdattim.h"
 #include "script/sbobj.h"
 #include "script/sbtool.h"
 
@@ -59,6 +60,31 @@ const TKPropertyEntry kColorProp[] = {{"Color", 0, kMember, 0},
 const TKPropertyEntry kFontColor[] = {{"FontColor", 0, kMember, 0}};
 const TKPropertyEntry kRangeBorder[] = {Variant("Style")};
 
+// The date-time object's members: its date as texts (not served), as numbers, a leap-year flag
+// and the time zone; its methods, of which TimeDifference alone answers (seconds). An owner's
+// creation and modification dates are date-time objects; they are not set.
+constexpr uint32_t kShort = TKTypeWord(1, 3);
+constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
+const TKPropertyEntry kDateTimeMembers[] = {
+    {"GMTTime", 0, {kTKMemberReadable, kText}, 0},       {"LocalTime", 0, {kTKMemberReadable, kText}, 0},
+    {"KVGMTTime", 0, {kTKMemberReadable, kNumber}, 0},   {"KVLocalTime", 0, {kTKMemberReadable, kNumber}, 0},
+    {"IsLeapYear", 0, {kReadOnly, kVariant}, 0},         {"TimeZone", 0, {kTKMemberReadable, kShort}, 0},
+    {"TVYNSeconds", 0, {kTKMemberReadable, kNumber}, 0},
+};
+constexpr uint32_t kAnyArgument[] = {TKTypeWord(1, 13) | kTKTypeOptional};  // type index 13: any
+// They change nothing: no undo step (kind 0x400).
+const TKCommandRecord kOneValue[] = {{0x400, 1, kAnyArgument}, {0x400, 0, nullptr}};
+const TKCommandRecord kNoValue[] = {{0x400, 0, nullptr}};
+const TKCommandRecord kDifference[] = {{0x400, 1, kAnyArgument}};
+const TKCommandEntry kDateTimeMethods[] = {
+    {"AdjustDay", 0, kOneValue, 2, 0, 0},    {"AdjustHour", 0, kOneValue, 2, 0, 0},
+    {"AdjustMinute", 0, kOneValue, 2, 0, 0}, {"AdjustSecond", 0, kOneValue, 2, 0, 0},
+    {"AdjustMonth", 0, kOneValue, 2, 0, 0},  {"AdjustYear", 0, kOneValue, 2, 0, 0},
+    {"SetAnyDate", 0, kNoValue, 1, 0, 0},    {"SetAnyTime", 0, kNoValue, 1, 0, 0},
+    {"SetNow", 0, kNoValue, 1, 0, 0},        {"TimeDifference", 0, kDifference, 1, kTKValLong, 0},
+};
+const TKPropertyEntry kDates[] = {{"CreationDate", 0, kMember, 0}, {"ModifiedDate", 0, kMember, 0}};
+
 constexpr TKClassTable Members(const TKPropertyEntry* entries, uint16_t count)
 {
     return {nullptr, 0, entries, count, nullptr, 0};
@@ -85,6 +111,10 @@ constexpr Classes MakeClasses()
     c.table[TKClassIndex(kSBTraitHasBackgrndObj) - 1] = Members(kBackground);
     c.table[TKClassIndex(kSBTraitHasFontObj) - 1] = Members(kFont);
     c.table[TKClassIndex(kSBTraitHasFontColorProp) - 1] = Members(kFontColor);
+    c.table[TKClassIndex(kSBTraitDateTime) - 1] = {kDateTimeMethods, uint16_t(std::size(kDateTimeMethods)),
+                                                   kDateTimeMembers, uint16_t(std::size(kDateTimeMembers)),
+                                                   nullptr,          0};
+    c.table[TKClassIndex(kSBTraitHasDaTimeObj) - 1] = Members(kDates);
     return c;
 }
 constexpr Classes kClasses = MakeClasses();

@@ -89,6 +89,7 @@ void* SBcSubObject::CastTo(TKClassId id)
 {
     if (id == classId_ || id == kSBcSubObjectId) return this;
     if (ServesTrait(id)) return static_cast<TKcMemberIface*>(&part_);
+    if (id == kTKTraitMemberBinding) return static_cast<TKcMemberBindable*>(this);
     return TKcSafeObj::CastTo(id);
 }
 
@@ -241,6 +242,14 @@ void SBcSubObject::Init(uint32_t memberId, const SBPropertyMap& map)
     map_.assign(map.entries, map.entries + map.count);
     values_.resize(map_.size());
     for (TKValue& value : values_) TKValueInitRecord(&value);
+}
+
+void SBcSubObject::Bind(TKcObject* owner, uint32_t member, const TKMemberBinding* map, uint32_t count)
+{
+    std::vector<SBBinding> entries;
+    for (uint32_t i = 0; i < count; ++i) entries.push_back({map[i].own, map[i].owner});
+    Init(member, {entries.data(), uint32_t(entries.size())});
+    SetOwner(owner);
 }
 
 const SBBinding* SBcSubObject::BindingOf(uint32_t id) const

@@ -4,6 +4,7 @@
 // write them back to the owner by id.
 #pragma once
 
+#include "framework/kernel/tkbinding.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkobject.h"
@@ -77,13 +78,13 @@ struct SBPropertyMap {
     uint32_t count;
 };
 
-class SBcSubObject : public TKcSafeObj {
+class SBcSubObject : public TKcSafeObj, public TKcMemberBindable {
 public:
     // A sub-object of class classId, bound to nothing yet.
     SBcSubObject(TKClassId classId, uint16_t mode);
     ~SBcSubObject() override;  // the loaded values let go
-    // Its class, kSBcSubObject's own, the traits of its class (their part), then the safe
-    // object's.
+    // Its class, kSBcSubObject's own, the traits of its class (their part), its binding part,
+    // then the safe object's.
     void* CastTo(TKClassId id) override;
     TKClassId GetClassId() override { return classId_; }
     // It goes with the last cell that holds it (undoably in mode 0x2000).
@@ -98,6 +99,8 @@ public:
     // A colour of the Colors collection: it keeps the palette entry for life and refuses sets.
     void Detach(uint16_t index) { detachedIndex_ = index; }
     uint32_t MemberId() const { return memberId_; }
+    // Init and SetOwner for an owner that knows the object by its binding part only.
+    void Bind(TKcObject* owner, uint32_t member, const TKMemberBinding* map, uint32_t count) override;
 
     // Loads every bound property from the owner (mode 0: all of them).
     virtual void Refresh(uint32_t mode);
@@ -108,6 +111,9 @@ public:
     void GetProperty(uint32_t id, TKValue* value);
     // Sets the owner's property bound to id, then loads the state again.
     void SetProperty(uint32_t id, TKValue* value);
+
+protected:
+    const SBBinding* BindingOf(uint32_t id) const;
 
 private:
     // The traits of its class by id: each member read from or written to the owner's
@@ -122,7 +128,6 @@ private:
         SBcSubObject* object_;
     };
 
-    const SBBinding* BindingOf(uint32_t id) const;
     bool ServesTrait(TKClassId id) const;
     void Forward(TKMemberCall& call);
     void ColourMember(TKMemberCall& call);

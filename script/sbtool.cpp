@@ -3,6 +3,7 @@
 
 #include "framework/kernel/tknew.h"
 #include "script/sbcolors.h"
+#include "script/sbdattim.h"
 #include "script/sbobj.h"
 
 namespace {
@@ -27,6 +28,9 @@ public:
         case kSBcHsBkGdCollId:
         case kSBcColorCollId:
             return new (kTKAllocTracked, kTKGeneralPool) SBcSubObject(classId, mode);
+        // The date-time object.
+        case kSBcDattimId:
+            return new (kTKAllocTracked, kTKGeneralPool) SBcDattim(mode);
         default:
             return nullptr;
         }

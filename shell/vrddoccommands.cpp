@@ -1,4 +1,4 @@
-// The commands of a document's Document trait: its poll tasks, saving to its own file, its
+// The members of a document's Document trait: its properties, and its commands: its poll tasks, saving to its own file, its
 // protections (the seal, the reservation of its file), the lock of its data, the clipboard
 // commands it forwards to its active object, and the actions it tells the application of.
 #include "shell/vrdappl.h"
@@ -66,7 +66,10 @@ void Lock(VRDcCNVardle* doc, uint32_t value)
 
 void VRDcCNVardle::DocumentPart::Invoke(TKMemberCall& call)
 {
-    if (call.reason != kTKCallCommand) return;
+    if (call.reason != kTKCallCommand) {
+        VRDDocProperty(doc_, call.value, call.id, call.reason == kTKCallGet ? kVRDDocReadMode : 0);
+        return;
+    }
     switch (call.id) {
     case kVRDCmdDocStartPoll:
         VRDContainerStartPoll(doc_, WordOf(call, 0), WordOf(call, 1), WordOf(call, 2));

@@ -104,6 +104,7 @@ VRDcCNVardle::~VRDcCNVardle()
 {
     TKPtrHolderDtor(&activeObject, 0);
     TKPtrHolderDtor(&frameView, 0);
+    for (TKPtrCell& cell : dates) TKPtrFree(&cell, 0);
     if (closeTask) TKTaskDestroy(closeTask);
     VRDContainerEndPolls(this);
     delete streamObject;
@@ -124,6 +125,7 @@ void* VRDcCNVardle::CastTo(TKClassId id)
     if (id == kTKTraitCollectionIface) return static_cast<TKcCollectionIface*>(&collection);
     if (id == kVRDTraitDocument) return static_cast<TKcMemberIface*>(&documentPart);
     if (id == kTKTraitObjectIface || id == kTKIfaceObject) return &objectPart;
+    if (id == kVRDTraitHasDaTimeObj) return static_cast<TKcMemberIface*>(&datesPart);
     return TKcCONTAINER::CastTo(id);
 }
 

@@ -41,7 +41,10 @@ inline constexpr TKClassId kVRDcCNVDSId = 0x01121600;
 inline constexpr TKClassId kVRDIfaceDocWindow = 0x01008200;
 inline constexpr uint32_t kVRDUnplaced = 0x80000000;
 inline constexpr uint32_t kVRDNoticeNewObject = 0x06000009;
+inline constexpr uint32_t kVRDCmdActivate = 0x0100A901;  // %Close's Activate
+inline constexpr uint32_t kVRDPropActive = 0x0100A800;  // %Close's Active
 inline constexpr uint32_t kVRDDocumentOleTag = 0x00020D0B;
+inline constexpr TKClassId kVRDTraitHasDaTimeObj = 0x01A02600;  // CreationDate, ModifiedDate
 
 class VRDcFrameworkTool : public TKcTool {
 public:
@@ -209,6 +212,19 @@ public:
         VRDcCNVardle* doc_;
     };
     PersistentPart persistentPart{this};
+    // Its HasDaTimeObj part (0x01A02600, vrdcontainerdates.cpp): CreationDate and ModifiedDate,
+    // date-time objects of the scripting objects bound to its CreationDateVal and
+    // ModifiedDateVal, made on first use and kept; they are not set (kTKErrReadOnly).
+    class DatesPart final : public TKcMemberIface {
+    public:
+        explicit DatesPart(VRDcCNVardle* doc) : doc_(doc) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        VRDcCNVardle* doc_;
+    };
+    DatesPart datesPart{this};
+    TKPtrCell dates[2];  // plain cells: the creation and the modification date
     // Its aggregated items (its file preferences among them), listed in the tool registry
     // under the container's class.
     class Collection final : public TKcCollectionIface {

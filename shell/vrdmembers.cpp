@@ -220,6 +220,71 @@ const TKCommandRecord kLockValue[] = {{0, 1, kLockArgs}};
 constexpr uint32_t kPollArgs[] = {kLong, kLong, kLong | kTKTypeOptional};
 const TKCommandRecord kStartPoll[] = {{0, 3, kPollArgs}, {0, 2, kPollArgs}};
 const TKCommandRecord kEndPoll[] = {{0, 1, kPollArgs}};
+// Its properties by member number, as the document-property part reads and sets them (those
+// that answer objects are not named here); the ones marked read-only are not set.
+constexpr uint32_t kAnyValue = TKTypeWord(1, 0);
+constexpr uint32_t kReal = TKTypeWord(1, 4);
+constexpr TKPropertyEntry kNoProperty = {nullptr, 0, {0, 0}, 0};
+constexpr TKPropertyEntry DocValue(const char* name, uint32_t type, bool readOnly = false)
+{
+    return {name, 0, {readOnly ? kReadable | kTKMemberReadOnly : kReadable, type}, 0};
+}
+const TKPropertyEntry kDocumentProperties[] = {
+    DocValue("IsOpen", kAnyValue, true),
+    DocValue("ShortName", kText, true),
+    DocValue("Location", kText, true),
+    DocValue("Path", kText, true),
+    DocValue("LastEditor", kText, true),
+    DocValue("Author", kText, true),
+    kNoProperty,  // Authors
+    DocValue("Changed", kAnyValue),
+    DocValue("AlwaysReserve", kAnyValue),
+    DocValue("Embedded", kAnyValue, true),
+    DocValue("ReadOnly", kAnyValue, true),
+    DocValue("CreationDateVal", kReal),
+    DocValue("ModifiedDateVal", kReal),
+    DocValue("LastPrintedVal", kReal),
+    DocValue("OpenDateVal", kReal),
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,  // LastPrinted
+    DocValue("Selection", kAnyValue, true),
+    DocValue("HasPassword", kAnyValue, true),
+    DocValue("FormatProtected", kAnyValue, true),
+    DocValue("Size", kLong, true),
+    DocValue("Revs", kLong, true),
+    DocValue("EditingTime", kLong, true),
+    DocValue("NoDocInfo", kAnyValue),
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    DocValue("Password", kText),
+    DocValue("Title", kText),
+    DocValue("Subject", kText),
+    DocValue("Keywords", kText),
+    DocValue("Revisions", kText),
+    DocValue("DataProtected", kAnyValue),
+    kNoProperty,  // Charts ... DocWindows, DataLinks
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    kNoProperty,
+    DocValue("DesignMode", kAnyValue),
+    kNoProperty,  // OleContainer
+    DocValue("FileType", kText, true),
+    DocValue("TextCodePage", kAnyValue),
+};
+static_assert(std::size(kDocumentProperties) == 0x34);
+
 constexpr uint32_t kActionArgs[] = {kLong, kLong | kTKTypeOptional};
 const TKCommandRecord kActionArguments[] = {{0, 2, kActionArgs}, {0, 1, kActionArgs}};
 const TKCommandEntry kDocumentCommands[] = {
@@ -449,7 +514,12 @@ const TKToolTable* Table()
                      uint16_t(std::size(kSpellTextProperties)),
                      nullptr,
                      0};
-        c[62 - 1] = {kDocumentCommands, uint16_t(std::size(kDocumentCommands)), nullptr, 0, nullptr, 0};
+        c[62 - 1] = {kDocumentCommands,
+                     uint16_t(std::size(kDocumentCommands)),
+                     kDocumentProperties,
+                     uint16_t(std::size(kDocumentProperties)),
+                     nullptr,
+                     0};
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
         c[65 - 1] = {nullptr, 0, kDocWindowProperties, uint16_t(std::size(kDocWindowProperties)), nullptr, 0};
         c[71 - 1] = {nullptr, 0, kDesignerFrameProperties, uint16_t(std::size(kDesignerFrameProperties)),

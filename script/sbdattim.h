@@ -1,0 +1,54 @@
+// The date-time object of the scripting objects (SBcDattim, class 0x01A20400): a sub-object
+// bound to one member of its owner that holds a date serial number (days from 1900, the time as
+// the fraction). It reads the owner's member at every access and gives the date as a number, a
+// leap-year flag and the difference to another date in seconds; a number set writes the owner's
+// member.
+#pragma once
+
+#include "script/sbobj.h"
+
+inline constexpr TKClassId kSBcDattimId = 0x01A20400;
+// The DateTime trait: its properties and its methods (a member's id is the trait's id plus its
+// number; methods from 0x100 on).
+inline constexpr TKClassId kSBTraitDateTime = 0x01A00400;
+enum : uint32_t {
+    kSBPropGMTTime = 0x01A00400,  // a text: not served, the value formatter lies above
+    kSBPropLocalTime = 0x01A00401,
+    kSBPropKVGMTTime = 0x01A00402,
+    kSBPropKVLocalTime = 0x01A00403,
+    kSBPropIsLeapYear = 0x01A00404,
+    kSBPropTimeZone = 0x01A00405,  // always 0: the GMT members are the local ones
+    kSBPropTVYNSeconds = 0x01A00406,  // the owner's member its map binds
+    kSBCmdAdjustDay = 0x01A00500,  // AdjustDay ... SetNow (0x01A00508): accepted, no effect
+    kSBCmdSetNow = 0x01A00508,
+    kSBCmdTimeDifference = 0x01A00509,  // (another date) -> seconds, an integer
+};
+// The trait of owners that hand out their creation and modification dates.
+inline constexpr TKClassId kSBTraitHasDaTimeObj = 0x01A02600;
+enum : uint32_t { kSBPropCreationDate = 0x01A02600, kSBPropModifiedDate = 0x01A02601 };
+
+class SBcDattim final : public SBcSubObject {
+public:
+    explicit SBcDattim(uint16_t mode);
+    void* CastTo(TKClassId id) override;  // its DateTime part, then the sub-object's
+    uint32_t GetOleClassTag() override { return 0x2913005C; }
+
+    // The owner's date value, read through the member bound to TVYNSeconds (an object without
+    // one reads member 0, which dispatch refuses).
+    double Value(uintptr_t source);
+
+private:
+    class DatePart final : public TKcMemberIface {
+    public:
+        explicit DatePart(SBcDattim* object) : object_(object) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        SBcDattim* object_;
+    };
+    DatePart date_{this};
+};
+
+// Whether the date serial lies in a leap year: the first year of each 1461-day cycle counted
+// from serial 1 (1900 included).
+bool SBIsLeapYear(double serial);
