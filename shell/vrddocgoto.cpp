@@ -1,10 +1,15 @@
 // Goto of a document (command 0x01000304 of its Object trait): its first window is shown,
-// made the active document window of its frame and given the focus.
+// made the active document window of its frame and given the focus. Showing a document: its
+// windows that have none get their frames, and its current window is activated.
 #include "shell/vrdframeworktool.h"
+
+#include "shell/vrdappl.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
+
+#include <vector>
 
 namespace {
 
@@ -12,17 +17,36 @@ constexpr uint32_t kGoto = 0x01000304;
 
 }  // namespace
 
+void VRDActivateWindow(VRDcCNVDS* view)
+{
+    TKcWindow* frame = view ? view->frame : nullptr;
+    if (!frame) return;
+    if (!frame->Visible()) frame->Show(1);
+    frame->Refresh();  // a document window is made its frame's active one
+    TKSetFocus(frame, 0);
+}
+
 void VRDDocGoto(VRDcCNVardle* doc)
 {
     for (TKListLink* l = doc->views.First(); l && l->object; l = l->next) {
         auto* view = static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVDSId)));
-        TKcWindow* frame = view ? view->frame : nullptr;
-        if (!frame) continue;
-        if (!frame->Visible()) frame->Show(1);
-        frame->Refresh();  // a document window is made its frame's active one
-        TKSetFocus(frame, 0);
+        if (!view || !view->frame) continue;
+        VRDActivateWindow(view);
         return;
     }
+}
+
+void VRDDocShow(VRDcCNVardle* doc)
+{
+    VRDcAppl* app = VRDGetApp();
+    std::vector<VRDcCNVDS*> unframed;
+    for (TKListLink* l = doc->views.First(); l && l->object; l = l->next)
+        if (auto* view = static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVDSId)));
+            view && !view->frame)
+            unframed.push_back(view);
+    if (app)
+        for (VRDcCNVDS* view : unframed) app->OpenViewWindow(view);
+    VRDActivateWindow(VRDContainerCurrentView(doc));
 }
 
 void VRDcCNVardle::ObjectPart::Invoke(TKMemberCall& call)

@@ -158,8 +158,18 @@ void* VRDcCNVardle::QueryIface(TKClassId id)
 
 void VRDcCNVardle::ClosePart::Invoke(TKMemberCall& call)
 {
-    if (call.reason == kTKCallCommand && call.id == kVRDCmdDocClose)
-        VRDDocClose(doc_, call.count > 0 ? &call.args[0] : nullptr);
+    if (call.reason == kTKCallGet && call.id == kVRDPropActive) {
+        TKValueClear(call.value);
+        TKListLink* first = doc_->views.First();
+        if (first != &doc_->views.sentinel && first->object)
+            TKInvokeById(first->object, call.argument, kVRDPropActive, call.value, call.flags);
+        else
+            TKValueSet(call.value, 0, kTKValBool);
+        return;
+    }
+    if (call.reason != kTKCallCommand) return;
+    if (call.id == kVRDCmdDocClose) VRDDocClose(doc_, call.count > 0 ? &call.args[0] : nullptr);
+    if (call.id == kVRDCmdActivate) VRDDocShow(doc_);
 }
 
 void VRDcCNVardle::DeleteChild(TKcObject* child, uint16_t mode) { TKObjectDelete(this, child, mode); }

@@ -161,7 +161,9 @@ public:
     class ClosePart final : public TKcMemberIface {
     public:
         explicit ClosePart(VRDcCNVardle* doc) : doc_(doc) {}
-        void Invoke(TKMemberCall& call) override;  // "Close" with its optional save choice
+        // "Close" with its optional save choice; Activate shows the document (VRDDocShow);
+        // Active is its first window's.
+        void Invoke(TKMemberCall& call) override;
 
     private:
         VRDcCNVardle* doc_;
@@ -315,7 +317,8 @@ public:
     };
     WindowPart windowPart{this};
     // Its %Close part (vrdwindowclose.cpp): Close closes this window; the document goes with
-    // its last ordinary window.
+    // its last ordinary window. Activate activates its window, or shows the document while it
+    // has none; Active: whether its window is in the focus holder's chain.
     class ClosePart final : public TKcMemberIface {
     public:
         explicit ClosePart(VRDcCNVDS* view) : view_(view) {}
@@ -456,3 +459,8 @@ TKcTool* VARDLEToolCt(uint32_t module);
 
 // Goto: the document's first window shown, made its frame's active document window and focused.
 void VRDDocGoto(VRDcCNVardle* doc);
+// The window's frame shown, made its frame's active document window and focused (none: nothing).
+void VRDActivateWindow(VRDcCNVDS* view);
+// Showing the document: frames for its windows that have none, then its current window
+// activated.
+void VRDDocShow(VRDcCNVardle* doc);

@@ -367,13 +367,16 @@ const TKPropertyEntry kColorProperties[] = {
     {"ColorName", 0, {kReadable, TKTypeWord(1, 0)}, 0},
 };
 
-// Class 84, 0x0100A800: the refresh part: whether the window is active; its close and refresh.
+// Class 84, 0x0100A800: %Close: whether the window is active; its close, and Activate, which a
+// document and its windows serve as their activation and an application view data as its
+// window's refresh. Activating changes nothing: no undo step.
 const TKPropertyEntry kRefreshProperties[] = {
     {"Active", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
 };
+const TKCommandRecord kActivation[] = {{0x400, 0, nullptr}};
 const TKCommandEntry kRefreshCommands[] = {
     {"Close", 0, kOptionalFlag, 2, 0, 0},
-    {"Refresh", 0, kNoArguments, 1, 0, 0},
+    {"Activate", 0, kActivation, 1, 0, 0},
 };
 
 // Class 10, 0x01001400: the file operations: their properties and the file command.

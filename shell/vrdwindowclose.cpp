@@ -62,8 +62,19 @@ bool Queued(VRDcCloseTask* task, VRDcCNVDS* view)
 
 void VRDcCNVDS::ClosePart::Invoke(TKMemberCall& call)
 {
-    if (call.reason == kTKCallCommand && call.id == kVRDCmdDocClose)
-        VRDViewCloseRequest(view_, call.count > 0 ? &call.args[0] : nullptr);
+    if (call.reason == kTKCallGet && call.id == kVRDPropActive) {
+        TKValueClear(call.value);
+        TKValueSet(call.value, view_->frame && (view_->frame->style & kTKStyleFocusChain), kTKValBool);
+        return;
+    }
+    if (call.reason != kTKCallCommand) return;
+    if (call.id == kVRDCmdDocClose) VRDViewCloseRequest(view_, call.count > 0 ? &call.args[0] : nullptr);
+    if (call.id != kVRDCmdActivate) return;
+    if (view_->frame) {
+        VRDActivateWindow(view_);
+    } else if (VRDcCNVardle* doc = DocumentOf(view_)) {
+        VRDDocShow(doc);
+    }
 }
 
 void VRDViewCloseRequest(VRDcCNVDS* view, const TKValue* save)

@@ -11,6 +11,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tklink.h"
+#include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmsgbox.h"
 #include "platform/win32/w32msgbox.h"
 
@@ -97,6 +98,31 @@ TEST_F(WindowCloseTest, OneOfTwoWindowsWaitsOnTheCloseTaskAndTheLastClosesTheDoc
     // The last ordinary window closes the document through its Close.
     ASSERT_EQ(CloseWindow(first), 0u);
     EXPECT_EQ(book->closeTask->document, book.get());
+}
+
+TEST_F(WindowCloseTest, ActivateOpensTheDocumentsWindowAndActiveFollowsItsFirstWindow)
+{
+    const auto active = [](TKcObject* object) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        EXPECT_FALSE(TKCatch([&] { TKGetById(object, 0, kVRDPropActive, &v); }));
+        return v.type == kTKValBool && v.payload != 0;
+    };
+    EXPECT_FALSE(active(book.get())) << "no window";
+    VRDcCNVDS* view = NewWindow();
+    EXPECT_FALSE(active(book.get()));
+    EXPECT_FALSE(active(view));
+    // Activating the window that has no frame shows the document: the window gets its frame.
+    ASSERT_EQ(TKCatch([&] { TKExecuteCommand(view, nullptr, kVRDCmdActivate, nullptr, 0, 0, 0); }).code, 0u);
+    ASSERT_NE(view->frame, nullptr);
+    EXPECT_TRUE(view->frame->Visible());
+    EXPECT_EQ(active(view), (view->frame->style & kTKStyleFocusChain) != 0);
+    EXPECT_EQ(active(book.get()), active(view)) << "the document answers its first window's";
+    // The document's Activate on a window that has its frame activates it again.
+    TKcWindow* frame = view->frame;
+    ASSERT_EQ(TKCatch([&] { TKExecuteCommand(book.get(), nullptr, kVRDCmdActivate, nullptr, 0, 0, 0); }).code,
+              0u);
+    EXPECT_EQ(view->frame, frame);
 }
 
 TEST_F(WindowCloseTest, AnAuxiliaryWindowClosesAloneEvenAsTheLastWindow)
