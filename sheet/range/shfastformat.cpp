@@ -23,9 +23,10 @@ TDcRange* SHFastFormatSource() { return SHRangeOf(static_cast<TKcObject*>(gSourc
 void SHRangeToggleFastFormat(TDcRange* range)
 {
     const bool on = gSource.object == nullptr;
+    // Asked first: letting go of the source may delete the range itself.
+    SHcMVDS* ws = SHRangeOwnerSheet(range);
     TKPtrAssign(&gSource, on ? range : nullptr);
     const uint32_t next = on ? kSHMethodDoFastFormatOff : kSHMethodDoFastFormatOn;
-    SHcMVDS* ws = SHRangeOwnerSheet(range);
     if (!ws) return;
     TKcObject* owner = ws;
     TKCmdItemSetFlag(owner, kSHItemFastFormat, on);

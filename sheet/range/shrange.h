@@ -144,6 +144,9 @@ public:
         // worksheet refuse it (the report raises); the same document as a range the other
         // view shows, or the first range of its selection.
         uint32_t IsActive() override;
+        // The framework's; a worksheet range that becomes active while the format painter is
+        // armed takes its source's formats (shpasteformats.h).
+        void SetActive(uint32_t flag) override;
         uint32_t IsSelectable() override;
         uint32_t ShowsSame(TKcViewIface* other) override;
         TDcRange* Range() const { return range_; }

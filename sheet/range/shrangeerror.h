@@ -27,7 +27,8 @@
     X(kSHErrDropReplaces, 0x8006C10B) /* a dropped block replaces cells with contents (a question) */ \
     X(kSHErrDropOntoItself, 0x8006C11C) /* whole columns or rows dropped onto themselves */ \
     X(kSHErrUnresolvable, 0x800BC18B) /* a range's reference cannot be resolved */ \
-    X(kSHErrFillNotADate, 0x800CC10F) /* the start of a date fill is not a date */
+    X(kSHErrFillNotADate, 0x800CC10F) /* the start of a date fill is not a date */ \
+    X(kSHErrPaintWithoutUndo, 0x4006C11D) /* formats painted over more than 5120 cells cannot be undone (a question) */
 // clang-format on
 
 enum SHRangeErrorCode : uint32_t {

@@ -1,6 +1,6 @@
 // Showing a range in a worksheet view, the range's view-interface answers of showing and
-// selection (can be shown, is selected, same document), the searches over the active view's
-// selection and the hit test of the selection frame.
+// selection (can be shown, is selected, same document, the format painter on activation), the
+// searches over the active view's selection and the hit test of the selection frame.
 #include "sheet/range/shrangeshow.h"
 
 #include "cellengine/ceids.h"
@@ -15,6 +15,7 @@
 #include "sheet/model/sherror.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shpasteformats.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrange_internal.h"
 #include "sheet/range/shrangeerror.h"
@@ -216,6 +217,12 @@ uint32_t SHHitSelectionFrame(const WGLRECT* selection, const WGLRECT* lastCell, 
 }
 
 uint32_t TDcRange::ViewPart::IsActive() { return SHRangeIsSelected(range_); }
+
+void TDcRange::ViewPart::SetActive(uint32_t flag)
+{
+    TKcViewIface::SetActive(flag);
+    if (flag) SHRangePaintSelected(range_);
+}
 
 uint32_t TDcRange::ViewPart::IsSelectable()
 {

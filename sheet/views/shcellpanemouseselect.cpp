@@ -11,6 +11,7 @@
 #include "sheet/model/shmenus.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shpasteformats.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpane.h"
@@ -191,7 +192,11 @@ uint16_t SHCellPaneMouseRelease(SHcCellPaneMouse* m)
         m->skipDoubleClick = 1;
         return 1;
     }
-    if (!keyboard && mode) SHCellPaneRunSelection(m, c, r);
+    if (!keyboard && mode) {
+        SHCellPaneRunSelection(m, c, r);
+        // The selection made, an armed format painter paints it.
+        SHRangePaintSelected(SHRangeOf(TKGetActiveView()));
+    }
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwview.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shpasteformats.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpointer.h"
@@ -390,6 +391,8 @@ int32_t SHClassifyTabEnter(uint16_t key, uint16_t mods, SHcKeyboardMachine* m)
         range->AddRef(0);
         m->SetMadeRange(range);
     }
+    // Enter paints the selection while the format painter is armed.
+    if (key == kVkReturn) SHRangePaintSelected(ActiveRange());
     TDcRange* range = ActiveRange();
     if (!range) return kTKSMNotHandled;
     m->repeat.target = range;

@@ -1,6 +1,8 @@
 // The cell pane's mouse machine: presses, drags and releases on the main cell pane of a
-// worksheet view, with the cell pointer, the selection and the highlight after them.
+// worksheet view, with the cell pointer, the selection and the highlight after them, and the
+// format painter's paint of the block selected.
 #include "core/formula/tests/english_texts.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tksched.h"
@@ -9,9 +11,11 @@
 #include "framework/windows/tkwfocus.h"
 #include "platform/gfx/gfxmapping.h"
 #include "platform/services/svcmemory.h"
+#include "sheet/model/shformatlayer.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shdataentry.h"
+#include "sheet/range/shfastformat.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangestartup.h"
@@ -406,6 +410,35 @@ TEST_F(CellPaneMouse, AnErrorInAnActionLeavesTheMachineIdleWithTheCaptureRelease
     EXPECT_EQ(sheetView_->tracking, 0u);
     Click(3, 3);  // the machine works on
     EXPECT_EQ(Selection(), "D4:D4");
+}
+
+// With the format painter armed from the selection, the block a drag selects takes its formats.
+TEST_F(CellPaneMouse, AnArmedFormatPainterPaintsTheBlockADragSelects)
+{
+    SHRangeRegisterMembers();
+    SHFormatChange currency{0xFFFF007F, 0x22, 0, 0};
+    ws_->cadb->formatLayer->SetSheets(0, 0, 0, 0, 0, 0, &currency, false, false, false, false);
+    Click(0, 0);
+    TDcRange* source = SHGetActiveRange(ws_, true);
+    ASSERT_NE(source, nullptr);
+    TKCatch([&] { TKExecuteCommand(source, nullptr, kSHMethodDoFastFormatOn, nullptr, 0, 0, 0); });
+    ASSERT_EQ(SHFastFormatSource(), source);
+    auto format = [&](uint16_t column, uint16_t row) {
+        auto* e = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(ws_->cadb->formatLayer, 0, column, row));
+        return SHCellFormatCode(ws_->cadb->formatLayer, e, 0) & 0xFFFF007F;
+    };
+    Mouse(kTKEventMouseDown, 2, 1);
+    Mouse(kTKEventMouseMove, 3, 2);
+    EXPECT_NE(format(2, 1), 0x22u) << "not before the release";
+    Mouse(kTKEventMouseUp, 3, 2);
+    for (uint16_t c : {2, 3})
+        for (uint16_t r : {1, 2}) EXPECT_EQ(format(c, r), 0x22u) << CellName(c, r);
+    EXPECT_NE(format(4, 2), 0x22u);
+    TKCatch([&] { TKExecuteCommand(source, nullptr, kSHMethodDoFastFormatOff, nullptr, 0, 0, 0); });
+    EXPECT_EQ(SHFastFormatSource(), nullptr);
+    Click(5, 5);
+    EXPECT_NE(format(5, 5), 0x22u) << "the mode is off";
+    SHRangeUnregisterMembers();
 }
 
 }  // namespace

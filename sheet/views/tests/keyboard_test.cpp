@@ -1,11 +1,14 @@
-// The worksheet keyboard machine: the classes of virtual keys, characters, Tab and Enter and
-// scroll notices, the repeat classification of group 1, the reset, and the road of a key
-// through the view's machine to its command.
+// The worksheet keyboard machine: the classes of virtual keys, characters, Tab and Enter (which
+// paints the selection while the format painter is armed) and scroll notices, the repeat
+// classification of group 1, the reset, and the road of a key through the view's machine to its
+// command.
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwitems.h"
 #include "platform/win32/w32registry.h"
+#include "sheet/model/shformatlayer.h"
+#include "sheet/range/shfastformat.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpaneedit.h"
@@ -243,6 +246,27 @@ TEST_F(Keyboard, TabAndEnterFollowTheSelectionAndThePreference)
     EXPECT_EQ(Classify(13, C | S), kSHKeyPrevRange);
     SetNumber(50, 257);
     EXPECT_EQ(Classify(9, 0), kSHKeyScreenRight);
+}
+
+TEST_F(Keyboard, EnterPaintsTheSelectionWhileTheFormatPainterIsArmed)
+{
+    SHFormatChange currency{0xFFFF007F, 0x22, 0, 0};
+    ws_->cadb->formatLayer->SetSheets(0, 0, 0, 0, 0, 0, &currency, false, false, false, false);
+    auto format = [&](uint16_t column, uint16_t row) {
+        auto* e = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(ws_->cadb->formatLayer, 0, column, row));
+        return SHCellFormatCode(ws_->cadb->formatLayer, e, 0) & 0xFFFF007F;
+    };
+    SHcRange* source = Activate(0, 0, 0, 0);
+    SHRangeToggleFastFormat(source);
+    Activate(2, 2, 3, 3);
+    Classify(9, 0);
+    EXPECT_NE(format(3, 3), 0x22u) << "Tab does not paint";
+    EXPECT_EQ(Classify(13, 0), kSHKeyTrackDown);
+    EXPECT_EQ(format(3, 3), 0x22u);
+    SHRangeToggleFastFormat(source);
+    Activate(5, 5, 5, 5);
+    Classify(13, 0);
+    EXPECT_NE(format(5, 5), 0x22u) << "the mode is off";
 }
 
 TEST_F(Keyboard, TabWithoutAnActiveViewMakesTheCellPointerTheActiveRange)
