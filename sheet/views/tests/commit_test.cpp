@@ -151,6 +151,9 @@ TEST_F(Commit, ALabelOfTheSynonymListsGetsItsFormulaBesideTheNumbersWhileThePref
     CECellValue sum = Cell(1, 2);
     EXPECT_NE(sum.kind & kCEValueFromFormula, 0) << "B3 holds the label's formula";
     EXPECT_EQ(sum.payload.number, 10.0);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Cell(1, 2).kind, kCEValueBlank) << "one undo takes back the entry with its formula";
+    EXPECT_EQ(Cell(0, 2).kind, kCEValueBlank);
 
     TKRegData off{};
     ASSERT_EQ(TKRegWrite(14, &off, sizeof(uint32_t), true), 1);
