@@ -74,6 +74,7 @@ void* BKcMViewDSet::CastTo(TKClassId id)
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
     if (id == kBKTraitCommands) return static_cast<TKcMemberIface*>(&commandPart);
+    if (id == kBKTraitZoom) return static_cast<TKcMemberIface*>(&zoomPart);
     return TKcMViewDSet::CastTo(id);
 }
 

@@ -108,6 +108,7 @@ public:
     bool changing = false;  // while its own pages and sheets change
     TKcIndexHost indexHost{this};
     BKcBookCommands commandPart{this};  // trait 0x01140400
+    BKcZoomPart zoomPart{this};  // trait 0x01140600
     BKRenameHost* renameHost = nullptr;  // the rename in place of a book window, while kept
 };
 
@@ -145,8 +146,17 @@ void BKDeleteAllPages(BKcMViewDSet* book, uint16_t zone);
 void BKRenumberPages(BKcMViewDSet* book, uint32_t first, uint16_t zone);
 
 // --- Zoom ---
+// The zoom property (kBKPropZoom): mode 16 reads it into value (type 2); any other mode sets
+// it through kBKCmdSetZoom on the current view.
+void BKZoomProperty(BKcMViewDSet* book, uintptr_t source, TKValue* value, uint32_t id, uint16_t mode);
+// Doubles up to 400, halves down to 25, or takes the document's default zoom, each under undo
+// through kBKCmdSetZoom on the current view; a zoom past the bounds changes nothing.
+void BKZoomIn(BKcMViewDSet* book);
+void BKZoomOut(BKcMViewDSet* book);
+void BKZoomReset(BKcMViewDSet* book);
 void BKSetZoom(BKcMViewDSet* book, int32_t zoom);  // under undo, with the scale factors
-void BKZoomIn(BKcMViewDSet* book);  // doubles up to 400
-void BKZoomOut(BKcMViewDSet* book);  // halves down to 25
-// Stores both factors and sends them to the views of every page's content.
+// The bounds of the zoom property packed: the upper in the high 16 bits, the lower in the low.
+uint32_t BKZoomRange();
+// Stores both factors, hands them to the engine document and sends them to the views of every
+// page's content.
 void BKApplyZoomScales(BKcMViewDSet* book, double vertical, double horizontal);

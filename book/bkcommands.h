@@ -17,6 +17,7 @@ class TKcWindow;
 
 inline constexpr TKClassId kBKTraitPage = 0x01140200;
 inline constexpr TKClassId kBKTraitCommands = 0x01140400;
+inline constexpr TKClassId kBKTraitZoom = 0x01140600;
 
 // The book commands by id (method n of the trait is slot n + 5 of the part). X(name, id)
 // clang-format off
@@ -60,6 +61,24 @@ enum : uint32_t { kBKGroupSecondPage = 1, kBKGroupOnePage = 2, kBKGroupMade = 3,
 class BKcBookCommands final : public TKcMemberIface {
 public:
     explicit BKcBookCommands(BKcMViewDSet* book) : book(book) {}
+    void Invoke(TKMemberCall& call) override;
+    BKcMViewDSet* book;
+};
+
+// The workbook's zoom part (trait 0x01140600): the zoom property and its methods (method n is
+// slot n + 6; slot 5 serves the property).
+enum : uint32_t {
+    kBKPropZoom = 0x01140600,  // the zoom percentage, 25 to 400
+    kBKCmdZoomIn = 0x01140700,
+    kBKCmdZoomOut = 0x01140701,
+    kBKCmdZoomReset = 0x01140702,  // to the document's default zoom
+    kBKCmdSetZoom = 0x01140703,  // (percentage)
+    kBKCmdZoomRange = 0x01140704,  // the bounds of the zoom: the upper in the high 16 bits
+};
+
+class BKcZoomPart final : public TKcMemberIface {
+public:
+    explicit BKcZoomPart(BKcMViewDSet* book) : book(book) {}
     void Invoke(TKMemberCall& call) override;
     BKcMViewDSet* book;
 };

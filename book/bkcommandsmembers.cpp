@@ -1,6 +1,6 @@
 // The member tables of the BOOK tool as the dispatcher knows them: the page interface's
-// properties and commands (class index 1) and the workbook's commands (class index 2), with
-// their scripting names and arguments.
+// properties and commands (class index 1), the workbook's commands (class index 2) and its zoom
+// (class index 3), with their scripting names and arguments.
 #include "book/bkcommands.h"
 #include "framework/kernel/tkmember.h"
 
@@ -91,10 +91,24 @@ const TKCommandEntry kBookCommands[] = {
     {"RenamePage", 0, kNoArguments, 1, 0, 0},
 };
 
+// The zoom part: its percentage, and its methods by number (slot 6 is method 0).
+const TKPropertyEntry kZoomProperties[] = {{"Zoom", 0, {kReadWrite, kLong}, 0}};
+constexpr uint32_t kPercent[] = {kLong};
+const TKCommandRecord kOnePercent[] = {{0, 1, kPercent}};
+const TKCommandEntry kZoomCommands[] = {
+    {"ZoomIn", 0, kNoArguments, 1, 0, 0},
+    {"ZoomOut", 0, kNoArguments, 1, 0, 0},
+    {"ZoomReset", 0, kNoArguments, 1, 0, 0},
+    {"SetZoom", 0, kOnePercent, 1, 0, 0},
+    {"ZoomRange", 0, kNoArguments, 1, kTKValLong, 0},
+};
+
 const TKClassTable kClasses[] = {
     {kPageCommands, uint16_t(std::size(kPageCommands)), kPageProperties, uint16_t(std::size(kPageProperties)),
      nullptr, 0},
     {kBookCommands, uint16_t(std::size(kBookCommands)), kViewProperties, uint16_t(std::size(kViewProperties)),
+     nullptr, 0},
+    {kZoomCommands, uint16_t(std::size(kZoomCommands)), kZoomProperties, uint16_t(std::size(kZoomProperties)),
      nullptr, 0},
 };
 const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};

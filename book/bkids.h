@@ -32,6 +32,8 @@ inline constexpr uint32_t kBKPageIndexOrder = 9900;  // the order of the page-na
 inline constexpr uint32_t kBKMaxPages = 256;
 inline constexpr uint32_t kBKMaxNameBytes = 15;  // a page name's bytes before its terminator
 inline constexpr uint32_t kBKDefaultTabColour = 95;
+inline constexpr int32_t kBKLeastZoom = 25;  // the zoom's bounds, in percent
+inline constexpr int32_t kBKMostZoom = 400;
 
 // Page properties (the page interface part).
 enum : uint32_t {

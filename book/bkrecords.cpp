@@ -29,8 +29,6 @@ constexpr TKCodePage kUiCodePage = 1;
 constexpr uint32_t kStoredNameBytes = kBKMaxNameBytes + 1;  // with the terminator
 constexpr uint32_t kConvertedNameBytes = 3 * kStoredNameBytes;
 constexpr uint32_t kNoIndexFlags = 0x400 | kBKArchiveNoNames;
-constexpr int32_t kLeastZoom = 25;
-constexpr int32_t kMostZoom = 400;
 
 uint32_t gLoadingVersion = kBKVersionCurrent;
 
@@ -249,7 +247,7 @@ void BKLoadWorkbook(BKcMViewDSet* book, TKArchiveRecord* record, uint32_t versio
     auto* view = As<BKcViewDSet>(current, kBKcViewDSetId);
     if (current && (!view || view->book != book)) Damaged();
     const uint16_t kind = Get16(a);
-    const int32_t zoom = std::clamp(int32_t(TKArchiveGetWord(a)), kLeastZoom, kMostZoom);
+    const int32_t zoom = std::clamp(int32_t(TKArchiveGetWord(a)), kBKLeastZoom, kBKMostZoom);
     a->EndRecord();
     book->currentView = view;
     book->objectListKind = kind;

@@ -32,6 +32,14 @@ bool StructureEvent(uint32_t code) { return code >= kCEEventSheetsInserting && c
 
 CLcFolder* CEFolderOf(const CEDocument* record) { return record ? record->folder : nullptr; }
 
+void CESetDisplayScales(CLcFolder* doc, double vertical, double horizontal)
+{
+    doc->displayScales[0] = vertical;
+    doc->displayScales[1] = horizontal;
+    void* link = doc->displayDatabase ? doc->displayDatabase->CastTo(kTKTraitLinkIface) : nullptr;
+    if (link) static_cast<TKcLinkIface*>(link)->PostNotice(kCENoticeDisplayScales, 0);
+}
+
 CLcFolder::CLcFolder(CEcTool* tool, TKcNRoot* owner, FPcCalc* calc, uint16_t zone)
     : TKcDSet(reinterpret_cast<uintptr_t>(tool), owner, kTKModeBase), tool(tool), calc(calc)
 {

@@ -48,6 +48,9 @@ enum : uint32_t {
     kCELoadRunning = 0x40,
 };
 inline constexpr uint32_t kCEPropSheetsChanged = kCETraitDocument | 0;
+// Posted on the display database's link part when the display scales change (the worksheets
+// measure their rows again).
+inline constexpr uint32_t kCENoticeDisplayScales = 0x12000002;
 inline constexpr uint32_t kCEPropSheetsChanged2 = kCETraitDocument | 1;
 
 class CLcFolder final : public TKcDSet, public TKcLinkIface, public TKcListenIface {
@@ -162,6 +165,7 @@ public:
     uint32_t words[kCEDocWordCount] = {0, 0, 0, 0, 1, 0, 0};
     char settingText[4] = {'-', 0, 0, 0};
     uint16_t order = 0, mode = 1, iterations = 1;  // the calculation settings' copy
+    double displayScales[2] = {1.0, 1.0};  // vertical, horizontal: of its workbook's zoom
     Settings settingsPart{this};
     SettingsIface docSettingsPart{this};
     DocumentIface documentPart{this};
@@ -179,5 +183,8 @@ public:
 // the word ids 0x01301404 to 0x0130140B (from 0), 0x0130140C to 0x0130140F and 0x01301410 on.
 uint32_t CEPropIndex(uint32_t id);
 bool CEDocSettingIsNumber(uint32_t id);  // one of the four numbers, by either of its ids
+// Sets the document's display scales and tells the listeners of its display database
+// (kCENoticeDisplayScales).
+void CESetDisplayScales(CLcFolder* doc, double vertical, double horizontal);
 // The engine document of an open-file record, or null.
 CLcFolder* CEFolderOf(const CEDocument* record);

@@ -216,4 +216,75 @@ TEST_F(CommandTest, TheBookViewsPropertiesAreReadAndWrittenThroughTheWorkbook)
     EXPECT_EQ(book_->viewOption, 1u);
 }
 
+// The zoom part by id: the property reads the percentage and a set goes through SetZoom; the
+// commands double and halve within 25 to 400 and are undone; a percentage past the bounds is
+// refused with nothing changed; the engine document keeps the scales and its display database's
+// listeners hear of them.
+TEST_F(CommandTest, TheZoomIsReadSetDoubledAndHalvedByIdWithinItsBounds)
+{
+    struct Listener final : TKcListenIface {
+        TKcObject* GetNamedObject() override { return nullptr; }
+        uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
+        {
+            heard += code == kCENoticeDisplayScales;
+            return 0;
+        }
+        int heard = 0;
+    } listener;
+    SHcCADB* cadb = SHCadbOf(folder_->displayDatabase);
+    cadb->AddLink(&listener, kCENoticeDisplayScales, 0);
+    TKValue value;
+    TKValueInitRecord(&value);
+    auto zoom = [&] {
+        TKGetById(book_, 0, kBKPropZoom, &value);
+        const int32_t z = TKValueLong(&value);
+        TKValueClear(&value);
+        return z;
+    };
+    EXPECT_EQ(zoom(), 100);
+    const double vertical = book_->verticalScale;
+
+    Run(kBKCmdZoomIn);
+    EXPECT_EQ(zoom(), 200);
+    EXPECT_NEAR(book_->verticalScale, 2 * vertical, 1e-9);
+    EXPECT_EQ(folder_->displayScales[0], book_->verticalScale);
+    EXPECT_EQ(folder_->displayScales[1], book_->horizontalScale);
+    EXPECT_EQ(listener.heard, 1);
+    Run(kBKCmdZoomIn);
+    EXPECT_EQ(zoom(), 400);
+    Undo();
+    EXPECT_EQ(zoom(), 200);
+    EXPECT_NEAR(book_->verticalScale, 2 * vertical, 1e-9);
+    Run(kBKCmdZoomIn);
+    Run(kBKCmdZoomIn);  // 800 is past the bound
+    EXPECT_EQ(zoom(), 400);
+
+    TKValueSet(&value, 50, kTKValLong);
+    TKSetById(book_, 0, kBKPropZoom, &value, 0);
+    TKValueClear(&value);
+    EXPECT_EQ(zoom(), 50);
+    Run(kBKCmdZoomOut);
+    Run(kBKCmdZoomOut);  // 12 is past the bound
+    EXPECT_EQ(zoom(), 25);
+
+    for (int32_t wrong : {24, 401, 0}) {
+        TKArgList args(1);
+        args.SetLong(0, wrong);
+        EXPECT_EQ(Raised([&] { Run(kBKCmdSetZoom, &args); }), kTKErrOutOfBounds) << wrong;
+        EXPECT_EQ(zoom(), 25);
+    }
+    TKArgList args(1);
+    args.SetLong(0, 100);
+    Run(kBKCmdSetZoom, &args);
+    EXPECT_EQ(zoom(), 100);
+    EXPECT_NEAR(book_->verticalScale, vertical, 1e-9);
+
+    TKValue range;
+    TKValueInitRecord(&range);
+    TKExecuteCommand(book_, &range, kBKCmdZoomRange, nullptr, 0, 0, 0);
+    EXPECT_EQ(uint32_t(TKValueLong(&range)), (400u << 16) | 25u);
+    TKValueClear(&range);
+    cadb->RemoveLinksTo(&listener, kTKAnyCode, 0);
+}
+
 }  // namespace
