@@ -5,17 +5,17 @@
 #include "book/bkcontent.h"
 #include "book/bknameidx.h"
 #include "book/bkpage.h"
+#include "book/bkpageview.h"
 #include "book/bkrename.h"
 #include "book/bktool.h"
 #include "book/bkview.h"
 #include "cellengine/cedoc.h"
 #include "cellengine/cefolder.h"
-#include "core/formula/fmsheets.h"
 #include "framework/kernel/tknamereg.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwzoom.h"
-#include "sheet/model/shcadb.h"
 #include "shell/vrdconfig.h"
 #include "shell/vrdprefobject.h"
 
@@ -49,6 +49,7 @@ BKcMViewDSet::BKcMViewDSet(BookTool* bookTool, TKcNRoot* owner, uint16_t mode)
     classTag = "BKMV";
     zoom = VRDPreferences()->zoom;
     if (WGLHCTX port = BKGetGraphicsPort(this)) CEMeasureScales(port, zoom, &horizontalScale, &verticalScale);
+    ListenToDesktop();
     TKConstructed(static_cast<TKcMViewDSet*>(this), mode);
 }
 
@@ -100,18 +101,6 @@ void BKcMViewDSet::DeleteChild(TKcObject* child, uint16_t mode)
     TKObjectDelete(this, child, mode);
 }
 
-uint32_t BKcMViewDSet::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
-{
-    if (code == kFMSheetsChanged && !changing && pageCount) {
-        BKPageRefreshNames(pages[pageCount - 1], pages[0], true);
-    } else if (code == kSHNoticeGroup) {
-        const auto* group = reinterpret_cast<const SHGroupNotice*>(data);
-        BKGroupRecord record{BKGetPageEntry(this, uint16_t(group->first)), group->last, group->flag1};
-        SendToViews(kBKMsgGroupChanged, reinterpret_cast<uintptr_t>(&record));
-    }
-    return 0;
-}
-
 void BKcMViewDSet::InitNew()
 {
     const TKClassId contentClass = initialContent ? initialContent : BKInitialContentClass();
@@ -123,14 +112,6 @@ void BKcMViewDSet::InitNew()
     ListenToDocument();
 }
 
-void BKcMViewDSet::ListenToDocument()
-{
-    if (folder) {
-        folder->AddLink(this, kFMSheetsChanged, 0);
-        if (SHcCADB* cadb = SHCadbOf(folder->displayDatabase)) cadb->AddLink(this, kSHNoticeGroup, 0);
-    }
-}
-
 void BKcMViewDSet::SendToViews(uint32_t message, uintptr_t data)
 {
     for (TKListLink* l = views.First(); l != &views.sentinel;) {
@@ -138,6 +119,27 @@ void BKcMViewDSet::SendToViews(uint32_t message, uintptr_t data)
         if (auto* view = static_cast<TKcViewData*>(l->object)) TKSendToParts(0, view, message, data);
         l = next;
     }
+}
+
+void BKcMViewDSet::SendToContentPanes(TKClassId contentClass, uint32_t message, uintptr_t data)
+{
+    for (TKListLink* l = views.First(); l != &views.sentinel; l = l->next) {
+        auto* view = l->object ? static_cast<BKcViewDSet*>(l->object->CastTo(kBKcViewDSetId)) : nullptr;
+        for (uint8_t pane = 0; view && pane < kBKPaneCount; ++pane) {
+            BKcPageViewData* shown = view->paneSlots[pane] ? view->shown[pane] : nullptr;
+            BKcPage* page = shown ? shown->Page() : nullptr;
+            if (!page || page->contentClass != contentClass || !shown->contentView.object) continue;
+            if (auto* content = static_cast<TKcViewData*>(shown->contentView.object->CastTo(kTKcViewDataId)))
+                TKSendToParts(0, content, message, data);
+        }
+    }
+}
+
+void BKRedrawCurrentPane(BKcMViewDSet* book)
+{
+    BKcViewDSet* current = book->currentView;
+    BKcPageViewData* shown = current ? current->shown[current->currentPane] : nullptr;
+    if (shown && shown->paneWindow) shown->paneWindow->InvalidateRect(nullptr, 0);
 }
 
 BKcNameIDX* BKcMViewDSet::NameIndex()

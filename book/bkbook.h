@@ -71,19 +71,32 @@ public:
     // A page goes through BKDeletePage first (its refusal is reported); then it, like any
     // other child, is deleted in the mode.
     void DeleteChild(TKcObject* child, uint16_t mode) override;
-    // The engine document's sheet-change notice: the pages take their contents' names again.
+    // The notices it listens to: the engine document's sheet changes (the pages take their
+    // contents' names again) and the display database's group; the document's display
+    // preferences (tabs, scroll bars, default zoom) and its load (merged pages linked, the zoom
+    // given to the engine again); the desktop's number display (the worksheets redrawn).
     uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
 
     // The set-up of a new workbook: the first page, of the initial content class (else the
     // INITIALTOOL setting's class, else the worksheet), and the listening to its document.
     void InitNew();
-    // The workbook hears its document's sheet changes and its display database's group.
+    // The workbook hears its engine document's sheet changes, its display database's group and
+    // its document's display preferences.
     void ListenToDocument();
+    // The workbook hears its document's display preferences once they exist.
+    void ListenToPreferences();
+    // The workbook hears the desktop preferences' changes of the number display.
+    void ListenToDesktop();
+    // The workbook hears the end of its document's load.
+    void ListenToLoad();
     // Its views, then its pages, record 512 and the panes' page lists of every view.
     void Save(TKArchiveRecord* record) override;
     void Load(TKArchiveRecord* record) override;  // BKLoadWorkbook in the current version
     // Sends a view message to the parts of every view of the workbook.
     void SendToViews(uint32_t message, uintptr_t data);
+    // Sends a view message to the content's view of the page each open pane of every view
+    // shows, when the page's content is of the class.
+    void SendToContentPanes(TKClassId contentClass, uint32_t message, uintptr_t data);
     BKcNameIDX* NameIndex();  // the page-name index of its host, made on first use
     bool IsProtected();  // the document's option word refuses changes
 
@@ -106,11 +119,15 @@ public:
     uint16_t oldFormat = 0;
     uint32_t selecting = 0;
     bool changing = false;  // while its own pages and sheets change
+    bool hearsPreferences = false;  // registered with its document's display preferences
     TKcIndexHost indexHost{this};
     BKcBookCommands commandPart{this};  // trait 0x01140400
     BKcZoomPart zoomPart{this};  // trait 0x01140600
     BKRenameHost* renameHost = nullptr;  // the rename in place of a book window, while kept
 };
+
+// Invalidates the window of the current pane of the workbook's current view.
+void BKRedrawCurrentPane(BKcMViewDSet* book);
 
 // The class that the configuration names for a new workbook's first page, else the worksheet.
 TKClassId BKInitialContentClass();

@@ -230,7 +230,10 @@ void BKLoadWorkbook(BKcMViewDSet* book, TKArchiveRecord* record, uint32_t versio
 {
     if (book->pageCount || book->views.First() != &book->views.sentinel) TKThrow(kTKErrNotSupported);
     const VersionScope scope(version);
-    if (version < kBKVersionPageViews) book->oldFormat = 1;
+    if (version < kBKVersionPageViews)
+        book->oldFormat = 1;
+    else
+        book->ListenToLoad();
     book->TKcMViewDSet::Load(record);
     CheckViews(book, kBKcViewDSetId);
     TKArchiveOpenList(record);

@@ -93,13 +93,6 @@ BKGroupRecord GroupOf(BKcMViewDSet* book)
     return {BKGetPageEntry(book, 0), book->pageCount ? book->pageCount - 1 : 0, 0};
 }
 
-void RedrawCurrentPane(BKcMViewDSet* book)
-{
-    BKcViewDSet* current = book->currentView;
-    BKcPageViewData* shown = current ? current->shown[current->currentPane] : nullptr;
-    if (shown && shown->paneWindow) shown->paneWindow->InvalidateRect(nullptr, 0);
-}
-
 }  // namespace
 
 int32_t BKSplitBarWidth(uint32_t kind) { return (kind & 3) == 1 ? kBKSplitBarWidth : 0; }
@@ -211,7 +204,7 @@ uint32_t BKSetSplitMode(BKcViewDSet* view, uint16_t mode, const int32_t* positio
         BKGroupRecord group = GroupOf(book);
         TKSendToParts(0, view, kBKMsgGroupChanged, reinterpret_cast<uintptr_t>(&group));
     } else if (!keep) {
-        RedrawCurrentPane(book);
+        BKRedrawCurrentPane(book);
     }
     if (step) TKUndoEndStep();
     return 0;

@@ -3,14 +3,18 @@
 #include "book/bkview.h"
 
 #include "book/bkbook.h"
+#include "book/bkdocument.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
 #include "book/bkwindow.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmvdset.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkviewiface.h"
+#include "shell/vrdframeworktool.h"
+#include "shell/vrdprefobject.h"
 #include "shell/vrdviewdata.h"
 
 #include <algorithm>
@@ -21,6 +25,8 @@ namespace {
 
 constexpr uint16_t kFrameStyle = 0x4000;
 constexpr uint16_t kSecondStyle = 0x2003;
+constexpr uint32_t kPropShowTabs = 0x01740600;
+constexpr uint32_t kPropShowScrollBars = 0x01740601;
 
 BKcPage* PageOf(TKcObject* object)
 {
@@ -37,6 +43,27 @@ void SetFlag(BKcViewDSet* view, uint32_t bit, bool on)
     if (((view->viewFlags & bit) != 0) == on) return;
     TKUndoSaveWord(&view->viewFlags, kTKUndoMode);
     view->viewFlags = on ? view->viewFlags | bit : view->viewFlags & ~bit;
+}
+
+// A boolean of the document's display preferences; on when the workbook's document has none.
+bool DocumentPreference(BKcMViewDSet* book, uint32_t property)
+{
+    TKcObject* doc = BKWorkbookDocument(book);
+    if (!doc || !doc->QueryIface(kVRDIfaceDisplayOptions)) return true;
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKGetById(doc, 0, property, &value);
+    const bool on = (value.flags & kTKValEmpty) || TKValueLong(&value) != 0;
+    TKValueClear(&value);
+    return on;
+}
+
+// The window's panes follow first (its scroll bars take the flag with their undo); a view
+// without a window keeps only the flag.
+void ShowBars(BKcViewDSet* view, uint32_t flag, bool on, uint32_t onMessage, uint32_t offMessage)
+{
+    TKSendToParts(0, view, on ? onMessage : offMessage, 0);
+    SetFlag(view, flag, on);
 }
 
 // The last pane of a split mode.
@@ -128,8 +155,8 @@ void BKcViewDSet::InitNew()
     if (first) BKPaneInsertPage(this, BKNewPageViewData(this, first, kTKUndoMode), 0, true, kTKUndoMode);
     frameStyle = kFrameStyle;
     secondStyle = kSecondStyle;
-    SetFlag(this, kBKViewTabs, true);
-    SetFlag(this, kBKViewScrollBars, true);
+    SetFlag(this, kBKViewTabs, DocumentPreference(book, kPropShowTabs));
+    SetFlag(this, kBKViewScrollBars, DocumentPreference(book, kPropShowScrollBars));
     SetFlag(this, kBKViewSyncScroll, true);
     if (first) BKSwitchPage(this, first, kBKMsgSwitch, kTKUndoMode);
 }
@@ -196,6 +223,13 @@ void BKSelectPane(BKcViewDSet* view, uint32_t pane)
     if (pane == view->currentPane) return;
     TKUndoSaveByte(&view->currentPane, kTKUndoMode);
     view->currentPane = uint8_t(pane);
+}
+
+void BKShowTabs(BKcViewDSet* view, bool on) { ShowBars(view, kBKViewTabs, on, kBKMsgTabsOn, kBKMsgTabsOff); }
+
+void BKShowScrollBars(BKcViewDSet* view, bool on)
+{
+    ShowBars(view, kBKViewScrollBars, on, kBKMsgScrollBarsOn, kBKMsgScrollBarsOff);
 }
 
 BKcViewDSet* BKCloneViewData(BKcViewDSet* view)

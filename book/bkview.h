@@ -96,6 +96,10 @@ BKcViewDSet* BKCloneViewData(BKcViewDSet* view);
 // The area of the panes: pane 0's top left to the last pane's bottom right, less the tab band
 // and the scroll bars.
 void BKGetPaneArea(BKcViewDSet* view, int32_t rect[4]);
+// The view's tab bars (its tab-bar flag) or scroll bars (its scroll-bar flag) shown or hidden,
+// under undo: the flag, then its window's panes.
+void BKShowTabs(BKcViewDSet* view, bool on);
+void BKShowScrollBars(BKcViewDSet* view, bool on);
 // What a view without a window does when a page goes (0x30400), hides (0xD0400) or shows
 // (0xE0400): the page its current pane shows afterwards when that changed, else null.
 BKcPage* BKViewDataPageMessage(BKcViewDSet* view, BKcPage* page, uint32_t reason);

@@ -71,6 +71,8 @@ void SetScrollBars(BKViewWindow* window, bool on, uint16_t zone)
     BKcViewDSet* view = window->View();
     const uint32_t flags = on ? view->viewFlags | kBKViewScrollBars : view->viewFlags & ~kBKViewScrollBars;
     if (flags != view->viewFlags) {
+        // Undone, the flag comes back first and the panes are built again with it.
+        Log(RestoreBuild, window, 0);
         TKUndoSaveWord(&view->viewFlags, zone);
         view->viewFlags = flags;
     }

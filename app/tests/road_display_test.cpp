@@ -1,10 +1,15 @@
 // How a workbook is shown, as a person changes it: Sheet > Zoom In shows the cells twice as
 // large, Zoom Out halves them again, 100% brings back their actual size, Ctrl+Z takes the last
-// zoom back, and the zoom reset by id takes the document's default.
+// zoom back, and the zoom reset by id takes the document's default; the sheet tabs, the scroll
+// bars and the default zoom follow the document's display preferences.
 #include "road_fixture.h"
 
 #include "book/bkcommands.h"
+#include "book/bkwindow.h"
 #include "framework/kernel/tkdispatch.h"
+#include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwpaneframe.h"
+#include "framework/windows/tkwtabbar.h"
 #include "platform/win32/w32dialog.h"
 #include "sheet/views/shpane.h"
 #include "sheet/views/shsheetview.h"
@@ -78,6 +83,50 @@ TEST_F(RoadTest, ZoomingInAndOutFromTheSheetMenuGrowsAndShrinksTheCells)
     Turn();
     EXPECT_EQ(book->zoom, 100);
     EXPECT_EQ(CellSize(book), actual);
+}
+
+// The document's preferences set by id, as its preferences dialog sets them: the tab bar and the
+// scroll bars of the workbook's window go and come back.
+TEST_F(RoadTest, TheSheetTabsAndScrollBarsFollowTheDocumentsDisplayPreferences)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    VRDcCNVardle* doc = Documents()[0];
+    BKViewWindow* window = BKViewWindowOf(book->currentView);
+    ASSERT_NE(window, nullptr);
+    TKcTabMgr* tabs = BKViewTabBar(window, 0);
+    ASSERT_TRUE(tabs && tabs->Visible());
+    auto scrollBar = [&] {
+        TKcScrollBar* bar = TKPaneFrameScrollBar(window->panes[0], 1);
+        return bar && IsWindowVisible(bar->nativeWindow);
+    };
+    ASSERT_TRUE(scrollBar());
+    auto set = [&](uint32_t property, bool on) {
+        TKValue value;
+        TKValueInitRecord(&value);
+        TKValueSet(&value, on ? 1 : 0, kTKValBool);
+        TKSetById(doc, 0, property, &value, 0);
+        TKValueClear(&value);
+        Turn();
+    };
+    set(0x01740600, false);
+    EXPECT_FALSE(tabs->Visible());
+    set(0x01740601, false);
+    EXPECT_FALSE(scrollBar());
+    set(0x01740600, true);
+    EXPECT_TRUE(tabs->Visible());
+    set(0x01740601, true);
+    EXPECT_TRUE(scrollBar());
+
+    // A new default zoom of the document is taken at once.
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSet(&value, 50, kTKValShort);
+    TKSetById(doc, 0, 0x01740607, &value, 0);
+    TKValueClear(&value);
+    Turn();
+    EXPECT_EQ(book->zoom, 50);
 }
 
 }  // namespace
