@@ -23,6 +23,8 @@ enum : uint32_t {
     kCEPropRecalcOrder = kCETraitCalcSettings | 1,  // 0 natural, 1 by columns, 2 by rows
     kCEPropIterations = kCETraitCalcSettings | 2,
 };
+// The calculation services' property (trait kCETraitCalcServices): the circular cells.
+inline constexpr uint32_t kCEPropCircularCells = kCETraitCalcServices | 0;
 inline constexpr uint16_t kCEModeGet = 16;
 inline constexpr uint16_t kCEModeSet = 32;
 // Notices the calculation object hears and posts.
@@ -78,6 +80,13 @@ public:
     // call; nested ones only count), "Name Cleanup" repeating every 5000 ms; End undoes it.
     virtual void BoostBegin(uint8_t base) = 0;
     virtual void BoostEnd() = 0;
+    // The cell of a circular reference that the store keeps is gone to: its document comes to
+    // the front (Goto) and a range object of the cell is selected (Select). Nothing without one.
+    virtual void GoToCircular() = 0;
+    // kCEPropCircularCells read (mode kCEModeGet): the cells that close circular references as
+    // a collection of range objects of their documents (type 9, owned), none when there are
+    // none. Any other id or mode leaves the value as it is.
+    virtual void ServicesProperty(TKValue* value, uint32_t id, uint16_t mode) = 0;
 
 protected:
     ~CECalcServices() = default;
@@ -113,6 +122,8 @@ public:
     void StartBackgroundWork() override;
     void BoostBegin(uint8_t base) override;
     void BoostEnd() override;
+    void GoToCircular() override;
+    void ServicesProperty(TKValue* value, uint32_t id, uint16_t mode) override;
 
     // Non-zero only in natural order with one iteration, no circular cell and nothing pending.
     uint32_t CanSkipRecalc();
