@@ -11,7 +11,6 @@
 #include "shell/vrdpropset.h"
 #include "shell/vrdstreamrecords.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -111,7 +110,6 @@ void VRDcCNVDS::Load(TKArchiveRecord* record)
     rect[1] = window.top;
     rect[2] = window.width;
     rect[3] = window.height;
-    placedByFile = std::none_of(rect, rect + 4, [](int32_t v) { return v == int32_t(kVRDUnplaced); });
     if (window.caption[0]) SetName(window.caption);
     number = window.number;
     AssignNumber();

@@ -357,7 +357,6 @@ public:
     char* title = nullptr;  // general pool, or null
     TKcWindow* frame = nullptr;  // the frame its window is, while it has one
     uint32_t flags = 0;  // kVRDViewAuxiliary, kVRDViewUnlisted
-    bool placedByFile = false;  // its placement was read with its document: the window opens there
     bool indexed = false;  // entered in the document's index of windows
 };
 

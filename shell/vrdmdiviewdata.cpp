@@ -2,7 +2,6 @@
 // with its frame state and menu bar, the document frames it makes in the main frame's client,
 // and the move of a document window inside its frame.
 #include "shell/vrdappl.h"
-#include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdviewdata.h"
 
@@ -142,11 +141,10 @@ TKcObject* TKcAppMDIViewData::CreateFrame(TKcObject* model, int32_t x, int32_t y
         TKcToolFrame(view, kTKStyleVisible, kFrameOptions, main, nullptr, kFrameId, x, y, width, height,
                      title, container, 0);
     TKViewDataRegisterView(view, frame, 0);
-    // A window whose placement came with its document opens there, not maximised.
-    auto* own = static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(view->CastTo(kVRDcCNVDSId)));
+    // Maximised or normal as the preferences say; a placement that came with the document is
+    // the normal rectangle that restoring the window gives back.
     TKWindowApp* layer = TKGetWindowApp();
-    if (layer && (layer->flags & kTKAppOpenMaximised) && !(own && own->placedByFile))
-        frame->sizeState.Maximise();
+    if (layer && (layer->flags & kTKAppOpenMaximised)) frame->sizeState.Maximise();
     return frame;
 }
 

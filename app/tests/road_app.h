@@ -161,6 +161,17 @@ public:
         return docs;
     }
     HWND MainWindow() { return app->mainFrame ? app->mainFrame->nativeWindow : 0; }
+    // The native window of the only document's first window, or 0.
+    HWND DocumentFrame()
+    {
+        const std::vector<VRDcCNVardle*> docs = Documents();
+        TKListLink* first = docs.size() == 1 ? docs[0]->views.First() : nullptr;
+        auto* view =
+            first && first->object
+                ? static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(first->object->CastTo(kVRDcCNVDSId)))
+                : nullptr;
+        return view && view->frame ? view->frame->nativeWindow : 0;
+    }
 
     // --- Input, as the display gives it ---
     // A key pressed and released with modifiers held around it.

@@ -32,7 +32,7 @@ int64_t TopRow(BKcViewDSet* view, uint8_t pane)
 }
 
 // Where the split lies: each pane's left and top edge and the upper pane's bottom edge (the
-// window's own size may differ after the reopen: a window saved maximised opens normal).
+// window's own size is not compared).
 std::vector<int32_t> Rects(const BKcViewDSet* view)
 {
     std::vector<int32_t> words;

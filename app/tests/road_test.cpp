@@ -2,8 +2,8 @@
 // main frame; numbers and formulas typed on two sheets (the second inserted from the menu,
 // switched by their tabs) and the first renamed on its tab, its window restored from maximised,
 // saved by Ctrl+S and File > Save, and the application started again with the file: everything
-// is back and looks as it did, the window where it was and the workbook's own display settings
-// kept, headless and in an SDL2 window on Xvfb.
+// is back and looks as it did, the window maximised as the desktop says and where it was once
+// restored, the workbook's own display settings kept, headless and in an SDL2 window on Xvfb.
 #include "road_fixture.h"
 
 #include "cellengine/cecellvalue.h"
@@ -110,17 +110,6 @@ POINT TabPoint(BKcMViewDSet* book, int16_t page)
     TKcTabMgr* bar = window ? BKViewTabBar(window, 0) : nullptr;
     if (!bar || page >= bar->count) return {16, 38};
     return {16 + bar->Tab(page)->x - bar->Tab(0)->x, 38};
-}
-
-// The native window of the only document's first window, or 0.
-HWND DocumentFrame(RoadApp& t)
-{
-    const std::vector<VRDcCNVardle*> docs = t.Documents();
-    TKListLink* first = docs.size() == 1 ? docs[0]->views.First() : nullptr;
-    auto* view = first && first->object
-                     ? static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(first->object->CastTo(kVRDcCNVDSId)))
-                     : nullptr;
-    return view && view->frame ? view->frame->nativeWindow : 0;
 }
 
 // The only document's first window moved to a point of the main frame's client by its Left
@@ -232,7 +221,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     // The document's window, opened maximised, arranged by Window > Cascade (Alt+W, then C in
     // the menu's loop), then moved as a script moves it (nothing here drags a caption): the
     // file keeps where it is.
-    HWND frame = DocumentFrame(t);
+    HWND frame = t.DocumentFrame();
     EXPECT_TRUE(frame && IsZoomed(frame));
     W32QueueModalAction([](HWND) {
         W32InputKey('C', true);
@@ -308,9 +297,16 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     EXPECT_EQ(CellNumber(book, 0, 2, 1), 8);
     EXPECT_EQ(CurrentPage(book), 0);
     ExpectHeadingsAndGridLines(book);
-    // The window is back where it was, not maximised.
-    frame = DocumentFrame(t);
-    EXPECT_TRUE(frame && !IsZoomed(frame)) << "the document window came back maximised";
+    // The window opens maximised, as the desktop's preferences say (the main frame ended
+    // maximised); restored as a script restores it, it is back where it was.
+    frame = t.DocumentFrame();
+    EXPECT_TRUE(frame && IsZoomed(frame)) << "the document window did not open maximised";
+    {
+        TKcObject* view = t.Documents()[0]->views.First()->object;
+        EXPECT_FALSE(TKCatch([&] { TKExecuteCommand(view, nullptr, 0x01005D04, nullptr, 0, 0, 0); }));
+        t.Turn();
+    }
+    EXPECT_TRUE(frame && !IsZoomed(frame)) << "the document window was not restored";
     RECT back{};
     if (frame) GetWindowRect(frame, &back);
     EXPECT_EQ(std::vector<LONG>({back.left, back.top, back.right, back.bottom}),

@@ -94,7 +94,8 @@ public:
     TKcObject* GetNamedObject() override { return this; }
     TKClassId GetClassId() override { return kSHcMVDSId; }
     TKClassId GetViewDataClass(TKcObject*) override { return kSHcViewDataId; }
-    // The base's records, then the frame records of its own range (shworksheetsave.h).
+    // The base's records, the worksheet record, the frame records of its own range
+    // (shworksheetsave.h).
     void Save(TKArchiveRecord* record) override;
     void Load(TKArchiveRecord* record) override;
     // The band notices of the column and row lists on the current sheet: the size-change

@@ -1,6 +1,7 @@
-// The worksheet's part of the document's stream: the model view data set's records, then one
-// frame record (tag 664) per designer frame of the sheet, which the worksheet ranges write and
-// read through the hooks they register (frames are drawn objects the ranges make).
+// The worksheet's part of the document's stream: the model view data set's records, the
+// worksheet record (tag 640, with the cell pointer), then one frame record (tag 664) per
+// designer frame of the sheet, which the worksheet ranges write and read through the hooks they
+// register (frames are drawn objects the ranges make). Copies of ranges write neither.
 #pragma once
 
 class SHcMVDS;

@@ -7,6 +7,7 @@
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpointer.h"
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shviewdata.h"
@@ -161,6 +162,14 @@ void SHWorksheetViewBase::CreatePanes(uint16_t zone)
                                            height - columnsHeight, data->firstColumn, data->firstRow,
                                            data->firstColumn, data->firstRow, zone);
     add(main, kSHPaneMain, kSHFollowX | kSHFollowY);
+    // The pane's cell pointer is the worksheet's (a workbook opened again has it where it was
+    // saved) unless it lies before the pane's first cell; the layout puts a pointer that lies
+    // past the pane's last cell back on its first.
+    SHCellTriple cell;
+    if (SHGetCursorCell(worksheet, &cell) && cell.column >= main->firstColumn && cell.row >= main->firstRow) {
+        main->pointerColumn = cell.column;
+        main->pointerRow = cell.row;
+    }
     main->pointerShown = 1;
     SHViewLayoutOutlineBars(this);
 }

@@ -117,12 +117,10 @@ TEST_F(ContainerStreamTest, WindowsDisplaySettingsAndCountersComeBackWithTheCont
     ASSERT_EQ(views.size(), 2u);
     EXPECT_EQ(std::vector<int32_t>(views[0]->rect, views[0]->rect + 4),
               std::vector<int32_t>(placed, placed + 4));
-    EXPECT_TRUE(views[0]->placedByFile);
     EXPECT_EQ(views[0]->number, 1u);
     EXPECT_EQ(views[0]->Viewed(), static_cast<TKcSafeObj*>(opened));
     // A window never placed stays unplaced, and opens as new ones do.
     EXPECT_EQ(views[1]->rect[0], int32_t(kVRDUnplaced));
-    EXPECT_FALSE(views[1]->placedByFile);
     char name[kTKNameBytes] = {};
     views[1]->GetName(name, sizeof name);
     EXPECT_STREQ(name, "Summary");
@@ -183,7 +181,6 @@ TEST_F(ContainerStreamTest, WithoutAWindowThePlacementIsKeptInTheStoredFields)
     VRDcCNVDS* back = Views(opened)[0];
     EXPECT_EQ(std::vector<int32_t>(back->rect, back->rect + 4),
               (std::vector<int32_t>{70, 80, 25, int32_t(kVRDUnplaced)}));
-    EXPECT_FALSE(back->placedByFile);  // not placed whole: it opens as new windows do
 }
 
 // The stream of a workbook with a window and its settings, cut short by some bytes.
