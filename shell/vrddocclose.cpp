@@ -160,11 +160,8 @@ void VRDcCloseTask::Run()
     const TKCaught caught = TKCatch([&] {
         TKUndoBeginStep(0, kTKStepNewCommand | kTKStepUndoable, true);
         if (doc) {
-            if (app && app->frameMgr) {
-                TKcObject* active = TKAppActiveObject();
-                if (active && active->CastTo(kVRDcCNVDSId) && TKAppGetActiveDocument(app) == doc)
-                    TKFrameMgrForgetActive(app->frameMgr);
-            }
+            // Nothing of the document (its windows, ranges of its cells) stays held there.
+            if (app && app->frameMgr) TKFrameMgrForgetBelow(app->frameMgr, doc);
             doc->closeTask = nullptr;
             document = nullptr;
             VRDRemoveFromFileIndex(app, doc);

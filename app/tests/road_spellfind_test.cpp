@@ -205,4 +205,34 @@ TEST_F(RoadFind, SpellingFindsMisspeltLabelsOnEverySheetAndCorrectsOne)
     W32TakeMessageBoxCalls();
 }
 
+// A cell found on another sheet turns the book to that sheet's page with the cell pointer on
+// it; the range activated for it is let go with its document when the application quits.
+TEST_F(RoadFind, ACellFoundOnAnotherSheetTurnsTheBookToItsPage)
+{
+    StartWithFinder();
+    TypeColumn({"apples", "12"});
+    InsertSheet();
+    TypeColumn({"pears", "3", "apples"});
+    BKcMViewDSet* book = Workbook();
+    ASSERT_TRUE(book);
+    const auto shownPage = [&] { return BookGetCurrentSheet(book->currentView); };
+    ASSERT_EQ(shownPage(), BKGetPageEntry(book, 1));
+    Options(kSPKindLabels, false, "apples", "");
+    ASSERT_EQ(Run(kSPCmdFind, book), 1u);
+    EXPECT_EQ(shownPage(), BKGetPageEntry(book, 0)) << "the book did not turn to the found cell";
+    SHcMVDS* first = SHWorksheetOfSheet(book->folder->record, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->cellPointer.firstRow, 0u);
+    ASSERT_EQ(Run(kSPCmdFindNext), 1u);
+    EXPECT_EQ(shownPage(), BKGetPageEntry(book, 1));
+    SHcMVDS* second = SHWorksheetOfSheet(book->folder->record, 1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->cellPointer.firstRow, 2u);
+    // Typing goes on in the found cell's sheet.
+    Stroke(VK_DOWN);
+    Enter("9");
+    EXPECT_EQ(Entry(book, 0, 3, 1), "9");
+    W32TakeMessageBoxCalls();
+}
+
 }  // namespace

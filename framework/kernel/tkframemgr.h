@@ -14,6 +14,7 @@
 class TKcAppl;
 class TKcFrameMgr;
 class TKcMViewDSet;
+class TKcNRoot;
 class TKcViewIface;
 class TKcViewSetMemberPart;
 
@@ -109,6 +110,10 @@ uint32_t TKFrameMgrReplace(TKcFrameMgr* manager, TKcObject* oldObject, TKcObject
 void TKFrameMgrDeselect(TKcFrameMgr* manager, TKcObject* object, uintptr_t a);
 // The active object is being deleted: the selection forgets it without asking it anything.
 void TKFrameMgrForgetActive(TKcFrameMgr* manager);
+// An owner is going (a document closing): the manager lets go of what it holds that is the
+// owner or lies below it (the active object as TKFrameMgrForgetActive, the object left active
+// by the last update, the saved and the reset object), so that nothing of it outlives it here.
+void TKFrameMgrForgetBelow(TKcFrameMgr* manager, TKcNRoot* owner);
 // Deactivates the active object and empties the selection.
 void TKClearCurrentItem(TKcFrameMgr* manager, uintptr_t a, uintptr_t b);
 // The active view's interface, or null.

@@ -2,7 +2,10 @@
 // of the frame, replacing one member by another, and taking objects out again.
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkviewdset.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -119,6 +122,26 @@ void TKFrameMgrForgetActive(TKcFrameMgr* m)
     TKFrameMgrPostEvent(m, kTKEventDeactivated, gone);
     TKFrameMgrPostEvent(m, kTKEventNoneLeft, nullptr);
     SelectionChanged(m);
+}
+
+namespace {
+
+bool Below(TKcSafeObj* object, TKcNRoot* owner)
+{
+    auto* named =
+        object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
+    for (TKcNRoot* at = named; at; at = at->owner)
+        if (at == owner) return true;
+    return false;
+}
+
+}  // namespace
+
+void TKFrameMgrForgetBelow(TKcFrameMgr* m, TKcNRoot* owner)
+{
+    if (Below(m->activeObject.object, owner)) TKFrameMgrForgetActive(m);
+    for (TKPtrCell* cell : {&m->lastObject, &m->savedObject, &m->resetObject})
+        if (Below(cell->object, owner)) TKPtrAssign(cell, nullptr);
 }
 
 uint32_t TKFrameMgrExtend(TKcFrameMgr* m, TKcObject* object, uintptr_t a)

@@ -21,6 +21,7 @@ inline constexpr uint32_t kTKTabNameBytes = 15;  // the longest name the book gi
 // Commands a dropped page runs: copy, move; their first argument says before or after.
 inline constexpr uint32_t kTKCmdPageCopy = 0x1140307;
 inline constexpr uint32_t kTKCmdPageMove = 0x1140306;
+inline constexpr uint32_t kTKCmdPageSelect = 0x1140300;  // the page shown in its book's current view
 inline constexpr uint32_t kTKDropBefore = 256;
 inline constexpr uint32_t kTKDropAfter = 257;
 

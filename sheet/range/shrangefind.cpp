@@ -7,6 +7,9 @@
 #include "cellengine/cerangeiter.h"
 #include "cellengine/cereport.h"
 #include "core/formula/fmcellvalue.h"
+#include "framework/kernel/tkappsvc.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/windows/tkwtabbar.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shworksheet.h"
@@ -146,11 +149,15 @@ void SHRangeGoToFound(TDcRange* range)
     CERangeIterCurrentCell(&state.iterator, cell);
     SHcMVDS* ws = SHWorksheetOfSheet(range->Record(), cell[2]);
     if (!ws) return;
+    // The book turns to the found cell's page (nothing when it shows it already).
+    if (ws->owner && ws->owner->CastTo(kTKTraitPage))
+        TKExecuteCommand(ws->owner, nullptr, kTKCmdPageSelect, nullptr, 0, 0, 0);
     const uint16_t extent[6] = {cell[0], cell[1], cell[2], cell[0], cell[1], cell[2]};
     SHcRange* found = SHRangeOver(range->Record(), extent, 0);
     found->AddRef(0);
     std::unique_ptr<SHcRange, RangeDelete> held(found);
     SHMoveCellPointer(ws, cell[0], cell[1]);
+    TKObjectActivateView(found);
     SHShowRangeDefault(found);
 }
 

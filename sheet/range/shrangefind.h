@@ -40,7 +40,8 @@ uint32_t SHFindCellText(TDcRange* range, char* buffer, uint32_t size, uint32_t o
 // text clears the cell. A text longer than 511 bytes reports 0x800CC12D; the entry's refusals
 // raise. 1.
 uint32_t SHRangeReplaceFound(TDcRange* range, const char* text);
-// GoToFound: the worksheet's cell pointer goes to the walk's current cell, which its view shows.
+// GoToFound: the book turns to the page of the walk's current cell, the worksheet's cell
+// pointer goes to it, and a range over it is activated and shown in the view.
 void SHRangeGoToFound(TDcRange* range);
 
 // The worksheet's searchable part: that of a range over its own range, made on first use and
