@@ -73,6 +73,25 @@ void RefreshWindowMenu(const std::shared_ptr<W32Window>& client)
     }
 }
 
+// The frame's title: its own, with " - [title]" of the active child after it while that
+// child is maximised, as the native frame shows it. Set without the frame's procedure, which
+// would take it for the frame's own.
+void ShowFrameTitle(const std::shared_ptr<W32Window>& client)
+{
+    auto frame = W32WindowGet(client->parent);
+    if (!frame) return;
+    if (!client->mdiFrameTitleKept) {
+        client->mdiFrameTitle = frame->text;
+        client->mdiFrameTitleKept = true;
+    }
+    std::string title = client->mdiFrameTitle;
+    auto active = client->mdiActive ? W32WindowGet(client->mdiActive) : nullptr;
+    if (active && !active->destroying && (active->style & WS_MAXIMIZE) && !active->text.empty())
+        title += " - [" + active->text + "]";
+    if (title != frame->text)
+        DefWindowProcA(frame->hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.c_str()));
+}
+
 void Activate(const std::shared_ptr<W32Window>& client, HWND child)
 {
     HWND old = client->mdiActive;
@@ -92,6 +111,7 @@ void Activate(const std::shared_ptr<W32Window>& client, HWND child)
     SendMessageA(child, WM_MDIACTIVATE, old, static_cast<LPARAM>(child));
     SetFocus(child);
     RefreshWindowMenu(client);
+    ShowFrameTitle(client);
 }
 
 // The child after (or before) `from` in the stack that can be activated.
@@ -145,6 +165,7 @@ void Destroy(const std::shared_ptr<W32Window>& client, HWND child)
     DestroyWindow(child);
     if (client->mdiActive == child) client->mdiActive = 0;
     RefreshWindowMenu(client);
+    ShowFrameTitle(client);
 }
 
 void Tile(const std::shared_ptr<W32Window>& client, WPARAM how)
@@ -197,6 +218,12 @@ void ArrangeIcons(const std::shared_ptr<W32Window>& client)
 }
 
 }  // namespace
+
+void W32MdiChildChanged(const std::shared_ptr<W32Window>& child)
+{
+    auto client = W32WindowGet(child->parent);
+    if (client && client->mdiClient) ShowFrameTitle(client);
+}
 
 LRESULT W32MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -294,6 +321,14 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
         case WM_SETFOCUS:
             SetFocus(client);
             return 0;
+        case WM_SETTEXT: {
+            // The frame's own title, shown with a maximised child's after it.
+            auto text = reinterpret_cast<LPCSTR>(lParam);
+            c->mdiFrameTitle = text ? text : "";
+            c->mdiFrameTitleKept = true;
+            ShowFrameTitle(c);
+            return TRUE;
+        }
         case WM_SIZE:
             MoveWindow(client, 0, 0, LOWORD(static_cast<uintptr_t>(lParam)),
                        HIWORD(static_cast<uintptr_t>(lParam)), TRUE);

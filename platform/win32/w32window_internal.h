@@ -56,12 +56,15 @@ struct W32Window {
     std::vector<BYTE> extra;
     std::vector<std::pair<std::string, LPVOID>> props;
     bool destroying = false;
-    // An MDI client: its active child, the id of its first child, the menus it keeps.
+    // An MDI client: its active child, the id of its first child, the menus it keeps, and the
+    // frame's own title (once the client has read or been given it).
     bool mdiClient = false;
     HWND mdiActive = 0;
     UINT mdiFirstChildId = 0;
     HMENU mdiFrameMenu = 0;
     HMENU mdiWindowMenu = 0;
+    bool mdiFrameTitleKept = false;
+    std::string mdiFrameTitle;
     std::shared_ptr<W32PaintState> paint;  // update region and backing store (w32paint_internal.h)
     // A top-level window's menu bar and its system menu (made on first use).
     HMENU menu = 0;
@@ -90,6 +93,9 @@ LRESULT W32CallWindow(const std::shared_ptr<W32Window>& w, UINT message, WPARAM 
 void W32FocusForget(HWND hwnd);
 // The window procedure of the built-in MDI client class.
 LRESULT W32MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// An MDI child was maximised, restored or minimised, or took a new title: its frame's title
+// shows the child's while the active child is maximised.
+void W32MdiChildChanged(const std::shared_ptr<W32Window>& child);
 // Removes the window's timers (it is being destroyed).
 void W32TimerForgetWindow(HWND hwnd);
 // Links a new window into its parent's (or the top-level) stack, on top.

@@ -125,6 +125,7 @@ BOOL ShowWindow(HWND hwnd, INT command)
                      (moved ? 0 : SWP_NOMOVE) | (sized || want != state ? 0 : SWP_NOSIZE);
         W32SendPosChanged(w, 0, flags);
     }
+    if (want != state && (w->exStyle & WS_EX_MDICHILD) && IsWindow(hwnd)) W32MdiChildChanged(w);
     if (IsWindow(hwnd) && activate) Activate(w);
     // A window minimised out of the way hands activation and focus on.
     if (IsWindow(hwnd) && command == SW_MINIMIZE) W32FocusForget(hwnd);

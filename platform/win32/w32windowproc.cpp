@@ -133,6 +133,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
         w->text = text ? text : "";
         W32PaintTitleChanged(*w);
+        if (w->exStyle & WS_EX_MDICHILD) W32MdiChildChanged(w);
         return TRUE;
     }
     case WM_PAINT: {

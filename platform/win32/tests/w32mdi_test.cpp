@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -143,6 +144,36 @@ TEST_F(W32Mdi, MaximisedStateFollowsTheActiveChild)
     HWND b = NewChild("b");
     EXPECT_TRUE(IsZoomed(b));
     EXPECT_FALSE(IsZoomed(a));
+}
+
+// While the active child is maximised the frame's title carries the child's in brackets; the
+// frame keeps its own title for when none is.
+TEST_F(W32Mdi, TheFrameTitleTakesAMaximisedChildsCaption)
+{
+    const auto title = [&] {
+        char text[64] = {};
+        GetWindowTextA(frame, text, sizeof text);
+        return std::string(text);
+    };
+    HWND a = NewChild("a");
+    EXPECT_EQ(title(), "frame");
+    SendMessageA(client, WM_MDIMAXIMIZE, a, 0);
+    EXPECT_EQ(title(), "frame - [a]");
+    SetWindowTextA(a, "Budget");
+    EXPECT_EQ(title(), "frame - [Budget]");
+    SetWindowTextA(frame, "Program");
+    EXPECT_EQ(title(), "Program - [Budget]");
+    HWND b = NewChild("b");  // opens maximised after a maximised one
+    EXPECT_EQ(title(), "Program - [b]");
+    SendMessageA(client, WM_MDIACTIVATE, a, 0);
+    EXPECT_EQ(title(), "Program - [Budget]");
+    ShowWindow(a, SW_RESTORE);
+    EXPECT_EQ(title(), "Program");
+    ShowWindow(a, SW_MAXIMIZE);
+    SendMessageA(client, WM_MDIDESTROY, a, 0);
+    EXPECT_EQ(title(), "Program - [b]");
+    SendMessageA(client, WM_MDIDESTROY, b, 0);
+    EXPECT_EQ(title(), "Program");
 }
 
 TEST_F(W32Mdi, NextWindowKeysCloseAndDestroyGoThroughTheClient)
