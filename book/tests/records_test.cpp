@@ -1,7 +1,7 @@
 // The workbook's file records: a workbook written and read back into a new workbook of the
 // same document is the same and writes the same bytes (also as a copy); a partial save or one
-// without names stores no names; older versions read without the fields they lacked; damaged
-// records are refused and leave nothing behind.
+// without names stores no names; older versions read without the fields they lacked; each
+// worksheet keeps its cell pointer; damaged records are refused and leave nothing behind.
 #include "book_fixture.h"
 
 #include "cellengine/tests/archive_fixture.h"
@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,8 @@ void Put32(std::string& s, size_t at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i) s[at + i] = char(v >> (8 * i));
 }
+constexpr uint16_t kSheetRecord = 640;  // a worksheet's own record
+
 uint16_t Get16(const std::string& s, size_t at) { return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8); }
 
 class RecordsTest : public BookTest {
@@ -291,6 +294,35 @@ TEST_F(RecordsTest, DamagedRecordsAreRefused)
         EXPECT_EQ(read, nullptr) << c.what;
     }
     EXPECT_EQ(Summary(), before);
+}
+
+// Each worksheet's record keeps its cell pointer on its own sheet; a pointer off the sheet in
+// a damaged record leaves the sheet's at its first cell, and the workbook still opens.
+TEST_F(RecordsTest, EachWorksheetKeepsItsCellPointer)
+{
+    const auto sheet = [&](uint16_t page) {
+        return static_cast<SHcMVDS*>(Page(page)->content->CastTo(kSHcMVDSId));
+    };
+    const auto pointer = [&](uint16_t page) {
+        const SHCellRange& p = sheet(page)->cellPointer;
+        return std::vector<uint32_t>{p.firstColumn, p.firstRow, p.firstSheet};
+    };
+    Command([&] {
+        SHSetCursorCell(sheet(0), 3, 7);
+        SHSetCursorCell(sheet(2), 1, 300);
+    });
+    const std::string bytes = Save(book_);
+    Replace(bytes);
+    EXPECT_EQ(pointer(0), (std::vector<uint32_t>{3, 7, 0}));
+    EXPECT_EQ(pointer(1), (std::vector<uint32_t>{0, 0, 1}));
+    EXPECT_EQ(pointer(2), (std::vector<uint32_t>{1, 300, 2}));
+    bool first = true;
+    Replace(Edit(bytes, kSheetRecord, [&](std::string& p) {
+        if (std::exchange(first, false)) Put32(p, 8, 256);  // column 256
+        return true;
+    }));
+    EXPECT_EQ(pointer(0), (std::vector<uint32_t>{0, 0, 0}));
+    EXPECT_EQ(pointer(2), (std::vector<uint32_t>{1, 300, 2}));
 }
 
 TEST_F(RecordsTest, ADocumentKeepsItsWorkbookWithItsCellsAndDisplayData)
