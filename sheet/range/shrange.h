@@ -149,6 +149,10 @@ public:
         void SetActive(uint32_t flag) override;
         uint32_t IsSelectable() override;
         uint32_t ShowsSame(TKcViewIface* other) override;
+        // AddToSelection and RemoveFromSelection by id: the worksheet view's selection of
+        // several ranges when the views lend one (SHSetRangeSelectHook), else the frame's.
+        uint32_t ActivateInFrameNow() override;
+        void Deselect1() override;
         TDcRange* Range() const { return range_; }
 
     private:

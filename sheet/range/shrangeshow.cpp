@@ -24,6 +24,7 @@
 namespace {
 
 SHRangeShowFn gShow = nullptr;
+SHRangeSelectFn gSelect = nullptr;
 
 // The report shows the message and raises.
 [[noreturn]] void Report(uint32_t code)
@@ -88,9 +89,30 @@ TKcViewData* SheetView(SHcMVDS* ws)
     return first != &ws->views.sentinel ? static_cast<TKcViewData*>(first->object) : nullptr;
 }
 
+// A worksheet range joins or leaves the selection of its worksheet's view; false without one.
+bool SelectInView(TDcRange* range, uint32_t command)
+{
+    SHcMVDS* ws = gSelect && range->GetClassId() == kSHcRangeId ? SHRangeOwnerSheet(range) : nullptr;
+    TKcViewData* view = ws ? SheetView(ws) : nullptr;
+    if (!view) return false;
+    gSelect(view, range, command);
+    return true;
+}
+
 }  // namespace
 
 void SHSetRangeShowHook(SHRangeShowFn show) { gShow = show; }
+void SHSetRangeSelectHook(SHRangeSelectFn select) { gSelect = select; }
+
+uint32_t TDcRange::ViewPart::ActivateInFrameNow()
+{
+    return SelectInView(range_, kTKCmdSelectAdd) ? 1 : TKcViewIface::ActivateInFrameNow();
+}
+
+void TDcRange::ViewPart::Deselect1()
+{
+    if (!SelectInView(range_, kTKCmdSelectDrop)) TKcViewIface::Deselect1();
+}
 
 void SHShowRange(TDcRange* range, uint32_t mode) { SHShowRangeIn(range, mode, nullptr); }
 

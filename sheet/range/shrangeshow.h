@@ -17,6 +17,11 @@ class TKcViewData;
 // flags: bit 1 the whole block, else its first cell).
 using SHRangeShowFn = void (*)(TKcViewData* view, TDcRange* range, uint32_t mode);
 void SHSetRangeShowHook(SHRangeShowFn show);  // null takes it back
+// And its selection operation: the range joins the selection of the view data's worksheet view
+// (AddToSelection, 0x01004F01) or leaves it (RemoveFromSelection, 0x01004F02). Without it a
+// range joins and leaves the frame's selection as every view does.
+using SHRangeSelectFn = void (*)(TKcViewData* view, TDcRange* range, uint32_t command);
+void SHSetRangeSelectHook(SHRangeSelectFn select);  // null takes it back
 
 // SHShowRange (ordinal 1365): reports 0x800BC18B for a range that cannot be resolved,
 // 0x8006C10E when all its columns share one hidden state and its first one is hidden (on the

@@ -106,6 +106,9 @@ public:
     void PaintCellBackground(WGLHCTX context, const WGLRECT* rect, uint32_t c1, uint32_t r1, uint32_t c2,
                              uint32_t r2, uint32_t sides) override;
     void PaintSelection(WGLHCTX context, const WGLRECT* rect, uint32_t whole, uint16_t edges) override;
+    // The blocks of a selection of several ranges on the pane's sheet, then the highlighted
+    // block (shmultiselect.cpp).
+    bool GetSelectionRange(uint32_t index, uint32_t* c1, uint32_t* r1, uint32_t* c2, uint32_t* r2) override;
     void PaintPointerFrame(WGLHCTX context, uint32_t column, uint32_t row, const WGLRECT* rect) override;
     bool PaintCell(uint32_t column, uint32_t row, const WGLRECT* rect, WGLHCTX context) override;
     // The offset of the first cell in graphic units (moved by dx, dy when they are given)

@@ -108,10 +108,11 @@ uint16_t SHCellPaneDividerStart(SHcCellPaneMouse* machine);
 uint16_t SHCellPaneDividerMove(SHcCellPaneMouse* machine, TKEventRecord* event);
 uint16_t SHCellPaneDividerEnd(SHcCellPaneMouse* machine, TKEventRecord* event);
 void SHCellPaneEraseDivider(SHcCellPaneMouse* machine);
-// The selection command of the view: the block from the cell pointer to the cell becomes the
-// active range and the highlight. Every mode selects that one range (a selection of several
-// ranges is not kept by the worksheet).
-void SHCellPaneRunSelection(SHcCellPaneMouse* machine, uint32_t column, uint32_t row);
+// The selection command of the view for a mode: the block from the cell pointer to the cell
+// becomes the active range and the highlight (kSHSelectNew), joins the selection
+// (kSHSelectAdd), or becomes the current block of a selection of several (kSHSelectExtend;
+// without one, the active range as for a new selection).
+void SHCellPaneRunSelection(SHcCellPaneMouse* machine, uint32_t column, uint32_t row, uint32_t mode);
 // The block becomes the view's selection, as the selection command makes it.
 void SHCellPaneSelectBlock(SHcCellPaneMouse* machine, uint32_t firstColumn, uint32_t firstRow,
                            uint32_t lastColumn, uint32_t lastRow);

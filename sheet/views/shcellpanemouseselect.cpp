@@ -1,7 +1,8 @@
 // The cell pane mouse machine's selecting actions: a press moves the cell pointer to the cell
 // under it (Shift keeps it and extends from it), dragging shows the block from the cell
-// pointer to the cell under the pointer, the release makes that block the selection; a double
-// click opens the in-cell editor, a secondary press the context menu; the reset after each.
+// pointer to the cell under the pointer, the release makes that block the selection (with Ctrl
+// it joins the selection, and a Ctrl-click on a block of several takes it out); a double click
+// opens the in-cell editor, a secondary press the context menu; the reset after each.
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdrag.h"
@@ -20,6 +21,7 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shkeyboard.h"
+#include "sheet/views/shmultiselect.h"
 #include "sheet/views/shrangeshape.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shviewpanes.h"
@@ -148,9 +150,13 @@ uint16_t SHCellPaneMousePress(SHcCellPaneMouse* m, TKEventRecord* e)
         if (m->selectionMode == kSHSelectInside) {
             m->endColumn = c;
             m->endRow = r;
+        } else {
+            // The blocks selected so far stay highlighted while the new one is dragged out.
+            SHSelectionBeginAdd(host, ws);
         }
     } else {
         m->selectionMode = kSHSelectNew;
+        SHSelectionEndMultiple(host, ws);
     }
     if (m->selectionMode != kSHSelectInside && m->selectionMode != kSHSelectExtend) {
         if (!pane->pointerShown || pointer.column != c || pointer.row != r || active != ws)
@@ -160,8 +166,11 @@ uint16_t SHCellPaneMousePress(SHcCellPaneMouse* m, TKEventRecord* e)
             MovePointer(pane->worksheet, pane, c, r);
             SendToViews(pane->worksheet, kSHMsgCopyFocusHighlight, 0);
         }
+        // The new block grows from the cell pointer's cell; the blocks before it stay.
+        if (m->selectionMode == kSHSelectAdd) SHSelectionMarkHighlight(ws, c, r, c, r);
     }
-    if (m->keyboardMode && m->selectionMode != kSHSelectInside) SHCellPaneRunSelection(m, c, r);
+    if (m->keyboardMode && m->selectionMode != kSHSelectInside)
+        SHCellPaneRunSelection(m, c, r, m->selectionMode);
     return 1;
 }
 
@@ -173,27 +182,36 @@ uint16_t SHCellPaneMouseExtend(SHcCellPaneMouse* m)
     if (!ws || !ws->hasCellPointer) return 1;
     const uint32_t c = m->hitColumn, r = m->hitRow;
     if (m->inside && c == m->endColumn && r == m->endRow) return 1;
-    if (m->selectionMode == kSHSelectInside) m->selectionMode = kSHSelectExtend;
+    if (m->selectionMode == kSHSelectInside) {
+        // The block pressed on becomes the current one, extended from its first cell.
+        m->selectionMode = kSHSelectExtend;
+        SHSelectionMakeCurrent(host, ws, m->rangeIndex);
+    }
     if (!m->inside) {
         SHcPane* scrolled = m->dragPane ? m->dragPane : host->primary;
         if (scrolled) SHFitVisibleRange(scrolled, c, r);
     }
     ShowBlock(m, ws, c, r);
-    if (m->keyboardMode) SHCellPaneRunSelection(m, c, r);
+    if (m->keyboardMode) SHCellPaneRunSelection(m, c, r, m->selectionMode);
     return 1;
 }
 
 uint16_t SHCellPaneMouseRelease(SHcCellPaneMouse* m)
 {
-    const uint32_t mode = m->selectionMode, c = m->hitColumn, r = m->hitRow;
+    const uint32_t mode = m->selectionMode, c = m->hitColumn, r = m->hitRow, index = m->rangeIndex;
     const bool keyboard = m->keyboardMode;
     SHCellPaneMouseReset(m, 0);
     if (mode == kSHSelectInside) {
+        // A Ctrl-click on a block that did not move takes that block out of the selection.
+        if (SHWorksheetViewBase* host = SHCellPaneHostView(m->pane); host && host->worksheet) {
+            SHSelectionMakeCurrent(host, host->worksheet, index);
+            SHSelectionRemoveCurrent(host, host->worksheet);
+        }
         m->skipDoubleClick = 1;
         return 1;
     }
     if (!keyboard && mode) {
-        SHCellPaneRunSelection(m, c, r);
+        SHCellPaneRunSelection(m, c, r, mode);
         // The selection made, an armed format painter paints it.
         SHRangePaintSelected(SHRangeOf(TKGetActiveView()));
     }
@@ -235,7 +253,7 @@ uint16_t SHCellPaneMouseContextMenu(SHcCellPaneMouse* m)
     uint32_t shape = SHRangeShapeFlags(ws, c, r, 0, nullptr);
     if (!(shape & kSHShapeHasCell)) {
         MovePointer(ws, pane, c, r);
-        SHCellPaneRunSelection(m, c, r);
+        SHCellPaneRunSelection(m, c, r, kSHSelectNew);
         shape = SHRangeShapeFlags(ws, c, r, 0, nullptr);
     }
     const uint32_t versions = shape & kVersionBits;
@@ -243,12 +261,23 @@ uint16_t SHCellPaneMouseContextMenu(SHcCellPaneMouse* m)
     return 1;
 }
 
-void SHCellPaneRunSelection(SHcCellPaneMouse* m, uint32_t column, uint32_t row)
+void SHCellPaneRunSelection(SHcCellPaneMouse* m, uint32_t column, uint32_t row, uint32_t mode)
 {
     SHWorksheetViewBase* host = SHCellPaneHostView(m->pane);
     SHcMVDS* ws = host ? host->worksheet : nullptr;
     if (!ws || !ws->hasCellPointer) return;
-    Select(host, ws, FromPointer(ws, column, row));
+    const Block b = FromPointer(ws, column, row);
+    // The highlight reaches the block before the block joins (or reshapes) the selection, so
+    // that the move inverts what the other blocks leave.
+    if (mode == kSHSelectAdd) {
+        Highlight(ws, b);
+        SHSelectionAdd(host, ws, b.c1, b.r1, b.c2, b.r2);
+    } else if (mode == kSHSelectExtend && SHSelectionMembers(ws)) {
+        Highlight(ws, b);
+        SHSelectionReshapeCurrent(ws, b.c1, b.r1, b.c2, b.r2);
+    } else {
+        Select(host, ws, b);
+    }
     m->endColumn = column;
     m->endRow = row;
 }

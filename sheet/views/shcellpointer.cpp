@@ -33,7 +33,8 @@ void SHNotifyViewsCell(SHcMVDS* ws, uint32_t column, uint32_t row, uint32_t scro
 TDcRange* SHGetActiveRange(SHcMVDS* ws, bool any)
 {
     TKcObject* view = TKGetActiveView();
-    if (!view || !view->CastTo(kSHTraitRange)) return nullptr;
+    // A selection of several ranges answers through its members.
+    if (!view || !view->QueryIface(kSHTraitRange)) return nullptr;
     if (auto* members = static_cast<TKcViewSetMemberPart*>(view->CastTo(kCETraitViewSet)))
         view = members->At(members->GetCurrent());
     TDcRange* range = SHRangeOf(view);

@@ -5,6 +5,7 @@
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkviewdset.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwview.h"
@@ -17,6 +18,7 @@
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shheadingpane.h"
+#include "sheet/views/shmultiselect.h"
 #include "sheet/views/shrangeshape.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shtool.h"
@@ -87,13 +89,19 @@ bool BorderTest(SHcHeadingMachine* m, SHcMVDS* ws, bool columns, int32_t nearSid
 
 void SetCursor(SHcHeadingPane* pane, size_t entry) { TKWindowSetCursor(pane, SHCursorTable()[entry]); }
 
-// The selection: a block of the current sheet made the active range and highlighted.
+// The selection: a block of the current sheet made the active range and highlighted; a block
+// being added with Ctrl is only highlighted until the release adds it.
 void Select(SHcHeadingMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t c1, uint32_t r1,
             uint32_t c2, uint32_t r2)
 {
     const uint16_t sheet = uint16_t(ws->CurrentSheet());
     const uint16_t extent[6] = {uint16_t(std::min(c1, c2)), uint16_t(std::min(r1, r2)), sheet,
                                 uint16_t(std::max(c1, c2)), uint16_t(std::max(r1, r2)), sheet};
+    if (m->command == kSHSelectAdd) {
+        if (view) SHTableMoveHighlight(view, 1, extent[0], extent[1], extent[3], extent[4]);
+        m->added = {extent[0], extent[1], extent[3], extent[4]};
+        return;
+    }
     SHcRange* range = SHRangeOver(ws->doc, extent, 0);
     range->AddRef(0);
     TKSetActiveView(range);
@@ -113,6 +121,25 @@ void SelectBands(SHcHeadingMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws)
         Select(m, view, ws, own.firstColumn, m->anchorRow, own.lastColumn, m->hitRow);
     else
         Select(m, view, ws, own.firstColumn, own.firstRow, own.lastColumn, own.lastRow);
+}
+
+// The member of a selection of several ranges that holds the hit line as whole bands of the
+// pane's kind, searched from the last member back; false for none.
+bool BandMemberAt(SHcHeadingMachine* m, SHcMVDS* ws, uint32_t* index)
+{
+    TKcViewSetMemberPart* members = SHSelectionMembers(ws);
+    if (!members || !SHPaneInSelection(m->pane, m->hitColumn, m->hitRow)) return false;
+    const uint32_t whole = Columns(m->pane) ? kSHStateWholeColumns : Rows(m->pane) ? kSHStateWholeRows : 0;
+    for (int32_t i = members->Count() - 1; i >= 0; --i) {
+        TDcRange* member = SHRangeOf(members->At(i));
+        if (!member || (SHGetRangeState(member) & whole) != whole) continue;
+        const uint32_t c = Rows(m->pane) ? ws->ownRange.firstColumn : m->hitColumn;
+        const uint32_t r = Columns(m->pane) ? ws->ownRange.firstRow : m->hitRow;
+        if (!SHRangeContains(member, uint16_t(ws->CurrentSheet()), uint16_t(c), uint16_t(r))) continue;
+        *index = uint32_t(i);
+        return true;
+    }
+    return false;
 }
 
 // The cell pointer to the first visible cell of the hit band.
@@ -182,14 +209,30 @@ uint16_t StartSelection(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t
     if (view) SHSetTrackingFlag(view, 1);
     const uint16_t mods = EventOf(ctx)->modifiers;
     const bool extend = (mods & kTKModShift) && ws->hasCellPointer;
-    m->command = extend ? kSHSelectExtend : kSHSelectNew;
-    if (extend) {
+    const bool add = (mods & kTKModCtrl) && view && SHGetActiveRange(ws, true);
+    m->command = add ? kSHSelectAdd : extend ? kSHSelectExtend : kSHSelectNew;
+    if (add && BandMemberAt(m, ws, &m->rangeIndex)) {
+        // A band already selected is not added again; the release takes it out.
+        m->command = kSHSelectInside;
+        return 1;
+    }
+    if (add) {
+        SHSelectionBeginAdd(view, ws);
+    } else if (view) {
+        SHSelectionEndMultiple(view, ws);
+    }
+    if (extend && !add) {
         m->anchorColumn = ws->cellPointer.firstColumn;
         m->anchorRow = ws->cellPointer.firstRow;
     } else {
         m->anchorColumn = m->hitColumn;
         m->anchorRow = m->hitRow;
         PointerToBand(m, ws);
+        // The band added grows from the cell pointer's cell; the blocks before it stay.
+        if (add) {
+            const SHCellRange& at = ws->cellPointer;
+            SHSelectionMarkHighlight(ws, at.firstColumn, at.firstRow, at.firstColumn, at.firstRow);
+        }
     }
     m->currentColumn = m->hitColumn;
     m->currentRow = m->hitRow;
@@ -202,7 +245,9 @@ uint16_t ExtendSelection(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_
     SHcHeadingMachine* m = Machine(ctx);
     SHcHeadingPane* pane = m->pane;
     SHcMVDS* ws = pane->Worksheet();
-    if (!ws || !ws->hasOwnRange || !m->command || Machine(ctx)->pane->kind == kSHHeadingCorner) return 1;
+    if (!ws || !ws->hasOwnRange || !m->command || m->command == kSHSelectInside ||
+        Machine(ctx)->pane->kind == kSHHeadingCorner)
+        return 1;
     if (m->unchanged && m->hitColumn == m->currentColumn && m->hitRow == m->currentRow) return 1;
     if (Columns(pane))
         SHFitVisibleRange(pane, m->hitColumn, pane->firstRow);
@@ -219,7 +264,15 @@ uint16_t EndSelection(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
     SHcHeadingMachine* m = Machine(ctx);
     if (TKGetCaptureWindow() == m->pane) TKSetCaptureWindow(nullptr);
     m->target = nullptr;
-    if (SHWorksheetViewBase* view = SHHeadingView(m->pane)) SHSetTrackingFlag(view, 0);
+    SHWorksheetViewBase* view = SHHeadingView(m->pane);
+    if (view) SHSetTrackingFlag(view, 0);
+    SHcMVDS* ws = m->pane->Worksheet();
+    if (view && ws && m->command == kSHSelectAdd) {
+        SHSelectionAdd(view, ws, m->added[0], m->added[1], m->added[2], m->added[3]);
+    } else if (view && ws && m->command == kSHSelectInside) {
+        SHSelectionMakeCurrent(view, ws, m->rangeIndex);
+        SHSelectionRemoveCurrent(view, ws);
+    }
     m->command = 0;
     return 1;
 }
@@ -425,18 +478,24 @@ int32_t SHHeadingHitTest(SHcHeadingMachine* m, TKEventRecord* e)
 bool SHHeadingSelectedBand(SHcHeadingPane* pane, uint32_t line, uint32_t* first, uint32_t* last)
 {
     SHcMVDS* ws = pane->Worksheet();
-    TDcRange* range = ws ? SHGetActiveRange(ws, true) : nullptr;
-    if (!range || !ws->hasOwnRange) return false;
+    if (!ws || !ws->hasOwnRange) return false;
+    const SHCellRange& own = ws->ownRange;
+    const bool columns = Columns(pane);
+    auto holds = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        const uint32_t c1 = std::min(a, c), c2 = std::max(a, c), r1 = std::min(b, d), r2 = std::max(b, d);
+        const bool whole =
+            columns ? r1 == own.firstRow && r2 == own.lastRow : c1 == own.firstColumn && c2 == own.lastColumn;
+        *first = columns ? c1 : r1;
+        *last = columns ? c2 : r2;
+        return whole && line >= *first && line <= *last;
+    };
+    // Every block of a selection of several, else the active range.
+    uint32_t a = 0, b = 0, c = 0, d = 0;
+    for (uint32_t i = 0; SHSelectionBlock(ws, i, &a, &b, &c, &d); ++i)
+        if (holds(a, b, c, d)) return true;
+    TDcRange* range = SHGetActiveRange(ws, true);
+    if (!range) return false;
     uint16_t e[6] = {};
     SHGetRangeExtentEx(range, e);
-    if (e[2] != ws->CurrentSheet()) return false;
-    const SHCellRange& own = ws->ownRange;
-    const uint32_t c1 = std::min(e[0], e[3]), c2 = std::max(e[0], e[3]);
-    const uint32_t r1 = std::min(e[1], e[4]), r2 = std::max(e[1], e[4]);
-    const bool columns = Columns(pane);
-    const bool whole =
-        columns ? r1 == own.firstRow && r2 == own.lastRow : c1 == own.firstColumn && c2 == own.lastColumn;
-    *first = columns ? c1 : r1;
-    *last = columns ? c2 : r2;
-    return whole && line >= *first && line <= *last;
+    return e[2] == ws->CurrentSheet() && holds(e[0], e[1], e[3], e[4]);
 }

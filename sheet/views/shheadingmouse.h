@@ -7,6 +7,7 @@
 
 #include "framework/kernel/tkstatemachine.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -70,6 +71,7 @@ public:
     // Where the selection began and where it is (the pane's own anchor follows the cell pointer).
     uint32_t anchorColumn = 0, anchorRow = 0, currentColumn = 0, currentRow = 0;
     TDcRange* made = nullptr;  // the selection the machine made, held until the next one
+    std::array<uint32_t, 4> added{};  // the bands a Ctrl press drags out, added on the release
 };
 
 // The hit test of a heading pane (the classifier of presses, releases, moves and double

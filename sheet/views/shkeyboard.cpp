@@ -17,6 +17,7 @@
 #include "sheet/views/sheditconsole.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shmoves.h"
+#include "sheet/views/shmultiselect.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shtool.h"
 
@@ -267,12 +268,14 @@ SHcKeyboardMachine::~SHcKeyboardMachine()
     SetMadeRange(nullptr);
 }
 
-void SHcKeyboardMachine::SetMadeRange(TDcRange* range)
+void SHcKeyboardMachine::SetMadeRange(TKcSafeObj* range)
 {
     if (range) TKSetActiveView(range);
     if (made) {
         if (TKGetActiveView() == made && made != range) TKSetActiveView(nullptr);
-        if (repeat.target == made) repeat.target = nullptr;
+        if (repeat.target && static_cast<TKcSafeObj*>(repeat.target) == made) repeat.target = nullptr;
+        // The blocks of a selection of several repaint (not while the machine goes with its view).
+        if (range && made != range) SHSelectionForget(made);
         made->Release(0);
     }
     made = range;

@@ -106,9 +106,9 @@ public:
     explicit SHcKeyboardMachine(SHWorksheetViewBase* view);
     // Lets the range it made go; deleted in group 1, tells the return to group 0.
     ~SHcKeyboardMachine() override;
-    // The range made for Tab and Enter becomes the active view and the repeat target; the
-    // machine holds a use of it until the next one or its reset.
-    void SetMadeRange(TDcRange* range);
+    // The range made for Tab and Enter (or a selection of several ranges) becomes the active
+    // view and the repeat target; the machine holds a use of it until the next one or its reset.
+    void SetMadeRange(TKcSafeObj* range);
 
     SHWorksheetViewBase* view;
     uint32_t lastKeyWasChar = 1;
@@ -118,7 +118,7 @@ public:
     uint32_t macroLetter = 0;  // the letter of a Ctrl+letter key
     uint32_t endPending = 0;  // End was pressed: the next arrow goes to the end of its block
     SHKeyRepeat repeat;
-    TDcRange* made = nullptr;
+    TKcSafeObj* made = nullptr;
     SHKeyTrackStart trackStart;
 };
 

@@ -79,7 +79,8 @@ void SHSetOrigin(SHWorksheetViewBase* view, bool columns, uint32_t line);
 // column or row. Always 0.
 uint32_t SHScrollBarAction(SHcKeyboardMachine* machine, int32_t barClass, TKEventRecord* event);
 // SHClearSelection: Del (class 15) clears the contents of the active selection, Ctrl+Del (49)
-// everything, when the active view is a worksheet range that can be cleared. Always 0.
+// everything, when the active view is a worksheet range that can be cleared (every block of a
+// selection of several). Always 0.
 uint32_t SHClearSelection(int32_t clearClass);
 // SHClassicMenu: the worksheet shows the classic menu, unless the active view shows it itself.
 uint32_t SHClassicMenu(SHWorksheetViewBase* view);

@@ -40,8 +40,9 @@ TKValue ObjectArgument(TKcObject* object)
 
 uint32_t SHClearSelection(int32_t clearClass)
 {
+    // A selection of several ranges answers through its members, and the command goes to each.
     TKcObject* active = TKGetActiveView();
-    if (!active || !active->CastTo(kSHTraitRange) || !active->QueryIface(kSHTraitClear)) return 0;
+    if (!active || !active->QueryIface(kSHTraitRange) || !active->QueryIface(kSHTraitClear)) return 0;
     TKValue parts{};
     TKValueInitRecord(&parts);
     TKValueSet(&parts, clearClass == kSHKeyClearAll ? kSHClearEverything : kSHClearContents, kTKValShort);

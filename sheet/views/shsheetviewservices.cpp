@@ -17,6 +17,7 @@
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentryfield.h"
+#include "sheet/views/shmultiselect.h"
 #include "sheet/views/shpageprint.h"
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
@@ -112,6 +113,7 @@ void SHViewsStartup()
         if (void* data = view->CastTo(kSHcViewDataId))
             static_cast<SHViewDataBase*>(static_cast<SHcViewData*>(data))->ShowWithFlags(range, mode);
     });
+    SHSetRangeSelectHook(SHSelectionById);
     SHSetPageViewHooks(&kPageViewHooks);
     PRSetPageViewPainter(SHPaintPageView);
     // The SHEET tool's in-cell editor, while it edits a cell of the worksheet in one of its panes.
@@ -133,6 +135,7 @@ void SHViewsShutdown()
     SHSetViewHooks(nullptr, nullptr);
     SHSetSheetRelayHooks(nullptr, nullptr);
     SHSetRangeShowHook(nullptr);
+    SHSetRangeSelectHook(nullptr);
     SHSetPageViewHooks(nullptr);
     PRSetPageViewPainter(nullptr);
     SHSetCellEditorHook(nullptr);

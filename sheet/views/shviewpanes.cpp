@@ -6,11 +6,14 @@
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/kernel/tkviewdset.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shheadingpane.h"
+#include "sheet/views/shmultiselect.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shviewdata.h"
 
@@ -165,6 +168,18 @@ void SHViewSetFocusPane(SHWorksheetViewBase* view, SHcPane* pane)
 
 TDcRange* SHViewSelectionItemAt(SHcMVDS* sheet, uint32_t column, uint32_t row, uint32_t* index)
 {
+    if (TKcViewSetMemberPart* members = SHSelectionMembers(sheet)) {
+        // The last member that holds it: the one added last lies on top.
+        for (int32_t i = members->Count() - 1; i >= 0; --i) {
+            TDcRange* member = SHRangeOf(members->At(i));
+            if (!member ||
+                !SHRangeContains(member, uint16_t(sheet->CurrentSheet()), uint16_t(column), uint16_t(row)))
+                continue;
+            if (index) *index = uint32_t(i);
+            return member;
+        }
+        return nullptr;
+    }
     TDcRange* range = sheet ? SHGetActiveRange(sheet, true) : nullptr;
     if (!range || !SHRangeContains(range, uint16_t(sheet->CurrentSheet()), uint16_t(column), uint16_t(row)))
         return nullptr;

@@ -63,7 +63,8 @@ void SHViewShowCursor(SHWorksheetViewBase* view, uint32_t show, bool immediate);
 void SHViewSetFocusPane(SHWorksheetViewBase* view, SHcPane* pane);
 
 // SHViewSelectionItemAt: the range of the sheet's selection that holds the cell, with its index
-// (the selection is the sheet's active range), or null.
+// (the last member of a selection of several ranges that holds it; else the active range, 0),
+// or null.
 TDcRange* SHViewSelectionItemAt(SHcMVDS* sheet, uint32_t column, uint32_t row, uint32_t* index);
 
 // SHViewLayoutTitles: the title panes, their headings and the main pane laid out again after a

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tksched.h"
 #include "framework/kernel/tkviewdata.h"
+#include "framework/kernel/tkviewdset.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
 #include "platform/gfx/gfxmapping.h"
@@ -26,6 +27,8 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shkeyboard.h"
+#include "sheet/views/shmultiselect.h"
+#include "sheet/views/shrangeshape.h"
 #include "sheet/views/shviewdata.h"
 #include "sheet/views/shviewpanes.h"
 #include "sheet/views/tests/cellpanemouse_fixture.h"
@@ -133,6 +136,82 @@ TEST_F(CellPaneMouse, ACtrlClickInsideTheSelectionSkipsTheNextDoubleClick)
     EXPECT_EQ(machine_->skipDoubleClick, 0u);
     EXPECT_EQ(pane_->editing, 0u);  // no editor opened
     EXPECT_EQ(machine_->current, kSHMouseIdle);
+}
+
+// The blocks the pane highlights, in order (a selection of several ranges first).
+std::string Blocks(SHcCellPane* pane)
+{
+    std::string text;
+    uint32_t a = 0, b = 0, c = 0, d = 0;
+    for (uint32_t i = 0; pane->GetSelectionRange(i, &a, &b, &c, &d); ++i)
+        text += (text.empty() ? "" : " ") + CellName(a, b) + ":" + CellName(c, d);
+    return text;
+}
+
+TEST_F(CellPaneMouse, CtrlClicksAndDragsAddBlocksToTheSelection)
+{
+    Click(1, 1);
+    Mouse(kTKEventMouseDown, 3, 3, kTKModCtrl);
+    EXPECT_EQ(machine_->selectionMode, kSHSelectAdd);
+    EXPECT_EQ(Pointer(), "D4");
+    EXPECT_EQ(Blocks(pane_), "B2:B2 D4:D4") << "the first block stays highlighted";
+    Mouse(kTKEventMouseMove, 4, 5, kTKModCtrl);
+    EXPECT_EQ(Blocks(pane_), "B2:B2 D4:E6");
+    Mouse(kTKEventMouseUp, 4, 5, kTKModCtrl);
+    TKcViewSetMemberPart* members = SHSelectionMembers(ws_);
+    ASSERT_NE(members, nullptr);
+    EXPECT_EQ(members->Count(), 2);
+    EXPECT_EQ(Selection(), "D4:E6") << "the block added last is the current one";
+    Click(6, 1, kTKModCtrl);
+    ASSERT_EQ(SHSelectionMembers(ws_), members);
+    EXPECT_EQ(members->Count(), 3);
+    EXPECT_EQ(Selection(), "G2:G2");
+    EXPECT_EQ(Blocks(pane_), "B2:B2 D4:E6 G2:G2") << "the highlight is the block added";
+    EXPECT_EQ(SHRangeShapeFlags(ws_, 1, 1, 0, nullptr) & (kSHShapeMultiple | kSHShapeHasCell),
+              kSHShapeMultiple | kSHShapeHasCell);
+    Click(2, 7);  // a plain click selects its cell alone
+    EXPECT_EQ(SHSelectionMembers(ws_), nullptr);
+    EXPECT_EQ(Selection(), "C8:C8");
+    EXPECT_EQ(Blocks(pane_), "C8:C8");
+}
+
+TEST_F(CellPaneMouse, ACtrlClickOnABlockOfSeveralTakesItOut)
+{
+    Click(1, 1);
+    Click(3, 3, kTKModCtrl);
+    Click(5, 5, kTKModCtrl);
+    ASSERT_EQ(SHSelectionMembers(ws_)->Count(), 3);
+    Click(3, 3, kTKModCtrl);
+    EXPECT_EQ(machine_->skipDoubleClick, 1u);
+    ASSERT_NE(SHSelectionMembers(ws_), nullptr);
+    EXPECT_EQ(SHSelectionMembers(ws_)->Count(), 2);
+    EXPECT_EQ(Selection(), "F6:F6");
+    EXPECT_EQ(Pointer(), "F6");
+    Click(1, 1, kTKModCtrl);  // the last but one: the other is the selection alone
+    EXPECT_EQ(SHSelectionMembers(ws_), nullptr);
+    EXPECT_EQ(Selection(), "F6:F6");
+    EXPECT_EQ(Pointer(), "F6");
+    Click(5, 5, kTKModCtrl);  // the only block stays
+    EXPECT_EQ(Selection(), "F6:F6");
+}
+
+TEST_F(CellPaneMouse, ACtrlDragFromABlockOfSeveralReshapesIt)
+{
+    Click(1, 1);
+    Click(3, 3, kTKModCtrl);
+    Mouse(kTKEventMouseDown, 1, 1, kTKModCtrl);
+    EXPECT_EQ(machine_->selectionMode, kSHSelectInside);
+    Mouse(kTKEventMouseMove, 2, 2, kTKModCtrl);
+    EXPECT_EQ(Pointer(), "B2") << "the block pressed on is current, extended from its first cell";
+    Mouse(kTKEventMouseUp, 2, 2, kTKModCtrl);
+    TKcViewSetMemberPart* members = SHSelectionMembers(ws_);
+    ASSERT_NE(members, nullptr);
+    EXPECT_EQ(members->Count(), 2);
+    EXPECT_EQ(Selection(), "B2:C3");
+    EXPECT_EQ(Blocks(pane_), "B2:C3 D4:D4");
+    Click(5, 5, kTKModShift);  // Shift extends the current block only
+    EXPECT_EQ(Selection(), "B2:F6");
+    EXPECT_EQ(SHSelectionMembers(ws_)->Count(), 2);
 }
 
 TEST_F(CellPaneMouse, InKeyboardExtendModeEachStepSelectsAtOnce)

@@ -1,9 +1,13 @@
 // The mouse in the heading panes: borders found within their reach,
 // a column or row border dragged to a new size (capped, hidden at zero, shown again from an
 // unhide border) with the size tip, whole columns selected by pressing and dragging.
+#include "framework/kernel/tkviewdset.h"
 #include "framework/windows/tkwapp.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
+#include "sheet/views/shcellpointer.h"
+#include "sheet/views/shmultiselect.h"
 #include "sheet/views/shrangeshape.h"
 #include "sheet/views/tests/headingmouse_fixture.h"
 
@@ -99,6 +103,37 @@ TEST_F(HeadingMouse, PressingAndDraggingSelectsWholeColumns)
     EXPECT_EQ(SHColumnWidthChars(ws_, 1), width);
     EXPECT_EQ(SHColumnWidthChars(ws_, 3), width);
     EXPECT_NE(SHColumnWidthChars(ws_, 4), width);
+}
+
+TEST_F(HeadingMouse, CtrlAddsAColumnAndACtrlClickOnASelectedOneTakesItOut)
+{
+    WGLBBOX b{}, d{};
+    ASSERT_TRUE(SHPaneCellRect(columns_, 1, columns_->firstRow, &b));
+    ASSERT_TRUE(SHPaneCellRect(columns_, 3, columns_->firstRow, &d));
+    const int32_t bx = b.x + b.width / 2, dx = d.x + d.width / 2;
+    Mouse(columns_, kTKEventMouseDown, bx, 5);
+    Mouse(columns_, kTKEventMouseUp, bx, 5);
+    Mouse(columns_, kTKEventMouseDown, dx, 5, kTKModCtrl);
+    Mouse(columns_, kTKEventMouseUp, dx, 5, kTKModCtrl);
+    TKcViewSetMemberPart* members = SHSelectionMembers(ws_);
+    ASSERT_NE(members, nullptr);
+    EXPECT_EQ(members->Count(), 2);
+    EXPECT_EQ(ws_->cellPointer.firstColumn, 3u);
+    uint32_t first = 0, last = 0;
+    EXPECT_TRUE(SHHeadingSelectedBand(columns_, 1, &first, &last)) << "column B stays selected";
+    EXPECT_EQ(SHPaneInSelection(columns_, 1, columns_->firstRow), 1u) << "and highlighted";
+    EXPECT_TRUE(SHHeadingSelectedBand(columns_, 3, &first, &last));
+    EXPECT_FALSE(SHHeadingSelectedBand(columns_, 2, &first, &last));
+    Mouse(columns_, kTKEventMouseDown, dx, 5, kTKModCtrl);  // a selected column is not added again
+    EXPECT_EQ(MachineOf(columns_)->command, kSHSelectInside);
+    Mouse(columns_, kTKEventMouseUp, dx, 5, kTKModCtrl);
+    EXPECT_EQ(SHSelectionMembers(ws_), nullptr) << "column D taken out, column B is the selection alone";
+    uint16_t e[6] = {};
+    ASSERT_NE(SHGetActiveRange(ws_, true), nullptr);
+    SHGetRangeExtent(SHGetActiveRange(ws_, true), e);
+    EXPECT_EQ(e[0], 1);
+    EXPECT_EQ(e[3], 1);
+    EXPECT_EQ(ws_->cellPointer.firstColumn, 1u);
 }
 
 TEST_F(HeadingMouse, AReleaseWithoutMovementChangesNothing)

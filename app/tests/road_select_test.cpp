@@ -1,0 +1,187 @@
+// Selecting as a person does it: Ctrl adds blocks to the selection and takes one out again,
+// the screen shows every block as a fresh paint does, Copy refuses several blocks and Del
+// clears them all; scripts add and remove blocks by id.
+#include "road_fixture.h"
+
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkviewdset.h"
+#include "platform/win32/w32clipboard.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shrange.h"
+#include "sheet/views/shmultiselect.h"
+
+namespace {
+
+// What the main frame shows when everything is painted afresh.
+void PaintAfresh(RoadApp& t)
+{
+    RedrawWindow(t.MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    t.Turn();
+}
+
+// The colour the main frame shows at a point of the screen.
+uint32_t PixelAt(RoadApp& t, POINT at)
+{
+    std::vector<uint32_t> all;
+    int width = 0, height = 0;
+    RECT frame{};
+    GetWindowRect(t.MainWindow(), &frame);
+    if (!DisplayCapture(t.MainWindow(), &all, &width, &height)) return 0;
+    const int x = at.x - frame.left, y = at.y - frame.top;
+    return x >= 0 && y >= 0 && x < width && y < height ? all[size_t(y) * size_t(width) + size_t(x)] : 0;
+}
+
+// A left press at one point and its release at another, Ctrl held around both.
+void CtrlDrag(POINT from, POINT to)
+{
+    W32InputKey(VK_CONTROL, true);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, from.x, from.y);
+    W32InputMouseMove(to.x, to.y);
+    W32InputMouseButton(W32_BUTTON_LEFT, false, to.x, to.y);
+    W32InputKey(VK_CONTROL, false);
+}
+
+TEST_F(RoadTest, CtrlAddsBlocksThatShowAsAFreshPaintAndCopyRefusesThem)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    SHWorksheetViewBase* view = SheetView(book);
+    ASSERT_NE(view, nullptr);
+    SHcMVDS* ws = view->worksheet;
+    const POINT b2 = CellPoint(book, 1, 1), d4 = CellPoint(book, 3, 3), e6 = CellPoint(book, 4, 5);
+    const POINT h10 = CellPoint(book, 7, 9);
+    ASSERT_GE(h10.x, 0);
+    const uint32_t plain = PixelAt(*this, h10);
+    Click(MainWindow(), 300, 300);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, b2.x, b2.y);
+    W32InputMouseButton(W32_BUTTON_LEFT, false, b2.x, b2.y);
+    Turn();
+    CtrlDrag(d4, e6);
+    Turn();
+    TKcViewSetMemberPart* members = SHSelectionMembers(ws);
+    ASSERT_NE(members, nullptr) << "two blocks are selected";
+    EXPECT_EQ(members->Count(), 2);
+    EXPECT_NE(PixelAt(*this, b2), plain) << "the first block shows as selected";
+    EXPECT_NE(PixelAt(*this, e6), plain) << "and the block added";
+    std::vector<uint32_t> after = BookPixels();
+    ASSERT_FALSE(after.empty());
+    PaintAfresh(*this);
+    EXPECT_TRUE(after == BookPixels()) << "after adding a block";
+
+    // Several blocks are no block to copy: Ctrl+C puts nothing on the clipboard.
+    ASSERT_TRUE(OpenClipboard(0));
+    EmptyClipboard();
+    CloseClipboard();
+    Stroke('C', false, true);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+
+    // Ctrl and a click on the first block take it out again.
+    CtrlDrag(b2, b2);
+    Turn();
+    EXPECT_EQ(SHSelectionMembers(ws), nullptr) << "one block is left, the selection alone";
+    EXPECT_EQ(PixelAt(*this, b2), plain);
+    after = BookPixels();
+    PaintAfresh(*this);
+    EXPECT_TRUE(after == BookPixels()) << "after taking a block out";
+    Stroke('C', false, true);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT)) << "one block copies again";
+}
+
+// The screen point in the middle of a column's heading.
+POINT HeadingPoint(BKcMViewDSet* book, uint32_t column)
+{
+    SHWorksheetViewBase* view = SheetView(book);
+    SHcPane* headings = view ? view->FindPane(kSHPaneColumnHeadings) : nullptr;
+    WGLBBOX box{};
+    if (!headings || !SHPaneCellRect(headings, column, headings->firstRow, &box)) return {-1, -1};
+    int32_t x = 0, y = 0;
+    TKWindowHostOffset(headings, &x, &y);
+    POINT at{x + box.x + box.width / 2, y + box.y + box.height / 2};
+    ClientToScreen(headings->host->nativeWindow, &at);
+    return at;
+}
+
+TEST_F(RoadTest, CtrlOnAColumnHeadingAddsTheColumnAndShowsAsAFreshPaint)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    SHcMVDS* ws = SheetView(book)->worksheet;
+    const POINT b = HeadingPoint(book, 1), d = HeadingPoint(book, 3), b5 = CellPoint(book, 1, 4);
+    ASSERT_GE(d.x, 0);
+    Click(MainWindow(), 300, 300);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, b.x, b.y);
+    W32InputMouseButton(W32_BUTTON_LEFT, false, b.x, b.y);
+    Turn();
+    CtrlDrag(d, d);
+    Turn();
+    ASSERT_NE(SHSelectionMembers(ws), nullptr);
+    EXPECT_EQ(SHSelectionMembers(ws)->Count(), 2);
+    EXPECT_NE(PixelAt(*this, b5), PixelAt(*this, CellPoint(book, 2, 4))) << "column B stays selected";
+    const std::vector<uint32_t> after = BookPixels();
+    ASSERT_FALSE(after.empty());
+    PaintAfresh(*this);
+    EXPECT_TRUE(after == BookPixels());
+}
+
+TEST_F(RoadTest, DelClearsEveryBlockOfSeveral)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    for (const char* number : {"1", "2", "3", "4"}) {  // A1:A4
+        Enter(number);
+        Stroke(VK_DOWN);
+    }
+    const POINT a1 = CellPoint(book, 0, 0), a3 = CellPoint(book, 0, 2);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, a1.x, a1.y);
+    W32InputMouseButton(W32_BUTTON_LEFT, false, a1.x, a1.y);
+    Turn();
+    CtrlDrag(a3, a3);
+    Turn();
+    Stroke(VK_DELETE);
+    EXPECT_EQ(CellNumber(book, 0, 0), -1) << "the first block is cleared";
+    EXPECT_EQ(CellNumber(book, 0, 2), -1) << "and the block added";
+    EXPECT_EQ(CellNumber(book, 0, 1), 2);
+    EXPECT_EQ(CellNumber(book, 0, 3), 4);
+}
+
+TEST_F(RoadTest, AddToSelectionAndRemoveFromSelectionByIdWorkOnTheSheetsSelection)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    SHWorksheetViewBase* view = SheetView(book);
+    ASSERT_NE(view, nullptr);
+    SHcMVDS* ws = view->worksheet;
+    const POINT b2 = CellPoint(book, 1, 1);
+    Click(MainWindow(), 300, 300);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, b2.x, b2.y);
+    W32InputMouseButton(W32_BUTTON_LEFT, false, b2.x, b2.y);
+    Turn();
+    const uint16_t extent[6] = {3, 3, uint16_t(ws->CurrentSheet()), 4, 4, uint16_t(ws->CurrentSheet())};
+    SHcRange* range = SHRangeOver(ws->doc, extent, 0);
+    range->AddRef(0);
+    TKExecuteCommand(range, nullptr, kTKCmdSelectAdd, nullptr, 0, 0, 0);
+    Turn();
+    ASSERT_NE(SHSelectionMembers(ws), nullptr);
+    EXPECT_EQ(SHSelectionMembers(ws)->Count(), 2);
+    EXPECT_EQ(ws->cellPointer.firstColumn, 3u);
+    std::vector<uint32_t> after = BookPixels();
+    PaintAfresh(*this);
+    EXPECT_TRUE(after == BookPixels()) << "the block joined shows as a fresh paint";
+    TKExecuteCommand(range, nullptr, kTKCmdSelectDrop, nullptr, 0, 0, 0);
+    Turn();
+    EXPECT_EQ(SHSelectionMembers(ws), nullptr);
+    EXPECT_EQ(ws->cellPointer.firstColumn, 1u);
+    after = BookPixels();
+    PaintAfresh(*this);
+    EXPECT_TRUE(after == BookPixels()) << "the block left shows as a fresh paint";
+    range->Release(0);
+}
+
+}  // namespace
