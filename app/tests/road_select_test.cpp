@@ -1,14 +1,18 @@
 // Selecting as a person does it: Ctrl adds blocks to the selection and takes one out again,
 // the screen shows every block as a fresh paint does, Copy refuses several blocks and Del
-// clears them all; scripts add and remove blocks by id.
+// clears them all; scripts add and remove blocks by id; the scroll bar's thumb dragged scrolls
+// the sheet.
 #include "road_fixture.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkviewdset.h"
+#include "framework/windows/tkwitems.h"
 #include "platform/win32/w32clipboard.h"
+#include "platform/win32/w32metrics.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
 #include "sheet/views/shmultiselect.h"
+#include "sheet/views/shviewscrollbars.h"
 
 namespace {
 
@@ -182,6 +186,36 @@ TEST_F(RoadTest, AddToSelectionAndRemoveFromSelectionByIdWorkOnTheSheetsSelectio
     PaintAfresh(*this);
     EXPECT_TRUE(after == BookPixels()) << "the block left shows as a fresh paint";
     range->Release(0);
+}
+
+TEST_F(RoadTest, DraggingTheScrollBarsThumbScrollsTheSheetAndLeavesNoTip)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    SHWorksheetViewBase* view = SheetView(book);
+    ASSERT_NE(view, nullptr);
+    SHViewUpdateScrollBars(view);
+    TKcScrollBar* bar = view->modelFields.vertical.bar;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->nativeWindow, HWND(0));
+    RECT r{};
+    GetWindowRect(bar->nativeWindow, &r);
+    // The thumb lies just below the upper arrow while the sheet shows its first row.
+    const int x = (r.left + r.right) / 2, y = r.top + GetSystemMetrics(SM_CYVSCROLL) + 3;
+    W32InputMouseButton(W32_BUTTON_LEFT, true, x, y);
+    W32InputMouseMove(x, y + 60);
+    W32InputMouseMove(x, y + 120);
+    W32InputMouseButton(W32_BUTTON_LEFT, false, x, y + 120);
+    Turn();
+    SHcPane* cells = view->FindPane(kSHPaneMain);
+    ASSERT_NE(cells, nullptr);
+    EXPECT_GT(cells->firstRow, 0u) << "the sheet scrolled where the thumb was let go";
+    EXPECT_EQ(view->worksheet->cellPointer.firstRow, 0u) << "the cell pointer stays";
+    const std::vector<uint32_t> after = BookPixels();
+    ASSERT_FALSE(after.empty());
+    PaintAfresh(*this);
+    EXPECT_TRUE(after == BookPixels()) << "no position tip is left on the sheet";
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ enum : uint32_t {
     kSHBarLineOn = 2048,
     kSHBarPageBack = 4096,
     kSHBarPageOn = 8192,
+    kSHBarThumbReleased = 0x4000,  // the thumb let go at its position
+    kSHBarThumbMoving = 0x8000,  // the thumb dragged to a position
+    kSHBarEnd = 0x10000,  // the bar's input ended
 };
 
 // The view that the keys act on: the host view when it is a worksheet view, else the view.
@@ -76,7 +79,8 @@ bool SHMoveOrigin(SHWorksheetViewBase* view, int32_t moveClass, uint32_t count);
 void SHSetOrigin(SHWorksheetViewBase* view, bool columns, uint32_t line);
 // SHScrollBarAction: a scroll bar's notice (class 38 from the horizontal bar, 39 from the
 // vertical one): its lines and pages scroll the view, its ends go to the sheet's first or last
-// column or row. Always 0.
+// column or row; a dragged thumb shows the column or row of its position in the position tip,
+// and let go scrolls the view there (the tip hidden). Always 0.
 uint32_t SHScrollBarAction(SHcKeyboardMachine* machine, int32_t barClass, TKEventRecord* event);
 // SHClearSelection: Del (class 15) clears the contents of the active selection, Ctrl+Del (49)
 // everything, when the active view is a worksheet range that can be cleared (every block of a

@@ -1,8 +1,10 @@
 // Scrolling the worksheet view without moving the cell pointer: the origin moved by a move
-// class (Scroll Lock, a scroll bar's lines and pages) or set to a line (a scroll bar's ends).
+// class (Scroll Lock, a scroll bar's lines and pages) or set to a line (a scroll bar's ends and
+// its thumb, whose drag the position tip follows).
 #include "framework/windows/tkwevent.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/views/shheadingmouse.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shmoves.h"
 #include "sheet/views/shsheetview.h"
@@ -56,6 +58,16 @@ uint32_t SHScrollBarAction(SHcKeyboardMachine* m, int32_t barClass, TKEventRecor
             columns ? (first ? own.firstColumn : own.lastColumn) : (first ? own.firstRow : own.lastRow));
         break;
     }
+    case kSHBarThumbMoving:
+        SHViewShowSizeTip(view, columns ? kSHTipColumn : kSHTipRow, int32_t(event->notice.data));
+        break;
+    case kSHBarThumbReleased:
+        SHViewHideSizeTip(view);
+        SHSetOrigin(view, columns, uint32_t(event->notice.data));
+        break;
+    case kSHBarEnd:
+        SHViewHideSizeTip(view);
+        break;
     default:
         break;
     }

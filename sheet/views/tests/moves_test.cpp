@@ -7,6 +7,7 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpointer.h"
+#include "sheet/views/shheadingmouse.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shmoves.h"
 #include "sheet/views/shtracking.h"
@@ -221,6 +222,42 @@ TEST_F(Moves, ScrollBarsScrollByLinesAndPagesAndGoToTheSheetsEnds)
         EXPECT_EQ(pane->firstRow, c.row);
         EXPECT_EQ(Pointer(), "A1");
     }
+    TKWindowDestroy(across, 0);
+    TKWindowDestroy(down, 0);
+}
+
+TEST_F(Moves, ADraggedThumbShowsItsLineInTheTipAndScrollsThereWhenLetGo)
+{
+    auto* across = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcScrollBar(kTKStyleVisible, 0, frame_, frame_, 0, 0, 100, 16, kTKAllocUnmanaged);
+    auto* down = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcScrollBar(kTKStyleVisible, kTKScrollVertical, frame_, frame_, 0, 0, 16, 100, kTKAllocUnmanaged);
+    SHSetCursorCell(ws_, 0, 0);
+    SHcPane* pane = sheetView_->primary;
+    auto thumb = [&](TKcScrollBar* bar, uint32_t code, uint32_t position) {
+        TKEventRecord notice(kTKEventNotice);
+        notice.notice.value = kTKNoticeScroll;
+        notice.notice.sender = bar;
+        notice.notice.classBit = code;
+        notice.notice.data = position;
+        sheetView_->OnNotice(&notice);
+    };
+    thumb(down, kSHBarThumbMoving, 40);
+    thumb(down, kSHBarThumbMoving, 99);
+    auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(endsWith(SHSizeTipText(sheetView_), " 100")) << SHSizeTipText(sheetView_);
+    EXPECT_EQ(pane->firstRow, 0u) << "the view waits for the thumb to be let go";
+    thumb(down, kSHBarThumbReleased, 99);
+    thumb(down, kSHBarEnd, 0);
+    EXPECT_EQ(pane->firstRow, 99u);
+    thumb(across, kSHBarThumbMoving, 27);
+    EXPECT_TRUE(endsWith(SHSizeTipText(sheetView_), " AB")) << SHSizeTipText(sheetView_);
+    thumb(across, kSHBarThumbReleased, 27);
+    EXPECT_EQ(pane->firstColumn, 27u);
+    EXPECT_EQ(pane->firstRow, 99u);
+    EXPECT_EQ(Pointer(), "A1") << "the cell pointer stays";
     TKWindowDestroy(across, 0);
     TKWindowDestroy(down, 0);
 }
