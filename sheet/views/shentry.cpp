@@ -18,7 +18,9 @@
 #include "framework/windows/tkwview.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangeshow.h"
 #include "sheet/views/shpointing.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/shviewdata.h"
@@ -82,6 +84,16 @@ SHViewDataBase* EntryViewData()
 bool GrantsFocus(const TKcWindow* window)
 {
     return window && !window->Closing() && window->Visible() && !window->Disabled();
+}
+
+// The show flags of a worksheet view: bit 0 leaves the focus where it is (with the entry,
+// which takes it back at once anyway), bit 1 reveals the whole block instead of its first cell.
+constexpr uint32_t kShowQuiet = 0x1, kShowBlock = 0x2;
+
+// The range brought into view; a range that cannot be shown has been reported by the show.
+void Show(TDcRange* range, uint32_t flags)
+{
+    TKCatch([&] { SHShowRange(range, flags | kShowQuiet); });
 }
 
 }  // namespace
@@ -201,7 +213,18 @@ void SHcEntryController::BeginPointing(uint32_t startState, uint32_t flags, uint
         TDcRange* range = SHRangeOf(target);
         SHcMVDS* ws = range ? SHRangeOwnerSheet(range) : nullptr;
         if (ws && SHCellVisible(ws, SHRangeStartCol(range), SHRangeStartRow(range), true)) {
-            TKCaught caught = TKCatch([&] { TKSetActiveView(target); });
+            TKCaught caught = TKCatch([&] {
+                TKSetActiveView(target);
+                // Its first cell comes into view.
+                const uint16_t sheet = uint16_t(ws->CurrentSheet());
+                const uint16_t column = uint16_t(SHRangeStartCol(range)),
+                               row = uint16_t(SHRangeStartRow(range));
+                const uint16_t extent[6] = {column, row, sheet, column, row, sheet};
+                SHcRange* first = SHRangeOver(ws->doc, extent, 0);
+                first->AddRef(0);
+                Show(first, kShowBlock);
+                first->Release(0);
+            });
             if (caught.raised) TKReportError(caught.code, nullptr, nullptr, nullptr, 0, 0x01);
         }
     }
@@ -246,7 +269,9 @@ void SHcEntryController::EndPointing(uint32_t, uint32_t flag)
         }
         TKcObject* target = TKAppEntryTarget();
         if (target) target = CurrentMember(target);
-        if (target && !target->CastTo(kSHTraitRange)) {
+        if (TDcRange* range = target && target->CastTo(kSHTraitRange) ? SHRangeOf(target) : nullptr) {
+            Show(range, kShowBlock);
+        } else if (target) {
             TKValue source;
             TKValueInitRecord(&source);
             source.payload = reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(view));
@@ -267,6 +292,7 @@ uint32_t SHcEntryController::Event(TKEventRecord* event)
         bool counted = false;
         TDcRange* range = machine->TakePointedRange(&counted);
         MakeSelection(range, counted);
+        if (range) Show(range, 0);
     }
     if (result & (kSHPointConfirm | kSHPointNoConfirm)) {
         SheetToolBase* tool = SHGetSheetTool();

@@ -4,11 +4,13 @@
 #include "cellengine/ceparse.h"
 #include "cellengine/cerefholder.h"
 #include "core/cellmgr/cmaddr.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwfocus.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
+#include "sheet/range/shrangeshow.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shentrymode.h"
 #include "sheet/views/shpane.h"
@@ -129,6 +131,16 @@ void TDcEntryField::ReturnFromPointing(uint32_t confirm, uint32_t flag)
     if (SHViewDataBase* data = TargetViewData()) {
         SHScrollRequest request{kSHScrollTo, scrollColumn, scrollRow, 0, 0};
         data->Send(kSHMsgScroll, reinterpret_cast<uintptr_t>(&request));
+    }
+    if (ws && editCell.column != 0xFFFF) {
+        // The entry's cell comes into view, the focus left with the field (show flag 1).
+        const uint16_t sheet = uint16_t(ws->CurrentSheet());
+        const uint16_t extent[6] = {editCell.column, editCell.row, sheet,
+                                    editCell.column, editCell.row, sheet};
+        SHcRange* cell = SHRangeOver(ws->doc, extent, 0);
+        cell->AddRef(0);
+        TKCatch([&] { SHShowRange(cell, 1); });
+        cell->Release(0);
     }
     Show(1);
     TKSetFocus(this, 0);

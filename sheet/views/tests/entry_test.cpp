@@ -5,12 +5,14 @@
 #include "framework/windows/tkwpointing.h"
 #include "framework/windows/tkwview.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangeshow.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shpointing.h"
 #include "sheet/views/tests/views_fixture.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -339,6 +341,45 @@ TEST_F(Entry, EndingScrollsTheEntryViewBackUnlessTheFrameKeepsIt)
     frame->state = 0;
     frame->entryViewData = nullptr;
     probe.reset();
+    delete view;
+}
+
+TEST_F(Entry, ThePointedRangeAndAtTheEndTheEntryTargetComeIntoView)
+{
+    struct Shown {
+        uint16_t column, row;
+        uint32_t mode;
+    };
+    static std::vector<Shown> shown;
+    shown.clear();
+    SHSetRangeShowHook([](TKcViewData*, TDcRange* range, uint32_t mode) {
+        uint16_t e[6] = {};
+        SHGetRangeExtent(range, e);
+        shown.push_back({e[0], e[1], mode});
+    });
+    SHcViewData* view = NewViewData(ws_);  // the view that shows the worksheet's ranges
+    ws_->views.Insert(&view->viewLink, ws_->views.Last(), 0);
+    ActiveRange(0, 0, 0, 0);
+    SHcRange* target = Range(5, 40, 7, 42);
+    TKPointingFrame* frame = TKAppPointingFrame();
+    frame->entryTarget = target;
+    frame->hasEntryTarget = 1;
+    controller_->BeginPointing(0, 0, kSHPointModeActiveView, nullptr, 0);
+    ASSERT_EQ(Feed(Key(kVkBack)), 1u);  // the target collapsed to F41 is the pointed range
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().column, 5);
+    EXPECT_EQ(shown.back().row, 40);
+    EXPECT_EQ(shown.back().mode & 0x2, 0u) << "its first cell";
+    shown.clear();
+    controller_->EndPointing(1, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].column, 5);
+    EXPECT_EQ(shown[0].row, 40);
+    EXPECT_NE(shown[0].mode & 0x2, 0u) << "the whole block";
+    EXPECT_NE(shown[0].mode & 0x1, 0u) << "the focus stays with the entry";
+    frame->hasEntryTarget = 0;
+    frame->entryTarget = nullptr;
+    SHSetRangeShowHook(nullptr);
     delete view;
 }
 

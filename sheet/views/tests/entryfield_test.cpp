@@ -19,6 +19,8 @@
 #include "platform/win32/w32input.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/range/shdataentry.h"
+#include "sheet/range/shrangeextent.h"
+#include "sheet/range/shrangeshow.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shentryfield.h"
@@ -573,6 +575,53 @@ TEST_F(EntryField, AnArrowKeyAfterAnOperatorPointsAndEnterCommitsTheFormula)
     TKSetActiveView(nullptr);
     above->Release(0);
     here->Release(0);
+}
+
+TEST_F(EntryField, ReturningFromPointingShowsTheEntrysCell)
+{
+    static std::vector<std::pair<uint16_t, uint16_t>> shown;
+    shown.clear();
+    SHSetRangeShowHook([](TKcViewData*, TDcRange* range, uint32_t) {
+        uint16_t e[6] = {};
+        SHGetRangeExtent(range, e);
+        shown.emplace_back(e[0], e[1]);
+    });
+    SHcViewData* data = nullptr;
+    if (ws_->views.First() == &ws_->views.sentinel) {  // a view that shows the worksheet's ranges
+        data = NewViewData(ws_);
+        ws_->views.Insert(&data->viewLink, ws_->views.Last(), 0);
+    }
+    SHSetCursorCell(ws_, 2, 4);
+    const uint16_t c5[6] = {2, 4, 0, 2, 4, 0}, a1[6] = {0, 0, 0, 0, 0, 0};
+    SHcRange* here = SHRangeOver(ws_->doc, c5, 0);
+    SHcRange* far = SHRangeOver(ws_->doc, a1, 0);
+    for (SHcRange* r : {here, far}) {
+        r->AddRef(0);
+        SHItemSetPointingMark(r, false);
+    }
+    TKSetActiveView(here);
+    field_->editCell = {2, 4, 0};  // as the in-cell editor opened over C5 sets it
+    Type("+");
+    TKEventRecord up(kTKEventChar);
+    up.target = field_;
+    up.key.flags = kTKKeyHasCode;
+    up.key.keyCode = VK_UP;
+    TKWindowDispatchEvent(field_, &up);
+    ASSERT_EQ(field_->controller.active, 1u);
+    TKSetActiveView(far);
+    field_->controller.part.OnNotice(kSHNoticeSelection);
+    shown.clear();
+    Type("*");  // an operator ends pointing
+    EXPECT_EQ(field_->controller.active, 0u);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), (std::pair<uint16_t, uint16_t>{2, 4})) << "C5, where the entry goes";
+    Stroke(VK_ESCAPE);
+    Stroke(VK_ESCAPE);
+    TKSetActiveView(nullptr);
+    here->Release(0);
+    far->Release(0);
+    SHSetRangeShowHook(nullptr);
+    delete data;
 }
 
 TEST_F(EntryField, InLabelAnArrowCommitsAndMovesOnInTheView)
