@@ -12,6 +12,7 @@
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32msgbox.h"
+#include "shell/vrdappl.h"
 #include "shell/vrdcontainerfile.h"
 #include "shell/vrdcontainerstream.h"
 #include "shell/vrddocload.h"
@@ -21,6 +22,7 @@
 #include "shell/vrdmainframe.h"
 #include "shell/vrdpropset.h"
 #include "shell/vrdprotection.h"
+#include "shell/vrdrecentfiles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -142,6 +144,13 @@ struct ChangeMarkingOff {
     bool previous = TKSetChangeMarking(false);
     ~ChangeMarkingOff() { TKSetChangeMarking(previous); }
 };
+
+// The file the container was saved to goes to the front of the application's recent files.
+void NoteRecent(VRDcCNVardle* doc)
+{
+    VRDRecentFiles* recent = doc->fileName ? VRDObjectRecentFiles(VRDGetApp()) : nullptr;
+    if (recent) VRDRecentFilesAdd(recent, doc->fileName);
+}
 
 }  // namespace
 
@@ -301,6 +310,7 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
         doc->state |= kVRDStateSaved;
         doc->NoteModified(1, 0);
         VRDContainerNoteFileWritten(doc);
+        NoteRecent(doc);
         saved = 1;
     });
     delete own;
@@ -337,6 +347,7 @@ uint32_t VRDContainerSaveToOwnFile(VRDcCNVardle* doc, VRDFileRequest* request)
     doc->state |= kVRDStateSaved;
     doc->NoteModified(1, 0);
     VRDContainerNoteFileWritten(doc);
+    NoteRecent(doc);
     return 1;
 }
 

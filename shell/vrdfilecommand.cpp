@@ -8,12 +8,14 @@
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrderror.h"
+#include "shell/vrdfileaccess.h"
 #include "shell/vrdfiledialog.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdnewdoc.h"
 #include "shell/vrdopendoc.h"
+#include "shell/vrdrecentfiles.h"
 
 #include "framework/kernel/tkappsvc.h"
 #include "framework/kernel/tkerror.h"
@@ -175,6 +177,8 @@ void VRDcFileIface::Invoke(TKMemberCall& call)
             VRDFileCommand(app, call.args, call.count, call.value);
         } else if (call.id == kVRDCmdNewDocument && call.count >= kVRDNewDocumentArgs) {
             VRDNewDocument(this, nullptr, call.args);
+        } else if (call.id == kVRDCmdOpenRecent && call.count > 0) {
+            VRDAppOpenRecent(app, uint32_t(call.args[0].payload) & 0xFFFF);
         } else if (call.id == kVRDCmdOpenFile && call.count > 0) {
             VRDFileName* name = VRDNewFileName(TextOf(call.args[0]));
             struct Drop {
@@ -488,6 +492,7 @@ uint32_t VRDFileCommand(VRDcAppl* app, const TKValue* args, uint32_t count, TKVa
 void VRDFileOpenFile(VRDcAppl* app, VRDFileName* name, TKValue* args, uint32_t count)
 {
     VRDOpenDocument(app, name, args, count, 0);
+    if (VRDRecentFiles* recent = VRDObjectRecentFiles(app)) VRDRecentFilesAdd(recent, name);
 }
 
 void VRDSaveChosenFile(VRDcAppl*, VRDFileDialog* dialog, uint32_t kind, TKcObject* target)

@@ -21,6 +21,7 @@ inline constexpr TKClassId kVRDIfaceFile = 0x01001400;
 inline constexpr uint32_t kVRDCmdNewDocument = 0x01001500;
 inline constexpr uint32_t kVRDCmdOpenFile = 0x01001501;  // OpenDocument
 inline constexpr uint32_t kVRDCmdFileDialog = 0x01001507;  // InvokeFileDialog
+inline constexpr uint32_t kVRDCmdOpenRecent = 0x0100150A;  // OpenRecent: an entry of the recent files
 // Properties of the file operations.
 enum : uint32_t {
     kVRDPropFileOptions = 0x01001400,
@@ -58,7 +59,7 @@ public:
 // the dialog run's (0 after a confirmed choice, 100 cancelled, 200 failed).
 uint32_t VRDFileCommand(VRDcAppl* app, const TKValue* args, uint32_t count, TKValue* result);
 // Opens the named file into a document (VRDOpenDocument with flags 0); the document is the
-// result slot's object.
+// result slot's object, and the file goes to the front of the recent files.
 void VRDFileOpenFile(VRDcAppl* app, VRDFileName* name, TKValue* args, uint32_t count);
 // Saves the target through the first chosen file of a save kind.
 void VRDSaveChosenFile(VRDcAppl* app, VRDFileDialog* dialog, uint32_t kind, TKcObject* target);

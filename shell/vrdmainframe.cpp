@@ -8,6 +8,7 @@
 #include "shell/vrddoccontent.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
+#include "shell/vrdrecentfiles.h"
 #include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkdispatch.h"
@@ -99,6 +100,8 @@ TKcWindow* VRDCreateMainFrame(VRDcAppl* app, TKcMViewDSet* dataSet, TKcObject* o
     TKViewDataRegisterView(view, window, 0);
     app->mainView = static_cast<TKcAppViewData*>(static_cast<TKcObject*>(view->CastTo(kTKcAppViewDataId)));
     app->mainFrame = window;
+    // The File menu shows the files the last runs left in the list.
+    if (app->prefs) VRDRefreshRecentMenu(PREFGetRecentFiles(app->prefs));
     return window;
 }
 

@@ -399,11 +399,22 @@ constexpr uint32_t kNewDocumentArgs[] = {kOptionalText,
 const TKCommandRecord kFileDialog[] = {{0, 6, kFileDialogArgs}};
 const TKCommandRecord kOpenFile[] = {{0, 10, kOpenFileArgs}};
 const TKCommandRecord kNewDocument[] = {{0, 8, kNewDocumentArgs}};
+// OpenRecent (ours: the items of the File menu's recent files run it): the position of the
+// entry in the recent-file list.
+constexpr uint32_t kOpenRecentArgs[] = {kShort};
+const TKCommandRecord kOpenRecent[] = {{0, 1, kOpenRecentArgs}};
 const TKCommandEntry kFileCommands[] = {
-    {"NewDocument", 0, kNewDocument, 1, 1, 0}, {"OpenDocument", 0, kOpenFile, 1, 1, 0},
-    {"OpenDataFile", 0, nullptr, 0, 0, 0},     {"NewDataFile", 0, nullptr, 0, 0, 0},
-    {"Browse", 0, nullptr, 0, 0, 0},           {"FileNewDialog", 0, nullptr, 0, 0, 0},
-    {"FileFive", 0, nullptr, 0, 0, 0},         {"InvokeFileDialog", 0, kFileDialog, 1, 1, 0},
+    {"NewDocument", 0, kNewDocument, 1, 1, 0},
+    {"OpenDocument", 0, kOpenFile, 1, 1, 0},
+    {"OpenDataFile", 0, nullptr, 0, 0, 0},
+    {"NewDataFile", 0, nullptr, 0, 0, 0},
+    {"Browse", 0, nullptr, 0, 0, 0},
+    {"FileNewDialog", 0, nullptr, 0, 0, 0},
+    {"FileFive", 0, nullptr, 0, 0, 0},
+    {"InvokeFileDialog", 0, kFileDialog, 1, 1, 0},
+    {"InvokeFileDialogFlush", 0, nullptr, 0, 0, 0},
+    {"OasysFileView", 0, nullptr, 0, 0, 0},
+    {"OpenRecent", 0, kOpenRecent, 1, 0, 0},
 };
 const TKPropertyEntry kFileProperties[] = {
     {"FileOptions", 0, {kReadable, kShort}, 0},     {"FileWord1", 0, {kReadable, kShort}, 0},

@@ -94,6 +94,7 @@ void VRDRecentFilesAdd(VRDRecentFiles* list, VRDFileName* name)
     if (remove < 0 && list->names->Count() >= list->capacity) remove = int32_t(list->names->Count()) - 1;
     if (remove >= 0) TKCollectionDeleteRange(list->names, remove, 1, 0);
     TKCollectionInsertNamed(list->names, path, 0, kTKItemOwnsName, -1, 0);
+    VRDRefreshRecentMenu(list);
 }
 
 void VRDRecentNote(VRDcRegStringList* list, const char* text)
@@ -124,7 +125,9 @@ void VRDRecentListNote(VRDcRegStringList* list, uint32_t index, const char* text
 
 bool VRDRecentSetCount(VRDRecentFiles* list, uint32_t count, uint16_t mode)
 {
-    return PREFSetWordPref(&list->capacity, VRDRecentClamp(count), kVRDRecordRecentCount, mode);
+    if (!PREFSetWordPref(&list->capacity, VRDRecentClamp(count), kVRDRecordRecentCount, mode)) return false;
+    VRDRefreshRecentMenu(list);
+    return true;
 }
 
 void VRDRegStringListSave(const VRDcRegStringList* list) { PREFSaveTextList(list->names, list->record); }

@@ -49,8 +49,15 @@ public:
 // The capacity held to 1 to kVRDRecentMaxCapacity.
 uint32_t VRDRecentClamp(uint32_t capacity);
 // VRDRecentFilesAdd: the file goes to the front; an equal entry, else the last one when the
-// list is full, goes first.
+// list is full, goes first; then the File menu's entries are rebuilt.
 void VRDRecentFilesAdd(VRDRecentFiles* list, VRDFileName* name);
+// The File menu's recent-file items: item i is command kVRDItemFirstRecent + i, its text the
+// numbered prefix (string kVRDTextFirstRecentPrefix + i) and the file name.
+inline constexpr uint32_t kVRDItemFirstRecent = 32861;
+inline constexpr uint32_t kVRDTextFirstRecentPrefix = 858;
+// VRDRefreshRecentMenu: the main frame's File menu shows the first min(entries, capacity)
+// files, each with its name as help text; the other items of the menu's eight are hidden.
+void VRDRefreshRecentMenu(const VRDRecentFiles* list);
 // VRDRecentNote: the text becomes the last entry; an entry equal to it ignoring case goes,
 // else, on a full list, the first (oldest). An empty text does nothing.
 void VRDRecentNote(VRDcRegStringList* list, const char* text);
@@ -58,7 +65,8 @@ void VRDRecentNote(VRDcRegStringList* list, const char* text);
 // the count on a full list takes the oldest out instead; then the text is appended.
 void VRDRecentListNote(VRDcRegStringList* list, uint32_t index, const char* text);
 // VRDRecentSetCount: the shown count into preference word 38 (mode 0x2000: undoable) and its
-// registry value, held to the menu's entries; true when it changed.
+// registry value, held to the menu's entries; true when it changed, and then the File menu's
+// entries are rebuilt.
 bool VRDRecentSetCount(VRDRecentFiles* list, uint32_t count, uint16_t mode);
 // The list written back to its registry value.
 void VRDRegStringListSave(const VRDcRegStringList* list);

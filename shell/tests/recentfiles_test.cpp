@@ -11,6 +11,7 @@
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwcollection.h"
+#include "framework/windows/tkwmenu.h"
 
 #include <string>
 #include <vector>
@@ -24,6 +25,15 @@ protected:
     void Restart()
     {
         Stop();
+        W32RegReload();
+        Start();
+    }
+    // A running application holds the list it read at its start and writes it back at its
+    // end: the value the next run reads is stored between the runs.
+    void RestartWith(const std::string& bytes)
+    {
+        Stop();
+        Seed(bytes);
         W32RegReload();
         Start();
     }
@@ -75,8 +85,7 @@ protected:
 TEST_F(RecentFilesTest, TheStoredNamesAreListedAndAFileGoesToTheFront)
 {
     Start();
-    Seed(std::string("C:\\A\\ONE.WK4\0C:\\B\\TWO.WK4\0\0", 28));
-    Restart();
+    RestartWith(std::string("C:\\A\\ONE.WK4\0C:\\B\\TWO.WK4\0\0", 28));
     EXPECT_EQ(Count(), 5u);
     EXPECT_EQ(Listed(), (Names{"C:\\A\\ONE.WK4", "C:\\B\\TWO.WK4"}));
     Add("C:\\B\\TWO.WK4");  // already listed: moved, not doubled
@@ -106,8 +115,7 @@ TEST_F(RecentFilesTest, TheCountIsHeldToTheMenusEntries)
 TEST_F(RecentFilesTest, AValueWithoutItsEndingGivesTheNamesItHolds)
 {
     Start();
-    Seed("C:\\A\\ONE.WK4");
-    Restart();
+    RestartWith("C:\\A\\ONE.WK4");
     EXPECT_EQ(Listed(), (Names{"C:\\A\\ONE.WK4"}));
 }
 
@@ -182,6 +190,49 @@ TEST_F(RecentFilesTest, TheShownCountIsStoredUndoablyAndAnswersWhetherItChanged)
     EXPECT_EQ(Count(), kVRDRecentCapacity);
     EXPECT_TRUE(VRDRecentSetCount(list, 12, kTKUndoMode));
     EXPECT_EQ(list->capacity, kVRDRecentMaxCapacity);
+}
+
+// The File menu's item of the id: whether it is shown, and its text and help.
+struct MenuItem {
+    bool shown;
+    std::string text, help;
+};
+MenuItem ItemOf(VRDcAppl* app, uint32_t id)
+{
+    auto* bar = static_cast<TKcMenuBar*>(app->mainView->menuOwner.menuBar.object);
+    TKcItem* item = bar ? TKMenuGetItem(bar, id) : nullptr;
+    if (!item) return {false, "", ""};
+    char text[300] = {}, help[300] = {};
+    TKItemGetText(item, text, sizeof text);
+    TKItemGetHelpText(item, help, sizeof help);
+    return {!(item->itemFlags & kTKItemNotShown), text, help};
+}
+
+TEST_F(RecentFilesTest, TheFileMenuShowsTheListedFilesUpToTheShownCount)
+{
+    Start();
+    RestartWith(std::string("C:\\A\\ONE.WK4\0C:\\B\\R&D.WK4\0\0", 27));
+    // Two entries, five shown at most: the first two items, numbered, the rest hidden.
+    MenuItem first = ItemOf(app, kVRDItemFirstRecent);
+    EXPECT_TRUE(first.shown);
+    EXPECT_EQ(first.text, "&1 C:\\A\\ONE.WK4");
+    EXPECT_EQ(first.help, "C:\\A\\ONE.WK4");
+    MenuItem second = ItemOf(app, kVRDItemFirstRecent + 1);
+    EXPECT_TRUE(second.shown);
+    EXPECT_EQ(second.text, "&2 C:\\B\\R&&D.WK4");  // no mnemonic made of the name
+    for (uint32_t i = 2; i < kVRDRecentMaxCapacity; ++i)
+        EXPECT_FALSE(ItemOf(app, kVRDItemFirstRecent + i).shown) << i;
+    // A file added comes first; a smaller count hides what it no longer shows.
+    Add("C:\\C\\THREE.WK4");
+    EXPECT_EQ(ItemOf(app, kVRDItemFirstRecent).text, "&1 C:\\C\\THREE.WK4");
+    EXPECT_EQ(ItemOf(app, kVRDItemFirstRecent + 2).text, "&3 C:\\B\\R&&D.WK4");
+    SetCount(1);
+    EXPECT_TRUE(ItemOf(app, kVRDItemFirstRecent).shown);
+    EXPECT_FALSE(ItemOf(app, kVRDItemFirstRecent + 1).shown);
+    EXPECT_FALSE(ItemOf(app, kVRDItemFirstRecent + 2).shown);
+    SetCount(8);
+    EXPECT_TRUE(ItemOf(app, kVRDItemFirstRecent + 2).shown);
+    EXPECT_FALSE(ItemOf(app, kVRDItemFirstRecent + 3).shown);
 }
 
 }  // namespace
