@@ -4,7 +4,9 @@
 
 #include "shell/vrddeskprefs.h"
 #include "shell/vrddesktop.h"
+#include "shell/vrddocclose.h"
 #include "shell/vrdeditmenu.h"
+#include "shell/vrdframeworktool.h"
 #include "shell/vrdlanguage.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdnames.h"
@@ -447,6 +449,9 @@ void VRDcAppl::Terminate()
 TKcObject* VRDcAppl::CommandTarget(uint32_t id)
 {
     const TKClassId cls = id & kClassMask;
+    // A window's close without a target (File > Close) is the active document window's.
+    if (cls == (kVRDCmdDocClose & kClassMask))
+        if (VRDcCNVDS* window = VRDActiveDocumentWindow(this)) return window;
     TKcObject* active = TKAppActiveObject();
     if (active && active->CastTo(cls)) return active;
     if (TKcObject* selection = FocusedSelectionOf(cls)) return selection;

@@ -22,6 +22,7 @@
 class TKcAppViewData;
 class TKcWindow;
 class VRDFileName;
+class VRDcAppl;
 class VRDcCNPackMgr;
 class VRDcCNVDS;
 class VRDcCNViewIDX;
@@ -242,6 +243,8 @@ public:
 // through its Close command, with its questions; any other is queued on the document's
 // close task, which closes one window per run.
 void VRDViewCloseRequest(VRDcCNVDS* view, const TKValue* save);
+// The document window the main frame shows active, or null: File > Close closes it.
+VRDcCNVDS* VRDActiveDocumentWindow(VRDcAppl* app);
 // Queues the window on its document's close task (once) and makes the task ready.
 void VRDQueueWindowClose(VRDcCNVardle* doc, VRDcCNVDS* view);
 // Runs the document's pending window closes now.

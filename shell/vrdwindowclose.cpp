@@ -7,8 +7,11 @@
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwview.h"
+#include "platform/win32/w32mdi.h"
+#include "platform/win32/w32message.h"
 
 #include <algorithm>
 #include <iterator>
@@ -93,6 +96,22 @@ void VRDViewCloseRequest(VRDcCNVDS* view, const TKValue* save)
         return;
     }
     VRDQueueWindowClose(doc, view);
+}
+
+VRDcCNVDS* VRDActiveDocumentWindow(VRDcAppl* app)
+{
+    auto* frame = app ? dynamic_cast<TKcAppMDIView*>(app->mainFrame) : nullptr;
+    HWND client = frame ? frame->MdiClient() : 0;
+    HWND active = client ? HWND(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)) : 0;
+    if (!active) return nullptr;
+    for (TKListLink* d = app->objects.First(); d != &app->objects.sentinel; d = d->next) {
+        auto* doc = static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(d->object->CastTo(kVRDcCNVardleId)));
+        for (TKListLink* l = doc ? doc->views.First() : nullptr; l && l != &doc->views.sentinel; l = l->next)
+            if (VRDcCNVDS* view = ViewOf(l->object);
+                view && view->frame && view->frame->nativeWindow == active)
+                return view;
+    }
+    return nullptr;
 }
 
 void VRDQueueWindowClose(VRDcCNVardle* doc, VRDcCNVDS* view)

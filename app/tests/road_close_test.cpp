@@ -1,0 +1,94 @@
+// File > Close closes the active document window: the last window of a workbook takes the
+// workbook with it, typed work asking first whether to save it (Cancel keeps the workbook, No
+// closes it); a saved workbook closes without a question, and of two windows onto a workbook
+// only the active one closes.
+#include "road_fixture.h"
+
+#include "platform/win32/w32class.h"
+#include "platform/win32/w32dialog.h"
+#include "platform/win32/w32menu.h"
+#include "platform/win32/w32path.h"
+#include "platform/win32/w32window.h"
+#include "shell/vrdopendoc.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RoadClose : public RoadTest {
+protected:
+    // File > Close picked by its mnemonic with the save question's answer queued (0: none
+    // expected): the questions asked.
+    size_t CloseAnswering(int answer)
+    {
+        W32TakeMessageBoxCalls();
+        if (answer) W32QueueMessageBoxAnswer(answer, "Save the changes to");
+        W32QueueModalAction([](HWND) {
+            W32InputKey('C', true);
+            W32InputKey('C', false);
+        });
+        Stroke('F', true);
+        return W32TakeMessageBoxCalls().size();
+    }
+};
+
+TEST_F(RoadClose, TypedWorkIsAskedAboutAndCancelKeepsTheWorkbook)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Enter("5");
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(CloseAnswering(IDCANCEL), 1u);
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(CloseAnswering(IDNO), 1u);
+    EXPECT_TRUE(Documents().empty());
+    // The application stays, with its File menu, for the next workbook.
+    EXPECT_FALSE(app->runState & kVRDRunQuitting);
+    EXPECT_NE(MainWindow(), HWND(0));
+}
+
+TEST_F(RoadClose, ASavedWorkbookClosesWithoutAQuestion)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Enter("5");
+    ASSERT_TRUE(SaveAs("closed.vyn"));
+    EXPECT_EQ(CloseAnswering(0), 0u);
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    W32SetDrive('D', {});
+}
+
+// The windows of the main frame's MDI client.
+size_t DocumentWindows(HWND frame)
+{
+    size_t n = 0;
+    for (HWND c = GetWindow(frame, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char name[16] = {};
+        if (!GetClassNameA(c, name, sizeof name) || std::string(name) != "MDICLIENT") continue;
+        for (HWND w = GetWindow(c, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsWindowVisible(w)) ++n;
+    }
+    return n;
+}
+
+TEST_F(RoadClose, WithTwoWindowsOnlyTheActiveOneClosesAndTheLastAsks)
+{
+    ASSERT_TRUE(Start());
+    Enter("5");
+    W32QueueModalAction([](HWND) {
+        W32InputKey('N', true);
+        W32InputKey('N', false);
+    });
+    Stroke('W', true);  // Window > New Window
+    ASSERT_EQ(DocumentWindows(MainWindow()), 2u);
+    EXPECT_EQ(CloseAnswering(0), 0u);
+    EXPECT_EQ(DocumentWindows(MainWindow()), 1u);
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(CloseAnswering(IDNO), 1u);
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+}
+
+}  // namespace
