@@ -16,7 +16,9 @@
 #include "framework/windows/tkwappview.h"
 #include "platform/display/display.h"
 #include "platform/win32/w32commdlg.h"
+#include "platform/win32/w32dialog.h"
 #include "platform/win32/w32input.h"
+#include "platform/win32/w32menu.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32path.h"
@@ -206,6 +208,34 @@ public:
             Turn();
         }
         Stroke(VK_RETURN);
+    }
+    // An item of a menu of the main frame's bar picked as a person does: Alt with the menu's
+    // key, then the item's key in the menu that opens.
+    void PickFromMenu(char menu, char item)
+    {
+        W32QueueModalAction([item](HWND) {
+            W32InputKey(item, true);
+            W32InputKey(item, false);
+        });
+        Stroke(menu, true);
+    }
+    // The texts of the items of the bar's popup at the position, as the native menu shows them
+    // (what it showed when it last opened), without their shortcuts.
+    std::vector<std::string> MenuTexts(int position)
+    {
+        std::vector<std::string> texts;
+        HMENU popup = GetSubMenu(GetMenu(MainWindow()), position);
+        for (INT i = 0; popup && i < GetMenuItemCount(popup); ++i) {
+            char text[300] = {};
+            GetMenuStringA(popup, UINT(i), text, sizeof text, MF_BYPOSITION);
+            if (*text) texts.push_back(std::string(text).substr(0, std::string(text).find('\t')));
+        }
+        return texts;
+    }
+    bool MenuShows(int position, const std::string& text)
+    {
+        const std::vector<std::string> texts = MenuTexts(position);
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
     // A left click at a point of a window's client area.
     void Click(HWND window, int x, int y)

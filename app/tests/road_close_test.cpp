@@ -5,8 +5,6 @@
 #include "road_fixture.h"
 
 #include "platform/win32/w32class.h"
-#include "platform/win32/w32dialog.h"
-#include "platform/win32/w32menu.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32window.h"
 #include "shell/vrdopendoc.h"
@@ -24,11 +22,7 @@ protected:
     {
         W32TakeMessageBoxCalls();
         if (answer) W32QueueMessageBoxAnswer(answer, "Save the changes to");
-        W32QueueModalAction([](HWND) {
-            W32InputKey('C', true);
-            W32InputKey('C', false);
-        });
-        Stroke('F', true);
+        PickFromMenu('F', 'C');
         return W32TakeMessageBoxCalls().size();
     }
 };
@@ -77,11 +71,7 @@ TEST_F(RoadClose, WithTwoWindowsOnlyTheActiveOneClosesAndTheLastAsks)
 {
     ASSERT_TRUE(Start());
     Enter("5");
-    W32QueueModalAction([](HWND) {
-        W32InputKey('N', true);
-        W32InputKey('N', false);
-    });
-    Stroke('W', true);  // Window > New Window
+    PickFromMenu('W', 'N');  // Window > New Window
     ASSERT_EQ(DocumentWindows(MainWindow()), 2u);
     EXPECT_EQ(CloseAnswering(0), 0u);
     EXPECT_EQ(DocumentWindows(MainWindow()), 1u);

@@ -6,8 +6,6 @@
 #include "book/bkpageview.h"
 #include "framework/kernel/tkframe.h"
 #include "platform/win32/w32commdlg.h"
-#include "platform/win32/w32dialog.h"
-#include "platform/win32/w32menu.h"
 #include "platform/win32/w32path.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shinsertdelete.h"
@@ -16,10 +14,7 @@
 #include "shell/vrddocclose.h"
 #include "shell/vrdprotection.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -64,28 +59,6 @@ TEST_F(RoadTest, SealedWorkbookRefusesChangesUntilUnsealed)
     W32TakeMessageBoxCalls();
 }
 
-// The item of the File menu chosen by its mnemonic.
-void ChooseInFileMenu(char key)
-{
-    W32QueueModalAction([key](HWND) {
-        W32InputKey(key, true);
-        W32InputKey(key, false);
-    });
-}
-
-// The File menu's items, without their shortcuts.
-std::vector<std::string> FileItems(HWND frame)
-{
-    std::vector<std::string> texts;
-    HMENU file = GetSubMenu(GetMenu(frame), 0);
-    for (INT i = 0; file && i < GetMenuItemCount(file); ++i) {
-        char text[64] = {};
-        GetMenuStringA(file, UINT(i), text, sizeof text, MF_BYPOSITION);
-        if (*text) texts.push_back(std::string(text).substr(0, std::string(text).find('\t')));
-    }
-    return texts;
-}
-
 TEST_F(RoadTest, TheFileMenuReservesTheWorkbooksFileAndLetsItGo)
 {
     ASSERT_TRUE(Start());
@@ -103,24 +76,19 @@ TEST_F(RoadTest, TheFileMenuReservesTheWorkbooksFileAndLetsItGo)
     EXPECT_EQ(doc->reservation, nullptr);
 
     // The menu offers what the document can do: first to reserve its file, then to let it go.
-    ChooseInFileMenu('R');
-    Stroke('F', true);
+    PickFromMenu('F', 'R');
     EXPECT_NE(doc->reservation, nullptr);
     // The native menu shows what it showed when it opened, before the command ran.
-    const std::vector<std::string> before = FileItems(MainWindow());
-    EXPECT_NE(std::find(before.begin(), before.end(), "&Reserve File"), before.end());
-    EXPECT_EQ(std::find(before.begin(), before.end(), "Re&lease Reservation"), before.end());
-    ChooseInFileMenu('L');
-    Stroke('F', true);
+    EXPECT_TRUE(MenuShows(0, "&Reserve File"));
+    EXPECT_FALSE(MenuShows(0, "Re&lease Reservation"));
+    PickFromMenu('F', 'L');
     EXPECT_EQ(doc->reservation, nullptr);
     EXPECT_TRUE(doc->shared);
-    const std::vector<std::string> held = FileItems(MainWindow());
-    EXPECT_EQ(std::find(held.begin(), held.end(), "&Reserve File"), held.end());
-    EXPECT_NE(std::find(held.begin(), held.end(), "Re&lease Reservation"), held.end());
+    EXPECT_FALSE(MenuShows(0, "&Reserve File"));
+    EXPECT_TRUE(MenuShows(0, "Re&lease Reservation"));
     // Without the reservation the file is not saved; got again, it is.
     EXPECT_EQ(VRDDocSave(doc, 1), 0u);
-    ChooseInFileMenu('R');
-    Stroke('F', true);
+    PickFromMenu('F', 'R');
     EXPECT_NE(doc->reservation, nullptr);
     EXPECT_EQ(VRDDocSave(doc, 1), 1u);
     W32TakeMessageBoxCalls();
