@@ -308,6 +308,7 @@ VRDcAppl::~VRDcAppl()
     TKPtrHolderDtor(&pinned, 0);
     delete openDocTask;
     delete autoSaveTask;
+    delete getKeyTask;
     VRDDestroyAppTasks(this);
     VRDFreeOptions(&options);
     TKToolRegistry& tools = registry.tools;

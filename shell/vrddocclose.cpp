@@ -80,14 +80,16 @@ TKcObject* FirstShown(VRDcCNVardle* doc)
     return view && view->Viewed() ? static_cast<TKcObject*>(view->Viewed()) : static_cast<TKcObject*>(doc);
 }
 
-// Whether the walk closes the document: every one without a file; else the document, the one
-// its first view shows, or one whose first view is held by the application view data given
-// (the window a quit was asked of).
+// Whether the walk closes the document: every one without a file; else the document or the one
+// its first view shows; for an application view data (the window a quit was asked of) the
+// documents shown there and those shown in no window, which the application ends with.
 bool ShowsFile(VRDcCNVardle* doc, TKcObject* file)
 {
     if (!file || FirstShown(doc) == file || static_cast<TKcObject*>(doc) == file) return true;
+    if (!file->CastTo(kTKcAppViewDataId)) return false;
     VRDcCNVDS* view = ViewOfLink(doc->views.First());
-    return view && static_cast<TKcObject*>(view->holder.object) == file;
+    TKcObject* holder = view ? static_cast<TKcObject*>(view->holder.object) : nullptr;
+    return !holder || holder == file;
 }
 
 VRDcCNVardle* FirstDocument(VRDcAppl* app)

@@ -466,6 +466,12 @@ TEST_F(AppMembersTest, QuitAskedOfTheMainWindowClosesTheDocumentsShownThere)
 {
     Open("Z:\\ONE.VYN");
     Open("Z:\\TWO.VYN");
+    // A document shown in no window goes too: the application ends with it.
+    auto* hidden = static_cast<VRDcCNVardle*>(
+        TKCreateObject(app, kVRDcCNVardleId, nullptr, nullptr, kTKAllocUnmanaged, true));
+    documents.push_back(hidden);
+    VRDContainerSetFileName(hidden, VRDNewFileName("Z:\\HIDDEN.VYN"), false);
+    VRDAddToFileIndex(app, hidden, nullptr, false);
     // The close of the main window's view data runs Quit for it.
     TKValue no;
     TKValueInitRecord(&no);
@@ -473,7 +479,7 @@ TEST_F(AppMembersTest, QuitAskedOfTheMainWindowClosesTheDocumentsShownThere)
     EXPECT_EQ(Raised([&] { TKExecuteCommand(app->mainView, nullptr, 0x0100A900, &no, 1, 0, 0); }), 0u);
     RunTasks();
     RunTasks();
-    EXPECT_EQ(VRDFileIndexCount(VRDAppGetFileIndex(app), kVRDFileIterAll), 0u) << "both were shown there";
+    EXPECT_EQ(VRDFileIndexCount(VRDAppGetFileIndex(app), kVRDFileIterAll), 0u);
     documents.clear();  // their close tasks deleted them
     EXPECT_NE(app->runState & kVRDRunQuitting, 0);
     MSG m;
@@ -611,6 +617,8 @@ TEST_F(AppMembersTest, GetKeyWaitsForAKeyPressAndGivesItsText)
     W32InputKey(VK_F6, false);
     TakeKeys(app, [&] { return !app->getKeyTask; });
     EXPECT_STREQ(app->keyText, "{F6}");
+    VRDAppGetKey(app, nullptr);
+    EXPECT_NE(app->getKeyTask, nullptr) << "a key still awaited when the application ends goes with it";
 }
 
 }  // namespace
