@@ -256,7 +256,6 @@ VRDcCNPackMgr::VRDcCNPackMgr(TKcNRoot* owningScope, uint16_t mode) : TKcNRoot(ow
 
 void* VRDcCNPackMgr::CastTo(TKClassId id)
 {
-    if (id == kVRDTraitPersistent) return static_cast<TKcObject*>(this);
     if (id == kVRDTraitBaseObject) return &objectIface;
     return TKcNRoot::CastTo(id);
 }

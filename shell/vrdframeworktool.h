@@ -377,7 +377,8 @@ public:
 
 // The package managers of a container: named roots, the first object of the container's
 // stream, whose Load decides how the stream is unpacked. The base answers the casts of every
-// pack manager: its object-interface part for BaseObject and itself for %Persistent.
+// pack manager: its object-interface part for BaseObject and the named part, which dispatch by
+// id can call, for %Persistent.
 inline constexpr TKClassId kVRDTraitBaseObject = 0x01009200;
 inline constexpr TKClassId kVRDTraitPersistent = 0x0100B000;
 class VRDcCNPackMgr : public TKcNRoot {

@@ -334,6 +334,9 @@ TEST_F(ContainerStreamTest, ThePackManagersAreMadeByTheToolWithTheirClassesAndTr
                                                                 kTKTraitObjectIface, kTKIfaceObject,
                                                                 kVRDTraitBaseObject, kVRDTraitPersistent})
             EXPECT_NE(made->CastTo(trait), nullptr) << std::hex << id << " " << trait;
+        // %Persistent is the named part, a member interface that dispatch by id can call.
+        EXPECT_EQ(made->CastTo(kVRDTraitPersistent),
+                  static_cast<TKcMemberIface*>(&static_cast<VRDcCNPackMgr*>(made.get())->namedIface));
         EXPECT_EQ(made->CastTo(0x01120A00), nullptr);  // the abstract base has no class of its own
     }
 }
