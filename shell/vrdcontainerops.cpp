@@ -12,7 +12,6 @@
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32msgbox.h"
-#include "shell/vrdappl.h"
 #include "shell/vrdcontainerfile.h"
 #include "shell/vrdcontainerstream.h"
 #include "shell/vrddocload.h"
@@ -144,13 +143,6 @@ struct ChangeMarkingOff {
     bool previous = TKSetChangeMarking(false);
     ~ChangeMarkingOff() { TKSetChangeMarking(previous); }
 };
-
-// The file the container was saved to goes to the front of the application's recent files.
-void NoteRecent(VRDcCNVardle* doc)
-{
-    VRDRecentFiles* recent = doc->fileName ? VRDObjectRecentFiles(VRDGetApp()) : nullptr;
-    if (recent) VRDRecentFilesAdd(recent, doc->fileName);
-}
 
 }  // namespace
 
@@ -310,7 +302,6 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
         doc->state |= kVRDStateSaved;
         doc->NoteModified(1, 0);
         VRDContainerNoteFileWritten(doc);
-        NoteRecent(doc);
         saved = 1;
     });
     delete own;
@@ -319,6 +310,7 @@ uint32_t VRDContainerSaveFile(VRDcCNVardle* doc, VRDFileRequest* request, bool c
         request->result |= kVRDRequestFailed;
         TKThrow(failed.code);
     }
+    if (saved && !copy) VRDNoteRecentFile(doc->fileName);
     return saved;
 }
 
@@ -347,7 +339,7 @@ uint32_t VRDContainerSaveToOwnFile(VRDcCNVardle* doc, VRDFileRequest* request)
     doc->state |= kVRDStateSaved;
     doc->NoteModified(1, 0);
     VRDContainerNoteFileWritten(doc);
-    NoteRecent(doc);
+    VRDNoteRecentFile(doc->fileName);
     return 1;
 }
 

@@ -492,7 +492,7 @@ uint32_t VRDFileCommand(VRDcAppl* app, const TKValue* args, uint32_t count, TKVa
 void VRDFileOpenFile(VRDcAppl* app, VRDFileName* name, TKValue* args, uint32_t count)
 {
     VRDOpenDocument(app, name, args, count, 0);
-    if (VRDRecentFiles* recent = VRDObjectRecentFiles(app)) VRDRecentFilesAdd(recent, name);
+    VRDNoteRecentFile(name);
 }
 
 void VRDSaveChosenFile(VRDcAppl*, VRDFileDialog* dialog, uint32_t kind, TKcObject* target)

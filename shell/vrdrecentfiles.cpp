@@ -2,6 +2,7 @@
 // files kept newest first within the shown count, the entry lists newest last.
 #include "shell/vrdrecentfiles.h"
 
+#include "shell/vrdappl.h"
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdfilename.h"
 
@@ -95,6 +96,14 @@ void VRDRecentFilesAdd(VRDRecentFiles* list, VRDFileName* name)
     if (remove >= 0) TKCollectionDeleteRange(list->names, remove, 1, 0);
     TKCollectionInsertNamed(list->names, path, 0, kTKItemOwnsName, -1, 0);
     VRDRefreshRecentMenu(list);
+}
+
+void VRDNoteRecentFile(VRDFileName* name)
+{
+    VRDRecentFiles* list = name ? VRDObjectRecentFiles(VRDGetApp()) : nullptr;
+    if (!list) return;
+    TKQuietSection quiet;
+    TKCatch([&] { VRDRecentFilesAdd(list, name); });
 }
 
 void VRDRecentNote(VRDcRegStringList* list, const char* text)

@@ -51,6 +51,10 @@ uint32_t VRDRecentClamp(uint32_t capacity);
 // VRDRecentFilesAdd: the file goes to the front; an equal entry, else the last one when the
 // list is full, goes first; then the File menu's entries are rebuilt.
 void VRDRecentFilesAdd(VRDRecentFiles* list, VRDFileName* name);
+// VRDNoteRecentFile: after a save or an open that went through, the file goes to the front of
+// the application's recent files; a list that cannot take it (out of memory) stays as it was,
+// and the file operation stands.
+void VRDNoteRecentFile(VRDFileName* name);
 // The File menu's recent-file items: item i is command kVRDItemFirstRecent + i, its text the
 // numbered prefix (string kVRDTextFirstRecentPrefix + i) and the file name.
 inline constexpr uint32_t kVRDItemFirstRecent = 32861;

@@ -15,12 +15,14 @@
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
 #include "shell/vrdprotection.h"
+#include "shell/vrdrecentfiles.h"
 
 #include "cellengine/cecellvalue.h"
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/windows/tkwcollection.h"
 #include "platform/services/svcmemory.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32dialog.h"
@@ -33,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -180,6 +183,38 @@ TEST_F(FileCommandTest, SaveAsCloseAndOpenAgainThroughTheFileCommand)
     EXPECT_EQ(Documents().size(), 1u);
     Close(opened);
     EXPECT_EQ(TKNameIndexCount(VRDAppGetFileIndex(app)), 0u);
+}
+
+// The recent files, newest first.
+std::vector<std::string> Recent(VRDcAppl* app)
+{
+    std::vector<std::string> names;
+    VRDRecentFiles* list = VRDObjectRecentFiles(app);
+    for (int32_t i = 0; list && i < int32_t(list->names->Count()); ++i)
+        names.push_back(TKCollectionGetName(list->names, i));
+    return names;
+}
+
+TEST_F(FileCommandTest, AFileSavedAsSavedOrOpenedGoesToTheFrontOfTheRecentFiles)
+{
+    using Names = std::vector<std::string>;
+    VRDcCNVardle* first = NewBook(1, 2);
+    SaveAs(first, "D:\\first.vyn");
+    VRDcCNVardle* second = NewBook(3, 4);
+    SaveAs(second, "D:\\second.vyn");
+    EXPECT_EQ(Recent(app), (Names{"D:\\second.vyn", "D:\\first.vyn"}));
+    EXPECT_EQ(VRDDocSave(first, 1), 1u);  // to its own file
+    EXPECT_EQ(Recent(app), (Names{"D:\\first.vyn", "D:\\second.vyn"}));
+    Close(second);
+    W32QueueDialogAnswer(Answer(W32DialogKind::Open, {"D:\\second.vyn"}));
+    ASSERT_EQ(Command(0), 0u);
+    EXPECT_EQ(Recent(app), (Names{"D:\\second.vyn", "D:\\first.vyn"}));
+    // A copy saved under another name leaves the list as it is.
+    W32QueueDialogAnswer(Answer(W32DialogKind::Save, {"D:\\copy.vyn"}));
+    ASSERT_EQ(Command(7, first), 0u);
+    EXPECT_TRUE(std::filesystem::exists(root + "/copy.vyn"));
+    EXPECT_EQ(Recent(app), (Names{"D:\\second.vyn", "D:\\first.vyn"}));
+    for (VRDcCNVardle* doc : Documents()) Close(doc);
 }
 
 TEST_F(FileCommandTest, AFailedSaveLeavesThePreviousFileWhole)
