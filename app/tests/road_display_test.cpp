@@ -52,6 +52,11 @@ TEST_F(RoadTest, ZoomingInAndOutFromTheSheetMenuGrowsAndShrinksTheCells)
     auto size = CellSize(book);
     EXPECT_TRUE(near(size.first, 2 * actual.first)) << size.first << " for " << actual.first;
     EXPECT_TRUE(near(size.second, 2 * actual.second)) << size.second << " for " << actual.second;
+    // What shows is the zoomed sheet, as a fresh paint of the window shows it.
+    const std::vector<uint32_t> zoomed = BookPixels();
+    RedrawWindow(MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    Turn();
+    EXPECT_TRUE(zoomed == BookPixels());
 
     // Sheet > Zoom Out (Alt+S, U): back to the actual size.
     ChooseInMenu('U');

@@ -63,6 +63,14 @@ void ForEachCellPane(SHWorksheetViewBase* view, F&& f)
 
 void InvalidateAll(SHcPane* pane) { pane->InvalidateRect(&pane->client, pane->invalidation); }
 
+// Every pane and the view around them painted again.
+void InvalidateView(SHWorksheetViewBase* view)
+{
+    for (uint32_t i = 0; i < view->paneCount; ++i) InvalidateAll(view->panes[i]);
+    WGLRECT all{0, 0, view->width, view->height};
+    view->InvalidateRect(&all, 0);
+}
+
 SHcPane* ActivePane(SHWorksheetViewBase* view) { return view->focus ? view->focus : view->primary; }
 
 bool TitlesExist(SHWorksheetViewBase* view)
@@ -189,9 +197,7 @@ void HiddenChanged(SHWorksheetViewBase* view)
             pane->SetOrigin(column, row, 1, 0, 0);
         }
     }
-    for (uint32_t i = 0; i < view->paneCount; ++i) InvalidateAll(view->panes[i]);
-    WGLRECT all{0, 0, view->width, view->height};
-    view->InvalidateRect(&all, 0);
+    InvalidateView(view);
     if (TitlesExist(view)) SHViewLayoutTitles(view);
 }
 
@@ -242,6 +248,8 @@ void Zoom(SHWorksheetViewBase* view, const double* scales)
     if (!data || PageView(view)) return;
     view->SetScale(0, scales[1], scales[0]);
     SHViewRestoreSavedTitles(view);
+    // The cells change size: nothing on screen stands where it was.
+    InvalidateView(view);
 }
 
 }  // namespace
