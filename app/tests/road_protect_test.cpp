@@ -14,8 +14,6 @@
 #include "shell/vrddocclose.h"
 #include "shell/vrdprotection.h"
 
-#include <filesystem>
-
 namespace {
 
 // A row inserted above A1 of the worksheet the workbook's first pane shows: 0 or the code
@@ -64,13 +62,7 @@ TEST_F(RoadTest, TheFileMenuReservesTheWorkbooksFileAndLetsItGo)
     ASSERT_TRUE(Start());
     Click(MainWindow(), 300, 300);
     Enter("7");
-    W32SetDrive('D', root);
-    W32DialogAnswer answer;
-    answer.kind = W32DialogKind::Save;
-    answer.files = {"D:\\reserved.vyn"};
-    W32QueueDialogAnswer(answer);
-    Stroke('S', false, true);
-    ASSERT_TRUE(std::filesystem::exists(root + "/reserved.vyn"));
+    ASSERT_TRUE(SaveAs("reserved.vyn"));
     ASSERT_EQ(Documents().size(), 1u);
     VRDcCNVardle* doc = Documents()[0];
     EXPECT_EQ(doc->reservation, nullptr);

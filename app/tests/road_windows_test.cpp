@@ -9,7 +9,6 @@
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32path.h"
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -95,13 +94,7 @@ TEST_F(RoadTest, CaptionsNameTheDocumentAndWithTwoWindowsTheirViews)
     EXPECT_EQ(Text(first), "FILE");
     Click(MainWindow(), 300, 300);
     Enter("5");
-    W32SetDrive('D', root);
-    W32DialogAnswer answer;
-    answer.kind = W32DialogKind::Save;
-    answer.files = {"D:\\budget.vyn"};
-    W32QueueDialogAnswer(answer);
-    Stroke('S', false, true);
-    ASSERT_TRUE(std::filesystem::exists(root + "/budget.vyn"));
+    ASSERT_TRUE(SaveAs("budget.vyn"));
     // Away from the working folder, under the default extension: the folder and the title.
     EXPECT_EQ(Text(first), "D:\\budget");
     ChooseInMenu('N');
