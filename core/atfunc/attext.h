@@ -25,7 +25,7 @@ void AtCharFromCode(int32_t count);  // code: the character with that code
 void AtCodeOfFirstChar(int32_t count);  // text: the code of its first character
 // Extended functions.
 void AtTextPad(int32_t count);  // 287: text, width [, alignment 0 left, 1 centre, 2 right]
-void AtByteFind(int32_t count);  // 304: search, text, start byte: byte offset of the match
+void AtByteFind(int32_t count);  // 304: search, text, start byte: byte offset of the match, case ignored
 void AtByteLeft(int32_t count);  // 305: text, n: the first n bytes
 void AtByteLength(int32_t count);  // 306: text: its bytes
 void AtByteMid(int32_t count);  // 307: text, start byte, count of bytes

@@ -1,5 +1,6 @@
-// Texts measured, cut, searched and replaced in bytes. A part is cut by whole characters: where
-// it would start or end inside a multi-byte character, spaces stand for that character's bytes.
+// Texts measured, cut, searched (without regard to case) and replaced in bytes. A part is cut by
+// whole characters: where it would start or end inside a multi-byte character, spaces stand for
+// that character's bytes.
 #include "core/atfunc/attext.h"
 
 #include "core/atfunc/attext_internal.h"
@@ -152,8 +153,9 @@ void AtByteFind(int32_t count)
         p += length;
         offset += length;
     }
-    // A start at or past the end finds nothing, not even the empty text.
-    if (!*p || TKStrFindExact(&p, -1, a.text[0], -1, kStackCp) != kTKTextDone) {
+    // A start at or past the end finds nothing, not even the empty text. Letters match in
+    // either case; accents still count.
+    if (!*p || TKStrFind(&p, -1, a.text[0], -1, kTKFoldKeepAccents, kStackCp) != kTKTextDone) {
         ATReplaceArgsByErr(count);
         return;
     }

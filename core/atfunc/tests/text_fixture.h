@@ -2,7 +2,9 @@
 // a runner of case files whose formulas and texts may name characters that a case file cannot
 // hold as they stand: {K} and {K2} two kanji (three bytes each in code page 1), {C1} control code
 // 1, {TAB}, {FS} the full-width space, {X300} 300 x, {D300} and {D600} the ten digits 30 and 60
-// times, {K200} 200 times {K}. Texts in code page 1 can be read back as UTF-8.
+// times, {K200} 200 times {K}; accented letters of the code page's own group ({A`} and {a`} A with
+// grave, {E'} and {e'} E with acute, {y:} y with diaeresis, {ss} sharp s) and Greek letters of
+// group 2 ({Alpha} and {alpha}). Texts in code page 1 can be read back as UTF-8.
 #pragma once
 
 #include "cellengine/ceconvert.h"
@@ -47,6 +49,14 @@ protected:
             {"{D300}", Repeat("0123456789", 30)},
             {"{D600}", Repeat("0123456789", 60)},
             {"{K200}", Repeat("\x10\x88\x9F", 200)},
+            {"{A`}", "\xB7"},
+            {"{a`}", "\x85"},
+            {"{E'}", "\x90"},
+            {"{e'}", "\x82"},
+            {"{y:}", "\x98"},
+            {"{ss}", "\xE1"},
+            {"{Alpha}", "\x02\xC1"},
+            {"{alpha}", "\x02\xE1"},
         };
         for (const auto& [name, value] : names)
             for (size_t at; (at = text.find(name)) != std::string::npos;)
