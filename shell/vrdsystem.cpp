@@ -79,7 +79,48 @@ const char* ArgText(const TKMemberCall& call, uint32_t i)
     return TKValueText(&call.args[i]);
 }
 
-void AnswerProperty(uint32_t id, TKValue* value)
+enum class Verdict { Open, Declined, Refused };
+
+// Addresses a browser may be given: web and mail addresses as they are; files (and addresses
+// without a scheme, which name files) only after the user agrees; nothing else.
+Verdict MayOpen(const std::string& address)
+{
+    auto starts = [&](const char* scheme) {
+        return strncasecmp(address.c_str(), scheme, std::strlen(scheme)) == 0;
+    };
+    if (starts("http://") || starts("https://") || starts("mailto:")) return Verdict::Open;
+    const size_t colon = address.find(':');
+    const bool schemeless = colon == std::string::npos || colon < 2;
+    if (!starts("file:") && !schemeless) return Verdict::Refused;
+    return Confirmed(kVRDAskOpenFile, address.c_str()) ? Verdict::Open : Verdict::Declined;
+}
+
+// The registered browser program of "http\shell\open\command", cut after ".exe"; empty when
+// none is registered.
+std::string RegisteredBrowser()
+{
+    char command[kVRDBrowserAddressBytes] = {};
+    uint32_t size = sizeof command - 1;
+    TKRegData data{};
+    data.data = command;
+    data.kind = 1;
+    bool present = false;
+    {
+        TKQuietSection quiet;
+        TKCatch([&] { present = TKRegReadIfPresent(kBrowserCommandRecord, &data, &size) != 0; });
+    }
+    command[sizeof command - 1] = 0;
+    if (!present) return "";
+    const char* exe = strcasestr(command, ".exe");
+    if (!exe) return "";
+    std::string program(command, size_t(exe + 4 - command));
+    if (!program.empty() && program[0] == '"') program.erase(0, 1);
+    return program;
+}
+
+}  // namespace
+
+void VRDSystemProperty(uint32_t id, TKValue* value)
 {
     switch (id) {
     case kVRDSysSystemTime:
@@ -127,47 +168,6 @@ void AnswerProperty(uint32_t id, TKValue* value)
         return;  // PrintLog and the recent lists leave the value as it is
     }
 }
-
-enum class Verdict { Open, Declined, Refused };
-
-// Addresses a browser may be given: web and mail addresses as they are; files (and addresses
-// without a scheme, which name files) only after the user agrees; nothing else.
-Verdict MayOpen(const std::string& address)
-{
-    auto starts = [&](const char* scheme) {
-        return strncasecmp(address.c_str(), scheme, std::strlen(scheme)) == 0;
-    };
-    if (starts("http://") || starts("https://") || starts("mailto:")) return Verdict::Open;
-    const size_t colon = address.find(':');
-    const bool schemeless = colon == std::string::npos || colon < 2;
-    if (!starts("file:") && !schemeless) return Verdict::Refused;
-    return Confirmed(kVRDAskOpenFile, address.c_str()) ? Verdict::Open : Verdict::Declined;
-}
-
-// The registered browser program of "http\shell\open\command", cut after ".exe"; empty when
-// none is registered.
-std::string RegisteredBrowser()
-{
-    char command[kVRDBrowserAddressBytes] = {};
-    uint32_t size = sizeof command - 1;
-    TKRegData data{};
-    data.data = command;
-    data.kind = 1;
-    bool present = false;
-    {
-        TKQuietSection quiet;
-        TKCatch([&] { present = TKRegReadIfPresent(kBrowserCommandRecord, &data, &size) != 0; });
-    }
-    command[sizeof command - 1] = 0;
-    if (!present) return "";
-    const char* exe = strcasestr(command, ".exe");
-    if (!exe) return "";
-    std::string program(command, size_t(exe + 4 - command));
-    if (!program.empty() && program[0] == '"') program.erase(0, 1);
-    return program;
-}
-
-}  // namespace
 
 std::string VRDQuotedArgument(const std::string& text)
 {
@@ -250,7 +250,7 @@ void VRDSystemIface::LaunchDefaultBrowser(const char* address)
 
 void VRDSystemIface::Invoke(TKMemberCall& call)
 {
-    if (call.reason != kTKCallCommand) return AnswerProperty(call.id, call.value);
+    if (call.reason != kTKCallCommand) return VRDSystemProperty(call.id, call.value);
     switch (call.id) {
     case kVRDSysCmdBeep:
         return Beep();

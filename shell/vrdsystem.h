@@ -92,6 +92,10 @@ public:
     HWND window = 0;  // the active child window when it was made
 };
 
+// The current value of a property of %System into value; the ids it does not answer (PrintLog,
+// the recent lists) leave the value as it is.
+void VRDSystemProperty(uint32_t id, TKValue* value);
+
 // The text of OSType for a system name and a kernel release text ("6.1.0-13-amd64"):
 // "%s%d.%02d" of the name, the major and the minor number; "UNKNOWN" when the release has no
 // number.

@@ -1,7 +1,8 @@
 // The worksheet ranges' start-up: typed entry into a cell of any document through a
 // one-cell range, its rows fitted afterwards; the row fitting the worksheet model asks for;
 // the rectangle of a range that the drawing frames; the frame records of worksheets; the cells
-// the cell scanner reads and fills.
+// the cell scanner reads and fills; the ranges, document properties and named values that the
+// information @functions ask for.
 #include "sheet/range/shrangestartup.h"
 
 #include "draw/drmodel.h"
@@ -15,6 +16,7 @@
 #include "sheet/range/shdesignerframe.h"
 #include "sheet/range/shdesignerframesave.h"
 #include "sheet/range/shfit.h"
+#include "sheet/range/shinfoservices.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangefind.h"
 #include "sheet/range/shrangeprops.h"
@@ -56,6 +58,7 @@ void SHRangeStartup()
     SHScanServicesStartup();
     SHSetSheetFindHook(SHSheetFindPart);
     SHSetRangeValueHook(SHCellRangeValue);
+    ATSetInfoServices(SHInfoServices());
 }
 
 void SHRangeShutdown()
@@ -69,4 +72,5 @@ void SHRangeShutdown()
     SHScanServicesShutdown();
     SHSetSheetFindHook(nullptr);
     SHSetRangeValueHook(nullptr);
+    ATSetInfoServices(nullptr);
 }
