@@ -2,9 +2,9 @@
 // range objects (class 0x011A0600, made over cells with a reference holder, the workbook
 // document and the worksheet), the OLE tool's link interface of a range's owner, the workbook
 // documents' properties and the application's named values (interface 0x01001200). The
-// application registers the table at start-up; without it no range object can be made, no
-// document answers a property and no name is known, and the functions answer as the Parts
-// say they do then.
+// worksheet ranges' start-up registers the table; without it no range object can be made, no
+// document answers a property and no name is known, and the functions answer ERR (an OLE link
+// NA).
 #pragma once
 
 #include "core/cellmgr/cmref.h"
