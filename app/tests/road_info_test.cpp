@@ -4,6 +4,9 @@
 // the number of open documents.
 #include "road_fixture.h"
 
+#include "cellengine/cefolder.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeprops.h"
 #include "shell/vrdsystem.h"
 
 #include <cmath>
@@ -61,7 +64,6 @@ TEST_F(RoadInfo, CellKeywordsAnswerFromTheCellsWorksheet)
         {"@CELL(\"prefix\";A2)", "\"^\""},
         {"@CELL(\"prefix\";A20)", "\"\""},
         {"@CELL(\"width\";A1)", "9"},
-        {"@CELL(\"height\";A1)", "17"},
         {"@CELL(\"protect\";A1)", "1"},
         {"@CELL(\"bold\";A1)", "0"},
         {"@CELL(\"font\";A1)", "\"Arial\""},
@@ -78,6 +80,17 @@ TEST_F(RoadInfo, CellKeywordsAnswerFromTheCellsWorksheet)
     ASSERT_NE(book, nullptr);
     for (uint16_t row = 0; row < std::size(cases); ++row)
         EXPECT_EQ(Shown(book, 0, row), cases[row].shown) << cases[row].entry;
+
+    // The height of the first row, fitted to its label's font, as its worksheet holds it.
+    TypeColumn(20, {"@CELL(\"height\";A1)"});
+    const uint16_t first[6] = {0, 0, 0, 0, 0, 0};
+    SHcRange* range = SHRangeOver(book->folder->record, first, 0);
+    TKValue height;
+    TKValueInitRecord(&height);
+    SHGetRangeDimProperty(range, &height, kSHPropRangeRowHeight);
+    delete range;
+    EXPECT_GT(TKValueLong(&height), 0);
+    EXPECT_EQ(CellNumber(book, 0, 20), TKValueLong(&height));
 }
 
 TEST_F(RoadInfo, FileDateIsTheSavedWorkbooksAndInfoTheMachines)
