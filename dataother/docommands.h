@@ -4,7 +4,7 @@
 // handler takes the data set and the command's argument records.
 #pragma once
 
-#include "core/dbase/dataother/dataother.h"
+#include "dataother/dataother.h"
 
 #include "cellengine/cerange.h"
 #include "core/cellmgr/cmref.h"

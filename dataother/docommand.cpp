@@ -1,6 +1,6 @@
 // The steps the data-analysis commands share: arguments rebound to the owner document, the
 // references behind them, the presets written, failures reported.
-#include "core/dbase/dataother/docommands.h"
+#include "dataother/docommands.h"
 
 #include "framework/kernel/tkreport.h"
 

@@ -3,7 +3,7 @@
 // module, and helpers to run its commands by id on argument records of range objects and values.
 #pragma once
 
-#include "core/dbase/dataother/dataother.h"
+#include "dataother/dataother.h"
 
 #include "cellengine/tests/folder_fixture.h"
 #include "framework/kernel/tkframe.h"

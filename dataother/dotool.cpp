@@ -1,7 +1,7 @@
 // The DATAOTHER tool object, its class factory, and the data set with its command trait.
-#include "core/dbase/dataother/dataother.h"
+#include "dataother/dataother.h"
 
-#include "core/dbase/dataother/docommands.h"
+#include "dataother/docommands.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknew.h"

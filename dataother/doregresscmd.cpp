@@ -1,5 +1,5 @@
 // The regression command and the reset of its presets.
-#include "core/dbase/dataother/docommands.h"
+#include "dataother/docommands.h"
 
 #include "cellengine/cereport.h"
 #include "core/dbase/doanalysis.h"

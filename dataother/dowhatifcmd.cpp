@@ -1,6 +1,6 @@
 // The what-if table commands of one, two and three inputs, the reset of their presets and the
 // repeat of the last table from them.
-#include "core/dbase/dataother/docommands.h"
+#include "dataother/docommands.h"
 
 #include "cellengine/cereport.h"
 #include "core/dbase/doanalysis.h"

@@ -1,6 +1,6 @@
 // The member table of the DATAOTHER tool: the command trait's eleven commands with their
 // arguments, each run by its position.
-#include "core/dbase/dataother/dataother.h"
+#include "dataother/dataother.h"
 
 #include "framework/kernel/tkmember.h"
 

@@ -1,6 +1,6 @@
 // The matrix commands: the inverse of a square range and the product of two ranges, each into a
 // target range.
-#include "core/dbase/dataother/docommands.h"
+#include "dataother/docommands.h"
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/dbase/domatrix.h"

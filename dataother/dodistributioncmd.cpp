@@ -1,5 +1,5 @@
 // The frequency distribution command.
-#include "core/dbase/dataother/docommands.h"
+#include "dataother/docommands.h"
 
 #include "core/dbase/doanalysis.h"
 

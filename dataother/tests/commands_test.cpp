@@ -2,9 +2,9 @@
 // from their presets and reset, a regression with the tool's labels, a backsolve undone, the
 // backsolver's answers when it finds no solution, the matrices and the distribution, and the
 // presets each command leaves.
-#include "core/dbase/dataother/tests/dataother_fixture.h"
+#include "dataother/tests/dataother_fixture.h"
 
-#include "core/dbase/dataother/docommands.h"
+#include "dataother/docommands.h"
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/dbase/doanalysis.h"

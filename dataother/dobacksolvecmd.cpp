@@ -1,6 +1,6 @@
 // The backsolver's command: the search run with the frames out of their busy mode, under an undo
 // savepoint of its own, the user asked when no solution is found, and the arguments kept.
-#include "core/dbase/dataother/docommands.h"
+#include "dataother/docommands.h"
 
 #include "cellengine/cecellvalue.h"
 #include "core/cellmgr/cellmgr.h"
