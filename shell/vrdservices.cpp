@@ -1,7 +1,7 @@
 // The core layer's start-up and the tables of services that the application lends the
 // kernel: tool loading, error reporting, value conversions and dispatch; and what the window
 // layer's desk preference loading and its ZintMaster list dialog ask of it.
-#include "shell/speller/speller.h"
+#include "platform/speller/speller.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdlanguage.h"

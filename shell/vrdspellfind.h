@@ -9,8 +9,8 @@
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkspelltarget.h"
 #include "framework/kernel/tktool.h"
+#include "platform/speller/speller.h"
 #include "platform/win32/w32types.h"
-#include "shell/speller/speller.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // dictionary, the word before for repeats, the skip-all and replace-all lists); a dictionary
 // area holds one auxiliary dictionary, whose words the session's Hunspell accepts while it
 // is open.
-#include "shell/speller/speller.h"
+#include "platform/speller/speller.h"
 
 #include "platform/codepage/cplibrary.h"
 #include "platform/win32/w32module.h"

@@ -1,5 +1,5 @@
 // The speller library's entries, reached by number as the spelling commands reach them.
-#include "shell/speller/speller.h"
+#include "platform/speller/speller.h"
 
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32path.h"

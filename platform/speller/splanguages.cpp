@@ -1,5 +1,5 @@
 // Language ids of the speller and the dictionary file names that stand for them.
-#include "shell/speller/speller.h"
+#include "platform/speller/speller.h"
 
 #include <cstring>
 
