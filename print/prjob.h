@@ -6,9 +6,9 @@
 // an inch in from the edges of the printable area, and ends the page when the source says a page is laid out or the job is finished.
 #pragma once
 
+#include "framework/kernel/tkprintable.h"
 #include "platform/gfx/gfxtypes.h"
 #include "platform/win32/w32types.h"
-#include "print/prprintable.h"
 
 #include <cstdint>
 

@@ -3,8 +3,9 @@
 // page as the room left allows, and its page views carry the lines of their page.
 #pragma once
 
+#include "framework/kernel/tkprintable.h"
 #include "framework/kernel/tkviewdata.h"
-#include "print/prprintable.h"
+#include "platform/gfx/gfxtypes.h"
 
 #include <cstdint>
 #include <string>

@@ -49,6 +49,7 @@
 #include "framework/kernel/tkpath.h"
 #include "framework/kernel/tkperiodicpaint.h"
 #include "framework/kernel/tkpersist.h"
+#include "framework/kernel/tkprintable.h"
 #include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkregkey.h"

@@ -4,7 +4,7 @@
 // mode the members' listings in a second pass after all cell pages.
 #pragma once
 
-#include "print/prprintable.h"
+#include "framework/kernel/tkprintable.h"
 
 #include <cstdint>
 

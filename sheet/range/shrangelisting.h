@@ -3,7 +3,7 @@
 // a text page of the document and printed page by page after the range's last cell page.
 #pragma once
 
-#include "print/prprintable.h"
+#include "framework/kernel/tkprintable.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // across, sheet after sheet past hidden worksheets, and the listing when it is due.
 #pragma once
 
-#include "print/prprintable.h"
+#include "framework/kernel/tkprintable.h"
 
 #include <cstdint>
 

@@ -1,10 +1,11 @@
 // The printable trait (%Printable, 0x1001000) through which the print tool asks an object for
 // its pages: the page request record of a call, its flag bits, and the three operations a
 // printable object answers (print one part of a page, start and stop watching the source).
+// The kernel holds it so that printing and every source it prints (the drawing's text page,
+// the worksheet ranges) share it without linking one another.
 #pragma once
 
 #include "framework/kernel/tkclass.h"
-#include "platform/gfx/gfxtypes.h"
 
 #include <cstdint>
 
@@ -50,8 +51,9 @@ struct PRSize {
 
 // The page request record: owned by the print tool, filled by the source on each call.
 struct PRPageRequest {
-    WGLHCTX layoutContext = 0;  // in whose units sizes are given and taken
-    WGLHCTX deviceContext = 0;  // the printer's
+    // Drawing contexts of the graphics library (its WGLHCTX handles).
+    uint32_t layoutContext = 0;  // in whose units sizes are given and taken
+    uint32_t deviceContext = 0;  // the printer's
     uint8_t flags = 0;  // request flags
     uint8_t partFlags = 0;
     uint8_t layoutFlags = 0;  // set by a range collection
