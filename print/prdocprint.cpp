@@ -1,8 +1,8 @@
 // A document's print interface: its text pages.
 #include "print/prdocprint.h"
 
+#include "draw/drtextpage.h"
 #include "framework/kernel/tkobject.h"
-#include "print/prtextpage.h"
 
 PRcTextPage* PRcDocumentPrint::NewTextPage()
 {

@@ -1,13 +1,13 @@
 // The print job: pages of a printable source onto a printer.
 #include "print/prjob.h"
 
+#include "draw/drtextpage.h"
 #include "framework/kernel/tkviewdata.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxmapping.h"
 #include "platform/gfx/gfxtext.h"
 #include "platform/win32/w32gdi.h"
 #include "platform/win32/w32print.h"
-#include "print/prtextpage.h"
 
 namespace {
 

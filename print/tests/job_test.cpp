@@ -1,12 +1,12 @@
 // A print job onto the PDF file printer: a listing's text page printed page after page, its
 // lines found in the file, and a source that never finishes stopped.
+#include "draw/drtextpage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32print.h"
 #include "platform/win32/w32text.h"
 #include "print/prjob.h"
-#include "print/prtextpage.h"
 
 #include <gtest/gtest.h>
 

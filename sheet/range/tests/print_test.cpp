@@ -3,8 +3,8 @@
 // page with titles, the page marks, the formula and comment listing after the last page, and
 // collections of ranges on separate or shared pages.
 #include "cellengine/cenote.h"
+#include "draw/drtextpage.h"
 #include "print/prsettings.h"
-#include "print/prtextpage.h"
 #include "sheet/range/tests/format_fixture.h"
 
 #include <array>

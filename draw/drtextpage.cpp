@@ -1,5 +1,5 @@
 // The text page of a listing: its lines, its pages and their page views.
-#include "print/prtextpage.h"
+#include "draw/drtextpage.h"
 
 #include "framework/kernel/tknew.h"
 #include "platform/gfx/gfxmapping.h"

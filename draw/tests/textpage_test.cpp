@@ -1,7 +1,7 @@
 // The text page of a listing: as many lines on each page as the height allows (one at least),
 // its page views carrying their lines, and the stop flag ending the job at once.
+#include "draw/drtextpage.h"
 #include "platform/gfx/gfx.h"
-#include "print/prtextpage.h"
 
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
