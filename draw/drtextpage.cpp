@@ -16,20 +16,20 @@ struct JobState {
 
 }  // namespace
 
-PRcTextPage::PRcTextPage(uint16_t mode) { TKConstructed(this, mode); }
+DRcTextPage::DRcTextPage(uint16_t mode) { TKConstructed(this, mode); }
 
-void* PRcTextPage::CastTo(TKClassId id)
+void* DRcTextPage::CastTo(TKClassId id)
 {
     if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(this);
     return TKcSafeObj::CastTo(id);
 }
 
-int32_t PRTextPageLineStep(WGLHCTX context)
+int32_t DRTextPageLineStep(WGLHCTX context)
 {
-    return WGLMapGRULogRel(context, kPRTextPageLineUnits, kToLogicalY);
+    return WGLMapGRULogRel(context, kDRTextPageLineUnits, kToLogicalY);
 }
 
-uint16_t PRcTextPage::PrintPage(PRPageRequest* request, TKcViewData** pageView, TKcObject** printed)
+uint16_t DRcTextPage::PrintPage(PRPageRequest* request, TKcViewData** pageView, TKcObject** printed)
 {
     if (pageView) *pageView = nullptr;
     if (printed) *printed = this;
@@ -45,13 +45,13 @@ uint16_t PRcTextPage::PrintPage(PRPageRequest* request, TKcViewData** pageView, 
         request->used = {};
         return kPRResultFinished;
     }
-    int32_t step = std::max(PRTextPageLineStep(request->layoutContext), 1);
+    int32_t step = std::max(DRTextPageLineStep(request->layoutContext), 1);
     uint32_t left = uint32_t(lines.size()) - state->next;
     uint32_t fit = uint32_t(std::max(request->available.height / step, 1));
     uint32_t count = std::min(left, fit);
     request->used = {request->available.width, int32_t(count) * step};
     if (pageView && !(request->flags & kPRRequestNoView))
-        *pageView = new (kTKAllocUnmanaged, kTKGeneralPool) PRcTextPageView(this, state->next, count);
+        *pageView = new (kTKAllocUnmanaged, kTKGeneralPool) DRcTextPageView(this, state->next, count);
     state->next += count;
     if (state->next < lines.size()) return kPRResultAgain | kPRResultPage;
     delete state;
@@ -59,14 +59,14 @@ uint16_t PRcTextPage::PrintPage(PRPageRequest* request, TKcViewData** pageView, 
     return kPRResultFinished | kPRResultPage;
 }
 
-PRcTextPageView::PRcTextPageView(const PRcTextPage* page, uint32_t first, uint32_t count)
+DRcTextPageView::DRcTextPageView(const DRcTextPage* page, uint32_t first, uint32_t count)
     : TKcViewData(nullptr, 0), lines(page->lines.begin() + first, page->lines.begin() + first + count)
 {
 }
 
-void DRTextPageReset(PRcTextPage* page) { page->lines.clear(); }
+void DRTextPageReset(DRcTextPage* page) { page->lines.clear(); }
 
-void DRTextPageAddLine(PRcTextPage* page, const char* text, uint16_t style)
+void DRTextPageAddLine(DRcTextPage* page, const char* text, uint16_t style)
 {
     page->lines.push_back({text ? text : "", style});
 }

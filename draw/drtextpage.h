@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-inline constexpr int32_t kPRTextPageLineUnits = 288;  // from one line to the next, graphic units
+inline constexpr int32_t kDRTextPageLineUnits = 288;  // from one line to the next, graphic units
 
-struct PRTextLine {
+struct DRTextLine {
     std::string text;
     uint16_t style;
 };
 
-class PRcTextPage final : public TKcSafeObj, public PRcPrintable {
+class DRcTextPage final : public TKcSafeObj, public PRcPrintable {
 public:
-    explicit PRcTextPage(uint16_t mode);
+    explicit DRcTextPage(uint16_t mode);
     void* CastTo(TKClassId id) override;  // the printable part, then the object's
 
     // print-page: from the first call of a job, the lines from the next one that fit in the
@@ -30,19 +30,19 @@ public:
     void StartWatching(TKcListenIface*) override {}  // nothing changes a listing under print
     void StopWatching(TKcListenIface*) override {}
 
-    std::vector<PRTextLine> lines;
+    std::vector<DRTextLine> lines;
 };
 
 // The page view of a text page: the lines of its page, copied, since the page may be gone
 // before the print tool draws them.
-class PRcTextPageView final : public TKcViewData {
+class DRcTextPageView final : public TKcViewData {
 public:
-    PRcTextPageView(const PRcTextPage* page, uint32_t first, uint32_t count);
+    DRcTextPageView(const DRcTextPage* page, uint32_t first, uint32_t count);
 
-    std::vector<PRTextLine> lines;
+    std::vector<DRTextLine> lines;
 };
 
-void DRTextPageReset(PRcTextPage* page);  // no lines
-void DRTextPageAddLine(PRcTextPage* page, const char* text, uint16_t style);  // below the last
+void DRTextPageReset(DRcTextPage* page);  // no lines
+void DRTextPageAddLine(DRcTextPage* page, const char* text, uint16_t style);  // below the last
 // The distance between two lines in the context's logical units (vertical mapping).
-int32_t PRTextPageLineStep(WGLHCTX context);
+int32_t DRTextPageLineStep(WGLHCTX context);

@@ -4,9 +4,9 @@
 #include "draw/drtextpage.h"
 #include "framework/kernel/tkobject.h"
 
-PRcTextPage* PRcDocumentPrint::NewTextPage()
+DRcTextPage* PRcDocumentPrint::NewTextPage()
 {
-    return new (kTKAllocUnmanaged, kTKGeneralPool) PRcTextPage(0);
+    return new (kTKAllocUnmanaged, kTKGeneralPool) DRcTextPage(0);
 }
 
 PRcDocumentPrint* PRDocumentPrintOf(TKcObject* document)

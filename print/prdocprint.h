@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class PRcTextPage;
+class DRcTextPage;
 class TKcObject;
 
 inline constexpr TKClassId kPRIfaceDocumentPrint = 0x01400400;
@@ -19,7 +19,7 @@ public:
     virtual ~PRcDocumentPrint() = default;
 
     // A new, empty text page: the caller's (delete it).
-    virtual PRcTextPage* NewTextPage();
+    virtual DRcTextPage* NewTextPage();
     // The collection member whose pages follow (the print tool names it in the job's status).
     virtual void SetCollectionMember(uint32_t index) { member = index; }
 

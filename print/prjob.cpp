@@ -42,10 +42,10 @@ struct PrinterContext {
     int32_t dpiY = 0, width = 0, height = 0;
 };
 
-void DrawLines(const PRcTextPageView* view, WGLHCTX context, int32_t x, int32_t y)
+void DrawLines(const DRcTextPageView* view, WGLHCTX context, int32_t x, int32_t y)
 {
-    const int32_t step = PRTextPageLineStep(context);
-    for (const PRTextLine& line : view->lines) {
+    const int32_t step = DRTextPageLineStep(context);
+    for (const DRTextLine& line : view->lines) {
         WGLTextAt(context, x, y, line.text.c_str(), -1, 0, line.style);
         y += step;
     }
@@ -110,7 +110,7 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
             WGLPOINT at = Placement(request);
             WGLRECT rect{margin + at.x, margin + at.y, margin + at.x + request.used.width,
                          margin + at.y + request.used.height};
-            if (auto* text = dynamic_cast<PRcTextPageView*>(view))
+            if (auto* text = dynamic_cast<DRcTextPageView*>(view))
                 DrawLines(text, printer.context, rect.x1, rect.y1);
             else if (gPainter)
                 gPainter(view, printed, printer.context, &rect);

@@ -16,7 +16,7 @@ protected:
     {
         TKMMInit();
         previous_ = TKSetErrorReportHook(TKQuietReportHook);
-        page_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcTextPage(0);
+        page_ = new (kTKAllocUnmanaged, kTKGeneralPool) DRcTextPage(0);
         for (int i = 0; i < 7; ++i) DRTextPageAddLine(page_, ("line " + std::to_string(i)).c_str(), 6);
         request_.layoutContext = request_.deviceContext = 0;
     }
@@ -26,14 +26,14 @@ protected:
         TKSetErrorReportHook(previous_);
     }
 
-    PRcTextPage* page_ = nullptr;
+    DRcTextPage* page_ = nullptr;
     PRPageRequest request_;
     TKErrorReportHook previous_ = nullptr;
 };
 
 TEST_F(TextPage, PagesTakeTheLinesThatFit)
 {
-    const int32_t step = PRTextPageLineStep(0);
+    const int32_t step = DRTextPageLineStep(0);
     ASSERT_GT(step, 0);
     request_.available = {1000, 3 * step + step / 2};
     std::vector<size_t> counts;
@@ -41,7 +41,7 @@ TEST_F(TextPage, PagesTakeTheLinesThatFit)
         request_.flags = call == 0 ? kPRRequestFirst : 0;
         TKcViewData* view = nullptr;
         uint16_t result = page_->PrintPage(&request_, &view, nullptr);
-        auto* text = dynamic_cast<PRcTextPageView*>(view);
+        auto* text = dynamic_cast<DRcTextPageView*>(view);
         ASSERT_NE(text, nullptr);
         counts.push_back(text->lines.size());
         EXPECT_EQ(request_.used.height, int32_t(text->lines.size()) * step);
@@ -62,7 +62,7 @@ TEST_F(TextPage, OneLineGoesOnAPageTooLowForIt)
     request_.flags = kPRRequestFirst;
     TKcViewData* view = nullptr;
     EXPECT_EQ(page_->PrintPage(&request_, &view, nullptr), kPRResultAgain | kPRResultPage);
-    EXPECT_EQ(static_cast<PRcTextPageView*>(view)->lines.front().text, "line 0");
+    EXPECT_EQ(static_cast<DRcTextPageView*>(view)->lines.front().text, "line 0");
     delete view;
     request_.flags = kPRRequestStop;
     EXPECT_EQ(page_->PrintPage(&request_, nullptr, nullptr), kPRResultFinished);

@@ -38,7 +38,7 @@ protected:
         folder_.SetEnv("VYN_PRINT_DIR", folder_.Path());
         folder_.SetEnv("TMPDIR", folder_.Path());
         W32SetTextBackend(W32TextBackend::FixedMetric);
-        page_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcTextPage(0);
+        page_ = new (kTKAllocUnmanaged, kTKGeneralPool) DRcTextPage(0);
         printer_ = CreateDCA(nullptr, W32_PDF_PRINTER, nullptr, nullptr);
         ASSERT_NE(printer_, 0u);
         setup_.printer = printer_;
@@ -64,7 +64,7 @@ protected:
 
     W32TestFolder folder_{"vyn-printjob"};
     TKErrorReportHook previous_ = nullptr;
-    PRcTextPage* page_ = nullptr;
+    DRcTextPage* page_ = nullptr;
     HDC printer_ = 0;
     PRJobSetup setup_;
     std::string output_;

@@ -47,7 +47,7 @@ bool FormulaText(const CEDocument* doc, const uint16_t triple[3], char* line, si
 
 }  // namespace
 
-uint32_t SHRangeFormulaListing(TDcRange* range, PRcTextPage* page, uint32_t flags, uint16_t formulaFont,
+uint32_t SHRangeFormulaListing(TDcRange* range, DRcTextPage* page, uint32_t flags, uint16_t formulaFont,
                                uint16_t noteFont)
 {
     CEDocument* doc = range->Record();

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class PRcTextPage;
+class DRcTextPage;
 class TDcRange;
 class TKcObject;
 class TKcViewData;
@@ -23,7 +23,7 @@ uint16_t SHRangeListingPage(TDcRange* range, PRPageRequest* request, TKcViewData
 // The listing of the range's non-blank cells into the text page, as the state flags ask
 // (comment lines with the note font first, formula lines with the formula font): 1 when a
 // line was added, else 0.
-uint32_t SHRangeFormulaListing(TDcRange* range, PRcTextPage* page, uint32_t flags, uint16_t formulaFont,
+uint32_t SHRangeFormulaListing(TDcRange* range, DRcTextPage* page, uint32_t flags, uint16_t formulaFont,
                                uint16_t noteFont);
 // Drops the listing's text page and its print state from a range's print state.
 void SHRangeListingDrop(SHRangePrintState* state);

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class PRcTextPage;
+class DRcTextPage;
 class SHcMVDS;
 class TDcRange;
 class TKcObject;
@@ -64,7 +64,7 @@ struct SHRangePrintState {
     TDcRange* rowTitles;  // held by the print settings for the job
     TDcRange* columnTitles;
     void* listingState;  // the listing text page's own print state
-    PRcTextPage* listingPage;
+    DRcTextPage* listingPage;
     uint16_t formulaFont, noteFont;
     int32_t horizontalMargin, verticalMargin;  // device units
     uint32_t listingFilled;  // the listing flags that were due when the text page was filled

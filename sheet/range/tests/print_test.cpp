@@ -74,8 +74,8 @@ protected:
             c.part = r.partFlags;
             c.used = r.used;
             c.top = r.titles.height;
-            if (auto* text = dynamic_cast<PRcTextPageView*>(view)) {
-                for (const PRTextLine& line : text->lines) c.lines.push_back(line.text);
+            if (auto* text = dynamic_cast<DRcTextPageView*>(view)) {
+                for (const DRTextLine& line : text->lines) c.lines.push_back(line.text);
                 delete text;
             }
             calls.push_back(c);
