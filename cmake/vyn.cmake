@@ -1,7 +1,8 @@
 # vyn_add_library(<name> [SOURCES ...] [DEPENDS ...] [PACKAGES ...])
-#   The static target vyn_<name> of the current folder. Without SOURCES it takes every
-#   .cpp and .c file of the folder. Headers sit beside the sources; the tree's root is
-#   on the include path so that folders include one another as "framework/kernel/x.h".
+#   The static target vyn_<name> of the current folder, a row of the floor table, named in
+#   the folder's property VYN_LIBRARY. Without SOURCES it takes every .cpp and .c file of the
+#   folder. Headers sit beside the sources; the tree's root is on the include path so that
+#   folders include one another as "framework/kernel/x.h".
 function(vyn_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PACKAGES" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -11,6 +12,7 @@ function(vyn_add_library name)
   add_library(vyn_${name} STATIC ${ARG_SOURCES})
   target_include_directories(vyn_${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(vyn_${name} PUBLIC ${ARG_DEPENDS} ${ARG_PACKAGES})
+  set_property(DIRECTORY PROPERTY VYN_LIBRARY vyn_${name})
 endfunction()
 
 # vyn_add_test(<name> [SOURCES ...] [DEPENDS ...] [LABELS ...] [TIMEOUT s])
