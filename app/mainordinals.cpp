@@ -314,7 +314,7 @@ namespace {
     X(1187, CMSaveSheetNamesAlt)                                                                     \
     X(1189, CMAddrMake)                                                                              \
     X(1245, TKTextSeekChar) X(1292, AtRoundDigits) X(1295, CEFormulaTextToValueText)                 \
-    X(1248, CERangeObjAttach) X(1253, CERefHolderParseRef) X(1256, CERefHolderShareRef)              \
+    X(1248, CERangeObjAttach) X(1253, CERefHolderParseRef) X(1256, CERefHolderShareRef) X(1257, CERefHolderInOwnerFile)              \
     X(1258, CERefHolderSetText) X(1262, CERangeOverlaps) X(1278, CERefHolderInit)                    \
     X(1281, CERefHolderDestroy)                                                                      \
     X(1348, CERangeIterNext) X(1372, CERangeIterInit) X(1444, CERangeIterDestroy)                    \
@@ -410,7 +410,7 @@ namespace {
     X(3085, CERangeSheetCount) X(3087, RGRangeParseFormat) X(3088, RGRangeCheckFormatLine)           \
     X(3089, RGRangeParseText) X(3091, RGRangeDeleteColumns) X(3094, RGRangeDeleteRows)               \
     X(3095, CMRemoveSheetName) X(3111, CENegateValue) X(3112, CEParseByFormat)                       \
-    X(3096, CEDeleteSheets) X(3109, CEFindCellInRange)                                               \
+    X(3096, CEDeleteSheets) X(3106, RGRangeStampNow) X(3109, CEFindCellInRange)                      \
     X(3113, CEWriteExponent) X(3114, CETrimTrailingZeros) X(3115, CEParseDateByFormat)               \
     X(3144, RGRangeInsertColumns) X(3146, RGRangeInsertRows)                                         \
     X(1538, TKStateMachineDispatch) X(1594, TKStateMachineStart) X(3103, TKStateMachineStop)         \

@@ -3,6 +3,7 @@
 #include "cellengine/ceformattool.h"
 
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
 
@@ -72,6 +73,13 @@ void CEReleaseNumberFormatTool()
     if (gTool == gDataSet->CastTo(kUFNumberFormatIface)) gTool = nullptr;
     delete gDataSet;
     gDataSet = nullptr;
+}
+
+void CENotifyNamesChanged()
+{
+    CENumberFormatTool* tool = CENumberFormatToolGet();
+    if (TKcLinkIface* link = tool ? tool->FormatNotices() : nullptr)
+        link->PostNotice(kCENoticeNamesChanged, 0);
 }
 
 int UFFormatValue(UFFormatRequest* request)

@@ -91,5 +91,10 @@ bool CELoadNumberFormatTool();
 // Deletes the data set that the engine made (its part is forgotten) and ends the asking.
 void CEReleaseNumberFormatTool();
 
+// Notices of the format manager's link part: names changed (their lists are shown again).
+inline constexpr uint32_t kCENoticeNamesChanged = 0x08000002;
+// Posts kCENoticeNamesChanged through the registered object's link part; nothing without one.
+void CENotifyNamesChanged();
+
 // UFFormatValue through the registered object: the length, or -13 when none is registered.
 int UFFormatValue(UFFormatRequest* request);

@@ -3,6 +3,7 @@
 
 #include "cellengine/cedocnames.h"
 #include "cellengine/cedocops.h"
+#include "cellengine/ceformattool.h"
 #include "cellengine/cenamelist.h"
 #include "cellengine/cenotify.h"
 #include "cellengine/cerangewatch.h"
@@ -31,7 +32,6 @@ constexpr uint32_t kReservedTexts = 0xC0900;
 constexpr uint32_t kItemText = 788773;  // the numbered items' name, before its counter byte
 constexpr uint32_t kDataRangeText = 788747;
 constexpr uint32_t kQualifierOpen = 788998, kQualifierClose = 788999;
-constexpr uint32_t kNoticeNamesRefresh = 0x08000002;  // the application's name lists refresh
 constexpr uint32_t kNoticeBatch = 0x06000013;
 constexpr uint32_t kMaxItem = 254;
 constexpr uint32_t kItemCountWord = 5;
@@ -51,7 +51,7 @@ void Report(uint32_t rc)
     if (rc) CEReportError(rc);
 }
 
-void RefreshNameLists(void*) { TKNoticeHub()->PostNotice(kNoticeNamesRefresh, 0); }
+void RefreshNameLists(void*) { CENotifyNamesChanged(); }
 
 // Undoing a change of names refreshes the application's lists of names.
 void LogRefresh()

@@ -2,8 +2,11 @@
 #include "cellengine/cerangecmd.h"
 
 #include "cellengine/cecells.h"
+#include "cellengine/cecellvalue.h"
 #include "cellengine/cedocops.h"
+#include "cellengine/cefmtword.h"
 #include "cellengine/cefolder.h"
+#include "cellengine/ceformat.h"
 #include "cellengine/ceformulactx.h"
 #include "cellengine/cemove.h"
 #include "cellengine/cenotify.h"
@@ -11,9 +14,11 @@
 #include "cellengine/cerangewatch.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cetool.h"
+#include "core/atfunc/atdate.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmcopy.h"
 #include "core/cellmgr/cmshift.h"
+#include "core/formula/fmstack.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"
@@ -33,6 +38,11 @@ constexpr uint32_t kMoveFlags = 0x10E4;
 constexpr uint32_t kMoveWithThird = 0x30E4;
 constexpr uint32_t kErrPastFile = 0x8006c106;
 constexpr uint32_t kErrCellIndex = 0x800cc10a;
+// The worksheet range's properties that a stamp sets: the number format's FormatName and the
+// Range trait's Contents (entered as if typed).
+constexpr uint32_t kPropFormatName = 0x01180808;
+constexpr uint32_t kPropContents = 0x0118140F;
+constexpr uint32_t kStampFormat = 110;  // the catalogue's date entry
 
 struct Released {
     void operator()(RGcRange* range) const { range->LastRelease(0); }
@@ -302,4 +312,22 @@ void RGcRange::CellsProperty(TKValue* value, uint32_t id, uint16_t mode)
     if (!cells) cells = new (kTKAllocTracked, kTKGeneralPool) CECellCollection(this, 0);
     TKValueSet(value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(cells)), kTKValIdentity);
     value->flags = 0;
+}
+
+void RGRangeStampNow(TKcObject* document)
+{
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKValueSet(&v, kStampFormat, kTKValLong);
+    TKSetById(document, 0, kPropFormatName, &v, 0);
+    TKValueClear(&v);
+    AtTodaySerial(0);
+    double today = 0;
+    if (FMNStackPopValue(&today) != 1) return;  // no local date to stamp
+    const CECellValue serial = CENumberValue(today);
+    char text[kCETextRoom] = "";
+    CEFormatValueText(text, kCETextRoom, &serial, kCEFmtGeneral, nullptr);
+    TKValueSetString(&v, text, 0);
+    TKSetById(document, 0, kPropContents, &v, 0);
+    TKValueClear(&v);
 }

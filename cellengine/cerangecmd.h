@@ -43,6 +43,9 @@ void RGRangePasteLink(RGcRange* range, RGcRange* source, uint32_t relative);
 // The range's formulas evaluated (mode 1 every formula, else the used cells), then its
 // registrations told.
 void RGRangeRecalc(RGcRange* range, uint32_t mode);
+// Today's date entered into the document's current cell: its number format becomes the
+// catalogue's date entry 110, then today's serial is entered as typed text (general format).
+void RGRangeStampNow(TKcObject* document);
 // Option bit 0 the contents, bit 4 the cells' flags too; range notices suspended when asked.
 void RGRangeErase(RGcRange* range, uint32_t options, uint32_t suspend);
 // The cell at the indexes inside the range as a new range object; 0x800cc10a beyond the range.

@@ -265,3 +265,16 @@ uint32_t CERefHolderIsUnresolved(const CEcRefHolder* holder)
     const CMRefRecord* r = holder->Reference();
     return r ? CMRefIsUnresolved(r) : 0;
 }
+
+uint32_t CERefHolderInOwnerFile(const CEcRefHolder* holder)
+{
+    const CMRefRecord* r = holder->Reference();
+    if (!r || !holder->owner) return 0;
+    int32_t file = CMRefTargetFileId(r);
+    if (file == -1) {
+        CMRefRecord range;
+        file = CMRefResolve(r, &range, 2) ? -1 : CMRefRangeFile(&range);
+    }
+    if (CMIsLinkId(int16_t(file))) file = CMLinkFileId(int16_t(file));
+    return file >= 0 && file == holder->owner->fileId ? 1 : 0;
+}

@@ -77,3 +77,6 @@ const CMRefRecord* CERefHolderForwardTarget(const CEcRefHolder* holder);
 const char* CERefHolderName(const CEcRefHolder* holder);  // the name of the reference, or null
 const char* CERefHolderTargetName(const CEcRefHolder* holder);
 uint32_t CERefHolderIsUnresolved(const CEcRefHolder* holder);
+// 1 when the reference's target lies in the owner's file: a range in global sheets by the file of
+// its resolved sheets, a link by the file it is loaded as; 0 when empty, ownerless or elsewhere.
+uint32_t CERefHolderInOwnerFile(const CEcRefHolder* holder);

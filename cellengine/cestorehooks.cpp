@@ -3,6 +3,7 @@
 
 #include "cellengine/cecalc.h"
 #include "cellengine/cedoc.h"
+#include "cellengine/ceformattool.h"
 #include "cellengine/celabel.h"
 #include "cellengine/cenotify.h"
 #include "cellengine/cesheet.h"
@@ -101,7 +102,7 @@ uint32_t DocumentNotice(uint16_t file, uint32_t notice, const void* data)
 
 const CMStoreHooks kHooks = {ReadyTask,  AllowChange, ContentsChanged,    AppSetMode,
                              PeekQueue,  FileName,    CEVisibleSheetRows, CERepaintRow,
-                             LabelAlign, Document,    DocumentNotice};
+                             LabelAlign, Document,    DocumentNotice,     CENotifyNamesChanged};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // properties, the structural changes they follow and tell their watchers of, and what a range
 // whose cells were deleted answers.
 #include "cellengine/cedocops.h"
+#include "cellengine/cenames.h"
 #include "cellengine/cerangecmd.h"
 #include "cellengine/cerangeextent.h"
 #include "cellengine/cerangewatch.h"
@@ -118,6 +119,50 @@ TEST_F(RangeTest, AnAddressTypedInADocumentNamesThatDocumentsCells)
         EXPECT_EQ(range.first, CMAddrMake(0, 0, c.sheet)) << c.text;
         EXPECT_EQ(range.last, CMAddrMake(1, 1, c.sheet)) << c.text;
     }
+}
+
+TEST_F(RangeTest, AHolderKnowsWhetherItsTargetLiesInItsOwnersFile)
+{
+    const char* name = "/tmp/OWNERFILE.VYN";
+    ASSERT_EQ(CEDocSetFileName(second_, name), 0u);
+    int16_t link = 0;
+    ASSERT_EQ(CMLinkFindOrAdd(name, &link), 0u);
+    ASSERT_EQ(CMLinkFileId(link), int32_t(other_->fileId));
+    const uint16_t sales[6] = {1, 1, 0, 2, 4, 0};
+    CENameDefineExtent(folder_, "SALES", sales);
+    CMRefRecord global, linked{kCMRefCell, 0, link, CMAddrMake(0, 0, 0), CMAddrMake(1, 1, 0)};
+    CMRefMakeRange(&global, CMAddrMake(0, 0, 3), CMAddrMake(1, 1, 3));  // the second file's first sheet
+    const struct {
+        const char* id;
+        const CMRefRecord* record;  // null: the name SALES of the first document
+        CEDocument* owner;
+        uint32_t expected;
+    } cases[] = {
+        {"global sheets of the owner's file", &global, second_, 1},
+        {"global sheets of another file", &global, doc_, 0},
+        {"a link loaded as the owner's file", &linked, second_, 1},
+        {"a link loaded as another file", &linked, doc_, 0},
+        {"a name of the owner's file", nullptr, doc_, 1},
+        {"a name of another file", nullptr, second_, 0},
+        {"no owner", &global, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        CEcRefHolder holder;
+        if (c.record)
+            holder.SetRef(c.record, c.owner);
+        else {
+            ASSERT_EQ(CERefHolderParseRef(&holder, "SALES", doc_), 1u);
+            holder.owner = c.owner;
+        }
+        EXPECT_EQ(CERefHolderInOwnerFile(&holder), c.expected) << c.id;
+    }
+    CEcRefHolder empty;
+    empty.owner = doc_;
+    EXPECT_EQ(CERefHolderInOwnerFile(&empty), 0u) << "an empty holder";
+    ASSERT_EQ(CMLinkBind(link, -1, 0, 0), 0u);
+    CEcRefHolder unloaded;
+    unloaded.SetRef(&linked, second_);
+    EXPECT_EQ(CERefHolderInOwnerFile(&unloaded), 0u) << "a link whose file is not loaded";
 }
 
 TEST_F(RangeTest, ExtentTests)

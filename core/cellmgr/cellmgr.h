@@ -61,6 +61,7 @@ struct CMStoreHooks {
     void* (*document)(uint16_t file);  // the cell engine's document of a loaded file, or null
     // A notice to the document of a file (around names made for it); non-zero refuses.
     uint32_t (*documentNotice)(uint16_t file, uint32_t notice, const void* data);
+    void (*namesChanged)();  // names or the references they stand for changed (CMNamesChanged)
 };
 void CMStoreSetHooks(const CMStoreHooks* hooks);  // the table stays the caller's
 const CMStoreHooks* CMStoreGetHooks();

@@ -249,6 +249,9 @@ uint32_t CMCopyBlock(const CMRefRecord* source, const CMRefRecord* destination, 
         rc = CMDisplayCopyBlock(CMShiftDisplayBlock(k.src), CMShiftDisplayBlock(k.dst), flags);
     const CMStoreHooks* h = CMStoreGetHooks();
     if (rc && h && h->readyTask) h->readyTask(2);
-    if (!rc && gCMShift.changed && h && h->contentsChanged) h->contentsChanged(k.src.First(), k.src.First());
+    if (!rc && gCMShift.changed) {
+        if (h && h->contentsChanged) h->contentsChanged(k.src.First(), k.src.First());
+        CMNamesChanged();
+    }
     return rc;
 }

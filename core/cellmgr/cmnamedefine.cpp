@@ -112,8 +112,15 @@ uint32_t CMNameCreate(const char* text, const CMRefRecord* range, CMRefHandle* o
     *out = e->record;
     gCMNames.lastCreated = e;
     uint32_t rc = CMNameWalkLinkedRecords(text, file, RedefineLinked, e);
+    CMNamesChanged();
     NoteLargeRows(file, r);
     return rc;
+}
+
+void CMNamesChanged()
+{
+    const CMStoreHooks* h = CMStoreGetHooks();
+    if (h && h->namesChanged) h->namesChanged();
 }
 
 uint32_t CMNameCreateForRange(const char* text, CMCellAddr first, CMCellAddr last, uint32_t flags,

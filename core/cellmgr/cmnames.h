@@ -56,6 +56,9 @@ const char* CMNameAnnotation(CMRefHandle entry);  // null for kind 8 or none
 uint32_t CMNameSetAnnotation(const char* text, CMRefHandle entry);
 int16_t CMNameFileOf(CMRefHandle entry);  // the file the name belongs to
 
+// Tells the application's number-format manager, whose lists show names, that names changed.
+void CMNamesChanged();
+
 // --- Creation ---
 // Creates or redefines a range name (kind 3) of the range's file (kind 15, file id of the name's
 // file); flag 1 checks for the existing name and re-points references. *out the entry or 0.

@@ -128,6 +128,8 @@ uint32_t Shift(const CMRefRecord* reference, bool rows, bool insert, uint32_t ce
         const CMStoreHooks* h = CMStoreGetHooks();
         if (h && h->contentsChanged) h->contentsChanged(u.First(), u.Last());
     }
+    // References that were rewritten may be names' definitions.
+    if (gCMShift.changed) CMNamesChanged();
     return rc;
 }
 

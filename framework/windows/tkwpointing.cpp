@@ -2,6 +2,8 @@
 // and the window whose events go through a handler record.
 #include "framework/windows/tkwpointing.h"
 
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkframeupdate.h"
 #include "framework/windows/tkwapp.h"
 
 TKPointingFrame* TKAppPointingFrame()
@@ -9,6 +11,8 @@ TKPointingFrame* TKAppPointingFrame()
     TKWindowApp* app = TKGetWindowApp();
     return app ? &app->pointing : nullptr;
 }
+
+bool TKAppKeyHookHeld() { return TKAppModalRunning(TKGetApp()) != 0; }
 
 TKcObject* TKAppEntryTarget()
 {

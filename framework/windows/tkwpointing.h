@@ -26,7 +26,6 @@ protected:
 
 // Bits of the frame's state word.
 enum : uint32_t {
-    kTKFrameKeyHook = 0x4,  // a key hook holds the keyboard: entries neither point nor take first keys
     kTKFrameKeepView = 0x10,  // with the end flag: the entry's view is not brought back
     kTKFrameNoRestore = 0x80,  // the end of pointing leaves the view where it is
     kTKFramePointing = 0x200,  // the frame's pointing bit (bit 1 of its second state byte)
@@ -45,6 +44,9 @@ struct TKPointingFrame {
 
 // The frame's record; null while the window layer is not up.
 TKPointingFrame* TKAppPointingFrame();
+// The main frame's key-hook flag: held while a modal state runs (the frame manager's modal bit),
+// when entries neither point nor take first keys.
+bool TKAppKeyHookHeld();
 // The frame's entry target, or null when its entry-target word is clear.
 TKcObject* TKAppEntryTarget();
 // Begins pointing for a controller (iface: what the target answers, flags: kTKPoint*): non-zero

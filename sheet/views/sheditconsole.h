@@ -116,8 +116,6 @@ void SHConsoleModeButtons(SHcEditConsole* console, uint32_t mode, bool on);
 // The contents of the console's current cell into its contents box, or the cell pointer's
 // address into its address box while a cell-pointer key repeats.
 void SHConsoleRefresh(SHcEditConsole* console, uint32_t notice);
-// Whether the main frame's key hook is set (its keys go to a hooked entry).
-bool SHConsoleKeyHook();
 // The console of the frame state of the object's top-level window, or null.
 SHcEditConsole* SHConsoleOf(TKcObject* object);
 

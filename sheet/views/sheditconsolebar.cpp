@@ -168,7 +168,7 @@ void SHConsoleModeButtons(SHcEditConsole* c, uint32_t mode, bool on)
     }
     // While the key hook runs an entry the buttons stay as they are rather than go off.
     const bool disables = off || rule == Rule::NamesByList;
-    if (disables && SHConsoleKeyHook() && c->tool && c->tool->editTarget) return;
+    if (disables && TKAppKeyHookHeld() && c->tool && c->tool->editTarget) return;
     TKcFrameState* state = TKFrameStateOf(c);
     if (rule == Rule::NamesByList && state && TKStateCountIsSet(state, kTKModeErrorBox)) rule = Rule::None;
     switch (rule) {
@@ -220,12 +220,6 @@ void TDEditSetReadOnly(TKcEdit* edit, uint32_t on)
         edit->editStyle |= kTKEditReadOnly;
     else
         edit->editStyle &= ~kTKEditReadOnly;
-}
-
-bool SHConsoleKeyHook()
-{
-    TKPointingFrame* frame = TKAppPointingFrame();
-    return frame && (frame->state & kTKFrameKeyHook);
 }
 
 SHcEditConsole* SHConsoleOf(TKcObject* object)

@@ -10,6 +10,7 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwedit.h"
 #include "framework/windows/tkwframestate.h"
+#include "framework/windows/tkwpointing.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shcomponent.h"
 #include "sheet/model/shformatlayer.h"
@@ -128,7 +129,7 @@ void SHConsoleRefresh(SHcEditConsole* c, uint32_t notice)
     TKEditSetText(c->addressBox, address, 0);
 
     SHcMVDS* ws = range ? SHRangeOwnerSheet(range) : nullptr;
-    if (!ws || !ws->hasCellPointer || c->Editing() || SHConsoleKeyHook()) return;
+    if (!ws || !ws->hasCellPointer || c->Editing() || TKAppKeyHookHeld()) return;
     // While a held cell-pointer key repeats only the address follows; the move that ends the
     // repeat shows the cell in full.
     SHcKeyboardMachine* machine = ActiveKeyboardMachine(c->tool);

@@ -25,12 +25,6 @@ namespace {
 
 char gText[kSHEntryTextBytes];  // the text of a field as last read
 
-bool KeyHook()
-{
-    TKPointingFrame* frame = TKAppPointingFrame();
-    return frame && (frame->state & kTKFrameKeyHook);
-}
-
 bool IsInput(uint32_t kind)
 {
     return kind == kTKEventKeyDown || kind == kTKEventKeyUp || kind == kTKEventChar ||
@@ -219,7 +213,7 @@ uint32_t TDcEntryField::OnMouseUp(TKEventRecord* event)
 uint32_t TDcEntryField::OnFocus(TKEventRecord* event)
 {
     TKWindowApp* app = TKGetWindowApp();
-    if ((event->focus.code & kTKFocusGained) && mode && !KeyHook() && app)
+    if ((event->focus.code & kTKFocusGained) && mode && !TKAppKeyHookHeld() && app)
         for (TKcFrameState* state : app->frameStates)
             if (state->modes[mode].counter == 0) TKFrameStateSetMode(state, mode, true);
     return Dispatch(event);
@@ -236,7 +230,7 @@ uint32_t TDcEntryField::OnNotice(TKEventRecord* event)
     key.target = this;
     key.key.flags = kTKKeyHasChar | kTKKeyHasCode;
     key.key.keyCode = key.key.character = cancel ? 27 : 13;
-    if (KeyHook()) return controller.Event(&key);
+    if (TKAppKeyHookHeld()) return controller.Event(&key);
     if (cancel) {
         Show(0);
         Dispatch(&key);

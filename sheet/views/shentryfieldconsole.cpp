@@ -120,8 +120,7 @@ bool TDcConsoleField::MayEdit()
     if (mode || (editor && editor->placed)) return true;
     SHTableView* target = Target();
     if (!target || !SHRangeOf(TKGetActiveView()) || target->tracking) return false;
-    TKPointingFrame* frame = TKAppPointingFrame();
-    if (frame && (frame->state & kTKFrameKeyHook)) return false;
+    if (TKAppKeyHookHeld()) return false;
     SHcMVDS* ws = TargetWorksheet();
     if (!ws || !ws->hasCellPointer) return true;
     SHCellTriple at{};

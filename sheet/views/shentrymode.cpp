@@ -56,12 +56,6 @@ uint16_t VirtualKey(const TKEventRecord* e)
     return e && e->kind == kTKEventChar && (e->key.flags & kTKKeyHasCode) ? e->key.keyCode : 0;
 }
 
-bool KeyHook()
-{
-    TKPointingFrame* frame = TKAppPointingFrame();
-    return frame && (frame->state & kTKFrameKeyHook);
-}
-
 uint32_t Classify(TKSMContext* ctx, int32_t value)
 {
     ctx->value = value;
@@ -86,7 +80,7 @@ int32_t VirtualKeyClass(TDcEntryMachine* m, TKEventRecord* e, uint16_t vk)
 {
     TDcEntryField* f = m->field;
     const uint16_t mods = e->modifiers;
-    const bool first = (e->eventFlags & kSHEventFirstKey) && !KeyHook();
+    const bool first = (e->eventFlags & kSHEventFirstKey) && !TKAppKeyHookHeld();
     switch (vk) {
     case kVkCancel:
         f->DropCompletion();
@@ -167,8 +161,9 @@ uint32_t EntryKey(TKSMContext* ctx, uintptr_t)
     if (vk && f->PointingKey(e)) {
         f->ReadText();
         const char* text = TDcEntryField::TextBuffer();
-        const bool points = m->Group() != kSHEntryLabel && (!text[0] || CEIsValueLead(text)) && !KeyHook() &&
-                            !(e->eventFlags & kSHEventFirstKey) && vk != kVkReturn && f->CanPointingStart();
+        const bool points = m->Group() != kSHEntryLabel && (!text[0] || CEIsValueLead(text)) &&
+                            !TKAppKeyHookHeld() && !(e->eventFlags & kSHEventFirstKey) && vk != kVkReturn &&
+                            f->CanPointingStart();
         if (!points) e->eventFlags &= ~kSHEventFirstKey;
         return Classify(ctx, points ? kSHEntryPointKey : kSHEntryCommit);
     }
@@ -184,7 +179,7 @@ uint32_t EntryKey(TKSMContext* ctx, uintptr_t)
         }
         return Classify(ctx, kTKSMNotHandled);
     }
-    if ((e->eventFlags & kSHEventFirstKey) && !KeyHook()) return Classify(ctx, kSHEntryFirstChar);
+    if ((e->eventFlags & kSHEventFirstKey) && !TKAppKeyHookHeld()) return Classify(ctx, kSHEntryFirstChar);
     if (c && f->completion) {
         const char one[2] = {c, 0};
         if (f->CompleteTyped(one)) return Classify(ctx, kTKSMConsumed);

@@ -212,6 +212,7 @@ inline const CMStoreHooks kTestStoreHooks = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
 };
 
 class FormulaTest : public StoreTest {

@@ -20,7 +20,7 @@ inline int32_t LinkedDocumentName(uint16_t file, char* out, uint32_t room)
 // Store hooks with only the document names.
 inline const CMStoreHooks kLinkedDocuments = {
     nullptr, nullptr, nullptr, nullptr, nullptr, LinkedDocumentName,
-    nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 class LinkedFiles {

@@ -1,15 +1,18 @@
 // Range names, defined and indirect names under formulas: created, redefined and deleted with
 // the formulas following, the any-file space, generated names across files, names made from
 // labels, annotations, the checks of a user's name, and undo of all of it.
+#include "core/cellmgr/cmcopy.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/cellmgr/cmshift.h"
 #include "core/cellmgr/tests/formula_fixture.h"
 
+#include <functional>
 #include <string>
 
 namespace {
 
 uint32_t gRefused = 0;  // the notice the document refuses
+uint32_t gNamesChanged = 0;  // times the store said names changed
 
 // Two loaded files with names: file 0 "BOOK.WK4" (sheets 0-3), file 1 "OTHER.WK4" (sheet 4).
 const CMStoreHooks kNamedStore = {
@@ -28,6 +31,7 @@ const CMStoreHooks kNamedStore = {
     nullptr,
     [](uint16_t file) -> void* { return reinterpret_cast<void*>(uintptr_t(file) + 1); },
     [](uint16_t, uint32_t notice, const void*) -> uint32_t { return notice == gRefused ? 1 : 0; },
+    [] { ++gNamesChanged; },
 };
 
 class NamesTest : public FormulaTest {
@@ -37,6 +41,7 @@ protected:
         FormulaTest::SetUp();
         CMStoreSetHooks(&kNamedStore);
         gRefused = 0;
+        gNamesChanged = 0;
         ASSERT_EQ(CMFileAddSheets(4, 1, -1, 0, &second_), 0u);
         for (auto [at, x] : std::initializer_list<std::pair<CMCellAddr, double>>{
                  {A(0, 0), 1}, {A(0, 1), 2}, {A(1, 0), 10}, {A(1, 1), 20}})
@@ -346,6 +351,39 @@ TEST_F(NamesTest, ANameWhoseCellsAreDeletedIsUndefinedUntilUndone)
     EXPECT_STREQ(CMRefFindName(&asWritten, 0), "PART");
     ASSERT_EQ(CMRefResolve(CMRefGet(use), &range, 0), 0u);
     EXPECT_EQ(range.first, A(0, 5));
+}
+
+TEST_F(NamesTest, TheApplicationIsToldWhenNamesOrTheReferencesTheyStandForChange)
+{
+    CMRefHandle part = 0;
+    ASSERT_EQ(CMNameCreateForRange("PART", A(1, 5), A(1, 7), 0, &part), 0u);
+    EXPECT_EQ(gNamesChanged, 1u) << "a name made";
+    PutNumber(A(1, 9), 1);  // the used rows reach past the name, so that inserted rows move it
+    CMRefRecord lines, source, target;
+    const struct {
+        const char* id;
+        std::function<uint32_t()> change;
+        uint32_t told;
+    } cases[] = {
+        {"rows inserted past every reference",
+         [&] { return CMInsertRows(CMRefMakeRange(&lines, A(0, 30), A(255, 31)), 0); }, 0},
+        {"rows inserted above the name",
+         [&] { return CMInsertRows(CMRefMakeRange(&lines, A(0, 2), A(255, 2)), 0); }, 1},
+        {"a column deleted before the name",
+         [&] { return CMDeleteColumns(CMRefMakeRange(&lines, A(0, 0), A(0, 65535)), 0); }, 1},
+        {"a block copied that no reference reads",
+         [&] {
+             return CMCopyBlock(CMRefMakeRange(&source, A(9, 0), A(9, 1)),
+                                CMRefMakeRange(&target, A(12, 0), A(12, 0)), kCMCopyContents);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        gNamesChanged = 0;
+        ASSERT_EQ(c.change(), 0u) << c.id;
+        EXPECT_EQ(gNamesChanged, c.told) << c.id;
+    }
+    EXPECT_EQ(CMRefFirstAddr(CMRefGet(part)), A(0, 6)) << "the name followed the rows and the column";
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ const CMStoreHooks kProtecting = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
 };
 
 class RangeChangeTest : public FormulaTest {

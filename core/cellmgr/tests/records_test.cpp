@@ -137,6 +137,7 @@ const CMStoreHooks kWatch = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
 };
 
 TEST_F(StoreTest, TheDocumentMayRefuseAChangeAndHearsEveryOther)

@@ -311,6 +311,7 @@ const CMStoreHooks kNamedFiles = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
 };
 
 TEST_F(RefTest, ReferencesAreWrittenWithFileParts)

@@ -20,6 +20,7 @@ const CMStoreHooks kHooks = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
 };
 
 // The engine's loop, counted.

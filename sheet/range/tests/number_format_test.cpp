@@ -5,10 +5,14 @@
 #include "cellengine/cefmtword.h"
 #include "cellengine/ceformatintl.h"
 #include "cellengine/ceformattool.h"
+#include "cellengine/cerangecmd.h"
+#include "core/atfunc/atdate.h"
+#include "core/formula/fmstack.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwcollection.h"
 #include "sheet/range/tests/format_fixture.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -189,6 +193,19 @@ TEST_F(NumberFormat, SymbolTextsAreChecked)
     };
     EXPECT_EQ(modify(currency - 1, "abcdefghijklmnop"), uint32_t(kSHErrSymbolTooLong));
     EXPECT_EQ(modify(5000, "x"), uint32_t(kSHErrNoSuchFormat));
+}
+
+TEST_F(NumberFormat, AStampEntersTodaysSerialInTheDateFormatOfItsCell)
+{
+    SHcRange* cell = Range({1, 1, 0, 1, 1, 0});
+    ASSERT_EQ(Try([&] { RGRangeStampNow(cell); }), 0u);
+    AtTodaySerial(0);
+    double today = 0;
+    ASSERT_EQ(FMNStackPopValue(&today), 1u);
+    EXPECT_EQ(Entries(1, 1, 1, 1), std::to_string(std::lround(today)) + "|") << "a number, as if typed";
+    EXPECT_EQ(Kind(1, 1), 1u);
+    EXPECT_EQ(Number(1, 1), 111u) << "the catalogue's entry 110 (0-based)";
+    EXPECT_EQ(Entries(0, 0, 0, 0), "|") << "only the document's cell";
 }
 
 }  // namespace

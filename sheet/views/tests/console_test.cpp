@@ -3,6 +3,8 @@
 // address and contents of the current cell, the buttons by frame mode, the suspension, and the
 // editor fitted to its text on every change.
 #include "cellengine/cefmtword.h"
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwedit.h"
@@ -261,14 +263,16 @@ TEST_F(Console, WhileTheKeyHookHoldsTheKeysTheContentsStay)
     ASSERT_NE(console, nullptr);
     Activate(sheets_[0], 0, 0);
     ASSERT_EQ(Text(console->contentsBox), "2");
-    TKPointingFrame* frame = TKAppPointingFrame();
-    ASSERT_NE(frame, nullptr);
-    frame->state |= kTKFrameKeyHook;
+    // A modal state holds the main frame's keys.
+    TKcFrameMgr* frames = TKGetApp()->frameMgr;
+    ASSERT_NE(frames, nullptr);
+    frames->state |= kTKFrameModal;
+    ASSERT_TRUE(TKAppKeyHookHeld());
     SHSetCursorCell(sheets_[0], 1, 0);
     Select(sheets_[0], 1, 0);
     console->bar.Refresh();
     const std::string address = Text(console->addressBox);
-    frame->state &= ~kTKFrameKeyHook;
+    frames->state &= ~kTKFrameModal;
     EXPECT_NE(address.find("B1"), std::string::npos) << address;
     EXPECT_EQ(Text(console->contentsBox), "");  // emptied, not filled
     console->bar.Refresh();

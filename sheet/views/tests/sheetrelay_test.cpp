@@ -2,9 +2,11 @@
 // the number formats, the application's batches and the range events of the views turn into
 // in the worksheet and in the messages its views hear.
 #include "cellengine/ceformattool.h"
+#include "cellengine/cenames.h"
 #include "cellengine/cenotify.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkundo.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
@@ -182,6 +184,18 @@ TEST_F(SheetRelay, FormatRefitsAskedDuringABatchAreFoldedIntoOneAtItsEnd)
     formats->PostNotice(kSHNoticeFormatText, 7);
     formats->PostNotice(kSHNoticeFormatsReset, 0);
     EXPECT_EQ(Heard().Count(kSHMsgRangeFrame), 4u);
+}
+
+TEST_F(SheetRelay, ARangeNameDefinedAndUndoneRepaintsTheOwnRangeThroughTheFormatManager)
+{
+    const uint16_t sales[6] = {1, 1, 0, 2, 4, 0};
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    CENameDefineExtent(folder_, "SALES", sales);
+    TKUndoEndStep();
+    ASSERT_EQ(Heard().Count(kSHMsgRangeFrame), 1u) << "the store told the format manager";
+    EXPECT_EQ(Heard().Last(kSHMsgRangeFrame)->words[2], 255u) << "the own range's frame";
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Heard().Count(kSHMsgRangeFrame), 2u) << "undoing the name tells it again";
 }
 
 TEST_F(SheetRelay, DocumentOptionsLeaveTheBitsASheetSetItself)
