@@ -72,7 +72,9 @@ public:
     virtual TKcLinkIface* FormatNotices() { return nullptr; }
 };
 
-// The registered object, or null. It stays the registrant's. A registration by hand (null
+// The registered object, or null. It stays the registrant's. The application never registers
+// one by hand: the engine's start-up loads the UDF tool's (CELoadNumberFormatTool). A
+// registration by hand is how tests put a stand-in catalogue (or none) in its place; it (null
 // too) ends the engine's own loading of the catalogue below.
 CENumberFormatTool* CENumberFormatToolGet();
 void CESetNumberFormatTool(CENumberFormatTool* tool);

@@ -3,7 +3,7 @@
 // address and contents of the current cell, the buttons by frame mode, the suspension, and the
 // editor fitted to its text on every change.
 #include "cellengine/cefmtword.h"
-#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwappview.h"
@@ -26,6 +26,7 @@
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/tests/views_fixture.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -263,9 +264,10 @@ TEST_F(Console, WhileTheKeyHookHoldsTheKeysTheContentsStay)
     ASSERT_NE(console, nullptr);
     Activate(sheets_[0], 0, 0);
     ASSERT_EQ(Text(console->contentsBox), "2");
-    // A modal state holds the main frame's keys.
-    TKcFrameMgr* frames = TKGetApp()->frameMgr;
-    ASSERT_NE(frames, nullptr);
+    // A modal state of the application holds the main frame's keys.
+    auto* app = new (kTKAllocUnmanaged, kTKGeneralPool) TestAppl;
+    std::unique_ptr<TestAppl> appGuard(app);
+    TKcFrameMgr* frames = app->frameMgr = new (kTKAllocUnmanaged, kTKGeneralPool) TKcFrameMgr(app, 0);
     frames->state |= kTKFrameModal;
     ASSERT_TRUE(TKAppKeyHookHeld());
     SHSetCursorCell(sheets_[0], 1, 0);
