@@ -12,7 +12,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkstorage.h"
 #include "framework/kernel/tkundo.h"
-#include "shell/vrdfilename.h"
+#include "shell/base/vrdfilename.h"
 
 #include <strings.h>
 #include <cstring>

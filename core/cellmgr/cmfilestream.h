@@ -8,7 +8,7 @@
 #include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmload.h"
 #include "core/cellmgr/cmref.h"
-#include "shell/vrdfilename.h"
+#include "shell/base/vrdfilename.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // File-name objects: parsing into parts, completion from the preferences' folders, unique
 // names, extensions, comparison and the texts handed out.
-#include "shell/vrdfilename.h"
+#include "shell/base/vrdfilename.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollate.h"
@@ -11,11 +11,10 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwplatform.h"
 #include "platform/win32/w32path.h"
-#include "shell/vrdappl.h"
-#include "shell/vrderror.h"
-#include "shell/vrdlanguage.h"
-#include "shell/vrdmenus.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdapphooks.h"
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdlanguage.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <cctype>
 #include <cstring>
@@ -292,8 +291,8 @@ void VRDFileName::ParseName(uint16_t flags)
         if (probeTail.empty() && (flags & kVRDParseExtension))
             probeTail = std::string(".") + VRDPreferences()->defaultExtension;
         std::string base = ShellText(kUniqueBaseText);
-        VRDcAppl* app = VRDGetApp();
-        TKcNameIndexObj* index = app ? VRDAppGetFileIndex(app) : nullptr;
+        const VRDAppHooks* app = VRDGetAppHooks();
+        TKcNameIndexObj* index = app ? app->fileIndex() : nullptr;
         std::string chosen;
         for (uint32_t i = 0; i <= kUniqueCandidates && chosen.empty(); ++i) {
             std::string candidate = i ? base + std::to_string(i) : base;

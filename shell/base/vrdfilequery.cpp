@@ -1,7 +1,7 @@
 // What the file system answers about a file-name object's file: existence, size, times,
 // attributes, lock and create tests, the short name, the kinds of its drive and file system,
 // and the comparison of absolute paths. None of these raises.
-#include "shell/vrdfilename.h"
+#include "shell/base/vrdfilename.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollate.h"

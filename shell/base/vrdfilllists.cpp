@@ -1,9 +1,9 @@
 // The user's custom fill lists in the registry: the lookup the fill series ask, and the
 // preferences' commands that list, read, delete and write them.
-#include "shell/vrdfilllists.h"
+#include "shell/base/vrdfilllists.h"
 
-#include "shell/vrdlanguage.h"
-#include "shell/vrdregtext.h"
+#include "shell/base/vrdlanguage.h"
+#include "shell/base/vrdregtext.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollate.h"

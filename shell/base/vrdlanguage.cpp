@@ -1,19 +1,13 @@
-// The language choice, the language resource modules and the code-page set they bring.
-#include "shell/vrdlanguage.h"
+// The language of the user interface and its resource modules, found only in the language's own
+// folder of the resources, and the code-page set a module brings.
+#include "shell/base/vrdlanguage.h"
 
-#include "shell/vrdappl.h"
-#include "shell/vrdcmdline.h"
+#include "shell/base/vrdapphooks.h"
 
-#include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
-#include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkmemory.h"
-#include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
-#include "framework/kernel/tkstring.h"
 
-#include "platform/win32/w32atom.h"
 #include "platform/win32/w32locale.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32msgbox.h"
@@ -27,11 +21,6 @@
 
 namespace {
 
-constexpr uint16_t kRecordDefault = 204;
-constexpr uint16_t kRecordInstalled = 205;
-constexpr uint16_t kRecordCurrent = 206;
-constexpr uint32_t kInstalledBytes = 512;
-constexpr uint32_t kWarnNotInstalled = 0x403FC14C;
 constexpr uint32_t kCandidateFirst = 1281;
 constexpr uint32_t kCandidateLast = 1296;
 constexpr const char* kErrorCaption = "Tarvo Vyn Error";
@@ -39,93 +28,6 @@ constexpr UINT kErrorStyle = 48;
 
 char gLanguage[3] = "EN";
 std::string gFolder;
-ATOM gAtom = 0;
-
-bool TwoLetters(const char* code)
-{
-    return std::isalpha(static_cast<unsigned char>(code[0])) &&
-           std::isalpha(static_cast<unsigned char>(code[1]));
-}
-
-void Upper(char* text)
-{
-    for (; *text; ++text) *text = char(std::toupper(static_cast<unsigned char>(*text)));
-}
-
-// A string value of a registry record; a missing or unreadable one (of another type, too)
-// counts as absent.
-bool ReadText(uint16_t record, char* buffer, uint32_t capacity)
-{
-    std::memset(buffer, 0, capacity);
-    uint32_t size = capacity - 1;
-    TKRegData data{};
-    data.data = buffer;
-    data.kind = 1;
-    bool present = false;
-    TKQuietSection quiet;
-    TKCaught caught = TKCatch([&] { present = TKRegReadIfPresent(record, &data, &size) != 0; });
-    buffer[capacity - 1] = 0;
-    return present && !caught;
-}
-
-void ShowError(const char* format, const char* insert)
-{
-    char text[400];
-    std::snprintf(text, sizeof text, format, insert);
-    MessageBoxA(GetFocus(), text, kErrorCaption, kErrorStyle);
-}
-
-// The code given with /L (or -L) on the command line, or "" without one.
-void LanguageSwitch(const char* commandLine, char* code, size_t size)
-{
-    code[0] = 0;
-    char token[kVRDTokenBytes];
-    for (const char* p = commandLine; p;) {
-        p = TKNextCommandToken(p, token, sizeof token);
-        if (VRDSwitchLetter(token) != 'L') continue;
-        const char* value = token + 2;
-        if (!*value && p) {
-            p = TKNextCommandToken(p, token, sizeof token);
-            value = token;
-        }
-        std::snprintf(code, size, "%s", value);
-        return;
-    }
-}
-
-// The /L code when it is two letters and installed (or nothing says what is installed).
-bool AcceptSwitch(const char* commandLine)
-{
-    char code[kVRDTokenBytes];
-    LanguageSwitch(commandLine, code, sizeof code);
-    if (!code[0]) return false;
-    Upper(code);
-    char installed[kInstalledBytes];
-    bool listed = TwoLetters(code);
-    if (listed && ReadText(kRecordInstalled, installed, sizeof installed)) {
-        Upper(installed);
-        char pair[3] = {code[0], code[1], 0};
-        listed = VRDLanguageListed(installed, pair);
-    }
-    if (!listed) {
-        ShowError("Invalid or uninstalled language code specified on command line with /L switch ('%s').",
-                  code);
-        return false;
-    }
-    gLanguage[0] = code[0];
-    gLanguage[1] = code[1];
-    return true;
-}
-
-bool AcceptDefault()
-{
-    char code[5];
-    if (!ReadText(kRecordDefault, code, sizeof code) || std::strlen(code) != 2 || !TwoLetters(code))
-        return false;
-    gLanguage[0] = code[0];
-    gLanguage[1] = code[1];
-    return true;
-}
 
 // The candidate codes of the application's language: the string among 1281 to 1296 that
 // begins with its code lists them after that code; without one, the code itself.
@@ -138,7 +40,7 @@ void Candidates(const char* code, char out[][3], int* count)
         if (!text) continue;
         if (std::strncmp(text, code, 2) == 0) {
             for (const char* p = text + 2; *p && *count < 8; ++p) {
-                if (!TwoLetters(p)) continue;
+                if (!VRDIsLanguageCode(p)) continue;
                 out[*count][0] = char(std::toupper(static_cast<unsigned char>(p[0])));
                 out[*count][1] = char(std::toupper(static_cast<unsigned char>(p[1])));
                 out[(*count)++][2] = 0;
@@ -222,6 +124,25 @@ void VRDSetLanguageFolder(const std::string& linuxFolder) { gFolder = linuxFolde
 const std::string& VRDLanguageFolder() { return gFolder; }
 const char* TKGetLanguageCode() { return gLanguage; }
 
+bool VRDIsLanguageCode(const char* code)
+{
+    return std::isalpha(static_cast<unsigned char>(code[0])) &&
+           std::isalpha(static_cast<unsigned char>(code[1]));
+}
+
+void VRDSetLanguageCode(const char* code)
+{
+    gLanguage[0] = code[0];
+    gLanguage[1] = code[1];
+}
+
+void VRDLanguageMessage(const char* format, const char* insert)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, format, insert);
+    MessageBoxA(GetFocus(), text, kErrorCaption, kErrorStyle);
+}
+
 bool VRDLanguageListed(const char* list, const char* code)
 {
     for (const char* p = list; *p;) {
@@ -246,12 +167,13 @@ HMODULE TKLoadLanguageModule(const char* prefix, bool withLanguage, char* nameBu
     char name[kVRDModuleNameBytes] = {};
     HMODULE module = 0;
     if (withLanguage) {
-        VRDcAppl* app = VRDGetApp();
-        const char* code = app && app->language[0] ? app->language : gLanguage;
+        // The application's own language brings its candidates; before it has one, the chosen code.
+        const VRDAppHooks* app = VRDGetAppHooks();
+        const char* own = app ? app->language() : "";
         char candidates[8][3];
         int count = 0;
-        if (app && app->language[0])
-            Candidates(code, candidates, &count);
+        if (own[0])
+            Candidates(own, candidates, &count);
         else
             std::memcpy(candidates[count++], gLanguage, 3);
         for (int i = 0; i < count && !module; ++i) {
@@ -268,9 +190,9 @@ HMODULE TKLoadLanguageModule(const char* prefix, bool withLanguage, char* nameBu
     if (nameBuffer) std::snprintf(nameBuffer, kVRDModuleNameBytes, "%s", name);
     if (!module && !TKGetMainModule()) {
         if (withLanguage)
-            ShowError("Unable to load language resource module %s.  Please reinstall Vyn.", name);
+            VRDLanguageMessage("Unable to load language resource module %s.  Please reinstall Vyn.", name);
         else
-            ShowError("Unable to load '%s'.  Please reinstall Vyn.", prefix);
+            VRDLanguageMessage("Unable to load '%s'.  Please reinstall Vyn.", prefix);
     }
     return module;
 }
@@ -284,44 +206,4 @@ uint16_t VRDCodePageSet(HMODULE module, const char* code)
     }
     if (std::strcmp(code, "EN") != 0) return own;
     return SetOfLanguage(GetSystemDefaultLangID(), own);
-}
-
-uint32_t TKInitLanguage(const char* commandLine)
-{
-    if (!TKMMInit()) return kTKErrNotSupported;
-    HMODULE module = 0;
-    if (AcceptSwitch(commandLine)) module = TKLoadLanguageModule("TK", true, nullptr);
-    if (!module && AcceptDefault()) module = TKLoadLanguageModule("TK", true, nullptr);
-    if (!module) {
-        std::memcpy(gLanguage, "EN", 3);
-        module = TKLoadLanguageModule("TK", true, nullptr);
-    }
-    TKSetMainModule(module);
-    TKRegSetLanguageCode(gLanguage);
-    uint16_t set = VRDCodePageSet(module, gLanguage);
-    TKKeepStringBlock(module, 275);
-    TKKeepStringBlock(module, 49492);
-    if (TKLoadFullPitchTables(set) != 0) return kTKErrNotSupported;
-    TKStringServicesInit();
-    gAtom = GlobalAddAtomA("TESK");
-    return 0;
-}
-
-void TKTermLanguage()
-{
-    if (gAtom) GlobalDeleteAtom(gAtom);
-    gAtom = 0;
-    std::memcpy(gLanguage, "EN", 3);
-}
-
-void VRDSetLanguage(VRDcAppl* app, const char* code)
-{
-    char installed[kInstalledBytes];
-    if (ReadText(kRecordInstalled, installed, sizeof installed) && !VRDLanguageListed(installed, code))
-        TKReportError(kWarnNotInstalled, code, nullptr, nullptr, 0, 0);
-    std::snprintf(app->language, sizeof app->language, "%s", code);
-    TKRegData data{};
-    data.data = const_cast<char*>(app->language);
-    data.kind = 1;
-    TKRegWrite(kRecordCurrent, &data, uint32_t(std::strlen(app->language) + 1), true);
 }

@@ -1,15 +1,13 @@
-// The language of the user interface: chosen from /L, the registry's "Default" or "EN"; its
-// resource modules ("TK" + code + ".DLL" and those of the tools) are found only in the
-// language's own folder of the resources; the code-page set of the framework's module sets
-// up the user-interface code page.
+// The language of the user interface: its two-letter code, chosen at start-up
+// (shell/vrdlangchoice.h); its resource modules ("TK" + code + ".DLL" and those of the tools),
+// found only in the language's own folder of the resources, and the code-page set a module
+// brings.
 #pragma once
 
 #include "platform/win32/w32types.h"
 
 #include <cstdint>
 #include <string>
-
-class VRDcAppl;
 
 inline constexpr size_t kVRDModuleNameBytes = 80;
 
@@ -18,23 +16,20 @@ inline constexpr size_t kVRDModuleNameBytes = 80;
 void VRDSetLanguageFolder(const std::string& linuxFolder);
 const std::string& VRDLanguageFolder();
 
-// Chooses the language and loads the framework's module, sets up the user-interface code
-// page and the string services. 0, or kTKErrNotSupported when the memory services or the
-// code pages cannot be started.
-uint32_t TKInitLanguage(const char* commandLine);
-// Gives back what TKInitLanguage made that the kernel's terminations do not: the "TESK" atom.
-void TKTermLanguage();
 const char* TKGetLanguageCode();  // two letters, "EN" by default
-// A resource module prefix + code + ".DLL" (withLanguage) or a library prefix + ".DLL"; the
-// name tried goes to nameBuffer (kVRDModuleNameBytes) when given. Null after a message when
-// nothing could be loaded and the framework's module is missing too.
+bool VRDIsLanguageCode(const char* code);  // whether code begins with two letters
+void VRDSetLanguageCode(const char* code);  // its first two letters become the code
+// A resource module prefix + code + ".DLL" (withLanguage: the application's language and its
+// candidates once it has one, else the code) or a library prefix + ".DLL"; the name tried goes
+// to nameBuffer (kVRDModuleNameBytes) when given. Null after a message when nothing could be
+// loaded and the framework's module is missing too.
 HMODULE TKLoadLanguageModule(const char* prefix, bool withLanguage, char* nameBuffer);
 // The code-page set of a language module: its own (resource 303/1, byte 6), or for "EN" the
 // one the system's language needs.
 uint16_t VRDCodePageSet(HMODULE module, const char* code);
-// Records the language in the application and as the registry's "Current" language; a code
-// that "Installed" does not list is reported as a warning.
-void VRDSetLanguage(VRDcAppl* app, const char* code);
 // Whether code (two letters) is one of the whole codes of an installed list in any separator
 // form ("EN DE", "EN,DE", "ENDE").
 bool VRDLanguageListed(const char* list, const char* code);
+// The format with its insert in the fixed error box of the start-up, before any text resource
+// can be loaded.
+void VRDLanguageMessage(const char* format, const char* insert);

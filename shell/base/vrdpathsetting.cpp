@@ -1,5 +1,5 @@
 // An application path setting read into a string cell, or the cell's text kept as the setting.
-#include "shell/vrdpathsetting.h"
+#include "shell/base/vrdpathsetting.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"

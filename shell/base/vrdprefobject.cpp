@@ -1,5 +1,5 @@
 // The application's preference object as the tools read it, and its first-run defaults.
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 namespace {
 

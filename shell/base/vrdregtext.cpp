@@ -1,5 +1,5 @@
 // Reading a preference text from the registry, within its bound.
-#include "shell/vrdregtext.h"
+#include "shell/base/vrdregtext.h"
 
 bool VRDRegReadText(HKEY key, const char* name, std::string* out)
 {

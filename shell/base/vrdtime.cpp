@@ -1,5 +1,5 @@
 // Clock times as fractions of a day, and the local time of day and date.
-#include "shell/vrdtime.h"
+#include "shell/base/vrdtime.h"
 
 #include "platform/win32/w32clock.h"
 

@@ -12,7 +12,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkstorage.h"
 #include "platform/win32/w32path.h"
-#include "shell/vrdfilename.h"
+#include "shell/base/vrdfilename.h"
 
 #include <unistd.h>
 #include <cmath>
