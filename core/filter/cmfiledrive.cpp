@@ -1,8 +1,8 @@
 // The driving of the store's own file reads: the load mode and the file's character set that the
 // handlers read, and the guarded calls into the record stream that return what was raised as a
 // code, with nothing shown.
-#include "core/cellmgr/cmfile_internal.h"
-#include "core/cellmgr/cmfilestream.h"
+#include "core/filter/cmfile_internal.h"
+#include "core/filter/cmfilestream.h"
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmaddr.h"

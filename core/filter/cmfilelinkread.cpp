@@ -1,7 +1,7 @@
 // The reader of linked files that are not loaded, over the store's own worksheet streams: a file's
 // header version and last sheet, and its cells, range names and sheet names read into the cache
 // of the link being read.
-#include "core/cellmgr/cmfilestream.h"
+#include "core/filter/cmfilestream.h"
 
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkframe.h"

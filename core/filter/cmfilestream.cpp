@@ -1,8 +1,8 @@
 // The worksheet record stream of a file: opened by the file's type (a container's value or the
 // whole file), its header, its records run through the handler table of its format, and the
 // file-name services the readers of linked files use.
-#include "core/cellmgr/cmfilestream.h"
-#include "core/cellmgr/cmfile_internal.h"
+#include "core/filter/cmfilestream.h"
+#include "core/filter/cmfile_internal.h"
 
 #include "core/string/cmstring.h"
 #include "core/system/cmerror.h"

@@ -1,11 +1,11 @@
 // WK1 cell and range-name records: each record's cell mapped under the load context and stored
 // through the file-fed cell records, its range names defined, searched or handed to a link, and
 // the origin of the file's active range that names and absolute references are measured from.
-#include "core/cellmgr/cmfile_internal.h"
-#include "core/cellmgr/cmfilestream.h"
+#include "core/filter/cmfile_internal.h"
+#include "core/filter/cmfilestream.h"
 
 #include "core/cellmgr/cellmgr.h"
-#include "core/cellmgr/cmlinks_internal.h"
+#include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/system/cmerror.h"
 

@@ -1,12 +1,12 @@
 // WK1 formula records: their code translated into compiled formula code (references measured
 // from the formula's cell and the file's origin, operators and @functions mapped, add-in calls by
 // the names the file declared), and the add-in name records with the tables they fill.
-#include "core/cellmgr/cmfile_internal.h"
-#include "core/cellmgr/cmfilestream.h"
+#include "core/filter/cmfile_internal.h"
+#include "core/filter/cmfilestream.h"
 
+#include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmformula.h"
-#include "core/cellmgr/cmrecalc_internal.h"
 #include "core/system/cmerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkresource.h"

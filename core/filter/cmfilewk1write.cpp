@@ -1,17 +1,16 @@
 // The records of a WK1 save: add-in names, range names, blanks of formatted empty cells and the
 // cells of a range, with formula code translated into WK1 code (what WK1 cannot express written in
 // the add-in form the reader takes back, or refused). Every record goes to the event in force.
-#include "core/cellmgr/cmfilewk1write.h"
+#include "core/filter/cmfilewk1write.h"
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmevalcell.h"
-#include "core/cellmgr/cmfilestream.h"
 #include "core/cellmgr/cmformula.h"
-#include "core/cellmgr/cmnameindex.h"
-#include "core/cellmgr/cmnames_internal.h"
-#include "core/cellmgr/cmsave_internal.h"
+#include "core/cellmgr/cmnames.h"
+#include "core/cellmgr/cmsave.h"
 #include "core/cellmgr/cmvisit.h"
+#include "core/filter/cmfilestream.h"
 #include "core/system/cmerror.h"
 #include "framework/kernel/tkresource.h"
 
@@ -39,6 +38,10 @@ struct WriterState {
 };
 WriterState gWriter;
 
+// The saved range's first cell, which the records' addresses are measured from.
+CMCellAddr Origin() { return CMSaveCurrentBounds().origin; }
+bool SavingRange() { return CMSaveCurrentBounds().kind == kCMSaveRange; }
+
 struct Body {
     uint8_t bytes[kCMFileBodyRoom];
     uint16_t length = 0;
@@ -58,8 +61,8 @@ Body CellHead(CMCellAddr a)
 {
     Body b;
     b.Byte(kDefaultFormat);
-    b.Word(uint16_t(CMAddrColumn(a) - CMAddrColumn(gCMSave.origin)));
-    b.Word(uint16_t(CMAddrRow(a) - CMAddrRow(gCMSave.origin)));
+    b.Word(uint16_t(CMAddrColumn(a) - CMAddrColumn(Origin())));
+    b.Word(uint16_t(CMAddrRow(a) - CMAddrRow(Origin())));
     return b;
 }
 
@@ -147,15 +150,15 @@ public:
     void Corner(CMCellAddr a, bool columnRelative, bool rowRelative)
     {
         if (CMAddrSheet(a) != CMAddrSheet(cell_)) throw uint32_t(kCMFileErrNoRange);
-        const bool own = gCMSave.kind == kCMSaveRange;
+        const bool own = SavingRange();
         if (columnRelative)
             Word(uint16_t(0x8000 | ((CMAddrColumn(a) - CMAddrColumn(cell_)) & 0xFF)));
         else
-            Word(uint16_t(CMAddrColumn(a) - (own ? CMAddrColumn(gCMSave.origin) : 0)));
+            Word(uint16_t(CMAddrColumn(a) - (own ? CMAddrColumn(Origin()) : 0)));
         if (rowRelative)
             Word(uint16_t(0x8000 | ((CMAddrRow(a) - CMAddrRow(cell_)) & 0x1FFF)));
         else
-            Word(uint16_t(CMAddrRow(a) - (own ? CMAddrRow(gCMSave.origin) : 0)));
+            Word(uint16_t(CMAddrRow(a) - (own ? CMAddrRow(Origin()) : 0)));
     }
     void Range(const uint8_t* element, uint8_t next)
     {
@@ -481,16 +484,16 @@ uint32_t CMWriteRangeNames(int16_t file)
     struct Walk {
         uint32_t rc = 0;
     } walk;
-    CMNameIndexWalkFile(
-        gCMNames.index, file,
-        [](void* data, void* user) -> int32_t {
+    CMNameWalkFile(
+        file,
+        [](const char* text, const CMRefRecord* entry, void* user) -> int32_t {
             auto* w = static_cast<Walk*>(user);
-            const auto* e = static_cast<const CMNameEntry*>(data);
-            if (CMNameKind(e) != kCMRefLocalName) return 0;
+            if (!entry || (entry->kind & 0x0F) != kCMRefLocalName) return 0;
             CMRefRecord range;
-            if (CMRefEntryRangeRaw(CMNameRecord(e), &range, 0)) return 0;
-            if (gCMSave.kind == kCMSaveRange && (!CMAddrInRange(range.first, gCMSave.origin, gCMSave.last) ||
-                                                 !CMAddrInRange(range.last, gCMSave.origin, gCMSave.last)))
+            if (CMRefEntryRangeRaw(entry, &range, 0)) return 0;
+            const CMSaveBounds saved = CMSaveCurrentBounds();
+            if (saved.kind == kCMSaveRange && (!CMAddrInRange(range.first, saved.origin, saved.last) ||
+                                               !CMAddrInRange(range.last, saved.origin, saved.last)))
                 return 0;
             if (CMAddrSheet(range.first) != CMAddrSheet(range.last)) {
                 gWriter.warning = kCMFileWarnCut;
@@ -498,12 +501,12 @@ uint32_t CMWriteRangeNames(int16_t file)
             }
             Body b;
             char name[16] = {};
-            if (!CMStrExportConvert(CMNameText(e), name, sizeof name, 1)) gWriter.warning = kCMFileWarnCut;
+            if (!CMStrExportConvert(text, name, sizeof name, 1)) gWriter.warning = kCMFileWarnCut;
             b.Put(name, sizeof name);
-            b.Word(uint16_t(CMAddrColumn(range.first) - CMAddrColumn(gCMSave.origin)));
-            b.Word(uint16_t(CMAddrRow(range.first) - CMAddrRow(gCMSave.origin)));
-            b.Word(uint16_t(CMAddrColumn(range.last) - CMAddrColumn(gCMSave.origin)));
-            b.Word(uint16_t(CMAddrRow(range.last) - CMAddrRow(gCMSave.origin)));
+            b.Word(uint16_t(CMAddrColumn(range.first) - CMAddrColumn(Origin())));
+            b.Word(uint16_t(CMAddrRow(range.first) - CMAddrRow(Origin())));
+            b.Word(uint16_t(CMAddrColumn(range.last) - CMAddrColumn(Origin())));
+            b.Word(uint16_t(CMAddrRow(range.last) - CMAddrRow(Origin())));
             b.Byte(range.first != range.last ? 1 : 0);
             w->rc = CMFileWriteRecord(71, b.length, b.bytes);
             return w->rc ? -1 : 0;
@@ -518,8 +521,8 @@ uint32_t CMWriteBlanks(uint32_t row, uint32_t firstColumn, uint32_t lastColumn, 
     for (uint32_t column = firstColumn; column <= lastColumn && column < 256; ++column) {
         Body b;
         b.Byte(format);
-        b.Word(uint16_t(column - CMAddrColumn(gCMSave.origin)));
-        b.Word(uint16_t(row - CMAddrRow(gCMSave.origin)));
+        b.Word(uint16_t(column - CMAddrColumn(Origin())));
+        b.Word(uint16_t(row - CMAddrRow(Origin())));
         if (uint32_t rc = Send(12, b)) return rc;
     }
     return 0;

@@ -1,10 +1,10 @@
 // WK3-family records of the store's own reader: range names defined, searched or handed to the
 // link being read, the link records that end what a link read wants or carry its sheet names,
 // the names a combining load keeps, and texts converted to and from the file's character set.
-#include "core/cellmgr/cmfile_internal.h"
-#include "core/cellmgr/cmfilestream.h"
+#include "core/filter/cmfile_internal.h"
+#include "core/filter/cmfilestream.h"
 
-#include "core/cellmgr/cmlinks_internal.h"
+#include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/cellmgr/cmsave.h"
 #include "core/system/cmerror.h"

@@ -1,8 +1,8 @@
 // Any bytes as a run of WK1 and WK3-family cell records handed to their handlers one by one, as
 // the cell engine's record entries do, in each load mode: lengths are checked against what the
 // caller holds, so no handler reads past a record, and damaged records are refused with codes.
-#include "core/cellmgr/cmfilestream.h"
-#include "core/cellmgr/fuzz/fuzz_store.h"
+#include "core/filter/cmfilestream.h"
+#include "core/filter/fuzz/fuzz_store.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // Any bytes as a WK1 or WK3 file read by the store's own reader, in each load mode: the stream
 // never crashes, never reads past a record or writes past its body buffer, and whatever it
 // refuses comes back as a code.
-#include "core/cellmgr/cmfilestream.h"
-#include "core/cellmgr/fuzz/fuzz_store.h"
+#include "core/filter/cmfilestream.h"
+#include "core/filter/fuzz/fuzz_store.h"
 
 #include <fstream>
 

@@ -15,9 +15,9 @@ inline std::string StartFuzzStore(const char* sourceFile)
 {
     static std::string folder;
     if (!folder.empty()) return folder;
-    if (!StartFormulaEngine(SourceRootOf(sourceFile, "/core/cellmgr/"))) std::abort();
+    if (!StartFormulaEngine(SourceRootOf(sourceFile, "/core/filter/"))) std::abort();
     FMEngineStartup();
-    folder = "/tmp/vyn_cellmgr_fuzz_" + std::to_string(getpid());
+    folder = "/tmp/vyn_filter_fuzz_" + std::to_string(getpid());
     mkdir(folder.c_str(), 0700);
     return folder;
 }

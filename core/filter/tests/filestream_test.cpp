@@ -4,8 +4,8 @@
 // oversized and damaged records refused.
 #include "core/cellmgr/tests/formula_fixture.h"
 
-#include "core/cellmgr/cmfilestream.h"
 #include "core/cellmgr/cmnames.h"
+#include "core/filter/cmfilestream.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
