@@ -3,6 +3,7 @@
 // the names the file declared), and the add-in name records with the tables they fill.
 #include "core/filter/cmfile_internal.h"
 #include "core/filter/cmfilestream.h"
+#include "core/filter/cmfilewk1forms.h"
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmcode.h"
@@ -22,11 +23,7 @@ constexpr uint32_t kHead = 4;
 constexpr uint32_t kFormulaHead = 15;  // format, column, row, value, code length
 constexpr uint32_t kCodeRoom = 1300;  // compiled code a WK1 formula may become
 constexpr uint8_t kFileEnd = 3;
-constexpr uint32_t kFunctionNames = 787200;  // the @function name of opcode 31 first
-// The call-by-name marker add-in is named as the call by name itself (opcode 122), so that the
-// files the WK1 writer makes read back as calls by name.
-constexpr uint32_t kMarkerName = kFunctionNames + kCMOpAddIn - 31;
-constexpr uint32_t kFirstAddin = 156, kSecondAddin = 206, kLastAddin = 253;
+constexpr uint32_t kFirstAddin = kCMWk1FirstAddin, kSecondAddin = 206, kLastAddin = kCMWk1LastAddin;
 constexpr uint32_t kSlotText = 19;
 
 struct Slot {
@@ -206,14 +203,6 @@ private:
     long lastString_ = -1;
 };
 
-// WK1 operators and @functions below 156 as compiled opcodes; 0 for none.
-uint8_t MapOpcode(uint8_t op)
-{
-    if (op >= 8 && op <= 24) return uint8_t(op + 6);
-    if (op >= 31 && op <= 121) return op;
-    return 0;
-}
-
 void Translation::Run(const uint8_t* code, uint32_t length)
 {
     bool afterExtended = false;
@@ -298,18 +287,21 @@ void Translation::Run(const uint8_t* code, uint32_t length)
                 flags_ |= CMOpcodeMarkUsed(mapped);
                 break;
             }
-            const uint8_t mapped = MapOpcode(op);
+            // WK1 operators and @functions below the add-ins, by the forms' table.
+            const uint8_t mapped = kCMWk1Read[op];
             if (!mapped) throw Untranslatable{};
             Byte(mapped);
-            if (mapped >= 91 && mapped <= 98) {
+            const CMWk1Form form = kCMWk1Forms[mapped].form;
+            if (form == CMWk1Form::Three) {
                 Byte(3);
-            } else if (mapped >= kCMFirstFunction && Variable(mapped)) {
+            } else if (form == CMWk1Form::Counted) {
                 need(1);
-                Byte(code[at++]);
+                const uint8_t count = code[at++];
+                if (Variable(mapped)) Byte(count);
             }
             flags_ |= CMOpcodeMarkUsed(mapped);
-            if ((mapped >= 91 && mapped <= 97) || mapped == 127 || mapped == 133 || mapped == 134)
-                flags_ |= kCMFormulaVolatile;
+            const FMFunctionRow* row = FMFunctionRowOf(mapped);
+            if (row && (row->traits & kFMFlagVolatile)) flags_ |= kCMFormulaVolatile;
         }
         if (out_.size() > kCodeRoom) throw Untranslatable{};
     }
@@ -347,9 +339,10 @@ int32_t CMFileAddinNameRecord(const uint8_t* record, uint32_t size, CMLoadContex
         gAddins.firstRecord = false;
         std::memset(gAddins.firstMap, 0xA5, sizeof gAddins.firstMap);
         const size_t bare = n >= 2 ? n - 2 : 0;
-        if (opcode == 156 && n >= 2 && BeginsWith(text + 1, bare, kMarkerName))
+        if (opcode == 156 && n >= 2 && BeginsWith(text + 1, bare, kCMWk1MarkerName))
             gAddins.mode = 2;
-        else if (opcode == 157 && n >= 2 && BeginsWith(text + 1, bare, kFunctionNames + kCMOpAddIn + 1 - 31))
+        else if (opcode == 157 && n >= 2 &&
+                 BeginsWith(text + 1, bare, kCMWk1FunctionNames + kCMOpAddIn + 1 - 31))
             gAddins.mode = 1;
         else
             gAddins.mode = 0;
@@ -364,10 +357,10 @@ int32_t CMFileAddinNameRecord(const uint8_t* record, uint32_t size, CMLoadContex
         slot->length = uint16_t(n + 1);
     }
     if (n >= 2 && text[0] == '@') {
-        for (uint32_t id = kFunctionNames; id <= kFunctionNames + 183; ++id) {
+        for (uint32_t id = kCMWk1FunctionNames; id <= kCMWk1FunctionNames + 183; ++id) {
             const std::string name = ResourceText(id);
             if (name.size() != n - 2 || strncasecmp(name.c_str(), text + 1, name.size())) continue;
-            const uint8_t internal = uint8_t(id - kFunctionNames + 31);
+            const uint8_t internal = uint8_t(id - kCMWk1FunctionNames + 31);
             if (opcode <= 207) gAddins.firstMap[opcode - kFirstAddin] = internal;
             if (opcode >= kSecondAddin) gAddins.secondMap[opcode - kSecondAddin] = internal;
             return 0;

@@ -11,6 +11,7 @@
 #include "core/cellmgr/cmsave.h"
 #include "core/cellmgr/cmvisit.h"
 #include "core/filter/cmfilestream.h"
+#include "core/filter/cmfilewk1forms.h"
 #include "core/system/cmerror.h"
 #include "framework/kernel/tkresource.h"
 
@@ -28,8 +29,6 @@ constexpr uint32_t kCodeRoom = 2000, kCodeLimit = 2036;
 constexpr uint8_t kDefaultFormat = 0xFF;  // the WK1 format byte of a cell without a format of its own
 constexpr uint64_t kErrBits = 0x7FF0000000000000ull, kNABits = 0xFFF0000000000000ull;
 constexpr uint64_t kStringBits = 0x7FF0000000099FFAull;
-constexpr uint32_t kFunctionNames = 787200;
-constexpr uint32_t kMarkerName = kFunctionNames + kCMOpAddIn - 31;  // the reader's marker add-in
 
 struct WriterState {
     uint32_t warning = 0;
@@ -215,39 +214,41 @@ public:
         Byte(2);
         for (int i = 0; i < 4; ++i) Word(0xFFFF);
     }
-    // The add-in form of a function WK1 does not have under its own number.
+    // An operator or @function in the form the table gives it.
     void Function(uint8_t op, const uint8_t* element)
     {
-        const bool variable = Variable(op);
-        const uint8_t count = variable ? element[1] : FixedCount(op);
+        const CMWk1Row& row = kCMWk1Forms[op];
+        auto count = [&] { return Variable(op) ? element[1] : FixedCount(op); };
         auto withCount = [&](uint8_t wk1) {
             Byte(wk1);
-            Byte(count);
+            Byte(count());
             gWriter.warning = kCMFileWarnCut;
         };
-        if (op >= 91 && op <= 98) {
-            if (count == 3) {
-                Byte(op);
+        switch (row.form) {
+        case CMWk1Form::Same:
+            Byte(row.code);
+            return;
+        case CMWk1Form::Counted:
+            Byte(row.code);
+            Byte(count());
+            return;
+        case CMWk1Form::Three:
+            if (count() == 3) {
+                Byte(row.code);
             } else {
-                withCount(uint8_t(op + 106));
+                withCount(row.second);
             }
             return;
-        }
-        if (op >= 31 && op <= 121) {
-            Byte(op);
-            if (op == 48 || (op >= 80 && op <= 84) || op == 87 || op == 88 || op == 114) Byte(count);
+        case CMWk1Form::AddIn:
+        case CMWk1Form::Lossy:
+            return withCount(row.code);
+        case CMWk1Form::Then:
+            Byte(row.code);
+            Byte(row.second);
             return;
+        case CMWk1Form::None:
+            break;
         }
-        if (op >= 123 && op <= 129) return withCount(uint8_t(op + 34));
-        if (op == 130) return withCount(130);
-        if (op == 131) {
-            Byte(55);
-            Byte(34);
-            return;
-        }
-        if (op >= 132 && op <= 164) return withCount(uint8_t(op + 32));
-        if (op == 165 || op == 166) return withCount(uint8_t(op + 41));
-        if (op > 166 && op + 40 <= 253) return withCount(uint8_t(op + 40));
         throw uint32_t(kCMFileErrNoRange);
     }
 
@@ -330,13 +331,7 @@ void Writer::Run(const uint8_t* code, uint32_t length)
             break;
         }
         default:
-            if (op >= 14 && op <= 30) {
-                Byte(uint8_t(op - 6));
-            } else if (op >= kCMFirstFunction && op <= 214) {
-                Function(op, e);
-            } else {
-                throw uint32_t(kCMFileErrNoRange);
-            }
+            Function(op, e);
         }
         at += n;
         if (out_.size() > kCodeRoom) throw uint32_t(kCMFileErrFormulaRoom);
@@ -457,21 +452,16 @@ uint32_t CMWriteFormulaCode(CMCellAddr cell, const CMFormulaRecord* f, uint8_t* 
 uint32_t CMWriteAddinNames()
 {
     gWriter.warning = 0;
-    if (uint32_t rc = WriteAddinName(156, Resource(kMarkerName))) return rc;
-    if (uint32_t rc = WriteAddinName(207, Resource(kFunctionNames + 0x87))) return rc;
-    for (uint32_t id = kFunctionNames + 60; id <= kFunctionNames + 133; ++id) {
-        const uint8_t op = uint8_t(id - kFunctionNames + 31);
-        if (!CMOpcodeUsed(op)) continue;
-        uint8_t file = 0;
-        if (op >= 91 && op <= 98)
-            file = uint8_t(op + 106);
-        else if (op >= 123 && op <= 129)
-            file = uint8_t(op + 34);
-        else if (op >= 132 && op <= 164)
-            file = uint8_t(op + 32);
-        else
-            continue;
-        const std::string name = Resource(id);
+    if (uint32_t rc = WriteAddinName(156, Resource(kCMWk1MarkerName))) return rc;
+    const uint32_t extended = kCMWk1FunctionNames + kCMOpExtended - kCMFirstFunction;
+    if (uint32_t rc = WriteAddinName(kCMWk1Forms[kCMOpExtended].code, Resource(extended))) return rc;
+    for (uint32_t op = kCMFirstFunction; op < kCMWk1Forms.size(); ++op) {
+        const CMWk1Row& row = kCMWk1Forms[op];
+        const uint8_t file = row.form == CMWk1Form::Three   ? row.second
+                             : row.form == CMWk1Form::AddIn ? row.code
+                                                            : 0;
+        if (!file || !CMOpcodeUsed(uint8_t(op))) continue;
+        const std::string name = Resource(kCMWk1FunctionNames + op - kCMFirstFunction);
         if (name.empty() || name[0] == '-') continue;
         if (uint32_t rc = WriteAddinName(file, name)) return rc;
     }

@@ -2,8 +2,9 @@
 // labels with the warning, formulas translated into WK1 code (functions of a variable count in
 // the add-in form, references to other sheets refused), string results, range names and add-in
 // names; and the records read back through the WK1 handlers into another file, the workbook's
-// own records with its names read back into another file while it is open, and the 8-byte
-// values of a foreign format's save events.
+// own records with its names read back into another file while it is open, the 8-byte values of
+// a foreign format's save events; every WK1 opcode read back written again as the same bytes, and
+// the forms of the @functions WK1 has no opcode of its own for.
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmformula.h"
@@ -12,6 +13,7 @@
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmsave.h"
 #include "core/filter/cmfilestream.h"
+#include "core/filter/cmfilewk1forms.h"
 #include "core/filter/cmfilewk1write.h"
 #include "core/formula/fmrecalc.h"
 #include "core/formula/fmwords.h"
@@ -358,6 +360,99 @@ TEST_F(FileWriteTest, SaveEventsOfAForeignFormatCarryEightByteValues)
     ASSERT_GT(gWritten[1].body.size(), 12u);
     EXPECT_EQ(Bits(gWritten[1].body, 4), Bits(std::string(reinterpret_cast<const char*>(&five), 8), 0));
     EXPECT_EQ(uint8_t(gWritten[1].body.back()), kCMOpEnd) << "the code follows the value";
+}
+
+}  // namespace
+
+namespace {
+
+// WK1 code of count arguments of 1.5 (the writer writes them back as doubles), then tail and the
+// end opcode.
+std::string Wk1Call(int count, const std::string& tail)
+{
+    const double x = 1.5;
+    std::string code;
+    for (int i = 0; i < count; ++i) code += '\0' + std::string(reinterpret_cast<const char*>(&x), sizeof x);
+    return code + tail + '\x03';
+}
+
+// Every WK1 operator and @function that reads back as compiled code is written again as the same
+// bytes: both directions come from one table.
+TEST_F(FileWriteTest, EveryWk1OpcodeReadBackIsWrittenAgainAsTheSameBytes)
+{
+    const CMFormulaHooks* h = CMFormulaGetHooks();
+    const CMCellAddr cell = CMAddrMake(5, 6, 0);
+    uint32_t checked = 0;
+    for (uint32_t wk1 = 0; wk1 < kCMWk1Read.size(); ++wk1) {
+        const uint8_t op = kCMWk1Read[wk1];
+        if (!op) continue;
+        const CMWk1Form form = kCMWk1Forms[op].form;
+        const int fixed = op < kCMFirstFunction ? kCMOpShapes[op].taken : h->argumentCount(op);
+        const int count = form == CMWk1Form::Three ? 3 : fixed < 0 ? 2 : fixed;
+        std::string tail(1, char(wk1));
+        if (form == CMWk1Form::Counted) tail += char(count);
+        const std::string code = Wk1Call(count, tail);
+        std::string body = std::string("\xFF\x05\x00\x06\x00", 5) + std::string(8, '\0') + char(code.size()) +
+                           char(code.size() >> 8) + code;
+        const std::string record =
+            std::string("\x10\x00", 2) + char(body.size()) + char(body.size() >> 8) + body;
+        CMLoadContext context{};
+        context.sheetCount = 1;
+        ASSERT_EQ(CMFileFormulaRecord(reinterpret_cast<const uint8_t*>(record.data()),
+                                      uint32_t(record.size()), &context),
+                  0)
+            << wk1;
+        const CMFormulaRecord* formula = CMCellFormula(cell);
+        ASSERT_NE(formula, nullptr) << "WK1 opcode " << wk1 << " read as a value";
+        uint8_t out[kCMFileBodyRoom];
+        uint32_t length = 0;
+        ASSERT_EQ(CMWriteFormulaCode(cell, formula, out, &length), 0u) << wk1;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), length), code) << "WK1 opcode " << wk1;
+        CMCellErase(cell, 1);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 17u + 91u) << "the operators and @functions 31 to 121";
+}
+
+// What WK1 has no opcode of its own for is written in the form its row gives: an add-in with the
+// argument count and the warning, or TODAY as the integer of NOW.
+TEST_F(FileWriteTest, FunctionsWithoutAWk1OpcodeOfTheirOwnTakeTheFormOfTheirRow)
+{
+    struct Case {
+        uint8_t op;
+        int count;
+        std::string tail;
+        uint32_t rc;
+    };
+    const Case cases[] = {
+        {123, 1, "\x9d\x01", kCMFileWarnCut},  // SHEETS as add-in 157
+        {130, 2, "\x82\x02", kCMFileWarnCut},  // IDENTICAL under its number, read back only as a value
+        {131, 0, "\x37\x22", 0},  // TODAY as @INT(@NOW)
+        {164, 3, "\xc4\x03", kCMFileWarnCut},  // NPER as add-in 196
+        {165, 2, "\xce\x02", kCMFileWarnCut},  // the reserved list as add-in 206, without a name
+    };
+    const double x = 1.5;
+    const CMCellAddr cell = CMAddrMake(0, 0, 0);
+    for (const Case& c : cases) {
+        std::string code;
+        for (int i = 0; i < c.count; ++i)
+            code += char(kCMOpNumber) + std::string(reinterpret_cast<const char*>(&x), sizeof x);
+        code += char(c.op);
+        if (CMFormulaGetHooks()->argumentCount(c.op) < 0) code += char(c.count);
+        code += char(kCMOpEnd);
+        ASSERT_EQ(CMFormulaStore(cell, 0, reinterpret_cast<const uint8_t*>(code.data()),
+                                 uint32_t(code.size()), 0, nullptr, 0),
+                  0u)
+            << int(c.op);
+        uint8_t out[kCMFileBodyRoom];
+        uint32_t length = 0;
+        CMRefRecord range;
+        EXPECT_EQ(CMWriteRange(CMRefMakeRange(&range, cell, cell), 1), c.rc) << int(c.op);
+        ASSERT_EQ(CMWriteFormulaCode(cell, CMCellFormula(cell), out, &length), 0u) << int(c.op);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), length), Wk1Call(c.count, c.tail))
+            << int(c.op);
+        CMCellErase(cell, 1);
+    }
 }
 
 }  // namespace
