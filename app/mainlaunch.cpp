@@ -7,9 +7,9 @@
 #include "print/prstartup.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/views/shsheetview.h"
+#include "shell/base/vrdlanguage.h"
 #include "shell/vrdcmdline.h"
-#include "shell/vrdlanguage.h"
-#include "shell/vrdlayer.h"
+#include "shell/vrdservices.h"
 #include "shell/vrdsystemtool.h"
 
 #include "platform/display/display.h"

@@ -2,10 +2,10 @@
 // the language, the application object, the tool registry and the core, the main loop until
 // a quit request, and the shutdown that gives everything back. Counter: milliseconds a run.
 #include "cellengine/cecorelayer.h"
+#include "shell/base/vrdlanguage.h"
 #include "shell/vrdbootstrap.h"
-#include "shell/vrdlanguage.h"
-#include "shell/vrdlayer.h"
 #include "shell/vrdserver.h"
+#include "shell/vrdservices.h"
 
 #include "platform/display/display.h"
 #include "platform/win32/w32message.h"

@@ -16,8 +16,8 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwzoom.h"
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrdconfig.h"
-#include "shell/vrdprefobject.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "framework/windows/tkwtabbar.h"
 #include "framework/windows/tkwutil.h"
 #include "framework/windows/tkwview.h"
-#include "shell/vrdmenus.h"
+#include "shell/base/vrdappmode.h"
 
 #include <cstring>
 

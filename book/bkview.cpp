@@ -13,8 +13,8 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkviewiface.h"
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrdframeworktool.h"
-#include "shell/vrdprefobject.h"
 #include "shell/vrdviewdata.h"
 
 #include <algorithm>

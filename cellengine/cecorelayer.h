@@ -4,7 +4,7 @@
 // texts that the kernel's value conversions use.
 #pragma once
 
-#include "shell/vrdlayer.h"
+#include "shell/base/vrdlayer.h"
 
 // The table the main library hands to VRDSetCoreLayer; static, never null.
 const VRDCoreLayer* CECoreLayer();

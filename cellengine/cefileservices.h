@@ -2,7 +2,7 @@
 // link names, from the cell store and the engine's open-file records.
 #pragma once
 
-#include "shell/vrdsmalltools.h"
+#include "shell/base/vrdfmemservices.h"
 
 // The table the engine's start-up registers (FMEMSetFileServices).
 const FMEMFileServices* CEFileServices();

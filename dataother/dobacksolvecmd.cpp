@@ -8,7 +8,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwmsgbox.h"
-#include "shell/vrdmenus.h"
+#include "shell/base/vrdappmode.h"
 
 namespace {
 

@@ -2,12 +2,14 @@
 // application object's initialisation, commands, aggregation and end.
 #include "shell/vrdappl.h"
 
+#include "shell/base/vrdapphooks.h"
+#include "shell/base/vrdlanguage.h"
 #include "shell/vrddeskprefs.h"
 #include "shell/vrddesktop.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrdeditmenu.h"
 #include "shell/vrdframeworktool.h"
-#include "shell/vrdlanguage.h"
+#include "shell/vrdlangchoice.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdnames.h"
 #include "shell/vrdopendoc.h"
@@ -47,6 +49,12 @@
 namespace {
 
 VRDcAppl* gApp = nullptr;
+
+// What the shell base asks of the application, while there is one.
+const VRDAppHooks kAppHooks = {
+    .language = [] { return static_cast<const char*>(gApp->language); },
+    .fileIndex = [] { return VRDAppGetFileIndex(gApp); },
+};
 
 // The object shown by a view that holds the focus window, nearest first, or an owner of it,
 // that serves the class: a menu command of a document's model reaches the model of the window
@@ -293,6 +301,7 @@ VRDcAppl::VRDcAppl(VRDcApplTool* applicationTool, uint16_t mode)
 {
     classTag = "VAPP";
     gApp = this;
+    VRDSetAppHooks(&kAppHooks);
     styles = WSMInit(0);
     WSMSetStylePoolAttribs(styles, 1);
     prefs = static_cast<PREFcDeskPrefs*>(
@@ -327,7 +336,10 @@ VRDcAppl::~VRDcAppl()
     TKObjListRemoveById(&collection, kPREFcDeskPrefsId, 0);
     delete prefs;
     WSMTerm(styles);
-    if (gApp == this) gApp = nullptr;
+    if (gApp == this) {
+        gApp = nullptr;
+        VRDSetAppHooks(nullptr);
+    }
 }
 
 void* VRDcAppl::CastTo(TKClassId id)

@@ -1,10 +1,10 @@
 // The properties of the application interface (0x01006000): its documents, windows and
 // selection, the program's name and folder, its language, whether its document window is
 // shown, and the objects it hands to scripts, made on first use and kept by the application.
+#include "shell/base/vrdlanguage.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
-#include "shell/vrdlanguage.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdscriptobjects.h"
 

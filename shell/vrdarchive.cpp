@@ -6,7 +6,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkreport.h"
-#include "shell/vrderror.h"
+#include "shell/base/vrderror.h"
 
 #include <cstring>
 

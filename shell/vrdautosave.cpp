@@ -2,12 +2,12 @@
 // preferences' notices that switch and re-time it.
 #include "shell/vrdautosave.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddeskprefs.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdfileindex.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdsavetarget.h"
 #include "shell/vrdutil.h"

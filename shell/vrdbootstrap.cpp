@@ -2,11 +2,12 @@
 // inside the second, and the fatal path.
 #include "shell/vrdbootstrap.h"
 
+#include "shell/base/vrdlanguage.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcmdline.h"
-#include "shell/vrdlanguage.h"
-#include "shell/vrdlayer.h"
+#include "shell/vrdlangchoice.h"
 #include "shell/vrdserver.h"
+#include "shell/vrdservices.h"
 #include "shell/vrdsignals.h"
 #include "shell/vrdsplash.h"
 #include "shell/vrdtasks.h"

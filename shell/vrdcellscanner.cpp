@@ -2,7 +2,7 @@
 // a template and written into the target cells.
 #include "shell/vrdcellscanner.h"
 
-#include "shell/vrdlanguage.h"
+#include "shell/base/vrdlanguage.h"
 
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkresource.h"

@@ -7,7 +7,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkstorage.h"
-#include "shell/vrderror.h"
+#include "shell/base/vrderror.h"
 
 #include <memory>
 

@@ -4,9 +4,9 @@
 // refused), and its Description.
 #include "shell/vrdframeworktool.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdmenus.h"
 
 #include "framework/kernel/tkerror.h"

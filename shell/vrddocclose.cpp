@@ -3,13 +3,14 @@
 // walk that closes the documents of a file asking, saving or dropping their changes.
 #include "shell/vrddocclose.h"
 
+#include "shell/base/vrdappmode.h"
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdfiledialog.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"

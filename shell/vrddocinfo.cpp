@@ -7,7 +7,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32clock.h"
-#include "shell/vrdlanguage.h"
+#include "shell/base/vrdlanguage.h"
 
 #include <cmath>
 #include <cstring>

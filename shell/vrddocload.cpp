@@ -9,10 +9,10 @@
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkreport.h"
+#include "shell/base/vrderror.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcontainerfile.h"
 #include "shell/vrdcontainerstream.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfileheader.h"
 #include "shell/vrdpropset.h"
 

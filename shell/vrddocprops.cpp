@@ -6,9 +6,9 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrddocstate.h"
-#include "shell/vrderror.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdpropset.h"
 
 #include <cmath>

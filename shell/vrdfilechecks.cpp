@@ -4,11 +4,11 @@
 // the documents already open, its password and whether it opens read-only.
 #include "shell/vrdfiledialog.h"
 
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcommdlg.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfilecommand.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 

@@ -3,14 +3,14 @@
 // chosen files, and the save of a document to the file a save kind chose.
 #include "shell/vrdfilecommand.h"
 
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcommdlg.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfileaccess.h"
 #include "shell/vrdfiledialog.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdnewdoc.h"

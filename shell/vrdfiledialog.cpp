@@ -3,11 +3,11 @@
 // colours them and checks the chosen names before the platform takes them.
 #include "shell/vrdfiledialog.h"
 
+#include "shell/base/vrdappmode.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcommdlg.h"
 #include "shell/vrdfilecommand.h"
-#include "shell/vrdfilename.h"
-#include "shell/vrdmenus.h"
 
 #include "framework/kernel/tkappsvc.h"
 #include "framework/kernel/tkcodepage.h"

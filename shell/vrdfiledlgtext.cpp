@@ -4,9 +4,9 @@
 // the scheduler run while a modal dialog is up.
 #include "shell/vrdfiledialog.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdfilecommand.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdintl.h"
 
 #include "framework/kernel/tkappl.h"

@@ -6,8 +6,8 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
-#include "shell/vrderror.h"
-#include "shell/vrdfilename.h"
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 
 #include <cstring>
 #include <memory>

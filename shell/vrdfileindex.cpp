@@ -1,9 +1,9 @@
 // The file index's filtered iterators, its counts and its lookup of an open file by name.
 #include "shell/vrdfileindex.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdfilecommand.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdutil.h"

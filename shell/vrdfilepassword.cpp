@@ -1,9 +1,9 @@
 // The file password of a document: the cipher object its saves are written with.
 #include "shell/vrdprotection.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdcipher.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 
 #include "framework/kernel/tkmemory.h"

@@ -5,7 +5,7 @@
 // id with undo, shown in the document's menu and told with notice 0x2000006.
 #pragma once
 
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tklink.h"

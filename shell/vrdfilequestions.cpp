@@ -4,11 +4,11 @@
 // description and title, and the open document of a file.
 #include "shell/vrdfilecommand.h"
 
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcontainerfile.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfiledialog.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"

@@ -2,8 +2,8 @@
 // format offers both, else replace it or not.
 #include "shell/vrdfilecommand.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdfiledialog.h"
-#include "shell/vrdfilename.h"
 
 #include "framework/windows/tkwmsgbox.h"
 

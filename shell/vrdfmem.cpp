@@ -2,12 +2,12 @@
 // the services the cell engine registers, and the application's file index.
 #include "shell/vrdsmalltools.h"
 
+#include "shell/base/vrdfilename.h"
+#include "shell/base/vrdlanguage.h"
 #include "shell/vrdappl.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdfileindex.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
-#include "shell/vrdlanguage.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdutil.h"
 
@@ -24,17 +24,17 @@ constexpr uint32_t kStrMarkOpen = 0x0A06;
 constexpr uint32_t kStrMarkClose = 0x0A07;
 constexpr int16_t kLinkBit = int16_t(0x8000);
 
-const FMEMFileServices* gServices = nullptr;
-
 VRDFileName* DocumentName(int16_t file)
 {
-    TKcObject* document = gServices ? gServices->documentOfFile(file) : nullptr;
+    const FMEMFileServices* services = FMEMGetFileServices();
+    TKcObject* document = services ? services->documentOfFile(file) : nullptr;
     return document ? VRDDocGetFileName(document) : nullptr;
 }
 
 int16_t FileOf(TKcObject* document)
 {
-    return gServices && document ? gServices->fileOfDocument(document) : -1;
+    const FMEMFileServices* services = FMEMGetFileServices();
+    return services && document ? services->fileOfDocument(document) : -1;
 }
 
 uint32_t MarkLength(uint32_t id)
@@ -53,8 +53,6 @@ void CopyText(const char* text, char* buffer, uint32_t size)
 
 }  // namespace
 
-void FMEMSetFileServices(const FMEMFileServices* services) { gServices = services; }
-
 void FMEMcFMem::Iface::FileName(int16_t file, char* buffer)
 {
     VRDFileName* name = DocumentName(file);
@@ -71,7 +69,8 @@ uint32_t FMEMcFMem::Iface::FormatFileName(int16_t spec, uint32_t form, bool deco
     VRDFileName* owned = nullptr;
     if (spec & kLinkBit) {
         char stored[kFMEMNameRoom] = "";
-        if (gServices && gServices->linkName(spec, stored)) name = owned = VRDNewFileName(stored);
+        const FMEMFileServices* services = FMEMGetFileServices();
+        if (services && services->linkName(spec, stored)) name = owned = VRDNewFileName(stored);
     } else {
         name = DocumentName(spec);
     }
@@ -99,7 +98,8 @@ uint32_t FMEMcFMem::Iface::FormatFileName(int16_t spec, uint32_t form, bool deco
 
 void FMEMcFMem::Iface::SetFileMark(int16_t file, bool on)
 {
-    auto* document = dynamic_cast<VRDcCNVardle*>(gServices ? gServices->documentOfFile(file) : nullptr);
+    const FMEMFileServices* services = FMEMGetFileServices();
+    auto* document = dynamic_cast<VRDcCNVardle*>(services ? services->documentOfFile(file) : nullptr);
     if (!document || ((document->flags & kVRDDocFlagChanged) != 0) == on) return;
     TKUndoSaveLong(&document->flags, kTKUndoMode);
     if (on)
@@ -110,12 +110,14 @@ void FMEMcFMem::Iface::SetFileMark(int16_t file, bool on)
 
 uint16_t FMEMcFMem::Iface::FileSheetCount(int16_t file)
 {
-    return gServices ? uint16_t(gServices->sheetCount(file)) : 0;
+    const FMEMFileServices* services = FMEMGetFileServices();
+    return services ? uint16_t(services->sheetCount(file)) : 0;
 }
 
 int32_t FMEMcFMem::Iface::FileFirstSheet(int16_t file)
 {
-    return gServices ? gServices->firstSheet(file) : -1;
+    const FMEMFileServices* services = FMEMGetFileServices();
+    return services ? services->firstSheet(file) : -1;
 }
 
 int16_t FMEMcFMem::Iface::CurrentFile()
@@ -126,13 +128,15 @@ int16_t FMEMcFMem::Iface::CurrentFile()
 
 int16_t FMEMcFMem::Iface::NextFile(int16_t file)
 {
-    if (!gServices) return -1;
-    return FileOfSheet(gServices->firstSheet(file) + gServices->sheetCount(file));
+    const FMEMFileServices* services = FMEMGetFileServices();
+    if (!services) return -1;
+    return FileOfSheet(services->firstSheet(file) + services->sheetCount(file));
 }
 
 int16_t FMEMcFMem::Iface::FileOfSheet(int32_t sheet)
 {
-    return gServices ? int16_t(gServices->fileOfSheet(sheet)) : -1;
+    const FMEMFileServices* services = FMEMGetFileServices();
+    return services ? int16_t(services->fileOfSheet(sheet)) : -1;
 }
 
 int16_t FMEMcFMem::Iface::FileOfName(const char* name, int32_t* out)

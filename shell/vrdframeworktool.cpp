@@ -3,13 +3,13 @@
 // managers, the dirt-bag manager and the style pool.
 #include "shell/vrdframeworktool.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcipher.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddirtbag.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdmainframe.h"
 #include "shell/vrdnewdoc.h"
 #include "shell/vrdpolltasks.h"

@@ -4,9 +4,9 @@
 // a link, and a file from a document is opened only after the user agrees.
 #include "shell/vrdhyperlink.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdarchive.h"
 #include "shell/vrddesktop.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdsystemtool.h"
 
 #include "framework/kernel/tkarchive.h"

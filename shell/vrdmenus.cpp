@@ -4,6 +4,7 @@
 // application's tasks.
 #include "shell/vrdmenus.h"
 
+#include "shell/base/vrdappmode.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdtasks.h"
 #include "shell/vrdviewdata.h"
@@ -63,11 +64,6 @@ TKcItem* TKMenuGrayItem(TKcListenerPart* owner, uint32_t id, uint32_t b)
     TKItemSetFlags(item, kTKItemDisabled, b == 0, kTKUndoMode);
     TKMenuRefreshFor(0, id, item);
     return item;
-}
-
-void TKAppSetMode(uint32_t mode, bool on)
-{
-    if (TKcAppl* app = TKGetApp()) TKSetFrameMode(app, mode, on);
 }
 
 void TKAppSetModeByFlag(uint32_t flags)

@@ -21,9 +21,8 @@ uint32_t TKMenuEnableItem(TKcListenerPart* owner, uint32_t id, uint32_t state);
 // (undoably), refreshed as above. The item, or null.
 TKcItem* TKMenuGrayItem(TKcListenerPart* owner, uint32_t id, uint32_t b);
 
-// The mode (0 to 24) on every application view frame of the application.
-void TKAppSetMode(uint32_t mode, bool on);
-void TKAppSetModeByFlag(uint32_t flags);  // mode 19 with flag bit 2, else 18, on
+// Frame mode 19 with flag bit 2, else 18, on (TKAppSetMode, shell/base/vrdappmode.h).
+void TKAppSetModeByFlag(uint32_t flags);
 // The active child of the window's top-level window, or null.
 TKcWindow* TKWindowActiveChild(TKcWindow* window);
 // Gives the window the native focus only while a window of this process is active; answers

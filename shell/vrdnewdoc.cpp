@@ -2,11 +2,11 @@
 // document with its first view, the file name, the notices and the undo record.
 #include "shell/vrdnewdoc.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrddesktop.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdfilecommand.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"

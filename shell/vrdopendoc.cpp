@@ -3,14 +3,15 @@
 // recent files and their menu items, the start-up queue, and the quit and shutdown tasks.
 #include "shell/vrdopendoc.h"
 
+#include "shell/base/vrdappmode.h"
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdfiledialog.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopenqueue.h"

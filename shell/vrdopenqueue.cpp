@@ -3,15 +3,15 @@
 // requests, and the names made into the names stored on disk.
 #include "shell/vrdopenqueue.h"
 
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrdappl.h"
 #include "shell/vrddocclose.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdfileindex.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdnewdoc.h"
-#include "shell/vrdprefobject.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkdispatch.h"

@@ -1,8 +1,8 @@
 // The display values of the desktop preferences: five numbers, a text and a flag by property
 // id, changed with undo when they differ and told with a notice; they have no registry place.
 // The session settings of the same part are vrdprefssession.cpp's.
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrddeskprefs.h"
-#include "shell/vrdprefobject.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"

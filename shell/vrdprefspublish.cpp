@@ -1,7 +1,7 @@
 // What the tools read of the desktop preferences: the font, colours, sizes, folders and
 // extension taken afresh from the live fields, so that changes and their undo show at once.
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrddeskprefs.h"
-#include "shell/vrdprefobject.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
 // The session settings of the desktop preferences (0x01740800..05, 0x0D): the current folder,
 // the find and replace texts, the sheet-display switch, the desktop database's presence, the
 // user's name and the dialog-run-macro flag; none of them has a registry place.
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdcommdlg.h"
 #include "shell/vrddeskprefs.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfilecommand.h"
-#include "shell/vrdfilename.h"
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkcodepage.h"

@@ -1,9 +1,9 @@
 // Text and folder preferences: the new text checked, kept in its string cell with undo and
 // written to the registry in the system's character set; the groupware client's folder.
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdcommdlg.h"
 #include "shell/vrddeskprefs.h"
-#include "shell/vrderror.h"
-#include "shell/vrdfilename.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"

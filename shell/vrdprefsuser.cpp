@@ -1,9 +1,9 @@
 // The user preferences of the desktop preferences by property id: the 26 flags and the
 // numbers, each change undoable, written to its registry value at once and told with a notice.
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilllists.h"
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrddeskprefs.h"
-#include "shell/vrderror.h"
-#include "shell/vrdfilllists.h"
-#include "shell/vrdprefobject.h"
 #include "shell/vrdrecentfiles.h"
 
 #include "framework/kernel/tkappl.h"

@@ -9,10 +9,10 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "platform/codepage/cplibrary.h"
+#include "shell/base/vrdfilename.h"
+#include "shell/base/vrdlanguage.h"
 #include "shell/vrddocinfo.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrdfilename.h"
-#include "shell/vrdlanguage.h"
 
 #include <memory>
 #include <string>

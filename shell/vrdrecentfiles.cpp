@@ -2,9 +2,9 @@
 // files kept newest first within the shown count, the entry lists newest last.
 #include "shell/vrdrecentfiles.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrddeskprefs.h"
-#include "shell/vrdfilename.h"
 
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkframe.h"

@@ -2,9 +2,9 @@
 // identity, held while the document has it; a document that let it go reads its file shared.
 #include "shell/vrdprotection.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 

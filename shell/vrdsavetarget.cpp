@@ -6,8 +6,8 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32file.h"
-#include "shell/vrderror.h"
-#include "shell/vrdlanguage.h"
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdlanguage.h"
 
 #include <cstdio>
 #include <cstring>

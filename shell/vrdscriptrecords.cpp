@@ -8,7 +8,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstring.h"
-#include "shell/vrdfilename.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdscriptholder.h"
 #include "shell/vrdutil.h"
 

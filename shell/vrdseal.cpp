@@ -3,10 +3,10 @@
 #include "shell/vrdprotection.h"
 
 #include "framework/kernel/tknotice.h"
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfilecommand.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 
 #include "framework/kernel/tkerror.h"

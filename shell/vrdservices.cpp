@@ -2,13 +2,13 @@
 // kernel: tool loading, error reporting, value conversions and dispatch; and what the window
 // layer's desk preference loading and its ZintMaster list dialog ask of it.
 #include "platform/speller/speller.h"
+#include "shell/vrdservices.h"
+#include "shell/base/vrdfilename.h"
+#include "shell/base/vrdlanguage.h"
+#include "shell/base/vrdpathsetting.h"
 #include "shell/vrdappl.h"
-#include "shell/vrdfilename.h"
-#include "shell/vrdlanguage.h"
-#include "shell/vrdlayer.h"
 #include "shell/vrdmembers.h"
 #include "shell/vrdpanelclient.h"
-#include "shell/vrdpathsetting.h"
 #include "shell/vrdprefstool.h"
 #include "shell/vrdpropset.h"
 #include "shell/vrdsystemtool.h"

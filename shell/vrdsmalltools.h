@@ -9,6 +9,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tktool.h"
+#include "shell/base/vrdfmemservices.h"
 
 #include <cstdint>
 
@@ -32,20 +33,6 @@ public:
 private:
     Factory factory_;
 };
-
-// What the FMEM object asks of the cell store and the cell engine, registered by the engine's
-// start-up: a loaded file's document, a document's file (-1: none), a file's sheets, the file of a
-// sheet (-1 past the used ones), a link's stored name (kFMEMNameRoom bytes: its length + 1, or 0).
-inline constexpr uint32_t kFMEMNameRoom = 262;
-struct FMEMFileServices {
-    TKcObject* (*documentOfFile)(int16_t file);
-    int16_t (*fileOfDocument)(TKcObject* document);
-    int32_t (*sheetCount)(int16_t file);
-    int32_t (*firstSheet)(int16_t file);
-    int32_t (*fileOfSheet)(int32_t sheet);
-    uint32_t (*linkName)(int16_t link, char* out);
-};
-void FMEMSetFileServices(const FMEMFileServices* services);  // null: none (no file is known)
 
 TKcTool* TRAITSToolCt(uint32_t module);
 TKcTool* FMEMToolCt(uint32_t module);

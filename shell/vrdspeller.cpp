@@ -1,8 +1,8 @@
 // The spelling side of the SPELLFIND data set: the speller library's entries, the main,
 // keyword and user dictionaries, the spelling test of the walk and the spelling commands.
+#include "shell/base/vrdlanguage.h"
 #include "shell/vrddesktop.h"
 #include "shell/vrdintl.h"
-#include "shell/vrdlanguage.h"
 #include "shell/vrdspellfind.h"
 
 #include "framework/kernel/tkcodepage.h"

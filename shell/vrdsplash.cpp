@@ -1,8 +1,8 @@
 // The splash window: when it is wanted, its window procedure and the picture painted once.
 #include "shell/vrdsplash.h"
 
+#include "shell/base/vrdlanguage.h"
 #include "shell/vrdcmdline.h"
-#include "shell/vrdlanguage.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkframe.h"

@@ -5,7 +5,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
-#include "shell/vrderror.h"
+#include "shell/base/vrderror.h"
 
 #include <cstring>
 

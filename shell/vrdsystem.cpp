@@ -1,7 +1,7 @@
 // The system object: machine facts, the beep, program starts and the default browser.
 #include "shell/vrdsystem.h"
 
-#include "shell/vrdfilename.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdhyperlink.h"
 
 #include "framework/kernel/tkcodepage.h"

@@ -2,8 +2,8 @@
 // timing.
 #include "shell/vrdtasks.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdopendoc.h"
 
 #include "framework/kernel/tkcodepage.h"

@@ -1,6 +1,6 @@
 // The file services of the window framework's ZintMaster list dialog: the names of ZintMaster
 // files in a directory as file-name objects build them, and their document properties.
-#include "shell/vrdfilename.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdpropset.h"
 
 #include "framework/kernel/tkframe.h"

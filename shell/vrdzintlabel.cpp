@@ -3,9 +3,9 @@
 // back), the lookup the worksheet's label entry asks, and the renumbering at the end.
 #include "shell/vrdzintlabel.h"
 
+#include "shell/base/vrdlanguage.h"
+#include "shell/base/vrdregtext.h"
 #include "shell/vrdcellscanner.h"
-#include "shell/vrdlanguage.h"
-#include "shell/vrdregtext.h"
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkcodepage.h"

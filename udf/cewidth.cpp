@@ -6,7 +6,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwindow.h"
-#include "shell/vrdunits.h"
+#include "shell/base/vrdunits.h"
 
 namespace {
 

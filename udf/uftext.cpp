@@ -5,7 +5,7 @@
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkresource.h"
-#include "shell/vrdlanguage.h"
+#include "shell/base/vrdlanguage.h"
 
 #include <cstring>
 #include <string>

@@ -26,13 +26,14 @@
 #include "platform/win32/w32text.h"
 #include "sheet/views/shpane.h"
 #include "sheet/views/shsheetview.h"
+#include "shell/base/vrdlanguage.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdbootstrap.h"
 #include "shell/vrddocstate.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
-#include "shell/vrdlanguage.h"
-#include "shell/vrdlayer.h"
+#include "shell/vrdlangchoice.h"
+#include "shell/vrdservices.h"
 #include "shell/vrdtasks.h"
 
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 #include "road_fixture.h"
 
 #include "platform/win32/w32path.h"
-#include "shell/vrdfilename.h"
+#include "shell/base/vrdfilename.h"
 
 #include <string>
 #include <vector>

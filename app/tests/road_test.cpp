@@ -17,7 +17,7 @@
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shsheetview.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>

@@ -6,8 +6,8 @@
 
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwpaneframe.h"
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrddeskprefs.h"
-#include "shell/vrdprefobject.h"
 
 namespace {
 

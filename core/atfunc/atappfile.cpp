@@ -6,7 +6,7 @@
 #include "core/formula/fmstack.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tktext.h"
-#include "shell/vrdfilename.h"
+#include "shell/base/vrdfilename.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/formula/fmdispatch.h"
 #include "core/formula/fmstack.h"
 #include "core/string/cmstring.h"
-#include "shell/vrdtime.h"
+#include "shell/base/vrdtime.h"
 
 namespace {
 

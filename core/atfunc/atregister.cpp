@@ -6,7 +6,7 @@
 namespace {
 
 constexpr ATBodyRow kBodies[] = {
-#define FM_FUNCTION(number, name, args, traits, widened, body) {number, body, #body},
+#define FM_FUNCTION(number, name, args, traits, widened, body, ...) {number, body, #body},
 #include "core/formula/fmfunctions.def"
 #undef FM_FUNCTION
 };

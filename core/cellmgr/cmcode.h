@@ -41,27 +41,27 @@ inline constexpr uint8_t kCMOpPassThrough = 0x10;  // leaves the value before it
     X(Hidden,   13, 5,             0, 1, kCMOpOperand) /* packed number hidden inside one decompilation */
 // clang-format on
 
-// X(name, opcode, length, taken, left, what)  operators; binary ones take the earlier operand as
-// the left one
+// X(name, opcode, length, taken, left, what, wk1)  operators; binary ones take the earlier operand
+// as the left one; wk1 is the operator's opcode in WK1 code (core/filter/cmfilewk1forms.h)
 // clang-format off
 #define CM_OPERATOR_OPCODES(X) \
-    X(Negate,       14, 1, 1, 1, kCMOpOperator) \
-    X(Add,          15, 1, 2, 1, kCMOpOperator) \
-    X(Subtract,     16, 1, 2, 1, kCMOpOperator) \
-    X(Multiply,     17, 1, 2, 1, kCMOpOperator) \
-    X(Divide,       18, 1, 2, 1, kCMOpOperator) \
-    X(Power,        19, 1, 2, 1, kCMOpOperator) \
-    X(Equal,        20, 1, 2, 1, kCMOpOperator) \
-    X(NotEqual,     21, 1, 2, 1, kCMOpOperator) \
-    X(LessEqual,    22, 1, 2, 1, kCMOpOperator) \
-    X(GreaterEqual, 23, 1, 2, 1, kCMOpOperator) \
-    X(Less,         24, 1, 2, 1, kCMOpOperator) \
-    X(Greater,      25, 1, 2, 1, kCMOpOperator) \
-    X(And,          26, 1, 2, 1, kCMOpOperator) \
-    X(Or,           27, 1, 2, 1, kCMOpOperator) \
-    X(Not,          28, 1, 1, 1, kCMOpOperator) \
-    X(Plus,         29, 1, 1, 1, kCMOpOperator | kCMOpPassThrough) \
-    X(Concat,       30, 1, 2, 1, kCMOpOperator)
+    X(Negate,       14, 1, 1, 1, kCMOpOperator,  8) \
+    X(Add,          15, 1, 2, 1, kCMOpOperator,  9) \
+    X(Subtract,     16, 1, 2, 1, kCMOpOperator, 10) \
+    X(Multiply,     17, 1, 2, 1, kCMOpOperator, 11) \
+    X(Divide,       18, 1, 2, 1, kCMOpOperator, 12) \
+    X(Power,        19, 1, 2, 1, kCMOpOperator, 13) \
+    X(Equal,        20, 1, 2, 1, kCMOpOperator, 14) \
+    X(NotEqual,     21, 1, 2, 1, kCMOpOperator, 15) \
+    X(LessEqual,    22, 1, 2, 1, kCMOpOperator, 16) \
+    X(GreaterEqual, 23, 1, 2, 1, kCMOpOperator, 17) \
+    X(Less,         24, 1, 2, 1, kCMOpOperator, 18) \
+    X(Greater,      25, 1, 2, 1, kCMOpOperator, 19) \
+    X(And,          26, 1, 2, 1, kCMOpOperator, 20) \
+    X(Or,           27, 1, 2, 1, kCMOpOperator, 21) \
+    X(Not,          28, 1, 1, 1, kCMOpOperator, 22) \
+    X(Plus,         29, 1, 1, 1, kCMOpOperator | kCMOpPassThrough, 23) \
+    X(Concat,       30, 1, 2, 1, kCMOpOperator, 24)
 // clang-format on
 
 // X(name, opcode, length, taken, left, what)  the function numbers that walkers know by name: the
@@ -90,7 +90,7 @@ inline constexpr uint8_t kCMOpPassThrough = 0x10;  // leaves the value before it
 #define CM_OPCODES(X) CM_OPERAND_OPCODES(X) CM_OPERATOR_OPCODES(X) CM_CALL_OPCODES(X) CM_DATABASE_OPCODES(X)
 
 enum CMOpcode : uint8_t {
-#define CM_OPCODE_ENUM(name, op, length, taken, left, what) kCMOp##name = op,
+#define CM_OPCODE_ENUM(name, op, length, taken, left, what, ...) kCMOp##name = op,
     CM_OPCODES(CM_OPCODE_ENUM)
 #undef CM_OPCODE_ENUM
 };
@@ -114,7 +114,7 @@ constexpr std::array<CMOpShape, 256> CMMakeOpShapes()
         bool function = op >= kCMFirstFunction && op <= kCMOpDays360;
         t[op] = {kCMLengthFunction, kCMTakesFunction, 1, function ? kCMOpFunction : uint8_t(0)};
     }
-#define CM_OPCODE_SHAPE(name, op, length, taken, left, what) t[op] = {length, taken, left, what};
+#define CM_OPCODE_SHAPE(name, op, length, taken, left, what, ...) t[op] = {length, taken, left, what};
     CM_OPCODES(CM_OPCODE_SHAPE)
 #undef CM_OPCODE_SHAPE
     return t;

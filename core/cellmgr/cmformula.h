@@ -153,6 +153,9 @@ struct CMFormulaBlock {
 // The code's uses of reference records are the store's from the call on, also when it fails.
 uint32_t CMFormulaStore(CMCellAddr a, uint16_t file, const uint8_t* code, uint32_t length, uint8_t flags,
                         const CMEvalValue* value, uint32_t mode);
+// CMFormulaStore for a global address; a nonzero rc is returned at once (the value dropped).
+uint32_t CMFormulaStoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32_t length, uint8_t flags,
+                          const CMEvalValue* value, uint32_t mode);
 // Copies the formula of a cell out (a string value's text stays the record's): 0, -1 when it
 // holds none, kCMErrFormulaTooLong when the code does not fit the room.
 int32_t CMFormulaGet(CMCellAddr a, uint16_t file, CMFormulaBlock* block);

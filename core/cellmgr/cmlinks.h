@@ -48,6 +48,7 @@ struct CMLinkReader {
     uint32_t (*readCells)(const char* path, int16_t link, const CMRefRecord* wanted);
 };
 void CMLinkSetReader(const CMLinkReader* reader);  // the table stays the caller's
+int16_t CMLinkBeingRead();  // the link whose file the reader is reading into its cache, or 0
 
 // --- The table ---
 // The link of a file name (compared byte by byte), made on first use and bound when a loaded

@@ -48,7 +48,6 @@ void CMLinkDropCache(int16_t link);
 // A link's cache brought up to date: read again, or the sheets whose needed extents grew.
 uint32_t CMCacheRefresh(int32_t cache);  // names relying on the cache released or turned back
 const CMLinkReader* CMLinkGetReader();
-int16_t CMLinkBeingRead();  // the link whose file the reader is reading into its cache, or 0
 uint32_t CMLinkCheckStamp(int16_t link);  // the file's size and time compared; its status
 // The path the reader is given for an unloaded link: only a regular file, so that a name taken
 // from a workbook cannot make the reader wait on a pipe or read a device. 0, or

@@ -83,6 +83,21 @@ const char* CMNameText(const CMNameEntry* e)
 }
 int16_t CMNameFile(const CMNameEntry* e) { return CMNameRecordOf(const_cast<CMNameEntry*>(e))->file; }
 const CMRefRecord* CMNameRecord(const CMNameEntry* e) { return CMRefGet(e->record); }
+int32_t CMNameWalkFile(int16_t file, CMFileNameFn callback, void* user)
+{
+    struct Walk {
+        CMFileNameFn callback;
+        void* user;
+    } walk{callback, user};
+    return CMNameIndexWalkFile(
+        gCMNames.index, file,
+        [](void* data, void* w) {
+            const auto* e = static_cast<const CMNameEntry*>(data);
+            auto* walk = static_cast<Walk*>(w);
+            return walk->callback(CMNameText(e), CMNameRecord(e), walk->user);
+        },
+        &walk);
+}
 CMRefHandle CMNameDefHandle(const CMNameEntry* e)
 {
     const CMRefRecord* r = CMNameRecord(e);

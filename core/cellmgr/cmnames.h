@@ -141,3 +141,8 @@ using CMRangeNameFn = int32_t (*)(const CMRefRecord* range, const char* name, vo
 int32_t CMRangeNameForEach(CMRangeNameFn callback, void* user, int list);
 void CMRangeNameMarkPurge(uint32_t ignored, int list);
 void CMRangeListsChanged();  // ranges of names moved: both lists sorted and purged again
+
+// Calls back for every name of the file in key order, with its text as first given and its
+// entry record (null for a freed one), until an answer is non-zero, which is returned.
+using CMFileNameFn = int32_t (*)(const char* text, const CMRefRecord* entry, void* user);
+int32_t CMNameWalkFile(int16_t file, CMFileNameFn callback, void* user);

@@ -98,9 +98,6 @@ void CMRegisterFormulaReplays();
 // Puts a record into its slot; chain flag 2 appends it to the chain dirty, flag 1 then
 // evaluates it at once under manual recalculation. 0 or kCMErrOutOfMemory (the record is freed).
 uint32_t CMFormulaPlace(CMCellAddr a, CMFormulaRecord* r, uint8_t type, uint32_t chainFlags);
-// CMFormulaStore for a global address; a nonzero rc is returned at once (the value dropped).
-uint32_t CMFormulaStoreAt(CMCellAddr g, uint32_t rc, const uint8_t* code, uint32_t length, uint8_t flags,
-                          const CMEvalValue* value, uint32_t mode);
 // Journals a formula that is replaced (operation 4): it leaves the chain and waits in the
 // journal with its references until undo puts it back or the step goes. With copy a copy is
 // journalled instead and the formula stays where it is.

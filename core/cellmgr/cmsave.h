@@ -60,6 +60,17 @@ struct CMSaveHooks {
     bool (*reservedName)(const char* text) = nullptr;
 };
 void CMSaveSetHooks(const CMSaveHooks* hooks);  // the table stays the caller's
+const CMSaveHooks* CMSaveGetHooks();
+// A record to the save's event in force; its answer.
+uint32_t CMSaveSend(uint16_t type, const uint8_t* record, uint16_t length);
+// The save in progress as CMSaveRangeBegin set it: its kind, the saved range's first cell
+// (global), which the records' addresses are measured from, and its last cell.
+struct CMSaveBounds {
+    uint32_t kind;
+    CMCellAddr origin;
+    CMCellAddr last;
+};
+CMSaveBounds CMSaveCurrentBounds();
 
 // Sets the save kind and the range saved (made global): its first cell is the origin of the
 // records' addresses. The file's sheets for the whole-file kinds.

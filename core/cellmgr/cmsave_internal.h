@@ -16,7 +16,4 @@ struct CMSaveState {
 };
 extern CMSaveState gCMSave;
 
-const CMSaveHooks* CMSaveGetHooks();
 CMCellAddr CMSaveRelative(CMCellAddr a);  // a global cell relative to the origin, packed alike
-uint32_t CMSaveSend(uint16_t type, const uint8_t* record,
-                    uint16_t length);  // to the event in force; its answer

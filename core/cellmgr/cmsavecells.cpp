@@ -169,6 +169,7 @@ uint32_t SaveCells(const CMRefRecord* range, uint32_t formulas, uint32_t format,
 
 void CMSaveSetHooks(const CMSaveHooks* hooks) { gHooks = hooks; }
 const CMSaveHooks* CMSaveGetHooks() { return gHooks; }
+CMSaveBounds CMSaveCurrentBounds() { return {gCMSave.kind, gCMSave.origin, gCMSave.last}; }
 
 CMCellAddr CMSaveRelative(CMCellAddr a)
 {

@@ -23,7 +23,7 @@ FMCellPosition FMCellPositionOf(CMCellAddr cell);
 // byte, 16-bit length L, L name bytes), kFMOpExtended (count byte; the function number is the
 // packed operand before it), kFMOpDays360 and the database codes kFMOpDbField .. kFMOpDbNotMatch.
 enum FMOpcode : uint8_t {
-#define FM_OPCODE_ENUM(name, op, length, taken, left, what) kFMOp##name = op,
+#define FM_OPCODE_ENUM(name, op, length, taken, left, what, ...) kFMOp##name = op,
     CM_OPCODES(FM_OPCODE_ENUM)
 #undef FM_OPCODE_ENUM
 };

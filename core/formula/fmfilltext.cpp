@@ -9,8 +9,8 @@
 #include "core/system/cmpool.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwcollection.h"
-#include "shell/vrdfilllists.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdfilllists.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <strings.h>
 

@@ -4,7 +4,9 @@
 // word tables are made from it; core/atfunc binds the body column of the same rows.
 //
 // The rows live in core/formula/functions/<family>.def, listed in core/formula/fmfunctions.def;
-// a consumer defines FM_FUNCTION(number, name, args, traits, widened, body) and includes the list.
+// a consumer defines FM_FUNCTION(number, name, args, traits, widened, body, ...) and includes the
+// list. A seventh column, on the rows of the opcodes 31 to 166 that WK1 code can express, is how a
+// WK1 file writes the function; the file filter expands it (core/filter/cmfilewk1forms.h).
 #pragma once
 
 #include "core/formula/fmcode.h"
@@ -28,7 +30,7 @@ struct FMFunctionRow {
 };
 
 inline constexpr FMFunctionRow kFMFunctionRows[] = {
-#define FM_FUNCTION(number, name, args, traits, widened, body) {number, name, args, traits, widened},
+#define FM_FUNCTION(number, name, args, traits, widened, body, ...) {number, name, args, traits, widened},
 #include "core/formula/fmfunctions.def"
 #undef FM_FUNCTION
 };

@@ -27,7 +27,7 @@ enum class NodeKind : int32_t {
     Function = -2,
     AddIn = -1,
     If = kFMOpIf,
-#define FM_NODE_KIND(name, op, length, taken, left, what) name = op,
+#define FM_NODE_KIND(name, op, length, taken, left, what, ...) name = op,
     CM_OPERAND_OPCODES(FM_NODE_KIND) CM_OPERATOR_OPCODES(FM_NODE_KIND)
 #undef FM_NODE_KIND
 };

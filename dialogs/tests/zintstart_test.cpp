@@ -13,9 +13,9 @@
 #include "platform/win32/w32listbox.h"
 #include "platform/win32/w32text.h"
 #include "platform/win32/w32window.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdcontainerfile.h"
 #include "shell/vrddocinfo.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdpropset.h"
 
 #include <algorithm>

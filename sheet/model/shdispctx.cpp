@@ -8,7 +8,7 @@
 #include "framework/windows/tkwzoom.h"
 #include "sheet/model/shstylemap.h"
 #include "sheet/model/shunits.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 #include "udf/cewidth.h"
 
 #include <algorithm>

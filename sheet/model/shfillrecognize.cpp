@@ -6,8 +6,8 @@
 #include "resources/sheetstringids.h"
 #include "sheet/model/shfill.h"
 #include "sheet/model/shfill_internal.h"
-#include "shell/vrdfilllists.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdfilllists.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <cctype>
 #include <string>

@@ -18,8 +18,8 @@
 #include "sheet/model/shtextprops.h"
 #include "sheet/model/shunits.h"
 #include "sheet/model/shworksheet.h"
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrdprefobject.h"
 
 #include <algorithm>
 #include <string>

@@ -21,7 +21,7 @@
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shsizing.h"
 #include "sheet/model/shundo.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <algorithm>
 #include <cstddef>

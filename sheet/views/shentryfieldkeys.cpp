@@ -8,7 +8,7 @@
 #include "sheet/range/shrange.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shentrymode.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <cstring>
 #include <string>

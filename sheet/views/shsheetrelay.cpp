@@ -28,7 +28,7 @@
 #include "sheet/views/shsheetoutline.h"
 #include "sheet/views/shtableview.h"
 #include "sheet/views/shviewmessages.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <algorithm>
 

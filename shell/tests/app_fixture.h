@@ -5,12 +5,13 @@
 #pragma once
 
 #include "main_module.h"
+#include "shell/base/vrdlanguage.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdbootstrap.h"
 #include "shell/vrdframeworktool.h"
-#include "shell/vrdlanguage.h"
-#include "shell/vrdlayer.h"
+#include "shell/vrdlangchoice.h"
 #include "shell/vrdopenqueue.h"
+#include "shell/vrdservices.h"
 #include "shell/vrdtasks.h"
 #include "shell_fixture.h"
 

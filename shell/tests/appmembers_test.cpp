@@ -7,9 +7,9 @@
 #include "app_fixture.h"
 #include "archive_fixture.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrddocumentlist.h"
 #include "shell/vrdfileindex.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdlastentry.h"
 #include "shell/vrdmenus.h"

@@ -6,7 +6,7 @@
 #include "shell/vrdcipher.h"
 
 #include "framework/kernel/tkerror.h"
-#include "shell/vrderror.h"
+#include "shell/base/vrderror.h"
 
 #include <cstring>
 #include <vector>

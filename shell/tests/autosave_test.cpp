@@ -4,10 +4,10 @@
 #include "app_fixture.h"
 #include "page_fixture.h"
 
+#include "shell/base/vrdappmode.h"
 #include "shell/vrdautosave.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
 #include "shell/vrdviewdata.h"
 

@@ -20,7 +20,8 @@
 #include "platform/win32/w32paint.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32window.h"
-#include "shell/vrdlanguage.h"
+#include "shell/base/vrdlanguage.h"
+#include "shell/vrdlangchoice.h"
 
 #include <filesystem>
 #include <string>

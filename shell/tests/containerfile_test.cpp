@@ -13,7 +13,7 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkstring.h"
 #include "platform/win32/w32path.h"
-#include "shell/vrderror.h"
+#include "shell/base/vrderror.h"
 
 #include <fstream>
 #include <iterator>

@@ -4,11 +4,11 @@
 // is not set by property, and its Description is read and set by id.
 #include "app_fixture.h"
 
+#include "shell/base/vrdfilename.h"
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
-#include "shell/vrdprefobject.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"

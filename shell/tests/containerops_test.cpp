@@ -19,8 +19,8 @@
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32path.h"
-#include "shell/vrderror.h"
-#include "shell/vrdfilename.h"
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -5,11 +5,11 @@
 #include "archive_fixture.h"
 #include "page_fixture.h"
 
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrdcontainerstream.h"
 #include "shell/vrddocload.h"
 #include "shell/vrdfileprefs.h"
-#include "shell/vrdprefobject.h"
 #include "shell/vrdprefstool.h"
 #include "shell/vrdprotection.h"
 

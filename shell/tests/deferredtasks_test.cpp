@@ -2,8 +2,8 @@
 // the log editor's question, its two editor commands and their failure.
 #include "app_fixture.h"
 
+#include "shell/base/vrderror.h"
 #include "shell/vrddeferredtasks.h"
-#include "shell/vrderror.h"
 
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32process.h"

@@ -1,7 +1,7 @@
 // The desk preferences loaded through the services the application lends the window layer:
 // texts converted into their cells, and the working folder made a folder's full file name.
 #include "shell/vrddeskprefs.h"
-#include "shell/vrdlayer.h"
+#include "shell/vrdservices.h"
 #include "shell_fixture.h"
 
 #include "framework/kernel/tkcodepage.h"

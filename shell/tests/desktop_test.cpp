@@ -2,9 +2,9 @@
 // navigation of the current window, the first shown view data, and preferences by id.
 #include "app_fixture.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrddesktop.h"
 #include "shell/vrdfileaccess.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"

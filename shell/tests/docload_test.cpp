@@ -10,8 +10,8 @@
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkpersist.h"
+#include "shell/base/vrderror.h"
 #include "shell/vrdcipher.h"
-#include "shell/vrderror.h"
 #include "shell/vrdstreamrecords.h"
 
 namespace {

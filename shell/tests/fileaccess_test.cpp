@@ -2,9 +2,9 @@
 // opened with the report hook given back, and the test over the items of a collection.
 #include "app_fixture.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdfileaccess.h"
 #include "shell/vrdfileindex.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"

@@ -4,13 +4,13 @@
 // document and saves, drops or cancels as answered; the dialog's texts and refusals.
 #include "app_fixture.h"
 
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdfiledialog.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdintl.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"

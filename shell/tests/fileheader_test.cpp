@@ -2,9 +2,9 @@
 // header, the second record, the made-up header of type-32 files and the loading classes.
 #include "archive_fixture.h"
 
-#include "shell/vrderror.h"
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdfileheader.h"
-#include "shell/vrdfilename.h"
 
 namespace {
 

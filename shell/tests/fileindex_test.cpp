@@ -2,8 +2,8 @@
 // shown window, their counts, and the open document a path or a bare name names.
 #include "app_fixture.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdfileindex.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"

@@ -2,8 +2,8 @@
 // comparison and the file system's answers; and clock times as fractions of a day.
 #include "shell_fixture.h"
 
-#include "shell/vrdfilename.h"
-#include "shell/vrdtime.h"
+#include "shell/base/vrdfilename.h"
+#include "shell/base/vrdtime.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
@@ -15,9 +15,10 @@
 #include "platform/win32/w32drive.h"
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32path.h"
-#include "shell/vrderror.h"
-#include "shell/vrdlanguage.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdlanguage.h"
+#include "shell/base/vrdprefobject.h"
+#include "shell/vrdlangchoice.h"
 
 #include <gtest/gtest.h>
 

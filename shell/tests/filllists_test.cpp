@@ -2,7 +2,7 @@
 // and the lookup the fill series ask, over the registry as the user left it.
 #include "app_fixture.h"
 
-#include "shell/vrdfilllists.h"
+#include "shell/base/vrdfilllists.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkreport.h"

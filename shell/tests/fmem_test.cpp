@@ -3,8 +3,8 @@
 // files found by name through the application's file index.
 #include "app_fixture.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
 #include "shell/vrdsmalltools.h"

@@ -1,7 +1,8 @@
 // The language choice: /L, the registry's "Default", the fall-back to EN, codes that are not
 // installed or not two letters, the language folders the modules come from, and the
 // code-page set they bring.
-#include "shell/vrdlanguage.h"
+#include "shell/base/vrdlanguage.h"
+#include "shell/vrdlangchoice.h"
 #include "shell_fixture.h"
 
 #include "framework/kernel/tkcodepage.h"

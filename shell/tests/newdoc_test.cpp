@@ -2,9 +2,9 @@
 // its name, entered in the file index and handed back.
 #include "app_fixture.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdfileindex.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdnewdoc.h"

@@ -3,13 +3,13 @@
 // document of a bare start, and names made into the names stored on disk.
 #include "app_fixture.h"
 
+#include "shell/base/vrdfilename.h"
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrdfileindex.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
 #include "shell/vrdopenqueue.h"
-#include "shell/vrdprefobject.h"
 #include "shell/vrdutil.h"
 
 #include "framework/kernel/tklistener.h"

@@ -5,8 +5,8 @@
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
-#include "shell/vrdlayer.h"
 #include "shell/vrdpanelclient.h"
+#include "shell/vrdservices.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // A path setting read into a string cell: the registry's text when the setting exists, the
 // cell's text written as the setting when it does not (an empty cell writes the empty text),
 // by value record and by a key's language-named value, and the old text kept for undo.
-#include "shell/vrdpathsetting.h"
+#include "shell/base/vrdpathsetting.h"
 #include "shell_fixture.h"
 
 #include "framework/kernel/tkcodepage.h"

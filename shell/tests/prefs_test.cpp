@@ -3,11 +3,11 @@
 // registry that refuses the write does.
 #include "app_fixture.h"
 
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrddeskprefs.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfileprefs.h"
 #include "shell/vrdmenus.h"
-#include "shell/vrdprefobject.h"
 #include "shell/vrdprefstool.h"
 #include "shell/vrdviewdata.h"
 #include "shell/vrdzintlabel.h"

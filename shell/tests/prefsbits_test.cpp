@@ -10,8 +10,8 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmlinks.h"
 #include "core/formula/fmsyntax.h"
+#include "shell/base/vrderror.h"
 #include "shell/vrddeskprefs.h"
-#include "shell/vrderror.h"
 #include "shell/vrdfilecommand.h"
 
 #include "framework/kernel/tkdispatch.h"

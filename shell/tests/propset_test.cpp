@@ -17,8 +17,8 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkstring.h"
 #include "platform/win32/w32path.h"
-#include "shell/vrderror.h"
-#include "shell/vrdfilename.h"
+#include "shell/base/vrderror.h"
+#include "shell/base/vrdfilename.h"
 
 #include <string>
 

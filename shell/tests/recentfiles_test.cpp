@@ -3,8 +3,8 @@
 // at the end; the recent-entry lists, noted newest last, the oldest dropped when full.
 #include "app_fixture.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrddeskprefs.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdrecentfiles.h"
 
 #include "framework/kernel/tkdispatch.h"

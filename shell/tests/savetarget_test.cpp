@@ -11,7 +11,7 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkstring.h"
 #include "platform/win32/w32path.h"
-#include "shell/vrderror.h"
+#include "shell/base/vrderror.h"
 
 #include <cstring>
 #include <filesystem>

@@ -8,9 +8,9 @@
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkundo.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdarchive.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdscriptholder.h"
 

@@ -5,8 +5,8 @@
 #include "app_fixture.h"
 #include "archive_fixture.h"
 
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdfileindex.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdopendoc.h"
 #include "shell/vrdscriptobjects.h"

@@ -9,8 +9,9 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkstring.h"
-#include "shell/vrdlanguage.h"
-#include "shell/vrdlayer.h"
+#include "shell/base/vrdlanguage.h"
+#include "shell/vrdlangchoice.h"
+#include "shell/vrdservices.h"
 
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32path.h"

@@ -7,7 +7,7 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkstorage.h"
 #include "platform/win32/w32path.h"
-#include "shell/vrderror.h"
+#include "shell/base/vrderror.h"
 
 #include <cstdlib>
 #include <cstring>

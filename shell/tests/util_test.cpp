@@ -2,9 +2,9 @@
 // document's file name and notices about objects.
 #include "app_fixture.h"
 
+#include "shell/base/vrdfilename.h"
+#include "shell/base/vrdtime.h"
 #include "shell/vrdfilecommand.h"
-#include "shell/vrdfilename.h"
-#include "shell/vrdtime.h"
 #include "shell/vrdutil.h"
 
 #include "platform/win32/w32clock.h"

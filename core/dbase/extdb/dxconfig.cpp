@@ -9,7 +9,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwplatform.h"
 #include "platform/win32/w32file.h"
-#include "shell/vrdpathsetting.h"
+#include "shell/base/vrdpathsetting.h"
 
 #include <cctype>
 #include <cstring>

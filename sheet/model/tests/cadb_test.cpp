@@ -5,7 +5,7 @@
 #include "framework/kernel/tkmemstream.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/tests/model_fixture.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // everything and protects nothing.
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shworksheet.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <gtest/gtest.h>
 

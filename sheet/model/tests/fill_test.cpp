@@ -10,7 +10,7 @@
 #include "platform/win32/w32registry.h"
 #include "sheet/model/shfill.h"
 #include "sheet/model/tests/range_fixture.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <cmath>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32registry.h"
 #include "sheet/model/tests/range_fixture.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <cstring>
 #include <string>

@@ -9,7 +9,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwcollection.h"
 #include "sheet/range/tests/format_fixture.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <string>
 #include <variant>

@@ -6,7 +6,7 @@
 #include "sheet/range/shcellscanservices.h"
 #include "sheet/range/tests/built_resources.h"
 #include "sheet/range/tests/format_fixture.h"
-#include "shell/vrdlanguage.h"
+#include "shell/base/vrdlanguage.h"
 
 class ScannerTest : public RangeMethodTest {
 protected:

@@ -17,7 +17,7 @@
 #include "sheet/range/tests/zintlabel_app.h"
 #include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/tests/views_fixture.h"
-#include "shell/vrdlanguage.h"
+#include "shell/base/vrdlanguage.h"
 
 #include <string>
 

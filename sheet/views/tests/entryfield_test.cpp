@@ -26,7 +26,7 @@
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shentrymode.h"
 #include "sheet/views/tests/views_fixture.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <unistd.h>
 

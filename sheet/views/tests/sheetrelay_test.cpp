@@ -17,7 +17,7 @@
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shviewmessages.h"
 #include "sheet/views/tests/views_fixture.h"
-#include "shell/vrdprefobject.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <algorithm>
 #include <cstring>

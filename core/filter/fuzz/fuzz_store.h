@@ -1,0 +1,23 @@
+// What the file-record fuzzers start with: the store with the formula engine's hooks and its
+// English texts, one file of three sheets, and a folder of their own for the files they write.
+#pragma once
+
+#include "core/formula/fmrecalc.h"
+#include "core/formula/tests/english_texts.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <string>
+
+// Once per fuzzing process; a set-up that fails stops it. The folder's Linux path.
+inline std::string StartFuzzStore(const char* sourceFile)
+{
+    static std::string folder;
+    if (!folder.empty()) return folder;
+    if (!StartFormulaEngine(SourceRootOf(sourceFile, "/core/filter/"))) std::abort();
+    FMEngineStartup();
+    folder = "/tmp/vyn_filter_fuzz_" + std::to_string(getpid());
+    mkdir(folder.c_str(), 0700);
+    return folder;
+}

@@ -1,4 +1,0 @@
-// The style manager's size values in points.
-#include "shell/vrdunits.h"
-
-int32_t VRDStyleSizeConvert(int32_t value) { return (value * 100 / 83 + 16) / 32; }
