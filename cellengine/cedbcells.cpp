@@ -26,7 +26,7 @@ const CEDocument* Locate(CMCellAddr a, CMCellAddr* local)
 uint32_t CellFormat(CMCellAddr a)
 {
     const CESheetServices* s = CEGetSheetServices();
-    CMCellAddr local;
+    CMCellAddr local = 0;
     const CEDocument* doc = Locate(a, &local);
     if (!s || !s->cellFormatCode || !doc) return kNoFormat;
     return s->cellFormatCode(doc, local);
@@ -35,7 +35,7 @@ uint32_t CellFormat(CMCellAddr a)
 void SetCellFormat(CMCellAddr a, uint32_t code)
 {
     const CESheetServices* s = CEGetSheetServices();
-    CMCellAddr local;
+    CMCellAddr local = 0;
     if (const CEDocument* doc = Locate(a, &local); doc && s && s->setCellFormatCode)
         s->setCellFormatCode(doc, local, code);
 }
@@ -43,7 +43,7 @@ void SetCellFormat(CMCellAddr a, uint32_t code)
 void CopyCellStyle(CMCellAddr target, CMCellAddr source)
 {
     const CESheetServices* s = CEGetSheetServices();
-    CMCellAddr to, from;
+    CMCellAddr to = 0, from = 0;
     const CEDocument* targetDoc = Locate(target, &to);
     const CEDocument* sourceDoc = Locate(source, &from);
     if (targetDoc && sourceDoc && s && s->copyCellStyle) s->copyCellStyle(targetDoc, to, sourceDoc, from);

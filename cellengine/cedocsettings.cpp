@@ -7,6 +7,7 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 
+#include <algorithm>
 #include <cstring>
 
 uint32_t CEPropIndex(uint32_t id)
@@ -48,7 +49,8 @@ void CLcFolder::DocSetting(TKValue* value, uint32_t id, uint16_t how)
         TKUndoSaveBlock(settingText, sizeof settingText, true);
         const char* text = TKValueText(value);
         std::memset(settingText, 0, sizeof settingText);
-        if (text) std::strncpy(settingText, text, sizeof settingText);
+        // A fixed field of four characters with no terminator when full.
+        if (text) std::memcpy(settingText, text, std::min(std::strlen(text), sizeof settingText));
         return;
     }
     uint32_t index = CEPropIndex(id);

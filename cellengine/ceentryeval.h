@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class CEDocument;
+struct CEDocument;
 
 // 1 with text replaced by the value's text (at most limit bytes with the terminator) and
 // *position after it; -1 with *position at the error; 0 (text left alone) for a label or a

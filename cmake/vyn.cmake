@@ -13,12 +13,42 @@ function(vyn_add_library name)
   target_include_directories(vyn_${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(vyn_${name} PUBLIC ${ARG_DEPENDS} ${ARG_PACKAGES})
   set_property(DIRECTORY PROPERTY VYN_LIBRARY vyn_${name})
+  if(VYN_HEADER_CHECK)
+    vyn_check_headers(${name})
+  endif()
+endfunction()
+
+# vyn_check_headers(<name>)
+#   The target vyn_<name>_headers compiles each header of the current folder alone, as the
+#   first include of a source of its own, so that a header that leans on what its includers
+#   happen to include first fails the build. A list that is expanded where it is included
+#   (no #pragma once) is no header of its own.
+function(vyn_check_headers name)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(sources)
+  foreach(header IN LISTS headers)
+    file(STRINGS ${header} once REGEX "^#pragma once" LIMIT_COUNT 1)
+    if(NOT once)
+      continue()
+    endif()
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${header})
+    string(MAKE_C_IDENTIFIER ${path} id)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/headers/${id}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${path}\"\n")
+    list(APPEND sources ${source})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_library(vyn_${name}_headers OBJECT ${sources})
+  target_link_libraries(vyn_${name}_headers PRIVATE vyn_${name})
+  add_dependencies(vyn_${name}_headers vyn_${name})  # the headers it generates come first
 endfunction()
 
 # vyn_add_test(<name> [SOURCES ...] [DEPENDS ...] [LABELS ...] [TIMEOUT s])
 #   The test program vyn_<name>_tests from the folder's tests/ (every .cpp there without
 #   SOURCES), linked with vyn_<name>, the shared test support and GoogleTest, each test
-#   registered with CTest.
+#   registered with CTest, and the program run whole (vyn_test_whole_program).
 function(vyn_add_test name)
   if(VYN_FUZZ)
     return()
@@ -45,6 +75,16 @@ function(vyn_add_test name)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+  vyn_test_whole_program(${exe})
+endfunction()
+
+# vyn_test_whole_program(<target>)
+#   The test program run whole, as one process, as the CTest test program.<target> (label
+#   program): what one test leaves behind for the next shows there, which the runs of single
+#   tests, each in a process of its own, hide.
+function(vyn_test_whole_program exe)
+  add_test(NAME program.${exe} COMMAND ${exe} --gtest_brief=1)
+  set_tests_properties(program.${exe} PROPERTIES LABELS program TIMEOUT 1800)
 endfunction()
 
 # vyn_add_fuzzer(<name> SOURCES ... DEPENDS ... [SECONDS s])

@@ -263,10 +263,12 @@ uint32_t VRDFileDialogConfirm(VRDFileDialog* dialog, OPENFILENAMEA* request)
             if (std::strlen(item) >= kVRDPathBuffer) TKThrow(kVRDWarnExtensionTooLong);
             char path[kVRDDialogText] = {};
             if (folder) {
-                const size_t f = std::strlen(folder);
-                if (f + 1 + std::strlen(item) + 1 > sizeof path) TKThrow(kVRDWarnExtensionTooLong);
-                std::snprintf(path, sizeof path, "%s%s%s", folder, f && folder[f - 1] == '\\' ? "" : "\\",
-                              item);
+                const size_t f = std::strlen(folder), n = std::strlen(item);
+                if (f + 1 + n + 1 > sizeof path) TKThrow(kVRDWarnExtensionTooLong);
+                const size_t separator = f && folder[f - 1] == '\\' ? 0 : 1;
+                std::memcpy(path, folder, f);
+                if (separator) path[f] = '\\';
+                std::memcpy(path + f + separator, item, n + 1);
                 dialog->multiFile = 1;
             } else {
                 std::snprintf(path, sizeof path, "%s", item);

@@ -58,11 +58,12 @@ void ToPlatform(const char* text, char* out, uint32_t size)
     out[size - 1] = 0;
 }
 
-void ConvertInPlace(char* buffer, uint32_t size)
+void ConvertInPlace(char (&buffer)[kVRDDialogText])
 {
-    char copy[kVRDDialogText * 3];
-    std::snprintf(copy, sizeof copy, "%s", buffer);
-    ToPlatform(copy, buffer, size);
+    char copy[kVRDDialogText];
+    std::memcpy(copy, buffer, sizeof copy);
+    copy[sizeof copy - 1] = 0;
+    ToPlatform(copy, buffer, sizeof buffer);
 }
 
 // The international settings' country.
@@ -221,9 +222,9 @@ OPENFILENAMEA* VRDFileDialogBuild(VRDFileDialog* dialog, const char* title, cons
             p += n ? n : 1;
         }
     }
-    ConvertInPlace(dialog->file, sizeof dialog->file);
-    ConvertInPlace(dialog->fileTitle, sizeof dialog->fileTitle);
-    ConvertInPlace(dialog->initialDir, sizeof dialog->initialDir);
+    ConvertInPlace(dialog->file);
+    ConvertInPlace(dialog->fileTitle);
+    ConvertInPlace(dialog->initialDir);
     if (filter && firstPattern) std::snprintf(dialog->file, sizeof dialog->file, "%s", firstPattern);
     bool useDirectory = false;
     if (!backslash && *dialog->initialDir) {

@@ -15,15 +15,6 @@ struct RefreshRecord {
     UFcFmtMgr* manager;  // null once the manager went
 };
 
-// Undoing the change: the changed notice reaches the manager when the replay has ended (the
-// undo log posts it on the application's hub), so that the refresh reads the settings as the
-// replay left them.
-void RestoreRefresh(void* payload)
-{
-    UFcFmtMgr* m = static_cast<RefreshRecord*>(payload)->manager;
-    if (m && !TKHasLink(TKNoticeHub(), m, TKNoticeChanged)) TKAppListen(m, TKNoticeChanged);
-}
-
 void ReleaseRefresh(void* payload)
 {
     auto* record = static_cast<RefreshRecord*>(payload);
@@ -31,6 +22,17 @@ void ReleaseRefresh(void* payload)
     record->manager->refreshPending = false;
     record->manager->pendingRecord = nullptr;
     record->manager = nullptr;
+}
+
+// Undoing the change: the changed notice reaches the manager when the replay has ended (the
+// undo log posts it on the application's hub), so that the refresh reads the settings as the
+// replay left them. The record is cut from the log without its release, so the manager
+// forgets it here: a later change records its refresh again, and nothing points into the log.
+void RestoreRefresh(void* payload)
+{
+    UFcFmtMgr* m = static_cast<RefreshRecord*>(payload)->manager;
+    if (m && !TKHasLink(TKNoticeHub(), m, TKNoticeChanged)) TKAppListen(m, TKNoticeChanged);
+    ReleaseRefresh(payload);
 }
 
 bool RefreshesOn(uint32_t property)

@@ -36,7 +36,10 @@ int64_t TopRow(BKcViewDSet* view, uint8_t pane)
 std::vector<int32_t> Rects(const BKcViewDSet* view)
 {
     std::vector<int32_t> words;
-    for (const auto& r : view->paneRects) words.insert(words.end(), r, r + 2);
+    for (const auto& r : view->paneRects) {
+        words.push_back(r[0]);
+        words.push_back(r[1]);
+    }
     words.push_back(view->paneRects[0][3]);
     return words;
 }

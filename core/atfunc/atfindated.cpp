@@ -97,8 +97,9 @@ double PresentValueAt(const Flows& flows, double rate)
     for (uint32_t i = 0; i < flows.n; ++i) {
         const Flow& f = flows.at[i];
         double growth = FMPowerValue(1 + rate, (std::trunc(f.date) - flows.first) / 365);
-        bool plain = note(f.value) & note(f.date) & note(growth);
-        if (plain) sum += f.value / growth;
+        // Each of the three is noted, so an ERR outranks an NA wherever it lies.
+        bool value = note(f.value), date = note(f.date), grown = note(growth);
+        if (value && date && grown) sum += f.value / growth;
     }
     double r = double(sum);
     return err || !std::isfinite(r) ? FMErrValue() : na ? FMNAValue() : r;

@@ -225,7 +225,7 @@ bool ValueText(const DBXElem& e, char* out, uint32_t room)
         }
         char text[kFMInfoTextRoom];
         if (!FMFormatValue(text, e.number, code)) std::snprintf(text, sizeof text, "%.15g", e.number);
-        std::snprintf(out, room, "%s", text);
+        std::snprintf(out, room, "%.*s", int(room - 1), text);  // cut to the room
         return true;
     }
     case kDBValueLabel:

@@ -255,7 +255,7 @@ uint32_t Solve(Context& c, double start, double* result)
     }
     if (rc) {
         // Without a solution the better of the two points stays.
-        double fx, f0;
+        double fx = 0, f0 = 0;  // set only where the evaluation answers 0
         uint32_t ex = c.F(x, &fx), e0 = c.F(start, &f0);
         if (ex || (!e0 && std::fabs(f0) <= std::fabs(fx))) x = start;
     }

@@ -51,18 +51,21 @@ void Cancel(TKcFrameMgr* m, TKcTask* task, uint32_t bit)
     m->pending &= ~bit;
 }
 
+void ReleaseReset(void* payload) { TKPtrHolderDtor(&static_cast<ResetRecord*>(payload)->cell, 2); }
+
 void RestoreReset(void* payload)
 {
     auto* record = static_cast<ResetRecord*>(payload);
-    TKcSafeObj* object = record->cell.object;
-    if (!object) return;
-    if (void* set = object->CastTo(kTKViewDSetId))
-        static_cast<TKcViewDSet*>(static_cast<TKcObject*>(set))->memberPart.SetFrozen(0);
-    if (TKcAppl* app = TKGetApp())
-        if (app->frameMgr) TKFrameMgrRequestReset(app->frameMgr, object, record->value);
+    if (TKcSafeObj* object = record->cell.object) {
+        if (void* set = object->CastTo(kTKViewDSetId))
+            static_cast<TKcViewDSet*>(static_cast<TKcObject*>(set))->memberPart.SetFrozen(0);
+        if (TKcAppl* app = TKGetApp())
+            if (app->frameMgr) TKFrameMgrRequestReset(app->frameMgr, object, record->value);
+    }
+    // A restored record is cut from the log without its release: its cell, linked into the
+    // object's list of cells from inside the log, goes now, before the log's space is reused.
+    ReleaseReset(payload);
 }
-
-void ReleaseReset(void* payload) { TKPtrHolderDtor(&static_cast<ResetRecord*>(payload)->cell, 2); }
 
 // The reset record of the active object and the current text, written when an undoable step opens.
 void LogReset(TKcFrameMgr* m)

@@ -87,7 +87,6 @@ constexpr uint32_t kDefaultYearRange = 80;
 constexpr uint32_t kSortDriverStrings = 2816;
 constexpr uint32_t kSortDriverCount = 25;
 constexpr uint32_t kWorkingFolderProperty = 0x100140C;
-constexpr uint16_t kFolderParse = 0xA020;
 constexpr uint32_t kEnglishUs = 1033;
 constexpr uint32_t kUserFunction = 0x80000000u;
 

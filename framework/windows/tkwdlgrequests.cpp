@@ -16,8 +16,6 @@
 
 namespace {
 
-inline constexpr TKClassId kTraitSheet = 0x01181600;
-
 const char* TextArg(const TKDlgRequest* r, uint32_t i)
 {
     return r->block && i >= 1 && i <= r->block->count ? r->block->args[i - 1].text : nullptr;

@@ -136,9 +136,7 @@ void InitFont(HWND box, TKMessageBoxRecord* r)
     if (!base || !GetObjectA(base, sizeof font, &font)) font.lfHeight = -12;
     font.lfWeight = 400;
     if (VRDIsAsianCountry(kTKCountryChina | kTKCountryKorea | kTKCountryTaiwan)) {
-        char face[LF_FACESIZE] = {};
-        TKLoadStringTrunc(0x3F0121, face, sizeof face);
-        std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+        TKLoadStringTrunc(0x3F0121, font.lfFaceName, sizeof font.lfFaceName);
         HDC dc = GetDC(box);
         font.lfHeight = -(9 * GetDeviceCaps(dc, LOGPIXELSY) / 72);
         ReleaseDC(box, dc);

@@ -32,7 +32,6 @@ constexpr INT kHelp = 267;
 constexpr INT kReadOnly = 269;
 constexpr INT kFolder = 270;
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kList = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
 
 struct Filter {

@@ -11,6 +11,7 @@
 // The fixed-metric backend still draws glyphs: DejaVu Sans Mono scaled to the cell.
 #pragma once
 
+#include "platform/win32/w32gdi.h"
 #include "platform/win32/w32types.h"
 #include "platform/win32/w32window.h"
 

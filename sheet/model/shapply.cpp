@@ -33,7 +33,7 @@ void SHcCadbComponent::ApplyLevel(SHcCadbRunList* list, uint32_t level, const SH
     if (first > last) return;
     uint32_t start;
     SHcCadbNode* run = SHRunListFind(list, first, &start);
-    if (level + 1 < dims) {
+    if (!Innermost(level)) {
         if (start < first) {
             run = SHRunListSplit(this, list, run, first - start, true, undo);
             start = first;
@@ -103,7 +103,7 @@ bool SHcCadbComponent::MergeLevel(SHcCadbRunList* list, uint32_t level, SHCadbBl
     uint32_t last = std::min(uint32_t(block->pair[level][1]), extent - 1);
     if (first > last) return false;
     bool changed = false;
-    if (level + 1 < dims) {
+    if (!Innermost(level)) {
         uint32_t start;
         SHcCadbNode* run = SHRunListFind(list, first, &start);
         for (; run && start <= last; start += run->Length(), run = run->Next())

@@ -50,7 +50,7 @@ SHcCadbNode* SHcCadbComponent::Scratch()
 SHcCadbNode* SHcCadbComponent::NewDefaultRun(uint32_t level, uint32_t length)
 {
     SHcCadbNode* run;
-    if (level + 1 >= dims) {
+    if (Innermost(level)) {
         run = NewValue();
     } else {
         SHcCadbRunList* below = NewDefaultList(level + 1);
@@ -94,7 +94,7 @@ SHcCadbNode* SHcCadbComponent::CellAt(const uint32_t* indexes)
     SHcCadbRunList* list = root;
     for (uint32_t level = 0;; ++level) {
         SHcCadbNode* run = SHRunListFind(list, indexes[level]);
-        if (level + 1 >= dims) return run;
+        if (Innermost(level)) return run;
         list = static_cast<SHcCadbBranch*>(run)->Sub();
     }
 }
@@ -115,7 +115,7 @@ bool EachRun(SHcCadbComponent* c, SHcCadbRunList* list, uint32_t level, const SH
     uint32_t start;
     SHcCadbNode* run = SHRunListFind(list, first, &start);
     for (; run && start <= last; start += run->Length(), run = run->Next()) {
-        if (level + 1 >= c->dims) {
+        if (c->Innermost(level)) {
             if (!visit(run)) return false;
         } else if (!EachRun(c, static_cast<SHcCadbBranch*>(run)->Sub(), level + 1, b, visit)) {
             return false;
@@ -133,7 +133,7 @@ void RaiseUsed(SHcCadbComponent* c, SHcCadbRunList* list, uint32_t level, uint32
         if (!NotDefault(r)) continue;
         indexes[level] = std::max(indexes[level], start + r->Length() - 1);
         *found = true;
-        if (level + 1 < c->dims)
+        if (!c->Innermost(level))
             RaiseUsed(c, static_cast<const SHcCadbBranch*>(r)->Sub(), level + 1, indexes, found);
     }
 }
@@ -156,7 +156,7 @@ bool SHCadbLastUsed(SHcCadbComponent* c, uint32_t* indexes, uint32_t fixed)
     SHcCadbRunList* list = c->root;
     for (uint32_t level = 0; level < fixed; ++level) {
         SHcCadbNode* run = SHRunListFind(list, indexes[level]);
-        if (level + 1 >= c->dims) return NotDefault(run);
+        if (c->Innermost(level)) return NotDefault(run);
         list = static_cast<SHcCadbBranch*>(run)->Sub();
     }
     bool found = false;

@@ -55,6 +55,9 @@ public:
     // Adds a dimension as the new outermost level (the first one makes the root list).
     void AddDimension(uint32_t extent);
     uint32_t Extent(uint32_t level) const { return extents[dims - 1 - level]; }
+    // Whether a level holds values rather than lists: the last of the component's levels, and
+    // never one past the most a component has, so that walks down the levels stay in bounds.
+    bool Innermost(uint32_t level) const { return level + 1 >= dims || level + 1 >= kSHMaxDims; }
     // The value run of a cell (indexes outermost first), each level through its cursor.
     SHcCadbNode* CellAt(const uint32_t* indexes);
     // A default run for a level: a value, or a list run over a fresh default list below.

@@ -66,7 +66,7 @@ struct Saver {
             uint32_t from = std::max(start, first[level]);
             uint32_t to = std::min(start + run->Length() - 1, last[level]);
             Length(to - from + 1);
-            if (level + 1 >= c->dims) {
+            if (c->Innermost(level)) {
                 if (!run->IsDefault()) {
                     s.Begin(kTagValue);
                     run->SaveBody(s);

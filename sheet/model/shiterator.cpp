@@ -26,7 +26,7 @@ bool SHCellIterator::Descend(uint32_t level)
 {
     for (;; ++level) {
         run_[level] = SHRunListFind(list_[level], uint32_t(block_.pair[level][0]), &start_[level]);
-        if (level + 1 >= c_->dims) return true;
+        if (c_->Innermost(level)) return true;
         list_[level + 1] = static_cast<SHcCadbBranch*>(run_[level])->Sub();
     }
 }

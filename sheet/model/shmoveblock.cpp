@@ -148,7 +148,7 @@ void CopyRuns(SHcCadbComponent* from, SHcCadbComponent* to, const int32_t origin
             if (first > last) continue;
             at.pair[level][0] = first;
             at.pair[level][1] = last;
-            if (level + 1 < from->dims)
+            if (!from->Innermost(level))
                 self(self, static_cast<SHcCadbBranch*>(r)->Sub(), level + 1);
             else
                 pieces.push_back({at, r->Clone(to)});

@@ -64,7 +64,8 @@ SHNamedStyle::~SHNamedStyle()
 void SHListEntrySetName(SHNamedStyle* entry, const char* text, bool undo)
 {
     constexpr size_t kMost = kSHStyleNameBytes - 1;
-    size_t length = text ? std::strlen(text) : 0;
+    if (!text) text = "";
+    size_t length = std::strlen(text);
     if (length > kMost) length = TKStrCharStart(text + kMost, text, kUiCodePage);  // cut at a character
     // Every byte that changes is logged: the old name may be the longer one.
     size_t changed = std::max(length, std::strlen(entry->name)) + 1;

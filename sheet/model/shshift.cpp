@@ -17,6 +17,7 @@ void EachTargetList(SHcCadbComponent* c, SHcCadbRunList* list, uint32_t level, u
         f(list);
         return;
     }
+    if (c->Innermost(level)) return;  // values below, no lists: the target is not a level of c
     uint32_t first = uint32_t(b.pair[level][0]);
     uint32_t last = std::min(uint32_t(b.pair[level][1]), c->Extent(level) - 1);
     if (first > last) return;

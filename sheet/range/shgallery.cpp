@@ -186,7 +186,7 @@ public:
         Element(Whole(), kBackElement, 0);
         for (int p = 0; p < 9; ++p)
             if (parts_[size_t(p)])
-                Element(PartBlock(p), kAlignElement, p % 3 == 0 ? kAlignLeft : kAlignRight);
+                Element(partBlocks_[size_t(p)], kAlignElement, p % 3 == 0 ? kAlignLeft : kAlignRight);
     }
 
     void Apply(uint32_t style)
@@ -201,7 +201,7 @@ public:
             if (step.targets & W) Run(step, range_, Whole());
             for (int p = 0; p < 9; ++p)
                 if ((step.targets & 1u << p) && parts_[size_t(p)])
-                    Run(step, parts_[size_t(p)].get(), PartBlock(p));
+                    Run(step, parts_[size_t(p)].get(), partBlocks_[size_t(p)]);
         }
     }
 
@@ -228,16 +228,12 @@ private:
     {
         for (int p : {0, 6, 3, 8, 2, 5, 1, 7, 4}) {
             uint16_t x[6];
-            if (PartExtent(p, x)) parts_[size_t(p)] = PartRange(SHRangeOver(range_->Record(), x, 0));
+            if (!PartExtent(p, x)) continue;
+            parts_[size_t(p)] = PartRange(SHRangeOver(range_->Record(), x, 0));
+            partBlocks_[size_t(p)] = SHBlock(x[2], x[0], x[1], x[5], x[3], x[4]);
         }
     }
     SHCadbBlock Whole() const { return SHBlock(e_[2], e_[0], e_[1], e_[5], e_[3], e_[4]); }
-    SHCadbBlock PartBlock(int p) const
-    {
-        uint16_t x[6];
-        PartExtent(p, x);
-        return SHBlock(x[2], x[0], x[1], x[5], x[3], x[4]);
-    }
     const char* Face(bool sans) const { return kFaces[size_t(sans) + (country_ == kCountryKorea ? 2 : 0)]; }
 
     // The comma format without decimals for country 81, else the currency format.
@@ -336,6 +332,7 @@ private:
     int cols_ = 0, rows_ = 0;
     int32_t country_ = 0;
     std::array<PartRange, 9> parts_;
+    std::array<SHCadbBlock, 9> partBlocks_{};  // the block of each part that exists
     SHFormatChange format_{};
     bool haveFormat_ = false;
 };

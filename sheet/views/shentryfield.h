@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-class CEDocument;
+struct CEDocument;
 class SHFillItem;
 class SHTableView;
 class SHViewDataBase;

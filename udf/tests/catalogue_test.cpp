@@ -309,13 +309,26 @@ TEST_F(CatalogueTest, AChangedDateSeparatorRenamesTheInternationalEntriesAndUndo
     EXPECT_STREQ(UFGetFormatName(UFMgrFormatAt(m, 111)), "12/31/96") << "refreshed after the replay";
     EXPECT_EQ(watcher.Count(TKNoticeChanged), 1);
     EXPECT_EQ(watcher.Count(kUFNoticeRefreshed), 2);
+    EXPECT_FALSE(m->refreshPending) << "the undone record is spent";
+    EXPECT_EQ(m->pendingRecord, nullptr) << "nothing points into the log's free space";
+
+    // The next change records its refresh again, and its undo refreshes once more.
+    TKUndoBeginStep(reinterpret_cast<uintptr_t>("Separator"), kTKStepUndoable, true);
+    TKUndoSaveBlock(intl_.dateSeparator, sizeof intl_.dateSeparator, true);
+    std::strcpy(intl_.dateSeparator, ".");
+    CEIntlSettingsChanged(kCEIntlPropDateSeparator, false);
+    TKUndoEndStep();
+    EXPECT_TRUE(m->refreshPending);
+    TKUndoPerform(nullptr);
+    EXPECT_STREQ(UFGetFormatName(UFMgrFormatAt(m, 111)), "12/31/96");
+    EXPECT_EQ(watcher.Count(kUFNoticeRefreshed), 4);
 
     // A change of the country only forgets the currency; an unrelated property does nothing.
     intl_.country = 81;
     CEIntlSettingsChanged(kCEIntlPropCountry, false);
     EXPECT_EQ(UFFormatCode(m, kUFCategoryCurrencies), 33u);
     CEIntlSettingsChanged(0x1740300, false);
-    EXPECT_EQ(watcher.Count(kUFNoticeRefreshed), 2);
+    EXPECT_EQ(watcher.Count(kUFNoticeRefreshed), 4);
     m->RemoveLinksTo(&watcher, kTKAnyCode, 0);
     Rebuild();
     TKUndoTerminate();

@@ -200,4 +200,31 @@ TEST_F(FrameMgrTest, AnActiveSetActivatesItsMembers)
     delete b;
 }
 
+// An undoable step's reset record holds the active object through a watched cell that lies in
+// the log. Undone, the record is cut from the log without its release, so it lets go at once:
+// else the cell stays in the object's list and the next record written there joins that list.
+TEST_F(FrameMgrTest, AnUndoneStepsResetRecordLeavesTheActiveObjectsCells)
+{
+    TestView* a = NewView("A");
+    TestView* b = NewView("B");
+    auto holdsOnlyItself = [](TestView* view) {
+        for (TKPtrCell* cell = view->cells; cell; cell = cell->next)
+            if (cell->object != view) return false;
+        return true;
+    };
+    a->view.Activate(a, 1, 1);
+    TKUndoStep* step = TKUndoBeginStep(0, kTKStepUndoable, true);
+    TKUndoEndStep();
+    TKUndoPerform(step);
+    b->view.Activate(b, 1, 1);
+    TKUndoBeginStep(0, kTKStepUndoable, true);  // its reset record, holding B, where A's lay
+    TKUndoEndStep();
+    EXPECT_TRUE(holdsOnlyItself(a));
+    EXPECT_TRUE(holdsOnlyItself(b));
+    TKUndoTerminate();  // the log lets go of B before it goes
+    TKUndoCreate();
+    delete a;
+    delete b;
+}
+
 }  // namespace

@@ -159,6 +159,24 @@ TEST_F(Worksheet, AWorksheetWithoutOwnRangeWorksOnDefaults)
     delete loose;
 }
 
+// A worksheet's records name it through its token: the oldest step dropped after the worksheet
+// went (the log keeps one undoable step) runs their release without touching its memory.
+TEST_F(Worksheet, TheOldestStepDroppedAfterItsWorksheetWentTouchesNothing)
+{
+    auto* gone = new (kTKAllocUnmanaged, kTKGeneralPool) SHcMVDS(0, nullptr, cadb_, doc_, 0);
+    const SHCellRange cell{2, 3, 0, 2, 3, 0};
+    TKUndoStep* first = Command([&] { gone->SetCellPointer(&cell, kTKUndoMode); });
+    ASSERT_EQ(TKUndoNewestStep(), first);
+    delete gone;
+    const uint32_t column = ws_->cellPointer.firstColumn, row = ws_->cellPointer.firstRow;
+    TKUndoStep* second = Command([&] { ws_->SetCellPointer(&cell, kTKUndoMode); });
+    EXPECT_EQ(TKUndoNewestStep(), second);
+    EXPECT_EQ(second->prev, nullptr) << "the step of the deleted worksheet was dropped";
+    TKUndoPerform(second);
+    EXPECT_EQ(ws_->cellPointer.firstColumn, column);
+    EXPECT_EQ(ws_->cellPointer.firstRow, row);
+}
+
 TEST_F(Worksheet, PaneRecordsAreAddedAndRemovedForTheViews)
 {
     for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(SHPaneAdd(ws_, {i * 10, i * 20, {}, uint32_t(i)}), uint32_t(i));
