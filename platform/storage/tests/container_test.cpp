@@ -77,9 +77,9 @@ TEST_F(ContainerTest, AbandonedOrFailedChangesLeaveTheOldFile)
 // A container whose path is known keeps its journal beside it while committing.
 TEST_F(ContainerTest, ACommitOnAFullDiskPutsTheOldPagesBack)
 {
-    char folder[] = "/tmp/vyn-stg-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/book";
+    const ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string path = folder.path + "/book";
     std::fclose(std::fopen(path.c_str(), "w"));  // the journal takes the container file's permissions
     journal = path.c_str();
     Make(std::string(3000, 'o'));
@@ -98,8 +98,6 @@ TEST_F(ContainerTest, ACommitOnAFullDiskPutsTheOldPagesBack)
     EXPECT_EQ(carrier.bytes.substr(0, before.size()), before);
     EXPECT_EQ(Read(), std::string(3000, 'o'));
     EXPECT_NE(access((path + "-journal").c_str(), F_OK), 0);  // the journal went with the commit
-    unlink(path.c_str());
-    rmdir(folder);
 }
 
 // A crash in the middle of a commit leaves a half-written file and the journal beside it:
@@ -107,9 +105,9 @@ TEST_F(ContainerTest, ACommitOnAFullDiskPutsTheOldPagesBack)
 // old pages back.
 TEST_F(ContainerTest, AFileLeftByACrashDuringACommitOpensAsTheOldOne)
 {
-    char folder[] = "/tmp/vyn-stg-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/book", journalPath = path + "-journal";
+    const ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string path = folder.path + "/book", journalPath = path + "-journal";
     std::fclose(std::fopen(path.c_str(), "w"));
     journal = path.c_str();
     Make(std::string(3000, 'o'));
@@ -141,8 +139,6 @@ TEST_F(ContainerTest, AFileLeftByACrashDuringACommitOpensAsTheOldOne)
     EXPECT_EQ(StgContainerAbandon(c), kStgOk);
     EXPECT_EQ(Read(), std::string(3000, 'o'));
     EXPECT_NE(access(journalPath.c_str(), F_OK), 0);
-    unlink(path.c_str());
-    rmdir(folder);
 }
 
 TEST_F(ContainerTest, ForeignOrDamagedBytesAreNoContainer)
