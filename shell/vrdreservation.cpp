@@ -1,5 +1,5 @@
-// The reservation of a document's file: a lock of the user's session named by the file's
-// identity, held while the document has it; a document that let it go reads its file shared.
+// The reservation of a document's file: a lock of the user's session named by the file's real
+// path, held while the document has it; a document that let it go reads its file shared.
 #include "shell/vrdprotection.h"
 
 #include "shell/base/vrdfilename.h"
@@ -16,8 +16,9 @@
 #include "platform/locks/lockmgr.h"
 #include "platform/win32/w32path.h"
 
-#include <sys/stat.h>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -49,12 +50,12 @@ std::string LinuxPath(VRDcCNVardle* doc)
     return W32DosToLinux(path, linux) ? linux : std::string(path);
 }
 
-// The lock's name: the file's identity, so that every name of one file meets one lock.
+// The lock's name: the file's real path, which every name leading to the file shares and which
+// a save keeps (it puts a new file in the old one's place).
 std::string LockName(VRDcCNVardle* doc)
 {
-    struct stat s {};
-    if (stat(LinuxPath(doc).c_str(), &s) != 0) return {};
-    return "vyn-reserve-" + std::to_string(uint64_t(s.st_dev)) + "-" + std::to_string(uint64_t(s.st_ino));
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(LinuxPath(doc).c_str(), nullptr), &std::free);
+    return real ? "vyn-reserve-" + std::string(real.get()) : std::string();
 }
 
 // The file's last write as a serial of whole seconds, 0 when it cannot be read.

@@ -37,6 +37,7 @@
     X(kTKErrTranslateIn, 0x803FC11D) /* the translator cannot turn the file into a document */ \
     X(kTKErrTruncateFailed, 0x803FC11E) /* truncating failed */ \
     X(kTKErrLockFailed, 0x803FC11F) /* the file cannot be locked or unlocked */ \
+    X(kTKErrDamaged, 0x803FC121) /* a container file whose pages, layout or values are damaged */ \
     X(kTKErrNotSupported, 0x803FC122) /* not supported, unknown name, or a text given directly */ \
     X(kTKErrNameTaken, 0x803FC123) /* a rename to a name already in use */ \
     X(kTKErrNameInvalid, 0x803FC124) /* a rename to a name that is not valid */ \

@@ -202,19 +202,37 @@ public:
     void NewHandleRecord() override;
     // Opens the named value; in access mode 3 makes it, empty, when it is missing or not.
     void Rewind(const char* objectName, const char* typeName) override;
-    void ReleaseHandle() override;  // drops uncommitted changes
+    void ReleaseHandle() override;  // drops uncommitted changes (in mode 3 the new file)
     uint32_t ReadBytes(void* buffer, uint32_t count) override;
     void WriteBytes(const void* data, uint32_t count) override;
     uint64_t SeekTo(int64_t distance, uint32_t method) override;
-    void CloseContent() override;  // keeps the changes
-    void CommitContent() override;  // keeps the changes, the container stays open
+    // Keeps the changes; in mode 3 the new file, on the disk, then takes the old one's place.
+    void CloseContent() override;
+    // Keeps the changes, the container stays open; in mode 3 they stay in the new file until
+    // the close puts it in place.
+    void CommitContent() override;
     void FreeHandleRecord() override;
     void TruncateAt(uint64_t position) override;  // cuts the value, or grows it with zeros
 
     TKContainerHandle* Record() const { return static_cast<TKContainerHandle*>(handle); }
 
     TKValuePosition* position = nullptr;  // value streams only
-    bool replacing = false;  // a new container is being made over an existing file
+    // In access mode 3 the container is written into a new file beside the stream's file, which
+    // it replaces whole at the close: the file being replaced, held open for update so that no
+    // one else writes it meanwhile (null when there is none yet), and the new file's name.
+    TKcRootStorage* replaced = nullptr;
+    TKPathRecord* newFile = nullptr;
+
+private:
+    // Makes the new file beside the stream's file and holds that file (tkstreamreplace.cpp).
+    TKcStorageRoot* StartNewFile(TKcRootStorage* carrier);
+    // Puts the new file, on the disk, in place of the stream's file; raises when it cannot.
+    void PutNewFileInPlace();
+    // Deletes the new file and lets the stream's file go; the file stays as it was.
+    void DropNewFile();
+    // Plays back the journal that a commit cut short left beside the stream's file, which the
+    // stream then reopens in its own access mode; raises when the file cannot be written.
+    void PlayBackJournal();
 };
 
 // The container library's handler routines by name, for the carrying file stream.

@@ -1,7 +1,8 @@
 // The container stream: a container file carried by a file stream of a plain storage of
 // its own, and the value streams on its values. Closing the container keeps what was
 // written; releasing it without a close (a save that failed) drops it, so the file stays
-// as it was at the last commit.
+// as it was at the last commit. A container made anew (access mode 3) is written into a new
+// file beside its file, which it replaces at the close (tkstreamreplace.cpp).
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemory.h"
@@ -11,6 +12,7 @@
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32path.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -35,13 +37,17 @@ std::string JournalPath(TKPathRecord* source)
     return linuxPath;
 }
 
-// Whether the file exists, so that a new container can be made in it without cutting it first.
-bool Exists(TKPathRecord* source)
+// The kernel code of a library status that ends a call: damage has its own.
+uint32_t FailureOf(uint32_t status, uint32_t otherwise)
 {
-    char path[kTKPathFullSize];
-    if (TKStrToSecondCodePage(source->GetPath(), path, sizeof path) != kTKTextDone) return false;
-    const DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return status == kStgDamaged ? kTKErrDamaged : otherwise;
+}
+
+// Whether the container is of the type this kernel makes; any other is not a document file.
+bool OfOurType(StgContainer* container)
+{
+    char type[8] = {};
+    return StgContainerType(container, type, sizeof type) == kStgOk && std::strcmp(type, kContainerType) == 0;
 }
 
 }  // namespace
@@ -103,30 +109,24 @@ void TKcContainerStream::OpenFile()
     if (!Record() || !source) TKStreamFail(kTKErrCannotOpen);
     if (Record()->file) CloseContent();
     if (access == kTKAccessNone || access > kTKAccessCreate) return;
-    // A new container over an existing file is written into it and replaces the old one
-    // only when it is closed, so a save that fails leaves the old file whole.
-    replacing = access == kTKAccessCreate && Exists(source);
     auto* plain = new (TKAllocType(0), kTKGeneralPool) TKcStreamRootStorage(0);
     TKCaught caught = TKCatch([&] {
         TKcStorageRoot* root = nullptr;
-        if (replacing) {
-            root = plain->Attach(source, kTKAccessUpdate);
-            plain->Open(false, false);
-        } else if (access == kTKAccessCreate) {
-            root = plain->AttachNew(source);
-            plain->Open(true, false);
+        if (access == kTKAccessCreate) {
+            root = StartNewFile(plain);
         } else {
             root = plain->Attach(source, access);
             plain->Open(false, access == kTKAccessRead);
         }
         plain->stream->flags |= kTKStreamNoLocking;
-        Record()->file = access == kTKAccessCreate && !replacing ? root->CreateStream(nullptr, nullptr)
-                                                                 : root->OpenStream(nullptr, nullptr);
+        Record()->file = access == kTKAccessCreate ? root->CreateStream(nullptr, nullptr)
+                                                   : root->OpenStream(nullptr, nullptr);
         plain->stream->flags &= ~kTKStreamNoLocking;
     });
     if (caught) {
         Record()->file = nullptr;
         delete plain;
+        DropNewFile();
         TKThrow(caught.code);
     }
 }
@@ -138,26 +138,26 @@ void TKcContainerStream::OpenContent()
     if (!r->file) return;
     r->fileSystemKind = 0;  // one kind of file system here
     StgContext* context = TKContainerContext();
-    const std::string path = JournalPath(source);
+    // A new file needs no journal beside it: a save cut short leaves the old file untouched.
+    const std::string path = access == kTKAccessCreate ? std::string() : JournalPath(source);
     r->status =
         access == kTKAccessCreate
-            ? StgContainerCreate(context, TKContainerHandlers, r->file, path.c_str(), kContainerType,
+            ? StgContainerCreate(context, TKContainerHandlers, r->file, nullptr, kContainerType,
                                  &r->container)
             : StgContainerOpen(context, TKContainerHandlers, r->file, path.c_str(),
                                access == kTKAccessUpdate ? uint32_t(kStgOpenUpdate) : 0u, &r->container);
-    // A file that is not a container is overwritten as a fresh file would be.
-    if (r->status == kStgNotContainer && replacing) {
-        TKCaught cut = TKCatch([&] { r->file->Truncate(0); });
-        if (!cut)
-            r->status = StgContainerCreate(context, TKContainerHandlers, r->file, path.c_str(),
-                                           kContainerType, &r->container);
+    if (r->status == kStgOk && !OfOurType(r->container)) {
+        StgContainerAbandon(r->container);
+        r->container = nullptr;
+        r->status = kStgDamaged;
     }
-    if (r->status != kStgOk) {
-        TKcStream* file = r->file;
-        ForgetHandle();
-        DeleteCarrier(file);
-        TKStreamFail(kTKErrCannotOpen);
-    }
+    if (r->status == kStgOk) return;
+    TKcStream* file = r->file;
+    ForgetHandle();
+    DeleteCarrier(file);
+    if (r->status == kStgUnfinished && access == kTKAccessRead) return PlayBackJournal();
+    DropNewFile();
+    TKStreamFail(FailureOf(r->status, kTKErrCannotOpen));
 }
 
 void TKcContainerStream::Rewind(const char* objectName, const char* typeName)
@@ -181,7 +181,7 @@ void TKcContainerStream::Rewind(const char* objectName, const char* typeName)
     }
     if (r->status != kStgOk) {
         if (changes) TKStreamQuietly([&] { Unlock(); });
-        TKStreamFail(kTKErrCannotOpen);
+        TKStreamFail(FailureOf(r->status, kTKErrCannotOpen));
     }
     position->value = value;
     position->position = 0;
@@ -203,7 +203,7 @@ uint32_t TKcContainerStream::ReadBytes(void* buffer, uint32_t count)
     if (!position || !r || !r->container) TKStreamFail(kTKErrReadFailed);
     uint32_t got = 0;
     r->status = StgValueRead(r->container, position->value, position->position, buffer, count, &got);
-    if (r->status != kStgOk) TKStreamFail(kTKErrReadFailed);
+    if (r->status != kStgOk) TKStreamFail(FailureOf(r->status, kTKErrReadFailed));
     position->position += got;
     return got;
 }
@@ -232,7 +232,7 @@ uint64_t TKcContainerStream::SeekTo(int64_t distance, uint32_t method)
         base = position->position;
     } else if (method == kTKSeekEnd) {
         r->status = StgValueSize(r->container, position->value, &base);
-        if (r->status != kStgOk) TKStreamFail(kTKErrTruncateFailed);
+        if (r->status != kStgOk) TKStreamFail(FailureOf(r->status, kTKErrTruncateFailed));
     } else if (method != kTKSeekStart) {
         TKStreamFail(kTKErrTruncateFailed);
     }
@@ -253,12 +253,15 @@ void TKcContainerStream::TruncateAt(uint64_t at)
 void TKcContainerStream::ReleaseHandle()
 {
     TKContainerHandle* r = Record();
-    if (!r || !r->file) return;
-    TKcStream* file = r->file;
-    r->status = StgContainerAbandon(r->container);
-    ForgetHandle();
-    DeleteCarrier(file);
-    if (r->status != kStgOk) TKStreamFail(kTKErrCloseFailed);
+    uint32_t status = kStgOk;
+    if (r && r->file) {
+        TKcStream* file = r->file;
+        status = r->status = StgContainerAbandon(r->container);
+        ForgetHandle();
+        DeleteCarrier(file);
+    }
+    DropNewFile();
+    if (status != kStgOk) TKStreamFail(kTKErrCloseFailed);
 }
 
 void TKcContainerStream::CloseContent()
@@ -270,7 +273,11 @@ void TKcContainerStream::CloseContent()
     r->status = StgContainerClose(r->container);
     ForgetHandle();
     DeleteCarrier(file);
-    if (r->status != kStgOk) TKStreamFail(kTKErrCloseFailed);
+    if (r->status != kStgOk) {
+        DropNewFile();
+        TKStreamFail(kTKErrCloseFailed);
+    }
+    if (newFile) PutNewFileInPlace();
 }
 
 void TKcContainerStream::CommitContent()

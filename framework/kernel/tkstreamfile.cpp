@@ -197,10 +197,13 @@ void TKcFileStream::CloseContent()
     if (unlocked) TKThrow(unlocked.code);
 }
 
-// A file on a removable medium is closed and opened again, so that it is whole there.
+// What was written reaches the disk; a file on a removable medium is closed and opened again,
+// so that it is whole there.
 void TKcFileStream::CommitContent()
 {
-    if (!source || FileHandle() == INVALID_HANDLE_VALUE) return;
+    if (FileHandle() == INVALID_HANDLE_VALUE) return;
+    if (!FlushFileBuffers(FileHandle())) TKStreamFail(kTKErrWriteFailed);
+    if (!source) return;
     const char* path = source->GetPath();
     char root[4] = {path[0], ':', '\\', '\0'};
     if (path[0] && path[1] == ':' && GetDriveTypeA(root) == DRIVE_REMOVABLE) ReopenContent();

@@ -54,6 +54,16 @@ uint64_t SizeStream(void* carrier)
     return Guarded(kStgErrSize, [&] { size = Carrier(carrier)->Size(); }) ? size : 0;
 }
 
+void FlushStream(void* carrier)
+{
+    Guarded(kStgErrFlush, [&] { Carrier(carrier)->Commit(); });
+}
+
+void TruncateStream(void* carrier, uint64_t size)
+{
+    Guarded(kStgErrTruncate, [&] { Carrier(carrier)->Truncate(size); });
+}
+
 const struct {
     const char* name;
     StgHandler routine;
@@ -65,6 +75,8 @@ const struct {
     {"Apple:ReadStream", reinterpret_cast<StgHandler>(&ReadStream)},
     {"Apple:WriteStream", reinterpret_cast<StgHandler>(&WriteStream)},
     {"Apple:SizeStream", reinterpret_cast<StgHandler>(&SizeStream)},
+    {"Apple:FlushStream", reinterpret_cast<StgHandler>(&FlushStream)},
+    {"Apple:TruncateStream", reinterpret_cast<StgHandler>(&TruncateStream)},
 };
 
 // The class of each container error number; any other is 35.

@@ -1,6 +1,7 @@
-// The database file of a container: its bytes go through the carrier's handlers. The
-// rollback journal is a real file beside the container when its path is known (so that a
-// commit cut short by a full disk or a crash is undone), else it stays in memory.
+// The database file of a container: its bytes go through the carrier's handlers, each page
+// sealed with its checksum as it is written and checked as it is read when the container keeps
+// checksums. The rollback journal is a real file beside the container when its path is known
+// (so that a commit cut short by a full disk or a crash is undone), else it stays in memory.
 #include "platform/storage/storage_internal.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,7 @@ constexpr const char* kVfsName = "vyn-container";
 struct CarrierFile {
     sqlite3_file base;
     StgCarrier* carrier;
+    StgPageLayout layout;  // as the last header read or written says
 };
 
 // The names of the open databases, and the carrier of the one being opened.
@@ -26,13 +29,26 @@ std::multiset<std::string>& Bound()
 }
 StgCarrier* opening = nullptr;
 
-StgCarrier* Of(sqlite3_file* file) { return reinterpret_cast<CarrierFile*>(file)->carrier; }
+CarrierFile* FileOf(sqlite3_file* file) { return reinterpret_cast<CarrierFile*>(file); }
+StgCarrier* Of(sqlite3_file* file) { return FileOf(file)->carrier; }
+
+constexpr int kHeaderSize = 100;
+
+// The number of the whole page at the offset, or 0 when the bytes are not one page of a
+// container with checksums.
+uint64_t SummedPage(const CarrierFile* f, int amount, sqlite3_int64 offset)
+{
+    const uint32_t size = f->layout.pageSize;
+    if (!f->layout.summed || size == 0 || uint32_t(amount) != size || uint64_t(offset) % size) return 0;
+    return uint64_t(offset) / size + 1;
+}
 
 int Close(sqlite3_file*) { return SQLITE_OK; }
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 {
-    StgCarrier* c = Of(file);
+    CarrierFile* f = FileOf(file);
+    StgCarrier* c = f->carrier;
     c->setPos(c->carrier, uint64_t(offset));
     uint32_t got = c->read(c->carrier, buffer, uint32_t(amount));
     if (c->context->failed) return SQLITE_IOERR_READ;
@@ -40,21 +56,49 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
         std::memset(static_cast<char*>(buffer) + got, 0, size_t(amount) - got);
         return SQLITE_IOERR_SHORT_READ;
     }
-    return SQLITE_OK;
+    auto* bytes = static_cast<const unsigned char*>(buffer);
+    if (offset == 0 && amount >= kHeaderSize) {
+        f->layout = StgLayoutOf(bytes);
+        if (!f->layout.consistent) return SQLITE_IOERR_DATA;
+    }
+    const uint64_t page = SummedPage(f, amount, offset);
+    return page && !StgPageIntact(bytes, uint32_t(amount), page) ? SQLITE_IOERR_DATA : SQLITE_OK;
 }
 
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
 {
-    StgCarrier* c = Of(file);
+    CarrierFile* f = FileOf(file);
+    StgCarrier* c = f->carrier;
+    if (offset == 0 && amount >= kHeaderSize)
+        f->layout = StgLayoutOf(static_cast<const unsigned char*>(data));
+    // The page is sealed in a copy: its buffer is the database's.
+    static std::vector<unsigned char> sealed;
+    if (const uint64_t page = SummedPage(f, amount, offset)) {
+        sealed.assign(static_cast<const unsigned char*>(data),
+                      static_cast<const unsigned char*>(data) + amount);
+        StgSealPage(sealed.data(), uint32_t(amount), page);
+        data = sealed.data();
+    }
     c->setPos(c->carrier, uint64_t(offset));
     uint32_t put = c->write(c->carrier, data, uint32_t(amount));
     return put == uint32_t(amount) && !c->context->failed ? SQLITE_OK : SQLITE_IOERR_WRITE;
 }
 
-// The carrier cannot be cut; the database keeps its own size in its header, so bytes
-// beyond it are never read.
-int Truncate(sqlite3_file*, sqlite3_int64) { return SQLITE_OK; }
-int Sync(sqlite3_file*, int) { return SQLITE_OK; }
+// A container that shrinks gives its pages back to the file system, and what they held goes.
+int Truncate(sqlite3_file* file, sqlite3_int64 size)
+{
+    StgCarrier* c = Of(file);
+    c->truncate(c->carrier, uint64_t(size));
+    return c->context->failed ? SQLITE_IOERR_TRUNCATE : SQLITE_OK;
+}
+
+// The journal's promise rests on this: what was written is on the disk before the next step.
+int Sync(sqlite3_file* file, int)
+{
+    StgCarrier* c = Of(file);
+    c->flush(c->carrier);
+    return c->context->failed ? SQLITE_IOERR_FSYNC : SQLITE_OK;
+}
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size)
 {
@@ -94,8 +138,9 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
         file->pMethods = nullptr;
         return SQLITE_CANTOPEN;  // temporary files stay in memory
     }
-    auto* f = reinterpret_cast<CarrierFile*>(file);
+    auto* f = FileOf(file);
     f->carrier = opening;
+    f->layout = StgPageLayout{};
     f->base.pMethods = &kMethods;
     if (outFlags) *outFlags = flags;
     return SQLITE_OK;
@@ -160,10 +205,13 @@ bool StgBindCarrier(StgCarrier* c, StgContext* context, StgHandlerLookup handler
     c->read = reinterpret_cast<StgReadFn>(handlers("Apple:ReadStream"));
     c->write = reinterpret_cast<StgWriteFn>(handlers("Apple:WriteStream"));
     c->size = reinterpret_cast<StgSizeFn>(handlers("Apple:SizeStream"));
-    return c->open && c->close && c->setPos && c->getPos && c->read && c->write && c->size;
+    c->flush = reinterpret_cast<StgFlushFn>(handlers("Apple:FlushStream"));
+    c->truncate = reinterpret_cast<StgTruncateFn>(handlers("Apple:TruncateStream"));
+    return c->open && c->close && c->setPos && c->getPos && c->read && c->write && c->size && c->flush &&
+           c->truncate;
 }
 
-int StgOpenDatabase(StgCarrier* carrier, const char* path, sqlite3** db)
+int StgOpenDatabase(StgCarrier* carrier, const char* path, bool readOnly, sqlite3** db)
 {
     *db = nullptr;
     sqlite3_vfs* vfs = Vfs();
@@ -178,11 +226,22 @@ int StgOpenDatabase(StgCarrier* carrier, const char* path, sqlite3** db)
     }
     Bound().insert(name);
     opening = carrier;
-    int rc = sqlite3_open_v2(name.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kVfsName);
+    int rc = sqlite3_open_v2(name.c_str(), db,
+                             SQLITE_OPEN_EXRESCODE | (readOnly ? SQLITE_OPEN_READONLY
+                                                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE),
+                             kVfsName);
     opening = nullptr;
-    if (rc == SQLITE_OK)
-        rc = StgExec(*db, path && *path == '/' ? "PRAGMA journal_mode=DELETE; PRAGMA temp_store=MEMORY;"
-                                               : "PRAGMA journal_mode=MEMORY; PRAGMA temp_store=MEMORY;");
+    if (rc == SQLITE_OK) {
+        // The schema comes from the file: it may not change the database's workings, and what
+        // it names is not trusted to run. (Damage shows as its own answer: extended codes.)
+        sqlite3_db_config(*db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(*db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(*db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        rc = StgExec(
+            *db, path && *path == '/'
+                     ? "PRAGMA journal_mode=DELETE; PRAGMA temp_store=MEMORY; PRAGMA cell_size_check=ON;"
+                     : "PRAGMA journal_mode=MEMORY; PRAGMA temp_store=MEMORY; PRAGMA cell_size_check=ON;");
+    }
     if (rc != SQLITE_OK) {
         sqlite3_close(*db);
         *db = nullptr;
@@ -206,6 +265,8 @@ int StgExec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr
 uint32_t StgStatusOf(const StgContainer* container, int rc)
 {
     if (container->context->failed) return kStgIoError;
+    if (rc == SQLITE_IOERR_DATA) return kStgDamaged;
+    if (rc == SQLITE_READONLY_ROLLBACK) return kStgUnfinished;
     switch (rc & 0xFF) {
     case SQLITE_OK:
     case SQLITE_DONE:
@@ -220,6 +281,8 @@ uint32_t StgStatusOf(const StgContainer* container, int rc)
     case SQLITE_TOOBIG:
     case SQLITE_MISUSE:
         return kStgBadArgument;
+    case SQLITE_CORRUPT:
+        return kStgDamaged;
     default:
         return kStgNotContainer;
     }

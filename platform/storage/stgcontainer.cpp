@@ -3,6 +3,7 @@
 // which a commit or the close ends and abandoning rolls back.
 #include "platform/storage/storage_internal.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -25,7 +26,7 @@ void Free(StgContainer* c)
 }
 
 // A new container on a bound carrier, its database open.
-uint32_t Start(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path,
+uint32_t Start(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path, bool readOnly,
                StgContainer** out)
 {
     if (!context || !out) return kStgBadArgument;
@@ -43,7 +44,7 @@ uint32_t Start(StgContext* context, StgHandlerLookup handlers, void* carrier, co
         return kStgIoError;
     }
     ++context->containers;
-    int rc = StgOpenDatabase(&c->carrier, path, &c->db);
+    int rc = StgOpenDatabase(&c->carrier, path, readOnly, &c->db);
     if (rc != SQLITE_OK) {
         uint32_t status = StgStatusOf(c, rc);
         Free(c);
@@ -60,19 +61,84 @@ uint32_t Fail(StgContainer* c, int rc)
     return status;
 }
 
-// Whether the database holds the three tables of a container.
-bool HasSchema(sqlite3* db)
+// The rows of a database's schema, one text, in the order of their names; false when the
+// schema cannot be read.
+bool SchemaText(sqlite3* db, std::string* text, int* rc)
 {
     sqlite3_stmt* st = nullptr;
-    int rows = 0;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT count(*) FROM sqlite_schema WHERE type='table'"
-                           " AND name IN ('container','types','vals')",
-                           -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        rows = sqlite3_column_int(st, 0);
+    *rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name", -1, &st,
+                             nullptr);
+    text->clear();
+    while (*rc == SQLITE_OK || *rc == SQLITE_ROW) {
+        if ((*rc = sqlite3_step(st)) != SQLITE_ROW) break;
+        for (int i = 0; i < 4; ++i) {
+            const auto* field = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            *text += field ? "=" + std::string(field) : std::string("-");
+            *text += '\x1F';
+        }
+        *text += '\x1E';
+    }
     sqlite3_finalize(st);
-    return rows == 3;
+    if (*rc == SQLITE_DONE) *rc = SQLITE_OK;
+    return *rc == SQLITE_OK;
+}
+
+// The schema that kSchema makes, as SchemaText gives it.
+const std::string& OurSchema()
+{
+    static const std::string text = [] {
+        std::string made;
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) rc = StgExec(db, kSchema);
+        if (rc == SQLITE_OK) SchemaText(db, &made, &rc);
+        sqlite3_close(db);
+        return made;
+    }();
+    return text;
+}
+
+// Whether the database holds a container as this library makes it, compared before anything
+// is read through its schema: SQLITE_OK; SQLITE_NOTADB when it holds none of the container's
+// tables (*empty when it has no pages either); SQLITE_CORRUPT for any other layout; or the
+// error met.
+int CheckSchema(sqlite3* db, bool* empty = nullptr)
+{
+    std::string text;
+    int rc = SQLITE_OK;
+    if (!SchemaText(db, &text, &rc)) return rc;
+    if (!OurSchema().empty() && text == OurSchema()) return SQLITE_OK;
+    for (const char* table : {"container", "types", "vals"})
+        if (text.find("=" + std::string(table) + "\x1F") != std::string::npos) return SQLITE_CORRUPT;
+    if (empty) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            *empty = sqlite3_column_int64(st, 0) == 0;
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_NOTADB;
+}
+
+// A new database keeps room for the checksums on every page; set before its first page is
+// written. It gives back the pages its values no longer use when a change is kept.
+int StartSummed(sqlite3* db)
+{
+    int reserve = kStgPageReserve;
+    int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+    if (rc == SQLITE_OK) rc = StgExec(db, "PRAGMA auto_vacuum=INCREMENTAL");
+    return rc;
+}
+
+// The header of a new database says that its pages carry checksums (in its first transaction).
+int MarkSummed(sqlite3* db)
+{
+    char sql[64];
+    std::snprintf(sql, sizeof sql, "PRAGMA application_id=%d", int(kStgApplicationId));
+    return StgExec(db, sql);
 }
 
 // After a commit that failed part way the journal is hot. A fresh database on the carrier
@@ -86,7 +152,7 @@ void Recover(StgContainer* c)
     StgCloseDatabase(&c->carrier, c->db);
     c->db = nullptr;
     StgBeginCall(c->context);
-    if (StgOpenDatabase(&c->carrier, path.c_str(), &c->db) == SQLITE_OK)
+    if (StgOpenDatabase(&c->carrier, path.c_str(), false, &c->db) == SQLITE_OK)
         StgExec(c->db, "SELECT count(*) FROM sqlite_schema");
 }
 
@@ -96,15 +162,21 @@ uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void
                             const char* type, StgContainer** out)
 {
     if (!type) return kStgBadArgument;
-    uint32_t status = Start(context, handlers, carrier, path, out);
+    uint32_t status = Start(context, handlers, carrier, path, false, out);
     if (status != kStgOk) return status;
     StgContainer* c = *out;
     c->update = true;
-    // A new file gives back the pages its values no longer use when a change is kept.
-    int rc = HasSchema(c->db) ? SQLITE_OK : StgExec(c->db, "PRAGMA auto_vacuum=INCREMENTAL");
+    bool empty = false;
+    int rc = CheckSchema(c->db, &empty);
+    const bool replacing = rc == SQLITE_OK;
+    if (replacing)  // what gives way is overwritten, so that the carrier keeps nothing of it
+        rc = StgExec(c->db, "PRAGMA secure_delete=ON");
+    else if (rc == SQLITE_NOTADB && empty)
+        rc = StartSummed(c->db);
     if (rc == SQLITE_OK) rc = StgExec(c->db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && !replacing) rc = MarkSummed(c->db);
     // A container already on the carrier gives way only when the new one is committed.
-    if (rc == SQLITE_OK && HasSchema(c->db))
+    if (rc == SQLITE_OK && replacing)
         rc = StgExec(c->db, "DROP TABLE vals; DROP TABLE types; DROP TABLE container;");
     if (rc == SQLITE_OK) rc = StgExec(c->db, kSchema);
     sqlite3_stmt* st = nullptr;
@@ -123,12 +195,14 @@ uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void
 uint32_t StgContainerOpen(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path,
                           uint32_t options, StgContainer** out)
 {
-    uint32_t status = Start(context, handlers, carrier, path, out);
+    const bool update = (options & kStgOpenUpdate) != 0;
+    uint32_t status = Start(context, handlers, carrier, path, !update, out);
     if (status != kStgOk) return status;
     StgContainer* c = *out;
-    c->update = (options & kStgOpenUpdate) != 0;
+    c->update = update;
     int rc = StgExec(c->db, c->update ? "BEGIN IMMEDIATE" : "BEGIN");
-    if (rc == SQLITE_OK && !HasSchema(c->db)) rc = c->context->failed ? SQLITE_IOERR : SQLITE_NOTADB;
+    if (rc == SQLITE_OK) rc = CheckSchema(c->db);
+    if (rc == SQLITE_NOTADB && c->context->failed) rc = SQLITE_IOERR;
     if (rc != SQLITE_OK) {
         *out = nullptr;
         return Fail(c, rc);

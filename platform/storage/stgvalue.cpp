@@ -40,14 +40,17 @@ uint32_t Status(StgContainer* c, int rc) { return StgStatusOf(c, rc == SQLITE_DO
 // The value's size and its blob's capacity.
 int Extent(StgContainer* c, StgValue value, uint64_t* size, uint64_t* capacity)
 {
-    Statement s(c->db, "SELECT size, length(data) FROM vals WHERE id=?");
+    Statement s(
+        c->db,
+        "SELECT size, length(data), typeof(size) = 'integer' AND typeof(data) = 'blob' FROM vals WHERE id=?");
     int rc = s.Int(1, value).Step();
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
-    *size = uint64_t(std::max<sqlite3_int64>(s.Column(0), 0));
-    *capacity = uint64_t(std::max<sqlite3_int64>(s.Column(1), 0));
+    // The blob bounds every read: a size beyond it, or a value of another kind, is damage.
+    const sqlite3_int64 stored = s.Column(0), length = s.Column(1);
+    if (!s.Column(2) || stored < 0 || stored > length) return SQLITE_CORRUPT;
+    *size = uint64_t(stored);
+    *capacity = uint64_t(length);
     if (auto grown = c->grownSizes.find(value); grown != c->grownSizes.end()) *size = grown->second;
-    // A size beyond its blob is damage; the blob bounds every read.
-    *size = std::min(*size, *capacity);
     return SQLITE_OK;
 }
 

@@ -3,8 +3,10 @@
 // and hands over as handler routines asked for by name ("Apple:ReadStream" and the
 // others); the library keeps nothing on disk but what goes through them. Changes to an
 // opened container stay pending until it is committed or closed; abandoning it, or a
-// failing save, leaves the file as it was at the last commit. Every call answers a status:
-// 1000 is success. User-interface thread only.
+// failing save, leaves the file as it was at the last commit. A container made on an empty
+// carrier keeps a checksum on every page, checked whenever the page is read; a container's
+// layout must be the one made here before anything is read through it. Every call answers a
+// status: 1000 is success. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +16,12 @@
     X(kStgOk, 1000) /* success */ \
     X(kStgNotFound, 1001) /* no value or type of that name */ \
     X(kStgIoError, 1002) /* a handler failed: the carrier's error */ \
-    X(kStgNotContainer, 1003) /* the file is not a container, or damaged */ \
+    X(kStgNotContainer, 1003) /* the file is not a container */ \
     X(kStgBadArgument, 1004) /* a null handle, name or buffer, a position out of range */ \
-    X(kStgReadOnly, 1005) /* a change to a container opened for reading */
+    X(kStgReadOnly, 1005) /* a change to a container opened for reading */ \
+    X(kStgDamaged, 1010) /* a damaged container: a page unlike its checksum, a layout or a value not ours */ \
+    X(kStgUnfinished, \
+      1011) /* a commit cut short left its journal: opening for update puts the old file back */
 
 enum StgStatus : uint32_t {
 #define STG_STATUS_ENUM(name, value) name = value,
@@ -30,6 +35,8 @@ enum : uint32_t {
     kStgErrRead = 1007,
     kStgErrWrite = 1008,
     kStgErrSize = 1009,
+    kStgErrFlush = 1014,
+    kStgErrTruncate = 1015,
 };
 
 // Options of StgContainerOpen and StgTypeHandle.
@@ -46,6 +53,8 @@ enum : uint32_t {
 //   "Apple:ReadStream"    StgReadFn          bytes read (fewer at the end)
 //   "Apple:WriteStream"   StgWriteFn         bytes written (0 on failure)
 //   "Apple:SizeStream"    StgSizeFn
+//   "Apple:FlushStream"   StgFlushFn         what was written reaches the disk
+//   "Apple:TruncateStream" StgTruncateFn     cuts the carrier to a size
 // Handlers never let an error leave them: they tell StgContextError and answer neutrally.
 using StgHandler = void (*)();
 using StgHandlerLookup = StgHandler (*)(const char* name);
@@ -56,6 +65,8 @@ using StgGetPosFn = uint64_t (*)(void* carrier);
 using StgReadFn = uint32_t (*)(void* carrier, void* buffer, uint32_t count);
 using StgWriteFn = uint32_t (*)(void* carrier, const void* data, uint32_t count);
 using StgSizeFn = uint64_t (*)(void* carrier);
+using StgFlushFn = void (*)(void* carrier);
+using StgTruncateFn = void (*)(void* carrier, uint64_t size);
 
 struct StgContext;
 struct StgContainer;
@@ -76,11 +87,14 @@ void StgContextError(StgContext* context, uint32_t number);
 // is undone, at once or at the next opening. Null (a carrier without a file): the journal
 // stays in memory and only a failure before the first page is written is undone.
 
-// Makes a new container of the type on the carrier. A container already there is replaced
-// when the new one is committed (until then it stays whole); other bytes: kStgNotContainer.
+// Makes a new container of the type on the carrier; on an empty carrier it is one with page
+// checksums. A container already there is replaced when the new one is committed (until then
+// it stays whole); other bytes: kStgNotContainer, or kStgDamaged for a damaged container.
 uint32_t StgContainerCreate(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path,
                             const char* type, StgContainer** out);
-// Opens the container on the carrier, for reading or with kStgOpenUpdate.
+// Opens the container on the carrier, for reading or with kStgOpenUpdate. A journal left by a
+// commit cut short is played back when opening for update; opening for reading answers
+// kStgUnfinished then, and the file stays as it is.
 uint32_t StgContainerOpen(StgContext* context, StgHandlerLookup handlers, void* carrier, const char* path,
                           uint32_t options, StgContainer** out);
 // Keeps the pending changes; the container stays open.

@@ -28,6 +28,8 @@ struct StgCarrier {
     StgReadFn read;
     StgWriteFn write;
     StgSizeFn size;
+    StgFlushFn flush;
+    StgTruncateFn truncate;
     std::string name;  // of the database while it is open
 };
 
@@ -51,9 +53,10 @@ int StgStoreGrownSizes(StgContainer* container);
 
 // Resolves every handler; false when one is missing.
 bool StgBindCarrier(StgCarrier* carrier, StgContext* context, StgHandlerLookup handlers, void* stream);
-// Opens the database on the carrier; path, when it is an absolute file system path, is the
-// container's own, beside which the rollback journal is kept (else the journal is in memory).
-int StgOpenDatabase(StgCarrier* carrier, const char* path, sqlite3** db);
+// Opens the database on the carrier, read-only or for changes, guarded against what a file
+// could ask of it; path, when it is an absolute file system path, is the container's own,
+// beside which the rollback journal is kept (else the journal is in memory).
+int StgOpenDatabase(StgCarrier* carrier, const char* path, bool readOnly, sqlite3** db);
 void StgCloseDatabase(StgCarrier* carrier, sqlite3* db);
 // Runs a statement without results.
 int StgExec(sqlite3* db, const char* sql);
@@ -61,3 +64,19 @@ int StgExec(sqlite3* db, const char* sql);
 inline void StgBeginCall(StgContext* context) { context->failed = false; }
 // The status of a database answer (carrier failures win).
 uint32_t StgStatusOf(const StgContainer* container, int rc);
+
+// Page checksums. A container made on an empty carrier keeps the last kStgPageReserve bytes of
+// every page for a sum of the page's other bytes and its number, and its header carries
+// kStgApplicationId; containers without it (made before) are read unchecked.
+inline constexpr int kStgPageReserve = 8;
+inline constexpr uint32_t kStgApplicationId = 0x56594E43;
+struct StgPageLayout {
+    uint32_t pageSize = 0;  // 0 until a database header was seen
+    bool summed = false;
+    bool consistent = true;  // false: the header claims checksums its pages cannot hold
+};
+// The layout that the first 100 bytes of a database file describe.
+StgPageLayout StgLayoutOf(const unsigned char* header);
+// Writes the page's sum into its last bytes; number counts from 1.
+void StgSealPage(unsigned char* page, uint32_t size, uint64_t number);
+bool StgPageIntact(const unsigned char* page, uint32_t size, uint64_t number);

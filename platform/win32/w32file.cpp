@@ -10,7 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -294,6 +297,21 @@ BOOL FlushFileBuffers(HANDLE h)
     if (!file) return FALSE;
     if (fsync(file->fd) != 0 && errno != EINVAL) return Fail(W32ErrorFromErrno(errno, {}));
     return TRUE;
+}
+
+DWORD GetFinalPathNameByHandleA(HANDLE h, LPSTR buffer, DWORD size, DWORD flags)
+{
+    auto file = W32FileOf(h);
+    if (!file) return 0;
+    if (flags) return SetLastError(ERROR_INVALID_PARAMETER), 0;
+    char link[PATH_MAX] = {};
+    const std::string self = "/proc/self/fd/" + std::to_string(file->fd);
+    const ssize_t n = readlink(self.c_str(), link, sizeof link - 1);
+    const std::string dos = n > 0 ? W32LinuxToDos(std::string(link, size_t(n))) : std::string();
+    if (dos.empty()) return SetLastError(ERROR_PATH_NOT_FOUND), 0;
+    if (!buffer || size <= dos.size()) return DWORD(dos.size() + 1);
+    std::memcpy(buffer, dos.c_str(), dos.size() + 1);
+    return DWORD(dos.size());
 }
 
 BOOL GetFileTime(HANDLE h, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite)

@@ -84,6 +84,11 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 // Writes buffered data through to the disk.
 BOOL FlushFileBuffers(HANDLE file);
 
+// The DOS path of the open file, links resolved, into buffer; the length, or the size needed
+// with the terminator when the buffer is too small; 0 with 6, or 3 when no drive holds the file.
+// The flags must be 0 (the normalized name).
+DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR buffer, DWORD size, DWORD flags);
+
 // Locks a byte range against other handles (their reads and writes fail with 33); the
 // range may lie past the end. FALSE with 33 when another handle holds part of it.
 BOOL LockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh);
@@ -105,6 +110,16 @@ BOOL MoveFileA(LPCSTR existing, LPCSTR target);
 // With MOVEFILE_REPLACE_EXISTING an existing target file is replaced in one step.
 inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
 BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
+// Puts the replacement file in the place of the replaced one in one step (a rename within one
+// file system), the replacement taking the replaced file's permissions and group; a replaced
+// file that does not exist is made by the move, with the permissions of a new file. A name is
+// taken as it is (a link is replaced, not what it leads to). With REPLACEFILE_WRITE_THROUGH the
+// replacement's bytes are on the disk before the move, and the move is before the answer. The
+// backup name must be null. FALSE with 2, 5 (a folder, or no permission), 17, 32 (an open
+// of either keeps it from being moved) or another error of the file system.
+inline constexpr DWORD REPLACEFILE_WRITE_THROUGH = 0x1;
+BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, LPVOID exclude,
+                  LPVOID reserved);
 BOOL CreateDirectoryA(LPCSTR path, SECURITY_ATTRIBUTES* security);
 BOOL RemoveDirectoryA(LPCSTR path);
 

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -144,6 +146,63 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags)
     if (!CheckDeletable(from)) return FALSE;
     // rename replaces the target whole; across file systems this is no single step.
     if (rename(from.c_str(), to.c_str()) != 0) return FailErrno(errno == EXDEV ? to : from);
+    return TRUE;
+}
+
+namespace {
+
+// The permissions that a file made now gets: what the process's creation mask leaves of 0666.
+mode_t NewFileMode()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0) return 0666 & ~mode_t(std::strtoul(line.c_str() + 6, nullptr, 8));
+    return 0644;
+}
+
+// Gives the file the group of the one it replaces where the user belongs to that group; elsewhere
+// it keeps the user's.
+bool KeepGroup(int fd, gid_t group) { return fchown(fd, uid_t(-1), group) == 0; }
+
+// Syncs the folder that holds the path, so that a rename in it is on the disk.
+bool SyncFolder(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    Fd dir{open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    return dir.fd >= 0 && (fsync(dir.fd) == 0 || errno == EINVAL);
+}
+
+}  // namespace
+
+BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, LPVOID, LPVOID)
+{
+    if (backup) return Fail(ERROR_INVALID_PARAMETER);
+    std::string to, from;
+    if (!W32DosToLinux(replaced, to) || !W32DosToLinux(replacement, from)) return FALSE;
+    Fd file{open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+    struct stat st {};
+    if (file.fd < 0 || fstat(file.fd, &st) != 0) return FailErrno(from);
+    if (!S_ISREG(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    if (!CheckDeletable(from)) return FALSE;
+    struct stat old {};
+    if (lstat(to.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+        if (!CheckDeletable(to)) return FALSE;
+        if (S_ISREG(old.st_mode) && old.st_gid != st.st_gid) KeepGroup(file.fd, old.st_gid);
+        if (fchmod(file.fd, S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode()) != 0)
+            return FailErrno(from);
+    } else if (errno == ENOENT) {
+        if (fchmod(file.fd, NewFileMode()) != 0) return FailErrno(from);
+    } else {
+        return FailErrno(to);
+    }
+    const bool through = (flags & REPLACEFILE_WRITE_THROUGH) != 0;
+    if (through && fsync(file.fd) != 0) return FailErrno(from);
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return Fail(errno == EXDEV ? ERROR_NOT_SAME_DEVICE : W32ErrorFromErrno(errno, to));
+    if (through && !SyncFolder(to)) return FailErrno(to);
     return TRUE;
 }
 

@@ -96,6 +96,18 @@ protected:
         v.payload.number = x;
         CESetCellValue(Folder(doc)->record, &v, 1, 1, sheet);
     }
+    // Labels down the first column of the first sheet from the first row, each the prefix and
+    // its row; with a null prefix those cells are erased.
+    static void PutLabels(VRDcCNVardle* doc, const char* prefix, uint16_t rows)
+    {
+        for (uint16_t row = 0; row < rows; ++row) {
+            const std::string text = (prefix ? prefix : "") + std::to_string(row);
+            CECellValue v{};
+            v.kind = prefix ? kCEValueString : kCEValueBlank;
+            v.payload.text = text.c_str();
+            CESetCellValue(Folder(doc)->record, &v, 0, row, 0);
+        }
+    }
     static double Get(VRDcCNVardle* doc, uint16_t sheet)
     {
         CECellValue v{};
@@ -130,6 +142,14 @@ protected:
     {
         std::ifstream in(root + "/" + file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The files that saves write beside the ones they replace, left in the folder.
+    std::vector<std::string> NewFiles()
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(root))
+            if (entry.path().extension() == ".TMP") found.push_back(entry.path().filename().string());
+        return found;
     }
     void SaveAs(VRDcCNVardle* doc, const char* path)
     {
@@ -234,6 +254,7 @@ TEST_F(FileCommandTest, AFailedSaveLeavesThePreviousFileWhole)
         if (!saved) {
             ++failures;
             ASSERT_TRUE(Contents("kept.vyn") == before) << "allocation " << nth;
+            ASSERT_EQ(NewFiles(), std::vector<std::string>{}) << "allocation " << nth;
         } else if (injected) {
             // A failure the save got past: the file was written whole; the old one comes back
             // for the next round.
@@ -538,6 +559,68 @@ TEST_F(FileCommandTest, OnlyTheHolderOfTheReservationSaves)
     EXPECT_EQ(VRDDocSave(a, 1), 0u);
     delete b;
     delete c;
+}
+
+// The container file's header: its size is the pages it counts, none of them free.
+void ExpectOnlyPagesInUse(const std::string& file)
+{
+    ASSERT_GT(file.size(), 100u);
+    auto be32 = [&](size_t at) {
+        return uint32_t(uint8_t(file[at])) << 24 | uint32_t(uint8_t(file[at + 1])) << 16 |
+               uint32_t(uint8_t(file[at + 2])) << 8 | uint8_t(file[at + 3]);
+    };
+    const uint32_t pageSize = uint32_t(uint8_t(file[16])) << 8 | uint8_t(file[17]);
+    EXPECT_EQ(file.size(), size_t(be32(28)) * pageSize);
+    EXPECT_EQ(be32(36), 0u);
+}
+
+// A save writes a file of exactly the workbook saved: a smaller workbook over a larger one leaves
+// no erased label behind, and a workbook protected with a password none of its plain labels.
+TEST_F(FileCommandTest, ASavedFileHoldsNothingOfTheFileBefore)
+{
+    VRDcCNVardle* doc = NewBook(1, 2);
+    PutLabels(doc, "Plain label ", 3000);
+    SaveAs(doc, "D:\\smaller.vyn");
+    const size_t larger = Contents("smaller.vyn").size();
+    ASSERT_NE(Contents("smaller.vyn").find("Plain label 2998"), std::string::npos);
+    PutLabels(doc, nullptr, 2999);
+    EXPECT_EQ(VRDDocSave(doc, 1), 1u);
+    std::string file = Contents("smaller.vyn");
+    EXPECT_LT(file.size() * 2, larger);
+    ExpectOnlyPagesInUse(file);
+    for (const char* erased : {"Plain label 0", "Plain label 1234", "Plain label 2998"})
+        EXPECT_EQ(file.find(erased), std::string::npos) << erased;
+    EXPECT_NE(file.find("Plain label 2999"), std::string::npos);
+    Close(doc);
+
+    doc = NewBook(3, 4);
+    PutLabels(doc, "Plain label ", 3000);
+    SaveAs(doc, "D:\\protected.vyn");
+    VRDContainerSetPassword(doc, "Sesame42");
+    EXPECT_EQ(VRDDocSave(doc, 1), 1u);
+    file = Contents("protected.vyn");
+    ExpectOnlyPagesInUse(file);
+    EXPECT_EQ(file.find("Plain label"), std::string::npos);
+    EXPECT_EQ(NewFiles(), std::vector<std::string>{});
+    Close(doc);
+}
+
+// The holder's save puts a new file in the place of the old: the reservation holds on it.
+TEST_F(FileCommandTest, TheReservationHoldsThroughTheHoldersSave)
+{
+    VRDcCNVardle* a = NewBook(1, 2);
+    SaveAs(a, "D:\\held.vyn");
+    ASSERT_EQ(Raised([&] { VRDContainerReservationGet(a); }), 0u);
+    Put(a, 0, 5);
+    ASSERT_EQ(VRDDocSave(a, 1), 1u);
+    auto* b = static_cast<VRDcCNVardle*>(TKCreateByClassId(kVRDcCNVardleId, app, 0, nullptr, false));
+    ASSERT_EQ(Raised([&] { VRDContainerOpenFromFile(b, "D:\\held.vyn", 3, nullptr); }), 0u);
+    EXPECT_EQ(Get(b, 0), 5);
+    EXPECT_EQ(Raised([&] { VRDContainerReservationGet(b); }), 0x8000C134u);
+    Put(b, 0, 9);
+    EXPECT_EQ(VRDDocSave(b, 1), 0u);
+    delete b;
+    reported.clear();
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ StgHandler Lookup(const char* name)
          reinterpret_cast<StgHandler>(+[](void*, const void*, uint32_t) -> uint32_t { return 0; })},
         {"Apple:SizeStream",
          reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t { return From(c)->size; })},
+        {"Apple:FlushStream", reinterpret_cast<StgHandler>(+[](void*) {})},
+        {"Apple:TruncateStream", reinterpret_cast<StgHandler>(+[](void*, uint64_t) {})},
     };
     for (const auto& e : table)
         if (std::strcmp(e.name, name) == 0) return e.fn;

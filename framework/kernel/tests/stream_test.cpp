@@ -171,11 +171,11 @@ TEST_F(StreamTest, DeletingASharerLeavesTheSharedHandleOpen)
 
 TEST_F(StreamTest, ContainerHandlersCatchTheirCarriersErrors)
 {
-    for (const char* name :
-         {"Apple:OpenStream", "Apple:CloseStream", "Apple:SetPosStream", "Apple:GetPosStream",
-          "Apple:ReadStream", "Apple:WriteStream", "Apple:SizeStream"})
+    for (const char* name : {"Apple:OpenStream", "Apple:CloseStream", "Apple:SetPosStream",
+                             "Apple:GetPosStream", "Apple:ReadStream", "Apple:WriteStream",
+                             "Apple:SizeStream", "Apple:FlushStream", "Apple:TruncateStream"})
         EXPECT_NE(TKContainerHandlers(name), nullptr) << name;
-    EXPECT_EQ(TKContainerHandlers("Apple:FlushStream"), nullptr);
+    EXPECT_EQ(TKContainerHandlers("Apple:EofStream"), nullptr);
     EXPECT_EQ(TKContainerHandlers(nullptr), nullptr);
 
     // A write through a read-only carrier fails inside the handler: it answers 0 bytes and
@@ -188,6 +188,17 @@ TEST_F(StreamTest, ContainerHandlersCatchTheirCarriersErrors)
     EXPECT_EQ(TKContainerLastError(), 35u);
     auto size = reinterpret_cast<StgSizeFn>(TKContainerHandlers("Apple:SizeStream"));
     EXPECT_EQ(size(s.get()), 3u);
+    auto truncate = reinterpret_cast<StgTruncateFn>(TKContainerHandlers("Apple:TruncateStream"));
+    truncate(s.get(), 1);
+    EXPECT_EQ(TKContainerLastError(), 35u);
+    EXPECT_EQ(Contents("ro.bin"), "abc");
+
+    // On a writable carrier the file is cut, and what was written is flushed to the disk.
+    Owned<TKcFileStream> w(new (kTKAllocUnmanaged, kTKGeneralPool) TKcFileStream(Name("ro.bin"), 0));
+    w->Open(false, false);
+    truncate(w.get(), 1);
+    reinterpret_cast<StgFlushFn>(TKContainerHandlers("Apple:FlushStream"))(w.get());
+    EXPECT_EQ(Contents("ro.bin"), "a");
 
     const struct {
         uint32_t number, errorClass;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,65 @@ TEST(W32File, CopiesMovesAndDeletesByName)
     EXPECT_EQ(GetLastError(), ERROR_DIR_NOT_EMPTY);
     EXPECT_TRUE(DeleteFileA("D:\\New\\x"));
     EXPECT_TRUE(RemoveDirectoryA("D:\\New"));
+}
+
+// A file replaced whole by another in one step takes the replaced file's permissions; an open
+// that keeps the replaced file from being deleted keeps it from being replaced.
+TEST(W32File, ReplacesAFileWholeKeepingItsPermissions)
+{
+    W32TestDrive d;
+    d.File("book.vyn", "old");
+    d.File("new.tmp", "new");
+    ASSERT_EQ(chmod((d.Root() + "/book.vyn").c_str(), 0640), 0);
+    HANDLE reader = Open("D:\\book.vyn", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    EXPECT_FALSE(
+        ReplaceFileA("D:\\book.vyn", "D:\\new.tmp", nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(d.Read("book.vyn"), "old");
+    CloseHandle(reader);
+    EXPECT_TRUE(
+        ReplaceFileA("D:\\book.vyn", "D:\\new.tmp", nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr));
+    EXPECT_EQ(d.Read("book.vyn"), "new");
+    EXPECT_EQ(GetFileAttributesA("D:\\new.tmp"), INVALID_FILE_ATTRIBUTES);
+    struct stat st {};
+    ASSERT_EQ(stat((d.Root() + "/book.vyn").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // A file that is not there yet is made, with the permissions of any new file.
+    d.File("second.tmp", "second");
+    ASSERT_EQ(chmod((d.Root() + "/second.tmp").c_str(), 0600), 0);
+    EXPECT_TRUE(ReplaceFileA("D:\\fresh.vyn", "D:\\second.tmp", nullptr, 0, nullptr, nullptr));
+    const mode_t mask = umask(022);
+    umask(mask);
+    ASSERT_EQ(stat((d.Root() + "/fresh.vyn").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+
+    d.Folder("folder");
+    d.File("third.tmp", "third");
+    EXPECT_FALSE(ReplaceFileA("D:\\folder", "D:\\third.tmp", nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(ReplaceFileA("D:\\book.vyn", "D:\\third.tmp", "D:\\book.bak", 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(ReplaceFileA("D:\\book.vyn", "D:\\missing.tmp", nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(d.Read("book.vyn"), "new");
+}
+
+TEST(W32File, NamesTheFileAnOpenHandleHoldsWithLinksResolved)
+{
+    W32TestDrive d;
+    d.Folder("real");
+    d.File("real/book.vyn", "x");
+    ASSERT_EQ(symlink((d.Root() + "/real/book.vyn").c_str(), (d.Root() + "/link.vyn").c_str()), 0);
+    HANDLE h = Open("D:\\link.vyn", GENERIC_READ, FILE_SHARE_READ);
+    char path[MAX_PATH];
+    const DWORD length = GetFinalPathNameByHandleA(h, path, sizeof path, 0);
+    EXPECT_EQ(std::string(path, length), "D:\\real\\book.vyn");
+    EXPECT_EQ(GetFinalPathNameByHandleA(h, path, 4, 0), length + 1);
+    EXPECT_EQ(GetFinalPathNameByHandleA(h, path, sizeof path, 1), 0u);
+    CloseHandle(h);
+    EXPECT_EQ(GetFinalPathNameByHandleA(h, path, sizeof path, 0), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
 TEST(W32File, MakesTemporaryNamesAndFindsEntries)
