@@ -7,6 +7,7 @@
 #include "cellengine/cerange.h"
 #include "cellengine/cereport.h"
 #include "core/cellmgr/cellmgr.h"
+#include "core/system/cmerror.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
@@ -186,7 +187,8 @@ void CLcFolder::Load(TKArchiveRecord* record)
     TKcDSet::Load(record);
     if (!(record->flags & kTKPersistDeep)) return;
     LoadSettings(this, a);
-    if (uint32_t rc = CELoadFileCells(this, a)) CEReportError(rc);
+    // A cell record the store cannot take is a damaged file, as the archive's own are.
+    if (uint32_t rc = CELoadFileCells(this, a)) CEReportError(rc == kCMErrBadRecord ? kTKErrReadFailed : rc);
     a->BeginRecord(kTagAfterStore);
     a->EndRecord();
     LoadList(this, record, 0);

@@ -65,11 +65,18 @@ void TKcMViewDSet::Load(TKArchiveRecord* record)
     if (record->flags & kTKPersistDeep) {
         // A loaded view links itself into this model's views; anything else is damage.
         while (TKArchiveListHasMore(record)) {
-            TKcObject* object = TKArchiveReadObject(record, this);
-            auto* view = static_cast<TKcViewData*>(static_cast<TKcObject*>(object->CastTo(kTKcViewDataId)));
-            if (!view || !view->viewLink.Linked()) {
-                TKArchiveDropLoaded(record, this, object);
-                TKStreamFail(kTKErrTruncateFailed);
+            TKcObject* object = nullptr;
+            const TKCaught refused = TKCatch([&] {
+                // What the object's load logged is rolled back before it is dropped.
+                TKUndoSavepoint();
+                object = TKArchiveReadObject(record, this);
+                auto* view =
+                    static_cast<TKcViewData*>(static_cast<TKcObject*>(object->CastTo(kTKcViewDataId)));
+                if (!view || !view->viewLink.Linked()) TKStreamFail(kTKErrTruncateFailed);
+            });
+            if (refused) {
+                if (object) TKArchiveDropLoaded(record, this, object);
+                TKThrow(refused.code);
             }
         }
     } else {
