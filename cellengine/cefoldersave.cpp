@@ -129,8 +129,8 @@ void LoadList(CLcFolder* doc, TKArchiveRecord* record, int which)
 {
     TKArchiveOpenList(record);
     while (TKArchiveListHasMore(record)) {
-        RGcRange* range = RGRangeOf(TKArchiveReadObject(record, doc));
-        if (!range) continue;
+        RGcRange* range = RGRangeOf(
+            TKArchiveReadObjectFor(record, doc, [](TKcObject* object) { return RGRangeOf(object); }));
         if (which != 1) range->SwitchZone(kTKUndoMode);
         range->SetDocument(doc);
         if (which == 0)
@@ -146,16 +146,14 @@ void LoadObjects(CLcFolder* doc, TKArchiveRecord* record)
 {
     uint16_t tag = 0;
     if (!record->loading->Peek(&tag, nullptr) || tag != kTKTagListBegin) return;
+    auto slotOf = [doc](TKcObject* object) {
+        return object->GetClassId() == kCESheetDisplayClass ? &doc->displayDatabase : &doc->model;
+    };
     TKArchiveOpenList(record);
     while (TKArchiveListHasMore(record)) {
-        TKcObject* object = TKArchiveReadObject(record, doc);
-        TKcObject** slot = object->GetClassId() == kCESheetDisplayClass ? &doc->displayDatabase : &doc->model;
-        if (*slot || !object->CastTo(kTKcDSetId)) {
-            TKObjectDelete(doc, object, 0);
-            TKReportError(kTKErrTruncateFailed, nullptr, nullptr, nullptr, 0, 0);
-            TKThrow(kTKErrTruncateFailed);
-        }
-        *slot = object;
+        TKcObject* object = TKArchiveReadObjectFor(
+            record, doc, [&](TKcObject* read) { return !*slotOf(read) && read->CastTo(kTKcDSetId); });
+        *slotOf(object) = object;
     }
     TKArchiveCloseList(record);
 }

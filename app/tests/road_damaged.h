@@ -96,6 +96,23 @@ inline std::string WorkbookContents(BKcMViewDSet* book)
     return out;
 }
 
+// Where the workbook has what: its sheet count, the kind of every cell of the block and its
+// names' count. A damaged value may leave the shape as it is; a damaged structure does not.
+inline std::string WorkbookShape(BKcMViewDSet* book)
+{
+    std::string out = std::to_string(book->pageCount) + " sheets";
+    for (uint16_t page = 0; page < book->pageCount; ++page)
+        for (uint16_t column = 0; column < kRoadDamagedColumns; ++column)
+            for (uint16_t row = 0; row < kRoadDamagedRows; ++row) {
+                CECellValue v{};
+                CEGetCellValue(book->folder->record, row, column, page, &v);
+                out += " " + std::to_string(v.kind);
+            }
+    CENameList names;
+    CEListRangeNames(book->folder, &names);
+    return out + ", " + std::to_string(names.Count()) + " names";
+}
+
 // The bytes of a file.
 inline std::string ReadBytes(const std::string& path)
 {

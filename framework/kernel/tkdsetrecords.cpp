@@ -88,6 +88,23 @@ TKcObject* TKArchiveReadObject(TKArchiveRecord* record, TKcObject* owner)
     return object;
 }
 
+TKcObject* TKArchiveReadObjectFor(TKArchiveRecord* record, TKcObject* owner,
+                                  const std::function<bool(TKcObject*)>& accepts)
+{
+    TKcObject* object = nullptr;
+    const TKCaught refused = TKCatch([&] {
+        // What the object's load logged is rolled back before it is dropped.
+        TKUndoSavepoint();
+        object = TKArchiveReadObject(record, owner);
+        if (!accepts(object)) TKStreamFail(kTKErrTruncateFailed);
+    });
+    if (refused) {
+        if (object) TKArchiveDropLoaded(record, owner, object);
+        TKThrow(refused.code);
+    }
+    return object;
+}
+
 void TKArchiveDropLoaded(TKArchiveRecord* record, TKcObject* owner, TKcObject* object)
 {
     // The map's last use of a self-deleting object would end it before its deletion here: a

@@ -64,21 +64,12 @@ void TKcMViewDSet::Load(TKArchiveRecord* record)
     TKArchiveOpenList(record);
     if (record->flags & kTKPersistDeep) {
         // A loaded view links itself into this model's views; anything else is damage.
-        while (TKArchiveListHasMore(record)) {
-            TKcObject* object = nullptr;
-            const TKCaught refused = TKCatch([&] {
-                // What the object's load logged is rolled back before it is dropped.
-                TKUndoSavepoint();
-                object = TKArchiveReadObject(record, this);
+        while (TKArchiveListHasMore(record))
+            TKArchiveReadObjectFor(record, this, [](TKcObject* object) {
                 auto* view =
                     static_cast<TKcViewData*>(static_cast<TKcObject*>(object->CastTo(kTKcViewDataId)));
-                if (!view || !view->viewLink.Linked()) TKStreamFail(kTKErrTruncateFailed);
+                return view && view->viewLink.Linked();
             });
-            if (refused) {
-                if (object) TKArchiveDropLoaded(record, this, object);
-                TKThrow(refused.code);
-            }
-        }
     } else {
         LoadViewState(this, record);
     }
