@@ -203,6 +203,11 @@ TEST_F(RoadDamaged, AContentsStreamCutInHalfIsRefusedAsDamagedAndTheNextFileOpen
         EXPECT_EQ(Verdict(format, format.file, saved, Must::Contents), "")
             << format.file << " after the damaged copy";
     }
+    // A file that is not there is not called damaged.
+    std::vector<W32MessageBoxCall> boxes;
+    EXPECT_EQ(Open(kWk4, "GONE.WK4", &boxes), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(Contains(boxes[0].text, "damaged")) << boxes[0].text;
 }
 
 // A fixed seed: a failure names its damage and comes back on every run. Copies damaged inside
