@@ -1,5 +1,7 @@
 // The launcher: opens the main library beside it, finds `bootstrap` and runs the
 // application with the command line.
+#include "shell/vrdbootstrap.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 #include <chrono>
@@ -10,8 +12,8 @@
 
 namespace {
 
-// bootstrap (instance handle, reserved, command line, start tick): 0 after handing the
-// command line to a running instance, 1 after running the application.
+// bootstrap (instance handle, reserved, command line, start tick): whether the application
+// ran, the command line was handed over, or nothing started.
 using BootstrapFn = uint32_t (*)(uint32_t instance, uint32_t reserved, const char* commandLine,
                                  uint32_t startTick);
 
@@ -56,6 +58,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string line = CommandLine(argc, argv);
-    bootstrap(0, 0, line.c_str(), startTick);
-    return 0;
+    // Why it did not start was said by a box, which a start without a display also writes on
+    // the error output.
+    return bootstrap(0, 0, line.c_str(), startTick) == kVRDBootNotStarted ? 1 : 0;
 }

@@ -73,7 +73,8 @@ void BM_StartupAndShutdown(benchmark::State& state)
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         std::thread quitter(QuitWhenPublished, runtime + "/vyn");
-        if (bootstrap(0, 0, "", 0) != 1) state.SkipWithError("bootstrap did not run the application");
+        if (bootstrap(0, 0, "", 0) != kVRDBootRan)
+            state.SkipWithError("bootstrap did not run the application");
         quitter.join();
         milliseconds +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -7,6 +7,7 @@
 #include "cellengine/cerange.h"
 #include "cellengine/cereport.h"
 #include "core/cellmgr/cellmgr.h"
+#include "core/system/cmerror.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
@@ -128,8 +129,8 @@ void LoadList(CLcFolder* doc, TKArchiveRecord* record, int which)
 {
     TKArchiveOpenList(record);
     while (TKArchiveListHasMore(record)) {
-        RGcRange* range = RGRangeOf(TKArchiveReadObject(record, doc));
-        if (!range) continue;
+        RGcRange* range = RGRangeOf(
+            TKArchiveReadObjectFor(record, doc, [](TKcObject* object) { return RGRangeOf(object); }));
         if (which != 1) range->SwitchZone(kTKUndoMode);
         range->SetDocument(doc);
         if (which == 0)
@@ -145,16 +146,14 @@ void LoadObjects(CLcFolder* doc, TKArchiveRecord* record)
 {
     uint16_t tag = 0;
     if (!record->loading->Peek(&tag, nullptr) || tag != kTKTagListBegin) return;
+    auto slotOf = [doc](TKcObject* object) {
+        return object->GetClassId() == kCESheetDisplayClass ? &doc->displayDatabase : &doc->model;
+    };
     TKArchiveOpenList(record);
     while (TKArchiveListHasMore(record)) {
-        TKcObject* object = TKArchiveReadObject(record, doc);
-        TKcObject** slot = object->GetClassId() == kCESheetDisplayClass ? &doc->displayDatabase : &doc->model;
-        if (*slot || !object->CastTo(kTKcDSetId)) {
-            TKObjectDelete(doc, object, 0);
-            TKReportError(kTKErrTruncateFailed, nullptr, nullptr, nullptr, 0, 0);
-            TKThrow(kTKErrTruncateFailed);
-        }
-        *slot = object;
+        TKcObject* object = TKArchiveReadObjectFor(
+            record, doc, [&](TKcObject* read) { return !*slotOf(read) && read->CastTo(kTKcDSetId); });
+        *slotOf(object) = object;
     }
     TKArchiveCloseList(record);
 }
@@ -186,7 +185,8 @@ void CLcFolder::Load(TKArchiveRecord* record)
     TKcDSet::Load(record);
     if (!(record->flags & kTKPersistDeep)) return;
     LoadSettings(this, a);
-    if (uint32_t rc = CELoadFileCells(this, a)) CEReportError(rc);
+    // A cell record the store cannot take is a damaged file, as the archive's own are.
+    if (uint32_t rc = CELoadFileCells(this, a)) CEReportError(rc == kCMErrBadRecord ? kTKErrReadFailed : rc);
     a->BeginRecord(kTagAfterStore);
     a->EndRecord();
     LoadList(this, record, 0);

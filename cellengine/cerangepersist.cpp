@@ -50,12 +50,20 @@ uint16_t TagOf(const RGcRange* range)
     }
 }
 
+CLcFolder* AsFolder(TKcObject* object)
+{
+    return static_cast<CLcFolder*>(static_cast<TKcObject*>(object ? object->CastTo(kCLcFolderId) : nullptr));
+}
+
+// The document the record named, else the range's owner. A record that names an object of
+// another class is damage.
 CLcFolder* DocumentOf(RGcRange* range)
 {
-    if (range->documentCell.object)
-        return static_cast<CLcFolder*>(static_cast<TKcObject*>(range->documentCell.object));
-    void* owner = range->owner ? range->owner->CastTo(kCLcFolderId) : nullptr;
-    return static_cast<CLcFolder*>(static_cast<TKcObject*>(owner));
+    TKcObject* named = range->documentCell.object;
+    if (!named) return AsFolder(range->owner);
+    CLcFolder* doc = AsFolder(named);
+    if (!doc) CEReportError(kTKErrTruncateFailed);
+    return doc;
 }
 
 }  // namespace

@@ -23,9 +23,11 @@
 #include "platform/locks/lockmgr.h"
 #include "platform/os2/os2print.h"
 #include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32userdirs.h"
 #include "platform/win32/w32window.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -107,21 +109,36 @@ uint32_t TKFinalTermination()
 
 uint32_t bootstrap(uint32_t instance, uint32_t, const char* commandLine, uint32_t startTick)
 {
+    const std::string refused = W32UserRuntimeRefused();
+    if (!refused.empty()) {
+        const std::string own = W32UserRuntimeDir();
+        const std::string text = "The folder " + refused +
+                                 " is not Vyn's own: another user made it, or others can reach it. " +
+                                 (own.empty() ? "Vyn has no private folder for its locks; Vyn did not start."
+                                              : "Vyn keeps its locks in " + own + " instead.");
+        StartupError(text.c_str());
+        if (own.empty()) return kVRDBootNotStarted;
+    }
     LockMgr startLock;
     LockMgr instanceLock;
     if (!startLock.BindName(kStartLockName)) startLock.Lock(kStartLockTimeout);
     VRDPreScan scan;
     VRDPreScanCommandLine(commandLine, &scan);
-    if (!TKMMInit()) return 1;
+    if (!TKMMInit()) return kVRDBootNotStarted;
     if (uint32_t position = VRDCommandLineTooLong(commandLine)) {
         char text[160];
         std::snprintf(text, sizeof text,
                       "Argument %u of the command line is longer than %zu characters; Vyn did not start.",
                       position, kVRDTokenBytes - 1);
         StartupError(text);
-        return 1;
+        return kVRDBootNotStarted;
     }
     if (!instanceLock.BindName(scan.suiteServer ? kSuiteLockName : kInstanceLockName) && !scan.suiteServer) {
+        // Unbound is no running instance: the lock could not be made at all.
+        if (!instanceLock.id) {
+            StartupError("Vyn cannot make the lock that marks its running instance; Vyn did not start.");
+            return kVRDBootNotStarted;
+        }
         VRDHandOverResult handed = VRDHandOverCommandLine(commandLine);
         startLock.Release();
         if (handed == kVRDNameTooLong)
@@ -132,7 +149,7 @@ uint32_t bootstrap(uint32_t instance, uint32_t, const char* commandLine, uint32_
             StartupError("Vyn is already running but did not answer; the command line was not handed over.");
         else if (handed == kVRDRefused)
             StartupError("Vyn is already running but is busy; what the command line asks for was not done.");
-        return handed == kVRDHandedOver ? 0 : 1;
+        return handed == kVRDHandedOver ? kVRDBootHandedOver : kVRDBootNotStarted;
     }
 
     TKUndoCreate();
@@ -140,7 +157,7 @@ uint32_t bootstrap(uint32_t instance, uint32_t, const char* commandLine, uint32_
     if (TKCaught caught =
             TKCatch([&] { started = StartUp(instance, commandLine, startTick, scan, instanceLock); })) {
         Fatal();
-        return 1;
+        return kVRDBootNotStarted;
     }
     TKCaught caught = TKCatch([&] {
         TKUndoSavepoint();
@@ -154,9 +171,9 @@ uint32_t bootstrap(uint32_t instance, uint32_t, const char* commandLine, uint32_
     });
     if (caught) {
         Fatal();
-        return 1;
+        return kVRDBootRan;
     }
     TKUndoTerminate();
     TKFinalTermination();
-    return 1;
+    return kVRDBootRan;
 }

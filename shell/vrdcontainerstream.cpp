@@ -120,6 +120,8 @@ void VRDcCNVardle::Load(TKArchiveRecord* record)
     VRDContainerRecord read;
     std::unique_ptr<TKcObject, ObjectDeleter> content;
     const TKCaught failed = TKCatch([&] {
+        // A failure rolls back what the load logged before what it read is dropped.
+        TKUndoSavepoint();
         VRDReadContainerRecord(archive, &read);
         streamVersion = read.version;
         TKcMViewDSet::Load(record);
@@ -204,6 +206,8 @@ TKcObject* VRDReadContainerStream(VRDcStreamArchive* archive, VRDcCNVardle* doc)
     const VRDContainerLoadMark mark = VRDContainerMark(doc);
     std::unique_ptr<VRDcCNPackMgr, ObjectDeleter> manager;
     const TKCaught failed = TKCatch([&] {
+        // A failure rolls back what the load logged before what it read is dropped.
+        TKUndoSavepoint();
         const TKClassId kind = archive->BeginGroup();
         if (kind == kVRDcCNExtractPackMgrId)
             manager.reset(new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNExtractPackMgr(doc, 0));

@@ -9,6 +9,7 @@
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkundo.h"
 #include "shell/base/vrderror.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcontainerfile.h"
@@ -55,6 +56,8 @@ TKcObject* VRDRecordReadNewObject(VRDcStreamArchive* archive, TKcDSet* owner, bo
         Fail(kTKErrTruncateFailed);
     }
     const TKCaught failed = TKCatch([&] {
+        // What a failing load logged is rolled back while the object is still there.
+        TKUndoSavepoint();
         archive->LoadObject(made);
         archive->EndGroup(classId, checked);
     });
@@ -82,6 +85,8 @@ uint32_t VRDDocLoadStream(VRDcCNVardle* doc, TKcStream* stream, VRDDocLoad* load
     const VRDContainerLoadMark mark = VRDContainerMark(doc);
     uint32_t answer = 0;
     const TKCaught failed = TKCatch([&] {
+        // A failure rolls back what the load logged before what it read is deleted.
+        TKUndoSavepoint();
         archive->Open(stream, kTKArchiveReading);
         answer = VRDReadStreamHeader(archive.get(), &load->header, check.get(), load->password);
         if (answer) return;

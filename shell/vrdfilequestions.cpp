@@ -18,6 +18,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknameindex.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkstorage.h"
 #include "framework/windows/tkwmsgbox.h"
@@ -114,6 +115,8 @@ bool VRDReadProtection(VRDcProtectionRecord* record, VRDFileName* name, uint32_t
     std::memset(record->attributes, 0, sizeof record->attributes);
     if (!name->Exists()) return false;
     if (!name->IsReadOnly()) record->attributes[0] |= 0x02;
+    // A probe: a file that cannot be read is reported by its open, once, with its name.
+    TKQuietSection quiet;
     const TKCaught caught =
         TKCatch([&] { record->isProtected = ReadHeader(name, nullptr) == kVRDWarnWrongPassword; });
     return caught ? false : record->isProtected != 0;
@@ -123,6 +126,7 @@ bool VRDTestPassword(VRDcProtectionRecord* record, VRDFileName* name, const char
 {
     if (!record->isProtected) return false;
     uint32_t answer = kVRDWarnWrongPassword;
+    TKQuietSection quiet;
     TKCatch([&] { answer = ReadHeader(name, text); });
     return answer == 0;
 }

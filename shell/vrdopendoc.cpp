@@ -37,6 +37,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,87 @@ void RestoreModes()
     TKAppSetMode(kModeIdle, true);
 }
 
+// What the readers raise for a file that does not hold what its format keeps: a container or
+// value that cannot be opened as one, a record cut short or missing, a record of another kind.
+bool IsDamage(uint32_t code)
+{
+    return code == kTKErrCannotOpen || code == kTKErrReadFailed || code == kTKErrTruncateFailed;
+}
+
+// While a file is read, the messages of errors raised on the way are held back, so that a
+// failed open shows one message that names the file; warnings are shown as they come. A message
+// held by a reader that recovered is shown once the open is through.
+class HeldReports {
+public:
+    HeldReports() : outer_(current_), previous_(TKSetErrorReportHook(Hold)) { current_ = this; }
+    ~HeldReports()
+    {
+        TKSetErrorReportHook(previous_);
+        current_ = outer_;
+    }
+    HeldReports(const HeldReports&) = delete;
+    HeldReports& operator=(const HeldReports&) = delete;
+
+    // The messages held, in order, as they would have been shown.
+    void Release()
+    {
+        for (const Held& h : held_) Pass(previous_, h.severity, h.code, h.text.c_str(), h.flags);
+        held_.clear();
+    }
+
+private:
+    struct Held {
+        uint8_t severity;
+        uint32_t code;
+        std::string text;
+        uint8_t flags;
+    };
+    static void Pass(TKErrorReportHook to, uint8_t severity, uint32_t code, const char* text, uint8_t flags)
+    {
+        if (to)
+            to(severity, code, text, uint16_t(std::strlen(text)), flags);
+        else
+            TKShowErrorMessage(text, code);
+    }
+    static void Hold(uint8_t severity, uint32_t code, const char* text, uint16_t length, uint8_t flags)
+    {
+        HeldReports* self = current_;
+        if (severity == 2 && !(flags & kTKReportReturn)) {
+            self->held_.push_back({severity, code, std::string(text, length), flags});
+            return;
+        }
+        Pass(self->previous_, severity, code, text, flags);
+    }
+
+    static inline HeldReports* current_ = nullptr;
+    HeldReports* outer_;
+    TKErrorReportHook previous_;
+    std::vector<Held> held_;
+};
+
+// Reads the file into the new document. A refusal shows one message that names the file: for a
+// damaged file that it is damaged, else the refusal's own.
+void ReadInto(VRDcCNVardle* doc, VRDFileName* name, const char* password)
+{
+    char path[kVRDPathBuffer] = {};
+    name->CopyPath(path, sizeof path);
+    uint32_t answer = 0;
+    TKCaught unread;
+    {
+        HeldReports held;
+        unread =
+            TKCatch([&] { answer = VRDContainerOpenFromFile(doc, path, name->GetTypeCode(), password); });
+        if (!unread || !IsDamage(unread.code)) held.Release();
+    }
+    if (unread && !IsDamage(unread.code)) TKThrow(unread.code);
+    if (!unread && !answer) return;
+    const uint32_t code = unread ? uint32_t(kVRDErrFileDamaged) : answer;
+    char shown[kVRDDialogText] = {};
+    name->GetDisplayText(shown, sizeof shown);
+    TKReportError(code, shown, nullptr, nullptr, 0, 0);
+    TKThrow(code);
+}
+
 }  // namespace
 
 void VRDOpenChosenFiles(VRDcAppl* app, VRDFileDialog* dialog, uint32_t count)
@@ -143,6 +226,9 @@ void VRDOpenDocument(VRDcAppl* app, VRDFileName* name, TKValue* args, uint32_t c
     TKAppSetMode(kModeIdle, false);
     VRDcCNVardle* doc = nullptr;
     const TKCaught caught = TKCatch([&] {
+        // What the load logged points into the new document: a failure rolls it back here,
+        // while the document is still there, not in the caller's frame after it is gone.
+        TKUndoSavepoint();
         const uint32_t mode = (flags & kVRDOpenAsCopy) ? kVRDOpenReadOnly
                               : count > 4 && Present(&args[4])
                                   ? (args[4].payload ? kVRDOpenReadOnly : kVRDOpenReadWrite)
@@ -159,15 +245,7 @@ void VRDOpenDocument(VRDcAppl* app, VRDFileName* name, TKValue* args, uint32_t c
         doc = static_cast<VRDcCNVardle*>(TKCreateByClassId(kVRDcCNVardleId, app, 0, nullptr, false));
         if (!doc) TKThrow(kTKErrOutOfMemory);
         if (flags & kVRDOpenAsCopy) doc->flags |= kVRDDocFlagLoading;
-        char path[kVRDPathBuffer] = {};
-        name->CopyPath(path, sizeof path);
-        const uint32_t answer = VRDContainerOpenFromFile(doc, path, name->GetTypeCode(), password);
-        if (answer) {
-            char shown[kVRDDialogText] = {};
-            name->GetDisplayText(shown, sizeof shown);
-            TKReportError(answer, shown, nullptr, nullptr, 0, 0);
-            TKThrow(answer);
-        }
+        ReadInto(doc, name, password);
         doc->openMode = mode;
         if (flags & kVRDOpenAsCopy) {
             // A copy keeps nothing of the file: it is a new untitled document.

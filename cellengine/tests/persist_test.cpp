@@ -1,9 +1,11 @@
 // Range objects saved and loaded through an archive: a plain range keeps its corners in the order
 // they were given, a range backed by a name finds the name again, and the loaded range equals
-// the saved one.
+// the saved one. A range whose document number names an object of another class is refused, not
+// taken as a document.
 #include "cellengine/cerangeextent.h"
 #include "cellengine/tests/archive_fixture.h"
 #include "cellengine/tests/folder_fixture.h"
+#include "framework/kernel/tkerror.h"
 
 #include <vector>
 
@@ -79,6 +81,29 @@ TEST_F(PersistTest, ARangeBackedByANameFindsItAgain)
     uint16_t e[6];
     loaded->Extent(e, kRGFlagNormalised);
     EXPECT_EQ(std::vector<uint16_t>(e, e + 6), (std::vector<uint16_t>{1, 1, 1, 3, 6, 2}));
+}
+
+TEST_F(PersistTest, ADocumentNumberThatNamesAnotherClassIsRefused)
+{
+    RGcRange* r = Make({2, 4, 0, 0, 0, 0});
+    MemoryArchive archive;
+    const std::string bytes = archive.Write(kTKPersistDeep, [&](TKArchiveRecord* record) {
+        TKPersistSaveHeader(folder_, record);
+        r->Save(record);
+    });
+    // The number the range's document record gives is another range's in this stream (made
+    // second: the loaded range lets go of it first).
+    RGcRange* loaded = Fresh();
+    RGcRange* impostor = Fresh();
+    impostor->AddRef(0);  // held by the test to its end, not ended by the loaded range's release
+    const TKCaught failed = TKCatch([&] {
+        archive.Read(bytes, kTKPersistDeep, [&](TKArchiveRecord* record) {
+            TKPersistLoadHeader(impostor, record);
+            loaded->Load(record);
+        });
+    });
+    EXPECT_EQ(failed.code, kTKErrTruncateFailed);
+    EXPECT_EQ(loaded->document, nullptr);
 }
 
 }  // namespace

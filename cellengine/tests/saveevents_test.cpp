@@ -167,12 +167,16 @@ TEST_F(SaveEventsTest, ColumnsAndSheetNamesOfTheFile)
     EXPECT_EQ(gFirst[3].bytes, std::string("\xB0\x36\x01\x00Sales", 10));
 }
 
-// What a save sent, written as the engine's record stream and read into another file.
+// What a save sent, in the order a file's save sends it, written as the engine's record stream
+// and read into another file.
 TEST_F(SaveEventsTest, TheEnginesRecordsReadBackIntoAFile)
 {
-    ASSERT_EQ(SaveFile(1), 0u);
-    ASSERT_EQ(CMSaveColumns(1), 0u);
+    ASSERT_EQ(CMSaveRangeBegin(kCMSaveWholeFile, 1, 2, nullptr), 0u);
     ASSERT_EQ(CMSaveSheetNames(1, 0, 2), 0u);
+    ASSERT_EQ(CMSaveColumns(1), 0u);
+    CMRefRecord range;
+    CMRefMakeRange(&range, At(0, 0), At(255, 65535, 4));
+    ASSERT_EQ(CMSaveCells(&range, 1, 4099), 0u);
     std::string bytes;
     for (const Sent& s : gFirst) bytes += Record(s.type, s.bytes);
     int32_t copy = -1;
@@ -185,6 +189,51 @@ TEST_F(SaveEventsTest, TheEnginesRecordsReadBackIntoAFile)
     EXPECT_EQ(Text(moved(At(2, 0))), Text(At(2, 0)));
     EXPECT_EQ(Text(moved(At(2, 1))), Text(At(2, 1)));
     EXPECT_STREQ(CMSheetName(1, uint32_t(copy)), "Sales");
+}
+
+// A stream that holds what no save writes is refused whole: its cells would be dropped or land
+// elsewhere.
+TEST_F(SaveEventsTest, RecordsNoSaveWritesAreRefused)
+{
+    ASSERT_EQ(CMSaveRangeBegin(kCMSaveWholeFile, 1, 2, nullptr), 0u);
+    ASSERT_EQ(CMSaveColumns(1), 0u);
+    CMRefRecord range;
+    CMRefMakeRange(&range, At(0, 0), At(255, 65535, 4));
+    ASSERT_EQ(CMSaveCells(&range, 1, 4099), 0u);
+    std::string good;
+    for (const Sent& s : gFirst) good += Record(s.type, s.bytes);
+    auto address = [](uint32_t column, uint32_t row, uint32_t sheet) {
+        const CMCellAddr a = CMAddrMake(column, row, sheet);
+        return std::string(reinterpret_cast<const char*>(&a), 4);
+    };
+    const std::string number = std::string("\0\0\0\0\0\0\xF0\x3F", 8);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a record of a type no save writes", good + Record(77, address(5, 0, 1))},
+        {"a number one byte long", good + Record(kCMSaveNumber, address(5, 0, 1) + number + "x")},
+        {"a label without its end", good + Record(kCMSaveLabel, address(5, 0, 1) + "'abc")},
+        {"a label with a second end inside",
+         good + Record(kCMSaveLabel, address(5, 0, 1) + std::string("'a\0b\0", 5))},
+        {"a cell before the last one", good + Record(kCMSaveNumber, address(0, 0, 0) + number)},
+        {"a cell twice", Record(kCMSaveColumn, gFirst[0].bytes) +
+                             Record(kCMSaveNumber, address(0, 0, 0) + number) +
+                             Record(kCMSaveNumber, address(0, 0, 0) + number)},
+        {"a cell in rows its column did not announce",
+         good + Record(kCMSaveNumber, address(9, 0, 1) + number)},
+        {"a cell past the file's sheets", Record(kCMSaveNumber, address(0, 0, 2) + number)},
+        {"a column after the cells", good + Record(kCMSaveColumn, gFirst[0].bytes)},
+        {"a formula's string value after another cell",
+         good + Record(kCMSaveString, address(5, 0, 1) + std::string("q", 2))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t copy = -1;
+        ASSERT_EQ(CMFileAddSheets(5, 2, -1, 0, &copy), 0u);
+        EXPECT_EQ(ReadRecords(c.bytes, 1, 5, 2, copy), kCMErrBadRecord);
+        CMRemoveFile(int16_t(copy));
+    }
 }
 
 // The names of the saved file, in key order: what each kind gives, and what is not written.

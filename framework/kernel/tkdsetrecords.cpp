@@ -3,10 +3,10 @@
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkstream_internal.h"
 #include "framework/kernel/tktool.h"
+#include "framework/kernel/tkundo.h"
 
 namespace {
 
@@ -76,6 +76,8 @@ TKcObject* TKArchiveReadObject(TKArchiveRecord* record, TKcObject* owner)
     TKcObject* object = id ? TKCreateObject(owner, id, nullptr, nullptr, 0, false) : nullptr;
     if (!object) TKStreamFail(kTKErrTruncateFailed);
     TKCaught caught = TKCatch([&] {
+        // What a failing load logged is rolled back while the object is still there.
+        TKUndoSavepoint();
         object->Load(record);
         if (ClassRecord(a, kTKTagObjectEnd) != id) TKStreamFail(kTKErrTruncateFailed);
     });
@@ -86,16 +88,31 @@ TKcObject* TKArchiveReadObject(TKArchiveRecord* record, TKcObject* owner)
     return object;
 }
 
+TKcObject* TKArchiveReadObjectFor(TKArchiveRecord* record, TKcObject* owner,
+                                  const std::function<bool(TKcObject*)>& accepts)
+{
+    TKcObject* object = nullptr;
+    const TKCaught refused = TKCatch([&] {
+        // What the object's load logged is rolled back before it is dropped.
+        TKUndoSavepoint();
+        object = TKArchiveReadObject(record, owner);
+        if (!accepts(object)) TKStreamFail(kTKErrTruncateFailed);
+    });
+    if (refused) {
+        if (object) TKArchiveDropLoaded(record, owner, object);
+        TKThrow(refused.code);
+    }
+    return object;
+}
+
 void TKArchiveDropLoaded(TKArchiveRecord* record, TKcObject* owner, TKcObject* object)
 {
-    // The map's last use of a self-deleting object would end it before its deletion here:
-    // a watched cell keeps it until then (and is emptied when it goes).
-    TKPtrCell hold;
-    auto* safe = static_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)));
-    if (safe) TKPtrAssign(&hold, safe);
+    // The map's last use of a self-deleting object would end it before its deletion here: a
+    // use of its own keeps it until then. Found by its type, not by a cast: a half-loaded
+    // object may answer no cast but its class.
+    if (auto* counted = dynamic_cast<TKcRefCountObj*>(object)) counted->AddRef(0);
     if (record->loadMap) TKLoadMapFree(record->loadMap);
     TKObjectDelete(owner, object, 0);
-    TKPtrHolderDtor(&hold, 0);
 }
 
 void TKArchiveReadInto(TKArchiveRecord* record, TKcObject* object)

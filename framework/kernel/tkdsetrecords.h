@@ -6,6 +6,7 @@
 #include "framework/kernel/tkpersist.h"
 
 #include <cstdint>
+#include <functional>
 
 enum : uint16_t {
     kTKTagObjectBegin = 260,
@@ -29,6 +30,12 @@ void TKArchiveWriteObject(TKArchiveRecord* record, TKcObject* object);
 // caller owns it. A class that no tool makes or a mismatching end gives kTKErrTruncateFailed; a load
 // that fails inside the object frees the load map and the object, and raises again.
 TKcObject* TKArchiveReadObject(TKArchiveRecord* record, TKcObject* owner);
+
+// TKArchiveReadObject for a place that takes only some objects: one that accepts refuses is
+// damage: what its load logged is rolled back, it is dropped (TKArchiveDropLoaded) and
+// kTKErrTruncateFailed is raised.
+TKcObject* TKArchiveReadObjectFor(TKArchiveRecord* record, TKcObject* owner,
+                                  const std::function<bool(TKcObject*)>& accepts);
 
 // A load that failed after the object was made: the load map lets go of everything it
 // loaded (and is freed), then the object is deleted, also one that deletes itself at its last

@@ -64,14 +64,12 @@ void TKcMViewDSet::Load(TKArchiveRecord* record)
     TKArchiveOpenList(record);
     if (record->flags & kTKPersistDeep) {
         // A loaded view links itself into this model's views; anything else is damage.
-        while (TKArchiveListHasMore(record)) {
-            TKcObject* object = TKArchiveReadObject(record, this);
-            auto* view = static_cast<TKcViewData*>(static_cast<TKcObject*>(object->CastTo(kTKcViewDataId)));
-            if (!view || !view->viewLink.Linked()) {
-                TKArchiveDropLoaded(record, this, object);
-                TKStreamFail(kTKErrTruncateFailed);
-            }
-        }
+        while (TKArchiveListHasMore(record))
+            TKArchiveReadObjectFor(record, this, [](TKcObject* object) {
+                auto* view =
+                    static_cast<TKcViewData*>(static_cast<TKcObject*>(object->CastTo(kTKcViewDataId)));
+                return view && view->viewLink.Linked();
+            });
     } else {
         LoadViewState(this, record);
     }

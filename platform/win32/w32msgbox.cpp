@@ -4,6 +4,7 @@
 #include "platform/win32/w32modal_internal.h"
 #include "platform/win32/w32msgbox_internal.h"
 
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -95,6 +96,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (call.answer == 0) {
         s.unexpected.push_back("message box \"" + call.caption + "\": \"" + call.text + "\" (style " +
                                std::to_string(type) + ")");
+        // No one sees it: a start without a display says on its error output what stopped it.
+        std::fprintf(stderr, "%s: %s\n", call.caption.c_str(), call.text.c_str());
         SetLastError(ERROR_INVALID_PARAMETER);
     }
     s.calls.push_back(call);

@@ -3,8 +3,9 @@
 // focused, Escape and closing as its cancel (OK for a box with OK alone, nothing without
 // one). Headless, a box is not shown: it takes the next queued answer that tests supply, as
 // it does too where one waits with a user there. A headless box without a queued answer (or
-// whose text does not contain what the answer expects) is unexpected: it is recorded,
-// answers 0 and fails the test that checks W32TakeUnexpectedPrompts.
+// whose text does not contain what the answer expects) is unexpected: it is recorded and
+// written on the standard error as "caption: text", answers 0 and fails the test that checks
+// W32TakeUnexpectedPrompts.
 #pragma once
 
 #include "platform/win32/w32types.h"

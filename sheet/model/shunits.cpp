@@ -1,6 +1,8 @@
 // Sizes of the display database in graphic units, and in the stream.
 #include "sheet/model/shunits.h"
 
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "udf/cewidth.h"
 
 namespace {
@@ -51,9 +53,14 @@ int32_t SHFontRowHeight(WGLHCTX context, WSMHANDLE manager, WSMID style)
     return SHClampToMaxWidth(context, height);
 }
 
-int32_t SHSizeToStream(int32_t size, const SHStream& s) { return OldUnits(s) ? size * 128 / 10 : size; }
+int32_t SHSizeToStream(int32_t size, const SHStream& s)
+{
+    return OldUnits(s) ? int32_t(int64_t(size) * 128 / 10) : size;
+}
 
 int32_t SHSizeFromStream(int32_t stored, const SHStream& s)
 {
-    return OldUnits(s) || s.date <= kDateNewUnits ? (stored * 10 + 64) >> 7 : stored;
+    const int64_t size = OldUnits(s) || s.date <= kDateNewUnits ? (int64_t(stored) * 10 + 64) >> 7 : stored;
+    if (stored < 0 || size > kSHMaxStreamSize) TKThrow(kTKErrReadFailed);
+    return int32_t(size);
 }

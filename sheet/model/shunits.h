@@ -11,6 +11,9 @@
 
 inline constexpr int32_t kSHUnitsPerChar = 120;  // of a column width
 inline constexpr uint32_t kSHMaxChars = 255;
+// The largest size a stream may give: far above 255 characters (about 4437 units) at any
+// resolution, and small enough that sums over every row of a sheet stay in 32 bits.
+inline constexpr int32_t kSHMaxStreamSize = 32767;
 // The date from which archives number catalogue formats as now.
 inline constexpr uint32_t kSHDateNewNumbering = 971014;
 
@@ -26,6 +29,7 @@ int32_t SHDefaultTextHeight(WSMHANDLE manager, WSMID style);
 // The row height of a sheet whose rows follow the font: a line of the style in whole pixels of
 // the context, at most 255 characters.
 int32_t SHFontRowHeight(WGLHCTX context, WSMHANDLE manager, WSMID style);
-// A size as the stream keeps it, and back.
+// A size as the stream keeps it, and back. A stored size that is negative or gives more than
+// kSHMaxStreamSize is damage: kTKErrReadFailed is raised.
 int32_t SHSizeToStream(int32_t size, const SHStream& s);
 int32_t SHSizeFromStream(int32_t stored, const SHStream& s);

@@ -13,6 +13,7 @@
     X(kVRDErrNoSuchFolder, 0x8000C135) /* a folder preference names no existing folder */ \
     X(kVRDErrContainerTooOld, 0x8000C137) /* the document was saved by a release too old to read */ \
     X(kVRDErrNotThisFormat, 0x8000C13A) /* the document's header is of another format */ \
+    X(kVRDErrFileDamaged, 0x8000C147) /* the file does not hold what its format keeps */ \
     X(kVRDErrBackupRefused, 0x8000C136) /* the backup copy or the replacement of the file failed */ \
     X(kVRDErrOneSheetOnly, 0x8000C140) /* the format holds one sheet */ \
     X(kVRDErrPasswordNotKept, 0x8000C141) /* the format cannot keep the password */ \

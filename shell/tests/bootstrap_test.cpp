@@ -1,6 +1,7 @@
 // bootstrap as a whole, in this process with the headless display: start-up, the main loop,
 // the quit and the shutdown that gives every pool and lock back; a second instance handing
-// its command line over; requests of another user refused; command lines refused whole.
+// its command line over; requests of another user refused; command lines refused whole; no
+// private folder for the locks, and nothing starts.
 #include "shell/vrdbootstrap.h"
 #include "shell/vrdserver.h"
 #include "shell_fixture.h"
@@ -103,7 +104,7 @@ protected:
 TEST_F(BootstrapTest, RunsTheMainLoopUntilAQuitAndGivesEverythingBack)
 {
     pid_t quitter = QuitWhenPublished();
-    EXPECT_EQ(Run(""), 1u);
+    EXPECT_EQ(Run(""), kVRDBootRan);
     EXPECT_EQ(ExitOf(quitter), 0);
     ExpectPoolsEmpty();
     ExpectLocksFree();
@@ -121,7 +122,7 @@ TEST_F(BootstrapTest, TheTimingSwitchShowsTheStartUpTimeOnce)
 {
     pid_t quitter = QuitWhenPublished();
     W32QueueMessageBoxAnswer(IDOK, "Total elapsed time since startup: ");
-    EXPECT_EQ(Run("/T1F"), 1u);
+    EXPECT_EQ(Run("/T1F"), kVRDBootRan);
     EXPECT_EQ(ExitOf(quitter), 0);
     std::vector<W32MessageBoxCall> boxes = W32TakeMessageBoxCalls();
     ASSERT_EQ(boxes.size(), 1u);
@@ -144,7 +145,7 @@ TEST_F(BootstrapTest, ASecondStartHandsItsLineOverAndAnotherUserIsRefused)
     pid_t second = fork();
     if (second == 0) {
         WaitPublished(runtime + "/vyn", LockFile("Vyn"));
-        bool handedOver = bootstrap(0, 0, "/P book.wk4", 0) == 0;
+        bool handedOver = bootstrap(0, 0, "/P book.wk4", 0) == kVRDBootHandedOver;
         bool noWindow = GetWindow(GetDesktopWindow(), GW_CHILD) == 0;
         // A ping is answered between tasks, so the open task of the handed-over file may still
         // be waiting behind the first one: pinging again after a pause lets it run first.
@@ -161,7 +162,7 @@ TEST_F(BootstrapTest, ASecondStartHandsItsLineOverAndAnotherUserIsRefused)
     // The handed-over file to print does not exist: the open reports it, which is how this
     // instance shows it received the print request.
     W32QueueMessageBoxAnswer(IDOK, "The file cannot be found.");
-    EXPECT_EQ(Run(""), 1u);
+    EXPECT_EQ(Run(""), kVRDBootRan);
     EXPECT_EQ(ExitOf(stranger), 0);
     EXPECT_EQ(ExitOf(second), 0);
     EXPECT_THAT(W32TakeUnexpectedPrompts(), testing::IsEmpty());
@@ -176,7 +177,7 @@ TEST_F(BootstrapTest, AnErrorDuringStartUpEndsInTheFatalMessage)
         // The embedding switch loads the OLE tool, whose library this build does not hold.
         W32QueueMessageBoxAnswer(IDOK, "cannot be loaded");
         W32QueueMessageBoxAnswer(IDOK, "Fatal Exception Encountered - Exit");
-        bool fatal = Run("/EMBEDDING") == 1 && W32TakeUnexpectedPrompts().empty();
+        bool fatal = Run("/EMBEDDING") == kVRDBootNotStarted && W32TakeUnexpectedPrompts().empty();
         TKcScheduler* scheduler = TKGetScheduler();
         bool timerEnded = scheduler && scheduler->timer.stop;
         LockMgr instance;
@@ -189,10 +190,26 @@ TEST_F(BootstrapTest, AnOverLongArgumentStartsNothing)
 {
     std::string line = "/W " + std::string(300, 'A');
     W32QueueMessageBoxAnswer(IDOK, "longer than 259 characters");
-    EXPECT_EQ(Run(line.c_str()), 1u);
+    EXPECT_EQ(Run(line.c_str()), kVRDBootNotStarted);
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
     EXPECT_FALSE(std::filesystem::exists(LockFile("Vyn")));
     ExpectLocksFree();
+}
+
+TEST_F(BootstrapTest, WithoutAPrivateFolderForItsLocksNothingStartsAndABoxSaysWhy)
+{
+    // Both the runtime folder and the fallback under the cache are open to others.
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    for (const std::string& folder : {runtime + "/vyn", root + "/cache", root + "/cache/vyn"}) {
+        mkdir(folder.c_str(), 0700);
+        chmod(folder.c_str(), 0777);
+    }
+    W32QueueMessageBoxAnswer(IDOK, "Vyn has no private folder for its locks; Vyn did not start.");
+    EXPECT_EQ(Run(""), kVRDBootNotStarted);
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    EXPECT_FALSE(std::filesystem::exists(LockFile("Vyn")));
+    unsetenv("XDG_CACHE_HOME");
+    chmod((runtime + "/vyn").c_str(), 0700);
 }
 
 }  // namespace

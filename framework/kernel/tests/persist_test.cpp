@@ -4,6 +4,7 @@
 
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkcodepage.h"
+#include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkstring.h"
@@ -60,6 +61,24 @@ public:
     uint32_t id;
     TKPtrCell next;  // watched
     TKPtrCell other;  // plain
+
+private:
+    int* alive_;
+};
+
+// A self-deleting object that, half loaded, answers no cast but its class (as a worksheet range
+// does before it has a reference).
+class HalfLoaded : public TKcSafeObj {
+public:
+    static constexpr TKClassId kId = 0x01FF0200;
+    explicit HalfLoaded(int* alive) : alive_(alive)
+    {
+        ++*alive_;
+        TKConstructed(this, 0);
+    }
+    ~HalfLoaded() override { --*alive_; }
+    void* CastTo(TKClassId id) override { return id == kId ? this : nullptr; }
+    void LastRelease(uint16_t) override { delete this; }
 
 private:
     int* alive_;
@@ -445,6 +464,17 @@ TEST_F(PersistTest, DamagedGraphsAreRefusedWithNothingLeftBehind)
         EXPECT_EQ(map.fixups, nullptr);
     }
     sample.Free();
+}
+
+TEST_F(PersistTest, AnObjectDroppedFromAFailedLoadGoesOnceThoughTheMapHeldItsLastUse)
+{
+    auto* object = new (kTKAllocUnmanaged, kTKGeneralPool) HalfLoaded(&alive);
+    BeginRead(Record(kTKTagPersistHeader, Word(1)));
+    TKPersistLoadHeader(object, &record);
+    ASSERT_EQ(object->useCount, 1);
+    TKArchiveDropLoaded(&record, nullptr, object);
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(map.entries, nullptr);
 }
 
 TEST_F(PersistTest, AnUndefinedNumberLinksNoCellAtAll)

@@ -2,11 +2,14 @@
 // named styles and sheet defaults, named styles given to blocks and their use counts, rows and
 // columns inserted and deleted with the lists' band notices, dimension lists, the display
 // context's sheet group and settings, and copies of a cell's display data between containers.
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemstream.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/tests/model_fixture.h"
 #include "shell/base/vrdprefobject.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -258,6 +261,27 @@ TEST_F(Cadb, SizesOfTheOldFormAreKeptInTenths)
                        } cases[] = {{128, 10}, {70, 5}, {1280, 100}};
                        for (const auto& c : cases)
                            EXPECT_EQ(SHSizeFromStream(c.stored, in), c.size) << c.stored;
+                   });
+}
+
+TEST_F(Cadb, ASizeAStreamCannotHoldIsRefusedBeforeItIsConverted)
+{
+    ThroughOldForm([](SHStream&) {},
+                   [](SHStream& in) {
+                       const struct {
+                           int32_t stored;
+                           bool refused;
+                       } cases[] = {{0, false},        {419417, false},   {419430, true},   {-1, true},
+                                    {536872011, true}, {INT32_MAX, true}, {INT32_MIN, true}};
+                       for (const auto& c : cases) {
+                           int32_t size = 0;
+                           const TKCaught caught = TKCatch([&] { size = SHSizeFromStream(c.stored, in); });
+                           EXPECT_EQ(bool(caught), c.refused) << c.stored;
+                           EXPECT_EQ(caught.code, c.refused ? kTKErrReadFailed : 0u) << c.stored;
+                           EXPECT_LE(size, kSHMaxStreamSize) << c.stored;
+                       }
+                       // The other way a size never overflows.
+                       EXPECT_EQ(SHSizeToStream(kSHMaxStreamSize, in), 419417);
                    });
 }
 
