@@ -22,6 +22,7 @@
 #include "sheet/model/shrenderer.h"
 #include "sheet/model/shstylelayer.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/model/shsheetservices.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
@@ -198,6 +199,7 @@ uint32_t SHEnterCellData(TDcRange* range, const char* text, const uint16_t cell[
         break;
     }
 
+    callActiveViewHelper(ws, 0);
     TKValue last;
     TKValueInitRecord(&last);
     TKValueSetString(&last, text, 0);
