@@ -144,7 +144,8 @@ void Set(SHcMVDS* ws, const TKValue* value, uint32_t id)
         break;
     case kSHPropIsProtected:
         r->SetDefaultFormatBits(kProtectedBit, v == 1 ? kProtectedBit : 0);
-        SHForEachGroupedSheet(ws, [&](SHcMVDS* sheet) { sheet->SetNestFlag(v == 1, kSHNestProtected, kZoneUndo); });
+        SHForEachGroupedSheet(
+            ws, [&](SHcMVDS* sheet) { sheet->SetNestFlag(v == 1, kSHNestProtected, kZoneUndo); });
         break;
     case kSHPropIsParenthesized:
         r->SetDefaultFormatBits(kParenthesesBit, v ? kParenthesesBit : 0);

@@ -71,8 +71,8 @@ void Set(TDcRange* range, TKValue* value, uint32_t id)
     if (owner && SHDocumentReadOnly(owner)) TKReportError(kSHErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
     const int32_t v = TKValueLong(value);
     if (id == kSHPropShowDesignerFrame) {
-        SHForEachFrameSheet(range,
-                     [&](SHcMVDS* ws, const uint16_t block[6]) { SHRemoveDesignerFrame(range, ws, block); });
+        SHForEachFrameSheet(
+            range, [&](SHcMVDS* ws, const uint16_t block[6]) { SHRemoveDesignerFrame(range, ws, block); });
         if (!v) return;
         SHForEachFrameSheet(range, [&](SHcMVDS* ws, const uint16_t*) { SHCreateDesignerFrame(range, ws); });
         VRDNotifyPropertyChanged(kSHPropDesignerFrameStyle);

@@ -98,8 +98,8 @@ TEST_F(FormatProps, AFormatTakesItsDecimalsAndIsToldToTheViewsAndTheActiveView)
     EXPECT_EQ(Get(ws_, kSHPropFormatCurBtnHide).flags & 0x03, kSHReplyUnavailable);
     TKUndoPerform(step);
     EXPECT_EQ(Number(ws_, kSHPropFormatName), int32_t(kDollars - 1));
-    EXPECT_EQ(probe.repainted, (std::vector<uint32_t>{kSHPropFormatName, kSHPropFormatDecimals,
-                                                      kSHPropFormatNameQBox}));
+    EXPECT_EQ(probe.repainted,
+              (std::vector<uint32_t>{kSHPropFormatName, kSHPropFormatDecimals, kSHPropFormatNameQBox}));
     EXPECT_EQ(gHelped, (std::vector<uint32_t>{0, 0, 0}));
     ws_->RemoveLinksTo(&probe, kSHViewPropertyChanged, 0);
 }
@@ -118,7 +118,7 @@ TEST_F(FormatProps, FlagBitsAndProtectionOverTheGroup)
     const struct {
         uint32_t id, bit, set;
         bool on;
-    } cases[] = {{kSHPropIsParenthesized, 0x200, 1, true}, {kSHPropIsParenthesized, 0x200, 0, false},
+    } cases[] = {{kSHPropIsParenthesized, 0x200, 1, true},  {kSHPropIsParenthesized, 0x200, 0, false},
                  {kSHPropNegativesInColor, 0x100, 5, true}, {kSHPropNegativesInColor, 0x100, 0, false},
                  {kSHPropIsProtected, 0x80, 2, false},      {kSHPropIsProtected, 0x80, 1, true}};
     for (const auto& c : cases) {

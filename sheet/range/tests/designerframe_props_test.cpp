@@ -6,8 +6,8 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tknotice.h"
-#include "sheet/range/shdesignerframe.h"
 #include "sheet/range/shclearparts.h"
+#include "sheet/range/shdesignerframe.h"
 #include "sheet/range/shdesignerframesave.h"
 #include "sheet/range/shgallery.h"
 #include "sheet/range/shquickmove.h"
@@ -174,7 +174,8 @@ TEST_F(DesignerFrameProps, GalleryStylesFrameTheRangeOnEverySheet)
     for (const auto& c : cases) {
         ASSERT_EQ(Try([&] { SHRangeSetGalleryStyle(r, c.style); }), 0u) << c.style;
         for (uint16_t s : {0, 1})
-            EXPECT_EQ(FrameAt({1, 1, s, 3, 4, s}), std::make_pair(c.frame, c.colour)) << c.style << " sheet " << s;
+            EXPECT_EQ(FrameAt({1, 1, s, 3, 4, s}), std::make_pair(c.frame, c.colour))
+                << c.style << " sheet " << s;
     }
     // Style 265's outline is drawn with its frame.
     ASSERT_EQ(Try([&] { SHRangeSetGalleryStyle(r, 265); }), 0u);
