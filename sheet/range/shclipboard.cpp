@@ -8,7 +8,6 @@
 #include "framework/kernel/tkreport.h"
 #include "sheet/model/sherror.h"
 #include "sheet/model/shsheetprops.h"
-#include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shclearparts.h"
 #include "sheet/range/shclipboardservice.h"
@@ -109,7 +108,6 @@ void PasteOn(TDcRange* range, TKValue* request, TKValue* arguments, uint32_t cou
         TKValueSet(&mode, kSHPasteModePlain, kTKValLong);
     }
     SHClipboardPaste(range, request, arguments, count);
-    callActiveViewHelper(ws, 0);
 }
 
 }  // namespace

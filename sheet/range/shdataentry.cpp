@@ -199,7 +199,6 @@ uint32_t SHEnterCellData(TDcRange* range, const char* text, const uint16_t cell[
         break;
     }
 
-    callActiveViewHelper(ws, 0);
     TKValue last;
     TKValueInitRecord(&last);
     TKValueSetString(&last, text, 0);
