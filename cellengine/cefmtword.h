@@ -88,6 +88,7 @@ struct UFFormatPair {
 // Types of UFMapFormatCode.
 inline constexpr int kUFMapKeepDecimals = 1;
 inline constexpr int kUFMapDecimalsOnly = 2;
+inline constexpr int kUFMapFormatAndDecimals = 3;
 // The pair with which a range applies catalogue entry index + 1 (with decimals d) to its
 // format words. False, and *out unchanged, when the entry is unknown.
 bool UFMapFormatCode(CENumberFormatTool* tool, int type, uint32_t index, uint32_t d, UFFormatPair* out);

@@ -138,8 +138,8 @@ public:
     bool BlockFormatIndex(const SHCadbBlock& block, int32_t* index);
     bool BlockFormatFreqUsed(const SHCadbBlock& block, bool* on);
     // SHDefaultFormatCategory: the category of the default code's format (0 when it is
-    // frequently used), which becomes the services' current category.
-    uint32_t DefaultFormatCategory();
+    // frequently used), which with select becomes the services' current category.
+    uint32_t DefaultFormatCategory(bool select);
     // SHBlockFormatCategory: the same of the block's first shown code, selected only when the
     // whole block shows that code; true then.
     bool BlockFormatCategory(const SHCadbBlock& block, uint32_t* category);

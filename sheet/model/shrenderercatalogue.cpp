@@ -171,9 +171,9 @@ bool SHCellRenderer::BlockFormatFreqUsed(const SHCadbBlock& block, bool* on)
     return uniform;
 }
 
-uint32_t SHCellRenderer::DefaultFormatCategory()
+uint32_t SHCellRenderer::DefaultFormatCategory(bool select)
 {
-    return formatLayer ? CategoryOf(formatLayer->SheetDefaultCode(currentSheet), true) : 0;
+    return formatLayer ? CategoryOf(formatLayer->SheetDefaultCode(currentSheet), select) : 0;
 }
 
 bool SHCellRenderer::BlockFormatCategory(const SHCadbBlock& block, uint32_t* category)

@@ -34,6 +34,7 @@ enum : uint32_t {
     kSHTraitDisplaySettings = 0x0100AA00,
     kSHTraitTextStyle = 0x01000A00,
     kSHTraitFill = 0x01000800,
+    kSHTraitNumberFormat = 0x01180800,  // a range's cells, or the sheet's default format
 };
 // Properties of the view-option trait.
 enum : uint32_t {
@@ -47,6 +48,29 @@ enum : uint32_t {
     kSHPropSheetNumber = 0x01181612,
     kSHPropActiveCell = 0x01181613,  // the cell pointer's range, read-only
     kSHPropInGroup = 0x01181614,
+};
+// Properties of the number-format trait (a format is named by its 0-based number in the format
+// catalogue). The worksheet answers 0x01180800 to 0x0118080D for its default format.
+enum : uint32_t {
+    kSHPropFormatCategory = 0x01180800,
+    kSHPropFormatCurBtnHide = 0x01180801,
+    kSHPropFormatDecTxtHide = 0x01180802,
+    kSHPropFormatSymbol = 0x01180803,
+    kSHPropFormatSymbolPos = 0x01180804,
+    kSHPropFormatNameSBar = 0x01180805,
+    kSHPropFormatNameQBox = 0x01180806,
+    kSHPropFormatDefaultCurrency = 0x01180807,
+    kSHPropFormatName = 0x01180808,
+    kSHPropFormatDecimals = 0x01180809,
+    kSHPropIsFormatFreqUsed = 0x0118080A,
+    kSHPropIsProtected = 0x0118080B,
+    kSHPropIsParenthesized = 0x0118080C,
+    kSHPropNegativesInColor = 0x0118080D,
+    kSHPropFuriganaModeSBar = 0x0118080E,
+    kSHPropFuriganaModeQBox = 0x0118080F,
+    kSHPropFuriganaCharacter = 0x01180810,
+    kSHPropFuriganaMode = 0x01180811,
+    kSHPropUndoableFuriganaCharacter = 0x01180812,
 };
 // Properties of the display-settings trait.
 enum : uint32_t {
@@ -102,6 +126,14 @@ void SHViewOptionRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind
 void SHDisplaySettingsRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
 void SHDefaultTextStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
 void SHDefaultFillRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
+// The default number format of the current sheet (shformatprops.cpp): a set of the category or
+// of a format index becomes a FormatName set, which takes the decimals that go with the format;
+// IsProtected sets the protection nesting flag of every grouped sheet too. Every set repaints
+// through the views (0x60204) and refits the own range's rows. Kind 64 lists the format names of 0x01180805 (all) and 0x01180806 (the category).
+void SHDefaultFormatRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
+// The choices of FormatNameSBar (every format's name) and FormatNameQBox (those of the services'
+// current category) as a collection; nothing for another id or without the services.
+void SHFormatNameChoices(TKValue* value, uint32_t id);
 
 // Whether the worksheet's document context is read-only for sheet changes (its state bit
 // 0x100); the parts then mark replies read-only and refuse sets with 0x8006C102.

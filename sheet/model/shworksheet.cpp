@@ -121,6 +121,7 @@ void* SHcMVDS::CastTo(TKClassId id)
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
     if (id == kCETraitRangeViewData) return static_cast<CERangeViewData*>(&rangeSink);
     if (id == kSHTraitViewOptions) return static_cast<TKcMemberIface*>(&viewOptions);
+    if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormat);
     if (id == kSHTraitDisplaySettings) return static_cast<TKcMemberIface*>(&displaySettings);
     if (id == kSHTraitTextStyle) return static_cast<TKcMemberIface*>(&textStyle);
     if (id == kSHTraitFill) return static_cast<TKcMemberIface*>(&fill);

@@ -152,6 +152,7 @@ public:
     SHcSheetRangeSink rangeSink{this};
     // The trait parts that answer the worksheet's properties (shsheetprops.h).
     SHcSheetPart viewOptions{this, SHViewOptionRequest};
+    SHcSheetPart numberFormat{this, SHDefaultFormatRequest};
     SHcSheetPart displaySettings{this, SHDisplaySettingsRequest};
     SHcSheetPart textStyle{this, SHDefaultTextStyleRequest};
     SHcSheetPart fill{this, SHDefaultFillRequest};

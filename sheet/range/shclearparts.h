@@ -24,5 +24,6 @@ enum : uint32_t {
 // scripts and a protected sheet of the block holds a protected cell, and with 0x8006C102 when
 // the layout is locked and the options are anything but data alone. Formats keep each cell's
 // protection bit whatever fullFormat says. Rows are refitted when contents, styles or formats
-// went; a property change (id 0) is announced in every case.
+// went; a property change (id 0) is announced in every case. Borders take with them the
+// designer frames that lie wholly inside the range, on each of its worksheets.
 void SHRangeClearByParts(TDcRange* range, const TKValue* options, uint32_t fullFormat);

@@ -20,6 +20,7 @@
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shformatlayer.h"
 #include "sheet/model/shrenderer.h"
+#include "sheet/model/shsheetservices.h"
 #include "sheet/model/shstylelayer.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"

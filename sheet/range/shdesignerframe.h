@@ -7,7 +7,10 @@
 #pragma once
 
 #include "sheet/model/shdrawlayer.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shrangeextent.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +37,22 @@ std::vector<SHFramePair> SHCollectDesignerFrames(TDcRange* range, SHcMVDS* ws, c
 void SHDeleteDesignerFrames(TDcRange* range, SHcMVDS* ws, const uint16_t block[6]);  // undoably
 // The frame object of a collected pair.
 DRcDrawObject* SHFrameOf(const SHFramePair& pair);
+
+// Calls visit with each worksheet from the range's owner through its last sheet and the range's
+// block on that worksheet's sheet.
+template <typename Visit>
+void SHForEachFrameSheet(TDcRange* range, Visit&& visit)
+{
+    uint16_t e[6];
+    if (SHGetRangeExtent(range, e) != 0) return;
+    for (SHcMVDS* ws = SHRangeOwnerSheet(range); ws && ws->CurrentSheet() <= e[5];
+         ws = SHSiblingSheet(ws, true)) {
+        uint16_t block[6];
+        std::copy(e, e + 6, block);
+        block[2] = block[5] = uint16_t(ws->CurrentSheet());
+        visit(ws, block);
+    }
+}
 
 // The rectangle of a range's cells on the worksheet that owns a drawing model, which the
 // drawing asks for when it makes a frame (lent at start-up).

@@ -12,27 +12,9 @@
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int32_t kNoFrameColour = 239;
-
-// Calls visit with each worksheet from the owner's through the range's last sheet and the
-// range's block on its sheet.
-template <typename Visit>
-void ForEachSheet(TDcRange* range, Visit&& visit)
-{
-    uint16_t e[6];
-    if (SHGetRangeExtent(range, e) != 0) return;
-    for (SHcMVDS* ws = SHRangeOwnerSheet(range); ws && ws->CurrentSheet() <= e[5];
-         ws = SHSiblingSheet(ws, true)) {
-        uint16_t block[6];
-        std::copy(e, e + 6, block);
-        block[2] = block[5] = uint16_t(ws->CurrentSheet());
-        visit(ws, block);
-    }
-}
 
 void SetNumber(TKValue* value, int32_t number, uint8_t type, bool mixed)
 {
@@ -45,7 +27,7 @@ void Read(TDcRange* range, TKValue* value, uint32_t id)
 {
     int32_t style = 0, colour = kNoFrameColour;
     bool found = false, mixed = false, first = true;
-    ForEachSheet(range, [&](SHcMVDS* ws, const uint16_t block[6]) {
+    SHForEachFrameSheet(range, [&](SHcMVDS* ws, const uint16_t block[6]) {
         const bool here = SHFindDesignerFrame(range, ws, block) != nullptr;
         if (here) {
             int32_t s = 0, c = 0;
@@ -71,7 +53,7 @@ void Read(TDcRange* range, TKValue* value, uint32_t id)
 // given the value and 0 for the other.
 void SetValue(TDcRange* range, bool styleValue, int32_t v)
 {
-    ForEachSheet(range, [&](SHcMVDS* ws, const uint16_t block[6]) {
+    SHForEachFrameSheet(range, [&](SHcMVDS* ws, const uint16_t block[6]) {
         int32_t style = 0, colour = 0;
         if (SHFindDesignerFrame(range, ws, block)) {
             SHReadDesignerFrame(range, ws, block, &style, &colour);
@@ -89,10 +71,10 @@ void Set(TDcRange* range, TKValue* value, uint32_t id)
     if (owner && SHDocumentReadOnly(owner)) TKReportError(kSHErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
     const int32_t v = TKValueLong(value);
     if (id == kSHPropShowDesignerFrame) {
-        ForEachSheet(range,
-                     [&](SHcMVDS* ws, const uint16_t block[6]) { SHRemoveDesignerFrame(range, ws, block); });
+        SHForEachFrameSheet(
+            range, [&](SHcMVDS* ws, const uint16_t block[6]) { SHRemoveDesignerFrame(range, ws, block); });
         if (!v) return;
-        ForEachSheet(range, [&](SHcMVDS* ws, const uint16_t*) { SHCreateDesignerFrame(range, ws); });
+        SHForEachFrameSheet(range, [&](SHcMVDS* ws, const uint16_t*) { SHCreateDesignerFrame(range, ws); });
         VRDNotifyPropertyChanged(kSHPropDesignerFrameStyle);
         VRDNotifyPropertyChanged(kSHPropDesignerFrameColor);
         return;
@@ -101,6 +83,15 @@ void Set(TDcRange* range, TKValue* value, uint32_t id)
 }
 
 }  // namespace
+
+void SHSetRangeDesignerFrame(TDcRange* range, uint32_t id, uint32_t v, uint8_t type)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSet(&value, v, type);
+    SHRangeDesignerFrameProperty(range, &value, id, kSHModeSet);
+    TKValueClear(&value);
+}
 
 void SHRangeDesignerFrameProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_t mode)
 {

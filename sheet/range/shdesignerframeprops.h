@@ -18,3 +18,5 @@ class TDcRange;
 // the colour goes to each worksheet's frame, a worksheet without one getting a frame with that
 // value (and 0 for the other). Other modes do nothing.
 void SHRangeDesignerFrameProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_t mode);
+// Sets one of the properties to v of the given value type, as mode 32 does.
+void SHSetRangeDesignerFrame(TDcRange* range, uint32_t id, uint32_t v, uint8_t type);

@@ -14,6 +14,7 @@
 #include "sheet/model/shstylelayer.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shclearparts.h"
+#include "sheet/range/shdesignerframeprops.h"
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
@@ -58,6 +59,7 @@ enum Op : uint8_t {
     kHorizontal,
     kFormat,
     kFormatFirstRow,  // skipped for the comma format of country 81
+    kFrame,  // the designer frame's style, then its colour
     kAlternating,  // the body's rows: bottom lines coloured 0 and 159 in turn
     kStriped,  // the body's rows two at a time: background 36, then nothing
     kRuled,  // the body's rows: a thin bottom line each
@@ -97,15 +99,15 @@ constexpr Step k258[] = {
 constexpr Step k259[] = {
     {W, kSerif}, {W, kText, 186}, {P({0}), kFace, 1}, {P({0}), kSize, 18}, {P({1, 2}), kFace, 5},
     {P({1, 2}), kSize, 14}, {P({3}), kFace, 2}, {P({5}), kFace, 1}, {P({6, 7, 8}), kFace, 1},
-    {P({6, 7, 8}), kSize, 14}};
+    {P({6, 7, 8}), kSize, 14}, {W, kFrame, 13, 95}};
 constexpr Step k260[] = {
     {W, kSerif}, {W, kSize, 12}, {P({0}), kFace, 1}, {P({0}), kSize, 18}, {P({1, 2}), kFace, 1},
-    {P({3}), kFace, 2}, {P({6}), kFace, 1}, {P({6}), kSize, 14}};
+    {P({3}), kFace, 2}, {P({6}), kFace, 1}, {P({6}), kSize, 14}, {W, kFrame, 14, 174}};
 constexpr Step k261[] = {
     {W, kSerif}, {W, kSize, 12}, {P({0}), kFace, 1}, {P({0}), kBack, 188}, {P({0}), kText, 0},
     {P({0}), kSize, 18}, {P({1, 2}), kFace, 1}, {P({1, 2}), kBack, 188}, {P({1, 2}), kText, 0},
-    {P({3, 6}), kFace, 1}, {P({3, 6}), kBack, 95}, {P({7, 8}), kFormat}};
-constexpr Step k262[] = {{W, kSerif}, {W, kBack, 18}, {W, kSize, 12}, {P({0}), kSize, 18}};
+    {P({3, 6}), kFace, 1}, {P({3, 6}), kBack, 95}, {P({7, 8}), kFormat}, {W, kFrame, 12, 118}};
+constexpr Step k262[] = {{W, kSerif}, {W, kBack, 18}, {W, kSize, 12}, {P({0}), kSize, 18}, {W, kFrame, 4, 18}};
 constexpr Step k263[] = {
     {W, kSans}, {W, kSize, 12}, {W, kText, 186}, {W, kTop, 257, 172}, {W, kBottom, 257, 172},
     {P({0}), kFace, 1}, {P({0}), kBottom, 259, 172}, {P({0}), kSize, 18}, {P({1, 2}), kFace, 1},
@@ -119,7 +121,7 @@ constexpr Step k265[] = {
     {W, kSerif}, {W, kSize, 12}, {P({0}), kFace, 1}, {P({0}), kBack, 186}, {P({0}), kText, 0},
     {P({0}), kE40, 47}, {P({0}), kSize, 14}, {P({0}), kBottom, 257, 239}, {P({1, 2}), kFace, 1},
     {P({1, 2}), kBack, 186}, {P({1, 2}), kText, 0}, {P({1, 2}), kSize, 14}, {P({1, 2}), kBottom, 257, 239},
-    {W, kOutline, 257, 239}};
+    {W, kFrame, 1, 239}, {W, kOutline, 257, 239}};
 constexpr Step k266[] = {
     {W, kSans}, {W, kHorizontal, 257, 239}, {P({0}), kFace, 1}, {P({0}), kBottom, 257}, {P({0}), kSize, 18},
     {P({1, 2}), kFace, 1}, {P({1, 2}), kBottom, 257}, {P({3}), kFace, 2}, {P({5}), kFace, 1}, {0, kRuled},
@@ -297,6 +299,10 @@ private:
                 first.pair[2][1] = first.pair[2][0];
                 ws_->renderer->ApplyBlockFormat(first, format_);
             }
+            break;
+        case kFrame:
+            SHSetRangeDesignerFrame(r, kSHPropDesignerFrameStyle, step.a, kTKValLong);
+            SHSetRangeDesignerFrame(r, kSHPropDesignerFrameColor, step.b, kTKValLong);
             break;
         default:
             Border(r, step.op, step.a, step.b);

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int32_t kNoDecimals = -2;
-constexpr int kFormatAndDecimals = 3;  // the catalogue mapping's type that applies both
 
 // The cell format bits the flag properties set.
 uint32_t FlagBit(uint32_t id)
@@ -181,22 +180,6 @@ void Read(const Target& t, TKValue* value, uint32_t id)
     }
 }
 
-void Choices(TKValue* value, uint32_t id)
-{
-    UFcNumberFormatPart* services = Services();
-    if (!services || (id != kSHPropFormatNameSBar && id != kSHPropFormatNameQBox)) return;
-    TKCollection* names = nullptr;
-    uint32_t count = 0;
-    if (id == kSHPropFormatNameSBar)
-        UFGetAllFormatNames(services->Manager(), &names, &count);
-    else
-        UFGetCategoryFormatNames(services->Manager(), uint32_t(std::max(services->currentCategory, 0)),
-                                 &names, &count);
-    TKValueClear(value);
-    TKValueSet(value, reinterpret_cast<uintptr_t>(names), kTKValCollection);
-    value->flags = 0;
-}
-
 void Set(TDcRange* range, const Target& t, TKValue* value, uint32_t id)
 {
     SHCellRenderer* renderer = t.ws->renderer;
@@ -253,7 +236,7 @@ void SHRangeNumberFormatProperty(TDcRange* range, TKValue* value, uint32_t id, u
         return;
     }
     if (mode == kSHModeList) {
-        Choices(value, id);
+        SHFormatNameChoices(value, id);
         return;
     }
     t.CheckWritable();
@@ -274,7 +257,7 @@ void SHRangeFormat(TDcRange* range, const TKValue* args, uint32_t count)
         decimals = TKValueLong(places);
     else if (!ProposeDecimals(t, v + 1, false, &decimals))
         decimals = 0;
-    t.ws->renderer->ApplyBlockFormatNumber(kFormatAndDecimals, t.block, v, uint32_t(decimals));
+    t.ws->renderer->ApplyBlockFormatNumber(kUFMapFormatAndDecimals, t.block, v, uint32_t(decimals));
     t.Changed(range);
 }
 

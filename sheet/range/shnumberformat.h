@@ -1,39 +1,17 @@
-// The number format of a range's cells as the %NumberFormat trait (0x01180800) serves it:
+// The number format of a range's cells as the %NumberFormat trait (0x01180800, its ids with the
+// worksheet's in shsheetprops.h) serves it:
 // the format, its category, its decimal places, the protection, hidden, parentheses and
 // negative-colour bits and the symbol text, read and set by property, and the methods Format,
 // FormatReset and ModifySymbol.
 #pragma once
 
 #include "framework/kernel/tkvalue.h"
+#include "sheet/model/shsheetprops.h"
 
 #include <cstdint>
 
 class TDcRange;
 
-inline constexpr uint32_t kSHTraitNumberFormat = 0x01180800;
-
-// The trait's properties (a format is named by its 0-based number in the format catalogue).
-enum : uint32_t {
-    kSHPropFormatCategory = 0x01180800,
-    kSHPropFormatCurBtnHide = 0x01180801,
-    kSHPropFormatDecTxtHide = 0x01180802,
-    kSHPropFormatSymbol = 0x01180803,
-    kSHPropFormatSymbolPos = 0x01180804,
-    kSHPropFormatNameSBar = 0x01180805,
-    kSHPropFormatNameQBox = 0x01180806,
-    kSHPropFormatDefaultCurrency = 0x01180807,
-    kSHPropFormatName = 0x01180808,
-    kSHPropFormatDecimals = 0x01180809,
-    kSHPropIsFormatFreqUsed = 0x0118080A,
-    kSHPropIsProtected = 0x0118080B,
-    kSHPropIsParenthesized = 0x0118080C,
-    kSHPropNegativesInColor = 0x0118080D,
-    kSHPropFuriganaModeSBar = 0x0118080E,
-    kSHPropFuriganaModeQBox = 0x0118080F,
-    kSHPropFuriganaCharacter = 0x01180810,
-    kSHPropFuriganaMode = 0x01180811,
-    kSHPropUndoableFuriganaCharacter = 0x01180812,
-};
 // The trait's methods.
 enum : uint32_t {
     kSHMethodFormat = 0x01180900,

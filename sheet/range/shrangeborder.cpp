@@ -251,19 +251,6 @@ void SHRangeToggleOutline(TDcRange* range)
     SHSetRangeBorder(range, kSHPropOutlineBorderColor, kSHBorderDefaultColor);
 }
 
-namespace {
-
-void SetFrame(TDcRange* range, uint32_t id, uint32_t v, uint8_t type)
-{
-    TKValue value;
-    TKValueInitRecord(&value);
-    TKValueSet(&value, v, type);
-    SHRangeDesignerFrameProperty(range, &value, id, kSHModeSet);
-    TKValueClear(&value);
-}
-
-}  // namespace
-
 void SHRangeToggleShadow(TDcRange* range)
 {
     constexpr uint32_t kShadowFrame = 1;
@@ -273,12 +260,12 @@ void SHRangeToggleShadow(TDcRange* range)
     const bool shadow = TKValueLong(&value) == int32_t(kShadowFrame);
     TKValueClear(&value);
     if (shadow) {
-        SetFrame(range, kSHPropShowDesignerFrame, 0, kTKValBool);
+        SHSetRangeDesignerFrame(range, kSHPropShowDesignerFrame, 0, kTKValBool);
         SHSetRangeBorder(range, kSHPropOutlineBorderStyle, kSHBorderNone);
         return;
     }
-    SetFrame(range, kSHPropDesignerFrameStyle, kShadowFrame, kTKValLong);
-    SetFrame(range, kSHPropDesignerFrameColor, kSHBorderDefaultColor, kTKValLong);
+    SHSetRangeDesignerFrame(range, kSHPropDesignerFrameStyle, kShadowFrame, kTKValLong);
+    SHSetRangeDesignerFrame(range, kSHPropDesignerFrameColor, kSHBorderDefaultColor, kTKValLong);
     VRDNotifyPropertyChanged(kSHPropShowDesignerFrame);
     SHSetRangeBorder(range, kSHPropOutlineBorderStyle, kSHBorderThin);
     SHSetRangeBorder(range, kSHPropOutlineBorderColor, kSHBorderDefaultColor);

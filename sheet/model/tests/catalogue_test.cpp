@@ -103,10 +103,10 @@ TEST_F(Catalogue, AFrequentlyUsedFormatAnswersItsListAsCategoryAndWhatIsAnswered
     auto* services = dynamic_cast<UFcNumberFormatPart*>(CENumberFormatToolGet());
     ASSERT_NE(services, nullptr);
     ASSERT_TRUE(renderer_->SetDefaultFormat(0, kDollars - 1, 2));
-    EXPECT_EQ(renderer_->DefaultFormatCategory(), kUFCategoryFrequent);
+    EXPECT_EQ(renderer_->DefaultFormatCategory(true), kUFCategoryFrequent);
     EXPECT_EQ(services->currentCategory, int32_t(kUFCategoryFrequent));
     ASSERT_TRUE(renderer_->SetDefaultFormat(0, kOtherCurrency - 1, 0));
-    EXPECT_EQ(renderer_->DefaultFormatCategory(), kUFCategoryCurrencies);
+    EXPECT_EQ(renderer_->DefaultFormatCategory(true), kUFCategoryCurrencies);
     EXPECT_EQ(services->currentCategory, int32_t(kUFCategoryCurrencies));
     SHCadbBlock block = SHBlock(0, 0, 0, 0, 0, 9);
     ASSERT_TRUE(renderer_->ApplyBlockFormatNumber(0, block, kLongDate - 1, 0));
@@ -160,7 +160,7 @@ TEST_F(Catalogue, WithoutACatalogueNothingIsAnsweredOrChanged)
     EXPECT_EQ(renderer_->DefaultFormatDecimals(), -2);
     EXPECT_FALSE(renderer_->DefaultFormatFreqUsed());
     EXPECT_EQ(renderer_->DefaultFormatText(), nullptr);
-    EXPECT_EQ(renderer_->DefaultFormatCategory(), 0u);
+    EXPECT_EQ(renderer_->DefaultFormatCategory(true), 0u);
     int32_t decimals = 77;
     EXPECT_FALSE(renderer_->FormatDecimalsFor(kOtherCurrency - 1, &decimals));
     EXPECT_EQ(decimals, 77);

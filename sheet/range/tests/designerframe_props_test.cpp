@@ -2,12 +2,14 @@
 // announces its style and colour, hiding removes them all, a style read over sheets whose frames
 // differ is the first sheet's marked mixed, a range without a frame reads style 0 and colour 239,
 // and a locked layout refuses the change; the frames inside a block written as records and read
-// back at another place.
+// back at another place; the gallery styles' frames, and the frames a clear of borders takes.
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tknotice.h"
+#include "sheet/range/shclearparts.h"
 #include "sheet/range/shdesignerframe.h"
 #include "sheet/range/shdesignerframesave.h"
+#include "sheet/range/shgallery.h"
 #include "sheet/range/shquickmove.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeprops.h"
@@ -64,8 +66,8 @@ protected:
         std::vector<uint16_t> b(words);
         SHcRange* r = Range(words);
         Command([&] {
-            SHCreateDesignerFrame(r, ws_);
-            SHStyleDesignerFrame(r, ws_, b.data(), style, colour);
+            SHCreateDesignerFrame(r, sheets_[b[2]]);
+            SHStyleDesignerFrame(r, sheets_[b[2]], b.data(), style, colour);
         });
     }
     bool FrameOn(uint16_t sheet, const uint16_t block[6])
@@ -160,6 +162,51 @@ TEST_F(DesignerFrameProps, FramesInsideABlockAreWrittenAtTheirOffsetsAndReadBack
     EXPECT_EQ(FrameAt({3, 11, 1, 3, 11, 1}), std::make_pair(2, 31));
     const uint16_t whole[6] = {0, 0, 1, 255, 1000, 1};
     EXPECT_EQ(SHCollectDesignerFrames(nullptr, sheets_[1], whole).size(), 2u);
+}
+
+TEST_F(DesignerFrameProps, GalleryStylesFrameTheRangeOnEverySheet)
+{
+    const struct {
+        uint32_t style;
+        int32_t frame, colour;
+    } cases[] = {{259, 13, 95}, {260, 14, 174}, {261, 12, 118}, {262, 4, 18}, {265, 1, 239}, {256, 0, 239}};
+    SHcRange* r = Range({1, 1, 0, 3, 4, 1});
+    for (const auto& c : cases) {
+        ASSERT_EQ(Try([&] { SHRangeSetGalleryStyle(r, c.style); }), 0u) << c.style;
+        for (uint16_t s : {0, 1})
+            EXPECT_EQ(FrameAt({1, 1, s, 3, 4, s}), std::make_pair(c.frame, c.colour))
+                << c.style << " sheet " << s;
+    }
+    // Style 265's outline is drawn with its frame.
+    ASSERT_EQ(Try([&] { SHRangeSetGalleryStyle(r, 265); }), 0u);
+    uint32_t outline = 0;
+    EXPECT_TRUE(SHGetRangeBorder(r, kSHPropOutlineBorderStyle, &outline, true));
+    EXPECT_EQ(outline, 257u);
+}
+
+TEST_F(DesignerFrameProps, ClearingBordersTakesTheFramesWhollyInsideAndUndoBringsThemBack)
+{
+    Frame({1, 1, 0, 2, 3, 0}, 6, 30);
+    Frame({1, 1, 1, 2, 3, 1}, 6, 30);
+    Frame({0, 0, 0, 9, 9, 0}, 2, 31);  // reaches beyond the range: kept
+    ASSERT_EQ(FrameAt({1, 1, 1, 2, 3, 1}), std::make_pair(6, 30));
+    SHcRange* r = Range({1, 1, 0, 5, 5, 1});
+    auto clear = [&](uint32_t options, TKUndoStep** step = nullptr) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, options, kTKValLong);
+        return Try([&] { SHRangeClearByParts(r, &v, 1); }, step);
+    };
+    ASSERT_EQ(clear(0x07), 0u);
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 3, 0}), std::make_pair(6, 30)) << "only borders take frames";
+    TKUndoStep* step = nullptr;
+    ASSERT_EQ(clear(0x08, &step), 0u);
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 3, 0}), std::make_pair(0, 239));
+    EXPECT_EQ(FrameAt({1, 1, 1, 2, 3, 1}), std::make_pair(0, 239)) << "on every sheet of the range";
+    EXPECT_EQ(FrameAt({0, 0, 0, 9, 9, 0}), std::make_pair(2, 31));
+    TKUndoPerform(step);
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 3, 0}), std::make_pair(6, 30));
+    EXPECT_EQ(FrameAt({1, 1, 1, 2, 3, 1}), std::make_pair(6, 30));
 }
 
 }  // namespace
