@@ -1,5 +1,7 @@
 // The launcher: it starts the application from the main library beside it, the application
 // publishes its server window, and the quit signal ends it in order.
+#include "testsupport/scratchfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,8 +26,9 @@ bool Published(const std::string& lockFile)
 
 TEST(Launcher, StartsTheApplicationAndEndsItOnTheQuitSignal)
 {
-    char pattern[] = "/tmp/vyn_launcher_XXXXXX";
-    std::string root = mkdtemp(pattern);
+    ScratchFolder folder("launcher");
+    const std::string root = folder.Path();
+    ASSERT_FALSE(root.empty());
     std::string runtime = root + "/run";
     mkdir(runtime.c_str(), 0700);
     mkdir((runtime + "/vyn").c_str(), 0700);
@@ -55,7 +57,6 @@ TEST(Launcher, StartsTheApplicationAndEndsItOnTheQuitSignal)
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(Published(lockFile));
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

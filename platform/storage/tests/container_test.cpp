@@ -1,5 +1,6 @@
 // Containers: values, sizes, abandoned and failed commits, crashes and damaged files.
 #include "platform/storage/storage.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -182,9 +183,9 @@ TEST_F(ContainerTest, AbandonedOrFailedChangesLeaveTheOldFile)
 // A container whose path is known keeps its journal beside it while committing.
 TEST_F(ContainerTest, ACommitOnAFullDiskPutsTheOldPagesBack)
 {
-    char folder[] = "/tmp/vyn-stg-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/book";
+    ScratchFolder folder("stg");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string path = folder.Path() + "/book";
     std::fclose(std::fopen(path.c_str(), "w"));  // the journal takes the container file's permissions
     journal = path.c_str();
     Make(std::string(3000, 'o'));
@@ -203,17 +204,15 @@ TEST_F(ContainerTest, ACommitOnAFullDiskPutsTheOldPagesBack)
     EXPECT_EQ(carrier.bytes.substr(0, before.size()), before);
     EXPECT_EQ(Read(), std::string(3000, 'o'));
     EXPECT_NE(access((path + "-journal").c_str(), F_OK), 0);  // the journal went with the commit
-    unlink(path.c_str());
-    rmdir(folder);
 }
 
 // A crash in the middle of a commit leaves a half-written file and the journal beside it:
 // the next opening puts the old pages back.
 TEST_F(ContainerTest, AFileLeftByACrashDuringACommitOpensAsTheOldOne)
 {
-    char folder[] = "/tmp/vyn-stg-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/book", journalPath = path + "-journal";
+    ScratchFolder folder("stg");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string path = folder.Path() + "/book", journalPath = path + "-journal";
     std::fclose(std::fopen(path.c_str(), "w"));
     journal = path.c_str();
     Make(std::string(3000, 'o'));
@@ -240,8 +239,6 @@ TEST_F(ContainerTest, AFileLeftByACrashDuringACommitOpensAsTheOldOne)
     std::ofstream(journalPath, std::ios::binary) << journalAtCrash;
     EXPECT_EQ(Read(), std::string(3000, 'o'));
     EXPECT_NE(access(journalPath.c_str(), F_OK), 0);
-    unlink(path.c_str());
-    rmdir(folder);
 }
 
 TEST_F(ContainerTest, ForeignOrDamagedBytesAreNoContainer)

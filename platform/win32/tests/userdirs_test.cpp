@@ -1,6 +1,6 @@
 // The per-user folders and the XDG variables.
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32userdirs.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 TEST(W32UserDirs, FollowTheXdgVariables)
 {
-    W32TestFolder folder("vyn-userdirs");
+    ScratchFolder folder("vyn-userdirs");
     const std::string& root = folder.Path();
     ASSERT_FALSE(root.empty());
     folder.SetEnv("XDG_CONFIG_HOME", root + "/cfg");
@@ -27,7 +27,7 @@ TEST(W32UserDirs, FollowTheXdgVariables)
 
 TEST(W32UserDirs, RefusesARuntimeFolderOpenToOthers)
 {
-    W32TestFolder folder("vyn-userdirs");
+    ScratchFolder folder("vyn-userdirs");
     const std::string& root = folder.Path();
     ASSERT_FALSE(root.empty());
     ASSERT_EQ(mkdir((root + "/vyn").c_str(), 0700), 0);

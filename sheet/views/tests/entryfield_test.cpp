@@ -27,8 +27,7 @@
 #include "sheet/views/shentrymode.h"
 #include "sheet/views/tests/views_fixture.h"
 #include "shell/vrdprefobject.h"
-
-#include <unistd.h>
+#include "testsupport/scratchfolder.h"
 
 #include <cstdio>
 #include <fstream>
@@ -117,7 +116,7 @@ protected:
     static bool AttachTexts(uint32_t module)
     {
         const std::string root = VYN_SOURCE_ROOT;
-        const std::string merged = "/tmp/vyn_entryfield_texts_" + std::to_string(getpid()) + ".strings";
+        const std::string merged = ScratchRoot() + "/entryfield.strings";
         {
             std::ofstream out(merged);
             for (const char* file : {"/resources/en/formula.strings", "/resources/en/cellwords.strings",
