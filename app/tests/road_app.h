@@ -35,6 +35,7 @@
 #include "shell/vrdlangchoice.h"
 #include "shell/vrdservices.h"
 #include "shell/vrdtasks.h"
+#include "testsupport/scratchfolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,11 +63,10 @@ inline SHWorksheetViewBase* SheetView(BKcMViewDSet* book)
 
 class RoadApp {
 public:
-    // Folders, settings and the launch, once per program.
+    // Folders, settings and the launch, once per program. The folders go with the object.
     void Prepare()
     {
-        char pattern[] = "/tmp/vyn_road_XXXXXX";
-        root = mkdtemp(pattern);
+        root = folder.Path();
         const std::string runtime = root + "/run";
         mkdir(runtime.c_str(), 0700);
         mkdir((runtime + "/vyn").c_str(), 0700);
@@ -99,7 +99,6 @@ public:
         unsetenv("XDG_RUNTIME_DIR");
         unsetenv("XDG_CONFIG_HOME");
         W32RegSetMachineDir("");
-        std::filesystem::remove_all(root);
     }
     // The application up to its main loop as bootstrap brings it there, on the display kind.
     // False when the language could not be set up.
@@ -301,6 +300,7 @@ public:
         return cut;
     }
 
+    ScratchFolder folder{"road"};
     std::string root, line;
     VRDcApplTool* tool = nullptr;
     VRDcAppl* app = nullptr;

@@ -5,8 +5,8 @@
 #include "cellengine/cellengine.h"
 #include "core/formula/fmstack.h"
 #include "core/formula/tests/formula_fixture.h"
+#include "testsupport/scratchfolder.h"
 
-#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -38,7 +38,7 @@ protected:
     static bool AttachTexts(uint32_t module)
     {
         std::string root = VYN_SOURCE_ROOT;
-        std::string merged = "/tmp/vyn_cellengine_texts_" + std::to_string(getpid()) + ".strings";
+        std::string merged = ScratchRoot() + "/cellengine.strings";
         {
             std::ofstream out(merged);
             for (const char* file : {"/resources/en/formula.strings", "/resources/en/cellwords.strings"})

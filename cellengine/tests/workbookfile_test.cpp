@@ -16,6 +16,7 @@
 #include "platform/win32/w32path.h"
 #include "shell/vrdarchive.h"
 #include "shell/vrdcontainerfile.h"
+#include "testsupport/scratchfolder.h"
 
 #include <unistd.h>
 #include <cstdlib>
@@ -30,8 +31,7 @@ protected:
     void SetUp() override
     {
         SavedFolderTest::SetUp();
-        char pattern[] = "/tmp/vyn_workbook_XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = scratch_.Path();
         W32SetDrive('D', root_);
         name_.SetPath("D:\\BOOK.VYN");
         RecalcByHand(folder_);
@@ -42,7 +42,6 @@ protected:
         delete loaded_;
         loaded_ = nullptr;
         W32SetDrive('D', {});
-        std::system(("rm -rf " + root_).c_str());
         SavedFolderTest::TearDown();
     }
 
@@ -167,6 +166,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    ScratchFolder scratch_{"workbook"};
     std::string root_;
     TKPathRecord name_;
 };

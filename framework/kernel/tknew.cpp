@@ -110,6 +110,8 @@ uint16_t TKConstructionCode(const void* block)
 
 bool TKUnderConstruction(const void* block) { return Find(block) != nullptr; }
 
+size_t TKConstructionsInProgress() { return gConstructionCount; }
+
 void TKAbandonConstruction(void* block)
 {
     uint16_t code = TKConstructionCode(block);

@@ -9,6 +9,7 @@
 
 #include "framework/kernel/tkmemory.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class TKcObject;
@@ -55,5 +56,7 @@ void TKConstructed(TKcObject* object, uint16_t mode);
 uint16_t TKConstructionCode(const void* block);
 // Whether the object's construction has not yet completed.
 bool TKUnderConstruction(const void* block);
+// How many constructions have begun and not completed (none between commands).
+size_t TKConstructionsInProgress();
 // The block of a construction that failed: unties it and frees it.
 void TKAbandonConstruction(void* block);

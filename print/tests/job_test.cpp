@@ -3,10 +3,10 @@
 #include "draw/drtextpage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32print.h"
 #include "platform/win32/w32text.h"
 #include "print/prjob.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ protected:
         return text;
     }
 
-    W32TestFolder folder_{"vyn-printjob"};
+    ScratchFolder folder_{"vyn-printjob"};
     TKErrorReportHook previous_ = nullptr;
     DRcTextPage* page_ = nullptr;
     HDC printer_ = 0;

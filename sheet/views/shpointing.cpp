@@ -351,6 +351,7 @@ constexpr TKSMGroup kGroups[] = {{0, uint16_t(std::size(kRules)), kRules, 0, kSt
 SHcPointMachine::SHcPointMachine(SHcEntryController* owner)
     : TKcStateMachine(1, kGroups, kTKModeBase), controller(owner)
 {
+    TKConstructed(this, kTKAllocUnmanaged);
 }
 
 SHcPointMachine::~SHcPointMachine() { SetPointedRange(nullptr, false); }

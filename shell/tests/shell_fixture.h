@@ -16,6 +16,7 @@
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32registry.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // The build's language resources: beside the test program's folder.
@@ -38,8 +40,8 @@ class ShellFolders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vyn_shell_XXXXXX";
-        root = mkdtemp(pattern);
+        folder.emplace("shell");
+        root = folder->Path();
         runtime = root + "/run";
         config = root + "/config";
         mkdir(runtime.c_str(), 0700);
@@ -66,7 +68,7 @@ protected:
         unsetenv("XDG_RUNTIME_DIR");
         unsetenv("XDG_CONFIG_HOME");
         W32RegSetMachineDir("");
-        std::filesystem::remove_all(root);
+        folder.reset();
     }
     static void SeedUserPreference(const char* name, DWORD value)
     {
@@ -76,6 +78,7 @@ protected:
     // The lock file of a name in the runtime folder.
     std::string LockFile(const char* name) const { return runtime + "/vyn/" + name + ".lock"; }
 
+    std::optional<ScratchFolder> folder;
     std::string root, runtime, config;
     char currentDirectory[4096] = {};
 };

@@ -8,6 +8,7 @@
 #include "framework/kernel/tkstorage.h"
 #include "platform/win32/w32path.h"
 #include "shell/base/vrderror.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +22,7 @@ protected:
     void SetUp() override
     {
         KernelTest::SetUp();
-        char pattern[] = "/tmp/vyn-records-XXXXXX";
-        root = mkdtemp(pattern);
+        root = folder.Path();
         W32SetDrive('D', root);
         stream = Make<TKcMemoryStream>();
         archive = Make<VRDcStreamArchive>();
@@ -32,7 +32,6 @@ protected:
         archive.reset();
         stream.reset();
         W32SetDrive('D', {});
-        std::system(("rm -rf '" + root + "'").c_str());
         KernelTest::TearDown();
     }
     std::string Contents(const std::string& file)
@@ -89,6 +88,7 @@ protected:
         return raised ? raised : answer;
     }
 
+    ScratchFolder folder{"records"};
     std::string root;
     Owned<TKcMemoryStream> stream;
     Owned<VRDcStreamArchive> archive;

@@ -12,6 +12,7 @@
 
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32registry.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,7 @@ protected:
     void SetUp() override
     {
         TKMMInit();
-        char pattern[] = "/tmp/vyn_toolreg_XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = folder_.Path();
         setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
         W32RegReload();
         TKNameRegistryInit(nullptr);
@@ -49,7 +49,6 @@ protected:
         TKNameRegistryTerm();
         unsetenv("XDG_CONFIG_HOME");
         W32RegReload();
-        std::filesystem::remove_all(root_);
         TKMMTerm();
     }
     const TKToolEntry* Tool(const char* name)
@@ -73,6 +72,7 @@ protected:
     }
 
     TKQuietSection quiet_;
+    ScratchFolder folder_{"toolreg"};
     std::string root_;
     VRDToolRegistry registry_;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win32/w32registry.h"
+#include "testsupport/scratchfolder.h"
 
 #include <unistd.h>
 
@@ -15,8 +16,7 @@ class PrivateRegistry {
 public:
     PrivateRegistry()
     {
-        char pattern[] = "/tmp/vyn_registry_XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = folder_.Path();
         const char* old = std::getenv("XDG_CONFIG_HOME");
         hadHome_ = old != nullptr;
         oldHome_ = old ? old : "";
@@ -32,13 +32,12 @@ public:
             unsetenv("XDG_CONFIG_HOME");
         W32RegSetMachineDir("");
         W32RegReload();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
     PrivateRegistry(const PrivateRegistry&) = delete;
     PrivateRegistry& operator=(const PrivateRegistry&) = delete;
 
 private:
+    ScratchFolder folder_{"registry"};
     std::string root_, oldHome_;
     bool hadHome_ = false;
 };

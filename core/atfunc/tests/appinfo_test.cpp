@@ -4,6 +4,7 @@
 #include "core/atfunc/tests/engine_func_fixture.h"
 #include "core/atfunc/tests/least_sheet.h"
 #include "platform/win32/w32path.h"
+#include "testsupport/scratchfolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -26,8 +27,7 @@ protected:
         CEDocument* other = CEDocOpen(int16_t(second));
         ASSERT_TRUE(doc && other);
         ASSERT_EQ(CEDocSetFileName(doc, "C:\\BOOKS\\SALES.WK4"), 0u);
-        char pattern[] = "/tmp/vyn_appinfo_XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = folder_.Path();
         std::ofstream(root_ + "/Costs.wk4") << "x";
         costs_ = W32LinuxToDos(root_ + "/Costs.wk4");
         ASSERT_EQ(CEDocSetFileName(other, costs_.c_str()), 0u);
@@ -51,7 +51,6 @@ protected:
         EXPECT_EQ(sheet_.live, 0) << "range objects left";
         EXPECT_EQ(LeastSheet::ValueTextBytes(), valueTextBytes_) << "typed values left";
         CEDocCloseAll();
-        std::filesystem::remove_all(root_);
         EngineFuncTest::TearDown();
     }
 
@@ -97,6 +96,7 @@ protected:
         n["cell"] = {151, object(&cell_)};
     }
 
+    ScratchFolder folder_{"appinfo"};
     std::string root_, costs_;
     LeastSheet sheet_;
     size_t valueTextBytes_ = 0;

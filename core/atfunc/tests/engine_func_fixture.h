@@ -5,8 +5,8 @@
 
 #include "cellengine/cellengine.h"
 #include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/scratchfolder.h"
 
-#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -31,7 +31,7 @@ protected:
     static bool AttachTexts(uint32_t module)
     {
         std::string root = VYN_SOURCE_ROOT;
-        std::string merged = "/tmp/vyn_atfunc_texts_" + std::to_string(getpid()) + ".strings";
+        std::string merged = ScratchRoot() + "/atfunc.strings";
         {
             std::ofstream out(merged);
             for (const char* file : {"/resources/en/formula.strings", "/resources/en/cellwords.strings",

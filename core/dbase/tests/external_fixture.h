@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         QueryTest::SetUp();
-        MakeFolder("/tmp/vyn_external_XXXXXX");
+        MakeFolder("external");
         std::string folder = Dos(root_);
         WriteConfig("DN=\"SQLITE\", DL=\"VYNSQL\", DD=\"SQLite databases\", DC=\"DIR=" + folder +
                     "\", IL=CS,RR,RO,EX;\nDN=\"GHOST\", DL=\"NOSUCHLIB\";\n");

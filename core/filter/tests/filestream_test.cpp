@@ -13,6 +13,7 @@
 #include "framework/kernel/tkstorage.h"
 #include "platform/win32/w32path.h"
 #include "shell/base/vrdfilename.h"
+#include "testsupport/scratchfolder.h"
 
 #include <unistd.h>
 #include <cmath>
@@ -58,8 +59,7 @@ protected:
     {
         FormulaTest::SetUp();
         ASSERT_EQ(TKSetUpCodePages(1, 0, "", 850, "codepages"), 0);
-        char pattern[] = "/tmp/vyn_filestream_XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = folder_.Path();
         W32SetDrive('D', root_);
         CMFileAddinReset();
         load_.sheetCount = 1;
@@ -67,7 +67,6 @@ protected:
     void TearDown() override
     {
         W32SetDrive('D', {});
-        std::system(("rm -rf " + root_).c_str());
         CMFileSetLinkRefresh(0);
         TKReleaseCodePages();
         FormulaTest::TearDown();
@@ -154,6 +153,7 @@ protected:
         return rc;
     }
 
+    ScratchFolder folder_{"filestream"};
     std::string root_;
     CMLoadContext load_{};
 };

@@ -9,8 +9,8 @@
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resourcepack.h"
+#include "testsupport/scratchfolder.h"
 
-#include <unistd.h>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -46,7 +46,7 @@ inline bool AttachFormulaTexts(uint32_t module, const std::string& stringsFile)
         b[1] = uint8_t(b.size() >> 8);
         blobs.push_back({kTKStringBlockType, block, b});
     }
-    std::string path = "/tmp/vyn_formula_texts_" + std::to_string(getpid()) + ".res";
+    std::string path = ScratchRoot() + "/formula_texts.res";
     bool ok = W32WriteResourceFile(blobs, path) && W32AttachModuleResources(module, path);
     std::remove(path.c_str());
     return ok;

@@ -4,6 +4,7 @@
 #include "core/formula/fmstack.h"
 #include "core/formula/fmxchg.h"
 #include "core/formula/tests/decompile_fixture.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cstring>
 #include <fstream>
@@ -18,7 +19,7 @@ protected:
         DecompileTest::SetUp();
         // The interchange names live beside the cell engine's other words.
         std::string root = VYN_SOURCE_ROOT;
-        std::string both = "/tmp/vyn_xchg_texts_" + std::to_string(getpid()) + ".strings";
+        std::string both = ScratchRoot() + "/xchg.strings";
         {
             std::ofstream out(both);
             for (const char* file : {"/resources/en/formula.strings", "/resources/en/cellwords.strings"})

@@ -4,6 +4,7 @@
 #include "framework/kernel/tktext_internal.h"
 #include "platform/codepage/cptable.h"
 #include "platform/services/svcmemory.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,14 +33,15 @@ TEST_F(TextTest, SevenRecordsAfterSetUp)
 
 TEST_F(TextTest, StartUpFromTheProfileAndTheSystem)
 {
-    const std::string dir = ::testing::TempDir() + "/vyn_codepage_start";
+    ScratchFolder folder("codepage");
+    const std::string dir = folder.Path();
     std::string ini = dir + "/vyn";
     std::filesystem::create_directories(ini);
     FILE* f = fopen((ini + "/win.ini").c_str(), "w");
     ASSERT_NE(f, nullptr);
     fputs("[intl]\niCountry=81\nsLanguage=JPN\n", f);
     fclose(f);
-    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    folder.SetEnv("XDG_CONFIG_HOME", dir);
     setenv("LC_ALL", "ja_JP.UTF-8", 1);
     EXPECT_EQ(TKQueryCodePage(), 932u);
     ASSERT_EQ(TKLoadFullPitchTables(16), 0);

@@ -8,6 +8,7 @@
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32registry.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,7 @@ protected:
     void SetUp() override
     {
         TKMMInit();
-        char pattern[] = "/tmp/vyn_component_XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = folder_.Path();
         fs::create_directories(root_ + "/machine");
         fs::create_directories(root_ + "/net");
         fs::create_directories(root_ + "/elsewhere");
@@ -49,7 +49,6 @@ protected:
         W32RegSetMachineDir(
             std::string(std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "/etc/xdg") +
             "/vyn");
-        fs::remove_all(root_);
         TKMMTerm();
     }
     void Seed(const char* key, const char* name, const std::string& text)
@@ -66,6 +65,7 @@ protected:
     }
 
     TKQuietSection quiet_;
+    ScratchFolder folder_{"component"};
     std::string root_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32profile.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,7 @@ protected:
     void SetUp() override
     {
         TKMMInit();
-        char pattern[] = "/tmp/vyn-tkfile-XXXXXX";
-        root = mkdtemp(pattern);
+        root = folder.Path();
         W32SetDrive('D', root);
         setenv("XDG_CONFIG_HOME", root.c_str(), 1);  // the user profile lives here
     }
@@ -49,7 +49,6 @@ protected:
     {
         W32SetDrive('D', {});
         unsetenv("XDG_CONFIG_HOME");
-        std::system(("rm -rf '" + root + "'").c_str());
     }
     TestStream* Open(const std::string& bytes, DWORD access = GENERIC_READ | GENERIC_WRITE)
     {
@@ -80,6 +79,7 @@ protected:
         }
         return lines;
     }
+    ScratchFolder folder{"tkfile"};
     std::string root;
     std::vector<std::unique_ptr<TestStream>> streams;
     ReportCapture capture;

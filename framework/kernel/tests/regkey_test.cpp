@@ -6,6 +6,7 @@
 #include "framework/kernel/tkreport.h"
 
 #include "platform/win32/w32registry.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,7 @@ protected:
     void SetUp() override
     {
         TKMMInit();
-        char pattern[] = "/tmp/vyn_regkey_XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = folder_.Path();
         const char* old = std::getenv("XDG_CONFIG_HOME");
         oldHome_ = old ? old : "";
         hadHome_ = old != nullptr;
@@ -63,11 +63,11 @@ protected:
             std::string(std::getenv("XDG_CONFIG_DIRS") ? std::getenv("XDG_CONFIG_DIRS") : "/etc/xdg") +
             "/vyn");
         W32RegReload();
-        fs::remove_all(root_);
         TKMMTerm();
     }
     static uint32_t Code(const std::function<void()>& body) { return TKCatch(body).code; }
 
+    ScratchFolder folder_{"regkey"};
     std::string root_, oldHome_;
     bool hadHome_ = false;
     TKErrorReportHook previous_ = nullptr;

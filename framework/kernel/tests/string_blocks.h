@@ -4,6 +4,7 @@
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resourcepack.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -63,7 +64,7 @@ inline std::map<uint32_t, std::vector<W32ResourceBlob>>& InstalledBlocks()
 
 inline void AttachBlocks(uint32_t module)
 {
-    std::string path = testing::TempDir() + "vyn_blocks_" + std::to_string(getpid()) + ".res";
+    std::string path = ScratchRoot() + "/blocks.res";
     ASSERT_TRUE(W32WriteResourceFile(InstalledBlocks()[module], path));
     ASSERT_TRUE(W32AttachModuleResources(module, path));
     std::remove(path.c_str());

@@ -8,6 +8,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkpath.h"
 #include "platform/win32/w32path.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +34,10 @@ protected:
     }
     void SetUp() override
     {
-        char pattern[] = "/tmp/vyn-tkstream-XXXXXX";
-        root = mkdtemp(pattern);
+        root = folder.Path();
         W32SetDrive('D', root);
     }
-    void TearDown() override
-    {
-        W32SetDrive('D', {});
-        std::system(("rm -rf '" + root + "'").c_str());
-    }
+    void TearDown() override { W32SetDrive('D', {}); }
 
     // A file-name object for D:\<file>; the caller (or the stream it is given to) owns it.
     static TKPathRecord* Name(const std::string& file)
@@ -60,6 +56,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    ScratchFolder folder{"tkstream"};
     std::string root;
     ReportCapture capture;
 };

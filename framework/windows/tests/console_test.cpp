@@ -4,6 +4,7 @@
 #include "framework/kernel/tkstatemachine.h"
 #include "framework/windows/tests/wintest.h"
 #include "platform/win32/w32registry.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -127,8 +128,7 @@ protected:
     void SetUp() override
     {
         Console::SetUp();
-        char pattern[] = "/tmp/vyn_console_XXXXXX";
-        root = mkdtemp(pattern);
+        root = folder.Path();
         const char* old = std::getenv("XDG_CONFIG_HOME");
         hadHome = old != nullptr;
         oldHome = old ? old : "";
@@ -150,7 +150,6 @@ protected:
         else
             unsetenv("XDG_CONFIG_HOME");
         W32RegReload();
-        std::filesystem::remove_all(root);
         Console::TearDown();
     }
     void SetTabReturn(uint32_t value)
@@ -172,6 +171,7 @@ protected:
             if (seen.window == "view") kinds.push_back(seen.kind * 1000 + seen.detail);
         return kinds;
     }
+    ScratchFolder folder{"console"};
     std::string root, oldHome;
     bool hadHome = false;
     SheetEdit* edit = nullptr;

@@ -6,11 +6,10 @@
 #include "framework/windows/tkwdeskprefs.h"
 #include "platform/win32/w32clock.h"
 #include "platform/win32/w32registry.h"
+#include "testsupport/scratchfolder.h"
 
-#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -53,8 +52,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        std::string pattern = testing::TempDir() + "vyn_desk_XXXXXX";
-        root_ = mkdtemp(pattern.data()) ? pattern : std::string();
+        root_ = folder_.Path();
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldHome_ = old;
         setenv("XDG_CONFIG_HOME", (root_ + "/user").c_str(), 1);
         W32RegSetMachineDir(root_ + "/machine");
@@ -69,7 +67,6 @@ protected:
         else
             setenv("XDG_CONFIG_HOME", oldHome_.c_str(), 1);
         W32RegSetMachineDir("");
-        std::filesystem::remove_all(root_);
         W32ClockUseSystem();
         WindowTest::TearDown();
     }
@@ -99,6 +96,7 @@ protected:
     TKDeskPrefs prefs;
 
 private:
+    ScratchFolder folder_{"desk"};
     std::string root_, oldHome_;
 };
 

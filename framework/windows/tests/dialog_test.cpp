@@ -17,6 +17,7 @@
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resource.h"
 #include "platform/win32/w32resourcepack.h"
+#include "testsupport/scratchfolder.h"
 
 #include <unistd.h>
 #include <climits>
@@ -171,7 +172,7 @@ protected:
         TKUndoCreate();
         TKResetMemberRegistry();
         TKRegisterToolTable(kGroup, &kTool);
-        path = "/tmp/vyn_dialog_test_" + std::to_string(getpid()) + ".res";
+        path = ScratchRoot() + "/dialog.res";
         ASSERT_TRUE(W32WriteResourceFile(LanguageWithTemplate(), path));
         module = W32RegisterModule("DLGTEST.DLL", nullptr, 0);
         ASSERT_TRUE(W32AttachModuleResources(module, path));

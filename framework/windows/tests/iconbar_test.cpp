@@ -8,9 +8,9 @@
 #include "platform/display/display.h"
 #include "platform/display/tests/displaytest.h"
 #include "platform/win32/w32input.h"
+#include "testsupport/scratchfolder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -144,9 +144,8 @@ protected:
         gReports.clear();
         TKRegisterToolTable(0, CommandTool());
         TKRegisterToolTable(TKClassGroup(kPrefClass), PrefTool());
-        char pattern[] = "/tmp/vyn-icons-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = scratch.Path();
+        ASSERT_FALSE(folder.empty());
         mkdir((folder + "/SETS").c_str(), 0700);
         Write("SETS/A.ICS", kStandardSets);
         Write("SETS/B.ICS", kOtherSets);
@@ -180,10 +179,6 @@ protected:
         menus->Release(0);
         TKRegisterToolTable(0, nullptr);
         TKRegisterToolTable(TKClassGroup(kPrefClass), nullptr);
-        for (const char* name : {"SETS/A.ICS", "SETS/B.ICS", "SETS/NOTES.TXT"})
-            unlink((folder + "/" + name).c_str());
-        rmdir((folder + "/SETS").c_str());
-        rmdir(folder.c_str());
         TKSetErrorReportHook(previousHook);
         TKSetReportServices(nullptr);
         delete language;
@@ -240,6 +235,7 @@ protected:
     TestLanguage* language = nullptr;
     TKReportServices reportServices{};
     TKErrorReportHook previousHook = nullptr;
+    ScratchFolder scratch{"icons"};
     std::string folder;
     TKcMenuBar* menus = nullptr;
     Frame* frame = nullptr;

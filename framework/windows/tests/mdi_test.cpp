@@ -4,9 +4,9 @@
 // a view docked in the area) follow; also the nested enable, WM_CLOSE, the saved placement and
 // the MDI client's input while the window is blocked.
 #include "framework/windows/tests/wintest.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -352,27 +352,10 @@ TEST_F(Mdi, TheClipboardChainIsRelinkedWhenTheNextViewerLeavesAndOtherChangesPas
 // The user's configuration folder in a temporary folder of its own while it lives.
 class PrivateConfig {
 public:
-    PrivateConfig()
-    {
-        std::string pattern = testing::TempDir() + "vyn_config_XXXXXX";
-        folder_ = mkdtemp(pattern.data()) ? pattern : std::string();
-        const char* old = getenv("XDG_CONFIG_HOME");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
-    }
-    ~PrivateConfig()
-    {
-        if (had_)
-            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(folder_);
-    }
+    PrivateConfig() { folder_.SetEnv("XDG_CONFIG_HOME", folder_.Path()); }
 
 private:
-    std::string folder_, old_;
-    bool had_ = false;
+    ScratchFolder folder_{"config"};
 };
 
 TEST_F(Mdi, TheIntlSectionRereadsTheCountryAndTheObjectDialogsSetTheStatusText)

@@ -3,8 +3,8 @@
 // version and the shared resource pixmaps.
 #include "framework/windows/tests/wintest.h"
 #include "platform/gfx/gfxpixmap.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32resourcepack.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cstring>
 #include <filesystem>
@@ -29,7 +29,7 @@ protected:
     {
         for (const char* n : names) std::filesystem::create_directories(folder.Path() + "/" + n);
     }
-    W32TestFolder folder{"vyn-windows"};
+    ScratchFolder folder{"vyn-windows"};
 };
 
 TEST_F(Platform, GlobalMemoryWithoutCleanUpAnswersNullInsteadOfRaising)

@@ -3,8 +3,8 @@
 // and the parts of a frame window.
 #include "framework/windows/tkwpm.h"
 #include "platform/os2/os2.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32class.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ protected:
         TKPrintQueueCacheFree();
     }
     void TearDown() override { TKPrintQueueCacheFree(); }
-    W32TestFolder folder_{"vyn-pm"};
+    ScratchFolder folder_{"vyn-pm"};
 };
 
 TEST_F(PmPrintTest, QueueSupportIsKeptPerQueue)

@@ -3,13 +3,12 @@
 #include "platform/gfx/gfx.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32shim.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -235,8 +234,8 @@ TEST_F(Memory, PicturesReadBackFromTheirBytesAndRefuseOthers)
 TEST_F(Memory, PictureFilesOpenByTheirDosPaths)
 {
     WGLSetDrawMode(ctx, 0);
-    std::string dir = "/tmp/vyn-gfx-pictures-" + std::to_string(getpid());
-    mkdir(dir.c_str(), 0700);
+    ScratchFolder pictures("pictures");
+    const std::string dir = pictures.Path();
     // A PNG of 2 by 1 pixels: red, then blue.
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2, 1);
     auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
@@ -277,8 +276,6 @@ TEST_F(Memory, PictureFilesOpenByTheirDosPaths)
     EXPECT_EQ(GetPixel(native, 3, 3), RGB(0, 255, 0));
     WGLDestroyMetafile(m);
     EXPECT_EQ(WGLOpenPictureMetafile(ctx, W32LinuxToDos(bad).c_str(), 1, &header), 0u);
-    for (const std::string& p : {png, bmp, bad}) unlink(p.c_str());
-    rmdir(dir.c_str());
 }
 
 }  // namespace

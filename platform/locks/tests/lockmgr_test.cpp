@@ -1,7 +1,7 @@
 // Named and anonymous locks, across threads and processes.
 #include "platform/locks/lockmgr.h"
 #include "platform/locks/lock_internal.h"
-#include "platform/win32/tests/w32test_folder.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ protected:
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
     }
-    W32TestFolder folder_{"vyn-locks"};
+    ScratchFolder folder_{"vyn-locks"};
     std::string root_;
 };
 

@@ -1,10 +1,10 @@
 // Requests and replies between processes.
 #include "platform/locks/lockmgr.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32timer.h"
 #include "platform/win32/w32window.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ protected:
         dir_ = folder_.Path();
         folder_.SetEnv("XDG_RUNTIME_DIR", dir_);
     }
-    W32TestFolder folder_{"vyn-requests"};
+    ScratchFolder folder_{"vyn-requests"};
     std::string dir_;
 };
 

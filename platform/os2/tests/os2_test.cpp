@@ -2,12 +2,12 @@
 #include "platform/os2/os2.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32resourcepack.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -33,9 +33,9 @@ TEST(Os2, ErrorModesAndVersion)
 
 TEST(Os2, ExtendedLibraryPathIsSearchedForModules)
 {
-    char dir[] = "/tmp/vyn-os2-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string root = dir;
+    ScratchFolder folder("os2");
+    const std::string root = folder.Path();
+    ASSERT_FALSE(root.empty());
     ASSERT_EQ(mkdir((root + "/lib").c_str(), 0700), 0);
     ASSERT_TRUE(W32WriteResourceFile({{10, 1, {1, 2, 3}}}, root + "/lib/qdrv.dll"));
     W32SetDrive('Q', root);
@@ -64,8 +64,6 @@ TEST(Os2, ExtendedLibraryPathIsSearchedForModules)
               ERROR_INVALID_PARAMETER);
     EXPECT_EQ(DosQueryExtLIBPATH(buf, 3), ERROR_INVALID_PARAMETER);
     W32SetDrive('Q', "");
-    std::string cmd = "rm -rf '" + root + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 int Answer() { return 729; }

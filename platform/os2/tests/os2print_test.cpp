@@ -1,7 +1,7 @@
 // Printer queues, the device query, hard-copy forms and the printer-list library, with
 // no CUPS server: the PDF file printer is the one queue.
 #include "platform/os2/os2.h"
-#include "platform/win32/tests/w32test_folder.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ protected:
         folder_.SetEnv("CUPS_SERVER", folder_.Path() + "/no-cups.sock");
         Os2RegisterPrintingModules();
     }
-    W32TestFolder folder_{"vyn-os2print"};
+    ScratchFolder folder_{"vyn-os2print"};
 };
 
 TEST_F(Os2PrintTest, QueueAtLevelThree)

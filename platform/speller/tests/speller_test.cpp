@@ -3,6 +3,7 @@
 
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32path.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,8 @@ protected:
         SPRegisterSpeller();
         module_ = LoadLibraryA("C:\\SPELL\\CUMRAV81.DLL");
         ASSERT_NE(module_, 0u);
-        char pattern[] = "/tmp/vyn_speller_XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        folder_ = pattern;
+        folder_ = scratch_.Path();
+        ASSERT_FALSE(folder_.empty());
         ASSERT_EQ(Get<SPOpenMainFn>(module_, 22)(&work_, "", 1033), 1u);
     }
     void TearDown() override
@@ -41,7 +41,6 @@ protected:
         Get<SPCloseMainFn>(module_, 32)(&work_);
         EXPECT_EQ(work_, nullptr);
         FreeLibrary(module_);
-        fs::remove_all(folder_);
     }
     uint32_t Check(const char* word, uint32_t options = 1, std::string* suggestion = nullptr)
     {
@@ -74,6 +73,7 @@ protected:
     HMODULE module_ = 0;
     void* work_ = nullptr;  // the work area and the user dictionary's area: one pointer each
     void* user_ = nullptr;
+    ScratchFolder scratch_{"speller"};
     std::string folder_;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/storage/storage.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-// A fresh folder of /tmp, removed with what it holds when the test ends, however it ends.
-struct ScratchFolder {
-    std::string path;
-    ScratchFolder()
-    {
-        char pattern[] = "/tmp/vyn-stg-XXXXXX";
-        if (mkdtemp(pattern)) path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-};
 
 // A carrier in memory; writes fail once failAfter bytes more have been written.
 struct Carrier {

@@ -1,6 +1,6 @@
 // The per-user folders and the XDG variables.
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32userdirs.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 TEST(W32UserDirs, FollowTheXdgVariables)
 {
-    W32TestFolder folder("vyn-userdirs");
+    ScratchFolder folder("vyn-userdirs");
     const std::string& root = folder.Path();
     ASSERT_FALSE(root.empty());
     folder.SetEnv("XDG_CONFIG_HOME", root + "/cfg");
@@ -31,7 +31,7 @@ TEST(W32UserDirs, FollowTheXdgVariables)
 
 TEST(W32UserDirs, ARuntimeFolderNotOursAloneIsRefusedForOneUnderTheCache)
 {
-    W32TestFolder folder("vyn-userdirs");
+    ScratchFolder folder("vyn-userdirs");
     const std::string& root = folder.Path();
     ASSERT_FALSE(root.empty());
     folder.SetEnv("XDG_CACHE_HOME", root + "/cache");

@@ -2,11 +2,11 @@
 #include "platform/win32/w32commdlg.h"
 
 #include "platform/win32/tests/w32file_testdir.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32global.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32msgbox.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ protected:
         return a;
     }
     W32TestDrive drive;
-    W32TestFolder env_{"vyn-cdlg"};
+    ScratchFolder env_{"vyn-cdlg"};
     OPENFILENAMEA ofn{};
     char file[778] = "*.WK3";
     char title[778] = {};

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "platform/win32/w32path.h"
+#include "testsupport/scratchfolder.h"
 
 #include <sys/stat.h>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -12,16 +12,11 @@ class W32TestDrive {
 public:
     W32TestDrive()
     {
-        char pattern[] = "/tmp/vyn-w32-XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = folder_.Path();
         W32SetDrive('D', root_);
         SetCurrentDirectoryA("D:\\");
     }
-    ~W32TestDrive()
-    {
-        W32SetDrive('D', {});
-        std::system(("rm -rf '" + root_ + "'").c_str());
-    }
+    ~W32TestDrive() { W32SetDrive('D', {}); }
     const std::string& Root() const { return root_; }
     // Makes a folder or a file with the given bytes under the root (Linux names).
     void Folder(const std::string& rel) const { mkdir((root_ + "/" + rel).c_str(), 0755); }
@@ -36,5 +31,6 @@ public:
     }
 
 private:
+    ScratchFolder folder_{"w32"};
     std::string root_;
 };

@@ -1,11 +1,11 @@
 // Printers, device contexts and print jobs with CUPS out of reach: the PDF file printer.
 #include "platform/win32/w32print.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32gdi.h"
 #include "platform/win32/w32global.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32profile.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ protected:
         return EndDoc(dc);
     }
 
-    W32TestFolder folder_{"vyn-print"};
+    ScratchFolder folder_{"vyn-print"};
     std::string out_;
     std::string tmp_;
 };

@@ -3,12 +3,12 @@
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32shell.h"
 #include "platform/win32/w32thread.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -18,9 +18,8 @@ class W32Process : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/vyn-process-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        root_ = dir;
+        root_ = folder_.Path();
+        ASSERT_FALSE(root_.empty());
         W32SetDrive('P', root_);
         std::ofstream(root_ + "/tour") << "#!/bin/sh\nexit 3\n";
         ASSERT_EQ(chmod((root_ + "/tour").c_str(), 0755), 0);
@@ -31,9 +30,8 @@ protected:
     {
         W32SetRunPrograms(false);
         W32SetDrive('P', "");
-        std::string cmd = "rm -rf '" + root_ + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
+    ScratchFolder folder_{"process"};
     std::string root_;
 };
 

@@ -1,7 +1,7 @@
 // Profile strings in user and private files.
 #include "platform/win32/w32profile.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32path.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    W32TestFolder folder_{"vyn-profile"};
+    ScratchFolder folder_{"vyn-profile"};
     std::string root_;
 };
 

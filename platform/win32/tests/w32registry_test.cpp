@@ -1,6 +1,6 @@
 // The registry: typed values, restarts, corrupt, deep and CR LF files, and access.
 #include "platform/win32/w32registry.h"
-#include "platform/win32/tests/w32test_folder.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ protected:
         return data;
     }
 
-    W32TestFolder folder_{"vyn-registry"};
+    ScratchFolder folder_{"vyn-registry"};
     std::string root_;
 };
 

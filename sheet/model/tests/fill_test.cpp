@@ -6,11 +6,11 @@
 #include "cellengine/tests/format_fixture.h"
 #include "core/formula/fmstack.h"
 #include "framework/windows/tkwcollection.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32registry.h"
 #include "sheet/model/shfill.h"
 #include "sheet/model/tests/range_fixture.h"
 #include "shell/base/vrdprefobject.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cmath>
 #include <cstring>
@@ -92,7 +92,7 @@ protected:
         return std::string(out);
     }
 
-    W32TestFolder folder_;
+    ScratchFolder folder_;
     StandInCatalogue catalogue_;
 };
 

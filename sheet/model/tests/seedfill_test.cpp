@@ -8,10 +8,10 @@
 #include "core/formula/fmfill.h"
 #include "core/formula/fmstack.h"
 #include "framework/windows/tkwcollection.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32registry.h"
 #include "sheet/model/tests/range_fixture.h"
 #include "shell/base/vrdprefobject.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cstring>
 #include <string>
@@ -102,7 +102,7 @@ protected:
         return out;
     }
 
-    W32TestFolder folder_;
+    ScratchFolder folder_;
     StandInCatalogue catalogue_;
     TKCollection* months_ = nullptr;
     VRDPreferenceObject preferences_{};

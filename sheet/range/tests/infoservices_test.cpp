@@ -12,8 +12,7 @@
 #include "shell/vrddocprops.h"
 #include "shell/vrdmembers.h"
 #include "shell/vrdsystem.h"
-
-#include <unistd.h>
+#include "testsupport/scratchfolder.h"
 
 #include <cstdio>
 #include <fstream>
@@ -40,7 +39,7 @@ protected:
     bool AttachTexts()
     {
         const std::string root = VYN_SOURCE_ROOT;
-        const std::string merged = "/tmp/vyn_infoservices_" + std::to_string(getpid()) + ".strings";
+        const std::string merged = ScratchRoot() + "/infoservices.strings";
         {
             std::ofstream out(merged);
             for (const char* file : {"/resources/en/formula.strings", "/resources/en/cellwords.strings",

@@ -9,7 +9,6 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwstartup.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32registry.h"
@@ -20,6 +19,7 @@
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/tests/sheetview_fixture.h"
 #include "sheet/views/tests/views_png.h"
+#include "testsupport/scratchfolder.h"
 
 #include <memory>
 #include <string>
@@ -130,7 +130,7 @@ protected:
     void SetUp() override
     {
         CellEntry::SetUp();
-        folder_ = std::make_unique<W32TestFolder>("vyn-celledit");
+        folder_ = std::make_unique<ScratchFolder>("vyn-celledit");
         folder_->SetEnv("XDG_CONFIG_HOME", folder_->Path());
         W32RegReload();
         TKRegData data{};
@@ -177,7 +177,7 @@ protected:
         return editor && editor->Visible() ? Text(editor) : std::string();
     }
 
-    std::unique_ptr<W32TestFolder> folder_;
+    std::unique_ptr<ScratchFolder> folder_;
     SHcRange* selection_ = nullptr;
 };
 

@@ -10,7 +10,6 @@
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwstartup.h"
 #include "framework/windows/tkwsys.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32registry.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/range/tests/built_resources.h"
@@ -18,6 +17,7 @@
 #include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/tests/views_fixture.h"
 #include "shell/base/vrdlanguage.h"
+#include "testsupport/scratchfolder.h"
 
 #include <string>
 
@@ -132,7 +132,7 @@ TEST_F(Commit, ARefusedTextStaysInTheField)
 // With its own user registry: the label-synonym preference is on until the registry says no.
 TEST_F(Commit, ALabelOfTheSynonymListsGetsItsFormulaBesideTheNumbersWhileThePreferenceIsOn)
 {
-    W32TestFolder folder("vyn-commit");
+    ScratchFolder folder("vyn-commit");
     folder.SetEnv("XDG_CONFIG_HOME", folder.Path());
     W32RegReload();
     VRDSetLanguageFolder(BuiltResourceFolder());

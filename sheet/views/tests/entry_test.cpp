@@ -1,5 +1,6 @@
 // The entry controller and its pointing machine: the character sets, the states that keys and
 // clicks lead to, collapsing, cancelling and cycling the pointed range, and the end of pointing.
+#include "framework/kernel/tknew.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwpointing.h"
@@ -389,6 +390,19 @@ TEST_F(Entry, DestroyingAPointingControllerEndsThePointing)
     controller_->BeginPointing(0, 0, kSHPointModeActiveView, nullptr, 0);
     controller_.reset();
     EXPECT_EQ(TKAppPointingFrame()->pointer, nullptr);
+}
+
+// Every worksheet view and entry field makes a controller: a machine whose construction never
+// completed stayed in the kernel's table of open constructions, and once that table was full
+// every new object failed for want of memory.
+TEST_F(Entry, AControllerMadeAndDestroyedLeavesNoConstructionOpen)
+{
+    const size_t before = TKConstructionsInProgress();
+    auto controller = std::make_unique<SHcEntryController>(nullptr);
+    EXPECT_FALSE(TKUnderConstruction(controller->machine));
+    EXPECT_EQ(TKConstructionsInProgress(), before);
+    controller.reset();
+    EXPECT_EQ(TKConstructionsInProgress(), before);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "sheet/views/shentrymode.h"
 #include "sheet/views/tests/views_fixture.h"
 #include "shell/base/vrdprefobject.h"
+#include "testsupport/scratchfolder.h"
 
 #include <unistd.h>
 
@@ -117,7 +118,7 @@ protected:
     static bool AttachTexts(uint32_t module)
     {
         const std::string root = VYN_SOURCE_ROOT;
-        const std::string merged = "/tmp/vyn_entryfield_texts_" + std::to_string(getpid()) + ".strings";
+        const std::string merged = ScratchRoot() + "/entryfield.strings";
         {
             std::ofstream out(merged);
             for (const char* file : {"/resources/en/formula.strings", "/resources/en/cellwords.strings",

@@ -14,6 +14,7 @@
 #include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +30,7 @@ protected:
     void SetUp() override
     {
         SheetView::SetUp();
-        char pattern[] = "/tmp/vyn_keyboard_XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = folder_.Path();
         const char* old = std::getenv("XDG_CONFIG_HOME");
         hadHome_ = old != nullptr;
         oldHome_ = old ? old : "";
@@ -47,7 +47,6 @@ protected:
         else
             unsetenv("XDG_CONFIG_HOME");
         W32RegReload();
-        std::filesystem::remove_all(root_);
         SheetView::TearDown();
     }
     static void SetNumber(uint16_t record, uint32_t value)
@@ -97,6 +96,7 @@ protected:
     SHcKeyboardMachine* machine_ = nullptr;
     std::vector<SHcRange*> ranges_;
     uint32_t letter_ = 0;
+    ScratchFolder folder_{"keyboard"};
     std::string root_, oldHome_;
     bool hadHome_ = false;
 };

@@ -2,12 +2,12 @@
 // worksheet views of their own, the cells' texts found on the pages in their order, and the
 // first page as a picture.
 #include "cellengine/cecellvalue.h"
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32print.h"
 #include "print/prjob.h"
 #include "print/prsettings.h"
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cctype>
 #include <cstdio>
@@ -84,7 +84,7 @@ protected:
         return text;
     }
 
-    W32TestFolder files_{"vyn-pageprint"};
+    ScratchFolder files_{"vyn-pageprint"};
     PRcPrintSettings* settings_ = nullptr;
     std::string output_;
 };

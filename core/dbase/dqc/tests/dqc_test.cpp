@@ -4,10 +4,10 @@
 #include "core/dbase/dqc/dqc.h"
 
 #include "framework/kernel/tkmemory.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,11 +138,10 @@ TEST_F(DqcTest, ADeletedMatrixsHandleStaysInvalid)
 
 TEST(DqaLog, LinesAreAppendedToTheNamedFile)
 {
-    char name[] = "/tmp/vyn-dqa-XXXXXX";
-    int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    setenv("VYN_DQA_LOG", name, 1);
+    ScratchFolder folder("dqa");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string name = folder.Path() + "/dqa.log";
+    setenv("VYN_DQA_LOG", name.c_str(), 1);
     DQALogPrintf("first %d", 1);
     DQALogPrintf("second");
     unsetenv("VYN_DQA_LOG");
@@ -150,7 +149,6 @@ TEST(DqaLog, LinesAreAppendedToTheNamedFile)
     std::ifstream in(name);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all, "first 1\nsecond\n");
-    unlink(name);
 }
 
 }  // namespace

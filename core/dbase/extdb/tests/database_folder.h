@@ -6,6 +6,7 @@
 
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32registry.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,15 +14,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 class DatabaseFolder {
 protected:
-    // Makes the folder from a mkdtemp pattern and points the configuration folder, the
+    // Makes the folder, named from the prefix, and points the configuration folder, the
     // machine-wide registry and the path setting at it.
-    void MakeFolder(std::string pattern)
+    void MakeFolder(const std::string& prefix)
     {
-        root_ = mkdtemp(pattern.data());
+        folder_.emplace(prefix);
+        root_ = folder_->Path();
         const char* old = std::getenv("XDG_CONFIG_HOME");
         hadHome_ = old != nullptr;
         oldHome_ = old ? old : "";
@@ -41,7 +44,7 @@ protected:
         else
             unsetenv("XDG_CONFIG_HOME");
         W32RegReload();
-        std::filesystem::remove_all(root_);
+        folder_.reset();
     }
 
     static std::string Dos(const std::string& linux) { return W32LinuxToDos(linux); }
@@ -89,6 +92,7 @@ protected:
     std::string root_;
 
 private:
+    std::optional<ScratchFolder> folder_;
     bool hadHome_ = false;
     std::string oldHome_;
 };

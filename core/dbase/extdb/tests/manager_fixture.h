@@ -20,7 +20,7 @@ protected:
         TKMMInit();
         TKSetUpCodePages(1, 0, "", 1252, "");  // the path setting is read in the user's code page
         VSRegisterDriver();
-        MakeFolder("/tmp/vyn_extdb_XXXXXX");
+        MakeFolder("extdb");
         previous_ = TKSetErrorReportHook(TKQuietReportHook);
     }
     void TearDown() override

@@ -1,10 +1,10 @@
 // Printing through a real CUPS scheduler: a private cupsd on a socket of the test's own
 // folder, with one raw queue whose jobs stay in its spool folder to be read back.
-#include "platform/win32/tests/w32test_folder.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32global.h"
 #include "platform/win32/w32print.h"
 #include "platform/win32/w32profile.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ protected:
         return files;
     }
 
-    W32TestFolder folder_{"vyn-cups"};
+    ScratchFolder folder_{"vyn-cups"};
     std::string socket_;
     pid_t cupsd_ = 0;
 };
