@@ -69,7 +69,7 @@ TEST(W32UserDirs, ARuntimeFolderNotOursAloneIsRefusedForOneUnderTheCache)
 TEST(W32UserDirs, AnotherUsersRuntimeFolderIsRefused)
 {
     if (getuid() != 0) GTEST_SKIP() << "giving a folder to another user needs root";
-    W32TestFolder folder("vyn-userdirs");
+    ScratchFolder folder("userdirs");
     const std::string& root = folder.Path();
     ASSERT_FALSE(root.empty());
     folder.SetEnv("XDG_CACHE_HOME", root + "/cache");
