@@ -1,8 +1,8 @@
 // The core layer's start-up and the tables of services that the application lends the
 // kernel: tool loading, error reporting, value conversions and dispatch; and what the window
 // layer's desk preference loading and its ZintMaster list dialog ask of it.
-#include "platform/speller/speller.h"
 #include "shell/vrdservices.h"
+#include "platform/speller/speller.h"
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdlanguage.h"
 #include "shell/base/vrdpathsetting.h"

@@ -9,8 +9,8 @@
 
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkstorage.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdfiledialog.h"
-#include "shell/vrdfilename.h"
 #include "shell/vrdopendoc.h"
 
 #include <cstdlib>

@@ -19,7 +19,7 @@
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrange.h"
-#include "shell/vrdfilename.h"
+#include "shell/base/vrdfilename.h"
 
 #include <cstdio>
 #include <cstring>
