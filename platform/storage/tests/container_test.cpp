@@ -1,8 +1,5 @@
 // Containers: values, sizes, abandoned and failed commits, crashes and damaged files.
-#include "platform/storage/storage.h"
-#include "testsupport/scratchfolder.h"
-
-#include <gtest/gtest.h>
+#include "platform/storage/tests/stg_fixture.h"
 
 #include <unistd.h>
 #include <cstring>
@@ -13,109 +10,6 @@
 #include <vector>
 
 namespace {
-
-// A carrier in memory; writes fail once failAfter bytes more have been written.
-struct Carrier {
-    std::string bytes;
-    uint64_t pos = 0;
-    int64_t failAfter = -1;
-    int64_t failBeyond = -1;  // writes that would grow the carrier past this size fail (a full disk)
-    std::string atFailure;  // the carrier's bytes when the first write failed
-    std::function<void()> onFailure;
-    StgContext* context = nullptr;
-};
-StgHandler Lookup(const char* name)
-{
-    static const struct {
-        const char* name;
-        StgHandler fn;
-    } table[] = {
-        {"Apple:OpenStream", reinterpret_cast<StgHandler>(+[](void*) -> uint32_t { return 0; })},
-        {"Apple:CloseStream", reinterpret_cast<StgHandler>(+[](void*) {})},
-        {"Apple:SetPosStream",
-         reinterpret_cast<StgHandler>(+[](void* c, uint64_t p) { static_cast<Carrier*>(c)->pos = p; })},
-        {"Apple:GetPosStream",
-         reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t { return static_cast<Carrier*>(c)->pos; })},
-        {"Apple:ReadStream", reinterpret_cast<StgHandler>(+[](void* v, void* b, uint32_t n) -> uint32_t {
-             auto* c = static_cast<Carrier*>(v);
-             if (c->pos >= c->bytes.size()) return 0;
-             uint32_t got = uint32_t(std::min<uint64_t>(n, c->bytes.size() - c->pos));
-             std::memcpy(b, c->bytes.data() + c->pos, got);
-             c->pos += got;
-             return got;
-         })},
-        {"Apple:WriteStream",
-         reinterpret_cast<StgHandler>(+[](void* v, const void* d, uint32_t n) -> uint32_t {
-             auto* c = static_cast<Carrier*>(v);
-             if ((c->failAfter >= 0 && int64_t(n) > c->failAfter) ||
-                 (c->failBeyond >= 0 && int64_t(c->pos + n) > c->failBeyond)) {
-                 if (c->atFailure.empty()) {
-                     c->atFailure = c->bytes;
-                     if (c->onFailure) c->onFailure();
-                 }
-                 StgContextError(c->context, kStgErrWrite);
-                 return 0;
-             }
-             if (c->failAfter >= 0) c->failAfter -= n;
-             if (c->bytes.size() < c->pos + n) c->bytes.resize(c->pos + n);
-             std::memcpy(c->bytes.data() + c->pos, d, n);
-             c->pos += n;
-             return n;
-         })},
-        {"Apple:SizeStream", reinterpret_cast<StgHandler>(+[](void* c) -> uint64_t {
-             return static_cast<Carrier*>(c)->bytes.size();
-         })},
-    };
-    for (const auto& e : table)
-        if (std::strcmp(e.name, name) == 0) return e.fn;
-    return nullptr;
-}
-
-class ContainerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(StgContextOpen([](StgContext*, uint32_t n,
-                                    void* d) { static_cast<std::vector<uint32_t>*>(d)->push_back(n); },
-                                 &errors, &context),
-                  kStgOk);
-        carrier.context = context;
-    }
-    void TearDown() override { EXPECT_EQ(StgContextClose(context), kStgOk); }
-
-    // A container with one value "Doc" of type "T" holding text.
-    void Make(const std::string& text)
-    {
-        StgContainer* c = nullptr;
-        ASSERT_EQ(StgContainerCreate(context, Lookup, &carrier, journal, "WK3", &c), kStgOk);
-        int32_t type = StgTypeHandle(c, "T", kStgTypeCreate);
-        ASSERT_GT(type, 0);
-        StgValue v = 0;
-        ASSERT_EQ(StgValueCreate(c, "Doc", type, &v), kStgOk);
-        ASSERT_EQ(StgValueWrite(c, v, 0, text.data(), uint32_t(text.size())), kStgOk);
-        ASSERT_EQ(StgContainerClose(c), kStgOk);
-    }
-    std::string Read(uint32_t options = 0)
-    {
-        StgContainer* c = nullptr;
-        EXPECT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, options, &c), kStgOk);
-        if (!c) return "<none>";
-        StgValue v = 0;
-        EXPECT_EQ(StgValueOpen(c, "Doc", StgTypeHandle(c, "T", 0), &v), kStgOk);
-        uint64_t size = 0;
-        EXPECT_EQ(StgValueSize(c, v, &size), kStgOk);
-        std::string out(size, '\0');
-        uint32_t got = 0;
-        EXPECT_EQ(StgValueRead(c, v, 0, out.data(), uint32_t(size), &got), kStgOk);
-        EXPECT_EQ(StgContainerClose(c), kStgOk);
-        return out.substr(0, got);
-    }
-
-    std::vector<uint32_t> errors;
-    const char* journal = nullptr;  // a memory carrier has no path
-    StgContext* context = nullptr;
-    Carrier carrier;
-};
 
 TEST_F(ContainerTest, ValuesComeBackAfterReopening)
 {
@@ -183,7 +77,7 @@ TEST_F(ContainerTest, AbandonedOrFailedChangesLeaveTheOldFile)
 // A container whose path is known keeps its journal beside it while committing.
 TEST_F(ContainerTest, ACommitOnAFullDiskPutsTheOldPagesBack)
 {
-    ScratchFolder folder("stg");
+    const ScratchFolder folder;
     ASSERT_FALSE(folder.Path().empty());
     const std::string path = folder.Path() + "/book";
     std::fclose(std::fopen(path.c_str(), "w"));  // the journal takes the container file's permissions
@@ -207,10 +101,11 @@ TEST_F(ContainerTest, ACommitOnAFullDiskPutsTheOldPagesBack)
 }
 
 // A crash in the middle of a commit leaves a half-written file and the journal beside it:
-// the next opening puts the old pages back.
+// opened for reading the file is refused as it is, and the next opening for update puts the
+// old pages back.
 TEST_F(ContainerTest, AFileLeftByACrashDuringACommitOpensAsTheOldOne)
 {
-    ScratchFolder folder("stg");
+    const ScratchFolder folder;
     ASSERT_FALSE(folder.Path().empty());
     const std::string path = folder.Path() + "/book", journalPath = path + "-journal";
     std::fclose(std::fopen(path.c_str(), "w"));
@@ -237,6 +132,11 @@ TEST_F(ContainerTest, AFileLeftByACrashDuringACommitOpensAsTheOldOne)
     ASSERT_NE(carrier.atFailure.substr(0, before.size()), before);  // the file was half written
     carrier.bytes = carrier.atFailure;
     std::ofstream(journalPath, std::ios::binary) << journalAtCrash;
+    EXPECT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, 0, &c), kStgUnfinished);
+    EXPECT_EQ(carrier.bytes, carrier.atFailure);
+    EXPECT_EQ(access(journalPath.c_str(), F_OK), 0);
+    ASSERT_EQ(StgContainerOpen(context, Lookup, &carrier, journal, kStgOpenUpdate, &c), kStgOk);
+    EXPECT_EQ(StgContainerAbandon(c), kStgOk);
     EXPECT_EQ(Read(), std::string(3000, 'o'));
     EXPECT_NE(access(journalPath.c_str(), F_OK), 0);
 }
