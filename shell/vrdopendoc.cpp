@@ -103,7 +103,8 @@ void RestoreModes()
 // value that cannot be opened as one, a record cut short or missing, a record of another kind.
 bool IsDamage(uint32_t code)
 {
-    return code == kTKErrCannotOpen || code == kTKErrReadFailed || code == kTKErrTruncateFailed;
+    return code == kTKErrCannotOpen || code == kTKErrReadFailed || code == kTKErrTruncateFailed ||
+           code == kTKErrDamaged;
 }
 
 // While a file is read, the messages of errors raised on the way are held back, so that a
