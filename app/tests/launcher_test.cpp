@@ -2,6 +2,8 @@
 // publishes its server window, and the quit signal ends it in order. A start that does not
 // happen exits with status 1 and says why on the error output; a runtime folder that is not
 // ours is refused with a word and a private one serves instead.
+#include "testsupport/scratchfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -32,13 +34,11 @@ class LaunchFolders {
 public:
     LaunchFolders()
     {
-        char pattern[] = "/tmp/vyn_launcher_XXXXXX";
-        root = mkdtemp(pattern);
+        root = folder.Path();
         runtime = root + "/run";
         mkdir(runtime.c_str(), 0700);
         mkdir((root + "/config").c_str(), 0700);
     }
-    ~LaunchFolders() { std::filesystem::remove_all(root); }
     // The launcher started headless with the arguments; its error output is read from *errors.
     pid_t Launch(std::vector<std::string> args, int* errors) const
     {
@@ -100,6 +100,7 @@ public:
         return text;
     }
 
+    ScratchFolder folder{"launcher"};
     std::string root, runtime;
 };
 

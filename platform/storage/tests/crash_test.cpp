@@ -2,6 +2,7 @@
 // journal beside it): opened for reading the file is refused as it stands, and opened for update
 // it is the old container again.
 #include "platform/storage/tests/stg_fixture.h"
+#include "testsupport/scratchfolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,17 +71,12 @@ class CrashTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vyn-stg-crash-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = scratch.Path();
+        ASSERT_FALSE(folder.empty());
         path = folder + "/book";
         ASSERT_EQ(StgContextOpen(nullptr, nullptr, &context), kStgOk);
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(StgContextClose(context), kStgOk);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { EXPECT_EQ(StgContextClose(context), kStgOk); }
     // Writes "Doc" of type "T" whole: into a new container, or in place into the one there.
     uint32_t Save(const std::string& text, bool create, int killAt = 0)
     {
@@ -119,6 +115,7 @@ protected:
         return out;
     }
 
+    ScratchFolder scratch{"crash"};
     std::string folder, path;
     StgContext* context = nullptr;
 };
