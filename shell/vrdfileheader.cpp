@@ -124,8 +124,9 @@ uint32_t VRDDetectHeader(TKcStream* stream, int32_t extensionType, bool writable
                                                                   TKcStreamArchive(0));
     std::memset(second, 0, kVRDSecondRecordBytes);
     bool found = false;
-    // A damaged first record is a file without a header, whatever the archive says of it.
-    TKCatch([&] {
+    // A damaged first record is a file without a header, whatever the archive says of it; a
+    // container whose layer found it damaged is a damaged file, not one of another format.
+    const TKCaught unread = TKCatch([&] {
         archive->Open(stream, kTKArchiveReading);
         if (extensionType == kTypeTranslated) {
             found = ProductHeader(archive.get(), writable, header);
@@ -139,6 +140,7 @@ uint32_t VRDDetectHeader(TKcStream* stream, int32_t extensionType, bool writable
                              header->version == 0x0601 || header->version == 0x0602;
         ReadRecord(archive.get(), classic ? kTagClassicSecond : kTagSecond, second, kVRDSecondRecordBytes);
     });
+    if (unread.code == kTKErrDamaged) TKThrow(unread.code);
     if (!found) return kVRDErrNotThisFormat;
     if (extensionType == kTypeTranslated) {
         *typeCode = kTypeTranslated;

@@ -34,7 +34,8 @@ uint32_t VRDHeaderTypeCode(const VRDFileHeader& header, int32_t extensionType, i
 // information (75 after the classic and double-byte versions, else 2; zero when it is another)
 // into second. A file of type 32 reads its record 256 instead: written by this product, it gets
 // a made-up header (writable tells its options), else it has none. Answers 0 with the type
-// code set, or the refusal of VRDHeaderTypeCode; a file without a header: 0x8000C13A.
+// code set, or the refusal of VRDHeaderTypeCode; a file without a header: 0x8000C13A. A
+// container found damaged raises kTKErrDamaged.
 uint32_t VRDDetectHeader(TKcStream* stream, int32_t extensionType, bool writable, VRDFileHeader* header,
                          uint8_t second[kVRDSecondRecordBytes], int32_t* typeCode);
 

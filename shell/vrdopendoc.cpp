@@ -100,7 +100,8 @@ void RestoreModes()
 }
 
 // What the readers raise for a file that does not hold what its format keeps: a container or
-// value that cannot be opened as one, a record cut short or missing, a record of another kind.
+// value that cannot be opened as one, a record cut short or missing, a record of another kind,
+// a container whose pages, layout or values the container layer found damaged.
 bool IsDamage(uint32_t code)
 {
     return code == kTKErrCannotOpen || code == kTKErrReadFailed || code == kTKErrTruncateFailed ||
