@@ -213,9 +213,7 @@ TEST_F(RoadDamaged, AContentsStreamCutInHalfIsRefusedAsDamagedAndTheNextFileOpen
 // A fixed seed: a failure names its damage and comes back on every run. Copies damaged inside
 // the contents stream (written back through the container, which then holds other contents)
 // reach the readers; the rest are damaged in the file's own bytes.
-// Off until a checksum refusal of the container shows one box: a flipped page byte now also
-// gives "This file is not a document of this format." after the damaged-file box.
-TEST_F(RoadDamaged, DISABLED_EveryDamagedCopyOpensWithTheSavedDataOrIsRefusedAsDamaged)
+TEST_F(RoadDamaged, EveryDamagedCopyOpensWithTheSavedDataOrIsRefusedAsDamaged)
 {
     MakeWorkbook();
     std::mt19937 random(20240611);
