@@ -89,6 +89,16 @@ protected:
     TKcSafeObj() = default;
 };
 
+// The object as the class `id` names, or null (a null object, or a class it is not). CastTo
+// answers a class as the object's TKcObject*, so the pointer is adjusted from there: a
+// static_cast straight from the void* would be wrong for every class whose TKcObject base
+// is not its first.
+template <class T, class From>
+T* TKCastTo(From* object, TKClassId id)
+{
+    return object ? static_cast<T*>(static_cast<TKcObject*>(object->CastTo(id))) : nullptr;
+}
+
 // Tells the notice target of every watched cell holding the object, once per deletion:
 // TKNoticeDeleted, or TKNoticeDeletedUndoable (deleted with undo, which undo clears again).
 void TKSafeObjNotify(TKcSafeObj* object, uint32_t notice);

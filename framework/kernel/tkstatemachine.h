@@ -7,6 +7,8 @@
 #include "framework/kernel/tkobject.h"
 
 #include <cstdint>
+#include <functional>
+#include <type_traits>
 
 class TKcStateMachine;
 struct TKSMContext;
@@ -138,3 +140,60 @@ int32_t TKStateMachineStop(TKcStateMachine* machine, uintptr_t value, uint32_t f
 uint16_t TKStateMachineDispatch(TKcStateMachine* machine, int32_t code, void* record,
                                 const TKSMContext* copyFrom, uintptr_t* result, uint16_t flags);
 uint16_t TKStateMachineNotify(TKcStateMachine* machine, uint16_t code, uintptr_t a, uintptr_t b);
+
+// TKSMActionOf<F>: the table's action that calls F, a member function of the machine's class
+// or a function taking the machine first, so a table names the machine's own function. Each
+// further parameter of F is bound by its type: TKSMContext* the context, uintptr_t* the
+// result word, any other pointer the caller's event record, an integer the transition's
+// argument. A function that answers nothing answers 1 (consumed).
+namespace tksm_detail {
+
+template <class A>
+A Bind(TKSMContext* context, uintptr_t argument, uintptr_t* result)
+{
+    if constexpr (std::is_same_v<A, TKSMContext*>)
+        return context;
+    else if constexpr (std::is_same_v<A, uintptr_t*>)
+        return result;
+    else if constexpr (std::is_pointer_v<A>)
+        return static_cast<A>(context->record);
+    else {
+        static_assert(std::is_integral_v<A> || std::is_enum_v<A>, "a parameter no action supplies");
+        return static_cast<A>(argument);
+    }
+}
+
+template <class M, class R, class... A, class F>
+uint16_t Run(F function, TKSMContext* context, TKcStateMachine* machine, uintptr_t argument,
+             uintptr_t* result)
+{
+    auto* own = static_cast<M*>(machine);
+    if constexpr (std::is_void_v<R>) {
+        std::invoke(function, own, Bind<A>(context, argument, result)...);
+        return 1;
+    } else {
+        return static_cast<uint16_t>(std::invoke(function, own, Bind<A>(context, argument, result)...));
+    }
+}
+
+template <class R, class M, class... A>
+uint16_t Call(R (*function)(M*, A...), TKSMContext* context, TKcStateMachine* machine, uintptr_t argument,
+              uintptr_t* result)
+{
+    return Run<M, R, A...>(function, context, machine, argument, result);
+}
+
+template <class R, class M, class... A>
+uint16_t Call(R (M::*function)(A...), TKSMContext* context, TKcStateMachine* machine, uintptr_t argument,
+              uintptr_t* result)
+{
+    return Run<M, R, A...>(function, context, machine, argument, result);
+}
+
+}  // namespace tksm_detail
+
+template <auto F>
+uint16_t TKSMActionOf(TKSMContext* context, TKcStateMachine* machine, uintptr_t argument, uintptr_t* result)
+{
+    return tksm_detail::Call(F, context, machine, argument, result);
+}

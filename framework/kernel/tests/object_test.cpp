@@ -3,6 +3,7 @@
 
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tknotice.h"
+#include "framework/kernel/tknroot.h"
 
 namespace {
 
@@ -66,6 +67,41 @@ TEST_F(ObjectTest, CastAnswersOwnIdThenBasesThenTraitsAndZeroWithTheObject)
     EXPECT_NE(static_cast<void*>(static_cast<TKcListenIface*>(obj)), static_cast<void*>(self));
     delete obj;
     EXPECT_EQ(life.destroyed, 1);
+}
+
+namespace {
+
+// An object whose TKcObject base does not start it: a cast straight from CastTo's answer
+// would land on the padding.
+struct Padding {
+    virtual ~Padding() = default;
+    int64_t word = 0;
+};
+class OffsetObj final : public Padding, public TestObj {
+public:
+    static constexpr TKClassId kId = TKMakeClassId(5, 3);
+    explicit OffsetObj(Life* life) : TestObj(life, kTKModeNotNew) {}
+    void* CastTo(TKClassId id) override
+    {
+        if (id == kId) return static_cast<TKcObject*>(this);
+        return TestObj::CastTo(id);
+    }
+};
+
+}  // namespace
+
+TEST_F(ObjectTest, TypedCastAnswersTheObjectAsTheClassOrNull)
+{
+    Life life;
+    OffsetObj obj(&life);
+    TKcObject* self = &obj;
+    ASSERT_NE(static_cast<void*>(self), static_cast<void*>(&obj));
+    TKcObject* none = nullptr;
+    EXPECT_EQ(TKCastTo<OffsetObj>(none, OffsetObj::kId), nullptr) << "null object";
+    EXPECT_EQ(TKCastTo<TKcNRoot>(self, kTKcNRootId), nullptr) << "a class it is not";
+    EXPECT_EQ(TKCastTo<OffsetObj>(self, OffsetObj::kId), &obj) << "its own class";
+    EXPECT_EQ(TKCastTo<TKcSafeObj>(self, kTKcSafeObjId), static_cast<TKcSafeObj*>(&obj)) << "a base class";
+    EXPECT_EQ(TKCastTo<OffsetObj>(static_cast<TKcListenIface*>(&obj), OffsetObj::kId), &obj) << "from a part";
 }
 
 TEST_F(ObjectTest, BasicObjectAnswersOnlyZero)

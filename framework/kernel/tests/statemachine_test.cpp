@@ -217,4 +217,50 @@ TEST_F(StateMachine, OnlyARunningMachineIsSuspendedAndAStopEndsTheSuspension)
     EXPECT_EQ(machine.current, 0x0000) << "a fresh start, not a resumption";
 }
 
+// A machine whose actions are its own functions, bound by TKSMActionOf: the record, the
+// argument and the result word for Take, the context for Choose, nothing for Press.
+class Counter final : public TKcStateMachine {
+public:
+    Counter();
+    uint16_t Take(const char* record, uint32_t argument, uintptr_t* result)
+    {
+        seen = record;
+        *result = 40 + argument;
+        return 3;
+    }
+    void Choose(TKSMContext* context) { context->target = 0x0001; }
+
+    const char* seen = nullptr;
+    int presses = 0;
+};
+
+void Press(Counter* counter) { ++counter->presses; }
+
+const TKSMTransition kCounterList[] = {
+    {0, 1, 0, TKSMActionOf<&Counter::Take>, 2},
+    {0, 2, 0, TKSMActionOf<Press>, 0},
+    {kTKSMActionTarget, 3, 0, TKSMActionOf<&Counter::Choose>, 0},
+    {0, kTKSMAny, 0, nullptr, 0},
+};
+const TKSMList kCounterStates[] = {{uint16_t(std::size(kCounterList)), kCounterList},
+                                   {uint16_t(std::size(kCounterList)), kCounterList}};
+const TKSMGroup kCounterGroup = {0, 0, nullptr, 0, kCounterStates, &kCounterStates[0]};
+
+Counter::Counter() : TKcStateMachine(1, &kCounterGroup, kTKModeNotNew) {}
+
+TEST_F(StateMachine, AdaptedActionsGetTheMachineAsItsClassAndTheirParametersByType)
+{
+    Counter counter;
+    TKStateMachineStart(&counter, 0, 0, 0);
+    char record[] = "record";
+    uintptr_t result = 0;
+    EXPECT_EQ(TKStateMachineDispatch(&counter, 1, record, nullptr, &result, 0), 3) << "the function's answer";
+    EXPECT_EQ(counter.seen, record);
+    EXPECT_EQ(result, 42u) << "the transition's argument, and the result word";
+    EXPECT_EQ(TKStateMachineDispatch(&counter, 2, nullptr, nullptr, nullptr, 0), 1) << "nothing answered";
+    EXPECT_EQ(counter.presses, 1);
+    EXPECT_EQ(TKStateMachineDispatch(&counter, 3, nullptr, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(counter.current, 0x0001) << "the target the action chose in the context";
+}
+
 }  // namespace
