@@ -7,7 +7,6 @@
 #include "framework/kernel/tkobject.h"
 
 #include <cstdint>
-#include <functional>
 #include <type_traits>
 
 class TKcStateMachine;
@@ -141,20 +140,23 @@ uint16_t TKStateMachineDispatch(TKcStateMachine* machine, int32_t code, void* re
                                 const TKSMContext* copyFrom, uintptr_t* result, uint16_t flags);
 uint16_t TKStateMachineNotify(TKcStateMachine* machine, uint16_t code, uintptr_t a, uintptr_t b);
 
-// TKSMActionOf<F>: the table's action that calls F, a member function of the machine's class
-// or a function taking the machine first, so a table names the machine's own function. Each
-// further parameter of F is bound by its type: TKSMContext* the context, uintptr_t* the
-// result word, any other pointer the caller's event record, an integer the transition's
-// argument. A function that answers nothing answers 1 (consumed).
+// TKSMActionOf<F>: the table's action that calls F, a function or a member function of the
+// machine's class, so that a table names the function itself. Each parameter of F is bound by
+// its type: a pointer to the machine's class the machine, TKSMContext* the context, uintptr_t*
+// the result word, any other pointer the caller's event record, an integer or enumeration the
+// transition's argument. A function that answers nothing answers 1 (consumed).
 namespace tksm_detail {
 
 template <class A>
-A Bind(TKSMContext* context, uintptr_t argument, uintptr_t* result)
+A Bind(TKSMContext* context, TKcStateMachine* machine, uintptr_t argument, uintptr_t* result)
 {
+    using Pointee = std::remove_cv_t<std::remove_pointer_t<A>>;
     if constexpr (std::is_same_v<A, TKSMContext*>)
         return context;
     else if constexpr (std::is_same_v<A, uintptr_t*>)
         return result;
+    else if constexpr (std::is_pointer_v<A> && std::is_base_of_v<TKcStateMachine, Pointee>)
+        return static_cast<A>(machine);
     else if constexpr (std::is_pointer_v<A>)
         return static_cast<A>(context->record);
     else {
@@ -163,31 +165,31 @@ A Bind(TKSMContext* context, uintptr_t argument, uintptr_t* result)
     }
 }
 
-template <class M, class R, class... A, class F>
-uint16_t Run(F function, TKSMContext* context, TKcStateMachine* machine, uintptr_t argument,
-             uintptr_t* result)
+template <class R, class Invoke>
+uint16_t Answer(Invoke invoke)
 {
-    auto* own = static_cast<M*>(machine);
     if constexpr (std::is_void_v<R>) {
-        std::invoke(function, own, Bind<A>(context, argument, result)...);
+        invoke();
         return 1;
     } else {
-        return static_cast<uint16_t>(std::invoke(function, own, Bind<A>(context, argument, result)...));
+        return static_cast<uint16_t>(invoke());
     }
 }
 
-template <class R, class M, class... A>
-uint16_t Call(R (*function)(M*, A...), TKSMContext* context, TKcStateMachine* machine, uintptr_t argument,
+template <class R, class... A>
+uint16_t Call(R (*function)(A...), TKSMContext* context, TKcStateMachine* machine, uintptr_t argument,
               uintptr_t* result)
 {
-    return Run<M, R, A...>(function, context, machine, argument, result);
+    return Answer<R>([&] { return function(Bind<A>(context, machine, argument, result)...); });
 }
 
 template <class R, class M, class... A>
 uint16_t Call(R (M::*function)(A...), TKSMContext* context, TKcStateMachine* machine, uintptr_t argument,
               uintptr_t* result)
 {
-    return Run<M, R, A...>(function, context, machine, argument, result);
+    return Answer<R>([&] {
+        return (static_cast<M*>(machine)->*function)(Bind<A>(context, machine, argument, result)...);
+    });
 }
 
 }  // namespace tksm_detail

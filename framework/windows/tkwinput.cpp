@@ -18,7 +18,6 @@
 namespace {
 
 TKMessageRecord* Message(TKSMContext* ctx) { return static_cast<TKMessageRecord*>(ctx->record); }
-TKcInputStateMachine* Machine(TKcStateMachine* m) { return static_cast<TKcInputStateMachine*>(m); }
 
 // --- First steps: every step records the class; the filters may decline or swallow ---
 
@@ -114,9 +113,9 @@ uint16_t Answer(uint32_t handled, uintptr_t* result, uintptr_t value = 0)
 
 // --- Builders ---
 
-uint16_t MouseEvent(TKSMContext* ctx, uint32_t kind, uintptr_t* result)
+// The mouse event of the transition's argument (kTKEventMouseDown...).
+uint16_t MouseEvent(TKMessageRecord* m, uint32_t kind, uintptr_t* result)
 {
-    TKMessageRecord* m = Message(ctx);
     TKEventRecord event(kind);
     TKMouseEventCtor(&event, m->window, m);
     TKWindowApp* app = TKGetWindowApp();
@@ -141,26 +140,8 @@ uint16_t MouseEvent(TKSMContext* ctx, uint32_t kind, uintptr_t* result)
     return Answer(TKDeliverEvent(m, &event, result), result);
 }
 
-uint16_t ButtonDown(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t KeyUp(TKMessageRecord* m, uintptr_t* result)
 {
-    return MouseEvent(ctx, kTKEventMouseDown, result);
-}
-uint16_t ButtonUp(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
-{
-    return MouseEvent(ctx, kTKEventMouseUp, result);
-}
-uint16_t MouseMove(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
-{
-    return MouseEvent(ctx, kTKEventMouseMove, result);
-}
-uint16_t DoubleClick(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
-{
-    return MouseEvent(ctx, kTKEventDoubleClick, result);
-}
-
-uint16_t KeyUp(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
-{
-    TKMessageRecord* m = Message(ctx);
     TKEventRecord event(kTKEventKeyUp);
     TKKeyEventCtor(&event, m->window, m);
     return Answer(TKDeliverEvent(m, &event, result), result);
@@ -172,11 +153,9 @@ bool StartsCompose(const TKMessageRecord* m)
     return m->wParam == VK_F1 && (m->lParam & 0x20000000) && !VRDIsAsianCountry(kTKCountryJapan);
 }
 
-uint16_t KeyDown(TKSMContext* ctx, TKcStateMachine* machine, uintptr_t, uintptr_t* result)
+uint16_t KeyDown(TKcInputStateMachine* input, TKSMContext* ctx, TKMessageRecord* m, uintptr_t* result)
 {
-    TKMessageRecord* m = Message(ctx);
     if (StartsCompose(m)) {
-        auto* input = Machine(machine);
         input->composedCount = 0;
         ctx->target = 0x0100;
         ctx->flags |= kTKSMWholeTarget;
@@ -188,20 +167,18 @@ uint16_t KeyDown(TKSMContext* ctx, TKcStateMachine* machine, uintptr_t, uintptr_
     if (!TKKeyIsCommand(&down)) return Answer(handled, result);
     TKEventRecord character(kTKEventChar);
     TKKeyEventCtor(&character, m->window, m);
-    return TKInputCharSteps(Machine(machine), m, &character, result);
+    return TKInputCharSteps(input, m, &character, result);
 }
 
-uint16_t Character(TKSMContext* ctx, TKcStateMachine* machine, uintptr_t, uintptr_t* result)
+uint16_t Character(TKcInputStateMachine* input, TKMessageRecord* m, uintptr_t* result)
 {
-    TKMessageRecord* m = Message(ctx);
     TKEventRecord event(kTKEventChar);
     TKKeyEventCtorConverted(&event, m->window, m, 6, 1);
-    return TKInputCharSteps(Machine(machine), m, &event, result);
+    return TKInputCharSteps(input, m, &event, result);
 }
 
-uint16_t Activation(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t Activation(TKMessageRecord* m, uintptr_t* result)
 {
-    TKMessageRecord* m = Message(ctx);
     TKEventRecord event(kTKEventActivate);
     TKActivateEventCtor(&event, m->window, m);
     if (!event.activate.active || !m->window) return 0;
@@ -212,9 +189,8 @@ uint16_t Activation(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* re
     return Answer(1, result, m->message == WM_MOUSEACTIVATE ? MA_ACTIVATE : 0);
 }
 
-uint16_t FrameChange(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t FrameChange(TKMessageRecord* m, uintptr_t* result)
 {
-    TKMessageRecord* m = Message(ctx);
     TKEventRecord event(kTKEventFrameChange);
     if (!TKStateEventCtor(&event, m->window, m)) return 0;
     return Answer(TKDeliverEvent(m, &event, result), result);
@@ -240,9 +216,8 @@ uint32_t SystemCommandBit(WPARAM command)
     }
 }
 
-uint16_t SystemNotice(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t SystemNotice(TKMessageRecord* m, uintptr_t* result)
 {
-    TKMessageRecord* m = Message(ctx);
     TKEventRecord notice(kTKEventNotice);
     notice.message = m;
     if (m->message == WM_CANCELMODE) {
@@ -264,9 +239,8 @@ uint16_t SystemNotice(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* 
     return Answer(TKDeliverEvent(m, &notice, result), result);
 }
 
-uint16_t Paint(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t Paint(TKMessageRecord* m, uintptr_t* result)
 {
-    TKMessageRecord* m = Message(ctx);
     TKEventRecord event(kTKEventPaint);
     event.target = m->window;
     event.message = m;
@@ -274,9 +248,8 @@ uint16_t Paint(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
 }
 
 // Messages from controls go to the control's object; menu commands to the menu item.
-uint16_t Command(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t Command(TKMessageRecord* m, uintptr_t* result)
 {
-    TKMessageRecord* m = Message(ctx);
     bool scroll = m->message == WM_HSCROLL || m->message == WM_VSCROLL;
     if (m->lParam || scroll) {
         auto* control = dynamic_cast<TKcSysWindow*>(TKWindowFromHandle(HWND(m->lParam)));
@@ -314,9 +287,8 @@ bool OverNativeChild(HWND hwnd, POINT screen)
     return false;
 }
 
-uint16_t HitTestAction(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t HitTestAction(TKMessageRecord* m, uintptr_t* result)
 {
-    TKMessageRecord* m = Message(ctx);
     auto* w = dynamic_cast<TKcSysWindow*>(m->window);
     if (!w) return 0;
     uint32_t states = TKAppActiveStates();
@@ -359,18 +331,13 @@ uint16_t HitTestAction(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*
 
 // --- The compose map ---
 
-uint16_t ComposeKey(TKSMContext*, TKcStateMachine*, uintptr_t, uintptr_t* result)
-{
-    return Answer(1, result);
-}
+uint16_t ComposeKey(uintptr_t* result) { return Answer(1, result); }
 
 // The composed character of two typed ones (either order), or 0.
 uint16_t Compose(uint8_t a, uint8_t b);
 
-uint16_t ComposeChar(TKSMContext* ctx, TKcStateMachine* machine, uintptr_t, uintptr_t* result)
+uint16_t ComposeChar(TKcInputStateMachine* input, TKSMContext* ctx, TKMessageRecord* m, uintptr_t* result)
 {
-    auto* input = Machine(machine);
-    TKMessageRecord* m = Message(ctx);
     input->composed[input->composedCount++] = uint8_t(m->wParam);
     if (input->composedCount < 2) return Answer(1, result);
     input->composedCount = 0;
@@ -433,33 +400,39 @@ uint16_t Compose(uint8_t a, uint8_t b)
 // --- The maps ---
 
 constexpr uint16_t kChoose = kTKSMActionTarget;
-#define STEP(cls, action) \
-    { \
-        kChoose, int32_t(cls), 0, action, 0 \
-    }
+// Each class's step; the mouse classes give their event kind as the argument.
+template <auto F>
+constexpr TKSMTransition Step(int32_t cls, uintptr_t argument = 0)
+{
+    return {kChoose, cls, 0, TKSMActionOf<F>, argument};
+}
+constexpr TKSMTransition Skip(int32_t cls) { return {kChoose, cls, 0, nullptr, 0}; }
 const TKSMTransition kNormal[] = {
-    STEP(kTKClassKeyDown, KeyDown),
-    STEP(kTKClassKeyUp, KeyUp),
-    STEP(kTKClassChar, Character),
-    STEP(kTKClassButtonDown, ButtonDown),
-    STEP(kTKClassButtonUp, ButtonUp),
-    STEP(kTKClassMouseMove, MouseMove),
-    STEP(kTKClassDoubleClick, DoubleClick),
-    STEP(kTKClassActivate, Activation),
-    STEP(kTKClassFrame, FrameChange),
-    STEP(kTKClassSystem, SystemNotice),
-    STEP(kTKClassPaint, Paint),
-    STEP(kTKClassCommand, Command),
-    STEP(kTKClassSetFocus, nullptr),
-    STEP(kTKClassHitTest, HitTestAction),
-    STEP(kTKSMAny, nullptr),
+    Step<KeyDown>(kTKClassKeyDown),
+    Step<KeyUp>(kTKClassKeyUp),
+    Step<Character>(kTKClassChar),
+    Step<MouseEvent>(kTKClassButtonDown, kTKEventMouseDown),
+    Step<MouseEvent>(kTKClassButtonUp, kTKEventMouseUp),
+    Step<MouseEvent>(kTKClassMouseMove, kTKEventMouseMove),
+    Step<MouseEvent>(kTKClassDoubleClick, kTKEventDoubleClick),
+    Step<Activation>(kTKClassActivate),
+    Step<FrameChange>(kTKClassFrame),
+    Step<SystemNotice>(kTKClassSystem),
+    Step<Paint>(kTKClassPaint),
+    Step<Command>(kTKClassCommand),
+    Skip(kTKClassSetFocus),
+    Step<HitTestAction>(kTKClassHitTest),
+    Skip(kTKSMAny),
 };
 const TKSMTransition kCompose[] = {
-    STEP(kTKClassKeyDown, ComposeKey), STEP(kTKClassChar, ComposeChar),  STEP(kTKClassKeyUp, nullptr),
-    STEP(kTKClassPaint, Paint),        STEP(kTKClassFrame, FrameChange), STEP(kTKClassMouseMove, MouseMove),
-    STEP(kTKSMAny, nullptr),
+    Step<ComposeKey>(kTKClassKeyDown),
+    Step<ComposeChar>(kTKClassChar),
+    Skip(kTKClassKeyUp),
+    Step<Paint>(kTKClassPaint),
+    Step<FrameChange>(kTKClassFrame),
+    Step<MouseEvent>(kTKClassMouseMove, kTKEventMouseMove),
+    Skip(kTKSMAny),
 };
-#undef STEP
 const TKSMTransition kStart[] = {{0, kTKSMAny, 0, nullptr, 0}};
 
 const TKSMList kNormalStates[] = {{uint16_t(std::size(kNormal)), kNormal}};

@@ -40,70 +40,14 @@ uint32_t DragInTest(TKSMContext* ctx, uintptr_t)
 
 // --- Actions ---
 
-uint16_t Reset(TKSMContext* ctx, TKcStateMachine*, uintptr_t mode, uintptr_t*)
+uint16_t DragStart(SHcCellPaneMouse* m, TKSMContext* ctx, TKEventRecord* e)
 {
-    return SHCellPaneMouseReset(Machine(ctx), uint32_t(mode));
+    return SHCellPaneDragStart(m, e, ctx->value);
 }
-uint16_t Press(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t DragOut(SHcCellPaneMouse* m, TKEventRecord* e)
 {
-    return SHCellPaneMousePress(Machine(ctx), EventOf(ctx));
-}
-uint16_t Extend(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneMouseExtend(Machine(ctx));
-}
-uint16_t Release(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneMouseRelease(Machine(ctx));
-}
-uint16_t DoubleClick(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneMouseDoubleClick(Machine(ctx), EventOf(ctx));
-}
-uint16_t Region(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneMouseRegion(Machine(ctx));
-}
-uint16_t DividerStart(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneDividerStart(Machine(ctx));
-}
-uint16_t DividerMove(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneDividerMove(Machine(ctx), EventOf(ctx));
-}
-uint16_t DividerEnd(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneDividerEnd(Machine(ctx), EventOf(ctx));
-}
-uint16_t ContextMenu(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneMouseContextMenu(Machine(ctx));
-}
-uint16_t DragStart(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneDragStart(Machine(ctx), EventOf(ctx), ctx->value);
-}
-uint16_t DragOut(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    SHCellPaneDragMove(Machine(ctx), EventOf(ctx));
-    return SHCellPaneDragOut(Machine(ctx));
-}
-uint16_t DragMove(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneDragMove(Machine(ctx), EventOf(ctx));
-}
-uint16_t DragEnter(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneDragEnter(Machine(ctx), EventOf(ctx));
-}
-uint16_t DragLeave(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHCellPaneDragLeave(Machine(ctx));
-}
-uint16_t Drop(TKSMContext* ctx, TKcStateMachine*, uintptr_t placed, uintptr_t*)
-{
-    return SHCellPaneDrop(Machine(ctx), uint32_t(placed));
+    SHCellPaneDragMove(m, e);
+    return SHCellPaneDragOut(m);
 }
 
 // --- The tables ---
@@ -145,50 +89,52 @@ constexpr uint16_t kAgain = kTKSMAgain;
 constexpr uint16_t kIdle = kSHMouseIdle;
 
 // Every group's state 0: the start and error list (the error event resets, back to 0.1).
-constexpr TKSMTransition kStart0[] = {To(kTKSMStart, kIdle), To(kTKSMAbort, kIdle, Reset),
-                                      To(kTKSMAny, kIdle)};
-constexpr TKSMTransition kErrors[] = {To(kTKSMAbort, kIdle, Reset)};
+constexpr TKSMTransition kStart0[] = {
+    To(kTKSMStart, kIdle), To(kTKSMAbort, kIdle, TKSMActionOf<SHCellPaneMouseReset>), To(kTKSMAny, kIdle)};
+constexpr TKSMTransition kErrors[] = {To(kTKSMAbort, kIdle, TKSMActionOf<SHCellPaneMouseReset>)};
 constexpr TKSMTransition kIdleList[] = {
-    To(kSHMousePress, kSHMousePressed, Press, kTKSMActionFlags),
+    To(kSHMousePress, kSHMousePressed, TKSMActionOf<SHCellPaneMousePress>, kTKSMActionFlags),
     To(kSHMouseOnBorder, kSHMouseDragPressed, nullptr, kAgain),
     To(kSHMouseOnHandle, kSHMouseDragPressed, nullptr, kAgain),
-    To(kSHMouseDragIn, kSHMouseDragging, DragEnter),
+    To(kSHMouseDragIn, kSHMouseDragging, TKSMActionOf<SHCellPaneDragEnter>),
     To(kSHMouseOnDivider, kSHMouseDividerStart, nullptr, kAgain),
     To(kSHMouseDoubleClick, kSHMouseDoubleClicked, nullptr, kAgain),
-    To(kSHMouseRegion, kIdle, Region),
-    To(kSHMouseSecondary, kIdle, ContextMenu),
+    To(kSHMouseRegion, kIdle, TKSMActionOf<SHCellPaneMouseRegion>),
+    To(kSHMouseSecondary, kIdle, TKSMActionOf<SHCellPaneMouseContextMenu>),
 };
 constexpr TKSMTransition kPressedList[] = {
-    To(kSHMousePress, kSHMouseSelecting, Extend),
-    To(kSHMouseMove, kSHMouseSelecting, Extend),
-    To(kSHMouseRelease, kSHMouseSelecting, Extend, kAgain),
+    To(kSHMousePress, kSHMouseSelecting, TKSMActionOf<SHCellPaneMouseExtend>),
+    To(kSHMouseMove, kSHMouseSelecting, TKSMActionOf<SHCellPaneMouseExtend>),
+    To(kSHMouseRelease, kSHMouseSelecting, TKSMActionOf<SHCellPaneMouseExtend>, kAgain),
 };
 constexpr TKSMTransition kSelectingList[] = {
-    To(kSHMouseMove, kSHMouseSelectingMore, Extend),
-    To(kSHMouseRelease, kIdle, Release),
+    To(kSHMouseMove, kSHMouseSelectingMore, TKSMActionOf<SHCellPaneMouseExtend>),
+    To(kSHMouseRelease, kIdle, TKSMActionOf<SHCellPaneMouseRelease>),
 };
 constexpr TKSMTransition kSelectingMoreList[] = {
-    To(kSHMouseMove, kSHMouseSelectingMore, Extend),
-    To(kSHMouseRelease, kIdle, Release),
+    To(kSHMouseMove, kSHMouseSelectingMore, TKSMActionOf<SHCellPaneMouseExtend>),
+    To(kSHMouseRelease, kIdle, TKSMActionOf<SHCellPaneMouseRelease>),
 };
 constexpr TKSMTransition kDragPressedList[] = {
-    To(kTKSMAbort, kIdle, Reset),
-    To(kSHMouseOnBorder, kSHMouseDragPressed, DragStart),
-    To(kSHMouseOnHandle, kSHMouseDragging, DragStart),
-    To(kSHMouseMove, kSHMouseDragging, DragOut, kTKSMActionTarget),
-    To(kSHMouseRelease, kIdle, Drop, 0, 0),
+    To(kTKSMAbort, kIdle, TKSMActionOf<SHCellPaneMouseReset>),
+    To(kSHMouseOnBorder, kSHMouseDragPressed, TKSMActionOf<DragStart>),
+    To(kSHMouseOnHandle, kSHMouseDragging, TKSMActionOf<DragStart>),
+    To(kSHMouseMove, kSHMouseDragging, TKSMActionOf<DragOut>, kTKSMActionTarget),
+    To(kSHMouseRelease, kIdle, TKSMActionOf<SHCellPaneDrop>, 0, 0),
 };
 constexpr TKSMTransition kDraggingList[] = {
-    To(kTKSMAbort, kIdle, Reset),
-    To(kSHMouseMove, kSHMouseDragging, DragMove),
-    To(kSHMouseRelease, kIdle, Drop, 0, 1),
-    To(kSHMouseDragLeave, kIdle, DragLeave),
+    To(kTKSMAbort, kIdle, TKSMActionOf<SHCellPaneMouseReset>),
+    To(kSHMouseMove, kSHMouseDragging, TKSMActionOf<SHCellPaneDragMove>),
+    To(kSHMouseRelease, kIdle, TKSMActionOf<SHCellPaneDrop>, 0, 1),
+    To(kSHMouseDragLeave, kIdle, TKSMActionOf<SHCellPaneDragLeave>),
 };
-constexpr TKSMTransition kDoubleClickedList[] = {To(kSHMouseDoubleClick, kIdle, DoubleClick)};
-constexpr TKSMTransition kDividerStartList[] = {To(kSHMouseOnDivider, kSHMouseDividerMoving, DividerStart)};
+constexpr TKSMTransition kDoubleClickedList[] = {
+    To(kSHMouseDoubleClick, kIdle, TKSMActionOf<SHCellPaneMouseDoubleClick>)};
+constexpr TKSMTransition kDividerStartList[] = {
+    To(kSHMouseOnDivider, kSHMouseDividerMoving, TKSMActionOf<SHCellPaneDividerStart>)};
 constexpr TKSMTransition kDividerMovingList[] = {
-    To(kSHMouseMove, kSHMouseDividerMoving, DividerMove),
-    To(kSHMouseRelease, kIdle, DividerEnd),
+    To(kSHMouseMove, kSHMouseDividerMoving, TKSMActionOf<SHCellPaneDividerMove>),
+    To(kSHMouseRelease, kIdle, TKSMActionOf<SHCellPaneDividerEnd>),
 };
 
 template <size_t N>

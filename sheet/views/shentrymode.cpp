@@ -228,9 +228,8 @@ uint32_t EntryDoubleClick(TKSMContext* ctx, uintptr_t)
 
 // --- Actions ---
 
-uint16_t BeginEntry(TKSMContext* ctx, TKcStateMachine*, uintptr_t newMode, uintptr_t*)
+uint16_t BeginEntry(TDcEntryMachine* m, uintptr_t newMode)
 {
-    TDcEntryMachine* m = Machine(ctx);
     if (m->tool) m->tool->editTarget = m->field;
     m->pendingDialog = kSHNoDialog;
     TKAppBeginState(kSHAppEntryFlag);
@@ -240,9 +239,9 @@ uint16_t BeginEntry(TKSMContext* ctx, TKcStateMachine*, uintptr_t newMode, uintp
     return 1;
 }
 
-uint16_t StartEdit(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t StartEdit(TDcEntryMachine* m, TKSMContext* ctx)
 {
-    TDcEntryField* f = Machine(ctx)->field;
+    TDcEntryField* f = m->field;
     f->Prepare();
     f->StartEditing(false);
     TKEventRecord* e = UserEvent(ctx);
@@ -250,9 +249,8 @@ uint16_t StartEdit(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
 }
 
 // VALUE and LABEL: a completion of the typed text, else the typed text with the caret at its end.
-uint16_t StartTyped(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t StartTyped(TDcEntryMachine* m)
 {
-    TDcEntryMachine* m = Machine(ctx);
     TDcEntryField* f = m->field;
     f->SetUpCompletion();
     if (f->completion && f->CompleteTyped(m->typed)) return 1;
@@ -262,15 +260,15 @@ uint16_t StartTyped(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
     return 1;
 }
 
-uint16_t PassOn(TKSMContext*, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t PassOn(uintptr_t* result)
 {
     *result = kSHEntryPassOn;
     return 1;
 }
 
-uint16_t CommitEntry(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t CommitEntry(TDcEntryMachine* m, TKSMContext* ctx)
 {
-    TDcEntryField* f = Machine(ctx)->field;
+    TDcEntryField* f = m->field;
     if (f->Commit(nullptr))
         f->MoveCompletionAnchor();
     else
@@ -278,9 +276,9 @@ uint16_t CommitEntry(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
     return 1;
 }
 
-uint16_t BackToEdit(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t BackToEdit(TDcEntryMachine* m, uintptr_t* result)
 {
-    TDcEntryField* f = Machine(ctx)->field;
+    TDcEntryField* f = m->field;
     f->CaretToError();
     *result = 0;
     f->SetMode(kSHEntryModeEdit);
@@ -289,9 +287,9 @@ uint16_t BackToEdit(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* re
 
 // F2 in EDIT: VALUE or LABEL as the text begins; an empty text ends the entry at once, so that
 // the entry flag, the mode and the edit target do not outlive the editing.
-uint16_t EditToTyped(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t EditToTyped(TDcEntryMachine* m, TKSMContext* ctx, uintptr_t* result)
 {
-    TDcEntryField* f = Machine(ctx)->field;
+    TDcEntryField* f = m->field;
     if (f->ReadText() == 0) {
         *result = kSHEntryEnded;
         ctx->flags |= kTKSMAgain;
@@ -304,24 +302,22 @@ uint16_t EditToTyped(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* r
     return 1;
 }
 
-uint16_t ToEdit(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t ToEdit(TDcEntryMachine* m)
 {
-    Machine(ctx)->field->SetMode(kSHEntryModeEdit);
+    m->field->SetMode(kSHEntryModeEdit);
     return 1;
 }
 
-uint16_t GoToRequest(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t GoToRequest(TDcEntryMachine* m)
 {
-    TDcEntryMachine* m = Machine(ctx);
     if (TextIsEmpty(m->field)) m->pendingDialog = kSHDialogGoTo;
     return 1;
 }
 
 // The key goes to the entry controller, which points from it (or, pointing, moves the range).
-uint16_t PointingKey(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t PointingKey(TDcEntryMachine* m, TKEventRecord* e)
 {
-    TDcEntryField* f = Machine(ctx)->field;
-    TKEventRecord* e = Event(ctx);
+    TDcEntryField* f = m->field;
     if (e->kind != kTKEventChar || (f->controller.active && f->controller.running)) return 0;
     f->controller.PointFromKey(e, f->TargetWindow());
     CEDocument* doc = f->ReferenceDocument();
@@ -331,31 +327,28 @@ uint16_t PointingKey(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
     return 1;
 }
 
-uint16_t FirstKey(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t FirstKey(TDcEntryMachine* m, TKSMContext* ctx, TKEventRecord* e)
 {
-    TDcEntryMachine* m = Machine(ctx);
     TDcEntryField* f = m->field;
     int32_t start = 0, end = 0;
     f->GetSelection(&start, &end);
     TKEditSelect(f, end, end, 0);
     if (ctx->value == kSHEntryFirstChar) {
-        m->KeepTyped(Event(ctx));
+        m->KeepTyped(e);
         f->ReplaceSelection(m->typed);
     }
     return 1;
 }
 
-uint16_t FunctionKey(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t FunctionKey(TDcEntryMachine* m, TKEventRecord* e)
 {
-    TKEventRecord* e = Event(ctx);
-    Machine(ctx)->field->FunctionKeyCommand(kSHFunctionKeyBase + e->key.keyCode);
+    m->field->FunctionKeyCommand(kSHFunctionKeyBase + e->key.keyCode);
     return 1;
 }
 
 // F3: the list that fits the construct at the caret, opened as a dialog of the entry.
-uint16_t ListDialog(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t ListDialog(TDcEntryMachine* m)
 {
-    TDcEntryMachine* m = Machine(ctx);
     const uint32_t list = m->field->FunctionKeyCommand(kSHFunctionKeyBase + kVkF3);
     uint32_t dialog = 0;
     if (list == kSHListRangeNames) dialog = kSHDialogRangeNames;
@@ -370,25 +363,24 @@ uint16_t ListDialog(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
     return 1;
 }
 
-uint16_t Compute(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t Compute(TDcEntryMachine* m)
 {
-    Machine(ctx)->field->Compute();
+    m->field->Compute();
     return 1;
 }
 
 // The previous entry's text (without its label prefix) inserted at the caret.
-uint16_t RecallEntry(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t RecallEntry(TDcEntryMachine* m)
 {
     const char* last = VRDAppLastCellEntry();
     if (!last) return 1;
     if (std::strchr("'\"\\^|", *last) && *last) last++;
-    Machine(ctx)->field->ReplaceSelection(last);
+    m->field->ReplaceSelection(last);
     return 1;
 }
 
-uint16_t ErrorReset(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t ErrorReset(TDcEntryMachine* m)
 {
-    TDcEntryMachine* m = Machine(ctx);
     m->ClearTyped();
     m->pendingDialog = kSHNoDialog;
     m->field->Show(1);
@@ -396,9 +388,8 @@ uint16_t ErrorReset(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
     return 1;
 }
 
-uint16_t EndEntryAction(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t EndEntryAction(TDcEntryMachine* m, uintptr_t* result)
 {
-    TDcEntryMachine* m = Machine(ctx);
     TDcEntryField* f = m->field;
     f->overtype = 0;
     f->EndEntry();
@@ -414,10 +405,14 @@ uint16_t EndEntryAction(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t
 
 // --- The table ---
 
-constexpr TKSMTransition T(int32_t key, uint16_t target, uint16_t flags, TKSMAction action,
-                           uintptr_t argument = 0)
+template <auto F>
+constexpr TKSMTransition T(int32_t key, uint16_t target, uint16_t flags, uintptr_t argument = 0)
 {
-    return {flags, key, target, action, argument};
+    return {flags, key, target, TKSMActionOf<F>, argument};
+}
+constexpr TKSMTransition Go(int32_t key, uint16_t target, uint16_t flags)
+{
+    return {flags, key, target, nullptr, 0};
 }
 constexpr uint16_t kWhole = kTKSMWholeTarget;
 constexpr uint16_t kAgain = kTKSMAgain;
@@ -427,58 +422,58 @@ constexpr uint16_t kStay = 0x02;  // the running state of each entry group
 
 // An action's error resets the entry and ends it at once.
 const TKSMTransition kStartReady[] = {
-    T(kTKSMStart, kSHEntryStateReady, 0, nullptr),
-    T(kTKSMAbort, kSHEntryStateEnd, kWhole | kAgain, ErrorReset),
+    Go(kTKSMStart, kSHEntryStateReady, 0),
+    T<ErrorReset>(kTKSMAbort, kSHEntryStateEnd, kWhole | kAgain),
 };
-const TKSMTransition kStartEntry[] = {T(kTKSMAbort, kSHEntryStateEnd, kWhole | kAgain, ErrorReset)};
+const TKSMTransition kStartEntry[] = {T<ErrorReset>(kTKSMAbort, kSHEntryStateEnd, kWhole | kAgain)};
 const TKSMTransition kReady[] = {
-    T(kSHEntryF2, 0x0101, kWhole | kAgain, BeginEntry, kSHEntryModeEdit),
-    T(kSHEntryPress, 0x0101, kWhole | kAgain, BeginEntry, kSHEntryModeEdit),
-    T(kSHEntryLabelChar, 0x0301, kWhole | kAgain, BeginEntry, kSHEntryModeLabel),
-    T(kSHEntryValueChar, 0x0201, kWhole | kAgain, BeginEntry, kSHEntryModeValue),
+    T<BeginEntry>(kSHEntryF2, 0x0101, kWhole | kAgain, kSHEntryModeEdit),
+    T<BeginEntry>(kSHEntryPress, 0x0101, kWhole | kAgain, kSHEntryModeEdit),
+    T<BeginEntry>(kSHEntryLabelChar, 0x0301, kWhole | kAgain, kSHEntryModeLabel),
+    T<BeginEntry>(kSHEntryValueChar, 0x0201, kWhole | kAgain, kSHEntryModeValue),
 };
 
 // The keys that VALUE and EDIT share with LABEL (functions, lists, computing, recall).
 #define SH_ENTRY_COMMON_KEYS \
-    T(kSHEntryF1, kStay, 0, FunctionKey), T(kSHEntryF4, kStay, 0, FunctionKey), \
-        T(kSHEntryF3, kStay, 0, ListDialog), T(kSHEntryF9, kStay, 0, Compute), \
-        T(kSHEntryRecall, kStay, 0, RecallEntry), T(kTKSMAny, kStay, 0, nullptr)
+    T<FunctionKey>(kSHEntryF1, kStay, 0), T<FunctionKey>(kSHEntryF4, kStay, 0), \
+        T<ListDialog>(kSHEntryF3, kStay, 0), T<Compute>(kSHEntryF9, kStay, 0), \
+        T<RecallEntry>(kSHEntryRecall, kStay, 0), Go(kTKSMAny, kStay, 0)
 #define SH_ENTRY_POINT_KEYS \
-    T(kSHEntryPointKey, kStay, 0, PointingKey), T(kSHEntryPointFocus, kStay, 0, PointingKey), \
-        T(kSHEntryFirstChar, kStay, 0, FirstKey), T(kSHEntryFirstF2, kStay, 0, FirstKey)
+    T<PointingKey>(kSHEntryPointKey, kStay, 0), T<PointingKey>(kSHEntryPointFocus, kStay, 0), \
+        T<FirstKey>(kSHEntryFirstChar, kStay, 0), T<FirstKey>(kSHEntryFirstF2, kStay, 0)
 
-const TKSMTransition kEditStart[] = {T(kTKSMAny, 0x0102, 0, StartEdit)};
+const TKSMTransition kEditStart[] = {T<StartEdit>(kTKSMAny, 0x0102, 0)};
 const TKSMTransition kEdit[] = {
-    T(kSHEntryCancel, 0x05, kAgain, nullptr),
-    T(kSHEntryFocusEnd, 0x05, kAgain, nullptr),
-    T(kSHEntryCommit, 0x03, kAgain, PassOn),
-    T(kSHEntryF2, 0x05, kChoose | kChooseFlags, EditToTyped),
-    T(kSHEntryF5, 0x05, kAgain, GoToRequest),
+    Go(kSHEntryCancel, 0x05, kAgain),
+    Go(kSHEntryFocusEnd, 0x05, kAgain),
+    T<PassOn>(kSHEntryCommit, 0x03, kAgain),
+    T<EditToTyped>(kSHEntryF2, 0x05, kChoose | kChooseFlags),
+    T<GoToRequest>(kSHEntryF5, 0x05, kAgain),
     SH_ENTRY_POINT_KEYS,
     SH_ENTRY_COMMON_KEYS,
 };
-const TKSMTransition kCommit[] = {T(kTKSMAny, 0x05, kAgain | kChoose, CommitEntry)};
-const TKSMTransition kBack[] = {T(kTKSMAny, 0x02, 0, BackToEdit)};
-const TKSMTransition kEnd[] = {T(kTKSMAny, kSHEntryStateReady, kWhole, EndEntryAction)};
+const TKSMTransition kCommit[] = {T<CommitEntry>(kTKSMAny, 0x05, kAgain | kChoose)};
+const TKSMTransition kBack[] = {T<BackToEdit>(kTKSMAny, 0x02, 0)};
+const TKSMTransition kEnd[] = {T<EndEntryAction>(kTKSMAny, kSHEntryStateReady, kWhole)};
 
-const TKSMTransition kValueStart[] = {T(kTKSMAny, 0x0202, 0, StartTyped)};
+const TKSMTransition kValueStart[] = {T<StartTyped>(kTKSMAny, 0x0202, 0)};
 const TKSMTransition kValue[] = {
-    T(kSHEntryCancel, kSHEntryStateEnd, kWhole | kAgain | kChoose, nullptr),
-    T(kSHEntryFocusEnd, kSHEntryStateEnd, kWhole | kAgain | kChoose, nullptr),
-    T(kSHEntryCommit, kSHEntryStateCommit, kWhole | kAgain | kChoose, PassOn),
-    T(kSHEntryF2, kSHEntryStateEdit, kWhole | kChoose, ToEdit),
-    T(kSHEntryF5, kSHEntryStateEnd, kWhole | kAgain | kChoose, GoToRequest),
+    Go(kSHEntryCancel, kSHEntryStateEnd, kWhole | kAgain | kChoose),
+    Go(kSHEntryFocusEnd, kSHEntryStateEnd, kWhole | kAgain | kChoose),
+    T<PassOn>(kSHEntryCommit, kSHEntryStateCommit, kWhole | kAgain | kChoose),
+    T<ToEdit>(kSHEntryF2, kSHEntryStateEdit, kWhole | kChoose),
+    T<GoToRequest>(kSHEntryF5, kSHEntryStateEnd, kWhole | kAgain | kChoose),
     SH_ENTRY_POINT_KEYS,
     SH_ENTRY_COMMON_KEYS,
 };
-const TKSMTransition kLabelStart[] = {T(kTKSMAny, 0x0302, 0, StartTyped)};
+const TKSMTransition kLabelStart[] = {T<StartTyped>(kTKSMAny, 0x0302, 0)};
 // LABEL has no pointing: those keys stay with the edit control.
 const TKSMTransition kLabel[] = {
-    T(kSHEntryCancel, kSHEntryStateEnd, kWhole | kAgain | kChoose, nullptr),
-    T(kSHEntryFocusEnd, kSHEntryStateEnd, kWhole | kAgain | kChoose, nullptr),
-    T(kSHEntryCommit, kSHEntryStateCommit, kWhole | kAgain | kChoose, PassOn),
-    T(kSHEntryF2, kSHEntryStateEdit, kWhole | kChoose, ToEdit),
-    T(kSHEntryF5, kSHEntryStateEnd, kWhole | kAgain | kChoose, GoToRequest),
+    Go(kSHEntryCancel, kSHEntryStateEnd, kWhole | kAgain | kChoose),
+    Go(kSHEntryFocusEnd, kSHEntryStateEnd, kWhole | kAgain | kChoose),
+    T<PassOn>(kSHEntryCommit, kSHEntryStateCommit, kWhole | kAgain | kChoose),
+    T<ToEdit>(kSHEntryF2, kSHEntryStateEdit, kWhole | kChoose),
+    T<GoToRequest>(kSHEntryF5, kSHEntryStateEnd, kWhole | kAgain | kChoose),
     SH_ENTRY_COMMON_KEYS,
 };
 #undef SH_ENTRY_COMMON_KEYS

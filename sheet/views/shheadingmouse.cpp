@@ -187,9 +187,8 @@ uint32_t ClassifyResize(TKSMContext* ctx, uintptr_t)
 
 // --- Actions ---
 
-uint16_t Reset(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t Reset(SHcHeadingMachine* m)
 {
-    SHcHeadingMachine* m = Machine(ctx);
     SHHeadingCancelResize(m);
     if (SHWorksheetViewBase* view = SHHeadingView(m->pane)) SHSetTrackingFlag(view, 0);
     if (TKGetCaptureWindow() == m->pane) TKSetCaptureWindow(nullptr);
@@ -198,16 +197,15 @@ uint16_t Reset(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
     return 1;
 }
 
-uint16_t StartSelection(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t StartSelection(SHcHeadingMachine* m, TKEventRecord* e)
 {
-    SHcHeadingMachine* m = Machine(ctx);
     SHcHeadingPane* pane = m->pane;
     SHcMVDS* ws = pane->Worksheet();
     SHWorksheetViewBase* view = SHHeadingView(pane);
     if (!ws || !ws->hasOwnRange) return 1;
     TKSetCaptureWindow(pane);
     if (view) SHSetTrackingFlag(view, 1);
-    const uint16_t mods = EventOf(ctx)->modifiers;
+    const uint16_t mods = e->modifiers;
     const bool extend = (mods & kTKModShift) && ws->hasCellPointer;
     const bool add = (mods & kTKModCtrl) && view && SHGetActiveRange(ws, true);
     m->command = add ? kSHSelectAdd : extend ? kSHSelectExtend : kSHSelectNew;
@@ -240,13 +238,12 @@ uint16_t StartSelection(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t
     return 1;
 }
 
-uint16_t ExtendSelection(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t ExtendSelection(SHcHeadingMachine* m)
 {
-    SHcHeadingMachine* m = Machine(ctx);
     SHcHeadingPane* pane = m->pane;
     SHcMVDS* ws = pane->Worksheet();
     if (!ws || !ws->hasOwnRange || !m->command || m->command == kSHSelectInside ||
-        Machine(ctx)->pane->kind == kSHHeadingCorner)
+        m->pane->kind == kSHHeadingCorner)
         return 1;
     if (m->unchanged && m->hitColumn == m->currentColumn && m->hitRow == m->currentRow) return 1;
     if (Columns(pane))
@@ -259,9 +256,8 @@ uint16_t ExtendSelection(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_
     return 1;
 }
 
-uint16_t EndSelection(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t EndSelection(SHcHeadingMachine* m)
 {
-    SHcHeadingMachine* m = Machine(ctx);
     if (TKGetCaptureWindow() == m->pane) TKSetCaptureWindow(nullptr);
     m->target = nullptr;
     SHWorksheetViewBase* view = SHHeadingView(m->pane);
@@ -279,9 +275,8 @@ uint16_t EndSelection(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
 
 // A right press: a selection that is not whole bands of the pane's kind holding the hit line
 // gives way to the hit band, then the worksheet's context menu for the selection's shape.
-uint16_t ContextMenu(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t ContextMenu(SHcHeadingMachine* m)
 {
-    SHcHeadingMachine* m = Machine(ctx);
     SHcHeadingPane* pane = m->pane;
     SHcMVDS* ws = pane->Worksheet();
     if (!ws || !ws->hasOwnRange) return 1;
@@ -294,32 +289,6 @@ uint16_t ContextMenu(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
         word = kind;
     }
     SHShowContextMenu(ws, word, false);
-    return 1;
-}
-
-uint16_t StartResize(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    SHHeadingStartResize(Machine(ctx), EventOf(ctx));
-    return 1;
-}
-uint16_t TrackResize(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    SHHeadingTrackResize(Machine(ctx), EventOf(ctx));
-    return 1;
-}
-uint16_t EndResize(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    SHHeadingEndResize(Machine(ctx));
-    return 1;
-}
-uint16_t CancelResize(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    SHHeadingCancelResize(Machine(ctx));
-    return 1;
-}
-uint16_t Fit(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    SHHeadingFit(Machine(ctx));
     return 1;
 }
 
@@ -349,44 +318,54 @@ constexpr uint16_t kIdle = kSHHeadIdle & 0xFF, kPressed = kSHHeadPressed & 0xFF;
 constexpr uint16_t kDragging = kSHHeadDragging & 0xFF, kDraggingOn = kSHHeadDraggingOn & 0xFF;
 constexpr uint16_t kArmed = kSHHeadArmed & 0xFF, kResizing = kSHHeadResizing & 0xFF;
 
-// clang-format off
 constexpr TKSMTransition kSelectStart[] = {
-    Do(kTKSMStart, kIdle, nullptr), Do(kTKSMAbort, kSHHeadIdle, Reset, kWhole), Do(kTKSMAny, kIdle, nullptr),
+    Do(kTKSMStart, kIdle, nullptr),
+    Do(kTKSMAbort, kSHHeadIdle, TKSMActionOf<Reset>, kWhole),
+    Do(kTKSMAny, kIdle, nullptr),
 };
 constexpr TKSMTransition kIdleList[] = {
-    Do(kSHHeadPressCell, kPressed, StartSelection, kTKSMActionFlags),
+    Do(kSHHeadPressCell, kPressed, TKSMActionOf<StartSelection>, kTKSMActionFlags),
     Do(kSHHeadPressBorder, kSHHeadArmed, nullptr, kWhole | kTKSMAgain | kTKSMSameEvent),
-    Do(kSHHeadFit, kIdle, Fit), Do(kSHHeadFitShift, kIdle, Fit), Do(kSHHeadRightPress, kIdle, ContextMenu),
+    Do(kSHHeadFit, kIdle, TKSMActionOf<SHHeadingFit>),
+    Do(kSHHeadFitShift, kIdle, TKSMActionOf<SHHeadingFit>),
+    Do(kSHHeadRightPress, kIdle, TKSMActionOf<ContextMenu>),
     Do(kTKSMAny, kIdle, nullptr),
 };
 constexpr TKSMTransition kPressedList[] = {
-    Do(kSHHeadPressCell, kDragging, ExtendSelection), Do(kSHHeadMove, kDragging, ExtendSelection),
-    Do(kSHHeadRelease, kDragging, ExtendSelection, kTKSMAgain | kTKSMSameEvent),
+    Do(kSHHeadPressCell, kDragging, TKSMActionOf<ExtendSelection>),
+    Do(kSHHeadMove, kDragging, TKSMActionOf<ExtendSelection>),
+    Do(kSHHeadRelease, kDragging, TKSMActionOf<ExtendSelection>, kTKSMAgain | kTKSMSameEvent),
     Do(kTKSMAny, kPressed, nullptr),
 };
 constexpr TKSMTransition kDraggingList[] = {
-    Do(kSHHeadMove, kDraggingOn, ExtendSelection), Do(kSHHeadRelease, kIdle, EndSelection),
+    Do(kSHHeadMove, kDraggingOn, TKSMActionOf<ExtendSelection>),
+    Do(kSHHeadRelease, kIdle, TKSMActionOf<EndSelection>),
     Do(kTKSMAny, kDragging, nullptr),
 };
 constexpr TKSMTransition kDraggingOnList[] = {
-    Do(kSHHeadMove, kDraggingOn, ExtendSelection), Do(kSHHeadRelease, kIdle, EndSelection),
+    Do(kSHHeadMove, kDraggingOn, TKSMActionOf<ExtendSelection>),
+    Do(kSHHeadRelease, kIdle, TKSMActionOf<EndSelection>),
     Do(kTKSMAny, kDraggingOn, nullptr),
 };
 constexpr TKSMTransition kResizeStart[] = {
-    Do(kTKSMAbort, kSHHeadIdle, Reset, kWhole), Do(kTKSMAny, kArmed, nullptr),
+    Do(kTKSMAbort, kSHHeadIdle, TKSMActionOf<Reset>, kWhole),
+    Do(kTKSMAny, kArmed, nullptr),
 };
 constexpr TKSMTransition kArmedList[] = {
-    Do(kSHHeadPressBorder, kArmed, StartResize), Do(kSHHeadMove, kResizing, TrackResize),
-    Do(kSHHeadRelease, kSHHeadIdle, CancelResize, kWhole), Do(kSHHeadFit, kSHHeadIdle, Fit, kWhole),
-    Do(kSHHeadFitShift, kArmed, Fit),
+    Do(kSHHeadPressBorder, kArmed, TKSMActionOf<SHHeadingStartResize>),
+    Do(kSHHeadMove, kResizing, TKSMActionOf<SHHeadingTrackResize>),
+    Do(kSHHeadRelease, kSHHeadIdle, TKSMActionOf<SHHeadingCancelResize>, kWhole),
+    Do(kSHHeadFit, kSHHeadIdle, TKSMActionOf<SHHeadingFit>, kWhole),
+    Do(kSHHeadFitShift, kArmed, TKSMActionOf<SHHeadingFit>),
     Do(kTKSMAny, kArmed, nullptr),
 };
 constexpr TKSMTransition kResizingList[] = {
-    Do(kSHHeadMove, kResizing, TrackResize), Do(kSHHeadRelease, kSHHeadIdle, EndResize, kWhole),
-    Do(kSHHeadFit, kSHHeadIdle, Fit, kWhole), Do(kSHHeadFitShift, kArmed, Fit),
+    Do(kSHHeadMove, kResizing, TKSMActionOf<SHHeadingTrackResize>),
+    Do(kSHHeadRelease, kSHHeadIdle, TKSMActionOf<SHHeadingEndResize>, kWhole),
+    Do(kSHHeadFit, kSHHeadIdle, TKSMActionOf<SHHeadingFit>, kWhole),
+    Do(kSHHeadFitShift, kArmed, TKSMActionOf<SHHeadingFit>),
     Do(kTKSMAny, kResizing, nullptr),
 };
-// clang-format on
 template <size_t N>
 constexpr TKSMList ListOf(const TKSMTransition (&transitions)[N])
 {

@@ -125,16 +125,10 @@ uint32_t ClassifyGroup1(TKSMContext* ctx, uintptr_t)
 
 // --- Actions ---
 
-uint16_t Reset(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
-{
-    return SHMachineReset(Machine(ctx));
-}
-
 // A command of the view; a refused one beeps. A refused move, or one made at once, stays in group 0.
-uint16_t Command(TKSMContext* ctx, TKcStateMachine*, uintptr_t argument, uintptr_t*)
+uint16_t Command(SHcKeyboardMachine* m, TKSMContext* ctx, SHKeyCommand command, TKEventRecord* e)
 {
-    const auto command = SHKeyCommand(argument);
-    const uint32_t rc = SHKeyboardCommand(Machine(ctx), command, ctx->value, EventOf(ctx));
+    const uint32_t rc = SHKeyboardCommand(m, command, ctx->value, e);
     if (rc == 0) return 1;
     if (rc != kSHKeyStayReady) TKBeep();
     if (command == SHKeyCommand::QueueMove || command == SHKeyCommand::RepeatMove) {
@@ -161,7 +155,7 @@ constexpr TKSMRule kRules1[] = {
 constexpr uint16_t kMoveFlags = kTKSMWholeTarget | kTKSMAgain | kTKSMActionTarget | kTKSMActionFlags;
 constexpr TKSMTransition Run(int32_t cls, uint16_t next, SHKeyCommand command, uint16_t flags = 0)
 {
-    return {flags, cls, next, Command, uintptr_t(command)};
+    return {flags, cls, next, TKSMActionOf<Command>, uintptr_t(command)};
 }
 constexpr TKSMTransition Go(int32_t cls, uint16_t next, uint16_t flags = 0)
 {
@@ -172,7 +166,7 @@ using C = SHKeyCommand;
 constexpr uint16_t kReady = kSHKeyStateReady, kTrack = kSHKeyStateTracking;
 constexpr TKSMTransition kStart[] = {
     Go(kTKSMStart, kReady),
-    {kTKSMWholeTarget, kTKSMAbort, kReady, Reset, 0},
+    {kTKSMWholeTarget, kTKSMAbort, kReady, TKSMActionOf<SHMachineReset>, 0},
     Go(kTKSMAny, kReady),
 };
 // clang-format off
@@ -223,7 +217,7 @@ constexpr TKSMTransition kTrackingList[] = {
 };
 // Group 1: a reset goes back to group 0's ready state, so that no move stays held.
 constexpr TKSMTransition kRepeatStart[] = {
-    {kTKSMWholeTarget, kTKSMAbort, kReady, Reset, 0},
+    {kTKSMWholeTarget, kTKSMAbort, kReady, TKSMActionOf<SHMachineReset>, 0},
     Go(kTKSMAny, 0),
 };
 constexpr uint16_t kRepeatFlags = kTKSMWholeTarget | kTKSMActionTarget;

@@ -146,66 +146,65 @@ uint32_t ClassifyMouse(TKSMContext* ctx, uintptr_t)
 
 // --- Actions ---
 
-uint16_t Start(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t Start(TKSMContext* ctx, TKSMEvent* event)
 {
     SetToolMark();
-    ctx->target = uint16_t(static_cast<TKSMEvent*>(ctx->record)->value & 0xFF);
+    ctx->target = uint16_t(event->value & 0xFF);
     return 1;
 }
 
-uint16_t Reset(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t Reset(SHcPointMachine* m)
 {
-    Machine(ctx)->previousBackspace = 0;
-    Machine(ctx)->SetPointedRange(nullptr, false);
+    m->previousBackspace = 0;
+    m->SetPointedRange(nullptr, false);
     return 1;
 }
 
-uint16_t Pass(TKSMContext*, TKcStateMachine*, uintptr_t, uintptr_t*) { return 0; }
+uint16_t Pass() { return 0; }
 
-uint16_t Press(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t Press(SHcPointMachine* m)
 {
-    Machine(ctx)->doubleClick = 0;
+    m->doubleClick = 0;
     return 0;
 }
 
-uint16_t DoubleClick(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t DoubleClick(SHcPointMachine* m)
 {
-    Machine(ctx)->doubleClick = 1;
+    m->doubleClick = 1;
     return 0;
 }
 
-uint16_t Release(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t Release(SHcPointMachine* m, uintptr_t* result)
 {
-    if (!Machine(ctx)->doubleClick) return 0;
+    if (!m->doubleClick) return 0;
     *result |= kSHPointConfirm;
     return 1;
 }
 
-uint16_t Anchor(TKSMContext*, TKcStateMachine*, uintptr_t argument, uintptr_t*)
+uint16_t Anchor(uintptr_t argument)
 {
     if (argument == 1) SetToolMark();
     return 0;
 }
 
-uint16_t Finish(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t Finish(SHcPointMachine* m, uintptr_t* result)
 {
     *result |= kSHPointConfirm;
-    if (Machine(ctx)->extendCommit) {
-        Machine(ctx)->extendCommit = 0;
+    if (m->extendCommit) {
+        m->extendCommit = 0;
         *result |= kSHPointEnter;
     }
     return 1;
 }
 
-uint16_t ConfirmKey(TKSMContext*, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t ConfirmKey(uintptr_t* result)
 {
     *result |= kSHPointConfirm;
     return 1;
 }
 
-uint16_t Collapse(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t Collapse(SHcPointMachine* m, uintptr_t* result)
 {
-    SHcPointMachine* m = Machine(ctx);
     TDcRange* range = SHRangeOf(TKAppEntryTarget());
     if (range) {
         m->SetPointedRange(range, false);
@@ -230,7 +229,7 @@ uint16_t Collapse(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* resu
     return 1;
 }
 
-uint16_t Cancel(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t Cancel(SHcPointMachine* m, uintptr_t* result)
 {
     TKcObject* item = SHActiveItem();
     if (!item) {
@@ -247,17 +246,16 @@ uint16_t Cancel(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result
     if (!ws) return 1;
     uint16_t extent[6];
     CellPointerExtent(ws, extent);
-    Machine(ctx)->SetPointedRange(RangeOver(ws, extent), true);
+    m->SetPointedRange(RangeOver(ws, extent), true);
     ClearFramePointing();
     *result = kSHPointSelect;
     return 1;
 }
 
-uint16_t CycleAbsolute(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t* result)
+uint16_t CycleAbsolute(SHcPointMachine* m, uintptr_t* result)
 {
     TKcObject* view = TKGetActiveView();
-    TDcRange* range =
-        view ? static_cast<TDcRange*>(static_cast<SHcRange*>(view->CastTo(kSHcRangeId))) : nullptr;
+    TDcRange* range = TKCastTo<TDcRange>(view, kSHcRangeId);
     if (!range || view->CastTo(kSHTraitCollection)) return 1;
     SHcMVDS* ws = SHRangeOwnerSheet(range);
     if (!ws) return 1;
@@ -268,12 +266,12 @@ uint16_t CycleAbsolute(TKSMContext* ctx, TKcStateMachine*, uintptr_t, uintptr_t*
     SHGetRangeExtentEx(range, extent);
     TDcRange* cycled = RangeOver(ws, extent);
     cycled->holder.own.flags = uint8_t((cycled->holder.own.flags & 0xC0) | first | second << 3);
-    Machine(ctx)->SetPointedRange(cycled, true);
+    m->SetPointedRange(cycled, true);
     *result = kSHPointSelect;
     return 1;
 }
 
-uint16_t DocCommand(TKSMContext*, TKcStateMachine*, uintptr_t, uintptr_t*)
+uint16_t DocCommand()
 {
     TDcRange* range = SHRangeOf(SHActiveItem());
     CEDocument* doc = range ? range->Record() : nullptr;
@@ -293,47 +291,48 @@ constexpr TKSMRule kRules[] = {
     {0, kTKSMAny, kTKSMNotHandled, nullptr, 0},
 };
 
-constexpr TKSMTransition T(int32_t cls, uint16_t next, TKSMAction action, uintptr_t argument = 0)
+template <auto F>
+constexpr TKSMTransition T(int32_t cls, uint16_t next, uintptr_t argument = 0)
 {
-    return {0, cls, next, action, argument};
+    return {0, cls, next, TKSMActionOf<F>, argument};
 }
 
 constexpr TKSMTransition kState0[] = {
-    {kTKSMActionTarget, kTKSMStart, 0, Start, 0},
-    {kTKSMWholeTarget, kTKSMAbort, kSHPointAtCell, Reset, 0},
-    T(kTKSMAny, 0, nullptr),
+    {kTKSMActionTarget, kTKSMStart, 0, TKSMActionOf<Start>, 0},
+    {kTKSMWholeTarget, kTKSMAbort, kSHPointAtCell, TKSMActionOf<Reset>, 0},
+    {0, kTKSMAny, 0, nullptr, 0},
 };
 
 // clang-format off
 constexpr TKSMTransition kState1[] = {
-    T(kSHPointMove, 1, Pass), T(kSHPointPressed, 1, Press), T(kSHPointReleased, 1, Release),
-    T(kSHPointShiftMove, 2, Pass), T(kSHPointShiftPress, 2, Press), T(kSHPointDrag, 2, Pass),
-    T(kSHPointDot, 3, Anchor, 1), T(kSHPointColon, 3, Anchor, 0),
-    T(kSHPointBackspace, 1, Collapse), T(kSHPointEscape, 1, Cancel),
-    T(kSHPointFinishKey, 1, Finish), T(kSHPointOtherChar, 1, Finish),
-    T(kSHPointDoubleClicked, 1, DoubleClick), T(kSHPointF3, 1, ConfirmKey),
-    T(kSHPointF4, 1, CycleAbsolute), T(kSHPointF6, 1, DocCommand), T(kSHPointTab, 1, Pass),
-    T(kTKSMAny, 1, nullptr),
+    T<Pass>(kSHPointMove, 1), T<Press>(kSHPointPressed, 1), T<Release>(kSHPointReleased, 1),
+    T<Pass>(kSHPointShiftMove, 2), T<Press>(kSHPointShiftPress, 2), T<Pass>(kSHPointDrag, 2),
+    T<Anchor>(kSHPointDot, 3, 1), T<Anchor>(kSHPointColon, 3, 0),
+    T<Collapse>(kSHPointBackspace, 1), T<Cancel>(kSHPointEscape, 1),
+    T<Finish>(kSHPointFinishKey, 1), T<Finish>(kSHPointOtherChar, 1),
+    T<DoubleClick>(kSHPointDoubleClicked, 1), T<ConfirmKey>(kSHPointF3, 1),
+    T<CycleAbsolute>(kSHPointF4, 1), T<DocCommand>(kSHPointF6, 1), T<Pass>(kSHPointTab, 1),
+    {0, kTKSMAny, 1, nullptr, 0},
 };
 constexpr TKSMTransition kState2[] = {
-    T(kSHPointMove, 1, Pass), T(kSHPointPressed, 1, Press), T(kSHPointReleased, 1, Release),
-    T(kSHPointEscape, 1, Cancel), T(kSHPointBackspace, 1, Collapse),
-    T(kSHPointShiftMove, 2, Pass), T(kSHPointShiftPress, 2, Press), T(kSHPointDrag, 2, Pass),
-    T(kSHPointDot, 3, Anchor), T(kSHPointColon, 3, Anchor),
-    T(kSHPointFinishKey, 1, Finish), T(kSHPointOtherChar, 1, Finish),
-    T(kSHPointF3, 2, ConfirmKey), T(kSHPointF4, 2, CycleAbsolute), T(kSHPointF6, 2, DocCommand),
-    T(kSHPointTab, 2, Pass),
-    T(kTKSMAny, 2, nullptr),
+    T<Pass>(kSHPointMove, 1), T<Press>(kSHPointPressed, 1), T<Release>(kSHPointReleased, 1),
+    T<Cancel>(kSHPointEscape, 1), T<Collapse>(kSHPointBackspace, 1),
+    T<Pass>(kSHPointShiftMove, 2), T<Press>(kSHPointShiftPress, 2), T<Pass>(kSHPointDrag, 2),
+    T<Anchor>(kSHPointDot, 3), T<Anchor>(kSHPointColon, 3),
+    T<Finish>(kSHPointFinishKey, 1), T<Finish>(kSHPointOtherChar, 1),
+    T<ConfirmKey>(kSHPointF3, 2), T<CycleAbsolute>(kSHPointF4, 2), T<DocCommand>(kSHPointF6, 2),
+    T<Pass>(kSHPointTab, 2),
+    {0, kTKSMAny, 2, nullptr, 0},
 };
 constexpr TKSMTransition kState3[] = {
-    T(kSHPointPressed, 3, Press), T(kSHPointReleased, 3, Release),
-    T(kSHPointEscape, 1, Cancel), T(kSHPointBackspace, 1, Collapse),
-    T(kSHPointMove, 3, Pass), T(kSHPointShiftMove, 3, Pass), T(kSHPointShiftPress, 3, Press),
-    T(kSHPointDrag, 3, Pass), T(kSHPointDot, 3, Anchor), T(kSHPointColon, 3, Anchor),
-    T(kSHPointFinishKey, 1, Finish), T(kSHPointOtherChar, 1, Finish),
-    T(kSHPointF3, 3, ConfirmKey), T(kSHPointF4, 3, CycleAbsolute), T(kSHPointF6, 3, DocCommand),
-    T(kSHPointTab, 3, Pass),
-    T(kTKSMAny, 3, nullptr),
+    T<Press>(kSHPointPressed, 3), T<Release>(kSHPointReleased, 3),
+    T<Cancel>(kSHPointEscape, 1), T<Collapse>(kSHPointBackspace, 1),
+    T<Pass>(kSHPointMove, 3), T<Pass>(kSHPointShiftMove, 3), T<Press>(kSHPointShiftPress, 3),
+    T<Pass>(kSHPointDrag, 3), T<Anchor>(kSHPointDot, 3), T<Anchor>(kSHPointColon, 3),
+    T<Finish>(kSHPointFinishKey, 1), T<Finish>(kSHPointOtherChar, 1),
+    T<ConfirmKey>(kSHPointF3, 3), T<CycleAbsolute>(kSHPointF4, 3), T<DocCommand>(kSHPointF6, 3),
+    T<Pass>(kSHPointTab, 3),
+    {0, kTKSMAny, 3, nullptr, 0},
 };
 // clang-format on
 
