@@ -24,10 +24,7 @@ namespace {
 constexpr uint32_t kProtectedOption = 0x100;
 constexpr size_t kSettingBytes = 256;
 
-BKcPage* PageOf(TKcObject* object)
-{
-    return object ? static_cast<BKcPage*>(object->CastTo(kBKcPageId)) : nullptr;
-}
+BKcPage* PageOf(TKcObject* object) { return TKCastTo<BKcPage>(object, kBKcPageId); }
 
 }  // namespace
 
@@ -124,12 +121,12 @@ void BKcMViewDSet::SendToViews(uint32_t message, uintptr_t data)
 void BKcMViewDSet::SendToContentPanes(TKClassId contentClass, uint32_t message, uintptr_t data)
 {
     for (TKListLink* l = views.First(); l != &views.sentinel; l = l->next) {
-        auto* view = l->object ? static_cast<BKcViewDSet*>(l->object->CastTo(kBKcViewDSetId)) : nullptr;
+        auto* view = TKCastTo<BKcViewDSet>(l->object, kBKcViewDSetId);
         for (uint8_t pane = 0; view && pane < kBKPaneCount; ++pane) {
             BKcPageViewData* shown = view->paneSlots[pane] ? view->shown[pane] : nullptr;
             BKcPage* page = shown ? shown->Page() : nullptr;
             if (!page || page->contentClass != contentClass || !shown->contentView.object) continue;
-            if (auto* content = static_cast<TKcViewData*>(shown->contentView.object->CastTo(kTKcViewDataId)))
+            if (auto* content = TKCastTo<TKcViewData>(shown->contentView.object, kTKcViewDataId))
                 TKSendToParts(0, content, message, data);
         }
     }
@@ -145,7 +142,7 @@ void BKRedrawCurrentPane(BKcMViewDSet* book)
 BKcNameIDX* BKcMViewDSet::NameIndex()
 {
     TKcNameIndexObj* index = indexHost.FindOrCreateIndex(kBKcNameIDXId, kBKPageIndexOrder, 0);
-    return index ? static_cast<BKcNameIDX*>(index->CastTo(kBKcNameIDXId)) : nullptr;
+    return TKCastTo<BKcNameIDX>(index, kBKcNameIDXId);
 }
 
 bool BKcMViewDSet::IsProtected()

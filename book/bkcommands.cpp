@@ -52,12 +52,10 @@ void SetObjectResult(TKMemberCall& call, TKcObject* object)
 
 BKcViewDSet* ViewOfWindow(BKcMViewDSet* book, TKcObject* item)
 {
-    void* found = item ? item->CastTo(kTKcWindowId) : nullptr;
-    for (auto* window = static_cast<TKcWindow*>(static_cast<TKcObject*>(found)); window;
-         window = window->parent) {
-        auto* view = static_cast<TKcView*>(static_cast<TKcObject*>(window->CastTo(kTKcViewId)));
+    for (auto* window = TKCastTo<TKcWindow>(item, kTKcWindowId); window; window = window->parent) {
+        auto* view = TKCastTo<TKcView>(window, kTKcViewId);
         TKcViewData* data = view && view->viewPart ? view->viewPart->owner : nullptr;
-        auto* bookView = data ? static_cast<BKcViewDSet*>(data->CastTo(kBKcViewDSetId)) : nullptr;
+        auto* bookView = TKCastTo<BKcViewDSet>(data, kBKcViewDSetId);
         if (bookView && bookView->Book() == book) return bookView;
     }
     return nullptr;
@@ -106,10 +104,8 @@ BKcViewDSet* BKCommandView(BKcMViewDSet* book, TKcObject* item)
 {
     if (item) {
         TKcObject* group = CEFindGroupOfItem(book, item);
-        if (auto* view = group ? static_cast<BKcViewDSet*>(group->CastTo(kBKcViewDSetId)) : nullptr)
-            return view;
-        if (auto* view = static_cast<BKcViewDSet*>(item->CastTo(kBKcViewDSetId));
-            view && view->Book() == book)
+        if (auto* view = TKCastTo<BKcViewDSet>(group, kBKcViewDSetId)) return view;
+        if (auto* view = TKCastTo<BKcViewDSet>(item, kBKcViewDSetId); view && view->Book() == book)
             return view;
         if (BKcViewDSet* view = ViewOfWindow(book, item)) return view;
     }
@@ -136,8 +132,7 @@ BKcMViewDSet* BKAdjacentWorkbook(BKcMViewDSet* book, uint32_t direction)
     VRDcCNVardle* doc = book ? BKWorkbookDocument(book) : nullptr;
     VRDcDocumentList* list = doc ? VRDDocumentListOf(TKGetApp()) : nullptr;
     TKcObject* other = list ? (direction == 1 ? list->NextDocument(doc) : list->PrevDocument(doc)) : nullptr;
-    auto* otherDoc =
-        other ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(other->CastTo(kVRDcCNVardleId))) : nullptr;
+    auto* otherDoc = TKCastTo<VRDcCNVardle>(other, kVRDcCNVardleId);
     return otherDoc ? BKDocumentWorkbook(otherDoc) : nullptr;
 }
 

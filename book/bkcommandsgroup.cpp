@@ -67,7 +67,7 @@ void BKGroupPages(BKcMViewDSet* book, int32_t first, int32_t last, int32_t ancho
     if (from > to) std::swap(from, to);
     // Pane 0 keeps every page it has shown; the other panes take the group's pages.
     for (TKListLink* l = book->views.First(); l && l != &book->views.sentinel; l = l->next) {
-        auto* view = static_cast<BKcViewDSet*>(l->object->CastTo(kBKcViewDSetId));
+        auto* view = TKCastTo<BKcViewDSet>(l->object, kBKcViewDSetId);
         for (uint8_t pane = 1; view && pane < kBKPaneCount; ++pane) {
             if (!view->paneSlots[pane]) continue;
             for (uint32_t i = from; i <= to; ++i)

@@ -17,8 +17,7 @@ namespace {
 VRDcCNVardle* DocumentOf(BKcMViewDSet* book)
 {
     for (TKcNRoot* at = book; at; at = at->owner)
-        if (void* doc = at->CastTo(kVRDcCNVardleId))
-            return static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(doc));
+        if (auto* doc = TKCastTo<VRDcCNVardle>(at, kVRDcCNVardleId)) return doc;
     return nullptr;
 }
 
@@ -29,7 +28,7 @@ TKcWindow* OpenDocumentWindow(VRDcCNVardle* doc)
     TKcViewData* view = doc && app ? TKDSetNewView(doc, doc, 0, true) : nullptr;
     if (!view) return nullptr;
     app->OpenViewWindow(view);
-    auto* own = static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(view->CastTo(kVRDcCNVDSId)));
+    auto* own = TKCastTo<VRDcCNVDS>(view, kVRDcCNVDSId);
     return own ? own->frame : nullptr;
 }
 

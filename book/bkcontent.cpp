@@ -17,11 +17,7 @@
 
 namespace {
 
-SHcMVDS* Worksheet(TKcObject* content)
-{
-    void* ws = content ? content->CastTo(kSHcMVDSId) : nullptr;
-    return static_cast<SHcMVDS*>(ws);
-}
+SHcMVDS* Worksheet(TKcObject* content) { return TKCastTo<SHcMVDS>(content, kSHcMVDSId); }
 
 CEDocument* Record(BKcMViewDSet* book) { return book && book->folder ? book->folder->record : nullptr; }
 

@@ -89,7 +89,7 @@ uint32_t BKDeletePage(BKcMViewDSet* book, BKcPage* page, uint16_t zone)
         if (BKcNameIDX* names = book->NameIndex()) names->GetEntry(page, kTKEntryRemove, zone);
         book->SendToViews(kBKMsgPageGone, reinterpret_cast<uintptr_t>(page));
         for (TKListLink* l = book->views.First(); l != &book->views.sentinel; l = l->next) {
-            auto* view = static_cast<BKcViewDSet*>(l->object->CastTo(kBKcViewDSetId));
+            auto* view = TKCastTo<BKcViewDSet>(l->object, kBKcViewDSetId);
             if (view && !view->HasWindow()) BKViewDataPageMessage(view, page, kBKMsgPageGone);
         }
         if (successor) BKPageShowInView(successor, kBKMsgActivate, zone);

@@ -16,24 +16,14 @@
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdviewdata.h"
 
-namespace {
-
-template <typename T>
-T* As(TKcObject* object, TKClassId id)
-{
-    return object ? static_cast<T*>(object->CastTo(id)) : nullptr;
-}
-
-}  // namespace
-
 TKcObject* BKMakeDocumentContent(VRDcCNVardle* doc)
 {
-    auto* folder = As<CLcFolder>(TKCreateByClassId(kCLcFolderId, doc, 0, nullptr, false), kCLcFolderId);
+    auto* folder = TKCastTo<CLcFolder>(TKCreateByClassId(kCLcFolderId, doc, 0, nullptr, false), kCLcFolderId);
     if (!folder) return nullptr;
     const TKCaught caught = TKCatch([&] {
         folder->CreateDisplayDatabase();
-        auto* book =
-            As<BKcMViewDSet>(TKCreateByClassId(kBKcMViewDSetId, folder, 0, nullptr, false), kBKcMViewDSetId);
+        auto* book = TKCastTo<BKcMViewDSet>(TKCreateByClassId(kBKcMViewDSetId, folder, 0, nullptr, false),
+                                            kBKcMViewDSetId);
         if (!book) TKThrow(kTKErrNotSupported);
         folder->model = book;
         book->InitNew();
@@ -47,14 +37,14 @@ TKcObject* BKMakeDocumentContent(VRDcCNVardle* doc)
 
 BKcMViewDSet* BKDocumentWorkbook(VRDcCNVardle* doc)
 {
-    auto* folder = doc ? As<CLcFolder>(doc->streamObject, kCLcFolderId) : nullptr;
-    return folder ? As<BKcMViewDSet>(folder->model, kBKcMViewDSetId) : nullptr;
+    auto* folder = doc ? TKCastTo<CLcFolder>(doc->streamObject, kCLcFolderId) : nullptr;
+    return folder ? TKCastTo<BKcMViewDSet>(folder->model, kBKcMViewDSetId) : nullptr;
 }
 
 VRDcCNVardle* BKWorkbookDocument(BKcMViewDSet* book)
 {
     for (TKcNRoot* at = book; at; at = at->owner)
-        if (auto* doc = As<VRDcCNVardle>(at, kVRDcCNVardleId)) return doc;
+        if (auto* doc = TKCastTo<VRDcCNVardle>(at, kVRDcCNVardleId)) return doc;
     return nullptr;
 }
 
@@ -65,11 +55,11 @@ void BKShowDocument(VRDcCNVardle* doc, TKcWindow* frame)
     // A view the file brought back waits for its window; else the frame gets a new view.
     BKcViewDSet* view = nullptr;
     for (TKListLink* l = book->views.First(); l != &book->views.sentinel && !view; l = l->next) {
-        auto* each = As<BKcViewDSet>(l->object, kBKcViewDSetId);
+        auto* each = TKCastTo<BKcViewDSet>(l->object, kBKcViewDSetId);
         if (each && !each->HasWindow()) view = each;
     }
     if (!view) {
-        view = As<BKcViewDSet>(TKDSetNewView(book, book, 0, true), kBKcViewDSetId);
+        view = TKCastTo<BKcViewDSet>(TKDSetNewView(book, book, 0, true), kBKcViewDSetId);
         if (!view) return;
         view->InitNew();
     }

@@ -32,7 +32,7 @@ void LogRangeUpdate(BKcMViewDSet* book)
 BKcPage* NewPage(BKcMViewDSet* book, uint32_t at, TKClassId contentClass, bool before)
 {
     TKcObject* made = TKToolCreateObject(book->tool, kBKcPageId, book, nullptr, nullptr, kTKUndoMode, false);
-    auto* page = made ? static_cast<BKcPage*>(made->CastTo(kBKcPageId)) : nullptr;
+    auto* page = TKCastTo<BKcPage>(made, kBKcPageId);
     if (!page) TKReportError(kTKErrOutOfMemory, nullptr, nullptr, nullptr, 0, 0);
     book->pages[at] = page;
     TKCaught failed = TKCatch([&] {

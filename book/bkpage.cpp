@@ -145,8 +145,7 @@ TKcNameIndex* BKcPage::GetNameIndex() { return Book()->NameIndex(); }
 
 TKcNRoot* BKcPage::FindChildByName(const char* path)
 {
-    void* found = content ? content->CastTo(kTKcNRootId) : nullptr;
-    auto* root = static_cast<TKcNRoot*>(static_cast<TKcObject*>(found));
+    auto* root = TKCastTo<TKcNRoot>(content, kTKcNRootId);
     if (!root) return nullptr;
     const char* rest = nullptr;
     if (root->MatchName(path, &rest) && !rest) return root;

@@ -16,7 +16,7 @@ BKcPage* PageArg(const TKMemberCall& call, uint32_t i)
 {
     if (i >= call.count || call.args[i].type != kTKValObject) return nullptr;
     auto* object = reinterpret_cast<TKcObject*>(call.args[i].payload);
-    return object ? static_cast<BKcPage*>(object->CastTo(kBKcPageId)) : nullptr;
+    return TKCastTo<BKcPage>(object, kBKcPageId);
 }
 
 void CopyMove(BKcPage* page, const TKMemberCall& call, bool copy)

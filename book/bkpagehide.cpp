@@ -26,7 +26,7 @@ void RestoreHidden(void* payload)
 void TellWindowlessViews(BKcMViewDSet* book, BKcPage* page, uint32_t reason)
 {
     for (TKListLink* l = book->views.First(); l != &book->views.sentinel; l = l->next) {
-        auto* view = static_cast<BKcViewDSet*>(l->object->CastTo(kBKcViewDSetId));
+        auto* view = TKCastTo<BKcViewDSet>(l->object, kBKcViewDSetId);
         if (view && !view->HasWindow()) BKViewDataPageChanged(view, page, reason);
     }
 }

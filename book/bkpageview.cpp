@@ -18,8 +18,7 @@ constexpr uint32_t kMoveFlags = 2;
 
 BKcPageViewData* EntryOf(TKListLink* link)
 {
-    return link && link->object ? static_cast<BKcPageViewData*>(link->object->CastTo(kBKcPageViewDataId))
-                                : nullptr;
+    return link && link->object ? TKCastTo<BKcPageViewData>(link->object, kBKcPageViewDataId) : nullptr;
 }
 
 TKcObjList* ListOf(BKcViewDSet* view, uint8_t pane)
@@ -112,17 +111,16 @@ BKcPage* BKcPageViewData::Page() const { return static_cast<BKcPage*>(static_cas
 BKcViewDSet* BKcPageViewData::View() const
 {
     TKcSafeObj* viewed = Viewed();
-    return viewed ? static_cast<BKcViewDSet*>(viewed->CastTo(kBKcViewDSetId)) : nullptr;
+    return TKCastTo<BKcViewDSet>(viewed, kBKcViewDSetId);
 }
 
 TKcViewData* BKcPageViewData::ContentView(uint16_t zone)
 {
-    if (contentView.object) return static_cast<TKcViewData*>(contentView.object->CastTo(kTKcViewDataId));
+    if (contentView.object) return TKCastTo<TKcViewData>(contentView.object, kTKcViewDataId);
     TKcObject* content = Page()->content;
-    void* model = content ? content->CastTo(kTKcMViewDSetId) : nullptr;
+    auto* model = TKCastTo<TKcMViewDSet>(content, kTKcMViewDSetId);
     if (!model) return nullptr;
-    TKcViewData* view =
-        TKDSetNewView(static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(model)), this, zone, true);
+    TKcViewData* view = TKDSetNewView(model, this, zone, true);
     if (view) TKPtrAssign(&contentView, view);
     return view;
 }

@@ -104,17 +104,11 @@ bool ViewWritten(TKcViewData* view, TKArchiveRecord* record)
     return view->AcceptsArchive(record->saving) && (deep || TKPersistInPass(view, record));
 }
 
-template <typename T>
-T* As(TKcObject* object, TKClassId id)
-{
-    return object ? static_cast<T*>(object->CastTo(id)) : nullptr;
-}
-
 // Every view data of the model must be of the class.
 void CheckViews(TKcMViewDSet* model, TKClassId id)
 {
     for (TKListLink* l = model->views.First(); l != &model->views.sentinel; l = l->next)
-        if (!As<TKcObject>(l->object, id)) Damaged();
+        if (!TKCastTo<TKcObject>(l->object, id)) Damaged();
 }
 
 // The next member, which must be of the class: made by the owner and loaded; a failed load
@@ -179,11 +173,11 @@ void ReadName(TKcArchive* a, uint16_t length, char name[kStoredNameBytes])
 // The loaded content's views go back to the page views that show them.
 void LinkContentViews(BKcPage* page)
 {
-    auto* model = As<TKcMViewDSet>(page->content, kTKcMViewDSetId);
+    auto* model = TKCastTo<TKcMViewDSet>(page->content, kTKcMViewDSetId);
     if (!model) return;
     for (TKListLink* l = model->views.First(); l != &model->views.sentinel; l = l->next) {
-        auto* view = As<TKcViewData>(l->object, kTKcViewDataId);
-        auto* pageView = view ? As<BKcPageViewData>(view->Viewed(), kBKcPageViewDataId) : nullptr;
+        auto* view = TKCastTo<TKcViewData>(l->object, kTKcViewDataId);
+        auto* pageView = view ? TKCastTo<BKcPageViewData>(view->Viewed(), kBKcPageViewDataId) : nullptr;
         if (!pageView || pageView->Page() != page || pageView->contentView.object) Damaged();
         TKPtrAssign(&pageView->contentView, view);
     }
@@ -219,7 +213,7 @@ void BKcMViewDSet::Save(TKArchiveRecord* record)
     TKArchivePutWord(a, uint32_t(zoom));
     a->EndRecord();
     for (TKListLink* l = views.First(); l != &views.sentinel; l = l->next) {
-        auto* view = As<BKcViewDSet>(l->object, kBKcViewDSetId);
+        auto* view = TKCastTo<BKcViewDSet>(l->object, kBKcViewDSetId);
         if (view && ViewWritten(view, record)) BKSavePaneLists(view, record);
     }
 }
@@ -247,7 +241,7 @@ void BKLoadWorkbook(BKcMViewDSet* book, TKArchiveRecord* record, uint32_t versio
     TKcArchive* a = record->loading;
     a->BeginRecord(kBKTagWorkbook);
     TKcObject* current = version > kBKVersionViewReference ? GetReference(record) : nullptr;
-    auto* view = As<BKcViewDSet>(current, kBKcViewDSetId);
+    auto* view = TKCastTo<BKcViewDSet>(current, kBKcViewDSetId);
     if (current && (!view || view->book != book)) Damaged();
     const uint16_t kind = Get16(a);
     const int32_t zoom = std::clamp(int32_t(TKArchiveGetWord(a)), kBKLeastZoom, kBKMostZoom);
@@ -259,7 +253,7 @@ void BKLoadWorkbook(BKcMViewDSet* book, TKArchiveRecord* record, uint32_t versio
     if (WGLHCTX port = BKGetGraphicsPort(book)) CEMeasureScales(port, zoom, &horizontal, &vertical);
     BKApplyZoomScales(book, vertical, horizontal);
     for (TKListLink* l = book->views.First(); l != &book->views.sentinel; l = l->next)
-        BKLoadPaneLists(static_cast<BKcViewDSet*>(l->object->CastTo(kBKcViewDSetId)), record);
+        BKLoadPaneLists(TKCastTo<BKcViewDSet>(l->object, kBKcViewDSetId), record);
     KeepVisiblePage(book);
     book->ListenToDocument();
 }
@@ -353,7 +347,7 @@ void BKLoadPaneLists(BKcViewDSet* view, TKArchiveRecord* record)
         if (count > book->pageCount) Damaged();
         int64_t last = -1;
         for (uint16_t i = 0; i < count; ++i) {
-            auto* entry = As<BKcPageViewData>(GetReference(record), kBKcPageViewDataId);
+            auto* entry = TKCastTo<BKcPageViewData>(GetReference(record), kBKcPageViewDataId);
             // A page view of this view, of a page of the table, in page order, in one pane.
             if (!entry || entry->View() != view || !InTable(book, entry->Page())) Damaged();
             const int64_t at = BKPageIndex(book, entry->Page());

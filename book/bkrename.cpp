@@ -42,10 +42,7 @@ TKcInputStateMachine* Machine()
     return app ? static_cast<TKcInputStateMachine*>(app->input) : nullptr;
 }
 
-BKcPage* PageOf(TKcObject* object)
-{
-    return object ? static_cast<BKcPage*>(object->CastTo(kBKcPageId)) : nullptr;
-}
+BKcPage* PageOf(TKcObject* object) { return TKCastTo<BKcPage>(object, kBKcPageId); }
 
 bool SameIgnoringCase(const char* a, const char* b)
 {
@@ -80,8 +77,7 @@ void Abandon(BKRenameEditor* editor, uint32_t code)
 // A view window whose model is one of the classes that take the rename along.
 bool TakesRenameAlong(TKcWindow* window)
 {
-    void* found = window ? window->CastTo(kTKcViewId) : nullptr;
-    auto* view = static_cast<TKcView*>(static_cast<TKcObject*>(found));
+    auto* view = TKCastTo<TKcView>(window, kTKcViewId);
     TKcViewData* data = view && view->viewPart ? view->viewPart->owner : nullptr;
     TKcObject* model = data ? data->owner : nullptr;
     if (!model) return false;

@@ -14,18 +14,14 @@
 
 namespace {
 
-BKcPage* PageOf(TKcObject* object)
-{
-    return object ? static_cast<BKcPage*>(object->CastTo(kBKcPageId)) : nullptr;
-}
+BKcPage* PageOf(TKcObject* object) { return TKCastTo<BKcPage>(object, kBKcPageId); }
 
 // The first page in the owner chain of the object (the object itself included), or null.
 BKcPage* OwnerPage(TKcObject* object)
 {
     if (BKcPage* page = PageOf(object)) return page;
-    void* root = object ? object->CastTo(kTKcNRootId) : nullptr;
-    for (TKcNRoot* at = root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root))->owner : nullptr; at;
-         at = at->owner)
+    TKcNRoot* root = TKCastTo<TKcNRoot>(object, kTKcNRootId);
+    for (TKcNRoot* at = root ? root->owner : nullptr; at; at = at->owner)
         if (BKcPage* page = PageOf(at)) return page;
     return nullptr;
 }

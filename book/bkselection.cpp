@@ -105,7 +105,7 @@ void BKPageSelection::LastRelease(uint16_t mode)
 BKcPage* BKPageSelection::Member(int32_t index)
 {
     TKcObject* member = memberPart.At(index);
-    return member ? static_cast<BKcPage*>(member->CastTo(kBKcPageId)) : nullptr;
+    return TKCastTo<BKcPage>(member, kBKcPageId);
 }
 
 void BKPageSelection::Property(TKValue* value, uint32_t id, uint32_t mode)
@@ -224,5 +224,5 @@ void BKSelectionCommands::Invoke(TKMemberCall& call)
 BKPageSelection* BKActivePageSelection()
 {
     TKcObject* active = TKAppActiveObject();
-    return active ? static_cast<BKPageSelection*>(active->CastTo(kBKPageSelectionId)) : nullptr;
+    return TKCastTo<BKPageSelection>(active, kBKPageSelectionId);
 }

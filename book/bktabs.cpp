@@ -33,10 +33,7 @@ constexpr uint32_t kChildKey = 1;
 constexpr uint32_t kChildFocus = 4;
 constexpr uint32_t kPartQuery = 1, kSplitterMoved = 2;  // the ornament notices' class bits
 
-BKcPage* PageOf(TKcObject* object)
-{
-    return object ? static_cast<BKcPage*>(object->CastTo(kBKcPageId)) : nullptr;
-}
+BKcPage* PageOf(TKcObject* object) { return TKCastTo<BKcPage>(object, kBKcPageId); }
 
 // The main frame's blocked state, in which the tab bar neither drags nor renames.
 bool Blocked()

@@ -17,11 +17,7 @@
 
 namespace {
 
-TKcNRoot* NamedRoot(TKcObject* object)
-{
-    void* root = object ? object->CastTo(kTKcNRootId) : nullptr;
-    return root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root)) : nullptr;
-}
+TKcNRoot* NamedRoot(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 constexpr uint32_t kWindowMenu = 0x804D;
 
@@ -73,18 +69,18 @@ TKcObject* BookTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject
         made = new (type, kTKGeneralPool) BKcMViewDSet(this, root, mode);
         break;
     case kBKcViewDSetId: {
-        void* book = owner ? owner->CastTo(kBKcMViewDSetId) : nullptr;
-        if (book) made = new (type, kTKGeneralPool) BKcViewDSet(static_cast<BKcMViewDSet*>(book), mode);
+        if (auto* book = TKCastTo<BKcMViewDSet>(owner, kBKcMViewDSetId))
+            made = new (type, kTKGeneralPool) BKcViewDSet(book, mode);
         break;
     }
     case kBKcPageId: {
-        void* book = owner ? owner->CastTo(kBKcMViewDSetId) : nullptr;
-        if (book) made = new (type, kTKGeneralPool) BKcPage(this, static_cast<BKcMViewDSet*>(book), mode);
+        if (auto* book = TKCastTo<BKcMViewDSet>(owner, kBKcMViewDSetId))
+            made = new (type, kTKGeneralPool) BKcPage(this, book, mode);
         break;
     }
     case kBKcPageViewDataId: {
-        void* page = owner ? owner->CastTo(kBKcPageId) : nullptr;
-        if (page) made = new (type, kTKGeneralPool) BKcPageViewData(static_cast<BKcPage*>(page), mode);
+        if (auto* page = TKCastTo<BKcPage>(owner, kBKcPageId))
+            made = new (type, kTKGeneralPool) BKcPageViewData(page, mode);
         break;
     }
     case kBKcNameIDXId:

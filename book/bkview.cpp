@@ -31,11 +31,11 @@ constexpr uint32_t kPropShowScrollBars = 0x01740601;
 BKcPage* PageOf(TKcObject* object)
 {
     if (!object) return nullptr;
-    if (void* page = object->CastTo(kBKcPageId)) return static_cast<BKcPage*>(page);
+    if (auto* page = TKCastTo<BKcPage>(object, kBKcPageId)) return page;
     // A page's content stands for its page.
-    void* root = object->CastTo(kTKcNRootId);
-    TKcNRoot* owner = root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root))->owner : nullptr;
-    return owner ? static_cast<BKcPage*>(owner->CastTo(kBKcPageId)) : nullptr;
+    TKcNRoot* root = TKCastTo<TKcNRoot>(object, kTKcNRootId);
+    TKcNRoot* owner = root ? root->owner : nullptr;
+    return TKCastTo<BKcPage>(owner, kBKcPageId);
 }
 
 void SetFlag(BKcViewDSet* view, uint32_t bit, bool on)
@@ -107,7 +107,7 @@ void BKcViewDSet::UndoableDelete()
     if (book->currentView == this) {
         BKcViewDSet* other = nullptr;
         for (TKListLink* l = book->views.First(); l != &book->views.sentinel && !other; l = l->next) {
-            auto* view = l->object ? static_cast<BKcViewDSet*>(l->object->CastTo(kBKcViewDSetId)) : nullptr;
+            auto* view = TKCastTo<BKcViewDSet>(l->object, kBKcViewDSetId);
             if (view != this) other = view;
         }
         TKUndoSaveWord(&book->currentView, kTKUndoMode);
@@ -132,8 +132,7 @@ void BKcViewDSet::ShowObject(TKcObject* object)
 
 TKcObject* BKcViewDSet::CreateView(TKcObject* parent)
 {
-    auto* frame =
-        parent ? static_cast<TKcWindow*>(static_cast<TKcObject*>(parent->CastTo(kTKcWindowId))) : nullptr;
+    auto* frame = TKCastTo<TKcWindow>(parent, kTKcWindowId);
     int32_t width = 0, height = 0;
     if (frame) frame->GetSize(&width, &height);
     return BKViewCreateWindow(this, frame, 0, 0, width, height);
@@ -187,7 +186,7 @@ BKcPageViewData* BKNextPaneEntry(BKcViewDSet* view, uint8_t* pane, uint8_t* pane
 BKcPageViewData* BKNewPageViewData(BKcViewDSet* view, BKcPage* page, uint16_t zone)
 {
     TKcViewData* made = TKDSetNewView(page, view, zone, true);
-    return made ? static_cast<BKcPageViewData*>(made->CastTo(kBKcPageViewDataId)) : nullptr;
+    return TKCastTo<BKcPageViewData>(made, kBKcPageViewDataId);
 }
 
 uint8_t BKEmptyPane(BKcViewDSet* view, uint8_t pane, bool dropViews, uint16_t zone)
@@ -195,7 +194,7 @@ uint8_t BKEmptyPane(BKcViewDSet* view, uint8_t pane, bool dropViews, uint16_t zo
     TKcObjList* list = view->paneSlots[pane];
     while (list && !list->Empty()) {
         TKListLink* link = list->First();
-        auto* entry = static_cast<BKcPageViewData*>(link->object->CastTo(kBKcPageViewDataId));
+        auto* entry = TKCastTo<BKcPageViewData>(link->object, kBKcPageViewDataId);
         TKcObjNode* node = TKNodeOfLink(link);
         if (zone == kTKUndoMode) {
             node->UndoableDelete();
@@ -236,7 +235,7 @@ BKcViewDSet* BKCloneViewData(BKcViewDSet* view)
 {
     BKcMViewDSet* book = view->Book();
     TKcViewData* made = TKDSetNewView(book, view->Viewed(), kTKUndoMode, true);
-    auto* copy = made ? static_cast<BKcViewDSet*>(made->CastTo(kBKcViewDSetId)) : nullptr;
+    auto* copy = TKCastTo<BKcViewDSet>(made, kBKcViewDSetId);
     if (!copy) return nullptr;
     copy->currentPane = view->currentPane;
     std::copy(&view->paneRects[0][0], &view->paneRects[0][0] + 16, &copy->paneRects[0][0]);
@@ -317,7 +316,7 @@ void BKForEachMenuOwner(BKcMViewDSet* book, const std::function<void(TKcListener
     }
     // The frames the workbook's windows stand in show their application view data's menus.
     for (TKListLink* l = book->views.First(); l != &book->views.sentinel; l = l->next) {
-        auto* view = static_cast<BKcViewDSet*>(static_cast<TKcObject*>(l->object->CastTo(kBKcViewDSetId)));
+        auto* view = TKCastTo<BKcViewDSet>(l->object, kBKcViewDSetId);
         BKViewWindow* window = view ? BKViewWindowOf(view) : nullptr;
         if (TKcAppViewData* shown = window ? TKGetAppViewData(window) : nullptr) visit(&shown->menuOwner);
     }

@@ -72,7 +72,7 @@ BKViewWindow::~BKViewWindow()
 BKcViewDSet* BKViewWindow::View() const
 {
     TKcViewData* data = viewPart ? viewPart->owner : nullptr;
-    return data ? static_cast<BKcViewDSet*>(data->CastTo(kBKcViewDSetId)) : nullptr;
+    return TKCastTo<BKcViewDSet>(data, kBKcViewDSetId);
 }
 
 void BKViewWindow::UndoableDelete()
@@ -93,7 +93,7 @@ void BKViewWindow::UndoableDelete()
     if (BKcViewDSet* view = View()) {
         for (TKcObjList* list : view->paneLists)
             for (TKListLink* l = list->First(); l != &list->sentinel; l = l->next)
-                if (auto* entry = static_cast<BKcPageViewData*>(l->object->CastTo(kBKcPageViewDataId)))
+                if (auto* entry = TKCastTo<BKcPageViewData>(l->object, kBKcPageViewDataId))
                     TKUndoSaveWord(&entry->paneWindow, kTKUndoMode);
         BKPaneForgetWindows(view);
     }
@@ -190,8 +190,7 @@ BKViewWindow* BKViewWindowOf(BKcViewDSet* view)
 {
     if (!view) return nullptr;
     for (TKcViewPart* part : view->parts) {
-        auto* window =
-            part ? static_cast<TKcWindow*>(static_cast<TKcObject*>(part->CastTo(kTKcWindowId))) : nullptr;
+        auto* window = TKCastTo<TKcWindow>(part, kTKcWindowId);
         if (window && std::memcmp(window->classTag, kClassTag, 4) == 0)
             return static_cast<BKViewWindow*>(window);
     }

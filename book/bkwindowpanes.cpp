@@ -65,8 +65,7 @@ TKcWindow* ContentWindow(BKcPageViewData* entry, TKcPaneFrame* frame, uint16_t z
     }
     TKcViewData* content = entry->ContentView(zone);
     TKcObject* made = content ? content->CreateView(frame) : nullptr;
-    auto* window =
-        made ? static_cast<TKcWindow*>(static_cast<TKcObject*>(made->CastTo(kTKcWindowId))) : nullptr;
+    auto* window = TKCastTo<TKcWindow>(made, kTKcWindowId);
     if (!window) return nullptr;
     TKViewDataRegisterView(content, made, 0);
     entry->paneWindow = window;
@@ -77,7 +76,7 @@ void ParkOthers(BKcViewDSet* view, uint8_t pane, TKcWindow* shown, uint16_t zone
 {
     TKcObjList* list = view->paneSlots[pane];
     for (TKListLink* l = list ? list->First() : nullptr; l && l != &list->sentinel; l = l->next) {
-        auto* entry = static_cast<BKcPageViewData*>(l->object->CastTo(kBKcPageViewDataId));
+        auto* entry = TKCastTo<BKcPageViewData>(l->object, kBKcPageViewDataId);
         TKcWindow* w = entry ? entry->paneWindow : nullptr;
         if (w && w != shown && (w->x != kBKParkedAt || w->y != kBKParkedAt))
             TKWindowMoveUndoable(w, kBKParkedAt, kBKParkedAt, zone, kMoveFlags);
@@ -274,7 +273,7 @@ TKcTabMgr* BKViewTabBar(BKViewWindow* window, uint8_t pane)
 {
     TKcPaneFrame* frame = pane < kBKPaneCount ? window->panes[pane] : nullptr;
     TKcWindow* part = frame ? TKFramePartFind(frame, 0, 0, kTabBarMask) : nullptr;
-    return part ? static_cast<TKcTabMgr*>(static_cast<TKcObject*>(part->CastTo(kTKcTabMgrId))) : nullptr;
+    return TKCastTo<TKcTabMgr>(part, kTKcTabMgrId);
 }
 
 void BKViewRebuildTabs(BKViewWindow* window, TKcTabMgr* bar, uint8_t pane, uint16_t zone)

@@ -166,9 +166,9 @@ void BKApplyZoomScales(BKcMViewDSet* book, double vertical, double horizontal)
     if (actualVertical <= 0 || actualHorizontal <= 0) actualVertical = actualHorizontal = 1.0;
     const double scales[2] = {vertical / actualVertical, horizontal / actualHorizontal};
     for (uint32_t i = 0; i < book->pageCount; ++i) {
-        void* model = book->pages[i]->content ? book->pages[i]->content->CastTo(kTKcMViewDSetId) : nullptr;
+        auto* model = TKCastTo<TKcMViewDSet>(book->pages[i]->content, kTKcMViewDSetId);
         if (!model) continue;
-        TKcList& views = static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(model))->views;
+        TKcList& views = model->views;
         for (TKListLink* l = views.First(); l != &views.sentinel; l = l->next)
             if (auto* view = static_cast<TKcViewData*>(l->object)) {
                 TKSendToParts(0, view, kBKMsgZoomScales, reinterpret_cast<uintptr_t>(scales));

@@ -144,8 +144,7 @@ uint32_t FPcCalc::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
         // The links that name the opened file, then every link whose file was not open, are
         // bound again.
         auto* object = reinterpret_cast<TKcObject*>(data);
-        void* doc = object ? object->CastTo(kCLcFolderId) : nullptr;
-        if (doc) rc = CMLinksRebindFile(static_cast<CLcFolder*>(static_cast<TKcObject*>(doc))->fileId, 1);
+        if (auto* doc = TKCastTo<CLcFolder>(object, kCLcFolderId)) rc = CMLinksRebindFile(doc->fileId, 1);
         if (!rc) rc = CMLinksRebindFile(-1, 1);
         break;
     }

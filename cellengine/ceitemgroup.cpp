@@ -12,10 +12,7 @@ struct IterDeleter {
 };
 using Iter = std::unique_ptr<TKcDSetChildIter, IterDeleter>;
 
-TKcDSet* DSetOf(TKcObject* object)
-{
-    return object ? static_cast<TKcDSet*>(static_cast<TKcObject*>(object->CastTo(kTKcDSetId))) : nullptr;
-}
+TKcDSet* DSetOf(TKcObject* object) { return TKCastTo<TKcDSet>(object, kTKcDSetId); }
 
 bool Holds(TKcObject* group, TKcObject* item)
 {

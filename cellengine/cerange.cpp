@@ -111,11 +111,7 @@ void RGcRange::Part::Invoke(TKMemberCall& call)
     if (call.reason == kTKCallCommand) RGRangeRunCommand(range_, call);
 }
 
-RGcRange* RGRangeOf(TKcObject* object)
-{
-    void* range = object ? object->CastTo(kRGcRangeId) : nullptr;
-    return static_cast<RGcRange*>(static_cast<TKcObject*>(range));
-}
+RGcRange* RGRangeOf(TKcObject* object) { return TKCastTo<RGcRange>(object, kRGcRangeId); }
 
 RGcRange::RGcRange(TKcNRoot* owner, uint16_t zoneArg, uint16_t initialState)
     : TKcNRoot(owner), state(initialState)

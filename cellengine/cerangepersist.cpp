@@ -50,10 +50,7 @@ uint16_t TagOf(const RGcRange* range)
     }
 }
 
-CLcFolder* AsFolder(TKcObject* object)
-{
-    return static_cast<CLcFolder*>(static_cast<TKcObject*>(object ? object->CastTo(kCLcFolderId) : nullptr));
-}
+CLcFolder* AsFolder(TKcObject* object) { return TKCastTo<CLcFolder>(object, kCLcFolderId); }
 
 // The document the record named, else the range's owner. A record that names an object of
 // another class is damage.

@@ -14,12 +14,6 @@ namespace {
 // The tool made last and still alive: the module keeps it, as the lookups ask for it often.
 CEcTool* g_tool;
 
-TKcNRoot* RootOf(TKcObject* object)
-{
-    void* root = object ? object->CastTo(kTKcNRootId) : nullptr;
-    return root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root)) : nullptr;
-}
-
 }  // namespace
 
 CEcTool::CEcTool(uint32_t module, uint16_t zone) : TKcTool(module, kTKModeBase)
@@ -37,7 +31,7 @@ CEcTool::~CEcTool()
 
 TKcObject* CEcTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
 {
-    TKcNRoot* root = RootOf(owner);
+    TKcNRoot* root = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
     if (classId == kFPcCalcId) {
         calc_ = nullptr;
         calc_ = new (kTKAllocTracked, kTKGeneralPool) FPcCalc(this, root, 0);

@@ -11,20 +11,9 @@
 
 namespace {
 
-TKcSafeObj* SafeOf(TKcObject* object)
-{
-    return object ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)))
-                  : nullptr;
-}
-
-TKcNRoot* RootOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
-
 TKcContext* DocumentOf(TKcObject* range)
 {
-    TKcNRoot* root = RootOf(range);
+    TKcNRoot* root = TKCastTo<TKcNRoot>(range, kTKcNRootId);
     return root ? root->GetContext27() : nullptr;
 }
 
@@ -36,7 +25,7 @@ CERangeViewData* ViewDataOf(TKcViewIface* view)
 // A counted use of the range while its event goes out.
 class Hold {
 public:
-    explicit Hold(TKcObject* object) : safe_(SafeOf(object))
+    explicit Hold(TKcObject* object) : safe_(TKCastTo<TKcSafeObj>(object, kTKcSafeObjId))
     {
         if (safe_) safe_->AddRef(0);
     }
@@ -55,7 +44,7 @@ private:
 // group of that model that holds the range's object, or else one of its owners.
 TKcObject* ItemOf(TKcViewIface* view)
 {
-    TKcNRoot* shown = RootOf(view->GetNamedObject());
+    TKcNRoot* shown = TKCastTo<TKcNRoot>(view->GetNamedObject(), kTKcNRootId);
     TKcNRoot* model = shown ? shown->owner : nullptr;
     while (model && !model->CastTo(kTKcMViewDSetId)) model = model->owner;
     if (!model) return nullptr;
@@ -94,7 +83,8 @@ CEcRangeView::~CEcRangeView()
 uint32_t TKViewSetCurrentRange(CEcRangeView* view, TKcObject* range, TKcObject* item, uint32_t tellRange,
                                uint32_t remember)
 {
-    if (range && SafeOf(range) == view->current.object && !view->setAgain) return 1;
+    if (range && TKCastTo<TKcSafeObj>(range, kTKcSafeObjId) == view->current.object && !view->setAgain)
+        return 1;
     if (!range) {
         view->setAgain = false;
         Clear(view);
@@ -111,7 +101,7 @@ uint32_t TKViewSetCurrentRange(CEcRangeView* view, TKcObject* range, TKcObject* 
             iface = targetView;
         }
     }
-    TKcSafeObj* next = SafeOf(range);
+    TKcSafeObj* next = TKCastTo<TKcSafeObj>(range, kTKcSafeObjId);
     Hold hold(range);
     TKcSafeObj* old = view->current.object;
     const bool changed = old != next;
@@ -129,7 +119,7 @@ uint32_t TKViewSetCurrentRange(CEcRangeView* view, TKcObject* range, TKcObject* 
     }
     view->rangeView = iface;
     TKPtrSet(&view->current, next);
-    TKPtrSet(&view->item, SafeOf(item ? item : ItemOf(iface)));
+    TKPtrSet(&view->item, TKCastTo<TKcSafeObj>(item ? item : ItemOf(iface), kTKcSafeObjId));
     const uint32_t before = view->flags;
     view->dataSet = static_cast<TKcViewSetMembers*>(range->CastTo(kTKTraitViewSetMembers));
     view->flags = view->dataSet ? view->flags | kCEViewRangeIsSet : view->flags & ~kCEViewRangeIsSet;

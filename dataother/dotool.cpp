@@ -25,7 +25,7 @@ CLcFolder* DOcDSet::OwnerDocument()
 {
     document = nullptr;
     for (TKcNRoot* at = owner; at && !document; at = at->owner)
-        document = static_cast<CLcFolder*>(at->CastTo(kCLcFolderId));
+        document = TKCastTo<CLcFolder>(at, kCLcFolderId);
     if (!document) TKReportError(kTKErrNoTarget, nullptr, nullptr, nullptr, 0, 0);
     return document;
 }
@@ -71,8 +71,7 @@ DataOtherTool::~DataOtherTool() { DOWithdrawMembers(); }
 TKcObject* DataOtherTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
 {
     if (classId != kDOcDSetId) return nullptr;
-    void* root = owner ? owner->CastTo(kTKcNRootId) : nullptr;
-    TKcNRoot* named = root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root)) : nullptr;
+    TKcNRoot* named = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
     return new (kTKAllocTracked, kTKGeneralPool) DOcDSet(this, named, mode);
 }
 

@@ -15,7 +15,7 @@ TKcSafeObj* ObjectOf(const TKValue* value)
     if (value->flags & kTKValEmpty) return nullptr;
     if (value->type != kTKValObject && value->type != kTKValIdentity) Refuse(kTKErrCannotConvert);
     auto* object = reinterpret_cast<TKcObject*>(value->payload);
-    return object ? static_cast<TKcSafeObj*>(object->CastTo(kTKcSafeObjId)) : nullptr;
+    return TKCastTo<TKcSafeObj>(object, kTKcSafeObjId);
 }
 
 void GetTitles(const TKPtrCell& cell, TKValue* value)

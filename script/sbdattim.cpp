@@ -60,7 +60,7 @@ void SBcDattim::DatePart::Invoke(TKMemberCall& call)
         TKcObject* other = call.count && !(call.args[0].flags & (kTKValEmpty | kTKValMissing))
                                ? reinterpret_cast<TKcObject*>(call.args[0].payload)
                                : nullptr;
-        other = other ? static_cast<TKcObject*>(other->CastTo(0)) : nullptr;
+        other = TKCastTo<TKcObject>(other, 0);
         TKValue b;
         TKValueInitRecord(&b);
         const TKCaught caught = TKCatch([&] { TKInvokeById(other, 0, kSBPropKVLocalTime, &b, kReadFlags); });

@@ -119,7 +119,7 @@ bool SBcSubObject::HeldMember(TKMemberCall& call)
     TKPtrCell* cell = &held_[slot];
     if (!cell->object) {
         TKcObject* made = TKCreateObject(this, kSBcColorId, nullptr, nullptr, 0, false);
-        auto* colour = made ? static_cast<SBcSubObject*>(made->CastTo(kSBcSubObjectId)) : nullptr;
+        auto* colour = TKCastTo<SBcSubObject>(made, kSBcSubObjectId);
         if (!colour) TKThrow(kTKErrNotSupported);  // no tool makes colours
         colour->Init(call.id, map);
         colour->SetOwner(this);
@@ -135,8 +135,8 @@ bool SBcSubObject::HeldMember(TKMemberCall& call)
     // Assigning a colour copies its setting; the held object stays.
     auto* given =
         (call.value->flags & kTKValEmpty) ? nullptr : reinterpret_cast<TKcObject*>(call.value->payload);
-    auto* object = given ? static_cast<TKcObject*>(given->CastTo(0)) : nullptr;
-    if (object) colour->CopyFrom(static_cast<SBcSubObject*>(object->CastTo(kSBcSubObjectId)));
+    auto* object = TKCastTo<TKcObject>(given, 0);
+    if (object) colour->CopyFrom(TKCastTo<SBcSubObject>(object, kSBcSubObjectId));
     return true;
 }
 

@@ -15,8 +15,7 @@ public:
     {
         switch (classId) {
         case kSBcColorsId: {
-            auto* named =
-                owner ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId))) : nullptr;
+            auto* named = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
             return new (kTKAllocTracked, kTKGeneralPool) VirtualColorList(named, mode);
         }
         case kSBcBkgrndId:

@@ -62,11 +62,10 @@ const VRDAppHooks kAppHooks = {
 TKcObject* FocusedModelOf(TKClassId id)
 {
     for (TKcWindow* window = TKGetFocus(); window; window = window->parent) {
-        auto* view = static_cast<TKcView*>(static_cast<TKcObject*>(window->CastTo(kTKcViewId)));
+        auto* view = TKCastTo<TKcView>(window, kTKcViewId);
         TKcViewData* data = view && view->viewPart ? view->viewPart->owner : nullptr;
         TKcObject* shown = data ? static_cast<TKcObject*>(data->Viewed()) : nullptr;
-        auto* named =
-            shown ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(shown->CastTo(kTKcNRootId))) : nullptr;
+        auto* named = TKCastTo<TKcNRoot>(shown, kTKcNRootId);
         for (; named; named = named->owner)
             if (named->CastTo(id)) return named;
     }
@@ -76,7 +75,7 @@ TKcObject* FocusedModelOf(TKClassId id)
 // Whether the object is the outer one or lies inside it (an owner of it is).
 bool Within(TKcObject* object, TKcObject* outer)
 {
-    auto* named = static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId)));
+    auto* named = TKCastTo<TKcNRoot>(object, kTKcNRootId);
     if (!named) return object == outer;
     for (; named; named = named->owner)
         if (static_cast<TKcObject*>(named) == outer) return true;
@@ -97,7 +96,7 @@ TKcObject* FocusedSelectionOf(TKClassId id)
     TKcObject* sheet = part ? static_cast<TKcObject*>(part->GetShownObject()) : nullptr;
     if (!sheet) return nullptr;
     for (TKcWindow* window = focus; window; window = window->parent) {
-        auto* view = static_cast<TKcView*>(static_cast<TKcObject*>(window->CastTo(kTKcViewId)));
+        auto* view = TKCastTo<TKcView>(window, kTKcViewId);
         TKcViewData* data = view && view->viewPart ? view->viewPart->owner : nullptr;
         TKcObject* shown = data ? static_cast<TKcObject*>(data->Viewed()) : nullptr;
         if (shown && Within(sheet, shown)) return selection;
@@ -210,8 +209,7 @@ VRDcApplTool::VRDcApplTool(uint32_t instance, uint16_t mode) : VRDcTool(instance
 TKcObject* VRDcApplTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                                       uint16_t mode)
 {
-    auto* scope =
-        owner ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId))) : nullptr;
+    auto* scope = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
     TKAllocType type = TKAllocType(mode);
     switch (classId) {
     case kVRDApplId:

@@ -157,9 +157,7 @@ TKcObject* VRDAppColors(VRDcAppl* app)
         TKQuietSection quiet;
         TKCatch(
             [&] { made = TKCreateObject(app, kColorsClass, nullptr, nullptr, kTKAllocUnmanaged, false); });
-        if (made)
-            TKPtrSet(&app->colors,
-                     static_cast<TKcSafeObj*>(static_cast<TKcObject*>(made->CastTo(kTKcSafeObjId))));
+        if (made) TKPtrSet(&app->colors, TKCastTo<TKcSafeObj>(made, kTKcSafeObjId));
     }
     return app->colors.object;
 }

@@ -43,7 +43,7 @@ TKcEnumIface* VRDCollectionOf(TKcObject* object, uint32_t id)
     if (!object) return nullptr;
     if (id == kDocWindows) {
         // The document's index of its windows.
-        auto* doc = static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(object->CastTo(kVRDcCNVardleId)));
+        auto* doc = TKCastTo<VRDcCNVardle>(object, kVRDcCNVardleId);
         return doc ? static_cast<TKcEnumIface*>(doc->ViewIndex()->CastTo(kTKTraitEnumIface)) : nullptr;
     }
     TKValue value;
@@ -87,7 +87,7 @@ TKcObject* VRDcAppWindows::Collection::FindItem(const TKEnumKey* key)
         const char* name = reinterpret_cast<const char*>(key->key);
         if (!name) return nullptr;
         return Walk(windows, [name](TKcObject* window) {
-            auto* root = static_cast<TKcNRoot*>(static_cast<TKcObject*>(window->CastTo(kTKcNRootId)));
+            auto* root = TKCastTo<TKcNRoot>(window, kTKcNRootId);
             if (!root) return false;
             char own[kNameBytes] = {};
             root->GetName(own, sizeof own);

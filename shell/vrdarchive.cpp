@@ -52,7 +52,7 @@ uint32_t ExpectGroupRecord(VRDcStreamArchive* a, uint16_t wanted)
 void LoadAsCurrent(VRDcStreamArchive* a, TKcObject* object)
 {
     TKcObject* before = a->current;
-    auto* root = static_cast<TKcNRoot*>(object->CastTo(kTKcNRootId));
+    auto* root = TKCastTo<TKcNRoot>(object, kTKcNRootId);
     a->current = root && root->IsDSet() ? object : nullptr;
     object->Load(a->record);
     a->current = before;

@@ -129,7 +129,7 @@ void VRDAutoSaveAll(VRDcAppl* app)
     std::unique_ptr<VRDcFileIndexIter> files(index ? VRDFileIndexIter(index, kVRDFileIterMdi) : nullptr);
     if (!files) return;
     for (TKcObject* entry = files->First(); entry; entry = files->Next()) {
-        auto* doc = static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(entry->CastTo(kVRDcCNVardleId)));
+        auto* doc = TKCastTo<VRDcCNVardle>(entry, kVRDcCNVardleId);
         if (!doc || !Changed(doc) || !Savable(doc->fileName)) continue;
         TKCaught failed;
         {

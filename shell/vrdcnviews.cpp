@@ -40,11 +40,7 @@ void DefaultCaption(uint16_t number, char* buffer, size_t size)
     std::snprintf(buffer, size, "%s", (text.size() < size ? text : Prefix()).c_str());
 }
 
-VRDcCNVardle* DocumentOf(TKcNRoot* owner)
-{
-    return owner ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(owner->CastTo(kVRDcCNVardleId)))
-                 : nullptr;
-}
+VRDcCNVardle* DocumentOf(TKcNRoot* owner) { return TKCastTo<VRDcCNVardle>(owner, kVRDcCNVardleId); }
 
 // The smallest positive number no other view of the document's class carries.
 uint16_t FreeNumber(VRDcCNVDS* self)
@@ -52,7 +48,7 @@ uint16_t FreeNumber(VRDcCNVDS* self)
     std::set<uint16_t> used;
     if (TKcList* views = TKViewListOf(self->owner))
         for (TKListLink* l = views->First(); l != &views->sentinel; l = l->next) {
-            auto* view = l->object ? static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVDSId)) : nullptr;
+            auto* view = TKCastTo<TKcObject>(l->object, kVRDcCNVDSId);
             if (view && view != self) used.insert(static_cast<VRDcCNVDS*>(view)->number);
         }
     uint16_t number = 1;

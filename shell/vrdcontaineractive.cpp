@@ -10,17 +10,10 @@
 
 namespace {
 
-TKcSafeObj* SafeOf(TKcObject* object)
-{
-    return object ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)))
-                  : nullptr;
-}
-
 // Whether the object is one of the document's: the first container among its owners.
 bool OwnedBy(TKcObject* object, VRDcCNVardle* doc)
 {
-    auto* root =
-        object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
+    auto* root = TKCastTo<TKcNRoot>(object, kTKcNRootId);
     for (TKcNRoot* at = root ? root->owner : nullptr; at; at = at->owner)
         if (at->CastTo(kTKcCONTAINERId)) return at == static_cast<TKcNRoot*>(doc);
     return false;
@@ -32,9 +25,9 @@ void VRDcCNVardle::RememberActiveObject()
 {
     TKcObject* view = TKGetActiveView();
     if (!OwnedBy(view, this)) return;
-    TKPtrAssign(&activeObject, SafeOf(view));
+    TKPtrAssign(&activeObject, TKCastTo<TKcSafeObj>(view, kTKcSafeObjId));
     VRDcAppl* app = VRDGetApp();
-    if (app && app->mainView) TKPtrAssign(&frameView, SafeOf(app->mainView));
+    if (app && app->mainView) TKPtrAssign(&frameView, TKCastTo<TKcSafeObj>(app->mainView, kTKcSafeObjId));
 }
 
 void VRDcCNVardle::GetActiveObject(TKPtrCell* out) { TKPtrAssignFrom(out, &activeObject); }

@@ -13,11 +13,6 @@ namespace {
 
 constexpr uint32_t kTypeName = 782;
 
-TKcNRoot* RootOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
-
 // The walk over a container's children: its document (with kTKIterDSets), the document's
 // children (with kTKIterDescend, or kTKIterDescendUnnamed for an unnamed document), then the
 // items of its collection; kTKIterNamedOnly answers only children with a name.
@@ -39,7 +34,7 @@ public:
         for (;;) {
             TKcObject* found = Step();
             if (!found) return nullptr;
-            TKcNRoot* root = RootOf(found);
+            TKcNRoot* root = TKCastTo<TKcNRoot>(found, kTKcNRootId);
             if (!(filter & kTKIterNamedOnly) || (root && root->HasName())) return found;
         }
     }
@@ -58,7 +53,7 @@ private:
             if (!visited_ && (filter & kEntersDocument)) {
                 visited_ = true;
                 TKcObject* document = doc_->GetDocument();
-                TKcNRoot* root = RootOf(document);
+                TKcNRoot* root = TKCastTo<TKcNRoot>(document, kTKcNRootId);
                 if (root && root->IsDSet() &&
                     ((filter & kTKIterDescend) || ((filter & kTKIterDescendUnnamed) && !root->HasName())))
                     nested = static_cast<TKcDSet*>(root)->NewChildIterator(filter);
@@ -131,7 +126,7 @@ TKcObject* VRDcCNVardle::GetDocument()
 TKcNRoot* VRDcCNVardle::FindChildByName(const char* name)
 {
     if (!name) return nullptr;
-    if (TKcNRoot* document = RootOf(GetDocument())) {
+    if (TKcNRoot* document = TKCastTo<TKcNRoot>(GetDocument(), kTKcNRootId)) {
         if (document->HasName()) {
             if (document->MatchName(name, nullptr)) return document;
         } else if (document->IsDSet()) {
@@ -154,9 +149,7 @@ void VRDContainerSetDocClass(VRDcCNVardle* doc, TKClassId classId)
 VRDcCNVDS* VRDContainerCurrentView(VRDcCNVardle* doc)
 {
     for (TKListLink* l = doc->views.First(); l != &doc->views.sentinel; l = l->next) {
-        auto* view = l->object
-                         ? static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVDSId)))
-                         : nullptr;
+        auto* view = TKCastTo<VRDcCNVDS>(l->object, kVRDcCNVDSId);
         if (view && !(view->flags & kVRDViewAuxiliary)) return view;
     }
     return nullptr;

@@ -31,8 +31,7 @@ void VRDcCNVardle::DatesPart::Invoke(TKMemberCall& call)
         TKcObject* made = doc_->CreateObject(kDateTimeClass, 0, 0, 0, 0, false);
         auto* bindable =
             made ? static_cast<TKcMemberBindable*>(made->CastTo(kTKTraitMemberBinding)) : nullptr;
-        auto* safe =
-            made ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(made->CastTo(kTKcSafeObjId))) : nullptr;
+        auto* safe = TKCastTo<TKcSafeObj>(made, kTKcSafeObjId);
         if (!bindable || !safe) TKThrow(kTKErrNotSupported);  // no tool makes date-time objects
         const TKMemberBinding map[] = {{kSeconds, slot ? kVRDDocModifiedDateVal : kVRDDocCreationDateVal}};
         bindable->Bind(doc_, call.id, map, 1);

@@ -158,8 +158,7 @@ void VRDcCNDefaultPackMgr::Save(TKArchiveRecord* record)
 
 void VRDcCNDefaultPackMgr::Load(TKArchiveRecord* record)
 {
-    auto* doc =
-        owner ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(owner->CastTo(kVRDcCNVardleId))) : nullptr;
+    auto* doc = TKCastTo<VRDcCNVardle>(owner, kVRDcCNVardleId);
     if (!doc || doc->loadingRecord) Fail(kTKErrTruncateFailed);
     // Nothing refers to a pack manager: its number is read but not kept.
     TKArchiveRecord header = *record;

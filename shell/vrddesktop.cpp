@@ -27,24 +27,16 @@ namespace {
 constexpr TKClassId kRangeNameIndexId = 0x01320800;
 constexpr uint32_t kClassBits = 0x1FF;
 
-TKcDSet* AsDSet(TKcObject* object)
-{
-    return object ? static_cast<TKcDSet*>(static_cast<TKcObject*>(object->CastTo(kTKcDSetId))) : nullptr;
-}
+TKcDSet* AsDSet(TKcObject* object) { return TKCastTo<TKcDSet>(object, kTKcDSetId); }
 
-TKcNRoot* AsRoot(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
+TKcNRoot* AsRoot(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 // The first view data of a document's list of views.
 TKcViewData* FirstView(TKcObject* document)
 {
     TKcList* views = document ? TKViewListOf(AsRoot(document)) : nullptr;
     TKListLink* first = views ? views->First() : nullptr;
-    return first && first->object
-               ? static_cast<TKcViewData*>(static_cast<TKcObject*>(first->object->CastTo(kTKcViewDataId)))
-               : nullptr;
+    return first ? TKCastTo<TKcViewData>(first->object, kTKcViewDataId) : nullptr;
 }
 
 TKcNRoot* FindIn(TKcDSet* set, const char* text)
@@ -117,7 +109,7 @@ TKcObject* VRDFindDocumentByName(TKcObject* context, const char* text, TKcViewDa
     if (!app || !text) return nullptr;
     TKcViewData* view = nullptr;
     if (context) {
-        view = static_cast<TKcViewData*>(static_cast<TKcObject*>(context->CastTo(kTKcViewDataId)));
+        view = TKCastTo<TKcViewData>(context, kTKcViewDataId);
         if (view) context = view->owner;
     } else {
         context = TKAppGetActiveDocument(app);
@@ -160,8 +152,7 @@ TKcAppViewData* VRDGetFirstShownViewData(TKcObject* model)
 {
     TKcList* views = model ? TKViewListOf(AsRoot(model)) : nullptr;
     for (TKListLink* l = views ? views->First() : nullptr; l && l->object; l = l->next) {
-        auto* shown =
-            static_cast<TKcAppViewData*>(static_cast<TKcObject*>(l->object->CastTo(kTKcAppViewDataId)));
+        auto* shown = TKCastTo<TKcAppViewData>(l->object, kTKcAppViewDataId);
         if (shown && !shown->IsHidden()) return shown;
     }
     return nullptr;

@@ -55,9 +55,7 @@ bool Changed(VRDcCNVardle* doc)
 
 VRDcCNVDS* ViewOfLink(TKListLink* link)
 {
-    return link && link->object
-               ? static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(link->object->CastTo(kVRDcCNVDSId)))
-               : nullptr;
+    return link ? TKCastTo<VRDcCNVDS>(link->object, kVRDcCNVDSId) : nullptr;
 }
 
 // A view's window asked to close (on false) or shown again (on true).
@@ -96,9 +94,7 @@ bool ShowsFile(VRDcCNVardle* doc, TKcObject* file)
 VRDcCNVardle* FirstDocument(VRDcAppl* app)
 {
     for (TKListLink* l = app->objects.First(); l && l->object; l = l->next)
-        if (auto* doc =
-                static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVardleId))))
-            return doc;
+        if (auto* doc = TKCastTo<VRDcCNVardle>(l->object, kVRDcCNVardleId)) return doc;
     return nullptr;
 }
 
@@ -106,7 +102,7 @@ VRDcCNVardle* NextDocument(VRDcAppl* app, VRDcCNVardle* after)
 {
     bool seen = false;
     for (TKListLink* l = app->objects.First(); l && l->object; l = l->next) {
-        auto* doc = static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVardleId)));
+        auto* doc = TKCastTo<VRDcCNVardle>(l->object, kVRDcCNVardleId);
         if (!doc) continue;
         if (seen) return doc;
         if (doc == after) seen = true;

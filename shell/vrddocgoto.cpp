@@ -29,7 +29,7 @@ void VRDActivateWindow(VRDcCNVDS* view)
 void VRDDocGoto(VRDcCNVardle* doc)
 {
     for (TKListLink* l = doc->views.First(); l && l->object; l = l->next) {
-        auto* view = static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVDSId)));
+        auto* view = TKCastTo<VRDcCNVDS>(l->object, kVRDcCNVDSId);
         if (!view || !view->frame) continue;
         VRDActivateWindow(view);
         return;
@@ -41,8 +41,7 @@ void VRDDocShow(VRDcCNVardle* doc)
     VRDcAppl* app = VRDGetApp();
     std::vector<VRDcCNVDS*> unframed;
     for (TKListLink* l = doc->views.First(); l && l->object; l = l->next)
-        if (auto* view = static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVDSId)));
-            view && !view->frame)
+        if (auto* view = TKCastTo<VRDcCNVDS>(l->object, kVRDcCNVDSId); view && !view->frame)
             unframed.push_back(view);
     if (app)
         for (VRDcCNVDS* view : unframed) app->OpenViewWindow(view);

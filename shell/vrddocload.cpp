@@ -50,7 +50,7 @@ TKcObject* VRDRecordReadNewObject(VRDcStreamArchive* archive, TKcDSet* owner, bo
     const uint32_t classId = archive->BeginGroup();
     TKcObject* made =
         VRDIsLoadableClass(classId) ? owner->NewChild(classId, nullptr, nullptr, 0, false) : nullptr;
-    auto* root = made ? static_cast<TKcNRoot*>(made->CastTo(kTKcNRootId)) : nullptr;
+    auto* root = TKCastTo<TKcNRoot>(made, kTKcNRootId);
     if (!root || !root->AcceptsArchive(archive)) {
         delete made;
         Fail(kTKErrTruncateFailed);

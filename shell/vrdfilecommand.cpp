@@ -72,11 +72,7 @@ bool Present(const TKValue& v) { return !(v.flags & (kTKValEmpty | kTKValMissing
 
 const char* TextOf(const TKValue& v) { return Present(v) && v.type == kTKValText ? TKValueText(&v) : ""; }
 
-VRDcCNVardle* AsDocument(TKcObject* object)
-{
-    return object ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(object->CastTo(kVRDcCNVardleId)))
-                  : nullptr;
-}
+VRDcCNVardle* AsDocument(TKcObject* object) { return TKCastTo<VRDcCNVardle>(object, kVRDcCNVardleId); }
 
 void Enable(VRDFileDialog* d, int32_t id, bool on)
 {

@@ -239,7 +239,7 @@ OPENFILENAMEA* VRDFileDialogBuild(VRDFileDialog* dialog, const char* title, cons
     VRDcAppl* app = VRDGetApp();
     request->hwndOwner = app && app->mainFrame ? app->mainFrame->nativeWindow : 0;
     if ((kind->options3 & 0x01) && dialog->activeView)
-        if (TKcWindow* w = static_cast<TKcWindow*>(dialog->activeView->CastTo(kTKcWindowId)))
+        if (TKcWindow* w = TKCastTo<TKcWindow>(dialog->activeView, kTKcWindowId))
             request->hwndOwner = w->nativeWindow;
     request->hInstance = HINSTANCE(uintptr_t(app && app->tool ? app->tool->resourceModule : 0));
     request->lpstrFilter = dialog->filter;

@@ -31,7 +31,7 @@ TKcWindow* TopWindowOf(TKcObject* document)
 bool HasVisibleWindow(VRDcCNVardle* doc)
 {
     for (TKListLink* l = doc->views.First(); l && l->object; l = l->next) {
-        auto* view = static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVDSId)));
+        auto* view = TKCastTo<VRDcCNVDS>(l->object, kVRDcCNVDSId);
         if (view && view->frame && view->frame->Visible()) return true;
     }
     return false;
@@ -56,8 +56,7 @@ VRDcFileIndexIter::VRDcFileIndexIter(TKcNameIndexObj* index, uint8_t iterMode, u
 bool VRDcFileIndexIter::Accepts(TKcObject* object)
 {
     if (mode == kVRDFileIterAll) return true;
-    auto* doc = object ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(object->CastTo(kVRDcCNVardleId)))
-                       : nullptr;
+    auto* doc = TKCastTo<VRDcCNVardle>(object, kVRDcCNVardleId);
     if (!doc) return false;
     TKcWindow* top = TopWindowOf(doc);
     if (!top) return false;

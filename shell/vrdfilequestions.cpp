@@ -252,10 +252,7 @@ TKcObject* VRDFindOpenFile(VRDcAppl* app, VRDFileName* name)
     TKcNameIndexObj* index = VRDAppGetFileIndex(app);
     if (!index) return nullptr;
     for (TKListLink* l = index->entries->First(); l && l->object; l = l->next) {
-        auto* doc =
-            l->object
-                ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVardleId)))
-                : nullptr;
+        auto* doc = TKCastTo<VRDcCNVardle>(l->object, kVRDcCNVardleId);
         if (doc && doc->fileName &&
             (doc->fileName->Compare(name, 0) == 1 || doc->fileName->CompareFurther(name) == 1))
             return doc;

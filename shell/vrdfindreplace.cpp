@@ -33,15 +33,7 @@ constexpr uint32_t kPrefReplaceString = 0x1740802;
 constexpr TKClassId kTraitPage = 0x01140200;
 constexpr uint32_t kPropPageHidden = 0x01140204;
 
-TKcNRoot* NRootOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
-
-TKcDSet* DSetOf(TKcObject* object)
-{
-    return object ? static_cast<TKcDSet*>(static_cast<TKcObject*>(object->CastTo(kTKcDSetId))) : nullptr;
-}
+TKcDSet* DSetOf(TKcObject* object) { return TKCastTo<TKcDSet>(object, kTKcDSetId); }
 
 uint32_t Bit(bool on, uint32_t bit) { return on ? bit : 0; }
 
@@ -54,7 +46,7 @@ void ReportTextService(uint16_t status)
 // Asked of the child or the nearest owner that is a page: a hidden page's children are passed over.
 bool OnHiddenPage(TKcObject* child)
 {
-    for (TKcNRoot* o = NRootOf(child); o; o = o->owner) {
+    for (TKcNRoot* o = TKCastTo<TKcNRoot>(child, kTKcNRootId); o; o = o->owner) {
         if (!o->CastTo(kTraitPage)) continue;
         uintptr_t hidden = 0;
         TKCatch([&] { hidden = VRDGetPropertyText(o, 0, kPropPageHidden); });
@@ -94,11 +86,10 @@ bool SPcChildWalk::Shown(TKcObject* child) const
 template <typename F>
 bool SPcChildWalk::ViewWindow(TKcObject* object, TKcNRoot* stop, F&& test)
 {
-    for (TKcNRoot* o = NRootOf(object); o; o = o->owner) {
-        auto* model = static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(o->CastTo(kTKcMViewDSetId)));
+    for (TKcNRoot* o = TKCastTo<TKcNRoot>(object, kTKcNRootId); o; o = o->owner) {
+        auto* model = TKCastTo<TKcMViewDSet>(o, kTKcMViewDSetId);
         for (TKListLink* l = model ? model->views.First() : nullptr; l && l->object; l = l->next)
-            if (auto* view =
-                    static_cast<TKcViewData*>(static_cast<TKcObject*>(l->object->CastTo(kTKcViewDataId))))
+            if (auto* view = TKCastTo<TKcViewData>(l->object, kTKcViewDataId))
                 for (TKcViewPart* part : view->parts)
                     if (TKcWindow* top = part ? TKGetTopLevelWindow(part->served) : nullptr;
                         top && test(top->nativeWindow))

@@ -34,10 +34,7 @@ constexpr uint32_t kCounterStep = 16;
 constexpr uint32_t kUntitledName = 0x003F0110;
 constexpr TKClassId kIfaceVDSClose = 0x0100A800;
 
-TKcNRoot* NamedOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
+TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 void LoadText(uint32_t id, char* buffer, size_t size) { VRDShellText(id, buffer, uint32_t(size)); }
 
@@ -230,7 +227,7 @@ TKcObject* VRDcCNVDS::CreateView(TKcObject*)
     char text[kVRDCaptionBytes] = {};
     VRDViewCaption(this, text, sizeof text);
     TKcObject* made = app->CreateFrame(this, rect[0], rect[1], rect[2], rect[3], text);
-    frame = made ? static_cast<TKcWindow*>(made->CastTo(kTKcWindowId)) : nullptr;
+    frame = TKCastTo<TKcWindow>(made, kTKcWindowId);
     return frame;
 }
 

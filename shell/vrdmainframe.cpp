@@ -93,12 +93,12 @@ TKcWindow* VRDCreateMainFrame(VRDcAppl* app, TKcMViewDSet* dataSet, TKcObject* o
     TKMarkScope frame;
     TKcViewData* view = TKDSetNewView(app, shown, 0, true);
     TKcObject* made = view ? view->CreateView(owner) : nullptr;
-    auto* window = made ? static_cast<TKcWindow*>(made->CastTo(kTKcWindowId)) : nullptr;
+    auto* window = TKCastTo<TKcWindow>(made, kTKcWindowId);
     if (!window) return nullptr;
     if (x != kVRDDefaultPlace && y != kVRDDefaultPlace) window->Move(x, y, 0);
     if (width != kVRDDefaultPlace && height != kVRDDefaultPlace) window->Resize(width, height, 0);
     TKViewDataRegisterView(view, window, 0);
-    app->mainView = static_cast<TKcAppViewData*>(static_cast<TKcObject*>(view->CastTo(kTKcAppViewDataId)));
+    app->mainView = TKCastTo<TKcAppViewData>(view, kTKcAppViewDataId);
     app->mainFrame = window;
     // The File menu shows the files the last runs left in the list.
     if (app->prefs) VRDRefreshRecentMenu(PREFGetRecentFiles(app->prefs));
@@ -120,10 +120,7 @@ uint32_t VRDViewCaption(TKcViewData* view, char* buffer, uint32_t size)
     if (!size) return 0;
     uint32_t used = 0, room = size - 1;
     buffer[0] = 0;
-    auto* document =
-        view->owner
-            ? static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(view->owner->CastTo(kTKcMViewDSetId)))
-            : nullptr;
+    auto* document = TKCastTo<TKcMViewDSet>(view->owner, kTKcMViewDSetId);
     if (document && ReadOnly(document)) {
         uint16_t length = 0;
         if (const char* prefix = TKLoadString(kReadOnlyPrefix, &length)) {
@@ -132,15 +129,13 @@ uint32_t VRDViewCaption(TKcViewData* view, char* buffer, uint32_t size)
         }
     }
     char text[kRefTextBytes + 1] = {};
-    auto* container =
-        document ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(document->CastTo(kVRDcCNVardleId)))
-                 : nullptr;
+    auto* container = TKCastTo<VRDcCNVardle>(document, kVRDcCNVardleId);
     if (container)
         VRDDocRefText(container, text, sizeof text, true);
     else if (document)
         document->GetName(text, sizeof text);
     Append(buffer, used, room, text);
-    auto* own = static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(view->CastTo(kVRDcCNVDSId)));
+    auto* own = TKCastTo<VRDcCNVDS>(view, kVRDcCNVDSId);
     if ((own && own->title) || (document && ViewCount(document) > 1)) {
         view->GetName(text, sizeof text);
         Append(buffer, used, room, ": ");
@@ -152,9 +147,7 @@ uint32_t VRDViewCaption(TKcViewData* view, char* buffer, uint32_t size)
 void VRDRefreshViewCaptions(TKcMViewDSet* document)
 {
     for (TKListLink* l = document->views.First(); l != &document->views.sentinel; l = l->next) {
-        auto* view = l->object
-                         ? static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVDSId)))
-                         : nullptr;
+        auto* view = TKCastTo<VRDcCNVDS>(l->object, kVRDcCNVDSId);
         auto* frame = view ? dynamic_cast<TKcFrame*>(view->frame) : nullptr;
         if (!frame) continue;
         char title[kVRDCaptionBytes] = {};
@@ -195,7 +188,7 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
 {
     int32_t rect[4] = {kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace};
     char title[kVRDCaptionBytes] = {};
-    auto* own = static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(view->CastTo(kVRDcCNVDSId)));
+    auto* own = TKCastTo<VRDcCNVDS>(view, kVRDcCNVDSId);
     if (own)
         VRDViewCaption(view, title, sizeof title);
     else
@@ -212,12 +205,10 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
     TKPtrAssign(&own->holder, mainView);
     std::memcpy(own->rect, rect, sizeof rect);
     TKcObject* made = own->CreateView(frame);
-    auto* window = made ? static_cast<TKcWindow*>(made->CastTo(kTKcWindowId)) : nullptr;
+    auto* window = TKCastTo<TKcWindow>(made, kTKcWindowId);
     if (!window) return;
     const VRDDocumentContent* content = VRDGetDocumentContent();
-    auto* doc = own->owner
-                    ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(own->owner->CastTo(kVRDcCNVardleId)))
-                    : nullptr;
+    auto* doc = TKCastTo<VRDcCNVardle>(own->owner, kVRDcCNVardleId);
     if (doc && content && content->show) {
         content->show(doc, window);
         // A document on show can be closed and saved from the main frame's File menu, and its
@@ -227,8 +218,7 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
     }
     window->Show(1);
     // With a second window onto the document, every window's caption names its view.
-    if (auto* document =
-            static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(own->owner->CastTo(kTKcMViewDSetId))))
+    if (auto* document = TKCastTo<TKcMViewDSet>(own->owner, kTKcMViewDSetId))
         VRDRefreshViewCaptions(document);
     // The window became the active child as it was made, still hidden, so the focus could not
     // move into it then; it does now, so the first keys reach its content.

@@ -83,8 +83,7 @@ TKcAppMDIViewData::~TKcAppMDIViewData()
 {
     // The window goes before its frame state and its menus.
     for (TKcViewPart*& part : parts) {
-        if (TKcWindow* window = part ? static_cast<TKcWindow*>(part->CastTo(kTKcWindowId)) : nullptr)
-            TKWindowDestroy(window, 0);
+        if (TKcWindow* window = TKCastTo<TKcWindow>(part, kTKcWindowId)) TKWindowDestroy(window, 0);
     }
     delete frameState;
     frameState = nullptr;
@@ -132,8 +131,7 @@ TKcObject* TKcAppMDIViewData::CreateView(TKcObject*)
 TKcObject* TKcAppMDIViewData::CreateFrame(TKcObject* model, int32_t x, int32_t y, int32_t width,
                                           int32_t height, const char* title)
 {
-    auto* view =
-        model ? static_cast<TKcViewData*>(static_cast<TKcObject*>(model->CastTo(kTKcViewDataId))) : nullptr;
+    auto* view = TKCastTo<TKcViewData>(model, kTKcViewDataId);
     TKcWindow* main = TKViewDataWindow(this);
     if (!view || !main) return nullptr;
     TKcNRoot* container = view->GetContainer();

@@ -37,7 +37,7 @@ TKcMenuBar* BarOf(TKcListenerPart* owner)
 // The document a view belongs to: the first of its named owners that is a container.
 TKcObject* DocumentOfView(TKcObject* view)
 {
-    auto* named = view ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(view->CastTo(kTKcNRootId))) : nullptr;
+    auto* named = TKCastTo<TKcNRoot>(view, kTKcNRootId);
     for (TKcNRoot* at = named ? named->owner : nullptr; at; at = at->owner)
         if (at->CastTo(kTKcCONTAINERId)) return at;
     return nullptr;
@@ -97,9 +97,7 @@ TKcObject* TKAppGetActiveDocument(VRDcAppl* app)
 
 void VRDPinDocument(VRDcAppl* app, TKcObject* document)
 {
-    TKPtrAssign(&app->pinned,
-                document ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(document->CastTo(kTKcSafeObjId)))
-                         : nullptr);
+    TKPtrAssign(&app->pinned, TKCastTo<TKcSafeObj>(document, kTKcSafeObjId));
 }
 
 TKcNameIndexObj* VRDAppGetFileIndex(VRDcAppl* app)
@@ -109,8 +107,7 @@ TKcNameIndexObj* VRDAppGetFileIndex(VRDcAppl* app)
 
 TKcObject* TKFindChildById(TKcObject* object, uint32_t id)
 {
-    auto* set =
-        object && id ? static_cast<TKcDSet*>(static_cast<TKcObject*>(object->CastTo(kTKcDSetId))) : nullptr;
+    auto* set = object && id ? TKCastTo<TKcDSet>(object, kTKcDSetId) : nullptr;
     TKcDSetChildIter* it = set ? set->NewChildIterator(0) : nullptr;
     if (!it) return nullptr;
     TKcObject* found = nullptr;

@@ -38,11 +38,7 @@ bool NameAccepted(const char* text)
     return !std::strpbrk(text, kRefused);
 }
 
-VRDcCNVardle* AsDocument(TKcObject* object)
-{
-    return object ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(object->CastTo(kVRDcCNVardleId)))
-                  : nullptr;
-}
+VRDcCNVardle* AsDocument(TKcObject* object) { return TKCastTo<VRDcCNVardle>(object, kVRDcCNVardleId); }
 
 // The template opened as its untitled copy, with the arguments the open passes on.
 VRDcCNVardle* FromTemplate(VRDcAppl* app, const TKValue* args)
@@ -84,8 +80,7 @@ VRDcCNVardle* VRDCreateDocument(VRDcAppl* app, TKcObject* creator, const TKValue
     VRDcCNVardle* doc = nullptr;
     TKUndoBeginStep(0, 0, true);
     const TKCaught caught = TKCatch([&] {
-        auto* owner =
-            creator ? static_cast<TKcDSet*>(static_cast<TKcObject*>(creator->CastTo(kTKcDSetId))) : nullptr;
+        auto* owner = TKCastTo<TKcDSet>(creator, kTKcDSetId);
         doc = AsDocument(TKCreateByClassId(kVRDcCNVardleId, owner ? owner : app, 0, nullptr, false));
         if (!doc) TKThrow(kTKErrOutOfMemory);
         VRDPinDocument(app, doc);

@@ -77,7 +77,7 @@ void ShowDocument(VRDcAppl* app, VRDcCNVardle* doc, bool activate)
     if (!view) view = TKDSetNewView(doc, doc, 0, true);
     if (!view) return;
     app->OpenViewWindow(view);
-    auto* own = static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(view->CastTo(kVRDcCNVDSId)));
+    auto* own = TKCastTo<VRDcCNVDS>(view, kVRDcCNVDSId);
     if (activate && own && own->frame) own->frame->Show(1);
 }
 
@@ -255,11 +255,7 @@ void VRDOpenDocument(VRDcAppl* app, VRDFileName* name, TKValue* args, uint32_t c
             doc->flags &= ~kVRDDocFlagLoading;
         }
         if (!(flags & kVRDOpenUnindexed) && !(doc->flags & kVRDDocFlagSubKind5))
-            VRDAddToFileIndex(
-                app, doc,
-                target ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(target->CastTo(kVRDcCNVardleId)))
-                       : nullptr,
-                after);
+            VRDAddToFileIndex(app, doc, TKCastTo<VRDcCNVardle>(target, kVRDcCNVardleId), after);
         ShowDocument(app, doc, activate);
         doc->PostNotice(kDocPropOpened, flags);
         app->PostNotice(kVRDNoticeDocOpened, reinterpret_cast<uintptr_t>(doc));
@@ -336,7 +332,7 @@ void VRDRequestQuitFor(VRDcAppl* app, TKcObject* object, const TKValue* argument
 {
     if (!app->quitTask) return;
     app->quitPending = 1;
-    app->quitTask->file = object ? static_cast<TKcObject*>(object->CastTo(0x01FE3000)) : nullptr;
+    app->quitTask->file = TKCastTo<TKcObject>(object, 0x01FE3000);
     app->quitTask->cancel = false;
     TKValueClear(&app->quitTask->document);
     if (Present(argument)) TKValueToArg(argument, &app->quitTask->document, nullptr, nullptr);
@@ -377,7 +373,7 @@ void VRDShutdownTaskRun(VRDcAppl* app)
 uint32_t VRDAllDocsCanClose(VRDcAppl* app)
 {
     for (TKListLink* l = app->objects.First(); l && l->object; l = l->next) {
-        auto* doc = static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVardleId)));
+        auto* doc = TKCastTo<VRDcCNVardle>(l->object, kVRDcCNVardleId);
         if (doc && !VRDDocCanClose(doc)) return 0;
     }
     return 1;

@@ -23,8 +23,7 @@ TKcTool* PREFSToolCt(uint32_t module) { return new (kTKAllocTracked, kTKGeneralP
 
 TKcObject* PREFSToolCreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
 {
-    auto* scope =
-        owner ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId))) : nullptr;
+    auto* scope = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
     if (classId == kPREFcDeskPrefsId) return new (TKAllocType(mode), kTKGeneralPool) PREFcDeskPrefs(mode);
     if (classId == kPREFcFilePrefsId)
         return new (TKAllocType(mode), kTKGeneralPool) PREFcFilePrefs(scope, mode);

@@ -22,21 +22,10 @@
 
 namespace {
 
-TKcSafeObj* SafeOf(TKcObject* object)
-{
-    return object ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)))
-                  : nullptr;
-}
-
-TKcNRoot* RootOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
-
 // The document an object lies in: its container, or the object when it is the outermost.
 TKcObject* DocumentOf(TKcObject* object)
 {
-    TKcNRoot* root = RootOf(object);
+    TKcNRoot* root = TKCastTo<TKcNRoot>(object, kTKcNRootId);
     TKcNRoot* container = root ? root->GetContainer() : nullptr;
     return container ? static_cast<TKcObject*>(container) : object;
 }
@@ -61,7 +50,7 @@ void VRDcSubObjectGetter::Invoke(TKMemberCall& call)
             made = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcRangeSelector(holder, kTKAllocUnmanaged);
         else
             made = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcRun(holder, kTKAllocUnmanaged);
-        TKPtrSet(&cell, SafeOf(made));
+        TKPtrSet(&cell, TKCastTo<TKcSafeObj>(made, kTKcSafeObjId));
     }
     SetReference(call.value, cell.object);
 }
@@ -178,8 +167,8 @@ void VRDcRangeSelector::Listener::SelectionEnded(bool commit)
     if (!s->picking) return;
     if (commit) {
         TKcObject* selection = TKGetActiveView();
-        void* range = selection ? selection->CastTo(kVRDcRangeId) : nullptr;
-        if (range) TKPtrSet(&s->picked, SafeOf(static_cast<TKcObject*>(range)));
+        auto* range = TKCastTo<TKcObject>(selection, kVRDcRangeId);
+        if (range) TKPtrSet(&s->picked, TKCastTo<TKcSafeObj>(range, kTKcSafeObjId));
     }
     if (TKPointingFrame* frame = TKAppPointingFrame(); frame && frame->handler == this)
         TKAppSetWindowHandler(nullptr, nullptr);

@@ -178,8 +178,7 @@ void VRDUpdateReservationItems(VRDcAppl* app)
     TKcAppViewData* view = app ? app->mainView : nullptr;
     if (!view) return;
     TKcObject* active = TKAppGetActiveDocument(app);
-    auto* doc = active ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(active->CastTo(kVRDcCNVardleId)))
-                       : nullptr;
+    auto* doc = TKCastTo<VRDcCNVardle>(active, kVRDcCNVardleId);
     const bool file = doc && HasFile(doc);
     TKMenuEnableItem(&view->menuOwner, kCmdGet, file && !doc->reservation);
     TKMenuEnableItem(&view->menuOwner, kCmdRelease, file && doc->reservation);

@@ -29,7 +29,7 @@ TKcScriptEvent* Find(const TKcScriptHolder* holder, uint32_t id)
 VRDcCNVardle* Container(const TKcScriptHolder* holder)
 {
     TKcObject* document = TKScriptHolderDocument(holder);
-    return document ? static_cast<VRDcCNVardle*>(document->CastTo(kVRDcCNVardleId)) : nullptr;
+    return TKCastTo<VRDcCNVardle>(document, kVRDcCNVardleId);
 }
 
 // Documents run their scripts on events only when the user lets them.
@@ -53,7 +53,7 @@ TKcObject* TKScriptHolderDocument(const TKcScriptHolder* holder)
     if (!owner) return nullptr;
     VRDcAppl* app = VRDGetApp();
     if (app && owner == app) return TKAppGetActiveDocument(app);
-    auto* root = static_cast<TKcNRoot*>(owner->CastTo(kTKcNRootId));
+    auto* root = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
     return root ? root->GetContainer() : nullptr;
 }
 

@@ -35,7 +35,7 @@ uint32_t Chunks(const TKcChunkStream* stream) { return stream ? TKChunkStreamCou
 // The file type of the owner's document, 255 when it has none.
 int32_t OwnerFileType(TKcObject* owner)
 {
-    auto* root = owner ? static_cast<TKcNRoot*>(owner->CastTo(kTKcNRootId)) : nullptr;
+    auto* root = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
     TKcNRoot* container = root ? root->GetContainer() : nullptr;
     VRDFileName* name = container ? VRDDocGetFileName(container) : nullptr;
     return name ? name->GetTypeCode() : kVRDTypeNone;

@@ -88,10 +88,7 @@ bool ParseNumber(const char* text, double* number)
 const TKConvertServices kConvertServices = {FormatNumber,           ParseNumber, nullptr,
                                             VRDObjectCtForToolName, nullptr,     nullptr};
 
-TKcNRoot* NamedOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
+TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 // The application's availability state: its nesting counters and the active object's.
 uint32_t Conditions()
@@ -105,7 +102,7 @@ uint32_t Conditions()
 TKcObject* ActiveViewData()
 {
     TKcObject* active = TKAppActiveObject();
-    return active ? static_cast<TKcObject*>(active->CastTo(kTKcViewDataId)) : nullptr;
+    return TKCastTo<TKcObject>(active, kTKcViewDataId);
 }
 
 void IdleFrame()

@@ -9,10 +9,7 @@ namespace {
 TKPoolId gLearnPool = 0;
 uint32_t gLearnUsers = 0;
 
-TKcNRoot* NamedOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
+TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 TKcObject* MakeNothing(TKcTool*, TKClassId, TKcObject*, uint16_t) { return nullptr; }
 

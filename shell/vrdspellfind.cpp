@@ -13,10 +13,7 @@
 
 namespace {
 
-TKcNRoot* NamedOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
+TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 // The characters before a byte offset of a text in the interface's code page.
 uint32_t CharactersBefore(const std::string& text, size_t offset)

@@ -16,10 +16,7 @@ namespace {
 
 DLGDialogFactory gFactory = nullptr;
 
-TKcNRoot* NamedOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
+TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 }  // namespace
 
@@ -100,8 +97,7 @@ uint16_t DLGcMgr::RunDialog(uint32_t dialogId, TKcObject* owner, const char* hel
 HWND DLGcMgr::Creation::ViewHandle(const TKPtrCell* cell)
 {
     TKcObject* held = cell ? cell->object : nullptr;
-    auto* data = held ? static_cast<TKcAppViewData*>(static_cast<TKcObject*>(held->CastTo(kTKcAppViewDataId)))
-                      : nullptr;
+    auto* data = TKCastTo<TKcAppViewData>(held, kTKcAppViewDataId);
     TKcWindow* view = data ? data->GetFrameWindow() : nullptr;
     return view && view->CastTo(kTKcAppViewId) ? view->nativeWindow : 0;
 }

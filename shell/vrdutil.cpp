@@ -10,11 +10,7 @@
 
 namespace {
 
-VRDcCNVardle* DocumentOf(TKcObject* object)
-{
-    return object ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(object->CastTo(kVRDcCNVardleId)))
-                  : nullptr;
-}
+VRDcCNVardle* DocumentOf(TKcObject* object) { return TKCastTo<VRDcCNVardle>(object, kVRDcCNVardleId); }
 
 }  // namespace
 
@@ -31,10 +27,7 @@ TKcWindow* VRDDocFirstWindow(TKcObject* document)
 {
     VRDcCNVardle* doc = DocumentOf(document);
     TKListLink* first = doc ? doc->views.First() : nullptr;
-    auto* view =
-        first && first->object
-            ? static_cast<TKcViewData*>(static_cast<TKcObject*>(first->object->CastTo(kTKcViewDataId)))
-            : nullptr;
+    auto* view = first ? TKCastTo<TKcViewData>(first->object, kTKcViewDataId) : nullptr;
     return view ? TKViewDataWindow(view) : nullptr;
 }
 

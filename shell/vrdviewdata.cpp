@@ -87,17 +87,11 @@ TKcAppViewData::TKcAppViewData(TKcNRoot* owningModel, uint16_t mode)
     : TKcViewData(owningModel, mode | kTKModeBase), menuOwner(this, 0xFFFFFFFF, 0xFFFFFFFF)
 {
     classTag = "AVDa";
-    TKcSafeObj* shown =
-        owningModel ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(owningModel->CastTo(kTKcSafeObjId)))
-                    : nullptr;
+    TKcSafeObj* shown = TKCastTo<TKcSafeObj>(owningModel, kTKcSafeObjId);
     viewIface.SetShownObject(shown, kTKUndoMode);
-    auto* model =
-        owningModel
-            ? static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(owningModel->CastTo(kTKcMViewDSetId)))
-            : nullptr;
+    auto* model = TKCastTo<TKcMViewDSet>(owningModel, kTKcMViewDSetId);
     if (TKcObject* source = model ? model->GetEventSource() : nullptr) {
-        TKPtrSet(&eventSink.source,
-                 static_cast<TKcSafeObj*>(static_cast<TKcObject*>(source->CastTo(kTKcSafeObjId))));
+        TKPtrSet(&eventSink.source, TKCastTo<TKcSafeObj>(source, kTKcSafeObjId));
         eventSink.kinds[0] = kEventCurrent;
         eventSink.kinds[1] = kEventOther;
     }
@@ -176,8 +170,7 @@ void TKcAppViewData::SetFrameMode(uint32_t mode, bool on)
 
 void TKcAppViewData::Departed(uint16_t mode)
 {
-    if (auto* model =
-            owner ? static_cast<TKcDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcDSetId))) : nullptr) {
+    if (auto* model = TKCastTo<TKcDSet>(owner, kTKcDSetId)) {
         if (auto* departing = dynamic_cast<TKcDepartingViews*>(
                 static_cast<TKcMemberIface*>(owner->QueryIface(kTKIfaceDepartingView))))
             departing->ViewDataDeparted(this);
@@ -341,9 +334,7 @@ uint32_t TKcFluffNullAppViewData::NameId() { return kNameFluff; }
 
 void TKcFluffNullAppViewData::Departed(uint16_t mode)
 {
-    if (auto* model =
-            owner ? static_cast<TKcDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcDSetId))) : nullptr)
-        model->DeleteChild(this, mode);
+    if (auto* model = TKCastTo<TKcDSet>(owner, kTKcDSetId)) model->DeleteChild(this, mode);
 }
 
 uint32_t TKcAppMDIViewData::NameId() { return kNameMdi; }
@@ -430,7 +421,7 @@ TKcObjNode* VRDcFileIDX::GetEntry(TKcObject* object, uint16_t kind, uint16_t mod
 TKcWindow* TKViewDataWindow(TKcViewData* view)
 {
     TKcViewPart* part = view ? view->parts[0] : nullptr;
-    return part ? static_cast<TKcWindow*>(part->CastTo(kTKcWindowId)) : nullptr;
+    return TKCastTo<TKcWindow>(part, kTKcWindowId);
 }
 
 TKcAppViewData* TKGetAppViewData(TKcWindow* window)
@@ -438,9 +429,7 @@ TKcAppViewData* TKGetAppViewData(TKcWindow* window)
     for (TKcWindow* w = window; w; w = w->parent) {
         auto* part = static_cast<TKcViewPart*>(w->CastTo(kTKTraitViewPart));
         TKcViewData* data = part ? part->owner : nullptr;
-        auto* view =
-            data ? static_cast<TKcAppViewData*>(static_cast<TKcObject*>(data->CastTo(kTKcAppViewDataId)))
-                 : nullptr;
+        auto* view = TKCastTo<TKcAppViewData>(data, kTKcAppViewDataId);
         if (view && !view->IsHidden() && view->GetClassId() != kTKcNullAppViewDataId) return view;
     }
     return nullptr;

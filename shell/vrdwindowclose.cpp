@@ -19,16 +19,12 @@
 
 namespace {
 
-VRDcCNVDS* ViewOf(TKcObject* object)
-{
-    return object ? static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(object->CastTo(kVRDcCNVDSId))) : nullptr;
-}
+VRDcCNVDS* ViewOf(TKcObject* object) { return TKCastTo<VRDcCNVDS>(object, kVRDcCNVDSId); }
 
 VRDcCNVardle* DocumentOf(VRDcCNVDS* view)
 {
     TKcObject* owner = view->owner;
-    return owner ? static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(owner->CastTo(kVRDcCNVardleId)))
-                 : nullptr;
+    return TKCastTo<VRDcCNVardle>(owner, kVRDcCNVardleId);
 }
 
 // The document's ordinary windows, counted up to two.
@@ -105,7 +101,7 @@ VRDcCNVDS* VRDActiveDocumentWindow(VRDcAppl* app)
     HWND active = client ? HWND(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)) : 0;
     if (!active) return nullptr;
     for (TKListLink* d = app->objects.First(); d != &app->objects.sentinel; d = d->next) {
-        auto* doc = static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(d->object->CastTo(kVRDcCNVardleId)));
+        auto* doc = TKCastTo<VRDcCNVardle>(d->object, kVRDcCNVardleId);
         for (TKListLink* l = doc ? doc->views.First() : nullptr; l && l != &doc->views.sentinel; l = l->next)
             if (VRDcCNVDS* view = ViewOf(l->object);
                 view && view->frame && view->frame->nativeWindow == active)

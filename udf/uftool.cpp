@@ -90,8 +90,7 @@ UFcUdfTool::~UFcUdfTool()
 TKcObject* UFcUdfTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
 {
     if (classId != kUFcUdfFmtDBId) return nullptr;
-    void* root = owner ? owner->CastTo(kTKcNRootId) : nullptr;
-    TKcNRoot* named = root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root)) : nullptr;
+    TKcNRoot* named = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
     return new (kTKAllocTracked, kTKGeneralPool) UFcUdfFmtDB(named, mode);
 }
 

@@ -22,10 +22,7 @@ TKcCollectionItem* FindItem(TKcCollectionIface* collection, TKClassId id)
     return nullptr;
 }
 
-TKcNRoot* NamedOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
+TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 }  // namespace
 

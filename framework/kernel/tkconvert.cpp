@@ -464,8 +464,7 @@ void TKObjectNameText(TKcObject* object, char* buffer, size_t size)
 {
     if (size) buffer[0] = 0;
     if (!object || !size) return;
-    void* root = object->CastTo(kTKcNRootId);
-    if (root) static_cast<TKcNRoot*>(static_cast<TKcObject*>(root))->GetName(buffer, size);
+    if (auto* root = TKCastTo<TKcNRoot>(object, kTKcNRootId)) root->GetName(buffer, size);
 }
 
 char* TKValueStrDup(const TKValue* record)

@@ -71,7 +71,7 @@ uintptr_t TKValueConvertToInterface(uint32_t typeWord, TKValue* value, uint8_t w
     if (value->type == wanted) {
         TKcObject* object = ObjectOf(value);
         if (value->type == kTKValObject || value->type == kTKValReference) {
-            TKcObject* identity = object ? static_cast<TKcObject*>(object->CastTo(0)) : nullptr;
+            TKcObject* identity = TKCastTo<TKcObject>(object, 0);
             answer = identity ? reinterpret_cast<uintptr_t>(identity->QueryIface(iid)) : 0;
         } else if (value->type == kTKValIdentity) {
             answer = object ? reinterpret_cast<uintptr_t>(object->CastTo(iid)) : 0;
@@ -118,7 +118,7 @@ uintptr_t TKValueConvertForArg(uint32_t typeWord, TKValue* value, uint8_t wanted
     if (wanted && value->type != wanted) Convert(value, wanted, 0);
     uintptr_t answer = 0;
     if (TKValueIsObjectType(value->type)) {
-        TKcObject* object = value->payload ? static_cast<TKcObject*>(ObjectOf(value)->CastTo(0)) : nullptr;
+        TKcObject* object = TKCastTo<TKcObject>(value->payload ? ObjectOf(value) : nullptr, 0);
         if (object) {
             uint32_t tag = 0x29130000u + TKTypeDetail(typeWord);
             TKcObject* named = object->GetNamedObject();

@@ -92,7 +92,7 @@ bool TKServes(TKcObject* object, uint32_t id)
 
 TKCollectionHold::TKCollectionHold(TKcObject* collection)
 {
-    TKPtrSet(&cell_, static_cast<TKcSafeObj*>(static_cast<TKcObject*>(collection->CastTo(kTKcSafeObjId))));
+    TKPtrSet(&cell_, TKCastTo<TKcSafeObj>(collection, kTKcSafeObjId));
 }
 
 TKCollectionHold::~TKCollectionHold() { TKPtrFree(&cell_, 0); }
@@ -161,8 +161,7 @@ void TKRunQueuedScriptCalls(const TKValue* result)
     if (!gServices->runEventQueue) return;
     TKcObject* returned =
         result && result->type == kTKValObject ? reinterpret_cast<TKcObject*>(result->payload) : nullptr;
-    auto* safe = returned ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(returned->CastTo(kTKcSafeObjId)))
-                          : nullptr;
+    auto* safe = TKCastTo<TKcSafeObj>(returned, kTKcSafeObjId);
     if (!safe) {
         gServices->runEventQueue();
         return;

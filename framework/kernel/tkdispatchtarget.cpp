@@ -8,15 +8,9 @@ namespace {
 
 inline constexpr TKClassId kTKIfaceCommandRouting = TKMakeTraitId(0, 92);
 
-TKcNRoot* RootOf(TKcObject* object)
-{
-    void* root = object ? object->CastTo(kTKcNRootId) : nullptr;
-    return root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root)) : nullptr;
-}
-
 TKcObject* DocumentOf(TKcObject* object)
 {
-    TKcNRoot* root = RootOf(object);
+    TKcNRoot* root = TKCastTo<TKcNRoot>(object, kTKcNRootId);
     return root ? root->GetContainer() : nullptr;
 }
 
@@ -42,7 +36,7 @@ TKcMemberIface* TKFindCommandTarget(uint32_t scope, uint32_t id, TKcObject** ser
     if (app && app->QueryIface(kTKIfaceCommandRouting))
         if (TKcMemberIface* iface = tryObject(app)) return iface;
     // Up the owners, one document after another.
-    for (TKcNRoot* root = RootOf(base); root && root->owner; root = root->owner) {
+    for (TKcNRoot* root = TKCastTo<TKcNRoot>(base, kTKcNRootId); root && root->owner; root = root->owner) {
         if (TKcMemberIface* iface = tryObject(root->owner)) return iface;
         if (TKcMemberIface* iface = tryObject(DocumentOf(root->owner))) return iface;
     }

@@ -52,7 +52,7 @@ TKcObject* TKcDSetChildIter::Next()
         }
         TKcObject* object = NextChild();
         if (!object) return nullptr;
-        auto* child = static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId)));
+        auto* child = TKCastTo<TKcNRoot>(object, kTKcNRootId);
         const bool named = child && child->HasName();
         if (child && child->IsDSet()) {
             if ((filter & kTKIterDescend) || ((filter & kTKIterDescendUnnamed) && !named))

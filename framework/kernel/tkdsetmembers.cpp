@@ -14,10 +14,7 @@
 
 namespace {
 
-TKcNRoot* AsNamed(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
+TKcNRoot* AsNamed(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 }  // namespace
 
@@ -165,8 +162,7 @@ TKcNRoot* TKListCallUntil(TKcMemberSet* members, const char* name)
 {
     if (!members->children) return nullptr;
     for (TKListLink* l = members->children->First(); l != &members->children->sentinel; l = l->next) {
-        auto* index =
-            static_cast<TKcNameIndexObj*>(static_cast<TKcObject*>(l->object->CastTo(kTKcNameIndexId)));
+        auto* index = TKCastTo<TKcNameIndexObj>(l->object, kTKcNameIndexId);
         if (TKcNRoot* found = index ? index->Find(name) : nullptr) return found;
     }
     return nullptr;

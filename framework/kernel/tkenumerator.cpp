@@ -60,8 +60,7 @@ uint32_t TKTreeWalkerRun(TKcTreeWalker* w)
             while (w->pending.Count() && !w->current) {
                 auto* top = static_cast<TKcDSetChildIter*>(w->pending.At(int32_t(w->pending.Count()) - 1));
                 TKcObject* found = top->Next();
-                auto* set = found ? static_cast<TKcDSet*>(static_cast<TKcObject*>(found->CastTo(kTKcDSetId)))
-                                  : nullptr;
+                auto* set = TKCastTo<TKcDSet>(found, kTKcDSetId);
                 if (set)
                     w->current = set;
                 else if (!found)

@@ -20,12 +20,6 @@ struct ResetRecord {
     uintptr_t value;
 };
 
-TKcSafeObj* SafeOf(TKcObject* object)
-{
-    return object ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)))
-                  : nullptr;
-}
-
 // Whether a modal state is flagged in the nesting counters of the application or of the
 // active object (its document's).
 bool ModalFlagged(TKcFrameMgr* m)
@@ -57,8 +51,7 @@ void RestoreReset(void* payload)
 {
     auto* record = static_cast<ResetRecord*>(payload);
     if (TKcSafeObj* object = record->cell.object) {
-        if (void* set = object->CastTo(kTKViewDSetId))
-            static_cast<TKcViewDSet*>(static_cast<TKcObject*>(set))->memberPart.SetFrozen(0);
+        if (auto* set = TKCastTo<TKcViewDSet>(object, kTKViewDSetId)) set->memberPart.SetFrozen(0);
         if (TKcAppl* app = TKGetApp())
             if (app->frameMgr) TKFrameMgrRequestReset(app->frameMgr, object, record->value);
     }
@@ -197,7 +190,7 @@ void TKFrameMgrFlushUpdate(TKcFrameMgr* m)
 
 void TKFrameMgrRequestReset(TKcFrameMgr* m, TKcObject* object, uintptr_t value)
 {
-    TKPtrAssign(&m->resetObject, SafeOf(object));
+    TKPtrAssign(&m->resetObject, TKCastTo<TKcSafeObj>(object, kTKcSafeObjId));
     m->resetWord = value;
     Queue(m, &m->resetTask, kTKFrameResetPending);
 }

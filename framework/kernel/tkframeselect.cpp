@@ -9,17 +9,7 @@
 
 namespace {
 
-TKcSafeObj* SafeOf(TKcObject* object)
-{
-    return object ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)))
-                  : nullptr;
-}
-
-TKcViewDSet* ViewSetOf(TKcObject* object)
-{
-    void* set = object ? object->CastTo(kTKViewDSetId) : nullptr;
-    return static_cast<TKcViewDSet*>(static_cast<TKcObject*>(set));
-}
+TKcViewDSet* ViewSetOf(TKcObject* object) { return TKCastTo<TKcViewDSet>(object, kTKViewDSetId); }
 
 void SetActiveObject(TKcFrameMgr* m, TKcSafeObj* object)
 {
@@ -48,7 +38,7 @@ uint32_t Join(TKcFrameMgr* m, TKcObject* object)
             TKcObject* member = set->memberPart.At(i);
             TKcViewIface* view = TKViewIfaceOf(member);
             if (!view) return 0;
-            m->members->Add(SafeOf(member), 0);
+            m->members->Add(TKCastTo<TKcSafeObj>(member, kTKcSafeObjId), 0);
             view->SetActive(1);
         }
         return 1;
@@ -61,7 +51,7 @@ uint32_t Join(TKcFrameMgr* m, TKcObject* object)
         view = TKViewIfaceOf(substitute);
         if (!view) return 0;
     }
-    m->members->Add(SafeOf(joining), 0);
+    m->members->Add(TKCastTo<TKcSafeObj>(joining, kTKcSafeObjId), 0);
     view->SetActive(1);
     return 1;
 }
@@ -82,7 +72,7 @@ uint32_t TKFrameMgrActivate(TKcFrameMgr* m, TKcObject* object, TKcObject* text, 
         TKClearCurrentItem(m, a, 1);
         return 1;
     }
-    TKcSafeObj* safe = SafeOf(object);
+    TKcSafeObj* safe = TKCastTo<TKcSafeObj>(object, kTKcSafeObjId);
     if (safe && m->activeObject.object == safe) return 1;
     if (!safe || !TKFrameMgrCanActivate(m, object)) return 0;
     if (TKcSafeObj* previous = m->activeObject.object) {
@@ -91,7 +81,7 @@ uint32_t TKFrameMgrActivate(TKcFrameMgr* m, TKcObject* object, TKcObject* text, 
     }
     FrameModeOff(m);
     SetActiveObject(m, safe);
-    if (text) TKPtrAssign(&m->currentText, SafeOf(text));
+    if (text) TKPtrAssign(&m->currentText, TKCastTo<TKcSafeObj>(text, kTKcSafeObjId));
     m->activeView->SetActive(1);
     TKFrameMgrPostEvent(m, kTKEventActivated, object);
     SelectionChanged(m);
@@ -128,8 +118,7 @@ namespace {
 
 bool Below(TKcSafeObj* object, TKcNRoot* owner)
 {
-    auto* named =
-        object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
+    auto* named = TKCastTo<TKcNRoot>(object, kTKcNRootId);
     for (TKcNRoot* at = named; at; at = at->owner)
         if (at == owner) return true;
     return false;
@@ -180,7 +169,8 @@ uint32_t TKFrameMgrReplace(TKcFrameMgr* m, TKcObject* oldObject, TKcObject* newO
     if (!(m->state & kTKFrameModeOn) || !m->members) return 0;
     if (TKcViewIface* old = TKViewIfaceOf(oldObject)) old->SetActive(0);
     TKFrameMgrPostEvent(m, kTKEventDeactivated, oldObject);
-    m->members->Replace(SafeOf(oldObject), SafeOf(newObject), 0);
+    m->members->Replace(TKCastTo<TKcSafeObj>(oldObject, kTKcSafeObjId),
+                        TKCastTo<TKcSafeObj>(newObject, kTKcSafeObjId), 0);
     TKViewIfaceOf(newObject)->SetActive(1);
     TKFrameMgrPostEvent(m, kTKEventActivated, newObject);
     SelectionChanged(m);
@@ -189,7 +179,7 @@ uint32_t TKFrameMgrReplace(TKcFrameMgr* m, TKcObject* oldObject, TKcObject* newO
 
 void TKFrameMgrDeselect(TKcFrameMgr* m, TKcObject* object, uintptr_t a)
 {
-    TKcSafeObj* safe = SafeOf(object);
+    TKcSafeObj* safe = TKCastTo<TKcSafeObj>(object, kTKcSafeObjId);
     if (!safe) return;
     if (m->activeObject.object == safe) {
         TKClearCurrentItem(m, a, 1);
@@ -200,7 +190,7 @@ void TKFrameMgrDeselect(TKcFrameMgr* m, TKcObject* object, uintptr_t a)
     safe->AddRef(0);
     auto leave = [&](TKcObject* member) {
         if (TKcViewIface* view = TKViewIfaceOf(member)) view->SetActive(0);
-        m->members->Remove(SafeOf(member), 0);
+        m->members->Remove(TKCastTo<TKcSafeObj>(member, kTKcSafeObjId), 0);
         removed = true;
     };
     if (TKcViewDSet* set = ViewSetOf(object)) {
@@ -217,7 +207,7 @@ void TKFrameMgrDeselect(TKcFrameMgr* m, TKcObject* object, uintptr_t a)
     }
     if (removed) {
         if (m->members->Count() == 1) {
-            TKcSafeObj* remaining = SafeOf(m->members->At(0));
+            TKcSafeObj* remaining = TKCastTo<TKcSafeObj>(m->members->At(0), kTKcSafeObjId);
             if (m->activeView) m->activeView->SetActive(0);
             SetActiveObject(m, remaining);
             FrameModeOff(m);

@@ -29,9 +29,9 @@ TKcListenerPart* OwnerOf(TKcSafeObj* named)
 // The named root that carries a menu owner, for the shown-owner cell.
 TKcSafeObj* NamedCarrier(TKcListenerPart* owner)
 {
-    auto* self = static_cast<TKcObject*>(owner->CastTo(0));
-    auto* named = self ? static_cast<TKcObject*>(self->CastTo(kTKcNRootId)) : nullptr;
-    return named ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(named->CastTo(kTKcSafeObjId))) : nullptr;
+    auto* self = TKCastTo<TKcObject>(owner, 0);
+    auto* named = TKCastTo<TKcObject>(self, kTKcNRootId);
+    return TKCastTo<TKcSafeObj>(named, kTKcSafeObjId);
 }
 
 // Step 4: a change of menu owner enables everything, then disables again what the new

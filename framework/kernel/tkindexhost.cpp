@@ -52,11 +52,7 @@ constexpr IndexKind kIndexKinds[] = {
 
 TKcIndexHostEntry* EntryOf(TKListLink* link) { return static_cast<TKcIndexHostEntry*>(TKNodeOfLink(link)); }
 
-TKcNameIndexObj* IndexOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNameIndexObj*>(static_cast<TKcObject*>(object->CastTo(kTKcNameIndexId)))
-                  : nullptr;
-}
+TKcNameIndexObj* IndexOf(TKcObject* object) { return TKCastTo<TKcNameIndexObj>(object, kTKcNameIndexId); }
 
 void Append(TKcObjList* entries, TKcNameIndexObj* index, uint32_t order, TKClassId classId, TKListLink* after,
             uint16_t mode)

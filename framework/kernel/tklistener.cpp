@@ -52,7 +52,7 @@ TKcObject* TKFindIfaceUpwards(TKcObject* start, TKClassId iface)
 {
     for (TKcObject* at = start; at;) {
         if (at->CastTo(iface)) return at;
-        auto* named = static_cast<TKcNRoot*>(static_cast<TKcObject*>(at->CastTo(kTKcNRootId)));
+        auto* named = TKCastTo<TKcNRoot>(at, kTKcNRootId);
         at = named ? named->owner : nullptr;
     }
     return nullptr;
@@ -60,12 +60,12 @@ TKcObject* TKFindIfaceUpwards(TKcObject* start, TKClassId iface)
 
 TKcObject* TKcListenerPart::GetMenuProvider()
 {
-    TKcObject* set = static_cast<TKcObject*>(carrier->CastTo(kTKcDSetId));
+    TKcObject* set = TKCastTo<TKcObject>(carrier, kTKcDSetId);
     if (!set) {
         auto* part = static_cast<TKcViewPart*>(carrier->CastTo(kTKTraitViewPart));
         set = part && part->owner ? part->owner->owner : nullptr;
     }
-    auto* named = set ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(set->CastTo(kTKcNRootId))) : nullptr;
+    auto* named = TKCastTo<TKcNRoot>(set, kTKcNRootId);
     return named ? TKFindIfaceUpwards(named->owner, kTKTraitMenuProvider) : nullptr;
 }
 

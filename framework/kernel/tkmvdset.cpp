@@ -66,8 +66,7 @@ void TKcMViewDSet::Load(TKArchiveRecord* record)
         // A loaded view links itself into this model's views; anything else is damage.
         while (TKArchiveListHasMore(record))
             TKArchiveReadObjectFor(record, this, [](TKcObject* object) {
-                auto* view =
-                    static_cast<TKcViewData*>(static_cast<TKcObject*>(object->CastTo(kTKcViewDataId)));
+                auto* view = TKCastTo<TKcViewData>(object, kTKcViewDataId);
                 return view && view->viewLink.Linked();
             });
     } else {
@@ -84,8 +83,7 @@ void* TKcMViewDSet::CastTo(TKClassId id)
 
 TKcViewData* TKcMViewDSet::ViewOf(TKcObject*)
 {
-    auto* ownerSet =
-        owner ? static_cast<TKcDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcDSetId))) : nullptr;
+    auto* ownerSet = TKCastTo<TKcDSet>(owner, kTKcDSetId);
     TKcViewData* shown = ownerSet ? ownerSet->ViewOf(this) : nullptr;
     if (!shown) return nullptr;
     for (TKListLink* l = views.First(); l != &views.sentinel; l = l->next) {
@@ -117,8 +115,7 @@ TKcViewData* TKDSetNewView(TKcMViewDSet* model, TKcSafeObj* object, uint16_t mod
     auto* maker = word != reinterpret_cast<uintptr_t>(model) ? reinterpret_cast<TKcTool*>(word) : nullptr;
     TKcObject* made = maker ? TKToolCreateObject(maker, classId, model, nullptr, nullptr, mode, flag)
                             : TKCreateObject(model, classId, nullptr, nullptr, mode, flag);
-    auto* view =
-        made ? static_cast<TKcViewData*>(static_cast<TKcObject*>(made->CastTo(kTKcViewDataId))) : nullptr;
+    auto* view = TKCastTo<TKcViewData>(made, kTKcViewDataId);
     if (!view) return nullptr;
     model->views.Insert(&view->viewLink, model->views.Last(), mode);
     TKPtrAssign(&view->viewed, object);

@@ -116,8 +116,7 @@ TKcNRoot* TKcNameIndexObj::Find(const char* name)
     }
     for (TKListLink* l = entries->First(); l != &entries->sentinel; l = l->next) {
         TKcObject* entry = l->object;
-        auto* object =
-            entry ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(entry->CastTo(kTKcNRootId))) : nullptr;
+        auto* object = TKCastTo<TKcNRoot>(entry, kTKcNRootId);
         if (!object || !object->HasName() || !object->MatchName(name, &rest)) continue;
         if (!rest || !*rest) return object;  // nothing after the name: the object itself
         if (object->IsDSet()) {

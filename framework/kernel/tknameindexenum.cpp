@@ -38,7 +38,7 @@ TKcObject* TKcEnumIface::FindItem(const TKEnumKey* key)
     case 1: {
         const char* name = reinterpret_cast<const char*>(key->key);
         return Walk(this, [name](TKcObject* item, uint32_t) {
-            auto* named = static_cast<TKcNRoot*>(static_cast<TKcObject*>(item->CastTo(kTKcNRootId)));
+            auto* named = TKCastTo<TKcNRoot>(item, kTKcNRootId);
             const char* rest = nullptr;
             return named && named->HasName() && named->MatchName(name, &rest) && !rest;
         });

@@ -25,10 +25,7 @@ private:
     TKPtrCell cell;
 };
 
-TKcSafeObj* AsSafe(TKcObject* object)
-{
-    return static_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)));
-}
+TKcSafeObj* AsSafe(TKcObject* object) { return TKCastTo<TKcSafeObj>(object, kTKcSafeObjId); }
 
 }  // namespace
 

@@ -36,9 +36,9 @@ TKcSafeObj* Loaded(const TKLoadMap* map, uint32_t number)
 {
     TKcRefCountObj* object = TKLoadMapFind(map, number);
     if (!object) return nullptr;
-    void* safe = object->CastTo(kTKcSafeObjId);
+    auto* safe = TKCastTo<TKcSafeObj>(object, kTKcSafeObjId);
     if (!safe) TKStreamFail(kTKErrReadFailed);
-    return static_cast<TKcSafeObj*>(static_cast<TKcObject*>(safe));
+    return safe;
 }
 
 void Store(TKPtrCell* cell, uint32_t watched, TKcSafeObj* object)

@@ -14,7 +14,7 @@ void Execute(uint32_t command, TKValue* args, uint32_t count)
     if (TKcAppl* app = TKGetApp()) app->ExecuteCommand(nullptr, nullptr, command, args, count, 1);
 }
 
-TKcObject* IdentityOf(TKcSpellFindTarget* part) { return static_cast<TKcObject*>(part->CastTo(0)); }
+TKcObject* IdentityOf(TKcSpellFindTarget* part) { return TKCastTo<TKcObject>(part, 0); }
 
 void SetTruth(TKValue* record, uint32_t word)
 {

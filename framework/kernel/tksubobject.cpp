@@ -43,22 +43,13 @@ public:
     TKcSubObject* object;
 };
 
-TKcRefCountObj* Counted(TKcObject* object)
-{
-    return object ? static_cast<TKcRefCountObj*>(static_cast<TKcObject*>(object->CastTo(kTKcRefCountObjId)))
-                  : nullptr;
-}
+TKcRefCountObj* Counted(TKcObject* object) { return TKCastTo<TKcRefCountObj>(object, kTKcRefCountObjId); }
 
-TKcSubObject* AsSubObject(TKcObject* object)
-{
-    return object ? static_cast<TKcSubObject*>(static_cast<TKcObject*>(object->CastTo(kTKcSubObjectId)))
-                  : nullptr;
-}
+TKcSubObject* AsSubObject(TKcObject* object) { return TKCastTo<TKcSubObject>(object, kTKcSubObjectId); }
 
 std::string DocumentName(TKcObject* outer)
 {
-    auto* root =
-        outer ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(outer->CastTo(kTKcNRootId))) : nullptr;
+    auto* root = TKCastTo<TKcNRoot>(outer, kTKcNRootId);
     TKcNRoot* document = root ? root->GetContainer() : nullptr;
     if (!document) return {};
     TKValue value;
@@ -83,9 +74,7 @@ TKcSubObject::TKcSubObject(TKcObject* owning, uint32_t memberId) : owner(owning)
 {
     classTag = "SubO";
     TKPtrCellInit(&ownerCell);
-    if (owner)
-        TKPtrAssign(&ownerCell,
-                    static_cast<TKcSafeObj*>(static_cast<TKcObject*>(owner->CastTo(kTKcSafeObjId))));
+    if (owner) TKPtrAssign(&ownerCell, TKCastTo<TKcSafeObj>(owner, kTKcSafeObjId));
 }
 
 TKcSubObject::~TKcSubObject()
@@ -141,7 +130,7 @@ TKcNRoot* TKcSubObject::GetContainer()
 {
     TKcObject* at = owner;
     while (TKcSubObject* level = AsSubObject(at)) at = level->owner;
-    auto* root = at ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(at->CastTo(kTKcNRootId))) : nullptr;
+    auto* root = TKCastTo<TKcNRoot>(at, kTKcNRootId);
     return root ? root->GetContainer() : nullptr;
 }
 

@@ -13,9 +13,8 @@ void* TKcTargetRef::CastTo(TKClassId id) { return id == 0 ? static_cast<TKcObjec
 
 void TKTargetRefSetTarget(TKcTargetRef* ref, TKcObject* iface)
 {
-    auto* identity = iface ? static_cast<TKcObject*>(iface->CastTo(0)) : nullptr;
-    auto* safe = identity ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(identity->CastTo(kTKcSafeObjId)))
-                          : nullptr;
+    auto* identity = TKCastTo<TKcObject>(iface, 0);
+    auto* safe = TKCastTo<TKcSafeObj>(identity, kTKcSafeObjId);
     TKPtrAssign(&ref->target, safe);
 }
 

@@ -70,7 +70,7 @@ TKcObject* TKToolCreateObject(TKcTool* tool, TKClassId classId, TKcObject* owner
         object = tool->CreateObject(classId, owner, attachObject, zone == kTKUndoMode ? kTKUndoMode : 2);
         if (object) {
             TKUndoSavepoint();
-            auto* named = static_cast<TKcNRoot*>(object->CastTo(kTKcNRootId));
+            auto* named = TKCastTo<TKcNRoot>(object, kTKcNRootId);
             if (attachFlag && named) named->CallHook();
             if (name && named) named->SetName(name);
         }

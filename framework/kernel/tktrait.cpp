@@ -24,11 +24,7 @@ inline constexpr uint32_t kTKCommandCompare = 0x1009302;  // (other object) -> 1
     TKThrow(code);
 }
 
-TKcNRoot* AsRoot(TKcObject* object)
-{
-    void* root = object ? object->CastTo(kTKcNRootId) : nullptr;
-    return root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root)) : nullptr;
-}
+TKcNRoot* AsRoot(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 std::string NameOf(TKcObject* object)
 {
@@ -212,10 +208,9 @@ void TKcScriptIface::ScriptProperty(TKValue* value, uint32_t id, uint16_t mode)
     case 0x1009201: {
         if (!object_->companion.object) {
             TKcObject* made = object_->CreateObject(kTKCompanionClass, 0, 0, 0, 0, false);
-            void* safe = made ? made->CastTo(kTKcSafeObjId) : nullptr;
-            if (safe) {
+            if (auto* safe = TKCastTo<TKcSafeObj>(made, kTKcSafeObjId)) {
                 // Objects come from the factory without a reference: the cell's is the only one.
-                TKPtrAssign(&object_->companion, static_cast<TKcSafeObj*>(static_cast<TKcObject*>(safe)));
+                TKPtrAssign(&object_->companion, safe);
             }
         }
         TKValueClear(value);

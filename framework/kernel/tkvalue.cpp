@@ -14,10 +14,7 @@ namespace {
 
 TKcObject* AsObject(uintptr_t payload) { return reinterpret_cast<TKcObject*>(payload); }
 
-TKcObject* Identity(TKcObject* object)
-{
-    return object ? static_cast<TKcObject*>(object->CastTo(0)) : nullptr;
-}
+TKcObject* Identity(TKcObject* object) { return TKCastTo<TKcObject>(object, 0); }
 
 // Only payloads that are addresses can be owned: an owned bit on a word type holds nothing.
 void ReleaseOwned(uint8_t type, uintptr_t payload)
@@ -45,15 +42,13 @@ void ReleaseOwned(uint8_t type, uintptr_t payload)
 
 void TKValueTakeReference(TKcObject* object)
 {
-    if (void* counted = object->CastTo(kTKcRefCountObjId))
-        static_cast<TKcRefCountObj*>(static_cast<TKcObject*>(counted))->AddRef(0);
+    if (auto* counted = TKCastTo<TKcRefCountObj>(object, kTKcRefCountObjId)) counted->AddRef(0);
 }
 
 void TKValueDropReference(TKcObject* object)
 {
-    void* safe = object->CastTo(kTKcSafeObjId);
-    if (!safe) return;
-    auto* counted = static_cast<TKcRefCountObj*>(static_cast<TKcObject*>(safe));
+    auto* counted = TKCastTo<TKcRefCountObj>(object, kTKcSafeObjId);
+    if (!counted) return;
     if (counted->useCount != 0) counted->Release(0);
 }
 

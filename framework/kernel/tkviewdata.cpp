@@ -9,12 +9,12 @@
 
 namespace {
 
-TKcObject* WindowOf(TKcViewPart* part) { return static_cast<TKcObject*>(part->CastTo(kTKcWindowId)); }
+TKcObject* WindowOf(TKcViewPart* part) { return TKCastTo<TKcObject>(part, kTKcWindowId); }
 
 TKcNRoot* ViewedNamed(const TKcViewData* view)
 {
     TKcSafeObj* viewed = view->Viewed();
-    return viewed ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(viewed->CastTo(kTKcNRootId))) : nullptr;
+    return TKCastTo<TKcNRoot>(viewed, kTKcNRootId);
 }
 
 }  // namespace
@@ -97,8 +97,7 @@ void TKcViewData::SetFrameMode(uint32_t, bool) {}
 void TKcViewData::ShowObject(TKcObject* object)
 {
     auto* shown = Viewed() ? dynamic_cast<TKcViewedObject*>(static_cast<TKcObject*>(Viewed())) : nullptr;
-    auto* named =
-        object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
+    auto* named = TKCastTo<TKcNRoot>(object, kTKcNRootId);
     if (shown) shown->ShowInView(this, object, named ? named->owner : nullptr);
 }
 
@@ -168,7 +167,6 @@ void TKcViewDataLoad(TKcViewData* view, TKArchiveRecord* record)
 
 TKcList* TKViewListOf(TKcNRoot* owner)
 {
-    auto* model =
-        owner ? static_cast<TKcMViewDSet*>(static_cast<TKcObject*>(owner->CastTo(kTKcMViewDSetId))) : nullptr;
+    auto* model = TKCastTo<TKcMViewDSet>(owner, kTKcMViewDSetId);
     return model ? &model->views : nullptr;
 }

@@ -15,10 +15,7 @@ TKcViewSetEntry* EntryAt(const TKcViewDSet* set, int32_t index)
     return static_cast<TKcViewSetEntry*>(set->entries->At(index));
 }
 
-TKcNRoot* NamedOf(TKcObject* object)
-{
-    return object ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(object->CastTo(kTKcNRootId))) : nullptr;
-}
+TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 void ReleaseSet(void* payload) { (*static_cast<TKcViewDSet**>(payload))->Release(0); }
 

@@ -94,11 +94,9 @@ TKcSafeObj* TKcViewIface::GetShownObject() { return shown.object; }
 TKcObject* TKcViewIface::NewViewSet(uint16_t cleanupMode)
 {
     TKcObject* carrier = GetNamedObject();
-    auto* named =
-        carrier ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(carrier->CastTo(kTKcNRootId))) : nullptr;
+    auto* named = TKCastTo<TKcNRoot>(carrier, kTKcNRootId);
     TKcNRoot* container = named ? named->GetContainer() : nullptr;
-    auto* owner =
-        container ? static_cast<TKcDSet*>(static_cast<TKcObject*>(container->CastTo(kTKcDSetId))) : nullptr;
+    auto* owner = TKCastTo<TKcDSet>(container, kTKcDSetId);
     return owner ? owner->NewChild(kTKViewDSetId, nullptr, nullptr, cleanupMode, true) : nullptr;
 }
 

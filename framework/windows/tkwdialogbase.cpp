@@ -329,8 +329,7 @@ uint32_t UIMScDialog::Iface::TextChanged(TKcWindow* edit)
 
 void UIMScDialog::Iface::EndOfEdit(uint32_t on)
 {
-    auto* parentDialog =
-        dialog->parent ? static_cast<UIMScDialog*>(dialog->parent->CastTo(kUIMScDialogId)) : nullptr;
+    auto* parentDialog = TKCastTo<UIMScDialog>(dialog->parent, kUIMScDialogId);
     if (dialogId == 9282 && parentDialog) parentDialog->iface.ShowHost(on);
     if (!on || !dialog->shown) dialog->Show(on);
     dialog->shown = on;

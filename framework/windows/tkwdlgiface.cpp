@@ -177,9 +177,7 @@ void TKDlgHoldObject(TKcDialogIface* part, TKcObject* object)
 
 void TKDlgSetTarget(TKcDialogIface* part, TKcObject* object)
 {
-    TKcSafeObj* safe = nullptr;
-    if (object) safe = dynamic_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)));
-    TKPtrSet(&part->target, safe);
+    TKPtrSet(&part->target, TKCastTo<TKcSafeObj>(object, kTKcSafeObjId));
 }
 
 // --- The request part ---

@@ -108,7 +108,7 @@ TKcObject* TKDlgResolveObject(TKcDialogIface* part, intptr_t reference)
     if (reference == 0 || reference == intptr_t(target)) return target;
     if (reference == -1) return reinterpret_cast<TKcObject*>(TKGetApp());
     if (reference == -2 || reference == -3) {
-        auto* root = target ? static_cast<TKcNRoot*>(target->CastTo(kTKcNRootId)) : nullptr;
+        auto* root = TKCastTo<TKcNRoot>(target, kTKcNRootId);
         return root ? root->owner : nullptr;
     }
     return reinterpret_cast<TKcObject*>(reference);
@@ -220,7 +220,7 @@ uint32_t TKDlgPutItemValue(TKcDialogIface* part, TKDlgItemRequest* item, const T
             if (kind == kTKItemNumber) {
                 item->SetInteger(intptr_t(object));
             } else if (kind == kTKItemText) {
-                auto* root = object ? static_cast<TKcNRoot*>(object->CastTo(kTKcNRootId)) : nullptr;
+                auto* root = TKCastTo<TKcNRoot>(object, kTKcNRootId);
                 char name[kTKValueTextBytes] = {};
                 if (root) root->GetName(name, sizeof name);
                 PutText(item, name);

@@ -35,7 +35,7 @@ void Words(const TKCollectionItem* it, uint32_t out[4])
 
 void AddObject(TKcDialogIface* part, TKDlgComponentList* list, TKcObject* object)
 {
-    auto* root = object ? static_cast<TKcNRoot*>(object->CastTo(kTKcNRootId)) : nullptr;
+    auto* root = TKCastTo<TKcNRoot>(object, kTKcNRootId);
     if (!root || !root->HasName()) return;
     char name[kNameChars + 1] = {};
     root->GetName(name, sizeof name);

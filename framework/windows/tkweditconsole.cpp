@@ -137,9 +137,7 @@ TDcEditConsole* TKFrameCreateEditConsole(TKcFrameState* state)
         made = TKCreateObject(nullptr, kTDcEditConsoleId, nullptr, reinterpret_cast<TKcObject*>(&record), 0,
                               false);
     });
-    auto* console =
-        made ? static_cast<TDcEditConsole*>(static_cast<TKcObject*>(made->CastTo(kTDcEditConsoleId)))
-             : nullptr;
+    auto* console = TKCastTo<TDcEditConsole>(made, kTDcEditConsoleId);
     if (console && TKBarPropertyValue(&console->bar)) console->Show(1);
     return console;
 }

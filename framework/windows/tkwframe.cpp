@@ -67,8 +67,7 @@ uint32_t TKUntitledCounter() { return gUntitled; }
 
 TKcFrame* TKAsFrame(TKcObject* object)
 {
-    auto* w =
-        object ? static_cast<TKcWindow*>(static_cast<TKcObject*>(object->CastTo(kTKcWindowId))) : nullptr;
+    auto* w = TKCastTo<TKcWindow>(object, kTKcWindowId);
     return w && std::memcmp(w->classTag, "Fram", 4) == 0 ? static_cast<TKcFrame*>(w) : nullptr;
 }
 

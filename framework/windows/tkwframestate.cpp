@@ -151,7 +151,7 @@ void DetachBars(TKcFrameState* s, uint32_t value)
 TKcSafeObj* CommandObject(TKcViewIface* view)
 {
     TKcObject* o = view ? view->GetNamedObject() : nullptr;
-    return o ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(o->CastTo(kTKcSafeObjId))) : nullptr;
+    return TKCastTo<TKcSafeObj>(o, kTKcSafeObjId);
 }
 
 // The frame's command source on its frame manager: the first present of its current target,

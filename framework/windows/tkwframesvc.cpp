@@ -30,8 +30,8 @@ TKcFrameState* TKFrameBarContainer(TKcObject* object)
 
 TKcWindow* TKAsWindow(TKcObject* object)
 {
-    auto* self = object ? static_cast<TKcObject*>(object->CastTo(0)) : nullptr;
-    return self ? static_cast<TKcWindow*>(self->CastTo(kTKcWindowId)) : nullptr;
+    auto* self = TKCastTo<TKcObject>(object, 0);
+    return TKCastTo<TKcWindow>(self, kTKcWindowId);
 }
 
 HRGN TKIconBarRegion()

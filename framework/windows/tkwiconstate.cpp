@@ -87,7 +87,7 @@ TKcObject* TKcSMIL::Target::ServingObject(uint32_t id)
 {
     TKcObject* top = TKIconTopObject(bar);
     auto* window = dynamic_cast<TKcWindow*>(top);
-    auto* root = top ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(top->CastTo(kTKcNRootId))) : nullptr;
+    auto* root = TKCastTo<TKcNRoot>(top, kTKcNRootId);
     TKcObject* candidates[] = {top, window ? window->owner : nullptr, root ? root->GetContainer() : nullptr,
                                TKGetApp()};
     for (TKcObject* o : candidates)

@@ -34,12 +34,6 @@ namespace {
 inline constexpr uint32_t kCmdShowSelection = 0x1000304;
 inline constexpr uint32_t kCmdFlags = 1029;
 
-TKcSafeObj* SafeOf(TKcObject* object)
-{
-    return object ? dynamic_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)))
-                  : nullptr;
-}
-
 TKcObject* ObjectOf(const TKPtrCell& cell) { return cell.object; }
 
 TKcFrameMgr* FrameManager()
@@ -52,7 +46,7 @@ TKcFrameMgr* FrameManager()
 // the object's owner.
 TKcObject* Up(TKcObject* object)
 {
-    auto* root = object ? static_cast<TKcNRoot*>(object->CastTo(kTKcNRootId)) : nullptr;
+    auto* root = TKCastTo<TKcNRoot>(object, kTKcNRootId);
     return root ? static_cast<TKcObject*>(root->owner) : nullptr;
 }
 
@@ -84,7 +78,7 @@ std::vector<TKcObject*> Walk(TKcInfo* info)
 void NameOf(TKcObject* object, char* buffer, size_t size)
 {
     buffer[0] = 0;
-    if (auto* root = static_cast<TKcNRoot*>(object->CastTo(kTKcNRootId))) root->GetName(buffer, size);
+    if (auto* root = TKCastTo<TKcNRoot>(object, kTKcNRootId)) root->GetName(buffer, size);
     if (buffer[0]) return;
     if (const char* text = TKLoadString(kTKTextNoName, nullptr)) {
         std::snprintf(buffer, size, "%s", text);
@@ -92,7 +86,10 @@ void NameOf(TKcObject* object, char* buffer, size_t size)
     }
 }
 
-void Show(TKcInfo* info, TKcObject* object) { TKPtrAssign(&info->shownObject, SafeOf(object)); }
+void Show(TKcInfo* info, TKcObject* object)
+{
+    TKPtrAssign(&info->shownObject, TKCastTo<TKcSafeObj>(object, kTKcSafeObjId));
+}
 
 }  // namespace
 
@@ -101,24 +98,24 @@ uint32_t TKQandelRetarget(TKcInfo* info, TKcObject* object, TKcObject* other)
     TKcSafeObj* before = info->shownObject.object;
     if (object) {
         Show(info, object);
-        TKPtrAssign(&info->remembered, SafeOf(other));
+        TKPtrAssign(&info->remembered, TKCastTo<TKcSafeObj>(other, kTKcSafeObjId));
     } else {
         TKcSafeObj* previous = info->selection.object;
         TKcFrameMgr* manager = FrameManager();
         TKcViewIface* target = manager ? manager->target : nullptr;
         if (!target && manager) target = TKFrameGetActiveView(manager);
         if (target) {
-            TKPtrAssign(&info->selection, SafeOf(target->GetNamedObject()));
-            TKPtrAssign(&info->selectionWindow, SafeOf(manager->targetText));
+            TKPtrAssign(&info->selection, TKCastTo<TKcSafeObj>(target->GetNamedObject(), kTKcSafeObjId));
+            TKPtrAssign(&info->selectionWindow, TKCastTo<TKcSafeObj>(manager->targetText, kTKcSafeObjId));
         } else {
-            TKPtrAssign(&info->selection, SafeOf(TKGetActiveView()));
+            TKPtrAssign(&info->selection, TKCastTo<TKcSafeObj>(TKGetActiveView(), kTKcSafeObjId));
             TKPtrClear(&info->selectionWindow);
         }
         TKcSafeObj* now = info->selection.object;
         TKPtrClear(&info->remembered);
-        if (other && SafeOf(other) != previous) {
+        if (other && TKCastTo<TKcSafeObj>(other, kTKcSafeObjId) != previous) {
             Show(info, now);
-            TKPtrAssign(&info->remembered, SafeOf(other));
+            TKPtrAssign(&info->remembered, TKCastTo<TKcSafeObj>(other, kTKcSafeObjId));
         } else if (other || now != previous) {
             Show(info, now);
         }
@@ -201,7 +198,7 @@ void TKQandelAddPage(TKcDialogIface* panel, TKcObject* object, const TKQandelPag
     auto* info = panel ? static_cast<TKcInfo*>(panel->Cast(kTKcInfoId)) : nullptr;
     if (!info || info->pages.size() >= kTKQandelPages) return;
     auto* record = new TKcInfo::PageRecord{page, {}};
-    TKPtrAssign(&record->owner, SafeOf(object));
+    TKPtrAssign(&record->owner, TKCastTo<TKcSafeObj>(object, kTKcSafeObjId));
     info->pages.push_back(record);
 }
 
@@ -211,7 +208,7 @@ void TKQandelSetFirstPage(TKcDialogIface* panel, TKcObject* object, const TKQand
     if (!info) return;
     if (info->pages.empty()) return TKQandelAddPage(panel, object, page);
     info->pages.front()->page = page;
-    TKPtrAssign(&info->pages.front()->owner, SafeOf(object));
+    TKPtrAssign(&info->pages.front()->owner, TKCastTo<TKcSafeObj>(object, kTKcSafeObjId));
 }
 
 TKQPageDescriptor* TKcInfo::BuildPages()
@@ -257,7 +254,8 @@ void TKcInfo::FillObjectList(TKDlgItemRequest* item)
     // The selected entry: the remembered one when it is listed, else the selection object.
     uint32_t chosen = 0;
     for (uint32_t i = 0; i < entries.size(); ++i)
-        if (remembered.object && SafeOf(entries[i]) == remembered.object) chosen = i;
+        if (remembered.object && TKCastTo<TKcSafeObj>(entries[i], kTKcSafeObjId) == remembered.object)
+            chosen = i;
     TKDlgListCursor cursor{nullptr, nullptr, true};
     TKDlgListBegin(&cursor, item, kTKDlgListPlain, uint32_t(entries.size()), uint32_t(entries.size()));
     const uint32_t none[4] = {};
@@ -266,7 +264,7 @@ void TKcInfo::FillObjectList(TKDlgItemRequest* item)
         NameOf(entries[i], name, sizeof name);
         TKDlgListPutEntry(&cursor, name, i, none, 0, i == chosen ? kTKListEntrySelected : 1);
         auto* cell = new TKPtrCell{};
-        TKPtrAssign(cell, SafeOf(entries[i]));
+        TKPtrAssign(cell, TKCastTo<TKcSafeObj>(entries[i], kTKcSafeObjId));
         listed.push_back(cell);
     }
     objectCount = 0;

@@ -52,11 +52,7 @@ TKcMenuBar* WorkingBar()
     return bar;
 }
 
-TKcCustomItem* AsCustom(TKcItem* item)
-{
-    return item ? static_cast<TKcCustomItem*>(static_cast<TKcObject*>(item->CastTo(kTKcCustomItemId)))
-                : nullptr;
-}
+TKcCustomItem* AsCustom(TKcItem* item) { return TKCastTo<TKcCustomItem>(item, kTKcCustomItemId); }
 
 // A batch of menu changes: the menus are rebuilt after it, and again when it is undone.
 class Batch {

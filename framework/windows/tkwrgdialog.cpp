@@ -64,7 +64,7 @@ UIMScDialog* TKRunDialogCommand(TKcRangeDialogLink* link, uint32_t dialogId, TKc
     const TKValue& answer = args[6];
     const bool object = answer.type == kTKValObject || answer.type == kTKValIdentity;
     auto* made = object ? reinterpret_cast<TKcObject*>(answer.payload) : nullptr;
-    auto* dialog = made ? static_cast<UIMScDialog*>(made->CastTo(kUIMScDialogId)) : nullptr;
+    auto* dialog = TKCastTo<UIMScDialog>(made, kUIMScDialogId);
     if (dialog) link->Hold(dialog);
     return dialog;
 }

@@ -35,7 +35,7 @@ bool gUp = false;
 TKcWindow* AsWindow(void* object)
 {
     auto* o = static_cast<TKcObject*>(object);
-    return o ? static_cast<TKcWindow*>(static_cast<TKcObject*>(o->CastTo(kTKcWindowId))) : nullptr;
+    return TKCastTo<TKcWindow>(o, kTKcWindowId);
 }
 
 void RepaintAll()

@@ -433,7 +433,7 @@ void TKTabMgrDrop(TKcTabMgr* bar, uint32_t kind)
         if (before >= 0 && bar->Tab(before)->page == dragged) return;
     }
     TKcSafeObj* source = nullptr;
-    auto* asView = bar->owner ? static_cast<TKcObject*>(bar->owner->CastTo(kTKcViewId)) : nullptr;
+    auto* asView = TKCastTo<TKcObject>(bar->owner, kTKcViewId);
     if (auto* view = static_cast<TKcView*>(asView)) source = view->viewPart ? view->viewPart->owner : nullptr;
     auto* draggedObject = dynamic_cast<TKcSafeObj*>(dragged);
     auto* targetObject = dynamic_cast<TKcSafeObj*>(target);

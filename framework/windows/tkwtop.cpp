@@ -10,10 +10,7 @@
 
 namespace {
 
-TKcWindow* AsWindow(TKcObject* object)
-{
-    return object ? static_cast<TKcWindow*>(static_cast<TKcObject*>(object->CastTo(kTKcWindowId))) : nullptr;
-}
+TKcWindow* AsWindow(TKcObject* object) { return TKCastTo<TKcWindow>(object, kTKcWindowId); }
 
 }  // namespace
 
@@ -62,7 +59,7 @@ TKcWindow* TKFrameGetActiveChild(TKcWindow* topLevel)
 {
     TKFrameLink* frame = TKFrameLinkOf(topLevel);
     TKcObject* content = frame ? frame->ContentObject() : nullptr;
-    return content ? AsWindow(static_cast<TKcObject*>(content->CastTo(0))) : nullptr;
+    return content ? AsWindow(TKCastTo<TKcObject>(content, 0)) : nullptr;
 }
 
 TKcWindow* TKObjectActiveChild(TKcObject* object) { return TKFrameGetActiveChild(TKGetTopLevelOf(object)); }

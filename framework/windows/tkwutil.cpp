@@ -212,8 +212,8 @@ const uint32_t* TKFrameModeRecord(uint32_t mode) { return mode < 25 ? kModes[mod
 TKcObject* TKObjectParentForFind(TKcObject* object)
 {
     if (!object) return nullptr;
-    if (auto* set = static_cast<TKcObject*>(object->CastTo(kTKcDSetId))) return set;
-    auto* root = static_cast<TKcNRoot*>(object->CastTo(kTKcNRootId));
+    if (auto* set = TKCastTo<TKcObject>(object, kTKcDSetId)) return set;
+    auto* root = TKCastTo<TKcNRoot>(object, kTKcNRootId);
     return root ? root->owner : nullptr;
 }
 
@@ -240,8 +240,7 @@ TKcMemberIface* TKFindClassObjectIn(TKcObject* scopeOrObject, uint32_t classId, 
 
 uint32_t TKPartIsVisible(TKcObject* object)
 {
-    auto* w =
-        object ? static_cast<TKcWindow*>(static_cast<TKcObject*>(object->CastTo(kTKcWindowId))) : nullptr;
+    auto* w = TKCastTo<TKcWindow>(object, kTKcWindowId);
     return w && w->nativeWindow && IsWindowVisible(w->nativeWindow) ? 1 : 0;
 }
 

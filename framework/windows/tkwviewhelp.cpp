@@ -15,8 +15,7 @@ TKcObject* TKCreateView(uintptr_t, TKcViewData* viewData, TKcWindow* frame, int3
     TKcObject* view = nullptr;
     TKMarkScope cleanups;
     view = viewData->CreateView(frame);
-    if (auto* w =
-            view ? static_cast<TKcWindow*>(static_cast<TKcObject*>(view->CastTo(kTKcWindowId))) : nullptr) {
+    if (auto* w = TKCastTo<TKcWindow>(view, kTKcWindowId)) {
         w->Move(x, y, 0);
         w->Resize(width, height, 0);
     }
@@ -61,8 +60,7 @@ int32_t TKEventGetPoint(TKEventRecord* event, int32_t* x, int32_t* y)
 
 void TKDSetDeleteChild(TKcObject* dataSet, TKcObject* child, uint16_t zone)
 {
-    auto* set =
-        dataSet ? static_cast<TKcDSet*>(static_cast<TKcObject*>(dataSet->CastTo(kTKcDSetId))) : nullptr;
+    auto* set = TKCastTo<TKcDSet>(dataSet, kTKcDSetId);
     if (set) set->DeleteChild(child, zone);
 }
 

@@ -151,7 +151,4 @@ SHcCadbLayer* SHcCADB::LayerOf(uint32_t bit)
 std::array<SHcCadbLayer*, 2> SHcCADB::CellLayers() { return {formatLayer, styleLayer}; }
 std::array<SHcCadbLayer*, 3> SHcCADB::AllLayers() { return {formatLayer, styleLayer, borderLayer}; }
 
-SHcCADB* SHCadbOf(TKcObject* object)
-{
-    return object ? static_cast<SHcCADB*>(object->CastTo(kSHcCADBId)) : nullptr;
-}
+SHcCADB* SHCadbOf(TKcObject* object) { return TKCastTo<SHcCADB>(object, kSHcCADBId); }

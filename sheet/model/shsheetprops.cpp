@@ -281,8 +281,8 @@ void SHRefitRows(SHcMVDS* ws, const SHCadbBlock& b, bool force)
 bool SHDocumentReadOnly(SHcMVDS* ws)
 {
     TKcNRoot* context = ws->GetContainer();
-    void* doc = context ? context->CastTo(kVRDcCNVardleId) : nullptr;
-    return doc && (static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(doc))->flags & kDocReadOnlyBit);
+    auto* doc = TKCastTo<VRDcCNVardle>(context, kVRDcCNVardleId);
+    return doc && (doc->flags & kDocReadOnlyBit);
 }
 
 void SHCheckWritable(SHcMVDS* ws)

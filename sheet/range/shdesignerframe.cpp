@@ -26,7 +26,7 @@ DRRect Corners(SHcMVDS* ws, const uint16_t b[6])
 bool RangeRect(TKcObject* object, TKcObject* owner, DRRect* out)
 {
     TDcRange* range = SHRangeOf(object);
-    auto* ws = owner ? static_cast<SHcMVDS*>(owner->CastTo(kSHcMVDSId)) : nullptr;
+    auto* ws = TKCastTo<SHcMVDS>(owner, kSHcMVDSId);
     uint16_t e[6];
     if (!range || !ws || SHGetRangeExtent(range, e) != 0) return false;
     *out = Corners(ws, e);
@@ -47,8 +47,7 @@ bool Inside(const SHAnchorCell& a, const uint16_t b[6], bool farCorner)
 DRcDrawObject* SHFrameOf(const SHFramePair& pair)
 {
     TKcObject* object = pair.first.anchor->object;
-    return object ? static_cast<DRcDrawObject*>(static_cast<TKcObject*>(object->CastTo(kDRDrawObjectClass)))
-                  : nullptr;
+    return TKCastTo<DRcDrawObject>(object, kDRDrawObjectClass);
 }
 
 DRcDrawObject* SHFindDesignerFrame(TDcRange*, SHcMVDS* ws, const uint16_t block[6])
@@ -57,8 +56,7 @@ DRcDrawObject* SHFindDesignerFrame(TDcRange*, SHcMVDS* ws, const uint16_t block[
     if (!anchors) return nullptr;
     DRRect r = Corners(ws, block);
     TKcObject* found = anchors->FindShared(r.left, r.top, r.right, r.bottom, kDRDesignerKind);
-    return found ? static_cast<DRcDrawObject*>(static_cast<TKcObject*>(found->CastTo(kDRDrawObjectClass)))
-                 : nullptr;
+    return TKCastTo<DRcDrawObject>(found, kDRDrawObjectClass);
 }
 
 void SHRemoveDesignerFrame(TDcRange* range, SHcMVDS* ws, const uint16_t block[6])

@@ -82,8 +82,7 @@ VRDcCNVardle* WorkbookOf(int16_t fileId)
 {
     SHcMVDS* ws = SHWorksheetOfFile(fileId, 0);
     TKcNRoot* container = ws ? ws->GetContainer() : nullptr;
-    void* book = container ? container->CastTo(kVRDcCNVardleId) : nullptr;
-    return static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(book));
+    return TKCastTo<VRDcCNVardle>(container, kVRDcCNVardleId);
 }
 
 // A range over a block of global sheets, in the document that holds their file.

@@ -28,7 +28,7 @@ constexpr TKClassId kTraitViewIface = 0x01FC0A00;
 SHcMVDS* WorksheetOf(TKcSafeObj* object)
 {
     auto* o = static_cast<TKcObject*>(object);
-    return o ? static_cast<SHcMVDS*>(o->CastTo(kSHcMVDSId)) : nullptr;
+    return TKCastTo<SHcMVDS>(o, kSHcMVDSId);
 }
 
 // The sheet a worksheet's own range starts at, 0xFFFF without one.
@@ -232,8 +232,4 @@ SHcRange* SHRangeOver(CEDocument* doc, const uint16_t extent[6], uint16_t zone)
     return range;
 }
 
-TDcRange* SHRangeOf(TKcObject* object)
-{
-    void* range = object ? object->CastTo(kTDcRangeId) : nullptr;
-    return static_cast<TDcRange*>(range);
-}
+TDcRange* SHRangeOf(TKcObject* object) { return TKCastTo<TDcRange>(object, kTDcRangeId); }

@@ -56,7 +56,7 @@ uint16_t SHRangeStartSheetEx(TDcRange* range) { return Word(range, 2, kKindAsSto
 SHcMVDS* SHRangeOwnerSheet(TDcRange* range)
 {
     if (auto* held = static_cast<TKcObject*>(range->ownerCell.object))
-        return static_cast<SHcMVDS*>(held->CastTo(kSHcMVDSId));
+        return TKCastTo<SHcMVDS>(held, kSHcMVDSId);
     if (!CERefHolderIsResolvable(&range->holder)) return nullptr;
     uint16_t e[6];
     if (SHGetRangeExtentEx(range, e) != 0) return nullptr;
@@ -72,7 +72,7 @@ uint16_t SHGetRangeState(TDcRange* range)
 {
     SHCellRange whole{0, 0, 0, kSHLastColumn, kSHLastRow, 0};
     if (auto* held = static_cast<TKcObject*>(range->ownerCell.object)) {
-        auto* ws = static_cast<SHcMVDS*>(held->CastTo(kSHcMVDSId));
+        auto* ws = TKCastTo<SHcMVDS>(held, kSHcMVDSId);
         if (ws && ws->hasOwnRange) whole = ws->ownRange;
     }
     uint16_t e[6];

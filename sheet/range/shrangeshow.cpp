@@ -33,11 +33,7 @@ SHRangeSelectFn gSelect = nullptr;
     TKThrow(code);
 }
 
-TDcRange* WorksheetRange(TKcObject* object)
-{
-    void* range = object ? object->CastTo(kSHcRangeId) : nullptr;
-    return range ? static_cast<SHcRange*>(range) : nullptr;
-}
+TDcRange* WorksheetRange(TKcObject* object) { return TKCastTo<SHcRange>(object, kSHcRangeId); }
 
 // Every line first..last of the sheets has one hidden state, and the first line is hidden on
 // the worksheet's sheet.

@@ -59,10 +59,7 @@ Member MemberOf(uint32_t id)
     }
 }
 
-SBcSubObject* SubObjectOf(TKcObject* object)
-{
-    return object ? static_cast<SBcSubObject*>(object->CastTo(kSBcSubObjectId)) : nullptr;
-}
+SBcSubObject* SubObjectOf(TKcObject* object) { return TKCastTo<SBcSubObject>(object, kSBcSubObjectId); }
 
 void Serve(TKcObject* owner, SHSubObjectCells* cells, const SHSubObjectRequest& request, TKValue* value,
            bool collection)
@@ -90,7 +87,7 @@ void Serve(TKcObject* owner, SHSubObjectCells* cells, const SHSubObjectRequest& 
     }
     if (request.mode == 32) {
         auto* given = (value->flags & kTKValEmpty) ? nullptr : reinterpret_cast<TKcObject*>(value->payload);
-        if (given) sub->CopyFrom(SubObjectOf(static_cast<TKcObject*>(given->CastTo(0))));
+        if (given) sub->CopyFrom(SubObjectOf(TKCastTo<TKcObject>(given, 0)));
         if (made) sub->Refresh(0);
     }
 }

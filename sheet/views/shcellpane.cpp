@@ -185,8 +185,7 @@ SHcCellPane::~SHcCellPane()
 
 SHcViewData* SHcCellPane::ViewData() const
 {
-    void* data = viewPart && viewPart->owner ? viewPart->owner->CastTo(kSHcViewDataId) : nullptr;
-    return static_cast<SHcViewData*>(static_cast<TKcObject*>(data));
+    return viewPart ? TKCastTo<SHcViewData>(viewPart->owner, kSHcViewDataId) : nullptr;
 }
 
 void SHcCellPane::UndoableDelete()

@@ -14,8 +14,8 @@ namespace {
 SHcMVDS* WorksheetOf(SHTableView* view)
 {
     TKcViewData* data = view && view->viewPart ? view->viewPart->owner : nullptr;
-    void* viewData = data ? data->CastTo(kSHcViewDataId) : nullptr;
-    return viewData ? static_cast<SHViewDataBase*>(static_cast<TKcObject*>(viewData))->Worksheet() : nullptr;
+    auto* viewData = TKCastTo<SHViewDataBase>(data, kSHcViewDataId);
+    return viewData ? viewData->Worksheet() : nullptr;
 }
 
 bool Hidden(SHDimensionList* list, uint32_t sheet, uint32_t index)

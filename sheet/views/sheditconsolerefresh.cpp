@@ -124,8 +124,8 @@ void SHConsoleRefresh(SHcEditConsole* c, uint32_t notice)
     TDcRange* range = item->CastTo(kSHTraitRange) ? SHRangeOf(item) : nullptr;
     if (range)
         range->DisplayText(range->Record(), address, sizeof address - 1, 0);
-    else if (void* named = item->CastTo(kTKcNRootId))
-        static_cast<TKcNRoot*>(static_cast<TKcObject*>(named))->GetName(address, sizeof address);
+    else if (auto* named = TKCastTo<TKcNRoot>(item, kTKcNRootId))
+        named->GetName(address, sizeof address);
     TKEditSetText(c->addressBox, address, 0);
 
     SHcMVDS* ws = range ? SHRangeOwnerSheet(range) : nullptr;

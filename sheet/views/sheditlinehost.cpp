@@ -24,12 +24,12 @@ void SHcEditLineHost::Access(uintptr_t, TKValue* value, uint32_t id, uint32_t ki
     }
     if (id != kSHLinePropNavigator) return;
     TKcObject* view = TKGetActiveView();
-    void* named = view && view->CastTo(kSHTraitRange) ? view->CastTo(kTKcNRootId) : nullptr;
+    TKcNRoot* named = view && view->CastTo(kSHTraitRange) ? TKCastTo<TKcNRoot>(view, kTKcNRootId) : nullptr;
     if (!named) {
         value->flags = kTKValMixed;
         return;
     }
     char text[kSHNameTextBytes] = {};
-    static_cast<TKcNRoot*>(static_cast<TKcObject*>(named))->GetName(text, sizeof text);
+    named->GetName(text, sizeof text);
     TKValueSetString(value, text, 0);
 }

@@ -76,8 +76,7 @@ SHViewDataBase* EntryViewData()
 {
     TKPointingFrame* frame = TKAppPointingFrame();
     TKcViewData* data = frame ? frame->entryViewData : nullptr;
-    return data ? static_cast<SHViewDataBase*>(static_cast<SHcViewData*>(data->CastTo(kSHcViewDataId)))
-                : nullptr;
+    return TKCastTo<SHViewDataBase>(data, kSHcViewDataId);
 }
 
 // A window that could take the focus now.

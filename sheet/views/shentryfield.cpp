@@ -140,8 +140,7 @@ SHViewDataBase* TDcEntryField::TargetViewData()
 {
     SHTableView* view = Target();
     TKcViewData* data = view && view->viewPart ? view->viewPart->owner : nullptr;
-    void* own = data ? data->CastTo(kSHcViewDataId) : nullptr;
-    return own ? static_cast<SHcViewData*>(static_cast<TKcObject*>(own)) : nullptr;
+    return TKCastTo<SHcViewData>(data, kSHcViewDataId);
 }
 
 SHcMVDS* TDcEntryField::TargetWorksheet()

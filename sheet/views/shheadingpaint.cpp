@@ -51,8 +51,8 @@ bool LineHidden(SHDimensionList* list, uint32_t sheet, uint32_t index)
 bool DocumentMarked(SHcMVDS* ws)
 {
     TKcNRoot* container = ws->GetContainer();
-    void* doc = container ? container->CastTo(kVRDcCNVardleId) : nullptr;
-    return doc && (static_cast<VRDcCNVardle*>(static_cast<TKcObject*>(doc))->flags & kDocumentHiddenMark);
+    auto* doc = TKCastTo<VRDcCNVardle>(container, kVRDcCNVardleId);
+    return doc && (doc->flags & kDocumentHiddenMark);
 }
 
 // The default style's face begins with a double-byte character or "@" (a vertical face).

@@ -112,8 +112,8 @@ void* SHcHeadingPane::CastTo(TKClassId id)
 SHcMVDS* SHcHeadingPane::Worksheet() const
 {
     TKcViewData* data = viewPart ? viewPart->owner : nullptr;
-    void* view = data ? data->CastTo(kSHcViewDataId) : nullptr;
-    return view ? static_cast<SHViewDataBase*>(static_cast<TKcObject*>(view))->Worksheet() : nullptr;
+    auto* view = TKCastTo<SHViewDataBase>(data, kSHcViewDataId);
+    return view ? view->Worksheet() : nullptr;
 }
 
 void SHcHeadingPane::Restyle()

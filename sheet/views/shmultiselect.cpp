@@ -27,12 +27,6 @@
 
 namespace {
 
-TKcSafeObj* SafeOf(TKcObject* object)
-{
-    return object ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)))
-                  : nullptr;
-}
-
 TKcViewSetMemberPart* MembersOf(TKcObject* object)
 {
     return object ? static_cast<TKcViewSetMemberPart*>(object->CastTo(kCETraitViewSet)) : nullptr;
@@ -116,8 +110,7 @@ void SHSelectionBeginAdd(SHWorksheetViewBase* view, SHcMVDS* ws)
     TDcRange* range = SHGetActiveRange(ws, true);
     if (!range) return;
     TKcObject* made = range->view.NewViewSet(0);
-    auto* set =
-        made ? static_cast<TKcViewDSet*>(static_cast<TKcObject*>(made->CastTo(kTKViewDSetId))) : nullptr;
+    auto* set = TKCastTo<TKcViewDSet>(made, kTKViewDSetId);
     if (!set) return;
     set->memberPart.Add(range, 0);  // its cell keeps the range past the machine's use
     set->AddRef(0);
@@ -172,7 +165,7 @@ void SHSelectionRemoveCurrent(SHWorksheetViewBase* view, SHcMVDS* ws)
     }
     // The member left is the selection alone; the collection goes with the machine's use.
     TKcObject* last = members->At(0);
-    TKcSafeObj* alone = SafeOf(last);
+    TKcSafeObj* alone = TKCastTo<TKcSafeObj>(last, kTKcSafeObjId);
     if (!alone) return;
     alone->AddRef(0);
     view->keyboard->SetMadeRange(alone);
@@ -185,7 +178,8 @@ void SHSelectionEndMultiple(SHWorksheetViewBase* view, SHcMVDS* ws)
 {
     TKcViewSetMemberPart* members = SHSelectionMembers(ws);
     if (!members || !view->keyboard) return;
-    TKcSafeObj* current = SafeOf(members->At(std::clamp(members->GetCurrent(), 0, members->Count() - 1)));
+    TKcSafeObj* current = TKCastTo<TKcSafeObj>(
+        members->At(std::clamp(members->GetCurrent(), 0, members->Count() - 1)), kTKcSafeObjId);
     if (!current) return;
     current->AddRef(0);
     view->keyboard->SetMadeRange(current);
@@ -196,7 +190,7 @@ bool SHSelectionReshapeCurrent(SHcMVDS* ws, uint32_t c1, uint32_t r1, uint32_t c
     TKcViewSetMemberPart* members = SHSelectionMembers(ws);
     if (!members) return false;
     const int32_t current = std::clamp(members->GetCurrent(), 0, members->Count() - 1);
-    TKcSafeObj* old = SafeOf(members->At(current));
+    TKcSafeObj* old = TKCastTo<TKcSafeObj>(members->At(current), kTKcSafeObjId);
     if (!old) return false;
     members->Replace(old, BlockRange(ws, c1, r1, c2, r2), 0);
     if (SheetToolBase* tool = SHGetSheetTool()) tool->PostNotice(kSHNoticeConsoleRefresh, 0);
@@ -219,7 +213,7 @@ void SHSelectionById(TKcViewData* data, TDcRange* range, uint32_t command)
 {
     SHWorksheetViewBase* view = nullptr;
     for (TKcViewPart* part : data->parts)
-        if (!view && part) view = SHWorksheetViewOf(static_cast<TKcObject*>(part->CastTo(kTKcWindowId)));
+        if (!view && part) view = SHWorksheetViewOf(TKCastTo<TKcObject>(part, kTKcWindowId));
     SHcMVDS* ws = view ? view->worksheet : nullptr;
     uint16_t e[6];
     if (!ws || !ws->hasCellPointer || !view->keyboard || SHGetRangeExtent(range, e) != 0 ||

@@ -46,10 +46,8 @@ SHcPane::SHcPane(SHPaneOwner* paneOwner, uint32_t style, TKcWindow* parent, int3
       pointerRow(row)
 {
     if (SHcPane* primary = owner ? owner->PrimaryPane() : nullptr) active = primary->active;
-    void* data = viewData ? viewData->CastTo(kSHcViewDataId) : nullptr;
-    ownOptions =
-        data ? static_cast<SHcViewData*>(static_cast<TKcObject*>(data))->displayOptions & kSHViewOwnOptions
-             : 0;
+    auto* data = TKCastTo<SHcViewData>(viewData, kSHcViewDataId);
+    ownOptions = data ? data->displayOptions & kSHViewOwnOptions : 0;
     if (context) {
         WGLSetZoomMode(context, ownOptions ? 0 : 1);
         WGLSetContextOptions(context, kContextOptions);

@@ -20,12 +20,6 @@ namespace {
 
 constexpr uint16_t kRecordZintLabels = 14;  // the preference's flag (bit 2 of the flag word)
 
-TKcSafeObj* SafeOf(TKcObject* object)
-{
-    return object ? static_cast<TKcSafeObj*>(static_cast<TKcObject*>(object->CastTo(kTKcSafeObjId)))
-                  : nullptr;
-}
-
 // The check answers -1 with the error at the very end of the text: only the closing
 // character is missing.
 bool OpenAtEnd(uint32_t answer, const SHcMVDS* ws, const char* text)
@@ -42,8 +36,8 @@ SHcDeferSetPropTask::SHcDeferSetPropTask(TDcRange* range, TKcObject* from, uint3
       id(property),
       zintLabel(zint)
 {
-    TKPtrSet(&target, SafeOf(range));
-    TKPtrSet(&source, SafeOf(from));
+    TKPtrSet(&target, TKCastTo<TKcSafeObj>(range, kTKcSafeObjId));
+    TKPtrSet(&source, TKCastTo<TKcSafeObj>(from, kTKcSafeObjId));
     TKValueInitRecord(&argument);
     TKValueToArg(value, &argument, nullptr, nullptr);
     TKModalCount(0);

@@ -52,7 +52,7 @@ void RepaintRow(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t fi
     for (TKListLink* l = ws->views.First(); l != &ws->views.sentinel; l = l->next) {
         auto* data = static_cast<TKcViewData*>(l->object);
         for (TKcViewPart* part : data->parts) {
-            auto* window = part ? static_cast<TKcObject*>(part->CastTo(kTKcWindowId)) : nullptr;
+            auto* window = TKCastTo<TKcObject>(part, kTKcWindowId);
             SHWorksheetViewBase* view = SHWorksheetViewOf(window);
             if (!view) continue;
             view->InvalidateBand(row, row);
@@ -63,11 +63,7 @@ void RepaintRow(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t fi
     }
 }
 
-SHViewDataBase* ViewDataOf(TKcViewData* view)
-{
-    void* data = view ? view->CastTo(kSHcViewDataId) : nullptr;
-    return data ? static_cast<SHViewDataBase*>(static_cast<SHcViewData*>(data)) : nullptr;
-}
+SHViewDataBase* ViewDataOf(TKcViewData* view) { return TKCastTo<SHViewDataBase>(view, kSHcViewDataId); }
 
 // A page view of printing: its first pane starts at the page's first cell (undoably), and its
 // options say what the page shows.
@@ -89,8 +85,7 @@ const SHPageViewHooks kPageViewHooks = {
 
 TKcObject* SHcViewData::CreateView(TKcObject* parent)
 {
-    auto* frame =
-        parent ? static_cast<TKcWindow*>(static_cast<TKcObject*>(parent->CastTo(kTKcWindowId))) : nullptr;
+    auto* frame = TKCastTo<TKcWindow>(parent, kTKcWindowId);
     int32_t w = 0, h = 0;
     if (frame) frame->GetSize(&w, &h);
     auto* view = new (kTKAllocTracked, kTKGeneralPool)
@@ -110,8 +105,7 @@ void SHViewsStartup()
         [](SHcMVDS* ws, uint32_t event, TKcObject* object) { SHSheetOnRangeEvent(ws, event, object); });
     // A range shown in a worksheet's view data: revealed by the mode's show flags.
     SHSetRangeShowHook([](TKcViewData* view, TDcRange* range, uint32_t mode) {
-        if (void* data = view->CastTo(kSHcViewDataId))
-            static_cast<SHViewDataBase*>(static_cast<SHcViewData*>(data))->ShowWithFlags(range, mode);
+        if (auto* data = TKCastTo<SHViewDataBase>(view, kSHcViewDataId)) data->ShowWithFlags(range, mode);
     });
     SHSetRangeSelectHook(SHSelectionById);
     SHSetPageViewHooks(&kPageViewHooks);

@@ -107,8 +107,7 @@ int32_t SHTableView::StdRowIn(WGLHCTX) { return 0; }
 TKcViewData* SHTableViewData(SHTableView* view, uint32_t* columnLimit, uint32_t* rowLimit)
 {
     TKcViewData* data = view->viewPart ? view->viewPart->owner : nullptr;
-    void* sheetData = data ? data->CastTo(kSHcViewDataId) : nullptr;
-    auto* own = static_cast<SHcViewData*>(static_cast<TKcObject*>(sheetData));
+    auto* own = TKCastTo<SHcViewData>(data, kSHcViewDataId);
     *columnLimit = own ? own->columnLimit : kSHLastColumn;
     *rowLimit = own ? own->rowLimit : kSHLastRow;
     return data;

@@ -21,11 +21,7 @@ constexpr uint32_t kPixmapIds[kSHPixmapCount] = {1438, 1437, 1442, 1441, 1440, 1
 constexpr uint16_t kWorksheetZone = 2;
 constexpr uint32_t kFocusKind = 4;
 
-TKcNRoot* NamedRoot(TKcObject* object)
-{
-    void* root = object ? object->CastTo(kTKcNRootId) : nullptr;
-    return root ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(root)) : nullptr;
-}
+TKcNRoot* NamedRoot(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
 // The engine document that owner is or belongs to, or null.
 CLcFolder* EngineDocumentOf(TKcNRoot* owner)

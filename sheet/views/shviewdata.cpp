@@ -117,11 +117,7 @@ void* SHViewDataBase::CastTo(TKClassId id)
 
 TKcObject* SHViewDataBase::GetNamedObject() { return TKGetNamedObject(this); }
 
-SHcMVDS* SHViewDataBase::Worksheet() const
-{
-    void* ws = owner ? owner->CastTo(kSHcMVDSId) : nullptr;
-    return static_cast<SHcMVDS*>(ws);
-}
+SHcMVDS* SHViewDataBase::Worksheet() const { return TKCastTo<SHcMVDS>(owner, kSHcMVDSId); }
 
 uint32_t SHViewDataBase::Sheet() const
 {
@@ -149,7 +145,7 @@ void SHViewDataBase::ShowWithFlags(TKcObject* object, uint32_t flags)
     TKcObject* sheetObject = nullptr;
     if (void* part = object ? object->CastTo(kSHTraitRange) : nullptr) {
         (void)part;
-        auto* range = static_cast<TDcRange*>(static_cast<TKcObject*>(object->CastTo(kTDcRangeId)));
+        auto* range = TKCastTo<TDcRange>(object, kTDcRangeId);
         uint16_t e[6] = {};
         SHGetRangeExtent(range, e);
         SHScrollRequest request = (flags & kShowBlock)
@@ -157,14 +153,14 @@ void SHViewDataBase::ShowWithFlags(TKcObject* object, uint32_t flags)
                                       : SHScrollRequest{kSHScrollRevealCell, e[0], e[1], 0, 0};
         Send(kSHMsgScroll, reinterpret_cast<uintptr_t>(&request));
         sheetObject = SHRangeOwnerSheet(range);
-    } else if (void* root = object ? object->CastTo(kTKcNRootId) : nullptr) {
-        sheetObject = static_cast<TKcNRoot*>(static_cast<TKcObject*>(root))->owner;
+    } else if (auto* root = TKCastTo<TKcNRoot>(object, kTKcNRootId)) {
+        sheetObject = root->owner;
     }
     if (sheetObject) TKcViewData::ShowObject(sheetObject);
     if (flags & kShowNoFocus) return;
     SHcMVDS* ws = Worksheet();
-    void* window = ws && ws->activeView ? ws->activeView->CastTo(kTKcWindowId) : nullptr;
-    if (window) TKSetFocus(static_cast<TKcWindow*>(static_cast<TKcObject*>(window)), 0);
+    auto* window = ws ? TKCastTo<TKcWindow>(ws->activeView, kTKcWindowId) : nullptr;
+    if (window) TKSetFocus(window, 0);
 }
 
 void SHViewDataBase::OnViewMessage(uint32_t message, uintptr_t data)

@@ -35,8 +35,8 @@ void SetLogged(uint32_t* field, uint32_t value)
 SHcPane* PrimaryPaneOf(SHViewDataBase* view)
 {
     for (TKcViewPart* part : view->parts) {
-        void* window = part && part->served ? part->served->CastTo(kTKcWindowId) : nullptr;
-        auto* table = window ? dynamic_cast<SHTableView*>(static_cast<TKcObject*>(window)) : nullptr;
+        TKcObject* window = part ? TKCastTo<TKcObject>(part->served, kTKcWindowId) : nullptr;
+        auto* table = dynamic_cast<SHTableView*>(window);
         if (table && table->primary) return table->primary;
     }
     return nullptr;
