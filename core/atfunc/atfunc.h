@@ -6,6 +6,7 @@
 #include "core/atfunc/atannuity.h"  // annuity @functions with optional arguments
 #include "core/atfunc/atbase.h"  // base conversion
 #include "core/atfunc/atbessel.h"  // Bessel functions of integer order
+#include "core/atfunc/atbodies.h"  // every body the descriptor rows name
 #include "core/atfunc/atbodyrows.h"  // the body of every descriptor row
 #include "core/atfunc/atbondops.h"  // day counts by basis, month shifts and coupon dates of securities
 #include "core/atfunc/atcell.h"  // cells as the searching and matching bodies compare them

@@ -1,6 +1,7 @@
 // Registration of the body column of the @function descriptor rows in the dispatch tables.
 #include "core/atfunc/atfunc.h"
 
+#include "core/atfunc/atbodies.h"
 #include "core/atfunc/atbodyrows.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/cellmgr/cmref.h"
 #include "core/system/cmerror.h"  // kCMErrOutOfMemory: no memory for a record
 
+#include <algorithm>
 #include <cstdint>
 
 using FMCode = uint8_t;  // code is a byte sequence; FMCode* points at an element
@@ -29,8 +30,13 @@ enum FMOpcode : uint8_t {
 };
 
 inline constexpr uint32_t kFMFirstFunction = kCMFirstFunction;
-inline constexpr uint32_t kFMLastFunction = 381;
-inline constexpr uint32_t kFMOpInfoSize = 382;
+// The highest number of the @function descriptor rows (core/formula/fmfunctions.h).
+inline constexpr uint32_t kFMLastFunction = std::max({
+#define FM_FUNCTION(number, ...) uint32_t(number),
+#include "core/formula/fmfunctions.def"
+#undef FM_FUNCTION
+});
+inline constexpr uint32_t kFMOpInfoSize = kFMLastFunction + 1;
 
 // Attribute byte of an opcode or extended function number.
 inline constexpr uint8_t kFMOpCountMask = 0x07;
@@ -71,7 +77,7 @@ enum FMErrorCode : uint32_t {
 inline constexpr int32_t kFMSyntaxError = -1;
 
 // The attribute table, writable (the used marks are set at run time).
-extern uint8_t FMOpInfo[kFMOpInfoSize];
+extern uint8_t (&FMOpInfo)[kFMOpInfoSize];
 
 uint32_t CMCodeElemLength(const FMCode* element);  // bytes of the element
 // The next element at or after code that is kFMOpCell, kFMOpRef, kFMOpEnd or kFMOpHeldCell; null

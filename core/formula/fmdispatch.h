@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cellmgr/cmref.h"
+#include "core/formula/fmcode.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,8 @@
 using FMBody = void (*)(int32_t count);
 
 inline constexpr uint32_t kFMExtendedFirst = 167;
-inline constexpr uint32_t kFMExtendedCount = 215;  // valid extended entries, 167 to 381
+inline constexpr uint32_t kFMExtendedCount =
+    kFMLastFunction - kFMExtendedFirst + 1;  // valid entries from 167
 
 // Tag masks of the checks.
 enum : uint8_t {
@@ -25,7 +27,7 @@ enum : uint8_t {
 };
 
 // --- Tables ---
-// The body of an opcode (31 to 214) or of an extended function number (167 to 381); the filler
+// The body of an opcode (31 to 214) or of an extended function number (from 167); the filler
 // (drop the arguments, push NA) where none is registered. Registering null puts the filler back.
 FMBody FMOpBody(uint32_t opcode);
 FMBody FMExtendedBody(uint32_t number);
@@ -37,7 +39,7 @@ void AtExtendedCall(int32_t count);  // the body of opcode 166: the last argumen
 // its arguments.
 void FMCallBody(FMBody body, int32_t count);
 extern uint32_t gFMBodyImbalances;  // calls that left the stack unbalanced (debug builds)
-const uint8_t* FMOpInfoTable(uint16_t* count);  // attribute bytes from opcode 31; *count 351
+const uint8_t* FMOpInfoTable(uint16_t* count);  // attribute bytes from opcode 31; *count of them
 void AtCheckArgCount(int32_t count, int32_t popped);  // the failure exit of a body
 
 // --- Argument checks (fail: the arguments become one ERR, or NA when every misfit was NA) ---

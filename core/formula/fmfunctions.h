@@ -1,4 +1,4 @@
-// The @function descriptor table: one row for every function number from 31 to 381, with its
+// The @function descriptor table: one row for every function number from 31 up, with its
 // English name, its argument spec, the formula flags it brings and the extended form it widens
 // to. The attribute bytes (FMOpInfo), the compiler's widening and the alternative spellings of the
 // word tables are made from it; core/atfunc binds the body column of the same rows.
@@ -22,7 +22,7 @@
 // the count variable (a count byte follows the opcode), and the letters before "|" are the least
 // count. A "|" with nothing after it: the count byte is written and the body refuses more.
 struct FMFunctionRow {
-    uint16_t number;  // opcode (31 to 165, 214) or extended number (167 to 381)
+    uint16_t number;  // opcode (31 to 165, 214) or extended number (from 167)
     const char* name;  // the English name; the interchange name is "VYN" followed by it
     const char* args;  // the argument spec
     FMFormulaFlags traits;  // flags of every formula that calls it (volatile, attributes 5 and 6)
@@ -77,7 +77,7 @@ inline constexpr std::array<int16_t, kFMOpInfoSize> kFMFunctionRowIndex = [] {
     index.fill(-1);
     for (size_t i = 0; i < std::size(kFMFunctionRows); ++i) {
         uint32_t number = kFMFunctionRows[i].number;
-        if (number < kFMFirstFunction || number > kFMLastFunction) throw "a number outside 31 to 381";
+        if (number < kFMFirstFunction || number > kFMLastFunction) throw "a number below 31";
         if (index[number] >= 0) throw "two rows of one number";
         index[number] = int16_t(i);
     }
@@ -86,7 +86,7 @@ inline constexpr std::array<int16_t, kFMOpInfoSize> kFMFunctionRowIndex = [] {
     return index;
 }();
 
-// The row of a function number, or null outside 31 to 381.
+// The row of a function number, or null outside the rows' numbers.
 constexpr const FMFunctionRow* FMFunctionRowOf(uint32_t number)
 {
     return number < kFMOpInfoSize && kFMFunctionRowIndex[number] >= 0

@@ -8,6 +8,9 @@
 // "@codepages N" writes block 1 in the extended layout, which carries the module's code-page set.
 // "@bitmap ID FILE" adds the bitmap file (beside the text file) as bitmap resource ID: its
 // device-independent bitmap without the file header.
+// "@functions NAME ID [PREFIX]" writes the @function names of the descriptor rows
+// (core/formula/functions/), PREFIX before each: the name of the first function number at ID,
+// NAME, and every later number at ID plus its distance from the first.
 // Files whose names end in ".dialogs" hold dialog templates instead (dlgcompile.cpp), files
 // whose names end in ".menus" a tool's menu bar (menucompile.cpp, read after every other
 // file, so that it may name the texts of the module's strings files).
@@ -48,6 +51,23 @@ bool Fail(const std::string& where, const char* what)
     std::fprintf(stderr, "vyn_strc: %s: %s\n", where.c_str(), what);
     return false;
 }
+
+struct FunctionName {
+    uint32_t number;
+    const char* name;
+};
+
+constexpr FunctionName kFunctionNames[] = {
+#define FM_FUNCTION(number, name, ...) {number, name},
+#include "core/formula/fmfunctions.def"
+#undef FM_FUNCTION
+};
+
+constexpr uint32_t kFirstFunction = [] {
+    uint32_t first = kFunctionNames[0].number;
+    for (const FunctionName& f : kFunctionNames) first = f.number < first ? f.number : first;
+    return first;
+}();
 
 constexpr uint32_t kBitmapType = 2;
 constexpr size_t kBitmapFileHeader = 14;
@@ -122,6 +142,37 @@ bool Unescape(const std::string& in, std::string& out)
     return true;
 }
 
+bool AddString(const std::string& where, const std::string& name, uint32_t value, const std::string& text,
+               Module& module)
+{
+    if (text.find('\0') != std::string::npos) return Fail(where, "zero byte in text");
+    if (!name.empty() && !module.names.emplace(name, NamedId{value, text}).second)
+        return Fail(where, "the name is already given to another string");
+    if ((value & 0xC000) == 0xC000) value &= 0x3FFF7FFF;
+    auto& block = module.blocks[uint16_t((value >> 8) & 0x7F)];
+    if (!block.emplace(uint8_t(value & 0xFF), text).second)
+        return Fail(where, "a string of this number is already there");
+    return true;
+}
+
+// The arguments of "@functions": NAME ID [PREFIX].
+bool AddFunctionNames(const std::string& where, const std::string& arguments, Module& module)
+{
+    std::istringstream in(arguments);
+    std::string name, id, prefix, rest;
+    in >> name >> id >> prefix >> rest;
+    size_t pos = 0, end = 0;
+    uint32_t first;
+    if (name.empty() || Name(name, end) != name || !Number(id, pos, first) || pos != id.size() ||
+        !rest.empty())
+        return Fail(where, "@functions needs a name, a string id and at most a prefix");
+    for (const FunctionName& f : kFunctionNames)
+        if (!AddString(where, f.number == kFirstFunction ? name : std::string(),
+                       first + f.number - kFirstFunction, prefix + f.name, module))
+            return false;
+    return true;
+}
+
 bool ReadFile(const char* path, Module& module)
 {
     std::ifstream in(path);
@@ -151,6 +202,10 @@ bool ReadFile(const char* path, Module& module)
             if (!ReadBitmap(where, path, line.substr(pos), value, module)) return false;
             continue;
         }
+        if (line.rfind("@functions", 0) == 0) {
+            if (!AddFunctionNames(where, line.substr(10), module)) return false;
+            continue;
+        }
         std::string name = Name(line, pos);
         if (!Number(line, pos, value)) return Fail(where, "a line starts with a name or a string id");
         if (pos < line.size() && line[pos] != ' ' && line[pos] != '\t')
@@ -158,13 +213,7 @@ bool ReadFile(const char* path, Module& module)
         while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
         std::string text;
         if (!Unescape(line.substr(pos), text)) return Fail(where, "unknown escape");
-        if (text.find('\0') != std::string::npos) return Fail(where, "zero byte in text");
-        if (!name.empty() && !module.names.emplace(name, NamedId{value, text}).second)
-            return Fail(where, "the name is already given to another string");
-        if ((value & 0xC000) == 0xC000) value &= 0x3FFF7FFF;
-        auto& block = module.blocks[uint16_t((value >> 8) & 0x7F)];
-        if (!block.emplace(uint8_t(value & 0xFF), text).second)
-            return Fail(where, "a string of this number is already there");
+        if (!AddString(where, name, value, text, module)) return false;
     }
     return true;
 }

@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <map>
+#include <climits>
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -91,36 +92,35 @@ TEST(DescriptorTest, NamesAreUniqueAndCarryNoNumber)
     }
 }
 
-// The texts of a .strings file by id; a name before the id is left out.
-std::map<uint32_t, std::string> ReadTexts(const std::string& file)
+// The text of an id in the English module that the build compiles (resources/en), or "<none>".
+std::string ModuleText(uint32_t id)
 {
-    std::map<uint32_t, std::string> texts;
-    std::ifstream in(std::string(VYN_SOURCE_ROOT) + "/resources/en/" + file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || !std::isalnum(static_cast<unsigned char>(line[0]))) continue;
-        if (!std::isdigit(static_cast<unsigned char>(line[0]))) line.erase(0, line.find(' ') + 1);
-        size_t blank = line.find(' ');
-        texts[uint32_t(std::stoul(line.substr(0, blank), nullptr, 0))] = line.substr(blank + 1);
-    }
-    return texts;
+    uint16_t length = 0xFFFF;
+    const char* text = TKLoadString(id, &length);
+    std::string s = text ? text : "<none>";
+    if (text) TKResourceRelease(text);
+    return s;
 }
 
-TEST(DescriptorTest, NameRowsOfTheEnglishTextsAreTheRowsNames)
+using DescriptorModuleTest = FormulaTest;
+
+TEST_F(DescriptorModuleTest, NameRowsOfTheEnglishTextsAreTheRowsNames)
 {
-    std::map<uint32_t, std::string> user = ReadTexts("formula.strings");
-    std::map<uint32_t, std::string> interchange = ReadTexts("cellwords.strings");
-    ASSERT_FALSE(user.empty());
-    ASSERT_FALSE(interchange.empty());
+    char exe[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    std::string path = exe;
+    path = path.substr(0, path.rfind('/')) + "/../../resources/en/tken.dll";
+    TKResourceTerm();
+    ASSERT_TRUE(W32AttachModuleResources(module_, path)) << path;
     for (const FMFunctionRow& row : kFMFunctionRows) {
         uint32_t index = row.number - kFMFirstFunction;
-        EXPECT_EQ(user[kStrFunctionNames + index], row.name)
-            << "formula.strings wants: " << kStrFunctionNames + index << " " << row.name;
-        EXPECT_EQ(interchange[kStrInterchangeNames + index], std::string("VYN") + row.name)
-            << "cellwords.strings wants: " << kStrInterchangeNames + index << " VYN" << row.name;
+        EXPECT_EQ(ModuleText(kStrFunctionNames + index), row.name) << kStrFunctionNames + index;
+        EXPECT_EQ(ModuleText(kStrInterchangeNames + index), std::string("VYN") + row.name)
+            << kStrInterchangeNames + index;
     }
     // Nothing more in either run of names.
-    EXPECT_EQ(user.count(kStrFunctionNames + kFMFunctionNameCount), 0u);
-    EXPECT_EQ(interchange.count(kStrInterchangeNames + kFMFunctionNameCount), 0u);
+    EXPECT_EQ(ModuleText(kStrFunctionNames + kFMFunctionNameCount), "<none>");
+    EXPECT_EQ(ModuleText(kStrInterchangeNames + kFMFunctionNameCount), "<none>");
 }
 
 // The letter of each of count arguments of a spec: a repeated letter fills what the others leave.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/formula/fmfunctions.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,23 @@ inline bool AttachFormulaTexts(uint32_t module, const std::string& stringsFile)
     std::ifstream in(stringsFile);
     if (!in) return false;
     std::map<uint16_t, std::map<uint8_t, std::string>> blocks;
+    auto put = [&](uint32_t id, const std::string& text) {
+        blocks[uint16_t((id >> 8) & 0x7F)][uint8_t(id & 0xFF)] = text;
+    };
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("@functions ", 0) == 0) {  // NAME ID [PREFIX]: the descriptor rows' names
+            std::istringstream words(line.substr(11));
+            std::string name, prefix;
+            uint32_t first = 0;
+            words >> name >> first >> prefix;
+            for (const FMFunctionRow& row : kFMFunctionRows)
+                put(first + row.number - kFMFirstFunction, prefix + row.name);
+            continue;
+        }
         if (!std::isdigit(static_cast<unsigned char>(line[0]))) line.erase(0, line.find(' ') + 1);  // a name
         size_t blank = line.find(' ');
-        uint32_t id = uint32_t(std::stoul(line.substr(0, blank), nullptr, 0));
-        blocks[uint16_t((id >> 8) & 0x7F)][uint8_t(id & 0xFF)] = line.substr(blank + 1);
+        put(uint32_t(std::stoul(line.substr(0, blank), nullptr, 0)), line.substr(blank + 1));
     }
     // A plain block: its size, a clean-up kind, 256 offsets, then the texts.
     std::vector<W32ResourceBlob> blobs;
