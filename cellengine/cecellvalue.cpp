@@ -119,7 +119,7 @@ uint32_t CEGetCellValue(const CEDocument* doc, uint16_t row, uint16_t column, ui
     return 0;
 }
 
-uint32_t CEGetCellValueRecord(const CEDocument* doc, uint16_t column, uint16_t row, uint16_t sheet,
+uint32_t CEGetCellValueRecord(const CEDocument* doc, uint16_t row, uint16_t column, uint16_t sheet,
                               const CMRefRecord* holder, CECellValue* out, uint32_t flags)
 {
     *out = CECellValue{};

@@ -15,16 +15,18 @@ enum : uint32_t {
     kCEReadAttribute = 0x10,  // the attribute byte of the cell is filled in
 };
 
-// The raw cell (sheet counted in the document): a label kind 16 with its text after the prefix;
-// a number 1; a formula 2 with its current value, flags, code and code length; ERR 64, NA 128;
-// a packed number as the number it stands for; anything else 0. 0, or 0x800cc125 for an address
-// outside the grid or the document (the record then blank).
+// Both readers take the cell in one order, row, column, sheet (sheet counted in the document),
+// and fill one CECellValue record.
+// The raw cell: a label kind 16 with its text after the prefix; a number 1; a formula 2 with its
+// current value, flags, code and code length; ERR 64, NA 128; a packed number as the number it
+// stands for; anything else 0. 0, or 0x800cc125 for an address outside the grid or the document
+// (the record then blank).
 uint32_t CEGetCellValue(const CEDocument* doc, uint16_t row, uint16_t column, uint16_t sheet,
                         CECellValue* out);
 // The value of a cell: a formula gives its value with kCEValueFromFormula added. With a holder
 // whose reference is in an external file, the cell is read from that file (ERR while it is not
 // loaded). 0 or 0x800cc125 as above.
-uint32_t CEGetCellValueRecord(const CEDocument* doc, uint16_t column, uint16_t row, uint16_t sheet,
+uint32_t CEGetCellValueRecord(const CEDocument* doc, uint16_t row, uint16_t column, uint16_t sheet,
                               const CMRefRecord* holder, CECellValue* out, uint32_t flags);
 uint32_t CEIntegerToValue(int32_t value, CECellValue* out);  // kind 1; 1
 CECellValue CENumberValue(double x);  // kind 1

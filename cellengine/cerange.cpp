@@ -517,7 +517,7 @@ void RGcRange::GeometryProperty(TKValue* value, uint32_t id, uint16_t mode)
     case kRGPropFirstCell: {
         CECellValue cell{};
         CLcFolder* doc = document;
-        CEGetCellValueRecord(doc ? doc->record : holder.owner, e[0], e[1], e[2], holder.Reference(), &cell,
+        CEGetCellValueRecord(doc ? doc->record : holder.owner, e[1], e[0], e[2], holder.Reference(), &cell,
                              0);
         TKValueClear(value);
         CEValueToTyped(value, &cell);

@@ -61,7 +61,7 @@ void FreeTexts(void* block, uint32_t made)
 std::string CellText(const CEDocument* doc, const uint16_t t[3])
 {
     CECellValue v{};
-    CEGetCellValueRecord(doc, t[0], t[1], t[2], nullptr, &v, 0);
+    CEGetCellValueRecord(doc, t[1], t[0], t[2], nullptr, &v, 0);
     switch (v.kind & ~kCEValueFromFormula) {
     case kCEValueNumber:
     case kCEValuePacked: {
@@ -138,7 +138,7 @@ void RGRangeReadArray(RGcRange* range, TKValue* args)
         uint8_t* slot = Elements(block) + size_t(k) * 8;
         if (kind == kRGArrayNumbers) {
             CECellValue v{};
-            CEGetCellValueRecord(doc, t[0], t[1], t[2], nullptr, &v, 0);
+            CEGetCellValueRecord(doc, t[1], t[0], t[2], nullptr, &v, 0);
             double x = 0;
             CEValuePush(&v, &x);
             std::memcpy(slot, &x, sizeof x);

@@ -37,7 +37,7 @@ const CMRefRecord* Resolvable(RGcRange* range)
 void FirstCell(RGcRange* range, const uint16_t extent[6], CECellValue* out, const char** text)
 {
     *out = CECellValue{};
-    CEGetCellValueRecord(RecordOf(range), extent[0], extent[1], extent[2], range->holder.Reference(), out, 0);
+    CEGetCellValueRecord(RecordOf(range), extent[1], extent[0], extent[2], range->holder.Reference(), out, 0);
     *text = (out->kind & ~kCEValueFromFormula) == kCEValueString ? out->payload.text : nullptr;
 }
 

@@ -49,7 +49,7 @@
 inline double CellNumber(BKcMViewDSet* book, uint16_t column, uint16_t row, uint16_t sheet = 0)
 {
     CECellValue v{};
-    CEGetCellValueRecord(book->folder->record, column, row, sheet, nullptr, &v, 0);
+    CEGetCellValueRecord(book->folder->record, row, column, sheet, nullptr, &v, 0);
     return (v.kind & ~kCEValueFromFormula) == kCEValueNumber ? v.payload.number : -1;
 }
 

@@ -19,7 +19,7 @@ namespace {
 std::string Shown(BKcMViewDSet* book, uint16_t column, uint16_t row)
 {
     CECellValue v{};
-    CEGetCellValueRecord(book->folder->record, column, row, 0, nullptr, &v, 0);
+    CEGetCellValueRecord(book->folder->record, row, column, 0, nullptr, &v, 0);
     char text[600];
     switch (v.kind & ~kCEValueFromFormula) {
     case kCEValueNumber:

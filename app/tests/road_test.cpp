@@ -89,7 +89,7 @@ TEST_F(RoadTest, AStartWithoutFilesOpensAnUntitledWorkbookInADocumentWindow)
 bool FromFormula(BKcMViewDSet* book, uint16_t column, uint16_t row, uint16_t sheet)
 {
     CECellValue v{};
-    CEGetCellValueRecord(book->folder->record, column, row, sheet, nullptr, &v, 0);
+    CEGetCellValueRecord(book->folder->record, row, column, sheet, nullptr, &v, 0);
     return (v.kind & kCEValueFromFormula) != 0;
 }
 

@@ -42,7 +42,7 @@ protected:
     std::string Value(const CEDocument* doc, const Corner& c)
     {
         CECellValue v;
-        EXPECT_EQ(CEGetCellValueRecord(doc, c.column, c.row, c.sheet, nullptr, &v, kCEReadRecalc), 0u);
+        EXPECT_EQ(CEGetCellValueRecord(doc, c.row, c.column, c.sheet, nullptr, &v, kCEReadRecalc), 0u);
         return Describe(v);
     }
     static std::string Describe(const CECellValue& v)
@@ -145,7 +145,7 @@ TEST_F(CellValueTest, BadAddressesGiveTheCodeAndNoCell)
         CECellValue v;
         EXPECT_EQ(CEGetCellValue(docs[i], c.row, c.column, c.sheet, &v), kCMErrOutOfBounds) << i;
         EXPECT_EQ(v.kind, kCEValueBlank);
-        EXPECT_EQ(CEGetCellValueRecord(docs[i], c.column, c.row, c.sheet, nullptr, &v, 0), kCMErrOutOfBounds)
+        EXPECT_EQ(CEGetCellValueRecord(docs[i], c.row, c.column, c.sheet, nullptr, &v, 0), kCMErrOutOfBounds)
             << i;
         TKCaught caught = TKCatch([&] { CESetCellValue(docs[i], &number, c.column, c.row, c.sheet); });
         EXPECT_TRUE(caught) << i;

@@ -91,7 +91,7 @@ protected:
     double Value(uint16_t column, uint16_t row, uint16_t sheet, CEDocument* doc = nullptr)
     {
         CECellValue v{};
-        EXPECT_EQ(CEGetCellValueRecord(doc ? doc : doc_, column, row, sheet, nullptr, &v, 0), 0u);
+        EXPECT_EQ(CEGetCellValueRecord(doc ? doc : doc_, row, column, sheet, nullptr, &v, 0), 0u);
         return v.payload.number;
     }
     // A cell as text: a formula's text, a label's, a number's digits, "" for a blank.

@@ -39,7 +39,7 @@ protected:
     std::string ValueOf(const CEDocument* doc, const uint16_t cell[3])
     {
         CECellValue v;
-        EXPECT_EQ(CEGetCellValueRecord(doc, cell[0], cell[1], cell[2], nullptr, &v, kCEReadRecalc), 0u);
+        EXPECT_EQ(CEGetCellValueRecord(doc, cell[1], cell[0], cell[2], nullptr, &v, kCEReadRecalc), 0u);
         char buffer[64];
         switch (v.kind & ~kCEValueFromFormula) {
         case kCEValueNumber:

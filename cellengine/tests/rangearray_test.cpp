@@ -127,7 +127,7 @@ TEST_F(RangeArrayTest, CellAndFormulaTexts)
     CESetCellValue(doc_, &label, 0, 4, 0);
     RGcRange* range = Make({0, 0, 0, 0, 5, 0});
     CECellValue computed{};
-    CEGetCellValueRecord(doc_, 0, 1, 0, nullptr, &computed, kCEReadRecalc);
+    CEGetCellValueRecord(doc_, 1, 0, 0, nullptr, &computed, kCEReadRecalc);
 
     void* texts = Read(range, kRGArrayTexts);
     ASSERT_NE(texts, nullptr);

@@ -71,7 +71,7 @@ bool SHFillCellValue(const CEDocument* doc, const uint16_t cell[3], CECellValue*
     *out = CECellValue{};
     if (!doc || CEGetCellValue(doc, cell[1], cell[0], cell[2], out)) return false;
     if (out->kind == kCEValueFormula)
-        return CEGetCellValueRecord(doc, cell[0], cell[1], cell[2], nullptr, out, 0) == 0;
+        return CEGetCellValueRecord(doc, cell[1], cell[0], cell[2], nullptr, out, 0) == 0;
     return true;
 }
 

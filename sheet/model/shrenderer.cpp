@@ -42,7 +42,7 @@ namespace {
 CECellValue ValueOf(const CEDocument* doc, uint32_t column, uint32_t row, uint32_t sheet)
 {
     CECellValue v{};
-    if (doc) CEGetCellValueRecord(doc, uint16_t(column), uint16_t(row), uint16_t(sheet), nullptr, &v, 0);
+    if (doc) CEGetCellValueRecord(doc, uint16_t(row), uint16_t(column), uint16_t(sheet), nullptr, &v, 0);
     return v;
 }
 

@@ -124,7 +124,7 @@ uint32_t SHCellDisplayTextAt(TDcRange* range, uint16_t sheet, uint16_t column, u
                              uint32_t size)
 {
     CECellValue value{};
-    CEGetCellValueRecord(range->Record(), column, row, sheet, nullptr, &value, kCEReadRecalc);
+    CEGetCellValueRecord(range->Record(), row, column, sheet, nullptr, &value, kCEReadRecalc);
     return SHCellDisplayText(range, sheet, column, row, &value, buffer, size);
 }
 

@@ -30,7 +30,7 @@ constexpr uint32_t kCatalogue = 0x80000000u;
 uint32_t CellClass(TDcRange* range, const uint16_t cell[3])
 {
     CECellValue v{};
-    CEGetCellValueRecord(range->Record(), cell[0], cell[1], cell[2], nullptr, &v, 0);
+    CEGetCellValueRecord(range->Record(), cell[1], cell[0], cell[2], nullptr, &v, 0);
     switch (v.kind & ~kCEValueFromFormula) {
     case kCEValueNumber:
     case kCEValuePacked:

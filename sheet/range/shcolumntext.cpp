@@ -90,7 +90,7 @@ int32_t SHRangeColumnTextWidth(TDcRange* range, WGLHCTX context, uint16_t column
     while (r <= e[4] && NextUsedRow(range->Record(), column, sheet, &r) && r <= e[4]) {
         const uint16_t cell[3] = {column, uint16_t(r), sheet};
         CECellValue value{};
-        CEGetCellValueRecord(range->Record(), column, uint16_t(r), sheet, nullptr, &value, 0);
+        CEGetCellValueRecord(range->Record(), uint16_t(r), column, sheet, nullptr, &value, 0);
         char text[kEntryRoom + 2] = "";
         uint32_t length = 0;
         uint8_t kind = value.kind & ~kCEValueFromFormula;

@@ -68,7 +68,7 @@ SHCadbBlock CellBlock(const uint16_t cell[3])
 // A date cell gives its current value as the base of a typed date when it holds a day serial.
 bool BaseDate(const CEDocument* doc, const uint16_t cell[3], CECellValue* base)
 {
-    if (CEGetCellValueRecord(doc, cell[0], cell[1], cell[2], nullptr, base, 0) != 0) return false;
+    if (CEGetCellValueRecord(doc, cell[1], cell[0], cell[2], nullptr, base, 0) != 0) return false;
     if ((base->kind & ~kCEValueFromFormula) != kCEValueNumber && base->kind != kCEValuePacked) return false;
     double x = 0;
     CEValuePush(base, &x);
@@ -235,7 +235,7 @@ void SHCellEntryText(TDcRange* range, const uint16_t cell[3], char* buffer, uint
     case kCEValueNumber:
     case kCEValuePacked: {
         CECellValue v{};
-        CEGetCellValueRecord(doc, cell[0], cell[1], cell[2], nullptr, &v, 0);
+        CEGetCellValueRecord(doc, cell[1], cell[0], cell[2], nullptr, &v, 0);
         CEFormatNumberGeneral(text,
                               v.kind == kCEValuePacked ? FMUnpack32(v.payload.packed) : v.payload.number);
         break;

@@ -110,7 +110,7 @@ bool MeasureCell(SheetFit& f, uint16_t column, uint16_t row, const WSMTEXTATTRS&
                  int32_t* line)
 {
     CECellValue value{};
-    CEGetCellValueRecord(f.range->Record(), column, row, f.sheet, nullptr, &value, 0);
+    CEGetCellValueRecord(f.range->Record(), row, column, f.sheet, nullptr, &value, 0);
     uint8_t kind = value.kind & ~kCEValueFromFormula;
     bool numeric = kind == kCEValueNumber || kind == kCEValuePacked;
     if (numeric && attrs.wrap == 1) return false;
@@ -129,7 +129,7 @@ bool MeasureCell(SheetFit& f, uint16_t column, uint16_t row, const WSMTEXTATTRS&
                 auto* n =
                     static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(f.cadb->formatLayer, f.sheet, next, row));
                 CECellValue v{};
-                CEGetCellValueRecord(f.range->Record(), uint16_t(next), row, f.sheet, nullptr, &v, 0);
+                CEGetCellValueRecord(f.range->Record(), row, uint16_t(next), f.sheet, nullptr, &v, 0);
                 if (!(SHCellFormatCode(f.cadb->formatLayer, n, f.sheet) & kFormatSpans) ||
                     v.kind != kCEValueBlank)
                     break;

@@ -72,7 +72,7 @@ uint32_t SHFormatCellText(SHcCADB* cadb, const CEDocument* doc, uint16_t sheet, 
     if (room == 0) return 0;
     out[0] = '\0';
     CECellValue value{};
-    CEGetCellValueRecord(doc, column, row, sheet, nullptr, &value, kCEReadRecalc);
+    CEGetCellValueRecord(doc, row, column, sheet, nullptr, &value, kCEReadRecalc);
     if (format == kSHFormatOwn) {
         auto* cell = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(cadb->formatLayer, sheet, column, row));
         format = SHCellFormatCode(cadb->formatLayer, cell, sheet);

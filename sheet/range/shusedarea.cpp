@@ -57,11 +57,11 @@ uint32_t ShownColumnEnd(TDcRange* range, uint16_t first, uint16_t last, uint16_t
     for (uint32_t r = first; r <= last; ++r) {
         const uint16_t row = uint16_t(r);
         CECellValue value{};
-        CEGetCellValueRecord(range->Record(), lastColumn, row, sheet, nullptr, &value, 0);
+        CEGetCellValueRecord(range->Record(), row, lastColumn, sheet, nullptr, &value, 0);
         if (value.kind != kCEValueBlank) return lastColumn;
         uint16_t end[3] = {};
         if (CERangeUsedArea(range, row, 0, sheet, kCEUsedRowEnd, end) != 0) continue;
-        CEGetCellValueRecord(range->Record(), end[0], row, sheet, nullptr, &value, 0);
+        CEGetCellValueRecord(range->Record(), row, end[0], sheet, nullptr, &value, 0);
         if (value.kind != kCEValueString || !value.payload.text) continue;  // labels only, not formula texts
         column = std::max(column, LabelEnd(ws, context, value.payload.text, end[0], row, sheet));
     }

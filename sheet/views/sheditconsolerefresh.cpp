@@ -63,7 +63,7 @@ void Blank(SHcEditConsole* c)
 bool CellNumber(const CEDocument* doc, const uint16_t cell[3], double* number)
 {
     CECellValue value{};
-    if (CEGetCellValueRecord(doc, cell[0], cell[1], cell[2], nullptr, &value, 0) != 0) return false;
+    if (CEGetCellValueRecord(doc, cell[1], cell[0], cell[2], nullptr, &value, 0) != 0) return false;
     uint8_t kind = value.kind & ~kCEValueFromFormula;
     if (kind != kCEValueNumber && kind != kCEValuePacked) return false;
     CEValuePush(&value, number);

@@ -30,7 +30,7 @@ protected:
         Cell c{raw.kind, 0, 0, ""};
         if (raw.kind == kCEValueString) c.label = raw.payload.text;
         CECellValue v{};
-        CEGetCellValueRecord(doc_, column, row, 0, nullptr, &v, kCEReadRecalc);
+        CEGetCellValueRecord(doc_, row, column, 0, nullptr, &v, kCEReadRecalc);
         c.valueKind = v.kind & ~kCEValueFromFormula;
         if (c.valueKind == kCEValueNumber) c.number = v.payload.number;
         return c;

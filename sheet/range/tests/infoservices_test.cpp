@@ -70,7 +70,7 @@ protected:
     {
         if (uint32_t code = Enter(25, 0, formula.c_str())) return "entry " + std::to_string(code);
         CECellValue v{};
-        CEGetCellValueRecord(doc_, 25, 0, 0, nullptr, &v, kCEReadRecalc);
+        CEGetCellValueRecord(doc_, 0, 25, 0, nullptr, &v, kCEReadRecalc);
         char text[600];
         switch (v.kind & ~kCEValueFromFormula) {
         case kCEValueNumber:

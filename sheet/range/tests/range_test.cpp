@@ -175,7 +175,7 @@ TEST_F(RangeObject, TheCellEnginesTypedEntryRunsDataEntryOnceStarted)
     EXPECT_EQ(CEEnterTextAt("+1+", cell), kSHErrFormulaSyntax);
     SHRangeShutdown();
     CECellValue v{};
-    CEGetCellValueRecord(doc_, 1, 2, 0, nullptr, &v, kCEReadRecalc);
+    CEGetCellValueRecord(doc_, 2, 1, 0, nullptr, &v, kCEReadRecalc);
     EXPECT_EQ(v.payload.number, 6);
 }
 

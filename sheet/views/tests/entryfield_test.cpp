@@ -173,7 +173,7 @@ protected:
     CECellValue Cell(uint16_t column, uint16_t row)
     {
         CECellValue raw{};
-        CEGetCellValueRecord(ws_->doc, column, row, 0, nullptr, &raw, kCEReadRecalc);
+        CEGetCellValueRecord(ws_->doc, row, column, 0, nullptr, &raw, kCEReadRecalc);
         return raw;
     }
     void Store(uint16_t column, uint16_t row, const char* text)
