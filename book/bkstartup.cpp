@@ -18,7 +18,7 @@ void SheetsChanged(uint32_t event, int32_t file)
     if (doc && doc->events) doc->events->PostNotice(event, uintptr_t(file));
 }
 
-constexpr VRDDocumentContent kContent{BKMakeDocumentContent, BKShowDocument};
+constexpr VRDDocumentContent kContent{.make = BKMakeDocumentContent, .show = BKShowDocument};
 
 }  // namespace
 

@@ -65,7 +65,8 @@ CMCellAddr CurrentCell()
     return cell.address;
 }
 
-const FMValueTextHooks kValueText{ParseLength, FormatGeneral, CurrentCell};
+const FMValueTextHooks kValueText{
+    .parseLength = ParseLength, .formatGeneral = FormatGeneral, .currentCell = CurrentCell};
 const FMEvalHooks kEval{.addInCall = CEAddInCall,
                         .fieldCell = DBFieldCell,
                         .fieldValue = DBFieldValue,

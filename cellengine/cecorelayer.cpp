@@ -93,7 +93,8 @@ bool ParseNumber(const char* text, double* number)
     return true;
 }
 
-const VRDCoreLayer kLayer = {Startup, Shutdown, FormatNumber, ParseNumber};
+const VRDCoreLayer kLayer = {
+    .startup = Startup, .shutdown = Shutdown, .formatNumber = FormatNumber, .parseNumber = ParseNumber};
 
 }  // namespace
 

@@ -44,7 +44,11 @@ uint32_t ParseDateTime(uint32_t mode, const char* text, uint32_t length, double*
     return AsNumber(used, v, word, value, format);
 }
 
-const CMParseHooks kHooks = {Symbol, ParseValue, ParseDateTime, CECheckGlobalCell, CECheckRange};
+const CMParseHooks kHooks = {.symbol = Symbol,
+                             .parseValue = ParseValue,
+                             .parseDateTime = ParseDateTime,
+                             .checkCell = CECheckGlobalCell,
+                             .checkRange = CECheckRange};
 
 }  // namespace
 

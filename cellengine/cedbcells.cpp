@@ -81,7 +81,11 @@ void CurrentCell(CMCellAddr* cell, int16_t* file)
     *file = int16_t(current.fileId);
 }
 
-const DBCellServices kServices{CellFormat, FormatClass, SetCellFormat, CopyCellStyle, CurrentCell};
+const DBCellServices kServices{.cellFormat = CellFormat,
+                               .formatClass = FormatClass,
+                               .setCellFormat = SetCellFormat,
+                               .copyCellStyle = CopyCellStyle,
+                               .currentCell = CurrentCell};
 
 }  // namespace
 

@@ -33,7 +33,7 @@ uint32_t Format(double number, uint32_t code, char* out, uint32_t size)
     return length;
 }
 
-const TKNumberTextServices kServices = {Parse, Format};
+const TKNumberTextServices kServices = {.parse = Parse, .format = Format};
 
 }  // namespace
 

@@ -33,8 +33,14 @@ int32_t FileOfSheet(int32_t sheet) { return sheet < 0 ? -1 : CMSheetFileIndex(ui
 
 uint32_t LinkName(int16_t link, char* out) { return CMLinkName(out, link); }
 
-const FMEMFileServices kServices = {DocumentOfFile, FileOfDocument, SheetCount,
-                                    FirstSheet,     FileOfSheet,    LinkName};
+const FMEMFileServices kServices = {
+    .documentOfFile = DocumentOfFile,
+    .fileOfDocument = FileOfDocument,
+    .sheetCount = SheetCount,
+    .firstSheet = FirstSheet,
+    .fileOfSheet = FileOfSheet,
+    .linkName = LinkName,
+};
 
 }  // namespace
 

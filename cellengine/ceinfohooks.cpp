@@ -62,8 +62,16 @@ void SettingsDecimal(char* text, uint32_t* length)
     *length = n;
 }
 
-const FMInfoHooks kHooks{DateToSerial, SerialToDate,           TimeOfDay,       ParseDateTime,
-                         FormatValue,  CEFormatCategoryOfCode, SettingsDecimal, CEGetDecimalSeparator};
+const FMInfoHooks kHooks{
+    .dateToSerial = DateToSerial,
+    .serialToDate = SerialToDate,
+    .timeOfDay = TimeOfDay,
+    .parseDateTime = ParseDateTime,
+    .formatValue = FormatValue,
+    .formatCategory = CEFormatCategoryOfCode,
+    .settingsDecimal = SettingsDecimal,
+    .formatDecimal = CEGetDecimalSeparator,
+};
 
 }  // namespace
 

@@ -48,7 +48,7 @@ TKcRefCountObj* Current()
     return Counted(CENewRangeObject(doc->folder, &holder));
 }
 
-const TKRangeFieldServices kServices = {Resolve, Text, Current};
+const TKRangeFieldServices kServices = {.resolve = Resolve, .text = Text, .current = Current};
 
 }  // namespace
 

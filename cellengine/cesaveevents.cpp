@@ -67,8 +67,14 @@ uint32_t SaveRecord(uint16_t type, const uint8_t* record, uint16_t length)
     return gSaveArchive ? CESaveEvent(type, record, length) : CEForwardRecord(type, record, length, 0);
 }
 
-const CMSaveHooks kHooks = {SaveRecord,         nullptr,     LabelWithPrefix, CENameRecordLoad,
-                            CEColumnRecordLoad, ReservedName};
+const CMSaveHooks kHooks = {
+    .event = SaveRecord,
+    .eventAlt = nullptr,
+    .labelWithPrefix = LabelWithPrefix,
+    .nameRecord = CENameRecordLoad,
+    .columnRecord = CEColumnRecordLoad,
+    .reservedName = ReservedName,
+};
 
 }  // namespace
 

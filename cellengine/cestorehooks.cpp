@@ -100,9 +100,20 @@ uint32_t DocumentNotice(uint16_t file, uint32_t notice, const void* data)
     return CENotifyDocument(int16_t(file), notice, data);
 }
 
-const CMStoreHooks kHooks = {ReadyTask,  AllowChange, ContentsChanged,    AppSetMode,
-                             PeekQueue,  FileName,    CEVisibleSheetRows, CERepaintRow,
-                             LabelAlign, Document,    DocumentNotice,     CENotifyNamesChanged};
+const CMStoreHooks kHooks = {
+    .readyTask = ReadyTask,
+    .allowChange = AllowChange,
+    .contentsChanged = ContentsChanged,
+    .appSetMode = AppSetMode,
+    .peekQueue = PeekQueue,
+    .fileName = FileName,
+    .visibleRows = CEVisibleSheetRows,
+    .repaintRow = CERepaintRow,
+    .labelAlign = LabelAlign,
+    .document = Document,
+    .documentNotice = DocumentNotice,
+    .namesChanged = CENotifyNamesChanged,
+};
 
 }  // namespace
 
@@ -110,7 +121,12 @@ const CMStoreHooks* CEStoreHooks() { return &kHooks; }
 
 const FMCellEngineHooks* CERecalcHooks()
 {
-    static const FMCellEngineHooks hooks = {ValuesChanged, CEWaitBarrierSet, CETaskCheckBreak, CERecalcYield,
-                                            CMRecalcDone};
+    static const FMCellEngineHooks hooks = {
+        .valuesChanged = ValuesChanged,
+        .setBarrier = CEWaitBarrierSet,
+        .checkBreak = CETaskCheckBreak,
+        .yield = CERecalcYield,
+        .recalcDone = CMRecalcDone,
+    };
     return &hooks;
 }

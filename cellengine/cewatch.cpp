@@ -7,7 +7,7 @@
 
 namespace {
 
-const CMWatchHooks kHooks = {CENotifyTarget, CMRecalcTaskBusy};
+const CMWatchHooks kHooks = {.notifyTarget = CENotifyTarget, .recalcTaskBusy = CMRecalcTaskBusy};
 
 }  // namespace
 

@@ -55,21 +55,25 @@ uint32_t LoadLanguageModule(const char* prefix, bool withLanguage, char* nameBuf
     return TKLoadLanguageModule(prefix, withLanguage, nameBuffer);
 }
 
-const TKToolServices kToolServices = {SetPointerMode, LoadLanguageModule};
+const TKToolServices kToolServices = {.setPointerMode = SetPointerMode,
+                                      .loadLanguageModule = LoadLanguageModule};
 
 const TKReportServices kReportServices = {
-    [] { return TKGetApp() != nullptr; },
-    [] {
-        TKcAppl* app = TKGetApp();
-        return app && (app->flags & kTKApplPeriodicPaint) != 0;
-    },
-    [](bool on) {
-        if (TKcAppl* app = TKGetApp()) TKSetPeriodicPaint(app, on);
-    },
-    TKSchedulerNoteErrorReported,
-    [] {
-        if (TKcAppl* app = TKGetApp()) TKAppSetUpdatePending(app, 0);
-    },
+    .appExists = [] { return TKGetApp() != nullptr; },
+    .periodicPaint =
+        [] {
+            TKcAppl* app = TKGetApp();
+            return app && (app->flags & kTKApplPeriodicPaint) != 0;
+        },
+    .setPeriodicPaint =
+        [](bool on) {
+            if (TKcAppl* app = TKGetApp()) TKSetPeriodicPaint(app, on);
+        },
+    .noteErrorReported = TKSchedulerNoteErrorReported,
+    .clearUpdatePending =
+        [] {
+            if (TKcAppl* app = TKGetApp()) TKAppSetUpdatePending(app, 0);
+        },
 };
 
 void FormatNumber(double number, char* buffer, size_t size)
@@ -85,8 +89,14 @@ bool ParseNumber(const char* text, double* number)
     return gLayer && gLayer->parseNumber && gLayer->parseNumber(text, number);
 }
 
-const TKConvertServices kConvertServices = {FormatNumber,           ParseNumber, nullptr,
-                                            VRDObjectCtForToolName, nullptr,     nullptr};
+const TKConvertServices kConvertServices = {
+    .formatNumber = FormatNumber,
+    .parseNumber = ParseNumber,
+    .findDocument = nullptr,
+    .toolIdForName = VRDObjectCtForToolName,
+    .newNamedItem = nullptr,
+    .handleTarget = nullptr,
+};
 
 TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
@@ -133,8 +143,14 @@ TKcObject* ScopeRoot(uint32_t scope, TKcObject* start)
 }
 
 const TKDispatchServices kDispatchServices = {
-    Conditions, ActiveViewData, IdleFrame, nullptr,
-    nullptr,    nullptr,        ScopeRoot, [] { return static_cast<TKcObject*>(TKGetApp()); },
+    .conditions = Conditions,
+    .activeViewData = ActiveViewData,
+    .idleFrame = IdleFrame,
+    .statusText = nullptr,
+    .runEventQueue = nullptr,
+    .record = nullptr,
+    .scopeRoot = ScopeRoot,
+    .application = [] { return static_cast<TKcObject*>(TKGetApp()); },
 };
 
 // A folder's full text as a file name makes it, completed from the working folder.
@@ -149,7 +165,7 @@ bool FolderText(const char* folder, char* buffer, uint32_t size)
     return made;
 }
 
-const TKDeskPrefsServices kDeskPrefsServices = {VRDReadPathSetting, FolderText};
+const TKDeskPrefsServices kDeskPrefsServices = {.readText = VRDReadPathSetting, .folderText = FolderText};
 
 }  // namespace
 

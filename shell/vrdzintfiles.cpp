@@ -40,7 +40,7 @@ bool Property(const char* directory, const char* name, uint16_t number, char* bu
     return read != 0;
 }
 
-const TKZintMasterFileServices kServices = {Path, Property};
+const TKZintMasterFileServices kServices = {.path = Path, .property = Property};
 
 }  // namespace
 

@@ -24,18 +24,20 @@ struct Sent {
 std::vector<Sent> gFirst, gSecond;
 
 const CMSaveHooks kCapture = {
-    [](uint16_t type, const uint8_t* r, uint16_t n) {
-        gFirst.push_back({type, std::string(reinterpret_cast<const char*>(r), n)});
-        return 0u;
-    },
-    [](uint16_t type, const uint8_t* r, uint16_t n) {
-        gSecond.push_back({type, std::string(reinterpret_cast<const char*>(r), n)});
-        return 0u;
-    },
-    nullptr,
-    nullptr,
-    CEColumnRecordLoad,
-    [](const char* text) { return CEIsReservedName(text) != 0; },
+    .event =
+        [](uint16_t type, const uint8_t* r, uint16_t n) {
+            gFirst.push_back({type, std::string(reinterpret_cast<const char*>(r), n)});
+            return 0u;
+        },
+    .eventAlt =
+        [](uint16_t type, const uint8_t* r, uint16_t n) {
+            gSecond.push_back({type, std::string(reinterpret_cast<const char*>(r), n)});
+            return 0u;
+        },
+    .labelWithPrefix = nullptr,
+    .nameRecord = nullptr,
+    .columnRecord = CEColumnRecordLoad,
+    .reservedName = [](const char* text) { return CEIsReservedName(text) != 0; },
 };
 
 uint32_t Word32(const std::string& s, size_t at)

@@ -133,7 +133,8 @@ uint16_t RunCommand(const char* text)
     if (std::strcmp(text, "fail") == 0) TKReportError(kTKErrNotSupported, nullptr, nullptr, nullptr, 0, 0);
     return uint16_t(std::strlen(text));
 }
-const CEScriptServices kScripts{RunDouble, FindDouble, RunCommand};
+const CEScriptServices kScripts{
+    .runFunction = RunDouble, .findFunction = FindDouble, .runCommand = RunCommand};
 
 TEST_F(WordsTest, AddInFoundThroughTheHookAndRun)
 {

@@ -55,7 +55,12 @@ void TermTables()
     CMUndoResetHandlers();
 }
 
-const CMCoreHooks kCoreHooks = {nullptr, nullptr, InitTables, nullptr, nullptr, TermTables};
+const CMCoreHooks kCoreHooks = {.initEvaluator = nullptr,
+                                .initIndexReplays = nullptr,
+                                .initTables = InitTables,
+                                .initDatabase = nullptr,
+                                .clearMarks = nullptr,
+                                .termTables = TermTables};
 
 }  // namespace
 

@@ -374,9 +374,26 @@ uint32_t Close(DBCursor* c)
     return 0;
 }
 
-const DBRelationOps kRelationOps{OpenCursor, BindField, FieldName, Capabilities, BindAll, Prepare};
-const DBCursorOps kCursorOps{Finish, DeleteCurrent, DeleteMatching, Fetch,         Append,    Start,
-                             Update, Seek,          Move,           FetchByTarget, LockTable, Close};
+const DBRelationOps kRelationOps{.openCursor = OpenCursor,
+                                 .bindField = BindField,
+                                 .fieldName = FieldName,
+                                 .capabilities = Capabilities,
+                                 .bindAllFields = BindAll,
+                                 .prepareCursor = Prepare};
+const DBCursorOps kCursorOps{
+    .finish = Finish,
+    .deleteCurrent = DeleteCurrent,
+    .deleteMatching = DeleteMatching,
+    .fetch = Fetch,
+    .append = Append,
+    .start = Start,
+    .update = Update,
+    .seek = Seek,
+    .move = Move,
+    .fetchByTarget = FetchByTarget,
+    .lockTable = LockTable,
+    .close = Close,
+};
 
 }  // namespace
 

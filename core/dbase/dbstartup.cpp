@@ -38,7 +38,8 @@ void FileClosing(int16_t file, bool last)
     if (last) DBDisconnectAll();
 }
 
-const CMDbHooks kHooks{nullptr, RefsWalk, TablesRefresh, FileClosing};
+const CMDbHooks kHooks{
+    .rerequest = nullptr, .refsWalk = RefsWalk, .tablesRefresh = TablesRefresh, .fileClosing = FileClosing};
 
 }  // namespace
 

@@ -167,9 +167,26 @@ uint32_t Close(DBCursor* c)
     return 0;
 }
 
-const DBRelationOps kRelationOps{OpenCursor, BindField, FieldName, Capabilities, BindAll, Prepare};
-const DBCursorOps kCursorOps{Finish,  Unsupported, Unsupported, Fetch, Append,    Start,
-                             Refused, Seek,        RefusedMove, Fetch, LockTable, Close};
+const DBRelationOps kRelationOps{.openCursor = OpenCursor,
+                                 .bindField = BindField,
+                                 .fieldName = FieldName,
+                                 .capabilities = Capabilities,
+                                 .bindAllFields = BindAll,
+                                 .prepareCursor = Prepare};
+const DBCursorOps kCursorOps{
+    .finish = Finish,
+    .deleteCurrent = Unsupported,
+    .deleteMatching = Unsupported,
+    .fetch = Fetch,
+    .append = Append,
+    .start = Start,
+    .update = Refused,
+    .seek = Seek,
+    .move = RefusedMove,
+    .fetchByTarget = Fetch,
+    .lockTable = LockTable,
+    .close = Close,
+};
 
 }  // namespace
 

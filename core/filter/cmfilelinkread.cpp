@@ -66,7 +66,7 @@ uint32_t ReadCells(const char* path, int16_t, const CMRefRecord* wanted)
     return rc;
 }
 
-const CMLinkReader kReader = {ReadHeader, ReadCells};
+const CMLinkReader kReader = {.readHeader = ReadHeader, .readCells = ReadCells};
 
 }  // namespace
 

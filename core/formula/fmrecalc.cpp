@@ -94,9 +94,17 @@ void RecalcDone()
     if (gCellEngine && gCellEngine->recalcDone) gCellEngine->recalcDone();
 }
 
-const CMFormulaHooks kHooks = {Evaluate,      CMCodeElemLength, ArgumentCount,
-                               ValuesChanged, SetBarrier,       CheckBreak,
-                               Yield,         RecalcDone,       FMRecalcLoop};
+const CMFormulaHooks kHooks = {
+    .evaluate = Evaluate,
+    .elementLength = CMCodeElemLength,
+    .argumentCount = ArgumentCount,
+    .valuesChanged = ValuesChanged,
+    .setBarrier = SetBarrier,
+    .checkBreak = CheckBreak,
+    .yield = Yield,
+    .recalcDone = RecalcDone,
+    .recalcLoop = FMRecalcLoop,
+};
 
 }  // namespace
 CMCellAddr FMEvalCellAddr() { return gEvalCell; }

@@ -23,8 +23,9 @@ uint32_t CompileForCell(const char* text, CMCellAddr cell, uint8_t* code, uint32
     return rc;
 }
 
-const CMFormulaTextHooks kTextHooks = {CompileForCell, FMDecompileCellText};
-const CMLoadHooks kLoadHooks = {FMImportFileCode, FMExtendedValue, FMExportFileCode};
+const CMFormulaTextHooks kTextHooks = {.compile = CompileForCell, .decompile = FMDecompileCellText};
+const CMLoadHooks kLoadHooks = {
+    .importCode = FMImportFileCode, .extendedValue = FMExtendedValue, .exportCode = FMExportFileCode};
 
 }  // namespace
 

@@ -14,7 +14,8 @@
 
 namespace {
 
-const TKFrameUpdateServices kServices{TKMenuOwnerRefreshWindowList, TKFrameShowMenuOwner};
+const TKFrameUpdateServices kServices{.refreshWindowList = TKMenuOwnerRefreshWindowList,
+                                      .showMenuOwner = TKFrameShowMenuOwner};
 
 }  // namespace
 

@@ -49,8 +49,12 @@ HANDLE DuplicateFile(HANDLE h)
     return Files().Add(copy);
 }
 
-const W32HandleKind kFileKind = {[](HANDLE h) { return h >= kFirstFile && h <= kLastFile; }, CloseFile,
-                                 nullptr, DuplicateFile};
+const W32HandleKind kFileKind = {
+    .owns = [](HANDLE h) { return h >= kFirstFile && h <= kLastFile; },
+    .close = CloseFile,
+    .wait = nullptr,
+    .duplicate = DuplicateFile,
+};
 
 void JoinHandleKinds()
 {

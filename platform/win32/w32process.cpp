@@ -71,7 +71,8 @@ HANDLE DuplicateProcess(HANDLE h)
     return p ? Progs().handles.Add(p) : 0;
 }
 
-const W32HandleKind kProcessKind{OwnsHandle, CloseProcess, WaitProcess, DuplicateProcess};
+const W32HandleKind kProcessKind{
+    .owns = OwnsHandle, .close = CloseProcess, .wait = WaitProcess, .duplicate = DuplicateProcess};
 
 void RegisterKind()
 {

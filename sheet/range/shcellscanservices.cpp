@@ -127,8 +127,15 @@ bool MapFormat(uint32_t index, int32_t decimals, uint32_t* code)
     return true;
 }
 
-const PREFScanServices kServices = {CellClass,    AdjustSum,   IsProtected, AddressText,
-                                    StoreFormula, ApplyFormat, Refresh};
+const PREFScanServices kServices = {
+    .cellClass = CellClass,
+    .adjustSum = AdjustSum,
+    .isProtected = IsProtected,
+    .addressText = AddressText,
+    .storeFormula = StoreFormula,
+    .applyFormat = ApplyFormat,
+    .refresh = Refresh,
+};
 
 }  // namespace
 

@@ -106,7 +106,11 @@ uint32_t DocumentProperty(int16_t fileId, uint32_t id, TKValue* value)
     return 0;
 }
 
-constexpr ATInfoServices kServices{MakeRange, DocumentProperty, VRDNamedValueId, VRDNamedValue, nullptr};
+constexpr ATInfoServices kServices{.makeRange = MakeRange,
+                                   .documentProperty = DocumentProperty,
+                                   .namedValueId = VRDNamedValueId,
+                                   .namedValue = VRDNamedValue,
+                                   .rangeOfObject = nullptr};
 
 }  // namespace
 

@@ -68,17 +68,19 @@ SHViewDataBase* ViewDataOf(TKcViewData* view) { return TKCastTo<SHViewDataBase>(
 // A page view of printing: its first pane starts at the page's first cell (undoably), and its
 // options say what the page shows.
 const SHPageViewHooks kPageViewHooks = {
-    [](TKcViewData* view, uint32_t column, uint32_t row) {
-        if (SHViewDataBase* data = ViewDataOf(view)) {
-            TKUndoSaveValue(&data->firstRow, kTKAllocUndoable);
-            TKUndoSaveValue(&data->firstColumn, kTKAllocUndoable);
-            data->firstRow = row;
-            data->firstColumn = column;
-        }
-    },
-    [](TKcViewData* view, uint32_t options) {
-        if (SHViewDataBase* data = ViewDataOf(view)) SHViewDataSetOptions(data, options);
-    },
+    .setFirstCell =
+        [](TKcViewData* view, uint32_t column, uint32_t row) {
+            if (SHViewDataBase* data = ViewDataOf(view)) {
+                TKUndoSaveValue(&data->firstRow, kTKAllocUndoable);
+                TKUndoSaveValue(&data->firstColumn, kTKAllocUndoable);
+                data->firstRow = row;
+                data->firstColumn = column;
+            }
+        },
+    .setOptions =
+        [](TKcViewData* view, uint32_t options) {
+            if (SHViewDataBase* data = ViewDataOf(view)) SHViewDataSetOptions(data, options);
+        },
 };
 
 }  // namespace

@@ -135,8 +135,17 @@ protected:
         triple[2] = 0;
         return CEGetActiveDoc();
     }
-    static constexpr CESheetServices kSheetServices{nullptr, nullptr, nullptr, nullptr, CellPointer,
-                                                    nullptr, nullptr, nullptr, nullptr};
+    static constexpr CESheetServices kSheetServices{
+        .rangeProtected = nullptr,
+        .cellFormatCode = nullptr,
+        .cellAlignment = nullptr,
+        .setCellAlignment = nullptr,
+        .viewCurrentCell = CellPointer,
+        .viewSelection = nullptr,
+        .enterText = nullptr,
+        .viewVisibleRows = nullptr,
+        .repaintRow = nullptr,
+    };
 
     CEDocument* doc_ = nullptr;
     LeastSheet sheet_;

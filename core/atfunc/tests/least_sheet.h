@@ -210,6 +210,11 @@ private:
     }
 
     static inline LeastSheet* g_sheet = nullptr;
-    static constexpr ATInfoServices kServices{MakeRange, DocumentProperty, NamedValueId, NamedValue,
-                                              RangeOfObject};
+    static constexpr ATInfoServices kServices{
+        .makeRange = MakeRange,
+        .documentProperty = DocumentProperty,
+        .namedValueId = NamedValueId,
+        .namedValue = NamedValue,
+        .rangeOfObject = RangeOfObject,
+    };
 };

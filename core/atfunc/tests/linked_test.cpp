@@ -9,12 +9,12 @@ namespace {
 
 // The file on disk: A1 42, A2 8, A3 "text".
 const CMLinkReader kReader = {
-    [](const char*, uint32_t* type, uint32_t* lastSheet) -> uint32_t {
+    .readHeader = [](const char*, uint32_t* type, uint32_t* lastSheet) -> uint32_t {
         *type = 4096;
         *lastSheet = 0;
         return 0;
     },
-    [](const char*, int16_t, const CMRefRecord*) -> uint32_t {
+    .readCells = [](const char*, int16_t, const CMRefRecord*) -> uint32_t {
         double a = 42, b = 8;
         if (uint32_t rc = CMPutNumber(CMAddrMake(0, 0, 0), &a)) return rc;
         if (uint32_t rc = CMPutNumber(CMAddrMake(0, 1, 0), &b)) return rc;

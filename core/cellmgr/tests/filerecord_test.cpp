@@ -29,20 +29,21 @@ std::vector<uint8_t> Text(const char* s) { return std::vector<uint8_t>(s, s + st
 
 // The test engine's own code comes from the file as it is; a 10-byte real holds its double first.
 const CMLoadHooks kLoadHooks = {
-    [](const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr, uint8_t* out, uint32_t* outLength,
-       uint8_t* flags) -> uint32_t {
+    .importCode = [](const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr, uint8_t* out,
+                     uint32_t* outLength, uint8_t* flags) -> uint32_t {
         if (format != 4099 && format != 4098) return kCMErrBadRecord;
         std::memcpy(out, code, length);
         *outLength = length;
         *flags = 0;
         return 0;
     },
-    [](const uint8_t* real) {
-        double x;
-        std::memcpy(&x, real, 8);
-        return x;
-    },
-    nullptr,
+    .extendedValue =
+        [](const uint8_t* real) {
+            double x;
+            std::memcpy(&x, real, 8);
+            return x;
+        },
+    .exportCode = nullptr,
 };
 
 class FileRecordTest : public FormulaTest {

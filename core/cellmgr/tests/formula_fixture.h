@@ -158,26 +158,27 @@ inline void TestEvaluate(const uint8_t* code, CMCellAddr cell, CMEvalValue* out)
 uint32_t FMRecalcLoop(uint32_t flags);
 
 inline const CMFormulaHooks kTestFormulaHooks = {
-    TestEvaluate,
-    TestElementLength,
-    [](uint32_t op) -> int32_t { return op == 40   ? 2
-                                        : op == 41 ? -1
-                                                   : 0; },
-    [](CMCellAddr, CMCellAddr) { gEngine.valueReports++; },
-    nullptr,
-    nullptr,
-    [] {
-        gEngine.yields++;
-        return gEngine.inputWaiting;
-    },
-    nullptr,
-    FMRecalcLoop,
+    .evaluate = TestEvaluate,
+    .elementLength = TestElementLength,
+    .argumentCount = [](uint32_t op) -> int32_t { return op == 40   ? 2
+                                                         : op == 41 ? -1
+                                                                    : 0; },
+    .valuesChanged = [](CMCellAddr, CMCellAddr) { gEngine.valueReports++; },
+    .setBarrier = nullptr,
+    .checkBreak = nullptr,
+    .yield =
+        [] {
+            gEngine.yields++;
+            return gEngine.inputWaiting;
+        },
+    .recalcDone = nullptr,
+    .recalcLoop = FMRecalcLoop,
 };
 
 // Compiles "=<number>" only.
 inline const CMFormulaTextHooks kTestTextHooks = {
-    [](const char* text, CMCellAddr, uint8_t* code, uint32_t* errorOffset, uint32_t* length,
-       uint32_t* flags) -> uint32_t {
+    .compile = [](const char* text, CMCellAddr, uint8_t* code, uint32_t* errorOffset, uint32_t* length,
+                  uint32_t* flags) -> uint32_t {
         char* end;
         double d = text[0] == '=' ? std::strtod(text + 1, &end) : 0;
         if (text[0] != '=' || *end) {
@@ -190,7 +191,8 @@ inline const CMFormulaTextHooks kTestTextHooks = {
         *flags = 0;
         return 0;
     },
-    [](const uint8_t* code, uint32_t, CMCellAddr, char* out, uint32_t room, uint32_t) -> int32_t {
+    .decompile = [](const uint8_t* code, uint32_t, CMCellAddr, char* out, uint32_t room,
+                    uint32_t) -> int32_t {
         double d;
         std::memcpy(&d, code + 1, 8);
         return std::snprintf(out, room, "=%g", d);
@@ -198,21 +200,22 @@ inline const CMFormulaTextHooks kTestTextHooks = {
 };
 
 inline const CMStoreHooks kTestStoreHooks = {
-    [](uint32_t task) {
-        if (task == 1) gEngine.recalcReady++;
-        if (task == 0) gEngine.relinkReady++;
-    },
-    nullptr,
-    [](CMCellAddr, CMCellAddr) { gEngine.contentReports++; },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    .readyTask =
+        [](uint32_t task) {
+            if (task == 1) gEngine.recalcReady++;
+            if (task == 0) gEngine.relinkReady++;
+        },
+    .allowChange = nullptr,
+    .contentsChanged = [](CMCellAddr, CMCellAddr) { gEngine.contentReports++; },
+    .appSetMode = nullptr,
+    .peekQueue = nullptr,
+    .fileName = nullptr,
+    .visibleRows = nullptr,
+    .repaintRow = nullptr,
+    .labelAlign = nullptr,
+    .document = nullptr,
+    .documentNotice = nullptr,
+    .namesChanged = nullptr,
 };
 
 class FormulaTest : public StoreTest {

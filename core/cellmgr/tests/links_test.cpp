@@ -18,13 +18,13 @@ namespace {
 // A worksheet on disk of two sheets: A1 5 on each, sheet names, and the range name TOTAL (A1).
 int gReads = 0;
 const CMLinkReader kReader = {
-    [](const char*, uint32_t* type, uint32_t* lastSheet) -> uint32_t {
+    .readHeader = [](const char*, uint32_t* type, uint32_t* lastSheet) -> uint32_t {
         ++gReads;
         *type = 4096;
         *lastSheet = 1;
         return 0;
     },
-    [](const char*, int16_t link, const CMRefRecord*) -> uint32_t {
+    .readCells = [](const char*, int16_t link, const CMRefRecord*) -> uint32_t {
         ++gReads;
         double five = 5;
         for (uint32_t sheet = 0; sheet < 2; ++sheet)
@@ -203,7 +203,8 @@ TEST_F(LinksTest, WatchersOfUnloadedLinksHearTheirRefresh)
 {
     static uint32_t notices;
     notices = 0;
-    static const CMWatchHooks hooks = {[](CMWatchTarget*, uint32_t value) { notices += value; }, nullptr};
+    static const CMWatchHooks hooks = {
+        .notifyTarget = [](CMWatchTarget*, uint32_t value) { notices += value; }, .recalcTaskBusy = nullptr};
     CMWatchSetHooks(&hooks);
     CMWatchTarget linked{this}, local{this};
     CMRefHandle far = Range(Link("sales.wk4"), CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 0));

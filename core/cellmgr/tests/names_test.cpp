@@ -16,22 +16,25 @@ uint32_t gNamesChanged = 0;  // times the store said names changed
 
 // Two loaded files with names: file 0 "BOOK.WK4" (sheets 0-3), file 1 "OTHER.WK4" (sheet 4).
 const CMStoreHooks kNamedStore = {
-    [](uint32_t task) {
-        if (task == 1) gEngine.recalcReady++;
-    },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    [](uint16_t file, char* out, uint32_t room) -> int32_t {
+    .readyTask =
+        [](uint32_t task) {
+            if (task == 1) gEngine.recalcReady++;
+        },
+    .allowChange = nullptr,
+    .contentsChanged = nullptr,
+    .appSetMode = nullptr,
+    .peekQueue = nullptr,
+    .fileName = [](uint16_t file, char* out, uint32_t room) -> int32_t {
         return std::snprintf(out, room, "%s", file == 0 ? "BOOK.WK4" : "OTHER.WK4");
     },
-    nullptr,
-    nullptr,
-    nullptr,
-    [](uint16_t file) -> void* { return reinterpret_cast<void*>(uintptr_t(file) + 1); },
-    [](uint16_t, uint32_t notice, const void*) -> uint32_t { return notice == gRefused ? 1 : 0; },
-    [] { ++gNamesChanged; },
+    .visibleRows = nullptr,
+    .repaintRow = nullptr,
+    .labelAlign = nullptr,
+    .document = [](uint16_t file) -> void* { return reinterpret_cast<void*>(uintptr_t(file) + 1); },
+    .documentNotice = [](uint16_t, uint32_t notice, const void*) -> uint32_t {
+        return notice == gRefused ? 1 : 0;
+    },
+    .namesChanged = [] { ++gNamesChanged; },
 };
 
 class NamesTest : public FormulaTest {

@@ -336,16 +336,18 @@ struct DbState {
 } gDb;
 
 const CMDbHooks kDbHooks = {
-    &gDb.rerequest,
-    [](uint32_t (*callback)(uint32_t, void*), void* user) {
-        ++gDb.walks;
-        return gDb.table ? callback(gDb.table, user) : 0u;
-    },
-    [] {
-        ++gDb.refreshes;
-        return 0u;
-    },
-    nullptr,
+    .rerequest = &gDb.rerequest,
+    .refsWalk =
+        [](uint32_t (*callback)(uint32_t, void*), void* user) {
+            ++gDb.walks;
+            return gDb.table ? callback(gDb.table, user) : 0u;
+        },
+    .tablesRefresh =
+        [] {
+            ++gDb.refreshes;
+            return 0u;
+        },
+    .fileClosing = nullptr,
 };
 
 TEST_F(FormulaTest, TheDatabaseTablesReferencesAreTakenAsChangedOnceAfterEachRequest)

@@ -124,20 +124,20 @@ namespace {
 CMCellAddr reported = 0;
 uint32_t refusals = 0;
 const CMStoreHooks kWatch = {
-    nullptr,
-    [](CMCellAddr first, CMCellAddr, uint16_t) -> uint32_t {
+    .readyTask = nullptr,
+    .allowChange = [](CMCellAddr first, CMCellAddr, uint16_t) -> uint32_t {
         return CMAddrColumn(first) == 7 ? ++refusals : 0;
     },
-    [](CMCellAddr a, CMCellAddr) { reported = a; },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    .contentsChanged = [](CMCellAddr a, CMCellAddr) { reported = a; },
+    .appSetMode = nullptr,
+    .peekQueue = nullptr,
+    .fileName = nullptr,
+    .visibleRows = nullptr,
+    .repaintRow = nullptr,
+    .labelAlign = nullptr,
+    .document = nullptr,
+    .documentNotice = nullptr,
+    .namesChanged = nullptr,
 };
 
 TEST_F(StoreTest, TheDocumentMayRefuseAChangeAndHearsEveryOther)

@@ -189,12 +189,12 @@ TEST_F(RefTest, OrderingLeavesTheMarksInPlace)
 
 // A reader of unloaded files whose header says: a worksheet of two sheets with 8192 rows.
 const CMLinkReader kTwoSheets = {
-    [](const char*, uint32_t* type, uint32_t* lastSheet) -> uint32_t {
+    .readHeader = [](const char*, uint32_t* type, uint32_t* lastSheet) -> uint32_t {
         *type = 4096;
         *lastSheet = 1;
         return 0;
     },
-    nullptr,
+    .readCells = nullptr,
 };
 
 TEST_F(RefTest, LinkRangesOutsideTheLinkExtentAreRefused)
@@ -298,20 +298,20 @@ TEST_F(RefTest, CellsAtOffsetsAndNameRanges)
 }
 
 const CMStoreHooks kNamedFiles = {
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    [](uint16_t file, char* out, uint32_t room) -> int32_t {
+    .readyTask = nullptr,
+    .allowChange = nullptr,
+    .contentsChanged = nullptr,
+    .appSetMode = nullptr,
+    .peekQueue = nullptr,
+    .fileName = [](uint16_t file, char* out, uint32_t room) -> int32_t {
         return std::snprintf(out, room, "%s", file == 0 ? "budget.wk" : "costs.wk");
     },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    .visibleRows = nullptr,
+    .repaintRow = nullptr,
+    .labelAlign = nullptr,
+    .document = nullptr,
+    .documentNotice = nullptr,
+    .namesChanged = nullptr,
 };
 
 TEST_F(RefTest, ReferencesAreWrittenWithFileParts)

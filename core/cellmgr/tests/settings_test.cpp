@@ -9,31 +9,31 @@ uint32_t readied = 0;
 std::vector<std::pair<uint32_t, bool>> modes;
 
 const CMStoreHooks kHooks = {
-    [](uint32_t task) { readied |= 1u << task; },
-    nullptr,
-    nullptr,
-    [](uint32_t mode, bool on) { modes.emplace_back(mode, on); },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    .readyTask = [](uint32_t task) { readied |= 1u << task; },
+    .allowChange = nullptr,
+    .contentsChanged = nullptr,
+    .appSetMode = [](uint32_t mode, bool on) { modes.emplace_back(mode, on); },
+    .peekQueue = nullptr,
+    .fileName = nullptr,
+    .visibleRows = nullptr,
+    .repaintRow = nullptr,
+    .labelAlign = nullptr,
+    .document = nullptr,
+    .documentNotice = nullptr,
+    .namesChanged = nullptr,
 };
 
 // The engine's loop, counted.
 const CMFormulaHooks kLoop = {
-    nullptr,
-    [](const uint8_t*) { return 1u; },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    [](uint32_t) -> uint32_t {
+    .evaluate = nullptr,
+    .elementLength = [](const uint8_t*) { return 1u; },
+    .argumentCount = nullptr,
+    .valuesChanged = nullptr,
+    .setBarrier = nullptr,
+    .checkBreak = nullptr,
+    .yield = nullptr,
+    .recalcDone = nullptr,
+    .recalcLoop = [](uint32_t) -> uint32_t {
         ++loops;
         flushHeldInLoop = TKUndoFlushHeld();
         return 0;

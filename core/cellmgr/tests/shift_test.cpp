@@ -188,27 +188,28 @@ uint32_t Record(const char* op, uint16_t file, const CMDisplayBlock& b)
 }
 
 const CMWorksheetHooks kRecording = {
-    [](uint16_t f, const CMDisplayBlock& b) { return Record("delete rows", f, b); },
-    [](uint16_t f, const CMDisplayBlock& b) { return Record("insert rows", f, b); },
-    [](uint16_t f, const CMDisplayBlock& b) { return Record("delete columns", f, b); },
-    [](uint16_t f, const CMDisplayBlock& b) { return Record("insert columns", f, b); },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    [](uint16_t, uint32_t* first, uint32_t* last) {
-        *first = 0;
-        *last = 1;
-        return true;
-    },
-    nullptr,
+    .deleteRows = [](uint16_t f, const CMDisplayBlock& b) { return Record("delete rows", f, b); },
+    .insertRows = [](uint16_t f, const CMDisplayBlock& b) { return Record("insert rows", f, b); },
+    .deleteColumns = [](uint16_t f, const CMDisplayBlock& b) { return Record("delete columns", f, b); },
+    .insertColumns = [](uint16_t f, const CMDisplayBlock& b) { return Record("insert columns", f, b); },
+    .offsetRange = nullptr,
+    .copyCell = nullptr,
+    .layerHasData = nullptr,
+    .copyLayer = nullptr,
+    .setSourceSize = nullptr,
+    .setDimensionBand = nullptr,
+    .sortBegin = nullptr,
+    .saveRow = nullptr,
+    .moveRow = nullptr,
+    .restoreRow = nullptr,
+    .fitRowHeights = nullptr,
+    .sheetBounds =
+        [](uint16_t, uint32_t* first, uint32_t* last) {
+            *first = 0;
+            *last = 1;
+            return true;
+        },
+    .formatBlock = nullptr,
 };
 
 TEST_F(ShiftTest, TheWorksheetHearsWhichDisplayCellsWentInItsOwnSheets)

@@ -17,16 +17,18 @@ bool gBusyDuringNotice = false;
 bool gBusy = false;
 
 const CMWatchHooks kHooks = {
-    [](CMWatchTarget* target, uint32_t value) {
-        auto* t = static_cast<Target*>(target);
-        ++t->notices;
-        t->lastValue = value;
-        gBusyDuringNotice = gBusy;
-    },
-    [](uint32_t on) {
-        gBusy = on != 0;
-        if (on) ++gBusyOn;
-    },
+    .notifyTarget =
+        [](CMWatchTarget* target, uint32_t value) {
+            auto* t = static_cast<Target*>(target);
+            ++t->notices;
+            t->lastValue = value;
+            gBusyDuringNotice = gBusy;
+        },
+    .recalcTaskBusy =
+        [](uint32_t on) {
+            gBusy = on != 0;
+            if (on) ++gBusyOn;
+        },
 };
 
 class WatchTest : public FormulaTest {
@@ -224,12 +226,13 @@ TEST_F(WatchTest, ATargetMayRemoveWatchersWhileItIsTold)
     Watch(&first, A(0, 0), A(0, 0));
     Watch(&second, A(0, 0), A(0, 0));
     static const CMWatchHooks removing = {
-        [](CMWatchTarget* target, uint32_t) {
-            ++static_cast<Target*>(target)->notices;
-            CMWatchRemove(&first, 0, 0);
-            CMWatchRemove(&second, 0, 0);
-        },
-        nullptr,
+        .notifyTarget =
+            [](CMWatchTarget* target, uint32_t) {
+                ++static_cast<Target*>(target)->notices;
+                CMWatchRemove(&first, 0, 0);
+                CMWatchRemove(&second, 0, 0);
+            },
+        .recalcTaskBusy = nullptr,
     };
     CMWatchSetHooks(&removing);
     PutNumber(A(0, 0), 1);

@@ -353,9 +353,13 @@ TEST_F(ExternalTest, DatesPast29February1900)
     EXPECT_EQ(DBRunQueryOp(kDBQueryExtract, &q), 0u);
     EXPECT_EQ(Column("H21"), (Names{"59", "61", "62", "45351"}));
     // Written back from date-formatted cells: 60 is no day, the others shift again.
-    static const DBCellServices dates{[](CMCellAddr) { return 0x72u; },
-                                      [](uint32_t code) { return (code & 0x7F) == 0x72u ? 4u : 0u; }, nullptr,
-                                      nullptr, nullptr};
+    static const DBCellServices dates{
+        .cellFormat = [](CMCellAddr) { return 0x72u; },
+        .formatClass = [](uint32_t code) { return (code & 0x7F) == 0x72u ? 4u : 0u; },
+        .setCellFormat = nullptr,
+        .copyCellStyle = nullptr,
+        .currentCell = nullptr,
+    };
     DBSetCellServices(&dates);
     Put({"K30 'Day", "L30 'Note", "K31 59", "L31 'e", "K32 60", "L32 'f", "K33 61", "L33 'g", "K34 62.5",
          "L34 'h"});

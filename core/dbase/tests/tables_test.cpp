@@ -122,12 +122,16 @@ std::vector<std::pair<CMCellAddr, CMCellAddr>> gStyles;
 TEST_F(TablesTest, RecordsTakeTheirFormatsIntoTheOutput)
 {
     static const DBCellServices kServices{
-        [](CMCellAddr a) {
-            auto f = gFormats.find(a);
-            return f == gFormats.end() ? kDBNoFormat : f->second;
-        },
-        [](uint32_t) { return 0u; }, [](CMCellAddr a, uint32_t code) { gFormats[a] = code; },
-        [](CMCellAddr target, CMCellAddr source) { gStyles.emplace_back(target, source); }, nullptr};
+        .cellFormat =
+            [](CMCellAddr a) {
+                auto f = gFormats.find(a);
+                return f == gFormats.end() ? kDBNoFormat : f->second;
+            },
+        .formatClass = [](uint32_t) { return 0u; },
+        .setCellFormat = [](CMCellAddr a, uint32_t code) { gFormats[a] = code; },
+        .copyCellStyle = [](CMCellAddr target, CMCellAddr source) { gStyles.emplace_back(target, source); },
+        .currentCell = nullptr,
+    };
     gFormats = {{At("D3"), 0x12}, {At("D5"), 0x22}};
     gStyles.clear();
     DBSetCellServices(&kServices);

@@ -41,7 +41,12 @@ uint32_t Capture(uint16_t type, const uint8_t* record, uint16_t length)
     return 0;
 }
 
-const CMSaveHooks kCapture = {Capture, nullptr, nullptr, nullptr, nullptr, nullptr};
+const CMSaveHooks kCapture = {.event = Capture,
+                              .eventAlt = nullptr,
+                              .labelWithPrefix = nullptr,
+                              .nameRecord = nullptr,
+                              .columnRecord = nullptr,
+                              .reservedName = nullptr};
 
 uint16_t Word(const std::string& s, size_t at) { return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8); }
 uint64_t Bits(const std::string& s, size_t at)

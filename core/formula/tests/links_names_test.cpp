@@ -20,13 +20,13 @@ struct DiskFile {
 DiskFile gDisk;
 
 const CMLinkReader kDiskReader = {
-    [](const char* path, uint32_t* type, uint32_t* lastSheet) -> uint32_t {
+    .readHeader = [](const char* path, uint32_t* type, uint32_t* lastSheet) -> uint32_t {
         gDisk.pathRead = path;
         *type = 4096;
         *lastSheet = 0;
         return 0;
     },
-    [](const char* path, int16_t link, const CMRefRecord*) -> uint32_t {
+    .readCells = [](const char* path, int16_t link, const CMRefRecord*) -> uint32_t {
         gDisk.pathRead = path;
         ++gDisk.reads;
         double x = 42;

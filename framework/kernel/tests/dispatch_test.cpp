@@ -516,7 +516,7 @@ TEST_F(DispatchTest, TheListenersHearACommandBeforeItRuns)
 
 TEST_F(DispatchTest, AFrameModeCommandRunsUnderTheFrameMode)
 {
-    static const TKToolServices services{SetPointerMode, nullptr};
+    static const TKToolServices services{.setPointerMode = SetPointerMode, .loadLanguageModule = nullptr};
     TKSetToolServices(&services);
     gPointerMode = 3;
     TKExecuteCommand(box, nullptr, kFramed, nullptr, 0, 0, 0);

@@ -162,8 +162,13 @@ TEST_F(ErrorTest, TheDefaultPresenterShowsABoxWithPaintingPaused)
     painting = true;
     updatePending = true;
     schedulerNoted = false;
-    TKReportServices services{[] { return true; }, [] { return painting; }, [](bool on) { painting = on; },
-                              [] { schedulerNoted = true; }, [] { updatePending = false; }};
+    TKReportServices services{
+        .appExists = [] { return true; },
+        .periodicPaint = [] { return painting; },
+        .setPeriodicPaint = [](bool on) { painting = on; },
+        .noteErrorReported = [] { schedulerNoted = true; },
+        .clearUpdatePending = [] { updatePending = false; },
+    };
     TKSetReportServices(&services);
     TKErrorReportHook hook = TKSetErrorReportHook(nullptr);
     W32QueueMessageBoxAnswer(IDOK, "Out of memory.");
@@ -224,7 +229,7 @@ TEST_F(ErrorTest, AbortEndsTheProcessOnlyWithNothingUnsaved)
     EXPECT_EQ(TKCatch([] { TKAssertFailed(0, "a", "b", 1, 0); }).code, kTKErrAbandon);
     W32QueueMessageBoxAnswer(IDRETRY);
     EXPECT_EQ(TKAlertFailed("a", "b", 1), IDIGNORE);
-    static const TKAssertServices saved{nullptr, [] { return false; }};
+    static const TKAssertServices saved{.debuggerAttached = nullptr, .workUnsaved = [] { return false; }};
     TKSetAssertServices(&saved);
     EXPECT_EXIT(
         {

@@ -56,10 +56,13 @@ struct Shown {
 };
 std::vector<Shown> gShown;
 std::vector<TKcListenerPart*> gListed;
-const TKFrameUpdateServices kServices{[](TKcListenerPart* owner) { gListed.push_back(owner); },
-                                      [](TKcListenerPart* owner, TKcObject* window) {
-                                          gShown.push_back({owner, window});
-                                      }};
+const TKFrameUpdateServices kServices{
+    .refreshWindowList = [](TKcListenerPart* owner) { gListed.push_back(owner); },
+    .showMenuOwner =
+        [](TKcListenerPart* owner, TKcObject* window) {
+            gShown.push_back({owner, window});
+        },
+};
 
 class FrameUpdateTest : public ApplTest {
 protected:

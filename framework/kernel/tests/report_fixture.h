@@ -43,6 +43,10 @@ private:
     {
         shown().push_back({severity, code, std::string(text, length), flags});
     }
-    TKReportServices services_{[] { return true; }, nullptr, nullptr, nullptr, nullptr};
+    TKReportServices services_{.appExists = [] { return true; },
+                               .periodicPaint = nullptr,
+                               .setPeriodicPaint = nullptr,
+                               .noteErrorReported = nullptr,
+                               .clearUpdatePending = nullptr};
     TKErrorReportHook previous_;
 };

@@ -43,7 +43,7 @@ bool FolderText(const char* folder, char* buffer, uint32_t size)
     return true;
 }
 
-const TKDeskPrefsServices kServices = {ReadText, FolderText};
+const TKDeskPrefsServices kServices = {.readText = ReadText, .folderText = FolderText};
 
 constexpr const char* kUserPrefs = "Software\\Tarvo\\Vyn\\98.0\\User Preferences";
 

@@ -52,12 +52,13 @@ TKcRefCountObj* Counted(std::string text)
 }
 
 const TKRangeFieldServices kServices = {
-    [](const char* text) -> TKcRefCountObj* { return IsAddress(text) ? Counted(text) : nullptr; },
-    [](TKcObject* range, char* out, uint32_t size, bool) {
-        std::snprintf(out, size, "%s", static_cast<TestRange*>(range)->text.c_str());
-        return true;
-    },
-    []() -> TKcRefCountObj* { return gSelection.empty() ? nullptr : Counted(gSelection); },
+    .resolve = [](const char* text) -> TKcRefCountObj* { return IsAddress(text) ? Counted(text) : nullptr; },
+    .text =
+        [](TKcObject* range, char* out, uint32_t size, bool) {
+            std::snprintf(out, size, "%s", static_cast<TestRange*>(range)->text.c_str());
+            return true;
+        },
+    .current = []() -> TKcRefCountObj* { return gSelection.empty() ? nullptr : Counted(gSelection); },
 };
 
 // The owner of the fields: records what the fields tell it.

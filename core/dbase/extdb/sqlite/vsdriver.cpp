@@ -217,9 +217,22 @@ DXStatus ErrorInfo(DXDriver* driver, DXConnection* connection, DXErrorInfo* out)
     return kDXOk;
 }
 
-const DXDriverTable kDriverTable{Finish,  Open,         Close,        Connect, Disconnect,        nullptr,
-                                 nullptr, DatabaseList, DatabaseNext, nullptr, DatabaseListClose, Version,
-                                 Info,    ErrorInfo};
+const DXDriverTable kDriverTable{
+    .Finish = Finish,
+    .Open = Open,
+    .Close = Close,
+    .Connect = Connect,
+    .Disconnect = Disconnect,
+    .slot5 = nullptr,
+    .slot6 = nullptr,
+    .DatabaseList = DatabaseList,
+    .DatabaseNext = DatabaseNext,
+    .slot9 = nullptr,
+    .DatabaseListClose = DatabaseListClose,
+    .Version = Version,
+    .Info = Info,
+    .ErrorInfo = ErrorInfo,
+};
 
 const DXDriverTable* DriverEntry() { return &kDriverTable; }
 
