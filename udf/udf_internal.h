@@ -2,7 +2,7 @@
 // of the formatters, and the small value and text helpers.
 #pragma once
 
-#include "udf/ceautoformat.h"
+#include "udf/ufautoformat.h"
 #include "udf/ufsection.h"
 
 #include "cellengine/cefmtword.h"

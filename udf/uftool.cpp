@@ -2,7 +2,7 @@
 // part.
 #include "udf/uftool.h"
 
-#include "udf/ceautoformat.h"
+#include "udf/ufautoformat.h"
 #include "udf/ufsection.h"
 
 #include "framework/kernel/tknroot.h"

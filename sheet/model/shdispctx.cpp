@@ -9,7 +9,7 @@
 #include "sheet/model/shstylemap.h"
 #include "sheet/model/shunits.h"
 #include "shell/base/vrdprefobject.h"
-#include "udf/cewidth.h"
+#include "udf/ufwidth.h"
 
 #include <algorithm>
 #include <cmath>

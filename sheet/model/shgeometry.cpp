@@ -7,7 +7,7 @@
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shunits.h"
 #include "sheet/model/shworksheet.h"
-#include "udf/cewidth.h"
+#include "udf/ufwidth.h"
 
 #include <algorithm>
 

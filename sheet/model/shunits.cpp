@@ -3,7 +3,7 @@
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
-#include "udf/cewidth.h"
+#include "udf/ufwidth.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "sheet/range/shrangeextent.h"
 #include "shell/vrdcellscanner.h"
 #include "shell/vrdzintlabel.h"
-#include "udf/ceautoformat.h"
+#include "udf/ufautoformat.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
 #include "shell/vrdlastentry.h"
-#include "udf/ceautoformat.h"
+#include "udf/ufautoformat.h"
 
 #include <cstring>
 

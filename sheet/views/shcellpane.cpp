@@ -20,7 +20,7 @@
 #include "sheet/views/shcellpanemouse.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/shviewdata.h"
-#include "udf/cewidth.h"
+#include "udf/ufwidth.h"
 
 namespace {
 

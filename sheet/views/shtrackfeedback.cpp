@@ -9,7 +9,7 @@
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/views/shviewpanes.h"
-#include "udf/cewidth.h"
+#include "udf/ufwidth.h"
 
 #include <algorithm>
 

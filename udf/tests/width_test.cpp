@@ -1,7 +1,7 @@
 // Width units, font sizes and style properties, the measuring context, and numbers fitted to
 // narrow cells, measured with the fixed-metric text backend (a 10-point character is 8 pixels
 // wide on the 96-dpi screen).
-#include "udf/cewidth.h"
+#include "udf/ufwidth.h"
 
 #include "cellengine/cevaluetext.h"
 #include "core/formula/fmstack.h"

@@ -1,6 +1,6 @@
 // Width units, font sizes and font-style properties of styles, and the display context in which
 // text is measured.
-#include "udf/cewidth.h"
+#include "udf/ufwidth.h"
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"

@@ -1,6 +1,6 @@
 // A formatted number fitted to the width of its cell: as many decimals as the width holds,
 // laid out again with its exponent and parentheses.
-#include "udf/cewidth.h"
+#include "udf/ufwidth.h"
 
 #include "cellengine/cefmtword.h"
 #include "cellengine/ceformat.h"
