@@ -19,9 +19,9 @@
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwinput.h"
+#include "framework/windows/tkwinputtask.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwtabbar.h"
-#include "framework/windows/tkwutil.h"
 #include "framework/windows/tkwview.h"
 #include "shell/base/vrdappmode.h"
 

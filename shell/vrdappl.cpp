@@ -33,12 +33,12 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkviewiface.h"
+#include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwtop.h"
-#include "framework/windows/tkwutil.h"
 #include "framework/windows/tkwview.h"
 
 #include "platform/locks/lockmgr.h"

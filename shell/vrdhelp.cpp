@@ -12,8 +12,8 @@
 #include "framework/windows/tkwcontrol.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwplatform.h"
+#include "framework/windows/tkwplatformtext.h"
 #include "framework/windows/tkwtop.h"
-#include "framework/windows/tkwutil.h"
 #include "framework/windows/tkwview.h"
 
 #include "platform/win32/w32registry.h"

@@ -14,7 +14,6 @@
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmsgbox.h"
 #include "framework/windows/tkwplatform.h"
-#include "framework/windows/tkwutil.h"
 #include "framework/windows/tkwview.h"
 #include "platform/win32/w32clock.h"
 #include "platform/win32/w32drive.h"

@@ -5,10 +5,10 @@
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwindow.h"
-#include "framework/windows/tkwutil.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
-#include "framework/windows/tkwutil.h"
+#include "framework/windows/tkwplatformtext.h"
 #include "platform/win32/w32shim.h"
 
 #include <cstring>

@@ -5,12 +5,13 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
+#include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwframe.h"
+#include "framework/windows/tkwmenuinput.h"
 #include "framework/windows/tkwtop.h"
-#include "framework/windows/tkwutil.h"
 #include "platform/win32/w32shim.h"
 
 #include <cstring>

@@ -8,8 +8,8 @@
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwmenuinput.h"
 #include "framework/windows/tkwtop.h"
-#include "framework/windows/tkwutil.h"
 #include "platform/win32/w32window.h"
 
 namespace {

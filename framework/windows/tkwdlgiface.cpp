@@ -12,11 +12,11 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwdlgtasks.h"
 #include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwtop.h"
-#include "framework/windows/tkwutil.h"
 #include "platform/win32/w32module.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwdlgtasks.h"
-#include "framework/windows/tkwutil.h"
+#include "framework/windows/tkwfindup.h"
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframestate.h"
-#include "framework/windows/tkwutil.h"
+#include "framework/windows/tkwownedmove.h"
+#include "framework/windows/tkwplatformtext.h"
+#include "framework/windows/tkwtextundo.h"
 #include "platform/win32/w32shim.h"
 
 #include <strings.h>

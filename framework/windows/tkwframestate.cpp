@@ -10,11 +10,12 @@
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkviewiface.h"
+#include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwframemodes.h"
 #include "framework/windows/tkwiconbar.h"
 #include "framework/windows/tkwindow.h"
-#include "framework/windows/tkwutil.h"
 #include "platform/win32/w32cursor.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // which it follows the command the user is at (ignored and mapped ids, busy pages).
 #include "framework/windows/tkwinfo.h"
 
+#include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwqcomponent_internal.h"
-#include "framework/windows/tkwutil.h"
 #include "platform/win32/w32window.h"
 
 #include <algorithm>

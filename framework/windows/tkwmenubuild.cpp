@@ -9,7 +9,7 @@
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmenu.h"
-#include "framework/windows/tkwutil.h"
+#include "framework/windows/tkwplatformtext.h"
 #include "platform/win32/w32menu.h"
 
 namespace {

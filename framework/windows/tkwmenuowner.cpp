@@ -5,12 +5,12 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframeupdate.h"
 #include "framework/kernel/tklistener.h"
+#include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmenu.h"
-#include "framework/windows/tkwutil.h"
 
 namespace {
 

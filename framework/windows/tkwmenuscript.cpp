@@ -8,11 +8,11 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwtop.h"
-#include "framework/windows/tkwutil.h"
 
 #include <algorithm>
 #include <cstring>

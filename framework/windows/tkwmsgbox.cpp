@@ -12,9 +12,9 @@
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwplatform.h"
+#include "framework/windows/tkwplatformtext.h"
 #include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtop.h"
-#include "framework/windows/tkwutil.h"
 #include "platform/win32/w32shim.h"
 
 #include <strings.h>

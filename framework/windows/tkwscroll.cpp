@@ -1,9 +1,9 @@
 // The scroll bar wrapper: its native scroll bar, the rectangles of its parts, its focus
 // rule, and the native scroll messages turned into notices to its owner and listeners.
 #include "framework/windows/tkwdispatch.h"
+#include "framework/windows/tkweventpos.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwitems.h"
-#include "framework/windows/tkwutil.h"
 #include "platform/win32/w32shim.h"
 
 #include <iterator>

@@ -5,9 +5,9 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwinput.h"
+#include "framework/windows/tkwinputtask.h"
 #include "framework/windows/tkwplatform.h"
 #include "framework/windows/tkwtop.h"
-#include "framework/windows/tkwutil.h"
 
 #include <cstring>
 

@@ -10,7 +10,8 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
-#include "framework/windows/tkwutil.h"
+#include "framework/windows/tkwmenuinput.h"
+#include "framework/windows/tkwownedmove.h"
 #include "framework/windows/tkwview.h"
 #include "platform/win32/w32shim.h"
 

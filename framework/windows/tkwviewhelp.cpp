@@ -5,8 +5,8 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkweventpos.h"
 #include "framework/windows/tkwornament.h"
-#include "framework/windows/tkwutil.h"
 #include "framework/windows/tkwview.h"
 
 TKcObject* TKCreateView(uintptr_t, TKcViewData* viewData, TKcWindow* frame, int32_t x, int32_t y,

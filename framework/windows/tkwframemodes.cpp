@@ -1,0 +1,41 @@
+// The frame-mode table: per mode its flags, indicator id, name string id, property id and
+// property value.
+#include "framework/windows/tkwframemodes.h"
+
+namespace {
+
+// The frame modes: flags (bit 0 a status mode, bit 2 can be shown), indicator, name string,
+// property, property value.
+constexpr uint32_t kModes[25][5] = {
+    {5, 0x801E, 0x3F0317, 0, 0},
+    {1, 0x801E, 0x3F0316, 0, 0},
+    {5, 0x801E, 0x3F0319, 0, 0},
+    {5, 0x801E, 0x3F031B, 0, 0},
+    {5, 0x801E, 0x3F031A, 0, 0},
+    {5, 0x801E, 0x3F031C, 0, 0},
+    {5, 0x801E, 0x3F0318, 0, 0},
+    {5, 0x801E, 0x3F031D, 0, 0},
+    {5, 0x801E, 0x3F031E, 0, 0},
+    {5, 0x801E, 0x3F031F, 0, 0},
+    {5, 0, 0, 0, 0},
+    {5, 0, 0, 0, 0},
+    {2, 0, 0, 0, 0},
+    {5, 0x801E, 0x3F0320, 0, 0},
+    {2, 0x801D, 0x3F0313, 0, 0},
+    {2, 0x801D, 0x3F0310, 0, 0},
+    {0, 0x801D, 0x3F0312, 0x1181614, 1},
+    {0, 0x801D, 0x3F0311, 0, 0},
+    {0, 0x802E, 0, 0, 0},
+    {0, 0x801C, 0, 0, 0},
+    {0, 0x802F, 0, 0, 0},
+    {0, 0x801D, 0x3F0315, 0x118080B, 1},
+    {0, 0x801D, 0x3F0314, 0x118080B, 0},
+    {5, 0x801E, 0x3F031B, 0, 0},
+    {5, 0x801E, 0x3F031B, 0, 0},
+};
+
+}  // namespace
+
+uint32_t TKFrameModeWord(uint32_t mode) { return mode < 25 ? kModes[mode][0] : 0; }
+
+const uint32_t* TKFrameModeRecord(uint32_t mode) { return mode < 25 ? kModes[mode] : nullptr; }

@@ -1,0 +1,10 @@
+// The frame-mode table: per mode its flags, indicator id, name string id, property id and
+// property value.
+#pragma once
+
+#include <cstdint>
+
+// The first word (the flags) of a mode's record in the frame-mode table; 0 past mode 24.
+uint32_t TKFrameModeWord(uint32_t mode);
+// A mode's record: flags, indicator id, name string id, property id, property value.
+const uint32_t* TKFrameModeRecord(uint32_t mode);  // null past mode 24
