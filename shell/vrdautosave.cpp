@@ -10,7 +10,6 @@
 #include "shell/vrdfileindex.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdsavetarget.h"
-#include "shell/vrdutil.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"

@@ -4,11 +4,11 @@
 #include "shell/vrddeskprefs.h"
 
 #include "shell/vrdappl.h"
+#include "shell/vrddocfile.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
 #include "shell/vrdrecentfiles.h"
-#include "shell/vrdutil.h"
 #include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkerror.h"

@@ -3,10 +3,10 @@
 
 #include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
+#include "shell/vrddocfile.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
-#include "shell/vrdutil.h"
 #include "shell/vrdviewdata.h"
 
 #include "framework/kernel/tkcollate.h"

@@ -6,7 +6,7 @@
 #include "shell/vrdappl.h"
 #include "shell/vrdarchive.h"
 #include "shell/vrddeskprefs.h"
-#include "shell/vrdutil.h"
+#include "shell/vrddocfile.h"
 
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkerror.h"

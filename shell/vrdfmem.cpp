@@ -1,15 +1,15 @@
 // The FMEM object's operations: loaded files mapped to their documents, names and sheets through
 // the services the cell engine registers, and the application's file index.
-#include "shell/vrdsmalltools.h"
+#include "shell/vrdfmemobject.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdlanguage.h"
 #include "shell/vrdappl.h"
+#include "shell/vrddocfile.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
-#include "shell/vrdutil.h"
 
 #include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tkresource.h"

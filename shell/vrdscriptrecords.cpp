@@ -9,8 +9,8 @@
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstring.h"
 #include "shell/base/vrdfilename.h"
+#include "shell/vrddocfile.h"
 #include "shell/vrdscriptholder.h"
-#include "shell/vrdutil.h"
 
 #include <cstdio>
 #include <cstdlib>

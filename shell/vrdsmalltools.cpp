@@ -1,13 +1,11 @@
-// The TRAITS, FMEM and RIDIDIRI tools with their class factories, the FMEM object (its
-// operations in vrdfmem.cpp) and the recorder's data set with its line rings.
+// The TRAITS, FMEM and RIDIDIRI tools with their class factories.
 #include "shell/vrdsmalltools.h"
 
 #include "framework/kernel/tkframe.h"
+#include "shell/vrdfmemobject.h"
+#include "shell/vrdrecorderset.h"
 
 namespace {
-
-TKPoolId gLearnPool = 0;
-uint32_t gLearnUsers = 0;
 
 TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
@@ -52,57 +50,3 @@ TKcTool* RIDIDIRIToolCt(uint32_t module)
 {
     return new (kTKAllocTracked, kTKGeneralPool) VRDcSmallTool(module, MakeRecorder);
 }
-
-FMEMcFMem::FMEMcFMem(TKcNRoot* owningScope, uint16_t mode) : TKcNRoot(owningScope)
-{
-    classTag = "FMem";
-    TKConstructed(this, mode);
-}
-
-void* FMEMcFMem::CastTo(TKClassId id)
-{
-    if (id == kFMEMIface) return &iface;
-    if (id == kTKcNRootId) return static_cast<TKcObject*>(this);
-    if (id == kFMEMTraitBaseObject) return &objectIface;
-    return TKcNRoot::CastTo(id);
-}
-
-LTcLineRing::LTcLineRing(uint16_t mode) : TKcBasicObject(kTKModeBase)
-{
-    classTag = "LRng";
-    lines = static_cast<uint8_t*>(
-        TKMemAlloc(LTLearnPool(), uint32_t(capacity) * kLTRingEntryBytes, kTKMemZeroFill, kTKCleanupKeep));
-    TKConstructed(this, mode);
-}
-
-LTcLineRing::~LTcLineRing() { TKMemFree(lines); }
-
-LTcDSet::LTcDSet(TKcTool* tool, TKcNRoot* owningScope, uint16_t mode)
-    : TKcDSet(reinterpret_cast<uintptr_t>(tool), owningScope, mode | kTKModeBase)
-{
-    classTag = "LTDs";
-    if (gLearnUsers++ == 0) gLearnPool = TKPoolCreate(kTKMemZeroFill, 0, "Learn", kTKCleanupKeep);
-    for (LTcLineRing*& ring : rings) ring = new (kTKAllocTracked, gLearnPool) LTcLineRing(kTKAllocTracked);
-    TKConstructed(this, mode);
-}
-
-LTcDSet::~LTcDSet()
-{
-    for (LTcLineRing*& ring : rings) {
-        delete ring;
-        ring = nullptr;
-    }
-    if (--gLearnUsers == 0) {
-        TKPoolDestroy(gLearnPool);
-        gLearnPool = 0;
-    }
-}
-
-void* LTcDSet::CastTo(TKClassId id)
-{
-    if (id == kLTcDSetId) return static_cast<TKcObject*>(this);
-    if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
-    return TKcDSet::CastTo(id);
-}
-
-TKPoolId LTLearnPool() { return gLearnPool; }

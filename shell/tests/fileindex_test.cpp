@@ -3,11 +3,11 @@
 #include "app_fixture.h"
 
 #include "shell/base/vrdfilename.h"
+#include "shell/vrddocfile.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
-#include "shell/vrdutil.h"
 
 #include "framework/kernel/tkmvdset.h"
 #include "framework/kernel/tknameindex.h"

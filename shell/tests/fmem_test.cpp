@@ -5,9 +5,9 @@
 
 #include "shell/base/vrdfilename.h"
 #include "shell/vrddocprops.h"
+#include "shell/vrdfmemobject.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
-#include "shell/vrdsmalltools.h"
 
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkreport.h"

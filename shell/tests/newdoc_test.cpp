@@ -3,13 +3,13 @@
 #include "app_fixture.h"
 
 #include "shell/base/vrdfilename.h"
+#include "shell/vrddocfile.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdnewdoc.h"
 #include "shell/vrdopendoc.h"
-#include "shell/vrdutil.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknameindex.h"

@@ -5,12 +5,12 @@
 
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdprefobject.h"
+#include "shell/vrddocfile.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
 #include "shell/vrdopenqueue.h"
-#include "shell/vrdutil.h"
 
 #include "framework/kernel/tklistener.h"
 #include "framework/kernel/tknameindex.h"

@@ -1,5 +1,7 @@
 // The TRAITS, FMEM and RIDIDIRI tools: what their factories make, the FMEM object's parts, and
 // the recorder's data sets sharing one pool "Learn" for their line rings.
+#include "shell/vrdfmemobject.h"
+#include "shell/vrdrecorderset.h"
 #include "shell/vrdsmalltools.h"
 
 #include "framework/kernel/tkmemory.h"

@@ -4,8 +4,10 @@
 
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdtime.h"
+#include "shell/vrdappendnumber.h"
+#include "shell/vrddocfile.h"
 #include "shell/vrdfilecommand.h"
-#include "shell/vrdutil.h"
+#include "shell/vrdobjectnotice.h"
 
 #include "platform/win32/w32clock.h"
 
