@@ -57,6 +57,7 @@
 #include "core/cellmgr/cmwatch.h"
 #include "core/dbase/dbase.h"
 #include "core/dbase/dxconnect.h"
+#include "core/filter/cmfilewk1write.h"
 #include "core/formula/fmaddress.h"
 #include "core/formula/fmcode.h"
 #include "core/formula/fmcompile.h"
@@ -303,6 +304,7 @@ namespace {
     X(1156, CMAddrFromFileRelative)                                                                  \
     X(1157, CMRangeToGlobal)                                                                         \
     X(1158, CMRangeToFileRelative)                                                                   \
+    X(1178, CMWriteBlanks)                                                                           \
     X(1179, CMSaveCells)                                                                             \
     X(1180, CMSaveNames)                                                                             \
     X(1181, CMSaveColumns)                                                                           \
@@ -318,6 +320,7 @@ namespace {
     X(1258, CERefHolderSetText) X(1262, CERangeOverlaps) X(1278, CERefHolderInit)                    \
     X(1281, CERefHolderDestroy)                                                                      \
     X(1348, CERangeIterNext) X(1372, CERangeIterInit) X(1444, CERangeIterDestroy)                    \
+    X(2548, NStackCheckPatA) X(2549, NStackCheckPatB)                                                \
     X(2384, CERangeIterCurrentCell) X(2390, CERangeIterNextInRow) X(2419, CERangeIterStepRow)        \
     X(3219, CERangeIterStepSheet)                                                                    \
     X(1296, CEFormulaCtxEvaluateAt) X(1300, CEViewCurrentCell) X(1301, CECurrentSelection)           \

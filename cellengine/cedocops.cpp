@@ -86,13 +86,6 @@ void UpdateList(CLcFolder* doc, TKcList* list, uint32_t flags, uint16_t zone)
 
 // --- Cell contents ---
 
-void CECellStoreTop(CEDocument* doc, const uint16_t triple[3])
-{
-    CECellValue top{};
-    top.kind = 0xFF;
-    CESetCellValue(doc, &top, triple[0], triple[1], triple[2]);
-}
-
 void CECellStoreNumber(CEDocument* doc, const uint16_t triple[3], const double* number)
 {
     CECellValue value{};

@@ -13,7 +13,6 @@
 class RGcRange;
 
 // --- The cell-contents interface (trait kCETraitCellContents) ---
-void CECellStoreTop(CEDocument* doc, const uint16_t triple[3]);  // the value on top of the evaluator stack
 void CECellStoreNumber(CEDocument* doc, const uint16_t triple[3], const double* number);
 // A label: the prefix "'" (none when ownPrefix and the text begins with one); asText stores the
 // text as it is, otherwise it is entered as typed text with the prefix.

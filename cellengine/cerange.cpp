@@ -400,12 +400,6 @@ void RGcRange::Extent(uint16_t out[6], uint32_t flags)
     std::copy(extent, extent + 6, out);
 }
 
-bool CERangeGlobal(RGcRange* range, CMRefRecord* out)
-{
-    const CMRefRecord* r = range->holder.Reference();
-    return r && CMRefResolve(r, out, 2) == 0;
-}
-
 bool RGcRange::SameCells(RGcRange* other)
 {
     CMRefRecord a, b;

@@ -37,5 +37,3 @@ void CERangeClearWatches(RGcRange* range, uint16_t zone);
 void CEFolderFilterEvent(CLcFolder* doc, uint32_t code, uintptr_t data);
 // The range of the document's lists that holds link, or null for the sentinel.
 inline RGcRange* CERangeOfLink(TKListLink* link) { return link->object ? RGRangeOf(link->object) : nullptr; }
-// The range's extent in global sheets as a plain range, or false when it does not resolve.
-bool CERangeGlobal(RGcRange* range, CMRefRecord* out);

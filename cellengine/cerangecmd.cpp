@@ -269,25 +269,6 @@ RGcRange* RGRangeCellAt(RGcRange* range, uint32_t row, uint32_t column, uint32_t
     return cell;
 }
 
-void CERangeNames(RGcRange* range, CENameList* out)
-{
-    CMRefRecord own;
-    if (!range->document || range->holder.Resolve(&own, 0)) return;
-    char text[kCERefTextRoom];
-    range->holder.GetText(text, 0, sizeof text, 0x0B);
-    if (!out->Add(text)) CEReportError(kCMErrOutOfMemory);
-    CENameList all;
-    CEListRangeNames(range->document, &all);
-    for (uint32_t i = 0; i < all.Count(); ++i) {
-        CEcRefHolder named;
-        CMRefRecord r;
-        if (!CERefHolderParseRef(&named, all.At(i), range->document->record) || named.Resolve(&r, 0))
-            continue;
-        if (r.first == own.first && r.last == own.last && !out->Add(all.At(i)))
-            CEReportError(kCMErrOutOfMemory);
-    }
-}
-
 // --- Properties of a range's names and cells ---
 
 void RGcRange::NamesProperty(TKValue* value, uint32_t id, uint16_t mode)

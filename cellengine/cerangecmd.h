@@ -69,5 +69,3 @@ void RGRangeSort(RGcRange* range);
 // The range's own rows sorted by the document's numbered items as keys, with no header rows and
 // no data range in place of one cell; the same refusals, and nothing without keys.
 void RGRangeSortRows(RGcRange* range);
-// The range's own text, then the range names of its file whose range is the range's.
-void CERangeNames(RGcRange* range, CENameList* out);

@@ -434,27 +434,3 @@ void CEFolderFilterEvent(CLcFolder* doc, uint32_t code, uintptr_t data)
                   code == kCEEventColumnsDeleted || code == kCEEventRowsDeleted;
     if (recalc && doc->calc) doc->calc->PostNotice(kCENoticeDocChanged, reinterpret_cast<uintptr_t>(doc));
 }
-
-namespace {
-
-CERegistration* RegistrationOf(CLcFolder* doc, TKLinkRecord* handle)
-{
-    for (CERegistration* r = doc ? doc->registrations : nullptr; r; r = r->next)
-        if (r->handle == handle) return r;
-    return nullptr;
-}
-
-}  // namespace
-
-void CEMarkRegistrationStale(CLcFolder* doc, TKLinkRecord* handle)
-{
-    if (CERegistration* r = RegistrationOf(doc, handle)) r->stale = true;
-}
-void CEActivateRegistration(CLcFolder* doc, TKLinkRecord* handle)
-{
-    if (CERegistration* r = RegistrationOf(doc, handle)) r->active = true;
-}
-void CEDeactivateRegistration(CLcFolder* doc, TKLinkRecord* handle)
-{
-    if (CERegistration* r = RegistrationOf(doc, handle)) r->active = false;
-}

@@ -37,7 +37,3 @@ uint32_t RGRangeSignal(RGcRange* range, uintptr_t argument);  // notice 5 with t
 // The registrations of the document hear that the block (a range of its file) changed: flag 0
 // lets the calculation's own registrations wait while recalculation can be skipped.
 uint32_t CEDispatchRangeNotice(CLcFolder* doc, uint32_t notice, const CMRefRecord* block, uint32_t flag);
-// Flags of registrations by their link handle.
-void CEMarkRegistrationStale(CLcFolder* doc, TKLinkRecord* handle);
-void CEActivateRegistration(CLcFolder* doc, TKLinkRecord* handle);
-void CEDeactivateRegistration(CLcFolder* doc, TKLinkRecord* handle);

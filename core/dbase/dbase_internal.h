@@ -43,7 +43,6 @@ DBOperandKind DBOperandOf(uint32_t handle, void** target);  // 0 for a handle no
 // The field that the field operand at p reads: its own, or its transfer element's source; null
 // for a handle not in use.
 const DBFieldRef* DBOperandField(const FMCode* p);
-void DBOperandRepoint(uint32_t handle, DBOperandKind kind, void* target);
 uint32_t DBOperandMark();
 void DBOperandRelease(uint32_t mark);  // handles made after the mark are given back
 // The engine's pool and handles given back once no operation, find or selection is open.

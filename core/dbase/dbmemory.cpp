@@ -97,11 +97,6 @@ const DBFieldRef* DBOperandField(const FMCode* p)
     return nullptr;
 }
 
-void DBOperandRepoint(uint32_t handle, DBOperandKind kind, void* target)
-{
-    if (handle && handle <= gOperandCount) gOperands[handle - 1] = {kind, target};
-}
-
 uint32_t DBOperandMark() { return gOperandCount; }
 
 void DBOperandRelease(uint32_t mark)

@@ -50,7 +50,6 @@ uint32_t CMLoadSetMode(const CMLoadContext* context)
     gLoadMode = context->mode;
     return gLoadMode;
 }
-uint8_t CMLoadMode() { return gLoadMode; }
 
 uint8_t CMFileSetCharSet(uint8_t letter)
 {

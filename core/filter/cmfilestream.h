@@ -83,7 +83,6 @@ uint32_t CMFileSplitPath(const char* path, char* full, char* name, char* extensi
 
 // --- Guarded calls: no message is shown, the raised code is returned ---
 uint32_t CMLoadSetMode(const CMLoadContext* context);  // the mode, kept for the store's puts
-uint8_t CMLoadMode();
 uint8_t CMFileSetCharSet(uint8_t letter);  // the file's character-set letter; it is returned
 uint8_t CMFileCharSet();
 // What a link refresh wants of the file it reads into the link's cache: kCMLinkReread (0x04) its
