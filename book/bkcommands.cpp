@@ -195,7 +195,10 @@ void BKcBookCommands::Invoke(TKMemberCall& call)
         BKShowHiddenPages(book);
         break;
     case 9:
-        BKGroupPages(book, Number(call, 0, 0), Number(call, 1, 0), Number(call, 2, 0));
+        if (call.count == 0)
+            BKGroupSelectedPages(book);
+        else
+            BKGroupPages(book, Number(call, 0, 0), Number(call, 1, 0), Number(call, 2, 0));
         break;
     case 10:
         BKUngroupPages(book);

@@ -124,6 +124,10 @@ TKcWindow* BKCmdNewWindow(BKcMViewDSet* book);
 // The sheet group of the pages first .. last (in either order, cut to the pages there are):
 // the panes 1 to 3 of every view take its pages, and the display database keeps the group.
 void BKGroupPages(BKcMViewDSet* book, int32_t first, int32_t last, int32_t anchor);
+// GroupPages without arguments (the menu's Group Sheets): the pages of the workbook that the
+// frame's page selection holds, from the first to the last, anchored at the workbook's anchor
+// page; nothing without a selection of its pages.
+void BKGroupSelectedPages(BKcMViewDSet* book);
 // The display database drops the group; the views hear of it.
 void BKUngroupPages(BKcMViewDSet* book);
 // The group commands of the menus of the workbook's windows follow the state; undoable.

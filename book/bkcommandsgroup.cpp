@@ -4,6 +4,7 @@
 #include "book/bkcommands.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
+#include "book/bkselection.h"
 #include "book/bkview.h"
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tknotice.h"
@@ -25,13 +26,16 @@ SHcCADB* DisplayDatabase(BKcMViewDSet* book)
     return book->folder ? SHCadbOf(book->folder->displayDatabase) : nullptr;
 }
 
-// Grouping is offered unless a group was made; ungrouping only then.
+// Grouping is offered unless a group was made; ungrouping only then. The command offered is
+// available too: the desktop keeps it unavailable while no workbook offers it.
 void ApplyGroupMenu(BKcMViewDSet* book, uint32_t state)
 {
     const bool grouped = state == kBKGroupMade;
+    const uint32_t offered = grouped ? kBKMenuUngroupPages : kBKMenuGroupPages;
     BKForEachMenuOwner(book, [&](TKcListenerPart* owner) {
         TKMenuEnableItem(owner, kBKMenuGroupPages, !grouped);
         TKMenuEnableItem(owner, kBKMenuUngroupPages, grouped);
+        TKMenuGrayItem(owner, offered, 1);
     });
 }
 
@@ -78,6 +82,20 @@ void BKGroupPages(BKcMViewDSet* book, int32_t first, int32_t last, int32_t ancho
     if (SHcCADB* cadb = DisplayDatabase(book)) cadb->GroupSheets(from, to, ClampPage(book, anchor));
     BKUpdateGroupMenu(book, kBKGroupMade);
     VRDNotifyPropertyChanged(0);
+}
+
+void BKGroupSelectedPages(BKcMViewDSet* book)
+{
+    BKPageSelection* selection = BKActivePageSelection();
+    if (!selection || selection->book != book || selection->MemberCount() < 2) return;
+    uint32_t first = book->pageCount, last = 0;
+    for (int32_t i = 0; i < selection->MemberCount(); ++i) {
+        const uint32_t page = BKPageIndex(book, selection->Member(i));
+        first = std::min(first, page);
+        last = std::max(last, page);
+    }
+    BKcPage* anchor = book->anchor ? book->anchor : selection->Member(0);
+    BKGroupPages(book, int32_t(first), int32_t(last), int32_t(BKPageIndex(book, anchor)));
 }
 
 void BKUngroupPages(BKcMViewDSet* book)

@@ -41,7 +41,7 @@ const TKCommandRecord kInsert[] = {{0, 2, kInsertArgs}, {0, 3, kInsertArgs}, {0,
 const TKCommandRecord kNewSheets[] = {
     {0, 0, nullptr}, {0, 1, kInsertArgs + 1}, {0, 2, kInsertArgs + 1}, {0, 3, kInsertArgs + 1}};
 constexpr uint32_t kThreeLongs[] = {kLong, kLong, kLong};
-const TKCommandRecord kGroup[] = {{0, 3, kThreeLongs}};
+const TKCommandRecord kGroup[] = {{0, 0, nullptr}, {0, 3, kThreeLongs}};
 const TKCommandRecord kOptionalCount[] = {{0, 0, nullptr}, {0, 1, kThreeLongs}};
 const TKCommandRecord kOneLong[] = {{0, 1, kThreeLongs}};
 constexpr uint32_t kOneBool[] = {kBool};
@@ -67,7 +67,7 @@ const TKCommandEntry kBookCommands[] = {
     {"NewSheets", 0, kNewSheets, 4, kTKValObject, 0},
     {"Reserved2", 0, kNoArguments, 1, 0, 0},
     {"ShowHiddenPages", 0, kNoArguments, 1, 0, 0},
-    {"GroupPages", 0, kGroup, 1, 0, 0},
+    {"GroupPages", 0, kGroup, 2, 0, 0},
     {"UngroupPages", 0, kNoArguments, 1, 0, 0},
     {"NextPageAcross", 0, kOptionalCount, 2, 0, 0},
     {"PrevPageAcross", 0, kOptionalCount, 2, 0, 0},

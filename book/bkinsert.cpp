@@ -2,6 +2,7 @@
 // document, the page table's entries opened with their undo record, and the new pages made,
 // numbered, named and announced.
 #include "book/bkbook.h"
+#include "book/bkcommands.h"
 #include "book/bkcontent.h"
 #include "book/bkpage.h"
 #include "book/bkpagetable.h"
@@ -134,6 +135,8 @@ BKcPage* BKInsertPages(BKcMViewDSet* book, TKClassId contentClass, uint32_t mode
     }
     BKDocResetSheets(book, BKPageIndex(book, show), book->pageCount - 1);
     if (view && activate) BKSwitchPage(view, show, kBKMsgSwitch, kTKUndoMode);
+    // A second page can be grouped with the first.
+    if (book->pageCount == count + 1 && show) BKUpdateGroupMenu(book, kBKGroupSecondPage);
     book->PostNotice(kBKNoticeInserted, reinterpret_cast<uintptr_t>(&record));
     return show;
 }

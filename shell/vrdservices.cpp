@@ -1,12 +1,14 @@
 // The core layer's start-up and the tables of services that the application lends the
 // kernel: tool loading, error reporting, value conversions and dispatch; and what the window
-// layer's desk preference loading and its ZintMaster list dialog ask of it.
+// layer's desk preference loading and its ZintMaster list dialog ask of it; the text of a
+// container in qualified names (its document's file).
 #include "shell/vrdservices.h"
 #include "platform/speller/speller.h"
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdlanguage.h"
 #include "shell/base/vrdpathsetting.h"
 #include "shell/vrdappl.h"
+#include "shell/vrddocfile.h"
 #include "shell/vrdmembers.h"
 #include "shell/vrdpanelclient.h"
 #include "shell/vrdprefstool.h"
@@ -17,6 +19,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkperiodicpaint.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tksched.h"
@@ -167,6 +170,16 @@ bool FolderText(const char* folder, char* buffer, uint32_t size)
 
 const TKDeskPrefsServices kDeskPrefsServices = {.readText = VRDReadPathSetting, .folderText = FolderText};
 
+// A container stands in qualified names for its document's file; a document without a file
+// keeps its name.
+void ContainerFileText(TKcNRoot* container, char* buffer, size_t size)
+{
+    if (!size) return;
+    buffer[0] = 0;
+    if (VRDFileName* file = VRDDocGetFileName(container)) file->CopyPath(buffer, uint32_t(size));
+    if (!buffer[0]) container->GetName(buffer, size);
+}
+
 }  // namespace
 
 void VRDSetCoreLayer(const VRDCoreLayer* layer) { gLayer = layer; }
@@ -201,10 +214,12 @@ void VRDRegisterServices()
     TKSetDeskPrefsServices(&kDeskPrefsServices);
     TKSetZintMasterFileServices(VRDZintMasterFiles());
     TKSetPanelCallback(VRDPanelCallback);
+    TKSetContainerNameText(ContainerFileText);
 }
 
 void VRDWithdrawServices()
 {
+    TKSetContainerNameText(nullptr);
     TKSetPanelCallback(nullptr);
     TKSetDeskPrefsServices(nullptr);
     TKSetZintMasterFileServices(nullptr);

@@ -1,12 +1,16 @@
 // Sheet groups and announcements of the display database: grouping and ungrouping every
 // component, refreshes of whole sheets with their undo, the show-hidden switch of both lists
-// and the per-sheet settings changed through the display context.
+// and the per-sheet settings changed through the display context. A group's worksheets take
+// the template's zero text and its views lay their titles out again.
 #include "sheet/model/shborderlayer.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shformatlayer.h"
+#include "sheet/model/shrenderer.h"
 #include "sheet/model/shstylelayer.h"
+#include "sheet/model/shviewmessage.h"
+#include "sheet/model/shworksheet.h"
 
 #include <initializer_list>
 
@@ -40,6 +44,24 @@ void ReplayRefresh(void*, void* body)
 void AnnounceList(SHDimensionList* list, uint32_t first, uint32_t last, uint32_t phase)
 {
     list->BandNotice(kSHBandSheets, first, 0, last, list->lastIndex, phase, 0, kTKUndoMode, false);
+}
+
+// The template's views hear of the group; the other worksheets of the group show zeros as the
+// template does.
+void SheetGroupNotify(SHcCADB* cadb, uint32_t first, uint32_t last, uint32_t templateSheet, uint32_t flag)
+{
+    SHcMVDS* model = SHWorksheetOfDatabase(cadb, templateSheet);
+    if (model) {
+        SHTitlesMessage titles{first, last, nullptr};
+        SHSendViewMessage(model, kSHMsgTitlesChanged, reinterpret_cast<uintptr_t>(&titles));
+    }
+    const char* zeroText = model && model->renderer ? model->renderer->ZeroText() : nullptr;
+    for (uint32_t sheet = first; model && sheet <= last; ++sheet) {
+        SHcMVDS* ws = sheet == templateSheet ? nullptr : SHWorksheetOfDatabase(cadb, sheet);
+        if (ws && ws->renderer) ws->renderer->ZeroTextSet(zeroText, !TKUndoIsSuspended());
+    }
+    SHGroupNotice n{first, last, 1, flag};
+    cadb->PostNotice(kSHNoticeGroup, reinterpret_cast<uintptr_t>(&n));
 }
 
 }  // namespace
@@ -87,8 +109,7 @@ void SHcCADB::GroupSheets(uint32_t first, uint32_t last, uint32_t templateSheet)
         columnList->PostNotice(kSHDimNoticeRefresh, 0);
         AnnounceList(columnList, first, last, 1);
     }
-    SHGroupNotice n{first, last, 1, 1};
-    PostNotice(kSHNoticeGroup, reinterpret_cast<uintptr_t>(&n));
+    SheetGroupNotify(this, first, last, templateSheet, 1);
 }
 
 void SHcCADB::UngroupSheets()

@@ -12,6 +12,8 @@
 #include "sheet/model/shformatlayer.h"
 #include "sheet/model/shmoveblock.h"
 #include "sheet/model/shstylelayer.h"
+#include "sheet/model/shviewmessage.h"
+#include "sheet/model/shworksheet.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -212,6 +214,10 @@ void SHcCADB::DeleteColumns(int32_t fs, int32_t fc, int32_t fr, int32_t ls, int3
 
 void SHcCADB::InsertSheets(uint32_t first, uint32_t last)
 {
+    // The view the user works in keeps its place before the sheets move under it.
+    SHcMVDS* at = SHWorksheetOfDatabase(this, first);
+    SHcMVDS* active = SHGetActiveSheet();
+    if (at && active && active->doc == at->doc) SHSendActiveViewMessage(active, kSHMsgSavePosition, 0);
     if (displayContext) displayContext->InsertSheets(first, last, true);
     for (SHcCadbLayer* layer : AllLayers())
         if (layer)

@@ -245,6 +245,14 @@ SHcMVDS* SHWorksheetOfSheet(const CEDocument* doc, uint32_t sheet)
     return nullptr;
 }
 
+SHcMVDS* SHWorksheetOfDatabase(const SHcCADB* cadb, uint32_t sheet)
+{
+    for (SHcMVDS* ws : Worksheets()) {
+        if (ws->cadb == cadb && ws->CurrentSheet() == sheet) return ws;
+    }
+    return nullptr;
+}
+
 SHcMVDS* SHWorksheetOfFile(int16_t fileId, uint32_t sheet)
 {
     for (SHcMVDS* ws : Worksheets()) {

@@ -173,6 +173,8 @@ void SHSetSheetFindHook(SHSheetFindHook hook);  // null takes it back
 // The worksheet of a document's sheet, or null; the active sheet (set by the views) and its setter.
 SHcMVDS* SHWorksheetOfSheet(const CEDocument* doc, uint32_t sheet);
 SHcMVDS* SHWorksheetOfFile(int16_t fileId, uint32_t sheet);
+// The worksheet of a sheet whose display data the container holds, or null.
+SHcMVDS* SHWorksheetOfDatabase(const SHcCADB* cadb, uint32_t sheet);
 SHcMVDS* SHGetActiveSheet();
 void SHSetActiveSheet(SHcMVDS* sheet);
 // The worksheet after (next) or before a worksheet in its book, or null (operation 51).

@@ -9,6 +9,7 @@
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/windows/tkwpointing.h"
+#include "sheet/model/shviewmessage.h"
 
 #include <cstdint>
 
@@ -24,7 +25,6 @@ inline constexpr TKClassId kSHTraitSelection = 0x01FC3200;  // a multiple select
 inline constexpr TKClassId kSHTraitCollection = 0x01005000;
 inline constexpr uint32_t kSHNoticeSelection = 0x0A000000;
 inline constexpr uint32_t kSHCmdEntryEnded = 0x01000304;
-inline constexpr uint32_t kSHMsgSavePosition = 0x0006021E;
 // The SHEET strings with the two character sets.
 inline constexpr uint32_t kSHStrPointSetA = 0x00060112;
 inline constexpr uint32_t kSHStrPointSetB = 0x00060113;

@@ -6,6 +6,7 @@
 
 #include "framework/kernel/tkviewdata.h"
 #include "sheet/model/shstream.h"
+#include "sheet/model/shviewmessage.h"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +25,6 @@ inline constexpr uint32_t kSHOldLastRow = 8191;
 enum : uint32_t {
     kSHMsgScroll = 0x60205,
     kSHMsgOptionsChanged = 0x60207,
-    kSHMsgTitlesChanged = 0x6021D,
 };
 // Kinds of a scroll request.
 enum : uint16_t {
@@ -46,11 +46,6 @@ struct SHScrollRequest {
     uint32_t column;  // or the direction
     uint32_t row;  // or the count
     uint32_t lastColumn, lastRow;
-};
-// The sheets whose view data take over the titles of a sender (the data of kSHMsgTitlesChanged).
-struct SHTitlesMessage {
-    uint32_t firstSheet, lastSheet;
-    class SHViewDataBase* sender;
 };
 // A reference of the view data: a counted cell and 16 spare bytes.
 struct SHViewReference {

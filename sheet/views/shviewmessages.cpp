@@ -254,12 +254,6 @@ void Zoom(SHWorksheetViewBase* view, const double* scales)
 
 }  // namespace
 
-void SHSendViewMessage(SHcMVDS* ws, uint32_t message, uintptr_t data)
-{
-    for (TKListLink* l = ws->views.First(); l != &ws->views.sentinel; l = l->next)
-        TKSendToParts(0, static_cast<TKcViewData*>(l->object), message, data);
-}
-
 namespace {
 
 // The worksheet posts these with the record forms below (a word, or a pointer as it stands).

@@ -5,6 +5,8 @@
 // to the sheet table view's handler. Messages are handed to the view's linked views first.
 #pragma once
 
+#include "sheet/model/shviewmessage.h"
+
 #include <cstdint>
 
 class SHcMVDS;
@@ -76,9 +78,6 @@ struct SHSyncScrollMessage {
     uint32_t column, row;
 };
 
-// SHSendViewMessage: the message with its record to the window parts of every view data of
-// the worksheet.
-void SHSendViewMessage(SHcMVDS* ws, uint32_t message, uintptr_t data);
 // The worksheet's notices that are view messages, linked to the view's proxy part.
 void SHViewLinkSheetNotices(SHWorksheetViewBase* view);
 // A notice of the worksheet that is a view message, handed to the view's handler in the

@@ -1,0 +1,90 @@
+// Grouping sheets as a person does: the first sheet's tab, Shift and a click on the third
+// sheet's tab select the three, and Sheet > Group Sheets groups them; the grouped sheets show
+// zeros as the first does, and Undo takes the group back.
+#include "road_fixture.h"
+
+#include "book/bkpageview.h"
+#include "framework/windows/tkwtabbar.h"
+#include "sheet/model/shcadb.h"
+#include "sheet/model/shdispctx.h"
+#include "sheet/model/shrenderer.h"
+#include "sheet/model/shworksheet.h"
+
+#include <string>
+
+namespace {
+
+// The middle of the tab of the page at the index in the view's first tab bar, on the screen.
+POINT TabPoint(BKcMViewDSet* book, int32_t index)
+{
+    BKViewWindow* window = BKViewWindowOf(book->currentView);
+    TKcTabMgr* bar = window ? BKViewTabBar(window, 0) : nullptr;
+    if (!bar || !bar->host) return {-1, -1};
+    const int32_t width = bar->bounds.x2 - bar->bounds.x1;
+    int32_t left = -1, right = -1;
+    for (int32_t x = 0; x < width; ++x) {
+        if (TKTabMgrHitTest(bar, x) != index) continue;
+        if (left < 0) left = x;
+        right = x;
+    }
+    if (left < 0) return {-1, -1};
+    POINT at{bar->bounds.x1 + (left + right) / 2, (bar->bounds.y1 + bar->bounds.y2) / 2};
+    ClientToScreen(bar->host->nativeWindow, &at);
+    return at;
+}
+
+const SHSheetGroup* Group(BKcMViewDSet* book)
+{
+    SHcCADB* cadb = book->folder ? SHCadbOf(book->folder->displayDatabase) : nullptr;
+    return cadb && cadb->displayContext ? &cadb->displayContext->group : nullptr;
+}
+
+TEST_F(RoadTest, SheetGroupSheetsGroupsTheSelectedSheetsAndUndoTakesTheGroupBack)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    auto clickTab = [&](int32_t index) {
+        const POINT at = TabPoint(book, index);
+        W32InputMouseButton(W32_BUTTON_LEFT, true, at.x, at.y);
+        Turn();
+        W32InputMouseButton(W32_BUTTON_LEFT, false, at.x, at.y);
+        Turn();
+        return at.x >= 0;
+    };
+    Click(MainWindow(), 300, 300);
+    for (int i = 0; i < 2; ++i) PickFromMenu('S', 'I');
+    ASSERT_EQ(book->pageCount, 3u);
+    // Back to the first sheet, whose tab, pressed again, makes the sheet the selection's anchor.
+    Stroke(VK_NEXT, false, true);
+    Stroke(VK_NEXT, false, true);
+    ASSERT_TRUE(clickTab(0));
+    SHcMVDS* first = SHWorksheetOfSheet(book->folder->record, 0);
+    SHcMVDS* third = SHWorksheetOfSheet(book->folder->record, 2);
+    ASSERT_TRUE(first && third && first->renderer && third->renderer);
+    ASSERT_EQ(BKPageIndex(book, BookGetCurrentSheet(book->currentView)), 0u);
+    // The first sheet shows its zeros as a dash.
+    first->renderer->ZeroTextSet("-", false);
+    ASSERT_STREQ(first->renderer->ZeroText(), "-");
+    ASSERT_STRNE(third->renderer->ZeroText(), "-");
+
+    W32InputKey(VK_SHIFT, true);
+    ASSERT_TRUE(clickTab(2));
+    W32InputKey(VK_SHIFT, false);
+    Turn();
+    PickFromMenu('S', 'G');
+
+    const SHSheetGroup* group = Group(book);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->on, 1u);
+    EXPECT_EQ(group->first, 0u);
+    EXPECT_EQ(group->last, 2u);
+    EXPECT_STREQ(third->renderer->ZeroText(), "-") << "a grouped sheet shows zeros as the template";
+
+    Stroke('Z', false, true);
+    EXPECT_EQ(Group(book)->on, 0u);
+    EXPECT_STRNE(third->renderer->ZeroText(), "-");
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+}  // namespace
