@@ -168,6 +168,34 @@ TEST_F(ViewData, TitlesOfAGroupedSheetsViewAreTakenOver)
     delete other;
 }
 
+// Grouping lays out the template's titles in its views and gives the other sheets its zero
+// text; sheets inserted first make the active view keep its position.
+TEST_F(ViewData, GroupedAndInsertedSheetsTellTheViewsThatShowThem)
+{
+    SHcViewData* second = NewViewData(sheets_[1]);
+    std::optional<ProbePart> secondProbe;
+    secondProbe.emplace(second, 1);
+    for (SHcMVDS* sheet : sheets_) ASSERT_NE(sheet->renderer, nullptr);
+    // The view data shown as the worksheets' views.
+    ws_->views.Insert(&view_->viewLink, ws_->views.Last(), 0);
+    sheets_[1]->views.Insert(&second->viewLink, sheets_[1]->views.Last(), 0);
+    ws_->renderer->ZeroTextSet("nil", false);
+    Command([&] { cadb_->GroupSheets(0, 2, 0); });
+    EXPECT_EQ(std::count(probe_->messages.begin(), probe_->messages.end(), kSHMsgTitlesChanged), 1);
+    EXPECT_TRUE(secondProbe->messages.empty()) << "only the template's views";
+    for (uint32_t s = 1; s < kSheets; ++s) EXPECT_STREQ(sheets_[s]->renderer->ZeroText(), "nil") << s;
+
+    SHSetActiveSheet(ws_);
+    ws_->activeView = probe_;
+    Command([&] { cadb_->InsertSheets(1, 1); });
+    EXPECT_EQ(probe_->messages.back(), kSHMsgSavePosition);
+    EXPECT_TRUE(secondProbe->messages.empty());
+    ws_->activeView = nullptr;
+    SHSetActiveSheet(nullptr);
+    secondProbe.reset();
+    delete second;
+}
+
 TEST_F(ViewData, TitlesFreezeBeforeTheCellPointerAndUnfreezeToTheSheetStart)
 {
     auto pointAt = [&](uint32_t column, uint32_t row) {
