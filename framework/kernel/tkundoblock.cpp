@@ -102,7 +102,15 @@ TKUndoRecord* TKUndoAppend(uint16_t type, size_t bytes)
 
 void TKUndoIter::Next()
 {
-    pos += TKUndoTagSize(Record()->tag);
+    // A record too small to be one (its space was written over from outside the log) ends the
+    // walk: every walk would stand on it for good.
+    const uint16_t size = TKUndoTagSize(Record()->tag);
+    if (size < sizeof(TKUndoRecord)) {
+        block = nullptr;
+        pos = nullptr;
+        return;
+    }
+    pos += size;
     while (pos >= block->end) {
         block = block->next;
         if (block->flags & kTKUndoSentinel) {

@@ -6,6 +6,7 @@
 #include "framework/kernel/tknotice.h"
 #include "sheet/model/shrenderer.h"
 #include "sheet/model/shsheetprops.h"
+#include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
 #include "udf/ufcatalogue.h"
 #include "udf/uftool.h"
@@ -196,4 +197,5 @@ void SHDefaultFormatRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t k
                         int32_t(ws->ownRange.firstRow), int32_t(ws->ownRange.lastSheet),
                         int32_t(ws->ownRange.lastColumn), int32_t(ws->ownRange.lastRow)),
                 false);
+    callActiveViewHelper(ws, 0);
 }

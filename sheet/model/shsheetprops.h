@@ -129,7 +129,8 @@ void SHDefaultFillRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kin
 // The default number format of the current sheet (shformatprops.cpp): a set of the category or
 // of a format index becomes a FormatName set, which takes the decimals that go with the format;
 // IsProtected sets the protection nesting flag of every grouped sheet too. Every set repaints
-// through the views (0x60204) and refits the own range's rows. Kind 64 lists the format names of 0x01180805 (all) and 0x01180806 (the category).
+// through the views (0x60204), refits the own range's rows and ends with the end-of-entry
+// refresh. Kind 64 lists the format names of 0x01180805 (all) and 0x01180806 (the category).
 void SHDefaultFormatRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
 // The choices of FormatNameSBar (every format's name) and FormatNameQBox (those of the services'
 // current category) as a collection; nothing for another id or without the services.

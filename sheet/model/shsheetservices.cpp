@@ -155,6 +155,7 @@ SHViewRowsHook gViewRows = nullptr;
 SHRepaintRowHook gRepaintRow = nullptr;
 SHSheetNoticeHook gSheetNotice = nullptr;
 SHSheetRangeEventHook gRangeEvent = nullptr;
+SHActiveViewHelper gActiveViewHelper = nullptr;
 
 const CEDocument* ViewVisibleRows(uint16_t* sheet, uint32_t* firstRow, uint32_t* lastRow)
 {
@@ -359,6 +360,13 @@ void SHRelaySheetNotice(SHcMVDS* ws, TKcLinkIface* source, uint32_t code, uintpt
 void SHRelayRangeEvent(SHcMVDS* ws, uint32_t event, TKcObject* object)
 {
     if (gRangeEvent) gRangeEvent(ws, event, object);
+}
+
+void SHSetActiveViewHelper(SHActiveViewHelper helper) { gActiveViewHelper = helper; }
+
+void callActiveViewHelper(SHcMVDS* ws, uint32_t argument)
+{
+    if (gActiveViewHelper) gActiveViewHelper(ws, argument);
 }
 
 void SHFitRows(const CEDocument* doc, const uint16_t extent[6], uint32_t force)

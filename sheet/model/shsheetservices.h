@@ -32,6 +32,14 @@ using SHRepaintRowHook = void (*)(const CEDocument* doc, uint16_t sheet, uint32_
                                   uint32_t lastColumn);
 void SHSetViewHooks(SHViewRowsHook rows, SHRepaintRowHook repaint);
 
+// callActiveViewHelper: the active view's end-of-entry refresh, which data entry, format changes
+// and range commands ask for once their change is stored (argument 0; 0x1000200 after a find
+// turned to a cell). The views lend it; without them nothing happens. Null takes it back.
+inline constexpr uint32_t kSHHelperFound = 0x01000200;
+using SHActiveViewHelper = void (*)(SHcMVDS* ws, uint32_t argument);
+void SHSetActiveViewHelper(SHActiveViewHelper helper);
+void callActiveViewHelper(SHcMVDS* ws, uint32_t argument);
+
 // The views' relay of what a worksheet hears: the notices of the sources it listens to and
 // the range events of the views that show its ranges. Null takes them back.
 using SHSheetNoticeHook = void (*)(SHcMVDS* ws, TKcLinkIface* source, uint32_t code, uintptr_t data);

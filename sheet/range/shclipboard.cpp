@@ -8,6 +8,7 @@
 #include "framework/kernel/tkreport.h"
 #include "sheet/model/sherror.h"
 #include "sheet/model/shsheetprops.h"
+#include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shclearparts.h"
 #include "sheet/range/shclipboardservice.h"
@@ -108,6 +109,7 @@ void PasteOn(TDcRange* range, TKValue* request, TKValue* arguments, uint32_t cou
         TKValueSet(&mode, kSHPasteModePlain, kTKValLong);
     }
     SHClipboardPaste(range, request, arguments, count);
+    callActiveViewHelper(ws, 0);
 }
 
 }  // namespace

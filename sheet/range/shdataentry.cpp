@@ -212,7 +212,12 @@ uint32_t SHRangeEnterData(TDcRange* range, const char* text, uint32_t checkOnly)
     uint16_t e[6];
     SHGetRangeExtent(range, e);
     const uint16_t cell[3] = {e[0], e[1], e[2]};
-    return SHEnterCellData(range, text, cell, checkOnly);
+    const uint32_t result = SHEnterCellData(range, text, cell, checkOnly);
+    // The entry's end is told here, once a command's entry is stored: a paste or a replace that
+    // enters many cells tells it once itself.
+    if (!checkOnly && text[0])
+        if (SHcMVDS* ws = SHRangeOwnerSheet(range)) callActiveViewHelper(ws, 0);
+    return result;
 }
 
 void SHCellEntryText(TDcRange* range, const uint16_t cell[3], char* buffer, uint32_t size)

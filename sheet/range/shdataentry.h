@@ -19,7 +19,9 @@ inline constexpr uint32_t kSHLastEntryRoom = 513;  // an entry's text with its N
 // store reports 0x8006C11B with the text and raises). A protected cell reports 0x8006C103 and
 // raises in both modes. The owner worksheet's entry-error offset tells where compiling stopped.
 uint32_t SHEnterCellData(TDcRange* range, const char* text, const uint16_t cell[3], uint32_t checkOnly);
-// SHRangeEnterData (ordinal 298): the same into the range's first cell.
+// SHRangeEnterData (ordinal 298): the same into the range's first cell; a stored entry ends with
+// the active view's end-of-entry refresh (callActiveViewHelper), which SHEnterCellData leaves
+// to the command that enters its cells.
 uint32_t SHRangeEnterData(TDcRange* range, const char* text, uint32_t checkOnly);
 // The Range trait's contents (0x0118140F: set enters the text and fits the rows, get gives the
 // first cell's entry text) and display text (0x01181410, get) of the first cell.

@@ -12,6 +12,7 @@
 #include "framework/windows/tkwtabbar.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
+#include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shactivecell.h"
 #include "sheet/range/shdataentry.h"
@@ -159,6 +160,7 @@ void SHRangeGoToFound(TDcRange* range)
     SHMoveCellPointer(ws, cell[0], cell[1]);
     TKObjectActivateView(found);
     SHShowRangeDefault(found);
+    callActiveViewHelper(ws, kSHHelperFound);
 }
 
 void* SHSheetFindPart(SHcMVDS* ws)

@@ -6,6 +6,7 @@
 #include "cellengine/ceusedarea.h"
 #include "core/formula/fmcellvalue.h"
 #include "framework/kernel/tknotice.h"
+#include "sheet/model/shsheetservices.h"
 #include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
@@ -83,8 +84,10 @@ void SHRangeZintSum(TDcRange* range)
     if (h) inserted |= PREFScanFillBlock(&scanner, e, 1, fh);
     if (v) inserted |= PREFScanFillBlock(&scanner, e, 0, fv);
     PREFScanDone(&scanner, 2);
-    if (!inserted) return;
-    // The number format shown for the selection may have changed.
-    VRDNotifyPropertyChanged(kSHPropFormatNameSBar);
-    VRDNotifyPropertyChanged(kSHPropFormatNameQBox);
+    if (inserted) {
+        // The number format shown for the selection may have changed.
+        VRDNotifyPropertyChanged(kSHPropFormatNameSBar);
+        VRDNotifyPropertyChanged(kSHPropFormatNameQBox);
+    }
+    if (SHcMVDS* ws = SHRangeOwnerSheet(range)) callActiveViewHelper(ws, 0);
 }

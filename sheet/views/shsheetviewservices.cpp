@@ -1,6 +1,6 @@
 // The view data's worksheet view, and what the cell engine asks of the views: the rows the
 // active view shows and the repaint of a row; the view data's showing of a range; the page
-// views of printing; and the in-cell editor a worksheet edits in.
+// views of printing; the in-cell editor a worksheet edits in; and the end-of-entry refresh.
 #include "cellengine/cesheet.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkundo.h"
@@ -16,6 +16,7 @@
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpointer.h"
+#include "sheet/views/sheditconsole.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shmultiselect.h"
 #include "sheet/views/shpageprint.h"
@@ -123,6 +124,12 @@ void SHViewsStartup()
     // A range's SetActiveCell moved the cell pointer: drawn at once in every view.
     SHSetViewsCellHook(
         [](SHcMVDS* ws, uint32_t column, uint32_t row) { SHNotifyViewsCell(ws, column, row, 0, 1); });
+    // The end of an entry, a paste or a format change: the edit consoles show the cell's new
+    // contents once the active view's worksheet has stored them.
+    SHSetActiveViewHelper([](SHcMVDS*, uint32_t) {
+        if (SheetToolBase* tool = ActiveView() ? SHGetSheetTool() : nullptr)
+            tool->PostNotice(kSHNoticeConsoleRefresh, 0);
+    });
 }
 
 void SHViewsShutdown()
@@ -136,4 +143,5 @@ void SHViewsShutdown()
     PRSetPageViewPainter(nullptr);
     SHSetCellEditorHook(nullptr);
     SHSetViewsCellHook(nullptr);
+    SHSetActiveViewHelper(nullptr);
 }

@@ -1,12 +1,13 @@
 // The worksheet's default number format by property over the application's catalogue: a format
 // takes the decimals that go with it, a category its first entry, the flag bits their bits with
 // protection grouped, reads mark what is available, a read-only document
-// refuses sets, and every set repaints through the views.
+// refuses sets, every set repaints through the views and ends with the active view's refresh.
 // (The choices are the ranges', tested with them.)
 #include "cellengine/cefmtword.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "sheet/model/sheetmodel.h"
+#include "sheet/model/shsheetservices.h"
 #include "sheet/model/tests/engine_document_fixture.h"
 #include "sheet/model/tests/sheet_views.h"
 #include "sheet/model/tests/undo_command.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr uint32_t kDollars = 54;  // takes decimals, "$" before the number
 constexpr uint32_t kDate = 113;  // takes no decimals
 constexpr uint32_t kSheets = 3;
+
+std::vector<uint32_t> gHelped;
 
 struct ViewProbe final : TKcListenIface {
     TKcObject* GetNamedObject() override { return nullptr; }
@@ -36,11 +39,14 @@ protected:
     void SetUp() override
     {
         EngineDocumentTest::SetUp();
+        gHelped.clear();
+        SHSetActiveViewHelper([](SHcMVDS*, uint32_t argument) { gHelped.push_back(argument); });
         cadb_ = OpenSheetViews(folder_->record, kSheets, nullptr, &sheets_);
         ws_ = sheets_[0];
     }
     void TearDown() override
     {
+        SHSetActiveViewHelper(nullptr);
         EndUndoLog();
         CloseSheetViews(cadb_, &sheets_);
         EngineDocumentTest::TearDown();
@@ -68,7 +74,7 @@ protected:
     SHcMVDS* ws_ = nullptr;
 };
 
-TEST_F(FormatProps, AFormatTakesItsDecimalsAndIsToldToTheViews)
+TEST_F(FormatProps, AFormatTakesItsDecimalsAndIsToldToTheViewsAndTheActiveView)
 {
     ViewProbe probe;
     ws_->AddLink(&probe, kSHViewPropertyChanged, 0);
@@ -94,6 +100,7 @@ TEST_F(FormatProps, AFormatTakesItsDecimalsAndIsToldToTheViews)
     EXPECT_EQ(Number(ws_, kSHPropFormatName), int32_t(kDollars - 1));
     EXPECT_EQ(probe.repainted,
               (std::vector<uint32_t>{kSHPropFormatName, kSHPropFormatDecimals, kSHPropFormatNameQBox}));
+    EXPECT_EQ(gHelped, (std::vector<uint32_t>{0, 0, 0}));
     ws_->RemoveLinksTo(&probe, kSHViewPropertyChanged, 0);
 }
 
@@ -139,6 +146,7 @@ TEST_F(FormatProps, AReadOnlyDocumentMarksRepliesAndRefusesSets)
     TKCaught refused = TKCatch([&] { Set(sheet, kSHPropFormatName, kDollars - 1); });
     EXPECT_EQ(refused.code, uint32_t(kSHErrReadOnly));
     EXPECT_EQ(Code(2), before);
+    EXPECT_TRUE(gHelped.empty());
     doc->flags &= ~0x100u;
     EndUndoLog();
     delete sheet;

@@ -2,6 +2,7 @@
 // in hidden rows and columns and the sheets of a hidden worksheet; the text of the cell reached,
 // for the kinds the options ask for, without its label prefix, and whether it may be replaced;
 // the replacement of the cell reached; the searchable part a worksheet answers.
+#include "sheet/model/shsheetservices.h"
 #include "sheet/model/shsizing.h"
 #include "sheet/range/shrangefind.h"
 #include "sheet/range/tests/format_fixture.h"
@@ -112,6 +113,30 @@ TEST_F(Find, AReplacementIsEnteredWithTheLabelsPrefix)
     EXPECT_EQ(Text(r, kSHFindValues, &replaceable), "56") << "a value stays a value";
     EXPECT_EQ(Try([&] { SHRangeReplaceFound(r, ""); }), 0u);
     EXPECT_EQ(Entries(0, 0, 0, 1), "^2024||");
+}
+
+// The active view hears of an entry once it is stored, and of a found cell, but not of each
+// cell a replace enters: a replace-all would refresh it once per cell.
+TEST_F(Find, TheActiveViewHearsOfEntriesAndFoundCellsNotOfEachReplacement)
+{
+    static std::vector<uint32_t> told;
+    told.clear();
+    SHSetActiveViewHelper([](SHcMVDS*, uint32_t argument) { told.push_back(argument); });
+    ASSERT_EQ(Enter(0, 0, "'one"), 0u);
+    ASSERT_EQ(Enter(0, 1, "'two"), 0u);
+    ASSERT_EQ(Enter(0, 2, "'three", 1), 0u) << "checked only";
+    EXPECT_EQ(told, (std::vector<uint32_t>{0, 0}));
+    told.clear();
+    SHcRange* r = Range({0, 0, 0, 0, 1, 0});
+    ASSERT_EQ(SHFindStep(r), 1u);
+    SHRangeGoToFound(r);
+    EXPECT_EQ(told, (std::vector<uint32_t>{kSHHelperFound}));
+    told.clear();
+    for (bool more = true; more; more = CERangeIterNext(&r->find->iterator))
+        EXPECT_EQ(Try([&] { SHRangeReplaceFound(r, "three"); }), 0u);
+    EXPECT_EQ(Entries(0, 0, 0, 1), "'three|'three|");
+    EXPECT_TRUE(told.empty());
+    SHSetActiveViewHelper(nullptr);
 }
 
 // A worksheet answers the searchable trait with its own range's part, over its own sheet.
