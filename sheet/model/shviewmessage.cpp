@@ -12,6 +12,6 @@ void SHSendViewMessage(SHcMVDS* ws, uint32_t message, uintptr_t data)
 
 void SHSendActiveViewMessage(SHcMVDS* ws, uint32_t message, uintptr_t data)
 {
-    void* part = ws->activeView ? ws->activeView->CastTo(kTKTraitViewPart) : nullptr;
-    if (part) TKSendToParts(0, static_cast<TKcViewPart*>(part)->owner, message, data);
+    if (auto* part = TKCastTo<TKcViewPart>(ws->activeView, kTKTraitViewPart))
+        TKSendToParts(0, part->owner, message, data);
 }
