@@ -39,11 +39,14 @@ void ApplyGroupMenu(BKcMViewDSet* book, uint32_t state)
     });
 }
 
-// Undo sets the two commands back the other way.
+// Undo sets the two commands back the other way after a group was made or cleared; a second
+// page taken back leaves grouping offered, which a single page cannot use anyway (offering
+// Ungroup without a group would be wrong).
 void RestoreGroupMenu(void* payload)
 {
     const auto& r = *static_cast<GroupMenuRecord*>(payload);
-    ApplyGroupMenu(r.book, r.state == kBKGroupMade ? kBKGroupCleared : kBKGroupMade);
+    if (r.state == kBKGroupMade || r.state == kBKGroupCleared)
+        ApplyGroupMenu(r.book, r.state == kBKGroupMade ? kBKGroupCleared : kBKGroupMade);
 }
 
 uint32_t ClampPage(BKcMViewDSet* book, int32_t page)
