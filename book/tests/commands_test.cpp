@@ -131,6 +131,8 @@ TEST_F(CommandTest, GroupingCutsItsRangeToThePagesThereAre)
     }
     Run(kBKCmdUngroupPages);
     EXPECT_EQ(Group().on, 0u);
+    Run(kBKCmdGroupPages);  // without arguments the selected pages: none are selected
+    EXPECT_EQ(Group().on, 0u);
 }
 
 TEST_F(CommandTest, AGroupEntersTheOtherPanesButNotPaneZero)
