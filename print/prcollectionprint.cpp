@@ -1,17 +1,17 @@
 // Printing a range collection: its print state, the shared-pages and the separate-pages walks.
-#include "sheet/range/shcollectionprint.h"
+#include "print/prcollectionprint.h"
 
 #include "cellengine/cedoc.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkvalue.h"
 #include "print/prdocprint.h"
+#include "print/prrangeprint.h"
 #include "print/prsettings.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangecollection.h"
 #include "sheet/range/shrangeextent.h"
-#include "sheet/range/shrangeprint.h"
 
 #include <new>
 #include <vector>
@@ -372,16 +372,4 @@ uint16_t SHCollectionPrintPage(SHcRangeCollection* set, PRPageRequest* request, 
     uint16_t result = SharedPages(set, state, request, pageView, printed, startsPage);
     if ((result & kPRResultFinished) && !(result & kPRResultAgain)) FreeState(request, state);
     return result;
-}
-
-void SHcCollectionPrintable::StartWatching(TKcListenIface* listener)
-{
-    if (TDcRange* first = set_->memberPart.Count() > 0 ? Member(set_, 0) : nullptr)
-        SHRangeStartWatching(first, listener);
-}
-
-void SHcCollectionPrintable::StopWatching(TKcListenIface* listener)
-{
-    if (TDcRange* first = set_->memberPart.Count() > 0 ? Member(set_, 0) : nullptr)
-        SHRangeStopWatching(first, listener);
 }

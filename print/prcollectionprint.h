@@ -35,18 +35,3 @@ enum : uint32_t {
 // without memory for the state.
 uint16_t SHCollectionPrintPage(SHcRangeCollection* set, PRPageRequest* request, TKcViewData** pageView,
                                TKcObject** printed);
-
-// The collection's printable part: start- and stop-watching go to the first member.
-class SHcCollectionPrintable final : public PRcPrintable {
-public:
-    explicit SHcCollectionPrintable(SHcRangeCollection* set) : set_(set) {}
-    uint16_t PrintPage(PRPageRequest* request, TKcViewData** pageView, TKcObject** printed) override
-    {
-        return SHCollectionPrintPage(set_, request, pageView, printed);
-    }
-    void StartWatching(TKcListenIface* listener) override;
-    void StopWatching(TKcListenIface* listener) override;
-
-private:
-    SHcRangeCollection* set_;
-};

@@ -1,8 +1,30 @@
-// A document's print interface: its text pages.
+// A document's print interface: its text pages, and the part every document keeps for it.
 #include "print/prdocprint.h"
 
 #include "draw/drtextpage.h"
+#include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkobject.h"
+#include "shell/vrdframeworktool.h"
+
+#include <new>
+
+namespace {
+
+void* MakePart(VRDcCNVardle*)
+{
+    void* block = TKMemAlloc(kTKGeneralPool, sizeof(PRcDocumentPrint), 0, 0);
+    return new (block) PRcDocumentPrint;
+}
+
+void FreePart(void* part)
+{
+    static_cast<PRcDocumentPrint*>(part)->~PRcDocumentPrint();
+    TKMemFree(part);
+}
+
+const VRDDocumentPrintHooks kDocumentPrint = {kPRIfaceDocumentPrint, MakePart, FreePart};
+
+}  // namespace
 
 DRcTextPage* PRcDocumentPrint::NewTextPage()
 {
@@ -13,3 +35,7 @@ PRcDocumentPrint* PRDocumentPrintOf(TKcObject* document)
 {
     return document ? static_cast<PRcDocumentPrint*>(document->QueryIface(kPRIfaceDocumentPrint)) : nullptr;
 }
+
+void PRDocumentPrintStartup() { VRDSetDocumentPrintHooks(&kDocumentPrint); }
+
+void PRDocumentPrintShutdown() { VRDSetDocumentPrintHooks(nullptr); }

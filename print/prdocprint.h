@@ -28,3 +28,7 @@ public:
 
 // The print interface of a document, or null when it has none.
 PRcDocumentPrint* PRDocumentPrintOf(TKcObject* document);
+// Every document of the shell's container class answers the interface with a part of its own
+// (start-up); shutdown takes that back.
+void PRDocumentPrintStartup();
+void PRDocumentPrintShutdown();

@@ -1,5 +1,5 @@
 // The formula and comment listing of a printed range.
-#include "sheet/range/shrangelisting.h"
+#include "print/prrangelisting.h"
 
 #include "cellengine/cecellvalue.h"
 #include "cellengine/ceformulactx.h"
@@ -8,9 +8,9 @@
 #include "draw/drtextpage.h"
 #include "framework/kernel/tkvalue.h"
 #include "print/prdocprint.h"
+#include "print/prrangeprint.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/shrange.h"
-#include "sheet/range/shrangeprint.h"
 #include "sheet/range/shrangetext.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // Printing a worksheet range: the print state, the settings it reads, the page measurement,
 // the title parts, the page marks and the walk over pages and sheets.
-#include "sheet/range/shrangeprint.h"
+#include "print/prrangeprint.h"
 
 #include "cellengine/cecellvalue.h"
 #include "framework/kernel/tkdispatch.h"
@@ -13,12 +13,12 @@
 #include "platform/gfx/gfxmapping.h"
 #include "platform/gfx/gfxtext.h"
 #include "platform/gfx/wsm.h"
+#include "print/prrangelisting.h"
 #include "print/prsettings.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
-#include "sheet/range/shrangelisting.h"
 
 #include <cstring>
 

@@ -92,18 +92,3 @@ void SHRangeStartWatching(TDcRange* range, TKcListenIface* listener);
 void SHRangeStopWatching(TDcRange* range, TKcListenIface* listener);
 // Frees a print state and what it holds (its listing page and the page's state).
 void SHRangePrintStateFree(SHRangePrintState* state);
-
-// The range's printable part.
-class SHcRangePrintable final : public PRcPrintable {
-public:
-    explicit SHcRangePrintable(TDcRange* range) : range_(range) {}
-    uint16_t PrintPage(PRPageRequest* request, TKcViewData** pageView, TKcObject** printed) override
-    {
-        return SHRangePrintPage(range_, request, pageView, printed);
-    }
-    void StartWatching(TKcListenIface* listener) override { SHRangeStartWatching(range_, listener); }
-    void StopWatching(TKcListenIface* listener) override { SHRangeStopWatching(range_, listener); }
-
-private:
-    TDcRange* range_;
-};

@@ -1,6 +1,8 @@
-// The start-up of printing: what it lends the dispatcher.
+// The start-up of printing: what it lends the dispatcher, the documents and the worksheet.
 #pragma once
 
-// The print settings' member table with the dispatcher; shutdown takes it back.
+// The print settings' member table with the dispatcher; every document's print interface; the
+// print pages of worksheet ranges and range collections, and the worksheet views' page views:
+// their first cell, their options and their painting. Shutdown takes them back.
 void PRStartup();
 void PRShutdown();

@@ -33,6 +33,7 @@ namespace {
 constexpr uint32_t kCounterStep = 16;
 constexpr uint32_t kUntitledName = 0x003F0110;
 constexpr TKClassId kIfaceVDSClose = 0x0100A800;
+const VRDDocumentPrintHooks* gPrint = nullptr;
 
 TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
 
@@ -97,8 +98,11 @@ VRDcCNVardle::VRDcCNVardle(TKcNRoot* owningScope, uint16_t mode)
     TKConstructed(this, mode);
 }
 
+void VRDSetDocumentPrintHooks(const VRDDocumentPrintHooks* hooks) { gPrint = hooks; }
+
 VRDcCNVardle::~VRDcCNVardle()
 {
+    if (printPart) printHooks->free(printPart);
     TKPtrHolderDtor(&activeObject, 0);
     TKPtrHolderDtor(&frameView, 0);
     for (TKPtrCell& cell : dates) TKPtrFree(&cell, 0);
@@ -143,7 +147,13 @@ void* VRDcCNVardle::QueryIface(TKClassId id)
 {
     if (id == kIfaceVDSClose) return static_cast<TKcMemberIface*>(&closePart);
     if (id == kTKIfaceNamed) return static_cast<TKcMemberIface*>(&persistentPart);
-    if (id == kPRIfaceDocumentPrint) return &printPart;
+    if (gPrint && id == gPrint->iface) {
+        if (!printPart) {
+            printPart = gPrint->make(this);
+            printHooks = gPrint;
+        }
+        return printPart;
+    }
     if (id == kVRDIfaceCellEngine) {
         // A new document gets its content when its cell-engine part is first asked for.
         if (!streamObject) CreateDocument(std::exchange(documentClass, 0));

@@ -13,7 +13,6 @@
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwframe.h"
 #include "platform/gfx/wsm.h"
-#include "print/prdocprint.h"
 #include "shell/vrddocinfo.h"
 #include "shell/vrdstreamrecords.h"
 
@@ -30,6 +29,17 @@ class VRDcCloseTask;
 class VRDcFileCipher;
 class VRDcPollTask;
 class LockMgr;
+class VRDcCNVardle;
+
+// The print interface of documents, which printing lends at start-up: its id, and the part
+// made on a document's first ask for it and freed with the document. Without it a document
+// answers no print interface.
+struct VRDDocumentPrintHooks {
+    TKClassId iface;
+    void* (*make)(VRDcCNVardle* doc);
+    void (*free)(void* part);
+};
+void VRDSetDocumentPrintHooks(const VRDDocumentPrintHooks* hooks);  // the table stays the caller's
 
 inline constexpr TKClassId kVRDcCNVardleId = 0x01120400;
 inline constexpr TKClassId kVRDcCNCollectionId = 0x01120600;
@@ -176,7 +186,9 @@ public:
     uint8_t sealCheck[16] = {};
     LockMgr* reservation = nullptr;
     bool shared = false;
-    PRcDocumentPrint printPart;  // what the document offers printing (interface 0x1400400)
+    // What the document offers printing, made on the first ask, and the hooks that made it.
+    void* printPart = nullptr;
+    const VRDDocumentPrintHooks* printHooks = nullptr;
     // The part of its Document trait (0x01007C00) that serves its commands.
     class DocumentPart final : public TKcMemberIface {
     public:

@@ -5,6 +5,7 @@
 #include "platform/win32/w32print.h"
 #include "print/prjob.h"
 #include "print/prsettings.h"
+#include "print/prstartup.h"
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/tests/sheetview_fixture.h"
 #include "testsupport/scratchfolder.h"
@@ -33,7 +34,7 @@ protected:
     {
         SheetView::SetUp();
         SHViewsStartup();
-        PRRegisterMembers();
+        PRStartup();
         settings_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcPrintSettings(0);
         ASSERT_FALSE(files_.Path().empty());
         files_.SetEnv("CUPS_SERVER", files_.Path() + "/no-cups.sock");
@@ -44,7 +45,7 @@ protected:
     void TearDown() override
     {
         delete settings_;
-        PRUnregisterMembers();
+        PRShutdown();
         SHViewsShutdown();
         SheetView::TearDown();
     }

@@ -4,7 +4,9 @@
 // collections of ranges on separate or shared pages.
 #include "cellengine/cenote.h"
 #include "draw/drtextpage.h"
+#include "print/prrangeprint.h"
 #include "print/prsettings.h"
+#include "print/prstartup.h"
 #include "sheet/range/tests/format_fixture.h"
 
 #include <array>
@@ -27,7 +29,7 @@ protected:
     void SetUp() override
     {
         FormatTest::SetUp();
-        PRRegisterMembers();
+        PRStartup();
         settings_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcPrintSettings(0);
         ctx_ = SHWorksheetContext(ws_);
         rowHeight_ = SHRowHeight(ws_, ctx_, 0);
@@ -40,7 +42,7 @@ protected:
     {
         delete set_;
         delete settings_;
-        PRUnregisterMembers();
+        PRShutdown();
         FormatTest::TearDown();
     }
     void Option(uint32_t id, bool on)

@@ -11,7 +11,6 @@
 #include "sheet/range/shclearparts.h"  // clearing chosen parts of a range's cells
 #include "sheet/range/shclipboard.h"  // copy, cut and paste of a range through the clipboard
 #include "sheet/range/shclipboardservice.h"  // the clipboard's formats of a range, rendered and pasted
-#include "sheet/range/shcollectionprint.h"  // a range collection printed on shared or separate pages
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
 #include "sheet/range/shdesignerframe.h"  // designer frames of a block: found, made, styled, collected
 #include "sheet/range/shdesignerframeprops.h"  // the %DesignerFrame properties of a range
@@ -22,6 +21,7 @@
 #include "sheet/range/shgallery.h"  // the gallery styles: a range formatted by parts
 #include "sheet/range/shinsertdelete.h"  // columns and rows inserted and deleted over a range
 #include "sheet/range/shnumberformat.h"  // the number format of a range's cells by property
+#include "sheet/range/shprintable.h"  // the printable parts of a range and a collection, lent by printing
 #include "sheet/range/shquickmove.h"  // QuickMove and QuickCopy with frames and drawings
 #include "sheet/range/shrange.h"  // SHcRange and TDcRange: the range object and its parts
 #include "sheet/range/shrangeborder.h"  // the %Border groups: styles and colours of cell edges
@@ -30,12 +30,10 @@
 #include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment
 #include "sheet/range/shrangefill.h"  // ranges filled with series, by dialog and by dragging
 #include "sheet/range/shrangefind.h"  // the search steps of find and replace over its cells
-#include "sheet/range/shrangelisting.h"  // the formula and comment listing of a printed range
 #include "sheet/range/shrangemove.h"  // the cell pointer moved within a range, the table around a cell
 #include "sheet/range/shrangenamedstyle.h"  // named styles defined from a range, own formatting thrown away
 #include "sheet/range/shrangeoutline.h"  // outline levels, collapse and expand of a range's lines
 #include "sheet/range/shrangepersist.h"  // the object a save or load of ranges was begun for
-#include "sheet/range/shrangeprint.h"  // a range printed page by page with titles and page marks
 #include "sheet/range/shrangeprops.h"  // the Range trait's handlers, methods and property reader
 #include "sheet/range/shrangerelink.h"  // a range bound again to the file behind its external link
 #include "sheet/range/shrangeshow.h"  // a range brought into view, its part in the active selection

@@ -10,7 +10,7 @@
 #include "framework/kernel/tkviewiface.h"
 #include "sheet/range/shrangefind.h"
 #include "sheet/range/shrangemovecopy.h"
-#include "sheet/range/shrangeprint.h"
+#include "sheet/range/shprintable.h"
 #include "sheet/range/shrangestyleparts.h"
 #include "sheet/range/shrangesubobjects.h"
 #include "sheet/range/shtransfer.h"
@@ -168,7 +168,7 @@ public:
     OutlinePart outlinePart{this};
     SHcRangeTransfer transfer{this};  // copied, cut, pasted and dragged (shtransfer.h)
     ViewPart view{this};
-    SHcRangePrintable printable{this};  // %Printable (shrangeprint.h)
+    SHcRangePrintable printable{this};  // %Printable (shprintable.h)
     // The engine's range traits with the worksheet's QuickMove and QuickCopy (shrangemovecopy.h).
     SHcRangeMoveCopyPart movePart{this, &dataPart};
     SHcRangeMoveCopyPart copyPart{this, &geometryPart};

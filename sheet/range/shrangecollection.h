@@ -6,7 +6,7 @@
 
 #include "framework/kernel/tkvalue.h"
 #include "framework/kernel/tkviewdset.h"
-#include "sheet/range/shcollectionprint.h"
+#include "sheet/range/shprintable.h"
 #include "sheet/range/shrangesubobjects.h"
 
 #include <cstdint>
@@ -65,7 +65,7 @@ public:
     void LastRelease(uint16_t mode) override;
 
     SHcRangeOrCollection rangeOrCollection{this};
-    SHcCollectionPrintable printable{this};  // %Printable (shcollectionprint.h)
+    SHcCollectionPrintable printable{this};  // %Printable (shprintable.h)
     SHSubObjectCells subObjects;  // the script sub-objects of the collection classes
     SHcSubObjectPart subObjectPart{this, nullptr, &subObjects};  // their traits (shrangesubobjects.h)
 

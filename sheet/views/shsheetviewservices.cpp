@@ -1,16 +1,13 @@
 // The view data's worksheet view, and what the cell engine asks of the views: the rows the
-// active view shows and the repaint of a row; the view data's showing of a range; the page
-// views of printing; the in-cell editor a worksheet edits in; and the end-of-entry refresh.
+// active view shows and the repaint of a row; the view data's showing of a range; the in-cell
+// editor a worksheet edits in; and the end-of-entry refresh.
 #include "cellengine/cesheet.h"
 #include "framework/kernel/tknew.h"
-#include "framework/kernel/tkundo.h"
-#include "print/prjob.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shactivecell.h"
 #include "sheet/range/shcelledit.h"
 #include "sheet/range/shrangeextent.h"
-#include "sheet/range/shrangeprint.h"
 #include "sheet/range/shrangeshow.h"
 #include "sheet/views/shanchor.h"
 #include "sheet/views/shcelleditor.h"
@@ -19,7 +16,6 @@
 #include "sheet/views/sheditconsole.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shmultiselect.h"
-#include "sheet/views/shpageprint.h"
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shtool.h"
@@ -64,26 +60,6 @@ void RepaintRow(const CEDocument* doc, uint16_t sheet, uint32_t row, uint32_t fi
     }
 }
 
-SHViewDataBase* ViewDataOf(TKcViewData* view) { return TKCastTo<SHViewDataBase>(view, kSHcViewDataId); }
-
-// A page view of printing: its first pane starts at the page's first cell (undoably), and its
-// options say what the page shows.
-const SHPageViewHooks kPageViewHooks = {
-    .setFirstCell =
-        [](TKcViewData* view, uint32_t column, uint32_t row) {
-            if (SHViewDataBase* data = ViewDataOf(view)) {
-                TKUndoSaveValue(&data->firstRow, kTKAllocUndoable);
-                TKUndoSaveValue(&data->firstColumn, kTKAllocUndoable);
-                data->firstRow = row;
-                data->firstColumn = column;
-            }
-        },
-    .setOptions =
-        [](TKcViewData* view, uint32_t options) {
-            if (SHViewDataBase* data = ViewDataOf(view)) SHViewDataSetOptions(data, options);
-        },
-};
-
 }  // namespace
 
 TKcObject* SHcViewData::CreateView(TKcObject* parent)
@@ -111,8 +87,6 @@ void SHViewsStartup()
         if (auto* data = TKCastTo<SHViewDataBase>(view, kSHcViewDataId)) data->ShowWithFlags(range, mode);
     });
     SHSetRangeSelectHook(SHSelectionById);
-    SHSetPageViewHooks(&kPageViewHooks);
-    PRSetPageViewPainter(SHPaintPageView);
     // The SHEET tool's in-cell editor, while it edits a cell of the worksheet in one of its panes.
     SHSetCellEditorHook([](SHcMVDS* ws) -> TKcEdit* {
         SheetToolBase* tool = SHGetSheetTool();
@@ -139,8 +113,6 @@ void SHViewsShutdown()
     SHSetSheetRelayHooks(nullptr, nullptr);
     SHSetRangeShowHook(nullptr);
     SHSetRangeSelectHook(nullptr);
-    SHSetPageViewHooks(nullptr);
-    PRSetPageViewPainter(nullptr);
     SHSetCellEditorHook(nullptr);
     SHSetViewsCellHook(nullptr);
     SHSetActiveViewHelper(nullptr);
