@@ -5,6 +5,7 @@
 #include "cellengine/cecorelayer.h"
 #include "dialogs/dlgfactory.h"
 #include "print/prstartup.h"
+#include "script/sbstartup.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/base/vrdlanguage.h"
@@ -76,6 +77,7 @@ void VynPrepareLaunch()
     DLGSetDialogFactory(DLGCreateDialog);
     PRStartup();
     SHRangeStartup();
+    SBStartup();
     SHViewsStartup();
     BKStartup();
     DisplayStart();
@@ -86,6 +88,7 @@ void VynEndLaunch()
     DisplayStop();
     BKShutdown();
     SHViewsShutdown();
+    SBShutdown();
     SHRangeShutdown();
     PRShutdown();
     DLGSetDialogFactory(nullptr);

@@ -1,16 +1,15 @@
-// Script sub-objects of ranges and range collections: the member table onto the sub-object
-// classes and property maps, the cells made on first request, and the two request modes.
-#include "sheet/range/shrangesubobjects.h"
+// Script sub-objects of worksheet ranges and range collections: the member table onto the
+// sub-object classes and property maps, a sub-object made on the first request, and the two
+// request modes.
+#include "script/sbrangeobjects.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tktool.h"
-#include "script/script.h"
+#include "script/sbobj.h"
 #include "sheet/range/shrangeborder.h"
 
 #include <iterator>
-#include <new>
 
 namespace {
 
@@ -92,48 +91,14 @@ void Serve(TKcObject* owner, SHSubObjectCells* cells, const SHSubObjectRequest& 
     }
 }
 
-}  // namespace
-
-SHSubObjectCells::~SHSubObjectCells()
-{
-    for (TKPtrCell& cell : cells) TKPtrHolderDtor(&cell, 0);
-}
-
-bool SHIsSubObjectTrait(TKClassId id)
+bool IsTrait(TKClassId id)
 {
     return id == kSBTraitHasRngBorderObj || id == kSBTraitHasFrameColorObj || id == kSBTraitHasBackgrndObj ||
            id == kSBTraitHasFontObj;
 }
 
-void SHRangeSubObjectRequest(TKcObject* range, SHSubObjectCells** holder, const SHSubObjectRequest& request,
-                             TKValue* value)
-{
-    if (!*holder) {
-        void* block = TKMemAlloc(kTKGeneralPool, sizeof(SHSubObjectCells), 0, 0);
-        *holder = new (block) SHSubObjectCells;
-    }
-    Serve(range, *holder, request, value, false);
-}
+const SHSubObjectHooks kHooks = {IsTrait, Serve};
 
-void SHCollectionSubObjectRequest(TKcObject* collection, SHSubObjectCells* cells,
-                                  const SHSubObjectRequest& request, TKValue* value)
-{
-    Serve(collection, cells, request, value, true);
-}
+}  // namespace
 
-void SHFreeSubObjects(SHSubObjectCells* holder)
-{
-    if (!holder) return;
-    holder->~SHSubObjectCells();
-    TKMemFree(holder);
-}
-
-void SHcSubObjectPart::Invoke(TKMemberCall& call)
-{
-    if (call.reason == kTKCallCommand) TKThrow(kTKErrBadProperty);
-    const SHSubObjectRequest request{call.id, uint16_t(call.reason == kTKCallSet ? 32 : 16)};
-    if (own_)
-        SHCollectionSubObjectRequest(owner_, own_, request, call.value);
-    else
-        SHRangeSubObjectRequest(owner_, holder_, request, call.value);
-}
+const SHSubObjectHooks* SBRangeObjectHooks() { return &kHooks; }

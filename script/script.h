@@ -3,4 +3,6 @@
 #pragma once
 
 #include "script/sbobj.h"
+#include "script/sbrangeobjects.h"
+#include "script/sbstartup.h"
 #include "script/sbtool.h"

@@ -29,7 +29,8 @@ protected:
         registry_.toolCount = registry_.toolCapacity = 1;
         previous_ = TKAppToolRegistry();
         TKSetAppToolRegistry(&registry_);
-        SHRangeStartup();  // the range's and the sub-objects' member tables
+        SHRangeStartup();  // the range's member tables
+        SBStartup();  // the sub-objects' member tables and the ranges' sub-objects
         SHAnchorsStartup();  // designer frames keep their anchors
         VRDRegisterMemberTables();
     }
@@ -40,6 +41,7 @@ protected:
         delete tool_;
         RangeTest::TearDown();
         SHSetAnchorKeeperFactory(nullptr);
+        SBShutdown();
         SHRangeShutdown();
     }
     static TKValue Fresh()

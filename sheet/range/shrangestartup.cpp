@@ -6,7 +6,6 @@
 #include "sheet/range/shrangestartup.h"
 
 #include "draw/drmodel.h"
-#include "script/script.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
@@ -52,7 +51,6 @@ void SHRangeStartup()
     SHSetEnterTextHook(EnterText);
     SHSetFitRowsHook(FitRows);
     SHRangeRegisterMembers();
-    SBRegisterMembers();
     SHDesignerFramesStartup();
     SHRegisterSheetFrameRecords();
     SHScanServicesStartup();
@@ -66,7 +64,6 @@ void SHRangeShutdown()
     SHSetEnterTextHook(nullptr);
     SHSetFitRowsHook(nullptr);
     SHRangeUnregisterMembers();
-    SBUnregisterMembers();
     DRSetRangeRectangle(nullptr);
     SHSetFrameRecordHooks(nullptr, nullptr);
     SHScanServicesShutdown();

@@ -31,6 +31,17 @@ struct SHSubObjectRequest {
     uint16_t mode;
 };
 
+// What the scripting lends the ranges at start-up: which traits are its sub-object traits, and
+// the serving of one request over an owner's cells (a collection's with the collection classes).
+// Without it a range or a collection answers no sub-object trait.
+struct SHSubObjectHooks {
+    bool (*isTrait)(TKClassId id);
+    void (*serve)(TKcObject* owner, SHSubObjectCells* cells, const SHSubObjectRequest& request,
+                  TKValue* value, bool collection);
+};
+void SHSetSubObjectHooks(
+    const SHSubObjectHooks* hooks);  // null takes them back; the table stays the caller's
+
 // Whether a trait is one of the four sub-object traits.
 bool SHIsSubObjectTrait(TKClassId id);
 // The range's request (its holder made on first use, from the general pool); kTKErrBadProperty
