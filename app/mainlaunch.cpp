@@ -4,6 +4,7 @@
 #include "book/bkstartup.h"
 #include "cellengine/cecorelayer.h"
 #include "dialogs/dlgfactory.h"
+#include "draw/drstartup.h"
 #include "print/prstartup.h"
 #include "script/sbstartup.h"
 #include "sheet/range/shrangestartup.h"
@@ -79,6 +80,7 @@ void VynPrepareLaunch()
     SHRangeStartup();
     SBStartup();
     SHViewsStartup();
+    DRStartup();
     BKStartup();
     DisplayStart();
 }
@@ -87,6 +89,7 @@ void VynEndLaunch()
 {
     DisplayStop();
     BKShutdown();
+    DRShutdown();
     SHViewsShutdown();
     SBShutdown();
     SHRangeShutdown();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/kernel/tkanchor.h"
+#include "sheet/model/shdrawlayer.h"  // kDRAnchorServiceIface
 
 #include <cstdint>
 

@@ -1,10 +1,18 @@
 // What the drawing offers the tools it serves: drawn objects and their anchoring to cells, the
-// drawing model of a worksheet, designer frames around ranges, objects carried with cells and
-// the text page that a listing prints on.
+// drawing model of a worksheet with the anchors that keep its objects on the cells, designer
+// frames around ranges, objects carried with cells, the text page that a listing prints on,
+// and the start-up that lends all of it to the worksheet.
 #pragma once
 
 #include "draw/dranchoring.h"
+#include "draw/drcarry.h"
+#include "draw/drdesignerframe.h"
+#include "draw/drdesignerframeprops.h"
+#include "draw/drdesignerframesave.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
+#include "draw/drsheetanchor.h"
+#include "draw/drsheetmodel.h"
+#include "draw/drstartup.h"
 #include "draw/drtextpage.h"
 #include "draw/drtypes.h"

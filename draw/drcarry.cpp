@@ -1,18 +1,16 @@
-// QuickMove and QuickCopy of a range with its designer frames and anchored drawings, the copy
-// of a block's frames and the reader of frame records.
-#include "sheet/range/shquickmove.h"
+// The designer frames and anchored drawings carried with a range's cells, the copy of a block's
+// frames and the reader of frame records.
+#include "draw/drcarry.h"
 
-#include "cellengine/cerangecmd.h"
+#include "draw/drdesignerframe.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
-#include "framework/kernel/tknotice.h"
+#include "draw/drsheetmodel.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shstream.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
-#include "sheet/range/shdesignerframe.h"
-#include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
@@ -51,8 +49,9 @@ DRRect Rect(SHcMVDS* ws, const uint16_t b[6])
     return r;
 }
 
-// Frames and drawings of each sheet of S carried to the sheet of T in step.
-void CarrySheets(TDcRange* range, const uint16_t s[6], TDcRange* target, const uint16_t t[6], bool move)
+}  // namespace
+
+void DRCarryDrawings(TDcRange* range, const uint16_t s[6], TDcRange* target, const uint16_t t[6], bool move)
 {
     SHcMVDS* from = SHRangeOwnerSheet(range);
     SHcMVDS* to = SHRangeOwnerSheet(target);
@@ -64,8 +63,6 @@ void CarrySheets(TDcRange* range, const uint16_t s[6], TDcRange* target, const u
         to = SHSiblingSheet(to, true);
     }
 }
-
-}  // namespace
 
 void SHCopyDesignerFrames(TDcRange* source, SHcMVDS* sourceWs, const uint16_t block[6], TDcRange* target,
                           SHcMVDS* targetWs, bool deleteSource)
@@ -105,34 +102,4 @@ void SHLoadDesignerFrames(TDcRange* range, SHStream* reader, SHcMVDS* targetWs)
         const uint16_t block[6] = {uint16_t(c0), uint16_t(r0), e[2], uint16_t(c1), uint16_t(r1), e[5]};
         MakeFrame(range, targetWs, block, style, colour);
     }
-}
-
-uint32_t SHRangeQuickMove(TDcRange* range, TDcRange* target)
-{
-    uint16_t s[6], t[6];
-    Extent(range, s);
-    Extent(target, t);
-    if (uint32_t answer = RGRangeMoveTo(range, target, false)) return answer;
-    for (int axis = 0; axis < 3; ++axis) t[axis + 3] = uint16_t(t[axis] + s[axis + 3] - s[axis]);
-    HeldRange moved(SHRangeOver(range->Record(), t, 0));
-    SHFitRowHeights(moved.get(), nullptr, 0);
-    CarrySheets(range, s, moved.get(), t, true);
-    HeldRange left(SHRangeOver(range->Record(), s, 0));
-    SHFitRowHeights(left.get(), nullptr, 0);
-    VRDNotifyPropertyChanged(0);
-    return 0;
-}
-
-void SHRangeQuickCopy(TDcRange* range, TDcRange* target)
-{
-    uint16_t s[6], t[6];
-    Extent(range, s);
-    Extent(target, t);
-    RGRangeCopyTo(range, target, false);
-    for (int axis = 0; axis < 3; ++axis)
-        if (s[axis + 3] > s[axis]) t[axis + 3] = uint16_t(t[axis] + s[axis + 3] - s[axis]);
-    HeldRange copied(SHRangeOver(range->Record(), t, 0));
-    SHFitRowHeights(copied.get(), nullptr, 0);
-    CarrySheets(range, s, copied.get(), t, false);
-    VRDNotifyPropertyChanged(0);
 }

@@ -1,8 +1,9 @@
 // Designer frames of a range's blocks over the worksheet's anchors and drawing model.
-#include "sheet/range/shdesignerframe.h"
+#include "draw/drdesignerframe.h"
 
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
+#include "draw/drsheetmodel.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"

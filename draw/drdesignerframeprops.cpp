@@ -1,13 +1,13 @@
 // The %DesignerFrame property handler over the designer frames of each worksheet the range
 // spans.
-#include "sheet/range/shdesignerframeprops.h"
+#include "draw/drdesignerframeprops.h"
 
+#include "draw/drdesignerframe.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
 #include "sheet/model/sherror.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/model/shworksheet.h"
-#include "sheet/range/shdesignerframe.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeextent.h"
@@ -84,16 +84,7 @@ void Set(TDcRange* range, TKValue* value, uint32_t id)
 
 }  // namespace
 
-void SHSetRangeDesignerFrame(TDcRange* range, uint32_t id, uint32_t v, uint8_t type)
-{
-    TKValue value;
-    TKValueInitRecord(&value);
-    TKValueSet(&value, v, type);
-    SHRangeDesignerFrameProperty(range, &value, id, kSHModeSet);
-    TKValueClear(&value);
-}
-
-void SHRangeDesignerFrameProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_t mode)
+void DRRangeFrameProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_t mode)
 {
     if (id < kSHPropDesignerFrameStyle || id > kSHPropDesignerFrameColor) return;
     if (mode == kSHModeGet) Read(range, value, id);

@@ -17,6 +17,5 @@ class TDcRange;
 // worksheet and, when true, makes one on each and announces the style and colour; the style or
 // the colour goes to each worksheet's frame, a worksheet without one getting a frame with that
 // value (and 0 for the other). Other modes do nothing.
-void SHRangeDesignerFrameProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_t mode);
-// Sets one of the properties to v of the given value type, as mode 32 does.
-void SHSetRangeDesignerFrame(TDcRange* range, uint32_t id, uint32_t v, uint8_t type);
+// What the ranges' own property handler calls (SHRangeDesignerFrameProperty, lent at start-up).
+void DRRangeFrameProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_t mode);

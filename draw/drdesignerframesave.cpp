@@ -1,13 +1,13 @@
 // SHSaveDesignerFrames: the frames collected inside the range's block, written relative to the
 // block's first cell; a worksheet's frames over its own range in its stream.
-#include "sheet/range/shdesignerframesave.h"
+#include "draw/drdesignerframesave.h"
 
+#include "draw/drcarry.h"
+#include "draw/drdesignerframe.h"
 #include "draw/drobject.h"
 #include "draw/drtypes.h"
 #include "sheet/model/shstream.h"
 #include "sheet/model/shworksheet.h"
-#include "sheet/range/shdesignerframe.h"
-#include "sheet/range/shquickmove.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 

@@ -134,5 +134,3 @@ void SHAnchorsSheetBounds(SHcMVDS* ws);
 
 // The worksheet's anchor list, or null when it has none yet.
 SHcAnchorList* SHWorksheetAnchorList(SHcMVDS* ws);
-// The views lend the worksheets their anchor lists (SHViewsStartup).
-void SHAnchorsStartup();

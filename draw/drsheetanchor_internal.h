@@ -3,8 +3,8 @@
 // anchors.
 #pragma once
 
+#include "draw/drsheetanchor.h"
 #include "sheet/model/shdimlist.h"
-#include "sheet/views/shanchor.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // The anchors after a band of columns or rows was inserted, deleted or resized, and after the
 // area that objects may occupy changed: each once for both axes.
+#include "draw/drsheetanchor_internal.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shworksheet.h"
-#include "sheet/views/shanchor_internal.h"
 
 #include <algorithm>
 

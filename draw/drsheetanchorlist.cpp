@@ -1,7 +1,7 @@
 // The anchor list's two chains: placing, ordered insertion, taking out, seeks and finds.
+#include "draw/drsheetanchor_internal.h"
 #include "draw/drtypes.h"
 #include "sheet/model/shgeometry.h"
-#include "sheet/views/shanchor_internal.h"
 
 #include <algorithm>
 #include <tuple>

@@ -2,11 +2,12 @@
 // objects with their undo records, the collection of touched objects, and the size changes
 // of the worksheet passed to the column and row operations.
 #include "draw/drmodel.h"
+#include "draw/drsheetanchor_internal.h"
+#include "draw/drsheetmodel.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shundo.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
-#include "sheet/views/shanchor_internal.h"
 
 #include <algorithm>
 
@@ -201,10 +202,3 @@ void SHAnchorsSheetBounds(SHcMVDS* ws)
 }
 
 SHcAnchorList* SHWorksheetAnchorList(SHcMVDS* ws) { return dynamic_cast<SHcAnchorList*>(ws->anchors); }
-
-void SHAnchorsStartup()
-{
-    SHSetAnchorKeeperFactory([](SHcMVDS* ws) -> SHAnchorKeeper* {
-        return new (kTKAllocUnmanaged, kTKObjectsPool) SHcAnchorList(ws, 0);
-    });
-}

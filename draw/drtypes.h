@@ -11,7 +11,6 @@ inline constexpr TKClassId kDRDesignerKind = 0x01222C00;  // Designer: the frame
 inline constexpr TKClassId kDRRectangleKind = 0x29130012;
 inline constexpr TKClassId kDRVersionFrameKind = 0x2913000D;
 inline constexpr TKClassId kDRDrawIface = 0x01008600;  // %DrawCt: the drawing interface
-inline constexpr TKClassId kDRAnchorServiceIface = 0x01FC3A00;  // the owner's anchor service
 inline constexpr TKClassId kDRAnchorFollowerIface = 0x01FC3C00;  // a drawn object's follower part
 
 inline constexpr uint32_t kDRCreateRangeFrame = 0x01008714;  // the drawing model's frame command

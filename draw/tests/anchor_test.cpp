@@ -2,13 +2,13 @@
 // rows, objects that move and size with columns and rows widened, inserted, deleted and hidden,
 // the finds, and undo putting everything back.
 #include "draw/draw.h"
+#include "draw/drsheetanchor.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/tests/engine_document_fixture.h"
 #include "sheet/model/tests/sheet_views.h"
 #include "sheet/model/tests/undo_command.h"
 #include "sheet/range/shcellformat.h"
-#include "sheet/views/shanchor.h"
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/vrdframeworktool.h"
@@ -25,6 +25,7 @@ protected:
     {
         EngineDocumentTest::SetUp();
         SHViewsStartup();
+        DRStartup();
         book_ = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
         cadb_ = OpenSheetViews(folder_->record, 1, book_, &sheets_);
         ws_ = sheets_[0];
@@ -37,6 +38,7 @@ protected:
         EndUndoLog();
         CloseSheetViews(cadb_, &sheets_);
         delete book_;
+        DRShutdown();
         SHViewsShutdown();
         EngineDocumentTest::TearDown();
     }

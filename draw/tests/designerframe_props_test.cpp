@@ -3,19 +3,20 @@
 // differ is the first sheet's marked mixed, a range without a frame reads style 0 and colour 239,
 // and a locked layout refuses the change; the frames inside a block written as records and read
 // back at another place; the gallery styles' frames, and the frames a clear of borders takes.
+#include "draw/drcarry.h"
+#include "draw/drdesignerframe.h"
+#include "draw/drdesignerframesave.h"
+#include "draw/drsheetanchor.h"
+#include "draw/drstartup.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tknotice.h"
 #include "sheet/range/shclearparts.h"
-#include "sheet/range/shdesignerframe.h"
-#include "sheet/range/shdesignerframesave.h"
 #include "sheet/range/shgallery.h"
-#include "sheet/range/shquickmove.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeprops.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/range/tests/format_fixture.h"
-#include "sheet/views/shanchor.h"
 #include "shell/vrdmembers.h"
 
 namespace {
@@ -26,14 +27,14 @@ protected:
     {
         FormatTest::SetUp();
         SHRangeStartup();
-        SHAnchorsStartup();
+        DRStartup();
         VRDRegisterMemberTables();
     }
     void TearDown() override
     {
         VRDWithdrawMemberTables();
         FormatTest::TearDown();
-        SHSetAnchorKeeperFactory(nullptr);
+        DRShutdown();
         SHRangeShutdown();
     }
     uint32_t Set(SHcRange* r, uint32_t id, int32_t v)

@@ -4,6 +4,8 @@
 // changes; the fill from a range's first cell copies what the first cell carries.
 #include "cellengine/cerangecmd.h"
 #include "draw/draw.h"
+#include "draw/drsheetanchor.h"
+#include "draw/drstartup.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tktool.h"
@@ -11,7 +13,6 @@
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/range/tests/format_fixture.h"
-#include "sheet/views/shanchor.h"
 #include "sheet/views/shtool.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,12 @@ protected:
     {
         RangeMethodTest::SetUp();
         SHRangeStartup();
-        SHAnchorsStartup();
+        DRStartup();
     }
     void TearDown() override
     {
         RangeMethodTest::TearDown();
-        SHSetAnchorKeeperFactory(nullptr);
+        DRShutdown();
         SHRangeShutdown();
     }
     // The range's command by id with the target as its argument, as one command: 0 or the code.

@@ -4,14 +4,15 @@
 // frames kept through its save and load.
 #include "cellengine/tests/archive_fixture.h"
 #include "draw/draw.h"
+#include "draw/drcarry.h"
+#include "draw/drdesignerframe.h"
+#include "draw/drdesignerframesave.h"
+#include "draw/drsheetanchor.h"
+#include "draw/drstartup.h"
 #include "framework/kernel/tkmemstream.h"
 #include "sheet/model/shworksheetsave.h"
-#include "sheet/range/shdesignerframe.h"
-#include "sheet/range/shdesignerframesave.h"
-#include "sheet/range/shquickmove.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/range/tests/range_fixture.h"
-#include "sheet/views/shanchor.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,12 @@ protected:
     {
         RangeTest::SetUp();
         SHRangeStartup();
-        SHAnchorsStartup();
+        DRStartup();
     }
     void TearDown() override
     {
         RangeTest::TearDown();
-        SHSetAnchorKeeperFactory(nullptr);
+        DRShutdown();
         SHRangeShutdown();
     }
 

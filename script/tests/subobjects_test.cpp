@@ -3,6 +3,8 @@
 // it; the sub-objects' own members by id reach the cells, undoably; the colours they hold; the
 // border collections and the font of a range collection; a class no tool makes leaves the cell
 // empty for the next request.
+#include "draw/drsheetanchor.h"
+#include "draw/drstartup.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkviewdset.h"
@@ -10,7 +12,6 @@
 #include "script/script.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/range/tests/range_fixture.h"
-#include "sheet/views/shanchor.h"
 #include "shell/vrdmembers.h"
 
 #include <cstring>
@@ -31,7 +32,7 @@ protected:
         TKSetAppToolRegistry(&registry_);
         SHRangeStartup();  // the range's member tables
         SBStartup();  // the sub-objects' member tables and the ranges' sub-objects
-        SHAnchorsStartup();  // designer frames keep their anchors
+        DRStartup();  // designer frames keep their anchors
         VRDRegisterMemberTables();
     }
     void TearDown() override
@@ -40,7 +41,7 @@ protected:
         TKSetAppToolRegistry(previous_);
         delete tool_;
         RangeTest::TearDown();
-        SHSetAnchorKeeperFactory(nullptr);
+        DRShutdown();
         SBShutdown();
         SHRangeShutdown();
     }

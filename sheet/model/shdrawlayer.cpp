@@ -1,34 +1,31 @@
 // The drawing layer of a worksheet: its drawing model and its anchors' keeper.
 #include "sheet/model/shdrawlayer.h"
 
-#include "draw/drmodel.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shworksheet.h"
 
 namespace {
 
-SHAnchorKeeperFn makeKeeper = nullptr;
+const SHDrawLayerHooks* gDraw = nullptr;
 
 }  // namespace
 
-void SHSetAnchorKeeperFactory(SHAnchorKeeperFn make) { makeKeeper = make; }
+void SHSetDrawLayerHooks(const SHDrawLayerHooks* hooks) { gDraw = hooks; }
 
 SHAnchorKeeper* SHWorksheetAnchors(SHcMVDS* ws)
 {
-    if (!ws->anchors && makeKeeper) ws->anchors = makeKeeper(ws);
+    if (!ws->anchors && gDraw) ws->anchors = gDraw->makeAnchors(ws);
     return ws->anchors;
 }
 
-DRcDrawModel* SHGetSheetDrawModel(SHcMVDS* ws)
+TKcObject* SHDrawLayerModel(SHcMVDS* ws, bool make)
 {
-    if (!ws->drawModel) {
-        ws->drawModel = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawModel(ws, 0);
+    if (!ws->drawModel && make && gDraw) {
+        ws->drawModel = gDraw->makeModel(ws);
         if (SHAnchorKeeper* keeper = SHWorksheetAnchors(ws)) keeper->DrawModelMade();
     }
     return ws->drawModel;
 }
-
-DRcDrawModel* SHSheetDrawModel(SHcMVDS* ws) { return ws->drawModel; }
 
 void SHDrawLayerEnd(SHcMVDS* ws)
 {

@@ -1,5 +1,5 @@
-// The drawing layer of a worksheet: its drawing model, made on first use, and the keeper of
-// the anchors that tie drawn objects to its cells, which the views lend it at start-up.
+// The drawing layer of a worksheet: its drawing model and the keeper of the anchors that tie
+// drawn objects to its cells, made on first use by what the drawing lends at start-up.
 #pragma once
 
 #include "framework/kernel/tkanchor.h"
@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-class DRcDrawModel;
 class SHcMVDS;
+
+// The interface of the anchor service that a worksheet lends the drawing models it owns.
+inline constexpr TKClassId kDRAnchorServiceIface = 0x01FC3A00;
 
 // An anchor with the cell its edge lies in and the edge's place in thousandths of the cell.
 struct SHAnchorCell {
@@ -25,7 +27,7 @@ public:
     virtual ~SHAnchorKeeper() = default;
     virtual void SizeChanged(bool rows, uint32_t operation, uint32_t first, uint32_t count, int32_t oldTotal,
                              int32_t newTotal) = 0;
-    virtual void* AnchorService() = 0;  // a DRAnchorService*
+    virtual void* AnchorService() = 0;  // its interface kDRAnchorServiceIface
     virtual void DrawModelMade() = 0;  // the worksheet's drawing model now exists
     // The object that has an anchor of the class at (x1, y1) and one at (x2, y2), or null.
     virtual TKcObject* FindShared(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TKClassId classId) = 0;
@@ -34,15 +36,20 @@ public:
     virtual void AnchorsInColumns(uint32_t firstColumn, uint32_t lastColumn,
                                   std::vector<SHAnchorCell>* out) = 0;
 };
-using SHAnchorKeeperFn = SHAnchorKeeper* (*)(SHcMVDS* ws);
-void SHSetAnchorKeeperFactory(SHAnchorKeeperFn make);  // null: worksheets anchor nothing
+// What the drawing lends the worksheets: the keeper of a worksheet's anchors and its drawing
+// model (owned by the worksheet). Without it a worksheet anchors and draws nothing.
+struct SHDrawLayerHooks {
+    SHAnchorKeeper* (*makeAnchors)(SHcMVDS* ws);
+    TKcObject* (*makeModel)(SHcMVDS* ws);
+};
+void SHSetDrawLayerHooks(
+    const SHDrawLayerHooks* hooks);  // null takes them back; the table stays the caller's
 
-// The worksheet's anchor keeper, made on first use (null without a factory).
+// The worksheet's anchor keeper, made on first use (null without the drawing).
 SHAnchorKeeper* SHWorksheetAnchors(SHcMVDS* ws);
-// SHGetSheetDrawModel: the worksheet's drawing model, made on first use with the worksheet as
-// its owner. SHSheetDrawModel: the model when it has one, else null.
-DRcDrawModel* SHGetSheetDrawModel(SHcMVDS* ws);
-DRcDrawModel* SHSheetDrawModel(SHcMVDS* ws);
+// The worksheet's drawing model: with make, made on first use with the worksheet as its owner
+// (its anchor keeper is told); without, the model when it has one. Null without the drawing.
+TKcObject* SHDrawLayerModel(SHcMVDS* ws, bool make);
 // The drawing layer goes with the worksheet: the model (whose objects let go of their
 // anchors) first, then the anchors' keeper.
 void SHDrawLayerEnd(SHcMVDS* ws);

@@ -4,7 +4,6 @@
 #include "sheet/model/shworksheet.h"
 
 #include "cellengine/ceformattool.h"
-#include "draw/drtypes.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"

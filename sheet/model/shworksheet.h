@@ -21,7 +21,6 @@
 
 class SHcDragObject;
 class SHcCADB;
-class DRcDrawModel;
 class SHAnchorKeeper;
 class SHCellRenderer;
 class SHcCadbDisplayContext;
@@ -147,8 +146,8 @@ public:
     uint32_t paneCount = 0, paneCapacity = 0;
     SHcDragObject* dragObject = nullptr;  // made by the first range dragged out (shdragobject.h)
     uint32_t refitDeferral = 0;  // bit 0 while an application batch runs; bit 1 a refit asked meanwhile
-    DRcDrawModel* drawModel = nullptr;  // the drawing layer (shdrawlayer.h), made on first use
-    SHAnchorKeeper* anchors = nullptr;  // the anchors of its drawn objects, lent by the views
+    TKcObject* drawModel = nullptr;  // the drawing layer (shdrawlayer.h), made on first use
+    SHAnchorKeeper* anchors = nullptr;  // the anchors of its drawn objects, lent by the drawing
     SHcSheetRangeSink rangeSink{this};
     // The trait parts that answer the worksheet's properties (shsheetprops.h).
     SHcSheetPart viewOptions{this, SHViewOptionRequest};

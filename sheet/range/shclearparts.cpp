@@ -11,9 +11,9 @@
 #include "sheet/model/shsheetprops.h"
 #include "sheet/model/shstylelayer.h"
 #include "sheet/model/shworksheet.h"
-#include "sheet/range/shdesignerframe.h"
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
+#include "sheet/range/shrangedrawing.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
 
@@ -87,8 +87,7 @@ void SHRangeClearByParts(TDcRange* range, const TKValue* options, uint32_t /*ful
         }
         cadb->borderLayer->UpdateRect(wide.pair[1][0], wide.pair[2][0], wide.pair[0][0], wide.pair[1][1],
                                       wide.pair[2][1], wide.pair[0][1]);
-        SHForEachFrameSheet(
-            range, [&](SHcMVDS* sheet, const uint16_t b[6]) { SHDeleteDesignerFrames(range, sheet, b); });
+        SHRangeDeleteDesignerFrames(range);
     }
     if (changed) SHFitRowHeights(range, nullptr, 0);
     VRDNotifyPropertyChanged(0);

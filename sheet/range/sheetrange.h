@@ -12,9 +12,6 @@
 #include "sheet/range/shclipboard.h"  // copy, cut and paste of a range through the clipboard
 #include "sheet/range/shclipboardservice.h"  // the clipboard's formats of a range, rendered and pasted
 #include "sheet/range/shdataentry.h"  // typed text into cells, the contents property, the last entry
-#include "sheet/range/shdesignerframe.h"  // designer frames of a block: found, made, styled, collected
-#include "sheet/range/shdesignerframeprops.h"  // the %DesignerFrame properties of a range
-#include "sheet/range/shdesignerframesave.h"  // the frame records of a block, written
 #include "sheet/range/shfastformat.h"  // the fast-format mode and its source range
 #include "sheet/range/shfit.h"  // row heights and column widths fitted to their texts
 #include "sheet/range/shformattedcell.h"  // a cell formatted to a width, with the label spilling into it
@@ -26,6 +23,7 @@
 #include "sheet/range/shrange.h"  // SHcRange and TDcRange: the range object and its parts
 #include "sheet/range/shrangeborder.h"  // the %Border groups: styles and colours of cell edges
 #include "sheet/range/shrangecollection.h"  // several selected ranges as one object
+#include "sheet/range/shrangedrawing.h"  // the designer frames and drawings of a range, lent by the drawing
 #include "sheet/range/shrangeerror.h"  // the range's error codes
 #include "sheet/range/shrangeextent.h"  // corners, owner worksheet, shape word, containment
 #include "sheet/range/shrangefill.h"  // ranges filled with series, by dialog and by dragging

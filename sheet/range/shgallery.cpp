@@ -14,10 +14,10 @@
 #include "sheet/model/shstylelayer.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shclearparts.h"
-#include "sheet/range/shdesignerframeprops.h"
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
+#include "sheet/range/shrangedrawing.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangeextent.h"
 

@@ -8,9 +8,9 @@
 
 #include "cellengine/cerange.h"
 #include "framework/kernel/tkviewiface.h"
+#include "sheet/range/shprintable.h"
 #include "sheet/range/shrangefind.h"
 #include "sheet/range/shrangemovecopy.h"
-#include "sheet/range/shprintable.h"
 #include "sheet/range/shrangestyleparts.h"
 #include "sheet/range/shrangesubobjects.h"
 #include "sheet/range/shtransfer.h"

@@ -11,8 +11,8 @@
 #include "sheet/model/shiterator.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/model/shworksheet.h"
-#include "sheet/range/shdesignerframeprops.h"
 #include "sheet/range/shrange.h"
+#include "sheet/range/shrangedrawing.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeprops.h"
 

@@ -1,19 +1,15 @@
 // The worksheet ranges' start-up: typed entry into a cell of any document through a
 // one-cell range, its rows fitted afterwards; the row fitting the worksheet model asks for;
-// the rectangle of a range that the drawing frames; the frame records of worksheets; the cells
-// the cell scanner reads and fills; the ranges, document properties and named values that the
+// the cells the cell scanner reads and fills; the ranges, document properties and named values that the
 // information @functions ask for.
 #include "sheet/range/shrangestartup.h"
 
-#include "draw/drmodel.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/model/shworksheetsave.h"
 #include "sheet/range/shcellscanservices.h"
 #include "sheet/range/shdataentry.h"
-#include "sheet/range/shdesignerframe.h"
-#include "sheet/range/shdesignerframesave.h"
 #include "sheet/range/shfit.h"
 #include "sheet/range/shinfoservices.h"
 #include "sheet/range/shrange.h"
@@ -51,8 +47,6 @@ void SHRangeStartup()
     SHSetEnterTextHook(EnterText);
     SHSetFitRowsHook(FitRows);
     SHRangeRegisterMembers();
-    SHDesignerFramesStartup();
-    SHRegisterSheetFrameRecords();
     SHScanServicesStartup();
     SHSetSheetFindHook(SHSheetFindPart);
     SHSetRangeValueHook(SHCellRangeValue);
@@ -64,8 +58,6 @@ void SHRangeShutdown()
     SHSetEnterTextHook(nullptr);
     SHSetFitRowsHook(nullptr);
     SHRangeUnregisterMembers();
-    DRSetRangeRectangle(nullptr);
-    SHSetFrameRecordHooks(nullptr, nullptr);
     SHScanServicesShutdown();
     SHSetSheetFindHook(nullptr);
     SHSetRangeValueHook(nullptr);

@@ -2,8 +2,8 @@
 #pragma once
 
 // Registers the ranges' data entry as the worksheet model's typed entry, which the cell
-// engine's typed entry (CEEnterTextAt) runs, their row fitting as the model's, the frame
-// records of worksheets' streams, the worksheets' searchable part, the Range trait's
+// engine's typed entry (CEEnterTextAt) runs, their row fitting as the model's, the
+// worksheets' searchable part, the Range trait's
 // properties with the dispatcher, and the information @functions' services.
 // Shutdown takes them back.
 void SHRangeStartup();

@@ -9,10 +9,9 @@
 // panes, frozen titles and splits, its answers to the messages of its worksheet, view data and
 // workbook, the worksheet notice relay, the commit of an entry and the edit console of a
 // frame, the view's keyboard tracking and drag feedback, and the panes' automatic scrolling
-// while the mouse drags past their edges; the anchors that keep drawn objects on their cells.
+// while the mouse drags past their edges.
 #pragma once
 
-#include "sheet/views/shanchor.h"
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellgrid.h"
 #include "sheet/views/shcellpane.h"

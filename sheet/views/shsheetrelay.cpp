@@ -22,7 +22,6 @@
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
-#include "sheet/views/shanchor.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shsheetoutline.h"
@@ -40,6 +39,7 @@ constexpr uint32_t kGridColorTrait = 770;
 constexpr uint32_t kOwnGridColor = 0x1;  // the sheet's colour bits: it set its grid colour itself
 constexpr uint16_t kZoneUndo = 0x2000;
 constexpr uint32_t kBatchRuns = 0x1, kRefitAsked = 0x2;
+const SHRelayDrawingHooks* gDraw = nullptr;
 
 // Properties of the document's display settings and of the preferences.
 enum : uint32_t {
@@ -243,6 +243,8 @@ bool Spans(SHcMVDS* ws, const SHBandRecord* band)
 
 }  // namespace
 
+void SHSetRelayDrawingHooks(const SHRelayDrawingHooks* hooks) { gDraw = hooks; }
+
 uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintptr_t data)
 {
     const bool fromLists = sender && (sender == static_cast<TKcLinkIface*>(ws->columnList) ||
@@ -252,8 +254,8 @@ uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintp
         const auto* band = reinterpret_cast<const SHBandRecord*>(data);
         if (code == kSHDimNoticeBand && band->operation == kSHBandWhole)
             HiddenStateChanged(ws, band);
-        else if (code == kSHDimNoticeBand && band->phase == 1 && Spans(ws, band))
-            SHAnchorsSheetBounds(ws);  // the model has moved the anchors; the far corner may have too
+        else if (code == kSHDimNoticeBand && band->phase == 1 && Spans(ws, band) && gDraw)
+            gDraw->sheetBounds(ws);  // the model has moved the anchors; the far corner may have too
         else if (code == kSHDimNoticeChanged)
             OutlineLevels(ws, columns, reinterpret_cast<const SHOutlineNotice*>(data));
         else if (code == kSHDimNoticeWhole) {
@@ -286,8 +288,7 @@ uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintp
         FormatsUsed(ws);
         break;
     case kSHNoticeLoaded:
-        if (SHcAnchorList* list = SHWorksheetAnchorList(ws)) SHAnchorsRedoRows(list, 0);
-        SHAnchorsSheetBounds(ws);
+        if (gDraw) gDraw->loaded(ws);
         break;
     case kSHNoticeGroup: {
         const SHOptionsMessage all{{}, 0xFFFFFFFF};

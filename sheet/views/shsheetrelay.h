@@ -23,6 +23,15 @@ enum : uint32_t {
 inline constexpr uint32_t kSHRangeEventRestart = 0x0A000003;
 // SHSheetOnNotice: a notice of a source the worksheet listens to (always 0).
 uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintptr_t data);
+// What the drawing lends the relay at start-up: after a band change that spans the worksheet's
+// sheet, the drawing follows its far corner; after a load, the anchors take their rows again
+// and the drawing the far corner. Without it the relay leaves the drawing alone.
+struct SHRelayDrawingHooks {
+    void (*sheetBounds)(SHcMVDS* ws);
+    void (*loaded)(SHcMVDS* ws);
+};
+void SHSetRelayDrawingHooks(
+    const SHRelayDrawingHooks* hooks);  // null takes them back; the table stays the caller's
 // SHSheetOnRangeEvent: a range of the worksheet became the active item (0xA000000), stopped
 // being it (0xA000001), or a selection restarts (0xA000003); object is the range or a
 // collection of ranges, or null.

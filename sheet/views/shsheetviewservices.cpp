@@ -9,7 +9,6 @@
 #include "sheet/range/shcelledit.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeshow.h"
-#include "sheet/views/shanchor.h"
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpointer.h"
@@ -75,7 +74,6 @@ TKcObject* SHcViewData::CreateView(TKcObject* parent)
 
 void SHViewsStartup()
 {
-    SHAnchorsStartup();
     SHSetViewHooks(VisibleRows, RepaintRow);
     SHSetSheetRelayHooks(
         [](SHcMVDS* ws, TKcLinkIface* source, uint32_t code, uintptr_t data) {
@@ -108,7 +106,6 @@ void SHViewsStartup()
 
 void SHViewsShutdown()
 {
-    SHSetAnchorKeeperFactory(nullptr);
     SHSetViewHooks(nullptr, nullptr);
     SHSetSheetRelayHooks(nullptr, nullptr);
     SHSetRangeShowHook(nullptr);

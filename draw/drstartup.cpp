@@ -1,0 +1,59 @@
+// The start-up of the drawing.
+#include "draw/drstartup.h"
+
+#include "draw/drcarry.h"
+#include "draw/drdesignerframe.h"
+#include "draw/drdesignerframeprops.h"
+#include "draw/drdesignerframesave.h"
+#include "draw/drmodel.h"
+#include "draw/drsheetanchor.h"
+#include "framework/kernel/tknew.h"
+#include "sheet/model/shworksheetsave.h"
+#include "sheet/range/shrangedrawing.h"
+#include "sheet/views/shsheetrelay.h"
+
+namespace {
+
+const SHDrawLayerHooks kLayer = {
+    [](SHcMVDS* ws) -> SHAnchorKeeper* {
+        return new (kTKAllocUnmanaged, kTKObjectsPool) SHcAnchorList(ws, 0);
+    },
+    [](SHcMVDS* ws) -> TKcObject* { return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawModel(ws, 0); },
+};
+
+// The frames wholly inside the range's block go on each worksheet it spans.
+void DeleteFrames(TDcRange* range)
+{
+    SHForEachFrameSheet(
+        range, [&](SHcMVDS* ws, const uint16_t block[6]) { SHDeleteDesignerFrames(range, ws, block); });
+}
+
+const SHRangeDrawingHooks kRanges = {DRRangeFrameProperty, DeleteFrames, DRCarryDrawings};
+
+const SHRelayDrawingHooks kRelay = {
+    SHAnchorsSheetBounds,
+    [](SHcMVDS* ws) {
+        if (SHcAnchorList* list = SHWorksheetAnchorList(ws)) SHAnchorsRedoRows(list, 0);
+        SHAnchorsSheetBounds(ws);
+    },
+};
+
+}  // namespace
+
+void DRStartup()
+{
+    SHSetDrawLayerHooks(&kLayer);
+    SHSetRangeDrawingHooks(&kRanges);
+    SHSetRelayDrawingHooks(&kRelay);
+    SHDesignerFramesStartup();
+    SHRegisterSheetFrameRecords();
+}
+
+void DRShutdown()
+{
+    SHSetFrameRecordHooks(nullptr, nullptr);
+    DRSetRangeRectangle(nullptr);
+    SHSetRelayDrawingHooks(nullptr);
+    SHSetRangeDrawingHooks(nullptr);
+    SHSetDrawLayerHooks(nullptr);
+}
