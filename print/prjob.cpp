@@ -8,12 +8,11 @@
 #include "platform/gfx/gfxtext.h"
 #include "platform/win32/w32gdi.h"
 #include "platform/win32/w32print.h"
+#include "sheet/views/shpageprint.h"
 
 namespace {
 
 constexpr int32_t kMaxPages = 10000;  // a source that never finishes is stopped there
-
-PRPageViewPainter gPainter = nullptr;
 
 // A context on the printer, in its dots.
 struct PrinterContext {
@@ -69,8 +68,6 @@ void StopSource(PRcPrintable* source, PRPageRequest* request)
 
 }  // namespace
 
-void PRSetPageViewPainter(PRPageViewPainter painter) { gPainter = painter; }
-
 int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
 {
     if (!source || !setup.printer) return SP_ERROR;
@@ -112,8 +109,8 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
                          margin + at.y + request.used.height};
             if (auto* text = dynamic_cast<DRcTextPageView*>(view))
                 DrawLines(text, printer.context, rect.x1, rect.y1);
-            else if (gPainter)
-                gPainter(view, printed, printer.context, &rect);
+            else
+                SHPaintPageView(view, printed, printer.context, &rect);
         }
         delete view;
         done = (result & kPRResultFinished) || !(result & kPRResultAgain);

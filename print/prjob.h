@@ -2,25 +2,17 @@
 // one page after another, in the printer's own dots. Each call of the source gives one part of a page with its page view;
 // the job places the part (the title corner at the top left, the column-title band below it,
 // the row-title band beside it, the body where both end) inside the page's margins, draws it
-// (a listing's lines itself, a worksheet's page view through the painter the views lend), half
+// (a listing's lines itself, a worksheet's page view through the views' page painter), half
 // an inch in from the edges of the printable area, and ends the page when the source says a page is laid out or the job is finished.
 #pragma once
 
 #include "framework/kernel/tkprintable.h"
-#include "platform/gfx/gfxtypes.h"
 #include "platform/win32/w32types.h"
 
 #include <cstdint>
 
 class TKcMViewDSet;
 class TKcObject;
-class TKcViewData;
-
-// What the worksheet views lend printing (their start-up registers it): a page view drawn into
-// a rectangle of the context, in its logical units.
-using PRPageViewPainter = void (*)(TKcViewData* view, TKcObject* printed, WGLHCTX context,
-                                   const WGLRECT* rect);
-void PRSetPageViewPainter(PRPageViewPainter painter);  // null takes it back
 
 struct PRJobSetup {
     HDC printer = 0;  // a printer's device context (CreateDCA)

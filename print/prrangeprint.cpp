@@ -7,6 +7,7 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmvdset.h"
+#include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
@@ -19,18 +20,36 @@
 #include "sheet/range/shcellformat.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
+#include "sheet/views/shviewdata.h"
 
 #include <cstring>
 
 namespace {
+
+SHViewDataBase* ViewDataOf(TKcViewData* view) { return TKCastTo<SHViewDataBase>(view, kSHcViewDataId); }
+
+// A worksheet's page view: its first pane starts at the page's first cell (undoably), and its
+// options say what the page shows.
+void SetFirstCell(TKcViewData* view, uint32_t column, uint32_t row)
+{
+    if (SHViewDataBase* data = ViewDataOf(view)) {
+        TKUndoSaveValue(&data->firstRow, kTKAllocUndoable);
+        TKUndoSaveValue(&data->firstColumn, kTKAllocUndoable);
+        data->firstRow = row;
+        data->firstColumn = column;
+    }
+}
+
+void SetOptions(TKcViewData* view, uint32_t options)
+{
+    if (SHViewDataBase* data = ViewDataOf(view)) SHViewDataSetOptions(data, options);
+}
 
 constexpr uint32_t kMapAcross = 5, kMapDown = 9;
 constexpr int32_t kMarginUnits = 60;
 constexpr uint32_t kNoticeRefresh = 0x0600000B, kNoticeUpdatePending = 0x0600000C;
 constexpr uint32_t kSheetShowsGrid = 0x4, kSheetShowsFrame = 0x10 | 0x40;
 constexpr uint32_t kDuePart = kSHPrintColumnBandDue | kSHPrintRowBandDue | kSHPrintCornerDue;
-
-const SHPageViewHooks* gPageView = nullptr;
 
 struct Cell {
     uint32_t column, row;
@@ -240,8 +259,6 @@ void EndJob(PRPageRequest* request, SHRangePrintState* state)
 
 }  // namespace
 
-void SHSetPageViewHooks(const SHPageViewHooks* hooks) { gPageView = hooks; }
-
 void SHPrintMargins(const PRPageRequest* request, int32_t* horizontal, int32_t* vertical)
 {
     *horizontal = WGLMapGRULogRel(request->deviceContext, kMarginUnits, kMapAcross);
@@ -418,8 +435,7 @@ uint16_t SHRangePrintPage(TDcRange* range, PRPageRequest* request, TKcViewData**
     if (pageView && !(request->flags & kPRRequestNoView) && request->viewFactory) {
         view = TKDSetNewView(request->viewFactory, ws, 0, true);
         *pageView = view;  // the caller's
-        if (view && gPageView && gPageView->setFirstCell)
-            gPageView->setFirstCell(view, cursor.column, cursor.row);
+        if (view) SetFirstCell(view, cursor.column, cursor.row);
     }
 
     const Cell blockStart = cursor;
@@ -459,7 +475,7 @@ uint16_t SHRangePrintPage(TDcRange* range, PRPageRequest* request, TKcViewData**
         }
     }
 
-    if (view && gPageView && gPageView->setOptions) gPageView->setOptions(view, options);
+    if (view) SetOptions(view, options);
     if (!sameUnits) request->used = MapSize(request->deviceContext, request->layoutContext, request->used);
     if (printed) *printed = ws;
     return result;

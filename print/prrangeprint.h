@@ -70,14 +70,6 @@ struct SHRangePrintState {
     uint32_t listingFilled;  // the listing flags that were due when the text page was filled
 };
 
-// What the worksheet views lend printing (their start-up registers it): a page view's first
-// pane cell (stored undoably in zone 0x2000) and its display options.
-struct SHPageViewHooks {
-    void (*setFirstCell)(TKcViewData* view, uint32_t column, uint32_t row);
-    void (*setOptions)(TKcViewData* view, uint32_t options);
-};
-void SHSetPageViewHooks(const SHPageViewHooks* hooks);  // null takes them back; the table stays the caller's
-
 // The margins of a job: 60 units mapped across (mode 5) and down (mode 9) on the request's
 // device context.
 void SHPrintMargins(const PRPageRequest* request, int32_t* horizontal, int32_t* vertical);

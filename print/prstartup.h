@@ -2,7 +2,6 @@
 #pragma once
 
 // The print settings' member table with the dispatcher; every document's print interface; the
-// print pages of worksheet ranges and range collections, and the worksheet views' page views:
-// their first cell, their options and their painting. Shutdown takes them back.
+// print pages of worksheet ranges and range collections. Shutdown takes them back.
 void PRStartup();
 void PRShutdown();
