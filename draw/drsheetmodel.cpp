@@ -4,16 +4,12 @@
 #include "draw/drmodel.h"
 #include "sheet/model/shdrawlayer.h"
 
-namespace {
-
-DRcDrawModel* ModelOf(TKcObject* object)
+DRcDrawModel* SHGetSheetDrawModel(SHcMVDS* ws)
 {
-    return object ? static_cast<DRcDrawModel*>(static_cast<TKcObject*>(object->CastTo(kDRDrawModelClass)))
-                  : nullptr;
+    return TKCastTo<DRcDrawModel>(SHDrawLayerModel(ws, true), kDRDrawModelClass);
 }
 
-}  // namespace
-
-DRcDrawModel* SHGetSheetDrawModel(SHcMVDS* ws) { return ModelOf(SHDrawLayerModel(ws, true)); }
-
-DRcDrawModel* SHSheetDrawModel(SHcMVDS* ws) { return ModelOf(SHDrawLayerModel(ws, false)); }
+DRcDrawModel* SHSheetDrawModel(SHcMVDS* ws)
+{
+    return TKCastTo<DRcDrawModel>(SHDrawLayerModel(ws, false), kDRDrawModelClass);
+}
