@@ -42,8 +42,8 @@ struct SHDrawLayerHooks {
     SHAnchorKeeper* (*makeAnchors)(SHcMVDS* ws);
     TKcObject* (*makeModel)(SHcMVDS* ws);
 };
-void SHSetDrawLayerHooks(
-    const SHDrawLayerHooks* hooks);  // null takes them back; the table stays the caller's
+// Null takes them back; the table stays the caller's.
+void SHSetDrawLayerHooks(const SHDrawLayerHooks* hooks);
 
 // The worksheet's anchor keeper, made on first use (null without the drawing).
 SHAnchorKeeper* SHWorksheetAnchors(SHcMVDS* ws);

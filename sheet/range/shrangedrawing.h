@@ -15,8 +15,8 @@ struct SHRangeDrawingHooks {
     void (*deleteFrames)(TDcRange* range);
     void (*carry)(TDcRange* range, const uint16_t from[6], TDcRange* target, const uint16_t to[6], bool move);
 };
-void SHSetRangeDrawingHooks(
-    const SHRangeDrawingHooks* hooks);  // null takes them back; the table stays the caller's
+// Null takes them back; the table stays the caller's.
+void SHSetRangeDrawingHooks(const SHRangeDrawingHooks* hooks);
 
 // The %DesignerFrame properties of a range by id, in the property handlers' modes (16 reads,
 // 32 sets): whether its cells carry a frame on each worksheet it spans, the frame's style and

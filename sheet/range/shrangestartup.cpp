@@ -1,7 +1,7 @@
 // The worksheet ranges' start-up: typed entry into a cell of any document through a
 // one-cell range, its rows fitted afterwards; the row fitting the worksheet model asks for;
-// the cells the cell scanner reads and fills; the ranges, document properties and named values that the
-// information @functions ask for.
+// the cells the cell scanner reads and fills; the ranges, document properties and named
+// values that the information @functions ask for.
 #include "sheet/range/shrangestartup.h"
 
 #include "sheet/model/shsheetprops.h"

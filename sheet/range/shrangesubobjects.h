@@ -39,8 +39,8 @@ struct SHSubObjectHooks {
     void (*serve)(TKcObject* owner, SHSubObjectCells* cells, const SHSubObjectRequest& request,
                   TKValue* value, bool collection);
 };
-void SHSetSubObjectHooks(
-    const SHSubObjectHooks* hooks);  // null takes them back; the table stays the caller's
+// Null takes them back; the table stays the caller's.
+void SHSetSubObjectHooks(const SHSubObjectHooks* hooks);
 
 // Whether a trait is one of the four sub-object traits.
 bool SHIsSubObjectTrait(TKClassId id);

@@ -30,8 +30,8 @@ struct SHRelayDrawingHooks {
     void (*sheetBounds)(SHcMVDS* ws);
     void (*loaded)(SHcMVDS* ws);
 };
-void SHSetRelayDrawingHooks(
-    const SHRelayDrawingHooks* hooks);  // null takes them back; the table stays the caller's
+// Null takes them back; the table stays the caller's.
+void SHSetRelayDrawingHooks(const SHRelayDrawingHooks* hooks);
 // SHSheetOnRangeEvent: a range of the worksheet became the active item (0xA000000), stopped
 // being it (0xA000001), or a selection restarts (0xA000003); object is the range or a
 // collection of ranges, or null.
