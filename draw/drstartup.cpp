@@ -15,10 +15,12 @@
 namespace {
 
 const SHDrawLayerHooks kLayer = {
-    [](SHcMVDS* ws) -> SHAnchorKeeper* {
+    .makeAnchors = [](SHcMVDS* ws) -> SHAnchorKeeper* {
         return new (kTKAllocUnmanaged, kTKObjectsPool) SHcAnchorList(ws, 0);
     },
-    [](SHcMVDS* ws) -> TKcObject* { return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawModel(ws, 0); },
+    .makeModel = [](SHcMVDS* ws) -> TKcObject* {
+        return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawModel(ws, 0);
+    },
 };
 
 // The frames wholly inside the range's block go on each worksheet it spans.
@@ -28,14 +30,19 @@ void DeleteFrames(TDcRange* range)
         range, [&](SHcMVDS* ws, const uint16_t block[6]) { SHDeleteDesignerFrames(range, ws, block); });
 }
 
-const SHRangeDrawingHooks kRanges = {DRRangeFrameProperty, DeleteFrames, DRCarryDrawings};
+const SHRangeDrawingHooks kRanges = {
+    .frameProperty = DRRangeFrameProperty,
+    .deleteFrames = DeleteFrames,
+    .carry = DRCarryDrawings,
+};
 
 const SHRelayDrawingHooks kRelay = {
-    SHAnchorsSheetBounds,
-    [](SHcMVDS* ws) {
-        if (SHcAnchorList* list = SHWorksheetAnchorList(ws)) SHAnchorsRedoRows(list, 0);
-        SHAnchorsSheetBounds(ws);
-    },
+    .sheetBounds = SHAnchorsSheetBounds,
+    .loaded =
+        [](SHcMVDS* ws) {
+            if (SHcAnchorList* list = SHWorksheetAnchorList(ws)) SHAnchorsRedoRows(list, 0);
+            SHAnchorsSheetBounds(ws);
+        },
 };
 
 }  // namespace

@@ -22,7 +22,8 @@ void FreePart(void* part)
     TKMemFree(part);
 }
 
-const VRDDocumentPrintHooks kDocumentPrint = {kPRIfaceDocumentPrint, MakePart, FreePart};
+const VRDDocumentPrintHooks kDocumentPrint = {
+    .iface = kPRIfaceDocumentPrint, .make = MakePart, .free = FreePart};
 
 }  // namespace
 

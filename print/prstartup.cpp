@@ -9,8 +9,12 @@
 
 namespace {
 
-const SHPrintHooks kRangePrinting = {SHRangePrintPage, SHCollectionPrintPage, SHRangeStartWatching,
-                                     SHRangeStopWatching};
+const SHPrintHooks kRangePrinting = {
+    .rangePage = SHRangePrintPage,
+    .collectionPage = SHCollectionPrintPage,
+    .startWatching = SHRangeStartWatching,
+    .stopWatching = SHRangeStopWatching,
+};
 
 }  // namespace
 

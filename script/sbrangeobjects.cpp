@@ -97,7 +97,7 @@ bool IsTrait(TKClassId id)
            id == kSBTraitHasFontObj;
 }
 
-const SHSubObjectHooks kHooks = {IsTrait, Serve};
+const SHSubObjectHooks kHooks = {.isTrait = IsTrait, .serve = Serve};
 
 }  // namespace
 
