@@ -78,6 +78,29 @@ function(vyn_add_test name)
   vyn_test_whole_program(${exe})
 endfunction()
 
+# vyn_add_testkit(<name> [SOURCES ...] [PROGRAM_SOURCES ...] [DEPENDS ...])
+#   The shared test kit vyn_kit_<name> of a folder of testsupport/: its headers, and what the
+#   test programs that use it link (the libraries it drives, other kits). SOURCES are compiled
+#   once into the kit; PROGRAM_SOURCES are compiled into each program that links it, with the
+#   program's VYN_TEST_DATA (its own reference pictures). A kit sits on the floor of the
+#   highest library it links, so a low program links no more than it tests.
+function(vyn_add_testkit name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PROGRAM_SOURCES;DEPENDS" ${ARGN})
+  set(kit vyn_kit_${name})
+  if(ARG_SOURCES)
+    add_library(${kit} STATIC ${ARG_SOURCES})
+    target_link_libraries(${kit} PUBLIC vyn_testsupport ${ARG_DEPENDS})
+    target_compile_definitions(${kit} PRIVATE VYN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+  else()
+    add_library(${kit} INTERFACE)
+    target_link_libraries(${kit} INTERFACE vyn_testsupport ${ARG_DEPENDS})
+  endif()
+  if(ARG_PROGRAM_SOURCES)
+    list(TRANSFORM ARG_PROGRAM_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    target_sources(${kit} INTERFACE ${ARG_PROGRAM_SOURCES})
+  endif()
+endfunction()
+
 # vyn_test_whole_program(<target>)
 #   The test program run whole, as one process, as the CTest test program.<target> (label
 #   program): what one test leaves behind for the next shows there, which the runs of single

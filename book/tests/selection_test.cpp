@@ -4,11 +4,11 @@
 #include "book/tests/book_fixture.h"
 
 #include "book/bkcommands.h"
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkvalue.h"
+#include "testsupport/kernel/appl_fixture.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "cellengine/ceaddin.h"
 #include "cellengine/cenames.h"
 #include "cellengine/cestorehooks.h"
-#include "cellengine/tests/folder_fixture.h"
 #include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmnameindex.h"
 #include "core/cellmgr/cmnames.h"
@@ -14,6 +13,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tksched.h"
 #include "platform/win32/w32clock.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <cstring>
 #include <functional>

@@ -2,7 +2,7 @@
 // selects a range object over it, of the worksheet's range class; the services' property lists
 // the cells that close circles as range objects of their documents; with no circle, neither
 // does anything.
-#include "cellengine/tests/folder_fixture.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include "core/cellmgr/cmcircular.h"
 #include "framework/kernel/tkdispatch.h"

@@ -3,11 +3,11 @@
 // refusals, the item that holds the range, and an embedding owner that hears the events.
 #include "cellengine/cenotify.h"
 #include "cellengine/ceviewrange.h"
-#include "cellengine/tests/engine_fixture.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkmvdset.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkviewiface.h"
+#include "testsupport/engine/engine_fixture.h"
 
 #include <gtest/gtest.h>
 

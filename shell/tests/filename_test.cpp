@@ -1,6 +1,6 @@
 // File-name objects: names split into parts with their types, completion, limits, extensions,
 // comparison and the file system's answers; and clock times as fractions of a day.
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdtime.h"

@@ -2,7 +2,7 @@
 // document load that replaces a held script, an add-in that keeps no source, damaged sizes.
 #include "app_fixture.h"
 #include "archive_fixture.h"
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknroot.h"

@@ -4,7 +4,9 @@
 #include "core/cellmgr/cmcopy.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/cellmgr/cmshift.h"
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
+
+#include "core/cellmgr/cmstore_internal.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 // blocks from U2 on, outputs from H20 on.
 #pragma once
 
-#include "core/atfunc/tests/sheet_fixture.h"
+#include "testsupport/atfunc/sheet_fixture.h"
 
 #include "cellengine/ceconvert.h"
 #include "core/dbase/dbase.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/formula/fmrecalc.h"
-#include "core/formula/tests/english_texts.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,8 +2,9 @@
 // their headers and kinds, their records through the handler tables (WK1 cells, names measured
 // from the file's origin, formulas translated, add-in names), the end records, and truncated,
 // oversized and damaged records refused.
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
 
+#include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/filter/cmfilestream.h"
 #include "framework/kernel/tkarchive.h"

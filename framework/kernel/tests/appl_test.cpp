@@ -1,12 +1,12 @@
 // The framework's application object and its parts: its life in TKGetApp, what CastTo
 // answers, the nesting notices, initialisation, the handler lists, the window registrations
 // and the spell and find walk.
-#include "appl_fixture.h"
 #include "framework/kernel/tkddmgr.h"
 #include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tknotice.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/appl_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 namespace {
 

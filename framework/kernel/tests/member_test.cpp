@@ -3,7 +3,7 @@
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tknroot.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <cstring>
 #include <string>

@@ -2,9 +2,7 @@
 // list and the object's page, follows the selection, reads again on a property notice, tells
 // the component the panel preferences only, and the component's start by language; the panel
 // and the frame's status line follow the active object together.
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/windows/tests/statusitems.h"
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwqclient.h"
@@ -12,6 +10,8 @@
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwstatusbar.h"
 #include "platform/win32/w32combobox.h"
+#include "testsupport/kernel/appl_fixture.h"
+#include "testsupport/windows/wintest.h"
 
 #include <cstdio>
 #include <string>

@@ -3,8 +3,8 @@
 // size states and the ornaments (a status part at the bottom of each frame's ornament area,
 // a view docked in the area) follow; also the nested enable, WM_CLOSE, the saved placement and
 // the MDI client's input while the window is blocked.
-#include "framework/windows/tests/wintest.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/windows/wintest.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,7 @@
 // Views and panes: their casts and lightness, the slots a view takes in its view data, the
 // frame's current child on activation, the undoable close, the command state of the active
 // view, change stamps; and the ornament area's sides, part lookup and splitter drag.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 namespace {
 

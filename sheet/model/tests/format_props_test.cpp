@@ -8,10 +8,10 @@
 #include "framework/kernel/tkframe.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/shsheetservices.h"
-#include "sheet/model/tests/engine_document_fixture.h"
-#include "sheet/model/tests/sheet_views.h"
-#include "sheet/model/tests/undo_command.h"
 #include "shell/vrdframeworktool.h"
+#include "testsupport/kernel/undo_command.h"
+#include "testsupport/sheet/sheet_views.h"
+#include "testsupport/udf/engine_document_fixture.h"
 #include "udf/ufcatalogue.h"
 
 #include <vector>

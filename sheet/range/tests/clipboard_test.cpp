@@ -8,8 +8,8 @@
 #include "framework/kernel/tkargs.h"
 #include "platform/win32/w32clipboard.h"
 #include "platform/win32/w32global.h"
-#include "sheet/range/tests/format_fixture.h"
 #include "shell/vrdmembers.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <cstring>
 #include <set>

@@ -2,7 +2,7 @@
 // set with the ranges as members, and its range-or-collection part answers for all of them:
 // whether one is protected, columns and rows inserted and deleted over every member, and named
 // styles defined from the first member.
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <string>
 #include <vector>

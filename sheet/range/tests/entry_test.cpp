@@ -6,8 +6,8 @@
 #include "cellengine/cefmtword.h"
 #include "cellengine/celabel.h"
 #include "cellengine/cesheet.h"
-#include "sheet/range/tests/range_fixture.h"
 #include "shell/vrdlastentry.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <cmath>
 #include <cstring>

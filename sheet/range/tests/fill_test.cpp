@@ -8,8 +8,8 @@
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwcollection.h"
-#include "sheet/range/tests/format_fixture.h"
 #include "shell/base/vrdprefobject.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <string>
 #include <variant>

@@ -5,7 +5,7 @@
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shsizing.h"
 #include "sheet/range/shrangefind.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <string>
 #include <vector>

@@ -3,14 +3,14 @@
 // checked and refused with their codes and the argument marked; a redefinition is undone and
 // the style's cells drawn again; the definer of the file filters allows duplicates; a range's
 // own formatting thrown away.
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32module.h"
 #include "sheet/range/shrangenamedstyle.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/formula/english_texts.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <algorithm>
 #include <string>

@@ -5,7 +5,7 @@
 #include "cellengine/cenote.h"
 #include "draw/drtextpage.h"
 #include "print/prsettings.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <array>
 #include <string>

@@ -2,15 +2,15 @@
 // whole range with its mixed and state marks, the routing of calls to their handlers, and
 // properties set and read through the kernel's dispatch by id giving what the direct calls
 // give.
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32module.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/range/shrangestartup.h"
-#include "sheet/range/tests/range_fixture.h"
 #include "shell/vrdmembers.h"
+#include "testsupport/formula/english_texts.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <array>
 #include <functional>

@@ -4,7 +4,7 @@
 // services: positions, shown texts and the step between worksheets; typed entry from the cell
 // engine through the ranges' start-up.
 #include "cellengine/cesheet.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include "cellengine/cedocnames.h"
 #include "cellengine/cerefholder.h"
 #include "sheet/range/shrangerelink.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <vector>
 

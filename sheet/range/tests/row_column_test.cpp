@@ -2,7 +2,7 @@
 // that turn on only for exactly 1 or for any non-zero value, rows kept at their height or
 // fitted again, every worksheet of a range over several sheets, hiding refused for whole rows
 // or columns and while the layout is locked (resets still work), and the corner coordinates.
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 namespace {
 

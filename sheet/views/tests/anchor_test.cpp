@@ -4,14 +4,14 @@
 #include "draw/draw.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/sheetmodel.h"
-#include "sheet/model/tests/engine_document_fixture.h"
-#include "sheet/model/tests/sheet_views.h"
-#include "sheet/model/tests/undo_command.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/views/shanchor.h"
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/vrdframeworktool.h"
+#include "testsupport/kernel/undo_command.h"
+#include "testsupport/sheet/sheet_views.h"
+#include "testsupport/udf/engine_document_fixture.h"
 
 #include <gtest/gtest.h>
 

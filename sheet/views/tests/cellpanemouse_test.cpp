@@ -1,7 +1,6 @@
 // The cell pane's mouse machine: presses, drags and releases on the main cell pane of a
 // worksheet view, with the cell pointer, the selection and the highlight after them, and the
 // format painter's paint of the block selected.
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframemgr.h"
@@ -32,6 +31,7 @@
 #include "sheet/views/shviewdata.h"
 #include "sheet/views/shviewpanes.h"
 #include "sheet/views/tests/cellpanemouse_fixture.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <algorithm>
 #include <string>

@@ -9,7 +9,7 @@
 #include "platform/win32/w32display.h"
 #include "sheet/views/shpane.h"
 #include "sheet/views/tests/views_fixture.h"
-#include "sheet/views/tests/views_png.h"
+#include "testsupport/png/views_png.h"
 
 #include <functional>
 #include <map>

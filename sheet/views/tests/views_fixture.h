@@ -8,9 +8,9 @@
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfx.h"
 #include "sheet/model/sheetmodel.h"
-#include "sheet/model/tests/engine_document_fixture.h"
-#include "sheet/model/tests/undo_command.h"
 #include "sheet/views/sheetviews.h"
+#include "testsupport/kernel/undo_command.h"
+#include "testsupport/udf/engine_document_fixture.h"
 
 #include <vector>
 
