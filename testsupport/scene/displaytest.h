@@ -1,5 +1,5 @@
-// Helpers of the display tests: the private font configuration, the test scene, and the
-// comparison of captured pixels with reference PNGs.
+// Helpers of the display tests: the test scene, and the comparison of captured pixels with the
+// reference PNGs of the program's tests/reference.
 #pragma once
 
 #include "platform/win32/w32shim.h"
