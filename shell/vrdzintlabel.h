@@ -35,6 +35,9 @@ enum : uint32_t {
 inline constexpr int32_t kPREFZintDefaultGap = 2;
 inline constexpr int32_t kPREFZintAutoFormat = -1;
 
+// The per-user key of the entries of the user-interface language.
+std::string PREFZintLabelsKey();
+
 // One entry: the labels of one formula and format.
 struct PREFZintEntry {
     std::optional<std::string> formula;

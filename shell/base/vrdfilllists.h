@@ -6,9 +6,13 @@
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
+#include <string>
 
 class TKCollection;
 struct TKMemberCall;
+
+// The per-user key of the lists of the user-interface language.
+std::string VRDFillListsKey();
 
 // The commands of the user preferences (interface 0x01740400) on the lists.
 enum : uint32_t {

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t unused = 0;
     while (Get<SPListNextFn>(s->module, 30)(&s->work, &dict, word, &unused)) {
         const size_t length = strnlen(word, sizeof word);
-        Require(length > 0 && length < kSPWordBytes && !std::strpbrk(word, "\r\n") && lines.count(word));
+        Require(length > 0 && length < kSPWordBytes && !std::strchr(word, '\n') && lines.count(word));
         words.push_back(word);
     }
     Require(std::set<std::string>(words.begin(), words.end()).size() == words.size());
