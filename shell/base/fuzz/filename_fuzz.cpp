@@ -10,6 +10,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
+#include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32path.h"
 #include "testsupport/scratchfolder.h"
 
@@ -45,14 +46,18 @@ void CheckName(VRDFileName& n)
     CheckPart(n.extension, length);
     char buffer[kVRDPathBuffer];
     Require(n.CopyPath(buffer, sizeof buffer) == length && std::strcmp(buffer, n.fullPath) == 0);
-    n.GetNameAndExtension(buffer, sizeof buffer);
-    n.GetExtension(buffer, sizeof buffer);
-    n.GetDrive(buffer, sizeof buffer);
-    n.GetTitle(buffer, sizeof buffer);
-    n.GetDisplayText(buffer, sizeof buffer);
-    for (uint32_t kind = 0; kind < 3; ++kind) n.DecoratedName(buffer, sizeof buffer, kind);
-    Require(std::strlen(n.GetDirectoryPath(true)) <= kVRDPathMaxChars);
-    Require(std::strlen(n.GetNameWithExtension()) <= kVRDPathMaxChars);
+    // The texts made of its parts: each whole, or refused as too long, never cut.
+    const TKCaught caught = TKCatch([&] {
+        n.GetNameAndExtension(buffer, sizeof buffer);
+        n.GetExtension(buffer, sizeof buffer);
+        n.GetDrive(buffer, sizeof buffer);
+        n.GetTitle(buffer, sizeof buffer);
+        n.GetDisplayText(buffer, sizeof buffer);
+        for (uint32_t kind = 0; kind < 3; ++kind) n.DecoratedName(buffer, sizeof buffer, kind);
+        Require(std::strlen(n.GetDirectoryPath(true)) <= kVRDPathMaxChars);
+        Require(std::strlen(n.GetNameWithExtension()) <= kVRDPathMaxChars);
+    });
+    Require(!caught || caught.code == kPathTooLong || caught.code == kExtensionTooLong);
     VRDFileName copy(n);
     Require(std::strcmp(copy.fullPath, n.fullPath) == 0 &&
             copy.Compare(&n, VRDFileNameCompareFlags(&n)) == 1);
@@ -116,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TKCaught made = TKCatch([&] { name = new VRDFileName(texts[0].c_str(), 0, flags); });
     if (made) {
         Require(made.code == kPathTooLong || made.code == kExtensionTooLong);
+        W32TakeMessageBoxCalls();
+        W32TakeUnexpectedPrompts();
         return 0;
     }
     CheckName(*name);
@@ -138,5 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     name->Exists();
     name->IsReadOnly();
     delete name;
+    // Without the language module a text of the shell is refused with a box; the boxes go.
+    W32TakeMessageBoxCalls();
+    W32TakeUnexpectedPrompts();
     return 0;
 }
