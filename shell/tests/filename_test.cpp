@@ -268,6 +268,19 @@ TEST_F(FileNameTest, ComparesByPartsAndByAbsolutePath)
     EXPECT_EQ(untitled.Compare(&absolute, 0), 1);
 }
 
+TEST_F(FileNameTest, PartsOfCharactersOfSeveralBytesCompareByTheirOwnBytes)
+{
+    // Byte 0x10 begins a character of three bytes: the name part "\x10AB" is one character, and
+    // what follows it (".W" or ".X") is no part of the name.
+    const std::string folder = std::string("D:\\A\\") + '\x10';
+    VRDFileName a((folder + "AB.WK4").c_str(), 0, 0xA00F);
+    VRDFileName b((folder + "AB.XK4").c_str(), 0, 0xA00F);
+    VRDFileName c("D:\\A\\QAB.WK4", 0, 0xA00F);
+    EXPECT_EQ(a.Compare(&b, 4), 1);
+    EXPECT_EQ(a.Compare(&b, 3), 1);
+    EXPECT_EQ(a.Compare(&c, 4), 0);
+}
+
 TEST_F(FileNameTest, DisplayTextsAndTitles)
 {
     char buffer[kVRDPathBuffer];
