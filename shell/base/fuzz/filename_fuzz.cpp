@@ -4,6 +4,7 @@
 // stays within the path limit with its parts inside it, or is refused with the code of a
 // name too long; a DOS path the file layer maps to a Linux path comes back to the same one.
 #include "shell/base/vrdfilename.h"
+#include "shell/base/vrdlanguage.h"
 #include "shell/base/vrdprefobject.h"
 
 #include "framework/kernel/tkcodepage.h"
@@ -14,12 +15,22 @@
 #include "platform/win32/w32path.h"
 #include "testsupport/scratchfolder.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The build's language resources, two folders above the program's, whose texts the names show.
+std::string BuildResources()
+{
+    char path[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    const std::string exe(path, n > 0 ? size_t(n) : 0);
+    return exe.substr(0, exe.rfind('/')) + "/../../resources";
+}
 
 // The refusals of a name that does not fit (as a path, as an extension).
 constexpr uint32_t kPathTooLong = 0x8000C10F;
@@ -90,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TKMMInit();
         TKSetUpCodePages(1, 0, "", 1252, "");
         TKSetErrorReportHook(TKQuietReportHook);
+        VRDSetLanguageFolder(BuildResources());
         if (ScratchRoot().empty()) std::abort();
         W32SetDrive('D', ScratchRoot());
         VRDPreferenceObject p = *VRDPreferences();
