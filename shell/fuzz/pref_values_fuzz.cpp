@@ -1,11 +1,11 @@
-// Any bytes as the registry values the preferences read back at a start, as the user's registry
-// file may hold them (any bytes of any type): the recent files and their count, the dialogs'
-// recent-entry lists, the custom fill lists and the label synonyms. The input is fields ended
-// by byte 1: a kind, a value type (its low two bits: text, bytes, number, texts), then for the
-// lists and labels a sub-key and a value name each ended by byte 2, then the value's data. The
-// lists are read as the application reads them and used once: the recent files noted and shown
-// in the File menu, a fill list looked up by its entries, the labels looked up by their names;
-// what they hold stays within their bounds.
+// Any bytes as the registry values the preferences read back at a start, stored as the registry
+// stores values: the recent files and their count, the dialogs' recent-entry lists, the custom
+// fill lists and the label synonyms. The input is fields ended by byte 1: a kind, a value type
+// (its low two bits: text, bytes, number, texts), then for the lists and labels a sub-key and a
+// value name each ended by byte 2, then the value's data. The lists are read as the application
+// reads them and used once: the recent files noted and shown in the File menu, a fill list
+// looked up by its entries, the labels looked up by their names; what they hold stays within
+// their bounds.
 #include "shell/fuzz/fuzz_app.h"
 
 #include "shell/base/vrdfilename.h"
@@ -17,10 +17,12 @@
 
 #include "framework/kernel/tkregkey.h"
 #include "framework/windows/tkwcollection.h"
-#include "platform/win32/w32registry_internal.h"
+#include "platform/win32/w32registry.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -32,37 +34,28 @@ void Require(bool condition)
 
 constexpr DWORD kTypes[] = {REG_SZ, REG_BINARY, REG_DWORD, REG_MULTI_SZ};
 
-// The value at a key path below the user's root, as a registry file may hold it: any bytes of
-// any type.
-void Put(W32RegKey& tree, const std::string& path, const std::string& name, DWORD type,
-         const std::string& data)
-{
-    W32RegKey* key = W32RegFindKey(tree, W32RegSplitPath(path), true);
-    Require(key != nullptr);
-    key->values.push_back(W32RegValue{name, type, data});
-}
-
-void PutRecord(W32RegKey& tree, uint16_t record, DWORD type, const std::string& data)
+// A record's key path and value name.
+void SeedRecord(uint16_t record, DWORD type, const std::string& data)
 {
     const TKRegRecord* r = TKRegRecordOf(record);
-    Require(r != nullptr && r->root == HKEY_CURRENT_USER);
-    Put(tree, TKRegKeyPath(r->key), r->name, type, data);
+    Require(r != nullptr);
+    W32RegSeed(r->root, TKRegKeyPath(r->key), r->name, type, data.data(), DWORD(data.size()));
 }
 
 // One field: its kind chooses the value.
-void Seed(W32RegKey& tree, const std::string& field)
+void Seed(const std::string& field)
 {
     if (field.size() < 2) return;
     const DWORD type = kTypes[uint8_t(field[1]) & 3];
     std::string rest = field.substr(2);
     switch (field[0]) {
     case 'R':
-        return PutRecord(tree, kVRDRecordRecentFiles, type, rest);
+        return SeedRecord(kVRDRecordRecentFiles, type, rest);
     case 'C':
-        return PutRecord(tree, kVRDRecordRecentCount, type, rest);
+        return SeedRecord(kVRDRecordRecentCount, type, rest);
     case 'E':
-        return PutRecord(
-            tree, uint16_t(kVRDRecordFirstRecentEntries + uint8_t(field[1]) / 4 % kVRDRecentEntryLists), type,
+        return SeedRecord(
+            uint16_t(kVRDRecordFirstRecentEntries + uint8_t(field[1]) / 4 % kVRDRecentEntryLists), type,
             rest);
     case 'L':
     case 'Z': {
@@ -70,7 +63,9 @@ void Seed(W32RegKey& tree, const std::string& field)
         if (name == std::string::npos) return;
         const std::string sub = rest.substr(0, key), value = rest.substr(key + 1, name - key - 1);
         const std::string path = (field[0] == 'L' ? VRDFillListsKey() : PREFZintLabelsKey()) + "\\" + sub;
-        return Put(tree, path, value, type, rest.substr(name + 1));
+        const std::string data = rest.substr(name + 1);
+        W32RegSeed(HKEY_CURRENT_USER, path.c_str(), value.c_str(), type, data.data(), DWORD(data.size()));
+        return;
     }
     default:
         return;
@@ -79,29 +74,28 @@ void Seed(W32RegKey& tree, const std::string& field)
 
 struct Harness {
     FuzzApp app;
-    std::string file;
-    W32RegKey start;
+    std::string file, start;
 
     Harness()
     {
         app.ForgetBoxes();
         file = app.config + "/vyn/user.reg";
-        std::string text;
-        Require(W32RegReadFile(file, text) == 0 && W32RegParse(text, start));
+        std::ifstream in(file, std::ios::binary);
+        start.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        Require(!start.empty());
     }
 
-    // The user's registry file as the start left it with the input's values, read again.
+    // The user's registry file as the start left it, read again, then the input's values.
     void Prepare(const std::string& input)
     {
-        W32RegKey tree = start;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << start;
+        W32RegReload();
         for (size_t at = 0, fields = 0; at < input.size() && fields < 32; ++fields) {
             size_t end = input.find('\1', at);
             if (end == std::string::npos) end = input.size();
-            Seed(tree, input.substr(at, end - at));
+            Seed(input.substr(at, end - at));
             at = end + 1;
         }
-        Require(W32RegReplaceFile(file, W32RegFormat(tree), 0600) == 0);
-        W32RegReload();
     }
 
     void RecentFiles()

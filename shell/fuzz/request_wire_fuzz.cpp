@@ -8,8 +8,8 @@
 
 #include "shell/vrdserver.h"
 
-#include "platform/locks/lock_internal.h"
 #include "platform/locks/lockmgr.h"
+#include "platform/locks/lockwire.h"
 
 #include <poll.h>
 #include <sys/socket.h>
