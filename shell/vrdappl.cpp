@@ -177,7 +177,7 @@ void VRDActivateInstance(VRDcAppl* app, uint8_t startup)
         TKcFrameState* active = TKActiveFrameStateRecord();
         if (active && !TKStateIsReady(active))
             TKReportError(kTKErrWindowBlocked, nullptr, nullptr, nullptr, 0, 0);
-        app->viewDataClass = kTKAppViewDataMdi;
+        app->viewDataClass = kTKcAppMDIViewDataId;
         VRDCreateMainFrame(app, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,
                            kVRDDefaultPlace);
         if (!app->mainFrame) TKThrow(kTKErrOutOfMemory);
@@ -384,7 +384,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     VRDParseCommandLine(&options, line);
     bool noFrame = VRDHasOption(&options, kVRDOptEmbedding) || (flags & kTKApplSuiteServerCopy) ||
                    VRDHasOption(&options, kVRDOptP);
-    viewDataClass = noFrame ? kTKAppViewDataNone : kTKAppViewDataMdi;
+    viewDataClass = noFrame ? kTKcNullAppViewDataId : kTKcAppMDIViewDataId;
     TKNameRegistryInit(VRDNameDescriptor());
     TKcAppl::Init(0);
     shutdownTask = new (kTKAllocTracked, kTKGeneralPool) VRDcShellTask(this, VRDcShellTask::kShutdown, 0);
@@ -401,7 +401,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     VRDMakeDefaultStyles(styles, styleWords);
     TKSetMenuStateHook(VRDMenuStateHook);
     VRDHelpAttach(this);
-    if (viewDataClass == kTKAppViewDataMdi)
+    if (viewDataClass == kTKcAppMDIViewDataId)
         VRDCreateMainFrame(this, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,
                            kVRDDefaultPlace);
     if (VRDHasOption(&options, kVRDOptE)) TKSetKernelFlag();

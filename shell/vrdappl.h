@@ -5,6 +5,7 @@
 // main loop. bootstrap makes both; every other part reaches the object through VRDGetApp.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "shell/vrdautosave.h"
 #include "shell/vrdcmdline.h"
 #include "shell/vrddocumentlist.h"
@@ -33,7 +34,6 @@ inline constexpr TKClassId kVRDApplId = 0x01120200;
 inline constexpr uint32_t kVRDCmdOpenDialog = 0x01006D02;
 inline constexpr uint32_t kVRDCmdAppCommand = 0x01006D03;
 inline constexpr TKClassId kVRDOleToolId = 0x015C0000;
-inline constexpr TKClassId kVRDIfaceApplication = 0x01006000;
 // Commands of the application interface (0x01006000) that its part serves.
 enum : uint32_t {
     kVRDCmdEditUndo = 0x01006100,

@@ -7,6 +7,7 @@
 // international settings (interface 0x01740200) read from the system's locale.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkobject.h"
@@ -22,10 +23,6 @@ class PREFcDeskPrefs;
 class VRDRecentFiles;
 class VRDcRecentEntryList;
 
-inline constexpr TKClassId kPREFIfaceIntl = 0x01740200;
-inline constexpr TKClassId kPREFIfaceUserPrefs = 0x01740400;
-inline constexpr TKClassId kPREFIfaceDisplay = 0x01740800;
-inline constexpr TKClassId kPREFIfaceView = 0x01740600;
 // A display value changed: the data is a VRDSettingChange {property id, new value}.
 inline constexpr uint32_t kPREFNoticeDisplay = 0x02000007;
 inline constexpr unsigned kPREFDisplayNumbers = 5;  // 0x01740806 to 0x0174080A

@@ -5,6 +5,7 @@
 // the read-only question, the open file of a name. User-interface thread only.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkvalue.h"
@@ -16,7 +17,6 @@ class VRDcAppl;
 class VRDFileDialog;
 class VRDFileName;
 
-inline constexpr TKClassId kVRDIfaceFile = 0x01001400;
 // Commands of the file operations.
 inline constexpr uint32_t kVRDCmdNewDocument = 0x01001500;
 inline constexpr uint32_t kVRDCmdOpenFile = 0x01001501;  // OpenDocument

@@ -4,6 +4,7 @@
 // dirt-bag manager and the style pool. VARDLEToolCt makes the tool when the registry loads it.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkcollectioniface.h"
 #include "framework/kernel/tkcontainer.h"
 #include "framework/kernel/tkdispatch.h"
@@ -31,7 +32,6 @@ class VRDcFileCipher;
 class VRDcPollTask;
 class LockMgr;
 
-inline constexpr TKClassId kVRDcCNVardleId = 0x01120400;
 inline constexpr TKClassId kVRDcCNCollectionId = 0x01120600;
 inline constexpr TKClassId kVRDcCNViewIDXId = 0x01120800;
 inline constexpr TKClassId kVRDcCNDefaultPackMgrId = 0x01120C00;

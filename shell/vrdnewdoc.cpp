@@ -137,7 +137,7 @@ void VRDNewDocument(VRDcFileIface* file, TKcObject*, TKValue* args)
             doc = VRDCreateDocument(app, app, &args[5], 0);
             doc->QueryIface(kVRDIfaceCellEngine);
             // The first view opens in a document frame of the main frame.
-            app->viewDataClass = kTKAppViewDataMdi;
+            app->viewDataClass = kTKcAppMDIViewDataId;
             TKcViewData* view = TKDSetNewView(doc, doc, 0, true);
             app->viewDataClass = viewClass;
             if (view) app->OpenViewWindow(view);

@@ -6,6 +6,7 @@
 // the undoable reset and reload of the script.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkstreamchunk.h"
@@ -14,7 +15,6 @@
 
 inline constexpr TKClassId kTKTraitScriptHolder = 0x01FC0C00;
 // The document's script interface, which the scripting layer gives a document.
-inline constexpr TKClassId kTKIfaceDocScripts = 0x013C0400;
 // The application's events (PreDropRange to PostRangeDblClick) and the button's Click: a
 // handler for one of them marks the document that holds the script.
 inline constexpr uint32_t kTKEventFirstDropRange = 0x01006081;

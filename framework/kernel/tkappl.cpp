@@ -87,7 +87,10 @@ void* TKcAppl::CastTo(TKClassId id)
 TKcObject* TKcAppl::GetNamedObject() { return TKGetNamedObject(this); }
 void* TKcAppl::QueryIface(TKClassId id) { return CastTo(id); }
 uint32_t TKcAppl::GetNestMask() { return nest.Mask(); }
-TKClassId TKcAppl::GetViewDataClass(TKcObject*) { return viewDataClass ? viewDataClass : kTKAppViewDataMdi; }
+TKClassId TKcAppl::GetViewDataClass(TKcObject*)
+{
+    return viewDataClass ? viewDataClass : kTKcAppMDIViewDataId;
+}
 
 void TKcAppl::Init(uintptr_t givenValue)
 {

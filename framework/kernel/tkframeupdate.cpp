@@ -120,8 +120,7 @@ bool TKOleToolLoaded()
 void* TKOleTransferStart()
 {
     TKcAppl* app = TKGetApp();
-    auto* manager =
-        app ? static_cast<TKcDataTransferMgr*>(app->QueryIface(kTKTraitDataTransferMgr)) : nullptr;
+    auto* manager = app ? static_cast<TKcDataTransferMgr*>(app->QueryIface(kTKTraitDataTransfer)) : nullptr;
     return manager ? manager->TKDataTransferStart(0) : nullptr;
 }
 

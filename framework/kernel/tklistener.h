@@ -3,6 +3,7 @@
 // stamp of the custom items last put into that bar. Its carrier answers for it in CastTo.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkptrcell.h"
 
@@ -10,10 +11,6 @@
 
 class TKcMenuBar;
 class TKcObject;
-
-inline constexpr TKClassId kTKTraitListener = TKMakeTraitId(kTKFrameworkGroup, 9);
-// Answered along the owner chain by the object that provides the menus of its views.
-inline constexpr TKClassId kTKTraitMenuProvider = TKMakeTraitId(kTKFrameworkGroup, 8);
 
 class TKcListenerPart {
 public:

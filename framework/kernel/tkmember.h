@@ -5,6 +5,7 @@
 // that the tools register at start-up and keep alive.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkvalue.h"
 
@@ -175,8 +176,6 @@ uint32_t TKRegistryBusyCount();
 // Raise or lower the quiet word (never below 0): while it is non-zero commands run quiet
 // (no notice before them, no recording) unless their caller keeps its own quiet setting.
 void TKRegistryQuiet(bool raise);
-inline constexpr uint32_t kTKRecordProperties = 0x1009280;
-inline constexpr uint32_t kTKRecordCommands = 0x1009281;
 void TKSetRecording(uint32_t which, bool on);
 bool TKIsRecording(uint32_t which);
 bool TKCommandRunning();

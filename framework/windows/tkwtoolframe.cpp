@@ -14,19 +14,19 @@
 #include "framework/windows/tkwview.h"
 #include "platform/win32/w32shim.h"
 
+#include "framework/ids/ids.h"
+
 #include <cstring>
 
 namespace {
 
-constexpr TKClassId kDocumentIface = 0x01120400;
-constexpr uint32_t kNoticeDocumentActivated = 0x1007CA6;
 constexpr uint32_t kContainerPopup = 0x80F3;
 constexpr char kEditClasses[] = "Tesk.KVEDITD40";
 
 TKcObject* DocumentOf(TKcViewData* view)
 {
     TKcNRoot* owner = view ? view->owner : nullptr;
-    return owner ? static_cast<TKcObject*>(owner->CastTo(kDocumentIface)) : nullptr;
+    return owner ? static_cast<TKcObject*>(owner->CastTo(kVRDcCNVardleId)) : nullptr;
 }
 
 // The document of another window: only a window with a view part has one.
@@ -105,7 +105,7 @@ uint32_t TKcToolFrame::OnActivate(TKEventRecord* e)
     TKcObject* d = Document();
     if (d && d != DocumentOfWindow(e->activate.other)) {
         if (TKcLinkIface* link = LinkOf(d))
-            link->PostNotice(kNoticeDocumentActivated, reinterpret_cast<uintptr_t>(e));
+            link->PostNotice(kVRDNoticeDocActivated, reinterpret_cast<uintptr_t>(e));
         if (e->activate.active) TKUpdateToggleMenuItem(d, 0);
     }
     if (!TKUndoIsSuspended() && e->activate.active && viewData)

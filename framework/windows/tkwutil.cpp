@@ -3,6 +3,7 @@
 // frame-mode table and searches up the object chain.
 #include "framework/windows/tkwutil.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr uint32_t kSheetTrait = 0x01181600;
 constexpr int32_t kTitleText = 778;
 
 // The frame modes: flags (bit 0 a status mode, bit 2 can be shown), indicator, name string,
@@ -221,7 +221,7 @@ TKcObject* TKFindSheetObjectUp(TKcObject* object)
 {
     while (object) {
         // The object behind the part that answers (the part itself is no object).
-        if (object->CastTo(kSheetTrait)) return object;
+        if (object->CastTo(kSHTraitViewOptions)) return object;
         TKcObject* up = TKObjectParentForFind(object);
         if (up == object) break;
         object = up;

@@ -5,6 +5,7 @@
 // change fans out to the grouped sheets and is told to the views.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
 #include "sheet/model/shcomponent.h"
@@ -29,12 +30,10 @@ enum : uint8_t {
 };
 // The traits the worksheet answers itself.
 enum : uint32_t {
-    kSHTraitViewOptions = 0x01181600,
     kSHTraitOutline = 0x01180600,
     kSHTraitDisplaySettings = 0x0100AA00,
     kSHTraitTextStyle = 0x01000A00,
     kSHTraitFill = 0x01000800,
-    kSHTraitNumberFormat = 0x01180800,  // a range's cells, or the sheet's default format
 };
 // Properties of the view-option trait.
 enum : uint32_t {

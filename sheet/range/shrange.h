@@ -23,7 +23,6 @@ class SHcMVDS;
 
 inline constexpr TKClassId kSHcRangeId = 0x011A0600;
 inline constexpr TKClassId kTDcRangeId = 0x011A0E00;
-inline constexpr TKClassId kSHTraitRange = 0x01181400;  // the worksheet range property interface
 inline constexpr TKClassId kSHTrait3DObject = 0x0100B800;  // answered while the range spans sheets
 
 // Properties of the Range trait that the range serves itself.

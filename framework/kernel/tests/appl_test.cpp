@@ -58,9 +58,9 @@ TEST_F(ApplObjectTest, NestingNoticesFollowEveryAddAndReleaseEvenAtZero)
 
 TEST_F(ApplObjectTest, ViewDataClassZeroMeansTheMdiFrame)
 {
-    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKAppViewDataNone);
+    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKcNullAppViewDataId);
     app->viewDataClass = 0;
-    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKAppViewDataMdi);
+    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKcAppMDIViewDataId);
 }
 
 TEST_F(ApplObjectTest, TheListenerIdIsDrawnOnceFromTheSequence)

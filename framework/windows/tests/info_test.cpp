@@ -259,7 +259,7 @@ TEST_F(PropertyPanel, OnlyThePanelPreferencesReachTheComponent)
     const struct {
         uint32_t property;
         uint32_t flags;
-    } cases[] = {{0x1740407, before}, {kTKPrefPanel0, before | 1}, {kTKPrefPanel1, before | 3}};
+    } cases[] = {{0x1740407, before}, {kTKPrefPanel0, before | 1}, {kTKPropIconBarShown, before | 3}};
     for (const auto& c : cases) {
         TKPrefChange change{c.property, &on};
         TKNoticeHub()->PostNotice(kTKNoticePrefChanged, uintptr_t(&change));
