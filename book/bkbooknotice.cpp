@@ -36,7 +36,7 @@ constexpr uint32_t kRedrawRange = 0x60223;  // the worksheet views' redraw of a 
 TKcLinkIface* DesktopPreferences()
 {
     TKcAppl* app = TKGetApp();
-    auto* prefs = app ? static_cast<TKcPlacementPrefs*>(app->QueryIface(kTKIfaceDeskPrefs)) : nullptr;
+    auto* prefs = app ? static_cast<TKcPlacementPrefs*>(app->QueryIface(kPREFcDeskPrefsId)) : nullptr;
     return prefs ? dynamic_cast<TKcLinkIface*>(prefs) : nullptr;
 }
 
@@ -102,7 +102,7 @@ uint32_t BKcMViewDSet::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t d
     case kVRDNoticeDisplaySetting:
         if (data) FollowPreference(this, *reinterpret_cast<const VRDSettingChange*>(data));
         break;
-    case kPREFNoticeIntl: {
+    case kCENoticePrefChanged: {
         const auto* change = reinterpret_cast<const PREFChange*>(data);
         if (change && change->property >= kFirstNumberSetting && change->property <= kLastNumberSetting &&
             change->property != kNotNumberSetting)
@@ -140,7 +140,7 @@ void BKcMViewDSet::ListenToPreferences()
 
 void BKcMViewDSet::ListenToDesktop()
 {
-    if (TKcLinkIface* prefs = DesktopPreferences()) prefs->AddLink(this, kPREFNoticeIntl, 0);
+    if (TKcLinkIface* prefs = DesktopPreferences()) prefs->AddLink(this, kCENoticePrefChanged, 0);
 }
 
 void BKcMViewDSet::ListenToLoad()

@@ -49,7 +49,7 @@ void SetFlag(BKcViewDSet* view, uint32_t bit, bool on)
 bool DocumentPreference(BKcMViewDSet* book, uint32_t property)
 {
     TKcObject* doc = BKWorkbookDocument(book);
-    if (!doc || !doc->QueryIface(kVRDIfaceDisplayOptions)) return true;
+    if (!doc || !doc->QueryIface(kPREFIfaceView)) return true;
     TKValue value;
     TKValueInitRecord(&value);
     TKGetById(doc, 0, property, &value);

@@ -5,12 +5,12 @@
 // member.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "script/sbobj.h"
 
 inline constexpr TKClassId kSBcDattimId = 0x01A20400;
 // The DateTime trait: its properties and its methods (a member's id is the trait's id plus its
 // number; methods from 0x100 on).
-inline constexpr TKClassId kSBTraitDateTime = 0x01A00400;
 enum : uint32_t {
     kSBPropGMTTime = 0x01A00400,  // a text: not served, the value formatter lies above
     kSBPropLocalTime = 0x01A00401,

@@ -16,10 +16,6 @@ class TKcObject;
 class VRDcAppl;
 class VRDcCNVardle;
 
-inline constexpr uint32_t kVRDCmdDocClose = 0x0100A900;
-inline constexpr uint32_t kVRDCmdDocSave = 0x01007D03;  // its Save, no arguments
-inline constexpr uint32_t kVRDCmdDocLock = 0x01007D06;  // its Lock (a truth value)
-inline constexpr uint32_t kVRDNoticeClosing = 0x01007C89;
 // The save questions (tool 0): a workbook of the native types, and any other file.
 inline constexpr uint32_t kVRDAskSaveWorkbook = 0x8000C12D;
 inline constexpr uint32_t kVRDAskSaveFile = 0x8000C12C;

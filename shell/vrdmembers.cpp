@@ -48,10 +48,8 @@ const TKCommandEntry kClipboardCommands[] = {
 // nothing: no undo step.
 constexpr uint32_t kFromView[] = {TKTypeWord(1, 13) | kTKTypeOptional};  // type index 13: any
 const TKCommandRecord kGotoArguments[] = {{0x400, 1, kFromView}, {0x400, 0, nullptr}};
-const TKCommandEntry kObjectCommands[] = {
-    {nullptr, 0, nullptr, 0, 0, 0}, {nullptr, 0, nullptr, 0, 0, 0},       {nullptr, 0, nullptr, 0, 0, 0},
-    {nullptr, 0, nullptr, 0, 0, 0}, {"Goto", 0, kGotoArguments, 2, 0, 0},
-};
+constexpr TKCommandRow kObjectCommandRows[] = {{kTKCmdGoto, {"Goto", 0, kGotoArguments, 2, 0, 0}}};
+constexpr auto kObjectCommands = TKCommandTable<kObjectCommandRows>();
 
 // Class 48, 0x01006000: the application interface. The names are the commands of the
 // interface, each with its slot as its call kind; those without a variant are not served
@@ -287,21 +285,20 @@ static_assert(std::size(kDocumentProperties) == 0x34);
 
 constexpr uint32_t kActionArgs[] = {kLong, kLong | kTKTypeOptional};
 const TKCommandRecord kActionArguments[] = {{0, 2, kActionArgs}, {0, 1, kActionArgs}};
-const TKCommandEntry kDocumentCommands[] = {
-    {nullptr, 0, nullptr, 0, 0, 0},
-    {"StartPoll", 0, kStartPoll, uint8_t(std::size(kStartPoll)), 0, 0},
-    {"EndPoll", 0, kEndPoll, 1, 0, 0},
-    {"Save", 0, kNoArguments, 1, 0, 0},
-    {nullptr, 0, nullptr, 0, 0, 0},
-    {nullptr, 0, nullptr, 0, 0, 0},
-    {"Lock", 0, kLockValue, 1, 0, 0},
-    {"FileSeal", 0, kSealRequest, uint8_t(std::size(kSealRequest)), 0, 0},
-    {"ReservationReleased", 0, kNoArguments, 1, 0, 0},
-    {"ReservationGet", 0, kNoArguments, 1, 0, 0},
-    {"CopySelection", 0, kCopyOnlyArguments, 2, 0, 0},
-    {"CutSelection", 0, kCopyArguments, 2, 0, 0},
-    {"ExecuteAction", 0, kActionArguments, uint8_t(std::size(kActionArguments)), 0, 0},
+constexpr TKCommandRow kDocumentCommandRows[] = {
+    {kVRDCmdDocStartPoll, {"StartPoll", 0, kStartPoll, uint8_t(std::size(kStartPoll)), 0, 0}},
+    {kVRDCmdDocEndPoll, {"EndPoll", 0, kEndPoll, 1, 0, 0}},
+    {kVRDCmdDocSave, {"Save", 0, kNoArguments, 1, 0, 0}},
+    {kVRDCmdDocLock, {"Lock", 0, kLockValue, 1, 0, 0}},
+    {kVRDCmdDocFileSeal, {"FileSeal", 0, kSealRequest, uint8_t(std::size(kSealRequest)), 0, 0}},
+    {kVRDCmdDocReservationReleased, {"ReservationReleased", 0, kNoArguments, 1, 0, 0}},
+    {kVRDCmdDocReservationGet, {"ReservationGet", 0, kNoArguments, 1, 0, 0}},
+    {kVRDCmdDocCopySelection, {"CopySelection", 0, kCopyOnlyArguments, 2, 0, 0}},
+    {kVRDCmdDocCutSelection, {"CutSelection", 0, kCopyArguments, 2, 0, 0}},
+    {kVRDCmdDocExecuteAction,
+     {"ExecuteAction", 0, kActionArguments, uint8_t(std::size(kActionArguments)), 0, 0}},
 };
+constexpr auto kDocumentCommands = TKCommandTable<kDocumentCommandRows>();
 
 // Class 71, 0x01008E00: the designer frame of a range of cells.
 const TKPropertyEntry kDesignerFrameProperties[] = {
@@ -504,7 +501,8 @@ const TKToolTable* Table()
 {
     static const std::array<TKClassTable, kClassCount> classes = [] {
         std::array<TKClassTable, kClassCount> c{};
-        c[1 - 1] = {kObjectCommands, uint16_t(std::size(kObjectCommands)), nullptr, 0, nullptr, 0};
+        c[TKClassSlot(kTKIfaceObject)] = {
+            kObjectCommands.data(), uint16_t(kObjectCommands.size()), nullptr, 0, nullptr, 0};
         c[2 - 1] = {kClipboardCommands, uint16_t(std::size(kClipboardCommands)), nullptr, 0, nullptr, 0};
         c[4 - 1] = {nullptr, 0, kFillProperties, uint16_t(std::size(kFillProperties)), nullptr, 0};
         c[5 - 1] = {nullptr, 0, kTextStyleProperties, uint16_t(std::size(kTextStyleProperties)), nullptr, 0};
@@ -528,12 +526,12 @@ const TKToolTable* Table()
                      uint16_t(std::size(kSpellTextProperties)),
                      nullptr,
                      0};
-        c[62 - 1] = {kDocumentCommands,
-                     uint16_t(std::size(kDocumentCommands)),
-                     kDocumentProperties,
-                     uint16_t(std::size(kDocumentProperties)),
-                     nullptr,
-                     0};
+        c[TKClassSlot(kVRDTraitDocument)] = {kDocumentCommands.data(),
+                                             uint16_t(kDocumentCommands.size()),
+                                             kDocumentProperties,
+                                             uint16_t(std::size(kDocumentProperties)),
+                                             nullptr,
+                                             0};
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
         c[65 - 1] = {nullptr, 0, kDocWindowProperties, uint16_t(std::size(kDocWindowProperties)), nullptr, 0};
         c[71 - 1] = {nullptr, 0, kDesignerFrameProperties, uint16_t(std::size(kDesignerFrameProperties)),

@@ -63,7 +63,7 @@ void* FMEMcFMem::CastTo(TKClassId id)
 {
     if (id == kFMEMIface) return &iface;
     if (id == kTKcNRootId) return static_cast<TKcObject*>(this);
-    if (id == kFMEMTraitBaseObject) return &objectIface;
+    if (id == kTKIfaceScript) return &objectIface;
     return TKcNRoot::CastTo(id);
 }
 
@@ -100,7 +100,7 @@ LTcDSet::~LTcDSet()
 
 void* LTcDSet::CastTo(TKClassId id)
 {
-    if (id == kLTcDSetId) return static_cast<TKcObject*>(this);
+    if (id == kVRDLTcDSetId) return static_cast<TKcObject*>(this);
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     return TKcDSet::CastTo(id);
 }

@@ -4,6 +4,7 @@
 // recorder's data set for any class id, with its two line rings in the pool "Learn".
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmemory.h"
@@ -13,11 +14,6 @@
 
 #include <cstdint>
 
-inline constexpr TKClassId kFMEMcFMemId = 0x018E0200;
-inline constexpr TKClassId kFMEMIface = 0x01007000;
-inline constexpr TKClassId kFMEMTraitBaseObject = 0x01009200;
-inline constexpr TKClassId kFMEMTraitPersistent = 0x0100B000;
-inline constexpr TKClassId kLTcDSetId = 0x01260200;
 inline constexpr uint16_t kLTRingCapacity = 128;
 inline constexpr uint16_t kLTRingEntryBytes = 6;
 inline constexpr uint16_t kLTRingNoLine = 0xFFFF;
@@ -102,7 +98,7 @@ public:
     LTcDSet(TKcTool* tool, TKcNRoot* owner, uint16_t mode);
     ~LTcDSet() override;
     void* CastTo(TKClassId id) override;  // its class, the link part, then the data set's
-    TKClassId GetClassId() override { return kLTcDSetId; }
+    TKClassId GetClassId() override { return kVRDLTcDSetId; }
     TKcObject* GetNamedObject() override { return TKcDSet::GetNamedObject(); }
 
     LTcLineRing* rings[2] = {};

@@ -2,14 +2,13 @@
 // its first view, notices about an object to the application's hub, and names with a counter.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class TKcObject;
 class TKcWindow;
 class VRDFileName;
-
-inline constexpr uint32_t kVRDNoticeObjectChanged = 0x06000005;
-inline constexpr uint32_t kVRDNoticeObjectMade = 0x06000003;
 
 // The file name of the document's attached storage document when it has one, else its own;
 // null for an object that is not a document or has none.

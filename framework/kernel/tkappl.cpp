@@ -75,7 +75,7 @@ TKcAppl::~TKcAppl()
 void* TKcAppl::CastTo(TKClassId id)
 {
     if (id == kTKTraitSpellTarget) return static_cast<TKcSpellFindTarget*>(this);
-    if (id == kTKTraitMenuProvider) return &menuProvider;
+    if (id == kTKTraitSelectionEvents) return &menuProvider;
     if (id == kTKNestCountersTrait) return static_cast<TKNestCounters*>(&nest);
     if (id == kTKTraitRegistryValues) return &registry;
     if (id == kTKTraitListener) return &listener;

@@ -80,7 +80,7 @@ void TKFrameMgrUpdate(TKcFrameMgr* m)
             m->lastView = TKViewIfaceOf(last);
             TKcSafeObj* shown = m->lastView ? m->lastView->GetShownObject() : nullptr;
             bool same = active && activeView && m->lastView->ShowsSame(activeView);
-            if (shown && shown->CastTo(kTKTraitMenuProvider) && !same)
+            if (shown && shown->CastTo(kTKTraitSelectionEvents) && !same)
                 m->lastView->ActivationChanged(last, m->lastWord, 0);
         } else {
             m->lastView = nullptr;

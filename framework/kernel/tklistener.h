@@ -24,7 +24,7 @@ public:
     virtual TKcObject* GetNamedObject();  // the carrier's
     virtual uint32_t CommandLimit();  // 0x7FFFFFFF
     virtual TKcObject* ActiveObject();  // the frame manager's active object (TKAppActiveObject)
-    // The first object from the carrier's data set upwards that answers kTKTraitMenuProvider.
+    // The first object from the carrier's data set upwards that answers kTKTraitSelectionEvents.
     virtual TKcObject* GetMenuProvider();
     virtual const uint32_t* GetCustomCommands(uint32_t* count);  // none at this level
     // Brings the custom items of the bar up to the provider's stamp; answers the stamp.

@@ -9,6 +9,7 @@
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkvalue.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -77,6 +78,33 @@ struct TKToolTable {
     uint16_t classCount;
     const TKClassTable* classes;  // class index 1 is classes[0]
 };
+// The place of a trait's class table among a tool table's classes.
+constexpr size_t TKClassSlot(TKClassId trait) { return TKClassIndex(trait) - 1; }
+
+// A command by its id (of the registry): a command table built of rows holds each at its id's
+// number, the numbers between empty, so a table's places follow its ids.
+struct TKCommandRow {
+    uint32_t id;
+    TKCommandEntry entry;
+};
+template <const auto& Rows>
+constexpr auto TKCommandTable()
+{
+    constexpr bool oneTrait = [] {
+        for (const TKCommandRow& row : Rows)
+            if ((row.id & ~0x1FFu) != (Rows[0].id & ~0x1FFu) || (row.id & 0x100) == 0) return false;
+        return true;
+    }();
+    static_assert(oneTrait, "the rows of a command table are commands of one trait");
+    constexpr size_t count = [] {
+        size_t n = 0;
+        for (const TKCommandRow& row : Rows) n = n > (row.id & 0xFF) ? n : (row.id & 0xFF) + 1;
+        return n;
+    }();
+    std::array<TKCommandEntry, count> table{};
+    for (const TKCommandRow& row : Rows) table[row.id & 0xFF] = row.entry;
+    return table;
+}
 
 // Registers (or with null removes) the tables of a tool group 0..63; they stay the caller's.
 void TKRegisterToolTable(uint32_t group, const TKToolTable* table);

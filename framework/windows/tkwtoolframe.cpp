@@ -157,7 +157,7 @@ uint32_t TKcToolFrame::OnNotice(TKEventRecord* e)
     case 0x1000: {
         TKValue arg;
         TKValueInitRecord(&arg);
-        auto* options = static_cast<TKViewDataOptions*>(viewData->QueryIface(kTKIfaceViewDataOptions));
+        auto* options = static_cast<TKViewDataOptions*>(viewData->QueryIface(kVRDcCNVDSId));
         uint32_t mode = options && (options->OptionWord() & 1) ? 12 : 0;
         TKCaught caught = TKCatch([&] { Execute(viewData, kTKCmdFrameClose, &arg, 1, mode); });
         TKValueClear(&arg);

@@ -9,6 +9,7 @@
 // sheet, first column, first row, last sheet, last column, last row, inclusive.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tklink.h"
 #include "platform/gfx/wsm.h"
@@ -27,8 +28,6 @@ class SHDimensionList;
 class SHcCadbRunCollector;
 struct SHSheetInfoChange;
 struct SHStream;
-
-inline constexpr TKClassId kSHcCADBId = 0x011A0800;
 
 // Components by mask (moves, copies, temporary containers).
 enum : uint32_t {

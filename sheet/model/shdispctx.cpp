@@ -29,11 +29,11 @@ constexpr OptionBit kOptions[] = {
     {kSHOptSheetFrame, kVRDIfaceDisplaySettings, 0, 0x100AA00},
     {kSHOptGridLines, kVRDIfaceDisplaySettings, 1, 0x100AA01},
     {kSHOptDrawLayer, kVRDIfaceDisplaySettings, 2, 0x100AA02},
-    {0x0100, kVRDIfaceDisplayOptions, 3, 0x1740603},
-    {0x0200, kVRDIfaceDisplayOptions, 4, 0x1740604},
-    {kSHOptContentsHidden, kVRDIfaceDisplayOptions, 5, 0x1740605},
-    {0x2000, kVRDIfaceDisplayOptions, 6, 0x1740606},
-    {0x4000, kVRDIfaceDisplayOptions, 7, 0x1740608},
+    {0x0100, kPREFIfaceView, 3, 0x1740603},
+    {0x0200, kPREFIfaceView, 4, 0x1740604},
+    {kSHOptContentsHidden, kPREFIfaceView, 5, 0x1740605},
+    {0x2000, kPREFIfaceView, 6, 0x1740606},
+    {0x4000, kPREFIfaceView, 7, 0x1740608},
 };
 constexpr uint32_t kPropGridColor = 0x100AA03;
 constexpr uint32_t kGridColorElement = 18;

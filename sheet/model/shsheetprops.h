@@ -51,15 +51,12 @@ enum : uint32_t {
 // Properties of the number-format trait (a format is named by its 0-based number in the format
 // catalogue). The worksheet answers 0x01180800 to 0x0118080D for its default format.
 enum : uint32_t {
-    kSHPropFormatCategory = 0x01180800,
     kSHPropFormatCurBtnHide = 0x01180801,
     kSHPropFormatDecTxtHide = 0x01180802,
     kSHPropFormatSymbol = 0x01180803,
     kSHPropFormatSymbolPos = 0x01180804,
-    kSHPropFormatNameSBar = 0x01180805,
     kSHPropFormatNameQBox = 0x01180806,
     kSHPropFormatDefaultCurrency = 0x01180807,
-    kSHPropFormatName = 0x01180808,
     kSHPropFormatDecimals = 0x01180809,
     kSHPropIsFormatFreqUsed = 0x0118080A,
     kSHPropIsProtected = 0x0118080B,

@@ -119,7 +119,7 @@ void* SHcMVDS::CastTo(TKClassId id)
     if (void* part = TKcMViewDSet::CastTo(id)) return part;
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
-    if (id == kCETraitRangeViewData) return static_cast<CERangeViewData*>(&rangeSink);
+    if (id == kTKTraitSelectionEvents) return static_cast<CERangeViewData*>(&rangeSink);
     if (id == kSHTraitViewOptions) return static_cast<TKcMemberIface*>(&viewOptions);
     if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormat);
     if (id == kSHTraitDisplaySettings) return static_cast<TKcMemberIface*>(&displaySettings);

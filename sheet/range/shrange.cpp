@@ -60,10 +60,10 @@ void* TDcRange::CastTo(TKClassId id)
 {
     if (!CERefHolderIsResolvable(&holder)) {
         if (void* part = RGcRange::CastTo(id)) return part;
-        return id == kTKTraitScriptHolder ? &scripts : nullptr;
+        return id == kCETraitScriptHolder ? &scripts : nullptr;
     }
     if (id == kTDcRangeId) return this;
-    if (id == kTKTraitScriptHolder) return &scripts;
+    if (id == kCETraitScriptHolder) return &scripts;
     if (id == kSHTraitRange) return static_cast<TKcMemberIface*>(&rangePart);
     if (id == kSHTraitBorder) return static_cast<TKcMemberIface*>(&borderPart);
     if (id == kSHTraitDesignerFrame) return static_cast<TKcMemberIface*>(&designerFramePart);
@@ -190,7 +190,7 @@ void TDcRange::NumberFormatPart::Invoke(TKMemberCall& call)
 
 void* TDcRange::ViewPart::CastTo(TKClassId id)
 {
-    if (id != kCETraitRangeViewData) return TKcViewIface::CastTo(id);
+    if (id != kTKTraitSelectionEvents) return TKcViewIface::CastTo(id);
     SHcMVDS* ws = range_->ViewedSheet();
     return ws ? ws->CastTo(id) : nullptr;
 }

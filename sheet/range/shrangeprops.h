@@ -4,6 +4,7 @@
 // with one value and says whether it holds for the whole range.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
 
@@ -17,7 +18,6 @@ struct SHCellRange;
 // The Range trait's properties (0x01181400 + member number).
 enum : uint32_t {
     kSHPropRangeRowHeight = 0x01181400,
-    kSHPropColumnWidth = 0x01181401,
     kSHPropAlignOverColumns = 0x01181402,
     kSHPropHorizontalPageBreak = 0x01181403,
     kSHPropVerticalPageBreak = 0x01181404,

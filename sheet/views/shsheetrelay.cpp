@@ -224,7 +224,8 @@ void Activated(SHcMVDS* ws, TDcRange* range, TKcObject* view, bool collection)
         SHNotifyViewsCell(sheet, column, row, 0, 0);
         SHSetCursorCell(sheet, column, row);
     }
-    auto* selection = view ? static_cast<TKcViewSetMemberPart*>(view->CastTo(kCETraitViewSet)) : nullptr;
+    auto* selection =
+        view ? static_cast<TKcViewSetMemberPart*>(view->CastTo(kTKTraitViewSetMembers)) : nullptr;
     if (!collection && selection) {
         int32_t index = selection->IndexOf(range);
         if (index >= 0) selection->SetCurrent(index, 0);
@@ -313,15 +314,15 @@ uint32_t SHSheetOnRangeEvent(SHcMVDS* ws, uint32_t event, TKcObject* object)
         HidePointers(ws, cell.sheet);
         return 0;
     }
-    if (event != kCEEventRangeCurrent && event != kCEEventRangeNotCurrent) return 0;
+    if (event != kTKEventActivated && event != kTKEventDeactivated) return 0;
     uint16_t lowest = 255, highest = 0;
     if (object) {
-        auto* members = static_cast<TKcViewSetMemberPart*>(object->CastTo(kCETraitViewSet));
+        auto* members = static_cast<TKcViewSetMemberPart*>(object->CastTo(kTKTraitViewSetMembers));
         int32_t count = members ? members->Count() : 1;
         TKcObject* current = members ? members->At(members->GetCurrent()) : object;
         TDcRange* range = SHRangeOf(current);
-        if (event == kCEEventRangeCurrent && range) Activated(ws, range, view, members != nullptr);
-        if (event == kCEEventRangeNotCurrent && !view) HidePointers(ws, 0);
+        if (event == kTKEventActivated && range) Activated(ws, range, view, members != nullptr);
+        if (event == kTKEventDeactivated && !view) HidePointers(ws, 0);
         for (int32_t i = 0; i < count; ++i) {
             TDcRange* member = SHRangeOf(members ? members->At(i) : object);
             if (!member) continue;
@@ -332,7 +333,7 @@ uint32_t SHSheetOnRangeEvent(SHcMVDS* ws, uint32_t event, TKcObject* object)
             SHSheetSpanMessage invalid{e[0], e[1], e[3], e[4], 0, e[2], e[5]};
             Send(ws, kSHMsgInvalidateRange, &invalid);
         }
-        if (event == kCEEventRangeNotCurrent && range) CERememberSelection(ws->doc, range);
+        if (event == kTKEventDeactivated && range) CERememberSelection(ws->doc, range);
     }
     SHSheetSpanMessage span{};
     span.firstSheet = lowest;

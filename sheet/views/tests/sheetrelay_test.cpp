@@ -245,9 +245,9 @@ TEST_F(SheetRelay, SwitchingTheDocumentsProtectionOffClearsTheSheetsProtection)
 TEST_F(SheetRelay, RangeEventsReachTheWorksheetThroughTheRangesViewInterface)
 {
     SHcRange* range = Range(1, 1, 3, 4);
-    auto* sink = static_cast<CERangeViewData*>(range->view.CastTo(kCETraitRangeViewData));
+    auto* sink = static_cast<CERangeViewData*>(range->view.CastTo(kTKTraitSelectionEvents));
     ASSERT_EQ(sink, static_cast<CERangeViewData*>(&ws_->rangeSink));
-    sink->RangeEvent(kCEEventRangeCurrent, range);
+    sink->RangeEvent(kTKEventActivated, range);
     SHCellTriple cell;
     ASSERT_NE(SHGetCursorCell(ws_, &cell), nullptr);
     EXPECT_EQ(cell.column, 1u);
@@ -264,7 +264,7 @@ TEST_F(SheetRelay, RangeEventsReachTheWorksheetThroughTheRangesViewInterface)
 TEST_F(SheetRelay, DeactivatingARangeWithoutAnActiveViewHidesTheCellPointerEverywhere)
 {
     SHcRange* range = Range(0, 0, 2, 2);
-    SHSheetOnRangeEvent(ws_, kCEEventRangeNotCurrent, range);
+    SHSheetOnRangeEvent(ws_, kTKEventDeactivated, range);
     const Recorder::Message* pointer = Heard().Last(kSHMsgCellPointer);
     ASSERT_NE(pointer, nullptr);
     const auto* m = reinterpret_cast<const SHCellPointerMessage*>(pointer->words.data());
@@ -277,7 +277,7 @@ TEST_F(SheetRelay, DeactivatingARangeWithoutAnActiveViewHidesTheCellPointerEvery
 
 TEST_F(SheetRelay, AnActivationWithoutAnObjectSendsOnlyTheEmptySheetSpan)
 {
-    SHSheetOnRangeEvent(ws_, kCEEventRangeCurrent, nullptr);
+    SHSheetOnRangeEvent(ws_, kTKEventActivated, nullptr);
     ASSERT_EQ(Heard().messages.size(), 1u);
     const auto* span = reinterpret_cast<const SHSheetSpanMessage*>(Heard().messages[0].words.data());
     EXPECT_EQ(Heard().messages[0].id, kSHMsgSheetsUpdated);
@@ -301,7 +301,7 @@ TEST_F(SheetRelay, ARangeWhoseShownCellLiesOutsideItIsRefusedAndTheCellPointerSt
         SHcRange* range = c.error == kSHErrColumnsHidden ? Range(4, 6, 4, 9) : Range(3, 6, 5, 6);
         SHSetCursorCell(ws_, 0, 0);
         Heard().messages.clear();
-        TKCaught caught = TKCatch([&] { SHSheetOnRangeEvent(ws_, kCEEventRangeCurrent, range); });
+        TKCaught caught = TKCatch([&] { SHSheetOnRangeEvent(ws_, kTKEventActivated, range); });
         EXPECT_TRUE(caught.raised) << c.id;
         EXPECT_EQ(caught.code, c.error) << c.id;
         SHCellTriple cell;
