@@ -122,7 +122,7 @@ void VRDAppSetVisible(VRDcAppl* app, bool visible)
         if (auto* mdi = dynamic_cast<TKcAppMDIView*>(frame))
             SendMessageA(mdi->MdiClient(), WM_MDIACTIVATE, WPARAM(child->nativeWindow), 0);
     }
-    app->viewDataClass = kVRDMdiViewData;
+    app->viewDataClass = kTKcAppMDIViewDataId;
 }
 
 TKcWindow* VRDAppMDIActiveChild(VRDcAppl* app)

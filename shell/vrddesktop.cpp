@@ -95,7 +95,7 @@ TKcNRoot* VRDcAppl::FindChildByName(const char* text)
         TKcNRoot* root = AsRoot(document);
         TKcIndexHost* host = root ? root->GetIndexHost() : nullptr;
         if (TKcNameIndexObj* names =
-                host && host != &indexHost ? host->FindIndex(kVRDRangeNameIndexId) : nullptr)
+                host && host != &indexHost ? host->FindIndex(kCLcRangeNameIDXId) : nullptr)
             if (TKcNRoot* found = names->Find(text)) return found;
     }
     if (TKcNRoot* found = indexHost.FindInIndexes(text)) return found;

@@ -49,7 +49,7 @@ const TKCommandEntry kClipboardCommands[] = {
 constexpr uint32_t kFromView[] = {TKTypeWord(1, 13) | kTKTypeOptional};  // type index 13: any
 const TKCommandRecord kGotoArguments[] = {{0x400, 1, kFromView}, {0x400, 0, nullptr}};
 constexpr TKCommandRow kObjectCommandRows[] = {{kTKCmdGoto, {"Goto", 0, kGotoArguments, 2, 0, 0}}};
-constexpr auto kObjectCommands = TKCommandTable<kObjectCommandRows>();
+constexpr auto kObjectCommands = TKMemberTable<kObjectCommandRows>();
 
 // Class 48, 0x01006000: the application interface. The names are the commands of the
 // interface, each with its slot as its call kind; those without a variant are not served
@@ -222,66 +222,44 @@ const TKCommandRecord kEndPoll[] = {{0, 1, kPollArgs}};
 // that answer objects are not named here); the ones marked read-only are not set.
 constexpr uint32_t kAnyValue = TKTypeWord(1, 0);
 constexpr uint32_t kReal = TKTypeWord(1, 4);
-constexpr TKPropertyEntry kNoProperty = {nullptr, 0, {0, 0}, 0};
 constexpr TKPropertyEntry DocValue(const char* name, uint32_t type, bool readOnly = false)
 {
     return {name, 0, {readOnly ? kReadable | kTKMemberReadOnly : kReadable, type}, 0};
 }
-const TKPropertyEntry kDocumentProperties[] = {
-    DocValue("IsOpen", kAnyValue, true),
-    DocValue("ShortName", kText, true),
-    DocValue("Location", kText, true),
-    DocValue("Path", kText, true),
-    DocValue("LastEditor", kText, true),
-    DocValue("Author", kText, true),
-    kNoProperty,  // Authors
-    DocValue("Changed", kAnyValue),
-    DocValue("AlwaysReserve", kAnyValue),
-    DocValue("Embedded", kAnyValue, true),
-    DocValue("ReadOnly", kAnyValue, true),
-    DocValue("CreationDateVal", kReal),
-    DocValue("ModifiedDateVal", kReal),
-    DocValue("LastPrintedVal", kReal),
-    DocValue("OpenDateVal", kReal),
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,  // LastPrinted
-    DocValue("Selection", kAnyValue, true),
-    DocValue("HasPassword", kAnyValue, true),
-    DocValue("FormatProtected", kAnyValue, true),
-    DocValue("Size", kLong, true),
-    DocValue("Revs", kLong, true),
-    DocValue("EditingTime", kLong, true),
-    DocValue("NoDocInfo", kAnyValue),
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    DocValue("Password", kText),
-    DocValue("Title", kText),
-    DocValue("Subject", kText),
-    DocValue("Keywords", kText),
-    DocValue("Revisions", kText),
-    DocValue("DataProtected", kAnyValue),
-    kNoProperty,  // Charts ... DocWindows, DataLinks
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    DocValue("DesignMode", kAnyValue),
-    kNoProperty,  // OleContainer
-    DocValue("FileType", kText, true),
-    DocValue("TextCodePage", kAnyValue),
+constexpr TKPropertyRow kDocumentPropertyRows[] = {
+    {kVRDDocIsOpen, DocValue("IsOpen", kAnyValue, true)},
+    {kVRDDocShortName, DocValue("ShortName", kText, true)},
+    {kVRDDocLocation, DocValue("Location", kText, true)},
+    {kVRDDocPath, DocValue("Path", kText, true)},
+    {kVRDDocLastEditor, DocValue("LastEditor", kText, true)},
+    {kVRDDocAuthor, DocValue("Author", kText, true)},
+    {kVRDDocChanged, DocValue("Changed", kAnyValue)},
+    {kVRDDocAlwaysReserve, DocValue("AlwaysReserve", kAnyValue)},
+    {kVRDDocEmbedded, DocValue("Embedded", kAnyValue, true)},
+    {kVRDDocReadOnly, DocValue("ReadOnly", kAnyValue, true)},
+    {kVRDDocCreationDateVal, DocValue("CreationDateVal", kReal)},
+    {kVRDDocModifiedDateVal, DocValue("ModifiedDateVal", kReal)},
+    {kVRDDocLastPrintedVal, DocValue("LastPrintedVal", kReal)},
+    {kVRDDocOpenDateVal, DocValue("OpenDateVal", kReal)},
+    {kVRDDocSelection, DocValue("Selection", kAnyValue, true)},
+    {kVRDDocHasPassword, DocValue("HasPassword", kAnyValue, true)},
+    {kVRDDocFormatProtected, DocValue("FormatProtected", kAnyValue, true)},
+    {kVRDDocSize, DocValue("Size", kLong, true)},
+    {kVRDDocRevs, DocValue("Revs", kLong, true)},
+    {kVRDDocEditingTime, DocValue("EditingTime", kLong, true)},
+    {kVRDDocNoDocInfo, DocValue("NoDocInfo", kAnyValue)},
+    {kVRDDocPassword, DocValue("Password", kText)},
+    {kVRDDocTitle, DocValue("Title", kText)},
+    {kVRDDocSubject, DocValue("Subject", kText)},
+    {kVRDDocKeywords, DocValue("Keywords", kText)},
+    {kVRDDocRevisions, DocValue("Revisions", kText)},
+    {kVRDDocDataProtected, DocValue("DataProtected", kAnyValue)},
+    {kVRDDocDesignMode, DocValue("DesignMode", kAnyValue)},
+    {kVRDDocFileType, DocValue("FileType", kText, true)},
+    {kVRDDocTextCodePage, DocValue("TextCodePage", kAnyValue)},
 };
-static_assert(std::size(kDocumentProperties) == 0x34);
+constexpr auto kDocumentProperties = TKMemberTable<kDocumentPropertyRows>();
+static_assert(kDocumentProperties.size() == 0x34);
 
 constexpr uint32_t kActionArgs[] = {kLong, kLong | kTKTypeOptional};
 const TKCommandRecord kActionArguments[] = {{0, 2, kActionArgs}, {0, 1, kActionArgs}};
@@ -298,7 +276,7 @@ constexpr TKCommandRow kDocumentCommandRows[] = {
     {kVRDCmdDocExecuteAction,
      {"ExecuteAction", 0, kActionArguments, uint8_t(std::size(kActionArguments)), 0, 0}},
 };
-constexpr auto kDocumentCommands = TKCommandTable<kDocumentCommandRows>();
+constexpr auto kDocumentCommands = TKMemberTable<kDocumentCommandRows>();
 
 // Class 71, 0x01008E00: the designer frame of a range of cells.
 const TKPropertyEntry kDesignerFrameProperties[] = {
@@ -528,8 +506,8 @@ const TKToolTable* Table()
                      0};
         c[TKClassSlot(kVRDTraitDocument)] = {kDocumentCommands.data(),
                                              uint16_t(kDocumentCommands.size()),
-                                             kDocumentProperties,
-                                             uint16_t(std::size(kDocumentProperties)),
+                                             kDocumentProperties.data(),
+                                             uint16_t(kDocumentProperties.size()),
                                              nullptr,
                                              0};
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 class TKcObject;
 
@@ -81,28 +82,32 @@ struct TKToolTable {
 // The place of a trait's class table among a tool table's classes.
 constexpr size_t TKClassSlot(TKClassId trait) { return TKClassIndex(trait) - 1; }
 
-// A command by its id (of the registry): a command table built of rows holds each at its id's
-// number, the numbers between empty, so a table's places follow its ids.
-struct TKCommandRow {
+// A member by its id (of the registry): a table built of rows holds each at its id's number, the
+// numbers between empty, so a table's places follow its ids. One table holds the commands
+// (numbers from 0x100) or the properties (below 0x80) of one trait.
+template <typename Entry>
+struct TKMemberRow {
     uint32_t id;
-    TKCommandEntry entry;
+    Entry entry;
 };
+using TKCommandRow = TKMemberRow<TKCommandEntry>;
+using TKPropertyRow = TKMemberRow<TKPropertyEntry>;
 template <const auto& Rows>
-constexpr auto TKCommandTable()
+constexpr auto TKMemberTable()
 {
-    constexpr bool oneTrait = [] {
-        for (const TKCommandRow& row : Rows)
-            if ((row.id & ~0x1FFu) != (Rows[0].id & ~0x1FFu) || (row.id & 0x100) == 0) return false;
+    constexpr bool oneKind = [] {
+        for (const auto& row : Rows)
+            if ((row.id & ~0xFFu) != (Rows[0].id & ~0xFFu) || (row.id & 0x180) == 0x80) return false;
         return true;
     }();
-    static_assert(oneTrait, "the rows of a command table are commands of one trait");
+    static_assert(oneKind, "the rows of a member table are commands or properties of one trait");
     constexpr size_t count = [] {
         size_t n = 0;
-        for (const TKCommandRow& row : Rows) n = n > (row.id & 0xFF) ? n : (row.id & 0xFF) + 1;
+        for (const auto& row : Rows) n = n > (row.id & 0xFF) ? n : (row.id & 0xFF) + 1;
         return n;
     }();
-    std::array<TKCommandEntry, count> table{};
-    for (const TKCommandRow& row : Rows) table[row.id & 0xFF] = row.entry;
+    std::array<std::remove_cvref_t<decltype(Rows[0].entry)>, count> table{};
+    for (const auto& row : Rows) table[row.id & 0xFF] = row.entry;
     return table;
 }
 

@@ -227,7 +227,7 @@ TKcItem* MakeAndInsert(TKcMenuItemProxy* proxy, int32_t position, const char* te
     TKcCustomItem* item = nullptr;
     Insertion r{proxy->menuId, 0, 0, position, separator, 0};
     if (!separator) {
-        if (container && !container->CastTo(kTKcContainerId)) TKThrow(kTKErrNotContainer);
+        if (container && !container->CastTo(kTKcCONTAINERId)) TKThrow(kTKErrNotContainer);
         item = new (kTKAllocUnmanaged, kTKGeneralPool) TKcCustomItem(kTKAllocUnmanaged);
         item->AddRef(0);
         TKCaught caught = TKCatch([&] {

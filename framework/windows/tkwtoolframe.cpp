@@ -205,7 +205,7 @@ LRESULT TKcToolFrame::WindowProc(TKMessageRecord* r)
     case WM_NCRBUTTONUP:
         if (r->wParam == HTCAPTION || sizeState.IsMinimised()) {
             TKcNRoot* owner = viewData ? viewData->owner : nullptr;
-            if (owner && owner->CastTo(kTKcContainerId)) TKShowPopupMenu(0, kContainerPopup, 0);
+            if (owner && owner->CastTo(kTKcCONTAINERId)) TKShowPopupMenu(0, kContainerPopup, 0);
             if (TKcWindow* target = r->window) TKSetFocus(target, 0);
             return 0;
         }

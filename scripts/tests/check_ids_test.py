@@ -66,10 +66,13 @@ FAULTS = [
     ("an enum id made by the class-id maker", "framework/kernel/tkobject.h",
      "enum : uint32_t { kTKPlantedClass = TKMakeClassId(5, 1) };\n",
      r"framework/kernel/tkobject.h:\d+: kTKPlantedClass defines an id outside the registry"),
-    ("a #define id", "framework/windows/tkwindow.h", "#define kTKPlantedTrait 0x01300600\n",
-     r"framework/windows/tkwindow.h:\d+: kTKPlantedTrait defines an id outside the registry"),
-    ("an X-macro row with an id", "framework/windows/tkwmenu.h", "#define TK_PLANTED(X) X(kTKPlanted, 0x01006120)\n",
-     r"framework/windows/tkwmenu.h:\d+: kTKPlanted defines an id outside the registry"),
+    ("a #define id", "cellengine/cenotify.h", "#define kCEPlantedTrait 0x01300600\n",
+     r"cellengine/cenotify.h:\d+: kCEPlantedTrait defines an id outside the registry"),
+    ("an X-macro row with an id", "shell/vrdappl.h", "#define VRD_PLANTED(X) X(kVRDPlanted, 0x01006120)\n",
+     r"shell/vrdappl.h:\d+: kVRDPlanted defines an id outside the registry"),
+    ("a member made of a trait's id", "core/cellmgr/cmnames.h",
+     "inline constexpr uint32_t kCMPlantedProp = kCETraitDocument | 0x40;\n",
+     r"core/cellmgr/cmnames.h:\d+: kCMPlantedProp defines an id outside the registry"),
     ("a notice code in library code", "framework/windows/tkwapp.h",
      "inline constexpr uint32_t kTKNoticePlanted = 0x6000042;\n",
      r"framework/windows/tkwapp.h:\d+: kTKNoticePlanted defines an id outside the registry"),
@@ -95,12 +98,13 @@ class CheckIdsTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertRegex(result.stdout, finding)
 
-    def test_a_comment_or_a_use_is_no_definition(self):
+    def test_a_comment_a_use_or_a_request_code_is_no_definition(self):
         with tempfile.TemporaryDirectory() as tree:
             copy_tree(tree)
             append(os.path.join(tree, "framework/kernel/tkclass.h"),
                    "// kTKTraitPlanted = 0x01FC7E00 was its old value\n"
-                   "inline bool TKIsPlanted(uint32_t id) { return id == 0x01FC7E00; }\n")
+                   "inline bool TKIsPlanted(uint32_t id) { return id == 0x01FC7E00; }\n"
+                   "inline constexpr uint32_t kTKPlantedRequest = 0x1000003;\n")
             result = self.run_check(tree)
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
