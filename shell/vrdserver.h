@@ -3,11 +3,21 @@
 // second start's command line to the running instance.
 #pragma once
 
-#include "framework/ids/ids.h"
 #include "platform/win32/w32types.h"
 
 #include <cstdint>
 
+// Request codes.
+enum : uint32_t {
+    kVRDReqPing = 0x1000001,
+    kVRDReqOpen = 0x1000002,
+    kVRDReqTemplate = 0x1000003,
+    kVRDReqScript = 0x1000004,
+    kVRDReqActivate = 0x1000005,
+    kVRDReqPrint = 0x1000006,
+    kVRDReqPrintOn = 0x1000007,
+    kVRDReqTemplateNamed = 0x1000008,
+};
 inline constexpr uint32_t kVRDRequestTimeout = 180000;
 inline constexpr uint32_t kVRDTwoTextBytes = 512;
 
