@@ -13,6 +13,7 @@
 #include "framework/windows/tkwpointing.h"
 #include "framework/windows/tkwtabbar.h"
 #include "framework/windows/tkwview.h"
+#include "platform/win32/w32message.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr uint16_t kVkTab = 9, kVkReturn = 13;
 constexpr uint16_t kLockBits = 0x3C;  // bits 2 to 5
 constexpr uint16_t kOtherModifiers = uint16_t(~(kTKModShift | kLockBits));
 
@@ -154,7 +154,7 @@ bool Shifted(const SHcKeyboardMachine* m) { return m->keyModifiers & kTKModShift
 // Shift extends the selection, except on Tab and Enter, whose Shift moves backwards.
 bool Extends(const SHcKeyboardMachine* m)
 {
-    return Shifted(m) && m->keyCode != kVkTab && m->keyCode != kVkReturn;
+    return Shifted(m) && m->keyCode != VK_TAB && m->keyCode != VK_RETURN;
 }
 
 // The command a held key's steps make, chosen at its first step: the origin scrolls under
