@@ -9,6 +9,7 @@
 #include "book/bkview.h"
 #include "cellengine/cefolder.h"
 #include "core/formula/fmsheets.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwappview.h"
@@ -20,17 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kNoticeLoaded = 0x01007C96;
-constexpr uint32_t kNoticeMergeLoaded = 0x01007C9D;
 constexpr uintptr_t kLoadedNoRedraw = uintptr_t(1) << 21;
-// The document's display preferences that the workbook follows.
-constexpr uint32_t kPropShowTabs = 0x01740600;
-constexpr uint32_t kPropShowScrollBars = 0x01740601;
-// The desktop's number display settings whose change redraws the worksheets (0x01740206 is
-// not one of them).
-constexpr uint32_t kFirstNumberSetting = 0x01740204;
-constexpr uint32_t kLastNumberSetting = 0x01740210;
-constexpr uint32_t kNotNumberSetting = 0x01740206;
 constexpr uint32_t kRedrawRange = 0x60223;  // the worksheet views' redraw of a range
 
 TKcLinkIface* DesktopPreferences()
@@ -54,8 +45,9 @@ void FollowPreference(BKcMViewDSet* book, const VRDSettingChange& change)
     BKcViewDSet* view = book->currentView;
     if (!view) return;
     const bool on = change.value != 0;
-    if (change.property == kPropShowTabs && on != bool(view->viewFlags & kBKViewTabs)) BKShowTabs(view, on);
-    if (change.property == kPropShowScrollBars && on != bool(view->viewFlags & kBKViewScrollBars))
+    if (change.property == kVRDFirstViewSetting && on != bool(view->viewFlags & kBKViewTabs))
+        BKShowTabs(view, on);
+    if (change.property == kPREFPropShowScrollBars && on != bool(view->viewFlags & kBKViewScrollBars))
         BKShowScrollBars(view, on);
     if (change.property == kPREFPropZoom)
         TKExecuteCommand(book, nullptr, kBKCmdZoomReset, nullptr, 0, kTKCallQuiet,
@@ -77,7 +69,7 @@ void RedrawWorksheets(BKcMViewDSet* book)
 // the document's display preferences from now on instead of its load.
 void Loaded(BKcMViewDSet* book, TKcLinkIface* document, uint32_t code, uintptr_t flags)
 {
-    if (code == kNoticeMergeLoaded && book->mergedCount && book->firstMerged)
+    if (code == kVRDNoticeDocMergeLoaded && book->mergedCount && book->firstMerged)
         BKRenumberPages(book, BKPageIndex(book, book->firstMerged), 0);
     if (!(flags & kLoadedNoRedraw)) BKRedrawCurrentPane(book);
     if (book->folder) CESetDisplayScales(book->folder, book->verticalScale, book->horizontalScale);
@@ -104,13 +96,13 @@ uint32_t BKcMViewDSet::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t d
         break;
     case kCENoticePrefChanged: {
         const auto* change = reinterpret_cast<const PREFChange*>(data);
-        if (change && change->property >= kFirstNumberSetting && change->property <= kLastNumberSetting &&
-            change->property != kNotNumberSetting)
+        if (change && change->property >= kCEPrefDecimalChar &&
+            change->property <= kPREFPropLastNumberSetting && change->property != kPREFPropNotNumberSetting)
             RedrawWorksheets(this);
         break;
     }
-    case kNoticeLoaded:
-    case kNoticeMergeLoaded:
+    case kVRDNoticeLoadEnds:
+    case kVRDNoticeDocMergeLoaded:
         Loaded(this, source, code, data);
         break;
     default:
@@ -145,5 +137,5 @@ void BKcMViewDSet::ListenToDesktop()
 
 void BKcMViewDSet::ListenToLoad()
 {
-    if (VRDcCNVardle* doc = BKWorkbookDocument(this)) doc->AddLink(this, kNoticeLoaded, 0);
+    if (VRDcCNVardle* doc = BKWorkbookDocument(this)) doc->AddLink(this, kVRDNoticeLoadEnds, 0);
 }

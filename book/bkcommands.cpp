@@ -149,8 +149,8 @@ uint32_t BKScrollPagesAcross(BKcMViewDSet* book, BKcViewDSet* view, uint32_t dir
                             ? (direction == 1 ? BKFirstVisiblePage(nextView) : BKLastVisiblePage(nextView))
                             : nullptr;
         if (!page) break;
-        TKExecuteCommand(BKWorkbookDocument(next), nullptr, kBKCmdShowDocument, nullptr, 0, 0, 0);
-        TKExecuteCommand(page, nullptr, kBKCmdPageSelect, nullptr, 0, 0, 0);
+        TKExecuteCommand(BKWorkbookDocument(next), nullptr, kTKCmdGoto, nullptr, 0, 0, 0);
+        TKExecuteCommand(page, nullptr, kTKCmdPageSelect, nullptr, 0, 0, 0);
         ++taken;
         book = next;
         view = next->currentView;

@@ -181,7 +181,7 @@ TEST_F(CommandTest, TheContentOfAClassIsTheFirstInTableOrder)
 
 TEST_F(CommandTest, APageIsSelectedRenamedAndHiddenThroughItsInterface)
 {
-    Run(kBKCmdPageSelect, nullptr, Page(2));
+    Run(kTKCmdPageSelect, nullptr, Page(2));
     EXPECT_EQ(Shown(), "C");
     TKValue name;
     TKValueInitRecord(&name);
