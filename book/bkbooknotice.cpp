@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uintptr_t kLoadedNoRedraw = uintptr_t(1) << 21;
-constexpr uint32_t kRedrawRange = 0x60223;  // the worksheet views' redraw of a range
 
 TKcLinkIface* DesktopPreferences()
 {
@@ -61,7 +60,7 @@ void RedrawWorksheets(BKcMViewDSet* book)
     all.lastColumn = 255;
     all.lastRow = 65535;
     all.lastSheet = 255;
-    book->SendToContentPanes(kBKWorksheetClass, kRedrawRange, reinterpret_cast<uintptr_t>(&all));
+    book->SendToContentPanes(kSHcMVDSId, kSHMsgInvalidateRange, reinterpret_cast<uintptr_t>(&all));
 }
 
 // The load is over: the pages a merging load brought are linked into their chains, the current

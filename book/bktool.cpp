@@ -28,7 +28,7 @@ TKcTool* ContentTool()
 {
     TKToolRegistry* registry = TKAppToolRegistry();
     TKcTool* tool = nullptr;
-    if (registry) TKCatch([&] { tool = TKToolFromId(registry, TKToolIdOf(kBKWorksheetClass)); });
+    if (registry) TKCatch([&] { tool = TKToolFromId(registry, TKToolIdOf(kSHcMVDSId)); });
     return tool;
 }
 

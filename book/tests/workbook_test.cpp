@@ -44,7 +44,7 @@ TEST_F(BookTest, ANewWorkbookStartsWithOneWorksheetPageShownInItsView)
     delete book;
     EXPECT_EQ(State(),
               (std::vector<std::string>{"Sales:1 B:2 C:3", "shows Sales of Sales", "sheets 3", "indexed 3"}));
-    EXPECT_EQ(Page(0)->contentClass, kBKWorksheetClass);
+    EXPECT_EQ(Page(0)->contentClass, kSHcMVDSId);
     EXPECT_NE(Page(0)->content->CastTo(kSHcMVDSId), nullptr);
     EXPECT_EQ(Page(3), nullptr);
     EXPECT_EQ(BKNextPage(book_, Page(2)), nullptr);

@@ -38,13 +38,6 @@ enum : uint32_t {
     kSHMaskColumns = 0x10,
     kSHMaskRows = 0x20,
 };
-// Notices of the container's link part.
-enum : uint32_t {
-    kSHNoticeGroup = 0x12000001,  // {first sheet, last sheet, flag, flag}
-    kSHNoticeLoaded = 0x12000002,  // a load replaced the components (the old ones still live)
-    kSHNoticeDocumentRead = 0x01007CA7,  // from the document: a file was read into it
-    kSHNoticeSystemColors = 0x06000009,  // from the application
-};
 // Tags of the container's sections in the document's stream, and of its end record.
 enum : uint16_t {
     kSHTagContext = 642,

@@ -22,13 +22,6 @@
 
 class SHcMVDS;
 
-inline constexpr TKClassId kTDcRangeId = 0x011A0E00;
-inline constexpr TKClassId kSHTrait3DObject = 0x0100B800;  // answered while the range spans sheets
-
-// Properties of the Range trait that the range serves itself.
-enum : uint32_t {
-    kSHPropDisplayText = 0x01181410,  // the first cell's shown text (read only)
-};
 // Modes of the range's property handlers.
 enum : uint16_t { kSHModeGet = 16, kSHModeSet = 32, kSHModeList = 64 };
 

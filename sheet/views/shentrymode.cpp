@@ -213,7 +213,7 @@ uint16_t BeginEntry(TDcEntryMachine* m, uintptr_t newMode)
     if (m->tool) m->tool->editTarget = m->field;
     m->pendingDialog = kSHNoDialog;
     TKAppBeginState(kSHAppEntryFlag);
-    TKNoticeHub()->PostNotice(kSHNoticeEntryBegun, reinterpret_cast<uintptr_t>(m->field));
+    TKNoticeHub()->PostNotice(kTKNoticeNotReady, reinterpret_cast<uintptr_t>(m->field));
     if (TKWindowApp* app = TKGetWindowApp()) app->flags &= ~kTKAppNoEditFocus;
     m->field->SetMode(uint8_t(newMode));
     return 1;
@@ -303,7 +303,7 @@ uint16_t PointingKey(TDcEntryMachine* m, TKEventRecord* e)
     CEDocument* doc = f->ReferenceDocument();
     if (e->key.keyCode == VK_F6 && !(e->modifiers & (kTKModShift | kTKModCtrl | kTKModAlt)) && doc &&
         doc->folder)
-        TKExecuteCommand(doc->folder, nullptr, kSHCmdDocumentPane, nullptr, 0, 1, 0);
+        TKExecuteCommand(doc->folder, nullptr, kBKCmdNextPane, nullptr, 0, 1, 0);
     return 1;
 }
 
@@ -331,9 +331,9 @@ uint16_t ListDialog(TDcEntryMachine* m)
 {
     const uint32_t list = m->field->FunctionKeyCommand(kSHFunctionKeyBase + VK_F3);
     uint32_t dialog = 0;
-    if (list == kSHListRangeNames) dialog = kSHDialogRangeNames;
-    if (list == kSHListFunctions) dialog = kSHDialogFunctions;
-    if (list == kSHListMacroKeywords) dialog = kSHDialogMacroKeywords;
+    if (list == kSHTraitEditLineHost) dialog = kSHDialogRangeNames;
+    if (list == kSHLinePropFunctionList) dialog = kSHDialogFunctions;
+    if (list == kSHLinePropFunctionText) dialog = kSHDialogMacroKeywords;
     if (list == 0) TKBeep();
     if (!dialog) return 1;
     m->pendingDialog = dialog;

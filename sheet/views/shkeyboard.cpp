@@ -376,7 +376,8 @@ int32_t SHClassifyTabEnter(uint16_t key, uint16_t mods, SHcKeyboardMachine* m)
     const bool shift = mods & kShift, ctrl = mods & kCtrl;
     const uint16_t state = SHGetRangeState(range);
     TKcObject* active = TKGetActiveView();
-    const bool several = (active && active->CastTo(kSHTraitSelection)) || !(state & 0x1) || (state & 0x100);
+    const bool several =
+        (active && active->CastTo(kTKTraitViewSetMembers)) || !(state & 0x1) || (state & 0x100);
     if (key == VK_TAB) {
         if (several) return (screens ? kSHKeyScreenLeft : kSHKeyTrackLeft) + !shift;
         return screens ? (shift ? kSHKeyScreenLeft : kSHKeyScreenRight) : (shift ? kSHKeyLeft : kSHKeyRight);

@@ -97,7 +97,7 @@ void Select(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, const
     TKPointingFrame* frame = TKAppPointingFrame();
     if (frame && frame->pointer) {
         auto* controller = static_cast<SHcEntryController*>(const_cast<void*>(frame->pointer));
-        controller->part.OnNotice(kSHNoticeSelection);
+        controller->part.OnNotice(kTKEventActivated);
     }
 }
 
@@ -163,7 +163,7 @@ bool Extends(const SHcKeyboardMachine* m)
 uint32_t RepeatCommand(const SHcKeyboardMachine* m)
 {
     if (!Shifted(m) && (m->keyModifiers & kTKModScrollLock) && !m->repeat.toEnd) return kSHCmdMoveOrigin;
-    return Extends(m) ? kSHCmdReshape : kSHCmdMoveCellPointer;
+    return Extends(m) ? kSHMethodReshape : kSHCmdMoveCellPointer;
 }
 
 // A move made at once: the selection extended with Shift, else the cell pointer moved and
@@ -244,8 +244,8 @@ uint32_t SHRepeatCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEve
     if (m->repeat.command == kSHCmdMoveOrigin)
         made = SHMoveOrigin(view, moveClass, 1) ? 1 : 0;
     else
-        made = m->repeat.command == kSHCmdReshape ? Extend(m, view, ws, code, 1)
-                                                  : MovePointer(view, ws, code, 1);
+        made = m->repeat.command == kSHMethodReshape ? Extend(m, view, ws, code, 1)
+                                                     : MovePointer(view, ws, code, 1);
     if (made == 0) TKBeep();
     m->repeat.steps += made;
     return 0;

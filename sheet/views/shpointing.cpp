@@ -255,7 +255,7 @@ uint16_t CycleAbsolute(SHcPointMachine* m, uintptr_t* result)
 {
     TKcObject* view = TKGetActiveView();
     TDcRange* range = TKCastTo<TDcRange>(view, kSHcRangeId);
-    if (!range || view->CastTo(kSHTraitCollection)) return 1;
+    if (!range || view->CastTo(kTKIfaceViewSetScript)) return 1;
     SHcMVDS* ws = SHRangeOwnerSheet(range);
     if (!ws) return 1;
     const uint8_t flags = range->holder.own.flags;
@@ -274,7 +274,7 @@ uint16_t DocCommand()
 {
     TDcRange* range = SHRangeOf(SHActiveItem());
     CEDocument* doc = range ? range->Record() : nullptr;
-    if (doc && doc->folder) TKExecuteCommand(doc->folder, nullptr, kSHCmdDocumentPane, nullptr, 0, 1, 0);
+    if (doc && doc->folder) TKExecuteCommand(doc->folder, nullptr, kBKCmdNextPane, nullptr, 0, 1, 0);
     return 1;
 }
 

@@ -19,7 +19,6 @@ namespace {
 // The frames' mode while a keyboard tracking with a callback runs.
 constexpr uint32_t kTrackingFrameMode = 8;
 // The view message that writes the active pane's first visible cell into the view data.
-constexpr uint32_t kSavePosition = 0x6021E;
 
 void SetFrameMode(bool on)
 {
@@ -52,7 +51,7 @@ void SHViewBeginTracking(SHWorksheetViewBase* view, TKcSafeObj* tracked, const S
     if (start) {
         if (ws) SHSetCursorCell(ws, start->column, start->row);
     } else if (SHViewDataBase* data = view->ViewData(); data && machine) {
-        TKSendToParts(0, data, kSavePosition, 0);
+        TKSendToParts(0, data, kSHMsgSavePosition, 0);
         SHKeyTrackStart& kept = machine->trackStart;
         kept.kept = 1;
         kept.firstColumn = data->firstColumn;

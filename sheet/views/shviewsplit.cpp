@@ -15,7 +15,6 @@
 namespace {
 
 constexpr uint16_t kZoneUndo = 0x2000;
-constexpr uint32_t kMsgSavePosition = 0x6021E;
 // The room a split must leave: below the split row, right of the split column.
 constexpr int32_t kRoomBelow = 55;
 constexpr int32_t kRoomRight = 111;
@@ -69,7 +68,7 @@ bool SHViewTestSplit(SHWorksheetViewBase* view, const WGLPOINT* point, uint32_t 
     SHViewDataBase* data = view->ViewData();
     SplitCell cell{};
     if (!data || !FindSplitCell(view, point, &cell)) return false;
-    data->Send(kMsgSavePosition, 0);
+    data->Send(kSHMsgSavePosition, 0);
     uint32_t firstColumn = data->firstColumn, firstRow = data->firstRow;
     if (view->worksheet) SHSnapToVisibleCell(view->worksheet, &firstColumn, &firstRow);
     SHcPane* pane = view->focus;
