@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""The id check against a copy of the tree's registry, floor table and library sources.
+"""The id check against a copy of the tree's registry, floor table, library sources and menus.
 
-Each case copies the root CMakeLists.txt, the registry's tables and the sources of every floor
-table folder into a scratch folder, plants one fault, and runs scripts/check-ids over the copy:
+Each case copies the root CMakeLists.txt, the registry's tables, the sources of every floor
+table folder and the English menus into a scratch folder, plants one fault, and runs scripts/check-ids over the copy:
 the unchanged copy passes, each fault fails with a finding that names it. The scratch folder goes
 with the case.
 Usage: check_ids_test.py [source root]
@@ -30,6 +30,11 @@ def copy_tree(target):
         for name in os.listdir(source):
             if name.endswith((".h", ".cpp", ".c", ".def", ".inc")):
                 shutil.copy(os.path.join(source, name), os.path.join(target, folder))
+    menus = os.path.join(ROOT, "resources", "en")
+    os.makedirs(os.path.join(target, "resources", "en"))
+    for name in os.listdir(menus):
+        if name.endswith(".menus"):
+            shutil.copy(os.path.join(menus, name), os.path.join(target, "resources", "en"))
 
 
 def append(path, text):
@@ -76,6 +81,10 @@ FAULTS = [
     ("a member made of a trait's id", "core/cellmgr/cmnames.h",
      "inline constexpr uint32_t kCMPlantedProp = kCETraitDocument | 0x40;\n",
      r"core/cellmgr/cmnames.h:\d+: kCMPlantedProp defines an id outside the registry"),
+    ("a menu command by its value", "resources/en/shell.menus", "item 0x8099 text=kMenuNew call=0x01001500\n",
+     r"resources/en/shell.menus:\d+: call=0x01001500 names no member of the registry"),
+    ("a menu command of no member", "resources/en/book.menus", "item 0x8099 text=kMenuNew command=kBKPropPlanted set=1\n",
+     r"resources/en/book.menus:\d+: command=kBKPropPlanted names no member of the registry"),
     ("a notice code in library code", "framework/windows/tkwapp.h",
      "inline constexpr uint32_t kTKNoticePlanted = 0x6000042;\n",
      r"framework/windows/tkwapp.h:\d+: kTKNoticePlanted defines an id outside the registry"),
@@ -111,14 +120,16 @@ class CheckIdsTest(unittest.TestCase):
             result = self.run_check(tree)
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
-    def test_a_noted_folder_is_a_note(self):
-        with tempfile.TemporaryDirectory() as tree:
-            copy_tree(tree)
-            append(os.path.join(tree, "book/bkids.h"), "inline constexpr uint32_t kBKPlanted = 0x01200600;\n")
-            result = self.run_check(tree)
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-            self.assertRegex(result.stdout, r"note: book/bkids.h:\d+: kBKPlanted defines an id outside the registry")
-
+    def test_a_folder_of_the_upper_floors_is_checked_too(self):
+        # The workbook's folder stands on the top floor; its ids are held to the registry as well.
+        for text, name in [("inline constexpr uint32_t kBKPlanted = 0x01200600;\n", "kBKPlanted"),
+                           ("enum : uint32_t { kBKMsgPlanted = 0x270400 };\n", "kBKMsgPlanted")]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as tree:
+                copy_tree(tree)
+                append(os.path.join(tree, "book/bkids.h"), text)
+                result = self.run_check(tree)
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertRegex(result.stdout, r"book/bkids.h:\d+: %s defines an id outside the registry" % name)
 
 if __name__ == "__main__":
     unittest.main()
