@@ -62,6 +62,7 @@ TKcObject* SHcViewProxy::GetNamedObject() { return view_; }
 uint32_t SHcViewProxy::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
 {
     switch (code) {
+    // The frame's minimise sets the drag flag; its maximise and restore clear it.
     case kTKNoticeFrameMinimised:
         view_->dragNotice = 1;
         break;
