@@ -1,7 +1,7 @@
 # vyn_add_library(<name> [SOURCES ...] [DEPENDS ...] [PACKAGES ...])
 #   The static target vyn_<name> of the current folder, a row of the floor table, named in
 #   the folder's property VYN_LIBRARY. Without SOURCES it takes every .cpp and .c file of the
-#   folder. Headers sit beside the sources; the tree's root is on the include path so that
+#   folder; a folder without any is a header-only (INTERFACE) target. Headers sit beside the sources; the tree's root is on the include path so that
 #   folders include one another as "framework/kernel/x.h".
 function(vyn_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PACKAGES" ${ARGN})
@@ -9,9 +9,15 @@ function(vyn_add_library name)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   endif()
-  add_library(vyn_${name} STATIC ${ARG_SOURCES})
-  target_include_directories(vyn_${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
-  target_link_libraries(vyn_${name} PUBLIC ${ARG_DEPENDS} ${ARG_PACKAGES})
+  if(ARG_SOURCES)
+    add_library(vyn_${name} STATIC ${ARG_SOURCES})
+    set(scope PUBLIC)
+  else()
+    add_library(vyn_${name} INTERFACE)  # a folder of headers only
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(vyn_${name} ${scope} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  target_link_libraries(vyn_${name} ${scope} ${ARG_DEPENDS} ${ARG_PACKAGES})
   set_property(DIRECTORY PROPERTY VYN_LIBRARY vyn_${name})
   if(VYN_HEADER_CHECK)
     vyn_check_headers(${name})

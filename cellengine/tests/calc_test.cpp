@@ -322,9 +322,9 @@ TEST_F(CalcTest, ALinkFolderPreferenceChangeBindsTheLinksAgain)
         uint32_t property;
         int32_t bound;
     } cases[] = {{kCEPrefDecimalChar, -1},
-                 {kCEPrefLinkFolder, int32_t(other_->fileId)},
+                 {kPREFPropWorkingFolder, int32_t(other_->fileId)},
                  {kCEPrefLinkPaths, int32_t(other_->fileId)},
-                 {kCEPrefLinkFiles, int32_t(other_->fileId)}};
+                 {kPREFPropCurrentDirectory, int32_t(other_->fileId)}};
     for (const Case& c : cases) {
         ASSERT_EQ(CMLinkBind(link, -1, 0, 0), 0u);  // as if the folder had moved it away
         TKValue v;

@@ -21,9 +21,9 @@ std::vector<std::string> g_log;
 const char* EventName(uint32_t event)
 {
     switch (event) {
-    case kCEEventRangeCurrent:
+    case kTKEventActivated:
         return "current";
-    case kCEEventRangeNotCurrent:
+    case kTKEventDeactivated:
         return "left";
     case kCEEventRangeOtherDocument:
         return "other document";
@@ -63,7 +63,7 @@ public:
         TKcObject* Substitute() override { return range->standIn; }
         void* CastTo(TKClassId id) override
         {
-            if (id == kCETraitRangeViewData) return static_cast<CERangeViewData*>(&range->data);
+            if (id == kTKTraitSelectionEvents) return static_cast<CERangeViewData*>(&range->data);
             return TKcViewIface::CastTo(id);
         }
         void SetActive(uint32_t flag) override

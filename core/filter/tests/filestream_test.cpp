@@ -354,7 +354,7 @@ TEST_F(FileStreamTest, ANativeFileIsReadFromTheEngineFolder)
         put(0, Half(0x1005) + Half(4) + Bytes(22, '\0'));
         if (locked) put(2, Bytes(16, '\x5a'));
         put(39, Word(A(0, 0)) + Dbl(99));  // before the folder: stepped over by the group search
-        put(260, Word(withFolder ? kCMEngineFolderClass : 0x01320200));
+        put(260, Word(withFolder ? kCLcFolderId : 0x01320200));
         const Bytes block = Rec(39, Word(A(1, 1)) + Dbl(4.5)) + Rec(21, Word(A(1, 2)));
         put(1797, Word(1) + Word(uint32_t(block.size())));
         TKArchiveWriteBlock(archive, block.data(), uint32_t(block.size()));

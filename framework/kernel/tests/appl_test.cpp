@@ -32,7 +32,7 @@ TEST_F(ApplObjectTest, CastToAnswersThePartsButNotItsOwnClass)
     EXPECT_EQ(app->CastTo(kTKNestCountersTrait), static_cast<TKNestCounters*>(&app->nest));
     EXPECT_EQ(app->CastTo(kTKTraitRegistryValues), &app->registry);
     EXPECT_EQ(app->CastTo(kTKTraitListener), &app->listener);
-    EXPECT_EQ(app->CastTo(kTKTraitMenuProvider), &app->menuProvider);
+    EXPECT_EQ(app->CastTo(kTKTraitSelectionEvents), &app->menuProvider);
     EXPECT_EQ(app->CastTo(kTKcMViewDSetId), static_cast<TKcObject*>(app));
     // Every part leads back to the application.
     EXPECT_EQ(app->registry.CastTo(kTKTraitListener), &app->listener);
@@ -58,9 +58,9 @@ TEST_F(ApplObjectTest, NestingNoticesFollowEveryAddAndReleaseEvenAtZero)
 
 TEST_F(ApplObjectTest, ViewDataClassZeroMeansTheMdiFrame)
 {
-    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKAppViewDataNone);
+    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKcNullAppViewDataId);
     app->viewDataClass = 0;
-    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKAppViewDataMdi);
+    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKcAppMDIViewDataId);
 }
 
 TEST_F(ApplObjectTest, TheListenerIdIsDrawnOnceFromTheSequence)

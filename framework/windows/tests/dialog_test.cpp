@@ -421,7 +421,7 @@ TEST_F(Dialogs, TheRequestPartRefusesUnknownCodesAndDefersCommands)
 class CalcDoc : public TKcNRoot {
 public:
     CalcDoc() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
-    void* CastTo(TKClassId id) override { return id == kTKTraitCalcDocument ? this : TKcNRoot::CastTo(id); }
+    void* CastTo(TKClassId id) override { return id == kCETraitRangeNamesOf ? this : TKcNRoot::CastTo(id); }
 };
 CalcDoc* gCalc = nullptr;
 

@@ -259,7 +259,7 @@ TEST_F(PropertyPanel, OnlyThePanelPreferencesReachTheComponent)
     const struct {
         uint32_t property;
         uint32_t flags;
-    } cases[] = {{0x1740407, before}, {kTKPrefPanel0, before | 1}, {kTKPrefPanel1, before | 3}};
+    } cases[] = {{0x1740407, before}, {kTKPrefPanel0, before | 1}, {kTKPropIconBarShown, before | 3}};
     for (const auto& c : cases) {
         TKPrefChange change{c.property, &on};
         TKNoticeHub()->PostNotice(kTKNoticePrefChanged, uintptr_t(&change));
@@ -439,10 +439,10 @@ TEST_F(PanelClient, FollowingCommands)
     EXPECT_EQ(TKQandelFollowCommand(info, 0x0118080C), 0u);
     EXPECT_EQ(info->currentCommand, item);
     // 0x01180805 is followed as 0x01180808, and mapped back.
-    info->currentCommand = kTKCmdFollowedAsTarget;
-    EXPECT_EQ(TKQandelFollowCommand(info, kTKCmdFollowedAs), 0u);
-    EXPECT_EQ(info->currentCommand, kTKCmdFollowedAsTarget);
-    EXPECT_EQ(TKQandelMapId(info, kTKCmdFollowedAsTarget), kTKCmdFollowedAs);
+    info->currentCommand = kSHPropFormatName;
+    EXPECT_EQ(TKQandelFollowCommand(info, kSHPropFormatNameSBar), 0u);
+    EXPECT_EQ(info->currentCommand, kSHPropFormatName);
+    EXPECT_EQ(TKQandelMapId(info, kSHPropFormatName), kSHPropFormatNameSBar);
     EXPECT_EQ(TKQandelMapId(info, item), item);
     // The frame's client passes the command the user is at on.
     info->currentCommand = 0;

@@ -295,7 +295,7 @@ TEST_F(Mdi, CloseRunsTheApplicationsCommandAndTheSystemCommandsRunTheirsWithNoti
     SendMessageA(book->nativeWindow, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     SendMessageA(book->nativeWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
     W32TestPump();
-    EXPECT_EQ(data->ran, (std::vector<uint32_t>{kTKCmdAppClose, kTKCmdFrameMaximise, kTKCmdFrameRestore}));
+    EXPECT_EQ(data->ran, (std::vector<uint32_t>{kVRDCmdQuit, kTKCmdFrameMaximise, kTKCmdFrameRestore}));
     EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), kTKNoticeFrameMaximised),
               listener.heard.end());
     EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), kTKNoticeFrameRestored),

@@ -19,7 +19,7 @@ namespace {
 class TestRange : public TKcRefCountObj {
 public:
     explicit TestRange(std::string text) : text(std::move(text)) { TKConstructed(this, 0); }
-    void* CastTo(TKClassId id) override { return id == kTKTraitRange ? this : TKcRefCountObj::CastTo(id); }
+    void* CastTo(TKClassId id) override { return id == kSHTraitRange ? this : TKcRefCountObj::CastTo(id); }
     void LastRelease(uint16_t) override { delete this; }
     std::string text;
 };

@@ -20,7 +20,7 @@ protected:
     {
         set_ = TKViewIfaceOf(first)->NewViewSet(0);
         EXPECT_NE(set_, nullptr);
-        return set_ ? static_cast<SHcRangeOrCollection*>(set_->CastTo(kSHTraitRangeOrCollection)) : nullptr;
+        return set_ ? static_cast<SHcRangeOrCollection*>(set_->CastTo(kCETraitRangeCommands)) : nullptr;
     }
     TKcViewSetMembers* Members()
     {

@@ -246,7 +246,7 @@ TEST_F(Entry, TheLastEntryKeepsAtMost512BytesAtACharacterStart)
     TKValue v;
     TKValueInitRecord(&v);
     TKValueSetString(&v, "short", 0);
-    VRDApplSetProperty(&v, kVRDAppPropQandelVisible);
+    VRDApplSetProperty(&v, kTKPropQandelVisible);
     EXPECT_EQ(std::strlen(VRDAppLastCellEntry()), 512u);
     VRDApplSetProperty(&v, kVRDAppPropLastCellEntry);
     EXPECT_STREQ(VRDAppLastCellEntry(), "short");

@@ -98,7 +98,7 @@ TEST_F(InfoServices, CellKeywordsAnswerFromTheCellsWorksheetRange)
     const uint32_t ownHeight = kSHDimOwnSize | kSHDimExplicit;
     cadb_->rowList->BandApply(0, 0, 0, 0, {ownHeight, ownHeight, SHRowUnitsToGru(30), 0}, false);
     Set({0, 0, 0, 0, 0, 0}, kSHPropTextBold, 1, kTKValBool);
-    Set({0, 0, 0, 0, 0, 0}, kSHPropTextFont, reinterpret_cast<uintptr_t>("Courier"), kTKValText);
+    Set({0, 0, 0, 0, 0, 0}, kCEFontName, reinterpret_cast<uintptr_t>("Courier"), kTKValText);
     Set({0, 3, 0, 0, 3, 0}, kSHPropTextHorizontalAlign, 2, kTKValLong);
     SetFormat(0, 0, 0x7F, 0x02);  // fixed, two decimals
     SetFormat(0, 1, 0x7F, 0x02);

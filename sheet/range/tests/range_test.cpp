@@ -28,7 +28,7 @@ TEST_F(RangeObject, CastsAnswerTheWorksheetRangesParts)
     SHcRange* empty = SHRangeNew(nullptr, 0);
     EXPECT_EQ(empty->CastTo(kSHcRangeId), static_cast<void*>(empty));
     EXPECT_EQ(empty->CastTo(kSHTraitRange), nullptr);
-    EXPECT_EQ(empty->CastTo(kTDcRangeId), nullptr);
+    EXPECT_EQ(empty->CastTo(kVRDcRangeId), nullptr);
     delete empty;
 }
 

@@ -231,7 +231,7 @@ TEST_F(AnchorTest, LoadedRowsPutTheAnchorsBackOnTheirRows)
     const int32_t height = Y(1) - Y(0);
     cadb_->rowList->BandApply(0, 0, 0, 0, {0x1010000, 0x10000, height + grown, 0}, false);
     EXPECT_NE(o->bounds.top, Y(5)) << "a silent change leaves the anchors behind";
-    SHSheetOnNotice(ws_, nullptr, kSHNoticeLoaded, 0);
+    SHSheetOnNotice(ws_, nullptr, kCENoticeDisplayScales, 0);
     EXPECT_EQ(o->bounds.top, Y(5));
     EXPECT_EQ(o->bounds.bottom, Y(6));
 }

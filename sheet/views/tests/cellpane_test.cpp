@@ -81,7 +81,7 @@ TEST_F(CellPaneTest, TheFactoriesMakeCellPanesOverTheWorksheet)
         EXPECT_EQ(p->frameStyle, 0x1001);
         EXPECT_EQ(p->edgePen.colour, 255u);
         EXPECT_EQ(p->cursor, SHCursorTable()[0]);
-        EXPECT_EQ(p->CastTo(kSHTraitCellPaneListener), static_cast<TKcListenIface*>(&p->listener));
+        EXPECT_EQ(p->CastTo(kTKTraitListenIface), static_cast<TKcListenIface*>(&p->listener));
         int32_t unit = SHMapStdUnit(ws_, p->context);
         EXPECT_EQ(p->markerSize, unit / 4);
         EXPECT_EQ(p->margins, (std::array<int32_t, 4>{unit / 8, 0, 1, unit / 8}));

@@ -125,7 +125,7 @@ TEST_F(CellPaneMouse, ACtrlClickInsideTheSelectionSkipsTheNextDoubleClick)
     Mouse(kTKEventMouseUp, 3, 3);
     ASSERT_EQ(Selection(), "B2:D4");
     Mouse(kTKEventMouseDown, 2, 2, kTKModCtrl);
-    EXPECT_EQ(machine_->selectionMode, kSHSelectInside);
+    EXPECT_EQ(machine_->selectionMode, kTKCmdSelectDrop);
     EXPECT_EQ(Pointer(), "B2");  // a press inside keeps the cell pointer
     Mouse(kTKEventMouseUp, 2, 2, kTKModCtrl);
     EXPECT_EQ(Selection(), "B2:D4");
@@ -152,7 +152,7 @@ TEST_F(CellPaneMouse, CtrlClicksAndDragsAddBlocksToTheSelection)
 {
     Click(1, 1);
     Mouse(kTKEventMouseDown, 3, 3, kTKModCtrl);
-    EXPECT_EQ(machine_->selectionMode, kSHSelectAdd);
+    EXPECT_EQ(machine_->selectionMode, kTKCmdSelectAdd);
     EXPECT_EQ(Pointer(), "D4");
     EXPECT_EQ(Blocks(pane_), "B2:B2 D4:D4") << "the first block stays highlighted";
     Mouse(kTKEventMouseMove, 4, 5, kTKModCtrl);
@@ -200,7 +200,7 @@ TEST_F(CellPaneMouse, ACtrlDragFromABlockOfSeveralReshapesIt)
     Click(1, 1);
     Click(3, 3, kTKModCtrl);
     Mouse(kTKEventMouseDown, 1, 1, kTKModCtrl);
-    EXPECT_EQ(machine_->selectionMode, kSHSelectInside);
+    EXPECT_EQ(machine_->selectionMode, kTKCmdSelectDrop);
     Mouse(kTKEventMouseMove, 2, 2, kTKModCtrl);
     EXPECT_EQ(Pointer(), "B2") << "the block pressed on is current, extended from its first cell";
     Mouse(kTKEventMouseUp, 2, 2, kTKModCtrl);
@@ -218,7 +218,7 @@ TEST_F(CellPaneMouse, InKeyboardExtendModeEachStepSelectsAtOnce)
 {
     constexpr uint16_t kKeyboardExtend = 0x2;
     Mouse(kTKEventMouseDown, 1, 1, kTKModCtrl, kTKButtonLeft, kKeyboardExtend);  // Ctrl is ignored
-    EXPECT_EQ(machine_->selectionMode, kSHSelectNew);
+    EXPECT_EQ(machine_->selectionMode, kTKCmdSelect);
     EXPECT_EQ(Selection(), "B2:B2");
     Mouse(kTKEventMouseMove, 2, 3, 0, kTKButtonLeft, kKeyboardExtend);
     EXPECT_EQ(Selection(), "B2:C4");

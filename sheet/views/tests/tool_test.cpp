@@ -139,7 +139,7 @@ TEST_F(Tool, TheEditLineHostMarksTheNavigatorMixedWithoutASelectionView)
     EXPECT_EQ(host->CastTo(0), static_cast<TKcObject*>(sheetTool_));
     EXPECT_NE(sheetTool_->CastTo(kTKTraitLinkIface), nullptr);
     EXPECT_EQ(sheetTool_->CastTo(0x01180200), nullptr);
-    for (uint32_t id : {kSHLinePropNavigator, kSHLinePropFunctionList, kSHLinePropFunctionText}) {
+    for (uint32_t id : {kSHTraitEditLineHost, kSHLinePropFunctionList, kSHLinePropFunctionText}) {
         TKValue value;
         TKValueInitRecord(&value);
         host->Access(0, &value, id, 16);
